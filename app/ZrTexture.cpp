@@ -5,7 +5,8 @@
 #include "app/ZrRenderingServices.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
-#include "engine/frame/EnDdsImageFileReader.h"
+#include "engine/frame/EnImageConverter.h"
+#include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnMemAllocator.h"
@@ -41,19 +42,21 @@ const EnFixedString& TextureName()
     return s_pTextureName ? *s_pTextureName : s_kNull;
 }
 
-EnSourceTexture* ReadImage(ZrStream* stream)
+// Through the engine's image converter, by the path's extension, so every image family the converter reads loads.
+EnSourceTexture* ReadImage(ZrStream* stream, const char* path)
 {
     const u64 size = stream->GetSize();
-    if (size == 0 || size > MAX_IMAGE_BYTES)
+    EnImageConverter* converter = EnImageConverter::GetImageConverter();
+    if (size == 0 || size > MAX_IMAGE_BYTES || !converter)
         return nullptr;
     u8* bytes = static_cast<u8*>(EnMemMalloc(size_t(size)));
     if (!bytes)
         return nullptr;
-    EnSourceTexture* texture = nullptr;
+    EnPointer<EnPixelData> pixels;
     if (stream->Read(bytes, size) == size)
-        texture = EnDdsImageFileReader::ReadFile(bytes, size, EnTexture::FormatPreferences());
+        pixels = converter->ReadImageMemory(path, bytes, u32(size), nullptr);
     EnMemFree(bytes);
-    return texture;
+    return pixels ? EnSourceTexture::Create(pixels, EnTexture::ms_kDefaultPreferences) : nullptr;
 }
 
 // Estimate of an image with its mipmap chain from its size and format, in the format's own arithmetic.
@@ -158,7 +161,10 @@ bool ZrTexture::Impl::DoLoad(ZrStream* stream, u32 flags)
     const ZrString8 path = ZrToUtf8(m_kPath);
     EnPointer<EnTexture> texture;
     if (!(flags & ZrTextureManager::LT_STREAM_IS_ESF)) {
-        texture = ReadImage(stream);
+        // Streams that are not scene files are DDS images (the manager looks for ".dds" first).
+        ZrPath image(m_kPath);
+        image.SetExtension(u"dds");
+        texture = ReadImage(stream, ZrToUtf8(image).CStr());
         if (!texture && !silent)
             ZR_LOG_ERROR("Cannot load %s\n", path.CStr());
     } else {

@@ -4,6 +4,7 @@
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrSettings.h"
+#include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnDdsTestFiles.h"
@@ -34,6 +35,9 @@ protected:
     void SetUp() override
     {
         ZrTempFolderFixture::SetUp();
+        // As the game's engine start-up: every image family reads.
+        m_spConverter = EnImageConverter::GetImageConverter();
+        EnImageConverter::SetImageConverter(new EnDevImageConverter);
         ZrTexture::CreateStatic();
         ZrRenderingServices::Install(&m_kServices);
         ZrTextureManager::Create();
@@ -43,6 +47,8 @@ protected:
         ZrTextureManager::Destroy();
         ZrRenderingServices::Install(nullptr);
         ZrSettings::SetBoolUnsafe("ZR_TEXTURE_MANAGER_ENABLE_DUMMY_TEXTURE", false);
+        EnImageConverter::SetImageConverter(m_spConverter);
+        m_spConverter = nullptr;
         ZrTempFolderFixture::TearDown();
     }
     void WriteBytes(const char* name, const std::vector<u8>& bytes)
@@ -52,6 +58,7 @@ protected:
 
     EnTestEngineScope m_kEngine;
     DummyServices m_kServices;
+    EnPointer<EnImageConverter> m_spConverter;
 };
 } // namespace
 

@@ -37,7 +37,6 @@ class BenchRootModule : public ZrLibraryModule
 {
 public:
     void StartDependencies() override { ZrLibraryModule::Start(ZrCoreLibraryModule::Get()); }
-    void StartUp() override { ZrRttiManager::InitModule(RTTI_MODULE_SCREENS); }
 };
 BenchRootModule s_kRoot;
 
@@ -47,20 +46,11 @@ void StartOnce()
     if (s_bStarted)
         return;
     s_bStarted = true;
-    // In a run of every benchmark an earlier one may have started the system with its own root module: this one
-    // (which registers the benchmark's class) is then started on its own.
+    // The benchmark's class is a core class, registered at every start of the system whatever its root module, so
+    // the script names hold it whichever benchmark started the system; replacing the script manager instead would
+    // leave the scripts other benchmarks loaded without their names.
     if (ZrSystem::GetState() == ZrSystem::STATE_RUNNING) {
         ZrLibraryModule::Start(&s_kRoot);
-        // Scripts run before this one built the script names without the benchmark's class: the manager starts
-        // again, so that its next state names every class registered now.
-        ZrRttiGenericType* type = nullptr;
-        u32 kind = 0;
-        ZrScriptSymbolTable* table = ZrScriptManager::GetSymbolTable();
-        const char name[] = "ZrScriptBenchCounter";
-        if (table && table->FindGlobal(name, sizeof(name) - 1, &type, &kind) < 0) {
-            ZrScriptManager::Destroy();
-            ZrScriptManager::Create();
-        }
         return;
     }
     ZrStartOptions options;
@@ -140,5 +130,5 @@ BENCHMARK(BM_ScriptPlainCFunction);
 BENCHMARK(BM_ScriptReflectedMethod);
 } // namespace
 
-ZR_RTTI_DEFINE_CLASS(ZrScriptBenchCounter, "ZrScriptBenchCounter", ZrRttiObject, RTTI_MODULE_SCREENS, 800, 0,
+ZR_RTTI_DEFINE_CLASS(ZrScriptBenchCounter, "ZrScriptBenchCounter", ZrRttiObject, RTTI_MODULE_CORE, 800, 0,
                      BuildCounter)

@@ -77,20 +77,20 @@ ZrEnHighlightMaterial::ZrEnHighlightMaterial(EnFragmentMaterial* pkBase, EnMater
 
 ZrEnHighlightMaterial::~ZrEnHighlightMaterial() = default;
 
-bool ZrEnHighlightMaterial::BuildGraph(BuildContext& kContext)
+bool ZrEnHighlightMaterial::GeneratePixelShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor)
 {
-    EnMaterialNodeGraph* pkGraph = kContext.m_pkGraph;
-    if (!pkGraph || !kContext.m_pkPixelOutput || !kContext.m_pkUniforms || !m_pkBase->BuildGraph(kContext))
+    if (!m_pkBase->GeneratePixelShadeTree(kContext, pkDescriptor))
         return false;
-    EnMaterialNodeLibrary* pkLibrary = GetNodeLibrary();
-    EnPointer<EnMaterialNode> spFragment(pkLibrary ? pkLibrary->GetFragmentNode(EnFixedString(FRAGMENT_NAME), true)
-                                                   : nullptr);
+    EnMaterialNodeGraph* pkGraph = kContext.m_spGraph;
+    if (!pkGraph || !kContext.m_spOutputs || !kContext.m_spUniforms)
+        return false;
+    EnPointer<EnMaterialNode> spFragment(GetFragmentNode(EnFixedString(FRAGMENT_NAME)));
     if (!spFragment)
         return false;
     pkGraph->AddNode(spFragment);
 
     // The final colour now passes through the fragment.
-    EnMaterialNode* pkPixelOutput = kContext.m_pkPixelOutput;
+    EnMaterialNode* pkPixelOutput = kContext.m_spOutputs;
     EnMaterialResource* pkColor = nullptr;
     for (u32 i = 0; i < pkPixelOutput->GetInputCount() && !pkColor; ++i)
         if (pkPixelOutput->GetInputResource(i)->GetSemantic().EqualsText("Color"))
@@ -101,7 +101,7 @@ bool ZrEnHighlightMaterial::BuildGraph(BuildContext& kContext)
         return false;
 
     if (IsStandard(m_pkBase)) {
-        EnMaterialNode* pkPixelInput = kContext.m_pkPixelInput;
+        EnMaterialNode* pkPixelInput = kContext.m_spInputs;
         if (!pkPixelInput)
             return false;
         EnMaterialResource* pkNormal = NormalisedOutput(pkGraph, Output(pkPixelInput, "WorldNormal"));
@@ -111,16 +111,17 @@ bool ZrEnHighlightMaterial::BuildGraph(BuildContext& kContext)
             return false;
     }
 
-    EnMaterialNode* pkUniforms = kContext.m_pkUniforms;
+    EnMaterialNode* pkUniforms = kContext.m_spUniforms;
     return ConnectUniform(pkGraph, pkUniforms, HIGHLIGHT_COLOR, "float3", "Color", Input(spFragment, "BaseColor")) &&
            ConnectUniform(pkGraph, pkUniforms, HIGHLIGHT_EXPONENT, "float", "", Input(spFragment, "Exponent")) &&
            ConnectUniform(pkGraph, pkUniforms, GLOW_COLOR, "float3", "Color", Input(spFragment, "GlowColor")) &&
            ConnectUniform(pkGraph, pkUniforms, GLOW_FACTOR, "float", "", Input(spFragment, "GlowAmount"));
 }
 
-u32 ZrEnHighlightMaterial::GenerateShaderDescArray(DescriptorEntry* pkEntries, u32 uCount)
+u32 ZrEnHighlightMaterial::GenerateShaderDescArray(EnMaterialDescriptor* pkDescriptor, RenderPassDescriptor* pkPasses,
+                                                   u32 uMaxPasses, u32& uPassCount)
 {
-    const u32 uError = m_pkBase->GenerateShaderDescArray(pkEntries, uCount);
+    const u32 uError = m_pkBase->GenerateShaderDescArray(pkDescriptor, pkPasses, uMaxPasses, uPassCount);
     if (uError != 0)
         return uError;
     if (!IsStandard(m_pkBase)) {
@@ -128,9 +129,14 @@ u32 ZrEnHighlightMaterial::GenerateShaderDescArray(DescriptorEntry* pkEntries, u
                      "type - cannot add view vector as pixel shader input\n");
         return ERROR_WRONG_DESCRIPTOR;
     }
-    for (u32 i = 0; i < uCount; ++i) {
-        pkEntries[i].m_kVertex.m_auWords[0] |= 0x8 | 0x10;
-        u32& uPixel = pkEntries[i].m_kPixel.m_auWords[0];
+    for (u32 i = 0; i < uPassCount && i < uMaxPasses; ++i) {
+        EnGPUProgramDescriptor* pkVertex = pkPasses[i].m_pkVertexDesc;
+        EnGPUProgramDescriptor* pkPixel = pkPasses[i].m_pkPixelDesc;
+        if (pkVertex && pkVertex->GetWordCount() != 0)
+            pkVertex->GetWords()[0] |= 0x8 | 0x10;
+        if (!pkPixel || pkPixel->GetWordCount() == 0)
+            continue;
+        u32& uPixel = pkPixel->GetWords()[0];
         if (!(uPixel & (0x4 | 0x8)))
             uPixel |= 0x4;
         uPixel |= 0x10;

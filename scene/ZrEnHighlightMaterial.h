@@ -22,12 +22,42 @@ public:
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
     EnFragmentMaterial* GetBaseMaterial() const { return m_pkBase; }
 
-    // The base's graph, with "AddHighlight" placed between the final colour and the pixel output and fed by the
-    // four constants (and, for a standard base, the normalised world normal and view vector).
-    bool BuildGraph(BuildContext& kContext) override;
-    // The base's descriptors; a standard base's carry the world normal and view vector to the pixel stage, any
-    // other base answers ERROR_WRONG_DESCRIPTOR.
-    u32 GenerateShaderDescArray(DescriptorEntry* pkEntries, u32 uCount) override;
+    // The base's pixel shade tree, with "AddHighlight" placed between the final colour and the pixel output and fed
+    // by the four constants (and, for a standard base, the normalised world normal and view vector).
+    bool GeneratePixelShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor) override;
+    // The base's passes; a standard base's carry the world normal and view vector to the pixel stage, any other
+    // base answers ERROR_WRONG_DESCRIPTOR.
+    u32 GenerateShaderDescArray(EnMaterialDescriptor* pkDescriptor, RenderPassDescriptor* pkPasses, u32 uMaxPasses,
+                                u32& uPassCount) override;
+
+    // The base's shading, passed straight to it.
+    u32 GetMaterialDescriptorSize() override { return m_pkBase->GetMaterialDescriptorSize(); }
+    u32 GetVertexProgramDescriptorSize() override { return m_pkBase->GetVertexProgramDescriptorSize(); }
+    u32 GetGeometryProgramDescriptorSize() override { return m_pkBase->GetGeometryProgramDescriptorSize(); }
+    u32 GetPixelProgramDescriptorSize() override { return m_pkBase->GetPixelProgramDescriptorSize(); }
+    bool GenerateDescriptor(EnRenderObject* pkGeometry, EnPropertyState* pkState, EnDynamicEffectState* pkEffects,
+                            EnMaterialDescriptor& kDescriptor) override
+    {
+        return m_pkBase->GenerateDescriptor(pkGeometry, pkState, pkEffects, kDescriptor);
+    }
+    bool GenerateVertexShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor) override
+    {
+        return m_pkBase->GenerateVertexShadeTree(kContext, pkDescriptor);
+    }
+    bool GenerateGeometryShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor) override
+    {
+        return m_pkBase->GenerateGeometryShadeTree(kContext, pkDescriptor);
+    }
+    u32 VerifyShaderPrograms(EnGPUProgram* pkVertex, EnGPUProgram* pkGeometry, EnGPUProgram* pkPixel) override
+    {
+        return m_pkBase->VerifyShaderPrograms(pkVertex, pkGeometry, pkPixel);
+    }
+    EnShader* CreateShader(EnMaterialDescriptor* pkDescriptor) override { return m_pkBase->CreateShader(pkDescriptor); }
+    bool InitializeShader(EnShader* pkShader, EnMaterialDescriptor* pkDescriptor, RenderPassDescriptor* pkPasses,
+                          u32 uPassCount) override
+    {
+        return m_pkBase->InitializeShader(pkShader, pkDescriptor, pkPasses, uPassCount);
+    }
 
 private:
     EnFragmentMaterial* m_pkBase;

@@ -48,29 +48,29 @@ public:
     {
     }
     const EnRTTI* GetRTTI() const override { return m_bStandard ? &TEST_STANDARD_RECORD : &ms_RTTI; }
-    bool BuildGraph(BuildContext& kContext) override
+    bool GeneratePixelShadeTree(Context& kContext, EnGPUProgramDescriptor*) override
     {
-        EnMaterialNodeGraph* pkGraph = kContext.m_pkGraph;
+        EnMaterialNodeGraph* pkGraph = kContext.m_spGraph;
         EnMaterialNode* pkLighting = Fragment("Lighting");
         pkLighting->AddOutputResource(F("float4"), F(""), F(""), F("Color"));
         pkGraph->AddNode(pkLighting);
         for (const char* pcVector : {"WorldNormal", "WorldView"}) {
-            EnMaterialResource* pkOut = kContext.m_pkPixelInput->AddOutputResource(F("float3"), F(""), F(""),
-                                                                                    F(pcVector));
+            EnMaterialResource* pkOut = kContext.m_spInputs->AddOutputResource(F("float3"), F(""), F(""), F(pcVector));
             EnMaterialNode* pkNormalize = Fragment("NormalizeFloat3");
             EnMaterialResource* pkIn = pkNormalize->AddInputResource(F("float3"), F(""), F(""), F("VectorIn"));
             pkNormalize->AddOutputResource(F("float3"), F(""), F(""), F("VectorOut"));
             pkGraph->AddNode(pkNormalize);
             pkGraph->Connect(pkOut, pkIn);
         }
-        EnMaterialResource* pkColor = kContext.m_pkPixelOutput->AddInputResource(F("float4"), F("Color"), F(""),
-                                                                                  F("Color"));
+        EnMaterialResource* pkColor = kContext.m_spOutputs->AddInputResource(F("float4"), F("Color"), F(""), F("Color"));
         return pkGraph->Connect(pkLighting->GetOutputResource(0), pkColor);
     }
-    u32 GenerateShaderDescArray(DescriptorEntry* pkEntries, u32 uCount) override
+    u32 GenerateShaderDescArray(EnMaterialDescriptor*, RenderPassDescriptor* pkPasses, u32 uMaxPasses,
+                                u32& uPassCount) override
     {
-        for (u32 i = 0; i < uCount; ++i)
-            pkEntries[i].m_kPixel.m_auWords[0] = m_uPixelWord;
+        uPassCount = uMaxPasses;
+        for (u32 i = 0; i < uMaxPasses; ++i)
+            pkPasses[i].m_pkPixelDesc->GetWords()[0] = m_uPixelWord;
         return 0;
     }
 
@@ -235,8 +235,9 @@ TEST_F(ZrEngineUtilsTest, OneHighlightMaterialPerBaseAndTheRegistryTypeCheck)
     ZrEnHighlightMaterial* pkFirst = ZrEngineUtils::GetHighlightMaterial(spBase);
     ASSERT_TRUE(pkFirst);
     EXPECT_STREQ(pkFirst->GetName().GetString(), "Shirt_H");
-    EXPECT_EQ(pkFirst->GetProgramVersion(EnFragmentMaterial::PROGRAM_VERTEX), 2u << 16);
-    EXPECT_EQ(pkFirst->GetProgramVersion(EnFragmentMaterial::PROGRAM_PIXEL), 3u << 16);
+    // The base's versions, plus the highlight library's version 1.
+    EXPECT_EQ(pkFirst->GetProgramVersion(EnFragmentMaterial::PROGRAM_VERTEX), (2u << 16) + 1);
+    EXPECT_EQ(pkFirst->GetProgramVersion(EnFragmentMaterial::PROGRAM_PIXEL), (3u << 16) + 1);
     EXPECT_EQ(ZrEngineUtils::GetHighlightMaterial(spBase), pkFirst);
     EXPECT_EQ(ZrEngineUtils::GetHighlightMaterialCount(), 1u);
 
@@ -329,12 +330,12 @@ TEST_F(ZrEngineUtilsTest, TheHighlightGraphPassesTheFinalColourThroughTheFragmen
         spGraph->AddNode(pkUniforms);
         spGraph->AddNode(pkPixelIn);
         spGraph->AddNode(pkPixelOut);
-        EnFragmentMaterial::BuildContext kContext;
-        kContext.m_pkGraph = spGraph;
-        kContext.m_pkUniforms = pkUniforms;
-        kContext.m_pkPixelInput = pkPixelIn;
-        kContext.m_pkPixelOutput = pkPixelOut;
-        ASSERT_TRUE(pkMaterial->BuildGraph(kContext)) << bStandard;
+        EnFragmentMaterial::Context kContext;
+        kContext.m_spGraph = spGraph;
+        kContext.m_spUniforms = pkUniforms;
+        kContext.m_spInputs = pkPixelIn;
+        kContext.m_spOutputs = pkPixelOut;
+        ASSERT_TRUE(pkMaterial->GeneratePixelShadeTree(kContext, nullptr)) << bStandard;
 
         EnMaterialNode* pkAdd = nullptr;
         for (u32 i = 0; i < spGraph->GetNodeCount(); ++i)
@@ -367,18 +368,24 @@ TEST_F(ZrEngineUtilsTest, DescriptorsOfAStandardBaseCarryTheWorldVectorsToThePix
     ASSERT_TRUE(pkMaterial);
     for (const auto& row : cases) {
         spBase->m_uPixelWord = row.m_uPixelIn;
-        EnFragmentMaterial::DescriptorEntry akEntries[2];
-        EXPECT_EQ(pkMaterial->GenerateShaderDescArray(akEntries, 2), 0u);
-        EXPECT_EQ(akEntries[1].m_kVertex.m_auWords[0], 0x18u);
-        EXPECT_EQ(akEntries[1].m_kPixel.m_auWords[0], row.m_uPixelOut) << row.m_uPixelIn;
+        EnFragmentMaterial::RenderPassDescriptor akPasses[2];
+        for (EnFragmentMaterial::RenderPassDescriptor& kPass : akPasses)
+            kPass.CreateDescriptors(4, 4, 4);
+        u32 uPassCount = 0;
+        EXPECT_EQ(pkMaterial->GenerateShaderDescArray(nullptr, akPasses, 2, uPassCount), 0u);
+        EXPECT_EQ(uPassCount, 2u);
+        EXPECT_EQ(akPasses[1].m_pkVertexDesc->GetWords()[0], 0x18u);
+        EXPECT_EQ(akPasses[1].m_pkPixelDesc->GetWords()[0], row.m_uPixelOut) << row.m_uPixelIn;
     }
 
     EnPointer<TestBaseMaterial> spOther(new TestBaseMaterial("Water", false));
     ZrEnHighlightMaterial* pkOther = ZrEngineUtils::GetHighlightMaterial(spOther);
     ASSERT_TRUE(pkOther);
-    EnFragmentMaterial::DescriptorEntry kEntry;
+    EnFragmentMaterial::RenderPassDescriptor kPass;
+    kPass.CreateDescriptors(4, 4, 4);
+    u32 uPassCount = 0;
     const u32 uErrors = ZrTestCountLog(ZrLogger::ERROR, "cannot add view vector as pixel shader input");
-    EXPECT_EQ(pkOther->GenerateShaderDescArray(&kEntry, 1), EnFragmentMaterial::ERROR_WRONG_DESCRIPTOR);
+    EXPECT_EQ(pkOther->GenerateShaderDescArray(nullptr, &kPass, 1, uPassCount), EnFragmentMaterial::ERROR_WRONG_DESCRIPTOR);
     EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "cannot add view vector as pixel shader input"), uErrors + 1);
 }
 

@@ -14,6 +14,7 @@
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrNetwork.h"
+#include "engine/frame/EnDevImageConverter.h"
 #include "engine/main/EnLogRegistry.h"
 #include "engine/main/EnSystem.h"
 #include "engine/main/ZrEngineMemoryAdapter.h"
@@ -83,11 +84,15 @@ struct EngineMemory
         m_pOptions = new (std::nothrow) EnStartupOptions(&m_kAdapter);
         // Without options the engine starts with its default ones.
         EnEngineStartup(m_pOptions);
+        // The game reads every image family, converts for the device and builds mipmaps unless told otherwise.
+        EnImageConverter::SetImageConverter(new EnDevImageConverter);
+        EnTexture::ms_bMipmapByDefault = true;
     }
     ~EngineMemory()
     {
         if (!m_bEngineStartedHere)
             return;
+        EnTexture::ms_bMipmapByDefault = false;
         EnEngineShutdown();
         delete m_pOptions;
         m_pOptions = nullptr;

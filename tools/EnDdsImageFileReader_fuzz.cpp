@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         EnPointer<EnSourceTexture> sp(pk);
         const u64 uImage = EnSourceTexture::GetImageSize(sp->GetShape());
         ZR_FUZZ_CHECK(uImage <= size - EnDdsImageFileReader::DATA_OFFSET);
-        ZR_FUZZ_CHECK(std::memcmp(sp->GetPixelData(), data + EnDdsImageFileReader::DATA_OFFSET, size_t(uImage)) == 0);
+        ZR_FUZZ_CHECK(sp->GetPixelData());
+        ZR_FUZZ_CHECK(std::memcmp(sp->GetPixelData()->GetStorageBlock(), data + EnDdsImageFileReader::DATA_OFFSET,
+                                  size_t(uImage)) == 0);
         ZR_FUZZ_CHECK(sp->GetWidth() == kHeader.m_kShape.m_uWidth);
     }
     return 0;

@@ -1,16 +1,21 @@
-// EnImageReaders_fuzz: libFuzzer target for the image file readers (Targa, bitmap, DDS, SGI), which read texture
-// files from the data folder. The first byte picks the reader by extension, the rest is the file: a file is either
+// EnImageReaders_fuzz: libFuzzer target for the image file readers (Targa, bitmap, DDS, SGI, engine images), which
+// read texture files from the data folder. The first byte picks the reader by extension ('4' the engine image
+// reader, else the byte modulo 4), the rest is the file: a file is either
 // refused or yields pixel data of the size and format its header reports, palettised data with a palette that every
 // index reaches.
 #include "core/ZrLogger.h"
 #include "engine/frame/EnBmpImageFileReader.h"
 #include "engine/frame/EnDdsImageFileReader.h"
+#include "engine/frame/EnEsfImageFileReader.h"
 #include "engine/frame/EnPalette.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnSgiImageFileReader.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/frame/EnTgaImageFileReader.h"
 #include "engine/main/EnBlockPoolAllocator.h"
+#include "engine/main/EnMainSDM.h"
 #include "engine/main/EnMemoryByteStream.h"
+#include "engine/main/EnSystem.h"
 #include "tests/ZrFuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
@@ -25,9 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     static EnBmpImageFileReader s_kBmp;
     static EnDdsImageFileReader s_kDds;
     static EnSgiImageFileReader s_kSgi;
-    EnImageFileReader* const apkReaders[] = {&s_kTga, &s_kBmp, &s_kDds, &s_kSgi};
-    const char* const apcExtensions[] = {".tga", ".bmp", ".dds", ".sgi"};
-    const u32 uPick = data[0] % 4;
+    // The engine image reader loads through the engine stream, which needs the engine's class registry.
+    static bool s_bEngine = [] {
+        EnEngineStartup();
+        EnMainSDM::Init();
+        EnFrameSDM::Init();
+        return true;
+    }();
+    (void)s_bEngine;
+    static EnEsfImageFileReader s_kEsf;
+    EnImageFileReader* const apkReaders[] = {&s_kTga, &s_kBmp, &s_kDds, &s_kSgi, &s_kEsf};
+    const char* const apcExtensions[] = {".tga", ".bmp", ".dds", ".sgi", ".esf"};
+    const u32 uPick = data[0] == '4' ? 4 : data[0] % 4;
     EnImageFileReader& kReader = *apkReaders[uPick];
     ZR_FUZZ_CHECK(kReader.CanReadFile(apcExtensions[uPick]));
     const u8* pFile = data + 1;

@@ -12,6 +12,8 @@
 #include "data/ZrDataSchema.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
+#include "rtti/ZrScriptManager.h"
+#include "rtti/ZrScriptSymbolTable.h"
 #include "data/ZrSimulationConfig.h"
 #include "season/ZrDivisionManager.h"
 #include "season/ZrPlayerTransfer.h"
@@ -170,6 +172,17 @@ inline bool ZrBenchLoadSimulationData(ZrFormationInformation* boxes)
 inline bool ZrBenchStartSeasonData(ZrFormationInformation* boxes)
 {
     ZrTestStartDataModel();
+    // The script names are made at the first script state: in a run of every benchmark one that started the system
+    // without the data model may have run a script first, and the competition scripts would then find no method of
+    // a division. The manager starts again, so that the next state names every class registered now.
+    ZrRttiGenericType* type = nullptr;
+    u32 kind = 0;
+    const char division[] = "ZrDivision";
+    if (ZrScriptSymbolTable* table = ZrScriptManager::GetSymbolTable())
+        if (table->FindGlobal(division, sizeof(division) - 1, &type, &kind) < 0) {
+            ZrScriptManager::Destroy();
+            ZrScriptManager::Create();
+        }
     ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 1);
     ZrRandomizer::SeedAll();
     return ZrBenchLoadSimulationData(boxes);

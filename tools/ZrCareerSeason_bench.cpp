@@ -3,10 +3,12 @@
 // season's start through the transfer window to the next season's start), in one run. Counters: the processor time
 // of each, "cpu_career_vs_engine" (goal: at most 3) and the career days per processor second. Slow: about a minute.
 #include "platform/ZrPlatformProcess.h"
+#include "tests/ZrLogCapture.h"
 #include "tools/ZrBenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +83,7 @@ void BM_CareerSeasonAgainstEngine(benchmark::State& state)
         engine = ProcessSeconds() - start;
         manager->ClearDivisions();
         if (!played) {
+            std::fprintf(stderr, "%s", ZrTestLogText(ZrLogger::ERROR).c_str());
             state.SkipWithError("the season did not start");
             return;
         }

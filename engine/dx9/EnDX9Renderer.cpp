@@ -211,6 +211,7 @@ EnDX9Renderer::EnDX9Renderer()
 
 EnDX9Renderer::~EnDX9Renderer()
 {
+    DestroyTextureDataManager();
     delete m_pkStreamFactory;
     m_pkStreamFactory = nullptr;
     for (EnDX92DBufferData* data : m_kPresentList)
@@ -380,6 +381,7 @@ bool EnDX9Renderer::Initialize(const CreationParameters& p)
     m_pkBoundGroup = nullptr;
     // Hooks the shader issue fills: shader factory, default and error shaders, default material.
     m_pkStreamFactory = new EnDX9DataStreamFactory();
+    CreateTextureDataManager();
     return true;
 }
 

@@ -20,6 +20,7 @@
 class EnPixelData;
 class EnDX9DataStream;
 class EnDX9DataStreamFactory;
+class EnDX9TextureDataManager;
 struct EnDX9BufferRecord;
 
 // Engine debug messages of the Direct3D 9 library: one warning line each in the engine log.
@@ -271,7 +272,12 @@ public:
     void SetMaxFogValue(f32 value) override;
 
     // ---- slots whose Direct3D 9 work comes with the texture, shader and mesh issues: they answer "nothing" ----
-    bool PrecacheTexture(EnTexture*) override { return false; }
+    // Texture slots, with the texture-data manager (EnDX9TextureDataManager.cpp).
+    bool PrecacheTexture(EnTexture* texture) override;
+    bool PerformPrecache() override;
+    EnDX9TextureDataManager* GetTextureDataManager() const { return m_pkTextureDataManager; }
+    std::thread::id GetCreatingThread() const { return m_kCreatingThread; }
+    bool HasMipmappedCubeMaps() const { return m_bMipmappedCubeMaps; }
     bool SetMipmapSkipLevel(u16 skip) override
     {
         m_uMipmapSkip = skip;
@@ -280,22 +286,20 @@ public:
     u16 GetMipmapSkipLevel() const override { return m_uMipmapSkip; }
     void PurgeMaterial(EnMaterialProperty* property) override;
     void PurgeEffect(EnDynamicEffect* effect) override;
-    bool PurgeTexture(EnTexture*) override { return false; }
-    bool PurgeAllTextures(bool) override { return false; }
-    bool CreateSourceTextureRendererData(EnSourceTexture*) override { return false; }
-    bool CreateRenderedTextureRendererData(EnRenderedTexture*, u32) override { return false; }
-    bool CreateSourceCubeMapRendererData(EnSourceCubeMap*) override { return false; }
+    bool PurgeTexture(EnTexture* texture) override;
+    bool PurgeAllTextures(bool purgeLocked) override;
+    bool CreateSourceTextureRendererData(EnSourceTexture* texture) override;
+    bool CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32 flags) override;
+    bool CreateSourceCubeMapRendererData(EnSourceCubeMap* cubeMap) override;
     bool CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) override { return false; }
-    bool CreateDynamicTextureRendererData(EnDynamicTexture*) override { return false; }
+    bool CreateDynamicTextureRendererData(EnDynamicTexture* texture) override;
     void CreatePaletteRendererData(EnPalette*) override {}
     bool CreateDepthStencilRendererData(EnDepthStencilBuffer* buffer, const EnPixelFormat* format,
                                         u16 multiSample) override;
-    void* LockDynamicTexture(EnTexture::RendererData*, i32& pitch) override
-    {
-        pitch = 0;
-        return nullptr;
-    }
-    bool UnLockDynamicTexture(EnTexture::RendererData*) override { return false; }
+    // Dynamic textures (EnDX9DynamicTextureData.cpp): one lock at a time.
+    void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
+    bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
+    bool HasDynamicTextures() const { return m_bDynamicTextures; }
     EnShader* CreateFragmentShader(EnMaterialDescriptor*) override { return nullptr; }
     void SetupProgramCache(EnFragmentMaterial*, u32, const char*) override {}
     EnShader* CreateShadowWriteShader(EnMaterialDescriptor*) override { return nullptr; }
@@ -322,6 +326,9 @@ private:
     bool BuildPresentParameters(D3DPRESENT_PARAMETERS& out);
     void AddToPresentList(EnDX92DBufferData* data);
     bool BindGroup(EnRenderTargetGroup* group, u32 clearMode);
+    void CreateTextureDataManager();
+    // Every texture loses its renderer data first.
+    void DestroyTextureDataManager();
 
     static std::recursive_mutex ms_kSystemLock;
     static ZrD3D9Module ms_kModule;
@@ -372,6 +379,7 @@ private:
     bool m_bIndependentBitDepths = false, m_bPostPixelShaderBlending = false;
     EnDX9RenderStateCache* m_pkRenderStateCache = nullptr;
     EnDX9LightManager* m_pkLightManager = nullptr;
+    EnDX9TextureDataManager* m_pkTextureDataManager = nullptr;
     std::vector<EnDX92DBufferData*> m_kPresentList; // referenced, first in first out
     D3DMATRIX m_kWorld{}, m_kView{}, m_kProjection{}, m_kInverseView{};
     std::thread::id m_kCreatingThread;

@@ -117,6 +117,10 @@ EnPixelData* EnBmpImageFileReader::ReadFile(EnByteStream& kFile, EnPixelData* pk
     const u64 uBefore = u64(m_uHeaderBytes) + kTable.size();
     if (m_uDataOffset > uBefore && !Skip(kFile, m_uDataOffset - uBefore))
         return nullptr;
+    const u32 uRow = m_uBits == 4 ? w / 2 : w * (m_uBits / 8);
+    const u32 uPadding = (4 - uRow % 4) % 4;
+    if (!HasAtLeast(kFile, u64(uRow) * h + u64(uPadding) * (h - 1)))
+        return nullptr;
     EnPixelData* pk = ReuseOrCreate(pkReuse, w, h, kFormat);
     if (m_uBits <= 8) {
         for (u32 i = 0; i < m_uColoursUsed; ++i) {
@@ -126,8 +130,6 @@ EnPixelData* EnBmpImageFileReader::ReadFile(EnByteStream& kFile, EnPixelData* pk
         }
         pk->SetPalette(CreatePadded(false, kTable.data(), m_uColoursUsed, 256));
     }
-    const u32 uRow = m_uBits == 4 ? w / 2 : w * (m_uBits / 8);
-    const u32 uPadding = (4 - uRow % 4) % 4;
     u8* puPixels = pk->GetPixels(0);
     bool bOk = true;
     if (!m_bBottomUp && uPadding == 0) {

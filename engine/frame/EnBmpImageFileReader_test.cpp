@@ -175,6 +175,7 @@ TEST_F(EnBmpImageFileReaderTest, RefusedFiles)
         {"short pixels", kWith(Header(3, 2, 24), 9 + 3 + 8)},
         {"short table", kWith(Header(1, 1, 8), 100)},
         {"short header", std::vector<u8>(53, 0)},
+        {"16384 squared in 58 bytes", kWith(Header(16384, 16384, 32), 4)},
     };
     for (const auto& k : akCases)
         EXPECT_FALSE(Read(k.kFile)) << k.pcName;

@@ -93,7 +93,8 @@ TEST_F(EnDdsImageFileReaderTest, UncompressedAndDxt1TexturesKeepTheFilesBytes)
     ASSERT_NE(spPlain, nullptr);
     EXPECT_EQ(spPlain->GetWidth(), 4u);
     EXPECT_EQ(spPlain->GetPixelDataSize(), 64u);
-    EXPECT_EQ(std::memcmp(spPlain->GetPixelData(), kPlain.data() + 128, 64), 0);
+    ASSERT_TRUE(spPlain->GetPixelData());
+    EXPECT_EQ(std::memcmp(spPlain->GetPixelData()->GetPixels(0), kPlain.data() + 128, 64), 0);
 
     const std::vector<u8> kDxt = EnDdsTestFile::Dxt1().Build();
     EnPointer<EnSourceTexture> spDxt(EnDdsImageFileReader::ReadFile(kDxt.data(), kDxt.size(), m_kPrefs));

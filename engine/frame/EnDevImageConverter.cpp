@@ -1,9 +1,18 @@
-// EnDevImageConverter: routine choice by format pair, the palette routines (palettes shorter than their index
-// width are padded with opaque black) and the mask-driven channel transfer with the 3-bit alpha rule.
+// EnDevImageConverter: the full converter.
+// Sections: reader list and reading; which conversions exist; the conversion pipeline (byte order, DXT, mipmaps);
+// mipmap generation and level files; bump maps; platform formats; the per-texel conversion routines (palettes
+// shorter than their index width are padded with opaque black; mask-driven channel transfer with the 3-bit alpha
+// rule).
 #include "engine/frame/EnDevImageConverter.h"
 
+#include "engine/frame/EnBmpImageFileReader.h"
+#include "engine/frame/EnDdsImageFileReader.h"
 #include "engine/frame/EnPalette.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSgiImageFileReader.h"
+#include "engine/frame/EnTgaImageFileReader.h"
+#include "engine/main/EnMemoryByteStream.h"
+#include "engine/main/EnPath.h"
 #include "engine/main/EnPixelFormat.h"
 
 #include <bit>
@@ -210,4 +219,645 @@ bool EnDevImageConverter::ConvertPixelDataFormat(EnPixelData& kDest, const EnPix
         kDest.SetPalette(new EnPalette(bToAlpha, uCount, kEntries.data()));
     }
     return true;
+}
+
+// ---- Reader list and reading ----
+
+namespace
+{
+using F = EnPixelFormat;
+
+bool IsDxt(const EnPixelFormat& k)
+{
+    return k.m_eFormat == F::FORMAT_DXT1 || k.m_eFormat == F::FORMAT_DXT3 || k.m_eFormat == F::FORMAT_DXT5;
+}
+
+bool IsBumpKind(const EnPixelFormat& k)
+{
+    return k.m_eFormat == F::FORMAT_BUMP || k.m_eFormat == F::FORMAT_BUMPLUMA ||
+           k.m_eFormat == F::FORMAT_BUMPLUMA_PLATFORM;
+}
+
+bool IsColourOrBumpKind(const EnPixelFormat& k)
+{
+    return IsColour(k) || IsBumpKind(k);
+}
+
+bool Is16To32(const EnPixelFormat& k)
+{
+    return k.m_uBitsPerPixel == 16 || k.m_uBitsPerPixel == 24 || k.m_uBitsPerPixel == 32;
+}
+
+const EnPixelFormat* OwnDxt(const EnPixelFormat& k)
+{
+    if (k.m_eFormat == F::FORMAT_DXT1)
+        return &F::DXT1;
+    if (k.m_eFormat == F::FORMAT_DXT3)
+        return &F::DXT3;
+    if (k.m_eFormat == F::FORMAT_DXT5)
+        return &F::DXT5;
+    return nullptr;
+}
+
+// A copy of the name with its separators standardised.
+void Normalized(const char* pcName, char (&ac)[EN_MAX_PATH])
+{
+    ac[0] = 0;
+    if (!pcName)
+        return;
+    std::strncpy(ac, pcName, EN_MAX_PATH - 1);
+    ac[EN_MAX_PATH - 1] = 0;
+    EnStandardizeFilePath(ac);
+}
+} // namespace
+
+EnDevImageConverter::EnDevImageConverter()
+{
+    AddReader(new EnBmpImageFileReader);
+    AddReader(new EnDdsImageFileReader);
+    AddReader(new EnSgiImageFileReader);
+    AddReader(new EnTgaImageFileReader);
+    AddReader(new EnEsfImageFileReader);
+}
+
+EnDevImageConverter::~EnDevImageConverter()
+{
+    for (EnImageFileReader* pk : m_kReaders)
+        delete pk;
+    m_kReaders.clear();
+}
+
+void EnDevImageConverter::AddReader(EnImageFileReader* pkReader)
+{
+    if (pkReader)
+        m_kReaders.push_front(pkReader);
+}
+
+bool EnDevImageConverter::CanReadImageFile(const char* pcFileName)
+{
+    char acName[EN_MAX_PATH], acExt[EnFilename::PART];
+    Normalized(pcFileName, acName);
+    GetExtension(acName, acExt, sizeof(acExt));
+    for (EnImageFileReader* pk : m_kReaders) {
+        if (!pk->CanReadFile(acExt))
+            continue;
+        EnByteStream* pkFile = OpenFile(acName);
+        delete pkFile;
+        return pkFile != nullptr;
+    }
+    return false;
+}
+
+bool EnDevImageConverter::ReadImageFileInfo(const char* pcFileName, EnPixelFormat& kFormat, bool& bMipmapped,
+                                            u32& uWidth, u32& uHeight, u32& uFaces)
+{
+    char acName[EN_MAX_PATH], acExt[EnFilename::PART];
+    Normalized(pcFileName, acName);
+    GetExtension(acName, acExt, sizeof(acExt));
+    for (EnImageFileReader* pk : m_kReaders) {
+        if (!pk->CanReadFile(acExt))
+            continue;
+        EnByteStream* pkFile = OpenFile(acName);
+        if (!pkFile)
+            return false;
+        const bool b = pk->ReadHeader(*pkFile, uWidth, uHeight, kFormat, bMipmapped, uFaces);
+        delete pkFile;
+        if (b)
+            return true;
+    }
+    return false;
+}
+
+EnPixelData* EnDevImageConverter::ReadImageFile(const char* pcFileName, EnPixelData* pkReuse)
+{
+    char acName[EN_MAX_PATH], acExt[EnFilename::PART];
+    Normalized(pcFileName, acName);
+    GetExtension(acName, acExt, sizeof(acExt));
+    for (EnImageFileReader* pk : m_kReaders) {
+        if (!pk->CanReadFile(acExt))
+            continue;
+        EnByteStream* pkFile = OpenFile(acName);
+        if (!pkFile)
+            return nullptr;
+        EnPixelData* pkData = pk->ReadFile(*pkFile, pkReuse);
+        delete pkFile;
+        if (pkData)
+            return pkData;
+    }
+    return nullptr;
+}
+
+EnPixelData* EnDevImageConverter::ReadImageMemory(const char* pcFileName, const u8* pData, u32 uSize,
+                                                 EnPixelData* pkReuse)
+{
+    char acName[EN_MAX_PATH], acExt[EnFilename::PART];
+    Normalized(pcFileName, acName);
+    GetExtension(acName, acExt, sizeof(acExt));
+    if (!pData)
+        return nullptr;
+    for (EnImageFileReader* pk : m_kReaders) {
+        if (!pk->CanReadFile(acExt))
+            continue;
+        EnMemoryByteStream kFile(pData, uSize);
+        if (EnPixelData* pkData = pk->ReadFile(kFile, pkReuse))
+            return pkData;
+    }
+    return nullptr;
+}
+
+// ---- Which conversions exist ----
+
+bool EnDevImageConverter::CanConvertPixelData(const EnPixelFormat& S, const EnPixelFormat& D) const
+{
+    if (S == D)
+        return true;
+    if (IsDxt(D))
+        return false;
+    if (S == F::RGB24 && D == F::BGR565_BE)
+        return true;
+    if (S.m_eFormat == F::FORMAT_RGBA && (S.m_uBitsPerPixel == 16 || S.m_uBitsPerPixel == 32) && D == F::BGRA4443_BE)
+        return true;
+    if (S.Matches(D, F::TEST_LAYOUT | F::TEST_EXTRA | F::TEST_HINT | F::TEST_FORMAT)) {
+        if (S.IsLittleEndian() != D.IsLittleEndian() && S.m_uTiling == D.m_uTiling)
+            return true;
+        if ((S.m_uTiling == 0 && D.m_uTiling == 3) || (S.m_uTiling == 3 && D.m_uTiling == 0))
+            return true;
+        if (S.m_uTiling != D.m_uTiling)
+            return false;
+    }
+    if (S.IsLittleEndian() != D.IsLittleEndian())
+        return false;
+    if (D.m_uBitsPerPixel == 24) {
+        const u32 uRed = D.GetMask(F::COMP_RED);
+        if (!(D.GetMask(F::COMP_GREEN) == 0xFF00 && (uRed == 0xFF || uRed == 0xFF0000)))
+            return false;
+    }
+    if (IsPalette(S)) {
+        if (S.m_uBitsPerPixel == 4) {
+            if (IsColour(D))
+                return D.m_uBitsPerPixel == 24 || D.m_uBitsPerPixel == 32;
+            return D == F::PAL4 || D == F::PALA4;
+        }
+        if (IsColour(D))
+            return Is16To32(D);
+        return D == F::PAL8 || D == F::PALA8;
+    }
+    if (S == F::RGB24 || S == F::RGBA32 || IsDxt(S))
+        return IsColourOrBumpKind(D) && Is16To32(D);
+    if (S == F::BUMP16 || S == F::BUMPLUMA32 || S == F::BUMPLUMA32_PLATFORM)
+        return IsBumpKind(D) && Is16To32(D);
+    if (S == F::RGBA5551 || S == F::BGRA5551) {
+        const u32 r = D.GetMask(F::COMP_RED), b = D.GetMask(F::COMP_BLUE);
+        return D.m_uBitsPerPixel == 16 && D.GetMask(F::COMP_ALPHA) == 0x8000 && D.GetMask(F::COMP_GREEN) == 0x3E0 &&
+               ((r == 0x1F && b == 0x7C00) || (r == 0x7C00 && b == 0x1F));
+    }
+    auto bIs32 = [](const EnPixelFormat& k) { return k == F::BGRA32 || k == F::ARGB32 || k == F::RGBA32; };
+    return bIs32(S) && bIs32(D);
+}
+
+// ---- The conversion pipeline ----
+
+EnPixelData* EnDevImageConverter::ConvertPixelData(EnPixelData& kSource, const EnPixelFormat& kF,
+                                                   EnPixelData* pkDest, bool bMipmap)
+{
+    const EnPixelFormat& kS = kSource.GetPixelFormat();
+    // Byte order: the two big-endian 16-bit targets take their channels as they are unless a channel straddles a
+    // byte; otherwise formats that differ in byte order only are swapped.
+    bool bSwap = false;
+    if ((kS == F::RGB24 && kF == F::BGR565_BE) ||
+        (kS.m_eFormat == F::FORMAT_RGBA && (kS.m_uBitsPerPixel == 16 || kS.m_uBitsPerPixel == 32) &&
+         kF == F::BGRA4443_BE)) {
+        u32 uSum = 0;
+        for (const EnPixelFormat::Channel& k : kS.m_akChannels) {
+            uSum += k.m_uBits;
+            if (uSum > 8)
+                bSwap = true;
+            if (uSum == 8)
+                uSum = 0;
+        }
+    } else if (kS.IsLittleEndian() != kF.IsLittleEndian()) {
+        if (!kS.Matches(kF, F::TEST_LAYOUT | F::TEST_EXTRA | F::TEST_HINT | F::TEST_FORMAT))
+            return nullptr;
+        bSwap = true;
+    }
+    // The data worked on: the source, the caller's destination, or a temporary of ours (count 0, deleted when
+    // replaced) that becomes the caller's when returned.
+    struct Working
+    {
+        EnPixelData* pk;
+        const EnPixelData* pkSource;
+        const EnPixelData* pkDest;
+        bool bOwn = false;
+        void Set(EnPixelData* pkNew)
+        {
+            if (bOwn && pk != pkNew)
+                delete pk;
+            pk = pkNew;
+            bOwn = pkNew != pkSource && pkNew != pkDest;
+        }
+        EnPixelData* Take()
+        {
+            bOwn = false;
+            return pk;
+        }
+        ~Working()
+        {
+            if (bOwn)
+                delete pk;
+        }
+    } kWork{&kSource, &kSource, pkDest};
+    if (bSwap) {
+        if (pkDest != &kSource)
+            kWork.Set(new EnPixelData(kSource));
+        if (!kWork.pk->SwapEndianness())
+            return nullptr;
+    }
+    if (IsDxt(kWork.pk->GetPixelFormat()) && kWork.pk->GetPixelFormat().m_eFormat != kF.m_eFormat) {
+        EnPixelData* pk = m_kDecoder.Decompress(*kWork.pk);
+        if (!pk)
+            return nullptr;
+        kWork.Set(pk);
+    }
+    if (bMipmap && kWork.pk->GetNumMipmapLevels() < 2) {
+        const u32 w = kWork.pk->GetWidth(0), h = kWork.pk->GetHeight(0);
+        const bool bPowers = w && h && (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+        if (bPowers && IsColourOrBumpKind(kF)) {
+            if (EnPixelData* pk = GenerateMipmapLevels(*kWork.pk, pkDest))
+                kWork.Set(pk);
+        }
+    }
+    if (pkDest && pkDest->GetPixelFormat() == kF && (pkDest->GetNumMipmapLevels() > 1 || !bMipmap) &&
+        (pkDest == kWork.pk || ConvertPixelDataFormat(*pkDest, *kWork.pk, -1)))
+        return pkDest;
+    // Already in the asked format with nothing to fill: the working data itself (the source, or its swapped,
+    // decompressed or mipmapped form).
+    if (!pkDest && kWork.pk->GetPixelFormat() == kF)
+        return kWork.Take();
+    if (IsBumpKind(kF)) {
+        if (EnPixelData* pk = ConvertToBumpMap(*kWork.pk, kF))
+            kWork.Set(pk);
+    }
+    EnPixelData* pkOut = new EnPixelData(kWork.pk->GetWidth(0), kWork.pk->GetHeight(0), kF,
+                                         kWork.pk->GetNumMipmapLevels(), kWork.pk->GetNumFaces());
+    if (pkOut->GetNumMipmapLevels() != kWork.pk->GetNumMipmapLevels() ||
+        !ConvertPixelDataFormat(*pkOut, *kWork.pk, -1)) {
+        delete pkOut;
+        return nullptr;
+    }
+    return pkOut;
+}
+
+// ---- Native formats, mipmap generation and level files ----
+
+bool EnDevImageConverter::IsNativeAlphaFormat(const EnPixelFormat& k)
+{
+    return k == F::PALA4 || k == F::PALA8 || k == F::RGBA32;
+}
+
+bool EnDevImageConverter::IsNativeOpaqueFormat(const EnPixelFormat& k)
+{
+    return k == F::PAL4 || k == F::PAL8 || k == F::RGB24;
+}
+
+bool EnDevImageConverter::IsNativeFormat(const EnPixelFormat& k)
+{
+    return IsNativeAlphaFormat(k) || IsNativeOpaqueFormat(k);
+}
+
+EnPixelData* EnDevImageConverter::GenerateMipmapLevels(EnPixelData& kSource, EnPixelData* pkDest)
+{
+    const EnPixelFormat* pkOut = IsNativeOpaqueFormat(kSource.GetPixelFormat())  ? &F::RGB24
+                                 : IsNativeAlphaFormat(kSource.GetPixelFormat()) ? &F::RGBA32
+                                                                                 : nullptr;
+    if (!pkOut || !kSource.GetStorageBlock())
+        return nullptr;
+    EnPixelData* pk = pkDest;
+    if (!(pkDest && pkDest->GetPixelFormat() == *pkOut && pkDest->GetNumMipmapLevels() >= 2 &&
+          pkDest->GetNumFaces() == kSource.GetNumFaces() && pkDest->GetWidth(0) == kSource.GetWidth(0) &&
+          pkDest->GetHeight(0) == kSource.GetHeight(0)))
+        pk = new EnPixelData(kSource.GetWidth(0), kSource.GetHeight(0), *pkOut, 0, kSource.GetNumFaces());
+    if (pk != &kSource && !ConvertPixelDataFormat(*pk, kSource, 0)) {
+        if (pk != pkDest)
+            delete pk;
+        return nullptr;
+    }
+    const u32 uBytes = pkOut->m_uBitsPerPixel / 8;
+    for (u32 f = 0; f < pk->GetNumFaces(); ++f) {
+        for (u32 l = 1; l < pk->GetNumMipmapLevels(); ++l) {
+            const u32 pw = pk->GetWidth(l - 1), ph = pk->GetHeight(l - 1);
+            const u32 w = pk->GetWidth(l), h = pk->GetHeight(l);
+            const u8* pP = pk->GetPixels(l - 1, f);
+            u8* pD = pk->GetPixels(l, f);
+            for (u32 y = 0; y < h; ++y)
+                for (u32 x = 0; x < w; ++x)
+                    for (u32 c = 0; c < uBytes; ++c) {
+                        u32 uSum;
+                        if (pw == 1) {
+                            uSum = (pP[(size_t(2 * y) * pw) * uBytes + c] + pP[(size_t(2 * y + 1) * pw) * uBytes + c]) >> 1;
+                        } else if (ph == 1) {
+                            uSum = (pP[size_t(2 * x) * uBytes + c] + pP[size_t(2 * x + 1) * uBytes + c]) >> 1;
+                        } else {
+                            const size_t r0 = size_t(2 * y) * pw, r1 = r0 + pw;
+                            uSum = (pP[(r0 + 2 * x) * uBytes + c] + pP[(r0 + 2 * x + 1) * uBytes + c] +
+                                    pP[(r1 + 2 * x) * uBytes + c] + pP[(r1 + 2 * x + 1) * uBytes + c]) >> 2;
+                        }
+                        pD[(size_t(y) * w + x) * uBytes + c] = u8(uSum);
+                    }
+        }
+    }
+    pk->MarkAsChanged();
+    return pk;
+}
+
+EnPixelData* EnDevImageConverter::ReadMipmapLevelFiles(const char* const* ppcNames, u32 uCount, EnPixelData* pkFirst)
+{
+    if (!ppcNames || uCount == 0 || !ppcNames[0])
+        return nullptr;
+    EnPixelFormat kFormat;
+    bool bMip;
+    u32 w, h, uFaces;
+    if (!ReadImageFileInfo(ppcNames[0], kFormat, bMip, w, h, uFaces) || uFaces != 1)
+        return nullptr;
+    EnPixelData* pk = new EnPixelData(w, h, kFormat, uCount, 1);
+    bool bOk = pk->GetNumMipmapLevels() == uCount && pk->GetStorageBlock();
+    EnObject* pkPalette = nullptr;
+    for (u32 l = 0; l < uCount && bOk; ++l) {
+        if (!ppcNames[l]) {
+            bOk = false;
+            break;
+        }
+        EnPointer<EnPixelData> spLevel(l == 0 && pkFirst ? pkFirst : ReadImageFile(ppcNames[l], nullptr));
+        if (!spLevel || !spLevel->GetStorageBlock() || spLevel->GetSizeInBytes(0) != pk->GetSizeInBytes(l)) {
+            bOk = false;
+            break;
+        }
+        std::memcpy(pk->GetPixels(l, 0), spLevel->GetPixels(0, 0), pk->GetSizeInBytes(l));
+        if (l == 0 && spLevel->GetPalette())
+            pkPalette = spLevel->GetPalette()->Clone();
+    }
+    if (!bOk) {
+        delete pk;
+        return nullptr;
+    }
+    if (IsPalette(kFormat))
+        pk->SetPalette(pkPalette);
+    else if (pkPalette)
+        delete pkPalette;
+    return pk;
+}
+
+// ---- Bump maps ----
+
+EnPixelData* EnDevImageConverter::ConvertToBumpMap(const EnPixelData& kS, const EnPixelFormat& kR)
+{
+    const bool bRgba = kS.GetPixelFormat() == F::RGBA32;
+    if ((!bRgba && kS.GetPixelFormat() != F::RGB24) || !kS.GetStorageBlock())
+        return nullptr;
+    const EnPixelFormat* pkOut;
+    if (kR == F::BUMPLUMA32_PLATFORM)
+        pkOut = &F::BUMPLUMA32_PLATFORM;
+    else if (bRgba || kR == F::BUMPLUMA32)
+        pkOut = &F::BUMPLUMA32;
+    else
+        pkOut = &F::BUMP16;
+    const u32 uLevels = kS.GetNumMipmapLevels();
+    EnPixelData* pk = new EnPixelData(kS.GetWidth(0), kS.GetHeight(0), *pkOut, uLevels, 1);
+    if (pk->GetNumMipmapLevels() != uLevels || !pk->GetStorageBlock()) {
+        delete pk;
+        return nullptr;
+    }
+    const u32 uIn = bRgba ? 4 : 3;
+    const u32 uOut = pkOut == &F::BUMP16 ? 2 : 4;
+    for (u32 l = 0; l < uLevels; ++l) {
+        const u32 w = kS.GetWidth(l), h = kS.GetHeight(l);
+        const u8* pS = kS.GetPixels(l, 0);
+        u8* pD = pk->GetPixels(l, 0);
+        auto Height = [&](u32 x, u32 y) { return i32(pS[(size_t(y) * w + x) * uIn]); };
+        for (u32 y = 0; y < h; ++y)
+            for (u32 x = 0; x < w; ++x) {
+                u8* q = pD + (size_t(y) * w + x) * uOut;
+                const i32 i = Height(x, y);
+                if (uOut == 4) {
+                    q[2] = bRgba ? pS[(size_t(y) * w + x) * uIn + 3] : u8(255);
+                    q[3] = u8(i);
+                }
+                if (w == 1)
+                    q[0] = 0;
+                else
+                    q[0] = u8(x + 1 < w ? Height(x + 1, y) - i : i - Height(x - 1, y));
+                if (h == 1)
+                    q[1] = 0;
+                else
+                    q[1] = u8(y + 1 < h ? Height(x, y + 1) - i : i - Height(x, y - 1));
+                if (pkOut == &F::BUMPLUMA32_PLATFORM) {
+                    const u8 a0 = q[0], a1 = q[1], a3 = q[3];
+                    q[0] = a3;
+                    q[1] = 255;
+                    q[2] = u8(a1 - 128);
+                    q[3] = u8(a0 - 128);
+                }
+            }
+    }
+    return pk;
+}
+
+// ---- Platform formats ----
+
+const EnPixelFormat* EnDevImageConverter::GetPlatformFormat(u32 eTarget, const EnTexture::FormatPreferences& kP,
+                                                            const EnPixelFormat& A, const EnPixelFormat& B) const
+{
+    const u32 eLayout = kP.m_ePixelLayout;
+    const u32 eAlpha = kP.m_eAlphaFmt;
+    const bool NONE = eAlpha == EnTexture::ALPHA_FORMAT_NONE, BINARY = eAlpha == EnTexture::ALPHA_FORMAT_BINARY,
+               SMOOTH = eAlpha == EnTexture::ALPHA_FORMAT_SMOOTH, DEFAULT = eAlpha == EnTexture::ALPHA_FORMAT_DEFAULT;
+    const bool bBPal = IsPalette(B);
+    const bool bBHasAlphaChannel = B.m_eFormat == F::FORMAT_PALALPHA || (!bBPal && B.GetBits(F::COMP_ALPHA) > 0);
+    if (eTarget == TARGET_ANY)
+        return ((bBPal || B.m_uBitsPerPixel == 16) && eLayout == EnTexture::LAYOUT_BUMPMAP) ? &F::RGBA32 : &B;
+    if (eTarget != TARGET_PALETTED_BE && eTarget != TARGET_CONSOLE_LE && eTarget != TARGET_CONSOLE_BE &&
+        eTarget != TARGET_DX9 && eTarget != TARGET_D3D10)
+        return nullptr;
+    const bool bAHas = A.m_eFormat == F::FORMAT_PALALPHA || (!IsPalette(A) && A.GetBits(F::COMP_ALPHA) > 0) ||
+                       ((eTarget == TARGET_PALETTED_BE || eTarget == TARGET_CONSOLE_LE) && IsDxt(A));
+    const EnPixelFormat* pkBDxt = OwnDxt(B);
+    const bool bPC = eTarget == TARGET_DX9 || eTarget == TARGET_D3D10;
+    const bool bDX9 = eTarget == TARGET_DX9;
+    switch (eLayout) {
+    case EnTexture::LAYOUT_PALETTE_8:
+    case EnTexture::LAYOUT_PALETTE_4:
+        if (eTarget == TARGET_PALETTED_BE) {
+            if (eLayout == EnTexture::LAYOUT_PALETTE_8)
+                return bAHas ? &F::PALA8 : &F::PAL8;
+            return bAHas ? &F::PALA4 : &F::PAL4;
+        }
+        if (eTarget == TARGET_CONSOLE_LE)
+            return bAHas ? &F::DXT5 : &F::DXT1;
+        return SMOOTH ? &F::DXT5 : &F::DXT1;
+    case EnTexture::LAYOUT_COLOR_16:
+        if (bDX9)
+            return BINARY ? &F::BGRA5551 : SMOOTH ? &F::BGRA4444 : &F::BGR565;
+        if (eTarget == TARGET_D3D10)
+            return BINARY ? &F::BGRA5551 : &F::BGR565;
+        if (eTarget == TARGET_CONSOLE_LE)
+            return bAHas ? &F::BGRA4444 : &F::BGR565;
+        if (eTarget == TARGET_CONSOLE_BE)
+            return (bAHas || IsDxt(A)) ? &F::BGRA4444 : &F::BGR565;
+        return bAHas ? &F::BGRA4443_BE : &F::BGR565_BE;
+    case EnTexture::LAYOUT_COLOR_32:
+        if (bDX9)
+            return NONE ? &F::BGRX32 : &F::BGRA32;
+        if (eTarget == TARGET_CONSOLE_LE)
+            return &F::BGRA32;
+        if (eTarget == TARGET_CONSOLE_BE)
+            return &F::ARGB32;
+        return &F::RGBA32;
+    case EnTexture::LAYOUT_COMPRESSED:
+        if (eTarget == TARGET_PALETTED_BE)
+            return B == F::DXT1 ? &F::DXT1 : &F::RGBA32;
+        if (pkBDxt)
+            return pkBDxt;
+        if (eTarget == TARGET_CONSOLE_LE)
+            return bAHas ? &F::DXT5 : &F::DXT1;
+        return SMOOTH ? &F::DXT5 : &F::DXT1;
+    case EnTexture::LAYOUT_BUMPMAP:
+        return eTarget == TARGET_PALETTED_BE ? &F::BUMPLUMA32_PLATFORM : &F::BUMPLUMA32;
+    case EnTexture::LAYOUT_SINGLE_8:
+        if (bPC)
+            return NONE ? &F::L8 : &F::A8;
+        if (eTarget == TARGET_CONSOLE_LE)
+            return &F::BGRA32;
+        if (eTarget == TARGET_CONSOLE_BE)
+            return &F::ARGB32;
+        return bAHas ? &F::I8A8 : &F::I8;
+    case EnTexture::LAYOUT_SINGLE_16:
+    case EnTexture::LAYOUT_SINGLE_32:
+    case EnTexture::LAYOUT_DOUBLE_32:
+    case EnTexture::LAYOUT_DOUBLE_64:
+        if (bPC) {
+            if (eLayout == EnTexture::LAYOUT_SINGLE_16)
+                return &F::R16F;
+            if (eLayout == EnTexture::LAYOUT_SINGLE_32)
+                return &F::R32F;
+            return eLayout == EnTexture::LAYOUT_DOUBLE_32 ? &F::RG16F : &F::RG32F;
+        }
+        if (eTarget == TARGET_CONSOLE_LE)
+            return &F::BGRA32;
+        if (eTarget == TARGET_CONSOLE_BE)
+            return &F::ARGB32;
+        return eLayout == EnTexture::LAYOUT_SINGLE_16 ? &F::I8A8 : &F::RGBA32;
+    case EnTexture::LAYOUT_FLOAT_32:
+        if (bDX9)
+            return &F::RGBA16F;
+        if (eTarget == TARGET_CONSOLE_LE)
+            return &F::BGRA32;
+        if (eTarget == TARGET_CONSOLE_BE)
+            return &F::RGBA16F_BE;
+        return &F::RGBA32;
+    case EnTexture::LAYOUT_FLOAT_64:
+        if (eTarget == TARGET_CONSOLE_BE)
+            return &F::RGBA16F_BE;
+        return eTarget == TARGET_PALETTED_BE ? &F::RGBA32 : &F::RGBA16F;
+    case EnTexture::LAYOUT_FLOAT_128:
+        if (eTarget == TARGET_CONSOLE_BE)
+            return &F::RGBA32F_BE;
+        return eTarget == TARGET_PALETTED_BE ? &F::RGBA32 : &F::RGBA32F;
+    case EnTexture::LAYOUT_SINGLE_4:
+        if (bPC)
+            return &B;
+        if (eTarget == TARGET_CONSOLE_LE)
+            return &F::BGRA32;
+        if (eTarget == TARGET_CONSOLE_BE)
+            return &F::ARGB32;
+        return bAHas ? &F::I4A4 : &F::I4;
+    default:
+        break;
+    }
+    // LAYOUT_DEFAULT (and layouts no table names): follow the source image.
+    const u32 uBits = B.m_uBitsPerPixel;
+    if (bPC) {
+        if (pkBDxt)
+            return pkBDxt;
+        if (bBPal)
+            return SMOOTH ? &F::DXT5 : &F::DXT1;
+        if (uBits == 16) {
+            if (BINARY)
+                return &F::BGRA5551;
+            if (bDX9 && (SMOOTH || (DEFAULT && bBHasAlphaChannel)))
+                return &F::BGRA4444;
+            return &F::BGR565;
+        }
+        if (uBits == 32) {
+            if (!bDX9)
+                return &F::RGBA32;
+            if (NONE)
+                return &F::BGRX32;
+            if (BINARY || SMOOTH)
+                return &F::BGRA32;
+            if (B.m_eFormat == F::FORMAT_RGB)
+                return &F::BGRX32;
+            return B.m_eFormat == F::FORMAT_RGBA ? &F::BGRA32 : &B;
+        }
+        return &B;
+    }
+    if (eTarget == TARGET_CONSOLE_LE) {
+        if (bBPal || pkBDxt)
+            return pkBDxt ? pkBDxt : bAHas ? &F::DXT5 : &F::DXT1;
+        if (uBits == 16)
+            return bAHas ? &F::BGRA4444 : &F::BGR565;
+        if (uBits == 64)
+            return &F::RGBA16F;
+        if (uBits == 128)
+            return &F::RGBA32F;
+        return &F::BGRA32;
+    }
+    if (eTarget == TARGET_CONSOLE_BE) {
+        if (bBPal || pkBDxt)
+            return pkBDxt ? pkBDxt : SMOOTH ? &F::DXT5 : &F::DXT1;
+        if (uBits == 16) {
+            if (NONE)
+                return &F::BGR565;
+            if (BINARY || SMOOTH)
+                return &F::BGRA4444;
+            return bBHasAlphaChannel ? &F::BGRA4444 : &F::BGR565;
+        }
+        if (B == F::RGBA16F || B == F::RGBA16F_BE)
+            return &F::RGBA16F_BE;
+        if (B == F::RGBA32F || B == F::RGBA32F_BE)
+            return &F::RGBA32F_BE;
+        return &F::ARGB32;
+    }
+    // TARGET_PALETTED_BE
+    if (pkBDxt)
+        return B == F::DXT1 ? &F::DXT1 : &F::RGBA32;
+    if (bBPal) {
+        if (uBits == 4)
+            return bAHas ? &F::PALA4 : &F::PAL4;
+        return bAHas ? &F::PALA8 : &F::PAL8;
+    }
+    if (uBits == 16)
+        return bAHas ? &F::BGRA4443_BE : &F::BGR565_BE;
+    if (B.m_eFormat == F::FORMAT_ONE_CHANNEL && uBits == 4)
+        return bAHas ? &F::I4A4 : &F::I4;
+    if (B.m_eFormat == F::FORMAT_ONE_CHANNEL && uBits == 8)
+        return bAHas ? &F::I8A8 : &F::I8;
+    return &F::RGBA32;
+}
+
+EnPixelData* EnDevImageConverter::ConvertToPlatformFormat(u32 eTarget, const EnTexture::FormatPreferences& kPrefs,
+                                                          EnPixelData& kData, const EnPixelFormat& kSource)
+{
+    const EnPixelFormat* pkF = GetPlatformFormat(eTarget, kPrefs, kData.GetPixelFormat(), kSource);
+    if (!pkF)
+        return nullptr;
+    if (pkF == &kData.GetPixelFormat() || *pkF == kData.GetPixelFormat())
+        return &kData;
+    if (!CanConvertPixelData(kData.GetPixelFormat(), *pkF))
+        return nullptr;
+    EnPixelData* pk = new EnPixelData(kData.GetWidth(0), kData.GetHeight(0), *pkF, kData.GetNumMipmapLevels(),
+                                      kData.GetNumFaces());
+    if (!ConvertPixelDataFormat(*pk, kData, -1)) {
+        delete pk;
+        return nullptr;
+    }
+    return pk;
 }

@@ -4,6 +4,8 @@
 #include "engine/frame/EnPalette.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnByteStream.h"
+#include "engine/main/EnFile.h"
+#include "engine/main/EnMemoryByteStream.h"
 
 #include <strings.h>
 
@@ -35,6 +37,21 @@ bool EnImageFileReader::Skip(EnByteStream& kFile, u64 uCount)
         if (kFile.Read(au, uChunk) != uChunk)
             return false;
         uCount -= uChunk;
+    }
+    return true;
+}
+
+bool EnImageFileReader::HasAtLeast(EnByteStream& kFile, u64 uCount)
+{
+    if (auto* pkMemory = dynamic_cast<EnMemoryByteStream*>(&kFile)) {
+        const u64 uLeft = pkMemory->GetOffset() < pkMemory->GetEnd() ? pkMemory->GetEnd() - pkMemory->GetOffset() : 0;
+        return uLeft >= uCount;
+    }
+    if (auto* pkFile = dynamic_cast<EnFile*>(&kFile)) {
+        const u64 uSize = pkFile->GetFileSize();
+        const u64 uAt = pkFile->GetPosition();
+        // A size of 0 means the size is unknown, not that the file is empty.
+        return uSize == 0 || (uSize > uAt && uSize - uAt >= uCount);
     }
     return true;
 }

@@ -33,6 +33,9 @@ protected:
     static bool ReadExact(EnByteStream& kFile, void* pBuffer, u64 uCount);
     // Reads and drops uCount bytes; false when the file ends first.
     static bool Skip(EnByteStream& kFile, u64 uCount);
+    // False when the stream is known to hold fewer than uCount bytes past its position (files and memory streams
+    // know it), so a header that promises more is refused before its pixels are allocated.
+    static bool HasAtLeast(EnByteStream& kFile, u64 uCount);
     // Level 0 of the given size and format: pkReuse when it matches, else new data of one level and one face.
     static EnPixelData* ReuseOrCreate(EnPixelData* pkReuse, u32 uWidth, u32 uHeight, const EnPixelFormat& kFormat);
     // A palette of max(uEntries, uMinimum) entries, those past uEntries opaque black, so every index is in range.

@@ -107,7 +107,14 @@ public:
     void SetMaxFogValue(f32 value) override { m_fMaxFog = value; }
     // Up to 16, as a typical device.
     void SetMaxAnisotropy(u16 value) override { SetMaxAnisotropyValue(value < 1 ? 1 : (value > 16 ? 16 : value)); }
-    bool CreateSourceTextureRendererData(EnSourceTexture*) override { return false; }
+    // Counted; answers SetSourceTextureAnswer's value (true at first) and makes no data.
+    bool CreateSourceTextureRendererData(EnSourceTexture*) override
+    {
+        ++m_uSourceTextureCalls;
+        return m_bSourceTextureAnswer;
+    }
+    u32 GetSourceTextureCalls() const { return m_uSourceTextureCalls; }
+    void SetSourceTextureAnswer(bool b) { m_bSourceTextureAnswer = b; }
     bool CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32 flags) override;
     bool CreateSourceCubeMapRendererData(EnSourceCubeMap*) override { return false; }
     bool CreateRenderedCubeMapRendererData(EnRenderedCubeMap* cubeMap) override;
@@ -210,5 +217,7 @@ private:
     EnFrustum m_kFrustum;
     EnRectF m_kCameraViewport;
     u32 m_uPaletteDataCalls = 0;
+    u32 m_uSourceTextureCalls = 0;
+    bool m_bSourceTextureAnswer = true;
     EnPalette* m_pkLastPalette = nullptr;
 };

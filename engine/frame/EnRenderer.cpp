@@ -338,6 +338,12 @@ void EnRenderer::SetErrorShader(EnShader* shader)
     m_pkErrorShader = shader;
 }
 
+void EnRenderer::SetDefaultProgramCache(EnFragmentMaterial* material)
+{
+    if (ms_pkRenderer && material)
+        ms_pkRenderer->SetupDefaultProgramCache(material);
+}
+
 void EnRenderer::SetupDefaultProgramCache(EnFragmentMaterial* material)
 {
     SetupProgramCache(material, s_uDefaultCacheFlags,

@@ -278,12 +278,16 @@ public:
     // The pixels of the data and the row pitch in bytes; null when they cannot be locked.
     virtual void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) = 0;
     virtual bool UnLockDynamicTexture(EnTexture::RendererData* data) = 0;
-    virtual EnShader* CreateFragmentShader(EnMaterialDescriptor* descriptor) = 0;
-    // Gives a fragment material its vertex and pixel program caches.
-    virtual void SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory) = 0;
+    // A new fragment shader holding the descriptor; none in the base.
+    virtual EnShader* CreateFragmentShader(EnMaterialDescriptor*) { return nullptr; }
+    // Gives a fragment material one program cache per program type the renderer supports; nothing in the base.
+    virtual void SetupProgramCache(EnFragmentMaterial*, u32 /*flags*/, const char* /*directory*/) {}
     // SetupProgramCache with the material library's default flags and directory.
     virtual void SetupDefaultProgramCache(EnFragmentMaterial* material);
-    virtual EnShader* CreateShadowWriteShader(EnMaterialDescriptor* descriptor) = 0;
+    // A new shadow-write shader for the descriptor; none in the base.
+    virtual EnShader* CreateShadowWriteShader(EnMaterialDescriptor*) { return nullptr; }
+    // SetupDefaultProgramCache on the current renderer; nothing without one.
+    static void SetDefaultProgramCache(EnFragmentMaterial* material);
     // Set by shadow render clicks before rendering casters.
     virtual void SetRenderBackfacesForShadows(bool render) = 0;
     virtual void SetActiveShadowTechnique(EnShadowTechnique* technique);

@@ -1,16 +1,26 @@
-// EnSourceTexture: creation from a name or from bytes, level sizes, the pixels' lifetime and the scene-file record.
+// EnSourceTexture: creation from a name, from pixel data or from bytes, reading on demand through the converter,
+// the renderer data, the pixels' lifetime and the scene-file record with its shared-file links.
 #include "engine/frame/EnSourceTexture.h"
 
-#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnImageConverter.h"
+#include "engine/frame/EnNoiseTexture.h"
 #include "engine/frame/EnPalette.h"
 #include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderer.h"
+#include "engine/frame/EnSourceCubeMap.h"
 
-#include "engine/main/EnMemAllocator.h"
+#include "engine/main/EnFile.h"
+#include "engine/main/EnPath.h"
 #include "engine/main/EnStaticDataManager.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
 #include <cstring>
+
+EnCriticalSection EnSourceTexture::ms_kLock;
+bool EnSourceTexture::ms_bPreloadRendererData = true;
+bool EnSourceTexture::ms_bReleaseAppPixelData = true;
+bool EnSourceTexture::ms_bReleasePersistentData = true;
 
 namespace
 {
@@ -28,37 +38,65 @@ bool IsBlockCompressed(u32 eFormat)
 }
 } // namespace
 
-EnSourceTexture* EnSourceTexture::Create(const char* pcFileName, const FormatPreferences& kPrefs)
+void EnSourceTexture::SetNames(const char* pcFileName)
+{
+    char ac[EN_MAX_PATH];
+    std::strncpy(ac, pcFileName, sizeof(ac) - 1);
+    ac[sizeof(ac) - 1] = 0;
+    EnImageConverter::NormalizeFileName(ac);
+    m_kFileName = ac;
+    char acPlatform[EN_MAX_PATH];
+    m_kPlatformFileName = EnImageConverter::ConvertFilenameToPlatformSpecific(ac, acPlatform, sizeof(acPlatform))
+                              ? EnFixedString(acPlatform)
+                              : m_kFileName;
+}
+
+EnSourceTexture* EnSourceTexture::Create(const char* pcFileName, const FormatPreferences& kPrefs, bool bLoadDirect,
+                                         bool bPersistent)
 {
     if (!pcFileName)
         return nullptr;
-    EnSourceTexture* pk = new EnSourceTexture;
-    pk->m_kFormatPrefs = kPrefs;
-    pk->m_kFileName = pcFileName;
-    return pk;
+    EnPointer<EnSourceTexture> sp(new EnSourceTexture);
+    sp->m_kFormatPrefs = kPrefs;
+    sp->m_bLoadDirect = bLoadDirect;
+    sp->m_bPersistent = bPersistent;
+    sp->SetNames(pcFileName);
+    if (ms_bPreloadRendererData && !sp->CreateRendererData())
+        return nullptr;
+    return sp.Detach();
+}
+
+EnSourceTexture* EnSourceTexture::Create(EnPixelData* pkData, const FormatPreferences& kPrefs)
+{
+    if (!pkData)
+        return nullptr;
+    EnPointer<EnSourceTexture> sp(new EnSourceTexture);
+    sp->m_kFormatPrefs = kPrefs;
+    sp->m_spPixelData = pkData;
+    if (ms_bPreloadRendererData && !sp->CreateRendererData())
+        return nullptr;
+    return sp.Detach();
 }
 
 EnSourceTexture* EnSourceTexture::Create(const Shape& kShape, const u8* pData, u64 uSize,
                                          const FormatPreferences& kPrefs)
 {
     const u64 uNeeded = GetImageSize(kShape);
-    if (!pData || uNeeded == 0 || uSize < uNeeded)
+    if (!pData || uNeeded == 0 || uSize < uNeeded || kShape.m_uLevels > EnPixelData::MAX_MIPMAP_LEVELS ||
+        (kShape.m_uFaces != 1 && kShape.m_uFaces != EnPixelData::MAX_FACES))
         return nullptr;
-    u8* pCopy = static_cast<u8*>(EnMemMalloc(size_t(uNeeded)));
-    if (!pCopy)
+    EnPointer<EnPixelData> spData(
+        new EnPixelData(kShape.m_uWidth, kShape.m_uHeight, kShape.m_kFormat, kShape.m_uLevels, kShape.m_uFaces));
+    if (spData->GetTotalSize() != uNeeded || !spData->GetStorageBlock())
         return nullptr;
-    std::memcpy(pCopy, pData, size_t(uNeeded));
-    EnSourceTexture* pk = new EnSourceTexture;
-    pk->m_kFormatPrefs = kPrefs;
-    pk->m_kShape = kShape;
-    pk->m_pPixels = pCopy;
-    pk->m_uPixelBytes = uNeeded;
-    return pk;
+    std::memcpy(spData->GetPixels(0, 0), pData, size_t(uNeeded));
+    return Create(spData, kPrefs);
 }
 
 EnSourceTexture::~EnSourceTexture()
 {
-    DestroyAppPixelData();
+    m_spPixelData = nullptr;
+    m_spPersistentData = nullptr;
 }
 
 u64 EnSourceTexture::GetLevelSize(const Shape& kShape, u32 uLevel)
@@ -72,7 +110,9 @@ u64 EnSourceTexture::GetLevelSize(const Shape& kShape, u32 uLevel)
         const u64 uBlocks = ((w + 3) / 4) * ((h + 3) / 4);
         return uBlocks * (eFormat == EnPixelFormat::FORMAT_DXT1 ? 8 : 16);
     }
-    return (w * h * kShape.m_kFormat.m_uBitsPerPixel + 7) / 8;
+    if (kShape.m_kFormat.m_uBitsPerPixel < 8)
+        return w * h / 2;
+    return w * h * (kShape.m_kFormat.m_uBitsPerPixel / 8);
 }
 
 u64 EnSourceTexture::GetImageSize(const Shape& kShape)
@@ -83,36 +123,108 @@ u64 EnSourceTexture::GetImageSize(const Shape& kShape)
     return uSize * kShape.m_uFaces;
 }
 
+void EnSourceTexture::LoadPixelDataFromFile()
+{
+    if (m_kFileName.IsNull() || m_spPixelData || m_spPersistentData)
+        return;
+    EnImageConverter* pkConverter = EnImageConverter::GetImageConverter();
+    if (!pkConverter || m_kPlatformFileName.IsNull())
+        return;
+    m_spPixelData = pkConverter->ReadImageFile(m_kPlatformFileName.GetString(), nullptr);
+}
+
+void EnSourceTexture::DestroyAppPixelData()
+{
+    if (m_spPixelData)
+        m_kDroppedFormat = m_spPixelData->GetPixelFormat();
+    m_spPixelData = nullptr;
+    if (ms_bReleasePersistentData)
+        m_spPersistentData = nullptr;
+}
+
+bool EnSourceTexture::CreateRendererData()
+{
+    if (EnRenderer* pkRenderer = EnRenderer::GetRenderer()) {
+        if (!pkRenderer->CreateSourceTextureRendererData(this))
+            return false;
+    }
+    if (ms_bReleaseAppPixelData && m_pkRendererData && m_bStatic)
+        DestroyAppPixelData();
+    return true;
+}
+
 u32 EnSourceTexture::GetWidth() const
 {
     if (m_pkRendererData)
         return m_pkRendererData->GetWidth();
-    return m_pPixels ? m_kShape.m_uWidth : 0;
+    if (m_spPersistentData && m_spPersistentData->GetMipmapLevels() && m_spPersistentData->GetWidths())
+        return m_spPersistentData->GetWidths()[0];
+    return m_spPixelData ? m_spPixelData->GetWidth(0) : 0;
 }
 
 u32 EnSourceTexture::GetHeight() const
 {
     if (m_pkRendererData)
         return m_pkRendererData->GetHeight();
-    return m_pPixels ? m_kShape.m_uHeight : 0;
+    if (m_spPersistentData && m_spPersistentData->GetMipmapLevels() && m_spPersistentData->GetHeights())
+        return m_spPersistentData->GetHeights()[0];
+    return m_spPixelData ? m_spPixelData->GetHeight(0) : 0;
+}
+
+EnSourceTexture::Shape EnSourceTexture::GetShape() const
+{
+    Shape k;
+    if (m_spPixelData) {
+        k.m_uWidth = m_spPixelData->GetWidth(0);
+        k.m_uHeight = m_spPixelData->GetHeight(0);
+        k.m_kFormat = m_spPixelData->GetPixelFormat();
+        k.m_uLevels = m_spPixelData->GetNumMipmapLevels();
+        k.m_uFaces = m_spPixelData->GetNumFaces();
+    }
+    return k;
+}
+
+const EnPixelFormat& EnSourceTexture::GetPixelFormat() const
+{
+    if (m_spPixelData)
+        return m_spPixelData->GetPixelFormat();
+    if (m_spPersistentData)
+        return m_spPersistentData->GetPixelFormat();
+    return m_kDroppedFormat;
 }
 
 u64 EnSourceTexture::GetPixelDataSize() const
 {
-    return m_pPixels ? GetLevelSize(m_kShape, 0) * m_kShape.m_uFaces : 0;
+    return m_spPixelData ? u64(m_spPixelData->GetSizeInBytes(0)) * m_spPixelData->GetNumFaces() : 0;
 }
 
-void EnSourceTexture::DestroyAppPixelData()
+void EnSourceTexture::SetPersistentData(EnPersistentSrcTextureRendererData* pk)
 {
-    EnMemFree(m_pPixels);
-    m_pPixels = nullptr;
-    m_uPixelBytes = 0;
+    m_spPersistentData = pk;
+}
+
+EnObject* EnSourceTexture::GetLinkedData() const
+{
+    if (m_bPersistent && m_spPersistentData)
+        return m_spPersistentData;
+    return m_spPixelData;
 }
 
 void EnSourceTexture::SetLinkedData(EnObject* pkData, bool bPersistent)
 {
-    m_spLinkedData = pkData;
-    m_bPersistent = pkData && bPersistent;
+    // Held for the call: an object of neither kind is released, not leaked.
+    EnPointer<EnObject> spHold(pkData);
+    m_spPersistentData = nullptr;
+    m_spPixelData = nullptr;
+    m_bPersistent = false;
+    if (bPersistent) {
+        if (auto* pk = EnDynamicCast<EnPersistentSrcTextureRendererData>(pkData)) {
+            m_spPersistentData = pk;
+            m_bPersistent = true;
+        }
+    } else {
+        m_spPixelData = EnDynamicCast<EnPixelData>(pkData);
+    }
 }
 
 // ---- Scene-file record ----
@@ -122,19 +234,60 @@ EnObject* EnSourceTexture::CreateObject(const char* const*, u32)
     return new EnSourceTexture;
 }
 
-void EnSourceTexture::StreamLoad(EnStream& kStream)
+void EnSourceTexture::ReadPreferencesAndStatic(EnStream& kStream)
 {
-    EnTexture::StreamLoad(kStream);
-    const u32 V = kStream.GetFileVersion();
-    kStream.ReadBool(); // external: follows from whether data is linked
-    kStream.LoadFixedString(m_kFileName);
-    kStream.ReadLinkID();
-    m_bLinkPending = true;
     kStream.Read(m_kFormatPrefs.m_ePixelLayout);
     // The file stores the mipmap format before the alpha format.
     kStream.Read(m_kFormatPrefs.m_eMipMapped);
     kStream.Read(m_kFormatPrefs.m_eAlphaFmt);
     m_bStatic = kStream.ReadBool();
+}
+
+void EnSourceTexture::StreamLoad(EnStream& kStream)
+{
+    EnTexture::StreamLoad(kStream);
+    const u32 V = kStream.GetFileVersion();
+    const bool bExternal = kStream.ReadBool();
+    // Redirecting the links drops the stream's reference to this texture: it lives until this load returns.
+    EnPointer<EnSourceTexture> spKeep;
+    kStream.LoadFixedString(m_kFileName);
+    kStream.ReadLinkID();
+    m_bLinkPending = true;
+    if (!m_kFileName.IsNull()) {
+        m_kPlatformFileName = EnImageConverter::ConvertFilenameToPlatformSpecific(m_kFileName);
+        if (bExternal) {
+            // A texture the palette already holds under a candidate name replaces this one; else the first
+            // candidate that exists names this one in the palette.
+            EnFileLocator& kPath = kStream.GetSearchPath();
+            char ac[EN_MAX_PATH];
+            bool bDone = false;
+            kPath.SetFilePath(m_kPlatformFileName.GetString());
+            kPath.Reset();
+            while (!bDone && kPath.GetNextPath(ac, sizeof(ac))) {
+                if (EnObject* pkHeld = kStream.GetTexture(ac, this)) {
+                    m_kPlatformFileName = ac;
+                    spKeep = this;
+                    kStream.ReplaceLoadedObject(pkHeld, true);
+                    bDone = true;
+                }
+            }
+            kPath.Reset();
+            while (!bDone && kPath.GetNextPath(ac, sizeof(ac))) {
+                if (EnFile::GetPathKind(ac) == EN_PATH_FILE) {
+                    m_kPlatformFileName = ac;
+                    kStream.SetTexture(ac, this);
+                    bDone = true;
+                }
+            }
+            kPath.Reset();
+        } else if (EnObject* pkHeld = kStream.GetTexture(m_kPlatformFileName.GetString(), this)) {
+            spKeep = this;
+            kStream.ReplaceLoadedObject(pkHeld, true);
+        } else {
+            kStream.SetTexture(m_kPlatformFileName.GetString(), this);
+        }
+    }
+    ReadPreferencesAndStatic(kStream);
     if (V >= FIRST_WITH_LOAD_DIRECT)
         m_bLoadDirect = kStream.ReadBool();
     if (V >= FIRST_WITH_PERSISTENT)
@@ -150,10 +303,30 @@ void EnSourceTexture::StreamLink(EnStream& kStream)
     EnObject* pkLinked = kStream.ResolveLinkID();
     // Persistent renderer data or pixel data, as the flag says; anything else (the texture itself included) is no
     // texture data.
-    m_spLinkedData = m_bPersistent ? EnObject::IsKindOf(&EnClassRecords::EnPersistentSrcTextureRendererData, pkLinked)
-                                   : EnDynamicCast<EnPixelData>(pkLinked);
-    if (!m_spLinkedData)
+    if (kStream.GetFileVersion() >= FIRST_WITH_PERSISTENT && m_bPersistent) {
+        m_spPersistentData = EnDynamicCast<EnPersistentSrcTextureRendererData>(pkLinked);
+        m_spPixelData = nullptr;
+        if (!m_spPersistentData)
+            m_bPersistent = false;
+    } else {
+        m_spPixelData = EnDynamicCast<EnPixelData>(pkLinked);
+        m_spPersistentData = nullptr;
         m_bPersistent = false;
+    }
+}
+
+void EnSourceTexture::PostLinkObject(EnStream& kStream)
+{
+    if (!ms_bPreloadRendererData)
+        return;
+    if (!m_kPlatformFileName.IsNull()) {
+        EnObject* pkHeld = kStream.GetTexture(m_kPlatformFileName.GetString(), this);
+        if (pkHeld && pkHeld != this)
+            return;
+    }
+    ms_kLock.Lock();
+    CreateRendererData();
+    ms_kLock.Unlock();
 }
 
 bool EnSourceTexture::RegisterStreamables(EnStream& kStream)
@@ -161,17 +334,22 @@ bool EnSourceTexture::RegisterStreamables(EnStream& kStream)
     if (!EnTexture::RegisterStreamables(kStream))
         return false;
     kStream.RegisterFixedString(m_kFileName);
-    if (m_spLinkedData)
-        m_spLinkedData->RegisterStreamables(kStream);
+    if (m_spPersistentData)
+        m_spPersistentData->RegisterStreamables(kStream);
+    else if (m_spPixelData)
+        m_spPixelData->RegisterStreamables(kStream);
     return true;
 }
 
 void EnSourceTexture::StreamSave(EnStream& kStream)
 {
     EnTexture::StreamSave(kStream);
-    kStream.WriteBool(!m_spLinkedData);
+    kStream.WriteBool(!m_spPersistentData && !m_spPixelData);
     kStream.SaveSharedString(m_kFileName);
-    kStream.SaveLinkID(m_spLinkedData);
+    if (m_bPersistent)
+        kStream.SaveLinkID(m_spPersistentData);
+    else
+        kStream.SaveLinkID(m_spPixelData);
     kStream.Write(m_kFormatPrefs.m_ePixelLayout);
     kStream.Write(m_kFormatPrefs.m_eMipMapped);
     kStream.Write(m_kFormatPrefs.m_eAlphaFmt);
@@ -180,17 +358,20 @@ void EnSourceTexture::StreamSave(EnStream& kStream)
     kStream.WriteBool(m_bPersistent);
 }
 
-// The linked data is compared by presence.
-bool EnSourceTexture::IsEqual(EnObject* pkOther)
+bool EnSourceTexture::EqualsSource(EnSourceTexture* pk)
 {
-    if (!EnTexture::IsEqual(pkOther))
-        return false;
-    auto* pk = static_cast<EnSourceTexture*>(pkOther);
-    return pk->m_kFileName == m_kFileName && pk->m_kFormatPrefs.m_ePixelLayout == m_kFormatPrefs.m_ePixelLayout &&
+    auto bSame = [](EnObject* a, EnObject* b) { return (!a && !b) || (a && b && a->IsEqual(b)); };
+    return pk->m_kFileName == m_kFileName && bSame(pk->m_spPixelData, m_spPixelData) &&
+           bSame(pk->m_spPersistentData, m_spPersistentData) &&
+           pk->m_kFormatPrefs.m_ePixelLayout == m_kFormatPrefs.m_ePixelLayout &&
            pk->m_kFormatPrefs.m_eAlphaFmt == m_kFormatPrefs.m_eAlphaFmt &&
            pk->m_kFormatPrefs.m_eMipMapped == m_kFormatPrefs.m_eMipMapped && pk->m_bStatic == m_bStatic &&
-           pk->m_bLoadDirect == m_bLoadDirect && pk->m_bPersistent == m_bPersistent &&
-           (pk->m_spLinkedData != nullptr) == (m_spLinkedData != nullptr);
+           pk->m_bLoadDirect == m_bLoadDirect && pk->m_bPersistent == m_bPersistent;
+}
+
+bool EnSourceTexture::IsEqual(EnObject* pkOther)
+{
+    return EnTexture::IsEqual(pkOther) && EqualsSource(static_cast<EnSourceTexture*>(pkOther));
 }
 
 void EnSourceTexture::GetViewerStrings(EnViewerStringArray* pkStrings)
@@ -216,9 +397,13 @@ void EnFrameSDM::Init()
         return;
     s_bInitialized = true;
     EnStream::RegisterCreateFunction("EnSourceTexture", &EnSourceTexture::CreateObject);
+    EnStream::RegisterCreateFunction("EnSourceCubeMap", &EnSourceCubeMap::CreateObject);
     EnStream::RegisterCreateFunction("EnPixelData", &EnPixelData::CreateObject);
     EnStream::RegisterCreateFunction("EnPalette", &EnPalette::CreateObject);
     EnRenderListProcessor::CreateDefault();
+    EnImageConverter::CreateDefault();
+    EnTexture::InitPlaceholders();
+    EnNoiseTexture::ms_kGreyscaleNoiseName = "GreyscaleNoise";
 }
 
 void EnFrameSDM::Shutdown()
@@ -226,8 +411,12 @@ void EnFrameSDM::Shutdown()
     if (!s_bInitialized)
         return;
     EnStream::UnregisterCreateFunction("EnSourceTexture");
+    EnStream::UnregisterCreateFunction("EnSourceCubeMap");
     EnStream::UnregisterCreateFunction("EnPixelData");
     EnStream::UnregisterCreateFunction("EnPalette");
     EnRenderListProcessor::DestroyDefault();
+    EnImageConverter::ReleaseDefault();
+    EnTexture::ShutdownPlaceholders();
+    EnNoiseTexture::ms_kGreyscaleNoiseName = EnFixedString();
     s_bInitialized = false;
 }

@@ -1,8 +1,14 @@
 // EnTexture: the base of every texture: format preferences that tell a renderer how to store the image, the
-// renderer's own data for it, and membership in the process-wide list of live textures.
+// renderer's own data for it, membership in the process-wide list of live textures, and the placeholder images a
+// renderer shows in place of a texture it cannot create (their colours tell why).
 #pragma once
 
+#include "engine/main/EnColor.h"
+#include "engine/main/EnCriticalSection.h"
 #include "engine/main/EnObjectNET.h"
+#include "engine/main/EnPixelFormat.h"
+
+class EnPixelData;
 
 class EnTexture : public EnObjectNET
 {
@@ -18,6 +24,16 @@ public:
         LAYOUT_BUMPMAP = 4,
         LAYOUT_PALETTE_4 = 5,
         LAYOUT_DEFAULT = 6,
+        LAYOUT_SINGLE_8 = 7,
+        LAYOUT_SINGLE_16 = 8,
+        LAYOUT_SINGLE_32 = 9,
+        LAYOUT_DOUBLE_32 = 10,
+        LAYOUT_DOUBLE_64 = 11,
+        LAYOUT_FLOAT_32 = 12,
+        LAYOUT_FLOAT_64 = 13,
+        LAYOUT_FLOAT_128 = 14,
+        LAYOUT_SINGLE_4 = 15,
+        LAYOUT_DEPTH = 16, // the texture's own buffer is a depth/stencil buffer
     };
     enum AlphaFormat : u32
     {
@@ -39,6 +55,18 @@ public:
         u32 m_eAlphaFmt = ALPHA_FORMAT_DEFAULT;
         u32 m_eMipMapped = MIPMAP_DEFAULT;
     };
+
+    // Placeholder codes: the top bit set, the low bits index the cache.
+    enum : u32
+    {
+        PLACEHOLDER_NONE = 0x80000000,
+        PLACEHOLDER_CUBE_FAILED = 0x80000002,
+        PLACEHOLDER_BAD_FORMAT = 0x80000004,
+        PLACEHOLDER_MISSING_FILE = 0x80000005,
+        PLACEHOLDER_BAD_SIZE = 0x80000006,
+        PLACEHOLDER_CACHE_SIZE = 14,
+    };
+    using PlaceholderGenerator = EnPixelData* (*)(EnTexture* pkTexture, u32 uCode);
 
     // The renderer's object for a texture; owned by the texture.
     class RendererData
@@ -73,10 +101,33 @@ public:
     // Takes the data; the previous data is deleted.
     void SetRendererData(RendererData* pkData);
 
-    // The list, oldest first; walk it only while no other thread creates or destroys textures.
+    // The list, oldest first; walk it under GetListLock.
     static EnTexture* GetListHead() { return ms_pkHead; }
+    static EnTexture* GetListTail() { return ms_pkTail; }
     EnTexture* GetListNext() const { return m_pkNext; }
+    EnTexture* GetListPrev() const { return m_pkPrev; }
     static u32 GetListCount();
+    static EnCriticalSection& GetListLock();
+
+    // Whether MIPMAP_DEFAULT asks the renderers for mipmaps; the game sets it at engine start-up.
+    static bool ms_bMipmapByDefault;
+    static const FormatPreferences ms_kDefaultPreferences;
+    // Whether a renderer builds mipmaps for these preferences.
+    static bool WantsMipmaps(const FormatPreferences& k);
+
+    // Null for codes without the top bit; otherwise the installed generator's image (the default one installed
+    // first when none is).
+    static EnPixelData* GetPlaceholderPixelData(EnTexture* pkTexture, u32 uCode);
+    static void SetPlaceholderGenerator(PlaceholderGenerator pfn);
+    // The cached checker of the code's colours; null for indices of 14 and more.
+    static EnPixelData* GeneratePlaceholderPixelData(EnTexture* pkTexture, u32 uCode);
+    // 32 x 32, one level, two 16 x 16 squares of each colour.
+    static EnPixelData* CreateCheckerPixelData(const EnColorA& kA, const EnColorA& kB, const EnPixelFormat& kFormat,
+                                               u32 uFaces);
+    // The format later placeholders are built in; the cached ones are released.
+    static void SetPlaceholderFormat(const EnPixelFormat& kFormat);
+    static void InitPlaceholders();
+    static void ShutdownPlaceholders();
 
 protected:
     FormatPreferences m_kFormatPrefs;

@@ -78,26 +78,58 @@ bool EnTgaImageFileReader::ReadHeader(EnByteStream& kFile, u32& uWidth, u32& uHe
     return true;
 }
 
+bool EnTgaImageFileReader::Take(EnByteStream& kFile, u8* pDst, u32 uCount)
+{
+    while (uCount > 0) {
+        if (m_uInputAt == m_uInputEnd) {
+            // Large reads go straight to the destination; small ones refill the buffer.
+            if (uCount >= INPUT_CHUNK)
+                return ReadExact(kFile, pDst, uCount);
+            if (m_kInput.size() < INPUT_CHUNK)
+                m_kInput.resize(INPUT_CHUNK);
+            m_uInputAt = 0;
+            m_uInputEnd = kFile.Read(m_kInput.data(), INPUT_CHUNK);
+            if (m_uInputEnd == 0)
+                return false;
+        }
+        const u32 uTake = uCount < m_uInputEnd - m_uInputAt ? uCount : m_uInputEnd - m_uInputAt;
+        std::memcpy(pDst, m_kInput.data() + m_uInputAt, uTake);
+        m_uInputAt += uTake;
+        pDst += uTake;
+        uCount -= uTake;
+    }
+    return true;
+}
+
 bool EnTgaImageFileReader::ReadRow(EnByteStream& kFile, u8* puRow)
 {
     if (!m_bRle)
-        return ReadExact(kFile, puRow, m_uBytesPerPixel ? u64(m_uWidth) * m_uBytesPerPixel : m_uWidth / 2);
+        return Take(kFile, puRow, m_uBytesPerPixel ? m_uWidth * m_uBytesPerPixel : m_uWidth / 2);
     const u32 uBpp = m_uBytesPerPixel;
     for (u32 x = 0; x < m_uWidth;) {
         if (m_uRunLeft == 0) {
             u8 h = 0;
-            if (!ReadExact(kFile, &h, 1))
+            if (m_uInputAt < m_uInputEnd)
+                h = m_kInput[m_uInputAt++];
+            else if (!Take(kFile, &h, 1))
                 return false;
             m_bRun = (h & 0x80) != 0;
             m_uRunLeft = (h & 0x7F) + 1u;
-            if (m_bRun && !ReadExact(kFile, m_auRunPixel, uBpp))
+            if (m_bRun && !Take(kFile, m_auRunPixel, uBpp))
                 return false;
         }
         u32 uTake = m_uWidth - x < m_uRunLeft ? m_uWidth - x : m_uRunLeft;
+        u8* pOut = puRow + size_t(x) * uBpp;
         if (m_bRun) {
-            for (u32 i = 0; i < uTake; ++i)
-                std::memcpy(puRow + size_t(x + i) * uBpp, m_auRunPixel, uBpp);
-        } else if (!ReadExact(kFile, puRow + size_t(x) * uBpp, u64(uTake) * uBpp)) {
+            if (uBpp == 4) {
+                for (u32 i = 0; i < uTake; ++i)
+                    std::memcpy(pOut + 4 * i, m_auRunPixel, 4);
+            } else {
+                for (u32 i = 0; i < uTake; ++i)
+                    for (u32 b = 0; b < uBpp; ++b)
+                        pOut[i * uBpp + b] = m_auRunPixel[b];
+            }
+        } else if (!Take(kFile, pOut, uTake * uBpp)) {
             return false;
         }
         x += uTake;
@@ -137,11 +169,12 @@ void EnTgaImageFileReader::ExpandRow(const u8* p, u8* pDst) const
         }
         break;
     default:
+        // B, G, R, A to R, G, B, A on whole words, which the compiler vectorises.
         for (u32 x = 0; x < w; ++x) {
-            pDst[4 * x] = p[4 * x + 2];
-            pDst[4 * x + 1] = p[4 * x + 1];
-            pDst[4 * x + 2] = p[4 * x];
-            pDst[4 * x + 3] = p[4 * x + 3];
+            u32 v;
+            std::memcpy(&v, p + 4 * x, 4);
+            v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+            std::memcpy(pDst + 4 * x, &v, 4);
         }
         break;
     }
@@ -189,6 +222,12 @@ EnPixelData* EnTgaImageFileReader::ReadFile(EnByteStream& kFile, EnPixelData* pk
         }
         uMapEntries = m_uMapLength;
     }
+    // The fewest bytes the pixels can take: raw rows, or packets of at most 128 pixels each.
+    const u64 uTexels = u64(w) * h;
+    const u64 uLeast = m_bRle ? (uTexels + 127) / 128 * (1 + m_uBytesPerPixel)
+                              : (m_uBytesPerPixel ? uTexels * m_uBytesPerPixel : uTexels / 2);
+    if (!HasAtLeast(kFile, uLeast))
+        return nullptr;
     EnPixelData* pk = ReuseOrCreate(pkReuse, w, h, kFormat);
     if (m_bMapped)
         pk->SetPalette(CreatePadded(m_bAlpha, m_kMap.data(), uMapEntries, m_uDepth == 4 ? 16 : 256));
@@ -197,6 +236,8 @@ EnPixelData* EnTgaImageFileReader::ReadFile(EnByteStream& kFile, EnPixelData* pk
     if (m_kRow.size() < uRowBytes)
         m_kRow.resize(uRowBytes);
     u8* puPixels = pk->GetPixels(0);
+    m_uInputAt = m_uInputEnd = 0;
+    m_uRunLeft = 0;
     for (u32 r = 0; r < h; ++r) {
         if (!ReadRow(kFile, m_kRow.data())) {
             if (pk != pkReuse)

@@ -18,6 +18,10 @@ public:
                     u32& uFaces) override;
 
 private:
+    static constexpr u32 INPUT_CHUNK = 1u << 16;
+
+    // Exactly uCount bytes of the pixels through the input buffer, else false.
+    bool Take(EnByteStream& kFile, u8* pDst, u32 uCount);
     bool ReadRow(EnByteStream& kFile, u8* puRow);
     void ExpandRow(const u8* puRow, u8* puDest) const;
 
@@ -33,4 +37,7 @@ private:
     u32 m_uRunLeft = 0;
     bool m_bRun = false;
     u8 m_auRunPixel[4] = {};
+    // Packets are small: the pixels are read through this buffer rather than a stream call each.
+    std::vector<u8> m_kInput;
+    u32 m_uInputAt = 0, m_uInputEnd = 0;
 };

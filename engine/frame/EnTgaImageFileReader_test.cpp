@@ -163,6 +163,9 @@ TEST_F(EnTgaImageFileReaderTest, RefusedFiles)
         {"map entry bits 12", kWith(Header(1, 2, 2, 8, 0, 1, 0, 4, 12), 8 + 4)},
         {"short pixels", kWith(Header(2, 2, 2, 24, 0), 11)},
         {"short header", std::vector<u8>(17, 0)},
+        // Refused before the pixels are allocated: the file cannot hold the rows its header promises.
+        {"16384 squared raw in 20 bytes", kWith(Header(2, 16384, 16384, 32, 0), 2)},
+        {"16384 squared RLE in 20 bytes", kWith(Header(10, 16384, 16384, 32, 0), 2)},
         {"short run pixel", [] { std::vector<u8> k = Header(10, 2, 2, 24, 0); Append(k, {0x83, 1, 2}); return k; }()},
         {"run short of the rows", [] { std::vector<u8> k = Header(10, 2, 2, 24, 0); Append(k, {0x82, 1, 2, 3}); return k; }()},
     };

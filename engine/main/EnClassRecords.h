@@ -166,6 +166,9 @@ inline constexpr EnRTTI AdditiveLightMapsMaterial{"AdditiveLightMapsMaterial", &
 inline constexpr EnRTTI TextureBlendMaterial{"TextureBlendMaterial", &EnStandardMaterial};
 inline constexpr EnRTTI EnFragmentShaderInstanceDescriptor{"EnFragmentShaderInstanceDescriptor", &EnShaderInstanceDescriptor};
 inline constexpr EnRTTI EnVSMShadowTechnique{"EnVSMShadowTechnique", &EnShadowTechnique};
+inline constexpr EnRTTI EnStandardShadowTechnique{"EnStandardShadowTechnique", &EnShadowTechnique};
+inline constexpr EnRTTI EnPCFShadowTechnique{"EnPCFShadowTechnique", &EnShadowTechnique};
+inline constexpr EnRTTI EnPSSMShadowClickGenerator{"EnPSSMShadowClickGenerator", &EnShadowClickGenerator};
 inline constexpr EnRTTI EnDefaultShadowVisitor{"EnDefaultShadowVisitor", &EnShadowVisitor};
 inline constexpr EnRTTI EnScreenFillingRenderView{"EnScreenFillingRenderView", &EnRenderView};
 inline constexpr EnRTTI En3DRenderView{"En3DRenderView", &EnRenderView};

@@ -45,6 +45,9 @@ public:
     // What a dying effect calls so that the renderer drops its record; the renderer base installs it.
     using PurgeHook = void (*)(EnDynamicEffect* pkEffect);
     static void SetPurgeHook(PurgeHook pfnHook) { ms_pfnPurgeHook = pfnHook; }
+    // A light's shadow generator, an EnShadowGenerator of the frame library; null when it casts no shadow.
+    EnRefObject* GetShadowGenerator() const { return m_pkShadowGenerator; }
+    void SetShadowGenerator(EnRefObject* pkGenerator) { m_pkShadowGenerator = pkGenerator; }
 
     void ProcessClone(EnCloningProcess& kProcess) override;
 
@@ -57,7 +60,8 @@ protected:
     u32 m_uIndex;
     void* m_pvRendererData = nullptr;
     u32 m_uRevision = 1;
-    void* m_pvShadowGenerator = nullptr; // shadow generators arrive with the frame renderer
+    // The frame library's EnShadowGenerator of a light (not held: the generator holds its light).
+    EnRefObject* m_pkShadowGenerator = nullptr;
     EnPtrList<EnNode> m_kAffected;
     EnPtrList<EnNode> m_kUnaffected;
     static PurgeHook ms_pfnPurgeHook;

@@ -74,6 +74,16 @@ public:
         }
     }
     u32 GetRefCount() const { return m_uRefCount.load(std::memory_order_relaxed) & ~LOADER_PRIVATE; }
+    // Drops a reference without destroying the object at 0: a factory that held its new object while calling out
+    // hands it to its caller, who takes the reference.
+    void DecRefCountKeep()
+    {
+        const u32 uCount = m_uRefCount.load(std::memory_order_relaxed);
+        if (uCount & LOADER_PRIVATE)
+            m_uRefCount.store(uCount - 1, std::memory_order_relaxed);
+        else
+            m_uRefCount.fetch_sub(1, std::memory_order_acq_rel);
+    }
 
     // A loader's first reference to an object it has just made and nobody else holds. Until the loader drops it
     // (DropLoaderRefCount), the object is reachable from the loading thread alone, so its count changes there
@@ -176,6 +186,16 @@ public:
     EnPointer& operator=(T* object) { return Assign(object); }
     EnPointer& operator=(const EnPointer& other) { return Assign(other.m_pkObject); }
     void Release() { Assign(nullptr); }
+    // Gives the reference up without destroying the object, for a factory returning what it held to a caller who
+    // takes the reference.
+    T* Detach()
+    {
+        T* object = m_pkObject;
+        m_pkObject = nullptr;
+        if (object)
+            object->DecRefCountKeep();
+        return object;
+    }
 
     T* Get() const { return m_pkObject; }
     operator T*() const { return m_pkObject; }

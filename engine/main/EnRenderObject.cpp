@@ -129,6 +129,12 @@ const char* EnRenderObject::GetCommonSemantic(u32 uIndex)
     return s_akSemantics[uIndex].GetString();
 }
 
+const EnFixedString& EnRenderObject::GetCommonSemanticName(u32 uIndex)
+{
+    static const EnFixedString s_kNone;
+    return uIndex < SEMANTIC_COUNT && s_bSemantics ? s_akSemantics[uIndex] : s_kNone;
+}
+
 void EnRenderObject::InitSemanticNames()
 {
     if (s_bSemantics)
@@ -159,6 +165,7 @@ EnRenderObject::EnRenderObject() = default;
 
 EnRenderObject::~EnRenderObject()
 {
+    m_spMaterialInstances = nullptr;
     m_spEffectState = nullptr;
     m_spPropertyState = nullptr;
 }
@@ -166,11 +173,13 @@ EnRenderObject::~EnRenderObject()
 void EnRenderObject::UpdatePropertiesDownward(EnPropertyState* pkState)
 {
     m_spPropertyState = MergeLocalProperties(pkState, true);
+    m_uMaterialNeedsUpdate = 1;
 }
 
 void EnRenderObject::UpdateEffectsDownward(EnDynamicEffectState* pkState)
 {
     m_spEffectState = pkState;
+    m_uMaterialNeedsUpdate = 1;
 }
 
 void EnRenderObject::SetEffectState(EnDynamicEffectState* pk)
@@ -232,4 +241,19 @@ void EnRenderObject::GetViewerStrings(EnViewerStringArray* pkStrings)
 {
     EnAVObject::GetViewerStrings(pkStrings);
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnRenderObject"));
+}
+
+bool EnRenderObject::RequiresMaterialOption(const EnFixedString&) const
+{
+    return false;
+}
+
+bool EnRenderObject::ContainsData(const EnFixedString&, u32) const
+{
+    return false;
+}
+
+bool EnRenderObject::ContainsAnyData(const EnFixedString&) const
+{
+    return false;
 }

@@ -63,6 +63,22 @@ public:
     const EnMaterialNameList& GetMaterialNames() const { return m_kMaterials; }
     u8 GetRenderFlags() const { return m_uFlagByte; }
     void SetRenderFlags(u8 u) { m_uFlagByte = u; }
+    // Set when pushed-down properties or effects change, so that material instances in their watching state ask
+    // their material again; whoever draws the object may clear it.
+    bool GetMaterialNeedsUpdate() const { return m_uMaterialNeedsUpdate != 0; }
+    void SetMaterialNeedsUpdate(bool b) { m_uMaterialNeedsUpdate = b ? 1 : 0; }
+    // The material library's instances of the materials applied to the object, opaque to this library; a clone
+    // starts without them.
+    EnRefObject* GetMaterialInstances() const { return m_spMaterialInstances; }
+    void SetMaterialInstances(EnRefObject* pk) { m_spMaterialInstances = pk; }
+
+    // What materials ask of the geometry; a plain render object has no streams and needs no option.
+    // Whether drawing it needs the material option of that name ("TRANSFORM_SKINNED", "TRANSFORM_INSTANCED").
+    virtual bool RequiresMaterialOption(const EnFixedString& kOption) const;
+    // Whether it carries a data stream element of the semantic at the index.
+    virtual bool ContainsData(const EnFixedString& kSemantic, u32 uIndex) const;
+    // Whether it carries any element of the semantic.
+    virtual bool ContainsAnyData(const EnFixedString& kSemantic) const;
 
     void ProcessClone(EnCloningProcess& kProcess) override;
 
@@ -70,6 +86,9 @@ public:
     // library runs.
     static constexpr u32 SEMANTIC_COUNT = 30;
     static const char* GetCommonSemantic(u32 uIndex);
+    // The same as a held handle (null outside the table or while the library does not run): callers that compare
+    // handles often take no reference of their own.
+    static const EnFixedString& GetCommonSemanticName(u32 uIndex);
     static void InitSemanticNames();
     static void ShutdownSemanticNames();
     // Whether a loaded object without materials takes the renderer's default material.
@@ -90,4 +109,6 @@ protected:
     EnPointer<EnDynamicEffectState> m_spEffectState;
     EnMaterialNameList m_kMaterials;
     u8 m_uFlagByte = 0;
+    u8 m_uMaterialNeedsUpdate = 1;
+    EnPointer<EnRefObject> m_spMaterialInstances;
 };

@@ -192,6 +192,8 @@ public:
     EnStreamTexturePalette* GetTexturePalette() const;
     EnObject* GetTexture(const char* pcName, EnObject* pkRequester) const;
     void SetTexture(const char* pcName, EnObject* pkTexture);
+    // The candidate paths of a file a loaded object names, relative to the file being loaded.
+    EnFileLocator& GetSearchPath() { return m_kSearchPath; }
 
     // Groups: index 0 is no group; an index outside the table answers null too.
     EnStreamGroup* GetGroupFromID(u32 uIndex) const;

@@ -1,28 +1,791 @@
-// EnFragmentMaterial: construction with its library and versions, and the base answers of its graph operations.
+// EnFragmentMaterial: construction, the shader and failure caches, shader generation with its fallback loop, program
+// generation through the program caches, and the uniforms a shade tree declares and a pass binds.
+//
+// Sections: pass records; construction and caches; shader generation; programs; uniforms.
 #include "engine/material/EnFragmentMaterial.h"
+
+#include "engine/frame/EnRenderer.h"
+#include "engine/main/EnPtrArray.h"
+#include "engine/main/EnShaderAttributeDesc.h"
+#include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/material/shader/EnShaderFactory.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+// ---- Pass records ----
+
+EnFragmentMaterial::RenderPassDescriptor::~RenderPassDescriptor()
+{
+    delete m_pkVertexDesc;
+    delete m_pkGeometryDesc;
+    delete m_pkPixelDesc;
+}
+
+void EnFragmentMaterial::RenderPassDescriptor::CreateDescriptors(u32 uVertexWords, u32 uGeometryWords,
+                                                                 u32 uPixelWords)
+{
+    delete m_pkVertexDesc;
+    delete m_pkGeometryDesc;
+    delete m_pkPixelDesc;
+    m_pkVertexDesc = new EnGPUProgramDescriptor(uVertexWords);
+    m_pkGeometryDesc = new EnGPUProgramDescriptor(uGeometryWords);
+    m_pkPixelDesc = new EnGPUProgramDescriptor(uPixelWords);
+}
+
+void EnFragmentMaterial::RenderPassDescriptor::Reset()
+{
+    m_uRenderStateFlag = 0;
+    m_bAlphaOverride = 0;
+    m_bAlphaBlend = 0;
+    m_bResetObjectOffsets = 0;
+    m_uSrcBlend = BLEND_SRCALPHA;
+    m_uDestBlend = BLEND_INVSRCALPHA;
+}
+
+void EnFragmentMaterial::RenderPassDescriptor::CopyFrom(const RenderPassDescriptor& kOther)
+{
+    if (&kOther == this)
+        return;
+    EnGPUProgramDescriptor** appkMine[] = {&m_pkVertexDesc, &m_pkGeometryDesc, &m_pkPixelDesc};
+    const EnGPUProgramDescriptor* apkTheirs[] = {kOther.m_pkVertexDesc, kOther.m_pkGeometryDesc,
+                                                 kOther.m_pkPixelDesc};
+    for (u32 i = 0; i < 3; ++i) {
+        if (!apkTheirs[i])
+            continue;
+        if (!*appkMine[i])
+            *appkMine[i] = new EnGPUProgramDescriptor(apkTheirs[i]->GetWordCount());
+        (*appkMine[i])->Assign(*apkTheirs[i]);
+    }
+    m_uRenderStateFlag = kOther.m_uRenderStateFlag;
+    m_bAlphaOverride = kOther.m_bAlphaOverride;
+    m_bAlphaBlend = kOther.m_bAlphaBlend;
+    m_bResetObjectOffsets = kOther.m_bResetObjectOffsets;
+    m_kObjectOffsets = kOther.m_kObjectOffsets;
+    m_bUsePreviousSrcBlend = kOther.m_bUsePreviousSrcBlend;
+    m_bUsePreviousDestBlend = kOther.m_bUsePreviousDestBlend;
+    m_uSrcBlend = kOther.m_uSrcBlend;
+    m_uDestBlend = kOther.m_uDestBlend;
+}
+
+// ---- Construction and caches ----
 
 EnFragmentMaterial::EnFragmentMaterial(EnMaterialNodeLibrary* pkLibrary, const EnFixedString& kName,
                                        u16 uVertexVersion, u16 uGeometryVersion, u16 uPixelVersion,
-                                       bool bRegisterWithRenderer)
-    : EnMaterial(kName), m_spLibrary(pkLibrary),
-      m_auVersions{u32(uVertexVersion) << 16, u32(uGeometryVersion) << 16, u32(uPixelVersion) << 16},
-      m_bRegisterWithRenderer(bRegisterWithRenderer)
+                                       bool bAutoCreateCaches)
+    : EnMaterial(kName), m_uVertexVersion(uVertexVersion), m_uGeometryVersion(uGeometryVersion),
+      m_uPixelVersion(uPixelVersion)
 {
+    AddNodeLibrary(pkLibrary);
+    if (bAutoCreateCaches)
+        EnRenderer::SetDefaultProgramCache(this);
 }
 
-EnFragmentMaterial::~EnFragmentMaterial() = default;
-
-EnMaterialNode* EnFragmentMaterial::GetFragment(const char* pcName) const
+EnFragmentMaterial::~EnFragmentMaterial()
 {
-    return m_spLibrary ? m_spLibrary->GetFragmentNode(EnFixedString(pcName), false) : nullptr;
+    m_kFallbacks.clear();
+    for (EnRefArray<EnMaterialDescriptor>& kBucket : m_akFailedCache)
+        kBucket.RemoveAll();
+    ClearShaderCache();
+    for (EnPointer<EnGPUProgramCache>& spCache : m_aspProgramCaches)
+        spCache = nullptr;
+    m_kLibraries.RemoveAll();
 }
 
-u32 EnFragmentMaterial::GenerateShaderDescArray(DescriptorEntry*, u32)
+void EnFragmentMaterial::AddNodeLibrary(EnMaterialNodeLibrary* pkLibrary)
 {
+    if (pkLibrary)
+        m_kLibraries.Add(pkLibrary);
+}
+
+u32 EnFragmentMaterial::GetProgramVersion(u32 uProgramType) const
+{
+    u32 uVersion = 0;
+    if (uProgramType == PROGRAM_VERTEX)
+        uVersion = m_uVertexVersion;
+    else if (uProgramType == PROGRAM_PIXEL)
+        uVersion = m_uPixelVersion;
+    else if (uProgramType == PROGRAM_GEOMETRY)
+        uVersion = m_uGeometryVersion;
+    uVersion <<= 16;
+    for (u32 i = 0; i < m_kLibraries.GetCount(); ++i)
+        uVersion += m_kLibraries.GetAt(i)->GetVersion();
+    return uVersion;
+}
+
+bool EnFragmentMaterial::IsShaderCurrent(EnShader* pkShader, EnRenderObject* pkGeometry, EnPropertyState* pkState,
+                                         EnDynamicEffectState* pkEffects, void*)
+{
+    if (!pkShader)
+        return false;
+    u32 auWords[DESCRIPTOR_BUFFER_WORDS] = {};
+    EnMaterialDescriptor kDescriptor(DESCRIPTOR_BUFFER_WORDS, auWords);
+    GenerateDescriptor(pkGeometry, pkState, pkEffects, kDescriptor);
+    EnShader::EnShaderInstanceDescriptor* pkInstance = pkShader->GetShaderInstanceDescriptor();
+    if (!pkInstance || !pkInstance->GetRTTI()->IsKindOf(&EnFragmentShaderInstanceDescriptor::ms_RTTI))
+        return false;
+    const EnMaterialDescriptor* pkOld = static_cast<EnFragmentShaderInstanceDescriptor*>(pkInstance)->GetDescriptor();
+    return pkOld && pkOld->IsEqual(kDescriptor);
+}
+
+namespace
+{
+// The descriptor of the object's state on the heap, sized by the material; null when it cannot be built.
+EnMaterialDescriptor* BuildDescriptor(EnFragmentMaterial* pkMaterial, EnRenderObject* pkGeometry,
+                                      EnPropertyState* pkState, EnDynamicEffectState* pkEffects)
+{
+    u32 auWords[EnFragmentMaterial::DESCRIPTOR_BUFFER_WORDS] = {};
+    EnMaterialDescriptor kBuffer(EnFragmentMaterial::DESCRIPTOR_BUFFER_WORDS, auWords);
+    if (!pkMaterial->GenerateDescriptor(pkGeometry, pkState, pkEffects, kBuffer))
+        return nullptr;
+    u32 uWords = pkMaterial->GetMaterialDescriptorSize();
+    // A size beyond the buffer would copy past it.
+    if (uWords > EnFragmentMaterial::DESCRIPTOR_BUFFER_WORDS)
+        uWords = EnFragmentMaterial::DESCRIPTOR_BUFFER_WORDS;
+    EnMaterialDescriptor* pkDescriptor = new EnMaterialDescriptor(uWords);
+    pkDescriptor->CopyFrom(kBuffer);
+    return pkDescriptor;
+}
+} // namespace
+
+EnShader* EnFragmentMaterial::GetCurrentShader(EnRenderObject* pkGeometry, EnPropertyState* pkState,
+                                               EnDynamicEffectState* pkEffects, void*)
+{
+    EnPointer<EnMaterialDescriptor> spDescriptor = BuildDescriptor(this, pkGeometry, pkState, pkEffects);
+    return spDescriptor ? GetShader(spDescriptor) : nullptr;
+}
+
+bool EnFragmentMaterial::PrecacheShader(EnMaterialDescriptor* pkDescriptor)
+{
+    return GetShader(pkDescriptor) != nullptr;
+}
+
+bool EnFragmentMaterial::PrecacheShaderForObject(EnRenderObject* pkGeometry, EnPropertyState* pkState,
+                                                 EnDynamicEffectState* pkEffects)
+{
+    EnPointer<EnMaterialDescriptor> spDescriptor = BuildDescriptor(this, pkGeometry, pkState, pkEffects);
+    return spDescriptor && PrecacheShader(spDescriptor);
+}
+
+void EnFragmentMaterial::SetProgramCache(EnGPUProgramCache* pkCache, u32 uProgramType)
+{
+    if (uProgramType >= PROGRAM_TYPE_COUNT)
+        return;
+    if (m_aspProgramCaches[uProgramType] != pkCache)
+        ClearShaderCache();
+    m_aspProgramCaches[uProgramType] = pkCache;
+}
+
+void EnFragmentMaterial::ClearShaderCache()
+{
+    for (std::vector<CachedShader>& kBucket : m_akShaderCache)
+        kBucket.clear();
+}
+
+void EnFragmentMaterial::UnloadShaders()
+{
+    ClearShaderCache();
+    for (EnPointer<EnGPUProgramCache>& spCache : m_aspProgramCaches)
+        if (spCache)
+            spCache->Clear();
+}
+
+void EnFragmentMaterial::SetWorkingDirectory(const char* pcDirectory)
+{
+    const EnFixedString kDirectory(pcDirectory);
+    for (EnPointer<EnGPUProgramCache>& spCache : m_aspProgramCaches)
+        if (spCache)
+            spCache->SetWorkingDirectory(kDirectory.GetString());
+}
+
+void EnFragmentMaterial::LoadProgramCaches()
+{
+    for (EnPointer<EnGPUProgramCache>& spCache : m_aspProgramCaches)
+        if (spCache)
+            spCache->Load();
+}
+
+void EnFragmentMaterial::LoadAllProgramCaches()
+{
+    EnMaterial::Position kPosition = GetFirstMaterial();
+    while (EnMaterial* pkMaterial = GetNextMaterial(kPosition))
+        if (pkMaterial->GetRTTI()->IsKindOf(&EnClassRecords::EnFragmentMaterial))
+            static_cast<EnFragmentMaterial*>(pkMaterial)->LoadProgramCaches();
+}
+
+u32 EnFragmentMaterial::AddFallbackFunction(ShaderFallbackFunction pfnFallback)
+{
+    m_kFallbacks.push_back(pfnFallback);
+    return static_cast<u32>(m_kFallbacks.size() - 1);
+}
+
+EnMaterialNode* EnFragmentMaterial::GetFragmentNode(const EnFixedString& kName) const
+{
+    for (u32 i = 0; i < m_kLibraries.GetCount(); ++i)
+        if (EnMaterialNode* pkNode = m_kLibraries.GetAt(i)->GetFragmentNode(kName, false))
+            return pkNode->Clone();
+    return nullptr;
+}
+
+namespace
+{
+u32 HashWords(const u32* puWords, u32 uCount)
+{
+    u32 h = 0;
+    for (u32 i = 0; i < uCount; ++i)
+        h = h * 33 + puWords[i];
+    return h % EnFragmentMaterial::BUCKET_COUNT;
+}
+} // namespace
+
+u32 EnFragmentMaterial::HashProgramDescriptor(const EnGPUProgramDescriptor* pkDescriptor) const
+{
+    return pkDescriptor ? HashWords(pkDescriptor->GetWords(), pkDescriptor->GetWordCount()) : 0;
+}
+
+u32 EnFragmentMaterial::HashMaterialDescriptor(const EnMaterialDescriptor* pkDescriptor) const
+{
+    return pkDescriptor ? HashWords(pkDescriptor->GetWords(), pkDescriptor->GetWordCount()) : 0;
+}
+
+namespace
+{
+// EnMaterialDescriptor::IsEqual, inlined for the look-ups that run once per drawn object.
+inline bool SameDescriptor(const EnMaterialDescriptor& kA, const EnMaterialDescriptor& kB)
+{
+    if (kA.GetIdentifier().GetString() != kB.GetIdentifier().GetString())
+        return false;
+    const u32 uCount = kA.GetWordCount() < kB.GetWordCount() ? kA.GetWordCount() : kB.GetWordCount();
+    const u32* puA = kA.GetWords();
+    const u32* puB = kB.GetWords();
+    for (u32 i = 0; i < uCount; ++i)
+        if (puA[i] != puB[i])
+            return false;
+    return true;
+}
+
+// The material descriptor a shader of a fragment material was made for, or null.
+EnMaterialDescriptor* DescriptorOf(EnShader* pkShader)
+{
+    EnShader::EnShaderInstanceDescriptor* pkInstance = pkShader ? pkShader->GetShaderInstanceDescriptor() : nullptr;
+    if (!pkInstance || !pkInstance->GetRTTI()->IsKindOf(&EnFragmentShaderInstanceDescriptor::ms_RTTI))
+        return nullptr;
+    return static_cast<EnFragmentShaderInstanceDescriptor*>(pkInstance)->GetDescriptor();
+}
+} // namespace
+
+EnShader* EnFragmentMaterial::FindCachedShader(const EnMaterialDescriptor* pkDescriptor) const
+{
+    return FindCachedShaderInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, pkDescriptor);
+}
+
+EnShader* EnFragmentMaterial::FindCachedShaderInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const
+{
+    for (const CachedShader& kCached : m_akShaderCache[uBucket])
+        if (kCached.m_spDescriptor && SameDescriptor(*kCached.m_spDescriptor, *pkDescriptor))
+            return kCached.m_spShader;
+    return nullptr;
+}
+
+void EnFragmentMaterial::AddShaderToCache(EnShader* pkShader, const EnMaterialDescriptor* pkDescriptor)
+{
+    if (!pkShader)
+        return;
+    std::vector<CachedShader>& kBucket = m_akShaderCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
+    kBucket.push_back({pkShader, DescriptorOf(pkShader)});
+}
+
+bool EnFragmentMaterial::IsKnownFailedDescriptor(const EnMaterialDescriptor* pkDescriptor) const
+{
+    return IsKnownFailedInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, pkDescriptor);
+}
+
+bool EnFragmentMaterial::IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const
+{
+    const EnRefArray<EnMaterialDescriptor>& kBucket = m_akFailedCache[uBucket];
+    for (u32 i = 0; i < kBucket.GetCount(); ++i)
+        if (SameDescriptor(*kBucket.GetAt(i), *pkDescriptor))
+            return true;
+    return false;
+}
+
+void EnFragmentMaterial::AddFailedDescriptor(EnMaterialDescriptor* pkDescriptor)
+{
+    if (pkDescriptor)
+        m_akFailedCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].Add(pkDescriptor);
+}
+
+u32 EnFragmentMaterial::GetCachedShaderCount() const
+{
+    u32 uCount = 0;
+    for (const std::vector<CachedShader>& kBucket : m_akShaderCache)
+        uCount += static_cast<u32>(kBucket.size());
+    return uCount;
+}
+
+u32 EnFragmentMaterial::GetFailedDescriptorCount() const
+{
+    u32 uCount = 0;
+    for (const EnRefArray<EnMaterialDescriptor>& kBucket : m_akFailedCache)
+        uCount += kBucket.GetCount();
+    return uCount;
+}
+
+void EnFragmentMaterial::SetFailedGPUProgram(u32 uProgramType, const EnGPUProgramDescriptor* pkDescriptor)
+{
+    EnGPUProgramCache* pkCache = uProgramType < PROGRAM_TYPE_COUNT ? m_aspProgramCaches[uProgramType].Get() : nullptr;
+    char acName[KEY_BUFFER_SIZE];
+    if (pkCache && pkDescriptor && pkDescriptor->GenerateKey(acName, sizeof(acName)))
+        pkCache->MarkProgramFailed(acName);
+}
+
+u32 EnFragmentMaterial::GetHighestObjectOffset(u32 uObjectType, const RenderPassDescriptor* pkPasses, u32 uPass)
+{
+    u32 uHighest = 0;
+    for (u32 i = uPass; i-- > 0;) {
+        for (const PassObjectOffset& kOffset : pkPasses[i].m_kObjectOffsets)
+            if (kOffset.m_uObjectType == uObjectType && kOffset.m_uOffset > uHighest)
+                uHighest = kOffset.m_uOffset;
+        if (pkPasses[i].m_bResetObjectOffsets)
+            break;
+    }
+    return uHighest;
+}
+
+// ---- Shader generation ----
+
+EnShader* EnFragmentMaterial::GetShader(EnMaterialDescriptor* pkDescriptor)
+{
+    if (!pkDescriptor)
+        return nullptr;
+    // One hash serves both look-ups, which run once per drawn object; an overriding hash stays within the buckets.
+    const u32 uBucket = HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT;
+    if (EnShader* pkCached = FindCachedShaderInBucket(uBucket, pkDescriptor))
+        return pkCached;
+    if (IsKnownFailedInBucket(uBucket, pkDescriptor))
+        return nullptr;
+
+    const u32 uMaxPasses = m_uMaxPasses;
+    std::unique_ptr<RenderPassDescriptor[]> spPasses(new RenderPassDescriptor[uMaxPasses == 0 ? 1 : uMaxPasses]);
+    RenderPassDescriptor* pkPasses = spPasses.get();
+    const u32 uVertexWords = GetVertexProgramDescriptorSize();
+    const u32 uGeometryWords = GetGeometryProgramDescriptorSize();
+    const u32 uPixelWords = GetPixelProgramDescriptorSize();
+    for (u32 i = 0; i < uMaxPasses; ++i)
+        pkPasses[i].CreateDescriptors(uVertexWords, uGeometryWords, uPixelWords);
+
+    u32 uNextFallback = 0;
+    ShaderFallbackFunction pfnFallback = nullptr;
+    u32 uFallbackData = 0;
+    bool bTakeNextFallback = true;
+    bool bAttemptFailed = false;
+    u32 uPassCount = 0;
+    EnPointer<EnShader> spShader;
+
+    for (;;) {
+        if (bTakeNextFallback) {
+            pfnFallback = nullptr;
+            while (!pfnFallback && uNextFallback < m_kFallbacks.size())
+                pfnFallback = m_kFallbacks[uNextFallback++];
+            bTakeNextFallback = false;
+            uFallbackData = 0;
+            for (u32 i = 0; i < uMaxPasses; ++i)
+                pkPasses[i].Reset();
+            uPassCount = 0;
+            if (GenerateShaderDescArray(pkDescriptor, pkPasses, uMaxPasses, uPassCount) != 0) {
+                AddFailedDescriptor(pkDescriptor);
+                return nullptr;
+            }
+        }
+        if (bAttemptFailed && !pfnFallback)
+            break;
+        // A split or a fallback claiming more passes than there are records has no more.
+        if (uPassCount > uMaxPasses)
+            uPassCount = uMaxPasses;
+        if (uPassCount == 0) {
+            AddFailedDescriptor(pkDescriptor);
+            return nullptr;
+        }
+        spShader = CreateShader(pkDescriptor);
+        if (!spShader || !InitializeShader(spShader, pkDescriptor, pkPasses, uPassCount)) {
+            spShader = nullptr;
+            AddFailedDescriptor(pkDescriptor);
+            return nullptr;
+        }
+        spShader->SetRenderStateFlag(pkPasses[0].m_uRenderStateFlag);
+
+        u32 uFailureCode = 0;
+        u32 uFailedPass = 0;
+        for (u32 i = 0; i < uPassCount && uFailureCode == 0; ++i) {
+            RenderPassDescriptor& kPass = pkPasses[i];
+            u32 uShaderPass = 0;
+            if (!spShader->AppendRenderPass(uShaderPass))
+                continue;
+            if (kPass.m_bAlphaOverride &&
+                !spShader->SetAlphaOverride(uShaderPass, kPass.m_bAlphaBlend != 0, kPass.m_bUsePreviousSrcBlend != 0,
+                                            kPass.m_uSrcBlend, kPass.m_bUsePreviousDestBlend != 0,
+                                            kPass.m_uDestBlend)) {
+                spShader = nullptr;
+                AddFailedDescriptor(pkDescriptor);
+                return nullptr;
+            }
+            uFailureCode = SetupShaderPass(kPass.m_pkVertexDesc, kPass.m_pkGeometryDesc, kPass.m_pkPixelDesc,
+                                           kPass.m_kObjectOffsets, spShader, uShaderPass);
+            uFailedPass = uShaderPass;
+        }
+        if (uFailureCode == 0)
+            break;
+
+        spShader = nullptr;
+        bAttemptFailed = true;
+        if (pfnFallback && !pfnFallback(pkDescriptor, uFailureCode, uFailedPass, pkPasses, uMaxPasses, uPassCount,
+                                        uFallbackData))
+            bTakeNextFallback = true;
+    }
+
+    spPasses.reset();
+    if (!spShader) {
+        AddFailedDescriptor(pkDescriptor);
+        return nullptr;
+    }
+    if (!spShader->IsInitialized())
+        spShader->Initialize();
+    AddShaderToCache(spShader, pkDescriptor);
+    // The cache holds the reference the caller sees.
+    return spShader;
+}
+
+u32 EnFragmentMaterial::SetupShaderPass(EnGPUProgramDescriptor* pkVertex, EnGPUProgramDescriptor* pkGeometry,
+                                        EnGPUProgramDescriptor* pkPixel, const ObjectOffsetArray& kOffsets,
+                                        EnShader* pkShader, u32 uPass)
+{
+    if (!pkShader || !pkShader->AcceptsGeneratedPrograms())
+        return FAILURE_PROGRAMS_REFUSED;
+    UniformArray kVertexUniforms;
+    UniformArray kGeometryUniforms;
+    UniformArray kPixelUniforms;
+    EnPointer<EnGPUProgram> spVertex = GenerateShaderProgram(PROGRAM_VERTEX, pkVertex, kVertexUniforms);
+    EnPointer<EnGPUProgram> spGeometry = GenerateShaderProgram(PROGRAM_GEOMETRY, pkGeometry, kGeometryUniforms);
+    EnPointer<EnGPUProgram> spPixel = GenerateShaderProgram(PROGRAM_PIXEL, pkPixel, kPixelUniforms);
+    const u32 uMask = VerifyShaderPrograms(spVertex, spGeometry, spPixel);
+    if (uMask != 0)
+        return uMask;
+
+    struct Stage
+    {
+        EnGPUProgram* m_pkProgram;
+        UniformArray* m_pkUniforms;
+    };
+    const Stage akStages[] = {{spVertex, &kVertexUniforms}, {spPixel, &kPixelUniforms}, {spGeometry, &kGeometryUniforms}};
+    for (const Stage& kStage : akStages) {
+        if (!kStage.m_pkProgram)
+            continue;
+        u32 uProgramType = 0;
+        if (!pkShader->SetGPUProgram(uPass, kStage.m_pkProgram, uProgramType))
+            return FAILURE_PROGRAMS_REFUSED;
+        EnShaderConstantMap* pkMap = pkShader->GetShaderConstantMap(uPass, uProgramType, 0);
+        if (!pkMap)
+            return FAILURE_CONSTANT_MAP;
+        for (u32 i = 0; i < kStage.m_pkUniforms->GetCount(); ++i) {
+            EnMaterialResource* pkResource = kStage.m_pkUniforms->GetAt(i);
+            if (pkResource && !AddResourceToShaderConstantMap(pkShader, pkMap, pkResource, pkVertex, pkGeometry,
+                                                              pkPixel, kOffsets, uPass, uProgramType))
+                return FAILURE_CONSTANT_MAP;
+        }
+    }
     return 0;
 }
 
-bool EnFragmentMaterial::BuildGraph(BuildContext&)
+// ---- Programs ----
+
+EnGPUProgram* EnFragmentMaterial::GenerateShaderProgram(u32 uProgramType, EnGPUProgramDescriptor* pkDescriptor,
+                                                        UniformArray& kUniforms)
 {
+    char acName[KEY_BUFFER_SIZE];
+    if (!pkDescriptor || !pkDescriptor->GenerateKey(acName, sizeof(acName)))
+        return nullptr;
+    EnGPUProgramCache* pkCache = uProgramType < PROGRAM_TYPE_COUNT ? m_aspProgramCaches[uProgramType].Get() : nullptr;
+    if (!pkCache)
+        return nullptr;
+    bool bFailed = false;
+    if (EnGPUProgram* pkProgram = pkCache->FindCachedProgram(acName, kUniforms, bFailed))
+        return pkProgram;
+    if (bFailed)
+        return nullptr;
+
+    // The graph reads the accepted targets while it lives, within this call.
+    const std::vector<EnFixedString>& kProfiles = pkCache->GetValidProfiles();
+    EnPtrArray<const char> kTargets(static_cast<u32>(kProfiles.size()));
+    for (const EnFixedString& kProfile : kProfiles)
+        kTargets.Add(kProfile.GetString());
+    Context kContext;
+    kContext.m_spGraph = new EnMaterialNodeGraph(EnFixedString(pkCache->GetPlatformName()),
+                                                 EnFixedString(pkCache->GetShadingLanguage()), &kTargets);
+    bool bTree = false;
+    if (uProgramType == PROGRAM_VERTEX)
+        bTree = GenerateVertexShadeTree(kContext, pkDescriptor);
+    else if (uProgramType == PROGRAM_PIXEL)
+        bTree = GeneratePixelShadeTree(kContext, pkDescriptor);
+    else if (uProgramType == PROGRAM_GEOMETRY)
+        bTree = GenerateGeometryShadeTree(kContext, pkDescriptor);
+    EnGPUProgram* pkProgram = nullptr;
+    if (bTree && kContext.m_spGraph->GetNodeCount() != 0) {
+        pkProgram = EvaluateProgram(kContext, acName, uProgramType, kUniforms);
+        if (!pkProgram)
+            SetFailedGPUProgram(uProgramType, pkDescriptor);
+    }
+    // Nodes and links hold each other's resources; the graph lets them go.
+    kContext.m_spGraph->Reset();
+    return pkProgram;
+}
+
+EnGPUProgram* EnFragmentMaterial::EvaluateProgram(Context& kContext, const char* pcName, u32 uProgramType,
+                                                  UniformArray& kUniforms)
+{
+    EnGPUProgramCache* pkCache = uProgramType < PROGRAM_TYPE_COUNT ? m_aspProgramCaches[uProgramType].Get() : nullptr;
+    if (!pkCache || !kContext.m_spGraph)
+        return nullptr;
+    EnString kText;
+    if (!kContext.m_spGraph->Evaluate(kText, pcName, uProgramType, kUniforms))
+        return nullptr;
+    return pkCache->GenerateProgram(pcName, kText.GetText(), kUniforms);
+}
+
+bool EnFragmentMaterial::CreateShaderInputOutputNodes(Context& kContext, u32 uProgramType)
+{
+    const char* pcInput = nullptr;
+    const char* pcOutput = nullptr;
+    const char* pcKind = nullptr;
+    if (uProgramType == PROGRAM_VERTEX) {
+        pcInput = "VertexIn";
+        pcOutput = "VertexOut";
+        pcKind = "Vertex";
+    } else if (uProgramType == PROGRAM_PIXEL) {
+        pcInput = "PixelIn";
+        pcOutput = "PixelOut";
+        pcKind = "Pixel";
+    } else if (uProgramType == PROGRAM_GEOMETRY) {
+        pcInput = "GeometryIn";
+        pcOutput = "GeometryOut";
+        pcKind = "Geometry";
+    }
+    if (!kContext.m_spGraph)
+        return false;
+    const EnFixedString kKind(pcKind);
+    kContext.m_spInputs = new EnMaterialResourceProducerNode(EnFixedString(pcInput), kKind);
+    kContext.m_spUniforms = new EnMaterialResourceProducerNode(EnFixedString("Uniforms"), EnFixedString("Uniform"));
+    kContext.m_spStatics = new EnMaterialResourceProducerNode(EnFixedString("Statics"), EnFixedString("Static"));
+    kContext.m_spOutputs = new EnMaterialResourceConsumerNode(EnFixedString(pcOutput), kKind);
+    kContext.m_spGraph->AddNode(kContext.m_spInputs);
+    kContext.m_spGraph->AddNode(kContext.m_spUniforms);
+    kContext.m_spGraph->AddNode(kContext.m_spStatics);
+    kContext.m_spGraph->AddNode(kContext.m_spOutputs);
     return true;
+}
+
+EnFixedString EnFragmentMaterial::GetUVSetName(u32 uIndex) const
+{
+    char acName[32];
+    std::snprintf(acName, sizeof(acName), "UVSet%u", uIndex);
+    return EnFixedString(acName);
+}
+
+// ---- Uniforms ----
+
+namespace
+{
+struct AttributeTypeName
+{
+    const char* m_pcText;
+    u32 m_uType;
+};
+const AttributeTypeName FROM_TEXT[] = {
+    {"bool", EnShaderAttributeDesc::TYPE_BOOL},       {"int", EnShaderAttributeDesc::TYPE_UNSIGNED_INT},
+    {"uint", EnShaderAttributeDesc::TYPE_UNSIGNED_INT}, {"float", EnShaderAttributeDesc::TYPE_FLOAT},
+    {"float2", EnShaderAttributeDesc::TYPE_POINT2},   {"float3", EnShaderAttributeDesc::TYPE_POINT3},
+    {"float4", EnShaderAttributeDesc::TYPE_POINT4},   {"float3x3", EnShaderAttributeDesc::TYPE_MATRIX3},
+    {"float4x4", EnShaderAttributeDesc::TYPE_MATRIX4}, {"sampler", EnShaderAttributeDesc::TYPE_TEXTURE},
+};
+
+EnFixedString F(const char* pcText)
+{
+    return EnFixedString(pcText);
+}
+
+bool IsSamplerType(const EnFixedString& kType)
+{
+    return kType.EqualsText("sampler2D") || kType.EqualsText("samplerCUBE");
+}
+
+// The offset of the first entry of the program and object type, 0 when none.
+u32 ObjectOffset(const EnFragmentMaterial::ObjectOffsetArray& kOffsets, u32 uProgramType, u32 uObjectType)
+{
+    for (const EnFragmentMaterial::PassObjectOffset& kOffset : kOffsets)
+        if (kOffset.m_uProgramType == uProgramType && kOffset.m_uObjectType == uObjectType)
+            return kOffset.m_uOffset;
+    return 0;
+}
+} // namespace
+
+u32 EnFragmentMaterial::GetAttributeTypeFromString(const char* pcType) const
+{
+    if (pcType)
+        for (const AttributeTypeName& kRow : FROM_TEXT)
+            if (strcasecmp(pcType, kRow.m_pcText) == 0)
+                return kRow.m_uType;
+    return EnShaderAttributeDesc::TYPE_UNDEFINED;
+}
+
+const char* EnFragmentMaterial::GetStringFromAttributeType(u32 uType) const
+{
+    switch (uType) {
+    case EnShaderAttributeDesc::TYPE_BOOL:
+        return "bool";
+    case EnShaderAttributeDesc::TYPE_UNSIGNED_INT:
+        return "int";
+    case EnShaderAttributeDesc::TYPE_FLOAT:
+        return "float";
+    case EnShaderAttributeDesc::TYPE_POINT2:
+        return "float2";
+    case EnShaderAttributeDesc::TYPE_POINT3:
+        return "float3";
+    case EnShaderAttributeDesc::TYPE_POINT4:
+    case EnShaderAttributeDesc::TYPE_COLOR:
+        return "float4";
+    case EnShaderAttributeDesc::TYPE_MATRIX3:
+        return "BONEMATRIX_TYPE";
+    case EnShaderAttributeDesc::TYPE_MATRIX4:
+        return "float4x4";
+    case EnShaderAttributeDesc::TYPE_TEXTURE:
+        return "sampler";
+    default:
+        return "";
+    }
+}
+
+EnMaterialResource* EnFragmentMaterial::AddTextureSampler(Context& kContext, const char* pcName, u32 uSamplerKind,
+                                                          u32 uIndex, u32 uObjectType)
+{
+    if (!kContext.m_spUniforms || !pcName)
+        return nullptr;
+    char acVariable[VARIABLE_BUFFER_SIZE];
+    if (uIndex != 0)
+        std::snprintf(acVariable, sizeof(acVariable), "%s%u", pcName, uIndex);
+    else
+        std::snprintf(acVariable, sizeof(acVariable), "%s", pcName);
+    return kContext.m_spUniforms->AddOutputResource(F(uSamplerKind == 1 ? "samplerCUBE" : "sampler2D"), F(pcName),
+                                                    F(""), F(acVariable), 1, EnMaterialResource::SOURCE_PREDEFINED,
+                                                    uObjectType, uIndex);
+}
+
+EnMaterialResource* EnFragmentMaterial::AddPredefinedConstant(EnMaterialNode* pkNode, u32 uMappingId,
+                                                              u32 uRegisterCount, u32 uCount, u32 uExtra)
+{
+    EnFixedString kName;
+    if (!pkNode || !EnShaderConstantMap::LookUpPredefinedMappingName(uMappingId, kName))
+        return nullptr;
+    const char* pcType =
+        GetStringFromAttributeType(EnShaderConstantMap::GetPredefinedMappingTypeById(uMappingId, uRegisterCount));
+    char acVariable[VARIABLE_BUFFER_SIZE];
+    std::snprintf(acVariable, sizeof(acVariable), "g_%s", kName.GetString());
+    return pkNode->AddOutputResource(F(pcType), kName, F(""), F(acVariable), uCount,
+                                     EnMaterialResource::SOURCE_PREDEFINED, 0, uExtra);
+}
+
+EnMaterialResource* EnFragmentMaterial::AddObjectConstant(EnMaterialNode* pkNode, u32 uMappingId, u32 uObjectType,
+                                                          u32 uObjectIndex, const char* pcPrefix, u32 uCount)
+{
+    EnFixedString kName;
+    if (!pkNode || !EnShaderConstantMap::LookUpObjectMappingName(uMappingId, kName) || kName.IsNull())
+        return nullptr;
+    // Ids past the info table declare nothing.
+    const EnShaderConstantMap::ObjectMappingInfo* pkInfo = EnShaderConstantMap::GetObjectMappingInfo(uMappingId);
+    if (!pkInfo)
+        return nullptr;
+    const char* pcPrefixText = pcPrefix ? pcPrefix : "";
+    char acVariable[VARIABLE_BUFFER_SIZE];
+    if (uObjectIndex == 1)
+        std::snprintf(acVariable, sizeof(acVariable), "g_%s%s", pcPrefixText, kName.GetString());
+    else
+        std::snprintf(acVariable, sizeof(acVariable), "g_%s%s%u", pcPrefixText, kName.GetString(), uObjectIndex);
+    return pkNode->AddOutputResource(F(GetStringFromAttributeType(pkInfo->m_uAttributeType)), kName, F(""),
+                                     F(acVariable), uCount, EnMaterialResource::SOURCE_OBJECT, uObjectType,
+                                     uObjectIndex);
+}
+
+EnMaterialResource* EnFragmentMaterial::AddAttributeConstant(EnMaterialNode* pkNode, const char* pcName,
+                                                             u32 uAttributeType, u32 uCount)
+{
+    if (!pkNode || !pcName)
+        return nullptr;
+    return pkNode->AddOutputResource(F(GetStringFromAttributeType(uAttributeType)), F(pcName), F(""), F(pcName),
+                                     uCount, EnMaterialResource::SOURCE_ATTRIBUTE, 0, 0);
+}
+
+EnMaterialResource* EnFragmentMaterial::AddGlobalConstant(EnMaterialNode* pkNode, const char* pcName,
+                                                          u32 uAttributeType, u32 uCount)
+{
+    if (!pkNode || !pcName)
+        return nullptr;
+    return pkNode->AddOutputResource(F(GetStringFromAttributeType(uAttributeType)), F(pcName), F(""), F(pcName),
+                                     uCount, EnMaterialResource::SOURCE_GLOBAL, 0, 0);
+}
+
+bool EnFragmentMaterial::AddResourceToShaderConstantMap(EnShader* pkShader, EnShaderConstantMap* pkMap,
+                                                        EnMaterialResource* pkResource, EnGPUProgramDescriptor*,
+                                                        EnGPUProgramDescriptor*, EnGPUProgramDescriptor*,
+                                                        const ObjectOffsetArray& kOffsets, u32 uPass,
+                                                        u32 uProgramType)
+{
+    if (!pkShader || !pkMap || !pkResource)
+        return false;
+    const u32 uCount = pkResource->GetCount();
+    u32 uExtra = pkResource->GetExtraData();
+    if (uCount > 1)
+        uExtra += uCount << 16;
+    const char* pcSemantic = pkResource->GetSemantic().GetString();
+    const char* pcVariable = pkResource->GetVariable().GetString();
+
+    switch (pkResource->GetSource()) {
+    case EnMaterialResource::SOURCE_OBJECT: {
+        const u32 uOffset = ObjectOffset(kOffsets, uProgramType, pkResource->GetObjectType());
+        return pkMap->AddObjectEntry(pcSemantic, 0, pcVariable, pkResource->GetExtraData() + uOffset,
+                                     pkResource->GetObjectType(), uCount) == 0;
+    }
+    case EnMaterialResource::SOURCE_PREDEFINED: {
+        if (IsSamplerType(pkResource->GetType())) {
+            const u32 uObjectType = pkResource->GetObjectType();
+            const u32 uOffset = uObjectType != 0 ? ObjectOffset(kOffsets, uProgramType, uObjectType) : 0;
+            u32 uSampler = static_cast<u32>(-1);
+            return pkShader->AppendTextureSampler(uPass, uSampler, pcSemantic, pcVariable,
+                                                  pkResource->GetExtraData() + uOffset);
+        }
+        return pkMap->AddPredefinedEntry(pcSemantic, uExtra, 0, pcVariable) == 0;
+    }
+    case EnMaterialResource::SOURCE_ATTRIBUTE:
+    case EnMaterialResource::SOURCE_GLOBAL: {
+        if (pkResource->GetType().EqualsText("sampler"))
+            return false;
+        const u32 uType = GetAttributeTypeFromString(pkResource->GetType().GetString());
+        const u32 uElementSize = EnShaderAttributeDesc::GetValueSize(uType);
+        const u32 uEntryType = uCount != 1 ? u32(EnShaderAttributeDesc::TYPE_ARRAY) : uType;
+        const u32 uDataSize = uElementSize * uCount;
+        if (pkResource->GetSource() == EnMaterialResource::SOURCE_ATTRIBUTE)
+            return pkMap->AddAttributeEntry(pcVariable, uEntryType, uExtra, 0, 0, pcVariable, uDataSize, uElementSize,
+                                            nullptr, false) == 0;
+        const EnFixedString& kKey = pkResource->GetVariable();
+        if (!EnShaderFactory::RegisterGlobalConstant(kKey, uEntryType, uDataSize, nullptr))
+            return false;
+        EnGlobalConstantEntry* pkEntry = EnShaderFactory::GetGlobalConstantEntry(kKey);
+        const bool bAdded = pkEntry && pkMap->AddGlobalEntry(pcVariable, uEntryType, uExtra, 0, 0, pcVariable,
+                                                             uDataSize, uElementSize, pkEntry->GetData(),
+                                                             false) == 0;
+        EnShaderFactory::ReleaseGlobalConstant(kKey);
+        return bAdded;
+    }
+    default:
+        return false;
+    }
 }

@@ -1,70 +1,239 @@
-// EnFragmentMaterial: the base of the materials whose shader programs are generated from fragment graphs: its node
-// library, its program versions, the program descriptors it fills and the graph it builds. So far only what derived
-// materials reach; descriptor building, splitting and program generation come with the shader generator.
+// EnFragmentMaterial: the generated-shader material: it condenses an object's state into a descriptor, finds the
+// shader in its cache or builds it pass by pass from programs that its program caches find or compile from node
+// graphs, binds the programs' uniforms into constant maps and lets its fallbacks rewrite failing passes.
+//
+// Sections: program types and failure codes; pass records and the generation context; slots in order; framework.
 #pragma once
 
+#include "engine/material/EnGPUProgramCache.h"
+#include "engine/material/EnGPUProgramDescriptor.h"
 #include "engine/material/EnMaterial.h"
+#include "engine/material/EnMaterialDescriptor.h"
 #include "engine/material/EnMaterialNode.h"
+#include "engine/material/EnShader.h"
+
+#include <vector>
+
+class EnShaderConstantMap;
 
 class EnFragmentMaterial : public EnMaterial
 {
 public:
     static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnFragmentMaterial;
 
-    enum EProgramKind : u32
+    // ---- Program types and failure codes ----
+    enum EProgramType : u32
     {
         PROGRAM_VERTEX = 0,
-        PROGRAM_GEOMETRY = 1,
-        PROGRAM_PIXEL = 2,
-        PROGRAM_KIND_COUNT = 3,
+        PROGRAM_PIXEL = 1,
+        PROGRAM_GEOMETRY = 2,
+        PROGRAM_TYPE_COUNT = 3,
     };
+    // Failure codes a pass hands to the fallbacks: the verify mask (pixel 1, vertex 4 in the standard material),
+    // programs refused by the shader, and a missing constant map or a refused uniform.
+    static constexpr u32 FAILURE_PIXEL_PROGRAM = 1;
+    static constexpr u32 FAILURE_VERTEX_PROGRAM = 4;
+    static constexpr u32 FAILURE_PROGRAMS_REFUSED = 16;
+    static constexpr u32 FAILURE_CONSTANT_MAP = 32;
     // Answered by GenerateShaderDescArray for a descriptor of a material class it cannot extend.
     static constexpr u32 ERROR_WRONG_DESCRIPTOR = 8;
-    static constexpr u32 DESCRIPTOR_WORDS = 4;
+    static constexpr u32 BUCKET_COUNT = 37;
+    static constexpr u32 DEFAULT_MAXIMUM_PASSES = 10;
+    // GenerateDescriptor writes into a buffer of this many words.
+    static constexpr u32 DESCRIPTOR_BUFFER_WORDS = 16;
+    static constexpr u32 BASE_DESCRIPTOR_WORDS = 4;
+    static constexpr u32 KEY_BUFFER_SIZE = 260;
+    static constexpr u32 VARIABLE_BUFFER_SIZE = 256;
+    // Blend modes in the alpha property's numbering that a reset pass takes.
+    static constexpr u32 BLEND_SRCALPHA = 6;
+    static constexpr u32 BLEND_INVSRCALPHA = 7;
 
-    // The bit fields that select one generated program.
-    struct ProgramDescriptor
+    using ResourceSource = EnMaterialResource::ESource;
+    using UniformArray = EnGPUProgramCache::UniformArray;
+
+    // ---- Pass records and the generation context ----
+
+    // Where a pass's object constants of one object type start, per program type.
+    struct PassObjectOffset
     {
-        u32 m_auWords[DESCRIPTOR_WORDS] = {};
+        u32 m_uProgramType = 0;
+        u32 m_uObjectType = 0;
+        u32 m_uOffset = 0;
     };
-    // One pass of a split descriptor: its vertex and pixel programs.
-    struct DescriptorEntry
+    using ObjectOffsetArray = std::vector<PassObjectOffset>;
+
+    // One render pass: its three program descriptors, flags, object offsets and blending.
+    class RenderPassDescriptor
     {
-        ProgramDescriptor m_kVertex;
-        ProgramDescriptor m_kPixel;
-    };
-    // What a graph build works on: the graph and its uniform, pixel input and pixel output nodes.
-    struct BuildContext
-    {
-        EnMaterialNodeGraph* m_pkGraph = nullptr;
-        EnMaterialResourceProducerNode* m_pkUniforms = nullptr;
-        EnMaterialResourceProducerNode* m_pkPixelInput = nullptr;
-        EnMaterialResourceConsumerNode* m_pkPixelOutput = nullptr;
+    public:
+        EN_DECLARE_ENGINE_NEW
+        RenderPassDescriptor() = default;
+        ~RenderPassDescriptor();
+        RenderPassDescriptor(const RenderPassDescriptor&) = delete;
+        RenderPassDescriptor& operator=(const RenderPassDescriptor&) = delete;
+
+        // Fresh descriptors of the given word counts, replacing any held.
+        void CreateDescriptors(u32 uVertexWords, u32 uGeometryWords, u32 uPixelWords);
+        // Flags 0 and the default blend modes; descriptors, offsets and the use-previous flags stay.
+        void Reset();
+        // Descriptor contents, flags, blend modes and offsets; descriptors are made when missing.
+        void CopyFrom(const RenderPassDescriptor& kOther);
+
+        EnGPUProgramDescriptor* m_pkVertexDesc = nullptr;
+        EnGPUProgramDescriptor* m_pkGeometryDesc = nullptr;
+        EnGPUProgramDescriptor* m_pkPixelDesc = nullptr;
+        // Only the first pass's render-state flag reaches the shader.
+        u8 m_uRenderStateFlag = 0;
+        u8 m_bAlphaOverride = 0;
+        u8 m_bAlphaBlend = 0;
+        // Ends the backward search of GetHighestObjectOffset.
+        u8 m_bResetObjectOffsets = 0;
+        ObjectOffsetArray m_kObjectOffsets;
+        u8 m_bUsePreviousSrcBlend = 0;
+        u8 m_bUsePreviousDestBlend = 0;
+        u32 m_uSrcBlend = BLEND_SRCALPHA;
+        u32 m_uDestBlend = BLEND_INVSRCALPHA;
     };
 
-    // Versions are stored in the upper 16 bits of each program kind's version word.
+    // What one program's shade tree works on; released when the program is done.
+    struct Context
+    {
+        EnPointer<EnMaterialNodeGraph> m_spGraph;
+        EnPointer<EnMaterialResourceProducerNode> m_spStatics;
+        EnPointer<EnMaterialResourceProducerNode> m_spUniforms;
+        EnPointer<EnMaterialResourceProducerNode> m_spInputs;
+        EnPointer<EnMaterialResourceConsumerNode> m_spOutputs;
+        // Plain values the subclass's shade-tree code may keep.
+        std::vector<uintptr_t> m_kValues;
+    };
+
+    // (descriptor, failure code, failing pass, passes, maximum passes, pass count in/out, data word in/out) -> true
+    // when the passes were rewritten and the attempt is to be repeated with the same function.
+    using ShaderFallbackFunction = bool (*)(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode, u32 uFailedPass,
+                                            RenderPassDescriptor* pkPasses, u32 uMaxPasses, u32& uPassCount,
+                                            u32& uFallbackData);
+
+    // The library is the first of the node libraries; with the flag, the current renderer gives the material its
+    // program caches.
     EnFragmentMaterial(EnMaterialNodeLibrary* pkLibrary, const EnFixedString& kName, u16 uVertexVersion,
-                       u16 uGeometryVersion, u16 uPixelVersion, bool bRegisterWithRenderer);
+                       u16 uGeometryVersion, u16 uPixelVersion, bool bAutoCreateCaches);
     ~EnFragmentMaterial() override;
 
+    // ---- Slots, in order ----
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
-    bool IsShaderCurrent(void*, void*, void*, void*, void*) override { return false; }
-    void* GetCurrentShader(void*, void*, void*, void*) override { return nullptr; }
-    void UnloadShaders() override {}
+    bool IsShaderCurrent(EnShader* pkShader, EnRenderObject* pkGeometry, EnPropertyState* pkState,
+                         EnDynamicEffectState* pkEffects, void* pkExtra) override;
+    EnShader* GetCurrentShader(EnRenderObject* pkGeometry, EnPropertyState* pkState, EnDynamicEffectState* pkEffects,
+                               void* pkExtra) override;
+    void UnloadShaders() override;
+    void SetWorkingDirectory(const char* pcDirectory) override;
+    virtual u32 GetMaterialDescriptorSize() { return BASE_DESCRIPTOR_WORDS; }
+    virtual u32 GetVertexProgramDescriptorSize() { return BASE_DESCRIPTOR_WORDS; }
+    virtual u32 GetGeometryProgramDescriptorSize() { return BASE_DESCRIPTOR_WORDS; }
+    virtual u32 GetPixelProgramDescriptorSize() { return BASE_DESCRIPTOR_WORDS; }
+    virtual bool PrecacheShader(EnMaterialDescriptor* pkDescriptor);
+    virtual bool PrecacheShaderForObject(EnRenderObject* pkGeometry, EnPropertyState* pkState,
+                                         EnDynamicEffectState* pkEffects);
+    virtual void SetProgramCache(EnGPUProgramCache* pkCache, u32 uProgramType);
+    // No range check: the type is one of the three.
+    virtual EnGPUProgramCache* GetProgramCache(u32 uProgramType) const { return m_aspProgramCaches[uProgramType]; }
+    virtual void LoadProgramCaches();
+    virtual void AddDefaultFallbacks() {}
+    virtual u32 HashProgramDescriptor(const EnGPUProgramDescriptor* pkDescriptor) const;
+    virtual u32 HashMaterialDescriptor(const EnMaterialDescriptor* pkDescriptor) const;
+    virtual u32 GetAttributeTypeFromString(const char* pcType) const;
+    virtual const char* GetStringFromAttributeType(u32 uType) const;
+    // The subclasses' slots below answer neutral values here: no descriptor, no pass, usable programs, no shader.
+    virtual bool GenerateDescriptor(EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, EnMaterialDescriptor&)
+    {
+        return false;
+    }
+    virtual EnShader* GetShader(EnMaterialDescriptor* pkDescriptor);
+    virtual EnGPUProgram* EvaluateProgram(Context& kContext, const char* pcName, u32 uProgramType,
+                                          UniformArray& kUniforms);
+    // 0, or the failure code of the pass.
+    virtual u32 SetupShaderPass(EnGPUProgramDescriptor* pkVertex, EnGPUProgramDescriptor* pkGeometry,
+                                EnGPUProgramDescriptor* pkPixel, const ObjectOffsetArray& kOffsets, EnShader* pkShader,
+                                u32 uPass);
+    virtual bool GenerateVertexShadeTree(Context&, EnGPUProgramDescriptor*) { return false; }
+    virtual bool GenerateGeometryShadeTree(Context&, EnGPUProgramDescriptor*) { return false; }
+    virtual bool GeneratePixelShadeTree(Context&, EnGPUProgramDescriptor*) { return false; }
+    // 0 with the passes filled, or an error code.
+    virtual u32 GenerateShaderDescArray(EnMaterialDescriptor*, RenderPassDescriptor*, u32, u32& uPassCount)
+    {
+        uPassCount = 0;
+        return 0;
+    }
+    // A failure mask, 0 when the programs are usable.
+    virtual u32 VerifyShaderPrograms(EnGPUProgram*, EnGPUProgram*, EnGPUProgram*) { return 0; }
+    virtual bool AddResourceToShaderConstantMap(EnShader* pkShader, EnShaderConstantMap* pkMap,
+                                                EnMaterialResource* pkResource, EnGPUProgramDescriptor* pkVertex,
+                                                EnGPUProgramDescriptor* pkGeometry, EnGPUProgramDescriptor* pkPixel,
+                                                const ObjectOffsetArray& kOffsets, u32 uPass, u32 uProgramType);
+    virtual EnShader* CreateShader(EnMaterialDescriptor*) { return nullptr; }
+    virtual bool InitializeShader(EnShader*, EnMaterialDescriptor*, RenderPassDescriptor*, u32) { return false; }
+    // "UVSet" and the index.
+    virtual EnFixedString GetUVSetName(u32 uIndex) const;
+    virtual EnMaterialResource* AddTextureSampler(Context& kContext, const char* pcName, u32 uSamplerKind,
+                                                  u32 uIndex, u32 uObjectType);
+    virtual bool CreateShaderInputOutputNodes(Context& kContext, u32 uProgramType);
+    virtual EnMaterialResource* AddPredefinedConstant(EnMaterialNode* pkNode, u32 uMappingId, u32 uRegisterCount,
+                                                      u32 uCount, u32 uExtra);
+    // Null for a mapping without a name.
+    virtual EnMaterialResource* AddObjectConstant(EnMaterialNode* pkNode, u32 uMappingId, u32 uObjectType,
+                                                  u32 uObjectIndex, const char* pcPrefix, u32 uCount);
+    virtual EnMaterialResource* AddAttributeConstant(EnMaterialNode* pkNode, const char* pcName, u32 uAttributeType,
+                                                     u32 uCount);
+    virtual EnMaterialResource* AddGlobalConstant(EnMaterialNode* pkNode, const char* pcName, u32 uAttributeType,
+                                                  u32 uCount);
+    // A fresh copy of the first library node of that name, or null.
+    virtual EnMaterialNode* GetFragmentNode(const EnFixedString& kName) const;
 
-    u32 GetProgramVersion(u32 uKind) const { return uKind < PROGRAM_KIND_COUNT ? m_auVersions[uKind] : 0; }
-    EnMaterialNodeLibrary* GetNodeLibrary() const { return m_spLibrary; }
-    bool GetRegisterWithRenderer() const { return m_bRegisterWithRenderer; }
-    // The library's fragment of that name, or null.
-    EnMaterialNode* GetFragment(const char* pcName) const;
-
-    // Fills the pass entries' program descriptors: 0, or an error code.
-    virtual u32 GenerateShaderDescArray(DescriptorEntry* pkEntries, u32 uCount);
-    // Builds the material's part of the graph; the base adds nothing.
-    virtual bool BuildGraph(BuildContext& kContext);
+    // ---- Framework ----
+    // The type's version << 16 plus the node libraries' versions; 0 << 16 for an unknown type.
+    u32 GetProgramVersion(u32 uProgramType) const;
+    EnGPUProgram* GenerateShaderProgram(u32 uProgramType, EnGPUProgramDescriptor* pkDescriptor,
+                                        UniformArray& kUniforms);
+    EnShader* FindCachedShader(const EnMaterialDescriptor* pkDescriptor) const;
+    void AddShaderToCache(EnShader* pkShader, const EnMaterialDescriptor* pkDescriptor);
+    bool IsKnownFailedDescriptor(const EnMaterialDescriptor* pkDescriptor) const;
+    void AddFailedDescriptor(EnMaterialDescriptor* pkDescriptor);
+    void SetFailedGPUProgram(u32 uProgramType, const EnGPUProgramDescriptor* pkDescriptor);
+    // The largest offset of the object type in the passes before the given one, back to the first pass whose
+    // reset flag is set; 0 when none.
+    static u32 GetHighestObjectOffset(u32 uObjectType, const RenderPassDescriptor* pkPasses, u32 uPass);
+    // Calls LoadProgramCaches on every fragment material of the registry.
+    static void LoadAllProgramCaches();
+    u32 AddFallbackFunction(ShaderFallbackFunction pfnFallback);
+    u32 GetFallbackFunctionCount() const { return static_cast<u32>(m_kFallbacks.size()); }
+    void RemoveAllFallbackFunctions() { m_kFallbacks.clear(); }
+    u32 GetMaxPassCount() const { return m_uMaxPasses; }
+    void SetMaxPassCount(u32 uCount) { m_uMaxPasses = uCount; }
+    void AddNodeLibrary(EnMaterialNodeLibrary* pkLibrary);
+    u32 GetNodeLibraryCount() const { return m_kLibraries.GetCount(); }
+    EnMaterialNodeLibrary* GetNodeLibrary(u32 uIndex = 0) const { return m_kLibraries.GetAt(uIndex); }
+    u32 GetCachedShaderCount() const;
+    u32 GetFailedDescriptorCount() const;
 
 private:
-    EnPointer<EnMaterialNodeLibrary> m_spLibrary;
-    u32 m_auVersions[PROGRAM_KIND_COUNT];
-    bool m_bRegisterWithRenderer;
+    EnRefArray<EnMaterialNodeLibrary> m_kLibraries;
+    EnPointer<EnGPUProgramCache> m_aspProgramCaches[PROGRAM_TYPE_COUNT];
+    // Each shader beside the descriptor its instance descriptor held when it was cached, so that a look-up compares
+    // words without asking the shaders.
+    struct CachedShader
+    {
+        EnPointer<EnShader> m_spShader;
+        EnPointer<EnMaterialDescriptor> m_spDescriptor;
+    };
+    void ClearShaderCache();
+    EnShader* FindCachedShaderInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const;
+    bool IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const;
+
+    std::vector<CachedShader> m_akShaderCache[BUCKET_COUNT];
+    EnRefArray<EnMaterialDescriptor> m_akFailedCache[BUCKET_COUNT];
+    std::vector<ShaderFallbackFunction> m_kFallbacks;
+    u32 m_uMaxPasses = DEFAULT_MAXIMUM_PASSES;
+    u16 m_uVertexVersion;
+    u16 m_uGeometryVersion;
+    u16 m_uPixelVersion;
 };

@@ -8,6 +8,11 @@
 #include "engine/main/EnRefObject.h"
 #include "engine/main/EnSharedString.h"
 
+class EnDynamicEffectState;
+class EnPropertyState;
+class EnRenderObject;
+class EnShader;
+
 class EnMaterial : public EnRefObject
 {
 public:
@@ -23,8 +28,11 @@ public:
     };
 
     virtual const EnRTTI* GetRTTI() const { return &ms_RTTI; }
-    virtual bool IsShaderCurrent(void* pkShader, void* pkGeometry, void* pkState, void* pkEffects, void* pkExtra) = 0;
-    virtual void* GetCurrentShader(void* pkGeometry, void* pkState, void* pkEffects, void* pkExtra) = 0;
+    // The extra word is the material instance's extra data, carried as an integer.
+    virtual bool IsShaderCurrent(EnShader* pkShader, EnRenderObject* pkGeometry, EnPropertyState* pkState,
+                                 EnDynamicEffectState* pkEffects, void* pkExtra) = 0;
+    virtual EnShader* GetCurrentShader(EnRenderObject* pkGeometry, EnPropertyState* pkState,
+                                       EnDynamicEffectState* pkEffects, void* pkExtra) = 0;
     virtual void UnloadShaders() = 0;
     virtual void SetWorkingDirectory(const char*) {}
 

@@ -2,6 +2,7 @@
 #include "engine/material/EnMaterialSDM.h"
 
 #include "engine/material/EnMaterial.h"
+#include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnMaterialLibrary.h"
 #include "engine/material/EnShaderDeclaration.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
@@ -26,12 +27,14 @@ void EnMaterialSDM::Init()
     EnMaterial::CreateRegistry();
     EnShaderConstantMap::CreatePredefinedMappings();
     EnShaderDeclaration::CreateUsageNames();
+    EnMaterialInstanceList::InstallRendererService(true);
 }
 
 void EnMaterialSDM::Shutdown()
 {
     if (!s_bMaterialInitialized)
         return;
+    EnMaterialInstanceList::InstallRendererService(false);
     EnShaderDeclaration::ReleaseUsageNames();
     EnShaderConstantMap::DestroyPredefinedMappings();
     EnMaterial::DestroyRegistry();

@@ -15,8 +15,8 @@ class TestMaterial : public EnMaterial
 {
 public:
     explicit TestMaterial(const char* pcName) : EnMaterial(EnFixedString(pcName)) {}
-    bool IsShaderCurrent(void*, void*, void*, void*, void*) override { return false; }
-    void* GetCurrentShader(void*, void*, void*, void*) override { return nullptr; }
+    bool IsShaderCurrent(EnShader*, EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, void*) override { return false; }
+    EnShader* GetCurrentShader(EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, void*) override { return nullptr; }
     void UnloadShaders() override { ++m_uUnloads; }
     u32 m_uUnloads = 0;
 };

@@ -39,12 +39,14 @@ EnMaterial* EnSingleShaderMaterial::CreateFromShader(EnShader* pkShader, bool bK
     return new EnSingleShaderMaterial(pkShader->GetName(), pkShader, bKeep);
 }
 
-bool EnSingleShaderMaterial::IsShaderCurrent(void* pkShader, void*, void*, void*, void*)
+bool EnSingleShaderMaterial::IsShaderCurrent(EnShader* pkShader, EnRenderObject*, EnPropertyState*,
+                                             EnDynamicEffectState*, void*)
 {
-    return pkShader && static_cast<EnShader*>(pkShader)->GetName() == m_kShaderName;
+    return pkShader && pkShader->GetName() == m_kShaderName;
 }
 
-void* EnSingleShaderMaterial::GetCurrentShader(void*, void*, void*, void* pkExtra)
+EnShader* EnSingleShaderMaterial::GetCurrentShader(EnRenderObject*, EnPropertyState*, EnDynamicEffectState*,
+                                                   void* pkExtra)
 {
     const i32 iRequest = static_cast<i32>(reinterpret_cast<intptr_t>(pkExtra));
     EnShaderFactory* pkFactory = EnShaderFactory::GetInstance();

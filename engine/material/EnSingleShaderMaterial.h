@@ -23,9 +23,11 @@ public:
     static EnMaterial* CreateFromShader(EnShader* pkShader, bool bKeep);
 
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
-    bool IsShaderCurrent(void* pkShader, void* pkGeometry, void* pkState, void* pkEffects, void* pkExtra) override;
+    bool IsShaderCurrent(EnShader* pkShader, EnRenderObject* pkGeometry, EnPropertyState* pkState,
+                         EnDynamicEffectState* pkEffects, void* pkExtra) override;
     // The extra data carries the requested implementation as a signed number.
-    void* GetCurrentShader(void* pkGeometry, void* pkState, void* pkEffects, void* pkExtra) override;
+    EnShader* GetCurrentShader(EnRenderObject* pkGeometry, EnPropertyState* pkState, EnDynamicEffectState* pkEffects,
+                               void* pkExtra) override;
     void UnloadShaders() override;
 
     void SetCachedShader(EnShader* pkShader) { m_spShader = pkShader; }

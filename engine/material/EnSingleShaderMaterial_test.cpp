@@ -17,8 +17,8 @@ class OtherMaterial : public EnMaterial
 {
 public:
     explicit OtherMaterial(const char* pcName) : EnMaterial(EnFixedString(pcName)) {}
-    bool IsShaderCurrent(void*, void*, void*, void*, void*) override { return false; }
-    void* GetCurrentShader(void*, void*, void*, void*) override { return nullptr; }
+    bool IsShaderCurrent(EnShader*, EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, void*) override { return false; }
+    EnShader* GetCurrentShader(EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, void*) override { return nullptr; }
     void UnloadShaders() override {}
 };
 

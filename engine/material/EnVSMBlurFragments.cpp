@@ -1,7 +1,10 @@
 // EnVSMBlurFragments: the fragment texts of the blur material's library.
 //
-// Sections: block sets and family macros; the fragments; the library order.
+// Sections: block sets and family macros; the fragments; the library order; the six the standard library shares.
 #include "engine/material/EnVSMBlurFragments.h"
+
+#include "engine/material/EnMaterialNode.h"
+#include "engine/material/fragments/EnStandardFragments.h"
 
 #include <cstring>
 
@@ -9,14 +12,11 @@ namespace
 {
 // ---- block sets and family macros ----
 
-// Block set A serves vertex and pixel programs, set P pixel programs only.
-#define EN_LANGUAGE "hlsl/Cg"
-#define EN_PLATFORMS "D3D10/DX9/Xenon/PS3"
-#define EN_TARGETS_A "vs_1_1/ps_2_0/vs_4_0/ps_4_0"
-#define EN_TARGETS_P "ps_2_0/ps_4_0"
-#define EN_BODY(text) "\n    " text "\n    "
-#define EN_CODE_A(text) {{EN_LANGUAGE, EN_PLATFORMS, EN_TARGETS_A, EN_BODY(text)}}, 1
-#define EN_CODE_P(text) {{EN_LANGUAGE, EN_PLATFORMS, EN_TARGETS_P, EN_BODY(text)}}, 1
+// Block set A serves vertex and pixel programs, set P pixel programs only (EnFragmentText.h).
+#define EN_LANGUAGE EN_LANGUAGE_HLSL_CG
+#define EN_PLATFORMS EN_PLATFORMS_ALL
+#define EN_CODE_A(text) {EN_BLOCK_A(text)}, 1
+#define EN_CODE_P(text) {EN_BLOCK_P(text)}, 1
 #define EN_RES(type, variable) {type, variable, "", "", nullptr, 1}
 #define EN_RES_SL(type, variable, semantic, label) {type, variable, semantic, label, nullptr, 1}
 #define EN_RES_DEF(type, variable, semantic, defaultText) {type, variable, semantic, "", defaultText, 1}
@@ -37,8 +37,8 @@ namespace
      {EN_RES(type, "V1"), EN_RES(type, "V2"), EN_RES_DEF("float", "LerpAmount", "", "(0.5)")}, 3,                     \
      {EN_RES(type, "Output")}, 1, EN_CODE_A("Output = lerp(V1, V2, LerpAmount);")}
 #define EN_NORMALIZE(name, type)                                                                                       \
-    {"Vertex/Pixel", name, "This fragment is responsible for normalizing a " type ".", {EN_RES(type, "VectorIn")}, 1,  \
-     {EN_RES(type, "VectorOut")}, 1, EN_CODE_A("VectorOut = normalize(VectorIn);")}
+    {"Vertex/Pixel", name, EN_FRAME("This fragment is responsible for normalizing a " type "."),                       \
+     {EN_RES(type, "VectorIn")}, 1, {EN_RES(type, "VectorOut")}, 1, EN_CODE_A("VectorOut = normalize(VectorIn);")}
 
 // The sampler inputs every texture fragment shares.
 #define EN_SAMPLE_INPUTS(coordType, samplerType)                                                                       \
@@ -85,11 +85,16 @@ namespace
 // ---- the fragments ----
 
 const EnFragmentText OWN_FRAGMENTS[EnVSMBlurFragments::OWN_COUNT] = {
+    // The standard library's: its texts are kept as that library gives them.
     {"Vertex/Pixel", "TransformPosition",
-     "This fragment is responsible for transforming a position from local space into world space.",
+     EN_FRAME("This fragment is responsible for applying the view projection transform\n"
+              "    to the input position. Additionally, this fragment applies the world \n"
+              "    transform to the input position."),
      {EN_RES_SL("float3", "Position", "Position", "Local"), EN_RES_SL("float4x4", "World", "WorldMatrix", "")}, 2,
      {EN_RES_SL("float4", "WorldPos", "Position", "World")}, 1,
-     EN_CODE_A("WorldPos = mul(float4(Position, 1.0f), World);")},
+     EN_CODE_A("// Transform the position into world space for lighting, and projected \n"
+               "    // space for display\n"
+               "    WorldPos = mul( float4(Position, 1.0f), World );")},
     {"Vertex/Pixel", "TransformSkinnedPosition",
      "This fragment is responsible for transforming a skinned position from local space into world space.",
      {EN_RES_SL("float3", "Position", "Position", "Local"), EN_RES_SL("int4", "BlendIndices", "BlendIndices", ""),
@@ -154,10 +159,14 @@ const EnFragmentText OWN_FRAGMENTS[EnVSMBlurFragments::OWN_COUNT] = {
     EN_LERP("LerpFloat3", "float3"),
     EN_NORMALIZE("NormalizeFloat4", "float4"),
     EN_NORMALIZE("NormalizeFloat2", "float2"),
-    {"Vertex/Pixel", "FloatToFloat3", "This fragment is responsible for widening a float to a float3.",
+    {"Vertex/Pixel", "FloatToFloat3",
+     EN_FRAME("This fragment implements the operation:\n"
+              "    Output = float3(Input, Input, Input);"),
      {EN_RES_DEF("float", "Input", "", "(1.0)")}, 1, {EN_RES_SL("float3", "Output", "Color", "")}, 1,
      EN_CODE_P("Output = Input.rrr;")},
-    {"Vertex/Pixel", "FloatToFloat4", "This fragment is responsible for widening a float to a float4.",
+    {"Vertex/Pixel", "FloatToFloat4",
+     EN_FRAME("This fragment implements the operation:\n"
+              "    Output = float4(Input, Input, Input, Input);"),
      {EN_RES_DEF("float", "Input", "", "(1.0)")}, 1, {EN_RES_SL("float4", "Output", "Color", "")}, 1,
      EN_CODE_P("Output = Input.rrrr;")},
     {"Pixel", "BlurColor", "This fragment is responsible for writing the projected depth into every colour channel.",
@@ -193,10 +202,11 @@ const EnFragmentText OWN_FRAGMENTS[EnVSMBlurFragments::OWN_COUNT] = {
      EN_CODE_P("ColorOut.a = 1.0;\n    ColorOut.rgb = tex2D(Sampler, TexCoord).rgb;\n    if (Saturate)\n    {\n"
                "        ColorOut.rgb = saturate(ColorOut.rgb);\n    }")},
     {"Vertex/Pixel", "TexTransformApply",
-     "This fragment is responsible for applying a transform to a set of texture coordinates.",
+     EN_FRAME("This fragment is responsible for applying a transform to the input set\n"
+              "    of texture coordinates."),
      {EN_RES_SL("float2", "TexCoord", "TexCoord", ""), EN_RES_SL("float4x4", "TexTransform", "TexTransform", "")}, 2,
      {EN_RES_SL("float2", "TexCoordOut", "TexCoord", "")}, 1,
-     EN_CODE_A("TexCoordOut = mul(float4(TexCoord.x, TexCoord.y, 0.0, 1.0), TexTransform);")},
+     EN_CODE_A("\n    TexCoordOut = mul(float4(TexCoord.x, TexCoord.y, 0.0, 1.0), TexTransform);")},
     EN_BLUR_FRAGMENT("HorzBlurSample", "horizontal", "x"),
     EN_BLUR_FRAGMENT("VertBlurSample", "vertical", "y"),
 };
@@ -279,4 +289,44 @@ const EnFragmentText* EnVSMBlurFragments::Find(const char* name)
 const EnFragmentText& EnVSMBlurFragments::GetOwn(u32 index)
 {
     return OWN_FRAGMENTS[index < OWN_COUNT ? index : 0];
+}
+
+// ---- the six the standard library shares ----
+
+namespace
+{
+void AddOwn(EnMaterialNodeLibrary* pkLibrary, const char* pcName)
+{
+    pkLibrary->AddNode(EnBuildFragmentNode(*EnVSMBlurFragments::Find(pcName)));
+}
+} // namespace
+
+void CreateFragmentTransformPosition(EnMaterialNodeLibrary* pkLibrary)
+{
+    AddOwn(pkLibrary, "TransformPosition");
+}
+
+void CreateFragmentTexTransformApply(EnMaterialNodeLibrary* pkLibrary)
+{
+    AddOwn(pkLibrary, "TexTransformApply");
+}
+
+void CreateFragmentNormalizeFloat4(EnMaterialNodeLibrary* pkLibrary)
+{
+    AddOwn(pkLibrary, "NormalizeFloat4");
+}
+
+void CreateFragmentNormalizeFloat2(EnMaterialNodeLibrary* pkLibrary)
+{
+    AddOwn(pkLibrary, "NormalizeFloat2");
+}
+
+void CreateFragmentFloatToFloat3(EnMaterialNodeLibrary* pkLibrary)
+{
+    AddOwn(pkLibrary, "FloatToFloat3");
+}
+
+void CreateFragmentFloatToFloat4(EnMaterialNodeLibrary* pkLibrary)
+{
+    AddOwn(pkLibrary, "FloatToFloat4");
 }

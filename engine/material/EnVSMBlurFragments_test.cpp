@@ -89,7 +89,11 @@ TEST(EnVSMBlurFragments, TheLibraryHoldsFortyFourNodesInOrder)
         const EnFragmentText* fragment = EnVSMBlurFragments::Find(name);
         ASSERT_NE(fragment, nullptr) << name;
         EXPECT_GE(fragment->m_uCode, 1u);
-        EXPECT_EQ(std::strncmp(fragment->m_pcDescription, "This fragment", 13), 0) << name;
+        // The six the standard library shares keep its framing: a line break and four blanks first.
+        const char* description = fragment->m_pcDescription;
+        if (std::strncmp(description, "\n    ", 5) == 0)
+            description += 5;
+        EXPECT_EQ(std::strncmp(description, "This fragment", 13), 0) << name;
         for (u32 c = 0; c < fragment->m_uCode; ++c) {
             const std::string text = fragment->m_akCode[c].m_pcText;
             EXPECT_EQ(text.substr(0, 5), "\n    ") << name;

@@ -9,9 +9,7 @@
 class EnVSMBlurMaterial
 {
 public:
-    // A new library (version 2) of the blur material's fragment nodes in library order; the caller owns it. The
-    // standard library's shared fragments join it once their generators exist: until then their places are empty.
+    // A new library (version 2) of the blur material's 44 fragment nodes in library order; the caller owns it. The
+    // nine shared places are built by the standard library's generators.
     static EnMaterialNodeLibrary* CreateNodeLibrary();
-    // One fragment node built from its text; the node is new and uncounted.
-    static EnMaterialFragmentNode* CreateFragment(const EnFragmentText& kText);
 };

@@ -43,17 +43,15 @@ TEST_F(EnVSMBlurMaterialTest, LibraryHoldsTheOwnFragmentsInOrder)
     EnPointer<EnMaterialNodeLibrary> spLibrary(EnVSMBlurMaterial::CreateNodeLibrary());
     ASSERT_NE(spLibrary.Get(), nullptr);
     EXPECT_EQ(spLibrary->GetVersion(), 2);
-    // The shared fragments are not built yet: their places are left out, the own ones keep their order.
-    ASSERT_EQ(spLibrary->GetNodeCount(), EnVSMBlurFragments::OWN_COUNT);
-    u32 uNode = 0;
+    ASSERT_EQ(spLibrary->GetNodeCount(), EnVSMBlurFragments::NODE_COUNT);
     for (u32 i = 0; i < EnVSMBlurFragments::NODE_COUNT; ++i) {
         const char* pcName = EnVSMBlurFragments::GetNodeName(i);
-        if (EnVSMBlurFragments::IsShared(i)) {
-            EXPECT_EQ(spLibrary->GetFragmentNode(pcName, false), nullptr) << pcName;
+        // The shared places hold the standard library's nodes (compared in the standard library's tests).
+        EXPECT_STREQ(spLibrary->GetNodeAt(i)->GetName(), pcName);
+        if (EnVSMBlurFragments::IsShared(i))
             continue;
-        }
         const EnFragmentText& kText = *EnVSMBlurFragments::Find(pcName);
-        auto* pkNode = AsBlurFragment(spLibrary->GetNodeAt(uNode++));
+        auto* pkNode = AsBlurFragment(spLibrary->GetNodeAt(i));
         ASSERT_NE(pkNode, nullptr) << pcName;
         EXPECT_STREQ(pkNode->GetName(), pcName);
         EXPECT_EQ(spLibrary->GetFragmentNode(pcName, false), pkNode);

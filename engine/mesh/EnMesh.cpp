@@ -5,8 +5,10 @@
 #include "core/ZrLogger.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/main/EnCullingProcess.h"
+#include "engine/main/EnShaderInfo.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 
 namespace
 {
@@ -701,4 +703,10 @@ u32 EnDataStreamElementLock::GetCount(u32 uSubmesh) const
 {
     const EnDataStream::Region* pkRegion = m_pkRef ? m_pkRef->GetRegionForSubmesh(uSubmesh) : nullptr;
     return pkRegion ? pkRegion->m_uCount : 0;
+}
+
+bool EnMesh::RequiresMaterialOption(const EnFixedString& kOption) const
+{
+    return !kOption.IsNull() && kOption == EnShaderTables::GetMaterialOptionName(MATERIAL_OPTION_TRANSFORM_SKINNED) &&
+           GetModifierByType(&EnSkinningMeshModifier::ms_RTTI) != nullptr;
 }

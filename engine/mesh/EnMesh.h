@@ -130,7 +130,10 @@ public:
     u32 GetVertexCount(u32 uSubmesh) const;
     // Each region counted once however many submeshes share it.
     u32 GetTotalVertexCount() const;
-    virtual bool ContainsData(const EnFixedString& kName, u32 uIndex) const;
+    bool ContainsData(const EnFixedString& kName, u32 uIndex) const override;
+    bool ContainsAnyData(const EnFixedString& kName) const override { return GetSemanticCount(kName) != 0; }
+    // Skinned while a skinning modifier is held; instanced meshes answer in their own class.
+    bool RequiresMaterialOption(const EnFixedString& kOption) const override;
     virtual u32 GetSemanticCount(const EnFixedString& kName) const;
     virtual void CollectMeshes(std::vector<EnMesh*>& kMeshes) { kMeshes.push_back(this); }
 

@@ -37,13 +37,7 @@ struct PortraitBench
             options.m_pRootModule = GetApplicationModule();
             ZrSystem::Start(options);
         }
-        ZrTextureManager::Create();
-        // The Main image alone: the players; the test helper's asserts cannot link into the benchmarks.
-        ZrString16 world;
-        world.FromUtf8((std::string(BTV_GAMEDATA_BUILD_DIR) + "/DB/Main.zrdb").c_str());
-        // Without the image (a build that did not generate it) every row reports the error instead of crashing.
-        if (!ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN, ZrPath(world)) ||
-            !ZrDataDatabase::Instance() || !ZrDataDatabase::Instance()->GetPlayersTable())
+        if (!LoadPlayers())
             return;
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "btv_portrait_bench";
         std::filesystem::remove_all(folder);
@@ -51,10 +45,6 @@ struct PortraitBench
         text.FromUtf8(folder.c_str());
         m_kFolder = ZrPath(text);
         m_kPortraits.SetOutputDirectory(m_kFolder);
-        const ZrPlayersDataTable* players = ZrDataDatabase::Instance()->GetPlayersTable();
-        for (u32 slot = 0; slot < players->GetRowCount() && m_kPlayers.size() < PLAYERS; ++slot)
-            if (!players->GetRowAt(slot).IsEmpty())
-                m_kPlayers.emplace_back(players->GetRowAt(slot).m_uRecord);
         m_kDescription.m_strScene = ZrString16(u"Portrait_Head");
         // Every portrait baked once: later requests are cached.
         for (const ZrPlayerData& player : m_kPlayers) {
@@ -66,6 +56,27 @@ struct PortraitBench
             m_kFiles.push_back(file);
         }
         m_bReady = !m_kPlayers.empty();
+    }
+
+    // The Main image alone, as the game's main database, and its first players; false when it does not load. At
+    // every row: another benchmark of the run may have put another database in its place, whose records the players
+    // would not name.
+    bool LoadPlayers()
+    {
+        ZrTextureManager::Create();
+        m_kPlayers.clear();
+        // The test helper's asserts cannot link into the benchmarks.
+        ZrString16 world;
+        world.FromUtf8((std::string(BTV_GAMEDATA_BUILD_DIR) + "/DB/Main.zrdb").c_str());
+        // Without the image (a build that did not generate it) every row reports the error instead of crashing.
+        if (!ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN, ZrPath(world)) ||
+            !ZrDataDatabase::Instance() || !ZrDataDatabase::Instance()->GetPlayersTable())
+            return false;
+        const ZrPlayersDataTable* players = ZrDataDatabase::Instance()->GetPlayersTable();
+        for (u32 slot = 0; slot < players->GetRowCount() && m_kPlayers.size() < PLAYERS; ++slot)
+            if (!players->GetRowAt(slot).IsEmpty())
+                m_kPlayers.emplace_back(players->GetRowAt(slot).m_uRecord);
+        return !m_kPlayers.empty();
     }
 
     ZrPath m_kFolder;
@@ -85,7 +96,11 @@ PortraitBench& Bench()
 // The bench's players, or null after the row was marked as failed.
 PortraitBench* ReadyBench(benchmark::State& state)
 {
+    static bool s_bFirst = true;
     PortraitBench& bench = Bench();
+    if (!s_bFirst)
+        bench.m_bReady = bench.m_bReady && bench.LoadPlayers();
+    s_bFirst = false;
     if (bench.m_bReady)
         return &bench;
     state.SkipWithError("the world's Main image did not load (build the btv_world_images target)");

@@ -589,24 +589,18 @@ HRESULT ZrD3D9Declaration::GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* cou
     return D3D_OK;
 }
 
-namespace
-{
-// The byte code's length: tokens up to and with the end token 0x0000FFFF, at most 64 K tokens.
-u32 ShaderLength(const DWORD* function)
-{
-    for (u32 i = 0; i < 65536; ++i)
-        if (function[i] == 0x0000FFFF)
-            return i + 1;
-    return 0;
-}
-} // namespace
-
 template <class Interface>
-ZrD3D9Shader<Interface>::ZrD3D9Shader(ZrD3D9Device* device, const DWORD* function)
+ZrD3D9Shader<Interface>::ZrD3D9Shader(ZrD3D9Device* device, const DWORD* function, u32 length)
     : ZrD3D9Object<Interface>(ZR_D3D9_OBJECT_SHADER, device)
 {
-    const u32 n = ShaderLength(function);
-    m_kCode.assign(function, function + n);
+    m_kCode.assign(function, function + length);
+}
+
+template <class Interface>
+ZrD3D9Shader<Interface>::~ZrD3D9Shader()
+{
+    if (this->m_pDevice)
+        this->m_pDevice->ForgetGpuObjects(static_cast<ZrD3D9ShaderBase*>(this));
 }
 
 template <class Interface>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <atomic>
 #include <mutex>
@@ -246,12 +247,20 @@ public:
     std::vector<D3DVERTEXELEMENT9> m_kElements; // without the end marker
 };
 
-// Both shader kinds keep their byte code.
-template <class Interface>
-class ZrD3D9Shader final : public ZrD3D9Object<Interface>
+// Both shader kinds keep their byte code, the program it carries and the program's GLSL form.
+class ZrD3D9ShaderBase
 {
 public:
-    ZrD3D9Shader(ZrD3D9Device* device, const DWORD* function);
+    virtual ~ZrD3D9ShaderBase() = default;
+    ZrD3DXShaderProgram m_kProgram;
+    ZrD3DXGlslStage m_kGlsl;
+};
+template <class Interface>
+class ZrD3D9Shader final : public ZrD3D9Object<Interface>, public ZrD3D9ShaderBase
+{
+public:
+    ZrD3D9Shader(ZrD3D9Device* device, const DWORD* function, u32 length);
+    ~ZrD3D9Shader() override;
     HRESULT GetFunction(void* data, UINT* size) override;
     std::vector<DWORD> m_kCode;
 };
@@ -297,6 +306,24 @@ struct ZrD3D9State
     ZrD3D9Buffer* m_pIndices = nullptr;
     std::vector<ZrD3D9LightSlot> m_kLights;
 };
+
+// The fixed-function pipeline as a vertex and a pixel stage that link with programmable ones by semantic names,
+// and the device state packed into their uniform arrays ("ZrFfVs", "ZrFfPs").
+const ZrD3DXGlslStage& ZrD3D9FixedVertexStage();
+const ZrD3DXGlslStage& ZrD3D9FixedPixelStage();
+constexpr u32 ZR_D3D9_FIXED_VERTEX_VECTORS = 126;
+constexpr u32 ZR_D3D9_FIXED_PIXEL_VECTORS = 34;
+struct ZrD3D9FixedInputs
+{
+    bool m_bPretransformed = false;
+    bool m_bNormal = false;
+    bool m_bColor0 = false;
+    bool m_bColor1 = false;
+    u32 m_auTexCoordComponents[8] = {};
+};
+void ZrD3D9PackFixedVertex(const ZrD3D9State& state, const ZrD3D9FixedInputs& inputs, float* out);
+// dimensions: per stage 0 (no texture), 2 or 6 (cube).
+void ZrD3D9PackFixedPixel(const ZrD3D9State& state, bool fixedVertex, const u32* dimensions, float* out);
 
 // The caps of a profile.
 void ZrD3D9FillCaps(u32 profile, D3DDEVTYPE type, u32 adapter, D3DCAPS9* caps);
@@ -400,6 +427,10 @@ public:
     virtual void ForgetGpuObjects(ZrD3D9Surface* surface);
     virtual void ForgetGpuObjects(ZrD3D9Texture* texture);
     virtual void ForgetGpuObjects(ZrD3D9Buffer* buffer);
+    // A shader is going away: the programs linked with it go (the base unbinds it).
+    virtual void ForgetGpuObjects(ZrD3D9ShaderBase* shader);
+    // The OpenGL device refuses what it cannot run (assembled programs).
+    virtual bool IsOpenGL() const { return false; }
     void ResourceCreated(D3DPOOL pool, bool implicit);
     void ResourceDestroyed(D3DPOOL pool, bool implicit);
     void Record(u32 call, u32 a = 0, u32 b = 0, u32 c = 0, u32 d = 0);

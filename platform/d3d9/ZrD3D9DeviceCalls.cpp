@@ -602,26 +602,32 @@ HRESULT SetConstants(T (&table)[N], u32 width, UINT start, const T* data, UINT c
 
 HRESULT ZrD3D9Device::SetVertexShaderConstantF(UINT start, const float* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 0, start, count);
     return SetConstants(m_kState.m_afVertexF, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetVertexShaderConstantI(UINT start, const int* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 1, start, count);
     return SetConstants(m_kState.m_aiVertexI, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetVertexShaderConstantB(UINT start, const BOOL* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 2, start, count);
     return SetConstants(m_kState.m_abVertexB, 1, start, data, count);
 }
 HRESULT ZrD3D9Device::SetPixelShaderConstantF(UINT start, const float* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 3, start, count);
     return SetConstants(m_kState.m_afPixelF, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetPixelShaderConstantI(UINT start, const int* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 4, start, count);
     return SetConstants(m_kState.m_aiPixelI, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 5, start, count);
     return SetConstants(m_kState.m_abPixelB, 1, start, data, count);
 }
 
@@ -768,32 +774,61 @@ HRESULT ZrD3D9Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
 
 namespace
 {
-// A version token (0xFFFE.... vertex, 0xFFFF.... pixel) and an end token.
-bool ValidShader(const DWORD* function, u32 kindTop)
+// A compiled program's blob (version token 0xFFFE.... vertex, 0xFFFF.... pixel) with its GLSL form: both devices
+// translate, so that what the OpenGL device would refuse fails headless as well.
+template <class Interface>
+HRESULT MakeShader(ZrD3D9Device* device, const DWORD* function, u32 kindTop, const char* call, Interface** shader)
 {
+    if (!shader)
+        return D3DERR_INVALIDCALL;
+    *shader = nullptr;
     if (!function || (function[0] >> 16) != kindTop)
-        return false;
-    for (u32 i = 1; i < 65536; ++i)
-        if (function[i] == 0x0000FFFF)
-            return true;
-    return false;
+        return D3DERR_INVALIDCALL;
+    const u32 length = ZrD3DXShaderBlobLength(reinterpret_cast<const u32*>(function), 1u << 22);
+    ZrD3DXShaderProgram program;
+    if (!length || !ZrD3DXReadShaderBlob(reinterpret_cast<const u32*>(function), length, program)) {
+        ZrD3D9Log("IDirect3DDevice9::%s> the code is no compiled program of this compiler", call);
+        return D3DERR_INVALIDCALL;
+    }
+    ZrD3DXGlslStage glsl;
+    if (program.m_kSpirv.empty() && !program.m_kAssembly.empty()) {
+        if (device->IsOpenGL()) {
+            ZrD3D9Log("IDirect3DDevice9::%s> the OpenGL device runs no assembled programs", call);
+            return D3DERR_INVALIDCALL;
+        }
+    } else {
+        std::string error;
+        if (!ZrD3DXTranslateToGlsl(program, glsl, error)) {
+            ZrD3D9Log("IDirect3DDevice9::%s> the program does not translate to GLSL: %s", call, error.c_str());
+            return D3DERR_INVALIDCALL;
+        }
+    }
+    ZrD3D9Shader<Interface>* made = new (std::nothrow) ZrD3D9Shader<Interface>(device, function, length);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->m_kProgram = std::move(program);
+    made->m_kGlsl = std::move(glsl);
+    *shader = made;
+    return D3D_OK;
 }
 } // namespace
 
 HRESULT ZrD3D9Device::CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader)
 {
-    if (!shader || !ValidShader(function, 0xFFFE))
-        return D3DERR_INVALIDCALL;
-    *shader = new (std::nothrow) ZrD3D9Shader<IDirect3DVertexShader9>(this, function);
-    return *shader ? D3D_OK : E_OUTOFMEMORY;
+    return MakeShader(this, function, 0xFFFE, "CreateVertexShader", shader);
 }
 
 HRESULT ZrD3D9Device::CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader)
 {
-    if (!shader || !ValidShader(function, 0xFFFF))
-        return D3DERR_INVALIDCALL;
-    *shader = new (std::nothrow) ZrD3D9Shader<IDirect3DPixelShader9>(this, function);
-    return *shader ? D3D_OK : E_OUTOFMEMORY;
+    return MakeShader(this, function, 0xFFFF, "CreatePixelShader", shader);
+}
+
+void ZrD3D9Device::ForgetGpuObjects(ZrD3D9ShaderBase* shader)
+{
+    if (m_kState.m_pVertexShader && dynamic_cast<ZrD3D9ShaderBase*>(m_kState.m_pVertexShader) == shader)
+        m_kState.m_pVertexShader = nullptr;
+    if (m_kState.m_pPixelShader && dynamic_cast<ZrD3D9ShaderBase*>(m_kState.m_pPixelShader) == shader)
+        m_kState.m_pPixelShader = nullptr;
 }
 
 namespace

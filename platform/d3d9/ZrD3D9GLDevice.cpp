@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -82,89 +83,6 @@ const GlFormat* FindGl(D3DFORMAT format)
     return nullptr;
 }
 
-const char* const VERTEX_SOURCE = R"(#version 330 core
-layout(location = 0) in vec4 aPosition;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec4 aTexCoord;
-uniform mat4 uMatrix;
-uniform int uPretransformed;
-uniform vec4 uViewport;
-uniform int uHasColor;
-out vec4 vColor;
-out vec2 vTexCoord;
-void main()
-{
-    vec4 clip;
-    if (uPretransformed != 0) {
-        float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
-        vec2 ndc = vec2((aPosition.x + 0.5 - uViewport.x) / uViewport.z * 2.0 - 1.0,
-                        1.0 - (aPosition.y + 0.5 - uViewport.y) / uViewport.w * 2.0);
-        clip = vec4(ndc * w, aPosition.z * w, w);
-    } else {
-        clip = uMatrix * vec4(aPosition.xyz, 1.0);
-        // Direct3D 9 puts pixel centres on integer positions: half a pixel left and up of OpenGL's.
-        clip.x += clip.w / uViewport.z;
-        clip.y -= clip.w / uViewport.w;
-    }
-    gl_Position = clip;
-    vColor = uHasColor != 0 ? aColor : vec4(1.0);
-    vTexCoord = aTexCoord.xy;
-}
-)";
-
-const char* const FRAGMENT_SOURCE = R"(#version 330 core
-in vec4 vColor;
-in vec2 vTexCoord;
-uniform sampler2D uTexture0;
-uniform int uHasTexture;
-uniform ivec3 uColorStage; // op, arg1, arg2
-uniform ivec3 uAlphaStage;
-uniform vec4 uFactor;
-uniform int uAlphaFunc;
-uniform float uAlphaRef;
-out vec4 oColor;
-vec4 Arg(int arg, vec4 texel)
-{
-    int which = arg & 15;
-    vec4 v = which == 2 ? texel : (which == 3 ? uFactor : vColor);
-    if ((arg & 32) != 0)
-        v = vec4(v.a);
-    if ((arg & 16) != 0)
-        v = vec4(1.0) - v;
-    return v;
-}
-vec4 Op(int op, vec4 a, vec4 b, vec4 current)
-{
-    if (op == 2) return a;
-    if (op == 3) return b;
-    if (op == 4) return a * b;
-    if (op == 5) return clamp(a * b * 2.0, 0.0, 1.0);
-    if (op == 6) return clamp(a * b * 4.0, 0.0, 1.0);
-    if (op == 7) return clamp(a + b, 0.0, 1.0);
-    return current;
-}
-bool Passes(float a)
-{
-    if (uAlphaFunc == 1) return false;
-    if (uAlphaFunc == 2) return a < uAlphaRef;
-    if (uAlphaFunc == 3) return a == uAlphaRef;
-    if (uAlphaFunc == 4) return a <= uAlphaRef;
-    if (uAlphaFunc == 5) return a > uAlphaRef;
-    if (uAlphaFunc == 6) return a != uAlphaRef;
-    if (uAlphaFunc == 7) return a >= uAlphaRef;
-    return true;
-}
-void main()
-{
-    vec4 texel = uHasTexture != 0 ? texture(uTexture0, vTexCoord) : vec4(0.0, 0.0, 0.0, 1.0);
-    vec4 c = Op(uColorStage.x, Arg(uColorStage.y, texel), Arg(uColorStage.z, texel), vColor);
-    vec4 a = Op(uAlphaStage.x, Arg(uAlphaStage.y, texel), Arg(uAlphaStage.z, texel), vColor);
-    oColor = vec4(c.rgb, a.a);
-    if (!Passes(oColor.a))
-        discard;
-}
-)";
-
 GLenum Blend(u32 d3d)
 {
     switch (d3d) {
@@ -212,111 +130,115 @@ GLenum Mode(D3DPRIMITIVETYPE type)
     }
 }
 
-// One attribute of the fixed-function program as the vertex layout gives it.
-struct Attribute
-{
-    bool m_bPresent = false;
-    GLint m_iSize = 0;
-    GLenum m_eType = GL_FLOAT;
-    GLboolean m_bNormalized = GL_FALSE;
-    u32 m_uOffset = 0;
-    u32 m_uStream = 0;
-};
-struct Layout
-{
-    Attribute m_akAttributes[3]; // position, colour, texture coordinate 0
-    bool m_bPretransformed = false;
-};
+// Direct3D 9's stream frequency bits.
+constexpr u32 STREAM_INDEXED_DATA = 0x40000000u;
+constexpr u32 STREAM_INSTANCE_DATA = 0x80000000u;
 
-bool FromDeclType(u8 type, Attribute* a)
+// How an element's data reaches an attribute; false for a type OpenGL cannot read.
+bool FromDeclType(u8 type, GLint* size, GLenum* glType, GLboolean* normalized)
 {
+    *normalized = GL_FALSE;
     switch (type) {
     case D3DDECLTYPE_FLOAT1: case D3DDECLTYPE_FLOAT2: case D3DDECLTYPE_FLOAT3: case D3DDECLTYPE_FLOAT4:
-        a->m_iSize = type + 1;
-        a->m_eType = GL_FLOAT;
+        *size = type + 1;
+        *glType = GL_FLOAT;
         return true;
     case D3DDECLTYPE_D3DCOLOR:
-        a->m_iSize = GL_BGRA;
-        a->m_eType = GL_UNSIGNED_BYTE;
-        a->m_bNormalized = GL_TRUE;
+        // Bytes in memory are blue, green, red, alpha.
+        *size = GL_BGRA;
+        *glType = GL_UNSIGNED_BYTE;
+        *normalized = GL_TRUE;
         return true;
     case D3DDECLTYPE_UBYTE4N: case D3DDECLTYPE_UBYTE4:
-        a->m_iSize = 4;
-        a->m_eType = GL_UNSIGNED_BYTE;
-        a->m_bNormalized = type == D3DDECLTYPE_UBYTE4N;
+        *size = 4;
+        *glType = GL_UNSIGNED_BYTE;
+        *normalized = type == D3DDECLTYPE_UBYTE4N;
         return true;
     case D3DDECLTYPE_SHORT2: case D3DDECLTYPE_SHORT2N: case D3DDECLTYPE_SHORT4: case D3DDECLTYPE_SHORT4N:
-        a->m_iSize = (type == D3DDECLTYPE_SHORT2 || type == D3DDECLTYPE_SHORT2N) ? 2 : 4;
-        a->m_eType = GL_SHORT;
-        a->m_bNormalized = (type == D3DDECLTYPE_SHORT2N || type == D3DDECLTYPE_SHORT4N);
+        *size = (type == D3DDECLTYPE_SHORT2 || type == D3DDECLTYPE_SHORT2N) ? 2 : 4;
+        *glType = GL_SHORT;
+        *normalized = (type == D3DDECLTYPE_SHORT2N || type == D3DDECLTYPE_SHORT4N);
+        return true;
+    case D3DDECLTYPE_USHORT2N: case D3DDECLTYPE_USHORT4N:
+        *size = type == D3DDECLTYPE_USHORT2N ? 2 : 4;
+        *glType = GL_UNSIGNED_SHORT;
+        *normalized = GL_TRUE;
         return true;
     case D3DDECLTYPE_FLOAT16_2: case D3DDECLTYPE_FLOAT16_4:
-        a->m_iSize = type == D3DDECLTYPE_FLOAT16_2 ? 2 : 4;
-        a->m_eType = GL_HALF_FLOAT;
+        *size = type == D3DDECLTYPE_FLOAT16_2 ? 2 : 4;
+        *glType = GL_HALF_FLOAT;
         return true;
     default:
         return false;
     }
 }
 
-Layout LayoutOfFVF(DWORD fvf)
+// The elements an FVF code stands for, all in stream 0.
+std::vector<D3DVERTEXELEMENT9> ElementsOfFVF(DWORD fvf)
 {
-    Layout l;
-    u32 offset = 0;
+    std::vector<D3DVERTEXELEMENT9> out;
+    WORD offset = 0;
+    auto add = [&](u8 type, u8 usage, u8 index, WORD bytes) {
+        out.push_back({0, offset, type, 0, usage, index});
+        offset = WORD(offset + bytes);
+    };
     const DWORD position = fvf & D3DFVF_POSITION_MASK;
     if (position == D3DFVF_XYZRHW) {
-        l.m_akAttributes[0] = {true, 4, GL_FLOAT, GL_FALSE, 0, 0};
-        l.m_bPretransformed = true;
-        offset = 16;
+        add(D3DDECLTYPE_FLOAT4, D3DDECLUSAGE_POSITIONT, 0, 16);
     } else if (position != 0) {
-        l.m_akAttributes[0] = {true, 3, GL_FLOAT, GL_FALSE, 0, 0};
+        add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0, 12);
         // Blend weights follow the position (XYZB1 to XYZB5).
-        offset = 12 + (position >= 6 && position <= 14 ? (position - 4) / 2 * 4 : 0);
+        const u32 weights = position >= 6 && position <= 14 ? (position - 4) / 2 : 0;
+        if (weights > 0)
+            add(u8(D3DDECLTYPE_FLOAT1 + std::min(weights, 4u) - 1), D3DDECLUSAGE_BLENDWEIGHT, 0, WORD(weights * 4));
     }
     if (fvf & D3DFVF_NORMAL)
-        offset += 12;
+        add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL, 0, 12);
     if (fvf & D3DFVF_PSIZE)
-        offset += 4;
-    if (fvf & D3DFVF_DIFFUSE) {
-        l.m_akAttributes[1] = {true, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, offset, 0};
-        offset += 4;
-    }
+        add(D3DDECLTYPE_FLOAT1, D3DDECLUSAGE_PSIZE, 0, 4);
+    if (fvf & D3DFVF_DIFFUSE)
+        add(D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 0, 4);
     if (fvf & D3DFVF_SPECULAR)
-        offset += 4;
+        add(D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 1, 4);
     const u32 sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
-    if (sets > 0) {
-        const u32 code = (fvf >> 16) & 3;
-        const GLint size = code == 0 ? 2 : (code == 1 ? 3 : (code == 2 ? 4 : 1));
-        l.m_akAttributes[2] = {true, size, GL_FLOAT, GL_FALSE, offset, 0};
+    for (u32 set = 0; set < sets && set < 8; ++set) {
+        const u32 code = (fvf >> (16 + set * 2)) & 3;
+        const u32 floats = code == 0 ? 2 : (code == 1 ? 3 : (code == 2 ? 4 : 1));
+        add(u8(D3DDECLTYPE_FLOAT1 + floats - 1), D3DDECLUSAGE_TEXCOORD, u8(set), WORD(floats * 4));
     }
-    return l;
+    return out;
 }
 
-Layout LayoutOfDeclaration(const ZrD3D9Declaration* declaration)
+// The attribute name a program gives an element: pretransformed positions feed "A_POSITION" too.
+std::string AttributeName(const D3DVERTEXELEMENT9& e)
 {
-    Layout l;
-    for (const D3DVERTEXELEMENT9& e : declaration->m_kElements) {
-        int slot = -1;
-        if ((e.Usage == D3DDECLUSAGE_POSITION || e.Usage == D3DDECLUSAGE_POSITIONT) && e.UsageIndex == 0) {
-            slot = 0;
-            l.m_bPretransformed = e.Usage == D3DDECLUSAGE_POSITIONT;
-        } else if (e.Usage == D3DDECLUSAGE_COLOR && e.UsageIndex == 0) {
-            slot = 1;
-        } else if (e.Usage == D3DDECLUSAGE_TEXCOORD && e.UsageIndex == 0) {
-            slot = 2;
-        }
-        if (slot < 0)
-            continue;
-        Attribute a;
-        if (!FromDeclType(e.Type, &a))
-            continue;
-        a.m_bPresent = true;
-        a.m_uOffset = e.Offset;
-        a.m_uStream = e.Stream;
-        l.m_akAttributes[slot] = a;
-    }
-    return l;
+    const u32 usage = e.Usage == D3DDECLUSAGE_POSITIONT ? u32(D3DDECLUSAGE_POSITION) : u32(e.Usage);
+    return std::string("A_") + ZrD3DXUsageName(usage) + std::to_string(e.UsageIndex);
 }
+
+u32 Components(u8 type)
+{
+    if (type <= D3DDECLTYPE_FLOAT4)
+        return type + 1u;
+    if (type == D3DDECLTYPE_SHORT2 || type == D3DDECLTYPE_SHORT2N || type == D3DDECLTYPE_USHORT2N ||
+        type == D3DDECLTYPE_FLOAT16_2)
+        return 2;
+    return 4;
+}
+
+// A linked (vertex, pixel) pair and where its uniforms are.
+struct LinkedProgram
+{
+    bool m_bOk = false;
+    GLuint m_uProgram = 0;
+    bool m_bFixedVertex = false, m_bFixedPixel = false;
+    GLint m_aiVertexBanks[3] = {-1, -1, -1}, m_aiPixelBanks[3] = {-1, -1, -1};
+    u32 m_auVertexCounts[3] = {}, m_auPixelCounts[3] = {};
+    GLint m_iFixedVertex = -1, m_iFixedPixel = -1;
+    GLint m_iHalfPixel = -1, m_iAlphaFunc = -1, m_iAlphaRef = -1, m_iFogMode = -1, m_iFogColor = -1, m_iFogRange = -1;
+    std::vector<std::pair<GLint, std::string>> m_kAttributes;
+    std::vector<u32> m_kVertexSamplers, m_kVertexDimensions, m_kPixelSamplers, m_kPixelDimensions;
+};
 
 class ZrD3D9GLDevice final : public ZrD3D9Device
 {
@@ -335,7 +257,8 @@ public:
         if (m_pAutoDepth)
             ForgetGpuObjects(m_pAutoDepth);
         FlushDeletions();
-        glDeleteProgram(m_uProgram);
+        for (auto& entry : m_kLinked)
+            glDeleteProgram(entry.second.m_uProgram);
         glDeleteVertexArrays(1, &m_uVertexArray);
         GLuint buffers[2] = {m_uStreamBuffer, m_uStreamIndices};
         glDeleteBuffers(2, buffers);
@@ -370,7 +293,8 @@ public:
         SDL_GL_SetSwapInterval(0);
         MeasureVideoMemory();
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
-        if (!BuildProgram())
+        // The fixed-function pair must link, or the device draws nothing.
+        if (!Linked(nullptr, nullptr).m_bOk)
             return false;
         glGenVertexArrays(1, &m_uVertexArray);
         glBindVertexArray(m_uVertexArray);
@@ -524,40 +448,65 @@ protected:
         if (!BindTargets())
             return;
         const ZrD3D9State& s = m_kState;
-        Layout layout = s.m_pDeclaration
-                            ? LayoutOfDeclaration(static_cast<const ZrD3D9Declaration*>(s.m_pDeclaration))
-                            : LayoutOfFVF(s.m_uFVF);
-        if (!layout.m_akAttributes[0].m_bPresent)
+        const std::vector<D3DVERTEXELEMENT9> elements =
+            s.m_pDeclaration ? static_cast<const ZrD3D9Declaration*>(s.m_pDeclaration)->m_kElements
+                             : ElementsOfFVF(s.m_uFVF);
+        ZrD3D9ShaderBase* vs = s.m_pVertexShader ? dynamic_cast<ZrD3D9ShaderBase*>(s.m_pVertexShader) : nullptr;
+        ZrD3D9ShaderBase* ps = s.m_pPixelShader ? dynamic_cast<ZrD3D9ShaderBase*>(s.m_pPixelShader) : nullptr;
+        const LinkedProgram& program = Linked(vs, ps);
+        if (!program.m_bOk)
             return;
-        ApplyRasterState(layout.m_bPretransformed);
+        ApplyRasterState();
+        glUseProgram(program.m_uProgram);
+        UploadUniforms(program, vs, ps, elements);
+        BindTextures(program);
         glBindVertexArray(m_uVertexArray);
-        // Vertex data: the program's memory through the streaming buffer, or the bound streams' buffers.
-        for (u32 i = 0; i < 3; ++i) {
-            const Attribute& a = layout.m_akAttributes[i];
-            if (!a.m_bPresent) {
-                glDisableVertexAttribArray(i);
+        if (!fromStreams) {
+            glBindBuffer(GL_ARRAY_BUFFER, m_uStreamBuffer);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), vertices, GL_STREAM_DRAW);
+        }
+        // Instancing: stream 0 counts the instances, streams of instance data step once per instance.
+        const u32 frequency0 = s.m_akStreams[0].m_uFrequency;
+        const GLsizei instances =
+            fromStreams && (frequency0 & STREAM_INDEXED_DATA) ? GLsizei(std::max(1u, frequency0 & 0x3FFFFFFFu)) : 1;
+        for (const auto& attribute : program.m_kAttributes) {
+            const GLuint location = GLuint(attribute.first);
+            const D3DVERTEXELEMENT9* element = nullptr;
+            for (const D3DVERTEXELEMENT9& e : elements)
+                if (AttributeName(e) == attribute.second) {
+                    element = &e;
+                    break;
+                }
+            GLint size = 0;
+            GLenum glType = GL_FLOAT;
+            GLboolean normalized = GL_FALSE;
+            if (!element || !FromDeclType(element->Type, &size, &glType, &normalized)) {
+                glDisableVertexAttribArray(location);
+                glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
                 continue;
             }
-            GLuint buffer = m_uStreamBuffer;
             size_t base = 0;
             GLsizei attributeStride = GLsizei(stride);
+            GLuint divisor = 0;
             if (fromStreams) {
-                const ZrD3D9Stream& stream = s.m_akStreams[a.m_uStream];
+                const ZrD3D9Stream& stream = s.m_akStreams[element->Stream & 15];
                 if (!stream.m_pBuffer) {
-                    glDisableVertexAttribArray(i);
+                    glDisableVertexAttribArray(location);
+                    glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
                     continue;
                 }
-                buffer = Upload(stream.m_pBuffer, GL_ARRAY_BUFFER);
-                base = stream.m_uOffset + size_t(startVertex) * stream.m_uStride;
+                Upload(stream.m_pBuffer, GL_ARRAY_BUFFER);
+                const bool perInstance = instances > 1 && (stream.m_uFrequency & STREAM_INSTANCE_DATA);
+                divisor = perInstance ? GLuint(std::max(1u, stream.m_uFrequency & 0x3FFFFFFFu)) : 0;
+                base = stream.m_uOffset + (perInstance ? 0 : size_t(startVertex) * stream.m_uStride);
                 attributeStride = GLsizei(stream.m_uStride);
-            } else if (i == 0) {
+            } else {
                 glBindBuffer(GL_ARRAY_BUFFER, m_uStreamBuffer);
-                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), vertices, GL_STREAM_DRAW);
             }
-            glBindBuffer(GL_ARRAY_BUFFER, buffer);
-            glEnableVertexAttribArray(i);
-            glVertexAttribPointer(i, a.m_iSize, a.m_eType, a.m_bNormalized, attributeStride,
-                                  reinterpret_cast<const void*>(base + a.m_uOffset));
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, glType, normalized, attributeStride,
+                                  reinterpret_cast<const void*>(base + element->Offset));
+            glVertexAttribDivisor(location, divisor);
         }
         const GLenum mode = Mode(type);
         if (indexCount > 0) {
@@ -565,18 +514,42 @@ protected:
             const u32 width = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
             if (fromStreams) {
                 Upload(s.m_pIndices, GL_ELEMENT_ARRAY_BUFFER);
-                glDrawElementsBaseVertex(mode, GLsizei(indexCount), indexType,
-                                         reinterpret_cast<const void*>(size_t(startIndex) * width), baseVertex);
+                glDrawElementsInstancedBaseVertex(mode, GLsizei(indexCount), indexType,
+                                                  reinterpret_cast<const void*>(size_t(startIndex) * width), instances,
+                                                  baseVertex);
             } else {
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uStreamIndices);
                 glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(indexCount) * width), indices, GL_STREAM_DRAW);
                 glDrawElements(mode, GLsizei(indexCount), indexType, nullptr);
             }
         } else {
-            glDrawArrays(mode, 0, GLsizei(vertexCount));
+            glDrawArraysInstanced(mode, 0, GLsizei(vertexCount), instances);
         }
         MarkTargetsWritten();
     }
+
+    void ForgetGpuObjects(ZrD3D9ShaderBase* shader) override
+    {
+        ZrD3D9Device::ForgetGpuObjects(shader);
+        if (!OnThread()) {
+            std::lock_guard<std::mutex> lock(m_kDeleteLock);
+            m_kPendingShaders.push_back(shader);
+            return;
+        }
+        ForgetPrograms(shader);
+    }
+    void ForgetPrograms(const void* shader)
+    {
+        for (auto it = m_kLinked.begin(); it != m_kLinked.end();) {
+            if (it->first.first == shader || it->first.second == shader) {
+                Delete(0, 0, 0, it->second.m_uProgram);
+                it = m_kLinked.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    bool IsOpenGL() const override { return true; }
 
     HRESULT DoPresent() override
     {
@@ -660,16 +633,18 @@ private:
     }
 
     // GL objects of resources dropped on another thread wait for the device's thread.
-    void Delete(GLuint texture, GLuint renderbuffer, GLuint buffer)
+    void Delete(GLuint texture, GLuint renderbuffer, GLuint buffer, GLuint program = 0)
     {
-        if (!texture && !renderbuffer && !buffer)
+        if (!texture && !renderbuffer && !buffer && !program)
             return;
         if (!OnThread() || !m_pContext) {
             std::lock_guard<std::mutex> lock(m_kDeleteLock);
-            m_kPendingDeletes.push_back({texture, renderbuffer, buffer});
+            m_kPendingDeletes.push_back({texture, renderbuffer, buffer, program});
             return;
         }
         MakeCurrent();
+        if (program)
+            glDeleteProgram(program);
         if (texture)
             glDeleteTextures(1, &texture);
         if (renderbuffer)
@@ -680,18 +655,37 @@ private:
     void FlushDeletions()
     {
         std::vector<PendingDelete> pending;
+        std::vector<const void*> shaders;
         {
             std::lock_guard<std::mutex> lock(m_kDeleteLock);
             pending.swap(m_kPendingDeletes);
+            shaders.swap(m_kPendingShaders);
         }
+        // Before any lookup: a new shader may sit where a dropped one was.
+        for (const void* shader : shaders)
+            ForgetPrograms(shader);
         for (const PendingDelete& p : pending)
-            Delete(p.m_uTexture, p.m_uRenderbuffer, p.m_uBuffer);
+            Delete(p.m_uTexture, p.m_uRenderbuffer, p.m_uBuffer, p.m_uProgram);
     }
 
-    bool BuildProgram()
+    // The program of a (vertex, pixel) pair, linked at its first draw; a null side is the fixed-function stage.
+    // A pair that fails is kept as failed, so its message comes once.
+    const LinkedProgram& Linked(ZrD3D9ShaderBase* vs, ZrD3D9ShaderBase* ps)
     {
-        auto compile = [](GLenum kind, const char* source) -> GLuint {
+        const auto key = std::make_pair(static_cast<const void*>(vs), static_cast<const void*>(ps));
+        auto found = m_kLinked.find(key);
+        if (found != m_kLinked.end())
+            return found->second;
+        LinkedProgram& program = m_kLinked[key];
+        const ZrD3DXGlslStage& vertex = vs ? vs->m_kGlsl : ZrD3D9FixedVertexStage();
+        const ZrD3DXGlslStage& pixel = ps ? ps->m_kGlsl : ZrD3D9FixedPixelStage();
+        program.m_bFixedVertex = !vs;
+        program.m_bFixedPixel = !ps;
+        std::string vertexText, pixelText;
+        ZrD3DXLinkGlsl(vertex, pixel, vertexText, pixelText);
+        auto compile = [](GLenum kind, const std::string& text) -> GLuint {
             GLuint shader = glCreateShader(kind);
+            const char* source = text.c_str();
             glShaderSource(shader, 1, &source, nullptr);
             glCompileShader(shader);
             GLint ok = 0;
@@ -699,31 +693,76 @@ private:
             if (!ok) {
                 char log[1024] = {};
                 glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-                ZrD3D9Log("IDirect3D9::CreateDevice> fixed-function program: %s", log);
+                ZrD3D9Log("IDirect3DDevice9::Draw> the %s program does not compile: %s",
+                          kind == GL_VERTEX_SHADER ? "vertex" : "pixel", log);
                 glDeleteShader(shader);
                 return 0;
             }
             return shader;
         };
-        const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SOURCE);
-        const GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SOURCE);
-        if (!vs || !fs)
-            return false;
-        m_uProgram = glCreateProgram();
-        glAttachShader(m_uProgram, vs);
-        glAttachShader(m_uProgram, fs);
-        glLinkProgram(m_uProgram);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
+        const GLuint vsObject = compile(GL_VERTEX_SHADER, vertexText);
+        const GLuint psObject = compile(GL_FRAGMENT_SHADER, pixelText);
+        if (!vsObject || !psObject) {
+            glDeleteShader(vsObject);
+            glDeleteShader(psObject);
+            return program;
+        }
+        program.m_uProgram = glCreateProgram();
+        glAttachShader(program.m_uProgram, vsObject);
+        glAttachShader(program.m_uProgram, psObject);
+        glLinkProgram(program.m_uProgram);
+        glDeleteShader(vsObject);
+        glDeleteShader(psObject);
         GLint ok = 0;
-        glGetProgramiv(m_uProgram, GL_LINK_STATUS, &ok);
-        if (!ok)
-            return false;
-        const char* names[] = {"uMatrix", "uPretransformed", "uViewport", "uHasColor", "uTexture0", "uHasTexture",
-                               "uColorStage", "uAlphaStage", "uFactor", "uAlphaFunc", "uAlphaRef"};
-        for (u32 i = 0; i < std::size(names); ++i)
-            m_aiUniforms[i] = glGetUniformLocation(m_uProgram, names[i]);
-        return true;
+        glGetProgramiv(program.m_uProgram, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program.m_uProgram, sizeof(log), nullptr, log);
+            ZrD3D9Log("IDirect3DDevice9::Draw> the program pair does not link: %s", log);
+            return program;
+        }
+        const GLuint id = program.m_uProgram;
+        static const char* const BANKS[3] = {"Floats", "Ints", "Bools"};
+        const u32 vertexCounts[3] = {vertex.m_uFloatRegisters, vertex.m_uIntRegisters, vertex.m_uBoolRegisters};
+        const u32 pixelCounts[3] = {pixel.m_uFloatRegisters, pixel.m_uIntRegisters, pixel.m_uBoolRegisters};
+        for (u32 b = 0; b < 3; ++b) {
+            program.m_aiVertexBanks[b] = glGetUniformLocation(id, (std::string("ZrVs") + BANKS[b]).c_str());
+            program.m_aiPixelBanks[b] = glGetUniformLocation(id, (std::string("ZrPs") + BANKS[b]).c_str());
+            program.m_auVertexCounts[b] = vertexCounts[b];
+            program.m_auPixelCounts[b] = pixelCounts[b];
+        }
+        program.m_iFixedVertex = glGetUniformLocation(id, "ZrFfVs");
+        program.m_iFixedPixel = glGetUniformLocation(id, "ZrFfPs");
+        program.m_iHalfPixel = glGetUniformLocation(id, "ZrHalfPixel");
+        program.m_iAlphaFunc = glGetUniformLocation(id, "ZrAlphaFunc");
+        program.m_iAlphaRef = glGetUniformLocation(id, "ZrAlphaRef");
+        program.m_iFogMode = glGetUniformLocation(id, "ZrFogMode");
+        program.m_iFogColor = glGetUniformLocation(id, "ZrFogColor");
+        program.m_iFogRange = glGetUniformLocation(id, "ZrFogRange");
+        for (const std::string& name : vertex.m_kAttributes) {
+            const GLint location = glGetAttribLocation(id, name.c_str());
+            if (location >= 0)
+                program.m_kAttributes.push_back({location, name});
+        }
+        // Sampler units: pixel registers 0-15, vertex registers on 16-19, fixed-function cube stages on 20-27.
+        glUseProgram(id);
+        if (ps) {
+            program.m_kPixelSamplers = pixel.m_kSamplers;
+            program.m_kPixelDimensions = pixel.m_kSamplerDimensions;
+            for (u32 r : pixel.m_kSamplers)
+                glUniform1i(glGetUniformLocation(id, ("ZrPsSampler" + std::to_string(r)).c_str()), GLint(r));
+        } else {
+            for (u32 i = 0; i < 8; ++i) {
+                glUniform1i(glGetUniformLocation(id, ("ZrPsSampler" + std::to_string(i)).c_str()), GLint(i));
+                glUniform1i(glGetUniformLocation(id, ("ZrPsCube" + std::to_string(i)).c_str()), GLint(20 + i));
+            }
+        }
+        program.m_kVertexSamplers = vertex.m_kSamplers;
+        program.m_kVertexDimensions = vertex.m_kSamplerDimensions;
+        for (u32 r : vertex.m_kSamplers)
+            glUniform1i(glGetUniformLocation(id, ("ZrVsSampler" + std::to_string(r)).c_str()), GLint(16 + r));
+        program.m_bOk = true;
+        return program;
     }
 
     static GLenum DepthAttachment(D3DFORMAT format)
@@ -894,7 +933,7 @@ private:
         return buffer->m_uGlBuffer;
     }
 
-    void ApplyRasterState(bool pretransformed)
+    void ApplyRasterState()
     {
         const DWORD* rs = m_kState.m_auRender;
         // Culling: Direct3D names the order that is culled, as seen on screen; under the upper-left clip control
@@ -926,80 +965,135 @@ private:
         glColorMask(mask & 4 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE, mask & 1 ? GL_TRUE : GL_FALSE,
                     mask & 8 ? GL_TRUE : GL_FALSE);
         glDisable(GL_SCISSOR_TEST);
-
-        glUseProgram(m_uProgram);
-        const D3DMATRIX& w = m_kState.m_akTransform[D3DTS_WORLD];
-        const D3DMATRIX& v = m_kState.m_akTransform[D3DTS_VIEW];
-        const D3DMATRIX& p = m_kState.m_akTransform[D3DTS_PROJECTION];
-        float wv[16], wvp[16];
-        Multiply(&w._11, &v._11, wv);
-        Multiply(wv, &p._11, wvp);
-        // Direct3D's row-vector matrix read as OpenGL's column-major one is the product OpenGL needs.
-        glUniformMatrix4fv(m_aiUniforms[0], 1, GL_FALSE, wvp);
-        glUniform1i(m_aiUniforms[1], pretransformed ? 1 : 0);
-        const D3DVIEWPORT9& vp = m_kState.m_kViewport;
-        glUniform4f(m_aiUniforms[2], float(vp.X), float(vp.Y), float(std::max(1u, vp.Width)),
-                    float(std::max(1u, vp.Height)));
-        const bool hasColor = m_kState.m_pDeclaration
-                                  ? LayoutOfDeclaration(static_cast<const ZrD3D9Declaration*>(m_kState.m_pDeclaration))
-                                        .m_akAttributes[1].m_bPresent
-                                  : (m_kState.m_uFVF & D3DFVF_DIFFUSE) != 0;
-        glUniform1i(m_aiUniforms[3], hasColor ? 1 : 0);
-        glUniform1i(m_aiUniforms[4], 0);
-        ZrD3D9Texture* texture = ZrD3D9TextureOf(m_kState.m_apTexture[0]);
-        glActiveTexture(GL_TEXTURE0);
-        if (texture && texture->Faces() == 1 && RealizeTexture(texture)) {
-            glBindTexture(GL_TEXTURE_2D, texture->m_uGlTexture);
-            const DWORD* ss = m_kState.m_auSampler[0];
-            const bool mips = texture->Levels() > 1 && ss[D3DSAMP_MIPFILTER] != D3DTEXF_NONE;
-            const bool linearMin = ss[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
-            const bool linearMip = ss[D3DSAMP_MIPFILTER] == D3DTEXF_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                            !mips ? (linearMin ? GL_LINEAR : GL_NEAREST)
-                                  : (linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                                               : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)));
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                            ss[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(Address(ss[D3DSAMP_ADDRESSU])));
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(Address(ss[D3DSAMP_ADDRESSV])));
-            glUniform1i(m_aiUniforms[5], 1);
-        } else {
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glUniform1i(m_aiUniforms[5], 0);
-        }
-        const DWORD* stage = m_kState.m_auStage[0];
-        const bool disabled = stage[D3DTSS_COLOROP] == D3DTOP_DISABLE;
-        // A disabled stage 0 passes the diffuse colour on (argument "current" is the diffuse one there).
-        glUniform3i(m_aiUniforms[6], disabled ? GLint(D3DTOP_SELECTARG1) : GLint(stage[D3DTSS_COLOROP]),
-                    disabled ? GLint(D3DTA_DIFFUSE) : GLint(stage[D3DTSS_COLORARG1]), GLint(stage[D3DTSS_COLORARG2]));
-        glUniform3i(m_aiUniforms[7], disabled ? GLint(D3DTOP_SELECTARG1) : GLint(stage[D3DTSS_ALPHAOP]),
-                    disabled ? GLint(D3DTA_DIFFUSE) : GLint(stage[D3DTSS_ALPHAARG1]), GLint(stage[D3DTSS_ALPHAARG2]));
-        const DWORD factor = rs[D3DRS_TEXTUREFACTOR];
-        glUniform4f(m_aiUniforms[8], float((factor >> 16) & 0xFF) / 255.0f, float((factor >> 8) & 0xFF) / 255.0f,
-                    float(factor & 0xFF) / 255.0f, float(factor >> 24) / 255.0f);
-        glUniform1i(m_aiUniforms[9], rs[D3DRS_ALPHATESTENABLE] ? GLint(rs[D3DRS_ALPHAFUNC]) : GLint(D3DCMP_ALWAYS));
-        glUniform1f(m_aiUniforms[10], float(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
     }
 
-    static void Multiply(const float* a, const float* b, float* out)
+    void UploadUniforms(const LinkedProgram& program, ZrD3D9ShaderBase* vs, ZrD3D9ShaderBase* ps,
+                        const std::vector<D3DVERTEXELEMENT9>& elements)
     {
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c) {
-                float sum = 0.0f;
-                for (int k = 0; k < 4; ++k)
-                    sum += a[r * 4 + k] * b[k * 4 + c];
-                out[r * 4 + c] = sum;
+        const ZrD3D9State& s = m_kState;
+        const DWORD* rs = s.m_auRender;
+        const D3DVIEWPORT9& vp = s.m_kViewport;
+        glUniform2f(program.m_iHalfPixel, 1.0f / float(std::max(1u, vp.Width)), -1.0f / float(std::max(1u, vp.Height)));
+        if (program.m_bFixedVertex) {
+            ZrD3D9FixedInputs inputs;
+            for (const D3DVERTEXELEMENT9& e : elements) {
+                inputs.m_bPretransformed |= e.Usage == D3DDECLUSAGE_POSITIONT;
+                inputs.m_bNormal |= e.Usage == D3DDECLUSAGE_NORMAL && e.UsageIndex == 0;
+                inputs.m_bColor0 |= e.Usage == D3DDECLUSAGE_COLOR && e.UsageIndex == 0;
+                inputs.m_bColor1 |= e.Usage == D3DDECLUSAGE_COLOR && e.UsageIndex == 1;
+                if (e.Usage == D3DDECLUSAGE_TEXCOORD && e.UsageIndex < 8)
+                    inputs.m_auTexCoordComponents[e.UsageIndex] = Components(e.Type);
             }
+            float packed[ZR_D3D9_FIXED_VERTEX_VECTORS * 4];
+            ZrD3D9PackFixedVertex(s, inputs, packed);
+            glUniform4fv(program.m_iFixedVertex, GLsizei(ZR_D3D9_FIXED_VERTEX_VECTORS), packed);
+        } else {
+            UploadBanks(program.m_aiVertexBanks, program.m_auVertexCounts, s.m_afVertexF, 256, s.m_aiVertexI,
+                        s.m_abVertexB);
+        }
+        if (program.m_bFixedPixel) {
+            u32 dimensions[8] = {};
+            for (u32 i = 0; i < 8; ++i)
+                if (ZrD3D9Texture* t = ZrD3D9TextureOf(s.m_apTexture[i]))
+                    dimensions[i] = t->Faces() == 6 ? 6 : 2;
+            float packed[ZR_D3D9_FIXED_PIXEL_VECTORS * 4];
+            ZrD3D9PackFixedPixel(s, program.m_bFixedVertex, dimensions, packed);
+            glUniform4fv(program.m_iFixedPixel, GLsizei(ZR_D3D9_FIXED_PIXEL_VECTORS), packed);
+        } else {
+            UploadBanks(program.m_aiPixelBanks, program.m_auPixelCounts, s.m_afPixelF, 224, s.m_aiPixelI,
+                        s.m_abPixelB);
+        }
+        (void)vs;
+        (void)ps;
+        glUniform1i(program.m_iAlphaFunc, rs[D3DRS_ALPHATESTENABLE] ? GLint(rs[D3DRS_ALPHAFUNC]) : GLint(D3DCMP_ALWAYS));
+        glUniform1f(program.m_iAlphaRef, float(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+        // Fog: 0 off, 1 the vertex factor, 2 exp, 3 exp2, 4 linear of the depth.
+        GLint fog = 0;
+        if (rs[D3DRS_FOGENABLE]) {
+            const DWORD table = rs[D3DRS_FOGTABLEMODE];
+            fog = table == 0 ? 1 : table == 1 ? 2 : table == 2 ? 3 : 4;
+        }
+        glUniform1i(program.m_iFogMode, fog);
+        const DWORD fc = rs[D3DRS_FOGCOLOR];
+        glUniform4f(program.m_iFogColor, float((fc >> 16) & 0xFF) / 255.0f, float((fc >> 8) & 0xFF) / 255.0f,
+                    float(fc & 0xFF) / 255.0f, 1.0f);
+        float start, end, density;
+        std::memcpy(&start, &rs[D3DRS_FOGSTART], 4);
+        std::memcpy(&end, &rs[D3DRS_FOGEND], 4);
+        std::memcpy(&density, &rs[D3DRS_FOGDENSITY], 4);
+        glUniform3f(program.m_iFogRange, start, end, density);
+    }
+
+    // The used range of each register bank.
+    static void UploadBanks(const GLint* locations, const u32* counts, const float* floats, u32 floatRegisters,
+                            const int* ints, const BOOL* bools)
+    {
+        if (locations[0] >= 0 && counts[0])
+            glUniform4fv(locations[0], GLsizei(std::min(counts[0], floatRegisters)), floats);
+        if (locations[1] >= 0 && counts[1])
+            glUniform4iv(locations[1], GLsizei(std::min(counts[1], 16u)), ints);
+        if (locations[2] >= 0 && counts[2]) {
+            GLuint values[16 * 4] = {};
+            const u32 n = std::min(counts[2], 16u);
+            for (u32 i = 0; i < n; ++i)
+                values[i * 4] = bools[i] ? 1u : 0u;
+            glUniform4uiv(locations[2], GLsizei(n), values);
+        }
+    }
+
+    void BindSampler(u32 unit, u32 slot, bool cube)
+    {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        ZrD3D9Texture* texture = ZrD3D9TextureOf(m_kState.m_apTexture[slot]);
+        const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        if (!texture || (texture->Faces() == 6) != cube || !RealizeTexture(texture)) {
+            glBindTexture(target, 0);
+            return;
+        }
+        glBindTexture(target, texture->m_uGlTexture);
+        const DWORD* ss = m_kState.m_auSampler[slot];
+        const bool mips = texture->Levels() > 1 && ss[D3DSAMP_MIPFILTER] != D3DTEXF_NONE;
+        const bool linearMin = ss[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
+        const bool linearMip = ss[D3DSAMP_MIPFILTER] == D3DTEXF_LINEAR;
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
+                        !mips ? (linearMin ? GL_LINEAR : GL_NEAREST)
+                              : (linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                                           : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)));
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, ss[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, GLint(Address(ss[D3DSAMP_ADDRESSU])));
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, GLint(Address(ss[D3DSAMP_ADDRESSV])));
+        glTexParameteri(target, GL_TEXTURE_WRAP_R, GLint(Address(ss[D3DSAMP_ADDRESSW])));
+    }
+
+    void BindTextures(const LinkedProgram& program)
+    {
+        if (program.m_bFixedPixel) {
+            for (u32 i = 0; i < 8; ++i) {
+                BindSampler(i, i, false);
+                BindSampler(20 + i, i, true);
+            }
+        } else {
+            for (size_t i = 0; i < program.m_kPixelSamplers.size(); ++i) {
+                const u32 r = program.m_kPixelSamplers[i];
+                if (r < 16)
+                    BindSampler(r, r, program.m_kPixelDimensions[i] == 6);
+            }
+        }
+        for (size_t i = 0; i < program.m_kVertexSamplers.size(); ++i) {
+            const u32 r = program.m_kVertexSamplers[i];
+            if (r < 4)
+                BindSampler(16 + r, 16 + r, program.m_kVertexDimensions[i] == 6);
+        }
+        glActiveTexture(GL_TEXTURE0);
     }
 
     struct PendingDelete
     {
-        GLuint m_uTexture, m_uRenderbuffer, m_uBuffer;
+        GLuint m_uTexture, m_uRenderbuffer, m_uBuffer, m_uProgram;
     };
     SDL_Window* m_pWindow = nullptr;
     SDL_GLContext m_pContext = nullptr;
-    GLuint m_uProgram = 0;
-    GLint m_aiUniforms[11] = {};
+    std::map<std::pair<const void*, const void*>, LinkedProgram> m_kLinked;
     GLuint m_uVertexArray = 0;
     GLuint m_uStreamBuffer = 0;
     GLuint m_uStreamIndices = 0;
@@ -1010,6 +1104,7 @@ private:
     bool m_bComplete = false;
     std::mutex m_kDeleteLock;
     std::vector<PendingDelete> m_kPendingDeletes;
+    std::vector<const void*> m_kPendingShaders;
 };
 } // namespace
 

@@ -1,16 +1,20 @@
 // ZrD3DXShaderCompile: HLSL through glslang's front end, its SPIR-V back end and its reflection; the call-argument
-// rewrite that gives glslang D3DX's reading of narrowing arguments.
+// rewrite that gives glslang D3DX's reading of narrowing arguments; Direct3D 9's register assignment, the constant
+// table, the SPIR-V patch that names the stage interface by semantic, and the profiles.
 //
-// Sections: tokens; types of names; the call rewrite; compiling.
+// Sections: tokens; types of names; the call rewrite; registers; SPIR-V patch; compiling.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace
@@ -447,6 +451,581 @@ private:
     u32 m_uTemporaries = 0;
 };
 
+// ---- Registers ----
+
+// One file-scope constant as its declaration gives it.
+struct Declared
+{
+    std::string m_kName;
+    std::string m_kTypeText; // the type as written, for the integer and bool blocks
+    std::string m_kArrayText; // "[4]" or empty
+    u32 m_uBank = 0;          // 0 float (c), 1 int (i), 2 bool (b), 3 sampler (s)
+    u32 m_uClass = 0, m_uType = 3, m_uRows = 1, m_uColumns = 1, m_uElements = 1;
+    u32 m_uCount = 1;         // registers
+    bool m_bExplicit = false;
+    u32 m_uRegister = 0;
+    bool m_bAssigned = false;
+    u32 m_uInsertAt = 0;      // byte offset where a register annotation goes
+    std::vector<float> m_kDefault;
+    size_t m_uStatement = 0;  // which statement it came from
+};
+
+struct Statement
+{
+    u32 m_uBegin, m_uEnd; // bytes, the ";" included
+    bool m_bMoved;        // an int or bool statement: moved into its block
+};
+
+// The base type of a type text: 0 float, 1 int, 2 bool, 3 sampler, 4 texture (no register), 5 unknown; components
+// and matrix shape from the suffix.
+u32 ClassifyType(const std::string& k, u32& uRows, u32& uColumns, bool& bMatrix, u32& uSamplerType)
+{
+    uRows = uColumns = 1;
+    bMatrix = false;
+    uSamplerType = 0;
+    struct Sampler
+    {
+        const char* pcName;
+        u32 uType;
+    };
+    static const Sampler SAMPLERS[] = {{"sampler", 10},   {"sampler1D", 11}, {"sampler2D", 12},
+                                       {"sampler3D", 13}, {"samplerCUBE", 14}, {"sampler_state", 10}};
+    for (const Sampler& kSampler : SAMPLERS)
+        if (k == kSampler.pcName) {
+            uSamplerType = kSampler.uType;
+            return 3;
+        }
+    if (k.compare(0, 7, "texture") == 0 || k.compare(0, 7, "Texture") == 0)
+        return 4;
+    static const struct
+    {
+        const char* pcBase;
+        u32 uBank;
+    } BASES[] = {{"float", 0}, {"half", 0}, {"double", 0}, {"min16float", 0}, {"int", 1},
+                 {"uint", 1},  {"dword", 1}, {"bool", 2}};
+    for (const auto& kBase : BASES) {
+        const size_t uLen = std::strlen(kBase.pcBase);
+        if (k.compare(0, uLen, kBase.pcBase) != 0)
+            continue;
+        const std::string kSuffix = k.substr(uLen);
+        if (kSuffix.empty())
+            return kBase.uBank;
+        if (kSuffix.size() == 1 && kSuffix[0] >= '1' && kSuffix[0] <= '4') {
+            uColumns = u32(kSuffix[0] - '0');
+            return kBase.uBank;
+        }
+        if (kSuffix.size() == 3 && kSuffix[1] == 'x' && kSuffix[0] >= '1' && kSuffix[0] <= '4' && kSuffix[2] >= '1' &&
+            kSuffix[2] <= '4') {
+            uRows = u32(kSuffix[0] - '0');
+            uColumns = u32(kSuffix[2] - '0');
+            bMatrix = true;
+            return kBase.uBank;
+        }
+    }
+    if (k == "matrix") {
+        uRows = uColumns = 4;
+        bMatrix = true;
+        return 0;
+    }
+    if (k == "vector") {
+        uColumns = 4;
+        return 0;
+    }
+    return 5;
+}
+
+// Finds the file-scope constants of a text (after preprocessing) and writes the text with every register given:
+// floats and samplers get "register(...)" annotations, ints and bools move into blocks of their own.
+class RegisterAssigner
+{
+public:
+    RegisterAssigner(const std::string& kText, bool bRowMajorDefault)
+        : m_kText(kText), m_kTokens(Tokenize(kText.c_str(), u32(kText.size()))), m_bRowMajorDefault(bRowMajorDefault)
+    {
+        ReadPragmas();
+        Collect();
+    }
+
+    std::vector<Declared>& Constants() { return m_kDeclared; }
+
+    // Assigns registers (used names first) and gives the rewritten text; false with a message when explicit
+    // registers collide.
+    bool Assign(const std::vector<std::string>& kUsed, std::string& kOut, std::string& kError)
+    {
+        std::vector<bool> akTaken[4];
+        for (std::vector<bool>& k : akTaken)
+            k.assign(8192, false);
+        for (Declared& d : m_kDeclared) {
+            if (!d.m_bExplicit)
+                continue;
+            for (u32 r = d.m_uRegister; r < d.m_uRegister + d.m_uCount && r < 8192; ++r) {
+                if (akTaken[d.m_uBank][r]) {
+                    kError = "error: constant " + d.m_kName + " overlaps another at its register\n";
+                    return false;
+                }
+                akTaken[d.m_uBank][r] = true;
+            }
+            d.m_bAssigned = true;
+        }
+        auto isUsed = [&](const std::string& k) {
+            for (const std::string& u : kUsed)
+                if (u == k)
+                    return true;
+            return false;
+        };
+        for (int iPass = 0; iPass < 2; ++iPass)
+            for (Declared& d : m_kDeclared) {
+                if (d.m_bAssigned || isUsed(d.m_kName) != (iPass == 0))
+                    continue;
+                std::vector<bool>& kTaken = akTaken[d.m_uBank];
+                u32 r = 0;
+                for (;; ++r) {
+                    if (r + d.m_uCount > 8192) {
+                        kError = "error: no registers left for " + d.m_kName + "\n";
+                        return false;
+                    }
+                    bool bFree = true;
+                    for (u32 k = r; k < r + d.m_uCount && bFree; ++k)
+                        bFree = !kTaken[k];
+                    if (bFree)
+                        break;
+                }
+                for (u32 k = r; k < r + d.m_uCount; ++k)
+                    kTaken[k] = true;
+                d.m_uRegister = r;
+                d.m_bAssigned = true;
+            }
+
+        // The edits in text order: annotations, moved statements and the two blocks at the first moved one.
+        struct Edit
+        {
+            u32 m_uBegin, m_uEnd;
+            std::string m_kText;
+        };
+        std::vector<Edit> kEdits;
+        std::string akBlocks[2];
+        u32 uFirstMoved = ~0u;
+        for (const Declared& d : m_kDeclared) {
+            const Statement& st = m_kStatements[d.m_uStatement];
+            if (st.m_bMoved) {
+                akBlocks[d.m_uBank - 1] += d.m_kTypeText + " " + d.m_kName + d.m_kArrayText + " : packoffset(c" +
+                                           std::to_string(d.m_uRegister) + "); ";
+                uFirstMoved = std::min(uFirstMoved, st.m_uBegin);
+                continue;
+            }
+            if (!d.m_bExplicit)
+                kEdits.push_back({d.m_uInsertAt, d.m_uInsertAt,
+                                  std::string(" : register(") + (d.m_uBank == 3 ? "s" : "c") +
+                                      std::to_string(d.m_uRegister) + ")"});
+        }
+        for (const Statement& st : m_kStatements) {
+            if (!st.m_bMoved)
+                continue;
+            std::string kBlank;
+            for (u32 i = st.m_uBegin; i < st.m_uEnd; ++i)
+                kBlank += m_kText[i] == '\n' ? '\n' : ' ';
+            if (st.m_uBegin == uFirstMoved) {
+                std::string kBlocks;
+                if (!akBlocks[0].empty())
+                    kBlocks += "cbuffer ZrIntConstants { " + akBlocks[0] + "}; ";
+                if (!akBlocks[1].empty())
+                    kBlocks += "cbuffer ZrBoolConstants { " + akBlocks[1] + "}; ";
+                // The blocks stand on the statement's first line so that line numbers stay.
+                size_t uBreak = kBlank.find('\n');
+                kBlank = kBlocks + (uBreak == std::string::npos ? std::string() : kBlank.substr(uBreak));
+            }
+            kEdits.push_back({st.m_uBegin, st.m_uEnd, kBlank});
+        }
+        std::sort(kEdits.begin(), kEdits.end(), [](const Edit& a, const Edit& b) { return a.m_uBegin < b.m_uBegin; });
+        kOut.clear();
+        u32 uAt = 0;
+        for (const Edit& e : kEdits) {
+            if (e.m_uBegin < uAt)
+                continue;
+            kOut.append(m_kText, uAt, e.m_uBegin - uAt);
+            kOut += e.m_kText;
+            uAt = e.m_uEnd;
+        }
+        kOut.append(m_kText, uAt, std::string::npos);
+        return true;
+    }
+
+private:
+    std::string Text(size_t t) const
+    {
+        return m_kText.substr(m_kTokens[t].m_uBegin, m_kTokens[t].m_uEnd - m_kTokens[t].m_uBegin);
+    }
+    bool Is(size_t t, const char* pc) const { return t < m_kTokens.size() && Text(t) == pc; }
+
+    size_t Matching(size_t t, const char* pcOpen, const char* pcClose) const
+    {
+        int iDepth = 0;
+        for (size_t i = t; i < m_kTokens.size(); ++i) {
+            if (Is(i, pcOpen))
+                ++iDepth;
+            else if (Is(i, pcClose) && --iDepth == 0)
+                return i;
+        }
+        return m_kTokens.size();
+    }
+
+    // "#pragma pack_matrix(...)" lines: the packing from there on.
+    void ReadPragmas()
+    {
+        size_t uAt = 0;
+        while ((uAt = m_kText.find("pack_matrix", uAt)) != std::string::npos) {
+            const size_t uLine = m_kText.rfind('\n', uAt);
+            const std::string kHead = m_kText.substr(uLine == std::string::npos ? 0 : uLine + 1,
+                                                     uAt - (uLine == std::string::npos ? 0 : uLine + 1));
+            if (kHead.find("#") != std::string::npos && kHead.find("pragma") != std::string::npos) {
+                const size_t uEnd = m_kText.find('\n', uAt);
+                const std::string kLine = m_kText.substr(uAt, uEnd == std::string::npos ? std::string::npos : uEnd - uAt);
+                if (kLine.find("row_major") != std::string::npos)
+                    m_kPragmas.push_back({u32(uAt), true});
+                else if (kLine.find("column_major") != std::string::npos)
+                    m_kPragmas.push_back({u32(uAt), false});
+            }
+            uAt += 11;
+        }
+    }
+    bool RowMajorAt(u32 uOffset) const
+    {
+        bool b = m_bRowMajorDefault;
+        for (const auto& k : m_kPragmas)
+            if (k.first < uOffset)
+                b = k.second;
+        return b;
+    }
+
+    void Collect()
+    {
+        size_t i = 0;
+        const size_t n = m_kTokens.size();
+        while (i < n) {
+            // Blocks that hold no file-scope constants of their own: struct and buffer bodies, techniques.
+            if (Is(i, "struct") || Is(i, "cbuffer") || Is(i, "tbuffer") || Is(i, "technique") ||
+                Is(i, "technique10") || Is(i, "typedef")) {
+                const bool bStruct = Is(i, "struct") || Is(i, "typedef");
+                size_t j = i;
+                while (j < n && !Is(j, "{") && !Is(j, ";"))
+                    ++j;
+                if (j < n && Is(j, "{")) {
+                    j = Matching(j, "{", "}");
+                    // A struct ends at its ";" (it may declare variables first); a buffer's ";" is optional.
+                    if (bStruct)
+                        while (j < n && !Is(j, ";"))
+                            ++j;
+                    else if (Is(j + 1, ";"))
+                        ++j;
+                }
+                i = j + 1;
+                continue;
+            }
+            // One top-level statement: up to ";" at depth 0, or a function body.
+            const size_t uStart = i;
+            bool bParen = false, bAssign = false, bColon = false;
+            while (i < n && !Is(i, ";")) {
+                if (Is(i, "="))
+                    bAssign = true;
+                if (Is(i, ":"))
+                    bColon = true;
+                // A parameter list: "(" before any semantic, register or initializer.
+                if (Is(i, "(") && !bAssign && !bColon)
+                    bParen = true;
+                if (Is(i, "(")) {
+                    i = Matching(i, "(", ")");
+                } else if (Is(i, "{")) {
+                    if (bParen && !bAssign)
+                        break; // a function body
+                    i = Matching(i, "{", "}");
+                } else if (Is(i, "<")) {
+                    // Annotations and template arguments.
+                    size_t j = i;
+                    while (j < n && !Is(j, ">") && !Is(j, ";"))
+                        ++j;
+                    i = j;
+                }
+                if (i < n)
+                    ++i;
+            }
+            if (i >= n)
+                break;
+            if (Is(i, "{")) {
+                i = Matching(i, "{", "}") + 1;
+                continue;
+            }
+            if (!bParen || bAssign)
+                ReadStatement(uStart, i);
+            ++i;
+        }
+    }
+    void ReadStatement(size_t uBegin, size_t uEnd)
+    {
+        size_t j = uBegin;
+        bool bRowMajor = RowMajorAt(m_kTokens[uBegin].m_uBegin);
+        while (j < uEnd) {
+            const std::string k = Text(j);
+            if (k == "static")
+                return;
+            if (k == "row_major")
+                bRowMajor = true;
+            else if (k == "column_major")
+                bRowMajor = false;
+            else if (!(k == "uniform" || k == "extern" || k == "const" || k == "shared" || k == "volatile" ||
+                       k == "precise" || k == "nointerpolation"))
+                break;
+            ++j;
+        }
+        if (j >= uEnd)
+            return;
+        std::string kType = Text(j);
+        u32 uRows, uColumns, uSamplerType;
+        bool bMatrix;
+        u32 uBank = ClassifyType(kType, uRows, uColumns, bMatrix, uSamplerType);
+        ++j;
+        if (Is(j, "<")) {
+            // matrix<float, R, C> and vector<float, N>
+            std::vector<std::string> kArgs;
+            size_t k = j + 1;
+            while (k < uEnd && !Is(k, ">")) {
+                if (!Is(k, ","))
+                    kArgs.push_back(Text(k));
+                ++k;
+            }
+            if (kType == "matrix" && kArgs.size() == 3) {
+                u32 r, c, s;
+                bool m;
+                uBank = ClassifyType(kArgs[0], r, c, m, s);
+                uRows = u32(std::atoi(kArgs[1].c_str()));
+                uColumns = u32(std::atoi(kArgs[2].c_str()));
+                bMatrix = true;
+            } else if (kType == "vector" && kArgs.size() == 2) {
+                u32 r, c, s;
+                bool m;
+                uBank = ClassifyType(kArgs[0], r, c, m, s);
+                uColumns = u32(std::atoi(kArgs[1].c_str()));
+            } else {
+                return;
+            }
+            for (size_t t = j; t <= k && t < uEnd; ++t)
+                kType += Text(t);
+            j = k + 1;
+        }
+        if (uBank > 3)
+            return;
+        const size_t uStatement = m_kStatements.size();
+        m_kStatements.push_back({m_kTokens[uBegin].m_uBegin, m_kTokens[uEnd].m_uEnd, uBank == 1 || uBank == 2});
+        // Declarators split by "," at depth 0.
+        while (j < uEnd) {
+            if (!m_kTokens[j].m_bWord)
+                return;
+            Declared d;
+            d.m_kName = Text(j);
+            d.m_kTypeText = kType;
+            d.m_uBank = uBank;
+            d.m_uStatement = uStatement;
+            ++j;
+            while (Is(j, "[")) {
+                const size_t uClose = Matching(j, "[", "]");
+                if (uClose >= uEnd)
+                    return;
+                std::string kCount;
+                for (size_t t = j + 1; t < uClose; ++t)
+                    kCount += Text(t);
+                const int iCount = std::atoi(kCount.c_str());
+                d.m_uElements *= u32(iCount > 0 ? iCount : 1);
+                for (size_t t = j; t <= uClose; ++t)
+                    d.m_kArrayText += Text(t);
+                j = uClose + 1;
+            }
+            d.m_uInsertAt = m_kTokens[j - 1].m_uEnd;
+            // Semantics, register, annotations and initializer up to the next declarator.
+            while (j < uEnd && !Is(j, ",")) {
+                if (Is(j, "register") && Is(j + 1, "(")) {
+                    const size_t uClose = Matching(j + 1, "(", ")");
+                    std::string kReg;
+                    for (size_t t = j + 2; t < uClose; ++t)
+                        kReg += Text(t);
+                    if (kReg.size() >= 2 && std::isalpha(static_cast<unsigned char>(kReg[0]))) {
+                        d.m_bExplicit = true;
+                        d.m_uRegister = u32(std::atoi(kReg.c_str() + 1));
+                    }
+                    j = uClose + 1;
+                    continue;
+                }
+                if (Is(j, "=")) {
+                    for (++j; j < uEnd && !Is(j, ","); ++j) {
+                        if (Is(j, "{") || Is(j, "(")) {
+                            const size_t uClose = Is(j, "{") ? Matching(j, "{", "}") : Matching(j, "(", ")");
+                            for (size_t t = j; t < uClose; ++t)
+                                AddNumber(t, d.m_kDefault);
+                            j = uClose;
+                            continue;
+                        }
+                        AddNumber(j, d.m_kDefault);
+                    }
+                    break;
+                }
+                if (Is(j, "<")) {
+                    while (j < uEnd && !Is(j, ">"))
+                        ++j;
+                }
+                ++j;
+            }
+            if (uBank == 3) {
+                d.m_uClass = 4;
+                d.m_uType = uSamplerType;
+                d.m_uCount = d.m_uElements;
+            } else {
+                d.m_uRows = uRows;
+                d.m_uColumns = uColumns;
+                d.m_uType = uBank == 0 ? 3 : uBank == 1 ? 2 : 1;
+                if (bMatrix) {
+                    d.m_uClass = bRowMajor ? 2 : 3;
+                    d.m_uCount = (bRowMajor ? uRows : uColumns) * d.m_uElements;
+                } else {
+                    d.m_uClass = uColumns > 1 ? 1 : 0;
+                    d.m_uCount = d.m_uElements;
+                }
+            }
+            m_kDeclared.push_back(d);
+            if (Is(j, ","))
+                ++j;
+        }
+    }
+
+    void AddNumber(size_t t, std::vector<float>& k) const
+    {
+        if (!m_kTokens[t].m_bWord)
+            return;
+        const std::string s = Text(t);
+        if (!std::isdigit(static_cast<unsigned char>(s[0])))
+            return;
+        float f = std::strtof(s.c_str(), nullptr);
+        if (t > 0 && Is(t - 1, "-"))
+            f = -f;
+        k.push_back(f);
+    }
+
+    const std::string& m_kText;
+    std::vector<Token> m_kTokens;
+    bool m_bRowMajorDefault;
+    std::vector<std::pair<u32, bool>> m_kPragmas;
+    std::vector<Declared> m_kDeclared;
+    std::vector<Statement> m_kStatements;
+};
+
+// ---- SPIR-V patch ----
+
+constexpr u32 SPV_OP_NAME = 5;
+constexpr u32 SPV_OP_DECORATE = 71;
+constexpr u32 SPV_OP_VARIABLE = 59;
+constexpr u32 SPV_DECORATION_LOCATION = 30;
+constexpr u32 SPV_DECORATION_BUILTIN = 11;
+constexpr u32 SPV_STORAGE_INPUT = 1;
+constexpr u32 SPV_STORAGE_OUTPUT = 3;
+constexpr u32 SPV_BUILTIN_POSITION = 0;
+constexpr u32 SPV_BUILTIN_POINT_SIZE = 1;
+constexpr u32 SPV_BUILTIN_FRAG_DEPTH = 22;
+
+struct InterfaceEntry
+{
+    bool m_bOutput;
+    u32 m_uLocation;
+    ZrD3DXShaderSemantic m_kSemantic;
+};
+
+void PutSpirvString(std::vector<u32>& k, const std::string& s)
+{
+    const size_t uWords = s.size() / 4 + 1;
+    const size_t uAt = k.size();
+    k.resize(uAt + uWords, 0);
+    std::memcpy(&k[uAt], s.data(), s.size());
+}
+
+// Names the interface by semantic and makes the position, point size and depth outputs built in.
+bool PatchSpirv(std::vector<u32>& kWords, bool bVertex, const std::vector<InterfaceEntry>& kEntries)
+{
+    if (kWords.size() < 5)
+        return false;
+    // Variables of the interface: id → storage class; locations: id → location.
+    std::map<u32, u32> kStorage, kLocation;
+    for (size_t i = 5; i < kWords.size();) {
+        const u32 uCount = kWords[i] >> 16, uOp = kWords[i] & 0xFFFF;
+        if (uCount == 0 || i + uCount > kWords.size())
+            return false;
+        if (uOp == SPV_OP_VARIABLE && uCount >= 4)
+            kStorage[kWords[i + 2]] = kWords[i + 3];
+        if (uOp == SPV_OP_DECORATE && uCount >= 4 && kWords[i + 2] == SPV_DECORATION_LOCATION)
+            kLocation[kWords[i + 1]] = kWords[i + 3];
+        i += uCount;
+    }
+    std::map<u32, std::string> kNames;
+    std::map<u32, u32> kBuiltIns;
+    for (const auto& [uId, uLocation] : kLocation) {
+        auto itStorage = kStorage.find(uId);
+        if (itStorage == kStorage.end())
+            continue;
+        const bool bOutput = itStorage->second == SPV_STORAGE_OUTPUT;
+        if (!bOutput && itStorage->second != SPV_STORAGE_INPUT)
+            continue;
+        for (const InterfaceEntry& e : kEntries) {
+            if (e.m_bOutput != bOutput || e.m_uLocation != uLocation)
+                continue;
+            const std::string kSemantic =
+                std::string(ZrD3DXUsageName(e.m_kSemantic.m_uUsage)) + std::to_string(e.m_kSemantic.m_uUsageIndex);
+            if (bVertex && bOutput && e.m_kSemantic.m_uUsage == 0 && e.m_kSemantic.m_uUsageIndex == 0)
+                kBuiltIns[uId] = SPV_BUILTIN_POSITION;
+            else if (bVertex && bOutput && e.m_kSemantic.m_uUsage == 4)
+                kBuiltIns[uId] = SPV_BUILTIN_POINT_SIZE;
+            else if (!bVertex && bOutput && e.m_kSemantic.m_uUsage == 12)
+                kBuiltIns[uId] = SPV_BUILTIN_FRAG_DEPTH;
+            const char* pcPrefix = bVertex ? (bOutput ? "V_" : "A_") : (bOutput ? "P_" : "V_");
+            kNames[uId] = pcPrefix + kSemantic;
+        }
+    }
+    std::vector<u32> kOut(kWords.begin(), kWords.begin() + 5);
+    for (size_t i = 5; i < kWords.size();) {
+        const u32 uCount = kWords[i] >> 16, uOp = kWords[i] & 0xFFFF;
+        if (uOp == SPV_OP_NAME && uCount >= 2 && kNames.count(kWords[i + 1])) {
+            std::vector<u32> kInstruction{0, kWords[i + 1]};
+            PutSpirvString(kInstruction, kNames[kWords[i + 1]]);
+            kInstruction[0] = (u32(kInstruction.size()) << 16) | SPV_OP_NAME;
+            kOut.insert(kOut.end(), kInstruction.begin(), kInstruction.end());
+        } else if (uOp == SPV_OP_DECORATE && uCount >= 4 && kWords[i + 2] == SPV_DECORATION_LOCATION &&
+                   kBuiltIns.count(kWords[i + 1])) {
+            kOut.insert(kOut.end(), {kWords[i], kWords[i + 1], SPV_DECORATION_BUILTIN, kBuiltIns[kWords[i + 1]]});
+        } else {
+            kOut.insert(kOut.end(), kWords.begin() + long(i), kWords.begin() + long(i + uCount));
+        }
+        i += uCount;
+    }
+    kWords.swap(kOut);
+    return true;
+}
+
+// ---- Profiles ----
+
+struct ProfileRow
+{
+    const char* pcName;
+    ZrD3DXProfileInfo kInfo;
+};
+const ProfileRow PROFILES[] = {
+    {"vs_1_1", {0xFFFE0101, 256, 16, 16, 0}}, {"vs_2_0", {0xFFFE0200, 256, 16, 16, 0}},
+    {"vs_2_a", {0xFFFE0201, 256, 16, 16, 0}}, {"vs_2_sw", {0xFFFE02FF, 8192, 2048, 2048, 0}},
+    {"vs_3_0", {0xFFFE0300, 256, 16, 16, 4}}, {"vs_3_sw", {0xFFFE03FF, 8192, 2048, 2048, 4}},
+    {"ps_1_1", {0xFFFF0101, 8, 0, 0, 4}},     {"ps_1_2", {0xFFFF0102, 8, 0, 0, 4}},
+    {"ps_1_3", {0xFFFF0103, 8, 0, 0, 4}},     {"ps_1_4", {0xFFFF0104, 8, 0, 0, 6}},
+    {"ps_2_0", {0xFFFF0200, 32, 16, 16, 16}}, {"ps_2_a", {0xFFFF0201, 32, 16, 16, 16}},
+    {"ps_2_b", {0xFFFF0201, 32, 16, 16, 16}}, {"ps_2_sw", {0xFFFF02FF, 8192, 2048, 2048, 16}},
+    {"ps_3_0", {0xFFFF0300, 224, 16, 16, 16}}, {"ps_3_sw", {0xFFFF03FF, 8192, 2048, 2048, 16}},
+};
+
+const char* const USAGE_NAMES[] = {"POSITION", "BLENDWEIGHT", "BLENDINDICES", "NORMAL",   "PSIZE",
+                                   "TEXCOORD", "TANGENT",     "BINORMAL",     "TESSFACTOR", "POSITIONT",
+                                   "COLOR",    "FOG",         "DEPTH",        "SAMPLE"};
+
 // ---- Compiling ----
 
 void StartGlslang()
@@ -484,8 +1063,185 @@ std::string ZrD3DXRewriteCallArguments(const char* pcText, u32 uLength)
     return Rewriter(pcText, uLength).Run();
 }
 
+bool ZrD3DXGetProfileInfo(const char* pcProfile, ZrD3DXProfileInfo& kInfo)
+{
+    if (!pcProfile)
+        return false;
+    for (const ProfileRow& row : PROFILES) {
+        const char* a = row.pcName;
+        const char* b = pcProfile;
+        while (*a && std::tolower(static_cast<unsigned char>(*b)) == *a) {
+            ++a;
+            ++b;
+        }
+        if (!*a && !*b) {
+            kInfo = row.kInfo;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* ZrD3DXUsageName(u32 uUsage)
+{
+    return uUsage < std::size(USAGE_NAMES) ? USAGE_NAMES[uUsage] : "UNKNOWN";
+}
+
+bool ZrD3DXParseSemantic(const char* pcSemantic, u32& uUsage, u32& uIndex)
+{
+    if (!pcSemantic || !*pcSemantic)
+        return false;
+    std::string k;
+    for (const char* pc = pcSemantic; *pc; ++pc)
+        k += char(std::toupper(static_cast<unsigned char>(*pc)));
+    size_t uDigits = k.size();
+    while (uDigits > 0 && std::isdigit(static_cast<unsigned char>(k[uDigits - 1])))
+        --uDigits;
+    uIndex = uDigits < k.size() ? u32(std::atoi(k.c_str() + uDigits)) : 0;
+    std::string kBase = k.substr(0, uDigits);
+    if (kBase == "SV_POSITION")
+        kBase = "POSITION";
+    else if (kBase == "SV_TARGET")
+        kBase = "COLOR";
+    else if (kBase == "SV_DEPTH")
+        kBase = "DEPTH";
+    else if (kBase == "VPOS")
+        kBase = "POSITION";
+    for (u32 u = 0; u < std::size(USAGE_NAMES); ++u)
+        if (kBase == USAGE_NAMES[u]) {
+            uUsage = u;
+            return true;
+        }
+    return false;
+}
+
+namespace
+{
+// glslang's includer over the caller's function; the text lives until glslang releases it.
+class IncludeBridge final : public glslang::TShader::Includer
+{
+public:
+    explicit IncludeBridge(const ZrD3DXShaderIncludeFunction& k) : m_k(k) {}
+    IncludeResult* includeSystem(const char* pcName, const char*, size_t) override { return Open(true, pcName); }
+    IncludeResult* includeLocal(const char* pcName, const char*, size_t) override { return Open(false, pcName); }
+    void releaseInclude(IncludeResult* pk) override
+    {
+        if (!pk)
+            return;
+        delete static_cast<std::string*>(pk->userData);
+        delete pk;
+    }
+
+private:
+    IncludeResult* Open(bool bSystem, const char* pcName)
+    {
+        if (!m_k || !pcName)
+            return nullptr;
+        std::string* pkText = new std::string;
+        if (!m_k(bSystem, pcName, *pkText)) {
+            delete pkText;
+            return nullptr;
+        }
+        return new IncludeResult(pcName, pkText->data(), pkText->size(), pkText);
+    }
+    const ZrD3DXShaderIncludeFunction& m_k;
+};
+
+const EShMessages COMPILE_MESSAGES =
+    EShMessages(EShMsgReadHlsl | EShMsgHlslDX9Compatible | EShMsgSpvRules | EShMsgVulkanRules);
+
+void Configure(glslang::TShader& kShader, EShLanguage eStage, const char* pcEntry)
+{
+    kShader.setEntryPoint(pcEntry);
+    kShader.setSourceEntryPoint(pcEntry);
+    kShader.setEnvInput(glslang::EShSourceHlsl, eStage, glslang::EShClientVulkan, 100);
+    kShader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_0);
+    kShader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+    kShader.setAutoMapBindings(true);
+    kShader.setAutoMapLocations(true);
+}
+
+// One parse and link of a whole text; the shader and program live as long as this.
+struct Parsed
+{
+    std::unique_ptr<glslang::TShader> m_pkShader;
+    std::unique_ptr<glslang::TProgram> m_pkProgram;
+
+    bool Run(const std::string& kText, EShLanguage eStage, const char* pcEntry, std::string& kLog)
+    {
+        m_pkShader = std::make_unique<glslang::TShader>(eStage);
+        const char* apcStrings[] = {kText.c_str()};
+        const int aiLengths[] = {int(kText.size())};
+        m_pkShader->setStringsWithLengths(apcStrings, aiLengths, 1);
+        Configure(*m_pkShader, eStage, pcEntry);
+        const bool bParsed = m_pkShader->parse(GetDefaultResources(), 100, false, COMPILE_MESSAGES);
+        kLog += m_pkShader->getInfoLog();
+        if (!bParsed)
+            return false;
+        m_pkProgram = std::make_unique<glslang::TProgram>();
+        m_pkProgram->addShader(m_pkShader.get());
+        const bool bLinked = m_pkProgram->link(COMPILE_MESSAGES) && m_pkProgram->mapIO();
+        kLog += m_pkProgram->getInfoLog();
+        if (!bLinked)
+            return false;
+        m_pkProgram->buildReflection(EShReflectionDefault | EShReflectionAllIOVariables | EShReflectionIntermediateIO);
+        return true;
+    }
+};
+
+void ReadVariables(glslang::TProgram& kProgram, std::vector<ZrD3DXShaderVariable>& kOut)
+{
+    u32 uSamplers = 0;
+    for (int i = 0; i < kProgram.getNumUniformVariables(); ++i) {
+        const glslang::TObjectReflection& kUniform = kProgram.getUniform(i);
+        ZrD3DXShaderVariable kVariable;
+        kVariable.m_kName = kUniform.name;
+        kVariable.m_uTypeCode = u32(kUniform.glDefineType);
+        const glslang::TType* pkType = kUniform.getType();
+        // The declared length: the reflection's own size counts only up to the highest element read.
+        kVariable.m_uArraySize = pkType && pkType->isSizedArray() ? u32(pkType->getOuterArraySize()) : 1;
+        kVariable.m_bSampler = pkType && pkType->getBasicType() == glslang::EbtSampler;
+        if (kVariable.m_bSampler) {
+            const int iBinding = kUniform.getBinding();
+            kVariable.m_uRegister = iBinding >= 0 ? u32(iBinding) : uSamplers;
+            ++uSamplers;
+        } else {
+            kVariable.m_iOffset = kUniform.offset;
+            kVariable.m_uRegister = kUniform.offset >= 0 ? u32(kUniform.offset) / 16 : 0;
+        }
+        kOut.push_back(kVariable);
+    }
+}
+
+void ReadInterface(glslang::TProgram& kProgram, bool bOutputs, std::vector<InterfaceEntry>& kEntries,
+                   std::vector<ZrD3DXShaderSemantic>& kSemantics)
+{
+    const int iCount = bOutputs ? kProgram.getNumPipeOutputs() : kProgram.getNumPipeInputs();
+    for (int i = 0; i < iCount; ++i) {
+        const glslang::TObjectReflection& k = bOutputs ? kProgram.getPipeOutput(i) : kProgram.getPipeInput(i);
+        const glslang::TType* pkType = k.getType();
+        if (!pkType || !pkType->getQualifier().hasLocation() || !pkType->getQualifier().semanticName)
+            continue;
+        ZrD3DXShaderSemantic kSemantic;
+        if (!ZrD3DXParseSemantic(pkType->getQualifier().semanticName, kSemantic.m_uUsage, kSemantic.m_uUsageIndex))
+            continue;
+        kSemantic.m_uComponents = pkType->isMatrix() ? 4u : u32(pkType->getVectorSize());
+        kEntries.push_back({bOutputs, u32(pkType->getQualifier().layoutLocation), kSemantic});
+        kSemantics.push_back(kSemantic);
+    }
+}
+} // namespace
+
 bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntry, const char* pcProfile,
                              const ZrD3DXShaderMacro* pkMacros, ZrD3DXShaderCompileResult& kResult)
+{
+    return ZrD3DXCompileShaderText(pcText, uLength, pcEntry, pcProfile, pkMacros, ZrD3DXShaderCompileOptions(),
+                                   kResult);
+}
+
+bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntry, const char* pcProfile,
+                             const ZrD3DXShaderMacro* pkMacros, const ZrD3DXShaderCompileOptions& kOptions,
+                             ZrD3DXShaderCompileResult& kResult)
 {
     kResult = ZrD3DXShaderCompileResult();
     u32 uType = ZrD3DXProgramTypeOfProfile(pcProfile);
@@ -501,68 +1257,118 @@ bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntr
         kResult.m_kLog = "error: no entry point\n";
         return false;
     }
+    // Profiles Direct3D 9 lacks (geometry programs) compile without register limits.
+    ZrD3DXProfileInfo kProfile;
+    const bool bD3D9Profile = ZrD3DXGetProfileInfo(pcProfile, kProfile);
     StartGlslang();
 
     const EShLanguage eStage =
         uType == ZR_D3DX_PROGRAM_VERTEX ? EShLangVertex : uType == ZR_D3DX_PROGRAM_PIXEL ? EShLangFragment : EShLangGeometry;
+    const bool bRowMajor = (kOptions.m_uFlags & 0x8) != 0; // D3DXSHADER_PACKMATRIX_ROWMAJOR
     std::string kPreamble;
     for (const ZrD3DXShaderMacro* pk = pkMacros; pk && pk->m_pcName; ++pk)
         kPreamble += std::string("#define ") + pk->m_pcName + " " + (pk->m_pcDefinition ? pk->m_pcDefinition : "") +
                      "\n";
-    const std::string kSource = ZrD3DXRewriteCallArguments(pcText, uLength);
-    const char* apcStrings[] = {kSource.c_str()};
-    const int aiLengths[] = {int(kSource.size())};
 
-    glslang::TShader kShader(eStage);
-    kShader.setStringsWithLengths(apcStrings, aiLengths, 1);
-    kShader.setPreamble(kPreamble.c_str());
-    kShader.setEntryPoint(pcEntry);
-    kShader.setSourceEntryPoint(pcEntry);
-    kShader.setEnvInput(glslang::EShSourceHlsl, eStage, glslang::EShClientVulkan, 100);
-    kShader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_0);
-    kShader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
-    kShader.setAutoMapBindings(true);
-    kShader.setAutoMapLocations(true);
-    const EShMessages eMessages =
-        EShMessages(EShMsgReadHlsl | EShMsgHlslDX9Compatible | EShMsgSpvRules | EShMsgVulkanRules);
-    const bool bParsed = kShader.parse(GetDefaultResources(), 100, false, eMessages);
-    kResult.m_kLog = kShader.getInfoLog();
-    if (!bParsed)
-        return false;
+    // Preprocessed once: macros and includes resolved, so that the register pass sees every declaration.
+    std::string kPreprocessed;
+    {
+        glslang::TShader kShader(eStage);
+        const char* apcStrings[] = {pcText};
+        const int aiLengths[] = {int(uLength)};
+        kShader.setStringsWithLengths(apcStrings, aiLengths, 1);
+        kShader.setPreamble(kPreamble.c_str());
+        Configure(kShader, eStage, pcEntry);
+        IncludeBridge kIncludes(kOptions.m_kInclude);
+        const bool bDone = kShader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, COMPILE_MESSAGES,
+                                              &kPreprocessed, kIncludes);
+        kResult.m_kLog += kShader.getInfoLog();
+        if (!bDone)
+            return false;
+    }
+    std::string kSource = ZrD3DXRewriteCallArguments(kPreprocessed.c_str(), u32(kPreprocessed.size()));
+    // The flag's packing stands first; "#line" keeps the text's line numbers.
+    if (bRowMajor)
+        kSource = "#pragma pack_matrix(row_major)\n#line 1\n" + kSource;
 
-    glslang::TProgram kProgram;
-    kProgram.addShader(&kShader);
-    const bool bLinked = kProgram.link(eMessages) && kProgram.mapIO();
-    kResult.m_kLog += kProgram.getInfoLog();
-    if (!bLinked)
-        return false;
-
-    kProgram.buildReflection(EShReflectionDefault);
-    u32 uSamplers = 0;
-    for (int i = 0; i < kProgram.getNumUniformVariables(); ++i) {
-        const glslang::TObjectReflection& kUniform = kProgram.getUniform(i);
-        ZrD3DXShaderVariable kVariable;
-        kVariable.m_kName = kUniform.name;
-        kVariable.m_uTypeCode = u32(kUniform.glDefineType);
-        const glslang::TType* pkType = kUniform.getType();
-        // The declared length: the reflection's own size counts only up to the highest element read.
-        kVariable.m_uArraySize = pkType && pkType->isSizedArray() ? u32(pkType->getOuterArraySize()) : 1;
-        kVariable.m_bSampler = pkType && pkType->getBasicType() == glslang::EbtSampler;
-        if (kVariable.m_bSampler) {
-            kVariable.m_uRegister = uSamplers++;
-        } else {
-            kVariable.m_iOffset = kUniform.offset;
-            kVariable.m_uRegister = kUniform.offset >= 0 ? u32(kUniform.offset) / 16 : 0;
+    // A first parse finds the constants the program reads; they get the first registers.
+    std::vector<std::string> kUsed;
+    {
+        Parsed kFirst;
+        std::string kLog;
+        if (!kFirst.Run(kSource, eStage, pcEntry, kLog)) {
+            kResult.m_kLog += kLog;
+            return false;
         }
-        kResult.m_kVariables.push_back(kVariable);
+        std::vector<ZrD3DXShaderVariable> kVariables;
+        ReadVariables(*kFirst.m_pkProgram, kVariables);
+        for (const ZrD3DXShaderVariable& v : kVariables)
+            kUsed.push_back(v.m_kName);
+    }
+    RegisterAssigner kAssigner(kSource, bRowMajor);
+    std::string kAssigned, kError;
+    if (!kAssigner.Assign(kUsed, kAssigned, kError)) {
+        kResult.m_kLog += kError;
+        return false;
     }
 
-    glslang::SpvOptions kOptions;
-    kOptions.validate = false;
+    Parsed kFinal;
+    if (!kFinal.Run(kAssigned, eStage, pcEntry, kResult.m_kLog))
+        return false;
+    glslang::TProgram& kProgram = *kFinal.m_pkProgram;
+    ReadVariables(kProgram, kResult.m_kVariables);
+
+    // The constant table: the read constants in declaration order, with their registers.
+    ZrD3DXShaderProgram& kOut = kResult.m_kProgram;
+    kOut.m_kProfile = pcProfile;
+    kOut.m_uFlags = kOptions.m_uFlags;
+    for (const Declared& d : kAssigner.Constants()) {
+        bool bRead = false;
+        for (const ZrD3DXShaderVariable& v : kResult.m_kVariables)
+            bRead |= v.m_kName == d.m_kName;
+        if (!bRead)
+            continue;
+        ZrD3DXShaderConstant c;
+        c.m_kName = d.m_kName;
+        static const u32 REGISTER_SETS[] = {2, 1, 0, 3}; // float4, int4, bool, sampler
+        c.m_uRegisterSet = REGISTER_SETS[d.m_uBank];
+        c.m_uRegisterIndex = d.m_uRegister;
+        c.m_uRegisterCount = d.m_uCount;
+        c.m_uClass = d.m_uClass;
+        c.m_uType = d.m_uType;
+        c.m_uRows = d.m_uRows;
+        c.m_uColumns = d.m_uColumns;
+        c.m_uElements = d.m_uElements;
+        c.m_kDefault = d.m_kDefault;
+        if (bD3D9Profile) {
+            static const char BANKS[] = {'c', 'i', 'b', 's'};
+            const u32 auLimits[] = {kProfile.m_uFloatRegisters, kProfile.m_uIntRegisters, kProfile.m_uBoolRegisters,
+                                    kProfile.m_uSamplers};
+            if (c.m_uRegisterIndex + c.m_uRegisterCount > auLimits[d.m_uBank]) {
+                kResult.m_kLog += "error: constant " + c.m_kName + " needs " + BANKS[d.m_uBank] +
+                                  std::to_string(c.m_uRegisterIndex + c.m_uRegisterCount - 1) + ", beyond the " +
+                                  std::to_string(auLimits[d.m_uBank]) + " registers of " + pcProfile + "\n";
+                return false;
+            }
+        }
+        kOut.m_kConstants.push_back(c);
+    }
+
+    std::vector<InterfaceEntry> kEntries;
+    ReadInterface(kProgram, false, kEntries, kOut.m_kInputs);
+    ReadInterface(kProgram, true, kEntries, kOut.m_kOutputs);
+
+    glslang::SpvOptions kSpvOptions;
+    kSpvOptions.validate = false;
     spv::SpvBuildLogger kLogger;
-    glslang::GlslangToSpv(*kProgram.getIntermediate(eStage), kResult.m_kSpirv, &kLogger, &kOptions);
-    const std::string kSpvLog = kLogger.getAllMessages();
-    kResult.m_kLog += kSpvLog;
-    kResult.m_bSuccess = !kResult.m_kSpirv.empty();
-    return kResult.m_bSuccess;
+    glslang::GlslangToSpv(*kProgram.getIntermediate(eStage), kResult.m_kSpirv, &kLogger, &kSpvOptions);
+    kResult.m_kLog += kLogger.getAllMessages();
+    if (kResult.m_kSpirv.empty() || !PatchSpirv(kResult.m_kSpirv, eStage == EShLangVertex, kEntries)) {
+        kResult.m_kLog += "error: no SPIR-V came out\n";
+        kResult.m_kSpirv.clear();
+        return false;
+    }
+    kOut.m_kSpirv = kResult.m_kSpirv;
+    kResult.m_bSuccess = true;
+    return true;
 }

@@ -1,9 +1,11 @@
-// ZrD3DXShaderCompile: the stand-in of D3DX's HLSL compiler: an HLSL text, its entry point, profile and macros in;
-// success, the compiler's log, SPIR-V words and the constants and samplers the program reads out (glslang).
+// ZrD3DXShaderCompile: the stand-in of D3DX's HLSL compiler: an HLSL text, its entry point, profile, macros and
+// includes in; success, the compiler's log, SPIR-V words with Direct3D 9 registers, the constant table and the
+// semantics out (glslang); the program's GLSL 330 form for the OpenGL device (SPIRV-Cross).
 #pragma once
 
 #include "core/ZrTypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,13 +39,72 @@ struct ZrD3DXShaderVariable
     u32 m_uTypeCode = 0;
 };
 
+// One entry of the constant table, with Direct3D 9's register sets (0 bool, 1 int4, 2 float4, 3 sampler), classes
+// (0 scalar, 1 vector, 2 matrix rows, 3 matrix columns, 4 object) and types (1 bool, 2 int, 3 float, 10-14 samplers).
+struct ZrD3DXShaderConstant
+{
+    std::string m_kName;
+    u32 m_uRegisterSet = 2;
+    u32 m_uRegisterIndex = 0;
+    u32 m_uRegisterCount = 1;
+    u32 m_uClass = 0;
+    u32 m_uType = 3;
+    u32 m_uRows = 1;
+    u32 m_uColumns = 1;
+    u32 m_uElements = 1;
+    std::vector<float> m_kDefault; // the initializer's numbers, empty without one
+};
+
+// A vertex input or stage output by Direct3D 9's usage codes (0 POSITION ... 5 TEXCOORD, 10 COLOR, 11 FOG, 12 DEPTH).
+struct ZrD3DXShaderSemantic
+{
+    u32 m_uUsage = 0;
+    u32 m_uUsageIndex = 0;
+    u32 m_uComponents = 4;
+};
+
+// Everything a compiled program carries: what the code blob stores.
+struct ZrD3DXShaderProgram
+{
+    std::string m_kProfile;
+    u32 m_uFlags = 0;
+    std::vector<u32> m_kSpirv;
+    std::vector<ZrD3DXShaderConstant> m_kConstants; // the used constants, floats in declaration order
+    std::vector<ZrD3DXShaderSemantic> m_kInputs;
+    std::vector<ZrD3DXShaderSemantic> m_kOutputs;
+    std::string m_kAssembly; // an assembled program keeps its text (and has no SPIR-V)
+};
+
 struct ZrD3DXShaderCompileResult
 {
     bool m_bSuccess = false;
     std::string m_kLog;
     std::vector<u32> m_kSpirv;
     std::vector<ZrD3DXShaderVariable> m_kVariables;
+    ZrD3DXShaderProgram m_kProgram;
 };
+
+// Serves "#include": true with the file's text; bSystem for the <> form.
+using ZrD3DXShaderIncludeFunction = std::function<bool(bool bSystem, const char* pcName, std::string& kText)>;
+
+// Compile options beside the text: D3DX's flags (D3DXSHADER_PACKMATRIX_ROWMAJOR is read) and the includes.
+struct ZrD3DXShaderCompileOptions
+{
+    u32 m_uFlags = 0;
+    ZrD3DXShaderIncludeFunction m_kInclude; // empty: every include fails
+};
+
+// A profile's Direct3D 9 facts: its version token (0xFFFE0300 for vs_3_0 ...) and register limits; false for a
+// profile Direct3D 9 does not know.
+struct ZrD3DXProfileInfo
+{
+    u32 m_uVersionToken = 0;
+    u32 m_uFloatRegisters = 0;
+    u32 m_uIntRegisters = 0;
+    u32 m_uBoolRegisters = 0;
+    u32 m_uSamplers = 0;
+};
+bool ZrD3DXGetProfileInfo(const char* pcProfile, ZrD3DXProfileInfo& kInfo);
 
 // "vs_*" vertex, "ps_*" pixel, "gs_*" geometry, ignoring case; unknown otherwise.
 u32 ZrD3DXProgramTypeOfProfile(const char* pcProfile);
@@ -52,6 +113,55 @@ u32 ZrD3DXProgramTypeOfProfile(const char* pcProfile);
 // log holds the compiler's messages; a refused profile or an empty text fails with a log line of its own.
 bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntry, const char* pcProfile,
                              const ZrD3DXShaderMacro* pkMacros, ZrD3DXShaderCompileResult& kResult);
+// The full compile: registers assigned as Direct3D 9 does (used constants first in declaration order, explicit
+// registers kept; floats in c, ints in i, bools in b, samplers in s), the constant table from the reflection, the
+// SPIR-V patched (POSITION, PSIZE and DEPTH outputs built in; inputs "A_<semantic>", varyings "V_<semantic>",
+// pixel outputs "P_<semantic>"), the register limits of the profile checked.
+bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntry, const char* pcProfile,
+                             const ZrD3DXShaderMacro* pkMacros, const ZrD3DXShaderCompileOptions& kOptions,
+                             ZrD3DXShaderCompileResult& kResult);
+
+// Usage codes and their names ("POSITION", "TEXCOORD", ...); a semantic text ("TEXCOORD3", "SV_Target") to usage
+// and index, false for one Direct3D 9 has not.
+const char* ZrD3DXUsageName(u32 uUsage);
+bool ZrD3DXParseSemantic(const char* pcSemantic, u32& uUsage, u32& uIndex);
+
+// ---- the code blob ----
+// Direct3D 9's version token, one or more comment blocks holding the versioned project chunk, the end token.
+// Reading checks every size against the blob's length before use; another chunk version is refused.
+std::vector<u32> ZrD3DXWriteShaderBlob(const ZrD3DXShaderProgram& kProgram);
+bool ZrD3DXReadShaderBlob(const u32* puWords, u32 uWordCount, ZrD3DXShaderProgram& kProgram);
+// The blob's length in words up to and with its end token, comment blocks skipped; 0 when none within uMaxWords.
+u32 ZrD3DXShaderBlobLength(const u32* puWords, u32 uMaxWords);
+
+// ---- the OpenGL form ----
+// One stage's GLSL 330 body: the program's main renamed "zr_main", its varyings as private globals that the pair's
+// wrapper copies from and to vec4 interface variables ("ZV_<semantic>"), the register banks flattened to
+// "Zr<Vs|Ps>Floats", "...Ints", "...Bools" arrays and the samplers named "Zr<Vs|Ps>Sampler<register>".
+struct ZrD3DXGlslVarying
+{
+    std::string m_kName; // "V_TEXCOORD0"
+    u32 m_uComponents = 4;
+};
+struct ZrD3DXGlslStage
+{
+    bool m_bVertex = true;
+    std::string m_kBody;
+    std::vector<ZrD3DXGlslVarying> m_kVaryings;
+    u32 m_uFloatRegisters = 0, m_uIntRegisters = 0, m_uBoolRegisters = 0;
+    std::vector<u32> m_kSamplers;           // registers
+    std::vector<u32> m_kSamplerDimensions;  // 2, 3 or 6 (cube), per sampler
+    std::vector<std::string> m_kAttributes; // "A_POSITION0" ...
+    bool m_bWritesColor0 = false;
+    u32 m_uMajorVersion = 3;
+};
+// False with the reason in kError (SPIRV-Cross's message) when the SPIR-V does not translate.
+bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& kProgram, ZrD3DXGlslStage& kStage, std::string& kError);
+// The full texts of a linked pair: each stage's body with the wrapper main that meets the other stage by semantic
+// names (a pixel input the vertex stage lacks reads 0), the half-pixel move of Direct3D 9, and in the pixel stage
+// the alpha test and, below ps_3_0, fog ("ZrAlphaFunc", "ZrAlphaRef", "ZrFogMode", "ZrFogColor", "ZrFogRange").
+void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& kVertex, const ZrD3DXGlslStage& kPixel, std::string& kVertexText,
+                    std::string& kPixelText);
 
 // The text with the call arguments that D3DX accepts with a warning and glslang refuses rewritten to D3DX's
 // meaning: a vector passed for a scalar parameter gets ".x"; a scalar passed for a vector "out" parameter receives

@@ -135,3 +135,145 @@ TEST(ZrD3DXShaderCompileTest, NarrowingArgumentsAreRewritten)
         EXPECT_TRUE(Compile(kText, "vs_3_0", k)) << c.pcCall << "\n" << k.m_kLog;
     }
 }
+
+// ---- Direct3D 9 registers and the constant table ----
+namespace
+{
+const ZrD3DXShaderConstant* FindConstant(const ZrD3DXShaderCompileResult& k, const char* pcName)
+{
+    for (const ZrD3DXShaderConstant& c : k.m_kProgram.m_kConstants)
+        if (c.m_kName == pcName)
+            return &c;
+    return nullptr;
+}
+} // namespace
+
+TEST(ZrD3DXShaderCompileTest, RegistersAreAssignedAsDirect3D9Does)
+{
+    struct Expected
+    {
+        const char* pcName;
+        u32 uSet, uIndex, uCount;
+    };
+    struct Case
+    {
+        const char* pcDeclarations;
+        const char* pcUse; // a float4 expression
+        u32 uFlags;
+        std::vector<Expected> kTable; // in table order
+    };
+    const Case CASES[] = {
+        {"float4 g_A; float4 g_Unused; float4 g_B;", "g_A + g_B", 0, {{"g_A", 2, 0, 1}, {"g_B", 2, 1, 1}}},
+        {"float g_S; float3 g_V; float4x4 g_M;", "mul(Pos, g_M) * g_S + g_V.xyzz", 0,
+         {{"g_S", 2, 0, 1}, {"g_V", 2, 1, 1}, {"g_M", 2, 2, 4}}},
+        {"float4 g_A; float4 g_B : register(c7);", "g_A + g_B", 0, {{"g_A", 2, 0, 1}, {"g_B", 2, 7, 1}}},
+        // The unread constant takes the register after the read ones.
+        {"float4 g_Unused; float4 g_A;", "g_A", 0, {{"g_A", 2, 0, 1}}},
+        {"int g_Count; bool g_Flag; float4 g_A;", "Loop(Pos)", 0,
+         {{"g_Count", 1, 0, 1}, {"g_Flag", 0, 0, 1}, {"g_A", 2, 0, 1}}},
+        {"row_major float4x3 g_R[2];", "float4(mul(Pos, g_R[1]), 1.0)", 0, {{"g_R", 2, 0, 8}}},
+        {"float4x3 g_R[2];", "float4(mul(Pos, g_R[1]), 1.0)", 0, {{"g_R", 2, 0, 6}}},
+        {"float4x3 g_R[2];", "float4(mul(Pos, g_R[1]), 1.0)", 0x8, {{"g_R", 2, 0, 8}}},
+        {"#pragma pack_matrix(row_major)\nfloat4x3 g_R[2];", "float4(mul(Pos, g_R[1]), 1.0)", 0, {{"g_R", 2, 0, 8}}},
+        {"sampler2D g_Unused; sampler2D g_Map;", "tex2Dlod(g_Map, Pos)", 0, {{"g_Map", 3, 0, 1}}},
+    };
+    for (const Case& c : CASES) {
+        std::string kText = std::string(c.pcDeclarations) + "\n";
+        if (std::string(c.pcUse).find("Loop") != std::string::npos)
+            kText += "float4 Loop(float4 P) { float4 r = P; for (int i = 0; i < g_Count; ++i) r += g_A;"
+                     " if (g_Flag) r *= 2.0; return r; }\n";
+        kText += "float4 Main(float4 Pos : POSITION0) : POSITION0 { return ";
+        kText += c.pcUse;
+        kText += "; }\n";
+        ZrD3DXShaderCompileOptions kOptions;
+        kOptions.m_uFlags = c.uFlags;
+        ZrD3DXShaderCompileResult k;
+        ASSERT_TRUE(ZrD3DXCompileShaderText(kText.c_str(), u32(kText.size()), "Main", "vs_3_0", nullptr, kOptions, k))
+            << kText << "\n" << k.m_kLog;
+        ASSERT_EQ(k.m_kProgram.m_kConstants.size(), c.kTable.size()) << kText;
+        for (size_t i = 0; i < c.kTable.size(); ++i) {
+            const ZrD3DXShaderConstant& got = k.m_kProgram.m_kConstants[i];
+            EXPECT_EQ(got.m_kName, c.kTable[i].pcName) << kText;
+            EXPECT_EQ(got.m_uRegisterSet, c.kTable[i].uSet) << kText << got.m_kName;
+            EXPECT_EQ(got.m_uRegisterIndex, c.kTable[i].uIndex) << kText << got.m_kName;
+            EXPECT_EQ(got.m_uRegisterCount, c.kTable[i].uCount) << kText << got.m_kName;
+        }
+    }
+}
+
+TEST(ZrD3DXShaderCompileTest, TableCarriesShapesAndDefaults)
+{
+    const std::string kText = "float4x3 g_M; float2 g_V = float2(0.5, -2.0); float g_S;\n"
+                              "float4 Main(float4 Pos : POSITION0) : POSITION0"
+                              " { return float4(mul(Pos, g_M), g_S) + g_V.xyxy; }\n";
+    ZrD3DXShaderCompileResult k;
+    ASSERT_TRUE(Compile(kText, "vs_2_0", k)) << k.m_kLog;
+    const ZrD3DXShaderConstant* pkM = FindConstant(k, "g_M");
+    const ZrD3DXShaderConstant* pkV = FindConstant(k, "g_V");
+    const ZrD3DXShaderConstant* pkS = FindConstant(k, "g_S");
+    ASSERT_TRUE(pkM && pkV && pkS);
+    EXPECT_EQ(pkM->m_uClass, 3u); // matrix columns
+    EXPECT_EQ(pkM->m_uRows, 4u);
+    EXPECT_EQ(pkM->m_uColumns, 3u);
+    EXPECT_EQ(pkM->m_uRegisterCount, 3u);
+    EXPECT_EQ(pkV->m_uClass, 1u);
+    EXPECT_EQ(pkV->m_uColumns, 2u);
+    EXPECT_EQ(pkV->m_kDefault, (std::vector<float>{0.5f, -2.0f}));
+    EXPECT_EQ(pkS->m_uClass, 0u);
+    EXPECT_EQ(pkS->m_uRegisterIndex, 4u);
+}
+
+TEST(ZrD3DXShaderCompileTest, LimitsAndErrorsFail)
+{
+    std::string kText;
+    std::string kSum = "float4(0, 0, 0, 0)";
+    for (int i = 0; i < 40; ++i) {
+        kText += "float4 g_C" + std::to_string(i) + ";\n";
+        kSum += " + g_C" + std::to_string(i);
+    }
+    kText += "float4 Main() : COLOR0 { return " + kSum + "; }\n";
+    ZrD3DXShaderCompileResult k;
+    EXPECT_TRUE(Compile(kText, "ps_3_0", k)) << k.m_kLog;
+    EXPECT_FALSE(Compile(kText, "ps_2_0", k));
+    EXPECT_NE(k.m_kLog.find("ps_2_0"), std::string::npos) << k.m_kLog;
+    EXPECT_FALSE(Compile("float4 Main() : COLOR0 { return float4(1, 1, 1 1); }\n", "ps_2_0", k));
+    EXPECT_NE(k.m_kLog.find("ERROR"), std::string::npos) << k.m_kLog;
+}
+
+TEST(ZrD3DXShaderCompileTest, IncludesAndInterfaceSemantics)
+{
+    const std::string kText = "#include \"common.h\"\n"
+                              "struct Out { float4 Pos : POSITION; float2 UV : TEXCOORD0; float4 C : COLOR0; };\n"
+                              "Out Main(float4 Pos : POSITION0, float2 UV : TEXCOORD1, float4 C : COLOR)\n"
+                              "{ Out o; o.Pos = Pos * SCALE; o.UV = UV; o.C = C; return o; }\n";
+    ZrD3DXShaderCompileOptions kOptions;
+    std::vector<std::string> kAsked;
+    kOptions.m_kInclude = [&](bool, const char* pcName, std::string& kOut) {
+        kAsked.push_back(pcName);
+        kOut = "#define SCALE 2.0\n";
+        return true;
+    };
+    ZrD3DXShaderCompileResult k;
+    ASSERT_TRUE(ZrD3DXCompileShaderText(kText.c_str(), u32(kText.size()), "Main", "vs_3_0", nullptr, kOptions, k))
+        << k.m_kLog;
+    ASSERT_FALSE(kAsked.empty());
+    EXPECT_EQ(kAsked[0], "common.h");
+    ASSERT_EQ(k.m_kProgram.m_kInputs.size(), 3u);
+    EXPECT_EQ(k.m_kProgram.m_kInputs[0].m_uUsage, 0u);
+    EXPECT_EQ(k.m_kProgram.m_kInputs[1].m_uUsage, 5u);
+    EXPECT_EQ(k.m_kProgram.m_kInputs[1].m_uUsageIndex, 1u);
+    EXPECT_EQ(k.m_kProgram.m_kInputs[2].m_uUsage, 10u);
+    ASSERT_EQ(k.m_kProgram.m_kOutputs.size(), 3u);
+    EXPECT_EQ(k.m_kProgram.m_kOutputs[1].m_uComponents, 2u);
+    // Without the include the text does not compile.
+    EXPECT_FALSE(Compile(kText, "vs_3_0", k));
+
+    ZrD3DXGlslStage kStage;
+    std::string kError;
+    ZrD3DXShaderCompileResult kVertex;
+    ASSERT_TRUE(ZrD3DXCompileShaderText(kText.c_str(), u32(kText.size()), "Main", "vs_3_0", nullptr, kOptions, kVertex));
+    ASSERT_TRUE(ZrD3DXTranslateToGlsl(kVertex.m_kProgram, kStage, kError)) << kError;
+    EXPECT_NE(kStage.m_kBody.find("gl_Position"), std::string::npos) << kStage.m_kBody;
+    ASSERT_EQ(kStage.m_kVaryings.size(), 2u) << kStage.m_kBody;
+    EXPECT_EQ(kStage.m_kAttributes.size(), 3u);
+}

@@ -1,0 +1,48 @@
+// EnShadowManager: the engine's shadow system: a process-wide instance while shadows are started, its active flag,
+// its active click generator, the table of active shadow techniques (four slots) and every technique by
+// identifier. Starting it registers the standard, PCF and VSM techniques. So far what the material library reads.
+#pragma once
+
+#include "engine/frame/EnShadowClickGenerator.h"
+#include "engine/frame/EnShadowTechnique.h"
+
+class EnShadowManager
+{
+public:
+    static constexpr u32 MAX_ACTIVE_TECHNIQUES = 4;
+    static constexpr u32 MAX_KNOWN_TECHNIQUES = 16;
+    // Identifiers of the three techniques every start registers (0 stands for none).
+    static constexpr u16 STANDARD_TECHNIQUE_ID = 1;
+    static constexpr u16 PCF_TECHNIQUE_ID = 2;
+    static constexpr u16 VSM_TECHNIQUE_ID = 3;
+
+    // Null while the shadow system is not started.
+    static EnShadowManager* GetShadowManager() { return ms_pkManager; }
+    // Starts the system (active, the standard technique in slot 0); false when it runs already.
+    static bool Initialize();
+    static void Shutdown();
+
+    bool GetActive() const { return m_bActive; }
+    void SetActive(bool b) { m_bActive = b; }
+    EnShadowClickGenerator* GetActiveShadowClickGenerator() const { return m_spClickGenerator; }
+    void SetActiveShadowClickGenerator(EnShadowClickGenerator* pk) { m_spClickGenerator = pk; }
+
+    // Null for an empty slot or one outside the four.
+    EnShadowTechnique* GetActiveShadowTechnique(u32 uSlot) const;
+    // The technique takes the slot as its active slot; false outside the four.
+    bool SetActiveShadowTechnique(u32 uSlot, EnShadowTechnique* pkTechnique);
+    // Null for an identifier without a technique.
+    EnShadowTechnique* GetKnownShadowTechnique(u16 uTechniqueID) const;
+    // False for identifier 0 or one outside the table.
+    bool RegisterShadowTechnique(EnShadowTechnique* pkTechnique);
+
+private:
+    EnShadowManager() = default;
+    ~EnShadowManager() = default;
+
+    static EnShadowManager* ms_pkManager;
+    EnPointer<EnShadowClickGenerator> m_spClickGenerator;
+    EnPointer<EnShadowTechnique> m_aspActive[MAX_ACTIVE_TECHNIQUES];
+    EnPointer<EnShadowTechnique> m_aspKnown[MAX_KNOWN_TECHNIQUES];
+    bool m_bActive = true;
+};
