@@ -165,6 +165,9 @@ enum EGameClassIndex : u32
     // Days, levels and saves: the day type.
     CLASS_INDEX_ZrPhaseDirector_DayType = 0x01E0,
     CLASS_INDEX_ZrAudioDirector = 0x01E1,
+    // The sound component and its descriptor (media/audio).
+    CLASS_INDEX_ZrSoundComponentDescriptor = 0x01E3,
+    CLASS_INDEX_ZrSoundComponent = 0x01E4,
     CLASS_INDEX_ZrEntitySpawner = 0x01E2,
     // Calendar events for level components and for the scheduled event manager.
     CLASS_INDEX_ZrScheduledEventInfoScriptedComponent = 0x0218,

@@ -268,6 +268,10 @@ TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
     EXPECT_TRUE(music->IsPlaying());
     audio->Update(step);
     EXPECT_FALSE(music->IsPlaying());
+    // A fade into nothing ends once its fade-in time has run as well.
+    EXPECT_EQ(audio->GetRunningFadeCount(), 1u);
+    audio->Update(step);
+    audio->Update(step);
     EXPECT_EQ(audio->GetRunningFadeCount(), 0u);
     FadeFrame(2.0f);
     FadeFrame(2.5f);

@@ -7,6 +7,8 @@
 #include "media/audio/ZrDesignerEventComponent.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "media/audio/ZrDesignerEventReverb.h"
+#include "platform/sound/ZrSoundEventSystem.h"
+#include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrAudioTestSupport.h"
@@ -68,38 +70,66 @@ TEST_F(AudioModuleTest, EveryClassOfTheModuleHasItsFixedTypeId)
     }
 }
 
-TEST_F(AudioModuleTest, TheReverbKeepsItsMuteAndPauseAndDescribesItselfAsAnAudioObject)
+// A new reverb holds the generic preset and reads paused; resuming it sets the enabled bit, yet the held sound-system
+// reverb turns active only with the second condition too. Mute is pause; the object's release frees the reverb.
+TEST_F(AudioModuleTest, TheReverbHoldsThePresetAndIsActiveOnlyWithBothConditions)
 {
     ZrRefPtr<ZrDesignerEventReverb> reverb(new ZrDesignerEventReverb());
+    const ZrDesignerEventReverbProperties& preset = reverb->GetProperties();
+    EXPECT_EQ(preset.m_iRoom, -1000);
+    EXPECT_FLOAT_EQ(preset.m_fDecayTime, 1.49f);
+    EXPECT_EQ(preset.m_uFlags, 0x3Fu);
+    EXPECT_EQ(preset.m_iReflections, -2602);
+    EXPECT_FLOAT_EQ(preset.m_fHFReference, 5000.0f);
+    EXPECT_TRUE(reverb->m_strName.IsEmpty());
+    ZrDesignerEventReverbProperties wide;
+    wide.m_uFlags = 0xFFFFFFFFu;
+    EXPECT_EQ(ZrDesignerEventReverbProperties::From(wide).m_uFlags, 0xFFFu);
     ZrAudioObject* object = reverb.Get();
-    EXPECT_FALSE(object->IsMuted());
-    EXPECT_FALSE(object->IsPaused());
-    object->SetMuted(true);
-    EXPECT_TRUE(object->IsMuted());
-    EXPECT_FALSE(object->IsPaused());
-    object->SetPaused(true);
-    object->SetMuted(false);
-    EXPECT_FALSE(object->IsMuted());
     EXPECT_TRUE(object->IsPaused());
+    // Without a sound-system reverb the switches keep the state only.
+    object->SetPaused(false);
+    EXPECT_FALSE(object->IsPaused());
+    EXPECT_FALSE(object->IsMuted());
+    object->SetMuted(true);
+    EXPECT_TRUE(object->IsPaused());
+
+    ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
+    ZrSound::EventReverb* sound = nullptr;
+    ASSERT_EQ(ZrDesignerEventManager::Get()->GetEventSystem()->createReverb(&sound), 0);
+    reverb->SetReverb(sound);
+    void* user = nullptr;
+    sound->getUserData(&user);
+    EXPECT_EQ(user, reverb.Get());
+    object->SetPaused(false);
+    EXPECT_EQ(reverb->GetState() & ZrDesignerEventReverb::STATE_SECOND_CONDITION, 0u);
+    EXPECT_FALSE(sound->m_bActive);
+    EXPECT_EQ(sound->m_uSetActiveCalls, 1u);
+    reverb->SetSecondCondition(true);
+    EXPECT_TRUE(sound->m_bActive);
+    object->SetMuted(true);
+    EXPECT_FALSE(sound->m_bActive);
+    reverb = nullptr;
+    ZrStopAudioForTests();
+}
+
+TEST_F(AudioModuleTest, TheAudioObjectsOperationsAreScriptMethodsAndItsDescriptorIsItsOwn)
+{
+    ZrLibraryModule::Start(ZrAudioModule::Get());
+    ZrRttiGenericType* type = ZrRttiManager::GetRttiByName("ZrAudioObject");
+    ASSERT_NE(type, nullptr);
+    const auto* audioClass = static_cast<const ZrRttiGenericClass*>(type);
+    ASSERT_EQ(audioClass->m_uMethodCount, 4u);
+    const char* methods[] = {"SetMuted", "IsMuted", "SetPaused", "IsPaused"};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(ZrRttiClass::FindMethodIndex(audioClass->m_uMethodCount, audioClass->m_pMethods, methods[i]),
+                  i32(i))
+            << methods[i];
+    ZrRefPtr<ZrDesignerEventReverb> reverb(new ZrDesignerEventReverb());
     ZrRefPtr<ZrDescriptor> descriptor;
     reverb->CreateDescriptor(descriptor);
     ASSERT_TRUE(descriptor);
     EXPECT_EQ(descriptor->GetRtti(), ZrAudioObject::Descriptor::GetStaticRtti());
     ZrRefPtr<ZrDesignerEventComponent> component(new ZrDesignerEventComponent());
     EXPECT_EQ(component->GetRtti(), ZrDesignerEventComponent::GetStaticRtti());
-}
-
-// The sound system makes no sounds the program writes itself yet: no dynamic sound is made, with or without a system,
-// and releasing one the manager does not hold changes nothing.
-TEST_F(AudioModuleTest, DynamicSoundsAreRefusedUntilTheSoundSystemMakesThem)
-{
-    ZrDesignerEventManager::CreateInstance();
-    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
-    EXPECT_EQ(audio->CreateDynamicSound(44100, 2, 1.0f), nullptr);
-    ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
-    EXPECT_EQ(audio->CreateDynamicSound(44100, 2, 1.0f), nullptr);
-    EXPECT_EQ(audio->CreateDynamicSound(0, 2, 1.0f), nullptr);
-    audio->ReleaseDynamicSound(nullptr);
-    audio->ReleaseAllDynamicSounds();
-    EXPECT_EQ(ZrAudioDynamicSound::Create(nullptr, 2, 44100, 1.0f), nullptr);
 }

@@ -1,6 +1,6 @@
 // ZrAudioObject: a scene object whose sound behaviour a subclass gives (the event reverb is the one subclass): mute
-// and pause for scripts, and a descriptor that can hang the object under a linked scene object. Least form: the
-// descriptor keeps its link fields; no link is resolved and no script method is registered yet. Main thread only.
+// and pause for scripts (registered by name), and a descriptor that can hang the object under a linked scene object.
+// The link fields are kept but not resolved yet: no link provider reaches them. Main thread only.
 #pragma once
 
 #include "core/ZrString.h"

@@ -25,6 +25,18 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventParameter, "ZrDesignerEventParameter
 namespace
 {
 u32 s_uUniqueNames = 0;
+u64 s_uHandleSerials = 0;
+
+u64 NextHandleSerial(const ZrSound::Event* handle)
+{
+    return handle ? ++s_uHandleSerials : 0;
+}
+
+// Bit for bit: a position that moved by any amount is sent again.
+bool SameVector(const ZrVec3& a, const ZrVec3& b)
+{
+    return std::memcmp(&a, &b, sizeof(ZrVec3)) == 0;
+}
 } // namespace
 
 //----------------------------------------------------------------------------------------------------------------------
@@ -33,7 +45,8 @@ u32 s_uUniqueNames = 0;
 
 ZrDesignerEventInstance::ZrDesignerEventInstance(const ZrStringBase8& name, EKind kind, ZrDesignerEvent* event,
                                                  ZrSound::Event* handle)
-    : m_strName(name), m_eKind(kind), m_pEvent(event), m_pHandle(handle), m_bHasHandle(handle != nullptr)
+    : m_strName(name), m_pHandle(handle), m_bHasHandle(handle != nullptr), m_eKind(kind),
+      m_uHandleSerial(NextHandleSerial(handle)), m_pEvent(event)
 {
 }
 
@@ -64,6 +77,8 @@ bool ZrDesignerEventInstance::AcquireHandle()
     if (m_bHasHandle || !m_pEvent)
         return false;
     m_pHandle = m_pEvent->OpenHandle(this);
+    m_uHandleSerial = NextHandleSerial(m_pHandle);
+    m_bSentAttributes = false;
     m_bHasHandle = m_pHandle != nullptr;
     return m_bHasHandle;
 }
@@ -107,6 +122,8 @@ void ZrDesignerEventInstance::ReleaseHandle()
         m_pHandle->stop(true);
         m_pHandle->release(true, false);
         m_pHandle = nullptr;
+        m_uHandleSerial = 0;
+        m_bSentAttributes = false;
         m_bPlaying = false;
     }
     NotifyPlayer();
@@ -146,6 +163,7 @@ bool ZrDesignerEventInstance::IsPaused() const
 void ZrDesignerEventInstance::SetPosition(const ZrVec3& position)
 {
     const ZrSound::Vector v{position.m_fX, position.m_fY, position.m_fZ};
+    m_bSentAttributes = false;
     if (m_pHandle)
         m_pHandle->set3DAttributes(&v, nullptr, nullptr);
 }
@@ -153,8 +171,29 @@ void ZrDesignerEventInstance::SetPosition(const ZrVec3& position)
 void ZrDesignerEventInstance::SetVelocity(const ZrVec3& velocity)
 {
     const ZrSound::Vector v{velocity.m_fX, velocity.m_fY, velocity.m_fZ};
+    m_bSentAttributes = false;
     if (m_pHandle)
         m_pHandle->set3DAttributes(nullptr, &v, nullptr);
+}
+
+bool ZrDesignerEventInstance::Holds3DAttributes(const ZrVec3& position, const ZrVec3& velocity) const
+{
+    return m_pHandle && m_bSentAttributes && SameVector(m_vSentPosition, position) &&
+           SameVector(m_vSentVelocity, velocity);
+}
+
+void ZrDesignerEventInstance::Set3DAttributes(const ZrVec3& position, const ZrVec3& velocity)
+{
+    if (!m_pHandle)
+        return;
+    // A player standing still sends the same pair every update: the handle already holds it.
+    if (Holds3DAttributes(position, velocity))
+        return;
+    const ZrSound::Vector p{position.m_fX, position.m_fY, position.m_fZ};
+    const ZrSound::Vector v{velocity.m_fX, velocity.m_fY, velocity.m_fZ};
+    m_bSentAttributes = m_pHandle->set3DAttributes(&p, &v, nullptr) == 0;
+    m_vSentPosition = position;
+    m_vSentVelocity = velocity;
 }
 
 void ZrDesignerEventInstance::SetPlayer(ZrDesignerEventSimplePlayer* player)

@@ -83,11 +83,18 @@ public:
     bool IsPaused() const;
     void SetPosition(const ZrVec3& position);
     void SetVelocity(const ZrVec3& velocity);
+    // Both in one call to the handle, skipped while the handle holds exactly this pair from the last call.
+    void Set3DAttributes(const ZrVec3& position, const ZrVec3& velocity);
+    // Whether Set3DAttributes with this pair would reach the handle.
+    bool Holds3DAttributes(const ZrVec3& position, const ZrVec3& velocity) const;
 
     // The player that started it, for the finished report.
     void SetPlayer(ZrDesignerEventSimplePlayer* player);
     ZrDesignerEventSimplePlayer* GetPlayer() const;
     ZrSound::Event* GetHandle() const { return m_pHandle; }
+    // Changes with every handle the instance holds, never repeating (0 without one): what a cache of the handle's
+    // parts compares.
+    u64 GetHandleSerial() const { return m_uHandleSerial; }
     ZrDesignerEvent* GetEvent() const { return m_pEvent; }
     EKind GetKind() const { return m_eKind; }
     const ZrString8& GetName() const { return m_strName; }
@@ -98,12 +105,17 @@ public:
 
 private:
     friend class ZrDesignerEvent;
-    EKind m_eKind;
-    ZrDesignerEvent* m_pEvent = nullptr;
+    // What a player's every update reads comes first, together.
     ZrSound::Event* m_pHandle = nullptr;
     bool m_bHasHandle = false;
     bool m_bReleaseWhenFinished = false;
     bool m_bPlaying = false;
+    bool m_bSentAttributes = false;
+    EKind m_eKind;
+    ZrVec3 m_vSentPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrVec3 m_vSentVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    u64 m_uHandleSerial = 0;
+    ZrDesignerEvent* m_pEvent = nullptr;
     ZrRefPtr<ZrRefObject> m_kPlayer;
 };
 
@@ -123,8 +135,10 @@ public:
 
     ZrString8 m_strName;
 
-private:
+    // The instance's own parameter of this index, or null.
     ZrSound::EventParameter* Resolve(ZrDesignerEventInstance* instance) const;
+
+private:
     ZrSound::EventParameter* m_pParameter = nullptr;
     ZrDesignerEvent* m_pEvent = nullptr;
     u32 m_uIndex = 0;

@@ -496,7 +496,7 @@ void ZrDesignerEventManager::Shutdown()
     m_kRootConfigurator = nullptr;
     m_iDeviceIndex = -1;
     m_kPendingRemovals.clear();
-    m_kUpdatables.clear();
+    DropUpdatables();
     m_kCategories.clear();
     m_kWaveBanks.clear();
     m_kProjects.clear();
@@ -722,6 +722,8 @@ ZrDesignerEventFSB* ZrDesignerEventManager::GetWaveBank(const ZrStringBase8& nam
 
 bool ZrDesignerEventManager::IsUpdatable(const ZrAudioUpdatable* updatable) const
 {
+    if (!updatable)
+        return false;
     for (const ZrRefPtr<ZrAudioUpdatable>& kept : m_kUpdatables)
         if (kept.Get() == updatable)
             return true;
@@ -745,7 +747,15 @@ void ZrDesignerEventManager::AddUpdatable(ZrAudioUpdatable* updatable)
 void ZrDesignerEventManager::RemoveUpdatable(ZrAudioUpdatable* updatable)
 {
     for (auto it = m_kUpdatables.begin(); it != m_kUpdatables.end(); ++it)
-        if (it->Get() == updatable) {
+        if (updatable && it->Get() == updatable) {
+            if (m_bWalkingUpdatables) {
+                // Inside the walk the slot empties and the reference waits for the walk's end: the object may be
+                // the one running, and no later object shifts into a slot the walk has passed.
+                m_kWalkReleases.push_back(std::move(*it));
+                *it = nullptr;
+                ++m_uEmptySlots;
+                return;
+            }
             // The reference may be the last: it goes after the vector no longer holds it.
             ZrRefPtr<ZrAudioUpdatable> keep = *it;
             m_kUpdatables.erase(it);
@@ -772,10 +782,17 @@ void ZrDesignerEventManager::ProcessUpdatables(ZrUpdateContext& context)
         pending.swap(m_kPendingRemovals);
         for (ZrRefPtr<ZrAudioUpdatable>& object : pending)
             RemoveUpdatable(object.Get());
-        // Mended: by index, re-reading the size: a callback inside an Update may append an updatable.
-        for (size_t i = 0; i < m_kUpdatables.size(); ++i) {
-            ZrRefPtr<ZrAudioUpdatable> object = m_kUpdatables[i];
-            object->Update(context);
+        // Mended: by index, re-reading the size: a callback inside an Update may append an updatable. The vector's
+        // own reference keeps each object alive while it runs (a removal inside the walk only empties its slot),
+        // so the walk takes no reference of its own.
+        const bool outer = !m_bWalkingUpdatables;
+        m_bWalkingUpdatables = true;
+        for (size_t i = 0; i < m_kUpdatables.size(); ++i)
+            if (ZrAudioUpdatable* object = m_kUpdatables[i].Get())
+                object->Update(context);
+        if (outer) {
+            m_bWalkingUpdatables = false;
+            CompactUpdatables();
         }
     }
     s_uCurrentTurn = (s_uCurrentTurn + 1) % 10;
@@ -809,7 +826,21 @@ void ZrDesignerEventManager::Update(ZrUpdateContext& context)
     const ZrSound::Vector p = ToSound(position), v = ToSound(velocity), f = ToSound(forward), u = ToSound(up);
     m_pEventSystem->set3DListenerAttributes(0, &p, &v, &f, &u);
     m_pEventSystem->update();
+    // The camera does not move inside the walk: the players' distance checks read its position from here.
+    m_pWalkListener = m_pListenerCamera;
+    m_vWalkListenerPosition = position;
     ProcessUpdatables(context);
+    m_pWalkListener = nullptr;
+}
+
+ZrVec3 ZrDesignerEventManager::GetListenerPosition() const
+{
+    if (!m_pListenerCamera)
+        return ZrVec3(0.0f, 0.0f, 0.0f);
+    if (m_pWalkListener == m_pListenerCamera)
+        return m_vWalkListenerPosition;
+    ZrSceneGraphNode* node = m_pListenerCamera->GetSceneGraphRoot();
+    return node ? node->GetWorldTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
 }
 
 void ZrDesignerEventManager::SetPlayerConfigurator(ZrDesignerEventComplexPlayerConfigurator* configurator)
@@ -824,7 +855,37 @@ void ZrDesignerEventManager::ResetAll()
     for (auto& project : m_kProjects)
         project.second->ResetGroups();
     m_kPendingRemovals.clear();
+    DropUpdatables();
+}
+
+void ZrDesignerEventManager::DropUpdatables()
+{
+    if (m_bWalkingUpdatables) {
+        for (ZrRefPtr<ZrAudioUpdatable>& kept : m_kUpdatables)
+            if (kept) {
+                m_kWalkReleases.push_back(std::move(kept));
+                kept = nullptr;
+                ++m_uEmptySlots;
+            }
+        return;
+    }
     m_kUpdatables.clear();
+    m_uEmptySlots = 0;
+}
+
+void ZrDesignerEventManager::CompactUpdatables()
+{
+    if (m_uEmptySlots > 0) {
+        size_t kept = 0;
+        for (size_t i = 0; i < m_kUpdatables.size(); ++i)
+            if (m_kUpdatables[i])
+                m_kUpdatables[kept++] = std::move(m_kUpdatables[i]);
+        m_kUpdatables.resize(kept);
+        m_uEmptySlots = 0;
+    }
+    // Last references go here, after the walk: their destructors may reach the manager again.
+    std::vector<ZrRefPtr<ZrAudioUpdatable>> released;
+    released.swap(m_kWalkReleases);
 }
 
 u32 ZrDesignerEventManager::TakeUpdateTurn()

@@ -31,6 +31,9 @@ class ZrDesignerEventProject;
 class ZrStream;
 class ZrUpdateContext;
 
+// The user's effects volume ("ZR_AUDIO_SFX_VOLUME"), which the modal windows' ducking returns to.
+extern f32 g_fAudioSfxVolume;
+
 // A reference-counted audio object whose Update the manager calls once per audio update while it is registered.
 class ZrAudioUpdatable : public ZrRefObject
 {
@@ -122,7 +125,7 @@ public:
     void RemoveUpdatable(ZrAudioUpdatable* updatable);
     void RemoveUpdatableLater(ZrAudioUpdatable* updatable);
     void ProcessUpdatables(ZrUpdateContext& context);
-    u32 GetUpdatableCount() const { return static_cast<u32>(m_kUpdatables.size()); }
+    u32 GetUpdatableCount() const { return static_cast<u32>(m_kUpdatables.size()) - m_uEmptySlots; }
     bool IsUpdatable(const ZrAudioUpdatable* updatable) const;
     // The listener, the sound system's update, the updatables.
     void Update(ZrUpdateContext& context);
@@ -146,6 +149,8 @@ public:
     // the screens the listener was placed anew.
     void SetListenerCamera(ZrCamera* camera) { m_pListenerCamera = camera; }
     ZrCamera* GetListenerCamera() const { return m_pListenerCamera; }
+    // The listener camera's world position (zero without one); inside Update's walk the one the update placed.
+    ZrVec3 GetListenerPosition() const;
     void SetListenerChanged(bool changed) { m_bListenerChanged = changed; }
     bool IsListenerChanged() const { return m_bListenerChanged; }
 
@@ -155,6 +160,9 @@ public:
 private:
     ZrDesignerEventManager();
     void ReleaseEventSystem();
+    // Forgets every updatable; inside the walk their slots empty and the references wait for its end.
+    void DropUpdatables();
+    void CompactUpdatables();
 
     i32 m_iMaxChannels = 0;
     ESpeakerMode m_eSpeakerMode = SPEAKER_MODE_OFF;
@@ -170,7 +178,12 @@ private:
     std::unordered_map<u32, ZrRefPtr<ZrDesignerEventFSB>> m_kWaveBanks;
     std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kUpdatables;
     std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kPendingRemovals;
+    std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kWalkReleases;
+    u32 m_uEmptySlots = 0;
+    bool m_bWalkingUpdatables = false;
     ZrCamera* m_pListenerCamera = nullptr;
+    ZrCamera* m_pWalkListener = nullptr;
+    ZrVec3 m_vWalkListenerPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     bool m_bListenerChanged = false;
     ZrVec3 m_vLastListenerPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     f32 m_fLastListenerTime = 0.0f;

@@ -523,9 +523,12 @@ struct Appender : public ZrAudioUpdatable
         ++m_uCalls;
         if (m_pSpawn && m_uCalls == 1)
             ZrDesignerEventManager::Get()->AddUpdatable(m_pSpawn);
+        if (m_pRemove && m_uCalls == 1)
+            ZrDesignerEventManager::Get()->RemoveUpdatable(m_pRemove);
     }
     u32 m_uCalls = 0;
     ZrAudioUpdatable* m_pSpawn = nullptr;
+    ZrAudioUpdatable* m_pRemove = nullptr;
 };
 } // namespace
 
@@ -551,6 +554,34 @@ TEST_F(AudioTest, UpdatablesAddedDuringTheWalkAreNeitherSkippedNorRepeated)
     m_pAudio->RemoveUpdatableLater(b.Get());
     Step(0.01);
     EXPECT_EQ(b->m_uCalls, 2u);
+}
+
+// A removal inside the walk, of the running object itself or of one before it, shifts no later object past the
+// walk; the last reference of a removed object goes after the walk.
+TEST_F(AudioTest, UpdatablesRemovedDuringTheWalkSkipNoOther)
+{
+    StartSilent();
+    ZrRefPtr<Appender> first(new Appender());
+    ZrRefPtr<Appender> self(new Appender());
+    ZrRefPtr<Appender> after(new Appender());
+    self->m_pRemove = first.Get();
+    m_pAudio->AddUpdatable(first.Get());
+    m_pAudio->AddUpdatable(self.Get());
+    m_pAudio->AddUpdatable(after.Get());
+    Step(0.01);
+    EXPECT_EQ(after->m_uCalls, 1u);
+    EXPECT_EQ(m_pAudio->GetUpdatableCount(), 2u);
+    EXPECT_FALSE(m_pAudio->IsUpdatable(first.Get()));
+    // The running object removes itself, holding no reference of its own.
+    Appender* lone = new Appender();
+    lone->m_pRemove = lone;
+    m_pAudio->AddUpdatable(lone);
+    Step(0.01);
+    EXPECT_EQ(after->m_uCalls, 2u);
+    EXPECT_EQ(m_pAudio->GetUpdatableCount(), 2u);
+    Step(0.01);
+    EXPECT_EQ(first->m_uCalls, 1u);
+    EXPECT_EQ(after->m_uCalls, 3u);
 }
 
 //----------------------------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "media/audio/ZrAudioClassIndex.h"
 #include "media/audio/ZrDesignerEvent.h"
+#include "platform/sound/ZrSoundEventSystem.h"
 #include "rtti/ZrRttiClass.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventModifier, "ZrDesignerEventModifier", ZrRefObject, RTTI_MODULE_AUDIO,
@@ -105,36 +106,49 @@ ZrAttachedParameterConfig& ZrAttachedParameterConfig::operator=(const ZrAttached
 }
 
 ZrAttachedParameter::ZrAttachedParameter(ZrDesignerEventParameter* parameter, const ZrAttachedParameterConfig& config)
-    : m_kParameter(parameter), m_kConfig(new ZrAttachedParameterConfig(config))
+    : m_kParameter(parameter), m_kConfig(config)
 {
 }
 
-void ZrAttachedParameter::ApplyValue(ZrDesignerEventInstance* instance, f32 value)
+ZrSound::EventParameter* ZrAttachedParameter::Resolve(ZrDesignerEventInstance* instance)
 {
-    if (m_kConfig->m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_FRACTION)
-        m_kParameter->SetValue(instance, value * m_kParameter->GetMaximum());
-    else if (m_kConfig->m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_PLAIN)
-        m_kParameter->SetValue(instance, value);
+    const u64 serial = instance->GetHandleSerial();
+    if (serial != m_uResolvedSerial) {
+        m_pResolved = serial ? m_kParameter->Resolve(instance) : nullptr;
+        m_uResolvedSerial = serial;
+    }
+    return m_pResolved;
+}
+
+void ZrAttachedParameter::ApplyValue(ZrSound::EventParameter* parameter, f32 value)
+{
+    if (m_kConfig.m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_FRACTION)
+        parameter->setValue(value * m_kParameter->GetMaximum());
+    else if (m_kConfig.m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_PLAIN)
+        parameter->setValue(value);
 }
 
 void ZrAttachedParameter::Apply(ZrDesignerEventInstance* instance, bool first)
 {
     if (!m_kParameter || !instance)
         return;
-    const ZrAttachedParameterConfig& config = *m_kConfig;
+    ZrSound::EventParameter* parameter = Resolve(instance);
+    if (!parameter)
+        return;
+    const ZrAttachedParameterConfig& config = m_kConfig;
     if (config.m_pSeekSpeedSource)
-        m_kParameter->SetSeekSpeed(instance, *config.m_pSeekSpeedSource);
+        parameter->setSeekSpeed(*config.m_pSeekSpeedSource);
     if (config.m_pValueSource)
-        ApplyValue(instance, *config.m_pValueSource);
+        ApplyValue(parameter, *config.m_pValueSource);
     if (config.m_pVelocitySource)
-        m_kParameter->SetVelocity(instance, *config.m_pVelocitySource);
+        parameter->setVelocity(*config.m_pVelocitySource);
     if (first || config.m_bContinuous) {
         const u32* a = config.m_auArguments;
         if (config.m_pSeekSpeedFunction)
-            m_kParameter->SetSeekSpeed(instance, config.m_pSeekSpeedFunction(a[0], a[1], a[2]));
+            parameter->setSeekSpeed(config.m_pSeekSpeedFunction(a[0], a[1], a[2]));
         if (config.m_pValueFunction)
-            ApplyValue(instance, config.m_pValueFunction(a[0], a[1], a[2]));
+            ApplyValue(parameter, config.m_pValueFunction(a[0], a[1], a[2]));
         if (config.m_pVelocityFunction)
-            m_kParameter->SetVelocity(instance, config.m_pVelocityFunction(a[0], a[1], a[2]));
+            parameter->setVelocity(config.m_pVelocityFunction(a[0], a[1], a[2]));
     }
 }

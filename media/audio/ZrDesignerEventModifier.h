@@ -10,6 +10,11 @@
 
 #include <memory>
 
+namespace ZrSound
+{
+class EventParameter;
+} // namespace ZrSound
+
 class ZrDesignerEvent;
 class ZrDesignerEventInstance;
 class ZrDesignerEventParameter;
@@ -95,10 +100,15 @@ public:
 
     // Sources always; functions only when first (the instance has just started) or continuous.
     void Apply(ZrDesignerEventInstance* instance, bool first);
-    const ZrAttachedParameterConfig& GetConfig() const { return *m_kConfig; }
+    const ZrAttachedParameterConfig& GetConfig() const { return m_kConfig; }
 
 private:
-    void ApplyValue(ZrDesignerEventInstance* instance, f32 value);
+    void ApplyValue(ZrSound::EventParameter* parameter, f32 value);
+    ZrSound::EventParameter* Resolve(ZrDesignerEventInstance* instance);
     ZrRefPtr<ZrDesignerEventParameter> m_kParameter;
-    ZrRefPtr<ZrAttachedParameterConfig> m_kConfig;
+    // Held in place, not by reference: the update reads it for every player.
+    ZrAttachedParameterConfig m_kConfig;
+    // The instance's parameter, looked up again only when the instance holds another handle.
+    ZrSound::EventParameter* m_pResolved = nullptr;
+    u64 m_uResolvedSerial = 0;
 };

@@ -2,6 +2,7 @@
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
 
 #include "app/ZrCamera.h"
+#include "engine/main/EnAVObject.h"
 #include "media/audio/ZrAudioClassIndex.h"
 #include "media/audio/ZrDesignerEvent.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
@@ -20,10 +21,19 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventSimplePlayer, "ZrDesignerEventSimple
 
 namespace
 {
+// The engine object's translation itself: the node's whole world transform would be converted for one vector.
+ZrVec3 NodePosition(const ZrSceneGraphNode* node)
+{
+    EnAVObject* object = node ? node->GetEngineObject() : nullptr;
+    if (!object)
+        return ZrVec3(0.0f, 0.0f, 0.0f);
+    const EnPoint3& translation = object->GetWorldTranslate();
+    return ZrVec3(translation.m_fX, translation.m_fY, translation.m_fZ);
+}
+
 ZrVec3 WorldPosition(const ZrSceneObject* owner)
 {
-    ZrSceneGraphNode* node = owner ? owner->GetSceneGraphRoot() : nullptr;
-    return node ? node->GetWorldTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    return NodePosition(owner ? owner->GetSceneGraphRoot() : nullptr);
 }
 } // namespace
 
@@ -140,11 +150,14 @@ void ZrDesignerEventSimplePlayer::AddAttachedParameter(const ZrAttachedParameter
     if (!m_pEvent)
         return;
     const u32 key = ZrLabel8(config.m_strName).m_uValue;
-    if (!m_kAttachedParameters.count(key)) {
+    bool known = false;
+    for (const Attached& attached : m_kAttachedParameters)
+        known = known || attached.m_uKey == key;
+    if (!known) {
         ZrDesignerEventParameter* parameter = m_pEvent->GetParameter(config.m_strName);
         if (!parameter)
             return;
-        m_kAttachedParameters[key] = new ZrAttachedParameter(parameter, config);
+        m_kAttachedParameters.push_back(Attached{key, ZrRefPtr<ZrAttachedParameter>(new ZrAttachedParameter(parameter, config))});
     }
     m_uFlags |= FLAG_ATTACHED_PARAMETERS;
     Register();
@@ -209,8 +222,7 @@ bool ZrDesignerEventSimplePlayer::IsInRange() const
     if (!m_pOwner || !manager || !manager->GetListenerCamera())
         return false;
     const ZrVec3 position = SourcePosition();
-    ZrSceneGraphNode* node = manager->GetListenerCamera()->GetSceneGraphRoot();
-    const ZrVec3 listener = node ? node->GetWorldTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    const ZrVec3 listener = manager->GetListenerPosition();
     const f32 dx = listener.m_fX - position.m_fX;
     const f32 dy = listener.m_fY - position.m_fY;
     return dx * dx + dy * dy <= m_fHearingDistanceSquared;
@@ -219,7 +231,7 @@ bool ZrDesignerEventSimplePlayer::IsInRange() const
 void ZrDesignerEventSimplePlayer::ApplyParameters(bool all)
 {
     for (auto& attached : m_kAttachedParameters)
-        attached.second->Apply(m_kInstance.Get(), all);
+        attached.m_kParameter->Apply(m_kInstance.Get(), all);
 }
 
 void ZrDesignerEventSimplePlayer::StartPlay(f32 now, bool resume)
@@ -314,7 +326,6 @@ void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
                                   position.m_fZ + turned.m_fZ);
             }
         }
-        const bool active = m_kInstance->IsActive();
         ZrVec3 velocity(0.0f, 0.0f, 0.0f);
         if (!(m_uMotion & MOTION_NOT_MOVING) && now - m_fLastUpdateTime >= FLT_EPSILON) {
             const f32 inverse = 1.0f / (now - m_fLastUpdateTime);
@@ -322,10 +333,9 @@ void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
                               (position.m_fY - m_vLastPosition.m_fY) * inverse,
                               (position.m_fZ - m_vLastPosition.m_fZ) * inverse);
         }
-        if (active) {
-            m_kInstance->SetPosition(position);
-            m_kInstance->SetVelocity(velocity);
-        }
+        // The handle's state is asked only when there is something new to give it.
+        if (!m_kInstance->Holds3DAttributes(position, velocity) && m_kInstance->IsActive())
+            m_kInstance->Set3DAttributes(position, velocity);
         m_vLastPosition = position;
         m_fLastUpdateTime = now;
     }

@@ -11,7 +11,6 @@
 #include "core/ZrVec3.h"
 #include "media/audio/ZrDesignerEventManager.h"
 
-#include <unordered_map>
 #include <vector>
 
 class ZrAttachedParameter;
@@ -89,31 +88,39 @@ private:
     bool AllBlocked() const;
     ZrVec3 SourcePosition() const;
 
-    ZrDesignerEvent* m_pEvent = nullptr;
+    // The fields every update reads come first, so that a player waiting out of range costs one cache line.
     ZrRefPtr<ZrDesignerEventInstance> m_kInstance;
     ZrSceneObject* m_pOwner = nullptr;
-    const ZrVec3* m_pPositionSource = nullptr;
-    ZrDesignerEventComplexPlayerConfigurator* m_pConfigurator = nullptr;
-    f32 m_fHearingDistanceSquared = 0.0f;
     u32 m_uFlags = 0;
-    f32 m_fLastUpdateTime = 0.0f;
-    u32 m_uMotion = 0;
     u32 m_uUpdateTurn = 0xFFFFFFFFu;
-    ZrVec3 m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);
-    ZrVec3 m_vOffset = ZrVec3(0.0f, 0.0f, 0.0f);
-    bool m_bRegistered = false;
+    f32 m_fHearingDistanceSquared = 0.0f;
     bool m_bHeldBack = false;
     bool m_bOutOfRange = false;
-    bool m_bReportedOutOfRange = false;
-    f32 m_fStartTime = 0.0f;
     bool m_bWaitingForRange = false;
     bool m_bStartedByRange = false;
+    bool m_bRegistered = false;
+    bool m_bReportedOutOfRange = false;
+    u32 m_uMotion = 0;
+    f32 m_fLastUpdateTime = 0.0f;
+    ZrVec3 m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    const ZrVec3* m_pPositionSource = nullptr;
+    // One per parameter name (the label's value as the key), in the order added; a list, as a player has few and
+    // walks them every update.
+    struct Attached
+    {
+        u32 m_uKey;
+        ZrRefPtr<ZrAttachedParameter> m_kParameter;
+    };
+    std::vector<Attached> m_kAttachedParameters;
+    ZrDesignerEvent* m_pEvent = nullptr;
+    ZrDesignerEventComplexPlayerConfigurator* m_pConfigurator = nullptr;
+    ZrVec3 m_vOffset = ZrVec3(0.0f, 0.0f, 0.0f);
+    f32 m_fStartTime = 0.0f;
 
 public:
     ZrString8 m_strName;
 
 private:
     ZrLabel8 m_kNameLabel;
-    std::unordered_map<u32, ZrRefPtr<ZrAttachedParameter>> m_kAttachedParameters;
     std::vector<const bool*> m_kBlockingFlags;
 };

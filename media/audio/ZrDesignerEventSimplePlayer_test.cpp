@@ -188,3 +188,23 @@ TEST_F(SimplePlayerTest, UpdatesUnderFltEpsilonApartGiveVelocityZero)
     EXPECT_EQ(Attribute(shot.Get(), true).x, 0.0f);
     EXPECT_FLOAT_EQ(Attribute(shot.Get(), false).x, 3.0f);
 }
+
+// A player standing still sends nothing new, yet a new handle of its instance hears the position at once.
+TEST_F(SimplePlayerTest, AStillOwnersPositionReachesEveryNewHandle)
+{
+    Place(m_kOwner.Get(), 4.0f, 0.0f);
+    Step(0.1);
+    ZrRefPtr<ZrDesignerEventSimplePlayer> shot = Player("oneshot", 0.0f, m_kOwner.Get());
+    shot->Play();
+    ASSERT_TRUE(shot->IsPlaying());
+    Step(0.1);
+    Step(0.1);
+    EXPECT_FLOAT_EQ(Attribute(shot.Get(), false).x, 4.0f);
+    EXPECT_EQ(Attribute(shot.Get(), true).x, 0.0f);
+    const u64 serial = shot->GetInstance()->GetHandleSerial();
+    Step(0.6);
+    shot->Play();
+    ASSERT_TRUE(shot->IsPlaying());
+    EXPECT_NE(shot->GetInstance()->GetHandleSerial(), serial);
+    EXPECT_FLOAT_EQ(Attribute(shot.Get(), false).x, 4.0f);
+}

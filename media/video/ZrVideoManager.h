@@ -45,6 +45,19 @@ public:
     ZrRefPtr<ZrVideoDynamicTexture> Open(const ZrPath& path);
     void Close(ZrVideoDynamicTexture* video);
 
+    // The Ogg libraries' allocation hooks: every block carries its usable capacity in a 32-bit header before the
+    // address handed out; requests from ZR_VIDEO_MIN_ROUND_SIZE on are rounded to 2^k or 1.25 x 2^k bytes with the
+    // header, so growing buffers reallocate rarely. Debian's libraries allocate from the C heap and take no hooks:
+    // these serve the day they do. Null when the allocator fails.
+    static void* OggAlloc(size_t size);
+    static void* OggCalloc(size_t count, size_t size);
+    // Size 0 frees and answers null; a size within the capacity keeps the block.
+    static void* OggRealloc(void* pointer, size_t size);
+    static void OggFree(void* pointer);
+    // The usable capacity a request of that size gets.
+    static u32 GetOggCapacity(size_t size);
+    static u32 GetOggBlockCapacity(const void* pointer);
+
     u32 m_uState = STATE_CREATED;
     u32 GetUpdateCount() const { return m_uUpdateCount; }
     u32 GetOpenCount() const { return m_uOpenCount; }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 namespace ZrSound
 {
@@ -110,17 +111,25 @@ struct TemplateState;
 
 struct InstanceState : public Allocated
 {
-    TemplateState* m_pTemplate = nullptr;
-    Event* m_pHandle = nullptr;
+    // What the update reads of every playing instance comes first, together.
     bool m_bInfoOnly = false;
     bool m_bPlaying = false;
     bool m_bPaused = false;
     bool m_bAlPaused = false;
+    // Taken at the start: the sample stays loaded while the instance plays.
+    bool m_bLoop = false;
     f32 m_fVolume = 1.0f;
     f32 m_fPitch = 1.0f;
+    // The template's fixed parts, copied at creation so that the update's mix reads the instance alone.
+    f32 m_fEventVolume = 1.0f;
+    EventCategory* m_pCategory = nullptr;
+    f64 m_dElapsed = 0.0;
+    f64 m_dLength = 0.0;
+    ALuint m_uSource = 0;
+    TemplateState* m_pTemplate = nullptr;
+    Event* m_pHandle = nullptr;
     f32 m_fStartOffset = 0.0f;
     i32 m_iMode = MODE_3D;
-    f64 m_dElapsed = 0.0;
     u64 m_uSerial = 0;
     u64 m_uStartSerial = 0;
     Vector m_kPosition{0, 0, 0};
@@ -130,7 +139,10 @@ struct InstanceState : public Allocated
     void* m_pCallbackData = nullptr;
     void* m_pUserData = nullptr;
     Vector_<EventParameter*> m_kParameters;
-    ALuint m_uSource = 0;
+    // What the source was last given of the mix: the update touches the source only when the mix changed.
+    f32 m_fAppliedGain = -1.0f;
+    f32 m_fAppliedPitch = -1.0f;
+    f32 m_fAppliedRolloff = -1.0f;
 };
 
 struct GroupState : public Allocated
@@ -193,6 +205,11 @@ struct SystemState : public Allocated
     EventCategory* m_pMaster = nullptr;
     Vector_<ProjectState*> m_kProjects;
     Vector_<InstanceState*> m_kPlaying;
+    Vector_<EventReverb*> m_kReverbs;
+    // The user sounds and their channels; the video worker reaches them as well.
+    std::recursive_mutex m_kUserLock;
+    Vector_<Sound*> m_kSounds;
+    Vector_<Channel*> m_kChannels;
     Vector m_kListener[4] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
     String m_strMediaPath;
     f64 m_dLastClock = 0.0;
@@ -430,9 +447,8 @@ struct Mix
 
 Mix MixOf(const InstanceState& instance)
 {
-    Mix mix{instance.m_fVolume * instance.m_pTemplate->m_pDefinition->m_fVolume, instance.m_fPitch,
-            instance.m_bPaused};
-    for (const EventCategory* category = instance.m_pTemplate->m_pCategory; category; category = category->m_pParent) {
+    Mix mix{instance.m_fVolume * instance.m_fEventVolume, instance.m_fPitch, instance.m_bPaused};
+    for (const EventCategory* category = instance.m_pCategory; category; category = category->m_pParent) {
         mix.m_fGain *= category->m_bMute ? 0.0f : category->m_fVolume;
         mix.m_fPitch *= category->m_fPitch;
         mix.m_bPaused = mix.m_bPaused || category->m_bPaused;
@@ -440,14 +456,36 @@ Mix MixOf(const InstanceState& instance)
     return mix;
 }
 
+void ApplyMix(SystemState& state, InstanceState& instance, const Mix& mix)
+{
+    instance.m_fAppliedGain = mix.m_fGain;
+    instance.m_fAppliedPitch = mix.m_fPitch;
+    instance.m_fAppliedRolloff = state.m_fRolloff;
+    alSourcef(instance.m_uSource, AL_GAIN, mix.m_fGain);
+    alSourcef(instance.m_uSource, AL_PITCH, mix.m_fPitch > 0.0f ? mix.m_fPitch : 0.0001f);
+    alSourcef(instance.m_uSource, AL_ROLLOFF_FACTOR, state.m_fRolloff);
+    if (mix.m_bPaused != instance.m_bAlPaused) {
+        instance.m_bAlPaused = mix.m_bPaused;
+        if (mix.m_bPaused)
+            alSourcePause(instance.m_uSource);
+        else
+            alSourcePlay(instance.m_uSource);
+    }
+}
+
+bool MixChanged(const SystemState& state, const InstanceState& instance, const Mix& mix)
+{
+    return mix.m_fGain != instance.m_fAppliedGain || mix.m_fPitch != instance.m_fAppliedPitch ||
+           state.m_fRolloff != instance.m_fAppliedRolloff || mix.m_bPaused != instance.m_bAlPaused;
+}
+
 void ApplyToSource(SystemState& state, InstanceState& instance)
 {
     if (!instance.m_uSource)
         return;
     const Mix mix = MixOf(instance);
-    alSourcef(instance.m_uSource, AL_GAIN, mix.m_fGain);
-    alSourcef(instance.m_uSource, AL_PITCH, mix.m_fPitch > 0.0f ? mix.m_fPitch : 0.0001f);
-    alSourcef(instance.m_uSource, AL_ROLLOFF_FACTOR, state.m_fRolloff);
+    if (MixChanged(state, instance, mix))
+        ApplyMix(state, instance, mix);
     if (instance.m_iMode == MODE_2D) {
         alSourcei(instance.m_uSource, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(instance.m_uSource, AL_POSITION, 0.0f, 0.0f, 0.0f);
@@ -458,13 +496,6 @@ void ApplyToSource(SystemState& state, InstanceState& instance)
                    instance.m_kPosition.z);
         alSource3f(instance.m_uSource, AL_VELOCITY, instance.m_kVelocity.x, instance.m_kVelocity.y,
                    instance.m_kVelocity.z);
-    }
-    if (mix.m_bPaused != instance.m_bAlPaused) {
-        instance.m_bAlPaused = mix.m_bPaused;
-        if (mix.m_bPaused)
-            alSourcePause(instance.m_uSource);
-        else
-            alSourcePlay(instance.m_uSource);
     }
 }
 
@@ -520,6 +551,8 @@ InstanceState* NewInstance(TemplateState& tmpl, bool infoOnly)
     instance->m_pTemplate = &tmpl;
     instance->m_bInfoOnly = infoOnly;
     instance->m_iMode = tmpl.m_iMode;
+    instance->m_fEventVolume = tmpl.m_pDefinition->m_fVolume;
+    instance->m_pCategory = tmpl.m_pCategory;
     instance->m_uSerial = ++tmpl.m_pProject->m_pSystem->m_uSerials;
     instance->m_pHandle = new Event();
     instance->m_pHandle->m_pState = instance;
@@ -527,7 +560,9 @@ InstanceState* NewInstance(TemplateState& tmpl, bool infoOnly)
         EventParameter* parameter = new EventParameter();
         parameter->m_uIndex = i;
         parameter->m_pDefinition = &tmpl.m_pDefinition->m_kParameters[i];
-        parameter->m_fValue = parameter->m_pDefinition->m_fMin;
+        parameter->m_fMin = parameter->m_pDefinition->m_fMin;
+        parameter->m_fMax = parameter->m_pDefinition->m_fMax;
+        parameter->m_fValue = parameter->m_fMin;
         instance->m_kParameters.push_back(parameter);
     }
     if (!infoOnly)
@@ -1157,11 +1192,10 @@ i32 EventSystem::update()
         const Mix mix = MixOf(*instance);
         if (!mix.m_bPaused)
             instance->m_dElapsed += step * static_cast<f64>(mix.m_fPitch);
-        if (!instance->m_pTemplate->m_pDefinition->m_bLoop &&
-            instance->m_dElapsed >= LengthSeconds(*instance->m_pTemplate) - 1e-9)
+        if (!instance->m_bLoop && instance->m_dElapsed >= instance->m_dLength - 1e-9)
             ended.push_back(Ended{instance, instance->m_uSerial});
-        else
-            ApplyToSource(state, *instance);
+        else if (instance->m_uSource && MixChanged(state, *instance, mix))
+            ApplyMix(state, *instance, mix);
     }
     for (const Ended& end : ended)
         if (IsLive(state, end.m_pInstance, end.m_uSerial))
@@ -1176,9 +1210,65 @@ i32 EventSystem::unload()
     return RESULT_OK;
 }
 
+i32 EventSystem::createReverb(EventReverb** reverb)
+{
+    if (!reverb)
+        return RESULT_ERR_INVALID_PARAM;
+    EventReverb* made = new EventReverb();
+    made->m_pState = m_pState;
+    m_pState->m_kReverbs.push_back(made);
+    *reverb = made;
+    return RESULT_OK;
+}
+
+i32 EventReverb::setActive(bool active)
+{
+    ++m_uSetActiveCalls;
+    m_bActive = active;
+    return RESULT_OK;
+}
+
+i32 EventReverb::getActive(bool* active)
+{
+    if (!active)
+        return RESULT_ERR_INVALID_PARAM;
+    *active = m_bActive;
+    return RESULT_OK;
+}
+
+i32 EventReverb::setUserData(void* data)
+{
+    m_pUserData = data;
+    return RESULT_OK;
+}
+
+i32 EventReverb::getUserData(void** data)
+{
+    if (!data)
+        return RESULT_ERR_INVALID_PARAM;
+    *data = m_pUserData;
+    return RESULT_OK;
+}
+
+i32 EventReverb::release()
+{
+    Vector_<EventReverb*>& reverbs = m_pState->m_kReverbs;
+    for (size_t i = 0; i < reverbs.size(); ++i)
+        if (reverbs[i] == this) {
+            reverbs.erase(reverbs.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    delete this;
+    return RESULT_OK;
+}
+
 i32 EventSystem::release()
 {
     SystemState* state = m_pState;
+    while (!state->m_kReverbs.empty())
+        state->m_kReverbs.back()->release();
+    while (!state->m_kSounds.empty())
+        state->m_kSounds.back()->release();
     unload();
     CloseDevice(*state);
     DeleteCategory(state->m_pMaster);
@@ -1448,6 +1538,7 @@ i32 Event::setPropertyByIndex(i32 index, const void* value, bool thisInstance)
         instance.m_iMode = mode;
         if (!thisInstance)
             instance.m_pTemplate->m_iMode = mode;
+        ApplyToSource(*instance.m_pTemplate->m_pProject->m_pSystem, instance);
         return RESULT_OK;
     }
     if (index == EVENT_PROPERTY_START_OFFSET) {
@@ -1521,6 +1612,8 @@ i32 Event::start()
         }
     }
     const f64 length = LengthSeconds(tmpl);
+    instance.m_dLength = length;
+    instance.m_bLoop = tmpl.m_pDefinition->m_bLoop;
     instance.m_dElapsed = instance.m_fStartOffset;
     if (tmpl.m_pDefinition->m_bLoop && length > 0.0)
         instance.m_dElapsed = std::fmod(instance.m_dElapsed, length);
@@ -1540,6 +1633,7 @@ i32 Event::start()
             alSourcef(instance.m_uSource, AL_MAX_DISTANCE, definition.m_fMaxDistance);
             alSourcef(instance.m_uSource, AL_SEC_OFFSET, static_cast<f32>(instance.m_dElapsed));
             instance.m_bAlPaused = true;
+            instance.m_fAppliedGain = instance.m_fAppliedPitch = instance.m_fAppliedRolloff = -1.0f;
             ApplyToSource(state, instance);
         }
     }
@@ -1690,9 +1784,7 @@ i32 EventParameter::setValue(f32 value)
 {
     if (!std::isfinite(value))
         return RESULT_ERR_INVALID_PARAM;
-    m_fValue = value < m_pDefinition->m_fMin ? m_pDefinition->m_fMin
-               : value > m_pDefinition->m_fMax ? m_pDefinition->m_fMax
-                                               : value;
+    m_fValue = value < m_fMin ? m_fMin : value > m_fMax ? m_fMax : value;
     return RESULT_OK;
 }
 
@@ -1865,4 +1957,259 @@ i32 ChannelGroup::getUserData(void** data)
     *data = m_pUserData;
     return RESULT_OK;
 }
+} // namespace ZrSound
+
+namespace ZrSound
+{
+//----------------------------------------------------------------------------------------------------------------------
+// User sounds and channels
+//----------------------------------------------------------------------------------------------------------------------
+namespace
+{
+constexpr u32 MAX_USER_SOUND_BYTES = 64u << 20;
+
+u32 FrameBytes(const Sound& sound)
+{
+    return sound.m_uChannels * static_cast<u32>(sizeof(f32));
+}
+
+u32 RingFrames(const Sound& sound)
+{
+    return static_cast<u32>(sound.m_kData.size()) / FrameBytes(sound);
+}
+
+bool GroupPaused(const ChannelGroup* group)
+{
+    for (const EventCategory* category = group ? group->m_pCategory : nullptr; category; category = category->m_pParent)
+        if (category->m_bPaused)
+            return true;
+    return false;
+}
+
+// The position runs on the system's clock while the channel plays unpaused, around the ring.
+void Advance(Channel& channel)
+{
+    const f64 now = Now();
+    const f64 step = now > channel.m_dLastClock ? now - channel.m_dLastClock : 0.0;
+    channel.m_dLastClock = now;
+    if (!channel.m_bPlaying || channel.m_bPaused || GroupPaused(channel.m_pGroup) || !channel.m_pSound)
+        return;
+    const f64 frames = static_cast<f64>(RingFrames(*channel.m_pSound));
+    if (frames <= 0.0)
+        return;
+    channel.m_dPosition = std::fmod(channel.m_dPosition + step * static_cast<f64>(channel.m_fFrequency), frames);
+}
+} // namespace
+
+i32 System::createSound(const char*, u32 mode, const CreateSoundInfo* info, Sound** sound)
+{
+    if (!sound || !info)
+        return RESULT_ERR_INVALID_PARAM;
+    *sound = nullptr;
+    if (!(mode & SOUND_MODE_OPENUSER) || info->m_iFormat != SOUND_FORMAT_PCMFLOAT || info->m_iChannels < 1 ||
+        info->m_iChannels > 2 || info->m_iDefaultFrequency < 8000 || info->m_iDefaultFrequency > 48000)
+        return RESULT_ERR_FORMAT;
+    const u32 frameBytes = static_cast<u32>(info->m_iChannels) * static_cast<u32>(sizeof(f32));
+    if (info->m_uLength == 0 || info->m_uLength > MAX_USER_SOUND_BYTES || info->m_uLength % frameBytes != 0)
+        return RESULT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_kUserLock);
+    Sound* made = new Sound();
+    made->m_pState = m_pState;
+    made->m_kData.assign(info->m_uLength, 0);
+    made->m_uChannels = static_cast<u32>(info->m_iChannels);
+    made->m_uRate = static_cast<u32>(info->m_iDefaultFrequency);
+    made->m_pUserData = info->m_pUserData;
+    m_pState->m_kSounds.push_back(made);
+    *sound = made;
+    return RESULT_OK;
+}
+
+i32 System::playSound(i32 channelId, Sound* sound, bool paused, Channel** channel)
+{
+    if (!channel || !sound || channelId != CHANNEL_FREE)
+        return RESULT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_kUserLock);
+    Channel* made = new Channel();
+    made->m_pState = m_pState;
+    made->m_pSound = sound;
+    made->m_bPlaying = true;
+    made->m_bPaused = paused;
+    made->m_fFrequency = static_cast<f32>(sound->m_uRate);
+    made->m_dLastClock = Now();
+    m_pState->m_kChannels.push_back(made);
+    *channel = made;
+    return RESULT_OK;
+}
+
+i32 Sound::lock(u32 offset, u32 length, void** first, void** second, u32* firstLength, u32* secondLength)
+{
+    if (!first || !firstLength)
+        return RESULT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    const u32 size = static_cast<u32>(m_kData.size());
+    if (offset >= size || length > size)
+        return RESULT_ERR_INVALID_PARAM;
+    const u32 head = length < size - offset ? length : size - offset;
+    *first = m_kData.data() + offset;
+    *firstLength = head;
+    if (second)
+        *second = head < length ? m_kData.data() : nullptr;
+    if (secondLength)
+        *secondLength = length - head;
+    m_bLocked = true;
+    return RESULT_OK;
+}
+
+i32 Sound::unlock(void*, void*, u32, u32)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bLocked)
+        return RESULT_ERR_INVALID_PARAM;
+    m_bLocked = false;
+    return RESULT_OK;
+}
+
+i32 Sound::getLength(u32* length, u32 unit)
+{
+    if (!length || unit != TIMEUNIT_PCM)
+        return RESULT_ERR_INVALID_PARAM;
+    *length = RingFrames(*this);
+    return RESULT_OK;
+}
+
+i32 Sound::release()
+{
+    SystemState* state = m_pState;
+    std::lock_guard<std::recursive_mutex> guard(state->m_kUserLock);
+    Vector_<Channel*>& channels = state->m_kChannels;
+    for (size_t i = 0; i < channels.size();)
+        if (channels[i]->m_pSound == this) {
+            delete channels[i];
+            channels.erase(channels.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    Vector_<Sound*>& sounds = state->m_kSounds;
+    for (size_t i = 0; i < sounds.size(); ++i)
+        if (sounds[i] == this) {
+            sounds.erase(sounds.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    delete this;
+    return RESULT_OK;
+}
+
+i32 Channel::setPaused(bool paused)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    Advance(*this);
+    ++m_uPauseCalls;
+    m_bPaused = paused;
+    return RESULT_OK;
+}
+
+i32 Channel::getPaused(bool* paused)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!paused)
+        return RESULT_ERR_INVALID_PARAM;
+    *paused = m_bPaused;
+    return RESULT_OK;
+}
+
+i32 Channel::setMute(bool mute)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    ++m_uMuteCalls;
+    m_bMute = mute;
+    return RESULT_OK;
+}
+
+i32 Channel::getMute(bool* mute)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!mute)
+        return RESULT_ERR_INVALID_PARAM;
+    *mute = m_bMute;
+    return RESULT_OK;
+}
+
+i32 Channel::setFrequency(f32 frequency)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    if (!(frequency > 0.0f) || frequency > 1e6f)
+        return RESULT_ERR_INVALID_PARAM;
+    Advance(*this);
+    ++m_uFrequencyCalls;
+    m_fFrequency = frequency;
+    return RESULT_OK;
+}
+
+i32 Channel::getFrequency(f32* frequency)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!frequency)
+        return RESULT_ERR_INVALID_PARAM;
+    *frequency = m_fFrequency;
+    return RESULT_OK;
+}
+
+i32 Channel::setPosition(u32 position, u32 unit)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    if (unit != TIMEUNIT_PCM || !m_pSound || position >= RingFrames(*m_pSound))
+        return RESULT_ERR_INVALID_PARAM;
+    Advance(*this);
+    m_dPosition = static_cast<f64>(position);
+    return RESULT_OK;
+}
+
+i32 Channel::getPosition(u32* position, u32 unit)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!position || unit != TIMEUNIT_PCM)
+        return RESULT_ERR_INVALID_PARAM;
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    Advance(*this);
+    *position = static_cast<u32>(m_dPosition);
+    return RESULT_OK;
+}
+
+i32 Channel::setChannelGroup(ChannelGroup* group)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    Advance(*this);
+    m_pGroup = group;
+    return RESULT_OK;
+}
+
+i32 Channel::getChannelGroup(ChannelGroup** group)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!group)
+        return RESULT_ERR_INVALID_PARAM;
+    *group = m_pGroup;
+    return RESULT_OK;
+}
+
+i32 Channel::stop()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    m_bPlaying = false;
+    return RESULT_OK;
+}
+
 } // namespace ZrSound

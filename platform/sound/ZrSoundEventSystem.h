@@ -12,11 +12,14 @@
 
 namespace ZrSound
 {
+class Channel;
 class ChannelGroup;
+class Sound;
 class EventCategory;
 class EventGroup;
 class EventParameter;
 class EventProject;
+class EventReverb;
 class EventSystem;
 struct SystemState;
 
@@ -48,8 +51,65 @@ public:
     i32 setSoftwareFormat(i32 rate, i32 format, i32 outputChannels, i32 inputChannels, i32 resampler);
     i32 init(i32 maxChannels, u32 flags, void* extraDriverData);
     i32 set3DSettings(f32 dopplerScale, f32 distanceFactor, f32 rolloffScale);
+    // A looping user sound of float frames (mode SOUND_MODE_OPENUSER with SOUND_MODE_LOOP_NORMAL, 1 or 2 channels,
+    // 8000 to 48000 per second, at most 64 MiB), zeroed.
+    i32 createSound(const char* name, u32 mode, const CreateSoundInfo* info, Sound** sound);
+    // CHANNEL_FREE only; the channel starts at frame 0, paused when asked.
+    i32 playSound(i32 channelId, Sound* sound, bool paused, Channel** channel);
 
     SystemState* m_pState = nullptr;
+};
+
+// A looping user sound: a ring of interleaved float frames the program locks and writes. Under the no-sound output
+// its channel's position runs on the system's clock; a device does not sound it yet. Every operation of sounds and
+// channels takes the system's user-sound lock: the video worker calls them too.
+class Sound : public Allocated
+{
+public:
+    // The bytes [offset, offset + length) of the ring as two parts (the second past the wrap, else null).
+    i32 lock(u32 offset, u32 length, void** first, void** second, u32* firstLength, u32* secondLength);
+    i32 unlock(void* first, void* second, u32 firstLength, u32 secondLength);
+    i32 getLength(u32* length, u32 unit);
+    // Stops its channels and frees it.
+    i32 release();
+
+    SystemState* m_pState = nullptr;
+    Vector_<u8> m_kData;
+    u32 m_uChannels = 0;
+    u32 m_uRate = 0;
+    void* m_pUserData = nullptr;
+    bool m_bLocked = false;
+};
+
+class Channel : public Allocated
+{
+public:
+    i32 setPaused(bool paused);
+    i32 getPaused(bool* paused);
+    i32 setMute(bool mute);
+    i32 getMute(bool* mute);
+    i32 setFrequency(f32 frequency);
+    i32 getFrequency(f32* frequency);
+    i32 setPosition(u32 position, u32 unit);
+    i32 getPosition(u32* position, u32 unit);
+    i32 setChannelGroup(ChannelGroup* group);
+    i32 getChannelGroup(ChannelGroup** group);
+    // Ends the channel; its handle stays valid and answers invalid-handle afterwards.
+    i32 stop();
+
+    SystemState* m_pState = nullptr;
+    Sound* m_pSound = nullptr;
+    bool m_bPlaying = false;
+    bool m_bPaused = false;
+    bool m_bMute = false;
+    f32 m_fFrequency = 0.0f;
+    f64 m_dPosition = 0.0;
+    f64 m_dLastClock = 0.0;
+    ChannelGroup* m_pGroup = nullptr;
+    // What the tests read: how often each switch reached the channel.
+    u32 m_uPauseCalls = 0;
+    u32 m_uMuteCalls = 0;
+    u32 m_uFrequencyCalls = 0;
 };
 
 class EventSystem : public Allocated
@@ -70,8 +130,26 @@ public:
     // Releases every project.
     i32 unload();
     i32 release();
+    // A reverb zone, inactive; the system's release frees those still held.
+    i32 createReverb(EventReverb** reverb);
 
     SystemState* m_pState = nullptr;
+};
+
+// A reverb zone of the event system. The output applies no reverb yet: the zone keeps its switch and user data.
+class EventReverb : public Allocated
+{
+public:
+    i32 setActive(bool active);
+    i32 getActive(bool* active);
+    i32 setUserData(void* data);
+    i32 getUserData(void** data);
+    i32 release();
+
+    SystemState* m_pState = nullptr;
+    bool m_bActive = false;
+    void* m_pUserData = nullptr;
+    u32 m_uSetActiveCalls = 0;
 };
 
 class EventProject : public Allocated
@@ -156,6 +234,9 @@ public:
 
     u32 m_uIndex = 0;
     const struct ProjectParameter* m_pDefinition = nullptr;
+    // The definition's range, copied: a value set every update clamps without reading the project.
+    f32 m_fMin = 0.0f;
+    f32 m_fMax = 0.0f;
     f32 m_fValue = 0.0f;
     f32 m_fVelocity = 0.0f;
     f32 m_fSeekSpeed = 0.0f;

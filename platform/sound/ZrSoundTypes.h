@@ -108,6 +108,38 @@ enum EPitchUnits : i32
     PITCHUNITS_RAW = 0,
 };
 
+// User sounds: the program writes the samples itself.
+enum ESoundMode : u32
+{
+    SOUND_MODE_LOOP_NORMAL = 0x2,
+    SOUND_MODE_2D = 0x8,
+    SOUND_MODE_HARDWARE = 0x20,
+    SOUND_MODE_OPENUSER = 0x400,
+    SOUND_MODE_OPENONLY = 0x2000,
+};
+
+enum ESoundFormat : i32
+{
+    SOUND_FORMAT_PCMFLOAT = 5,
+};
+
+enum ETimeUnit : u32
+{
+    TIMEUNIT_PCM = 2,
+};
+
+constexpr i32 CHANNEL_FREE = -1;
+
+// What a user sound is made of: its byte length, channels (1 or 2), rate and sample format.
+struct CreateSoundInfo
+{
+    u32 m_uLength = 0;
+    i32 m_iChannels = 0;
+    i32 m_iDefaultFrequency = 0;
+    i32 m_iFormat = 0;
+    void* m_pUserData = nullptr;
+};
+
 struct Vector
 {
     f32 x;
