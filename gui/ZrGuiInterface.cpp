@@ -17,8 +17,6 @@ ZrRefPtr<ZrGuiObject> ZrGuiInterface::LoadGuiFile(const ZrPath& path)
     return ZrRefPtr<ZrGuiObject>();
 }
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFlashMovie, "ZrFlashMovie", ZrRefObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrFlashMovie, 6,
-                             nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui3dInterface, "ZrGui3dInterface", ZrGuiInterface, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGui3dInterface, 6, nullptr)
 

@@ -73,15 +73,15 @@ TEST_F(DialoguePartsTest, PlaceShowsEveryPartAndHideLeavesThemInvisibleAndPaused
     EXPECT_EQ(dialogue->GetPartCount(), 2u);
     for (ZrDialogueObject* part : {first, second}) {
         EXPECT_FALSE(part->IsNodeVisible());
-        EXPECT_TRUE(part->m_pInterface->GetMovie()->IsPaused());
+        EXPECT_TRUE(part->m_pInterface->IsMoviePaused());
     }
     EXPECT_TRUE(dialogue->IsHidden());
 
     dialogue->Place(nullptr);
     for (ZrDialogueObject* part : {first, second}) {
         EXPECT_TRUE(part->IsNodeVisible());
-        EXPECT_TRUE(part->m_pInterface->GetMovie()->IsVisible());
-        EXPECT_FALSE(part->m_pInterface->GetMovie()->IsPaused());
+        EXPECT_TRUE(part->m_pInterface->IsMovieVisible());
+        EXPECT_FALSE(part->m_pInterface->IsMoviePaused());
     }
     // A speaker at the origin facing along x: the offset turns by -90 degrees about the vertical axis.
     const ZrVec3 placed = first->m_pNode->GetLocalTranslation();
@@ -93,8 +93,8 @@ TEST_F(DialoguePartsTest, PlaceShowsEveryPartAndHideLeavesThemInvisibleAndPaused
     dialogue->Hide();
     for (ZrDialogueObject* part : {first, second}) {
         EXPECT_FALSE(part->IsNodeVisible());
-        EXPECT_FALSE(part->m_pInterface->GetMovie()->IsVisible());
-        EXPECT_TRUE(part->m_pInterface->GetMovie()->IsPaused());
+        EXPECT_FALSE(part->m_pInterface->IsMovieVisible());
+        EXPECT_TRUE(part->m_pInterface->IsMoviePaused());
     }
     // A used label takes the new part.
     ZrDialogueObject* third = MakePart();
@@ -540,7 +540,7 @@ TEST_F(DialogueBalloonSceneTest, TheBalloonSceneIsPreparedAndTheBalloonOpensInTh
     ASSERT_NE(m_kComponent->GetBalloonRegistry(), nullptr);
     ZrDialogueObject* part = m_kComponent->GetBalloonRegistry()->GetPart(ZrLabel8("DialogueTextBalloon"));
     ASSERT_NE(part, nullptr);
-    EXPECT_TRUE(part->m_pInterface->GetMovie()->IsMovieToTexture());
+    EXPECT_TRUE(part->m_pInterface->IsMovieToTexture());
     // The balloon entities keep their places and are hidden; other objects are left alone.
     for (ZrModel* model : {balloon, sentences}) {
         EXPECT_NE(m_kComponent->GetBalloonTransform(model), nullptr);

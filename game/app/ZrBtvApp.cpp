@@ -871,7 +871,7 @@ void ZrBtvApp::ResetManagersBetweenScreens()
     ZrPlayerFactory::DestroyPendingJobs();
     ZrPlayerFactory::ClearFinishedJobs();
     if (ZrFlashManager* flash = ZrFlashManager::Get())
-        flash->CleanupBetweenScreens();
+        flash->ReleaseCachedMemory();
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
     if (audio)
         audio->ResetAll();
