@@ -30,6 +30,7 @@ public:
     // The object the interface stands at; null when it has none.
     ZrObject* GetAnchor() const { return m_pAnchor; }
     void SetAnchor(ZrObject* anchor) { m_pAnchor = anchor; }
+    i32 GetInterfaceType() const override { return INTERFACE_TYPE_3D; }
     bool IsLoading() const { return m_bLoading; }
     void SetLoading(bool loading) { m_bLoading = loading; }
 
