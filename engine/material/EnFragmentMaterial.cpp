@@ -235,6 +235,11 @@ namespace
 // wrapping arithmetic with half the dependency chain.
 inline u32 WordHash(const u32* puWords, u32 uCount)
 {
+    // The base and the standard descriptor sizes, without a loop.
+    if (uCount == 4)
+        return puWords[0] * 35937u + puWords[1] * 1089u + puWords[2] * 33u + puWords[3];
+    if (uCount == 5)
+        return puWords[0] * 1185921u + puWords[1] * 35937u + puWords[2] * 1089u + puWords[3] * 33u + puWords[4];
     u32 h = 0;
     u32 i = 0;
     for (; i + 2 <= uCount; i += 2)
@@ -269,6 +274,7 @@ EnFragmentMaterial::CacheKey EnFragmentMaterial::MakeKey(const EnMaterialDescrip
     const u32 uHead = kKey.m_uWordCount < KEY_HEAD_WORDS ? kKey.m_uWordCount : KEY_HEAD_WORDS;
     for (u32 i = 0; i < uHead; ++i)
         kKey.m_auHead[i] = kKey.m_puWords[i];
+    kKey.m_uFirstWordMask = kKey.m_uWordCount != 0 ? ~0u : 0u;
     return kKey;
 }
 
@@ -282,8 +288,12 @@ const char* const NO_DESCRIPTOR = NO_DESCRIPTOR_TEXT;
 // EnMaterialDescriptor::IsEqual of a key and a descriptor's parts: the same identifier handle and equal words over
 // the smaller count.
 template <typename Key, u32 HEAD>
-inline bool SameKey(const Key& kKey, const char* pcIdentifier, const u32* puWords, u32 uWordCount)
+inline bool SameKey(const Key& kKey, const char* pcIdentifier, const u32* puWords, u32 uWordCount, u32 uFirstWordMask,
+                    u32 uFirstWord)
 {
+    // Most entries differ in the first word; it decides only when both have one.
+    if (((kKey.m_auHead[0] ^ uFirstWord) & kKey.m_uFirstWordMask & uFirstWordMask) != 0)
+        return false;
     if (kKey.m_pcIdentifier != pcIdentifier)
         return false;
     const u32 uCount = kKey.m_uWordCount < uWordCount ? kKey.m_uWordCount : uWordCount;
@@ -321,8 +331,10 @@ inline EnShader* EnFragmentMaterial::FindCachedShaderInBucket(u32 uBucket,
     const char* pcIdentifier = kDescriptor.GetIdentifier().GetString();
     const u32* puWords = kDescriptor.GetWords();
     const u32 uWordCount = kDescriptor.GetWordCount();
+    const u32 uFirstWordMask = uWordCount != 0 ? ~0u : 0u;
+    const u32 uFirstWord = uWordCount != 0 ? puWords[0] : 0;
     for (const CachedShader& kCached : m_akShaderCache[uBucket])
-        if (SameKey<CacheKey, KEY_HEAD_WORDS>(kCached.m_kKey, pcIdentifier, puWords, uWordCount))
+        if (SameKey<CacheKey, KEY_HEAD_WORDS>(kCached.m_kKey, pcIdentifier, puWords, uWordCount, uFirstWordMask, uFirstWord))
             return kCached.m_spShader;
     return nullptr;
 }
@@ -354,8 +366,10 @@ inline bool EnFragmentMaterial::IsKnownFailedInBucket(u32 uBucket, const EnMater
     const char* pcIdentifier = kDescriptor.GetIdentifier().GetString();
     const u32* puWords = kDescriptor.GetWords();
     const u32 uWordCount = kDescriptor.GetWordCount();
+    const u32 uFirstWordMask = uWordCount != 0 ? ~0u : 0u;
+    const u32 uFirstWord = uWordCount != 0 ? puWords[0] : 0;
     for (const FailedDescriptor& kFailed : m_akFailedCache[uBucket])
-        if (SameKey<CacheKey, KEY_HEAD_WORDS>(kFailed.m_kKey, pcIdentifier, puWords, uWordCount))
+        if (SameKey<CacheKey, KEY_HEAD_WORDS>(kFailed.m_kKey, pcIdentifier, puWords, uWordCount, uFirstWordMask, uFirstWord))
             return true;
     return false;
 }
@@ -424,7 +438,6 @@ EnShader* EnFragmentMaterial::GetShader(EnMaterialDescriptor* pkDescriptor)
 
 EnShader* EnFragmentMaterial::GenerateShader(EnMaterialDescriptor* pkDescriptor)
 {
-
     const u32 uMaxPasses = m_uMaxPasses;
     std::unique_ptr<RenderPassDescriptor[]> spPasses(new RenderPassDescriptor[uMaxPasses == 0 ? 1 : uMaxPasses]);
     RenderPassDescriptor* pkPasses = spPasses.get();

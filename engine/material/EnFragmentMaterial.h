@@ -229,6 +229,8 @@ private:
         u32 m_uWordCount = 0;
         // The first words, 0 past the count.
         u32 m_auHead[KEY_HEAD_WORDS] = {};
+        // All bits with a word, none without: the first word rejects an entry only when there is one.
+        u32 m_uFirstWordMask = 0;
     };
     // Each shader beside the descriptor its instance descriptor held when it was cached, so that a look-up compares
     // words without asking the shaders.

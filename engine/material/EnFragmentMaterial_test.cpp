@@ -540,7 +540,10 @@ TEST_F(EnFragmentMaterialTest, BucketsHashTheWordsAndVersionsAddTheLibraries)
     {
         std::vector<u32> m_kWords;
         u32 m_uBucket;
-    } CASES[] = {{{}, 0}, {{1}, 1}, {{37}, 0}, {{1, 2}, 35 % 37}, {{0xFFFFFFFF, 7}, (0xFFFFFFFFu * 33u + 7u) % 37u}};
+    } CASES[] = {{{}, 0}, {{1}, 1}, {{37}, 0}, {{1, 2}, 35 % 37}, {{0xFFFFFFFF, 7}, (0xFFFFFFFFu * 33u + 7u) % 37u},
+                 {{1, 2, 3, 4, 5}, 1261199 % 37},
+                 {{7, 0xFFFFFFFF, 3, 9}, (((7u * 33u + 0xFFFFFFFFu) * 33u + 3u) * 33u + 9u) % 37u},
+                 {{0xFFFFFFFF, 0x80000001, 3}, ((0xFFFFFFFFu * 33u + 0x80000001u) * 33u + 3u) % 37u}};
     for (const auto& kCase : CASES) {
         EnPointer<EnMaterialDescriptor> spDescriptor = new EnMaterialDescriptor(u32(kCase.m_kWords.size()));
         EnGPUProgramDescriptor kProgram(u32(kCase.m_kWords.size()));
@@ -561,6 +564,56 @@ TEST_F(EnFragmentMaterialTest, BucketsHashTheWordsAndVersionsAddTheLibraries)
     ASSERT_TRUE(spTint);
     EXPECT_NE(spTint.Get(), spMaterial->GetNodeLibrary(0)->GetFragmentNode(F("Tint"), false));
     EXPECT_EQ(spMaterial->GetFragmentNode(F("Missing")), nullptr);
+}
+
+EnMaterialDescriptor* WordsDescriptor(const char* pcIdentifier, const std::vector<u32>& kWords)
+{
+    EnMaterialDescriptor* pkDescriptor = new EnMaterialDescriptor(u32(kWords.size()));
+    pkDescriptor->SetIdentifier(F(pcIdentifier));
+    for (u32 i = 0; i < kWords.size(); ++i)
+        pkDescriptor->GetWords()[i] = kWords[i];
+    return pkDescriptor;
+}
+
+TEST_F(EnFragmentMaterialTest, CacheLookUpsCompareIdentifierAndWordsOverTheShorterCount)
+{
+    EnPointer<TestMaterial> spMaterial = new TestMaterial("Keys", TestLibrary());
+    EnPointer<EnMaterialDescriptor> spQuery = WordsDescriptor("Key", {1, 2, 3, 4, 5, 6, 7, 8});
+    // Each shader's own descriptor is its key; all go to the query's bucket. The first equal one answers.
+    const struct
+    {
+        const char* m_pcIdentifier;
+        std::vector<u32> m_kWords;
+        bool m_bDescriptor;
+    } ENTRIES[] = {
+        {"Other", {1, 2, 3, 4, 5, 6, 7, 8}, true}, // another identifier
+        {"Key", {1, 2, 3, 4, 5, 6, 7, 0}, true},   // differs past the words kept inline
+        {"Key", {1, 2, 30, 4}, true},              // differs in an inline word
+        {"Key", {}, false},                        // a shader without material descriptor
+        {"Key", {1, 2, 3, 4}, true},               // equal over the shorter count: the answer
+        {"Key", {1, 2, 3, 4, 5, 6, 7, 8}, true},   // equal, but later
+    };
+    std::vector<EnPointer<EnShader>> kShaders;
+    for (const auto& kEntry : ENTRIES) {
+        kShaders.push_back(new EnTestFragmentShader(
+            kEntry.m_bDescriptor ? WordsDescriptor(kEntry.m_pcIdentifier, kEntry.m_kWords) : nullptr));
+        spMaterial->AddShaderToCache(kShaders.back(), spQuery);
+    }
+    EXPECT_EQ(spMaterial->GetCachedShaderCount(), 6u);
+    EXPECT_EQ(spMaterial->FindCachedShader(spQuery), kShaders[4].Get());
+    EXPECT_EQ(spMaterial->GetShader(spQuery), kShaders[4].Get());
+    EnPointer<EnMaterialDescriptor> spEmpty = new EnMaterialDescriptor(0);
+    spMaterial->AddShaderToCache(kShaders[3], spEmpty);
+    EXPECT_EQ(spMaterial->FindCachedShader(spEmpty), nullptr);
+    EXPECT_EQ(spMaterial->FindCachedShader(nullptr), nullptr);
+
+    // The identifier does not enter the hash: the other one shares the bucket and still differs.
+    spMaterial->AddFailedDescriptor(WordsDescriptor("Key", {9, 2, 3, 4, 5, 6, 7, 8}));
+    EnPointer<EnMaterialDescriptor> spSame = WordsDescriptor("Key", {9, 2, 3, 4, 5, 6, 7, 8});
+    EnPointer<EnMaterialDescriptor> spOther = WordsDescriptor("Other", {9, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_TRUE(spMaterial->IsKnownFailedDescriptor(spSame));
+    EXPECT_FALSE(spMaterial->IsKnownFailedDescriptor(spOther));
+    EXPECT_FALSE(spMaterial->IsKnownFailedDescriptor(nullptr));
 }
 
 TEST_F(EnFragmentMaterialTest, TheHighestObjectOffsetSearchesBackToAResetPass)
