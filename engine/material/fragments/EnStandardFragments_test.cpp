@@ -1,14 +1,16 @@
 // EnStandardFragments_test: the standard fragment library against a transcription of its tables (stage, resources,
 // blocks), its quoted descriptions and bodies, the block choice, the written calls, and the syntax gate of every
-// fragment alone in a program.
+// fragment alone in a program, and the numbers the tables give, executed on the OpenGL device.
 #include "engine/material/EnMaterialNode.h"
 #include "engine/material/EnStandardMaterial.h"
 #include "engine/material/fragments/EnStandardFragments.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrShaderGate.h"
+#include "tests/ZrShaderRun.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -759,11 +761,11 @@ namespace
 // ---- programs of one fragment ----
 
 // One fragment in a graph of its own: every input fed by a uniform of its type and count (or by a constant of the
-// case), its first vector output and a probe passed through to the program's outputs.
+// case), its first vector output (or the named one) and a probe passed through to the program's outputs.
 struct FragmentProgram
 {
     FragmentProgram(const EnMaterialFragmentNode* pkLibraryNode, const char* pcPlatform, const char* pcTarget,
-                    u32 uProgramType)
+                    u32 uProgramType, const char* pcOutput = nullptr)
         : m_kTargets{pcTarget},
           m_spGraph(new EnMaterialNodeGraph(EnFixedString(pcPlatform), EnFixedString("hlsl"), &m_kTargets))
     {
@@ -786,8 +788,11 @@ struct FragmentProgram
         for (u32 i = 0; i < m_pkNode->GetOutputCount(); ++i) {
             EnMaterialResource* pkOut = m_pkNode->GetOutputResource(i);
             const std::string kType = Text(pkOut->GetType());
-            if (kType != "float" && kType.rfind("float", 0) == 0 && kType.size() > 6)
+            if (pcOutput && Text(pkOut->GetVariable()) != pcOutput)
+                continue;
+            if (!pcOutput && kType != "float" && kType.rfind("float", 0) == 0 && kType.size() > 6)
                 continue; // matrices stay temporaries
+            m_kResultType = kType;
             EnMaterialResource* pkResult = m_pkOutputs->AddInputResource(pkOut->GetType(), EnFixedString("Color"), kNone,
                                                                          EnFixedString("Result"));
             m_spGraph->Connect(pkOut, pkResult);
@@ -805,7 +810,9 @@ struct FragmentProgram
         if (EnMaterialResource* pk = m_pkNode->GetInputResourceByVariableName(EnFixedString(pcVariable)))
             pk->SetCount(uCount);
     }
-    std::string Write()
+    // With bDefaults an input that is no constant of the case and has a default stays unconnected, so the call
+    // passes its default.
+    std::string Write(bool bDefaults = false)
     {
         const EnFixedString kNone;
         for (u32 i = 0; i < m_pkNode->GetInputCount(); ++i) {
@@ -815,6 +822,8 @@ struct FragmentProgram
             for (const auto& c : m_kConstants)
                 if (c.first == kVariable)
                     pkSource = m_pkStatics->AddOutputConstant(pkIn->GetType(), EnFixedString(c.second.c_str()));
+            if (!pkSource && bDefaults && !Text(pkIn->GetDefaultValue()).empty())
+                continue;
             if (!pkSource)
                 pkSource = m_pkUniforms->AddOutputResource(pkIn->GetType(), kNone, kNone,
                                                            EnFixedString(("g_" + kVariable).c_str()), pkIn->GetCount(),
@@ -835,6 +844,7 @@ struct FragmentProgram
     EnMaterialResourceConsumerNode* m_pkOutputs;
     EnMaterialFragmentNode* m_pkNode;
     std::vector<std::pair<std::string, std::string>> m_kConstants;
+    std::string m_kResultType;
 };
 
 // Inputs the texts index: the graph builders give their copies array lengths.
@@ -984,27 +994,109 @@ const NumericCase NUMERIC_CASES[] = {
 };
 } // namespace
 
-// The table's programs are written and gated; executing them needs a device that runs programs (not part of this
-// suite), so the expected values stand as the reference for that run.
+namespace
+{
+bool CaseIsPixel(const EnMaterialFragmentNode* pkNode)
+{
+    return Text(pkNode->GetCodeBlockAt(0)->GetTarget()).find("vs_") == std::string::npos;
+}
+
+// The case's fragment in a program of its stage, its constants set; null (with a failure) for a faulty row.
+std::unique_ptr<FragmentProgram> CaseProgram(const EnMaterialFragmentNode* pkNode, const NumericCase& c)
+{
+    const bool bPixel = CaseIsPixel(pkNode);
+    std::unique_ptr<FragmentProgram> spProgram(
+        new FragmentProgram(pkNode, "DX9", bPixel ? "ps_2_0" : "vs_1_1", bPixel ? 1 : 0, c.pcOutput));
+    SetArrayCounts(*spProgram);
+    for (const std::string& kPair : Split(c.pcConstants, "; ")) {
+        const size_t uAt = kPair.find('=');
+        if (kPair.find('(') == std::string::npos ||
+            !spProgram->m_pkNode->GetInputResourceByVariableName(EnFixedString(kPair.substr(0, uAt).c_str()))) {
+            ADD_FAILURE() << c.pcFragment << " " << kPair;
+            return nullptr;
+        }
+        spProgram->SetConstant(kPair.substr(0, uAt).c_str(), kPair.substr(uAt + 1).c_str());
+    }
+    if (spProgram->m_kResultType.empty()) {
+        ADD_FAILURE() << c.pcFragment << " has no output " << c.pcOutput;
+        return nullptr;
+    }
+    return spProgram;
+}
+
+// The generated Main stays as written; an entry around it widens the result to the four floats of the target. A
+// vertex fragment hands its result to the pixel program, which writes it unchanged.
+std::string Widened(const std::string& kType, const char* pcFrom)
+{
+    static const char* const SWIZZLES[] = {"x", "xy", "xyz", ""};
+    const char cLast = kType.empty() ? '1' : kType.back();
+    const u32 uComponents = (cLast >= '2' && cLast <= '4') ? u32(cLast - '0') : 1;
+    const std::string kSwizzle = SWIZZLES[uComponents - 1];
+    return "    float4 r = float4(0.0, 0.0, 0.0, 0.0);\n    r" + (kSwizzle.empty() ? "" : "." + kSwizzle) + " = " + pcFrom +
+           ";\n";
+}
+
+const char* const PASS_VERTEX = "float4 Main(float4 Pos : POSITION) : POSITION { return Pos; }\n";
+const char* const PASS_PIXEL = "float4 Main(float4 Value : TEXCOORD0) : COLOR0 { return Value; }\n";
+} // namespace
+
+// Each case executes on the OpenGL device: the fragment computes with the case's constants and its other inputs at
+// their defaults (uniforms of value 0 where it has none) into a four-float target.
+TEST_F(EnStandardFragmentsTest, NumericCasesRunOnTheOpenGLDevice)
+{
+    ZrShaderRun kRun;
+    if (!kRun.Open()) {
+        if (kRun.NoContext())
+            GTEST_SKIP() << "no OpenGL context: " << kRun.Why();
+        FAIL() << kRun.Why();
+    }
+    u32 uRun = 0, uNumbers = 0;
+    for (const NumericCase& c : NUMERIC_CASES) {
+        if (c.uComponents == 0)
+            continue; // a row without a number: written and gated only
+        ++uNumbers;
+        const EnMaterialFragmentNode* pkNode = Node(c.pcFragment);
+        ASSERT_NE(pkNode, nullptr) << c.pcFragment;
+        std::unique_ptr<FragmentProgram> spProgram = CaseProgram(pkNode, c);
+        ASSERT_TRUE(spProgram) << c.pcFragment;
+        const std::string kWhere = std::string(c.pcFragment) + " " + c.pcConstants + " -> " + c.pcOutput;
+        const std::string kGraph = spProgram->Write(true);
+        const std::string kIn = "    Input In;\n    In.Probe = float4(0.0, 0.0, 0.0, 0.0);\n    Output o = Main(In);\n";
+        float afOut[4] = {};
+        bool bRan;
+        std::string kText;
+        if (CaseIsPixel(pkNode)) {
+            kText = kGraph + "\nfloat4 Run() : COLOR0\n{\n" + kIn + Widened(spProgram->m_kResultType, "o.Result") +
+                    "    return r;\n}\n";
+            bRan = kRun.Run(PASS_VERTEX, "Main", kText, "Run", afOut);
+        } else {
+            kText = kGraph + "\nvoid Run(float4 Pos : POSITION, out float4 oPos : POSITION, out float4 oValue : "
+                             "TEXCOORD0)\n{\n" +
+                    kIn + Widened(spProgram->m_kResultType, "o.Result") + "    oPos = Pos;\n    oValue = r;\n}\n";
+            bRan = kRun.Run(kText, "Run", PASS_PIXEL, "Main", afOut);
+        }
+        EXPECT_TRUE(bRan) << kWhere << "\n" << kRun.Why() << "\n" << kText;
+        if (!bRan)
+            continue;
+        ++uRun;
+        for (u32 i = 0; i < c.uComponents; ++i)
+            EXPECT_NEAR(afOut[i], c.afExpected[i], c.fTolerance) << kWhere << " component " << i;
+    }
+    EXPECT_EQ(uRun, uNumbers);
+}
+
+// The table's programs, their inputs fed by uniforms as the gate test feeds them, pass the gate.
 TEST_F(EnStandardFragmentsTest, NumericCasesWriteProgramsThatPassTheGate)
 {
     for (const NumericCase& c : NUMERIC_CASES) {
         const EnMaterialFragmentNode* pkNode = Node(c.pcFragment);
         ASSERT_NE(pkNode, nullptr) << c.pcFragment;
-        const bool bPixel = Text(pkNode->GetCodeBlockAt(0)->GetTarget()).find("vs_") == std::string::npos;
-        FragmentProgram kProgram(pkNode, "DX9", bPixel ? "ps_2_0" : "vs_1_1", bPixel ? 1 : 0);
-        SetArrayCounts(kProgram);
-        for (const std::string& kPair : Split(c.pcConstants, "; ")) {
-            const size_t uAt = kPair.find('=');
-            ASSERT_NE(kPair.find('('), std::string::npos) << kPair;
-            ASSERT_NE(kProgram.m_pkNode->GetInputResourceByVariableName(EnFixedString(kPair.substr(0, uAt).c_str())), nullptr)
-                << c.pcFragment << " " << kPair;
-            kProgram.SetConstant(kPair.substr(0, uAt).c_str(), kPair.substr(uAt + 1).c_str());
-        }
-        ASSERT_NE(kProgram.m_pkNode->GetOutputResourceByVariableName(EnFixedString(c.pcOutput)), nullptr) << c.pcFragment;
-        const std::string kText = kProgram.Write();
+        std::unique_ptr<FragmentProgram> spProgram = CaseProgram(pkNode, c);
+        ASSERT_TRUE(spProgram) << c.pcFragment;
+        const std::string kText = spProgram->Write();
         EnShaderCompiler::Result kResult;
-        EXPECT_TRUE(ZrShaderGate(kText.c_str(), bPixel ? 1 : 0, kResult)) << c.pcFragment << "\n" << kResult.m_kLog << kText;
+        EXPECT_TRUE(ZrShaderGate(kText.c_str(), CaseIsPixel(pkNode) ? 1 : 0, kResult))
+            << c.pcFragment << "\n" << kResult.m_kLog << kText;
         EXPECT_LE(c.uComponents, 4u);
         EXPECT_GE(c.fTolerance, 0.0f);
     }

@@ -1,0 +1,181 @@
+// ZrShaderRun: executes a vertex and pixel program pair on the OpenGL device offscreen (SDL's offscreen driver over
+// EGL): a quad over a 1 x 1 four-float render target, read back as four floats, so tests check what generated
+// programs compute.
+#pragma once
+
+#include "platform/ZrPlatformWindow.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "platform/d3d9/ZrD3DXEffect.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+class ZrShaderRun
+{
+public:
+    // Opens the device; false (with the reason in Why()) when no OpenGL context can be made (NoContext()) or the
+    // device lacks the float target.
+    bool Open()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        m_bVideo = ZrPlatformVideoStart();
+        if (!m_bVideo) {
+            m_bNoContext = true;
+            return Fail("no video (SDL offscreen driver) could be started");
+        }
+        ZrPlatformSetOpenGLWindows(true);
+        m_pWindow = ZrPlatformCreateWindow("shader run", 0, 0, 16, 16);
+        ZrPlatformSetOpenGLWindows(false);
+        if (!m_pWindow) {
+            m_bNoContext = true;
+            return Fail("no OpenGL window (EGL context) could be made");
+        }
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_GL);
+        m_bGl = true;
+        m_pD3D = Direct3DCreate9(D3D_SDK_VERSION);
+        if (!m_pD3D)
+            return Fail("Direct3DCreate9 failed");
+        D3DPRESENT_PARAMETERS p{};
+        p.BackBufferWidth = 16;
+        p.BackBufferHeight = 16;
+        p.BackBufferFormat = D3DFMT_X8R8G8B8;
+        p.BackBufferCount = 1;
+        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        p.Windowed = 1;
+        if (m_pD3D->CreateDevice(0, D3DDEVTYPE_HAL, m_pWindow, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_pDevice) !=
+                D3D_OK ||
+            !m_pDevice) {
+            m_bNoContext = true;
+            return Fail("the OpenGL device could not be created (no context)");
+        }
+        if (m_pD3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE,
+                                      D3DFMT_A32B32G32R32F) != D3D_OK)
+            return Fail("the device has no four-float render target");
+        if (m_pDevice->CreateRenderTarget(1, 1, D3DFMT_A32B32G32R32F, D3DMULTISAMPLE_NONE, 0, 0, &m_pTarget, nullptr) !=
+                D3D_OK ||
+            m_pDevice->CreateOffscreenPlainSurface(1, 1, D3DFMT_A32B32G32R32F, D3DPOOL_SYSTEMMEM, &m_pCopy, nullptr) !=
+                D3D_OK)
+            return Fail("the four-float render target could not be created");
+        return true;
+    }
+    ~ZrShaderRun()
+    {
+        if (m_pCopy)
+            m_pCopy->Release();
+        if (m_pTarget)
+            m_pTarget->Release();
+        if (m_pDevice)
+            m_pDevice->Release();
+        if (m_pD3D)
+            m_pD3D->Release();
+        if (m_bGl)
+            ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        if (m_pWindow)
+            ZrPlatformDestroyWindow(m_pWindow);
+        if (m_bVideo)
+            ZrPlatformVideoStop();
+    }
+    const std::string& Why() const { return m_kWhy; }
+    bool NoContext() const { return m_bNoContext; }
+
+    // Compiles both texts (DIRECT3D defined, the given entries, vs_3_0 and ps_3_0), draws a quad over the target with
+    // the vertex program's POSITION from clip-space corners beyond it (z 0.5, w 1) and reads the pixel program's COLOR0 back into
+    // afOut. Uniforms keep the device's initial constants (zero). False with the compiler log or the failing call
+    // in Why().
+    bool Run(const std::string& kVertex, const char* pcVertexEntry, const std::string& kPixel, const char* pcPixelEntry,
+             float afOut[4])
+    {
+        if (!m_pDevice)
+            return Fail("the device is not open");
+        std::vector<DWORD> kCode;
+        IDirect3DVertexShader9* pVertex = nullptr;
+        IDirect3DPixelShader9* pPixel = nullptr;
+        bool bOk = Compile(kVertex, pcVertexEntry, "vs_3_0", kCode) &&
+                   m_pDevice->CreateVertexShader(kCode.data(), &pVertex) == D3D_OK;
+        if (!bOk && m_kWhy.empty())
+            m_kWhy = "the vertex program was refused by the device";
+        bOk = bOk && Compile(kPixel, pcPixelEntry, "ps_3_0", kCode) &&
+              m_pDevice->CreatePixelShader(kCode.data(), &pPixel) == D3D_OK;
+        if (!bOk && m_kWhy.empty())
+            m_kWhy = "the pixel program was refused by the device";
+        if (bOk) {
+            // A value no case expects, so an undrawn pixel cannot pass.
+            const D3DCOLOR uClear = 0xFF7F3F1Fu;
+            m_pDevice->SetRenderTarget(0, m_pTarget);
+            m_pDevice->BeginScene();
+            m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, uClear, 1.0f, 0);
+            m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            m_pDevice->SetRenderState(D3DRS_ZENABLE, 0);
+            m_pDevice->SetRenderState(D3DRS_LIGHTING, 0);
+            m_pDevice->SetVertexShader(pVertex);
+            m_pDevice->SetPixelShader(pPixel);
+            m_pDevice->SetFVF(D3DFVF_XYZ);
+            // Beyond the target's edges: the device's half-pixel shift cannot uncover the pixel's centre.
+            const float afQuad[12] = {-3.0f, 3.0f, 0.5f, 3.0f, 3.0f, 0.5f, -3.0f, -3.0f, 0.5f, 3.0f, -3.0f, 0.5f};
+            bOk = m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afQuad, 3 * sizeof(float)) == D3D_OK;
+            m_pDevice->EndScene();
+            m_pDevice->SetVertexShader(nullptr);
+            m_pDevice->SetPixelShader(nullptr);
+            if (!bOk)
+                m_kWhy = "the quad was not drawn";
+            D3DLOCKED_RECT kLocked;
+            bOk = bOk && m_pDevice->GetRenderTargetData(m_pTarget, m_pCopy) == D3D_OK &&
+                  m_pCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY) == D3D_OK;
+            if (bOk) {
+                std::memcpy(afOut, kLocked.pBits, 4 * sizeof(float));
+                m_pCopy->UnlockRect();
+            } else if (m_kWhy.empty()) {
+                m_kWhy = "the target could not be read back";
+            }
+        }
+        if (pVertex)
+            pVertex->Release();
+        if (pPixel)
+            pPixel->Release();
+        return bOk;
+    }
+
+private:
+    bool Fail(const char* pcWhy)
+    {
+        m_kWhy = pcWhy;
+        return false;
+    }
+    bool Compile(const std::string& kText, const char* pcEntry, const char* pcProfile, std::vector<DWORD>& kCode)
+    {
+        m_kWhy.clear();
+        const D3DXMACRO aMacros[] = {{"DIRECT3D", "1"}, {nullptr, nullptr}};
+        ID3DXBuffer* pCode = nullptr;
+        ID3DXBuffer* pErrors = nullptr;
+        const HRESULT hr = D3DXCompileShader(kText.c_str(), UINT(kText.size()), aMacros, nullptr, pcEntry, pcProfile,
+                                             0, &pCode, &pErrors, nullptr);
+        if (pErrors) {
+            m_kWhy = std::string(pcProfile) + ": " + static_cast<const char*>(pErrors->GetBufferPointer());
+            pErrors->Release();
+        }
+        if (hr != D3D_OK || !pCode) {
+            if (m_kWhy.empty())
+                m_kWhy = std::string(pcProfile) + ": not compiled";
+            if (pCode)
+                pCode->Release();
+            return false;
+        }
+        const DWORD* pWords = static_cast<const DWORD*>(pCode->GetBufferPointer());
+        kCode.assign(pWords, pWords + pCode->GetBufferSize() / sizeof(DWORD));
+        pCode->Release();
+        m_kWhy.clear();
+        return true;
+    }
+
+    bool m_bVideo = false;
+    bool m_bGl = false;
+    bool m_bNoContext = false;
+    ZrPlatformWindow* m_pWindow = nullptr;
+    IDirect3D9* m_pD3D = nullptr;
+    IDirect3DDevice9* m_pDevice = nullptr;
+    IDirect3DSurface9* m_pTarget = nullptr;
+    IDirect3DSurface9* m_pCopy = nullptr;
+    std::string m_kWhy;
+};
