@@ -7,6 +7,7 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DXEffect.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +16,13 @@
 class ZrShaderRun
 {
 public:
+    // A float uniform's registers as the programs read them (matrices column by column, array elements in turn).
+    struct Uniform
+    {
+        std::string m_kName;
+        std::vector<float> m_kRegisters;
+    };
+
     // Opens the device; false (with the reason in Why()) when no OpenGL context can be made (NoContext()) or the
     // device lacks the float target.
     bool Open()
@@ -82,24 +90,50 @@ public:
 
     // Compiles both texts (DIRECT3D defined, the given entries, vs_3_0 and ps_3_0), draws a quad over the target with
     // the vertex program's POSITION from clip-space corners beyond it (z 0.5, w 1) and reads the pixel program's COLOR0 back into
-    // afOut. Uniforms keep the device's initial constants (zero). False with the compiler log or the failing call
-    // in Why().
+    // afOut. The given uniforms are set in whichever program reads them; the others keep the device's initial
+    // constants (zero). False with the compiler log or the failing call in Why().
     bool Run(const std::string& kVertex, const char* pcVertexEntry, const std::string& kPixel, const char* pcPixelEntry,
-             float afOut[4])
+             float afOut[4], const std::vector<Uniform>& kUniforms = {})
     {
         if (!m_pDevice)
             return Fail("the device is not open");
         std::vector<DWORD> kCode;
         IDirect3DVertexShader9* pVertex = nullptr;
         IDirect3DPixelShader9* pPixel = nullptr;
-        bool bOk = Compile(kVertex, pcVertexEntry, "vs_3_0", kCode) &&
+        ID3DXConstantTable* pVertexTable = nullptr;
+        ID3DXConstantTable* pPixelTable = nullptr;
+        bool bOk = Compile(kVertex, pcVertexEntry, "vs_3_0", kCode, pVertexTable) &&
                    m_pDevice->CreateVertexShader(kCode.data(), &pVertex) == D3D_OK;
         if (!bOk && m_kWhy.empty())
             m_kWhy = "the vertex program was refused by the device";
-        bOk = bOk && Compile(kPixel, pcPixelEntry, "ps_3_0", kCode) &&
+        bOk = bOk && Compile(kPixel, pcPixelEntry, "ps_3_0", kCode, pPixelTable) &&
               m_pDevice->CreatePixelShader(kCode.data(), &pPixel) == D3D_OK;
         if (!bOk && m_kWhy.empty())
             m_kWhy = "the pixel program was refused by the device";
+        for (const Uniform& k : kUniforms) {
+            if (!bOk)
+                break;
+            bool bSet = false;
+            for (ID3DXConstantTable* pTable : {pVertexTable, pPixelTable}) {
+                D3DXCONSTANT_DESC kDesc;
+                UINT uCount = 1;
+                if (!pTable || pTable->GetConstantDesc(k.m_kName.c_str(), &kDesc, &uCount) != D3D_OK ||
+                    kDesc.RegisterSet != D3DXRS_FLOAT4)
+                    continue;
+                std::vector<float> kValues(size_t(kDesc.RegisterCount) * 4, 0.0f);
+                std::memcpy(kValues.data(), k.m_kRegisters.data(),
+                            std::min(kValues.size(), k.m_kRegisters.size()) * sizeof(float));
+                if (pTable == pVertexTable)
+                    m_pDevice->SetVertexShaderConstantF(kDesc.RegisterIndex, kValues.data(), kDesc.RegisterCount);
+                else
+                    m_pDevice->SetPixelShaderConstantF(kDesc.RegisterIndex, kValues.data(), kDesc.RegisterCount);
+                bSet = true;
+            }
+            if (!bSet) {
+                m_kWhy = "no program reads the float uniform " + k.m_kName;
+                bOk = false;
+            }
+        }
         if (bOk) {
             // A value no case expects, so an undrawn pixel cannot pass.
             const D3DCOLOR uClear = 0xFF7F3F1Fu;
@@ -130,6 +164,24 @@ public:
                 m_kWhy = "the target could not be read back";
             }
         }
+        // Constants stay with the device: the next run starts from zero again.
+        for (const Uniform& k : kUniforms) {
+            const std::vector<float> kZero(k.m_kRegisters.size() + 16, 0.0f);
+            for (ID3DXConstantTable* pTable : {pVertexTable, pPixelTable}) {
+                D3DXCONSTANT_DESC kDesc;
+                UINT uCount = 1;
+                if (!pTable || pTable->GetConstantDesc(k.m_kName.c_str(), &kDesc, &uCount) != D3D_OK ||
+                    kDesc.RegisterSet != D3DXRS_FLOAT4 || kDesc.RegisterCount * 4 > kZero.size())
+                    continue;
+                if (pTable == pVertexTable)
+                    m_pDevice->SetVertexShaderConstantF(kDesc.RegisterIndex, kZero.data(), kDesc.RegisterCount);
+                else
+                    m_pDevice->SetPixelShaderConstantF(kDesc.RegisterIndex, kZero.data(), kDesc.RegisterCount);
+            }
+        }
+        for (ID3DXConstantTable* pTable : {pVertexTable, pPixelTable})
+            if (pTable)
+                pTable->Release();
         if (pVertex)
             pVertex->Release();
         if (pPixel)
@@ -143,14 +195,15 @@ private:
         m_kWhy = pcWhy;
         return false;
     }
-    bool Compile(const std::string& kText, const char* pcEntry, const char* pcProfile, std::vector<DWORD>& kCode)
+    bool Compile(const std::string& kText, const char* pcEntry, const char* pcProfile, std::vector<DWORD>& kCode,
+                 ID3DXConstantTable*& pTable)
     {
         m_kWhy.clear();
         const D3DXMACRO aMacros[] = {{"DIRECT3D", "1"}, {nullptr, nullptr}};
         ID3DXBuffer* pCode = nullptr;
         ID3DXBuffer* pErrors = nullptr;
         const HRESULT hr = D3DXCompileShader(kText.c_str(), UINT(kText.size()), aMacros, nullptr, pcEntry, pcProfile,
-                                             0, &pCode, &pErrors, nullptr);
+                                             0, &pCode, &pErrors, &pTable);
         if (pErrors) {
             m_kWhy = std::string(pcProfile) + ": " + static_cast<const char*>(pErrors->GetBufferPointer());
             pErrors->Release();

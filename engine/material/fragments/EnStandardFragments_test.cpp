@@ -945,10 +945,11 @@ struct NumericCase
 {
     const char* pcFragment;
     const char* pcConstants; // "Variable=value text; ..." (the rest are uniforms)
-    const char* pcOutput;
+    const char* pcOutput;    // a variable, or "Variable[row]" of a matrix output
     float afExpected[4];
     u32 uComponents;
     float fTolerance;
+    const char* pcUniforms = nullptr; // "Variable=registers, ...; ..." for inputs fed by uniforms on the device
 };
 
 const NumericCase NUMERIC_CASES[] = {
@@ -990,7 +991,58 @@ const NumericCase NUMERIC_CASES[] = {
      "TexCoordOut", {0.5f, 0.25f, 2.0f, 1.0f}, 4, 1e-6f},
     {"TransformNormal", "Normal=(1, 0, 0); World=(2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,0,1)", "WorldNrm", {2.0f, 0.0f, 0.0f}, 3,
      1e-6f},
-    {"PSSMTransform", "SliceToUse=(2)", "ShadowMapViewport", {}, 0, 0.0f},
+    {"PSSMTransform", "SliceToUse=(2)", "ShadowMapViewport", {0.25f, 0.5f, 0.75f, 1.0f}, 4, 0.0f,
+     "ShadowMapViewports=0,0,0,0, 1,1,1,1, 0.25,0.5,0.75,1, 3,3,3,3"},
+    // The matrix uniform's registers are its columns: element 2 translates by (5, 6, 7).
+    {"PSSMTransform", "SliceToUse=(2)", "WorldToLightProjMat[3]", {5.0f, 6.0f, 7.0f, 1.0f}, 4, 0.0f,
+     "SplitMatrices=1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1, 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1, "
+     "1,0,0,5, 0,1,0,6, 0,0,1,7, 0,0,0,1, 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1"},
+    // The slice from a uniform, as the renderer's programs compute it.
+    {"PSSMTransform", "", "ShadowMapViewport", {0.25f, 0.5f, 0.75f, 1.0f}, 4, 0.0f,
+     "SliceToUse=2; ShadowMapViewports=0,0,0,0, 1,1,1,1, 0.25,0.5,0.75,1, 3,3,3,3"},
+    {"PSSMChooseSliceArray", "SplitDistancesIndex=(1); CamDistance=(900)", "SliceToUse", {2.0f}, 1, 0.0f,
+     "SplitDistances=10,30,80,200, 400,800,1600,3200"},
+    {"PSSMChooseSliceArray", "SplitDistancesIndex=(0); CamDistance=(900)", "SliceToUse", {4.0f}, 1, 0.0f,
+     "SplitDistances=10,30,80,200, 400,800,1600,3200"},
+    {"ClippingPlaneTest", "WorldPos=(0, 3, 0, 1); InvertClip=(false)", "Scalar", {0.0f}, 1, 0.0f},
+    {"MultiplyScalarSatAddFloat3", "", "Output", {1.0f, 1.0f, 1.0f}, 3, 0.0f},
+    {"Float3ToFloat", "", "Output", {1.0f}, 1, 0.0f},
+    {"Float4ToFloat", "", "Output", {1.0f}, 1, 0.0f},
+    {"Float4ToFloat", "Input=(0.75, 2, 3, 4)", "Output", {0.75f}, 1, 0.0f},
+    {"ConstructInstanceTransform", "Position1=(1, 0, 0, 5); Position2=(0, 1, 0, 6); Position3=(0, 0, 1, 7)",
+     "InstanceWorld[3]", {5.0f, 6.0f, 7.0f, 1.0f}, 4, 0.0f},
+    {"ConstructInstanceTransform", "Position1=(1, 0, 0, 5); Position2=(0, 1, 0, 6); Position3=(0, 0, 1, 7)",
+     "InstanceWorld[1]", {0.0f, 1.0f, 0.0f, 0.0f}, 4, 0.0f},
+    {"CompositeFinalRGBAColor", "FinalColor=(0.25, 0.5, 0.75); FinalOpacity=(-0.5)", "OutputColor",
+     {0.25f, 0.5f, 0.75f, 0.0f}, 4, 0.0f},
+    {"OffsetUVFloat4", "TexCoordIn=(0.125, 0.25, 0.375, 0.5); TexCoordOffset=(1.0, 2.0)", "TexCoordOut",
+     {1.125f, 2.25f, 0.375f, 0.5f}, 4, 0.0f},
+    {"CalculateNormalFromColor", "NormalMap=(0.3, 0.5, 0.7, 0.5); WorldNormalIn=(0, 0, 2); WorldBinormalIn=(0, 1, 0); "
+     "WorldTangentIn=(1, 0, 0)", "WorldNormalOut", {0.0f, 0.0f, 1.0f}, 3, 1e-6f},
+    {"CalculateNormalFromColor", "NormalMap=(0.9, 0.5, 0.1, 1.0); WorldNormalIn=(0, 0, 1); WorldBinormalIn=(0, 1, 0); "
+     "WorldTangentIn=(3, 0, 0); NormalMapType=(2)", "WorldNormalOut", {1.0f, 0.0f, 0.0f}, 3, 1e-6f},
+    // A directional light: Shadow 0 removes every part; a surface facing away keeps the ambient part only.
+    {"Light", "WorldNrm=(-1, 0, 0); WorldPos=(0, 0, 0, 1); Shadow=(0.0)", "DiffuseAccumOut", {0.0f, 0.0f, 0.0f}, 3,
+     0.0f},
+    {"Light", "WorldNrm=(-1, 0, 0); WorldPos=(0, 0, 0, 1); Shadow=(0.0)", "AmbientAccumOut", {0.0f, 0.0f, 0.0f}, 3,
+     0.0f},
+    {"Light", "WorldNrm=(-1, 0, 0); WorldPos=(0, 0, 0, 1); SpecularEnable=(true); WorldViewVector=(-1, 0, 0)",
+     "SpecularAccumOut", {1.0f, 1.0f, 1.0f}, 3, 1e-5f},
+    {"Light", "WorldNrm=(-1, 0, 0); WorldPos=(0, 0, 0, 1); SpecularEnable=(true); WorldViewVector=(-1, 0, 0); "
+     "Shadow=(0.0)", "SpecularAccumOut", {0.0f, 0.0f, 0.0f}, 3, 0.0f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); SpecularEnable=(true); WorldViewVector=(1, 0, 0)",
+     "DiffuseAccumOut", {0.0f, 0.0f, 0.0f}, 3, 0.0f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); SpecularEnable=(true); WorldViewVector=(1, 0, 0)",
+     "SpecularAccumOut", {0.0f, 0.0f, 0.0f}, 3, 0.0f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1)", "AmbientAccumOut", {1.0f, 1.0f, 1.0f}, 3, 0.0f},
+    // A spot light with the default triple applies no cone; with (1.0, 0.5, 2) the cone and its power apply.
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(0, 1, 0)", "DiffuseAccumOut", {0.25f, 0.25f, 0.25f}, 3, 1e-5f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(0, 1, 0); LightSpotAttenuation=(1.0, 0.5, 2.0)", "DiffuseAccumOut", {0.0f, 0.0f, 0.0f}, 3, 0.0f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(-0.70710678, 0.70710678, 0); LightSpotAttenuation=(1.0, 0.5, 2.0)", "DiffuseAccumOut",
+     {0.0428932f, 0.0428932f, 0.0428932f}, 3, 1e-5f},
 };
 } // namespace
 
@@ -1001,14 +1053,50 @@ bool CaseIsPixel(const EnMaterialFragmentNode* pkNode)
     return Text(pkNode->GetCodeBlockAt(0)->GetTarget()).find("vs_") == std::string::npos;
 }
 
+std::string OutputVariable(const NumericCase& c)
+{
+    const std::string kOutput = c.pcOutput;
+    return kOutput.substr(0, kOutput.find('['));
+}
+
+// What the entry reads of the result: the output itself, or the row of a matrix output, with the type read.
+std::string OutputRead(const NumericCase& c, std::string& kType)
+{
+    const std::string kOutput = c.pcOutput;
+    const size_t uAt = kOutput.find('[');
+    if (uAt == std::string::npos)
+        return "o.Result";
+    kType = "float" + kType.substr(kType.size() - 1); // a row of floatRxC has C components
+    return "o.Result" + kOutput.substr(uAt);
+}
+
+// The case's uniforms, each a list of numbers, as registers of "g_" + variable.
+std::vector<ZrShaderRun::Uniform> CaseUniforms(const NumericCase& c)
+{
+    std::vector<ZrShaderRun::Uniform> kUniforms;
+    if (!c.pcUniforms)
+        return kUniforms;
+    for (const std::string& kPair : Split(c.pcUniforms, "; ")) {
+        const size_t uAt = kPair.find('=');
+        ZrShaderRun::Uniform k{"g_" + kPair.substr(0, uAt), {}};
+        for (const std::string& kNumber : Split(kPair.substr(uAt + 1), ","))
+            k.m_kRegisters.push_back(std::stof(kNumber));
+        kUniforms.push_back(k);
+    }
+    return kUniforms;
+}
+
 // The case's fragment in a program of its stage, its constants set; null (with a failure) for a faulty row.
 std::unique_ptr<FragmentProgram> CaseProgram(const EnMaterialFragmentNode* pkNode, const NumericCase& c)
 {
     const bool bPixel = CaseIsPixel(pkNode);
+    const std::string kOutput = OutputVariable(c);
     std::unique_ptr<FragmentProgram> spProgram(
-        new FragmentProgram(pkNode, "DX9", bPixel ? "ps_2_0" : "vs_1_1", bPixel ? 1 : 0, c.pcOutput));
+        new FragmentProgram(pkNode, "DX9", bPixel ? "ps_2_0" : "vs_1_1", bPixel ? 1 : 0, kOutput.c_str()));
     SetArrayCounts(*spProgram);
     for (const std::string& kPair : Split(c.pcConstants, "; ")) {
+        if (kPair.empty())
+            continue;
         const size_t uAt = kPair.find('=');
         if (kPair.find('(') == std::string::npos ||
             !spProgram->m_pkNode->GetInputResourceByVariableName(EnFixedString(kPair.substr(0, uAt).c_str()))) {
@@ -1018,7 +1106,7 @@ std::unique_ptr<FragmentProgram> CaseProgram(const EnMaterialFragmentNode* pkNod
         spProgram->SetConstant(kPair.substr(0, uAt).c_str(), kPair.substr(uAt + 1).c_str());
     }
     if (spProgram->m_kResultType.empty()) {
-        ADD_FAILURE() << c.pcFragment << " has no output " << c.pcOutput;
+        ADD_FAILURE() << c.pcFragment << " has no output " << kOutput;
         return nullptr;
     }
     return spProgram;
@@ -1064,16 +1152,17 @@ TEST_F(EnStandardFragmentsTest, NumericCasesRunOnTheOpenGLDevice)
         const std::string kIn = "    Input In;\n    In.Probe = float4(0.0, 0.0, 0.0, 0.0);\n    Output o = Main(In);\n";
         float afOut[4] = {};
         bool bRan;
-        std::string kText;
+        std::string kText, kType = spProgram->m_kResultType;
+        const std::string kRead = OutputRead(c, kType);
         if (CaseIsPixel(pkNode)) {
-            kText = kGraph + "\nfloat4 Run() : COLOR0\n{\n" + kIn + Widened(spProgram->m_kResultType, "o.Result") +
+            kText = kGraph + "\nfloat4 Run() : COLOR0\n{\n" + kIn + Widened(kType, kRead.c_str()) +
                     "    return r;\n}\n";
-            bRan = kRun.Run(PASS_VERTEX, "Main", kText, "Run", afOut);
+            bRan = kRun.Run(PASS_VERTEX, "Main", kText, "Run", afOut, CaseUniforms(c));
         } else {
             kText = kGraph + "\nvoid Run(float4 Pos : POSITION, out float4 oPos : POSITION, out float4 oValue : "
                              "TEXCOORD0)\n{\n" +
-                    kIn + Widened(spProgram->m_kResultType, "o.Result") + "    oPos = Pos;\n    oValue = r;\n}\n";
-            bRan = kRun.Run(kText, "Run", PASS_PIXEL, "Main", afOut);
+                    kIn + Widened(kType, kRead.c_str()) + "    oPos = Pos;\n    oValue = r;\n}\n";
+            bRan = kRun.Run(kText, "Run", PASS_PIXEL, "Main", afOut, CaseUniforms(c));
         }
         EXPECT_TRUE(bRan) << kWhere << "\n" << kRun.Why() << "\n" << kText;
         if (!bRan)
