@@ -236,6 +236,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBuildingEntity_Descriptor = 0x02E8,
     // The person the club grounds' camera follows.
     CLASS_INDEX_ZrPersonsContextComponent = 0x02FC,
+    // The club screens' cursors (cursor interfaces of the GUI framework).
+    CLASS_INDEX_ZrGuiCursor = 0x02FD,
+    CLASS_INDEX_ZrGuiCursorJoypad = 0x02FE,
     // The reflected type of a save slot number.
     CLASS_INDEX_ZrSaveSlot = 0x02F4,
     // The person animation component (animation/).

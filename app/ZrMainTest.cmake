@@ -1,9 +1,13 @@
 # ZrMainTest: runs btv for CTest on a copy of gamedata/ with one settings file or folder broken, without its game
 # databases, or with a working directory that is not there; the start must fail and say why on stderr.
-# cmake -DBTV=... -DGAMEDATA=dir -DWORK=dir -DCASE=name -P ZrMainTest.cmake
+# cmake -DBTV=... -DGAMEDATA=dir -DWORK=dir -DCASE=name [-DFONTS=dir] -P ZrMainTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home)
 file(COPY ${GAMEDATA}/ DESTINATION ${WORK}/gamedata)
+# The interface's fonts are copied into the build tree, never committed: the copy gets them from there.
+if(FONTS)
+  file(COPY ${FONTS}/ DESTINATION ${WORK}/gamedata/Flash/Fonts)
+endif()
 set(settings ${WORK}/gamedata/Settings)
 set(file ${settings}/Modules/Randomizer.xml)
 file(READ ${file} original)

@@ -1,71 +1,119 @@
-// ZrFlashManager: the Flash player's manager (movies, viewports, the player's per-step work). Headless no player
-// exists: creation succeeds, and the set-up, the per-step updates and the between-screens clean-up are counted.
+// ZrFlashManager: the game-side owner of every Flash movie: it sets the bridge up with the game's file access and
+// fonts, puts the bridge's passes into the renderer's frame, creates overlay, 3D and texture movies from the Flash
+// folder, keeps them in a registry, orders the overlays by depth, destroys movies at a safe point of the step,
+// advances them and feeds them input once per step, and places the 3D movies from the camera.
 #pragma once
 
-#include "core/ZrRefPtr.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
 #include "core/ZrTypes.h"
-#include "gui/ZrGuiWidget.h"
+#include "engine/gfx/EnGFxManager.h"
 
+#include <vector>
+
+class EnGFxMovie;
+class EnRenderer;
 class ZrCamera;
+class ZrFlashFileOpener;
+class ZrFlashMovie;
+class ZrFlashMovie3D;
+class ZrFlashOverlayMovie;
+class ZrFlashRenderedTexture;
+class ZrStream;
 
-// A Flash viewport in the GUI tree: a movie drawn into a rectangle of the screen at a render order, a child of its
-// parent's widget. Headless no player runs, so no movie plays in it; it keeps what it was given.
-class ZrFlashViewport : public ZrGuiWidget
+// The game's bridge manager: the bridge with the game's file opener and the overlays added since the last ordering.
+class ZrFlashBridgeManager : public EnGFxManager
 {
 public:
-    ZrFlashViewport(const ZrStringBase8& movie, u32 mode) : ZrGuiWidget(movie, ZrConstString8("viewport")), m_uMode(mode)
-    {
-    }
+    ~ZrFlashBridgeManager() override;
 
-    const ZrString8& GetMovie() const { return GetName(); }
-    u32 GetMode() const { return m_uMode; }
-    // No player, no movie.
-    bool HasMovie() const { return false; }
-    void SetSize(u32 width, u32 height)
-    {
-        m_uWidth = width;
-        m_uHeight = height;
-    }
-    u32 GetWidth() const { return m_uWidth; }
-    u32 GetHeight() const { return m_uHeight; }
-    void SetRenderOrder(u32 order) { m_uRenderOrder = order; }
-    u32 GetRenderOrder() const { return m_uRenderOrder; }
+    ZrFlashFileOpener* m_pkFileOpener = nullptr;  // player reference
+    std::vector<EnGFxMovie*> m_kNewOverlays;     // player references
+};
 
-private:
-    u32 m_uMode;
-    u32 m_uWidth = 0;
-    u32 m_uHeight = 0;
-    u32 m_uRenderOrder = 0;
+// Where a 3D movie's plane lies, as Update3DMovies reads it from its model: the node's local transform and the pick
+// volumes of the model's collision object.
+struct ZrFlashPlacement
+{
+    enum EPickVolumes : u8 { PICK_NONE, PICK_BOXES, PICK_OTHER };
+    f32 m_afTranslate[3] = {0, 0, 0};
+    f32 m_afRotate[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows
+    f32 m_fScale = 1.0f;
+    EPickVolumes m_ePick = PICK_NONE;
+    f32 m_afFirstExtents[3] = {0, 0, 0};  // half extents of the first box
+    f32 m_afSecondCentre[3] = {0, 0, 0};  // centre and half extents of the second box
+    f32 m_afSecondExtents[3] = {0, 0, 0};
 };
 
 class ZrFlashManager
 {
 public:
-    static bool Create();
+    // Creates the singleton (true when it exists) over the engine renderer (null: the renderer manager's); false
+    // when the player or the fonts configuration cannot be set up, which leaves the singleton in place.
+    static bool Create(EnRenderer* engineRenderer = nullptr);
     static void Destroy();
     static ZrFlashManager* Get() { return s_pInstance; }
 
-    void Setup() { ++m_uSetupCount; }
-    void Update() { ++m_uUpdateCount; }
-    // Drops what the player kept of the last screen.
-    void CleanupBetweenScreens() { ++m_uCleanupCount; }
-    // A viewport for the named movie; null (logged) for an empty name. The caller sizes and places it.
-    ZrRefPtr<ZrFlashViewport> CreateViewport(const ZrStringBase8& movie, u32 mode);
-    u32 GetViewportCount() const { return m_uViewportCount; }
+    // "Flash/.../X.swf" is read from "./Flash/X.gfx" when that opens, else from the path itself; null (logged).
+    ZrFlashOverlayMovie* CreateOverlayMovie(const ZrPath& path, i32 depth, bool initFirstFrame = false);
+    ZrFlashMovie3D* Create3DMovie(const ZrPath& path);
+    ZrFlashRenderedTexture* CreateTextureMovie(const ZrPath& path, i32 width, i32 height, f32 alpha, f32 scale);
+    // Queues the movie for the next step's first pass; false (logged) for a movie not registered or already queued.
+    bool DestroyMovie(ZrFlashMovie* movie);
+    void SetMovieDepth(ZrFlashOverlayMovie* movie, i32 depth);
+    void SetEnabled(bool enabled);
+    // Set-up after Create: render configuration bit 0x10, handed to the loader again.
+    void ApplyRenderConfig();
+    // Between screens: the player's caches go.
+    void ReleaseCachedMemory();
+    // Draws one movie at once (outside the frame).
+    void DisplayMovieNow(ZrFlashMovie* movie);
+    // Draws the movies into the frame target when that is current.
+    void DisplayMovies(const std::vector<ZrFlashMovie*>& movies);
+    void Update3DMovies(ZrCamera* camera);
+    // The screen's overlay movie of the game application's viewports: depth 2, the given scale mode.
+    ZrFlashOverlayMovie* CreateViewport(const ZrStringBase8& movie, u32 mode);
+
+    // The step's passes, in this order; input and advance only while no screen is loading.
+    void FlushDestroyedMovies();
+    void ApplyOverlayOrder();
+    void ProcessInput();
+    void AdvanceMovies();
+    void Update(bool screenLoading);
+
+    // Names under which the player reads a game stream.
+    ZrString8 RegisterStream(ZrStream* stream);
+    void UnregisterStream(const ZrStringBase8& name);
+
     // The camera that places the world-space movies; not held: its screen clears it before the camera goes.
     void SetCamera(ZrCamera* camera) { m_pCamera = camera; }
     ZrCamera* GetCamera() const { return m_pCamera; }
 
-    u32 GetSetupCount() const { return m_uSetupCount; }
-    u32 GetUpdateCount() const { return m_uUpdateCount; }
-    u32 GetCleanupCount() const { return m_uCleanupCount; }
+    ZrFlashBridgeManager* GetBridge() const { return m_pkBridge; }
+    bool IsRegistered(const ZrFlashMovie* movie) const;
+    bool IsPendingDestruction(const ZrFlashMovie* movie) const;
+    u32 GetMovieCount() const { return static_cast<u32>(m_aRegistry.size()); }
+    u32 GetCacheReleaseCount() const { return m_uCacheReleases; }
+
+    // A movie's 3D view matrix (rows, M × W × view) from its placement, native size and the camera's view.
+    static void ComputeMovieView(const ZrFlashPlacement& placement, u32 nativeWidth, u32 nativeHeight,
+                                 const f32* view, f32* out);
+    // The camera's view and projection (row vectors) for the 3D movies.
+    static void ComputeCameraMatrices(ZrCamera* camera, f32* view, f32* projection);
 
 private:
+    ZrFlashManager() = default;
+    ~ZrFlashManager();
+    EnGFxMovie* LoadBridgeMovie(const ZrPath& path, u32 kind, bool initFirstFrame, i32 width, i32 height, f32 alpha,
+                                f32 scale);
+    ZrFlashMovie* Register(ZrFlashMovie* movie);
+
+    ZrFlashBridgeManager* m_pkBridge = nullptr; // engine reference
+    std::vector<ZrFlashMovie*> m_aRegistry;     // owning, in creation order
+    std::vector<ZrFlashMovie*> m_aPending;
+    bool m_bOverlayOrderDirty = false;
     ZrCamera* m_pCamera = nullptr;
-    u32 m_uSetupCount = 0;
-    u32 m_uUpdateCount = 0;
-    u32 m_uCleanupCount = 0;
-    u32 m_uViewportCount = 0;
+    u32 m_uCacheReleases = 0;
 
     static ZrFlashManager* s_pInstance;
 };

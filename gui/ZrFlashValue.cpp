@@ -2,8 +2,13 @@
 #include "gui/ZrFlashValue.h"
 
 #include "gui/ZrFlashUtf8.h"
+#include "gui/ZrGuiClassIndex.h"
+#include "rtti/ZrRttiClass.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxValue.h"
+
+// The descriptor creates, constructs, copies, assigns and destroys values with the operations below.
+ZR_RTTI_DEFINE_CLASS(ZrFlashValue, "ZrFlashValue", ZrRttiObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrFlashValue, 0, nullptr)
 
 void ZrFlashValue::Assign(const ZrFlashValue& other)
 {

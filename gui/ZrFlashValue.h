@@ -4,15 +4,18 @@
 
 #include "core/ZrString.h"
 #include "core/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <vector>
 
 class ZrFxMovieView;
 class ZrFxValue;
 
-class ZrFlashValue
+class ZrFlashValue : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     enum EType : i32 { TYPE_UNDEFINED = 0, TYPE_NULL = 1, TYPE_BOOL = 2, TYPE_NUMBER = 3, TYPE_STRING = 4,
                        TYPE_ARRAY = 5 };
 

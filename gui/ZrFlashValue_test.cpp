@@ -1,6 +1,8 @@
 // ZrFlashValue tests: round trips through the player's value record, payload changes, copies and vector helpers.
 #include "gui/ZrFlashValue.h"
 
+#include "rtti/ZrRttiClass.h"
+
 #include "platform/flash/ZrFxFileOpener.h"
 #include "platform/flash/ZrFxLoader.h"
 #include "platform/flash/ZrFxMovieDef.h"
@@ -133,4 +135,22 @@ TEST_F(ZrFlashValueTest, VectorHelpersAppendAndDestroyRanges)
     EXPECT_EQ(values[0].GetString(), ZrString16(u"c"));
     ZrFlashValueArray::DestroyRange(values, 0, 99); // an end past the vector stops at its size
     EXPECT_TRUE(values.empty());
+}
+
+TEST(ZrFlashValueRttiTest, TheDescriptorMakesAndCopiesValues)
+{
+    ZrRttiClass* type = ZrFlashValue::GetStaticRtti();
+    ASSERT_NE(type, nullptr);
+    void* made = nullptr;
+    ASSERT_TRUE(type->Create(&made));
+    auto* value = static_cast<ZrFlashValue*>(made);
+    EXPECT_EQ(value->GetType(), ZrFlashValue::TYPE_UNDEFINED);
+    value->SetString(ZrString16(u"shared"));
+    void* copy = nullptr;
+    ASSERT_TRUE(type->CreateCopy(&copy, value));
+    auto* second = static_cast<ZrFlashValue*>(copy);
+    EXPECT_EQ(second->GetType(), ZrFlashValue::TYPE_STRING);
+    EXPECT_EQ(second->GetString().CStr(), value->GetString().CStr()); // one buffer
+    type->Delete(copy);
+    type->Delete(made);
 }

@@ -2,15 +2,15 @@
 #include "gui/ZrGuiCursor.h"
 
 #include "core/ZrSettings.h"
-#include "gui/ZrGuiClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
 #include <cstring>
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiCursor, "ZrGuiCursor", ZrGui2dInterface, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiCursor, 6,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiCursor, "ZrGuiCursor", ZrGuiCursorInterface, RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiCursor, 6,
                              nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiCursorJoypad, "ZrGuiCursorJoypad", ZrGuiCursor, RTTI_MODULE_GUI,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiCursorJoypad, "ZrGuiCursorJoypad", ZrGuiCursor, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGuiCursorJoypad, 6, nullptr)
 
 ZrRefPtr<ZrGuiCursor> ZrGuiCursor::CreateForInputDevice()

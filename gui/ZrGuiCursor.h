@@ -1,10 +1,10 @@
-// ZrGuiCursor: the pointer interface the mouse moves, and ZrGuiCursorJoypad, the one a stick moves. Their movie comes
-// with the Flash player; headless a cursor counts its resets and has no element to draw in 3D.
+// ZrGuiCursor: the club screens' pointer interface the mouse moves, and ZrGuiCursorJoypad, the one a stick moves; both
+// are cursor interfaces of the game module. Least form: a cursor counts its resets and has no element to draw in 3D.
 #pragma once
 
-#include "gui/ZrGui2dInterface.h"
+#include "gui/ZrGuiCursorInterface.h"
 
-class ZrGuiCursor : public ZrGui2dInterface
+class ZrGuiCursor : public ZrGuiCursorInterface
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();

@@ -1,8 +1,19 @@
-// ZrGuiInterface: the interface classes' descriptors and the GUI file load of a program without a Flash player.
+// ZrGuiInterface: the interface base's defaults, and the 2D interface's depths, layout bookkeeping and placement.
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGui3dInterface.h"
 
+#include "app/ZrGameStream.h"
+#include "app/ZrRendererManager.h"
+#include "engine/gfx/EnGFxMovie.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashOverlayMovie.h"
+#include "gui/ZrGuiCursorInterface.h"
+#include "scene/ZrScene.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "gui/ZrGuiClassIndex.h"
+#include "gui/ZrGuiMovie.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -11,14 +22,282 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterface, "ZrGuiInterface", ZrBaseGuiInterfac
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui2dInterface, "ZrGui2dInterface", ZrGuiInterface, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGui2dInterface, 6, nullptr)
 
-ZrRefPtr<ZrGuiObject> ZrGuiInterface::LoadGuiFile(const ZrPath& path)
+namespace
 {
-    m_kLastGuiFile = path;
-    return ZrRefPtr<ZrGuiObject>();
+ZR_SETTING_FLOAT(s_fVirtualHeight, "ZR_GUI_2D_INTERFACE_VIRTUAL_HEIGHT", ZrSettings::CATEGORY_TUNABLE, 576.0f);
+} // namespace
+
+//-----------------------------------------------------------------------------
+// ZrGuiInterface
+//-----------------------------------------------------------------------------
+i32 ZrGuiInterface::SetDepth(i32 depth)
+{
+    m_iDepth = depth;
+    m_uInputPriority = static_cast<u32>(depth);
+    return depth;
 }
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFlashMovie, "ZrFlashMovie", ZrRefObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrFlashMovie, 6,
-                             nullptr)
+ZrGuiMovie* ZrGuiInterface::GetMovie(ZrLabel8) const
+{
+    return nullptr;
+}
+
+void ZrGuiInterface::SetDisplayMode(i32 mode)
+{
+    switch (mode) {
+    case DISPLAY_RUNNING:
+        SetPaused(false);
+        SetVisible(true);
+        break;
+    case DISPLAY_PAUSED:
+        SetPaused(true);
+        SetVisible(true);
+        break;
+    case DISPLAY_HIDDEN:
+        SetPaused(true);
+        SetVisible(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZrGuiInterface::RefreshPicking()
+{
+    if (m_uPickedMovie == m_uRoutedMovie)
+        return;
+    RouteInput(true);
+    m_uRoutedMovie = m_uPickedMovie;
+}
+
+//-----------------------------------------------------------------------------
+// ZrGui2dInterface
+//-----------------------------------------------------------------------------
+namespace
+{
+ZrFlashMovie* FlashOf(const ZrGui2dInterface::InterfaceData& data)
+{
+    return data.m_kMovie ? data.m_kMovie->GetFlashMovie() : nullptr;
+}
+} // namespace
+
+i32 ZrGui2dInterface::SetDepth(i32 depth)
+{
+    ZrGuiInterface::SetDepth(depth);
+    if (m_kData.empty())
+        return depth + 1;
+    // Each overlay movie draws at the next depth, in load order.
+    ZrFlashManager* flash = ZrFlashManager::Get();
+    i32 next = depth;
+    for (const InterfaceData& data : m_kData) {
+        if (flash && FlashOf(data))
+            flash->SetMovieDepth(ZrRttiKindCast<ZrFlashOverlayMovie>(FlashOf(data)), next);
+        ++next;
+    }
+    return next;
+}
+
+void ZrGui2dInterface::SetVisible(bool visible)
+{
+    ZrGuiInterface::SetVisible(visible);
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = FlashOf(data))
+            movie->SetVisible(visible);
+}
+
+bool ZrGui2dInterface::HitTest(f32 x, f32 y, const std::vector<ZrPickHit>*, bool)
+{
+    for (size_t i = m_kData.size(); i-- > 0;) {
+        ZrFlashMovie* movie = FlashOf(m_kData[i]);
+        if (movie && movie->IsVisible() && movie->HitTest(x, y)) {
+            m_uPickedMovie = m_kData[i].m_kMovie->m_uObjectId;
+            return true;
+        }
+    }
+    m_uPickedMovie = 0;
+    return false;
+}
+
+void ZrGui2dInterface::RouteInput(bool route)
+{
+    ZrGuiCursorInputHandler* handler = m_pInputRouter ? m_pInputRouter->GetHandler() : nullptr;
+    for (const InterfaceData& data : m_kData) {
+        ZrFlashMovie* movie = FlashOf(data);
+        if (!movie)
+            continue;
+        if (route && data.m_kMovie->m_uObjectId == m_uPickedMovie) {
+            movie->SetInputRouter(handler);
+            continue;
+        }
+        // No button stays held and nothing hovered in a movie that loses the pointer.
+        EnGFxMovie* bridge = movie->GetBridgeMovie();
+        if (bridge && bridge->m_pkView) {
+            for (u32 button = 0; button < 9; ++button) {
+                ZrFxEvent up;
+                up.m_uType = ZrFxEvent::MOUSE_UP;
+                up.m_uButton = button;
+                up.m_fX = bridge->m_fMouseX;
+                up.m_fY = bridge->m_fMouseY;
+                bridge->Lock();
+                bridge->m_pkView->HandleEvent(up);
+                bridge->Unlock();
+            }
+            ZrFxEvent away;
+            away.m_uType = ZrFxEvent::MOUSE_MOVE;
+            away.m_fX = -100.0f;
+            away.m_fY = -100.0f;
+            bridge->Lock();
+            bridge->m_pkView->HandleEvent(away);
+            bridge->Unlock();
+        }
+        movie->SetInputRouter(nullptr);
+    }
+}
+
+ZrGuiMovie* ZrGui2dInterface::GetMovie(ZrLabel8 label) const
+{
+    for (const InterfaceData& data : m_kData)
+        if (data.m_kMovie && data.m_kMovie->GetLabel() == label)
+            return data.m_kMovie.Get();
+    return nullptr;
+}
+
+void ZrGui2dInterface::SetMovieVisible(ZrLabel8 label, bool visible)
+{
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = FlashOf(data); movie && data.m_kMovie->GetLabel() == label)
+            movie->SetVisible(visible);
+}
+
+void ZrGui2dInterface::SetPaused(bool paused)
+{
+    if (paused == m_bPaused)
+        return;
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = FlashOf(data))
+            movie->SetPaused(paused);
+    m_bPaused = paused;
+}
+
+void ZrGui2dInterface::SetInputRouter(ZrGuiOverlayInputRouter* router)
+{
+    // The picked movie gets routing back at the next RouteInput.
+    m_pInputRouter = router;
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = FlashOf(data))
+            movie->SetInputRouter(nullptr);
+    m_uRoutedMovie = 0;
+}
+
+void ZrGui2dInterface::OnClose()
+{
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = FlashOf(data))
+            movie->SetVisible(false);
+}
+
+void ZrGui2dInterface::Update()
+{
+    const ZrRendererManager* renderer = ZrRendererManager::Get();
+    i32 width = m_iScreenWidth, height = m_iScreenHeight;
+    f32 aspect = m_fScreenAspect;
+    if (renderer && renderer->GetStoredHeight()) {
+        width = static_cast<i32>(renderer->GetScreenWidth());
+        height = static_cast<i32>(renderer->GetStoredHeight());
+        aspect = static_cast<f32>(width) / (static_cast<f32>(height) * renderer->GetHorizontalScale());
+    }
+    if (HasScaleOverride() || width != m_iScreenWidth || height != m_iScreenHeight || aspect != m_fScreenAspect) {
+        SetScreen(width, height, aspect);
+        ResetScale();
+    }
+}
+
+bool ZrGui2dInterface::HasScaleOverride() const
+{
+    return m_fLayoutHeight != s_fVirtualHeight;
+}
+
+void ZrGui2dInterface::ResetScale()
+{
+    m_fLayoutHeight = s_fVirtualHeight;
+}
+
+void ZrGui2dInterface::SetScreen(i32 width, i32 height, f32 aspect)
+{
+    m_iScreenWidth = width;
+    m_iScreenHeight = height;
+    m_fScreenAspect = aspect;
+}
+
+ZrRefPtr<ZrGuiMovie> ZrGui2dInterface::LoadGuiFile(const ZrPath& path)
+{
+    m_kLastGuiFile = path;
+    ZrRefPtr<ZrGuiMovie> movie;
+    {
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        ZrGuiObject::Descriptor::BeginLayout();
+        if (!stream.Load(path, false)) {
+            ZR_LOG_ERROR("Error loading gui file: %s\n", stream.GetLastErrorMessage().CStr());
+            return movie;
+        }
+        // The stream's top-level list runs in reverse document order: the first top object is its last entry.
+        const auto& tops = stream.GetScene()->GetModuleElements();
+        ZrGuiMovie* top = tops.empty() ? nullptr : ZrRttiKindCast<ZrGuiMovie>(tops.back().Get());
+        if (!top) {
+            ZR_LOG_ERROR("%s", "Error loading gui file: Invalid top object\n");
+            return movie;
+        }
+        movie = top;
+        // The stream's scene goes with the stream; the movie lives on in the interface data.
+    }
+    movie->OnActionScriptReady(m_eStatus != ASYNCHRONOUS_LOADING);
+    AddMovie(movie.Get());
+    return movie;
+}
+
+void ZrGui2dInterface::AddMovie(ZrGuiMovie* movie)
+{
+    if (movie)
+        m_kData.push_back(InterfaceData{ZrRefPtr<ZrGuiMovie>(movie), ZrRefPtr<ZrGuiObject>()});
+}
+
+ZrGuiViewportRect ZrGui2dInterface::ComputeViewportAligned(f32 w0, f32 h0, u8 flags, f32 scale, f32 x, f32 y) const
+{
+    ZrGuiViewportRect rect;
+    const f32 H = static_cast<f32>(m_iScreenHeight);
+    const f32 L = m_fLayoutHeight > 0.0f ? m_fLayoutHeight : s_fVirtualHeight;
+    rect.m_iWidth = static_cast<i32>(w0 * H * scale / L);
+    rect.m_iHeight = static_cast<i32>(h0 * H * scale / L);
+    i32 top = 0, left = 0;
+    if (flags & ALIGN_BOTTOM)
+        top = m_iScreenHeight - rect.m_iHeight;
+    else if (flags & ALIGN_MIDDLE)
+        top = (m_iScreenHeight - rect.m_iHeight) / 2;
+    if (flags & ALIGN_RIGHT)
+        left = m_iScreenWidth - rect.m_iWidth;
+    else if (flags & ALIGN_CENTRE)
+        left = (m_iScreenWidth - rect.m_iWidth) / 2;
+    rect.m_iLeft = left + static_cast<i32>(H * x);
+    rect.m_iTop = top + static_cast<i32>(H * y);
+    return rect;
+}
+
+ZrGuiViewportRect ZrGui2dInterface::ComputeViewportAt(f32 w0, f32 h0, i32 x, i32 y, f32 scale) const
+{
+    ZrGuiViewportRect rect;
+    const f32 W = static_cast<f32>(m_iScreenWidth);
+    const f32 H = static_cast<f32>(m_iScreenHeight);
+    const f32 L = m_fLayoutHeight > 0.0f ? m_fLayoutHeight : s_fVirtualHeight;
+    rect.m_iLeft = x;
+    rect.m_iTop = y;
+    rect.m_iWidth = H > 0.0f ? static_cast<i32>(W * (scale / (L * W / H) * w0)) : 0;
+    rect.m_iHeight = static_cast<i32>((scale / L * h0) * H);
+    return rect;
+}
+
+//-----------------------------------------------------------------------------
+// ZrGui3dInterface (least form: the dialogue scenes' layouts)
+//-----------------------------------------------------------------------------
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui3dInterface, "ZrGui3dInterface", ZrGuiInterface, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGui3dInterface, 6, nullptr)
 

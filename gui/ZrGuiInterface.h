@@ -1,45 +1,86 @@
-// ZrGuiInterface: one interface of the GUI manager (a set of Flash movies with its life cycle). Headless no movie
-// exists: LoadGuiFile answers none, and the interface records what was asked of it.
+// ZrGuiInterface: one interface of the GUI manager (a piece of GUI made of Flash movies: a screen's overlay, a pop-up,
+// the cursor, a movie on a model): its initialisation status, depth, pause and visibility and the operations the GUI
+// manager and the input events manager call. ZrGuiObject, the base of layout objects, lives in gui/ZrGuiObject.h.
 #pragma once
 
 #include "app/ZrBaseGuiInterfaceClass.h"
+#include "core/ZrLabel.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
-#include "rtti/ZrRefObject.h"
+#include "gui/ZrGuiObject.h"
 
-// The object tree a GUI file loads (its movie and widgets); none is ever loaded headless.
-class ZrGuiObject : public ZrRefObject
-{
-};
+class ZrGuiMovie;
+class ZrGuiOverlayInputRouter;
 
 class ZrGuiInterface : public ZrBaseGuiInterfaceClass
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    enum InitialisationStatus : i32
+    {
+        UNINITIALISED = 0,
+        ASYNCHRONOUS_LOADING = 1,
+        LOADED = 2,
+        COMPLETED = 3,
+    };
+    // The kinds GetInterfaceType answers; kind k draws at depths from k × ZR_GUI_MANAGER_DEPTH_GAP.
+    enum EInterfaceType : i32
+    {
+        INTERFACE_TYPE_PLAIN = 0,
+        INTERFACE_TYPE_ACTIVATOR = 1,
+        INTERFACE_TYPE_3D = 2,
+        INTERFACE_TYPE_2D = 3,
+        INTERFACE_TYPE_CURSOR = 4,
+        INTERFACE_TYPE_COUNT = 5,
+    };
+    // Display modes of SetDisplayMode.
+    enum EDisplayMode : i32
+    {
+        DISPLAY_RUNNING = 0,
+        DISPLAY_PAUSED = 1,
+        DISPLAY_HIDDEN = 2,
+    };
+
     ZrGuiInterface() = default;
     ~ZrGuiInterface() override = default;
 
-    // The virtual operations in their slot order.
-    virtual void OnMovieLoaded() {}
-    virtual void Update() { ++m_uUpdateCount; }
-    virtual void Unload() {}
-    virtual bool Load() { return true; }
-    virtual bool HasScaleOverride() const { return false; }
-    virtual void ResetScale() {}
-
-    // The tree of the GUI file; null (with the path recorded) while no Flash player exists.
-    ZrRefPtr<ZrGuiObject> LoadGuiFile(const ZrPath& path);
-
-    bool IsVisible() const { return m_bVisible; }
-    // Interfaces that switch more than their movies (the legend) override it.
+    // The virtual operations in their slot order. SetDepth stores the depth (also the input priority) and answers
+    // the next free depth of the kind.
+    virtual i32 SetDepth(i32 depth);
+    virtual i32 GetInterfaceType() const { return INTERFACE_TYPE_PLAIN; }
+    virtual bool IsVisible() const { return m_bVisible; }
     virtual void SetVisible(bool visible) { m_bVisible = visible; }
+    // The first movie whose label equals; null when none.
+    virtual ZrGuiMovie* GetMovie(ZrLabel8 label) const;
+    virtual void SetMovieVisible(ZrLabel8, bool) {}
+    virtual void Update() {}
+    virtual void SetPaused(bool paused) { m_bPaused = paused; }
+    // 0 running and visible, 1 paused and visible, 2 paused and hidden; other values do nothing.
+    virtual void SetDisplayMode(i32 mode);
+    // The manager's closing step, in the update after CloseInterface.
+    virtual void Detach() {}
+    // The manager's opening step; an interface that loads asynchronously switches its status itself.
+    virtual bool Initialise() { return true; }
+    virtual void SetInputRouter(ZrGuiOverlayInputRouter*) {}
+    virtual void OnClose() {}
+    virtual void MarkCompleted() { m_eStatus = COMPLETED; }
+    // Runs after a movie's ActionScript is ready (its nodes registered).
+    virtual void OnMovieLoaded() {}
 
-    u32 GetUpdateCount() const { return m_uUpdateCount; }
-    const ZrPath& GetLastGuiFile() const { return m_kLastGuiFile; }
+    InitialisationStatus GetStatus() const { return m_eStatus; }
+    void SetStatus(InitialisationStatus status) { m_eStatus = status; }
+    bool IsPaused() const { return m_bPaused; }
+    i32 GetDepth() const { return m_iDepth; }
+    // RouteInput (true) when the picked movie changed since input was last routed.
+    void RefreshPicking();
+    virtual void RouteInput(bool) {}
 
-private:
-    ZrPath m_kLastGuiFile;
-    u32 m_uUpdateCount = 0;
+protected:
+    InitialisationStatus m_eStatus = UNINITIALISED;
+    u32 m_uPickedMovie = 0;
+    u32 m_uRoutedMovie = 0;
+    bool m_bPaused = false;
+    i32 m_iDepth = 0;
     bool m_bVisible = true;
 };

@@ -104,7 +104,7 @@ bool ZrGuiInterfaceLegend::LoadResources(const ZrPath& path)
     return true;
 }
 
-bool ZrGuiInterfaceLegend::Load()
+bool ZrGuiInterfaceLegend::Initialise()
 {
     LoadResources(ZrPath(LEGEND_RESOURCES));
     // Headless there is no movie: the lists stay with the interface.
@@ -114,7 +114,7 @@ bool ZrGuiInterfaceLegend::Load()
     return true;
 }
 
-void ZrGuiInterfaceLegend::Unload()
+void ZrGuiInterfaceLegend::Detach()
 {
     SetVisible(false);
     m_kCategoryTitles.clear();

@@ -34,8 +34,8 @@ public:
     ZrLevel* GetLevel() const { return m_pLevel; }
 
     // Reads the resources, then the GUI file; shows the first category.
-    bool Load() override;
-    void Unload() override;
+    bool Initialise() override;
+    void Detach() override;
     // The base update, then the first show.
     void Update() override;
     void SetVisible(bool visible) override;

@@ -137,24 +137,3 @@ TEST_F(LegendTest, ShowingPausesAndTakesTheCameraHidingGivesThemBack)
 
 // Only the top modal interface leaves the stack (a wrong removal changes nothing), and closing an interface takes it
 // off the stack, so that no plain pointer outlives it.
-TEST(GuiManagerModal, OnlyTheTopLeavesAndClosingForgetsIt)
-{
-    // The warning is read back from the logger's rings.
-    ZrLogger::Create();
-    const bool made = !ZrGuiManager::Get() && ZrGuiManager::Create();
-    ZrGuiManager* gui = ZrGuiManager::Get();
-    ZrRefPtr<ZrGuiInterface> first(new ZrGuiInterface()), second(new ZrGuiInterface());
-    gui->SetModal(first.Get(), true);
-    gui->SetModal(second.Get(), true);
-    const u32 warnings = ZrTestCountLog(ZrLogger::WARNING, "wasn't in modal state");
-    gui->SetModal(first.Get(), false);
-    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "wasn't in modal state"), warnings + 1);
-    EXPECT_EQ(gui->GetTopModal(), second.Get());
-    gui->SetModal(second.Get(), false);
-    EXPECT_EQ(gui->GetTopModal(), first.Get());
-    gui->OpenInterface(first.Get());
-    gui->CloseInterface(first.Get());
-    EXPECT_FALSE(gui->HasModal());
-    if (made)
-        ZrGuiManager::Destroy();
-}

@@ -1,57 +1,106 @@
-// ZrGuiManager: the interface manager: interfaces wait in a queue until the next update opens them, and close-all
-// drops every one. Headless it keeps the lists and counts the calls for tests.
+// ZrGuiManager: the one owner of the open GUI interfaces: it opens queued interfaces in its update, gives each a
+// depth in its kind's range and registers it for input, keeps the modal stack (pausing the others and switching
+// trigger groups), pauses and restores every interface at once, and closes interfaces in the update after the call.
 #pragma once
 
 #include "core/ZrMutex.h"
 #include "core/ZrRefPtr.h"
+#include "gui/ZrGuiCursorInterface.h"
 #include "gui/ZrGuiInterface.h"
 
+#include <list>
 #include <vector>
 
+class ZrEventId;
+class ZrGameInputStateScope;
+class ZrGuiOverlayInputRouter;
 class ZrRttiGenericClass;
 class ZrUpdateContext;
+
+// Posted (no data) when the first modal interface opens and when the last one leaves.
+extern ZrEventId g_kEventGuiShowModalWindows;   // "ZR_GUI_SHOW_MODAL_WINDOWS"
+extern ZrEventId g_kEventGuiRemoveModalWindows; // "ZR_GUI_REMOVE_MODAL_WINDOWS"
 
 class ZrGuiManager
 {
 public:
+    // A second creation warns and answers true.
     static bool Create();
+    // Closes everything and frees the singleton.
     static void Destroy();
     static ZrGuiManager* Get() { return s_pInstance; }
 
-    // Queues the interface; the next update opens it: its Load (the attach) runs, and one that refuses is dropped.
-    void OpenInterface(ZrGuiInterface* gui);
-    // Takes it out of the queue or the open list; an open one is unloaded (its detach).
+    // Queues the interface; nothing happens until the next update. Always true.
+    bool OpenInterface(ZrGuiInterface* gui);
+    // Moves an active interface to the close queue (once) and always runs its OnClose and its input removal; an
+    // interface still in the open queue stays there.
     void CloseInterface(ZrGuiInterface* gui);
     void CloseAllInterfaces();
-    // True when no interface waits to be opened (under the manager's lock).
-    bool IsLoadQueueEmpty();
-    void Update(ZrUpdateContext* context);
-
-    // The first open interface of the class or derived from it; null when none.
-    ZrGuiInterface* FindInterface(const ZrRttiGenericClass* type) const;
-    bool IsOpen(const ZrGuiInterface* gui) const;
-
-    //--- modal stack: the back is the top modal interface
-    // Pushes (true) or removes (false) the interface; a removal of one that is not the top changes nothing (logged).
+    // False while a queued interface is not COMPLETED at the start of an update pass.
+    bool IsOpenQueueEmpty();
+    // Pushes (true) or removes (false) a modal interface; removing one that is not the top warns and does nothing.
     void SetModal(ZrGuiInterface* gui, bool modal);
+    // Pauses (true) or restores every active interface; a forced pause re-saves the flags and keeps the paused flag.
+    void PauseInterfaces(bool pause, bool force);
+    void Update(ZrUpdateContext* context);
+    // The update with a time step of its own (CloseAllInterfaces uses 0).
+    void UpdateStep(f32 timeStep);
+
+    // The first active interface, front to back, of the class or derived from it; null when none. No lock.
+    ZrGuiInterface* FindInterface(const ZrRttiGenericClass* type) const;
+    ZrGuiInterface* FindInterfaceByLabel(ZrLabel8 label);
     bool HasModal() const { return !m_kModals.empty(); }
     ZrGuiInterface* GetTopModal() const { return m_kModals.empty() ? nullptr : m_kModals.back(); }
+    f32 GetGuiTime() const { return m_fGuiTime; }
 
-    u32 GetOpenCount() const { return static_cast<u32>(m_kOpen.size()); }
-    u32 GetUpdateCount() const { return m_uUpdateCount; }
-    u32 GetCloseAllCount() const { return m_uCloseAllCount; }
+    // Whether the interface is active (completed and not closed).
+    bool IsOpen(const ZrGuiInterface* gui) const;
+    u32 GetOpenCount() const { return static_cast<u32>(m_kActive.size()); }
+    bool IsPaused() const { return m_bPaused; }
+    ZrGuiOverlayInputRouter* GetOverlayInputRouter() const { return m_kOverlayRouter.Get(); }
+    // The next free depth of a kind.
+    u32 GetNextDepth(u32 kind) const { return kind < ZrGuiInterface::INTERFACE_TYPE_COUNT ? m_auNextDepth[kind] : 0; }
 
 private:
-    // Under the lock.
-    void ForgetModal(const ZrGuiInterface* gui);
+    // The recursive lock of the manager: an owner thread only counts.
+    class Lock
+    {
+    public:
+        explicit Lock(ZrGuiManager* manager);
+        ~Lock();
 
-    mutable ZrMutex m_kLock;
-    std::vector<ZrRefPtr<ZrGuiInterface>> m_kQueue;
-    std::vector<ZrRefPtr<ZrGuiInterface>> m_kOpen;
-    // Plain pointers (no reference held): closing an interface takes it off the stack.
+    private:
+        ZrGuiManager* m_pManager;
+    };
+
+    ZrGuiManager();
+    ~ZrGuiManager();
+    void Initialize();
+    void AttachLoadedInterface(ZrGuiInterface* gui);
+    void ReassignDepths();
+    bool IsInCloseQueue(const ZrGuiInterface* gui) const;
+    static void SetTriggerGroup(const char* name, bool enabled);
+    static bool IsTriggerGroupEnabled(const char* name);
+    static bool IsModal3d(ZrGuiInterface* gui);
+
+    u32 m_uLockOwner = 0;
+    i32 m_iLockCount = 0;
+    ZrMutex m_kLock;
+    // The front is the most recently completed one.
+    std::list<ZrRefPtr<ZrGuiInterface>> m_kActive;
+    std::vector<ZrRefPtr<ZrGuiInterface>> m_kOpenQueue;
+    std::vector<ZrRefPtr<ZrGuiInterface>> m_kCloseQueue;
+    ZrGameInputStateScope* m_pInputScope = nullptr;
+    ZrRefPtr<ZrGuiOverlayInputRouter> m_kOverlayRouter;
+    bool m_bSavedJoypadClicks = true;
+    // Plain pointers; the back is the top modal.
     std::vector<ZrGuiInterface*> m_kModals;
-    u32 m_uUpdateCount = 0;
-    u32 m_uCloseAllCount = 0;
+    u32 m_auNextDepth[ZrGuiInterface::INTERFACE_TYPE_COUNT] = {};
+    u32 m_uModal3dCount = 0;
+    f32 m_fGuiTime = 0.0f;
+    bool m_bPaused = false;
+    bool m_abSavedTriggerGroups[4] = {};
+    std::vector<u8> m_kSavedPauseFlags;
 
     static ZrGuiManager* s_pInstance;
 };

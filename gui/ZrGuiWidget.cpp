@@ -1,33 +1,334 @@
-// ZrGuiWidget: widgets found by name, their recorded state and handlers, and the layout reader.
+// ZrGuiWidget: the widget base's descriptor, registration, base events and calls to its node; the least form's
+// lookups, recorded state and handlers, and the "<layout>" reader.
 #include "gui/ZrGuiWidget.h"
 
+#include "app/ZrGameInputState.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "gui/ZrGuiClassIndex.h"
+#include "gui/ZrGuiMovie.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
 
 #include <algorithm>
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiWidget, "ZrGuiWidget", ZrRefObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiWidget, 6,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiWidget, "ZrGuiWidget", ZrGuiObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiWidget, 6,
                              nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiWidget::Descriptor, "ZrGuiWidget::Descriptor", ZrGuiObject::Descriptor,
+                             RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiWidget_Descriptor, 6, nullptr)
 
+//-----------------------------------------------------------------------------
+// Descriptor
+//-----------------------------------------------------------------------------
+namespace
+{
+// Each byte widened to one UTF-16 unit, as the 8-bit texts travel to ActionScript.
+ZrString16 Widen(const ZrStringBase8& text)
+{
+    ZrString16 out;
+    for (u32 i = 0; i < text.Length(); ++i)
+        out.AppendChar(static_cast<char16_t>(static_cast<u8>(text.CStr()[i])));
+    return out;
+}
+
+// "true" and "false" only; any other text sets nothing.
+bool ReadBoolText(const ZrString16& text, bool& out)
+{
+    if (text == ZrString16(u"true")) {
+        out = true;
+        return true;
+    }
+    if (text == ZrString16(u"false")) {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+// Attribute texts are bounded: a layout is outside input.
+constexpr u32 MAX_ATTRIBUTE = 4096;
+
+bool ReadText(ZrGameStream& stream, ZrXmlNode* node, const char16_t* name, ZrString8& out)
+{
+    ZrString16 text;
+    bool found = false;
+    if (!stream.ReadOptionalAttribute(node, ZrConstString16(name), text, found) || !found ||
+        text.Length() > MAX_ATTRIBUTE)
+        return false;
+    out.FromString16(text);
+    return true;
+}
+} // namespace
+
+bool ZrGuiWidget::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrGuiObject::Descriptor::StreamLoad(stream)) {
+        ZR_LOG_WARNING("%s", "ZrGuWidget::Descriptor::StreamLoad() Parent::StreamLoad() failed\n");
+        return false;
+    }
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    if (!node)
+        return true;
+    if (ReadText(stream, node, u"hint", m_strHint))
+        m_uFlags |= ATTRIBUTE_HINT;
+    ZrString16 visible;
+    bool found = false;
+    if (stream.ReadOptionalAttribute(node, ZrConstString16(u"visible"), visible, found) && found &&
+        ReadBoolText(visible, m_bVisible))
+        m_uFlags |= ATTRIBUTE_VISIBLE;
+    if (ReadText(stream, node, u"type", m_strType))
+        m_uFlags |= ATTRIBUTE_TYPE;
+    if (ReadText(stream, node, u"rightmostType", m_strRightmostType))
+        m_uFlags |= ATTRIBUTE_RIGHTMOST_TYPE;
+    if (ReadText(stream, node, u"soundConfig", m_strSoundConfig)) {
+        m_uFlags |= ATTRIBUTE_SOUND_CONFIG;
+        LoadSoundConfig(ZrPath(Widen(m_strSoundConfig)));
+    }
+    return true;
+}
+
+void ZrGuiWidget::Descriptor::LoadSoundConfig(const ZrPath& path)
+{
+    ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+    ZrRefPtr<ZrXmlNode> root = documents ? documents->GetDocument(path) : ZrRefPtr<ZrXmlNode>();
+    if (!root) {
+        ZR_LOG_ERROR("Error parsing %s. Last error = %s\n", ZrNarrow(path.ToString16()).CStr(),
+                     "the document could not be read");
+        return;
+    }
+    if (root->GetName() != ZrString16(u"SoundConfigUI"))
+        return;
+    for (u32 i = 0; i < root->GetChildCount() && m_kSounds.size() < MAX_ATTRIBUTE; ++i) {
+        const ZrXmlNode* element = root->GetChild(i);
+        ZrString16 event, sound;
+        if (element->GetName() != ZrString16(u"Sounddef") || !element->GetAttribute(u"eventID", event) ||
+            !element->GetAttribute(u"soundID", sound))
+            continue;
+        SoundDefinition definition;
+        definition.m_strEventId.FromString16(event);
+        definition.m_strSoundId.FromString16(sound);
+        m_kSounds.push_back(definition);
+    }
+}
+
+bool ZrGuiWidget::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrGuiObject::Descriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (m_uFlags & ATTRIBUTE_HINT)
+        node->SetAttribute(ZrConstString16(u"hint"), Widen(m_strHint));
+    if (m_uFlags & ATTRIBUTE_VISIBLE)
+        node->SetAttribute(ZrConstString16(u"visible"), ZrConstString16(m_bVisible ? u"true" : u"false"));
+    if (m_uFlags & ATTRIBUTE_TYPE)
+        node->SetAttribute(ZrConstString16(u"type"), Widen(m_strType));
+    if (m_uFlags & ATTRIBUTE_RIGHTMOST_TYPE)
+        node->SetAttribute(ZrConstString16(u"rightmostType"), Widen(m_strRightmostType));
+    if (m_uFlags & ATTRIBUTE_SOUND_CONFIG)
+        node->SetAttribute(ZrConstString16(u"soundConfig"), Widen(m_strSoundConfig));
+    return true;
+}
+
+void ZrGuiWidget::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out.Reset(new Descriptor);
+}
+
+bool ZrGuiWidget::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrGuiObject::StreamInit(descriptor, context)) {
+        ZR_LOG_WARNING("%s", "ZrGuiWidget Parent::StreamInit failed\n");
+        return false;
+    }
+    const Descriptor* own = dynamic_cast<const Descriptor*>(descriptor);
+    if (!own)
+        return true;
+    m_uAttributeFlags |= own->m_uFlags;
+    if (own->m_uFlags & ATTRIBUTE_HINT)
+        m_strHintKey = own->m_strHint;
+    if (own->m_uFlags & ATTRIBUTE_VISIBLE)
+        m_bHiddenByLayout = !own->m_bVisible;
+    if (own->m_uFlags & ATTRIBUTE_TYPE)
+        m_strType = own->m_strType;
+    if (own->m_uFlags & ATTRIBUTE_RIGHTMOST_TYPE)
+        m_strRightmostType = own->m_strRightmostType;
+    if (own->m_uFlags & ATTRIBUTE_SOUND_CONFIG)
+        m_strSoundConfig = own->m_strSoundConfig;
+    m_kSounds.insert(m_kSounds.end(), own->m_kSounds.begin(), own->m_kSounds.end());
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// Registration, events and the calls to the node
+//-----------------------------------------------------------------------------
+void ZrGuiWidget::OnRegisterInternal()
+{
+    ZrGuiObject::OnRegisterInternal();
+    SetFlashListener(EVENT_POINTER_OVER, true);
+    SetFlashListener(EVENT_POINTER_OUT, true);
+    if (m_bHiddenByLayout) {
+        SetDisabled(true);
+        SetVisible(false);
+    }
+    if (!m_kSounds.empty()) {
+        CallFlashMethod(METHOD_CLEAR_SOUNDS, nullptr, 0);
+        for (const SoundDefinition& sound : m_kSounds) {
+            ZrFlashValue args[2];
+            args[0].SetString(Widen(sound.m_strEventId));
+            args[1].SetString(Widen(sound.m_strSoundId));
+            CallFlashMethod(METHOD_ADD_SOUND, args, 2);
+        }
+    }
+}
+
+void ZrGuiWidget::OnEvent(u32 code, const ZrFlashValue*, u32)
+{
+    if (code & 0xFF00)
+        return;
+    switch (code) {
+    case EVENT_POINTER_OVER:
+    case EVENT_POINTER_OUT:
+        // The pointer sets, hints and sounds come with the widget handlers.
+        return;
+    default:
+        ZR_LOG_WARNING("ZrGuiWidget::OnEvent: Unhandled event id 0x%08x\n", code);
+        return;
+    }
+}
+
+void ZrGuiWidget::CallFlashMethod(u32 code, const ZrFlashValue* args, u32 count)
+{
+    ZrGuiMovie* movie = GetMovie();
+    if (!movie || count > MAX_METHOD_ARGUMENTS)
+        return;
+    ZrFlashValue values[2 + MAX_METHOD_ARGUMENTS];
+    values[0].SetNumber(GuiIdToNumber(GetAddressGuiId()));
+    values[1].SetNumber(static_cast<f32>(code));
+    for (u32 i = 0; i < count; ++i)
+        values[2 + i] = args[i];
+    movie->InvokeWidgetFunction("ZrWidgetComMeth", values, 2 + count, nullptr);
+}
+
+void ZrGuiWidget::SetFlashListener(u32 code, bool enable)
+{
+    ZrGuiMovie* movie = GetMovie();
+    if (!movie)
+        return;
+    ZrFlashValue values[3];
+    values[0].SetNumber(GuiIdToNumber(GetAddressGuiId()));
+    values[1].SetNumber(static_cast<f32>(code));
+    values[2].SetBool(enable);
+    movie->InvokeWidgetFunction("ZrWidgetComLstn", values, 3, nullptr);
+}
+
+void ZrGuiWidget::SetFlashProperty(u32 code, const ZrFlashValue& value)
+{
+    SendFlashProperty(code, value);
+}
+
+void ZrGuiWidget::GetFlashProperty(u32 code, ZrFlashValue& value)
+{
+    ZrGuiMovie* movie = GetMovie();
+    if (!movie)
+        return;
+    ZrFlashValue values[2];
+    values[0].SetNumber(GuiIdToNumber(GetAddressGuiId()));
+    values[1].SetNumber(static_cast<f32>(code));
+    movie->InvokeWidgetFunction("ZrWidgetComPrpG", values, 2, &value);
+}
+
+void ZrGuiWidget::SetFlashPropertyInt(u32 code, i32 value)
+{
+    ZrFlashValue v;
+    v.SetNumber(static_cast<f32>(value));
+    SetFlashProperty(code, v);
+}
+
+void ZrGuiWidget::SetFlashPropertyFloat(u32 code, u32 value)
+{
+    ZrFlashValue v;
+    v.SetNumber(static_cast<f32>(value));
+    SetFlashProperty(code, v);
+}
+
+void ZrGuiWidget::SetFlashPropertyReal(u32 code, f32 value)
+{
+    ZrFlashValue v;
+    v.SetNumber(value);
+    SetFlashProperty(code, v);
+}
+
+void ZrGuiWidget::SetFlashPropertyBool(u32 code, bool value)
+{
+    ZrFlashValue v;
+    v.SetBool(value);
+    SetFlashProperty(code, v);
+}
+
+void ZrGuiWidget::SetFlashPropertyString8(u32 code, const ZrStringBase8& text)
+{
+    ZrFlashValue v;
+    v.SetString(Widen(ZrString8(text)));
+    SetFlashProperty(code, v);
+}
+
+void ZrGuiWidget::SetPropertyString(u32 code, const ZrStringBase16& text)
+{
+    ZrFlashValue v;
+    v.SetString(text);
+    SetFlashProperty(code, v);
+}
+
+void ZrGuiWidget::GetFlashPropertyBool(bool& out, u32 code)
+{
+    ZrFlashValue value;
+    GetFlashProperty(code, value);
+    out = value.GetType() == ZrFlashValue::TYPE_BOOL && value.GetBool();
+}
+
+void ZrGuiWidget::GetFlashPropertyInt(i32& out, u32 code)
+{
+    ZrFlashValue value;
+    GetFlashProperty(code, value);
+    const f32 number = value.GetType() == ZrFlashValue::TYPE_NUMBER ? value.GetNumber() : 0.0f;
+    out = number > -2147483648.0f && number < 2147483648.0f ? static_cast<i32>(number) : 0;
+}
+
+void ZrGuiWidget::SetDisabled(bool disabled)
+{
+    SetFlashPropertyBool(PROPERTY_DISABLED, disabled);
+    m_bDisabled = disabled;
+}
+
+void ZrGuiWidget::SetVisible(bool visible)
+{
+    m_bVisible = visible;
+    SetFlashPropertyBool(PROPERTY_VISIBLE, visible);
+}
+
+void ZrGuiWidget::ApplyParentVisibility(bool parentVisible)
+{
+    SetFlashPropertyBool(PROPERTY_VISIBLE, parentVisible && m_bVisible);
+}
+
+//-----------------------------------------------------------------------------
+// Least form
+//-----------------------------------------------------------------------------
 ZrGuiWidget* ZrGuiWidget::FindChild(const ZrStringBase8& name) const
 {
     const ZrString8 wanted(name);
-    for (const ZrRefPtr<ZrGuiWidget>& child : m_kChildren) {
-        if (child->m_strName == wanted)
-            return child.Get();
+    for (u32 i = 0; i < GetChildCount(); ++i) {
+        ZrGuiWidget* child = ZrRttiKindCast<ZrGuiWidget>(GetChild(i));
+        if (!child)
+            continue;
+        if (child->GetName() == wanted)
+            return child;
         if (ZrGuiWidget* found = child->FindChild(name))
             return found;
     }
     return nullptr;
-}
-
-void ZrGuiWidget::AddChild(ZrGuiWidget* child)
-{
-    if (child)
-        m_kChildren.push_back(ZrRefPtr<ZrGuiWidget>(child));
 }
 
 ZrString16 ZrGuiWidget::GetTextProperty(u32 code) const

@@ -1,25 +1,109 @@
-// ZrGuiWidget: one widget of a GUI layout (panel, button, icon button, button group, text balloon), found by name.
-// Until the Flash player runs, a widget keeps what it was asked (texts by property code, visibility, icon, the
-// selected button of a group, its handlers and Flash listeners) and a test drives its clicks and selections.
+// ZrGuiWidget: the base of every visible element of a layout: the four calls to its ActionScript node (method,
+// listener, property set and get), disabling and visibility, registration (listeners, the layout's hidden state,
+// sound definitions) and the base events (pointer over and out).
 //
-// ZrGuiLayout: reads a layout file (an XML tree whose elements with a "name" become widgets of their tag's kind).
+// Least form kept for the 3D interface's layouts and the dialogue and press interfaces only, until they move onto
+// the 3D interfaces: ZrGuiLayout (reads a "<layout>" XML tree whose elements with a "name" become widgets of their
+// tag's kind), the kind, texts by property code, Click, Select and the plain handler lists.
 #pragma once
 
 #include "core/ZrColor.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
-#include "rtti/ZrRefObject.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiObject.h"
 
 #include <map>
 #include <vector>
 
 class ZrXmlNode;
 
-class ZrGuiWidget : public ZrRefObject
+class ZrGuiWidget : public ZrGuiObject
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Attribute flags of the descriptor and the widget.
+    enum EAttribute : u32
+    {
+        ATTRIBUTE_HINT = 0x1,
+        ATTRIBUTE_VISIBLE = 0x2,
+        ATTRIBUTE_TYPE = 0x4,
+        ATTRIBUTE_RIGHTMOST_TYPE = 0x8,
+        ATTRIBUTE_SOUND_CONFIG = 0x10,
+        ATTRIBUTE_HINT_POSITION = 0x20,
+    };
+    // The base codes.
+    enum ECode : u32
+    {
+        EVENT_POINTER_OVER = 4,
+        EVENT_POINTER_OUT = 5,
+        PROPERTY_DISABLED = 0,
+        PROPERTY_FOCUSSED = 1,
+        PROPERTY_VISIBLE = 5,
+        METHOD_CLEAR_SOUNDS = 1024,
+        METHOD_ADD_SOUND = 1025,
+        MAX_METHOD_ARGUMENTS = 8,
+    };
+    struct SoundDefinition
+    {
+        ZrString8 m_strEventId;
+        ZrString8 m_strSoundId;
+    };
+
+    // The layout's attributes: "hint", "visible", "type", "rightmostType" and "soundConfig" (whose sound
+    // configuration file gives the sound definitions).
+    class Descriptor : public ZrGuiObject::Descriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+        // Reads a "SoundConfigUI" file's "Sounddef" elements; nothing (logged when unreadable) otherwise.
+        void LoadSoundConfig(const ZrPath& path);
+
+        u32 m_uFlags = 0;
+        ZrString8 m_strHint;
+        bool m_bVisible = true;
+        ZrString8 m_strType, m_strRightmostType, m_strSoundConfig;
+        std::vector<SoundDefinition> m_kSounds;
+    };
+
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    // Listeners 0 to 3 for lists with handlers, 4 and 5 always; a layout-hidden widget is disabled and hidden; the
+    // sound definitions go as 1024, then one 1025 each.
+    void OnRegisterInternal() override;
+    // Codes with a bit of 0xFF00 belong to subclasses and pass silently; 4 and 5 are the pointer's; others are logged.
+    void OnEvent(u32 code, const ZrFlashValue* args, u32 count) override;
+
+    //--- the four calls to the node; dropped while the movie is not ready
+    void CallFlashMethod(u32 code, const ZrFlashValue* args, u32 count);
+    void SetFlashListener(u32 code, bool enable);
+    void SetFlashProperty(u32 code, const ZrFlashValue& value);
+    // The value stays undefined when nothing could be asked.
+    void GetFlashProperty(u32 code, ZrFlashValue& value);
+    void SetFlashPropertyInt(u32 code, i32 value);
+    void SetFlashPropertyFloat(u32 code, u32 value);
+    void SetFlashPropertyReal(u32 code, f32 value);
+    void SetFlashPropertyBool(u32 code, bool value);
+    void SetFlashPropertyString8(u32 code, const ZrStringBase8& text);
+    void SetPropertyString(u32 code, const ZrStringBase16& text);
+    // False and 0 for a null or undefined value.
+    void GetFlashPropertyBool(bool& out, u32 code);
+    void GetFlashPropertyInt(i32& out, u32 code);
+
+    // Sends property 0, then stores the flag.
+    virtual void SetDisabled(bool disabled);
+    bool IsDisabledFlag() const { return m_bDisabled; }
+    // Sends property 5 = parent visible and the widget's own flag, which stays.
+    virtual void ApplyParentVisibility(bool parentVisible);
+    bool IsHiddenByLayout() const { return m_bHiddenByLayout; }
+    u32 GetAttributeFlags() const { return m_uAttributeFlags; }
+    const ZrString8& GetType() const { return m_strType; }
+    const std::vector<SoundDefinition>& GetSoundDefinitions() const { return m_kSounds; }
 
     // The text properties the interfaces write.
     enum EProperty : u32
@@ -31,21 +115,18 @@ public:
     using Handler = void (*)(void* user, ZrGuiWidget* widget);
 
     ZrGuiWidget() = default;
-    ZrGuiWidget(const ZrStringBase8& name, const ZrStringBase8& kind) : m_strName(name), m_strKind(kind) {}
+    ZrGuiWidget(const ZrStringBase8& name, const ZrStringBase8& kind) : m_strKind(kind) { SetName(ZrString8(name)); }
 
-    const ZrString8& GetName() const { return m_strName; }
     const ZrString8& GetKind() const { return m_strKind; }
-    // Depth first among the descendants (not the widget itself); null when none has the name.
+    // Least form: depth first among the descendant widgets (not the widget itself); null when none has the name.
     ZrGuiWidget* FindChild(const ZrStringBase8& name) const;
-    void AddChild(ZrGuiWidget* child);
-    u32 GetChildCount() const { return u32(m_kChildren.size()); }
-    ZrGuiWidget* GetChild(u32 i) const { return i < m_kChildren.size() ? m_kChildren[i].Get() : nullptr; }
 
     void SetTextProperty(u32 code, const ZrStringBase16& text) { m_kTexts[code] = ZrString16(text); }
     // The empty text for a property never written.
     ZrString16 GetTextProperty(u32 code) const;
     bool IsVisible() const { return m_bVisible; }
-    void SetVisible(bool visible) { m_bVisible = visible; }
+    // Stores the flag, then sends property 5.
+    virtual void SetVisible(bool visible);
     bool IsEnabled() const { return m_bEnabled; }
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }
     u32 GetIconIndex() const { return m_uIcon; }
@@ -80,9 +161,7 @@ private:
     static void Remove(std::vector<Delegate>& list, Handler handler, void* user);
     static void Call(const std::vector<Delegate>& list, ZrGuiWidget* widget);
 
-    ZrString8 m_strName;
     ZrString8 m_strKind;
-    std::vector<ZrRefPtr<ZrGuiWidget>> m_kChildren;
     std::map<u32, ZrString16> m_kTexts;
     std::vector<Delegate> m_kHandlers;
     std::vector<Delegate> m_kSelectionDelegates;
@@ -92,6 +171,13 @@ private:
     u32 m_uIcon = 0;
     bool m_bVisible = true;
     bool m_bEnabled = true;
+
+    u32 m_uAttributeFlags = 0;
+    ZrString8 m_strHintKey;
+    bool m_bHiddenByLayout = false;
+    bool m_bDisabled = false;
+    ZrString8 m_strType, m_strRightmostType, m_strSoundConfig;
+    std::vector<SoundDefinition> m_kSounds;
 };
 
 class ZrGuiLayout

@@ -63,6 +63,9 @@ elseif(CASE STREQUAL "BtvLoadsTheWorld")
   # So does the game application its triggers, interface sounds and preload lists.
   file(COPY ${GAMEDATA}/Audio ${GAMEDATA}/Level DESTINATION ${WORK}/world)
   file(COPY ${GAMEDATA}/Settings/InputTriggers DESTINATION ${WORK}/world/Settings)
+  # And the Flash manager its fonts configuration and font library, with the fonts the build copies.
+  file(COPY ${GAMEDATA}/Flash DESTINATION ${WORK}/world)
+  file(COPY ${FONTS}/ DESTINATION ${WORK}/world/Flash/Fonts)
   file(MAKE_DIRECTORY ${WORK}/home)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home ${BTV} -w ${WORK}/world
                   WORKING_DIRECTORY ${GAMEDATA} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)

@@ -117,7 +117,7 @@ bool ZrDialogueComponent::PrepareBalloonScene()
     }
     // The balloon's movie draws into a texture that the balloon mesh shows.
     ZrRefPtr<ZrGui3dInterface> balloon(new ZrGui3dInterface());
-    balloon->GetMovie()->SetMovieToTexture(true);
+    balloon->SetMovieToTexture(true);
     if (!balloon->LoadLayout(ZrPath(u"./Flash/Gui/ZrGuiTextBalloonScene.xml"), ZrString8("CharacterBalloon"),
                              ZrString8("CharacterBalloon"))) {
         ZR_LOG_ERROR("Error loading Dialogue file: %s\n", "./Flash/Gui/ZrGuiTextBalloonScene.xml");

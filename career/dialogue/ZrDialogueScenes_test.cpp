@@ -73,15 +73,15 @@ TEST_F(DialoguePartsTest, PlaceShowsEveryPartAndHideLeavesThemInvisibleAndPaused
     EXPECT_EQ(dialogue->GetPartCount(), 2u);
     for (ZrDialogueObject* part : {first, second}) {
         EXPECT_FALSE(part->IsNodeVisible());
-        EXPECT_TRUE(part->m_pInterface->GetMovie()->IsPaused());
+        EXPECT_TRUE(part->m_pInterface->IsMoviePaused());
     }
     EXPECT_TRUE(dialogue->IsHidden());
 
     dialogue->Place(nullptr);
     for (ZrDialogueObject* part : {first, second}) {
         EXPECT_TRUE(part->IsNodeVisible());
-        EXPECT_TRUE(part->m_pInterface->GetMovie()->IsVisible());
-        EXPECT_FALSE(part->m_pInterface->GetMovie()->IsPaused());
+        EXPECT_TRUE(part->m_pInterface->IsMovieVisible());
+        EXPECT_FALSE(part->m_pInterface->IsMoviePaused());
     }
     // A speaker at the origin facing along x: the offset turns by -90 degrees about the vertical axis.
     const ZrVec3 placed = first->m_pNode->GetLocalTranslation();
@@ -93,8 +93,8 @@ TEST_F(DialoguePartsTest, PlaceShowsEveryPartAndHideLeavesThemInvisibleAndPaused
     dialogue->Hide();
     for (ZrDialogueObject* part : {first, second}) {
         EXPECT_FALSE(part->IsNodeVisible());
-        EXPECT_FALSE(part->m_pInterface->GetMovie()->IsVisible());
-        EXPECT_TRUE(part->m_pInterface->GetMovie()->IsPaused());
+        EXPECT_FALSE(part->m_pInterface->IsMovieVisible());
+        EXPECT_TRUE(part->m_pInterface->IsMoviePaused());
     }
     // A used label takes the new part.
     ZrDialogueObject* third = MakePart();
@@ -268,7 +268,7 @@ TEST_F(DialogueInterfaceTest, MenusByKindOfSpeaker)
 {
     ZrRefPtr<ZrJournalistEntity> journalist(new ZrJournalistEntity());
     ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, journalist.Get(), &m_kManager));
-    ASSERT_TRUE(gui->Load());
+    ASSERT_TRUE(gui->Initialise());
     EXPECT_EQ(gui->GetMode(), ZrGuiInterfaceDialogue::MODE_MENUS);
     EXPECT_EQ(gui->GetMenuKind(), 2);
     const bool journalistMenus[] = {false, false, false, false, true, true};
@@ -277,7 +277,7 @@ TEST_F(DialogueInterfaceTest, MenusByKindOfSpeaker)
 
     ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
     ZrRefPtr<ZrGuiInterfaceDialogue> board(new ZrGuiInterfaceDialogue(nullptr, president.Get(), &m_kManager));
-    ASSERT_TRUE(board->Load());
+    ASSERT_TRUE(board->Initialise());
     EXPECT_TRUE(board->GetBottomLeftLayout() == "./Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml");
     const bool presidentMenus[] = {true, true, false, false, true, false};
     for (u32 m = 0; m < ZrGuiInterfaceDialogue::MENU_COUNT; ++m)
@@ -290,7 +290,7 @@ TEST_F(DialogueInterfaceTest, SentenceListsTonesAndTheBackText)
                                              ZrString16(u"Not now")));
     ZrRefPtr<ZrSupporterEntity> supporter(new ZrSupporterEntity());
     ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, supporter.Get(), &m_kManager));
-    ASSERT_TRUE(gui->Load());
+    ASSERT_TRUE(gui->Initialise());
     gui->SetMode(ZrGuiInterfaceDialogue::MODE_ISSUE_OPTIONS);
     EXPECT_TRUE(gui->FindSentenceWidget(ZrString8("ButtonBack"))->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT) ==
                 u"Not now");
@@ -315,7 +315,7 @@ TEST_F(DialogueInterfaceTest, SentenceListsTonesAndTheBackText)
     gui->SetMode(7);
     EXPECT_TRUE(gui->GetSentenceText(0) == u"Error");
     EXPECT_EQ(ZrTestCountLogAfter(3, before, "unable to find the right dialogue mode\n"), 1u);
-    gui->Unload();
+    gui->Detach();
     ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_ISSUE_NO_COMMENT", ZrSettings::RIGHTS_LANGUAGE, ZrString16());
 }
 
@@ -351,7 +351,7 @@ TEST_F(DialogueInterfaceTest, GamePadButtonsActAsTheButtonsOfWhatIsShown)
     for (const Row& row : rows) {
         ZrEntity* speaker = row.m_bPlayer ? static_cast<ZrEntity*>(player.Get()) : supporter.Get();
         ZrRefPtr<G> gui(new G(nullptr, speaker, &m_kManager));
-        ASSERT_TRUE(gui->Load()) << row.m_pCase;
+        ASSERT_TRUE(gui->Initialise()) << row.m_pCase;
         TalkRecord record;
         gui->SetHandlers(record.Handlers());
         if (row.m_iListShown >= 0)
@@ -367,7 +367,7 @@ TEST_F(DialogueInterfaceTest, GamePadButtonsActAsTheButtonsOfWhatIsShown)
             EXPECT_EQ(record.m_kChosen[0], (std::vector<i32>{row.m_iListShown, row.m_iChosen, 1})) << row.m_pCase;
         }
         EXPECT_EQ(record.m_uLeaves, row.m_uLeaves) << row.m_pCase;
-        gui->Unload();
+        gui->Detach();
     }
 }
 
@@ -375,7 +375,7 @@ TEST_F(DialogueInterfaceTest, TheSentenceButtonsChooseAndTheBackButtonReturnsToT
 {
     ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
     ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, player.Get(), &m_kManager));
-    ASSERT_TRUE(gui->Load());
+    ASSERT_TRUE(gui->Initialise());
     TalkRecord record;
     gui->SetHandlers(record.Handlers());
     gui->SetMode(ZrGuiInterfaceDialogue::MODE_JUDGEMENTS);
@@ -387,7 +387,7 @@ TEST_F(DialogueInterfaceTest, TheSentenceButtonsChooseAndTheBackButtonReturnsToT
     gui->FindSentenceWidget(ZrString8("ButtonBack"))->Click();
     EXPECT_TRUE(gui->AreMenusShown());
     EXPECT_EQ(gui->GetMode(), ZrGuiInterfaceDialogue::MODE_MENUS);
-    gui->Unload();
+    gui->Detach();
     EXPECT_EQ(gui->FindSentenceWidget(ZrString8("Button1")), nullptr);
 }
 
@@ -431,7 +431,7 @@ TEST_F(DialogueColourTest, AChangedIssueStateShowsItsColourOnce)
 {
     ZrDialogManager bank;
     ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, m_kPlayer.Get(), &bank));
-    ASSERT_TRUE(gui->Load());
+    ASSERT_TRUE(gui->Initialise());
     struct Step
     {
         const char* m_pCase;
@@ -459,7 +459,7 @@ TEST_F(DialogueColourTest, AChangedIssueStateShowsItsColourOnce)
         EXPECT_FLOAT_EQ(colour.m_fG, step.m_afColour[1]) << step.m_pCase;
         EXPECT_FLOAT_EQ(colour.m_fB, step.m_afColour[2]) << step.m_pCase;
     }
-    gui->Unload();
+    gui->Detach();
 }
 
 class DialogueBalloonSceneTest : public testing::Test
@@ -540,7 +540,7 @@ TEST_F(DialogueBalloonSceneTest, TheBalloonSceneIsPreparedAndTheBalloonOpensInTh
     ASSERT_NE(m_kComponent->GetBalloonRegistry(), nullptr);
     ZrDialogueObject* part = m_kComponent->GetBalloonRegistry()->GetPart(ZrLabel8("DialogueTextBalloon"));
     ASSERT_NE(part, nullptr);
-    EXPECT_TRUE(part->m_pInterface->GetMovie()->IsMovieToTexture());
+    EXPECT_TRUE(part->m_pInterface->IsMovieToTexture());
     // The balloon entities keep their places and are hidden; other objects are left alone.
     for (ZrModel* model : {balloon, sentences}) {
         EXPECT_NE(m_kComponent->GetBalloonTransform(model), nullptr);

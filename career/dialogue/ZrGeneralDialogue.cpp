@@ -48,9 +48,9 @@ void ZrDialogueObject::Show(bool visible)
 {
     if (m_pNode)
         m_pNode->SetVisible(visible, VISIBLE_BIT);
-    if (ZrFlashMovie* movie = m_pInterface ? m_pInterface->GetMovie() : nullptr) {
-        movie->SetVisible(visible);
-        movie->SetPaused(!visible);
+    if (m_pInterface) {
+        m_pInterface->SetMovieVisible(visible);
+        m_pInterface->SetMoviePaused(!visible);
     }
 }
 
@@ -84,7 +84,7 @@ bool ZrGeneralDialogue::ApplyMovieTextures(ZrEntity*)
     bool all = true;
     for (const auto& entry : m_kParts) {
         const ZrGui3dInterface* gui = entry.second->m_pInterface.Get();
-        all = all && gui && gui->GetMovie()->IsMovieToTexture();
+        all = all && gui && gui->IsMovieToTexture();
     }
     return all;
 }

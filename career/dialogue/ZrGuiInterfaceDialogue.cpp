@@ -42,7 +42,7 @@ ZrGuiInterfaceDialogue::ZrGuiInterfaceDialogue(ZrLevel* level, ZrEntity* speaker
 {
 }
 
-bool ZrGuiInterfaceDialogue::Load()
+bool ZrGuiInterfaceDialogue::Initialise()
 {
     const bool president = ZrPresidentEntity::DynamicCast(m_pSpeaker) != nullptr;
     m_strBottomLeftLayout = president ? ZrString8("./Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml")
@@ -65,7 +65,7 @@ bool ZrGuiInterfaceDialogue::Load()
     return true;
 }
 
-void ZrGuiInterfaceDialogue::Unload()
+void ZrGuiInterfaceDialogue::Detach()
 {
     if (ZrGuiWidget* group = FindSentenceWidget(ZrString8("ButtonGroup")))
         group->RemoveSelectionDelegate(&OnToneChanged, this);

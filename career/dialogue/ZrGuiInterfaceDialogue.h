@@ -55,8 +55,8 @@ public:
     ZrGuiInterfaceDialogue(ZrLevel* level, ZrEntity* speaker, ZrDialogManager* manager);
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    bool Load() override;
-    void Unload() override;
+    bool Initialise() override;
+    void Detach() override;
     // After the base update, with ZR_ENGINE_INPUT_DEVICE "JOYPAD" and the interface loaded: the first of the
     // triggers "PAD_A", "PAD_X", "PAD_Y", "PAD_B" that is on acts as its button.
     void Update() override;

@@ -67,7 +67,7 @@ ZrPressConferenceManager* ZrGuiInterfaceDialogueQuestion::GetPressOwner() const
         m_pLevel->GetComponentByRtti(ZrPressConferenceManager::GetStaticRtti()));
 }
 
-bool ZrGuiInterfaceDialogueQuestion::Load()
+bool ZrGuiInterfaceDialogueQuestion::Initialise()
 {
     // The meet-the-manager scene comes with the supporters' events: its answers have no owner to reach yet.
     m_strModelFile = m_eOwner == OWNER_PRESS_CONFERENCE
@@ -133,7 +133,7 @@ void ZrGuiInterfaceDialogueQuestion::Update()
     }
 }
 
-void ZrGuiInterfaceDialogueQuestion::Unload()
+void ZrGuiInterfaceDialogueQuestion::Detach()
 {
     for (const char* name : BUTTON_NAMES)
         if (ZrGuiWidget* button = FindWidget(ZrString8(name))) {

@@ -49,10 +49,10 @@ public:
     const ZrString8& GetModelFile() const { return m_strModelFile; }
 
     // The attach: the owner, the model, the options layout and its wiring by mode, the balloon over the speaker.
-    bool Load() override;
+    bool Initialise() override;
     void Update() override;
     // The detach: handlers removed, layouts released.
-    void Unload() override;
+    void Detach() override;
 
 private:
     static void OnAnswerButton(void* user, ZrGuiWidget* widget);

@@ -234,14 +234,14 @@ TEST_F(PressConferenceTest, TheWaitingInterfaceShowsOnlyTheBackButton)
         new ZrGuiInterfaceDialogueQuestion(m_kLevel.Get(), ZrGuiInterfaceDialogueQuestion::MODE_WAITING, nullptr));
     ASSERT_TRUE(ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_LEAVE_PRESS_CONFERENCE", ZrSettings::RIGHTS_LANGUAGE,
                                              ZrString16(u"Leave")));
-    ASSERT_TRUE(gui->Load());
+    ASSERT_TRUE(gui->Initialise());
     for (const char* name : {"Button1", "Button2", "Button3", "badPitch", "normalPitch", "goodPitch", "pitchBackground"})
         EXPECT_FALSE(gui->FindWidget(ZrString8(name))->IsVisible()) << name;
     ZrGuiWidget* back = gui->FindWidget(ZrString8("ButtonBack"));
     EXPECT_TRUE(back->IsVisible());
     EXPECT_TRUE(back->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT) == u"Leave");
     EXPECT_EQ(back->GetHandlerCount(), 1u);
-    gui->Unload();
+    gui->Detach();
     EXPECT_EQ(back->GetHandlerCount(), 0u);
     ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_LEAVE_PRESS_CONFERENCE", ZrSettings::RIGHTS_LANGUAGE, ZrString16());
 }

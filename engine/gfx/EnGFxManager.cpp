@@ -121,6 +121,11 @@ void EnGFxManager::SetTimeSource(TimeSource source, void* context)
     s_pTimeContext = source ? context : nullptr;
 }
 
+EnGFxManager::TimeSource EnGFxManager::GetTimeSource()
+{
+    return s_pfnTime == RealTime ? nullptr : s_pfnTime;
+}
+
 u32 EnGFxManager::GetTime()
 {
     return s_pfnTime(s_pTimeContext);

@@ -78,6 +78,7 @@ public:
 
     // The bridge clock: the engine application's real milliseconds; tests and fixed-step runs give their own.
     static void SetTimeSource(TimeSource source, void* context);
+    static TimeSource GetTimeSource();
     static u32 GetTime();
 
     void Lock() { if (m_bUseLock) m_kLock.Lock(); }

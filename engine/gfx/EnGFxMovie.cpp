@@ -1,6 +1,9 @@
 // EnGFxMovie: loading, the bridge clock's advance, drawing, input and the dispatch of the player's callbacks.
 #include "engine/gfx/EnGFxMovie.h"
 
+#include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "engine/frame/EnRenderer.h"
 #include "engine/frame/EnTexture.h"
 #include "engine/gfx/EnGFxInputHandler.h"
 #include "engine/gfx/EnGFxManager.h"
@@ -58,7 +61,7 @@ struct MovieLock
 } // namespace
 
 EnGFxMovie::EnGFxMovie(EnGFxManager* manager)
-    : m_kCommandHandlers(HANDLER_BUCKETS), m_kEventHandlers(HANDLER_BUCKETS), m_pkManager(manager)
+    : m_pkManager(manager), m_kCommandHandlers(HANDLER_BUCKETS), m_kEventHandlers(HANDLER_BUCKETS)
 {
     m_uiLastAdvanceTime = manager ? manager->GetTime() : 0;
 }
@@ -444,4 +447,112 @@ void EnGFxMovie3D::SetProjection3D(const f32* matrix)
     m_bCullingEnabled = true;
     if (m_pkView)
         m_pkView->SetPerspective3D(matrix);
+}
+
+//-----------------------------------------------------------------------------
+// EnGFxTextureMovie
+//-----------------------------------------------------------------------------
+
+EnGFxTextureMovie::~EnGFxTextureMovie()
+{
+    // The manager must not keep drawing into a target that goes with this movie.
+    if (m_pkManager && m_pkTarget && m_pkManager->m_pkCurrentTarget == m_pkTarget)
+        m_pkManager->SetCurrentTarget(m_pkManager->m_pkFrameTarget);
+    if (m_spTargetGroup)
+        m_spTargetGroup->DecRefCount();
+    if (m_spTexture)
+        m_spTexture->DecRefCount();
+    if (m_pkTarget)
+        m_pkTarget->Release();
+}
+
+bool EnGFxTextureMovie::Create(EnGFxRenderer* renderer, const char* path, ZrFxLoader* loader, u32 width, u32 height,
+                               f32 alpha, f32 scale, const FormatPreferences* preferences, void* owner)
+{
+    MovieLock lock(this);
+    if (!Load(renderer, false, path, loader))
+        return false;
+    if (width == 0)
+        width = m_kInfo.m_uWidth;
+    if (height == 0)
+        height = m_kInfo.m_uHeight;
+    width = static_cast<u32>(static_cast<f32>(width) * scale);
+    height = static_cast<u32>(static_cast<f32>(height) * scale);
+    m_bTransparent = alpha < 1.0f;
+    FormatPreferences wanted = preferences ? *preferences : FormatPreferences();
+    if (m_bTransparent)
+        wanted.m_uAlphaFormat = 2;
+    EnRenderer* engine = renderer->GetEngineRenderer();
+    if (!engine || width == 0 || height == 0)
+        return false;
+    EnTexture::FormatPreferences prefs;
+    prefs.m_ePixelLayout = wanted.m_uPixelLayout;
+    prefs.m_eAlphaFmt = wanted.m_uAlphaFormat;
+    prefs.m_eMipMapped = wanted.m_uMipMapped;
+    EnRenderedTexture* texture = EnRenderedTexture::Create(width, height, engine, prefs, 256);
+    if (!texture)
+        return false;
+    texture->IncRefCount();
+    m_spTexture = texture;
+    EnRenderTargetGroup* group = EnRenderTargetGroup::Create(texture->GetBuffer(), engine, false, true);
+    if (!group)
+        return false;
+    group->IncRefCount();
+    m_spTargetGroup = group;
+    m_pkTarget = m_pkManager ? m_pkManager->CreateFrameTarget(group) : nullptr;
+    if (!m_pkTarget)
+        return false;
+    ApplyViewport(0, 0, static_cast<i32>(width), static_cast<i32>(height), alpha, 1, static_cast<i32>(width),
+                  static_cast<i32>(height));
+    m_pvOwner = owner;
+    return true;
+}
+
+void EnGFxTextureMovie::Display(bool force)
+{
+    MovieLock lock(this);
+    if (!m_pkView || !m_spTargetGroup || !m_spRenderer)
+        return;
+    bool draw = force;
+    if (m_bDirty && m_bVisible && !force)
+        draw = m_pkView->GetDirtyFlag(0);
+    if (!draw)
+        return;
+    EnRenderer* engine = m_spRenderer->GetEngineRenderer();
+    if (!engine)
+        return;
+    EnColorA saved;
+    u32 clear = 0;
+    if (m_bTransparent) {
+        engine->GetBackgroundColor(saved);
+        engine->SetBackgroundColor(EnColorA(0.0f, 0.0f, 0.0f, 0.0f));
+        clear = EnRenderer::CLEAR_ALL;
+    }
+    if (engine->IsRenderTargetGroupActive() && engine->GetCurrentRenderTargetGroup() != m_spTargetGroup)
+        engine->EndUsingRenderTargetGroup();
+    engine->BeginUsingRenderTargetGroup(m_spTargetGroup, clear);
+    if (m_pkManager)
+        m_pkManager->SetCurrentTarget(m_pkTarget);
+    RefreshImages();
+    ZrFxRenderer* player = m_spRenderer->GetPlayerRenderer();
+    m_pkView->DisplayPrePass();
+    player->BeginFrame();
+    m_pkView->Display();
+    player->EndFrame();
+    engine->EndUsingRenderTargetGroup();
+    if (m_bTransparent)
+        engine->SetBackgroundColor(saved);
+    m_bDirty = false;
+    ++m_uDraws;
+}
+
+void EnGFxTextureMovie::ResetTarget()
+{
+    MovieLock lock(this);
+    if (!m_pkManager || !m_spTargetGroup)
+        return;
+    ZrFxRenderTarget* target = m_pkManager->CreateFrameTarget(m_spTargetGroup);
+    if (m_pkTarget)
+        m_pkTarget->Release();
+    m_pkTarget = target;
 }

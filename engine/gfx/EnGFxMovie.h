@@ -1,6 +1,7 @@
 // EnGFxMovie: the bridge's movie: owns the player's definition and instance, advances it on the bridge clock, draws
 // it, feeds it input and dispatches its commands, external calls and events, all under its own recursive lock.
-// EnGFxMovie3D adds the plane in the scene (view and projection, culling, priority).
+// EnGFxMovie3D adds the plane in the scene (view and projection, culling, priority); EnGFxTextureMovie draws into
+// an engine rendered texture.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -14,7 +15,10 @@
 class EnGFxInputHandler;
 class EnGFxManager;
 class EnGFxRenderer;
+class EnRenderTargetGroup;
+class EnRenderedTexture;
 class EnTexture;
+class ZrFxRenderTarget;
 
 class EnGFxMovie : public ZrFxRefCounted
 {
@@ -125,4 +129,32 @@ public:
     f32 m_kView3D[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     f32 m_kProjection3D[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     i32 m_iPriority = 0;
+};
+
+class EnGFxTextureMovie : public EnGFxMovie
+{
+public:
+    // Pixel layout, alpha format and mipmap flag of the texture; a transparent movie takes alpha format 2.
+    struct FormatPreferences
+    {
+        u32 m_uPixelLayout = 6, m_uAlphaFormat = 3, m_uMipMapped = 2;
+    };
+
+    explicit EnGFxTextureMovie(EnGFxManager* manager) : EnGFxMovie(manager) {}
+    ~EnGFxTextureMovie() override;
+
+    // Loads the movie (without its first frame run), then a texture of width × scale by height × scale (sizes 0:
+    // the movie's), truncated, with its own depth buffer; false when any part cannot be made.
+    bool Create(EnGFxRenderer* renderer, const char* path, ZrFxLoader* loader, u32 width, u32 height, f32 alpha,
+                f32 scale, const FormatPreferences* preferences, void* owner);
+    // Draws into the texture when dirty and visible (and the player says it changed), or when forced.
+    void Display(bool force) override;
+    void ResetTarget() override;
+
+    ZrFxRenderTarget* m_pkTarget = nullptr;
+    EnRenderedTexture* m_spTexture = nullptr;    // engine reference
+    EnRenderTargetGroup* m_spTargetGroup = nullptr; // engine reference
+    void* m_pvOwner = nullptr;
+    bool m_bTransparent = false;
+    u32 m_uDraws = 0; // how often it drew into its texture
 };

@@ -1,18 +1,25 @@
-// EnGFxRenderer: pass brackets, fill mode and device resets of the bridge, and the bridge's own player renderer.
+// EnGFxRenderer: pass brackets, fill mode and device resets of the bridge, and the bridge's own player renderer with
+// its device drawing.
 #include "engine/gfx/EnGFxRenderer.h"
 
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRenderer.h"
+#include "platform/d3d9/ZrD3D9.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
 {
 EnGFxDrawSink* s_pSink = nullptr;
 
+// The glyph atlas (coverage bytes) and engine-texture stand-ins; the device copy follows the pixels.
 class BridgeTexture : public ZrFxTexture
 {
 public:
     BridgeTexture(u32 width, u32 height, void* engine) : m_uWidth(width), m_uHeight(height), m_pEngine(engine) {}
+    ~BridgeTexture() override { DropDevice(); }
     u32 GetWidth() const override { return m_uWidth; }
     u32 GetHeight() const override { return m_uHeight; }
     bool Update(const u8* pixels, u32 width, u32 height) override
@@ -20,7 +27,42 @@ public:
         if (!pixels || width != m_uWidth || height != m_uHeight)
             return false;
         m_aPixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
+        ++m_uVersion;
         return true;
+    }
+    // The device texture of the coverage (white, the coverage as alpha); null when it cannot be made.
+    IDirect3DTexture9* GetDeviceTexture(IDirect3DDevice9* device)
+    {
+        if (!device || m_aPixels.empty())
+            return nullptr;
+        if (!m_pTexture) {
+            if (FAILED(device->CreateTexture(m_uWidth, m_uHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_pTexture,
+                                             nullptr)) &&
+                FAILED(device->CreateTexture(m_uWidth, m_uHeight, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8,
+                                             D3DPOOL_DEFAULT, &m_pTexture, nullptr)))
+                return nullptr;
+            m_uDeviceVersion = 0;
+        }
+        if (m_uDeviceVersion != m_uVersion) {
+            D3DLOCKED_RECT locked;
+            if (FAILED(m_pTexture->LockRect(0, &locked, nullptr, 0)))
+                return nullptr;
+            for (u32 y = 0; y < m_uHeight; ++y) {
+                u32* row = reinterpret_cast<u32*>(static_cast<u8*>(locked.pBits) + y * static_cast<u32>(locked.Pitch));
+                const u8* coverage = m_aPixels.data() + static_cast<size_t>(y) * m_uWidth;
+                for (u32 x = 0; x < m_uWidth; ++x)
+                    row[x] = (static_cast<u32>(coverage[x]) << 24) | 0x00FFFFFFu;
+            }
+            m_pTexture->UnlockRect(0);
+            m_uDeviceVersion = m_uVersion;
+        }
+        return m_pTexture;
+    }
+    void DropDevice()
+    {
+        if (m_pTexture)
+            m_pTexture->Release();
+        m_pTexture = nullptr;
     }
     void* GetEngineTexture() const { return m_pEngine; }
 
@@ -28,6 +70,8 @@ private:
     u32 m_uWidth, m_uHeight;
     void* m_pEngine;
     std::vector<u8> m_aPixels;
+    u32 m_uVersion = 0, m_uDeviceVersion = 0;
+    IDirect3DTexture9* m_pTexture = nullptr;
 };
 
 class BridgeTarget : public ZrFxRenderTarget
@@ -39,7 +83,54 @@ public:
 private:
     void* m_pGroup;
 };
+
+struct Vertex
+{
+    f32 x, y, z, rhw;
+    u32 colour;
+    f32 u, v;
+};
+
+struct Rect
+{
+    f32 x0, y0, x1, y1;
+};
+
+// 0xRRGGBBAA to the device's 0xAARRGGBB.
+u32 DeviceColour(u32 rgba)
+{
+    return (rgba >> 8) | (rgba << 24);
+}
+
+// The quad's part inside the clip, with its texture coordinates cut alike; false when nothing is left.
+bool ClipQuad(Rect quad, f32 u0, f32 v0, f32 u1, f32 v1, const Rect& clip, Rect& out, f32* uv)
+{
+    const f32 w = quad.x1 - quad.x0, h = quad.y1 - quad.y0;
+    out = {std::max(quad.x0, clip.x0), std::max(quad.y0, clip.y0), std::min(quad.x1, clip.x1),
+           std::min(quad.y1, clip.y1)};
+    if (out.x1 <= out.x0 || out.y1 <= out.y0 || w <= 0 || h <= 0)
+        return false;
+    uv[0] = u0 + (u1 - u0) * (out.x0 - quad.x0) / w;
+    uv[2] = u0 + (u1 - u0) * (out.x1 - quad.x0) / w;
+    uv[1] = v0 + (v1 - v0) * (out.y0 - quad.y0) / h;
+    uv[3] = v0 + (v1 - v0) * (out.y1 - quad.y0) / h;
+    return true;
+}
+
+void AppendQuad(std::vector<Vertex>& vertices, const Rect& r, const f32* uv, u32 colour)
+{
+    // Pixel centres lie half a pixel in: the corners go half a pixel back so edges fall on pixel edges.
+    const f32 x0 = r.x0 - 0.5f, y0 = r.y0 - 0.5f, x1 = r.x1 - 0.5f, y1 = r.y1 - 0.5f;
+    const Vertex corners[6] = {{x0, y0, 0, 1, colour, uv[0], uv[1]}, {x1, y0, 0, 1, colour, uv[2], uv[1]},
+                               {x0, y1, 0, 1, colour, uv[0], uv[3]}, {x1, y0, 0, 1, colour, uv[2], uv[1]},
+                               {x1, y1, 0, 1, colour, uv[2], uv[3]}, {x0, y1, 0, 1, colour, uv[0], uv[3]}};
+    vertices.insert(vertices.end(), corners, corners + 6);
+}
 } // namespace
+
+//-----------------------------------------------------------------------------
+// EnGFxRenderer
+//-----------------------------------------------------------------------------
 
 EnGFxRenderer* EnGFxRenderer::Create(EnRenderer* engineRenderer, ZrFxRenderer* playerRenderer)
 {
@@ -56,33 +147,68 @@ EnGFxRenderer* EnGFxRenderer::Create(EnRenderer* engineRenderer, ZrFxRenderer* p
         renderer->m_pkPlayerRenderer = playerRenderer;
     } else {
         renderer->m_pkPlayerRenderer = new EnGFxPlayerRenderer();
-        renderer->m_pkPlayerRenderer->Attach(engineRenderer);
-        renderer->m_bStateBlock = true;
+        renderer->m_pkPlayerRenderer->Attach(renderer->GetDevice());
+        renderer->MakeStateBlock();
     }
     return renderer;
 }
 
 EnGFxRenderer::~EnGFxRenderer()
 {
+    if (m_pkStateBlock)
+        m_pkStateBlock->Release();
     if (m_pkPlayerRenderer)
         m_pkPlayerRenderer->Release();
     if (m_spEngineRenderer)
         m_spEngineRenderer->DecRefCount();
 }
 
+IDirect3DDevice9* EnGFxRenderer::GetDevice() const
+{
+    // The recording renderer answers the same identifier: the class record tells the device's renderer apart.
+    if (!m_spEngineRenderer || m_spEngineRenderer->GetRTTI() != &EnDX9Renderer::ms_RTTI)
+        return nullptr;
+    return static_cast<EnDX9Renderer*>(m_spEngineRenderer)->GetD3DDevice();
+}
+
+bool EnGFxRenderer::MakeStateBlock()
+{
+    IDirect3DDevice9* device = GetDevice();
+    if (!device) {
+        m_bStateBlock = true;
+        return true;
+    }
+    if (m_pkStateBlock)
+        return true;
+    return SUCCEEDED(device->CreateStateBlock(D3DSBT_ALL, &m_pkStateBlock));
+}
+
 void EnGFxRenderer::Begin()
 {
     ++m_uBegins;
+    IDirect3DDevice9* device = GetDevice();
+    if (!device)
+        return;
+    if (m_pkStateBlock)
+        m_pkStateBlock->Capture();
+    D3DCAPS9 caps = {};
+    const u32 stages = SUCCEEDED(device->GetDeviceCaps(&caps)) ? std::min<u32>(caps.MaxTextureBlendStages, 16) : 8;
+    for (u32 stage = 0; stage < stages; ++stage)
+        device->SetTexture(stage, nullptr);
 }
 
 void EnGFxRenderer::End()
 {
     ++m_uEnds;
+    if (m_pkStateBlock)
+        m_pkStateBlock->Apply();
 }
 
 void EnGFxRenderer::SetWireframe(bool wireframe)
 {
     m_bWireframe = wireframe;
+    if (IDirect3DDevice9* device = GetDevice())
+        device->SetRenderState(D3DRS_FILLMODE, wireframe ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
     if (s_pSink)
         s_pSink->SetWireframe(wireframe);
 }
@@ -90,14 +216,18 @@ void EnGFxRenderer::SetWireframe(bool wireframe)
 bool EnGFxRenderer::OnDeviceReset(bool before)
 {
     if (before) {
-        if (!m_bStateBlock)
+        if (!HasStateBlock())
             return true;
+        if (m_pkStateBlock)
+            m_pkStateBlock->Release();
+        m_pkStateBlock = nullptr;
         m_bStateBlock = false;
         m_pkPlayerRenderer->Detach();
         return true;
     }
-    m_bStateBlock = true;
-    return m_pkPlayerRenderer->Attach(m_spEngineRenderer);
+    if (!MakeStateBlock())
+        return false;
+    return m_pkPlayerRenderer->Attach(GetDevice());
 }
 
 void EnGFxRenderer::SetDrawSink(EnGFxDrawSink* sink)
@@ -110,17 +240,40 @@ EnGFxDrawSink* EnGFxRenderer::GetDrawSink()
     return s_pSink;
 }
 
-bool EnGFxPlayerRenderer::Attach(void*)
+//-----------------------------------------------------------------------------
+// EnGFxPlayerRenderer
+//-----------------------------------------------------------------------------
+
+EnGFxPlayerRenderer::~EnGFxPlayerRenderer()
+{
+    for (ZrFxTexture* texture : m_aTextures)
+        texture->Release();
+}
+
+bool EnGFxPlayerRenderer::Attach(void* device)
 {
     m_bAttached = true;
+    m_pDevice = static_cast<IDirect3DDevice9*>(device);
     return true;
+}
+
+void EnGFxPlayerRenderer::Detach()
+{
+    m_bAttached = false;
+    // Device textures of the default pool would keep the device from resetting.
+    for (ZrFxTexture* texture : m_aTextures)
+        static_cast<BridgeTexture*>(texture)->DropDevice();
+    m_pDevice = nullptr;
 }
 
 ZrFxTexture* EnGFxPlayerRenderer::CreateTexture(u32 width, u32 height)
 {
     if (width == 0 || height == 0)
         return nullptr;
-    return new BridgeTexture(width, height, nullptr);
+    auto* texture = new BridgeTexture(width, height, nullptr);
+    texture->AddRef();
+    m_aTextures.push_back(texture);
+    return texture;
 }
 
 ZrFxTexture* EnGFxPlayerRenderer::CreateTextureFromEngine(void* engineTexture)
@@ -136,20 +289,20 @@ ZrFxRenderTarget* EnGFxPlayerRenderer::CreateRenderTarget(void* group)
 void EnGFxPlayerRenderer::SetDisplayRenderTarget(ZrFxRenderTarget* target)
 {
     m_pkTarget = target;
-    if (s_pSink && target)
+    if (s_pSink && target && !m_pDevice)
         s_pSink->SetRenderTarget(target->GetGroup());
 }
 
 void EnGFxPlayerRenderer::BeginFrame()
 {
     ++m_uFrames;
-    if (s_pSink)
+    if (s_pSink && !m_pDevice)
         s_pSink->BeginFrame();
 }
 
 void EnGFxPlayerRenderer::EndFrame()
 {
-    if (s_pSink)
+    if (s_pSink && !m_pDevice)
         s_pSink->EndFrame();
 }
 
@@ -157,6 +310,110 @@ void EnGFxPlayerRenderer::DrawList(const ZrFxDrawList& list)
 {
     ++m_uLists;
     m_kLast = list;
-    if (s_pSink && m_bAttached)
+    if (!m_bAttached)
+        return;
+    if (m_pDevice)
+        DrawWithDevice(list);
+    else if (s_pSink)
         s_pSink->DrawList(list);
+}
+
+void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
+{
+    IDirect3DDevice9* device = m_pDevice;
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_ZENABLE, 0);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+
+    std::vector<Rect> clips{{-1e9f, -1e9f, 1e9f, 1e9f}};
+    std::vector<Vertex> vertices;
+    IDirect3DTexture9* bound = nullptr;
+    bool textured = false, started = false;
+    auto flush = [&]() {
+        if (vertices.empty())
+            return;
+        device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(vertices.size() / 3), vertices.data(),
+                                sizeof(Vertex));
+        vertices.clear();
+    };
+    // Untextured quads take the diffuse colour; glyphs the diffuse colour with the atlas's coverage as alpha.
+    auto use = [&](IDirect3DTexture9* texture) {
+        const bool wantTexture = texture != nullptr;
+        if (started && wantTexture == textured && texture == bound)
+            return;
+        flush();
+        started = true;
+        textured = wantTexture;
+        bound = texture;
+        device->SetTexture(0, texture);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, wantTexture ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, wantTexture ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    };
+    const f32 whole[4] = {0, 0, 1, 1};
+    for (const ZrFxDrawItem& item : list.m_aItems) {
+        switch (item.m_eKind) {
+        case ZrFxDrawItem::KIND_CLIP_PUSH: {
+            const Rect& top = clips.back();
+            clips.push_back({std::max(top.x0, item.m_fX), std::max(top.y0, item.m_fY),
+                             std::min(top.x1, item.m_fX + item.m_fWidth), std::min(top.y1, item.m_fY + item.m_fHeight)});
+            break;
+        }
+        case ZrFxDrawItem::KIND_CLIP_POP:
+            if (clips.size() > 1)
+                clips.pop_back();
+            break;
+        case ZrFxDrawItem::KIND_RECT: {
+            Rect out;
+            f32 uv[4];
+            if (!ClipQuad({item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight}, whole[0],
+                          whole[1], whole[2], whole[3], clips.back(), out, uv))
+                break;
+            use(nullptr);
+            AppendQuad(vertices, out, uv, DeviceColour(item.m_uColor));
+            ++m_uDeviceQuads;
+            break;
+        }
+        case ZrFxDrawItem::KIND_TEXT: {
+            auto* atlas = static_cast<BridgeTexture*>(item.m_pTexture);
+            IDirect3DTexture9* texture = atlas ? atlas->GetDeviceTexture(device) : nullptr;
+            if (!texture)
+                break;
+            use(texture);
+            const u32 last = std::min<u32>(item.m_uFirstGlyph + item.m_uGlyphCount,
+                                           static_cast<u32>(list.m_aGlyphs.size()));
+            for (u32 g = item.m_uFirstGlyph; g < last; ++g) {
+                const ZrFxGlyphQuad& q = list.m_aGlyphs[g];
+                Rect out;
+                f32 uv[4];
+                if (!ClipQuad({q.m_fX, q.m_fY, q.m_fX + q.m_fWidth, q.m_fY + q.m_fHeight}, q.m_fU0, q.m_fV0, q.m_fU1,
+                              q.m_fV1, clips.back(), out, uv))
+                    continue;
+                AppendQuad(vertices, out, uv, DeviceColour(item.m_uColor));
+                ++m_uDeviceQuads;
+            }
+            break;
+        }
+        case ZrFxDrawItem::KIND_IMAGE:
+            // Engine textures reach the device with the texture issue's renderer data; until then an image draws
+            // nothing rather than a wrong colour.
+            break;
+        }
+    }
+    flush();
+    device->SetTexture(0, nullptr);
 }

@@ -1,15 +1,20 @@
-// EnGFxRenderer: the player's renderer over the engine renderer. Begin and End bracket every bridge pass; the
-// player's draw lists go to a draw sink that the framework installs (the 2D canvas draws them on the device); with
-// no sink the lists are only counted, as on a machine without a display.
+// EnGFxRenderer: the player's renderer over the engine renderer. Begin and End bracket every bridge pass with a
+// captured device state; on the Direct3D 9 renderer the player's draw lists are drawn through its device (one quad
+// per rectangle, image and glyph, clipped on the way); elsewhere they go to a draw sink that the framework installs
+// (the 2D canvas), or are only counted, as on a machine without a display.
 #pragma once
 
 #include "core/ZrTypes.h"
 #include "engine/main/EnRefObject.h"
 #include "platform/flash/ZrFxRenderer.h"
 
-class EnRenderer;
+#include <vector>
 
-// Where the player's draw lists go; the framework's canvas fills it at start-up.
+class EnRenderer;
+class IDirect3DDevice9;
+class IDirect3DStateBlock9;
+
+// Where the player's draw lists go when no device draws them; the framework's canvas fills it at start-up.
 class EnGFxDrawSink
 {
 public:
@@ -25,18 +30,23 @@ public:
 class EnGFxRenderer : public EnRefObject
 {
 public:
-    // With a player renderer given it is wrapped; otherwise the bridge's own, which needs the engine renderer.
+    // With a player renderer given it is wrapped; otherwise the bridge's own, attached to the engine renderer's
+    // device (the Direct3D 9 renderer's), which needs the engine renderer.
     static EnGFxRenderer* Create(EnRenderer* engineRenderer, ZrFxRenderer* playerRenderer = nullptr);
     ~EnGFxRenderer() override;
 
-    // Saves the device state and clears every texture stage; End brings the saved state back.
+    // Captures the device state and clears every texture stage; End brings the captured state back.
     void Begin();
     void End();
+    // Fill mode wire-frame (2) or solid (3).
     void SetWireframe(bool wireframe);
+    // Before a reset the state block and the player's device resources go; after it they are made again.
     bool OnDeviceReset(bool before);
 
     ZrFxRenderer* GetPlayerRenderer() const { return m_pkPlayerRenderer; }
     EnRenderer* GetEngineRenderer() const { return m_spEngineRenderer; }
+    // The Direct3D 9 device of the engine renderer, or null (no renderer, or another kind).
+    IDirect3DDevice9* GetDevice() const;
     static void SetDrawSink(EnGFxDrawSink* sink);
     static EnGFxDrawSink* GetDrawSink();
 
@@ -44,24 +54,30 @@ public:
     u32 GetBeginCount() const { return m_uBegins; }
     u32 GetEndCount() const { return m_uEnds; }
     bool IsWireframe() const { return m_bWireframe; }
-    bool HasStateBlock() const { return m_bStateBlock; }
+    bool HasStateBlock() const { return m_pkStateBlock != nullptr || m_bStateBlock; }
 
 private:
     EnGFxRenderer() = default;
+    bool MakeStateBlock();
 
     EnRenderer* m_spEngineRenderer = nullptr;
     ZrFxRenderer* m_pkPlayerRenderer = nullptr;
-    bool m_bStateBlock = false;
+    IDirect3DStateBlock9* m_pkStateBlock = nullptr;
+    bool m_bStateBlock = false; // a renderer without a device stands for one
     bool m_bWireframe = false;
     u32 m_uBegins = 0, m_uEnds = 0;
 };
 
-// The bridge's own player renderer: hands each list to the draw sink and counts what it was given.
+// The bridge's own player renderer: draws each list through the attached device, else hands it to the draw sink,
+// and counts what it was given.
 class EnGFxPlayerRenderer : public ZrFxRenderer
 {
 public:
+    ~EnGFxPlayerRenderer() override;
+
+    // The device is the engine's Direct3D 9 device (or null: nothing to draw with).
     bool Attach(void* device) override;
-    void Detach() override { m_bAttached = false; }
+    void Detach() override;
     ZrFxTexture* CreateTexture(u32 width, u32 height) override;
     ZrFxTexture* CreateTextureFromEngine(void* engineTexture) override;
     ZrFxRenderTarget* CreateRenderTarget(void* group) override;
@@ -72,12 +88,19 @@ public:
 
     u32 GetListCount() const { return m_uLists; }
     u32 GetFrameCount() const { return m_uFrames; }
+    // Quads the device drew (after clipping).
+    u32 GetDeviceQuadCount() const { return m_uDeviceQuads; }
     ZrFxRenderTarget* GetDisplayTarget() const { return m_pkTarget; }
     const ZrFxDrawList& GetLastList() const { return m_kLast; }
+    IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
 private:
+    void DrawWithDevice(const ZrFxDrawList& list);
+
     bool m_bAttached = true;
-    u32 m_uLists = 0, m_uFrames = 0;
+    IDirect3DDevice9* m_pDevice = nullptr;
+    u32 m_uLists = 0, m_uFrames = 0, m_uDeviceQuads = 0;
     ZrFxRenderTarget* m_pkTarget = nullptr;
     ZrFxDrawList m_kLast;
+    std::vector<ZrFxTexture*> m_aTextures; // the textures made here, for their device copies around resets
 };

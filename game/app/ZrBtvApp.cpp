@@ -760,12 +760,13 @@ bool ZrBtvApp::IsRequestedGameScreen() const
 
 void ZrBtvApp::UpdateProgressInterface()
 {
-    if (s_bResidentDebugWindow)
+    // The loading interface is a Flash movie: without the Flash manager there is nothing to show.
+    if (s_bResidentDebugWindow || !ZrFlashManager::Get())
         return;
     if (!m_kProgress) {
         m_kProgress = new ZrBtvProgress();
         // A failed load leaves the interface showing whatever its movie shows.
-        m_kProgress->Load();
+        m_kProgress->Initialise();
     }
     m_kProgress->Update();
 }
@@ -828,7 +829,7 @@ void ZrBtvApp::SwitchWaitFrames()
 void ZrBtvApp::SwitchDetachScreens()
 {
     ZrGuiManager* gui = ZrGuiManager::Get();
-    if (gui && !gui->IsLoadQueueEmpty())
+    if (gui && !gui->IsOpenQueueEmpty())
         return;
     if (m_bResetManagersOnSwitch) {
         ResetManagersBetweenScreens();
@@ -871,7 +872,7 @@ void ZrBtvApp::ResetManagersBetweenScreens()
     ZrPlayerFactory::DestroyPendingJobs();
     ZrPlayerFactory::ClearFinishedJobs();
     if (ZrFlashManager* flash = ZrFlashManager::Get())
-        flash->CleanupBetweenScreens();
+        flash->ReleaseCachedMemory();
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
     if (audio)
         audio->ResetAll();
@@ -938,7 +939,7 @@ void ZrBtvApp::SwitchFinish()
         return;
     }
     if (m_kProgress) {
-        m_kProgress->Unload();
+        m_kProgress->Detach();
         m_kProgress = nullptr;
     }
     m_eSwitchState = SWITCH_STATE_IDLE;
@@ -960,13 +961,13 @@ void ZrBtvApp::UpdateQuit()
             gui->CloseAllInterfaces();
         m_kGoodbye = new ZrBtvGoodbye();
         // Without its movie nothing would ever end the goodbye: it counts as ended, so the window closes.
-        if (!m_kGoodbye->Load())
+        if (!m_kGoodbye->Initialise())
             m_kGoodbye->OnEndGoodBye();
     } else {
         m_kGoodbye->Update();
     }
     if (m_kGoodbye->HasEnded()) {
-        m_kGoodbye->Unload();
+        m_kGoodbye->Detach();
         if (m_kWindow)
             m_kWindow->Close();
     }

@@ -25,8 +25,10 @@
 #include "game/screens/ZrBtvScreen.h"
 #include "game/screens/ZrMatchTestScreen.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "match/ZrPitchUtility.h"
 #include "media/audio/ZrDesignerEventCategory.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
@@ -501,13 +503,33 @@ TEST_F(ZrBtvAppTest, TheGameModulesSingletonsStartInOrderAndStopInTheShutdownsOr
     ZrGameModule::SetLifeObserver(nullptr, nullptr);
 }
 
-// A viewport covers the renderer's screen at render order 2 under its parent; without a Flash manager or a movie
-// name there is none.
-TEST_F(ZrBtvAppTest, AViewportCoversTheScreenUnderItsParent)
+// A viewport is the movie as an overlay of depth 2 over the renderer's screen; without a Flash manager, a movie name
+// or a movie file there is none.
+class ZrGameViewportTest : public ZrTempFolderFixture
 {
-    ZrRefPtr<ZrGuiWidget> parent(new ZrGuiWidget(ZrConstString8("root"), ZrConstString8("panel")));
-    ZrFlashManager::Destroy();
-    EXPECT_EQ(ZrGameApplication::CreateViewport(ZrConstString8("Flash/Menu.swf"), 1, parent.Get()).Get(), nullptr);
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrTempFolderFixture::SetUp();
+        WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", "<fonts><source name=\"Flash\\Library.gfx\"/></fonts>");
+        WriteFile(Work() / "Flash/Library.gfx", "<movie width=\"1\" height=\"1\" fps=\"1\"/>");
+        WriteFile(Work() / "Flash/Menu.gfx", "<movie width=\"640\" height=\"360\" fps=\"30\"/>");
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                     ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml"));
+        ZrFlashManager::Destroy();
+    }
+    void TearDown() override
+    {
+        ZrFlashManager::Destroy();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        ZrTempFolderFixture::TearDown();
+    }
+};
+
+TEST_F(ZrGameViewportTest, AViewportIsAnOverlayOfDepthTwoOverTheScreen)
+{
+    EXPECT_EQ(ZrGameApplication::CreateViewport(ZrConstString8("Flash/Menu.swf"), 1), nullptr);
     ASSERT_TRUE(ZrFlashManager::Create());
     ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
     config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
@@ -520,21 +542,24 @@ TEST_F(ZrBtvAppTest, AViewportCoversTheScreenUnderItsParent)
     }
     ZrRendererManager* renderer = ZrRendererManager::Get();
 
-    ZrRefPtr<ZrFlashViewport> viewport =
-        ZrGameApplication::CreateViewport(ZrConstString8("Flash/Menu.swf"), 1, parent.Get());
-    ASSERT_NE(viewport.Get(), nullptr);
-    EXPECT_EQ(viewport->GetMovie(), ZrString8("Flash/Menu.swf"));
-    EXPECT_EQ(viewport->GetMode(), 1u);
-    EXPECT_EQ(viewport->GetWidth(), renderer->GetStoredWidth());
-    EXPECT_EQ(viewport->GetHeight(), renderer->GetStoredHeight());
-    EXPECT_EQ(viewport->GetRenderOrder(), 2u);
-    EXPECT_FALSE(viewport->HasMovie());
-    EXPECT_EQ(parent->FindChild(ZrConstString8("Flash/Menu.swf")), viewport.Get());
-    EXPECT_EQ(ZrGameApplication::CreateViewport(ZrConstString8(""), 1, parent.Get()).Get(), nullptr);
-    EXPECT_EQ(parent->GetChildCount(), 1u);
+    ZrFlashOverlayMovie* viewport = ZrGameApplication::CreateViewport(ZrConstString8("Flash/Menu.swf"), 3);
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_EQ(viewport->GetDepth(), 2);
+    EXPECT_TRUE(ZrFlashManager::Get()->IsRegistered(viewport));
+    EXPECT_EQ(viewport->GetView()->GetViewScaleMode(), 3);
+    i32 x, y, w, h, bw, bh;
+    f32 alpha;
+    u32 flags;
+    viewport->GetViewport(x, y, w, h, alpha, flags, bw, bh);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(w, i32(renderer->GetStoredWidth()));
+    EXPECT_EQ(h, i32(renderer->GetStoredHeight()));
+    EXPECT_EQ(ZrGameApplication::CreateViewport(ZrConstString8(""), 1), nullptr);
+    EXPECT_EQ(ZrGameApplication::CreateViewport(ZrConstString8("Flash/Missing.swf"), 1), nullptr);
+    EXPECT_EQ(ZrFlashManager::Get()->GetMovieCount(), 1u);
     if (ownRenderer)
         ZrRendererManager::Destroy();
-    ZrFlashManager::Destroy();
 }
 
 TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheNamedTimedModifiers)

@@ -10,9 +10,9 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     void Update() override;
-    void Unload() override;
+    void Detach() override;
     // False when the movie file cannot be loaded.
-    bool Load() override;
+    bool Initialise() override;
     void ResetScale() override;
 
     void OnEndGoodBye() { m_bEnded = true; }
@@ -20,6 +20,8 @@ public:
     bool HasGui() const { return m_kGui.Get() != nullptr; }
 
 private:
-    ZrRefPtr<ZrGuiObject> m_kGui;
+    static void OnEndCommand(void* object, ZrFlashMovie* movie, const ZrString16& command, const ZrString16& args);
+
+    ZrRefPtr<ZrGuiMovie> m_kGui;
     bool m_bEnded = false;
 };

@@ -79,14 +79,14 @@ TEST_F(ZrBtvGoodbyeTest, CancelHeldWhileLoadingEndsItUnlessSkippingIsOff)
         ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_GOODBYE_SKIP_ENABLED", skip);
         ZrRefPtr<ZrBtvGoodbye> goodbye(new ZrBtvGoodbye());
         // No movie here: the load fails, and only the key or the movie's event can end it.
-        EXPECT_FALSE(goodbye->Load());
+        EXPECT_FALSE(goodbye->Initialise());
         EXPECT_FALSE(goodbye->HasEnded());
         Step(true, goodbye.Get());
         EXPECT_EQ(goodbye->HasEnded(), skip) << skip;
         Step(false, nullptr);
         goodbye->OnEndGoodBye();
         EXPECT_TRUE(goodbye->HasEnded());
-        goodbye->Unload();
+        goodbye->Detach();
         EXPECT_FALSE(goodbye->HasGui());
     }
 }

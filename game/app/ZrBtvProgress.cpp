@@ -46,9 +46,17 @@ void ZrBtvProgress::ResetScale()
     m_fMovieScale = s_fMovieScale;
 }
 
-bool ZrBtvProgress::Load()
+void ZrBtvProgress::OnMovieLoaded()
 {
-    if (!ZrGui2dInterface::Load())
+    u32 count = 0;
+    while (m_kGui && m_kGui->FindChildByName(ZrString8("LoadingSlide%1").Arg(count), true))
+        ++count;
+    SetLabelCount(count);
+}
+
+bool ZrBtvProgress::Initialise()
+{
+    if (!ZrGui2dInterface::Initialise())
         return false;
     m_kGui = LoadGuiFile(ZrPath(ZrSettings::GetString16Unsafe("ZR_BTV_PROGRESS_MOVIE")));
     if (!m_kGui)

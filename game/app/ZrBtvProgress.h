@@ -30,10 +30,11 @@ public:
     static constexpr u32 MAX_TIPS = 1024;
     static constexpr u32 MAX_ATTRIBUTE_LENGTH = 260;
 
-    void OnMovieLoaded() override {}
+    // One slide per label "LoadingSlide<n>" of the movie, counted from 0.
+    void OnMovieLoaded() override;
     void Update() override;
     // Called once when the switch machine creates the interface; false leaves the interface as it is.
-    bool Load() override;
+    bool Initialise() override;
     bool HasScaleOverride() const override;
     void ResetScale() override;
 
@@ -62,7 +63,7 @@ private:
     bool LoadTexture(const ZrPath& path);
 
     f32 m_fMovieScale = 0.0f;
-    ZrRefPtr<ZrGuiObject> m_kGui;
+    ZrRefPtr<ZrGuiMovie> m_kGui;
     std::vector<Slide> m_kLabels;
     f32 m_fPlayersRate = 0.0f;
     std::vector<Tip> m_kTips;

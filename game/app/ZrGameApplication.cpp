@@ -35,6 +35,7 @@
 #include "db/ZrDbUpgrade.h"
 #include "game/flow/ZrBakingManagers.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
@@ -158,7 +159,7 @@ bool ZrGameApplication::Initialize()
         ZR_LOG_ERROR("Cannot create the Flash manager\n");
         return false;
     }
-    ZrFlashManager::Get()->Setup();
+    ZrFlashManager::Get()->ApplyRenderConfig();
     ZrFacesManager::Create();
     ZrPortraitBakingManager* portraits = ZrPortraitBakingManager::Instance();
     ZrPlayersPresentationBakingManager* presentations = ZrPlayersPresentationBakingManager::Instance();
@@ -272,14 +273,8 @@ void ZrGameApplication::InitializeOnlineServices()
 
 void ZrGameApplication::PreUpdate(ZrUpdateContext& context)
 {
-    if (ZrFlashManager* flash = ZrFlashManager::Get()) {
-        flash->Update();
-        flash->Update();
-        if (!HasLoadingScreens()) {
-            flash->Update();
-            flash->Update();
-        }
-    }
+    if (ZrFlashManager* flash = ZrFlashManager::Get())
+        flash->Update(HasLoadingScreens());
     if (ZrGuiManager* gui = ZrGuiManager::Get())
         gui->Update(&context);
     if (ZrVideoManager* video = ZrVideoManager::Get())
@@ -295,20 +290,20 @@ void ZrGameApplication::PostUpdate(ZrUpdateContext& context)
         TakeScreenShot(nullptr);
 }
 
-ZrRefPtr<ZrFlashViewport> ZrGameApplication::CreateViewport(const ZrStringBase8& movie, u32 mode, ZrGuiWidget* parent)
+ZrFlashOverlayMovie* ZrGameApplication::CreateViewport(const ZrStringBase8& movie, u32 mode)
 {
     ZrFlashManager* flash = ZrFlashManager::Get();
-    if (!flash)
-        return ZrRefPtr<ZrFlashViewport>();
-    ZrRefPtr<ZrFlashViewport> viewport = flash->CreateViewport(movie, mode);
-    if (!viewport)
-        return viewport;
+    ZrFlashOverlayMovie* overlay = flash ? flash->CreateViewport(movie, mode) : nullptr;
+    if (!overlay)
+        return nullptr;
+    // The screen's viewport: the renderer's size and aspect (without a renderer, the movie's own size).
     if (ZrRendererManager* renderer = ZrRendererManager::Get())
-        viewport->SetSize(renderer->GetStoredWidth(), renderer->GetStoredHeight());
-    if (parent)
-        parent->AddChild(viewport.Get());
-    viewport->SetRenderOrder(2);
-    return viewport;
+        overlay->SetViewport(0, 0, i32(renderer->GetStoredWidth()), i32(renderer->GetStoredHeight()), 1.0f, 0,
+                             i32(renderer->GetStoredWidth()), i32(renderer->GetStoredHeight()),
+                             renderer->GetAspectRatio());
+    else
+        overlay->SetViewport(0, 0, 0, 0, 1.0f, 0, 0, 0, 1.0f);
+    return overlay;
 }
 
 ZrRefPtr<ZrObject> ZrGameApplication::LoadGuiSoundDocument()

@@ -16,8 +16,7 @@
 #include "db/ZrDbRowRef.h"
 
 class ZrDb;
-class ZrFlashViewport;
-class ZrGuiWidget;
+class ZrFlashOverlayMovie;
 class ZrObject;
 class ZrTaskWorkflow;
 
@@ -83,9 +82,9 @@ public:
 
     // The GUI sound definitions of ZR_GAME_MENU_SOUNDS_XML through the object stream; null when none loaded.
     static ZrRefPtr<ZrObject> LoadGuiSoundDocument();
-    // A Flash viewport of the movie over the renderer's whole screen, a child of the parent (when given) at render
-    // order 2; null without a Flash manager or a movie name.
-    static ZrRefPtr<ZrFlashViewport> CreateViewport(const ZrStringBase8& movie, u32 mode, ZrGuiWidget* parent);
+    // The movie as an overlay of depth 2 over the renderer's whole screen, in scale mode mode; null (logged) without
+    // a Flash manager, a movie name or a movie file. The Flash manager owns it (DestroyMovie ends it).
+    static ZrFlashOverlayMovie* CreateViewport(const ZrStringBase8& movie, u32 mode);
 
     // Writes into an existing setting; false (logged) when the key is missing or the write is refused.
     static bool ApplySetting(const char* key, u32 value);

@@ -217,7 +217,7 @@ ZrScreen::ScreenState ZrBtvScreen::GetState() const
 {
     const ScreenState state = ZrLevelScreen::GetState();
     ZrGuiManager* gui = ZrGuiManager::Get();
-    return state == LOADED && gui && !gui->IsLoadQueueEmpty() ? LOADING : state;
+    return state == LOADED && gui && !gui->IsOpenQueueEmpty() ? LOADING : state;
 }
 
 ZrGameTimer* ZrBtvScreen::GetGameTimer() const

@@ -157,6 +157,9 @@ TEST(ZrBtvScreen, ALoadedScreenWaitsForItsInterfaces)
     screen->SetState(ZrScreen::LOADED);
     ZrGuiManager::Get()->OpenInterface(ZrRefPtr<ZrGuiInterface>(new ZrGuiInterface()).Get());
     EXPECT_EQ(screen->GetState(), ZrScreen::LOADING);
+    // Completed in the first update; the queue empties at the start of the next pass.
+    ZrGuiManager::Get()->Update(nullptr);
+    EXPECT_EQ(screen->GetState(), ZrScreen::LOADING);
     ZrGuiManager::Get()->Update(nullptr);
     EXPECT_EQ(screen->GetState(), ZrScreen::LOADED);
     ZrGuiManager::Get()->CloseAllInterfaces();

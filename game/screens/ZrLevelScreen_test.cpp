@@ -195,7 +195,10 @@ TEST_F(LevelScreenTest, TheLevelRendersAndTheListenerAndTheMoviesFollowItsCamera
     ZrRefPtr<ZrRendererConfigWin32> config = WideConfig();
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
     ZrDesignerEventManager::CreateInstance();
-    const bool madeFlash = !ZrFlashManager::Get() && ZrFlashManager::Create();
+    // Without a fonts configuration Create answers false, but the manager stands, which is all this test needs.
+    const bool madeFlash = !ZrFlashManager::Get();
+    if (madeFlash)
+        ZrFlashManager::Create();
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
     ZrFlashManager* flash = ZrFlashManager::Get();
     ASSERT_TRUE(audio && flash);

@@ -187,7 +187,7 @@ void ZrMatchTestScreen::OnStartupTacticalEditorEvent(void* object, const ZrEvent
     const ZrGuiInterfaceGameEvents* popup = self->m_kGameEventsPopup.Get();
     ZrGuiManager* gui = ZrGuiManager::Get();
     if ((legend && legend->IsVisible()) || !popup || popup->IsBusy() ||
-        popup->GetState() != ZrGuiInterfaceGameEvents::STATE_OPEN || (gui && !gui->IsLoadQueueEmpty()))
+        popup->GetState() != ZrGuiInterfaceGameEvents::STATE_OPEN || (gui && !gui->IsOpenQueueEmpty()))
         return;
     ZrMatchCameraManager* cameras = self->m_pkMatchCameraManager;
     if (cameras && cameras->IsTransitionRunning())

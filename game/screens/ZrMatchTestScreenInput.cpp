@@ -66,7 +66,7 @@ void ZrMatchTestScreen::HandleTriggers(u64 pressed)
                               m_kGameEventsPopup->GetState() == ZrGuiInterfaceGameEvents::STATE_OPEN;
     const bool legendPossible =
         menuPossible && !m_kInGameMenu->IsVisible() && m_eInternalState == INTERNAL_STATE_MATCH_PLAYING;
-    const bool guiIdle = !(legend && legend->IsVisible()) && (!gui || gui->IsLoadQueueEmpty());
+    const bool guiIdle = !(legend && legend->IsVisible()) && (!gui || gui->IsOpenQueueEmpty());
     if (is(TRIGGER_TOGGLE_MENU) && menuPossible && guiIdle) {
         // Away from its first page the key is the menu's own (back).
         if (!(IsLogicPaused() && m_kInGameMenu->IsVisible() && m_kInGameMenu->GetCurrentPage() != 1))

@@ -726,7 +726,7 @@ bool ZrPlaygroundTestScreen::ToggleMenu()
     ZrGuiMainMenu* menu = m_pkPlaygroundGuiManager ? m_pkPlaygroundGuiManager->GetInGameMenu() : nullptr;
     const ZrGuiInterfaceLegend* legend = GetLegend();
     ZrGuiManager* gui = ZrGuiManager::Get();
-    if (!menu || !IsPauseControlIdle() || (legend && legend->IsVisible()) || (gui && !gui->IsLoadQueueEmpty()))
+    if (!menu || !IsPauseControlIdle() || (legend && legend->IsVisible()) || (gui && !gui->IsOpenQueueEmpty()))
         return false;
     ZrEngineApplication* app = ZrEngineApplication::Instance();
     if (menu->IsVisible()) {

@@ -121,6 +121,9 @@ TEST_F(ZrPresentationScreenTest, ANewCareerPresentationBakesForTheSlotTogglesThe
     // Loading until the interface manager's next update has opened the overlay and the cursor.
     ZrGuiManager* gui = ZrGuiManager::Get();
     EXPECT_EQ(screen->GetState(), ZrScreen::LOADING);
+    // The first update completes them, the next pass finds the queue completed and empties it.
+    gui->Update(nullptr);
+    EXPECT_EQ(screen->GetState(), ZrScreen::LOADING);
     gui->Update(nullptr);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
     ZrPlayersPresentationComponent* presentation = screen->GetPresentation();
@@ -172,6 +175,7 @@ TEST_F(ZrPresentationScreenTest, LeavingANewPlayersPresentationContinuesTheGame)
     ZrRefPtr<ZrPresentationScreen> screen(new ZrPresentationScreen());
     screen->SetPresentation(1, false);
     ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ZrGuiManager::Get()->Update(nullptr);
     ZrGuiManager::Get()->Update(nullptr);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
     // No player of the squad carries the newcomer's flag: the presentation only warns.

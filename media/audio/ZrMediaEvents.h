@@ -8,6 +8,6 @@
 extern ZrEventId g_kEventApplicationQuit; // "ZR_APPLICATION_QUIT_EVENT"
 
 // Posted when the interface shows its modal windows and when it removes them; the audio director ducks the effects
-// meanwhile. The GUI posts them once its modal windows land.
+// meanwhile. The GUI manager defines and posts them.
 extern ZrEventId g_kEventGuiShowModalWindows;   // "ZR_GUI_SHOW_MODAL_WINDOWS"
 extern ZrEventId g_kEventGuiRemoveModalWindows; // "ZR_GUI_REMOVE_MODAL_WINDOWS"

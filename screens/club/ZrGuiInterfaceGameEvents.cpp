@@ -38,7 +38,7 @@ void ZrGuiInterfaceGameEvents::OnLevelLoadedEvent(void* object, const ZrEventMes
     static_cast<ZrGuiInterfaceGameEvents*>(object)->OnLevelLoaded();
 }
 
-bool ZrGuiInterfaceGameEvents::Load()
+bool ZrGuiInterfaceGameEvents::Initialise()
 {
     m_kSquaredMovie = LoadGuiFile(ZrPath(SQUARED_MOVIE));
     m_kWideMovie = LoadGuiFile(ZrPath(WIDE_MOVIE));
@@ -52,7 +52,7 @@ bool ZrGuiInterfaceGameEvents::Load()
     return true;
 }
 
-void ZrGuiInterfaceGameEvents::Unload()
+void ZrGuiInterfaceGameEvents::Detach()
 {
     if (IsPopUpShown())
         Close();
@@ -90,7 +90,7 @@ void ZrGuiInterfaceGameEvents::Update()
 
 void ZrGuiInterfaceGameEvents::Show(const Entry& entry)
 {
-    ZrGuiObject* movie = entry.m_uKind == KIND_TUTORIAL_TIP ? m_kWideMovie.Get() : m_kSquaredMovie.Get();
+    ZrGuiMovie* movie = entry.m_uKind == KIND_TUTORIAL_TIP ? m_kWideMovie.Get() : m_kSquaredMovie.Get();
     if (!movie)
         return;
     m_pEvent = entry.m_pEvent;

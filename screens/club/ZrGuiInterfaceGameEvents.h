@@ -37,8 +37,8 @@ public:
     ~ZrGuiInterfaceGameEvents() override;
 
     // Loads both movies (loaded only with the squared one) and waits for the level to be loaded; always true.
-    bool Load() override;
-    void Unload() override;
+    bool Initialise() override;
+    void Detach() override;
     // Shows the front entry once nothing blocks it.
     void Update() override;
 
@@ -67,8 +67,8 @@ public:
 
 protected:
     // Loaded by Load; a class that draws them elsewhere may set them itself.
-    ZrRefPtr<ZrGuiObject> m_kWideMovie;
-    ZrRefPtr<ZrGuiObject> m_kSquaredMovie;
+    ZrRefPtr<ZrGuiMovie> m_kWideMovie;
+    ZrRefPtr<ZrGuiMovie> m_kSquaredMovie;
     bool m_bLoaded = false;
 
 private:
@@ -84,7 +84,7 @@ private:
     void SetButtons();
 
     std::deque<Entry> m_kQueue;
-    ZrRefPtr<ZrGuiObject> m_kShownMovie;
+    ZrRefPtr<ZrGuiMovie> m_kShownMovie;
     const ZrGameEventInfo* m_pEvent = nullptr;
     u32 m_uPage = 0;
     u32 m_uState = 0;

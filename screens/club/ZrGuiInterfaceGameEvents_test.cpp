@@ -16,11 +16,11 @@ namespace
 class DrawnGameEvents : public ZrGuiInterfaceGameEvents
 {
 public:
-    bool Load() override
+    bool Initialise() override
     {
-        ZrGuiInterfaceGameEvents::Load();
-        m_kWideMovie = new ZrGuiObject();
-        m_kSquaredMovie = new ZrGuiObject();
+        ZrGuiInterfaceGameEvents::Initialise();
+        m_kWideMovie = new ZrGuiMovie();
+        m_kSquaredMovie = new ZrGuiMovie();
         m_bLoaded = true;
         OnLevelLoaded();
         return true;
@@ -162,7 +162,7 @@ TEST(GameEventsHeadless, TheCommonManagerOpensThePopUpsWhoseEntriesWaitWithoutMo
     common->Update(context);
     EXPECT_FALSE(events->IsPopUpShown());
     EXPECT_EQ(events->GetQueueSize(), 1u);
-    EXPECT_GT(events->GetUpdateCount(), 0u);
+    EXPECT_EQ(events->GetStatus(), ZrGuiInterface::COMPLETED);
 
     ZrRefPtr<ZrGuiInterfaceGameEvents> kept(events);
     ASSERT_TRUE(level->DetachComponent(common.Get()));

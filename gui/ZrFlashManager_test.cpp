@@ -1,0 +1,700 @@
+// ZrFlashManager tests: creation with the fonts configuration, movies from the Flash folder, the file opener's names
+// and refusals, font styles, deferred destruction, the overlay order and the 3D movies' placement.
+#include "gui/ZrFlashManager.h"
+
+#include "app/ZrRendererManager.h"
+#include "app/ZrRendererManagerRecording.h"
+#include "engine/frame/EnRecordingRenderer.h"
+#include "gui/ZrFlashCanvasSink.h"
+#include "core/ZrSettings.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnPixelData.h"
+#include "gui/ZrFlashFileOpener.h"
+#include "gui/ZrFlashMovie3D.h"
+#include "app/ZrCamera.h"
+#include "engine/main/EnNode.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "gui/ZrFlashOverlayMovie.h"
+#include "gui/ZrFlashRenderedTexture.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "engine/main/EnExtraData.h"
+#include "io/ZrFileStream.h"
+#include "io/ZrMemStream.h"
+#include "io/ZrTempFolderFixture.h"
+#include "platform/flash/ZrFxMovieDef.h"
+#include "platform/ZrPlatformWindow.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "platform/flash/ZrFxMovieView.h"
+
+#include "tests/ZrSceneFrameworkTestStart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+const char* const FONTS = R"(<?xml version="1.0" encoding="utf-8"?>
+<fonts>
+  <font originalName="$Body" convertedName="DejaVu Sans"/>
+  <font originalName="$Title" convertedName="DejaVu Sans" style=" bold | italic " scale="1.5"/>
+  <source name="Flash\ZrFontLibrary.gfx"/>
+</fonts>)";
+const char* const LIBRARY = R"(<movie width="1" height="1" fps="1">
+  <font name="DejaVu Sans" file="Fonts/DejaVuSans.ttf" style="normal"/>
+</movie>)";
+
+std::string Panel(const char* name, const char* colour)
+{
+    return std::string("<movie width=\"400\" height=\"300\" fps=\"30\"><style name=\"S\" fill=\"") + colour +
+           "\"/><node name=\"" + name + "\" kind=\"Shape\" w=\"400\" h=\"300\" style=\"S\"/></movie>";
+}
+
+class ZrFlashManagerTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        // The scene framework (and with it the engine) runs for the whole process: the renderer tests need it, and
+        // an engine stopped under it would take its static names along.
+        ZrTestStartSceneFramework();
+        ZrTempFolderFixture::SetUp();
+        WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", FONTS);
+        WriteFile(Work() / "Flash/ZrFontLibrary.gfx", LIBRARY);
+        WriteFile(Work() / "Flash/Fonts/DejaVuSans.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        WriteFile(Work() / "Flash/Menu.gfx", Panel("Menu", "#FF0000"));
+        WriteFile(Work() / "Flash/Other.gfx", Panel("Other", "#00FF00"));
+        SetFontMap(u"Flash\\Fonts\\ZrFonts.xml");
+        ZrFlashManager::Destroy();
+    }
+    void TearDown() override
+    {
+        ZrFlashManager::Destroy();
+        SetFontMap(u"");
+        ZrTempFolderFixture::TearDown();
+    }
+    static void SetFontMap(const char16_t* path)
+    {
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                                 ZrConstString16(path)));
+    }
+    static ZrFlashManager* Make()
+    {
+        EXPECT_TRUE(ZrFlashManager::Create());
+        return ZrFlashManager::Get();
+    }
+    static std::vector<std::string> OverlayOrder(ZrFlashManager* flash)
+    {
+        std::vector<std::string> names;
+        for (EnGFxMovie* movie : flash->GetBridge()->m_kOverlayMovies)
+            names.push_back(movie->m_pkView->GetMovieDef()->GetNodes()[0].m_strName);
+        return names;
+    }
+};
+} // namespace
+
+TEST_F(ZrFlashManagerTest, CreateLoadsTheFontsConfigurationAndItsLibrary)
+{
+    ZrFlashManager* flash = Make();
+    ASSERT_NE(flash, nullptr);
+    auto* map = static_cast<ZrFxFontMap*>(flash->GetBridge()->GetLoader()->GetState(FX_STATE_FONT_MAP));
+    ASSERT_NE(map, nullptr);
+    ZrFxFontMap::Entry body, title;
+    ASSERT_TRUE(map->GetFontMapping("$Body", body));
+    ASSERT_TRUE(map->GetFontMapping("$Title", title));
+    EXPECT_EQ(body.m_strConverted, "DejaVu Sans");
+    EXPECT_EQ(body.m_uStyle, 0u);
+    EXPECT_FLOAT_EQ(body.m_fScale, 1.0f); // no scale: 1.0
+    EXPECT_EQ(title.m_uStyle, 3u);
+    EXPECT_FLOAT_EQ(title.m_fScale, 1.5f);
+    auto* library = static_cast<ZrFxFontLib*>(flash->GetBridge()->GetLoader()->GetState(FX_STATE_FONT_LIB));
+    ASSERT_NE(library, nullptr);
+    EXPECT_NE(library->FindFont("DejaVu Sans", 0, nullptr), nullptr);
+    EXPECT_TRUE(ZrFlashManager::Create()); // a second call keeps the first
+    EXPECT_EQ(ZrFlashManager::Get(), flash);
+}
+
+TEST_F(ZrFlashManagerTest, FaultyFontsConfigurationsFailCreateWithTheirLine)
+{
+    struct Case
+    {
+        const char* m_pcFile;
+        const char* m_pcLine;
+    };
+    const Case cases[] = {
+        {nullptr, "Error while loading configuration file"},
+        {"<fonts><font originalName=\"a\"/><source name=\"Flash\\ZrFontLibrary.gfx\"/></fonts>",
+         "Cannot find the attribute convertedName"},
+        {"<fonts><font convertedName=\"a\"/><source name=\"Flash\\ZrFontLibrary.gfx\"/></fonts>",
+         "Cannot find the attribute originalName"},
+        {"<fonts><font originalName=\"a\" convertedName=\"b\"/></fonts>", "No <source> tag found"},
+        {"<fonts><source/></fonts>", "No attribute name found in the <source> tag"},
+        {"<fonts><source name=\"Flash\\Missing.gfx\"/></fonts>", "Unable to open the file Flash\\Missing.gfx"},
+        {"<fonts><source name=\"..\\Flash\\ZrFontLibrary.gfx\"/></fonts>", "Unable to open the file"},
+        {"<fonts><source name=\"/etc/passwd\"/></fonts>", "Unable to open the file"},
+    };
+    for (const Case& c : cases) {
+        ZrFlashManager::Destroy();
+        std::filesystem::remove(Work() / "Flash/Fonts/ZrFonts.xml");
+        if (c.m_pcFile)
+            WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", c.m_pcFile);
+        ForgetLogged();
+        EXPECT_FALSE(ZrFlashManager::Create()) << c.m_pcLine;
+        EXPECT_NE(ZrFlashManager::Get(), nullptr); // the singleton stays
+        EXPECT_EQ(CountLogged(ZrLogger::ERROR, c.m_pcLine), 1) << c.m_pcLine;
+    }
+    ZrFlashManager::Destroy();
+    SetFontMap(u"");
+    ForgetLogged();
+    EXPECT_FALSE(ZrFlashManager::Create());
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Error while loading configuration file"), 1);
+}
+
+TEST_F(ZrFlashManagerTest, FontStylesAndScales)
+{
+    struct Case
+    {
+        const char* m_pcText;
+        u32 m_uFlags;
+        int m_iWarnings;
+    };
+    const Case cases[] = {{" bold | italic ", 3, 0}, {"bold", 2, 0}, {"italic", 1, 0}, {"normal", 0, 0},
+                          {"Bold", 0, 1},            {"bold|x", 2, 1}, {"", 0, 1}};
+    for (const Case& c : cases) {
+        ForgetLogged();
+        EXPECT_EQ(ZrGetFlashFontStyle(ZrConstString8(c.m_pcText)), c.m_uFlags) << c.m_pcText;
+        EXPECT_EQ(CountLogged(ZrLogger::WARNING, "ZrGetFlashFontStyle() Unrecognized style"), c.m_iWarnings)
+            << c.m_pcText;
+    }
+    WriteFile(Work() / "Flash/Fonts/ZrFonts.xml",
+              "<fonts><font originalName=\"a\" convertedName=\"b\" scale=\"big\"/>"
+              "<font originalName=\"c\" convertedName=\"d\" scale=\"-2\"/>"
+              "<source name=\"Flash\\ZrFontLibrary.gfx\"/></fonts>");
+    ForgetLogged();
+    ZrFlashManager* flash = Make();
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING, "Unrecognized scale value: big"), 1);
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING, "Unrecognized scale value: -2"), 1);
+    ZrFxFontMap::Entry entry;
+    ASSERT_TRUE(static_cast<ZrFxFontMap*>(flash->GetBridge()->GetLoader()->GetState(FX_STATE_FONT_MAP))
+                    ->GetFontMapping("a", entry));
+    EXPECT_FLOAT_EQ(entry.m_fScale, 1.0f);
+}
+
+TEST_F(ZrFlashManagerTest, MoviePathsTakeTheExportedFileElseThePathItself)
+{
+    struct Case
+    {
+        const char16_t* m_pcIn;
+        const char16_t* m_pcOut;
+    };
+    const Case cases[] = {{u"Flash/Gui/Menu.swf", u"Flash\\Menu.gfx"},
+                          {u"Flash\\Menu.swf", u"Flash\\Menu.gfx"},
+                          {u"flash/a/b/c/Deep.swf", u"Flash\\Deep.gfx"},
+                          {u"Other/Menu.swf", u"Other\\Menu.swf"},
+                          {u"Flash", u"Flash"}};
+    for (const Case& c : cases) {
+        ZrPath out = MakeFlashPath(ZrPath(c.m_pcIn));
+        out.Normalize();
+        EXPECT_EQ(Text(out), std::u16string(c.m_pcOut)) << ZrToUtf8(ZrConstString16(c.m_pcIn)).CStr();
+    }
+    ZrFlashManager* flash = Make();
+    ZrFlashOverlayMovie* menu = flash->CreateOverlayMovie(ZrPath(u"Flash/Gui/Menu.swf"), 10);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetNativeWidth(), 400u);
+    EXPECT_EQ(menu->GetDepth(), 10);
+    // No exported file: the path itself.
+    WriteFile(Work() / "Flash/Gui/Own.swf", Panel("Own", "#0000FF"));
+    EXPECT_NE(flash->CreateOverlayMovie(ZrPath(u"Flash/Gui/Own.swf"), 0), nullptr);
+    ForgetLogged();
+    EXPECT_EQ(flash->CreateOverlayMovie(ZrPath(u"Flash/Gui/None.swf"), 0), nullptr);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Cannot open Flash\\Gui\\None.swf"), 1);
+    WriteFile(Work() / "Flash/Broken.gfx", "<movie width=\"0\"/>");
+    EXPECT_EQ(flash->CreateOverlayMovie(ZrPath(u"Flash/Broken.swf"), 0), nullptr);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Cannot create an overlay movie"), 1);
+    EXPECT_EQ(flash->GetMovieCount(), 2u);
+}
+
+TEST_F(ZrFlashManagerTest, StreamNamesAndWhatTheOpenerOpens)
+{
+    ZrFlashManager* flash = Make();
+    ZrFlashFileOpener* opener = flash->GetBridge()->m_pkFileOpener;
+    ZrRefPtr<ZrMemStream> a(new ZrMemStream("abc", 3)), b(new ZrMemStream("de", 2));
+    const ZrString8 first = flash->RegisterStream(a.Get());
+    const ZrString8 second = flash->RegisterStream(b.Get());
+    unsigned n1 = 0, n2 = 0;
+    ASSERT_EQ(std::sscanf(first.CStr(), "ZrFlashManager:%8X", &n1), 1);
+    ASSERT_EQ(std::sscanf(second.CStr(), "ZrFlashManager:%8X", &n2), 1);
+    EXPECT_EQ(first.Length(), 23u);
+    EXPECT_EQ(n2, n1 + 1);
+    ZrFxFile* file = opener->OpenFile(first.CStr());
+    ASSERT_NE(file, nullptr);
+    u8 bytes[8] = {};
+    EXPECT_EQ(file->Read(bytes, 8), 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 3), "abc");
+    EXPECT_EQ(file->Read(bytes, 8), 0);
+    file->Release();
+    flash->UnregisterStream(first);
+    EXPECT_EQ(opener->OpenFile(first.CStr()), nullptr);
+
+    // A file stream's name is a URL of its path; unregistered, it opens the file again from disk.
+    ZrRefPtr<ZrFileStream> menu(new ZrFileStream(ZrPath(u"Flash\\Menu.gfx"), ZrFileStream::READ_ONLY));
+    const ZrString8 url = flash->RegisterStream(menu.Get());
+    EXPECT_EQ(std::string(url.CStr()).rfind("ZrFlashManagerFileStream:", 0), 0u) << url.CStr();
+    flash->UnregisterStream(url);
+    file = opener->OpenFile(url.CStr());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetLength(), static_cast<i64>(Panel("Menu", "#FF0000").size()));
+    file->Release();
+
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bOpens;
+    };
+    const std::string absolute = (Work() / "Flash/Menu.gfx").string();
+    const Case cases[] = {
+        {"Flash/Menu.gfx", true},
+        {"./Flash/Menu.gfx", true},
+        {"Flash\\Menu.gfx", true},
+        {"Flash/../Flash/Menu.gfx", false},
+        {"../work/Flash/Menu.gfx", false},
+        {absolute.c_str(), false},
+        {"disk:/Flash/Menu.gfx", false},
+        {"C:\\Flash\\Menu.gfx", false},
+        {"Menu.gfx", false},
+        {"Other/Menu.gfx", false},
+        {"ZrFlashManagerFileStream:///../work/Flash/Menu.gfx", false},
+        {"ZrFlashManagerFileStream:///Flash/Menu.gfx", true},
+        {"ZrFlashManager:FFFFFFFF", false},
+        {"\xC0\xAF", false},
+    };
+    for (const Case& c : cases) {
+        ZrFxFile* opened = opener->OpenFile(c.m_pcName);
+        EXPECT_EQ(opened != nullptr, c.m_bOpens) << c.m_pcName;
+        if (opened)
+            opened->Release();
+    }
+}
+
+TEST_F(ZrFlashManagerTest, DestroyingTwiceWarnsOnceAndKeepsTheFirstRequest)
+{
+    ZrFlashManager* flash = Make();
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    ForgetLogged();
+    EXPECT_TRUE(flash->DestroyMovie(movie));
+    EXPECT_FALSE(flash->DestroyMovie(movie));
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING, "has already been destroyed"), 1);
+    EXPECT_TRUE(flash->IsPendingDestruction(movie));
+    EXPECT_TRUE(flash->IsRegistered(movie)); // until the next step
+    flash->Update(false);
+    EXPECT_EQ(flash->GetMovieCount(), 0u);
+    EXPECT_TRUE(flash->GetBridge()->m_kOverlayMovies.empty());
+    int stranger = 0;
+    EXPECT_FALSE(flash->DestroyMovie(reinterpret_cast<ZrFlashMovie*>(&stranger)));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Is it a dangling pointer?"), 1);
+}
+
+TEST_F(ZrFlashManagerTest, OverlaysDrawByDepthAndADepthChangeReordersThemInTheNextStep)
+{
+    ZrFlashManager* flash = Make();
+    ZrFlashOverlayMovie* top = flash->CreateOverlayMovie(ZrPath(u"Flash/Other.swf"), 3002);
+    ZrFlashOverlayMovie* bottom = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 3000);
+    ASSERT_TRUE(top && bottom);
+    EXPECT_TRUE(flash->GetBridge()->m_kOverlayMovies.empty()); // added in the next step
+    flash->Update(true);
+    EXPECT_EQ(OverlayOrder(flash), (std::vector<std::string>{"Menu", "Other"}));
+    flash->SetMovieDepth(top, 3000);
+    flash->SetMovieDepth(bottom, 3002);
+    EXPECT_EQ(OverlayOrder(flash), (std::vector<std::string>{"Menu", "Other"}));
+    flash->Update(true);
+    EXPECT_EQ(OverlayOrder(flash), (std::vector<std::string>{"Other", "Menu"}));
+    // Equal depths keep the order of creation.
+    flash->SetMovieDepth(bottom, 3000);
+    flash->Update(true);
+    EXPECT_EQ(OverlayOrder(flash), (std::vector<std::string>{"Other", "Menu"}));
+    // A negative depth is a large unsigned one: on top.
+    flash->SetMovieDepth(top, -1);
+    flash->Update(true);
+    EXPECT_EQ(OverlayOrder(flash), (std::vector<std::string>{"Menu", "Other"}));
+}
+
+TEST_F(ZrFlashManagerTest, TheStepAdvancesAndFeedsOnlyWhileNoScreenLoads)
+{
+    u32 now = 1000;
+    EnGFxManager::SetTimeSource([](void* context) { return *static_cast<u32*>(context); }, &now);
+    ZrFlashManager* flash = Make();
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    movie->SetVisible(true);
+    flash->Update(true);
+    EXPECT_EQ(movie->GetBridgeMovie()->m_uiNextFrameTime, 0u); // not advanced while loading
+    flash->Update(false);
+    EXPECT_NE(movie->GetBridgeMovie()->m_uiNextFrameTime, 0u);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), 1000u);
+    now = 1500;
+    flash->SetEnabled(false);
+    flash->Update(false);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), 1000u);
+    flash->SetEnabled(true);
+    flash->Update(false);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), 1500u);
+    EnGFxManager::SetTimeSource(nullptr, nullptr);
+}
+
+TEST_F(ZrFlashManagerTest, ThreeDMovieSizesFollowTheirPickVolumes)
+{
+    const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // The world size of a movie: its twips corners (W × 20, H × 20) through the matrix.
+    auto size = [&](const ZrFlashPlacement& p) {
+        f32 m[16];
+        ZrFlashManager::ComputeMovieView(p, 1024, 576, identity, m);
+        const f32 w = 1024 * 20.0f, h = 576 * 20.0f;
+        const f32 across = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]) * w;
+        const f32 down = std::sqrt(m[4] * m[4] + m[5] * m[5] + m[6] * m[6]) * h;
+        return std::make_pair(across, down);
+    };
+    for (f32 scale : {0.5f, 1.0f, 3.0f}) {
+        ZrFlashPlacement none;
+        none.m_fScale = scale;
+        auto [w, h] = size(none);
+        EXPECT_NEAR(w, 1024.0f, 1e-2f) << scale;
+        EXPECT_NEAR(h, 576.0f, 1e-2f) << scale;
+    }
+    ZrFlashPlacement boxes;
+    boxes.m_ePick = ZrFlashPlacement::PICK_BOXES;
+    boxes.m_afFirstExtents[0] = 2;
+    boxes.m_afFirstExtents[2] = 1;
+    boxes.m_afSecondExtents[0] = 2;
+    boxes.m_afSecondExtents[2] = 1;
+    auto [w, h] = size(boxes);
+    EXPECT_NEAR(w, 4.0f, 1e-4f);
+    EXPECT_NEAR(h, 2.0f, 1e-4f);
+    // The plane starts at the box's top-left corner: x − E.x, z + E.z for a centred box.
+    f32 m[16];
+    ZrFlashManager::ComputeMovieView(boxes, 1024, 576, identity, m);
+    EXPECT_NEAR(m[12], -2.0f, 1e-5f);
+    EXPECT_NEAR(m[14], 1.0f, 1e-5f);
+    // The movie's y runs along −z.
+    EXPECT_LT(m[6], 0.0f);
+}
+
+namespace
+{
+const char* const RED_AND_BLUE = R"(<movie width="1024" height="576" fps="30">
+  <style name="Red" fill="#FF0000"/>
+  <style name="Blue" fill="#0000FF"/>
+  <node name="Stage" kind="Shape" w="1024" h="576" style="Red"/>
+  <node name="Box" kind="Shape" x="100" y="100" w="100" h="50" style="Blue"/>
+</movie>)";
+const char* const TEXT = R"(<movie width="1024" height="576" fps="30">
+  <style name="Red" fill="#FF0000"/>
+  <style name="Ink" text="#FFFFFFFF" size="48" font="$Body"/>
+  <node name="Stage" kind="Shape" w="1024" h="576" style="Red"/>
+  <node name="Title" kind="Text" x="100" y="300" w="600" h="80" style="Ink" text="New game"/>
+</movie>)";
+const char* const GREEN = R"(<movie width="1024" height="576" fps="30">
+  <style name="Green" fill="#00FF00"/>
+  <node name="Box" kind="Shape" x="100" y="100" w="100" h="50" style="Green"/>
+</movie>)";
+
+// The overlays drawn by the bridge's click in a "HUD" pass, on the OpenGL device offscreen.
+class ZrFlashGLTest : public ZrFlashManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        ZrFlashManagerTest::SetUp();
+        WriteFile(Work() / "Flash/Test.gfx", RED_AND_BLUE);
+        WriteFile(Work() / "Flash/Green.gfx", GREEN);
+        WriteFile(Work() / "Flash/Text.gfx", TEXT);
+        ZrD3D9ResetHooks();
+        EnDX9Renderer::ShutdownDirect3D();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_TRUE(ZrPlatformVideoStart());
+        ASSERT_TRUE(ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("gl")));
+        ASSERT_EQ(ZR_D3D9_DEVICE_GL, EnDX9Renderer::ChooseDevice());
+        m_pWindow = ZrPlatformCreateWindow("flash", 0, 0, WIDTH, HEIGHT);
+        ZrPlatformSetOpenGLWindows(false);
+        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
+        ASSERT_NE(m_pWindow, nullptr);
+        EnDX9Renderer::CreationParameters p;
+        p.m_uWidth = WIDTH;
+        p.m_uHeight = HEIGHT;
+        p.m_pkDeviceWindow = m_pWindow;
+        p.m_pkFocusWindow = m_pWindow;
+        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        m_spRenderer = EnDX9Renderer::Create(p);
+        ASSERT_NE(m_spRenderer.Get(), nullptr);
+        ASSERT_TRUE(ZrFlashManager::Create(m_spRenderer));
+    }
+    void TearDown() override
+    {
+        ZrFlashManager::Destroy();
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrD3D9ResetHooks();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        if (m_pWindow)
+            ZrPlatformDestroyWindow(m_pWindow);
+        ZrPlatformVideoStop();
+        ZrFlashManagerTest::TearDown();
+    }
+    ZrFlashOverlayMovie* Overlay(const char16_t* path, i32 depth)
+    {
+        ZrFlashOverlayMovie* movie = ZrFlashManager::Get()->CreateOverlayMovie(ZrPath(path), depth);
+        if (movie) {
+            movie->SetViewport(0, 0, WIDTH, HEIGHT, 1.0f, 0, WIDTH, HEIGHT, f32(WIDTH) / f32(HEIGHT));
+            movie->SetVisible(true);
+        }
+        return movie;
+    }
+    // One step and one frame: the click in the HUD pass over the cleared back buffer; the picture before display.
+    EnPointer<EnPixelData> Frame(const char* shot = nullptr)
+    {
+        ZrFlashManager::Get()->Update(false);
+        m_spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(m_spRenderer->BeginFrame());
+        EXPECT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(),
+                                                              EnRenderer::CLEAR_ALL));
+        EnPointer<ZrRenderPass> hud(new ZrRenderPass("HUD"));
+        hud->AddClick(ZrFlashManager::Get()->GetBridge()->GetOverlayClick());
+        hud->Render();
+        EnPointer<EnPixelData> picture(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR"); dir && shot)
+            EXPECT_TRUE(m_spRenderer->SaveScreenShot((std::string(dir) + "/" + shot).c_str(), 1));
+        EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        EXPECT_TRUE(m_spRenderer->EndFrame());
+        EXPECT_TRUE(m_spRenderer->DisplayFrame());
+        return picture;
+    }
+    // Within 2/255 of the colour at the pixel (bytes B, G, R, X).
+    static ::testing::AssertionResult PixelIs(const EnPixelData* picture, u32 x, u32 y, u8 r, u8 g, u8 b)
+    {
+        if (!picture)
+            return ::testing::AssertionFailure() << "no picture";
+        const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+        auto near = [](u8 a, u8 e) { return std::abs(int(a) - int(e)) <= 2; };
+        if (near(p[2], r) && near(p[1], g) && near(p[0], b))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << x << "," << y << " is " << int(p[2]) << " " << int(p[1]) << " "
+                                             << int(p[0]);
+    }
+
+    static constexpr u32 WIDTH = 1024, HEIGHT = 576;
+    ZrPlatformWindow* m_pWindow = nullptr;
+    EnPointer<EnDX9Renderer> m_spRenderer;
+};
+} // namespace
+
+TEST_F(ZrFlashGLTest, AnOverlayDrawsInTheHudPassAndTheDepthsDecideWhichWins)
+{
+    ZrFlashOverlayMovie* panel = Overlay(u"Flash/Gui/Test.swf", 3000);
+    ASSERT_NE(panel, nullptr);
+    EnPointer<EnPixelData> picture = Frame("flash_overlay.png");
+    EXPECT_TRUE(PixelIs(picture, 150, 125, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(picture, 600, 400, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(picture, 99, 125, 255, 0, 0));  // just left of the box
+    EXPECT_TRUE(PixelIs(picture, 100, 100, 0, 0, 255)); // its first pixel
+    EXPECT_TRUE(PixelIs(picture, 199, 149, 0, 0, 255)); // its last
+    EXPECT_TRUE(PixelIs(picture, 200, 150, 255, 0, 0));
+
+    ZrFlashOverlayMovie* green = Overlay(u"Flash/Gui/Green.swf", 3002);
+    ASSERT_NE(green, nullptr);
+    picture = Frame("flash_overlay_green.png");
+    EXPECT_TRUE(PixelIs(picture, 150, 125, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(picture, 600, 400, 255, 0, 0));
+
+    ZrFlashManager::Get()->SetMovieDepth(panel, 3002);
+    ZrFlashManager::Get()->SetMovieDepth(green, 3000);
+    picture = Frame("flash_overlay_swapped.png");
+    EXPECT_TRUE(PixelIs(picture, 150, 125, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(picture, 600, 400, 255, 0, 0));
+
+    // Hidden overlays draw nothing: the cleared picture stays.
+    panel->SetVisible(false);
+    green->SetVisible(false);
+    picture = Frame();
+    EXPECT_TRUE(PixelIs(picture, 150, 125, 0, 0, 0));
+    EXPECT_EQ(ZrFlashManager::Get()->GetBridge()->m_fOverlayTime, 0.0f);
+}
+
+TEST_F(ZrFlashGLTest, TextDrawsItsGlyphsFromTheAtlasInsideItsInkSpan)
+{
+    ZrFlashOverlayMovie* movie = Overlay(u"Flash/Text.swf", 0);
+    ASSERT_NE(movie, nullptr);
+    EnPointer<EnPixelData> picture = Frame("flash_text.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    auto* player = static_cast<EnGFxPlayerRenderer*>(ZrFlashManager::Get()->GetBridge()->GetRenderer()->GetPlayerRenderer());
+    const ZrFxDrawList& list = player->GetLastList();
+    const ZrFxDrawItem* text = nullptr;
+    for (const ZrFxDrawItem& item : list.m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
+            text = &item;
+    ASSERT_NE(text, nullptr);
+    // White ink on red: within the ink span many pixels are white, outside it (and above the box) none.
+    u32 inside = 0, outside = 0;
+    for (u32 y = 300; y < 380; ++y)
+        for (u32 x = 60; x < 800; ++x) {
+            const u8* p = picture->GetPixels() + (y * WIDTH + x) * 4;
+            const bool white = p[0] > 200 && p[1] > 200 && p[2] > 200;
+            if (!white)
+                continue;
+            if (i32(x) >= text->m_iInkX0 - 1 && i32(x) <= text->m_iInkX1 + 1)
+                ++inside;
+            else
+                ++outside;
+        }
+    EXPECT_GT(inside, 300u);
+    EXPECT_EQ(outside, 0u);
+    EXPECT_TRUE(PixelIs(picture, 900, 500, 255, 0, 0));
+}
+
+// Without a device (the recording renderer of a machine without a display) the canvas draws the overlays in the HUD
+// pass, and the recording renderer receives its draws: one quad per rectangle.
+TEST_F(ZrFlashManagerTest, TheRecordingRendererReceivesTheCanvasDrawsOfTheHudPass)
+{
+    ZrTestStartSceneFramework();
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 800;
+    config->m_uHeight = 600;
+    const bool ownRenderer = !ZrRendererManager::Get();
+    if (ownRenderer) {
+        ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
+    auto* manager = static_cast<ZrRendererManagerRecording*>(ZrRendererManager::Get());
+    ZrFlashManager* flash = Make();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(EnGFxRenderer::GetDrawSink(), &ZrFlashCanvasSink::Get());
+    EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_HUD)->GetClickCount(), 1u);
+    EXPECT_STREQ(manager->GetFrame()->GetRenderSteps().GetHeadPos()->m_pkElement->GetName(), "Flash texture render step");
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    movie->SetViewport(0, 0, 800, 600, 1.0f, 0, 800, 600, 4.0f / 3.0f);
+    movie->SetVisible(true);
+    flash->Update(false);
+    EnRecordingRenderer* recording = manager->GetRecordingRenderer();
+    auto draws = [&]() {
+        u32 count = 0;
+        for (u32 i = 0; i < recording->GetRecordCount(); ++i)
+            if (recording->GetRecord(i).m_eCall == EnRecordingRenderer::CALL_DRAW_2D)
+                ++count;
+        return count;
+    };
+    recording->ClearRecords();
+    manager->RenderFrame();
+    EXPECT_EQ(draws(), 1u); // the one panel of the movie
+    movie->SetVisible(false);
+    recording->ClearRecords();
+    manager->RenderFrame();
+    EXPECT_EQ(draws(), 0u);
+    ZrFlashManager::Destroy();
+    EXPECT_EQ(EnGFxRenderer::GetDrawSink(), nullptr);
+    EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_HUD)->GetClickCount(), 0u);
+    if (ownRenderer)
+        ZrRendererManager::Destroy();
+}
+
+// A texture movie renders into a texture of its scaled size (width 0: the movie's, truncated), is drawn by the
+// texture step while dirty, and gets a new target after a device reset before it draws again.
+TEST_F(ZrFlashManagerTest, TextureMoviesTakeTheirScaledSizeAndANewTargetAfterAReset)
+{
+    ZrTestStartSceneFramework();
+    WriteFile(Work() / "Flash/Odd.gfx", "<movie width=\"401\" height=\"301\" fps=\"30\"><style name=\"S\" "
+                                        "fill=\"#FF0000\"/><node name=\"P\" kind=\"Shape\" w=\"10\" h=\"10\" "
+                                        "style=\"S\"/></movie>");
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 800;
+    config->m_uHeight = 600;
+    const bool ownRenderer = !ZrRendererManager::Get();
+    if (ownRenderer) {
+        ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
+    ZrFlashManager* flash = Make();
+    ZrFlashRenderedTexture* movie = flash->CreateTextureMovie(ZrPath(u"Flash/Gui/Odd.swf"), 0, 0, 0.5f, 0.5f);
+    ASSERT_NE(movie, nullptr);
+    EnGFxTextureMovie* bridge = movie->GetBridgeTextureMovie();
+    ASSERT_NE(bridge->m_spTexture, nullptr);
+    EXPECT_EQ(bridge->m_spTexture->GetWidth(), 200u);
+    EXPECT_EQ(bridge->m_spTexture->GetHeight(), 150u);
+    EXPECT_TRUE(bridge->m_bTransparent);
+    ASSERT_NE(movie->GetTexture(), nullptr);
+    EXPECT_EQ(movie->GetTexture()->GetEnTexture(), bridge->m_spTexture);
+    auto* path = static_cast<EnStringExtraData*>(bridge->m_spTexture->GetExtraData(EnFixedString("FlashTex")));
+    ASSERT_NE(path, nullptr);
+    EXPECT_STREQ(path->GetValue(), "Flash\\Gui\\Odd.swf");
+    EXPECT_EQ(flash->GetBridge()->m_kTextureMovies.size(), 1u);
+
+    movie->SetVisible(true);
+    flash->Update(false);
+    flash->GetBridge()->RenderTextureMovies();
+    EXPECT_EQ(bridge->m_uDraws, 1u);
+    flash->GetBridge()->RenderTextureMovies(); // not dirty: not drawn
+    EXPECT_EQ(bridge->m_uDraws, 1u);
+
+    ZrFxRenderTarget* before = bridge->m_pkTarget;
+    before->AddRef();
+    flash->GetBridge()->OnDeviceReset(true);
+    flash->GetBridge()->OnDeviceReset(false);
+    EXPECT_NE(bridge->m_pkTarget, nullptr);
+    EXPECT_NE(bridge->m_pkTarget, before);
+    before->Release();
+    EXPECT_EQ(flash->GetBridge()->m_pkCurrentTarget, nullptr);
+    flash->Update(false);
+    flash->GetBridge()->RenderTextureMovies();
+    EXPECT_EQ(bridge->m_uDraws, 2u);
+    EXPECT_EQ(flash->GetBridge()->m_pkCurrentTarget, bridge->m_pkTarget);
+    EXPECT_TRUE(flash->DestroyMovie(movie));
+    flash->Update(false);
+    EXPECT_TRUE(flash->GetBridge()->m_kTextureMovies.empty());
+    ZrFlashManager::Destroy();
+    if (ownRenderer)
+        ZrRendererManager::Destroy();
+}
+
+// A 3D movie follows its model's node from the camera; a hidden node suppresses the movie, which keeps its last
+// matrices, and showing the node again lets it follow once more.
+TEST_F(ZrFlashManagerTest, AHiddenNodeSuppressesItsMovieWhichKeepsItsLastMatrices)
+{
+    ZrTestStartSceneFramework();
+    ZrFlashManager* flash = Make();
+    ZrFlashMovie3D* movie = flash->Create3DMovie(ZrPath(u"Flash/Menu.swf"));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(flash->GetBridge()->m_k3DMovies.size(), 1u);
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    EnNode* root = new EnNode;
+    model->SetSceneGraph(new ZrSceneGraph(root));
+    movie->SetModel(model.Get());
+    movie->SetVisible(true);
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    EnGFxMovie3D* bridge = movie->GetBridgeMovie3D();
+    flash->Update3DMovies(camera.Get());
+    EXPECT_FALSE(movie->IsSuppressed());
+    EXPECT_TRUE(bridge->m_bVisible);
+    // No collision object: one world unit per movie pixel, so the first row is as long as the factor.
+    const f32* v = bridge->m_kView3D;
+    EXPECT_NEAR(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * 20.0f * 400.0f, 400.0f, 1e-2f);
+    f32 last[16];
+    std::memcpy(last, bridge->m_kView3D, sizeof last);
+
+    ZrSceneGraphNode* node = model->GetSceneGraphRoot();
+    node->SetVisible(false, 0xFF);
+    root->SetTranslate(EnPoint3(5.0f, 0.0f, 0.0f));
+    flash->Update3DMovies(camera.Get());
+    EXPECT_TRUE(movie->IsSuppressed());
+    EXPECT_FALSE(bridge->m_bVisible);
+    EXPECT_EQ(std::memcmp(last, bridge->m_kView3D, sizeof last), 0);
+
+    node->SetVisible(true, 0xFF);
+    flash->Update3DMovies(camera.Get());
+    EXPECT_FALSE(movie->IsSuppressed());
+    EXPECT_NE(std::memcmp(last, bridge->m_kView3D, sizeof last), 0);
+    movie->SetModel(nullptr);
+}

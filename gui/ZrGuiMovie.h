@@ -1,0 +1,75 @@
+// ZrGuiMovie: the root of a GUI layout tree: its Flash movie, the id map from GuiId to object, and the dispatcher of
+// the movie's external calls "0" register, "1" unregister, "2" event, "3" setting request ("4" and others ignored).
+#pragma once
+
+#include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiObject.h"
+
+#include <unordered_map>
+
+class ZrFlashMovie;
+
+class ZrGuiMovie : public ZrGuiObject
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The layout's top object: the movie file's path ("swf").
+    class Descriptor : public ZrGuiObject::Descriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+
+        ZrString16 m_strSwf;
+    };
+
+    // The movie is its own movie, GuiId 0 in its id map.
+    ZrGuiMovie();
+    ~ZrGuiMovie() override;
+
+    // Loads the "swf" movie; false, with "Could not initialize from SWF file" as the context's error, when it fails.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+
+    // Index = first UTF-16 unit of the call's name minus '0'; anything but 0 to 3 is ignored.
+    virtual void DispatchMessage(i32 index, const ZrFlashValue* args, u32 count);
+    void DispatchCall(const ZrStringBase16& name, const ZrFlashValue* args, u32 count);
+    void MsgRegister(const ZrFlashValue* args, u32 count);
+    void MsgUnregister(const ZrFlashValue* args, u32 count);
+    void MsgSendEvent(const ZrFlashValue* args, u32 count);
+    void MsgSendProperty(const ZrFlashValue* args, u32 count);
+    // Removes the object's id-map entry, running its unregistration; its secondary GuiId stays.
+    void ForgetObject(ZrGuiObject* object);
+    // The object registered under the GuiId; null when none.
+    ZrGuiObject* FindByGuiId(i32 guiId) const;
+    u32 GetIdMapSize() const { return static_cast<u32>(m_kIdMap.size()); }
+
+    // An overlay movie from the Flash manager, hidden, over the whole render target, whose external calls come
+    // here; false (logged) when none can be created.
+    virtual bool LoadMovie(const ZrPath& path);
+    // Once: sets the ready flag, shows the movie, runs its first frame now (its nodes register) and hides it again
+    // unless keepVisible. Later calls do nothing.
+    void OnActionScriptReady(bool keepVisible);
+    // Until set, the widgets' outgoing calls are dropped.
+    bool IsActionScriptReady() const { return m_bActionScriptReady; }
+    ZrFlashMovie* GetFlashMovie() const { return m_pFlashMovie; }
+    // "_root._alpha" = alpha × 100.
+    void SetAlpha(f32 alpha);
+    // Calls one of the four widget functions on the Flash movie; false (nothing sent) while there is no movie or its
+    // ActionScript is not ready.
+    bool InvokeWidgetFunction(const char* function, const ZrFlashValue* args, u32 count, ZrFlashValue* result);
+
+private:
+    static void OnExternalCall(void* user, ZrFlashMovie* movie, ZrFlashValue& result, const ZrString16& method,
+                               ZrFlashValue* args, u32 count);
+
+    // Owned through the Flash manager, which destroys it when asked.
+    ZrFlashMovie* m_pFlashMovie = nullptr;
+    bool m_bActionScriptReady = false;
+    std::unordered_map<i32, ZrGuiObject*> m_kIdMap;
+};
