@@ -1,6 +1,7 @@
 // ZrShaderRun: executes a vertex and pixel program pair on the OpenGL device offscreen (SDL's offscreen driver over
 // EGL): a quad over a 1 x 1 four-float render target, read back as four floats, so tests check what generated
-// programs compute.
+// programs compute. Without float targets each component is drawn encoded into an 8-bit colour target instead,
+// bit-exact: sign and exponent in one byte, 24 bits of mantissa in the other three.
 #pragma once
 
 #include "platform/ZrPlatformWindow.h"
@@ -8,6 +9,7 @@
 #include "platform/d3d9/ZrD3DXEffect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -23,9 +25,9 @@ public:
         std::vector<float> m_kRegisters;
     };
 
-    // Opens the device; false (with the reason in Why()) when no OpenGL context can be made (NoContext()) or the
-    // device lacks the float target.
-    bool Open()
+    // Opens the device; false (with the reason in Why()) when no OpenGL context can be made (NoContext()) or no
+    // target can be made. bEncoded takes the 8-bit path even where float targets exist.
+    bool Open(bool bEncoded = false)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         m_bVideo = ZrPlatformVideoStart();
@@ -58,14 +60,12 @@ public:
             m_bNoContext = true;
             return Fail("the OpenGL device could not be created (no context)");
         }
-        if (m_pD3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE,
-                                      D3DFMT_A32B32G32R32F) != D3D_OK)
-            return Fail("the device has no four-float render target");
-        if (m_pDevice->CreateRenderTarget(1, 1, D3DFMT_A32B32G32R32F, D3DMULTISAMPLE_NONE, 0, 0, &m_pTarget, nullptr) !=
-                D3D_OK ||
-            m_pDevice->CreateOffscreenPlainSurface(1, 1, D3DFMT_A32B32G32R32F, D3DPOOL_SYSTEMMEM, &m_pCopy, nullptr) !=
-                D3D_OK)
-            return Fail("the four-float render target could not be created");
+        m_bEncoded = bEncoded || m_pD3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET,
+                                                           D3DRTYPE_SURFACE, D3DFMT_A32B32G32R32F) != D3D_OK;
+        const D3DFORMAT eFormat = m_bEncoded ? D3DFMT_A8R8G8B8 : D3DFMT_A32B32G32R32F;
+        if (m_pDevice->CreateRenderTarget(1, 1, eFormat, D3DMULTISAMPLE_NONE, 0, 0, &m_pTarget, nullptr) != D3D_OK ||
+            m_pDevice->CreateOffscreenPlainSurface(1, 1, eFormat, D3DPOOL_SYSTEMMEM, &m_pCopy, nullptr) != D3D_OK)
+            return Fail("the render target could not be created");
         return true;
     }
     ~ZrShaderRun()
@@ -86,14 +86,67 @@ public:
             ZrPlatformVideoStop();
     }
     const std::string& Why() const { return m_kWhy; }
+    bool Encoded() const { return m_bEncoded; }
     bool NoContext() const { return m_bNoContext; }
 
     // Compiles both texts (DIRECT3D defined, the given entries, vs_3_0 and ps_3_0), draws a quad over the target with
-    // the vertex program's POSITION from clip-space corners beyond it (z 0.5, w 1) and reads the pixel program's COLOR0 back into
-    // afOut. The given uniforms are set in whichever program reads them; the others keep the device's initial
-    // constants (zero). False with the compiler log or the failing call in Why().
+    // the vertex program's POSITION from clip-space corners beyond it (z 0.5, w 1) and reads the pixel program's
+    // COLOR0 back into afOut. The pixel entry takes one float4 at TEXCOORD0 (the encoded path calls it). The given
+    // uniforms are set in whichever program reads them; the others keep the device's initial constants (zero).
+    // False with the compiler log or the failing call in Why().
     bool Run(const std::string& kVertex, const char* pcVertexEntry, const std::string& kPixel, const char* pcPixelEntry,
              float afOut[4], const std::vector<Uniform>& kUniforms = {})
+    {
+        if (!m_bEncoded)
+            return Draw(kVertex, pcVertexEntry, kPixel, pcPixelEntry, afOut, kUniforms);
+        for (u32 i = 0; i < 4; ++i) {
+            const std::string kEncoded = kPixel + ENCODE + "float4 ZrShaderRunEncoded(float4 Value : TEXCOORD0) : COLOR0\n"
+                                                  "{\n    return ZrShaderRunEncode(" + pcPixelEntry + "(Value)[" +
+                                         std::to_string(i) + "]);\n}\n";
+            float afBytes[4];
+            if (!Draw(kVertex, pcVertexEntry, kEncoded, "ZrShaderRunEncoded", afBytes, kUniforms))
+                return false;
+            afOut[i] = Decode(afBytes);
+        }
+        return true;
+    }
+
+private:
+    // |v| = m · 2^e with m in [1, 2): byte 0 the sign (128) and e + 64, bytes 1-3 the fraction of m, 8 bits each.
+    // Powers of two scale exactly, and each byte is a whole number, stored exactly as n / 255.
+    static constexpr const char* ENCODE = R"(
+float4 ZrShaderRunEncode(float v)
+{
+    if (v == 0.0)
+        return float4(0.0, 0.0, 0.0, 0.0);
+    float a = abs(v);
+    float e = floor(log2(a));
+    float m = a * exp2(-e);
+    if (m >= 2.0) { m = m * 0.5; e = e + 1.0; }
+    if (m < 1.0) { m = m * 2.0; e = e - 1.0; }
+    float f = (m - 1.0) * 256.0;
+    float b1 = floor(f);
+    f = (f - b1) * 256.0;
+    float b2 = floor(f);
+    f = (f - b2) * 256.0;
+    float b3 = floor(f);
+    return float4((v < 0.0 ? 128.0 : 0.0) + e + 64.0, b1, b2, b3) / 255.0;
+}
+)";
+    // The target's bytes (blue, green, red, alpha in memory) back to the value.
+    static float Decode(const float afBytes[4])
+    {
+        const u32 aBytes[4] = {u32(afBytes[0] * 255.0f + 0.5f), u32(afBytes[1] * 255.0f + 0.5f),
+                               u32(afBytes[2] * 255.0f + 0.5f), u32(afBytes[3] * 255.0f + 0.5f)};
+        if (!aBytes[0] && !aBytes[1] && !aBytes[2] && !aBytes[3])
+            return 0.0f;
+        const double dFraction = 1.0 + aBytes[1] / 256.0 + aBytes[2] / 65536.0 + aBytes[3] / 16777216.0;
+        const double dValue = std::ldexp(dFraction, int(aBytes[0] & 127u) - 64);
+        return float(aBytes[0] & 128u ? -dValue : dValue);
+    }
+
+    bool Draw(const std::string& kVertex, const char* pcVertexEntry, const std::string& kPixel, const char* pcPixelEntry,
+              float afOut[4], const std::vector<Uniform>& kUniforms)
     {
         if (!m_pDevice)
             return Fail("the device is not open");
@@ -158,7 +211,15 @@ public:
             bOk = bOk && m_pDevice->GetRenderTargetData(m_pTarget, m_pCopy) == D3D_OK &&
                   m_pCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY) == D3D_OK;
             if (bOk) {
-                std::memcpy(afOut, kLocked.pBits, 4 * sizeof(float));
+                if (m_bEncoded) {
+                    // Bytes as the pixel program wrote them: red, green, blue, alpha.
+                    const u8* pBytes = static_cast<const u8*>(kLocked.pBits);
+                    const u8 aOrder[4] = {2, 1, 0, 3};
+                    for (u32 i = 0; i < 4; ++i)
+                        afOut[i] = pBytes[aOrder[i]] / 255.0f;
+                } else {
+                    std::memcpy(afOut, kLocked.pBits, 4 * sizeof(float));
+                }
                 m_pCopy->UnlockRect();
             } else if (m_kWhy.empty()) {
                 m_kWhy = "the target could not be read back";
@@ -189,7 +250,6 @@ public:
         return bOk;
     }
 
-private:
     bool Fail(const char* pcWhy)
     {
         m_kWhy = pcWhy;
@@ -225,6 +285,7 @@ private:
     bool m_bVideo = false;
     bool m_bGl = false;
     bool m_bNoContext = false;
+    bool m_bEncoded = false;
     ZrPlatformWindow* m_pWindow = nullptr;
     IDirect3D9* m_pD3D = nullptr;
     IDirect3DDevice9* m_pDevice = nullptr;

@@ -1129,15 +1129,22 @@ const char* const PASS_PIXEL = "float4 Main(float4 Value : TEXCOORD0) : COLOR0 {
 } // namespace
 
 // Each case executes on the OpenGL device: the fragment computes with the case's constants and its other inputs at
-// their defaults (uniforms of value 0 where it has none) into a four-float target.
-TEST_F(EnStandardFragmentsTest, NumericCasesRunOnTheOpenGLDevice)
+// their defaults (uniforms of value 0 where it has none) into a four-float target, or into the 8-bit encoding
+// where float targets are missing; both are checked here.
+class EnStandardFragmentsRunTest : public EnStandardFragmentsTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EnStandardFragmentsRunTest, NumericCasesRunOnTheOpenGLDevice)
 {
     ZrShaderRun kRun;
-    if (!kRun.Open()) {
+    if (!kRun.Open(GetParam())) {
         if (kRun.NoContext())
             GTEST_SKIP() << "no OpenGL context: " << kRun.Why();
         FAIL() << kRun.Why();
     }
+    if (GetParam())
+        EXPECT_TRUE(kRun.Encoded());
     u32 uRun = 0, uNumbers = 0;
     for (const NumericCase& c : NUMERIC_CASES) {
         if (c.uComponents == 0)
@@ -1155,7 +1162,7 @@ TEST_F(EnStandardFragmentsTest, NumericCasesRunOnTheOpenGLDevice)
         std::string kText, kType = spProgram->m_kResultType;
         const std::string kRead = OutputRead(c, kType);
         if (CaseIsPixel(pkNode)) {
-            kText = kGraph + "\nfloat4 Run() : COLOR0\n{\n" + kIn + Widened(kType, kRead.c_str()) +
+            kText = kGraph + "\nfloat4 Run(float4 Unread : TEXCOORD0) : COLOR0\n{\n" + kIn + Widened(kType, kRead.c_str()) +
                     "    return r;\n}\n";
             bRan = kRun.Run(PASS_VERTEX, "Main", kText, "Run", afOut, CaseUniforms(c));
         } else {
@@ -1173,6 +1180,9 @@ TEST_F(EnStandardFragmentsTest, NumericCasesRunOnTheOpenGLDevice)
     }
     EXPECT_EQ(uRun, uNumbers);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, EnStandardFragmentsRunTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& k) { return k.param ? "Encoded" : "Float"; });
 
 // The table's programs, their inputs fed by uniforms as the gate test feeds them, pass the gate.
 TEST_F(EnStandardFragmentsTest, NumericCasesWriteProgramsThatPassTheGate)
