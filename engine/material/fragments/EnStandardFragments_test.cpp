@@ -1143,8 +1143,7 @@ TEST_P(EnStandardFragmentsRunTest, NumericCasesRunOnTheOpenGLDevice)
             GTEST_SKIP() << "no OpenGL context: " << kRun.Why();
         FAIL() << kRun.Why();
     }
-    if (GetParam())
-        EXPECT_TRUE(kRun.Encoded());
+    EXPECT_TRUE(kRun.Encoded() || !GetParam());
     u32 uRun = 0, uNumbers = 0;
     for (const NumericCase& c : NUMERIC_CASES) {
         if (c.uComponents == 0)
