@@ -1,11 +1,15 @@
 // ZrD3DXShaderGlsl: a compiled program's SPIR-V as GLSL 330 for the OpenGL device (SPIRV-Cross's C API): register
 // banks flattened to arrays, samplers named by register, the stage interface met by semantic names; and the
-// wrapper mains of a linked pair (vec4 varyings, Direct3D 9's half-pixel move, alpha test and fog).
+// wrapper mains of a linked pair (vec4 varyings, Direct3D 9's half-pixel move, alpha test and fog). Programs that
+// copy whole arrays of a bank are made legal by SPIRV-Tools' passes first.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
+#include <spirv-tools/optimizer.hpp>
 #include <spirv_cross/spirv_cross_c.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -78,23 +82,13 @@ const ZrD3DXGlslVarying* FindVarying(const ZrD3DXGlslStage& stage, const std::st
             return &v;
     return nullptr;
 }
-} // namespace
 
-bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& stage, std::string& error)
+bool Translate(const std::vector<u32>& spirv, u32 type, u32 majorVersion, ZrD3DXGlslStage& stage, std::string& error)
 {
     stage = ZrD3DXGlslStage();
     error.clear();
-    if (program.m_kSpirv.empty()) {
-        error = program.m_kAssembly.empty() ? "the program has no SPIR-V" : "assembled programs have no OpenGL form";
-        return false;
-    }
-    const u32 type = ZrD3DXProgramTypeOfProfile(program.m_kProfile.c_str());
-    if (type != ZR_D3DX_PROGRAM_VERTEX && type != ZR_D3DX_PROGRAM_PIXEL) {
-        error = "only vertex and pixel programs translate";
-        return false;
-    }
     stage.m_bVertex = type == ZR_D3DX_PROGRAM_VERTEX;
-    stage.m_uMajorVersion = program.m_kProfile.size() > 3 ? u32(program.m_kProfile[3] - '0') : 3;
+    stage.m_uMajorVersion = majorVersion;
     const std::string prefix = stage.m_bVertex ? "ZrVs" : "ZrPs";
 
     spvc_context context = nullptr;
@@ -106,7 +100,7 @@ bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& 
     bool ok = false;
     do {
         spvc_parsed_ir ir = nullptr;
-        if (spvc_context_parse_spirv(context, program.m_kSpirv.data(), program.m_kSpirv.size(), &ir) != SPVC_SUCCESS)
+        if (spvc_context_parse_spirv(context, spirv.data(), spirv.size(), &ir) != SPVC_SUCCESS)
             break;
         spvc_compiler compiler = nullptr;
         if (spvc_context_create_compiler(context, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP,
@@ -207,6 +201,50 @@ bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& 
     if (!ok && error.empty())
         error = "SPIRV-Cross failed";
     return ok;
+}
+
+// HLSL passes arrays by value: a function taking a whole array of a register bank copies it, an access chain that a
+// flattened bank cannot serve. Inlined, with the copies propagated (the passes that make HLSL's SPIR-V legal) and
+// the chains combined, the program reads the bank's elements directly.
+bool Legalized(const std::vector<u32>& spirv, std::vector<u32>& out)
+{
+    spvtools::Optimizer optimizer(SPV_ENV_UNIVERSAL_1_0);
+    optimizer.RegisterLegalizationPasses();
+    optimizer.RegisterPass(spvtools::CreateScalarReplacementPass(0));
+    optimizer.RegisterPass(spvtools::CreateSSARewritePass());
+    optimizer.RegisterPass(spvtools::CreateAggressiveDCEPass());
+    // A load of a whole array read element by element becomes loads of those elements, each one chain.
+    optimizer.RegisterPass(spvtools::CreateReduceLoadSizePass(1.1));
+    optimizer.RegisterPass(spvtools::CreateCombineAccessChainsPass());
+    optimizer.RegisterPass(spvtools::CreateAggressiveDCEPass());
+    return optimizer.Run(spirv.data(), spirv.size(), &out) && !out.empty();
+}
+} // namespace
+
+bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& stage, std::string& error)
+{
+    stage = ZrD3DXGlslStage();
+    error.clear();
+    if (program.m_kSpirv.empty()) {
+        error = program.m_kAssembly.empty() ? "the program has no SPIR-V" : "assembled programs have no OpenGL form";
+        return false;
+    }
+    const u32 type = ZrD3DXProgramTypeOfProfile(program.m_kProfile.c_str());
+    if (type != ZR_D3DX_PROGRAM_VERTEX && type != ZR_D3DX_PROGRAM_PIXEL) {
+        error = "only vertex and pixel programs translate";
+        return false;
+    }
+    const u32 majorVersion = program.m_kProfile.size() > 3 ? u32(program.m_kProfile[3] - '0') : 3;
+    if (Translate(program.m_kSpirv, type, majorVersion, stage, error))
+        return true;
+    std::vector<u32> legal;
+    if (error.find("flattened") == std::string::npos || !Legalized(program.m_kSpirv, legal))
+        return false;
+    const std::string first = error;
+    if (Translate(legal, type, majorVersion, stage, error))
+        return true;
+    error = first;
+    return false;
 }
 
 void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel, std::string& vertexText,

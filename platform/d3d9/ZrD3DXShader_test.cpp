@@ -554,3 +554,77 @@ TEST(ZrD3DXShaderTest, FixedFunctionFogAndTextureTransforms)
     device->SetRenderState(D3DRS_FOGENABLE, 0);
     texture->Release();
 }
+
+// HLSL passes arrays by value: a function taking a whole array of constants reads the element the index names,
+// whether the index is a constant of the program or computed from a constant register.
+TEST(ZrD3DXShaderTest, ArraysOfConstantsPassToFunctions)
+{
+    DeviceScope scope(true);
+    ASSERT_NE(nullptr, scope.m_pDevice);
+    IDirect3DDevice9* device = scope.m_pDevice;
+    const char* const vertex = R"(
+struct Out { float4 Pos : POSITION; float4 Color : COLOR0; };
+Out Main(float4 Pos : POSITION, float4 Color : COLOR0)
+{
+    Out o;
+    o.Pos = Pos;
+    o.Color = Color;
+    return o;
+}
+)";
+    const char* const pixel = R"(
+float4 g_Colors[3];
+float g_Pick;
+void Pick(float4 Colors[3], float Index, out float4 Picked)
+{
+    Picked = Colors[Index];
+}
+float4 Main() : COLOR0
+{
+    float4 fixedPick, computedPick;
+    Pick(g_Colors, 1.0, fixedPick);
+    Pick(g_Colors, g_Pick, computedPick);
+    return float4(fixedPick.r, computedPick.g, computedPick.b, 1.0);
+}
+)";
+    Compiled vsCode, psCode;
+    Compile(vertex, "vs_3_0", vsCode);
+    Compile(pixel, "ps_3_0", psCode);
+    ASSERT_EQ(D3D_OK, vsCode.m_hr) << vsCode.m_kErrors;
+    ASSERT_EQ(D3D_OK, psCode.m_hr) << psCode.m_kErrors;
+    D3DXCONSTANT_DESC c;
+    UINT count = 0;
+    ASSERT_EQ(D3D_OK, psCode.m_pTable->GetConstantDesc("g_Colors", &c, &count));
+    const u32 colors = c.RegisterIndex;
+    ASSERT_EQ(D3D_OK, psCode.m_pTable->GetConstantDesc("g_Pick", &c, &count));
+    const u32 pick = c.RegisterIndex;
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateVertexShader(vsCode.m_kCode.data(), &vs));
+    ASSERT_EQ(D3D_OK, device->CreatePixelShader(psCode.m_kCode.data(), &ps));
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateVertexDeclaration(ELEMENTS, &declaration));
+    device->BeginScene();
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetVertexDeclaration(declaration);
+    device->SetVertexShader(vs);
+    device->SetPixelShader(ps);
+    const float values[12] = {0.25f, 0.25f, 0.25f, 1, 0.5f, 0.5f, 0.5f, 1, 0.75f, 0.75f, 0.75f, 1};
+    device->SetPixelShaderConstantF(colors, values, 3);
+    for (const float index : {0.0f, 2.0f}) {
+        const float p[4] = {index, 0, 0, 0};
+        device->SetPixelShaderConstantF(pick, p, 1);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        DrawHalfQuad(device, 0xFFFFFFFFu);
+        const u32 px = scope.Pixel(16, 32);
+        const int want = index == 0.0f ? 0x40 : 0xBF;
+        EXPECT_NEAR(0x80, int((px >> 16) & 0xFF), 1) << index;
+        EXPECT_NEAR(want, int((px >> 8) & 0xFF), 1) << index;
+        EXPECT_NEAR(want, int(px & 0xFF), 1) << index;
+    }
+    device->EndScene();
+    device->SetVertexDeclaration(nullptr);
+    declaration->Release();
+    vs->Release();
+    ps->Release();
+}

@@ -1,5 +1,6 @@
-// EnShadowWriteFragments_test: the three shadow-write libraries (versions, fragments in order, their spacing) and the
-// blur library's places that the standard generators fill, byte for byte.
+// EnShadowWriteFragments_test: the three shadow-write libraries (versions, fragments in order, their spacing, the
+// values their writes compute on the OpenGL device) and the blur library's places that the standard generators fill,
+// byte for byte.
 #include "engine/material/fragments/EnShadowWriteFragments.h"
 
 #include "engine/material/EnMaterialNode.h"
@@ -7,10 +8,12 @@
 #include "engine/material/EnVSMBlurMaterial.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrShaderGate.h"
+#include "tests/ZrShaderRun.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -148,39 +151,94 @@ TEST_F(EnShadowWriteFragmentsTest, TheThreeLibrariesHoldTheirFormsInOrder)
     EXPECT_EQ(WriteText(pkTee6->GetCodeBlockAt(0)->GetText()), "\n      Output1 = Input;\n      Output2 = Input;\n    ");
 }
 
-TEST_F(EnShadowWriteFragmentsTest, TheDirect3DBlocksPassTheGate)
+namespace
+{
+// The fragment alone in a DX9 pixel program: every input fed by a uniform "g_" + variable, its colour the program's.
+std::string WriteProgram(const EnMaterialNode* pkLibraryNode)
 {
     const EnFixedString kNone;
+    EnPtrArray<const char> kTargets;
+    kTargets.Add("ps_2_0");
+    EnPointer<EnMaterialNodeGraph> spGraph(new EnMaterialNodeGraph(EnFixedString("DX9"), EnFixedString("hlsl"), &kTargets));
+    auto* pkUniforms = new EnMaterialResourceProducerNode(EnFixedString("Uniforms"), EnFixedString("Uniform"));
+    auto* pkOutputs = new EnMaterialResourceConsumerNode(EnFixedString("Outputs"), EnFixedString("Pixel"));
+    EnMaterialNode* pkNode = pkLibraryNode->Clone();
+    spGraph->AddNode(pkUniforms);
+    spGraph->AddNode(pkNode);
+    spGraph->AddNode(pkOutputs);
+    for (u32 i = 0; i < pkNode->GetInputCount(); ++i) {
+        EnMaterialResource* pkIn = pkNode->GetInputResource(i);
+        spGraph->Connect(pkUniforms->AddOutputResource(
+                             pkIn->GetType(), kNone, kNone,
+                             EnFixedString((std::string("g_") + WriteText(pkIn->GetVariable())).c_str())),
+                         pkIn);
+    }
+    spGraph->Connect(pkNode->GetOutputResource(0), pkOutputs->AddInputResource(EnFixedString("float4"),
+                                                                                EnFixedString("Color"), kNone,
+                                                                                EnFixedString("Color")));
+    EnString kText;
+    EnRefArray<EnMaterialResource> kUniforms;
+    return spGraph->Evaluate(kText, "Write", 1, kUniforms) ? WriteText(kText.GetText()) : std::string();
+}
+} // namespace
+
+TEST_F(EnShadowWriteFragmentsTest, TheDirect3DBlocksPassTheGate)
+{
     for (EnMaterialNodeLibrary* pkRaw :
          {CreatePointShadowWriteLibrary(), CreateSpotShadowWriteLibrary(), CreateDirectionalShadowWriteLibrary()}) {
         EnPointer<EnMaterialNodeLibrary> spLibrary(pkRaw);
         for (u32 n = 0; n < spLibrary->GetNodeCount(); ++n) {
-            EnPtrArray<const char> kTargets;
-            kTargets.Add("ps_2_0");
-            EnPointer<EnMaterialNodeGraph> spGraph(
-                new EnMaterialNodeGraph(EnFixedString("DX9"), EnFixedString("hlsl"), &kTargets));
-            auto* pkUniforms = new EnMaterialResourceProducerNode(EnFixedString("Uniforms"), EnFixedString("Uniform"));
-            auto* pkOutputs = new EnMaterialResourceConsumerNode(EnFixedString("Outputs"), EnFixedString("Pixel"));
-            EnMaterialNode* pkNode = spLibrary->GetNodeAt(n)->Clone();
-            spGraph->AddNode(pkUniforms);
-            spGraph->AddNode(pkNode);
-            spGraph->AddNode(pkOutputs);
-            for (u32 i = 0; i < pkNode->GetInputCount(); ++i) {
-                EnMaterialResource* pkIn = pkNode->GetInputResource(i);
-                spGraph->Connect(pkUniforms->AddOutputResource(pkIn->GetType(), kNone, kNone,
-                                                               EnFixedString((std::string("g_") +
-                                                                              WriteText(pkIn->GetVariable())).c_str())),
-                                 pkIn);
-            }
-            spGraph->Connect(pkNode->GetOutputResource(0), pkOutputs->AddInputResource(EnFixedString("float4"),
-                                                                                        EnFixedString("Color"), kNone,
-                                                                                        EnFixedString("Color")));
-            EnString kText;
-            EnRefArray<EnMaterialResource> kUniforms;
-            ASSERT_TRUE(spGraph->Evaluate(kText, "Write", 1, kUniforms));
+            const std::string kText = WriteProgram(spLibrary->GetNodeAt(n));
+            ASSERT_FALSE(kText.empty()) << spLibrary->GetNodeAt(n)->GetName();
             EnShaderCompiler::Result kResult;
-            EXPECT_TRUE(ZrShaderGate(kText.GetText(), 1, kResult)) << pkNode->GetName() << "\n" << kResult.m_kLog;
+            EXPECT_TRUE(ZrShaderGate(kText.c_str(), 1, kResult)) << spLibrary->GetNodeAt(n)->GetName() << "\n"
+                                                                  << kResult.m_kLog;
         }
+    }
+}
+
+// The writes computed on the OpenGL device, their inputs set as uniforms: the distance of a point light's caster,
+// z / w unbiased for the spot and directional forms, and the variance moments.
+TEST_F(EnShadowWriteFragmentsTest, TheWritesComputeOnTheOpenGLDevice)
+{
+    ZrShaderRun kRun;
+    if (!kRun.Open()) {
+        if (kRun.NoContext())
+            GTEST_SKIP() << "no OpenGL context: " << kRun.Why();
+        FAIL() << kRun.Why();
+    }
+    enum ELibrary { POINT, SPOT, DIRECTIONAL };
+    const struct
+    {
+        ELibrary eLibrary;
+        u32 uNode;
+        std::vector<ZrShaderRun::Uniform> kUniforms;
+        float afExpected[4];
+    } CASES[] = {
+        {POINT, 0, {{"g_WorldViewVector", {3, 0, 4, 0}}}, {5, 1, 1, 1}},
+        {POINT, 0, {{"g_WorldViewVector", {0, -5, 0, 0}}}, {5, 1, 1, 1}},
+        {SPOT, 0, {{"g_WorldPosProjected", {0, 0, 1, 2}}}, {0.5f, 1, 1, 1}},
+        {SPOT, 0, {{"g_WorldPosProjected", {0, 0, 1, 2}}, {"g_ConstDepthBias", {0.125f, 0, 0, 0}}}, {0.625f, 1, 1, 1}},
+        {SPOT, 1, {{"g_WorldPosProjected", {0, 0, 1, 2}}}, {0.5f, 0.25f, 1, 1}},
+        {DIRECTIONAL, 0, {{"g_WorldPosProjected", {0, 0, 3, 4}}, {"g_WorldViewVector", {1, 0, 0, 0}}}, {0.75f, 1, 1, 1}},
+        {DIRECTIONAL, 1, {{"g_WorldPosProjected", {0, 0, 1, 2}}, {"g_WorldViewVector", {1, 0, 0, 0}}},
+         {0.5f, 0.25f, 1, 1}},
+    };
+    const char* const VERTEX = "float4 Main(float4 Pos : POSITION) : POSITION { return Pos; }\n";
+    for (const auto& c : CASES) {
+        EnPointer<EnMaterialNodeLibrary> spLibrary(c.eLibrary == POINT  ? CreatePointShadowWriteLibrary()
+                                                   : c.eLibrary == SPOT ? CreateSpotShadowWriteLibrary()
+                                                                        : CreateDirectionalShadowWriteLibrary());
+        const EnMaterialNode* pkNode = spLibrary->GetNodeAt(c.uNode);
+        const std::string kWhere = std::to_string(c.eLibrary) + " " + WriteText(pkNode->GetName());
+        const std::string kText = WriteProgram(pkNode) + "\nfloat4 Run(float4 Unread : TEXCOORD0) : COLOR0\n{\n"
+                                                         "    Input In;\n    return Main(In).Color;\n}\n";
+        float afOut[4] = {};
+        ASSERT_TRUE(kRun.Run(VERTEX, "Main", kText, "Run", afOut, c.kUniforms)) << kWhere << "\n"
+                                                                                << kRun.Why() << "\n"
+                                                                                << kText;
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(afOut[i], c.afExpected[i]) << kWhere << " component " << i;
     }
 }
 

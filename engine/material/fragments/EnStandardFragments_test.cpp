@@ -1,14 +1,16 @@
 // EnStandardFragments_test: the standard fragment library against a transcription of its tables (stage, resources,
 // blocks), its quoted descriptions and bodies, the block choice, the written calls, and the syntax gate of every
-// fragment alone in a program.
+// fragment alone in a program, and the numbers the tables give, executed on the OpenGL device.
 #include "engine/material/EnMaterialNode.h"
 #include "engine/material/EnStandardMaterial.h"
 #include "engine/material/fragments/EnStandardFragments.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrShaderGate.h"
+#include "tests/ZrShaderRun.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -759,11 +761,11 @@ namespace
 // ---- programs of one fragment ----
 
 // One fragment in a graph of its own: every input fed by a uniform of its type and count (or by a constant of the
-// case), its first vector output and a probe passed through to the program's outputs.
+// case), its first vector output (or the named one) and a probe passed through to the program's outputs.
 struct FragmentProgram
 {
     FragmentProgram(const EnMaterialFragmentNode* pkLibraryNode, const char* pcPlatform, const char* pcTarget,
-                    u32 uProgramType)
+                    u32 uProgramType, const char* pcOutput = nullptr)
         : m_kTargets{pcTarget},
           m_spGraph(new EnMaterialNodeGraph(EnFixedString(pcPlatform), EnFixedString("hlsl"), &m_kTargets))
     {
@@ -786,8 +788,11 @@ struct FragmentProgram
         for (u32 i = 0; i < m_pkNode->GetOutputCount(); ++i) {
             EnMaterialResource* pkOut = m_pkNode->GetOutputResource(i);
             const std::string kType = Text(pkOut->GetType());
-            if (kType != "float" && kType.rfind("float", 0) == 0 && kType.size() > 6)
+            if (pcOutput && Text(pkOut->GetVariable()) != pcOutput)
+                continue;
+            if (!pcOutput && kType != "float" && kType.rfind("float", 0) == 0 && kType.size() > 6)
                 continue; // matrices stay temporaries
+            m_kResultType = kType;
             EnMaterialResource* pkResult = m_pkOutputs->AddInputResource(pkOut->GetType(), EnFixedString("Color"), kNone,
                                                                          EnFixedString("Result"));
             m_spGraph->Connect(pkOut, pkResult);
@@ -805,7 +810,9 @@ struct FragmentProgram
         if (EnMaterialResource* pk = m_pkNode->GetInputResourceByVariableName(EnFixedString(pcVariable)))
             pk->SetCount(uCount);
     }
-    std::string Write()
+    // With bDefaults an input that is no constant of the case and has a default stays unconnected, so the call
+    // passes its default.
+    std::string Write(bool bDefaults = false)
     {
         const EnFixedString kNone;
         for (u32 i = 0; i < m_pkNode->GetInputCount(); ++i) {
@@ -815,6 +822,8 @@ struct FragmentProgram
             for (const auto& c : m_kConstants)
                 if (c.first == kVariable)
                     pkSource = m_pkStatics->AddOutputConstant(pkIn->GetType(), EnFixedString(c.second.c_str()));
+            if (!pkSource && bDefaults && !Text(pkIn->GetDefaultValue()).empty())
+                continue;
             if (!pkSource)
                 pkSource = m_pkUniforms->AddOutputResource(pkIn->GetType(), kNone, kNone,
                                                            EnFixedString(("g_" + kVariable).c_str()), pkIn->GetCount(),
@@ -835,6 +844,7 @@ struct FragmentProgram
     EnMaterialResourceConsumerNode* m_pkOutputs;
     EnMaterialFragmentNode* m_pkNode;
     std::vector<std::pair<std::string, std::string>> m_kConstants;
+    std::string m_kResultType;
 };
 
 // Inputs the texts index: the graph builders give their copies array lengths.
@@ -935,10 +945,11 @@ struct NumericCase
 {
     const char* pcFragment;
     const char* pcConstants; // "Variable=value text; ..." (the rest are uniforms)
-    const char* pcOutput;
+    const char* pcOutput;    // a variable, or "Variable[row]" of a matrix output
     float afExpected[4];
     u32 uComponents;
     float fTolerance;
+    const char* pcUniforms = nullptr; // "Variable=registers, ...; ..." for inputs fed by uniforms on the device
 };
 
 const NumericCase NUMERIC_CASES[] = {
@@ -980,31 +991,210 @@ const NumericCase NUMERIC_CASES[] = {
      "TexCoordOut", {0.5f, 0.25f, 2.0f, 1.0f}, 4, 1e-6f},
     {"TransformNormal", "Normal=(1, 0, 0); World=(2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,0,1)", "WorldNrm", {2.0f, 0.0f, 0.0f}, 3,
      1e-6f},
-    {"PSSMTransform", "SliceToUse=(2)", "ShadowMapViewport", {}, 0, 0.0f},
+    {"PSSMTransform", "SliceToUse=(2)", "ShadowMapViewport", {0.25f, 0.5f, 0.75f, 1.0f}, 4, 0.0f,
+     "ShadowMapViewports=0,0,0,0, 1,1,1,1, 0.25,0.5,0.75,1, 3,3,3,3"},
+    // The matrix uniform's registers are its columns: element 2 translates by (5, 6, 7).
+    {"PSSMTransform", "SliceToUse=(2)", "WorldToLightProjMat[3]", {5.0f, 6.0f, 7.0f, 1.0f}, 4, 0.0f,
+     "SplitMatrices=1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1, 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1, "
+     "1,0,0,5, 0,1,0,6, 0,0,1,7, 0,0,0,1, 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1"},
+    // The slice from a uniform, as the renderer's programs compute it.
+    {"PSSMTransform", "", "ShadowMapViewport", {0.25f, 0.5f, 0.75f, 1.0f}, 4, 0.0f,
+     "SliceToUse=2; ShadowMapViewports=0,0,0,0, 1,1,1,1, 0.25,0.5,0.75,1, 3,3,3,3"},
+    {"PSSMChooseSliceArray", "SplitDistancesIndex=(1); CamDistance=(900)", "SliceToUse", {2.0f}, 1, 0.0f,
+     "SplitDistances=10,30,80,200, 400,800,1600,3200"},
+    {"PSSMChooseSliceArray", "SplitDistancesIndex=(0); CamDistance=(900)", "SliceToUse", {4.0f}, 1, 0.0f,
+     "SplitDistances=10,30,80,200, 400,800,1600,3200"},
+    {"ClippingPlaneTest", "WorldPos=(0, 3, 0, 1); InvertClip=(false)", "Scalar", {0.0f}, 1, 0.0f},
+    {"MultiplyScalarSatAddFloat3", "", "Output", {1.0f, 1.0f, 1.0f}, 3, 0.0f},
+    {"Float3ToFloat", "", "Output", {1.0f}, 1, 0.0f},
+    {"Float4ToFloat", "", "Output", {1.0f}, 1, 0.0f},
+    {"Float4ToFloat", "Input=(0.75, 2, 3, 4)", "Output", {0.75f}, 1, 0.0f},
+    {"ConstructInstanceTransform", "Position1=(1, 0, 0, 5); Position2=(0, 1, 0, 6); Position3=(0, 0, 1, 7)",
+     "InstanceWorld[3]", {5.0f, 6.0f, 7.0f, 1.0f}, 4, 0.0f},
+    {"ConstructInstanceTransform", "Position1=(1, 0, 0, 5); Position2=(0, 1, 0, 6); Position3=(0, 0, 1, 7)",
+     "InstanceWorld[1]", {0.0f, 1.0f, 0.0f, 0.0f}, 4, 0.0f},
+    {"CompositeFinalRGBAColor", "FinalColor=(0.25, 0.5, 0.75); FinalOpacity=(-0.5)", "OutputColor",
+     {0.25f, 0.5f, 0.75f, 0.0f}, 4, 0.0f},
+    {"OffsetUVFloat4", "TexCoordIn=(0.125, 0.25, 0.375, 0.5); TexCoordOffset=(1.0, 2.0)", "TexCoordOut",
+     {1.125f, 2.25f, 0.375f, 0.5f}, 4, 0.0f},
+    {"CalculateNormalFromColor", "NormalMap=(0.3, 0.5, 0.7, 0.5); WorldNormalIn=(0, 0, 2); WorldBinormalIn=(0, 1, 0); "
+     "WorldTangentIn=(1, 0, 0)", "WorldNormalOut", {0.0f, 0.0f, 1.0f}, 3, 1e-6f},
+    {"CalculateNormalFromColor", "NormalMap=(0.9, 0.5, 0.1, 1.0); WorldNormalIn=(0, 0, 1); WorldBinormalIn=(0, 1, 0); "
+     "WorldTangentIn=(3, 0, 0); NormalMapType=(2)", "WorldNormalOut", {1.0f, 0.0f, 0.0f}, 3, 1e-6f},
+    // A directional light: Shadow 0 removes every part; a surface facing away keeps the ambient part only.
+    {"Light", "WorldNrm=(-1, 0, 0); WorldPos=(0, 0, 0, 1); Shadow=(0.0)", "DiffuseAccumOut", {0.0f, 0.0f, 0.0f}, 3,
+     0.0f},
+    {"Light", "WorldNrm=(-1, 0, 0); WorldPos=(0, 0, 0, 1); Shadow=(0.0)", "AmbientAccumOut", {0.0f, 0.0f, 0.0f}, 3,
+     0.0f},
+    {"Light", "WorldNrm=(-1, 0, 0); WorldPos=(0, 0, 0, 1); SpecularEnable=(true); WorldViewVector=(-1, 0, 0)",
+     "SpecularAccumOut", {1.0f, 1.0f, 1.0f}, 3, 1e-5f},
+    {"Light", "WorldNrm=(-1, 0, 0); WorldPos=(0, 0, 0, 1); SpecularEnable=(true); WorldViewVector=(-1, 0, 0); "
+     "Shadow=(0.0)", "SpecularAccumOut", {0.0f, 0.0f, 0.0f}, 3, 0.0f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); SpecularEnable=(true); WorldViewVector=(1, 0, 0)",
+     "DiffuseAccumOut", {0.0f, 0.0f, 0.0f}, 3, 0.0f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); SpecularEnable=(true); WorldViewVector=(1, 0, 0)",
+     "SpecularAccumOut", {0.0f, 0.0f, 0.0f}, 3, 0.0f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1)", "AmbientAccumOut", {1.0f, 1.0f, 1.0f}, 3, 0.0f},
+    // A spot light with the default triple applies no cone; with (1.0, 0.5, 2) the cone and its power apply.
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(0, 1, 0)", "DiffuseAccumOut", {0.25f, 0.25f, 0.25f}, 3, 1e-5f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(0, 1, 0); LightSpotAttenuation=(1.0, 0.5, 2.0)", "DiffuseAccumOut", {0.0f, 0.0f, 0.0f}, 3, 0.0f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(-0.70710678, 0.70710678, 0); LightSpotAttenuation=(1.0, 0.5, 2.0)", "DiffuseAccumOut",
+     {0.0428932f, 0.0428932f, 0.0428932f}, 3, 1e-5f},
 };
 } // namespace
 
-// The table's programs are written and gated; executing them needs a device that runs programs (not part of this
-// suite), so the expected values stand as the reference for that run.
+namespace
+{
+bool CaseIsPixel(const EnMaterialFragmentNode* pkNode)
+{
+    return Text(pkNode->GetCodeBlockAt(0)->GetTarget()).find("vs_") == std::string::npos;
+}
+
+std::string OutputVariable(const NumericCase& c)
+{
+    const std::string kOutput = c.pcOutput;
+    return kOutput.substr(0, kOutput.find('['));
+}
+
+// What the entry reads of the result: the output itself, or the row of a matrix output, with the type read.
+std::string OutputRead(const NumericCase& c, std::string& kType)
+{
+    const std::string kOutput = c.pcOutput;
+    const size_t uAt = kOutput.find('[');
+    if (uAt == std::string::npos)
+        return "o.Result";
+    kType = "float" + kType.substr(kType.size() - 1); // a row of floatRxC has C components
+    return "o.Result" + kOutput.substr(uAt);
+}
+
+// The case's uniforms, each a list of numbers, as registers of "g_" + variable.
+std::vector<ZrShaderRun::Uniform> CaseUniforms(const NumericCase& c)
+{
+    std::vector<ZrShaderRun::Uniform> kUniforms;
+    if (!c.pcUniforms)
+        return kUniforms;
+    for (const std::string& kPair : Split(c.pcUniforms, "; ")) {
+        const size_t uAt = kPair.find('=');
+        ZrShaderRun::Uniform k{"g_" + kPair.substr(0, uAt), {}};
+        for (const std::string& kNumber : Split(kPair.substr(uAt + 1), ","))
+            k.m_kRegisters.push_back(std::stof(kNumber));
+        kUniforms.push_back(k);
+    }
+    return kUniforms;
+}
+
+// The case's fragment in a program of its stage, its constants set; null (with a failure) for a faulty row.
+std::unique_ptr<FragmentProgram> CaseProgram(const EnMaterialFragmentNode* pkNode, const NumericCase& c)
+{
+    const bool bPixel = CaseIsPixel(pkNode);
+    const std::string kOutput = OutputVariable(c);
+    std::unique_ptr<FragmentProgram> spProgram(
+        new FragmentProgram(pkNode, "DX9", bPixel ? "ps_2_0" : "vs_1_1", bPixel ? 1 : 0, kOutput.c_str()));
+    SetArrayCounts(*spProgram);
+    for (const std::string& kPair : Split(c.pcConstants, "; ")) {
+        if (kPair.empty())
+            continue;
+        const size_t uAt = kPair.find('=');
+        if (kPair.find('(') == std::string::npos ||
+            !spProgram->m_pkNode->GetInputResourceByVariableName(EnFixedString(kPair.substr(0, uAt).c_str()))) {
+            ADD_FAILURE() << c.pcFragment << " " << kPair;
+            return nullptr;
+        }
+        spProgram->SetConstant(kPair.substr(0, uAt).c_str(), kPair.substr(uAt + 1).c_str());
+    }
+    if (spProgram->m_kResultType.empty()) {
+        ADD_FAILURE() << c.pcFragment << " has no output " << kOutput;
+        return nullptr;
+    }
+    return spProgram;
+}
+
+// The generated Main stays as written; an entry around it widens the result to the four floats of the target. A
+// vertex fragment hands its result to the pixel program, which writes it unchanged.
+std::string Widened(const std::string& kType, const char* pcFrom)
+{
+    static const char* const SWIZZLES[] = {"x", "xy", "xyz", ""};
+    const char cLast = kType.empty() ? '1' : kType.back();
+    const u32 uComponents = (cLast >= '2' && cLast <= '4') ? u32(cLast - '0') : 1;
+    const std::string kSwizzle = SWIZZLES[uComponents - 1];
+    return "    float4 r = float4(0.0, 0.0, 0.0, 0.0);\n    r" + (kSwizzle.empty() ? "" : "." + kSwizzle) + " = " + pcFrom +
+           ";\n";
+}
+
+const char* const PASS_VERTEX = "float4 Main(float4 Pos : POSITION) : POSITION { return Pos; }\n";
+const char* const PASS_PIXEL = "float4 Main(float4 Value : TEXCOORD0) : COLOR0 { return Value; }\n";
+} // namespace
+
+// Each case executes on the OpenGL device: the fragment computes with the case's constants and its other inputs at
+// their defaults (uniforms of value 0 where it has none) into a four-float target, or into the 8-bit encoding
+// where float targets are missing; both are checked here.
+class EnStandardFragmentsRunTest : public EnStandardFragmentsTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EnStandardFragmentsRunTest, NumericCasesRunOnTheOpenGLDevice)
+{
+    ZrShaderRun kRun;
+    if (!kRun.Open(GetParam())) {
+        if (kRun.NoContext())
+            GTEST_SKIP() << "no OpenGL context: " << kRun.Why();
+        FAIL() << kRun.Why();
+    }
+    EXPECT_TRUE(kRun.Encoded() || !GetParam());
+    u32 uRun = 0, uNumbers = 0;
+    for (const NumericCase& c : NUMERIC_CASES) {
+        if (c.uComponents == 0)
+            continue; // a row without a number: written and gated only
+        ++uNumbers;
+        const EnMaterialFragmentNode* pkNode = Node(c.pcFragment);
+        ASSERT_NE(pkNode, nullptr) << c.pcFragment;
+        std::unique_ptr<FragmentProgram> spProgram = CaseProgram(pkNode, c);
+        ASSERT_TRUE(spProgram) << c.pcFragment;
+        const std::string kWhere = std::string(c.pcFragment) + " " + c.pcConstants + " -> " + c.pcOutput;
+        const std::string kGraph = spProgram->Write(true);
+        const std::string kIn = "    Input In;\n    In.Probe = float4(0.0, 0.0, 0.0, 0.0);\n    Output o = Main(In);\n";
+        float afOut[4] = {};
+        bool bRan;
+        std::string kText, kType = spProgram->m_kResultType;
+        const std::string kRead = OutputRead(c, kType);
+        if (CaseIsPixel(pkNode)) {
+            kText = kGraph + "\nfloat4 Run(float4 Unread : TEXCOORD0) : COLOR0\n{\n" + kIn + Widened(kType, kRead.c_str()) +
+                    "    return r;\n}\n";
+            bRan = kRun.Run(PASS_VERTEX, "Main", kText, "Run", afOut, CaseUniforms(c));
+        } else {
+            kText = kGraph + "\nvoid Run(float4 Pos : POSITION, out float4 oPos : POSITION, out float4 oValue : "
+                             "TEXCOORD0)\n{\n" +
+                    kIn + Widened(kType, kRead.c_str()) + "    oPos = Pos;\n    oValue = r;\n}\n";
+            bRan = kRun.Run(kText, "Run", PASS_PIXEL, "Main", afOut, CaseUniforms(c));
+        }
+        EXPECT_TRUE(bRan) << kWhere << "\n" << kRun.Why() << "\n" << kText;
+        if (!bRan)
+            continue;
+        ++uRun;
+        for (u32 i = 0; i < c.uComponents; ++i)
+            EXPECT_NEAR(afOut[i], c.afExpected[i], c.fTolerance) << kWhere << " component " << i;
+    }
+    EXPECT_EQ(uRun, uNumbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, EnStandardFragmentsRunTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& k) { return k.param ? "Encoded" : "Float"; });
+
+// The table's programs, their inputs fed by uniforms as the gate test feeds them, pass the gate.
 TEST_F(EnStandardFragmentsTest, NumericCasesWriteProgramsThatPassTheGate)
 {
     for (const NumericCase& c : NUMERIC_CASES) {
         const EnMaterialFragmentNode* pkNode = Node(c.pcFragment);
         ASSERT_NE(pkNode, nullptr) << c.pcFragment;
-        const bool bPixel = Text(pkNode->GetCodeBlockAt(0)->GetTarget()).find("vs_") == std::string::npos;
-        FragmentProgram kProgram(pkNode, "DX9", bPixel ? "ps_2_0" : "vs_1_1", bPixel ? 1 : 0);
-        SetArrayCounts(kProgram);
-        for (const std::string& kPair : Split(c.pcConstants, "; ")) {
-            const size_t uAt = kPair.find('=');
-            ASSERT_NE(kPair.find('('), std::string::npos) << kPair;
-            ASSERT_NE(kProgram.m_pkNode->GetInputResourceByVariableName(EnFixedString(kPair.substr(0, uAt).c_str())), nullptr)
-                << c.pcFragment << " " << kPair;
-            kProgram.SetConstant(kPair.substr(0, uAt).c_str(), kPair.substr(uAt + 1).c_str());
-        }
-        ASSERT_NE(kProgram.m_pkNode->GetOutputResourceByVariableName(EnFixedString(c.pcOutput)), nullptr) << c.pcFragment;
-        const std::string kText = kProgram.Write();
+        std::unique_ptr<FragmentProgram> spProgram = CaseProgram(pkNode, c);
+        ASSERT_TRUE(spProgram) << c.pcFragment;
+        const std::string kText = spProgram->Write();
         EnShaderCompiler::Result kResult;
-        EXPECT_TRUE(ZrShaderGate(kText.c_str(), bPixel ? 1 : 0, kResult)) << c.pcFragment << "\n" << kResult.m_kLog << kText;
+        EXPECT_TRUE(ZrShaderGate(kText.c_str(), CaseIsPixel(pkNode) ? 1 : 0, kResult))
+            << c.pcFragment << "\n" << kResult.m_kLog << kText;
         EXPECT_LE(c.uComponents, 4u);
         EXPECT_GE(c.fTolerance, 0.0f);
     }
