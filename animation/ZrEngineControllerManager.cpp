@@ -2,6 +2,7 @@
 // accumulation root and accumulated transform.
 #include "animation/ZrEngineControllerManager.h"
 
+#include "core/ZrMutex.h"
 #include "engine/main/EnNode.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -11,6 +12,7 @@
 #include "scene/ZrUpdateContext.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineControllerManager, "ZrEngineControllerManager", ZrRefObject,
@@ -19,6 +21,16 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineControllerManager, "ZrEngineControllerManag
 
 namespace
 {
+// The program-wide lock of the sequence lists, held for one scope.
+ZrRecursiveLock s_kSequenceLock;
+struct SequenceLock
+{
+    SequenceLock() { s_kSequenceLock.Enter(); }
+    ~SequenceLock() { s_kSequenceLock.Leave(); }
+    SequenceLock(const SequenceLock&) = delete;
+    SequenceLock& operator=(const SequenceLock&) = delete;
+};
+
 constexpr char NON_ACCUM_SUFFIX[] = " NonAccum";
 constexpr size_t NON_ACCUM_LENGTH = sizeof(NON_ACCUM_SUFFIX) - 1;
 
@@ -38,7 +50,7 @@ bool IsNonAccumChildOf(const EnAVObject* child, const EnFixedString& parent)
 
 ZrEngineControllerManager::ZrEngineControllerManager(ZrEntity* entity, ZrSceneGraphNode* node, bool cumulative,
                                                      f32 time)
-    : m_pEntity(entity), m_pNode(node), m_fTime(time)
+    : m_pEntity(entity), m_pNode(node), m_fTime(time), m_pDeactivationCallback(new ZrSequenceDeactivationCallback(this))
 {
     if (cumulative && node) {
         m_pAccumRoot = FindAccumRoot(node->GetEngineObject());
@@ -49,6 +61,74 @@ ZrEngineControllerManager::ZrEngineControllerManager(ZrEntity* entity, ZrSceneGr
 ZrEngineControllerManager::~ZrEngineControllerManager()
 {
     Release();
+    {
+        SequenceLock lock;
+        for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : m_kSequences)
+            sequence->SetActivationCallback(nullptr);
+        m_kSequences.clear();
+    }
+    delete m_pDeactivationCallback;
+}
+
+// ---- sequences ----
+
+void ZrSequenceDeactivationCallback::ActivationChanged(ZrEngineControllerSequence* sequence, u32 newState)
+{
+    if (newState == ZrEngineControllerSequence::STATE_INACTIVE && m_pManager)
+        m_pManager->OnSequenceDeactivated(sequence);
+}
+
+void ZrEngineControllerManager::AddSequence(ZrEngineControllerSequence* sequence)
+{
+    if (!sequence)
+        return;
+    SequenceLock lock;
+    sequence->SetActivationCallback(m_pDeactivationCallback);
+    m_kSequences.emplace_back(sequence);
+}
+
+u32 ZrEngineControllerManager::GetSequenceCount() const
+{
+    SequenceLock lock;
+    return u32(m_kSequences.size());
+}
+
+ZrEngineControllerSequence* ZrEngineControllerManager::GetSequenceAt(u32 index) const
+{
+    SequenceLock lock;
+    return index < m_kSequences.size() ? m_kSequences[index].Get() : nullptr;
+}
+
+void ZrEngineControllerManager::OnSequenceDeactivated(ZrEngineControllerSequence*)
+{
+    SequenceLock lock;
+    m_bSeenDeactivation = true;
+}
+
+void ZrActiveSequenceSnapshot::Fill(const ZrEngineControllerManager* manager)
+{
+    m_uNameSum = m_uDataSum = m_uDataNameHashSum = 0;
+    m_kNames.clear();
+    if (!manager)
+        return;
+    for (u32 i = 0; i < manager->GetSequenceCount(); ++i) {
+        const ZrEngineControllerSequence* sequence = manager->GetSequenceAt(i);
+        if (!sequence || sequence->GetState() != ZrEngineControllerSequence::STATE_RUNNING)
+            continue;
+        m_kNames.push_back(sequence->GetNameHandle());
+        m_uNameSum += sequence->GetNameHandle();
+        if (const ZrEngineSequenceData* data = sequence->GetSequenceData()) {
+            // The identity taken as an integer: only its equality between two fills matters.
+            m_uDataSum += u32(reinterpret_cast<uintptr_t>(data->m_pEngineData));
+            m_uDataNameHashSum += ZrLabel8::HashNameN(data->m_strName.CStr(), data->m_strName.Length());
+        }
+    }
+}
+
+bool ZrActiveSequenceSnapshot::operator==(const ZrActiveSequenceSnapshot& other) const
+{
+    return m_kNames.size() == other.m_kNames.size() && m_uNameSum == other.m_uNameSum &&
+           m_uDataSum == other.m_uDataSum && m_uDataNameHashSum == other.m_uDataNameHashSum;
 }
 
 EnNode* ZrEngineControllerManager::FindAccumRoot(EnAVObject* object)

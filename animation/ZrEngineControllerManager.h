@@ -1,17 +1,36 @@
 // ZrEngineControllerManager: the owner of one animated entity's engine controller manager. Least form until the
 // engine animation lands: it keeps the node it animates, the cumulative flag (honoured only where an accumulation
-// root stands under the node), the animation time and the accumulated root-motion transform; it plays no sequence.
+// root stands under the node), the animation time and the accumulated root-motion transform, and the list of its
+// sequences (filled by its owner; it plays none itself) with the callback that hears one stop.
 #pragma once
 
+#include "animation/ZrEngineControllerSequence.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrTypes.h"
 #include "rtti/ZrRefObject.h"
 #include "scene/ZrTransform.h"
+
+#include <vector>
 
 class EnAVObject;
 class EnNode;
 class ZrEntity;
 class ZrSceneGraphNode;
 class ZrUpdateContext;
+
+class ZrEngineControllerManager;
+
+// Registered by the manager with each of its sequences: a sequence that stops is reported to the manager.
+class ZrSequenceDeactivationCallback : public ZrSequenceActivationCallback
+{
+public:
+    explicit ZrSequenceDeactivationCallback(ZrEngineControllerManager* manager) : m_pManager(manager) {}
+    ~ZrSequenceDeactivationCallback() override { m_pManager = nullptr; }
+    void ActivationChanged(ZrEngineControllerSequence* sequence, u32 newState) override;
+
+private:
+    ZrEngineControllerManager* m_pManager; // not owned
+};
 
 class ZrEngineControllerManager : public ZrRefObject
 {
@@ -44,6 +63,15 @@ public:
     void SetAccumTransform(const ZrTransform& transform);
     EnNode* GetAccumRoot() const { return m_pAccumRoot; }
 
+    // ---- sequences (under the program-wide recursive lock) ----
+    // The manager holds the sequence and listens to its state.
+    void AddSequence(ZrEngineControllerSequence* sequence);
+    u32 GetSequenceCount() const;
+    // Null when the index is not below the count.
+    ZrEngineControllerSequence* GetSequenceAt(u32 index) const;
+    void OnSequenceDeactivated(ZrEngineControllerSequence* sequence);
+    bool HasSeenDeactivation() const { return m_bSeenDeactivation; }
+
     // Depth first, parent before children: the first node with a child named after it plus " NonAccum".
     static EnNode* FindAccumRoot(EnAVObject* object);
 
@@ -56,4 +84,23 @@ private:
     u32 m_uUpdates = 0;
     bool m_bCumulative = false;
     bool m_bReleased = false;
+    bool m_bSeenDeactivation = false;
+    std::vector<ZrRefPtr<ZrEngineControllerSequence>> m_kSequences;
+    ZrSequenceDeactivationCallback* m_pDeactivationCallback;
+};
+
+// The running sequences of an object condensed into sums, so that the replay recorder tells cheaply whether the set
+// changed. The sums wrap.
+struct ZrActiveSequenceSnapshot
+{
+    u32 m_uNameSum = 0;
+    u32 m_uDataSum = 0;
+    u32 m_uDataNameHashSum = 0;
+    std::vector<u32> m_kNames;
+
+    // Recomputed from the manager's running sequences; all zero without a manager.
+    void Fill(const ZrEngineControllerManager* manager);
+    void Release() { std::vector<u32>().swap(m_kNames); }
+    // The same count of names and the same three sums; the names themselves are not compared.
+    bool operator==(const ZrActiveSequenceSnapshot& other) const;
 };

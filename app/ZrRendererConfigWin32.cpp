@@ -1,9 +1,14 @@
 // ZrRendererConfigWin32: the renderer settings, their loading, saving and command-line options.
 #include "app/ZrRendererConfigWin32.h"
 
+#include "app/ZrRendererManager.h"
+#include "app/ZrWindowWin32.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
+#include "core/ZrProcess.h"
 #include "core/ZrSettings.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "render/config/ZrVideoSystem.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
@@ -32,6 +37,28 @@ constexpr TypeRow TYPES[] = {
     {ZrRendererConfig::RENDERER_TYPE_DX9, "dx9"},
     {ZrRendererConfig::RENDERER_TYPE_DX10, "dx10"},
 };
+
+// The type's row, searched from the last row as loading does; null for a type without a name.
+const TypeRow* FindTypeRow(ZrRendererConfig::ERendererType type)
+{
+    for (u32 i = sizeof(TYPES) / sizeof(TYPES[0]); i-- > 0;)
+        if (TYPES[i].m_eType == type)
+            return &TYPES[i];
+    return nullptr;
+}
+
+ZR_SETTING_UINT(s_uMinimumPixelShaderMajor, "ZR_ENGINE_APP_MINIMUM_PIXEL_SHADER_MAJOR_VERSION",
+                ZrSettings::CATEGORY_TUNABLE, 3);
+ZR_SETTING_UINT(s_uMinimumPixelShaderMinor, "ZR_ENGINE_APP_MINIMUM_PIXEL_SHADER_MINOR_VERSION",
+                ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(s_uMinimumVertexShaderMajor, "ZR_ENGINE_APP_MINIMUM_VERTEX_SHADER_MAJOR_VERSION",
+                ZrSettings::CATEGORY_TUNABLE, 3);
+ZR_SETTING_UINT(s_uMinimumVertexShaderMinor, "ZR_ENGINE_APP_MINIMUM_VERTEX_SHADER_MINOR_VERSION",
+                ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(s_uMinimumVideoMemoryMB, "ZR_ENGINE_APP_MINIMUM_VIDEO_MEMORY_IN_MB", ZrSettings::CATEGORY_TUNABLE,
+                412);
+ZR_SETTING_UINT(s_uMinimumSystemMemoryMB, "ZR_ENGINE_APP_MINIMUM_SYSTEM_MEMORY_IN_MB", ZrSettings::CATEGORY_TUNABLE,
+                2560);
 
 constexpr const char* VSYNC_HELP = "Indicates whether the renderer should wait the vertical retrace\nbefore updating "
                                    "the screen or not. Enable vsync to avoid flickering.";
@@ -92,15 +119,39 @@ bool ZrRendererConfig::Load(bool useDefaults)
 bool ZrRendererConfig::Save()
 {
     const u32 rights = ZrSettings::RIGHTS_USER;
-    const char* typeName = m_eType == RENDERER_TYPE_DX10 ? "dx10" : m_eType == RENDERER_TYPE_DX9 ? "dx9" : "default";
-    return ZrSettings::SetStringValue("ZR_RENDERER_TYPE", rights, ZrConstString8(typeName)) &&
-           ZrSettings::SetBool("ZR_RENDERER_VERT_SYNC", rights, m_bVertSync) &&
-           ZrSettings::SetString16Value("ZR_RENDERER_SHADERS_PATH", rights, m_kShadersPath.ToString16()) &&
-           ZrSettings::SetUint("ZR_RENDERER_MULTI_SAMPLES_COUNT", rights, m_uMultiSamplesCount) &&
-           ZrSettings::SetUint("ZR_RENDERER_SCREEN_WIDTH", rights, m_uWidth) &&
+    if (const TypeRow* row = FindTypeRow(m_eType))
+        if (!ZrSettings::SetStringValue("ZR_RENDERER_TYPE", rights, ZrConstString8(row->m_pName)))
+            return false;
+    return ZrSettings::SetUint("ZR_RENDERER_SCREEN_WIDTH", rights, m_uWidth) &&
            ZrSettings::SetUint("ZR_RENDERER_SCREEN_HEIGHT", rights, m_uHeight) &&
+           ZrSettings::SetBool("ZR_RENDERER_VERT_SYNC", rights, m_bVertSync) &&
+           ZrSettings::SetUint("ZR_RENDERER_MULTI_SAMPLES_COUNT", rights, m_uMultiSamplesCount) &&
            ZrSettings::SetFloat("ZR_RENDERER_ASPECT_RATIO", rights, m_fAspectRatio) &&
-           ZrSettings::SetBool("ZR_RENDERER_FULLSCREEN", rights, m_bFullscreen);
+           ZrSettings::SetBool("ZR_RENDERER_FULLSCREEN", rights, m_bFullscreen) &&
+           ZrSettings::SetString16Value("ZR_RENDERER_SHADERS_PATH", rights, m_kShadersPath.ToString16());
+}
+
+ZrRefPtr<ZrRendererConfig> ZrRendererConfig::Clone() const
+{
+    ZrRttiGenericClass* type = GetRtti();
+    void* made = nullptr;
+    if (!type || !type->Create(&made) || !made)
+        return nullptr;
+    if (!ZrRttiClass::IsKindOf(type, ZrRendererConfig::GetStaticRtti())) {
+        type->Delete(made);
+        return nullptr;
+    }
+    ZrRefPtr<ZrRendererConfig> clone(
+        static_cast<ZrRendererConfig*>(ZrRttiClass::Convert(made, type, ZrRendererConfig::GetStaticRtti())));
+    clone->m_eType = m_eType;
+    clone->m_kShadersPath = m_kShadersPath;
+    clone->SetScreenWidth(m_uWidth);
+    clone->SetScreenHeight(m_uHeight);
+    clone->m_uMultiSamplesCount = m_uMultiSamplesCount;
+    clone->SetAspectRatio(m_fAspectRatio);
+    clone->m_bFullscreen = m_bFullscreen;
+    clone->m_bVertSync = m_bVertSync;
+    return clone;
 }
 
 void ZrRendererConfig::RegisterCommandLineOptions(ZrCommandLine& commandLine)
@@ -154,6 +205,61 @@ bool ZrRendererConfigWin32::Save()
            ZrSettings::SetUint("ZR_RENDERER_DEPTH_BUFFER_BPP", rights, m_uDepthBufferBpp) &&
            ZrSettings::SetUint("ZR_RENDERER_STENCIL_BUFFER_BPP", rights, m_uStencilBufferBpp) &&
            ZrSettings::SetUint("ZR_RENDERER_MULTI_SAMPLES_QUALITY_HINT", rights, m_uMultiSamplesQualityHint);
+}
+
+ZrRefPtr<ZrRendererConfig> ZrRendererConfigWin32::Clone() const
+{
+    ZrRefPtr<ZrRendererConfig> clone = ZrRendererConfig::Clone();
+    if (!clone || !ZrRttiClass::IsKindOf(clone->GetRtti(), ZrRendererConfigWin32::GetStaticRtti()))
+        return clone;
+    auto* win32 = static_cast<ZrRendererConfigWin32*>(clone.Get());
+    win32->m_strAdapterName = m_strAdapterName;
+    win32->m_uRefreshRate = m_uRefreshRate;
+    win32->m_uFrameBufferBpp = m_uFrameBufferBpp;
+    win32->m_uDepthBufferBpp = m_uDepthBufferBpp;
+    win32->m_uStencilBufferBpp = m_uStencilBufferBpp;
+    win32->m_uMultiSamplesQualityHint = m_uMultiSamplesQualityHint;
+    win32->m_hWindow = m_hWindow;
+    return clone;
+}
+
+bool ZrRendererConfigWin32::CheckMinimumRequirements()
+{
+    if (!ZrRendererManager::Get())
+        return false;
+    const char* unsupported = "Your configuration is unsupported $ ";
+    if (EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer()) {
+        const u32 ps = renderer->GetPixelShaderVersion(), vs = renderer->GetVertexShaderVersion();
+        if (ps < D3DPS_VERSION(s_uMinimumPixelShaderMajor, s_uMinimumPixelShaderMinor)) {
+            ZR_LOG_ERROR("%sPixel shader version: %d.%d, Required: %d.%d\n", unsupported, i32((ps >> 8) & 0xFF),
+                         i32(ps & 0xFF), i32(u32(s_uMinimumPixelShaderMajor)), i32(u32(s_uMinimumPixelShaderMinor)));
+            return false;
+        }
+        if (vs < D3DVS_VERSION(s_uMinimumVertexShaderMajor, s_uMinimumVertexShaderMinor)) {
+            ZR_LOG_ERROR("%sVertex shader version: %d.%d, Required: %d.%d\n", unsupported, i32((vs >> 8) & 0xFF),
+                         i32(vs & 0xFF), i32(u32(s_uMinimumVertexShaderMajor)),
+                         i32(u32(s_uMinimumVertexShaderMinor)));
+            return false;
+        }
+    }
+    const u32 videoMB = ZrVideoSystem::GetTotalVideoMemory() >> 20;
+    if (videoMB < s_uMinimumVideoMemoryMB) {
+        ZR_LOG_ERROR("%sVideo memory: %d MB, Required: %d MB\n", unsupported, i32(videoMB),
+                     i32(u32(s_uMinimumVideoMemoryMB)));
+        return false;
+    }
+    const u32 systemMB = ZrProcess::GetTotalPhysicalMemory() >> 20;
+    if (systemMB < s_uMinimumSystemMemoryMB) {
+        ZR_LOG_ERROR("%sSystem memory: %d MB, Required: %d MB\n", unsupported, i32(systemMB),
+                     i32(u32(s_uMinimumSystemMemoryMB)));
+        return false;
+    }
+    return true;
+}
+
+ZrRefPtr<ZrWindowWin32> ZrRendererConfigWin32::CreateMainWindow()
+{
+    return ZrRefPtr<ZrWindowWin32>(ZrWindowWin32::CreateMainWindow());
 }
 
 void ZrRendererConfigWin32::RegisterCommandLineOptions(ZrCommandLine& commandLine)

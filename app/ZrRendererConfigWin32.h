@@ -1,13 +1,15 @@
 // ZrRendererConfigWin32: the one record of display and renderer choices (renderer kind, size, aspect ratio, full
 // screen, vertical sync, buffers, refresh rate, the window), loaded from and saved to the settings, with its
-// command-line options. The device half (adapters, the hardware check) comes with the renderers.
+// command-line options, the hardware check against the minimum requirements and the main window's creation.
 #pragma once
 
 #include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "rtti/ZrRefObject.h"
 
 class ZrCommandLine;
+class ZrWindowWin32;
 struct ZrPlatformWindow;
 
 class ZrRendererConfig : public ZrRefObject
@@ -28,8 +30,10 @@ public:
 
     // Fills the object from the settings (the default size and window mode with useDefaults); always true.
     virtual bool Load(bool useDefaults);
-    // Writes the object back; false on the first refused write.
+    // Writes the object back in the settings' order; false on the first refused write (earlier keys stay written).
     virtual bool Save();
+    // A new object of the same class with the same values; null when the class makes no configuration.
+    virtual ZrRefPtr<ZrRendererConfig> Clone() const;
     virtual void RegisterCommandLineOptions(ZrCommandLine& commandLine);
 
     void SetScreenWidth(u32 width);
@@ -53,7 +57,13 @@ public:
 
     bool Load(bool useDefaults) override;
     bool Save() override;
+    ZrRefPtr<ZrRendererConfig> Clone() const override;
     void RegisterCommandLineOptions(ZrCommandLine& commandLine) override;
+    // Shader versions of a Direct3D 9 renderer, video memory and system memory against their minimum settings; the
+    // first unmet one is logged. False without a renderer manager.
+    static bool CheckMinimumRequirements();
+    // The main window object, as a counted reference the caller keeps; null when it cannot be made.
+    static ZrRefPtr<ZrWindowWin32> CreateMainWindow();
     // The refresh rate in Hz; -1 stands for the display's.
     void SetRefreshRate(f32 rate) { m_uRefreshRate = rate < 0.0f ? 0 : static_cast<u32>(rate); }
 

@@ -1,16 +1,58 @@
-// ZrRendererManagerDx9: registration for renderer kind 1 and the material set-up.
+// ZrRendererManagerDx9: registration for renderer kind 1, the creation arguments with their corrections, the adapter
+// and mode queries, the brightness ramp, and the material set-up.
 #include "render/ZrRendererManagerDx9.h"
 
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "engine/dx9/EnDX9Formats.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/dx9/EnDX9SystemDesc.h"
 #include "engine/material/EnFragmentMaterial.h"
+#include "render/config/ZrVideoSystem.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrEngineUtils.h"
 #include "scene/ZrSceneClassIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRendererManagerDx9, "ZrRendererManagerDx9", ZrRendererManager, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrRendererManagerDx9, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 
 namespace
 {
+ZR_SETTING_FLOAT(s_fMinBrightnessOffset, "ZR_RENDERER_MANAGER_MIN_BRIGHTNESS_OFFSET", ZrSettings::CATEGORY_TUNABLE,
+                 -1.0f);
+ZR_SETTING_FLOAT(s_fMaxBrightnessOffset, "ZR_RENDERER_MANAGER_MAX_BRIGHTNESS_OFFSET", ZrSettings::CATEGORY_TUNABLE,
+                 1.0f);
+
+constexpr f32 RATIO_EPSILON = 1.1920929e-7f;
+
+std::u16string Widen(const char* text)
+{
+    std::u16string out;
+    for (const char* p = text; *p; ++p)
+        out.push_back(char16_t(u8(*p)));
+    return out;
+}
+
+std::u16string ToStd(const ZrStringBase16& text) { return std::u16string(text.m_pText ? text.m_pText : u"", text.m_uLength); }
+
+// Both texts of the adapter occur in the name; an empty name matches nothing.
+bool NameMatches(const std::u16string& name, const EnDX9AdapterDesc& adapter)
+{
+    const D3DADAPTER_IDENTIFIER9& id = adapter.GetIdentifier();
+    return !name.empty() && name.find(Widen(id.Description)) != std::u16string::npos &&
+           name.find(Widen(id.DeviceName)) != std::u16string::npos;
+}
+
+const EnDX9AdapterDesc* CurrentAdapter(const EnDX9SystemDesc* system)
+{
+    EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer();
+    return renderer && system ? system->GetAdapter(renderer->GetAdapter()) : nullptr;
+}
+
 // The manager of kind 1, and the receiver of the highlight materials, from static initialisation on.
 struct ManagerRegistration
 {
@@ -42,4 +84,267 @@ void ZrRendererManagerDx9::SetupMaterial(EnFragmentMaterial* material)
         return;
     // Without a device there are no shader profiles, so no program cache is made; the material is kept.
     manager->m_kSetupMaterials.emplace_back(material);
+}
+
+// ---- creation arguments ---------------------------------------------------------------------------------------
+
+D3DFORMAT ZrRendererManagerDx9::GetDisplayFormat(u32 frameBufferFormat)
+{
+    if (frameBufferFormat >= 1 && frameBufferFormat <= 11)
+        return D3DFORMAT(19 + frameBufferFormat);
+    if (frameBufferFormat >= 12 && frameBufferFormat <= 17)
+        return D3DFORMAT(99 + frameBufferFormat);
+    return D3DFMT_UNKNOWN;
+}
+
+bool ZrRendererManagerDx9::PrepareCreationParameters(ZrDx9CreationParameters& p, ZrRendererConfigWin32& config)
+{
+    // 1. Adapter.
+    ZrVideoSystem::ApplyNvidiaProfile();
+    if (EnDX9Renderer::CreateDirect3D() != 0) {
+        ZR_LOG_ERROR("Unable to initialize the DirectX 9 renderer\n");
+        return false;
+    }
+    const EnDX9SystemDesc* system = EnDX9Renderer::GetSystemDesc();
+    if (!system) {
+        ZR_LOG_ERROR("Cannot retrieve the system description from EnDX9Renderer\n");
+        return false;
+    }
+    if (system->GetAdapterCount() == 0 || !system->GetAdapter(0)) {
+        ZR_LOG_ERROR("Cannot find a valid graphical adapter\n");
+        return false;
+    }
+    const std::u16string name = ToStd(config.m_strAdapterName);
+    p.pkAdapterDesc = nullptr;
+    for (u32 i = 0; i < system->GetAdapterCount() && !p.pkAdapterDesc; ++i)
+        if (const EnDX9AdapterDesc* adapter = system->GetAdapter(i); adapter && NameMatches(name, *adapter))
+            p.pkAdapterDesc = adapter;
+    if (!p.pkAdapterDesc) {
+        p.pkAdapterDesc = system->GetAdapter(0);
+        const D3DADAPTER_IDENTIFIER9& id = p.pkAdapterDesc->GetIdentifier();
+        const std::u16string text = Widen(id.Description) + u" " + Widen(id.DeviceName);
+        config.m_strAdapterName = ZrString16(text.c_str());
+    }
+    if (ToStd(config.m_strAdapterName).find(u"PerfHUD") != std::u16string::npos) {
+        ZR_LOG_ERROR("NVPerfHUD is not supported in shipping builds\n");
+        return false;
+    }
+    // 2. Device.
+    p.eDeviceType = 0;
+    p.pkDeviceDesc = p.pkAdapterDesc->GetDevice(D3DDEVTYPE_HAL);
+    if (!p.pkDeviceDesc || !p.pkDeviceDesc->IsValid() || p.pkDeviceDesc->m_kDisplayFormats.empty()) {
+        ZR_LOG_ERROR("Cannot find a valid graphical device\n");
+        return false;
+    }
+    // 3. Display mode and formats.
+    if (!ChooseDisplayMode(config, p))
+        return false;
+    // 4. Multisampling: a count the format cannot do is switched off, not refused.
+    if (config.m_uMultiSamplesCount > 16)
+        config.m_uMultiSamplesCount = 16;
+    const bool windowed = !config.m_bFullscreen;
+    const D3DFORMAT depth = D3DFORMAT(p.eDepthStencilFormatForChecks);
+    const u32 count = config.m_uMultiSamplesCount;
+    const u32 levels = p.pkFormatInfo->GetQualityLevels(count, windowed, p.eDisplayFormat, depth);
+    // A quality level is below the count of levels the device reports.
+    if (config.m_uMultiSamplesQualityHint >= levels)
+        config.m_uMultiSamplesQualityHint = levels ? levels - 1 : 0;
+    if (count > 0 && !p.pkFormatInfo->IsMultisampleSupported(windowed, count, p.eDisplayFormat, depth)) {
+        ZR_LOG_WARNING("The requested multisampling mode is not supported. Multisampling will be disabled\n");
+        config.m_uMultiSamplesCount = 0;
+    }
+    // 5. Flags.
+    p.hWindow = config.m_hWindow;
+    p.uiUseFlags = (config.m_bFullscreen ? ZrDx9CreationParameters::USE_FULLSCREEN : 0) |
+                   (config.m_uStencilBufferBpp != 0 ? ZrDx9CreationParameters::USE_STENCIL : 0) |
+                   (config.m_uFrameBufferBpp == 16 ? ZrDx9CreationParameters::USE_16BIT : 0);
+    p.uiPresentationInterval = config.m_bVertSync ? 1 : 0;
+    p.eSwapEffect = config.m_uMultiSamplesCount == 0 ? 1 : 0;
+    const u32 samples = config.m_uMultiSamplesCount;
+    p.uiFrameBufferMode = samples == 0   ? 0
+                          : samples == 1 ? (config.m_uMultiSamplesQualityHint | 0x80000000u)
+                                         : (((samples - 1) << 16) | config.m_uMultiSamplesQualityHint);
+    return true;
+}
+
+bool ZrRendererManagerDx9::ChooseDisplayMode(ZrRendererConfigWin32& config, ZrDx9CreationParameters& p)
+{
+    const EnDX9AdapterDesc* adapter = p.pkAdapterDesc;
+    if (!adapter || adapter->GetModeCount() == 0) {
+        ZR_LOG_ERROR("Cannot find a default display mode because the adapter is not initialized or does not have any "
+                     "display mode\n");
+        return false;
+    }
+    D3DDISPLAYMODE desktop{};
+    IDirect3D9* direct3d = EnDX9Renderer::GetDirect3D();
+    if (!direct3d || FAILED(direct3d->GetAdapterDisplayMode(adapter->GetOrdinal(), &desktop)))
+        desktop = D3DDISPLAYMODE{};
+    if (!config.m_bFullscreen && !p.pkDeviceDesc->CanRenderWindowed()) {
+        ZR_LOG_WARNING("The selected device cannot run windowed. Switching to fullscreen\n");
+        config.m_bFullscreen = true;
+    }
+    if (desktop.Width == 0 || desktop.Height == 0) {
+        config.SetScreenWidth(ZrRendererConfig::DEFAULT_SIZE);
+        config.SetScreenHeight(ZrRendererConfig::DEFAULT_SIZE);
+        config.SetAspectRatio(-1.0f);
+        config.m_bFullscreen = false;
+    }
+    const bool windowed = !config.m_bFullscreen;
+    p.eFrameBufferFormat = p.pkDeviceDesc->FindFrameBufferFormat(windowed, config.m_uFrameBufferBpp);
+    if (p.eFrameBufferFormat == 0) {
+        ZR_LOG_ERROR("Cannot find a compatible %u bpp frame buffer format\n", config.m_uFrameBufferBpp);
+        return false;
+    }
+    p.eDisplayFormat = GetDisplayFormat(p.eFrameBufferFormat);
+    const i32 bits = EnDX9GetBitsPerPixel(p.eDisplayFormat);
+    config.m_uFrameBufferBpp = bits > 0 ? u32(bits) : config.m_uFrameBufferBpp;
+    const u32 desktopSize = ZrRendererConfig::DESKTOP_SIZE;
+    if (config.m_bFullscreen && config.m_uWidth != desktopSize && config.m_uHeight != desktopSize) {
+        u32 rate = config.m_uRefreshRate;
+        if (!adapter->FindMode(p.eDisplayFormat, config.m_uWidth, config.m_uHeight, rate)) {
+            ZR_LOG_ERROR("Cannot initialize the requested display mode $ %ux%u@%uHz - %u bpp\n", config.m_uWidth,
+                         config.m_uHeight, config.m_uRefreshRate, config.m_uFrameBufferBpp);
+            return false;
+        }
+        config.m_uRefreshRate = rate;
+    } else if (config.m_bFullscreen) {
+        config.m_uWidth = desktop.Width;
+        config.m_uHeight = desktop.Height;
+        config.m_fAspectRatio = f32(desktop.Width) / f32(desktop.Height);
+        const EnDX9ModeDesc* chosen = nullptr;
+        for (u32 i = 0; i < adapter->GetModeCount(); ++i) {
+            const EnDX9ModeDesc* mode = adapter->GetMode(i);
+            if (!mode || mode->m_uHeight == 0)
+                continue;
+            const f32 r = f32(mode->m_uWidth) / f32(mode->m_uHeight);
+            if (!(r - 1.25f > -RATIO_EPSILON && r - 1.8888888f < RATIO_EPSILON) || mode->m_eFormat != p.eDisplayFormat ||
+                std::fabs(r - config.m_fAspectRatio) >= RATIO_EPSILON)
+                continue;
+            if (!chosen || (mode->m_uWidth > chosen->m_uWidth && mode->m_uWidth <= config.m_uWidth))
+                chosen = mode;
+        }
+        if (!chosen) {
+            ZR_LOG_ERROR("Unable to find a suitable display mode.\n");
+            return false;
+        }
+        config.m_uWidth = chosen->m_uWidth;
+        config.m_uHeight = chosen->m_uHeight;
+        config.m_uRefreshRate = chosen->GetClosestRefreshRate(config.m_uRefreshRate);
+        config.Save();
+    } else if (config.m_uWidth > desktop.Width || config.m_uHeight > desktop.Height) {
+        config.SetScreenWidth(ZrRendererConfig::DEFAULT_SIZE);
+        config.SetScreenHeight(ZrRendererConfig::DEFAULT_SIZE);
+        config.SetAspectRatio(-1.0f);
+        config.m_uRefreshRate = 0;
+    }
+    p.uiRefreshRate = config.m_uRefreshRate;
+    const D3DFORMAT depth = p.pkDeviceDesc->FindDepthStencilFormat(p.eDisplayFormat, p.eDisplayFormat,
+                                                                   config.m_uDepthBufferBpp, config.m_uStencilBufferBpp);
+    if (depth == D3DFMT_UNKNOWN) {
+        ZR_LOG_ERROR("Cannot find a compatible D%uS%u depth stencil format\n", config.m_uDepthBufferBpp,
+                     config.m_uStencilBufferBpp);
+        return false;
+    }
+    p.eDepthStencilFormat = u32(depth);
+    p.eDepthStencilFormatForChecks = u32(depth);
+    p.pkFormatInfo = p.pkDeviceDesc->FindDisplayFormat(p.eDisplayFormat);
+    if (!p.pkFormatInfo) {
+        ZR_LOG_ERROR("Cannot retrieve a display format info descriptor\n");
+        return false;
+    }
+    EnDX9GetDepthStencilBits(depth, config.m_uDepthBufferBpp, config.m_uStencilBufferBpp);
+    return true;
+}
+
+// ---- adapter and display-mode queries --------------------------------------------------------------------------
+
+u32 ZrRendererManagerDx9::GetAdapterCount()
+{
+    const EnDX9SystemDesc* system = EnDX9Renderer::GetSystemDesc();
+    return system ? system->GetAdapterCount() : 0;
+}
+
+u32 ZrRendererManagerDx9::GetDisplayModeCount(u32 adapter)
+{
+    const EnDX9SystemDesc* system = EnDX9Renderer::GetSystemDesc();
+    const EnDX9AdapterDesc* desc =
+        system && adapter < system->GetAdapterCount() ? system->GetAdapter(adapter) : CurrentAdapter(system);
+    return desc ? desc->GetModeCount() : 0;
+}
+
+bool ZrRendererManagerDx9::GetDisplayMode(u32 adapter, u32 mode, ZrDx9DisplayMode& out)
+{
+    out = ZrDx9DisplayMode();
+    const EnDX9SystemDesc* system = EnDX9Renderer::GetSystemDesc();
+    const EnDX9AdapterDesc* desc =
+        system && adapter < system->GetAdapterCount() ? system->GetAdapter(adapter) : CurrentAdapter(system);
+    const EnDX9ModeDesc* m = desc ? desc->GetMode(mode) : nullptr;
+    if (!m)
+        return false;
+    out.m_uWidth = m->m_uWidth;
+    out.m_uHeight = m->m_uHeight;
+    out.m_uBitsPerPixel = m->m_uBitsPerPixel;
+    // Usable: the renderer's device lists the mode's format.
+    if (EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer())
+        if (const EnDX9AdapterDesc* own = system->GetAdapter(renderer->GetAdapter()))
+            if (const EnDX9DeviceDesc* device = own->GetDevice(renderer->GetDeviceType()))
+                if (const EnDX9DisplayFormatDesc* format = device->FindDisplayFormat(m->m_eFormat))
+                    out.m_bUsable = format->m_bFullScreen;
+    return true;
+}
+
+bool ZrRendererManagerDx9::IsWideScreenMode(const ZrDx9DisplayMode& mode)
+{
+    if (mode.m_uHeight == 0)
+        return false;
+    const f32 r = f32(mode.m_uWidth) / f32(mode.m_uHeight);
+    return r >= 1.25f && r <= 1.8888888f;
+}
+
+u32 ZrRendererManagerDx9::GetCurrentAdapterIndex()
+{
+    const EnDX9SystemDesc* system = EnDX9Renderer::GetSystemDesc();
+    const EnDX9AdapterDesc* current = CurrentAdapter(system);
+    for (u32 i = 0; current && i < system->GetAdapterCount(); ++i)
+        if (system->GetAdapter(i) == current)
+            return i;
+    return 0;
+}
+
+u32 ZrRendererManagerDx9::FindAdapter(const ZrString16& name)
+{
+    const EnDX9SystemDesc* system = EnDX9Renderer::GetSystemDesc();
+    const u32 count = system ? system->GetAdapterCount() : 0;
+    const std::u16string text = ToStd(name);
+    for (u32 i = 0; i < count; ++i)
+        if (const EnDX9AdapterDesc* adapter = system->GetAdapter(i); adapter && NameMatches(text, *adapter))
+            return i;
+    return count;
+}
+
+bool ZrRendererManagerDx9::GetAdapterNames(u32 adapter, ZrString16& description, ZrString16& deviceName)
+{
+    const EnDX9SystemDesc* system = EnDX9Renderer::GetSystemDesc();
+    const EnDX9AdapterDesc* desc = system ? system->GetAdapter(adapter) : nullptr;
+    if (!desc)
+        return false;
+    description = ZrString16(Widen(desc->GetIdentifier().Description).c_str());
+    deviceName = ZrString16(Widen(desc->GetIdentifier().DeviceName).c_str());
+    return true;
+}
+
+// ---- brightness -------------------------------------------------------------------------------------------------
+
+f32 ZrRendererManagerDx9::GetBrightnessOffset(f32 brightness)
+{
+    return s_fMinBrightnessOffset + (s_fMaxBrightnessOffset - s_fMinBrightnessOffset) * brightness;
+}
+
+void ZrRendererManagerDx9::BuildGammaRamp(f32 offset, D3DGAMMARAMP& ramp)
+{
+    const i64 start = i64(offset * 65535.0f);
+    for (u32 i = 0; i < 256; ++i) {
+        const i64 value = std::clamp<i64>(start + 256 * i64(i), 0, 65535);
+        ramp.red[i] = ramp.green[i] = ramp.blue[i] = WORD(value);
+    }
 }

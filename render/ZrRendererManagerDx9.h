@@ -1,14 +1,52 @@
-// ZrRendererManagerDx9: the renderer manager of renderer kind 1. Until the Direct3D 9 device exists it renders through
-// the recording renderer like the stand-in it derives from; its material set-up receives every fragment material the
-// game makes at run time (the highlight materials) and keeps them, where the device will give each its program caches.
+// ZrRendererManagerDx9: the renderer manager of renderer kind 1. It turns the renderer configuration into the Direct3D
+// 9 renderer's creation arguments (adapter, display mode, buffer formats, multisampling), correcting the configuration
+// where the hardware cannot do what it asks, answers the adapter and mode queries, and builds the brightness ramp.
+// Until its frame runs on the Direct3D 9 renderer it renders through the recording renderer like the stand-in it
+// derives from; its material set-up receives every fragment material the game makes at run time (the highlight
+// materials) and keeps them, where the device will give each its program caches.
 #pragma once
 
 #include "app/ZrRendererManagerRecording.h"
 #include "engine/main/EnRefObject.h"
+#include "platform/d3d9/ZrD3D9.h"
 
 #include <vector>
 
+class EnDX9AdapterDesc;
+class EnDX9DeviceDesc;
+class EnDX9DisplayFormatDesc;
 class EnFragmentMaterial;
+
+// The arguments of one creation or recreation of the Direct3D 9 renderer.
+struct ZrDx9CreationParameters
+{
+    static constexpr u32 USE_FULLSCREEN = 4;
+    static constexpr u32 USE_STENCIL = 8;
+    static constexpr u32 USE_16BIT = 16;
+
+    u32 uiUseFlags = 0;
+    u32 uiFrameBufferMode = 0; // 0 none; count 1: quality | bit 31; count n: (n - 1) << 16 | quality
+    u32 uiRefreshRate = 0;
+    ZrPlatformWindow* hWindow = nullptr;
+    u32 eDeviceType = 0;
+    u32 eFrameBufferFormat = 0;
+    u32 eDepthStencilFormat = 0;
+    u32 uiPresentationInterval = 1;
+    u32 eSwapEffect = 0;
+    D3DFORMAT eDisplayFormat = D3DFMT_UNKNOWN;
+    u32 eDepthStencilFormatForChecks = 0;
+    const EnDX9AdapterDesc* pkAdapterDesc = nullptr;
+    const EnDX9DeviceDesc* pkDeviceDesc = nullptr;
+    const EnDX9DisplayFormatDesc* pkFormatInfo = nullptr;
+};
+
+struct ZrDx9DisplayMode
+{
+    u32 m_uWidth = 0;
+    u32 m_uHeight = 0;
+    u32 m_uBitsPerPixel = 0;
+    bool m_bUsable = false;
+};
 
 class ZrRendererManagerDx9 : public ZrRendererManagerRecording
 {
@@ -21,6 +59,30 @@ public:
 
     // Hands a new fragment material to the running manager; nothing happens without one or without a material.
     static void SetupMaterial(EnFragmentMaterial* material);
+
+    // ---- creation arguments (each failure logged once) ----
+    // Adapter, device, display mode and formats, multisampling and flags; the configuration is corrected in place.
+    static bool PrepareCreationParameters(ZrDx9CreationParameters& parameters, ZrRendererConfigWin32& config);
+    static bool ChooseDisplayMode(ZrRendererConfigWin32& config, ZrDx9CreationParameters& parameters);
+    // Engine frame-buffer format to display format: 1-11 to 20-30, 12-17 to 111-116, else unknown.
+    static D3DFORMAT GetDisplayFormat(u32 frameBufferFormat);
+
+    // ---- adapter and display-mode queries over the system description ----
+    static u32 GetAdapterCount();
+    // The adapter's modes; an index beyond the adapters means the current renderer's.
+    static u32 GetDisplayModeCount(u32 adapter);
+    static bool GetDisplayMode(u32 adapter, u32 mode, ZrDx9DisplayMode& out);
+    static bool IsWideScreenMode(const ZrDx9DisplayMode& mode);
+    static u32 GetCurrentAdapterIndex();
+    // The first adapter whose description and device name both occur in the name; the adapter count when none.
+    static u32 FindAdapter(const ZrString16& name);
+    static bool GetAdapterNames(u32 adapter, ZrString16& description, ZrString16& deviceName);
+
+    // ---- brightness ----
+    // MIN + (MAX - MIN) x brightness of the two offset settings.
+    static f32 GetBrightnessOffset(f32 brightness);
+    // Entry i = offset x 65535 truncated, plus 256 i, within 0..65535; the three channels equal.
+    static void BuildGammaRamp(f32 offset, D3DGAMMARAMP& ramp);
 
     u32 GetSetupMaterialCount() const { return u32(m_kSetupMaterials.size()); }
     EnFragmentMaterial* GetSetupMaterial(u32 index) const

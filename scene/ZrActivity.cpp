@@ -154,6 +154,14 @@ ZrEntity* ZrActivity::FindEntityByName(const ZrString8& name) const
     return AsEntity(m_kEntities.FindByName(name));
 }
 
+u32 ZrActivity::CountMainEntries(u32 state) const
+{
+    u32 count = 0;
+    for (u32 i = 0; i < m_kEntities.GetMainCount(); ++i)
+        count += m_kEntities.GetMainEntry(i).GetState() == state ? 1 : 0;
+    return count;
+}
+
 ZrEntity* ZrActivity::GetEntityById(u32 id) const
 {
     for (u32 i = 0; i < m_kEntities.GetMainCount(); ++i) {

@@ -38,8 +38,9 @@ public:
     bool SetEntityPriority(ZrEntity* entity, u32 priority);
     bool GetEntityPriority(ZrEntity* entity, u32* priority) const;
     u32 GetEntitiesCount() const { return m_kEntities.Size(); }
-    u32 CountActiveEntities() const { return m_kEntities.CountLive(); }
-    u32 CountDeadEntities() const { return m_kEntities.CountAwaitingRemoval(); }
+    // Over the entity list alone: entities waiting to join are found, not counted.
+    u32 CountActiveEntities() const { return CountMainEntries(ZrPriorityCollection::STATE_LIVE); }
+    u32 CountDeadEntities() const { return CountMainEntries(ZrPriorityCollection::STATE_REMOVED); }
 
     // The level's per-step call: the activity's time in the context while its members update.
     void Update(ZrUpdateContext& context);
@@ -61,6 +62,7 @@ public:
     ZrDelegateList m_kEntityDetaching;
 
 private:
+    u32 CountMainEntries(u32 state) const;
     ZrLevel* m_pLevel = nullptr;
     bool m_bRunning = true;
     float m_fActivityTime = 0.0f;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <functional>
 
 namespace
@@ -125,6 +127,46 @@ TEST_F(ZrActivityTest, EntitiesAttachedOrDetachedDuringThePassWaitForTheNextStep
     Step(0.1f, 0.1f);
     EXPECT_EQ(late->m_kTimes.size(), 1u);
     EXPECT_EQ(activity->GetEntityById(late->m_uObjectId), late.Get());
+}
+
+TEST_F(ZrActivityTest, CountersReadTheEntityListAndLookUpsTheWaitingOnesToo)
+{
+    std::vector<ZrRefPtr<ProbeEntity>> live;
+    for (const char* name : {"One", "Two", "Three"})
+        live.emplace_back(new ProbeEntity(name));
+    ZrRefPtr<ProbeEntity> doomed(new ProbeEntity("Leaving"));
+    ZrRefPtr<ProbeEntity> waiting(new ProbeEntity("Waiting"));
+    for (const ZrRefPtr<ProbeEntity>& entity : live)
+        ASSERT_TRUE(m_kActivity->AttachEntity(entity.Get(), 1));
+    ASSERT_TRUE(m_kActivity->AttachEntity(doomed.Get(), 1));
+    ZrActivity* activity = m_kActivity.Get();
+    u32 counts[3] = {};
+    ZrEntity* byDeadId = doomed.Get();
+    ZrEntity* byWaitingId = nullptr;
+    bool waitingPriority = false;
+    u32 priority = 0;
+    bool done = false;
+    live[0]->m_kAction = [&]() {
+        if (done)
+            return;
+        done = true;
+        activity->AttachEntity(waiting.Get(), 7);
+        activity->DetachEntity(doomed.Get());
+        counts[0] = activity->GetEntitiesCount();
+        counts[1] = activity->CountActiveEntities();
+        counts[2] = activity->CountDeadEntities();
+        byDeadId = activity->GetEntityById(doomed->m_uObjectId);
+        byWaitingId = activity->GetEntityById(waiting->m_uObjectId);
+        waitingPriority = activity->GetEntityPriority(waiting.Get(), &priority);
+    };
+    Step(0.1f, 0.1f);
+    EXPECT_EQ(4u, counts[0]);
+    EXPECT_EQ(3u, counts[1]);
+    EXPECT_EQ(1u, counts[2]);
+    EXPECT_EQ(nullptr, byDeadId);
+    EXPECT_EQ(waiting.Get(), byWaitingId);
+    EXPECT_TRUE(waitingPriority);
+    EXPECT_EQ(7u, priority);
 }
 
 TEST_F(ZrActivityTest, ASecondAttachmentOfOneEntityIsRefused)

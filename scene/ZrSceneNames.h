@@ -92,6 +92,18 @@ inline constexpr ZrConstString16 NAME_OPT_DISTANCE{u"optDistance"};
 // 3. Rendering: shadows, effects, textures, baking, materials, split shadows, probes, shader libraries
 //-----------------------------------------------------------------------------
 
+// Defined with the rendering code, read by other subsystems: the weather line's fog variable, the fonts file's
+// element and style, the player meshes' goalkeeper switch, the materials' per-pixel switch, the visibility
+// switches' tag, the logo layer's size, the game stream's root and the movies' path.
+inline constexpr ZrConstString16 NAME_FOG{u"fog"};
+inline constexpr ZrConstString16 NAME_FONT{u"font"};
+inline constexpr ZrConstString16 NAME_FORCE_GOALKEEPER{u"force_goalkeeper"};
+inline constexpr ZrConstString16 NAME_SHOW_TAG{u"show_tag"};
+inline constexpr ZrConstString16 NAME_SIZE_X{u"sizeX"};
+inline constexpr ZrConstString16 NAME_SIZE_Y{u"sizeY"};
+inline constexpr ZrConstString16 NAME_STYLE{u"style"};
+inline constexpr ZrConstString16 NAME_SWF{u"swf"};
+
 inline constexpr ZrConstString16 NAME_SLOPE_MULTIPLIER{u"slope_multiplier"};
 inline constexpr ZrConstString16 NAME_DEPTH_BIAS{u"depth_bias"};
 inline constexpr ZrConstString16 NAME_PSSM{u"pssm"};

@@ -42,7 +42,7 @@ const ZrConstString16 NODE_DIMMER(u"dimmer");
 const ZrConstString16 NODE_KEY_VALUE(u"key_value");
 const ZrConstString16 ATTRIBUTE_COLOR(u"color");
 const ZrConstString16 ATTRIBUTE_MAP(u"map");
-const ZrConstString16 ATTRIBUTE_SHOW_TAG(u"show_tag");
+const ZrConstString16 ATTRIBUTE_SHOW_TAG = ZrSceneNames::NAME_SHOW_TAG;
 const ZrConstString16 ATTRIBUTE_HIDE_TAG(u"hide_tag");
 const ZrConstString16 ATTRIBUTE_CASTER_SHOW_TAG(u"caster_show_tag");
 const ZrConstString16 ATTRIBUTE_CASTER_HIDE_TAG(u"caster_hide_tag");

@@ -151,22 +151,18 @@ ZrVirtualNodeTransformHandler* ZrVirtualNodeTransformHandler::Cast(ZrTransformHa
     return static_cast<ZrVirtualNodeTransformHandler*>(handler);
 }
 
-void ZrVirtualNodeTransformHandler::SetOffset(const ZrTransform& offset)
+ZrVirtualNodeTransformHandler::ZrVirtualNodeTransformHandler()
 {
-    m_kOffset = offset;
-    m_kInverseOffset = offset.Inverse();
+    m_kMultiplier.SetTarget(this);
+    m_kMultiplier.SetMultiplier(ZrTransform::Identity());
 }
 
-void ZrVirtualNodeTransformHandler::Apply()
+void ZrVirtualNodeTransformHandler::TakeBaseAndApply()
 {
-    ZrDefaultTransformHandler::SetLocalTransform(m_kOffset * m_kVirtualLocal);
-}
-
-void ZrVirtualNodeTransformHandler::RecomputeVirtualLocal()
-{
-    ZrTransform below;
-    ZrDefaultTransformHandler::GetLocalTransform(below);
-    m_kVirtualLocal = m_kInverseOffset * below;
+    ZrTransform own;
+    GetLocalTransform(own);
+    m_kMultiplier.SetBase(own);
+    m_kMultiplier.Apply();
 }
 
 void ZrVirtualNodeTransformHandler::SetLocalTransform(const ZrTransform& transform)
@@ -197,38 +193,34 @@ bool ZrVirtualNodeTransformHandler::AttachNode(ZrSceneGraphNode* node)
 {
     if (!ZrDefaultTransformHandler::AttachNode(node))
         return false;
-    GetLocalTransform(m_kVirtualLocal);
-    Apply();
+    TakeBaseAndApply();
     return true;
 }
 
 bool ZrVirtualNodeTransformHandler::DetachNode(ZrSceneGraphNode* node)
 {
-    SetLocalTransform(m_kVirtualLocal);
+    SetLocalTransform(ZrTransform(GetVirtualLocal()));
     return ZrDefaultTransformHandler::DetachNode(node);
 }
 
 void ZrVirtualNodeTransformHandler::Refresh()
 {
-    if (IsEnabled()) {
-        GetLocalTransform(m_kVirtualLocal);
-        Apply();
-    } else {
-        SetLocalTransform(m_kVirtualLocal);
-    }
+    if (IsEnabled())
+        TakeBaseAndApply();
+    else
+        SetLocalTransform(ZrTransform(GetVirtualLocal()));
 }
 
 bool ZrVirtualNodeTransformHandler::AppendHandler(ZrTransformHandler* handler)
 {
     if (!ZrDefaultTransformHandler::AppendHandler(handler))
         return false;
-    GetLocalTransform(m_kVirtualLocal);
-    Apply();
+    TakeBaseAndApply();
     return true;
 }
 
 bool ZrVirtualNodeTransformHandler::RemoveHandler(ZrTransformHandler* handler)
 {
-    SetLocalTransform(m_kVirtualLocal);
+    SetLocalTransform(ZrTransform(GetVirtualLocal()));
     return ZrDefaultTransformHandler::RemoveHandler(handler);
 }

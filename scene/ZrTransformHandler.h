@@ -3,6 +3,8 @@
 // composes a movable parent offset onto the node (scene instances place their content with it).
 #pragma once
 
+#include "render/common/ZrLocalTransformMultiplier.h"
+
 #include "core/ZrRefPtr.h"
 #include "rtti/ZrRefObject.h"
 #include "scene/ZrTransform.h"
@@ -85,19 +87,24 @@ public:
     bool AppendHandler(ZrTransformHandler* handler) override;
     bool RemoveHandler(ZrTransformHandler* handler) override;
 
-    // Stores the offset and its inverse; nothing is applied.
-    void SetOffset(const ZrTransform& offset);
+    ZrVirtualNodeTransformHandler();
+    ZrVirtualNodeTransformHandler(const ZrVirtualNodeTransformHandler&) = delete;
+    ZrVirtualNodeTransformHandler& operator=(const ZrVirtualNodeTransformHandler&) = delete;
+
+    // Stores the offset (the multiplier) and its inverse; nothing is applied.
+    void SetOffset(const ZrTransform& offset) { m_kMultiplier.SetMultiplier(offset); }
     // Writes offset x virtual local below the handler.
-    void Apply();
-    const ZrTransform& GetOffset() const { return m_kOffset; }
-    const ZrTransform& GetVirtualLocal() const { return m_kVirtualLocal; }
+    void Apply() { m_kMultiplier.Apply(); }
+    const ZrTransform& GetOffset() const { return m_kMultiplier.GetMultiplier(); }
+    const ZrTransform& GetVirtualLocal() const { return m_kMultiplier.GetBase(); }
     // Reads the chain below and keeps it relative to the offset.
-    void RecomputeVirtualLocal();
+    void RecomputeVirtualLocal() { m_kMultiplier.Capture(); }
 
     static ZrVirtualNodeTransformHandler* Cast(ZrTransformHandler* handler);
 
 private:
-    ZrTransform m_kVirtualLocal;
-    ZrTransform m_kOffset;
-    ZrTransform m_kInverseOffset;
+    // Takes the base from the handler's own transform below, then applies.
+    void TakeBaseAndApply();
+
+    ZrHandlerTransformMultiplier m_kMultiplier;
 };

@@ -19,8 +19,12 @@ EnDX9LightManager::EnDX9LightManager(EnDX9RenderStateCache* cache, IDirect3DDevi
 
 EnDX9LightManager::~EnDX9LightManager()
 {
-    for (auto& [light, entry] : m_kLights)
+    for (auto& [light, entry] : m_kLights) {
+        if (light->GetRendererData() == entry)
+            light->SetRendererData(nullptr);
+        m_kUsed[entry->m_uIndex] = false;
         delete entry;
+    }
     m_kLights.clear();
     m_kActive.clear();
     if (m_pkDevice)
@@ -29,8 +33,7 @@ EnDX9LightManager::~EnDX9LightManager()
 
 const EnDX9LightManager::Entry* EnDX9LightManager::FindEntry(const EnDynamicEffect* light) const
 {
-    auto it = m_kLights.find(light);
-    return it == m_kLights.end() ? nullptr : it->second;
+    return light ? static_cast<const Entry*>(light->GetRendererData()) : nullptr;
 }
 
 void EnDX9LightManager::ApplyLighting(const EnDynamicEffectState* effects, u32 texturingFlags, bool baseMapHasTexture,
@@ -92,7 +95,7 @@ void EnDX9LightManager::UpdateLights(const EnDynamicEffectState* effects)
         u32 used = 0;
         // The list is ordered by index number, so ambient lights may follow the first eight others: the walk goes on.
         for (const EnDynamicEffectState::ListItem* node = effects->GetLightList(); node; node = node->m_pkNext) {
-            const EnDynamicEffect* effect = node->m_pkEffect;
+            EnDynamicEffect* effect = node->m_pkEffect;
             if (!effect || !effect->GetSwitch())
                 continue;
             const EnLight* light = static_cast<const EnLight*>(effect);
@@ -106,9 +109,8 @@ void EnDX9LightManager::UpdateLights(const EnDynamicEffectState* effects)
             }
             if (used >= MAX_ACTIVE)
                 continue;
-            Entry* entry = nullptr;
-            auto it = m_kLights.find(effect);
-            if (it == m_kLights.end()) {
+            Entry* entry = static_cast<Entry*>(effect->GetRendererData());
+            if (!entry) {
                 const i32 index = AllocateLightIndex();
                 if (index < 0)
                     continue;
@@ -116,9 +118,9 @@ void EnDX9LightManager::UpdateLights(const EnDynamicEffectState* effects)
                 entry->m_uIndex = u32(index);
                 UpdateEntry(*entry, *effect);
                 m_kLights[effect] = entry;
+                effect->SetRendererData(entry);
                 m_pkDevice->SetLight(entry->m_uIndex, &entry->m_kLight);
             } else {
-                entry = it->second;
                 if (UpdateEntry(*entry, *effect))
                     m_pkDevice->SetLight(entry->m_uIndex, &entry->m_kLight);
             }
@@ -210,17 +212,25 @@ i32 EnDX9LightManager::AllocateLightIndex()
     return -1;
 }
 
-void EnDX9LightManager::Free(const EnDynamicEffect* light, Entry* entry)
+void EnDX9LightManager::Free(EnDynamicEffect* light, Entry* entry)
 {
     m_pkDevice->LightEnable(entry->m_uIndex, 0);
     m_kActive.remove(entry);
     m_kUsed[entry->m_uIndex] = false;
     m_kLights.erase(light);
+    if (light->GetRendererData() == entry)
+        light->SetRendererData(nullptr);
     delete entry;
 }
 
-void EnDX9LightManager::ReleaseLight(const EnDynamicEffect* light)
+void EnDX9LightManager::ReleaseLight(EnDynamicEffect* light)
 {
+    if (!light)
+        return;
+    if (Entry* entry = static_cast<Entry*>(light->GetRendererData())) {
+        Free(light, entry);
+        return;
+    }
     auto it = m_kLights.find(light);
     if (it != m_kLights.end())
         Free(light, it->second);

@@ -1,6 +1,6 @@
 // EnDX9LightManager: the engine lights that affect a mesh as fixed-function Direct3D lights: at most eight enabled,
 // the ambient sum, the material colour sources from the vertex-colour property; each light keeps one light index for
-// its life, so an unchanged light is never sent again.
+// its life, so an unchanged light is never sent again. A light reaches its entry through its renderer-data link.
 #pragma once
 
 #include "engine/dx9/EnDX9RenderStateCache.h"
@@ -35,7 +35,7 @@ public:
     void ApplyLighting(const EnDynamicEffectState* effects, u32 texturingFlags, bool baseMapHasTexture,
                        u32 vertexColorFlags);
     void UpdateLights(const EnDynamicEffectState* effects);
-    void ReleaseLight(const EnDynamicEffect* light);
+    void ReleaseLight(EnDynamicEffect* light);
     void ReleaseAllLights();
     void ResetLightingStates();
     void DisableActiveLights();
@@ -46,9 +46,10 @@ public:
 
 private:
     bool UpdateEntry(Entry& entry, const EnDynamicEffect& light);
-    void Free(const EnDynamicEffect* light, Entry* entry);
+    void Free(EnDynamicEffect* light, Entry* entry);
 
-    std::unordered_map<const EnDynamicEffect*, Entry*> m_kLights;
+    // Every light with an entry, so that a reset or the manager's end can unlink them all.
+    std::unordered_map<EnDynamicEffect*, Entry*> m_kLights;
     std::list<Entry*> m_kActive; // newest first
     EnDX9RenderStateCache* m_pkCache;
     IDirect3DDevice9* m_pkDevice;

@@ -76,6 +76,13 @@ EnDX9RenderStateCache* EnDX9RenderStateCache::Create(IDirect3DDevice9* device, c
 
 EnDX9RenderStateCache::~EnDX9RenderStateCache()
 {
+    for (auto& [property, record] : m_kMaterialRecords) {
+        if (property->GetRendererData() == record)
+            property->SetRendererData(nullptr);
+        delete record;
+    }
+    m_kMaterialRecords.clear();
+    m_pkMaterialRecord = nullptr;
     if (m_pkDevice)
         m_pkDevice->Release();
 }
@@ -228,7 +235,10 @@ void EnDX9RenderStateCache::InitRenderStates()
     }
     for (IDirect3DBaseTexture9*& texture : m_apkTextures)
         texture = nullptr;
-    m_pkMaterial = nullptr;
+    bool refreshed = false;
+    const EnProperty* material = EnPropertyState::GetDefault(EnProperty::MATERIAL);
+    m_pkMaterialRecord =
+        material ? TakeMaterialRecord(*static_cast<const EnMaterialProperty*>(material), refreshed) : nullptr;
     m_bMaterialDirty = true;
     SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
@@ -408,15 +418,19 @@ void EnDX9RenderStateCache::ApplyFog(const EnFogProperty& fog)
     SetRenderState(D3DRS_FOGCOLOR, m_uFogColorPacked);
 }
 
-void EnDX9RenderStateCache::ApplyMaterial(const EnMaterialProperty& material)
+EnDX9RenderStateCache::MaterialRecord* EnDX9RenderStateCache::TakeMaterialRecord(const EnMaterialProperty& material,
+                                                                                  bool& refreshed)
 {
-    if (m_pkMaterial != &material) {
-        m_pkMaterial = &material;
-        m_bMaterialDirty = true;
+    auto* record = static_cast<MaterialRecord*>(material.GetRendererData());
+    if (!record) {
+        record = new MaterialRecord();
+        material.SetRendererData(record);
+        m_kMaterialRecords[&material] = record;
     }
-    if (!m_bMaterialDirty)
-        return;
-    D3DMATERIAL9 m{};
+    refreshed = record->m_uRevision != material.GetRevision();
+    if (!refreshed)
+        return record;
+    D3DMATERIAL9& m = record->m_kMaterial;
     const f32 alpha = material.GetAlpha();
     m.Diffuse = {material.GetDiffuseColor().m_fR, material.GetDiffuseColor().m_fG, material.GetDiffuseColor().m_fB,
                  alpha};
@@ -426,8 +440,37 @@ void EnDX9RenderStateCache::ApplyMaterial(const EnMaterialProperty& material)
                   material.GetSpecularColor().m_fB, alpha};
     m.Emissive = {material.GetEmittance().m_fR, material.GetEmittance().m_fG, material.GetEmittance().m_fB, alpha};
     m.Power = material.GetShineness();
-    m_pkDevice->SetMaterial(&m);
+    record->m_uRevision = material.GetRevision();
+    return record;
+}
+
+void EnDX9RenderStateCache::ApplyMaterial(const EnMaterialProperty& material)
+{
+    bool refreshed = false;
+    const MaterialRecord* record = TakeMaterialRecord(material, refreshed);
+    if (refreshed || record != m_pkMaterialRecord) {
+        m_pkMaterialRecord = record;
+        m_bMaterialDirty = true;
+    }
+    if (!m_bMaterialDirty)
+        return;
+    m_pkDevice->SetMaterial(&record->m_kMaterial);
     m_bMaterialDirty = false;
+}
+
+void EnDX9RenderStateCache::ReleaseMaterialRecord(const EnMaterialProperty& material)
+{
+    auto* record = static_cast<MaterialRecord*>(material.GetRendererData());
+    auto it = m_kMaterialRecords.find(&material);
+    if (it == m_kMaterialRecords.end() || it->second != record)
+        return; // not this cache's record
+    m_kMaterialRecords.erase(it);
+    material.SetRendererData(nullptr);
+    if (m_pkMaterialRecord == record) {
+        m_pkMaterialRecord = nullptr;
+        m_bMaterialDirty = true;
+    }
+    delete record;
 }
 
 void EnDX9RenderStateCache::UpdateNormalizeNormals(f32 uniformScale)

@@ -6,6 +6,8 @@
 #include "engine/main/EnRefObject.h"
 #include "platform/d3d9/ZrD3D9.h"
 
+#include <unordered_map>
+
 class EnAlphaProperty;
 class EnFogProperty;
 class EnMaterialProperty;
@@ -24,6 +26,12 @@ public:
     {
         u32 m_uCurrent = UNSET;
         u32 m_uSaved = UNSET;
+    };
+    // A material property's Direct3D copy, hung on the property and rebuilt when its revision moves on.
+    struct MaterialRecord
+    {
+        D3DMATERIAL9 m_kMaterial{};
+        u32 m_uRevision = 0;
     };
 
     // The device is referenced; stage and sampler counts bound the baseline.
@@ -47,7 +55,11 @@ public:
     void ApplyZBuffer(const EnZBufferProperty& zbuffer);
     void ApplyStencil(const EnStencilProperty& stencil);
     void ApplyFog(const EnFogProperty& fog);
+    // Sends SetMaterial only for another property or a property edited since its copy was made.
     void ApplyMaterial(const EnMaterialProperty& material);
+    // Frees the property's record; the cache's current material forgets it.
+    void ReleaseMaterialRecord(const EnMaterialProperty& material);
+    const MaterialRecord* GetCurrentMaterialRecord() const { return m_pkMaterialRecord; }
     void UpdateNormalizeNormals(f32 uniformScale);
 
     void InitRenderStates();
@@ -89,9 +101,12 @@ private:
     f32 m_afFogColor[3] = {};
     u32 m_uFogColorPacked = 0;
     u32 m_uLeftRightSwap = 0;
-    const EnMaterialProperty* m_pkMaterial = nullptr;
-    u32 m_uMaterialRevision = 0;
+    MaterialRecord* TakeMaterialRecord(const EnMaterialProperty& material, bool& refreshed);
+
+    const MaterialRecord* m_pkMaterialRecord = nullptr;
     bool m_bMaterialDirty = true;
+    // Every record made, so that the cache's end unhooks them from their properties.
+    std::unordered_map<const EnMaterialProperty*, MaterialRecord*> m_kMaterialRecords;
     u32 m_uZEnableDefault = 1;
     u32 m_uStages = 8;
     u32 m_uSamplers = 16;

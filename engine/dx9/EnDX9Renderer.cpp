@@ -30,6 +30,9 @@ std::vector<D3DFORMAT> EnDX9Renderer::ms_kDisplayFormats = {D3DFMT_A8R8G8B8, D3D
 bool EnDX9Renderer::ms_bRenderBackfacesForShadows = true;
 const char* EnDX9Renderer::ms_pcVertexProfile = nullptr;
 const char* EnDX9Renderer::ms_pcPixelProfile = nullptr;
+u32 EnDX9Renderer::ms_aauClampAddress[CLAMP_MODE_COUNT][2] = {};
+u32 EnDX9Renderer::ms_aauFilters[FILTER_MODE_COUNT][3] = {};
+u32 EnDX9Renderer::ms_uProjectedTransformFlags = D3DTTFF_COUNT2;
 
 namespace
 {
@@ -534,7 +537,39 @@ bool EnDX9Renderer::ReadDeviceCaps()
     m_bPostPixelShaderBlending = (m_kCaps.PrimitiveMiscCaps & D3DPMISCCAPS_MRTPOSTPIXELSHADERBLENDING) != 0;
     m_uPixelShaderVersion = m_kCaps.PixelShaderVersion;
     m_uVertexShaderVersion = m_kCaps.VertexShaderVersion;
+    FillStageTables(m_kCaps);
     return true;
+}
+
+void EnDX9Renderer::FillStageTables(const D3DCAPS9& caps)
+{
+    static const u32 CLAMP[CLAMP_MODE_COUNT][2] = {{D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP},
+                                                   {D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP},
+                                                   {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP},
+                                                   {D3DTADDRESS_WRAP, D3DTADDRESS_WRAP}};
+    const u32 anisoMin = (caps.TextureFilterCaps & D3DPTFILTERCAPS_MINFANISOTROPIC) ? D3DTEXF_ANISOTROPIC : D3DTEXF_LINEAR;
+    const u32 anisoMag = (caps.TextureFilterCaps & D3DPTFILTERCAPS_MAGFANISOTROPIC) ? D3DTEXF_ANISOTROPIC : D3DTEXF_LINEAR;
+    const u32 filters[FILTER_MODE_COUNT][3] = {{D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_NONE},
+                                               {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_NONE},
+                                               {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR},
+                                               {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_POINT},
+                                               {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_LINEAR},
+                                               {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_POINT},
+                                               {anisoMin, anisoMag, D3DTEXF_LINEAR}};
+    std::memcpy(ms_aauClampAddress, CLAMP, sizeof CLAMP);
+    std::memcpy(ms_aauFilters, filters, sizeof filters);
+    ms_uProjectedTransformFlags = (caps.TextureCaps & D3DPTEXTURECAPS_PROJECTED) ? u32(D3DTTFF_COUNT3 | D3DTTFF_PROJECTED)
+                                                                                 : u32(D3DTTFF_COUNT2);
+}
+
+u32 EnDX9Renderer::GetClampAddress(u32 clampMode, u32 axis)
+{
+    return clampMode < CLAMP_MODE_COUNT && axis < 2 ? ms_aauClampAddress[clampMode][axis] : 0;
+}
+
+u32 EnDX9Renderer::GetFilter(u32 filterMode, u32 slot)
+{
+    return filterMode < FILTER_MODE_COUNT && slot < 3 ? ms_aauFilters[filterMode][slot] : 0;
 }
 
 bool EnDX9Renderer::InitializeDeviceObjects(const D3DPRESENT_PARAMETERS& present)

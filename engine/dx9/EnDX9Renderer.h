@@ -196,6 +196,20 @@ public:
     u32 GetDefaultTextureFormatSlot() const { return m_uDefaultTextureFormat; }
     u16 GetDeviceMaxAnisotropy() const { return m_uMaxAnisotropy; }
     void SetMaxAnisotropy(u16 value) override;
+    // Texture-stage tables of the class, filled from the caps by every creation and reset: sampler address (U, V)
+    // by clamp mode 0-3, filters (min, mag, mip) by filter mode 0-6; a bad mode or axis answers 0.
+    static constexpr u32 CLAMP_MODE_COUNT = 4;
+    static constexpr u32 FILTER_MODE_COUNT = 7;
+    enum EFilterSlot : u32
+    {
+        FILTER_MIN = 0,
+        FILTER_MAG,
+        FILTER_MIP,
+    };
+    static u32 GetClampAddress(u32 clampMode, u32 axis);
+    static u32 GetFilter(u32 filterMode, u32 slot);
+    // COUNT3 | PROJECTED where the device projects texture coordinates, else COUNT2.
+    static u32 GetProjectedTransformFlags() { return ms_uProjectedTransformFlags; }
     u32 GetPixelShaderVersion() const { return m_uPixelShaderVersion; }
     u32 GetVertexShaderVersion() const { return m_uVertexShaderVersion; }
     // The fixed-function default material is in use (shader model below 2.0); hooks fill the shaders later.
@@ -270,7 +284,7 @@ public:
         return true;
     }
     u16 GetMipmapSkipLevel() const override { return m_uMipmapSkip; }
-    void PurgeMaterial(EnMaterialProperty*) override {}
+    void PurgeMaterial(EnMaterialProperty* property) override;
     void PurgeEffect(EnDynamicEffect* effect) override;
     bool PurgeTexture(EnTexture* texture) override;
     bool PurgeAllTextures(bool purgeLocked) override;
@@ -308,6 +322,7 @@ public:
 private:
     EnDX9Renderer();
     bool MapDeviceKind(u32 kind);
+    static void FillStageTables(const D3DCAPS9& caps);
     bool BuildPresentParameters(D3DPRESENT_PARAMETERS& out);
     void AddToPresentList(EnDX92DBufferData* data);
     bool BindGroup(EnRenderTargetGroup* group, u32 clearMode);
@@ -327,6 +342,9 @@ private:
     static std::vector<D3DFORMAT> ms_kDisplayFormats;
     static bool ms_bRenderBackfacesForShadows;
     static const char* ms_pcVertexProfile;
+    static u32 ms_aauClampAddress[CLAMP_MODE_COUNT][2];
+    static u32 ms_aauFilters[FILTER_MODE_COUNT][3];
+    static u32 ms_uProjectedTransformFlags;
     static const char* ms_pcPixelProfile;
 
     CreationParameters m_kCreation;

@@ -566,6 +566,12 @@ const EnPixelFormat* EnDX9Renderer::FindClosestPixelFormat(const EnTexture::Form
     return m_apkDefaultFormats[0];
 }
 
+void EnDX9Renderer::PurgeMaterial(EnMaterialProperty* property)
+{
+    if (m_pkRenderStateCache && property)
+        m_pkRenderStateCache->ReleaseMaterialRecord(*property);
+}
+
 void EnDX9Renderer::PurgeEffect(EnDynamicEffect* effect)
 {
     if (m_pkLightManager)

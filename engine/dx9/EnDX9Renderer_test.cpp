@@ -10,6 +10,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnProperty.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
@@ -238,6 +239,40 @@ TEST_F(EnDX9Test, CapsProfilesDecideFlagsAndTheDefaultMaterial)
         EXPECT_EQ(row.m_uFlagsWanted, m_spRenderer->GetFlags() & row.m_uFlagsWanted) << row.m_eProfile;
         EXPECT_EQ(0u, m_spRenderer->GetFlags() & row.m_uFlagsNot) << row.m_eProfile;
         EXPECT_EQ(row.m_bFixedFunction, m_spRenderer->UsesFixedFunctionDefaultMaterial()) << row.m_eProfile;
+        m_spRenderer = nullptr;
+    }
+}
+
+TEST_F(EnDX9Test, StageTablesFollowTheFilterAndProjectionCaps)
+{
+    struct Row
+    {
+        u32 m_eProfile;
+        u32 m_uAnisoMin, m_uAnisoMag, m_uProjected;
+    };
+    const Row rows[] = {{ZR_D3D9_CAPS_SM3, D3DTEXF_ANISOTROPIC, D3DTEXF_ANISOTROPIC, 0x103},
+                        {ZR_D3D9_CAPS_PLAIN_FILTERS, D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTTFF_COUNT2}};
+    const u32 clamp[4][2] = {{3, 3}, {3, 1}, {1, 3}, {1, 1}};
+    const u32 fixed[6][3] = {{1, 1, 0}, {2, 2, 0}, {2, 2, 2}, {1, 1, 1}, {1, 1, 2}, {2, 2, 1}};
+    for (const Row& row : rows) {
+        ZrD3D9GetHooks().m_eCapsProfile = row.m_eProfile;
+        EnDX9Renderer::ShutdownDirect3D();
+        ASSERT_TRUE(Make(Parameters(32, 32))) << row.m_eProfile;
+        for (u32 mode = 0; mode < 4; ++mode)
+            for (u32 axis = 0; axis < 2; ++axis)
+                EXPECT_EQ(clamp[mode][axis], EnDX9Renderer::GetClampAddress(mode, axis)) << mode << " " << axis;
+        for (u32 mode = 0; mode < 6; ++mode)
+            for (u32 slot = 0; slot < 3; ++slot)
+                EXPECT_EQ(fixed[mode][slot], EnDX9Renderer::GetFilter(mode, slot)) << mode << " " << slot;
+        EXPECT_EQ(row.m_uAnisoMin, EnDX9Renderer::GetFilter(6, EnDX9Renderer::FILTER_MIN)) << row.m_eProfile;
+        EXPECT_EQ(row.m_uAnisoMag, EnDX9Renderer::GetFilter(6, EnDX9Renderer::FILTER_MAG)) << row.m_eProfile;
+        EXPECT_EQ(u32(D3DTEXF_LINEAR), EnDX9Renderer::GetFilter(6, EnDX9Renderer::FILTER_MIP));
+        EXPECT_EQ(row.m_uProjected, EnDX9Renderer::GetProjectedTransformFlags()) << row.m_eProfile;
+        // Out of range: no state value.
+        EXPECT_EQ(0u, EnDX9Renderer::GetClampAddress(4, 0));
+        EXPECT_EQ(0u, EnDX9Renderer::GetClampAddress(0, 2));
+        EXPECT_EQ(0u, EnDX9Renderer::GetFilter(7, 0));
+        EXPECT_EQ(0u, EnDX9Renderer::GetFilter(0, 3));
         m_spRenderer = nullptr;
     }
 }
@@ -497,6 +532,101 @@ TEST_F(EnDX9Test, TenPointLightsEnableEightAndAmbientsClamp)
     EXPECT_EQ(8u, lights->GetActiveCount());
     lights->ReleaseAllLights();
     EXPECT_EQ(0u, lights->GetActiveCount());
+}
+
+TEST_F(EnDX9Test, ALightReachesItsEntryThroughItsLink)
+{
+    ASSERT_TRUE(Make(Parameters(32, 32)));
+    EnDX9LightManager* lights = m_spRenderer->GetLightManager();
+    IDirect3DDevice9* device = m_spRenderer->GetD3DDevice();
+    EnPointer<EnDynamicEffectState> spState(new EnDynamicEffectState);
+    EnPointer<EnPointLight> spLight(new EnPointLight);
+    spState->AddEffect(spLight);
+    lights->ApplyLighting(spState, 0, false, 0x8);
+    const EnDX9LightManager::Entry* entry = lights->FindEntry(spLight);
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(entry, spLight->GetRendererData());
+    const u32 index = entry->m_uIndex;
+    // An unchanged light is not sent again; an edited one is, under the same index.
+    const u32 sent = ZrD3D9CountCalls(device, ZR_D3D9_CALL_SET_LIGHT);
+    lights->DisableActiveLights();
+    lights->ApplyLighting(spState, 0, false, 0x8);
+    EXPECT_EQ(sent, ZrD3D9CountCalls(device, ZR_D3D9_CALL_SET_LIGHT));
+    spLight->SetDiffuseColor(EnColor(1.0f, 0.0f, 0.0f));
+    lights->DisableActiveLights();
+    lights->ApplyLighting(spState, 0, false, 0x8);
+    EXPECT_EQ(sent + 1, ZrD3D9CountCalls(device, ZR_D3D9_CALL_SET_LIGHT));
+    EXPECT_EQ(index, lights->FindEntry(spLight)->m_uIndex);
+    // A clone starts without an entry of its own rather than sharing the original's.
+    EnPointer<EnPointLight> spClone(static_cast<EnPointLight*>(spLight->Clone()));
+    EXPECT_EQ(nullptr, spClone->GetRendererData());
+    // A dying light purges itself: the manager forgets it and its index is free again.
+    spState->RemoveEffect(spLight);
+    spLight = nullptr;
+    EXPECT_EQ(0u, lights->GetActiveCount());
+    EnPointer<EnDynamicEffectState> spOther(new EnDynamicEffectState);
+    spOther->AddEffect(spClone);
+    lights->ApplyLighting(spOther, 0, false, 0x8);
+    ASSERT_NE(nullptr, lights->FindEntry(spClone));
+    EXPECT_EQ(1u, lights->GetActiveCount());
+    // A reset unlinks every light.
+    lights->ReleaseAllLights();
+    EXPECT_EQ(nullptr, spClone->GetRendererData());
+    // The renderer's end unlinks the lights it still holds.
+    lights->DisableActiveLights();
+    lights->ApplyLighting(spOther, 0, false, 0x8);
+    EXPECT_NE(nullptr, spClone->GetRendererData());
+    m_spRenderer = nullptr;
+    EXPECT_EQ(nullptr, spClone->GetRendererData());
+}
+
+TEST_F(EnDX9Test, AMaterialEditedInPlaceIsSentAgain)
+{
+    ASSERT_TRUE(Make(Parameters(32, 32)));
+    EnDX9RenderStateCache* cache = m_spRenderer->GetRenderStateCache();
+    IDirect3DDevice9* device = m_spRenderer->GetD3DDevice();
+    EnPointer<EnMaterialProperty> spMaterial(new EnMaterialProperty), spOther(new EnMaterialProperty);
+    auto sends = [&] { return ZrD3D9CountCalls(device, ZR_D3D9_CALL_SET_MATERIAL); };
+    const u32 before = sends();
+    cache->ApplyMaterial(*spMaterial);
+    EXPECT_EQ(before + 1, sends());
+    ASSERT_NE(nullptr, spMaterial->GetRendererData());
+    cache->ApplyMaterial(*spMaterial);
+    EXPECT_EQ(before + 1, sends());
+    // The same property, its colour changed: the device gets the new colour.
+    spMaterial->SetDiffuseColor(EnColor(1.0f, 0.25f, 0.0f));
+    spMaterial->SetAlpha(0.5f);
+    cache->ApplyMaterial(*spMaterial);
+    EXPECT_EQ(before + 2, sends());
+    const EnDX9RenderStateCache::MaterialRecord* record = cache->GetCurrentMaterialRecord();
+    ASSERT_NE(nullptr, record);
+    EXPECT_FLOAT_EQ(1.0f, record->m_kMaterial.Diffuse.r);
+    EXPECT_FLOAT_EQ(0.25f, record->m_kMaterial.Diffuse.g);
+    EXPECT_FLOAT_EQ(0.5f, record->m_kMaterial.Diffuse.a);
+    EXPECT_FLOAT_EQ(0.5f, record->m_kMaterial.Ambient.a);
+    // Switching between two unchanged properties sends each switch.
+    cache->ApplyMaterial(*spOther);
+    cache->ApplyMaterial(*spMaterial);
+    EXPECT_EQ(before + 4, sends());
+    // A purged current property is forgotten: the next one is sent even if it reuses the memory.
+    spOther = nullptr;
+    spMaterial = nullptr;
+    EXPECT_EQ(nullptr, cache->GetCurrentMaterialRecord());
+    EnPointer<EnMaterialProperty> spNew(new EnMaterialProperty);
+    cache->ApplyMaterial(*spNew);
+    EXPECT_EQ(before + 5, sends());
+    // The baseline makes the default property current again, to be sent on its first use.
+    cache->InitRenderStates();
+    const EnMaterialProperty* defaults =
+        static_cast<const EnMaterialProperty*>(EnPropertyState::GetDefault(EnProperty::MATERIAL));
+    ASSERT_NE(nullptr, defaults);
+    EXPECT_EQ(defaults->GetRendererData(), cache->GetCurrentMaterialRecord());
+    cache->ApplyMaterial(*defaults);
+    EXPECT_EQ(before + 6, sends());
+    // The renderer's end unhooks the records it made.
+    m_spRenderer = nullptr;
+    EXPECT_EQ(nullptr, spNew->GetRendererData());
+    EXPECT_EQ(nullptr, defaults->GetRendererData());
 }
 
 // ---- clears, screenshots and the camera ---------------------------------------------------------------------

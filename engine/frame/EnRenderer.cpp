@@ -2,7 +2,9 @@
 // the base bodies of the virtual operations.
 #include "engine/frame/EnRenderer.h"
 
+#include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnRenderObject.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnSystem.h"
 #include "engine/main/EnViewerStrings.h"
 
@@ -15,6 +17,19 @@ void DrawImmediate(EnRenderer* pkRenderer, EnRenderObject* pkObject)
 {
     pkRenderer->SetCurrentRenderObject(pkObject);
     pkRenderer->Do_RenderImmediate(pkObject);
+}
+
+// A dying effect or material property leaves no record behind in the process-wide renderer.
+void PurgeDyingEffect(EnDynamicEffect* pkEffect)
+{
+    if (EnRenderer* pkRenderer = EnRenderer::GetRenderer())
+        pkRenderer->PurgeEffect(pkEffect);
+}
+
+void PurgeDyingMaterial(EnMaterialProperty* pkProperty)
+{
+    if (EnRenderer* pkRenderer = EnRenderer::GetRenderer())
+        pkRenderer->PurgeMaterial(pkProperty);
 }
 
 // Interned lower-case form of a file-type name, so that the map compares names case-insensitively.
@@ -140,6 +155,8 @@ EnRenderer::EnRenderer() : m_kFileTypeSettings(0, 1), m_kFileTypeMap(37)
 {
     ms_pkRenderer = this;
     EnRenderObject::SetCurrentRenderer(this, &DrawImmediate);
+    EnDynamicEffect::SetPurgeHook(&PurgeDyingEffect);
+    EnMaterialProperty::SetPurgeHook(&PurgeDyingMaterial);
     if (ms_kMaterialServices.m_pfnCreateInitialDefaultMaterial && ms_kMaterialServices.m_pfnMaterialBase) {
         m_pkInitialDefaultMaterial = ms_kMaterialServices.m_pfnCreateInitialDefaultMaterial();
         if (m_pkInitialDefaultMaterial)

@@ -27,8 +27,12 @@ EnDynamicEffect::EnDynamicEffect() : m_uIndex(s_uNextIndex.fetch_add(1) + 1)
 {
 }
 
+EnDynamicEffect::PurgeHook EnDynamicEffect::ms_pfnPurgeHook = nullptr;
+
 EnDynamicEffect::~EnDynamicEffect()
 {
+    if (ms_pfnPurgeHook)
+        ms_pfnPurgeHook(this);
     DetachAllAffectedNodes();
     DetachAllUnaffectedNodes();
 }
@@ -89,7 +93,7 @@ void EnDynamicEffect::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 {
     EnAVObject::CopyMembers(pkClone, kProcess);
     auto* pk = static_cast<EnDynamicEffect*>(pkClone);
-    pk->m_pvUser = m_pvUser;
+    // The renderer's record belongs to this effect alone: a clone sharing it would be freed with the original.
     pk->m_uRevision = m_uRevision;
     pk->m_uSwitch = m_uSwitch;
     pk->m_uType = m_uType;

@@ -39,6 +39,12 @@ public:
     i32 GetIndexNumber() const { return i32(m_uIndex); }
     u32 GetRevision() const { return m_uRevision; }
     void IncRevision(u32 uBy = 1) { m_uRevision += uBy; }
+    // The renderer's record of this effect (the Direct3D 9 light entry); owned by the renderer, never cloned.
+    void* GetRendererData() const { return m_pvRendererData; }
+    void SetRendererData(void* pv) { m_pvRendererData = pv; }
+    // What a dying effect calls so that the renderer drops its record; the renderer base installs it.
+    using PurgeHook = void (*)(EnDynamicEffect* pkEffect);
+    static void SetPurgeHook(PurgeHook pfnHook) { ms_pfnPurgeHook = pfnHook; }
     // A light's shadow generator, an EnShadowGenerator of the frame library; null when it casts no shadow.
     EnRefObject* GetShadowGenerator() const { return m_pkShadowGenerator; }
     void SetShadowGenerator(EnRefObject* pkGenerator) { m_pkShadowGenerator = pkGenerator; }
@@ -52,12 +58,13 @@ protected:
     u8 m_uSwitch = 1;
     u8 m_uType = NO_TYPE;
     u32 m_uIndex;
-    void* m_pvUser = nullptr;
+    void* m_pvRendererData = nullptr;
     u32 m_uRevision = 1;
     // The frame library's EnShadowGenerator of a light (not held: the generator holds its light).
     EnRefObject* m_pkShadowGenerator = nullptr;
     EnPtrList<EnNode> m_kAffected;
     EnPtrList<EnNode> m_kUnaffected;
+    static PurgeHook ms_pfnPurgeHook;
 };
 
 // The effects that act on one renderable object: lights sorted by index number, projected lights and shadows sorted

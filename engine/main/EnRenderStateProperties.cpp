@@ -139,8 +139,16 @@ void EnAlphaProperty::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- Material ----
 
+EnMaterialProperty::PurgeHook EnMaterialProperty::ms_pfnPurgeHook = nullptr;
+
 EnMaterialProperty::EnMaterialProperty() : m_iIndex(++s_iMaterialIndex)
 {
+}
+
+EnMaterialProperty::~EnMaterialProperty()
+{
+    if (ms_pfnPurgeHook)
+        ms_pfnPurgeHook(this);
 }
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnMaterialProperty, EnObjectNET)
@@ -156,6 +164,7 @@ void EnMaterialProperty::CopyMembers(EnObject* pkClone, EnCloningProcess& kProce
     pk->m_kEmit = m_kEmit;
     pk->m_fShine = m_fShine;
     pk->m_fAlpha = m_fAlpha;
+    ++pk->m_uRevision;
 }
 
 void EnMaterialProperty::StreamLoad(EnStream& kStream)
@@ -167,6 +176,7 @@ void EnMaterialProperty::StreamLoad(EnStream& kStream)
     kStream.ReadColor(m_kEmit);
     kStream.Read(m_fShine);
     kStream.Read(m_fAlpha);
+    ++m_uRevision;
 }
 
 void EnMaterialProperty::StreamSave(EnStream& kStream)

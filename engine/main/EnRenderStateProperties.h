@@ -99,29 +99,42 @@ class EnMaterialProperty : public EnProperty
 public:
     // Takes the next index of the process-wide counter (the first property gets 2).
     EnMaterialProperty();
+    ~EnMaterialProperty() override;
 
     i32 GetIndex() const { return m_iIndex; }
+    // Every write moves the revision on, so that a renderer's copy of the colours knows it is stale.
+    u32 GetRevision() const { return m_uRevision; }
     const EnColor& GetAmbientColor() const { return m_kAmb; }
-    void SetAmbientColor(const EnColor& k) { m_kAmb = k; }
+    void SetAmbientColor(const EnColor& k) { m_kAmb = k; ++m_uRevision; }
     const EnColor& GetDiffuseColor() const { return m_kDiff; }
-    void SetDiffuseColor(const EnColor& k) { m_kDiff = k; }
+    void SetDiffuseColor(const EnColor& k) { m_kDiff = k; ++m_uRevision; }
     const EnColor& GetSpecularColor() const { return m_kSpec; }
-    void SetSpecularColor(const EnColor& k) { m_kSpec = k; }
+    void SetSpecularColor(const EnColor& k) { m_kSpec = k; ++m_uRevision; }
     const EnColor& GetEmittance() const { return m_kEmit; }
-    void SetEmittance(const EnColor& k) { m_kEmit = k; }
+    void SetEmittance(const EnColor& k) { m_kEmit = k; ++m_uRevision; }
     f32 GetShineness() const { return m_fShine; }
-    void SetShineness(f32 f) { m_fShine = f; }
+    void SetShineness(f32 f) { m_fShine = f; ++m_uRevision; }
     f32 GetAlpha() const { return m_fAlpha; }
-    void SetAlpha(f32 f) { m_fAlpha = f; }
+    void SetAlpha(f32 f) { m_fAlpha = f; ++m_uRevision; }
+
+    // The renderer's record of the property (a cache slot: set through const properties); never cloned.
+    void* GetRendererData() const { return m_pvRendererData; }
+    void SetRendererData(void* pv) const { m_pvRendererData = pv; }
+    // What a dying property calls so that the renderer drops its record; the renderer base installs it.
+    using PurgeHook = void (*)(EnMaterialProperty* pkProperty);
+    static void SetPurgeHook(PurgeHook pfnHook) { ms_pfnPurgeHook = pfnHook; }
 
 private:
     i32 m_iIndex;
+    u32 m_uRevision = 1;
     EnColor m_kAmb{0.5f, 0.5f, 0.5f};
     EnColor m_kDiff{0.5f, 0.5f, 0.5f};
     EnColor m_kSpec;
     EnColor m_kEmit;
     f32 m_fShine = 4.0f;
     f32 m_fAlpha = 1.0f;
+    mutable void* m_pvRendererData = nullptr;
+    static PurgeHook ms_pfnPurgeHook;
 };
 
 // ---- Specular ----

@@ -963,7 +963,10 @@ public:
     virtual HRESULT UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* dest) = 0;
     // A render target's pixels into a system-memory surface of the same size and format.
     virtual HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* dest) = 0;
+    // Swap chain 0 only: the window's gamma on the OpenGL device, kept on the recording device.
     virtual void SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp) = 0;
+    // The ramp last set (the identity until one is); swap chain 0 only.
+    virtual void GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp) = 0;
     virtual HRESULT CreateStateBlock(D3DSTATEBLOCKTYPE type, IDirect3DStateBlock9** block) = 0;
 };
 class IDirect3DDevice9Ex : public IDirect3DDevice9
@@ -1027,3 +1030,9 @@ struct ZrD3D9Module
 // False when the module is absent.
 bool ZrD3D9LoadModule(ZrD3D9Module* module);
 void ZrD3D9FreeModule(ZrD3D9Module* module);
+
+// ---- the adapter's memory, as DXGI's adapter description gives it ----------------------------------------------
+// The dedicated video memory of the one adapter: the figure the OpenGL driver reported when an OpenGL device opened
+// (NVX or ATI memory information); false when no driver reported one.
+bool ZrD3D9GetAdapterVideoMemory(UINT adapter, u64* bytes);
+void ZrD3D9SetDriverVideoMemory(u64 bytes);

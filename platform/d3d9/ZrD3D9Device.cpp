@@ -58,6 +58,18 @@ void ZrD3D9ResetHooks()
     std::lock_guard<std::mutex> lock(s_kHookLock);
     s_kHooks = ZrD3D9Hooks();
 }
+static std::atomic<u64> s_uDriverVideoMemory{0};
+
+bool ZrD3D9GetAdapterVideoMemory(UINT adapter, u64* bytes)
+{
+    const u64 figure = s_kHooks.m_uDriverVideoMemory ? s_kHooks.m_uDriverVideoMemory : s_uDriverVideoMemory.load();
+    if (adapter != 0 || !bytes || figure == 0)
+        return false;
+    *bytes = figure;
+    return true;
+}
+void ZrD3D9SetDriverVideoMemory(u64 bytes) { s_uDriverVideoMemory.store(bytes); }
+
 void ZrD3D9SetDeviceKind(EZrD3D9DeviceKind kind) { s_eDeviceKind.store(kind); }
 EZrD3D9DeviceKind ZrD3D9GetDeviceKind() { return EZrD3D9DeviceKind(s_eDeviceKind.load()); }
 
@@ -665,6 +677,11 @@ void ZrD3D9FillCaps(u32 profile, D3DDEVTYPE type, u32 adapter, D3DCAPS9* caps)
     case ZR_D3D9_CAPS_NO_HWVP:
         c.DevCaps &= ~(D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE);
         break;
+    case ZR_D3D9_CAPS_PLAIN_FILTERS:
+        c.TextureCaps &= ~D3DPTEXTURECAPS_PROJECTED;
+        c.TextureFilterCaps &= ~(D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MAGFANISOTROPIC);
+        c.CubeTextureFilterCaps = c.TextureFilterCaps;
+        break;
     default:
         break;
     }
@@ -767,7 +784,7 @@ HRESULT ZrD3D9Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* disp
 {
     if (adapter != 0 || !displayMode)
         return D3DERR_INVALIDCALL;
-    *displayMode = {1920, 1080, 60, D3DFMT_X8R8G8B8};
+    *displayMode = {s_kHooks.m_uDesktopWidth, s_kHooks.m_uDesktopHeight, 60, D3DFMT_X8R8G8B8};
     return D3D_OK;
 }
 
@@ -804,6 +821,8 @@ HRESULT ZrD3D9Direct3D::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type
             *qualityLevels = 1;
         return D3D_OK;
     }
+    if (u32(multisample) > s_kHooks.m_uMaxMultisample)
+        return D3DERR_NOTAVAILABLE;
     // The OpenGL device renders one sample per pixel; the recording device offers every type with two levels.
     if (m_eKind == ZR_D3D9_DEVICE_GL)
         return D3DERR_NOTAVAILABLE;

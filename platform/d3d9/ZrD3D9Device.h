@@ -414,6 +414,7 @@ public:
     HRESULT UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* dest) override;
     HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* dest) override;
     void SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp) override;
+    void GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp) override;
     HRESULT CreateStateBlock(D3DSTATEBLOCKTYPE type, IDirect3DStateBlock9** block) override;
     HRESULT UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
                           const POINT* destPoint) override;
@@ -449,6 +450,14 @@ protected:
                         const void* indices, D3DFORMAT indexFormat, u32 indexCount, bool fromStreams,
                         u32 startVertex, i32 baseVertex, u32 startIndex);
     virtual HRESULT DoPresent() { return D3D_OK; }
+    virtual void DoSetGammaRamp(const D3DGAMMARAMP&) {}
+    static D3DGAMMARAMP IdentityGammaRamp()
+    {
+        D3DGAMMARAMP ramp;
+        for (u32 i = 0; i < 256; ++i)
+            ramp.red[i] = ramp.green[i] = ramp.blue[i] = WORD(i * 257);
+        return ramp;
+    }
     virtual bool DoStretchRect(ZrD3D9Surface* source, const RECT& sourceRect, ZrD3D9Surface* dest,
                                const RECT& destRect, D3DTEXTUREFILTERTYPE filter);
     // The back buffer and depth buffer were (re)made.
@@ -466,6 +475,7 @@ protected:
     bool m_bInScene = false;
     std::thread::id m_kThread;
     ZrD3D9State m_kState;
+    D3DGAMMARAMP m_kGammaRamp = IdentityGammaRamp();
     ZrD3D9Surface* m_pBackBuffer = nullptr;
     ZrD3D9Surface* m_pAutoDepth = nullptr;
     ZrD3D9Surface* m_apTargets[4] = {}; // referenced

@@ -1112,7 +1112,20 @@ HRESULT ZrD3D9Device::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDire
     return D3D_OK;
 }
 
-void ZrD3D9Device::SetGammaRamp(UINT, DWORD, const D3DGAMMARAMP*) { Record(ZR_D3D9_CALL_OTHER); }
+void ZrD3D9Device::SetGammaRamp(UINT swapChain, DWORD, const D3DGAMMARAMP* ramp)
+{
+    Record(ZR_D3D9_CALL_OTHER);
+    if (swapChain != 0 || !ramp)
+        return;
+    m_kGammaRamp = *ramp;
+    DoSetGammaRamp(m_kGammaRamp);
+}
+
+void ZrD3D9Device::GetGammaRamp(UINT swapChain, D3DGAMMARAMP* ramp)
+{
+    if (swapChain == 0 && ramp)
+        *ramp = m_kGammaRamp;
+}
 
 HRESULT ZrD3D9Device::CreateStateBlock(D3DSTATEBLOCKTYPE type, IDirect3DStateBlock9** block)
 {

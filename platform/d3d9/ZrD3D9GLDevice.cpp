@@ -14,6 +14,11 @@
 #include <string>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #ifndef GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
 #define GL_COMPRESSED_RGBA_S3TC_DXT1_EXT 0x83F1
 #define GL_COMPRESSED_RGBA_S3TC_DXT3_EXT 0x83F2
@@ -279,12 +284,14 @@ public:
             return false;
         }
         MakeCurrent();
+        PinDriverLibraries();
         // Direct3D's orientation needs the clip control of OpenGL 4.5 (or its extension).
         if (!SDL_GL_GetProcAddress("glClipControl")) {
             ZrD3D9Log("IDirect3D9::CreateDevice> the OpenGL driver has no glClipControl");
             return false;
         }
         SDL_GL_SetSwapInterval(0);
+        MeasureVideoMemory();
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
         // The fixed-function pair must link, or the device draws nothing.
         if (!Linked(nullptr, nullptr).m_bOk)
@@ -299,6 +306,51 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         return glGetError() == GL_NO_ERROR;
+    }
+
+    // The window's gamma, as Direct3D's swap chain 0 has it.
+    void DoSetGammaRamp(const D3DGAMMARAMP& ramp) override
+    {
+        if (m_pWindow && SDL_SetWindowGammaRamp(m_pWindow, ramp.red, ramp.green, ramp.blue) != 0)
+            ZrD3D9Log("IDirect3DDevice9::SetGammaRamp> the window takes no gamma ramp: %s", SDL_GetError());
+    }
+
+    // Under the leak checker the driver's libraries stay mapped to the end: once unloaded, what they keep would be
+    // reported without names, where no suppression reaches it.
+    static void PinDriverLibraries()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                const char* name = info->dlpi_name;
+                if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL") ||
+                             std::strstr(name, "libgallium") || std::strstr(name, "libGLX") ||
+                             std::strstr(name, "libglapi")))
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+#endif
+    }
+
+    // The drivers that tell their memory do so through one of two extensions, in KiB.
+    static void MeasureVideoMemory()
+    {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+            GLint kib[4] = {};
+            if (name && std::strcmp(name, "GL_NVX_gpu_memory_info") == 0)
+                glGetIntegerv(0x9047, kib); // dedicated video memory
+            else if (name && std::strcmp(name, "GL_ATI_meminfo") == 0)
+                glGetIntegerv(0x87FC, kib); // texture free memory: total free first
+            if (kib[0] > 0) {
+                ZrD3D9SetDriverVideoMemory(u64(kib[0]) * 1024);
+                break;
+            }
+        }
+        glGetError();
     }
 
     // ---- memory and GPU copies ----

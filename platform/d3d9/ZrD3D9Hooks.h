@@ -13,6 +13,7 @@ enum EZrD3D9CapsProfile : u32
     ZR_D3D9_CAPS_POW2_ONLY = 3,    // textures need power-of-two sides, conditionally not
     ZR_D3D9_CAPS_NO_HWVP = 4,      // no hardware vertex processing (nor a pure device)
     ZR_D3D9_CAPS_FULL_NONPOW2 = 5, // as SM3; named for the tests that mean the texture rule
+    ZR_D3D9_CAPS_PLAIN_FILTERS = 6, // as SM3 without anisotropic filtering and projected texture coordinates
 };
 
 struct ZrD3D9Hooks
@@ -25,6 +26,10 @@ struct ZrD3D9Hooks
     u32 m_uFailReset = 0;              // the next n resets fail with D3DERR_DEVICELOST
     u32 m_uMaxBackBuffers = 3;         // a creation asking more lowers the count and fails once
     bool m_bNoReferenceDevice = false; // GetDeviceCaps of the reference device fails
+    u64 m_uDriverVideoMemory = 0;      // a driver's video memory figure in bytes; 0: only a measured one
+    u32 m_uMaxMultisample = 16;        // the recording device's highest multisample type
+    u32 m_uDesktopWidth = 1920;        // the recording adapter's display mode
+    u32 m_uDesktopHeight = 1080;
 };
 // The process's hooks (tests change them before creating the Direct3D object); reset restores the defaults.
 ZrD3D9Hooks& ZrD3D9GetHooks();

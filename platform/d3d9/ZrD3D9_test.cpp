@@ -153,6 +153,34 @@ TEST(ZrD3D9Test, ResetRefusesWhileADefaultPoolResourceLives)
     EXPECT_EQ(0u, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_VERTEX_BUFFER));
 }
 
+TEST(ZrD3D9Test, TheGammaRampOfSwapChainZeroIsKept)
+{
+    Scope scope;
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = MakeDevice(d3d, 32, 32);
+    D3DGAMMARAMP ramp{};
+    device->GetGammaRamp(0, &ramp);
+    EXPECT_EQ(0, ramp.red[0]);
+    EXPECT_EQ(65535, ramp.blue[255]);
+    D3DGAMMARAMP dark{};
+    for (u32 i = 0; i < 256; ++i)
+        dark.red[i] = dark.green[i] = dark.blue[i] = WORD(i * 128);
+    device->SetGammaRamp(0, 0, &dark);
+    D3DGAMMARAMP other{};
+    for (u32 i = 0; i < 256; ++i)
+        other.red[i] = 1;
+    device->SetGammaRamp(1, 0, &other); // no such swap chain: nothing kept
+    device->SetGammaRamp(0, 0, nullptr);
+    device->GetGammaRamp(0, &ramp);
+    for (u32 i = 0; i < 256; ++i) {
+        EXPECT_EQ(WORD(i * 128), ramp.red[i]) << i;
+        EXPECT_EQ(ramp.red[i], ramp.green[i]);
+        EXPECT_EQ(ramp.red[i], ramp.blue[i]);
+    }
+    device->Release();
+    d3d->Release();
+}
+
 TEST(ZrD3D9Test, DiscardAndNoOverwriteOnlyOnDynamicResources)
 {
     Scope scope;

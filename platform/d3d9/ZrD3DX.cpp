@@ -91,33 +91,14 @@ D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* out, const D3DXVECTOR4* v, const D3D
 // ---- buffer -------------------------------------------------------------------------------------------------
 namespace
 {
-class ZrD3DXBuffer final : public ID3DXBuffer
+class ZrD3DXBuffer final : public ZrD3DXObject<ID3DXBuffer>
 {
 public:
     explicit ZrD3DXBuffer(DWORD size) : m_kBytes(size, 0) {}
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_INVALIDARG;
-        *object = riid == IID_IUnknown ? this : nullptr;
-        if (!*object)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    u32 AddRef() override { return ++m_uRefs; }
-    u32 Release() override
-    {
-        const u32 left = --m_uRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     void* GetBufferPointer() override { return m_kBytes.data(); }
     DWORD GetBufferSize() override { return DWORD(m_kBytes.size()); }
 
 private:
-    std::atomic<u32> m_uRefs{1};
     std::vector<u8> m_kBytes;
 };
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "platform/d3d9/ZrD3D9.h"
 
+#include <atomic>
+
 constexpr UINT D3DX_DEFAULT = 0xFFFFFFFFu;
 constexpr UINT D3DX_FROM_FILE = 0xFFFFFFFDu;
 enum : u32
@@ -114,3 +116,34 @@ HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9* device, const char*
                                            UINT depth, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                            DWORD filter, DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
                                            PALETTEENTRY* palette, IDirect3DVolumeTexture9** texture);
+
+// Reference counting and QueryInterface for D3DX's own objects, which belong to no device; deleted at zero.
+template <class Interface>
+class ZrD3DXObject : public Interface
+{
+public:
+    HRESULT QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_INVALIDARG;
+        *object = Answers(riid) ? this : nullptr;
+        if (!*object)
+            return E_NOINTERFACE;
+        this->AddRef();
+        return S_OK;
+    }
+    u32 AddRef() override { return ++m_uRefs; }
+    u32 Release() override
+    {
+        const u32 left = --m_uRefs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    virtual bool Answers(REFIID riid) const { return riid == IID_IUnknown; }
+
+private:
+    std::atomic<u32> m_uRefs{1};
+};

@@ -149,7 +149,7 @@ void FillLevel(u8* bits, u32 pitch, const u8*& source, D3DFORMAT format, u32 w, 
 }
 
 // A volume texture of D3DX: levels in memory only.
-class ZrD3DXVolumeTexture final : public IDirect3DVolumeTexture9
+class ZrD3DXVolumeTexture final : public ZrD3DXObject<IDirect3DVolumeTexture9>
 {
 public:
     ZrD3DXVolumeTexture(IDirect3DDevice9* device, const D3DXIMAGE_INFO& info, const u8* data, size_t size)
@@ -163,25 +163,10 @@ public:
         ZrD3D9CountObject(ZR_D3D9_OBJECT_TEXTURE, -1);
         m_pDevice->Release();
     }
-    HRESULT QueryInterface(REFIID riid, void** object) override
+    bool Answers(REFIID riid) const override
     {
-        if (!object)
-            return E_INVALIDARG;
-        const bool ok = riid == IID_IUnknown || riid == IID_IDirect3DResource9 || riid == IID_IDirect3DBaseTexture9 ||
-                        riid == IID_IDirect3DVolumeTexture9;
-        *object = ok ? this : nullptr;
-        if (!ok)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    u32 AddRef() override { return ++m_uRefs; }
-    u32 Release() override
-    {
-        const u32 left = --m_uRefs;
-        if (left == 0)
-            delete this;
-        return left;
+        return riid == IID_IUnknown || riid == IID_IDirect3DResource9 || riid == IID_IDirect3DBaseTexture9 ||
+               riid == IID_IDirect3DVolumeTexture9;
     }
     HRESULT GetDevice(IDirect3DDevice9** device) override
     {
@@ -203,7 +188,6 @@ public:
     }
 
 private:
-    std::atomic<u32> m_uRefs{1};
     IDirect3DDevice9* m_pDevice;
     D3DXIMAGE_INFO m_kInfo;
     std::vector<u8> m_kBytes;

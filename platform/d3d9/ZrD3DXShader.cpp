@@ -2,6 +2,7 @@
 // constant table, version and input semantics of a blob, and the shader profiles of a device's caps.
 #include "platform/ZrPlatformFile.h"
 #include "platform/d3d9/ZrD3D9Device.h"
+#include "platform/d3d9/ZrD3DX.h"
 #include "platform/d3d9/ZrD3DXEffect.h"
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
@@ -27,30 +28,12 @@ HRESULT MakeBuffer(const void* data, size_t size, ID3DXBuffer** out)
     return D3D_OK;
 }
 
-class ZrD3DXConstantTable final : public ID3DXConstantTable
+class ZrD3DXConstantTable final : public ZrD3DXObject<ID3DXConstantTable>
 {
 public:
     ZrD3DXConstantTable(ZrD3DXShaderProgram program, std::vector<u32> blob)
         : m_kProgram(std::move(program)), m_kBlob(std::move(blob))
     {
-    }
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_INVALIDARG;
-        *object = riid == IID_IUnknown ? this : nullptr;
-        if (!*object)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    u32 AddRef() override { return ++m_uRefs; }
-    u32 Release() override
-    {
-        const u32 left = --m_uRefs;
-        if (left == 0)
-            delete this;
-        return left;
     }
     void* GetBufferPointer() override { return m_kBlob.data(); }
     DWORD GetBufferSize() override { return DWORD(m_kBlob.size() * 4); }
@@ -112,7 +95,6 @@ private:
                 return &c;
         return nullptr;
     }
-    std::atomic<u32> m_uRefs{1};
     ZrD3DXShaderProgram m_kProgram;
     std::vector<u32> m_kBlob;
 };

@@ -1,0 +1,24 @@
+// ZrEngineControllerSequence: the least form's name, data and state, and the state changes it reports.
+#include "animation/ZrEngineControllerSequence.h"
+
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineControllerSequence, "ZrEngineControllerSequence", ZrRefObject,
+                             RTTI_MODULE_ENGINE, CLASS_INDEX_ZrEngineControllerSequence, ZR_RTTI_FLAGS_NEVER_CREATED,
+                             nullptr)
+
+ZrEngineControllerSequence::ZrEngineControllerSequence(const char* name, const ZrEngineSequenceData* data)
+    : m_kName(name), m_pData(data)
+{
+}
+
+void ZrEngineControllerSequence::SetState(u32 state)
+{
+    if (state == m_uState)
+        return;
+    m_uState = state;
+    if (m_pCallback)
+        m_pCallback->ActivationChanged(this, state);
+}
