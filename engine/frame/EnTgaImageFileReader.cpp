@@ -1,12 +1,16 @@
-// EnTgaImageFileReader: the header with its bounds, the colour map, run-length decoding with runs that cross row
-// ends, and the row expanders into the output format.
+// EnTgaImageFileReader: the header with its bounds, the colour map, and decoding (plain rows, or run-length packets
+// whose runs cross row ends) straight into the output format from the pixel bytes held in one span.
 #include "engine/frame/EnTgaImageFileReader.h"
 
 #include "engine/frame/EnPalette.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnByteStream.h"
+#include "engine/main/EnFile.h"
+#include "engine/main/EnMemoryByteStream.h"
 
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -21,6 +25,194 @@ void Expand5551(u8 lo, u8 hi, u8* pOut)
     pOut[0] = u8((hi & 0x7C) << 1);
     pOut[1] = u8(((lo >> 2) & 0x38) | (hi << 6));
     pOut[2] = u8(lo << 3);
+}
+
+// One file pixel to one output pixel, per depth: IN bytes read, OUT bytes written.
+struct GreyPixel
+{
+    static constexpr u32 IN = 1, OUT = 3;
+    void operator()(const u8* p, u8* q) const { q[0] = q[1] = q[2] = p[0]; }
+};
+
+struct Pixel5551
+{
+    static constexpr u32 IN = 2, OUT = 3;
+    void operator()(const u8* p, u8* q) const { Expand5551(p[0], p[1], q); }
+};
+
+struct BgrPixel
+{
+    static constexpr u32 IN = 3, OUT = 3;
+    void operator()(const u8* p, u8* q) const
+    {
+        q[0] = p[2];
+        q[1] = p[1];
+        q[2] = p[0];
+    }
+};
+
+// B, G, R, A to R, G, B, A on a whole word: rotating by 16 bits brings R down and B up; G and A stay.
+u32 Swizzle(u32 v)
+{
+    return (v & 0xFF00FF00u) | (((v << 16) | (v >> 16)) & 0x00FF00FFu);
+}
+
+struct BgraPixel
+{
+    static constexpr u32 IN = 4, OUT = 4;
+    void operator()(const u8* p, u8* q) const
+    {
+        u32 v;
+        std::memcpy(&v, p, 4);
+        v = Swizzle(v);
+        std::memcpy(q, &v, 4);
+    }
+};
+
+// Indices below the first entry clamp to 0; those past the map reach the padding.
+struct IndexPixel
+{
+    static constexpr u32 IN = 1, OUT = 1;
+    u32 m_uFirst;
+    void operator()(const u8* p, u8* q) const { q[0] = p[0] >= m_uFirst ? u8(p[0] - m_uFirst) : 0; }
+};
+
+template <class Op>
+void ConvertPixels(const Op& kOp, const u8* __restrict p, u8* __restrict q, u32 n)
+{
+    for (u32 i = 0; i < n; ++i)
+        kOp(p + size_t(i) * Op::IN, q + size_t(i) * Op::OUT);
+}
+
+template <u32 OUT>
+void FillPixels(u8* __restrict q, const u8* puPixel, u32 n)
+{
+    if constexpr (OUT == 1) {
+        std::memset(q, puPixel[0], n);
+    } else if constexpr (OUT == 4) {
+        u32 v;
+        std::memcpy(&v, puPixel, 4);
+        for (u32 i = 0; i < n; ++i)
+            std::memcpy(q + size_t(i) * 4, &v, 4);
+    } else {
+        const u8 a = puPixel[0], b = puPixel[1], c = puPixel[2];
+        for (u32 i = 0; i < n; ++i) {
+            q[3 * size_t(i)] = a;
+            q[3 * size_t(i) + 1] = b;
+            q[3 * size_t(i) + 2] = c;
+        }
+    }
+}
+
+// Four 32-bit pixels at once: fixed-size blocks the compiler turns into vector loads and stores.
+void ConvertFour(const u8* p, u8* q)
+{
+    // All loads before all stores, so no aliasing question keeps the compiler from whole-vector work.
+    u32 av[4];
+    std::memcpy(av, p, 16);
+    for (u32& v : av)
+        v = Swizzle(v);
+    std::memcpy(q, av, 16);
+}
+
+void FillFour(u8* __restrict q, u32 v)
+{
+    for (u32 i = 0; i < 4; ++i)
+        std::memcpy(q + 4 * i, &v, 4);
+}
+
+// A packet of 32-bit pixels lying inside its row with room to spare, in blocks of four that may write past the
+// packet (never past the row: later packets of the row overwrite them) and read past it (never past the bytes). At
+// least four blocks are always done, so the common short packets take no data-dependent branch. False, consuming
+// nothing past the header, when the packet does not fit so; the caller then decodes it exactly.
+bool FastPacket(const BgraPixel& kOp, u8 uHead, const u8*& p, const u8* pEnd, u8* puRow, u32& x, u32 w)
+{
+    constexpr u32 LEAST_BLOCKS = 4;
+    const u32 n = (uHead & 0x7Fu) + 1u;
+    const u32 uBlocks = std::max(LEAST_BLOCKS, (n + 3) / 4);
+    if (x + uBlocks * 4 > w)
+        return false;
+    u8* q = puRow + size_t(x) * 4;
+    if (uHead & 0x80) {
+        if (pEnd - p < 4)
+            return false;
+        u8 au[4];
+        kOp(p, au);
+        u32 v;
+        std::memcpy(&v, au, 4);
+        for (u32 b = 0; b < LEAST_BLOCKS; ++b)
+            FillFour(q + 16 * b, v);
+        for (u32 b = LEAST_BLOCKS; b < uBlocks; ++b)
+            FillFour(q + 16 * size_t(b), v);
+        p += 4;
+    } else {
+        if (size_t(pEnd - p) < size_t(uBlocks) * 16)
+            return false;
+        for (u32 b = 0; b < LEAST_BLOCKS; ++b)
+            ConvertFour(p + 16 * b, q + 16 * b);
+        for (u32 b = LEAST_BLOCKS; b < uBlocks; ++b)
+            ConvertFour(p + 16 * size_t(b), q + 16 * size_t(b));
+        p += size_t(n) * 4;
+    }
+    x += n;
+    return true;
+}
+
+// Rows in file order into their output rows; a run's state carries over from one row to the next. Every packet
+// header, run pixel and raw stretch is bounded by the bytes left.
+template <class Op>
+bool DecodeRows(const Op& kOp, bool bRle, const u8*& pAt, const u8* pEnd, u32 w, u32 h, bool bBottomUp, u8* puPixels,
+                size_t uPitch)
+{
+    // The position works in a local: the output's bytes could alias the caller's pointer, which would then be
+    // reloaded after every store.
+    const u8* p = pAt;
+    u32 uRunLeft = 0;
+    bool bRun = false;
+    u8 auRun[4] = {};
+    for (u32 r = 0; r < h; ++r) {
+        u8* puRow = puPixels + size_t(bBottomUp ? h - 1 - r : r) * uPitch;
+        if (!bRle) {
+            if (size_t(pEnd - p) < size_t(w) * Op::IN)
+                return false;
+            ConvertPixels(kOp, p, puRow, w);
+            p += size_t(w) * Op::IN;
+            continue;
+        }
+        for (u32 x = 0; x < w;) {
+            if (uRunLeft == 0) {
+                if (p == pEnd)
+                    return false;
+                const u8 uHead = *p++;
+                if constexpr (std::is_same_v<Op, BgraPixel>) {
+                    if (FastPacket(kOp, uHead, p, pEnd, puRow, x, w))
+                        continue;
+                }
+                bRun = (uHead & 0x80) != 0;
+                uRunLeft = (uHead & 0x7Fu) + 1u;
+                if (bRun) {
+                    if (size_t(pEnd - p) < Op::IN)
+                        return false;
+                    kOp(p, auRun);
+                    p += Op::IN;
+                }
+            }
+            const u32 n = std::min(w - x, uRunLeft);
+            u8* puOut = puRow + size_t(x) * Op::OUT;
+            if (bRun) {
+                FillPixels<Op::OUT>(puOut, auRun, n);
+            } else {
+                if (size_t(pEnd - p) < size_t(n) * Op::IN)
+                    return false;
+                ConvertPixels(kOp, p, puOut, n);
+                p += size_t(n) * Op::IN;
+            }
+            x += n;
+            uRunLeft -= n;
+        }
+    }
+    pAt = p;
+    return true;
 }
 } // namespace
 
@@ -68,8 +260,6 @@ bool EnTgaImageFileReader::ReadHeader(EnByteStream& kFile, u32& uWidth, u32& uHe
         m_kFormat = m_bAlpha ? EnPixelFormat::RGBA32 : EnPixelFormat::RGB24;
     }
     m_uBytesPerPixel = m_uDepth == 4 ? 0 : (m_uDepth + 7) / 8;
-    m_uRunLeft = 0;
-    m_bRun = false;
     uWidth = m_uWidth;
     uHeight = m_uHeight;
     kFormat = m_kFormat;
@@ -78,105 +268,62 @@ bool EnTgaImageFileReader::ReadHeader(EnByteStream& kFile, u32& uWidth, u32& uHe
     return true;
 }
 
-bool EnTgaImageFileReader::Take(EnByteStream& kFile, u8* pDst, u32 uCount)
+void EnTgaImageFileReader::LoadPixelBytes(EnByteStream& kFile, u64 uMost, const u8*& pBegin, const u8*& pEnd)
 {
-    while (uCount > 0) {
-        if (m_uInputAt == m_uInputEnd) {
-            // Large reads go straight to the destination; small ones refill the buffer.
-            if (uCount >= INPUT_CHUNK)
-                return ReadExact(kFile, pDst, uCount);
-            if (m_kInput.size() < INPUT_CHUNK)
-                m_kInput.resize(INPUT_CHUNK);
-            m_uInputAt = 0;
-            m_uInputEnd = kFile.Read(m_kInput.data(), INPUT_CHUNK);
-            if (m_uInputEnd == 0)
-                return false;
-        }
-        const u32 uTake = uCount < m_uInputEnd - m_uInputAt ? uCount : m_uInputEnd - m_uInputAt;
-        std::memcpy(pDst, m_kInput.data() + m_uInputAt, uTake);
-        m_uInputAt += uTake;
-        pDst += uTake;
-        uCount -= uTake;
+    if (auto* pkMemory = dynamic_cast<EnMemoryByteStream*>(&kFile)) {
+        const u32 uAt = pkMemory->GetOffset(), uEnd = pkMemory->GetEnd();
+        const u64 uLeft = uAt < uEnd ? uEnd - uAt : 0;
+        pBegin = pkMemory->GetBuffer() + uAt;
+        pEnd = pBegin + std::min(uLeft, uMost);
+        return;
     }
-    return true;
+    // A file that knows its size is read in one call; other streams grow the buffer until they end.
+    u64 uKnown = 0;
+    if (auto* pkFile = dynamic_cast<EnFile*>(&kFile)) {
+        const u64 uSize = pkFile->GetFileSize(), uAt = pkFile->GetPosition();
+        uKnown = uSize > uAt ? std::min(uSize - uAt, uMost) : 0;
+    }
+    u64 uHave = 0;
+    while (uHave < uMost && (uKnown == 0 || uHave < uKnown)) {
+        const u64 uWant = uHave == 0 && uKnown ? uKnown : std::max<u64>(uHave, 1u << 16);
+        const u32 uChunk = u32(std::min<u64>({uWant, uMost - uHave, 1u << 30}));
+        if (m_kInput.size() < uHave + uChunk)
+            m_kInput.resize(size_t(uHave + uChunk));
+        const u32 uGot = kFile.Read(m_kInput.data() + uHave, uChunk);
+        uHave += uGot;
+        if (uGot < uChunk)
+            break;
+    }
+    pBegin = m_kInput.data();
+    pEnd = pBegin + uHave;
 }
 
-bool EnTgaImageFileReader::ReadRow(EnByteStream& kFile, u8* puRow)
+bool EnTgaImageFileReader::Decode(const u8*& p, const u8* pEnd, u8* puPixels, size_t uPitch) const
 {
-    if (!m_bRle)
-        return Take(kFile, puRow, m_uBytesPerPixel ? m_uWidth * m_uBytesPerPixel : m_uWidth / 2);
-    const u32 uBpp = m_uBytesPerPixel;
-    for (u32 x = 0; x < m_uWidth;) {
-        if (m_uRunLeft == 0) {
-            u8 h = 0;
-            if (m_uInputAt < m_uInputEnd)
-                h = m_kInput[m_uInputAt++];
-            else if (!Take(kFile, &h, 1))
-                return false;
-            m_bRun = (h & 0x80) != 0;
-            m_uRunLeft = (h & 0x7F) + 1u;
-            if (m_bRun && !Take(kFile, m_auRunPixel, uBpp))
-                return false;
-        }
-        u32 uTake = m_uWidth - x < m_uRunLeft ? m_uWidth - x : m_uRunLeft;
-        u8* pOut = puRow + size_t(x) * uBpp;
-        if (m_bRun) {
-            if (uBpp == 4) {
-                for (u32 i = 0; i < uTake; ++i)
-                    std::memcpy(pOut + 4 * i, m_auRunPixel, 4);
-            } else {
-                for (u32 i = 0; i < uTake; ++i)
-                    for (u32 b = 0; b < uBpp; ++b)
-                        pOut[i * uBpp + b] = m_auRunPixel[b];
-            }
-        } else if (!Take(kFile, pOut, uTake * uBpp)) {
-            return false;
-        }
-        x += uTake;
-        m_uRunLeft -= uTake;
-    }
-    return true;
-}
-
-void EnTgaImageFileReader::ExpandRow(const u8* p, u8* pDst) const
-{
-    const u32 w = m_uWidth;
+    const u32 w = m_uWidth, h = m_uHeight;
     if (m_bMapped) {
         if (m_uDepth == 4) {
-            std::memcpy(pDst, p, w / 2);
-            return;
+            // Unencoded only: whole rows of packed indices.
+            for (u32 r = 0; r < h; ++r) {
+                if (size_t(pEnd - p) < w / 2)
+                    return false;
+                std::memcpy(puPixels + size_t(m_bBottomUp ? h - 1 - r : r) * uPitch, p, w / 2);
+                p += w / 2;
+            }
+            return true;
         }
-        // Indices below the first entry clamp to 0; those past the map reach the padding.
-        for (u32 x = 0; x < w; ++x)
-            pDst[x] = p[x] >= m_uMapFirst ? u8(p[x] - m_uMapFirst) : 0;
-        return;
+        return DecodeRows(IndexPixel{m_uMapFirst}, m_bRle, p, pEnd, w, h, m_bBottomUp, puPixels, uPitch);
     }
     switch (m_uDepth) {
     case 8:
-        for (u32 x = 0; x < w; ++x)
-            pDst[3 * x] = pDst[3 * x + 1] = pDst[3 * x + 2] = p[x];
-        break;
+        return DecodeRows(GreyPixel{}, m_bRle, p, pEnd, w, h, m_bBottomUp, puPixels, uPitch);
     case 15:
     case 16:
-        for (u32 x = 0; x < w; ++x)
-            Expand5551(p[2 * x], p[2 * x + 1], pDst + 3 * x);
-        break;
+        return DecodeRows(Pixel5551{}, m_bRle, p, pEnd, w, h, m_bBottomUp, puPixels, uPitch);
     case 24:
-        for (u32 x = 0; x < w; ++x) {
-            pDst[3 * x] = p[3 * x + 2];
-            pDst[3 * x + 1] = p[3 * x + 1];
-            pDst[3 * x + 2] = p[3 * x];
-        }
-        break;
+        return DecodeRows(BgrPixel{}, m_bRle, p, pEnd, w, h, m_bBottomUp, puPixels, uPitch);
     default:
-        // B, G, R, A to R, G, B, A on whole words, which the compiler vectorises.
-        for (u32 x = 0; x < w; ++x) {
-            u32 v;
-            std::memcpy(&v, p + 4 * x, 4);
-            v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-            std::memcpy(pDst + 4 * x, &v, 4);
-        }
-        break;
+        return DecodeRows(BgraPixel{}, m_bRle, p, pEnd, w, h, m_bBottomUp, puPixels, uPitch);
     }
 }
 
@@ -232,20 +379,25 @@ EnPixelData* EnTgaImageFileReader::ReadFile(EnByteStream& kFile, EnPixelData* pk
     if (m_bMapped)
         pk->SetPalette(CreatePadded(m_bAlpha, m_kMap.data(), uMapEntries, m_uDepth == 4 ? 16 : 256));
     const u32 uPitch = m_uDepth == 4 ? w / 2 : w * pk->GetBytesPerPixel();
-    const size_t uRowBytes = m_uBytesPerPixel ? size_t(w) * m_uBytesPerPixel : w / 2;
-    if (m_kRow.size() < uRowBytes)
-        m_kRow.resize(uRowBytes);
-    u8* puPixels = pk->GetPixels(0);
-    m_uInputAt = m_uInputEnd = 0;
-    m_uRunLeft = 0;
-    for (u32 r = 0; r < h; ++r) {
-        if (!ReadRow(kFile, m_kRow.data())) {
-            if (pk != pkReuse)
-                delete pk;
-            return nullptr;
-        }
-        const u32 y = m_bBottomUp ? h - 1 - r : r;
-        ExpandRow(m_kRow.data(), puPixels + size_t(y) * uPitch);
+    // The most the pixels can take: raw rows, or a one-pixel packet per pixel.
+    const u64 uMost = m_bRle ? uTexels * (1 + m_uBytesPerPixel) : uLeast;
+    const u8 *pBegin, *pEnd;
+    LoadPixelBytes(kFile, uMost, pBegin, pEnd);
+    const u8* p = pBegin;
+    const bool bRead = Decode(p, pEnd, pk->GetPixels(0), uPitch);
+    // A large file's buffer is not kept for the next one.
+    if (m_kInput.size() > (1u << 20))
+        std::vector<u8>().swap(m_kInput);
+    if (!bRead) {
+        if (pk != pkReuse)
+            delete pk;
+        return nullptr;
+    }
+    // A borrowed span moves its stream past the bytes decoded (a seek to the very end would not apply).
+    if (auto* pkMemory = dynamic_cast<EnMemoryByteStream*>(&kFile); pkMemory && p > pBegin) {
+        u8 uLast;
+        pkMemory->SeekRelative(i32(p - pBegin - 1));
+        pkMemory->ReadPlain(&uLast, 1);
     }
     if (pk == pkReuse)
         pk->MarkAsChanged();

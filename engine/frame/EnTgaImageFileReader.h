@@ -18,12 +18,11 @@ public:
                     u32& uFaces) override;
 
 private:
-    static constexpr u32 INPUT_CHUNK = 1u << 16;
-
-    // Exactly uCount bytes of the pixels through the input buffer, else false.
-    bool Take(EnByteStream& kFile, u8* pDst, u32 uCount);
-    bool ReadRow(EnByteStream& kFile, u8* puRow);
-    void ExpandRow(const u8* puRow, u8* puDest) const;
+    // The pixel bytes in one span [pBegin, pEnd): borrowed from a memory stream, else read at once into the input
+    // buffer; at most uMost bytes, fewer when the file ends first.
+    void LoadPixelBytes(EnByteStream& kFile, u64 uMost, const u8*& pBegin, const u8*& pEnd);
+    // The decoder for the header's depth and kind; false when the pixel bytes end first.
+    bool Decode(const u8*& p, const u8* pEnd, u8* puPixels, size_t uPitch) const;
 
     u8 m_auHeader[18] = {};
     u32 m_uMapFirst = 0, m_uMapLength = 0, m_uMapEntryBits = 0;
@@ -31,13 +30,6 @@ private:
     bool m_bBottomUp = false, m_bRle = false, m_bMapped = false, m_bAlpha = false;
     u32 m_uBytesPerPixel = 0;
     EnPixelFormat m_kFormat;
-    std::vector<u8> m_kRow;
     std::vector<u8> m_kMap; // R, G, B, A entries
-    // The run state carries over from one row to the next.
-    u32 m_uRunLeft = 0;
-    bool m_bRun = false;
-    u8 m_auRunPixel[4] = {};
-    // Packets are small: the pixels are read through this buffer rather than a stream call each.
     std::vector<u8> m_kInput;
-    u32 m_uInputAt = 0, m_uInputEnd = 0;
 };
