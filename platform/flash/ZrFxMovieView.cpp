@@ -1521,6 +1521,7 @@ bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
     info.m_bPlaying = m_aTimelines[node + 1].m_bPlaying;
     info.m_fScroll = state.m_fScroll;
     info.m_kProperties = state.m_kProperties;
+    info.m_kListeners = state.m_kListeners;
     info.m_aMethods = state.m_aMethods;
     if (state.m_uFamily == FAMILY_BUTTON || state.m_uFamily == FAMILY_RADIO)
         info.m_strState = state.m_bDisabled ? "disabled" : state.m_strState;

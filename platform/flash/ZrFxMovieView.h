@@ -81,6 +81,7 @@ struct ZrFxNodeInfo
     bool m_bPlaying = true;
     f32 m_fScroll = 0;
     std::map<u32, ZrFxValue> m_kProperties;
+    std::set<u32> m_kListeners; // the event codes the game listens to
     std::vector<std::string> m_aMethods; // "code [args]" of the methods a Scripted node received
     // Button kinds: the frame label shown, the window name method 256 gave and the text colour of method 512
     // (0xRRGGBB; m_bTextColor false while none came).
