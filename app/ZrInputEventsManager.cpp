@@ -317,6 +317,28 @@ void ZrInputEventsManager::CancelDrag()
     }
 }
 
+void ZrInputEventsManager::FlushPointerState()
+{
+    if (!m_bPressInProgress)
+        return;
+    m_bPressInProgress = false;
+    Fire(ON_LEFT_RELEASED, AsEntity(m_kHoveredObject.Get()), m_vCursorPoint);
+    if (m_bDragging) {
+        m_bDragging = false;
+        Fire(ON_DRAG_END, nullptr, m_vCursorPoint, false);
+    }
+}
+
+void ZrInputEventsManager::ClearPendingInput()
+{
+    m_bPressInProgress = false;
+    m_bDragging = false;
+    m_kDragOver.clear();
+    m_kPreviousDragOver.clear();
+    m_kHoveredObject = nullptr;
+    m_bForceNotify = true;
+}
+
 void ZrInputEventsManager::Update()
 {
     Input input;
