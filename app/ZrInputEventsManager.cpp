@@ -356,6 +356,10 @@ void ZrInputEventsManager::Update()
 void ZrInputEventsManager::Step(const Input& input)
 {
     ZrObject* picked = Pick(input.m_fX, input.m_fY);
+    // Each interface routes input to the movie its hit test found (none when it was not hit).
+    const std::vector<ZrRefPtr<ZrBaseGuiInterfaceClass>> guis = m_kGuis;
+    for (const ZrRefPtr<ZrBaseGuiInterfaceClass>& gui : guis)
+        gui->RefreshPicking();
     if (!m_bPressInProgress)
         UpdateHover(picked);
     else if (input.m_bLeftReleased || input.m_bRightReleased || (!input.m_bLeftDown && !input.m_bRightDown))

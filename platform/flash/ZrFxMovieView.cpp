@@ -605,7 +605,8 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
         if (enable) {
             bool wasOn = state.m_kListeners.count(code) != 0;
             state.m_kListeners.insert(code);
-            if (code == EVENT_CONTENT_REQUEST && !wasOn)
+            // A group's 256 is its choice, never a request for content.
+            if (code == EVENT_CONTENT_REQUEST && !wasOn && state.m_uFamily != FAMILY_GROUP)
                 state.m_bContentRequest = true;
         } else {
             state.m_kListeners.erase(code);
