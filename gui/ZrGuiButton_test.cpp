@@ -159,6 +159,7 @@ TEST_F(GuiButtonTest, TheClassesHaveTheirIndicesAndOneDescriptorByNameAndById)
     for (const auto& c : classes) {
         EXPECT_EQ(ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(c.m_pName)), c.m_pClass) << c.m_pName;
         EXPECT_EQ(c.m_pClass->GetTypeId(), c.m_uTypeId) << c.m_pName;
+        EXPECT_EQ(ZrRttiClass::AsClass(ZrRttiManager::GetRttiById(c.m_uTypeId)), c.m_pClass) << c.m_pName;
     }
 }
 
