@@ -104,7 +104,9 @@ void CallChoice(const ZrDelegate& d, void* context)
 
 ZrDelegate ToDelegate(const ZrGuiGroupHandler& handler)
 {
-    return ZrDelegate(handler.m_pObject, reinterpret_cast<ZrDelegate::Function0>(handler.m_pFunction));
+    ZrDelegate d(handler.m_pObject, static_cast<ZrDelegate::Function0>(nullptr));
+    d.m_pFunction = reinterpret_cast<ZrDelegate::AnyFunction>(handler.m_pFunction);
+    return d;
 }
 } // namespace
 

@@ -295,14 +295,18 @@ void ZrGuiWidget::OnEvent(u32 code, const ZrFlashValue*, u32)
 namespace
 {
 // Handlers travel through the delegate containers under their types and are cast back to their own for the call.
+// Through the untyped function type, which converts to and from any other.
 ZrDelegate ToDelegate(const ZrGuiHandler& handler)
 {
-    return ZrDelegate(handler.m_pObject, reinterpret_cast<ZrDelegate::Function0>(handler.m_pFunction));
+    ZrDelegate d(handler.m_pObject, static_cast<ZrDelegate::Function0>(nullptr));
+    d.m_pFunction = reinterpret_cast<ZrDelegate::AnyFunction>(handler.m_pFunction);
+    return d;
 }
 
 ZrEventDelegate ToEventDelegate(const ZrGuiHandler& handler)
 {
-    return ZrEventDelegate{handler.m_pObject, reinterpret_cast<ZrEventHandler>(handler.m_pFunction)};
+    return ZrEventDelegate{handler.m_pObject, reinterpret_cast<ZrEventHandler>(
+                                                  reinterpret_cast<ZrDelegate::AnyFunction>(handler.m_pFunction))};
 }
 
 struct CallArguments
@@ -320,7 +324,8 @@ void CallListEntry(const ZrDelegate& d, void* context)
 void CallSetEntry(const ZrEventDelegate& d, void* context)
 {
     const CallArguments* args = static_cast<const CallArguments*>(context);
-    reinterpret_cast<ZrGuiHandlerFunction>(d.m_pFunction)(d.m_pObject, args->m_pWidget, args->m_iValue);
+    reinterpret_cast<ZrGuiHandlerFunction>(reinterpret_cast<ZrDelegate::AnyFunction>(d.m_pFunction))(
+        d.m_pObject, args->m_pWidget, args->m_iValue);
 }
 } // namespace
 
