@@ -534,6 +534,7 @@ TEST_F(EnDX9SourceTextureDataTest, ImagesFromFileToScreenOnTheOpenGLDevice)
 
 #include "engine/dx9/EnDX9DynamicTextureData.h"
 #include "engine/frame/EnDynamicTexture.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "tests/EnLegacyGeometryFixtures.h"
 #include "tests/EnStreamRoundTrip.h"
@@ -580,6 +581,155 @@ TEST_F(EnDX9SourceTextureDataTest, RenderedTexturesGetATargetAndItsBuffer)
     // Without its data a rendered texture has no format and nothing to precache.
     EXPECT_EQ(pkManager->GetFormat(sp), u32(R::TEXFMT_NONE));
     EXPECT_FALSE(pkManager->PrecacheTexture(sp));
+}
+
+TEST_F(EnDX9SourceTextureDataTest, RenderedCubeMapsGetACubeTargetAndSixFaceBuffers)
+{
+    ASSERT_TRUE(Make(64, 64));
+    EnPointer<EnRenderedCubeMap> sp(
+        EnRenderedCubeMap::Create(32, m_spRenderer, {T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_SMOOTH, T::MIPMAP_NO}));
+    ASSERT_TRUE(sp);
+    auto* pk = dynamic_cast<EnDX9RenderedCubeMapData*>(sp->GetRendererData());
+    ASSERT_TRUE(pk && pk->GetD3DTexture());
+    EXPECT_EQ(pk->GetD3DTexture()->GetType(), D3DRTYPE_CUBETEXTURE);
+    EXPECT_EQ(pk->GetWidth(), 32u);
+    EXPECT_EQ(pk->GetPixelFormat().m_uExtraData, u32(R::TEXFMT_A8R8G8B8));
+    // Each face buffer draws into its own face of the one cube texture.
+    IDirect3DSurface9* apkFaces[6] = {};
+    for (u32 f = 0; f < 6; ++f) {
+        auto* pkFace = dynamic_cast<EnDX92DBufferData*>(sp->GetFaceBuffer(f)->GetRendererData());
+        ASSERT_TRUE(pkFace) << f;
+        apkFaces[f] = pkFace->GetSurface();
+        IDirect3DSurface9* pkExpected = nullptr;
+        ASSERT_EQ(static_cast<IDirect3DCubeTexture9*>(pk->GetD3DTexture())
+                      ->GetCubeMapSurface(D3DCUBEMAP_FACES(f), 0, &pkExpected),
+                  D3D_OK);
+        EXPECT_EQ(apkFaces[f], pkExpected) << f;
+        pkExpected->Release();
+    }
+    EXPECT_EQ(m_spRenderer->GetRenderedCubeMapDataCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetRenderedTextureDataCount(), 0u);
+    EXPECT_TRUE(m_spRenderer->CreateRenderedCubeMapRendererData(sp));
+    EXPECT_EQ(sp->GetRendererData(), pk);
+    EXPECT_TRUE(m_spRenderer->PurgeTexture(sp));
+    for (u32 f = 0; f < 6; ++f)
+        EXPECT_FALSE(sp->GetFaceBuffer(f)->GetRendererData()) << f;
+    EXPECT_EQ(m_spRenderer->GetRenderedCubeMapDataCount(), 0u);
+    // A cube map whose faces are missing has nothing to draw into.
+    EXPECT_FALSE(m_spRenderer->CreateRenderedCubeMapRendererData(nullptr));
+    EXPECT_FALSE(EnRenderedCubeMap::Create(24, m_spRenderer));
+}
+
+// Rendered textures, cube maps and dynamic textures live in the default pool: the device resets only once they are
+// gone, and each has data again afterwards. Managed-pool image data stays.
+TEST_F(EnDX9SourceTextureDataTest, DefaultPoolTexturesAreMadeAgainAroundADeviceReset)
+{
+    EnDX9Renderer::ShutdownDirect3D();
+    ASSERT_TRUE(EnDX9Renderer::SetD3D9ExDisabled(true));
+    ASSERT_TRUE(Make(64, 64));
+    const EnTexture::FormatPreferences kPrefs{T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_SMOOTH, T::MIPMAP_NO};
+    EnPointer<EnRenderedTexture> spRendered(EnRenderedTexture::Create(32, 16, m_spRenderer, kPrefs));
+    EnPointer<EnRenderedCubeMap> spCube(EnRenderedCubeMap::Create(16, m_spRenderer, kPrefs));
+    EnPointer<EnDynamicTexture> spDynamic(EnDynamicTexture::Create(8, 4, kPrefs, false));
+    EnPointer<EnDynamicTexture> spDropped(EnDynamicTexture::Create(4, 4, kPrefs, false));
+    EnPointer<EnPixelData> spImage(new EnPixelData(8, 8, EnPixelFormat::RGBA32, 1, 1));
+    EnPointer<EnSourceTexture> spSource(EnSourceTexture::Create(spImage, kPrefs));
+    ASSERT_TRUE(spRendered && spCube && spDynamic && spDropped && spSource);
+    EnTexture::RendererData* pkSourceData = spSource->GetRendererData();
+    ASSERT_TRUE(DataOf(spSource) && DataOf(spSource)->GetD3DTexture());
+    EXPECT_EQ(m_spRenderer->GetRenderedTextureDataCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetRenderedCubeMapDataCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetDynamicTextureDataCount(), 2u);
+
+    IDirect3DDevice9* pkDevice = m_spRenderer->GetD3DDevice();
+    D3DPRESENT_PARAMETERS kParameters{};
+    kParameters.BackBufferWidth = 64;
+    kParameters.BackBufferHeight = 64;
+    kParameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    kParameters.BackBufferCount = 1;
+    kParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    kParameters.Windowed = 1;
+    D3DPRESENT_PARAMETERS kCopy = kParameters;
+    EXPECT_NE(pkDevice->Reset(&kCopy), D3D_OK); // the targets and dynamic textures still live
+
+    m_spRenderer->ReleaseDefaultPoolTextures();
+    EXPECT_FALSE(spRendered->GetRendererData());
+    EXPECT_FALSE(spRendered->GetBuffer()->GetRendererData());
+    EXPECT_FALSE(spCube->GetRendererData());
+    for (u32 f = 0; f < 6; ++f)
+        EXPECT_FALSE(spCube->GetFaceBuffer(f)->GetRendererData()) << f;
+    EXPECT_FALSE(spDynamic->GetRendererData());
+    EXPECT_EQ(spSource->GetRendererData(), pkSourceData);
+    EXPECT_EQ(m_spRenderer->GetRenderedTextureDataCount() + m_spRenderer->GetRenderedCubeMapDataCount() +
+                  m_spRenderer->GetDynamicTextureDataCount(),
+              0u);
+    // The renderer holds the textures through the reset: one the game let go lives until the recreation.
+    const u32 uTextures = EnTexture::GetListCount();
+    spDropped = nullptr;
+    EXPECT_EQ(EnTexture::GetListCount(), uTextures);
+
+    kCopy = kParameters;
+    ASSERT_EQ(pkDevice->Reset(&kCopy), D3D_OK);
+    EXPECT_TRUE(m_spRenderer->RecreateDefaultPoolTextures());
+    EXPECT_EQ(EnTexture::GetListCount(), uTextures - 1);
+    EXPECT_TRUE(dynamic_cast<EnDX9RenderedTextureData*>(spRendered->GetRendererData()));
+    EXPECT_TRUE(spRendered->GetBuffer()->GetRendererData());
+    auto* pkCube = dynamic_cast<EnDX9RenderedCubeMapData*>(spCube->GetRendererData());
+    ASSERT_TRUE(pkCube && pkCube->GetD3DTexture());
+    EXPECT_EQ(pkCube->GetD3DTexture()->GetType(), D3DRTYPE_CUBETEXTURE);
+    for (u32 f = 0; f < 6; ++f)
+        EXPECT_TRUE(spCube->GetFaceBuffer(f)->GetRendererData()) << f;
+    auto* pkDynamic = dynamic_cast<EnDX9DynamicTextureData*>(spDynamic->GetRendererData());
+    ASSERT_TRUE(pkDynamic && pkDynamic->GetD3DTexture());
+    EXPECT_EQ(pkDynamic->GetWidth(), 8u);
+    i32 iPitch = 0;
+    EXPECT_TRUE(spDynamic->Lock(iPitch));
+    EXPECT_TRUE(spDynamic->Unlock());
+    EXPECT_EQ(spSource->GetRendererData(), pkSourceData);
+    EXPECT_EQ(m_spRenderer->GetRenderedTextureDataCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetRenderedCubeMapDataCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetDynamicTextureDataCount(), 1u);
+    // Nothing is held after the recreation: a second one makes nothing.
+    EXPECT_TRUE(m_spRenderer->RecreateDefaultPoolTextures());
+    // Dropped data leaves the maps.
+    spRendered = nullptr;
+    spCube = nullptr;
+    spDynamic = nullptr;
+    EXPECT_EQ(m_spRenderer->GetRenderedTextureDataCount() + m_spRenderer->GetRenderedCubeMapDataCount() +
+                  m_spRenderer->GetDynamicTextureDataCount(),
+              0u);
+}
+
+TEST_F(EnDX9SourceTextureDataTest, ImagesBeyondTheAspectLimitShowTheSizePlaceholder)
+{
+    ZrD3D9GetHooks().m_uMaxTextureAspectRatio = 2;
+    ASSERT_TRUE(Make(64, 64));
+    const struct
+    {
+        u32 w, h, uCode;
+    } akCases[] = {{512, 128, EnDX9SourceTextureData::CODE_SIZE},
+                   {128, 512, EnDX9SourceTextureData::CODE_SIZE},
+                   {256, 128, 0},
+                   {128, 256, 0}};
+    for (const auto& c : akCases) {
+        EnPointer<EnPixelData> spImage(new EnPixelData(c.w, c.h, EnPixelFormat::RGBA32, 1, 1));
+        EnPointer<EnSourceTexture> sp(
+            EnSourceTexture::Create(spImage, {T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_SMOOTH, T::MIPMAP_NO}));
+        EnDX9SourceTextureData* pk = DataOf(sp);
+        ASSERT_TRUE(pk && pk->GetD3DTexture()) << c.w << " x " << c.h;
+        EXPECT_EQ(pk->GetPlaceholderCode(), c.uCode) << c.w << " x " << c.h;
+        EXPECT_EQ(pk->GetWidth(), c.uCode ? 32u : c.w) << c.w << " x " << c.h;
+    }
+    // Without a limit the same image is uploaded.
+    m_spRenderer = nullptr;
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrD3D9GetHooks().m_uMaxTextureAspectRatio = 0;
+    ASSERT_TRUE(Make(64, 64));
+    EnPointer<EnPixelData> spImage(new EnPixelData(512, 128, EnPixelFormat::RGBA32, 1, 1));
+    EnPointer<EnSourceTexture> sp(
+        EnSourceTexture::Create(spImage, {T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_SMOOTH, T::MIPMAP_NO}));
+    ASSERT_TRUE(DataOf(sp));
+    EXPECT_EQ(DataOf(sp)->GetPlaceholderCode(), 0u);
 }
 
 TEST_F(EnDX9SourceTextureDataTest, PersistentDataUploadsAsItIsForThisPlatformOnly)

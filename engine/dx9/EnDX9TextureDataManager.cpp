@@ -5,6 +5,8 @@
 #include "engine/dx9/EnDX9DynamicTextureData.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/dx9/EnDX9SourceTextureData.h"
+#include "engine/frame/EnDynamicTexture.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnSourceCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
@@ -198,10 +200,15 @@ bool EnDX9Renderer::PurgeTexture(EnTexture* pkTexture)
 {
     if (!pkTexture || !pkTexture->GetRendererData())
         return true;
-    // A render target's buffer lets go of its surface first.
-    if (auto* pkRendered = EnDynamicCast<EnRenderedTexture>(pkTexture))
+    // A render target's buffers let go of their surfaces first: the six faces of a cube map, else the one.
+    if (auto* pkCube = EnDynamicCast<EnRenderedCubeMap>(pkTexture)) {
+        for (u32 f = 0; f < EnRenderedCubeMap::FACE_COUNT; ++f)
+            if (En2DBuffer* pkFace = pkCube->GetFaceBuffer(f))
+                pkFace->SetRendererData(nullptr);
+    } else if (auto* pkRendered = EnDynamicCast<EnRenderedTexture>(pkTexture)) {
         if (En2DBuffer* pkBuffer = pkRendered->GetBuffer())
             pkBuffer->SetRendererData(nullptr);
+    }
     pkTexture->SetRendererData(nullptr);
     return true;
 }
@@ -210,6 +217,84 @@ bool EnDX9Renderer::PurgeAllTextures(bool)
 {
     EnDX9SourceTextureData::ReleaseAllTextureData();
     return true;
+}
+
+// ---- The maps of default-pool texture data and the textures' part of a device reset ----
+
+void EnDX9Renderer::RemoveRenderedTextureData(EnTexture* pkTexture)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    m_kRenderedTextures.erase(pkTexture);
+}
+
+void EnDX9Renderer::RemoveRenderedCubeMapData(EnTexture* pkTexture)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    m_kRenderedCubeMaps.erase(pkTexture);
+}
+
+void EnDX9Renderer::RemoveDynamicTextureData(EnTexture* pkTexture)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    m_kDynamicTextures.erase(pkTexture);
+}
+
+u32 EnDX9Renderer::GetRenderedTextureDataCount()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    return u32(m_kRenderedTextures.size());
+}
+
+u32 EnDX9Renderer::GetRenderedCubeMapDataCount()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    return u32(m_kRenderedCubeMaps.size());
+}
+
+u32 EnDX9Renderer::GetDynamicTextureDataCount()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    return u32(m_kDynamicTextures.size());
+}
+
+void EnDX9Renderer::ReleaseDefaultPoolTextures()
+{
+    std::vector<EnPointer<EnTexture>> kRendered, kDynamic;
+    {
+        std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+        for (auto* pkMap : {&m_kRenderedTextures, &m_kRenderedCubeMaps})
+            for (const auto& k : *pkMap)
+                kRendered.push_back(k.first);
+        for (const auto& k : m_kDynamicTextures)
+            kDynamic.push_back(k.first);
+    }
+    // The data's destruction removes the map entries; the references keep the textures until the recreation.
+    for (EnTexture* pk : kRendered)
+        PurgeTexture(pk);
+    for (EnTexture* pk : kDynamic)
+        pk->SetRendererData(nullptr);
+    m_kResetTextures.insert(m_kResetTextures.end(), kRendered.begin(), kRendered.end());
+    m_kResetTextures.insert(m_kResetTextures.end(), kDynamic.begin(), kDynamic.end());
+}
+
+bool EnDX9Renderer::RecreateDefaultPoolTextures()
+{
+    bool bAll = true;
+    std::vector<EnPointer<EnTexture>> kTextures;
+    kTextures.swap(m_kResetTextures);
+    for (EnTexture* pk : kTextures) {
+        bool bMade;
+        if (auto* pkCube = EnDynamicCast<EnRenderedCubeMap>(pk))
+            bMade = CreateRenderedCubeMapRendererData(pkCube);
+        else if (auto* pkRendered = EnDynamicCast<EnRenderedTexture>(pk))
+            bMade = CreateRenderedTextureRendererData(pkRendered, 0);
+        else if (auto* pkDynamic = EnDynamicCast<EnDynamicTexture>(pk))
+            bMade = CreateDynamicTextureRendererData(pkDynamic);
+        else
+            bMade = false;
+        bAll = bAll && bMade;
+    }
+    return bAll;
 }
 
 void EnDX9Renderer::CreateTextureDataManager()
