@@ -274,6 +274,8 @@ public:
     // ---- slots whose Direct3D 9 work comes with the texture, shader and mesh issues: they answer "nothing" ----
     // Texture slots, with the texture-data manager (EnDX9TextureDataManager.cpp).
     bool PrecacheTexture(EnTexture* texture) override;
+    // Queued for the next frame start (any thread); false for anything but a mesh.
+    bool PrecacheMesh(EnMesh* mesh, bool releaseSystemMemory) override;
     bool PerformPrecache() override;
     EnDX9TextureDataManager* GetTextureDataManager() const { return m_pkTextureDataManager; }
     std::thread::id GetCreatingThread() const { return m_kCreatingThread; }

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -532,7 +533,9 @@ TEST_F(EnDX9SourceTextureDataTest, ImagesFromFileToScreenOnTheOpenGLDevice)
 
 // ---- Dynamic and persistent texture data ----
 
+#include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9DynamicTextureData.h"
+#include "engine/dx9/EnDX9NodePool.h"
 #include "engine/frame/EnDynamicTexture.h"
 #include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnRenderedTexture.h"
@@ -730,6 +733,114 @@ TEST_F(EnDX9SourceTextureDataTest, ImagesBeyondTheAspectLimitShowTheSizePlacehol
         EnSourceTexture::Create(spImage, {T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_SMOOTH, T::MIPMAP_NO}));
     ASSERT_TRUE(DataOf(sp));
     EXPECT_EQ(DataOf(sp)->GetPlaceholderCode(), 0u);
+}
+
+// ---- Node pools and the mesh precache queue ----
+
+TEST(EnDX9NodePoolTest, NodesComeFromBlocksOf128AndGoBackToTheFreeList)
+{
+    EnTestEngineScope kEngine;
+    EnDX9NodePool<EnPointer<EnPixelData>> kPool;
+    EXPECT_EQ(kPool.GetBlockCount(), 0u);
+    std::vector<EnDX9NodePool<EnPointer<EnPixelData>>::Node*> kTaken;
+    for (u32 i = 0; i < 129; ++i)
+        kTaken.push_back(kPool.Take());
+    EXPECT_EQ(kPool.GetBlockCount(), 2u);
+    EXPECT_EQ(kPool.GetFreeCount(), 127u);
+    // A node given back drops what it holds.
+    EnPointer<EnPixelData> spData(new EnPixelData(4, 4, EnPixelFormat::RGBA32, 1, 1));
+    kTaken[0]->m_kValue = spData;
+    EXPECT_EQ(spData->GetRefCount(), 2u);
+    kPool.Give(kTaken[0]);
+    EXPECT_EQ(spData->GetRefCount(), 1u);
+    // Freed nodes are handed out again before a new block.
+    EXPECT_EQ(kPool.Take(), kTaken[0]);
+    EXPECT_FALSE(kPool.FreeBlocks()); // nodes are out
+    EXPECT_EQ(kPool.GetBlockCount(), 2u);
+    for (auto* pk : kTaken)
+        kPool.Give(pk);
+    EXPECT_EQ(kPool.GetFreeCount(), 256u);
+    EXPECT_TRUE(kPool.FreeBlocks());
+    EXPECT_EQ(kPool.GetBlockCount(), 0u);
+    EXPECT_EQ(kPool.GetFreeCount(), 0u);
+}
+
+TEST(EnDX9NodePoolTest, QueuesKeepTheirOrderAndFourThreadsShareOnePool)
+{
+    EnDX9NodePool<u32> kPool;
+    std::mutex kLock;
+    EnDX9NodeQueue<u32> kQueue(kPool);
+    std::vector<std::thread> kThreads;
+    for (u32 t = 0; t < 4; ++t)
+        kThreads.emplace_back([&, t] {
+            // A private queue from the shared pool, then the shared one under its owner's lock.
+            EnDX9NodeQueue<u32> kOwn(kPool);
+            for (u32 i = 0; i < 500; ++i)
+                kOwn.Append(t * 1000 + i);
+            kOwn.Clear();
+            for (u32 i = 0; i < 500; ++i) {
+                std::lock_guard<std::mutex> kGuard(kLock);
+                kQueue.Append(t * 1000 + i);
+            }
+        });
+    for (std::thread& k : kThreads)
+        k.join();
+    ASSERT_EQ(kQueue.GetCount(), 2000u);
+    u32 auNext[4] = {0, 0, 0, 0};
+    u32 uSeen = 0;
+    for (auto* pk = kQueue.TakeAll(); pk;) {
+        const u32 u = pk->m_kValue, t = u / 1000;
+        ASSERT_LT(t, 4u);
+        EXPECT_EQ(u % 1000, auNext[t]++); // each thread's entries in the order appended
+        auto* pkNext = pk->m_pkNext;
+        kPool.Give(pk);
+        pk = pkNext;
+        ++uSeen;
+    }
+    EXPECT_EQ(uSeen, 2000u);
+    EXPECT_EQ(kQueue.GetCount(), 0u);
+    EXPECT_EQ(kPool.GetFreeCount(), kPool.GetBlockCount() * 128u);
+    EXPECT_GE(kPool.GetBlockCount(), 16u);
+}
+
+// Static GPU streams of a mesh queued from a loader thread upload at the next frame start; other streams wait for
+// their own first use.
+TEST_F(EnDX9SourceTextureDataTest, MeshesQueuedForPrecacheUploadAtTheFrameStart)
+{
+    ASSERT_TRUE(Make(64, 64));
+    EnDX9TextureDataManager* pkManager = m_spRenderer->GetTextureDataManager();
+    const float afPositions[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    EnPointer<EnMesh> spMesh(new EnMesh);
+    const u8 uStatic = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+    EnDataStreamRef* pkStatic = spMesh->AddStream(EnFixedString("POSITION"), 0, EnDataStreamElement::F_FLOAT32_3, 4,
+                                                  uStatic, EnDataStream::USAGE_VERTEX, afPositions);
+    EnDataStreamRef* pkMutable = spMesh->AddStream(
+        EnFixedString("NORMAL"), 0, EnDataStreamElement::F_FLOAT32_3, 4,
+        EnDataStream::ACCESS_CPU_WRITE_MUTABLE | EnDataStream::ACCESS_GPU_READ, EnDataStream::USAGE_VERTEX, afPositions);
+    ASSERT_TRUE(pkStatic && pkMutable);
+    auto* pkStaticStream = dynamic_cast<EnDX9DataStream*>(pkStatic->GetDataStream());
+    auto* pkMutableStream = dynamic_cast<EnDX9DataStream*>(pkMutable->GetDataStream());
+    ASSERT_TRUE(pkStaticStream && pkMutableStream);
+    EXPECT_FALSE(pkStaticStream->GetVertexBuffer());
+
+    EXPECT_FALSE(m_spRenderer->PrecacheMesh(nullptr, true));
+    bool bQueued = false;
+    std::thread kLoader([&] { bQueued = m_spRenderer->PrecacheMesh(spMesh, true); });
+    kLoader.join();
+    EXPECT_TRUE(bQueued);
+    EXPECT_EQ(pkManager->GetQueuedMeshCount(), 1u);
+    EXPECT_FALSE(pkStaticStream->GetVertexBuffer());
+    const u32 uRefs = spMesh->GetRefCount();
+    EXPECT_TRUE(m_spRenderer->PerformPrecache());
+    EXPECT_EQ(pkManager->GetQueuedMeshCount(), 0u);
+    EXPECT_EQ(spMesh->GetRefCount(), uRefs - 1); // the queue's reference is gone
+    IDirect3DVertexBuffer9* pkBuffer = pkStaticStream->GetVertexBuffer();
+    ASSERT_TRUE(pkBuffer);
+    void* pv = nullptr;
+    ASSERT_EQ(pkBuffer->Lock(pkStaticStream->GetBufferOffset(), sizeof(afPositions), &pv, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(0, std::memcmp(pv, afPositions, sizeof(afPositions)));
+    pkBuffer->Unlock();
+    EXPECT_FALSE(pkMutableStream->GetVertexBuffer());
 }
 
 TEST_F(EnDX9SourceTextureDataTest, PersistentDataUploadsAsItIsForThisPlatformOnly)

@@ -2,6 +2,7 @@
 // them (precaching, source texture data, purging).
 #include "engine/dx9/EnDX9TextureDataManager.h"
 
+#include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9DynamicTextureData.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/dx9/EnDX9SourceTextureData.h"
@@ -37,8 +38,27 @@ private:
 
 using namespace EnDX9TextureDataManagerLocal;
 
+EnDX9NodePool<EnDX9TextureDataManager::Entry>& EnDX9TextureDataManager::GetTextureNodePool()
+{
+    static EnDX9NodePool<Entry> s_kPool;
+    return s_kPool;
+}
+
+EnDX9NodePool<EnDX9TextureDataManager::MeshEntry>& EnDX9TextureDataManager::GetMeshNodePool()
+{
+    static EnDX9NodePool<MeshEntry> s_kPool;
+    return s_kPool;
+}
+
+void EnDX9TextureDataManager::FreeNodePools()
+{
+    GetTextureNodePool().FreeBlocks();
+    GetMeshNodePool().FreeBlocks();
+}
+
 EnDX9TextureDataManager::EnDX9TextureDataManager(EnDX9Renderer* pkRenderer)
-    : m_pkRenderer(pkRenderer), m_pkDevice(pkRenderer ? pkRenderer->GetD3DDevice() : nullptr)
+    : m_pkRenderer(pkRenderer), m_pkDevice(pkRenderer ? pkRenderer->GetD3DDevice() : nullptr),
+      m_kQueue(GetTextureNodePool()), m_kMeshQueue(GetMeshNodePool())
 {
     if (m_pkDevice)
         m_pkDevice->AddRef();
@@ -46,7 +66,8 @@ EnDX9TextureDataManager::EnDX9TextureDataManager(EnDX9Renderer* pkRenderer)
 
 EnDX9TextureDataManager::~EnDX9TextureDataManager()
 {
-    m_kQueue.clear();
+    m_kQueue.Clear();
+    m_kMeshQueue.Clear();
     m_kArray.clear();
     if (m_pkDevice)
         m_pkRenderer->ReleaseResource(m_pkDevice, EnDX9Renderer::RELEASE_DEVICE);
@@ -124,30 +145,58 @@ u32 EnDX9TextureDataManager::GetFormat(EnTexture* pkTexture)
 void EnDX9TextureDataManager::QueueTexture(EnTexture* pkTexture, EnPixelData* pkPixels)
 {
     LockScope kGuard(m_pkRenderer->GetSpareLock(0));
-    m_kQueue.push_back(Entry{pkTexture, pkPixels});
+    m_kQueue.Append(Entry{pkTexture, pkPixels});
+}
+
+void EnDX9TextureDataManager::QueueMesh(EnMesh* pkMesh, bool bReleaseSystemMemory)
+{
+    LockScope kGuard(m_pkRenderer->GetSpareLock(0));
+    m_kMeshQueue.Append(MeshEntry{pkMesh, bReleaseSystemMemory});
 }
 
 u32 EnDX9TextureDataManager::GetQueuedTextureCount()
 {
     LockScope kGuard(m_pkRenderer->GetSpareLock(0));
-    return u32(m_kQueue.size());
+    return m_kQueue.GetCount();
 }
 
-void EnDX9TextureDataManager::PerformTexturePrecache()
+u32 EnDX9TextureDataManager::GetQueuedMeshCount()
+{
+    LockScope kGuard(m_pkRenderer->GetSpareLock(0));
+    return m_kMeshQueue.GetCount();
+}
+
+void EnDX9TextureDataManager::PerformPrecache()
 {
     u32 n;
     m_pkRenderer->LockRenderer();
     {
         LockScope kGuard(m_pkRenderer->GetSpareLock(0));
-        n = u32(m_kQueue.size());
+        for (auto* pk = m_kMeshQueue.TakeAll(); pk;) {
+            auto* pkNext = pk->m_pkNext;
+            EnMesh* pkMesh = pk->m_kValue.m_spMesh;
+            for (u32 i = 0; pkMesh && i < pkMesh->GetStreamRefCount(); ++i) {
+                EnDataStreamRef* pkRef = pkMesh->GetStreamRefAt(i);
+                auto* pkStream = pkRef ? dynamic_cast<EnDX9DataStream*>(pkRef->GetDataStream()) : nullptr;
+                const u8 uBoth = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+                if (pkStream && (pkStream->GetAccessMask() & uBoth) == uBoth)
+                    pkStream->UpdateFromSystemCopy(pk->m_kValue.m_bReleaseSystemMemory);
+            }
+            m_kMeshQueue.GetPool().Give(pk);
+            pk = pkNext;
+        }
+        n = m_kQueue.GetCount();
         // The array is reused from frame to frame and grows past what one frame asks.
         if (m_kArray.size() < n)
             m_kArray.resize(n + 2 * m_kArray.size() + 1);
-        for (u32 i = 0; i < n; ++i) {
-            m_kArray[i].m_spTexture = m_kQueue[i].m_spTexture;
-            m_kArray[i].m_spPixels = m_kQueue[i].m_spPixels;
+        u32 i = 0;
+        for (auto* pk = m_kQueue.TakeAll(); pk; ++i) {
+            auto* pkNext = pk->m_pkNext;
+            m_kArray[i].m_spTexture = pk->m_kValue.m_spTexture;
+            m_kArray[i].m_spPixels = pk->m_kValue.m_spPixels;
+            m_kQueue.GetPool().Give(pk);
+            pk = pkNext;
         }
-        m_kQueue.clear();
     }
     m_pkRenderer->UnlockRenderer();
     for (u32 i = 0; i < n; ++i) {
@@ -192,7 +241,15 @@ bool EnDX9Renderer::PerformPrecache()
     if (!(m_kCreation.m_uFlags & CREATE_MULTITHREADED) && std::this_thread::get_id() != m_kCreatingThread)
         return false;
     if (m_pkTextureDataManager)
-        m_pkTextureDataManager->PerformTexturePrecache();
+        m_pkTextureDataManager->PerformPrecache();
+    return true;
+}
+
+bool EnDX9Renderer::PrecacheMesh(EnMesh* pkMesh, bool bReleaseSystemMemory)
+{
+    if (!EnDynamicCast<EnMesh>(pkMesh) || !m_pkTextureDataManager)
+        return false;
+    m_pkTextureDataManager->QueueMesh(pkMesh, bReleaseSystemMemory);
     return true;
 }
 
