@@ -211,6 +211,8 @@ protected:
         return k;
     }
 
+    void ExpectUploadedLevels(bool bEx);
+
     EnTestEngineScope m_kEngine;
     EnPointer<EnDX9Renderer> m_spRenderer;
     EnPointer<EnImageConverter> m_spBefore;
@@ -230,9 +232,23 @@ std::vector<u8> Tga(u32 w, u32 h)
     return k;
 }
 
+// Under 9Ex the levels live in the default pool and arrive through system-memory textures; otherwise they are
+// managed and locked directly. Both hold the converter's bytes.
 TEST_F(EnDX9SourceTextureDataTest, EveryUploadedLevelHoldsTheConvertedPixels)
 {
+    for (bool bEx : {true, false}) {
+        SCOPED_TRACE(bEx ? "9Ex" : "Direct3D 9");
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ASSERT_TRUE(EnDX9Renderer::SetD3D9ExDisabled(!bEx));
+        ExpectUploadedLevels(bEx);
+    }
+}
+
+void EnDX9SourceTextureDataTest::ExpectUploadedLevels(bool bEx)
+{
     ASSERT_TRUE(Make(64, 64));
+    ASSERT_EQ(EnDX9Renderer::IsD3D9ExInUse(), bEx);
     const bool bWas = EnTexture::ms_bMipmapByDefault;
     EnTexture::ms_bMipmapByDefault = true;
     const std::string kName = Write("kit.tga", Tga(8, 4));
@@ -260,6 +276,9 @@ TEST_F(EnDX9SourceTextureDataTest, EveryUploadedLevelHoldsTheConvertedPixels)
         EXPECT_EQ(0, std::memcmp(kGot.data(), spExpected->GetPixels(l), kGot.size())) << l;
     }
     EXPECT_EQ(pk->GetSize(), u32(spExpected->GetTotalSize()));
+    D3DSURFACE_DESC kDesc{};
+    ASSERT_EQ(static_cast<IDirect3DTexture9*>(pk->GetD3DTexture())->GetLevelDesc(0, &kDesc), D3D_OK);
+    EXPECT_EQ(kDesc.Pool, bEx ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED);
 }
 
 TEST_F(EnDX9SourceTextureDataTest, SkippedLevelsAreNeverUploaded)
