@@ -8,8 +8,12 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/collision/EnBoundingVolume.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/dx9/EnDX9TextureDataManager.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnRenderer.h"
+#include "engine/frame/EnTexture.h"
+#include "engine/gfx/EnGFxRenderer.h"
 #include "engine/main/EnExtraData.h"
 #include "gui/ZrFlashCanvasSink.h"
 #include "gui/ZrFlashFileOpener.h"
@@ -80,6 +84,17 @@ bool IsFixedStep()
 u32 FlashTime(void*)
 {
     return IsFixedStep() ? s_uFixedClock : static_cast<u32>(ZrPlatformGetMillisecondsSinceStart());
+}
+
+// Images of the movies on the Direct3D 9 device: the engine texture's renderer data, made on first use.
+IDirect3DBaseTexture9* DeviceTexture(void* engineTexture, IDirect3DDevice9* device)
+{
+    EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer();
+    if (!renderer || !device || renderer->GetD3DDevice() != device || !renderer->GetTextureDataManager())
+        return nullptr;
+    bool changed, mipmapped, notPowerOfTwo;
+    return renderer->GetTextureDataManager()->PrepareTexture(static_cast<EnTexture*>(engineTexture), changed,
+                                                             mipmapped, notPowerOfTwo);
 }
 
 // Row-vector 4×4 products.
@@ -184,6 +199,8 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
     }
     if (!EnGFxManager::GetTimeSource())
         EnGFxManager::SetTimeSource(FlashTime, nullptr);
+    if (!EnGFxPlayerRenderer::GetDeviceTextureSource())
+        EnGFxPlayerRenderer::SetDeviceTextureSource(DeviceTexture);
     bridge->m_pkFileOpener = new ZrFlashFileOpener();
     bridge->GetLoader()->SetState(FX_STATE_FILE_OPENER, bridge->m_pkFileOpener);
 
@@ -233,6 +250,8 @@ ZrFlashManager::~ZrFlashManager()
     m_pkBridge->DecRefCount();
     if (EnGFxManager::GetTimeSource() == FlashTime)
         EnGFxManager::SetTimeSource(nullptr, nullptr);
+    if (EnGFxPlayerRenderer::GetDeviceTextureSource() == DeviceTexture)
+        EnGFxPlayerRenderer::SetDeviceTextureSource(nullptr);
 }
 
 //-----------------------------------------------------------------------------

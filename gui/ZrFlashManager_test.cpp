@@ -8,7 +8,10 @@
 #include "gui/ZrFlashCanvasSink.h"
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "engine/gfx/EnGFxRenderer.h"
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "app/ZrCamera.h"
@@ -403,6 +406,13 @@ const char* const GREEN = R"(<movie width="1024" height="576" fps="30">
   <node name="Box" kind="Shape" x="100" y="100" w="100" h="50" style="Green"/>
 </movie>)";
 
+const char* const IMAGE = R"(<movie width="1024" height="576" fps="30">
+  <style name="Red" fill="#FF0000"/>
+  <image name="Crest" w="64" h="64" src="Crest"/>
+  <node name="Panel" kind="Shape" w="1024" h="576" style="Red"/>
+  <node name="Badge" kind="Image" x="100" y="100" w="200" h="100" image="Crest"/>
+</movie>)";
+
 // The overlays drawn by the bridge's click in a "HUD" pass, on the OpenGL device offscreen.
 class ZrFlashGLTest : public ZrFlashManagerTest
 {
@@ -413,6 +423,7 @@ protected:
         WriteFile(Work() / "Flash/Test.gfx", RED_AND_BLUE);
         WriteFile(Work() / "Flash/Green.gfx", GREEN);
         WriteFile(Work() / "Flash/Text.gfx", TEXT);
+        WriteFile(Work() / "Flash/Image.gfx", IMAGE);
         ZrD3D9ResetHooks();
         EnDX9Renderer::ShutdownDirect3D();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -455,11 +466,14 @@ protected:
         return movie;
     }
     // One step and one frame: the click in the HUD pass over the cleared back buffer; the picture before display.
-    EnPointer<EnPixelData> Frame(const char* shot = nullptr)
+    // With bTextures the texture movies draw into their textures first, as the frame's texture step does.
+    EnPointer<EnPixelData> Frame(const char* shot = nullptr, bool bTextures = false)
     {
         ZrFlashManager::Get()->Update(false);
         m_spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
         EXPECT_TRUE(m_spRenderer->BeginFrame());
+        if (bTextures)
+            ZrFlashManager::Get()->GetBridge()->RenderTextureMovies();
         EXPECT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(),
                                                               EnRenderer::CLEAR_ALL));
         EnPointer<ZrRenderPass> hud(new ZrRenderPass("HUD"));
@@ -522,6 +536,55 @@ TEST_F(ZrFlashGLTest, AnOverlayDrawsInTheHudPassAndTheDepthsDecideWhichWins)
     picture = Frame();
     EXPECT_TRUE(PixelIs(picture, 150, 125, 0, 0, 0));
     EXPECT_EQ(ZrFlashManager::Get()->GetBridge()->m_fOverlayTime, 0.0f);
+}
+
+// An image shows the engine texture bound to it through the renderer's texture data: a source texture's texels, or
+// what a texture movie drew into its texture.
+TEST_F(ZrFlashGLTest, ImagesShowSourceTexturesAndTextureMoviesOnTheDevice)
+{
+    EnPointer<EnImageConverter> spBefore = EnImageConverter::GetImageConverter();
+    if (!spBefore)
+        EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    ZrFlashOverlayMovie* movie = Overlay(u"Flash/Image.swf", 0);
+    ASSERT_NE(movie, nullptr);
+    // Unbound, the image draws nothing: the panel shows through.
+    EnPointer<EnPixelData> picture = Frame();
+    EXPECT_TRUE(PixelIs(picture, 150, 150, 255, 0, 0));
+
+    // Two texels, blue and white, stretched over the image's 200 x 100.
+    EnPointer<EnPixelData> spTexels(new EnPixelData(2, 1, EnPixelFormat::RGBA32, 1, 1));
+    const u8 aTexels[8] = {0, 0, 255, 255, 255, 255, 255, 255};
+    std::memcpy(spTexels->GetPixels(0), aTexels, sizeof(aTexels));
+    EnPointer<EnSourceTexture> spSource(EnSourceTexture::Create(
+        spTexels, {EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH, EnTexture::MIPMAP_NO}));
+    ASSERT_NE(spSource.Get(), nullptr);
+    ASSERT_TRUE(movie->SetImage(ZrConstString8("Crest"), spSource));
+    auto* player =
+        static_cast<EnGFxPlayerRenderer*>(ZrFlashManager::Get()->GetBridge()->GetRenderer()->GetPlayerRenderer());
+    const u32 uImages = player->GetDeviceImageCount();
+    picture = Frame("flash_image.png");
+    EXPECT_EQ(player->GetDeviceImageCount(), uImages + 1);
+    EXPECT_TRUE(PixelIs(picture, 125, 150, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(picture, 275, 150, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(picture, 99, 150, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(picture, 150, 99, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(picture, 150, 200, 255, 0, 0));
+
+    // A texture movie of the green panel, drawn by the texture step before the overlays that show it.
+    ZrFlashRenderedTexture* texture =
+        ZrFlashManager::Get()->CreateTextureMovie(ZrPath(u"Flash/Gui/Other.swf"), 64, 64, 1.0f, 1.0f);
+    ASSERT_NE(texture, nullptr);
+    texture->SetVisible(true);
+    EnGFxTextureMovie* bridge = texture->GetBridgeTextureMovie();
+    ASSERT_TRUE(bridge && bridge->m_spTexture);
+    ASSERT_TRUE(movie->GetBridgeMovie()->SetImage("Crest", bridge->m_spTexture));
+    const u32 uDraws = bridge->m_uDraws;
+    picture = Frame("flash_image_texture_movie.png", true);
+    EXPECT_GT(bridge->m_uDraws, uDraws);
+    EXPECT_TRUE(PixelIs(picture, 125, 150, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(picture, 275, 150, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(picture, 99, 150, 255, 0, 0));
+    EnImageConverter::SetImageConverter(spBefore);
 }
 
 TEST_F(ZrFlashGLTest, TextDrawsItsGlyphsFromTheAtlasInsideItsInkSpan)
