@@ -443,23 +443,41 @@ void ZrFlashManager::ReleaseCachedMemory()
 
 void ZrFlashManager::DisplayMovieNow(ZrFlashMovie* movie)
 {
-    if (!movie)
-        return;
     EnGFxRenderer* renderer = m_pkBridge->GetRenderer();
+    if (!movie || !renderer)
+        return;
     movie->Lock();
-    EnRenderer* engine = renderer ? renderer->GetEngineRenderer() : nullptr;
-    const bool openScene = engine && engine->GetFrameState() != EnRenderer::FRAMESTATE_INSIDE_FRAME;
-    if (openScene)
-        engine->BeginFrame();
-    if (renderer) {
-        renderer->Begin();
-        renderer->GetPlayerRenderer()->BeginFrame();
-        movie->GetBridgeMovie()->Display(true);
-        renderer->GetPlayerRenderer()->EndFrame();
-        renderer->End();
+    // The player's state: its display target, which the bridge keeps as its current one.
+    ZrFxRenderTarget* saved = m_pkBridge->m_pkCurrentTarget;
+    if (saved)
+        saved->AddRef();
+    EnRenderer* engine = renderer->GetEngineRenderer();
+    // Into the engine's current render target (a movie drawn into a texture outside the frame).
+    EnRenderTargetGroup* group = engine ? engine->GetCurrentRenderTargetGroup() : nullptr;
+    ZrFxRenderTarget* target = group ? m_pkBridge->CreateFrameTarget(group) : nullptr;
+    if (target) {
+        m_pkBridge->SetCurrentTarget(target);
+        target->Release();
     }
+    // A device scene of its own outside the frame: an engine frame opened here would wait for a display.
+    IDirect3DDevice9* device = renderer->GetDevice();
+    const bool openScene = device && (!engine || engine->GetFrameState() != EnRenderer::FRAMESTATE_INSIDE_FRAME) &&
+                           SUCCEEDED(device->BeginScene());
+    renderer->Begin();
+    renderer->GetPlayerRenderer()->BeginFrame();
+    movie->GetBridgeMovie()->Display(true);
+    renderer->GetPlayerRenderer()->EndFrame();
+    renderer->End();
     if (openScene)
-        engine->EndFrame();
+        device->EndScene();
+    if (saved) {
+        m_pkBridge->SetCurrentTarget(saved);
+        saved->Release();
+    } else if (m_pkBridge->m_pkCurrentTarget) {
+        renderer->GetPlayerRenderer()->SetDisplayRenderTarget(nullptr);
+        m_pkBridge->m_pkCurrentTarget->Release();
+        m_pkBridge->m_pkCurrentTarget = nullptr;
+    }
     movie->Unlock();
 }
 

@@ -15,6 +15,8 @@
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "app/ZrCamera.h"
+#include "app/ZrEngineApplication.h"
+#include "platform/ZrPlatformTime.h"
 #include "engine/main/EnNode.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -34,11 +36,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -348,6 +352,94 @@ TEST_F(ZrFlashManagerTest, TheStepAdvancesAndFeedsOnlyWhileNoScreenLoads)
     flash->Update(false);
     EXPECT_EQ(movie->GetLastAdvanceTime(), 1500u);
     EnGFxManager::SetTimeSource(nullptr, nullptr);
+}
+
+// In the engine application's fixed-time-step mode the bridge clock moves by the step once per update, whatever the
+// wall clock does, so movies see the same times in every run; without the mode it is the wall clock.
+TEST_F(ZrFlashManagerTest, TheFixedStepClockMovesByTheStepOncePerUpdate)
+{
+    ZrEngineApplication application;
+    ASSERT_TRUE(application.SetFixedTimeStep(0.04f));
+    application.EnableFixedTimeStepMode(true);
+    ZrFlashManager* flash = Make();
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    movie->SetVisible(true);
+    flash->Update(false);
+    const u32 uFirst = movie->GetLastAdvanceTime();
+    EXPECT_EQ(EnGFxManager::GetTime(), uFirst);
+    for (u32 i = 1; i <= 4; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * i)); // an uneven wall clock
+        flash->Update(false);
+        EXPECT_EQ(movie->GetLastAdvanceTime(), uFirst + 40 * i) << i;
+    }
+    // A loading step advances no movie, but its step still passes.
+    flash->Update(true);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), uFirst + 160);
+    flash->Update(false);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), uFirst + 240);
+    // A step of 1/60 s rounds to 17 ms.
+    ASSERT_TRUE(application.SetFixedTimeStep(1.0f / 60.0f));
+    flash->Update(false);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), uFirst + 257);
+
+    application.EnableFixedTimeStepMode(false);
+    const double dWall = double(u32(ZrPlatformGetMillisecondsSinceStart()));
+    EXPECT_NEAR(double(EnGFxManager::GetTime()), dWall, 1000.0);
+    flash->Update(false);
+    EXPECT_NEAR(double(movie->GetLastAdvanceTime()), dWall, 1000.0);
+}
+
+// A movie drawn at once outside the frame gets a device scene of its own and leaves the renderer's frame state and
+// the bridge's current target as they were; inside a frame the frame's scene serves.
+TEST_F(ZrFlashManagerTest, DisplayMovieNowDrawsInASceneOfItsOwnOnlyOutsideAFrame)
+{
+    ZrD3D9ResetHooks();
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    EnDX9Renderer::CreationParameters p;
+    p.m_uWidth = 400;
+    p.m_uHeight = 300;
+    p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+    EnPointer<EnDX9Renderer> spRenderer(EnDX9Renderer::Create(p));
+    ASSERT_NE(spRenderer.Get(), nullptr);
+    ASSERT_TRUE(ZrFlashManager::Create(spRenderer));
+    ZrFlashManager* flash = ZrFlashManager::Get();
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    movie->SetViewport(0, 0, 400, 300, 1.0f, 0, 400, 300, 400.0f / 300.0f);
+    movie->SetVisible(true);
+    flash->Update(false);
+    IDirect3DDevice9* device = spRenderer->GetD3DDevice();
+    auto* player = static_cast<EnGFxPlayerRenderer*>(flash->GetBridge()->GetRenderer()->GetPlayerRenderer());
+    const u32 uScenes = ZrD3D9CountCalls(device, ZR_D3D9_CALL_BEGIN_SCENE);
+    const u32 uEnds = ZrD3D9CountCalls(device, ZR_D3D9_CALL_END_SCENE);
+    const u32 uQuads = player->GetDeviceQuadCount();
+    ZrFxRenderTarget* pkCurrent = flash->GetBridge()->m_pkCurrentTarget;
+    flash->DisplayMovieNow(movie);
+    EXPECT_EQ(ZrD3D9CountCalls(device, ZR_D3D9_CALL_BEGIN_SCENE), uScenes + 1);
+    EXPECT_EQ(ZrD3D9CountCalls(device, ZR_D3D9_CALL_END_SCENE), uEnds + 1);
+    EXPECT_GT(player->GetDeviceQuadCount(), uQuads);
+    EXPECT_EQ(spRenderer->GetFrameState(), EnRenderer::FRAMESTATE_OUTSIDE_FRAME);
+    EXPECT_EQ(flash->GetBridge()->m_pkCurrentTarget, pkCurrent);
+
+    // Inside a frame, into its current group: no second scene, and the frame goes on to its display.
+    ASSERT_TRUE(spRenderer->BeginFrame());
+    ASSERT_TRUE(spRenderer->BeginUsingRenderTargetGroup(spRenderer->GetDefaultRenderTargetGroup(),
+                                                        EnRenderer::CLEAR_ALL));
+    const u32 uInside = ZrD3D9CountCalls(device, ZR_D3D9_CALL_BEGIN_SCENE);
+    const u32 uQuadsInside = player->GetDeviceQuadCount();
+    flash->DisplayMovieNow(movie);
+    EXPECT_EQ(ZrD3D9CountCalls(device, ZR_D3D9_CALL_BEGIN_SCENE), uInside);
+    EXPECT_GT(player->GetDeviceQuadCount(), uQuadsInside);
+    EXPECT_EQ(flash->GetBridge()->m_pkCurrentTarget, pkCurrent);
+    EXPECT_TRUE(spRenderer->EndUsingRenderTargetGroup());
+    EXPECT_TRUE(spRenderer->EndFrame());
+    EXPECT_TRUE(spRenderer->DisplayFrame());
+    flash->DisplayMovieNow(nullptr);
+    ZrFlashManager::Destroy();
+    spRenderer = nullptr;
+    EnDX9Renderer::ShutdownDirect3D();
 }
 
 TEST_F(ZrFlashManagerTest, ThreeDMovieSizesFollowTheirPickVolumes)
