@@ -20,6 +20,7 @@
 #include "gui/ZrFlashMovie3D.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrFlashRenderedTexture.h"
+#include "gui/ZrFlashSysAllocator.h"
 #include "io/ZrFileStream.h"
 #include "platform/ZrPlatformTime.h"
 #include "scene/ZrBakingCanvas.h"
@@ -186,6 +187,8 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
         return true;
     ZrRendererManager* renderer = ZrRendererManager::Get();
     EnRenderer* engine = engineRenderer ? engineRenderer : (renderer ? renderer->GetRenderer() : nullptr);
+    // The player's objects take their memory through the system allocator from here on.
+    ZrFlashSysAllocator::Create();
     auto* bridge = new ZrFlashBridgeManager();
     bridge->IncRefCount();
     // Without an engine renderer (no display, no recording device) the bridge's own renderer only counts the lists.
@@ -195,6 +198,7 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
         own->Release();
     if (!initialised) {
         bridge->DecRefCount();
+        ZrFlashSysAllocator::Release();
         return false;
     }
     if (!EnGFxManager::GetTimeSource())
@@ -230,6 +234,7 @@ void ZrFlashManager::Destroy()
 {
     delete s_pInstance;
     s_pInstance = nullptr;
+    ZrFlashSysAllocator::Release();
 }
 
 ZrFlashManager::~ZrFlashManager()
@@ -437,7 +442,10 @@ void ZrFlashManager::ApplyRenderConfig()
 
 void ZrFlashManager::ReleaseCachedMemory()
 {
-    m_pkBridge->GetLoader()->ReleaseCachedMovies();
+    // The loader's unused definitions and caching states, then the player's heap.
+    m_uReleasedMovies += m_pkBridge->GetLoader()->ReleaseCachedMovies();
+    if (ZrFlashSysAllocator* allocator = ZrFlashSysAllocator::Get())
+        allocator->ReleaseUnusedMemory();
     ++m_uCacheReleases;
 }
 

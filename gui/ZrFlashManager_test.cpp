@@ -22,6 +22,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrFlashRenderedTexture.h"
+#include "gui/ZrFlashSysAllocator.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/main/EnExtraData.h"
 #include "io/ZrFileStream.h"
@@ -440,6 +441,47 @@ TEST_F(ZrFlashManagerTest, DisplayMovieNowDrawsInASceneOfItsOwnOnlyOutsideAFrame
     ZrFlashManager::Destroy();
     spRenderer = nullptr;
     EnDX9Renderer::ShutdownDirect3D();
+}
+
+// The player's objects take their memory through the manager's system allocator, which counts it; between screens
+// the definitions of destroyed movies go, and so does the allocator at Destroy.
+TEST_F(ZrFlashManagerTest, ThePlayerAllocatesThroughItsSystemAllocatorAndReleasesItsCaches)
+{
+    ASSERT_EQ(ZrFlashSysAllocator::Get(), nullptr);
+    ZrFlashManager* flash = Make();
+    ZrFlashSysAllocator* allocator = ZrFlashSysAllocator::Get();
+    ASSERT_NE(allocator, nullptr);
+    EXPECT_EQ(ZrFxGetSysAllocator(), allocator);
+    EXPECT_EQ(allocator->GetPartition(), &ZrMemoryPartition::GetDefault());
+    ASSERT_NE(allocator->GetInitializer(), nullptr);
+    EXPECT_EQ(allocator->GetInitializer()->m_uInitialBlockSize, 33554432u);
+    EXPECT_EQ(allocator->GetInitializer()->m_uMinExtraBlockSize, 4194304u);
+    EXPECT_EQ(allocator->GetInitializer()->m_pPartition, &ZrMemoryPartition::GetDefault());
+    const u64 uTotal = allocator->GetTotalBytes(), uInUse = allocator->GetBytesInUse();
+    EXPECT_GT(uInUse, 0u); // the bridge's states and fonts
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_GT(allocator->GetTotalBytes(), uTotal);
+    EXPECT_GT(allocator->GetBytesInUse(), uInUse);
+    // Shown, its definition stays; destroyed, it goes at the next release.
+    flash->ReleaseCachedMemory();
+    EXPECT_EQ(flash->GetReleasedMovieCount(), 0u);
+    ASSERT_TRUE(flash->DestroyMovie(movie));
+    flash->Update(true);
+    flash->ReleaseCachedMemory();
+    EXPECT_EQ(flash->GetReleasedMovieCount(), 1u);
+    EXPECT_EQ(flash->GetCacheReleaseCount(), 2u);
+    EXPECT_EQ(allocator->GetBytesInUse(), uInUse);
+    ZrFlashManager::Destroy();
+    EXPECT_EQ(ZrFlashSysAllocator::Get(), nullptr);
+    EXPECT_EQ(ZrFxGetSysAllocator(), nullptr);
+    // Everything the player made through it has gone back.
+    EXPECT_EQ(allocator->GetBytesInUse(), 0u);
+    // A second manager reuses the one allocator and its one initialiser.
+    const u32 uInitializers = ZrMemoryPartition::GetInitializerCount();
+    Make();
+    EXPECT_EQ(ZrFlashSysAllocator::Get(), allocator);
+    EXPECT_EQ(ZrMemoryPartition::GetInitializerCount(), uInitializers);
 }
 
 TEST_F(ZrFlashManagerTest, ThreeDMovieSizesFollowTheirPickVolumes)
