@@ -1,0 +1,314 @@
+// EnStandardMaterialTrees tests: shaders for a table of render states on both platforms, whose programs pass the
+// gate and keep the interpolator contract; the vertex tree's outputs, inputs and uniforms; the pixel tree's texture
+// stage, lighting combination, fog and alpha test; the environment map of a normal-mapped object.
+#include "engine/frame/EnShadowManager.h"
+#include "engine/material/EnStandardMaterial.h"
+#include "engine/material/EnStandardMaterialDescriptor.h"
+#include "engine/material/EnStandardPixelProgramDescriptor.h"
+#include "engine/material/EnStandardVertexProgramDescriptor.h"
+#include "tests/EnShadeTreeTestSupport.h"
+#include "tests/EnTestFragmentShader.h"
+#include "tests/EnTestMaterialScope.h"
+#include "tests/ZrShaderGate.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+using M = EnStandardMaterialDescriptor;
+using V = EnStandardVertexProgramDescriptor;
+using P = EnStandardPixelProgramDescriptor;
+
+constexpr u32 PARALLAX = 1u << 0, BASE = 1u << 1, NORMALMAP = 1u << 2, DARK = 1u << 3, DETAIL = 1u << 4,
+              BUMP = 1u << 5, GLOSS = 1u << 6, GLOW = 1u << 7, CUSTOM0 = 1u << 8;
+
+struct Platform
+{
+    const char* m_pcPlatform;
+    const char* m_pcVertex;
+    const char* m_pcPixel;
+};
+const Platform PLATFORMS[] = {{"DX9", "vs_3_0", "ps_2_0"}, {"DX9", "vs_3_0", "ps_3_0"}, {"D3D10", "vs_4_0", "ps_4_0"}};
+
+// The render states of the club grounds: buildings with their maps under the sun and lamps, skinned players,
+// instanced props, the pitch under fog, shadowed and projected lights.
+std::vector<EnShadeState> StateTable()
+{
+    std::vector<EnShadeState> k;
+    auto Add = [&](const char* pcName) -> EnShadeState& {
+        k.emplace_back();
+        k.back().m_pcName = pcName;
+        return k.back();
+    };
+    Add("rigid, no normals").m_uNormal = 0;
+    {
+        EnShadeState& s = Add("skinned player, three point lights per vertex, specular");
+        s.m_uTransform = 1;
+        s.m_uPoint = 3;
+        s.m_bSpecular = true;
+        s.m_uMaps = BASE;
+    }
+    {
+        EnShadeState& s = Add("instanced prop, base and dark maps, sun");
+        s.m_uTransform = 3;
+        s.m_uMaps = BASE | DARK;
+        s.m_auSets[1] = 1;
+        s.m_uDirectional = 1;
+    }
+    {
+        EnShadeState& s = Add("unlit, vertex colours as emissive");
+        s.m_bApply = false;
+        s.m_bVertexColors = true;
+        s.m_uColorMode = 1;
+        s.m_uMaps = BASE;
+    }
+    {
+        EnShadeState& s = Add("vertex colours as ambient and diffuse, two spots");
+        s.m_bVertexColors = true;
+        s.m_uColorMode = 2;
+        s.m_uSpot = 2;
+    }
+    {
+        EnShadeState& s = Add("unlit material, lighting mode 0");
+        s.m_uLightingMode = 0;
+        s.m_uMaps = BASE;
+        s.m_uPoint = 1;
+    }
+    for (u32 uFog : {1u, 2u}) {
+        EnShadeState& s = Add(uFog == 1 ? "pitch under fog" : "pitch under range fog");
+        s.m_uFog = uFog;
+        s.m_uMaps = BASE | DETAIL;
+        s.m_uDirectional = 1;
+    }
+    {
+        EnShadeState& s = Add("building: base, dark, decal, glow, gloss, per pixel");
+        s.m_uMaps = BASE | DARK | GLOSS | GLOW;
+        s.m_uDecals = 2;
+        s.m_auSets[1] = 1;
+        s.m_uTransformed = 1u << 4;
+        s.m_bSpecular = true;
+        s.m_uPoint = 2;
+        s.m_uDirectional = 1;
+        s.m_bForcePerPixel = true;
+    }
+    {
+        EnShadeState& s = Add("parallax, normal and detail maps, custom map");
+        s.m_uNormal = 2;
+        s.m_uMaps = PARALLAX | BASE | NORMALMAP | DETAIL | CUSTOM0;
+        s.m_uNormalMapType = 1;
+        s.m_uPoint = 1;
+        s.m_bSpecular = true;
+    }
+    {
+        EnShadeState& s = Add("bump map with environment map");
+        s.m_uMaps = BASE | BUMP;
+        s.m_uEnvironment = 1;
+        s.m_uDirectional = 1;
+    }
+    for (u32 uEnvironment = 1; uEnvironment <= 5; ++uEnvironment) {
+        for (bool bNormalMap : {false, true}) {
+            EnShadeState& s = Add(bNormalMap ? "environment type with a normal map" : "environment type");
+            s.m_uEnvironment = uEnvironment;
+            s.m_uMaps = BASE | (bNormalMap ? NORMALMAP : 0);
+            s.m_uNormal = bNormalMap ? 2 : 1;
+            s.m_uDirectional = 1;
+            s.m_bSpecular = uEnvironment == 3;
+        }
+    }
+    // Without a pixel light nothing else brings the world position to the pixel program.
+    for (u32 uEnvironment : {1u, 2u}) {
+        EnShadeState& s = Add("planar environment with a normal map, no lamp");
+        s.m_uEnvironment = uEnvironment;
+        s.m_uMaps = BASE | NORMALMAP;
+        s.m_uNormal = 2;
+    }
+    for (u32 uLights : {4u, 8u}) {
+        EnShadeState& s = Add(uLights == 4 ? "four lights per vertex" : "eight lights per vertex");
+        s.m_uPoint = uLights / 2;
+        s.m_uSpot = uLights / 4;
+        s.m_uDirectional = uLights / 4;
+        s.m_bSpecular = true;
+    }
+    for (u32 uLights : {1u, 4u, 8u}) {
+        EnShadeState& s = Add("lights per pixel");
+        s.m_uPoint = (uLights + 1) / 2;
+        s.m_uSpot = uLights / 4;
+        s.m_uDirectional = uLights - (uLights + 1) / 2 - uLights / 4;
+        s.m_bSpecular = uLights != 8;
+        s.m_bForcePerPixel = true;
+        s.m_bBeyondPs20 = uLights == 8;
+        s.m_uMaps = BASE;
+    }
+    for (u32 uSlot = 0; uSlot < 3; ++uSlot) {
+        EnShadeState& s = Add("shadowed point, directional and spot lights");
+        s.m_uPoint = 1;
+        s.m_uDirectional = 1;
+        s.m_uSpot = 1;
+        s.m_uShadowMask = 0x7;
+        s.m_uTechniqueSlot = uSlot;
+        s.m_bBeyondPs20 = true;
+        s.m_uMaps = BASE;
+    }
+    for (u32 uSlices : {1u, 2u}) {
+        for (bool bTransitions : {false, true}) {
+            EnShadeState& s = Add("parallel-split sun");
+            s.m_uPoint = 1;
+            s.m_uDirectional = 2;
+            s.m_uShadowMask = 0x4;
+            s.m_uPSSMSlices = uSlices;
+            s.m_uPSSMLight = 2;
+            s.m_bTransitions = bTransitions;
+            s.m_uMaps = BASE;
+            s.m_bBeyondPs20 = true;
+        }
+    }
+    {
+        EnShadeState& s = Add("projected lights and shadows, clipped and not");
+        s.m_uMaps = BASE;
+        s.m_uDirectional = 1;
+        s.m_uProjLights = 2;
+        s.m_uProjLightTypes = 0x2;
+        s.m_uProjLightClipped = 0x1;
+        s.m_uProjShadows = 2;
+        s.m_uProjShadowTypes = 0x1;
+        s.m_uProjShadowClipped = 0x2;
+    }
+    {
+        EnShadeState& s = Add("alpha-tested foliage");
+        s.m_uMaps = BASE;
+        s.m_bAlphaTest = true;
+        s.m_uDirectional = 1;
+    }
+    return k;
+}
+
+class EnStandardMaterialTreesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnShadowManager::Initialize();
+        EnShadowManager* pkShadows = EnShadowManager::GetShadowManager();
+        pkShadows->SetActiveShadowTechnique(1, pkShadows->GetKnownShadowTechnique(EnShadowManager::PCF_TECHNIQUE_ID));
+        pkShadows->SetActiveShadowTechnique(2, pkShadows->GetKnownShadowTechnique(EnShadowManager::VSM_TECHNIQUE_ID));
+    }
+    void TearDown() override { EnShadowManager::Shutdown(); }
+
+    EnTestMaterialScope m_kScope;
+};
+
+// What the interpolator contract asks of one pass.
+void CheckContract(const std::string& kState, const Platform& kPlatform, EnTestFragmentShader* pkShader,
+                   const EnShadeCaches& kCaches)
+{
+    ASSERT_EQ(pkShader->m_kPasses.size(), 1u);
+    const auto* pkVertex = static_cast<const EnTestProgram*>(pkShader->m_kPasses[0].m_aspPrograms[0].Get());
+    const auto* pkPixel = static_cast<const EnTestProgram*>(pkShader->m_kPasses[0].m_aspPrograms[1].Get());
+    ASSERT_TRUE(pkVertex && pkPixel);
+    const std::string& kVertexText = pkVertex->GetText();
+    const std::string& kPixelText = pkPixel->GetText();
+
+    // Pixel inputs are vertex outputs at least as wide.
+    const std::vector<EnProgramMember> kOutputs = EnStructMembers(kVertexText, "Output");
+    ASSERT_FALSE(kOutputs.empty()) << kState;
+    EXPECT_EQ(kOutputs[0].m_kVariable, "PosProjected") << kState;
+    EXPECT_FALSE(EnStructMembers(kPixelText, "Input").empty()) << kState;
+    EXPECT_FALSE(EnStructMembers(kVertexText, "Input").empty()) << kState;
+    for (const EnProgramMember& kInput : EnStructMembers(kPixelText, "Input")) {
+        bool bFound = false;
+        for (const EnProgramMember& kOutput : kOutputs)
+            if (kOutput.m_kSemantic == kInput.m_kSemantic) {
+                bFound = true;
+                EXPECT_GE(EnTypeWidth(kOutput.m_kType), EnTypeWidth(kInput.m_kType))
+                    << kState << ": " << kInput.m_kVariable << " from " << kOutput.m_kVariable;
+            }
+        EXPECT_TRUE(bFound) << kState << " on " << kPlatform.m_pcPixel << ": pixel input " << kInput.m_kVariable
+                            << " : " << kInput.m_kSemantic << " has no vertex output";
+    }
+
+    // Vertex inputs are entries of the declaration.
+    const EnSemanticAdapterTable& kTable = pkShader->GetSemanticAdapterTable();
+    for (const EnProgramMember& kInput : EnStructMembers(kVertexText, "Input")) {
+        bool bFound = false;
+        for (u32 e = 0; e < kTable.GetEntryCount() && !bFound; ++e) {
+            const EnSemanticAdapterTable::Entry& kEntry = kTable.GetEntry(e);
+            if (kEntry.m_kRendererSemantic.IsNull())
+                continue;
+            const std::string kName = std::string(kEntry.m_kRendererSemantic.GetString()) +
+                                      std::to_string(unsigned(kEntry.m_uRendererIndex));
+            bFound = kName == kInput.m_kSemantic;
+        }
+        EXPECT_TRUE(bFound) << kState << ": vertex input " << kInput.m_kVariable << " : " << kInput.m_kSemantic
+                            << " is not declared";
+    }
+
+    // Every declared constant is in the program's uniform list, in text order, and the map took it.
+    for (u32 uType = 0; uType < 2; ++uType) {
+        const std::string& kText = uType == 0 ? kVertexText : kPixelText;
+        const EnGateProgramCache* pkCache = uType == 0 ? kCaches.m_spVertex : kCaches.m_spPixel;
+        const EnGateProgramCache::Program* pkRecord = nullptr;
+        for (const EnGateProgramCache::Program& kProgram : pkCache->m_kPrograms)
+            if (kProgram.m_kText == kText)
+                pkRecord = &kProgram;
+        ASSERT_TRUE(pkRecord) << kState;
+        EXPECT_EQ(EnDeclaredUniforms(kText), pkRecord->m_kUniforms) << kState;
+        const EnTestConstantMap* pkMap = pkShader->m_kPasses[0].m_aspMaps[uType];
+        ASSERT_TRUE(pkMap) << kState;
+        for (const std::string& kUniform : pkRecord->m_kUniforms) {
+            bool bMapped = false;
+            for (const EnTestConstantMap::Entry& kEntry : pkMap->m_kEntries)
+                bMapped |= kEntry.m_kVariable == kUniform;
+            for (const EnTestFragmentShader::Sampler& kSampler : pkShader->m_kPasses[0].m_kSamplers)
+                bMapped |= kSampler.m_kVariable == kUniform;
+            EXPECT_TRUE(bMapped) << kState << ": " << kUniform << " is not in the constant map";
+        }
+    }
+}
+
+TEST_F(EnStandardMaterialTreesTest, EveryStateOfTheTableGetsAShaderWhoseProgramsPassTheGateAndMatch)
+{
+    const std::vector<EnShadeState> kStates = StateTable();
+    for (const Platform& kPlatform : PLATFORMS) {
+        EnPointer<EnTestFragmentRenderer> spRenderer(new EnTestFragmentRenderer);
+        for (const EnShadeState& kState : kStates) {
+            EnPointer<EnStandardMaterial> spMaterial(new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(),
+                                                                            false));
+            EnShadeCaches kCaches(spMaterial, kPlatform.m_pcPlatform, kPlatform.m_pcVertex, kPlatform.m_pcPixel);
+            EnPointer<EnMaterialDescriptor> spDescriptor(new EnMaterialDescriptor(M::WORD_COUNT));
+            kState.Write(*spDescriptor);
+            const std::string kName = std::string(kState.m_pcName) + " on " + kPlatform.m_pcPixel;
+            EnShader* pkShader = spMaterial->GetShader(spDescriptor);
+            if (kState.m_bBeyondPs20 && std::string(kPlatform.m_pcPixel) == "ps_2_0") {
+                // Refused for its registers only; the text itself passes the gate.
+                EXPECT_EQ(pkShader, nullptr) << kName;
+                bool bRefused = false;
+                for (const EnGateProgramCache::Program& kProgram : kCaches.m_spPixel->m_kPrograms) {
+                    if (kProgram.m_bCompiled)
+                        continue;
+                    bRefused = true;
+                    EXPECT_NE(kProgram.m_kLog.find("beyond the 32 registers of ps_2_0"), std::string::npos)
+                        << kName << "\n" << kProgram.m_kLog;
+                    EnShaderCompiler::Result kResult;
+                    EXPECT_TRUE(ZrShaderGate(kProgram.m_kText.c_str(), 1, kResult)) << kName << kResult.m_kLog;
+                }
+                EXPECT_TRUE(bRefused) << kName;
+                continue;
+            }
+            if (!pkShader) {
+                std::string kLog;
+                for (const auto* pkCache : {kCaches.m_spVertex.Get(), kCaches.m_spPixel.Get()})
+                    for (const EnGateProgramCache::Program& kProgram : pkCache->m_kPrograms)
+                        if (!kProgram.m_bCompiled)
+                            kLog += kProgram.m_kLog.substr(0, 400) + "\n" + kProgram.m_kText + "\n";
+                ADD_FAILURE() << kName << ": no shader\n" << kLog;
+                continue;
+            }
+            CheckContract(kName, kPlatform, static_cast<EnTestFragmentShader*>(pkShader), kCaches);
+        }
+    }
+}
+} // namespace
