@@ -24,9 +24,6 @@ using M = EnStandardMaterialDescriptor;
 using V = EnStandardVertexProgramDescriptor;
 using P = EnStandardPixelProgramDescriptor;
 
-constexpr u32 PARALLAX = 1u << 0, BASE = 1u << 1, NORMALMAP = 1u << 2, DARK = 1u << 3, DETAIL = 1u << 4,
-              BUMP = 1u << 5, GLOSS = 1u << 6, GLOW = 1u << 7, CUSTOM0 = 1u << 8;
-
 struct Platform
 {
     const char* m_pcPlatform;
@@ -34,158 +31,6 @@ struct Platform
     const char* m_pcPixel;
 };
 const Platform PLATFORMS[] = {{"DX9", "vs_3_0", "ps_2_0"}, {"DX9", "vs_3_0", "ps_3_0"}, {"D3D10", "vs_4_0", "ps_4_0"}};
-
-// The render states of the club grounds: buildings with their maps under the sun and lamps, skinned players,
-// instanced props, the pitch under fog, shadowed and projected lights.
-std::vector<EnShadeState> StateTable()
-{
-    std::vector<EnShadeState> k;
-    auto Add = [&](const char* pcName) -> EnShadeState& {
-        k.emplace_back();
-        k.back().m_pcName = pcName;
-        return k.back();
-    };
-    Add("rigid, no normals").m_uNormal = 0;
-    {
-        EnShadeState& s = Add("skinned player, three point lights per vertex, specular");
-        s.m_uTransform = 1;
-        s.m_uPoint = 3;
-        s.m_bSpecular = true;
-        s.m_uMaps = BASE;
-    }
-    {
-        EnShadeState& s = Add("instanced prop, base and dark maps, sun");
-        s.m_uTransform = 3;
-        s.m_uMaps = BASE | DARK;
-        s.m_auSets[1] = 1;
-        s.m_uDirectional = 1;
-    }
-    {
-        EnShadeState& s = Add("unlit, vertex colours as emissive");
-        s.m_bApply = false;
-        s.m_bVertexColors = true;
-        s.m_uColorMode = 1;
-        s.m_uMaps = BASE;
-    }
-    {
-        EnShadeState& s = Add("vertex colours as ambient and diffuse, two spots");
-        s.m_bVertexColors = true;
-        s.m_uColorMode = 2;
-        s.m_uSpot = 2;
-    }
-    {
-        EnShadeState& s = Add("unlit material, lighting mode 0");
-        s.m_uLightingMode = 0;
-        s.m_uMaps = BASE;
-        s.m_uPoint = 1;
-    }
-    for (u32 uFog : {1u, 2u}) {
-        EnShadeState& s = Add(uFog == 1 ? "pitch under fog" : "pitch under range fog");
-        s.m_uFog = uFog;
-        s.m_uMaps = BASE | DETAIL;
-        s.m_uDirectional = 1;
-    }
-    {
-        EnShadeState& s = Add("building: base, dark, decal, glow, gloss, per pixel");
-        s.m_uMaps = BASE | DARK | GLOSS | GLOW;
-        s.m_uDecals = 2;
-        s.m_auSets[1] = 1;
-        s.m_uTransformed = 1u << 4;
-        s.m_bSpecular = true;
-        s.m_uPoint = 2;
-        s.m_uDirectional = 1;
-        s.m_bForcePerPixel = true;
-    }
-    {
-        EnShadeState& s = Add("parallax, normal and detail maps, custom map");
-        s.m_uNormal = 2;
-        s.m_uMaps = PARALLAX | BASE | NORMALMAP | DETAIL | CUSTOM0;
-        s.m_uNormalMapType = 1;
-        s.m_uPoint = 1;
-        s.m_bSpecular = true;
-    }
-    {
-        EnShadeState& s = Add("bump map with environment map");
-        s.m_uMaps = BASE | BUMP;
-        s.m_uEnvironment = 1;
-        s.m_uDirectional = 1;
-    }
-    for (u32 uEnvironment = 1; uEnvironment <= 5; ++uEnvironment) {
-        for (bool bNormalMap : {false, true}) {
-            EnShadeState& s = Add(bNormalMap ? "environment type with a normal map" : "environment type");
-            s.m_uEnvironment = uEnvironment;
-            s.m_uMaps = BASE | (bNormalMap ? NORMALMAP : 0);
-            s.m_uNormal = bNormalMap ? 2 : 1;
-            s.m_uDirectional = 1;
-            s.m_bSpecular = uEnvironment == 3;
-        }
-    }
-    // Without a pixel light nothing else brings the world position to the pixel program.
-    for (u32 uEnvironment : {1u, 2u}) {
-        EnShadeState& s = Add("planar environment with a normal map, no lamp");
-        s.m_uEnvironment = uEnvironment;
-        s.m_uMaps = BASE | NORMALMAP;
-        s.m_uNormal = 2;
-    }
-    for (u32 uLights : {4u, 8u}) {
-        EnShadeState& s = Add(uLights == 4 ? "four lights per vertex" : "eight lights per vertex");
-        s.m_uPoint = uLights / 2;
-        s.m_uSpot = uLights / 4;
-        s.m_uDirectional = uLights / 4;
-        s.m_bSpecular = true;
-    }
-    for (u32 uLights : {1u, 4u, 8u}) {
-        EnShadeState& s = Add("lights per pixel");
-        s.m_uPoint = (uLights + 1) / 2;
-        s.m_uSpot = uLights / 4;
-        s.m_uDirectional = uLights - (uLights + 1) / 2 - uLights / 4;
-        s.m_bSpecular = uLights != 8;
-        s.m_bForcePerPixel = true;
-        s.m_bBeyondPs20 = uLights == 8;
-        s.m_uMaps = BASE;
-    }
-    for (u32 uSlot = 0; uSlot < 3; ++uSlot) {
-        EnShadeState& s = Add("shadowed point, directional and spot lights");
-        s.m_uPoint = 1;
-        s.m_uDirectional = 1;
-        s.m_uSpot = 1;
-        s.m_uShadowMask = 0x7;
-        s.m_uTechniqueSlot = uSlot;
-        s.m_bBeyondPs20 = true;
-        s.m_uMaps = BASE;
-    }
-    for (u32 uSlices : {1u, 2u}) {
-        for (bool bTransitions : {false, true}) {
-            EnShadeState& s = Add("parallel-split sun");
-            s.m_uPoint = 1;
-            s.m_uDirectional = 2;
-            s.m_uShadowMask = 0x4;
-            s.m_uPSSMSlices = uSlices;
-            s.m_uPSSMLight = 2;
-            s.m_bTransitions = bTransitions;
-            s.m_uMaps = BASE;
-            s.m_bBeyondPs20 = true;
-        }
-    }
-    {
-        EnShadeState& s = Add("projected lights and shadows, clipped and not");
-        s.m_uMaps = BASE;
-        s.m_uDirectional = 1;
-        s.m_uProjLights = 2;
-        s.m_uProjLightTypes = 0x2;
-        s.m_uProjLightClipped = 0x1;
-        s.m_uProjShadows = 2;
-        s.m_uProjShadowTypes = 0x1;
-        s.m_uProjShadowClipped = 0x2;
-    }
-    {
-        EnShadeState& s = Add("alpha-tested foliage");
-        s.m_uMaps = BASE;
-        s.m_bAlphaTest = true;
-        s.m_uDirectional = 1;
-    }
-    return k;
-}
 
 class EnStandardMaterialTreesTest : public testing::Test
 {
@@ -272,7 +117,7 @@ void CheckContract(const std::string& kState, const Platform& kPlatform, EnTestF
 
 TEST_F(EnStandardMaterialTreesTest, EveryStateOfTheTableGetsAShaderWhoseProgramsPassTheGateAndMatch)
 {
-    const std::vector<EnShadeState> kStates = StateTable();
+    const std::vector<EnShadeState> kStates = EnShadeStateTable();
     for (const Platform& kPlatform : PLATFORMS) {
         EnPointer<EnTestFragmentRenderer> spRenderer(new EnTestFragmentRenderer);
         for (const EnShadeState& kState : kStates) {
@@ -532,7 +377,7 @@ TEST_F(EnStandardMaterialTreesTest, VertexLightingWithoutPixelLightsMultipliesTh
 {
     ShadeRig kRig;
     EnShadeState kState;
-    kState.m_uMaps = BASE;
+    kState.m_uMaps = EnShadeState::BASE;
     kState.m_uPoint = 2;
     kRig.Cut(kState);
     ASSERT_TRUE(kRig.Pixel());
@@ -551,7 +396,7 @@ TEST_F(EnStandardMaterialTreesTest, AParallaxMapMovesTheCoordinateOfEveryLaterMa
     ShadeRig kRig;
     EnShadeState kState;
     kState.m_uNormal = 2;
-    kState.m_uMaps = PARALLAX | BASE | DETAIL | GLOSS;
+    kState.m_uMaps = EnShadeState::PARALLAX | EnShadeState::BASE | EnShadeState::DETAIL | EnShadeState::GLOSS;
     kState.m_auSets[0] = 0; // parallax
     kState.m_auSets[1] = 0; // base
     kState.m_auSets[2] = 1; // detail
@@ -572,7 +417,7 @@ TEST_F(EnStandardMaterialTreesTest, TheEnvironmentReflectsPerPixelOnlyAfterANorm
         ShadeRig kRig;
         EnShadeState kState;
         kState.m_uNormal = 2;
-        kState.m_uMaps = BASE | (bNormalMap ? NORMALMAP : 0);
+        kState.m_uMaps = EnShadeState::BASE | (bNormalMap ? EnShadeState::NORMALMAP : 0);
         kState.m_uEnvironment = 3;
         kRig.Cut(kState);
         ASSERT_TRUE(kRig.Pixel()) << bNormalMap;
@@ -599,7 +444,7 @@ TEST_F(EnStandardMaterialTreesTest, PixelFogAndAlphaTestFollowThePlatformAndProf
     for (const auto& kRow : akRows) {
         ShadeRig kRig(kRow.m_pcPlatform, "vs_3_0", kRow.m_pcPixel);
         EnShadeState kState;
-        kState.m_uMaps = BASE;
+        kState.m_uMaps = EnShadeState::BASE;
         kState.m_uFog = 1;
         kState.m_bAlphaTest = true;
         kRig.Cut(kState);
