@@ -456,3 +456,99 @@ TEST_F(EnStandardMaterialStepsTest, ConversionsInsertAFragmentOnlyWhereTheGraphC
     EXPECT_FALSE(m.InsertConversion(c, nullptr, kRig.Node("MultiplyAddFloat3")->GetInputResource(0)));
 }
 } // namespace
+
+namespace
+{
+// ---- geometry ----
+
+TEST_F(EnStandardMaterialStepsTest, GeometryStepsLeaveWhatTheyDoNotBuild)
+{
+    StepRig kRig;
+    EnStandardMaterial& m = kRig.Material();
+    EnFragmentMaterial::Context& c = kRig.Context();
+    Resource* pkPos = kRig.Value("float4", "WorldPos");
+    Resource* pkNormal = kRig.Value("float3", "WorldNormal");
+
+    // No normal: nothing, and true; kinds past 2 fail.
+    Resource *pkN = pkNormal, *pkB = pkNormal, *pkT = pkNormal;
+    EXPECT_TRUE(m.InsertNormalTransform(c, 0, nullptr, pkN, pkB, pkT));
+    EXPECT_TRUE(!pkN && !pkB && !pkT);
+    EXPECT_FALSE(m.InsertNormalTransform(c, 3, nullptr, pkN, pkB, pkT));
+
+    // Without the view flag the view position stays as it was.
+    Resource* pkProj = nullptr;
+    Resource* pkView = pkNormal;
+    ASSERT_TRUE(m.InsertProjection(c, false, pkPos, pkProj, pkView));
+    EXPECT_EQ(pkView, pkNormal);
+    EXPECT_EQ(kRig.Name(pkProj), "ProjectPositionWorldToProj.ProjPos");
+    EXPECT_EQ(kRig.Feeder("ProjectPositionWorldToProj", "ViewProjection"), "Uniforms.g_ViewProj");
+
+    // Projection type 0 or object type 0 gives no coordinate and succeeds; types past 5 fail.
+    Resource* pkCoord = pkPos;
+    EXPECT_TRUE(m.InsertProjectedTexCoords(c, pkPos, pkNormal, nullptr, 8, 0, 0, pkCoord));
+    EXPECT_EQ(pkCoord, nullptr);
+    EXPECT_TRUE(m.InsertProjectedTexCoords(c, pkPos, pkNormal, nullptr, 0, 1, 0, pkCoord));
+    EXPECT_EQ(pkCoord, nullptr);
+    EXPECT_FALSE(m.InsertProjectedTexCoords(c, pkPos, pkNormal, nullptr, 8, 6, 0, pkCoord));
+    EXPECT_EQ(kRig.Count("ProjectTextureCoordinates"), 0u);
+
+    // No environment map and no projected maps: the array is untouched.
+    Resource* apkCoords[12] = {};
+    u32 uCount = 2;
+    EXPECT_TRUE(m.InsertDynamicEffectTexCoords(c, apkCoords, 12, pkPos, pkNormal, nullptr, 0, 0, 0, 0, 0, uCount));
+    EXPECT_EQ(uCount, 2u);
+    EXPECT_EQ(apkCoords[2], nullptr);
+    // Two projected light maps, the second perspective: parallel then perspective projections, instances 0 and 1.
+    EXPECT_TRUE(m.InsertDynamicEffectTexCoords(c, apkCoords, 12, pkPos, pkNormal, nullptr, 0, 2, 0x2, 0, 0, uCount));
+    EXPECT_EQ(uCount, 4u);
+    EXPECT_EQ(kRig.Feeder("ProjectTextureCoordinates", "TexTransform", 1),
+              "Uniforms.g_ProjectedLightMapWorldProjectionTransform");
+}
+
+TEST_F(EnStandardMaterialStepsTest, MaterialColoursFollowTheColourSource)
+{
+    const struct
+    {
+        u32 m_uMode;
+        u32 m_uLighting;
+        bool m_bVertexColors;
+        const char* m_pcSplit; // what the split reads
+    } akRows[] = {{0, 1, false, "Uniforms.g_MaterialDiffuse"},
+                  {0, 0, false, "Uniforms.g_MaterialEmissive"},
+                  {1, 1, true, "Uniforms.g_MaterialDiffuse"},
+                  {1, 0, true, "PixelIn.VertexColors"},
+                  {2, 1, true, "PixelIn.VertexColors"},
+                  {2, 0, false, "Uniforms.g_MaterialEmissive"}};
+    for (const auto& kRow : akRows) {
+        StepRig kRig;
+        Resource *pkDiffuse, *pkSpecular, *pkPower, *pkAmbient, *pkEmissive, *pkOpacity;
+        ASSERT_TRUE(kRig.Material().InsertMaterialColors(kRig.Context(), true, kRow.m_uMode, kRow.m_uLighting,
+                                                         pkDiffuse, pkSpecular, pkPower, pkAmbient, pkEmissive,
+                                                         pkOpacity));
+        const bool bColors = kRig.Context().m_spInputs->GetOutputResourceByVariableName(
+                                 EnFixedString("VertexColors")) != nullptr;
+        EXPECT_EQ(bColors, kRow.m_bVertexColors) << kRow.m_uMode << kRow.m_uLighting;
+        EXPECT_EQ(kRig.Feeder("SplitColorAndOpacity", "ColorAndOpacity"), kRow.m_pcSplit)
+            << kRow.m_uMode << kRow.m_uLighting;
+        EXPECT_EQ(kRig.Name(pkOpacity), "SplitColorAndOpacity.Opacity");
+        EXPECT_EQ(kRig.Name(pkSpecular), "Uniforms.g_MaterialSpecular");
+        EXPECT_EQ(kRig.Name(pkPower), "Uniforms.g_MaterialPower");
+    }
+}
+
+TEST_F(EnStandardMaterialStepsTest, AMissingFragmentFailsTheTree)
+{
+    EnPointer<EnStandardMaterial> spMaterial(new EnStandardMaterial(new EnMaterialNodeLibrary(1), false));
+    EnShadeCaches kCaches(spMaterial, "DX9", "vs_3_0", "ps_3_0", false);
+    EnFragmentMaterial::RenderPassDescriptor kPass;
+    kPass.CreateDescriptors(4, 0, 5);
+    EnShadeContext kVertex(kCaches.m_spVertex);
+    EXPECT_FALSE(spMaterial->GenerateVertexShadeTree(kVertex.m_kContext, kPass.m_pkVertexDesc));
+    EnShadeContext kPixel(kCaches.m_spPixel);
+    EXPECT_FALSE(spMaterial->GeneratePixelShadeTree(kPixel.m_kContext, kPass.m_pkPixelDesc));
+    // A descriptor of too few words builds nothing.
+    EnGPUProgramDescriptor kShort(2);
+    EXPECT_FALSE(spMaterial->GenerateVertexShadeTree(kVertex.m_kContext, &kShort));
+    EXPECT_FALSE(spMaterial->GeneratePixelShadeTree(kPixel.m_kContext, nullptr));
+}
+} // namespace
