@@ -278,8 +278,9 @@ TEST_F(EnStandardMaterialTreesTest, ReflectingEnvironmentTypesComputeTheViewVect
         const bool bReflects = uType == 3 || uType == 5;
         EXPECT_EQ(kRig.Count("CalculateViewVector"), bReflects ? 1u : 0u) << uType;
         EXPECT_EQ(kRig.Count("WorldReflect"), bReflects ? 1u : 0u) << uType;
-        if (bReflects)
+        if (bReflects) {
             EXPECT_EQ(kRig.Feeder("WorldReflect", "NormalizeNormal"), "=(true)");
+        }
         // Every type but 0 gives the environment coordinate; type 3 normalises the reflection first.
         EXPECT_EQ(kRig.Count("ProjectTextureCoordinates"), uType != 0 ? 1u : 0u) << uType;
         EXPECT_EQ(kRig.Outputs().size(), uType != 0 ? 2u : 1u) << uType;
@@ -457,8 +458,9 @@ TEST_F(EnStandardMaterialTreesTest, PixelFogAndAlphaTestFollowThePlatformAndProf
         }
         // The material's opacity times the base map's alpha is tested and written.
         EXPECT_EQ(kRig.Feeder("CompositeFinalRGBAColor", "FinalOpacity"), "MultiplyFloat.Output");
-        if (kRow.m_uAlphaTestNodes)
+        if (kRow.m_uAlphaTestNodes) {
             EXPECT_EQ(kRig.Feeder("ApplyAlphaTest", "AlphaTestValue"), "MultiplyFloat.Output");
+        }
     }
 }
 } // namespace
