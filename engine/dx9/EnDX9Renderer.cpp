@@ -211,6 +211,8 @@ EnDX9Renderer::EnDX9Renderer()
 
 EnDX9Renderer::~EnDX9Renderer()
 {
+    if (GetShaderLibraryRenderer() == this)
+        BindShaderLibrary(nullptr);
     DestroyTextureDataManager();
     delete m_pkStreamFactory;
     m_pkStreamFactory = nullptr;
@@ -259,6 +261,7 @@ EnDX9Renderer* EnDX9Renderer::Create(const CreationParameters& parameters)
         renderer->DeleteThis();
         return nullptr;
     }
+    BindShaderLibrary(renderer);
     return renderer; // the caller takes the first reference
 }
 

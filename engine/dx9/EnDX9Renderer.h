@@ -18,6 +18,7 @@
 #include <vector>
 
 class EnPixelData;
+class EnTransform;
 class EnDX9DataStream;
 class EnDX9DataStreamFactory;
 class EnDX9TextureDataManager;
@@ -306,6 +307,13 @@ public:
     void SetRenderBackfacesForShadows(bool render) override { ms_bRenderBackfacesForShadows = render; }
     static bool GetRenderBackfacesForShadows() { return ms_bRenderBackfacesForShadows; }
     void Do_RenderMesh(EnMesh*) override {}
+    // The world transform of the next draws, on the device and for the shader constants (EnDX9RendererShaders.cpp).
+    void SetModelTransform(const EnTransform& world);
+    const D3DMATRIX& GetWorldMatrix() const { return m_kWorld; }
+    // The shader library's statics (passes, stages, state sets, program creators and factory) follow the renderer
+    // made last; null clears them, as the bound renderer's end does.
+    static void BindShaderLibrary(EnDX9Renderer* renderer);
+    static EnDX9Renderer* GetShaderLibraryRenderer();
 
     // The frame number the data streams compare with.
     u32 GetFrameNumber() const { return GetFrameCount(); }
