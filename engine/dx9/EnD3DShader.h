@@ -78,6 +78,8 @@ public:
     // Vertex blend and model transform, on the first pass only.
     u32 SetupTransformations(void* pvCall) override;
     u32 SetupShaderPrograms(void* pvCall) override;
+    // An instanced mesh's vertex streams go back to frequency 1.
+    u32 PostRenderSubmesh(void* pvCall) override;
     u32 PostRender(void*) override { return 0; }
     // The passes still to render (0 after the last).
     u32 NextPass() override;
