@@ -5,9 +5,11 @@
 #include "engine/dx9/EnD3DProgramCreator.h"
 #include "engine/dx9/EnD3DProgramFactory.h"
 #include "engine/dx9/EnD3DRenderStateSet.h"
+#include "engine/dx9/EnD3DShaderConstantMap.h"
 #include "engine/dx9/EnD3DSamplerStage.h"
 #include "engine/dx9/EnD3DShaderPass.h"
 #include "engine/dx9/EnDX9ProgramCache.h"
+#include "engine/main/EnStaticDataManager.h"
 #include "engine/main/EnTransform.h"
 #include "engine/material/EnFragmentMaterial.h"
 
@@ -16,6 +18,27 @@
 namespace
 {
 EnDX9Renderer* g_pkShaderLibraryRenderer = nullptr;
+
+// The pools hold engine memory, so they live from the engine's start to its stop.
+void StartShaderLibrary()
+{
+    EnD3DRenderStateSet::CreatePools();
+    EnD3DSamplerStage::CreatePool();
+    EnD3DShaderPass::CreatePassPool();
+    EnD3DShaderConstantMap::StartLibrary();
+}
+
+void StopShaderLibrary()
+{
+    EnD3DShaderConstantMap::StopLibrary();
+    EnD3DShaderPass::DestroyPassPool();
+    EnD3DSamplerStage::DestroyPool();
+    EnD3DRenderStateSet::DestroyPools();
+}
+
+u32 g_uShaderLibraryUses = 0;
+EnLibraryRegistration g_kShaderLibrary(g_uShaderLibraryUses, "EnDX9Renderer", &StartShaderLibrary,
+                                       &StopShaderLibrary, "EnMesh EnSluice EnMain");
 } // namespace
 
 void EnDX9Renderer::SetModelTransform(const EnTransform& k)
