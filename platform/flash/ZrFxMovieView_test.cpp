@@ -1018,6 +1018,8 @@ TEST_F(ZrFxMovieTest, RadioButtonsAndGroupsSelectOneAtATime)
     std::string lines = driver.DrawList();
     EXPECT_NE(lines.find("RECT 120 210 100 40 #00FF00FF"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("RECT 10 210 100 40 #00FF00FF"), std::string::npos) << lines;
+}
+} // namespace
 
 namespace
 {
