@@ -29,6 +29,8 @@
 
 #include "tests/ZrSceneFrameworkTestStart.h"
 
+#include "tests/ZrRecordingManagerScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -560,6 +562,7 @@ TEST_F(ZrFlashGLTest, TextDrawsItsGlyphsFromTheAtlasInsideItsInkSpan)
 TEST_F(ZrFlashManagerTest, TheRecordingRendererReceivesTheCanvasDrawsOfTheHudPass)
 {
     ZrTestStartSceneFramework();
+    ZrRecordingManagerScope recordingManager;
     ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
     config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
     config->m_uWidth = 800;
