@@ -5,6 +5,9 @@
 
 #include "core/ZrPerfTimer.h"
 #include "engine/frame/EnRecordingRenderer.h"
+#include "media/audio/ZrAudioDynamicSound.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrAudioTestSupport.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -140,4 +143,34 @@ TEST_F(VideoManagerWorkerTest, TheWorkerPlaysAVideoWhileTheMainThreadUploadsIt)
     EXPECT_FALSE(m_pManager->HasWorker());
     EXPECT_EQ(video->GetRefCount(), 1);
     video = nullptr;
+}
+
+// With sound: the worker feeds, resumes and reads the dynamic sound while the main thread runs the audio update
+// and the texture updates (the sound system's own clock moves the channel).
+TEST_F(VideoManagerWorkerTest, TheWorkerFeedsTheSoundWhileTheMainThreadRunsTheAudioUpdate)
+{
+    EnTestEngineScope engine;
+    ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
+    {
+        EnPointer<EnRecordingRenderer> renderer(new EnRecordingRenderer(64, 64));
+        ZrString16 text;
+        text.FromUtf8(BTV_VIDEO_DIR "/seek10.ogv");
+        ZrRefPtr<ZrVideoDynamicTexture> video = m_pManager->CreateVideoTexture(ZrPath(text));
+        ASSERT_TRUE(video);
+        ASSERT_NE(video->GetPlayer()->GetSound(), nullptr);
+        video->EnableAudio();
+        video->Play();
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(0.005f);
+        for (u32 i = 0; i < 100 && video->GetPlayer()->GetLastUploaded() < 4; ++i) {
+            m_pManager->UpdateTextures();
+            ZrDesignerEventManager::Get()->Update(context);
+            ZrSleep(5);
+        }
+        EXPECT_GE(video->GetPlayer()->GetLastUploaded(), 4);
+        m_pManager->ReleaseVideoTexture(video.Get());
+        EXPECT_FALSE(video->GetPlayer()->GetSound()->IsMuted());
+        EXPECT_FALSE(video->GetPlayer()->GetSound()->IsPaused());
+    }
+    ZrStopAudioForTests();
 }

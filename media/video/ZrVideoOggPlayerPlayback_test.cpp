@@ -9,6 +9,7 @@
 #include "engine/frame/EnRecordingRenderer.h"
 #include "media/audio/ZrAudioDynamicSound.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/EnTestEngineScope.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -48,6 +49,7 @@ protected:
     void TearDown() override
     {
         m_kPlayers.clear();
+        m_spRenderer = nullptr;
         ZrStopAudioForTests();
     }
     // Null when the file does not open.
@@ -78,6 +80,7 @@ protected:
         return value;
     }
 
+    EnTestEngineScope m_kEngine;
     ZrAudioTestClock m_kClock;
     EnRecordingRenderer* m_pRenderer = nullptr;
     EnPointer<EnRecordingRenderer> m_spRenderer;
