@@ -48,7 +48,11 @@ bool ZrBtvWelcome::Start()
     ZrVideoManager* videos = ZrVideoManager::Get();
     if (!renderer || !videos || !renderer->GetRenderPass(ZrRendererManager::PASS_HUD))
         return false;
-    m_kVideo = videos->CreateVideoTexture(ZrPath(ZrSettings::GetString16Unsafe("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH")));
+    // No path: no welcome is wanted here (the bundled settings give none without a display).
+    const ZrString16 path = ZrSettings::GetString16Unsafe("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH");
+    if (path.Length() == 0)
+        return false;
+    m_kVideo = videos->CreateVideoTexture(ZrPath(path));
     if (!m_kVideo)
         return false;
     // Picture and sound, once; playback starts last.
