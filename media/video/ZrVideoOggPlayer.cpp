@@ -800,7 +800,9 @@ void ZrVideoOggPlayer::Update(ZrUpdateContext& context)
 
     const f64 wanted = (static_cast<f64>(m_fClock) + g_fVideoOggAudioPreload) * m_uRate;
     const u64 target = wanted > 0.0 ? static_cast<u64>(wanted) : 0;
-    bool audioDone = !sound || target < m_uAudioSamplesWritten;
+    // Sound written up to the target needs no more: read as "below", a clock that stood still for one tick (a
+    // device mixes in periods) would read on to the end of the file and finish the video early.
+    bool audioDone = !sound || target <= m_uAudioSamplesWritten;
     bool newFrame = false, audioWritten = false, endOfFile = false;
     for (;;) {
         while (!videoDone) {
@@ -843,7 +845,7 @@ void ZrVideoOggPlayer::Update(ZrUpdateContext& context)
                 if (d.VorbisRead(n) != 0)
                     break;
             }
-            if (m_uAudioSamplesWritten > target) {
+            if (m_uAudioSamplesWritten >= target) {
                 audioDone = audioWritten = true;
                 break;
             }

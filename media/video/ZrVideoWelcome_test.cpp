@@ -1,7 +1,7 @@
 // Welcome video end to end on the OpenGL device (offscreen): the generated welcome plays through the player's steps
 // and texture updates into a dynamic texture of the device, which is drawn to the screen; at 1 s each colour bar's
 // centre shows the RGB its flat Y'CbCr converts to, the sound fed to the dynamic sound carries the tone at its
-// frequency, and the video ends finished.
+// frequency, and the video ends finished. Then the same welcome heard through OpenAL Soft's wave writer.
 #include "media/video/ZrVideoOggPlayer.h"
 
 #include "app/ZrDynamicTexture.h"
@@ -10,18 +10,27 @@
 #include "engine/dx9/EnDX9SourceTextureData.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRecordingRenderer.h"
 #include "media/audio/ZrAudioDynamicSound.h"
+#include "media/audio/ZrAudioModule.h"
+#include "platform/ZrPlatformProcess.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestFileBytes.h"
+#include "tests/ZrWaveCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -166,4 +175,94 @@ TEST(VideoWelcomeTest, TheWelcomePlaysIntoATextureOnTheOpenGLDeviceWithItsTone)
     ZrPlatformDestroyWindow(window);
     ZrPlatformVideoStop();
     ZrStopAudioForTests();
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// The welcome heard through OpenAL Soft's wave writer
+//----------------------------------------------------------------------------------------------------------------------
+
+namespace
+{
+// OpenAL Soft reads its configuration once per process: the playing runs in a fresh run of this binary.
+const char* const kVideoWaveChild = "BTV_TEST_VIDEO_WAVE_CHILD";
+} // namespace
+
+// The welcome's sound reaches the device through the dynamic sound's streaming source: one burst as long as the
+// video, carrying the 440 Hz tone (zero crossings within 2%); the picture keeps up with the device's clock.
+TEST(VideoWelcomeTest, TheWelcomesToneReachesTheDeviceAtItsFrequency)
+{
+    if (std::getenv(kVideoWaveChild)) {
+        ZrStartSceneForTests();
+        EnTestEngineScope engine;
+        EnPointer<EnRecordingRenderer> renderer(new EnRecordingRenderer(64, 64));
+        ZrSound::TestHooks::ClearDrivers();
+        ZrSetAudioFolderForTests(BTV_AUDIO_DIR);
+        ZrLibraryModule::Start(ZrAudioModule::Get());
+        ZrDesignerEventManager::CreateInstance();
+        ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+        ASSERT_TRUE(audio->Initialize(-1, ZrDesignerEventManager::SPEAKER_MODE_STEREO));
+        i32 output = 0;
+        audio->GetLowLevelSystem()->getOutput(&output);
+        ASSERT_EQ(output, ZrSound::OUTPUT_OPENAL);
+        {
+            ZrVideoOggPlayer player;
+            ZrString16 text;
+            text.FromUtf8(BTV_GAMEDATA_BUILD_DIR "/Videos/welcome.ogv");
+            ASSERT_TRUE(player.Open(ZrPath(text)));
+            player.EnableAudio();
+            player.Play();
+            ZrUpdateContext context;
+            const auto start = std::chrono::steady_clock::now();
+            f64 last = 0.0;
+            // Real time, as the writer mixes; a loaded machine sleeps longer than asked.
+            for (f64 passed = 0.0; passed < 4.0 && !player.IsFinished();) {
+                usleep(10000);
+                passed = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
+                context.SetUpdateTimeDelta(static_cast<f32>(passed - last));
+                context.SetUpdateTime(static_cast<f32>(passed));
+                last = passed;
+                player.Update(context);
+                player.UpdateTexture();
+                audio->Update(context);
+            }
+            EXPECT_TRUE(player.IsFinished());
+            EXPECT_FALSE(player.GetFlags() & ZrVideoOggPlayer::FLAG_AUDIO_CLOCK_ABANDONED);
+            EXPECT_GE(player.GetLastUploaded(), 30);
+        }
+        // Closing the device completes the file.
+        audio->Shutdown();
+        return;
+    }
+    char folderName[] = "/tmp/btv_video_wave_XXXXXX";
+    ASSERT_NE(mkdtemp(folderName), nullptr);
+    const std::string folder = folderName;
+    const std::string wave = folder + "/welcome.wav";
+    const std::string config = ZrWriteWaveWriterConfig(folder, wave);
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    i32 exitCode = -1;
+    f64 cpu = 0.0;
+    ASSERT_TRUE(ZrPlatformRunProcess(
+        {"/proc/self/exe", std::string("--gtest_filter=") + self->test_suite_name() + "." + self->name()}, nullptr,
+        {"ALSOFT_CONF=" + config, std::string(kVideoWaveChild) + "=1"}, (folder + "/child.txt").c_str(), &exitCode,
+        &cpu));
+    ASSERT_EQ(exitCode, 0) << ZrTestReadFileBytes(folder + "/child.txt");
+    ZrWaveCapture capture;
+    ASSERT_TRUE(ZrReadFloatWave(wave, capture));
+    ASSERT_EQ(capture.m_uChannels, 2u);
+    ASSERT_GT(capture.m_uRate, 0u);
+    const std::vector<ZrWaveBurst> bursts = ZrFindWaveBursts(capture, 0.01f, 0.2);
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_NEAR(bursts[0].m_dEnd - bursts[0].m_dStart, 2.0, 0.15)
+        << bursts[0].m_dStart << " " << bursts[0].m_dEnd << " of " << capture.m_kSamples.size() / 2.0 / capture.m_uRate;
+    EXPECT_GT(bursts[0].m_fPeak, 0.2f);
+    // Zero crossings of the left channel inside the burst, its edges left out.
+    const size_t first = static_cast<size_t>((bursts[0].m_dStart + 0.1) * capture.m_uRate);
+    const size_t last = static_cast<size_t>((bursts[0].m_dEnd - 0.1) * capture.m_uRate);
+    ASSERT_GT(last, first);
+    u32 crossings = 0;
+    for (size_t i = first + 1; i < last; ++i)
+        crossings += (capture.m_kSamples[(i - 1) * 2] < 0.0f) != (capture.m_kSamples[i * 2] < 0.0f);
+    const f64 frequency = crossings / 2.0 / (static_cast<f64>(last - first) / capture.m_uRate);
+    EXPECT_NEAR(frequency, 440.0, 440.0 * 0.02);
+    std::filesystem::remove_all(folder);
 }
