@@ -65,8 +65,9 @@ TEST(ZrBtvWelcomeTest, TheWelcomeVideoPlaysToItsEndAndFinishes)
     config->m_uHeight = 720;
     config->m_fAspectRatio = 16.0f / 9.0f;
     const bool ownRenderer = !ZrRendererManager::Get();
-    if (ownRenderer)
+    if (ownRenderer) {
         ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
     ZrVideoManager::Create();
     ZrString16 path;
     path.FromUtf8(BTV_GAMEDATA_BUILD_DIR "/Videos/welcome.ogv");
