@@ -6,6 +6,8 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrThread.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <cstring>
@@ -38,6 +40,10 @@ ZrVideoManager* ZrVideoManager::s_pInstance = nullptr;
 //----------------------------------------------------------------------------------------------------------------------
 // Handles
 //----------------------------------------------------------------------------------------------------------------------
+
+// No script methods or properties: clients hold handles from code only.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrVideoDynamicTexture, "ZrVideoDynamicTexture", ZrRefObject, RTTI_MODULE_VIDEO,
+                             ZrVideoDynamicTexture::CLASS_INDEX, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 
 ZrVideoDynamicTexture::~ZrVideoDynamicTexture()
 {

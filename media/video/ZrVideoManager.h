@@ -21,7 +21,11 @@ class ZrUpdateContext;
 class ZrVideoDynamicTexture : public ZrRefObject
 {
 public:
+    // Class index 0 of the video module (type id 0x0C000000).
+    static constexpr u32 CLASS_INDEX = 0;
+
     ~ZrVideoDynamicTexture() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     // Builds the player and opens the file; null (the player deleted) when it cannot be played. Count 0.
     static ZrVideoDynamicTexture* Create(const ZrPath& path);

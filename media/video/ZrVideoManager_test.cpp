@@ -1,11 +1,14 @@
 // Video manager tests: the Ogg allocation hooks' rounding of request sizes, their capacity header, and reallocation
 // that keeps a block while it fits and frees it for size 0; the worker's life with the registrations and a video
-// played by the worker while the main thread uploads it.
+// played by the worker while the main thread uploads it; the video module's class and manager.
 #include "media/video/ZrVideoManager.h"
 
 #include "core/ZrPerfTimer.h"
 #include "engine/frame/EnRecordingRenderer.h"
 #include "media/audio/ZrAudioDynamicSound.h"
+#include "media/video/ZrVideoModule.h"
+#include "rtti/ZrRttiGenericType.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/EnTestEngineScope.h"
@@ -173,4 +176,17 @@ TEST_F(VideoManagerWorkerTest, TheWorkerFeedsTheSoundWhileTheMainThreadRunsTheAu
         EXPECT_FALSE(video->GetPlayer()->GetSound()->IsPaused());
     }
     ZrStopAudioForTests();
+}
+
+// The video module registers the handle class under its fixed type id and makes the manager; its end destroys it.
+TEST(VideoModuleTest, TheModuleRegistersTheHandleClassAndMakesTheManager)
+{
+    ZrStartSceneForTests();
+    ZrVideoManager::Destroy();
+    ZrLibraryModule::Start(ZrVideoModule::Get());
+    ZrRttiGenericType* type = ZrRttiManager::GetRttiByName("ZrVideoDynamicTexture");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetTypeId(), 0x0C000000u);
+    EXPECT_EQ(ZrRttiManager::GetRttiById(0x0C000000u), type);
+    EXPECT_NE(ZrVideoManager::Get(), nullptr);
 }
