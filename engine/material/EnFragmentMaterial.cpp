@@ -86,8 +86,10 @@ EnFragmentMaterial::EnFragmentMaterial(EnMaterialNodeLibrary* pkLibrary, const E
 EnFragmentMaterial::~EnFragmentMaterial()
 {
     m_kFallbacks.clear();
-    for (CacheBucket<FailedDescriptor>& kBucket : m_akFailedCache)
-        kBucket.Clear();
+    for (BucketPair& kPair : m_akBuckets) {
+        kPair.m_kFailed.Clear();
+        kPair.Update();
+    }
     ClearShaderCache();
     for (EnPointer<EnGPUProgramCache>& spCache : m_aspProgramCaches)
         spCache = nullptr;
@@ -180,8 +182,10 @@ void EnFragmentMaterial::SetProgramCache(EnGPUProgramCache* pkCache, u32 uProgra
 
 void EnFragmentMaterial::ClearShaderCache()
 {
-    for (CacheBucket<CachedShader>& kBucket : m_akShaderCache)
-        kBucket.Clear();
+    for (BucketPair& kPair : m_akBuckets) {
+        kPair.m_kShaders.Clear();
+        kPair.Update();
+    }
 }
 
 void EnFragmentMaterial::UnloadShaders()
@@ -380,6 +384,19 @@ void EnFragmentMaterial::CacheBucket<Entry>::Clear()
     m_uWordCount = NO_KEYS;
 }
 
+void EnFragmentMaterial::BucketPair::Update()
+{
+    // NO_KEYS and MIXED_WORD_COUNTS are the same in both bucket types.
+    const u32 uShaders = m_kShaders.m_uWordCount;
+    const u32 uFailed = m_kFailed.m_uWordCount;
+    if (uShaders == CacheBucket<CachedShader>::NO_KEYS)
+        m_uShortWordCount = uFailed;
+    else if (uFailed == CacheBucket<FailedDescriptor>::NO_KEYS || uFailed == uShaders)
+        m_uShortWordCount = uShaders;
+    else
+        m_uShortWordCount = CacheBucket<CachedShader>::MIXED_WORD_COUNTS;
+}
+
 template <typename Entry>
 inline const Entry* EnFragmentMaterial::CacheBucket<Entry>::FindByHash(const char* pcIdentifier, const u32* puWords,
                                                                        u32 uWordCount, u32 uTag) const
@@ -427,7 +444,7 @@ EnShader* EnFragmentMaterial::FindCachedShader(const EnMaterialDescriptor* pkDes
 {
     if (!pkDescriptor)
         return nullptr;
-    const CachedShader* pkCached = m_akShaderCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].Find(
+    const CachedShader* pkCached = m_akBuckets[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].m_kShaders.Find(
         pkDescriptor->GetIdentifier().GetString(), pkDescriptor->GetWords(), pkDescriptor->GetWordCount(),
         WordHash(pkDescriptor->GetWords(), pkDescriptor->GetWordCount()));
     return pkCached ? pkCached->m_spShader.Get() : nullptr;
@@ -444,14 +461,16 @@ void EnFragmentMaterial::AddShaderToCache(EnShader* pkShader, const EnMaterialDe
         kCached.m_kKey = MakeKey(*kCached.m_spDescriptor);
     else
         kCached.m_kKey.m_pcIdentifier = NO_DESCRIPTOR;
-    m_akShaderCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].Add(kCached, kCached.m_spDescriptor != nullptr);
+    BucketPair& kPair = m_akBuckets[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
+    kPair.m_kShaders.Add(kCached, kCached.m_spDescriptor != nullptr);
+    kPair.Update();
 }
 
 bool EnFragmentMaterial::IsKnownFailedDescriptor(const EnMaterialDescriptor* pkDescriptor) const
 {
     if (!pkDescriptor)
         return false;
-    return m_akFailedCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].Find(
+    return m_akBuckets[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].m_kFailed.Find(
                pkDescriptor->GetIdentifier().GetString(), pkDescriptor->GetWords(), pkDescriptor->GetWordCount(),
                WordHash(pkDescriptor->GetWords(), pkDescriptor->GetWordCount())) != nullptr;
 }
@@ -463,22 +482,24 @@ void EnFragmentMaterial::AddFailedDescriptor(EnMaterialDescriptor* pkDescriptor)
     FailedDescriptor kFailed;
     kFailed.m_kKey = MakeKey(*pkDescriptor);
     kFailed.m_spDescriptor = pkDescriptor;
-    m_akFailedCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].Add(kFailed, true);
+    BucketPair& kPair = m_akBuckets[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
+    kPair.m_kFailed.Add(kFailed, true);
+    kPair.Update();
 }
 
 u32 EnFragmentMaterial::GetCachedShaderCount() const
 {
     u32 uCount = 0;
-    for (const CacheBucket<CachedShader>& kBucket : m_akShaderCache)
-        uCount += static_cast<u32>(kBucket.m_kEntries.size());
+    for (const BucketPair& kPair : m_akBuckets)
+        uCount += static_cast<u32>(kPair.m_kShaders.m_kEntries.size());
     return uCount;
 }
 
 u32 EnFragmentMaterial::GetFailedDescriptorCount() const
 {
     u32 uCount = 0;
-    for (const CacheBucket<FailedDescriptor>& kBucket : m_akFailedCache)
-        uCount += static_cast<u32>(kBucket.m_kEntries.size());
+    for (const BucketPair& kPair : m_akBuckets)
+        uCount += static_cast<u32>(kPair.m_kFailed.m_kEntries.size());
     return uCount;
 }
 
@@ -515,10 +536,11 @@ inline u32 EnFragmentMaterial::GetBucket(const EnMaterialDescriptor* pkDescripto
 template <u32 WORDS>
 inline EnShader* EnFragmentMaterial::LookUpShort(EnMaterialDescriptor* pkDescriptor, u32 uBucket, u32 uTag)
 {
-    const CacheBucket<CachedShader>& kShaders = m_akShaderCache[uBucket];
-    const CacheBucket<FailedDescriptor>& kFailed = m_akFailedCache[uBucket];
-    if (!kShaders.AnswersByHash(WORDS) || !kFailed.AnswersByHash(WORDS))
+    const BucketPair& kPair = m_akBuckets[uBucket];
+    if (kPair.m_uShortWordCount != WORDS && kPair.m_uShortWordCount != CacheBucket<CachedShader>::NO_KEYS)
         return FindOrGenerateShader(pkDescriptor, uBucket);
+    const CacheBucket<CachedShader>& kShaders = kPair.m_kShaders;
+    const CacheBucket<FailedDescriptor>& kFailed = kPair.m_kFailed;
     const char* pcIdentifier = pkDescriptor->GetIdentifier().GetString();
     const u32* puWords = pkDescriptor->GetWords();
     if (const CachedShader* pkCached = kShaders.FindByHash(pcIdentifier, puWords, WORDS, uTag))
@@ -552,9 +574,9 @@ EnShader* EnFragmentMaterial::FindOrGenerateShader(EnMaterialDescriptor* pkDescr
     const u32* puWords = pkDescriptor->GetWords();
     const u32 uWordCount = pkDescriptor->GetWordCount();
     const u32 uTag = WordHash(puWords, uWordCount);
-    if (const CachedShader* pkCached = m_akShaderCache[uBucket].Find(pcIdentifier, puWords, uWordCount, uTag))
+    if (const CachedShader* pkCached = m_akBuckets[uBucket].m_kShaders.Find(pcIdentifier, puWords, uWordCount, uTag))
         return pkCached->m_spShader;
-    if (m_akFailedCache[uBucket].Find(pcIdentifier, puWords, uWordCount, uTag))
+    if (m_akBuckets[uBucket].m_kFailed.Find(pcIdentifier, puWords, uWordCount, uTag))
         return nullptr;
     return GenerateShader(pkDescriptor);
 }

@@ -283,8 +283,16 @@ private:
     // GetShader past both look-ups: generation with the fallbacks, then one of the two caches.
     EnShader* GenerateShader(EnMaterialDescriptor* pkDescriptor);
 
-    CacheBucket<CachedShader> m_akShaderCache[BUCKET_COUNT];
-    CacheBucket<FailedDescriptor> m_akFailedCache[BUCKET_COUNT];
+    // The two caches' buckets of one hash side by side, with the word count that both answer by hash for
+    // (MIXED_WORD_COUNTS when none): the fast path reads one place.
+    struct BucketPair
+    {
+        CacheBucket<CachedShader> m_kShaders;
+        CacheBucket<FailedDescriptor> m_kFailed;
+        u32 m_uShortWordCount = CacheBucket<CachedShader>::NO_KEYS;
+        void Update();
+    };
+    BucketPair m_akBuckets[BUCKET_COUNT];
     std::vector<ShaderFallbackFunction> m_kFallbacks;
     u32 m_uMaxPasses = DEFAULT_MAXIMUM_PASSES;
     u16 m_uVertexVersion;
