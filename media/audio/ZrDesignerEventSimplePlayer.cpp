@@ -262,6 +262,9 @@ void ZrDesignerEventSimplePlayer::StartPlay(f32 now, bool resume)
         m_kInstance->Start(offset);
     }
     if (m_kInstance && m_kInstance->HasHandle() && m_kInstance->IsPlaying()) {
+        // Mended: a sound that finished left the updates; started again it follows and drives its parameters.
+        if (m_uFlags & (FLAG_FOLLOW | FLAG_ATTACHED_PARAMETERS))
+            Register();
         m_bHeldBack = false;
         m_bOutOfRange = false;
         if (m_bReportedOutOfRange && m_pConfigurator)

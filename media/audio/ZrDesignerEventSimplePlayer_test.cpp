@@ -208,3 +208,30 @@ TEST_F(SimplePlayerTest, AStillOwnersPositionReachesEveryNewHandle)
     EXPECT_NE(shot->GetInstance()->GetHandleSerial(), serial);
     EXPECT_FLOAT_EQ(Attribute(shot.Get(), false).x, 4.0f);
 }
+
+// A one-shot that finished leaves the updates; played again it returns to them and follows its owner anew.
+TEST_F(SimplePlayerTest, AOneShotPlayedAgainAfterItFinishedFollowsItsOwnerAgain)
+{
+    Place(m_kOwner.Get(), 4.0f, 0.0f);
+    Step(0.1);
+    ZrRefPtr<ZrDesignerEventSimplePlayer> shot = Player("oneshot", 0.0f, m_kOwner.Get());
+    shot->Play();
+    ASSERT_TRUE(shot->IsPlaying());
+    Step(0.6);
+    Step(0.1);
+    ASSERT_FALSE(shot->IsPlaying());
+    EXPECT_FALSE(shot->IsRegistered());
+    EXPECT_FALSE(m_pAudio->IsUpdatable(shot.Get()));
+    shot->Play();
+    ASSERT_TRUE(shot->IsPlaying());
+    EXPECT_TRUE(shot->IsRegistered());
+    EXPECT_TRUE(m_pAudio->IsUpdatable(shot.Get()));
+    Place(m_kOwner.Get(), 7.0f, 0.0f);
+    Step(0.1);
+    EXPECT_FLOAT_EQ(Attribute(shot.Get(), false).x, 7.0f);
+    EXPECT_NEAR(Attribute(shot.Get(), true).x, 30.0f, 1e-2f);
+    // Finished again, it leaves again.
+    Step(0.6);
+    Step(0.1);
+    EXPECT_FALSE(shot->IsRegistered());
+}
