@@ -244,6 +244,8 @@ private:
     {
         CacheKey m_kKey;
         EnPointer<EnMaterialDescriptor> m_spDescriptor;
+        // To 64 bytes as a cached shader's entry, so that an entry's place is a shift of its index.
+        u64 m_uPadding = 0;
     };
     // One bucket of either cache, entries in the order added. Beside them, packed, each key's word hash before the
     // modulo and an index of them: while all keyed entries have one word count, equal keys have equal hashes, so a
@@ -290,8 +292,11 @@ private:
         CacheBucket<CachedShader> m_kShaders;
         CacheBucket<FailedDescriptor> m_kFailed;
         u32 m_uShortWordCount = CacheBucket<CachedShader>::NO_KEYS;
+        // To 256 bytes, so that a bucket's place is a shift of its number.
+        u8 m_auPadding[256 - 2 * sizeof(CacheBucket<CachedShader>) - sizeof(u32)] = {};
         void Update();
     };
+    static_assert(sizeof(CacheBucket<CachedShader>) == sizeof(CacheBucket<FailedDescriptor>), "one bucket size");
     BucketPair m_akBuckets[BUCKET_COUNT];
     std::vector<ShaderFallbackFunction> m_kFallbacks;
     u32 m_uMaxPasses = DEFAULT_MAXIMUM_PASSES;
