@@ -3,6 +3,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 
 #include "engine/dx9/EnDX9DataStream.h"
+#include "engine/dx9/EnDX9TextureDataManager.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -152,6 +153,7 @@ void EnDX9Renderer::ShutdownDirect3D()
     ms_pkSystemDesc = nullptr;
     ZrD3D9FreeModule(&ms_kModule);
     ms_bModuleLoaded = false;
+    EnDX9TextureDataManager::FreeNodePools();
     ms_bD3D9ExInUse = false;
     ms_eManagedPool = D3DPOOL_MANAGED;
     ms_kDisplayFormats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5};
@@ -211,6 +213,8 @@ EnDX9Renderer::EnDX9Renderer()
 
 EnDX9Renderer::~EnDX9Renderer()
 {
+    if (GetShaderLibraryRenderer() == this)
+        BindShaderLibrary(nullptr);
     DestroyTextureDataManager();
     delete m_pkStreamFactory;
     m_pkStreamFactory = nullptr;
@@ -259,6 +263,7 @@ EnDX9Renderer* EnDX9Renderer::Create(const CreationParameters& parameters)
         renderer->DeleteThis();
         return nullptr;
     }
+    BindShaderLibrary(renderer);
     return renderer; // the caller takes the first reference
 }
 
@@ -367,9 +372,9 @@ bool EnDX9Renderer::Initialize(const CreationParameters& p)
         return false;
     }
     m_kCreation.m_uBackBufferCount = present.BackBufferCount;
-    // The shader profiles come with the shader compiler's device code.
-    ms_pcVertexProfile = nullptr;
-    ms_pcPixelProfile = nullptr;
+    // The device's highest D3DX profiles (static texts); the program caches are made by them.
+    ms_pcVertexProfile = D3DXGetVertexShaderProfile(m_pkDevice);
+    ms_pcPixelProfile = D3DXGetPixelShaderProfile(m_pkDevice);
     if (!InitializeDeviceObjects(present))
         return false;
     m_pkLightManager = new EnDX9LightManager(m_pkRenderStateCache, m_pkDevice);
