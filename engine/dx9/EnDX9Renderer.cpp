@@ -213,6 +213,8 @@ EnDX9Renderer::EnDX9Renderer()
 
 EnDX9Renderer::~EnDX9Renderer()
 {
+    if (GetShaderLibraryRenderer() == this)
+        BindShaderLibrary(nullptr);
     DestroyTextureDataManager();
     delete m_pkStreamFactory;
     m_pkStreamFactory = nullptr;
@@ -261,6 +263,7 @@ EnDX9Renderer* EnDX9Renderer::Create(const CreationParameters& parameters)
         renderer->DeleteThis();
         return nullptr;
     }
+    BindShaderLibrary(renderer);
     return renderer; // the caller takes the first reference
 }
 
@@ -369,9 +372,9 @@ bool EnDX9Renderer::Initialize(const CreationParameters& p)
         return false;
     }
     m_kCreation.m_uBackBufferCount = present.BackBufferCount;
-    // The shader profiles come with the shader compiler's device code.
-    ms_pcVertexProfile = nullptr;
-    ms_pcPixelProfile = nullptr;
+    // The device's highest D3DX profiles (static texts); the program caches are made by them.
+    ms_pcVertexProfile = D3DXGetVertexShaderProfile(m_pkDevice);
+    ms_pcPixelProfile = D3DXGetPixelShaderProfile(m_pkDevice);
     if (!InitializeDeviceObjects(present))
         return false;
     m_pkLightManager = new EnDX9LightManager(m_pkRenderStateCache, m_pkDevice);
