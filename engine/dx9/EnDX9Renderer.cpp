@@ -3,6 +3,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 
 #include "engine/dx9/EnDX9DataStream.h"
+#include "engine/dx9/EnDX9ShaderFactory.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -163,6 +164,21 @@ void EnDX9Renderer::SetDisplayFormats(const std::vector<D3DFORMAT>& formats)
     ms_kDisplayFormats = formats;
 }
 
+void EnDX9Renderer::AddDisplayFormat(D3DFORMAT format)
+{
+    std::lock_guard<std::recursive_mutex> lock(ms_kSystemLock);
+    for (D3DFORMAT held : ms_kDisplayFormats)
+        if (held == format)
+            return;
+    ms_kDisplayFormats.push_back(format);
+}
+
+std::vector<D3DFORMAT> EnDX9Renderer::GetDisplayFormats()
+{
+    std::lock_guard<std::recursive_mutex> lock(ms_kSystemLock);
+    return ms_kDisplayFormats;
+}
+
 D3DFORMAT EnDX9Renderer::GetD3DFormat(FrameBufferFormat format)
 {
     return u32(format) < 18 ? FRAME_BUFFERS[format].m_eFormat : D3DFMT_UNKNOWN;
@@ -211,6 +227,9 @@ EnDX9Renderer::EnDX9Renderer()
 
 EnDX9Renderer::~EnDX9Renderer()
 {
+    if (EnDX9ShaderFactory* factory = EnDX9ShaderFactory::GetShaderFactory())
+        if (factory->GetRenderer() == this)
+            factory->SetRenderer(nullptr);
     DestroyTextureDataManager();
     delete m_pkStreamFactory;
     m_pkStreamFactory = nullptr;
@@ -259,6 +278,8 @@ EnDX9Renderer* EnDX9Renderer::Create(const CreationParameters& parameters)
         renderer->DeleteThis();
         return nullptr;
     }
+    EnDX9ShaderFactory::LibraryStartup();
+    EnDX9ShaderFactory::GetShaderFactory()->SetRenderer(renderer);
     return renderer; // the caller takes the first reference
 }
 

@@ -7,6 +7,7 @@
 #include "engine/dx9/EnDX9Formats.h"
 #include "engine/dx9/EnDX9LightManager.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
+#include "engine/dx9/EnDX9SDM.h"
 #include "engine/dx9/EnDX9SystemDesc.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/main/EnFrustum.h"
@@ -149,6 +150,9 @@ public:
     static EnDX9SystemDesc* GetSystemDesc();
     static void ShutdownDirect3D();
     static void SetDisplayFormats(const std::vector<D3DFORMAT>& formats);
+    // Appends the format unless the list holds it.
+    static void AddDisplayFormat(D3DFORMAT format);
+    static std::vector<D3DFORMAT> GetDisplayFormats();
     static D3DFORMAT GetD3DFormat(FrameBufferFormat format);
     static FrameBufferFormat GetFrameBufferFormat(D3DFORMAT format);
     static D3DFORMAT GetDisplayFormat(FrameBufferFormat format);
