@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+class EnD3DConstantEntry;
 class EnD3DProgramCreator;
 class EnDX9Renderer;
+class EnDX9ShaderConstantCache;
 class EnShaderDeclaration;
 
 class EnD3DShaderProgram : public EnGPUProgram
@@ -39,6 +41,35 @@ public:
     virtual void HandleDeviceLost() {}
     virtual bool HandleDeviceReset() { return true; }
 
+    // Writes an entry's value into the constant cache of the next draw. Data defaults to the entry's own; uCount is
+    // the registers the data holds (0: the entry's own data, its size in registers), and no more are read.
+    virtual bool SetShaderConstant(EnD3DConstantEntry* /*pkEntry*/, const void* /*pvData*/ = nullptr,
+                                   u32 /*uCount*/ = 0)
+    {
+        return false;
+    }
+    // uCount elements of uRegistersPerElement float registers each, element i from source element puIndices[i]
+    // (i without indices), written one after the other from the entry's register.
+    virtual bool SetShaderConstantArray(EnD3DConstantEntry* /*pkEntry*/, const void* /*pvData*/, u32 /*uCount*/,
+                                        u32 /*uRegistersPerElement*/, const u16* /*puIndices*/ = nullptr)
+    {
+        return false;
+    }
+
+protected:
+    EnDX9ShaderConstantCache* GetConstantCache() const;
+    // The register-based writes the HLSL programs share once a variable is resolved.
+    bool WriteRegisters(u32 eBankKind, u32 uRegister, const void* pvData, u32 uCount) const;
+    bool WriteByRegister(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount) const;
+    bool WriteArrayByRegister(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
+                              const u16* puIndices, u32 uLimit, bool bTranspose) const;
+    // HLSL: resolves the entry's variable in the table (once) and writes by the variable's register set.
+    bool WriteResolved(ID3DXConstantTable* pkTable, EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount,
+                       const char* pcClass) const;
+    bool WriteResolvedArray(ID3DXConstantTable* pkTable, EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount,
+                            u32 uRegistersPerElement, const u16* puIndices, const char* pcClass) const;
+    bool Resolve(ID3DXConstantTable* pkTable, EnD3DConstantEntry* pkEntry, const char* pcText, u32& uClass) const;
+
 protected:
     // Releases through the renderer's deferred release when there is one.
     void ReleaseObject(IUnknown* pkObject);
@@ -64,6 +95,15 @@ public:
     void SetPixelShader(IDirect3DPixelShader9* pkShader);
     void HandleDeviceLost() override;
     bool HandleDeviceReset() override;
+    bool SetShaderConstant(EnD3DConstantEntry* pkEntry, const void* pvData = nullptr, u32 uCount = 0) override
+    {
+        return WriteByRegister(pkEntry, pvData, uCount);
+    }
+    bool SetShaderConstantArray(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
+                                const u16* puIndices = nullptr) override
+    {
+        return WriteArrayByRegister(pkEntry, pvData, uCount, uRegistersPerElement, puIndices, 0xFFFFFFFFu, false);
+    }
 
 protected:
     IDirect3DPixelShader9* m_pkPixelShader = nullptr;
@@ -85,6 +125,15 @@ public:
     void SetShaderDeclaration(EnShaderDeclaration* pkDeclaration) { m_pkDeclaration = pkDeclaration; }
     void HandleDeviceLost() override;
     bool HandleDeviceReset() override;
+    bool SetShaderConstant(EnD3DConstantEntry* pkEntry, const void* pvData = nullptr, u32 uCount = 0) override
+    {
+        return WriteByRegister(pkEntry, pvData, uCount);
+    }
+    bool SetShaderConstantArray(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
+                                const u16* puIndices = nullptr) override
+    {
+        return WriteArrayByRegister(pkEntry, pvData, uCount, uRegistersPerElement, puIndices, 0xFFFFFFFFu, false);
+    }
 
 protected:
     u32 m_uUsage = 0;
@@ -133,8 +182,23 @@ public:
         SetConstantTable(nullptr);
         Base::HandleDeviceLost();
     }
+    bool SetShaderConstant(EnD3DConstantEntry* pkEntry, const void* pvData = nullptr, u32 uCount = 0) override
+    {
+        return this->WriteResolved(m_pkTable, pkEntry, pvData, uCount, ClassName());
+    }
+    bool SetShaderConstantArray(EnD3DConstantEntry* pkEntry, const void* pvData, u32 uCount, u32 uRegistersPerElement,
+                                const u16* puIndices = nullptr) override
+    {
+        return this->WriteResolvedArray(m_pkTable, pkEntry, pvData, uCount, uRegistersPerElement, puIndices,
+                                        ClassName());
+    }
 
 private:
+    const char* ClassName() const
+    {
+        return this->GetProgramType() == EnGPUProgram::PROGRAM_PIXEL ? "EnD3DHLSLPixelShader" : "EnD3DHLSLVertexShader";
+    }
+
     std::string m_kEntry;
     std::string m_kTarget;
     ID3DXConstantTable* m_pkTable = nullptr;

@@ -83,6 +83,7 @@ EnDX9RenderStateCache::~EnDX9RenderStateCache()
     }
     m_kMaterialRecords.clear();
     m_pkMaterialRecord = nullptr;
+    delete m_pkConstants;
     if (m_pkDevice)
         m_pkDevice->Release();
 }
@@ -100,6 +101,16 @@ void EnDX9RenderStateCache::UpdateCaps(const D3DCAPS9& caps, bool hasDepthBuffer
     m_uZEnableDefault = hasDepthBuffer ? 1 : 0;
     m_uStages = caps.MaxTextureBlendStages < STAGES ? caps.MaxTextureBlendStages : STAGES;
     m_uSamplers = caps.PixelShaderVersion >= D3DPS_VERSION(2, 0) ? SAMPLERS : m_uStages;
+    // Pixel float registers by model: 224 from 3.0, 32 below, 8 for the 1.x models.
+    const u32 pixelFloats = caps.PixelShaderVersion >= D3DPS_VERSION(3, 0)   ? 224
+                            : caps.PixelShaderVersion >= D3DPS_VERSION(2, 0) ? 32
+                                                                             : 8;
+    const u32 vertexFloats = caps.MaxVertexShaderConst ? caps.MaxVertexShaderConst : 256;
+    if (!m_pkConstants || m_pkConstants->GetCapacity(EnDX9ShaderConstantCache::BANK_VERTEX_FLOAT) != vertexFloats ||
+        m_pkConstants->GetCapacity(EnDX9ShaderConstantCache::BANK_PIXEL_FLOAT) != pixelFloats) {
+        delete m_pkConstants;
+        m_pkConstants = new EnDX9ShaderConstantCache(vertexFloats, pixelFloats);
+    }
     for (Pair& pair : m_akRender)
         pair = Pair();
     for (Pair& pair : m_akStage)

@@ -3,6 +3,7 @@
 // it turns the engine's properties into render states and keeps the baseline every frame starts from.
 #pragma once
 
+#include "engine/dx9/EnDX9ShaderConstantCache.h"
 #include "engine/main/EnRefObject.h"
 #include "platform/d3d9/ZrD3D9.h"
 
@@ -90,6 +91,41 @@ public:
     u32 GetVertexBlend(u32 index) const { return index < 5 ? m_auVertexBlend[index] : 0; }
     IDirect3DDevice9* GetDevice() const { return m_pkDevice; }
 
+    // What the state sets, stage blocks and passes compare against: the cached value (UNSET when never sent) and
+    // the previous-value slot a saved state restores from.
+    Pair* GetRenderStatePair(D3DRENDERSTATETYPE state)
+    {
+        return u32(state) < ZR_D3D_RENDER_STATE_COUNT ? &m_akRender[state] : nullptr;
+    }
+    u32 GetTextureStageState(u32 stage, D3DTEXTURESTAGESTATETYPE type) const
+    {
+        return stage < STAGES && u32(type) < ZR_D3D_STAGE_STATE_COUNT
+                   ? m_akStage[stage * ZR_D3D_STAGE_STATE_COUNT + type].m_uCurrent
+                   : UNSET;
+    }
+    u32 GetSamplerState(u32 sampler, D3DSAMPLERSTATETYPE type) const
+    {
+        return sampler < SAMPLERS && u32(type) < ZR_D3D_SAMPLER_STATE_COUNT
+                   ? m_akSampler[sampler * ZR_D3D_SAMPLER_STATE_COUNT + type].m_uCurrent
+                   : UNSET;
+    }
+    IDirect3DBaseTexture9* GetTexture(u32 stage) const { return stage < STAGES ? m_apkTextures[stage] : nullptr; }
+    IDirect3DVertexShader9* GetVertexShader() const { return m_pkVertexShader; }
+    IDirect3DPixelShader9* GetPixelShader() const { return m_pkPixelShader; }
+    // Null also when no declaration was ever set (see IsVertexDeclarationSet).
+    IDirect3DVertexDeclaration9* GetVertexDeclaration() const { return m_pkDeclaration; }
+    bool IsVertexDeclarationSet() const { return m_bDeclarationValid; }
+    // Fixed-function stages and samplers of the device.
+    u32 GetStageCount() const { return m_uStages; }
+    u32 GetSamplerCount() const { return m_uSamplers; }
+    // The constants of the next draw; the draw commits them once.
+    EnDX9ShaderConstantCache* GetShaderConstantCache() const { return m_pkConstants; }
+    void CommitShaderConstants()
+    {
+        if (m_pkConstants)
+            m_pkConstants->Commit(m_pkDevice);
+    }
+
 private:
     EnDX9RenderStateCache() = default;
 
@@ -120,4 +156,5 @@ private:
     IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
     D3DCAPS9 m_kCaps{};
     IDirect3DDevice9* m_pkDevice = nullptr;
+    EnDX9ShaderConstantCache* m_pkConstants = nullptr;
 };
