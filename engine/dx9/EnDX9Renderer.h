@@ -20,6 +20,8 @@
 
 class EnPixelData;
 class EnDX9DataStream;
+class EnDX9MeshMaterialBinding;
+class EnTransform;
 class EnDX9DataStreamFactory;
 class EnDX9TextureDataManager;
 struct EnDX9BufferRecord;
@@ -309,7 +311,19 @@ public:
     EnShader* CreateShadowWriteShader(EnMaterialDescriptor*) override { return nullptr; }
     void SetRenderBackfacesForShadows(bool render) override { ms_bRenderBackfacesForShadows = render; }
     static bool GetRenderBackfacesForShadows() { return ms_bRenderBackfacesForShadows; }
-    void Do_RenderMesh(EnMesh*) override {}
+    // ---- meshes (EnDX9RendererMesh.cpp) ----
+    // Draws the mesh with its shader, or the error shader, pass by pass and sub-mesh by sub-mesh.
+    void Do_RenderMesh(EnMesh* mesh) override;
+    // The mesh's shader and binding (counted); the error shader with a binding of this draw only when the mesh has
+    // no shader; null without either.
+    EnShader* GetMeshShader(EnMesh* mesh, EnPointer<EnDX9MeshMaterialBinding>& binding);
+    // False (out 0) for quads and unknown types.
+    static bool MapPrimitiveType(u32 type, D3DPRIMITIVETYPE& out);
+    // The world matrix in row-vector form, sent to the device when asked; normal renormalisation follows the scale.
+    void SetMeshWorldTransform(const EnTransform& transform, bool push);
+    const D3DMATRIX& GetWorldMatrix() const { return m_kWorld; }
+    // D3DTS_WORLDMATRIX(i) of each palette bone of the sub-mesh, for fixed-function blending of at most 4 bones.
+    void SetBoneWorldMatrices(EnMesh* mesh, u32 submesh);
 
     // The frame number the data streams compare with.
     u32 GetFrameNumber() const { return GetFrameCount(); }
