@@ -10,6 +10,7 @@ class EnDynamicEffectState;
 class EnMesh;
 class EnPropertyState;
 class EnTransform;
+struct IDirect3DVertexDeclaration9;
 
 struct EnD3DRenderCall
 {
@@ -19,6 +20,8 @@ struct EnD3DRenderCall
     EnPropertyState* m_pkProperties = nullptr;
     const EnTransform* m_pkWorld = nullptr;
     EnDX9MeshMaterialBinding* m_pkBinding = nullptr;
+    // The binding's vertex declaration, which passes without a vertex program set.
+    IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
     u32 m_uPassesRendered = 0;
     u32 m_uSubmesh = 0;
     u32 m_uFirstIndex = 0;

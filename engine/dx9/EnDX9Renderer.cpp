@@ -230,6 +230,8 @@ EnDX9Renderer::~EnDX9Renderer()
     if (EnDX9ShaderFactory* factory = EnDX9ShaderFactory::GetShaderFactory())
         if (factory->GetRenderer() == this)
             factory->SetRenderer(nullptr);
+    if (GetShaderLibraryRenderer() == this)
+        BindShaderLibrary(nullptr);
     DestroyTextureDataManager();
     delete m_pkStreamFactory;
     m_pkStreamFactory = nullptr;
@@ -279,6 +281,7 @@ EnDX9Renderer* EnDX9Renderer::Create(const CreationParameters& parameters)
         return nullptr;
     }
     EnDX9ShaderFactory::LibraryStartup();
+    BindShaderLibrary(renderer);
     EnDX9ShaderFactory::GetShaderFactory()->SetRenderer(renderer);
     return renderer; // the caller takes the first reference
 }

@@ -19,9 +19,9 @@
 #include <vector>
 
 class EnPixelData;
+class EnTransform;
 class EnDX9DataStream;
 class EnDX9MeshMaterialBinding;
-class EnTransform;
 class EnDX9DataStreamFactory;
 class EnDX9TextureDataManager;
 struct EnDX9BufferRecord;
@@ -321,9 +321,15 @@ public:
     static bool MapPrimitiveType(u32 type, D3DPRIMITIVETYPE& out);
     // The world matrix in row-vector form, sent to the device when asked; normal renormalisation follows the scale.
     void SetMeshWorldTransform(const EnTransform& transform, bool push);
+    // The world transform of the next draws, on the device and for the shader constants.
+    void SetModelTransform(const EnTransform& world) { SetMeshWorldTransform(world, true); }
     const D3DMATRIX& GetWorldMatrix() const { return m_kWorld; }
     // D3DTS_WORLDMATRIX(i) of each palette bone of the sub-mesh, for fixed-function blending of at most 4 bones.
     void SetBoneWorldMatrices(EnMesh* mesh, u32 submesh);
+    // The shader library's statics (passes, stages, state sets, program creators and factory) follow the renderer
+    // made last; null clears them, as the bound renderer's end does.
+    static void BindShaderLibrary(EnDX9Renderer* renderer);
+    static EnDX9Renderer* GetShaderLibraryRenderer();
 
     // The frame number the data streams compare with.
     u32 GetFrameNumber() const { return GetFrameCount(); }

@@ -87,7 +87,7 @@ EnShader* EnDX9Renderer::GetMeshShader(EnMesh* mesh, EnPointer<EnDX9MeshMaterial
 void EnDX9Renderer::SetMeshWorldTransform(const EnTransform& transform, bool push)
 {
     ToRowVectorMatrix(transform, m_kWorld);
-    if (push && m_pkDevice)
+    if (push && m_pkDevice && !m_bDeviceLost)
         m_pkDevice->SetTransform(D3DTS_WORLD, &m_kWorld);
     if (m_pkRenderStateCache)
         m_pkRenderStateCache->UpdateNormalizeNormals(transform.m_fScale);

@@ -102,6 +102,10 @@ public:
     EnSemanticAdapterTable& GetSemanticAdapterTable() { return m_kAdapterTable; }
     std::vector<EnShaderRequirementRecord>& GetRequirements() { return m_kRequirements; }
 
+protected:
+    // A renderer's shader loses its initialisation with its device.
+    void SetInitialized(bool bInitialized) { m_bInitialized = bInitialized; }
+
 private:
     EnFixedString m_kName;
     u32 m_uImplementation = 0;
