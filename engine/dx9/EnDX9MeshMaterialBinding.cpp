@@ -10,7 +10,7 @@ namespace
 constexpr const char* CREATE = "EnDX9MeshMaterialBinding::Create";
 constexpr const char* CALLBACK = "DX9CreateBindingContext::CallBack_EndOfElementLoop";
 
-const char* MeshName(const EnMesh* pkMesh)
+const char* BoundMeshName(const EnMesh* pkMesh)
 {
     const char* pc = pkMesh ? pkMesh->GetName().GetString() : nullptr;
     return pc ? pc : "";
@@ -129,11 +129,11 @@ bool DX9CreateBindingContext::CallBack_EndOfElementLoop(u32 uMeshStream, EnDataS
     if (!bType || !EnDX9MeshMaterialBinding::ConvertSemantic(kRendererSemantic, eUsage)) {
         EnDX9Debug("%s> Malformed semantic adapter table for mesh %s: Data type and/or renderer semantic name %s "
                    "aren't supported by DX9.\n    Vertex declaration cannot be created.\n",
-                   CALLBACK, MeshName(m_pkMesh), pcSemantic);
+                   CALLBACK, BoundMeshName(m_pkMesh), pcSemantic);
         return false;
     }
     if (m_uiElementCount >= MAX_ELEMENTS) {
-        EnDX9Debug("%s> Mesh %s needs more than %u vertex elements.\n", CALLBACK, MeshName(m_pkMesh), MAX_ELEMENTS);
+        EnDX9Debug("%s> Mesh %s needs more than %u vertex elements.\n", CALLBACK, BoundMeshName(m_pkMesh), MAX_ELEMENTS);
         return false;
     }
     if (EnDX9MeshMaterialBinding::GetTypeComponentCount(eType) < uComponents) {
@@ -141,7 +141,7 @@ bool DX9CreateBindingContext::CallBack_EndOfElementLoop(u32 uMeshStream, EnDataS
         EnDataStreamElement::FormatToString(kElement.m_uFormat, acFormat, sizeof(acFormat));
         EnDX9Debug("%s> Malformed semantic adapter table for mesh %s: not enough components in vertex element %s "
                    "for stream %d.\n    D3D will zero out the remaining components incoming to the shader.\n",
-                   CALLBACK, MeshName(m_pkMesh), acFormat, m_uiCurrentStream);
+                   CALLBACK, BoundMeshName(m_pkMesh), acFormat, m_uiCurrentStream);
     }
     D3DVERTEXELEMENT9& kOut = m_akElements[m_uiElementCount];
     kOut.Stream = WORD(m_uiCurrentStream);
@@ -184,7 +184,7 @@ EnDX9MeshMaterialBinding* EnDX9MeshMaterialBinding::Create(EnMesh* pkMesh, const
         pkMesh->FindStreamBySemantic(EnRenderObject::GetCommonSemanticName(SEMANTIC_INDEX_DISPLAYLIST), 0)) {
         EnDX9Debug("%s> Failed to create a vertex declaration for mesh (pointer: %p, name: %s) because the INDEX "
                    "stream was removed during a platform-specific export.\n",
-                   CREATE, static_cast<void*>(pkMesh), MeshName(pkMesh));
+                   CREATE, static_cast<void*>(pkMesh), BoundMeshName(pkMesh));
         return nullptr;
     }
 
@@ -229,7 +229,7 @@ EnDX9MeshMaterialBinding* EnDX9MeshMaterialBinding::Create(EnMesh* pkMesh, const
         !spBinding->m_pkVertexDeclaration) {
         spBinding->m_pkVertexDeclaration = nullptr;
         EnDX9Debug("%s> Failed to create vertex declaration for mesh (pointer: %p, name: %s).\n", CREATE,
-                   static_cast<void*>(pkMesh), MeshName(pkMesh));
+                   static_cast<void*>(pkMesh), BoundMeshName(pkMesh));
         return nullptr;
     }
     spBinding->m_kElements.assign(pkElements, pkElements + uCount + 1);

@@ -16,7 +16,7 @@ constexpr u32 SEMANTIC_BONE_PALETTE = 18;
 constexpr u32 SEMANTIC_INSTANCETRANSFORMS = 28;
 constexpr u32 MAX_FIXED_FUNCTION_BONES = 4;
 
-const char* MeshName(const EnMesh* mesh)
+const char* DrawnMeshName(const EnMesh* mesh)
 {
     const char* name = mesh->GetName().GetString();
     return name ? name : "";
@@ -72,7 +72,7 @@ EnShader* EnDX9Renderer::GetMeshShader(EnMesh* mesh, EnPointer<EnDX9MeshMaterial
     binding = static_cast<EnDX9MeshMaterialBinding*>(found);
     if (shader)
         return shader;
-    EnDX9Debug("No shader found for object \"%s\" pointer: %p\nUsing Error Shader!\n", MeshName(mesh),
+    EnDX9Debug("No shader found for object \"%s\" pointer: %p\nUsing Error Shader!\n", DrawnMeshName(mesh),
                static_cast<void*>(mesh));
     EnShader* error = GetErrorShader();
     if (!error) {
@@ -152,7 +152,7 @@ void EnDX9Renderer::Do_RenderMesh(EnMesh* mesh)
     if (binding->GetStreamCount() == 0) {
         EnDX9Debug("EnDX9Renderer::Do_RenderMesh> No vertex streams found to render with on'%s' object, pointer: "
                    "%p, skipping render.\n",
-                   MeshName(mesh), static_cast<void*>(mesh));
+                   DrawnMeshName(mesh), static_cast<void*>(mesh));
         return;
     }
     EnDataStreamRef* regions = binding->GetIndexStream();
@@ -177,7 +177,7 @@ void EnDX9Renderer::Do_RenderMesh(EnMesh* mesh)
                 if (primitives == 0) {
                     EnDX9Debug("EnDX9Renderer::Do_RenderMesh> Zero primitive count in submesh %d of "
                                "EnRenderObject '%s' pointer: %p, skipping render.\n",
-                               i, MeshName(mesh), static_cast<void*>(mesh));
+                               i, DrawnMeshName(mesh), static_cast<void*>(mesh));
                     continue;
                 }
                 shader->SetupShaderPrograms(&call);

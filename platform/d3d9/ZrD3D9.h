@@ -788,6 +788,9 @@ struct D3DVERTEXELEMENT9
     BYTE UsageIndex;
 };
 #define D3DDECL_END() {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}
+// SetStreamSourceFreq: geometry streams repeat for each instance, instance streams step once per instance.
+constexpr u32 D3DSTREAMSOURCE_INDEXEDDATA = 1u << 30;
+constexpr u32 D3DSTREAMSOURCE_INSTANCEDATA = 2u << 30;
 constexpr u32 MAXD3DDECLLENGTH = 64;
 
 // ---- interfaces ---------------------------------------------------------------------------------------------
