@@ -230,6 +230,7 @@ EnDX9Renderer::~EnDX9Renderer()
     if (EnDX9ShaderFactory* factory = EnDX9ShaderFactory::GetShaderFactory())
         if (factory->GetRenderer() == this)
             factory->SetRenderer(nullptr);
+    DestroyDefaultShaders();
     if (GetShaderLibraryRenderer() == this)
         BindShaderLibrary(nullptr);
     DestroyTextureDataManager();
@@ -283,6 +284,7 @@ EnDX9Renderer* EnDX9Renderer::Create(const CreationParameters& parameters)
     EnDX9ShaderFactory::LibraryStartup();
     BindShaderLibrary(renderer);
     EnDX9ShaderFactory::GetShaderFactory()->SetRenderer(renderer);
+    renderer->CreateDefaultShaders();
     return renderer; // the caller takes the first reference
 }
 

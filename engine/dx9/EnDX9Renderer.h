@@ -21,6 +21,7 @@
 class EnPixelData;
 class EnTransform;
 class EnDX9DataStream;
+class EnD3DDefaultShader;
 class EnDX9MeshMaterialBinding;
 class EnDX9DataStreamFactory;
 class EnDX9TextureDataManager;
@@ -220,7 +221,10 @@ public:
     u32 GetVertexShaderVersion() const { return m_uVertexShaderVersion; }
     // The fixed-function default material is in use (shader model below 2.0); hooks fill the shaders later.
     bool UsesFixedFunctionDefaultMaterial() const { return m_bFixedFunctionDefault; }
-    void UseFallbackDefaultMaterial() override { m_bFixedFunctionDefault = true; }
+    // The fixed-function default material (the single-shader material of the default shader) becomes the default.
+    void UseFallbackDefaultMaterial() override;
+    EnD3DDefaultShader* GetDefaultShader() const { return m_pkDefaultShader; }
+    EnMaterial* GetFallbackDefaultMaterial() const { return m_pkFallbackMaterial; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
     void SetDeviceLost(bool lost) { m_bDeviceLost = lost; }
 
@@ -411,6 +415,12 @@ private:
     EnFrustum m_kFrustum{-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2.0f, false};
     EnRectF m_kViewport{0.0f, 0.0f, 0.0f, 0.0f};
     bool m_bFixedFunctionDefault = false;
+    // Made with the device (EnDX9RendererMesh.cpp); each holds one reference.
+    EnD3DDefaultShader* m_pkDefaultShader = nullptr;
+    EnMaterial* m_pkFallbackMaterial = nullptr;
+    void CreateDefaultShaders();
+    void DestroyDefaultShaders();
+    void ResetDefaultShaderEffects();
     std::recursive_mutex m_kDeviceLock;
     std::mutex m_kReleaseLock;
     struct Deferred

@@ -3,10 +3,12 @@
 // the world and bone transforms the shaders set on the way.
 #include "engine/dx9/EnDX9Renderer.h"
 
+#include "engine/dx9/EnD3DDefaultShader.h"
 #include "engine/dx9/EnD3DRenderCall.h"
 #include "engine/dx9/EnDX9MeshMaterialBinding.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/material/EnShader.h"
+#include "engine/material/EnSingleShaderMaterial.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 
@@ -199,4 +201,47 @@ void EnDX9Renderer::Do_RenderMesh(EnMesh* mesh)
         } while (left != 0);
     }
     shader->PostProcessPipeline(&call);
+}
+
+// ---- the default and error shaders ----
+
+void EnDX9Renderer::CreateDefaultShaders()
+{
+    m_pkDefaultShader = new EnD3DDefaultShader;
+    m_pkDefaultShader->IncRefCount();
+    m_pkDefaultShader->Initialize();
+    m_pkFallbackMaterial = EnSingleShaderMaterial::CreateFromShader(m_pkDefaultShader, true);
+    if (m_pkFallbackMaterial) {
+        m_pkFallbackMaterial->IncRefCount();
+        if (auto* single = dynamic_cast<EnSingleShaderMaterial*>(m_pkFallbackMaterial))
+            single->SetCachedShader(m_pkDefaultShader);
+    }
+    EnPointer<EnDX9ErrorShader> error = new EnDX9ErrorShader;
+    error->Initialize();
+    SetErrorShader(error);
+}
+
+void EnDX9Renderer::DestroyDefaultShaders()
+{
+    if (m_pkFallbackMaterial && GetDefaultMaterial() == m_pkFallbackMaterial)
+        SetDefaultMaterial(GetInitialDefaultMaterial());
+    if (m_pkFallbackMaterial)
+        m_pkFallbackMaterial->DecRefCount();
+    m_pkFallbackMaterial = nullptr;
+    if (m_pkDefaultShader)
+        m_pkDefaultShader->DecRefCount();
+    m_pkDefaultShader = nullptr;
+}
+
+void EnDX9Renderer::ResetDefaultShaderEffects()
+{
+    if (m_pkDefaultShader)
+        m_pkDefaultShader->ResetEffectCache();
+}
+
+void EnDX9Renderer::UseFallbackDefaultMaterial()
+{
+    m_bFixedFunctionDefault = true;
+    if (m_pkFallbackMaterial && GetDefaultMaterial() != m_pkFallbackMaterial)
+        SetDefaultMaterial(m_pkFallbackMaterial);
 }
