@@ -61,7 +61,7 @@ std::vector<u8> EnDdsImageFileWriter::BuildUncompressed(u32 width, u32 height, u
     return out;
 }
 
-std::vector<u8> EnDdsImageFileWriter::Build(const EnPixelData& image, u32 stored)
+std::vector<u8> EnDdsImageFileWriter::Build(const EnPixelData& image, u32 stored, bool fast)
 {
     const u32 w = image.GetWidth(0), h = image.GetHeight(0);
     const u32 faces = image.GetNumFaces(), levels = image.GetNumMipmapLevels();
@@ -112,7 +112,8 @@ std::vector<u8> EnDdsImageFileWriter::Build(const EnPixelData& image, u32 stored
             const u32 lw = image.GetWidth(l), lh = image.GetHeight(l);
             const u8* src = image.GetPixels(l, f);
             if (compressed) {
-                squish::CompressImage(src, int(lw), int(lh), at, SQUISH_FLAGS[stored] | squish::kColourClusterFit);
+                squish::CompressImage(src, int(lw), int(lh), at, SQUISH_FLAGS[stored] |
+                                                                  (fast ? squish::kColourRangeFit : squish::kColourClusterFit));
             } else {
                 for (u64 t = 0, n = u64(lw) * lh; t < n; ++t) {
                     at[4 * t + 0] = src[4 * t + 2];

@@ -23,8 +23,9 @@ enum EStored : u32
     STORED_DXT5 = 3,
 };
 // Every level and face of RGBA32 pixel data (one face or six) in the stored format; empty for other formats, bad
-// sizes or face counts.
-std::vector<u8> Build(const EnPixelData& image, u32 stored);
+// sizes or face counts. fast fits block colours along the range of each block's colours (about ten times quicker,
+// a little less exact), for generated art; otherwise the slower cluster fit.
+std::vector<u8> Build(const EnPixelData& image, u32 stored, bool fast = false);
 // Build written to a file through the engine's file layer; false (and a log line) when it cannot be written.
 bool WriteFile(const char* path, const EnPixelData& image, u32 stored);
 } // namespace EnDdsImageFileWriter

@@ -1,0 +1,52 @@
+// ZrTexDescription: the small XML description from which the zrtex tool paints the game's own textures and writes
+// them as mipmapped DDS files. Every texture is painted from its layers in order, from a seed, so the same
+// description always gives the same bytes.
+//
+//   <textures>
+//     <texture name="Environment\Grass\PitchGrass.dds" width="256" height="256" format="DXT1" mipmaps="true">
+//       <fill colour="60 130 46"/>                        colours are "r g b" or "r g b a", each 0-255
+//       <gradient axis="y" from="..." to="..."/>          a linear blend across the texture
+//       <stripes axis="x" period="32" width="0.5" colour="..." offset="0"/>   bands of colour
+//       <bands axis="y" count="8" variation="0.2" seed="4"/>           each band's brightness varies
+//       <noise cells="8" octaves="3" amount="0.1" seed="3"/>           value noise, brightness up and down
+//       <bricks rows="16" columns="4" mortar="2" colour="..." mortar_colour="..." variation="0.1" seed="2"/>
+//       <dots count="400" radius="3" seed="9" palette="r g b r g b ..."/>   discs of colours from a palette
+//       <rect x="0" y="0" width="8" height="8" colour="..."/>           in texels
+//       <ring x="128" y="128" radius="40" width="3" colour="..."/>      a circle's outline; width 0 fills it
+//     </texture>
+//   </textures>
+// Sizes are powers of two from 1 to 2048; formats BGRA, DXT1, DXT3, DXT5. Names are relative paths of letters,
+// digits, "_", "-", ".", "/" and "\" that end in ".dds", without "..", and appear once. Anything else, an unknown
+// element or attribute, or a number that does not read whole refuses the description with one reason.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+#include <string>
+#include <vector>
+
+class ZrTexDescription
+{
+public:
+    static constexpr u32 MAX_SIDE = 2048;
+    static constexpr u32 MAX_TEXTURES = 1024;
+    static constexpr u32 MAX_LAYERS = 256;
+    static constexpr u32 MAX_DOTS = 65536;
+
+    struct Texture
+    {
+        std::string m_strName; // as written in the description, backslashes kept
+        u32 m_uWidth = 0;
+        u32 m_uHeight = 0;
+        u32 m_uStored = 0; // EnDdsImageFileWriter::EStored
+        bool m_bMipmaps = true;
+        std::vector<u8> m_kPixels; // level 0, RGBA, rows from the top
+    };
+
+    // Reads and paints every texture; false with the reason in error.
+    static bool Read(const u8* bytes, u32 count, std::vector<Texture>& textures, std::string& error);
+    // The DDS bytes of a painted texture (mipmaps box-filtered from level 0); empty when it cannot be stored.
+    static std::vector<u8> BuildFile(const Texture& texture);
+    // The name as a path below the output folder: backslashes become slashes.
+    static std::string OutputPath(const std::string& name);
+};
