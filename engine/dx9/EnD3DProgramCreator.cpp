@@ -27,31 +27,20 @@ const char* Text(ID3DXBuffer* pkBuffer)
     return pkBuffer && pkBuffer->GetBufferSize() ? static_cast<const char*>(pkBuffer->GetBufferPointer()) : nullptr;
 }
 
-// The renderer's macros and flags of a kind, merged with the global ones, as D3DX takes them.
+// The renderer's macros (merged by the renderer, valid until its next merge) and flags of a kind.
 struct MacroList
 {
-    EnShaderMacroSettings m_kMerged;
-    std::vector<EnFixedString> m_kTexts;
-    std::vector<D3DXMACRO> m_kMacros; // sizeof(D3DXMACRO) apart, ended by a null name
+    const D3DXMACRO* m_pkMacros = nullptr;
     DWORD m_uFlags = 0;
 
     MacroList(EnDX9Renderer* pkRenderer, const char* pcKind)
     {
-        if (pkRenderer) {
-            pkRenderer->MergeShaderMacros(pcKind, nullptr, &m_kMerged);
-            EnFixedString kName, kValue;
-            for (auto pos = m_kMerged.GetFirstPos(); pos;) {
-                m_kMerged.GetNext(pos, kName, kValue);
-                m_kTexts.push_back(kName);
-                m_kTexts.push_back(kValue);
-            }
-            m_uFlags = pkRenderer->GetGlobalShaderMacroSettings()->GetCompileFlags();
-            if (EnShaderMacroSettings* pk = pkRenderer->GetShaderMacroSettings(pcKind, false))
-                m_uFlags |= pk->GetCompileFlags();
-        }
-        for (size_t i = 0; i + 1 < m_kTexts.size(); i += 2)
-            m_kMacros.push_back({m_kTexts[i].GetString(), m_kTexts[i + 1].GetString()});
-        m_kMacros.push_back({nullptr, nullptr});
+        if (!pkRenderer)
+            return;
+        m_pkMacros = pkRenderer->GetD3DXMacros(pcKind, nullptr);
+        m_uFlags = pkRenderer->GetGlobalShaderMacroSettings()->GetCompileFlags();
+        if (EnShaderMacroSettings* pk = pkRenderer->GetShaderMacroSettings(pcKind, false))
+            m_uFlags |= pk->GetCompileFlags();
     }
 };
 
@@ -318,7 +307,7 @@ bool EnD3DProgramCreatorHLSL::LoadFile(const char* pcFile, const char* pcEntry, 
         return false;
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
-    const HRESULT hr = D3DXCompileShader(static_cast<const char*>(pvSource), uBytes, kMacros.m_kMacros.data(),
+    const HRESULT hr = D3DXCompileShader(static_cast<const char*>(pvSource), uBytes, kMacros.m_pkMacros,
                                          &kIncludes, pcEntry, pcTarget, kMacros.m_uFlags, &pkCode, &pkErrors,
                                          &kOut.m_pkTable);
     kIncludes.Close(pvSource);
@@ -352,7 +341,7 @@ bool EnD3DProgramCreatorHLSL::LoadBuffer(const void* pvBuffer, u32 uSize, const 
     MacroList kMacros(ms_pkRenderer, Kind());
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
-    const HRESULT hr = D3DXCompileShader(static_cast<const char*>(pvBuffer), uSize, kMacros.m_kMacros.data(), nullptr,
+    const HRESULT hr = D3DXCompileShader(static_cast<const char*>(pvBuffer), uSize, kMacros.m_pkMacros, nullptr,
                                          pcEntry, pcTarget, kMacros.m_uFlags, &pkCode, &pkErrors, &kOut.m_pkTable);
     if (FAILED(hr) || !pkCode) {
         const char* pcText = Text(pkErrors);
@@ -435,7 +424,7 @@ bool EnD3DProgramCreatorAsm::LoadFile(const char* pcFile, const char*, const cha
     MacroList kMacros(ms_pkRenderer, Kind());
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
-    const HRESULT hr = D3DXAssembleShaderFromFileA(pcFound, kMacros.m_kMacros.data(), nullptr,
+    const HRESULT hr = D3DXAssembleShaderFromFileA(pcFound, kMacros.m_pkMacros, nullptr,
                                                    kMacros.m_uFlags & ASSEMBLY_FLAG_MASK, &pkCode, &pkErrors);
     if (FAILED(hr) || !pkCode) {
         const char* pcText = Text(pkErrors);
@@ -464,7 +453,7 @@ bool EnD3DProgramCreatorAsm::LoadBuffer(const void* pvBuffer, u32 uSize, const c
     MacroList kMacros(ms_pkRenderer, Kind());
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
-    const HRESULT hr = D3DXAssembleShader(static_cast<const char*>(pvBuffer), uSize, kMacros.m_kMacros.data(), nullptr,
+    const HRESULT hr = D3DXAssembleShader(static_cast<const char*>(pvBuffer), uSize, kMacros.m_pkMacros, nullptr,
                                           kMacros.m_uFlags & ASSEMBLY_FLAG_MASK, &pkCode, &pkErrors);
     if (FAILED(hr) || !pkCode) {
         const char* pcText = Text(pkErrors);

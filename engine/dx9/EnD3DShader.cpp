@@ -14,6 +14,7 @@
 #include "engine/main/EnSCMExtraData.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/material/shader/EnShaderFactory.h"
+#include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 
 namespace
@@ -216,6 +217,22 @@ u32 EnD3DShader::SetupShaderPrograms(void* pvCall)
             m_pkVertexMap->SetShaderConstants(pkCall, m_pkCurrentPass->GetVertexProgram(), true);
     }
     return uResult;
+}
+
+u32 EnD3DShader::PostRenderSubmesh(void* pvCall)
+{
+    EnD3DRenderCall* pkCall = CallOf(pvCall);
+    EnMesh* pkMesh = pkCall ? pkCall->m_pkMesh : nullptr;
+    if (!pkMesh || !pkMesh->GetInstancingEnabled() || !m_pkDevice)
+        return 0;
+    u32 uStream = 0;
+    for (u32 i = 0; i < pkMesh->GetStreamRefCount(); ++i) {
+        const EnDataStream* pkData = pkMesh->GetStreamRefAt(i) ? pkMesh->GetStreamRefAt(i)->GetDataStream() : nullptr;
+        if (pkData && pkData->GetUsage() == EnDataStream::USAGE_VERTEX &&
+            (pkData->GetAccessMask() & EnDataStream::ACCESS_GPU_READ))
+            m_pkDevice->SetStreamSourceFreq(uStream++, 1);
+    }
+    return 0;
 }
 
 u32 EnD3DShader::NextPass()

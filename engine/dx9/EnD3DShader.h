@@ -81,7 +81,7 @@ public:
     u32 SetupShaderPrograms(void* pvCall) override;
     // Binds the index buffer and each vertex stream at the sub-mesh's region (EnD3DShaderGeometry.cpp).
     u32 PreRenderSubmesh(void* pvCall) override;
-    // On an instanced mesh the per-instance stream frequencies go back to 1.
+    // An instanced mesh's vertex streams go back to frequency 1.
     u32 PostRenderSubmesh(void* pvCall) override;
     u32 PostRender(void*) override { return 0; }
     // The passes still to render (0 after the last).

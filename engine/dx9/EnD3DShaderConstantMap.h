@@ -13,6 +13,7 @@ class EnDX9Renderer;
 class EnDX9RenderStateCache;
 class EnDynamicEffect;
 class EnGlobalConstantEntry;
+class EnObjectNET;
 class EnSCMExtraData;
 struct EnD3DRenderCall;
 struct IDirect3DDevice9;

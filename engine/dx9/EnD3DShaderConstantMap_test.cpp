@@ -7,9 +7,14 @@
 #include "engine/dx9/EnD3DRenderCall.h"
 #include "engine/dx9/EnD3DShaderProgram.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnProperty.h"
+#include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnTransform.h"
 #include "engine/material/shader/EnShaderFactory.h"
 #include "engine/mesh/EnMesh.h"
@@ -285,6 +290,7 @@ TEST_F(EnD3DShaderConstantMapTest, PredefinedAndObjectValues)
     ExpectRegister(11, 0, 0, 0, 1);
     ExpectRegister(12, 1, 0, 0, 1);
     ExpectRegister(9, 1.0f, -0.161616161f, 0.00833330024f, -0.000198409994f);
+    ExpectRegister(10, 0, 0, 0, 0); // no base map writes nothing
     // World: scale on the diagonal, translation in row 3; the transpose has it in column 3.
     ExpectRegister(0, 2, 0, 0, 0);
     ExpectRegister(3, 1, 2, 3, 1);
@@ -301,13 +307,26 @@ TEST_F(EnD3DShaderConstantMapTest, PredefinedAndObjectValues)
     spEffects->AddEffect(spSun);
     spEffects->AddEffect(spAmbient);
     m_kCall.m_pkEffects = spEffects;
+    // A base map of 256 x 128 (the converter uploads it).
+    EnPointer<EnImageConverter> spConverter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    EnPointer<EnPixelData> spPixels = new EnPixelData(256, 128, EnPixelFormat::RGBA32, 1, 1);
+    EnPointer<EnSourceTexture> spTexture = EnSourceTexture::Create(spPixels, EnTexture::ms_kDefaultPreferences);
+    EnImageConverter::SetImageConverter(spConverter);
+    ASSERT_NE(nullptr, spTexture);
+    ASSERT_EQ(256u, spTexture->GetWidth());
+    EnPointer<EnTexturingProperty> spTexturing = new EnTexturingProperty();
+    spTexturing->SetMap(EnTexturingProperty::BASE_INDEX, new EnTexturingProperty::Map(spTexture, 0));
+    EnPointer<EnPropertyState> spProperties = new EnPropertyState();
+    spProperties->SetProperty(spTexturing);
+    m_kCall.m_pkProperties = spProperties;
 
     EXPECT_FALSE(spMap->SetShaderConstants(&m_kCall, m_spProgram, false));
     ExpectRegister(8, 0.1f, 0.2f, 0.3f, 1.0f, 1e-6f);
     const EnPoint3& d = spSun->GetWorldDirection();
     ExpectRegister(11, -d.m_fX * 1048576.0f, -d.m_fY * 1048576.0f, -d.m_fZ * 1048576.0f, 1);
     ExpectRegister(12, d.m_fX, d.m_fY, d.m_fZ, 1);
-    ExpectRegister(10, 0, 0, 0, 0); // no base map writes nothing
+    ExpectRegister(10, 256, 128, 0, 0);
 }
 
 TEST_F(EnD3DShaderConstantMapTest, HLSLProgramsResolveByVariableName)

@@ -71,18 +71,3 @@ u32 EnD3DShader::PreRenderSubmesh(void* pvCall)
     }
     return 0;
 }
-
-u32 EnD3DShader::PostRenderSubmesh(void* pvCall)
-{
-    auto* pkCall = static_cast<EnD3DRenderCall*>(pvCall);
-    if (!pkCall || !pkCall->m_pkMesh || !pkCall->m_pkMesh->GetInstancingEnabled() || !m_pkDevice)
-        return 0;
-    u32 uSlot = 0;
-    for (u32 i = 0; i < pkCall->m_pkMesh->GetStreamRefCount(); ++i) {
-        const EnDataStream* pkData = pkCall->m_pkMesh->GetStreamRefAt(i)->GetDataStream();
-        if (pkData && pkData->GetUsage() == EnDataStream::USAGE_VERTEX &&
-            (pkData->GetAccessMask() & EnDataStream::ACCESS_GPU_READ))
-            m_pkDevice->SetStreamSourceFreq(uSlot++, 1);
-    }
-    return 0;
-}

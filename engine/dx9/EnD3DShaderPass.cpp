@@ -196,7 +196,7 @@ u32 EnD3DShaderPass::SetupShaderPrograms(EnD3DRenderCall* pkCall)
             const bool bProjected =
                 pkStage && pkStage->GetStateBlock().GetTextureStageState(D3DTSS_TEXTURETRANSFORMFLAGS, uFlags, bSaved) &&
                 (uFlags & D3DTTFF_PROJECTED);
-            pkCache->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, bProjected ? D3DTTFF_PROJECTED : 0);
+            pkCache->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, bProjected ? u32(D3DTTFF_PROJECTED) : 0u);
         }
     } else {
         if (pkCache->GetVertexShader())

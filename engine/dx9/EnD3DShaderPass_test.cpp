@@ -300,3 +300,172 @@ TEST_F(EnD3DShaderPassTest, ShaderProtocolOverPasses)
     spShader->RemoveAllPasses();
     EXPECT_EQ(0u, spShader->GetPassCount());
 }
+
+// ---- On the OpenGL device ----
+
+#include "core/ZrSettings.h"
+#include "core/ZrString.h"
+#include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnLight.h"
+#include "platform/ZrPlatformWindow.h"
+
+#include <cstdlib>
+
+namespace
+{
+bool Near(u32 a, u32 b)
+{
+    return (a > b ? a - b : b - a) <= 2;
+}
+} // namespace
+
+// A shader of one pass whose programs read a predefined matrix, a constant, a global and a light's colour through
+// their constant maps: the quad lands where the world matrix puts it, in the colour the constants give.
+TEST(EnD3DShaderPassGLTest, ConstantsThroughMapsAndPassReachTheScreen)
+{
+    EnTestEngineScope kEngine;
+    ZrD3D9ResetHooks();
+    EnDX9Renderer::ShutdownDirect3D();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_TRUE(ZrPlatformVideoStart());
+    ASSERT_TRUE(ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("gl")));
+    ASSERT_EQ(ZR_D3D9_DEVICE_GL, EnDX9Renderer::ChooseDevice());
+    ZrPlatformWindow* pkWindow = ZrPlatformCreateWindow("passes", 0, 0, 64, 64);
+    ZrPlatformSetOpenGLWindows(false);
+    ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
+    ASSERT_NE(nullptr, pkWindow);
+    EnDX9Renderer::CreationParameters p;
+    p.m_uWidth = 64;
+    p.m_uHeight = 64;
+    p.m_pkDeviceWindow = pkWindow;
+    p.m_pkFocusWindow = pkWindow;
+    p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+    EnPointer<EnDX9Renderer> spRenderer = EnDX9Renderer::Create(p);
+    ASSERT_NE(nullptr, spRenderer);
+    EnShaderFactory* pkFactory = new EnShaderFactory();
+    pkFactory->IncRefCount();
+    EnShaderFactory::SetInstance(pkFactory);
+    const bool bOwnTables = EnShaderConstantMap::GetPredefinedMappingCount() == 0;
+    if (bOwnTables)
+        EnShaderConstantMap::CreatePredefinedMappings();
+
+    {
+        const char* const pcVertex = "float4x4 g_World;\n"
+                                     "float4 Main(float4 p : POSITION) : POSITION { return mul(p, g_World); }\n";
+        const char* const pcPixel = "float4 g_Tint; float4 g_Sun; float4 g_Light;\n"
+                                    "float4 Main() : COLOR0 { return g_Tint * g_Sun + g_Light; }\n";
+        EnPointer<EnD3DVertexShader> spVertex = EnD3DProgramCreatorHLSL::Get().CreateVertexShaderFromBuffer(
+            pcVertex, u32(std::strlen(pcVertex)), "GLPassV", "Main", "vs_3_0", nullptr, 0, true);
+        EnPointer<EnD3DPixelShader> spPixel = EnD3DProgramCreatorHLSL::Get().CreatePixelShaderFromBuffer(
+            pcPixel, u32(std::strlen(pcPixel)), "GLPassP", "Main", "ps_3_0", true);
+        ASSERT_NE(nullptr, spVertex);
+        ASSERT_NE(nullptr, spPixel);
+        spVertex->DecRefCount();
+        spPixel->DecRefCount();
+
+        // The vertex map: the world matrix (a half-size quad, moved right by a quarter of the screen).
+        EnPointer<EnD3DShaderConstantMap> spVertexMap = new EnD3DShaderConstantMap(0);
+        ASSERT_EQ(0u, spVertexMap->AddPredefinedEntry("World", 0, 0, "g_World"));
+        // The pixel map: a constant, a global and the diffuse colour of the first directional light, dimmed.
+        EnPointer<EnD3DShaderConstantMap> spPixelMap = new EnD3DShaderConstantMap(1);
+        const f32 afTint[4] = {0.5f, 1.0f, 0.25f, 1.0f}, afSun[4] = {0.8f, 0.4f, 1.0f, 1.0f};
+        ASSERT_EQ(0u, spPixelMap->AddConstantEntry("g_Tint", 0, 0, 0, 0, nullptr, 16, 4, afTint, true));
+        ASSERT_TRUE(EnShaderFactory::RegisterGlobalConstant(EnFixedString("g_Sun"), 7, 16, afSun));
+        ASSERT_EQ(0u, spPixelMap->AddGlobalEntry("g_Sun", 7, 0, 0, 0, nullptr, 16, 16,
+                                                 EnShaderFactory::GetGlobalConstantEntry(EnFixedString("g_Sun"))->GetData(),
+                                                 false));
+        EnShaderFactory::ReleaseGlobalConstant(EnFixedString("g_Sun"));
+        ASSERT_EQ(0u, spPixelMap->AddObjectEntry("Diffuse", 0, "g_Light", 0,
+                                                 EnShaderConstantMap::OBJECT_DIRECTIONAL_LIGHT, 1));
+
+        EnPointer<EnD3DShader> spShader = new EnD3DShader();
+        ASSERT_TRUE(spShader->Initialize());
+        EnD3DShaderPass* pkPass = EnD3DShaderPass::CreateNewPass();
+        pkPass->SetVertexProgram(spVertex);
+        pkPass->SetPixelProgram(spPixel);
+        pkPass->SetVertexConstantMap(spVertexMap);
+        pkPass->SetPixelConstantMap(spPixelMap);
+        pkPass->GetRenderStateSet(true)->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE, true);
+        pkPass->GetRenderStateSet(true)->SetRenderState(D3DRS_ZENABLE, 0, true);
+        spShader->AddPass(pkPass);
+        pkPass->DecRefCount();
+
+        EnPointer<EnDirectionalLight> spLight = new EnDirectionalLight();
+        spLight->SetDiffuseColor(EnColor(0.2f, 0.1f, 0.3f));
+        spLight->SetDimmer(0.5f);
+        EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+        spEffects->AddEffect(spLight);
+        EnTransform kWorld;
+        kWorld.m_fScale = 0.5f;
+        kWorld.m_kTranslate = EnPoint3(0.5f, 0.0f, 0.0f);
+        EnD3DRenderCall kCall;
+        kCall.m_pkWorld = &kWorld;
+        kCall.m_pkEffects = spEffects;
+
+        const D3DVERTEXELEMENT9 akElements[] = {
+            {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END()};
+        IDirect3DDevice9* pkDevice = spRenderer->GetD3DDevice();
+        IDirect3DVertexDeclaration9* pkDeclaration = nullptr;
+        ASSERT_EQ(D3D_OK, pkDevice->CreateVertexDeclaration(akElements, &pkDeclaration));
+        const f32 afQuad[4][3] = {{-1, -1, 0.5f}, {1, -1, 0.5f}, {-1, 1, 0.5f}, {1, 1, 0.5f}};
+
+        spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(spRenderer->BeginFrame());
+        ASSERT_TRUE(spRenderer->BeginUsingRenderTargetGroup(spRenderer->GetDefaultRenderTargetGroup(),
+                                                            EnRenderer::CLEAR_ALL));
+        EnDX9RenderStateCache* pkCache = spRenderer->GetRenderStateCache();
+        const u32 uCullBefore = pkCache->GetRenderState(D3DRS_CULLMODE);
+        ASSERT_EQ(0u, spShader->PreProcessPipeline(&kCall));
+        pkCache->SetVertexDeclaration(pkDeclaration);
+        for (u32 uLeft = spShader->FirstPass(); uLeft; uLeft = spShader->NextPass()) {
+            spShader->SetupRenderingPass(&kCall);
+            spShader->SetupTransformations(&kCall);
+            spShader->SetupShaderPrograms(&kCall);
+            pkCache->CommitShaderConstants();
+            EXPECT_EQ(D3D_OK, pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afQuad, sizeof(afQuad[0])));
+            spShader->PostRenderSubmesh(&kCall);
+            spShader->PostRender(&kCall);
+        }
+        spShader->PostProcessPipeline(&kCall);
+        EXPECT_EQ(uCullBefore, pkCache->GetRenderState(D3DRS_CULLMODE)) << "the pass put its saved states back";
+
+        EnPointer<EnPixelData> spShot(spRenderer->TakeScreenShot(nullptr, nullptr));
+        ASSERT_TRUE(spShot);
+        auto Screen = [&](u32 x, u32 y, u32 c) { return u32(spShot->GetPixels()[(y * 64 + x) * 4 + (2 - c)]); };
+        // Tint x sun + dimmed light: (0.4 + 0.1, 0.4 + 0.05, 0.25 + 0.15).
+        const u32 auInside[3] = {u32(0.5f * 255 + 0.5f), u32(0.45f * 255 + 0.5f), u32(0.4f * 255 + 0.5f)};
+        u32 uWrong = 0;
+        // The quad spans x 32..63 (its centre at clip x 0.5) and y 16..47.
+        for (u32 y = 18; y < 46; y += 3)
+            for (u32 x = 34; x < 62; x += 3)
+                for (u32 c = 0; c < 3; ++c)
+                    uWrong += !Near(Screen(x, y, c), auInside[c]);
+        for (u32 y = 2; y < 62; y += 6)
+            for (u32 x = 2; x < 30; x += 6)
+                for (u32 c = 0; c < 3; ++c)
+                    uWrong += Screen(x, y, c) != 0;
+        for (u32 x = 34; x < 62; x += 6)
+            for (u32 c = 0; c < 3; ++c)
+                uWrong += (Screen(x, 4, c) != 0) + (Screen(x, 60, c) != 0);
+        EXPECT_EQ(0u, uWrong) << "centre " << Screen(48, 32, 0) << " " << Screen(48, 32, 1) << " "
+                              << Screen(48, 32, 2);
+        if (const char* pcDir = std::getenv("BTV_DX9_SHOT_DIR")) {
+            const std::string kPath = std::string(pcDir) + "/pass_constants_gl.png";
+            EXPECT_TRUE(spRenderer->SaveScreenShot(kPath.c_str(), 1));
+        }
+        ASSERT_TRUE(spRenderer->EndUsingRenderTargetGroup());
+        ASSERT_TRUE(spRenderer->EndFrame());
+        pkCache->ForgetVertexDeclaration(pkDeclaration);
+        pkDeclaration->Release();
+    }
+
+    if (bOwnTables)
+        EnShaderConstantMap::DestroyPredefinedMappings();
+    EnShaderFactory::SetInstance(nullptr);
+    pkFactory->DecRefCount();
+    spRenderer = nullptr;
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrPlatformDestroyWindow(pkWindow);
+    ZrPlatformVideoStop();
+    ZrD3D9ResetHooks();
+}

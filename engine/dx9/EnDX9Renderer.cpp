@@ -393,9 +393,9 @@ bool EnDX9Renderer::Initialize(const CreationParameters& p)
         return false;
     }
     m_kCreation.m_uBackBufferCount = present.BackBufferCount;
-    // The shader profiles come with the shader compiler's device code.
-    ms_pcVertexProfile = nullptr;
-    ms_pcPixelProfile = nullptr;
+    // The device's highest D3DX profiles (static texts); the program caches are made by them.
+    ms_pcVertexProfile = D3DXGetVertexShaderProfile(m_pkDevice);
+    ms_pcPixelProfile = D3DXGetPixelShaderProfile(m_pkDevice);
     if (!InitializeDeviceObjects(present))
         return false;
     m_pkLightManager = new EnDX9LightManager(m_pkRenderStateCache, m_pkDevice);

@@ -12,6 +12,7 @@
 #include "engine/frame/EnRenderer.h"
 #include "engine/main/EnFrustum.h"
 #include "engine/main/EnPoint3.h"
+#include "platform/d3d9/ZrD3DXEffect.h"
 
 #include <mutex>
 #include <thread>
@@ -311,7 +312,15 @@ public:
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
     bool HasDynamicTextures() const { return m_bDynamicTextures; }
     EnShader* CreateFragmentShader(EnMaterialDescriptor*) override { return nullptr; }
-    void SetupProgramCache(EnFragmentMaterial*, u32, const char*) override {}
+    // The four flag bytes, lowest first: auto-write, write sources, load, locked.
+    void SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory) override;
+    // A vertex and a pixel program cache for the material, by the device's profiles (vs_3_0 with a pixel profile
+    // below ps_3_0 caches as vs_2_a); nothing before a device exists. A null directory is the default one.
+    void SetupProgramCache(EnFragmentMaterial* material, bool autoWrite, bool writeSources, bool load, bool locked,
+                           const char* directory);
+    // The global, file-type and extra macros merged, ended by a null entry; the extra array itself when the
+    // renderer has no macros of its own. Valid until the next call.
+    const D3DXMACRO* GetD3DXMacros(const char* fileType, const D3DXMACRO* extra);
     EnShader* CreateShadowWriteShader(EnMaterialDescriptor*) override { return nullptr; }
     void SetRenderBackfacesForShadows(bool render) override { ms_bRenderBackfacesForShadows = render; }
     static bool GetRenderBackfacesForShadows() { return ms_bRenderBackfacesForShadows; }
@@ -433,4 +442,7 @@ private:
     std::recursive_mutex m_kResetListLock;
     std::vector<EnDX9DataStream*> m_kResetList;
     EnDX9DataStreamFactory* m_pkStreamFactory = nullptr;
+    // GetD3DXMacros' result and the interned texts it points at.
+    EnShaderMacroSettings m_kMergedMacros;
+    std::vector<D3DXMACRO> m_kMacroBuffer;
 };

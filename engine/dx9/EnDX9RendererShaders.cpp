@@ -7,6 +7,10 @@
 #include "engine/dx9/EnD3DRenderStateSet.h"
 #include "engine/dx9/EnD3DSamplerStage.h"
 #include "engine/dx9/EnD3DShaderPass.h"
+#include "engine/dx9/EnDX9ProgramCache.h"
+#include "engine/material/EnFragmentMaterial.h"
+
+#include <cstring>
 
 namespace
 {
@@ -40,4 +44,59 @@ void EnDX9Renderer::BindShaderLibrary(EnDX9Renderer* renderer)
     } else {
         EnD3DProgramFactory::Destroy();
     }
+}
+
+// ---- program caches and macros ----
+
+void EnDX9Renderer::SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory)
+{
+    SetupProgramCache(material, (flags & 0xFF) != 0, ((flags >> 8) & 0xFF) != 0, ((flags >> 16) & 0xFF) != 0,
+                      ((flags >> 24) & 0xFF) != 0, directory);
+}
+
+void EnDX9Renderer::SetupProgramCache(EnFragmentMaterial* material, bool autoWrite, bool writeSources, bool load,
+                                      bool locked, const char* directory)
+{
+    const char* vertexProfile = GetVertexShaderProfile();
+    const char* pixelProfile = GetPixelShaderProfile();
+    if (!material || !vertexProfile || !pixelProfile)
+        return;
+    // A 3.0 vertex program cannot feed a pixel program below 3.0.
+    if (std::strcmp(vertexProfile, "vs_3_0") == 0 && std::strcmp(pixelProfile, "ps_3_0") != 0)
+        vertexProfile = "vs_2_a";
+    if (!directory)
+        directory = GetDefaultProgramCacheDirectory();
+    const char* name = material->GetName().GetString();
+    EnPointer<EnGPUProgramCache> vertex =
+        new EnDX9ProgramCache(material->GetProgramVersion(EnGPUProgram::PROGRAM_VERTEX), directory,
+                              EnGPUProgram::PROGRAM_VERTEX, vertexProfile, name, autoWrite, writeSources, locked, load);
+    material->SetProgramCache(vertex, EnGPUProgram::PROGRAM_VERTEX);
+    EnPointer<EnGPUProgramCache> pixel =
+        new EnDX9ProgramCache(material->GetProgramVersion(EnGPUProgram::PROGRAM_PIXEL), directory,
+                              EnGPUProgram::PROGRAM_PIXEL, pixelProfile, name, autoWrite, writeSources, locked, load);
+    material->SetProgramCache(pixel, EnGPUProgram::PROGRAM_PIXEL);
+}
+
+const D3DXMACRO* EnDX9Renderer::GetD3DXMacros(const char* fileType, const D3DXMACRO* extra)
+{
+    const EnShaderMacroSettings* typed = fileType ? GetShaderMacroSettings(fileType, false) : nullptr;
+    if (GetGlobalShaderMacroSettings()->GetMacroCount() == 0 && (!typed || typed->GetMacroCount() == 0))
+        return extra;
+    EnShaderMacroSettings overrides;
+    for (const D3DXMACRO* macro = extra; macro && macro->Name && macro->Definition; ++macro)
+        if (macro->Name[0])
+            overrides.AddMacro(EnFixedString(macro->Name), EnFixedString(macro->Definition));
+    m_kMergedMacros.RemoveAllMacros();
+    MergeShaderMacros(fileType, &overrides, &m_kMergedMacros);
+    const size_t needed = size_t(m_kMergedMacros.GetMacroCount()) + 1;
+    if (m_kMacroBuffer.size() < needed)
+        m_kMacroBuffer.resize(size_t(f32(needed) * 1.2f));
+    size_t at = 0;
+    EnFixedString macroName, value;
+    for (auto pos = m_kMergedMacros.GetFirstPos(); pos;) {
+        m_kMergedMacros.GetNext(pos, macroName, value);
+        m_kMacroBuffer[at++] = {macroName.GetString(), value.GetString()};
+    }
+    m_kMacroBuffer[at] = {nullptr, nullptr};
+    return m_kMacroBuffer.data();
 }

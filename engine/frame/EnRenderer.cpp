@@ -151,6 +151,11 @@ void EnRenderer::SetDefaultProgramCacheSettings(u32 flags, const char* directory
     *s_pkDefaultCacheDirectory = directory;
 }
 
+const char* EnRenderer::GetDefaultProgramCacheDirectory()
+{
+    return s_pkDefaultCacheDirectory ? s_pkDefaultCacheDirectory->GetString() : nullptr;
+}
+
 EnRenderer::EnRenderer() : m_kFileTypeSettings(0, 1), m_kFileTypeMap(37)
 {
     ms_pkRenderer = this;

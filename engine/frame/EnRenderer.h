@@ -301,6 +301,8 @@ public:
 
     // The material library's default program-cache flags and directory, which it sets at start-up.
     static void SetDefaultProgramCacheSettings(u32 flags, const char* directory);
+    // The directory of those settings; null when none was given.
+    static const char* GetDefaultProgramCacheDirectory();
 
     // Draws one mesh with its active material; only EnMesh::RenderImmediate calls it, after storing the mesh's
     // property and effect states here.
