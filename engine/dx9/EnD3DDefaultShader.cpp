@@ -180,6 +180,7 @@ bool EnD3DDefaultShader::CreateSemanticAdapterTable(const EnMesh* pkMesh, EnSema
 }
 
 EnD3DDefaultShader::EnD3DDefaultShader()
+    : m_kSkinnedOption("TRANSFORM_SKINNED"), m_kTexCoordName(EnRenderObject::GetCommonSemanticName(5))
 {
     SetName(EnFixedString("DX9 Fixed Function Pipeline"));
     SetBestImplementation(true);
@@ -572,7 +573,7 @@ u32 EnD3DDefaultShader::ConstructPipeline(EnD3DRenderCall* pkCall)
     const u32 uMaxStages = EnD3DShaderPass::GetMaxSimultaneousStages();
     const u32 uMaxTextures = EnD3DShaderPass::GetMaxSimultaneousTextures();
 
-    u32 uSets = pkCall && pkCall->m_pkMesh ? pkCall->m_pkMesh->GetSemanticCount(Name("TEXCOORD")) : 0;
+    u32 uSets = pkCall && pkCall->m_pkMesh ? pkCall->m_pkMesh->GetSemanticCount(m_kTexCoordName) : 0;
     uSets = std::min(uSets, uMaxStages);
     m_uMaxTexCoordIndex = uSets ? uSets - 1 : 0;
     auto Slot = [&](u32 uSlot) { return uSets ? PresentMap(pkTexturing, uSlot) : nullptr; };
@@ -934,7 +935,7 @@ u32 EnD3DDefaultShader::SetupTransformations(void* pvCall)
     auto* pkCall = static_cast<EnD3DRenderCall*>(pvCall);
     if (m_uCurrentPassIndex != 0 || !pkCall || !m_pkRenderer || !m_pkRenderState)
         return 0;
-    const bool bSkinned = pkCall->m_pkMesh && pkCall->m_pkMesh->RequiresMaterialOption(Name("TRANSFORM_SKINNED"));
+    const bool bSkinned = pkCall->m_pkMesh && pkCall->m_pkMesh->RequiresMaterialOption(m_kSkinnedOption);
     m_pkRenderState->SetRenderState(D3DRS_VERTEXBLEND, m_pkRenderState->GetVertexBlend(bSkinned ? 4 : 0));
     if (bSkinned)
         m_pkRenderer->SetModelTransform(EnTransform::IDENTITY);
@@ -947,7 +948,7 @@ u32 EnD3DDefaultShader::PreRenderSubmesh(void* pvCall)
 {
     auto* pkCall = static_cast<EnD3DRenderCall*>(pvCall);
     if (pkCall && pkCall->m_pkMesh && m_pkRenderer &&
-        pkCall->m_pkMesh->RequiresMaterialOption(Name("TRANSFORM_SKINNED")))
+        pkCall->m_pkMesh->RequiresMaterialOption(m_kSkinnedOption))
         m_pkRenderer->SetBoneWorldMatrices(pkCall->m_pkMesh, pkCall->m_uSubmesh);
     return EnD3DShader::PreRenderSubmesh(pvCall);
 }

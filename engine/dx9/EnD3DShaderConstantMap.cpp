@@ -909,6 +909,11 @@ const EnFixedString& EnD3DShaderConstantMap::GetSCMDataName()
     return g_kSCMDataName;
 }
 
+void EnD3DShaderConstantMap::ReleaseSCMDataName()
+{
+    g_kSCMDataName.Release();
+}
+
 void EnD3DShaderConstantMap::BuildSCMExtraData(EnObjectNET* pkMesh, EnD3DShaderConstantMap* pkShaderVertex,
                                                EnD3DShaderConstantMap* pkShaderPixel,
                                                const std::vector<EnD3DShaderConstantMap*>& kPassVertex,

@@ -191,6 +191,8 @@ public:
 
     // The shared name of the per-mesh attribute cache ("__EDL_SCMData"), from library start to stop.
     static const EnFixedString& GetSCMDataName();
+    // The library's shut-down lets the name go before the shared-string table does.
+    static void ReleaseSCMDataName();
     // Rebuilds the mesh's attribute cache from a shader's maps (shader-wide first, then each pass's); none is
     // attached when no map has attribute entries.
     static void BuildSCMExtraData(EnObjectNET* pkMesh, EnD3DShaderConstantMap* pkShaderVertex,

@@ -7,7 +7,6 @@
 #include "engine/dx9/EnDX9Formats.h"
 #include "engine/dx9/EnDX9LightManager.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
-#include "engine/dx9/EnDX9SDM.h"
 #include "engine/dx9/EnDX9SystemDesc.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/main/EnFrustum.h"

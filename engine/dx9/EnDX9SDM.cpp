@@ -8,6 +8,9 @@ namespace
 u32 s_uDX9Registrations = 0;
 } // namespace
 
+// Registers "EnDX9" with the static data manager, after the material library.
+static EnDX9SDM s_kEnDX9SDM;
+
 EnDX9SDM::EnDX9SDM()
 {
     if (s_uDX9Registrations++ == 0)

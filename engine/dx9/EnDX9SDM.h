@@ -4,6 +4,9 @@
 
 #include "engine/material/EnMaterialSDM.h"
 
+// The library's one registration object lives in EnDX9SDM.cpp: a header-wide one would tie every file that sees the
+// renderer's header (the movie bridge's, below this folder) to this library.
+
 class EnDX9SDM
 {
 public:
@@ -12,6 +15,3 @@ public:
     static void Init();
     static void Shutdown();
 };
-
-// Every file that needs the Direct3D 9 library holds one; the first registers "EnDX9" with the static data manager.
-static EnDX9SDM s_kEnDX9SDM;

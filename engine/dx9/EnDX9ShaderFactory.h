@@ -4,7 +4,6 @@
 // and shut-down, which make and unmake the library's process-wide objects in a fixed order.
 #pragma once
 
-#include "engine/dx9/EnDX9SDM.h"
 #include "engine/main/EnCriticalSection.h"
 #include "engine/material/shader/EnShaderFactory.h"
 
