@@ -8,14 +8,19 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/collision/EnBoundingVolume.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/dx9/EnDX9TextureDataManager.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnRenderer.h"
+#include "engine/frame/EnTexture.h"
+#include "engine/gfx/EnGFxRenderer.h"
 #include "engine/main/EnExtraData.h"
 #include "gui/ZrFlashCanvasSink.h"
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrFlashRenderedTexture.h"
+#include "gui/ZrFlashSysAllocator.h"
 #include "io/ZrFileStream.h"
 #include "platform/ZrPlatformTime.h"
 #include "scene/ZrBakingCanvas.h"
@@ -80,6 +85,17 @@ bool IsFixedStep()
 u32 FlashTime(void*)
 {
     return IsFixedStep() ? s_uFixedClock : static_cast<u32>(ZrPlatformGetMillisecondsSinceStart());
+}
+
+// Images of the movies on the Direct3D 9 device: the engine texture's renderer data, made on first use.
+IDirect3DBaseTexture9* DeviceTexture(void* engineTexture, IDirect3DDevice9* device)
+{
+    EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer();
+    if (!renderer || !device || renderer->GetD3DDevice() != device || !renderer->GetTextureDataManager())
+        return nullptr;
+    bool changed, mipmapped, notPowerOfTwo;
+    return renderer->GetTextureDataManager()->PrepareTexture(static_cast<EnTexture*>(engineTexture), changed,
+                                                             mipmapped, notPowerOfTwo);
 }
 
 // Row-vector 4×4 products.
@@ -171,6 +187,8 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
         return true;
     ZrRendererManager* renderer = ZrRendererManager::Get();
     EnRenderer* engine = engineRenderer ? engineRenderer : (renderer ? renderer->GetRenderer() : nullptr);
+    // The player's objects take their memory through the system allocator from here on.
+    ZrFlashSysAllocator::Create();
     auto* bridge = new ZrFlashBridgeManager();
     bridge->IncRefCount();
     // Without an engine renderer (no display, no recording device) the bridge's own renderer only counts the lists.
@@ -180,10 +198,13 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
         own->Release();
     if (!initialised) {
         bridge->DecRefCount();
+        ZrFlashSysAllocator::Release();
         return false;
     }
     if (!EnGFxManager::GetTimeSource())
         EnGFxManager::SetTimeSource(FlashTime, nullptr);
+    if (!EnGFxPlayerRenderer::GetDeviceTextureSource())
+        EnGFxPlayerRenderer::SetDeviceTextureSource(DeviceTexture);
     bridge->m_pkFileOpener = new ZrFlashFileOpener();
     bridge->GetLoader()->SetState(FX_STATE_FILE_OPENER, bridge->m_pkFileOpener);
 
@@ -213,6 +234,7 @@ void ZrFlashManager::Destroy()
 {
     delete s_pInstance;
     s_pInstance = nullptr;
+    ZrFlashSysAllocator::Release();
 }
 
 ZrFlashManager::~ZrFlashManager()
@@ -233,6 +255,8 @@ ZrFlashManager::~ZrFlashManager()
     m_pkBridge->DecRefCount();
     if (EnGFxManager::GetTimeSource() == FlashTime)
         EnGFxManager::SetTimeSource(nullptr, nullptr);
+    if (EnGFxPlayerRenderer::GetDeviceTextureSource() == DeviceTexture)
+        EnGFxPlayerRenderer::SetDeviceTextureSource(nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -418,29 +442,50 @@ void ZrFlashManager::ApplyRenderConfig()
 
 void ZrFlashManager::ReleaseCachedMemory()
 {
-    m_pkBridge->GetLoader()->ReleaseCachedMovies();
+    // The loader's unused definitions and caching states, then the player's heap.
+    m_uReleasedMovies += m_pkBridge->GetLoader()->ReleaseCachedMovies();
+    if (ZrFlashSysAllocator* allocator = ZrFlashSysAllocator::Get())
+        allocator->ReleaseUnusedMemory();
     ++m_uCacheReleases;
 }
 
 void ZrFlashManager::DisplayMovieNow(ZrFlashMovie* movie)
 {
-    if (!movie)
-        return;
     EnGFxRenderer* renderer = m_pkBridge->GetRenderer();
+    if (!movie || !renderer)
+        return;
     movie->Lock();
-    EnRenderer* engine = renderer ? renderer->GetEngineRenderer() : nullptr;
-    const bool openScene = engine && engine->GetFrameState() != EnRenderer::FRAMESTATE_INSIDE_FRAME;
-    if (openScene)
-        engine->BeginFrame();
-    if (renderer) {
-        renderer->Begin();
-        renderer->GetPlayerRenderer()->BeginFrame();
-        movie->GetBridgeMovie()->Display(true);
-        renderer->GetPlayerRenderer()->EndFrame();
-        renderer->End();
+    // The player's state: its display target, which the bridge keeps as its current one.
+    ZrFxRenderTarget* saved = m_pkBridge->m_pkCurrentTarget;
+    if (saved)
+        saved->AddRef();
+    EnRenderer* engine = renderer->GetEngineRenderer();
+    // Into the engine's current render target (a movie drawn into a texture outside the frame).
+    EnRenderTargetGroup* group = engine ? engine->GetCurrentRenderTargetGroup() : nullptr;
+    ZrFxRenderTarget* target = group ? m_pkBridge->CreateFrameTarget(group) : nullptr;
+    if (target) {
+        m_pkBridge->SetCurrentTarget(target);
+        target->Release();
     }
+    // A device scene of its own outside the frame: an engine frame opened here would wait for a display.
+    IDirect3DDevice9* device = renderer->GetDevice();
+    const bool openScene = device && (!engine || engine->GetFrameState() != EnRenderer::FRAMESTATE_INSIDE_FRAME) &&
+                           SUCCEEDED(device->BeginScene());
+    renderer->Begin();
+    renderer->GetPlayerRenderer()->BeginFrame();
+    movie->GetBridgeMovie()->Display(true);
+    renderer->GetPlayerRenderer()->EndFrame();
+    renderer->End();
     if (openScene)
-        engine->EndFrame();
+        device->EndScene();
+    if (saved) {
+        m_pkBridge->SetCurrentTarget(saved);
+        saved->Release();
+    } else if (m_pkBridge->m_pkCurrentTarget) {
+        renderer->GetPlayerRenderer()->SetDisplayRenderTarget(nullptr);
+        m_pkBridge->m_pkCurrentTarget->Release();
+        m_pkBridge->m_pkCurrentTarget = nullptr;
+    }
     movie->Unlock();
 }
 

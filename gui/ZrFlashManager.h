@@ -64,7 +64,8 @@ public:
     void SetEnabled(bool enabled);
     // Set-up after Create: render configuration bit 0x10, handed to the loader again.
     void ApplyRenderConfig();
-    // Between screens: the player's caches go.
+    // Between screens: the movie definitions no movie uses, the player states' caches and the free chunks of the
+    // player's heap go.
     void ReleaseCachedMemory();
     // Draws one movie at once (outside the frame).
     void DisplayMovieNow(ZrFlashMovie* movie);
@@ -94,6 +95,8 @@ public:
     bool IsPendingDestruction(const ZrFlashMovie* movie) const;
     u32 GetMovieCount() const { return static_cast<u32>(m_aRegistry.size()); }
     u32 GetCacheReleaseCount() const { return m_uCacheReleases; }
+    // Definitions the releases let go of, in total.
+    u32 GetReleasedMovieCount() const { return m_uReleasedMovies; }
 
     // A movie's 3D view matrix (rows, M × W × view) from its placement, native size and the camera's view.
     static void ComputeMovieView(const ZrFlashPlacement& placement, u32 nativeWidth, u32 nativeHeight,
@@ -114,6 +117,7 @@ private:
     bool m_bOverlayOrderDirty = false;
     ZrCamera* m_pCamera = nullptr;
     u32 m_uCacheReleases = 0;
+    u32 m_uReleasedMovies = 0;
 
     static ZrFlashManager* s_pInstance;
 };

@@ -8,15 +8,21 @@
 #include "gui/ZrFlashCanvasSink.h"
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "engine/gfx/EnGFxRenderer.h"
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "app/ZrCamera.h"
+#include "app/ZrEngineApplication.h"
+#include "platform/ZrPlatformTime.h"
 #include "engine/main/EnNode.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrFlashRenderedTexture.h"
+#include "gui/ZrFlashSysAllocator.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/main/EnExtraData.h"
 #include "io/ZrFileStream.h"
@@ -31,11 +37,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -347,6 +355,135 @@ TEST_F(ZrFlashManagerTest, TheStepAdvancesAndFeedsOnlyWhileNoScreenLoads)
     EnGFxManager::SetTimeSource(nullptr, nullptr);
 }
 
+// In the engine application's fixed-time-step mode the bridge clock moves by the step once per update, whatever the
+// wall clock does, so movies see the same times in every run; without the mode it is the wall clock.
+TEST_F(ZrFlashManagerTest, TheFixedStepClockMovesByTheStepOncePerUpdate)
+{
+    ZrEngineApplication application;
+    ASSERT_TRUE(application.SetFixedTimeStep(0.04f));
+    application.EnableFixedTimeStepMode(true);
+    ZrFlashManager* flash = Make();
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    movie->SetVisible(true);
+    flash->Update(false);
+    const u32 uFirst = movie->GetLastAdvanceTime();
+    EXPECT_EQ(EnGFxManager::GetTime(), uFirst);
+    for (u32 i = 1; i <= 4; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * i)); // an uneven wall clock
+        flash->Update(false);
+        EXPECT_EQ(movie->GetLastAdvanceTime(), uFirst + 40 * i) << i;
+    }
+    // A loading step advances no movie, but its step still passes.
+    flash->Update(true);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), uFirst + 160);
+    flash->Update(false);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), uFirst + 240);
+    // A step of 1/60 s rounds to 17 ms.
+    ASSERT_TRUE(application.SetFixedTimeStep(1.0f / 60.0f));
+    flash->Update(false);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), uFirst + 257);
+
+    application.EnableFixedTimeStepMode(false);
+    const double dWall = double(u32(ZrPlatformGetMillisecondsSinceStart()));
+    EXPECT_NEAR(double(EnGFxManager::GetTime()), dWall, 1000.0);
+    flash->Update(false);
+    EXPECT_NEAR(double(movie->GetLastAdvanceTime()), dWall, 1000.0);
+}
+
+// A movie drawn at once outside the frame gets a device scene of its own and leaves the renderer's frame state and
+// the bridge's current target as they were; inside a frame the frame's scene serves.
+TEST_F(ZrFlashManagerTest, DisplayMovieNowDrawsInASceneOfItsOwnOnlyOutsideAFrame)
+{
+    ZrD3D9ResetHooks();
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    EnDX9Renderer::CreationParameters p;
+    p.m_uWidth = 400;
+    p.m_uHeight = 300;
+    p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+    EnPointer<EnDX9Renderer> spRenderer(EnDX9Renderer::Create(p));
+    ASSERT_NE(spRenderer.Get(), nullptr);
+    ASSERT_TRUE(ZrFlashManager::Create(spRenderer));
+    ZrFlashManager* flash = ZrFlashManager::Get();
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    movie->SetViewport(0, 0, 400, 300, 1.0f, 0, 400, 300, 400.0f / 300.0f);
+    movie->SetVisible(true);
+    flash->Update(false);
+    IDirect3DDevice9* device = spRenderer->GetD3DDevice();
+    auto* player = static_cast<EnGFxPlayerRenderer*>(flash->GetBridge()->GetRenderer()->GetPlayerRenderer());
+    const u32 uScenes = ZrD3D9CountCalls(device, ZR_D3D9_CALL_BEGIN_SCENE);
+    const u32 uEnds = ZrD3D9CountCalls(device, ZR_D3D9_CALL_END_SCENE);
+    const u32 uQuads = player->GetDeviceQuadCount();
+    ZrFxRenderTarget* pkCurrent = flash->GetBridge()->m_pkCurrentTarget;
+    flash->DisplayMovieNow(movie);
+    EXPECT_EQ(ZrD3D9CountCalls(device, ZR_D3D9_CALL_BEGIN_SCENE), uScenes + 1);
+    EXPECT_EQ(ZrD3D9CountCalls(device, ZR_D3D9_CALL_END_SCENE), uEnds + 1);
+    EXPECT_GT(player->GetDeviceQuadCount(), uQuads);
+    EXPECT_EQ(spRenderer->GetFrameState(), EnRenderer::FRAMESTATE_OUTSIDE_FRAME);
+    EXPECT_EQ(flash->GetBridge()->m_pkCurrentTarget, pkCurrent);
+
+    // Inside a frame, into its current group: no second scene, and the frame goes on to its display.
+    ASSERT_TRUE(spRenderer->BeginFrame());
+    ASSERT_TRUE(spRenderer->BeginUsingRenderTargetGroup(spRenderer->GetDefaultRenderTargetGroup(),
+                                                        EnRenderer::CLEAR_ALL));
+    const u32 uInside = ZrD3D9CountCalls(device, ZR_D3D9_CALL_BEGIN_SCENE);
+    const u32 uQuadsInside = player->GetDeviceQuadCount();
+    flash->DisplayMovieNow(movie);
+    EXPECT_EQ(ZrD3D9CountCalls(device, ZR_D3D9_CALL_BEGIN_SCENE), uInside);
+    EXPECT_GT(player->GetDeviceQuadCount(), uQuadsInside);
+    EXPECT_EQ(flash->GetBridge()->m_pkCurrentTarget, pkCurrent);
+    EXPECT_TRUE(spRenderer->EndUsingRenderTargetGroup());
+    EXPECT_TRUE(spRenderer->EndFrame());
+    EXPECT_TRUE(spRenderer->DisplayFrame());
+    flash->DisplayMovieNow(nullptr);
+    ZrFlashManager::Destroy();
+    spRenderer = nullptr;
+    EnDX9Renderer::ShutdownDirect3D();
+}
+
+// The player's objects take their memory through the manager's system allocator, which counts it; between screens
+// the definitions of destroyed movies go, and so does the allocator at Destroy.
+TEST_F(ZrFlashManagerTest, ThePlayerAllocatesThroughItsSystemAllocatorAndReleasesItsCaches)
+{
+    ASSERT_EQ(ZrFlashSysAllocator::Get(), nullptr);
+    ZrFlashManager* flash = Make();
+    ZrFlashSysAllocator* allocator = ZrFlashSysAllocator::Get();
+    ASSERT_NE(allocator, nullptr);
+    EXPECT_EQ(ZrFxGetSysAllocator(), allocator);
+    EXPECT_EQ(allocator->GetPartition(), &ZrMemoryPartition::GetDefault());
+    ASSERT_NE(allocator->GetInitializer(), nullptr);
+    EXPECT_EQ(allocator->GetInitializer()->m_uInitialBlockSize, 33554432u);
+    EXPECT_EQ(allocator->GetInitializer()->m_uMinExtraBlockSize, 4194304u);
+    EXPECT_EQ(allocator->GetInitializer()->m_pPartition, &ZrMemoryPartition::GetDefault());
+    const u64 uTotal = allocator->GetTotalBytes(), uInUse = allocator->GetBytesInUse();
+    EXPECT_GT(uInUse, 0u); // the bridge's states and fonts
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_GT(allocator->GetTotalBytes(), uTotal);
+    EXPECT_GT(allocator->GetBytesInUse(), uInUse);
+    // Shown, its definition stays; destroyed, it goes at the next release.
+    flash->ReleaseCachedMemory();
+    EXPECT_EQ(flash->GetReleasedMovieCount(), 0u);
+    ASSERT_TRUE(flash->DestroyMovie(movie));
+    flash->Update(true);
+    flash->ReleaseCachedMemory();
+    EXPECT_EQ(flash->GetReleasedMovieCount(), 1u);
+    EXPECT_EQ(flash->GetCacheReleaseCount(), 2u);
+    EXPECT_EQ(allocator->GetBytesInUse(), uInUse);
+    ZrFlashManager::Destroy();
+    EXPECT_EQ(ZrFlashSysAllocator::Get(), nullptr);
+    EXPECT_EQ(ZrFxGetSysAllocator(), nullptr);
+    // Everything the player made through it has gone back.
+    EXPECT_EQ(allocator->GetBytesInUse(), 0u);
+    // A second manager reuses the one allocator and its one initialiser.
+    const u32 uInitializers = ZrMemoryPartition::GetInitializerCount();
+    Make();
+    EXPECT_EQ(ZrFlashSysAllocator::Get(), allocator);
+    EXPECT_EQ(ZrMemoryPartition::GetInitializerCount(), uInitializers);
+}
+
 TEST_F(ZrFlashManagerTest, ThreeDMovieSizesFollowTheirPickVolumes)
 {
     const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -403,6 +540,13 @@ const char* const GREEN = R"(<movie width="1024" height="576" fps="30">
   <node name="Box" kind="Shape" x="100" y="100" w="100" h="50" style="Green"/>
 </movie>)";
 
+const char* const IMAGE = R"(<movie width="1024" height="576" fps="30">
+  <style name="Red" fill="#FF0000"/>
+  <image name="Crest" w="64" h="64" src="Crest"/>
+  <node name="Panel" kind="Shape" w="1024" h="576" style="Red"/>
+  <node name="Badge" kind="Image" x="100" y="100" w="200" h="100" image="Crest"/>
+</movie>)";
+
 // The overlays drawn by the bridge's click in a "HUD" pass, on the OpenGL device offscreen.
 class ZrFlashGLTest : public ZrFlashManagerTest
 {
@@ -413,6 +557,7 @@ protected:
         WriteFile(Work() / "Flash/Test.gfx", RED_AND_BLUE);
         WriteFile(Work() / "Flash/Green.gfx", GREEN);
         WriteFile(Work() / "Flash/Text.gfx", TEXT);
+        WriteFile(Work() / "Flash/Image.gfx", IMAGE);
         ZrD3D9ResetHooks();
         EnDX9Renderer::ShutdownDirect3D();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -455,11 +600,14 @@ protected:
         return movie;
     }
     // One step and one frame: the click in the HUD pass over the cleared back buffer; the picture before display.
-    EnPointer<EnPixelData> Frame(const char* shot = nullptr)
+    // With bTextures the texture movies draw into their textures first, as the frame's texture step does.
+    EnPointer<EnPixelData> Frame(const char* shot = nullptr, bool bTextures = false)
     {
         ZrFlashManager::Get()->Update(false);
         m_spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
         EXPECT_TRUE(m_spRenderer->BeginFrame());
+        if (bTextures)
+            ZrFlashManager::Get()->GetBridge()->RenderTextureMovies();
         EXPECT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(),
                                                               EnRenderer::CLEAR_ALL));
         EnPointer<ZrRenderPass> hud(new ZrRenderPass("HUD"));
@@ -522,6 +670,55 @@ TEST_F(ZrFlashGLTest, AnOverlayDrawsInTheHudPassAndTheDepthsDecideWhichWins)
     picture = Frame();
     EXPECT_TRUE(PixelIs(picture, 150, 125, 0, 0, 0));
     EXPECT_EQ(ZrFlashManager::Get()->GetBridge()->m_fOverlayTime, 0.0f);
+}
+
+// An image shows the engine texture bound to it through the renderer's texture data: a source texture's texels, or
+// what a texture movie drew into its texture.
+TEST_F(ZrFlashGLTest, ImagesShowSourceTexturesAndTextureMoviesOnTheDevice)
+{
+    EnPointer<EnImageConverter> spBefore = EnImageConverter::GetImageConverter();
+    if (!spBefore)
+        EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    ZrFlashOverlayMovie* movie = Overlay(u"Flash/Image.swf", 0);
+    ASSERT_NE(movie, nullptr);
+    // Unbound, the image draws nothing: the panel shows through.
+    EnPointer<EnPixelData> picture = Frame();
+    EXPECT_TRUE(PixelIs(picture, 150, 150, 255, 0, 0));
+
+    // Two texels, blue and white, stretched over the image's 200 x 100.
+    EnPointer<EnPixelData> spTexels(new EnPixelData(2, 1, EnPixelFormat::RGBA32, 1, 1));
+    const u8 aTexels[8] = {0, 0, 255, 255, 255, 255, 255, 255};
+    std::memcpy(spTexels->GetPixels(0), aTexels, sizeof(aTexels));
+    EnPointer<EnSourceTexture> spSource(EnSourceTexture::Create(
+        spTexels, {EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH, EnTexture::MIPMAP_NO}));
+    ASSERT_NE(spSource.Get(), nullptr);
+    ASSERT_TRUE(movie->SetImage(ZrConstString8("Crest"), spSource));
+    auto* player =
+        static_cast<EnGFxPlayerRenderer*>(ZrFlashManager::Get()->GetBridge()->GetRenderer()->GetPlayerRenderer());
+    const u32 uImages = player->GetDeviceImageCount();
+    picture = Frame("flash_image.png");
+    EXPECT_EQ(player->GetDeviceImageCount(), uImages + 1);
+    EXPECT_TRUE(PixelIs(picture, 125, 150, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(picture, 275, 150, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(picture, 99, 150, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(picture, 150, 99, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(picture, 150, 200, 255, 0, 0));
+
+    // A texture movie of the green panel, drawn by the texture step before the overlays that show it.
+    ZrFlashRenderedTexture* texture =
+        ZrFlashManager::Get()->CreateTextureMovie(ZrPath(u"Flash/Gui/Other.swf"), 64, 64, 1.0f, 1.0f);
+    ASSERT_NE(texture, nullptr);
+    texture->SetVisible(true);
+    EnGFxTextureMovie* bridge = texture->GetBridgeTextureMovie();
+    ASSERT_TRUE(bridge && bridge->m_spTexture);
+    ASSERT_TRUE(movie->GetBridgeMovie()->SetImage("Crest", bridge->m_spTexture));
+    const u32 uDraws = bridge->m_uDraws;
+    picture = Frame("flash_image_texture_movie.png", true);
+    EXPECT_GT(bridge->m_uDraws, uDraws);
+    EXPECT_TRUE(PixelIs(picture, 125, 150, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(picture, 275, 150, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(picture, 99, 150, 255, 0, 0));
+    EnImageConverter::SetImageConverter(spBefore);
 }
 
 TEST_F(ZrFlashGLTest, TextDrawsItsGlyphsFromTheAtlasInsideItsInkSpan)

@@ -1,5 +1,5 @@
 // EnTestFragmentShader: the test side of generated shaders: a constant map recording its entries (0; 32 for a repeated
-// key and flags; 64 for a mapping name outside its table), a shader accepting generated programs that records passes,
+// key, flags and object index; 64 for a mapping name outside its table), a shader accepting generated programs that records passes,
 // flags, programs and samplers, and a renderer whose hooks make those shaders and compiling test program caches.
 #pragma once
 
@@ -99,7 +99,8 @@ private:
     u32 Store(const Entry& kEntry)
     {
         for (const Entry& kOld : m_kEntries)
-            if (kOld.m_kKey == kEntry.m_kKey && kOld.m_uFlags == kEntry.m_uFlags)
+            if (kOld.m_kKey == kEntry.m_kKey && kOld.m_uFlags == kEntry.m_uFlags &&
+                kOld.m_uObjectIndex == kEntry.m_uObjectIndex)
                 return SHADER_ERROR_ENTRY_ALREADY_PRESENT;
         m_kEntries.push_back(kEntry);
         return SHADER_ERROR_SUCCESS;

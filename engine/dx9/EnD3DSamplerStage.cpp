@@ -301,13 +301,14 @@ bool EnD3DSamplerStage::Apply()
     if (uKind == 4) {
         R[1 * 4 + 1] = 0.5f, R[2 * 4 + 0] = 0.5f, R[3 * 4 + 0] = 0.5f, R[3 * 4 + 1] = 0.5f;
     } else {
+        // Over the 3x3 parts only: the camera position goes through M's rotation, then M's translation once.
         for (u32 i = 0; i < 3; ++i)
             for (u32 j = 0; j < 3; ++j)
-                for (u32 k = 0; k < 4; ++k)
+                for (u32 k = 0; k < 3; ++k)
                     R[i * 4 + j] += V[i * 4 + k] * M[k * 4 + j];
         for (u32 j = 0; j < 3; ++j) {
             if (uKind == 1 || uKind == 2) {
-                for (u32 k = 0; k < 4; ++k)
+                for (u32 k = 0; k < 3; ++k)
                     R[12 + j] += V[12 + k] * M[k * 4 + j];
                 R[12 + j] += M[12 + j];
             } else {

@@ -902,16 +902,19 @@ u32 EnD3DShaderConstantMap::OperatorConstant(EnD3DRenderCall* pkCall, EnD3DShade
 
 // ---- The attribute cache ----
 
-const EnFixedString& EnD3DShaderConstantMap::GetSCMDataName()
+EnFixedString EnD3DShaderConstantMap::GetSCMDataName()
 {
-    if (g_kSCMDataName.IsNull())
-        g_kSCMDataName = "__EDL_SCMData";
-    return g_kSCMDataName;
+    return g_kSCMDataName.IsNull() ? EnFixedString("__EDL_SCMData") : g_kSCMDataName;
 }
 
-void EnD3DShaderConstantMap::ReleaseSCMDataName()
+void EnD3DShaderConstantMap::StartLibrary()
 {
-    g_kSCMDataName.Release();
+    g_kSCMDataName = "__EDL_SCMData";
+}
+
+void EnD3DShaderConstantMap::StopLibrary()
+{
+    g_kSCMDataName = EnFixedString();
 }
 
 void EnD3DShaderConstantMap::BuildSCMExtraData(EnObjectNET* pkMesh, EnD3DShaderConstantMap* pkShaderVertex,
@@ -921,7 +924,7 @@ void EnD3DShaderConstantMap::BuildSCMExtraData(EnObjectNET* pkMesh, EnD3DShaderC
 {
     if (!pkMesh)
         return;
-    const EnFixedString& kName = GetSCMDataName();
+    const EnFixedString kName = GetSCMDataName();
     pkMesh->RemoveExtraData(kName);
     const u32 uPasses = u32(kPassVertex.size() > kPassPixel.size() ? kPassVertex.size() : kPassPixel.size());
     auto capacity = [uPasses](EnD3DShaderConstantMap* pkWide, const std::vector<EnD3DShaderConstantMap*>& kPasses) {

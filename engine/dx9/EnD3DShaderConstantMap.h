@@ -189,10 +189,11 @@ public:
     // Attribute entries: what BindGeometry sizes the mesh's cache by.
     u32 GetAttributeEntryCount() const;
 
-    // The shared name of the per-mesh attribute cache ("__EDL_SCMData"), from library start to stop.
-    static const EnFixedString& GetSCMDataName();
-    // The library's shut-down lets the name go before the shared-string table does.
-    static void ReleaseSCMDataName();
+    // The shared name of the per-mesh attribute cache ("__EDL_SCMData"): held from library start to stop, made
+    // afresh outside them (an interned text must not outlive the engine's string table).
+    static EnFixedString GetSCMDataName();
+    static void StartLibrary();
+    static void StopLibrary();
     // Rebuilds the mesh's attribute cache from a shader's maps (shader-wide first, then each pass's); none is
     // attached when no map has attribute entries.
     static void BuildSCMExtraData(EnObjectNET* pkMesh, EnD3DShaderConstantMap* pkShaderVertex,

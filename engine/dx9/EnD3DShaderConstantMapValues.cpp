@@ -160,10 +160,7 @@ bool UpdateTime(const EnD3DRenderCall* pkCall, f32& t)
 {
     if (!pkCall || !pkCall->m_pkMesh)
         return false;
-    static EnFixedString s_kName;
-    if (s_kName.IsNull())
-        s_kName = "EDL_UpdateTime";
-    EnExtraData* pk = pkCall->m_pkMesh->GetExtraData(s_kName);
+    EnExtraData* pk = pkCall->m_pkMesh->GetExtraData(EnFixedString("EDL_UpdateTime"));
     const auto* pkFloat = pk ? EnDynamicCast<EnFloatExtraData>(pk) : nullptr;
     if (!pkFloat)
         return false;

@@ -18,6 +18,8 @@
 #include "engine/main/EnTransform.h"
 #include "engine/material/shader/EnShaderFactory.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
+#include "engine/main/EnNode.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DX.h"
 #include "tests/EnTestEngineScope.h"
@@ -370,4 +372,30 @@ TEST_F(EnD3DShaderConstantMapTest, HLSLProgramsResolveByVariableName)
     ASSERT_EQ(0u, spMap->AddEntry("Other", KIND_CONSTANT, 0, 0, 0, "g_Missing", 16, 4, afTint, true));
     EXPECT_TRUE(spMap->SetShaderConstants(&m_kCall, spHLSL, false));
     EXPECT_FALSE(spMap->GetEntry("Other")->IsResolved());
+}
+
+TEST_F(EnD3DShaderConstantMapTest, TheBonePaletteWritesThreeRowsABone)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    EnPointer<EnNode> spFirst = new EnNode(), spSecond = new EnNode();
+    EnTransform kFirst, kSecond;
+    kFirst.m_kTranslate = EnPoint3(1.0f, 2.0f, 3.0f);
+    kSecond.m_fScale = 2.0f;
+    spFirst->SetWorldTransform(kFirst);
+    spSecond->SetWorldTransform(kSecond);
+    EnPointer<EnSkinningMeshModifier> spSkin = new EnSkinningMeshModifier(2);
+    spSkin->SetBone(0, spFirst);
+    spSkin->SetBone(1, spSecond);
+    ASSERT_TRUE(m_spMesh->AddModifierAt(0, spSkin, false));
+
+    EnPointer<EnD3DShaderConstantMap> spMap = new EnD3DShaderConstantMap(0);
+    ASSERT_EQ(0u, spMap->AddPredefinedEntry("SkinBoneMatrix3", 2u << 16, 4, nullptr));
+    EXPECT_EQ(6u, spMap->GetEntry("SkinBoneMatrix3")->GetRegisterCount());
+    EXPECT_FALSE(spMap->SetShaderConstants(&m_kCall, m_spProgram, false));
+    // Each bone's 3x4 as rows: the transposed transform, translation in the fourth column.
+    ExpectRegister(4, 1, 0, 0, 1);
+    ExpectRegister(5, 0, 1, 0, 2);
+    ExpectRegister(6, 0, 0, 1, 3);
+    ExpectRegister(7, 2, 0, 0, 0);
+    ExpectRegister(9, 0, 0, 2, 0);
 }

@@ -10,8 +10,11 @@
 #include "engine/dx9/EnD3DShaderConstantMap.h"
 #include "engine/dx9/EnD3DShaderProgram.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "engine/frame/EnRectF.h"
+#include "engine/main/EnFrustum.h"
 #include "engine/main/EnTransform.h"
 #include "engine/material/shader/EnShaderFactory.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
@@ -62,10 +65,18 @@ protected:
                 kOut.push_back(r);
         return kOut;
     }
+    // A 4 x 4 texture without mipmaps, uploaded through the image converter.
     EnPointer<EnTexture> MakeTexture() const
     {
+        EnPointer<EnImageConverter> spBefore = EnImageConverter::GetImageConverter();
+        EnImageConverter::SetImageConverter(new EnDevImageConverter);
         EnPointer<EnPixelData> spPixels = new EnPixelData(4, 4, EnPixelFormat::RGBA32, 1, 1);
-        return EnPointer<EnTexture>(EnSourceTexture::Create(spPixels, EnTexture::ms_kDefaultPreferences));
+        const EnTexture::FormatPreferences kPrefs{EnTexture::LAYOUT_COLOR_32,
+                                                  EnTexture::ALPHA_FORMAT_SMOOTH,
+                                                  EnTexture::MIPMAP_NO};
+        EnPointer<EnTexture> sp(EnSourceTexture::Create(spPixels, kPrefs));
+        EnImageConverter::SetImageConverter(spBefore);
+        return sp;
     }
 
     EnTestEngineScope m_kEngine;
@@ -158,6 +169,58 @@ TEST_F(EnD3DShaderPassTest, StagesWithoutTexturesApplyOnlyTheirStates)
     EXPECT_EQ(0u, pkAgain->GetStateBlock().GetTextureStageStateCount(EnD3DStageStateBlock::LIST_PLAIN));
     EXPECT_EQ(0u, pkAgain->GetStage());
     pkAgain->DecRefCount();
+}
+
+TEST_F(EnD3DShaderPassTest, TexturedStagesBindAndTransformTheirCoordinates)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    EnPointer<EnTexture> spTexture = MakeTexture();
+    ASSERT_NE(nullptr, spTexture);
+    // The camera at (1, 2, 3): its world matrix's rows are right, up, direction and the position.
+    m_spRenderer->Do_SetCameraData(EnPoint3(1, 2, 3), EnPoint3(1, 0, 0), EnPoint3(0, 1, 0), EnPoint3(0, 0, 1),
+                                   EnFrustum(-1, 1, 1, -1, 0.1f, 10.0f, false), EnRectF{0, 1, 1, 0});
+    struct Row
+    {
+        u32 uFlags;
+        f32 afExpected[16];
+    };
+    const u32 OWN = EnD3DSamplerStage::TRANSFORM_SOURCE_OWN << 28;
+    const Row ROWS[] = {
+        {OWN | 0, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25f, 0.5f, 0, 1}},
+        {OWN | 1, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1.25f, 2.5f, 3, 0}},
+        {OWN | 3, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0.25f, 0.5f, 0, 0}},
+        {OWN | 4, {0, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0, 0, 0, 0.5f, 0.5f, 0, 0}},
+    };
+    for (const Row& r : ROWS) {
+        EnD3DSamplerStage* pkStage = EnD3DSamplerStage::Create();
+        pkStage->SetStage(0);
+        pkStage->SetTexture(spTexture);
+        pkStage->SetFilterMode(2);
+        pkStage->SetUseTransform(true);
+        pkStage->SetTransformFlags(r.uFlags);
+        pkStage->GetOwnTransform()[12] = 0.25f;
+        pkStage->GetOwnTransform()[13] = 0.5f;
+        ASSERT_TRUE(pkStage->Apply());
+        EXPECT_NE(nullptr, Cache()->GetTexture(0));
+        EXPECT_EQ(0u, Cache()->GetSamplerState(0, D3DSAMP_MIPFILTER)) << "no mipmaps: no mip filter";
+        EXPECT_EQ(u32(D3DTEXF_LINEAR), Cache()->GetSamplerState(0, D3DSAMP_MINFILTER));
+        D3DMATRIX kOut{};
+        ASSERT_EQ(D3D_OK, Device()->GetTransform(D3DTS_TEXTURE0, &kOut));
+        for (u32 i = 0; i < 16; ++i)
+            EXPECT_NEAR(r.afExpected[i], (&kOut._11)[i], 1e-6f) << "kind " << (r.uFlags & 0xF) << " element " << i;
+        pkStage->DecRefCount();
+    }
+    // Without a transform the stage's transform flags go to 0.
+    Cache()->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    EnD3DSamplerStage* pkPlain = EnD3DSamplerStage::Create();
+    pkPlain->SetTexture(spTexture);
+    ASSERT_TRUE(pkPlain->Apply());
+    EXPECT_EQ(0u, Cache()->GetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS));
+    pkPlain->DecRefCount();
+    // Stages from 1 on are disabled.
+    EnD3DSamplerStage::DisableStages(1);
+    EXPECT_EQ(u32(D3DTOP_DISABLE), Cache()->GetTextureStageState(1, D3DTSS_COLOROP));
+    EXPECT_EQ(nullptr, Cache()->GetTexture(1));
 }
 
 TEST_F(EnD3DShaderPassPlainFiltersTest, AnisotropicFilteringFallsBackToLinear)

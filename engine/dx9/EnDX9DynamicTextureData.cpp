@@ -6,6 +6,7 @@
 #include "engine/dx9/EnDX9Formats.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDynamicTexture.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/main/EnViewerStrings.h"
 
@@ -44,6 +45,8 @@ EnDX9DynamicTextureData* EnDX9DynamicTextureData::Create(EnDynamicTexture* pkTex
 
 EnDX9DynamicTextureData::~EnDX9DynamicTextureData()
 {
+    if (m_pkRenderer)
+        m_pkRenderer->RemoveDynamicTextureData(m_pkTexture);
     if (m_pkStaging)
         m_pkRenderer->ReleaseResource(m_pkStaging, EnDX9Renderer::RELEASE_TEXTURE);
     m_pkStaging = nullptr;
@@ -85,13 +88,86 @@ EnDX9RenderedTextureData* EnDX9RenderedTextureData::Create(EnRenderedTexture* pk
     return pk;
 }
 
+EnDX9RenderedTextureData::~EnDX9RenderedTextureData()
+{
+    if (m_pkRenderer)
+        m_pkRenderer->RemoveRenderedTextureData(m_pkTexture);
+}
+
+// ---- Rendered cube-map data ----
+
+EnDX9RenderedCubeMapData* EnDX9RenderedCubeMapData::Create(EnRenderedCubeMap* pkCubeMap, EnDX9Renderer* pkRenderer)
+{
+    if (!pkCubeMap || !pkRenderer || !pkRenderer->GetD3DDevice())
+        return nullptr;
+    for (u32 f = 0; f < EnRenderedCubeMap::FACE_COUNT; ++f)
+        if (!pkCubeMap->GetFaceBuffer(f))
+            return nullptr;
+    const EnPixelFormat* apkTable[22];
+    GetFormatTable(*pkRenderer, 3, apkTable);
+    const EnPixelFormat* pkFormat = FindFormatForPreferences(pkCubeMap->GetFormatPreferences(), apkTable);
+    if (!pkFormat)
+        return nullptr;
+    EnDX9RenderedCubeMapData* pk = new EnDX9RenderedCubeMapData(pkCubeMap, pkRenderer);
+    pk->m_kPixelFormat = *pkFormat;
+    pk->m_uWidth = pk->m_uHeight = pkCubeMap->GetWidth();
+    pk->m_uLevels = 1;
+    IDirect3DCubeTexture9* pkCube = nullptr;
+    const HRESULT hr = pkRenderer->GetD3DDevice()->CreateCubeTexture(
+        pk->m_uWidth, 1, D3DUSAGE_RENDERTARGET, EnDX9GetD3DFormat(*pkFormat), D3DPOOL_DEFAULT, &pkCube, nullptr);
+    if (FAILED(hr) || !pkCube) {
+        EnDX9Debug("EnDX9RenderedCubeMapData::CreateSurf> Failed CreateImageSurface - %s", EnDX9GetErrorName(hr));
+        delete pk;
+        return nullptr;
+    }
+    pk->m_pkD3DTexture = pkCube;
+    pkCubeMap->SetRendererData(pk);
+    for (u32 f = 0; f < EnRenderedCubeMap::FACE_COUNT; ++f) {
+        En2DBuffer* pkFace = pkCubeMap->GetFaceBuffer(f);
+        if (!EnDX9TextureBufferData::Create(pkCube, D3DCUBEMAP_FACES(f), pkFace)) {
+            EnDX9Debug("EnDX9RenderedCubeMapData::Create> EnDX9TextureBufferData::CreateCubeFace - %s",
+                       EnDX9GetErrorName(D3DERR_INVALIDCALL));
+            for (u32 g = 0; g < f; ++g)
+                pkCubeMap->GetFaceBuffer(g)->SetRendererData(nullptr);
+            pkCubeMap->SetRendererData(nullptr);
+            return nullptr;
+        }
+    }
+    return pk;
+}
+
+EnDX9RenderedCubeMapData::~EnDX9RenderedCubeMapData()
+{
+    if (m_pkRenderer)
+        m_pkRenderer->RemoveRenderedCubeMapData(m_pkTexture);
+}
+
 bool EnDX9Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* pkTexture, u32)
 {
     if (!pkTexture)
         return false;
     if (pkTexture->GetRendererData())
         return true;
-    return EnDX9RenderedTextureData::Create(pkTexture, this) != nullptr;
+    EnDX9RenderedTextureData* pk = EnDX9RenderedTextureData::Create(pkTexture, this);
+    if (!pk)
+        return false;
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    m_kRenderedTextures[pkTexture] = pk;
+    return true;
+}
+
+bool EnDX9Renderer::CreateRenderedCubeMapRendererData(EnRenderedCubeMap* pkCubeMap)
+{
+    if (!pkCubeMap)
+        return false;
+    if (pkCubeMap->GetRendererData())
+        return true;
+    EnDX9RenderedCubeMapData* pk = EnDX9RenderedCubeMapData::Create(pkCubeMap, this);
+    if (!pk)
+        return false;
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    m_kRenderedCubeMaps[pkCubeMap] = pk;
+    return true;
 }
 
 // ---- The renderer's dynamic-texture slots ----
@@ -106,6 +182,8 @@ bool EnDX9Renderer::CreateDynamicTextureRendererData(EnDynamicTexture* pkTexture
     if (!pk)
         return false;
     pkTexture->SetRendererData(pk);
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    m_kDynamicTextures[pkTexture] = pk;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/main/EnPersistentSrcTextureRendererData.h"
 
 class EnDynamicTexture;
+class EnRenderedCubeMap;
 class EnRenderedTexture;
 
 // The render target behind a texture that the renderer draws into; its colour buffer is a buffer data over level 0.
@@ -17,9 +18,26 @@ class EnDX9RenderedTextureData : public EnDX9TextureDataBase
 public:
     // Null when no render-target format fits the preferences or the device refuses.
     static EnDX9RenderedTextureData* Create(EnRenderedTexture* pkTexture, EnDX9Renderer* pkRenderer);
+    // The renderer forgets the data.
+    ~EnDX9RenderedTextureData() override;
+
+protected:
+    EnDX9RenderedTextureData(EnTexture* pkTexture, EnDX9Renderer* pkRenderer) : EnDX9TextureDataBase(pkTexture, pkRenderer) {}
+};
+
+// A cube render target; each face buffer of the engine cube map is a buffer data over its face.
+class EnDX9RenderedCubeMapData : public EnDX9RenderedTextureData
+{
+public:
+    // Null when no cube render-target format fits the preferences, the device refuses, or a face fails.
+    static EnDX9RenderedCubeMapData* Create(EnRenderedCubeMap* pkCubeMap, EnDX9Renderer* pkRenderer);
+    ~EnDX9RenderedCubeMapData() override;
 
 private:
-    EnDX9RenderedTextureData(EnTexture* pkTexture, EnDX9Renderer* pkRenderer) : EnDX9TextureDataBase(pkTexture, pkRenderer) {}
+    EnDX9RenderedCubeMapData(EnTexture* pkTexture, EnDX9Renderer* pkRenderer)
+        : EnDX9RenderedTextureData(pkTexture, pkRenderer)
+    {
+    }
 };
 
 class EnDX9DynamicTextureData : public EnDX9TextureDataBase

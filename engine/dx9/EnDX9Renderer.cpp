@@ -4,6 +4,7 @@
 
 #include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9ShaderFactory.h"
+#include "engine/dx9/EnDX9TextureDataManager.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -153,6 +154,7 @@ void EnDX9Renderer::ShutdownDirect3D()
     ms_pkSystemDesc = nullptr;
     ZrD3D9FreeModule(&ms_kModule);
     ms_bModuleLoaded = false;
+    EnDX9TextureDataManager::FreeNodePools();
     ms_bD3D9ExInUse = false;
     ms_eManagedPool = D3DPOOL_MANAGED;
     ms_kDisplayFormats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5};

@@ -284,6 +284,8 @@ public:
     // ---- slots whose Direct3D 9 work comes with the texture, shader and mesh issues: they answer "nothing" ----
     // Texture slots, with the texture-data manager (EnDX9TextureDataManager.cpp).
     bool PrecacheTexture(EnTexture* texture) override;
+    // Queued for the next frame start (any thread); false for anything but a mesh.
+    bool PrecacheMesh(EnMesh* mesh, bool releaseSystemMemory) override;
     bool PerformPrecache() override;
     EnDX9TextureDataManager* GetTextureDataManager() const { return m_pkTextureDataManager; }
     std::thread::id GetCreatingThread() const { return m_kCreatingThread; }
@@ -301,8 +303,21 @@ public:
     bool CreateSourceTextureRendererData(EnSourceTexture* texture) override;
     bool CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32 flags) override;
     bool CreateSourceCubeMapRendererData(EnSourceCubeMap* cubeMap) override;
-    bool CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) override { return false; }
+    bool CreateRenderedCubeMapRendererData(EnRenderedCubeMap* cubeMap) override;
     bool CreateDynamicTextureRendererData(EnDynamicTexture* texture) override;
+    // The maps of rendered, rendered cube-map and dynamic texture data (default-pool data); the data's destruction
+    // removes its entry. The counts are for tests.
+    void RemoveRenderedTextureData(EnTexture* texture);
+    void RemoveRenderedCubeMapData(EnTexture* texture);
+    void RemoveDynamicTextureData(EnTexture* texture);
+    u32 GetRenderedTextureDataCount();
+    u32 GetRenderedCubeMapDataCount();
+    u32 GetDynamicTextureDataCount();
+    // The textures' part of a device reset: before the device's Reset every rendered texture and cube map is purged
+    // and every dynamic texture loses its data, each texture held by the renderer; after it each gets new data and
+    // is let go. False when any could not be made again (it stays without data).
+    void ReleaseDefaultPoolTextures();
+    bool RecreateDefaultPoolTextures();
     void CreatePaletteRendererData(EnPalette*) override {}
     bool CreateDepthStencilRendererData(EnDepthStencilBuffer* buffer, const EnPixelFormat* format,
                                         u16 multiSample) override;
@@ -438,6 +453,10 @@ private:
     };
     std::vector<Deferred> m_kDeferred;
     std::unordered_map<u32, EnDX9BufferRecord*> m_kSharedVertexBuffers, m_kSharedIndexBuffers;
+    std::recursive_mutex m_kTextureMapLock; // held for the map operations alone
+    std::unordered_map<EnTexture*, EnTexture::RendererData*> m_kRenderedTextures, m_kRenderedCubeMaps,
+        m_kDynamicTextures;
+    std::vector<EnPointer<EnTexture>> m_kResetTextures; // held between the two halves of a reset
     std::recursive_mutex m_kResetListLock;
     std::vector<EnDX9DataStream*> m_kResetList;
     EnDX9DataStreamFactory* m_pkStreamFactory = nullptr;

@@ -5,9 +5,12 @@
 #include "engine/dx9/EnD3DProgramCreator.h"
 #include "engine/dx9/EnD3DProgramFactory.h"
 #include "engine/dx9/EnD3DRenderStateSet.h"
+#include "engine/dx9/EnD3DShaderConstantMap.h"
 #include "engine/dx9/EnD3DSamplerStage.h"
 #include "engine/dx9/EnD3DShaderPass.h"
 #include "engine/dx9/EnDX9ProgramCache.h"
+#include "engine/dx9/EnDX9ShaderFactory.h"
+#include "engine/main/EnStaticDataManager.h"
 #include "engine/material/EnFragmentMaterial.h"
 
 #include <cstring>
@@ -15,6 +18,30 @@
 namespace
 {
 EnDX9Renderer* g_pkShaderLibraryRenderer = nullptr;
+
+// The pools hold engine memory, so they live from the engine's start to its stop; the shader factory, the display
+// formats and the program creators start after them and stop before them.
+void StartShaderLibrary()
+{
+    EnD3DRenderStateSet::CreatePools();
+    EnD3DSamplerStage::CreatePool();
+    EnD3DShaderPass::CreatePassPool();
+    EnD3DShaderConstantMap::StartLibrary();
+    EnDX9ShaderFactory::LibraryStartup();
+}
+
+void StopShaderLibrary()
+{
+    EnDX9ShaderFactory::LibraryShutdown();
+    EnD3DShaderConstantMap::StopLibrary();
+    EnD3DShaderPass::DestroyPassPool();
+    EnD3DSamplerStage::DestroyPool();
+    EnD3DRenderStateSet::DestroyPools();
+}
+
+u32 g_uShaderLibraryUses = 0;
+EnLibraryRegistration g_kShaderLibrary(g_uShaderLibraryUses, "EnDX9Renderer", &StartShaderLibrary,
+                                       &StopShaderLibrary, "EnMaterial EnMesh EnSluice EnMain");
 } // namespace
 
 EnDX9Renderer* EnDX9Renderer::GetShaderLibraryRenderer()

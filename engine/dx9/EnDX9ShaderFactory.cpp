@@ -4,7 +4,6 @@
 
 #include "engine/dx9/EnD3DProgramCreator.h"
 #include "engine/dx9/EnD3DProgramFactory.h"
-#include "engine/dx9/EnD3DShaderConstantMap.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnShaderLibraryBase.h"
 #include "engine/material/EnShader.h"
@@ -389,7 +388,6 @@ bool EnDX9ShaderFactory::LibraryStartup()
     EnD3DProgramFactory::RegisterCreator("vso", &EnD3DProgramCreatorObj::Get());
     EnD3DProgramFactory::RegisterCreator("pso", &EnD3DProgramCreatorObj::Get());
     EnD3DProgramFactory::RegisterCreator("hlsl", &EnD3DProgramCreatorHLSL::Get());
-    EnD3DShaderConstantMap::GetSCMDataName();
     return true;
 }
 
@@ -398,7 +396,6 @@ void EnDX9ShaderFactory::LibraryShutdown()
     if (!ms_bStarted)
         return;
     ms_bStarted = false;
-    EnD3DShaderConstantMap::ReleaseSCMDataName();
     EnD3DProgramFactory::UnregisterCreator(&EnD3DProgramCreatorHLSL::Get());
     EnD3DProgramFactory::UnregisterCreator(&EnD3DProgramCreatorObj::Get());
     EnD3DProgramFactory::UnregisterCreator(&EnD3DProgramCreatorAsm::Get());

@@ -616,6 +616,8 @@ bool EnDX9SourceTextureData::CopyDataToSurfaceLevel(const Levels& k, u32 uLevel,
         uRowBytes = k.m_kFormat.m_eFormat == F::FORMAT_DXT1 ? ((uWidth + 3) / 2) & ~1u : (uWidth + 3) & ~3u;
     }
     const u64 uLevelBytes = u64(k.m_puOffsets[uLevel + 1]) - k.m_puOffsets[uLevel];
+    if (EnDX9Renderer::IsD3D9ExInUse())
+        return CopyLevelThroughSystemMemory(pSource, uLevelBytes, kDesc, pkSurface);
     if (u64(uRows) * uRowBytes > uLevelBytes)
         uRows = uRowBytes ? u32(uLevelBytes / uRowBytes) : 0;
     D3DLOCKED_RECT kLocked{};
@@ -632,6 +634,53 @@ bool EnDX9SourceTextureData::CopyDataToSurfaceLevel(const Levels& k, u32 uLevel,
             std::memcpy(pDest + size_t(r) * uPitch, pSource + size_t(r) * uRowBytes, uCopy);
     }
     pkSurface->UnlockRect();
+    return true;
+}
+
+bool EnDX9SourceTextureData::CopyLevelThroughSystemMemory(const u8* pSource, u64 uSourceBytes,
+                                                          const D3DSURFACE_DESC& kDesc, IDirect3DSurface9* pkSurface)
+{
+    // 9Ex cannot lock default-pool textures: a system-memory texture over the source bytes, copied by the device.
+    // Its rows are the surface's without padding, so the level must hold a whole surface.
+    const bool bDxt = kDesc.Format == D3DFMT_DXT1 || kDesc.Format == D3DFMT_DXT2 || kDesc.Format == D3DFMT_DXT3 ||
+                      kDesc.Format == D3DFMT_DXT4 || kDesc.Format == D3DFMT_DXT5;
+    const i32 iBits = EnDX9GetBitsPerPixel(kDesc.Format);
+    const u64 uNeeded = bDxt ? u64((kDesc.Width + 3) / 4) * ((kDesc.Height + 3) / 4) * (kDesc.Format == D3DFMT_DXT1 ? 8 : 16)
+                             : u64(kDesc.Width) * kDesc.Height * u64(iBits > 0 ? iBits : 0) / 8;
+    if (uNeeded == 0 || uNeeded > uSourceBytes) {
+        EnDX9Debug("EnDX9SourceTextureData::CopyDataToSurfaceLevel> Failed CreateTexture - %s",
+                   EnDX9GetErrorName(D3DERR_INVALIDCALL));
+        return false;
+    }
+    IDirect3DDevice9* pkDevice = m_pkRenderer->GetD3DDevice();
+    HANDLE hBytes = const_cast<u8*>(pSource);
+    IDirect3DTexture9* pkSystem = nullptr;
+    HRESULT hr = pkDevice->CreateTexture(kDesc.Width, kDesc.Height, 1, 0, kDesc.Format, D3DPOOL_SYSTEMMEM, &pkSystem,
+                                         &hBytes);
+    if (FAILED(hr) || !pkSystem) {
+        EnDX9Debug("EnDX9SourceTextureData::CopyDataToSurfaceLevel> Failed CreateTexture - %s", EnDX9GetErrorName(hr));
+        return false;
+    }
+    IDirect3DSurface9* pkLevel = nullptr;
+    hr = pkSystem->GetSurfaceLevel(0, &pkLevel);
+    if (FAILED(hr) || !pkLevel) {
+        EnDX9Debug("EnDX9SourceTextureData::CopyDataToSurfaceLevel> Failed GetSurfaceLevel - %s",
+                   EnDX9GetErrorName(hr));
+        m_pkRenderer->ReleaseResource(pkSystem, EnDX9Renderer::RELEASE_TEXTURE);
+        return false;
+    }
+    IDirect3DDevice9Ex* pkDeviceEx = nullptr;
+    hr = pkDevice->QueryInterface(IID_IDirect3DDevice9Ex, reinterpret_cast<void**>(&pkDeviceEx));
+    if (SUCCEEDED(hr) && pkDeviceEx) {
+        hr = pkDeviceEx->UpdateSurface(pkLevel, nullptr, pkSurface, nullptr);
+        pkDeviceEx->Release();
+    }
+    m_pkRenderer->ReleaseResource(pkLevel, EnDX9Renderer::RELEASE_SURFACE);
+    m_pkRenderer->ReleaseResource(pkSystem, EnDX9Renderer::RELEASE_TEXTURE);
+    if (FAILED(hr)) {
+        EnDX9Debug("EnDX9SourceTextureData::CopyDataToSurfaceLevel> Failed UpdateSurface - %s", EnDX9GetErrorName(hr));
+        return false;
+    }
     return true;
 }
 

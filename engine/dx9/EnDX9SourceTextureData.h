@@ -118,6 +118,9 @@ protected:
     bool CreateSurf(const Levels& k, bool bCube);
     void CopyDataToSurface(const Levels& k, bool bCube);
     bool CopyDataToSurfaceLevel(const Levels& k, u32 uLevel, IDirect3DSurface9* pkSurface, u32 uFace);
+    // The 9Ex copy of one level: through a system-memory texture over the source bytes and UpdateSurface.
+    bool CopyLevelThroughSystemMemory(const u8* pSource, u64 uSourceBytes, const D3DSURFACE_DESC& kDesc,
+                                      IDirect3DSurface9* pkSurface);
     u32 Placeholder(u32 uCode, const char* pcMessage, const char* pcName);
 
     EnPointer<EnObject> m_spPalette;

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -210,6 +211,8 @@ protected:
         return k;
     }
 
+    void ExpectUploadedLevels(bool bEx);
+
     EnTestEngineScope m_kEngine;
     EnPointer<EnDX9Renderer> m_spRenderer;
     EnPointer<EnImageConverter> m_spBefore;
@@ -229,9 +232,23 @@ std::vector<u8> Tga(u32 w, u32 h)
     return k;
 }
 
+// Under 9Ex the levels live in the default pool and arrive through system-memory textures; otherwise they are
+// managed and locked directly. Both hold the converter's bytes.
 TEST_F(EnDX9SourceTextureDataTest, EveryUploadedLevelHoldsTheConvertedPixels)
 {
+    for (bool bEx : {true, false}) {
+        SCOPED_TRACE(bEx ? "9Ex" : "Direct3D 9");
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ASSERT_TRUE(EnDX9Renderer::SetD3D9ExDisabled(!bEx));
+        ExpectUploadedLevels(bEx);
+    }
+}
+
+void EnDX9SourceTextureDataTest::ExpectUploadedLevels(bool bEx)
+{
     ASSERT_TRUE(Make(64, 64));
+    ASSERT_EQ(EnDX9Renderer::IsD3D9ExInUse(), bEx);
     const bool bWas = EnTexture::ms_bMipmapByDefault;
     EnTexture::ms_bMipmapByDefault = true;
     const std::string kName = Write("kit.tga", Tga(8, 4));
@@ -259,6 +276,9 @@ TEST_F(EnDX9SourceTextureDataTest, EveryUploadedLevelHoldsTheConvertedPixels)
         EXPECT_EQ(0, std::memcmp(kGot.data(), spExpected->GetPixels(l), kGot.size())) << l;
     }
     EXPECT_EQ(pk->GetSize(), u32(spExpected->GetTotalSize()));
+    D3DSURFACE_DESC kDesc{};
+    ASSERT_EQ(static_cast<IDirect3DTexture9*>(pk->GetD3DTexture())->GetLevelDesc(0, &kDesc), D3D_OK);
+    EXPECT_EQ(kDesc.Pool, bEx ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED);
 }
 
 TEST_F(EnDX9SourceTextureDataTest, SkippedLevelsAreNeverUploaded)
@@ -532,8 +552,11 @@ TEST_F(EnDX9SourceTextureDataTest, ImagesFromFileToScreenOnTheOpenGLDevice)
 
 // ---- Dynamic and persistent texture data ----
 
+#include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9DynamicTextureData.h"
+#include "engine/dx9/EnDX9NodePool.h"
 #include "engine/frame/EnDynamicTexture.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "tests/EnLegacyGeometryFixtures.h"
 #include "tests/EnStreamRoundTrip.h"
@@ -580,6 +603,263 @@ TEST_F(EnDX9SourceTextureDataTest, RenderedTexturesGetATargetAndItsBuffer)
     // Without its data a rendered texture has no format and nothing to precache.
     EXPECT_EQ(pkManager->GetFormat(sp), u32(R::TEXFMT_NONE));
     EXPECT_FALSE(pkManager->PrecacheTexture(sp));
+}
+
+TEST_F(EnDX9SourceTextureDataTest, RenderedCubeMapsGetACubeTargetAndSixFaceBuffers)
+{
+    ASSERT_TRUE(Make(64, 64));
+    EnPointer<EnRenderedCubeMap> sp(
+        EnRenderedCubeMap::Create(32, m_spRenderer, {T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_SMOOTH, T::MIPMAP_NO}));
+    ASSERT_TRUE(sp);
+    auto* pk = dynamic_cast<EnDX9RenderedCubeMapData*>(sp->GetRendererData());
+    ASSERT_TRUE(pk && pk->GetD3DTexture());
+    EXPECT_EQ(pk->GetD3DTexture()->GetType(), D3DRTYPE_CUBETEXTURE);
+    EXPECT_EQ(pk->GetWidth(), 32u);
+    EXPECT_EQ(pk->GetPixelFormat().m_uExtraData, u32(R::TEXFMT_A8R8G8B8));
+    // Each face buffer draws into its own face of the one cube texture.
+    IDirect3DSurface9* apkFaces[6] = {};
+    for (u32 f = 0; f < 6; ++f) {
+        auto* pkFace = dynamic_cast<EnDX92DBufferData*>(sp->GetFaceBuffer(f)->GetRendererData());
+        ASSERT_TRUE(pkFace) << f;
+        apkFaces[f] = pkFace->GetSurface();
+        IDirect3DSurface9* pkExpected = nullptr;
+        ASSERT_EQ(static_cast<IDirect3DCubeTexture9*>(pk->GetD3DTexture())
+                      ->GetCubeMapSurface(D3DCUBEMAP_FACES(f), 0, &pkExpected),
+                  D3D_OK);
+        EXPECT_EQ(apkFaces[f], pkExpected) << f;
+        pkExpected->Release();
+    }
+    EXPECT_EQ(m_spRenderer->GetRenderedCubeMapDataCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetRenderedTextureDataCount(), 0u);
+    EXPECT_TRUE(m_spRenderer->CreateRenderedCubeMapRendererData(sp));
+    EXPECT_EQ(sp->GetRendererData(), pk);
+    EXPECT_TRUE(m_spRenderer->PurgeTexture(sp));
+    for (u32 f = 0; f < 6; ++f)
+        EXPECT_FALSE(sp->GetFaceBuffer(f)->GetRendererData()) << f;
+    EXPECT_EQ(m_spRenderer->GetRenderedCubeMapDataCount(), 0u);
+    // A cube map whose faces are missing has nothing to draw into.
+    EXPECT_FALSE(m_spRenderer->CreateRenderedCubeMapRendererData(nullptr));
+    EXPECT_FALSE(EnRenderedCubeMap::Create(24, m_spRenderer));
+}
+
+// Rendered textures, cube maps and dynamic textures live in the default pool: the device resets only once they are
+// gone, and each has data again afterwards. Managed-pool image data stays.
+TEST_F(EnDX9SourceTextureDataTest, DefaultPoolTexturesAreMadeAgainAroundADeviceReset)
+{
+    EnDX9Renderer::ShutdownDirect3D();
+    ASSERT_TRUE(EnDX9Renderer::SetD3D9ExDisabled(true));
+    ASSERT_TRUE(Make(64, 64));
+    const EnTexture::FormatPreferences kPrefs{T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_SMOOTH, T::MIPMAP_NO};
+    EnPointer<EnRenderedTexture> spRendered(EnRenderedTexture::Create(32, 16, m_spRenderer, kPrefs));
+    EnPointer<EnRenderedCubeMap> spCube(EnRenderedCubeMap::Create(16, m_spRenderer, kPrefs));
+    EnPointer<EnDynamicTexture> spDynamic(EnDynamicTexture::Create(8, 4, kPrefs, false));
+    EnPointer<EnDynamicTexture> spDropped(EnDynamicTexture::Create(4, 4, kPrefs, false));
+    EnPointer<EnPixelData> spImage(new EnPixelData(8, 8, EnPixelFormat::RGBA32, 1, 1));
+    EnPointer<EnSourceTexture> spSource(EnSourceTexture::Create(spImage, kPrefs));
+    ASSERT_TRUE(spRendered && spCube && spDynamic && spDropped && spSource);
+    EnTexture::RendererData* pkSourceData = spSource->GetRendererData();
+    ASSERT_TRUE(DataOf(spSource) && DataOf(spSource)->GetD3DTexture());
+    EXPECT_EQ(m_spRenderer->GetRenderedTextureDataCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetRenderedCubeMapDataCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetDynamicTextureDataCount(), 2u);
+
+    IDirect3DDevice9* pkDevice = m_spRenderer->GetD3DDevice();
+    D3DPRESENT_PARAMETERS kParameters{};
+    kParameters.BackBufferWidth = 64;
+    kParameters.BackBufferHeight = 64;
+    kParameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    kParameters.BackBufferCount = 1;
+    kParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    kParameters.Windowed = 1;
+    D3DPRESENT_PARAMETERS kCopy = kParameters;
+    EXPECT_NE(pkDevice->Reset(&kCopy), D3D_OK); // the targets and dynamic textures still live
+
+    m_spRenderer->ReleaseDefaultPoolTextures();
+    EXPECT_FALSE(spRendered->GetRendererData());
+    EXPECT_FALSE(spRendered->GetBuffer()->GetRendererData());
+    EXPECT_FALSE(spCube->GetRendererData());
+    for (u32 f = 0; f < 6; ++f)
+        EXPECT_FALSE(spCube->GetFaceBuffer(f)->GetRendererData()) << f;
+    EXPECT_FALSE(spDynamic->GetRendererData());
+    EXPECT_EQ(spSource->GetRendererData(), pkSourceData);
+    EXPECT_EQ(m_spRenderer->GetRenderedTextureDataCount() + m_spRenderer->GetRenderedCubeMapDataCount() +
+                  m_spRenderer->GetDynamicTextureDataCount(),
+              0u);
+    // The renderer holds the textures through the reset: one the game let go lives until the recreation.
+    const u32 uTextures = EnTexture::GetListCount();
+    spDropped = nullptr;
+    EXPECT_EQ(EnTexture::GetListCount(), uTextures);
+
+    kCopy = kParameters;
+    ASSERT_EQ(pkDevice->Reset(&kCopy), D3D_OK);
+    EXPECT_TRUE(m_spRenderer->RecreateDefaultPoolTextures());
+    EXPECT_EQ(EnTexture::GetListCount(), uTextures - 1);
+    EXPECT_TRUE(dynamic_cast<EnDX9RenderedTextureData*>(spRendered->GetRendererData()));
+    EXPECT_TRUE(spRendered->GetBuffer()->GetRendererData());
+    auto* pkCube = dynamic_cast<EnDX9RenderedCubeMapData*>(spCube->GetRendererData());
+    ASSERT_TRUE(pkCube && pkCube->GetD3DTexture());
+    EXPECT_EQ(pkCube->GetD3DTexture()->GetType(), D3DRTYPE_CUBETEXTURE);
+    for (u32 f = 0; f < 6; ++f)
+        EXPECT_TRUE(spCube->GetFaceBuffer(f)->GetRendererData()) << f;
+    auto* pkDynamic = dynamic_cast<EnDX9DynamicTextureData*>(spDynamic->GetRendererData());
+    ASSERT_TRUE(pkDynamic && pkDynamic->GetD3DTexture());
+    EXPECT_EQ(pkDynamic->GetWidth(), 8u);
+    i32 iPitch = 0;
+    EXPECT_TRUE(spDynamic->Lock(iPitch));
+    EXPECT_TRUE(spDynamic->Unlock());
+    EXPECT_EQ(spSource->GetRendererData(), pkSourceData);
+    EXPECT_EQ(m_spRenderer->GetRenderedTextureDataCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetRenderedCubeMapDataCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetDynamicTextureDataCount(), 1u);
+    // Nothing is held after the recreation: a second one makes nothing.
+    EXPECT_TRUE(m_spRenderer->RecreateDefaultPoolTextures());
+    // Dropped data leaves the maps.
+    spRendered = nullptr;
+    spCube = nullptr;
+    spDynamic = nullptr;
+    EXPECT_EQ(m_spRenderer->GetRenderedTextureDataCount() + m_spRenderer->GetRenderedCubeMapDataCount() +
+                  m_spRenderer->GetDynamicTextureDataCount(),
+              0u);
+}
+
+TEST_F(EnDX9SourceTextureDataTest, ImagesBeyondTheAspectLimitShowTheSizePlaceholder)
+{
+    ZrD3D9GetHooks().m_uMaxTextureAspectRatio = 2;
+    ASSERT_TRUE(Make(64, 64));
+    const struct
+    {
+        u32 w, h, uCode;
+    } akCases[] = {{512, 128, EnDX9SourceTextureData::CODE_SIZE},
+                   {128, 512, EnDX9SourceTextureData::CODE_SIZE},
+                   {256, 128, 0},
+                   {128, 256, 0}};
+    for (const auto& c : akCases) {
+        EnPointer<EnPixelData> spImage(new EnPixelData(c.w, c.h, EnPixelFormat::RGBA32, 1, 1));
+        EnPointer<EnSourceTexture> sp(
+            EnSourceTexture::Create(spImage, {T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_SMOOTH, T::MIPMAP_NO}));
+        EnDX9SourceTextureData* pk = DataOf(sp);
+        ASSERT_TRUE(pk && pk->GetD3DTexture()) << c.w << " x " << c.h;
+        EXPECT_EQ(pk->GetPlaceholderCode(), c.uCode) << c.w << " x " << c.h;
+        EXPECT_EQ(pk->GetWidth(), c.uCode ? 32u : c.w) << c.w << " x " << c.h;
+    }
+    // Without a limit the same image is uploaded.
+    m_spRenderer = nullptr;
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrD3D9GetHooks().m_uMaxTextureAspectRatio = 0;
+    ASSERT_TRUE(Make(64, 64));
+    EnPointer<EnPixelData> spImage(new EnPixelData(512, 128, EnPixelFormat::RGBA32, 1, 1));
+    EnPointer<EnSourceTexture> sp(
+        EnSourceTexture::Create(spImage, {T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_SMOOTH, T::MIPMAP_NO}));
+    ASSERT_TRUE(DataOf(sp));
+    EXPECT_EQ(DataOf(sp)->GetPlaceholderCode(), 0u);
+}
+
+// ---- Node pools and the mesh precache queue ----
+
+TEST(EnDX9NodePoolTest, NodesComeFromBlocksOf128AndGoBackToTheFreeList)
+{
+    EnTestEngineScope kEngine;
+    EnDX9NodePool<EnPointer<EnPixelData>> kPool;
+    EXPECT_EQ(kPool.GetBlockCount(), 0u);
+    std::vector<EnDX9NodePool<EnPointer<EnPixelData>>::Node*> kTaken;
+    for (u32 i = 0; i < 129; ++i)
+        kTaken.push_back(kPool.Take());
+    EXPECT_EQ(kPool.GetBlockCount(), 2u);
+    EXPECT_EQ(kPool.GetFreeCount(), 127u);
+    // A node given back drops what it holds.
+    EnPointer<EnPixelData> spData(new EnPixelData(4, 4, EnPixelFormat::RGBA32, 1, 1));
+    kTaken[0]->m_kValue = spData;
+    EXPECT_EQ(spData->GetRefCount(), 2u);
+    kPool.Give(kTaken[0]);
+    EXPECT_EQ(spData->GetRefCount(), 1u);
+    // Freed nodes are handed out again before a new block.
+    EXPECT_EQ(kPool.Take(), kTaken[0]);
+    EXPECT_FALSE(kPool.FreeBlocks()); // nodes are out
+    EXPECT_EQ(kPool.GetBlockCount(), 2u);
+    for (auto* pk : kTaken)
+        kPool.Give(pk);
+    EXPECT_EQ(kPool.GetFreeCount(), 256u);
+    EXPECT_TRUE(kPool.FreeBlocks());
+    EXPECT_EQ(kPool.GetBlockCount(), 0u);
+    EXPECT_EQ(kPool.GetFreeCount(), 0u);
+}
+
+TEST(EnDX9NodePoolTest, QueuesKeepTheirOrderAndFourThreadsShareOnePool)
+{
+    EnDX9NodePool<u32> kPool;
+    std::mutex kLock;
+    EnDX9NodeQueue<u32> kQueue(kPool);
+    std::vector<std::thread> kThreads;
+    for (u32 t = 0; t < 4; ++t)
+        kThreads.emplace_back([&, t] {
+            // A private queue from the shared pool, then the shared one under its owner's lock.
+            EnDX9NodeQueue<u32> kOwn(kPool);
+            for (u32 i = 0; i < 500; ++i)
+                kOwn.Append(t * 1000 + i);
+            kOwn.Clear();
+            for (u32 i = 0; i < 500; ++i) {
+                std::lock_guard<std::mutex> kGuard(kLock);
+                kQueue.Append(t * 1000 + i);
+            }
+        });
+    for (std::thread& k : kThreads)
+        k.join();
+    ASSERT_EQ(kQueue.GetCount(), 2000u);
+    u32 auNext[4] = {0, 0, 0, 0};
+    u32 uSeen = 0;
+    for (auto* pk = kQueue.TakeAll(); pk;) {
+        const u32 u = pk->m_kValue, t = u / 1000;
+        ASSERT_LT(t, 4u);
+        EXPECT_EQ(u % 1000, auNext[t]++); // each thread's entries in the order appended
+        auto* pkNext = pk->m_pkNext;
+        kPool.Give(pk);
+        pk = pkNext;
+        ++uSeen;
+    }
+    EXPECT_EQ(uSeen, 2000u);
+    EXPECT_EQ(kQueue.GetCount(), 0u);
+    EXPECT_EQ(kPool.GetFreeCount(), kPool.GetBlockCount() * 128u);
+    EXPECT_GE(kPool.GetBlockCount(), 16u);
+}
+
+// Static GPU streams of a mesh queued from a loader thread upload at the next frame start; other streams wait for
+// their own first use.
+TEST_F(EnDX9SourceTextureDataTest, MeshesQueuedForPrecacheUploadAtTheFrameStart)
+{
+    ASSERT_TRUE(Make(64, 64));
+    EnDX9TextureDataManager* pkManager = m_spRenderer->GetTextureDataManager();
+    const float afPositions[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    EnPointer<EnMesh> spMesh(new EnMesh);
+    const u8 uStatic = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+    EnDataStreamRef* pkStatic = spMesh->AddStream(EnFixedString("POSITION"), 0, EnDataStreamElement::F_FLOAT32_3, 4,
+                                                  uStatic, EnDataStream::USAGE_VERTEX, afPositions);
+    EnDataStreamRef* pkMutable = spMesh->AddStream(
+        EnFixedString("NORMAL"), 0, EnDataStreamElement::F_FLOAT32_3, 4,
+        EnDataStream::ACCESS_CPU_WRITE_MUTABLE | EnDataStream::ACCESS_GPU_READ, EnDataStream::USAGE_VERTEX, afPositions);
+    ASSERT_TRUE(pkStatic && pkMutable);
+    auto* pkStaticStream = dynamic_cast<EnDX9DataStream*>(pkStatic->GetDataStream());
+    auto* pkMutableStream = dynamic_cast<EnDX9DataStream*>(pkMutable->GetDataStream());
+    ASSERT_TRUE(pkStaticStream && pkMutableStream);
+    EXPECT_FALSE(pkStaticStream->GetVertexBuffer());
+
+    EXPECT_FALSE(m_spRenderer->PrecacheMesh(nullptr, true));
+    bool bQueued = false;
+    std::thread kLoader([&] { bQueued = m_spRenderer->PrecacheMesh(spMesh, true); });
+    kLoader.join();
+    EXPECT_TRUE(bQueued);
+    EXPECT_EQ(pkManager->GetQueuedMeshCount(), 1u);
+    EXPECT_FALSE(pkStaticStream->GetVertexBuffer());
+    const u32 uRefs = spMesh->GetRefCount();
+    EXPECT_TRUE(m_spRenderer->PerformPrecache());
+    EXPECT_EQ(pkManager->GetQueuedMeshCount(), 0u);
+    EXPECT_EQ(spMesh->GetRefCount(), uRefs - 1); // the queue's reference is gone
+    IDirect3DVertexBuffer9* pkBuffer = pkStaticStream->GetVertexBuffer();
+    ASSERT_TRUE(pkBuffer);
+    void* pv = nullptr;
+    ASSERT_EQ(pkBuffer->Lock(pkStaticStream->GetBufferOffset(), sizeof(afPositions), &pv, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(0, std::memcmp(pv, afPositions, sizeof(afPositions)));
+    pkBuffer->Unlock();
+    EXPECT_FALSE(pkMutableStream->GetVertexBuffer());
 }
 
 TEST_F(EnDX9SourceTextureDataTest, PersistentDataUploadsAsItIsForThisPlatformOnly)

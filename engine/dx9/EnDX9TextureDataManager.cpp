@@ -2,9 +2,12 @@
 // them (precaching, source texture data, purging).
 #include "engine/dx9/EnDX9TextureDataManager.h"
 
+#include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9DynamicTextureData.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/dx9/EnDX9SourceTextureData.h"
+#include "engine/frame/EnDynamicTexture.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnSourceCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
@@ -35,8 +38,27 @@ private:
 
 using namespace EnDX9TextureDataManagerLocal;
 
+EnDX9NodePool<EnDX9TextureDataManager::Entry>& EnDX9TextureDataManager::GetTextureNodePool()
+{
+    static EnDX9NodePool<Entry> s_kPool;
+    return s_kPool;
+}
+
+EnDX9NodePool<EnDX9TextureDataManager::MeshEntry>& EnDX9TextureDataManager::GetMeshNodePool()
+{
+    static EnDX9NodePool<MeshEntry> s_kPool;
+    return s_kPool;
+}
+
+void EnDX9TextureDataManager::FreeNodePools()
+{
+    GetTextureNodePool().FreeBlocks();
+    GetMeshNodePool().FreeBlocks();
+}
+
 EnDX9TextureDataManager::EnDX9TextureDataManager(EnDX9Renderer* pkRenderer)
-    : m_pkRenderer(pkRenderer), m_pkDevice(pkRenderer ? pkRenderer->GetD3DDevice() : nullptr)
+    : m_pkRenderer(pkRenderer), m_pkDevice(pkRenderer ? pkRenderer->GetD3DDevice() : nullptr),
+      m_kQueue(GetTextureNodePool()), m_kMeshQueue(GetMeshNodePool())
 {
     if (m_pkDevice)
         m_pkDevice->AddRef();
@@ -44,7 +66,8 @@ EnDX9TextureDataManager::EnDX9TextureDataManager(EnDX9Renderer* pkRenderer)
 
 EnDX9TextureDataManager::~EnDX9TextureDataManager()
 {
-    m_kQueue.clear();
+    m_kQueue.Clear();
+    m_kMeshQueue.Clear();
     m_kArray.clear();
     if (m_pkDevice)
         m_pkRenderer->ReleaseResource(m_pkDevice, EnDX9Renderer::RELEASE_DEVICE);
@@ -122,30 +145,58 @@ u32 EnDX9TextureDataManager::GetFormat(EnTexture* pkTexture)
 void EnDX9TextureDataManager::QueueTexture(EnTexture* pkTexture, EnPixelData* pkPixels)
 {
     LockScope kGuard(m_pkRenderer->GetSpareLock(0));
-    m_kQueue.push_back(Entry{pkTexture, pkPixels});
+    m_kQueue.Append(Entry{pkTexture, pkPixels});
+}
+
+void EnDX9TextureDataManager::QueueMesh(EnMesh* pkMesh, bool bReleaseSystemMemory)
+{
+    LockScope kGuard(m_pkRenderer->GetSpareLock(0));
+    m_kMeshQueue.Append(MeshEntry{pkMesh, bReleaseSystemMemory});
 }
 
 u32 EnDX9TextureDataManager::GetQueuedTextureCount()
 {
     LockScope kGuard(m_pkRenderer->GetSpareLock(0));
-    return u32(m_kQueue.size());
+    return m_kQueue.GetCount();
 }
 
-void EnDX9TextureDataManager::PerformTexturePrecache()
+u32 EnDX9TextureDataManager::GetQueuedMeshCount()
+{
+    LockScope kGuard(m_pkRenderer->GetSpareLock(0));
+    return m_kMeshQueue.GetCount();
+}
+
+void EnDX9TextureDataManager::PerformPrecache()
 {
     u32 n;
     m_pkRenderer->LockRenderer();
     {
         LockScope kGuard(m_pkRenderer->GetSpareLock(0));
-        n = u32(m_kQueue.size());
+        for (auto* pk = m_kMeshQueue.TakeAll(); pk;) {
+            auto* pkNext = pk->m_pkNext;
+            EnMesh* pkMesh = pk->m_kValue.m_spMesh;
+            for (u32 i = 0; pkMesh && i < pkMesh->GetStreamRefCount(); ++i) {
+                EnDataStreamRef* pkRef = pkMesh->GetStreamRefAt(i);
+                auto* pkStream = pkRef ? dynamic_cast<EnDX9DataStream*>(pkRef->GetDataStream()) : nullptr;
+                const u8 uBoth = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+                if (pkStream && (pkStream->GetAccessMask() & uBoth) == uBoth)
+                    pkStream->UpdateFromSystemCopy(pk->m_kValue.m_bReleaseSystemMemory);
+            }
+            m_kMeshQueue.GetPool().Give(pk);
+            pk = pkNext;
+        }
+        n = m_kQueue.GetCount();
         // The array is reused from frame to frame and grows past what one frame asks.
         if (m_kArray.size() < n)
             m_kArray.resize(n + 2 * m_kArray.size() + 1);
-        for (u32 i = 0; i < n; ++i) {
-            m_kArray[i].m_spTexture = m_kQueue[i].m_spTexture;
-            m_kArray[i].m_spPixels = m_kQueue[i].m_spPixels;
+        u32 i = 0;
+        for (auto* pk = m_kQueue.TakeAll(); pk; ++i) {
+            auto* pkNext = pk->m_pkNext;
+            m_kArray[i].m_spTexture = pk->m_kValue.m_spTexture;
+            m_kArray[i].m_spPixels = pk->m_kValue.m_spPixels;
+            m_kQueue.GetPool().Give(pk);
+            pk = pkNext;
         }
-        m_kQueue.clear();
     }
     m_pkRenderer->UnlockRenderer();
     for (u32 i = 0; i < n; ++i) {
@@ -190,7 +241,15 @@ bool EnDX9Renderer::PerformPrecache()
     if (!(m_kCreation.m_uFlags & CREATE_MULTITHREADED) && std::this_thread::get_id() != m_kCreatingThread)
         return false;
     if (m_pkTextureDataManager)
-        m_pkTextureDataManager->PerformTexturePrecache();
+        m_pkTextureDataManager->PerformPrecache();
+    return true;
+}
+
+bool EnDX9Renderer::PrecacheMesh(EnMesh* pkMesh, bool bReleaseSystemMemory)
+{
+    if (!EnDynamicCast<EnMesh>(pkMesh) || !m_pkTextureDataManager)
+        return false;
+    m_pkTextureDataManager->QueueMesh(pkMesh, bReleaseSystemMemory);
     return true;
 }
 
@@ -198,10 +257,15 @@ bool EnDX9Renderer::PurgeTexture(EnTexture* pkTexture)
 {
     if (!pkTexture || !pkTexture->GetRendererData())
         return true;
-    // A render target's buffer lets go of its surface first.
-    if (auto* pkRendered = EnDynamicCast<EnRenderedTexture>(pkTexture))
+    // A render target's buffers let go of their surfaces first: the six faces of a cube map, else the one.
+    if (auto* pkCube = EnDynamicCast<EnRenderedCubeMap>(pkTexture)) {
+        for (u32 f = 0; f < EnRenderedCubeMap::FACE_COUNT; ++f)
+            if (En2DBuffer* pkFace = pkCube->GetFaceBuffer(f))
+                pkFace->SetRendererData(nullptr);
+    } else if (auto* pkRendered = EnDynamicCast<EnRenderedTexture>(pkTexture)) {
         if (En2DBuffer* pkBuffer = pkRendered->GetBuffer())
             pkBuffer->SetRendererData(nullptr);
+    }
     pkTexture->SetRendererData(nullptr);
     return true;
 }
@@ -210,6 +274,84 @@ bool EnDX9Renderer::PurgeAllTextures(bool)
 {
     EnDX9SourceTextureData::ReleaseAllTextureData();
     return true;
+}
+
+// ---- The maps of default-pool texture data and the textures' part of a device reset ----
+
+void EnDX9Renderer::RemoveRenderedTextureData(EnTexture* pkTexture)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    m_kRenderedTextures.erase(pkTexture);
+}
+
+void EnDX9Renderer::RemoveRenderedCubeMapData(EnTexture* pkTexture)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    m_kRenderedCubeMaps.erase(pkTexture);
+}
+
+void EnDX9Renderer::RemoveDynamicTextureData(EnTexture* pkTexture)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    m_kDynamicTextures.erase(pkTexture);
+}
+
+u32 EnDX9Renderer::GetRenderedTextureDataCount()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    return u32(m_kRenderedTextures.size());
+}
+
+u32 EnDX9Renderer::GetRenderedCubeMapDataCount()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    return u32(m_kRenderedCubeMaps.size());
+}
+
+u32 EnDX9Renderer::GetDynamicTextureDataCount()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+    return u32(m_kDynamicTextures.size());
+}
+
+void EnDX9Renderer::ReleaseDefaultPoolTextures()
+{
+    std::vector<EnPointer<EnTexture>> kRendered, kDynamic;
+    {
+        std::lock_guard<std::recursive_mutex> kGuard(m_kTextureMapLock);
+        for (auto* pkMap : {&m_kRenderedTextures, &m_kRenderedCubeMaps})
+            for (const auto& k : *pkMap)
+                kRendered.push_back(k.first);
+        for (const auto& k : m_kDynamicTextures)
+            kDynamic.push_back(k.first);
+    }
+    // The data's destruction removes the map entries; the references keep the textures until the recreation.
+    for (EnTexture* pk : kRendered)
+        PurgeTexture(pk);
+    for (EnTexture* pk : kDynamic)
+        pk->SetRendererData(nullptr);
+    m_kResetTextures.insert(m_kResetTextures.end(), kRendered.begin(), kRendered.end());
+    m_kResetTextures.insert(m_kResetTextures.end(), kDynamic.begin(), kDynamic.end());
+}
+
+bool EnDX9Renderer::RecreateDefaultPoolTextures()
+{
+    bool bAll = true;
+    std::vector<EnPointer<EnTexture>> kTextures;
+    kTextures.swap(m_kResetTextures);
+    for (EnTexture* pk : kTextures) {
+        bool bMade;
+        if (auto* pkCube = EnDynamicCast<EnRenderedCubeMap>(pk))
+            bMade = CreateRenderedCubeMapRendererData(pkCube);
+        else if (auto* pkRendered = EnDynamicCast<EnRenderedTexture>(pk))
+            bMade = CreateRenderedTextureRendererData(pkRendered, 0);
+        else if (auto* pkDynamic = EnDynamicCast<EnDynamicTexture>(pk))
+            bMade = CreateDynamicTextureRendererData(pkDynamic);
+        else
+            bMade = false;
+        bAll = bAll && bMade;
+    }
+    return bAll;
 }
 
 void EnDX9Renderer::CreateTextureDataManager()

@@ -13,6 +13,7 @@
 namespace
 {
 EnGFxDrawSink* s_pSink = nullptr;
+EnGFxPlayerRenderer::DeviceTextureSource s_pfnDeviceTexture = nullptr;
 
 // The glyph atlas (coverage bytes) and engine-texture stand-ins; the device copy follows the pixels.
 class BridgeTexture : public ZrFxTexture
@@ -318,6 +319,21 @@ void EnGFxPlayerRenderer::DrawList(const ZrFxDrawList& list)
         s_pSink->DrawList(list);
 }
 
+void EnGFxPlayerRenderer::SetDeviceTextureSource(DeviceTextureSource source)
+{
+    s_pfnDeviceTexture = source;
+}
+
+EnGFxPlayerRenderer::DeviceTextureSource EnGFxPlayerRenderer::GetDeviceTextureSource()
+{
+    return s_pfnDeviceTexture;
+}
+
+IDirect3DBaseTexture9* EnGFxPlayerRenderer::DeviceTextureOf(void* engineTexture) const
+{
+    return engineTexture && s_pfnDeviceTexture ? s_pfnDeviceTexture(engineTexture, m_pDevice) : nullptr;
+}
+
 void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
 {
     IDirect3DDevice9* device = m_pDevice;
@@ -339,8 +355,8 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
 
     std::vector<Rect> clips{{-1e9f, -1e9f, 1e9f, 1e9f}};
     std::vector<Vertex> vertices;
-    IDirect3DTexture9* bound = nullptr;
-    bool textured = false, started = false;
+    IDirect3DBaseTexture9* bound = nullptr;
+    bool textured = false, started = false, imaged = false;
     auto flush = [&]() {
         if (vertices.empty())
             return;
@@ -348,18 +364,21 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
                                 sizeof(Vertex));
         vertices.clear();
     };
-    // Untextured quads take the diffuse colour; glyphs the diffuse colour with the atlas's coverage as alpha.
-    auto use = [&](IDirect3DTexture9* texture) {
+    // Untextured quads take the diffuse colour; glyphs the diffuse colour with the atlas's coverage as alpha; images
+    // their texels times the diffuse colour.
+    auto use = [&](IDirect3DBaseTexture9* texture, bool image = false) {
         const bool wantTexture = texture != nullptr;
-        if (started && wantTexture == textured && texture == bound)
+        if (started && wantTexture == textured && texture == bound && image == imaged)
             return;
         flush();
         started = true;
         textured = wantTexture;
+        imaged = image;
         bound = texture;
         device->SetTexture(0, texture);
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, image ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, image ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
         device->SetTextureStageState(0, D3DTSS_ALPHAOP, wantTexture ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
         device->SetTextureStageState(0, D3DTSS_ALPHAARG1, wantTexture ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
         device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
@@ -408,10 +427,22 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
             }
             break;
         }
-        case ZrFxDrawItem::KIND_IMAGE:
-            // Engine textures reach the device with the texture issue's renderer data; until then an image draws
-            // nothing rather than a wrong colour.
+        case ZrFxDrawItem::KIND_IMAGE: {
+            // The engine texture bound to the image, through the renderer's texture data (made on first use); an
+            // unbound image draws nothing rather than a wrong colour.
+            auto* image = static_cast<BridgeTexture*>(item.m_pTexture);
+            IDirect3DBaseTexture9* texture = image ? DeviceTextureOf(image->GetEngineTexture()) : nullptr;
+            Rect out;
+            f32 uv[4];
+            if (!texture || !ClipQuad({item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight},
+                                      whole[0], whole[1], whole[2], whole[3], clips.back(), out, uv))
+                break;
+            use(texture, true);
+            AppendQuad(vertices, out, uv, DeviceColour(item.m_uColor));
+            ++m_uDeviceQuads;
+            ++m_uDeviceImages;
             break;
+        }
         }
     }
     flush();

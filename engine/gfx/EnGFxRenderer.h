@@ -11,6 +11,7 @@
 #include <vector>
 
 class EnRenderer;
+class IDirect3DBaseTexture9;
 class IDirect3DDevice9;
 class IDirect3DStateBlock9;
 
@@ -86,20 +87,29 @@ public:
     void EndFrame() override;
     void DrawList(const ZrFxDrawList& list) override;
 
+    // How an image's engine texture becomes a texture of the device (null: none); the framework installs it with
+    // the Direct3D 9 renderer's texture data.
+    using DeviceTextureSource = IDirect3DBaseTexture9* (*)(void* engineTexture, IDirect3DDevice9* device);
+    static void SetDeviceTextureSource(DeviceTextureSource source);
+    static DeviceTextureSource GetDeviceTextureSource();
+
     u32 GetListCount() const { return m_uLists; }
     u32 GetFrameCount() const { return m_uFrames; }
-    // Quads the device drew (after clipping).
+    // Quads the device drew (after clipping), and of them the images' quads.
     u32 GetDeviceQuadCount() const { return m_uDeviceQuads; }
+    u32 GetDeviceImageCount() const { return m_uDeviceImages; }
     ZrFxRenderTarget* GetDisplayTarget() const { return m_pkTarget; }
     const ZrFxDrawList& GetLastList() const { return m_kLast; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
 private:
     void DrawWithDevice(const ZrFxDrawList& list);
+    // An engine texture's Direct3D texture on the attached device, made on first use; null otherwise.
+    IDirect3DBaseTexture9* DeviceTextureOf(void* engineTexture) const;
 
     bool m_bAttached = true;
     IDirect3DDevice9* m_pDevice = nullptr;
-    u32 m_uLists = 0, m_uFrames = 0, m_uDeviceQuads = 0;
+    u32 m_uLists = 0, m_uFrames = 0, m_uDeviceQuads = 0, m_uDeviceImages = 0;
     ZrFxRenderTarget* m_pkTarget = nullptr;
     ZrFxDrawList m_kLast;
     std::vector<ZrFxTexture*> m_aTextures; // the textures made here, for their device copies around resets

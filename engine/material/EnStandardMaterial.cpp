@@ -219,6 +219,11 @@ u32 EnStandardMaterial::GenerateShaderDescArray(EnMaterialDescriptor* pkDescript
             kV.Set(V::OUTPUTWORLDVIEW, 1);
             kP.Set(P::WORLDVIEW, 1);
         }
+        // Types 1 and 2 project the world position, which the pixel program then needs too.
+        if (uEnvironment == 1 || uEnvironment == 2) {
+            kV.Set(V::OUTPUTWORLDPOS, 1);
+            kP.Set(P::WORLDPOSITION, 1);
+        }
     } else {
         kV.Set(V::ENVMAPTYPE, uEnvironment);
         kP.Set(P::ENVMAPTYPE, uEnvironment);

@@ -3,7 +3,9 @@
 // pixel program descriptor, declares the vertex streams its programs read and binds texture transforms to the maps
 // that use them. Its programs are built from the standard fragment library (CreateNodeLibrary).
 //
-// Sections: construction; the framework's slots; texture map kinds and coordinates; services.
+// Sections: construction; the framework's slots; shade-tree steps in slot order; texture map kinds and
+// coordinates; services. The steps are built in EnStandardMaterialSteps.cpp, the two trees in
+// EnStandardMaterialTrees.cpp.
 #pragma once
 
 #include "engine/material/EnFragmentMaterial.h"
@@ -40,6 +42,30 @@ public:
         MAP_DECAL02 = 15,
         MAP_KIND_COUNT = 16,
     };
+    // Sample kinds of InsertTextureSample.
+    enum SampleKind : u32
+    {
+        SAMPLE_RGBA = 0,
+        SAMPLE_RGB = 1,
+        SAMPLE_PROJECTED = 2,
+        SAMPLE_CUBE = 3,
+        SAMPLE_ALPHA_ONLY = 4,
+    };
+    // How InsertTextureSample folds a sample into the running value.
+    enum TextureCombine : u32
+    {
+        COMBINE_MULTIPLY = 0,
+        COMBINE_ADD = 1,
+        COMBINE_LERP = 2,
+    };
+    // Light kinds of the per-light steps (the fragments' LightType).
+    enum LightKind : u32
+    {
+        LIGHT_DIRECTIONAL = 0,
+        LIGHT_POINT = 1,
+        LIGHT_SPOT = 2,
+    };
+    using Resource = EnMaterialResource;
 
     // ---- construction ----
     // "EnStandardMaterial", versions 27, 0, 34, on the library (the standard one from CreateNodeLibrary, or a
@@ -81,6 +107,177 @@ public:
     // object has more than five texture-coordinate sets.
     bool InitializeShader(EnShader* pkShader, EnMaterialDescriptor* pkDescriptor, RenderPassDescriptor* pkPasses,
                           u32 uPassCount) override;
+    // The two shade trees; false, the graph abandoned, when a step fails or the descriptor is of another kind.
+    bool GenerateVertexShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor) override;
+    bool GeneratePixelShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor) override;
+
+    // ---- shade-tree steps in slot order ----
+    // Derived materials replace single steps. Resources are null when absent; results passed by reference are
+    // written on success only, except where a step clears them at entry. Every step answers false when the graph
+    // cannot be completed, and the program is then abandoned.
+    // 1-7: geometry.
+    virtual bool InsertPositionTransform(Context& kContext, u32 uTransform, Resource*& rpkWorldPos,
+                                         Resource*& rpkWorldMatrix);
+    virtual bool InsertNormalTransform(Context& kContext, u32 uNormal, Resource* pkWorldMatrix,
+                                       Resource*& rpkWorldNormal, Resource*& rpkWorldBinormal,
+                                       Resource*& rpkWorldTangent);
+    // Builds nothing here.
+    virtual bool CustomizeWorldSpace(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, Resource*& rpkWorldPos,
+                                     Resource*& rpkWorldNormal);
+    virtual bool InsertProjection(Context& kContext, bool bViewPosition, Resource* pkWorldPos, Resource*& rpkProjPos,
+                                  Resource*& rpkViewPos);
+    virtual bool InsertViewVector(Context& kContext, Resource* pkWorldPos, Resource* pkWorldNormal,
+                                  Resource* pkWorldBinormal, Resource* pkWorldTangent, bool bTangentSpace,
+                                  Resource*& rpkWorldView, Resource*& rpkTangentView);
+    virtual bool InsertReflection(Context& kContext, Resource* pkWorldNormal, bool bNormalize, Resource* pkWorldView,
+                                  Resource*& rpkReflection);
+    virtual bool InsertVertexTransformPipeline(Context& kContext, Resource* pkProjectedOutput,
+                                               EnGPUProgramDescriptor* pkDescriptor, bool bNeedsView,
+                                               bool bNeedsViewPosition, Resource*& rpkWorldPos,
+                                               Resource*& rpkViewPos, Resource*& rpkProjPos,
+                                               Resource*& rpkWorldNormal, Resource*& rpkWorldView);
+    // 8-16: material colours, fog, coordinates and vertex lighting.
+    virtual bool InsertMaterialColors(Context& kContext, bool bSpecular, u32 uColorMode, u32 uLightingMode,
+                                      Resource*& rpkDiffuse, Resource*& rpkSpecular, Resource*& rpkSpecularPower,
+                                      Resource*& rpkAmbient, Resource*& rpkEmissive, Resource*& rpkOpacity);
+    virtual bool InsertVertexFog(Context& kContext, Resource* pkViewPos, u32 uFogType);
+    virtual bool InsertVertexTexCoordOutputs(Context& kContext, EnGPUProgramDescriptor* pkDescriptor,
+                                             Resource* pkWorldPos, Resource* pkWorldNormal, Resource* pkReflection);
+    // The projected position is not used.
+    virtual bool InsertVertexTexCoordsAndFog(Context& kContext, EnGPUProgramDescriptor* pkDescriptor,
+                                             Resource* pkWorldPos, Resource* pkWorldNormal, Resource* pkReflection,
+                                             Resource* pkViewPos, Resource* pkProjPos);
+    virtual bool InsertTexCoordSets(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, Resource** ppkCoords,
+                                    u32 uArraySize, u32& uCount);
+    // Appends the environment, projected light and projected shadow coordinates after uCount, raising it.
+    virtual bool InsertDynamicEffectTexCoords(Context& kContext, Resource** ppkCoords, u32 uUnused,
+                                              Resource* pkWorldPos, Resource* pkWorldNormal, Resource* pkReflection,
+                                              u32 uEnvironmentType, u32 uProjLightCount, u32 uProjLightTypes,
+                                              u32 uProjShadowCount, u32 uProjShadowTypes, u32& uCount);
+    virtual bool InsertTexTransform(Context& kContext, Resource* pkInput, Resource*& rpkOutput, const char* pcSetName,
+                                    u32 uIndex, u32 uTransformFlag);
+    // No coordinate, and true, for projection type 0, object type 0 or a missing source vector.
+    virtual bool InsertProjectedTexCoords(Context& kContext, Resource* pkWorldPos, Resource* pkWorldNormal,
+                                          Resource* pkReflection, u32 uObjectType, u32 uProjectionType,
+                                          u32 uInstance, Resource*& rpkCoord);
+    virtual bool InsertVertexLighting(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, Resource* pkWorldPos,
+                                      Resource* pkWorldNormal, Resource* pkWorldView);
+    // 17-20: pixel inputs and the texture stage.
+    virtual bool InsertPixelGeometryInputs(Context& kContext, EnGPUProgramDescriptor* pkDescriptor,
+                                           Resource*& rpkWorldPos, Resource*& rpkWorldNormal,
+                                           Resource*& rpkWorldBinormal, Resource*& rpkWorldTangent,
+                                           Resource*& rpkWorldView, Resource*& rpkTangentView);
+    virtual bool InsertPixelLightingInputs(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, u32 uLightCount,
+                                           bool bSpecular, u32& uLightingMode, Resource*& rpkDiffuse,
+                                           Resource*& rpkSpecular, Resource*& rpkSpecularPower, Resource*& rpkGloss,
+                                           Resource*& rpkAmbient, Resource*& rpkEmissive, Resource*& rpkTextureColor,
+                                           Resource*& rpkSecondAccum, Resource*& rpkFinalDiffuse,
+                                           Resource*& rpkFinalSpecular, Resource*& rpkOpacity,
+                                           Resource*& rpkLightDiffuse, Resource*& rpkLightSpecular,
+                                           Resource*& rpkLightAmbient);
+    virtual bool InsertPixelTexCoordInputs(Context& kContext, EnGPUProgramDescriptor* pkDescriptor,
+                                           Resource** ppkCoords, u32 uArraySize, u32& uStandardCount,
+                                           u32& uProjectedCount);
+    virtual bool InsertTextureMaps(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, Resource*& rpkWorldPos,
+                                   Resource*& rpkWorldNormal, Resource*& rpkWorldBinormal, Resource*& rpkWorldTangent,
+                                   Resource*& rpkWorldView, Resource*& rpkTangentView, Resource*& rpkDiffuse,
+                                   Resource*& rpkSpecular, Resource*& rpkSpecularPower, Resource*& rpkGloss,
+                                   Resource*& rpkAmbient, Resource*& rpkEmissive, Resource*& rpkOpacity,
+                                   Resource*& rpkLightAmbient, Resource*& rpkLightDiffuse,
+                                   Resource*& rpkLightSpecular, Resource*& rpkTextureColor,
+                                   Resource*& rpkSecondAccum, u32& uMapsConsumed, Resource** ppkCoords,
+                                   u32 uStandardCount, u32 uProjectedCount);
+    // 21-22.
+    virtual bool InsertShadingCoefficients(Context& kContext, Resource* pkEmissive, Resource* pkDiffuse,
+                                           Resource* pkAmbient, Resource* pkSpecular, Resource* pkLightSpecular,
+                                           Resource* pkLightDiffuse, Resource* pkLightAmbient,
+                                           Resource*& rpkDiffuseCoefficient, Resource*& rpkSpecularCoefficient);
+    // The pixel world position, last, computes the coordinates of environment types 1 and 2 per pixel.
+    virtual bool InsertBumpEnvGlowMaps(Context& kContext, EnGPUProgramDescriptor* pkDescriptor,
+                                       Resource*& rpkWorldNormal, Resource* pkWorldView, Resource* pkOpacity,
+                                       Resource*& rpkDiffuse, Resource*& rpkSpecular, Resource* pkGloss,
+                                       u32& uMapsConsumed, Resource** ppkCoords, u32 uStandardCount,
+                                       u32 uProjectedCount, Resource* pkWorldPos);
+    // 23-33: the texture maps.
+    virtual bool InsertParallaxOffset(Context& kContext, Resource*& rpkCoord, Resource* pkTangentView);
+    virtual bool InsertBaseMap(Context& kContext, Resource* pkCoord, Resource*& rpkColor, Resource*& rpkOpacity,
+                               bool bAlphaOnly);
+    virtual bool InsertNormalMap(Context& kContext, Resource* pkCoord, u32 uNormalMapType, Resource*& rpkWorldNormal,
+                                 Resource* pkWorldBinormal, Resource* pkWorldTangent);
+    virtual bool InsertDarkMap(Context& kContext, Resource* pkCoord, Resource*& rpkColor, Resource* pkUnused);
+    virtual bool InsertDetailMap(Context& kContext, Resource* pkCoord, Resource*& rpkColor, Resource* pkUnused);
+    virtual bool InsertGlossMap(Context& kContext, Resource* pkCoord, Resource*& rpkGloss);
+    virtual bool InsertBumpMap(Context& kContext, Resource* pkCoord, Resource*& rpkBumpOffset);
+    virtual bool InsertGlowMap(Context& kContext, Resource* pkCoord, Resource*& rpkColor, Resource* pkUnused);
+    // A hook for derived materials' custom maps: builds nothing here. The twelve values are those the texture
+    // stage received; the last but one is the texture colour being built.
+    virtual bool InsertCustomMaps(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, u32& uMapsConsumed,
+                                  Resource** ppkCoords, u32 uStandardCount, Resource*& rpkDiffuse,
+                                  Resource*& rpkSpecular, Resource*& rpkSpecularPower, Resource*& rpkGloss,
+                                  Resource*& rpkAmbient, Resource*& rpkEmissive, Resource*& rpkOpacity,
+                                  Resource*& rpkLightAmbient, Resource*& rpkLightDiffuse,
+                                  Resource*& rpkLightSpecular, Resource*& rpkTextureColor,
+                                  Resource*& rpkSecondAccum);
+    virtual bool InsertEnvironmentMap(Context& kContext, u32 uEnvironmentType, Resource* pkCoord, Resource* pkUnused,
+                                      Resource*& rpkSpecular, Resource* pkBumpOffset, Resource* pkGloss);
+    virtual bool InsertDecalMap(Context& kContext, Resource* pkCoord, u32 uDecal, Resource*& rpkColor,
+                                Resource* pkUnused);
+    // 34-38: projected maps and lights.
+    virtual bool InsertProjectedLightMap(Context& kContext, Resource* pkCoord, u32 uIndex, bool bPerspective,
+                                         bool bClipped, Resource* pkWorldPos, Resource*& rpkAccum, Resource* pkUnused);
+    virtual bool InsertProjectedShadowMap(Context& kContext, Resource* pkCoord, u32 uIndex, bool bPerspective,
+                                          bool bClipped, Resource* pkWorldPos, Resource*& rpkAccum,
+                                          Resource* pkUnused);
+    // Point, then directional, then spot lights; shadowed only with a shadow manager.
+    virtual bool InsertLights(Context& kContext, u32 uSliceCount, u32 uPSSMWhichLight, bool bTransitions,
+                              bool bSpecular, u32 uPointCount, u32 uDirectionalCount, u32 uSpotCount,
+                              u32 uShadowMask, u32 uShadowTechnique, Resource* pkWorldPos, Resource* pkWorldNormal,
+                              Resource* pkWorldView, Resource* pkSpecularPower, Resource*& rpkAmbient,
+                              Resource*& rpkDiffuse, Resource*& rpkSpecular);
+    virtual bool InsertLightShadow(Context& kContext, u32 uSliceCount, bool bTransitions, u32 uLightIndex,
+                                   u32 uLightKind, u32 uShadowIndex, Resource* pkWorldPos, Resource* pkWorldNormal,
+                                   u32 uShadowTechnique, Resource*& rpkShadow);
+    virtual bool InsertLight(Context& kContext, u32 uLightIndex, u32 uLightKind, u32 uIndex, Resource* pkWorldPos,
+                             Resource* pkWorldNormal, Resource* pkWorldView, Resource* pkSpecularPower,
+                             Resource*& rpkAmbient, Resource*& rpkDiffuse, Resource*& rpkSpecular, bool bSpecular,
+                             Resource* pkShadow);
+    // 39-42: fog, alpha test, lighting combination and the final colour.
+    virtual bool InsertPixelFog(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, Resource* pkColor,
+                                Resource*& rpkFogged);
+    virtual bool InsertAlphaTest(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, Resource* pkOpacity);
+    virtual bool InsertLightingCombine(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, Resource* pkEmissive,
+                                       Resource* pkDiffuse, Resource* pkAmbient, Resource* pkSpecular,
+                                       Resource* pkLightSpecular, Resource* pkLightDiffuse, Resource* pkLightAmbient,
+                                       Resource* pkGloss, Resource* pkTextureColor, Resource* pkSecondAccum,
+                                       u32 uLightingMode, Resource*& rpkSpecularOut, Resource*& rpkDiffuseOut);
+    virtual bool InsertFinalColor(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, Resource* pkDiffuse,
+                                  Resource* pkSpecular, Resource* pkOpacity);
+    // 43-50, 53-55: arithmetic, by the operands' exact types.
+    virtual bool InsertNormalize(Context& kContext, Resource*& rpkValue);
+    // A missing or mismatched second operand passes the first through; a missing first passes the second.
+    virtual bool InsertAdd(Context& kContext, Resource* pkFirst, Resource* pkSecond, Resource*& rpkResult);
+    virtual bool InsertMultiply(Context& kContext, Resource* pkFirst, Resource* pkSecond, Resource*& rpkResult);
+    virtual bool InsertMultiplyAdd(Context& kContext, Resource* pkFirst, Resource* pkSecond, Resource* pkThird,
+                                   Resource*& rpkResult);
+    virtual bool InsertLerp(Context& kContext, Resource* pkFrom, Resource* pkTo, Resource* pkAmount,
+                            Resource*& rpkResult);
+    virtual bool InsertScale(Context& kContext, Resource* pkValue, Resource* pkScalar, Resource*& rpkResult);
+    virtual bool InsertSaturate(Context& kContext, Resource* pkValue, Resource*& rpkResult);
+    virtual bool InsertMultiplyScalarSatAdd(Context& kContext, Resource* pkFirst, Resource* pkSecond,
+                                            Resource* pkScalar, Resource*& rpkResult);
+    // 51-52: sampling.
+    virtual bool InsertTextureSample(Context& kContext, const EnFixedString& kTexture, u32 uInstance, u32 uCombine,
+                                     u32 uSampleKind, Resource* pkCoord, Resource* pkRunning, Resource* pkScale,
+                                     Resource*& rpkColor, Resource*& rpkOpacity);
+    virtual bool InsertTextureSampleByKind(Context& kContext, u32 uTextureEnum, u32 uCombine, u32 uSampleKind,
+                                           Resource* pkCoord, Resource* pkRunning, Resource* pkScale,
+                                           Resource*& rpkColor, Resource*& rpkOpacity);
+    virtual bool InsertSplitColorAndOpacity(Context& kContext, Resource* pkValue, Resource*& rpkColor,
+                                            Resource*& rpkOpacity);
+    virtual bool InsertSplitRGBA(Context& kContext, Resource* pkValue, Resource*& rpkRed, Resource*& rpkGreen,
+                                 Resource*& rpkBlue, Resource*& rpkAlpha);
+    // Links the output to the input, through a conversion fragment where the pair needs one.
+    virtual bool InsertConversion(Context& kContext, Resource* pkOutput, Resource* pkInput);
 
     // ---- texture map kinds and coordinates ----
     // The number of present maps of kinds 0..kind, minus one; -1 for kinds 16 and above.
@@ -116,6 +313,9 @@ protected:
                        u16 geometryVersion, u16 pixelVersion, bool bAutoCreateCaches);
 
     EnFixedString m_kDescriptorName;
+    // Inserts a fresh copy of the library fragment; null when the libraries have none.
+    EnMaterialNode* InsertFragment(Context& kContext, const char* pcName) const;
+
     bool m_bForcePerPixelLighting = false;
     bool m_bShadingSaturate = false;
     bool m_bTextureSaturate = false;

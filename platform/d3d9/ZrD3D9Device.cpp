@@ -643,6 +643,7 @@ void ZrD3D9FillCaps(u32 profile, D3DDEVTYPE type, u32 adapter, D3DCAPS9* caps)
     c.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP |
                            D3DPTADDRESSCAPS_BORDER;
     c.MaxTextureWidth = c.MaxTextureHeight = 8192;
+    c.MaxTextureAspectRatio = ZrD3D9GetHooks().m_uMaxTextureAspectRatio;
     c.MaxVolumeExtent = 2048;
     c.MaxAnisotropy = 16;
     c.MaxTextureBlendStages = 8;

@@ -876,11 +876,16 @@ u32 FullChain(u32 width, u32 height)
 } // namespace
 
 HRESULT ZrD3D9Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
-                                    D3DPOOL pool, IDirect3DTexture9** texture, HANDLE*)
+                                    D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* shared)
 {
     if (!texture)
         return D3DERR_INVALIDCALL;
     *texture = nullptr;
+    // Only 9Ex makes a system-memory texture of one level over the caller's bytes (rows without padding); the
+    // bytes are taken at creation here.
+    const void* bytes = shared ? *shared : nullptr;
+    if (shared && (!m_bEx || pool != D3DPOOL_SYSTEMMEM || levels != 1 || !bytes))
+        return D3DERR_INVALIDCALL;
     const bool target = (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0;
     if (width == 0 || height == 0 || width > m_kCaps.MaxTextureWidth || height > m_kCaps.MaxTextureHeight ||
         pool > D3DPOOL_SCRATCH || (target && pool != D3DPOOL_DEFAULT) || (m_bEx && pool == D3DPOOL_MANAGED) ||
@@ -894,6 +899,15 @@ HRESULT ZrD3D9Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD 
                                                            format, pool);
     if (!made)
         return E_OUTOFMEMORY;
+    if (bytes) {
+        ZrD3D9Surface* level = made->Level(0, 0);
+        u32 bw, bh, blockBytes;
+        ZrD3D9FormatBlock(format, &bw, &bh, &blockBytes);
+        const u32 rows = (height + bh - 1) / bh, rowBytes = (width + bw - 1) / bw * blockBytes;
+        for (u32 r = 0; r < rows; ++r)
+            std::memcpy(level->Bits() + size_t(r) * level->Pitch(), static_cast<const u8*>(bytes) + size_t(r) * rowBytes,
+                        rowBytes);
+    }
     ResourceCreated(pool, false);
     *texture = made->As2D();
     return D3D_OK;

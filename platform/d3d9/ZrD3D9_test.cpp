@@ -153,6 +153,55 @@ TEST(ZrD3D9Test, ResetRefusesWhileADefaultPoolResourceLives)
     EXPECT_EQ(0u, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_VERTEX_BUFFER));
 }
 
+// 9Ex only: a one-level system-memory texture over the caller's bytes (rows without padding), which UpdateSurface
+// copies into a default-pool level.
+TEST(ZrD3D9Test, SystemMemoryTexturesOverTheCallersBytesOnlyOn9Ex)
+{
+    Scope scope;
+    u8 aBytes[3 * 2 * 4];
+    for (u32 i = 0; i < sizeof(aBytes); ++i)
+        aBytes[i] = u8(i * 7 + 1);
+    HANDLE hBytes = aBytes;
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = MakeDevice(d3d, 32, 32);
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              device->CreateTexture(3, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, &hBytes));
+    device->Release();
+    d3d->Release();
+
+    IDirect3D9Ex* d3dEx = nullptr;
+    ASSERT_EQ(D3D_OK, Direct3DCreate9Ex(D3D_SDK_VERSION, &d3dEx));
+    device = MakeDevice(d3dEx, 32, 32);
+    ASSERT_TRUE(device);
+    // One level of system memory, over bytes that exist.
+    HANDLE hNone = nullptr;
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->CreateTexture(3, 2, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, &hBytes));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->CreateTexture(3, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, &hBytes));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->CreateTexture(3, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, &hNone));
+    ASSERT_EQ(D3D_OK, device->CreateTexture(3, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, &hBytes));
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateTexture(3, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr));
+    IDirect3DSurface9 *from = nullptr, *to = nullptr;
+    ASSERT_EQ(D3D_OK, texture->GetSurfaceLevel(0, &from));
+    ASSERT_EQ(D3D_OK, target->GetSurfaceLevel(0, &to));
+    IDirect3DDevice9Ex* deviceEx = nullptr;
+    ASSERT_EQ(D3D_OK, device->QueryInterface(IID_IDirect3DDevice9Ex, reinterpret_cast<void**>(&deviceEx)));
+    EXPECT_EQ(D3D_OK, deviceEx->UpdateSurface(from, nullptr, to, nullptr));
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(D3D_OK, to->LockRect(&locked, nullptr, D3DLOCK_READONLY));
+    for (u32 y = 0; y < 2; ++y)
+        EXPECT_EQ(0, std::memcmp(static_cast<u8*>(locked.pBits) + y * u32(locked.Pitch), aBytes + y * 12, 12)) << y;
+    to->UnlockRect();
+    deviceEx->Release();
+    from->Release();
+    to->Release();
+    texture->Release();
+    target->Release();
+    device->Release();
+    d3dEx->Release();
+}
+
 TEST(ZrD3D9Test, TheGammaRampOfSwapChainZeroIsKept)
 {
     Scope scope;

@@ -137,6 +137,34 @@ ZrFxState* ZrFxLoader::GetState(u32 kind) const
     return m_spContext->GetState(kind);
 }
 
+u32 ZrFxLoader::ReleaseCachedMovies()
+{
+    std::vector<ZrFxPtr<ZrFxState>> caching;
+    std::vector<ZrFxPtr<ZrFxMovieDef>> unused;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_spContext->m_kMutex);
+        for (auto it = m_spContext->m_kMovies.begin(); it != m_spContext->m_kMovies.end();) {
+            if (it->second && it->second->GetRefCount() == 1) {
+                unused.push_back(std::move(it->second));
+                it = m_spContext->m_kMovies.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (u32 kind : {16u, 18u})
+            if (ZrFxState* state = m_spContext->GetState(kind)) {
+                state->AddRef();
+                caching.push_back(ZrFxPtr<ZrFxState>::Adopt(state));
+            }
+    }
+    // Outside the lock: a definition's destruction and a state's release may take it again.
+    const u32 released = static_cast<u32>(unused.size());
+    unused.clear();
+    for (const ZrFxPtr<ZrFxState>& state : caching)
+        state->ReleaseCachedMemory();
+    return released;
+}
+
 bool ZrFxLoader::GetMovieInfo(const char* path, ZrFxMovieInfo& info)
 {
     ZrFxMovieDef* def = CreateMovie(path);

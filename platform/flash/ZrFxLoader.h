@@ -34,6 +34,8 @@ class ZrFxState : public ZrFxRefCounted
 {
 public:
     virtual u32 GetStateKind() const = 0;
+    // Between screens: a state that caches what it made lets go of what no movie uses.
+    virtual void ReleaseCachedMemory() {}
 };
 
 // State 4: every message of the player, one line each.
@@ -151,8 +153,9 @@ public:
     bool GetMovieInfo(const char* path, ZrFxMovieInfo& info);
     // The movie's definition (one more reference for the caller), read once per path; null and one line on failure.
     ZrFxMovieDef* CreateMovie(const char* path);
-    // Kept for the caller's clean-up calls: definitions stay until the loader goes.
-    void ReleaseCachedMovies() {}
+    // Between screens: the definitions only the cache holds go (a movie, or the font library, that uses one keeps
+    // it), and the caching states (kinds 16 and 18) release theirs. Returns how many definitions went.
+    u32 ReleaseCachedMovies();
 
     const std::shared_ptr<ZrFxContext>& GetContext() const { return m_spContext; }
 

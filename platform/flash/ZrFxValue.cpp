@@ -2,6 +2,51 @@
 #include "platform/flash/ZrFxValue.h"
 
 #include <cstdio>
+#include <new>
+
+namespace
+{
+std::atomic<ZrFxSysAllocator*> s_pSysAllocator{nullptr};
+
+// In front of every counted object: the allocator that made it (null: the C++ heap) and the bytes asked for.
+struct alignas(16) BlockHeader
+{
+    ZrFxSysAllocator* m_pAllocator;
+    size_t m_uSize;
+};
+} // namespace
+
+void ZrFxSetSysAllocator(ZrFxSysAllocator* allocator)
+{
+    s_pSysAllocator.store(allocator);
+}
+
+ZrFxSysAllocator* ZrFxGetSysAllocator()
+{
+    return s_pSysAllocator.load();
+}
+
+void* ZrFxRefCounted::operator new(size_t size)
+{
+    ZrFxSysAllocator* allocator = s_pSysAllocator.load();
+    const size_t total = size + sizeof(BlockHeader);
+    void* block = allocator ? allocator->Alloc(total, alignof(BlockHeader)) : ::operator new(total);
+    auto* header = static_cast<BlockHeader*>(block);
+    header->m_pAllocator = allocator;
+    header->m_uSize = total;
+    return header + 1;
+}
+
+void ZrFxRefCounted::operator delete(void* pointer)
+{
+    if (!pointer)
+        return;
+    BlockHeader* header = static_cast<BlockHeader*>(pointer) - 1;
+    if (header->m_pAllocator)
+        header->m_pAllocator->Free(header, header->m_uSize);
+    else
+        ::operator delete(header);
+}
 
 ZrFxValue ZrFxValue::Null()
 {

@@ -5,13 +5,30 @@
 #include "core/ZrTypes.h"
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// Where the player's counted objects take their memory: the host installs one (the Flash manager's, over the
+// program's allocator), else the C++ heap. Each block remembers the allocator that made it, so one installed later
+// or taken away frees nothing it did not make; an installed allocator outlives every block it made.
+class ZrFxSysAllocator
+{
+public:
+    virtual ~ZrFxSysAllocator() = default;
+    // Never null: a request the allocator cannot meet ends the process there.
+    virtual void* Alloc(size_t size, size_t alignment) = 0;
+    virtual void Free(void* pointer, size_t size) = 0;
+};
+void ZrFxSetSysAllocator(ZrFxSysAllocator* allocator);
+ZrFxSysAllocator* ZrFxGetSysAllocator();
 
 // Objects handed to the player or taken from it: created with count 1, gone at the last Release.
 class ZrFxRefCounted
 {
 public:
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer);
     virtual ~ZrFxRefCounted() = default;
     void AddRef() { m_iRefs.fetch_add(1, std::memory_order_relaxed); }
     void Release()

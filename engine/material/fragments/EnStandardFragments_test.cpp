@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -950,6 +954,8 @@ struct NumericCase
     u32 uComponents;
     float fTolerance;
     const char* pcUniforms = nullptr; // "Variable=registers, ...; ..." for inputs fed by uniforms on the device
+    const char* pcTextures = nullptr; // "Variable=fixture; ..." for samplers fed by textures on the device
+    const char* pcTarget = nullptr;   // the block's target when not ps_2_0 or vs_1_1
 };
 
 const NumericCase NUMERIC_CASES[] = {
@@ -1043,6 +1049,395 @@ const NumericCase NUMERIC_CASES[] = {
     {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
      "LightDirection=(-0.70710678, 0.70710678, 0); LightSpotAttenuation=(1.0, 0.5, 2.0)", "DiffuseAccumOut",
      {0.0428932f, 0.0428932f, 0.0428932f}, 3, 1e-5f},
+    // The default triple exactly behind the light (cos = -1) still applies no cone (the range x - y is 0 there).
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(1, 0, 0)", "DiffuseAccumOut", {0.25f, 0.25f, 0.25f}, 3, 1e-5f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(1, 0, 0); LightSpotAttenuation=(-1.0, -1.0, 3.0)", "AmbientAccumOut", {0.25f, 0.25f, 0.25f}, 3,
+     1e-5f},
+    // Lower than -1 disables the cone too; an inner and outer cone of one angle is a hard edge.
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(1, 0, 0); LightSpotAttenuation=(-2.0, -2.0, 1.0)", "DiffuseAccumOut", {0.25f, 0.25f, 0.25f}, 3,
+     1e-5f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(-1, 0, 0); LightSpotAttenuation=(0.5, 0.5, 1.0)", "DiffuseAccumOut", {0.25f, 0.25f, 0.25f}, 3,
+     1e-5f},
+    {"Light", "WorldNrm=(1, 0, 0); WorldPos=(0, 0, 0, 1); LightType=(2); LightPos=(4, 0, 0, 1); "
+     "LightDirection=(0, 1, 0); LightSpotAttenuation=(0.5, 0.5, 1.0)", "DiffuseAccumOut", {0.0f, 0.0f, 0.0f}, 3, 0.0f},
+};
+} // namespace
+
+namespace
+{
+// ---- cases that sample textures: fixtures, and the Parts' formulas computed here on the CPU ----
+
+struct Float4
+{
+    float x, y, z, w;
+};
+
+// The fixtures by name: texel values chosen so that neighbours differ and no sample sits on a texel edge.
+ZrShaderRun::Texture Fixture(const std::string& kName)
+{
+    ZrShaderRun::Texture k;
+    auto Fill = [&k](D3DFORMAT eFormat, u32 uSide, bool bCube, auto Texel) {
+        k.m_eFormat = eFormat;
+        k.m_uWidth = k.m_uHeight = uSide;
+        k.m_bCube = bCube;
+        for (u32 f = 0; f < (bCube ? 6u : 1u); ++f)
+            for (u32 y = 0; y < uSide; ++y)
+                for (u32 x = 0; x < uSide; ++x)
+                    for (float v : Texel(f, x, y))
+                        k.m_kTexels.push_back(v);
+    };
+    if (kName == "Depth4")
+        Fill(D3DFMT_R32F, 4, false, [](u32, u32 x, u32 y) { return std::vector<float>{0.1f + 0.05f * float(x + 4 * y)}; });
+    else if (kName == "Depth8")
+        Fill(D3DFMT_R32F, 8, false,
+             [](u32, u32 x, u32 y) { return std::vector<float>{0.05f + float((x * 3 + y * 5) % 7) / 7.0f}; });
+    else if (kName == "Moments4")
+        Fill(D3DFMT_G32R32F, 4, false, [](u32, u32 x, u32 y) {
+            const float fMean = 0.3f + 0.02f * float(x);
+            return std::vector<float>{fMean, fMean * fMean + 0.01f * float(y + 1)};
+        });
+    else if (kName == "Colours4")
+        Fill(D3DFMT_A32B32G32R32F, 4, false, [](u32, u32 x, u32 y) {
+            return std::vector<float>{0.5f * float(x) - 0.5f, 0.25f * float(y) + 0.125f, 2.0f, 0.5f + 0.1f * float(x)};
+        });
+    else if (kName == "Bytes2")
+        Fill(D3DFMT_A8R8G8B8, 2, false, [](u32, u32 x, u32 y) {
+            const u32 i = x + 2 * y;
+            return std::vector<float>{i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.2f, i == 2 ? 1.0f : 0.4f,
+                                      float(51 * (i + 1)) / 255.0f};
+        });
+    else if (kName == "Noise4") {
+        Fill(D3DFMT_R32F, 4, false, [](u32, u32 x, u32 y) { return std::vector<float>{float((x * 7 + y * 3) % 16) / 16.0f}; });
+        k.m_uAddress = D3DTADDRESS_WRAP;
+    } else if (kName == "CubeDepth")
+        Fill(D3DFMT_R32F, 1, true, [](u32 f, u32, u32) {
+            const float a[6] = {0.4f, 0.6f, 0.0f, 0.8f, 0.9f, 0.2f};
+            return std::vector<float>{a[f]};
+        });
+    else if (kName == "CubeColours")
+        Fill(D3DFMT_A32B32G32R32F, 1, true, [](u32 f, u32, u32) {
+            return std::vector<float>{0.1f * float(f), 1.0f - 0.1f * float(f), 1.5f, 1.0f};
+        });
+    else
+        ADD_FAILURE() << "no fixture " << kName;
+    return k;
+}
+
+// Point sampling as the device does it: the texel holding (u, v), clamped or wrapped to the texture.
+Float4 Sample(const ZrShaderRun::Texture& k, float u, float v, u32 uFace = 0)
+{
+    auto Index = [&k](float t, u32 uSize) {
+        if (k.m_uAddress == D3DTADDRESS_WRAP)
+            t -= std::floor(t);
+        const i32 i = i32(std::floor(t * float(uSize)));
+        return u32(std::clamp(i, 0, i32(uSize) - 1));
+    };
+    const u32 uComponents = ZrShaderRun::Components(k.m_eFormat);
+    const size_t uAt =
+        ((size_t(uFace) * k.m_uHeight + Index(v, k.m_uHeight)) * k.m_uWidth + Index(u, k.m_uWidth)) * uComponents;
+    float a[4] = {0.0f, 1.0f, 1.0f, 1.0f};
+    for (u32 c = 0; c < uComponents; ++c)
+        a[c] = k.m_kTexels[uAt + c];
+    if (k.m_eFormat == D3DFMT_A8R8G8B8)
+        for (float& f : a)
+            f = std::round(f * 255.0f) / 255.0f;
+    return {a[0], a[1], a[2], a[3]};
+}
+
+// The face a direction selects (its largest axis) and its 1 x 1 texel.
+Float4 SampleCube(const ZrShaderRun::Texture& k, float x, float y, float z)
+{
+    const float ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
+    const u32 uFace = (ax >= ay && ax >= az) ? (x > 0 ? 0 : 1) : (ay >= az ? (y > 0 ? 2 : 3) : (z > 0 ? 4 : 5));
+    return Sample(k, 0.5f, 0.5f, uFace);
+}
+
+// Keeps generated texts for the table's rows.
+const char* Keep(const std::string& k)
+{
+    static std::deque<std::string> s_kTexts;
+    s_kTexts.push_back(k);
+    return s_kTexts.back().c_str();
+}
+
+std::string Number(float f)
+{
+    char ac[32];
+    std::snprintf(ac, sizeof(ac), "%.9g", double(f));
+    std::string k = ac;
+    if (k.find_first_of(".e") == std::string::npos)
+        k += ".0";
+    return k;
+}
+
+// One shadow-map read: the map coordinate (u, v) the fragment must land on, the pixel's depth in the light's
+// projection and its w; the world position is found by inverting the projection (x, y) / w * 0.5 + 0.5, y flipped.
+struct ShadowRead
+{
+    const char* pcFragment;
+    const char* pcTarget;
+    const char* pcFixture;
+    float fU, fV, fDepth;
+    float fW = 1.0f;
+    i32 iLightType = 0;
+    Float4 kViewport = {1.0f, 1.0f, 0.0f, 0.0f};
+    float afVSM[2] = {10.0f, 0.001f};
+    bool bInsideCone = true;
+};
+
+bool IsSpot(const ShadowRead& r)
+{
+    return std::string(r.pcFragment).rfind("Spot", 0) == 0;
+}
+bool IsVSM(const ShadowRead& r)
+{
+    return std::string(r.pcFragment).find("VSM") != std::string::npos;
+}
+bool IsPCF(const ShadowRead& r)
+{
+    return std::string(r.pcFragment).find("PCF") != std::string::npos;
+}
+
+float Lit(const ZrShaderRun::Texture& k, float u, float v, float fDepth)
+{
+    return Sample(k, u, v).x >= fDepth ? 1.0f : 0.0f;
+}
+
+// The four-by-four kernel of the ps_3_0 blocks from (u, v) on, its edges weighted by the fractions.
+float Kernel4x4(const ZrShaderRun::Texture& k, float u, float v, float fDepth, float fSize)
+{
+    const float fStep = 1.0f / fSize;
+    const float fx = u * fSize - std::floor(u * fSize), fy = v * fSize - std::floor(v * fSize);
+    const float afCol[4] = {1.0f - fx, 1.0f, 1.0f, fx}, afRow[4] = {1.0f - fy, 1.0f, 1.0f, fy};
+    float fNumerator = 0.0f, fDenominator = 0.0f;
+    for (u32 j = 0; j < 4; ++j)
+        for (u32 i = 0; i < 4; ++i) {
+            fNumerator += afRow[j] * afCol[i] * Lit(k, u + float(i) * fStep, v + float(j) * fStep, fDepth);
+            fDenominator += afRow[j] * afCol[i];
+        }
+    return fNumerator / fDenominator;
+}
+
+float ExpectedShadow(const ShadowRead& r)
+{
+    const ZrShaderRun::Texture k = Fixture(r.pcFixture);
+    const bool bSpot = IsSpot(r);
+    if (bSpot ? r.iLightType != 2 : r.iLightType != 0)
+        return bSpot ? 1.0f : 0.0f;
+    if (bSpot && !r.bInsideCone)
+        return 0.0f;
+    const float fDepth = std::clamp(r.fDepth, 0.0f, 1.0f);
+    float u = r.fU, v = r.fV;
+    if (!bSpot) {
+        const float tx = (u + r.kViewport.z) * r.kViewport.x, ty = (v + r.kViewport.w) * r.kViewport.y;
+        const bool bOutside = std::fabs(std::clamp(tx, 0.0f, 1.0f) - tx) > 0.00001f ||
+                              std::fabs(std::clamp(ty, 0.0f, 1.0f) - ty) > 0.00001f;
+        if (bOutside)
+            return 1.0f;
+    }
+    const float fSize = float(k.m_uWidth);
+    if (IsVSM(r)) {
+        const Float4 m = Sample(k, u, v);
+        if (fDepth <= m.x)
+            return 1.0f;
+        const float fVariance = std::min(1.0f, std::max(0.0f, m.y - m.x * m.x + r.afVSM[1]));
+        const float fDelta = fDepth - m.x;
+        return std::pow(fVariance / (fVariance + fDelta * fDelta), r.afVSM[0]);
+    }
+    if (!IsPCF(r))
+        return Lit(k, u, v, fDepth);
+    if (std::string(r.pcTarget) == "ps_3_0") {
+        if (bSpot) {
+            u -= 1.0f / fSize;
+            v -= 1.0f / fSize;
+        }
+        return Kernel4x4(k, u, v, fDepth, fSize);
+    }
+    const float fStep = 1.0f / fSize;
+    const float fx = u * fSize - std::floor(u * fSize), fy = v * fSize - std::floor(v * fSize);
+    const float a = Lit(k, u, v, fDepth), b = Lit(k, u + fStep, v, fDepth), c = Lit(k, u, v + fStep, fDepth),
+                e = Lit(k, u + fStep, v + fStep, fDepth);
+    const float fTop = a + (b - a) * fx, fBottom = c + (e - c) * fx;
+    return fTop + (fBottom - fTop) * fy;
+}
+
+NumericCase ShadowCase(const ShadowRead& r)
+{
+    const float x = (2.0f * r.fU - 1.0f) * r.fW, y = (1.0f - 2.0f * r.fV) * r.fW, z = r.fDepth * r.fW;
+    const std::string kSize = "(" + Number(float(Fixture(r.pcFixture).m_uWidth)) + ", " +
+                              Number(float(Fixture(r.pcFixture).m_uWidth)) + ")";
+    std::string k = "WorldPos=(" + Number(x) + ", " + Number(y) + ", " + Number(z) + ", 1.0); LightType=(" +
+                    std::to_string(r.iLightType) + "); ShadowMapSize=" + kSize +
+                    "; WorldToLightProjMat=(1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0," + Number(r.fW) + ")";
+    if (IsSpot(r))
+        k += "; LightPos=(" + Number(x) + ", " + Number(y) + ", " + Number(z - 1.0f) + "); LightDirection=(0, 0, " +
+             (r.bInsideCone ? "1" : "-1") + "); CosOfCutoff=(0.5)";
+    else
+        k += "; ShadowMapViewport=(" + Number(r.kViewport.x) + ", " + Number(r.kViewport.y) + ", " +
+             Number(r.kViewport.z) + ", " + Number(r.kViewport.w) + ")";
+    if (IsVSM(r))
+        k += "; ShadowVSMPowerEpsilon=(" + Number(r.afVSM[0]) + ", " + Number(r.afVSM[1]) + ")";
+    return {r.pcFragment, Keep(k), "ShadowOut", {ExpectedShadow(r)}, 1, 1e-4f, nullptr,
+            Keep(std::string("ShadowMap=") + r.pcFixture), r.pcTarget};
+}
+
+// The cube read of a point light: ShadowOut 1 where the stored depth is 0 or beyond length · bias.
+NumericCase CubeCase(Float4 kWorld, Float4 kLight, float fBias, i32 iLightType)
+{
+    const ZrShaderRun::Texture k = Fixture("CubeDepth");
+    const float x = kWorld.x - kLight.x, y = kWorld.y - kLight.y, z = -(kWorld.z - kLight.z);
+    const float fDepth = std::sqrt(x * x + y * y + z * z) * fBias;
+    const float fStored = SampleCube(k, x, y, z).x;
+    const float fExpected =
+        (iLightType == 0 || iLightType == 2) ? 1.0f : ((fStored == 0.0f || fStored > fDepth) ? 1.0f : 0.0f);
+    const std::string kConstants = "WorldPos=(" + Number(kWorld.x) + ", " + Number(kWorld.y) + ", " +
+                                   Number(kWorld.z) + ", 1.0); LightPos=(" + Number(kLight.x) + ", " +
+                                   Number(kLight.y) + ", " + Number(kLight.z) + "); ShadowBias=(" + Number(fBias) +
+                                   "); LightType=(" + std::to_string(iLightType) + ")";
+    return {"ShadowCubeMap", Keep(kConstants), "ShadowOut", {fExpected}, 1, 0.0f, nullptr, "ShadowMap=CubeDepth"};
+}
+
+// A sample of the four texture fragments; a three-component coordinate of the projected one is divided by its z.
+NumericCase SampleCase(const char* pcFragment, const char* pcFixture, Float4 kCoord, bool bSaturate)
+{
+    const ZrShaderRun::Texture k = Fixture(pcFixture);
+    const std::string kName = pcFragment;
+    Float4 c;
+    std::string kCoordText;
+    if (kName == "TextureRGBCubeSample") {
+        c = SampleCube(k, kCoord.x, kCoord.y, kCoord.z);
+        kCoordText = Number(kCoord.x) + ", " + Number(kCoord.y) + ", " + Number(kCoord.z);
+    } else if (kName == "TextureRGBProjectSample") {
+        c = Sample(k, kCoord.x / kCoord.z, kCoord.y / kCoord.z);
+        kCoordText = Number(kCoord.x) + ", " + Number(kCoord.y) + ", " + Number(kCoord.z);
+    } else {
+        c = Sample(k, kCoord.x, kCoord.y);
+        kCoordText = Number(kCoord.x) + ", " + Number(kCoord.y);
+    }
+    const bool bAlpha = kName == "TextureRGBASample";
+    float a[4] = {c.x, c.y, c.z, c.w};
+    for (float& f : a)
+        if (bSaturate)
+            f = std::clamp(f, 0.0f, 1.0f);
+    const std::string kConstants = "TexCoord=(" + kCoordText + "); Saturate=(" + (bSaturate ? "true" : "false") + ")";
+    return {pcFragment, Keep(kConstants), "ColorOut", {a[0], a[1], a[2], a[3]}, bAlpha ? 4u : 3u,
+            k.m_eFormat == D3DFMT_A8R8G8B8 ? 0.5f / 255.0f : 1e-6f, nullptr,
+            Keep(std::string("Sampler=") + pcFixture)};
+}
+
+// The screen-door noise of the transition: the noise texel at the first two of mul(WorldPos, TransitionViewProj)
+// (a diagonal scale here, the map wrapping), times the constant plus multiplier · distance, added to the distance.
+NumericCase NoiseCase(Float4 kWorld, float fScale, float fConstant, float fMultiplier)
+{
+    const ZrShaderRun::Texture k = Fixture("Noise4");
+    const float fDistance = std::fabs(kWorld.z);
+    const float fNoise = Sample(k, kWorld.x * fScale, kWorld.y * fScale).x * (fConstant + fMultiplier * fDistance);
+    const std::string kConstants = "WorldPos=(" + Number(kWorld.x) + ", " + Number(kWorld.y) + ", " +
+                                   Number(kWorld.z) + ", 1.0); EyePos=(0, 0, 0); EyeDirection=(0, 0, 1); "
+                                   "TransitionViewProj=(" + Number(fScale) + ",0,0,0, 0," + Number(fScale) +
+                                   ",0,0, 0,0,1,0, 0,0,0,1); TransitionSizeConstant=(" + Number(fConstant) +
+                                   "); TransitionSizeMultiplier=(" + Number(fMultiplier) + ")";
+    return {"PSSMCamDistanceWithTransition", Keep(kConstants), "CamDistance", {fDistance + fNoise}, 1, 1e-4f, nullptr,
+            "TransitionNoise=Noise4"};
+}
+
+const std::vector<NumericCase>& TextureCases()
+{
+    static const std::vector<NumericCase> s_k = [] {
+        std::vector<NumericCase> k;
+        // Directional reads: lit, shadowed, outside the slice's region, a projection of w 2, another light type.
+        const ShadowRead aReads[] = {
+            {"ShadowMap", "ps_2_0", "Depth4", 0.375f, 0.625f, 0.5f},  // texel (1, 2) = 0.55: lit
+            {"ShadowMap", "ps_2_0", "Depth4", 0.375f, 0.375f, 0.5f},  // texel (1, 1) = 0.35: shadowed
+            {"ShadowMap", "ps_2_0", "Depth4", 0.625f, 0.375f, 0.5f, 1.0f, 0, {1.0f, 1.0f, 0.5f, 0.0f}}, // outside
+            {"ShadowMap", "ps_2_0", "Depth4", 0.875f, 0.125f, 0.2f, 2.0f},
+            {"ShadowMap", "ps_2_0", "Depth4", 0.375f, 0.625f, 0.5f, 1.0f, 1},
+            {"VSMShadowMap", "ps_2_0", "Moments4", 0.375f, 0.625f, 0.25f},
+            {"VSMShadowMap", "ps_2_0", "Moments4", 0.375f, 0.625f, 0.6f, 1.0f, 0, {1.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.001f}},
+            {"VSMShadowMap", "ps_2_0", "Moments4", 0.875f, 0.125f, 0.5f, 1.0f, 0, {1.0f, 1.0f, 0.0f, 0.0f}, {2.0f, 0.002f}},
+            {"VSMShadowMap", "ps_2_0", "Moments4", 0.875f, 0.125f, 0.5f, 1.0f, 0, {2.0f, 2.0f, 0.0f, 0.0f}, {2.0f, 0.002f}},
+            {"PCFShadowMap", "ps_2_0", "Depth8", 0.3f, 0.45f, 0.5f},
+            {"PCFShadowMap", "ps_2_0", "Depth8", 0.55f, 0.2f, 0.4f},
+            {"PCFShadowMap", "ps_3_0", "Depth8", 0.3f, 0.45f, 0.5f},
+            {"PCFShadowMap", "ps_3_0", "Depth8", 0.1f, 0.3f, 0.6f},
+            {"PCFShadowMap", "ps_3_0", "Depth8", 0.3f, 0.45f, 0.5f, 1.0f, 0, {1.0f, 1.0f, 0.0f, -0.6f}},
+            // Spot reads: inside the cone as the directional ones, outside it shadowed, another light type lit.
+            {"SpotShadowMap", "ps_2_0", "Depth4", 0.375f, 0.625f, 0.5f, 1.0f, 2},
+            {"SpotShadowMap", "ps_2_0", "Depth4", 0.375f, 0.375f, 0.5f, 1.0f, 2},
+            {"SpotShadowMap", "ps_2_0", "Depth4", 0.375f, 0.625f, 0.5f, 1.0f, 2, {1.0f, 1.0f, 0.0f, 0.0f},
+             {10.0f, 0.001f}, false},
+            {"SpotShadowMap", "ps_2_0", "Depth4", 0.375f, 0.375f, 0.5f, 1.0f, 0},
+            {"SpotVSMShadowMap", "ps_2_0", "Moments4", 0.625f, 0.875f, 0.45f, 1.0f, 2, {1.0f, 1.0f, 0.0f, 0.0f},
+             {3.0f, 0.001f}},
+            {"SpotVSMShadowMap", "ps_2_0", "Moments4", 0.625f, 0.875f, 0.3f, 1.0f, 2},
+            {"SpotPCFShadowMap", "ps_2_0", "Depth8", 0.3f, 0.45f, 0.5f, 1.0f, 2},
+            {"SpotPCFShadowMap", "ps_3_0", "Depth8", 0.3f, 0.45f, 0.5f, 1.0f, 2},
+            {"SpotPCFShadowMap", "ps_3_0", "Depth8", 0.55f, 0.7f, 0.45f, 2.0f, 2},
+        };
+        for (const ShadowRead& r : aReads)
+            k.push_back(ShadowCase(r));
+        // Point lights: +x (0.4 against 0.5: shadowed), -x (0.6: lit), +y (stored 0: lit), z mirrored (-z 0.2: shadowed).
+        k.push_back(CubeCase({5.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.1f, 1));
+        k.push_back(CubeCase({-5.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.1f, 1));
+        k.push_back(CubeCase({1.0f, 7.0f, 2.0f, 1.0f}, {1.0f, 2.0f, 2.0f, 0.0f}, 0.1f, 1));
+        k.push_back(CubeCase({0.0f, 1.0f, 5.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.1f, 1));
+        k.push_back(CubeCase({0.0f, 0.0f, -5.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.1f, 1));
+        k.push_back(CubeCase({5.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.1f, 2));
+        // Samples: float texels above 1 and below 0 saturated or not, an 8-bit texture's channel order.
+        k.push_back(SampleCase("TextureRGBSample", "Colours4", {0.125f, 0.625f, 0.0f, 0.0f}, true));
+        k.push_back(SampleCase("TextureRGBSample", "Colours4", {0.125f, 0.625f, 0.0f, 0.0f}, false));
+        k.push_back(SampleCase("TextureRGBASample", "Colours4", {0.875f, 0.375f, 0.0f, 0.0f}, false));
+        k.push_back(SampleCase("TextureRGBASample", "Bytes2", {0.75f, 0.25f, 0.0f, 0.0f}, true));
+        k.push_back(SampleCase("TextureRGBASample", "Bytes2", {0.25f, 0.75f, 0.0f, 0.0f}, true));
+        k.push_back(SampleCase("TextureRGBProjectSample", "Colours4", {1.25f, 0.25f, 2.0f, 0.0f}, false));
+        k.push_back(SampleCase("TextureRGBProjectSample", "Colours4", {0.1f, 0.35f, 0.5f, 0.0f}, true));
+        k.push_back(SampleCase("TextureRGBCubeSample", "CubeColours", {0.2f, -3.0f, 1.0f, 0.0f}, false));
+        k.push_back(SampleCase("TextureRGBCubeSample", "CubeColours", {0.2f, 0.5f, -3.0f, 0.0f}, true));
+        // The noise: inside the map, and wrapped from beyond it.
+        k.push_back(NoiseCase({3.0f, 4.0f, -12.0f, 1.0f}, 0.1f, 80.0f, 0.0f));
+        k.push_back(NoiseCase({13.0f, 6.0f, 20.0f, 1.0f}, 0.1f, 10.0f, 0.5f));
+        return k;
+    }();
+    return s_k;
+}
+
+std::vector<ZrShaderRun::Texture> CaseTextures(const NumericCase& c)
+{
+    std::vector<ZrShaderRun::Texture> kTextures;
+    if (!c.pcTextures)
+        return kTextures;
+    for (const std::string& kPair : Split(c.pcTextures, "; ")) {
+        const size_t uAt = kPair.find('=');
+        ZrShaderRun::Texture k = Fixture(kPair.substr(uAt + 1));
+        k.m_kName = "g_" + kPair.substr(0, uAt);
+        kTextures.push_back(k);
+    }
+    return kTextures;
+}
+
+// The alpha test: discarded where the function's comparisons say so, the pixel kept otherwise.
+struct AlphaTestCase
+{
+    float fValue;
+    float afFunction[3];
+    float fRef;
+};
+
+bool AlphaTestKeeps(const AlphaTestCase& c)
+{
+    const float fDelta = c.fValue - c.fRef;
+    const float fEqual = fDelta == 0.0f ? -1.0f : 0.0f;
+    return !(-fDelta * c.afFunction[0] < 0.0f || fDelta * c.afFunction[1] < 0.0f || fEqual * c.afFunction[2] < 0.0f);
+}
+
+const AlphaTestCase ALPHA_TEST_CASES[] = {
+    {0.8f, {1, 0, 0}, 0.5f}, {0.3f, {1, 0, 0}, 0.5f}, {0.5f, {1, 0, 0}, 0.5f}, {0.3f, {0, 1, 0}, 0.5f},
+    {0.8f, {0, 1, 0}, 0.5f}, {0.5f, {0, 0, 1}, 0.5f}, {0.6f, {0, 0, 1}, 0.5f}, {0.9f, {0, 0, 0}, 0.1f},
+    {0.5f, {1, 1, 0}, 0.5f}, {0.5f, {1, 1, 1}, 0.5f},
 };
 } // namespace
 
@@ -1092,7 +1487,8 @@ std::unique_ptr<FragmentProgram> CaseProgram(const EnMaterialFragmentNode* pkNod
     const bool bPixel = CaseIsPixel(pkNode);
     const std::string kOutput = OutputVariable(c);
     std::unique_ptr<FragmentProgram> spProgram(
-        new FragmentProgram(pkNode, "DX9", bPixel ? "ps_2_0" : "vs_1_1", bPixel ? 1 : 0, kOutput.c_str()));
+        new FragmentProgram(pkNode, "DX9", c.pcTarget ? c.pcTarget : bPixel ? "ps_2_0" : "vs_1_1", bPixel ? 1 : 0,
+                            kOutput.c_str()));
     SetArrayCounts(*spProgram);
     for (const std::string& kPair : Split(c.pcConstants, "; ")) {
         if (kPair.empty())
@@ -1135,6 +1531,45 @@ class EnStandardFragmentsRunTest : public EnStandardFragmentsTest, public ::test
 {
 };
 
+namespace
+{
+// Runs one case on the open device; false (with failures added) when it did not run.
+bool RunCase(ZrShaderRun& kRun, const EnMaterialFragmentNode* pkNode, const NumericCase& c)
+{
+    std::unique_ptr<FragmentProgram> spProgram = CaseProgram(pkNode, c);
+    if (!spProgram) {
+        ADD_FAILURE() << c.pcFragment;
+        return false;
+    }
+    const std::string kWhere = std::string(c.pcFragment) + " " + c.pcConstants + " -> " + c.pcOutput +
+                               (c.pcTextures ? std::string(" with ") + c.pcTextures : "") +
+                               (c.pcTarget ? std::string(" ") + c.pcTarget : "");
+    const std::string kGraph = spProgram->Write(true);
+    const std::string kIn = "    Input In;\n    In.Probe = float4(0.0, 0.0, 0.0, 0.0);\n    Output o = Main(In);\n";
+    float afOut[4] = {};
+    bool bRan;
+    std::string kText, kType = spProgram->m_kResultType;
+    const std::string kRead = OutputRead(c, kType);
+    if (CaseIsPixel(pkNode)) {
+        kText = kGraph + "\nfloat4 Run(float4 Unread : TEXCOORD0) : COLOR0\n{\n" + kIn + Widened(kType, kRead.c_str()) +
+                "    return r;\n}\n";
+        bRan = kRun.Run(PASS_VERTEX, "Main", kText, "Run", afOut, CaseUniforms(c), CaseTextures(c));
+    } else {
+        kText = kGraph + "\nvoid Run(float4 Pos : POSITION, out float4 oPos : POSITION, out float4 oValue : "
+                         "TEXCOORD0)\n{\n" +
+                kIn + Widened(kType, kRead.c_str()) + "    oPos = Pos;\n    oValue = r;\n}\n";
+        bRan = kRun.Run(kText, "Run", PASS_PIXEL, "Main", afOut, CaseUniforms(c));
+    }
+    EXPECT_TRUE(bRan) << kWhere << "\n" << kRun.Why() << "\n" << kText;
+    if (!bRan)
+        return false;
+    EXPECT_TRUE(kRun.Kept()) << kWhere;
+    for (u32 i = 0; i < c.uComponents; ++i)
+        EXPECT_NEAR(afOut[i], c.afExpected[i], c.fTolerance) << kWhere << " component " << i;
+    return true;
+}
+} // namespace
+
 TEST_P(EnStandardFragmentsRunTest, NumericCasesRunOnTheOpenGLDevice)
 {
     ZrShaderRun kRun;
@@ -1151,33 +1586,70 @@ TEST_P(EnStandardFragmentsRunTest, NumericCasesRunOnTheOpenGLDevice)
         ++uNumbers;
         const EnMaterialFragmentNode* pkNode = Node(c.pcFragment);
         ASSERT_NE(pkNode, nullptr) << c.pcFragment;
-        std::unique_ptr<FragmentProgram> spProgram = CaseProgram(pkNode, c);
-        ASSERT_TRUE(spProgram) << c.pcFragment;
-        const std::string kWhere = std::string(c.pcFragment) + " " + c.pcConstants + " -> " + c.pcOutput;
-        const std::string kGraph = spProgram->Write(true);
-        const std::string kIn = "    Input In;\n    In.Probe = float4(0.0, 0.0, 0.0, 0.0);\n    Output o = Main(In);\n";
-        float afOut[4] = {};
-        bool bRan;
-        std::string kText, kType = spProgram->m_kResultType;
-        const std::string kRead = OutputRead(c, kType);
-        if (CaseIsPixel(pkNode)) {
-            kText = kGraph + "\nfloat4 Run(float4 Unread : TEXCOORD0) : COLOR0\n{\n" + kIn + Widened(kType, kRead.c_str()) +
-                    "    return r;\n}\n";
-            bRan = kRun.Run(PASS_VERTEX, "Main", kText, "Run", afOut, CaseUniforms(c));
-        } else {
-            kText = kGraph + "\nvoid Run(float4 Pos : POSITION, out float4 oPos : POSITION, out float4 oValue : "
-                             "TEXCOORD0)\n{\n" +
-                    kIn + Widened(kType, kRead.c_str()) + "    oPos = Pos;\n    oValue = r;\n}\n";
-            bRan = kRun.Run(kText, "Run", PASS_PIXEL, "Main", afOut, CaseUniforms(c));
-        }
-        EXPECT_TRUE(bRan) << kWhere << "\n" << kRun.Why() << "\n" << kText;
-        if (!bRan)
-            continue;
-        ++uRun;
-        for (u32 i = 0; i < c.uComponents; ++i)
-            EXPECT_NEAR(afOut[i], c.afExpected[i], c.fTolerance) << kWhere << " component " << i;
+        uRun += RunCase(kRun, pkNode, c) ? 1 : 0;
     }
     EXPECT_EQ(uRun, uNumbers);
+}
+
+// The fragments that sample: shadow maps plain, by variance and filtered, cube shadows, the four samples and the
+// transition noise, each against the Part's formula computed here from the same texels.
+TEST_P(EnStandardFragmentsRunTest, TextureCasesRunOnTheOpenGLDevice)
+{
+    ZrShaderRun kRun;
+    if (!kRun.Open(GetParam())) {
+        if (kRun.NoContext())
+            GTEST_SKIP() << "no OpenGL context: " << kRun.Why();
+        FAIL() << kRun.Why();
+    }
+    u32 uRun = 0, uLit = 0, uShadowed = 0, uBetween = 0;
+    for (const NumericCase& c : TextureCases()) {
+        const EnMaterialFragmentNode* pkNode = Node(c.pcFragment);
+        ASSERT_NE(pkNode, nullptr) << c.pcFragment;
+        uRun += RunCase(kRun, pkNode, c) ? 1 : 0;
+        if (std::string(c.pcOutput) == "ShadowOut")
+            (c.afExpected[0] == 1.0f ? uLit : c.afExpected[0] == 0.0f ? uShadowed : uBetween) += 1;
+    }
+    EXPECT_EQ(uRun, TextureCases().size());
+    // The table reaches every outcome of the reads.
+    EXPECT_GT(uLit, 0u);
+    EXPECT_GT(uShadowed, 0u);
+    EXPECT_GT(uBetween, 3u);
+}
+
+// "ApplyAlphaTest" writes nothing: a discarded pixel keeps the target's clear colour, a kept one the entry's colour.
+TEST_P(EnStandardFragmentsRunTest, TheAlphaTestDiscardsAsItsFunctionSays)
+{
+    ZrShaderRun kRun;
+    if (!kRun.Open(GetParam())) {
+        if (kRun.NoContext())
+            GTEST_SKIP() << "no OpenGL context: " << kRun.Why();
+        FAIL() << kRun.Why();
+    }
+    const EnMaterialFragmentNode* pkNode = Node("ApplyAlphaTest");
+    ASSERT_NE(pkNode, nullptr);
+    u32 uKept = 0, uDiscarded = 0;
+    for (const AlphaTestCase& c : ALPHA_TEST_CASES) {
+        FragmentProgram kProgram(pkNode, "DX9", "ps_2_0", 1);
+        kProgram.SetConstant("AlphaTestValue", Keep("(" + Number(c.fValue) + ")"));
+        kProgram.SetConstant("AlphaTestFunction", Keep("(" + Number(c.afFunction[0]) + ", " + Number(c.afFunction[1]) +
+                                                       ", " + Number(c.afFunction[2]) + ")"));
+        kProgram.SetConstant("AlphaTestRef", Keep("(" + Number(c.fRef) + ")"));
+        const std::string kText = kProgram.Write(true) +
+                                  "\nfloat4 Run(float4 Unread : TEXCOORD0) : COLOR0\n{\n    Input In;\n"
+                                  "    In.Probe = float4(0.0, 0.0, 0.0, 0.0);\n    Output o = Main(In);\n"
+                                  "    return float4(0.25, 0.5, 0.75, 1.0) + o.Probe;\n}\n";
+        float afOut[4] = {};
+        ASSERT_TRUE(kRun.Run(PASS_VERTEX, "Main", kText, "Run", afOut)) << kRun.Why() << "\n" << kText;
+        const bool bKeeps = AlphaTestKeeps(c);
+        EXPECT_EQ(kRun.Kept(), bKeeps) << c.fValue << " (" << c.afFunction[0] << ", " << c.afFunction[1] << ", "
+                                       << c.afFunction[2] << ") " << c.fRef;
+        if (bKeeps && kRun.Kept())
+            for (u32 i = 0; i < 4; ++i)
+                EXPECT_EQ(afOut[i], (i + 1) * 0.25f) << i;
+        (bKeeps ? uKept : uDiscarded) += 1;
+    }
+    EXPECT_GT(uKept, 3u);
+    EXPECT_GT(uDiscarded, 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, EnStandardFragmentsRunTest, ::testing::Values(false, true),
@@ -1186,7 +1658,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, EnStandardFragmentsRunTest, ::testing::Values(
 // The table's programs, their inputs fed by uniforms as the gate test feeds them, pass the gate.
 TEST_F(EnStandardFragmentsTest, NumericCasesWriteProgramsThatPassTheGate)
 {
-    for (const NumericCase& c : NUMERIC_CASES) {
+    std::vector<NumericCase> kCases(std::begin(NUMERIC_CASES), std::end(NUMERIC_CASES));
+    kCases.insert(kCases.end(), TextureCases().begin(), TextureCases().end());
+    for (const NumericCase& c : kCases) {
         const EnMaterialFragmentNode* pkNode = Node(c.pcFragment);
         ASSERT_NE(pkNode, nullptr) << c.pcFragment;
         std::unique_ptr<FragmentProgram> spProgram = CaseProgram(pkNode, c);
