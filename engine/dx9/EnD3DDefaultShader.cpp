@@ -17,6 +17,7 @@
 #include "engine/main/EnProperty.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnShaderInfo.h"
 #include "engine/main/EnTextureEffect.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnTransform.h"
@@ -42,6 +43,13 @@ const char* ShaderMeshName(const EnMesh* pkMesh)
 }
 
 EnFixedString Name(const char* pc) { return EnFixedString(pc); }
+
+// The held option name (null while the main library does not run): asking by a new text every draw would intern
+// it each time.
+const EnFixedString& SkinnedOption()
+{
+    return EnShaderTables::GetMaterialOptionName(MATERIAL_OPTION_TRANSFORM_SKINNED);
+}
 
 // The texture of a map, or null when the slot is empty or holds no texture.
 EnTexture* MapTexture(const TP::Map* pkMap)
@@ -180,7 +188,6 @@ bool EnD3DDefaultShader::CreateSemanticAdapterTable(const EnMesh* pkMesh, EnSema
 }
 
 EnD3DDefaultShader::EnD3DDefaultShader()
-    : m_kSkinnedOption("TRANSFORM_SKINNED"), m_kTexCoordName(EnRenderObject::GetCommonSemanticName(5))
 {
     SetName(EnFixedString("DX9 Fixed Function Pipeline"));
     SetBestImplementation(true);
@@ -573,7 +580,8 @@ u32 EnD3DDefaultShader::ConstructPipeline(EnD3DRenderCall* pkCall)
     const u32 uMaxStages = EnD3DShaderPass::GetMaxSimultaneousStages();
     const u32 uMaxTextures = EnD3DShaderPass::GetMaxSimultaneousTextures();
 
-    u32 uSets = pkCall && pkCall->m_pkMesh ? pkCall->m_pkMesh->GetSemanticCount(m_kTexCoordName) : 0;
+    const EnFixedString& kTexCoord = EnRenderObject::GetCommonSemanticName(5);
+    u32 uSets = pkCall && pkCall->m_pkMesh ? pkCall->m_pkMesh->GetSemanticCount(kTexCoord) : 0;
     uSets = std::min(uSets, uMaxStages);
     m_uMaxTexCoordIndex = uSets ? uSets - 1 : 0;
     auto Slot = [&](u32 uSlot) { return uSets ? PresentMap(pkTexturing, uSlot) : nullptr; };
@@ -935,7 +943,7 @@ u32 EnD3DDefaultShader::SetupTransformations(void* pvCall)
     auto* pkCall = static_cast<EnD3DRenderCall*>(pvCall);
     if (m_uCurrentPassIndex != 0 || !pkCall || !m_pkRenderer || !m_pkRenderState)
         return 0;
-    const bool bSkinned = pkCall->m_pkMesh && pkCall->m_pkMesh->RequiresMaterialOption(m_kSkinnedOption);
+    const bool bSkinned = pkCall->m_pkMesh && pkCall->m_pkMesh->RequiresMaterialOption(SkinnedOption());
     m_pkRenderState->SetRenderState(D3DRS_VERTEXBLEND, m_pkRenderState->GetVertexBlend(bSkinned ? 4 : 0));
     if (bSkinned)
         m_pkRenderer->SetModelTransform(EnTransform::IDENTITY);
@@ -948,7 +956,7 @@ u32 EnD3DDefaultShader::PreRenderSubmesh(void* pvCall)
 {
     auto* pkCall = static_cast<EnD3DRenderCall*>(pvCall);
     if (pkCall && pkCall->m_pkMesh && m_pkRenderer &&
-        pkCall->m_pkMesh->RequiresMaterialOption(m_kSkinnedOption))
+        pkCall->m_pkMesh->RequiresMaterialOption(SkinnedOption()))
         m_pkRenderer->SetBoneWorldMatrices(pkCall->m_pkMesh, pkCall->m_uSubmesh);
     return EnD3DShader::PreRenderSubmesh(pvCall);
 }

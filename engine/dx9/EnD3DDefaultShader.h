@@ -87,9 +87,6 @@ private:
     // The pass being filled (the shader's pass list holds it too) and the passes closed so far.
     EnD3DShaderPass* m_pkOpenPass = nullptr;
     u32 m_uClosedPasses = 0;
-    // Held once: interning a name on every draw would cost a locked look-up each time.
-    EnFixedString m_kSkinnedOption;
-    EnFixedString m_kTexCoordName;
 };
 
 class EnDX9ErrorShader : public EnD3DShader

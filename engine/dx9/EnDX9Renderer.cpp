@@ -283,9 +283,10 @@ EnDX9Renderer* EnDX9Renderer::Create(const CreationParameters& parameters)
         renderer->DeleteThis();
         return nullptr;
     }
-    EnDX9ShaderFactory::LibraryStartup();
     BindShaderLibrary(renderer);
-    EnDX9ShaderFactory::GetShaderFactory()->SetRenderer(renderer);
+    // The factory lives from the library's start-up at engine start; a renderer made outside that has none.
+    if (EnDX9ShaderFactory* factory = EnDX9ShaderFactory::GetShaderFactory())
+        factory->SetRenderer(renderer);
     renderer->CreateDefaultShaders();
     return renderer; // the caller takes the first reference
 }

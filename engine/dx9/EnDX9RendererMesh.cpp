@@ -7,6 +7,7 @@
 #include "engine/dx9/EnD3DRenderCall.h"
 #include "engine/dx9/EnDX9MeshMaterialBinding.h"
 #include "engine/main/EnRenderObject.h"
+#include "engine/main/EnSharedString.h"
 #include "engine/material/EnShader.h"
 #include "engine/material/EnSingleShaderMaterial.h"
 #include "engine/mesh/EnMesh.h"
@@ -207,6 +208,9 @@ void EnDX9Renderer::Do_RenderMesh(EnMesh* mesh)
 
 void EnDX9Renderer::CreateDefaultShaders()
 {
+    // Shaders carry interned names: a renderer made before the engine runs has neither.
+    if (!EnSharedStringTable::Get())
+        return;
     m_pkDefaultShader = new EnD3DDefaultShader;
     m_pkDefaultShader->IncRefCount();
     m_pkDefaultShader->Initialize();
