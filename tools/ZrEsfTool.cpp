@@ -1,7 +1,8 @@
 // ZrEsfTool: the zresf command; writes a scene file from a small XML description (tools/esf/ZrEsfDescription.h),
 // the same bytes for the same description, so that the build makes the test scenes instead of committing them.
 //
-// zresf DESCRIPTION.xml OUT.esf [DATA_FOLDER]   with the data folder, every material's texture must be a file there
+// zresf DESCRIPTION.xml OUT.esf [DATA_FOLDER]   with the data folder, every base map must be a file there;
+// the textures a description holds itself (<dds>) are written beside OUT.esf
 #include "core/ZrLogger.h"
 #include "engine/main/EnSystem.h"
 #include "tools/ZrToolFiles.h"
@@ -38,12 +39,22 @@ int Run(const char* description, const char* out, const char* dataFolder)
         return 1;
     }
     std::vector<EnPointer<EnObject>> objects;
+    std::vector<ZrEsfDescription::SideFile> files;
     std::string error;
     if (!ZrEsfDescription::Read(reinterpret_cast<const u8*>(text.data()), u32(text.size()), dataFolder, objects,
-                                error)) {
+                                error, &files)) {
         std::fprintf(stderr, "zresf: %s: %s\n", description, error.c_str());
         return 1;
     }
+    // Side files go beside the scene file, which is written last.
+    const std::string scene = out;
+    const size_t slash = scene.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? std::string() : scene.substr(0, slash + 1);
+    for (const ZrEsfDescription::SideFile& side : files)
+        if (!WriteWhole(directory + side.m_strName, side.m_kBytes)) {
+            std::fprintf(stderr, "zresf: cannot write %s\n", (directory + side.m_strName).c_str());
+            return 1;
+        }
     std::vector<u8> file;
     if (!ZrEsfDescription::Save(objects, file) || !WriteWhole(out, file)) {
         std::fprintf(stderr, "zresf: cannot write %s\n", out);

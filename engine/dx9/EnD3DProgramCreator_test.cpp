@@ -205,7 +205,9 @@ TEST_F(EnD3DProgramCreatorTest, FactoryDirectoriesProgramsAndCreators)
     ASSERT_TRUE(EnD3DProgramFactory::RegisterCreator("hlsl", &EnD3DProgramCreatorHLSL::Get()));
     EXPECT_EQ(&EnD3DProgramCreatorHLSL::Get(), EnD3DProgramFactory::FindCreatorForFile("X.HLSL"));
     EXPECT_EQ(&EnD3DProgramCreatorHLSL::Get(), EnD3DProgramFactory::FindCreatorForFile("hlsl"));
-    EXPECT_EQ(nullptr, EnD3DProgramFactory::FindCreatorForFile("X.vso"));
+    // The library's start-up registered the precompiled-code creator; other extensions find none.
+    EXPECT_EQ(&EnD3DProgramCreatorObj::Get(), EnD3DProgramFactory::FindCreatorForFile("X.vso"));
+    EXPECT_EQ(nullptr, EnD3DProgramFactory::FindCreatorForFile("X.txt"));
 
     // The same name twice gives the first program without compiling again; it leaves the map when destroyed.
     EnD3DVertexShader* first = EnD3DProgramFactory::CreateVertexProgramFromBuffer(

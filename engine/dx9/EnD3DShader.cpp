@@ -135,7 +135,7 @@ void EnD3DShader::SetVertexConstantMap(EnD3DShaderConstantMap* pk)
 
 // ---- EnD3DShader: the draw protocol ----
 
-bool EnD3DShader::SetupGeometry(EnRenderObject* pkObject, void*)
+bool EnD3DShader::SetupGeometry(EnRenderObject* pkObject, void* pvMaterialInstance)
 {
     std::vector<EnD3DShaderConstantMap*> kVertex, kPixel;
     for (u32 i = 0; i < m_uPassCount; ++i) {
@@ -143,7 +143,7 @@ bool EnD3DShader::SetupGeometry(EnRenderObject* pkObject, void*)
         kPixel.push_back(m_kPasses[i] ? m_kPasses[i]->GetPixelConstantMap() : nullptr);
     }
     EnD3DShaderConstantMap::BuildSCMExtraData(pkObject, m_pkVertexMap, m_pkPixelMap, kVertex, kPixel);
-    return false;
+    return BindGeometry(pkObject, pvMaterialInstance);
 }
 
 u32 EnD3DShader::PreProcessPipeline(void* pvCall)

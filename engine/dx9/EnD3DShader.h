@@ -69,7 +69,8 @@ public:
     ~EnD3DShader() override;
 
     bool IsInitialized() const override { return EnShader::IsInitialized(); }
-    // Rebuilds the mesh's attribute cache from the maps; the mesh-material binding is made by the binding's owner.
+    // Rebuilds the mesh's attribute cache from the maps, lets the material instance prepare itself and makes the
+    // mesh-material binding from the instance's table; the instance keeps it and the shader retains it.
     bool SetupGeometry(EnRenderObject* pkObject, void* pvMaterialInstance) override;
     // SKIP_MESH when uninitialised; else property states, fixed-function lights and the state set as asked.
     u32 PreProcessPipeline(void* pvCall) override;
@@ -78,6 +79,8 @@ public:
     // Vertex blend and model transform, on the first pass only.
     u32 SetupTransformations(void* pvCall) override;
     u32 SetupShaderPrograms(void* pvCall) override;
+    // Binds the index buffer and each vertex stream at the sub-mesh's region (EnD3DShaderGeometry.cpp).
+    u32 PreRenderSubmesh(void* pvCall) override;
     // An instanced mesh's vertex streams go back to frequency 1.
     u32 PostRenderSubmesh(void* pvCall) override;
     u32 PostRender(void*) override { return 0; }
@@ -119,6 +122,9 @@ public:
     void SetVertexConstantMap(EnD3DShaderConstantMap* pk);
 
 protected:
+    // The binding half of SetupGeometry (EnD3DShaderGeometry.cpp).
+    bool BindGeometry(EnRenderObject* pkObject, void* pvMaterialInstance);
+
     bool m_bUsesPropertyStates = false;
     bool m_bUsesFixedFunctionLights = false;
     bool m_bConvertBlendIndices = false;

@@ -198,6 +198,11 @@ void EnDX9RenderStateCache::ForgetTexture(IDirect3DBaseTexture9* texture)
         }
 }
 
+u32 EnDX9RenderStateCache::GetAlphaBlendFactor(u32 function)
+{
+    return function < 11 ? ALPHA_BLEND[function] : u32(D3DBLEND_ONE);
+}
+
 void EnDX9RenderStateCache::ForgetVertexDeclaration(IDirect3DVertexDeclaration9* declaration)
 {
     if (m_bDeclarationValid && m_pkDeclaration == declaration) {

@@ -68,6 +68,8 @@ public:
     void RestoreRenderStates();
     void InvalidateShaderCache();
 
+    // The Direct3D blend factor of an alpha property's blend function (ONE for one outside the table).
+    static u32 GetAlphaBlendFactor(u32 function);
     // 0xFF000000 | r << 16 | g << 8 | b, each channel the low 8 bits of trunc(c x 255).
     static u32 PackColor(f32 r, f32 g, f32 b);
 

@@ -3,6 +3,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 
 #include "engine/dx9/EnDX9DataStream.h"
+#include "engine/dx9/EnDX9ShaderFactory.h"
 #include "engine/dx9/EnDX9TextureDataManager.h"
 
 #include "core/ZrLogger.h"
@@ -165,6 +166,21 @@ void EnDX9Renderer::SetDisplayFormats(const std::vector<D3DFORMAT>& formats)
     ms_kDisplayFormats = formats;
 }
 
+void EnDX9Renderer::AddDisplayFormat(D3DFORMAT format)
+{
+    std::lock_guard<std::recursive_mutex> lock(ms_kSystemLock);
+    for (D3DFORMAT held : ms_kDisplayFormats)
+        if (held == format)
+            return;
+    ms_kDisplayFormats.push_back(format);
+}
+
+std::vector<D3DFORMAT> EnDX9Renderer::GetDisplayFormats()
+{
+    std::lock_guard<std::recursive_mutex> lock(ms_kSystemLock);
+    return ms_kDisplayFormats;
+}
+
 D3DFORMAT EnDX9Renderer::GetD3DFormat(FrameBufferFormat format)
 {
     return u32(format) < 18 ? FRAME_BUFFERS[format].m_eFormat : D3DFMT_UNKNOWN;
@@ -213,6 +229,10 @@ EnDX9Renderer::EnDX9Renderer()
 
 EnDX9Renderer::~EnDX9Renderer()
 {
+    if (EnDX9ShaderFactory* factory = EnDX9ShaderFactory::GetShaderFactory())
+        if (factory->GetRenderer() == this)
+            factory->SetRenderer(nullptr);
+    DestroyDefaultShaders();
     if (GetShaderLibraryRenderer() == this)
         BindShaderLibrary(nullptr);
     DestroyTextureDataManager();
@@ -264,6 +284,10 @@ EnDX9Renderer* EnDX9Renderer::Create(const CreationParameters& parameters)
         return nullptr;
     }
     BindShaderLibrary(renderer);
+    // The factory lives from the library's start-up at engine start; a renderer made outside that has none.
+    if (EnDX9ShaderFactory* factory = EnDX9ShaderFactory::GetShaderFactory())
+        factory->SetRenderer(renderer);
+    renderer->CreateDefaultShaders();
     return renderer; // the caller takes the first reference
 }
 

@@ -21,6 +21,8 @@
 class EnPixelData;
 class EnTransform;
 class EnDX9DataStream;
+class EnD3DDefaultShader;
+class EnDX9MeshMaterialBinding;
 class EnDX9DataStreamFactory;
 class EnDX9TextureDataManager;
 struct EnDX9BufferRecord;
@@ -154,6 +156,9 @@ public:
     static EnDX9SystemDesc* GetSystemDesc();
     static void ShutdownDirect3D();
     static void SetDisplayFormats(const std::vector<D3DFORMAT>& formats);
+    // Appends the format unless the list holds it.
+    static void AddDisplayFormat(D3DFORMAT format);
+    static std::vector<D3DFORMAT> GetDisplayFormats();
     static D3DFORMAT GetD3DFormat(FrameBufferFormat format);
     static FrameBufferFormat GetFrameBufferFormat(D3DFORMAT format);
     static D3DFORMAT GetDisplayFormat(FrameBufferFormat format);
@@ -227,7 +232,10 @@ public:
     u32 GetVertexShaderVersion() const { return m_uVertexShaderVersion; }
     // The fixed-function default material is in use (shader model below 2.0); hooks fill the shaders later.
     bool UsesFixedFunctionDefaultMaterial() const { return m_bFixedFunctionDefault; }
-    void UseFallbackDefaultMaterial() override { m_bFixedFunctionDefault = true; }
+    // The fixed-function default material (the single-shader material of the default shader) becomes the default.
+    void UseFallbackDefaultMaterial() override;
+    EnD3DDefaultShader* GetDefaultShader() const { return m_pkDefaultShader; }
+    EnMaterial* GetFallbackDefaultMaterial() const { return m_pkFallbackMaterial; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
     void SetDeviceLost(bool lost) { m_bDeviceLost = lost; }
 
@@ -341,10 +349,21 @@ public:
     EnShader* CreateShadowWriteShader(EnMaterialDescriptor*) override { return nullptr; }
     void SetRenderBackfacesForShadows(bool render) override { ms_bRenderBackfacesForShadows = render; }
     static bool GetRenderBackfacesForShadows() { return ms_bRenderBackfacesForShadows; }
-    void Do_RenderMesh(EnMesh*) override {}
-    // The world transform of the next draws, on the device and for the shader constants (EnDX9RendererShaders.cpp).
-    void SetModelTransform(const EnTransform& world);
+    // ---- meshes (EnDX9RendererMesh.cpp) ----
+    // Draws the mesh with its shader, or the error shader, pass by pass and sub-mesh by sub-mesh.
+    void Do_RenderMesh(EnMesh* mesh) override;
+    // The mesh's shader and binding (counted); the error shader with a binding of this draw only when the mesh has
+    // no shader; null without either.
+    EnShader* GetMeshShader(EnMesh* mesh, EnPointer<EnDX9MeshMaterialBinding>& binding);
+    // False (out 0) for quads and unknown types.
+    static bool MapPrimitiveType(u32 type, D3DPRIMITIVETYPE& out);
+    // The world matrix in row-vector form, sent to the device when asked; normal renormalisation follows the scale.
+    void SetMeshWorldTransform(const EnTransform& transform, bool push);
+    // The world transform of the next draws, on the device and for the shader constants.
+    void SetModelTransform(const EnTransform& world) { SetMeshWorldTransform(world, true); }
     const D3DMATRIX& GetWorldMatrix() const { return m_kWorld; }
+    // D3DTS_WORLDMATRIX(i) of each palette bone of the sub-mesh, for fixed-function blending of at most 4 bones.
+    void SetBoneWorldMatrices(EnMesh* mesh, u32 submesh);
     // The shader library's statics (passes, stages, state sets, program creators and factory) follow the renderer
     // made last; null clears them, as the bound renderer's end does.
     static void BindShaderLibrary(EnDX9Renderer* renderer);
@@ -433,6 +452,12 @@ private:
     EnFrustum m_kFrustum{-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2.0f, false};
     EnRectF m_kViewport{0.0f, 0.0f, 0.0f, 0.0f};
     bool m_bFixedFunctionDefault = false;
+    // Made with the device (EnDX9RendererMesh.cpp); each holds one reference.
+    EnD3DDefaultShader* m_pkDefaultShader = nullptr;
+    EnMaterial* m_pkFallbackMaterial = nullptr;
+    void CreateDefaultShaders();
+    void DestroyDefaultShaders();
+    void ResetDefaultShaderEffects();
     std::recursive_mutex m_kDeviceLock;
     std::mutex m_kReleaseLock;
     struct Deferred

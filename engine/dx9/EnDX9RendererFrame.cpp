@@ -55,6 +55,7 @@ bool EnDX9Renderer::Do_BeginFrame()
     ProcessDeferredReleases();
     if (m_pkLightManager)
         m_pkLightManager->DisableActiveLights();
+    ResetDefaultShaderEffects();
     if (FAILED(m_pkDevice->BeginScene()))
         return false;
     for (EnDX92DBufferData* data : m_kPresentList)

@@ -1,5 +1,5 @@
-// EnDX9Renderer: what the shader library needs of the renderer: the model transform of the draws and the hook
-// that points the passes, stages, state sets and program creators at the renderer and makes the program factory.
+// EnDX9Renderer: the hook that points the shader library's passes, stages, state sets and program creators at the
+// renderer and makes the program factory.
 #include "engine/dx9/EnDX9Renderer.h"
 
 #include "engine/dx9/EnD3DProgramCreator.h"
@@ -9,8 +9,8 @@
 #include "engine/dx9/EnD3DSamplerStage.h"
 #include "engine/dx9/EnD3DShaderPass.h"
 #include "engine/dx9/EnDX9ProgramCache.h"
+#include "engine/dx9/EnDX9ShaderFactory.h"
 #include "engine/main/EnStaticDataManager.h"
-#include "engine/main/EnTransform.h"
 #include "engine/material/EnFragmentMaterial.h"
 
 #include <cstring>
@@ -19,17 +19,20 @@ namespace
 {
 EnDX9Renderer* g_pkShaderLibraryRenderer = nullptr;
 
-// The pools hold engine memory, so they live from the engine's start to its stop.
+// The pools hold engine memory, so they live from the engine's start to its stop; the shader factory, the display
+// formats and the program creators start after them and stop before them.
 void StartShaderLibrary()
 {
     EnD3DRenderStateSet::CreatePools();
     EnD3DSamplerStage::CreatePool();
     EnD3DShaderPass::CreatePassPool();
     EnD3DShaderConstantMap::StartLibrary();
+    EnDX9ShaderFactory::LibraryStartup();
 }
 
 void StopShaderLibrary()
 {
+    EnDX9ShaderFactory::LibraryShutdown();
     EnD3DShaderConstantMap::StopLibrary();
     EnD3DShaderPass::DestroyPassPool();
     EnD3DSamplerStage::DestroyPool();
@@ -38,23 +41,8 @@ void StopShaderLibrary()
 
 u32 g_uShaderLibraryUses = 0;
 EnLibraryRegistration g_kShaderLibrary(g_uShaderLibraryUses, "EnDX9Renderer", &StartShaderLibrary,
-                                       &StopShaderLibrary, "EnMesh EnSluice EnMain");
+                                       &StopShaderLibrary, "EnMaterial EnMesh EnSluice EnMain");
 } // namespace
-
-void EnDX9Renderer::SetModelTransform(const EnTransform& k)
-{
-    // Direct3D's row vectors: row i is the scaled rotation's column i, row 3 the translation.
-    D3DMATRIX& m = m_kWorld;
-    f32* pf = &m._11;
-    for (u32 i = 0; i < 3; ++i) {
-        for (u32 j = 0; j < 3; ++j)
-            pf[i * 4 + j] = k.m_kRotate.m_afEntry[j][i] * k.m_fScale;
-        pf[i * 4 + 3] = 0.0f;
-    }
-    m._41 = k.m_kTranslate.m_fX, m._42 = k.m_kTranslate.m_fY, m._43 = k.m_kTranslate.m_fZ, m._44 = 1.0f;
-    if (m_pkDevice && !m_bDeviceLost)
-        m_pkDevice->SetTransform(D3DTS_WORLD, &m_kWorld);
-}
 
 EnDX9Renderer* EnDX9Renderer::GetShaderLibraryRenderer()
 {

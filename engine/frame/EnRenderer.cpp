@@ -327,6 +327,22 @@ void EnRenderer::ApplyDefaultMaterial(EnRenderObject* object)
         ms_kMaterialServices.m_pfnApplyAndActivateMaterial(object, m_pkDefaultMaterial, DEFAULT_MATERIAL_EXTRA_DATA);
 }
 
+EnShader* EnRenderer::GetRenderObjectShader(EnRenderObject* object, void*& binding)
+{
+    binding = nullptr;
+    const MaterialServices& services = ms_kMaterialServices;
+    if (!object || !services.m_pfnGetActiveShader)
+        return nullptr;
+    bool hasActive = false;
+    EnShader* shader = services.m_pfnGetActiveShader(object, &binding, &hasActive);
+    if (hasActive || !m_pkDefaultMaterial || !services.m_pfnApplyAndActivateMaterial)
+        return shader;
+    services.m_pfnApplyAndActivateMaterial(object, m_pkDefaultMaterial, DEFAULT_MATERIAL_EXTRA_DATA);
+    shader = services.m_pfnGetActiveShader(object, &binding, &hasActive);
+    services.m_pfnApplyAndActivateMaterial(object, nullptr, 0);
+    return shader;
+}
+
 EnShader* EnRenderer::GetErrorShader() const
 {
     return m_pkErrorShader;

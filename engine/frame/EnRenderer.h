@@ -130,8 +130,11 @@ public:
         EnMaterial* (*m_pfnCreateInitialDefaultMaterial)() = nullptr;
         EnRefObject* (*m_pfnMaterialBase)(EnMaterial*) = nullptr;
         EnRefObject* (*m_pfnShaderBase)(EnShader*) = nullptr;
-        // Makes the material the object's active one with the extra data.
+        // Makes the material the object's active one with the extra data; a null material leaves none active.
         bool (*m_pfnApplyAndActivateMaterial)(EnRenderObject*, EnMaterial*, u32 extraData) = nullptr;
+        // The active material's shader for the object and the renderer binding its instance holds; hasActive
+        // tells whether the object has an active material at all.
+        EnShader* (*m_pfnGetActiveShader)(EnRenderObject*, void** binding, bool* hasActive) = nullptr;
     };
     static void SetMaterialServices(const MaterialServices& services) { ms_kMaterialServices = services; }
     static const MaterialServices& GetMaterialServices() { return ms_kMaterialServices; }
@@ -236,6 +239,10 @@ public:
     virtual void UseFallbackDefaultMaterial() = 0;
     // The current default material, activated on the object with the default extra data.
     virtual void ApplyDefaultMaterial(EnRenderObject* object);
+    // The active material's shader of the object and its instance's renderer binding (null when none). An object
+    // without an active material is asked with the current default material applied (extra data -1), which is
+    // taken off again afterwards. Null when no shader results.
+    EnShader* GetRenderObjectShader(EnRenderObject* object, void*& binding);
     virtual bool PrecacheTexture(EnTexture* texture) = 0;
     // The number of top mipmap levels that texture uploads skip.
     virtual bool SetMipmapSkipLevel(u16 skip) = 0;

@@ -185,9 +185,28 @@ EnShader* EnMaterialInstanceList::GetActiveShader(EnRenderObject* pkObject)
     return pkInstance->GetCurrentShader(pkObject, pkObject->GetPropertyState(), pkObject->GetEffectState());
 }
 
+EnShader* EnMaterialInstanceList::GetActiveShaderAndBinding(EnRenderObject* pkObject, void** ppvBinding,
+                                                            bool* pbHasActive)
+{
+    EnMaterialInstanceList* pkList = Get(pkObject, false);
+    EnMaterialInstance* pkInstance = pkList ? pkList->GetAt(static_cast<u32>(pkList->m_iActive)) : nullptr;
+    if (pbHasActive)
+        *pbHasActive = pkInstance != nullptr;
+    if (ppvBinding)
+        *ppvBinding = nullptr;
+    if (!pkInstance)
+        return nullptr;
+    EnShader* pkShader =
+        pkInstance->GetCurrentShader(pkObject, pkObject->GetPropertyState(), pkObject->GetEffectState());
+    if (ppvBinding)
+        *ppvBinding = pkShader ? pkInstance->GetGeometryBinding() : nullptr;
+    return pkShader;
+}
+
 void EnMaterialInstanceList::InstallRendererService(bool bInstall)
 {
     EnRenderer::MaterialServices kServices = EnRenderer::GetMaterialServices();
     kServices.m_pfnApplyAndActivateMaterial = bInstall ? &ApplyAndActivateMaterial : nullptr;
+    kServices.m_pfnGetActiveShader = bInstall ? &GetActiveShaderAndBinding : nullptr;
     EnRenderer::SetMaterialServices(kServices);
 }

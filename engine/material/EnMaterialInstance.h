@@ -82,6 +82,8 @@ public:
     static bool RemoveMaterial(EnRenderObject* pkObject, EnMaterial* pkMaterial);
     // The active instance's shader for the object and its states; null without one.
     static EnShader* GetActiveShader(EnRenderObject* pkObject);
+    // The renderer's question: the active instance's shader and geometry binding, and whether one is active.
+    static EnShader* GetActiveShaderAndBinding(EnRenderObject* pkObject, void** ppvBinding, bool* pbHasActive);
     // Installs ApplyAndActivateMaterial as the renderer's service, or removes it.
     static void InstallRendererService(bool bInstall);
 

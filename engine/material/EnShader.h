@@ -95,6 +95,9 @@ public:
     void SetName(const EnFixedString& name) { m_kName = name; }
     u32 GetImplementation() const { return m_uImplementation; }
     void SetImplementation(u32 implementation) { m_uImplementation = implementation; }
+    // A best implementation is also found under implementation -1 (the default and error shaders set it).
+    bool GetBestImplementation() const { return m_bBestImplementation; }
+    void SetBestImplementation(bool best) { m_bBestImplementation = best; }
     const EnSemanticAdapterTable& GetSemanticAdapterTable() const { return m_kAdapterTable; }
     EnSemanticAdapterTable& GetSemanticAdapterTable() { return m_kAdapterTable; }
     std::vector<EnShaderRequirementRecord>& GetRequirements() { return m_kRequirements; }
@@ -109,6 +112,7 @@ private:
     EnSemanticAdapterTable m_kAdapterTable{4};
     std::vector<EnShaderRequirementRecord> m_kRequirements;
     bool m_bInitialized = false;
+    bool m_bBestImplementation = false;
 };
 
 // The instance descriptor of shaders made for a fragment material: the material descriptor they were made for.

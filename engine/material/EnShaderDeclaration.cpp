@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "engine/main/EnMemAllocator.h"
+#include "engine/material/EnShader.h"
 
 #include <new>
 
@@ -201,4 +202,14 @@ void EnShaderDeclaration::ReleaseUsageNames()
 {
     for (EnFixedString& k : s_akUsageNames)
         k.Release();
+}
+
+bool EnShaderDeclaration::SetupErrorShaderDeclaration(EnShader* pkShader)
+{
+    if (!pkShader)
+        return false;
+    EnPointer<EnShaderDeclaration> spDeclaration = Create(1, 1);
+    if (!spDeclaration || !spDeclaration->SetStandardInput(0, INPUT_POSITION0, TYPE_FLOAT3, 0))
+        return false;
+    return pkShader->SetSemanticAdapterTableFromDeclaration(spDeclaration);
 }

@@ -7,6 +7,8 @@
 #include "engine/main/EnObject.h"
 #include "engine/main/EnSharedString.h"
 
+class EnShader;
+
 class EnShaderDeclaration : public EnObject
 {
     EN_DECLARE_RTTI(EnShaderDeclaration)
@@ -113,6 +115,9 @@ public:
     static const EnFixedString& GetUsageName(u32 eUsage);
     static void CreateUsageNames();
     static void ReleaseUsageNames();
+    // The error shaders' input: one stream with one entry, the position as data type 2, set as the shader's
+    // adapter table. False when the declaration cannot be made.
+    static bool SetupErrorShaderDeclaration(EnShader* pkShader);
 
 private:
     EnShaderDeclaration() = default;

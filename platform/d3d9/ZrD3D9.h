@@ -459,6 +459,17 @@ enum : u32
     D3DTOP_MODULATE2X = 5,
     D3DTOP_MODULATE4X = 6,
     D3DTOP_ADD = 7,
+    D3DTOP_BLENDTEXTUREALPHA = 13,
+    D3DTOP_BUMPENVMAP = 22,
+    D3DTOP_BUMPENVMAPLUMINANCE = 23,
+    D3DTSS_TCI_PASSTHRU = 0x00000,
+    D3DTSS_TCI_CAMERASPACENORMAL = 0x10000,
+    D3DTSS_TCI_CAMERASPACEPOSITION = 0x20000,
+    D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR = 0x30000,
+    D3DTSS_TCI_SPHEREMAP = 0x40000,
+    D3DTEXOPCAPS_BLENDTEXTUREALPHA = 0x1000,
+    D3DTEXOPCAPS_BUMPENVMAP = 0x200000,
+    D3DTEXOPCAPS_BUMPENVMAPLUMINANCE = 0x400000,
     D3DTA_DIFFUSE = 0,
     D3DTA_CURRENT = 1,
     D3DTA_TEXTURE = 2,
@@ -788,6 +799,9 @@ struct D3DVERTEXELEMENT9
     BYTE UsageIndex;
 };
 #define D3DDECL_END() {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}
+// SetStreamSourceFreq: geometry streams repeat for each instance, instance streams step once per instance.
+constexpr u32 D3DSTREAMSOURCE_INDEXEDDATA = 1u << 30;
+constexpr u32 D3DSTREAMSOURCE_INSTANCEDATA = 2u << 30;
 constexpr u32 MAXD3DDECLLENGTH = 64;
 
 // ---- interfaces ---------------------------------------------------------------------------------------------

@@ -576,6 +576,13 @@ ZrD3D9Buffer* ZrD3D9BufferOf(IDirect3DIndexBuffer9* buffer)
 ZrD3D9Declaration::ZrD3D9Declaration(ZrD3D9Device* device, const D3DVERTEXELEMENT9* elements, u32 count)
     : ZrD3D9Object(ZR_D3D9_OBJECT_DECLARATION, device), m_kElements(elements, elements + count)
 {
+    device->AddRef();
+}
+
+ZrD3D9Declaration::~ZrD3D9Declaration()
+{
+    m_pDevice->ForgetGpuObjects(this);
+    m_pDevice->ReleaseQuietly();
 }
 
 HRESULT ZrD3D9Declaration::GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count)

@@ -243,6 +243,7 @@ class ZrD3D9Declaration final : public ZrD3D9Object<IDirect3DVertexDeclaration9>
 {
 public:
     ZrD3D9Declaration(ZrD3D9Device* device, const D3DVERTEXELEMENT9* elements, u32 count);
+    ~ZrD3D9Declaration() override;
     HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) override;
     std::vector<D3DVERTEXELEMENT9> m_kElements; // without the end marker
 };
@@ -331,6 +332,7 @@ void ZrD3D9FillCaps(u32 profile, D3DDEVTYPE type, u32 adapter, D3DCAPS9* caps);
 bool ZrD3D9SamplerSlot(DWORD sampler, u32* slot);
 
 class ZrD3D9Direct3D;
+class ZrD3D9StateBlock;
 
 // The recording device, and the base of the OpenGL one.
 class ZrD3D9Device : public ZrD3D9Object<IDirect3DDevice9Ex>
@@ -429,6 +431,11 @@ public:
     virtual void ForgetGpuObjects(ZrD3D9Buffer* buffer);
     // A shader is going away: the programs linked with it go (the base unbinds it).
     virtual void ForgetGpuObjects(ZrD3D9ShaderBase* shader);
+    void ForgetGpuObjects(ZrD3D9Declaration* declaration);
+    // Live state blocks hold no references, as the device state does not: an object going away leaves them too,
+    // so that applying an older capture never binds a dead object.
+    void AddStateBlock(ZrD3D9StateBlock* block);
+    void RemoveStateBlock(ZrD3D9StateBlock* block);
     // The OpenGL device refuses what it cannot run (assembled programs).
     virtual bool IsOpenGL() const { return false; }
     void ResourceCreated(D3DPOOL pool, bool implicit);
@@ -486,6 +493,10 @@ protected:
     u32 m_uRingNext = 0;
     u32 m_uRingCount = 0;
     u32 m_auCallCounts[ZR_D3D9_CALL_OTHER + 1] = {};
+    std::vector<ZrD3D9StateBlock*> m_kStateBlocks;
+    // Each state that may name the object: the device's own and every live block's.
+    template <class Forget>
+    void ForgetInStates(Forget forget);
 };
 
 class ZrD3D9Direct3D final : public ZrD3D9Object<IDirect3D9Ex>
@@ -532,14 +543,23 @@ ZrD3D9Device* ZrD3D9CreateGLDevice(ZrD3D9Direct3D* direct3d, const D3DDEVICE_CRE
 // The GL device's format answers; false when it has no mapping for the format.
 bool ZrD3D9GLSupportsFormat(D3DFORMAT format, DWORD usage, D3DRESOURCETYPE type);
 
-// A full state block: a copy of the device state, applied back whole.
+// A full state block: a copy of the device state, applied back whole. It keeps its device alive and is told of
+// every object that goes away.
 class ZrD3D9StateBlock final : public ZrD3D9Object<IDirect3DStateBlock9>
 {
 public:
     explicit ZrD3D9StateBlock(ZrD3D9Device* device) : ZrD3D9Object(ZR_D3D9_OBJECT_STATE_BLOCK, device)
     {
         m_kState = device->State();
+        device->AddRef();
+        device->AddStateBlock(this);
     }
+    ~ZrD3D9StateBlock() override
+    {
+        m_pDevice->RemoveStateBlock(this);
+        m_pDevice->ReleaseQuietly();
+    }
+    ZrD3D9State& CapturedState() { return m_kState; }
     HRESULT Capture() override
     {
         m_kState = m_pDevice->State();

@@ -837,12 +837,42 @@ HRESULT ZrD3D9Device::CreatePixelShader(const DWORD* function, IDirect3DPixelSha
     return MakeShader(this, function, 0xFFFF, "CreatePixelShader", shader);
 }
 
+template <class Forget>
+void ZrD3D9Device::ForgetInStates(Forget forget)
+{
+    forget(m_kState);
+    for (ZrD3D9StateBlock* block : m_kStateBlocks)
+        forget(block->CapturedState());
+}
+
+void ZrD3D9Device::AddStateBlock(ZrD3D9StateBlock* block) { m_kStateBlocks.push_back(block); }
+
+void ZrD3D9Device::RemoveStateBlock(ZrD3D9StateBlock* block)
+{
+    for (size_t i = 0; i < m_kStateBlocks.size(); ++i)
+        if (m_kStateBlocks[i] == block) {
+            m_kStateBlocks[i] = m_kStateBlocks.back();
+            m_kStateBlocks.pop_back();
+            return;
+        }
+}
+
 void ZrD3D9Device::ForgetGpuObjects(ZrD3D9ShaderBase* shader)
 {
-    if (m_kState.m_pVertexShader && dynamic_cast<ZrD3D9ShaderBase*>(m_kState.m_pVertexShader) == shader)
-        m_kState.m_pVertexShader = nullptr;
-    if (m_kState.m_pPixelShader && dynamic_cast<ZrD3D9ShaderBase*>(m_kState.m_pPixelShader) == shader)
-        m_kState.m_pPixelShader = nullptr;
+    ForgetInStates([shader](ZrD3D9State& s) {
+        if (s.m_pVertexShader && dynamic_cast<ZrD3D9ShaderBase*>(s.m_pVertexShader) == shader)
+            s.m_pVertexShader = nullptr;
+        if (s.m_pPixelShader && dynamic_cast<ZrD3D9ShaderBase*>(s.m_pPixelShader) == shader)
+            s.m_pPixelShader = nullptr;
+    });
+}
+
+void ZrD3D9Device::ForgetGpuObjects(ZrD3D9Declaration* declaration)
+{
+    ForgetInStates([declaration](ZrD3D9State& s) {
+        if (s.m_pDeclaration == declaration)
+            s.m_pDeclaration = nullptr;
+    });
 }
 
 namespace
@@ -1176,9 +1206,11 @@ void ZrD3D9Device::ForgetGpuObjects(ZrD3D9Surface* surface)
 
 void ZrD3D9Device::ForgetGpuObjects(ZrD3D9Texture* texture)
 {
-    for (IDirect3DBaseTexture9*& bound : m_kState.m_apTexture)
-        if (bound && ZrD3D9TextureOf(bound) == texture)
-            bound = nullptr;
+    ForgetInStates([texture](ZrD3D9State& s) {
+        for (IDirect3DBaseTexture9*& bound : s.m_apTexture)
+            if (bound && ZrD3D9TextureOf(bound) == texture)
+                bound = nullptr;
+    });
     for (u32 face = 0; face < texture->Faces(); ++face)
         for (u32 level = 0; level < texture->Levels(); ++level)
             ForgetGpuObjects(texture->Level(face, level));
@@ -1186,9 +1218,11 @@ void ZrD3D9Device::ForgetGpuObjects(ZrD3D9Texture* texture)
 
 void ZrD3D9Device::ForgetGpuObjects(ZrD3D9Buffer* buffer)
 {
-    for (ZrD3D9Stream& stream : m_kState.m_akStreams)
-        if (stream.m_pBuffer == buffer)
-            stream = ZrD3D9Stream();
-    if (m_kState.m_pIndices == buffer)
-        m_kState.m_pIndices = nullptr;
+    ForgetInStates([buffer](ZrD3D9State& s) {
+        for (ZrD3D9Stream& stream : s.m_akStreams)
+            if (stream.m_pBuffer == buffer)
+                stream = ZrD3D9Stream();
+        if (s.m_pIndices == buffer)
+            s.m_pIndices = nullptr;
+    });
 }

@@ -628,3 +628,37 @@ float4 Main() : COLOR0
     vs->Release();
     ps->Release();
 }
+
+TEST(ZrD3DXShaderTest, AStateBlockNeverBindsAShaderOrDeclarationReleasedAfterItsCapture)
+{
+    DeviceScope scope(false);
+    ASSERT_NE(nullptr, scope.m_pDevice);
+    Compiled vs;
+    Compile(VERTEX_PROGRAM, "vs_3_0", vs);
+    ASSERT_EQ(D3D_OK, vs.m_hr) << vs.m_kErrors;
+    IDirect3DVertexShader9* shader = nullptr;
+    ASSERT_EQ(D3D_OK, scope.m_pDevice->CreateVertexShader(vs.m_kCode.data(), &shader));
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                          D3DDECL_END()};
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(D3D_OK, scope.m_pDevice->CreateVertexDeclaration(elements, &declaration));
+    scope.m_pDevice->SetVertexShader(shader);
+    scope.m_pDevice->SetVertexDeclaration(declaration);
+    IDirect3DStateBlock9* block = nullptr;
+    ASSERT_EQ(D3D_OK, scope.m_pDevice->CreateStateBlock(D3DSBT_ALL, &block));
+    ASSERT_EQ(D3D_OK, block->Capture());
+    shader->Release();
+    declaration->Release();
+    ASSERT_EQ(D3D_OK, block->Apply());
+
+    const float triangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    ZrD3D9ClearCalls(scope.m_pDevice);
+    ASSERT_EQ(D3D_OK, scope.m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, 12));
+    ZrD3D9CallRecord calls[4];
+    ASSERT_EQ(1u, ZrD3D9GetCalls(scope.m_pDevice, calls, 4));
+    EXPECT_EQ(nullptr, calls[0].m_kStates.m_pVertexShader);
+    EXPECT_EQ(nullptr, calls[0].m_kStates.m_pDeclaration);
+    // The block keeps its device alive past the program's last reference.
+    EXPECT_EQ(0u, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_DECLARATION));
+    block->Release();
+}

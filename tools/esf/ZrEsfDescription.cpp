@@ -5,8 +5,10 @@
 #include "core/ZrXmlReader.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
+#include "engine/frame/EnDdsImageFileWriter.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnExtraData.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
@@ -17,6 +19,7 @@
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "scene/ZrHeightMap.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +34,7 @@ namespace
 constexpr u32 SEMANTIC_POSITION = 1;
 constexpr u32 SEMANTIC_NORMAL = 2;
 constexpr u32 SEMANTIC_TEXCOORD = 5;
+constexpr u32 SEMANTIC_COLOR = 8;
 constexpr u32 SEMANTIC_INDEX = 16;
 constexpr u8 ACCESS_CPU_READ = EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ;
 
@@ -90,8 +94,13 @@ public:
             return Fail(root, "the root element must be <esf> without attributes");
         for (u32 i = 0; i < root->GetChildCount(); ++i) {
             ZrXmlNode* child = root->GetChild(i);
+            if (Name(child) == "dds") {
+                if (!ReadDds(child))
+                    return false;
+                continue;
+            }
             if (Name(child) != "node")
-                return Fail(child, "only <node> elements stand at the top");
+                return Fail(child, "only <node> and <dds> elements stand at the top");
             EnPointer<EnNode> node;
             if (!ReadNode(child, 1, node))
                 return false;
@@ -106,7 +115,47 @@ public:
         return false;
     }
 
+    std::vector<ZrEsfDescription::SideFile> m_kFiles;
+
 private:
+    // A small uncompressed texture written beside the scene file: its plain name (letters, digits, "_", "-", ".",
+    // never ".."), its sides (1 to 64) and one "r g b a" group from 0 to 1 per texel, row after row.
+    bool ReadDds(ZrXmlNode* element)
+    {
+        if (!CheckAttributes(element, {"file", "width", "height", "texels"}) || element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        std::string name;
+        if (!Attribute(element, "file", name) || name.empty() || name.find("..") != std::string::npos)
+            return Fail(element, "\"file\" is a plain file name");
+        for (char c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
+                return Fail(element, "\"file\" is a plain file name");
+        for (const ZrEsfDescription::SideFile& file : m_kFiles)
+            if (file.m_strName == name)
+                return Fail(element, "two <dds> name one file");
+        f32 sides[2] = {0.0f, 0.0f};
+        if (!Floats(element, "width", &sides[0], 1) || !Floats(element, "height", &sides[1], 1))
+            return false;
+        if (sides[0] < 1.0f || sides[0] > 64.0f || sides[1] < 1.0f || sides[1] > 64.0f ||
+            sides[0] != std::floor(sides[0]) || sides[1] != std::floor(sides[1]))
+            return Fail(element, "the sides are whole numbers from 1 to 64");
+        const u32 width = u32(sides[0]), height = u32(sides[1]);
+        std::vector<f32> values(size_t(width) * height * 4);
+        if (!Floats(element, "texels", values.data(), u32(values.size())))
+            return false;
+        std::vector<u8> bgra(values.size());
+        static const u32 ORDER[4] = {2, 1, 0, 3};
+        for (size_t i = 0; i < values.size(); i += 4)
+            for (u32 c = 0; c < 4; ++c) {
+                const f32 value = values[i + ORDER[c]];
+                if (value < 0.0f || value > 1.0f)
+                    return Fail(element, "a texel component lies outside 0 to 1");
+                bgra[i + c] = u8(std::lround(value * 255.0f));
+            }
+        m_kFiles.push_back({name, EnDdsImageFileWriter::BuildUncompressed(width, height, 1, bgra.data())});
+        return true;
+    }
+
     // A skinned mesh's bone names, resolved once the whole file is read, since a bone may come after its mesh.
     struct Skin
     {
@@ -280,10 +329,152 @@ private:
             return ReadController(element, node);
         if (name == "material")
             return ReadMaterial(element, node);
+        if (name == "texturing")
+            return ReadTexturing(element, node);
+        if (name == "vertex_colors")
+            return ReadVertexColors(element, node);
+        if (name == "light")
+            return ReadLight(element, node);
         if (name == "box" || name == "roof" || name == "cylinder" || name == "capsule" || name == "plane" ||
             name == "outline" || name == "lines" || name == "arc")
             return ReadPrimitive(element, name, node);
         return Fail(element, "unknown element or primitive");
+    }
+
+    bool OptionalColor(const ZrXmlNode* element, const char* name, EnColor& color)
+    {
+        f32 rgb[3] = {color.m_fR, color.m_fG, color.m_fB};
+        if (!OptionalFloats(element, name, rgb, 3))
+            return false;
+        color = EnColor(rgb[0], rgb[1], rgb[2]);
+        return true;
+    }
+
+    // The texture object of a base map's file name: checked against the data folder when the tool knows it, and
+    // named only (its pixels are the file's, read when the scene is drawn). One object per file, so the scene file
+    // stores each texture once and a reader never meets the same name twice.
+    bool BaseTexture(const ZrXmlNode* element, const char* attribute, const std::string& text, EnSourceTexture*& out)
+    {
+        if (text.empty() || text.size() >= 200)
+            return Fail(element, std::string("\"") + attribute + "\" names a file of the data folder");
+        std::string path = text;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (!m_strTextureRoot.empty() && !FileExists(m_strTextureRoot + "/" + path))
+            return Fail(element, "missing reference \"" + text + "\"");
+        EnPointer<EnSourceTexture>& texture = m_kTextures[text];
+        if (!texture) {
+            const bool preload = EnSourceTexture::ms_bPreloadRendererData;
+            EnSourceTexture::ms_bPreloadRendererData = false;
+            texture = EnSourceTexture::Create(text.c_str(), EnTexture::FormatPreferences());
+            EnSourceTexture::ms_bPreloadRendererData = preload;
+        }
+        if (!texture)
+            return Fail(element, "the texture \"" + text + "\" cannot be made");
+        out = texture.Get();
+        return true;
+    }
+
+    // The apply mode and the base map, a texture read by file name when first drawn.
+    bool ReadTexturing(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {"apply", "base"}) || element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        if (node->GetProperty(EnProperty::TEXTURING))
+            return Fail(element, "a node holds one texturing");
+        EnPointer<EnTexturingProperty> texturing(new EnTexturingProperty);
+        std::string text;
+        if (Attribute(element, "apply", text)) {
+            static const char* const MODES[] = {"replace", "decal", "modulate"};
+            u32 mode = 3;
+            for (u32 i = 0; i < 3; ++i)
+                if (text == MODES[i])
+                    mode = i;
+            if (mode == 3)
+                return Fail(element, "\"apply\" is replace, decal or modulate");
+            texturing->SetApplyMode(mode);
+        }
+        if (Attribute(element, "base", text)) {
+            EnSourceTexture* texture = nullptr;
+            if (!BaseTexture(element, "base", text, texture))
+                return false;
+            texturing->SetMap(EnTexturingProperty::BASE_INDEX, new EnTexturingProperty::Map(texture, 0));
+        }
+        node->AddProperty(texturing);
+        return true;
+    }
+
+    // Where the lighting takes the vertex colours: "ignore", "emissive" or "amb_diff".
+    bool ReadVertexColors(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {"source"}) || element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        if (node->GetProperty(EnProperty::VERTEX_COLOR))
+            return Fail(element, "a node holds one vertex_colors");
+        EnPointer<EnVertexColorProperty> colors(new EnVertexColorProperty);
+        std::string text = "amb_diff";
+        Attribute(element, "source", text);
+        if (text == "ignore")
+            colors->SetSourceMode(EnVertexColorProperty::SOURCE_IGNORE);
+        else if (text == "emissive")
+            colors->SetSourceMode(EnVertexColorProperty::SOURCE_EMISSIVE);
+        else if (text == "amb_diff")
+            colors->SetSourceMode(EnVertexColorProperty::SOURCE_AMB_DIFF);
+        else
+            return Fail(element, "\"source\" is ignore, emissive or amb_diff");
+        node->AddProperty(colors);
+        return true;
+    }
+
+    // An ambient or directional light, a child of the node that it lights with everything below it. A directional
+    // light shines along "direction" (the first column of its rotation).
+    bool ReadLight(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {"type", "name", "ambient", "diffuse", "specular", "dimmer", "direction"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        if (++m_uNodes > ZrEsfDescription::MAX_NODES)
+            return Fail(element, "too many nodes");
+        std::string type;
+        if (!Attribute(element, "type", type) || (type != "ambient" && type != "directional"))
+            return Fail(element, "\"type\" is ambient or directional");
+        EnPointer<EnLight> light;
+        if (type == "ambient")
+            light = new EnAmbientLight;
+        else
+            light = new EnDirectionalLight;
+        std::string text;
+        if (Attribute(element, "name", text))
+            light->SetName(EnFixedString(text.c_str()));
+        EnColor ambient = light->GetAmbientColor(), diffuse = light->GetDiffuseColor();
+        EnColor specular = light->GetSpecularColor();
+        f32 dimmer = light->GetDimmer();
+        f32 direction[3] = {1.0f, 0.0f, 0.0f};
+        if (!OptionalColor(element, "ambient", ambient) || !OptionalColor(element, "diffuse", diffuse) ||
+            !OptionalColor(element, "specular", specular) || !OptionalFloats(element, "dimmer", &dimmer, 1) ||
+            !OptionalFloats(element, "direction", direction, 3))
+            return false;
+        if (type == "ambient" && Attribute(element, "direction", text))
+            return Fail(element, "an ambient light has no direction");
+        const f32 length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
+                                     direction[2] * direction[2]);
+        if (!(length > 1e-6f))
+            return Fail(element, "\"direction\" is not a direction");
+        const f32 x[3] = {direction[0] / length, direction[1] / length, direction[2] / length};
+        // Any two unit vectors completing a right-handed frame with the direction.
+        const f32 h[3] = {std::fabs(x[2]) < 0.9f ? 0.0f : 1.0f, 0.0f, std::fabs(x[2]) < 0.9f ? 1.0f : 0.0f};
+        f32 y[3] = {h[1] * x[2] - h[2] * x[1], h[2] * x[0] - h[0] * x[2], h[0] * x[1] - h[1] * x[0]};
+        const f32 ly = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
+        for (f32& c : y)
+            c /= ly;
+        const f32 z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+        light->SetRotate(EnMatrix3(x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]));
+        light->SetAmbientColor(ambient);
+        light->SetDiffuseColor(diffuse);
+        light->SetSpecularColor(specular);
+        light->SetDimmer(dimmer);
+        node->AttachChild(light);
+        light->AttachAffectedNode(node);
+        return true;
     }
 
     // A transform controller without an interpolator: it moves nothing, yet makes the node's tree animated.
@@ -327,7 +518,7 @@ private:
     // (node names) and "root" (the root bone parent's node) it is skinned.
     bool ReadMesh(ZrXmlNode* element, EnNode* node)
     {
-        if (!CheckAttributes(element, {"name", "positions", "normals", "indices", "bones", "root"}))
+        if (!CheckAttributes(element, {"name", "positions", "normals", "colors", "uvs", "indices", "bones", "root"}))
             return Fail(element, "unknown attribute");
         if (++m_uNodes > ZrEsfDescription::MAX_NODES)
             return Fail(element, "too many nodes");
@@ -347,6 +538,27 @@ private:
             normals[i * 3 + 2] = 1.0f;
         if (Attribute(element, "normals", text) && !Floats(element, "normals", normals.data(), numbers))
             return false;
+        // Colours as red, green, blue and alpha from 0 to 1, stored as Direct3D colours (bytes B, G, R, A).
+        std::vector<u8> colors;
+        if (Attribute(element, "colors", text)) {
+            std::vector<f32> values(size_t(vertices) * 4);
+            if (!Floats(element, "colors", values.data(), u32(values.size())))
+                return false;
+            static const u32 ORDER[4] = {2, 1, 0, 3};
+            for (u32 i = 0; i < vertices; ++i)
+                for (u32 c = 0; c < 4; ++c) {
+                    const f32 value = values[i * 4 + ORDER[c]];
+                    if (value < 0.0f || value > 1.0f)
+                        return Fail(element, "a colour component lies outside 0 to 1");
+                    colors.push_back(u8(std::lround(value * 255.0f)));
+                }
+        }
+        std::vector<f32> uvs;
+        if (Attribute(element, "uvs", text)) {
+            uvs.resize(size_t(vertices) * 2);
+            if (!Floats(element, "uvs", uvs.data(), u32(uvs.size())))
+                return false;
+        }
         std::vector<u16> indices;
         if (Attribute(element, "indices", text)) {
             const u32 count = CountWords(text);
@@ -367,12 +579,37 @@ private:
         if (Attribute(element, "name", text))
             mesh->SetName(EnFixedString(text.c_str()));
         mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+        // The model bound: the centre of the positions' box and the farthest position from it.
+        f32 low[3] = {positions[0], positions[1], positions[2]}, high[3] = {low[0], low[1], low[2]};
+        for (u32 i = 0; i < vertices; ++i)
+            for (u32 c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], positions[i * 3 + c]);
+                high[c] = std::max(high[c], positions[i * 3 + c]);
+            }
+        EnBound bound;
+        bound.m_kCenter = EnPoint3((low[0] + high[0]) * 0.5f, (low[1] + high[1]) * 0.5f, (low[2] + high[2]) * 0.5f);
+        f32 radius2 = 0.0f;
+        for (u32 i = 0; i < vertices; ++i) {
+            const f32 dx = positions[i * 3] - bound.m_kCenter.m_fX, dy = positions[i * 3 + 1] - bound.m_kCenter.m_fY;
+            const f32 dz = positions[i * 3 + 2] - bound.m_kCenter.m_fZ;
+            radius2 = std::max(radius2, dx * dx + dy * dy + dz * dz);
+        }
+        bound.m_fRadius = std::sqrt(radius2);
+        mesh->SetModelBound(bound);
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION)), 0,
                         EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
                         positions.data());
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_NORMAL)), 0,
                         EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
                         normals.data());
+        if (!colors.empty())
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_COLOR)), 0,
+                            EnDataStreamElement::F_NORMUINT8_4_BGRA, vertices, ACCESS_CPU_READ,
+                            EnDataStream::USAGE_VERTEX, colors.data());
+        if (!uvs.empty())
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_TEXCOORD)), 0,
+                            EnDataStreamElement::F_FLOAT32_2, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                            uvs.data());
         if (!indices.empty())
             mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_INDEX)), 0,
                             EnDataStreamElement::F_UINT16_1, u32(indices.size()), ACCESS_CPU_READ,
@@ -545,23 +782,13 @@ private:
         node->AddProperty(material);
         std::string text;
         if (Attribute(element, "texture", text)) {
-            if (text.empty() || text.size() >= 200)
-                return Fail(element, "\"texture\" names a file of the data folder");
-            std::string path = text;
-            std::replace(path.begin(), path.end(), '\\', '/');
-            if (!m_strTextureRoot.empty() && !FileExists(m_strTextureRoot + "/" + path))
-                return Fail(element, "missing reference \"" + text + "\"");
-            // Named only: the pixels are the file's, read when the scene is loaded and drawn. One object per file,
-            // so the file stores each texture once and a reader never meets the same name twice.
-            EnPointer<EnSourceTexture>& texture = m_kTextures[text];
-            if (!texture) {
-                const bool preload = EnSourceTexture::ms_bPreloadRendererData;
-                EnSourceTexture::ms_bPreloadRendererData = false;
-                texture = EnSourceTexture::Create(text.c_str(), EnTexture::FormatPreferences());
-                EnSourceTexture::ms_bPreloadRendererData = preload;
-            }
+            if (node->GetProperty(EnProperty::TEXTURING))
+                return Fail(element, "a node holds one texturing");
+            EnSourceTexture* texture = nullptr;
+            if (!BaseTexture(element, "texture", text, texture))
+                return false;
             EnTexturingProperty* texturing = new EnTexturingProperty;
-            texturing->SetMap(EnTexturingProperty::BASE_INDEX, new EnTexturingProperty::Map(texture.Get(), 0));
+            texturing->SetMap(EnTexturingProperty::BASE_INDEX, new EnTexturingProperty::Map(texture, 0));
             node->AddProperty(texturing);
         }
         if (Attribute(element, "vertex_colour", text)) {
@@ -887,15 +1114,19 @@ private:
 };
 } // namespace
 
-bool ZrEsfDescription::Read(const u8* bytes, u32 count, std::vector<EnPointer<EnObject>>& objects, std::string& error)
+bool ZrEsfDescription::Read(const u8* bytes, u32 count, std::vector<EnPointer<EnObject>>& objects, std::string& error,
+                            std::vector<SideFile>* files)
 {
-    return Read(bytes, count, std::string(), objects, error);
+    return Read(bytes, count, std::string(), objects, error, files);
 }
 
 bool ZrEsfDescription::Read(const u8* bytes, u32 count, const std::string& textureRoot,
-                            std::vector<EnPointer<EnObject>>& objects, std::string& error)
+                            std::vector<EnPointer<EnObject>>& objects, std::string& error,
+                            std::vector<SideFile>* files)
 {
     objects.clear();
+    if (files)
+        files->clear();
     error.clear();
     u32 line = 1;
     for (u32 i = 0; i < count; ++i) {
@@ -919,6 +1150,8 @@ bool ZrEsfDescription::Read(const u8* bytes, u32 count, const std::string& textu
         objects.clear();
         return false;
     }
+    if (files)
+        *files = std::move(reader.m_kFiles);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // ZrEsfDescription: the small XML description from which the zresf tool writes a scene file with the engine stream:
-// nodes with names and transforms, string and integer extra data, collision data with one volume, height maps and
-// triangle meshes, skinned or not, and transform controllers.
+// nodes with names and transforms, string and integer extra data, collision data with one volume, height maps,
+// triangle meshes (skinned or not, with colours and texture coordinates), material, texturing and vertex-colour
+// properties, ambient and directional lights, and transform controllers.
 //
 //   <esf>                                        its <node> children are the file's top-level objects, in order
 //     <node name="Root" translation="0 0 0" rotation="1 0 0 0 1 0 0 0 1" scale="1" hidden="false">
@@ -22,10 +23,16 @@
 //       <outline points="x y x y ..." base="0" height="1"/> degrees) "width" wide at height "z"
 //       <lines points="x y x y ..." width="0.12" z="0.01" closed="false"/>
 //       <arc center="x y" radius="9.15" start="0" stop="360" segments="32" width="0.12" z="0.01"/>
+//          (a mesh also takes colors="r g b a ..." from 0 to 1 and uvs="u v ...", one set per vertex)
+//       <texturing apply="modulate" base="Crate.dds"/>   the base map with its apply mode (replace, decal, modulate)
+//       <vertex_colors source="amb_diff"/>               where lighting takes vertex colours: ignore, emissive, amb_diff
+//       <light type="directional" name="Sun" ambient="r g b" diffuse="r g b" specular="r g b" dimmer="1"
+//              direction="x y z"/>                        ambient or directional; lights its node's tree
 //       <controller frequency="1" phase="0" start="0" stop="2" cycle="loop"/>   a transform controller
 //          (no interpolator yet: it moves nothing but marks the tree animated; cycle loop, reverse or clamp)
 //       <node .../>
 //     </node>
+//     <dds file="Base.dds" width="4" height="4" texels="r g b a ..."/>   a texture written beside the scene
 //   </esf>
 // Every attribute but name is optional. The text is ASCII; anything else, an unknown element or attribute, or a
 // number that does not read whole refuses the description with its line of text.
@@ -47,11 +54,21 @@ public:
     static constexpr u32 MAX_BONES = 256;
     static constexpr float MAX_HEIGHT_MAP_RADIUS = 256.0f;
 
-    // The top-level objects of the description; false with the reason in error. The engine must be running.
-    static bool Read(const u8* bytes, u32 count, std::vector<EnPointer<EnObject>>& objects, std::string& error);
-    // The same, refusing a material's texture that is no file under textureRoot (the data folder) when it is set.
+    // A file the description asks to be written beside the scene file.
+    struct SideFile
+    {
+        std::string m_strName;
+        std::vector<u8> m_kBytes;
+    };
+
+    // The top-level objects of the description (and its side files when asked); false with the reason in error.
+    // The engine must be running.
+    static bool Read(const u8* bytes, u32 count, std::vector<EnPointer<EnObject>>& objects, std::string& error,
+                     std::vector<SideFile>* files = nullptr);
+    // The same, refusing a base map that is no file under textureRoot (the data folder) when it is set.
     static bool Read(const u8* bytes, u32 count, const std::string& textureRoot,
-                     std::vector<EnPointer<EnObject>>& objects, std::string& error);
+                     std::vector<EnPointer<EnObject>>& objects, std::string& error,
+                     std::vector<SideFile>* files = nullptr);
     // The scene file of the objects, the same bytes for the same objects.
     static bool Save(const std::vector<EnPointer<EnObject>>& objects, std::vector<u8>& file);
 };

@@ -6,6 +6,7 @@
 #include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnTexturingProperty.h"
@@ -99,6 +100,66 @@ TEST_F(ZrEsfDescriptionTest, TheGeneratedGroundsSceneLoadsWithEverythingItDescri
     EXPECT_STREQ(turf->GetName().GetString(), "Turf");
     EXPECT_EQ(turf->GetStreamRefCount(), 3u);
     EXPECT_EQ(turf->GetVertexCount(0), 4u);
+}
+
+TEST_F(ZrEsfDescriptionTest, TheGeneratedLitBoxesCarryColoursCoordinatesPropertiesLightsAndTheirTexture)
+{
+    std::string file;
+    ASSERT_TRUE(ZrToolReadFile(BTV_ESF_DIR "/LitBoxes.esf", &file));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, std::vector<u8>(file.begin(), file.end()))) << stream.GetLastErrorMessage();
+    ASSERT_EQ(stream.GetObjectCount(), 1u);
+    EnNode* scene = EnDynamicCast<EnNode>(stream.GetObjectAt(0));
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->GetChildCount(), 6u);
+    EnAmbientLight* ambient = EnDynamicCast<EnAmbientLight>(Child(scene, 0));
+    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(Child(scene, 1));
+    ASSERT_TRUE(ambient && sun);
+    EXPECT_EQ(ambient->GetAmbientColor(), EnColor(0.2f, 0.2f, 0.2f));
+    // The direction is the first column of the rotation, normalised.
+    const EnMatrix3& rotation = sun->GetRotate();
+    EXPECT_NEAR(rotation.m_afEntry[0][0], 0.3f / std::sqrt(1.0004f), 1e-5f);
+    EXPECT_NEAR(rotation.m_afEntry[1][0], 0.8f / std::sqrt(1.0004f), 1e-5f);
+    EXPECT_NEAR(rotation.m_afEntry[2][0], -0.52f / std::sqrt(1.0004f), 1e-5f);
+
+    EnAVObject* textured = Child(scene, 4);
+    EXPECT_STREQ(textured->GetName().GetString(), "TexturedBox");
+    EnMaterialProperty* material = EnDynamicCast<EnMaterialProperty>(textured->GetProperty(EnProperty::MATERIAL));
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->GetDiffuseColor(), EnColor(0.9f, 0.9f, 0.6f));
+    EnTexturingProperty* texturing =
+        EnDynamicCast<EnTexturingProperty>(textured->GetProperty(EnProperty::TEXTURING));
+    ASSERT_TRUE(texturing);
+    EXPECT_EQ(texturing->GetApplyMode(), 2u);
+    ASSERT_TRUE(texturing->GetMap(0));
+    EnSourceTexture* base = EnDynamicCast<EnSourceTexture>(texturing->GetMap(0)->GetTexture());
+    ASSERT_TRUE(base);
+    EXPECT_NE(std::string(base->GetFileName().GetString()).find("LitBoxesBase.dds"), std::string::npos);
+    EnVertexColorProperty* colors =
+        EnDynamicCast<EnVertexColorProperty>(textured->GetProperty(EnProperty::VERTEX_COLOR));
+    ASSERT_TRUE(colors);
+    EXPECT_EQ(colors->GetSourceMode(), EnVertexColorProperty::SOURCE_AMB_DIFF);
+
+    EnMesh* mesh = EnDynamicCast<EnMesh>(Child(textured, 0));
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->GetVertexCount(0), 24u);
+    EnDataStreamRef* color = mesh->FindStreamBySemantic(EnFixedString("COLOR"), 0);
+    ASSERT_TRUE(color);
+    EXPECT_EQ(color->GetDataStream()->GetElements().GetAt(0).m_uFormat, EnDataStreamElement::F_NORMUINT8_4_BGRA);
+    const u8* bgra = static_cast<const u8*>(color->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    ASSERT_TRUE(bgra);
+    EXPECT_EQ(bgra[0], 64);
+    EXPECT_EQ(bgra[1], 128);
+    EXPECT_EQ(bgra[2], 255);
+    EXPECT_EQ(bgra[3], 255);
+    color->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    EXPECT_TRUE(mesh->FindStreamBySemantic(EnFixedString("TEXCOORD"), 0, EnDataStreamElement::F_FLOAT32_2));
+
+    // The texture beside the scene: a 4 x 4 DDS of 32-bit texels.
+    std::string dds;
+    ASSERT_TRUE(ZrToolReadFile(BTV_ESF_DIR "/LitBoxesBase.dds", &dds));
+    ASSERT_EQ(dds.size(), 128u + 64u);
+    EXPECT_EQ(dds.compare(0, 4, "DDS "), 0);
 }
 
 TEST_F(ZrEsfDescriptionTest, AGeneratedSkinnedKitIsWornOnAnotherSkeletonWithItsMissingBoneOnTheRoot)
@@ -325,7 +386,24 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><material vertex_colour=\"yes\"/></node></esf>", "\"vertex_colour\" is true or false"},
         {"<esf><node><material texture=\"\"/></node></esf>", "\"texture\" names a file"},
         {"<scene/>", "the root element must be <esf>"},
-        {"<esf><string name=\"a\" value=\"b\"/></esf>", "only <node> elements stand at the top"},
+        {"<esf><string name=\"a\" value=\"b\"/></esf>", "only <node> and <dds> elements stand at the top"},
+        {"<esf><node><material diffuse=\"1 0\"/></node></esf>", "\"diffuse\" needs 3 numbers"},
+        {"<esf><node><material/><material/></node></esf>", "a node holds one material"},
+        {"<esf><node><texturing apply=\"add\"/></node></esf>", "\"apply\" is replace, decal or modulate"},
+        {"<esf><node><vertex_colors source=\"all\"/></node></esf>", "\"source\" is ignore, emissive or amb_diff"},
+        {"<esf><node><light type=\"spot\"/></node></esf>", "\"type\" is ambient or directional"},
+        {"<esf><node><light type=\"directional\" direction=\"0 0 0\"/></node></esf>", "is not a direction"},
+        {"<esf><node><light type=\"ambient\" direction=\"1 0 0\"/></node></esf>", "has no direction"},
+        {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0\" colors=\"1 1 1 1\"/></node></esf>",
+         "\"colors\" needs 12 numbers"},
+        {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0\" colors=\"0 0 0 1 0 0 0 1 0 0 0 2\"/></node></esf>",
+         "outside 0 to 1"},
+        {"<esf><dds file=\"../x.dds\" width=\"1\" height=\"1\" texels=\"0 0 0 1\"/></esf>", "a plain file name"},
+        {"<esf><dds file=\"a/x.dds\" width=\"1\" height=\"1\" texels=\"0 0 0 1\"/></esf>", "a plain file name"},
+        {"<esf><dds file=\"x.dds\" width=\"65\" height=\"1\" texels=\"0 0 0 1\"/></esf>", "from 1 to 64"},
+        {"<esf><dds file=\"x.dds\" width=\"1\" height=\"1\" texels=\"0 0 0 1\"/><dds file=\"x.dds\" "
+         "width=\"1\" height=\"1\" texels=\"0 0 0 1\"/></esf>",
+         "two <dds> name one file"},
         {"<esf><node translation=\"1 2\"/></esf>", "\"translation\" needs 3 numbers"},
         {"<esf><node translation=\"1 2 3 4\"/></esf>", "more than 3 numbers"},
         {"<esf><node scale=\"nan\"/></esf>", "\"scale\" needs 1 numbers"},

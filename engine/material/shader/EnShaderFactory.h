@@ -69,6 +69,14 @@ public:
 
     u32 GetGlobalConstantCount() const { return m_kConstants.GetCount(); }
 
+protected:
+    // A factory taking over from another keeps its library-creation and error callbacks.
+    void CopyCallbacksFrom(const EnShaderFactory& kOther)
+    {
+        m_pfnClassCreate = kOther.m_pfnClassCreate;
+        m_pfnError = kOther.m_pfnError;
+    }
+
 private:
     EnGlobalConstantEntry* FindConstant(const char* pcHandle) const;
 

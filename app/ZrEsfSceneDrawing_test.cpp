@@ -1,0 +1,243 @@
+// Scene drawing tests: the lit boxes scene loaded through ZrEsfManager and drawn by a frame of one 3D view click with
+// the fixed-function default shader: on the recording device each mesh's declaration, streams, indices and
+// primitive counts, and on the OpenGL device (offscreen) the pixels Direct3D 9's lighting formulas give.
+#include "app/ZrEsfManager.h"
+
+#include "core/ZrSettings.h"
+#include "core/ZrString.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderView.h"
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMesh.h"
+#include "io/ZrTempFolderFixture.h"
+#include "platform/ZrPlatformWindow.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+class EsfSceneDrawingTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrTempFolderFixture::SetUp();
+        for (const char* name : {"LitBoxes.esf", "LitBoxesBase.dds"})
+            std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / name, Work() / name);
+        ZrEsfManager::Create();
+        ZrD3D9ResetHooks();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    void TearDown() override
+    {
+        m_spFrame = nullptr;
+        m_spCamera = nullptr;
+        m_spRoot = nullptr;
+        m_kEsf = nullptr;
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        if (m_pWindow)
+            ZrPlatformDestroyWindow(m_pWindow);
+        if (m_bVideo)
+            ZrPlatformVideoStop();
+        ZrD3D9ResetHooks();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        ZrEsfManager::Destroy();
+        ZrTempFolderFixture::TearDown();
+    }
+
+    bool MakeRenderer(bool gl)
+    {
+        m_bVideo = ZrPlatformVideoStart();
+        if (!m_bVideo)
+            return false;
+        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER,
+                                   ZrConstString8(gl ? "gl" : "recording"));
+        EnDX9Renderer::ChooseDevice();
+        m_pWindow = ZrPlatformCreateWindow("boxes", 0, 0, WIDTH, HEIGHT);
+        ZrPlatformSetOpenGLWindows(false);
+        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
+        if (!m_pWindow)
+            return false;
+        EnDX9Renderer::CreationParameters p;
+        p.m_uWidth = WIDTH;
+        p.m_uHeight = HEIGHT;
+        p.m_pkDeviceWindow = p.m_pkFocusWindow = reinterpret_cast<HWND>(m_pWindow);
+        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        m_spRenderer = EnDX9Renderer::Create(p);
+        if (!m_spRenderer)
+            return false;
+        // The standard material's shaders come later: the fixed-function default material draws everything.
+        m_spRenderer->UseFallbackDefaultMaterial();
+        return true;
+    }
+
+    // The scene through the manager, updated, and a frame of one 3D view click looking at it.
+    bool LoadAndFrame()
+    {
+        m_kEsf = ZrEsfManager::Find(ZrPath(u"LitBoxes.esf"));
+        if (!m_kEsf || m_kEsf->GetObjectCount() != 1)
+            return false;
+        m_spRoot = EnDynamicCast<EnNode>(m_kEsf->GetObjectAt(0));
+        if (!m_spRoot)
+            return false;
+        EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+        m_spRoot->UpdateWithProcess(*process);
+        m_spRoot->UpdateProperties();
+        m_spRoot->UpdateEffects();
+
+        m_spCamera = new EnCamera;
+        // Looking along +y, z up, right +x (the rotation's columns are direction, up and right).
+        m_spCamera->SetTranslate(EnPoint3(0.0f, -7.0f, 1.6f));
+        const f32 c = std::cos(0.15f), s = std::sin(0.15f);
+        m_spCamera->SetRotate(EnMatrix3(0.0f, 0.0f, 1.0f, c, s, 0.0f, -s, c, 0.0f));
+        m_spCamera->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.375f, -0.375f, 1.0f, 50.0f, false));
+        EnPointer<EnUpdateProcess> cameraProcess = new EnUpdateProcess;
+        m_spCamera->UpdateWithProcess(*cameraProcess);
+        EnPointer<En3DRenderView> view = new En3DRenderView(m_spCamera);
+        view->AppendScene(m_spRoot);
+        EnPointer<EnViewRenderClick> click = new EnViewRenderClick;
+        click->AppendView(view);
+        click->SetClearMode(EnRenderer::CLEAR_ALL);
+        click->SetUseRendererBackgroundColor(false);
+        click->SetBackgroundColor(EnColorA(0.25f, 0.5f, 0.75f, 1.0f));
+        EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
+        step->GetRenderClicks().AddTail(click);
+        m_spFrame = new EnRenderFrame;
+        m_spFrame->AppendRenderStep(step);
+        return true;
+    }
+
+    // The screen pixel of a world point through the renderer's view and projection (row vectors).
+    void Project(const EnPoint3& p, u32& x, u32& y) const
+    {
+        const D3DMATRIX& v = m_spRenderer->GetViewMatrix();
+        const D3DMATRIX& r = m_spRenderer->GetProjectionMatrix();
+        const f32 in[4] = {p.m_fX, p.m_fY, p.m_fZ, 1.0f};
+        f32 eye[4] = {}, clip[4] = {};
+        for (u32 c = 0; c < 4; ++c)
+            for (u32 k = 0; k < 4; ++k)
+                eye[c] += in[k] * v.m[k][c];
+        for (u32 c = 0; c < 4; ++c)
+            for (u32 k = 0; k < 4; ++k)
+                clip[c] += eye[k] * r.m[k][c];
+        x = u32((clip[0] / clip[3] * 0.5f + 0.5f) * WIDTH);
+        y = u32((0.5f - clip[1] / clip[3] * 0.5f) * HEIGHT);
+    }
+
+    static constexpr u32 WIDTH = 320;
+    static constexpr u32 HEIGHT = 240;
+    bool m_bVideo = false;
+    ZrPlatformWindow* m_pWindow = nullptr;
+    EnPointer<EnDX9Renderer> m_spRenderer;
+    ZrRefPtr<ZrEsf> m_kEsf;
+    EnPointer<EnNode> m_spRoot;
+    EnPointer<EnCamera> m_spCamera;
+    EnPointer<EnRenderFrame> m_spFrame;
+};
+
+// Direct3D 9's fixed-function colour of a face: emissive + ambient x global ambient + N.L x light diffuse x diffuse,
+// each channel clamped; the global ambient reaches the device as 8-bit channels.
+f32 Lit(f32 emissive, f32 material, f32 ambient, f32 nDotL, f32 light)
+{
+    const f32 packedAmbient = std::floor(ambient * 255.0f) / 255.0f;
+    const f32 v = emissive + material * packedAmbient + std::max(nDotL, 0.0f) * light * material;
+    return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+}
+
+u8 Byte(f32 f) { return u8(std::lround(f * 255.0f)); }
+} // namespace
+
+TEST_F(EsfSceneDrawingTest, TheRecordingDeviceGetsEachMeshsDeclarationStreamsIndicesAndPrimitives)
+{
+    ASSERT_TRUE(MakeRenderer(false));
+    ASSERT_TRUE(LoadAndFrame());
+    ZrD3D9ClearCalls(m_spRenderer->GetD3DDevice());
+    m_spFrame->Draw();
+    m_spFrame->Display();
+    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+    const u32 n = ZrD3D9GetCalls(m_spRenderer->GetD3DDevice(), calls.data(), u32(calls.size()));
+    std::vector<u32> primitives;
+    std::vector<const void*> declarations;
+    for (u32 i = 0; i < n; ++i)
+        if (calls[i].m_eCall == ZR_D3D9_CALL_DRAW) {
+            EXPECT_EQ(u32(D3DPT_TRIANGLELIST), calls[i].m_uA);
+            EXPECT_EQ(1u, calls[i].m_uC) << "indexed";
+            primitives.push_back(calls[i].m_uB);
+            declarations.push_back(calls[i].m_kStates.m_pDeclaration);
+            EXPECT_NE(nullptr, calls[i].m_kStates.m_pDeclaration);
+            EXPECT_EQ(nullptr, calls[i].m_kStates.m_pVertexShader);
+        }
+    // Three boxes of twelve triangles and the ground's two, each through its own declaration.
+    EXPECT_EQ((std::vector<u32>{12, 12, 12, 2}), primitives);
+    ASSERT_EQ(4u, declarations.size());
+    EXPECT_NE(declarations[2], declarations[0]) << "the textured box reads colours and coordinates as well";
+}
+
+TEST_F(EsfSceneDrawingTest, TheOpenGLDeviceDrawsEachBoxInItsLitColour)
+{
+    if (!MakeRenderer(true))
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_NE(std::string::npos, std::string(m_spRenderer->GetDriverDescription()).find("OpenGL"));
+    ASSERT_TRUE(LoadAndFrame());
+    m_spFrame->Draw();
+    EnPointer<EnPixelData> shot(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+    ASSERT_NE(nullptr, shot.Get());
+    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+        m_spRenderer->SaveScreenShot((std::string(dir) + "/lit_boxes_gl.png").c_str(), 1);
+    m_spFrame->Display();
+
+    // The light shines along (0.3, 0.8, -0.52); the faces the camera sees face -y.
+    const f32 length = std::sqrt(0.3f * 0.3f + 0.8f * 0.8f + 0.52f * 0.52f);
+    const f32 nDotL = 0.8f / length;
+    const f32 ambient = 0.2f, light = 0.9f;
+    struct Box
+    {
+        const char* m_pcName;
+        f32 m_fX;
+        f32 m_afColor[3];
+    };
+    const f32 vertex[3] = {1.0f, 128.0f / 255.0f, 64.0f / 255.0f};
+    const f32 texel[3] = {51.0f / 255.0f, 204.0f / 255.0f, 1.0f};
+    const Box boxes[] = {
+        {"red", -2.0f,
+         {Lit(0, 0.8f, ambient, nDotL, light), Lit(0, 0.1f, ambient, nDotL, light), Lit(0, 0.1f, ambient, nDotL, light)}},
+        {"green", 0.0f,
+         {Lit(0.05f, 0.1f, ambient, nDotL, light), Lit(0.05f, 0.7f, ambient, nDotL, light),
+          Lit(0.05f, 0.2f, ambient, nDotL, light)}},
+        // Vertex colours are the material's ambient and diffuse; the base map modulates the lit colour.
+        {"textured", 2.0f,
+         {texel[0] * Lit(0, vertex[0], ambient, nDotL, light), texel[1] * Lit(0, vertex[1], ambient, nDotL, light),
+          texel[2] * Lit(0, vertex[2], ambient, nDotL, light)}},
+    };
+    const u8* pixels = shot->GetPixels();
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.m_pcName);
+        u32 x = 0, y = 0;
+        Project(EnPoint3(box.m_fX, -0.5f, 0.5f), x, y);
+        ASSERT_LT(x, WIDTH);
+        ASSERT_LT(y, HEIGHT);
+        // Bytes B, G, R of the back buffer's BGRX pixels.
+        const u8* p = pixels + (size_t(y) * WIDTH + x) * 4;
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(Byte(box.m_afColor[c]), p[2 - c], 2) << "channel " << c << " at " << x << "," << y;
+    }
+    // Above the boxes and the ground: the click's clear colour.
+    const u8* sky = pixels + (size_t(4) * WIDTH + WIDTH / 2) * 4;
+    EXPECT_NEAR(64, sky[2], 1);
+    EXPECT_NEAR(128, sky[1], 1);
+    EXPECT_NEAR(191, sky[0], 1);
+}
