@@ -26,6 +26,8 @@ public:
     virtual ZrBaseGuiInterfaceClass* GetGuiInterface();
     // The object the hover goes to when this interface is picked over it.
     virtual ZrObject* ResolvePicked(ZrObject* picked);
+    // After each pick: the interface hands its input router to what the pick found (nothing by default).
+    virtual void RefreshPicking() {}
 
     u32 GetInputPriority() const { return m_uInputPriority; }
     bool IsInputTransparent() const { return m_bInputTransparent; }

@@ -317,6 +317,28 @@ void ZrInputEventsManager::CancelDrag()
     }
 }
 
+void ZrInputEventsManager::FlushPointerState()
+{
+    if (!m_bPressInProgress)
+        return;
+    m_bPressInProgress = false;
+    Fire(ON_LEFT_RELEASED, AsEntity(m_kHoveredObject.Get()), m_vCursorPoint);
+    if (m_bDragging) {
+        m_bDragging = false;
+        Fire(ON_DRAG_END, nullptr, m_vCursorPoint, false);
+    }
+}
+
+void ZrInputEventsManager::ClearPendingInput()
+{
+    m_bPressInProgress = false;
+    m_bDragging = false;
+    m_kDragOver.clear();
+    m_kPreviousDragOver.clear();
+    m_kHoveredObject = nullptr;
+    m_bForceNotify = true;
+}
+
 void ZrInputEventsManager::Update()
 {
     Input input;
@@ -334,6 +356,10 @@ void ZrInputEventsManager::Update()
 void ZrInputEventsManager::Step(const Input& input)
 {
     ZrObject* picked = Pick(input.m_fX, input.m_fY);
+    // Each interface routes input to the movie its hit test found (none when it was not hit).
+    const std::vector<ZrRefPtr<ZrBaseGuiInterfaceClass>> guis = m_kGuis;
+    for (const ZrRefPtr<ZrBaseGuiInterfaceClass>& gui : guis)
+        gui->RefreshPicking();
     if (!m_bPressInProgress)
         UpdateHover(picked);
     else if (input.m_bLeftReleased || input.m_bRightReleased || (!input.m_bLeftDown && !input.m_bRightDown))

@@ -138,6 +138,11 @@ public:
 
     // Empties the drag-over set and ends a drag as cancelled.
     void CancelDrag();
+    // Ends what the pointer holds before a modal interface takes the input: a press in progress is released for the
+    // current input layer (and a drag ends), so no press carries over.
+    void FlushPointerState();
+    // Forgets the hovered object and any press or drag, without calls (all interfaces closed).
+    void ClearPendingInput();
     void ForceCursorNotification() { m_bForceNotify = true; }
     bool IsDragging() const { return m_bDragging; }
     bool IsPressInProgress() const { return m_bPressInProgress; }

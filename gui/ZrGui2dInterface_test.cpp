@@ -17,6 +17,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,6 @@
 
 namespace
 {
-const char* const LAYOUT_FONTS = R"(<fonts><font originalName="$Body" convertedName="DejaVu Sans"/>
-  <source name="Flash\ZrFontLibrary.gfx"/></fonts>)";
-const char* const LAYOUT_LIBRARY = R"(<movie width="1" height="1" fps="1">
-  <font name="DejaVu Sans" file="Fonts/DejaVuSans.ttf" style="normal"/></movie>)";
 const char* const LAYOUT_MOVIE = R"(<movie width="1024" height="576" fps="30">
   <style name="Grey" fill="#808080"/>
   <node name="Panel" kind="Panel" w="1024" h="576" style="Grey">
@@ -44,37 +41,14 @@ const char* const LAYOUT_FILE = R"(<object class="ZrGuiMovie" name="TestMovie" s
   </object>
 </object>)";
 
-class GuiLayoutTest : public ZrTempFolderFixture
+class GuiLayoutTest : public ZrGuiLayoutFixture
 {
 protected:
     void SetUp() override
     {
-        ZrTempFolderFixture::SetUp();
-        // The system first: an engine it starts stays for the suites after this one; the scope then starts only
-        // what an earlier suite stopped.
-        ZrTestStartSceneFramework();
-        m_kEngine.emplace();
-        ZrLibraryModule::Start(ZrGuiModule::Get());
-        WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", LAYOUT_FONTS);
-        WriteFile(Work() / "Flash/ZrFontLibrary.gfx", LAYOUT_LIBRARY);
-        WriteFile(Work() / "Flash/Fonts/DejaVuSans.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-        WriteFile(Work() / "Flash/ZrGuiTest.gfx", LAYOUT_MOVIE);
-        WriteFile(Work() / "Flash/Gui/Test.xml", LAYOUT_FILE);
-        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-        ZrFlashManager::Destroy();
-        ASSERT_TRUE(ZrFlashManager::Create());
+        ZrGuiLayoutFixture::SetUp();
+        WriteMovieAndLayout("ZrGuiTest", LAYOUT_MOVIE, "Test", LAYOUT_FILE);
     }
-    void TearDown() override
-    {
-        ZrFlashManager::Destroy();
-        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
-        ZrTempFolderFixture::TearDown();
-        m_kEngine.reset();
-    }
-    static ZrFxMovieView* View(ZrGuiMovie* movie) { return movie->GetFlashMovie()->GetBridgeMovie()->m_pkView; }
-
-    std::optional<EnTestEngineScope> m_kEngine;
 };
 } // namespace
 

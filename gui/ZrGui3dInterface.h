@@ -3,6 +3,7 @@
 // to-texture flags itself; it loads its layouts as widget trees and records what was asked.
 #pragma once
 
+#include "gui/ZrGuiCursorInterface.h"
 #include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiWidget.h"
 
@@ -32,6 +33,11 @@ public:
     void SetAnchor(ZrObject* anchor) { m_pAnchor = anchor; }
     i32 GetInterfaceType() const override { return INTERFACE_TYPE_3D; }
     bool IsLoading() const { return m_bLoading; }
+    // The GUI manager's routers: movies on textures take the 3D router, movies on planes the overlay router. Input
+    // is taken from every movie first (the movies on models take theirs when they are bound).
+    void SetInputRouters(ZrGuiOverlayInputRouter* toTexture, ZrGuiOverlayInputRouter* router3D);
+    ZrGuiOverlayInputRouter* GetRouterToTexture() const { return m_spRouterToTexture.Get(); }
+    ZrGuiOverlayInputRouter* GetRouter3D() const { return m_spRouter3D.Get(); }
     void SetLoading(bool loading) { m_bLoading = loading; }
 
 private:
@@ -42,4 +48,6 @@ private:
     std::vector<ZrRefPtr<ZrGuiWidget>> m_kLayouts;
     ZrObject* m_pAnchor = nullptr;
     bool m_bLoading = false;
+    ZrRefPtr<ZrGuiOverlayInputRouter> m_spRouterToTexture;
+    ZrRefPtr<ZrGuiOverlayInputRouter> m_spRouter3D;
 };

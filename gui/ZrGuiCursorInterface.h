@@ -43,17 +43,17 @@ public:
     void SetInputSystem(EnInputSystem* system, u32 a, u32 b);
     void EnableMouse();
 
-    // Each forwards to the handler; false (nothing done) without one.
-    bool ProcessInput(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessInput(movie); }
-    bool ProcessKeyboard(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessKeyboard(movie); }
-    bool ProcessGamePad(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessGamePad(movie); }
-    bool ProcessMouse(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessMouse(movie); }
-    void SetUserFlag(bool flag)
+    // Each forwards to the handler; false (nothing done) without one. The 3D router routes ProcessInput itself.
+    virtual bool ProcessInput(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessInput(movie); }
+    virtual bool ProcessKeyboard(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessKeyboard(movie); }
+    virtual bool ProcessGamePad(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessGamePad(movie); }
+    virtual bool ProcessMouse(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessMouse(movie); }
+    virtual void SetUserFlag(bool flag)
     {
         if (m_pHandler)
             m_pHandler->SetUserFlag(flag);
     }
-    bool GetUserFlag() const { return m_pHandler && m_pHandler->GetUserFlag(); }
+    virtual bool GetUserFlag() const { return m_pHandler && m_pHandler->GetUserFlag(); }
     ZrGuiCursorInputHandler* GetHandler() const { return m_pHandler; }
 
 private:

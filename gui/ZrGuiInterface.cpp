@@ -323,3 +323,10 @@ ZrGuiWidget* ZrGui3dInterface::FindLayoutWidget(const ZrStringBase8& name) const
     }
     return nullptr;
 }
+
+void ZrGui3dInterface::SetInputRouters(ZrGuiOverlayInputRouter* toTexture, ZrGuiOverlayInputRouter* router3D)
+{
+    // The least form's layouts have no Flash movies of their own, so no movie loses or takes input here.
+    m_spRouterToTexture = toTexture;
+    m_spRouter3D = router3D;
+}

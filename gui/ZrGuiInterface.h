@@ -73,7 +73,7 @@ public:
     bool IsPaused() const { return m_bPaused; }
     i32 GetDepth() const { return m_iDepth; }
     // RouteInput (true) when the picked movie changed since input was last routed.
-    void RefreshPicking();
+    void RefreshPicking() override;
     virtual void RouteInput(bool) {}
 
 protected:

@@ -8,7 +8,9 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrThread.h"
+#include "gui/ZrFlash3DInputRouter.h"
 #include "gui/ZrGui3dInterface.h"
+#include "gui/ZrGuiClassIndex.h"
 #include "gui/ZrGuiCursorInterface.h"
 #include "rtti/ZrEventId.h"
 #include "rtti/ZrEventMessage.h"
@@ -17,6 +19,21 @@
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
+
+namespace
+{
+void BuildGuiManager(ZrRttiGenericClass* type)
+{
+    using C = ZrGuiManager;
+    ZrRttiRegisterStaticFunction<&C::Instance>(type, "Instance");
+    ZrRttiRegisterMethod<C, &C::GetTopModal>(type, "GetTopModal");
+    ZrRttiRegisterMethod<C, &C::CloseInterface>(type, "CloseInterface");
+    ZrRttiRegisterMethod<C, &C::GetInterfaceByRtti>(type, "GetInterfaceByRtti");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_CLASS(ZrGuiManager, "ZrGuiManager", ZrRttiObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiManager,
+                     ZR_RTTI_FLAGS_NEVER_CREATED, BuildGuiManager)
 
 ZrGuiManager* ZrGuiManager::s_pInstance = nullptr;
 
@@ -93,6 +110,7 @@ ZrGuiManager::ZrGuiManager() : m_pInputScope(ZrGameInputStateScope::Create()) {}
 ZrGuiManager::~ZrGuiManager()
 {
     m_kOverlayRouter = nullptr;
+    m_k3DRouter = nullptr;
     ZrGameInputStateScope::Destroy(m_pInputScope);
     m_kActive.clear();
     m_kOpenQueue.clear();
@@ -106,6 +124,10 @@ void ZrGuiManager::Initialize()
     ZrInputManager* input = ZrInputManager::Instance();
     m_kOverlayRouter->SetInputSystem(input ? input->GetInputSystem() : nullptr, 0, 0);
     m_kOverlayRouter->EnableMouse();
+    m_k3DRouter = new ZrFlash3DInputRouter(nullptr, nullptr, 0, 0, ZrLabel8(""));
+    m_k3DRouter->EnableMouse();
+    m_k3DRouter->SetInputSystem(input ? input->GetInputSystem() : nullptr, 0, 0);
+    m_k3DRouter->SetJoypadClicks(true);
     m_bSavedJoypadClicks = true;
     for (u32 k = 0; k < ZrGuiInterface::INTERFACE_TYPE_COUNT; ++k)
         m_auNextDepth[k] = k * s_uDepthGap;
@@ -158,6 +180,9 @@ void ZrGuiManager::CloseAllInterfaces()
     while (!m_kActive.empty())
         CloseInterface(m_kActive.front().Get());
     UpdateStep(0.0f);
+    // Nothing the closed interfaces were given waits to be delivered, and none of them keeps the pointer.
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
+        input->ClearPendingInput();
 }
 
 bool ZrGuiManager::IsOpenQueueEmpty()
@@ -293,6 +318,8 @@ void ZrGuiManager::AttachLoadedInterface(ZrGuiInterface* gui)
 {
     switch (gui->GetInterfaceType()) {
     case ZrGuiInterface::INTERFACE_TYPE_3D:
+        if (ZrGui3dInterface* gui3d = ZrRttiKindCast<ZrGui3dInterface>(gui))
+            gui3d->SetInputRouters(m_k3DRouter.Get(), m_kOverlayRouter.Get());
         if (IsModal3d(gui)) {
             SetModal(gui, true);
             ++m_uModal3dCount;
@@ -370,12 +397,17 @@ void ZrGuiManager::SetModal(ZrGuiInterface* gui, bool modal)
             SetTriggerGroup("INTERFACE_OBJECT_CONTEXT", false);
             SetTriggerGroup("CAMERA", false);
             SetTriggerGroup("INTERFACE", true);
+            if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
+                input->FlushPointerState();
             m_pInputScope->Push(MODAL_INPUT_STATE, 0xFFFFFFFFu);
+            m_bSavedJoypadClicks = m_k3DRouter->GetJoypadClicks();
+            m_k3DRouter->SetJoypadClicks(false);
         } else {
             PostGuiEvent(g_kEventGuiRemoveModalWindows);
             for (const char* group : TRIGGER_GROUPS)
                 SetTriggerGroup(group, true);
             m_pInputScope->Pop();
+            m_k3DRouter->SetJoypadClicks(m_bSavedJoypadClicks);
         }
     }
     if (modal) {

@@ -7,11 +7,13 @@
 #include "core/ZrRefPtr.h"
 #include "gui/ZrGuiCursorInterface.h"
 #include "gui/ZrGuiInterface.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <list>
 #include <vector>
 
 class ZrEventId;
+class ZrFlash3DInputRouter;
 class ZrGameInputStateScope;
 class ZrGuiOverlayInputRouter;
 class ZrRttiGenericClass;
@@ -21,14 +23,18 @@ class ZrUpdateContext;
 extern ZrEventId g_kEventGuiShowModalWindows;   // "ZR_GUI_SHOW_MODAL_WINDOWS"
 extern ZrEventId g_kEventGuiRemoveModalWindows; // "ZR_GUI_REMOVE_MODAL_WINDOWS"
 
-class ZrGuiManager
+// Scripts see "Instance", "GetTopModal", "CloseInterface" and "GetInterfaceByRtti".
+class ZrGuiManager : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     // A second creation warns and answers true.
     static bool Create();
     // Closes everything and frees the singleton.
     static void Destroy();
     static ZrGuiManager* Get() { return s_pInstance; }
+    static ZrGuiManager* Instance() { return s_pInstance; }
 
     // Queues the interface; nothing happens until the next update. Always true.
     bool OpenInterface(ZrGuiInterface* gui);
@@ -58,6 +64,9 @@ public:
     u32 GetOpenCount() const { return static_cast<u32>(m_kActive.size()); }
     bool IsPaused() const { return m_bPaused; }
     ZrGuiOverlayInputRouter* GetOverlayInputRouter() const { return m_kOverlayRouter.Get(); }
+    ZrFlash3DInputRouter* Get3DInputRouter() const { return m_k3DRouter.Get(); }
+    // The script's name of FindInterface.
+    ZrGuiInterface* GetInterfaceByRtti(const ZrRttiGenericClass* type) const { return FindInterface(type); }
     // The next free depth of a kind.
     u32 GetNextDepth(u32 kind) const { return kind < ZrGuiInterface::INTERFACE_TYPE_COUNT ? m_auNextDepth[kind] : 0; }
 
@@ -92,6 +101,7 @@ private:
     std::vector<ZrRefPtr<ZrGuiInterface>> m_kCloseQueue;
     ZrGameInputStateScope* m_pInputScope = nullptr;
     ZrRefPtr<ZrGuiOverlayInputRouter> m_kOverlayRouter;
+    ZrRefPtr<ZrFlash3DInputRouter> m_k3DRouter;
     bool m_bSavedJoypadClicks = true;
     // Plain pointers; the back is the top modal.
     std::vector<ZrGuiInterface*> m_kModals;

@@ -5,6 +5,8 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "app/ZrInputEventsManager.h"
+#include "gui/ZrFlash3DInputRouter.h"
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiCursorInterface.h"
@@ -308,4 +310,67 @@ TEST(GuiInterfaceTest, TheFirstUpdateLaysOutAndAnUnchangedOneNeverAgain)
     EXPECT_EQ(gui->m_uResets, 2u);
     gui->Update();
     EXPECT_EQ(gui->m_uResets, 2u);
+}
+
+namespace
+{
+struct Releases
+{
+    u32 m_uCount = 0;
+    static void OnReleased(void* user, ZrObject*, const ZrVec3&, bool) { ++static_cast<Releases*>(user)->m_uCount; }
+};
+} // namespace
+
+TEST_F(GuiManagerTest, TheFirstModalFlushesThePointerAndTakesTheJoypadClicksOfThe3dRouter)
+{
+    ZrFlash3DInputRouter* router = m_pGui->Get3DInputRouter();
+    ASSERT_NE(router, nullptr);
+    EXPECT_EQ(router->GetPickGroup(), ZrLabel8(""));
+    EXPECT_FALSE(router->ProcessInput(nullptr)) << "no camera, no target";
+    ASSERT_TRUE(ZrInputEventsManager::Create());
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    Releases releases;
+    input->GetEventList(ZrInputEventsManager::ON_LEFT_RELEASED).Subscribe(0xFFFFFFFFu, &Releases::OnReleased, &releases);
+    ZrInputEventsManager::Input press;
+    press.m_bLeftPressed = press.m_bLeftDown = true;
+    input->Step(press);
+    EXPECT_TRUE(input->IsPressInProgress());
+
+    ZrRefPtr<Recording2d> a(new Recording2d()), b(new Recording2d());
+    m_pGui->OpenInterface(a.Get());
+    m_pGui->OpenInterface(b.Get());
+    Step();
+    const bool before = router->GetJoypadClicks();
+    EXPECT_TRUE(before);
+    m_pGui->SetModal(a.Get(), true);
+    EXPECT_FALSE(input->IsPressInProgress()) << "the press ends before the modal takes the input";
+    EXPECT_EQ(releases.m_uCount, 1u);
+    EXPECT_FALSE(router->GetJoypadClicks());
+    m_pGui->SetModal(b.Get(), true);
+    m_pGui->SetModal(b.Get(), false);
+    EXPECT_FALSE(router->GetJoypadClicks()) << "only the last removal gives the flag back";
+    m_pGui->SetModal(a.Get(), false);
+    EXPECT_TRUE(router->GetJoypadClicks());
+    // Closing everything leaves nothing pending.
+    input->Step(press);
+    m_pGui->CloseAllInterfaces();
+    EXPECT_FALSE(input->IsPressInProgress());
+    EXPECT_EQ(input->GetHoveredObject(), nullptr);
+    input->GetEventList(ZrInputEventsManager::ON_LEFT_RELEASED).Unsubscribe(&Releases::OnReleased, &releases);
+    ZrInputEventsManager::Destroy();
+}
+
+TEST_F(GuiManagerTest, ScriptsSeeTheManagersMethods)
+{
+    const ZrRttiGenericClass* type = ZrGuiManager::GetStaticRtti();
+    EXPECT_EQ(type->GetTypeId(), 0x06004A00u);
+    for (const char* method : {"GetTopModal", "CloseInterface", "GetInterfaceByRtti"})
+        EXPECT_GE(ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, method), 0) << method;
+    EXPECT_GE(ZrRttiClass::FindMethodIndex(type->m_uStaticFunctionCount, type->m_pStaticFunctions, "Instance"), 0);
+    EXPECT_EQ(ZrGuiManager::Instance(), m_pGui);
+    ZrRefPtr<Recording2d> gui(new Recording2d());
+    m_pGui->OpenInterface(gui.Get());
+    Step();
+    EXPECT_EQ(m_pGui->GetInterfaceByRtti(ZrGui2dInterface::GetStaticRtti()), gui.Get());
+    EXPECT_EQ(m_pGui->GetInterfaceByRtti(ZrGui3dInterface::GetStaticRtti()), nullptr);
 }

@@ -25,6 +25,8 @@ namespace
 // The text of a text attribute a layout leaves out.
 ZR_SETTING_UCS2(s_kGuiEmpty, "ZR_GUI_EMPTY", ZrSettings::CATEGORY_LOCALISED, u"");
 
+ZrGuiObject::SoundPlayer s_pSoundPlayer = nullptr;
+
 thread_local u32 t_uLayoutObjects = 0;
 thread_local u32 t_uLayoutDepth = 0;
 
@@ -312,4 +314,20 @@ void ZrGuiObject::SendSettingAsProperty(u32 code, const ZrStringBase8& key)
         return;
     }
     SendFlashProperty(code, value);
+}
+
+void ZrGuiObject::SetSoundPlayer(SoundPlayer player)
+{
+    s_pSoundPlayer = player;
+}
+
+ZrGuiObject::SoundPlayer ZrGuiObject::GetSoundPlayer()
+{
+    return s_pSoundPlayer;
+}
+
+void ZrGuiObject::PlaySound(const ZrStringBase8& name)
+{
+    if (s_pSoundPlayer && name.Length() > 0)
+        s_pSoundPlayer(name);
 }

@@ -103,6 +103,12 @@ public:
     void ReplaceEventSound(u32 code, const ZrStringBase8& name) { m_kEventSounds[code] = ZrString8(name); }
     // The empty text when none.
     ZrString8 GetEventSound(u32 code) const;
+    // Plays a sound event by name through the player the audio layer installs (ZrDesignerEventManager::PlaySound);
+    // nothing while none is installed or for the empty name.
+    using SoundPlayer = void (*)(const ZrStringBase8& name);
+    static void SetSoundPlayer(SoundPlayer player);
+    static SoundPlayer GetSoundPlayer();
+    static void PlaySound(const ZrStringBase8& name);
 
 private:
     // The movie's ForgetObject on this object.

@@ -5,14 +5,23 @@
 #include "app/ZrGameInputState.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "gui/ZrGuiClassIndex.h"
 #include "gui/ZrGuiMovie.h"
+#include "rtti/ZrEventId.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
 #include <algorithm>
+#include <cmath>
+
+ZrEventId g_kEventGuiShowHintText("ZR_GUI_SHOW_HINT_TEXT");
+ZrEventId g_kEventGuiRemoveHintText("ZR_GUI_REMOVE_HINT_TEXT");
+ZrEventId g_kEventGuiResetHintText("ZR_GUI_RESET_HINT_TEXT");
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiWidget, "ZrGuiWidget", ZrGuiObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiWidget, 6,
                              nullptr)
@@ -61,6 +70,26 @@ bool ReadText(ZrGameStream& stream, ZrXmlNode* node, const char16_t* name, ZrStr
     return true;
 }
 } // namespace
+
+bool ZrGuiWidget::Descriptor::ReadTextAttribute(ZrGameStream& stream, ZrXmlNode* node, const char16_t* name,
+                                                ZrString8& out)
+{
+    return node && ReadText(stream, node, name, out);
+}
+
+bool ZrGuiWidget::Descriptor::ReadBoolAttribute(ZrGameStream& stream, ZrXmlNode* node, const char16_t* name,
+                                                bool& out)
+{
+    ZrString16 text;
+    bool found = false;
+    return node && stream.ReadOptionalAttribute(node, ZrConstString16(name), text, found) && found &&
+           ReadBoolText(text, out);
+}
+
+ZrString16 ZrGuiWidget::Descriptor::Widen(const ZrStringBase8& text)
+{
+    return ::Widen(text);
+}
 
 bool ZrGuiWidget::Descriptor::StreamLoad(ZrGameStream& stream)
 {
@@ -166,6 +195,9 @@ bool ZrGuiWidget::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
 void ZrGuiWidget::OnRegisterInternal()
 {
     ZrGuiObject::OnRegisterInternal();
+    for (u32 code = 0; code < EVENT_LIST_COUNT; ++code)
+        if (m_akEventLists[code].GetCount())
+            SetFlashListener(code, true);
     SetFlashListener(EVENT_POINTER_OVER, true);
     SetFlashListener(EVENT_POINTER_OUT, true);
     if (m_bHiddenByLayout) {
@@ -183,19 +215,285 @@ void ZrGuiWidget::OnRegisterInternal()
     }
 }
 
+namespace
+{
+// The hint events go out through the queue; a removal (priority 0) queued in the same frame is served before a
+// showing (the lowest priority).
+void PostHintEvent(const ZrEventId& id, i32 priority, ZrGuiHintText* data)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events)
+        return;
+    ZrEventMessage message(&id, data);
+    message.SetPriority(priority);
+    if (!events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+// The parent when it is a tooltip bar (a class of a later part of the GUI, found by name).
+ZrGuiWidget* TooltipBarOf(ZrGuiObject* parent)
+{
+    static const ZrRttiGenericClass* s_pBar = nullptr;
+    if (!s_pBar)
+        s_pBar = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrGuiTooltipBar"));
+    if (!parent || !s_pBar || !ZrRttiClass::IsKindOf(parent->GetRtti(), s_pBar))
+        return nullptr;
+    return ZrRttiKindCast<ZrGuiWidget>(parent);
+}
+} // namespace
+
 void ZrGuiWidget::OnEvent(u32 code, const ZrFlashValue*, u32)
 {
     if (code & 0xFF00)
         return;
+    ZrRefPtr<ZrGuiWidget> hold(this);
     switch (code) {
-    case EVENT_POINTER_OVER:
+    case EVENT_GENERIC_0:
+    case EVENT_GENERIC_1:
+    case EVENT_FOCUS_GAINED:
+    case EVENT_FOCUS_LOST:
+        ListCall(m_akEventLists[code], this, 0);
+        return;
+    case EVENT_POINTER_OVER: {
+        SetCall(m_kPointerOverSet, this, 0);
+        PlaySound(GetEventSound(SOUND_SLOT_OVER));
+        ZrString16 hint;
+        if (!GetHintText(hint))
+            return;
+        if (ZrGuiWidget* bar = TooltipBarOf(GetParent())) {
+            bar->SetPropertyString(PROPERTY_SECOND_TEXT, hint);
+            bar->SetVisible(true);
+            bar->SetDisabled(false);
+        } else {
+            const ZrVec3 position =
+                (m_uAttributeFlags & ATTRIBUTE_HINT_POSITION) ? m_kHintPosition : ZrVec3(1.0f, 1.0f, 1.0f);
+            ZrRefPtr<ZrGuiHintText> data(new ZrGuiHintText(hint, position));
+            PostHintEvent(g_kEventGuiShowHintText, INT32_MIN, data.Get());
+        }
+        m_bHintShown = true;
+        return;
+    }
     case EVENT_POINTER_OUT:
-        // The pointer sets, hints and sounds come with the widget handlers.
+        SetCall(m_kPointerOutSet, this, 0);
+        if (m_bHintShown) {
+            if (ZrGuiWidget* bar = TooltipBarOf(GetParent()))
+                bar->SetPropertyString(PROPERTY_SECOND_TEXT, ZrString16());
+            else
+                PostHintEvent(g_kEventGuiRemoveHintText, 0, nullptr);
+        }
+        m_bHintShown = false;
         return;
     default:
         ZR_LOG_WARNING("ZrGuiWidget::OnEvent: Unhandled event id 0x%08x\n", code);
         return;
     }
+}
+
+//-----------------------------------------------------------------------------
+// Handlers
+//-----------------------------------------------------------------------------
+namespace
+{
+// Handlers travel through the delegate containers under their types and are cast back to their own for the call.
+// Through the untyped function type, which converts to and from any other.
+ZrDelegate ToDelegate(const ZrGuiHandler& handler)
+{
+    ZrDelegate d(handler.m_pObject, static_cast<ZrDelegate::Function0>(nullptr));
+    d.m_pFunction = reinterpret_cast<ZrDelegate::AnyFunction>(handler.m_pFunction);
+    return d;
+}
+
+ZrEventDelegate ToEventDelegate(const ZrGuiHandler& handler)
+{
+    return ZrEventDelegate{handler.m_pObject, reinterpret_cast<ZrEventHandler>(
+                                                  reinterpret_cast<ZrDelegate::AnyFunction>(handler.m_pFunction))};
+}
+
+struct CallArguments
+{
+    ZrGuiWidget* m_pWidget;
+    i32 m_iValue;
+};
+
+void CallListEntry(const ZrDelegate& d, void* context)
+{
+    const CallArguments* args = static_cast<const CallArguments*>(context);
+    reinterpret_cast<ZrGuiHandlerFunction>(d.m_pFunction)(d.m_pObject, args->m_pWidget, args->m_iValue);
+}
+
+void CallSetEntry(const ZrEventDelegate& d, void* context)
+{
+    const CallArguments* args = static_cast<const CallArguments*>(context);
+    reinterpret_cast<ZrGuiHandlerFunction>(reinterpret_cast<ZrDelegate::AnyFunction>(d.m_pFunction))(
+        d.m_pObject, args->m_pWidget, args->m_iValue);
+}
+} // namespace
+
+void ZrGuiWidget::ListAdd(ZrDelegateList& list, const ZrGuiHandler& handler)
+{
+    list.Add(ToDelegate(handler));
+}
+
+void ZrGuiWidget::ListRemove(ZrDelegateList& list, const ZrGuiHandler& handler)
+{
+    list.Remove(ToDelegate(handler));
+}
+
+void ZrGuiWidget::ListCall(ZrDelegateList& list, ZrGuiWidget* widget, i32 value)
+{
+    CallArguments args{widget, value};
+    list.InvokeEach(&CallListEntry, &args);
+}
+
+void ZrGuiWidget::SetAdd(ZrDelegateSet& set, const ZrGuiHandler& handler, u32 mask)
+{
+    set.Add(mask, ToEventDelegate(handler));
+}
+
+void ZrGuiWidget::SetRemove(ZrDelegateSet& set, const ZrGuiHandler& handler, u32 mask)
+{
+    set.Remove(ToEventDelegate(handler), mask);
+}
+
+u32 ZrGuiWidget::SetMask(const ZrDelegateSet& set, const ZrGuiHandler& handler)
+{
+    return set.GetMask(ToEventDelegate(handler));
+}
+
+void ZrGuiWidget::SetCall(ZrDelegateSet& set, ZrGuiWidget* widget, i32 value)
+{
+    CallArguments args{widget, value};
+    set.InvokeMaskedEach(GetCurrentInputMask(), &CallSetEntry, &args);
+}
+
+u32 ZrGuiWidget::GetCurrentInputMask()
+{
+    ZrGameInputState* states = ZrGameInputState::Instance();
+    return states ? states->GetCurrentLayer() : ZrGameInputState::DEFAULT_LAYER;
+}
+
+i32 ZrGuiWidget::ArgInt(const ZrFlashValue* args, u32 count, u32 k)
+{
+    if (!args || count <= k || args[k].GetType() != ZrFlashValue::TYPE_NUMBER)
+        return 0;
+    const f32 number = args[k].GetNumber();
+    return number > -2147483648.0f && number < 2147483648.0f ? static_cast<i32>(std::trunc(number)) : 0;
+}
+
+bool ZrGuiWidget::ArgBool(const ZrFlashValue* args, u32 count, u32 k, bool fallback)
+{
+    if (!args || count <= k || args[k].GetType() != ZrFlashValue::TYPE_BOOL)
+        return fallback;
+    return args[k].GetBool();
+}
+
+ZrString16 ZrGuiWidget::ArgString(const ZrFlashValue* args, u32 count, u32 k)
+{
+    if (!args || count <= k || args[k].GetType() != ZrFlashValue::TYPE_STRING)
+        return ZrString16();
+    return ZrString16(args[k].GetString());
+}
+
+void ZrGuiWidget::AddEventListHandler(u32 code, const ZrGuiHandler& handler)
+{
+    if (code >= EVENT_LIST_COUNT)
+        return;
+    if (m_akEventLists[code].GetCount() == 0)
+        SetFlashListener(code, true);
+    ListAdd(m_akEventLists[code], handler);
+}
+
+void ZrGuiWidget::RemoveEventListHandler(u32 code, const ZrGuiHandler& handler)
+{
+    if (code >= EVENT_LIST_COUNT)
+        return;
+    ListRemove(m_akEventLists[code], handler);
+    if (m_akEventLists[code].GetCount() == 0)
+        SetFlashListener(code, false);
+}
+
+void ZrGuiWidget::AddPointerOverHandler(const ZrGuiHandler& handler, u32 mask)
+{
+    SetAdd(m_kPointerOverSet, handler, mask);
+}
+
+void ZrGuiWidget::RemovePointerOverHandler(const ZrGuiHandler& handler, u32 mask)
+{
+    SetRemove(m_kPointerOverSet, handler, mask);
+}
+
+void ZrGuiWidget::AddPointerOutHandler(const ZrGuiHandler& handler, u32 mask)
+{
+    SetAdd(m_kPointerOutSet, handler, mask);
+}
+
+void ZrGuiWidget::RemovePointerOutHandler(const ZrGuiHandler& handler, u32 mask)
+{
+    SetRemove(m_kPointerOutSet, handler, mask);
+}
+
+//-----------------------------------------------------------------------------
+// Hints and focus
+//-----------------------------------------------------------------------------
+bool ZrGuiWidget::GetHintText(ZrString16& out) const
+{
+    if (m_uAttributeFlags & ATTRIBUTE_HINT) {
+        const ZrSettingsRecord* record = ZrSettings::Find(m_strHintKey.CStr());
+        if (!record || (record->m_uFlags & ZrSettings::TYPE_MASK) != ZrSettings::TYPE_UCS2)
+            return false;
+        ZrStringBase16 view;
+        if (!ZrSettings::GetValue64(m_strHintKey.CStr(), ZrSettings::RIGHTS_MASK, &view))
+            return false;
+        out = ZrString16(view);
+        return true;
+    }
+    if (m_strHintText.Length() == 0)
+        return false;
+    out = m_strHintText;
+    return true;
+}
+
+void ZrGuiWidget::SetHintText(const ZrStringBase16& text)
+{
+    m_strHintText = ZrString16(text);
+    m_uAttributeFlags &= ~(ATTRIBUTE_HINT | ATTRIBUTE_HINT_POSITION);
+}
+
+void ZrGuiWidget::SetHintPosition(const ZrVec3& position)
+{
+    m_kHintPosition = position;
+    m_uAttributeFlags |= ATTRIBUTE_HINT_POSITION;
+}
+
+void ZrGuiWidget::SetFocussed(bool focussed)
+{
+    ZrFlashValue current;
+    GetFlashProperty(PROPERTY_FOCUSSED, current);
+    if (current.GetType() == ZrFlashValue::TYPE_BOOL)
+        SetFlashPropertyBool(PROPERTY_FOCUSSED, focussed);
+    else
+        SetFlashPropertyReal(PROPERTY_FOCUSSED, focussed ? 1.0f : 0.0f);
+}
+
+bool ZrGuiWidget::ReadDisabled()
+{
+    GetFlashPropertyBool(m_bDisabled, PROPERTY_DISABLED);
+    return m_bDisabled;
+}
+
+bool ZrGuiWidget::ReadFocussed()
+{
+    ZrFlashValue value;
+    GetFlashProperty(PROPERTY_FOCUSSED, value);
+    if (value.GetType() == ZrFlashValue::TYPE_BOOL)
+        return value.GetBool();
+    return value.GetType() == ZrFlashValue::TYPE_NUMBER && value.GetNumber() != 0.0f;
+}
+
+bool ZrGuiWidget::ReadVisible()
+{
+    GetFlashPropertyBool(m_bVisible, PROPERTY_VISIBLE);
+    return m_bVisible;
 }
 
 void ZrGuiWidget::CallFlashMethod(u32 code, const ZrFlashValue* args, u32 count)
@@ -400,6 +698,12 @@ void ZrGuiWidget::Call(const std::vector<Delegate>& list, ZrGuiWidget* widget)
     ZrRefPtr<ZrGuiWidget> hold(widget);
     for (const Delegate& d : calls)
         d.m_pHandler(d.m_pUser, widget);
+}
+
+f32 ColorToNumber(const ZrColor& colour)
+{
+    auto channel = [](f32 c) { return static_cast<u32>(std::clamp(std::isnan(c) ? 0.0f : c, 0.0f, 1.0f) * 255.0f); };
+    return static_cast<f32>(channel(colour.GetR()) << 16 | channel(colour.GetG()) << 8 | channel(colour.GetB()));
 }
 
 //-----------------------------------------------------------------------------

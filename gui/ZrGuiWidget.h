@@ -8,16 +8,45 @@
 #pragma once
 
 #include "core/ZrColor.h"
+#include "core/ZrDelegateList.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "core/ZrVec3.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiObject.h"
+#include "rtti/ZrDelegateSet.h"
 
 #include <map>
 #include <vector>
 
+class ZrEventId;
+class ZrGuiWidget;
 class ZrXmlNode;
+
+// A handler of widget events: the subscriber, the widget and the event's integer (0 for events without one). The
+// subscriber and the function together name the handler.
+using ZrGuiHandlerFunction = void (*)(void* object, ZrGuiWidget* widget, i32 value);
+struct ZrGuiHandler
+{
+    void* m_pObject;
+    ZrGuiHandlerFunction m_pFunction;
+};
+
+// Posted by widgets that show a hint outside a tooltip bar (data: a ZrGuiHintText), and when they remove it.
+extern ZrEventId g_kEventGuiShowHintText;   // "ZR_GUI_SHOW_HINT_TEXT"
+extern ZrEventId g_kEventGuiRemoveHintText; // "ZR_GUI_REMOVE_HINT_TEXT"
+extern ZrEventId g_kEventGuiResetHintText;  // "ZR_GUI_RESET_HINT_TEXT"
+
+// The data of a shown hint: its text and where to show it ((1, 1, 1) when the widget gives no position). Not a class
+// of its own: its class is the counted object's.
+class ZrGuiHintText : public ZrRefObject
+{
+public:
+    ZrGuiHintText(const ZrStringBase16& text, const ZrVec3& position) : m_strText(text), m_kPosition(position) {}
+    ZrString16 m_strText;
+    ZrVec3 m_kPosition;
+};
 
 class ZrGuiWidget : public ZrGuiObject
 {
@@ -37,6 +66,11 @@ public:
     // The base codes.
     enum ECode : u32
     {
+        EVENT_GENERIC_0 = 0,
+        EVENT_GENERIC_1 = 1,
+        EVENT_FOCUS_GAINED = 2,
+        EVENT_FOCUS_LOST = 3,
+        EVENT_LIST_COUNT = 4,
         EVENT_POINTER_OVER = 4,
         EVENT_POINTER_OUT = 5,
         PROPERTY_DISABLED = 0,
@@ -63,6 +97,12 @@ public:
         bool StreamSave(ZrGameStream& stream) override;
         // Reads a "SoundConfigUI" file's "Sounddef" elements; nothing (logged when unreadable) otherwise.
         void LoadSoundConfig(const ZrPath& path);
+        // The attribute readers of the widget descriptors: an optional text (bounded, as layouts are outside input),
+        // and a boolean from "true" or "false" only; false when absent or, for a boolean, any other text.
+        static bool ReadTextAttribute(ZrGameStream& stream, ZrXmlNode* node, const char16_t* name, ZrString8& out);
+        static bool ReadBoolAttribute(ZrGameStream& stream, ZrXmlNode* node, const char16_t* name, bool& out);
+        // Each byte widened to one UTF-16 unit, as 8-bit texts travel to the movie and into saved attributes.
+        static ZrString16 Widen(const ZrStringBase8& text);
 
         u32 m_uFlags = 0;
         ZrString8 m_strHint;
@@ -94,6 +134,49 @@ public:
     // False and 0 for a null or undefined value.
     void GetFlashPropertyBool(bool& out, u32 code);
     void GetFlashPropertyInt(i32& out, u32 code);
+
+    //--- handlers: lists of events 0 to 3, masked sets of the pointer's events 4 and 5
+    // The first handler of a code switches its listener on, removing the last one switches it off.
+    void AddEventListHandler(u32 code, const ZrGuiHandler& handler);
+    void RemoveEventListHandler(u32 code, const ZrGuiHandler& handler);
+    u32 GetEventListCount(u32 code) const { return code < EVENT_LIST_COUNT ? m_akEventLists[code].GetCount() : 0; }
+    // A zero mask does nothing; an existing handler gets the bits added.
+    void AddPointerOverHandler(const ZrGuiHandler& handler, u32 mask);
+    void RemovePointerOverHandler(const ZrGuiHandler& handler, u32 mask);
+    void AddPointerOutHandler(const ZrGuiHandler& handler, u32 mask);
+    void RemovePointerOutHandler(const ZrGuiHandler& handler, u32 mask);
+
+    // The shared handler machinery of the widget classes: a list calls every handler in order; a set calls those
+    // whose mask shares a bit with the current game-input mask. Changes made during a call wait for its end.
+    static void ListAdd(ZrDelegateList& list, const ZrGuiHandler& handler);
+    static void ListRemove(ZrDelegateList& list, const ZrGuiHandler& handler);
+    static void ListCall(ZrDelegateList& list, ZrGuiWidget* widget, i32 value);
+    static void SetAdd(ZrDelegateSet& set, const ZrGuiHandler& handler, u32 mask);
+    static void SetRemove(ZrDelegateSet& set, const ZrGuiHandler& handler, u32 mask);
+    static u32 SetMask(const ZrDelegateSet& set, const ZrGuiHandler& handler);
+    static void SetCall(ZrDelegateSet& set, ZrGuiWidget* widget, i32 value);
+    // The mask of the most recently pushed game input state; 1 when none is pushed.
+    static u32 GetCurrentInputMask();
+
+    // An event's argument k, read only when count exceeds k and its type matches; else 0, the fallback or empty.
+    static i32 ArgInt(const ZrFlashValue* args, u32 count, u32 k);
+    static bool ArgBool(const ZrFlashValue* args, u32 count, u32 k, bool fallback);
+    static ZrString16 ArgString(const ZrFlashValue* args, u32 count, u32 k);
+
+    //--- hints
+    // The text of the hint key's 16-bit setting, or without a key the literal text; false when there is none.
+    bool GetHintText(ZrString16& out) const;
+    // A literal text, which clears the key and position flags.
+    void SetHintText(const ZrStringBase16& text);
+    void SetHintPosition(const ZrVec3& position);
+    bool IsHintShown() const { return m_bHintShown; }
+
+    // Reads property 1 and answers in the node's own type: a boolean where it holds one, else 1.0 or 0.0.
+    void SetFocussed(bool focussed);
+    // Property reads that update the flags; false before the movie's ActionScript is ready.
+    bool ReadDisabled();
+    bool ReadFocussed();
+    bool ReadVisible();
 
     // Sends property 0, then stores the flag.
     virtual void SetDisabled(bool disabled);
@@ -173,12 +256,21 @@ private:
     bool m_bEnabled = true;
 
     u32 m_uAttributeFlags = 0;
+    ZrDelegateList m_akEventLists[EVENT_LIST_COUNT];
+    ZrDelegateSet m_kPointerOverSet;
+    ZrDelegateSet m_kPointerOutSet;
     ZrString8 m_strHintKey;
+    ZrString16 m_strHintText;
+    ZrVec3 m_kHintPosition = ZrVec3(1.0f, 1.0f, 1.0f);
+    bool m_bHintShown = false;
     bool m_bHiddenByLayout = false;
     bool m_bDisabled = false;
     ZrString8 m_strType, m_strRightmostType, m_strSoundConfig;
     std::vector<SoundDefinition> m_kSounds;
 };
+
+// A colour as the movies take it: each component (0 to 1, clamped) times 255, truncated, packed as 0xRRGGBB.
+f32 ColorToNumber(const ZrColor& colour);
 
 class ZrGuiLayout
 {

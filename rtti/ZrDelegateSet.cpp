@@ -151,6 +151,16 @@ void ZrDelegateSet::InvokeMasked(u32 bits, const ZrEventMessage& message)
     Leave();
 }
 
+void ZrDelegateSet::InvokeMaskedEach(u32 bits, void (*call)(const ZrEventDelegate& d, void* context), void* context)
+{
+    ++m_iDepth;
+    for (Node* head : m_apBuckets)
+        for (Node* node = head; node; node = node->m_pNext)
+            if (node->m_uKey & bits)
+                call(node->m_kDelegate, context);
+    Leave();
+}
+
 void ZrDelegateSet::Leave()
 {
     if (--m_iDepth == 0)

@@ -45,6 +45,9 @@ public:
     void Remove(const ZrEventDelegate& d, u32 mask);
     // Calls every delegate whose mask shares a bit with bits.
     void InvokeMasked(u32 bits, const ZrEventMessage& message);
+    // The same walk for a set whose functions have a type of their own (widget handlers): call casts each one back to
+    // that type and passes the arguments in context.
+    void InvokeMaskedEach(u32 bits, void (*call)(const ZrEventDelegate& d, void* context), void* context);
     // The delegate's mask; 0 when it has no node.
     u32 GetMask(const ZrEventDelegate& d) const;
 

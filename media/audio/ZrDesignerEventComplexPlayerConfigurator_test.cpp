@@ -3,6 +3,7 @@
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 
 #include "app/ZrLevel.h"
+#include "gui/ZrGuiObject.h"
 #include "io/ZrTempFolderFixture.h"
 #include "media/audio/ZrAudioDirector.h"
 #include "media/audio/ZrDesignerEventManager.h"
@@ -286,4 +287,25 @@ TEST_F(PlayerConfiguratorTest, AConfigurationEndingInAnIncompleteEntryLoadsNoPla
     EXPECT_EQ(director->GetConfiguredPlayerCount(), 0u);
     EXPECT_FALSE(director->LoadConfiguration(ZrPath(u"Other.xml")));
     EXPECT_EQ(Errors("Unexpected tag sounds looking for <players />"), 1u);
+}
+
+// The GUI's widgets play their sounds by name through the root configurator, which the manager installs for them.
+TEST_F(PlayerConfiguratorTest, PlaySoundPlaysTheRootsPlayerOfTheNameAndNothingWithoutOne)
+{
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(ZrGuiObject::GetSoundPlayer(), &ZrDesignerEventManager::PlaySound);
+    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> keep(audio->GetPlayerConfigurator());
+    audio->SetPlayerConfigurator(nullptr);
+    ZrDesignerEventManager::PlaySound(ZrConstString8("Bell")); // no configurator: nothing
+    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> root(new ZrDesignerEventComplexPlayerConfigurator());
+    root->AddConfiguration(Config("Bell"));
+    audio->SetPlayerConfigurator(root.Get());
+    ZrDesignerEventManager::PlaySound(ZrConstString8("Unknown"));
+    ZrGuiObject::PlaySound(ZrConstString8("Bell"));
+    ZrDesignerEventSimplePlayer* bell = root->GetPlayer(ZrConstString8("Bell"));
+    ASSERT_NE(bell, nullptr);
+    EXPECT_TRUE(bell->IsPlaying());
+    EXPECT_EQ(root->GetPlayer(ZrConstString8("Unknown")), nullptr);
+    audio->SetPlayerConfigurator(keep.Get());
 }

@@ -7,6 +7,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
+#include "gui/ZrGuiObject.h"
 #include "io/ZrFileStream.h"
 #include "media/audio/ZrAudioClassIndex.h"
 #include "media/audio/ZrAudioDynamicSound.h"
@@ -14,6 +15,7 @@
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventGroup.h"
 #include "media/audio/ZrDesignerEventProject.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "platform/sound/ZrSoundEventSystem.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -331,14 +333,26 @@ void ZrDesignerEventManager::CreateInstance()
 {
     if (!s_pInstance)
         s_pInstance = new ZrDesignerEventManager();
+    ZrGuiObject::SetSoundPlayer(&ZrDesignerEventManager::PlaySound);
 }
 
 void ZrDesignerEventManager::DestroyInstance()
 {
+    if (ZrGuiObject::GetSoundPlayer() == &ZrDesignerEventManager::PlaySound)
+        ZrGuiObject::SetSoundPlayer(nullptr);
     if (!s_pInstance)
         return;
     delete s_pInstance;
     s_pInstance = nullptr;
+}
+
+void ZrDesignerEventManager::PlaySound(const ZrStringBase8& name)
+{
+    ZrDesignerEventComplexPlayerConfigurator* configurator = s_pInstance ? s_pInstance->GetPlayerConfigurator() : nullptr;
+    // Held for the call: playing may run callbacks that drop the configurator's players.
+    ZrRefPtr<ZrDesignerEventSimplePlayer> player(configurator ? configurator->GetPlayer(name) : nullptr);
+    if (player)
+        player->Play();
 }
 
 void ZrDesignerEventManager::ReleaseEventSystem()

@@ -93,6 +93,9 @@ public:
     static void CreateInstance();
     static void DestroyInstance();
     static ZrDesignerEventManager* Get() { return s_pInstance; }
+    // Plays a sound event by name with default start parameters: the root configurator's player of that name. Nothing
+    // without a manager, a configurator or such a player. The GUI's widgets play their sounds through it.
+    static void PlaySound(const ZrStringBase8& name);
 
     // Sets the sound system up on the device (-1: the settings' device) in the speaker mode; false after one line.
     bool Initialize(i32 device, ESpeakerMode mode);

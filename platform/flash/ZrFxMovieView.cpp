@@ -48,6 +48,12 @@ struct ZrFxMovieView::NodeState
     f32 m_fScroll = 0;
     std::vector<std::pair<std::string, std::string>> m_aSounds;
     std::vector<std::string> m_aMethods;
+    // Button kinds (FAMILY_*): the visual state's frame label, the window name and the text colour methods gave.
+    u8 m_uFamily = 0;
+    std::string m_strState = "up";
+    std::string m_strWindow;
+    bool m_bTextColor = false;
+    u32 m_uTextColor = 0;
     TextCache m_kText;
 };
 
@@ -74,6 +80,49 @@ constexpr u32 PROPERTY_FOCUSSED = 1;
 constexpr u32 PROPERTY_VISIBLE = 5;
 constexpr u32 PROPERTY_KEY_TEXT = 255;
 constexpr u32 METHOD_CLEAR_SOUNDS = 1024;
+// The button kinds' codes.
+constexpr u32 BUTTON_SELECTED_CHANGED = 512;
+constexpr u32 BUTTON_STATE = 513;
+constexpr u32 BUTTON_PRESS = 514;
+constexpr u32 BUTTON_CLICK = 516;
+constexpr u32 BUTTON_OVER = 517;
+constexpr u32 BUTTON_SELECTED = 513;
+constexpr u32 RADIO_GROUP = 514;
+constexpr u32 BUTTON_FORCED_CASE = 522;
+constexpr u32 RADIO_FORCED_CASE = 519;
+constexpr u32 GROUP_CHOSEN = 256;
+constexpr u32 METHOD_WINDOW_NAME = 256;
+constexpr u32 METHOD_TEXT_COLOR = 512;
+enum EFamily : u8 { FAMILY_NONE, FAMILY_BUTTON, FAMILY_RADIO, FAMILY_GROUP };
+
+EFamily FamilyOf(const std::string& kind)
+{
+    if (kind == "Button")
+        return FAMILY_BUTTON;
+    if (kind == "RadioButton")
+        return FAMILY_RADIO;
+    if (kind == "ButtonGroup")
+        return FAMILY_GROUP;
+    return FAMILY_NONE;
+}
+
+// The forced case a button's property names: "upper" or "lower" change ASCII letters, anything else nothing.
+std::string ApplyCase(const std::string& text, const ZrFxValue* forced)
+{
+    if (!forced || forced->GetType() != ZrFxValue::TYPE_STRING)
+        return text;
+    const bool upper = forced->GetString() == "upper", lower = forced->GetString() == "lower";
+    if (!upper && !lower)
+        return text;
+    std::string out = text;
+    for (char& c : out) {
+        if (upper && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (lower && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
 constexpr u32 METHOD_ADD_SOUND = 1025;
 // GuiIds stay below 2^24 so that they travel exactly as 32-bit floats.
 constexpr u32 MAX_GUI_ID = (1u << 24) - 1;
@@ -160,6 +209,7 @@ ZrFxMovieView::ZrFxMovieView(ZrFxMovieDef* def, bool initFirstFrame) : m_pDef(de
         state.m_fY = node.m_fY;
         state.m_bPropVisible = node.m_bVisible;
         state.m_bRegisters = node.m_eCategory == ZrFxMovieDef::CATEGORY_WIDGET;
+        state.m_uFamily = state.m_bRegisters ? FamilyOf(node.m_strKind) : FAMILY_NONE;
         if (IsTextKey(node.m_strText)) {
             state.m_strKey = node.m_strText;
             state.m_bKeyRequest = true;
@@ -526,6 +576,15 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
                    args[3].GetType() == ZrFxValue::TYPE_STRING) {
             state.m_aSounds.emplace_back(args[2].GetString(), args[3].GetString());
         }
+        const bool button = state.m_uFamily == FAMILY_BUTTON || state.m_uFamily == FAMILY_RADIO;
+        if (button && code == METHOD_WINDOW_NAME && count == 3 && args[2].GetType() == ZrFxValue::TYPE_STRING &&
+            args[2].GetString().size() <= ZrFxMovieDef::MAX_NAME) {
+            state.m_strWindow = args[2].GetString();
+        } else if (state.m_uFamily == FAMILY_BUTTON && code == METHOD_TEXT_COLOR && count == 3 && IsNumber(args[2]) &&
+                   args[2].GetNumber() >= 0 && args[2].GetNumber() <= 16777215.0) {
+            state.m_bTextColor = true;
+            state.m_uTextColor = static_cast<u32>(args[2].GetNumber());
+        }
         // Kinds not built yet take no methods of their own; the test kind records what it gets.
         if (m_pDef->GetNodes()[node].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED && state.m_aMethods.size() < 1024) {
             std::string line = std::to_string(code) + " [";
@@ -546,7 +605,8 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
         if (enable) {
             bool wasOn = state.m_kListeners.count(code) != 0;
             state.m_kListeners.insert(code);
-            if (code == EVENT_CONTENT_REQUEST && !wasOn)
+            // A group's 256 is its choice, never a request for content.
+            if (code == EVENT_CONTENT_REQUEST && !wasOn && state.m_uFamily != FAMILY_GROUP)
                 state.m_bContentRequest = true;
         } else {
             state.m_kListeners.erase(code);
@@ -561,9 +621,15 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
         NodeState& state = m_aNodes[node];
         bool flag = false;
         if (code == PROPERTY_DISABLED && ToBool(args[2], flag)) {
+            const bool was = state.m_bDisabled;
             state.m_bDisabled = flag;
             if (flag && m_iFocus == node)
                 SetFocus(-1);
+            // A disabled button shows its label and sends nothing; enabled again, it is up.
+            if (state.m_uFamily != FAMILY_NONE && flag)
+                state.m_strState = "disabled";
+            else if (state.m_uFamily != FAMILY_NONE && was)
+                SetButtonState(static_cast<u32>(node), "up");
         } else if (code == PROPERTY_VISIBLE && ToBool(args[2], flag)) {
             state.m_bPropVisible = flag;
         } else if (code == PROPERTY_FOCUSSED && ToBool(args[2], flag)) {
@@ -928,42 +994,124 @@ i32 ZrFxMovieView::WidgetOf(i32 node) const
 
 // ---- input and focus ----------------------------------------------------------------------------------------------
 
+namespace
+{
+bool IsButton(u8 family)
+{
+    return family == FAMILY_BUTTON || family == FAMILY_RADIO;
+}
+} // namespace
+
+void ZrFxMovieView::SetButtonState(u32 node, const char* label)
+{
+    NodeState& state = m_aNodes[node];
+    if (state.m_strState == label)
+        return;
+    state.m_strState = label;
+    m_bDirty = true;
+    if (!state.m_bDisabled)
+        SendEvent(node, BUTTON_STATE, {ZrFxValue::String(label)});
+}
+
+bool ZrFxMovieView::IsSelected(u32 node) const
+{
+    auto found = m_aNodes[node].m_kProperties.find(BUTTON_SELECTED);
+    return found != m_aNodes[node].m_kProperties.end() && found->second == ZrFxValue::Bool(true);
+}
+
+void ZrFxMovieView::SetSelected(u32 node, bool selected)
+{
+    if (IsSelected(node) == selected)
+        return;
+    m_aNodes[node].m_kProperties[BUTTON_SELECTED] = ZrFxValue::Bool(selected);
+    m_bDirty = true;
+    SendEvent(node, BUTTON_SELECTED_CHANGED, {ZrFxValue::Bool(selected)});
+}
+
 void ZrFxMovieView::SetHover(i32 widget)
 {
     if (widget == m_iHover)
         return;
     if (m_iHover >= 0) {
-        m_aNodes[m_iHover].m_bHovered = false;
-        SendEvent(static_cast<u32>(m_iHover), EVENT_POINTER_OUT);
+        const u32 old = static_cast<u32>(m_iHover);
+        m_aNodes[old].m_bHovered = false;
+        SendEvent(old, EVENT_POINTER_OUT);
+        if (IsButton(m_aNodes[old].m_uFamily) && !m_aNodes[old].m_bDisabled)
+            SetButtonState(old, "out");
     }
     m_iHover = widget;
     if (widget >= 0) {
-        m_aNodes[widget].m_bHovered = true;
-        SendEvent(static_cast<u32>(widget), EVENT_POINTER_OVER);
+        const u32 now = static_cast<u32>(widget);
+        m_aNodes[now].m_bHovered = true;
+        SendEvent(now, EVENT_POINTER_OVER);
+        if (IsButton(m_aNodes[now].m_uFamily) && !m_aNodes[now].m_bDisabled) {
+            SetButtonState(now, "over");
+            SendEvent(now, BUTTON_OVER);
+        }
     }
     m_bDirty = true;
 }
 
-void ZrFxMovieView::Click(u32 widget)
+void ZrFxMovieView::Click(u32 widget, bool byKeys)
 {
-    if (m_aNodes[widget].m_bDisabled)
+    NodeState& state = m_aNodes[widget];
+    if (state.m_bDisabled)
         return;
-    SendEvent(widget, 0);
+    if (!IsButton(state.m_uFamily)) {
+        SendEvent(widget, 0);
+        return;
+    }
+    if (byKeys) {
+        SetButtonState(widget, "kb_down");
+        SetButtonState(widget, "kb_release");
+    } else {
+        SetButtonState(widget, "release");
+    }
+    SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
+    const auto& nodes = m_pDef->GetNodes();
+    if (state.m_uFamily == FAMILY_RADIO) {
+        // The radio buttons of its group (property 514; none: itself alone) give up their selection.
+        auto group = state.m_kProperties.find(RADIO_GROUP);
+        if (group != state.m_kProperties.end() && group->second.GetType() == ZrFxValue::TYPE_STRING)
+            for (size_t i = 0; i < m_aNodes.size(); ++i) {
+                auto other = m_aNodes[i].m_kProperties.find(RADIO_GROUP);
+                if (i != widget && m_aNodes[i].m_uFamily == FAMILY_RADIO && other != m_aNodes[i].m_kProperties.end() &&
+                    other->second == group->second)
+                    SetSelected(static_cast<u32>(i), false);
+            }
+        SetSelected(widget, true);
+        return;
+    }
+    // A button of a group: the group selects it alone and reports it.
+    const i32 group = WidgetOf(nodes[widget].m_iParent);
+    if (group < 0 || m_aNodes[group].m_uFamily != FAMILY_GROUP)
+        return;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (i != widget && m_aNodes[i].m_uFamily == FAMILY_BUTTON && WidgetOf(nodes[i].m_iParent) == group)
+            SetSelected(static_cast<u32>(i), false);
+    SetSelected(widget, true);
+    SendEvent(static_cast<u32>(group), GROUP_CHOSEN, {ZrFxValue::Number(state.m_uGuiId)});
 }
 
-void ZrFxMovieView::SetFocus(i32 node)
+void ZrFxMovieView::SetFocus(i32 node, bool byKeys)
 {
     if (node == m_iFocus)
         return;
     i32 old = m_iFocus;
     m_iFocus = node;
     if (old >= 0) {
-        m_aNodes[old].m_bFocused = false;
+        NodeState& state = m_aNodes[old];
+        state.m_bFocused = false;
         SendEvent(static_cast<u32>(old), EVENT_FOCUS_LOST);
+        if (IsButton(state.m_uFamily) && !state.m_bDisabled &&
+            (state.m_strState == "selecting" || state.m_strState == "kb_selecting"))
+            SetButtonState(static_cast<u32>(old), "up");
     }
     if (node >= 0) {
         m_aNodes[node].m_bFocused = true;
         SendEvent(static_cast<u32>(node), EVENT_FOCUS_GAINED);
+        if (IsButton(m_aNodes[node].m_uFamily) && !m_aNodes[node].m_bDisabled)
+            SetButtonState(static_cast<u32>(node), byKeys ? "kb_selecting" : "selecting");
     }
     m_bDirty = true;
 }
@@ -1036,7 +1184,7 @@ bool ZrFxMovieView::MoveFocus(u32 key, bool backwards)
     }
     if (chosen < 0 || chosen == m_iFocus)
         return false;
-    SetFocus(chosen);
+    SetFocus(chosen, true);
     return true;
 }
 
@@ -1058,8 +1206,13 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
             if (m_iPressed >= 0)
                 m_aNodes[m_iPressed].m_bPressed = false;
             m_iPressed = widget;
-            if (widget >= 0)
+            if (widget >= 0) {
                 m_aNodes[widget].m_bPressed = true;
+                if (IsButton(m_aNodes[widget].m_uFamily) && !m_aNodes[widget].m_bDisabled) {
+                    SetButtonState(static_cast<u32>(widget), "down");
+                    SendEvent(static_cast<u32>(widget), BUTTON_PRESS, {ZrFxValue::Number(0)});
+                }
+            }
         } else if (event.m_uType == ZrFxEvent::MOUSE_UP && event.m_uButton == 0) {
             i32 pressed = m_iPressed;
             if (pressed >= 0)
@@ -1067,6 +1220,8 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
             m_iPressed = -1;
             if (pressed >= 0 && pressed == widget)
                 Click(static_cast<u32>(widget));
+            else if (pressed >= 0 && IsButton(m_aNodes[pressed].m_uFamily) && !m_aNodes[pressed].m_bDisabled)
+                SetButtonState(static_cast<u32>(pressed), "up");
         } else if (event.m_uType == ZrFxEvent::MOUSE_WHEEL) {
             const auto& nodes = m_pDef->GetNodes();
             i32 n = hit;
@@ -1085,7 +1240,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         if (key == 9 || (key >= 37 && key <= 40))
             return MoveFocus(key, (event.m_uSpecialKeys & ZrFxEvent::SPECIAL_SHIFT) != 0) ? 1 : 0;
         if ((key == 13 || key == 32) && m_iFocus >= 0) {
-            Click(static_cast<u32>(m_iFocus));
+            Click(static_cast<u32>(m_iFocus), true);
             return 1;
         }
         return 0;
@@ -1217,7 +1372,8 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
     m_kDrawList.m_aItems.push_back(clip);
     m_kDrawList.m_aItems.push_back(cache.m_kItem);
     ZrFxDrawItem& item = m_kDrawList.m_aItems.back();
-    item.m_uColor = MultiplyAlpha(style.m_uText, alpha);
+    const NodeState& state = m_aNodes[node];
+    item.m_uColor = MultiplyAlpha(state.m_bTextColor ? (state.m_uTextColor << 8 | 0xFF) : style.m_uText, alpha);
     item.m_pTexture = m_spAtlas.Get();
     item.m_uFirstGlyph = static_cast<u32>(m_kDrawList.m_aGlyphs.size());
     m_kDrawList.m_aGlyphs.insert(m_kDrawList.m_aGlyphs.end(), cache.m_aQuads.begin(), cache.m_aQuads.end());
@@ -1284,8 +1440,14 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
             m_kDrawList.m_aItems.push_back(item);
         }
         const std::string& text = GetShownText(node);
-        if (!text.empty())
-            DrawText(node, text, x, y, w, h, alpha, scaleY);
+        if (!text.empty()) {
+            const u32 caseProperty = state.m_uFamily == FAMILY_BUTTON  ? BUTTON_FORCED_CASE
+                                     : state.m_uFamily == FAMILY_RADIO ? RADIO_FORCED_CASE
+                                                                       : 0;
+            auto forced = caseProperty ? state.m_kProperties.find(caseProperty) : state.m_kProperties.end();
+            DrawText(node, ApplyCase(text, forced == state.m_kProperties.end() ? nullptr : &forced->second), x, y, w,
+                     h, alpha, scaleY);
+        }
     }
     for (u32 child : def.m_aChildren)
         DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY);
@@ -1360,7 +1522,13 @@ bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
     info.m_bPlaying = m_aTimelines[node + 1].m_bPlaying;
     info.m_fScroll = state.m_fScroll;
     info.m_kProperties = state.m_kProperties;
+    info.m_kListeners = state.m_kListeners;
     info.m_aMethods = state.m_aMethods;
+    if (state.m_uFamily == FAMILY_BUTTON || state.m_uFamily == FAMILY_RADIO)
+        info.m_strState = state.m_bDisabled ? "disabled" : state.m_strState;
+    info.m_strWindow = state.m_strWindow;
+    info.m_bTextColor = state.m_bTextColor;
+    info.m_uTextColor = state.m_uTextColor;
     return true;
 }
 

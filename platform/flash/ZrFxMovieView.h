@@ -81,7 +81,14 @@ struct ZrFxNodeInfo
     bool m_bPlaying = true;
     f32 m_fScroll = 0;
     std::map<u32, ZrFxValue> m_kProperties;
+    std::set<u32> m_kListeners; // the event codes the game listens to
     std::vector<std::string> m_aMethods; // "code [args]" of the methods a Scripted node received
+    // Button kinds: the frame label shown, the window name method 256 gave and the text colour of method 512
+    // (0xRRGGBB; m_bTextColor false while none came).
+    std::string m_strState;
+    std::string m_strWindow;
+    bool m_bTextColor = false;
+    u32 m_uTextColor = 0;
 };
 
 class ZrFxMovieView : public ZrFxRefCounted
@@ -188,9 +195,14 @@ private:
     bool ToStage(f32 x, f32 y, f32& stageX, f32& stageY) const;
     void StageTransform(f32& scaleX, f32& scaleY, f32& offsetX, f32& offsetY) const;
     void SetHover(i32 widget);
-    void Click(u32 widget);
+    // A click: a button kind's own sequence (keys: the "kb_" labels), event 0 for the other kinds.
+    void Click(u32 widget, bool byKeys = false);
+    void SetButtonState(u32 node, const char* label);
+    // A change the movie makes itself sends 512 [selected] (the game's own property writes send nothing).
+    void SetSelected(u32 node, bool selected);
+    bool IsSelected(u32 node) const;
     bool MoveFocus(u32 key, bool backwards);
-    void SetFocus(i32 node);
+    void SetFocus(i32 node, bool byKeys = false);
     bool InScope(u32 node, i32 scope) const;
     void DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY);
     void ResolveFace(u32 node, f32 scale, TextCache& cache);

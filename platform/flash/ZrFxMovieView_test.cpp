@@ -284,11 +284,11 @@ TEST_F(ZrFxMovieTest, ListenersGateEvents)
     EXPECT_TRUE(driver.Click("Menu.Quit"));
     driver.HoverPoint(1000, 500);
     EXPECT_TRUE(driver.TakeCalls().empty());
-    for (u32 code : {0u, 4u, 5u})
+    for (u32 code : {516u, 4u, 5u})
         EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(3), N(code), ZrFxValue::Bool(true)}));
     EXPECT_TRUE(driver.Click("Menu.Quit"));
     driver.HoverPoint(1000, 500);
-    std::vector<std::string> expected = {"2 [3, 4]", "2 [3, 0]", "2 [3, 5]"};
+    std::vector<std::string> expected = {"2 [3, 4]", "2 [3, 516, 0]", "2 [3, 5]"};
     EXPECT_EQ(driver.TakeCalls(), expected);
     // Down on one node and up on another is no click.
     EXPECT_TRUE(driver.Press("Menu.Quit"));
@@ -470,8 +470,8 @@ TEST_F(ZrFxMovieTest, AspectViewportFindsOneNodeForClickAndHitTest)
     view->SetViewport(viewport);
     ZrFxTestDriver driver(view);
     view->Advance(0.0f);
-    EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(1), N(0), ZrFxValue::Bool(true)}));
-    EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(2), N(0), ZrFxValue::Bool(true)}));
+    EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(1), N(516), ZrFxValue::Bool(true)}));
+    EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(2), N(516), ZrFxValue::Bool(true)}));
     driver.TakeCalls();
     // Screen pixel (395, 125) lies 5 pixels inside Target's right edge: 295 pixels into the viewport.
     f32 x = 295 * 1.25f, y = 125;
@@ -483,7 +483,7 @@ TEST_F(ZrFxMovieTest, AspectViewportFindsOneNodeForClickAndHitTest)
         event.m_uType = type;
         view->HandleEvent(event);
     }
-    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [1, 0]"}));
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [1, 516, 0]"}));
     std::string lines = driver.DrawList();
     EXPECT_NE(lines.find("RECT 300 100 100 50 #00FF00FF"), std::string::npos) << lines;
 }
@@ -541,11 +541,11 @@ TEST_F(ZrFxMovieTest, ArrowsAndTabMoveFocus)
     Call(view, "ZrWidgetComPrpS", {N(idOf("B11")), N(1), ZrFxValue::Bool(true)});
     for (const char* right : {"B02", "B12", "B22"})
         Call(view, "ZrWidgetComPrpS", {N(idOf(right)), N(0), ZrFxValue::Bool(true)});
-    Call(view, "ZrWidgetComLstn", {N(idOf("B11")), N(0), ZrFxValue::Bool(true)});
+    Call(view, "ZrWidgetComLstn", {N(idOf("B11")), N(516), ZrFxValue::Bool(true)});
     driver.TakeCalls();
     EXPECT_FALSE(driver.Key(39));
     EXPECT_TRUE(driver.Key(13));
-    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [5, 0]"}));
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [5, 516, 0]"}));
 }
 
 // ---- variables ----------------------------------------------------------------------------------------------------
@@ -994,5 +994,124 @@ TEST_F(ZrFxMovieTest, ReleasingCachedMoviesDropsOnlyUnusedDefinitions)
     m_kLoader.SetState(16, nullptr);
     m_kLoader.SetState(17, nullptr);
     m_kLoader.SetState(18, nullptr);
+}
+} // namespace
+
+// ---- button kinds -------------------------------------------------------------------------------------------------
+
+namespace
+{
+const char* const BUTTONS = R"(<movie width="800" height="600" fps="30">
+  <style name="B" fill="#202020" over="#404040" down="#606060" selected="#00FF00" text="#FFFFFFFF"/>
+  <node name="Ok" kind="Button" x="10" y="10" w="100" h="40" style="B" text="ok"/>
+  <node name="A" kind="RadioButton" x="10" y="100" w="100" h="40" style="B"/>
+  <node name="B" kind="RadioButton" x="120" y="100" w="100" h="40" style="B"/>
+  <node name="Group" kind="ButtonGroup" x="0" y="200" w="800" h="100">
+    <node name="G1" kind="Button" x="10" y="10" w="100" h="40" style="B"/>
+    <node name="G2" kind="Button" x="120" y="10" w="100" h="40" style="B"/>
+  </node>
+</movie>)";
+
+TEST_F(ZrFxMovieTest, ButtonKindsReportTheirStatesPressesAndClicks)
+{
+    ZrFxMovieView* view = Open("Buttons", BUTTONS);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.TakeCalls();
+    ZrFxNodeInfo info;
+    driver.Node("Ok", info);
+    const u32 ok = info.m_uGuiId;
+    EXPECT_EQ(info.m_strState, "up");
+    // Nothing is sent without listeners; then each listened code, 515, 518 and 519 never.
+    EXPECT_TRUE(driver.Click("Ok"));
+    EXPECT_TRUE(driver.TakeCalls().empty());
+    for (u32 code = 512; code <= 519; ++code)
+        Call(view, "ZrWidgetComLstn", {N(ok), N(code), ZrFxValue::Bool(true)});
+    driver.HoverPoint(700, 500);
+    const std::string id = std::to_string(ok);
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 513, \"out\"]"}));
+    EXPECT_TRUE(driver.Hover("Ok"));
+    EXPECT_TRUE(driver.Press("Ok"));
+    EXPECT_TRUE(driver.Release("Ok"));
+    const std::vector<std::string> click = {"2 [" + id + ", 513, \"over\"]", "2 [" + id + ", 517]",
+                                            "2 [" + id + ", 513, \"down\"]", "2 [" + id + ", 514, 0]",
+                                            "2 [" + id + ", 513, \"release\"]", "2 [" + id + ", 516, 0]"};
+    EXPECT_EQ(driver.TakeCalls(), click);
+    // Pressed inside and released outside is no click: the button goes out, then up.
+    EXPECT_TRUE(driver.Press("Ok"));
+    driver.Release("A");
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 513, \"down\"]", "2 [" + id +
+                                                            ", 514, 0]", "2 [" + id + ", 513, \"out\"]",
+                                                            "2 [" + id + ", 513, \"up\"]"}));
+    // Enter on the focused button plays the keyboard labels and clicks.
+    Call(view, "ZrWidgetComPrpS", {N(ok), N(1), ZrFxValue::Bool(true)});
+    EXPECT_TRUE(driver.Key(13));
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 513, \"selecting\"]",
+                                                            "2 [" + id + ", 513, \"kb_down\"]",
+                                                            "2 [" + id + ", 513, \"kb_release\"]",
+                                                            "2 [" + id + ", 516, 0]"}));
+    // Disabled: its label, no events at all, not even on keys; enabled again it is up.
+    Call(view, "ZrWidgetComPrpS", {N(ok), N(0), ZrFxValue::Bool(true)});
+    driver.Node("Ok", info);
+    EXPECT_EQ(info.m_strState, "disabled");
+    driver.Click("Ok");
+    driver.HoverPoint(700, 500);
+    EXPECT_TRUE(driver.TakeCalls().empty());
+    Call(view, "ZrWidgetComPrpS", {N(ok), N(0), ZrFxValue::Bool(false)});
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 513, \"up\"]"}));
+    // Window name and text colour methods, the forced case on the drawn text, 257 and 258 kept.
+    Call(view, "ZrWidgetComMeth", {N(ok), N(256), S("MainWindow")});
+    Call(view, "ZrWidgetComMeth", {N(ok), N(512), N(0xFF8000)});
+    Call(view, "ZrWidgetComPrpS", {N(ok), N(522), S("upper")});
+    Call(view, "ZrWidgetComPrpS", {N(ok), N(257), ZrFxValue::Bool(true)});
+    driver.Node("Ok", info);
+    EXPECT_EQ(info.m_strWindow, "MainWindow");
+    EXPECT_TRUE(info.m_bTextColor);
+    EXPECT_EQ(info.m_uTextColor, 0xFF8000u);
+    EXPECT_EQ(info.m_kProperties[257], ZrFxValue::Bool(true));
+    driver.DrawList();
+    const ZrFxDrawItem* text = nullptr;
+    for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
+            text = &item;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_strName, "OK");
+    EXPECT_EQ(text->m_uColor, 0xFF8000FFu);
+}
+
+TEST_F(ZrFxMovieTest, RadioButtonsAndGroupsSelectOneAtATime)
+{
+    ZrFxMovieView* view = Open("Groups", BUTTONS);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    auto idOf = [&](const char* path) {
+        ZrFxNodeInfo info;
+        driver.Node(path, info);
+        return info.m_uGuiId;
+    };
+    auto id = [&](const char* path) { return std::to_string(idOf(path)); };
+    for (const char* path : {"A", "B", "Group", "Group.G1", "Group.G2"})
+        for (u32 code : {256u, 512u})
+            Call(view, "ZrWidgetComLstn", {N(idOf(path)), N(code), ZrFxValue::Bool(true)});
+    for (const char* path : {"A", "B"})
+        Call(view, "ZrWidgetComPrpS", {N(idOf(path)), N(514), S("Tone")});
+    // The game's own writes send nothing back.
+    Call(view, "ZrWidgetComPrpS", {N(idOf("A")), N(513), ZrFxValue::Bool(true)});
+    Call(view, "ZrWidgetComPrpS", {N(idOf("Group.G1")), N(513), ZrFxValue::Bool(true)});
+    driver.TakeCalls();
+    EXPECT_TRUE(driver.Click("B"));
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [" + id("A") + ", 512, false]",
+                                                            "2 [" + id("B") + ", 512, true]"}));
+    EXPECT_TRUE(driver.Click("B")) << "a selected radio button stays selected";
+    EXPECT_TRUE(driver.TakeCalls().empty());
+    EXPECT_TRUE(driver.Click("Group.G2"));
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [" + id("Group.G1") + ", 512, false]",
+                                                            "2 [" + id("Group.G2") + ", 512, true]",
+                                                            "2 [" + id("Group") + ", 256, " + id("Group.G2") + "]"}));
+    // The selected colour is drawn for the chosen one (the pointer away, as hovering draws over it).
+    driver.HoverPoint(700, 550);
+    std::string lines = driver.DrawList();
+    EXPECT_NE(lines.find("RECT 120 210 100 40 #00FF00FF"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("RECT 10 210 100 40 #00FF00FF"), std::string::npos) << lines;
 }
 } // namespace

@@ -40,15 +40,37 @@ ZrFxTestDriver::ZrFxTestDriver(ZrFxMovieView* view) : m_pView(view)
     m_pView->SetState(FX_STATE_FSCOMMAND_HANDLER, commands.Get());
 }
 
+ZrFxTestDriver::ZrFxTestDriver(ZrFxMovieView* view, GameMode game)
+    : m_pView(view), m_kGame(std::move(game)), m_bGameMode(true)
+{
+    m_pView->AddRef();
+}
+
 ZrFxTestDriver::~ZrFxTestDriver()
 {
-    m_pView->SetState(FX_STATE_EXTERNAL_INTERFACE, nullptr);
-    m_pView->SetState(FX_STATE_FSCOMMAND_HANDLER, nullptr);
+    if (!m_bGameMode) {
+        m_pView->SetState(FX_STATE_EXTERNAL_INTERFACE, nullptr);
+        m_pView->SetState(FX_STATE_FSCOMMAND_HANDLER, nullptr);
+    }
     m_pView->Release();
 }
 
 bool ZrFxTestDriver::Mouse(u32 type, f32 x, f32 y, f32 wheel)
 {
+    if (m_bGameMode) {
+        // The wheel has no button state to place: game mode drives moves and the left button only.
+        if (type == ZrFxEvent::MOUSE_WHEEL || !m_kGame.m_fnSetMouse || !m_kGame.m_fnStep)
+            return false;
+        if (type == ZrFxEvent::MOUSE_DOWN || type == ZrFxEvent::MOUSE_UP)
+            m_bLeftDown = type == ZrFxEvent::MOUSE_DOWN;
+        // Record units back to screen pixels, as the game's handler turns them into record units.
+        ZrFxViewport viewport;
+        m_pView->GetViewport(viewport);
+        m_kGame.m_fnSetMouse((x + static_cast<f32>(viewport.m_iLeft)) * viewport.m_fAspectRatio,
+                             y + static_cast<f32>(viewport.m_iTop), m_bLeftDown);
+        m_kGame.m_fnStep();
+        return true;
+    }
     ZrFxEvent event;
     event.m_uType = type;
     event.m_fX = x;

@@ -1,5 +1,7 @@
 // ZrFxTestDriver: drives an instance as a user and a host would, for tests and tools: pointer and key input at node
 // paths, time steps, node read-back, the log of the "0".."4" calls and fscommands the movie made, and the draw list.
+// In game mode the pointer goes through the game instead: the driver places the input system's mouse and runs the
+// game's passes, whose input router feeds the movie, and the game keeps its own handlers on the instance.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -12,8 +14,17 @@
 class ZrFxTestDriver
 {
 public:
+    // The game's side of game mode: the mouse in screen pixels with its left button, and one pass of the game.
+    struct GameMode
+    {
+        std::function<void(f32 x, f32 y, bool leftDown)> m_fnSetMouse;
+        std::function<void()> m_fnStep;
+    };
+
     // Installs recording handlers (states 8 and 9) on the view; onCall, when given, answers each call as a host.
     explicit ZrFxTestDriver(ZrFxMovieView* view);
+    // Game mode: no handlers of its own (the call log stays empty); pointer input takes the game's road.
+    ZrFxTestDriver(ZrFxMovieView* view, GameMode game);
     ~ZrFxTestDriver();
 
     // Each is false when the path names no node; they return whether the movie handled the last event.
@@ -44,4 +55,7 @@ private:
     ZrFxMovieView* m_pView;
     std::vector<std::string> m_aCalls;
     std::vector<std::string> m_aFsCommands;
+    GameMode m_kGame;
+    bool m_bGameMode = false;
+    bool m_bLeftDown = false;
 };
