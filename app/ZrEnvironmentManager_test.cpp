@@ -18,6 +18,8 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 
+#include "tests/ZrRecordingManagerScope.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -132,6 +134,7 @@ TEST_F(EnvironmentManagerTest, ALevelWhoseMapsAreAllCachedAddsNoTask)
 // forced updates the level is updated only once per face.
 TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
 {
+    ZrRecordingManagerScope recording;
     ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
     config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
     config->m_uWidth = 320;

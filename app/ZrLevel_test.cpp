@@ -25,6 +25,8 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrScriptedCursor.h"
 
+#include "tests/ZrRecordingManagerScope.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -457,6 +459,7 @@ TEST_F(ZrLevelTest, TwoViewsOfOneNameWarnAndDetachingReportsMissingOnes)
 // stopping takes both out again, and both calls are idempotent.
 TEST_F(ZrLevelTest, RenderingPutsTheMainViewAndTheClicksIntoTheFrame)
 {
+    ZrRecordingManagerScope recording;
     ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
     config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
     config->m_uWidth = 640;

@@ -69,9 +69,9 @@ public:
 
     ZrString16 m_strAdapterName;
     u32 m_uRefreshRate = 0;
-    u32 m_uFrameBufferBpp = 0;
-    u32 m_uDepthBufferBpp = 0;
-    u32 m_uStencilBufferBpp = 0;
+    u32 m_uFrameBufferBpp = 32;
+    u32 m_uDepthBufferBpp = 24;
+    u32 m_uStencilBufferBpp = 8;
     u32 m_uMultiSamplesQualityHint = 0;
     ZrPlatformWindow* m_hWindow = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
 #include "io/ZrFileSystem.h"
+#include "render/ZrEnAlphaSortProcessor.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrBakingCanvas.h"
@@ -58,7 +59,7 @@ bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
     u32 kind = config ? static_cast<u32>(config->m_eType) : 0;
     // No Direct3D 10 renderer is built: its choice runs on the Direct3D 9 one.
     if (kind == ZrRendererConfig::RENDERER_TYPE_DX10) {
-        ZR_LOG_WARNING("ZrRendererManager: the Direct3D 10 renderer is not available, using the Direct3D 9 renderer\n");
+        ZR_LOG_WARNING("ZrRendererManager: the Direct3D 10 renderer manager is not available\n");
         kind = ZrRendererConfig::RENDERER_TYPE_DX9;
     }
     Factory factory = kind < MAX_RENDERER_KINDS ? s_apFactories[kind] : nullptr;
@@ -116,7 +117,6 @@ ZrRendererManager::~ZrRendererManager()
 
 bool ZrRendererManager::Start(ZrRendererConfigWin32* config)
 {
-    // The rendering layer's readiness and its global services join here with the device layer.
     m_pkRenderer = CreateRenderer(config);
     if (!m_pkRenderer)
         return false;
@@ -124,6 +124,10 @@ bool ZrRendererManager::Start(ZrRendererConfigWin32* config)
     m_kConfig = config;
     if (!CreateDeviceObjects(config))
         return false;
+    MeasureVideoMemory();
+    if (!LoadShaderLibraries(config->m_kShadersPath))
+        return false;
+    CreateDefaultFrame();
     if (!ZrBakingCanvas::CreateInstance()) {
         ZR_LOG_ERROR("ZrRendererManager: the 2D canvas cannot be made for this renderer\n");
         return false;
@@ -137,7 +141,7 @@ bool ZrRendererManager::Start(ZrRendererConfigWin32* config)
     }
     if (!Finish())
         return false;
-    BuildFrame();
+    ApplyGamma();
     SetupSuperSampling();
     return true;
 }
@@ -154,10 +158,13 @@ void ZrRendererManager::BuildFrame()
     background->SetBackgroundColor(EnColorA(color.m_fR, color.m_fG, color.m_fB, 1.0f));
     m_apkPasses[PASS_BACKGROUND]->AddClick(background);
     EnViewRenderClick* opaque = new EnViewRenderClick();
-    opaque->SetName("Opaque");
+    opaque->SetName("3D scene view render click");
+    // The scene's blended geometry waits for the sorted click, so it draws after all of the opaque geometry.
+    ZrEnAlphaSortProcessor* sorter = new ZrEnAlphaSortProcessor(true);
+    opaque->SetProcessor(sorter);
     m_apkPasses[PASS_OPAQUE]->AddClick(opaque);
+    m_apkPasses[PASS_TRANSPARENT]->AddClick(sorter->GetSortedClick());
     m_pkSceneClick = opaque;
-    // The 3D scene view click of the rendering layer joins "Transparent" once that layer exists.
 }
 
 void ZrRendererManager::SetSceneView(En3DRenderView* view)
@@ -368,7 +375,7 @@ f32 ZrRendererManager::GetHorizontalScale() const
 void ZrRendererManager::SetBrightness(f32 brightness)
 {
     m_fBrightness = brightness;
-    ApplyGamma(brightness);
+    ApplyGamma();
 }
 
 bool ZrRendererManager::SaveScreenshot(const ZrPath& path, u32 format)

@@ -104,6 +104,22 @@ public:
     f32 GetBrightness() const { return m_fBrightness; }
     bool SaveScreenshot(const ZrPath& path, u32 format);
 
+    // ---- what the device managers fill (the base answers neutrally) ----
+    // The shader libraries of a folder; true when there is nothing to load.
+    virtual bool LoadShaderLibraries(const ZrPath&) { return true; }
+    virtual void ReleaseShaders() {}
+    // An off-screen render target of an engine frame-buffer format and multisample code; null on failure.
+    virtual En2DBuffer* CreateRenderTarget(u32, u32, u32, u32) { return nullptr; }
+    // A new device for the configuration, keeping the renderer.
+    virtual bool RecreateRenderer(ZrRendererConfigWin32*) { return false; }
+    // Kind 1 PNG, 2 JPEG.
+    virtual bool SaveSurface(En2DBuffer*, const ZrPath&, u32) { return false; }
+    // The eight passes with the background and scene clicks; the device managers add their own after it.
+    virtual void CreateDefaultFrame() { BuildFrame(); }
+    // Brightness to the display (ramp or correction click) from the stored brightness.
+    virtual bool ApplyGamma() { return true; }
+    ZrRendererConfigWin32* GetConfig() const { return m_kConfig.Get(); }
+
     // Any thread: the click enters (or leaves) the pass at the start of the next frame.
     void QueueRenderClick(EnRenderClick* click, u32 pass);
     void QueueRemoveRenderClick(EnRenderClick* click, u32 pass);
@@ -129,13 +145,14 @@ protected:
     virtual bool BeginFrame() { return m_pkRenderer && m_pkRenderer->BeginFrame(); }
     virtual void EndFrame() {}
     virtual bool ResetDevice(u32 width, u32 height) = 0;
-    virtual void ApplyGamma(f32) {}
+    virtual void MeasureVideoMemory() {}
     virtual void CopySuperSampledTarget(EnRenderTargetGroup* source) = 0;
     // format: 0 and 1 as given, anything else as JPEG.
     virtual bool SaveBackBuffer(const ZrPath& path, u32 format) = 0;
     virtual bool SaveSuperSampledTarget(const ZrPath& path, u32 format) = 0;
     virtual bool Finish() { return true; }
 
+    // Renderer, configuration, video memory, shader libraries, default frame, 2D canvas, gamma, super sampling.
     bool Start(ZrRendererConfigWin32* config);
     void BuildFrame();
     void SetupSuperSampling();

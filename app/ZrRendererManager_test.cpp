@@ -12,6 +12,8 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestSystemStart.h"
 
+#include "tests/ZrRecordingManagerScope.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,6 +43,8 @@ protected:
         ZrSettings::SetBoolUnsafe("ZR_RENDERER_MANAGER_SUPER_SAMPLING", false);
         ZrSettings::SetUintUnsafe("ZR_RENDERER_MANAGER_SUPER_SAMPLING_MULTIPLIER", 2);
     }
+    // The recording renderer receives the frame, whichever manager kind 1 makes elsewhere.
+    ZrRecordingManagerScope m_kRecording;
     ZrRendererManagerRecording* Make()
     {
         EXPECT_TRUE(ZrRendererManager::Create(m_kConfig.Get()));
@@ -160,7 +164,7 @@ TEST_F(ZrRendererManagerTest, TheDirect3D10KindSaysSoAndRunsOnTheDirect3D9Manage
     config->m_uHeight = 480;
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
     ASSERT_NE(ZrRendererManager::Get(), nullptr);
-    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, "Direct3D 10 renderer is not available"), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, "Direct3D 10 renderer manager is not available"), 1u);
     EXPECT_NE(ZrRendererManager::Get()->GetRenderer(), nullptr);
     ZrRendererManager::Destroy();
 }
@@ -310,6 +314,7 @@ class ZrScreenshotTest : public ZrTempFolderFixture
 {
 protected:
     EnTestAllocatorScope m_kEngineAllocator;
+    ZrRecordingManagerScope m_kRecording;
 };
 } // namespace
 
@@ -474,6 +479,7 @@ protected:
 TEST(ZrRendererManagerSceneFrameworkTest, IsMadeAndDestroyedAfterTheSceneFrameworkStarts)
 {
     ZrTestStartSceneFramework();
+    ZrRecordingManagerScope recording;
     ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
     config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
     config->m_uWidth = 640;

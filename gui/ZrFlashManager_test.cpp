@@ -35,6 +35,8 @@
 
 #include "tests/ZrSceneFrameworkTestStart.h"
 
+#include "tests/ZrRecordingManagerScope.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -757,6 +759,7 @@ TEST_F(ZrFlashGLTest, TextDrawsItsGlyphsFromTheAtlasInsideItsInkSpan)
 TEST_F(ZrFlashManagerTest, TheRecordingRendererReceivesTheCanvasDrawsOfTheHudPass)
 {
     ZrTestStartSceneFramework();
+    ZrRecordingManagerScope recordingManager;
     ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
     config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
     config->m_uWidth = 800;

@@ -145,6 +145,22 @@ bool ZrPlatformGetDesktopMode(ZrPlatformDisplayMode* mode)
     return true;
 }
 
+u32 ZrPlatformGetDisplayModes(ZrPlatformDisplayMode* modes, u32 capacity)
+{
+    if (!modes || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return 0;
+    const int count = SDL_GetNumDisplayModes(0);
+    u32 written = 0;
+    for (int i = 0; i < count && written < capacity; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+            continue;
+        modes[written++] = {static_cast<u32>(mode.w), static_cast<u32>(mode.h),
+                            mode.refresh_rate > 0 ? static_cast<u32>(mode.refresh_rate) : 0};
+    }
+    return written;
+}
+
 ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u32 width, u32 height)
 {
     if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)

@@ -59,6 +59,9 @@ bool ZrPlatformHasDisplay();
 
 // The desktop's mode on the primary display; false (logged) when it cannot be read.
 bool ZrPlatformGetDesktopMode(ZrPlatformDisplayMode* mode);
+// The full-screen modes of the primary display, at most capacity of them, as the video driver lists them; the count
+// written (0 when the video subsystem is not running or lists none).
+u32 ZrPlatformGetDisplayModes(ZrPlatformDisplayMode* modes, u32 capacity);
 
 // A hidden, non-resizable window with the given client rectangle; null (logged) on failure.
 ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u32 width, u32 height);

@@ -1,10 +1,14 @@
-// ZrBakingCanvasDx9: the 2D canvas of renderer kind 2. Until the Direct3D 9 back end exists it draws through the
-// recording renderer, which receives one record per draw with its primitive count, kind and texture; the state
-// machine, the count rules and the device state it keeps are the canvas's own.
+// ZrBakingCanvasDx9: the 2D canvas of renderer kind 2. Over the Direct3D 9 renderer it draws with two small HLSL
+// programs (coloured, and coloured and textured) straight into the bound target; over the recording renderer, which
+// renderer-neutral runs use, each draw is one record with its primitive count, kind and texture. The state machine,
+// the count rules and the device state it keeps are the canvas's own.
 #pragma once
 
 #include "scene/ZrBakingCanvas.h"
 
+#include "platform/d3d9/ZrD3D9.h"
+
+class EnDX9Renderer;
 class EnRecordingRenderer;
 
 class ZrBakingCanvasDx9 : public ZrBakingCanvas
@@ -27,6 +31,7 @@ public:
     };
 
     static ZrBakingCanvas* Make();
+    ~ZrBakingCanvasDx9() override;
 
     bool Begin() override;
     bool End() override;
@@ -53,13 +58,35 @@ public:
     bool Initialize() override;
 
     const DeviceState& GetDeviceState() const { return m_kState; }
+    // The clip-space rows of the last draw's transform (register order).
+    const f32* GetTransform() const { return m_afTransform; }
+    // The variant's programs and declaration: 0 coloured, 1 textured; false on any failure (logged).
+    bool InitVariant(IDirect3DDevice9* device, u32 variant);
 
 private:
     // The open-pass test every setter and draw starts with.
     bool RequirePass();
     bool Fail(u32 error);
     bool Draw(u32 kind, u32 count, bool textured, EnTexture* texture);
+    bool DrawDevice(u32 kind, u32 vertexCount, const void* vertices, u32 stride, const u32* indices, u32 indexCount,
+                    bool textured, EnTexture* texture);
+    // Binds programs, transform, texture and states for a draw on the device; the status on failure.
+    bool PrepareDeviceDraw(u32 variant, EnTexture* texture);
+    bool DrawOnDevice(u32 kind, u32 primitives, u32 vertexCount, const void* vertices, u32 stride,
+                      const u32* indices, u32 indexCount, u32 variant, EnTexture* texture);
+    void ComputeTransform();
+    void ReleaseVariants();
 
     EnRecordingRenderer* m_pkRenderer = nullptr;
+    EnDX9Renderer* m_pkDX9Renderer = nullptr;
     DeviceState m_kState;
+    struct Variant
+    {
+        IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
+        IDirect3DVertexShader9* m_pkVertexShader = nullptr;
+        IDirect3DPixelShader9* m_pkPixelShader = nullptr;
+        u32 m_uViewProjRegister = 0;
+    };
+    Variant m_akVariants[2];
+    f32 m_afTransform[16] = {};
 };

@@ -89,12 +89,27 @@ bool ZrStepRenderClick::GetPass(EStep step, u32& pass)
     return true;
 }
 
+ZrStepRenderClick::ZrStepRenderClick(EnRenderClick* click, EStep step)
+    : ZrRenderClick(click), m_eStep(step), m_spAlphaSorter(new ZrEnAlphaSortProcessor(false))
+{
+}
+
+ZrStepRenderClick::~ZrStepRenderClick() = default;
+
 void ZrStepRenderClick::AttachToRenderer(ZrRendererManager* renderer)
 {
     u32 pass = 0;
     ZrRenderPass* target = renderer && GetClick() && GetPass(m_eStep, pass) ? renderer->GetRenderPass(pass) : nullptr;
-    if (target)
-        target->AddClick(GetClick());
+    if (!target)
+        return;
+    target->AddClick(GetClick());
+    for (const EnRTTI* record = GetClick()->GetRTTI(); record; record = record->GetBaseRTTI())
+        if (record == &EnClassRecords::EnViewRenderClick) {
+            EnViewRenderClick* view = static_cast<EnViewRenderClick*>(GetClick());
+            view->SetProcessor(m_spAlphaSorter);
+            view->SetProcessorData(nullptr);
+            break;
+        }
 }
 
 void ZrStepRenderClick::DetachFromRenderer(ZrRendererManager* renderer)

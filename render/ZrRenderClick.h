@@ -5,6 +5,7 @@
 
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
+#include "render/ZrEnAlphaSortProcessor.h"
 #include "scene/ZrComponent.h"
 
 class EnAVObject;
@@ -54,14 +55,18 @@ private:
 class ZrStepRenderClick : public ZrRenderClick
 {
 public:
-    ZrStepRenderClick(EnRenderClick* click, EStep step) : ZrRenderClick(click), m_eStep(step) {}
+    ZrStepRenderClick(EnRenderClick* click, EStep step);
+    ~ZrStepRenderClick() override;
 
     void AttachToRenderer(ZrRendererManager* renderer) override;
     void DetachFromRenderer(ZrRendererManager* renderer) override;
     EStep GetStep() const { return m_eStep; }
     // The renderer pass of a step; none for an unknown step.
     static bool GetPass(EStep step, u32& pass);
+    // Its own processor, not deferred: the click's blended geometry draws back to front at the click's end.
+    ZrEnAlphaSortProcessor* GetAlphaSorter() const { return m_spAlphaSorter; }
 
 private:
     EStep m_eStep;
+    EnPointer<ZrEnAlphaSortProcessor> m_spAlphaSorter;
 };

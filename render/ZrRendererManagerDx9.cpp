@@ -1,13 +1,21 @@
-// ZrRendererManagerDx9: registration for renderer kind 1, the creation arguments with their corrections, the adapter
-// and mode queries, the brightness ramp, and the material set-up.
+// ZrRendererManagerDx9: registration for renderer kind 1, creation and recreation of the Direct3D 9 renderer with the
+// creation arguments and their corrections, render targets and surfaces, shader libraries, the adapter and mode
+// queries, brightness, and the material set-up.
 #include "render/ZrRendererManagerDx9.h"
 
+#include "app/ZrApplication.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "engine/dx9/EnDX92DBufferData.h"
 #include "engine/dx9/EnDX9Formats.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/dx9/EnDX9SystemDesc.h"
+#include "engine/main/EnShaderLibraryBase.h"
 #include "engine/material/EnFragmentMaterial.h"
+#include "engine/material/EnSingleShaderMaterial.h"
+#include "engine/material/shader/EnShaderFactory.h"
+#include "io/ZrFileSystem.h"
+#include "platform/d3d9/ZrD3DX.h"
 #include "render/config/ZrVideoSystem.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrEngineUtils.h"
@@ -28,6 +36,9 @@ ZR_SETTING_FLOAT(s_fMaxBrightnessOffset, "ZR_RENDERER_MANAGER_MAX_BRIGHTNESS_OFF
                  1.0f);
 
 constexpr f32 RATIO_EPSILON = 1.1920929e-7f;
+constexpr const char* GAMMA_MATERIAL = "Gamma";
+// Later loads add to the same library, as the effect library's loader does.
+EnPointer<EnShaderLibraryBase> s_spEffectLibrary;
 
 std::u16string Widen(const char* text)
 {
@@ -84,6 +95,330 @@ void ZrRendererManagerDx9::SetupMaterial(EnFragmentMaterial* material)
         return;
     // Without a device there are no shader profiles, so no program cache is made; the material is kept.
     manager->m_kSetupMaterials.emplace_back(material);
+}
+
+ZrRendererManagerDx9::~ZrRendererManagerDx9()
+{
+    m_spGammaClick = nullptr;
+    s_spEffectLibrary = nullptr;
+    if (m_spShaderFactory && EnShaderFactory::GetInstance() == m_spShaderFactory) {
+        m_spShaderFactory->RemoveAllShaders();
+        m_spShaderFactory->RemoveAllLibraries();
+        EnShaderFactory::SetInstance(nullptr);
+    }
+    m_spShaderFactory = nullptr;
+}
+
+EnDX9Renderer* ZrRendererManagerDx9::GetDX9Renderer() const
+{
+    return m_pkRenderer && m_pkRenderer->GetRendererID() == EnDX9Renderer::RENDERER_ID
+               ? dynamic_cast<EnDX9Renderer*>(m_pkRenderer)
+               : nullptr;
+}
+
+// ---- creation and recreation --------------------------------------------------------------------------------
+
+namespace
+{
+EnDX9Renderer::CreationParameters EngineParameters(const ZrDx9CreationParameters& p, const ZrRendererConfigWin32& c)
+{
+    EnDX9Renderer::CreationParameters e;
+    e.m_uWidth = c.m_uWidth;
+    e.m_uHeight = c.m_uHeight;
+    e.m_uFlags = p.uiUseFlags;
+    e.m_pkDeviceWindow = p.hWindow;
+    e.m_pkFocusWindow = p.hWindow;
+    e.m_uAdapter = p.pkAdapterDesc ? p.pkAdapterDesc->GetOrdinal() : 0;
+    e.m_uDeviceKind = p.eDeviceType;
+    e.m_eFrameBufferFormat = p.eFrameBufferFormat;
+    e.m_eDepthStencilFormat = D3DFORMAT(p.eDepthStencilFormat);
+    e.m_uPresentInterval = p.uiPresentationInterval;
+    e.m_uSwapEffect = p.eSwapEffect;
+    e.m_uMultisample = p.uiFrameBufferMode;
+    e.m_uBackBufferCount = 1;
+    e.m_uRefreshRate = p.uiRefreshRate;
+    return e;
+}
+} // namespace
+
+EnRenderer* ZrRendererManagerDx9::CreateRenderer(ZrRendererConfigWin32* config)
+{
+    if (ZrSettings::GetBoolUnsafe("ZR_RENDERER_MANAGER_DX9_DISABLE_DX9EX") && !EnDX9Renderer::SetD3D9ExDisabled(true))
+        ZR_LOG_WARNING("ZrRendererManagerDx9::CreateRenderer - Cannot force DX9\n");
+    if (ZrSettings::GetBoolUnsafe("ZR_RENDERER_MANAGER_DX9_LARGE_ADDRESS_AWARE"))
+        EnDX9Renderer::SetLargeAddressAware(true);
+    if (!config)
+        return nullptr;
+    ZrDx9CreationParameters parameters;
+    if (!PrepareCreationParameters(parameters, *config))
+        return nullptr;
+    EnDX9Renderer* renderer = EnDX9Renderer::Create(EngineParameters(parameters, *config));
+    if (!renderer) {
+        ZR_LOG_ERROR("Cannot create the renderer\n");
+        return nullptr;
+    }
+    if (!ZrD3D9LoadCompilerModule()) {
+        ZR_LOG_ERROR("Cannot load D3DCOMPILER_DLL_W\n");
+        const ZrString16 text = ZrSettings::GetString16Unsafe("ZR_ENGINE_RENDERER_MANAGER_NO_D3DCOMPILER_FOUND");
+        if (!text.IsEmpty())
+            ZrReportApplicationMessage(text.CStr());
+        renderer->DeleteThis();
+        return nullptr;
+    }
+    return renderer;
+}
+
+bool ZrRendererManagerDx9::RecreateRenderer(ZrRendererConfigWin32* config)
+{
+    EnDX9Renderer* renderer = GetDX9Renderer();
+    if (!config)
+        return false;
+    ZrDx9CreationParameters parameters;
+    if (!PrepareCreationParameters(parameters, *config) || !renderer)
+        return false;
+    switch (renderer->Recreate(EngineParameters(parameters, *config))) {
+    case EnDX9Renderer::RECREATE_OK:
+        return true;
+    case EnDX9Renderer::RECREATE_FAILED:
+        ZR_LOG_ERROR("Cannot recreate the renderer at %ux%u\n", config->m_uWidth, config->m_uHeight);
+        return false;
+    case EnDX9Renderer::RECREATE_LOST:
+        ZR_LOG_ERROR("Cannot recreate the renderer at %ux%u. Cannot restore the previous state! ***\n",
+                     config->m_uWidth, config->m_uHeight);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool ZrRendererManagerDx9::ResetDevice(u32 width, u32 height)
+{
+    ZrRendererConfigWin32* config = m_kConfig.Get();
+    if (!config || !m_pkRenderer)
+        return false;
+    const u32 oldWidth = config->m_uWidth, oldHeight = config->m_uHeight;
+    config->SetScreenWidth(i32(width));
+    config->SetScreenHeight(i32(height));
+    const bool recreated = RecreateRenderer(config);
+    if (!recreated) {
+        config->m_uWidth = oldWidth;
+        config->m_uHeight = oldHeight;
+    }
+    return recreated;
+}
+
+void ZrRendererManagerDx9::MeasureVideoMemory()
+{
+    ZrVideoSystem::MeasureVideoMemory();
+}
+
+// ---- targets and surfaces -----------------------------------------------------------------------------------
+
+En2DBuffer* ZrRendererManagerDx9::CreateRenderTarget(u32 width, u32 height, u32 format, u32 multisample)
+{
+    EnDX9Renderer* renderer = GetDX9Renderer();
+    IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
+    // The multisample code: the sample count in the high byte, the quality in the low one; 256 is one sample.
+    const u32 samples = (multisample >> 8) & 0xFF;
+    const D3DMULTISAMPLE_TYPE type = samples > 1 ? D3DMULTISAMPLE_TYPE(samples) : D3DMULTISAMPLE_NONE;
+    const DWORD quality = samples > 1 ? (multisample & 0xFF) : 0;
+    IDirect3DSurface9* surface = nullptr;
+    if (!device ||
+        FAILED(device->CreateRenderTarget(width, height,
+                                          EnDX9Renderer::GetD3DFormat(EnDX9Renderer::FrameBufferFormat(format)), type,
+                                          quality, 0, &surface, nullptr)) ||
+        !surface) {
+        ZR_LOG_ERROR("ZrRendererManagerDx9::CreateRenderTarget error: IDirect3DDevice9::CreateRenderTarget failed\n");
+        return nullptr;
+    }
+    En2DBuffer* buffer = nullptr;
+    EnDX9Direct3DBufferData* data = EnDX9Direct3DBufferData::Create(surface, buffer);
+    surface->Release();
+    if (!data || !buffer) {
+        ZR_LOG_ERROR("ZrRendererManagerDx9::CreateRenderTarget error: EnDX9Direct3DBufferData::Create failed\n");
+        return nullptr;
+    }
+    return buffer;
+}
+
+bool ZrRendererManagerDx9::SaveSurface(En2DBuffer* surface, const ZrPath& path, u32 kind)
+{
+    D3DXIMAGE_FILEFORMAT format;
+    if (kind == SCREENSHOT_PNG) {
+        format = D3DXIFF_PNG;
+    } else if (kind == SCREENSHOT_JPEG) {
+        format = D3DXIFF_JPG;
+    } else {
+        ZR_LOG_ERROR("ZrRendererManagerDx9::SaveSurface error - unsupported image format\n");
+        return false;
+    }
+    EnDX92DBufferData* data = EnDX92DBufferData::Of(surface);
+    const ZrString8 narrow = ZrToUtf8(path);
+    if (!data || !data->GetSurface() ||
+        FAILED(D3DXSaveSurfaceToFileA(narrow.CStr(), format, data->GetSurface(), nullptr, nullptr))) {
+        ZR_LOG_ERROR("ZrRendererManagerDx9::SaveOffscreenScreenshot error - D3DXSaveSurfaceToFile failed\n");
+        return false;
+    }
+    return true;
+}
+
+void ZrRendererManagerDx9::CopySuperSampledTarget(EnRenderTargetGroup* source)
+{
+    EnDX9Renderer* renderer = GetDX9Renderer();
+    if (renderer && source)
+        renderer->Copy(source->GetBuffer(0), renderer->GetDefaultBackBuffer(), nullptr, nullptr, 2);
+}
+
+bool ZrRendererManagerDx9::SaveBackBuffer(const ZrPath& path, u32 format)
+{
+    EnDX9Renderer* renderer = GetDX9Renderer();
+    return renderer && SaveSurface(renderer->GetDefaultBackBuffer(), path, format);
+}
+
+bool ZrRendererManagerDx9::SaveSuperSampledTarget(const ZrPath& path, u32 format)
+{
+    return m_pkTargetGroup && SaveSurface(m_pkTargetGroup->GetBuffer(0), path, format);
+}
+
+// ---- shader libraries ----------------------------------------------------------------------------------------
+
+namespace
+{
+// The effect files (".fx", ".fxo", ".fxl") of a folder, and of its folders when recursing.
+u32 CountEffectFiles(const ZrString16& folder, bool recurse, u32 depth)
+{
+    u32 found = 0;
+    for (const char16_t* extension : {u"/*.fx", u"/*.fxo", u"/*.fxl"}) {
+        ZrFileSystem::FileFoundList files;
+        ZrString16 pattern = folder;
+        pattern.Append(extension);
+        if (ZrFileSystem::FindFiles(ZrPath(pattern), 1, files))
+            found += files.Count();
+    }
+    // A link loop must not walk for ever.
+    if (!recurse || depth >= 16)
+        return found;
+    ZrFileSystem::FileFoundList folders;
+    ZrString16 pattern = folder;
+    pattern.Append(u"/*");
+    if (ZrFileSystem::FindFiles(ZrPath(pattern), 2, folders))
+        for (u32 i = 0; i < folders.Count(); ++i) {
+            const ZrString16& name = folders[i].m_kName.ToString16();
+            if (name == u"." || name == u"..")
+                continue;
+            ZrString16 sub = folder;
+            sub.Append(u"/");
+            sub.Append(folders[i].m_kName.ToString16());
+            found += CountEffectFiles(sub, true, depth + 1);
+        }
+    return found;
+}
+} // namespace
+
+bool ZrRendererManagerDx9::CreateShaderLibrary(const char*, EnRenderer* renderer, u32 directoryCount,
+                                               const char* const* directories, bool recurse,
+                                               EnShaderLibraryBase*& library)
+{
+    library = nullptr;
+    if (renderer && renderer->GetRendererID() != EnDX9Renderer::RENDERER_ID)
+        return true;
+    // The effect files' techniques come with the effect library; the library holds none yet.
+    u32 found = 0;
+    for (u32 i = 0; directories && i < directoryCount; ++i)
+        if (directories[i])
+            found += CountEffectFiles(ZrString16().FromUtf8(directories[i]), recurse, 0);
+    if (found == 0)
+        return false;
+    if (!s_spEffectLibrary)
+        s_spEffectLibrary = new EnShaderLibraryBase("EnD3DXEffectShaderLib");
+    s_spEffectLibrary->SetRenderer(renderer);
+    library = s_spEffectLibrary;
+    return true;
+}
+
+EnShaderLibraryBase* ZrRendererManagerDx9::GetEffectLibrary()
+{
+    return s_spEffectLibrary;
+}
+
+bool ZrRendererManagerDx9::LoadShaderLibraries(const ZrPath& path)
+{
+    if (path.IsEmpty() || !ZrFileSystem::DirectoryExists(path))
+        return true;
+    if (!EnShaderFactory::GetInstance()) {
+        m_spShaderFactory = new EnShaderFactory();
+        EnShaderFactory::SetInstance(m_spShaderFactory);
+    }
+    EnShaderFactory::SetClassCreateCallback(&CreateShaderLibrary);
+    const ZrString8 folder = ZrToUtf8(path);
+    const char* directories[1] = {folder.CStr()};
+    if (!EnShaderFactory::LoadAndRegisterShaderLibrary(nullptr, 1, directories, true)) {
+        ZR_LOG_ERROR("Error loading FX shaders from %s\n", folder.CStr());
+        return false;
+    }
+    return true;
+}
+
+void ZrRendererManagerDx9::ReleaseShaders()
+{
+    if (EnShaderFactory* factory = EnShaderFactory::GetInstance()) {
+        factory->RemoveAllShaders();
+        factory->RemoveAllLibraries();
+    }
+    s_spEffectLibrary = nullptr;
+    // The post-processing manager drops its effect clicks here once it runs on this renderer.
+    GenerateGammaClick();
+}
+
+// ---- the default frame and brightness ---------------------------------------------------------------------------
+
+void ZrRendererManagerDx9::CreateDefaultFrame()
+{
+    ZrRendererManager::CreateDefaultFrame();
+    GenerateGammaClick();
+}
+
+void ZrRendererManagerDx9::GenerateGammaClick()
+{
+    ZrRenderPass* pass = GetRenderPass(PASS_COLOR_CORRECTION);
+    if (!pass)
+        return;
+    if (m_spGammaClick) {
+        pass->RemoveClick(m_spGammaClick);
+        m_spGammaClick = nullptr;
+    }
+    // The material stands on the effect library's "Gamma" shader: without it there is nothing to draw with.
+    EnShaderFactory* factory = EnShaderFactory::GetInstance();
+    EnShader* shader = factory ? factory->RetrieveShader(GAMMA_MATERIAL, u32(-1), false) : nullptr;
+    EnMaterial* material = shader ? EnSingleShaderMaterial::CreateFromShader(shader, true) : nullptr;
+    if (!material) {
+        // Effect files that are loaded but not yet compiled into techniques are no fault of the data.
+        if (!s_spEffectLibrary)
+            ZR_LOG_ERROR("ZrRendererManagerDx9::GenerateGammaClick - could not create gamma correction material\n");
+        return;
+    }
+    // The correction click draws through the post-processing click, which comes with the frame slots' clicks.
+}
+
+bool ZrRendererManagerDx9::ApplyGamma()
+{
+    const f32 offset = GetBrightnessOffset(m_fBrightness);
+    if (!m_kConfig || !m_kConfig->m_bFullscreen) {
+        if (m_spGammaClick)
+            m_spGammaClick->SetActive(true);
+        return true;
+    }
+    EnDX9Renderer* renderer = GetDX9Renderer();
+    if (!renderer || !renderer->GetD3DDevice()) {
+        ZR_LOG_ERROR("ZrRendererManagerDx9::ApplyGamma - renderer is not DX9\n");
+        return false;
+    }
+    D3DGAMMARAMP ramp;
+    BuildGammaRamp(offset, ramp);
+    if (m_spGammaClick)
+        m_spGammaClick->SetActive(false);
+    renderer->GetD3DDevice()->SetGammaRamp(0, 0, &ramp);
+    return true;
 }
 
 // ---- creation arguments ---------------------------------------------------------------------------------------

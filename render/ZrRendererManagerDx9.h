@@ -1,18 +1,21 @@
-// ZrRendererManagerDx9: the renderer manager of renderer kind 1. It turns the renderer configuration into the Direct3D
-// 9 renderer's creation arguments (adapter, display mode, buffer formats, multisampling), correcting the configuration
-// where the hardware cannot do what it asks, answers the adapter and mode queries, and builds the brightness ramp.
-// Until its frame runs on the Direct3D 9 renderer it renders through the recording renderer like the stand-in it
-// derives from; its material set-up receives every fragment material the game makes at run time (the highlight
-// materials) and keeps them, where the device will give each its program caches.
+// ZrRendererManagerDx9: the renderer manager of renderer kind 1, over the engine's Direct3D 9 renderer. It turns the
+// renderer configuration into the renderer's creation arguments (adapter, display mode, buffer formats,
+// multisampling), correcting the configuration where the hardware cannot do what it asks; recreates the device on a
+// size change; answers the adapter and mode queries; makes off-screen targets and saves surfaces; loads the shader
+// libraries; and applies the brightness as a gamma ramp (full screen) or through the correction click (windowed).
+// Its material set-up receives every fragment material the game makes at run time (the highlight materials).
 #pragma once
 
-#include "app/ZrRendererManagerRecording.h"
+#include "app/ZrRendererManager.h"
 #include "engine/main/EnRefObject.h"
 #include "platform/d3d9/ZrD3D9.h"
 
 #include <vector>
 
 class EnDX9AdapterDesc;
+class EnDX9Renderer;
+class EnShaderFactory;
+class EnShaderLibraryBase;
 class EnDX9DeviceDesc;
 class EnDX9DisplayFormatDesc;
 class EnFragmentMaterial;
@@ -48,10 +51,11 @@ struct ZrDx9DisplayMode
     bool m_bUsable = false;
 };
 
-class ZrRendererManagerDx9 : public ZrRendererManagerRecording
+class ZrRendererManagerDx9 : public ZrRendererManager
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ~ZrRendererManagerDx9() override;
 
     static ZrRendererManager* Make();
     // The running manager when it is this kind, else null.
@@ -78,6 +82,25 @@ public:
     static u32 FindAdapter(const ZrString16& name);
     static bool GetAdapterNames(u32 adapter, ZrString16& description, ZrString16& deviceName);
 
+    // ---- the manager's operations ----
+    bool LoadShaderLibraries(const ZrPath& path) override;
+    void ReleaseShaders() override;
+    En2DBuffer* CreateRenderTarget(u32 width, u32 height, u32 format, u32 multisample) override;
+    bool RecreateRenderer(ZrRendererConfigWin32* config) override;
+    bool SaveSurface(En2DBuffer* surface, const ZrPath& path, u32 kind) override;
+    void CreateDefaultFrame() override;
+    bool ApplyGamma() override;
+    // The correction click in the "Color correction" pass, over the "Gamma" material; none without either.
+    void GenerateGammaClick();
+    EnRenderClick* GetGammaClick() const { return m_spGammaClick; }
+    EnDX9Renderer* GetDX9Renderer() const;
+    // The game's shader-library creation: the effect files of the folders; none is a failure. Another renderer
+    // than Direct3D 9 gets no library and succeeds.
+    static bool CreateShaderLibrary(const char* file, EnRenderer* renderer, u32 directoryCount,
+                                    const char* const* directories, bool recurse, EnShaderLibraryBase*& library);
+    // The one library the effect files go to, while loaded.
+    static EnShaderLibraryBase* GetEffectLibrary();
+
     // ---- brightness ----
     // MIN + (MAX - MIN) x brightness of the two offset settings.
     static f32 GetBrightnessOffset(f32 brightness);
@@ -90,6 +113,18 @@ public:
         return index < m_kSetupMaterials.size() ? m_kSetupMaterials[index].Get() : nullptr;
     }
 
+protected:
+    EnRenderer* CreateRenderer(ZrRendererConfigWin32* config) override;
+    // The size change: the new size into the configuration, the device recreated, the old size back on failure.
+    bool ResetDevice(u32 width, u32 height) override;
+    void MeasureVideoMemory() override;
+    void CopySuperSampledTarget(EnRenderTargetGroup* source) override;
+    bool SaveBackBuffer(const ZrPath& path, u32 format) override;
+    bool SaveSuperSampledTarget(const ZrPath& path, u32 format) override;
+
 private:
+    EnPointer<EnRenderClick> m_spGammaClick;
     std::vector<EnPointer<EnFragmentMaterial>> m_kSetupMaterials;
+    // The shader factory the manager made because the renderer had none.
+    EnPointer<EnShaderFactory> m_spShaderFactory;
 };

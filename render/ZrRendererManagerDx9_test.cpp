@@ -55,7 +55,7 @@ TEST_F(ZrRendererManagerDx9Test, KindOneMakesTheDirect3D9Manager)
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(static_cast<ZrRendererManager*>(manager), ZrRendererManager::Get());
     EXPECT_STREQ(manager->GetRtti()->GetName(), "ZrRendererManagerDx9");
-    EXPECT_NE(manager->GetRecordingRenderer(), nullptr);
+    EXPECT_NE(manager->GetDX9Renderer(), nullptr);
     ZrRendererManager::Destroy();
     EXPECT_EQ(ZrRendererManagerDx9::Get(), nullptr);
 }

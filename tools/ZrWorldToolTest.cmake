@@ -60,8 +60,8 @@ elseif(CASE STREQUAL "BtvLoadsTheWorld")
   generate(${WORLDS}/Default.xml 1 ${WORK}/world/DB)
   # The game reads its pitch boxes from its working directory, as it reads the databases.
   file(COPY ${GAMEDATA}/Scripts DESTINATION ${WORK}/world)
-  # So does the game application its triggers, interface sounds and preload lists.
-  file(COPY ${GAMEDATA}/Audio ${GAMEDATA}/Level DESTINATION ${WORK}/world)
+  # So does the game application its triggers, interface sounds and preload lists, and the renderer its effects.
+  file(COPY ${GAMEDATA}/Audio ${GAMEDATA}/Level ${GAMEDATA}/Shaders DESTINATION ${WORK}/world)
   file(COPY ${GAMEDATA}/Settings/InputTriggers DESTINATION ${WORK}/world/Settings)
   # And the Flash manager its fonts configuration and font library, with the fonts the build copies.
   file(COPY ${GAMEDATA}/Flash DESTINATION ${WORK}/world)

@@ -390,6 +390,72 @@ bool EnDX9Renderer::Initialize(const CreationParameters& p)
     return true;
 }
 
+u32 EnDX9Renderer::Recreate(const CreationParameters& parameters)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kDeviceLock);
+    if (!m_pkDevice || !GetDefaultRenderTargetGroup())
+        return RECREATE_FAILED;
+    const CreationParameters previous = m_kCreation;
+    m_kCreation = parameters;
+    m_kCreation.m_uAdapter = previous.m_uAdapter;
+    m_kCreation.m_uDeviceKind = previous.m_uDeviceKind;
+    D3DPRESENT_PARAMETERS present{};
+    if (BuildPresentParameters(present) && ResetWith(present)) {
+        m_kCreation.m_uBackBufferCount = present.BackBufferCount;
+        return RECREATE_OK;
+    }
+    m_kCreation = previous;
+    D3DPRESENT_PARAMETERS restored{};
+    return BuildPresentParameters(restored) && ResetWith(restored) ? RECREATE_FAILED : RECREATE_LOST;
+}
+
+bool EnDX9Renderer::ResetWith(const D3DPRESENT_PARAMETERS& present)
+{
+    EnRenderTargetGroup* group = GetDefaultRenderTargetGroup();
+    EnDX92DBufferData* back = EnDX92DBufferData::Of(group->GetBuffer(0));
+    EnDX92DBufferData* depth = EnDX92DBufferData::Of(group->GetDepthStencilBuffer());
+    m_pkBoundGroup = nullptr;
+    for (EnDX92DBufferData* data : m_kPresentList)
+        data->DecRefCount();
+    m_kPresentList.clear();
+    {
+        std::lock_guard<std::recursive_mutex> streams(m_kResetListLock);
+        for (EnDX9DataStream* stream : m_kResetList)
+            stream->OnDeviceLost();
+    }
+    EnDX9AdditionalDepthStencilBufferData::ShutdownAll();
+    if (back)
+        back->ReleaseSurface();
+    if (depth)
+        depth->ReleaseSurface();
+    D3DPRESENT_PARAMETERS copy = present;
+    const bool reset = SUCCEEDED(m_pkDevice->Reset(&copy));
+    // The surfaces come back either way: after a failed reset they are the old state's.
+    if (back) {
+        back->Recreate(m_pkDevice);
+        if (reset && back->IsKindOf(&EnDX9OnscreenBufferData::ms_RTTI))
+            static_cast<EnDX9OnscreenBufferData*>(back)->GetPresentParameters() = copy;
+    }
+    if (depth)
+        depth->Recreate(m_pkDevice);
+    EnDX9AdditionalDepthStencilBufferData::RecreateAll(m_pkDevice);
+    if (!reset) {
+        EnDX9Debug("EnDX9Renderer::Recreate> Reset failed\n");
+        return false;
+    }
+    ++m_uResetCount;
+    {
+        std::lock_guard<std::recursive_mutex> streams(m_kResetListLock);
+        for (EnDX9DataStream* stream : m_kResetList)
+            stream->OnDeviceReset();
+    }
+    if (!InitializeDeviceObjects(copy))
+        return false;
+    // A reset device has no shaders bound (the caps update set the states back to the defaults).
+    m_pkRenderStateCache->InvalidateShaderCache();
+    return true;
+}
+
 bool EnDX9Renderer::BuildPresentParameters(D3DPRESENT_PARAMETERS& out)
 {
     const CreationParameters& p = m_kCreation;

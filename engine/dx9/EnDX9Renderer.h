@@ -142,6 +142,9 @@ public:
 
     // ---- process-wide Direct3D state ----
     static bool SetD3D9ExDisabled(bool disable);
+    // Passed on to the libraries that allocate on their own (the tree kit).
+    static void SetLargeAddressAware(bool aware) { ms_bLargeAddressAware = aware; }
+    static bool IsLargeAddressAware() { return ms_bLargeAddressAware; }
     static bool LoadD3D9();
     // 0 on success or when the interface exists, -1 on failure.
     static i32 CreateDirect3D();
@@ -169,6 +172,14 @@ public:
     static EnDX9Renderer* Create(const CreationParameters& parameters);
     ~EnDX9Renderer() override;
     bool Initialize(const CreationParameters& parameters);
+    // A new device state on the same adapter and device kind (size, flags, formats, window, multisampling).
+    enum ERecreateResult : u32
+    {
+        RECREATE_LOST = 0,   // failed, and the previous state could not be restored
+        RECREATE_FAILED = 1, // failed; the previous state is back
+        RECREATE_OK = 2,
+    };
+    u32 Recreate(const CreationParameters& parameters);
     const CreationParameters& GetCreationParameters() const { return m_kCreation; }
     bool InitializeDeviceObjects(const D3DPRESENT_PARAMETERS& parameters);
     bool ReadDeviceCaps();
@@ -356,6 +367,8 @@ private:
     bool MapDeviceKind(u32 kind);
     static void FillStageTables(const D3DCAPS9& caps);
     bool BuildPresentParameters(D3DPRESENT_PARAMETERS& out);
+    // Resets the device with the surfaces of the default group released around it.
+    bool ResetWith(const D3DPRESENT_PARAMETERS& present);
     void AddToPresentList(EnDX92DBufferData* data);
     bool BindGroup(EnRenderTargetGroup* group, u32 clearMode);
     void CreateTextureDataManager();
@@ -366,6 +379,7 @@ private:
     static ZrD3D9Module ms_kModule;
     static bool ms_bModuleLoaded;
     static bool ms_bD3D9ExDisabled;
+    static inline bool ms_bLargeAddressAware = false;
     static bool ms_bD3D9ExInUse;
     static D3DPOOL ms_eManagedPool;
     static IDirect3D9Ex* ms_pkDirect3D9Ex;

@@ -180,6 +180,12 @@ public:
     void SetCameraData(const EnPoint3& location, const EnPoint3& direction, const EnPoint3& up, const EnPoint3& right,
                        const EnFrustum& frustum, const EnRectF& viewport);
     void SetScreenSpaceCameraData(const EnRectF* viewport = nullptr);
+    // The camera data last set.
+    void GetCameraData(EnPoint3& location, EnPoint3& direction, EnPoint3& up, EnPoint3& right, EnFrustum& frustum,
+                       EnRectF& viewport)
+    {
+        Do_GetCameraData(location, direction, up, right, frustum, viewport);
+    }
 
     u16 GetMaxAnisotropy() const { return m_uMaxAnisotropy; }
     EnMaterial* GetInitialDefaultMaterial() const { return m_pkInitialDefaultMaterial; }

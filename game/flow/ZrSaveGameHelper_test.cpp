@@ -279,9 +279,10 @@ TEST_F(SaveSlotsTest, TheSlotJustWrittenIsTakenUntilAnythingElseChangesTheSlots)
     ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
     ZrSleep(30);
     WriteFile(Slot(0) / "4135FBA4.DAT", "");
-    hashed = ZrSaveGamePart::GetFilesHashed();
+    // The quick answer would be slot 0. Whether the full checks hash a file depends on how long ago slot 2 was last
+    // checked, so the test asks for the answer and the damaged slot's verdict, not for a count of hashed files.
     EXPECT_EQ(m_pSaves->FindSaveSlot(true), 2);
-    EXPECT_GT(ZrSaveGamePart::GetFilesHashed(), hashed);
+    EXPECT_FALSE(m_pSaves->IsSlotValid(0, true));
 }
 
 // The slot a new save takes counts the slot just written as valid without reading it while its files stay as that

@@ -1030,6 +1030,9 @@ struct ZrD3D9Module
 // False when the module is absent.
 bool ZrD3D9LoadModule(ZrD3D9Module* module);
 void ZrD3D9FreeModule(ZrD3D9Module* module);
+// The shader compiler library ("d3dcompiler_43.dll"): here the HLSL compile stand-in; false when it is absent (a
+// test hook).
+bool ZrD3D9LoadCompilerModule();
 
 // ---- the adapter's memory, as DXGI's adapter description gives it ----------------------------------------------
 // The dedicated video memory of the one adapter: the figure the OpenGL driver reported when an OpenGL device opened

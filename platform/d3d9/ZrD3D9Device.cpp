@@ -3,6 +3,7 @@
 #include "platform/d3d9/ZrD3D9Device.h"
 
 #include "platform/ZrPlatform.h"
+#include "platform/ZrPlatformWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +85,7 @@ bool ZrD3D9LoadModule(ZrD3D9Module* module)
     return true;
 }
 void ZrD3D9FreeModule(ZrD3D9Module* module) { *module = ZrD3D9Module(); }
+bool ZrD3D9LoadCompilerModule() { return !s_kHooks.m_bCompilerAbsent; }
 
 IDirect3D9* Direct3DCreate9(UINT sdkVersion)
 {
@@ -749,6 +751,28 @@ bool RecordingSupports(D3DFORMAT format, DWORD usage, D3DRESOURCETYPE type)
 ZrD3D9Direct3D::ZrD3D9Direct3D(bool ex)
     : ZrD3D9Object(ZR_D3D9_OBJECT_DIRECT3D, nullptr), m_bEx(ex), m_eKind(ZrD3D9GetDeviceKind())
 {
+    if (m_eKind != ZR_D3D9_DEVICE_GL)
+        return;
+    // The display's own modes, then the window sizes a desktop of any of them can hold, each size and rate once.
+    ZrPlatformDisplayMode listed[256];
+    const u32 count = ZrPlatformGetDisplayModes(listed, u32(std::size(listed)));
+    ZrPlatformDisplayMode desktop{};
+    const bool known = ZrPlatformGetDesktopMode(&desktop);
+    m_kDesktop = known ? D3DDISPLAYMODE{desktop.m_uWidth, desktop.m_uHeight,
+                                        desktop.m_uRefreshRate ? desktop.m_uRefreshRate : 60, D3DFMT_X8R8G8B8}
+                       : D3DDISPLAYMODE{s_kHooks.m_uDesktopWidth, s_kHooks.m_uDesktopHeight, 60, D3DFMT_X8R8G8B8};
+    auto add = [this](u32 width, u32 height, u32 rate) {
+        for (const D3DDISPLAYMODE& mode : m_kModes)
+            if (mode.Width == width && mode.Height == height && mode.RefreshRate == rate)
+                return;
+        m_kModes.push_back({width, height, rate, D3DFMT_X8R8G8B8});
+    };
+    for (u32 i = 0; i < count; ++i)
+        add(listed[i].m_uWidth, listed[i].m_uHeight, listed[i].m_uRefreshRate ? listed[i].m_uRefreshRate : 60);
+    static constexpr ModeRow WINDOWED[] = {{800, 600},  {1024, 768}, {1280, 720},  {1280, 800},  {1280, 1024},
+                                           {1366, 768}, {1440, 900}, {1600, 900},  {1680, 1050}, {1920, 1080}};
+    for (const ModeRow& row : WINDOWED)
+        add(row.m_uWidth, row.m_uHeight, 60);
 }
 
 HRESULT ZrD3D9Direct3D::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER9* identifier)
@@ -769,6 +793,8 @@ UINT ZrD3D9Direct3D::GetAdapterModeCount(UINT adapter, D3DFORMAT format)
 {
     if (adapter != 0 || !IsDisplayFormat(format))
         return 0;
+    if (m_eKind == ZR_D3D9_DEVICE_GL)
+        return UINT(m_kModes.size());
     return UINT(std::size(MODES) * std::size(RATES));
 }
 
@@ -776,6 +802,11 @@ HRESULT ZrD3D9Direct3D::EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mo
 {
     if (!displayMode || mode >= GetAdapterModeCount(adapter, format))
         return D3DERR_INVALIDCALL;
+    if (m_eKind == ZR_D3D9_DEVICE_GL) {
+        *displayMode = m_kModes[mode];
+        displayMode->Format = format;
+        return D3D_OK;
+    }
     const ModeRow& row = MODES[mode / std::size(RATES)];
     *displayMode = {row.m_uWidth, row.m_uHeight, RATES[mode % std::size(RATES)], format};
     return D3D_OK;
@@ -785,7 +816,9 @@ HRESULT ZrD3D9Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* disp
 {
     if (adapter != 0 || !displayMode)
         return D3DERR_INVALIDCALL;
-    *displayMode = {s_kHooks.m_uDesktopWidth, s_kHooks.m_uDesktopHeight, 60, D3DFMT_X8R8G8B8};
+    *displayMode = m_eKind == ZR_D3D9_DEVICE_GL
+                       ? m_kDesktop
+                       : D3DDISPLAYMODE{s_kHooks.m_uDesktopWidth, s_kHooks.m_uDesktopHeight, 60, D3DFMT_X8R8G8B8};
     return D3D_OK;
 }
 

@@ -522,6 +522,9 @@ private:
                  D3DPRESENT_PARAMETERS* parameters, ZrD3D9Device** device);
     bool m_bEx;
     EZrD3D9DeviceKind m_eKind;
+    // The OpenGL kind's modes (width, height, rate; any display format) and desktop, read once at creation.
+    std::vector<D3DDISPLAYMODE> m_kModes;
+    D3DDISPLAYMODE m_kDesktop{};
 };
 
 // Made by the OpenGL device's file: null (logged) when no OpenGL 3.3 core context opens on the window.

@@ -69,8 +69,20 @@ void FillDepth(ZrD3D9Surface* surface, const RECT& r, DWORD flags, float z, DWOR
 {
     const D3DFORMAT format = surface->Desc().Format;
     const float zc = std::clamp(z, 0.0f, 1.0f);
+    // Every pixel gets the same value unless only one of depth and stencil of a packed format is cleared.
+    const bool packed = format == D3DFMT_D24S8 || format == D3DFMT_D24X8 || format == D3DFMT_D24X4S4;
+    const bool uniform = packed ? (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) ==
+                                      DWORD(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)
+                                : (flags & D3DCLEAR_ZBUFFER) != 0;
+    const size_t pixelBytes = (format == D3DFMT_D16 || format == D3DFMT_D16_LOCKABLE) ? 2 : 4;
     for (LONG y = r.top; y < r.bottom; ++y) {
         u8* row = surface->Bits() + size_t(y) * surface->Pitch();
+        if (uniform && y > r.top) {
+            const u8* first = surface->Bits() + size_t(r.top) * surface->Pitch();
+            std::memcpy(row + size_t(r.left) * pixelBytes, first + size_t(r.left) * pixelBytes,
+                        size_t(r.right - r.left) * pixelBytes);
+            continue;
+        }
         for (LONG x = r.left; x < r.right; ++x) {
             if (format == D3DFMT_D16 || format == D3DFMT_D16_LOCKABLE) {
                 if (flags & D3DCLEAR_ZBUFFER) {
@@ -407,11 +419,13 @@ void ZrD3D9Device::DoClear(const RECT& rect, DWORD flags, D3DCOLOR color, float 
             if (!ZrD3D9WritePixel(target->Desc().Format, color, pixel) ||
                 !ZrD3D9FormatBlock(target->Desc().Format, &bw, &bh, &bytes))
                 continue;
-            for (LONG y = r.top; y < r.bottom; ++y) {
-                u8* row = target->Bits() + size_t(y) * target->Pitch();
-                for (LONG x = r.left; x < r.right; ++x)
-                    std::memcpy(row + size_t(x) * bytes, pixel, bytes);
-            }
+            // One row pixel by pixel, the others copied from it: a full-screen clear every frame stays cheap.
+            u8* first = target->Bits() + size_t(r.top) * target->Pitch() + size_t(r.left) * bytes;
+            const size_t span = size_t(r.right - r.left) * bytes;
+            for (LONG x = r.left; x < r.right; ++x)
+                std::memcpy(first + size_t(x - r.left) * bytes, pixel, bytes);
+            for (LONG y = r.top + 1; y < r.bottom; ++y)
+                std::memcpy(target->Bits() + size_t(y) * target->Pitch() + size_t(r.left) * bytes, first, span);
             target->m_bMemoryNewer = true;
         }
     }

@@ -902,101 +902,6 @@ TEST_F(ZrFxMovieTest, FocusStaysInItsWindow)
 }
 } // namespace
 
-namespace
-{
-// Counts what it hands out and takes back, over the C++ heap.
-class ZrFxCountingAllocator : public ZrFxSysAllocator
-{
-public:
-    void* Alloc(size_t size, size_t alignment) override
-    {
-        ++m_uAllocs;
-        m_uInUse += size;
-        return ::operator new(size, std::align_val_t(alignment));
-    }
-    void Free(void* pointer, size_t size) override
-    {
-        ++m_uFrees;
-        m_uInUse -= size;
-        ::operator delete(pointer, std::align_val_t(16));
-    }
-    u32 m_uAllocs = 0, m_uFrees = 0;
-    size_t m_uInUse = 0;
-};
-
-class ZrFxCachingState : public ZrFxState
-{
-public:
-    explicit ZrFxCachingState(u32 kind) : m_uKind(kind) {}
-    u32 GetStateKind() const override { return m_uKind; }
-    void ReleaseCachedMemory() override { ++m_uReleases; }
-    u32 m_uKind;
-    u32 m_uReleases = 0;
-};
-
-// Each counted object goes back to the allocator that made it, whichever is installed when it goes.
-TEST(ZrFxSysAllocatorTest, ObjectsReturnToTheAllocatorThatMadeThem)
-{
-    ZrFxCountingAllocator first, second;
-    ASSERT_EQ(ZrFxGetSysAllocator(), nullptr);
-    ZrFxSetSysAllocator(&first);
-    auto* a = new ZrFxCachingState(16);
-    EXPECT_EQ(first.m_uAllocs, 1u);
-    EXPECT_GE(first.m_uInUse, sizeof(ZrFxCachingState));
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % alignof(ZrFxCachingState), 0u);
-    ZrFxSetSysAllocator(&second);
-    auto* b = new ZrFxCachingState(18);
-    ZrFxSetSysAllocator(nullptr);
-    auto* c = new ZrFxCachingState(16); // the C++ heap
-    a->Release();
-    b->Release();
-    c->Release();
-    EXPECT_EQ(first.m_uFrees, 1u);
-    EXPECT_EQ(first.m_uInUse, 0u);
-    EXPECT_EQ(second.m_uAllocs, 1u);
-    EXPECT_EQ(second.m_uFrees, 1u);
-    EXPECT_EQ(second.m_uInUse, 0u);
-}
-
-// Between screens the definitions no instance uses go and are read again on the next request; one still shown
-// stays, and the caching states are asked to let go.
-TEST_F(ZrFxMovieTest, ReleasingCachedMoviesDropsOnlyUnusedDefinitions)
-{
-    const std::string kPanel = R"(<movie width="10" height="10" fps="1"><node name="P" kind="Shape" w="10" h="10"/></movie>)";
-    m_pOpener->AddFile("Flash/Unused.gfx", kPanel);
-    ZrFxMovieDef* def = m_kLoader.CreateMovie("Flash/Unused.gfx");
-    ASSERT_NE(def, nullptr);
-    def->Release(); // only the cache holds it now
-    ZrFxMovieView* shown = Open("Shown", kPanel);
-    ASSERT_NE(shown, nullptr);
-    auto caching16 = ZrFxPtr<ZrFxCachingState>::Adopt(new ZrFxCachingState(16));
-    auto caching18 = ZrFxPtr<ZrFxCachingState>::Adopt(new ZrFxCachingState(18));
-    auto other = ZrFxPtr<ZrFxCachingState>::Adopt(new ZrFxCachingState(17));
-    m_kLoader.SetState(16, caching16.Get());
-    m_kLoader.SetState(18, caching18.Get());
-    m_kLoader.SetState(17, other.Get());
-    const u32 uOpens = m_pOpener->GetOpenCount("Flash/Unused.gfx");
-    const u32 uShownOpens = m_pOpener->GetOpenCount("Flash/Shown.gfx");
-    EXPECT_EQ(m_kLoader.ReleaseCachedMovies(), 1u);
-    EXPECT_EQ(caching16->m_uReleases, 1u);
-    EXPECT_EQ(caching18->m_uReleases, 1u);
-    EXPECT_EQ(other->m_uReleases, 0u);
-    EXPECT_EQ(m_kLoader.ReleaseCachedMovies(), 0u);
-    def = m_kLoader.CreateMovie("Flash/Unused.gfx");
-    ASSERT_NE(def, nullptr);
-    EXPECT_EQ(m_pOpener->GetOpenCount("Flash/Unused.gfx"), uOpens + 1);
-    def->Release();
-    ZrFxMovieDef* again = m_kLoader.CreateMovie("Flash/Shown.gfx");
-    EXPECT_EQ(again, shown->GetMovieDef());
-    EXPECT_EQ(m_pOpener->GetOpenCount("Flash/Shown.gfx"), uShownOpens);
-    again->Release();
-    shown->Advance(0.0f);
-    m_kLoader.SetState(16, nullptr);
-    m_kLoader.SetState(17, nullptr);
-    m_kLoader.SetState(18, nullptr);
-}
-} // namespace
-
 // ---- button kinds -------------------------------------------------------------------------------------------------
 
 namespace
@@ -1113,5 +1018,100 @@ TEST_F(ZrFxMovieTest, RadioButtonsAndGroupsSelectOneAtATime)
     std::string lines = driver.DrawList();
     EXPECT_NE(lines.find("RECT 120 210 100 40 #00FF00FF"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("RECT 10 210 100 40 #00FF00FF"), std::string::npos) << lines;
+}
+} // namespace
+
+namespace
+{
+// Counts what it hands out and takes back, over the C++ heap.
+class ZrFxCountingAllocator : public ZrFxSysAllocator
+{
+public:
+    void* Alloc(size_t size, size_t alignment) override
+    {
+        ++m_uAllocs;
+        m_uInUse += size;
+        return ::operator new(size, std::align_val_t(alignment));
+    }
+    void Free(void* pointer, size_t size) override
+    {
+        ++m_uFrees;
+        m_uInUse -= size;
+        ::operator delete(pointer, std::align_val_t(16));
+    }
+    u32 m_uAllocs = 0, m_uFrees = 0;
+    size_t m_uInUse = 0;
+};
+
+class ZrFxCachingState : public ZrFxState
+{
+public:
+    explicit ZrFxCachingState(u32 kind) : m_uKind(kind) {}
+    u32 GetStateKind() const override { return m_uKind; }
+    void ReleaseCachedMemory() override { ++m_uReleases; }
+    u32 m_uKind;
+    u32 m_uReleases = 0;
+};
+
+// Each counted object goes back to the allocator that made it, whichever is installed when it goes.
+TEST(ZrFxSysAllocatorTest, ObjectsReturnToTheAllocatorThatMadeThem)
+{
+    ZrFxCountingAllocator first, second;
+    ASSERT_EQ(ZrFxGetSysAllocator(), nullptr);
+    ZrFxSetSysAllocator(&first);
+    auto* a = new ZrFxCachingState(16);
+    EXPECT_EQ(first.m_uAllocs, 1u);
+    EXPECT_GE(first.m_uInUse, sizeof(ZrFxCachingState));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % alignof(ZrFxCachingState), 0u);
+    ZrFxSetSysAllocator(&second);
+    auto* b = new ZrFxCachingState(18);
+    ZrFxSetSysAllocator(nullptr);
+    auto* c = new ZrFxCachingState(16); // the C++ heap
+    a->Release();
+    b->Release();
+    c->Release();
+    EXPECT_EQ(first.m_uFrees, 1u);
+    EXPECT_EQ(first.m_uInUse, 0u);
+    EXPECT_EQ(second.m_uAllocs, 1u);
+    EXPECT_EQ(second.m_uFrees, 1u);
+    EXPECT_EQ(second.m_uInUse, 0u);
+}
+
+// Between screens the definitions no instance uses go and are read again on the next request; one still shown
+// stays, and the caching states are asked to let go.
+TEST_F(ZrFxMovieTest, ReleasingCachedMoviesDropsOnlyUnusedDefinitions)
+{
+    const std::string kPanel = R"(<movie width="10" height="10" fps="1"><node name="P" kind="Shape" w="10" h="10"/></movie>)";
+    m_pOpener->AddFile("Flash/Unused.gfx", kPanel);
+    ZrFxMovieDef* def = m_kLoader.CreateMovie("Flash/Unused.gfx");
+    ASSERT_NE(def, nullptr);
+    def->Release(); // only the cache holds it now
+    ZrFxMovieView* shown = Open("Shown", kPanel);
+    ASSERT_NE(shown, nullptr);
+    auto caching16 = ZrFxPtr<ZrFxCachingState>::Adopt(new ZrFxCachingState(16));
+    auto caching18 = ZrFxPtr<ZrFxCachingState>::Adopt(new ZrFxCachingState(18));
+    auto other = ZrFxPtr<ZrFxCachingState>::Adopt(new ZrFxCachingState(17));
+    m_kLoader.SetState(16, caching16.Get());
+    m_kLoader.SetState(18, caching18.Get());
+    m_kLoader.SetState(17, other.Get());
+    const u32 uOpens = m_pOpener->GetOpenCount("Flash/Unused.gfx");
+    const u32 uShownOpens = m_pOpener->GetOpenCount("Flash/Shown.gfx");
+    EXPECT_EQ(m_kLoader.ReleaseCachedMovies(), 1u);
+    EXPECT_EQ(caching16->m_uReleases, 1u);
+    EXPECT_EQ(caching18->m_uReleases, 1u);
+    EXPECT_EQ(other->m_uReleases, 0u);
+    EXPECT_EQ(m_kLoader.ReleaseCachedMovies(), 0u);
+    def = m_kLoader.CreateMovie("Flash/Unused.gfx");
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(m_pOpener->GetOpenCount("Flash/Unused.gfx"), uOpens + 1);
+    def->Release();
+    ZrFxMovieDef* again = m_kLoader.CreateMovie("Flash/Shown.gfx");
+    EXPECT_EQ(again, shown->GetMovieDef());
+    EXPECT_EQ(m_pOpener->GetOpenCount("Flash/Shown.gfx"), uShownOpens);
+    again->Release();
+    shown->Advance(0.0f);
+    m_kLoader.SetState(16, nullptr);
+    m_kLoader.SetState(17, nullptr);
+    m_kLoader.SetState(18, nullptr);
 }
 } // namespace

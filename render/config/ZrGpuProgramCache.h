@@ -1,0 +1,62 @@
+// ZrGpuProgramCache: the game's Direct3D 9 program cache. Every compiled program is a file of its own, named by the
+// cache's prefix and the program's name hash, in the shaders cache folder of the user drive and, optionally, of the
+// installation drive; files are read when a program is asked for, or in steps of 20 by the load.
+#pragma once
+
+#include "engine/dx9/EnDX9ProgramCache.h"
+
+#include <string>
+#include <vector>
+
+class EnFragmentMaterial;
+
+class ZrGpuProgramCache : public EnDX9ProgramCache
+{
+public:
+    static constexpr EnRTTI ms_RTTI{"ZrGpuProgramCache", &EnDX9ProgramCache::ms_RTTI};
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+    static constexpr u32 FILES_PER_STEP = 20;
+    static constexpr const char* EXTENSION = ".zrc";
+
+    // programType: EnGPUProgram::PROGRAM_VERTEX or PROGRAM_PIXEL; stamp: the material's program version for it.
+    ZrGpuProgramCache(const char* materialName, const char* profile, u32 stamp, u32 programType);
+
+    // The table, then the entry file in the installation folder (when set) and in the user folder.
+    EnGPUProgram* FindCachedProgram(const char* name, UniformArray& uniforms, bool& failed) override;
+    // One file per entry, in the installation folder when set, else the user folder; nothing while disabled.
+    bool AppendEntry(CacheEntry* entry, const char* name) override;
+    // From the first file of both lists, steps until one reads nothing.
+    bool Load() override;
+    // Up to 20 files of this cache's prefix from the user list, then from the installation list; the files read.
+    u32 LoadStep();
+    const std::string& GetPrefix() const { return m_kPrefix; }
+    // folder + prefix + "-" + the name's hash (8 upper-case hex digits) + ".zrc".
+    std::string GetEntryFileName(const std::string& folder, const char* name) const;
+
+    // ---- process-wide ----
+    // "ZR_ENGINE_APP_SHADERS_CACHE_DIRECTORY" + sub-path under the base directory (and under "installation:/" when
+    // the game uses its data folder), created when missing.
+    static bool SetCacheFolder(const char* subPath);
+    // The folders as they are (tests, tools); an empty installation folder is none.
+    static void SetFolders(const std::string& user, const std::string& installation);
+    static const std::string& GetUserFolder();
+    static const std::string& GetInstallationFolder();
+    // The entry files found in both folders.
+    static void ScanCacheFolders();
+    static void DisableAppend();
+    static void EnableAppend();
+    static bool IsAppendDisabled();
+    // A "vs_3_0" vertex profile beside another pixel profile than "ps_3_0" is "vs_2_a".
+    static std::string ChooseVertexProfile(const char* vertexProfile, const char* pixelProfile);
+    // The material's vertex and pixel caches, from the device's best profiles; nothing without a device.
+    static bool CreateMaterialCaches(EnFragmentMaterial* material);
+    static void DestroyGlobals();
+
+private:
+    u32 LoadFilesStep(const std::string& folder, u32& index, const std::vector<std::string>& list, u32 budget);
+    bool ReadEntryFile(const std::string& path, bool& stale);
+
+    std::string m_kPrefix;
+    u32 m_uUserFileIndex = 0;
+    u32 m_uInstallFileIndex = 0;
+};
