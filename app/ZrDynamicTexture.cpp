@@ -1,6 +1,7 @@
 // ZrDynamicTexture: creation, lock and unlock of the engine texture, and the class's reflection.
 #include "app/ZrDynamicTexture.h"
 
+#include "engine/dx9/EnDX9SourceTextureData.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
@@ -22,6 +23,15 @@ ZrDynamicTexture::~ZrDynamicTexture() = default;
 EnTexture::RendererData* ZrDynamicTexture::GetRendererData() const
 {
     return m_spTexture ? m_spTexture->GetRendererData() : nullptr;
+}
+
+const EnPixelFormat* ZrDynamicTexture::GetPixelFormat() const
+{
+    if (!m_spTexture)
+        return nullptr;
+    if (const auto* data = dynamic_cast<const EnDX9TextureDataBase*>(m_spTexture->GetRendererData()))
+        return &data->GetPixelFormat();
+    return &EnPixelFormat::BGRX32;
 }
 
 void* ZrDynamicTexture::Lock(i32& pitch)

@@ -15,6 +15,9 @@ public:
 
     EnDynamicTexture* GetTexture() const { return m_spTexture; }
     EnTexture::RendererData* GetRendererData() const;
+    // The device texture's format (the 32-bit colour asked for when the renderer keeps no format); null without a
+    // texture.
+    const EnPixelFormat* GetPixelFormat() const;
     // Null (pitch 0) without a texture.
     void* Lock(i32& pitch);
     void Unlock();

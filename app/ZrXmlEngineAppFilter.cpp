@@ -2,6 +2,7 @@
 #include "app/ZrXmlEngineAppFilter.h"
 
 #include "core/ZrSettings.h"
+#include "platform/ZrPlatformWindow.h"
 
 ZR_SETTING_ASCII(g_kEngineInputDevice, "ZR_ENGINE_INPUT_DEVICE", ZrSettings::CATEGORY_STARTUP, "KEYBOARD_MOUSE");
 
@@ -23,6 +24,8 @@ void ZrXmlEngineAppFilter::AddEngineConditions(ZrXmlConditionalFilter& filter)
     filter.AddListCondition(ZrConstString16(u"debug_draw"), "false");
     filter.AddListCondition(ZrConstString16(u"debug_input"), "false");
     filter.AddListCondition(ZrConstString16(u"light_debug_input"), "false");
+    // Whether a picture can be seen at all: headless runs leave out what only a viewer needs.
+    filter.AddBoolCondition(ZrConstString16(u"display"), ZrPlatformHasDisplay());
 }
 
 void ZrXmlEngineAppFilter::AddStringVariable(const ZrStringBase16& name, const char* value)

@@ -2,6 +2,7 @@
 #include "app/ZrXmlEngineAppFilter.h"
 
 #include "core/ZrSettings.h"
+#include "platform/ZrPlatformWindow.h"
 #include "tests/ZrTestSystemStart.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,11 @@ TEST(ZrXmlEngineAppFilterTest, ConditionsOnTheEngineVariables)
         EXPECT_EQ(ZrXmlConditionalFilter::Test(*condition, ZrConstString16(r.m_pText)), r.m_bHolds)
             << ZrToUtf8(ZrConstString16(r.m_pName)).CStr() << " " << ZrToUtf8(ZrConstString16(r.m_pText)).CStr();
     }
+    // Tests run without a display: what only a viewer needs is left out.
+    const ZrXmlConditionalFilter::Condition* display = filter.FindCondition(ZrConstString16(u"display"));
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->m_bValue, ZrPlatformHasDisplay());
+    EXPECT_EQ(ZrXmlConditionalFilter::Test(*display, ZrConstString16(u"true")), ZrPlatformHasDisplay());
     // Copied at construction: a later change does not reach it.
     EXPECT_TRUE(filter.FindCondition(ZrConstString16(u"full_sreen"))->m_bValue);
     EXPECT_EQ(filter.FindCondition(ZrConstString16(u"fullscreen")), nullptr);

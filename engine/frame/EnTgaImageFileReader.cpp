@@ -104,15 +104,21 @@ void FillPixels(u8* __restrict q, const u8* puPixel, u32 n)
     }
 }
 
-// Four 32-bit pixels at once: fixed-size blocks the compiler turns into vector loads and stores.
+// Four 32-bit pixels at once: fixed-size blocks the compiler turns into vector loads and stores. The rotation by 16
+// bits is written as swapped 16-bit halves, which become two word shuffles instead of shifts and copies.
 void ConvertFour(const u8* p, u8* q)
 {
     // All loads before all stores, so no aliasing question keeps the compiler from whole-vector work.
-    u32 av[4];
-    std::memcpy(av, p, 16);
-    for (u32& v : av)
-        v = Swizzle(v);
-    std::memcpy(q, av, 16);
+    u16 auHalves[8], auSwapped[8];
+    std::memcpy(auHalves, p, 16);
+    for (u32 i = 0; i < 8; ++i)
+        auSwapped[i] = auHalves[i ^ 1];
+    u32 auKeep[4], auMoved[4];
+    std::memcpy(auKeep, auHalves, 16);
+    std::memcpy(auMoved, auSwapped, 16);
+    for (u32 i = 0; i < 4; ++i)
+        auKeep[i] = (auKeep[i] & 0xFF00FF00u) | (auMoved[i] & 0x00FF00FFu);
+    std::memcpy(q, auKeep, 16);
 }
 
 void FillFour(u8* __restrict q, u32 v)
@@ -158,6 +164,43 @@ bool FastPacket(const BgraPixel& kOp, u8 uHead, const u8*& p, const u8* pEnd, u8
     return true;
 }
 
+// The packets of a row that need no check of their own: 16 pixels at most, starting 16 or more pixels before the
+// row's end, with a header and 64 pixel bytes left. Each writes four blocks (past the packet, never past the row:
+// later packets of the row overwrite them) and, raw, reads four; only the packet's kind is tested. Returns the
+// position in the row after them; the caller decodes the rest.
+u32 FastPackets(const u8*& pAt, const u8* pEnd, u8* puRow, u32 x, u32 w)
+{
+    constexpr u32 PIXELS = 16;
+    constexpr size_t BYTES = 1 + PIXELS * 4;
+    if (w < PIXELS || size_t(pEnd - pAt) < BYTES)
+        return x;
+    const u8* p = pAt;
+    const u8* const pLast = pEnd - BYTES;
+    const u32 xLast = w - PIXELS;
+    while (x <= xLast && p <= pLast) {
+        const u8 uHead = *p;
+        const u32 n = (uHead & 0x7Fu) + 1u;
+        if (n > PIXELS)
+            break;
+        u8* q = puRow + size_t(x) * 4;
+        if (uHead & 0x80) {
+            u32 v;
+            std::memcpy(&v, p + 1, 4);
+            v = Swizzle(v);
+            for (u32 b = 0; b < 4; ++b)
+                FillFour(q + 16 * b, v);
+            p += 5;
+        } else {
+            for (u32 b = 0; b < 4; ++b)
+                ConvertFour(p + 1 + 16 * b, q + 16 * b);
+            p += 1 + size_t(n) * 4;
+        }
+        x += n;
+    }
+    pAt = p;
+    return x;
+}
+
 // Rows in file order into their output rows; a run's state carries over from one row to the next. Every packet
 // header, run pixel and raw stretch is bounded by the bytes left.
 template <class Op>
@@ -180,6 +223,13 @@ bool DecodeRows(const Op& kOp, bool bRle, const u8*& pAt, const u8* pEnd, u32 w,
             continue;
         }
         for (u32 x = 0; x < w;) {
+            if constexpr (std::is_same_v<Op, BgraPixel>) {
+                if (uRunLeft == 0) {
+                    x = FastPackets(p, pEnd, puRow, x, w);
+                    if (x >= w)
+                        break;
+                }
+            }
             if (uRunLeft == 0) {
                 if (p == pEnd)
                     return false;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace EnTgaReaderTest
@@ -171,6 +174,60 @@ TEST_F(EnTgaImageFileReaderTest, RefusedFiles)
     };
     for (const auto& k : akCases)
         EXPECT_FALSE(Read(k.kFile)) << k.pcName;
+}
+
+// Seeded run-length files against a pixel-by-pixel decode written here: widths around the 16-pixel blocks of the
+// fast path, packets of 1 to 128 pixels (mostly short, runs across row ends), both orientations, read fresh and
+// into reused data; every shortened copy is refused.
+TEST_F(EnTgaImageFileReaderTest, RunLengthFilesMatchAPixelByPixelDecode)
+{
+    std::mt19937 kRandom(80);
+    auto check = [&](u32 uDepth, u32 w, u32 h, u8 uDesc) {
+        const u32 uBytes = uDepth / 8;
+        std::vector<u8> kFile = Header(10, w, h, u8(uDepth), uDesc);
+        std::vector<u8> kPixels; // file order, as R, G, B[, A]
+        for (u32 uLeft = w * h; uLeft;) {
+            // Packets end with the image, so every byte is needed.
+            const u32 n = std::min<u32>(uLeft, kRandom() % 4 ? 1 + kRandom() % 16 : 17 + kRandom() % 112);
+            uLeft -= n;
+            const bool bRun = kRandom() % 2;
+            kFile.push_back(u8((bRun ? 0x80 : 0) | (n - 1)));
+            u8 auPixel[4];
+            for (u32 i = 0; i < n; ++i) {
+                if (i == 0 || !bRun) {
+                    for (u32 b = 0; b < uBytes; ++b)
+                        auPixel[b] = u8(kRandom());
+                    kFile.insert(kFile.end(), auPixel, auPixel + uBytes);
+                }
+                const u8 auOut[4] = {auPixel[2], auPixel[1], auPixel[0], auPixel[3]};
+                kPixels.insert(kPixels.end(), auOut, auOut + uBytes);
+            }
+        }
+        std::vector<u8> kExpected(size_t(w) * h * uBytes);
+        for (u32 r = 0; r < h; ++r)
+            std::copy_n(kPixels.begin() + size_t(r) * w * uBytes, size_t(w) * uBytes,
+                        kExpected.begin() + size_t(uDesc & 0x20 ? r : h - 1 - r) * w * uBytes);
+        const std::string kName = std::to_string(uDepth) + " bits " + std::to_string(w) + " x " + std::to_string(h) +
+                                  (uDesc & 0x20 ? " top-down" : " bottom-up");
+        EnPointer<EnPixelData> sp = Read(kFile);
+        ASSERT_TRUE(sp) << kName;
+        EXPECT_EQ(Texels(*sp), kExpected) << kName;
+        // Into reused data full of another file's texels.
+        std::fill_n(sp->GetPixels(0), sp->GetSizeInBytes(0), u8(0x5A));
+        EnPointer<EnPixelData> spAgain = Read(kFile, sp);
+        ASSERT_EQ(spAgain.Get(), sp.Get()) << kName;
+        EXPECT_EQ(Texels(*spAgain), kExpected) << kName;
+        for (size_t uCut : {size_t(1), size_t(2), size_t(5), size_t(17), size_t(64), size_t(65)})
+            if (uCut < kFile.size() - 18)
+                EXPECT_FALSE(Read(std::vector<u8>(kFile.begin(), kFile.end() - uCut))) << kName << " less " << uCut;
+    };
+    // Four files of each shape.
+    for (u32 uRound = 0; uRound < 4; ++uRound)
+        for (u32 uDepth : {24u, 32u})
+            for (u32 w : {1u, 4u, 15u, 16u, 17u, 31u, 33u, 70u, 100u})
+                for (u32 h : {1u, 3u, 8u})
+                    for (u8 uDesc : {u8(0x00), u8(0x20)})
+                        check(uDepth, w, h, uDesc);
 }
 
 TEST_F(EnTgaImageFileReaderTest, HeaderReportsAndMatchingDataIsReused)

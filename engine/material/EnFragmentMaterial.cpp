@@ -86,8 +86,10 @@ EnFragmentMaterial::EnFragmentMaterial(EnMaterialNodeLibrary* pkLibrary, const E
 EnFragmentMaterial::~EnFragmentMaterial()
 {
     m_kFallbacks.clear();
-    for (std::vector<FailedDescriptor>& kBucket : m_akFailedCache)
-        kBucket.clear();
+    for (BucketPair& kPair : m_akBuckets) {
+        kPair.m_kFailed.Clear();
+        kPair.Update();
+    }
     ClearShaderCache();
     for (EnPointer<EnGPUProgramCache>& spCache : m_aspProgramCaches)
         spCache = nullptr;
@@ -180,8 +182,10 @@ void EnFragmentMaterial::SetProgramCache(EnGPUProgramCache* pkCache, u32 uProgra
 
 void EnFragmentMaterial::ClearShaderCache()
 {
-    for (std::vector<CachedShader>& kBucket : m_akShaderCache)
-        kBucket.clear();
+    for (BucketPair& kPair : m_akBuckets) {
+        kPair.m_kShaders.Clear();
+        kPair.Update();
+    }
 }
 
 void EnFragmentMaterial::UnloadShaders()
@@ -249,9 +253,18 @@ inline u32 WordHash(const u32* puWords, u32 uCount)
     return h;
 }
 
+// h mod 37 by two multiplications (exact for every 32-bit h): the remainder is the top of the fraction h / 37 held
+// in 64 bits, times 37.
+inline u32 BucketOf(u32 h)
+{
+    static_assert(EnFragmentMaterial::BUCKET_COUNT == 37, "the buckets' count is fixed");
+    constexpr u64 FRACTION = ~u64(0) / 37 + 1;
+    return static_cast<u32>((static_cast<unsigned __int128>(FRACTION * h) * 37) >> 64);
+}
+
 inline u32 HashWords(const u32* puWords, u32 uCount)
 {
-    return WordHash(puWords, uCount) % EnFragmentMaterial::BUCKET_COUNT;
+    return BucketOf(WordHash(puWords, uCount));
 }
 } // namespace
 
@@ -316,34 +329,131 @@ EnMaterialDescriptor* DescriptorOf(EnShader* pkShader)
         return nullptr;
     return static_cast<EnFragmentShaderInstanceDescriptor*>(pkInstance)->GetDescriptor();
 }
+// A hash's slot in a bucket's start index: its top six bits, which the bucket (the hash mod 37) hardly predicts.
+inline u32 StartSlot(u32 uTag)
+{
+    return uTag >> 26;
+}
+
+// Equal keys of one word count: the same identifier handle and the same words. Four and five words (the base and
+// the standard sizes) compare the inline head in one piece; other counts leave the look-up's fast path.
+template <typename Key, u32 HEAD>
+[[gnu::noinline]] bool SameKeyOfOtherCount(const Key& kKey, const char* pcIdentifier, const u32* puWords,
+                                           u32 uWordCount)
+{
+    return SameKey<Key, HEAD>(kKey, pcIdentifier, puWords, uWordCount, uWordCount != 0 ? ~0u : 0u,
+                              uWordCount != 0 ? puWords[0] : 0);
+}
+
+template <typename Key, u32 HEAD>
+inline bool SameKeyOfCount(const Key& kKey, const char* pcIdentifier, const u32* puWords, u32 uWordCount)
+{
+    static_assert(HEAD >= 5, "four and five words are kept inline");
+    if (uWordCount == 4)
+        return kKey.m_pcIdentifier == pcIdentifier && std::memcmp(kKey.m_auHead, puWords, 4 * sizeof(u32)) == 0;
+    if (uWordCount == 5)
+        return kKey.m_pcIdentifier == pcIdentifier && std::memcmp(kKey.m_auHead, puWords, 5 * sizeof(u32)) == 0;
+    return SameKeyOfOtherCount<Key, HEAD>(kKey, pcIdentifier, puWords, uWordCount);
+}
 } // namespace
+
+template <typename Entry>
+void EnFragmentMaterial::CacheBucket<Entry>::Add(const Entry& kEntry, bool bKeyed)
+{
+    m_kEntries.push_back(kEntry);
+    const u32 uTag = WordHash(kEntry.m_kKey.m_puWords, kEntry.m_kKey.m_uWordCount);
+    const size_t uIndex = m_kTags.size();
+    m_kTags.push_back(uTag);
+    u8& uStart = m_auStart[StartSlot(uTag)];
+    if (uStart == 0)
+        uStart = static_cast<u8>((uIndex < START_LIMIT ? uIndex : START_LIMIT) + 1);
+    if (!bKeyed)
+        return;
+    if (m_uWordCount == NO_KEYS)
+        m_uWordCount = kEntry.m_kKey.m_uWordCount;
+    else if (m_uWordCount != kEntry.m_kKey.m_uWordCount)
+        m_uWordCount = MIXED_WORD_COUNTS;
+}
+
+template <typename Entry>
+void EnFragmentMaterial::CacheBucket<Entry>::Clear()
+{
+    m_kEntries.clear();
+    m_kTags.clear();
+    std::memset(m_auStart, 0, sizeof(m_auStart));
+    m_uWordCount = NO_KEYS;
+}
+
+void EnFragmentMaterial::BucketPair::Update()
+{
+    // NO_KEYS and MIXED_WORD_COUNTS are the same in both bucket types.
+    const u32 uShaders = m_kShaders.m_uWordCount;
+    const u32 uFailed = m_kFailed.m_uWordCount;
+    if (uShaders == CacheBucket<CachedShader>::NO_KEYS)
+        m_uShortWordCount = uFailed;
+    else if (uFailed == CacheBucket<FailedDescriptor>::NO_KEYS || uFailed == uShaders)
+        m_uShortWordCount = uShaders;
+    else
+        m_uShortWordCount = CacheBucket<CachedShader>::MIXED_WORD_COUNTS;
+}
+
+template <typename Entry>
+inline const Entry* EnFragmentMaterial::CacheBucket<Entry>::FindByHash(const char* pcIdentifier, const u32* puWords,
+                                                                       u32 uWordCount, u32 uTag) const
+{
+    // Every entry that can equal the look-up has its word count, so a different hash rules it out.
+    const u32 uStart = m_auStart[StartSlot(uTag)];
+    if (uStart == 0)
+        return nullptr;
+    const u32* puTags = m_kTags.data();
+    const u32* puEnd = puTags + m_kTags.size();
+    for (const u32* pu = puTags + (uStart - 1); pu < puEnd; ++pu) {
+        if (*pu != uTag)
+            continue;
+        const Entry& kEntry = m_kEntries[static_cast<size_t>(pu - puTags)];
+        if (SameKeyOfCount<CacheKey, KEY_HEAD_WORDS>(kEntry.m_kKey, pcIdentifier, puWords, uWordCount))
+            return &kEntry;
+    }
+    return nullptr;
+}
+
+template <typename Entry>
+const Entry* EnFragmentMaterial::CacheBucket<Entry>::Find(const char* pcIdentifier, const u32* puWords, u32 uWordCount,
+                                                          u32 uTag) const
+{
+    if (AnswersByHash(uWordCount))
+        return FindByHash(pcIdentifier, puWords, uWordCount, uTag);
+    return FindComparingAll(pcIdentifier, puWords, uWordCount);
+}
+
+template <typename Entry>
+const Entry* EnFragmentMaterial::CacheBucket<Entry>::FindComparingAll(const char* pcIdentifier, const u32* puWords,
+                                                                      u32 uWordCount) const
+{
+    // Equality over the shorter count: hashes tell nothing.
+    const u32 uFirstWordMask = uWordCount != 0 ? ~0u : 0u;
+    const u32 uFirstWord = uWordCount != 0 ? puWords[0] : 0;
+    for (const Entry& kEntry : m_kEntries)
+        if (SameKey<CacheKey, KEY_HEAD_WORDS>(kEntry.m_kKey, pcIdentifier, puWords, uWordCount, uFirstWordMask,
+                                              uFirstWord))
+            return &kEntry;
+    return nullptr;
+}
 
 EnShader* EnFragmentMaterial::FindCachedShader(const EnMaterialDescriptor* pkDescriptor) const
 {
     if (!pkDescriptor)
         return nullptr;
-    return FindCachedShaderInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, *pkDescriptor);
-}
-
-inline EnShader* EnFragmentMaterial::FindCachedShaderInBucket(u32 uBucket,
-                                                              const EnMaterialDescriptor& kDescriptor) const
-{
-    const char* pcIdentifier = kDescriptor.GetIdentifier().GetString();
-    const u32* puWords = kDescriptor.GetWords();
-    const u32 uWordCount = kDescriptor.GetWordCount();
-    const u32 uFirstWordMask = uWordCount != 0 ? ~0u : 0u;
-    const u32 uFirstWord = uWordCount != 0 ? puWords[0] : 0;
-    for (const CachedShader& kCached : m_akShaderCache[uBucket])
-        if (SameKey<CacheKey, KEY_HEAD_WORDS>(kCached.m_kKey, pcIdentifier, puWords, uWordCount, uFirstWordMask, uFirstWord))
-            return kCached.m_spShader;
-    return nullptr;
+    const CachedShader* pkCached = m_akBuckets[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].m_kShaders.Find(
+        pkDescriptor->GetIdentifier().GetString(), pkDescriptor->GetWords(), pkDescriptor->GetWordCount(),
+        WordHash(pkDescriptor->GetWords(), pkDescriptor->GetWordCount()));
+    return pkCached ? pkCached->m_spShader.Get() : nullptr;
 }
 
 void EnFragmentMaterial::AddShaderToCache(EnShader* pkShader, const EnMaterialDescriptor* pkDescriptor)
 {
     if (!pkShader)
         return;
-    std::vector<CachedShader>& kBucket = m_akShaderCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
     CachedShader kCached;
     kCached.m_spShader = pkShader;
     kCached.m_spDescriptor = DescriptorOf(pkShader);
@@ -351,27 +461,18 @@ void EnFragmentMaterial::AddShaderToCache(EnShader* pkShader, const EnMaterialDe
         kCached.m_kKey = MakeKey(*kCached.m_spDescriptor);
     else
         kCached.m_kKey.m_pcIdentifier = NO_DESCRIPTOR;
-    kBucket.push_back(kCached);
+    BucketPair& kPair = m_akBuckets[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
+    kPair.m_kShaders.Add(kCached, kCached.m_spDescriptor != nullptr);
+    kPair.Update();
 }
 
 bool EnFragmentMaterial::IsKnownFailedDescriptor(const EnMaterialDescriptor* pkDescriptor) const
 {
     if (!pkDescriptor)
         return false;
-    return IsKnownFailedInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, *pkDescriptor);
-}
-
-inline bool EnFragmentMaterial::IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor& kDescriptor) const
-{
-    const char* pcIdentifier = kDescriptor.GetIdentifier().GetString();
-    const u32* puWords = kDescriptor.GetWords();
-    const u32 uWordCount = kDescriptor.GetWordCount();
-    const u32 uFirstWordMask = uWordCount != 0 ? ~0u : 0u;
-    const u32 uFirstWord = uWordCount != 0 ? puWords[0] : 0;
-    for (const FailedDescriptor& kFailed : m_akFailedCache[uBucket])
-        if (SameKey<CacheKey, KEY_HEAD_WORDS>(kFailed.m_kKey, pcIdentifier, puWords, uWordCount, uFirstWordMask, uFirstWord))
-            return true;
-    return false;
+    return m_akBuckets[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].m_kFailed.Find(
+               pkDescriptor->GetIdentifier().GetString(), pkDescriptor->GetWords(), pkDescriptor->GetWordCount(),
+               WordHash(pkDescriptor->GetWords(), pkDescriptor->GetWordCount())) != nullptr;
 }
 
 void EnFragmentMaterial::AddFailedDescriptor(EnMaterialDescriptor* pkDescriptor)
@@ -381,22 +482,24 @@ void EnFragmentMaterial::AddFailedDescriptor(EnMaterialDescriptor* pkDescriptor)
     FailedDescriptor kFailed;
     kFailed.m_kKey = MakeKey(*pkDescriptor);
     kFailed.m_spDescriptor = pkDescriptor;
-    m_akFailedCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].push_back(kFailed);
+    BucketPair& kPair = m_akBuckets[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
+    kPair.m_kFailed.Add(kFailed, true);
+    kPair.Update();
 }
 
 u32 EnFragmentMaterial::GetCachedShaderCount() const
 {
     u32 uCount = 0;
-    for (const std::vector<CachedShader>& kBucket : m_akShaderCache)
-        uCount += static_cast<u32>(kBucket.size());
+    for (const BucketPair& kPair : m_akBuckets)
+        uCount += static_cast<u32>(kPair.m_kShaders.m_kEntries.size());
     return uCount;
 }
 
 u32 EnFragmentMaterial::GetFailedDescriptorCount() const
 {
     u32 uCount = 0;
-    for (const std::vector<FailedDescriptor>& kBucket : m_akFailedCache)
-        uCount += static_cast<u32>(kBucket.size());
+    for (const BucketPair& kPair : m_akBuckets)
+        uCount += static_cast<u32>(kPair.m_kFailed.m_kEntries.size());
     return uCount;
 }
 
@@ -423,15 +526,57 @@ u32 EnFragmentMaterial::GetHighestObjectOffset(u32 uObjectType, const RenderPass
 
 // ---- Shader generation ----
 
+// One bucket serves both look-ups, which run once per drawn object; an overriding hash stays within the buckets.
+inline u32 EnFragmentMaterial::GetBucket(const EnMaterialDescriptor* pkDescriptor) const
+{
+    const u32 uBucket = HashMaterialDescriptor(pkDescriptor);
+    return uBucket < BUCKET_COUNT ? uBucket : uBucket % BUCKET_COUNT;
+}
+
+template <u32 WORDS>
+inline EnShader* EnFragmentMaterial::LookUpShort(EnMaterialDescriptor* pkDescriptor, u32 uBucket, u32 uTag)
+{
+    const BucketPair& kPair = m_akBuckets[uBucket];
+    if (kPair.m_uShortWordCount != WORDS && kPair.m_uShortWordCount != CacheBucket<CachedShader>::NO_KEYS)
+        return FindOrGenerateShader(pkDescriptor, uBucket);
+    const CacheBucket<CachedShader>& kShaders = kPair.m_kShaders;
+    const CacheBucket<FailedDescriptor>& kFailed = kPair.m_kFailed;
+    const char* pcIdentifier = pkDescriptor->GetIdentifier().GetString();
+    const u32* puWords = pkDescriptor->GetWords();
+    if (const CachedShader* pkCached = kShaders.FindByHash(pcIdentifier, puWords, WORDS, uTag))
+        return pkCached->m_spShader;
+    if (kFailed.FindByHash(pcIdentifier, puWords, WORDS, uTag))
+        return nullptr;
+    return GenerateShader(pkDescriptor);
+}
+
 EnShader* EnFragmentMaterial::GetShader(EnMaterialDescriptor* pkDescriptor)
 {
     if (!pkDescriptor)
         return nullptr;
-    // One hash serves both look-ups, which run once per drawn object; an overriding hash stays within the buckets.
-    const u32 uBucket = HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT;
-    if (EnShader* pkCached = FindCachedShaderInBucket(uBucket, *pkDescriptor))
-        return pkCached;
-    if (IsKnownFailedInBucket(uBucket, *pkDescriptor))
+    // Four or five words (the base and the standard sizes) against buckets of that count take hashes and inline
+    // words only, no call on the way. The words' hash comes first, so that the bucket's own hash reuses it.
+    const u32 uWordCount = pkDescriptor->GetWordCount();
+    if (uWordCount == 4) {
+        const u32 uTag = WordHash(pkDescriptor->GetWords(), 4);
+        return LookUpShort<4>(pkDescriptor, GetBucket(pkDescriptor), uTag);
+    }
+    if (uWordCount == 5) {
+        const u32 uTag = WordHash(pkDescriptor->GetWords(), 5);
+        return LookUpShort<5>(pkDescriptor, GetBucket(pkDescriptor), uTag);
+    }
+    return FindOrGenerateShader(pkDescriptor, GetBucket(pkDescriptor));
+}
+
+EnShader* EnFragmentMaterial::FindOrGenerateShader(EnMaterialDescriptor* pkDescriptor, u32 uBucket)
+{
+    const char* pcIdentifier = pkDescriptor->GetIdentifier().GetString();
+    const u32* puWords = pkDescriptor->GetWords();
+    const u32 uWordCount = pkDescriptor->GetWordCount();
+    const u32 uTag = WordHash(puWords, uWordCount);
+    if (const CachedShader* pkCached = m_akBuckets[uBucket].m_kShaders.Find(pcIdentifier, puWords, uWordCount, uTag))
+        return pkCached->m_spShader;
+    if (m_akBuckets[uBucket].m_kFailed.Find(pcIdentifier, puWords, uWordCount, uTag))
         return nullptr;
     return GenerateShader(pkDescriptor);
 }

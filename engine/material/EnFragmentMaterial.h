@@ -244,16 +244,60 @@ private:
     {
         CacheKey m_kKey;
         EnPointer<EnMaterialDescriptor> m_spDescriptor;
+        // To 64 bytes as a cached shader's entry, so that an entry's place is a shift of its index.
+        u64 m_uPadding = 0;
+    };
+    // One bucket of either cache, entries in the order added. Beside them, packed, each key's word hash before the
+    // modulo and an index of them: while all keyed entries have one word count, equal keys have equal hashes, so a
+    // look-up of that count reads hashes from the index's start on and compares words once.
+    template <typename Entry>
+    struct CacheBucket
+    {
+        // Word-count states: no entry has a key (nothing can match); keyed entries of different counts (each entry
+        // is compared in full, since equality runs over the shorter count).
+        static constexpr u32 NO_KEYS = 0xFFFFFFFE;
+        static constexpr u32 MIXED_WORD_COUNTS = 0xFFFFFFFF;
+        std::vector<u32> m_kTags;
+        std::vector<Entry> m_kEntries;
+        // By a hash's top six bits, where the scan for it starts: 1 + the first entry's index with those bits
+        // (254 at most, then the scan runs on from there), 0 for none. A look-up reads one entry or none.
+        static constexpr u32 START_SLOTS = 64;
+        static constexpr u32 START_LIMIT = 254;
+        u8 m_auStart[START_SLOTS] = {};
+        // The word count of every keyed entry, or one of the two states.
+        u32 m_uWordCount = NO_KEYS;
+        void Add(const Entry& kEntry, bool bKeyed);
+        void Clear();
+        bool AnswersByHash(u32 uWordCount) const { return m_uWordCount == uWordCount || m_uWordCount == NO_KEYS; }
+        // The first entry equal to the look-up (uTag: its words' hash), or null; FindByHash when AnswersByHash.
+        const Entry* Find(const char* pcIdentifier, const u32* puWords, u32 uWordCount, u32 uTag) const;
+        const Entry* FindByHash(const char* pcIdentifier, const u32* puWords, u32 uWordCount, u32 uTag) const;
+        const Entry* FindComparingAll(const char* pcIdentifier, const u32* puWords, u32 uWordCount) const;
     };
     static CacheKey MakeKey(const EnMaterialDescriptor& kDescriptor);
     void ClearShaderCache();
-    EnShader* FindCachedShaderInBucket(u32 uBucket, const EnMaterialDescriptor& kDescriptor) const;
-    bool IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor& kDescriptor) const;
+    u32 GetBucket(const EnMaterialDescriptor* pkDescriptor) const;
+    // GetShader's fast path: four or five words hashed into uTag, both buckets keyed by that count.
+    template <u32 WORDS>
+    EnShader* LookUpShort(EnMaterialDescriptor* pkDescriptor, u32 uBucket, u32 uTag);
+    // GetShader off its fast path: both look-ups in full, then generation.
+    [[gnu::noinline]] EnShader* FindOrGenerateShader(EnMaterialDescriptor* pkDescriptor, u32 uBucket);
     // GetShader past both look-ups: generation with the fallbacks, then one of the two caches.
     EnShader* GenerateShader(EnMaterialDescriptor* pkDescriptor);
 
-    std::vector<CachedShader> m_akShaderCache[BUCKET_COUNT];
-    std::vector<FailedDescriptor> m_akFailedCache[BUCKET_COUNT];
+    // The two caches' buckets of one hash side by side, with the word count that both answer by hash for
+    // (MIXED_WORD_COUNTS when none): the fast path reads one place.
+    struct BucketPair
+    {
+        CacheBucket<CachedShader> m_kShaders;
+        CacheBucket<FailedDescriptor> m_kFailed;
+        u32 m_uShortWordCount = CacheBucket<CachedShader>::NO_KEYS;
+        // To 256 bytes, so that a bucket's place is a shift of its number.
+        u8 m_auPadding[256 - 2 * sizeof(CacheBucket<CachedShader>) - sizeof(u32)] = {};
+        void Update();
+    };
+    static_assert(sizeof(CacheBucket<CachedShader>) == sizeof(CacheBucket<FailedDescriptor>), "one bucket size");
+    BucketPair m_akBuckets[BUCKET_COUNT];
     std::vector<ShaderFallbackFunction> m_kFallbacks;
     u32 m_uMaxPasses = DEFAULT_MAXIMUM_PASSES;
     u16 m_uVertexVersion;

@@ -616,6 +616,95 @@ TEST_F(EnFragmentMaterialTest, CacheLookUpsCompareIdentifierAndWordsOverTheShort
     EXPECT_FALSE(spMaterial->IsKnownFailedDescriptor(nullptr));
 }
 
+// GetShader of four and five words reads the words' hashes of buckets keyed by one count, through a start index by
+// the hash's top bits; a miss asks the split (counted), which fails and makes the descriptor a known failure.
+TEST_F(EnFragmentMaterialTest, ShortLookUpsFindTheFirstEqualKeyWhateverTheHashesShare)
+{
+    EnPointer<TestMaterial> spMaterial = new TestMaterial("Short", TestLibrary());
+    spMaterial->m_uSplitError = EnFragmentMaterial::ERROR_WRONG_DESCRIPTOR;
+    std::vector<EnPointer<EnShader>> kShaders;
+    auto cache = [&](const char* pcIdentifier, const std::vector<u32>& kWords) {
+        EnPointer<EnMaterialDescriptor> spOwn = WordsDescriptor(pcIdentifier, kWords);
+        kShaders.push_back(new EnTestFragmentShader(spOwn));
+        spMaterial->AddShaderToCache(kShaders.back(), spOwn);
+        return kShaders.back().Get();
+    };
+    // {0,1,0,0} and {0,0,33,0} hash alike (1089, bucket 16), as do {0,0,0,1,0} and {0,0,0,0,33}; {0,0,0,1} and
+    // {0,0,0,38} share bucket and index slot; 335544343 shares bucket 1 with them in another slot.
+    EnShader* pkA = cache("Key", {0, 1, 0, 0});
+    EnShader* pkB = cache("Key", {0, 0, 33, 0});
+    EnShader* pkOther = cache("Other", {0, 1, 0, 0});
+    EnShader* pkFiveA = cache("Key", {0, 0, 0, 1, 0});
+    EnShader* pkFiveB = cache("Key", {0, 0, 0, 0, 33});
+    EnShader* pkSlotA = cache("Key", {0, 0, 0, 1});
+    EnShader* pkSlotB = cache("Key", {0, 0, 0, 38});
+    const struct
+    {
+        const char* m_pcIdentifier;
+        std::vector<u32> m_kWords;
+        EnShader* m_pkExpected;
+    } CASES[] = {
+        {"Key", {0, 1, 0, 0}, pkA},      {"Key", {0, 0, 33, 0}, pkB},        {"Other", {0, 1, 0, 0}, pkOther},
+        {"Other", {0, 0, 33, 0}, nullptr}, {"Key", {0, 0, 0, 1, 0}, pkFiveA}, {"Key", {0, 0, 0, 0, 33}, pkFiveB},
+        {"Key", {0, 0, 0, 1}, pkSlotA},  {"Key", {0, 0, 0, 38}, pkSlotB},    {"Key", {0, 0, 0, 75}, nullptr},
+        {"Key", {0, 0, 0, 0, 34}, nullptr},
+    };
+    for (const auto& kCase : CASES) {
+        EnPointer<EnMaterialDescriptor> spQuery = WordsDescriptor(kCase.m_pcIdentifier, kCase.m_kWords);
+        const u32 uSplits = spMaterial->m_uSplits;
+        EXPECT_EQ(spMaterial->GetShader(spQuery), kCase.m_pkExpected) << kCase.m_kWords.size() << " words";
+        // A miss is split once, then known to fail.
+        EXPECT_EQ(spMaterial->m_uSplits, uSplits + (kCase.m_pkExpected ? 0 : 1));
+        EXPECT_EQ(spMaterial->GetShader(spQuery), kCase.m_pkExpected);
+        EXPECT_EQ(spMaterial->m_uSplits, uSplits + (kCase.m_pkExpected ? 0 : 1));
+    }
+
+    // A bucket of more entries than the index counts: 300 in slot 0 of bucket 1, then one in slot 5.
+    for (u32 k = 0; k < 300; ++k)
+        cache("Many", {0, 0, 0, 1 + 37 * k});
+    EnShader* pkLate = cache("Many", {0, 0, 0, 335544343});
+    EnPointer<EnMaterialDescriptor> spLate = WordsDescriptor("Many", {0, 0, 0, 335544343});
+    EXPECT_EQ(spMaterial->GetShader(spLate), pkLate);
+    EnPointer<EnMaterialDescriptor> spMany280 = WordsDescriptor("Many", {0, 0, 0, 1 + 37 * 280});
+    EXPECT_EQ(spMaterial->GetShader(spMany280), kShaders[kShaders.size() - 21].Get());
+
+    // Unloading empties the index with the entries: the next request is split again.
+    spMaterial->UnloadShaders();
+    const u32 uSplits = spMaterial->m_uSplits;
+    EXPECT_EQ(spMaterial->GetShader(spLate), nullptr);
+    EXPECT_EQ(spMaterial->m_uSplits, uSplits + 1);
+}
+
+// A bucket whose keys differ in word count compares every entry over the shorter count, in order.
+TEST_F(EnFragmentMaterialTest, ShortLookUpsInBucketsOfMixedCountsCompareOverTheShorterCount)
+{
+    EnPointer<TestMaterial> spMaterial = new TestMaterial("Mixed", TestLibrary());
+    spMaterial->m_uSplitError = EnFragmentMaterial::ERROR_WRONG_DESCRIPTOR;
+    EnPointer<EnMaterialDescriptor> spQuery = WordsDescriptor("Key", {1, 2, 3, 4});
+    // An eight-word key equal over four words, then the four-word key itself: the first answers.
+    EnPointer<EnShader> spLong = new EnTestFragmentShader(WordsDescriptor("Key", {1, 2, 3, 4, 5, 6, 7, 8}));
+    EnPointer<EnShader> spShort = new EnTestFragmentShader(WordsDescriptor("Key", {1, 2, 3, 4}));
+    // No key at all first: a bucket of such entries answers nothing.
+    EnPointer<EnShader> spNone = new EnTestFragmentShader(nullptr);
+    spMaterial->AddShaderToCache(spNone, spQuery);
+    EXPECT_EQ(spMaterial->FindCachedShader(spQuery), nullptr);
+    spMaterial->AddShaderToCache(spLong, spQuery);
+    spMaterial->AddShaderToCache(spShort, spQuery);
+    EXPECT_EQ(spMaterial->GetShader(spQuery), spLong.Get());
+    EXPECT_EQ(spMaterial->m_uSplits, 0u);
+
+    // A known failure of eight words in the bucket of {1,2,3,4,...} (last word 14) fails four-word requests too.
+    EnPointer<EnMaterialDescriptor> spFailedLong = WordsDescriptor("Key", {1, 2, 3, 4, 5, 6, 7, 14});
+    ASSERT_EQ(spMaterial->HashMaterialDescriptor(spFailedLong), spMaterial->HashMaterialDescriptor(spQuery));
+    spMaterial->UnloadShaders();
+    spMaterial->AddFailedDescriptor(spFailedLong);
+    EXPECT_EQ(spMaterial->GetShader(spQuery), nullptr);
+    EXPECT_EQ(spMaterial->m_uSplits, 0u);
+    EnPointer<EnMaterialDescriptor> spOtherFour = WordsDescriptor("Key", {1, 2, 3, 5});
+    spMaterial->GetShader(spOtherFour);
+    EXPECT_EQ(spMaterial->m_uSplits, 1u);
+}
+
 TEST_F(EnFragmentMaterialTest, TheHighestObjectOffsetSearchesBackToAResetPass)
 {
     EnFragmentMaterial::RenderPassDescriptor akPasses[4];

@@ -16,11 +16,6 @@ ZR_SETTING_UCS2(s_kWelcomeVideoPath, "ZR_LAUNCHPAD_WELCOME_VIDEO_PATH", WELCOME_
 ZR_SETTING_BOOL(s_bWelcomePanScan, "ZR_LAUNCHPAD_WELCOME_VIDEO_PAN_SCAN", WELCOME_TUNABLE, true);
 ZR_SETTING_FLOAT(s_fWelcomePixelAspect, "ZR_LAUNCHPAD_WELCOME_VIDEO_PIXEL_ASPECT_RATIO", WELCOME_TUNABLE, 1.0f);
 
-// The player's start bits: loop 1, adaptive post-processing 2, sound 3; pause is bit 0.
-constexpr u32 PLAYER_PAUSED = 1u << 0;
-constexpr u32 PLAYER_LOOP = 1u << 1;
-constexpr u32 PLAYER_ADAPTIVE = 1u << 2;
-constexpr u32 PLAYER_SOUND = 1u << 3;
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBtvWelcome, "ZrBtvWelcome", ZrRefObject, RTTI_MODULE_SCREENS, CLASS_INDEX_ZrBtvWelcome,
@@ -53,15 +48,24 @@ bool ZrBtvWelcome::Start()
     ZrVideoManager* videos = ZrVideoManager::Get();
     if (!renderer || !videos || !renderer->GetRenderPass(ZrRendererManager::PASS_HUD))
         return false;
-    m_kVideo = videos->Open(ZrPath(ZrSettings::GetString16Unsafe("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH")));
+    // No path: no welcome is wanted here (the bundled settings give none without a display).
+    const ZrString16 path = ZrSettings::GetString16Unsafe("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH");
+    if (path.Length() == 0)
+        return false;
+    m_kVideo = videos->CreateVideoTexture(ZrPath(path));
     if (!m_kVideo)
         return false;
-    // Playback starts with the pause bit cleared last.
-    m_kVideo->m_uState |= PLAYER_ADAPTIVE | PLAYER_SOUND;
-    m_kVideo->m_uState &= ~(PLAYER_LOOP | PLAYER_PAUSED);
-    m_kFit = ComputeFit(static_cast<f32>(m_kVideo->m_uWidth) * s_fWelcomePixelAspect,
-                        static_cast<f32>(m_kVideo->m_uHeight), static_cast<f32>(renderer->GetScreenWidth()),
-                        static_cast<f32>(renderer->GetStoredHeight()), s_bWelcomePanScan);
+    // Picture and sound, once; playback starts last.
+    m_kVideo->SetLoop(false);
+    m_kVideo->SetSpeed(1.0f);
+    m_kVideo->EnableVideo();
+    m_kVideo->EnableAudio();
+    m_kVideo->Play();
+    ZrVideoOggPlayer::VideoInfo info;
+    m_kVideo->GetVideoInfo(&info, nullptr);
+    m_kFit = ComputeFit(static_cast<f32>(info.m_uWidth) * s_fWelcomePixelAspect, static_cast<f32>(info.m_uHeight),
+                        static_cast<f32>(renderer->GetScreenWidth()), static_cast<f32>(renderer->GetStoredHeight()),
+                        s_bWelcomePanScan);
     return true;
 }
 
@@ -76,7 +80,7 @@ bool ZrBtvWelcome::Stop()
         return true;
     ZrVideoManager* videos = ZrVideoManager::Get();
     if (videos)
-        videos->Close(m_kVideo.Get());
+        videos->ReleaseVideoTexture(m_kVideo.Get());
     m_kVideo = nullptr;
     return videos != nullptr;
 }

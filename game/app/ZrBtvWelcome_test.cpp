@@ -1,6 +1,12 @@
-// ZrBtvWelcome tests: the picture's fit in the window (letterbox, pillarbox, pan and scan) and a start without video.
+// ZrBtvWelcome tests: the picture's fit in the window (letterbox, pillarbox, pan and scan), a start without video,
+// and the generated welcome played to its end.
 #include "game/app/ZrBtvWelcome.h"
 
+#include "app/ZrRendererConfigWin32.h"
+#include "app/ZrRendererManager.h"
+#include "core/ZrPerfTimer.h"
+#include "core/ZrSettings.h"
+#include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
@@ -45,4 +51,50 @@ TEST(ZrBtvWelcomeTest, WithoutAVideoTheWelcomeFailsAndCountsAsFinished)
     EXPECT_TRUE(welcome->IsFinished());
     EXPECT_TRUE(welcome->Stop());
     ZrVideoManager::Destroy();
+}
+
+// The generated welcome: it opens with picture and sound, fits a 16:9 window pillarboxed, plays on the video worker
+// to its end and counts as finished; its stop releases it and the worker with it.
+TEST(ZrBtvWelcomeTest, TheWelcomeVideoPlaysToItsEndAndFinishes)
+{
+    ZrTestStartSceneFramework();
+    ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 1280;
+    config->m_uHeight = 720;
+    config->m_fAspectRatio = 16.0f / 9.0f;
+    const bool ownRenderer = !ZrRendererManager::Get();
+    if (ownRenderer) {
+        ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
+    ZrVideoManager::Create();
+    ZrString16 path;
+    path.FromUtf8(BTV_GAMEDATA_BUILD_DIR "/Videos/welcome.ogv");
+    ZrSettings::SetString16Value("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH", ZrSettings::RIGHTS_CONFIG, path);
+    {
+        ZrRefPtr<ZrBtvWelcome> welcome(new ZrBtvWelcome());
+        ASSERT_TRUE(welcome->Start());
+        EXPECT_FALSE(welcome->IsFinished());
+        EXPECT_TRUE(ZrVideoManager::Get()->HasWorker());
+        const f32 screenWidth = static_cast<f32>(ZrRendererManager::Get()->GetScreenWidth());
+        const f32 screenHeight = static_cast<f32>(ZrRendererManager::Get()->GetStoredHeight());
+        const ZrBtvWelcome::Fit expected = ZrBtvWelcome::ComputeFit(320.0f, 240.0f, screenWidth, screenHeight, true);
+        EXPECT_NEAR(welcome->GetFit().m_fWidth, expected.m_fWidth, 1e-5f);
+        // Two seconds of video on the worker's clock; the main thread uploads meanwhile.
+        for (u32 i = 0; i < 400 && !welcome->IsFinished(); ++i) {
+            ZrVideoManager::Get()->UpdateTextures();
+            ZrSleep(10);
+        }
+        EXPECT_TRUE(welcome->IsFinished());
+        EXPECT_TRUE(welcome->Stop());
+        EXPECT_FALSE(ZrVideoManager::Get()->HasWorker());
+        EXPECT_EQ(ZrVideoManager::Get()->GetRegisteredCount(), 0u);
+    }
+    ZrSettings::SetString16Value("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH", ZrSettings::RIGHTS_CONFIG,
+                                 ZrConstString16(u"Videos/welcome.ogv"));
+    ZrVideoManager::Destroy();
+    if (ownRenderer)
+        ZrRendererManager::Destroy();
+    ZrStopAudioForTests();
 }

@@ -278,7 +278,7 @@ void ZrGameApplication::PreUpdate(ZrUpdateContext& context)
     if (ZrGuiManager* gui = ZrGuiManager::Get())
         gui->Update(&context);
     if (ZrVideoManager* video = ZrVideoManager::Get())
-        video->Update();
+        video->UpdateTextures();
 }
 
 void ZrGameApplication::PostUpdate(ZrUpdateContext& context)

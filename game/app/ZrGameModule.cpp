@@ -11,6 +11,7 @@
 #include "io/ZrSocialManager.h"
 #include "match/ZrPitchUtility.h"
 #include "media/audio/ZrAudioModule.h"
+#include "media/video/ZrVideoModule.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneFrameworkModule.h"
 #include "screens/club/ZrClubGameState.h"
@@ -97,6 +98,7 @@ void ZrGameModule::StartDependencies()
     ZrLibraryModule::Start(ZrGuiModule::Get());
     ZrLibraryModule::Start(ZrDataModelModule::Instance());
     ZrLibraryModule::Start(ZrSocialModule::Get());
+    ZrLibraryModule::Start(ZrVideoModule::Get());
 }
 
 void ZrGameModule::StartUp()

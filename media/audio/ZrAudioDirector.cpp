@@ -13,6 +13,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "game/flow/ZrPhaseDirector.h"
 #include "match/ZrGameEvents.h"
 #include "media/audio/ZrDesignerEvent.h"
 #include "media/audio/ZrDesignerEventCategory.h"
@@ -29,6 +30,8 @@
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGroundOrbitCameraController.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
+#include "screens/match/ZrMatchGuiManager.h"
 #include "world/buildings/ZrBuildingEntity.h"
 
 #include <cfloat>
@@ -609,6 +612,23 @@ void ZrAudioDirector::OnModalWindowsShown()
             sfx->SetVolumeLock(true);
         }
     }
+    // Tutorial voices wait while the day's own interface is up under the modal windows.
+    ZrDesignerEventCategory* tutorial = Category(CATEGORY_TUTORIAL);
+    ZrLevel* level = GetDirectorLevel();
+    const ZrPhaseDirector* phase = level ? ZrPhaseDirector::FindInLevel(level) : nullptr;
+    if (!tutorial || !phase)
+        return;
+    bool shown = false;
+    if (phase->GetDayType() == ZrPhaseDirector::DAYTYPE_PLAYGROUND) {
+        const auto* gui =
+            static_cast<const ZrPlaygroundGuiManager*>(level->GetComponentByRtti(ZrPlaygroundGuiManager::GetStaticRtti()));
+        shown = gui && gui->AreInterfacesOpen();
+    } else if (phase->GetDayType() == ZrPhaseDirector::DAYTYPE_MATCH) {
+        const ZrMatchGuiManager* gui = ZrMatchGuiManager::FindInLevel(level);
+        shown = gui && gui->IsGuiVisible();
+    }
+    if (shown)
+        tutorial->SetPaused(true);
 }
 
 void ZrAudioDirector::OnModalWindowsRemoved()

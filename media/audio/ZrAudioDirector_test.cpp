@@ -5,6 +5,8 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "core/ZrXmlDocManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "media/audio/ZrDesignerEventCategory.h"
@@ -195,6 +197,30 @@ TEST_F(AudioDirectorTest, ModalWindowsDuckAndLockTheEffects)
     m_kDirector->OnModalWindowsRemoved();
     EXPECT_FALSE(sfx->IsVolumeLocked());
     EXPECT_FLOAT_EQ(sfx->GetVolume(), g_fAudioSfxVolume);
+}
+
+// On a club-grounds day whose interface is open, modal windows also pause the tutorial voices until they go; with
+// the interface closed the voices go on.
+TEST_F(AudioDirectorTest, ModalWindowsPauseTheTutorialWhileTheDaysInterfaceIsOpen)
+{
+    // The game's tutorial project brings the category.
+    ASSERT_NE(ZrDesignerEventManager::Get()->LoadProject(ZrConstString16(u"btv-tutorial.fev")), nullptr);
+    ZrDesignerEventCategory* tutorial = ZrDesignerEventManager::Get()->GetCategory(ZrConstString8("master\\tutorial"));
+    ASSERT_NE(tutorial, nullptr);
+    ZrRefPtr<ZrPhaseDirector> phase(new ZrPhaseDirector());
+    ZrRefPtr<ZrPlaygroundGuiManager> gui(new ZrPlaygroundGuiManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(phase.Get()));
+    ASSERT_TRUE(m_kLevel->AttachComponent(gui.Get()));
+    ASSERT_EQ(phase->GetDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    m_kDirector->OnModalWindowsShown();
+    EXPECT_FALSE(tutorial->IsPaused());
+    m_kDirector->OnModalWindowsRemoved();
+    gui->OpenInterfaces();
+    m_kDirector->OnModalWindowsShown();
+    EXPECT_TRUE(tutorial->IsPaused());
+    m_kDirector->OnModalWindowsRemoved();
+    EXPECT_FALSE(tutorial->IsPaused());
+    gui->CloseInterfaces();
 }
 
 // The playground music follows the ground camera's zoom over its maximum.

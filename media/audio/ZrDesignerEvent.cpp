@@ -31,12 +31,6 @@ u64 NextHandleSerial(const ZrSound::Event* handle)
 {
     return handle ? ++s_uHandleSerials : 0;
 }
-
-// Bit for bit: a position that moved by any amount is sent again.
-bool SameVector(const ZrVec3& a, const ZrVec3& b)
-{
-    return std::memcmp(&a, &b, sizeof(ZrVec3)) == 0;
-}
 } // namespace
 
 //----------------------------------------------------------------------------------------------------------------------
@@ -174,12 +168,6 @@ void ZrDesignerEventInstance::SetVelocity(const ZrVec3& velocity)
     m_bSentAttributes = false;
     if (m_pHandle)
         m_pHandle->set3DAttributes(nullptr, &v, nullptr);
-}
-
-bool ZrDesignerEventInstance::Holds3DAttributes(const ZrVec3& position, const ZrVec3& velocity) const
-{
-    return m_pHandle && m_bSentAttributes && SameVector(m_vSentPosition, position) &&
-           SameVector(m_vSentVelocity, velocity);
 }
 
 void ZrDesignerEventInstance::Set3DAttributes(const ZrVec3& position, const ZrVec3& velocity)

@@ -10,6 +10,7 @@
 #include "core/ZrVec3.h"
 #include "media/audio/ZrDesignerEventManager.h"
 
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -86,7 +87,13 @@ public:
     // Both in one call to the handle, skipped while the handle holds exactly this pair from the last call.
     void Set3DAttributes(const ZrVec3& position, const ZrVec3& velocity);
     // Whether Set3DAttributes with this pair would reach the handle.
-    bool Holds3DAttributes(const ZrVec3& position, const ZrVec3& velocity) const;
+    // Bit for bit: a position that moved by any amount is sent again. Inline: every following player asks it in
+    // every update.
+    bool Holds3DAttributes(const ZrVec3& position, const ZrVec3& velocity) const
+    {
+        return m_pHandle && m_bSentAttributes && std::memcmp(&m_vSentPosition, &position, sizeof(ZrVec3)) == 0 &&
+               std::memcmp(&m_vSentVelocity, &velocity, sizeof(ZrVec3)) == 0;
+    }
 
     // The player that started it, for the finished report.
     void SetPlayer(ZrDesignerEventSimplePlayer* player);

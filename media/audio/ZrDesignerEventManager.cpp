@@ -42,6 +42,7 @@ ZR_SETTING_FLOAT(g_fAudioAmbientVolume, "ZR_AUDIO_AMBIENT_VOLUME", ZrSettings::C
 ZR_SETTING_FLOAT(g_fAudioMusicVolume, "ZR_AUDIO_MUSIC_VOLUME", ZrSettings::CATEGORY_USER_OPTION, 1.0f);
 
 ZrDesignerEventManager* ZrDesignerEventManager::s_pInstance = nullptr;
+u32 ZrDesignerEventManager::s_uCurrentTurn = 0;
 ZrDesignerEventStreamRegistry* ZrDesignerEventStreamRegistry::s_pInstance = nullptr;
 
 namespace
@@ -49,7 +50,6 @@ namespace
 constexpr const char* FILE_STREAM_PREFIX = "ZrDesignerEventManagerFileStream:";
 constexpr const char* STREAM_PREFIX = "ZrDesignerEventManagerStream:";
 constexpr u32 MIN_VERSION = 0x00043402;
-u32 s_uCurrentTurn = 0;
 u32 s_uNextTurn = 0;
 
 bool StartsWith(const char* text, const char* prefix)
@@ -738,10 +738,19 @@ bool ZrDesignerEventManager::IsUpdatable(const ZrAudioUpdatable* updatable) cons
 {
     if (!updatable)
         return false;
-    for (const ZrRefPtr<ZrAudioUpdatable>& kept : m_kUpdatables)
-        if (kept.Get() == updatable)
+    for (const UpdatableSlot& kept : m_kUpdatables)
+        if (kept.m_kObject.Get() == updatable)
             return true;
     return false;
+}
+
+void ZrDesignerEventManager::SetUpdatableTurn(const ZrAudioUpdatable* updatable, u32 turn)
+{
+    for (UpdatableSlot& kept : m_kUpdatables)
+        if (updatable && kept.m_kObject.Get() == updatable) {
+            kept.m_uTurn = turn;
+            return;
+        }
 }
 
 void ZrDesignerEventManager::AddUpdatable(ZrAudioUpdatable* updatable)
@@ -755,23 +764,23 @@ void ZrDesignerEventManager::AddUpdatable(ZrAudioUpdatable* updatable)
         ZR_LOG_WARNING("This updatable object is already added.\n");
         return;
     }
-    m_kUpdatables.push_back(ZrRefPtr<ZrAudioUpdatable>(updatable));
+    m_kUpdatables.push_back(UpdatableSlot{ZrRefPtr<ZrAudioUpdatable>(updatable), EVERY_TURN});
 }
 
 void ZrDesignerEventManager::RemoveUpdatable(ZrAudioUpdatable* updatable)
 {
     for (auto it = m_kUpdatables.begin(); it != m_kUpdatables.end(); ++it)
-        if (updatable && it->Get() == updatable) {
+        if (updatable && it->m_kObject.Get() == updatable) {
             if (m_bWalkingUpdatables) {
                 // Inside the walk the slot empties and the reference waits for the walk's end: the object may be
                 // the one running, and no later object shifts into a slot the walk has passed.
-                m_kWalkReleases.push_back(std::move(*it));
-                *it = nullptr;
+                m_kWalkReleases.push_back(std::move(it->m_kObject));
+                it->m_kObject = nullptr;
                 ++m_uEmptySlots;
                 return;
             }
             // The reference may be the last: it goes after the vector no longer holds it.
-            ZrRefPtr<ZrAudioUpdatable> keep = *it;
+            ZrRefPtr<ZrAudioUpdatable> keep = it->m_kObject;
             m_kUpdatables.erase(it);
             return;
         }
@@ -801,9 +810,22 @@ void ZrDesignerEventManager::ProcessUpdatables(ZrUpdateContext& context)
         // so the walk takes no reference of its own.
         const bool outer = !m_bWalkingUpdatables;
         m_bWalkingUpdatables = true;
-        for (size_t i = 0; i < m_kUpdatables.size(); ++i)
-            if (ZrAudioUpdatable* object = m_kUpdatables[i].Get())
+        // A slot waiting for another turn is passed without reaching its object; the slots are read again only
+        // after an Update, which may append.
+        const u32 turn = s_uCurrentTurn;
+        size_t i = 0;
+        while (i < m_kUpdatables.size()) {
+            const UpdatableSlot* slots = m_kUpdatables.data();
+            const size_t count = m_kUpdatables.size();
+            while (i < count && slots[i].m_uTurn != EVERY_TURN && slots[i].m_uTurn != turn)
+                ++i;
+            if (i == count)
+                break;
+            ZrAudioUpdatable* object = slots[i].m_kObject.Get();
+            ++i;
+            if (object)
                 object->Update(context);
+        }
         if (outer) {
             m_bWalkingUpdatables = false;
             CompactUpdatables();
@@ -875,10 +897,10 @@ void ZrDesignerEventManager::ResetAll()
 void ZrDesignerEventManager::DropUpdatables()
 {
     if (m_bWalkingUpdatables) {
-        for (ZrRefPtr<ZrAudioUpdatable>& kept : m_kUpdatables)
-            if (kept) {
-                m_kWalkReleases.push_back(std::move(kept));
-                kept = nullptr;
+        for (UpdatableSlot& kept : m_kUpdatables)
+            if (kept.m_kObject) {
+                m_kWalkReleases.push_back(std::move(kept.m_kObject));
+                kept.m_kObject = nullptr;
                 ++m_uEmptySlots;
             }
         return;
@@ -892,7 +914,7 @@ void ZrDesignerEventManager::CompactUpdatables()
     if (m_uEmptySlots > 0) {
         size_t kept = 0;
         for (size_t i = 0; i < m_kUpdatables.size(); ++i)
-            if (m_kUpdatables[i])
+            if (m_kUpdatables[i].m_kObject)
                 m_kUpdatables[kept++] = std::move(m_kUpdatables[i]);
         m_kUpdatables.resize(kept);
         m_uEmptySlots = 0;
@@ -909,7 +931,3 @@ u32 ZrDesignerEventManager::TakeUpdateTurn()
     return turn;
 }
 
-u32 ZrDesignerEventManager::GetUpdateTurn()
-{
-    return s_uCurrentTurn;
-}

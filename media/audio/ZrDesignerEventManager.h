@@ -124,7 +124,11 @@ public:
     ZrDesignerEventCategory* GetCategory(const ZrStringBase8& path);
     ZrDesignerEventFSB* GetWaveBank(const ZrStringBase8& name);
 
+    // The turn of the ten an updatable waits for: its Update runs only in that turn's updates (it declares that the
+    // others would do nothing), or in every one. Any updatable starts at every turn.
+    static constexpr u32 EVERY_TURN = 0xFFFFFFFFu;
     void AddUpdatable(ZrAudioUpdatable* updatable);
+    void SetUpdatableTurn(const ZrAudioUpdatable* updatable, u32 turn);
     void RemoveUpdatable(ZrAudioUpdatable* updatable);
     void RemoveUpdatableLater(ZrAudioUpdatable* updatable);
     void ProcessUpdatables(ZrUpdateContext& context);
@@ -144,7 +148,7 @@ public:
     void ResetAll();
 
     static u32 TakeUpdateTurn();
-    static u32 GetUpdateTurn();
+    static u32 GetUpdateTurn() { return s_uCurrentTurn; }
     // The update time of the last ProcessUpdatables: what a start outside an update counts from.
     f32 GetLastUpdateTime() const { return m_fLastUpdateTime; }
 
@@ -179,7 +183,13 @@ private:
     std::unordered_map<u32, ZrRefPtr<ZrDesignerEventProject>> m_kProjects;
     std::unordered_map<u32, ZrRefPtr<ZrDesignerEventCategory>> m_kCategories;
     std::unordered_map<u32, ZrRefPtr<ZrDesignerEventFSB>> m_kWaveBanks;
-    std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kUpdatables;
+    // Each registered updatable with the turn it waits for, read by the walk without reaching the object.
+    struct UpdatableSlot
+    {
+        ZrRefPtr<ZrAudioUpdatable> m_kObject;
+        u32 m_uTurn;
+    };
+    std::vector<UpdatableSlot> m_kUpdatables;
     std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kPendingRemovals;
     std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kWalkReleases;
     u32 m_uEmptySlots = 0;
@@ -196,4 +206,6 @@ private:
     std::unordered_map<ZrAudioDynamicSound*, ZrRefPtr<ZrAudioDynamicSound>> m_kDynamicSounds;
 
     static ZrDesignerEventManager* s_pInstance;
+    // The turn of the ten that this update's walk serves; it moves on after the walk.
+    static u32 s_uCurrentTurn;
 };

@@ -584,6 +584,41 @@ TEST_F(AudioTest, UpdatablesRemovedDuringTheWalkSkipNoOther)
     EXPECT_EQ(after->m_uCalls, 3u);
 }
 
+// An updatable waiting for a turn is reached only in that turn's updates, one in ten; its turn stays with it while
+// slots before it go; every turn again reaches it in each update; an unknown updatable changes nothing.
+TEST_F(AudioTest, UpdatablesWaitingForATurnAreReachedOnlyInIt)
+{
+    StartSilent();
+    ZrRefPtr<Appender> first(new Appender());
+    ZrRefPtr<Appender> waiting(new Appender());
+    ZrRefPtr<Appender> every(new Appender());
+    m_pAudio->AddUpdatable(first.Get());
+    m_pAudio->AddUpdatable(waiting.Get());
+    m_pAudio->AddUpdatable(every.Get());
+    const u32 turn = (ZrDesignerEventManager::GetUpdateTurn() + 3) % 10;
+    m_pAudio->SetUpdatableTurn(waiting.Get(), turn);
+    ZrRefPtr<Appender> stranger(new Appender());
+    m_pAudio->SetUpdatableTurn(stranger.Get(), turn);
+    EXPECT_FALSE(m_pAudio->IsUpdatable(stranger.Get()));
+    std::vector<u32> reachedIn;
+    for (u32 i = 0; i < 20; ++i) {
+        const u32 now = ZrDesignerEventManager::GetUpdateTurn();
+        const u32 calls = waiting->m_uCalls;
+        if (i == 5)
+            m_pAudio->RemoveUpdatable(first.Get());
+        Step(0.01);
+        if (waiting->m_uCalls != calls)
+            reachedIn.push_back(now);
+    }
+    EXPECT_EQ(reachedIn, (std::vector<u32>{turn, turn}));
+    EXPECT_EQ(every->m_uCalls, 20u);
+    EXPECT_EQ(stranger->m_uCalls, 0u);
+    m_pAudio->SetUpdatableTurn(waiting.Get(), ZrDesignerEventManager::EVERY_TURN);
+    Step(0.01);
+    Step(0.01);
+    EXPECT_EQ(waiting->m_uCalls, 4u);
+}
+
 //----------------------------------------------------------------------------------------------------------------------
 // The game's sound documents
 //----------------------------------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "scene/ZrUpdateContext.h"
 
 #include <cfloat>
+#include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventSimplePlayer, "ZrDesignerEventSimplePlayer", ZrRefObject,
                              RTTI_MODULE_AUDIO, CLASS_INDEX_ZrDesignerEventSimplePlayer, ZR_RTTI_FLAGS_NEVER_CREATED,
@@ -70,6 +71,8 @@ void ZrDesignerEventSimplePlayer::Unregister()
     ZrDesignerEventManager* manager = ZrDesignerEventManager::Get();
     if (!m_bRegistered || !manager)
         return;
+    // A removal waiting for the walk may be undone by a new registration, which keeps the slot.
+    Wake();
     manager->RemoveUpdatableLater(this);
     m_bRegistered = false;
 }
@@ -84,8 +87,25 @@ bool ZrDesignerEventSimplePlayer::AllBlocked() const
     return true;
 }
 
+bool ZrDesignerEventSimplePlayer::CanWaitForTurn() const
+{
+    // What Update does outside its turn in this state: no automatic start, nothing held back, and no handle to
+    // follow or drive, while a range state keeps it registered.
+    return m_bRegistered && m_kInstance && !(m_uFlags & FLAG_PLAY_AUTO) && !m_bHeldBack && !m_kInstance->HasHandle() &&
+           (m_bOutOfRange || m_bWaitingForRange || m_bStartedByRange);
+}
+
+void ZrDesignerEventSimplePlayer::WaitForTurn(bool wait)
+{
+    ZrDesignerEventManager* manager = ZrDesignerEventManager::Get();
+    if (manager)
+        manager->SetUpdatableTurn(this, wait ? m_uUpdateTurn : ZrDesignerEventManager::EVERY_TURN);
+    m_bWaitingForTurn = wait && manager;
+}
+
 void ZrDesignerEventSimplePlayer::SetEvent(ZrDesignerEvent* event)
 {
+    Wake();
     Stop();
     if (m_kInstance)
         m_kInstance->SetPlayer(nullptr);
@@ -100,6 +120,7 @@ void ZrDesignerEventSimplePlayer::SetEvent(ZrDesignerEvent* event)
 
 void ZrDesignerEventSimplePlayer::SetConfigurator(ZrDesignerEventComplexPlayerConfigurator* configurator)
 {
+    Wake();
     m_pConfigurator = configurator;
     if (m_kInstance)
         m_kInstance->SetPlayer(configurator ? this : nullptr);
@@ -107,6 +128,7 @@ void ZrDesignerEventSimplePlayer::SetConfigurator(ZrDesignerEventComplexPlayerCo
 
 void ZrDesignerEventSimplePlayer::SetPlayAuto(bool playAuto)
 {
+    Wake();
     if (playAuto) {
         m_uFlags |= FLAG_PLAY_AUTO;
         Register();
@@ -118,6 +140,7 @@ void ZrDesignerEventSimplePlayer::SetPlayAuto(bool playAuto)
 
 void ZrDesignerEventSimplePlayer::Follow(ZrSceneObject* owner)
 {
+    Wake();
     m_pOwner = owner;
     m_uFlags |= FLAG_FOLLOW;
     Register();
@@ -125,28 +148,33 @@ void ZrDesignerEventSimplePlayer::Follow(ZrSceneObject* owner)
 
 void ZrDesignerEventSimplePlayer::SetNotMoving(bool notMoving)
 {
+    Wake();
     m_uMotion = notMoving ? (m_uMotion | MOTION_NOT_MOVING) : (m_uMotion & ~MOTION_NOT_MOVING);
 }
 
 void ZrDesignerEventSimplePlayer::SetOffset(const ZrVec3& offset)
 {
+    Wake();
     m_vOffset = offset;
     m_uMotion = offset.IsZero() ? (m_uMotion & ~MOTION_OFFSET) : (m_uMotion | MOTION_OFFSET);
 }
 
 void ZrDesignerEventSimplePlayer::SetHearingDistance(f32 distance)
 {
+    Wake();
     m_fHearingDistanceSquared = distance * distance;
     m_uUpdateTurn = ZrDesignerEventManager::TakeUpdateTurn();
 }
 
 void ZrDesignerEventSimplePlayer::AddBlockingFlag(const bool* flag)
 {
+    Wake();
     m_kBlockingFlags.push_back(flag);
 }
 
 void ZrDesignerEventSimplePlayer::AddAttachedParameter(const ZrAttachedParameterConfig& config)
 {
+    Wake();
     if (!m_pEvent)
         return;
     const u32 key = ZrLabel8(config.m_strName).m_uValue;
@@ -165,12 +193,14 @@ void ZrDesignerEventSimplePlayer::AddAttachedParameter(const ZrAttachedParameter
 
 void ZrDesignerEventSimplePlayer::Play()
 {
+    Wake();
     ZrDesignerEventManager* manager = ZrDesignerEventManager::Get();
     StartPlay(manager ? manager->GetLastUpdateTime() : 0.0f, false);
 }
 
 void ZrDesignerEventSimplePlayer::Stop()
 {
+    Wake();
     if (!m_pEvent)
         return;
     m_bHeldBack = false;
@@ -191,6 +221,7 @@ bool ZrDesignerEventSimplePlayer::IsPlaying() const
 
 void ZrDesignerEventSimplePlayer::SetPaused(bool paused)
 {
+    Wake();
     if (m_pEvent && m_kInstance && m_kInstance->IsActive())
         m_kInstance->SetPaused(paused);
 }
@@ -262,6 +293,9 @@ void ZrDesignerEventSimplePlayer::StartPlay(f32 now, bool resume)
         m_kInstance->Start(offset);
     }
     if (m_kInstance && m_kInstance->HasHandle() && m_kInstance->IsPlaying()) {
+        // Mended: a sound that finished left the updates; started again it follows and drives its parameters.
+        if (m_uFlags & (FLAG_FOLLOW | FLAG_ATTACHED_PARAMETERS))
+            Register();
         m_bHeldBack = false;
         m_bOutOfRange = false;
         if (m_bReportedOutOfRange && m_pConfigurator)
@@ -307,6 +341,8 @@ void ZrDesignerEventSimplePlayer::Update(ZrUpdateContext& context)
         }
     }
     UpdateAttributes(now, false);
+    if (CanWaitForTurn() != m_bWaitingForTurn)
+        WaitForTurn(!m_bWaitingForTurn);
 }
 
 void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
@@ -327,7 +363,9 @@ void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
             }
         }
         ZrVec3 velocity(0.0f, 0.0f, 0.0f);
-        if (!(m_uMotion & MOTION_NOT_MOVING) && now - m_fLastUpdateTime >= FLT_EPSILON) {
+        // Standing still gives zero without the division: the difference is zero.
+        const bool moved = std::memcmp(&position, &m_vLastPosition, sizeof(ZrVec3)) != 0;
+        if (moved && !(m_uMotion & MOTION_NOT_MOVING) && now - m_fLastUpdateTime >= FLT_EPSILON) {
             const f32 inverse = 1.0f / (now - m_fLastUpdateTime);
             velocity = ZrVec3((position.m_fX - m_vLastPosition.m_fX) * inverse,
                               (position.m_fY - m_vLastPosition.m_fY) * inverse,
@@ -345,6 +383,7 @@ void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
 
 void ZrDesignerEventSimplePlayer::OnInstanceReleased()
 {
+    Wake();
     Unregister();
     if (m_pConfigurator)
         m_pConfigurator->AddFinished(this);

@@ -54,7 +54,11 @@ public:
     const ZrVec3& GetOffset() const { return m_vOffset; }
     void SetHearingDistance(f32 distance);
     f32 GetHearingDistanceSquared() const { return m_fHearingDistanceSquared; }
-    void SetPositionSource(const ZrVec3* source) { m_pPositionSource = source; }
+    void SetPositionSource(const ZrVec3* source)
+    {
+        Wake();
+        m_pPositionSource = source;
+    }
     void AddBlockingFlag(const bool* flag);
     void AddAttachedParameter(const ZrAttachedParameterConfig& config);
 
@@ -68,6 +72,7 @@ public:
     bool IsOutOfRange() const { return m_bOutOfRange; }
     bool WasStartedByRange() const { return m_bStartedByRange; }
     bool IsRegistered() const { return m_bRegistered; }
+    bool IsWaitingForTurn() const { return m_bWaitingForTurn; }
     u32 GetUpdateTurn() const { return m_uUpdateTurn; }
     u32 GetFlags() const { return m_uFlags; }
     u32 GetMotion() const { return m_uMotion; }
@@ -81,6 +86,11 @@ public:
 private:
     void Register();
     void Unregister();
+    // A player waiting out of range with no sound and nothing held back does nothing until its turn: the manager
+    // then passes it in the other updates. Every change from outside wakes it first.
+    bool CanWaitForTurn() const;
+    void WaitForTurn(bool wait);
+    void Wake() { if (m_bWaitingForTurn) WaitForTurn(false); }
     void StartPlay(f32 now, bool resume);
     void UpdateAttributes(f32 now, bool allParameters);
     void ApplyParameters(bool all);
@@ -100,6 +110,7 @@ private:
     bool m_bStartedByRange = false;
     bool m_bRegistered = false;
     bool m_bReportedOutOfRange = false;
+    bool m_bWaitingForTurn = false;
     u32 m_uMotion = 0;
     f32 m_fLastUpdateTime = 0.0f;
     ZrVec3 m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);

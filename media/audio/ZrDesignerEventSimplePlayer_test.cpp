@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
 
 namespace
 {
@@ -207,4 +208,84 @@ TEST_F(SimplePlayerTest, AStillOwnersPositionReachesEveryNewHandle)
     ASSERT_TRUE(shot->IsPlaying());
     EXPECT_NE(shot->GetInstance()->GetHandleSerial(), serial);
     EXPECT_FLOAT_EQ(Attribute(shot.Get(), false).x, 4.0f);
+}
+
+// A one-shot that finished leaves the updates; played again it returns to them and follows its owner anew.
+TEST_F(SimplePlayerTest, AOneShotPlayedAgainAfterItFinishedFollowsItsOwnerAgain)
+{
+    Place(m_kOwner.Get(), 4.0f, 0.0f);
+    Step(0.1);
+    ZrRefPtr<ZrDesignerEventSimplePlayer> shot = Player("oneshot", 0.0f, m_kOwner.Get());
+    shot->Play();
+    ASSERT_TRUE(shot->IsPlaying());
+    Step(0.6);
+    Step(0.1);
+    ASSERT_FALSE(shot->IsPlaying());
+    EXPECT_FALSE(shot->IsRegistered());
+    EXPECT_FALSE(m_pAudio->IsUpdatable(shot.Get()));
+    shot->Play();
+    ASSERT_TRUE(shot->IsPlaying());
+    EXPECT_TRUE(shot->IsRegistered());
+    EXPECT_TRUE(m_pAudio->IsUpdatable(shot.Get()));
+    Place(m_kOwner.Get(), 7.0f, 0.0f);
+    Step(0.1);
+    EXPECT_FLOAT_EQ(Attribute(shot.Get(), false).x, 7.0f);
+    EXPECT_NEAR(Attribute(shot.Get(), true).x, 30.0f, 1e-2f);
+    // Finished again, it leaves again.
+    Step(0.6);
+    Step(0.1);
+    EXPECT_FALSE(shot->IsRegistered());
+}
+
+// A loop waiting out of range waits for its turn in the manager's walk; any call from outside, or its start, wakes
+// it, and from then on it follows its owner in every update.
+TEST_F(SimplePlayerTest, ALoopWaitingOutOfRangeWaitsForItsTurnAndWakesForAnyChange)
+{
+    Place(m_kOwner.Get(), 0.0f, 0.0f);
+    Place(m_kListener.Get(), 100.0f, 0.0f);
+    Step(0.1);
+    ZrRefPtr<ZrDesignerEventSimplePlayer> loop = Player("loop", 10.0f, m_kOwner.Get());
+    loop->Play();
+    ASSERT_TRUE(loop->IsOutOfRange());
+    EXPECT_FALSE(loop->IsWaitingForTurn());
+    Step(0.1);
+    EXPECT_TRUE(loop->IsWaitingForTurn());
+    EXPECT_TRUE(loop->IsRegistered());
+    // Changes from outside wake it; its next update sends it back to waiting.
+    const std::function<void()> CHANGES[] = {
+        [&] { loop->SetNotMoving(false); },
+        [&] { loop->SetOffset(ZrVec3(0.0f, 0.0f, 0.0f)); },
+        [&] { loop->SetPaused(false); },
+        [&] { loop->SetHearingDistance(10.0f); },
+        [&] { loop->Follow(m_kOwner.Get()); },
+        [&] { loop->Play(); },
+    };
+    for (const auto& change : CHANGES) {
+        change();
+        EXPECT_FALSE(loop->IsWaitingForTurn());
+        Step(0.1);
+        EXPECT_TRUE(loop->IsWaitingForTurn());
+    }
+    // Near, its turn starts it; from then on every update sends the owner's position.
+    Place(m_kListener.Get(), 1.0f, 0.0f);
+    for (int i = 0; i < 10 && !loop->IsPlaying(); ++i)
+        Step(0.1);
+    ASSERT_TRUE(loop->IsPlaying());
+    EXPECT_FALSE(loop->IsWaitingForTurn());
+    for (f32 x : {2.0f, 3.0f, 4.0f}) {
+        Place(m_kOwner.Get(), x, 0.0f);
+        Step(0.1);
+        EXPECT_FLOAT_EQ(Attribute(loop.Get(), false).x, x);
+    }
+    // Stopped, it leaves the updates; played near, it starts at once and follows again.
+    loop->Stop();
+    Step(0.1);
+    EXPECT_FALSE(loop->IsRegistered());
+    EXPECT_FALSE(loop->IsWaitingForTurn());
+    loop->Play();
+    EXPECT_TRUE(loop->IsPlaying());
+    EXPECT_FALSE(loop->IsWaitingForTurn());
+    Place(m_kOwner.Get(), 5.0f, 0.0f);
+    Step(0.1);
+    EXPECT_FLOAT_EQ(Attribute(loop.Get(), false).x, 5.0f);
 }

@@ -1,24 +1,53 @@
-// ZrVideoManager: opens and closes the Ogg videos that play into textures, and steps their players. Headless no
-// video can play: Open answers none, so a sequence waiting for a video ends at once.
+// ZrVideoManager: plays Ogg videos into dynamic textures. A client creates a ZrVideoDynamicTexture (a counted handle on
+// one player) through the manager, shows its texture and steers it through the handle; a worker thread
+// ("ZrVideoManager::WorkerThread", 64 KiB stack), alive while at least one video is registered, steps every player on
+// a fixed grid of ZR_VIDEO_FRAME_RATE seconds, and the main thread copies finished frames into the textures once per
+// frame. The mutex guards the set of handles and the worker member only; per-video work runs on a copy of the set.
 #pragma once
 
+#include "core/ZrMutex.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "media/video/ZrVideoOggPlayer.h"
 #include "rtti/ZrRefObject.h"
 
-// A video playing into a texture; its player's state word carries the playback bits (finished is bit 17).
+#include <unordered_map>
+#include <vector>
+
+class ZrThread;
+class ZrUpdateContext;
+
+// A video playing into a texture: owns its player. Operations do nothing (or answer null, false) without a player.
 class ZrVideoDynamicTexture : public ZrRefObject
 {
 public:
-    static constexpr u32 STATE_FINISHED = 1u << 17;
+    // Class index 0 of the video module (type id 0x0C000000).
+    static constexpr u32 CLASS_INDEX = 0;
 
-    bool HasPlayer() const { return m_bHasPlayer; }
-    bool IsFinished() const { return (m_uState & STATE_FINISHED) != 0; }
+    ~ZrVideoDynamicTexture() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    u32 m_uState = 0;
-    u32 m_uWidth = 0;
-    u32 m_uHeight = 0;
-    bool m_bHasPlayer = false;
+    // Builds the player and opens the file; null (the player deleted) when it cannot be played. Count 0.
+    static ZrVideoDynamicTexture* Create(const ZrPath& path);
+    // Wraps a player already opened (the fuzz target's); takes it.
+    static ZrVideoDynamicTexture* Wrap(ZrVideoOggPlayer* player);
+
+    ZrDynamicTexture* GetTexture() const;
+    void Play();
+    void SetLoop(bool loop);
+    void SetSpeed(f32 speed);
+    void EnableVideo();
+    void EnableAudio();
+    // The video info, then the audio info.
+    bool GetVideoInfo(ZrVideoOggPlayer::VideoInfo* video, ZrVideoOggPlayer::AudioInfo* audio) const;
+    bool HasPlayer() const { return m_pPlayer != nullptr; }
+    bool IsFinished() const { return m_pPlayer && m_pPlayer->IsFinished(); }
+    bool IsPaused() const { return m_pPlayer && m_pPlayer->IsPaused(); }
+    ZrVideoOggPlayer* GetPlayer() const { return m_pPlayer; }
+
+private:
+    explicit ZrVideoDynamicTexture(ZrVideoOggPlayer* player) : m_pPlayer(player) {}
+    ZrVideoOggPlayer* m_pPlayer;
 };
 
 class ZrVideoManager
@@ -33,17 +62,36 @@ public:
         STATE_SHUTTING_DOWN = 3,
         STATE_SHUT_DOWN = 4,
     };
+    static constexpr u32 WORKER_STACK_SIZE = 0x10000;
 
     static bool Create();
     static void Destroy();
     static ZrVideoManager* Get() { return s_pInstance; }
 
+    ~ZrVideoManager();
+
     bool Initialize();
+    // Stops the worker and drops every registered handle.
     void Shutdown();
-    void Update() { ++m_uUpdateCount; }
-    // The video of the file, playing paused; null when it cannot be opened (always, without a decoder).
-    ZrRefPtr<ZrVideoDynamicTexture> Open(const ZrPath& path);
-    void Close(ZrVideoDynamicTexture* video);
+    // A new registered handle on the file, paused; null when it cannot be played (the player logged why). The
+    // first registration starts the worker. The caller takes its own reference.
+    ZrRefPtr<ZrVideoDynamicTexture> CreateVideoTexture(const ZrPath& path);
+    // Registers a handle made elsewhere (the tests' and the fuzz target's).
+    void Register(ZrVideoDynamicTexture* texture);
+    // Unregisters the handle; the last release stops and joins the worker before returning. Unregistered handles
+    // change nothing.
+    void ReleaseVideoTexture(ZrVideoDynamicTexture* texture);
+    // Main thread, once per frame: each registered video's newest finished frame into its texture.
+    void UpdateTextures();
+    // The worker's step of every registered video.
+    void UpdateVideos(ZrUpdateContext& context);
+
+    u32 GetRegisteredCount();
+    bool HasWorker();
+    // How many workers were started since creation.
+    u32 GetWorkersStarted() const { return m_uWorkersStarted; }
+    // The worker's first wait in milliseconds for a period (41 for 1/24 s).
+    static u32 GetFirstWait(f32 period);
 
     // The Ogg libraries' allocation hooks: every block carries its usable capacity in a 32-bit header before the
     // address handed out; requests from ZR_VIDEO_MIN_ROUND_SIZE on are rounded to 2^k or 1.25 x 2^k bytes with the
@@ -59,12 +107,18 @@ public:
     static u32 GetOggBlockCapacity(const void* pointer);
 
     u32 m_uState = STATE_CREATED;
-    u32 GetUpdateCount() const { return m_uUpdateCount; }
-    u32 GetOpenCount() const { return m_uOpenCount; }
 
 private:
-    u32 m_uUpdateCount = 0;
-    u32 m_uOpenCount = 0;
+    class WorkerThread;
+    friend class WorkerThread;
+    // A counted copy of the set, for work outside the lock.
+    void CopyRegistered(std::vector<ZrRefPtr<ZrVideoDynamicTexture>>& out);
+    void StopWorker(WorkerThread* worker);
+
+    ZrMutex m_kMutex;
+    std::unordered_map<ZrVideoDynamicTexture*, ZrRefPtr<ZrVideoDynamicTexture>> m_kRegistered;
+    WorkerThread* m_pWorker = nullptr;
+    u32 m_uWorkersStarted = 0;
 
     static ZrVideoManager* s_pInstance;
 };

@@ -10,8 +10,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -316,8 +318,16 @@ bool PlaysOnDevice(const SystemState& state)
     return state.m_pContext != nullptr;
 }
 
+void EndStream(Channel& channel);
+void FeedStream(Channel& channel);
+
 void CloseDevice(SystemState& state)
 {
+    {
+        std::lock_guard<std::recursive_mutex> guard(state.m_kUserLock);
+        for (Channel* channel : state.m_kChannels)
+            EndStream(*channel);
+    }
     if (state.m_pContext) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(state.m_pContext);
@@ -1178,6 +1188,12 @@ i32 EventSystem::update()
     SystemState& state = *m_pState;
     if (!state.m_bInitialized)
         return RESULT_ERR_UNINITIALIZED;
+    {
+        // The streaming sources of user sounds get their next buffers.
+        std::lock_guard<std::recursive_mutex> guard(state.m_kUserLock);
+        for (Channel* channel : state.m_kChannels)
+            FeedStream(*channel);
+    }
     const f64 now = Now();
     const f64 step = now > state.m_dLastClock ? now - state.m_dLastClock : 0.0;
     state.m_dLastClock = now;
@@ -1986,6 +2002,134 @@ bool GroupPaused(const ChannelGroup* group)
     return false;
 }
 
+//----------------------------------------------------------------------------------------------------------------------
+// Streaming sources of user sounds on a device
+//----------------------------------------------------------------------------------------------------------------------
+
+bool StreamPaused(const Channel& channel)
+{
+    return !channel.m_bPlaying || channel.m_bPaused || GroupPaused(channel.m_pGroup);
+}
+
+// The next buffer's frames from the ring, wrapping at its end.
+void FillStreamBuffer(Channel& channel, ALuint buffer)
+{
+    const Sound& sound = *channel.m_pSound;
+    const u32 ring = RingFrames(sound), frameBytes = FrameBytes(sound);
+    Vector_<u8> bytes(static_cast<size_t>(channel.m_uBufferFrames) * frameBytes);
+    for (u32 done = 0; done < channel.m_uBufferFrames;) {
+        const u32 run = std::min(channel.m_uBufferFrames - done, ring - channel.m_uFeedFrame);
+        std::memcpy(bytes.data() + static_cast<size_t>(done) * frameBytes,
+                    sound.m_kData.data() + static_cast<size_t>(channel.m_uFeedFrame) * frameBytes,
+                    static_cast<size_t>(run) * frameBytes);
+        done += run;
+        channel.m_uFeedFrame = (channel.m_uFeedFrame + run) % ring;
+    }
+    alBufferData(buffer, sound.m_uChannels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32, bytes.data(),
+                 static_cast<ALsizei>(bytes.size()), static_cast<ALsizei>(sound.m_uRate));
+}
+
+void QueueStream(Channel& channel)
+{
+    alSourceStop(channel.m_uSource);
+    alSourcei(channel.m_uSource, AL_BUFFER, 0);
+    channel.m_uFeedFrame = channel.m_uStartFrame;
+    channel.m_uPlayedFrames = 0;
+    for (ALuint buffer : channel.m_auBuffers) {
+        FillStreamBuffer(channel, buffer);
+        alSourceQueueBuffers(channel.m_uSource, 1, &buffer);
+    }
+}
+
+// Gain, pitch and the play state follow the channel (and its category's pause).
+void ApplyStream(Channel& channel)
+{
+    if (!channel.m_uSource || !channel.m_pSound)
+        return;
+    alSourcef(channel.m_uSource, AL_GAIN, channel.m_bMute ? 0.0f : 1.0f);
+    alSourcef(channel.m_uSource, AL_PITCH, channel.m_fFrequency / static_cast<f32>(channel.m_pSound->m_uRate));
+    ALint playing = AL_STOPPED;
+    alGetSourcei(channel.m_uSource, AL_SOURCE_STATE, &playing);
+    if (StreamPaused(channel)) {
+        if (playing == AL_PLAYING)
+            alSourcePause(channel.m_uSource);
+    } else if (playing != AL_PLAYING) {
+        if (channel.m_bStreamFresh)
+            QueueStream(channel);
+        channel.m_bStreamFresh = false;
+        alSourcePlay(channel.m_uSource);
+    }
+}
+
+// Queues every buffer afresh from the ring frame.
+void StartStream(Channel& channel, u32 frame)
+{
+    channel.m_uStartFrame = frame;
+    QueueStream(channel);
+    channel.m_bStreamFresh = true;
+    ApplyStream(channel);
+}
+
+// Played buffers are refilled and queued again; a source that ran dry starts again.
+void FeedStream(Channel& channel)
+{
+    if (!channel.m_uSource || !channel.m_pSound)
+        return;
+    ALint processed = 0;
+    alGetSourcei(channel.m_uSource, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(channel.m_uSource, 1, &buffer);
+        channel.m_uPlayedFrames += channel.m_uBufferFrames;
+        FillStreamBuffer(channel, buffer);
+        alSourceQueueBuffers(channel.m_uSource, 1, &buffer);
+    }
+    ApplyStream(channel);
+}
+
+bool BeginStream(Channel& channel)
+{
+    const Sound& sound = *channel.m_pSound;
+    // A twentieth of a second per buffer, never more than the ring.
+    channel.m_uBufferFrames = std::max(1u, std::min(sound.m_uRate / 20, RingFrames(sound)));
+    alGetError();
+    alGenSources(1, &channel.m_uSource);
+    if (alGetError() != AL_NO_ERROR) {
+        channel.m_uSource = 0;
+        return false;
+    }
+    alGenBuffers(Channel::STREAM_BUFFERS, channel.m_auBuffers);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteSources(1, &channel.m_uSource);
+        channel.m_uSource = 0;
+        return false;
+    }
+    alSourcei(channel.m_uSource, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(channel.m_uSource, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    StartStream(channel, 0);
+    return true;
+}
+
+void EndStream(Channel& channel)
+{
+    if (!channel.m_uSource)
+        return;
+    alSourceStop(channel.m_uSource);
+    alSourcei(channel.m_uSource, AL_BUFFER, 0);
+    alDeleteSources(1, &channel.m_uSource);
+    alDeleteBuffers(Channel::STREAM_BUFFERS, channel.m_auBuffers);
+    channel.m_uSource = 0;
+}
+
+u32 StreamPosition(Channel& channel)
+{
+    FeedStream(channel);
+    ALint offset = 0;
+    alGetSourcei(channel.m_uSource, AL_SAMPLE_OFFSET, &offset);
+    const u64 ring = RingFrames(*channel.m_pSound);
+    return static_cast<u32>((channel.m_uStartFrame + channel.m_uPlayedFrames + static_cast<u64>(offset)) % ring);
+}
+
 // The position runs on the system's clock while the channel plays unpaused, around the ring.
 void Advance(Channel& channel)
 {
@@ -2036,6 +2180,9 @@ i32 System::playSound(i32 channelId, Sound* sound, bool paused, Channel** channe
     made->m_bPaused = paused;
     made->m_fFrequency = static_cast<f32>(sound->m_uRate);
     made->m_dLastClock = Now();
+    // Without a source the channel runs on the clock, as under the no-sound output.
+    if (PlaysOnDevice(*m_pState) && RingFrames(*sound) > 0)
+        BeginStream(*made);
     m_pState->m_kChannels.push_back(made);
     *channel = made;
     return RESULT_OK;
@@ -2084,6 +2231,7 @@ i32 Sound::release()
     Vector_<Channel*>& channels = state->m_kChannels;
     for (size_t i = 0; i < channels.size();)
         if (channels[i]->m_pSound == this) {
+            EndStream(*channels[i]);
             delete channels[i];
             channels.erase(channels.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -2107,6 +2255,7 @@ i32 Channel::setPaused(bool paused)
     Advance(*this);
     ++m_uPauseCalls;
     m_bPaused = paused;
+    ApplyStream(*this);
     return RESULT_OK;
 }
 
@@ -2126,6 +2275,7 @@ i32 Channel::setMute(bool mute)
         return RESULT_ERR_INVALID_HANDLE;
     ++m_uMuteCalls;
     m_bMute = mute;
+    ApplyStream(*this);
     return RESULT_OK;
 }
 
@@ -2148,6 +2298,7 @@ i32 Channel::setFrequency(f32 frequency)
     Advance(*this);
     ++m_uFrequencyCalls;
     m_fFrequency = frequency;
+    ApplyStream(*this);
     return RESULT_OK;
 }
 
@@ -2169,6 +2320,8 @@ i32 Channel::setPosition(u32 position, u32 unit)
         return RESULT_ERR_INVALID_PARAM;
     Advance(*this);
     m_dPosition = static_cast<f64>(position);
+    if (m_uSource)
+        StartStream(*this, position);
     return RESULT_OK;
 }
 
@@ -2180,7 +2333,7 @@ i32 Channel::getPosition(u32* position, u32 unit)
     if (!m_bPlaying)
         return RESULT_ERR_INVALID_HANDLE;
     Advance(*this);
-    *position = static_cast<u32>(m_dPosition);
+    *position = m_uSource ? StreamPosition(*this) : static_cast<u32>(m_dPosition);
     return RESULT_OK;
 }
 
@@ -2191,6 +2344,7 @@ i32 Channel::setChannelGroup(ChannelGroup* group)
         return RESULT_ERR_INVALID_HANDLE;
     Advance(*this);
     m_pGroup = group;
+    ApplyStream(*this);
     return RESULT_OK;
 }
 
@@ -2209,6 +2363,7 @@ i32 Channel::stop()
     if (!m_bPlaying)
         return RESULT_ERR_INVALID_HANDLE;
     m_bPlaying = false;
+    EndStream(*this);
     return RESULT_OK;
 }
 

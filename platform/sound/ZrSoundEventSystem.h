@@ -61,8 +61,9 @@ public:
 };
 
 // A looping user sound: a ring of interleaved float frames the program locks and writes. Under the no-sound output
-// its channel's position runs on the system's clock; a device does not sound it yet. Every operation of sounds and
-// channels takes the system's user-sound lock: the video worker calls them too.
+// its channel's position runs on the system's clock; on a device the channel is a streaming source fed from the ring
+// in float frames, its position the frames of the buffers played plus the source's offset. Every operation of sounds
+// and channels takes the system's user-sound lock: the video worker calls them too.
 class Sound : public Allocated
 {
 public:
@@ -106,6 +107,17 @@ public:
     f64 m_dPosition = 0.0;
     f64 m_dLastClock = 0.0;
     ChannelGroup* m_pGroup = nullptr;
+    // On a device: the streaming source, its buffers, the ring frame the next buffer starts at, the frame the
+    // source started from and the frames of the buffers it has played since.
+    static constexpr u32 STREAM_BUFFERS = 4;
+    u32 m_uSource = 0;
+    u32 m_auBuffers[STREAM_BUFFERS] = {};
+    u32 m_uBufferFrames = 0;
+    u32 m_uFeedFrame = 0;
+    u32 m_uStartFrame = 0;
+    u64 m_uPlayedFrames = 0;
+    // Queued while paused: filled again from the ring when playback starts, since the ring is written meanwhile.
+    bool m_bStreamFresh = false;
     // What the tests read: how often each switch reached the channel.
     u32 m_uPauseCalls = 0;
     u32 m_uMuteCalls = 0;

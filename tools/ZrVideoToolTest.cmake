@@ -1,0 +1,27 @@
+# ZrVideoToolTest: drives zrvideo for CTest: the same name gives the same bytes twice, and a name it does not know or
+# a missing argument writes nothing and fails.
+# cmake -DZRVIDEO=... -DWORK=dir -P ZrVideoToolTest.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(name welcome seek10)
+  foreach(run a b)
+    execute_process(COMMAND ${ZRVIDEO} ${name} ${WORK}/${name}_${run}.ogv RESULT_VARIABLE result ERROR_VARIABLE errors)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "zrvideo ${name} failed (${result}): ${errors}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${name}_a.ogv ${WORK}/${name}_b.ogv
+                  RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "two runs of zrvideo ${name} gave different bytes")
+  endif()
+endforeach()
+execute_process(COMMAND ${ZRVIDEO} no_such_video ${WORK}/none.ogv RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(result EQUAL 0 OR EXISTS ${WORK}/none.ogv OR NOT errors MATCHES "no_such_video")
+  message(FATAL_ERROR "zrvideo accepted an unknown name (${result}): ${errors}")
+endif()
+execute_process(COMMAND ${ZRVIDEO} welcome RESULT_VARIABLE result)
+if(result EQUAL 0)
+  message(FATAL_ERROR "zrvideo ran without an output")
+endif()
+file(REMOVE_RECURSE ${WORK})
