@@ -190,10 +190,10 @@ void ZrGuiLabel::SetTextId(const ZrStringBase8& key)
     ZrString16 text;
     // A missing key: the table's read logs its own line. An 8-bit setting is no localised text.
     const ZrSettingsRecord* record = ZrSettings::Find(m_strTextKey.CStr());
-    if (!record || (record->m_uFlags & ZrSettings::TYPE_MASK) == ZrSettings::TYPE_UCS2) {
-        if (ZrSettings::GetValue64(m_strTextKey.CStr(), ZrSettings::RIGHTS_MASK, &view))
-            text = ZrString16(view);
-    }
+    if (record && (record->m_uFlags & ZrSettings::TYPE_MASK) != ZrSettings::TYPE_UCS2)
+        ZR_LOG_WARNING("ZrGuiLabel: the text setting %s is no 16-bit text\n", m_strTextKey.CStr());
+    else if (ZrSettings::GetValue64(m_strTextKey.CStr(), ZrSettings::RIGHTS_MASK, &view))
+        text = ZrString16(view);
     SetText(text);
 }
 

@@ -210,6 +210,12 @@ TEST_F(GuiLabelTest, LaterRegistrationsAndTextRequestsSendTheResolvedText)
     Reannounce(title, u"Title");
     EXPECT_EQ(Property("Title", ZrGuiLabel::PROPERTY_LABEL_TEXT), ZrFxValue::String("Direct"));
     EXPECT_EQ(title->GetTextKey(), ZrString8("ZR_TEST_K"));
+    // An 8-bit setting is no localised text: the empty text, logged once.
+    ASSERT_TRUE(ZrSettings::SetStringValue("ZR_TEST_NARROW", ZrSettings::RIGHTS_CONFIG, ZrConstString8("narrow")));
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    title->SetTextId(ZrConstString8("ZR_TEST_NARROW"));
+    EXPECT_EQ(Property("Title", ZrGuiLabel::PROPERTY_LABEL_TEXT), ZrFxValue::String(""));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "ZR_TEST_NARROW is no 16-bit text"), 1u);
 }
 
 TEST_F(GuiLabelTest, ColoursLabelEventsAndUnknownCodes)
