@@ -146,8 +146,9 @@ TEST_F(GuiLabelTest, UnsignedAttributesTakeEveryRadixAndRefuseSignsJunkAndOverfl
     for (const auto& c : cases) {
         u32 value = 12345;
         EXPECT_EQ(ZrGuiLabel::Descriptor::ParseUnsigned(ZrConstString8(c.m_pText), value), c.m_bValid) << c.m_pText;
-        if (c.m_bValid)
+        if (c.m_bValid) {
             EXPECT_EQ(value, c.m_uValue) << c.m_pText;
+        }
     }
 }
 
