@@ -1,7 +1,7 @@
 // ZrEsfTool: the zresf command; writes a scene file from a small XML description (tools/esf/ZrEsfDescription.h),
 // the same bytes for the same description, so that the build makes the test scenes instead of committing them.
 //
-// zresf DESCRIPTION.xml OUT.esf
+// zresf DESCRIPTION.xml OUT.esf [DATA_FOLDER]   with the data folder, every material's texture must be a file there
 #include "core/ZrLogger.h"
 #include "engine/main/EnSystem.h"
 #include "tools/ZrToolFiles.h"
@@ -29,7 +29,7 @@ bool WriteWhole(const std::string& path, const std::vector<u8>& bytes)
     return false;
 }
 
-int Run(const char* description, const char* out)
+int Run(const char* description, const char* out, const char* dataFolder)
 {
     std::string text;
     const char* reason = nullptr;
@@ -39,7 +39,8 @@ int Run(const char* description, const char* out)
     }
     std::vector<EnPointer<EnObject>> objects;
     std::string error;
-    if (!ZrEsfDescription::Read(reinterpret_cast<const u8*>(text.data()), u32(text.size()), objects, error)) {
+    if (!ZrEsfDescription::Read(reinterpret_cast<const u8*>(text.data()), u32(text.size()), dataFolder, objects,
+                                error)) {
         std::fprintf(stderr, "zresf: %s: %s\n", description, error.c_str());
         return 1;
     }
@@ -54,13 +55,13 @@ int Run(const char* description, const char* out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: zresf DESCRIPTION.xml OUT.esf\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: zresf DESCRIPTION.xml OUT.esf [DATA_FOLDER]\n");
         return 2;
     }
     ZrLogger::Create();
     EnEngineStartup();
-    const int result = Run(argv[1], argv[2]);
+    const int result = Run(argv[1], argv[2], argc == 4 ? argv[3] : "");
     EnEngineShutdown();
     return result;
 }

@@ -1,9 +1,9 @@
 # ZrEsfToolTest: drives zresf end to end for CTest. A good description is written twice and must give the same bytes;
 # a broken one is refused with one line naming the reason its text announces ("zresf refuses with "...""), and no file.
-# cmake -DZRESF=... -DDESCRIPTION=... -DWORK=dir [-DEXPECT_FAILURE=1] -P ZrEsfToolTest.cmake
+# cmake -DZRESF=... -DDESCRIPTION=... -DWORK=dir [-DDATA=data folder] [-DEXPECT_FAILURE=1] -P ZrEsfToolTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${ZRESF} ${DESCRIPTION} first.esf WORKING_DIRECTORY ${WORK}
+execute_process(COMMAND ${ZRESF} ${DESCRIPTION} first.esf ${DATA} WORKING_DIRECTORY ${WORK}
                 RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(EXPECT_FAILURE)
   if(result EQUAL 0 OR NOT result MATCHES "^[0-9]+$")
@@ -25,7 +25,7 @@ endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "zresf failed (${result}): ${errors}")
 endif()
-execute_process(COMMAND ${ZRESF} ${DESCRIPTION} second.esf WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
+execute_process(COMMAND ${ZRESF} ${DESCRIPTION} second.esf ${DATA} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
 file(SHA256 ${WORK}/first.esf first)
 file(SHA256 ${WORK}/second.esf second)
 if(NOT result EQUAL 0 OR NOT first STREQUAL second)

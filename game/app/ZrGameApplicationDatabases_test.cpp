@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -61,9 +62,9 @@ protected:
         EXPECT_GT(bytes.size(), 28u);
         bytes[12] = static_cast<char>(revision & 0xFF);
         bytes[13] = static_cast<char>(revision >> 8);
-        m_strCopy = testing::TempDir();
-        if (m_strCopy.empty() || m_strCopy.back() != '/')
-            m_strCopy += '/';
+        // In the working folder (the build tree), not the shared temporary one: suites of other build trees on the
+        // same machine run the same test names at the same time.
+        m_strCopy = std::filesystem::current_path().string() + '/';
         m_strCopy += std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-ZrGameApplicationMain.zrdb";
         std::ofstream(m_strCopy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return Wide(m_strCopy);
@@ -155,9 +156,7 @@ TEST_F(ZrGameApplicationDatabasesTest, AnImageWithoutThePackColumnIsUpgradedBefo
     std::string bytes(reinterpret_cast<const char*>(image.GetData()), image.GetSize());
     bytes[12] = 2;
     bytes[13] = 0;
-    m_strCopy = testing::TempDir();
-    if (m_strCopy.empty() || m_strCopy.back() != '/')
-        m_strCopy += '/';
+    m_strCopy = std::filesystem::current_path().string() + '/';
     m_strCopy += std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-ZrGameApplicationOldMain.zrdb";
     std::ofstream(m_strCopy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
@@ -201,9 +200,7 @@ TEST_F(ZrGameApplicationDatabasesTest, ACheckTakesAWholeImageWithoutThePackColum
     std::string bytes(reinterpret_cast<const char*>(image.GetData()), image.GetSize());
     bytes[12] = 2;
     bytes[13] = 0;
-    m_strCopy = testing::TempDir();
-    if (m_strCopy.empty() || m_strCopy.back() != '/')
-        m_strCopy += '/';
+    m_strCopy = std::filesystem::current_path().string() + '/';
     m_strCopy += std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-ZrGameApplicationOldWholeMain.zrdb";
     std::ofstream(m_strCopy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 

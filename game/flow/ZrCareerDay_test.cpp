@@ -44,7 +44,8 @@
 namespace
 {
 const std::string kDayWorld = BTV_GAMEDATA_BUILD_DIR;
-const std::string kDayData = BTV_GAMEDATA_SOURCE_DIR;
+// The build tree's data folder: the level documents with the scene files they name.
+const std::string kDayData = BTV_GAMEDATA_BUILD_DIR;
 
 std::vector<u8> MainDatabaseBytes()
 {
@@ -238,8 +239,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"AudioDirector", "GameDirector", "Location", "NavMesh_Anchor",
-                                               "ScreenTransition", "Season", "Time", "Weather"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"AudioDirector", "GameDirector", "Grounds", "Location",
+                                               "NavMesh_Anchor", "ScreenTransition", "Season", "Time", "Weather"}));
 }
 
 TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)

@@ -77,7 +77,8 @@ namespace
 {
 using Matches = ZrCalendarMatchesDataTable;
 const std::string kMatchWorld = BTV_GAMEDATA_BUILD_DIR;
-const std::string kMatchData = BTV_GAMEDATA_SOURCE_DIR;
+// The build tree's data folder: the level documents with the scene files they name.
+const std::string kMatchData = BTV_GAMEDATA_BUILD_DIR;
 
 void Dispatch()
 {

@@ -40,7 +40,8 @@
 namespace
 {
 const std::string kPlaygroundWorld = BTV_GAMEDATA_BUILD_DIR;
-const std::string kPlaygroundData = BTV_GAMEDATA_SOURCE_DIR;
+// The build tree's data folder: the level documents with the scene files they name.
+const std::string kPlaygroundData = BTV_GAMEDATA_BUILD_DIR;
 
 void RecordPlaygroundEvent(void* object, const ZrEventMessage& message)
 {

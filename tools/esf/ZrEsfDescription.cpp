@@ -5,9 +5,12 @@
 #include "core/ZrXmlReader.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnStream.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
@@ -19,19 +22,67 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <sys/stat.h>
 
 namespace
 {
 // The engine's common semantic numbers and the access of streams the tools read back on the CPU.
 constexpr u32 SEMANTIC_POSITION = 1;
 constexpr u32 SEMANTIC_NORMAL = 2;
+constexpr u32 SEMANTIC_TEXCOORD = 5;
 constexpr u32 SEMANTIC_INDEX = 16;
 constexpr u8 ACCESS_CPU_READ = EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ;
+
+constexpr f32 PI = 3.14159265358979f;
+
+// The triangles a primitive makes: positions, normals and one set of texture coordinates per vertex.
+struct Geometry
+{
+    std::vector<f32> m_kPositions;
+    std::vector<f32> m_kNormals;
+    std::vector<f32> m_kUVs;
+    std::vector<u16> m_kIndices;
+
+    u32 VertexCount() const { return u32(m_kPositions.size() / 3); }
+    void Vertex(f32 x, f32 y, f32 z, f32 nx, f32 ny, f32 nz, f32 u, f32 v)
+    {
+        m_kPositions.insert(m_kPositions.end(), {x, y, z});
+        m_kNormals.insert(m_kNormals.end(), {nx, ny, nz});
+        m_kUVs.insert(m_kUVs.end(), {u, v});
+    }
+    void Triangle(u32 a, u32 b, u32 c) { m_kIndices.insert(m_kIndices.end(), {u16(a), u16(b), u16(c)}); }
+    // A flat quad a-b-c-d counter-clockwise seen from its normal, textured by its own width and height over tile.
+    void Quad(const f32* a, const f32* b, const f32* c, const f32* d, f32 tile)
+    {
+        const f32 e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const f32 e2[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+        f32 n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        const f32 length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (f32& value : n)
+            value = length > 0.0f ? value / length : 0.0f;
+        const f32 w = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]) / tile;
+        const f32 h = std::sqrt(e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]) / tile;
+        const u32 first = VertexCount();
+        Vertex(a[0], a[1], a[2], n[0], n[1], n[2], 0.0f, h);
+        Vertex(b[0], b[1], b[2], n[0], n[1], n[2], w, h);
+        Vertex(c[0], c[1], c[2], n[0], n[1], n[2], w, 0.0f);
+        Vertex(d[0], d[1], d[2], n[0], n[1], n[2], 0.0f, 0.0f);
+        Triangle(first, first + 1, first + 2);
+        Triangle(first, first + 2, first + 3);
+    }
+};
+
+bool FileExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 class Reader
 {
 public:
-    explicit Reader(std::string& error) : m_strError(error) {}
+    Reader(std::string& error, const std::string& textureRoot) : m_strError(error), m_strTextureRoot(textureRoot) {}
 
     bool ReadRoot(ZrXmlNode* root, std::vector<EnPointer<EnObject>>& objects)
     {
@@ -227,7 +278,12 @@ private:
             return ReadMesh(element, node);
         if (name == "controller")
             return ReadController(element, node);
-        return Fail(element, "unknown element");
+        if (name == "material")
+            return ReadMaterial(element, node);
+        if (name == "box" || name == "roof" || name == "cylinder" || name == "capsule" || name == "plane" ||
+            name == "outline" || name == "lines" || name == "arc")
+            return ReadPrimitive(element, name, node);
+        return Fail(element, "unknown element or primitive");
     }
 
     // A transform controller without an interpolator: it moves nothing, yet makes the node's tree animated.
@@ -452,13 +508,392 @@ private:
         return true;
     }
 
+    // The node's material as the standard material reads it from the node's properties: the colours, the base map
+    // (a texture file of the game's data, checked when the tool knows the data folder), vertex colours and an alpha
+    // test for cut-out textures such as nets and leaves.
+    bool ReadMaterial(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {"diffuse", "ambient", "specular", "emissive", "shine", "alpha", "texture",
+                                       "vertex_colour", "alpha_test"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        if (node->GetProperty(EnProperty::MATERIAL))
+            return Fail(element, "a node holds one material");
+        f32 diffuse[3] = {1.0f, 1.0f, 1.0f};
+        f32 ambient[3] = {-1.0f, 0.0f, 0.0f};
+        f32 specular[3] = {0.0f, 0.0f, 0.0f};
+        f32 emissive[3] = {0.0f, 0.0f, 0.0f};
+        f32 shine = 10.0f;
+        f32 alpha = 1.0f;
+        if (!OptionalFloats(element, "diffuse", diffuse, 3) || !OptionalFloats(element, "ambient", ambient, 3) ||
+            !OptionalFloats(element, "specular", specular, 3) || !OptionalFloats(element, "emissive", emissive, 3) ||
+            !OptionalFloats(element, "shine", &shine, 1) || !OptionalFloats(element, "alpha", &alpha, 1))
+            return false;
+        for (f32 value : {diffuse[0], diffuse[1], diffuse[2], specular[0], specular[1], specular[2], emissive[0],
+                          emissive[1], emissive[2], alpha})
+            if (value < 0.0f || value > 1.0f)
+                return Fail(element, "colours and alpha lie between 0 and 1");
+        if (ambient[0] < 0.0f)
+            std::memcpy(ambient, diffuse, sizeof ambient);
+        EnMaterialProperty* material = new EnMaterialProperty;
+        material->SetDiffuseColor(EnColor(diffuse[0], diffuse[1], diffuse[2]));
+        material->SetAmbientColor(EnColor(ambient[0], ambient[1], ambient[2]));
+        material->SetSpecularColor(EnColor(specular[0], specular[1], specular[2]));
+        material->SetEmittance(EnColor(emissive[0], emissive[1], emissive[2]));
+        material->SetShineness(shine);
+        material->SetAlpha(alpha);
+        node->AddProperty(material);
+        std::string text;
+        if (Attribute(element, "texture", text)) {
+            if (text.empty() || text.size() >= 200)
+                return Fail(element, "\"texture\" names a file of the data folder");
+            std::string path = text;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            if (!m_strTextureRoot.empty() && !FileExists(m_strTextureRoot + "/" + path))
+                return Fail(element, "missing reference \"" + text + "\"");
+            // Named only: the pixels are the file's, read when the scene is loaded and drawn. One object per file,
+            // so the file stores each texture once and a reader never meets the same name twice.
+            EnPointer<EnSourceTexture>& texture = m_kTextures[text];
+            if (!texture) {
+                const bool preload = EnSourceTexture::ms_bPreloadRendererData;
+                EnSourceTexture::ms_bPreloadRendererData = false;
+                texture = EnSourceTexture::Create(text.c_str(), EnTexture::FormatPreferences());
+                EnSourceTexture::ms_bPreloadRendererData = preload;
+            }
+            EnTexturingProperty* texturing = new EnTexturingProperty;
+            texturing->SetMap(EnTexturingProperty::BASE_INDEX, new EnTexturingProperty::Map(texture.Get(), 0));
+            node->AddProperty(texturing);
+        }
+        if (Attribute(element, "vertex_colour", text)) {
+            if (text != "true" && text != "false")
+                return Fail(element, "\"vertex_colour\" is true or false");
+            if (text == "true") {
+                EnVertexColorProperty* colours = new EnVertexColorProperty;
+                colours->SetSourceMode(EnVertexColorProperty::SOURCE_AMB_DIFF);
+                colours->SetLightingMode(EnVertexColorProperty::LIGHTING_E_A_D);
+                node->AddProperty(colours);
+            }
+        }
+        if (Attribute(element, "alpha_test", text)) {
+            f32 reference = 0.0f;
+            if (!Floats(element, "alpha_test", &reference, 1))
+                return false;
+            if (reference < 0.0f || reference > 255.0f || reference != std::floor(reference))
+                return Fail(element, "\"alpha_test\" is a reference from 0 to 255");
+            EnAlphaProperty* cutout = new EnAlphaProperty;
+            // Test on, passing where alpha is greater than the reference (test mode 4 of the property's flags).
+            cutout->SetFlags(u16((EnAlphaProperty::DEFAULT_FLAGS & ~(7 << 10)) | 0x200 | (4 << 10)));
+            cutout->SetTestRef(u8(reference));
+            node->AddProperty(cutout);
+        }
+        return true;
+    }
+
+    // A named primitive: its triangles as one mesh of the node, positions in the node's frame (z up), textured in
+    // metres over "tile".
+    bool ReadPrimitive(ZrXmlNode* element, const std::string& kind, EnNode* node)
+    {
+        static const struct
+        {
+            const char* m_pKind;
+            std::initializer_list<const char*> m_kAllowed;
+        } allowed[] = {
+            {"box", {"name", "center", "size", "tile"}},
+            {"roof", {"name", "center", "size", "tile"}},
+            {"cylinder", {"name", "center", "radius", "height", "sides", "tile"}},
+            {"capsule", {"name", "center", "radius", "height", "sides", "tile"}},
+            {"plane", {"name", "center", "size", "cells", "tile"}},
+            {"outline", {"name", "points", "base", "height", "tile"}},
+            {"lines", {"name", "points", "width", "z", "closed"}},
+            {"arc", {"name", "center", "radius", "start", "stop", "segments", "width", "z"}},
+        };
+        for (const auto& row : allowed)
+            if (kind == row.m_pKind && (!CheckAttributes(element, row.m_kAllowed) || element->GetChildCount() != 0))
+                return Fail(element, "unknown attribute or child");
+        if (++m_uNodes > ZrEsfDescription::MAX_NODES)
+            return Fail(element, "too many nodes");
+        f32 center[3] = {0.0f, 0.0f, 0.0f};
+        f32 size[3] = {1.0f, 1.0f, 1.0f};
+        f32 tile = 1.0f;
+        if (!OptionalFloats(element, "center", center, kind == "arc" ? 2 : 3) ||
+            !OptionalFloats(element, "tile", &tile, 1))
+            return false;
+        if (kind == "arc")
+            center[2] = 0.0f;
+        if (!(tile > 0.0f))
+            return Fail(element, "\"tile\" is above 0");
+        Geometry g;
+        if (kind == "box" || kind == "roof") {
+            if (!OptionalFloats(element, "size", size, 3))
+                return false;
+            if (!(size[0] > 0.0f && size[1] > 0.0f && size[2] > 0.0f))
+                return Fail(element, "a negative or zero size");
+            kind == "box" ? Box(g, center, size, tile) : Roof(g, center, size, tile);
+        } else if (kind == "plane") {
+            f32 cells[2] = {1.0f, 1.0f};
+            if (!OptionalFloats(element, "size", size, 2) || !OptionalFloats(element, "cells", cells, 2))
+                return false;
+            if (!(size[0] > 0.0f && size[1] > 0.0f))
+                return Fail(element, "a negative or zero size");
+            if (cells[0] < 1.0f || cells[1] < 1.0f || cells[0] > 250.0f || cells[1] > 250.0f ||
+                cells[0] != std::floor(cells[0]) || cells[1] != std::floor(cells[1]))
+                return Fail(element, "\"cells\" are whole numbers from 1 to 250");
+            Plane(g, center, size, u32(cells[0]), u32(cells[1]), tile);
+        } else if (kind == "cylinder" || kind == "capsule") {
+            f32 radius = 0.5f;
+            f32 height = 1.0f;
+            f32 sides = 12.0f;
+            if (!OptionalFloats(element, "radius", &radius, 1) || !OptionalFloats(element, "height", &height, 1) ||
+                !OptionalFloats(element, "sides", &sides, 1))
+                return false;
+            if (!(radius > 0.0f && height > 0.0f) || (kind == "capsule" && height < 2.0f * radius))
+                return Fail(element, "a negative or zero size");
+            if (sides < 3.0f || sides > 64.0f || sides != std::floor(sides))
+                return Fail(element, "\"sides\" is a whole number from 3 to 64");
+            Round(g, center, radius, height, u32(sides), kind == "capsule", tile);
+        } else if (kind == "outline") {
+            std::vector<f32> points;
+            f32 base = 0.0f;
+            f32 height = 1.0f;
+            if (!Points(element, points) || !OptionalFloats(element, "base", &base, 1) ||
+                !OptionalFloats(element, "height", &height, 1))
+                return false;
+            if (!(height > 0.0f))
+                return Fail(element, "a negative or zero size");
+            Outline(g, points, base, height, tile);
+        } else {
+            f32 width = 0.12f;
+            f32 z = 0.01f;
+            std::vector<f32> points;
+            if (!OptionalFloats(element, "width", &width, 1) || !OptionalFloats(element, "z", &z, 1))
+                return false;
+            if (!(width > 0.0f))
+                return Fail(element, "a negative or zero size");
+            bool closed = false;
+            if (kind == "lines") {
+                if (!Points(element, points))
+                    return false;
+                std::string text;
+                if (Attribute(element, "closed", text)) {
+                    if (text != "true" && text != "false")
+                        return Fail(element, "\"closed\" is true or false");
+                    closed = text == "true";
+                }
+            } else {
+                f32 radius = 1.0f;
+                f32 start = 0.0f;
+                f32 stop = 360.0f;
+                f32 segments = 32.0f;
+                if (!OptionalFloats(element, "radius", &radius, 1) || !OptionalFloats(element, "start", &start, 1) ||
+                    !OptionalFloats(element, "stop", &stop, 1) || !OptionalFloats(element, "segments", &segments, 1))
+                    return false;
+                if (!(radius > 0.0f))
+                    return Fail(element, "a negative or zero size");
+                if (!(stop > start) || stop - start > 360.0f)
+                    return Fail(element, "\"stop\" comes after \"start\", at most a turn");
+                if (segments < 2.0f || segments > 256.0f || segments != std::floor(segments))
+                    return Fail(element, "\"segments\" is a whole number from 2 to 256");
+                for (u32 i = 0; i <= u32(segments); ++i) {
+                    const f32 angle = (start + (stop - start) * f32(i) / segments) * PI / 180.0f;
+                    points.push_back(center[0] + radius * std::cos(angle));
+                    points.push_back(center[1] + radius * std::sin(angle));
+                }
+            }
+            Lines(g, points, closed, width, z);
+        }
+        if (g.VertexCount() > ZrEsfDescription::MAX_MESH_VERTICES)
+            return Fail(element, "more than " + std::to_string(ZrEsfDescription::MAX_MESH_VERTICES) + " vertices");
+        std::string text;
+        AttachGeometry(node, g, Attribute(element, "name", text) ? text : kind);
+        return true;
+    }
+
+    // "points": x y pairs, at least two points.
+    bool Points(ZrXmlNode* element, std::vector<f32>& points)
+    {
+        std::string text;
+        if (!Attribute(element, "points", text))
+            return Fail(element, "missing \"points\"");
+        const u32 count = CountWords(text);
+        if (count < 4 || count % 2 != 0 || count > 2 * 4096)
+            return Fail(element, "\"points\" holds x y pairs, 2 to 4096 points");
+        points.resize(count);
+        return Floats(element, "points", points.data(), count);
+    }
+
+    static void Box(Geometry& g, const f32* c, const f32* s, f32 tile)
+    {
+        const f32 x0 = c[0] - s[0] / 2, x1 = c[0] + s[0] / 2, y0 = c[1] - s[1] / 2, y1 = c[1] + s[1] / 2;
+        const f32 z0 = c[2] - s[2] / 2, z1 = c[2] + s[2] / 2;
+        const f32 p[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                             {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+        g.Quad(p[0], p[1], p[5], p[4], tile); // front (-y)
+        g.Quad(p[1], p[2], p[6], p[5], tile); // right (+x)
+        g.Quad(p[2], p[3], p[7], p[6], tile); // back (+y)
+        g.Quad(p[3], p[0], p[4], p[7], tile); // left (-x)
+        g.Quad(p[4], p[5], p[6], p[7], tile); // top
+        g.Quad(p[3], p[2], p[1], p[0], tile); // bottom
+    }
+
+    // A wedge (gable) roof on the box of the size: the ridge runs along x at the top, the eaves along the bottom.
+    static void Roof(Geometry& g, const f32* c, const f32* s, f32 tile)
+    {
+        const f32 x0 = c[0] - s[0] / 2, x1 = c[0] + s[0] / 2, y0 = c[1] - s[1] / 2, y1 = c[1] + s[1] / 2;
+        const f32 z0 = c[2] - s[2] / 2, z1 = c[2] + s[2] / 2;
+        const f32 a[3] = {x0, y0, z0}, b[3] = {x1, y0, z0}, r1[3] = {x1, c[1], z1}, r0[3] = {x0, c[1], z1};
+        const f32 e[3] = {x1, y1, z0}, f[3] = {x0, y1, z0};
+        g.Quad(a, b, r1, r0, tile);
+        g.Quad(e, f, r0, r1, tile);
+        // The gables: triangles facing -x and +x.
+        u32 first = g.VertexCount();
+        g.Vertex(x0, y1, z0, -1, 0, 0, 0, 0);
+        g.Vertex(x0, y0, z0, -1, 0, 0, s[1] / tile, 0);
+        g.Vertex(x0, c[1], z1, -1, 0, 0, s[1] / tile / 2, s[2] / tile);
+        g.Triangle(first, first + 1, first + 2);
+        first = g.VertexCount();
+        g.Vertex(x1, y0, z0, 1, 0, 0, 0, 0);
+        g.Vertex(x1, y1, z0, 1, 0, 0, s[1] / tile, 0);
+        g.Vertex(x1, c[1], z1, 1, 0, 0, s[1] / tile / 2, s[2] / tile);
+        g.Triangle(first, first + 1, first + 2);
+    }
+
+    // A flat grid facing up, centred on the centre, cells by cells.
+    static void Plane(Geometry& g, const f32* c, const f32* s, u32 cx, u32 cy, f32 tile)
+    {
+        for (u32 j = 0; j <= cy; ++j)
+            for (u32 i = 0; i <= cx; ++i) {
+                const f32 x = c[0] - s[0] / 2 + s[0] * f32(i) / f32(cx);
+                const f32 y = c[1] - s[1] / 2 + s[1] * f32(j) / f32(cy);
+                g.Vertex(x, y, c[2], 0, 0, 1, (x - c[0] + s[0] / 2) / tile, (y - c[1] + s[1] / 2) / tile);
+            }
+        for (u32 j = 0; j < cy; ++j)
+            for (u32 i = 0; i < cx; ++i) {
+                const u32 a = j * (cx + 1) + i;
+                g.Triangle(a, a + 1, a + cx + 2);
+                g.Triangle(a, a + cx + 2, a + cx + 1);
+            }
+    }
+
+    // An upright cylinder (centre at its middle) with caps, or a capsule whose ends are half spheres of the radius.
+    static void Round(Geometry& g, const f32* c, f32 radius, f32 height, u32 sides, bool capsule, f32 tile)
+    {
+        // Rings from bottom to top: (z offset, ring radius, normal's z).
+        std::vector<f32> rings;
+        const f32 half = height / 2;
+        if (capsule) {
+            const u32 cap = 4;
+            for (u32 k = 0; k <= cap; ++k) {
+                const f32 angle = -PI / 2 + PI / 2 * f32(k) / f32(cap);
+                rings.insert(rings.end(), {-half + radius + radius * std::sin(angle), radius * std::cos(angle),
+                                           std::sin(angle)});
+            }
+            for (u32 k = 0; k <= cap; ++k) {
+                const f32 angle = PI / 2 * f32(k) / f32(cap);
+                rings.insert(rings.end(),
+                             {half - radius + radius * std::sin(angle), radius * std::cos(angle), std::sin(angle)});
+            }
+        } else {
+            rings = {-half, radius, 0.0f, half, radius, 0.0f};
+        }
+        const u32 ringCount = u32(rings.size() / 3);
+        const u32 first = g.VertexCount();
+        for (u32 r = 0; r < ringCount; ++r)
+            for (u32 i = 0; i <= sides; ++i) {
+                const f32 angle = 2 * PI * f32(i) / f32(sides);
+                const f32 nz = rings[r * 3 + 2];
+                const f32 nxy = std::sqrt(std::max(0.0f, 1 - nz * nz));
+                g.Vertex(c[0] + rings[r * 3 + 1] * std::cos(angle), c[1] + rings[r * 3 + 1] * std::sin(angle),
+                         c[2] + rings[r * 3], nxy * std::cos(angle), nxy * std::sin(angle), nz,
+                         2 * PI * radius * f32(i) / f32(sides) / tile, (rings[r * 3] + half) / tile);
+            }
+        for (u32 r = 0; r + 1 < ringCount; ++r)
+            for (u32 i = 0; i < sides; ++i) {
+                const u32 a = first + r * (sides + 1) + i;
+                g.Triangle(a, a + 1, a + sides + 2);
+                g.Triangle(a, a + sides + 2, a + sides + 1);
+            }
+        if (!capsule)
+            for (u32 end = 0; end < 2; ++end) {
+                const f32 z = end ? half : -half;
+                const f32 nz = end ? 1.0f : -1.0f;
+                const u32 hub = g.VertexCount();
+                g.Vertex(c[0], c[1], c[2] + z, 0, 0, nz, 0, 0);
+                for (u32 i = 0; i <= sides; ++i) {
+                    const f32 angle = 2 * PI * f32(i) / f32(sides);
+                    g.Vertex(c[0] + radius * std::cos(angle), c[1] + radius * std::sin(angle), c[2] + z, 0, 0, nz,
+                             radius * std::cos(angle) / tile, radius * std::sin(angle) / tile);
+                }
+                for (u32 i = 0; i < sides; ++i)
+                    end ? g.Triangle(hub, hub + 1 + i, hub + 2 + i) : g.Triangle(hub, hub + 2 + i, hub + 1 + i);
+            }
+    }
+
+    // Upright walls along the outline's points (a fence, a wall, a stand's back), from base up by height, seen from
+    // both sides.
+    static void Outline(Geometry& g, const std::vector<f32>& p, f32 base, f32 height, f32 tile)
+    {
+        for (size_t i = 0; i + 3 < p.size(); i += 2) {
+            const f32 a[3] = {p[i], p[i + 1], base}, b[3] = {p[i + 2], p[i + 3], base};
+            const f32 c[3] = {p[i + 2], p[i + 3], base + height}, d[3] = {p[i], p[i + 1], base + height};
+            g.Quad(a, b, c, d, tile);
+            g.Quad(b, a, d, c, tile);
+        }
+    }
+
+    // Lines painted on the ground: one flat quad of the width per segment, centred on the segment, at height z.
+    static void Lines(Geometry& g, const std::vector<f32>& p, bool closed, f32 width, f32 z)
+    {
+        const size_t count = p.size() / 2;
+        for (size_t i = 0; i + 1 < count + (closed ? 1 : 0); ++i) {
+            const f32 x0 = p[2 * i], y0 = p[2 * i + 1];
+            const f32 x1 = p[2 * ((i + 1) % count)], y1 = p[2 * ((i + 1) % count) + 1];
+            const f32 length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+            if (length <= 0.0f)
+                continue;
+            // Half a width to the left of the direction, and each end stretched by half a width so corners close.
+            const f32 dx = (x1 - x0) / length * width / 2, dy = (y1 - y0) / length * width / 2;
+            const f32 a[3] = {x0 - dx + dy, y0 - dy - dx, z}, b[3] = {x1 + dx + dy, y1 + dy - dx, z};
+            const f32 c[3] = {x1 + dx - dy, y1 + dy + dx, z}, d[3] = {x0 - dx - dy, y0 - dy + dx, z};
+            g.Quad(a, b, c, d, 1.0f);
+        }
+    }
+
+    static void AttachGeometry(EnNode* node, const Geometry& g, const std::string& name)
+    {
+        EnPointer<EnMesh> mesh = new EnMesh;
+        mesh->SetName(EnFixedString(name.c_str()));
+        mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+        const u32 vertices = g.VertexCount();
+        mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION)), 0,
+                        EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                        g.m_kPositions.data());
+        mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_NORMAL)), 0,
+                        EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                        g.m_kNormals.data());
+        mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_TEXCOORD)), 0,
+                        EnDataStreamElement::F_FLOAT32_2, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                        g.m_kUVs.data());
+        mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_INDEX)), 0,
+                        EnDataStreamElement::F_UINT16_1, u32(g.m_kIndices.size()), ACCESS_CPU_READ,
+                        EnDataStream::USAGE_VERTEX_INDEX, g.m_kIndices.data());
+        node->AttachChild(mesh);
+    }
+
     std::string& m_strError;
+    const std::string m_strTextureRoot;
+    std::map<std::string, EnPointer<EnSourceTexture>> m_kTextures;
     u32 m_uNodes = 0;
     std::vector<Skin> m_kSkins;
 };
 } // namespace
 
 bool ZrEsfDescription::Read(const u8* bytes, u32 count, std::vector<EnPointer<EnObject>>& objects, std::string& error)
+{
+    return Read(bytes, count, std::string(), objects, error);
+}
+
+bool ZrEsfDescription::Read(const u8* bytes, u32 count, const std::string& textureRoot,
+                            std::vector<EnPointer<EnObject>>& objects, std::string& error)
 {
     objects.clear();
     error.clear();
@@ -479,7 +914,7 @@ bool ZrEsfDescription::Read(const u8* bytes, u32 count, std::vector<EnPointer<En
         error = "line " + std::to_string(line) + ": not well-formed XML";
         return false;
     }
-    Reader reader(error);
+    Reader reader(error, textureRoot);
     if (!reader.ReadRoot(root.Get(), objects)) {
         objects.clear();
         return false;

@@ -11,6 +11,17 @@
 //       <height_map center="0 0" radius="2.5" heights="0"/>   one height for every point, or one per point by rows
 //       <mesh name="Legs" positions="x y z ..." normals="..." indices="0 1 2 ..." bones="Hip Knee" root="Kit"/>
 //          (normals and indices optional; bones and root, node names of the file, make it a skinned mesh)
+//       <material diffuse="r g b" ambient="r g b" specular="r g b" emissive="r g b" shine="10" alpha="1"
+//                 texture="Environment\Ground\PitchGrass.dds" vertex_colour="false" alpha_test="128"/>
+//          (the node's standard material: colours 0..1, a base map named as the data folder holds it, an alpha test)
+//       <box center="0 0 0" size="x y z" tile="1"/>       primitives, each one mesh of the node ("name" names it),
+//       <roof center="0 0 0" size="x y z"/>               textured in metres over "tile": a box, a wedge roof whose
+//       <cylinder center radius height sides/>             ridge runs along x, an upright cylinder or capsule, a
+//       <capsule center radius height sides/>              grid facing up, upright walls along x y points, and lines
+//       <plane center size="x y" cells="m n"/>             on the ground (x y points, or an arc of a circle in
+//       <outline points="x y x y ..." base="0" height="1"/> degrees) "width" wide at height "z"
+//       <lines points="x y x y ..." width="0.12" z="0.01" closed="false"/>
+//       <arc center="x y" radius="9.15" start="0" stop="360" segments="32" width="0.12" z="0.01"/>
 //       <controller frequency="1" phase="0" start="0" stop="2" cycle="loop"/>   a transform controller
 //          (no interpolator yet: it moves nothing but marks the tree animated; cycle loop, reverse or clamp)
 //       <node .../>
@@ -38,6 +49,9 @@ public:
 
     // The top-level objects of the description; false with the reason in error. The engine must be running.
     static bool Read(const u8* bytes, u32 count, std::vector<EnPointer<EnObject>>& objects, std::string& error);
+    // The same, refusing a material's texture that is no file under textureRoot (the data folder) when it is set.
+    static bool Read(const u8* bytes, u32 count, const std::string& textureRoot,
+                     std::vector<EnPointer<EnObject>>& objects, std::string& error);
     // The scene file of the objects, the same bytes for the same objects.
     static bool Save(const std::vector<EnPointer<EnObject>>& objects, std::vector<u8>& file);
 };

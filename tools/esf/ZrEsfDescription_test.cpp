@@ -5,9 +5,13 @@
 
 #include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnStream.h"
 #include "core/ZrLogger.h"
+#include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "scene/ZrEsf.h"
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -185,6 +190,113 @@ TEST_F(ZrEsfDescriptionTest, OneDescriptionGivesTheSameBytesEveryTime)
     EXPECT_EQ(files[0], files[1]);
 }
 
+// Each primitive as one mesh of its node with positions, normals, texture coordinates and indices, loaded back from
+// the saved file: its vertex and triangle counts, its normals of unit length and its extent.
+TEST_F(ZrEsfDescriptionTest, PrimitivesAreMeshesWithNormalsAndTextureCoordinates)
+{
+    const struct
+    {
+        const char* m_pElement;
+        u32 m_uVertices;
+        u32 m_uTriangles;
+        f32 m_afMin[3];
+        f32 m_afMax[3];
+    } cases[] = {
+        {"<box center=\"1 0 1\" size=\"2 4 2\"/>", 24, 12, {0, -2, 0}, {2, 2, 2}},
+        {"<roof center=\"0 0 1\" size=\"4 2 2\"/>", 14, 6, {-2, -1, 0}, {2, 1, 2}},
+        {"<cylinder center=\"0 0 1\" radius=\"1\" height=\"2\" sides=\"4\"/>", 22, 16, {-1, -1, 0}, {1, 1, 2}},
+        {"<capsule center=\"0 0 1\" radius=\"0.5\" height=\"2\" sides=\"4\"/>", 50, 72, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 2}},
+        {"<plane center=\"0 0 0\" size=\"10 4\" cells=\"5 2\"/>", 18, 20, {-5, -2, 0}, {5, 2, 0}},
+        {"<outline points=\"0 0 4 0 4 3\" base=\"1\" height=\"2\"/>", 16, 8, {0, 0, 1}, {4, 3, 3}},
+        {"<lines points=\"0 0 10 0\" width=\"0.2\" z=\"0.5\"/>", 4, 2, {-0.1f, -0.1f, 0.5f}, {10.1f, 0.1f, 0.5f}},
+        {"<lines points=\"0 0 2 0 2 2 0 2\" closed=\"true\" width=\"0.2\"/>", 16, 8, {-0.1f, -0.1f, 0.01f},
+         {2.1f, 2.1f, 0.01f}},
+        {"<arc center=\"0 0\" radius=\"2\" start=\"0\" stop=\"90\" segments=\"2\" width=\"0.2\"/>", 8, 4,
+         {-0.130656f, -0.130656f, 0.01f}, {2.130656f, 2.130656f, 0.01f}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.m_pElement);
+        std::vector<EnPointer<EnObject>> objects;
+        std::string error;
+        ASSERT_TRUE(Read(std::string("<esf><node name=\"N\">") + row.m_pElement + "</node></esf>", objects, error))
+            << error;
+        std::vector<u8> file;
+        ASSERT_TRUE(ZrEsfDescription::Save(objects, file));
+        EnStream stream;
+        ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+        EnMesh* mesh = EnDynamicCast<EnMesh>(Child(stream.GetObjectAt(0), 0));
+        ASSERT_TRUE(mesh);
+        EnDataStreamRef* positions = mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0);
+        EnDataStreamRef* normals = mesh->FindStreamBySemantic(EnFixedString("NORMAL"), 0);
+        EnDataStreamRef* uvs = mesh->FindStreamBySemantic(EnFixedString("TEXCOORD"), 0);
+        EnDataStreamRef* indices = mesh->FindStreamBySemantic(EnFixedString("INDEX"), 0);
+        ASSERT_TRUE(positions && normals && uvs && indices);
+        const u32 vertices = positions->GetDataStream()->GetCount();
+        EXPECT_EQ(vertices, row.m_uVertices);
+        EXPECT_EQ(uvs->GetDataStream()->GetCount(), vertices);
+        EXPECT_EQ(indices->GetDataStream()->GetCount(), 3 * row.m_uTriangles);
+        const f32* p = static_cast<const f32*>(positions->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+        const f32* n = static_cast<const f32*>(normals->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+        f32 lo[3] = {1e9f, 1e9f, 1e9f};
+        f32 hi[3] = {-1e9f, -1e9f, -1e9f};
+        for (u32 v = 0; v < vertices; ++v) {
+            for (u32 k = 0; k < 3; ++k) {
+                lo[k] = std::fmin(lo[k], p[3 * v + k]);
+                hi[k] = std::fmax(hi[k], p[3 * v + k]);
+            }
+            EXPECT_NEAR(n[3 * v] * n[3 * v] + n[3 * v + 1] * n[3 * v + 1] + n[3 * v + 2] * n[3 * v + 2], 1.0f, 1e-4f);
+        }
+        positions->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+        normals->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+        for (u32 k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lo[k], row.m_afMin[k], 1e-4f) << k;
+            EXPECT_NEAR(hi[k], row.m_afMax[k], 1e-4f) << k;
+        }
+    }
+}
+
+// A material is the node's standard-material properties: colours, the base map naming its file, vertex colours and
+// the alpha test of cut-out textures.
+TEST_F(ZrEsfDescriptionTest, AMaterialIsTheNodesPropertiesAndNamesItsTexture)
+{
+    std::vector<EnPointer<EnObject>> objects;
+    std::string error;
+    ASSERT_TRUE(Read("<esf><node name=\"Net\"><material diffuse=\"0.5 0.25 1\" alpha=\"0.5\" "
+                     "texture=\"Environment\\Stadium\\Net.dds\" vertex_colour=\"true\" alpha_test=\"96\"/>"
+                     "<box/></node><node name=\"Plain\"><material/><box/></node></esf>",
+                     objects, error))
+        << error;
+    std::vector<u8> file;
+    ASSERT_TRUE(ZrEsfDescription::Save(objects, file));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+    ASSERT_EQ(stream.GetObjectCount(), 2u);
+    EnAVObject* net = EnDynamicCast<EnAVObject>(stream.GetObjectAt(0));
+    auto* material = static_cast<EnMaterialProperty*>(net->GetProperty(EnProperty::MATERIAL));
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->GetDiffuseColor(), EnColor(0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(material->GetAmbientColor(), EnColor(0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(material->GetAlpha(), 0.5f);
+    auto* texturing = static_cast<EnTexturingProperty*>(net->GetProperty(EnProperty::TEXTURING));
+    ASSERT_TRUE(texturing && texturing->GetMap(EnTexturingProperty::BASE_INDEX));
+    auto* texture = EnDynamicCast<EnSourceTexture>(texturing->GetMap(EnTexturingProperty::BASE_INDEX)->GetTexture());
+    ASSERT_TRUE(texture);
+    EXPECT_STREQ(texture->GetFileName().GetString(), "Environment\\Stadium\\Net.dds");
+    auto* colours = static_cast<EnVertexColorProperty*>(net->GetProperty(EnProperty::VERTEX_COLOR));
+    ASSERT_TRUE(colours);
+    EXPECT_EQ(colours->GetSourceMode(), EnVertexColorProperty::SOURCE_AMB_DIFF);
+    auto* cutout = static_cast<EnAlphaProperty*>(net->GetProperty(EnProperty::ALPHA));
+    ASSERT_TRUE(cutout);
+    EXPECT_TRUE(cutout->GetAlphaTesting());
+    EXPECT_FALSE(cutout->GetAlphaBlending());
+    EXPECT_EQ(cutout->GetTestRef(), 96);
+
+    EnAVObject* plain = EnDynamicCast<EnAVObject>(stream.GetObjectAt(1));
+    ASSERT_TRUE(plain->GetProperty(EnProperty::MATERIAL));
+    EXPECT_FALSE(plain->GetProperty(EnProperty::TEXTURING));
+    EXPECT_FALSE(plain->GetProperty(EnProperty::ALPHA));
+}
+
 TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
 {
     const struct
@@ -193,6 +305,25 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         const char* m_pReason;
     } cases[] = {
         {"<esf><node name=\"A\"><lamp/></node></esf>", "<lamp>: unknown element"},
+        {"<esf><node><pyramid size=\"1 1 1\"/></node></esf>", "<pyramid>: unknown element or primitive"},
+        {"<esf><node><box size=\"1 -2 1\"/></node></esf>", "<box>: a negative or zero size"},
+        {"<esf><node><roof size=\"1 1 0\"/></node></esf>", "<roof>: a negative or zero size"},
+        {"<esf><node><plane size=\"-1 1\"/></node></esf>", "<plane>: a negative or zero size"},
+        {"<esf><node><plane cells=\"0 2\"/></node></esf>", "\"cells\" are whole numbers from 1 to 250"},
+        {"<esf><node><cylinder radius=\"-1\"/></node></esf>", "<cylinder>: a negative or zero size"},
+        {"<esf><node><cylinder sides=\"2\"/></node></esf>", "\"sides\" is a whole number from 3 to 64"},
+        {"<esf><node><capsule radius=\"1\" height=\"1\"/></node></esf>", "<capsule>: a negative or zero size"},
+        {"<esf><node><outline points=\"0 0\"/></node></esf>", "\"points\" holds x y pairs"},
+        {"<esf><node><lines points=\"0 0 1 1\" width=\"0\"/></node></esf>", "<lines>: a negative or zero size"},
+        {"<esf><node><lines/></node></esf>", "missing \"points\""},
+        {"<esf><node><arc start=\"90\" stop=\"0\"/></node></esf>", "\"stop\" comes after \"start\""},
+        {"<esf><node><box tile=\"0\"/></node></esf>", "\"tile\" is above 0"},
+        {"<esf><node><box colour=\"red\"/></node></esf>", "<box>: unknown attribute or child"},
+        {"<esf><node><material diffuse=\"2 0 0\"/></node></esf>", "colours and alpha lie between 0 and 1"},
+        {"<esf><node><material/><material/></node></esf>", "a node holds one material"},
+        {"<esf><node><material alpha_test=\"300\"/></node></esf>", "\"alpha_test\" is a reference from 0 to 255"},
+        {"<esf><node><material vertex_colour=\"yes\"/></node></esf>", "\"vertex_colour\" is true or false"},
+        {"<esf><node><material texture=\"\"/></node></esf>", "\"texture\" names a file"},
         {"<scene/>", "the root element must be <esf>"},
         {"<esf><string name=\"a\" value=\"b\"/></esf>", "only <node> elements stand at the top"},
         {"<esf><node translation=\"1 2\"/></esf>", "\"translation\" needs 3 numbers"},
@@ -250,4 +381,21 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
     std::string error;
     EXPECT_FALSE(Read(deep, objects, error));
     EXPECT_NE(error.find("nodes nest too deep"), std::string::npos) << error;
+}
+
+TEST_F(ZrEsfDescriptionTest, ATextureThatIsNoFileOfTheDataFolderIsAMissingReference)
+{
+    const std::string text = "<esf><node><material texture=\"Art\\Textures.xml\"/></node></esf>";
+    const std::string absent = "<esf><node><material texture=\"Art\\NoSuchPaint.dds\"/></node></esf>";
+    std::vector<EnPointer<EnObject>> objects;
+    std::string error;
+    EXPECT_TRUE(ZrEsfDescription::Read(reinterpret_cast<const u8*>(text.data()), u32(text.size()),
+                                       BTV_GAMEDATA_SOURCE_DIR, objects, error))
+        << error;
+    EXPECT_FALSE(ZrEsfDescription::Read(reinterpret_cast<const u8*>(absent.data()), u32(absent.size()),
+                                        BTV_GAMEDATA_SOURCE_DIR, objects, error));
+    EXPECT_NE(error.find("<material>: missing reference \"Art\\NoSuchPaint.dds\""), std::string::npos) << error;
+    EXPECT_TRUE(objects.empty());
+    // Without a data folder the name is not checked.
+    EXPECT_TRUE(Read(absent, objects, error)) << error;
 }

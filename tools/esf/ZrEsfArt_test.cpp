@@ -1,0 +1,274 @@
+// ZrEsfArt tests: the game's own scenes in the build tree's data folder. Every scene file a level document names
+// loads through the scene-file manager without an error line, with the root node the document asks for and with
+// every texture it names painted; the pitches' lines lie where the pitch utility puts corners, posts, boxes and
+// spots; the generated art stays small.
+#include "app/ZrEsfManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnMesh.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrTempFolderFixture.h"
+#include "match/ZrPitchUtility.h"
+#include "tests/EnStreamRoundTrip.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tools/ZrToolFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Every scene file named by a level document: the quoted values ending in ".esf", with the root asked beside them.
+struct SceneReference
+{
+    std::string m_strDocument;
+    std::string m_strScene;
+    std::string m_strRoot;
+};
+
+std::vector<SceneReference> LevelSceneReferences()
+{
+    std::vector<SceneReference> found;
+    const std::regex value("\"([^\"]*\\.esf)\"(\\s+root=\"([^\"]*)\")?");
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(BTV_GAMEDATA_DIR) / "Level")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml")
+            continue;
+        std::string text;
+        EXPECT_TRUE(ZrToolReadFile(entry.path().string().c_str(), &text));
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), value); it != std::sregex_iterator(); ++it)
+            found.push_back({entry.path().string(), (*it)[1].str(), (*it)[3].str()});
+    }
+    return found;
+}
+
+std::string NativePath(std::string name)
+{
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    return std::string(BTV_GAMEDATA_DIR) + "/" + name;
+}
+
+void CollectTextures(EnAVObject* object, std::set<std::string>& names)
+{
+    if (!object)
+        return;
+    if (auto* texturing = static_cast<EnTexturingProperty*>(object->GetProperty(EnProperty::TEXTURING)))
+        if (EnTexturingProperty::Map* base = texturing->GetMap(EnTexturingProperty::BASE_INDEX))
+            if (auto* texture = EnDynamicCast<EnSourceTexture>(base->GetTexture()))
+                names.insert(texture->GetFileName().GetString());
+    if (EnNode* node = EnDynamicCast<EnNode>(object))
+        for (u32 i = 0; i < node->GetArrayCount(); ++i)
+            CollectTextures(node->GetAt(i), names);
+}
+
+class ZrEsfArtTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrTempFolderFixture::SetUp();
+        // The manager reads paths as the level documents write them, relative to the data folder.
+        fs::current_path(BTV_GAMEDATA_DIR);
+        ZrFileSystem::ShutdownDrives();
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ZrEsfManager::Create();
+    }
+    void TearDown() override
+    {
+        ZrEsfManager::Destroy();
+        ZrTempFolderFixture::TearDown();
+    }
+};
+
+// The centre lines of a lines node's quads (each quad a segment stretched by half its width at both ends).
+struct Segment
+{
+    f32 m_afA[2];
+    f32 m_afB[2];
+};
+
+std::vector<Segment> LineSegments(EnNode* lines)
+{
+    std::vector<Segment> segments;
+    for (u32 i = 0; i < lines->GetArrayCount(); ++i) {
+        EnMesh* mesh = EnDynamicCast<EnMesh>(lines->GetAt(i));
+        if (!mesh)
+            continue;
+        EnDataStreamRef* ref = mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0);
+        EXPECT_TRUE(ref) << mesh->GetName().GetString();
+        if (!ref)
+            continue;
+        const f32* p = static_cast<const f32*>(ref->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+        const u32 count = ref->GetDataStream()->GetCount();
+        for (u32 q = 0; q + 3 < count; q += 4) {
+            const f32* a = p + 3 * q;
+            const f32* b = a + 3;
+            const f32* c = a + 6;
+            const f32* d = a + 9;
+            Segment s{{(a[0] + d[0]) / 2, (a[1] + d[1]) / 2}, {(b[0] + c[0]) / 2, (b[1] + c[1]) / 2}};
+            // Undo the half-width stretch at each end.
+            const f32 dx = s.m_afB[0] - s.m_afA[0], dy = s.m_afB[1] - s.m_afA[1];
+            const f32 length = std::sqrt(dx * dx + dy * dy);
+            const f32 half = std::sqrt((a[0] - d[0]) * (a[0] - d[0]) + (a[1] - d[1]) * (a[1] - d[1])) / 2;
+            if (length > 2 * half) {
+                s.m_afA[0] += dx / length * half;
+                s.m_afA[1] += dy / length * half;
+                s.m_afB[0] -= dx / length * half;
+                s.m_afB[1] -= dy / length * half;
+            }
+            segments.push_back(s);
+        }
+        ref->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    }
+    return segments;
+}
+
+f32 Distance(const std::vector<Segment>& segments, f32 x, f32 y)
+{
+    f32 best = 1e9f;
+    for (const Segment& s : segments) {
+        const f32 dx = s.m_afB[0] - s.m_afA[0], dy = s.m_afB[1] - s.m_afA[1];
+        const f32 length2 = dx * dx + dy * dy;
+        f32 t = length2 > 0 ? ((x - s.m_afA[0]) * dx + (y - s.m_afA[1]) * dy) / length2 : 0.0f;
+        t = std::fmin(1.0f, std::fmax(0.0f, t));
+        const f32 ex = s.m_afA[0] + t * dx - x, ey = s.m_afA[1] + t * dy - y;
+        best = std::fmin(best, std::sqrt(ex * ex + ey * ey));
+    }
+    return best;
+}
+} // namespace
+
+TEST_F(ZrEsfArtTest, EverySceneALevelDocumentNamesLoadsWithItsRootAndTextures)
+{
+    const std::vector<SceneReference> references = LevelSceneReferences();
+    ASSERT_FALSE(references.empty());
+    bool sawGrounds = false;
+    for (const SceneReference& reference : references) {
+        SCOPED_TRACE(reference.m_strDocument + ": " + reference.m_strScene);
+        ForgetLogged();
+        ZrString16 name;
+        name.FromUtf8(reference.m_strScene.c_str());
+        ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(ZrPath(name));
+        ASSERT_TRUE(esf);
+        ASSERT_GT(esf->GetObjectCount(), 0u);
+        EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, m_uLogMark), "");
+        EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, m_uLogMark), "");
+        if (!reference.m_strRoot.empty()) {
+            bool rooted = false;
+            for (u32 i = 0; i < esf->GetObjectCount(); ++i)
+                if (EnNode* top = EnDynamicCast<EnNode>(esf->GetObjectAt(i)))
+                    rooted = rooted || top->GetObjectByName(EnFixedString(reference.m_strRoot.c_str()));
+            EXPECT_TRUE(rooted) << reference.m_strRoot;
+        }
+        sawGrounds = sawGrounds || reference.m_strScene == "Level\\Playground_Riverside\\Scenes\\Riverside.esf";
+
+        // The textures it names, read from the file as stored, are painted files of the data folder.
+        std::string bytes;
+        ASSERT_TRUE(ZrToolReadFile(NativePath(reference.m_strScene).c_str(), &bytes));
+        EnStream stream;
+        ASSERT_TRUE(EnLoadObjects(stream, std::vector<u8>(bytes.begin(), bytes.end()))) << stream.GetLastErrorMessage();
+        std::set<std::string> textures;
+        for (u32 i = 0; i < stream.GetObjectCount(); ++i)
+            CollectTextures(EnDynamicCast<EnAVObject>(stream.GetObjectAt(i)), textures);
+        for (const std::string& texture : textures)
+            EXPECT_TRUE(fs::is_regular_file(NativePath(texture))) << texture;
+    }
+    EXPECT_TRUE(sawGrounds);
+}
+
+TEST_F(ZrEsfArtTest, ThePitchLinesLieOnThePitchUtilitysPoints)
+{
+    std::string text;
+    ASSERT_TRUE(ZrToolReadFile(BTV_GAMEDATA_SOURCE_DIR "/Scripts/PitchInfo/PitchesInfo.xml", &text));
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    ASSERT_TRUE(root);
+    std::string bytes;
+    ASSERT_TRUE(ZrToolReadFile(BTV_GAMEDATA_DIR "/Level/Playground_Riverside/Scenes/Riverside.esf", &bytes));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, std::vector<u8>(bytes.begin(), bytes.end()))) << stream.GetLastErrorMessage();
+    EnNode* grounds = EnDynamicCast<EnNode>(stream.GetObjectAt(0));
+    ASSERT_TRUE(grounds);
+
+    const struct
+    {
+        const char* m_pPitch;
+        const char* m_pLines;
+    } pitches[] = {{"BigPitch", "MainPitch_Lines"}, {"SmallPitch", "TrainingPitch_Lines"}};
+    for (const auto& row : pitches) {
+        SCOPED_TRACE(row.m_pPitch);
+        ZrPitchInfo info;
+        bool parsed = false;
+        for (u32 i = 0; i < root->GetChildCount() && !parsed; ++i) {
+            ZrString16 name;
+            if (root->GetChild(i)->FindAttribute(ZrString16(u"name"), name) && ZrToUtf8(name) == ZrString8(row.m_pPitch))
+                parsed = ZrPitchUtility::ParsePitch(root->GetChild(i), info);
+        }
+        ASSERT_TRUE(parsed);
+        EnNode* lines = EnDynamicCast<EnNode>(grounds->GetObjectByName(EnFixedString(row.m_pLines)));
+        ASSERT_TRUE(lines);
+        const std::vector<Segment> segments = LineSegments(lines);
+        ASSERT_FALSE(segments.empty());
+
+        // Points on a line: the touch and goal lines' ends, the corners, posts, boxes and six-yard boxes.
+        std::vector<u32> onLine = {ZrPitchInfo::POINT_TOUCH_LINE_A, ZrPitchInfo::POINT_TOUCH_LINE_B,
+                                   ZrPitchInfo::POINT_CORNER_1,     ZrPitchInfo::POINT_CORNER_2,
+                                   ZrPitchInfo::POINT_CORNER_3,     ZrPitchInfo::POINT_CORNER_4};
+        const u32 side0 = ZrPitchInfo::POINT_SIDE_0;
+        const u32 side1 = ZrPitchInfo::POINT_SIDE_1;
+        for (u32 side : {side0, side1})
+            for (u32 offset = ZrPitchInfo::SIDE_RIGHT_POST; offset < ZrPitchInfo::SIDE_BLOCK_POINTS; ++offset)
+                if (offset != ZrPitchInfo::SIDE_PENALTY_SPOT)
+                    onLine.push_back(side + offset);
+        onLine.push_back(side0 + ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        onLine.push_back(side1 + ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        for (u32 point : onLine)
+            EXPECT_LE(Distance(segments, info.m_akPoints[point].m_fX, info.m_akPoints[point].m_fY), 0.01f)
+                << "point " << point << " at " << info.m_akPoints[point].m_fX << " " << info.m_akPoints[point].m_fY;
+        // The centre and the penalty spots are painted discs round them.
+        for (u32 point : {u32(ZrPitchInfo::POINT_CENTRE), side0 + ZrPitchInfo::SIDE_PENALTY_SPOT,
+                          side1 + ZrPitchInfo::SIDE_PENALTY_SPOT})
+            EXPECT_LE(Distance(segments, info.m_akPoints[point].m_fX, info.m_akPoints[point].m_fY), 0.07f)
+                << "spot " << point;
+        // The centre circle: a point of it at the radius from the centre, along the length and across.
+        const f32 radius = info.m_afDimensions[ZrPitchInfo::CENTER_CIRCLE_RADIUS];
+        const ZrVec3& centre = info.m_akPoints[ZrPitchInfo::POINT_CENTRE];
+        for (const auto& [dx, dy] : {std::pair<f32, f32>{radius, 0.0f}, {0.0f, radius}, {-radius, 0.0f}, {0.0f, -radius}})
+            EXPECT_LE(Distance(segments, centre.m_fX + dx, centre.m_fY + dy), 0.01f);
+        // And nothing painted off the lines: the pitch's middle between circle and box is clean.
+        EXPECT_GT(Distance(segments, centre.m_fX + radius / 2, centre.m_fY + radius / 2), 0.5f);
+    }
+}
+
+TEST_F(ZrEsfArtTest, TheGeneratedArtStaysUnderFortyMegabytes)
+{
+    u64 bytes = 0;
+    u32 files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(BTV_GAMEDATA_DIR))) {
+        const fs::path extension = entry.path().extension();
+        if (entry.is_regular_file() && (extension == ".esf" || extension == ".dds")) {
+            bytes += entry.file_size();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 20u);
+    EXPECT_LT(bytes, 40ull * 1024 * 1024);
+}
