@@ -29,6 +29,7 @@ enum EGuiClassIndex : u32
     CLASS_INDEX_ZrFlash3DInputRouter = 66,
     CLASS_INDEX_ZrGuiRadioButton = 68,
     CLASS_INDEX_ZrGuiRadioButton_Descriptor = 69,
+    CLASS_INDEX_ZrGuiDateOrResultLabel = 71,
     CLASS_INDEX_ZrGui2dInterface = 72,
     CLASS_INDEX_ZrGui3dInterface = 73,
     CLASS_INDEX_ZrGuiManager = 74,
