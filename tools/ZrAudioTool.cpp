@@ -39,21 +39,6 @@ double Number(const XmlElement& element, const char* name, double fallback)
     return text ? std::strtod(text, nullptr) : fallback;
 }
 
-bool WriteWhole(const std::string& path, const std::vector<u8>& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
-}
-
 // The recipe's samples: mono, with a linear attack and release.
 bool Synthesize(const XmlElement& sample, std::vector<i16>& pcm, u32& rate, std::string& error)
 {
@@ -213,7 +198,7 @@ int Run(const char* description, const std::string& outDir)
             bytes = ZrSound::WriteWav(pcm, 1, rate);
         }
         for (const std::string& folder : folders)
-            if (!WriteWhole(folder + "/" + file, bytes)) {
+            if (!ZrToolWriteFile(folder + "/" + file, bytes)) {
                 std::fprintf(stderr, "zraudio: cannot write %s/%s\n", folder.c_str(), file);
                 return 1;
             }
@@ -233,7 +218,7 @@ int Run(const char* description, const std::string& outDir)
     }
     const std::vector<u8> bytes(fev.begin(), fev.end());
     for (const std::string& folder : folders)
-        if (!WriteWhole(folder + "/" + project + ".fev", bytes)) {
+        if (!ZrToolWriteFile(folder + "/" + project + ".fev", bytes)) {
             std::fprintf(stderr, "zraudio: cannot write the project into %s\n", folder.c_str());
             return 1;
         }

@@ -14,22 +14,6 @@
 
 namespace
 {
-// Through a temporary file, so that a failed write leaves no half file under the output's name.
-bool WriteWhole(const std::string& path, const std::vector<u8>& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
-}
-
 int Run(const char* description, const char* out, const char* dataFolder)
 {
     std::string text;
@@ -51,12 +35,12 @@ int Run(const char* description, const char* out, const char* dataFolder)
     const size_t slash = scene.find_last_of('/');
     const std::string directory = slash == std::string::npos ? std::string() : scene.substr(0, slash + 1);
     for (const ZrEsfDescription::SideFile& side : files)
-        if (!WriteWhole(directory + side.m_strName, side.m_kBytes)) {
+        if (!ZrToolWriteFile(directory + side.m_strName, side.m_kBytes)) {
             std::fprintf(stderr, "zresf: cannot write %s\n", (directory + side.m_strName).c_str());
             return 1;
         }
     std::vector<u8> file;
-    if (!ZrEsfDescription::Save(objects, file) || !WriteWhole(out, file)) {
+    if (!ZrEsfDescription::Save(objects, file) || !ZrToolWriteFile(out, file)) {
         std::fprintf(stderr, "zresf: cannot write %s\n", out);
         return 1;
     }

@@ -16,21 +16,6 @@
 
 namespace
 {
-bool WriteWhole(const std::string& path, const std::vector<u8>& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
-}
-
 // Every folder of the path below the root, made in order.
 bool MakeFolders(const std::string& root, const std::string& relative)
 {
@@ -64,12 +49,12 @@ int Run(const char* description, const std::string& out, const char* stamp)
     }
     for (size_t i = 0; i < textures.size(); ++i) {
         const std::string relative = ZrTexDescription::OutputPath(textures[i].m_strName);
-        if (!MakeFolders(out, relative) || !WriteWhole(out + "/" + relative, files[i])) {
+        if (!MakeFolders(out, relative) || !ZrToolWriteFile(out + "/" + relative, files[i])) {
             std::fprintf(stderr, "zrtex: cannot write %s/%s\n", out.c_str(), relative.c_str());
             return 1;
         }
     }
-    if (stamp && !WriteWhole(stamp, std::vector<u8>{'o', 'k', '\n'})) {
+    if (stamp && !ZrToolWriteFile(stamp, std::vector<u8>{'o', 'k', '\n'})) {
         std::fprintf(stderr, "zrtex: cannot write %s\n", stamp);
         return 1;
     }

@@ -3,9 +3,13 @@
 #pragma once
 
 #include "core/ZrString.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "platform/ZrPlatformFile.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 // Appends the file's bytes to out; false when it is not a regular file, cannot be opened or a read fails part way,
 // with *reason (when given) saying which.
@@ -36,4 +40,42 @@ inline bool ZrToolReadFile(const char* path, std::string* out, const char** reas
     if (!ok)
         *reason = "a read failed part way";
     return ok;
+}
+
+// Writes the bytes whole through a temporary file beside the target, so that a failed write leaves no half file
+// under the output's name and an earlier good file stays until the new one is complete.
+inline bool ZrToolWriteFile(const std::string& path, const std::vector<u8>& bytes)
+{
+    const std::string temporary = path + ".tmp";
+    FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+// A tool's XML description: plain ASCII text that parses; null with the reason (and its line) in error.
+inline ZrRefPtr<ZrXmlNode> ZrToolParseDescription(const u8* bytes, u32 count, std::string& error)
+{
+    u32 line = 1;
+    for (u32 i = 0; i < count; ++i) {
+        if (bytes[i] >= 0x80 || (bytes[i] < 0x20 && bytes[i] != '\n' && bytes[i] != '\r' && bytes[i] != '\t')) {
+            error = "line " + std::to_string(line) + ": the description is plain ASCII text";
+            return nullptr;
+        }
+        line += bytes[i] == '\n';
+    }
+    if (count > ZrXmlReader::MAX_INPUT_BYTES) {
+        error = "the description is too large";
+        return nullptr;
+    }
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(bytes, count, &line);
+    if (!root)
+        error = "line " + std::to_string(line) + ": not well-formed XML";
+    return root;
 }

@@ -3,6 +3,7 @@
 
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "tools/ZrToolFiles.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
 #include "engine/frame/EnDdsImageFileWriter.h"
@@ -1128,23 +1129,9 @@ bool ZrEsfDescription::Read(const u8* bytes, u32 count, const std::string& textu
     if (files)
         files->clear();
     error.clear();
-    u32 line = 1;
-    for (u32 i = 0; i < count; ++i) {
-        if (bytes[i] >= 0x80 || (bytes[i] < 0x20 && bytes[i] != '\n' && bytes[i] != '\r' && bytes[i] != '\t')) {
-            error = "line " + std::to_string(line) + ": the description is plain ASCII text";
-            return false;
-        }
-        line += bytes[i] == '\n';
-    }
-    if (count > ZrXmlReader::MAX_INPUT_BYTES) {
-        error = "the description is too large";
+    ZrRefPtr<ZrXmlNode> root = ZrToolParseDescription(bytes, count, error);
+    if (!root)
         return false;
-    }
-    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(bytes, count, &line);
-    if (!root) {
-        error = "line " + std::to_string(line) + ": not well-formed XML";
-        return false;
-    }
     Reader reader(error, textureRoot);
     if (!reader.ReadRoot(root.Get(), objects)) {
         objects.clear();

@@ -5,6 +5,7 @@
 #include "core/ZrString.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "tools/ZrToolFiles.h"
 #include "engine/frame/EnDdsImageFileWriter.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnMemAllocator.h"
@@ -509,23 +510,9 @@ bool ZrTexDescription::Read(const u8* bytes, u32 count, std::vector<Texture>& te
 {
     textures.clear();
     error.clear();
-    u32 line = 1;
-    for (u32 i = 0; i < count; ++i) {
-        if (bytes[i] >= 0x80 || (bytes[i] < 0x20 && bytes[i] != '\n' && bytes[i] != '\r' && bytes[i] != '\t')) {
-            error = "line " + std::to_string(line) + ": the description is plain ASCII text";
-            return false;
-        }
-        line += bytes[i] == '\n';
-    }
-    if (count > ZrXmlReader::MAX_INPUT_BYTES) {
-        error = "the description is too large";
+    ZrRefPtr<ZrXmlNode> root = ZrToolParseDescription(bytes, count, error);
+    if (!root)
         return false;
-    }
-    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(bytes, count, &line);
-    if (!root) {
-        error = "line " + std::to_string(line) + ": not well-formed XML";
-        return false;
-    }
     Reader reader(error);
     if (!reader.ReadRoot(root.Get(), textures)) {
         textures.clear();
