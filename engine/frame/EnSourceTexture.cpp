@@ -297,10 +297,12 @@ void EnSourceTexture::StreamLoad(EnStream& kStream)
 void EnSourceTexture::StreamLink(EnStream& kStream)
 {
     EnTexture::StreamLink(kStream);
+    // Standing in for a replaced texture of the same name, this one links in its place: the replaced one's data link
+    // is still read (and dropped), so every object after it reads its own links.
+    EnObject* pkLinked = kStream.ResolveLinkID();
     if (!m_bLinkPending)
         return;
     m_bLinkPending = false;
-    EnObject* pkLinked = kStream.ResolveLinkID();
     // Persistent renderer data or pixel data, as the flag says; anything else (the texture itself included) is no
     // texture data.
     if (kStream.GetFileVersion() >= FIRST_WITH_PERSISTENT && m_bPersistent) {

@@ -93,6 +93,7 @@ TEST_F(EnSourceTextureStreamTest, ALinkToAnythingButPersistentDataIsDropped)
 
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnNoiseTexture.h"
+#include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRecordingRenderer.h"
 #include "engine/frame/EnSourceCubeMap.h"
 #include "tests/EnEsfBuilder.h"
@@ -265,6 +266,35 @@ TEST_F(EnSourceTextureTest, TexturesOfOneFileNamingOneImageBecomeLinksToTheFirst
     EXPECT_EQ(kStream.GetTexture(EnDynamicCast<EnSourceTexture>(kStream.GetObjectAt(0))->GetPlatformFileName().GetString(),
                                  nullptr),
               kStream.GetObjectAt(0));
+}
+
+// The texture standing in for the second one links in its place and reads the second one's links, so the objects
+// after it link as they were saved.
+TEST_F(EnSourceTextureTest, ObjectsAfterATextureNamedTwiceLinkAsSaved)
+{
+    const std::string kName = Write("crest.tga", Tga1x1(1, 2, 3));
+    for (bool bExternal : {false, true}) {
+        EnPointer<EnSourceTexture> spA(EnSourceTexture::Create(kName.c_str(), EnTexture::ms_kDefaultPreferences));
+        EnPointer<EnSourceTexture> spB(EnSourceTexture::Create(kName.c_str(), EnTexture::ms_kDefaultPreferences));
+        if (!bExternal) {
+            spA->SetPixelData(new EnPixelData(1, 1, EnPixelFormat::RGBA32));
+            spB->SetPixelData(new EnPixelData(1, 1, EnPixelFormat::RGBA32));
+        }
+        EnPointer<EnNode> spRoot(new EnNode);
+        spRoot->SetName("Root");
+        EnPointer<EnNode> spChild(new EnNode);
+        spChild->SetName("Child");
+        spRoot->AttachChild(spChild);
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, EnSaveObjects({spA, spB, spRoot}))) << bExternal;
+        ASSERT_EQ(kStream.GetObjectCount(), 3u) << bExternal;
+        EXPECT_EQ(kStream.GetObjectAt(0), kStream.GetObjectAt(1)) << bExternal;
+        EnNode* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(2));
+        ASSERT_TRUE(pkRoot) << bExternal;
+        ASSERT_EQ(pkRoot->GetChildCount(), 1u) << bExternal;
+        ASSERT_TRUE(pkRoot->GetAt(0)) << bExternal;
+        EXPECT_STREQ(pkRoot->GetAt(0)->GetName().GetString(), "Child") << bExternal;
+    }
 }
 
 TEST_F(EnSourceTextureTest, NoiseTexturesHalveEachLevelAndRepeatForASeed)
