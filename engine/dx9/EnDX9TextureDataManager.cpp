@@ -339,6 +339,17 @@ bool EnDX9Renderer::RecreateDefaultPoolTextures()
     bool bAll = true;
     std::vector<EnPointer<EnTexture>> kTextures;
     kTextures.swap(m_kResetTextures);
+    if (m_bResetTexturesDropped) {
+        // A failed reset let its textures go: those still alive are the default-pool kinds left without data.
+        m_bResetTexturesDropped = false;
+        EnCriticalSection& kList = EnTexture::GetListLock();
+        kList.Lock();
+        for (EnTexture* pk = EnTexture::GetListHead(); pk; pk = pk->GetListNext())
+            if (!pk->GetRendererData() && pk->GetRefCount() > 0 &&
+                (EnDynamicCast<EnRenderedTexture>(pk) || EnDynamicCast<EnDynamicTexture>(pk)))
+                kTextures.push_back(pk);
+        kList.Unlock();
+    }
     for (EnTexture* pk : kTextures) {
         bool bMade;
         if (auto* pkCube = EnDynamicCast<EnRenderedCubeMap>(pk))
