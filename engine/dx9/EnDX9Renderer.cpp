@@ -3,9 +3,11 @@
 #include "engine/dx9/EnDX9Renderer.h"
 
 #include "engine/dx9/EnD3DShader.h"
+#include "engine/dx9/EnD3DShaderProgram.h"
 #include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9ShaderFactory.h"
 #include "engine/dx9/EnDX9TextureDataManager.h"
+#include "engine/material/EnFragmentMaterial.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -223,6 +225,7 @@ EnDX9Renderer::EnDX9Renderer()
 {
     std::memset(&m_kWorld, 0, sizeof(m_kWorld));
     m_kWorld._44 = 1.0f;
+    RegisterLive(true);
     ms_pcVertexProfile = nullptr;
     ms_pcPixelProfile = nullptr;
     EnDX92DBufferData::ResetTargetTable();
@@ -233,6 +236,9 @@ EnDX9Renderer::~EnDX9Renderer()
     if (m_kCreatingThread != std::thread::id() && std::this_thread::get_id() != m_kCreatingThread)
         EnDX9Debug("Releasing EnDX9Renderer from a different thread than the one used to create the renderer! This "
                    "will cause failures to release D3D resouces and could lead to a crash.");
+    // The materials' shaders and programs name this renderer's device; meshes may keep them longer.
+    EnMaterial::UnloadAllShaders();
+    EnD3DShaderProgram::DetachAll(this);
     while (!m_kShaders.empty()) {
         EnD3DShaderInterface* shader = m_kShaders.back();
         shader->HandleDeviceLost();
@@ -275,6 +281,7 @@ EnDX9Renderer::~EnDX9Renderer()
     ms_pcVertexProfile = nullptr;
     ms_pcPixelProfile = nullptr;
     EnDX92DBufferData::ResetTargetTable();
+    RegisterLive(false);
 }
 
 EnDX9Renderer* EnDX9Renderer::Create(const CreationParameters& parameters)
@@ -652,6 +659,14 @@ bool EnDX9Renderer::InitializeDeviceObjects(const D3DPRESENT_PARAMETERS& present
     }
     m_bFixedFunctionDefault = m_uPixelShaderVersion < D3DPS_VERSION(2, 0) ||
                               m_uVertexShaderVersion < D3DVS_VERSION(2, 0);
+    // Shader model 2.0 and up draws with the standard material, whose programs are prepared once (a reset keeps
+    // the caches); below, the fixed-function default material takes its place once it exists.
+    if (!m_bFixedFunctionDefault && !m_bDefaultMaterialPrepared) {
+        m_bDefaultMaterialPrepared = true;
+        if (auto* fragment = dynamic_cast<EnFragmentMaterial*>(GetInitialDefaultMaterial()))
+            SetupDefaultProgramCache(fragment);
+        SetDefaultMaterial(GetInitialDefaultMaterial());
+    }
     return true;
 }
 

@@ -265,6 +265,8 @@ public:
     // Releases at once on the creating thread (the result of Release), else queues the caller's reference under its
     // kind until the next frame's deferred releases (1).
     u32 ReleaseResource(IUnknown* object, u32 kind);
+    // Through the renderer while it lives; objects that outlive their renderer release at once.
+    static u32 ReleaseThrough(EnDX9Renderer* renderer, IUnknown* object, u32 kind);
     // On the creating thread only: releases every queued object, kind by kind from 0 to 6.
     void ProcessDeferredReleases();
     u32 GetDeferredReleaseCount(u32 kind);
@@ -362,7 +364,8 @@ public:
     void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
     bool HasDynamicTextures() const { return m_bDynamicTextures; }
-    EnShader* CreateFragmentShader(EnMaterialDescriptor*) override { return nullptr; }
+    // The shaders of fragment materials (EnDX9FragmentShader.cpp's classes); the caller takes the first reference.
+    EnShader* CreateFragmentShader(EnMaterialDescriptor* descriptor) override;
     // The four flag bytes, lowest first: auto-write, write sources, load, locked.
     void SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory) override;
     // A vertex and a pixel program cache for the material, by the device's profiles (vs_3_0 with a pixel profile
@@ -372,7 +375,7 @@ public:
     // The global, file-type and extra macros merged, ended by a null entry; the extra array itself when the
     // renderer has no macros of its own. Valid until the next call.
     const D3DXMACRO* GetD3DXMacros(const char* fileType, const D3DXMACRO* extra);
-    EnShader* CreateShadowWriteShader(EnMaterialDescriptor*) override { return nullptr; }
+    EnShader* CreateShadowWriteShader(EnMaterialDescriptor* descriptor) override;
     void SetRenderBackfacesForShadows(bool render) override { ms_bRenderBackfacesForShadows = render; }
     static bool GetRenderBackfacesForShadows() { return ms_bRenderBackfacesForShadows; }
     // ---- meshes (EnDX9RendererMesh.cpp) ----
@@ -409,6 +412,7 @@ public:
 
 private:
     EnDX9Renderer();
+    void RegisterLive(bool live);
     bool MapDeviceKind(u32 kind);
     static void FillStageTables(const D3DCAPS9& caps);
     bool BuildPresentParameters(D3DPRESENT_PARAMETERS& out);
@@ -483,6 +487,7 @@ private:
     EnFrustum m_kFrustum{-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2.0f, false};
     EnRectF m_kViewport{0.0f, 0.0f, 0.0f, 0.0f};
     bool m_bFixedFunctionDefault = false;
+    bool m_bDefaultMaterialPrepared = false;
     // Made with the device (EnDX9RendererMesh.cpp); each holds one reference.
     EnD3DDefaultShader* m_pkDefaultShader = nullptr;
     EnMaterial* m_pkFallbackMaterial = nullptr;

@@ -10,6 +10,8 @@
 #include "engine/sluice/EnSluiceScheduler.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -287,6 +289,35 @@ EnDX9Renderer::RecreateStatus EnDX9Renderer::Recreate(const CreationParameters& 
 }
 
 // ---- deferred release ---------------------------------------------------------------------------------------
+namespace
+{
+// The renderers alive now: shaders, maps and bindings kept by meshes may outlive theirs.
+std::mutex s_kLiveLock;
+std::vector<const EnDX9Renderer*> s_kLive;
+} // namespace
+
+void EnDX9Renderer::RegisterLive(bool live)
+{
+    std::lock_guard<std::mutex> lock(s_kLiveLock);
+    auto it = std::find(s_kLive.begin(), s_kLive.end(), this);
+    if (live && it == s_kLive.end())
+        s_kLive.push_back(this);
+    else if (!live && it != s_kLive.end())
+        s_kLive.erase(it);
+}
+
+u32 EnDX9Renderer::ReleaseThrough(EnDX9Renderer* renderer, IUnknown* object, u32 kind)
+{
+    if (!object)
+        return 0;
+    bool live;
+    {
+        std::lock_guard<std::mutex> lock(s_kLiveLock);
+        live = renderer && std::find(s_kLive.begin(), s_kLive.end(), renderer) != s_kLive.end();
+    }
+    return live ? renderer->ReleaseResource(object, kind) : object->Release();
+}
+
 u32 EnDX9Renderer::ReleaseResource(IUnknown* object, u32 kind)
 {
     if (!object)

@@ -70,7 +70,7 @@ EnDX9TextureDataManager::~EnDX9TextureDataManager()
     m_kMeshQueue.Clear();
     m_kArray.clear();
     if (m_pkDevice)
-        m_pkRenderer->ReleaseResource(m_pkDevice, EnDX9Renderer::RELEASE_DEVICE);
+        EnDX9Renderer::ReleaseThrough(m_pkRenderer, m_pkDevice, EnDX9Renderer::RELEASE_DEVICE);
 }
 
 IDirect3DBaseTexture9* EnDX9TextureDataManager::PrepareTexture(EnTexture* pkTexture, bool& bChanged, bool& bMipmapped,
