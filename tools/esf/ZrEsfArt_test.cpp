@@ -212,7 +212,8 @@ TEST_F(ZrEsfArtTest, ThePitchLinesLieOnThePitchUtilitysPoints)
     {
         const char* m_pPitch;
         const char* m_pLines;
-    } pitches[] = {{"BigPitch", "MainPitch_Lines"}, {"SmallPitch", "TrainingPitch_Lines"}};
+    } pitches[] = {{"BigPitch", "MainPitch_Lines"}, {"SmallPitch", "TrainingPitch_Lines"},
+                   {"GoaliePitch", "GoaliePitch_Lines"}};
     for (const auto& row : pitches) {
         SCOPED_TRACE(row.m_pPitch);
         ZrPitchInfo info;
