@@ -581,23 +581,7 @@ private:
         if (Attribute(element, "name", text))
             mesh->SetName(EnFixedString(text.c_str()));
         mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
-        // The model bound: the centre of the positions' box and the farthest position from it.
-        f32 low[3] = {positions[0], positions[1], positions[2]}, high[3] = {low[0], low[1], low[2]};
-        for (u32 i = 0; i < vertices; ++i)
-            for (u32 c = 0; c < 3; ++c) {
-                low[c] = std::min(low[c], positions[i * 3 + c]);
-                high[c] = std::max(high[c], positions[i * 3 + c]);
-            }
-        EnBound bound;
-        bound.m_kCenter = EnPoint3((low[0] + high[0]) * 0.5f, (low[1] + high[1]) * 0.5f, (low[2] + high[2]) * 0.5f);
-        f32 radius2 = 0.0f;
-        for (u32 i = 0; i < vertices; ++i) {
-            const f32 dx = positions[i * 3] - bound.m_kCenter.m_fX, dy = positions[i * 3 + 1] - bound.m_kCenter.m_fY;
-            const f32 dz = positions[i * 3 + 2] - bound.m_kCenter.m_fZ;
-            radius2 = std::max(radius2, dx * dx + dy * dy + dz * dz);
-        }
-        bound.m_fRadius = std::sqrt(radius2);
-        mesh->SetModelBound(bound);
+        mesh->SetModelBound(BoundOf(positions));
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION)), 0,
                         EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
                         positions.data());
@@ -1140,11 +1124,35 @@ private:
         }
     }
 
+    // The model bound of positions (three numbers each, at least one vertex): the centre of their box and the
+    // farthest position from it. Culling tests it, so every mesh needs its own.
+    static EnBound BoundOf(const std::vector<f32>& positions)
+    {
+        const u32 vertices = u32(positions.size() / 3);
+        f32 low[3] = {positions[0], positions[1], positions[2]}, high[3] = {low[0], low[1], low[2]};
+        for (u32 i = 0; i < vertices; ++i)
+            for (u32 c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], positions[i * 3 + c]);
+                high[c] = std::max(high[c], positions[i * 3 + c]);
+            }
+        EnBound bound;
+        bound.m_kCenter = EnPoint3((low[0] + high[0]) * 0.5f, (low[1] + high[1]) * 0.5f, (low[2] + high[2]) * 0.5f);
+        f32 radius2 = 0.0f;
+        for (u32 i = 0; i < vertices; ++i) {
+            const f32 dx = positions[i * 3] - bound.m_kCenter.m_fX, dy = positions[i * 3 + 1] - bound.m_kCenter.m_fY;
+            const f32 dz = positions[i * 3 + 2] - bound.m_kCenter.m_fZ;
+            radius2 = std::max(radius2, dx * dx + dy * dy + dz * dz);
+        }
+        bound.m_fRadius = std::sqrt(radius2);
+        return bound;
+    }
+
     static void AttachGeometry(EnNode* node, const Geometry& g, const std::string& name, u32 uvSets)
     {
         EnPointer<EnMesh> mesh = new EnMesh;
         mesh->SetName(EnFixedString(name.c_str()));
         mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+        mesh->SetModelBound(BoundOf(g.m_kPositions));
         const u32 vertices = g.VertexCount();
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION)), 0,
                         EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,

@@ -309,12 +309,22 @@ TEST_F(ZrEsfDescriptionTest, PrimitivesAreMeshesWithNormalsAndTextureCoordinates
             }
             EXPECT_NEAR(n[3 * v] * n[3 * v] + n[3 * v + 1] * n[3 * v + 1] + n[3 * v + 2] * n[3 * v + 2], 1.0f, 1e-4f);
         }
-        positions->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
         normals->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
         for (u32 k = 0; k < 3; ++k) {
             EXPECT_NEAR(lo[k], row.m_afMin[k], 1e-4f) << k;
             EXPECT_NEAR(hi[k], row.m_afMax[k], 1e-4f) << k;
         }
+        // Culling tests the model bound: it holds every vertex and is centred on their box.
+        const EnBound& bound = mesh->GetModelBound();
+        EXPECT_NEAR(bound.m_kCenter.m_fX, (row.m_afMin[0] + row.m_afMax[0]) / 2, 1e-4f);
+        EXPECT_NEAR(bound.m_kCenter.m_fY, (row.m_afMin[1] + row.m_afMax[1]) / 2, 1e-4f);
+        EXPECT_NEAR(bound.m_kCenter.m_fZ, (row.m_afMin[2] + row.m_afMax[2]) / 2, 1e-4f);
+        for (u32 v = 0; v < vertices; ++v) {
+            const f32 dx = p[3 * v] - bound.m_kCenter.m_fX, dy = p[3 * v + 1] - bound.m_kCenter.m_fY;
+            const f32 dz = p[3 * v + 2] - bound.m_kCenter.m_fZ;
+            EXPECT_LE(std::sqrt(dx * dx + dy * dy + dz * dz), bound.m_fRadius + 1e-4f) << v;
+        }
+        positions->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
     }
 }
 
