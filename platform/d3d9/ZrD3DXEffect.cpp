@@ -731,14 +731,14 @@ public:
         const EffectValue* v = m_kCore.FindValue(parameter);
         const Technique* t = m_kCore.FindTechnique(technique);
         if (!v || !t)
-            return FALSE;
+            return 0;
         for (const auto& p : t->m_kPasses)
             for (const Program* program : {p->m_pVertex, p->m_pPixel})
                 if (program)
                     for (const Binding& b : program->m_kBindings)
                         if (b.m_pValue == v || b.m_pValue->m_pSamplerTexture == v)
-                            return TRUE;
-        return FALSE;
+                            return 1;
+        return 0;
     }
     HRESULT ValidateTechnique(D3DXHANDLE technique) override
     {
