@@ -163,8 +163,12 @@ public:
                std::string& kErrors)
     {
         m_kText.assign(pcData, uLength);
+        // Included files may declare parameters: the reader sees the text with its includes in place.
+        std::string kExpanded;
+        if (!ExpandIncludes(m_kText, pkInclude, 0, kExpanded, kErrors))
+            return false;
         ZrD3DXEffectDescription kDesc;
-        if (!ZrD3DXParseEffect(pcData, uLength, kDesc, kErrors))
+        if (!ZrD3DXParseEffect(kExpanded.data(), u32(kExpanded.size()), kDesc, kErrors))
             return false;
         for (const ZrD3DXEffectParameterDecl& d : kDesc.m_kParameters) {
             auto pkValue = std::make_unique<EffectValue>();
@@ -269,6 +273,67 @@ public:
     std::vector<std::unique_ptr<Program>> m_kPrograms;
 
 private:
+    // Replaces each '#include "name"' (or <name>) line by the file the handler serves, nested at most 16 deep;
+    // the whole text stays within the reader's size bound.
+    static bool ExpandIncludes(const std::string& kText, ID3DXInclude* pkInclude, u32 uDepth, std::string& kOut,
+                               std::string& kErrors)
+    {
+        size_t uAt = 0;
+        u32 uLine = 1;
+        while (uAt < kText.size()) {
+            size_t uEnd = kText.find('\n', uAt);
+            if (uEnd == std::string::npos)
+                uEnd = kText.size();
+            const std::string kLine = kText.substr(uAt, uEnd - uAt);
+            size_t i = kLine.find_first_not_of(" \t");
+            std::string kName;
+            bool bSystem = false;
+            if (i != std::string::npos && kLine[i] == '#') {
+                i = kLine.find_first_not_of(" \t", i + 1);
+                if (i != std::string::npos && kLine.compare(i, 7, "include") == 0) {
+                    i = kLine.find_first_not_of(" \t", i + 7);
+                    const char cClose = i == std::string::npos ? 0 : kLine[i] == '"' ? '"' : kLine[i] == '<' ? '>' : 0;
+                    const size_t uClose = cClose ? kLine.find(cClose, i + 1) : std::string::npos;
+                    if (uClose == std::string::npos) {
+                        AppendError(kErrors, uLine, "bad #include line");
+                        return false;
+                    }
+                    bSystem = cClose == '>';
+                    kName = kLine.substr(i + 1, uClose - i - 1);
+                }
+            }
+            if (kName.empty()) {
+                kOut.append(kLine);
+            } else {
+                const void* pvData = nullptr;
+                UINT uBytes = 0;
+                if (uDepth >= 16) {
+                    AppendError(kErrors, uLine, "includes nested deeper than 16");
+                    return false;
+                }
+                if (!pkInclude || FAILED(pkInclude->Open(bSystem ? D3DXINC_SYSTEM : D3DXINC_LOCAL, kName.c_str(),
+                                                         nullptr, &pvData, &uBytes)) ||
+                    (!pvData && uBytes)) {
+                    AppendError(kErrors, uLine, "cannot open include \"" + kName + "\"");
+                    return false;
+                }
+                const std::string kIncluded(static_cast<const char*>(pvData), uBytes);
+                pkInclude->Close(pvData);
+                if (!ExpandIncludes(kIncluded, pkInclude, uDepth + 1, kOut, kErrors))
+                    return false;
+            }
+            if (uEnd < kText.size())
+                kOut += '\n';
+            if (kOut.size() > ZR_D3DX_EFFECT_MAX_TEXT) {
+                AppendError(kErrors, uLine, "effect with its includes longer than 1 MiB");
+                return false;
+            }
+            uAt = uEnd + 1;
+            ++uLine;
+        }
+        return true;
+    }
+
     void Register(EffectValue* pkValue) { m_kValueHandles[pkValue->m_kName.c_str()] = pkValue; }
 
     void AddAnnotations(std::vector<std::unique_ptr<EffectValue>>& kList,

@@ -1,8 +1,10 @@
 // ZrD3DXEffectParse: the effect-file reader of the D3DX stand-in.
 //
 // The project's effect subset (gamedata/README.md repeats it for authors):
-// - File scope is HLSL as for programs: functions, structs, typedefs, preprocessor lines (kept for the compiler,
-//   not applied to the effect syntax below) and global variables, one name per declaration.
+// - File scope is HLSL as for programs: functions, structs, typedefs, preprocessor lines and global variables, one
+//   name per declaration. "#include" lines are replaced by their files before reading (D3DXCreateEffect does it,
+//   through the caller's include handler); other directives stay for the compiler and do not apply to the effect
+//   syntax below (no macros in techniques, no conditional parameters).
 // - A global may carry a semantic ("float4x4 WVP : WORLDVIEWPROJECTION;") and, after it, an annotation block
 //   "< string|int|float|bool name = literal; ... >"; "static" globals are no parameters. Register bindings
 //   (": register(c4)") stay for the compiler.
