@@ -551,6 +551,18 @@ TEST(ZrD3DXEffectTest, ValidationLossResetCompilerAndErrors)
         EXPECT_EQ(nullptr, bad.m_pEffect);
         EXPECT_NE(std::string::npos, bad.m_kErrors.find(f.m_pcError)) << bad.m_kErrors;
     }
+    // One-component vectors in mul() once crashed the compiler; they are read as the scalars they stand for, and a
+    // mismatch is a compile error like any other.
+    for (const char* type : {"float1", "half1"}) {
+        CreatedEffect one;
+        Create(scope.m_pDevice,
+               std::string("float4x4 M;\nfloat4 Vs(") + type +
+                   " p : POSITION) : POSITION { return mul(p, M); }\n"
+                   "technique T { pass P { VertexShader = compile vs_2_0 Vs(); } }",
+               one);
+        EXPECT_TRUE(FAILED(one.m_hr) && one.m_kErrors.find("compile vs_2_0 Vs() failed") != std::string::npos)
+            << type << ": " << one.m_kErrors;
+    }
     ID3DXEffect* none = nullptr;
     EXPECT_EQ(D3DERR_INVALIDCALL,
               D3DXCreateEffect(nullptr, TWO_PASS, 10, nullptr, nullptr, 0, nullptr, &none, nullptr));

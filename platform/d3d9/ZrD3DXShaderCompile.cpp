@@ -1056,6 +1056,30 @@ u32 ZrD3DXProgramTypeOfProfile(const char* pcProfile)
     return ZR_D3DX_PROGRAM_UNKNOWN;
 }
 
+namespace
+{
+// glslang's HLSL front end crashes on mul() with a one-component vector ("float1"): such types become the scalar
+// they stand for (Direct3D 9 treats them alike), padded so that columns and lines stay.
+void ScalarizeOneComponentTypes(std::string& kText)
+{
+    static const char* const TYPES[] = {"float1", "half1", "double1", "int1", "uint1", "bool1", "dword1"};
+    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t i = 0; i < kText.size();) {
+        if (!IsWord(kText[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < kText.size() && IsWord(kText[j]))
+            ++j;
+        for (const char* pc : TYPES)
+            if (kText.compare(i, j - i, pc) == 0)
+                kText[j - 1] = ' ';
+        i = j;
+    }
+}
+} // namespace
+
 std::string ZrD3DXRewriteCallArguments(const char* pcText, u32 uLength)
 {
     if (!pcText)
@@ -1287,6 +1311,7 @@ bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntr
             return false;
     }
     std::string kSource = ZrD3DXRewriteCallArguments(kPreprocessed.c_str(), u32(kPreprocessed.size()));
+    ScalarizeOneComponentTypes(kSource);
     // The flag's packing stands first; "#line" keeps the text's line numbers.
     if (bRowMajor)
         kSource = "#pragma pack_matrix(row_major)\n#line 1\n" + kSource;
