@@ -31,7 +31,13 @@ struct EffectValue
     std::vector<ZrD3DXEffectStateDecl> m_kSamplerStates;
     std::vector<std::unique_ptr<EffectValue>> m_kAnnotations;
     bool m_bDirty = true;
+    u32 m_uVersion = 1; // counts changes, so registers packed from the value are packed again only after one
 
+    void Touch()
+    {
+        m_bDirty = true;
+        ++m_uVersion;
+    }
     ~EffectValue()
     {
         if (m_pTexture)
@@ -85,6 +91,9 @@ struct Binding
 {
     EffectValue* m_pValue = nullptr;
     u32 m_uSet = 2, m_uRegister = 0, m_uCount = 1, m_uClass = 0;
+    // The registers last packed from the value (float or integer bits), and the value's version then.
+    std::vector<u32> m_kPacked;
+    u32 m_uPackedVersion = 0;
 };
 
 struct Program
@@ -521,7 +530,7 @@ public:
         if (!v->IsNumeric())
             return D3DERR_INVALIDCALL;
         std::memcpy(v->m_kWords.data(), data, std::min<size_t>(bytes, v->m_kWords.size() * 4));
-        v->m_bDirty = true;
+        v->Touch();
         return D3D_OK;
     }
     HRESULT SetBool(D3DXHANDLE parameter, BOOL value) override { return SetInt(parameter, value ? 1 : 0); }
@@ -539,7 +548,7 @@ public:
         if (!v)
             return D3DERR_INVALIDCALL;
         v->m_kWords[0] = v->FromInt(value);
-        v->m_bDirty = true;
+        v->Touch();
         return D3D_OK;
     }
     HRESULT GetInt(D3DXHANDLE parameter, INT* value) override
@@ -559,7 +568,7 @@ public:
             return D3DERR_INVALIDCALL;
         for (u32 i = 0; i < count && i < v->Count(); ++i)
             v->m_kWords[i] = v->FromFloat(values[i]);
-        v->m_bDirty = true;
+        v->Touch();
         return D3D_OK;
     }
     HRESULT GetFloatArray(D3DXHANDLE parameter, float* values, UINT count) override
@@ -592,7 +601,7 @@ public:
                 if (i < v->Count())
                     v->m_kWords[i] = v->FromFloat((&vectors[e].x)[c]);
             }
-        v->m_bDirty = true;
+        v->Touch();
         return D3D_OK;
     }
     HRESULT GetVectorArray(D3DXHANDLE parameter, D3DXVECTOR4* vectors, UINT count) override
@@ -635,7 +644,7 @@ public:
         if (v->m_pTexture)
             v->m_pTexture->Release();
         v->m_pTexture = texture;
-        v->m_bDirty = true;
+        v->Touch();
         return D3D_OK;
     }
     HRESULT GetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9** texture) override
@@ -686,7 +695,7 @@ protected:
                     if (i < v->Count())
                         v->m_kWords[i] = v->FromFloat(transpose ? matrices[e].m[c][r] : matrices[e].m[r][c]);
                 }
-        v->m_bDirty = true;
+        v->Touch();
         return D3D_OK;
     }
     HRESULT GetMatrixAs(D3DXHANDLE parameter, D3DXMATRIX* matrix, bool transpose) const
@@ -907,10 +916,10 @@ private:
     HRESULT Send(bool bChangedOnly)
     {
         HRESULT hrFirst = D3D_OK;
-        for (const Program* program : {m_pPass->m_pVertex, m_pPass->m_pPixel}) {
+        for (Program* program : {m_pPass->m_pVertex, m_pPass->m_pPixel}) {
             if (!program)
                 continue;
-            for (const Binding& b : program->m_kBindings) {
+            for (Binding& b : program->m_kBindings) {
                 const EffectValue& v = *b.m_pValue;
                 const HRESULT hr = b.m_uSet == D3DXRS_SAMPLER
                                        ? SendSampler(program->m_bVertex, b, bChangedOnly)
@@ -947,53 +956,69 @@ private:
         return uClass == D3DXPC_MATRIX_COLUMNS ? v.m_uColumns : uClass == D3DXPC_MATRIX_ROWS ? v.m_uRows : 1;
     }
 
-    HRESULT SendConstant(bool bVertex, const Binding& b)
+    // Registers are packed from the value once per change and reused by every pass that sends them.
+    static void Pack(Binding& b)
     {
         const EffectValue& v = *b.m_pValue;
         const u32 uPer = RegistersPerElement(v, b.m_uClass);
-        const u32 uElements = std::max(1u, v.m_uElements);
-        const u32 uCount = std::min(b.m_uCount, uPer * uElements);
-        if (uCount == 0)
-            return D3D_OK;
+        const u32 uCount = std::min(b.m_uCount, uPer * std::max(1u, v.m_uElements));
         const u32 uSize = v.m_uRows * v.m_uColumns;
-        if (b.m_uSet == D3DXRS_BOOL) {
-            m_kInts.assign(uCount, 0);
-            for (u32 r = 0; r < uCount; ++r)
-                m_kInts[r] = v.AsInt((r / uPer) * uSize) != 0;
-            return bVertex ? Manager().SetVertexShaderConstantB(b.m_uRegister, m_kInts.data(), uCount)
-                           : Manager().SetPixelShaderConstantB(b.m_uRegister, m_kInts.data(), uCount);
-        }
-        const bool bInts = b.m_uSet == D3DXRS_INT4;
-        m_kFloats.assign(size_t(uCount) * 4, 0.0f);
-        m_kInts.assign(size_t(uCount) * 4, 0);
+        const bool bBools = b.m_uSet == D3DXRS_BOOL, bInts = b.m_uSet == D3DXRS_INT4;
+        b.m_kPacked.assign(size_t(uCount) * (bBools ? 1 : 4), 0);
         for (u32 r = 0; r < uCount; ++r) {
             const u32 e = r / uPer, k = r % uPer;
+            if (bBools) {
+                b.m_kPacked[r] = v.AsInt(e * uSize) != 0;
+                continue;
+            }
             for (u32 c = 0; c < 4; ++c) {
                 u32 i;
                 if (b.m_uClass == D3DXPC_MATRIX_COLUMNS) {
                     if (c >= v.m_uRows)
-                        continue;
+                        break;
                     i = e * uSize + c * v.m_uColumns + k;
                 } else if (b.m_uClass == D3DXPC_MATRIX_ROWS) {
                     if (c >= v.m_uColumns)
-                        continue;
+                        break;
                     i = e * uSize + k * v.m_uColumns + c;
                 } else {
                     if (c >= v.m_uColumns)
-                        continue;
+                        break;
                     i = e * uSize + c;
                 }
-                if (bInts)
-                    m_kInts[r * 4 + c] = v.AsInt(i);
-                else
-                    m_kFloats[r * 4 + c] = v.AsFloat(i);
+                if (bInts) {
+                    b.m_kPacked[r * 4 + c] = u32(v.AsInt(i));
+                } else {
+                    const float f = v.AsFloat(i);
+                    std::memcpy(&b.m_kPacked[r * 4 + c], &f, 4);
+                }
             }
         }
-        if (bInts)
-            return bVertex ? Manager().SetVertexShaderConstantI(b.m_uRegister, m_kInts.data(), uCount)
-                           : Manager().SetPixelShaderConstantI(b.m_uRegister, m_kInts.data(), uCount);
-        return bVertex ? Manager().SetVertexShaderConstantF(b.m_uRegister, m_kFloats.data(), uCount)
-                       : Manager().SetPixelShaderConstantF(b.m_uRegister, m_kFloats.data(), uCount);
+        b.m_uPackedVersion = v.m_uVersion;
+    }
+
+    HRESULT SendConstant(bool bVertex, Binding& b)
+    {
+        if (b.m_uPackedVersion != b.m_pValue->m_uVersion)
+            Pack(b);
+        const u32 uCount = u32(b.m_kPacked.size() / (b.m_uSet == D3DXRS_BOOL ? 1 : 4));
+        if (uCount == 0)
+            return D3D_OK;
+        const u32* puData = b.m_kPacked.data();
+        if (b.m_uSet == D3DXRS_BOOL)
+            return bVertex ? Manager().SetVertexShaderConstantB(b.m_uRegister, reinterpret_cast<const BOOL*>(puData),
+                                                                uCount)
+                           : Manager().SetPixelShaderConstantB(b.m_uRegister, reinterpret_cast<const BOOL*>(puData),
+                                                               uCount);
+        if (b.m_uSet == D3DXRS_INT4)
+            return bVertex ? Manager().SetVertexShaderConstantI(b.m_uRegister, reinterpret_cast<const int*>(puData),
+                                                                uCount)
+                           : Manager().SetPixelShaderConstantI(b.m_uRegister, reinterpret_cast<const int*>(puData),
+                                                               uCount);
+        return bVertex ? Manager().SetVertexShaderConstantF(b.m_uRegister, reinterpret_cast<const float*>(puData),
+                                                            uCount)
+                       : Manager().SetPixelShaderConstantF(b.m_uRegister, reinterpret_cast<const float*>(puData),
+                                                           uCount);
     }
 
     ID3DXEffectStateManager& Manager() { return m_pManager ? *m_pManager : m_kDeviceStates; }
@@ -1005,8 +1030,6 @@ private:
     Pass* m_pPass = nullptr;
     bool m_bBegun = false;
     bool m_bLost = false;
-    std::vector<float> m_kFloats;
-    std::vector<int> m_kInts;
 };
 
 class EffectCompiler final : public BaseEffect<ID3DXEffectCompiler>
