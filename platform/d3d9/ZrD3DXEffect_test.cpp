@@ -563,6 +563,21 @@ TEST(ZrD3DXEffectTest, ValidationLossResetCompilerAndErrors)
         EXPECT_TRUE(FAILED(one.m_hr) && one.m_kErrors.find("compile vs_2_0 Vs() failed") != std::string::npos)
             << type << ": " << one.m_kErrors;
     }
+    // An entry point with an unnamed parameter once crashed the compiler: refused with a line of its own. An entry
+    // another function calls still compiles.
+    CreatedEffect unnamed, called;
+    Create(scope.m_pDevice,
+           "float4 Ps(float2) : COLOR0 { return 1; }\ntechnique T { pass P { PixelShader = compile ps_2_0 Ps(); } }",
+           unnamed);
+    EXPECT_TRUE(FAILED(unnamed.m_hr));
+    EXPECT_NE(std::string::npos, unnamed.m_kErrors.find("every parameter of Ps() needs a name")) << unnamed.m_kErrors;
+    Create(scope.m_pDevice,
+           "float4 Base(float2 uv : TEXCOORD0) : COLOR0 { return uv.x; }\n"
+           "float4 Twice(float2 uv : TEXCOORD0) : COLOR0 { return Base(uv) * 2; }\n"
+           "technique T { pass A { PixelShader = compile ps_2_0 Base(); } pass B { PixelShader = compile ps_2_0 "
+           "Twice(); } }",
+           called);
+    EXPECT_EQ(D3D_OK, called.m_hr) << called.m_kErrors;
     ID3DXEffect* none = nullptr;
     EXPECT_EQ(D3DERR_INVALIDCALL,
               D3DXCreateEffect(nullptr, TWO_PASS, 10, nullptr, nullptr, 0, nullptr, &none, nullptr));
