@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -528,6 +530,56 @@ TEST_F(EnFallbackEndToEndTest, EightPixelLightsBeyondTheBudgetGetSeveralPasses)
     EXPECT_EQ(kCaches.m_spVertex->CountRepeatedNames(), 0u);
     // Every light is drawn once: the passes' pixel programs hold eight lights together.
     EXPECT_EQ(spMaterial->GetShader(spDescriptor), pkShader);
+}
+
+// The largest pixel program's registers when the material draws the state under that budget (0: none).
+u32 PixelRegisters(const EnShadeState& kState, u32 uBudget, std::initializer_list<EnFragmentMaterial::ShaderFallbackFunction> kList,
+                   EnShader** ppkShader = nullptr, u32* puPasses = nullptr)
+{
+    EnPointer<EnStandardMaterial> spMaterial(new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(), false));
+    for (auto pfn : kList)
+        spMaterial->AddFallbackFunction(pfn);
+    EnShadeCaches kCaches(spMaterial, "DX9", "vs_3_0", "ps_3_0");
+    kCaches.m_spPixel->SetRegisterBudget(uBudget);
+    EnPointer<EnMaterialDescriptor> spDescriptor(new EnMaterialDescriptor(M::WORD_COUNT));
+    kState.Write(*spDescriptor);
+    EnShader* pkShader = spMaterial->GetShader(spDescriptor);
+    if (ppkShader)
+        *ppkShader = pkShader;
+    if (puPasses)
+        *puPasses = pkShader ? u32(static_cast<EnTestFragmentShader*>(pkShader)->m_kPasses.size()) : 0;
+    EXPECT_EQ(kCaches.m_spPixel->CountRepeatedNames(), 0u);
+    u32 uLowest = ~0u;
+    for (const EnGateProgramCache::Program& k : kCaches.m_spPixel->m_kPrograms)
+        uLowest = std::min(uLowest, k.m_uRegisters);
+    return uLowest;
+}
+
+TEST_F(EnFallbackEndToEndTest, TheCombinedFallbackStartsFromFreshPasses)
+{
+    EnPointer<EnTestFragmentRenderer> spRenderer(new EnTestFragmentRenderer);
+    EnShadeState kState;
+    kState.m_uMaps = EnShadeState::BASE;
+    kState.m_uPoint = 1;
+    kState.m_uDirectional = 2;
+    kState.m_uShadowMask = 0x4;
+    kState.m_uPSSMSlices = 1;
+    kState.m_uPSSMLight = 2;
+    kState.m_bSpecular = true;
+    // Registers of the whole program, then of the program without the split shadow.
+    const u32 uFull = PixelRegisters(kState, 0, {});
+    const u32 uDropped = PixelRegisters(kState, uFull - 1, {&SM::DropPSSMShadowFallback});
+    ASSERT_LT(uDropped, uFull);
+    // Under a budget the shadow drop alone cannot meet, fallback 2 gives up on its second failure; fallback 3 then
+    // drops the shadow of fresh passes again (it would fail on the old ones) and splits the lights.
+    EnShader* pkShader = nullptr;
+    u32 uPasses = 0;
+    PixelRegisters(kState, uDropped - 1, {&SM::DropPSSMShadowFallback}, &pkShader, &uPasses);
+    EXPECT_EQ(pkShader, nullptr);
+    PixelRegisters(kState, uDropped - 1, {&SM::DropPSSMShadowFallback, &SM::DropPSSMThenSplitPixelLightsFallback},
+                   &pkShader, &uPasses);
+    EXPECT_NE(pkShader, nullptr);
+    EXPECT_GE(uPasses, 2u);
 }
 
 TEST_F(EnFallbackEndToEndTest, ADescriptorNoFallbackRescuesIsRememberedAndNotCompiledAgain)
