@@ -209,6 +209,9 @@ ZrRefPtr<ZrGuiWidget> ZrGuiList::CreateElement(ZrString8& type, const ZrStringBa
     if (!(m_uListFlags & LIST_ELEMENT_CLASS))
         return ZrRefPtr<ZrGuiWidget>();
     const ZrRttiGenericClass* rtti = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(m_strElementClass.CStr()));
+    // Only widget classes are made: an instance of any other class is no object to convert.
+    if (!rtti || !ZrRttiClass::IsKindOf(rtti, ZrGuiWidget::GetStaticRtti()))
+        return ZrRefPtr<ZrGuiWidget>();
     ZrRefPtr<ZrObject> object = ZrGameStream::CreateObject(rtti);
     ZrRefPtr<ZrGuiWidget> element(ZrRttiKindCast<ZrGuiWidget>(object.Get()));
     if (!element)

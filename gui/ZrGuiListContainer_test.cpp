@@ -274,6 +274,7 @@ TEST_F(GuiListTest, ARefusingColumnLeavesEveryColumnAsItWas)
 
 TEST_F(GuiListTest, EventsReachTheirHandlersWithTheirSounds)
 {
+    m_pTable->ReplaceEventSound(ZrGuiObject::SOUND_SLOT_CLICK, ZrConstString8("ui_list_click"));
     ListRecorder recorder;
     for (u32 code = ZrGuiListContainer::FIRST_EVENT; code <= ZrGuiListContainer::LAST_EVENT; ++code)
         m_pTable->AddContainerHandler(code, recorder.Handler());
@@ -288,11 +289,11 @@ TEST_F(GuiListTest, EventsReachTheirHandlersWithTheirSounds)
         {{ListNum(513), ListText(u"kb_down")}, "Table 2", nullptr},
         {{ListNum(513), ListText(u"Selecting")}, "Table 0", nullptr},
         {{ListNum(514), ListText(u"x")}, "Table 0", nullptr},
-        {{ListNum(516), ListNum(3.7f)}, "Table 3", ""},
+        {{ListNum(516), ListNum(3.7f)}, "Table 3", "ui_list_click"},
         {{ListNum(517)}, "Table 0", "ui_list_over"},
-        {{ListNum(520)}, "Table 0", ""},
+        {{ListNum(520)}, "Table 0", "ui_list_click"},
         {{ListNum(521), ListNum(-1.5f)}, "Table -1", "ui_list_over"},
-        {{ListNum(523), ListNum(3)}, "Table 3", ""},
+        {{ListNum(523), ListNum(3)}, "Table 3", "ui_list_click"},
     };
     for (const auto& c : cases) {
         recorder.m_aCalls.clear();
