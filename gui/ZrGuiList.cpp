@@ -17,10 +17,10 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiList::Descriptor, "ZrGuiList::Descriptor", ZrG
 
 namespace
 {
-const char* const INVALID_VALUE = "ZrGuiList::Descriptor::StreamLoad() Value '%s' is not valid for attribute '%s'\n";
+const char* const LIST_INVALID_VALUE = "ZrGuiList::Descriptor::StreamLoad() Value '%s' is not valid for attribute '%s'\n";
 
 // Decimal, an optional minus, nothing after; within 32 signed bits.
-bool ParseSigned(const ZrString8& text, i32& out)
+bool ListParseSigned(const ZrString8& text, i32& out)
 {
     const char* cursor = text.CStr();
     u64 magnitude = 0;
@@ -33,13 +33,13 @@ bool ParseSigned(const ZrString8& text, i32& out)
     return true;
 }
 
-bool ParseReal(const ZrString8& text, f32& out)
+bool ListParseReal(const ZrString8& text, f32& out)
 {
     const char* cursor = text.CStr();
     return ZrParseFloat8(&cursor, &out) && *cursor == '\0';
 }
 
-const char16_t* AlignmentName(i32 alignment)
+const char16_t* ListAlignmentName(i32 alignment)
 {
     return alignment == ZrGuiList::ALIGN_CENTRE ? u"centre" : alignment == ZrGuiList::ALIGN_RIGHT ? u"right" : u"left";
 }
@@ -75,15 +75,15 @@ bool ZrGuiList::Descriptor::StreamLoad(ZrGameStream& stream)
     if (ReadTextAttribute(stream, node, u"alignement", text) && ParseAlignment(Widen(text), m_iAlignment))
         m_uListFlags |= GIVEN_ALIGNMENT;
     if (ReadTextAttribute(stream, node, u"offsetX", text)) {
-        if (!ParseSigned(text, m_iOffsetX)) {
-            ZR_LOG_WARNING(INVALID_VALUE, text.CStr(), "offsetX");
+        if (!ListParseSigned(text, m_iOffsetX)) {
+            ZR_LOG_WARNING(LIST_INVALID_VALUE, text.CStr(), "offsetX");
             return false;
         }
         m_uListFlags |= GIVEN_OFFSET_X;
     }
     if (ReadTextAttribute(stream, node, u"widthPercent", text)) {
-        if (!ParseReal(text, m_fWidthPercent)) {
-            ZR_LOG_WARNING(INVALID_VALUE, text.CStr(), "widthPercent");
+        if (!ListParseReal(text, m_fWidthPercent)) {
+            ZR_LOG_WARNING(LIST_INVALID_VALUE, text.CStr(), "widthPercent");
             return false;
         }
         m_uListFlags |= GIVEN_WIDTH_PERCENT;
@@ -108,7 +108,7 @@ bool ZrGuiList::Descriptor::StreamSave(ZrGameStream& stream)
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     if (m_uListFlags & GIVEN_ALIGNMENT)
-        node->SetAttribute(ZrConstString16(u"alignement"), ZrConstString16(AlignmentName(m_iAlignment)));
+        node->SetAttribute(ZrConstString16(u"alignement"), ZrConstString16(ListAlignmentName(m_iAlignment)));
     if (m_uListFlags & GIVEN_OFFSET_X)
         node->SetAttribute(ZrConstString16(u"offsetX"), Widen(ZrString8(std::to_string(m_iOffsetX).c_str())));
     if (m_uListFlags & GIVEN_WIDTH_PERCENT)

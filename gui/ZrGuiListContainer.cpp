@@ -23,14 +23,14 @@ void BuildListContainer(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<ZrGuiListContainer, &ZrGuiListContainer::GetSize>(type, "GetSize");
 }
 
-ZrFlashValue Text8(const ZrStringBase8& text)
+ZrFlashValue ContainerText8(const ZrStringBase8& text)
 {
     ZrFlashValue value;
     value.SetString(ZrGuiWidget::Descriptor::Widen(ZrString8(text)));
     return value;
 }
 
-ZrFlashValue Number(f32 number)
+ZrFlashValue ContainerNumber(f32 number)
 {
     ZrFlashValue value;
     value.SetNumber(number);
@@ -220,7 +220,7 @@ void ZrGuiListContainer::OnRegisterInternal()
     SetAlwaysSelected(m_bAlwaysSelected);
     CreateScrollBar();
     if (m_uContainerFlags & CONTAINER_ITEM_ABOVE) {
-        const ZrFlashValue text = Text8(m_strItemAbove);
+        const ZrFlashValue text = ContainerText8(m_strItemAbove);
         CallFlashMethod(METHOD_ITEM_ABOVE, &text, 1);
     }
     for (const ZrRefPtr<ZrGuiList>& column : std::vector<ZrRefPtr<ZrGuiList>>(m_kColumns))
@@ -245,7 +245,7 @@ void ZrGuiListContainer::CreateScrollBar()
     // Subscribed and a child before the node exists: the bar registers only once its node announces itself.
     m_kScrollBar->AddPositionHandler(ZrGuiHandler{this, &OnScroll});
     AddChild(m_kScrollBar.Get());
-    const ZrFlashValue args[2] = {Text8(name), Text8(m_strScrollBarSkin)};
+    const ZrFlashValue args[2] = {ContainerText8(name), ContainerText8(m_strScrollBarSkin)};
     CallFlashMethod(METHOD_SCROLL_BAR, args, 2);
     m_kScrollBar->SetSoundEnabled(true);
 }
@@ -286,7 +286,7 @@ bool ZrGuiListContainer::AddRow(u32& index)
     AddChild(row.Get());
     m_kRows.push_back(row);
     row->AddRowHandler(ROW_EVENT, ZrGuiHandler{this, &OnRowEvent}, 0xFFFFFFFFu);
-    const ZrFlashValue args[2] = {Text8(name), Text8(m_strSkin)};
+    const ZrFlashValue args[2] = {ContainerText8(name), ContainerText8(m_strSkin)};
     CallFlashMethod(METHOD_ADD_ROW, args, 2);
     CallFlashMethod(METHOD_ROW_COMPLETE, args, 1);
     if (m_uContainerFlags & CONTAINER_ELEMENT_HINT)
@@ -306,7 +306,7 @@ bool ZrGuiListContainer::RemoveRow(u32 index)
     ZrRefPtr<ZrGuiListContainer> hold(this);
     for (const ZrRefPtr<ZrGuiList>& column : m_kColumns)
         column->RemoveElement(index);
-    const ZrFlashValue value = Number(static_cast<f32>(index));
+    const ZrFlashValue value = ContainerNumber(static_cast<f32>(index));
     CallFlashMethod(METHOD_REMOVE_ROW, &value, 1);
     ZrRefPtr<ZrGuiListSelection> row = m_kRows[index];
     m_kRows.erase(m_kRows.begin() + index);
@@ -357,7 +357,7 @@ void ZrGuiListContainer::AddColumn(ZrGuiList* list, bool append)
         return;
     if (append)
         m_kColumns.push_back(ZrRefPtr<ZrGuiList>(list));
-    const ZrFlashValue args[2] = {Text8(list->GetName()), Text8(m_strListType)};
+    const ZrFlashValue args[2] = {ContainerText8(list->GetName()), ContainerText8(m_strListType)};
     CallFlashMethod(METHOD_ADD_COLUMN, args, 2);
 }
 
