@@ -3,6 +3,7 @@
 #include "platform/flash/ZrFxMovieView.h"
 
 #include "platform/flash/ZrFxFileOpener.h"
+#include "platform/flash/ZrFxNodeKind.h"
 #include "platform/flash/ZrFxText.h"
 #include "platform/flash/ZrFxUtf8.h"
 
@@ -55,6 +56,10 @@ struct ZrFxMovieView::NodeState
     bool m_bTextColor = false;
     u32 m_uTextColor = 0;
     TextCache m_kText;
+    ZrFxNodeKind* m_pKind = nullptr;
+    std::unique_ptr<ZrFxKindData> m_upData;
+    bool m_bRemoved = false;
+    bool m_bFocusQuiet = false;
 };
 
 struct ZrFxMovieView::Timeline
@@ -130,8 +135,10 @@ constexpr u32 MAX_GUI_ID = (1u << 24) - 1;
 // The property that carries a kind's text, which may be a text key as the node's own text may; 0 for none.
 u32 KindTextProperty(const std::string& kind)
 {
-    if (kind == "Label")
+    if (kind == "Label" || kind == "TextArea" || kind == "SkillLabel" || kind == "LabelIcon")
         return 256;
+    if (kind == "CheckBox")
+        return 518;
     if (kind == "Button")
         return 520;
     if (kind == "RadioButton")
@@ -195,34 +202,63 @@ bool ToBool(const ZrFxValue& v, bool& out)
 ZrFxMovieView::ZrFxMovieView(ZrFxMovieDef* def, bool initFirstFrame) : m_pDef(def), m_spContext(def->GetContext())
 {
     m_pDef->AddRef();
-    const auto& nodes = m_pDef->GetNodes();
-    m_aNodes.resize(nodes.size());
-    m_aTimelines.resize(nodes.size() + 1);
+    m_aDefs.assign(m_pDef->GetNodes().begin(), m_pDef->GetNodes().end());
+    m_aRootChildren = m_pDef->GetRootChildren();
+    m_aNodes.resize(m_aDefs.size());
+    m_aTimelines.resize(m_aDefs.size() + 1);
     const ZrFxMovieInfo& info = m_pDef->GetInfo();
     Timeline& root = m_aTimelines[0];
     root.m_uFrames = info.m_uFrameCount;
     root.m_fInterval = 1.0f / info.m_fFrameRate;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const ZrFxMovieDef::Node& node = nodes[i];
-        NodeState& state = m_aNodes[i];
-        state.m_fX = node.m_fX;
-        state.m_fY = node.m_fY;
-        state.m_bPropVisible = node.m_bVisible;
-        state.m_bRegisters = node.m_eCategory == ZrFxMovieDef::CATEGORY_WIDGET;
-        state.m_uFamily = state.m_bRegisters ? FamilyOf(node.m_strKind) : FAMILY_NONE;
-        if (IsTextKey(node.m_strText)) {
-            state.m_strKey = node.m_strText;
-            state.m_bKeyRequest = true;
-        }
-        Timeline& timeline = m_aTimelines[i + 1];
-        timeline.m_uFrames = node.m_uFrames;
-        timeline.m_bLoop = node.m_bLoop;
-        timeline.m_fInterval = node.m_fDuration > 0 ? node.m_fDuration / static_cast<f32>(node.m_uFrames)
-                                                    : root.m_fInterval;
-        ApplyKeys(static_cast<u32>(i));
-    }
+    const u32 count = static_cast<u32>(m_aDefs.size());
+    for (u32 i = 0; i < count; ++i)
+        InitNode(i);
+    for (u32 i = 0; i < count; ++i)
+        ApplySets(i);
+    // Kinds see every node of the file with its initial properties; what they create comes after them.
+    for (u32 i = 0; i < count; ++i)
+        if (m_aNodes[i].m_pKind)
+            m_aNodes[i].m_pKind->OnCreate(*this, i);
     if (initFirstFrame)
         RunFirstFrame();
+}
+
+void ZrFxMovieView::InitNode(u32 i)
+{
+    const ZrFxMovieDef::Node& node = m_aDefs[i];
+    NodeState& state = m_aNodes[i];
+    state.m_fX = node.m_fX;
+    state.m_fY = node.m_fY;
+    state.m_bPropVisible = node.m_bVisible;
+    state.m_bRegisters = node.m_eCategory == ZrFxMovieDef::CATEGORY_WIDGET;
+    state.m_uFamily = state.m_bRegisters ? FamilyOf(node.m_strKind) : FAMILY_NONE;
+    state.m_pKind = state.m_bRegisters ? ZrFxNodeKind::Find(node.m_strKind) : nullptr;
+    if (IsTextKey(node.m_strText)) {
+        state.m_strKey = node.m_strText;
+        state.m_bKeyRequest = true;
+    }
+    Timeline& timeline = m_aTimelines[i + 1];
+    timeline.m_uFrames = node.m_uFrames;
+    timeline.m_bLoop = node.m_bLoop;
+    timeline.m_fInterval = node.m_fDuration > 0 ? node.m_fDuration / static_cast<f32>(node.m_uFrames)
+                                                : m_aTimelines[0].m_fInterval;
+    ApplyKeys(i);
+}
+
+void ZrFxMovieView::ApplySets(u32 node)
+{
+    for (const ZrFxMovieDef::Set& set : m_aDefs[node].m_aSets) {
+        bool flag = false;
+        if (set.m_uCode == PROPERTY_DISABLED && ToBool(set.m_kValue, flag)) {
+            m_aNodes[node].m_bDisabled = flag;
+            if (flag && m_aNodes[node].m_uFamily != FAMILY_NONE)
+                m_aNodes[node].m_strState = "disabled";
+        }
+        else if (set.m_uCode == PROPERTY_VISIBLE && ToBool(set.m_kValue, flag))
+            m_aNodes[node].m_bPropVisible = flag;
+        else if (set.m_uCode != PROPERTY_FOCUSSED)
+            WriteProperty(node, set.m_uCode, set.m_kValue);
+    }
 }
 
 ZrFxMovieView::~ZrFxMovieView()
@@ -300,7 +336,7 @@ void ZrFxMovieView::SetPerspective3D(const f32* matrix)
 
 void ZrFxMovieView::ApplyKeys(u32 node)
 {
-    const auto& keys = m_pDef->GetNodes()[node].m_aKeys;
+    const auto& keys = m_aDefs[node].m_aKeys;
     if (keys.empty())
         return;
     u32 frame = m_aTimelines[node + 1].m_uFrame;
@@ -341,7 +377,7 @@ void ZrFxMovieView::RaiseFsCommands(i32 node, u32 frame, bool ended)
 
 void ZrFxMovieView::RunSends(u32 node, u32 frame)
 {
-    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
     for (const ZrFxMovieDef::Send& send : def.m_aSends) {
         if (send.m_uFrame != frame)
             continue;
@@ -365,6 +401,8 @@ void ZrFxMovieView::StepTimeline(i32 node)
             if (!timeline.m_bEnded) {
                 timeline.m_bEnded = true;
                 RaiseFsCommands(node, timeline.m_uFrame, true);
+                if (node >= 0 && m_aNodes[node].m_pKind && !m_aNodes[node].m_bRemoved)
+                    m_aNodes[node].m_pKind->OnTimelineEnd(*this, static_cast<u32>(node));
             }
             return;
         }
@@ -382,25 +420,18 @@ void ZrFxMovieView::StepTimeline(i32 node)
 void ZrFxMovieView::RunFirstFrame()
 {
     m_bFirstFrameDone = true;
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     // Document order is parents first, so a parent's id exists before its children ask for it.
     for (size_t i = 0; i < nodes.size(); ++i) {
         NodeState& state = m_aNodes[i];
         bool needsId = state.m_bRegisters || nodes[i].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED;
-        if (!needsId || m_uNextId > MAX_GUI_ID)
+        // A node created during this pass has its id already and is announced with the created ones.
+        if (!needsId || state.m_bRemoved || state.m_uGuiId != 0 || m_uNextId > MAX_GUI_ID)
             continue;
         state.m_uGuiId = m_uNextId++;
         m_kIds[state.m_uGuiId] = static_cast<u32>(i);
-        if (!state.m_bRegisters)
-            continue;
-        u32 parentId = 0;
-        for (i32 p = nodes[i].m_iParent; p >= 0; p = nodes[p].m_iParent)
-            if (m_aNodes[p].m_bRegisters && m_aNodes[p].m_uGuiId) {
-                parentId = m_aNodes[p].m_uGuiId;
-                break;
-            }
-        CallHost("0", {ZrFxValue::Number(state.m_uGuiId), ZrFxValue::Number(parentId),
-                       ZrFxValue::String(nodes[i].m_strName), ZrFxValue::String("")});
+        if (state.m_bRegisters)
+            Announce(static_cast<u32>(i));
     }
     for (size_t i = 0; i < nodes.size(); ++i)
         RunSends(static_cast<u32>(i), 1);
@@ -430,6 +461,11 @@ f32 ZrFxMovieView::Advance(f32 seconds, u32 catchUpFrames)
                 StepTimeline(static_cast<i32>(t) - 1);
             }
         }
+        // Indexes: a kind may create nodes while it advances; those start on the next advance.
+        const u32 count = static_cast<u32>(m_aNodes.size());
+        for (u32 i = 0; i < count; ++i)
+            if (m_aNodes[i].m_pKind && !m_aNodes[i].m_bRemoved)
+                m_aNodes[i].m_pKind->OnAdvance(*this, i, seconds);
     }
     ProcessRequests();
     m_bDirty = true;
@@ -473,7 +509,7 @@ u32 ZrFxMovieView::GetPlayState() const
 bool ZrFxMovieView::GotoNodeFrame(i32 node, const ZrFxValue& target, bool play)
 {
     Timeline& timeline = m_aTimelines[node + 1];
-    const auto& labels = node < 0 ? m_pDef->GetLabels() : m_pDef->GetNodes()[node].m_aLabels;
+    const auto& labels = node < 0 ? m_pDef->GetLabels() : m_aDefs[node].m_aLabels;
     u32 frame = 0;
     f64 number;
     if (target.GetType() == ZrFxValue::TYPE_STRING) {
@@ -524,8 +560,31 @@ void ZrFxMovieView::SendEvent(u32 node, u32 code, std::vector<ZrFxValue> extra)
     CallHost("2", std::move(args));
 }
 
+void ZrFxMovieView::Announce(u32 node)
+{
+    u32 parentId = 0;
+    for (i32 p = m_aDefs[node].m_iParent; p >= 0; p = m_aDefs[p].m_iParent)
+        if (m_aNodes[p].m_bRegisters && m_aNodes[p].m_uGuiId) {
+            parentId = m_aNodes[p].m_uGuiId;
+            break;
+        }
+    CallHost("0", {ZrFxValue::Number(m_aNodes[node].m_uGuiId), ZrFxValue::Number(parentId),
+                   ZrFxValue::String(m_aDefs[node].m_strName), ZrFxValue::String("")});
+}
+
 void ZrFxMovieView::ProcessRequests()
 {
+    // Created widgets are announced here, outside the game's calls that made them (a registration calls back).
+    // Removed ones are withdrawn first, so that a new node of an old name comes after the old one went.
+    std::vector<u32> withdrawn;
+    withdrawn.swap(m_aPendingWithdrawals);
+    for (u32 id : withdrawn)
+        CallHost("1", {ZrFxValue::Number(id)});
+    std::vector<u32> pending;
+    pending.swap(m_aPendingAnnouncements);
+    for (u32 node : pending)
+        if (!m_aNodes[node].m_bRemoved && m_aNodes[node].m_uGuiId)
+            Announce(node);
     for (size_t i = 0; i < m_aNodes.size(); ++i) {
         NodeState& state = m_aNodes[i];
         if (!state.m_uGuiId)
@@ -550,6 +609,26 @@ i32 ZrFxMovieView::FindNodeById(f64 id) const
         return -1;
     auto found = m_kIds.find(static_cast<u32>(id));
     return found == m_kIds.end() ? -1 : static_cast<i32>(found->second);
+}
+
+void ZrFxMovieView::WriteProperty(u32 node, u32 code, const ZrFxValue& value)
+{
+    NodeState& state = m_aNodes[node];
+    state.m_kProperties[code] = value;
+    u32 textProperty = KindTextProperty(m_aDefs[node].m_strKind);
+    if (textProperty && code == textProperty && value.GetType() == ZrFxValue::TYPE_STRING)
+        SetNodeText(node, value.GetString());
+}
+
+void ZrFxMovieView::SetNodeText(u32 node, const std::string& text)
+{
+    NodeState& state = m_aNodes[node];
+    state.m_bHasKindText = true;
+    state.m_strKindText = text;
+    state.m_strKey = IsTextKey(text) ? text : std::string();
+    state.m_bKeyRequest = !state.m_strKey.empty();
+    state.m_kProperties.erase(PROPERTY_KEY_TEXT);
+    m_bDirty = true;
 }
 
 bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count)
@@ -585,8 +664,12 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
             state.m_bTextColor = true;
             state.m_uTextColor = static_cast<u32>(args[2].GetNumber());
         }
-        // Kinds not built yet take no methods of their own; the test kind records what it gets.
-        if (m_pDef->GetNodes()[node].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED && state.m_aMethods.size() < 1024) {
+        if (state.m_pKind && state.m_pKind->OnMethod(*this, static_cast<u32>(node), code, args + 2, count - 2)) {
+            m_bDirty = true;
+            return true;
+        }
+        // Kinds without behaviour take no methods of their own; the test kind records what it gets.
+        if (m_aDefs[node].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED && state.m_aMethods.size() < 1024) {
             std::string line = std::to_string(code) + " [";
             for (u32 i = 2; i < count; ++i)
                 line += (i > 2 ? ", " : "") + args[i].ToText();
@@ -608,6 +691,8 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
             // A group's 256 is its choice, never a request for content.
             if (code == EVENT_CONTENT_REQUEST && !wasOn && state.m_uFamily != FAMILY_GROUP)
                 state.m_bContentRequest = true;
+            if (!wasOn && state.m_pKind)
+                state.m_pKind->OnListen(*this, static_cast<u32>(node), code);
         } else {
             state.m_kListeners.erase(code);
         }
@@ -638,16 +723,9 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
             else if (!flag && m_iFocus == node)
                 SetFocus(-1);
         } else {
-            state.m_kProperties[code] = args[2];
-            u32 textProperty = KindTextProperty(m_pDef->GetNodes()[node].m_strKind);
-            if (textProperty && code == textProperty && args[2].GetType() == ZrFxValue::TYPE_STRING) {
-                const std::string& text = args[2].GetString();
-                state.m_bHasKindText = true;
-                state.m_strKindText = text;
-                state.m_strKey = IsTextKey(text) ? text : std::string();
-                state.m_bKeyRequest = !state.m_strKey.empty();
-                state.m_kProperties.erase(PROPERTY_KEY_TEXT);
-            }
+            WriteProperty(static_cast<u32>(node), code, args[2]);
+            if (state.m_pKind)
+                state.m_pKind->OnProperty(*this, static_cast<u32>(node), code, args[2]);
         }
         m_bDirty = true;
         return true;
@@ -681,9 +759,9 @@ i32 ZrFxMovieView::FindNodePath(const std::string& path) const
     std::string rest = path.rfind("_root.", 0) == 0 ? path.substr(6) : path;
     if (rest.empty() || rest == "_root")
         return -1;
-    const std::vector<u32>* children = &m_pDef->GetRootChildren();
+    const std::vector<u32>* children = &m_aRootChildren;
     i32 found = -1;
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     size_t at = 0;
     while (at <= rest.size()) {
         size_t dot = rest.find('.', at);
@@ -896,7 +974,7 @@ bool ZrFxMovieView::IsVisible(u32 node) const
 {
     if (!m_bRootVisible)
         return false;
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     for (i32 n = static_cast<i32>(node); n >= 0; n = nodes[n].m_iParent)
         if (!m_aNodes[n].m_bPropVisible || !m_aNodes[n].m_bTimelineVisible)
             return false;
@@ -906,7 +984,7 @@ bool ZrFxMovieView::IsVisible(u32 node) const
 f32 ZrFxMovieView::GetAlpha(u32 node) const
 {
     f32 alpha = m_fRootAlpha / 100.0f;
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     for (i32 n = static_cast<i32>(node); n >= 0; n = nodes[n].m_iParent)
         alpha *= m_aNodes[n].m_fAlpha / 100.0f;
     return alpha;
@@ -914,7 +992,7 @@ f32 ZrFxMovieView::GetAlpha(u32 node) const
 
 void ZrFxMovieView::GetStageRect(u32 node, f32& x, f32& y, f32& w, f32& h) const
 {
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     x = y = 0;
     for (i32 n = static_cast<i32>(node); n >= 0; n = nodes[n].m_iParent) {
         x += m_aNodes[n].m_fX;
@@ -937,12 +1015,12 @@ const std::string& ZrFxMovieView::GetShownText(u32 node) const
     }
     if (state.m_bHasKindText)
         return state.m_strKindText;
-    return m_pDef->GetNodes()[node].m_strText;
+    return m_aDefs[node].m_strText;
 }
 
 bool ZrFxMovieView::Draws(u32 node) const
 {
-    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
     if (def.m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED)
         return false;
     if (!def.m_strImage.empty() || !GetShownText(node).empty())
@@ -960,7 +1038,7 @@ i32 ZrFxMovieView::HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) con
         u32 node = children[i];
         if (!m_aNodes[node].m_bPropVisible || !m_aNodes[node].m_bTimelineVisible)
             continue;
-        i32 deeper = HitNodeIn(m_pDef->GetNodes()[node].m_aChildren, x, y);
+        i32 deeper = HitNodeIn(m_aDefs[node].m_aChildren, x, y);
         if (deeper >= 0)
             return deeper;
         f32 nx, ny, nw, nh;
@@ -973,7 +1051,7 @@ i32 ZrFxMovieView::HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) con
 
 i32 ZrFxMovieView::HitNode(f32 stageX, f32 stageY) const
 {
-    return m_bRootVisible ? HitNodeIn(m_pDef->GetRootChildren(), stageX, stageY) : -1;
+    return m_bRootVisible ? HitNodeIn(m_aRootChildren, stageX, stageY) : -1;
 }
 
 bool ZrFxMovieView::HitTest(f32 x, f32 y, u32 /*condition*/)
@@ -985,7 +1063,7 @@ bool ZrFxMovieView::HitTest(f32 x, f32 y, u32 /*condition*/)
 
 i32 ZrFxMovieView::WidgetOf(i32 node) const
 {
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     for (; node >= 0; node = nodes[node].m_iParent)
         if (m_aNodes[node].m_bRegisters && m_aNodes[node].m_uGuiId)
             return node;
@@ -1057,6 +1135,8 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
     NodeState& state = m_aNodes[widget];
     if (state.m_bDisabled)
         return;
+    if (state.m_pKind && state.m_pKind->OnClick(*this, widget, byKeys))
+        return;
     if (!IsButton(state.m_uFamily)) {
         SendEvent(widget, 0);
         return;
@@ -1068,7 +1148,7 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
         SetButtonState(widget, "release");
     }
     SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     if (state.m_uFamily == FAMILY_RADIO) {
         // The radio buttons of its group (property 514; none: itself alone) give up their selection.
         auto group = state.m_kProperties.find(RADIO_GROUP);
@@ -1093,8 +1173,10 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
     SendEvent(static_cast<u32>(group), GROUP_CHOSEN, {ZrFxValue::Number(state.m_uGuiId)});
 }
 
-void ZrFxMovieView::SetFocus(i32 node, bool byKeys)
+void ZrFxMovieView::SetFocus(i32 node, bool byKeys, bool quiet)
 {
+    if (node >= 0)
+        m_aNodes[node].m_bFocusQuiet = quiet;
     if (node == m_iFocus)
         return;
     i32 old = m_iFocus;
@@ -1120,7 +1202,7 @@ bool ZrFxMovieView::InScope(u32 node, i32 scope) const
 {
     if (scope < 0)
         return true;
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     for (i32 n = nodes[node].m_iParent; n >= 0; n = nodes[n].m_iParent)
         if (n == scope)
             return true;
@@ -1129,17 +1211,29 @@ bool ZrFxMovieView::InScope(u32 node, i32 scope) const
 
 bool ZrFxMovieView::MoveFocus(u32 key, bool backwards)
 {
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     // The scope is the window around the focused node, or the whole movie.
     i32 scope = -1;
     if (m_iFocus >= 0)
         for (i32 n = nodes[m_iFocus].m_iParent; n >= 0 && scope < 0; n = nodes[n].m_iParent)
             if (nodes[n].m_bWindow)
                 scope = n;
+    return MoveFocusIn(scope, key, backwards);
+}
+
+bool ZrFxMovieView::MoveFocusWithin(i32 scope, u32 flashKey)
+{
+    return flashKey >= 37 && flashKey <= 40 && MoveFocusIn(scope, flashKey, false);
+}
+
+bool ZrFxMovieView::MoveFocusIn(i32 scope, u32 key, bool backwards)
+{
+    const auto& nodes = m_aDefs;
     std::vector<u32> candidates;
     for (size_t i = 0; i < nodes.size(); ++i) {
         u32 n = static_cast<u32>(i);
-        if (nodes[i].m_bFocusable && m_aNodes[i].m_uGuiId && !m_aNodes[i].m_bDisabled && IsVisible(n) &&
+        if (nodes[i].m_bFocusable && m_aNodes[i].m_uGuiId && !m_aNodes[i].m_bDisabled && !m_aNodes[i].m_bRemoved &&
+            IsVisible(n) &&
             InScope(n, scope))
             candidates.push_back(n);
     }
@@ -1202,13 +1296,19 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         i32 hit = HitNode(sx, sy);
         i32 widget = WidgetOf(hit);
         SetHover(widget);
-        if (event.m_uType == ZrFxEvent::MOUSE_DOWN && event.m_uButton == 0) {
+        if (event.m_uType == ZrFxEvent::MOUSE_MOVE && m_iPressed >= 0 && m_aNodes[m_iPressed].m_pKind &&
+            !m_aNodes[m_iPressed].m_bRemoved) {
+            m_aNodes[m_iPressed].m_pKind->OnDrag(*this, static_cast<u32>(m_iPressed), sx, sy);
+        } else if (event.m_uType == ZrFxEvent::MOUSE_DOWN && event.m_uButton == 0) {
             if (m_iPressed >= 0)
                 m_aNodes[m_iPressed].m_bPressed = false;
             m_iPressed = widget;
             if (widget >= 0) {
                 m_aNodes[widget].m_bPressed = true;
-                if (IsButton(m_aNodes[widget].m_uFamily) && !m_aNodes[widget].m_bDisabled) {
+                if (m_aNodes[widget].m_pKind && !m_aNodes[widget].m_bDisabled &&
+                    m_aNodes[widget].m_pKind->OnPointerDown(*this, static_cast<u32>(widget), hit, sx, sy)) {
+                    m_bDirty = true;
+                } else if (IsButton(m_aNodes[widget].m_uFamily) && !m_aNodes[widget].m_bDisabled) {
                     SetButtonState(static_cast<u32>(widget), "down");
                     SendEvent(static_cast<u32>(widget), BUTTON_PRESS, {ZrFxValue::Number(0)});
                 }
@@ -1218,12 +1318,23 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
             if (pressed >= 0)
                 m_aNodes[pressed].m_bPressed = false;
             m_iPressed = -1;
-            if (pressed >= 0 && pressed == widget)
+            if (pressed >= 0 && m_aNodes[pressed].m_pKind && !m_aNodes[pressed].m_bRemoved &&
+                !m_aNodes[pressed].m_bDisabled &&
+                m_aNodes[pressed].m_pKind->OnPointerUp(*this, static_cast<u32>(pressed), hit, sx, sy,
+                                                       pressed == widget))
+                m_bDirty = true;
+            else if (pressed >= 0 && pressed == widget)
                 Click(static_cast<u32>(widget));
             else if (pressed >= 0 && IsButton(m_aNodes[pressed].m_uFamily) && !m_aNodes[pressed].m_bDisabled)
                 SetButtonState(static_cast<u32>(pressed), "up");
         } else if (event.m_uType == ZrFxEvent::MOUSE_WHEEL) {
-            const auto& nodes = m_pDef->GetNodes();
+            const auto& nodes = m_aDefs;
+            // Kinds take the wheel from the innermost node out; else the innermost node that scrolls.
+            for (i32 k = hit; k >= 0; k = nodes[k].m_iParent)
+                if (m_aNodes[k].m_pKind && m_aNodes[k].m_pKind->OnWheel(*this, static_cast<u32>(k), event.m_fWheelDelta)) {
+                    m_bDirty = true;
+                    return 1;
+                }
             i32 n = hit;
             while (n >= 0 && !nodes[n].m_bScrolls)
                 n = nodes[n].m_iParent;
@@ -1237,6 +1348,12 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
     }
     case ZrFxEvent::KEY_DOWN: {
         u32 key = event.m_uKeyCode;
+        // The focused node's kind, then its ancestors' (a window takes arrows and Enter inside it).
+        for (i32 n = m_iFocus; n >= 0; n = m_aDefs[n].m_iParent)
+            if (m_aNodes[n].m_pKind && m_aNodes[n].m_pKind->OnKey(*this, static_cast<u32>(n), key, event.m_uSpecialKeys)) {
+                m_bDirty = true;
+                return 1;
+            }
         if (key == 9 || (key >= 37 && key <= 40))
             return MoveFocus(key, (event.m_uSpecialKeys & ZrFxEvent::SPECIAL_SHIFT) != 0) ? 1 : 0;
         if ((key == 13 || key == 32) && m_iFocus >= 0) {
@@ -1251,7 +1368,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         m_bHasFocus = true;
         return 1;
     case ZrFxEvent::CHAR: {
-        if (m_iFocus < 0 || m_pDef->GetNodes()[m_iFocus].m_strKind != "TextInput")
+        if (m_iFocus < 0 || m_aDefs[m_iFocus].m_strKind != "TextInput")
             return 0;
         u32 cp = event.m_uWcharCode;
         if (cp < 32 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
@@ -1283,7 +1400,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
 
 void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
 {
-    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
     ZrFxMovieDef::Style fallback;
     const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
     ZrFxContext& context = *m_spContext;
@@ -1334,7 +1451,7 @@ void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
 
 void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale)
 {
-    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
     ZrFxMovieDef::Style fallback;
     const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
     ZrFxContext& context = *m_spContext;
@@ -1384,7 +1501,7 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
 
 void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY)
 {
-    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
     const NodeState& state = m_aNodes[node];
     if (!state.m_bPropVisible || !state.m_bTimelineVisible)
         return;
@@ -1402,7 +1519,7 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
                 fill = true, color = style.m_uDisabled;
             } else if (state.m_bPressed && style.m_bDown) {
                 fill = true, color = style.m_uDown;
-            } else if ((state.m_bHovered || state.m_bFocused) && style.m_bOver) {
+            } else if ((state.m_bHovered || (state.m_bFocused && !state.m_bFocusQuiet)) && style.m_bOver) {
                 fill = true, color = style.m_uOver;
             } else if (style.m_bSelected && selected != state.m_kProperties.end() &&
                        selected->second == ZrFxValue::Bool(true)) {
@@ -1439,7 +1556,10 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
             item.m_pTexture = bound == m_kImages.end() ? nullptr : bound->second.Get();
             m_kDrawList.m_aItems.push_back(item);
         }
-        const std::string& text = GetShownText(node);
+        const std::string& shown = GetShownText(node);
+        std::string drawn;
+        const bool replaced = state.m_pKind && state.m_pKind->GetDrawnText(*this, node, shown, drawn);
+        const std::string& text = replaced ? drawn : shown;
         if (!text.empty()) {
             const u32 caseProperty = state.m_uFamily == FAMILY_BUTTON  ? BUTTON_FORCED_CASE
                                      : state.m_uFamily == FAMILY_RADIO ? RADIO_FORCED_CASE
@@ -1477,7 +1597,7 @@ void ZrFxMovieView::Display()
         StageTransform(scaleX, scaleY, offsetX, offsetY);
         offsetX += static_cast<f32>(m_kViewport.m_iLeft) * m_kViewport.m_fAspectRatio;
         offsetY += static_cast<f32>(m_kViewport.m_iTop);
-        for (u32 node : m_pDef->GetRootChildren())
+        for (u32 node : m_aRootChildren)
             DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY);
         if (generation == m_spContext->m_pText->GetAtlasGeneration())
             break;
@@ -1509,7 +1629,7 @@ bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
         return false;
     const NodeState& state = m_aNodes[node];
     info = ZrFxNodeInfo();
-    info.m_strKind = m_pDef->GetNodes()[node].m_strKind;
+    info.m_strKind = m_aDefs[node].m_strKind;
     GetStageRect(static_cast<u32>(node), info.m_fX, info.m_fY, info.m_fWidth, info.m_fHeight);
     info.m_bVisible = IsVisible(static_cast<u32>(node));
     info.m_uGuiId = state.m_uGuiId;
@@ -1545,3 +1665,186 @@ bool ZrFxMovieView::GetNodeCenter(const char* path, f32& x, f32& y) const
     y = offsetY + (sy + sh / 2) * scaleY;
     return true;
 }
+
+// ---- for node kinds -----------------------------------------------------------------------------------------------
+
+void ZrFxMovieView::LogLine(const std::string& text) const
+{
+    m_spContext->Log("ZrFxMovieView: %s in %s", text.c_str(), m_pDef->GetPath().c_str());
+}
+
+i32 ZrFxMovieView::FindChild(i32 parent, const std::string& name) const
+{
+    if (parent >= static_cast<i32>(m_aDefs.size()))
+        return -1;
+    for (u32 child : parent < 0 ? m_aRootChildren : m_aDefs[parent].m_aChildren)
+        if (m_aDefs[child].m_strName == name)
+            return static_cast<i32>(child);
+    return -1;
+}
+
+i32 ZrFxMovieView::CreateNode(i32 parent, const std::string& name, const ZrFxMovieDef::Template& from, f32 x, f32 y,
+                              f32 w, f32 h)
+{
+    if (parent >= static_cast<i32>(m_aDefs.size()) || (parent >= 0 && m_aNodes[parent].m_bRemoved)) {
+        LogLine("no parent to create \"" + name.substr(0, 64) + "\" under");
+        return -1;
+    }
+    if (name.empty() || name.size() > ZrFxMovieDef::MAX_NAME || name.find('.') != std::string::npos) {
+        LogLine("\"" + name.substr(0, 64) + "\" is no node name");
+        return -1;
+    }
+    if (i32 existing = FindChild(parent, name); existing >= 0)
+        return existing;
+    u32 depth = 1;
+    for (i32 p = parent; p >= 0; p = m_aDefs[p].m_iParent)
+        ++depth;
+    const bool sizes = std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h) &&
+                       std::fabs(x) <= 65536 && std::fabs(y) <= 65536 && w >= 0 && w <= 65536 && h >= 0 && h <= 65536;
+    if (!ZrFxMovieDef::IsKnownKind(from.m_strKind) || depth > 2 * ZrFxMovieDef::MAX_DEPTH || !sizes ||
+        from.m_iStyle >= static_cast<i32>(m_pDef->GetStyles().size())) {
+        LogLine("cannot create \"" + name.substr(0, 64) + "\" of kind \"" + from.m_strKind.substr(0, 64) + "\"");
+        return -1;
+    }
+    if (m_aDefs.size() >= MAX_LIVE_NODES) {
+        LogLine("more than " + std::to_string(MAX_LIVE_NODES) + " nodes; \"" + name.substr(0, 64) + "\" not created");
+        return -1;
+    }
+    ZrFxMovieDef::Node node;
+    node.m_strName = name;
+    node.m_strKind = from.m_strKind;
+    ZrFxMovieDef::ApplyKind(node, false);
+    node.m_iStyle = from.m_iStyle;
+    node.m_fX = x;
+    node.m_fY = y;
+    node.m_fWidth = w > 0 ? w : from.m_fWidth;
+    node.m_fHeight = h > 0 ? h : from.m_fHeight;
+    node.m_iParent = parent;
+    const u32 index = static_cast<u32>(m_aDefs.size());
+    m_aDefs.push_back(std::move(node));
+    m_aNodes.emplace_back();
+    m_aTimelines.emplace_back();
+    (parent < 0 ? m_aRootChildren : m_aDefs[parent].m_aChildren).push_back(index);
+    InitNode(index);
+    NodeState& state = m_aNodes[index];
+    if (m_bFirstFrameDone && state.m_bRegisters && m_uNextId <= MAX_GUI_ID) {
+        state.m_uGuiId = m_uNextId++;
+        m_kIds[state.m_uGuiId] = index;
+        m_aPendingAnnouncements.push_back(index);
+    }
+    if (state.m_pKind)
+        state.m_pKind->OnCreate(*this, index);
+    m_bDirty = true;
+    return static_cast<i32>(index);
+}
+
+void ZrFxMovieView::RemoveNode(u32 node)
+{
+    if (node >= m_aNodes.size() || m_aNodes[node].m_bRemoved)
+        return;
+    auto& siblings = m_aDefs[node].m_iParent < 0 ? m_aRootChildren : m_aDefs[m_aDefs[node].m_iParent].m_aChildren;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+    // The top widgets of the subtree are withdrawn; the game forgets what lies below them with them.
+    std::vector<u32> stack{node};
+    std::vector<bool> below{false};
+    while (!stack.empty()) {
+        const u32 n = stack.back();
+        const bool underWidget = below.back();
+        stack.pop_back();
+        below.pop_back();
+        NodeState& state = m_aNodes[n];
+        const bool widget = state.m_bRegisters && state.m_uGuiId != 0;
+        if (widget && !underWidget)
+            m_aPendingWithdrawals.push_back(state.m_uGuiId);
+        if (state.m_uGuiId)
+            m_kIds.erase(state.m_uGuiId);
+        state.m_uGuiId = 0;
+        state.m_bRemoved = true;
+        state.m_bPropVisible = false;
+        state.m_upData.reset();
+        if (m_iFocus == static_cast<i32>(n))
+            SetFocus(-1);
+        if (m_iHover == static_cast<i32>(n))
+            m_iHover = -1;
+        if (m_iPressed == static_cast<i32>(n))
+            m_iPressed = -1;
+        for (u32 child : m_aDefs[n].m_aChildren) {
+            stack.push_back(child);
+            below.push_back(underWidget || widget);
+        }
+    }
+    m_bDirty = true;
+}
+
+bool ZrFxMovieView::IsRemoved(u32 node) const { return node >= m_aNodes.size() || m_aNodes[node].m_bRemoved; }
+
+u32 ZrFxMovieView::GetGuiId(u32 node) const { return node < m_aNodes.size() ? m_aNodes[node].m_uGuiId : 0; }
+
+const ZrFxValue* ZrFxMovieView::FindProperty(u32 node, u32 code) const
+{
+    auto found = m_aNodes[node].m_kProperties.find(code);
+    return found == m_aNodes[node].m_kProperties.end() ? nullptr : &found->second;
+}
+
+void ZrFxMovieView::StoreProperty(u32 node, u32 code, const ZrFxValue& value)
+{
+    m_aNodes[node].m_kProperties[code] = value;
+    m_bDirty = true;
+}
+
+bool ZrFxMovieView::IsListening(u32 node, u32 code) const
+{
+    return m_aNodes[node].m_uGuiId && m_aNodes[node].m_kListeners.count(code) != 0;
+}
+
+void ZrFxMovieView::GetNodeLocal(u32 node, f32& x, f32& y, f32& w, f32& h) const
+{
+    x = m_aNodes[node].m_fX;
+    y = m_aNodes[node].m_fY;
+    w = m_aDefs[node].m_fWidth;
+    h = m_aDefs[node].m_fHeight;
+}
+
+void ZrFxMovieView::SetNodeLocal(u32 node, f32 x, f32 y, f32 w, f32 h)
+{
+    m_aNodes[node].m_fX = m_aDefs[node].m_fX = x;
+    m_aNodes[node].m_fY = m_aDefs[node].m_fY = y;
+    m_aDefs[node].m_fWidth = std::max(0.0f, w);
+    m_aDefs[node].m_fHeight = std::max(0.0f, h);
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::SetNodeStyle(u32 node, i32 style)
+{
+    m_aDefs[node].m_iStyle = style < static_cast<i32>(m_pDef->GetStyles().size()) ? style : -1;
+    m_aNodes[node].m_kText.m_bFaceValid = false;
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::SetNodeVisible(u32 node, bool visible)
+{
+    m_aNodes[node].m_bPropVisible = visible && !m_aNodes[node].m_bRemoved;
+    m_bDirty = true;
+}
+
+bool ZrFxMovieView::IsNodeDisabled(u32 node) const { return m_aNodes[node].m_bDisabled; }
+
+void ZrFxMovieView::SetNodeTextColor(u32 node, bool given, u32 rgb)
+{
+    m_aNodes[node].m_bTextColor = given;
+    m_aNodes[node].m_uTextColor = rgb & 0xFFFFFF;
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::FocusNode(i32 node, bool byKeys, bool quiet)
+{
+    if (node >= static_cast<i32>(m_aNodes.size()) || (node >= 0 && m_aNodes[node].m_bRemoved))
+        return;
+    SetFocus(node, byKeys, quiet);
+}
+
+ZrFxKindData* ZrFxMovieView::GetKindData(u32 node) const { return m_aNodes[node].m_upData.get(); }
+
+void ZrFxMovieView::SetKindData(u32 node, std::unique_ptr<ZrFxKindData> data) { m_aNodes[node].m_upData = std::move(data); }
+
+ZrFxNodeKind* ZrFxMovieView::GetNodeKind(u32 node) const { return m_aNodes[node].m_pKind; }
