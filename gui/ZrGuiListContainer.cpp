@@ -317,9 +317,8 @@ bool ZrGuiListContainer::RemoveRow(u32 index)
 
 void ZrGuiListContainer::ReleaseRow(ZrGuiListSelection* row)
 {
+    // The row stays a child until its node is withdrawn, as a column's elements do.
     row->RemoveRowHandler(ROW_EVENT, ZrGuiHandler{this, &OnRowEvent}, 0xFFFFFFFFu);
-    // The bar's node goes with the row: the row leaves the tree and the movie's map.
-    DetachChild(row);
 }
 
 void ZrGuiListContainer::SetRowCount(u32 count)

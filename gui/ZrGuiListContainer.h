@@ -153,7 +153,7 @@ private:
     static void OnRowEvent(void* object, ZrGuiWidget* row, i32 value);
     static void OnScroll(void* object, ZrGuiWidget* bar, i32 position);
     void CreateScrollBar();
-    // Takes the container's handler off the row and drops the row.
+    // Takes the container's handler off a dropped row.
     void ReleaseRow(ZrGuiListSelection* row);
     ZrDelegateList& List(u32 code) { return m_akHandlers[code - FIRST_EVENT]; }
 
