@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-namespace
+// Named, not anonymous: files built as one unit must not see each other's helpers.
+namespace ZrFxTableKindImpl
 {
 // The container's codes.
 constexpr u32 METHOD_ADD_ROW = 512, METHOD_REMOVE_ROW = 513, METHOD_CLEAR = 515, METHOD_ADD_COLUMN = 516,
@@ -392,4 +393,4 @@ public:
 ListContainerKind s_kListContainerKind;
 ListKind s_kListKind;
 ListSelectionKind s_kListSelectionKind;
-} // namespace
+} // namespace ZrFxTableKindImpl

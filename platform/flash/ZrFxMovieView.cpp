@@ -104,7 +104,8 @@ EFamily FamilyOf(const std::string& kind)
 {
     if (kind == "Button")
         return FAMILY_BUTTON;
-    if (kind == "RadioButton")
+    // A kit icon is a radio button of its own class.
+    if (kind == "RadioButton" || kind == "KitIcon")
         return FAMILY_RADIO;
     if (kind == "ButtonGroup")
         return FAMILY_GROUP;
