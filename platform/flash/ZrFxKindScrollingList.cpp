@@ -263,7 +263,8 @@ public:
     bool OnWheel(ZrFxMovieView& view, u32 node, f32 delta) override
     {
         ScrollingData* data = Data(view, node);
-        if (!data || !std::isfinite(delta) || delta == 0.0f)
+        // A list without content of its own leaves the wheel to the runtime's plain scrolling.
+        if (!data || data->m_uRows == 0 || !std::isfinite(delta) || delta == 0.0f)
             return false;
         data->m_iFirst += delta < 0 ? 1 : -1;
         Layout(view, node, *data);
