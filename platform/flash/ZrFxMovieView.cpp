@@ -1117,6 +1117,8 @@ void ZrFxMovieView::SetHover(i32 widget)
         SendEvent(old, EVENT_POINTER_OUT);
         if (IsButton(m_aNodes[old].m_uFamily) && !m_aNodes[old].m_bDisabled)
             SetButtonState(old, "out");
+        if (m_aNodes[old].m_pKind)
+            m_aNodes[old].m_pKind->OnHover(*this, old, false);
     }
     m_iHover = widget;
     if (widget >= 0) {
@@ -1127,6 +1129,8 @@ void ZrFxMovieView::SetHover(i32 widget)
             SetButtonState(now, "over");
             SendEvent(now, BUTTON_OVER);
         }
+        if (m_aNodes[now].m_pKind)
+            m_aNodes[now].m_pKind->OnHover(*this, now, true);
     }
     m_bDirty = true;
 }
