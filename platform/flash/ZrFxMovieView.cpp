@@ -60,6 +60,8 @@ struct ZrFxMovieView::NodeState
     std::unique_ptr<ZrFxKindData> m_upData;
     bool m_bRemoved = false;
     bool m_bFocusQuiet = false;
+    f32 m_fTextShift = 0, m_fTextClip = 0;
+    bool m_bTextWrap = false;
 };
 
 struct ZrFxMovieView::Timeline
@@ -1449,7 +1451,8 @@ void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
     cache.m_bLayoutValid = false;
 }
 
-void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale)
+void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale,
+                             f32 clipX, f32 clipW)
 {
     const ZrFxMovieDef::Node& def = m_aDefs[node];
     ZrFxMovieDef::Style fallback;
@@ -1482,9 +1485,9 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
     }
     ZrFxDrawItem clip;
     clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
-    clip.m_fX = x;
+    clip.m_fX = clipX;
     clip.m_fY = y;
-    clip.m_fWidth = w;
+    clip.m_fWidth = clipW;
     clip.m_fHeight = h;
     m_kDrawList.m_aItems.push_back(clip);
     m_kDrawList.m_aItems.push_back(cache.m_kItem);
@@ -1494,6 +1497,88 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
     item.m_pTexture = m_spAtlas.Get();
     item.m_uFirstGlyph = static_cast<u32>(m_kDrawList.m_aGlyphs.size());
     m_kDrawList.m_aGlyphs.insert(m_kDrawList.m_aGlyphs.end(), cache.m_aQuads.begin(), cache.m_aQuads.end());
+    ZrFxDrawItem pop;
+    pop.m_eKind = ZrFxDrawItem::KIND_CLIP_POP;
+    m_kDrawList.m_aItems.push_back(pop);
+}
+
+void ZrFxMovieView::DrawWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale)
+{
+    TextCache& cache = m_aNodes[node].m_kText;
+    ZrFxContext& context = *m_spContext;
+    if (!cache.m_bFaceValid || cache.m_uFontVersion != context.m_uStateVersion || cache.m_fScale != scale)
+        ResolveFace(node, scale, cache);
+    if (cache.m_iFace < 0)
+        return;
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
+    ZrFxMovieDef::Style fallback;
+    const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
+    const NodeState& state = m_aNodes[node];
+    auto measure = [&](const std::u32string& run, ZrFxDrawItem& item, std::vector<ZrFxGlyphQuad>& quads, f32 lx,
+                       f32 ly, f32 lw, f32 lh) {
+        context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, run, lx, ly, lw, lh,
+                                   static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), item, quads);
+    };
+    std::u32string all;
+    if (!ZrFxUtf8::ToCodePoints(text, all))
+        return;
+    // Greedy lines: words while they fit, a word wider than the box alone; "\n" breaks.
+    std::vector<std::u32string> lines(1);
+    std::u32string word;
+    std::vector<ZrFxGlyphQuad> scratch;
+    auto fits = [&](const std::u32string& run) {
+        ZrFxDrawItem item;
+        scratch.clear();
+        measure(run, item, scratch, 0, 0, 1e6f, 100);
+        return item.m_fWidth <= w;
+    };
+    auto place = [&]() {
+        if (word.empty())
+            return;
+        std::u32string& line = lines.back();
+        std::u32string joined = line.empty() ? word : line + U" " + word;
+        if (line.empty() || fits(joined))
+            line = joined;
+        else if (lines.size() < 1024)
+            lines.push_back(word);
+        word.clear();
+    };
+    for (char32_t c : all) {
+        if (c == U' ' || c == U'\t') {
+            place();
+        } else if (c == U'\n') {
+            place();
+            if (lines.size() < 1024)
+                lines.emplace_back();
+        } else {
+            word += c;
+        }
+    }
+    place();
+    ZrFxDrawItem probe;
+    scratch.clear();
+    measure(U"Ag", probe, scratch, 0, 0, 1e6f, 100);
+    const f32 lineHeight = std::max(1.0f, std::ceil(probe.m_fHeight * 1.15f));
+    ZrFxDrawItem clip;
+    clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
+    clip.m_fX = x, clip.m_fY = y, clip.m_fWidth = w, clip.m_fHeight = h;
+    m_kDrawList.m_aItems.push_back(clip);
+    const f32 top = y - m_aNodes[node].m_fScroll * lineHeight;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const f32 ly = top + static_cast<f32>(i) * lineHeight;
+        if (lines[i].empty() || ly + lineHeight < y || ly > y + h)
+            continue;
+        ZrFxDrawItem item;
+        item.m_eKind = ZrFxDrawItem::KIND_TEXT;
+        std::vector<ZrFxGlyphQuad> quads;
+        measure(lines[i], item, quads, x, ly, w, lineHeight);
+        item.m_strName = ZrFxUtf8::FromCodePoints(lines[i]);
+        item.m_uColor = MultiplyAlpha(state.m_bTextColor ? (state.m_uTextColor << 8 | 0xFF) : style.m_uText, alpha);
+        item.m_pTexture = m_spAtlas.Get();
+        item.m_uFirstGlyph = static_cast<u32>(m_kDrawList.m_aGlyphs.size());
+        m_kDrawList.m_aGlyphs.insert(m_kDrawList.m_aGlyphs.end(), quads.begin(), quads.end());
+        m_kDrawList.m_aItems.push_back(item);
+    }
     ZrFxDrawItem pop;
     pop.m_eKind = ZrFxDrawItem::KIND_CLIP_POP;
     m_kDrawList.m_aItems.push_back(pop);
@@ -1565,8 +1650,16 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
                                      : state.m_uFamily == FAMILY_RADIO ? RADIO_FORCED_CASE
                                                                        : 0;
             auto forced = caseProperty ? state.m_kProperties.find(caseProperty) : state.m_kProperties.end();
-            DrawText(node, ApplyCase(text, forced == state.m_kProperties.end() ? nullptr : &forced->second), x, y, w,
-                     h, alpha, scaleY);
+            const std::string cased = ApplyCase(text, forced == state.m_kProperties.end() ? nullptr : &forced->second);
+            const f32 clipW = state.m_fTextClip > 0 ? state.m_fTextClip * scaleX : w;
+            if (state.m_bTextWrap)
+                DrawWrapped(node, cased, x, y, clipW, h, alpha, scaleY);
+            else if (state.m_fTextShift != 0)
+                // A scrolled run lies left-aligned from its shifted start; the box only clips it.
+                DrawText(node, cased, x - state.m_fTextShift * scaleX, y, clipW + state.m_fTextShift * scaleX, h,
+                         alpha, scaleY, x, clipW);
+            else
+                DrawText(node, cased, x, y, clipW, h, alpha, scaleY, x, clipW);
         }
     }
     for (u32 child : def.m_aChildren)
@@ -1848,3 +1941,38 @@ ZrFxKindData* ZrFxMovieView::GetKindData(u32 node) const { return m_aNodes[node]
 void ZrFxMovieView::SetKindData(u32 node, std::unique_ptr<ZrFxKindData> data) { m_aNodes[node].m_upData = std::move(data); }
 
 ZrFxNodeKind* ZrFxMovieView::GetNodeKind(u32 node) const { return m_aNodes[node].m_pKind; }
+
+void ZrFxMovieView::SetNodeTextLayout(u32 node, f32 shift, f32 clipWidth, bool wrap)
+{
+    NodeState& state = m_aNodes[node];
+    const f32 clip = std::isfinite(clipWidth) ? std::clamp(clipWidth, 0.0f, 65536.0f) : 0.0f;
+    const f32 moved = std::isfinite(shift) ? std::clamp(shift, 0.0f, 1e6f) : 0.0f;
+    if (state.m_fTextShift != moved || state.m_fTextClip != clip || state.m_bTextWrap != wrap)
+        m_bDirty = true;
+    state.m_fTextShift = moved;
+    state.m_fTextClip = clip;
+    state.m_bTextWrap = wrap;
+}
+
+f32 ZrFxMovieView::MeasureNodeText(u32 node, const std::string& text)
+{
+    std::u32string codePoints;
+    if (text.empty() || !ZrFxUtf8::ToCodePoints(text, codePoints))
+        return 0;
+    std::lock_guard<std::recursive_mutex> shared(m_spContext->m_kMutex);
+    TextCache scratch;
+    ResolveFace(node, 1.0f, scratch);
+    if (scratch.m_iFace < 0)
+        return 0;
+    ZrFxDrawItem item;
+    std::vector<ZrFxGlyphQuad> quads;
+    m_spContext->m_pText->LayoutRun(scratch.m_iFace, scratch.m_bSlant, scratch.m_uPixels, codePoints, 0, 0, 1e6f, 100,
+                                    ZrFxTextEngine::ALIGN_LEFT, item, quads);
+    return item.m_fWidth;
+}
+
+u32 ZrFxMovieView::GetNodeFrame(u32 node) const { return m_aTimelines[node + 1].m_uFrame; }
+
+bool ZrFxMovieView::IsNodePlaying(u32 node) const { return m_aTimelines[node + 1].m_bPlaying; }
+
+void ZrFxMovieView::StopNode(u32 node) { m_aTimelines[node + 1].m_bPlaying = false; }

@@ -221,6 +221,14 @@ public:
     void ClickNode(u32 node, bool byKeys) { Click(node, byKeys); }
     // Plays the node's timeline from a frame or label; false when it has no such frame.
     bool PlayNode(u32 node, const ZrFxValue& frameOrLabel) { return GotoNodeFrame(static_cast<i32>(node), frameOrLabel, true); }
+    // How the node's text is laid out: shifted left by shift stage pixels, clipped to clipWidth (0: the node's
+    // width), or wrapped at words into lines.
+    void SetNodeTextLayout(u32 node, f32 shift, f32 clipWidth, bool wrap);
+    // The width of the text in the node's face, stage pixels (0 without a face).
+    f32 MeasureNodeText(u32 node, const std::string& text);
+    u32 GetNodeFrame(u32 node) const;
+    bool IsNodePlaying(u32 node) const;
+    void StopNode(u32 node);
     ZrFxKindData* GetKindData(u32 node) const;
     void SetKindData(u32 node, std::unique_ptr<ZrFxKindData> data);
     ZrFxNodeKind* GetNodeKind(u32 node) const;
@@ -270,7 +278,11 @@ private:
     bool InScope(u32 node, i32 scope) const;
     void DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY);
     void ResolveFace(u32 node, f32 scale, TextCache& cache);
-    void DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale);
+    // Lays the text out in x, y, w, h and clips it to clipX..clipX + clipW.
+    void DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale, f32 clipX,
+                  f32 clipW);
+    // Words wrapped into lines of the box, from its top.
+    void DrawWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale);
     bool HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count);
 
     mutable std::recursive_mutex m_kLock;
