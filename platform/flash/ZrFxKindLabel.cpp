@@ -55,7 +55,7 @@ struct LabelData : ZrFxKindData
     bool m_bArrows = false;
 };
 
-f32 NumberProperty(const ZrFxMovieView& view, u32 node, u32 code, f32 fallback)
+f32 LabelNumber(const ZrFxMovieView& view, u32 node, u32 code, f32 fallback)
 {
     const ZrFxValue* value = view.FindProperty(node, code);
     if (!value || value->GetType() != ZrFxValue::TYPE_NUMBER || !std::isfinite(value->GetNumber()) ||
@@ -175,14 +175,14 @@ private:
     }
     static f32 Box(const ZrFxMovieView& view, u32 node)
     {
-        const f32 max = NumberProperty(view, node, PROPERTY_MAX_WIDTH, 0);
+        const f32 max = LabelNumber(view, node, PROPERTY_MAX_WIDTH, 0);
         return max > 0 ? max : view.GetNode(node).m_fWidth;
     }
     void Layout(ZrFxMovieView& view, u32 node) const
     {
         const LabelData* data = static_cast<const LabelData*>(view.GetKindData(node));
         view.SetNodeTextLayout(node, data && !m_bWraps ? data->m_fShift : 0,
-                               NumberProperty(view, node, PROPERTY_MAX_WIDTH, 0), m_bWraps);
+                               LabelNumber(view, node, PROPERTY_MAX_WIDTH, 0), m_bWraps);
     }
     void Scroll(ZrFxMovieView& view, u32 node, LabelData& data, f32 seconds) const
     {
@@ -201,14 +201,14 @@ private:
             data.m_fRested = 0;
         }
         const f32 excess = data.m_fTextWidth - Box(view, node);
-        const f32 speed = NumberProperty(view, node, PROPERTY_SPEED, DEFAULT_SPEED);
+        const f32 speed = LabelNumber(view, node, PROPERTY_SPEED, DEFAULT_SPEED);
         if (m_bWraps || !autoScroll || excess <= 0 || speed <= 0) {
             data.m_ePhase = LabelData::PHASE_REST_START;
             data.m_fShift = 0;
             data.m_fRested = 0;
             return;
         }
-        const f32 pause = NumberProperty(view, node, PROPERTY_PAUSE, DEFAULT_PAUSE_MS);
+        const f32 pause = LabelNumber(view, node, PROPERTY_PAUSE, DEFAULT_PAUSE_MS);
         f32 left = seconds;
         // Each pass ends a phase or spends the time; a bounded count keeps a huge step finite.
         for (int pass = 0; pass < 8 && left > 0; ++pass) {
