@@ -62,6 +62,7 @@ struct ZrFxMovieView::NodeState
     bool m_bFocusQuiet = false;
     f32 m_fTextShift = 0, m_fTextClip = 0;
     bool m_bTextWrap = false;
+    bool m_bOnTop = false;
 };
 
 struct ZrFxMovieView::Timeline
@@ -744,6 +745,8 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
                 value = ZrFxValue::Bool(state.m_bFocused);
             else if (code == PROPERTY_VISIBLE)
                 value = ZrFxValue::Bool(state.m_bPropVisible);
+            else if (state.m_pKind && state.m_pKind->OnGetProperty(*this, static_cast<u32>(node), code, value))
+                ;
             else if (auto found = state.m_kProperties.find(code); found != state.m_kProperties.end())
                 value = found->second;
         }
@@ -1038,7 +1041,7 @@ i32 ZrFxMovieView::HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) con
     // Later siblings draw on top, and children on top of their parent: search them first.
     for (size_t i = children.size(); i-- > 0;) {
         u32 node = children[i];
-        if (!m_aNodes[node].m_bPropVisible || !m_aNodes[node].m_bTimelineVisible)
+        if (!m_aNodes[node].m_bPropVisible || !m_aNodes[node].m_bTimelineVisible || m_aNodes[node].m_bOnTop)
             continue;
         i32 deeper = HitNodeIn(m_aDefs[node].m_aChildren, x, y);
         if (deeper >= 0)
@@ -1053,7 +1056,22 @@ i32 ZrFxMovieView::HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) con
 
 i32 ZrFxMovieView::HitNode(f32 stageX, f32 stageY) const
 {
-    return m_bRootVisible ? HitNodeIn(m_aRootChildren, stageX, stageY) : -1;
+    if (!m_bRootVisible)
+        return -1;
+    for (size_t i = m_aOnTop.size(); i-- > 0;) {
+        const u32 node = m_aOnTop[i];
+        if (!IsVisible(node))
+            continue;
+        // The node itself is searched as a lone child that is not on top for this one pass.
+        const i32 deeper = HitNodeIn(m_aDefs[node].m_aChildren, stageX, stageY);
+        if (deeper >= 0)
+            return deeper;
+        f32 nx, ny, nw, nh;
+        GetStageRect(node, nx, ny, nw, nh);
+        if (Draws(node) && stageX >= nx && stageX < nx + nw && stageY >= ny && stageY < ny + nh)
+            return static_cast<i32>(node);
+    }
+    return HitNodeIn(m_aRootChildren, stageX, stageY);
 }
 
 bool ZrFxMovieView::HitTest(f32 x, f32 y, u32 /*condition*/)
@@ -1137,6 +1155,11 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
     NodeState& state = m_aNodes[widget];
     if (state.m_bDisabled)
         return;
+    for (i32 p = m_aDefs[widget].m_iParent; p >= 0; p = m_aDefs[p].m_iParent)
+        if (m_aNodes[p].m_pKind && m_aNodes[p].m_pKind->OnDescendantClick(*this, static_cast<u32>(p), widget, byKeys)) {
+            m_bDirty = true;
+            return;
+        }
     if (state.m_pKind && state.m_pKind->OnClick(*this, widget, byKeys))
         return;
     if (!IsButton(state.m_uFamily)) {
@@ -1584,11 +1607,11 @@ void ZrFxMovieView::DrawWrapped(u32 node, const std::string& text, f32 x, f32 y,
     m_kDrawList.m_aItems.push_back(pop);
 }
 
-void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY)
+void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY, bool onTopPass)
 {
     const ZrFxMovieDef::Node& def = m_aDefs[node];
     const NodeState& state = m_aNodes[node];
-    if (!state.m_bPropVisible || !state.m_bTimelineVisible)
+    if (!state.m_bPropVisible || !state.m_bTimelineVisible || (state.m_bOnTop && !onTopPass))
         return;
     f32 alpha = parentAlpha * state.m_fAlpha / 100.0f;
     if (def.m_eCategory != ZrFxMovieDef::CATEGORY_SCRIPTED) {
@@ -1663,7 +1686,7 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
         }
     }
     for (u32 child : def.m_aChildren)
-        DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY);
+        DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY, false);
 }
 
 void ZrFxMovieView::Display()
@@ -1691,7 +1714,13 @@ void ZrFxMovieView::Display()
         offsetX += static_cast<f32>(m_kViewport.m_iLeft) * m_kViewport.m_fAspectRatio;
         offsetY += static_cast<f32>(m_kViewport.m_iTop);
         for (u32 node : m_aRootChildren)
-            DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY);
+            DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY, false);
+        for (u32 node : m_aOnTop) {
+            const i32 parent = m_aDefs[node].m_iParent;
+            if (parent < 0 || IsVisible(static_cast<u32>(parent)))
+                DrawNode(node, parent < 0 ? m_fRootAlpha / 100.0f : GetAlpha(static_cast<u32>(parent)), scaleX, scaleY,
+                         offsetX, offsetY, true);
+        }
         if (generation == m_spContext->m_pText->GetAtlasGeneration())
             break;
     }
@@ -1852,6 +1881,8 @@ void ZrFxMovieView::RemoveNode(u32 node)
         if (state.m_uGuiId)
             m_kIds.erase(state.m_uGuiId);
         state.m_uGuiId = 0;
+        if (state.m_bOnTop)
+            SetNodeOnTop(n, false);
         state.m_bRemoved = true;
         state.m_bPropVisible = false;
         state.m_upData.reset();
@@ -1976,3 +2007,16 @@ u32 ZrFxMovieView::GetNodeFrame(u32 node) const { return m_aTimelines[node + 1].
 bool ZrFxMovieView::IsNodePlaying(u32 node) const { return m_aTimelines[node + 1].m_bPlaying; }
 
 void ZrFxMovieView::StopNode(u32 node) { m_aTimelines[node + 1].m_bPlaying = false; }
+
+void ZrFxMovieView::SetNodeOnTop(u32 node, bool onTop)
+{
+    NodeState& state = m_aNodes[node];
+    if (state.m_bOnTop == onTop || (onTop && state.m_bRemoved))
+        return;
+    state.m_bOnTop = onTop;
+    if (onTop)
+        m_aOnTop.push_back(node);
+    else
+        m_aOnTop.erase(std::remove(m_aOnTop.begin(), m_aOnTop.end(), node), m_aOnTop.end());
+    m_bDirty = true;
+}
