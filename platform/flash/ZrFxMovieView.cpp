@@ -61,6 +61,7 @@ struct ZrFxMovieView::NodeState
     bool m_bRemoved = false;
     bool m_bFocusQuiet = false;
     f32 m_fTextShift = 0, m_fTextClip = 0;
+    f32 m_fTextAlpha = 1;
     bool m_bTextWrap = false;
     bool m_bOnTop = false;
 };
@@ -101,7 +102,7 @@ constexpr u32 RADIO_FORCED_CASE = 519;
 constexpr u32 GROUP_CHOSEN = 256;
 constexpr u32 METHOD_WINDOW_NAME = 256;
 constexpr u32 METHOD_TEXT_COLOR = 512;
-enum EFamily : u8 { FAMILY_NONE, FAMILY_BUTTON, FAMILY_RADIO, FAMILY_GROUP };
+enum EFamily : u8 { FAMILY_NONE, FAMILY_BUTTON, FAMILY_RADIO, FAMILY_GROUP, FAMILY_CHECK };
 
 EFamily FamilyOf(const std::string& kind)
 {
@@ -111,6 +112,8 @@ EFamily FamilyOf(const std::string& kind)
         return FAMILY_RADIO;
     if (kind == "ButtonGroup")
         return FAMILY_GROUP;
+    if (kind == "CheckBox")
+        return FAMILY_CHECK;
     return FAMILY_NONE;
 }
 
@@ -1096,7 +1099,7 @@ namespace
 {
 bool IsButton(u8 family)
 {
-    return family == FAMILY_BUTTON || family == FAMILY_RADIO;
+    return family == FAMILY_BUTTON || family == FAMILY_RADIO || family == FAMILY_CHECK;
 }
 } // namespace
 
@@ -1171,6 +1174,14 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
         SetButtonState(widget, "kb_release");
     } else {
         SetButtonState(widget, "release");
+    }
+    if (state.m_uFamily == FAMILY_CHECK) {
+        // A check box toggles and reports the new state before the click; its kind redraws the mark.
+        SetSelected(widget, !IsSelected(widget));
+        SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
+        if (state.m_pKind)
+            state.m_pKind->OnProperty(*this, widget, BUTTON_SELECTED, ZrFxValue::Bool(IsSelected(widget)));
+        return;
     }
     SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
     const auto& nodes = m_aDefs;
@@ -1393,7 +1404,8 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         m_bHasFocus = true;
         return 1;
     case ZrFxEvent::CHAR: {
-        if (m_iFocus < 0 || m_aDefs[m_iFocus].m_strKind != "TextInput")
+        // An input with a kind behind it shows the program's text: the program does the typing.
+        if (m_iFocus < 0 || m_aDefs[m_iFocus].m_strKind != "TextInput" || m_aNodes[m_iFocus].m_pKind)
             return 0;
         u32 cp = event.m_uWcharCode;
         if (cp < 32 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
@@ -1669,20 +1681,21 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
         const bool replaced = state.m_pKind && state.m_pKind->GetDrawnText(*this, node, shown, drawn);
         const std::string& text = replaced ? drawn : shown;
         if (!text.empty()) {
-            const u32 caseProperty = state.m_uFamily == FAMILY_BUTTON  ? BUTTON_FORCED_CASE
-                                     : state.m_uFamily == FAMILY_RADIO ? RADIO_FORCED_CASE
-                                                                       : 0;
+            const u32 caseProperty = state.m_uFamily == FAMILY_BUTTON                                    ? BUTTON_FORCED_CASE
+                                     : state.m_uFamily == FAMILY_RADIO || state.m_uFamily == FAMILY_CHECK ? RADIO_FORCED_CASE
+                                                                                                           : 0;
             auto forced = caseProperty ? state.m_kProperties.find(caseProperty) : state.m_kProperties.end();
             const std::string cased = ApplyCase(text, forced == state.m_kProperties.end() ? nullptr : &forced->second);
             const f32 clipW = state.m_fTextClip > 0 ? state.m_fTextClip * scaleX : w;
+            const f32 textAlpha = alpha * state.m_fTextAlpha;
             if (state.m_bTextWrap)
-                DrawWrapped(node, cased, x, y, clipW, h, alpha, scaleY);
+                DrawWrapped(node, cased, x, y, clipW, h, textAlpha, scaleY);
             else if (state.m_fTextShift != 0)
                 // A scrolled run lies left-aligned from its shifted start; the box only clips it.
                 DrawText(node, cased, x - state.m_fTextShift * scaleX, y, clipW + state.m_fTextShift * scaleX, h,
-                         alpha, scaleY, x, clipW);
+                         textAlpha, scaleY, x, clipW);
             else
-                DrawText(node, cased, x, y, clipW, h, alpha, scaleY, x, clipW);
+                DrawText(node, cased, x, y, clipW, h, textAlpha, scaleY, x, clipW);
         }
     }
     for (u32 child : def.m_aChildren)
@@ -1766,7 +1779,7 @@ bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
     info.m_kProperties = state.m_kProperties;
     info.m_kListeners = state.m_kListeners;
     info.m_aMethods = state.m_aMethods;
-    if (state.m_uFamily == FAMILY_BUTTON || state.m_uFamily == FAMILY_RADIO)
+    if (IsButton(state.m_uFamily))
         info.m_strState = state.m_bDisabled ? "disabled" : state.m_strState;
     info.m_strWindow = state.m_strWindow;
     info.m_bTextColor = state.m_bTextColor;
@@ -1977,7 +1990,7 @@ void ZrFxMovieView::SetNodeTextLayout(u32 node, f32 shift, f32 clipWidth, bool w
 {
     NodeState& state = m_aNodes[node];
     const f32 clip = std::isfinite(clipWidth) ? std::clamp(clipWidth, 0.0f, 65536.0f) : 0.0f;
-    const f32 moved = std::isfinite(shift) ? std::clamp(shift, 0.0f, 1e6f) : 0.0f;
+    const f32 moved = std::isfinite(shift) ? std::clamp(shift, -65536.0f, 1e6f) : 0.0f;
     if (state.m_fTextShift != moved || state.m_fTextClip != clip || state.m_bTextWrap != wrap)
         m_bDirty = true;
     state.m_fTextShift = moved;
@@ -2019,4 +2032,12 @@ void ZrFxMovieView::SetNodeOnTop(u32 node, bool onTop)
     else
         m_aOnTop.erase(std::remove(m_aOnTop.begin(), m_aOnTop.end(), node), m_aOnTop.end());
     m_bDirty = true;
+}
+
+void ZrFxMovieView::SetNodeTextAlpha(u32 node, f32 alpha)
+{
+    const f32 a = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 1.0f;
+    if (m_aNodes[node].m_fTextAlpha != a)
+        m_bDirty = true;
+    m_aNodes[node].m_fTextAlpha = a;
 }

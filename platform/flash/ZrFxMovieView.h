@@ -223,9 +223,11 @@ public:
     void ClickNode(u32 node, bool byKeys) { Click(node, byKeys); }
     // Plays the node's timeline from a frame or label; false when it has no such frame.
     bool PlayNode(u32 node, const ZrFxValue& frameOrLabel) { return GotoNodeFrame(static_cast<i32>(node), frameOrLabel, true); }
-    // How the node's text is laid out: shifted left by shift stage pixels, clipped to clipWidth (0: the node's
-    // width), or wrapped at words into lines.
+    // How the node's text is laid out: shifted left by shift stage pixels (negative: right), clipped to clipWidth
+    // (0: the node's width), or wrapped at words into lines.
     void SetNodeTextLayout(u32 node, f32 shift, f32 clipWidth, bool wrap);
+    // The text drawn at this share of the node's alpha (a text input's dimmed default).
+    void SetNodeTextAlpha(u32 node, f32 alpha);
     // The width of the text in the node's face, stage pixels (0 without a face).
     f32 MeasureNodeText(u32 node, const std::string& text);
     u32 GetNodeFrame(u32 node) const;
