@@ -280,7 +280,7 @@ TEST_F(ZrFxMovieTest, BundledThemeHoldsTheWidgetTemplates)
     } cases[] = {
         {"WindowTitle", "Label"},     {"RowBar", "ListSelection"},  {"ListLabel", "Label"},
         {"ZrGuiLabel", "Label"},      {"ScrollBar", "ScrollBar"},   {"ScrollThumb", "Shape"},
-        {"DropdownButton", "Button"}, {"DropdownEntry", "Button"},  {"DropdownList", "Shape"},
+        {"DropdownButton", "Button"}, {"DropdownEntry", "Label"},   {"DropdownList", "Shape"},
         {"Slider", "Slider"},         {"SliderThumb", "Shape"},     {"TextInput", "TextInput"},
         {"Caret", "Shape"},           {"CheckBox", "CheckBox"},     {"CheckMark", "Shape"},
     };

@@ -60,6 +60,10 @@ struct ZrFxMovieView::NodeState
     std::unique_ptr<ZrFxKindData> m_upData;
     bool m_bRemoved = false;
     bool m_bFocusQuiet = false;
+    f32 m_fTextShift = 0, m_fTextClip = 0;
+    f32 m_fTextAlpha = 1;
+    bool m_bTextWrap = false;
+    bool m_bOnTop = false;
 };
 
 struct ZrFxMovieView::Timeline
@@ -98,7 +102,7 @@ constexpr u32 RADIO_FORCED_CASE = 519;
 constexpr u32 GROUP_CHOSEN = 256;
 constexpr u32 METHOD_WINDOW_NAME = 256;
 constexpr u32 METHOD_TEXT_COLOR = 512;
-enum EFamily : u8 { FAMILY_NONE, FAMILY_BUTTON, FAMILY_RADIO, FAMILY_GROUP };
+enum EFamily : u8 { FAMILY_NONE, FAMILY_BUTTON, FAMILY_RADIO, FAMILY_GROUP, FAMILY_CHECK };
 
 EFamily FamilyOf(const std::string& kind)
 {
@@ -109,6 +113,8 @@ EFamily FamilyOf(const std::string& kind)
         return FAMILY_RADIO;
     if (kind == "ButtonGroup")
         return FAMILY_GROUP;
+    if (kind == "CheckBox")
+        return FAMILY_CHECK;
     return FAMILY_NONE;
 }
 
@@ -743,6 +749,8 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
                 value = ZrFxValue::Bool(state.m_bFocused);
             else if (code == PROPERTY_VISIBLE)
                 value = ZrFxValue::Bool(state.m_bPropVisible);
+            else if (state.m_pKind && state.m_pKind->OnGetProperty(*this, static_cast<u32>(node), code, value))
+                ;
             else if (auto found = state.m_kProperties.find(code); found != state.m_kProperties.end())
                 value = found->second;
         }
@@ -1037,7 +1045,7 @@ i32 ZrFxMovieView::HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) con
     // Later siblings draw on top, and children on top of their parent: search them first.
     for (size_t i = children.size(); i-- > 0;) {
         u32 node = children[i];
-        if (!m_aNodes[node].m_bPropVisible || !m_aNodes[node].m_bTimelineVisible)
+        if (!m_aNodes[node].m_bPropVisible || !m_aNodes[node].m_bTimelineVisible || m_aNodes[node].m_bOnTop)
             continue;
         i32 deeper = HitNodeIn(m_aDefs[node].m_aChildren, x, y);
         if (deeper >= 0)
@@ -1052,7 +1060,22 @@ i32 ZrFxMovieView::HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) con
 
 i32 ZrFxMovieView::HitNode(f32 stageX, f32 stageY) const
 {
-    return m_bRootVisible ? HitNodeIn(m_aRootChildren, stageX, stageY) : -1;
+    if (!m_bRootVisible)
+        return -1;
+    for (size_t i = m_aOnTop.size(); i-- > 0;) {
+        const u32 node = m_aOnTop[i];
+        if (!IsVisible(node))
+            continue;
+        // The node itself is searched as a lone child that is not on top for this one pass.
+        const i32 deeper = HitNodeIn(m_aDefs[node].m_aChildren, stageX, stageY);
+        if (deeper >= 0)
+            return deeper;
+        f32 nx, ny, nw, nh;
+        GetStageRect(node, nx, ny, nw, nh);
+        if (Draws(node) && stageX >= nx && stageX < nx + nw && stageY >= ny && stageY < ny + nh)
+            return static_cast<i32>(node);
+    }
+    return HitNodeIn(m_aRootChildren, stageX, stageY);
 }
 
 bool ZrFxMovieView::HitTest(f32 x, f32 y, u32 /*condition*/)
@@ -1077,7 +1100,7 @@ namespace
 {
 bool IsButton(u8 family)
 {
-    return family == FAMILY_BUTTON || family == FAMILY_RADIO;
+    return family == FAMILY_BUTTON || family == FAMILY_RADIO || family == FAMILY_CHECK;
 }
 } // namespace
 
@@ -1140,6 +1163,11 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
     NodeState& state = m_aNodes[widget];
     if (state.m_bDisabled)
         return;
+    for (i32 p = m_aDefs[widget].m_iParent; p >= 0; p = m_aDefs[p].m_iParent)
+        if (m_aNodes[p].m_pKind && m_aNodes[p].m_pKind->OnDescendantClick(*this, static_cast<u32>(p), widget, byKeys)) {
+            m_bDirty = true;
+            return;
+        }
     if (state.m_pKind && state.m_pKind->OnClick(*this, widget, byKeys))
         return;
     if (!IsButton(state.m_uFamily)) {
@@ -1151,6 +1179,14 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
         SetButtonState(widget, "kb_release");
     } else {
         SetButtonState(widget, "release");
+    }
+    if (state.m_uFamily == FAMILY_CHECK) {
+        // A check box toggles and reports the new state before the click; its kind redraws the mark.
+        SetSelected(widget, !IsSelected(widget));
+        SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
+        if (state.m_pKind)
+            state.m_pKind->OnProperty(*this, widget, BUTTON_SELECTED, ZrFxValue::Bool(IsSelected(widget)));
+        return;
     }
     SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
     const auto& nodes = m_aDefs;
@@ -1373,7 +1409,8 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         m_bHasFocus = true;
         return 1;
     case ZrFxEvent::CHAR: {
-        if (m_iFocus < 0 || m_aDefs[m_iFocus].m_strKind != "TextInput")
+        // An input with a kind behind it shows the program's text: the program does the typing.
+        if (m_iFocus < 0 || m_aDefs[m_iFocus].m_strKind != "TextInput" || m_aNodes[m_iFocus].m_pKind)
             return 0;
         u32 cp = event.m_uWcharCode;
         if (cp < 32 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
@@ -1454,7 +1491,8 @@ void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
     cache.m_bLayoutValid = false;
 }
 
-void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale)
+void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale,
+                             f32 clipX, f32 clipW)
 {
     const ZrFxMovieDef::Node& def = m_aDefs[node];
     ZrFxMovieDef::Style fallback;
@@ -1487,9 +1525,9 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
     }
     ZrFxDrawItem clip;
     clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
-    clip.m_fX = x;
+    clip.m_fX = clipX;
     clip.m_fY = y;
-    clip.m_fWidth = w;
+    clip.m_fWidth = clipW;
     clip.m_fHeight = h;
     m_kDrawList.m_aItems.push_back(clip);
     m_kDrawList.m_aItems.push_back(cache.m_kItem);
@@ -1504,11 +1542,93 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
     m_kDrawList.m_aItems.push_back(pop);
 }
 
-void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY)
+void ZrFxMovieView::DrawWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale)
+{
+    TextCache& cache = m_aNodes[node].m_kText;
+    ZrFxContext& context = *m_spContext;
+    if (!cache.m_bFaceValid || cache.m_uFontVersion != context.m_uStateVersion || cache.m_fScale != scale)
+        ResolveFace(node, scale, cache);
+    if (cache.m_iFace < 0)
+        return;
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
+    ZrFxMovieDef::Style fallback;
+    const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
+    const NodeState& state = m_aNodes[node];
+    auto measure = [&](const std::u32string& run, ZrFxDrawItem& item, std::vector<ZrFxGlyphQuad>& quads, f32 lx,
+                       f32 ly, f32 lw, f32 lh) {
+        context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, run, lx, ly, lw, lh,
+                                   static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), item, quads);
+    };
+    std::u32string all;
+    if (!ZrFxUtf8::ToCodePoints(text, all))
+        return;
+    // Greedy lines: words while they fit, a word wider than the box alone; "\n" breaks.
+    std::vector<std::u32string> lines(1);
+    std::u32string word;
+    std::vector<ZrFxGlyphQuad> scratch;
+    auto fits = [&](const std::u32string& run) {
+        ZrFxDrawItem item;
+        scratch.clear();
+        measure(run, item, scratch, 0, 0, 1e6f, 100);
+        return item.m_fWidth <= w;
+    };
+    auto place = [&]() {
+        if (word.empty())
+            return;
+        std::u32string& line = lines.back();
+        std::u32string joined = line.empty() ? word : line + U" " + word;
+        if (line.empty() || fits(joined))
+            line = joined;
+        else if (lines.size() < 1024)
+            lines.push_back(word);
+        word.clear();
+    };
+    for (char32_t c : all) {
+        if (c == U' ' || c == U'\t') {
+            place();
+        } else if (c == U'\n') {
+            place();
+            if (lines.size() < 1024)
+                lines.emplace_back();
+        } else {
+            word += c;
+        }
+    }
+    place();
+    ZrFxDrawItem probe;
+    scratch.clear();
+    measure(U"Ag", probe, scratch, 0, 0, 1e6f, 100);
+    const f32 lineHeight = std::max(1.0f, std::ceil(probe.m_fHeight * 1.15f));
+    ZrFxDrawItem clip;
+    clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
+    clip.m_fX = x, clip.m_fY = y, clip.m_fWidth = w, clip.m_fHeight = h;
+    m_kDrawList.m_aItems.push_back(clip);
+    const f32 top = y - m_aNodes[node].m_fScroll * lineHeight;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const f32 ly = top + static_cast<f32>(i) * lineHeight;
+        if (lines[i].empty() || ly + lineHeight < y || ly > y + h)
+            continue;
+        ZrFxDrawItem item;
+        item.m_eKind = ZrFxDrawItem::KIND_TEXT;
+        std::vector<ZrFxGlyphQuad> quads;
+        measure(lines[i], item, quads, x, ly, w, lineHeight);
+        item.m_strName = ZrFxUtf8::FromCodePoints(lines[i]);
+        item.m_uColor = MultiplyAlpha(state.m_bTextColor ? (state.m_uTextColor << 8 | 0xFF) : style.m_uText, alpha);
+        item.m_pTexture = m_spAtlas.Get();
+        item.m_uFirstGlyph = static_cast<u32>(m_kDrawList.m_aGlyphs.size());
+        m_kDrawList.m_aGlyphs.insert(m_kDrawList.m_aGlyphs.end(), quads.begin(), quads.end());
+        m_kDrawList.m_aItems.push_back(item);
+    }
+    ZrFxDrawItem pop;
+    pop.m_eKind = ZrFxDrawItem::KIND_CLIP_POP;
+    m_kDrawList.m_aItems.push_back(pop);
+}
+
+void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY, bool onTopPass)
 {
     const ZrFxMovieDef::Node& def = m_aDefs[node];
     const NodeState& state = m_aNodes[node];
-    if (!state.m_bPropVisible || !state.m_bTimelineVisible)
+    if (!state.m_bPropVisible || !state.m_bTimelineVisible || (state.m_bOnTop && !onTopPass))
         return;
     f32 alpha = parentAlpha * state.m_fAlpha / 100.0f;
     if (def.m_eCategory != ZrFxMovieDef::CATEGORY_SCRIPTED) {
@@ -1566,16 +1686,25 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
         const bool replaced = state.m_pKind && state.m_pKind->GetDrawnText(*this, node, shown, drawn);
         const std::string& text = replaced ? drawn : shown;
         if (!text.empty()) {
-            const u32 caseProperty = state.m_uFamily == FAMILY_BUTTON  ? BUTTON_FORCED_CASE
-                                     : state.m_uFamily == FAMILY_RADIO ? RADIO_FORCED_CASE
-                                                                       : 0;
+            const u32 caseProperty = state.m_uFamily == FAMILY_BUTTON                                    ? BUTTON_FORCED_CASE
+                                     : state.m_uFamily == FAMILY_RADIO || state.m_uFamily == FAMILY_CHECK ? RADIO_FORCED_CASE
+                                                                                                           : 0;
             auto forced = caseProperty ? state.m_kProperties.find(caseProperty) : state.m_kProperties.end();
-            DrawText(node, ApplyCase(text, forced == state.m_kProperties.end() ? nullptr : &forced->second), x, y, w,
-                     h, alpha, scaleY);
+            const std::string cased = ApplyCase(text, forced == state.m_kProperties.end() ? nullptr : &forced->second);
+            const f32 clipW = state.m_fTextClip > 0 ? state.m_fTextClip * scaleX : w;
+            const f32 textAlpha = alpha * state.m_fTextAlpha;
+            if (state.m_bTextWrap)
+                DrawWrapped(node, cased, x, y, clipW, h, textAlpha, scaleY);
+            else if (state.m_fTextShift != 0)
+                // A scrolled run lies left-aligned from its shifted start; the box only clips it.
+                DrawText(node, cased, x - state.m_fTextShift * scaleX, y, clipW + state.m_fTextShift * scaleX, h,
+                         textAlpha, scaleY, x, clipW);
+            else
+                DrawText(node, cased, x, y, clipW, h, textAlpha, scaleY, x, clipW);
         }
     }
     for (u32 child : def.m_aChildren)
-        DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY);
+        DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY, false);
 }
 
 void ZrFxMovieView::Display()
@@ -1603,7 +1732,13 @@ void ZrFxMovieView::Display()
         offsetX += static_cast<f32>(m_kViewport.m_iLeft) * m_kViewport.m_fAspectRatio;
         offsetY += static_cast<f32>(m_kViewport.m_iTop);
         for (u32 node : m_aRootChildren)
-            DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY);
+            DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY, false);
+        for (u32 node : m_aOnTop) {
+            const i32 parent = m_aDefs[node].m_iParent;
+            if (parent < 0 || IsVisible(static_cast<u32>(parent)))
+                DrawNode(node, parent < 0 ? m_fRootAlpha / 100.0f : GetAlpha(static_cast<u32>(parent)), scaleX, scaleY,
+                         offsetX, offsetY, true);
+        }
         if (generation == m_spContext->m_pText->GetAtlasGeneration())
             break;
     }
@@ -1649,7 +1784,7 @@ bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
     info.m_kProperties = state.m_kProperties;
     info.m_kListeners = state.m_kListeners;
     info.m_aMethods = state.m_aMethods;
-    if (state.m_uFamily == FAMILY_BUTTON || state.m_uFamily == FAMILY_RADIO)
+    if (IsButton(state.m_uFamily))
         info.m_strState = state.m_bDisabled ? "disabled" : state.m_strState;
     info.m_strWindow = state.m_strWindow;
     info.m_bTextColor = state.m_bTextColor;
@@ -1764,6 +1899,8 @@ void ZrFxMovieView::RemoveNode(u32 node)
         if (state.m_uGuiId)
             m_kIds.erase(state.m_uGuiId);
         state.m_uGuiId = 0;
+        if (state.m_bOnTop)
+            SetNodeOnTop(n, false);
         state.m_bRemoved = true;
         state.m_bPropVisible = false;
         state.m_upData.reset();
@@ -1853,3 +1990,59 @@ ZrFxKindData* ZrFxMovieView::GetKindData(u32 node) const { return m_aNodes[node]
 void ZrFxMovieView::SetKindData(u32 node, std::unique_ptr<ZrFxKindData> data) { m_aNodes[node].m_upData = std::move(data); }
 
 ZrFxNodeKind* ZrFxMovieView::GetNodeKind(u32 node) const { return m_aNodes[node].m_pKind; }
+
+void ZrFxMovieView::SetNodeTextLayout(u32 node, f32 shift, f32 clipWidth, bool wrap)
+{
+    NodeState& state = m_aNodes[node];
+    const f32 clip = std::isfinite(clipWidth) ? std::clamp(clipWidth, 0.0f, 65536.0f) : 0.0f;
+    const f32 moved = std::isfinite(shift) ? std::clamp(shift, -65536.0f, 1e6f) : 0.0f;
+    if (state.m_fTextShift != moved || state.m_fTextClip != clip || state.m_bTextWrap != wrap)
+        m_bDirty = true;
+    state.m_fTextShift = moved;
+    state.m_fTextClip = clip;
+    state.m_bTextWrap = wrap;
+}
+
+f32 ZrFxMovieView::MeasureNodeText(u32 node, const std::string& text)
+{
+    std::u32string codePoints;
+    if (text.empty() || !ZrFxUtf8::ToCodePoints(text, codePoints))
+        return 0;
+    std::lock_guard<std::recursive_mutex> shared(m_spContext->m_kMutex);
+    TextCache scratch;
+    ResolveFace(node, 1.0f, scratch);
+    if (scratch.m_iFace < 0)
+        return 0;
+    ZrFxDrawItem item;
+    std::vector<ZrFxGlyphQuad> quads;
+    m_spContext->m_pText->LayoutRun(scratch.m_iFace, scratch.m_bSlant, scratch.m_uPixels, codePoints, 0, 0, 1e6f, 100,
+                                    ZrFxTextEngine::ALIGN_LEFT, item, quads);
+    return item.m_fWidth;
+}
+
+u32 ZrFxMovieView::GetNodeFrame(u32 node) const { return m_aTimelines[node + 1].m_uFrame; }
+
+bool ZrFxMovieView::IsNodePlaying(u32 node) const { return m_aTimelines[node + 1].m_bPlaying; }
+
+void ZrFxMovieView::StopNode(u32 node) { m_aTimelines[node + 1].m_bPlaying = false; }
+
+void ZrFxMovieView::SetNodeOnTop(u32 node, bool onTop)
+{
+    NodeState& state = m_aNodes[node];
+    if (state.m_bOnTop == onTop || (onTop && state.m_bRemoved))
+        return;
+    state.m_bOnTop = onTop;
+    if (onTop)
+        m_aOnTop.push_back(node);
+    else
+        m_aOnTop.erase(std::remove(m_aOnTop.begin(), m_aOnTop.end(), node), m_aOnTop.end());
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::SetNodeTextAlpha(u32 node, f32 alpha)
+{
+    const f32 a = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 1.0f;
+    if (m_aNodes[node].m_fTextAlpha != a)
+        m_bDirty = true;
+    m_aNodes[node].m_fTextAlpha = a;
+}

@@ -208,6 +208,8 @@ public:
     void GetNodeStageRect(u32 node, f32& x, f32& y, f32& w, f32& h) const { GetStageRect(node, x, y, w, h); }
     void SetNodeStyle(u32 node, i32 style);
     void SetNodeVisible(u32 node, bool visible);
+    // Parts of a widget that the focus must not stop at (a drop-down's button and entries).
+    void SetNodeFocusable(u32 node, bool focusable) { m_aDefs[node].m_bFocusable = focusable; }
     bool IsNodeVisible(u32 node) const { return IsVisible(node); }
     bool IsNodeDisabled(u32 node) const;
     void SetNodeTextColor(u32 node, bool given, u32 rgb);
@@ -221,6 +223,18 @@ public:
     void ClickNode(u32 node, bool byKeys) { Click(node, byKeys); }
     // Plays the node's timeline from a frame or label; false when it has no such frame.
     bool PlayNode(u32 node, const ZrFxValue& frameOrLabel) { return GotoNodeFrame(static_cast<i32>(node), frameOrLabel, true); }
+    // How the node's text is laid out: shifted left by shift stage pixels (negative: right), clipped to clipWidth
+    // (0: the node's width), or wrapped at words into lines.
+    void SetNodeTextLayout(u32 node, f32 shift, f32 clipWidth, bool wrap);
+    // The text drawn at this share of the node's alpha (a text input's dimmed default).
+    void SetNodeTextAlpha(u32 node, f32 alpha);
+    // The width of the text in the node's face, stage pixels (0 without a face).
+    f32 MeasureNodeText(u32 node, const std::string& text);
+    u32 GetNodeFrame(u32 node) const;
+    bool IsNodePlaying(u32 node) const;
+    void StopNode(u32 node);
+    // A node on top draws after every other node and takes the pointer first (an open drop-down's list).
+    void SetNodeOnTop(u32 node, bool onTop);
     ZrFxKindData* GetKindData(u32 node) const;
     void SetKindData(u32 node, std::unique_ptr<ZrFxKindData> data);
     ZrFxNodeKind* GetNodeKind(u32 node) const;
@@ -268,9 +282,14 @@ private:
     void Announce(u32 node);
     void WriteProperty(u32 node, u32 code, const ZrFxValue& value);
     bool InScope(u32 node, i32 scope) const;
-    void DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY);
+    // Nodes on top are left out until their own pass.
+    void DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY, bool onTopPass);
     void ResolveFace(u32 node, f32 scale, TextCache& cache);
-    void DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale);
+    // Lays the text out in x, y, w, h and clips it to clipX..clipX + clipW.
+    void DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale, f32 clipX,
+                  f32 clipW);
+    // Words wrapped into lines of the box, from its top.
+    void DrawWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale);
     bool HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count);
 
     mutable std::recursive_mutex m_kLock;
@@ -284,6 +303,7 @@ private:
     std::deque<Timeline> m_aTimelines; // index 0 the root, node i at i + 1
     std::vector<u32> m_aPendingAnnouncements; // created widgets to announce at the next advance
     std::vector<u32> m_aPendingWithdrawals;   // GuiIds of removed widgets to withdraw ("1") then
+    std::vector<u32> m_aOnTop;                // nodes drawn last and hit first, in the order they went on top
     std::map<u32, u32> m_kIds;          // GuiId to node
     std::map<u32, ZrFxPtr<ZrFxState>> m_kStates;
     std::map<std::string, ZrFxValue> m_kVariables;

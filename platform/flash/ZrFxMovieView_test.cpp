@@ -739,13 +739,14 @@ TEST_F(ZrFxMovieTest, WheelTypingImagesAndMouseSwitch)
     driver.Node("List", info);
     EXPECT_EQ(info.m_fScroll, 3.0f);
     EXPECT_FALSE(driver.Wheel("Name", 1.0f)); // nothing scrolls there
-    // Typing goes to the focused input only.
+    // The program does an input's typing (its input-string manager): characters stay unhandled, even focused,
+    // and the field shows what the program writes.
     EXPECT_FALSE(driver.Type("x"));
     driver.Node("Name", info);
     Call(view, "ZrWidgetComPrpS", {N(info.m_uGuiId), N(1), ZrFxValue::Bool(true)});
-    EXPECT_TRUE(driver.Type("Zo\u00EB"));
-    driver.Node("Name", info);
-    EXPECT_EQ(info.m_strShownText, "Zo\u00EB");
+    EXPECT_FALSE(driver.Type("Zo\u00EB"));
+    Call(view, "ZrWidgetComPrpS", {N(info.m_uGuiId), N(256), S("Zo\u00EB")});
+    EXPECT_NE(driver.DrawList().find("TEXT \"Zo\u00EB\""), std::string::npos);
     // Exported images and their bindings.
     ZrFxResourceInfo resource;
     ASSERT_TRUE(view->GetMovieDef()->GetResourceInfo("Crest", resource));

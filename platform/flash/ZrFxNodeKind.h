@@ -36,6 +36,17 @@ public:
     {
         return false;
     }
+    // The game reads a property; true when the kind answers it (else the stored value answers).
+    virtual bool OnGetProperty(const ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*code*/, ZrFxValue& /*out*/) const
+    {
+        return false;
+    }
+    // A widget inside the node is clicked (pointer or keys); true when the node takes the click in its place.
+    // Ancestors are asked from the nearest out, before the clicked widget's own kind.
+    virtual bool OnDescendantClick(ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*clicked*/, bool /*byKeys*/)
+    {
+        return false;
+    }
     // The game wrote a property (already stored) or switched a listener on.
     virtual void OnProperty(ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*code*/, const ZrFxValue& /*value*/) {}
     virtual void OnListen(ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*code*/) {}
