@@ -336,7 +336,7 @@ public:
     void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
     bool HasDynamicTextures() const { return m_bDynamicTextures; }
-    EnShader* CreateFragmentShader(EnMaterialDescriptor*) override { return nullptr; }
+    EnShader* CreateFragmentShader(EnMaterialDescriptor* pkDescriptor) override;
     // The four flag bytes, lowest first: auto-write, write sources, load, locked.
     void SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory) override;
     // A vertex and a pixel program cache for the material, by the device's profiles (vs_3_0 with a pixel profile

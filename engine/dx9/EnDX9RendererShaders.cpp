@@ -1,6 +1,7 @@
 // EnDX9Renderer: the hook that points the shader library's passes, stages, state sets and program creators at the
 // renderer and makes the program factory.
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/dx9/EnDX9FragmentShader.h"
 
 #include "engine/dx9/EnD3DProgramCreator.h"
 #include "engine/dx9/EnD3DProgramFactory.h"
@@ -74,6 +75,11 @@ void EnDX9Renderer::BindShaderLibrary(EnDX9Renderer* renderer)
 }
 
 // ---- program caches and macros ----
+
+EnShader* EnDX9Renderer::CreateFragmentShader(EnMaterialDescriptor* pkDescriptor)
+{
+    return new EnDX9FragmentShader(pkDescriptor);
+}
 
 void EnDX9Renderer::SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory)
 {
