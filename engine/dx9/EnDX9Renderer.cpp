@@ -5,6 +5,7 @@
 #include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9ShaderFactory.h"
 #include "engine/dx9/EnDX9TextureDataManager.h"
+#include "engine/material/EnMaterial.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -229,6 +230,9 @@ EnDX9Renderer::EnDX9Renderer()
 
 EnDX9Renderer::~EnDX9Renderer()
 {
+    // Generated shaders cached in the materials release their device through this renderer: they go while it is
+    // whole, not from the base's destructor.
+    EnMaterial::UnloadAllShaders();
     if (EnDX9ShaderFactory* factory = EnDX9ShaderFactory::GetShaderFactory())
         if (factory->GetRenderer() == this)
             factory->SetRenderer(nullptr);
