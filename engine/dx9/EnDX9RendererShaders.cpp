@@ -1,6 +1,7 @@
 // EnDX9Renderer: the hook that points the shader library's passes, stages, state sets and program creators at the
 // renderer and makes the program factory.
 #include "engine/dx9/EnDX9Renderer.h"
+
 #include "engine/dx9/EnDX9FragmentShader.h"
 
 #include "engine/dx9/EnD3DProgramCreator.h"
@@ -76,11 +77,6 @@ void EnDX9Renderer::BindShaderLibrary(EnDX9Renderer* renderer)
 
 // ---- program caches and macros ----
 
-EnShader* EnDX9Renderer::CreateFragmentShader(EnMaterialDescriptor* pkDescriptor)
-{
-    return new EnDX9FragmentShader(pkDescriptor);
-}
-
 void EnDX9Renderer::SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory)
 {
     SetupProgramCache(material, (flags & 0xFF) != 0, ((flags >> 8) & 0xFF) != 0, ((flags >> 16) & 0xFF) != 0,
@@ -132,4 +128,14 @@ const D3DXMACRO* EnDX9Renderer::GetD3DXMacros(const char* fileType, const D3DXMA
     }
     m_kMacroBuffer[at] = {nullptr, nullptr};
     return m_kMacroBuffer.data();
+}
+
+EnShader* EnDX9Renderer::CreateFragmentShader(EnMaterialDescriptor* descriptor)
+{
+    return new EnDX9FragmentShader(descriptor);
+}
+
+EnShader* EnDX9Renderer::CreateShadowWriteShader(EnMaterialDescriptor* descriptor)
+{
+    return new EnDX9ShadowWriteShader(descriptor);
 }

@@ -55,3 +55,28 @@ bool EnShadowManager::RegisterShadowTechnique(EnShadowTechnique* pkTechnique)
     m_aspKnown[pkTechnique->GetTechniqueID()] = pkTechnique;
     return true;
 }
+
+bool EnShadowManager::SetShadowGeneratorActive(EnShadowGenerator* pkGenerator, bool bActive)
+{
+    if (!pkGenerator)
+        return false;
+    for (size_t i = 0; i < m_kActiveGenerators.size(); ++i)
+        if (m_kActiveGenerators[i] == pkGenerator) {
+            if (!bActive)
+                m_kActiveGenerators.erase(m_kActiveGenerators.begin() + i);
+            return true;
+        }
+    if (!bActive)
+        return true;
+    if (m_kActiveGenerators.size() >= MAX_ACTIVE_GENERATORS)
+        return false;
+    m_kActiveGenerators.emplace_back(pkGenerator);
+    return true;
+}
+
+void EnShadowManager::MarkActiveShadowMapsDirty()
+{
+    for (EnShadowGenerator* pk : m_kActiveGenerators)
+        if (pk->GetActive())
+            pk->MarkShadowMapsDirty();
+}
