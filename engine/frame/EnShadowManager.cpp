@@ -16,7 +16,20 @@ bool EnShadowManager::Initialize()
     ms_pkManager->RegisterShadowTechnique(new EnPCFShadowTechnique(PCF_TECHNIQUE_ID));
     ms_pkManager->RegisterShadowTechnique(new EnVSMShadowTechnique(VSM_TECHNIQUE_ID));
     ms_pkManager->SetActiveShadowTechnique(0, ms_pkManager->GetKnownShadowTechnique(STANDARD_TECHNIQUE_ID));
+    if (ms_pfnShadowWriteHook)
+        ms_pfnShadowWriteHook(*ms_pkManager);
     return true;
+}
+
+EnRefObject* EnShadowManager::GetShadowWriteMaterial(u32 uLightKind) const
+{
+    return uLightKind < EnShadowTechnique::LIGHT_KIND_COUNT ? m_aspShadowWriteMaterials[uLightKind].Get() : nullptr;
+}
+
+void EnShadowManager::SetShadowWriteMaterial(u32 uLightKind, EnRefObject* pkMaterial)
+{
+    if (uLightKind < EnShadowTechnique::LIGHT_KIND_COUNT)
+        m_aspShadowWriteMaterials[uLightKind] = pkMaterial;
 }
 
 void EnShadowManager::Shutdown()

@@ -45,12 +45,21 @@ public:
     u32 GetActiveShadowGeneratorCount() const { return u32(m_kActiveGenerators.size()); }
     // Every listed generator whose active flag is set marks its maps dirty (after a device reset).
     void MarkActiveShadowMapsDirty();
+    // The shadow-write materials by light kind (EnShadowTechnique's order), held from the start to the stop. The
+    // material library lies above this folder: it installs the hook that makes them, which each start runs.
+    using ShadowWriteMaterialHook = void (*)(EnShadowManager& kManager);
+    static void SetShadowWriteMaterialHook(ShadowWriteMaterialHook pfnHook) { ms_pfnShadowWriteHook = pfnHook; }
+    // Null for a kind outside the three or before the hook made it.
+    EnRefObject* GetShadowWriteMaterial(u32 uLightKind) const;
+    void SetShadowWriteMaterial(u32 uLightKind, EnRefObject* pkMaterial);
 
 private:
     EnShadowManager() = default;
     ~EnShadowManager() = default;
 
     static EnShadowManager* ms_pkManager;
+    static inline ShadowWriteMaterialHook ms_pfnShadowWriteHook = nullptr;
+    EnPointer<EnRefObject> m_aspShadowWriteMaterials[EnShadowTechnique::LIGHT_KIND_COUNT];
     EnPointer<EnShadowClickGenerator> m_spClickGenerator;
     EnPointer<EnShadowTechnique> m_aspActive[MAX_ACTIVE_TECHNIQUES];
     EnPointer<EnShadowTechnique> m_aspKnown[MAX_KNOWN_TECHNIQUES];
