@@ -1,6 +1,10 @@
 // EnPSSMShadowClickGenerator: the served generators and their configurations.
 #include "engine/frame/EnPSSMShadowClickGenerator.h"
 
+EnPSSMShadowClickGenerator::EnPSSMShadowClickGenerator() : EnDefaultShadowClickGenerator(EnFixedString(ms_RTTI.GetName()))
+{
+}
+
 EnPSSMShadowClickGenerator::~EnPSSMShadowClickGenerator() = default;
 
 bool EnPSSMShadowClickGenerator::ServesGenerator(const EnShadowGenerator* pkGenerator,

@@ -10,11 +10,11 @@
 class EnDynamicEffect;
 class EnShadowGenerator;
 
-class EnPSSMShadowClickGenerator : public EnShadowClickGenerator
+class EnPSSMShadowClickGenerator : public EnDefaultShadowClickGenerator
 {
 public:
     static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnPSSMShadowClickGenerator;
-    EnPSSMShadowClickGenerator() = default;
+    EnPSSMShadowClickGenerator();
     ~EnPSSMShadowClickGenerator() override;
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 
