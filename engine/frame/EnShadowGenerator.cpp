@@ -26,10 +26,21 @@ void FollowLightSwitch(EnRefObject* pkGenerator, bool bOn)
     static_cast<EnShadowGenerator*>(pkGenerator)->SetActive(bOn, false, false);
 }
 
-struct SwitchHookInstaller
+void ForgetLight(EnRefObject* pkGenerator, EnDynamicEffect* pkLight)
 {
-    SwitchHookInstaller() { EnDynamicEffect::SetShadowSwitchHook(&FollowLightSwitch); }
-} s_kSwitchHookInstaller;
+    auto* pk = static_cast<EnShadowGenerator*>(pkGenerator);
+    if (pk->GetAssignedLight() == pkLight)
+        pk->SetAssignedLight(nullptr);
+}
+
+struct LightHookInstaller
+{
+    LightHookInstaller()
+    {
+        EnDynamicEffect::SetShadowSwitchHook(&FollowLightSwitch);
+        EnDynamicEffect::SetShadowLightGoneHook(&ForgetLight);
+    }
+} s_kLightHookInstaller;
 
 void MarkForMaterialUpdate(EnAVObject* pkObject)
 {

@@ -3,10 +3,14 @@
 // generators' ranking and light cameras, the techniques' formats, filters and VSM blur target, the node pools
 // under four threads, and a spot light's frame of shadow clicks over the recording renderer.
 #include "engine/frame/EnRecordingRenderer.h"
+#include "engine/frame/EnPSSMShadowClickGenerator.h"
 #include "engine/frame/EnShadowManager.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnSwitchNode.h"
+#include "tests/EnEsfBuilder.h"
+#include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestCuller.h"
 #include "tests/EnTestEngineScope.h"
 
@@ -28,6 +32,28 @@ EnTexture::FormatPreferences Prefs(u32 uLayout, u32 uMip = EnTexture::MIPMAP_NO)
     k.m_eMipMapped = uMip;
     return k;
 }
+
+// Counts the engine's requests and hands them on.
+class CountingAllocator : public EnMemAllocator
+{
+public:
+    explicit CountingAllocator(EnMemAllocator* pkNext) : m_pkNext(pkNext) {}
+    void* Allocate(size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, const char* file, i32 line,
+                   const char* function) override
+    {
+        ++m_uCount;
+        return m_pkNext->Allocate(size, alignment, hint, kind, file, line, function);
+    }
+    void Deallocate(void* block, EnMemEventKind kind, size_t size) override { m_pkNext->Deallocate(block, kind, size); }
+    void* Reallocate(void* block, size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, size_t currentSize,
+                     const char* file, i32 line, const char* function) override
+    {
+        ++m_uCount;
+        return m_pkNext->Reallocate(block, size, alignment, hint, kind, currentSize, file, line, function);
+    }
+    EnMemAllocator* m_pkNext;
+    u64 m_uCount = 0;
+};
 
 // A renderer whose depth buffers run out after a number of creations; without sharing each buffer fits only the
 // target it was made for.
@@ -364,6 +390,128 @@ TEST_F(EnShadowTest, TheDefaultVisitorCollectsSwitchNodesWholeAndSkipsExclusions
     pkLight->DetachAffectedNode(spRoot);
 }
 
+// ---- the scene-file record ----
+
+namespace
+{
+// A file holding one generator without a light: the header, the class, the optional string table and the body.
+std::vector<u8> GeneratorFile(u32 uVersion, u32 uUser, const std::vector<std::string>& kStrings, u32 uTechnique)
+{
+    EnEsfBuilder kBody;
+    kBody.U32(uTechnique).U16(EnShadowGenerator::DEFAULT_FLAGS).U32(0).U32(0).U32(0xFFFFFFFFu).F32(0.25f);
+    if (uUser >= 16777216)
+        kBody.F32(0.5f);
+    kBody.U16(256);
+    if (uVersion >= 0x14030007)
+        kBody.F32(1.0f).F32(2.0f).F32(3.0f);
+    EnEsfBuilder b;
+    b.Header(uVersion, 1, 1, uUser).U16(1).Sized("EnShadowGenerator").U16(0);
+    if (uVersion >= 0x14020005)
+        b.U32(u32(kBody.m_kBytes.size()));
+    if (uVersion >= 0x14010001) {
+        size_t uLongest = 0;
+        for (const std::string& k : kStrings)
+            uLongest = std::max(uLongest, k.size());
+        b.U32(u32(kStrings.size())).U32(u32(uLongest));
+        for (const std::string& k : kStrings)
+            b.Sized(k);
+    }
+    b.U32(0);
+    b.m_kBytes.insert(b.m_kBytes.end(), kBody.m_kBytes.begin(), kBody.m_kBytes.end());
+    return b.TopObject().m_kBytes;
+}
+} // namespace
+
+TEST_F(EnShadowTest, AGeneratorSavesAndLoadsWithItsLightListsAndTechnique)
+{
+    EnPointer<EnNode> spRoot(new EnNode);
+    EnPointer<EnNode> spCasters(new EnNode), spReceivers(new EnNode);
+    spRoot->AttachChild(spCasters);
+    spRoot->AttachChild(spReceivers);
+    EnPointer<EnSpotLight> spLight(new EnSpotLight);
+    spRoot->AttachChild(spLight);
+    EnPointer<EnShadowGenerator> spSaved(new EnShadowGenerator(spLight));
+    spSaved->SetShadowTechnique(m_pkManager->GetKnownShadowTechnique(M::PCF_TECHNIQUE_ID));
+    spSaved->AttachUnaffectedCasterNode(spCasters);
+    spSaved->AttachUnaffectedReceiverNode(spReceivers);
+    spSaved->SetDepthBias(0.125f);
+    spSaved->SetSlopeBias(0.75f);
+    spSaved->SetSizeHint(512);
+    spSaved->SetNearDistance(1.5f);
+    spSaved->SetFarDistance(40.0f);
+    spSaved->SetDirectionalExtent(12.0f);
+    spSaved->SetStatic(true);
+    const std::vector<u8> kFile = EnSaveObjects({spRoot, spSaved});
+    ASSERT_FALSE(kFile.empty());
+
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile));
+    auto* pk = EnDynamicCast<EnShadowGenerator>(kStream.GetObjectAt(1));
+    ASSERT_NE(pk, nullptr);
+    m_kGenerators.emplace_back(pk);
+    EXPECT_EQ(pk->GetShadowTechnique(), m_pkManager->GetKnownShadowTechnique(M::PCF_TECHNIQUE_ID));
+    EXPECT_EQ(pk->GetFlags(), spSaved->GetFlags());
+    EXPECT_EQ(pk->GetDepthBias(), 0.125f);
+    EXPECT_EQ(pk->GetSlopeBias(), 0.75f);
+    EXPECT_EQ(pk->GetSizeHint(), 512);
+    EXPECT_EQ(pk->GetNearDistance(), 1.5f);
+    EXPECT_EQ(pk->GetFarDistance(), 40.0f);
+    EXPECT_EQ(pk->GetDirectionalExtent(), 12.0f);
+    auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    EXPECT_EQ(pk->GetUnaffectedCasterNodeList().GetHeadPos()->m_pkElement, pkRoot->GetAt(0));
+    EXPECT_EQ(pk->GetUnaffectedReceiverNodeList().GetHeadPos()->m_pkElement, pkRoot->GetAt(1));
+    // Linking registered it with the manager and tied it to its light.
+    ASSERT_NE(pk->GetAssignedLight(), nullptr);
+    EXPECT_EQ(pk->GetAssignedLight(), pkRoot->GetAt(2));
+    EXPECT_EQ(EnShadowGenerator::GetFromEffect(pk->GetAssignedLight()), pk);
+    EXPECT_EQ(pk->GetAssignedLight()->GetEffectType(), 7);
+    EXPECT_EQ(m_pkManager->GetShadowGenerators().GetTailPos()->m_pkElement, pk);
+    EXPECT_TRUE(pk->IsEqual(pk));
+    EXPECT_FALSE(pk->IsEqual(spSaved));
+}
+
+TEST_F(EnShadowTest, OlderFilesLeaveDistancesAndSlopeBiasZeroAndUnknownTechniquesFallBack)
+{
+    const struct
+    {
+        u32 uVersion, uUser;
+        f32 fSlope, fNear, fFar, fExtent;
+    } ROWS[] = {{0x14030007, 16777216, 0.5f, 1.0f, 2.0f, 3.0f},
+                {0x14030006, 16777216, 0.5f, 0.0f, 0.0f, 0.0f},
+                {0x14060000, 16777215, 0.0f, 1.0f, 2.0f, 3.0f}};
+    for (const auto& r : ROWS) {
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, GeneratorFile(r.uVersion, r.uUser, {"NoSuchTechnique"}, 0)))
+            << std::hex << r.uVersion;
+        auto* pk = EnDynamicCast<EnShadowGenerator>(kStream.GetObjectAt(0));
+        ASSERT_NE(pk, nullptr);
+        m_kGenerators.emplace_back(pk);
+        EXPECT_EQ(pk->GetDepthBias(), 0.25f);
+        EXPECT_EQ(pk->GetSlopeBias(), r.fSlope) << std::hex << r.uVersion;
+        EXPECT_EQ(pk->GetNearDistance(), r.fNear) << std::hex << r.uVersion;
+        EXPECT_EQ(pk->GetFarDistance(), r.fFar);
+        EXPECT_EQ(pk->GetDirectionalExtent(), r.fExtent);
+        EXPECT_EQ(pk->GetSizeHint(), 256);
+        EXPECT_EQ(pk->GetShadowTechnique(), m_pkManager->GetActiveShadowTechnique(0u));
+    }
+    // With slot 0 empty, the first slot that holds a technique.
+    m_pkManager->SetActiveShadowTechnique(0, nullptr);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, GeneratorFile(0x14060000, 16777216, {}, 0xFFFFFFFFu)));
+    auto* pk = EnDynamicCast<EnShadowGenerator>(kStream.GetObjectAt(0));
+    ASSERT_NE(pk, nullptr);
+    m_kGenerators.emplace_back(pk);
+    EXPECT_EQ(pk->GetShadowTechnique(), m_pkManager->GetActiveShadowTechnique(1u));
+    // Cut files fail cleanly.
+    const std::vector<u8> kWhole = GeneratorFile(0x14060000, 16777216, {}, 0xFFFFFFFFu);
+    for (size_t uCut : {size_t(4), size_t(10), size_t(20)}) {
+        std::vector<u8> kShort(kWhole.begin(), kWhole.end() - long(uCut));
+        EnStream kBad;
+        EXPECT_FALSE(EnLoadObjects(kBad, kShort)) << uCut;
+    }
+}
+
 // ---- maps and clicks ----
 
 TEST_F(EnShadowTest, DepthLayoutMapsDrawIntoTheirTextureAsDepthBuffer)
@@ -696,4 +844,165 @@ TEST_F(EnShadowTest, ASpotLightDrawsItsThreeCastersIntoItsMapBeforeTheScene)
     pkLight->SetSwitch(false);
     EXPECT_EQ(Frame(), 0u);
     pkLight->DetachAffectedNode(spRoot);
+}
+
+// ---- parallel splits ----
+
+namespace
+{
+class EnPSSMTest : public EnShadowTest
+{
+protected:
+    void SetUp() override
+    {
+        EnShadowTest::SetUp();
+        m_spClicks = new EnPSSMShadowClickGenerator;
+        ASSERT_TRUE(m_pkManager->SetActiveShadowClickGenerator(m_spClicks.Get()));
+        m_spCamera = new EnCamera;
+        m_spCamera->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false));
+        m_spCamera->UpdateWorldData();
+        m_pkManager->SetSceneCamera(m_spCamera);
+        m_pkSun = AddLight<EnDirectionalLight>();
+        m_pkGenerator = Generator(m_pkSun);
+        m_pkGenerator->SetSizeHint(512);
+        EnPSSMShadowClickGenerator::SetDesignatedGenerator(m_pkGenerator);
+    }
+    void TearDown() override
+    {
+        EnPSSMShadowClickGenerator::SetDesignatedGenerator(nullptr);
+        m_spClicks = nullptr;
+        EnShadowTest::TearDown();
+    }
+    EnPSSMConfiguration* Configuration() { return m_spClicks->GetConfiguration(m_pkGenerator, true); }
+
+    EnPointer<EnPSSMShadowClickGenerator> m_spClicks;
+    EnPointer<EnCamera> m_spCamera;
+    EnDirectionalLight* m_pkSun = nullptr;
+    EnShadowGenerator* m_pkGenerator = nullptr;
+};
+} // namespace
+
+TEST_F(EnPSSMTest, FourSlicesSplitHalfwayBetweenUniformAndLogarithmic)
+{
+    EXPECT_TRUE(EnPSSMShadowClickGenerator::IsPSSMGenerator(m_pkGenerator, m_pkSun));
+    EXPECT_EQ(m_pkManager->GetShadowRenderClicks().GetCount(), 1u);
+    const std::vector<f32>& d = Configuration()->GetSplitDistances();
+    const f32 EXPECTED[5] = {1.0f, 14.456f, 30.25f, 53.436f, 100.0f};
+    ASSERT_EQ(d.size(), 5u);
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_NEAR(d[i], EXPECTED[i], 0.0005f) << i;
+    // The shaders see the inner splits, padded with the largest float.
+    const std::vector<f32>& s = Configuration()->GetShaderSplitDistances();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_NEAR(s[0], 14.456f, 0.0005f);
+    EXPECT_EQ(s[3], 3.4028235e+38f);
+    EnShadowRenderClick* pkClick = m_pkGenerator->GetShadowMap(0)->GetRenderClick();
+    EXPECT_EQ(pkClick->GetViews().GetCount(), 4u);
+    // Four slices: row 0 (bottom) slices 3 and 2, row 1 slices 1 and 0.
+    const std::vector<EnRectF>& v = Configuration()->GetSliceViewports();
+    EXPECT_EQ(v[3], (EnRectF{0.0f, 0.5f, 0.5f, 0.0f}));
+    EXPECT_EQ(v[2], (EnRectF{0.5f, 1.0f, 0.5f, 0.0f}));
+    EXPECT_EQ(v[1], (EnRectF{0.0f, 0.5f, 1.0f, 0.5f}));
+    EXPECT_EQ(v[0], (EnRectF{0.5f, 1.0f, 1.0f, 0.5f}));
+    f32 af[16];
+    EXPECT_TRUE(m_pkGenerator->GetShaderConstant(af, sizeof af, EnPSSMShadowClickGenerator::CONSTANT_ATLAS_VIEWPORTS,
+                                                 nullptr));
+    EXPECT_EQ(af[0], 2.0f);
+    EXPECT_EQ(af[2], -0.5f);
+    EXPECT_EQ(af[3], 0.0f);
+    EXPECT_TRUE(m_pkGenerator->GetShaderConstant(af, 4, EnShadowGenerator::CONSTANT_SHADOW_SLOPE_BIAS, nullptr));
+    EXPECT_FALSE(m_pkGenerator->GetShaderConstant(af, 16, 99, nullptr));
+}
+
+TEST_F(EnPSSMTest, OneSliceIsThePlainDirectionalPath)
+{
+    Configuration()->SetSliceCount(4);
+    m_pkManager->GetShadowRenderClicks();
+    Configuration()->SetSliceCount(1);
+    m_pkManager->GetShadowRenderClicks();
+    EnShadowRenderClick* pkClick = m_pkGenerator->GetShadowMap(0)->GetRenderClick();
+    EXPECT_EQ(pkClick->GetViews().GetCount(), 1u);
+    const EnRect& r = pkClick->GetShadowView()->GetCamera()->GetViewPort();
+    EXPECT_EQ(r.m_fLeft, 0.0f);
+    EXPECT_EQ(r.m_fRight, 1.0f);
+    EXPECT_EQ(r.m_fTop, 1.0f);
+    EXPECT_EQ(r.m_fBottom, 0.0f);
+    EXPECT_FALSE(Configuration()->GetFlag(EnPSSMConfiguration::FLAG_SLICES_CHANGED));
+}
+
+TEST_F(EnPSSMTest, AtlasLayoutsAndTheirBorders)
+{
+    // Three slices: two rows; row 0 holds slices 2 and 1, row 1 slice 0 at full width.
+    Configuration()->SetSliceCount(3);
+    m_spClicks->ComputeAtlasViewports(m_pkGenerator, 512, 512, 0);
+    const std::vector<EnRectF>& v = Configuration()->GetSliceViewports();
+    EXPECT_EQ(v[2], (EnRectF{0.0f, 0.5f, 0.5f, 0.0f}));
+    EXPECT_EQ(v[1], (EnRectF{0.5f, 1.0f, 0.5f, 0.0f}));
+    EXPECT_EQ(v[0], (EnRectF{0.0f, 1.0f, 1.0f, 0.5f}));
+    // PCF leaves two more texels between viewports: inner right and top edges move in.
+    m_pkGenerator->SetShadowTechnique(m_pkManager->GetKnownShadowTechnique(M::PCF_TECHNIQUE_ID));
+    Configuration()->SetSliceCount(4);
+    Configuration()->SetViewportBorder(1);
+    m_pkManager->GetShadowRenderClicks();
+    EXPECT_FLOAT_EQ(v[3].m_fRight, 0.5f - 3.0f / 512.0f);
+    EXPECT_FLOAT_EQ(v[3].m_fTop, 0.5f - 3.0f / 512.0f);
+    EXPECT_EQ(v[2].m_fRight, 1.0f);
+    EXPECT_EQ(v[0].m_fTop, 1.0f);
+}
+
+TEST_F(EnPSSMTest, AConfigurationInUseCannotGoToASecondGenerator)
+{
+    EnPointer<EnPSSMConfiguration> sp(new EnPSSMConfiguration);
+    m_spClicks->SetConfiguration(m_pkGenerator, sp);
+    EXPECT_EQ(m_spClicks->GetConfiguration(m_pkGenerator), sp.Get());
+    EXPECT_TRUE(sp->GetFlag(EnPSSMConfiguration::FLAG_IN_USE));
+    EnShadowGenerator* pkOther = Generator(AddLight<EnDirectionalLight>());
+    m_spClicks->SetConfiguration(pkOther, sp);
+    EXPECT_EQ(m_spClicks->GetConfiguration(pkOther), nullptr);
+    // Removing it frees it for another.
+    m_spClicks->SetConfiguration(m_pkGenerator, nullptr);
+    EXPECT_FALSE(sp->GetFlag(EnPSSMConfiguration::FLAG_IN_USE));
+    m_spClicks->SetConfiguration(pkOther, sp);
+    EXPECT_EQ(m_spClicks->GetConfiguration(pkOther), sp.Get());
+    // Copies start as the default's values, not in use.
+    EnPointer<EnPSSMConfiguration> spCopy(new EnPSSMConfiguration(*sp));
+    EXPECT_FALSE(spCopy->GetFlag(EnPSSMConfiguration::FLAG_IN_USE));
+    EXPECT_EQ(spCopy->GetSliceCount(), 4);
+    EXPECT_EQ(spCopy->GetLambda(), 0.5f);
+}
+
+TEST_F(EnShadowTest, SteadyFramesAllocateNothingOnceThePoolsAreWarm)
+{
+    EnPointer<EnNode> spRoot(new EnNode);
+    for (u32 i = 0; i < 8; ++i)
+        Caster(spRoot, EnPoint3(f32(i), 0, 0));
+    EnPointer<EnCamera> spCamera(new EnCamera);
+    spCamera->UpdateWorldData();
+    m_pkManager->SetSceneCamera(spCamera);
+    EnDynamicEffect* apkLights[3] = {AddLight<EnSpotLight>(EnPoint3(0, 0, 5)), AddLight<EnPointLight>(EnPoint3(3, 0, 5)),
+                                     AddLight<EnDirectionalLight>()};
+    for (EnDynamicEffect* pk : apkLights) {
+        pk->AttachAffectedNode(spRoot);
+        Generator(pk)->SetSizeHint(64);
+    }
+    EnPointer<EnShadowClickValidator> spValidator(m_pkManager->GetClickValidator());
+    auto Frame = [&]() {
+        M::ClickList& k = m_pkManager->GetShadowRenderClicks();
+        for (auto* pkPos = k.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+            spValidator->ValidateClick(pkPos->m_pkElement, 1);
+        return k.GetCount();
+    };
+    // The engine's requests are counted on their way to the installed allocator; the first frame makes the maps.
+    CountingAllocator kCounter(EnMemGetInstalledAllocator());
+    EnMemInstallAllocator(&kCounter);
+    EXPECT_EQ(Frame(), 8u);
+    EXPECT_GT(kCounter.m_uCount, 0u);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(Frame(), 8u);
+    kCounter.m_uCount = 0;
+    EXPECT_EQ(Frame(), 8u);
+    EXPECT_EQ(kCounter.m_uCount, 0u);
+    EnMemInstallAllocator(kCounter.m_pkNext);
+    for (EnDynamicEffect* pk : apkLights)
+        pk->DetachAffectedNode(spRoot);
 }

@@ -29,6 +29,7 @@ EnDynamicEffect::EnDynamicEffect() : m_uIndex(s_uNextIndex.fetch_add(1) + 1)
 
 EnDynamicEffect::PurgeHook EnDynamicEffect::ms_pfnPurgeHook = nullptr;
 EnDynamicEffect::ShadowSwitchHook EnDynamicEffect::ms_pfnShadowSwitchHook = nullptr;
+EnDynamicEffect::ShadowLightGoneHook EnDynamicEffect::ms_pfnShadowLightGoneHook = nullptr;
 
 void EnDynamicEffect::SetSwitch(bool b, bool bPropagate)
 {
@@ -57,6 +58,9 @@ EnDynamicEffect::~EnDynamicEffect()
 {
     if (ms_pfnPurgeHook)
         ms_pfnPurgeHook(this);
+    // A generator that outlives its light must not keep pointing at it.
+    if (m_pkShadowGenerator && ms_pfnShadowLightGoneHook)
+        ms_pfnShadowLightGoneHook(m_pkShadowGenerator, this);
     DetachAllAffectedNodes();
     DetachAllUnaffectedNodes();
 }

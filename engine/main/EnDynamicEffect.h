@@ -56,6 +56,9 @@ public:
     // What SetSwitch with propagate calls: the generator's SetActive (on, false, false).
     using ShadowSwitchHook = void (*)(EnRefObject* pkGenerator, bool bOn);
     static void SetShadowSwitchHook(ShadowSwitchHook pfnHook) { ms_pfnShadowSwitchHook = pfnHook; }
+    // What a dying light calls so that its generator forgets it.
+    using ShadowLightGoneHook = void (*)(EnRefObject* pkGenerator, EnDynamicEffect* pkLight);
+    static void SetShadowLightGoneHook(ShadowLightGoneHook pfnHook) { ms_pfnShadowLightGoneHook = pfnHook; }
 
     void ProcessClone(EnCloningProcess& kProcess) override;
 
@@ -74,6 +77,7 @@ protected:
     EnPtrList<EnNode> m_kUnaffected;
     static PurgeHook ms_pfnPurgeHook;
     static ShadowSwitchHook ms_pfnShadowSwitchHook;
+    static ShadowLightGoneHook ms_pfnShadowLightGoneHook;
 };
 
 // The effects that act on one renderable object: lights sorted by index number, projected lights and shadows sorted

@@ -790,8 +790,9 @@ TEST_F(EnStandardDescriptorTest, ShadowsAndSplitShadowMaps)
     // Split shadow maps: slice counts 1, 4, 5, 8 give codes 0, 1, 2, 2; transitions only with a code.
     EnPointer<EnPSSMShadowClickGenerator> spClicks(new EnPSSMShadowClickGenerator);
     EnPointer<EnPSSMConfiguration> spConfiguration(new EnPSSMConfiguration);
-    spConfiguration->SetSliceTransitionEnabled(true);
-    spClicks->SetConfiguration(pkSunShadow, pkSun, spConfiguration);
+    spConfiguration->SetSliceTransitions(true);
+    spClicks->SetConfiguration(pkSunShadow, spConfiguration);
+    EnPSSMShadowClickGenerator::SetDesignatedGenerator(pkSunShadow);
     pkShadows->SetActiveShadowClickGenerator(spClicks);
     const struct
     {
@@ -808,4 +809,5 @@ TEST_F(EnStandardDescriptorTest, ShadowsAndSplitShadowMaps)
     // An inactive shadow system sets no bit.
     pkShadows->SetActive(false);
     EXPECT_EQ(Generate(kGeometry).Get(M::SHADOWMAPFORLIGHT), 0u);
+    EnPSSMShadowClickGenerator::SetDesignatedGenerator(nullptr);
 }
