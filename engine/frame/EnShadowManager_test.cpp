@@ -6,7 +6,9 @@
 #include "engine/frame/EnPSSMShadowClickGenerator.h"
 #include "engine/frame/EnShadowManager.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnBlockPoolAllocator.h"
 #include "engine/main/EnMemAllocator.h"
+#include "engine/main/EnSystem.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnSwitchNode.h"
 #include "tests/EnEsfBuilder.h"
@@ -37,25 +39,30 @@ EnTexture::FormatPreferences Prefs(u32 uLayout, u32 uMip = EnTexture::MIPMAP_NO)
     return k;
 }
 
-// Counts the engine's requests and hands them on.
+// Counts the engine's requests made on the thread that built it and hands every request on.
 class CountingAllocator : public EnMemAllocator
 {
 public:
     explicit CountingAllocator(EnMemAllocator* pkNext) : m_pkNext(pkNext) {}
+    void Initialize() override { m_pkNext->Initialize(); }
+    void Shutdown() override { m_pkNext->Shutdown(); }
     void* Allocate(size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, const char* file, i32 line,
                    const char* function) override
     {
-        ++m_uCount;
+        if (std::this_thread::get_id() == m_kOwner)
+            ++m_uCount;
         return m_pkNext->Allocate(size, alignment, hint, kind, file, line, function);
     }
     void Deallocate(void* block, EnMemEventKind kind, size_t size) override { m_pkNext->Deallocate(block, kind, size); }
     void* Reallocate(void* block, size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, size_t currentSize,
                      const char* file, i32 line, const char* function) override
     {
-        ++m_uCount;
+        if (std::this_thread::get_id() == m_kOwner)
+            ++m_uCount;
         return m_pkNext->Reallocate(block, size, alignment, hint, kind, currentSize, file, line, function);
     }
     EnMemAllocator* m_pkNext;
+    std::thread::id m_kOwner = std::this_thread::get_id();
     u64 m_uCount = 0;
 };
 
@@ -975,38 +982,60 @@ TEST_F(EnPSSMTest, AConfigurationInUseCannotGoToASecondGenerator)
     EXPECT_EQ(spCopy->GetLambda(), 0.5f);
 }
 
-TEST_F(EnShadowTest, SteadyFramesAllocateNothingOnceThePoolsAreWarm)
+// The engine starts on a counting allocator here, before its worker threads, and only this thread's requests count.
+TEST(EnShadowSteadyFrames, AllocateNothingOnceThePoolsAreWarm)
 {
-    EnPointer<EnNode> spRoot(new EnNode);
-    for (u32 i = 0; i < 8; ++i)
-        Caster(spRoot, EnPoint3(f32(i), 0, 0));
-    EnPointer<EnCamera> spCamera(new EnCamera);
-    spCamera->UpdateWorldData();
-    m_pkManager->SetSceneCamera(spCamera);
-    EnDynamicEffect* apkLights[3] = {AddLight<EnSpotLight>(EnPoint3(0, 0, 5)), AddLight<EnPointLight>(EnPoint3(3, 0, 5)),
-                                     AddLight<EnDirectionalLight>()};
-    for (EnDynamicEffect* pk : apkLights) {
-        pk->AttachAffectedNode(spRoot);
-        Generator(pk)->SetSizeHint(64);
-    }
-    EnPointer<EnShadowClickValidator> spValidator(m_pkManager->GetClickValidator());
-    auto Frame = [&]() {
-        M::ClickList& k = m_pkManager->GetShadowRenderClicks();
-        for (auto* pkPos = k.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
-            spValidator->ValidateClick(pkPos->m_pkElement, 1);
-        return k.GetCount();
-    };
-    // The engine's requests are counted on their way to the installed allocator; the first frame makes the maps.
-    CountingAllocator kCounter(EnMemGetInstalledAllocator());
-    EnMemInstallAllocator(&kCounter);
-    EXPECT_EQ(Frame(), 8u);
-    EXPECT_GT(kCounter.m_uCount, 0u);
-    for (u32 i = 0; i < 3; ++i)
+    ASSERT_FALSE(EnIsEngineStarted());
+    EnBlockPoolAllocator kPool;
+    CountingAllocator kCounter(&kPool);
+    EnStartupOptions kOptions(&kCounter);
+    EnEngineStartup(&kOptions);
+    EnMainSDM::Init();
+    {
+        EnPointer<R> spRenderer(new R(64, 64));
+        ASSERT_TRUE(M::Initialize());
+        M* pkManager = M::GetShadowManager();
+        EnPointer<EnNode> spRoot(new EnNode);
+        for (u32 i = 0; i < 8; ++i) {
+            auto* pk = new EnRenderObject;
+            pk->SetWorldBound(EnBound(EnPoint3(f32(i), 0, 0), 1.0f));
+            spRoot->AttachChild(pk);
+        }
+        EnPointer<EnCamera> spCamera(new EnCamera);
+        spCamera->UpdateWorldData();
+        pkManager->SetSceneCamera(spCamera);
+        std::vector<EnPointer<EnDynamicEffect>> kLights{new EnSpotLight, new EnPointLight, new EnDirectionalLight};
+        std::vector<EnPointer<EnShadowGenerator>> kGenerators;
+        for (EnPointer<EnDynamicEffect>& sp : kLights) {
+            sp->SetTranslate(EnPoint3(0, 0, 5));
+            sp->UpdateWorldData();
+            sp->AttachAffectedNode(spRoot);
+            kGenerators.emplace_back(new EnShadowGenerator(sp));
+            kGenerators.back()->SetSizeHint(64);
+            pkManager->AddShadowGenerator(kGenerators.back());
+        }
+        EnShadowClickValidator* pkValidator = pkManager->GetClickValidator();
+        auto Frame = [&]() {
+            M::ClickList& k = pkManager->GetShadowRenderClicks();
+            for (auto* pkPos = k.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+                pkValidator->ValidateClick(pkPos->m_pkElement, 1);
+            return k.GetCount();
+        };
+        // The first frame makes the maps, which the count sees.
+        kCounter.m_uCount = 0;
         EXPECT_EQ(Frame(), 8u);
-    kCounter.m_uCount = 0;
-    EXPECT_EQ(Frame(), 8u);
-    EXPECT_EQ(kCounter.m_uCount, 0u);
-    EnMemInstallAllocator(kCounter.m_pkNext);
-    for (EnDynamicEffect* pk : apkLights)
-        pk->DetachAffectedNode(spRoot);
+        EXPECT_GT(kCounter.m_uCount, 0u);
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_EQ(Frame(), 8u);
+        kCounter.m_uCount = 0;
+        EXPECT_EQ(Frame(), 8u);
+        EXPECT_EQ(kCounter.m_uCount, 0u);
+        for (EnPointer<EnShadowGenerator>& sp : kGenerators)
+            pkManager->RemoveShadowGenerator(sp);
+        for (EnPointer<EnDynamicEffect>& sp : kLights)
+            sp->DetachAffectedNode(spRoot);
+        M::Shutdown();
+    }
+    EnMainSDM::Shutdown();
+    EnEngineShutdown();
 }
