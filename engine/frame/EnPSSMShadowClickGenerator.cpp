@@ -51,6 +51,17 @@ bool CopyBounded(void* pvOut, u32 uSize, const void* pvData, size_t uBytes)
     return true;
 }
 
+bool SameScenes(const En3DRenderView* pkView, const std::vector<EnAVObject*>& k)
+{
+    if (pkView->GetSceneCount() != k.size())
+        return false;
+    size_t i = 0;
+    for (auto* pkPos = pkView->GetScenes().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext, ++i)
+        if (pkPos->m_pkElement != k[i])
+            return false;
+    return true;
+}
+
 EnBound MergedBound(const std::vector<EnAVObject*>& k)
 {
     EnBound kSphere;
@@ -432,9 +443,13 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
                 Apply();
             }
         }
-        pkView->RemoveAllScenes();
-        for (EnAVObject* pkObject : bVSM ? m_kVisibleReceivers : m_kVisibleCasters)
-            pkView->AppendScene(pkObject);
+        // Steady frames see the same objects: the view's list is rebuilt only when they differ.
+        const std::vector<EnAVObject*>& kDrawn = bVSM ? m_kVisibleReceivers : m_kVisibleCasters;
+        if (!SameScenes(pkView, kDrawn)) {
+            pkView->RemoveAllScenes();
+            for (EnAVObject* pkObject : kDrawn)
+                pkView->AppendScene(pkObject);
+        }
     }
     while (pkClick->GetViews().GetCount() > n)
         pkClick->GetViews().RemovePos(pkClick->GetViews().GetTailPos());

@@ -6,7 +6,6 @@
 #include "engine/frame/EnShadowManager.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderObject.h"
-#include "tests/EnTestCuller.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +16,20 @@ namespace
 {
 constexpr u32 OBJECTS = 1000;
 
+// The engine's frustum culling, with nothing before or after.
+class FrustumCuller : public EnCullingProcess
+{
+public:
+    FrustumCuller() : EnCullingProcess(&m_kVisible) {}
+    void Process(EnCamera* pkCamera, EnAVObject* pkScene, VisibleArray* pkVisible) override
+    {
+        DoCulling(pkCamera, pkScene, pkVisible);
+    }
+    void PreProcess() override {}
+    void PostProcess() override {}
+    VisibleArray m_kVisible{0, 1024};
+};
+
 struct Scene
 {
     EnTestEngineScope m_kEngine;
@@ -25,7 +38,7 @@ struct Scene
     std::vector<EnPointer<EnDynamicEffect>> m_kLights;
     std::vector<EnPointer<EnShadowGenerator>> m_kGenerators;
     EnPointer<EnCamera> m_spCamera{new EnCamera};
-    EnPointer<EnTestCuller> m_spCuller{new EnTestCuller};
+    EnPointer<FrustumCuller> m_spCuller{new FrustumCuller};
     EnPointer<EnPSSMShadowClickGenerator> m_spClicks;
     EnPointer<EnViewRenderClick> m_spScene{new EnViewRenderClick};
 
@@ -42,9 +55,11 @@ struct Scene
         pk->SetCullingProcess(m_spCuller);
         for (u32 i = 0; i < OBJECTS; ++i) {
             auto* pkObject = new EnRenderObject;
-            pkObject->SetWorldBound(EnBound(EnPoint3(f32(i % 40), f32(i / 40), 0.0f), 0.5f));
+            // In front of the scene camera, which looks along x.
+            pkObject->SetWorldBound(EnBound(EnPoint3(20.0f + f32(i % 40), f32(i / 40) - 12.0f, f32(i % 7) - 3.0f), 0.5f));
             m_spRoot->AttachChild(pkObject);
         }
+        m_spRoot->SetWorldBound(EnBound(EnPoint3(40.0f, 0.0f, 0.0f), 40.0f));
         // 20 lights: the first eight carry generators.
         for (u32 i = 0; i < 20; ++i) {
             EnDynamicEffect* pkLight = i < 4 ? static_cast<EnDynamicEffect*>(new EnPointLight)
@@ -63,7 +78,8 @@ struct Scene
             if (i == 7)
                 EnPSSMShadowClickGenerator::SetDesignatedGenerator(m_kGenerators.back());
         }
-        EnPointer<En3DRenderView> spView(new En3DRenderView(m_spCamera));
+        // The scene click culls with the same process, as the main view does.
+        EnPointer<En3DRenderView> spView(new En3DRenderView(m_spCamera, m_spCuller));
         spView->AppendScene(m_spRoot);
         m_spScene->AppendView(spView);
         m_spScene->SetClearMode(EnRenderer::CLEAR_ALL);
