@@ -72,6 +72,7 @@ public:
 
     // ---- maps ----
     void MarkShadowMapsDirty();
+    bool GetShadowMapsDirty() const { return GetFlag(FLAG_DIRTY); }
     // Whether a map still needs rendering; clears the dirty flag when none does.
     bool NeedsShadowMapRender();
     // False when inactive; takes the map out of the manager's available list (at the position when given).

@@ -102,6 +102,7 @@ public:
     void ReorganizeActiveShadowGenerators();
     GeneratorList& GetShadowGenerators() { return m_kGenerators; }
     GeneratorList& GetActiveShadowGenerators() { return m_kActive; }
+    u32 GetActiveShadowGeneratorCount() const { return m_kActive.GetCount(); }
     u32 GetMaxActiveShadowGenerators() const { return m_uMaxActive; }
     void SetMaxActiveShadowGenerators(u32 u) { m_uMaxActive = u; }
     EnShadowVisitor* GetShadowVisitor() const { return m_spVisitor; }
