@@ -165,6 +165,14 @@ bool EnShadowManager::Initialize()
     ms_pkManager->AddShadowClickGenerator(spDefault);
     ms_pkManager->SetActiveShadowClickGenerator(spDefault->GetName());
     EnStream::RegisterCreateFunction("EnShadowGenerator", &EnShadowGenerator::CreateObject);
+    // The shadow-write materials: made by the material library's hook, else found by name; without them casters
+    // draw with whatever shader they have.
+    if (ms_pfnShadowWriteHook) {
+        ms_pfnShadowWriteHook(*ms_pkManager);
+    } else if (const auto pfnFind = EnRenderer::GetMaterialServices().m_pfnFindMaterial) {
+        for (u32 i = 0; i < 3; ++i)
+            ms_pkManager->SetShadowWriteMaterial(i, pfnFind(WRITE_MATERIAL_NAMES[i]));
+    }
     return true;
 }
 
@@ -180,17 +188,8 @@ void EnShadowManager::Shutdown()
 
 EnShadowManager::EnShadowManager()
 {
-    const EnRenderer::MaterialServices& k = EnRenderer::GetMaterialServices();
-    for (u32 i = 0; i < 3; ++i) {
-        // The shadow-write materials come from the material library by name; without them casters draw with
-        // whatever shader they have.
-        m_apkWriteMaterials[i] = k.m_pfnFindMaterial ? k.m_pfnFindMaterial(WRITE_MATERIAL_NAMES[i]) : nullptr;
-        if (m_apkWriteMaterials[i] && k.m_pfnMaterialBase)
-            EnAddRef(k.m_pfnMaterialBase(m_apkWriteMaterials[i]));
-        else
-            m_apkWriteMaterials[i] = nullptr;
-        m_aspSwap[i] = new EnMaterialSwapProcessor(m_apkWriteMaterials[i]);
-    }
+    for (u32 i = 0; i < 3; ++i)
+        m_aspSwap[i] = new EnMaterialSwapProcessor;
     m_spValidator = new EnShadowClickValidator;
     m_spVisitor = EnShadowVisitor::CreateDefault();
 }
@@ -299,6 +298,18 @@ EnMaterialSwapProcessor* EnShadowManager::GetMaterialSwapProcessor(u32 uLightInd
 EnMaterial* EnShadowManager::GetShadowWriteMaterial(u32 uLightIndex) const
 {
     return uLightIndex < 3 ? m_apkWriteMaterials[uLightIndex] : nullptr;
+}
+
+void EnShadowManager::SetShadowWriteMaterial(u32 uLightIndex, EnMaterial* pkMaterial)
+{
+    const EnRenderer::MaterialServices& k = EnRenderer::GetMaterialServices();
+    if (uLightIndex >= 3 || !k.m_pfnMaterialBase || pkMaterial == m_apkWriteMaterials[uLightIndex])
+        return;
+    if (pkMaterial)
+        EnAddRef(k.m_pfnMaterialBase(pkMaterial));
+    DropMaterial(m_apkWriteMaterials[uLightIndex]);
+    m_apkWriteMaterials[uLightIndex] = pkMaterial;
+    m_aspSwap[uLightIndex]->SetMaterial(pkMaterial);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

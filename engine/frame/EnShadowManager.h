@@ -123,7 +123,14 @@ public:
     EnShadowClickValidator* GetClickValidator() const { return m_spValidator; }
     // 0 directional, 1 point, 2 spot.
     EnMaterialSwapProcessor* GetMaterialSwapProcessor(u32 uLightIndex) const;
+    // The shadow-write materials by light kind (0 directional, 1 point, 2 spot), held from the start to the stop;
+    // null outside the three or before one is set. Setting one gives it to the kind's swap processor.
     EnMaterial* GetShadowWriteMaterial(u32 uLightIndex) const;
+    void SetShadowWriteMaterial(u32 uLightIndex, EnMaterial* pkMaterial);
+    // The material library lies above this folder: it installs the hook that makes the three, which each start
+    // runs; without it the start looks them up by name.
+    using ShadowWriteMaterialHook = void (*)(EnShadowManager& kManager);
+    static void SetShadowWriteMaterialHook(ShadowWriteMaterialHook pfnHook) { ms_pfnShadowWriteHook = pfnHook; }
 
     // ---- per frame ----
     // Empties the list and, with shadows enabled, has the active click generator fill it.
@@ -175,6 +182,7 @@ private:
     static void EmptyViews(EnShadowRenderClick* pkClick);
 
     static EnShadowManager* ms_pkManager;
+    static inline ShadowWriteMaterialHook ms_pfnShadowWriteHook = nullptr;
 
     EnPointer<EnShadowTechnique> m_aspActive[MAX_ACTIVE_TECHNIQUES];
     EnPointer<EnShadowTechnique> m_aspKnown[MAX_KNOWN_TECHNIQUES];

@@ -116,6 +116,8 @@ public:
     void AppendPostProcessClicks(EnShadowMap* pkMap, EnShadowClickGenerator* pkClickGenerator) override;
     // FILTER_BILERP.
     void SetShadowMapFilter(EnShadowMap* pkMap) override;
+    // Variance maps are read filtered: filter mode 1, the other bits kept.
+    void PrepareShadowMapTextureMap(EnTexturingProperty::Map* pkMap) const override;
 
     // Grows the target to the map (never shrinks) and makes the blur texture and group; false while suspended or
     // when the texture cannot be made.
