@@ -1,6 +1,7 @@
 // EnStream_fuzz: libFuzzer target for engine scene files: any bytes go to EnStream::LoadFromMemory; whatever loads
 // is compared, described, cloned, updated, saved and loaded again, and must load again. Built with BTV_FUZZ; scripts/fuzz runs it.
 #include "core/ZrLogger.h"
+#include "engine/frame/EnShadowManager.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnMainSDM.h"
 #include "engine/main/EnNode.h"
@@ -11,6 +12,17 @@
 #include "scene/ZrPickResults.h"
 #include "tests/ZrFuzzCheck.h"
 
+namespace
+{
+// Linking registered the loaded generators with the manager (top-level or not); they leave it with their load.
+void UnregisterGenerators(EnStream&)
+{
+    EnShadowManager* pkManager = EnShadowManager::GetShadowManager();
+    while (pkManager && !pkManager->GetShadowGenerators().IsEmpty())
+        pkManager->RemoveShadowGenerator(pkManager->GetShadowGenerators().GetHeadPos()->m_pkElement);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
     static bool s_bStarted = [] {
@@ -19,14 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         EnMainSDM::Init();
         EnMeshSDM::Init();
         EnFrameSDM::Init();
+        // Scene files may hold shadow generators, which the manager's start registers.
+        EnShadowManager::Initialize();
         return true;
     }();
     (void)s_bStarted;
     if (size > 0xFFFFFFFFu)
         return 0;
     EnStream kStream;
-    if (!kStream.LoadFromMemory(data, u32(size)))
+    if (!kStream.LoadFromMemory(data, u32(size))) {
+        UnregisterGenerators(kStream);
         return 0;
+    }
     EnUpdateProcess kProcess;
     for (u32 i = 0; i < kStream.GetObjectCount(); ++i) {
         EnObject* pkObject = kStream.GetObjectAt(i);
@@ -67,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             ZR_FUZZ_CHECK((a == nullptr) == (b == nullptr));
             (void)(a && a->IsEqual(b));
         }
+        UnregisterGenerators(kAgain);
     }
+    UnregisterGenerators(kStream);
     EnMemFree(puBuffer);
     return 0;
 }

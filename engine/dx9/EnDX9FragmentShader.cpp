@@ -11,6 +11,7 @@
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnShadowGenerator.h"
+#include "engine/frame/EnShadowMap.h"
 #include "engine/frame/EnTexture.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnProperty.h"
@@ -236,7 +237,8 @@ EnTexture* EnDX9FragmentShader::ResolveStage(const EnD3DSamplerStage& kStage, co
                 continue;
             EnShadowGenerator* pkGenerator = EnShadowGenerator::GetFromEffect(pkLight);
             // The generator's first map stands for its map of this mesh until shadow maps have their own records.
-            EnTexture* pkMap = pkGenerator ? TextureOf(pkGenerator->GetShadowMap(0)) : nullptr;
+            EnShadowMap* pkShadowMap = pkGenerator ? pkGenerator->GetShadowMap(0) : nullptr;
+            EnTexture* pkMap = pkShadowMap ? pkShadowMap->GetTexture() : nullptr;
             return pkMap;
         }
         return nullptr;

@@ -7,6 +7,7 @@
 #include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9ShaderFactory.h"
 #include "engine/dx9/EnDX9TextureDataManager.h"
+#include "engine/frame/EnShadowManager.h"
 #include "engine/material/EnFragmentMaterial.h"
 
 #include "core/ZrLogger.h"
@@ -585,6 +586,10 @@ bool EnDX9Renderer::ReadDeviceCaps()
     m_uPixelShaderVersion = m_kCaps.PixelShaderVersion;
     m_uVertexShaderVersion = m_kCaps.VertexShaderVersion;
     FillStageTables(m_kCaps);
+    if (EnShadowManager* pkShadows = EnShadowManager::GetShadowManager())
+        pkShadows->SetRendererShadowSupport(u16((m_uVertexShaderVersion >> 8) & 0xFF), u16(m_uVertexShaderVersion & 0xFF),
+                                            0, 0, u16((m_uPixelShaderVersion >> 8) & 0xFF),
+                                            u16(m_uPixelShaderVersion & 0xFF));
     return true;
 }
 

@@ -174,7 +174,9 @@ TEST_F(EnDX9ResetTest, AResetRebuildsEveryDefaultPoolResourceAfterReleasingIt)
     ASSERT_TRUE(Make());
     ASSERT_TRUE(EnShadowManager::Initialize());
     EnPointer<EnShadowGenerator> spActive(new EnShadowGenerator), spOff(new EnShadowGenerator);
-    spOff->SetActive(false);
+    // New generators start dirty; only the active one is marked again by the reset.
+    spActive->SetFlag(EnShadowGenerator::FLAG_DIRTY, false);
+    spOff->SetFlag(EnShadowGenerator::FLAG_DIRTY | EnShadowGenerator::FLAG_ACTIVE, false);
     EnShadowManager::GetShadowManager()->SetShadowGeneratorActive(spActive, true);
     EnShadowManager::GetShadowManager()->SetShadowGeneratorActive(spOff, true);
     {

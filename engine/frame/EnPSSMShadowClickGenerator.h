@@ -1,38 +1,73 @@
-// EnPSSMShadowClickGenerator: the shadow click generator of parallel-split shadow maps: the directional lights whose
-// maps it splits into slices, each generator with its configuration (slice count, slice transitions).
+// EnPSSMShadowClickGenerator: the click generator of parallel-split shadow maps for the designated sun: the scene
+// camera's frustum is cut into slices along its depth, each slice gets an orthographic light camera and its own
+// viewport of one shadow-map atlas; the shaders get the split distances, one matrix and one atlas viewport per
+// slice, and the transition band's values. Per-light settings live in EnPSSMConfiguration.
 #pragma once
 
+#include "engine/frame/EnNoiseTexture.h"
 #include "engine/frame/EnPSSMConfiguration.h"
+#include "engine/frame/EnShadowGenerator.h"
 #include "engine/frame/EnShadowClickGenerator.h"
+#include "engine/frame/EnShadowRenderClick.h"
+#include "engine/main/EnTexturingProperty.h"
 
-#include <vector>
+#include <unordered_map>
 
-class EnDynamicEffect;
-class EnShadowGenerator;
-
-class EnPSSMShadowClickGenerator : public EnShadowClickGenerator
+class EnPSSMShadowClickGenerator : public EnDefaultShadowClickGenerator
 {
 public:
     static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnPSSMShadowClickGenerator;
-    EnPSSMShadowClickGenerator() = default;
+    // Object-constant ids of the split values.
+    static constexpr u32 CONSTANT_SPLIT_DISTANCES = 31;
+    static constexpr u32 CONSTANT_SPLIT_MATRICES = 32;
+    static constexpr u32 CONSTANT_TRANSITION_MATRIX = 33;
+    static constexpr u32 CONSTANT_TRANSITION_SIZE_CONSTANT = 34;
+    static constexpr u32 CONSTANT_TRANSITION_SIZE_MULTIPLIER = 35;
+    static constexpr u32 CONSTANT_ATLAS_VIEWPORTS = 36;
+    static constexpr u32 NOISE_TEXTURE_SLOT = 47;
+    static constexpr u32 NOISE_SIZE = 128;
+    // The border PCF needs between atlas viewports.
+    static constexpr u32 PCF_EXTRA_BORDER = 2;
+
+    // A new default configuration when none is given.
+    explicit EnPSSMShadowClickGenerator(EnPSSMConfiguration* pkDefault = nullptr);
     ~EnPSSMShadowClickGenerator() override;
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 
-    // Whether it splits the maps of that generator of that light: a generator with a configuration, whose light is
-    // the given one (any light when the generator was registered without one).
-    bool ServesGenerator(const EnShadowGenerator* pkGenerator, const EnDynamicEffect* pkLight) const;
-    // Registers (or replaces) the generator's configuration; held.
-    void SetConfiguration(EnShadowGenerator* pkGenerator, const EnDynamicEffect* pkLight,
-                          EnPSSMConfiguration* pkConfiguration);
-    // Null when the generator is not served.
-    EnPSSMConfiguration* GetConfiguration(const EnShadowGenerator* pkGenerator) const;
+    bool PrepareDirectionalShadowGenerator(EnShadowGenerator* pkGenerator) override;
+    bool HandleDirectionalLight(EnShadowGenerator* pkGenerator, EnDynamicEffect* pkLight, bool bRegenerate,
+                                bool bAdd) override;
+
+    virtual bool GetPSSMShaderConstant(void* pvOut, u32 uSize, EnShadowGenerator* pkGenerator, u32 uConstantId,
+                                       const EnPropertyState* pkState);
+    // The noise map for texture slot 47; null otherwise.
+    virtual EnTexturingProperty::Map* GetShadowMapForSlot(u32 uSlot);
+    virtual EnPSSMConfiguration* CreateDefaultConfiguration();
+    virtual bool HandlePSSMDirectionalLight(EnShadowGenerator* pkGenerator, EnDynamicEffect* pkLight, bool bRegenerate,
+                                            bool bAdd, EnPSSMConfiguration* pkConfiguration);
+    virtual void ComputeSplitDistances(EnShadowGenerator* pkGenerator, f32 fNear, f32 fFar);
+    virtual void ComputeAtlasViewports(EnShadowGenerator* pkGenerator, u32 uWidth, u32 uHeight, u32 uBorder);
+    void ComputeShaderConstants(EnPSSMConfiguration* pkConfiguration, EnShadowRenderClick* pkClick);
+
+    // With create, a copy of the default made and stored when the generator has none.
+    EnPSSMConfiguration* GetConfiguration(const EnShadowGenerator* pkGenerator, bool bCreate = false);
+    // A configuration in use by another generator is refused; null removes the entry.
+    void SetConfiguration(EnShadowGenerator* pkGenerator, EnPSSMConfiguration* pkConfiguration);
+    EnPSSMConfiguration* GetDefaultConfiguration() const { return m_spDefault; }
+
+    // The light that gets the splits is designated process-wide by the game.
+    static void SetDesignatedGenerator(const EnShadowGenerator* pk) { ms_pkDesignated = pk; }
+    static const EnShadowGenerator* GetDesignatedGenerator() { return ms_pkDesignated; }
+    // The designated generator on a shadow-casting directional light (code 6).
+    static bool IsPSSMGenerator(const EnShadowGenerator* pkGenerator, const EnDynamicEffect* pkLight);
 
 private:
-    struct Entry
-    {
-        const EnShadowGenerator* m_pkGenerator;
-        const EnDynamicEffect* m_pkLight;
-        EnPointer<EnPSSMConfiguration> m_spConfiguration;
-    };
-    std::vector<Entry> m_kEntries;
+    EnPointer<EnPSSMConfiguration> m_spDefault;
+    std::unordered_map<const EnShadowGenerator*, EnPointer<EnPSSMConfiguration>> m_kConfigurations;
+    EnTexturingProperty::Map* m_pkNoiseMap = nullptr;
+    std::vector<EnAVObject*> m_kVisibleCasters;
+    std::vector<EnAVObject*> m_kVisibleReceivers;
+    EnCullingProcess::VisibleArray m_kVisible{0, 64};
+
+    static const EnShadowGenerator* ms_pkDesignated;
 };

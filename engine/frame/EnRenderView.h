@@ -71,6 +71,7 @@ public:
     bool RemoveScene(EnAVObject* root);
     bool HasScene(const EnAVObject* root) const;
     u32 GetSceneCount() const { return m_kScenes.GetCount(); }
+    const EnRefList<EnAVObject>& GetScenes() const { return m_kScenes; }
     void RemoveAllScenes() { m_kScenes.RemoveAll(); }
 
 private:

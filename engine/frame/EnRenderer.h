@@ -135,6 +135,11 @@ public:
         // The active material's shader for the object and the renderer binding its instance holds; hasActive
         // tells whether the object has an active material at all.
         EnShader* (*m_pfnGetActiveShader)(EnRenderObject*, void** binding, bool* hasActive) = nullptr;
+        // The shadow code's needs: the object's active material (null for none), a material by name (the live one,
+        // else one a material library makes; null when none), and a new VSM blur material (null when none exists).
+        EnMaterial* (*m_pfnGetActiveMaterial)(EnRenderObject*) = nullptr;
+        EnMaterial* (*m_pfnFindMaterial)(const char* name) = nullptr;
+        EnMaterial* (*m_pfnCreateVSMBlurMaterial)() = nullptr;
     };
     static void SetMaterialServices(const MaterialServices& services) { ms_kMaterialServices = services; }
     static const MaterialServices& GetMaterialServices() { return ms_kMaterialServices; }

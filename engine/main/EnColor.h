@@ -26,6 +26,7 @@ public:
 
     EnColorA() = default;
     EnColorA(f32 fR, f32 fG, f32 fB, f32 fA) : m_fR(fR), m_fG(fG), m_fB(fB), m_fA(fA) {}
+    EnColorA(const EnColor& k, f32 fA) : m_fR(k.m_fR), m_fG(k.m_fG), m_fB(k.m_fB), m_fA(fA) {}
     bool operator==(const EnColorA& k) const { return m_fR == k.m_fR && m_fG == k.m_fG && m_fB == k.m_fB && m_fA == k.m_fA; }
     bool operator!=(const EnColorA& k) const { return !(*this == k); }
 };

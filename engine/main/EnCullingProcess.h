@@ -36,6 +36,9 @@ public:
     static void RemoveRenderObjects(EnNode* pkNode, EnPtrList<EnAVObject>& kList, NodeTest pfnTest, void* pvContext);
 
     VisibleArray* GetVisibleSet() const { return m_pkVisible; }
+    // A one-byte mode the shadow click validator saves, clears and restores around its own culling.
+    u8 GetModeFlag() const { return m_uModeFlag; }
+    void SetModeFlag(u8 u) { m_uModeFlag = u; }
     // The camera of the run under way (null outside one).
     EnCamera* GetCamera() const { return m_pkCamera; }
     u32 GetActivePlanes() const { return m_uActivePlanes; }
@@ -51,4 +54,5 @@ protected:
     EnFrustumPlanes m_kPlanes;
     u32 m_uActivePlanes = ALL_PLANES;
     u32 m_uPlaneUpdates = 0;
+    u8 m_uModeFlag = 0;
 };

@@ -28,11 +28,39 @@ EnDynamicEffect::EnDynamicEffect() : m_uIndex(s_uNextIndex.fetch_add(1) + 1)
 }
 
 EnDynamicEffect::PurgeHook EnDynamicEffect::ms_pfnPurgeHook = nullptr;
+EnDynamicEffect::ShadowSwitchHook EnDynamicEffect::ms_pfnShadowSwitchHook = nullptr;
+EnDynamicEffect::ShadowLightGoneHook EnDynamicEffect::ms_pfnShadowLightGoneHook = nullptr;
+
+void EnDynamicEffect::SetSwitch(bool b, bool bPropagate)
+{
+    m_uSwitch = b ? 1 : 0;
+    if (bPropagate && m_pkShadowGenerator && ms_pfnShadowSwitchHook)
+        ms_pfnShadowSwitchHook(m_pkShadowGenerator, b);
+}
+
+void EnDynamicEffect::SetShadowGenerator(EnRefObject* pkGenerator)
+{
+    m_pkShadowGenerator = pkGenerator;
+    SetShadowTypeCode(pkGenerator != nullptr);
+}
+
+void EnDynamicEffect::SetShadowTypeCode(bool bShadowing)
+{
+    // Only point (2), directional (3) and spot (4) lights have shadow-casting variants; ambient and texture effects
+    // keep their codes.
+    if (bShadowing && m_uType >= 2 && m_uType <= 4)
+        m_uType = u8(m_uType + SHADOW_TYPE_OFFSET);
+    else if (!bShadowing && m_uType >= 5 && m_uType <= MAX_LIGHT_TYPE)
+        m_uType = u8(m_uType - SHADOW_TYPE_OFFSET);
+}
 
 EnDynamicEffect::~EnDynamicEffect()
 {
     if (ms_pfnPurgeHook)
         ms_pfnPurgeHook(this);
+    // A generator that outlives its light must not keep pointing at it.
+    if (m_pkShadowGenerator && ms_pfnShadowLightGoneHook)
+        ms_pfnShadowLightGoneHook(m_pkShadowGenerator, this);
     DetachAllAffectedNodes();
     DetachAllUnaffectedNodes();
 }

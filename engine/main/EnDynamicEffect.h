@@ -32,7 +32,8 @@ public:
     EnPtrList<EnNode>& GetUnaffectedNodes() { return m_kUnaffected; }
 
     bool GetSwitch() const { return m_uSwitch != 0; }
-    void SetSwitch(bool b) { m_uSwitch = b ? 1 : 0; }
+    // With propagate, an attached shadow generator follows the switch (through the frame library's hook).
+    void SetSwitch(bool b, bool bPropagate = false);
     u8 GetEffectType() const { return m_uType; }
     u32 GetIndex() const { return m_uIndex; }
     // The index number as the effect states sort it.
@@ -47,7 +48,17 @@ public:
     static void SetPurgeHook(PurgeHook pfnHook) { ms_pfnPurgeHook = pfnHook; }
     // A light's shadow generator, an EnShadowGenerator of the frame library; null when it casts no shadow.
     EnRefObject* GetShadowGenerator() const { return m_pkShadowGenerator; }
-    void SetShadowGenerator(EnRefObject* pkGenerator) { m_pkShadowGenerator = pkGenerator; }
+    // Not held. A generator raises a light code 2-4 to its shadow-casting variant 5-7; null lowers it back.
+    void SetShadowGenerator(EnRefObject* pkGenerator);
+    // Raises (2-4 to 5-7) or lowers (5-7 to 2-4) the light code; other codes stay.
+    void SetShadowTypeCode(bool bShadowing);
+    static constexpr u8 SHADOW_TYPE_OFFSET = 3;
+    // What SetSwitch with propagate calls: the generator's SetActive (on, false, false).
+    using ShadowSwitchHook = void (*)(EnRefObject* pkGenerator, bool bOn);
+    static void SetShadowSwitchHook(ShadowSwitchHook pfnHook) { ms_pfnShadowSwitchHook = pfnHook; }
+    // What a dying light calls so that its generator forgets it.
+    using ShadowLightGoneHook = void (*)(EnRefObject* pkGenerator, EnDynamicEffect* pkLight);
+    static void SetShadowLightGoneHook(ShadowLightGoneHook pfnHook) { ms_pfnShadowLightGoneHook = pfnHook; }
 
     void ProcessClone(EnCloningProcess& kProcess) override;
 
@@ -65,6 +76,8 @@ protected:
     EnPtrList<EnNode> m_kAffected;
     EnPtrList<EnNode> m_kUnaffected;
     static PurgeHook ms_pfnPurgeHook;
+    static ShadowSwitchHook ms_pfnShadowSwitchHook;
+    static ShadowLightGoneHook ms_pfnShadowLightGoneHook;
 };
 
 // The effects that act on one renderable object: lights sorted by index number, projected lights and shadows sorted

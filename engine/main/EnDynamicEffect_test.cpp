@@ -141,3 +141,46 @@ TEST_F(EnDynamicEffectStateTest, CopiesAreIndependent)
         EnDynamicEffectState::RemoveSorted(pkOut, pkOut->m_pkEffect);
     EXPECT_EQ(pkOut, nullptr);
 }
+
+namespace
+{
+std::vector<std::pair<EnRefObject*, bool>> s_kSwitched;
+void RecordSwitch(EnRefObject* pk, bool bOn)
+{
+    s_kSwitched.push_back({pk, bOn});
+}
+} // namespace
+
+TEST_F(EnDynamicEffectStateTest, AShadowGeneratorRaisesTheLightCodeAndSwitchesWithIt)
+{
+    EnPointer<EnSpotLight> spSpot(new EnSpotLight);
+    EnPointer<EnPointLight> spPoint(new EnPointLight);
+    EnPointer<EnAmbientLight> spAmbient(new EnAmbientLight);
+    EnPointer<EnRefObject> spGenerator(new EnRefObject), spSecond(new EnRefObject);
+    ASSERT_EQ(spSpot->GetEffectType(), 4);
+    spSpot->SetShadowGenerator(spGenerator);
+    EXPECT_EQ(spSpot->GetEffectType(), 7);
+    spSpot->SetShadowGenerator(spSecond);
+    EXPECT_EQ(spSpot->GetEffectType(), 7);
+    spSpot->SetShadowGenerator(nullptr);
+    EXPECT_EQ(spSpot->GetEffectType(), 4);
+    spPoint->SetShadowGenerator(spGenerator);
+    EXPECT_EQ(spPoint->GetEffectType(), 5);
+    // An ambient light has no shadow-casting variant.
+    const u8 uAmbient = spAmbient->GetEffectType();
+    spAmbient->SetShadowGenerator(spGenerator);
+    EXPECT_EQ(spAmbient->GetEffectType(), uAmbient);
+    spAmbient->SetShadowGenerator(nullptr);
+
+    s_kSwitched.clear();
+    EnDynamicEffect::SetShadowSwitchHook(&RecordSwitch);
+    spPoint->SetSwitch(false);
+    spPoint->SetSwitch(false, true);
+    spSpot->SetSwitch(true, true);
+    EnDynamicEffect::SetShadowSwitchHook(nullptr);
+    ASSERT_EQ(s_kSwitched.size(), 1u);
+    EXPECT_EQ(s_kSwitched[0].first, spGenerator.Get());
+    EXPECT_FALSE(s_kSwitched[0].second);
+    EXPECT_FALSE(spPoint->GetSwitch());
+    spPoint->SetShadowGenerator(nullptr);
+}

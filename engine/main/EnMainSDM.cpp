@@ -7,6 +7,7 @@
 #include "engine/main/EnSwitchNode.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnPointerList.h"
+#include "engine/main/EnQuaternion.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnShaderInfo.h"
@@ -120,6 +121,7 @@ void EnMainSDM::Init()
     EnRenderObject::InitSemanticNames();
     EnTextureEffect::InitTextureTypeNames();
     EnShaderTables::Init();
+    EnInitFastSqrtTable();
     // One default per property type: every new property state starts with them.
     EnPropertyState::SetDefault(EnProperty::ALPHA, new EnAlphaProperty);
     EnPropertyState::SetDefault(EnProperty::DITHER, new EnDitherProperty);
@@ -151,6 +153,7 @@ void EnMainSDM::Shutdown()
     EnTextureEffect::ShutdownTextureTypeNames();
     EnRenderObject::ShutdownSemanticNames();
     EnShaderTables::Shutdown();
+    EnShutdownFastSqrtTable();
     EnAVObject::SetDefaultUpdateProcess(nullptr);
     EnStream::ShutdownRegistry();
     EnSharedStringTable::Destroy();

@@ -2,11 +2,18 @@
 #include "engine/main/EnBound.h"
 #include "engine/main/EnColor.h"
 #include "engine/main/EnFrustum.h"
+#include "engine/main/EnMemAllocator.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnQuaternion.h"
+#include "engine/main/EnStream.h"
+#include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -221,4 +228,213 @@ TEST(EnColor, HalfToFloatAndPowerOfTwo)
         EXPECT_TRUE(EnIsPowerOfTwo(n)) << n;
     for (u32 n : OTHERS)
         EXPECT_FALSE(EnIsPowerOfTwo(n)) << n;
+}
+
+// ---- quaternion, bound and plane operations ----
+
+namespace
+{
+void ExpectQuat(const EnQuaternion& a, const EnQuaternion& b, f32 fTolerance = 1e-5f)
+{
+    EXPECT_NEAR(a.m_fW, b.m_fW, fTolerance);
+    EXPECT_NEAR(a.m_fX, b.m_fX, fTolerance);
+    EXPECT_NEAR(a.m_fY, b.m_fY, fTolerance);
+    EXPECT_NEAR(a.m_fZ, b.m_fZ, fTolerance);
+}
+
+EnQuaternion Normalised(EnQuaternion q)
+{
+    EnQuaternion::FastNormalize(q);
+    return q;
+}
+
+// Saves a quaternion after a marker word, so the test finds its four floats in the file.
+class EnMathQuaternionSaver : public EnNode
+{
+public:
+    static constexpr u32 MARKER = 0x5A5AC3C3u;
+    EnQuaternion m_kQuaternion;
+    void StreamSave(EnStream& kStream) override
+    {
+        EnNode::StreamSave(kStream);
+        kStream.Write(MARKER);
+        m_kQuaternion.StreamSave(kStream);
+    }
+};
+} // namespace
+
+TEST(EnQuaternion, SlerpEndsAndTheHalfwayCorrection)
+{
+    const EnQuaternion p(0.9f, 0.1f, 0.0f, 0.0f), q(0.5f, 0.0f, 0.8f, 0.1f);
+    ExpectQuat(EnQuaternion::Slerp(0.0f, p, q), Normalised(p), 0.0f);
+    ExpectQuat(EnQuaternion::Slerp(1.0f, p, q), Normalised(q), 0.0f);
+    for (f32 c : {-1.0f, -0.3f, 0.0f, 0.5f, 1.0f})
+        EXPECT_FLOAT_EQ(EnQuaternion::SlerpCorrection(0.5f, c), 0.5f) << c;
+    // Both output forms compute the same.
+    EnQuaternion a, b;
+    EnQuaternion::Slerp(a, 0.3f, p, q);
+    EnQuaternion::Slerp(0.3f, p, q, b);
+    EXPECT_EQ(a, b);
+    // A quarter turn about z interpolated halfway is close to an eighth turn, of unit length.
+    const EnQuaternion kIdentity, kQuarter(std::cos(PI / 4), 0.0f, 0.0f, std::sin(PI / 4));
+    const EnQuaternion kHalf = EnQuaternion::Slerp(0.5f, kIdentity, kQuarter);
+    ExpectQuat(kHalf, EnQuaternion(std::cos(PI / 8), 0.0f, 0.0f, std::sin(PI / 8)), 2e-3f);
+    // Squad between equal controls is the slerp of its ends.
+    ExpectQuat(EnQuaternion::Squad(0.25f, kIdentity, kIdentity, kIdentity, kIdentity), kIdentity, 1e-3f);
+}
+
+// An approximation for the lengths slerp blends produce (about 0.7 to 1).
+TEST(EnQuaternion, FastNormalizeReachesUnitLengthFromBlendLengths)
+{
+    for (f32 s : {0.7f, 0.8f, 0.9f, 0.95f, 1.0f}) {
+        EnQuaternion q(0.6f * s, 0.0f, 0.8f * s, 0.0f);
+        EnQuaternion::FastNormalize(q);
+        const f32 fLength = std::sqrt(q.m_fW * q.m_fW + q.m_fY * q.m_fY);
+        EXPECT_NEAR(fLength, 1.0f, 5e-3f) << s;
+    }
+}
+
+TEST(EnQuaternion, LogExpAngleAxisAndIntermediate)
+{
+    const EnQuaternion kIdentity;
+    ExpectQuat(EnQuaternion::Log(kIdentity), EnQuaternion(0.0f, 0.0f, 0.0f, 0.0f), 0.0f);
+    ExpectQuat(EnQuaternion::Exp(EnQuaternion(0.0f, 0.0f, 0.0f, 0.0f)), kIdentity, 0.0f);
+    // Exp undoes Log for a real rotation.
+    const EnQuaternion q(std::cos(0.6f), std::sin(0.6f), 0.0f, 0.0f);
+    ExpectQuat(EnQuaternion::Exp(EnQuaternion::Log(q)), q);
+
+    f32 fAngle = -1.0f;
+    EnPoint3 kAxis(1.0f, 1.0f, 1.0f);
+    kIdentity.ToAngleAxis(fAngle, kAxis);
+    EXPECT_EQ(fAngle, 0.0f);
+    ExpectNear(kAxis, EnPoint3(0.0f, 0.0f, 0.0f), 0.0f);
+    EnQuaternion r;
+    r.FromAngleAxis(1.2f, EnPoint3(0.0f, 1.0f, 0.0f));
+    r.ToAngleAxis(fAngle, kAxis);
+    EXPECT_NEAR(fAngle, 1.2f, 1e-5f);
+    ExpectNear(kAxis, EnPoint3(0.0f, 1.0f, 0.0f));
+    // On one axis the inner control point of evenly spaced keys is the middle key.
+    EnQuaternion q0, q1, q2;
+    q0.FromAngleAxis(0.2f, EnPoint3(0.0f, 0.0f, 1.0f));
+    q1.FromAngleAxis(0.4f, EnPoint3(0.0f, 0.0f, 1.0f));
+    q2.FromAngleAxis(0.6f, EnPoint3(0.0f, 0.0f, 1.0f));
+    ExpectQuat(EnQuaternion::Intermediate(q0, q1, q2), q1);
+    ExpectQuat(EnQuaternion::Conjugate(q1), EnQuaternion(q1.m_fW, -q1.m_fX, -q1.m_fY, -q1.m_fZ), 0.0f);
+    ExpectQuat(EnQuaternion::Subtract(q1, q1), EnQuaternion(0, 0, 0, 0), 0.0f);
+    ExpectQuat(2.0f * q1, q1.Add(q1), 0.0f);
+    ExpectQuat(EnQuaternion::Negate(q1), (-1.0f) * q1, 0.0f);
+}
+
+TEST(EnQuaternion, ACosClampsAndTinyComponentsSaveAsZero)
+{
+    EXPECT_EQ(EnACos(1.5f), 0.0f);
+    EXPECT_EQ(EnACos(1.0f), 0.0f);
+    EXPECT_EQ(EnACos(-2.0f), 3.1415927f);
+    EXPECT_EQ(EnACos(std::nanf("")), 3.1415927f);
+    EXPECT_NEAR(EnACos(0.0f), PI / 2, 1e-6f);
+
+    EnTestEngineScope kEngine;
+    EnPointer<EnMathQuaternionSaver> sp(new EnMathQuaternionSaver);
+    sp->m_kQuaternion = EnQuaternion(1.0f, 5e-9f, -1e-8f, 2e-8f);
+    EnStream kStream;
+    kStream.AddTopObject(sp);
+    u8* pu = nullptr;
+    u32 uSize = 0;
+    ASSERT_TRUE(kStream.SaveToMemory(pu, uSize));
+    std::vector<u8> kFile(pu, pu + uSize);
+    EnMemFree(pu);
+    u32 uMarker = EnMathQuaternionSaver::MARKER;
+    auto it = std::search(kFile.begin(), kFile.end(), reinterpret_cast<u8*>(&uMarker),
+                          reinterpret_cast<u8*>(&uMarker) + 4);
+    ASSERT_NE(it, kFile.end());
+    ASSERT_GE(size_t(kFile.end() - it), size_t(20));
+    f32 af[4];
+    std::memcpy(af, &*(it + 4), sizeof af);
+    EXPECT_EQ(af[0], 1.0f);
+    EXPECT_EQ(af[1], 0.0f);
+    EXPECT_EQ(af[2], 0.0f);
+    EXPECT_EQ(af[3], 2e-8f);
+    EXPECT_EQ(sp->m_kQuaternion.m_fX, 0.0f);
+
+    char* pc = EnQuaternion(1.0f, 0.0f, 0.5f, 0.0f).GetViewerString("m_kRotate");
+    EXPECT_STREQ(pc, "m_kRotate: (w=1,x=0,y=0.5,z=0)");
+    EnMemFree(pc);
+}
+
+TEST(EnQuaternion, FastSqrtTableHoldsMantissasOfTheTwoRanges)
+{
+    EnTestEngineScope kEngine;
+    const u32* pu = EnGetFastSqrtTable();
+    ASSERT_NE(pu, nullptr);
+    auto Mantissa = [](f32 f) {
+        u32 u;
+        std::memcpy(&u, &f, sizeof u);
+        return u & 0x7FFFFFu;
+    };
+    EXPECT_EQ(pu[0], 0u);
+    EXPECT_EQ(pu[64], Mantissa(std::sqrt(1.5f)));
+    EXPECT_EQ(pu[128], Mantissa(std::sqrt(2.0f)));
+    EXPECT_EQ(pu[128 + 32], Mantissa(std::sqrt(2.5f)));
+}
+
+TEST(EnBound, SpheresFromPointArraysInBothForms)
+{
+    EnTestEngineScope kEngine;
+    const EnPoint3 akPoints[] = {{0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}};
+    EnBound k(EnPoint3(9, 9, 9), 9.0f);
+    k.ComputeFromData(2, akPoints);
+    EXPECT_EQ(k, EnBound(EnPoint3(1.0f, 0.0f, 0.0f), 1.0f));
+    k.ComputeFromData(0, akPoints);
+    EXPECT_EQ(k, EnBound(EnPoint3(0.0f, 0.0f, 0.0f), 0.0f));
+    // Half floats: 0x4000 is 2.0, 0x3C00 is 1.0; the fourth word is never read.
+    const u16 auHalf[] = {0x0000, 0x0000, 0x0000, 0xFFFF, 0x4000, 0x3C00, 0x0000, 0xFFFF};
+    EnBound::ComputeFromStridedData(k, 2, auHalf, 8);
+    ExpectNear(k.m_kCenter, EnPoint3(1.0f, 0.5f, 0.0f));
+    EXPECT_NEAR(k.m_fRadius, std::sqrt(1.25f), 1e-6f);
+    const EnBound kBefore = k;
+    EnBound::ComputeFromStridedData(k, 2, akPoints, 16);
+    EXPECT_EQ(k, kBefore);
+    EnBound::ComputeFromStridedData(k, 2, akPoints, 12);
+    EXPECT_EQ(k, EnBound(EnPoint3(1.0f, 0.0f, 0.0f), 1.0f));
+
+    char* pc = k.GetViewerString("m_kBound");
+    EXPECT_STREQ(pc, "m_kBound = (1, 0, 0) , 1");
+    EnMemFree(pc);
+    pc = EnPlane(EnPoint3(0, 1, 0), EnPoint3(4, 2, 0)).GetViewerString("m_kPlane");
+    EXPECT_STREQ(pc, "(0,1,0), 2");
+    EnMemFree(pc);
+    const EnColorA kColor(EnColor(0.1f, 0.2f, 0.3f), 0.4f);
+    EXPECT_EQ(kColor, EnColorA(0.1f, 0.2f, 0.3f, 0.4f));
+}
+
+TEST(EnBound, MovingSpheresMeetWithinTheTimeLimit)
+{
+    const EnBound kB0(EnPoint3(0, 0, 0), 1.0f), kB1(EnPoint3(3, 0, 0), 1.0f);
+    const EnPoint3 kRest(0, 0, 0), kLeft(-1, 0, 0);
+    struct Row
+    {
+        f32 fT;
+        bool bMeet;
+    } akRows[] = {{2.0f, true}, {1.0f, true}, {0.5f, false}, {0.999f, false}};
+    for (const Row& r : akRows) {
+        EXPECT_EQ(EnBound::TestIntersect(r.fT, kB0, kRest, kB1, kLeft), r.bMeet) << r.fT;
+        f32 fTime = -1.0f;
+        EnPoint3 kPoint, kN0, kN1;
+        EXPECT_EQ(EnBound::FindIntersect(r.fT, kB0, kRest, kB1, kLeft, fTime, kPoint, true, kN0, kN1), r.bMeet)
+            << r.fT;
+        if (!r.bMeet)
+            continue;
+        EXPECT_NEAR(fTime, 1.0f, 1e-6f);
+        ExpectNear(kPoint, EnPoint3(1, 0, 0));
+        ExpectNear(kN0, EnPoint3(1, 0, 0));
+        ExpectNear(kN1, EnPoint3(-1, 0, 0));
+    }
+    // Moving apart: only an overlap at the start counts, at time 0 and the midpoint.
+    f32 fTime = -1.0f;
+    EnPoint3 kPoint, kN0, kN1;
+    EXPECT_FALSE(EnBound::TestIntersect(5.0f, kB0, kRest, kB1, EnPoint3(1, 0, 0)));
+    const EnBound kNear(EnPoint3(1.5f, 0, 0), 1.0f);
+    EXPECT_TRUE(EnBound::FindIntersect(5.0f, kB0, kRest, kNear, EnPoint3(1, 0, 0), fTime, kPoint, false, kN0, kN1));
+    EXPECT_EQ(fTime, 0.0f);
+    ExpectNear(kPoint, EnPoint3(0.75f, 0, 0));
 }

@@ -3,6 +3,7 @@
 
 #include "engine/frame/EnRenderer.h"
 #include "engine/main/EnRenderObject.h"
+#include "engine/material/EnMaterialLibrary.h"
 #include "engine/mesh/EnMesh.h"
 
 #include <vector>
@@ -203,10 +204,19 @@ EnShader* EnMaterialInstanceList::GetActiveShaderAndBinding(EnRenderObject* pkOb
     return pkShader;
 }
 
+EnMaterial* EnMaterialInstanceList::GetActiveMaterial(EnRenderObject* pkObject)
+{
+    EnMaterialInstanceList* pkList = Get(pkObject, false);
+    EnMaterialInstance* pkInstance = pkList ? pkList->GetAt(static_cast<u32>(pkList->m_iActive)) : nullptr;
+    return pkInstance ? pkInstance->GetMaterial() : nullptr;
+}
+
 void EnMaterialInstanceList::InstallRendererService(bool bInstall)
 {
     EnRenderer::MaterialServices kServices = EnRenderer::GetMaterialServices();
     kServices.m_pfnApplyAndActivateMaterial = bInstall ? &ApplyAndActivateMaterial : nullptr;
     kServices.m_pfnGetActiveShader = bInstall ? &GetActiveShaderAndBinding : nullptr;
+    kServices.m_pfnGetActiveMaterial = bInstall ? &GetActiveMaterial : nullptr;
+    kServices.m_pfnFindMaterial = bInstall ? &EnMaterialLibrary::CreateMaterial : nullptr;
     EnRenderer::SetMaterialServices(kServices);
 }

@@ -84,6 +84,8 @@ public:
     static EnShader* GetActiveShader(EnRenderObject* pkObject);
     // The renderer's question: the active instance's shader and geometry binding, and whether one is active.
     static EnShader* GetActiveShaderAndBinding(EnRenderObject* pkObject, void** ppvBinding, bool* pbHasActive);
+    // The active instance's material; null without one.
+    static EnMaterial* GetActiveMaterial(EnRenderObject* pkObject);
     // Installs ApplyAndActivateMaterial as the renderer's service, or removes it.
     static void InstallRendererService(bool bInstall);
 

@@ -5,6 +5,7 @@
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnMaterialLibrary.h"
 #include "engine/material/EnShaderDeclaration.h"
+#include "engine/material/EnSingleShaderMaterialLibrary.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
 
 namespace
@@ -28,12 +29,14 @@ void EnMaterialSDM::Init()
     EnShaderConstantMap::CreatePredefinedMappings();
     EnShaderDeclaration::CreateUsageNames();
     EnMaterialInstanceList::InstallRendererService(true);
+    EnSingleShaderMaterialLibrary::CreateSingleShaderMaterialLibrary();
 }
 
 void EnMaterialSDM::Shutdown()
 {
     if (!s_bMaterialInitialized)
         return;
+    EnSingleShaderMaterialLibrary::DestroySingleShaderMaterialLibrary();
     EnMaterialInstanceList::InstallRendererService(false);
     EnShaderDeclaration::ReleaseUsageNames();
     EnShaderConstantMap::DestroyPredefinedMappings();

@@ -2,6 +2,7 @@
 // base map, three point lights, fog, a shadowed sun) beside the standard material's for the same casters, the
 // reference it is measured against: it reads less, so it should take at most as long.
 #include "engine/frame/EnShadowGenerator.h"
+#include "engine/frame/EnShadowMap.h"
 #include "engine/frame/EnShadowManager.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderObject.h"
@@ -45,6 +46,7 @@ struct CasterScene
     EnPointer<EnObject> m_spTexture{new EnNode};
     std::vector<EnPointer<CasterGeometry>> m_kCasters;
     std::vector<EnPointer<EnObject>> m_kLights;
+    EnShadowMap m_kMap;
     std::vector<EnPointer<EnShadowGenerator>> m_kGenerators;
     EnPointer<EnStandardMaterial> m_spStandard;
     EnPointer<EnShadowWriteMaterial> m_spWriter;
@@ -76,9 +78,10 @@ struct CasterScene
             }
             auto* pkSun = new EnDirectionalLight;
             m_kLights.push_back(EnPointer<EnObject>(pkSun));
-            auto* pkGenerator = new EnShadowGenerator;
-            pkGenerator->AddShadowMap(m_spTexture);
-            pkGenerator->SetShadowTechnique(EnShadowManager::GetShadowManager()->GetActiveShadowTechnique(0));
+            auto* pkGenerator = new EnShadowGenerator(pkSun);
+            EnDefaultShadowClickGenerator::InstallDefaultCallbacks(pkGenerator);
+            pkGenerator->SetOwnerData(&m_kMap);
+            pkGenerator->SetShadowTechnique(EnShadowManager::GetShadowManager()->GetActiveShadowTechnique(0u));
             m_kGenerators.push_back(EnPointer<EnShadowGenerator>(pkGenerator));
             pkSun->SetShadowGenerator(pkGenerator);
             spEffects->AddEffect(pkSun);

@@ -407,9 +407,12 @@ bool EnStandardMaterialDescriptor::DescribeLight(const EnDynamicEffect* pkLight,
     }
     const EnShadowClickGenerator* pkClicks = pkManager->GetActiveShadowClickGenerator();
     if (pkClicks && pkClicks->GetRTTI()->IsKindOf(&EnPSSMShadowClickGenerator::ms_RTTI)) {
-        const auto* pkPSSM = static_cast<const EnPSSMShadowClickGenerator*>(pkClicks);
-        if (pkPSSM->ServesGenerator(pkGenerator, pkLight)) {
-            const EnPSSMConfiguration* pkConfiguration = pkPSSM->GetConfiguration(pkGenerator);
+        // Reading the configuration changes nothing; the split generator's look-up is not const.
+        auto* pkPSSM = const_cast<EnPSSMShadowClickGenerator*>(static_cast<const EnPSSMShadowClickGenerator*>(pkClicks));
+        const EnPSSMConfiguration* pkConfiguration =
+            EnPSSMShadowClickGenerator::IsPSSMGenerator(pkGenerator, pkLight) ? pkPSSM->GetConfiguration(pkGenerator)
+                                                                              : nullptr;
+        if (pkConfiguration) {
             const u32 uSlices = pkConfiguration->GetSliceCount();
             const u32 uCode = uSlices <= 1 ? 0 : ((uSlices - 1) / 4) + 1;
             Set(PSSMSLICECOUNT, uCode);

@@ -6,6 +6,7 @@
 #include "engine/frame/EnPSSMShadowClickGenerator.h"
 #include "engine/frame/EnShadowGenerator.h"
 #include "engine/frame/EnShadowManager.h"
+#include "engine/frame/EnShadowMap.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnRenderStateProperties.h"
@@ -138,9 +139,11 @@ protected:
     {
         if (!EnShadowManager::GetShadowManager())
             EnShadowManager::Initialize();
-        auto* pk = new EnShadowGenerator;
-        pk->AddShadowMap(m_spTexture);
-        pk->SetShadowTechnique(EnShadowManager::GetShadowManager()->GetActiveShadowTechnique(0));
+        auto* pk = new EnShadowGenerator(pkLight);
+        // The default callbacks keep one map: a map outside the manager's pools stands for it.
+        EnDefaultShadowClickGenerator::InstallDefaultCallbacks(pk);
+        pk->SetOwnerData(&m_kMap);
+        pk->SetShadowTechnique(EnShadowManager::GetShadowManager()->GetActiveShadowTechnique(0u));
         m_kGenerators.push_back(EnPointer<EnShadowGenerator>(pk));
         pkLight->SetShadowGenerator(pk);
         return pk;
@@ -162,6 +165,7 @@ protected:
     EnTexturingProperty* m_pkTexturing = nullptr;
     std::vector<EnPointer<EnObject>> m_kKeep;
     std::vector<EnPointer<EnShadowGenerator>> m_kGenerators;
+    EnShadowMap m_kMap;
 };
 
 // A material descriptor of words and the pass it is cut into.
@@ -772,12 +776,12 @@ TEST_F(EnStandardDescriptorTest, ShadowsAndSplitShadowMaps)
     EXPECT_EQ(k.Get(M::PERVERTEXLIGHTING), 0u);
     // The receiver excluded, the generator inactive, or no map: no bit.
     pkPointShadow->GetUnaffectedReceiverNodeList().AddTail(spParent);
-    pkSunShadow->SetActive(false);
+    pkSunShadow->SetActive(false, false, true);
     k = Generate(kGeometry);
     EXPECT_EQ(k.Get(M::SHADOWMAPFORLIGHT), 0u);
     EXPECT_EQ(k.Get(M::PERVERTEXLIGHTING), 1u);
     pkPointShadow->GetUnaffectedReceiverNodeList().RemoveAll();
-    pkSunShadow->SetActive(true);
+    pkSunShadow->SetActive(true, false, true);
     m_spDescriptor = new EnMaterialDescriptor(16);
     M kSlot(*m_spDescriptor);
     kSlot.DescribeShadowTechnique(&kGeometry, m_spEffects);
@@ -786,8 +790,9 @@ TEST_F(EnStandardDescriptorTest, ShadowsAndSplitShadowMaps)
     // Split shadow maps: slice counts 1, 4, 5, 8 give codes 0, 1, 2, 2; transitions only with a code.
     EnPointer<EnPSSMShadowClickGenerator> spClicks(new EnPSSMShadowClickGenerator);
     EnPointer<EnPSSMConfiguration> spConfiguration(new EnPSSMConfiguration);
-    spConfiguration->SetSliceTransitionEnabled(true);
-    spClicks->SetConfiguration(pkSunShadow, pkSun, spConfiguration);
+    spConfiguration->SetSliceTransitions(true);
+    spClicks->SetConfiguration(pkSunShadow, spConfiguration);
+    EnPSSMShadowClickGenerator::SetDesignatedGenerator(pkSunShadow);
     pkShadows->SetActiveShadowClickGenerator(spClicks);
     const struct
     {
@@ -804,4 +809,5 @@ TEST_F(EnStandardDescriptorTest, ShadowsAndSplitShadowMaps)
     // An inactive shadow system sets no bit.
     pkShadows->SetActive(false);
     EXPECT_EQ(Generate(kGeometry).Get(M::SHADOWMAPFORLIGHT), 0u);
+    EnPSSMShadowClickGenerator::SetDesignatedGenerator(nullptr);
 }

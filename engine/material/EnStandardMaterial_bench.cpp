@@ -3,6 +3,7 @@
 // struct, the reference the generation is measured against.
 #include "engine/frame/EnShadowGenerator.h"
 #include "engine/frame/EnShadowManager.h"
+#include "engine/frame/EnShadowMap.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnRenderStateProperties.h"
@@ -44,6 +45,7 @@ struct Scene
     EnPointer<EnObject> m_spTexture{new EnNode};
     std::vector<EnPointer<BenchGeometry>> m_kObjects;
     std::vector<EnPointer<EnObject>> m_kLights;
+    EnShadowMap m_kMap;
     std::vector<EnPointer<EnShadowGenerator>> m_kGenerators;
     EnPointer<EnStandardMaterial> m_spMaterial{new EnStandardMaterial(nullptr, false)};
 
@@ -69,9 +71,10 @@ struct Scene
             }
             auto* pkSun = new EnDirectionalLight;
             m_kLights.push_back(EnPointer<EnObject>(pkSun));
-            auto* pkGenerator = new EnShadowGenerator;
-            pkGenerator->AddShadowMap(m_spTexture);
-            pkGenerator->SetShadowTechnique(EnShadowManager::GetShadowManager()->GetActiveShadowTechnique(0));
+            auto* pkGenerator = new EnShadowGenerator(pkSun);
+            EnDefaultShadowClickGenerator::InstallDefaultCallbacks(pkGenerator);
+            pkGenerator->SetOwnerData(&m_kMap);
+            pkGenerator->SetShadowTechnique(EnShadowManager::GetShadowManager()->GetActiveShadowTechnique(0u));
             m_kGenerators.push_back(EnPointer<EnShadowGenerator>(pkGenerator));
             pkSun->SetShadowGenerator(pkGenerator);
             spEffects->AddEffect(pkSun);

@@ -1,0 +1,42 @@
+// EnShadowVisitor: turns a shadow generator's light and exclusion lists into the concrete lists of casters and
+// receivers; EnDefaultShadowVisitor collects a switch node whole instead of walking into it.
+#pragma once
+
+#include "engine/frame/EnShadowGenerator.h"
+
+class EnShadowVisitor : public EnObject
+{
+public:
+    static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnShadowVisitor;
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+
+    // The render objects (or untraversed nodes) under the light's affected nodes, less those under its unaffected
+    // nodes and the generator's unaffected casters.
+    virtual void GatherCasters(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList);
+    // The same less the generator's unaffected receivers.
+    virtual void GatherReceivers(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList);
+    // Whether the walk descends into a node; false here.
+    virtual bool TraverseNode(EnNode*) { return false; }
+
+    using Factory = EnShadowVisitor* (*)();
+    // The manager's visitor factory; the engine start-up installs the default one.
+    static void SetFactory(Factory pfn) { ms_pfnFactory = pfn; }
+    static Factory GetFactory() { return ms_pfnFactory; }
+    static EnShadowVisitor* CreateDefault();
+
+private:
+    void Gather(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList, EnPtrList<EnNode>& kExcluded);
+    void AddBelow(EnNode* pkNode, EnPtrList<EnAVObject>& kList);
+    void RemoveBelow(EnNode* pkNode, EnPtrList<EnAVObject>& kList);
+
+    static Factory ms_pfnFactory;
+};
+
+class EnDefaultShadowVisitor : public EnShadowVisitor
+{
+public:
+    static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnDefaultShadowVisitor;
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+    // True for a null node and every node but a switch node.
+    bool TraverseNode(EnNode* pkNode) override;
+};
