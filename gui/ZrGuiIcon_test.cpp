@@ -4,7 +4,9 @@
 // the widget library have their fixed indices.
 #include "gui/ZrGuiIcon.h"
 
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGuiButton.h"
@@ -317,4 +319,78 @@ TEST_F(GuiIconTest, PanelsCascadeToTheirDirectChildWidgets)
     EXPECT_EQ(TakeMethods("Deep"), (std::vector<std::string>{"256 [\"Win\"]"}));
     EXPECT_FALSE(outer->IsVisible());
     EXPECT_FALSE(Node(m_kMovie.Get(), "Leaf").m_bVisible);
+}
+
+namespace
+{
+// The attributes a descriptor writes into a fresh element, as "name=value" in the element's order.
+std::string SavedAttributes(ZrDescriptor& descriptor)
+{
+    ZrGameStream stream;
+    ZrRefPtr<ZrXmlNode> node = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"object"));
+    stream.PushSaveNode(node.Get());
+    EXPECT_TRUE(descriptor.StreamSave(stream));
+    stream.PopSaveNode();
+    std::string out;
+    for (const char16_t* name : {u"elementHint", u"fillEveryLine", u"autoSelect", u"alwaysSelected", u"skinPrefix",
+                                 u"scrollBar", u"itemAbove", u"maximum", u"clickSound", u"overSound", u"scrollSound",
+                                 u"alignement", u"offsetX", u"widthPercent", u"elementClass", u"elementType",
+                                 u"aboveSelection", u"scaleItems", u"text", u"icon", u"forcedCase", u"framesPerIcon",
+                                 u"startingIcon"}) {
+        ZrString16 value;
+        if (node->GetAttribute(name, value)) {
+            ZrString8 name8, value8;
+            name8.FromString16(ZrConstString16(name));
+            value8.FromString16(value);
+            out += std::string(out.empty() ? "" : " ") + name8.CStr() + "=" + value8.CStr();
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(GuiIconTest, DescriptorsWriteBackOnlyTheAttributesGiven)
+{
+    ZrGuiListContainer::Descriptor container;
+    container.m_uContainerFlags = ZrGuiListContainer::Descriptor::GIVEN_SKIN |
+                                  ZrGuiListContainer::Descriptor::GIVEN_SCROLL_BAR |
+                                  ZrGuiListContainer::Descriptor::GIVEN_MAXIMUM |
+                                  ZrGuiListContainer::Descriptor::GIVEN_AUTO_SELECT;
+    container.m_strSkin = ZrString8("Row");
+    container.m_strScrollBar = ZrString8("Bar");
+    container.m_uMaximum = 16;
+    container.m_bAutoSelect = true;
+    container.m_strItemAbove = ZrString8("not given");
+    ZrGuiList::Descriptor list;
+    list.m_uListFlags = ZrGuiList::Descriptor::GIVEN_ALIGNMENT | ZrGuiList::Descriptor::GIVEN_OFFSET_X |
+                        ZrGuiList::Descriptor::GIVEN_ELEMENT_CLASS | ZrGuiList::Descriptor::GIVEN_SCALE_ITEMS;
+    list.m_iAlignment = ZrGuiList::ALIGN_CENTRE;
+    list.m_iOffsetX = -7;
+    list.m_strElementClass = ZrString8("ZrGuiLabel");
+    ZrGuiMultiIcon::Descriptor multi;
+    multi.m_uMultiFlags = ZrGuiMultiIcon::Descriptor::GIVEN_STARTING_ICON;
+    multi.m_uStartingIcon = 4;
+    ZrGuiLabelIcon::Descriptor label;
+    label.m_uLabelFlags = ZrGuiLabelIcon::LABEL_ICON_FORCED_CASE;
+    label.m_strForcedCase = ZrString8("upper");
+    ZrGuiIcon::Descriptor icon;
+    icon.m_uIconFlags = ZrGuiIcon::ICON_TEXT | ZrGuiIcon::ICON_ICON;
+    icon.m_strText = ZrString8("ZR_T");
+    icon.m_strIcon = ZrString8("star");
+    ZrGuiColorStatic::Descriptor colour;
+    const struct
+    {
+        ZrDescriptor* m_pDescriptor;
+        const char* m_pExpected;
+    } cases[] = {
+        {&container, "autoSelect=true skinPrefix=Row scrollBar=Bar maximum=16"},
+        // Alignment is written as its word, the scaling as its value; an unset width stays out.
+        {&list, "alignement=centre offsetX=-7 elementClass=ZrGuiLabel scaleItems=false"},
+        {&multi, "startingIcon=4"},
+        {&label, "forcedCase=upper"},
+        {&icon, "text=ZR_T icon=star"},
+        {&colour, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SavedAttributes(*c.m_pDescriptor), c.m_pExpected);
 }

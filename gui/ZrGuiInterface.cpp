@@ -16,10 +16,45 @@
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 
+namespace
+{
+ZrRttiEnumeratorType s_kStatusType("ZrGuiInterface::InitialisationStatus", 4, RTTI_MODULE_GUI,
+                                   CLASS_INDEX_ZrGuiInterface_InitialisationStatus);
+
+struct StatusName
+{
+    ZrGuiInterface::InitialisationStatus m_eStatus;
+    const char* m_pName;
+};
+const StatusName STATUS_NAMES[] = {
+    {ZrGuiInterface::UNINITIALISED, "UNINITIALISED"},
+    {ZrGuiInterface::ASYNCHRONOUS_LOADING, "ASYNCHRONOUS_LOADING"},
+    {ZrGuiInterface::LOADED, "LOADED"},
+    {ZrGuiInterface::COMPLETED, "COMPLETED"},
+};
+
+void BuildGuiInterface(ZrRttiGenericClass* type)
+{
+    using C = ZrGuiInterface;
+    ZrRttiRegisterMethod<C, &C::GetStatus>(type, "GetStatus");
+    ZrRttiRegisterMethod<C, &C::GetMovie>(type, "GetMovie");
+    ZrRttiRegisterMethod<C, &C::IsVisible>(type, "IsVisible");
+    for (const StatusName& row : STATUS_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eStatus, &s_kStatusType);
+}
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrGuiInterface::InitialisationStatus>::Get()
+{
+    return &s_kStatusType;
+}
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterface, "ZrGuiInterface", ZrBaseGuiInterfaceClass, RTTI_MODULE_GUI,
-                             CLASS_INDEX_ZrGuiInterface, 6, nullptr)
+                             CLASS_INDEX_ZrGuiInterface, 6, BuildGuiInterface)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui2dInterface, "ZrGui2dInterface", ZrGuiInterface, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGui2dInterface, 6, nullptr)
 

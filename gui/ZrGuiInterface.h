@@ -8,6 +8,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "gui/ZrGuiObject.h"
+#include "rtti/ZrRttiGenericType.h"
 
 class ZrGuiMovie;
 class ZrGuiOverlayInputRouter;
@@ -84,3 +85,5 @@ protected:
     i32 m_iDepth = 0;
     bool m_bVisible = true;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrGuiInterface::InitialisationStatus);

@@ -139,6 +139,8 @@ ZrGuiListContainer::ZrGuiListContainer()
 
 ZrGuiListContainer::~ZrGuiListContainer()
 {
+    // The parts leave the tree first: the listener switches below then go to no movie, which may be dying too.
+    RemoveAllChildren();
     if (m_kScrollBar)
         m_kScrollBar->RemovePositionHandler(ZrGuiHandler{this, &OnScroll});
     for (const ZrRefPtr<ZrGuiListSelection>& row : m_kRows)

@@ -10,6 +10,7 @@
 #include "gui/ZrGuiList.h"
 #include "gui/ZrGuiListSelection.h"
 #include "gui/ZrGuiScrollBar.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrGuiLayoutFixture.h"
@@ -407,4 +408,96 @@ TEST_F(GuiListTest, GetSizeIsScriptVisible)
     const ZrRttiGenericClass* type = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrGuiListContainer"));
     ASSERT_NE(type, nullptr);
     EXPECT_GE(ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "GetSize"), 0);
+}
+
+namespace
+{
+// The container as the theme's kinds play it: real rows, cells and bar made by the game's calls.
+const char* const LIVE_MOVIE = R"(<movie width="640" height="360" fps="30">
+  <style name="RowBar" fill="#1A242E00" over="#3A4B5C66" selected="#52B78866"/>
+  <style name="ListLabel" text="#D5DCE2" size="14"/>
+  <style name="ScrollTrack" fill="#121A22"/>
+  <style name="ScrollThumb" fill="#4C6278"/>
+  <style name="ScrollArrow" fill="#26323E"/>
+  <template name="RowBar" kind="ListSelection" style="RowBar" h="28"/>
+  <template name="ZrGuiLabel" kind="Label" style="ListLabel" h="28"/>
+  <template name="ScrollBar" kind="ScrollBar" style="ScrollTrack" w="14"/>
+  <template name="ScrollThumb" kind="Shape" style="ScrollThumb" w="14" h="32"/>
+  <template name="ScrollArrow" kind="Shape" style="ScrollArrow" w="14" h="14"/>
+  <node name="Live" kind="ListContainer" x="10" y="10" w="400" h="252">
+    <node name="Club" kind="List" w="200"/>
+    <node name="Pts" kind="List" x="200" w="100"/>
+    <node name="Form" kind="List" x="300" w="80"/>
+  </node>
+</movie>)";
+const char* const LIVE_LAYOUT = R"(<object class="ZrGuiMovie" name="Live" swf="Flash\Gui\ZrGuiLiveTable.swf">
+  <object class="ZrGuiListContainer" name="Live" skinPrefix="RowBar" scrollBar="ScrollBar" maximum="20">
+    <object class="ZrGuiList" name="Club" elementClass="ZrGuiLabel"/>
+    <object class="ZrGuiList" name="Pts" elementClass="ZrGuiLabel"/>
+    <object class="ZrGuiList" name="Form" elementClass="ZrGuiLabel"/>
+  </object>
+</object>)";
+
+class GuiLiveTableTest : public GuiListTest
+{
+protected:
+    // Pointer input straight into the player at a node's centre, which the movie's own handler passes to the game.
+    static bool Pointer(ZrFxMovieView* view, const char* path, u32 type, f32 wheel = 0.0f)
+    {
+        ZrFxEvent event;
+        event.m_uType = type;
+        event.m_fWheelDelta = wheel;
+        return view->GetNodeCenter(path, event.m_fX, event.m_fY) && view->HandleEvent(event) != 0;
+    }
+    static bool Click(ZrFxMovieView* view, const char* path)
+    {
+        return Pointer(view, path, ZrFxEvent::MOUSE_DOWN) && (Pointer(view, path, ZrFxEvent::MOUSE_UP) || true);
+    }
+};
+} // namespace
+
+TEST_F(GuiLiveTableTest, RowsCellsAndTheBarRegisterAndScrollTogether)
+{
+    WriteFile(Work() / "Flash/ZrGuiLiveTable.gfx", LIVE_MOVIE);
+    m_kMovie = Load(LIVE_LAYOUT);
+    ASSERT_TRUE(m_kMovie);
+    auto* live = ZrRttiKindCast<ZrGuiListContainer>(m_kMovie->FindChildByName(ZrConstString8("Live"), true));
+    ASSERT_NE(live, nullptr);
+    live->SetRowCount(20);
+    for (u32 r = 0; r < 20; ++r)
+    {
+        const std::u16string text = u"Club " + std::u16string(1, static_cast<char16_t>(u'A' + r));
+        ZrRttiKindCast<ZrGuiLabel>(live->GetCellWidget(0, r))->SetText(ZrConstString16(text.c_str()));
+    }
+    ZrFxMovieView* view = View(m_kMovie.Get());
+    view->Advance(0.0f);
+    // The created nodes announced themselves: every row bar, cell and the bar has its GuiId.
+    EXPECT_NE(live->GetRow(19)->GetPrimaryGuiId(), ZrGuiObject::NO_GUI_ID);
+    EXPECT_NE(live->GetCellWidget(2, 19)->GetPrimaryGuiId(), ZrGuiObject::NO_GUI_ID);
+    EXPECT_NE(live->GetScrollBar()->GetPrimaryGuiId(), ZrGuiObject::NO_GUI_ID);
+    // Texts set before the cells registered reach them when their nodes ask for their text.
+    EXPECT_EQ(Node(m_kMovie.Get(), "Live.Club.ClubE3").m_strShownText, "Club D");
+    EXPECT_TRUE(Node(m_kMovie.Get(), "Live.LiveSe8").m_bVisible);
+    EXPECT_FALSE(Node(m_kMovie.Get(), "Live.LiveSe9").m_bVisible);
+    // The wheel over the rows: the bar reports 1, the container shows rows 1 to 9.
+    ListRecorder scrolls;
+    live->GetScrollBar()->AddPositionHandler(scrolls.Handler());
+    EXPECT_TRUE(Pointer(view, "Live.LiveSe2", ZrFxEvent::MOUSE_WHEEL, -1.0f));
+    EXPECT_EQ(scrolls.m_aCalls, (std::vector<std::string>{"LiveScrollBar 1"}));
+    EXPECT_EQ(Property("Live", ZrGuiListContainer::PROPERTY_FIRST_ROW), ZrFxValue::Number(1));
+    EXPECT_FALSE(Node(m_kMovie.Get(), "Live.LiveSe0").m_bVisible);
+    EXPECT_TRUE(Node(m_kMovie.Get(), "Live.LiveSe9").m_bVisible);
+    // A click on row 3's cell: the row handlers get (row, 3), and 523 [3] reaches its handlers.
+    ListRecorder rows, clicks;
+    live->AddRowEventHandler(rows.Handler());
+    live->AddContainerHandler(ZrGuiListContainer::EVENT_ROW_CLICK, clicks.Handler());
+    EXPECT_TRUE(Click(view, "Live.Pts.PtsE3"));
+    EXPECT_EQ(rows.m_aCalls, (std::vector<std::string>{"LiveSe3 3"}));
+    EXPECT_EQ(clicks.m_aCalls, (std::vector<std::string>{"Live 3"}));
+    EXPECT_EQ(live->GetSelectedIndex(), 3);
+    // Fewer rows: the removed rows' widgets are withdrawn from the movie.
+    live->SetRowCount(5);
+    view->Advance(0.0f);
+    EXPECT_EQ(live->GetRowCount(), 5u);
+    EXPECT_EQ(m_kMovie->FindByGuiId(live->GetRow(4)->GetPrimaryGuiId()), live->GetRow(4));
 }

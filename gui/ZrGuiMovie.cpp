@@ -216,7 +216,7 @@ void ZrGuiMovie::MsgRegister(const ZrFlashValue* args, u32 count)
     } else {
         object->SetSecondaryGuiId(guiId);
     }
-    object->OnRegisterInternal();
+    object->NotifyRegistered();
 }
 
 void ZrGuiMovie::MsgUnregister(const ZrFlashValue* args, u32 count)
@@ -233,7 +233,7 @@ void ZrGuiMovie::MsgUnregister(const ZrFlashValue* args, u32 count)
         return;
     }
     ZrRefPtr<ZrGuiObject> object(found->second);
-    object->OnUnregisterInternal();
+    object->NotifyUnregistered();
     m_kIdMap.erase(guiId);
     if (object->GetSecondaryGuiId() != NO_GUI_ID) {
         const i32 second = object->GetSecondaryGuiId();
@@ -287,9 +287,11 @@ void ZrGuiMovie::ForgetObject(ZrGuiObject* object)
 {
     for (auto it = m_kIdMap.begin(); it != m_kIdMap.end(); ++it)
         if (it->second == object && object != this) {
-            m_kIdMap.erase(it);
-            object->OnUnregisterInternal();
+            // Handlers run while the entry still names the object, as at an unregistration message.
+            const i32 guiId = it->first;
+            object->NotifyUnregistered();
             object->SetPrimaryGuiId(NO_GUI_ID);
+            m_kIdMap.erase(guiId);
             return;
         }
 }

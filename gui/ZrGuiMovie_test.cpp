@@ -5,7 +5,14 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiCursorInterface.h"
+#include "gui/ZrGuiInterface.h"
+#include "gui/ZrGuiModule.h"
+#include "gui/ZrGuiWidget.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -256,4 +263,91 @@ TEST(GuiCursorTest, TheSameRouterTwiceKeepsItsCount)
     EXPECT_FALSE(cursor->IsPaused()) << "and never pauses";
     cursor = nullptr;
     EXPECT_EQ(router->GetRefCount(), count);
+}
+
+namespace
+{
+// Records the registration delegates' calls and the object each one named; the third registration removes the
+// handler.
+struct Registrations
+{
+    static void OnRegistered(void* self, ZrGuiObject* object)
+    {
+        Registrations* r = static_cast<Registrations*>(self);
+        r->m_aOrder.push_back(std::string("+") + object->GetName().CStr() + ":" +
+                              std::to_string(static_cast<Probe*>(object)->m_uRegistered));
+        if (static_cast<Probe*>(object)->m_uRegistered == 3)
+            object->RemoveRegisteredHandler(self, &OnRegistered);
+    }
+    static void OnUnregistered(void* self, ZrGuiObject* object)
+    {
+        Registrations* r = static_cast<Registrations*>(self);
+        r->m_aOrder.push_back(std::string("-") + object->GetName().CStr() + ":" +
+                              std::to_string(static_cast<Probe*>(object)->m_uUnregistered) + ":" +
+                              std::to_string(object->GetPrimaryGuiId()));
+    }
+    std::vector<std::string> m_aOrder;
+};
+} // namespace
+
+TEST_F(GuiMovieTest, RegistrationDelegatesRunAfterTheObjectsOwnHooks)
+{
+    Registrations seen;
+    m_kOk->AddRegisteredHandler(&seen, &Registrations::OnRegistered);
+    m_kOk->AddUnregisteredHandler(&seen, &Registrations::OnUnregistered);
+    m_kOk->AddRegisteredHandler(&seen, &Registrations::OnRegistered);
+    Register(m_kMovie.Get(), 1, 0, u"Panel");
+    Register(m_kMovie.Get(), 2, 1, u"Ok");
+    Register(m_kMovie.Get(), 9, 1, u"Ok");
+    // The first id's unregistration moves the object to the second: the handlers still see the first id.
+    Call(m_kMovie.Get(), u"1", {Number(2)});
+    Register(m_kMovie.Get(), 10, 1, u"Ok");
+    Register(m_kMovie.Get(), 11, 1, u"Ok");
+    // A change of movie forgets the object: the handlers run while it still holds its id.
+    ZrRefPtr<ZrGuiMovie> other(new ZrGuiMovie());
+    m_kOk->SetMovie(other.Get());
+    EXPECT_EQ((std::vector<std::string>{"+Ok:1", "+Ok:2", "-Ok:1:2", "+Ok:3", "-Ok:2:9"}), seen.m_aOrder)
+        << "added once; removed by its own third call, so the fourth registration calls nothing";
+    EXPECT_EQ(m_kMovie->FindByGuiId(9), nullptr);
+}
+
+TEST(GuiObjectTest, UserValueAndScriptMethods)
+{
+    // The class records' methods and the value types come with the started modules.
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(ZrGuiModule::Get());
+    ZrRefPtr<Probe> root(new Probe("root")), child(new Probe("child")), inner(new Probe("inner"));
+    root->AddChild(child.Get());
+    child->AddChild(inner.Get());
+    EXPECT_EQ(root->GetUserValue().GetType(), ZrRttiType<void>::Get()) << "empty after construction";
+    ZrRttiArg value;
+    value.Set<i32>(ZrRttiType<i32>::Get(), 7);
+    root->SetUserValue(value);
+    EXPECT_EQ(ZrRttiArg::GetIntegerValue(&root->GetUserValue()), 7);
+
+    ZrRttiGenericClass* type = ZrGuiObject::GetStaticRtti();
+    const i32 index = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "FindChildObjectByName");
+    ASSERT_GE(index, 0);
+    ZrRttiArg args[3], result;
+    const ZrString8 name("inner");
+    const bool recursive = true, unused = false;
+    // A reference travels as a pointer, as scripts pass it.
+    const ZrString8* namePointer = &name;
+    ZrRttiArg::Init(ZrRttiType<const ZrString8&>::Get(), &args[0], &namePointer);
+    ZrRttiArg::Init(ZrRttiType<bool>::Get(), &args[1], &recursive);
+    ZrRttiArg::Init(ZrRttiType<bool>::Get(), &args[2], &unused);
+    type->m_pMethods[index].m_pThunk(&result, root.Get(), args);
+    EXPECT_EQ(result.GetPointer(), inner.Get());
+
+    for (const char* method : {"IsDisabled", "IsFocussed", "IsVisible"})
+        EXPECT_GE(ZrRttiClass::FindMethodIndex(ZrGuiWidget::GetStaticRtti()->m_uMethodCount,
+                                               ZrGuiWidget::GetStaticRtti()->m_pMethods, method),
+                  0)
+            << method;
+    const ZrRttiGenericClass* gui = ZrGuiInterface::GetStaticRtti();
+    for (const char* method : {"GetStatus", "GetMovie", "IsVisible"})
+        EXPECT_GE(ZrRttiClass::FindMethodIndex(gui->m_uMethodCount, gui->m_pMethods, method), 0) << method;
+    EXPECT_GE(static_cast<ZrRttiEnumeratorType*>(ZrRttiType<ZrGuiInterface::InitialisationStatus>::Get())
+                  ->FindEnumeratorConstantIndexByName("ASYNCHRONOUS_LOADING"),
+              0);
 }

@@ -7,6 +7,7 @@
 #include "gui/ZrGuiClassIndex.h"
 #include "gui/ZrGuiMovie.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
@@ -14,7 +15,16 @@
 
 #include <cstring>
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiObject, "ZrGuiObject", ZrObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiObject, 6, nullptr)
+namespace
+{
+void BuildGuiObject(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrGuiObject, &ZrGuiObject::FindChildObjectByName>(type, "FindChildObjectByName");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiObject, "ZrGuiObject", ZrObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiObject, 6,
+                             BuildGuiObject)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiObject::Descriptor, "ZrGuiObject::Descriptor", ZrDescriptor, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGuiObject_Descriptor, 6, nullptr)
 
@@ -330,4 +340,55 @@ void ZrGuiObject::PlaySound(const ZrStringBase8& name)
 {
     if (s_pSoundPlayer && name.Length() > 0)
         s_pSoundPlayer(name);
+}
+
+//-----------------------------------------------------------------------------
+// Registration delegates
+//-----------------------------------------------------------------------------
+namespace
+{
+ZrDelegate ToDelegate(void* subscriber, ZrGuiObjectHandlerFunction function)
+{
+    return ZrDelegate(subscriber, reinterpret_cast<ZrDelegate::Function0>(reinterpret_cast<void (*)()>(function)));
+}
+
+void CallObjectHandler(const ZrDelegate& d, void* object)
+{
+    reinterpret_cast<ZrGuiObjectHandlerFunction>(d.m_pFunction)(d.m_pObject, static_cast<ZrGuiObject*>(object));
+}
+} // namespace
+
+void ZrGuiObject::AddRegisteredHandler(void* subscriber, ZrGuiObjectHandlerFunction function)
+{
+    m_kRegisteredDelegates.Add(ToDelegate(subscriber, function));
+}
+
+void ZrGuiObject::RemoveRegisteredHandler(void* subscriber, ZrGuiObjectHandlerFunction function)
+{
+    m_kRegisteredDelegates.Remove(ToDelegate(subscriber, function));
+}
+
+void ZrGuiObject::AddUnregisteredHandler(void* subscriber, ZrGuiObjectHandlerFunction function)
+{
+    m_kUnregisteredDelegates.Add(ToDelegate(subscriber, function));
+}
+
+void ZrGuiObject::RemoveUnregisteredHandler(void* subscriber, ZrGuiObjectHandlerFunction function)
+{
+    m_kUnregisteredDelegates.Remove(ToDelegate(subscriber, function));
+}
+
+void ZrGuiObject::NotifyRegistered()
+{
+    // A handler may drop the tree's last reference to this object.
+    ZrRefPtr<ZrGuiObject> self(this);
+    OnRegisterInternal();
+    m_kRegisteredDelegates.InvokeEach(&CallObjectHandler, this);
+}
+
+void ZrGuiObject::NotifyUnregistered()
+{
+    ZrRefPtr<ZrGuiObject> self(this);
+    OnUnregisterInternal();
+    m_kUnregisteredDelegates.InvokeEach(&CallObjectHandler, this);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/ZrObject.h"
+#include "core/ZrDelegateList.h"
+#include "rtti/ZrRttiArg.h"
 #include "scene/ZrDescriptor.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
@@ -12,6 +14,10 @@
 
 class ZrFlashValue;
 class ZrGuiMovie;
+class ZrGuiObject;
+
+// A handler of a node's registration or unregistration: the subscriber and the object.
+using ZrGuiObjectHandlerFunction = void (*)(void* subscriber, ZrGuiObject* object);
 
 class ZrGuiObject : public ZrObject
 {
@@ -85,6 +91,27 @@ public:
     static f32 GuiIdToNumber(i32 guiId) { return static_cast<f32>(static_cast<u32>(guiId)); }
     bool IsFirstRegistration() const { return m_bFirstRegistration; }
 
+    //--- registration delegates: called after OnRegisterInternal and after OnUnregisterInternal; changes made during
+    // a call wait for its end
+    void AddRegisteredHandler(void* subscriber, ZrGuiObjectHandlerFunction function);
+    void RemoveRegisteredHandler(void* subscriber, ZrGuiObjectHandlerFunction function);
+    void AddUnregisteredHandler(void* subscriber, ZrGuiObjectHandlerFunction function);
+    void RemoveUnregisteredHandler(void* subscriber, ZrGuiObjectHandlerFunction function);
+    // The movie's side: OnRegisterInternal (OnUnregisterInternal), then the delegates.
+    void NotifyRegistered();
+    void NotifyUnregistered();
+
+    //--- the typed value screens attach to an object and read back in their handlers (empty after construction)
+    ZrRttiArg& GetUserValue() { return m_kUserValue; }
+    const ZrRttiArg& GetUserValue() const { return m_kUserValue; }
+    void SetUserValue(const ZrRttiArg& value) { m_kUserValue = value; }
+
+    // Script-visible form of FindChildByName.
+    ZrGuiObject* FindChildObjectByName(const ZrString8& name, bool recursive, bool unused)
+    {
+        return FindChildByName(name, recursive, unused);
+    }
+
     //--- registration hooks, in the movie's order
     virtual void OnRegisterInternal() { m_bFirstRegistration = false; }
     virtual void OnUnregisterInternal() {}
@@ -122,5 +149,8 @@ private:
     ZrGuiMovie* m_pMovie = nullptr;
     ZrGuiObject* m_pParent = nullptr;
     std::vector<ZrRefPtr<ZrGuiObject>> m_kChildren;
+    ZrDelegateList m_kRegisteredDelegates;
+    ZrDelegateList m_kUnregisteredDelegates;
+    ZrRttiArg m_kUserValue;
     bool m_bFirstRegistration = true;
 };

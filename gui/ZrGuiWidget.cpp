@@ -23,8 +23,19 @@ ZrEventId g_kEventGuiShowHintText("ZR_GUI_SHOW_HINT_TEXT");
 ZrEventId g_kEventGuiRemoveHintText("ZR_GUI_REMOVE_HINT_TEXT");
 ZrEventId g_kEventGuiResetHintText("ZR_GUI_RESET_HINT_TEXT");
 
+namespace
+{
+// The script names read the node's properties, as the Read forms do.
+void BuildGuiWidget(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrGuiWidget, &ZrGuiWidget::ReadDisabled>(type, "IsDisabled");
+    ZrRttiRegisterMethod<ZrGuiWidget, &ZrGuiWidget::ReadFocussed>(type, "IsFocussed");
+    ZrRttiRegisterMethod<ZrGuiWidget, &ZrGuiWidget::ReadVisible>(type, "IsVisible");
+}
+} // namespace
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiWidget, "ZrGuiWidget", ZrGuiObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiWidget, 6,
-                             nullptr)
+                             BuildGuiWidget)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiWidget::Descriptor, "ZrGuiWidget::Descriptor", ZrGuiObject::Descriptor,
                              RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiWidget_Descriptor, 6, nullptr)
 

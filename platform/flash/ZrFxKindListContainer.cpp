@@ -1,6 +1,7 @@
 // ZrFxKindListContainer: the table kinds: the list container (rows stacked at its rows' template height below the
 // item above, the first row shown by property 516, a scroll bar at the right edge, selection and row clicks), its
-// column lists (one element node per row slot) and the row bars (a click reports the row).
+// column lists (one element node per row slot) and the row bars (a click reports the row, the pointer on and off
+// it the row's 521 and 522).
 #include "platform/flash/ZrFxKindScrollBar.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
@@ -10,14 +11,16 @@
 #include <memory>
 #include <vector>
 
-namespace
+// Named, not anonymous: files built as one unit must not see each other's helpers.
+namespace ZrFxTableKindImpl
 {
 // The container's codes.
 constexpr u32 METHOD_ADD_ROW = 512, METHOD_REMOVE_ROW = 513, METHOD_CLEAR = 515, METHOD_ADD_COLUMN = 516,
               METHOD_HIGHLIGHT = 517, METHOD_SCROLL_BAR = 518, METHOD_ITEM_ABOVE = 520,
               METHOD_RESET_SELECTION = 521, METHOD_ROW_COMPLETE = 522;
 constexpr u32 PROPERTY_SELECTED = 515, PROPERTY_FIRST_ROW = 516;
-constexpr u32 EVENT_SELECTION = 516, EVENT_ITEM_ABOVE = 520, EVENT_ROW_CLICK = 523;
+constexpr u32 EVENT_SELECTION = 516, EVENT_POINTER_OVER_LIST = 517, EVENT_ITEM_ABOVE = 520, EVENT_ROW_OVER = 521,
+              EVENT_ROW_OUT = 522, EVENT_ROW_CLICK = 523;
 // The column's.
 constexpr u32 METHOD_ADD_ELEMENT = 768, METHOD_REMOVE_ELEMENT = 769, METHOD_CLEAR_ELEMENTS = 771;
 constexpr u32 PROPERTY_ALIGNMENT = 768, PROPERTY_WIDTH_PERCENT = 769, PROPERTY_OFFSET_X = 770;
@@ -40,6 +43,8 @@ struct ContainerData : ZrFxKindData
     i32 m_iSelected = -1;
     i32 m_iFirst = 0;
     f32 m_fRowHeight = 0.0f;
+    i32 m_iHovered = -1;   // the row under the pointer
+    i32 m_iPendingOut = -1; // a row the pointer left, reported once it is known whether it went to another row
 };
 
 bool ToIndex(const ZrFxValue* args, u32 count, u32 k, u32& out)
@@ -265,6 +270,15 @@ public:
         }
     }
 
+    void OnAdvance(ZrFxMovieView& view, u32 node, f32) override
+    {
+        ContainerData* data = Container(view, static_cast<i32>(node));
+        if (!data || data->m_iPendingOut < 0)
+            return;
+        view.SendNodeEvent(node, EVENT_ROW_OUT, {ZrFxValue::Number(data->m_iPendingOut)});
+        data->m_iPendingOut = data->m_iHovered = -1;
+    }
+
     // The wheel over the rows moves the bar.
     bool OnWheel(ZrFxMovieView& view, u32 node, f32 delta) override
     {
@@ -309,6 +323,32 @@ public:
             Highlight(view, *data, index);
             view.SendNodeEvent(container, EVENT_SELECTION, {ZrFxValue::Number(index)});
         }
+    }
+
+    // The pointer onto a row bar: 521 [row], with 517 [] first when it came from outside the table; off it
+    // 522 [row], sent when the pointer reaches another row or, failing that, at the next advance.
+    static void RowHovered(ZrFxMovieView& view, u32 row, bool over)
+    {
+        const i32 node = view.GetParent(row);
+        ContainerData* data = Container(view, node);
+        if (!data)
+            return;
+        const auto at = std::find(data->m_aRows.begin(), data->m_aRows.end(), row);
+        if (at == data->m_aRows.end())
+            return;
+        const i32 index = static_cast<i32>(at - data->m_aRows.begin());
+        const u32 container = static_cast<u32>(node);
+        if (!over) {
+            data->m_iPendingOut = index;
+            return;
+        }
+        if (data->m_iPendingOut >= 0)
+            view.SendNodeEvent(container, EVENT_ROW_OUT, {ZrFxValue::Number(data->m_iPendingOut)});
+        else if (data->m_iHovered < 0)
+            view.SendNodeEvent(container, EVENT_POINTER_OVER_LIST);
+        data->m_iPendingOut = -1;
+        data->m_iHovered = index;
+        view.SendNodeEvent(container, EVENT_ROW_OVER, {ZrFxValue::Number(index)});
     }
 
     static void Relayout(ZrFxMovieView& view, i32 node)
@@ -387,9 +427,10 @@ public:
         ListContainerKind::RowClicked(view, node, byKeys);
         return true;
     }
+    void OnHover(ZrFxMovieView& view, u32 node, bool over) override { ListContainerKind::RowHovered(view, node, over); }
 };
 
 ListContainerKind s_kListContainerKind;
 ListKind s_kListKind;
 ListSelectionKind s_kListSelectionKind;
-} // namespace
+} // namespace ZrFxTableKindImpl

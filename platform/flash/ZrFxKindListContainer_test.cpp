@@ -206,3 +206,25 @@ TEST_F(ZrFxTableTest, TheItemAboveReportsItsClicks)
     EXPECT_EQ(m_pDriver->TakeCalls(),
               (std::vector<std::string>{"2 [" + std::to_string(static_cast<u32>(m_uTable)) + ", 520]"}));
 }
+
+TEST_F(ZrFxTableTest, ThePointerOnAndOffRowsReportsTheRows)
+{
+    Method(m_uTable, 516, {S("Name"), S("List")});
+    AddRows(3);
+    for (u32 code : {517u, 521u, 522u})
+        Listen(m_uTable, code);
+    m_pDriver->TakeCalls();
+    const std::string table = "2 [" + std::to_string(static_cast<u32>(m_uTable)) + ", ";
+    m_pDriver->Hover("Table.TableSe0");
+    m_pDriver->Hover("Table.TableSe1");
+    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{table + "517]", table + "521, 0]", table + "522, 0]",
+                                                                table + "521, 1]"}));
+    // Off the table: the row's out at the next advance, and 517 again on the way back.
+    m_pDriver->HoverPoint(390, 290);
+    m_pView->Advance(0.0f);
+    m_pDriver->Hover("Table.TableSe2");
+    const std::vector<std::string> calls = m_pDriver->TakeCalls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+              (std::vector<std::string>{table + "522, 1]", table + "517]", table + "521, 2]"}));
+}

@@ -8,7 +8,8 @@
 #include <cmath>
 #include <memory>
 
-namespace
+// Named, not anonymous: files built as one unit must not see each other's helpers.
+namespace ZrFxScrollBarKindImpl
 {
 constexpr u32 METHOD_RANGE = 512;
 constexpr u32 METHOD_POSITION = 513;
@@ -175,17 +176,17 @@ public:
 };
 
 ScrollBarKind s_kScrollBarKind;
-} // namespace
+} // namespace ZrFxScrollBarKindImpl
 
 bool ZrFxScrollBar::Step(ZrFxMovieView& view, u32 bar, i32 steps)
 {
-    ScrollData* data = ScrollBarKind::Data(view, bar);
-    return data && ScrollBarKind::MoveTo(view, bar, data->m_iPosition + steps, true);
+    ZrFxScrollBarKindImpl::ScrollData* data = ZrFxScrollBarKindImpl::ScrollBarKind::Data(view, bar);
+    return data && ZrFxScrollBarKindImpl::ScrollBarKind::MoveTo(view, bar, data->m_iPosition + steps, true);
 }
 
 bool ZrFxScrollBar::Wheel(ZrFxMovieView& view, u32 bar, f32 delta)
 {
-    if (!std::isfinite(delta) || delta == 0.0f || !ScrollBarKind::Data(view, bar))
+    if (!std::isfinite(delta) || delta == 0.0f || !ZrFxScrollBarKindImpl::ScrollBarKind::Data(view, bar))
         return false;
     Step(view, bar, delta < 0 ? 1 : -1);
     return true;
@@ -193,17 +194,17 @@ bool ZrFxScrollBar::Wheel(ZrFxMovieView& view, u32 bar, f32 delta)
 
 void ZrFxScrollBar::SetRange(ZrFxMovieView& view, u32 bar, u32 page, u32 maximum)
 {
-    ScrollData* data = ScrollBarKind::Data(view, bar);
+    ZrFxScrollBarKindImpl::ScrollData* data = ZrFxScrollBarKindImpl::ScrollBarKind::Data(view, bar);
     if (!data)
         return;
     data->m_uPage = std::max(1u, page);
     data->m_uMaximum = maximum;
     data->m_iPosition = std::min(data->m_iPosition, static_cast<i32>(maximum));
-    ScrollBarKind::Layout(view, bar);
+    ZrFxScrollBarKindImpl::ScrollBarKind::Layout(view, bar);
 }
 
 i32 ZrFxScrollBar::GetPosition(ZrFxMovieView& view, u32 bar)
 {
-    ScrollData* data = ScrollBarKind::Data(view, bar);
+    ZrFxScrollBarKindImpl::ScrollData* data = ZrFxScrollBarKindImpl::ScrollBarKind::Data(view, bar);
     return data ? data->m_iPosition : 0;
 }

@@ -108,7 +108,8 @@ EFamily FamilyOf(const std::string& kind)
 {
     if (kind == "Button")
         return FAMILY_BUTTON;
-    if (kind == "RadioButton")
+    // A kit icon is a radio button of its own class.
+    if (kind == "RadioButton" || kind == "KitIcon")
         return FAMILY_RADIO;
     if (kind == "ButtonGroup")
         return FAMILY_GROUP;
@@ -1139,6 +1140,8 @@ void ZrFxMovieView::SetHover(i32 widget)
         SendEvent(old, EVENT_POINTER_OUT);
         if (IsButton(m_aNodes[old].m_uFamily) && !m_aNodes[old].m_bDisabled)
             SetButtonState(old, "out");
+        if (m_aNodes[old].m_pKind)
+            m_aNodes[old].m_pKind->OnHover(*this, old, false);
     }
     m_iHover = widget;
     if (widget >= 0) {
@@ -1149,6 +1152,8 @@ void ZrFxMovieView::SetHover(i32 widget)
             SetButtonState(now, "over");
             SendEvent(now, BUTTON_OVER);
         }
+        if (m_aNodes[now].m_pKind)
+            m_aNodes[now].m_pKind->OnHover(*this, now, true);
     }
     m_bDirty = true;
 }

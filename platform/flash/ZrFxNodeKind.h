@@ -65,6 +65,8 @@ public:
     {
         return false;
     }
+    // The pointer came onto the widget node or left it (after the base's events 4 and 5).
+    virtual void OnHover(ZrFxMovieView& /*view*/, u32 /*node*/, bool /*over*/) {}
     // A click (pointer or Enter/Space); true replaces the base's event 0.
     virtual bool OnClick(ZrFxMovieView& /*view*/, u32 /*node*/, bool /*byKeys*/) { return false; }
     // The wheel over the node or a descendant; true when taken (ancestors are asked after descendants).

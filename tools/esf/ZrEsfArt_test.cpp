@@ -212,7 +212,8 @@ TEST_F(ZrEsfArtTest, ThePitchLinesLieOnThePitchUtilitysPoints)
     {
         const char* m_pPitch;
         const char* m_pLines;
-    } pitches[] = {{"BigPitch", "MainPitch_Lines"}, {"SmallPitch", "TrainingPitch_Lines"}};
+    } pitches[] = {{"BigPitch", "MainPitch_Lines"}, {"SmallPitch", "TrainingPitch_Lines"},
+                   {"GoaliePitch", "GoaliePitch_Lines"}};
     for (const auto& row : pitches) {
         SCOPED_TRACE(row.m_pPitch);
         ZrPitchInfo info;
@@ -271,4 +272,52 @@ TEST_F(ZrEsfArtTest, TheGeneratedArtStaysUnderFortyMegabytes)
     }
     EXPECT_GT(files, 20u);
     EXPECT_LT(bytes, 40ull * 1024 * 1024);
+}
+
+// The kit editor's footballer: the bones the game looks up stand where a body has them, and every kit part has a
+// near and a far level of detail, the far one lighter, both with the kit layers' second set of coordinates.
+TEST_F(ZrEsfArtTest, TheKitFootballerHasTheLookedUpBonesAndKitPartsAtTwoLevelsOfDetail)
+{
+    ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(ZrPath(u"Character\\Player\\Common\\Models\\KitModels.esf"));
+    ASSERT_TRUE(esf);
+    EnNode* player = nullptr;
+    for (u32 i = 0; i < esf->GetObjectCount() && !player; ++i)
+        if (EnNode* top = EnDynamicCast<EnNode>(esf->GetObjectAt(i)))
+            player = EnDynamicCast<EnNode>(top->GetObjectByName(EnFixedString("KitPlayer")));
+    ASSERT_TRUE(player);
+    player->Update(0.0f);
+    const struct
+    {
+        const char* m_pBone;
+        f32 m_fLowest, m_fHighest;
+    } bones[] = {{"Bip01 Pelvis", 0.85f, 1.05f},
+                 {"Bip01 Neck", 1.45f, 1.6f},
+                 {"Ball", 0.05f, 0.3f},
+                 {"HandleDummyL", 0.6f, 0.9f},
+                 {"HandleDummyR", 0.6f, 0.9f}};
+    for (const auto& bone : bones) {
+        EnAVObject* node = player->GetObjectByName(EnFixedString(bone.m_pBone));
+        ASSERT_TRUE(node) << bone.m_pBone;
+        EXPECT_GT(node->GetWorldTranslate().m_fZ, bone.m_fLowest) << bone.m_pBone;
+        EXPECT_LT(node->GetWorldTranslate().m_fZ, bone.m_fHighest) << bone.m_pBone;
+    }
+    EXPECT_GT(player->GetObjectByName(EnFixedString("HandleDummyL"))->GetWorldTranslate().m_fX, 0.1f);
+    EXPECT_LT(player->GetObjectByName(EnFixedString("HandleDummyR"))->GetWorldTranslate().m_fX, -0.1f);
+    for (const char* part : {"PlayerShortTShirt", "PlayerShorts", "LongSocks", "PlayerShoes", "PlayerSkin",
+                             "PlayerHead", "PlayerHair"}) {
+        SCOPED_TRACE(part);
+        u32 vertices[2] = {};
+        for (u32 lod = 0; lod < 2; ++lod) {
+            const std::string name = "L" + std::to_string(lod) + "_" + part;
+            EnMesh* mesh = EnDynamicCast<EnMesh>(player->GetObjectByName(EnFixedString(name.c_str())));
+            ASSERT_TRUE(mesh) << name;
+            EnDataStreamRef* positions = mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0);
+            ASSERT_TRUE(positions);
+            vertices[lod] = positions->GetDataStream()->GetCount();
+            EXPECT_TRUE(mesh->FindStreamBySemantic(EnFixedString("TEXCOORD"), 1)) << name;
+        }
+        // Boots are boxes at both levels.
+        if (std::string(part) != "PlayerShoes")
+            EXPECT_LT(vertices[1], vertices[0]);
+    }
 }

@@ -336,9 +336,10 @@ private:
             return ReadVertexColors(element, node);
         if (name == "light")
             return ReadLight(element, node);
-        if (name == "box" || name == "roof" || name == "cylinder" || name == "capsule" || name == "plane" ||
-            name == "outline" || name == "lines" || name == "arc")
+        if (IsPrimitive(name))
             return ReadPrimitive(element, name, node);
+        if (name == "part")
+            return ReadPart(element, node);
         return Fail(element, "unknown element or primitive");
     }
 
@@ -580,23 +581,7 @@ private:
         if (Attribute(element, "name", text))
             mesh->SetName(EnFixedString(text.c_str()));
         mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
-        // The model bound: the centre of the positions' box and the farthest position from it.
-        f32 low[3] = {positions[0], positions[1], positions[2]}, high[3] = {low[0], low[1], low[2]};
-        for (u32 i = 0; i < vertices; ++i)
-            for (u32 c = 0; c < 3; ++c) {
-                low[c] = std::min(low[c], positions[i * 3 + c]);
-                high[c] = std::max(high[c], positions[i * 3 + c]);
-            }
-        EnBound bound;
-        bound.m_kCenter = EnPoint3((low[0] + high[0]) * 0.5f, (low[1] + high[1]) * 0.5f, (low[2] + high[2]) * 0.5f);
-        f32 radius2 = 0.0f;
-        for (u32 i = 0; i < vertices; ++i) {
-            const f32 dx = positions[i * 3] - bound.m_kCenter.m_fX, dy = positions[i * 3 + 1] - bound.m_kCenter.m_fY;
-            const f32 dz = positions[i * 3 + 2] - bound.m_kCenter.m_fZ;
-            radius2 = std::max(radius2, dx * dx + dy * dy + dz * dz);
-        }
-        bound.m_fRadius = std::sqrt(radius2);
-        mesh->SetModelBound(bound);
+        mesh->SetModelBound(BoundOf(positions));
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION)), 0,
                         EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
                         positions.data());
@@ -821,6 +806,62 @@ private:
     // metres over "tile".
     bool ReadPrimitive(ZrXmlNode* element, const std::string& kind, EnNode* node)
     {
+        Geometry g;
+        if (!BuildPrimitive(element, kind, g))
+            return false;
+        std::string text;
+        AttachGeometry(node, g, Attribute(element, "name", text) ? text : kind, 1);
+        return true;
+    }
+
+    static bool IsPrimitive(const std::string& name)
+    {
+        return name == "box" || name == "roof" || name == "cylinder" || name == "capsule" || name == "plane" ||
+               name == "outline" || name == "lines" || name == "arc";
+    }
+
+    // A mesh made of several primitives (a shirt of a torso and two sleeves, say), named by the part, with one or
+    // two sets of texture coordinates (the second a copy of the first, for layers laid over the same places).
+    bool ReadPart(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {"name", "uv_sets"}))
+            return Fail(element, "unknown attribute");
+        std::string name;
+        if (!Attribute(element, "name", name) || name.empty())
+            return Fail(element, "a part needs a \"name\"");
+        f32 sets = 1.0f;
+        if (!OptionalFloats(element, "uv_sets", &sets, 1))
+            return false;
+        if (sets != 1.0f && sets != 2.0f)
+            return Fail(element, "\"uv_sets\" is 1 or 2");
+        if (element->GetChildCount() == 0)
+            return Fail(element, "a part holds at least one primitive");
+        Geometry whole;
+        for (u32 i = 0; i < element->GetChildCount(); ++i) {
+            ZrXmlNode* child = element->GetChild(i);
+            const std::string kind = Name(child);
+            std::string text;
+            if (!IsPrimitive(kind) || Attribute(child, "name", text))
+                return Fail(child, "a part holds unnamed primitives only");
+            Geometry g;
+            if (!BuildPrimitive(child, kind, g))
+                return false;
+            if (whole.VertexCount() + g.VertexCount() > ZrEsfDescription::MAX_MESH_VERTICES)
+                return Fail(element, "more than " + std::to_string(ZrEsfDescription::MAX_MESH_VERTICES) + " vertices");
+            const u32 first = whole.VertexCount();
+            whole.m_kPositions.insert(whole.m_kPositions.end(), g.m_kPositions.begin(), g.m_kPositions.end());
+            whole.m_kNormals.insert(whole.m_kNormals.end(), g.m_kNormals.begin(), g.m_kNormals.end());
+            whole.m_kUVs.insert(whole.m_kUVs.end(), g.m_kUVs.begin(), g.m_kUVs.end());
+            for (u16 index : g.m_kIndices)
+                whole.m_kIndices.push_back(u16(first + index));
+        }
+        AttachGeometry(node, whole, name, u32(sets));
+        return true;
+    }
+
+    // The triangles of one primitive element.
+    bool BuildPrimitive(ZrXmlNode* element, const std::string& kind, Geometry& g)
+    {
         static const struct
         {
             const char* m_pKind;
@@ -850,7 +891,6 @@ private:
             center[2] = 0.0f;
         if (!(tile > 0.0f))
             return Fail(element, "\"tile\" is above 0");
-        Geometry g;
         if (kind == "box" || kind == "roof") {
             if (!OptionalFloats(element, "size", size, 3))
                 return false;
@@ -931,8 +971,6 @@ private:
         }
         if (g.VertexCount() > ZrEsfDescription::MAX_MESH_VERTICES)
             return Fail(element, "more than " + std::to_string(ZrEsfDescription::MAX_MESH_VERTICES) + " vertices");
-        std::string text;
-        AttachGeometry(node, g, Attribute(element, "name", text) ? text : kind);
         return true;
     }
 
@@ -1086,11 +1124,35 @@ private:
         }
     }
 
-    static void AttachGeometry(EnNode* node, const Geometry& g, const std::string& name)
+    // The model bound of positions (three numbers each, at least one vertex): the centre of their box and the
+    // farthest position from it. Culling tests it, so every mesh needs its own.
+    static EnBound BoundOf(const std::vector<f32>& positions)
+    {
+        const u32 vertices = u32(positions.size() / 3);
+        f32 low[3] = {positions[0], positions[1], positions[2]}, high[3] = {low[0], low[1], low[2]};
+        for (u32 i = 0; i < vertices; ++i)
+            for (u32 c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], positions[i * 3 + c]);
+                high[c] = std::max(high[c], positions[i * 3 + c]);
+            }
+        EnBound bound;
+        bound.m_kCenter = EnPoint3((low[0] + high[0]) * 0.5f, (low[1] + high[1]) * 0.5f, (low[2] + high[2]) * 0.5f);
+        f32 radius2 = 0.0f;
+        for (u32 i = 0; i < vertices; ++i) {
+            const f32 dx = positions[i * 3] - bound.m_kCenter.m_fX, dy = positions[i * 3 + 1] - bound.m_kCenter.m_fY;
+            const f32 dz = positions[i * 3 + 2] - bound.m_kCenter.m_fZ;
+            radius2 = std::max(radius2, dx * dx + dy * dy + dz * dz);
+        }
+        bound.m_fRadius = std::sqrt(radius2);
+        return bound;
+    }
+
+    static void AttachGeometry(EnNode* node, const Geometry& g, const std::string& name, u32 uvSets)
     {
         EnPointer<EnMesh> mesh = new EnMesh;
         mesh->SetName(EnFixedString(name.c_str()));
         mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+        mesh->SetModelBound(BoundOf(g.m_kPositions));
         const u32 vertices = g.VertexCount();
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION)), 0,
                         EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
@@ -1101,6 +1163,10 @@ private:
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_TEXCOORD)), 0,
                         EnDataStreamElement::F_FLOAT32_2, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
                         g.m_kUVs.data());
+        if (uvSets == 2)
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_TEXCOORD)), 1,
+                            EnDataStreamElement::F_FLOAT32_2, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                            g.m_kUVs.data());
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_INDEX)), 0,
                         EnDataStreamElement::F_UINT16_1, u32(g.m_kIndices.size()), ACCESS_CPU_READ,
                         EnDataStream::USAGE_VERTEX_INDEX, g.m_kIndices.data());

@@ -24,6 +24,8 @@
 //       <lines points="x y x y ..." width="0.12" z="0.01" closed="false"/>
 //       <arc center="x y" radius="9.15" start="0" stop="360" segments="32" width="0.12" z="0.01"/>
 //          (a mesh also takes colors="r g b a ..." from 0 to 1 and uvs="u v ...", one set per vertex)
+//       <part name="L0_Shirt" uv_sets="2"> <box .../> <cylinder .../> </part>
+//          (unnamed primitives made one mesh; uv_sets 2 adds a second set of texture coordinates, a copy of the first)
 //       <texturing apply="modulate" base="Crate.dds"/>   the base map with its apply mode (replace, decal, modulate)
 //       <vertex_colors source="amb_diff"/>               where lighting takes vertex colours: ignore, emissive, amb_diff
 //       <light type="directional" name="Sun" ambient="r g b" diffuse="r g b" specular="r g b" dimmer="1"

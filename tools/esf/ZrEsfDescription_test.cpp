@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 
@@ -307,13 +309,67 @@ TEST_F(ZrEsfDescriptionTest, PrimitivesAreMeshesWithNormalsAndTextureCoordinates
             }
             EXPECT_NEAR(n[3 * v] * n[3 * v] + n[3 * v + 1] * n[3 * v + 1] + n[3 * v + 2] * n[3 * v + 2], 1.0f, 1e-4f);
         }
-        positions->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
         normals->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
         for (u32 k = 0; k < 3; ++k) {
             EXPECT_NEAR(lo[k], row.m_afMin[k], 1e-4f) << k;
             EXPECT_NEAR(hi[k], row.m_afMax[k], 1e-4f) << k;
         }
+        // Culling tests the model bound: it holds every vertex and is centred on their box.
+        const EnBound& bound = mesh->GetModelBound();
+        EXPECT_NEAR(bound.m_kCenter.m_fX, (row.m_afMin[0] + row.m_afMax[0]) / 2, 1e-4f);
+        EXPECT_NEAR(bound.m_kCenter.m_fY, (row.m_afMin[1] + row.m_afMax[1]) / 2, 1e-4f);
+        EXPECT_NEAR(bound.m_kCenter.m_fZ, (row.m_afMin[2] + row.m_afMax[2]) / 2, 1e-4f);
+        for (u32 v = 0; v < vertices; ++v) {
+            const f32 dx = p[3 * v] - bound.m_kCenter.m_fX, dy = p[3 * v + 1] - bound.m_kCenter.m_fY;
+            const f32 dz = p[3 * v + 2] - bound.m_kCenter.m_fZ;
+            EXPECT_LE(std::sqrt(dx * dx + dy * dy + dz * dz), bound.m_fRadius + 1e-4f) << v;
+        }
+        positions->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
     }
+}
+
+// A part is one mesh of its primitives, each primitive's indices moved past the vertices before it; a second set of
+// texture coordinates copies the first.
+TEST_F(ZrEsfDescriptionTest, APartJoinsItsPrimitivesIntoOneMesh)
+{
+    std::vector<EnPointer<EnObject>> objects;
+    std::string error;
+    ASSERT_TRUE(Read("<esf><node name=\"N\"><part name=\"L0_Shirt\" uv_sets=\"2\"><box/>"
+                     "<cylinder center=\"3 0 0\" sides=\"4\"/></part><part name=\"Single\"><box/></part></node></esf>",
+                     objects, error))
+        << error;
+    std::vector<u8> file;
+    ASSERT_TRUE(ZrEsfDescription::Save(objects, file));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+    EnMesh* mesh = EnDynamicCast<EnMesh>(Child(stream.GetObjectAt(0), 0));
+    ASSERT_TRUE(mesh);
+    EXPECT_STREQ(mesh->GetName().GetString(), "L0_Shirt");
+    EnDataStreamRef* positions = mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0);
+    EnDataStreamRef* indices = mesh->FindStreamBySemantic(EnFixedString("INDEX"), 0);
+    EnDataStreamRef* first = mesh->FindStreamBySemantic(EnFixedString("TEXCOORD"), 0);
+    EnDataStreamRef* second = mesh->FindStreamBySemantic(EnFixedString("TEXCOORD"), 1);
+    ASSERT_TRUE(positions && indices && first && second);
+    // A box's 24 vertices and 12 triangles, then a four-sided cylinder's 22 and 16.
+    ASSERT_EQ(positions->GetDataStream()->GetCount(), 46u);
+    ASSERT_EQ(indices->GetDataStream()->GetCount(), 84u);
+    const u16* index = static_cast<const u16*>(indices->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    u16 lowest = 0xFFFF, highest = 0;
+    for (u32 i = 36; i < 84; ++i) {
+        lowest = std::min(lowest, index[i]);
+        highest = std::max(highest, index[i]);
+    }
+    indices->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    EXPECT_EQ(lowest, 24u) << "the cylinder's triangles name its own vertices";
+    EXPECT_EQ(highest, 45u);
+    const f32* a = static_cast<const f32*>(first->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    const f32* b = static_cast<const f32*>(second->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    EXPECT_EQ(std::vector<f32>(a, a + 92), std::vector<f32>(b, b + 92));
+    first->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    second->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    EnMesh* single = EnDynamicCast<EnMesh>(Child(stream.GetObjectAt(0), 1));
+    ASSERT_TRUE(single);
+    EXPECT_FALSE(single->FindStreamBySemantic(EnFixedString("TEXCOORD"), 1)) << "one set unless asked";
 }
 
 // A material is the node's standard-material properties: colours, the base map naming its file, vertex colours and
@@ -379,6 +435,13 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><lines/></node></esf>", "missing \"points\""},
         {"<esf><node><arc start=\"90\" stop=\"0\"/></node></esf>", "\"stop\" comes after \"start\""},
         {"<esf><node><box tile=\"0\"/></node></esf>", "\"tile\" is above 0"},
+        {"<esf><node><part><box/></part></node></esf>", "<part>: a part needs a \"name\""},
+        {"<esf><node><part name=\"P\" uv_sets=\"3\"><box/></part></node></esf>", "\"uv_sets\" is 1 or 2"},
+        {"<esf><node><part name=\"P\"/></node></esf>", "a part holds at least one primitive"},
+        {"<esf><node><part name=\"P\"><box name=\"B\"/></part></node></esf>", "unnamed primitives only"},
+        {"<esf><node><part name=\"P\"><mesh positions=\"0 0 0 1 0 0 0 1 0\"/></part></node></esf>",
+         "unnamed primitives only"},
+        {"<esf><node><part name=\"P\"><box size=\"0 1 1\"/></part></node></esf>", "<box>: a negative or zero size"},
         {"<esf><node><box colour=\"red\"/></node></esf>", "<box>: unknown attribute or child"},
         {"<esf><node><material diffuse=\"2 0 0\"/></node></esf>", "colours and alpha lie between 0 and 1"},
         {"<esf><node><material/><material/></node></esf>", "a node holds one material"},
