@@ -5,7 +5,13 @@
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
+#include "core/ZrPerfTimer.h"
+#include "engine/dx9/EnD3DProgramFactory.h"
+#include "engine/dx9/EnD3DShaderProgram.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/main/EnClassRecords.h"
 #include "engine/main/EnFile.h"
 #include "engine/material/EnFragmentMaterial.h"
 #include "engine/material/EnGPUProgram.h"
@@ -118,6 +124,44 @@ EnGPUProgram* ZrGpuProgramCache::FindCachedProgram(const char* name, UniformArra
     return nullptr;
 }
 
+EnGPUProgram* ZrGpuProgramCache::GenerateProgram(const char* name, const char* text, UniformArray& uniforms)
+{
+    if (IsLocked() || !name || !text)
+        return nullptr;
+    const bool vertex = GetProgramType() == EnGPUProgram::PROGRAM_VERTEX;
+    const std::string sources = std::string(s_kShadersCacheDirectory.CStr()) + "/Sources/";
+    const std::string file = GetEntryFileName(sources, name) + (vertex ? "-V." : "-P.") + GetShadingLanguage();
+    const u32 length = u32(std::strlen(text));
+    EnPointer<EnGPUProgram> program;
+    if (vertex) {
+        EnD3DVertexShader* made = EnD3DProgramFactory::CreateVertexProgramFromBuffer(
+            text, length, file.c_str(), file.c_str(), "Main", GetShaderProfile().GetString(), nullptr, 0, true);
+        program = made;
+        if (made)
+            made->DecRefCount();
+    } else {
+        EnD3DPixelShader* made = EnD3DProgramFactory::CreatePixelProgramFromBuffer(
+            text, length, file.c_str(), file.c_str(), "Main", GetShaderProfile().GetString(), true);
+        program = made;
+        if (made)
+            made->DecRefCount();
+    }
+    if (!program) {
+        uniforms.RemoveAll();
+        return nullptr;
+    }
+    RemoveUnusedUniforms(program, uniforms);
+    EnPointer<CacheEntry> entry = new CacheEntry();
+    entry->m_spProgram = program;
+    for (u32 i = 0; i < uniforms.GetCount(); ++i)
+        entry->m_kUniforms.Add(uniforms.GetAt(i));
+    // A refused write costs only the file: the program is used all the same.
+    if (GetAutoWrite() && !AppendEntry(entry, name))
+        ZR_LOG_ERROR("Failed to write cache entry $ \"%s\", to cache file: \"%s\"\n", name,
+                     GetFileName().GetString() ? GetFileName().GetString() : "");
+    return AddCachedProgram(name, program, &uniforms)->m_spProgram;
+}
+
 bool ZrGpuProgramCache::AppendEntry(CacheEntry* entry, const char* name)
 {
     if (s_iAppendDisabled.load() > 0) {
@@ -136,13 +180,89 @@ bool ZrGpuProgramCache::AppendEntry(CacheEntry* entry, const char* name)
     return written;
 }
 
+ZrGpuProgramCache::~ZrGpuProgramCache()
+{
+    WaitForLoad();
+}
+
 bool ZrGpuProgramCache::Load()
 {
+    if (m_bLoading.load()) {
+        ZR_LOG_ERROR("%s", "ZrGpuProgramCache::Load called while another ZrGpuProgramCache::Load was already in "
+                           "progress\n");
+        WaitForLoad();
+    }
     m_uUserFileIndex = 0;
     m_uInstallFileIndex = 0;
-    while (LoadStep() > 0) {
+    if (!SubmitLoadStep()) {
+        // No task system (a tool, a test): the whole load here and now.
+        while (LoadStep() > 0) {
+        }
     }
     return true;
+}
+
+bool ZrGpuProgramCache::SubmitLoadStep()
+{
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTask* task = scheduler ? ZrTask::Create() : nullptr;
+    ZrTaskWorkflow* workflow = task ? ZrTaskWorkflow::CreateWithTask(task) : nullptr;
+    if (task)
+        task->Release();
+    if (!workflow)
+        return false;
+    task->SetJob(&m_kLoadJob);
+    // The files' programs join the cache and the program factory, which the rendering thread uses unlocked.
+    task->SetAffinityMask(ZrTask::AFFINITY_RENDERER);
+    std::lock_guard<std::mutex> lock(m_kLoadLock);
+    if (m_pLoadWorkflow)
+        m_pLoadWorkflow->Release();
+    m_pLoadWorkflow = workflow;
+    m_bLoading.store(true);
+    if (!scheduler->SubmitWorkflow(workflow)) {
+        m_pLoadWorkflow = nullptr;
+        workflow->Release();
+        m_bLoading.store(false);
+        ZR_LOG_ERROR("%s", "ZrGpuProgramCache::Load: cannot submit the load\n");
+        return false;
+    }
+    return true;
+}
+
+void ZrGpuProgramCache::RunLoadStep()
+{
+    if (LoadStep() > 0 && SubmitLoadStep())
+        return;
+    std::lock_guard<std::mutex> lock(m_kLoadLock);
+    if (m_pLoadWorkflow) {
+        m_pLoadWorkflow->Release();
+        m_pLoadWorkflow = nullptr;
+    }
+    m_bLoading.store(false);
+}
+
+void ZrGpuProgramCache::WaitForLoad()
+{
+    while (m_bLoading.load()) {
+        {
+            std::lock_guard<std::mutex> lock(m_kLoadLock);
+            ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+            // A step still queued is taken back: on the thread that would run it, waiting would never end.
+            if (m_pLoadWorkflow && scheduler && scheduler->CancelWorkflow(m_pLoadWorkflow)) {
+                m_pLoadWorkflow->Release();
+                m_pLoadWorkflow = nullptr;
+                m_bLoading.store(false);
+                return;
+            }
+            // The task system is gone, and its pools with the workflow: nothing will run the step.
+            if (!scheduler) {
+                m_pLoadWorkflow = nullptr;
+                m_bLoading.store(false);
+                return;
+            }
+        }
+        ZrSleep(1);
+    }
 }
 
 u32 ZrGpuProgramCache::LoadStep()
@@ -254,6 +374,16 @@ bool ZrGpuProgramCache::CreateMaterialCaches(EnFragmentMaterial* material)
                                                     EnGPUProgram::PROGRAM_VERTEX),
                               EnGPUProgram::PROGRAM_VERTEX);
     return true;
+}
+
+u32 ZrGpuProgramCache::CreateAllMaterialCaches()
+{
+    u32 count = 0;
+    EnMaterial::Position position = EnMaterial::GetFirstMaterial();
+    while (EnMaterial* material = EnMaterial::GetNextMaterial(position))
+        if (material->GetRTTI()->IsKindOf(&EnClassRecords::EnFragmentMaterial))
+            count += CreateMaterialCaches(static_cast<EnFragmentMaterial*>(material)) ? 1 : 0;
+    return count;
 }
 
 void ZrGpuProgramCache::DestroyGlobals()

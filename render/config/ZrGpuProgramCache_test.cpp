@@ -5,7 +5,16 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrPerfTimer.h"
+#include "engine/dx9/EnD3DProgramCreator.h"
+#include "engine/dx9/EnD3DProgramFactory.h"
+#include "engine/dx9/EnD3DShaderProgram.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/material/EnFragmentMaterial.h"
 #include "engine/material/EnGPUProgram.h"
+#include "engine/material/shader/EnShaderFactory.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
@@ -19,6 +28,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -54,6 +64,17 @@ protected:
         file.write(reinterpret_cast<const char*>(&length), 4);
         file.write(name, length);
         file.put(1);
+    }
+
+    // Runs the load's steps as the rendering thread runs its tasks, until the load is over.
+    static void FinishLoad(ZrGpuProgramCache* cache)
+    {
+        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+        ZrTaskJobSlot* renderer = scheduler ? scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK) : nullptr;
+        for (u32 round = 0; renderer && cache->IsLoading() && round < 100; ++round)
+            scheduler->RunTasks(renderer, 50);
+        if (renderer)
+            scheduler->DestroyJobSlot(renderer);
     }
 
     EnTestEngineScope m_kEngine;
@@ -147,7 +168,130 @@ TEST_F(ZrGpuProgramCacheTest, TheLoadReadsItsOwnFilesTwentyAtATime)
     // Load starts again from the first file.
     EnPointer<ZrGpuProgramCache> again = Make("Boot");
     EXPECT_TRUE(again->Load());
+    FinishLoad(again);
     EXPECT_EQ(again->GetFailureCount(), 5u);
+}
+
+// With a task system the load runs in steps on the rendering thread's tasks: nothing is read until that thread runs
+// them; a second load while one is under way says so and starts again; a cache destroyed mid-load takes its step back.
+TEST_F(ZrGpuProgramCacheTest, TheBackgroundLoadRunsItsStepsAsRenderingTasks)
+{
+    ZrGpuProgramCache::SetFolders(Folder("user"), "");
+    EnPointer<ZrGpuProgramCache> cache = Make();
+    for (u32 i = 0; i < 45; ++i) {
+        const std::string name = "Program" + std::to_string(i);
+        WriteFailedEntry(cache->GetEntryFileName(Folder("user"), name.c_str()), 7, name.c_str());
+    }
+    ZrGpuProgramCache::ScanCacheFolders();
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ASSERT_TRUE(scheduler);
+    m_uMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(cache->Load());
+    EXPECT_TRUE(cache->IsLoading());
+    ZrSleep(20);
+    EXPECT_EQ(cache->GetFailureCount(), 0u) << "the workers leave the rendering thread's tasks alone";
+    EXPECT_TRUE(cache->Load());
+    EXPECT_NE(ZrTestLogTextAfter(ZrLogger::ERROR, m_uMark).find("Load called while another ZrGpuProgramCache::Load"),
+              std::string::npos);
+    FinishLoad(cache);
+    EXPECT_FALSE(cache->IsLoading());
+    EXPECT_EQ(cache->GetFailureCount(), 45u);
+    // Destroyed with a step queued: the step is taken back and never runs on a freed cache.
+    EnPointer<ZrGpuProgramCache> dropped = Make();
+    EXPECT_TRUE(dropped->Load());
+    EXPECT_TRUE(dropped->IsLoading());
+    ZrGpuProgramCache* raw = dropped;
+    dropped = nullptr;
+    EXPECT_NE(raw, nullptr);
+    ZrTaskJobSlot* renderer = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+    EXPECT_FALSE(scheduler->RunTasks(renderer, 20)) << "nothing is left to run";
+    scheduler->DestroyJobSlot(renderer);
+}
+
+namespace
+{
+// A fragment material with nothing to generate: only its caches matter here.
+class CachedMaterial : public EnFragmentMaterial
+{
+public:
+    CachedMaterial() : EnFragmentMaterial(nullptr, EnFixedString("CachedMaterial"), 1, 0, 1, false) {}
+    u32 GenerateShaderDescArray(EnMaterialDescriptor*, RenderPassDescriptor*, u32, u32& passes) override
+    {
+        passes = 0;
+        return 1;
+    }
+    EnShader* CreateShader(EnMaterialDescriptor*) override { return nullptr; }
+    bool InitializeShader(EnShader*, EnMaterialDescriptor*, RenderPassDescriptor*, u32) override { return false; }
+};
+
+std::vector<std::string> g_kCompileErrors;
+u32 RecordCompileError(const char* message, u32, bool)
+{
+    g_kCompileErrors.push_back(message ? message : "");
+    return 0;
+}
+} // namespace
+
+// A generated program compiles under its entry file's name in the sources folder and is written as its own file,
+// which another cache of the same material reads without compiling; a program that fails writes nothing.
+TEST_F(ZrGpuProgramCacheTest, GeneratedProgramsAreWrittenAsTheirOwnEntryFiles)
+{
+    ZrD3D9ResetHooks();
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    EnDX9Renderer::ShutdownDirect3D();
+    EnDX9Renderer::CreationParameters parameters;
+    parameters.m_uWidth = parameters.m_uHeight = 16;
+    parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+    EnPointer<EnDX9Renderer> renderer = EnDX9Renderer::Create(parameters);
+    ASSERT_TRUE(renderer);
+    EnD3DProgramCreator::SetRenderer(renderer);
+    EnD3DProgramFactory::Create();
+    ASSERT_TRUE(EnD3DProgramFactory::RegisterCreator("hlsl", &EnD3DProgramCreatorHLSL::Get()));
+    EnShaderFactory* factory = new EnShaderFactory();
+    factory->IncRefCount();
+    EnShaderFactory::SetInstance(factory);
+    EnShaderFactory::SetErrorCallback(RecordCompileError);
+    g_kCompileErrors.clear();
+    {
+        ZrGpuProgramCache::SetFolders(Folder("user"), "");
+        EnPointer<ZrGpuProgramCache> cache = Make();
+        EnGPUProgramCache::UniformArray uniforms;
+        EnGPUProgram* program =
+            cache->GenerateProgram("Red", "float4 Main() : COLOR { return float4(1, 0, 0, 1); }", uniforms);
+        ASSERT_NE(program, nullptr) << (g_kCompileErrors.empty() ? "" : g_kCompileErrors[0]);
+        const EnD3DShaderProgram* compiled = dynamic_cast<const EnD3DShaderProgram*>(program);
+        ASSERT_TRUE(compiled && compiled->GetName());
+        EXPECT_EQ(std::string(compiled->GetName()),
+                  cache->GetEntryFileName("Cache/Shaders/Sources/", "Red") + "-P.hlsl");
+        EXPECT_TRUE(std::filesystem::exists(cache->GetEntryFileName(Folder("user"), "Red")));
+        EXPECT_EQ(cache->GenerateProgram("Broken", "float4 Main() : COLOR { return 1 1; }", uniforms), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(cache->GetEntryFileName(Folder("user"), "Broken")));
+        EXPECT_FALSE(g_kCompileErrors.empty());
+
+        // Every fragment material gets the two caches once, with the device's profiles.
+        EnPointer<CachedMaterial> material = new CachedMaterial();
+        const u32 materials = ZrGpuProgramCache::CreateAllMaterialCaches();
+        EXPECT_GE(materials, 1u) << "the renderer's own materials count too";
+        EnGPUProgramCache* pixel = material->GetProgramCache(EnGPUProgram::PROGRAM_PIXEL);
+        ASSERT_TRUE(pixel);
+        EXPECT_STREQ(pixel->GetRTTI()->GetName(), "ZrGpuProgramCache");
+        EXPECT_TRUE(material->GetProgramCache(EnGPUProgram::PROGRAM_VERTEX));
+        EXPECT_EQ(ZrGpuProgramCache::CreateAllMaterialCaches(), materials);
+        EXPECT_EQ(material->GetProgramCache(EnGPUProgram::PROGRAM_PIXEL), pixel) << "kept, not made again";
+
+        // A look-up never compiles: what it finds came from the file.
+        EnPointer<ZrGpuProgramCache> reader = Make();
+        bool failed = false;
+        EXPECT_NE(reader->FindCachedProgram("Red", uniforms, failed), nullptr);
+        EXPECT_FALSE(failed);
+    }
+    EnShaderFactory::SetErrorCallback(nullptr);
+    factory->DecRefCount();
+    EnD3DProgramFactory::Destroy();
+    EnD3DProgramCreator::SetRenderer(nullptr);
+    renderer = nullptr;
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrD3D9ResetHooks();
 }
 
 TEST_F(ZrGpuProgramCacheTest, ADamagedEntryFileCountsAsMissing)
