@@ -16,3 +16,8 @@ void ZrRenderingServices::Install(ZrRenderingServices* services)
 {
     s_pInstalled = services ? services : &s_kDefault;
 }
+
+bool ZrRenderingServices::IsDefaultInstalled()
+{
+    return s_pInstalled == &s_kDefault;
+}

@@ -38,4 +38,6 @@ public:
     static ZrRenderingServices& Get();
     // Null puts the default back; the caller keeps ownership.
     static void Install(ZrRenderingServices* services);
+    // True while nothing but the default answers.
+    static bool IsDefaultInstalled();
 };

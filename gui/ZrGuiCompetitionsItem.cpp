@@ -2,7 +2,7 @@
 #include "gui/ZrGuiCompetitionsItem.h"
 
 #include "gui/ZrGuiClassIndex.h"
-#include "gui/ZrGuiIcon.h"
+#include "gui/ZrGuiMultiIcon.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 

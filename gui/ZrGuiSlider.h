@@ -59,6 +59,7 @@ public:
     // Called with (slider, 0) on each reported change; the first one switches listener 512 on.
     void AddValueHandler(const ZrGuiHandler& handler);
     void RemoveValueHandler(const ZrGuiHandler& handler);
+    u32 GetValueHandlerCount() const { return m_kValueList.GetCount(); }
 
     bool IsLiveDragging() const { return m_bLiveDragging; }
     i32 GetMinimum() const { return m_iMinimum; }

@@ -3,6 +3,8 @@
 // queries, brightness, and the material set-up.
 #include "render/ZrRendererManagerDx9.h"
 
+#include "render/config/ZrGpuProgramCache.h"
+
 #include "app/ZrApplication.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -93,7 +95,10 @@ void ZrRendererManagerDx9::SetupMaterial(EnFragmentMaterial* material)
     ZrRendererManagerDx9* manager = Get();
     if (!manager || !material)
         return;
-    // Without a device there are no shader profiles, so no program cache is made; the material is kept.
+    // The game's program caches, once their folder is set; without a device there are no shader profiles, so none
+    // is made and the engine's caches stay. The material is kept either way.
+    if (!ZrGpuProgramCache::GetUserFolder().empty())
+        ZrGpuProgramCache::CreateMaterialCaches(material);
     manager->m_kSetupMaterials.emplace_back(material);
 }
 

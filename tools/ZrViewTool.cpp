@@ -1,8 +1,9 @@
 // ZrViewTool: the zrview command; shows a scene file in a window drawn by the Direct3D 9 renderer on the OpenGL
 // device, with a camera framing the scene's bound and the fixed-function default material, until the window closes;
-// with --screenshot it draws one frame, saves it as PNG and exits.
+// with --screenshot it draws one frame, saves it as PNG and exits. A scene without lights of its own (the game's
+// scenes take theirs from the level) is shown under a grey ambient light and a white sun from the front left above.
 //
-// zrview SCENE.esf [--screenshot OUT.png]
+// zrview SCENE.esf [--data DATA_FOLDER] [--screenshot OUT.png]
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
@@ -11,6 +12,7 @@
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
 #include "engine/main/EnCamera.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnSystem.h"
@@ -45,7 +47,40 @@ void FrameBound(EnCamera* camera, const EnBound& bound)
                                      distance * 4.0f, false));
 }
 
-int Run(const char* scene, const char* screenshotArgument)
+bool HasLight(EnAVObject* object)
+{
+    if (EnDynamicCast<EnLight>(object))
+        return true;
+    if (EnNode* node = EnDynamicCast<EnNode>(object))
+        for (u32 i = 0; i < node->GetArrayCount(); ++i)
+            if (HasLight(node->GetAt(i)))
+                return true;
+    return false;
+}
+
+// Lights of the viewer's own for a scene that brings none; the sun shines along (0.3, 0.8, -0.5), rotation columns
+// its direction and two axes across it.
+void AddViewerLights(EnNode* root)
+{
+    EnPointer<EnAmbientLight> ambient = new EnAmbientLight;
+    ambient->SetAmbientColor(EnColor(0.45f, 0.45f, 0.5f));
+    ambient->SetDiffuseColor(EnColor(0.45f, 0.45f, 0.5f));
+    root->AttachChild(ambient);
+    ambient->AttachAffectedNode(root);
+    EnPointer<EnDirectionalLight> sun = new EnDirectionalLight;
+    const f32 length = std::sqrt(0.3f * 0.3f + 0.8f * 0.8f + 0.5f * 0.5f);
+    const f32 x[3] = {0.3f / length, 0.8f / length, -0.5f / length};
+    const f32 across = std::sqrt(x[0] * x[0] + x[1] * x[1]);
+    const f32 y[3] = {-x[1] / across, x[0] / across, 0.0f};
+    const f32 z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+    sun->SetRotate(EnMatrix3(x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]));
+    sun->SetDiffuseColor(EnColor(0.85f, 0.82f, 0.75f));
+    sun->SetSpecularColor(EnColor(0.5f, 0.5f, 0.5f));
+    root->AttachChild(sun);
+    sun->AttachAffectedNode(root);
+}
+
+int Run(const char* scene, const char* data, const char* screenshotArgument)
 {
     // Both paths are taken before the tool moves into the scene's folder.
     std::error_code error;
@@ -74,11 +109,11 @@ int Run(const char* scene, const char* screenshotArgument)
         p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
         EnPointer<EnDX9Renderer> renderer = EnDX9Renderer::Create(p);
         EnStream stream;
-        // Textures named by plain file names lie beside the scene file.
-        const std::filesystem::path folder = std::filesystem::absolute(scene, error).parent_path();
-        const std::filesystem::path file = std::filesystem::absolute(scene, error).filename();
+        // Textures are named from the data folder (the game's scenes) or by plain file names beside the scene file.
+        const std::filesystem::path absolute = std::filesystem::absolute(scene, error);
+        const std::filesystem::path folder = data ? std::filesystem::absolute(data, error) : absolute.parent_path();
         std::filesystem::current_path(folder, error);
-        const std::string local = file.string();
+        const std::string local = data ? absolute.string() : absolute.filename().string();
         if (!renderer) {
             std::fprintf(stderr, "zrview: %s\n", EnDX9Renderer::GetLastError());
         } else if (!stream.LoadFile(local.c_str())) {
@@ -89,6 +124,8 @@ int Run(const char* scene, const char* screenshotArgument)
             for (u32 i = 0; i < stream.GetObjectCount(); ++i)
                 if (EnAVObject* object = EnDynamicCast<EnAVObject>(stream.GetObjectAt(i)))
                     root->AttachChild(object);
+            if (!HasLight(root))
+                AddViewerLights(root);
             EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
             root->UpdateWithProcess(*process);
             root->UpdateProperties();
@@ -137,16 +174,28 @@ int Run(const char* scene, const char* screenshotArgument)
 
 int main(int argc, char** argv)
 {
-    const bool shot = argc == 4 && std::strcmp(argv[2], "--screenshot") == 0;
-    if (argc != 2 && !shot) {
-        std::fprintf(stderr, "usage: zrview SCENE.esf [--screenshot OUT.png]\n");
+    const char* screenshot = nullptr;
+    const char* data = nullptr;
+    bool usage = argc < 2;
+    for (int i = 2; i < argc && !usage; i += 2) {
+        if (i + 1 >= argc)
+            usage = true;
+        else if (std::strcmp(argv[i], "--screenshot") == 0 && !screenshot)
+            screenshot = argv[i + 1];
+        else if (std::strcmp(argv[i], "--data") == 0 && !data)
+            data = argv[i + 1];
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: zrview SCENE.esf [--data DATA_FOLDER] [--screenshot OUT.png]\n");
         return 2;
     }
     ZrLogger::Create();
     EnEngineStartup();
     // Every image family the game reads, DDS included.
     EnImageConverter::SetImageConverter(new EnDevImageConverter);
-    const int result = Run(argv[1], shot ? argv[3] : nullptr);
+    const int result = Run(argv[1], data, screenshot);
     EnImageConverter::SetImageConverter(nullptr);
     EnEngineShutdown();
     return result;

@@ -9,6 +9,9 @@
 //   5. Squads
 #include "game/app/ZrGameApplication.h"
 
+#include "app/ZrRenderingServices.h"
+#include "render/ZrRenderLayerServices.h"
+
 #include "ai/ZrGomapDefinitionManagers.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrTimedModifiers.h"
@@ -92,6 +95,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameApplication, "ZrGameApplication", ZrEngineApp
 ZrGameApplication::ZrGameApplication()
 {
     s_pGameInstance = this;
+    // The rendering layer answers unless someone (a test) installed its own.
+    if (ZrRenderingServices::IsDefaultInstalled())
+        ZrRenderingServices::Install(&ZrRenderLayerServices::Instance());
 }
 
 ZrGameApplication::~ZrGameApplication()
@@ -102,6 +108,8 @@ ZrGameApplication::~ZrGameApplication()
     m_pPreloadWorkflow = nullptr;
     if (s_pGameInstance == this)
         s_pGameInstance = nullptr;
+    if (&ZrRenderingServices::Get() == &ZrRenderLayerServices::Instance())
+        ZrRenderingServices::Install(nullptr);
 }
 
 ZrGameApplication* ZrGameApplication::Instance()

@@ -125,10 +125,11 @@ TEST_F(ZrFxIconKindTest, ScrollingListsLayOutSelectScrollAndReportRows)
     EXPECT_FLOAT_EQ(Info("Table.TableR0E2").m_fWidth, 30);
     EXPECT_EQ(Info("Table.TableR0E1").m_strKind, "Shape");
     Listen("Table", 516);
+    Listen("Table", 517);
     m_pDriver->TakeCalls();
     const std::string id = std::to_string(static_cast<u32>(Id("Table")));
     EXPECT_TRUE(m_pDriver->Click("Table.TableR2E0"));
-    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 516, 2]"}));
+    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 517]", "2 [" + id + ", 516, 2]"}));
     // Selecting a row below the page brings it into view; the wheel scrolls back.
     Method("Table", 514, {N(4)});
     EXPECT_TRUE(Info("Table.TableR4").m_bVisible);

@@ -81,8 +81,10 @@ ColumnData* Column(ZrFxMovieView& view, u32 node)
     return dynamic_cast<ColumnData*>(view.GetKindData(node));
 }
 
-// Rows, columns, their elements and the bar, from the first row shown; the bar's range follows the rows.
-void Layout(ZrFxMovieView& view, u32 node)
+// Rows, columns, their elements and the bar, from the first row shown; the bar's range follows the rows. A row
+// just added (onlyRow), or a cell just added to a column (onlyColumn, onlyRow), moves no other row: filling a
+// table row by row stays linear.
+void Layout(ZrFxMovieView& view, u32 node, i32 onlyRow = -1, i32 onlyColumn = -1)
 {
     ContainerData* data = Container(view, static_cast<i32>(node));
     if (!data)
@@ -115,7 +117,9 @@ void Layout(ZrFxMovieView& view, u32 node)
         view.SetNodeLocal(target, left, static_cast<f32>(at) * rowHeight, width, rowHeight);
         view.SetNodeVisible(target, at >= 0 && at < static_cast<i32>(visible));
     };
-    for (u32 i = 0; i < count; ++i) {
+    for (u32 i = onlyRow >= 0 ? static_cast<u32>(onlyRow) : 0; i < count && onlyColumn < 0; ++i) {
+        if (onlyRow >= 0 && i != static_cast<u32>(onlyRow))
+            break;
         slot(i, data->m_aRows[i], 0, w - barWidth);
         f32 rx, ry, rw, rh;
         view.GetNodeLocal(data->m_aRows[i], rx, ry, rw, rh);
@@ -133,9 +137,13 @@ void Layout(ZrFxMovieView& view, u32 node)
         left = cx + cw;
         view.SetNodeLocal(column, cx, top, cw, static_cast<f32>(visible) * rowHeight);
         const f32 offset = NumberProperty(view, column, PROPERTY_OFFSET_X, 0);
-        if (ColumnData* cells = Column(view, column))
-            for (u32 i = 0; i < cells->m_aElements.size(); ++i)
-                slot(i, cells->m_aElements[i], offset, std::max(0.0f, cw - offset));
+        ColumnData* cells = Column(view, column);
+        if (!cells || (onlyRow >= 0 && static_cast<i32>(column) != onlyColumn))
+            continue;
+        const u32 from = onlyRow >= 0 ? static_cast<u32>(onlyRow) : 0;
+        const u32 to = onlyRow >= 0 ? from + 1 : static_cast<u32>(cells->m_aElements.size());
+        for (u32 i = from; i < to && i < cells->m_aElements.size(); ++i)
+            slot(i, cells->m_aElements[i], offset, std::max(0.0f, cw - offset));
     }
 }
 
@@ -180,7 +188,8 @@ public:
                 data->m_fRowHeight = rh;
             }
             data->m_aRows.push_back(static_cast<u32>(row));
-            break;
+            Layout(view, node, static_cast<i32>(data->m_aRows.size() - 1));
+            return true;
         }
         case METHOD_REMOVE_ROW:
             if (!ToIndex(args, count, 0, index) || index >= data->m_aRows.size())
@@ -351,10 +360,11 @@ public:
         view.SendNodeEvent(container, EVENT_ROW_OVER, {ZrFxValue::Number(index)});
     }
 
-    static void Relayout(ZrFxMovieView& view, i32 node)
+    // The whole table, or only the column's cell at row.
+    static void Relayout(ZrFxMovieView& view, i32 node, i32 column = -1, i32 row = -1)
     {
         if (Container(view, node))
-            Layout(view, static_cast<u32>(node));
+            Layout(view, static_cast<u32>(node), column >= 0 ? row : -1, column >= 0 ? column : -1);
     }
 };
 
@@ -389,9 +399,12 @@ public:
             const i32 element = view.CreateNode(static_cast<i32>(node), *name, from, 0, 0, 1,
                                                 from.m_fHeight > 0 ? 0 : DEFAULT_ROW_HEIGHT);
             if (element >= 0 && std::find(data->m_aElements.begin(), data->m_aElements.end(),
-                                          static_cast<u32>(element)) == data->m_aElements.end())
+                                          static_cast<u32>(element)) == data->m_aElements.end()) {
                 data->m_aElements.push_back(static_cast<u32>(element));
-            break;
+                ListContainerKind::Relayout(view, view.GetParent(node), static_cast<i32>(node),
+                                            static_cast<i32>(data->m_aElements.size() - 1));
+            }
+            return true;
         }
         case METHOD_REMOVE_ELEMENT:
             if (!ToIndex(args, count, 0, index) || index >= data->m_aElements.size())

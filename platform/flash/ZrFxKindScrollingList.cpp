@@ -1,7 +1,8 @@
 // ZrFxKindScrollingList: the scrolling list kind: property 520 holds the rows (each an array of element values),
 // 521 the kind of each element position (1 text, 2 label, 3 crest, 4 frame, 5 gauge; a crest is a plain swatch),
 // laid out in equal columns of rows 28 high; 512 and 513 [[i, true]] highlight and mark, 514 [i] selects, 515 []
-// resets; a click sends 516 [row] and the wheel scrolls. Row and cell nodes are kept and reused between contents.
+// resets; a click sends 516 [row], the pointer coming onto the list 517 [], and the wheel scrolls. Row and cell
+// nodes are kept and reused between contents.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -15,7 +16,7 @@ namespace ZrFxScrollingListKindImpl
 {
 constexpr u32 PROPERTY_ROWS = 520, PROPERTY_KINDS = 521;
 constexpr u32 METHOD_HIGHLIGHT = 512, METHOD_MARK = 513, METHOD_SELECT = 514, METHOD_RESET = 515;
-constexpr u32 EVENT_ITEM_CLICK = 516;
+constexpr u32 EVENT_ITEM_CLICK = 516, EVENT_POINTER_OVER_LIST = 517;
 constexpr u32 PROPERTY_SELECTED = 513;
 constexpr f32 ROW_HEIGHT = 28.0f;
 constexpr u32 MAX_ROWS = 1024, MAX_ELEMENTS = 32;
@@ -258,6 +259,12 @@ public:
         if (inside)
             view.SendNodeEvent(node, EVENT_ITEM_CLICK, {ZrFxValue::Number(row)});
         return true;
+    }
+
+    void OnHover(ZrFxMovieView& view, u32 node, bool over) override
+    {
+        if (over)
+            view.SendNodeEvent(node, EVENT_POINTER_OVER_LIST);
     }
 
     bool OnWheel(ZrFxMovieView& view, u32 node, f32 delta) override

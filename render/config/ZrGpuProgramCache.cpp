@@ -14,6 +14,7 @@
 #include "engine/main/EnClassRecords.h"
 #include "engine/main/EnFile.h"
 #include "engine/material/EnFragmentMaterial.h"
+#include "engine/material/EnMaterial.h"
 #include "engine/material/EnGPUProgram.h"
 #include "io/ZrFileSystem.h"
 #include "platform/d3d9/ZrD3DXEffect.h"
@@ -306,6 +307,10 @@ bool ZrGpuProgramCache::SetCacheFolder(const char* subPath)
     if (ZrSettings::GetBoolUnsafe("ZR_ENGINE_APP_USE_APP_DATA"))
         install = MakeFolder(("installation:/" + directory).c_str(), false);
     SetFolders(user, install);
+    // The engine's own caches work in the last folder made.
+    const std::string& last = install.empty() ? user : install;
+    if (!last.empty())
+        EnMaterial::SetDefaultWorkingDirectory(last.c_str());
     return !user.empty();
 }
 
@@ -327,9 +332,13 @@ void ZrGpuProgramCache::ScanCacheFolders()
     Globals& globals = GetGlobals();
     std::vector<std::string> user = ListEntryFiles(globals.m_kUserFolder);
     std::vector<std::string> install = ListEntryFiles(globals.m_kInstallFolder);
-    std::lock_guard<std::mutex> lock(globals.m_kLock);
-    globals.m_kUserFiles.swap(user);
-    globals.m_kInstallFiles.swap(install);
+    {
+        std::lock_guard<std::mutex> lock(globals.m_kLock);
+        globals.m_kUserFiles.swap(user);
+        globals.m_kInstallFiles.swap(install);
+    }
+    // The caches read the new lists.
+    EnFragmentMaterial::LoadAllProgramCaches();
 }
 
 void ZrGpuProgramCache::DisableAppend() { s_iAppendDisabled.fetch_add(1); }
