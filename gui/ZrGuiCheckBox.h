@@ -71,6 +71,7 @@ public:
         m_kHandlers.Remove(this, code, handler, mask);
     }
 
+    const ZrGuiButtonHandlers& GetHandlers() const { return m_kHandlers; }
     u32 GetCheckFlags() const { return m_uCheckFlags; }
     const ZrString8& GetText() const { return m_strText; }
 
