@@ -9,6 +9,7 @@
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiClassIndex.h"
 #include "gui/ZrGuiDropdownMenu.h"
+#include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiSlider.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -315,5 +316,24 @@ TEST_F(GuiWindowTest, SliderAttributesAndRegistration)
     Key(39);
     EXPECT_EQ(slider->GetValue(), 45);
     EXPECT_EQ(values.m_aCalls, std::vector<std::string>{"Volume 0"});
+}
+} // namespace
+
+namespace
+{
+TEST_F(GuiWindowTest, TheMoviesWindowIsItsFirstDirectWindowChild)
+{
+    ZrRefPtr<ZrGuiMovie> movie(new ZrGuiMovie());
+    ZrRefPtr<ZrGuiPanel> panel(new ZrGuiPanel());
+    ZrRefPtr<ZrGuiWindow> deep(new ZrGuiWindow());
+    ZrRefPtr<ZrGuiWindow> window(new ZrGuiWindow());
+    panel->AddChild(deep.Get());
+    movie->AddChild(panel.Get());
+    EXPECT_EQ(movie->GetWindow(), nullptr); // a window nested deeper is not found
+    EXPECT_EQ(movie->InitWindow(), nullptr);
+    movie->AddChild(window.Get());
+    EXPECT_EQ(movie->GetWindow(), window.Get());
+    EXPECT_EQ(movie->InitWindow(), window.Get());
+    movie->RemoveAllChildren();
 }
 } // namespace

@@ -148,9 +148,9 @@ void ZrAudioPreferenceWindow::SetUp(ZrLevel* level)
     }
     ZrGuiCheckBox* checkBox = ZrRttiKindCast<ZrGuiCheckBox>(FindWidget("StreamingCheckBox"));
     if (ZrGuiMultiIcon* icon = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget("ConsoleIcon")))
-        icon->SetIcon(checkBox && checkBox->IsTicked() ? ICON_MUSIC_SILENCED : ICON_MUSIC_ON);
+        icon->SetIcon(checkBox && checkBox->IsChecked() ? ICON_MUSIC_SILENCED : ICON_MUSIC_ON);
     if (checkBox)
-        checkBox->AddCheckBoxHandler(ZrGuiCheckBox::EVENT_TICKED, ZrGuiHandler{this, &OnCheckBoxChanged});
+        checkBox->AddCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnCheckBoxChanged});
 
     // The mesh that shows the movie, and the router that turns pointer rays on the model into movie input.
     model->GetMeshByName(ZrString8(g_strAudioConsoleMesh));
@@ -175,7 +175,7 @@ void ZrAudioPreferenceWindow::TearDown()
             if (ZrGuiSlider* slider = ZrRttiKindCast<ZrGuiSlider>(FindWidget(row.m_pSlider)))
                 slider->RemoveValueHandler(ZrGuiHandler{this, &OnSliderChanged});
         if (ZrGuiCheckBox* checkBox = ZrRttiKindCast<ZrGuiCheckBox>(FindWidget("StreamingCheckBox")))
-            checkBox->RemoveCheckBoxHandler(ZrGuiCheckBox::EVENT_TICKED, ZrGuiHandler{this, &OnCheckBoxChanged});
+            checkBox->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnCheckBoxChanged});
     }
     m_kInterface = nullptr;
     m_kInputRouter = nullptr;

@@ -93,10 +93,10 @@ protected:
     }
     static void Tick(ZrGuiCheckBox* box, bool ticked)
     {
-        box->SetTicked(ticked);
+        box->SetChecked(ticked);
         ZrFlashValue value;
         value.SetBool(ticked);
-        box->OnEvent(ZrGuiCheckBox::EVENT_TICKED, &value, 1);
+        box->OnEvent(ZrGuiCheckBox::EVENT_CHECKED, &value, 1);
     }
     void Step()
     {
@@ -230,11 +230,11 @@ TEST_F(AudioConsoleTest, DetachingRemovesEveryHandler)
     ZrGuiCheckBox* box = ZrRttiKindCast<ZrGuiCheckBox>(find("StreamingCheckBox"));
     ASSERT_TRUE(cancel && sfx && box);
     EXPECT_EQ(cancel->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 1u);
-    EXPECT_EQ(box->GetHandlers().GetCount(ZrGuiCheckBox::EVENT_TICKED), 1u);
+    EXPECT_EQ(box->GetHandlers().GetCount(ZrGuiCheckBox::EVENT_CHECKED), 1u);
     ASSERT_TRUE(m_kLevel->DetachComponent(m_kConsole.Get()));
     EXPECT_EQ(cancel->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 0u);
     EXPECT_EQ(sfx->GetValueHandlerCount(), 0u);
-    EXPECT_EQ(box->GetHandlers().GetCount(ZrGuiCheckBox::EVENT_TICKED), 0u);
+    EXPECT_EQ(box->GetHandlers().GetCount(ZrGuiCheckBox::EVENT_CHECKED), 0u);
     EXPECT_EQ(m_kConsole->GetInterface(), nullptr);
     ZrSettings::SetStringValue("ZR_ENGINE_INPUT_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8(""));
 }

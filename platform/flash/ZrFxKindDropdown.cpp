@@ -97,8 +97,14 @@ public:
             const std::string* skin = DropdownText(args, count, 1);
             if (!name || data->m_iButton >= 0)
                 return true;
-            ZrFxMovieDef::Template from = def->ResolveTemplate(skin ? *skin : std::string(), "Button");
-            if (from.m_strKind == "Shape" || from.m_strKind == "Image" || from.m_strKind == "Text")
+            // The skin is the container's prefix (its rows' skin): the button is the skin's "Button" template, else
+            // the theme's drop-down button, else a button of the skin's style.
+            const std::string prefix = skin ? *skin : std::string();
+            const ZrFxMovieDef::Template* own = def->FindTemplate(prefix + "Button");
+            if (!own)
+                own = def->FindTemplate("DropdownButton");
+            ZrFxMovieDef::Template from = own ? *own : def->ResolveTemplate(prefix, "Button");
+            if (from.m_strKind != "Button" && from.m_strKind != "Label")
                 from.m_strKind = "Button";
             data->m_iButton = view.CreateNode(static_cast<i32>(node), *name, from, 0, 0, view.GetNode(node).m_fWidth,
                                               view.GetNode(node).m_fHeight);

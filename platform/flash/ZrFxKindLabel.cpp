@@ -190,6 +190,14 @@ private:
         const ZrFxValue* flag = view.FindProperty(node, PROPERTY_AUTO_SCROLL);
         if (flag && flag->GetType() == ZrFxValue::TYPE_BOOL)
             autoScroll = flag->GetBool();
+        // Only a scrolling label measures its text: tables hold hundreds that never scroll.
+        if (m_bWraps || !autoScroll) {
+            data.m_strMeasured.clear();
+            data.m_ePhase = LabelData::PHASE_REST_START;
+            data.m_fShift = 0;
+            data.m_fRested = 0;
+            return;
+        }
         std::string text;
         if (!GetDrawnText(view, node, view.GetNodeShownText(node), text))
             text = view.GetNodeShownText(node);
@@ -202,7 +210,7 @@ private:
         }
         const f32 excess = data.m_fTextWidth - Box(view, node);
         const f32 speed = LabelNumber(view, node, PROPERTY_SPEED, DEFAULT_SPEED);
-        if (m_bWraps || !autoScroll || excess <= 0 || speed <= 0) {
+        if (excess <= 0 || speed <= 0) {
             data.m_ePhase = LabelData::PHASE_REST_START;
             data.m_fShift = 0;
             data.m_fRested = 0;

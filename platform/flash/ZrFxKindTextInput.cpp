@@ -130,14 +130,20 @@ private:
         const f32 along = x - sx - INPUT_PADDING;
         std::u32string codePoints;
         ZrFxUtf8::ToCodePoints(InputShown(view, node), codePoints);
-        f32 previous = 0;
-        for (size_t i = 1; i <= codePoints.size(); ++i) {
-            const f32 width = view.MeasureNodeText(node, ZrFxUtf8::FromCodePoints(codePoints.substr(0, i)));
-            if (along < (previous + width) / 2)
-                return static_cast<i32>(i - 1);
-            previous = width;
+        auto width = [&](size_t count) {
+            return count ? view.MeasureNodeText(node, ZrFxUtf8::FromCodePoints(codePoints.substr(0, count))) : 0.0f;
+        };
+        // Prefix widths only grow: the caret goes before the first character whose middle lies right of the
+        // pointer, found by halving (a long field costs a few layouts, not one per character).
+        size_t low = 0, high = codePoints.size();
+        while (low < high) {
+            const size_t mid = (low + high) / 2;
+            if (along < (width(mid) + width(mid + 1)) / 2)
+                high = mid;
+            else
+                low = mid + 1;
         }
-        return static_cast<i32>(codePoints.size());
+        return static_cast<i32>(low);
     }
 
     // The dimmed default, and the caret where 258 puts it while the program edits.

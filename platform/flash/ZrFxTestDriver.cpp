@@ -58,8 +58,8 @@ ZrFxTestDriver::~ZrFxTestDriver()
 bool ZrFxTestDriver::Mouse(u32 type, f32 x, f32 y, f32 wheel)
 {
     if (m_bGameMode) {
-        // The wheel has no button state to place: game mode drives moves and the left button only.
-        if (type == ZrFxEvent::MOUSE_WHEEL || !m_kGame.m_fnSetMouse || !m_kGame.m_fnStep)
+        // The wheel goes only where the game's side can turn one.
+        if ((type == ZrFxEvent::MOUSE_WHEEL && !m_kGame.m_fnWheel) || !m_kGame.m_fnSetMouse || !m_kGame.m_fnStep)
             return false;
         if (type == ZrFxEvent::MOUSE_DOWN || type == ZrFxEvent::MOUSE_UP)
             m_bLeftDown = type == ZrFxEvent::MOUSE_DOWN;
@@ -68,6 +68,8 @@ bool ZrFxTestDriver::Mouse(u32 type, f32 x, f32 y, f32 wheel)
         m_pView->GetViewport(viewport);
         m_kGame.m_fnSetMouse((x + static_cast<f32>(viewport.m_iLeft)) * viewport.m_fAspectRatio,
                              y + static_cast<f32>(viewport.m_iTop), m_bLeftDown);
+        if (type == ZrFxEvent::MOUSE_WHEEL)
+            m_kGame.m_fnWheel(wheel);
         m_kGame.m_fnStep();
         return true;
     }

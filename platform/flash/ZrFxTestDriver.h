@@ -19,6 +19,8 @@ public:
     {
         std::function<void(f32 x, f32 y, bool leftDown)> m_fnSetMouse;
         std::function<void()> m_fnStep;
+        // Turns the wheel for the next pass (notches, negative towards the user); none: no wheel in game mode.
+        std::function<void(f32 delta)> m_fnWheel;
     };
 
     // Installs recording handlers (states 8 and 9) on the view; onCall, when given, answers each call as a host.
