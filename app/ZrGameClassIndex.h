@@ -245,4 +245,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrSaveSlot = 0x02F4,
     // The person animation component (animation/).
     CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
+    // The club grounds' in-world audio console.
+    CLASS_INDEX_ZrAudioPreferenceWindow = 0x0310,
 };

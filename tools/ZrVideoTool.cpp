@@ -11,6 +11,7 @@
 //   tiny           a whole video under 4096 bytes  seek10: 10 s, 64 x 48, frame k at luma 16 + k on the left, noise on the
 //                  right, with the tone
 //   seek10_silent  the same without sound
+//   corrupt_frames theora_only of key frames, each damaged: frame numbers but no picture
 #include "platform/video/ZrVideoOggWriter.h"
 
 #include <cmath>
@@ -39,6 +40,7 @@ struct Recipe
     u32 m_uContent;
     u32 m_uKeyFrameInterval;
     i32 m_iQuality;
+    bool m_bCorruptFrames = false;
 };
 
 const Recipe RECIPES[] = {
@@ -54,6 +56,7 @@ const Recipe RECIPES[] = {
     {"tiny", 16, 16, 0, 0, 0, 2, 0, 0, false, 0, 12, 0},
     {"seek10", 64, 48, 0, 0, 0, 240, 1, 22050, false, 1, 24, 40},
     {"seek10_silent", 64, 48, 0, 0, 0, 240, 0, 0, false, 1, 24, 40},
+    {"corrupt_frames", 64, 48, 0, 0, 0, 24, 0, 0, false, 0, 1, 48, true},
 };
 
 // The Y'CbCr of picture pixel (x, y) of frame k.
@@ -85,6 +88,7 @@ bool Write(const Recipe& recipe, std::vector<u8>& bytes)
     video.m_uPixelFormat = recipe.m_uPixelFormat;
     video.m_uKeyFrameInterval = recipe.m_uKeyFrameInterval;
     video.m_iQuality = recipe.m_iQuality;
+    video.m_bCorruptFrames = recipe.m_bCorruptFrames;
     ZrVideoOggWriter::Audio audio;
     audio.m_uChannels = recipe.m_uChannels;
     audio.m_uRate = recipe.m_uRate;

@@ -1,5 +1,6 @@
-// Audio module tests: the module's classes carry their fixed type ids, and the least forms of the reverb, the audio
-// entity component's base and the dynamic sound answer as they should until their sound-system parts exist.
+// Audio module tests: the module's classes carry their fixed type ids, the least forms of the reverb, the audio
+// entity component's base and the dynamic sound answer as they should until their sound-system parts exist, and an
+// audio object hangs itself under the scene object its descriptor links to.
 #include "media/audio/ZrAudioModule.h"
 
 #include "media/audio/ZrAudioDynamicSound.h"
@@ -11,7 +12,10 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "tests/ZrAudioTestSupport.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +136,52 @@ TEST_F(AudioModuleTest, TheAudioObjectsOperationsAreScriptMethodsAndItsDescripto
     EXPECT_EQ(descriptor->GetRtti(), ZrAudioObject::Descriptor::GetStaticRtti());
     ZrRefPtr<ZrDesignerEventComponent> component(new ZrDesignerEventComponent());
     EXPECT_EQ(component->GetRtti(), ZrDesignerEventComponent::GetStaticRtti());
+}
+
+// The link attributes: with the flag and a name the object's root becomes a child of the named object's engine root;
+// without the flag it stays where the scene put it. A flag that is not a boolean fails the load. Saving writes the attributes back.
+TEST_F(AudioModuleTest, AnAudioObjectHangsUnderTheObjectItsDescriptorLinksTo)
+{
+    ZrLibraryModule::Start(ZrAudioModule::Get());
+    const struct
+    {
+        const char* m_pAttributes;
+        bool m_bLoads;
+        bool m_bAttached;
+    } rows[] = {
+        {"attach_to_link=\"true\" link=\"Host\"", true, true},
+        {"attach_to_link=\"false\" link=\"Host\"", true, false},
+        {"link=\"Host\"", true, false},
+        // A name that names nothing fails the scene's link pass, as every link does.
+        {"attach_to_link=\"true\" link=\"Nobody\"", false, false},
+        {"attach_to_link=\"true\"", true, false},
+        {"attach_to_link=\"maybe\" link=\"Host\"", false, false},
+    };
+    for (const auto& row : rows) {
+        ZrMemoryXmlFiles files;
+        files.Set(u"zone.xml", std::string("<stream><object class=\"ZrSceneObject\" name=\"Host\"/>"
+                                           "<object class=\"ZrDesignerEventReverb\" name=\"Zone\" ") +
+                                   row.m_pAttributes + "/></stream>");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrGameStream stream;
+        const bool loaded = stream.Load(ZrPath(u"zone.xml"), false);
+        EXPECT_EQ(loaded, row.m_bLoads) << row.m_pAttributes;
+        if (!loaded)
+            continue;
+        auto* host = ZrSceneObject::DynamicCast(stream.GetScene()->FindObjectByName(ZrString8("Host")));
+        auto* zone = ZrSceneObject::DynamicCast(stream.GetScene()->FindObjectByName(ZrString8("Zone")));
+        ASSERT_TRUE(host && zone && host->GetSceneGraphRoot() && zone->GetSceneGraphRoot()) << row.m_pAttributes;
+        const bool attached = zone->GetSceneGraphRoot()->GetEngineObject()->GetParent() ==
+                              host->GetSceneGraphRoot()->GetEngineObject();
+        EXPECT_EQ(attached, row.m_bAttached) << row.m_pAttributes;
+        if (!row.m_bAttached)
+            continue;
+        ZrRefPtr<ZrXmlNode> saved = stream.SaveToNode();
+        ASSERT_TRUE(saved);
+        u32 index = 0, linked = 0;
+        while (ZrXmlNode* child = saved->FindChild(ZrConstString16(u"object"), &index))
+            linked += child->HasAttribute(ZrConstString16(u"attach_to_link")) &&
+                      child->HasAttribute(ZrConstString16(u"link"));
+        EXPECT_EQ(linked, 1u);
+    }
 }

@@ -106,9 +106,10 @@ private:
     void ApplyValue(ZrSound::EventParameter* parameter, f32 value);
     ZrSound::EventParameter* Resolve(ZrDesignerEventInstance* instance);
     ZrRefPtr<ZrDesignerEventParameter> m_kParameter;
-    // Held in place, not by reference: the update reads it for every player.
-    ZrAttachedParameterConfig m_kConfig;
-    // The instance's parameter, looked up again only when the instance holds another handle.
+    // The instance's parameter, looked up again only when the instance holds another handle. Beside the parameter,
+    // so that the update's first reads share one cache line.
     ZrSound::EventParameter* m_pResolved = nullptr;
     u64 m_uResolvedSerial = 0;
+    // Held in place, not by reference: the update reads it for every player.
+    ZrAttachedParameterConfig m_kConfig;
 };

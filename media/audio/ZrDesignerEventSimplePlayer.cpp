@@ -20,23 +20,6 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventSimplePlayer, "ZrDesignerEventSimple
                              RTTI_MODULE_AUDIO, CLASS_INDEX_ZrDesignerEventSimplePlayer, ZR_RTTI_FLAGS_NEVER_CREATED,
                              nullptr)
 
-namespace
-{
-// The engine object's translation itself: the node's whole world transform would be converted for one vector.
-ZrVec3 NodePosition(const ZrSceneGraphNode* node)
-{
-    EnAVObject* object = node ? node->GetEngineObject() : nullptr;
-    if (!object)
-        return ZrVec3(0.0f, 0.0f, 0.0f);
-    const EnPoint3& translation = object->GetWorldTranslate();
-    return ZrVec3(translation.m_fX, translation.m_fY, translation.m_fZ);
-}
-
-ZrVec3 WorldPosition(const ZrSceneObject* owner)
-{
-    return NodePosition(owner ? owner->GetSceneGraphRoot() : nullptr);
-}
-} // namespace
 
 ZrDesignerEventSimplePlayer::ZrDesignerEventSimplePlayer(const ZrStringBase8& name)
     : m_strName(name), m_kNameLabel(name)
@@ -142,6 +125,8 @@ void ZrDesignerEventSimplePlayer::Follow(ZrSceneObject* owner)
 {
     Wake();
     m_pOwner = owner;
+    m_pOwnerTranslation = nullptr;
+    m_uOwnerLayoutStamp = NO_LAYOUT_STAMP;
     m_uFlags |= FLAG_FOLLOW;
     Register();
 }
@@ -178,14 +163,18 @@ void ZrDesignerEventSimplePlayer::AddAttachedParameter(const ZrAttachedParameter
     if (!m_pEvent)
         return;
     const u32 key = ZrLabel8(config.m_strName).m_uValue;
-    bool known = false;
-    for (const Attached& attached : m_kAttachedParameters)
+    bool known = m_kFirstAttached.m_kParameter && m_kFirstAttached.m_uKey == key;
+    for (const Attached& attached : m_kMoreAttached)
         known = known || attached.m_uKey == key;
     if (!known) {
         ZrDesignerEventParameter* parameter = m_pEvent->GetParameter(config.m_strName);
         if (!parameter)
             return;
-        m_kAttachedParameters.push_back(Attached{key, ZrRefPtr<ZrAttachedParameter>(new ZrAttachedParameter(parameter, config))});
+        Attached made{key, ZrRefPtr<ZrAttachedParameter>(new ZrAttachedParameter(parameter, config))};
+        if (!m_kFirstAttached.m_kParameter)
+            m_kFirstAttached = made;
+        else
+            m_kMoreAttached.push_back(made);
     }
     m_uFlags |= FLAG_ATTACHED_PARAMETERS;
     Register();
@@ -244,7 +233,23 @@ bool ZrDesignerEventSimplePlayer::IsLooping() const
 
 ZrVec3 ZrDesignerEventSimplePlayer::SourcePosition() const
 {
-    return m_pPositionSource ? *m_pPositionSource : WorldPosition(m_pOwner);
+    return m_pPositionSource ? *m_pPositionSource : OwnerPosition();
+}
+
+ZrVec3 ZrDesignerEventSimplePlayer::OwnerPosition() const
+{
+    if (!m_pOwner)
+        return ZrVec3(0.0f, 0.0f, 0.0f);
+    const u64 stamp = ZrSceneGraphNode::GetLayoutStamp();
+    if (stamp != m_uOwnerLayoutStamp) {
+        const ZrSceneGraphNode* node = m_pOwner->GetSceneGraphRoot();
+        const EnAVObject* object = node ? node->GetEngineObject() : nullptr;
+        m_pOwnerTranslation = object ? &object->GetWorldTranslate() : nullptr;
+        m_uOwnerLayoutStamp = stamp;
+    }
+    if (!m_pOwnerTranslation)
+        return ZrVec3(0.0f, 0.0f, 0.0f);
+    return ZrVec3(m_pOwnerTranslation->m_fX, m_pOwnerTranslation->m_fY, m_pOwnerTranslation->m_fZ);
 }
 
 bool ZrDesignerEventSimplePlayer::IsInRange() const
@@ -261,7 +266,9 @@ bool ZrDesignerEventSimplePlayer::IsInRange() const
 
 void ZrDesignerEventSimplePlayer::ApplyParameters(bool all)
 {
-    for (auto& attached : m_kAttachedParameters)
+    if (m_kFirstAttached.m_kParameter)
+        m_kFirstAttached.m_kParameter->Apply(m_kInstance.Get(), all);
+    for (auto& attached : m_kMoreAttached)
         attached.m_kParameter->Apply(m_kInstance.Get(), all);
 }
 

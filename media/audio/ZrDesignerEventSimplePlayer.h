@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class EnPoint3;
 class ZrAttachedParameter;
 class ZrAttachedParameterConfig;
 class ZrDesignerEvent;
@@ -84,6 +85,8 @@ public:
     ZrLabel8 GetNameLabel() const { return m_kNameLabel; }
 
 private:
+    static constexpr u64 NO_LAYOUT_STAMP = 0;
+
     void Register();
     void Unregister();
     // A player waiting out of range with no sound and nothing held back does nothing until its turn: the manager
@@ -97,10 +100,16 @@ private:
     bool IsInRange() const;
     bool AllBlocked() const;
     ZrVec3 SourcePosition() const;
+    ZrVec3 OwnerPosition() const;
 
     // The fields every update reads come first, so that a player waiting out of range costs one cache line.
     ZrRefPtr<ZrDesignerEventInstance> m_kInstance;
     ZrSceneObject* m_pOwner = nullptr;
+    // Where the owner's engine root keeps its world translation: read in place, and found again through the owner
+    // only when the node layout changed (a graph, root or node made or destroyed), so that following an owner costs
+    // one read instead of the walk from owner to graph, root node and engine object.
+    mutable const EnPoint3* m_pOwnerTranslation = nullptr;
+    mutable u64 m_uOwnerLayoutStamp = NO_LAYOUT_STAMP;
     u32 m_uFlags = 0;
     u32 m_uUpdateTurn = 0xFFFFFFFFu;
     f32 m_fHearingDistanceSquared = 0.0f;
@@ -116,13 +125,15 @@ private:
     ZrVec3 m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     const ZrVec3* m_pPositionSource = nullptr;
     // One per parameter name (the label's value as the key), in the order added; a list, as a player has few and
-    // walks them every update.
+    // walks them every update. The first lies in the player itself (most players have one at most), so that the
+    // update reads no list of its own.
     struct Attached
     {
-        u32 m_uKey;
+        u32 m_uKey = 0;
         ZrRefPtr<ZrAttachedParameter> m_kParameter;
     };
-    std::vector<Attached> m_kAttachedParameters;
+    Attached m_kFirstAttached;
+    std::vector<Attached> m_kMoreAttached;
     ZrDesignerEvent* m_pEvent = nullptr;
     ZrDesignerEventComplexPlayerConfigurator* m_pConfigurator = nullptr;
     ZrVec3 m_vOffset = ZrVec3(0.0f, 0.0f, 0.0f);

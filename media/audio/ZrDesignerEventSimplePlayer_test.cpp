@@ -289,3 +289,38 @@ TEST_F(SimplePlayerTest, ALoopWaitingOutOfRangeWaitsForItsTurnAndWakesForAnyChan
     Step(0.1);
     EXPECT_FLOAT_EQ(Attribute(loop.Get(), false).x, 5.0f);
 }
+
+// The owner's position is read where its engine root keeps it: moves show at once, and a new scene graph, a new
+// owner or a graph-less owner is found again, never read through the old root.
+TEST_F(SimplePlayerTest, APlayerFollowsItsOwnersMovesNewGraphsAndNewOwners)
+{
+    ZrRefPtr<ZrDesignerEventSimplePlayer> loop = Player("loop", 0.0f, m_kOwner.Get());
+    Place(m_kOwner.Get(), 1.0f, 0.0f);
+    loop->Play();
+    ASSERT_TRUE(loop->IsPlaying());
+    Step(0.1);
+    EXPECT_FLOAT_EQ(Attribute(loop.Get(), false).x, 1.0f);
+    Place(m_kOwner.Get(), 2.0f, 0.0f);
+    Step(0.1);
+    EXPECT_FLOAT_EQ(Attribute(loop.Get(), false).x, 2.0f);
+
+    // The old graph stays alive elsewhere, so its root still answers: only the layout stamp tells the player.
+    ZrRefPtr<ZrSceneGraph> old(m_kOwner->GetSceneGraph());
+    m_kOwner->SetSceneGraph(new ZrSceneGraph());
+    Place(m_kOwner.Get(), 3.0f, 0.0f);
+    Place(old->GetRootNode(), 9.0f, 0.0f);
+    Step(0.1);
+    EXPECT_FLOAT_EQ(Attribute(loop.Get(), false).x, 3.0f);
+
+    ZrRefPtr<ZrSceneObject> other(new ZrSceneObject());
+    other->SetSceneGraph(new ZrSceneGraph());
+    Place(other.Get(), 5.0f, 0.0f);
+    loop->Follow(other.Get());
+    Step(0.1);
+    EXPECT_FLOAT_EQ(Attribute(loop.Get(), false).x, 5.0f);
+
+    other->SetSceneGraph(nullptr);
+    Step(0.1);
+    EXPECT_FLOAT_EQ(Attribute(loop.Get(), false).x, 0.0f);
+    loop->Stop();
+}

@@ -912,6 +912,22 @@ void ZrVideoOggPlayer::CopyFrame(u32 index)
     mutex.Unlock();
 }
 
+bool ZrVideoOggPlayer::OnDeviceReset(bool beforeReset, void* data)
+{
+    if (data)
+        static_cast<ZrVideoOggPlayer*>(data)->ReuploadAfterReset(beforeReset);
+    return true;
+}
+
+void ZrVideoOggPlayer::ReuploadAfterReset(bool beforeReset)
+{
+    if (beforeReset || (m_uFlags.load() & (FLAG_PAUSED | FLAG_FINISHED)) == 0)
+        return;
+    const i32 shown = m_iLastUploaded.load();
+    if (shown > 1)
+        CopyFrame(static_cast<u32>(shown - 1));
+}
+
 void ZrVideoOggPlayer::UpdateTexture()
 {
     const i32 n = m_iFrameCounter.load();

@@ -118,6 +118,11 @@ public:
     void UpdateTexture();
     // Clears the texture once per seek.
     void ClearTexture();
+    // The renderer's device-reset notification (main thread; data is the player): nothing before the reset; after
+    // it, a paused or finished video that showed a frame copies that frame into the texture again (a playing one
+    // gets its next frame anyway). Always succeeds. Registered with the renderer once it has the notification list.
+    static bool OnDeviceReset(bool beforeReset, void* data);
+    void ReuploadAfterReset(bool beforeReset);
 
     // Handle operations (any thread).
     void Play() { m_uFlags.fetch_and(~FLAG_PAUSED); }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -78,6 +79,15 @@ protected:
             std::memcpy(&value, pixels + static_cast<size_t>(y) * pitch + x * 4, 4);
         player->GetTexture()->Unlock();
         return value;
+    }
+    // What a device reset leaves in a texture of the default pool.
+    static void WipeTexture(ZrVideoOggPlayer* player)
+    {
+        i32 pitch = 0;
+        u8* pixels = static_cast<u8*>(player->GetTexture()->Lock(pitch));
+        if (pixels)
+            std::memset(pixels, 0, static_cast<size_t>(pitch) * player->GetVideoInfo().m_uHeight);
+        player->GetTexture()->Unlock();
     }
 
     EnTestEngineScope m_kEngine;
@@ -353,4 +363,61 @@ TEST_F(VideoPlayerTest, ALoopingVideoSeeksToTheStartAtItsEnd)
     // At the end a seek to 0 is asked for and done by the next step, which starts the counters again.
     EXPECT_LT(player->GetClock(), 1.0f);
     EXPECT_LE(player->GetFrameCounter(), 10);
+}
+
+// At the end of a looping video whose clock still stands at 0 the video finishes instead of asking for its start
+// again and again; with time passed the same end loops. Every picture packet of the fixture fails to decode, so one
+// step reads the whole file and shows nothing.
+TEST_F(VideoPlayerTest, ALoopingVideoWhoseClockIsZeroFinishesAtItsEnd)
+{
+    const struct
+    {
+        f32 m_fDelta;
+        bool m_bFinished;
+    } rows[] = {{0.0f, true}, {1.0f / 24.0f, false}};
+    for (const auto& row : rows) {
+        ZrVideoOggPlayer* player = Open(Fixture("corrupt_frames"));
+        ASSERT_NE(player, nullptr);
+        player->SetLoop(true);
+        player->Play();
+        Step(player, row.m_fDelta);
+        EXPECT_EQ(player->IsFinished(), row.m_bFinished) << row.m_fDelta;
+        EXPECT_EQ((player->GetFlags() & ZrVideoOggPlayer::FLAG_SEEK_REQUESTED) != 0, !row.m_bFinished)
+            << row.m_fDelta;
+        EXPECT_EQ(player->GetFrameCounter(), 0);
+    }
+}
+
+// After a device reset a finished video copies the frame it showed into the wiped texture again; before the reset,
+// while it plays, and when it never showed a frame, nothing is copied.
+TEST_F(VideoPlayerTest, AStillVideoCopiesItsShownFrameAgainAfterADeviceReset)
+{
+    ZrVideoOggPlayer* never = Open(Fixture("theora_only"));
+    ASSERT_NE(never, nullptr);
+    Step(never, 0.04f);
+    WipeTexture(never);
+    EXPECT_TRUE(ZrVideoOggPlayer::OnDeviceReset(false, never));
+    EXPECT_EQ(TexturePixel(never, 4, 24), 0u);
+
+    ZrVideoOggPlayer* player = Open(Fixture("theora_only"));
+    ASSERT_NE(player, nullptr);
+    player->Play();
+    Step(player, 0.001f);
+    Step(player, 1.0f / 24.0f);
+    player->UpdateTexture();
+    ASSERT_EQ(player->GetLastUploaded(), 2);
+    const u32 shown = TexturePixel(player, 4, 24);
+    EXPECT_NEAR(static_cast<i32>(shown & 0xFF), 235, 8);
+
+    WipeTexture(player);
+    player->ReuploadAfterReset(false);
+    EXPECT_EQ(TexturePixel(player, 4, 24), 0u) << "a playing video waits for its next frame";
+    Step(player, 0.1f, 20);
+    ASSERT_TRUE(player->IsFinished());
+    EXPECT_TRUE(ZrVideoOggPlayer::OnDeviceReset(true, player));
+    EXPECT_EQ(TexturePixel(player, 4, 24), 0u) << "nothing before the reset";
+    EXPECT_TRUE(ZrVideoOggPlayer::OnDeviceReset(false, player));
+    // Every frame of the fixture shows the same bars.
+    EXPECT_NEAR(static_cast<i32>(TexturePixel(player, 4, 24) & 0xFF), static_cast<i32>(shown & 0xFF), 2);
+    EXPECT_TRUE(ZrVideoOggPlayer::OnDeviceReset(false, nullptr));
 }

@@ -39,6 +39,7 @@ struct ZrVideoOggWriter::State
     bool m_bVideo = false;
     bool m_bAudio = false;
     bool m_bBegun = false;
+    bool m_bCorruptFrames = false;
     th_info m_kTheoraInfo;
     th_enc_ctx* m_pEncoder = nullptr;
     ogg_stream_state m_kTheoraStream;
@@ -118,6 +119,7 @@ bool ZrVideoOggWriter::Begin(const Video* video, const Audio* audio, bool corrup
     if (video) {
         th_info_init(&s.m_kTheoraInfo);
         s.m_bVideo = true;
+        s.m_bCorruptFrames = video->m_bCorruptFrames;
         ogg_stream_init(&s.m_kTheoraStream, THEORA_SERIAL);
         m_uFrameWidth = (video->m_uPictureX + video->m_uPictureWidth + 15) & ~15u;
         m_uFrameHeight = (video->m_uPictureY + video->m_uPictureHeight + 15) & ~15u;
@@ -219,6 +221,25 @@ bool ZrVideoOggWriter::Begin(const Video* video, const Audio* audio, bool corrup
     return true;
 }
 
+namespace
+{
+// Sets the three bits a key frame's header reserves (after the data flag, the frame type and its one to three
+// quantiser indices), which decoders refuse as a feature they do not implement; a data packet still reads as no
+// header, so the file opens.
+void DamageKeyFrame(std::vector<u8>& packet)
+{
+    auto bit = [&](size_t n) { return (packet[n / 8] & (0x80u >> (n % 8))) != 0; };
+    if (bit(0) || bit(1))
+        return;
+    // Bit 8 and, after a second index, bit 15 say whether another index follows; a third has no such bit.
+    size_t at = 9;
+    if (bit(8))
+        at = bit(15) ? 22 : 16;
+    for (size_t n = at; n < at + 3 && n / 8 < packet.size(); ++n)
+        packet[n / 8] = static_cast<u8>(packet[n / 8] | (0x80u >> (n % 8)));
+}
+} // namespace
+
 bool ZrVideoOggWriter::WriteFrame(const u8* const planes[3], const i32 strides[3], bool last)
 {
     State& s = *m_pState;
@@ -237,8 +258,16 @@ bool ZrVideoOggWriter::WriteFrame(const u8* const planes[3], const i32 strides[3
     if (th_encode_ycbcr_in(s.m_pEncoder, buffer) != 0)
         return false;
     ogg_packet packet;
-    while (th_encode_packetout(s.m_pEncoder, last ? 1 : 0, &packet) > 0)
+    while (th_encode_packetout(s.m_pEncoder, last ? 1 : 0, &packet) > 0) {
+        // The stream copies the packet's bytes, so the damaged copy may go after the call.
+        std::vector<u8> damaged;
+        if (s.m_bCorruptFrames && packet.bytes > 3) {
+            damaged.assign(packet.packet, packet.packet + packet.bytes);
+            DamageKeyFrame(damaged);
+            packet.packet = damaged.data();
+        }
         ogg_stream_packetin(&s.m_kTheoraStream, &packet);
+    }
     s.DrainTheora(false);
     return true;
 }

@@ -25,6 +25,9 @@ public:
         // 0 to 63.
         i32 m_iQuality = 48;
         u32 m_uKeyFrameInterval = 64;
+        // Every key frame's reserved header bits are set, so decoders refuse the frame; the pages keep their frame
+        // numbers (with key frames only, a fixture of a picture stream that shows nothing).
+        bool m_bCorruptFrames = false;
     };
     struct Audio
     {
