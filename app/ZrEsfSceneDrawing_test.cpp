@@ -1,6 +1,7 @@
 // Scene drawing tests: the lit boxes scene loaded through ZrEsfManager and drawn by a frame of one 3D view click with
-// the fixed-function default shader: on the recording device each mesh's declaration, streams, indices and
-// primitive counts, and on the OpenGL device (offscreen) the pixels Direct3D 9's lighting formulas give.
+// the standard material's generated shaders (the default on shader model 3.0) and with the fixed-function default
+// shader: on the recording device each mesh's declaration, programs and primitive counts, and on the OpenGL device
+// (offscreen) the pixels Direct3D 9's lighting formulas give, the generated shaders within 3/255 of them.
 #include "app/ZrEsfManager.h"
 
 #include "core/ZrSettings.h"
@@ -43,6 +44,15 @@ protected:
     }
     void TearDown() override
     {
+        DropRenderer();
+        ZrD3D9ResetHooks();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        ZrEsfManager::Destroy();
+        ZrTempFolderFixture::TearDown();
+    }
+
+    void DropRenderer()
+    {
         m_spFrame = nullptr;
         m_spCamera = nullptr;
         m_spRoot = nullptr;
@@ -51,15 +61,13 @@ protected:
         EnDX9Renderer::ShutdownDirect3D();
         if (m_pWindow)
             ZrPlatformDestroyWindow(m_pWindow);
+        m_pWindow = nullptr;
         if (m_bVideo)
             ZrPlatformVideoStop();
-        ZrD3D9ResetHooks();
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        ZrEsfManager::Destroy();
-        ZrTempFolderFixture::TearDown();
+        m_bVideo = false;
     }
 
-    bool MakeRenderer(bool gl)
+    bool MakeRenderer(bool gl, bool fixedFunction = false)
     {
         m_bVideo = ZrPlatformVideoStart();
         if (!m_bVideo)
@@ -80,8 +88,8 @@ protected:
         m_spRenderer = EnDX9Renderer::Create(p);
         if (!m_spRenderer)
             return false;
-        // The standard material's shaders come later: the fixed-function default material draws everything.
-        m_spRenderer->UseFallbackDefaultMaterial();
+        if (fixedFunction)
+            m_spRenderer->UseFallbackDefaultMaterial();
         return true;
     }
 
@@ -163,81 +171,124 @@ u8 Byte(f32 f) { return u8(std::lround(f * 255.0f)); }
 
 TEST_F(EsfSceneDrawingTest, TheRecordingDeviceGetsEachMeshsDeclarationStreamsIndicesAndPrimitives)
 {
-    ASSERT_TRUE(MakeRenderer(false));
-    ASSERT_TRUE(LoadAndFrame());
-    ZrD3D9ClearCalls(m_spRenderer->GetD3DDevice());
-    m_spFrame->Draw();
-    m_spFrame->Display();
-    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
-    const u32 n = ZrD3D9GetCalls(m_spRenderer->GetD3DDevice(), calls.data(), u32(calls.size()));
-    std::vector<u32> primitives;
-    std::vector<const void*> declarations;
-    for (u32 i = 0; i < n; ++i)
-        if (calls[i].m_eCall == ZR_D3D9_CALL_DRAW) {
-            EXPECT_EQ(u32(D3DPT_TRIANGLELIST), calls[i].m_uA);
-            EXPECT_EQ(1u, calls[i].m_uC) << "indexed";
-            primitives.push_back(calls[i].m_uB);
-            declarations.push_back(calls[i].m_kStates.m_pDeclaration);
-            EXPECT_NE(nullptr, calls[i].m_kStates.m_pDeclaration);
-            EXPECT_EQ(nullptr, calls[i].m_kStates.m_pVertexShader);
-        }
-    // Three boxes of twelve triangles and the ground's two, each through its own declaration.
-    EXPECT_EQ((std::vector<u32>{12, 12, 12, 2}), primitives);
-    ASSERT_EQ(4u, declarations.size());
-    EXPECT_NE(declarations[2], declarations[0]) << "the textured box reads colours and coordinates as well";
+    for (const bool fixedFunction : {false, true}) {
+        SCOPED_TRACE(fixedFunction ? "fixed function" : "standard material");
+        DropRenderer();
+        ZrEsfManager::Destroy();
+        ZrEsfManager::Create();
+        ASSERT_TRUE(MakeRenderer(false, fixedFunction));
+        ASSERT_TRUE(LoadAndFrame());
+        ZrD3D9ClearCalls(m_spRenderer->GetD3DDevice());
+        m_spFrame->Draw();
+        m_spFrame->Display();
+        std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+        const u32 n = ZrD3D9GetCalls(m_spRenderer->GetD3DDevice(), calls.data(), u32(calls.size()));
+        std::vector<u32> primitives;
+        std::vector<const void*> declarations;
+        for (u32 i = 0; i < n; ++i)
+            if (calls[i].m_eCall == ZR_D3D9_CALL_DRAW) {
+                EXPECT_EQ(u32(D3DPT_TRIANGLELIST), calls[i].m_uA);
+                EXPECT_EQ(1u, calls[i].m_uC) << "indexed";
+                primitives.push_back(calls[i].m_uB);
+                declarations.push_back(calls[i].m_kStates.m_pDeclaration);
+                EXPECT_NE(nullptr, calls[i].m_kStates.m_pDeclaration);
+                // The generated shaders run programs; the fixed-function one none.
+                EXPECT_EQ(fixedFunction, calls[i].m_kStates.m_pVertexShader == nullptr);
+                EXPECT_EQ(fixedFunction, calls[i].m_kStates.m_pPixelShader == nullptr);
+            }
+        // Three boxes of twelve triangles and the ground's two, each through its own declaration.
+        EXPECT_EQ((std::vector<u32>{12, 12, 12, 2}), primitives);
+        ASSERT_EQ(4u, declarations.size());
+        EXPECT_NE(declarations[2], declarations[0]) << "the textured box reads colours and coordinates as well";
+    }
 }
 
+// The same faces through the fixed-function shader and through the standard material's generated shaders: Direct3D
+// 9's lighting formulas within 2/255 (fixed function) and 3/255 (generated), and each face turned to the light within
+// 3/255 of the fixed-function pixel.
 TEST_F(EsfSceneDrawingTest, TheOpenGLDeviceDrawsEachBoxInItsLitColour)
 {
-    if (!MakeRenderer(true))
-        GTEST_SKIP() << "no OpenGL device";
-    ASSERT_NE(std::string::npos, std::string(m_spRenderer->GetDriverDescription()).find("OpenGL"));
-    ASSERT_TRUE(LoadAndFrame());
-    m_spFrame->Draw();
-    EnPointer<EnPixelData> shot(m_spRenderer->TakeScreenShot(nullptr, nullptr));
-    ASSERT_NE(nullptr, shot.Get());
-    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-        m_spRenderer->SaveScreenShot((std::string(dir) + "/lit_boxes_gl.png").c_str(), 1);
-    m_spFrame->Display();
-
-    // The light shines along (0.3, 0.8, -0.52); the faces the camera sees face -y.
+    // The light shines along (0.3, 0.8, -0.52): the -y faces, the tops and the textured box's -x face are lit.
     const f32 length = std::sqrt(0.3f * 0.3f + 0.8f * 0.8f + 0.52f * 0.52f);
-    const f32 nDotL = 0.8f / length;
     const f32 ambient = 0.2f, light = 0.9f;
-    struct Box
+    struct Face
     {
         const char* m_pcName;
-        f32 m_fX;
-        f32 m_afColor[3];
+        EnPoint3 m_kCentre;
+        f32 m_fNDotL;
+        f32 m_afEmissive[3];
+        f32 m_afMaterial[3]; // diffuse and ambient
+        bool m_bTextured;
     };
     const f32 vertex[3] = {1.0f, 128.0f / 255.0f, 64.0f / 255.0f};
     const f32 texel[3] = {51.0f / 255.0f, 204.0f / 255.0f, 1.0f};
-    const Box boxes[] = {
-        {"red", -2.0f,
-         {Lit(0, 0.8f, ambient, nDotL, light), Lit(0, 0.1f, ambient, nDotL, light), Lit(0, 0.1f, ambient, nDotL, light)}},
-        {"green", 0.0f,
-         {Lit(0.05f, 0.1f, ambient, nDotL, light), Lit(0.05f, 0.7f, ambient, nDotL, light),
-          Lit(0.05f, 0.2f, ambient, nDotL, light)}},
+    const f32 front = 0.8f / length, top = 0.52f / length, side = 0.3f / length;
+    const Face faces[] = {
+        {"red front", EnPoint3(-2.0f, -0.5f, 0.5f), front, {0, 0, 0}, {0.8f, 0.1f, 0.1f}, false},
+        {"red top", EnPoint3(-2.0f, 0.0f, 1.0f), top, {0, 0, 0}, {0.8f, 0.1f, 0.1f}, false},
+        {"green front", EnPoint3(0.0f, -0.5f, 0.5f), front, {0.05f, 0.05f, 0.05f}, {0.1f, 0.7f, 0.2f}, false},
+        {"green top", EnPoint3(0.0f, 0.0f, 1.0f), top, {0.05f, 0.05f, 0.05f}, {0.1f, 0.7f, 0.2f}, false},
         // Vertex colours are the material's ambient and diffuse; the base map modulates the lit colour.
-        {"textured", 2.0f,
-         {texel[0] * Lit(0, vertex[0], ambient, nDotL, light), texel[1] * Lit(0, vertex[1], ambient, nDotL, light),
-          texel[2] * Lit(0, vertex[2], ambient, nDotL, light)}},
+        {"textured front", EnPoint3(2.0f, -0.5f, 0.5f), front, {0, 0, 0}, {vertex[0], vertex[1], vertex[2]}, true},
+        {"textured side", EnPoint3(1.5f, 0.0f, 0.5f), side, {0, 0, 0}, {vertex[0], vertex[1], vertex[2]}, true},
     };
-    const u8* pixels = shot->GetPixels();
-    for (const Box& box : boxes) {
-        SCOPED_TRACE(box.m_pcName);
-        u32 x = 0, y = 0;
-        Project(EnPoint3(box.m_fX, -0.5f, 0.5f), x, y);
-        ASSERT_LT(x, WIDTH);
-        ASSERT_LT(y, HEIGHT);
-        // Bytes B, G, R of the back buffer's BGRX pixels.
-        const u8* p = pixels + (size_t(y) * WIDTH + x) * 4;
-        for (u32 c = 0; c < 3; ++c)
-            EXPECT_NEAR(Byte(box.m_afColor[c]), p[2 - c], 2) << "channel " << c << " at " << x << "," << y;
+    constexpr u32 FACES = sizeof(faces) / sizeof(faces[0]);
+    u8 fixed[FACES][3] = {};
+    for (const bool fixedFunction : {true, false}) {
+        SCOPED_TRACE(fixedFunction ? "fixed function" : "standard material");
+        // Each renderer loads the scene itself: its streams and bindings belong to that renderer's device.
+        DropRenderer();
+        ZrEsfManager::Destroy();
+        ZrEsfManager::Create();
+        if (!MakeRenderer(true, fixedFunction))
+            GTEST_SKIP() << "no OpenGL device";
+        ASSERT_NE(std::string::npos, std::string(m_spRenderer->GetDriverDescription()).find("OpenGL"));
+        ASSERT_TRUE(LoadAndFrame());
+        ZrD3D9ClearCalls(m_spRenderer->GetD3DDevice());
+        m_spFrame->Draw();
+        std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+        const u32 n = ZrD3D9GetCalls(m_spRenderer->GetD3DDevice(), calls.data(), u32(calls.size()));
+        u32 draws = 0;
+        for (u32 i = 0; i < n; ++i)
+            if (calls[i].m_eCall == ZR_D3D9_CALL_DRAW) {
+                ++draws;
+                EXPECT_EQ(fixedFunction, calls[i].m_kStates.m_pPixelShader == nullptr);
+            }
+        EXPECT_EQ(draws, 4u);
+        EnPointer<EnPixelData> shot(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+        ASSERT_NE(nullptr, shot.Get());
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+            m_spRenderer->SaveScreenShot(
+                (std::string(dir) + (fixedFunction ? "/lit_boxes_gl_fixed.png" : "/lit_boxes_gl.png")).c_str(), 1);
+        m_spFrame->Display();
+        const u8* pixels = shot->GetPixels();
+        for (u32 f = 0; f < FACES; ++f) {
+            const Face& face = faces[f];
+            SCOPED_TRACE(face.m_pcName);
+            u32 x = 0, y = 0;
+            Project(face.m_kCentre, x, y);
+            ASSERT_LT(x, WIDTH);
+            ASSERT_LT(y, HEIGHT);
+            // Bytes B, G, R of the back buffer's BGRX pixels.
+            const u8* p = pixels + (size_t(y) * WIDTH + x) * 4;
+            for (u32 c = 0; c < 3; ++c) {
+                const u8 got = p[2 - c];
+                if (fixedFunction)
+                    fixed[f][c] = got;
+                else
+                    EXPECT_NEAR(fixed[f][c], got, 3) << "channel " << c << " at " << x << "," << y;
+                // The textured side's texel is not the centre one: only the front is checked by formula.
+                if (face.m_bTextured && face.m_fNDotL != front)
+                    continue;
+                const f32 lit = Lit(face.m_afEmissive[c], face.m_afMaterial[c], ambient, face.m_fNDotL, light);
+                EXPECT_NEAR(Byte(face.m_bTextured ? texel[c] * lit : lit), got, fixedFunction ? 2 : 3)
+                    << "channel " << c << " at " << x << "," << y;
+            }
+        }
+        // Above the boxes and the ground: the click's clear colour.
+        const u8* sky = pixels + (size_t(4) * WIDTH + WIDTH / 2) * 4;
+        EXPECT_NEAR(64, sky[2], 1);
+        EXPECT_NEAR(128, sky[1], 1);
+        EXPECT_NEAR(191, sky[0], 1);
     }
-    // Above the boxes and the ground: the click's clear colour.
-    const u8* sky = pixels + (size_t(4) * WIDTH + WIDTH / 2) * 4;
-    EXPECT_NEAR(64, sky[2], 1);
-    EXPECT_NEAR(128, sky[1], 1);
-    EXPECT_NEAR(191, sky[0], 1);
 }

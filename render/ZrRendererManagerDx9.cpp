@@ -182,12 +182,12 @@ bool ZrRendererManagerDx9::RecreateRenderer(ZrRendererConfigWin32* config)
     if (!PrepareCreationParameters(parameters, *config) || !renderer)
         return false;
     switch (renderer->Recreate(EngineParameters(parameters, *config))) {
-    case EnDX9Renderer::RECREATE_OK:
+    case EnDX9Renderer::RECREATESTATUS_OK:
         return true;
-    case EnDX9Renderer::RECREATE_FAILED:
+    case EnDX9Renderer::RECREATESTATUS_RESTORED:
         ZR_LOG_ERROR("Cannot recreate the renderer at %ux%u\n", config->m_uWidth, config->m_uHeight);
         return false;
-    case EnDX9Renderer::RECREATE_LOST:
+    case EnDX9Renderer::RECREATESTATUS_FAILED:
         ZR_LOG_ERROR("Cannot recreate the renderer at %ux%u. Cannot restore the previous state! ***\n",
                      config->m_uWidth, config->m_uHeight);
         return false;

@@ -24,7 +24,43 @@ public:
         std::vector<std::string> m_kUniforms;
         bool m_bCompiled = false;
         std::string m_kLog;
+        u32 m_uRegisters = 0;
+        bool m_bOverBudget = false;
     };
+
+    // As a Direct3D 9 device refuses a program reading more constant registers than its profile has: 0 is none.
+    void SetRegisterBudget(u32 uRegisters) { m_uRegisterBudget = uRegisters; }
+    // Registers of the read constants: one per element of a scalar or vector, a matrix's column count (float4x3
+    // three, float4x4 four); samplers apart.
+    static u32 CountRegisters(const EnShaderCompiler::Result& kResult)
+    {
+        u32 uTotal = 0;
+        for (const EnShaderCompiler::Variable& kVariable : kResult.m_kVariables) {
+            if (kVariable.m_bSampler)
+                continue;
+            u32 uPerElement = 1;
+            switch (kVariable.m_uTypeCode) {
+            case 0x8B5A: case 0x8B65: case 0x8B66: uPerElement = 2; break; // mat2, mat2x3, mat2x4
+            case 0x8B5B: case 0x8B67: case 0x8B68: uPerElement = 3; break; // mat3, mat3x2, mat3x4
+            case 0x8B5C: case 0x8B69: case 0x8B6A: uPerElement = 4; break; // mat4, mat4x2, mat4x3
+            default: break;
+            }
+            uTotal += uPerElement * (kVariable.m_uArraySize == 0 ? 1 : kVariable.m_uArraySize);
+        }
+        return uTotal;
+    }
+    // Names handed to GenerateProgram more than once.
+    u32 CountRepeatedNames() const
+    {
+        u32 uRepeats = 0;
+        for (size_t i = 0; i < m_kPrograms.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (m_kPrograms[j].m_kName == m_kPrograms[i].m_kName) {
+                    ++uRepeats;
+                    break;
+                }
+        return uRepeats;
+    }
 
     EnGateProgramCache(u32 uVersion, const char* pcPlatform, const char* pcProfile, bool bCompile = true)
         : EnTestProgramCache(uVersion, false, pcProfile, false, false), m_bGate(bCompile)
@@ -55,6 +91,13 @@ public:
             EnShaderCompiler::Result kResult;
             kProgram.m_bCompiled = EnShaderCompiler::Compile(pcText, "Main", GetShaderProfile(), MACROS, kResult);
             kProgram.m_kLog = kResult.m_kLog;
+            if (kProgram.m_bCompiled) {
+                kProgram.m_uRegisters = CountRegisters(kResult);
+                if (m_uRegisterBudget != 0 && kProgram.m_uRegisters > m_uRegisterBudget) {
+                    kProgram.m_bCompiled = false;
+                    kProgram.m_bOverBudget = true;
+                }
+            }
         }
         m_kPrograms.push_back(kProgram);
         if (!kProgram.m_bCompiled) {
@@ -70,6 +113,7 @@ public:
 
 private:
     bool m_bGate;
+    u32 m_uRegisterBudget = 0;
 };
 
 // Gives the material a vertex and a pixel cache of the platform; answers them.

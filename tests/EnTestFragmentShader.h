@@ -123,6 +123,8 @@ public:
         std::vector<Sampler> m_kSamplers;
         bool m_bAlphaOverride = false;
         bool m_bAlphaBlend = false;
+        bool m_bUsePreviousSrc = false;
+        bool m_bUsePreviousDest = false;
         u32 m_uSrcBlend = 0;
         u32 m_uDestBlend = 0;
     };
@@ -140,13 +142,16 @@ public:
         m_kPasses.emplace_back();
         return true;
     }
-    bool SetAlphaOverride(u32 uPass, bool bAlphaBlend, bool, u32 uSource, bool, u32 uDestination) override
+    bool SetAlphaOverride(u32 uPass, bool bAlphaBlend, bool bPreviousSrc, u32 uSource, bool bPreviousDest,
+                          u32 uDestination) override
     {
         if (uPass >= m_kPasses.size() || m_bRefuseAlpha)
             return false;
         Pass& kPass = m_kPasses[uPass];
         kPass.m_bAlphaOverride = true;
         kPass.m_bAlphaBlend = bAlphaBlend;
+        kPass.m_bUsePreviousSrc = bPreviousSrc;
+        kPass.m_bUsePreviousDest = bPreviousDest;
         kPass.m_uSrcBlend = uSource;
         kPass.m_uDestBlend = uDestination;
         return true;
@@ -226,6 +231,11 @@ public:
         ++m_uShadersMade;
         return new EnTestFragmentShader(pkDescriptor);
     }
+    EnShader* CreateShadowWriteShader(EnMaterialDescriptor* pkDescriptor) override
+    {
+        ++m_uShadowWriteShadersMade;
+        return new EnTestFragmentShader(pkDescriptor);
+    }
     void SetupProgramCache(EnFragmentMaterial* pkMaterial, u32, const char* pcDirectory) override
     {
         if (!pkMaterial)
@@ -253,5 +263,6 @@ public:
     std::string m_kDirectory;
     bool m_bLoadCaches = true;
     u32 m_uShadersMade = 0;
+    u32 m_uShadowWriteShadersMade = 0;
     std::vector<EnPointer<EnTestProgramCache>> m_kCaches;
 };

@@ -119,7 +119,6 @@ int Run(const char* scene, const char* data, const char* screenshotArgument)
         } else if (!stream.LoadFile(local.c_str())) {
             std::fprintf(stderr, "zrview: cannot load %s: %s\n", scene, stream.GetLastErrorMessage());
         } else {
-            renderer->UseFallbackDefaultMaterial();
             EnPointer<EnNode> root = new EnNode;
             for (u32 i = 0; i < stream.GetObjectCount(); ++i)
                 if (EnAVObject* object = EnDynamicCast<EnAVObject>(stream.GetObjectAt(i)))

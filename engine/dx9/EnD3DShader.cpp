@@ -63,7 +63,7 @@ void EnD3DShaderInterface::SetD3DRenderer(EnDX9Renderer* pkRenderer)
     if (pkOld) {
         EnDX9Renderer* pkReleaser = pkRenderer ? pkRenderer : pkOldRenderer;
         if (pkReleaser)
-            pkReleaser->ReleaseResource(pkOld, EnDX9Renderer::RELEASE_DEVICE);
+            EnDX9Renderer::ReleaseThrough(pkReleaser, pkOld, EnDX9Renderer::RELEASE_DEVICE);
         else
             pkOld->Release();
     }

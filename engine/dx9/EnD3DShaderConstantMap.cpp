@@ -158,7 +158,7 @@ EnD3DShaderConstantMap::~EnD3DShaderConstantMap()
     m_kEntries.clear();
     if (m_pkDevice) {
         if (m_pkRenderer)
-            m_pkRenderer->ReleaseResource(m_pkDevice, EnDX9Renderer::RELEASE_DEVICE);
+            EnDX9Renderer::ReleaseThrough(m_pkRenderer, m_pkDevice, EnDX9Renderer::RELEASE_DEVICE);
         else
             m_pkDevice->Release();
     }

@@ -29,6 +29,8 @@ namespace
 // ---- Sources ----
 
 constexpr u32 ID_SKIN_BONE_MATRIX3 = 35;
+// Not the Taylor coefficients (1/3! is 0.1666..., not 0.161616...), but the values shaders were tuned against;
+// effects read the same ones.
 constexpr f32 TAYLOR_SIN[4] = {1.0f, -0.161616161f, 0.00833330024f, -0.000198409994f};
 constexpr f32 TAYLOR_COS[4] = {-0.5f, -0.0416666642f, -0.00138888892f, 0.0000248015876f};
 constexpr f32 DIRECTIONAL_DISTANCE = 1048576.0f;

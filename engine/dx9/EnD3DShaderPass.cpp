@@ -46,7 +46,7 @@ void EnD3DShaderPass::SetRenderer(EnDX9Renderer* pkRenderer)
         ms_pkDevice->AddRef();
     if (pkOld) {
         if (pkOldRenderer)
-            pkOldRenderer->ReleaseResource(pkOld, EnDX9Renderer::RELEASE_DEVICE);
+            EnDX9Renderer::ReleaseThrough(pkOldRenderer, pkOld, EnDX9Renderer::RELEASE_DEVICE);
         else
             pkOld->Release();
     }

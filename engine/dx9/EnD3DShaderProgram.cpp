@@ -8,13 +8,18 @@
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace
 {
 constexpr u32 RELEASE_KIND_OBJECT = 5;
+
+std::mutex s_kProgramsLock;
+std::vector<EnD3DShaderProgram*> s_kPrograms; // every live program
 } // namespace
 
 EnD3DShaderProgram::EnD3DShaderProgram(u32 uProgramType, EnDX9Renderer* pkRenderer)
@@ -22,12 +27,37 @@ EnD3DShaderProgram::EnD3DShaderProgram(u32 uProgramType, EnDX9Renderer* pkRender
 {
     if (m_pkDevice)
         m_pkDevice->AddRef();
+    std::lock_guard<std::mutex> kGuard(s_kProgramsLock);
+    s_kPrograms.push_back(this);
 }
 
 EnD3DShaderProgram::~EnD3DShaderProgram()
 {
+    {
+        std::lock_guard<std::mutex> kGuard(s_kProgramsLock);
+        auto it = std::find(s_kPrograms.begin(), s_kPrograms.end(), this);
+        if (it != s_kPrograms.end())
+            s_kPrograms.erase(it);
+    }
     ReleaseObject(m_pkDevice);
     m_pkDevice = nullptr;
+}
+
+void EnD3DShaderProgram::DetachAll(EnDX9Renderer* pkRenderer)
+{
+    std::vector<EnD3DShaderProgram*> kMine;
+    {
+        std::lock_guard<std::mutex> kGuard(s_kProgramsLock);
+        for (EnD3DShaderProgram* pk : s_kPrograms)
+            if (pk->m_pkRenderer == pkRenderer)
+                kMine.push_back(pk);
+    }
+    for (EnD3DShaderProgram* pk : kMine) {
+        pk->HandleDeviceLost();
+        pk->ReleaseObject(pk->m_pkDevice);
+        pk->m_pkDevice = nullptr;
+        pk->m_pkRenderer = nullptr;
+    }
 }
 
 void EnD3DShaderProgram::SetCode(u32 uSize, const void* pvCode)
@@ -44,7 +74,7 @@ void EnD3DShaderProgram::ReleaseObject(IUnknown* pkObject)
     if (!pkObject)
         return;
     if (m_pkRenderer)
-        m_pkRenderer->ReleaseResource(pkObject, RELEASE_KIND_OBJECT);
+        EnDX9Renderer::ReleaseThrough(m_pkRenderer, pkObject, RELEASE_KIND_OBJECT);
     else
         pkObject->Release();
 }

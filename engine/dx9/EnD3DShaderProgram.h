@@ -37,6 +37,10 @@ public:
     EnDX9Renderer* GetRenderer() const { return m_pkRenderer; }
     IDirect3DDevice9* GetDevice() const { return m_pkDevice; }
 
+    // A renderer going away: each of its programs drops its Direct3D objects and forgets renderer and device, so
+    // that programs kept by meshes outlive it safely.
+    static void DetachAll(EnDX9Renderer* pkRenderer);
+
     // Drops the Direct3D object (and the HLSL constant table); the reset asks the creator to re-make them.
     virtual void HandleDeviceLost() {}
     virtual bool HandleDeviceReset() { return true; }

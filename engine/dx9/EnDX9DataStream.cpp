@@ -329,7 +329,7 @@ void EnDX9DataStream::ReleaseRecord()
     }
     EnDX9Renderer* renderer = Renderer();
     if (renderer) {
-        renderer->ReleaseResource(record->m_pkBuffer, IsVertex() ? EnDX9Renderer::RELEASE_VERTEX_BUFFER
+        EnDX9Renderer::ReleaseThrough(renderer, record->m_pkBuffer, IsVertex() ? EnDX9Renderer::RELEASE_VERTEX_BUFFER
                                                                  : EnDX9Renderer::RELEASE_INDEX_BUFFER);
         std::lock_guard<std::recursive_mutex> lock(renderer->GetDeviceLock());
         renderer->ForgetBufferRecord(record, IsIndex(), GetStride());

@@ -48,7 +48,7 @@ EnDX9DynamicTextureData::~EnDX9DynamicTextureData()
     if (m_pkRenderer)
         m_pkRenderer->RemoveDynamicTextureData(m_pkTexture);
     if (m_pkStaging)
-        m_pkRenderer->ReleaseResource(m_pkStaging, EnDX9Renderer::RELEASE_TEXTURE);
+        EnDX9Renderer::ReleaseThrough(m_pkRenderer, m_pkStaging, EnDX9Renderer::RELEASE_TEXTURE);
     m_pkStaging = nullptr;
 }
 

@@ -252,5 +252,5 @@ EnDX9MeshMaterialBinding::~EnDX9MeshMaterialBinding()
     }
     if (EnDX9RenderStateCache* pkCache = pkRenderer->GetRenderStateCache())
         pkCache->ForgetVertexDeclaration(m_pkVertexDeclaration);
-    pkRenderer->ReleaseResource(m_pkVertexDeclaration, EnDX9Renderer::RELEASE_DECLARATION);
+    EnDX9Renderer::ReleaseThrough(pkRenderer, m_pkVertexDeclaration, EnDX9Renderer::RELEASE_DECLARATION);
 }

@@ -189,6 +189,15 @@ void EnDX9RenderStateCache::SetVertexDeclaration(IDirect3DVertexDeclaration9* de
     m_bDeclarationValid = true;
 }
 
+void EnDX9RenderStateCache::SetFVF(u32 fvf)
+{
+    if (fvf == 0 || (!m_bDeclarationValid && m_uLastFVF == fvf))
+        return;
+    m_bDeclarationValid = false;
+    m_uLastFVF = fvf;
+    m_pkDevice->SetFVF(fvf);
+}
+
 void EnDX9RenderStateCache::ForgetTexture(IDirect3DBaseTexture9* texture)
 {
     for (u32 i = 0; i < STAGES; ++i)

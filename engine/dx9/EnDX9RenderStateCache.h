@@ -48,6 +48,10 @@ public:
     void SetVertexShader(IDirect3DVertexShader9* shader);
     void SetPixelShader(IDirect3DPixelShader9* shader);
     void SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration);
+    // An FVF in place of the declaration (effects set them): sent when a declaration was set since the last one or
+    // the FVF differs; 0 sends nothing.
+    void SetFVF(u32 fvf);
+    u32 GetLastFVF() const { return m_uLastFVF; }
     void ForgetTexture(IDirect3DBaseTexture9* texture);
     void ForgetVertexDeclaration(IDirect3DVertexDeclaration9* declaration);
 
@@ -156,6 +160,7 @@ private:
     IDirect3DPixelShader9* m_pkPixelShader = nullptr;
     bool m_bDeclarationValid = false;
     IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
+    u32 m_uLastFVF = 0;
     D3DCAPS9 m_kCaps{};
     IDirect3DDevice9* m_pkDevice = nullptr;
     EnDX9ShaderConstantCache* m_pkConstants = nullptr;

@@ -2,9 +2,12 @@
 // fall-back chain and present parameters, the capabilities and the texture format tables.
 #include "engine/dx9/EnDX9Renderer.h"
 
+#include "engine/dx9/EnD3DShader.h"
+#include "engine/dx9/EnD3DShaderProgram.h"
 #include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9ShaderFactory.h"
 #include "engine/dx9/EnDX9TextureDataManager.h"
+#include "engine/material/EnFragmentMaterial.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -222,6 +225,7 @@ EnDX9Renderer::EnDX9Renderer()
 {
     std::memset(&m_kWorld, 0, sizeof(m_kWorld));
     m_kWorld._44 = 1.0f;
+    RegisterLive(true);
     ms_pcVertexProfile = nullptr;
     ms_pcPixelProfile = nullptr;
     EnDX92DBufferData::ResetTargetTable();
@@ -229,6 +233,17 @@ EnDX9Renderer::EnDX9Renderer()
 
 EnDX9Renderer::~EnDX9Renderer()
 {
+    if (m_kCreatingThread != std::thread::id() && std::this_thread::get_id() != m_kCreatingThread)
+        EnDX9Debug("Releasing EnDX9Renderer from a different thread than the one used to create the renderer! This "
+                   "will cause failures to release D3D resouces and could lead to a crash.");
+    // The materials' shaders and programs name this renderer's device; meshes may keep them longer.
+    EnMaterial::UnloadAllShaders();
+    EnD3DShaderProgram::DetachAll(this);
+    while (!m_kShaders.empty()) {
+        EnD3DShaderInterface* shader = m_kShaders.back();
+        shader->HandleDeviceLost();
+        RemoveShader(shader);
+    }
     if (EnDX9ShaderFactory* factory = EnDX9ShaderFactory::GetShaderFactory())
         if (factory->GetRenderer() == this)
             factory->SetRenderer(nullptr);
@@ -257,6 +272,8 @@ EnDX9Renderer::~EnDX9Renderer()
     for (auto& [key, format] : m_kDepthStencilFormats)
         delete format;
     ProcessDeferredReleases();
+    ClearResetNotificationFuncs();
+    ClearLostDeviceNotificationFuncs();
     if (m_pkDevice)
         m_pkDevice->Release();
     m_pkDevice = nullptr;
@@ -264,6 +281,7 @@ EnDX9Renderer::~EnDX9Renderer()
     ms_pcVertexProfile = nullptr;
     ms_pcPixelProfile = nullptr;
     EnDX92DBufferData::ResetTargetTable();
+    RegisterLive(false);
 }
 
 EnDX9Renderer* EnDX9Renderer::Create(const CreationParameters& parameters)
@@ -411,72 +429,6 @@ bool EnDX9Renderer::Initialize(const CreationParameters& p)
     // Hooks the shader issue fills: shader factory, default and error shaders, default material.
     m_pkStreamFactory = new EnDX9DataStreamFactory();
     CreateTextureDataManager();
-    return true;
-}
-
-u32 EnDX9Renderer::Recreate(const CreationParameters& parameters)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_kDeviceLock);
-    if (!m_pkDevice || !GetDefaultRenderTargetGroup())
-        return RECREATE_FAILED;
-    const CreationParameters previous = m_kCreation;
-    m_kCreation = parameters;
-    m_kCreation.m_uAdapter = previous.m_uAdapter;
-    m_kCreation.m_uDeviceKind = previous.m_uDeviceKind;
-    D3DPRESENT_PARAMETERS present{};
-    if (BuildPresentParameters(present) && ResetWith(present)) {
-        m_kCreation.m_uBackBufferCount = present.BackBufferCount;
-        return RECREATE_OK;
-    }
-    m_kCreation = previous;
-    D3DPRESENT_PARAMETERS restored{};
-    return BuildPresentParameters(restored) && ResetWith(restored) ? RECREATE_FAILED : RECREATE_LOST;
-}
-
-bool EnDX9Renderer::ResetWith(const D3DPRESENT_PARAMETERS& present)
-{
-    EnRenderTargetGroup* group = GetDefaultRenderTargetGroup();
-    EnDX92DBufferData* back = EnDX92DBufferData::Of(group->GetBuffer(0));
-    EnDX92DBufferData* depth = EnDX92DBufferData::Of(group->GetDepthStencilBuffer());
-    m_pkBoundGroup = nullptr;
-    for (EnDX92DBufferData* data : m_kPresentList)
-        data->DecRefCount();
-    m_kPresentList.clear();
-    {
-        std::lock_guard<std::recursive_mutex> streams(m_kResetListLock);
-        for (EnDX9DataStream* stream : m_kResetList)
-            stream->OnDeviceLost();
-    }
-    EnDX9AdditionalDepthStencilBufferData::ShutdownAll();
-    if (back)
-        back->ReleaseSurface();
-    if (depth)
-        depth->ReleaseSurface();
-    D3DPRESENT_PARAMETERS copy = present;
-    const bool reset = SUCCEEDED(m_pkDevice->Reset(&copy));
-    // The surfaces come back either way: after a failed reset they are the old state's.
-    if (back) {
-        back->Recreate(m_pkDevice);
-        if (reset && back->IsKindOf(&EnDX9OnscreenBufferData::ms_RTTI))
-            static_cast<EnDX9OnscreenBufferData*>(back)->GetPresentParameters() = copy;
-    }
-    if (depth)
-        depth->Recreate(m_pkDevice);
-    EnDX9AdditionalDepthStencilBufferData::RecreateAll(m_pkDevice);
-    if (!reset) {
-        EnDX9Debug("EnDX9Renderer::Recreate> Reset failed\n");
-        return false;
-    }
-    ++m_uResetCount;
-    {
-        std::lock_guard<std::recursive_mutex> streams(m_kResetListLock);
-        for (EnDX9DataStream* stream : m_kResetList)
-            stream->OnDeviceReset();
-    }
-    if (!InitializeDeviceObjects(copy))
-        return false;
-    // A reset device has no shaders bound (the caps update set the states back to the defaults).
-    m_pkRenderStateCache->InvalidateShaderCache();
     return true;
 }
 
@@ -707,6 +659,14 @@ bool EnDX9Renderer::InitializeDeviceObjects(const D3DPRESENT_PARAMETERS& present
     }
     m_bFixedFunctionDefault = m_uPixelShaderVersion < D3DPS_VERSION(2, 0) ||
                               m_uVertexShaderVersion < D3DVS_VERSION(2, 0);
+    // Shader model 2.0 and up draws with the standard material, whose programs are prepared once (a reset keeps
+    // the caches); below, the fixed-function default material takes its place once it exists.
+    if (!m_bFixedFunctionDefault && !m_bDefaultMaterialPrepared) {
+        m_bDefaultMaterialPrepared = true;
+        if (auto* fragment = dynamic_cast<EnFragmentMaterial*>(GetInitialDefaultMaterial()))
+            SetupDefaultProgramCache(fragment);
+        SetDefaultMaterial(GetInitialDefaultMaterial());
+    }
     return true;
 }
 
@@ -758,30 +718,6 @@ void EnDX9Renderer::SetMaxFogValue(f32 value)
 {
     if (m_pkRenderStateCache)
         m_pkRenderStateCache->SetMaxFogValue(value);
-}
-
-// ---- deferred release ---------------------------------------------------------------------------------------
-void EnDX9Renderer::ReleaseResource(IUnknown* object, u32 kind)
-{
-    if (!object)
-        return;
-    if (std::this_thread::get_id() == m_kCreatingThread || m_kCreatingThread == std::thread::id()) {
-        object->Release();
-        return;
-    }
-    std::lock_guard<std::mutex> lock(m_kReleaseLock);
-    m_kDeferred.push_back({object, kind});
-}
-
-void EnDX9Renderer::ProcessDeferredReleases()
-{
-    std::vector<Deferred> pending;
-    {
-        std::lock_guard<std::mutex> lock(m_kReleaseLock);
-        pending.swap(m_kDeferred);
-    }
-    for (const Deferred& d : pending)
-        d.m_pkObject->Release();
 }
 
 // ---- data-stream records ------------------------------------------------------------------------------------

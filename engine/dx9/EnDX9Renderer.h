@@ -22,6 +22,7 @@ class EnPixelData;
 class EnTransform;
 class EnDX9DataStream;
 class EnD3DDefaultShader;
+class EnD3DShaderInterface;
 class EnDX9MeshMaterialBinding;
 class EnDX9DataStreamFactory;
 class EnDX9TextureDataManager;
@@ -129,6 +130,7 @@ public:
         RELEASE_DEVICE = 5,
         RELEASE_DECLARATION = 6,
     };
+    static constexpr u32 RELEASE_KIND_COUNT = 7;
     static constexpr u32 RENDERER_ID = 2;
 
     struct CreationParameters
@@ -177,14 +179,35 @@ public:
     static EnDX9Renderer* Create(const CreationParameters& parameters);
     ~EnDX9Renderer() override;
     bool Initialize(const CreationParameters& parameters);
-    // A new device state on the same adapter and device kind (size, flags, formats, window, multisampling).
-    enum ERecreateResult : u32
+    // ---- device reset and loss (EnDX9RendererReset.cpp) ----
+    enum RecreateStatus : u32
     {
-        RECREATE_LOST = 0,   // failed, and the previous state could not be restored
-        RECREATE_FAILED = 1, // failed; the previous state is back
-        RECREATE_OK = 2,
+        RECREATESTATUS_FAILED = 0,   // neither the new nor the previous parameters could be applied
+        RECREATESTATUS_RESTORED = 1, // the new parameters failed; the previous ones are back
+        RECREATESTATUS_OK = 2,
     };
-    u32 Recreate(const CreationParameters& parameters);
+    // A new device state on the same adapter, device kind and focus window (size, flags, formats, window,
+    // multisampling), falling back to the previous one.
+    RecreateStatus Recreate(const CreationParameters& parameters);
+    // Releases every default-pool resource, resets the device and rebuilds everything; false leaves the device
+    // lost (the next frame tries again) with nothing held for the rebuild.
+    bool ResetDevice();
+    // The check at every frame start; false while the device cannot be used.
+    bool LostDeviceRestore();
+    // Called with true before the device's reset and false after it; false fails the reset.
+    using ResetNotificationFunc = bool (*)(bool beforeReset, void* data);
+    using LostDeviceNotificationFunc = bool (*)(void* data);
+    u32 AddResetNotificationFunc(ResetNotificationFunc function, void* data);
+    void RemoveResetNotificationFunc(u32 index);
+    void ClearResetNotificationFuncs();
+    u32 AddLostDeviceNotificationFunc(LostDeviceNotificationFunc function, void* data);
+    void RemoveLostDeviceNotificationFunc(u32 index);
+    void ClearLostDeviceNotificationFuncs();
+    // The shaders told of resets (not referenced).
+    void AddShader(EnD3DShaderInterface* shader);
+    void RemoveShader(EnD3DShaderInterface* shader);
+    u32 GetShaderListSize() const { return u32(m_kShaders.size()); }
+    u32 GetResetCount() const { return m_uResetCount; }
     const CreationParameters& GetCreationParameters() const { return m_kCreation; }
     bool InitializeDeviceObjects(const D3DPRESENT_PARAMETERS& parameters);
     bool ReadDeviceCaps();
@@ -239,9 +262,14 @@ public:
     bool IsDeviceLost() const { return m_bDeviceLost; }
     void SetDeviceLost(bool lost) { m_bDeviceLost = lost; }
 
-    // Releases at once on the creating thread, else queues until the next frame's deferred releases.
-    void ReleaseResource(IUnknown* object, u32 kind);
+    // Releases at once on the creating thread (the result of Release), else queues the caller's reference under its
+    // kind until the next frame's deferred releases (1).
+    u32 ReleaseResource(IUnknown* object, u32 kind);
+    // Through the renderer while it lives; objects that outlive their renderer release at once.
+    static u32 ReleaseThrough(EnDX9Renderer* renderer, IUnknown* object, u32 kind);
+    // On the creating thread only: releases every queued object, kind by kind from 0 to 6.
     void ProcessDeferredReleases();
+    u32 GetDeferredReleaseCount(u32 kind);
 
     // ---- frames, groups, clears (the base's gates call the Do_ operations) ----
     bool Do_BeginFrame() override;
@@ -336,7 +364,8 @@ public:
     void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
     bool HasDynamicTextures() const { return m_bDynamicTextures; }
-    EnShader* CreateFragmentShader(EnMaterialDescriptor*) override { return nullptr; }
+    // The shaders of fragment materials (EnDX9FragmentShader.cpp's classes); the caller takes the first reference.
+    EnShader* CreateFragmentShader(EnMaterialDescriptor* descriptor) override;
     // The four flag bytes, lowest first: auto-write, write sources, load, locked.
     void SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory) override;
     // A vertex and a pixel program cache for the material, by the device's profiles (vs_3_0 with a pixel profile
@@ -346,7 +375,7 @@ public:
     // The global, file-type and extra macros merged, ended by a null entry; the extra array itself when the
     // renderer has no macros of its own. Valid until the next call.
     const D3DXMACRO* GetD3DXMacros(const char* fileType, const D3DXMACRO* extra);
-    EnShader* CreateShadowWriteShader(EnMaterialDescriptor*) override { return nullptr; }
+    EnShader* CreateShadowWriteShader(EnMaterialDescriptor* descriptor) override;
     void SetRenderBackfacesForShadows(bool render) override { ms_bRenderBackfacesForShadows = render; }
     static bool GetRenderBackfacesForShadows() { return ms_bRenderBackfacesForShadows; }
     // ---- meshes (EnDX9RendererMesh.cpp) ----
@@ -383,11 +412,17 @@ public:
 
 private:
     EnDX9Renderer();
+    void RegisterLive(bool live);
     bool MapDeviceKind(u32 kind);
     static void FillStageTables(const D3DCAPS9& caps);
     bool BuildPresentParameters(D3DPRESENT_PARAMETERS& out);
-    // Resets the device with the surfaces of the default group released around it.
-    bool ResetWith(const D3DPRESENT_PARAMETERS& present);
+    // The release and rebuild halves of ResetDevice; the references the release takes are dropped by the rebuild
+    // or, after a failure, by DropResetReferences.
+    void ReleaseDefaultPoolResources();
+    bool RebuildDefaultPoolResources(const D3DPRESENT_PARAMETERS& present);
+    void DropResetReferences();
+    bool CallResetNotifications(bool beforeReset);
+    D3DPRESENT_PARAMETERS* GetDefaultPresentParameters();
     void AddToPresentList(EnDX92DBufferData* data);
     bool BindGroup(EnRenderTargetGroup* group, u32 clearMode);
     void CreateTextureDataManager();
@@ -452,6 +487,7 @@ private:
     EnFrustum m_kFrustum{-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2.0f, false};
     EnRectF m_kViewport{0.0f, 0.0f, 0.0f, 0.0f};
     bool m_bFixedFunctionDefault = false;
+    bool m_bDefaultMaterialPrepared = false;
     // Made with the device (EnDX9RendererMesh.cpp); each holds one reference.
     EnD3DDefaultShader* m_pkDefaultShader = nullptr;
     EnMaterial* m_pkFallbackMaterial = nullptr;
@@ -459,18 +495,24 @@ private:
     void DestroyDefaultShaders();
     void ResetDefaultShaderEffects();
     std::recursive_mutex m_kDeviceLock;
+    // Held for one append or one drain; each list owns the references it holds.
     std::mutex m_kReleaseLock;
-    struct Deferred
-    {
-        IUnknown* m_pkObject;
-        u32 m_uKind;
-    };
-    std::vector<Deferred> m_kDeferred;
+    std::vector<IUnknown*> m_akDeferred[RELEASE_KIND_COUNT];
+    std::vector<ResetNotificationFunc> m_kResetFuncs;
+    std::vector<void*> m_kResetData;
+    std::vector<LostDeviceNotificationFunc> m_kLostFuncs;
+    std::vector<void*> m_kLostData;
+    std::vector<EnD3DShaderInterface*> m_kShaders;
+    // What the release half of a reset holds until the rebuild (or the failure) lets go.
+    std::vector<EnDX9DataStream*> m_kResetStreams;
+    std::vector<EnDX92DBufferData*> m_kResetBuffers;
+    std::vector<EnD3DShaderInterface*> m_kResetShaders;
     std::unordered_map<u32, EnDX9BufferRecord*> m_kSharedVertexBuffers, m_kSharedIndexBuffers;
     std::recursive_mutex m_kTextureMapLock; // held for the map operations alone
     std::unordered_map<EnTexture*, EnTexture::RendererData*> m_kRenderedTextures, m_kRenderedCubeMaps,
         m_kDynamicTextures;
     std::vector<EnPointer<EnTexture>> m_kResetTextures; // held between the two halves of a reset
+    bool m_bResetTexturesDropped = false;               // a failed reset let them go without data
     std::recursive_mutex m_kResetListLock;
     std::vector<EnDX9DataStream*> m_kResetList;
     EnDX9DataStreamFactory* m_pkStreamFactory = nullptr;

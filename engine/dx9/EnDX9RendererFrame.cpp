@@ -50,7 +50,8 @@ EnDepthStencilBuffer* EnDX9Renderer::GetDefaultDepthStencilBuffer() const
 // ---- frames -------------------------------------------------------------------------------------------------
 bool EnDX9Renderer::Do_BeginFrame()
 {
-    if (m_bDeviceLost)
+    // While lost the frame goes on and every device operation of it does nothing.
+    if (!LostDeviceRestore())
         return true;
     ProcessDeferredReleases();
     if (m_pkLightManager)

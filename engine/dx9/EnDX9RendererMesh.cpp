@@ -220,6 +220,8 @@ void EnDX9Renderer::CreateDefaultShaders()
         if (auto* single = dynamic_cast<EnSingleShaderMaterial*>(m_pkFallbackMaterial))
             single->SetCachedShader(m_pkDefaultShader);
     }
+    if (m_bFixedFunctionDefault && m_pkFallbackMaterial)
+        SetDefaultMaterial(m_pkFallbackMaterial);
     EnPointer<EnDX9ErrorShader> error = new EnDX9ErrorShader;
     error->Initialize();
     SetErrorShader(error);

@@ -2,6 +2,8 @@
 // renderer and makes the program factory.
 #include "engine/dx9/EnDX9Renderer.h"
 
+#include "engine/dx9/EnDX9FragmentShader.h"
+
 #include "engine/dx9/EnD3DProgramCreator.h"
 #include "engine/dx9/EnD3DProgramFactory.h"
 #include "engine/dx9/EnD3DRenderStateSet.h"
@@ -126,4 +128,14 @@ const D3DXMACRO* EnDX9Renderer::GetD3DXMacros(const char* fileType, const D3DXMA
     }
     m_kMacroBuffer[at] = {nullptr, nullptr};
     return m_kMacroBuffer.data();
+}
+
+EnShader* EnDX9Renderer::CreateFragmentShader(EnMaterialDescriptor* descriptor)
+{
+    return new EnDX9FragmentShader(descriptor);
+}
+
+EnShader* EnDX9Renderer::CreateShadowWriteShader(EnMaterialDescriptor* descriptor)
+{
+    return new EnDX9ShadowWriteShader(descriptor);
 }

@@ -292,16 +292,26 @@ TEST_F(EnDX9Test, TextureTablesHoldWhatTheDeviceTakes)
 
 TEST_F(EnDX9Test, ResetRefusesWhileADefaultPoolBufferLives)
 {
-    ASSERT_TRUE(Make(Parameters(32, 32)));
-    IDirect3DDevice9* device = m_spRenderer->GetD3DDevice();
-    IDirect3DVertexBuffer9* vb = nullptr;
-    ASSERT_EQ(D3D_OK, device->CreateVertexBuffer(256, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &vb, nullptr));
-    D3DPRESENT_PARAMETERS p =
-        static_cast<EnDX9OnscreenBufferData*>(m_spRenderer->GetDefaultBackBuffer()->GetRendererData())
-            ->GetPresentParameters();
-    EXPECT_EQ(D3DERR_INVALIDCALL, device->Reset(&p));
-    vb->Release();
-    EXPECT_EQ(D3D_OK, device->Reset(&p));
+    // Direct3D 9's rule; a 9Ex device keeps its default-pool resources across a reset.
+    for (const bool ex : {false, true}) {
+        SCOPED_TRACE(ex ? "9Ex" : "9");
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ASSERT_TRUE(EnDX9Renderer::SetD3D9ExDisabled(!ex));
+        ASSERT_TRUE(Make(Parameters(32, 32)));
+        IDirect3DDevice9* device = m_spRenderer->GetD3DDevice();
+        IDirect3DVertexBuffer9* vb = nullptr;
+        ASSERT_EQ(D3D_OK, device->CreateVertexBuffer(256, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &vb, nullptr));
+        D3DPRESENT_PARAMETERS p =
+            static_cast<EnDX9OnscreenBufferData*>(m_spRenderer->GetDefaultBackBuffer()->GetRendererData())
+                ->GetPresentParameters();
+        EXPECT_EQ(ex ? D3D_OK : D3DERR_INVALIDCALL, device->Reset(&p));
+        // A refused reset leaves the device to be reset.
+        EXPECT_EQ(ex ? D3D_OK : D3DERR_DEVICENOTRESET, device->TestCooperativeLevel());
+        vb->Release();
+        EXPECT_EQ(D3D_OK, device->Reset(&p));
+        EXPECT_EQ(D3D_OK, device->TestCooperativeLevel());
+    }
 }
 
 // ---- formats and buffer data --------------------------------------------------------------------------------

@@ -127,7 +127,7 @@ EnDX9TextureDataBase::~EnDX9TextureDataBase()
     if (m_pkRenderer) {
         if (EnDX9RenderStateCache* pk = m_pkRenderer->GetRenderStateCache())
             pk->ForgetTexture(m_pkD3DTexture);
-        m_pkRenderer->ReleaseResource(m_pkD3DTexture, EnDX9Renderer::RELEASE_TEXTURE);
+        EnDX9Renderer::ReleaseThrough(m_pkRenderer, m_pkD3DTexture, EnDX9Renderer::RELEASE_TEXTURE);
     } else {
         m_pkD3DTexture->Release();
     }
@@ -590,7 +590,7 @@ void EnDX9SourceTextureData::CopyDataToSurface(const Levels& k, bool bCube)
                 break;
             }
             CopyDataToSurfaceLevel(k, i + m_uSkippedLevels, pkSurface, f);
-            m_pkRenderer->ReleaseResource(pkSurface, EnDX9Renderer::RELEASE_SURFACE);
+            EnDX9Renderer::ReleaseThrough(m_pkRenderer, pkSurface, EnDX9Renderer::RELEASE_SURFACE);
         }
 }
 
@@ -666,7 +666,7 @@ bool EnDX9SourceTextureData::CopyLevelThroughSystemMemory(const u8* pSource, u64
     if (FAILED(hr) || !pkLevel) {
         EnDX9Debug("EnDX9SourceTextureData::CopyDataToSurfaceLevel> Failed GetSurfaceLevel - %s",
                    EnDX9GetErrorName(hr));
-        m_pkRenderer->ReleaseResource(pkSystem, EnDX9Renderer::RELEASE_TEXTURE);
+        EnDX9Renderer::ReleaseThrough(m_pkRenderer, pkSystem, EnDX9Renderer::RELEASE_TEXTURE);
         return false;
     }
     IDirect3DDevice9Ex* pkDeviceEx = nullptr;
@@ -675,8 +675,8 @@ bool EnDX9SourceTextureData::CopyLevelThroughSystemMemory(const u8* pSource, u64
         hr = pkDeviceEx->UpdateSurface(pkLevel, nullptr, pkSurface, nullptr);
         pkDeviceEx->Release();
     }
-    m_pkRenderer->ReleaseResource(pkLevel, EnDX9Renderer::RELEASE_SURFACE);
-    m_pkRenderer->ReleaseResource(pkSystem, EnDX9Renderer::RELEASE_TEXTURE);
+    EnDX9Renderer::ReleaseThrough(m_pkRenderer, pkLevel, EnDX9Renderer::RELEASE_SURFACE);
+    EnDX9Renderer::ReleaseThrough(m_pkRenderer, pkSystem, EnDX9Renderer::RELEASE_TEXTURE);
     if (FAILED(hr)) {
         EnDX9Debug("EnDX9SourceTextureData::CopyDataToSurfaceLevel> Failed UpdateSurface - %s", EnDX9GetErrorName(hr));
         return false;
@@ -776,7 +776,7 @@ bool EnDX9SourceTextureData::LoadDirectFromFile(const char* pcFileName, const En
     if (FAILED(hr) || !pkMade)
         return false;
     if (!InitializeFromD3DTexture(pkMade)) {
-        m_pkRenderer->ReleaseResource(pkMade, EnDX9Renderer::RELEASE_TEXTURE);
+        EnDX9Renderer::ReleaseThrough(m_pkRenderer, pkMade, EnDX9Renderer::RELEASE_TEXTURE);
         return false;
     }
     return true;

@@ -70,7 +70,7 @@ EnDX9TextureDataManager::~EnDX9TextureDataManager()
     m_kMeshQueue.Clear();
     m_kArray.clear();
     if (m_pkDevice)
-        m_pkRenderer->ReleaseResource(m_pkDevice, EnDX9Renderer::RELEASE_DEVICE);
+        EnDX9Renderer::ReleaseThrough(m_pkRenderer, m_pkDevice, EnDX9Renderer::RELEASE_DEVICE);
 }
 
 IDirect3DBaseTexture9* EnDX9TextureDataManager::PrepareTexture(EnTexture* pkTexture, bool& bChanged, bool& bMipmapped,
@@ -339,6 +339,17 @@ bool EnDX9Renderer::RecreateDefaultPoolTextures()
     bool bAll = true;
     std::vector<EnPointer<EnTexture>> kTextures;
     kTextures.swap(m_kResetTextures);
+    if (m_bResetTexturesDropped) {
+        // A failed reset let its textures go: those still alive are the default-pool kinds left without data.
+        m_bResetTexturesDropped = false;
+        EnCriticalSection& kList = EnTexture::GetListLock();
+        kList.Lock();
+        for (EnTexture* pk = EnTexture::GetListHead(); pk; pk = pk->GetListNext())
+            if (!pk->GetRendererData() && pk->GetRefCount() > 0 &&
+                (EnDynamicCast<EnRenderedTexture>(pk) || EnDynamicCast<EnDynamicTexture>(pk)))
+                kTextures.push_back(pk);
+        kList.Unlock();
+    }
     for (EnTexture* pk : kTextures) {
         bool bMade;
         if (auto* pkCube = EnDynamicCast<EnRenderedCubeMap>(pk))

@@ -36,6 +36,10 @@ public:
     void AddShadowMap(EnObject* pkMap) { m_kShadowMaps.push_back(EnPointer<EnObject>(pkMap)); }
     // Whether any of its maps exists.
     bool HasShadowMap() const;
+    // The maps must be drawn again (a device reset lost their contents); cleared once they are.
+    void MarkShadowMapsDirty() { m_bShadowMapsDirty = true; }
+    bool GetShadowMapsDirty() const { return m_bShadowMapsDirty; }
+    void ClearShadowMapsDirty() { m_bShadowMapsDirty = false; }
 
     EnShadowTechnique* GetShadowTechnique() const;
     void SetShadowTechnique(EnShadowTechnique* pkTechnique);
@@ -46,4 +50,5 @@ private:
     std::vector<EnPointer<EnObject>> m_kShadowMaps;
     EnPointer<EnRefObject> m_spTechnique;
     bool m_bActive = true;
+    bool m_bShadowMapsDirty = false;
 };

@@ -16,7 +16,20 @@ bool EnShadowManager::Initialize()
     ms_pkManager->RegisterShadowTechnique(new EnPCFShadowTechnique(PCF_TECHNIQUE_ID));
     ms_pkManager->RegisterShadowTechnique(new EnVSMShadowTechnique(VSM_TECHNIQUE_ID));
     ms_pkManager->SetActiveShadowTechnique(0, ms_pkManager->GetKnownShadowTechnique(STANDARD_TECHNIQUE_ID));
+    if (ms_pfnShadowWriteHook)
+        ms_pfnShadowWriteHook(*ms_pkManager);
     return true;
+}
+
+EnRefObject* EnShadowManager::GetShadowWriteMaterial(u32 uLightKind) const
+{
+    return uLightKind < EnShadowTechnique::LIGHT_KIND_COUNT ? m_aspShadowWriteMaterials[uLightKind].Get() : nullptr;
+}
+
+void EnShadowManager::SetShadowWriteMaterial(u32 uLightKind, EnRefObject* pkMaterial)
+{
+    if (uLightKind < EnShadowTechnique::LIGHT_KIND_COUNT)
+        m_aspShadowWriteMaterials[uLightKind] = pkMaterial;
 }
 
 void EnShadowManager::Shutdown()
@@ -54,4 +67,29 @@ bool EnShadowManager::RegisterShadowTechnique(EnShadowTechnique* pkTechnique)
     }
     m_aspKnown[pkTechnique->GetTechniqueID()] = pkTechnique;
     return true;
+}
+
+bool EnShadowManager::SetShadowGeneratorActive(EnShadowGenerator* pkGenerator, bool bActive)
+{
+    if (!pkGenerator)
+        return false;
+    for (size_t i = 0; i < m_kActiveGenerators.size(); ++i)
+        if (m_kActiveGenerators[i] == pkGenerator) {
+            if (!bActive)
+                m_kActiveGenerators.erase(m_kActiveGenerators.begin() + i);
+            return true;
+        }
+    if (!bActive)
+        return true;
+    if (m_kActiveGenerators.size() >= MAX_ACTIVE_GENERATORS)
+        return false;
+    m_kActiveGenerators.emplace_back(pkGenerator);
+    return true;
+}
+
+void EnShadowManager::MarkActiveShadowMapsDirty()
+{
+    for (EnShadowGenerator* pk : m_kActiveGenerators)
+        if (pk->GetActive())
+            pk->MarkShadowMapsDirty();
 }

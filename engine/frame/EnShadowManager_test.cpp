@@ -85,6 +85,23 @@ TEST_F(EnShadowManagerTest, PreparingAMapClearsItsFilterMode)
     spTechnique->PrepareShadowMapTextureMap(nullptr);
 }
 
+TEST_F(EnShadowManagerTest, VarianceMapsAreReadFiltered)
+{
+    EnPointer<EnShadowTechnique> spVSM(new EnVSMShadowTechnique(3));
+    EnPointer<EnShadowTechnique> spBase(new EnStandardShadowTechnique(1));
+    EnTexturingProperty::Map kVSM, kBase;
+    kVSM.m_uFlags = kBase.m_uFlags = 0x3100;
+    spVSM->PrepareShadowMapTextureMap(&kVSM);
+    spBase->PrepareShadowMapTextureMap(&kBase);
+    EXPECT_EQ(kVSM.m_uFlags, 0x3100);
+    EXPECT_EQ(kBase.m_uFlags, 0x3000);
+    // Another filter mode becomes 1, the clamp and coordinate bits stay.
+    kVSM.m_uFlags = 0x2705;
+    spVSM->PrepareShadowMapTextureMap(&kVSM);
+    EXPECT_EQ(kVSM.m_uFlags, 0x2105);
+    spVSM->PrepareShadowMapTextureMap(nullptr);
+}
+
 TEST_F(EnShadowManagerTest, GeneratorsKeepMapsTechniqueAndExclusions)
 {
     EnPointer<EnShadowGenerator> spGenerator(new EnShadowGenerator);

@@ -20,6 +20,12 @@ void EnShadowTechnique::PrepareShadowMapTextureMap(EnTexturingProperty::Map* pkM
         pkMap->m_uFlags = u16(pkMap->m_uFlags & ~FILTER_MODE_MASK);
 }
 
+void EnVSMShadowTechnique::PrepareShadowMapTextureMap(EnTexturingProperty::Map* pkMap) const
+{
+    if (pkMap)
+        pkMap->m_uFlags = u16((pkMap->m_uFlags & ~FILTER_MODE_MASK) | (1u << 8));
+}
+
 const EnFixedString& EnShadowTechnique::GetReadFragmentName(u32 uLightKind) const
 {
     static const EnFixedString s_kNone;

@@ -74,4 +74,6 @@ public:
     static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnVSMShadowTechnique;
     explicit EnVSMShadowTechnique(u16 uTechniqueID);
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+    // Variance maps are read filtered: filter mode 1, the other bits kept.
+    void PrepareShadowMapTextureMap(EnTexturingProperty::Map* pkMap) const override;
 };

@@ -41,6 +41,15 @@ TEST_F(EnRenderStatePropertiesTest, AFreshStateHoldsTwelveDefaults)
     EXPECT_TRUE(EnHasViewerLine(spAlpha, "m_eDestBlend = ALPHA_INVSRCALPHA"));
 }
 
+TEST_F(EnRenderStatePropertiesTest, AFreshStencilProperty)
+{
+    EnPointer<EnStencilProperty> spStencil(new EnStencilProperty);
+    EXPECT_EQ(spStencil->GetFlags(), 0x4180);
+    EXPECT_EQ(spStencil->GetReference(), 0u);
+    EXPECT_EQ(spStencil->GetMask(), 0xFFFFFFFFu);
+    EXPECT_STREQ(spStencil->GetRTTI()->GetName(), "EnStencilProperty");
+}
+
 TEST_F(EnRenderStatePropertiesTest, OldStencilAndVertexColorLayouts)
 {
     EnEsfBuilder k;

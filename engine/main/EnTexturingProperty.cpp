@@ -72,6 +72,30 @@ EnTexturingProperty::Map::Map(EnObject* pkTexture, u32 uCoordSet, EClampMode eCl
 {
 }
 
+void EnTexturingProperty::TextureTransform::SetScale(f32 fU, f32 fV)
+{
+    const bool bSame = fU == m_afScale[0] && fV == m_afScale[1];
+    m_afScale[0] = fU;
+    m_afScale[1] = fV;
+    m_bMatrixOutdated = m_bMatrixOutdated || !bSame;
+}
+
+void EnTexturingProperty::SetBaseTextureTransform(TextureTransform* pkTransform)
+{
+    Map* pkBase = GetMap(BASE_INDEX);
+    if (!pkBase) {
+        SetMap(BASE_INDEX, new Map(nullptr, 0));
+        pkBase = GetMap(BASE_INDEX);
+    }
+    if (!pkBase) {
+        delete pkTransform;
+        return;
+    }
+    if (pkBase->m_pkTransform != pkTransform)
+        delete pkBase->m_pkTransform;
+    pkBase->m_pkTransform = pkTransform;
+}
+
 EnTexturingProperty::Map::~Map()
 {
     delete m_pkTransform;

@@ -61,6 +61,8 @@ public:
 
         const EnMatrix3& GetMatrix();
         bool operator==(const TextureTransform& k) const;
+        // The matrix stays outdated once it is; an equal scale leaves a current one current (NaN is unequal).
+        void SetScale(f32 fU, f32 fV);
     };
 
     class Map
@@ -149,6 +151,9 @@ public:
     void SetShaderMap(u32 uIndex, ShaderMap* pkMap);
     Map* GetMap(u32 uIndex) const { return m_kMaps.GetAt(uIndex); }
     ShaderMap* GetShaderMap(u32 uIndex) const { return m_pkShaderMaps ? m_pkShaderMaps->GetAt(uIndex) : nullptr; }
+    // The base map takes the transform (owning it); without a base map a default record (no texture, set 0) is
+    // made first. A transform the map held before is deleted.
+    void SetBaseTextureTransform(TextureTransform* pkTransform);
     u32 GetMapArrayCount() const { return m_kMaps.GetSize(); }
     u32 GetShaderMapCount() const { return m_pkShaderMaps ? m_pkShaderMaps->GetSize() : 0; }
     u32 GetDecalCount() const { return (m_uFlags >> 4) & 0xFF; }

@@ -68,6 +68,43 @@ TEST_F(EnTexturingPropertyTest, TransformMatrixByMethod)
     EXPECT_EQ(k.GetMatrix().m_afEntry[2][2], 1.0f);
 }
 
+TEST_F(EnTexturingPropertyTest, ScaleMarksTheMatrixOutdatedOnlyWhenItChanges)
+{
+    EnTexturingProperty::TextureTransform kTransform;
+    kTransform.GetMatrix();
+    ASSERT_FALSE(kTransform.m_bMatrixOutdated);
+    kTransform.SetScale(1.0f, 1.0f);
+    kTransform.SetScale(1.0f, 1.0f);
+    EXPECT_FALSE(kTransform.m_bMatrixOutdated);
+    kTransform.SetScale(2.0f, 1.0f);
+    EXPECT_TRUE(kTransform.m_bMatrixOutdated);
+    kTransform.SetScale(2.0f, 1.0f);
+    EXPECT_TRUE(kTransform.m_bMatrixOutdated);
+    EXPECT_EQ(kTransform.m_afScale[0], 2.0f);
+    kTransform.GetMatrix();
+    kTransform.SetScale(2.0f, std::nanf(""));
+    EXPECT_TRUE(kTransform.m_bMatrixOutdated);
+}
+
+TEST_F(EnTexturingPropertyTest, BaseTransformMakesOneBaseMap)
+{
+    EnPointer<EnTexturingProperty> spTexturing(new EnTexturingProperty);
+    ASSERT_EQ(spTexturing->GetMap(EnTexturingProperty::BASE_INDEX), nullptr);
+    auto* pkFirst = new EnTexturingProperty::TextureTransform;
+    spTexturing->SetBaseTextureTransform(pkFirst);
+    EnTexturingProperty::Map* pkBase = spTexturing->GetMap(EnTexturingProperty::BASE_INDEX);
+    ASSERT_NE(pkBase, nullptr);
+    EXPECT_EQ(pkBase->m_pkTransform, pkFirst);
+    EXPECT_EQ(pkBase->m_uFlags, EnTexturingProperty::Map::DEFAULT_FLAGS);
+    EXPECT_EQ(pkBase->GetTexture(), nullptr);
+    // A second transform replaces the first on the same record.
+    auto* pkSecond = new EnTexturingProperty::TextureTransform;
+    spTexturing->SetBaseTextureTransform(pkSecond);
+    EXPECT_EQ(spTexturing->GetMap(EnTexturingProperty::BASE_INDEX), pkBase);
+    EXPECT_EQ(pkBase->m_pkTransform, pkSecond);
+    EXPECT_EQ(spTexturing->GetMap(EnTexturingProperty::BASE_INDEX + 1), nullptr);
+}
+
 TEST_F(EnTexturingPropertyTest, ZBufferFlags)
 {
     EnPointer<EnZBufferProperty> sp(new EnZBufferProperty);

@@ -206,6 +206,11 @@ public:
     static void LoadAllProgramCaches();
     u32 AddFallbackFunction(ShaderFallbackFunction pfnFallback);
     u32 GetFallbackFunctionCount() const { return static_cast<u32>(m_kFallbacks.size()); }
+    // Null past the count.
+    ShaderFallbackFunction GetFallbackFunction(u32 uIndex) const
+    {
+        return uIndex < m_kFallbacks.size() ? m_kFallbacks[uIndex] : nullptr;
+    }
     void RemoveAllFallbackFunctions() { m_kFallbacks.clear(); }
     u32 GetMaxPassCount() const { return m_uMaxPasses; }
     void SetMaxPassCount(u32 uCount) { m_uMaxPasses = uCount; }

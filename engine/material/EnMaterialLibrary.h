@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class EnMaterialDesc;
+
 class EnMaterialLibrary : public EnRefObject
 {
 public:
@@ -17,6 +19,9 @@ public:
     virtual EnMaterial* GetMaterial(const char* /*pcName*/) { return nullptr; }
     virtual const char* GetMaterialName(u32 /*uIndex*/) { return nullptr; }
     virtual u32 GetMaterialCount() { return 0; }
+    // The descriptions of the library's materials, first then next; null when there are none (more).
+    virtual EnMaterialDesc* GetFirstDescription() { return nullptr; }
+    virtual EnMaterialDesc* GetNextDescription() { return nullptr; }
 
     const EnFixedString& GetName() const { return m_kName; }
 

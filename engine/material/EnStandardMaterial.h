@@ -83,8 +83,8 @@ public:
     u32 GetVertexProgramDescriptorSize() override { return VERTEX_DESCRIPTOR_WORDS; }
     u32 GetGeometryProgramDescriptorSize() override { return GEOMETRY_DESCRIPTOR_WORDS; }
     u32 GetPixelProgramDescriptorSize() override { return PIXEL_DESCRIPTOR_WORDS; }
-    // The fallbacks that repair failing programs; none are known yet.
-    void AddDefaultFallbacks() override {}
+    // The twelve fallbacks below, in their fixed order, then the base's (none).
+    void AddDefaultFallbacks() override;
     // False only without a property state (the descriptor untouched).
     bool GenerateDescriptor(EnRenderObject* pkGeometry, EnPropertyState* pkState, EnDynamicEffectState* pkEffects,
                             EnMaterialDescriptor& kDescriptor) override;
@@ -299,6 +299,55 @@ public:
     static bool GetTextureTransformMapping(u32 uKind, u32& uMappingId, u32& uInstance);
     // 1 for 0, else four times the value.
     static u32 DecodePSSMSliceCount(u32 uValue) { return uValue == 0 ? 1 : 4 * uValue; }
+
+    // ---- pass editing and fallbacks (EnStandardMaterialFallbacks.cpp) ----
+    // All have the framework's fallback signature; the descriptor is read only for texture usages. A function that
+    // cannot help answers false and changes nothing. Pass-adding ones keep the last pass record free.
+    // Moves the larger half of the failing pass's per-pixel lights (spot first, then directional, then point; the
+    // last of each kind) into a new additive pass behind it; shadow bits and the split-shadow light follow them.
+    static bool MovePixelLightsToNewPass(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode, u32 uPass,
+                                         RenderPassDescriptor* pkPasses, u32 uMaxPasses, u32& uPassCount,
+                                         u32& uFallbackData);
+    // Takes the map of that kind out of the pixel descriptor; its output goes too when no other map reads it, and
+    // every map reading a higher output is lowered. False when the pass has no such map.
+    static bool DropMapFromPass(u32 uKind, EnGPUProgramDescriptor* pkVertex, EnGPUProgramDescriptor* pkPixel);
+    static bool DropPSSMShadowFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode, u32 uPass,
+                                       RenderPassDescriptor* pkPasses, u32 uMaxPasses, u32& uPassCount,
+                                       u32& uFallbackData);
+    static bool DropPSSMThenSplitPixelLightsFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode, u32 uPass,
+                                                     RenderPassDescriptor* pkPasses, u32 uMaxPasses, u32& uPassCount,
+                                                     u32& uFallbackData);
+    static bool DropShadowMapsFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode, u32 uPass,
+                                       RenderPassDescriptor* pkPasses, u32 uMaxPasses, u32& uPassCount,
+                                       u32& uFallbackData);
+    static bool DropShadowsThenSplitPixelLightsFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode,
+                                                        u32 uPass, RenderPassDescriptor* pkPasses, u32 uMaxPasses,
+                                                        u32& uPassCount, u32& uFallbackData);
+    static bool SplitVertexLightsFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode, u32 uPass,
+                                          RenderPassDescriptor* pkPasses, u32 uMaxPasses, u32& uPassCount,
+                                          u32& uFallbackData);
+    static bool SplitEnvGlowPassFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode, u32 uPass,
+                                         RenderPassDescriptor* pkPasses, u32 uMaxPasses, u32& uPassCount,
+                                         u32& uFallbackData);
+    static bool DropShadowsThenSplitEnvGlowFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode, u32 uPass,
+                                                    RenderPassDescriptor* pkPasses, u32 uMaxPasses, u32& uPassCount,
+                                                    u32& uFallbackData);
+    static bool DropParallaxMapFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode, u32 uPass,
+                                        RenderPassDescriptor* pkPasses, u32 uMaxPasses, u32& uPassCount,
+                                        u32& uFallbackData);
+    static bool DropParallaxThenSplitPixelLightsFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode,
+                                                         u32 uPass, RenderPassDescriptor* pkPasses, u32 uMaxPasses,
+                                                         u32& uPassCount, u32& uFallbackData);
+    static bool DropPSSMParallaxThenSplitPixelLightsFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode,
+                                                             u32 uPass, RenderPassDescriptor* pkPasses,
+                                                             u32 uMaxPasses, u32& uPassCount, u32& uFallbackData);
+    static bool DropShadowsParallaxThenSplitPixelLightsFallback(EnMaterialDescriptor* pkDescriptor, u32 uFailureCode,
+                                                                u32 uPass, RenderPassDescriptor* pkPasses,
+                                                                u32 uMaxPasses, u32& uPassCount, u32& uFallbackData);
+    // Copies the failing pass into a new pass right behind it (later passes move up) and marks it additive: alpha
+    // override and blend, previous source blend, modes 0. False when only the last record is free or the failing
+    // pass is not one of the passes.
+    static bool InsertAdditivePass(RenderPassDescriptor* pkPasses, u32 uPass, u32 uMaxPasses, u32& uPassCount);
 
     // ---- services ----
     // A new library (version 4, reference count 0) of the 74 standard fragments in their fixed order.

@@ -168,6 +168,14 @@ bool EnSluiceScheduler::HasSubmissions()
     return any;
 }
 
+u32 EnSluiceScheduler::GetPendingWorkCount()
+{
+    m_kLock.Enter();
+    const u32 queued = m_pkSubmissions ? m_pkSubmissions->GetSize() : 0;
+    m_kLock.Leave();
+    return queued + m_uDispatched.load(std::memory_order_acquire);
+}
+
 void EnSluiceScheduler::CreateNotices(u32 count)
 {
     for (u32 i = 0; i < count; ++i)

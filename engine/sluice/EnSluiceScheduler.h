@@ -87,6 +87,8 @@ public:
     bool Stop();
 
     u32 GetState() const { return m_uState.load(std::memory_order_acquire); }
+    // Batches submitted and not yet taken, plus batches dispatched and not yet complete.
+    u32 GetPendingWorkCount();
     // Held while submitting; a holder keeps the submit thread from taking submissions.
     ZrRecursiveLock& GetLock() { return m_kLock; }
     EnSluiceWorkerPool* GetWorkerPool() const { return m_pkWorkers; }

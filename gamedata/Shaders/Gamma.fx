@@ -1,6 +1,7 @@
 // Gamma.fx: the windowed brightness correction. One pass adds (fOffset, fOffset, fOffset, 0) to the frame with blend
 // ONE/ONE; the correction click switches the blend to reverse subtract for a negative offset and sets |offset|.
 float fOffset;
+float4x4 WorldViewProj : WORLDVIEWPROJECTION;
 
 struct VsOutput
 {
@@ -10,7 +11,7 @@ struct VsOutput
 VsOutput VsGamma(float4 Position : POSITION)
 {
     VsOutput o;
-    o.Position = Position;
+    o.Position = mul(Position, WorldViewProj);
     return o;
 }
 
@@ -26,6 +27,7 @@ technique Gamma
         ZEnable = false;
         ZWriteEnable = false;
         CullMode = None;
+        AlphaTestEnable = false;
         AlphaBlendEnable = true;
         SrcBlend = One;
         DestBlend = One;

@@ -471,6 +471,7 @@ protected:
     virtual bool DoBuildBackBuffer() { return true; }
     ZrD3D9DrawStates SnapshotDrawStates() const;
     void ResetState();
+    HRESULT DoReset(D3DPRESENT_PARAMETERS* parameters);
     HRESULT MakeBackBuffer(const D3DPRESENT_PARAMETERS& parameters);
     void FreeBackBuffer();
 
@@ -480,6 +481,7 @@ protected:
     D3DCAPS9 m_kCaps{};
     bool m_bEx;
     bool m_bInScene = false;
+    bool m_bNeedsReset = false; // a reset failed: "not reset" until one succeeds
     std::thread::id m_kThread;
     ZrD3D9State m_kState;
     D3DGAMMARAMP m_kGammaRamp = IdentityGammaRamp();

@@ -298,19 +298,37 @@ ZrD3D9DrawStates ZrD3D9Device::SnapshotDrawStates() const
 }
 
 // ---- device operations ------------------------------------------------------------------------------------
-HRESULT ZrD3D9Device::TestCooperativeLevel() { return ZrD3D9GetHooks().m_hrCooperativeLevel; }
+// The recording device loses only when a test says so; the OpenGL device never does. After a failed reset either
+// answers "not reset" until one succeeds, as a real device does.
+HRESULT ZrD3D9Device::TestCooperativeLevel()
+{
+    const HRESULT asked = IsOpenGL() ? D3D_OK : ZrD3D9GetHooks().m_hrCooperativeLevel;
+    return asked == D3D_OK && m_bNeedsReset ? D3DERR_DEVICENOTRESET : asked;
+}
 
 HRESULT ZrD3D9Device::Reset(D3DPRESENT_PARAMETERS* parameters)
+{
+    const HRESULT hr = DoReset(parameters);
+    m_bNeedsReset = FAILED(hr);
+    ZrD3D9Hooks& hooks = ZrD3D9GetHooks();
+    if (SUCCEEDED(hr) && hooks.m_hrCooperativeLevel == D3DERR_DEVICENOTRESET)
+        hooks.m_hrCooperativeLevel = D3D_OK;
+    return hr;
+}
+
+HRESULT ZrD3D9Device::DoReset(D3DPRESENT_PARAMETERS* parameters)
 {
     if (!parameters)
         return D3DERR_INVALIDCALL;
     Record(ZR_D3D9_CALL_RESET, parameters->BackBufferWidth, parameters->BackBufferHeight);
+    ZrD3D9Hooks& hooks = ZrD3D9GetHooks();
+    // Direct3D 9's rule; a 9Ex device keeps its default-pool resources across a reset.
     const u32 live = m_uDefaultPoolResources.load();
-    if (live > 0) {
+    if (live > 0 && !m_bEx) {
         ZrD3D9Log("IDirect3DDevice9::Reset> %u resources of the default pool still live", live);
+        ++hooks.m_uResetsRefusedForLiveResources;
         return D3DERR_INVALIDCALL;
     }
-    ZrD3D9Hooks& hooks = ZrD3D9GetHooks();
     if (hooks.m_uFailReset > 0) {
         --hooks.m_uFailReset;
         return D3DERR_DEVICELOST;

@@ -958,6 +958,10 @@ private:
         if (rs[D3DRS_ALPHABLENDENABLE]) {
             glEnable(GL_BLEND);
             glBlendFunc(Blend(rs[D3DRS_SRCBLEND]), Blend(rs[D3DRS_DESTBLEND]));
+            // Direct3D 9's blend operations 1-5: add, subtract, reverse subtract, min, max.
+            const DWORD op = rs[D3DRS_BLENDOP];
+            glBlendEquation(op == 2 ? GL_FUNC_SUBTRACT : op == 3 ? GL_FUNC_REVERSE_SUBTRACT : op == 4 ? GL_MIN
+                            : op == 5 ? GL_MAX : GL_FUNC_ADD);
         } else {
             glDisable(GL_BLEND);
         }

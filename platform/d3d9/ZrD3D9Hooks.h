@@ -32,6 +32,7 @@ struct ZrD3D9Hooks
     u32 m_uDesktopHeight = 1080;
     bool m_bCompilerAbsent = false;    // the shader compiler library does not load
     u32 m_uMaxTextureAspectRatio = 0;  // the caps' texture aspect limit; 0: none
+    u32 m_uResetsRefusedForLiveResources = 0; // what the devices saw: resets refused for a live default resource
 };
 // The process's hooks (tests change them before creating the Direct3D object); reset restores the defaults.
 ZrD3D9Hooks& ZrD3D9GetHooks();

@@ -146,6 +146,7 @@ public:
 };
 
 // The engine's state manager receives the effect's state changes.
+constexpr GUID IID_ID3DXEffectStateManager{0x79AAB587, 0x6DBC, 0x4FA7, {0x82, 0xDE, 0x37, 0xFA, 0x17, 0x81, 0xC5, 0xCE}};
 class ID3DXEffectStateManager : public IUnknown
 {
 public:

@@ -1056,6 +1056,99 @@ u32 ZrD3DXProgramTypeOfProfile(const char* pcProfile)
     return ZR_D3DX_PROGRAM_UNKNOWN;
 }
 
+namespace
+{
+// glslang's HLSL front end crashes on mul() with a one-component vector ("float1"): such types become the scalar
+// they stand for (Direct3D 9 treats them alike), padded so that columns and lines stay.
+void ScalarizeOneComponentTypes(std::string& kText)
+{
+    static const char* const TYPES[] = {"float1", "half1", "double1", "int1", "uint1", "bool1", "dword1"};
+    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t i = 0; i < kText.size();) {
+        if (!IsWord(kText[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < kText.size() && IsWord(kText[j]))
+            ++j;
+        for (const char* pc : TYPES)
+            if (kText.compare(i, j - i, pc) == 0)
+                kText[j - 1] = ' ';
+        i = j;
+    }
+}
+
+// glslang's HLSL front end crashes on an entry point with an unnamed parameter ("float4 Ps(float2) : COLOR0"):
+// false when a definition or declaration of the entry has one (a lone "void" is no parameter).
+bool EntryParametersNamed(const std::string& kText, const char* pcEntry)
+{
+    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const std::string kEntry = pcEntry ? pcEntry : "";
+    if (kEntry.empty())
+        return true;
+    for (size_t at = kText.find(kEntry); at != std::string::npos; at = kText.find(kEntry, at + 1)) {
+        if ((at > 0 && IsWord(kText[at - 1])) || (at + kEntry.size() < kText.size() && IsWord(kText[at + kEntry.size()])))
+            continue;
+        size_t i = at + kEntry.size();
+        while (i < kText.size() && std::isspace(static_cast<unsigned char>(kText[i])))
+            ++i;
+        if (i >= kText.size() || kText[i] != '(')
+            continue;
+        // Only a definition or declaration: its return type stands before it (a call follows an operator or a
+        // keyword such as "return").
+        size_t p = at;
+        while (p > 0 && std::isspace(static_cast<unsigned char>(kText[p - 1])))
+            --p;
+        size_t q = p;
+        while (q > 0 && IsWord(kText[q - 1]))
+            --q;
+        const std::string kBefore = kText.substr(q, p - q);
+        if (kBefore.empty() || kBefore == "return" || kBefore == "else" || kBefore == "do" || kBefore == "case")
+            continue;
+        // Each parameter up to its ':' or '=' must hold two words at least (type and name).
+        u32 uDepth = 0, uWords = 0;
+        bool bInWord = false, bCounting = true, bAny = false;
+        std::string kFirstWord, kWord;
+        for (++i; i < kText.size(); ++i) {
+            const char c = kText[i];
+            if (IsWord(c)) {
+                if (!bInWord && bCounting && uDepth == 0) {
+                    ++uWords;
+                    kWord.clear();
+                }
+                if (bCounting && uDepth == 0)
+                    kWord += c;
+                bInWord = true;
+                bAny = true;
+                continue;
+            }
+            if (bInWord && uWords == 1 && kFirstWord.empty())
+                kFirstWord = kWord;
+            bInWord = false;
+            if (c == '(' || c == '<' || c == '[') {
+                ++uDepth;
+            } else if ((c == ')' || c == '>' || c == ']') && uDepth > 0) {
+                --uDepth;
+            } else if (uDepth == 0 && (c == ':' || c == '=')) {
+                bCounting = false;
+            } else if (uDepth == 0 && (c == ',' || c == ')')) {
+                const bool bVoidOnly = c == ')' && uWords == 1 && kFirstWord == "void";
+                if (bAny && uWords < 2 && !bVoidOnly)
+                    return false;
+                if (c == ')')
+                    break;
+                uWords = 0;
+                bCounting = true;
+                bAny = false;
+                kFirstWord.clear();
+            }
+        }
+    }
+    return true;
+}
+} // namespace
+
 std::string ZrD3DXRewriteCallArguments(const char* pcText, u32 uLength)
 {
     if (!pcText)
@@ -1287,6 +1380,11 @@ bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntr
             return false;
     }
     std::string kSource = ZrD3DXRewriteCallArguments(kPreprocessed.c_str(), u32(kPreprocessed.size()));
+    ScalarizeOneComponentTypes(kSource);
+    if (!EntryParametersNamed(kSource, pcEntry)) {
+        kResult.m_kLog += std::string("error: every parameter of ") + pcEntry + "() needs a name\n";
+        return false;
+    }
     // The flag's packing stands first; "#line" keeps the text's line numbers.
     if (bRowMajor)
         kSource = "#pragma pack_matrix(row_major)\n#line 1\n" + kSource;

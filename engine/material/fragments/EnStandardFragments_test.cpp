@@ -406,7 +406,7 @@ const char LIBRARY_ORDER[] =
     "PSSMTransform2, PCFShadowMap, SpotShadowMap, SpotVSMShadowMap, ShadowCubeMap, SpotPCFShadowMap, "
     "ConstructInstanceTransform";
 
-struct Resource
+struct ResourceRow
 {
     std::string kType, kVariable, kSemantic, kLabel, kDefault;
     bool bHasDefault = false;
@@ -432,11 +432,11 @@ std::vector<std::string> Split(const std::string& k, const std::string& kBy)
     return kParts;
 }
 
-std::vector<Resource> ParseResources(const char* pc)
+std::vector<ResourceRow> ParseResources(const char* pc)
 {
-    std::vector<Resource> kResources;
+    std::vector<ResourceRow> kResources;
     for (const std::string& k : Split(pc, "; ")) {
-        Resource r;
+        ResourceRow r;
         const size_t uSpace = k.find(' ');
         const size_t uOpen = k.find(" (");
         const size_t uSlash = k.find('/', uOpen);
@@ -492,7 +492,7 @@ EnMaterialFragmentNode* AsFragment(EnMaterialNode* pk)
     return pk && pk->GetRTTI() == &EnMaterialFragmentNode::ms_RTTI ? static_cast<EnMaterialFragmentNode*>(pk) : nullptr;
 }
 
-void ExpectResource(const EnMaterialResource* pk, const Resource& r, const std::string& kWhere)
+void ExpectResource(const EnMaterialResource* pk, const ResourceRow& r, const std::string& kWhere)
 {
     ASSERT_NE(pk, nullptr) << kWhere;
     EXPECT_EQ(Text(pk->GetType()), r.kType) << kWhere;
@@ -554,8 +554,8 @@ TEST_F(EnStandardFragmentsTest, TheLibraryHoldsTheTranscribedFragmentsInOrder)
         ASSERT_NE(pkNode, nullptr) << row.pcName;
         EXPECT_EQ(Text(pkNode->GetType()), row.pcStage) << row.pcName;
         EXPECT_TRUE(Framed(pkNode->GetDescription())) << row.pcName;
-        const std::vector<Resource> kInputs = ParseResources(row.pcInputs);
-        const std::vector<Resource> kOutputs = ParseResources(row.pcOutputs);
+        const std::vector<ResourceRow> kInputs = ParseResources(row.pcInputs);
+        const std::vector<ResourceRow> kOutputs = ParseResources(row.pcOutputs);
         ASSERT_EQ(pkNode->GetInputCount(), kInputs.size()) << row.pcName;
         ASSERT_EQ(pkNode->GetOutputCount(), kOutputs.size()) << row.pcName;
         for (u32 r = 0; r < kInputs.size(); ++r)
