@@ -14,6 +14,7 @@
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiClassIndex.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
@@ -286,6 +287,7 @@ ZrRefPtr<ZrGuiMovie> ZrGui2dInterface::LoadGuiFile(const ZrPath& path)
         // The stream's scene goes with the stream; the movie lives on in the interface data.
     }
     movie->OnActionScriptReady(m_eStatus != ASYNCHRONOUS_LOADING);
+    movie->InitWindow();
     AddMovie(movie.Get());
     return movie;
 }
@@ -293,7 +295,7 @@ ZrRefPtr<ZrGuiMovie> ZrGui2dInterface::LoadGuiFile(const ZrPath& path)
 void ZrGui2dInterface::AddMovie(ZrGuiMovie* movie)
 {
     if (movie)
-        m_kData.push_back(InterfaceData{ZrRefPtr<ZrGuiMovie>(movie), ZrRefPtr<ZrGuiObject>()});
+        m_kData.push_back(InterfaceData{ZrRefPtr<ZrGuiMovie>(movie), ZrRefPtr<ZrGuiObject>(movie->GetWindow())});
 }
 
 ZrGuiViewportRect ZrGui2dInterface::ComputeViewportAligned(f32 w0, f32 h0, u8 flags, f32 scale, f32 x, f32 y) const

@@ -16,6 +16,10 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiLabel, "ZrGuiLabel", ZrGuiWidget, RTTI_MODULE_
                              nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiLabel::Descriptor, "ZrGuiLabel::Descriptor", ZrGuiWidget::Descriptor,
                              RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiLabel_Descriptor, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiTextArea, "ZrGuiTextArea", ZrGuiLabel, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiTextArea, 6,
+                             nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiSkillLabel, "ZrGuiSkillLabel", ZrGuiLabel, RTTI_MODULE_GUI,
+                             CLASS_INDEX_ZrGuiSkillLabel, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiDateOrResultLabel, "ZrGuiDateOrResultLabel", ZrGuiWidget, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGuiDateOrResultLabel, 6, nullptr)
 
@@ -215,4 +219,21 @@ void ZrGuiLabel::SetColor(const ZrColor& colour)
     ZrFlashValue value;
     value.SetNumber(ColorToNumber(colour));
     CallFlashMethod(METHOD_COLOR, &value, 1);
+}
+
+//-----------------------------------------------------------------------------
+// ZrGuiSkillLabel
+//-----------------------------------------------------------------------------
+void ZrGuiSkillLabel::ResetDisplay()
+{
+    ZrFlashValue zero;
+    zero.SetNumber(0.0f);
+    CallFlashMethod(METHOD_RESET_DISPLAY, &zero, 1);
+}
+
+void ZrGuiSkillLabel::SetDisplayFrame(const ZrStringBase8& frameLabel)
+{
+    ZrFlashValue label;
+    label.SetString(Descriptor::Widen(frameLabel));
+    CallFlashMethod(METHOD_DISPLAY_FRAME, &label, 1);
 }

@@ -1,6 +1,7 @@
 // ZrGuiLabel: the text widget: resolves its text key through the 16-bit string settings and sends the text, forced
 // case, maximum width, scrolling speed and pause and auto scroll to its node; event 256 asks for the text again, 257
-// reaches the label event list. ZrGuiDateOrResultLabel is a plain widget class.
+// reaches the label event list. ZrGuiTextArea (its node wraps words) and ZrGuiSkillLabel (its node shows the text or
+// an arrow by the text's sign) are labels; ZrGuiDateOrResultLabel is a plain widget class.
 #pragma once
 
 #include "core/ZrColor.h"
@@ -93,6 +94,30 @@ private:
     u32 m_uMaxWidth = 0, m_uScrollingSpeed = 0, m_uScrollingPause = 0;
     bool m_bAutoScroll = false;
     ZrDelegateList m_kLabelEvents;
+};
+
+// A label of its own class name; its node wraps words into lines.
+class ZrGuiTextArea : public ZrGuiLabel
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+};
+
+// A label whose node shows its text or, as the display frame "upDownArrow", an up or down arrow by the text's sign.
+class ZrGuiSkillLabel : public ZrGuiLabel
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    enum ESkillCode : u32
+    {
+        METHOD_RESET_DISPLAY = 513,
+        METHOD_DISPLAY_FRAME = 514,
+    };
+    // Method 513 [0]: the text again.
+    void ResetDisplay();
+    // Method 514 [frame label]; callers pass "label" or "upDownArrow".
+    void SetDisplayFrame(const ZrStringBase8& frameLabel);
 };
 
 // A plain widget class without behaviour of its own.

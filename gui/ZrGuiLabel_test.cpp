@@ -124,6 +124,8 @@ TEST_F(GuiLabelTest, TheClassesHaveTheirIndices)
         {"ZrGuiLabel", ZrGuiLabel::GetStaticRtti(), 0x06000800},
         {"ZrGuiLabel::Descriptor", ZrGuiLabel::Descriptor::GetStaticRtti(), 0x06000B00},
         {"ZrGuiDateOrResultLabel", ZrGuiDateOrResultLabel::GetStaticRtti(), 0x06004700},
+        {"ZrGuiSkillLabel", ZrGuiSkillLabel::GetStaticRtti(), 0x06004100},
+        {"ZrGuiTextArea", ZrGuiTextArea::GetStaticRtti(), 0x06004300},
     };
     for (const auto& c : classes) {
         EXPECT_EQ(ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(c.m_pName)), c.m_pClass) << c.m_pName;
@@ -237,4 +239,36 @@ TEST_F(GuiLabelTest, ColoursLabelEventsAndUnknownCodes)
     Event(plain, {LabelNum(0x201)});
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "ZrGuiLabel::OnEvent: Unhandled event id 0x000001ff"), 1u);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "ZrGuiLabel::OnEvent: Unhandled"), 1u);
+}
+
+TEST_F(GuiLabelTest, TextAreasAndSkillLabelsAreLabelsWithTheirOwnNodes)
+{
+    WriteFile(Work() / "Flash/ZrGuiSkills.gfx", R"(<movie width="640" height="360" fps="30">
+  <style name="L" text="#FFFFFF"/>
+  <node name="Notes" kind="TextArea" x="10" y="10" w="80" h="100" style="L"/>
+  <node name="Trend" kind="SkillLabel" x="200" y="10" w="40" h="20" style="L"/>
+</movie>)");
+    m_kMovie = Load(R"(<object class="ZrGuiMovie" name="Skills" swf="Flash\Gui\ZrGuiSkills.swf">
+  <object class="ZrGuiTextArea" name="Notes" text="ZR_TEST_TITLE"/>
+  <object class="ZrGuiSkillLabel" name="Trend"/>
+</object>)");
+    ASSERT_TRUE(m_kMovie);
+    // The label's behaviour: the key resolved and sent.
+    EXPECT_EQ(Property("Notes", ZrGuiLabel::PROPERTY_LABEL_TEXT), ZrFxValue::String("League table"));
+    auto* trend = ZrRttiKindCast<ZrGuiSkillLabel>(m_kMovie->FindChildByName(ZrConstString8("Trend"), true));
+    ASSERT_NE(trend, nullptr);
+    trend->SetText(ZrConstString16(u"-3"));
+    trend->SetDisplayFrame(ZrConstString8("upDownArrow"));
+    ZrFxMovieView* view = View(m_kMovie.Get());
+    auto drawn = [&]() {
+        view->Display();
+        std::string at200;
+        for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
+            if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.m_fX >= 200)
+                at200 = item.m_strName;
+        return at200;
+    };
+    EXPECT_EQ(drawn(), "\xE2\x96\xBC");
+    trend->ResetDisplay();
+    EXPECT_EQ(drawn(), "-3");
 }

@@ -9,6 +9,7 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiClassIndex.h"
+#include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -306,4 +307,20 @@ bool ZrGuiMovie::InvokeWidgetFunction(const char* function, const ZrFlashValue* 
     if (count != 2)
         return false;
     return m_pFlashMovie->InvokeWithResult(ZrConstString8(function), *result, values[0], values[1]);
+}
+
+ZrGuiWindow* ZrGuiMovie::GetWindow() const
+{
+    for (u32 i = 0; i < GetChildCount(); ++i)
+        if (ZrGuiWindow* window = ZrRttiKindCast<ZrGuiWindow>(GetChild(i)))
+            return window;
+    return nullptr;
+}
+
+ZrGuiWindow* ZrGuiMovie::InitWindow()
+{
+    ZrGuiWindow* window = GetWindow();
+    if (window)
+        window->InitChildren();
+    return window;
 }

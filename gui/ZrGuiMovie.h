@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 class ZrFlashMovie;
+class ZrGuiWindow;
 
 class ZrGuiMovie : public ZrGuiObject
 {
@@ -58,6 +59,10 @@ public:
     // Until set, the widgets' outgoing calls are dropped.
     bool IsActionScriptReady() const { return m_bActionScriptReady; }
     ZrFlashMovie* GetFlashMovie() const { return m_pFlashMovie; }
+    // The first direct child that is a window (a deeper one is not looked for); null when none.
+    ZrGuiWindow* GetWindow() const;
+    // That window after its InitChildren; null, doing nothing, when there is none.
+    ZrGuiWindow* InitWindow();
     // "_root._alpha" = alpha × 100.
     void SetAlpha(f32 alpha);
     // Calls one of the four widget functions on the Flash movie; false (nothing sent) while there is no movie or its

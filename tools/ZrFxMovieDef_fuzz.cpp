@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     auto* opener = new ZrFxMemoryOpener;
     opener->AddFile("Flash/Fuzz.gfx", std::string(reinterpret_cast<const char*>(data), size));
     opener->AddFile("Flash/ZrTheme.gfx",
-                    "<movie width=\"1\" height=\"1\" fps=\"1\"><style name=\"Panel\" fill=\"#112233\"/></movie>");
+                    "<movie width=\"1\" height=\"1\" fps=\"1\"><style name=\"Panel\" fill=\"#112233\"/>"
+                    "<template name=\"Row\" kind=\"ListSelection\" style=\"Panel\" h=\"20\"/></movie>");
     auto* log = new CountingLog;
     {
         ZrFxLoader loader(opener);
@@ -65,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
                 args[2] = ZrFxValue::Bool(true);
                 view->Invoke("ZrWidgetComLstn", nullptr, args, 3);
             }
+            // The kinds' methods, creating ones with names of templates, classes and nothing.
+            for (u32 id = 1; id < 8; ++id)
+                for (u32 code : {256u, 257u, 258u, 259u, 260u, 261u, 262u, 263u, 512u, 513u, 514u, 515u, 516u, 517u,
+                                 518u, 520u, 521u, 522u, 768u, 769u, 770u, 771u}) {
+                    ZrFxValue args[6] = {ZrFxValue::Number(id), ZrFxValue::Number(code), ZrFxValue::String("Part"),
+                                         ZrFxValue::String(code & 1 ? "Row" : "ZrGuiLabel"), ZrFxValue::Number(2),
+                                         ZrFxValue::Bool(true)};
+                    view->Invoke("ZrWidgetComMeth", nullptr, args, 2 + (code + id) % 5);
+                }
+            view->Advance(0.1f);
             for (const ZrFxMovieDef::Function& function : def->GetFunctions()) {
                 ZrFxValue arg = ZrFxValue::String("label");
                 view->Invoke(function.m_strName.c_str(), nullptr, &arg, 1);

@@ -151,7 +151,7 @@ TEST_F(AudioConsoleTest, TheSlidersShowTheCategoryVolumesTruncated)
     MoveSlider(Widget<ZrGuiSlider>("SoundFXSlider"), 25);
     EXPECT_FLOAT_EQ(Category("master\\sfx")->GetVolume(), 0.25f);
     EXPECT_EQ(Counter("SoundFXCounter"), "25");
-    EXPECT_EQ(Widget<ZrGuiMultiIcon>("ConsoleIcon")->GetIcon(), 1u);
+    EXPECT_EQ(Widget<ZrGuiMultiIcon>("ConsoleIcon")->GetCurrentIcon(), 1);
     ZrFlashMovie* flash = m_kConsole->GetInterface()->GetFlashMovie();
     EXPECT_FALSE(flash->IsVisible());
     EXPECT_TRUE(flash->IsPaused());
@@ -172,14 +172,14 @@ TEST_F(AudioConsoleTest, TheMusicSliderActsWhileTickedAndClearingTheBoxRestoresI
     EXPECT_FLOAT_EQ(Category("master\\music")->GetVolume(), 0.3f);
     Tick(box, true);
     EXPECT_FLOAT_EQ(Category("master\\music")->GetVolume(), 0.0f);
-    EXPECT_EQ(icon->GetIcon(), 2u);
+    EXPECT_EQ(icon->GetCurrentIcon(), 2);
     MoveSlider(music, 40);
     EXPECT_FLOAT_EQ(Category("master\\music")->GetVolume(), 0.4f);
     Tick(box, true);
     EXPECT_FLOAT_EQ(Category("master\\music")->GetVolume(), 0.0f);
     Tick(box, false);
     EXPECT_FLOAT_EQ(Category("master\\music")->GetVolume(), 0.4f);
-    EXPECT_EQ(icon->GetIcon(), 1u);
+    EXPECT_EQ(icon->GetCurrentIcon(), 1);
 }
 
 // Closing the building hides and pauses the movie at the next update and clears the model's visibility bit;

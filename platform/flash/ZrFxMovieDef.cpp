@@ -1,4 +1,5 @@
-// ZrFxMovieDef: the movie file reader. Sections: numbers and colours; styles; nodes; the movie; loading by path.
+// ZrFxMovieDef: the movie file reader. Sections: numbers and colours; styles and templates; nodes; the movie;
+// loading by path; kinds and templates.
 #include "platform/flash/ZrFxMovieDef.h"
 
 #include "platform/flash/ZrFxFileOpener.h"
@@ -157,7 +158,7 @@ struct ZrFxMovieReader
         return true;
     }
 
-    // ---- styles ---------------------------------------------------------------------------------------------------
+    // ---- styles and templates ------------------------------------------------------------------------------------------------
 
     bool ReadStyle(const ZrFxXmlElement& e, ZrFxMovieDef::Style& style)
     {
@@ -184,13 +185,23 @@ struct ZrFxMovieReader
             return Fail(e, "align \"" + align + "\" is not left, center or right");
         return true;
     }
-    i32 FindStyle(const std::string& name) const
+    i32 FindStyle(const std::string& name) const { return m_kDef.FindStyle(name); }
+    bool ReadTemplate(const ZrFxXmlElement& e)
     {
-        // Own styles come after the theme's: the last of a name wins.
-        for (size_t i = m_kDef.m_aStyles.size(); i-- > 0;)
-            if (m_kDef.m_aStyles[i].m_strName == name)
-                return static_cast<i32>(i);
-        return -1;
+        ZrFxMovieDef::Template t;
+        std::string style;
+        if (!OnlyAttributes(e, {"name", "kind", "style", "w", "h"}) || !Name(e, "name", t.m_strName) ||
+            !Name(e, "kind", t.m_strKind) || !Name(e, "style", style, false) ||
+            !Float(e, "w", 0, 65536, t.m_fWidth) || !Float(e, "h", 0, 65536, t.m_fHeight))
+            return false;
+        if (!ZrFxMovieDef::IsKnownKind(t.m_strKind))
+            return Fail(e, "unknown template kind \"" + t.m_strKind.substr(0, 64) + "\"");
+        if (!style.empty() && (t.m_iStyle = FindStyle(style)) < 0)
+            return Fail(e, "unknown style \"" + style.substr(0, 64) + "\"");
+        if (m_kDef.m_aTemplates.size() >= ZrFxMovieDef::MAX_TEMPLATES)
+            return Fail(e, "more than " + std::to_string(ZrFxMovieDef::MAX_TEMPLATES) + " templates");
+        m_kDef.m_aTemplates.push_back(t);
+        return true;
     }
 
     // ---- nodes ----------------------------------------------------------------------------------------------------
@@ -261,6 +272,48 @@ struct ZrFxMovieReader
         node.m_aSends.push_back(std::move(send));
         return true;
     }
+    // <set code value [type]>: the value is a bool for "true"/"false", a number for a whole number text, else a
+    // string, unless type (number, string, bool) says which.
+    bool ReadSet(const ZrFxXmlElement& e, ZrFxMovieDef::Node& node)
+    {
+        ZrFxMovieDef::Set set{0, {}};
+        std::string text, type;
+        if (!OnlyAttributes(e, {"code", "value", "type"}) ||
+            !Unsigned(e, "code", 0, ZrFxMovieDef::MAX_CODE, set.m_uCode, true) ||
+            !Text(e, "value", ZrFxMovieDef::MAX_TEXT, text) || !Text(e, "type", 16, type))
+            return false;
+        if (!e.Find("value"))
+            return Fail(e, "<set> needs value");
+        if (!e.m_aChildren.empty())
+            return Fail(e, "<set> holds nothing");
+        if (node.m_aSets.size() >= ZrFxMovieDef::MAX_SETS)
+            return Fail(e, "more than " + std::to_string(ZrFxMovieDef::MAX_SETS) + " sets in a node");
+        char* end = nullptr;
+        f64 number = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+        const bool isNumber = !text.empty() && *end == 0 && std::isfinite(number) && std::fabs(number) <= 16777216.0;
+        const bool isBool = text == "true" || text == "false";
+        if (type == "number" || (type.empty() && isNumber && !isBool)) {
+            if (!isNumber)
+                return Fail(e, "value=\"" + text.substr(0, 64) + "\" is not a number in -16777216..16777216");
+            set.m_kValue = ZrFxValue::Number(number);
+        } else if (type == "bool" || (type.empty() && isBool)) {
+            if (!isBool)
+                return Fail(e, "value=\"" + text.substr(0, 64) + "\" is neither true nor false");
+            set.m_kValue = ZrFxValue::Bool(text == "true");
+        } else if (type.empty() || type == "string") {
+            set.m_kValue = ZrFxValue::String(text);
+        } else {
+            return Fail(e, "type \"" + type + "\" is not number, string or bool");
+        }
+        // A later set of a code replaces the earlier.
+        for (ZrFxMovieDef::Set& earlier : node.m_aSets)
+            if (earlier.m_uCode == set.m_uCode) {
+                earlier.m_kValue = set.m_kValue;
+                return true;
+            }
+        node.m_aSets.push_back(set);
+        return true;
+    }
     bool ReadNode(const ZrFxXmlElement& e, i32 parent, u32 depth)
     {
         if (depth > ZrFxMovieDef::MAX_DEPTH)
@@ -282,20 +335,9 @@ struct ZrFxMovieReader
             return false;
         if (node.m_strName.find('.') != std::string::npos)
             return Fail(e, "node name \"" + node.m_strName + "\" holds a '.'");
-        if (node.m_strKind == "Shape")
-            node.m_eCategory = ZrFxMovieDef::CATEGORY_SHAPE;
-        else if (node.m_strKind == "Image")
-            node.m_eCategory = ZrFxMovieDef::CATEGORY_IMAGE;
-        else if (node.m_strKind == "Text")
-            node.m_eCategory = ZrFxMovieDef::CATEGORY_TEXT;
-        else if (node.m_strKind == "Scripted")
-            node.m_eCategory = ZrFxMovieDef::CATEGORY_SCRIPTED;
-        else if (!InList(s_apWidgetKinds, node.m_strKind))
+        if (node.m_strKind != "Scripted" && !ZrFxMovieDef::IsKnownKind(node.m_strKind))
             return Fail(e, "unknown node kind \"" + node.m_strKind + "\"");
-        if (!focusGiven)
-            node.m_bFocusable = InList(s_apFocusKinds, node.m_strKind);
-        node.m_bScrolls = InList(s_apScrollKinds, node.m_strKind);
-        node.m_bWindow = node.m_strKind == "Window";
+        ZrFxMovieDef::ApplyKind(node, focusGiven);
         if (!style.empty() && (node.m_iStyle = FindStyle(style)) < 0)
             return Fail(e, "unknown style \"" + style + "\"");
         if (!node.m_strImage.empty() && !m_kDef.FindImage(node.m_strImage))
@@ -315,6 +357,8 @@ struct ZrFxMovieReader
                 ok = ReadKey(child, self);
             else if (child.m_strName == "send" && self.m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED)
                 ok = ReadSend(child, self);
+            else if (child.m_strName == "set")
+                ok = ReadSet(child, self);
             else
                 ok = Fail(child, "<node> cannot hold <" + child.m_strName.substr(0, 64) + ">");
             if (!ok)
@@ -349,6 +393,7 @@ struct ZrFxMovieReader
             if (!shared)
                 return Fail(root, "theme \"" + theme + "\": " + why);
             m_kDef.m_aStyles = shared->m_aStyles;
+            m_kDef.m_aTemplates = shared->m_aTemplates;
             shared->Release();
         }
         // Styles and images first, so that nodes may name them wherever they stand.
@@ -357,7 +402,7 @@ struct ZrFxMovieReader
                 ZrFxMovieDef::Style style;
                 if (!ReadStyle(child, style))
                     return false;
-                if (m_kDef.m_aStyles.size() >= 1024)
+                if (m_kDef.m_aStyles.size() >= ZrFxMovieDef::MAX_STYLES)
                     return Fail(child, "too many styles");
                 m_kDef.m_aStyles.push_back(style);
             } else if (child.m_strName == "image") {
@@ -374,9 +419,13 @@ struct ZrFxMovieReader
                 m_kDef.m_aImages.push_back(image);
             }
         }
+        // Templates name styles and nodes may name templates' styles: after every style, before every node.
+        for (const ZrFxXmlElement& child : root.m_aChildren)
+            if (child.m_strName == "template" && !ReadTemplate(child))
+                return false;
         for (const ZrFxXmlElement& child : root.m_aChildren) {
             bool ok = true;
-            if (child.m_strName == "style" || child.m_strName == "image") {
+            if (child.m_strName == "style" || child.m_strName == "image" || child.m_strName == "template") {
                 continue;
             } else if (child.m_strName == "node") {
                 ok = ReadNode(child, -1, 1);
@@ -542,4 +591,58 @@ bool ZrFxMovieDef::GetResourceInfo(const char* name, ZrFxResourceInfo& info) con
 ZrFxMovieView* ZrFxMovieDef::CreateInstance(bool initFirstFrame)
 {
     return new ZrFxMovieView(this, initFirstFrame);
+}
+
+// ---- kinds and templates ------------------------------------------------------------------------------------------
+
+bool ZrFxMovieDef::IsKnownKind(const std::string& kind)
+{
+    return kind == "Shape" || kind == "Image" || kind == "Text" || InList(s_apWidgetKinds, kind);
+}
+
+void ZrFxMovieDef::ApplyKind(Node& node, bool focusGiven)
+{
+    if (node.m_strKind == "Shape")
+        node.m_eCategory = CATEGORY_SHAPE;
+    else if (node.m_strKind == "Image")
+        node.m_eCategory = CATEGORY_IMAGE;
+    else if (node.m_strKind == "Text")
+        node.m_eCategory = CATEGORY_TEXT;
+    else if (node.m_strKind == "Scripted")
+        node.m_eCategory = CATEGORY_SCRIPTED;
+    else
+        node.m_eCategory = CATEGORY_WIDGET;
+    if (!focusGiven)
+        node.m_bFocusable = InList(s_apFocusKinds, node.m_strKind);
+    node.m_bScrolls = InList(s_apScrollKinds, node.m_strKind);
+    node.m_bWindow = node.m_strKind == "Window";
+}
+
+i32 ZrFxMovieDef::FindStyle(const std::string& name) const
+{
+    for (size_t i = m_aStyles.size(); i-- > 0;)
+        if (m_aStyles[i].m_strName == name)
+            return static_cast<i32>(i);
+    return -1;
+}
+
+const ZrFxMovieDef::Template* ZrFxMovieDef::FindTemplate(const std::string& name) const
+{
+    for (size_t i = m_aTemplates.size(); i-- > 0;)
+        if (m_aTemplates[i].m_strName == name)
+            return &m_aTemplates[i];
+    return nullptr;
+}
+
+ZrFxMovieDef::Template ZrFxMovieDef::ResolveTemplate(const std::string& name, const std::string& defaultKind) const
+{
+    if (const Template* found = FindTemplate(name))
+        return *found;
+    Template t;
+    t.m_strName = name;
+    t.m_strKind = defaultKind;
+    if (name.size() > 5 && name.compare(0, 5, "ZrGui") == 0 && IsKnownKind(name.substr(5)))
+        t.m_strKind = name.substr(5);
+    t.m_iStyle = FindStyle(name);
+    return t;
 }

@@ -1,5 +1,5 @@
-// ZrFxMovieDef: a read movie file ("Flash/<base>.gfx", XML): size, frame rate and frames, the shared styles of its
-// theme and its own, labels, exported images, fonts, functions, fscommands and the node tree. Reading bounds every
+// ZrFxMovieDef: a read movie file ("Flash/<base>.gfx", XML): size, frame rate and frames, the shared styles and
+// templates of its theme and its own, labels, exported images, fonts, functions, fscommands and the node tree. Reading bounds every
 // count, depth, length, number and colour, and refuses unknown kinds and elements with one line.
 #pragma once
 
@@ -33,6 +33,10 @@ public:
     static constexpr u32 MAX_FONTS = 64;
     static constexpr u32 MAX_FONT_BYTES = 64u << 20;
     static constexpr u32 MAX_FILE_BYTES = 16u << 20;
+    static constexpr u32 MAX_STYLES = 1024;
+    static constexpr u32 MAX_TEMPLATES = 1024;
+    static constexpr u32 MAX_SETS = 256;
+    static constexpr u32 MAX_CODE = (1u << 24) - 1; // codes travel exactly as 32-bit floats
 
     // What a node is: a widget that registers with the game, a drawing kind that never does, or the test kind.
     enum ECategory : u8 { CATEGORY_WIDGET, CATEGORY_SHAPE, CATEGORY_IMAGE, CATEGORY_TEXT, CATEGORY_SCRIPTED };
@@ -48,6 +52,20 @@ public:
         std::string m_strFont;
         f32 m_fSize = 16.0f;
         u8 m_uAlign = 0; // ZrFxTextEngine::EAlign
+    };
+    // What a creating method makes of a name: a node of this kind, style and size (0: the method's own size).
+    struct Template
+    {
+        std::string m_strName;
+        std::string m_strKind;
+        i32 m_iStyle = -1;
+        f32 m_fWidth = 0.0f, m_fHeight = 0.0f;
+    };
+    // A node's initial property (<set code value>).
+    struct Set
+    {
+        u32 m_uCode;
+        ZrFxValue m_kValue;
     };
     struct Label
     {
@@ -88,6 +106,7 @@ public:
         std::vector<Label> m_aLabels;
         std::vector<Key> m_aKeys;
         std::vector<Send> m_aSends;
+        std::vector<Set> m_aSets;
         i32 m_iParent = -1;
         std::vector<u32> m_aChildren;
     };
@@ -137,6 +156,18 @@ public:
 
     const std::shared_ptr<ZrFxContext>& GetContext() const { return m_spContext; }
     const std::vector<Style>& GetStyles() const { return m_aStyles; }
+    const std::vector<Template>& GetTemplates() const { return m_aTemplates; }
+    // Own styles and templates come after the theme's: the last of a name wins. -1 / null for none.
+    i32 FindStyle(const std::string& name) const;
+    const Template* FindTemplate(const std::string& name) const;
+    // What a creating method's skin, type or class argument gives: the template of that name; else a class name
+    // "ZrGuiX" of a known kind gives kind X, any other name the default kind; either with the style of that name
+    // when there is one. Sizes 0 leave the size to the method.
+    Template ResolveTemplate(const std::string& name, const std::string& defaultKind) const;
+    // Widget classes without "ZrGui" and the drawing kinds "Shape", "Image", "Text" (not the test kind).
+    static bool IsKnownKind(const std::string& kind);
+    // The node fields a kind implies: category, focusable (unless given), scrolls, window.
+    static void ApplyKind(Node& node, bool focusGiven);
     const std::vector<Node>& GetNodes() const { return m_aNodes; }
     const std::vector<u32>& GetRootChildren() const { return m_aRootChildren; }
     const std::vector<Label>& GetLabels() const { return m_aLabels; }
@@ -152,6 +183,7 @@ private:
     std::string m_strPath;
     ZrFxMovieInfo m_kInfo;
     std::vector<Style> m_aStyles;
+    std::vector<Template> m_aTemplates;
     std::vector<Node> m_aNodes; // document order, parents before children
     std::vector<u32> m_aRootChildren;
     std::vector<Label> m_aLabels;

@@ -3,6 +3,7 @@
 #include "platform/flash/ZrFxMovieView.h"
 
 #include "platform/flash/ZrFxFileOpener.h"
+#include "platform/flash/ZrFxNodeKind.h"
 #include "platform/flash/ZrFxText.h"
 #include "platform/flash/ZrFxUtf8.h"
 
@@ -55,6 +56,14 @@ struct ZrFxMovieView::NodeState
     bool m_bTextColor = false;
     u32 m_uTextColor = 0;
     TextCache m_kText;
+    ZrFxNodeKind* m_pKind = nullptr;
+    std::unique_ptr<ZrFxKindData> m_upData;
+    bool m_bRemoved = false;
+    bool m_bFocusQuiet = false;
+    f32 m_fTextShift = 0, m_fTextClip = 0;
+    f32 m_fTextAlpha = 1;
+    bool m_bTextWrap = false;
+    bool m_bOnTop = false;
 };
 
 struct ZrFxMovieView::Timeline
@@ -93,16 +102,19 @@ constexpr u32 RADIO_FORCED_CASE = 519;
 constexpr u32 GROUP_CHOSEN = 256;
 constexpr u32 METHOD_WINDOW_NAME = 256;
 constexpr u32 METHOD_TEXT_COLOR = 512;
-enum EFamily : u8 { FAMILY_NONE, FAMILY_BUTTON, FAMILY_RADIO, FAMILY_GROUP };
+enum EFamily : u8 { FAMILY_NONE, FAMILY_BUTTON, FAMILY_RADIO, FAMILY_GROUP, FAMILY_CHECK };
 
 EFamily FamilyOf(const std::string& kind)
 {
     if (kind == "Button")
         return FAMILY_BUTTON;
-    if (kind == "RadioButton")
+    // A kit icon is a radio button of its own class.
+    if (kind == "RadioButton" || kind == "KitIcon")
         return FAMILY_RADIO;
     if (kind == "ButtonGroup")
         return FAMILY_GROUP;
+    if (kind == "CheckBox")
+        return FAMILY_CHECK;
     return FAMILY_NONE;
 }
 
@@ -130,8 +142,10 @@ constexpr u32 MAX_GUI_ID = (1u << 24) - 1;
 // The property that carries a kind's text, which may be a text key as the node's own text may; 0 for none.
 u32 KindTextProperty(const std::string& kind)
 {
-    if (kind == "Label")
+    if (kind == "Label" || kind == "TextArea" || kind == "SkillLabel" || kind == "LabelIcon")
         return 256;
+    if (kind == "CheckBox")
+        return 518;
     if (kind == "Button")
         return 520;
     if (kind == "RadioButton")
@@ -195,34 +209,63 @@ bool ToBool(const ZrFxValue& v, bool& out)
 ZrFxMovieView::ZrFxMovieView(ZrFxMovieDef* def, bool initFirstFrame) : m_pDef(def), m_spContext(def->GetContext())
 {
     m_pDef->AddRef();
-    const auto& nodes = m_pDef->GetNodes();
-    m_aNodes.resize(nodes.size());
-    m_aTimelines.resize(nodes.size() + 1);
+    m_aDefs.assign(m_pDef->GetNodes().begin(), m_pDef->GetNodes().end());
+    m_aRootChildren = m_pDef->GetRootChildren();
+    m_aNodes.resize(m_aDefs.size());
+    m_aTimelines.resize(m_aDefs.size() + 1);
     const ZrFxMovieInfo& info = m_pDef->GetInfo();
     Timeline& root = m_aTimelines[0];
     root.m_uFrames = info.m_uFrameCount;
     root.m_fInterval = 1.0f / info.m_fFrameRate;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const ZrFxMovieDef::Node& node = nodes[i];
-        NodeState& state = m_aNodes[i];
-        state.m_fX = node.m_fX;
-        state.m_fY = node.m_fY;
-        state.m_bPropVisible = node.m_bVisible;
-        state.m_bRegisters = node.m_eCategory == ZrFxMovieDef::CATEGORY_WIDGET;
-        state.m_uFamily = state.m_bRegisters ? FamilyOf(node.m_strKind) : FAMILY_NONE;
-        if (IsTextKey(node.m_strText)) {
-            state.m_strKey = node.m_strText;
-            state.m_bKeyRequest = true;
-        }
-        Timeline& timeline = m_aTimelines[i + 1];
-        timeline.m_uFrames = node.m_uFrames;
-        timeline.m_bLoop = node.m_bLoop;
-        timeline.m_fInterval = node.m_fDuration > 0 ? node.m_fDuration / static_cast<f32>(node.m_uFrames)
-                                                    : root.m_fInterval;
-        ApplyKeys(static_cast<u32>(i));
-    }
+    const u32 count = static_cast<u32>(m_aDefs.size());
+    for (u32 i = 0; i < count; ++i)
+        InitNode(i);
+    for (u32 i = 0; i < count; ++i)
+        ApplySets(i);
+    // Kinds see every node of the file with its initial properties; what they create comes after them.
+    for (u32 i = 0; i < count; ++i)
+        if (m_aNodes[i].m_pKind)
+            m_aNodes[i].m_pKind->OnCreate(*this, i);
     if (initFirstFrame)
         RunFirstFrame();
+}
+
+void ZrFxMovieView::InitNode(u32 i)
+{
+    const ZrFxMovieDef::Node& node = m_aDefs[i];
+    NodeState& state = m_aNodes[i];
+    state.m_fX = node.m_fX;
+    state.m_fY = node.m_fY;
+    state.m_bPropVisible = node.m_bVisible;
+    state.m_bRegisters = node.m_eCategory == ZrFxMovieDef::CATEGORY_WIDGET;
+    state.m_uFamily = state.m_bRegisters ? FamilyOf(node.m_strKind) : FAMILY_NONE;
+    state.m_pKind = state.m_bRegisters ? ZrFxNodeKind::Find(node.m_strKind) : nullptr;
+    if (IsTextKey(node.m_strText)) {
+        state.m_strKey = node.m_strText;
+        state.m_bKeyRequest = true;
+    }
+    Timeline& timeline = m_aTimelines[i + 1];
+    timeline.m_uFrames = node.m_uFrames;
+    timeline.m_bLoop = node.m_bLoop;
+    timeline.m_fInterval = node.m_fDuration > 0 ? node.m_fDuration / static_cast<f32>(node.m_uFrames)
+                                                : m_aTimelines[0].m_fInterval;
+    ApplyKeys(i);
+}
+
+void ZrFxMovieView::ApplySets(u32 node)
+{
+    for (const ZrFxMovieDef::Set& set : m_aDefs[node].m_aSets) {
+        bool flag = false;
+        if (set.m_uCode == PROPERTY_DISABLED && ToBool(set.m_kValue, flag)) {
+            m_aNodes[node].m_bDisabled = flag;
+            if (flag && m_aNodes[node].m_uFamily != FAMILY_NONE)
+                m_aNodes[node].m_strState = "disabled";
+        }
+        else if (set.m_uCode == PROPERTY_VISIBLE && ToBool(set.m_kValue, flag))
+            m_aNodes[node].m_bPropVisible = flag;
+        else if (set.m_uCode != PROPERTY_FOCUSSED)
+            WriteProperty(node, set.m_uCode, set.m_kValue);
+    }
 }
 
 ZrFxMovieView::~ZrFxMovieView()
@@ -300,7 +343,7 @@ void ZrFxMovieView::SetPerspective3D(const f32* matrix)
 
 void ZrFxMovieView::ApplyKeys(u32 node)
 {
-    const auto& keys = m_pDef->GetNodes()[node].m_aKeys;
+    const auto& keys = m_aDefs[node].m_aKeys;
     if (keys.empty())
         return;
     u32 frame = m_aTimelines[node + 1].m_uFrame;
@@ -341,7 +384,7 @@ void ZrFxMovieView::RaiseFsCommands(i32 node, u32 frame, bool ended)
 
 void ZrFxMovieView::RunSends(u32 node, u32 frame)
 {
-    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
     for (const ZrFxMovieDef::Send& send : def.m_aSends) {
         if (send.m_uFrame != frame)
             continue;
@@ -365,6 +408,8 @@ void ZrFxMovieView::StepTimeline(i32 node)
             if (!timeline.m_bEnded) {
                 timeline.m_bEnded = true;
                 RaiseFsCommands(node, timeline.m_uFrame, true);
+                if (node >= 0 && m_aNodes[node].m_pKind && !m_aNodes[node].m_bRemoved)
+                    m_aNodes[node].m_pKind->OnTimelineEnd(*this, static_cast<u32>(node));
             }
             return;
         }
@@ -382,25 +427,18 @@ void ZrFxMovieView::StepTimeline(i32 node)
 void ZrFxMovieView::RunFirstFrame()
 {
     m_bFirstFrameDone = true;
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     // Document order is parents first, so a parent's id exists before its children ask for it.
     for (size_t i = 0; i < nodes.size(); ++i) {
         NodeState& state = m_aNodes[i];
         bool needsId = state.m_bRegisters || nodes[i].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED;
-        if (!needsId || m_uNextId > MAX_GUI_ID)
+        // A node created during this pass has its id already and is announced with the created ones.
+        if (!needsId || state.m_bRemoved || state.m_uGuiId != 0 || m_uNextId > MAX_GUI_ID)
             continue;
         state.m_uGuiId = m_uNextId++;
         m_kIds[state.m_uGuiId] = static_cast<u32>(i);
-        if (!state.m_bRegisters)
-            continue;
-        u32 parentId = 0;
-        for (i32 p = nodes[i].m_iParent; p >= 0; p = nodes[p].m_iParent)
-            if (m_aNodes[p].m_bRegisters && m_aNodes[p].m_uGuiId) {
-                parentId = m_aNodes[p].m_uGuiId;
-                break;
-            }
-        CallHost("0", {ZrFxValue::Number(state.m_uGuiId), ZrFxValue::Number(parentId),
-                       ZrFxValue::String(nodes[i].m_strName), ZrFxValue::String("")});
+        if (state.m_bRegisters)
+            Announce(static_cast<u32>(i));
     }
     for (size_t i = 0; i < nodes.size(); ++i)
         RunSends(static_cast<u32>(i), 1);
@@ -430,6 +468,11 @@ f32 ZrFxMovieView::Advance(f32 seconds, u32 catchUpFrames)
                 StepTimeline(static_cast<i32>(t) - 1);
             }
         }
+        // Indexes: a kind may create nodes while it advances; those start on the next advance.
+        const u32 count = static_cast<u32>(m_aNodes.size());
+        for (u32 i = 0; i < count; ++i)
+            if (m_aNodes[i].m_pKind && !m_aNodes[i].m_bRemoved)
+                m_aNodes[i].m_pKind->OnAdvance(*this, i, seconds);
     }
     ProcessRequests();
     m_bDirty = true;
@@ -473,7 +516,7 @@ u32 ZrFxMovieView::GetPlayState() const
 bool ZrFxMovieView::GotoNodeFrame(i32 node, const ZrFxValue& target, bool play)
 {
     Timeline& timeline = m_aTimelines[node + 1];
-    const auto& labels = node < 0 ? m_pDef->GetLabels() : m_pDef->GetNodes()[node].m_aLabels;
+    const auto& labels = node < 0 ? m_pDef->GetLabels() : m_aDefs[node].m_aLabels;
     u32 frame = 0;
     f64 number;
     if (target.GetType() == ZrFxValue::TYPE_STRING) {
@@ -524,8 +567,31 @@ void ZrFxMovieView::SendEvent(u32 node, u32 code, std::vector<ZrFxValue> extra)
     CallHost("2", std::move(args));
 }
 
+void ZrFxMovieView::Announce(u32 node)
+{
+    u32 parentId = 0;
+    for (i32 p = m_aDefs[node].m_iParent; p >= 0; p = m_aDefs[p].m_iParent)
+        if (m_aNodes[p].m_bRegisters && m_aNodes[p].m_uGuiId) {
+            parentId = m_aNodes[p].m_uGuiId;
+            break;
+        }
+    CallHost("0", {ZrFxValue::Number(m_aNodes[node].m_uGuiId), ZrFxValue::Number(parentId),
+                   ZrFxValue::String(m_aDefs[node].m_strName), ZrFxValue::String("")});
+}
+
 void ZrFxMovieView::ProcessRequests()
 {
+    // Created widgets are announced here, outside the game's calls that made them (a registration calls back).
+    // Removed ones are withdrawn first, so that a new node of an old name comes after the old one went.
+    std::vector<u32> withdrawn;
+    withdrawn.swap(m_aPendingWithdrawals);
+    for (u32 id : withdrawn)
+        CallHost("1", {ZrFxValue::Number(id)});
+    std::vector<u32> pending;
+    pending.swap(m_aPendingAnnouncements);
+    for (u32 node : pending)
+        if (!m_aNodes[node].m_bRemoved && m_aNodes[node].m_uGuiId)
+            Announce(node);
     for (size_t i = 0; i < m_aNodes.size(); ++i) {
         NodeState& state = m_aNodes[i];
         if (!state.m_uGuiId)
@@ -550,6 +616,26 @@ i32 ZrFxMovieView::FindNodeById(f64 id) const
         return -1;
     auto found = m_kIds.find(static_cast<u32>(id));
     return found == m_kIds.end() ? -1 : static_cast<i32>(found->second);
+}
+
+void ZrFxMovieView::WriteProperty(u32 node, u32 code, const ZrFxValue& value)
+{
+    NodeState& state = m_aNodes[node];
+    state.m_kProperties[code] = value;
+    u32 textProperty = KindTextProperty(m_aDefs[node].m_strKind);
+    if (textProperty && code == textProperty && value.GetType() == ZrFxValue::TYPE_STRING)
+        SetNodeText(node, value.GetString());
+}
+
+void ZrFxMovieView::SetNodeText(u32 node, const std::string& text)
+{
+    NodeState& state = m_aNodes[node];
+    state.m_bHasKindText = true;
+    state.m_strKindText = text;
+    state.m_strKey = IsTextKey(text) ? text : std::string();
+    state.m_bKeyRequest = !state.m_strKey.empty();
+    state.m_kProperties.erase(PROPERTY_KEY_TEXT);
+    m_bDirty = true;
 }
 
 bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count)
@@ -585,8 +671,12 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
             state.m_bTextColor = true;
             state.m_uTextColor = static_cast<u32>(args[2].GetNumber());
         }
-        // Kinds not built yet take no methods of their own; the test kind records what it gets.
-        if (m_pDef->GetNodes()[node].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED && state.m_aMethods.size() < 1024) {
+        if (state.m_pKind && state.m_pKind->OnMethod(*this, static_cast<u32>(node), code, args + 2, count - 2)) {
+            m_bDirty = true;
+            return true;
+        }
+        // Kinds without behaviour take no methods of their own; the test kind records what it gets.
+        if (m_aDefs[node].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED && state.m_aMethods.size() < 1024) {
             std::string line = std::to_string(code) + " [";
             for (u32 i = 2; i < count; ++i)
                 line += (i > 2 ? ", " : "") + args[i].ToText();
@@ -608,6 +698,8 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
             // A group's 256 is its choice, never a request for content.
             if (code == EVENT_CONTENT_REQUEST && !wasOn && state.m_uFamily != FAMILY_GROUP)
                 state.m_bContentRequest = true;
+            if (!wasOn && state.m_pKind)
+                state.m_pKind->OnListen(*this, static_cast<u32>(node), code);
         } else {
             state.m_kListeners.erase(code);
         }
@@ -638,16 +730,9 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
             else if (!flag && m_iFocus == node)
                 SetFocus(-1);
         } else {
-            state.m_kProperties[code] = args[2];
-            u32 textProperty = KindTextProperty(m_pDef->GetNodes()[node].m_strKind);
-            if (textProperty && code == textProperty && args[2].GetType() == ZrFxValue::TYPE_STRING) {
-                const std::string& text = args[2].GetString();
-                state.m_bHasKindText = true;
-                state.m_strKindText = text;
-                state.m_strKey = IsTextKey(text) ? text : std::string();
-                state.m_bKeyRequest = !state.m_strKey.empty();
-                state.m_kProperties.erase(PROPERTY_KEY_TEXT);
-            }
+            WriteProperty(static_cast<u32>(node), code, args[2]);
+            if (state.m_pKind)
+                state.m_pKind->OnProperty(*this, static_cast<u32>(node), code, args[2]);
         }
         m_bDirty = true;
         return true;
@@ -664,6 +749,8 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
                 value = ZrFxValue::Bool(state.m_bFocused);
             else if (code == PROPERTY_VISIBLE)
                 value = ZrFxValue::Bool(state.m_bPropVisible);
+            else if (state.m_pKind && state.m_pKind->OnGetProperty(*this, static_cast<u32>(node), code, value))
+                ;
             else if (auto found = state.m_kProperties.find(code); found != state.m_kProperties.end())
                 value = found->second;
         }
@@ -681,9 +768,9 @@ i32 ZrFxMovieView::FindNodePath(const std::string& path) const
     std::string rest = path.rfind("_root.", 0) == 0 ? path.substr(6) : path;
     if (rest.empty() || rest == "_root")
         return -1;
-    const std::vector<u32>* children = &m_pDef->GetRootChildren();
+    const std::vector<u32>* children = &m_aRootChildren;
     i32 found = -1;
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     size_t at = 0;
     while (at <= rest.size()) {
         size_t dot = rest.find('.', at);
@@ -896,7 +983,7 @@ bool ZrFxMovieView::IsVisible(u32 node) const
 {
     if (!m_bRootVisible)
         return false;
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     for (i32 n = static_cast<i32>(node); n >= 0; n = nodes[n].m_iParent)
         if (!m_aNodes[n].m_bPropVisible || !m_aNodes[n].m_bTimelineVisible)
             return false;
@@ -906,7 +993,7 @@ bool ZrFxMovieView::IsVisible(u32 node) const
 f32 ZrFxMovieView::GetAlpha(u32 node) const
 {
     f32 alpha = m_fRootAlpha / 100.0f;
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     for (i32 n = static_cast<i32>(node); n >= 0; n = nodes[n].m_iParent)
         alpha *= m_aNodes[n].m_fAlpha / 100.0f;
     return alpha;
@@ -914,7 +1001,7 @@ f32 ZrFxMovieView::GetAlpha(u32 node) const
 
 void ZrFxMovieView::GetStageRect(u32 node, f32& x, f32& y, f32& w, f32& h) const
 {
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     x = y = 0;
     for (i32 n = static_cast<i32>(node); n >= 0; n = nodes[n].m_iParent) {
         x += m_aNodes[n].m_fX;
@@ -937,12 +1024,12 @@ const std::string& ZrFxMovieView::GetShownText(u32 node) const
     }
     if (state.m_bHasKindText)
         return state.m_strKindText;
-    return m_pDef->GetNodes()[node].m_strText;
+    return m_aDefs[node].m_strText;
 }
 
 bool ZrFxMovieView::Draws(u32 node) const
 {
-    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
     if (def.m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED)
         return false;
     if (!def.m_strImage.empty() || !GetShownText(node).empty())
@@ -958,9 +1045,9 @@ i32 ZrFxMovieView::HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) con
     // Later siblings draw on top, and children on top of their parent: search them first.
     for (size_t i = children.size(); i-- > 0;) {
         u32 node = children[i];
-        if (!m_aNodes[node].m_bPropVisible || !m_aNodes[node].m_bTimelineVisible)
+        if (!m_aNodes[node].m_bPropVisible || !m_aNodes[node].m_bTimelineVisible || m_aNodes[node].m_bOnTop)
             continue;
-        i32 deeper = HitNodeIn(m_pDef->GetNodes()[node].m_aChildren, x, y);
+        i32 deeper = HitNodeIn(m_aDefs[node].m_aChildren, x, y);
         if (deeper >= 0)
             return deeper;
         f32 nx, ny, nw, nh;
@@ -973,7 +1060,22 @@ i32 ZrFxMovieView::HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) con
 
 i32 ZrFxMovieView::HitNode(f32 stageX, f32 stageY) const
 {
-    return m_bRootVisible ? HitNodeIn(m_pDef->GetRootChildren(), stageX, stageY) : -1;
+    if (!m_bRootVisible)
+        return -1;
+    for (size_t i = m_aOnTop.size(); i-- > 0;) {
+        const u32 node = m_aOnTop[i];
+        if (!IsVisible(node))
+            continue;
+        // The node itself is searched as a lone child that is not on top for this one pass.
+        const i32 deeper = HitNodeIn(m_aDefs[node].m_aChildren, stageX, stageY);
+        if (deeper >= 0)
+            return deeper;
+        f32 nx, ny, nw, nh;
+        GetStageRect(node, nx, ny, nw, nh);
+        if (Draws(node) && stageX >= nx && stageX < nx + nw && stageY >= ny && stageY < ny + nh)
+            return static_cast<i32>(node);
+    }
+    return HitNodeIn(m_aRootChildren, stageX, stageY);
 }
 
 bool ZrFxMovieView::HitTest(f32 x, f32 y, u32 /*condition*/)
@@ -985,7 +1087,7 @@ bool ZrFxMovieView::HitTest(f32 x, f32 y, u32 /*condition*/)
 
 i32 ZrFxMovieView::WidgetOf(i32 node) const
 {
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     for (; node >= 0; node = nodes[node].m_iParent)
         if (m_aNodes[node].m_bRegisters && m_aNodes[node].m_uGuiId)
             return node;
@@ -998,7 +1100,7 @@ namespace
 {
 bool IsButton(u8 family)
 {
-    return family == FAMILY_BUTTON || family == FAMILY_RADIO;
+    return family == FAMILY_BUTTON || family == FAMILY_RADIO || family == FAMILY_CHECK;
 }
 } // namespace
 
@@ -1038,6 +1140,8 @@ void ZrFxMovieView::SetHover(i32 widget)
         SendEvent(old, EVENT_POINTER_OUT);
         if (IsButton(m_aNodes[old].m_uFamily) && !m_aNodes[old].m_bDisabled)
             SetButtonState(old, "out");
+        if (m_aNodes[old].m_pKind)
+            m_aNodes[old].m_pKind->OnHover(*this, old, false);
     }
     m_iHover = widget;
     if (widget >= 0) {
@@ -1048,6 +1152,8 @@ void ZrFxMovieView::SetHover(i32 widget)
             SetButtonState(now, "over");
             SendEvent(now, BUTTON_OVER);
         }
+        if (m_aNodes[now].m_pKind)
+            m_aNodes[now].m_pKind->OnHover(*this, now, true);
     }
     m_bDirty = true;
 }
@@ -1056,6 +1162,13 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
 {
     NodeState& state = m_aNodes[widget];
     if (state.m_bDisabled)
+        return;
+    for (i32 p = m_aDefs[widget].m_iParent; p >= 0; p = m_aDefs[p].m_iParent)
+        if (m_aNodes[p].m_pKind && m_aNodes[p].m_pKind->OnDescendantClick(*this, static_cast<u32>(p), widget, byKeys)) {
+            m_bDirty = true;
+            return;
+        }
+    if (state.m_pKind && state.m_pKind->OnClick(*this, widget, byKeys))
         return;
     if (!IsButton(state.m_uFamily)) {
         SendEvent(widget, 0);
@@ -1067,8 +1180,16 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
     } else {
         SetButtonState(widget, "release");
     }
+    if (state.m_uFamily == FAMILY_CHECK) {
+        // A check box toggles and reports the new state before the click; its kind redraws the mark.
+        SetSelected(widget, !IsSelected(widget));
+        SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
+        if (state.m_pKind)
+            state.m_pKind->OnProperty(*this, widget, BUTTON_SELECTED, ZrFxValue::Bool(IsSelected(widget)));
+        return;
+    }
     SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     if (state.m_uFamily == FAMILY_RADIO) {
         // The radio buttons of its group (property 514; none: itself alone) give up their selection.
         auto group = state.m_kProperties.find(RADIO_GROUP);
@@ -1093,8 +1214,10 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
     SendEvent(static_cast<u32>(group), GROUP_CHOSEN, {ZrFxValue::Number(state.m_uGuiId)});
 }
 
-void ZrFxMovieView::SetFocus(i32 node, bool byKeys)
+void ZrFxMovieView::SetFocus(i32 node, bool byKeys, bool quiet)
 {
+    if (node >= 0)
+        m_aNodes[node].m_bFocusQuiet = quiet;
     if (node == m_iFocus)
         return;
     i32 old = m_iFocus;
@@ -1120,7 +1243,7 @@ bool ZrFxMovieView::InScope(u32 node, i32 scope) const
 {
     if (scope < 0)
         return true;
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     for (i32 n = nodes[node].m_iParent; n >= 0; n = nodes[n].m_iParent)
         if (n == scope)
             return true;
@@ -1129,17 +1252,29 @@ bool ZrFxMovieView::InScope(u32 node, i32 scope) const
 
 bool ZrFxMovieView::MoveFocus(u32 key, bool backwards)
 {
-    const auto& nodes = m_pDef->GetNodes();
+    const auto& nodes = m_aDefs;
     // The scope is the window around the focused node, or the whole movie.
     i32 scope = -1;
     if (m_iFocus >= 0)
         for (i32 n = nodes[m_iFocus].m_iParent; n >= 0 && scope < 0; n = nodes[n].m_iParent)
             if (nodes[n].m_bWindow)
                 scope = n;
+    return MoveFocusIn(scope, key, backwards);
+}
+
+bool ZrFxMovieView::MoveFocusWithin(i32 scope, u32 flashKey)
+{
+    return flashKey >= 37 && flashKey <= 40 && MoveFocusIn(scope, flashKey, false);
+}
+
+bool ZrFxMovieView::MoveFocusIn(i32 scope, u32 key, bool backwards)
+{
+    const auto& nodes = m_aDefs;
     std::vector<u32> candidates;
     for (size_t i = 0; i < nodes.size(); ++i) {
         u32 n = static_cast<u32>(i);
-        if (nodes[i].m_bFocusable && m_aNodes[i].m_uGuiId && !m_aNodes[i].m_bDisabled && IsVisible(n) &&
+        if (nodes[i].m_bFocusable && m_aNodes[i].m_uGuiId && !m_aNodes[i].m_bDisabled && !m_aNodes[i].m_bRemoved &&
+            IsVisible(n) &&
             InScope(n, scope))
             candidates.push_back(n);
     }
@@ -1202,13 +1337,19 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         i32 hit = HitNode(sx, sy);
         i32 widget = WidgetOf(hit);
         SetHover(widget);
-        if (event.m_uType == ZrFxEvent::MOUSE_DOWN && event.m_uButton == 0) {
+        if (event.m_uType == ZrFxEvent::MOUSE_MOVE && m_iPressed >= 0 && m_aNodes[m_iPressed].m_pKind &&
+            !m_aNodes[m_iPressed].m_bRemoved) {
+            m_aNodes[m_iPressed].m_pKind->OnDrag(*this, static_cast<u32>(m_iPressed), sx, sy);
+        } else if (event.m_uType == ZrFxEvent::MOUSE_DOWN && event.m_uButton == 0) {
             if (m_iPressed >= 0)
                 m_aNodes[m_iPressed].m_bPressed = false;
             m_iPressed = widget;
             if (widget >= 0) {
                 m_aNodes[widget].m_bPressed = true;
-                if (IsButton(m_aNodes[widget].m_uFamily) && !m_aNodes[widget].m_bDisabled) {
+                if (m_aNodes[widget].m_pKind && !m_aNodes[widget].m_bDisabled &&
+                    m_aNodes[widget].m_pKind->OnPointerDown(*this, static_cast<u32>(widget), hit, sx, sy)) {
+                    m_bDirty = true;
+                } else if (IsButton(m_aNodes[widget].m_uFamily) && !m_aNodes[widget].m_bDisabled) {
                     SetButtonState(static_cast<u32>(widget), "down");
                     SendEvent(static_cast<u32>(widget), BUTTON_PRESS, {ZrFxValue::Number(0)});
                 }
@@ -1218,12 +1359,23 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
             if (pressed >= 0)
                 m_aNodes[pressed].m_bPressed = false;
             m_iPressed = -1;
-            if (pressed >= 0 && pressed == widget)
+            if (pressed >= 0 && m_aNodes[pressed].m_pKind && !m_aNodes[pressed].m_bRemoved &&
+                !m_aNodes[pressed].m_bDisabled &&
+                m_aNodes[pressed].m_pKind->OnPointerUp(*this, static_cast<u32>(pressed), hit, sx, sy,
+                                                       pressed == widget))
+                m_bDirty = true;
+            else if (pressed >= 0 && pressed == widget)
                 Click(static_cast<u32>(widget));
             else if (pressed >= 0 && IsButton(m_aNodes[pressed].m_uFamily) && !m_aNodes[pressed].m_bDisabled)
                 SetButtonState(static_cast<u32>(pressed), "up");
         } else if (event.m_uType == ZrFxEvent::MOUSE_WHEEL) {
-            const auto& nodes = m_pDef->GetNodes();
+            const auto& nodes = m_aDefs;
+            // Kinds take the wheel from the innermost node out; else the innermost node that scrolls.
+            for (i32 k = hit; k >= 0; k = nodes[k].m_iParent)
+                if (m_aNodes[k].m_pKind && m_aNodes[k].m_pKind->OnWheel(*this, static_cast<u32>(k), event.m_fWheelDelta)) {
+                    m_bDirty = true;
+                    return 1;
+                }
             i32 n = hit;
             while (n >= 0 && !nodes[n].m_bScrolls)
                 n = nodes[n].m_iParent;
@@ -1237,6 +1389,12 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
     }
     case ZrFxEvent::KEY_DOWN: {
         u32 key = event.m_uKeyCode;
+        // The focused node's kind, then its ancestors' (a window takes arrows and Enter inside it).
+        for (i32 n = m_iFocus; n >= 0; n = m_aDefs[n].m_iParent)
+            if (m_aNodes[n].m_pKind && m_aNodes[n].m_pKind->OnKey(*this, static_cast<u32>(n), key, event.m_uSpecialKeys)) {
+                m_bDirty = true;
+                return 1;
+            }
         if (key == 9 || (key >= 37 && key <= 40))
             return MoveFocus(key, (event.m_uSpecialKeys & ZrFxEvent::SPECIAL_SHIFT) != 0) ? 1 : 0;
         if ((key == 13 || key == 32) && m_iFocus >= 0) {
@@ -1251,7 +1409,8 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         m_bHasFocus = true;
         return 1;
     case ZrFxEvent::CHAR: {
-        if (m_iFocus < 0 || m_pDef->GetNodes()[m_iFocus].m_strKind != "TextInput")
+        // An input with a kind behind it shows the program's text: the program does the typing.
+        if (m_iFocus < 0 || m_aDefs[m_iFocus].m_strKind != "TextInput" || m_aNodes[m_iFocus].m_pKind)
             return 0;
         u32 cp = event.m_uWcharCode;
         if (cp < 32 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
@@ -1283,7 +1442,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
 
 void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
 {
-    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
     ZrFxMovieDef::Style fallback;
     const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
     ZrFxContext& context = *m_spContext;
@@ -1332,9 +1491,10 @@ void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
     cache.m_bLayoutValid = false;
 }
 
-void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale)
+void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale,
+                             f32 clipX, f32 clipW)
 {
-    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
     ZrFxMovieDef::Style fallback;
     const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
     ZrFxContext& context = *m_spContext;
@@ -1365,9 +1525,9 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
     }
     ZrFxDrawItem clip;
     clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
-    clip.m_fX = x;
+    clip.m_fX = clipX;
     clip.m_fY = y;
-    clip.m_fWidth = w;
+    clip.m_fWidth = clipW;
     clip.m_fHeight = h;
     m_kDrawList.m_aItems.push_back(clip);
     m_kDrawList.m_aItems.push_back(cache.m_kItem);
@@ -1382,11 +1542,93 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
     m_kDrawList.m_aItems.push_back(pop);
 }
 
-void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY)
+void ZrFxMovieView::DrawWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale)
 {
-    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    TextCache& cache = m_aNodes[node].m_kText;
+    ZrFxContext& context = *m_spContext;
+    if (!cache.m_bFaceValid || cache.m_uFontVersion != context.m_uStateVersion || cache.m_fScale != scale)
+        ResolveFace(node, scale, cache);
+    if (cache.m_iFace < 0)
+        return;
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
+    ZrFxMovieDef::Style fallback;
+    const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
     const NodeState& state = m_aNodes[node];
-    if (!state.m_bPropVisible || !state.m_bTimelineVisible)
+    auto measure = [&](const std::u32string& run, ZrFxDrawItem& item, std::vector<ZrFxGlyphQuad>& quads, f32 lx,
+                       f32 ly, f32 lw, f32 lh) {
+        context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, run, lx, ly, lw, lh,
+                                   static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), item, quads);
+    };
+    std::u32string all;
+    if (!ZrFxUtf8::ToCodePoints(text, all))
+        return;
+    // Greedy lines: words while they fit, a word wider than the box alone; "\n" breaks.
+    std::vector<std::u32string> lines(1);
+    std::u32string word;
+    std::vector<ZrFxGlyphQuad> scratch;
+    auto fits = [&](const std::u32string& run) {
+        ZrFxDrawItem item;
+        scratch.clear();
+        measure(run, item, scratch, 0, 0, 1e6f, 100);
+        return item.m_fWidth <= w;
+    };
+    auto place = [&]() {
+        if (word.empty())
+            return;
+        std::u32string& line = lines.back();
+        std::u32string joined = line.empty() ? word : line + U" " + word;
+        if (line.empty() || fits(joined))
+            line = joined;
+        else if (lines.size() < 1024)
+            lines.push_back(word);
+        word.clear();
+    };
+    for (char32_t c : all) {
+        if (c == U' ' || c == U'\t') {
+            place();
+        } else if (c == U'\n') {
+            place();
+            if (lines.size() < 1024)
+                lines.emplace_back();
+        } else {
+            word += c;
+        }
+    }
+    place();
+    ZrFxDrawItem probe;
+    scratch.clear();
+    measure(U"Ag", probe, scratch, 0, 0, 1e6f, 100);
+    const f32 lineHeight = std::max(1.0f, std::ceil(probe.m_fHeight * 1.15f));
+    ZrFxDrawItem clip;
+    clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
+    clip.m_fX = x, clip.m_fY = y, clip.m_fWidth = w, clip.m_fHeight = h;
+    m_kDrawList.m_aItems.push_back(clip);
+    const f32 top = y - m_aNodes[node].m_fScroll * lineHeight;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const f32 ly = top + static_cast<f32>(i) * lineHeight;
+        if (lines[i].empty() || ly + lineHeight < y || ly > y + h)
+            continue;
+        ZrFxDrawItem item;
+        item.m_eKind = ZrFxDrawItem::KIND_TEXT;
+        std::vector<ZrFxGlyphQuad> quads;
+        measure(lines[i], item, quads, x, ly, w, lineHeight);
+        item.m_strName = ZrFxUtf8::FromCodePoints(lines[i]);
+        item.m_uColor = MultiplyAlpha(state.m_bTextColor ? (state.m_uTextColor << 8 | 0xFF) : style.m_uText, alpha);
+        item.m_pTexture = m_spAtlas.Get();
+        item.m_uFirstGlyph = static_cast<u32>(m_kDrawList.m_aGlyphs.size());
+        m_kDrawList.m_aGlyphs.insert(m_kDrawList.m_aGlyphs.end(), quads.begin(), quads.end());
+        m_kDrawList.m_aItems.push_back(item);
+    }
+    ZrFxDrawItem pop;
+    pop.m_eKind = ZrFxDrawItem::KIND_CLIP_POP;
+    m_kDrawList.m_aItems.push_back(pop);
+}
+
+void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY, bool onTopPass)
+{
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
+    const NodeState& state = m_aNodes[node];
+    if (!state.m_bPropVisible || !state.m_bTimelineVisible || (state.m_bOnTop && !onTopPass))
         return;
     f32 alpha = parentAlpha * state.m_fAlpha / 100.0f;
     if (def.m_eCategory != ZrFxMovieDef::CATEGORY_SCRIPTED) {
@@ -1402,7 +1644,7 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
                 fill = true, color = style.m_uDisabled;
             } else if (state.m_bPressed && style.m_bDown) {
                 fill = true, color = style.m_uDown;
-            } else if ((state.m_bHovered || state.m_bFocused) && style.m_bOver) {
+            } else if ((state.m_bHovered || (state.m_bFocused && !state.m_bFocusQuiet)) && style.m_bOver) {
                 fill = true, color = style.m_uOver;
             } else if (style.m_bSelected && selected != state.m_kProperties.end() &&
                        selected->second == ZrFxValue::Bool(true)) {
@@ -1439,18 +1681,30 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
             item.m_pTexture = bound == m_kImages.end() ? nullptr : bound->second.Get();
             m_kDrawList.m_aItems.push_back(item);
         }
-        const std::string& text = GetShownText(node);
+        const std::string& shown = GetShownText(node);
+        std::string drawn;
+        const bool replaced = state.m_pKind && state.m_pKind->GetDrawnText(*this, node, shown, drawn);
+        const std::string& text = replaced ? drawn : shown;
         if (!text.empty()) {
-            const u32 caseProperty = state.m_uFamily == FAMILY_BUTTON  ? BUTTON_FORCED_CASE
-                                     : state.m_uFamily == FAMILY_RADIO ? RADIO_FORCED_CASE
-                                                                       : 0;
+            const u32 caseProperty = state.m_uFamily == FAMILY_BUTTON                                    ? BUTTON_FORCED_CASE
+                                     : state.m_uFamily == FAMILY_RADIO || state.m_uFamily == FAMILY_CHECK ? RADIO_FORCED_CASE
+                                                                                                           : 0;
             auto forced = caseProperty ? state.m_kProperties.find(caseProperty) : state.m_kProperties.end();
-            DrawText(node, ApplyCase(text, forced == state.m_kProperties.end() ? nullptr : &forced->second), x, y, w,
-                     h, alpha, scaleY);
+            const std::string cased = ApplyCase(text, forced == state.m_kProperties.end() ? nullptr : &forced->second);
+            const f32 clipW = state.m_fTextClip > 0 ? state.m_fTextClip * scaleX : w;
+            const f32 textAlpha = alpha * state.m_fTextAlpha;
+            if (state.m_bTextWrap)
+                DrawWrapped(node, cased, x, y, clipW, h, textAlpha, scaleY);
+            else if (state.m_fTextShift != 0)
+                // A scrolled run lies left-aligned from its shifted start; the box only clips it.
+                DrawText(node, cased, x - state.m_fTextShift * scaleX, y, clipW + state.m_fTextShift * scaleX, h,
+                         textAlpha, scaleY, x, clipW);
+            else
+                DrawText(node, cased, x, y, clipW, h, textAlpha, scaleY, x, clipW);
         }
     }
     for (u32 child : def.m_aChildren)
-        DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY);
+        DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY, false);
 }
 
 void ZrFxMovieView::Display()
@@ -1477,8 +1731,14 @@ void ZrFxMovieView::Display()
         StageTransform(scaleX, scaleY, offsetX, offsetY);
         offsetX += static_cast<f32>(m_kViewport.m_iLeft) * m_kViewport.m_fAspectRatio;
         offsetY += static_cast<f32>(m_kViewport.m_iTop);
-        for (u32 node : m_pDef->GetRootChildren())
-            DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY);
+        for (u32 node : m_aRootChildren)
+            DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY, false);
+        for (u32 node : m_aOnTop) {
+            const i32 parent = m_aDefs[node].m_iParent;
+            if (parent < 0 || IsVisible(static_cast<u32>(parent)))
+                DrawNode(node, parent < 0 ? m_fRootAlpha / 100.0f : GetAlpha(static_cast<u32>(parent)), scaleX, scaleY,
+                         offsetX, offsetY, true);
+        }
         if (generation == m_spContext->m_pText->GetAtlasGeneration())
             break;
     }
@@ -1509,7 +1769,7 @@ bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
         return false;
     const NodeState& state = m_aNodes[node];
     info = ZrFxNodeInfo();
-    info.m_strKind = m_pDef->GetNodes()[node].m_strKind;
+    info.m_strKind = m_aDefs[node].m_strKind;
     GetStageRect(static_cast<u32>(node), info.m_fX, info.m_fY, info.m_fWidth, info.m_fHeight);
     info.m_bVisible = IsVisible(static_cast<u32>(node));
     info.m_uGuiId = state.m_uGuiId;
@@ -1524,7 +1784,7 @@ bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
     info.m_kProperties = state.m_kProperties;
     info.m_kListeners = state.m_kListeners;
     info.m_aMethods = state.m_aMethods;
-    if (state.m_uFamily == FAMILY_BUTTON || state.m_uFamily == FAMILY_RADIO)
+    if (IsButton(state.m_uFamily))
         info.m_strState = state.m_bDisabled ? "disabled" : state.m_strState;
     info.m_strWindow = state.m_strWindow;
     info.m_bTextColor = state.m_bTextColor;
@@ -1544,4 +1804,245 @@ bool ZrFxMovieView::GetNodeCenter(const char* path, f32& x, f32& y) const
     x = (offsetX + (sx + sw / 2) * scaleX) / m_kViewport.m_fAspectRatio;
     y = offsetY + (sy + sh / 2) * scaleY;
     return true;
+}
+
+// ---- for node kinds -----------------------------------------------------------------------------------------------
+
+void ZrFxMovieView::LogLine(const std::string& text) const
+{
+    m_spContext->Log("ZrFxMovieView: %s in %s", text.c_str(), m_pDef->GetPath().c_str());
+}
+
+i32 ZrFxMovieView::FindChild(i32 parent, const std::string& name) const
+{
+    if (parent >= static_cast<i32>(m_aDefs.size()))
+        return -1;
+    for (u32 child : parent < 0 ? m_aRootChildren : m_aDefs[parent].m_aChildren)
+        if (m_aDefs[child].m_strName == name)
+            return static_cast<i32>(child);
+    return -1;
+}
+
+i32 ZrFxMovieView::CreateNode(i32 parent, const std::string& name, const ZrFxMovieDef::Template& from, f32 x, f32 y,
+                              f32 w, f32 h)
+{
+    if (parent >= static_cast<i32>(m_aDefs.size()) || (parent >= 0 && m_aNodes[parent].m_bRemoved)) {
+        LogLine("no parent to create \"" + name.substr(0, 64) + "\" under");
+        return -1;
+    }
+    if (name.empty() || name.size() > ZrFxMovieDef::MAX_NAME || name.find('.') != std::string::npos) {
+        LogLine("\"" + name.substr(0, 64) + "\" is no node name");
+        return -1;
+    }
+    if (i32 existing = FindChild(parent, name); existing >= 0)
+        return existing;
+    u32 depth = 1;
+    for (i32 p = parent; p >= 0; p = m_aDefs[p].m_iParent)
+        ++depth;
+    const bool sizes = std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h) &&
+                       std::fabs(x) <= 65536 && std::fabs(y) <= 65536 && w >= 0 && w <= 65536 && h >= 0 && h <= 65536;
+    if (!ZrFxMovieDef::IsKnownKind(from.m_strKind) || depth > 2 * ZrFxMovieDef::MAX_DEPTH || !sizes ||
+        from.m_iStyle >= static_cast<i32>(m_pDef->GetStyles().size())) {
+        LogLine("cannot create \"" + name.substr(0, 64) + "\" of kind \"" + from.m_strKind.substr(0, 64) + "\"");
+        return -1;
+    }
+    if (m_aDefs.size() >= MAX_LIVE_NODES) {
+        LogLine("more than " + std::to_string(MAX_LIVE_NODES) + " nodes; \"" + name.substr(0, 64) + "\" not created");
+        return -1;
+    }
+    ZrFxMovieDef::Node node;
+    node.m_strName = name;
+    node.m_strKind = from.m_strKind;
+    ZrFxMovieDef::ApplyKind(node, false);
+    node.m_iStyle = from.m_iStyle;
+    node.m_fX = x;
+    node.m_fY = y;
+    node.m_fWidth = w > 0 ? w : from.m_fWidth;
+    node.m_fHeight = h > 0 ? h : from.m_fHeight;
+    node.m_iParent = parent;
+    const u32 index = static_cast<u32>(m_aDefs.size());
+    m_aDefs.push_back(std::move(node));
+    m_aNodes.emplace_back();
+    m_aTimelines.emplace_back();
+    (parent < 0 ? m_aRootChildren : m_aDefs[parent].m_aChildren).push_back(index);
+    InitNode(index);
+    NodeState& state = m_aNodes[index];
+    if (m_bFirstFrameDone && state.m_bRegisters && m_uNextId <= MAX_GUI_ID) {
+        state.m_uGuiId = m_uNextId++;
+        m_kIds[state.m_uGuiId] = index;
+        m_aPendingAnnouncements.push_back(index);
+    }
+    if (state.m_pKind)
+        state.m_pKind->OnCreate(*this, index);
+    m_bDirty = true;
+    return static_cast<i32>(index);
+}
+
+void ZrFxMovieView::RemoveNode(u32 node)
+{
+    if (node >= m_aNodes.size() || m_aNodes[node].m_bRemoved)
+        return;
+    auto& siblings = m_aDefs[node].m_iParent < 0 ? m_aRootChildren : m_aDefs[m_aDefs[node].m_iParent].m_aChildren;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+    // The top widgets of the subtree are withdrawn; the game forgets what lies below them with them.
+    std::vector<u32> stack{node};
+    std::vector<bool> below{false};
+    while (!stack.empty()) {
+        const u32 n = stack.back();
+        const bool underWidget = below.back();
+        stack.pop_back();
+        below.pop_back();
+        NodeState& state = m_aNodes[n];
+        const bool widget = state.m_bRegisters && state.m_uGuiId != 0;
+        if (widget && !underWidget)
+            m_aPendingWithdrawals.push_back(state.m_uGuiId);
+        if (state.m_uGuiId)
+            m_kIds.erase(state.m_uGuiId);
+        state.m_uGuiId = 0;
+        if (state.m_bOnTop)
+            SetNodeOnTop(n, false);
+        state.m_bRemoved = true;
+        state.m_bPropVisible = false;
+        state.m_upData.reset();
+        if (m_iFocus == static_cast<i32>(n))
+            SetFocus(-1);
+        if (m_iHover == static_cast<i32>(n))
+            m_iHover = -1;
+        if (m_iPressed == static_cast<i32>(n))
+            m_iPressed = -1;
+        for (u32 child : m_aDefs[n].m_aChildren) {
+            stack.push_back(child);
+            below.push_back(underWidget || widget);
+        }
+    }
+    m_bDirty = true;
+}
+
+bool ZrFxMovieView::IsRemoved(u32 node) const { return node >= m_aNodes.size() || m_aNodes[node].m_bRemoved; }
+
+u32 ZrFxMovieView::GetGuiId(u32 node) const { return node < m_aNodes.size() ? m_aNodes[node].m_uGuiId : 0; }
+
+const ZrFxValue* ZrFxMovieView::FindProperty(u32 node, u32 code) const
+{
+    auto found = m_aNodes[node].m_kProperties.find(code);
+    return found == m_aNodes[node].m_kProperties.end() ? nullptr : &found->second;
+}
+
+void ZrFxMovieView::StoreProperty(u32 node, u32 code, const ZrFxValue& value)
+{
+    m_aNodes[node].m_kProperties[code] = value;
+    m_bDirty = true;
+}
+
+bool ZrFxMovieView::IsListening(u32 node, u32 code) const
+{
+    return m_aNodes[node].m_uGuiId && m_aNodes[node].m_kListeners.count(code) != 0;
+}
+
+void ZrFxMovieView::GetNodeLocal(u32 node, f32& x, f32& y, f32& w, f32& h) const
+{
+    x = m_aNodes[node].m_fX;
+    y = m_aNodes[node].m_fY;
+    w = m_aDefs[node].m_fWidth;
+    h = m_aDefs[node].m_fHeight;
+}
+
+void ZrFxMovieView::SetNodeLocal(u32 node, f32 x, f32 y, f32 w, f32 h)
+{
+    m_aNodes[node].m_fX = m_aDefs[node].m_fX = x;
+    m_aNodes[node].m_fY = m_aDefs[node].m_fY = y;
+    m_aDefs[node].m_fWidth = std::max(0.0f, w);
+    m_aDefs[node].m_fHeight = std::max(0.0f, h);
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::SetNodeStyle(u32 node, i32 style)
+{
+    m_aDefs[node].m_iStyle = style < static_cast<i32>(m_pDef->GetStyles().size()) ? style : -1;
+    m_aNodes[node].m_kText.m_bFaceValid = false;
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::SetNodeVisible(u32 node, bool visible)
+{
+    m_aNodes[node].m_bPropVisible = visible && !m_aNodes[node].m_bRemoved;
+    m_bDirty = true;
+}
+
+bool ZrFxMovieView::IsNodeDisabled(u32 node) const { return m_aNodes[node].m_bDisabled; }
+
+void ZrFxMovieView::SetNodeTextColor(u32 node, bool given, u32 rgb)
+{
+    m_aNodes[node].m_bTextColor = given;
+    m_aNodes[node].m_uTextColor = rgb & 0xFFFFFF;
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::FocusNode(i32 node, bool byKeys, bool quiet)
+{
+    if (node >= static_cast<i32>(m_aNodes.size()) || (node >= 0 && m_aNodes[node].m_bRemoved))
+        return;
+    SetFocus(node, byKeys, quiet);
+}
+
+ZrFxKindData* ZrFxMovieView::GetKindData(u32 node) const { return m_aNodes[node].m_upData.get(); }
+
+void ZrFxMovieView::SetKindData(u32 node, std::unique_ptr<ZrFxKindData> data) { m_aNodes[node].m_upData = std::move(data); }
+
+ZrFxNodeKind* ZrFxMovieView::GetNodeKind(u32 node) const { return m_aNodes[node].m_pKind; }
+
+void ZrFxMovieView::SetNodeTextLayout(u32 node, f32 shift, f32 clipWidth, bool wrap)
+{
+    NodeState& state = m_aNodes[node];
+    const f32 clip = std::isfinite(clipWidth) ? std::clamp(clipWidth, 0.0f, 65536.0f) : 0.0f;
+    const f32 moved = std::isfinite(shift) ? std::clamp(shift, -65536.0f, 1e6f) : 0.0f;
+    if (state.m_fTextShift != moved || state.m_fTextClip != clip || state.m_bTextWrap != wrap)
+        m_bDirty = true;
+    state.m_fTextShift = moved;
+    state.m_fTextClip = clip;
+    state.m_bTextWrap = wrap;
+}
+
+f32 ZrFxMovieView::MeasureNodeText(u32 node, const std::string& text)
+{
+    std::u32string codePoints;
+    if (text.empty() || !ZrFxUtf8::ToCodePoints(text, codePoints))
+        return 0;
+    std::lock_guard<std::recursive_mutex> shared(m_spContext->m_kMutex);
+    TextCache scratch;
+    ResolveFace(node, 1.0f, scratch);
+    if (scratch.m_iFace < 0)
+        return 0;
+    ZrFxDrawItem item;
+    std::vector<ZrFxGlyphQuad> quads;
+    m_spContext->m_pText->LayoutRun(scratch.m_iFace, scratch.m_bSlant, scratch.m_uPixels, codePoints, 0, 0, 1e6f, 100,
+                                    ZrFxTextEngine::ALIGN_LEFT, item, quads);
+    return item.m_fWidth;
+}
+
+u32 ZrFxMovieView::GetNodeFrame(u32 node) const { return m_aTimelines[node + 1].m_uFrame; }
+
+bool ZrFxMovieView::IsNodePlaying(u32 node) const { return m_aTimelines[node + 1].m_bPlaying; }
+
+void ZrFxMovieView::StopNode(u32 node) { m_aTimelines[node + 1].m_bPlaying = false; }
+
+void ZrFxMovieView::SetNodeOnTop(u32 node, bool onTop)
+{
+    NodeState& state = m_aNodes[node];
+    if (state.m_bOnTop == onTop || (onTop && state.m_bRemoved))
+        return;
+    state.m_bOnTop = onTop;
+    if (onTop)
+        m_aOnTop.push_back(node);
+    else
+        m_aOnTop.erase(std::remove(m_aOnTop.begin(), m_aOnTop.end(), node), m_aOnTop.end());
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::SetNodeTextAlpha(u32 node, f32 alpha)
+{
+    const f32 a = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 1.0f;
+    if (m_aNodes[node].m_fTextAlpha != a)
+        m_bDirty = true;
+    m_aNodes[node].m_fTextAlpha = a;
 }

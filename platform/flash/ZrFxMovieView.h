@@ -9,13 +9,17 @@
 #include "platform/flash/ZrFxRenderer.h"
 #include "platform/flash/ZrFxValue.h"
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 class ZrFxMovieView;
+class ZrFxNodeKind;
+struct ZrFxKindData;
 
 // The viewport record; horizontal values are in record units (pixels × aspect), aspect ratio turns them back.
 struct ZrFxViewport
@@ -169,6 +173,75 @@ public:
     // The node's centre in record units relative to the viewport (what HandleEvent takes); false when unknown.
     bool GetNodeCenter(const char* path, f32& x, f32& y) const;
 
+    // ---- for node kinds (ZrFxNodeKind): nodes by index, under the instance's lock --------------------------------
+    static constexpr u32 MAX_LIVE_NODES = 65536; // nodes an instance holds, its own and created ones
+    u32 GetNodeCount() const { return static_cast<u32>(m_aDefs.size()); }
+    const ZrFxMovieDef::Node& GetNode(u32 node) const { return m_aDefs[node]; }
+    // -1 for none; a created node's children too.
+    i32 FindChild(i32 parent, const std::string& name) const;
+    i32 FindPath(const std::string& path) const { return FindNodePath(path); }
+    i32 GetParent(u32 node) const { return m_aDefs[node].m_iParent; }
+    // The widget node at or above the node (one that registers), -1 for none.
+    i32 GetWidget(i32 node) const { return WidgetOf(node); }
+    // Creates a node from a template under the parent (-1: the root), at x, y relative to it, of w by h (0: the
+    // template's size). A widget gets its GuiId now and is announced ("0") at the next advance. An existing child
+    // of that name is answered instead. -1 and one line beyond MAX_LIVE_NODES.
+    i32 CreateNode(i32 parent, const std::string& name, const ZrFxMovieDef::Template& from, f32 x, f32 y, f32 w = 0,
+                   f32 h = 0);
+    // Removes a node with its subtree: the widgets among them are withdrawn ("1" for the node, or for each top
+    // widget below it), they draw and hit nothing more.
+    void RemoveNode(u32 node);
+    bool IsRemoved(u32 node) const;
+    u32 GetGuiId(u32 node) const;
+    const ZrFxValue* FindProperty(u32 node, u32 code) const;
+    // Stores a property without any of the game's write effects.
+    void StoreProperty(u32 node, u32 code, const ZrFxValue& value);
+    bool IsListening(u32 node, u32 code) const;
+    // Sends "2" [id, code, extra...] when the game listens to the code.
+    void SendNodeEvent(u32 node, u32 code, std::vector<ZrFxValue> extra = {}) { SendEvent(node, code, std::move(extra)); }
+    // Sets the node's text as the game's text property would (a text key asks for its text at the next advance).
+    void SetNodeText(u32 node, const std::string& text);
+    const std::string& GetNodeShownText(u32 node) const { return GetShownText(node); }
+    // Position relative to the parent, and size.
+    void GetNodeLocal(u32 node, f32& x, f32& y, f32& w, f32& h) const;
+    void SetNodeLocal(u32 node, f32 x, f32 y, f32 w, f32 h);
+    void GetNodeStageRect(u32 node, f32& x, f32& y, f32& w, f32& h) const { GetStageRect(node, x, y, w, h); }
+    void SetNodeStyle(u32 node, i32 style);
+    void SetNodeVisible(u32 node, bool visible);
+    // Parts of a widget that the focus must not stop at (a drop-down's button and entries).
+    void SetNodeFocusable(u32 node, bool focusable) { m_aDefs[node].m_bFocusable = focusable; }
+    bool IsNodeVisible(u32 node) const { return IsVisible(node); }
+    bool IsNodeDisabled(u32 node) const;
+    void SetNodeTextColor(u32 node, bool given, u32 rgb);
+    // Focus: -1 for none. A quiet focus is not drawn until keys or a focus move change it.
+    i32 GetFocusNode() const { return m_iFocus; }
+    void FocusNode(i32 node, bool byKeys, bool quiet = false);
+    // Moves the focus by the geometry (Flash arrow key codes 37..40) within the node's subtree, or the whole movie
+    // for -1; false when nothing lies that way.
+    bool MoveFocusWithin(i32 scope, u32 flashKey);
+    // The click a pointer or key would make on the widget.
+    void ClickNode(u32 node, bool byKeys) { Click(node, byKeys); }
+    // Plays the node's timeline from a frame or label; false when it has no such frame.
+    bool PlayNode(u32 node, const ZrFxValue& frameOrLabel) { return GotoNodeFrame(static_cast<i32>(node), frameOrLabel, true); }
+    // How the node's text is laid out: shifted left by shift stage pixels (negative: right), clipped to clipWidth
+    // (0: the node's width), or wrapped at words into lines.
+    void SetNodeTextLayout(u32 node, f32 shift, f32 clipWidth, bool wrap);
+    // The text drawn at this share of the node's alpha (a text input's dimmed default).
+    void SetNodeTextAlpha(u32 node, f32 alpha);
+    // The width of the text in the node's face, stage pixels (0 without a face).
+    f32 MeasureNodeText(u32 node, const std::string& text);
+    u32 GetNodeFrame(u32 node) const;
+    bool IsNodePlaying(u32 node) const;
+    void StopNode(u32 node);
+    // A node on top draws after every other node and takes the pointer first (an open drop-down's list).
+    void SetNodeOnTop(u32 node, bool onTop);
+    ZrFxKindData* GetKindData(u32 node) const;
+    void SetKindData(u32 node, std::unique_ptr<ZrFxKindData> data);
+    ZrFxNodeKind* GetNodeKind(u32 node) const;
+    // One line through the context's log, prefixed with the movie's path.
+    void LogLine(const std::string& text) const;
+    void MarkDirty() { m_bDirty = true; }
+
 private:
     struct TextCache;
     struct NodeState;
@@ -202,18 +275,35 @@ private:
     void SetSelected(u32 node, bool selected);
     bool IsSelected(u32 node) const;
     bool MoveFocus(u32 key, bool backwards);
-    void SetFocus(i32 node, bool byKeys = false);
+    bool MoveFocusIn(i32 scope, u32 key, bool backwards);
+    void SetFocus(i32 node, bool byKeys = false, bool quiet = false);
+    void InitNode(u32 node);
+    void ApplySets(u32 node);
+    void Announce(u32 node);
+    void WriteProperty(u32 node, u32 code, const ZrFxValue& value);
     bool InScope(u32 node, i32 scope) const;
-    void DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY);
+    // Nodes on top are left out until their own pass.
+    void DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY, bool onTopPass);
     void ResolveFace(u32 node, f32 scale, TextCache& cache);
-    void DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale);
+    // Lays the text out in x, y, w, h and clips it to clipX..clipX + clipW.
+    void DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale, f32 clipX,
+                  f32 clipW);
+    // Words wrapped into lines of the box, from its top.
+    void DrawWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale);
     bool HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count);
 
     mutable std::recursive_mutex m_kLock;
     ZrFxMovieDef* m_pDef;
     std::shared_ptr<ZrFxContext> m_spContext;
-    std::vector<NodeState> m_aNodes;
-    std::vector<Timeline> m_aTimelines; // index 0 the root, node i at i + 1
+    // Node definitions are the instance's own copy, so that kinds can create nodes; deques keep references to
+    // nodes valid while others are created.
+    std::deque<ZrFxMovieDef::Node> m_aDefs;
+    std::vector<u32> m_aRootChildren;
+    std::deque<NodeState> m_aNodes;
+    std::deque<Timeline> m_aTimelines; // index 0 the root, node i at i + 1
+    std::vector<u32> m_aPendingAnnouncements; // created widgets to announce at the next advance
+    std::vector<u32> m_aPendingWithdrawals;   // GuiIds of removed widgets to withdraw ("1") then
+    std::vector<u32> m_aOnTop;                // nodes drawn last and hit first, in the order they went on top
     std::map<u32, u32> m_kIds;          // GuiId to node
     std::map<u32, ZrFxPtr<ZrFxState>> m_kStates;
     std::map<std::string, ZrFxValue> m_kVariables;

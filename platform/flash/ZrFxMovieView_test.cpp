@@ -6,6 +6,7 @@
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxTestDriver.h"
 #include "platform/flash/ZrFxText.h"
+#include "tests/ZrFxMovieFixture.h"
 #include "tests/ZrFxTestRenderer.h"
 
 #include <ft2build.h>
@@ -22,81 +23,6 @@
 
 namespace
 {
-class ZrFxTestLog : public ZrFxLog
-{
-public:
-    void LogMessage(const char* text) override { m_aLines.push_back(text); }
-    std::vector<std::string> m_aLines;
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string FontPath(const char* name) { return std::string(BTV_FLASH_FONTS_DIR) + "/" + name; }
-
-// A loader over memory files with the build's fonts under Flash/Fonts/ and a log that keeps its lines.
-class ZrFxMovieTest : public testing::Test
-{
-protected:
-    ZrFxMovieTest()
-        : m_pOpener(new ZrFxMemoryOpener), m_pLog(new ZrFxTestLog), m_pRenderer(new ZrFxTestRenderer),
-          m_kLoader(m_pOpener)
-    {
-        m_pOpener->AddFile("Flash/Fonts/DejaVuSans.ttf", ReadFile(FontPath("DejaVuSans.ttf")));
-        m_pOpener->AddFile("Flash/Fonts/DejaVuSans-Bold.ttf", ReadFile(FontPath("DejaVuSans-Bold.ttf")));
-        m_kLoader.SetState(FX_STATE_LOG, m_pLog);
-        auto config = ZrFxPtr<ZrFxState>::Adopt(new ZrFxRenderConfig(m_pRenderer, 0));
-        m_kLoader.SetState(FX_STATE_RENDER_CONFIG, config.Get());
-    }
-    ~ZrFxMovieTest() override
-    {
-        for (ZrFxMovieView* view : m_aViews)
-            view->Release();
-        m_pOpener->Release();
-        m_pLog->Release();
-        m_pRenderer->Release();
-    }
-    // Reads the text as Flash/<name>.gfx; an instance of it (released by the fixture), or null.
-    ZrFxMovieView* Open(const std::string& name, const std::string& xml, bool initFirstFrame = false,
-                        i32 width = 0, i32 height = 0)
-    {
-        m_pOpener->AddFile("Flash/" + name + ".gfx", xml);
-        ZrFxMovieDef* def = m_kLoader.CreateMovie(("Flash/" + name + ".gfx").c_str());
-        if (!def)
-            return nullptr;
-        ZrFxMovieView* view = def->CreateInstance(initFirstFrame);
-        def->Release();
-        ZrFxViewport viewport;
-        viewport.m_iBufferWidth = viewport.m_iWidth = width ? width : static_cast<i32>(def->GetInfo().m_uWidth);
-        viewport.m_iBufferHeight = viewport.m_iHeight = height ? height : static_cast<i32>(def->GetInfo().m_uHeight);
-        view->SetViewport(viewport);
-        m_aViews.push_back(view);
-        return view;
-    }
-    u32 CountLog(const std::string& text) const
-    {
-        u32 n = 0;
-        for (const std::string& line : m_pLog->m_aLines)
-            n += line.find(text) != std::string::npos;
-        return n;
-    }
-    static bool Call(ZrFxMovieView* view, const char* name, std::vector<ZrFxValue> args, ZrFxValue* result = nullptr)
-    {
-        return view->Invoke(name, result, args.data(), static_cast<u32>(args.size()));
-    }
-    static ZrFxValue N(f64 n) { return ZrFxValue::Number(n); }
-    static ZrFxValue S(const char* s) { return ZrFxValue::String(s); }
-
-    ZrFxMemoryOpener* m_pOpener;
-    ZrFxTestLog* m_pLog;
-    ZrFxTestRenderer* m_pRenderer;
-    ZrFxLoader m_kLoader;
-    std::vector<ZrFxMovieView*> m_aViews;
-};
-
 const char* const MENU = R"(<?xml version="1.0"?>
 <!-- a menu with widgets, drawing kinds between them and a nested widget -->
 <movie width="1024" height="576" fps="30" frames="4">
@@ -813,13 +739,14 @@ TEST_F(ZrFxMovieTest, WheelTypingImagesAndMouseSwitch)
     driver.Node("List", info);
     EXPECT_EQ(info.m_fScroll, 3.0f);
     EXPECT_FALSE(driver.Wheel("Name", 1.0f)); // nothing scrolls there
-    // Typing goes to the focused input only.
+    // The program does an input's typing (its input-string manager): characters stay unhandled, even focused,
+    // and the field shows what the program writes.
     EXPECT_FALSE(driver.Type("x"));
     driver.Node("Name", info);
     Call(view, "ZrWidgetComPrpS", {N(info.m_uGuiId), N(1), ZrFxValue::Bool(true)});
-    EXPECT_TRUE(driver.Type("Zo\u00EB"));
-    driver.Node("Name", info);
-    EXPECT_EQ(info.m_strShownText, "Zo\u00EB");
+    EXPECT_FALSE(driver.Type("Zo\u00EB"));
+    Call(view, "ZrWidgetComPrpS", {N(info.m_uGuiId), N(256), S("Zo\u00EB")});
+    EXPECT_NE(driver.DrawList().find("TEXT \"Zo\u00EB\""), std::string::npos);
     // Exported images and their bindings.
     ZrFxResourceInfo resource;
     ASSERT_TRUE(view->GetMovieDef()->GetResourceInfo("Crest", resource));

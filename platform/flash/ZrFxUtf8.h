@@ -20,4 +20,6 @@ bool Decode(const char* text, size_t size, char16_t* out);
 bool NextCodePoint(const char* text, size_t size, size_t& at, u32& codePoint);
 // Code points of a text; false when it holds a refused sequence.
 bool ToCodePoints(const std::string& text, std::u32string& out);
+// The UTF-8 of code points; surrogates and values above 0x10FFFF are left out.
+std::string FromCodePoints(const std::u32string& codePoints);
 } // namespace ZrFxUtf8

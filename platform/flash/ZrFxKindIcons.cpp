@@ -1,0 +1,181 @@
+// ZrFxKindIcons: the panel and icon kinds: a panel's 259 [label] plays its timeline at the label; an icon's
+// 256 [icon, key, button, label] makes its button and gives the movie's own label node the key, 257 the key again;
+// a multi-icon's 256 [frame] shows one frame of its strip and 258 [x, y, symbol] places the symbol's template; a
+// label icon's 256 text and 259 case; a competitions item's 512 [name] makes its multi-icon.
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxNodeKind.h"
+
+#include <cmath>
+#include <memory>
+
+// Named, not anonymous: files built as one unit must not see each other's helpers.
+namespace ZrFxIconKindsImpl
+{
+constexpr u32 PANEL_PLAY_LABEL = 259;
+constexpr u32 ICON_BUILD = 256, ICON_KEY = 257;
+constexpr u32 MULTI_SHOW_FRAME = 256, MULTI_PLACE = 258;
+constexpr u32 LABEL_ICON_TEXT = 256, LABEL_ICON_CASE = 259;
+constexpr u32 ITEM_ICON = 512;
+// What the shown frame is kept as on a multi-icon node (its strip's frame, 0-based).
+constexpr u32 MULTI_FRAME_SHOWN = 0x10000;
+constexpr u32 MAX_PLACED = 256;
+
+const std::string* Text(const ZrFxValue* args, u32 count, u32 k)
+{
+    return k < count && args[k].GetType() == ZrFxValue::TYPE_STRING ? &args[k].GetString() : nullptr;
+}
+
+bool Number(const ZrFxValue* args, u32 count, u32 k, f64& out)
+{
+    if (k >= count || args[k].GetType() != ZrFxValue::TYPE_NUMBER || !std::isfinite(args[k].GetNumber()))
+        return false;
+    out = args[k].GetNumber();
+    return true;
+}
+
+class PanelKind : public ZrFxNodeKind
+{
+public:
+    PanelKind() : ZrFxNodeKind("Panel") {}
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        if (code != PANEL_PLAY_LABEL || count < 1)
+            return false;
+        if (!view.PlayNode(node, args[0]))
+            view.LogLine("panel \"" + view.GetNode(node).m_strName + "\" has no frame " + args[0].ToText().substr(0, 64));
+        return true;
+    }
+};
+
+struct IconData : ZrFxKindData
+{
+    i32 m_iLabel = -1;
+};
+
+class IconKind : public ZrFxNodeKind
+{
+public:
+    IconKind() : ZrFxNodeKind("Icon") {}
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        if (code == ICON_BUILD) {
+            const std::string* icon = Text(args, count, 0);
+            const std::string* key = Text(args, count, 1);
+            const std::string* button = Text(args, count, 2);
+            const std::string* label = Text(args, count, 3);
+            if (!icon || !key || !button || !label)
+                return true;
+            f32 x, y, w, h;
+            view.GetNodeLocal(node, x, y, w, h);
+            ZrFxMovieDef::Template from = view.GetMovieDef()->ResolveTemplate(*icon, "Button");
+            from.m_strKind = "Button";
+            view.CreateNode(static_cast<i32>(node), *button, from, 0, 0, w, h);
+            auto data = std::make_unique<IconData>();
+            data->m_iLabel = view.FindChild(static_cast<i32>(node), *label);
+            if (data->m_iLabel >= 0)
+                view.SetNodeText(static_cast<u32>(data->m_iLabel), *key);
+            view.SetKindData(node, std::move(data));
+            return true;
+        }
+        return false;
+    }
+    void OnProperty(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue& value) override
+    {
+        IconData* data = dynamic_cast<IconData*>(view.GetKindData(node));
+        if (code == ICON_KEY && data && data->m_iLabel >= 0 && value.GetType() == ZrFxValue::TYPE_STRING)
+            view.SetNodeText(static_cast<u32>(data->m_iLabel), value.GetString());
+    }
+};
+
+struct MultiData : ZrFxKindData
+{
+    u32 m_uPlaced = 0;
+};
+
+class MultiIconKind : public ZrFxNodeKind
+{
+public:
+    MultiIconKind() : ZrFxNodeKind("MultiIcon") {}
+    void OnCreate(ZrFxMovieView& view, u32 node) override { view.SetKindData(node, std::make_unique<MultiData>()); }
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        f64 frame = 0, x = 0, y = 0;
+        if (code == MULTI_SHOW_FRAME) {
+            if (!Number(args, count, 0, frame) || frame < 0 || frame > 16777215.0)
+                return true;
+            // The strip's frames are the node's timeline frames (1-based); a strip shorter than the frame keeps
+            // what it shows.
+            view.StoreProperty(node, MULTI_FRAME_SHOWN, ZrFxValue::Number(std::trunc(frame)));
+            view.PlayNode(node, ZrFxValue::Number(std::trunc(frame) + 1));
+            return true;
+        }
+        if (code == MULTI_PLACE) {
+            const std::string* symbol = Text(args, count, 2);
+            MultiData* data = dynamic_cast<MultiData*>(view.GetKindData(node));
+            if (!symbol || !data || !Number(args, count, 0, x) || !Number(args, count, 1, y) ||
+                data->m_uPlaced >= MAX_PLACED)
+                return true;
+            ZrFxMovieDef::Template from = view.GetMovieDef()->ResolveTemplate(*symbol, "Shape");
+            if (!view.GetMovieDef()->FindTemplate(*symbol))
+                from.m_strKind = "Shape";
+            view.CreateNode(static_cast<i32>(node), *symbol + std::to_string(data->m_uPlaced++), from,
+                            static_cast<f32>(x), static_cast<f32>(y));
+            return true;
+        }
+        return false;
+    }
+};
+
+class LabelIconKind : public ZrFxNodeKind
+{
+public:
+    LabelIconKind() : ZrFxNodeKind("LabelIcon") {}
+    void OnProperty(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue& value) override
+    {
+        if (code == LABEL_ICON_TEXT && value.GetType() == ZrFxValue::TYPE_STRING)
+            view.SetNodeText(node, value.GetString());
+    }
+    // "upper" and "lower" change ASCII letters.
+    bool GetDrawnText(const ZrFxMovieView& view, u32 node, const std::string& shown, std::string& out) const override
+    {
+        const ZrFxValue* forced = view.FindProperty(node, LABEL_ICON_CASE);
+        if (!forced || forced->GetType() != ZrFxValue::TYPE_STRING)
+            return false;
+        const bool upper = forced->GetString() == "upper", lower = forced->GetString() == "lower";
+        if (!upper && !lower)
+            return false;
+        out = shown;
+        for (char& c : out)
+            if (upper && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (lower && c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return true;
+    }
+};
+
+class CompetitionsItemKind : public ZrFxNodeKind
+{
+public:
+    CompetitionsItemKind() : ZrFxNodeKind("CompetitionsItem") {}
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        if (code != ITEM_ICON)
+            return false;
+        if (const std::string* name = Text(args, count, 0)) {
+            f32 x, y, w, h;
+            view.GetNodeLocal(node, x, y, w, h);
+            ZrFxMovieDef::Template from = view.GetMovieDef()->ResolveTemplate("ZrGuiMultiIcon", "MultiIcon");
+            from.m_strKind = "MultiIcon";
+            view.CreateNode(static_cast<i32>(node), *name, from, 0, 0, w, h);
+        }
+        return true;
+    }
+};
+
+PanelKind s_kPanelKind;
+IconKind s_kIconKind;
+MultiIconKind s_kMultiIconKind;
+LabelIconKind s_kLabelIconKind;
+CompetitionsItemKind s_kCompetitionsItemKind;
+} // namespace ZrFxIconKindsImpl

@@ -1,0 +1,148 @@
+// Panel, icon and scrolling-list kind tests: panels play labels, icons build their buttons and label their own
+// label node, multi-icons show frames and place symbols, label icons force their case, competitions items make
+// their multi-icon, kit icons act as radio buttons, and scrolling lists lay out, select, scroll and report rows.
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxTestDriver.h"
+#include "tests/ZrFxMovieFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class ZrFxIconKindTest : public ZrFxMovieTest
+{
+protected:
+    void SetUp() override
+    {
+        m_pOpener->AddFile("Flash/ZrTheme.gfx",
+                           ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/ZrTheme.gfx"));
+        m_pView = Open("Icons", R"(<movie width="400" height="300" fps="30" theme="ZrTheme">
+  <template name="Star" kind="Shape" style="CheckMark" w="6" h="6"/>
+  <node name="Box" kind="Panel" w="100" h="100" frames="10" loop="false"><label frame="4" name="intro"/></node>
+  <node name="Badge" kind="Icon" x="120" w="40" h="40"><node name="BadgeLabel" kind="Text" y="40" w="40" h="20"
+    style="Body"/></node>
+  <node name="Crest" kind="MultiIcon" x="200" w="40" h="40" frames="40" loop="false"/>
+  <node name="Caption" kind="LabelIcon" y="150" w="200" h="20" style="Body"/>
+  <node name="Cup" kind="CompetitionsItem" x="200" y="150" w="40" h="40"/>
+  <node name="Home" kind="KitIcon" y="200" w="40" h="40" style="Button"/>
+  <node name="Away" kind="KitIcon" x="50" y="200" w="40" h="40" style="Button"/>
+  <node name="Table" kind="ScrollingList" x="200" y="200" w="180" h="84"/>
+</movie>)");
+        ASSERT_NE(m_pView, nullptr);
+        m_pDriver = std::make_unique<ZrFxTestDriver>(m_pView);
+        m_pView->Advance(0.0f);
+        m_pDriver->TakeCalls();
+    }
+    void TearDown() override { m_pDriver.reset(); }
+    ZrFxNodeInfo Info(const char* path)
+    {
+        ZrFxNodeInfo info;
+        EXPECT_TRUE(m_pDriver->Node(path, info)) << path;
+        return info;
+    }
+    f64 Id(const char* path) { return Info(path).m_uGuiId; }
+    void Method(const char* path, u32 code, std::vector<ZrFxValue> args)
+    {
+        args.insert(args.begin(), {N(Id(path)), N(code)});
+        EXPECT_TRUE(Call(m_pView, "ZrWidgetComMeth", args));
+    }
+    void Property(const char* path, u32 code, const ZrFxValue& value)
+    {
+        EXPECT_TRUE(Call(m_pView, "ZrWidgetComPrpS", {N(Id(path)), N(code), value}));
+    }
+    void Listen(const char* path, u32 code)
+    {
+        EXPECT_TRUE(Call(m_pView, "ZrWidgetComLstn", {N(Id(path)), N(code), ZrFxValue::Bool(true)}));
+    }
+
+    ZrFxMovieView* m_pView = nullptr;
+    std::unique_ptr<ZrFxTestDriver> m_pDriver;
+};
+} // namespace
+
+TEST_F(ZrFxIconKindTest, PanelsPlayLabelsAndIconsBuildTheirParts)
+{
+    Method("Box", 259, {S("intro")});
+    EXPECT_EQ(Info("Box").m_uFrame, 4u);
+    EXPECT_TRUE(Info("Box").m_bPlaying);
+    Method("Box", 259, {S("nowhere")});
+    EXPECT_EQ(CountLog("panel \"Box\" has no frame \"nowhere\""), 1u);
+    // The icon's button covers it; its own label node shows the key's text once the game answers it.
+    Method("Badge", 256, {S("DropdownButton"), S("ZR_TEXT_BADGE"), S("BadgeIcon"), S("BadgeLabel")});
+    const ZrFxNodeInfo button = Info("Badge.BadgeIcon");
+    EXPECT_EQ(button.m_strKind, "Button");
+    EXPECT_FLOAT_EQ(button.m_fWidth, 40);
+    m_pView->Advance(0.0f);
+    EXPECT_EQ(Info("Badge.BadgeLabel").m_strShownText, "ZR_TEXT_BADGE");
+    Property("Badge", 257, S("Champions"));
+    EXPECT_EQ(Info("Badge.BadgeLabel").m_strShownText, "Champions");
+    // The multi-icon's frame is its strip's frame; placed symbols take their template.
+    Method("Crest", 256, {N(12)});
+    EXPECT_EQ(Info("Crest").m_uFrame, 13u);
+    Method("Crest", 258, {N(5), N(7), S("Star")});
+    const ZrFxNodeInfo star = Info("Crest.Star0");
+    EXPECT_FLOAT_EQ(star.m_fX, 205);
+    EXPECT_FLOAT_EQ(star.m_fWidth, 6);
+    // The competitions item's multi-icon, of the item's size.
+    Method("Cup", 512, {S("CupComp")});
+    EXPECT_EQ(Info("Cup.CupComp").m_strKind, "MultiIcon");
+    EXPECT_FLOAT_EQ(Info("Cup.CupComp").m_fHeight, 40);
+}
+
+TEST_F(ZrFxIconKindTest, LabelIconsDrawTheirCaseAndKitIconsAreRadioButtons)
+{
+    Property("Caption", 259, S("upper"));
+    Property("Caption", 256, S("First Division"));
+    m_pView->Display();
+    EXPECT_NE(m_pDriver->DrawList().find("FIRST DIVISION"), std::string::npos) << m_pDriver->DrawList();
+    Property("Home", 514, S("Kit"));
+    Property("Away", 514, S("Kit"));
+    Listen("Home", 512);
+    m_pDriver->TakeCalls();
+    m_pDriver->Click("Home");
+    m_pDriver->Click("Away");
+    EXPECT_EQ(Info("Home").m_kProperties[513], ZrFxValue::Bool(false));
+    EXPECT_EQ(Info("Away").m_kProperties[513], ZrFxValue::Bool(true));
+}
+
+TEST_F(ZrFxIconKindTest, ScrollingListsLayOutSelectScrollAndReportRows)
+{
+    ZrFxValue kinds = ZrFxValue::Array({N(2), N(3), N(5)});
+    Property("Table", 521, kinds);
+    ZrFxValue rows = ZrFxValue::Array();
+    for (int i = 0; i < 5; ++i)
+        rows.GetArray().push_back(ZrFxValue::Array({S(("Club " + std::to_string(i)).c_str()), N(i), N(0.5)}));
+    Property("Table", 520, rows);
+    // Three rows of 28 show; a cell per position, the gauge half its column.
+    EXPECT_EQ(Info("Table.TableR1E0").m_strShownText, "Club 1");
+    EXPECT_FLOAT_EQ(Info("Table.TableR1E0").m_fY, 200 + 28);
+    EXPECT_TRUE(Info("Table.TableR2").m_bVisible);
+    EXPECT_FALSE(Info("Table.TableR3").m_bVisible);
+    EXPECT_FLOAT_EQ(Info("Table.TableR0E2").m_fWidth, 30);
+    EXPECT_EQ(Info("Table.TableR0E1").m_strKind, "Shape");
+    Listen("Table", 516);
+    Listen("Table", 517);
+    m_pDriver->TakeCalls();
+    const std::string id = std::to_string(static_cast<u32>(Id("Table")));
+    EXPECT_TRUE(m_pDriver->Click("Table.TableR2E0"));
+    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 517]", "2 [" + id + ", 516, 2]"}));
+    // Selecting a row below the page brings it into view; the wheel scrolls back.
+    Method("Table", 514, {N(4)});
+    EXPECT_TRUE(Info("Table.TableR4").m_bVisible);
+    EXPECT_EQ(Info("Table.TableR4").m_kProperties[513], ZrFxValue::Bool(true));
+    EXPECT_FALSE(Info("Table.TableR1").m_bVisible);
+    EXPECT_TRUE(m_pDriver->Wheel("Table.TableR3", 1.0f));
+    EXPECT_TRUE(Info("Table.TableR1").m_bVisible);
+    Method("Table", 512, {ZrFxValue::Array({N(1), ZrFxValue::Bool(true)})});
+    EXPECT_EQ(Info("Table.TableR1").m_kProperties[513], ZrFxValue::Bool(true));
+    Method("Table", 515, {});
+    EXPECT_EQ(Info("Table.TableR1").m_kProperties[513], ZrFxValue::Bool(false));
+    // Fewer rows: the nodes stay for the next content, hidden.
+    Property("Table", 520, ZrFxValue::Array({ZrFxValue::Array({S("Only")})}));
+    EXPECT_EQ(Info("Table.TableR0E0").m_strShownText, "Only");
+    EXPECT_FALSE(Info("Table.TableR1").m_bVisible);
+}

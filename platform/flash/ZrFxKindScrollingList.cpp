@@ -1,0 +1,283 @@
+// ZrFxKindScrollingList: the scrolling list kind: property 520 holds the rows (each an array of element values),
+// 521 the kind of each element position (1 text, 2 label, 3 crest, 4 frame, 5 gauge; a crest is a plain swatch),
+// laid out in equal columns of rows 28 high; 512 and 513 [[i, true]] highlight and mark, 514 [i] selects, 515 []
+// resets; a click sends 516 [row], the pointer coming onto the list 517 [], and the wheel scrolls. Row and cell
+// nodes are kept and reused between contents.
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxNodeKind.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+// Named, not anonymous: files built as one unit must not see each other's helpers.
+namespace ZrFxScrollingListKindImpl
+{
+constexpr u32 PROPERTY_ROWS = 520, PROPERTY_KINDS = 521;
+constexpr u32 METHOD_HIGHLIGHT = 512, METHOD_MARK = 513, METHOD_SELECT = 514, METHOD_RESET = 515;
+constexpr u32 EVENT_ITEM_CLICK = 516, EVENT_POINTER_OVER_LIST = 517;
+constexpr u32 PROPERTY_SELECTED = 513;
+constexpr f32 ROW_HEIGHT = 28.0f;
+constexpr u32 MAX_ROWS = 1024, MAX_ELEMENTS = 32;
+enum : u32 { KIND_TEXT = 1, KIND_LABEL = 2, KIND_CREST = 3, KIND_FRAME = 4, KIND_GAUGE = 5 };
+
+struct ScrollingData : ZrFxKindData
+{
+    std::vector<u32> m_aKinds;
+    std::vector<u32> m_aRowBars;             // one per row made so far
+    std::vector<std::vector<i32>> m_aCells;  // per row, per element position (-1: none)
+    u32 m_uRows = 0;                         // rows of the current content
+    i32 m_iFirst = 0;
+    i32 m_iMarked = -1;
+};
+
+ScrollingData* Data(ZrFxMovieView& view, u32 node)
+{
+    return dynamic_cast<ScrollingData*>(view.GetKindData(node));
+}
+
+// The index of [[index, true]] or [index].
+bool ItemIndex(const ZrFxValue* args, u32 count, u32& out)
+{
+    if (count < 1)
+        return false;
+    const ZrFxValue* first = &args[0];
+    if (first->GetType() == ZrFxValue::TYPE_ARRAY) {
+        if (first->GetArray().empty())
+            return false;
+        first = &first->GetArray()[0];
+    }
+    if (first->GetType() != ZrFxValue::TYPE_NUMBER || !(first->GetNumber() >= 0 && first->GetNumber() < MAX_ROWS))
+        return false;
+    out = static_cast<u32>(first->GetNumber());
+    return true;
+}
+
+std::string CellText(const ZrFxValue& value)
+{
+    if (value.GetType() == ZrFxValue::TYPE_STRING)
+        return value.GetString();
+    if (value.GetType() == ZrFxValue::TYPE_NUMBER || value.GetType() == ZrFxValue::TYPE_BOOL)
+        return value.ToText();
+    return std::string();
+}
+
+class ScrollingListKind : public ZrFxNodeKind
+{
+public:
+    ScrollingListKind() : ZrFxNodeKind("ScrollingList") {}
+
+    void OnCreate(ZrFxMovieView& view, u32 node) override { view.SetKindData(node, std::make_unique<ScrollingData>()); }
+
+    static u32 Visible(ZrFxMovieView& view, u32 node)
+    {
+        f32 x, y, w, h;
+        view.GetNodeLocal(node, x, y, w, h);
+        return static_cast<u32>(std::max(0.0f, std::floor(h / ROW_HEIGHT)));
+    }
+
+    static void Layout(ZrFxMovieView& view, u32 node, ScrollingData& data)
+    {
+        f32 x, y, w, h;
+        view.GetNodeLocal(node, x, y, w, h);
+        const u32 visible = Visible(view, node);
+        const i32 last = static_cast<i32>(data.m_uRows > visible ? data.m_uRows - visible : 0);
+        data.m_iFirst = std::clamp(data.m_iFirst, 0, last);
+        const f32 cellWidth = data.m_aKinds.empty() ? w : w / static_cast<f32>(data.m_aKinds.size());
+        for (u32 r = 0; r < data.m_aRowBars.size(); ++r) {
+            const i32 at = static_cast<i32>(r) - data.m_iFirst;
+            const bool shown = r < data.m_uRows && at >= 0 && at < static_cast<i32>(visible);
+            const f32 top = static_cast<f32>(at) * ROW_HEIGHT;
+            view.SetNodeLocal(data.m_aRowBars[r], 0, top, w, ROW_HEIGHT);
+            view.SetNodeVisible(data.m_aRowBars[r], shown);
+            for (u32 k = 0; k < data.m_aCells[r].size(); ++k) {
+                const i32 cell = data.m_aCells[r][k];
+                if (cell < 0)
+                    continue;
+                f32 cx, cy, cw, ch;
+                view.GetNodeLocal(static_cast<u32>(cell), cx, cy, cw, ch);
+                const bool swatch = data.m_aKinds[k] == KIND_CREST || data.m_aKinds[k] == KIND_FRAME;
+                const f32 width = data.m_aKinds[k] == KIND_GAUGE ? cw : swatch ? ROW_HEIGHT - 8 : cellWidth;
+                view.SetNodeLocal(static_cast<u32>(cell), cellWidth * static_cast<f32>(k) + (swatch ? 4 : 0),
+                                  top + (swatch || data.m_aKinds[k] == KIND_GAUGE ? 4 : 0), width,
+                                  swatch || data.m_aKinds[k] == KIND_GAUGE ? ROW_HEIGHT - 8 : ROW_HEIGHT);
+                view.SetNodeVisible(static_cast<u32>(cell), shown);
+            }
+        }
+    }
+
+    static i32 MakeCell(ZrFxMovieView& view, u32 node, u32 row, u32 k, u32 kind)
+    {
+        const ZrFxMovieDef* def = view.GetMovieDef();
+        const char* style = kind == KIND_CREST ? "Selection" : kind == KIND_FRAME ? "ScrollArrow"
+                            : kind == KIND_GAUGE ? "SliderFill"
+                                                 : "ListLabel";
+        ZrFxMovieDef::Template from = def->ResolveTemplate(style, kind <= KIND_LABEL ? "Text" : "Shape");
+        from.m_strKind = kind <= KIND_LABEL ? "Text" : "Shape";
+        from.m_iStyle = def->FindStyle(style);
+        const std::string name = view.GetNode(node).m_strName + "R" + std::to_string(row) + "E" + std::to_string(k);
+        return view.CreateNode(static_cast<i32>(node), name, from, 0, 0, 1, ROW_HEIGHT);
+    }
+
+    static void Fill(ZrFxMovieView& view, u32 node, ScrollingData& data, const ZrFxValue& rows)
+    {
+        const u32 count = static_cast<u32>(std::min<size_t>(rows.GetArray().size(), MAX_ROWS));
+        const ZrFxMovieDef* def = view.GetMovieDef();
+        f32 x, y, w, h;
+        view.GetNodeLocal(node, x, y, w, h);
+        const f32 cellWidth = data.m_aKinds.empty() ? w : w / static_cast<f32>(data.m_aKinds.size());
+        while (data.m_aRowBars.size() < count) {
+            const u32 r = static_cast<u32>(data.m_aRowBars.size());
+            ZrFxMovieDef::Template bar = def->ResolveTemplate("RowBar", "Shape");
+            bar.m_strKind = "Shape";
+            const i32 made = view.CreateNode(static_cast<i32>(node), view.GetNode(node).m_strName + "R" +
+                                                                         std::to_string(r),
+                                             bar, 0, 0, 1, ROW_HEIGHT);
+            if (made < 0)
+                break;
+            data.m_aRowBars.push_back(static_cast<u32>(made));
+            data.m_aCells.emplace_back();
+            for (u32 k = 0; k < data.m_aKinds.size(); ++k)
+                data.m_aCells.back().push_back(data.m_aKinds[k] ? MakeCell(view, node, r, k, data.m_aKinds[k]) : -1);
+        }
+        data.m_uRows = std::min(count, static_cast<u32>(data.m_aRowBars.size()));
+        for (u32 r = 0; r < data.m_uRows; ++r) {
+            const ZrFxValue& row = rows.GetArray()[r];
+            for (u32 k = 0; k < data.m_aCells[r].size(); ++k) {
+                const i32 cell = data.m_aCells[r][k];
+                if (cell < 0)
+                    continue;
+                const ZrFxValue none;
+                const ZrFxValue& value = row.GetType() == ZrFxValue::TYPE_ARRAY
+                                             ? (k < row.GetArray().size() ? row.GetArray()[k] : none)
+                                             : (k == 0 ? row : none);
+                if (data.m_aKinds[k] <= KIND_LABEL) {
+                    view.SetNodeText(static_cast<u32>(cell), CellText(value));
+                } else if (data.m_aKinds[k] == KIND_GAUGE) {
+                    // A gauge's value is a share: 0..1, or a percentage above 1.
+                    f64 share = value.GetType() == ZrFxValue::TYPE_NUMBER ? value.GetNumber() : 0.0;
+                    share = std::isfinite(share) ? std::clamp(share > 1.0 ? share / 100.0 : share, 0.0, 1.0) : 0.0;
+                    f32 cx, cy, cw, ch;
+                    view.GetNodeLocal(static_cast<u32>(cell), cx, cy, cw, ch);
+                    view.SetNodeLocal(static_cast<u32>(cell), cx, cy, cellWidth * static_cast<f32>(share), ch);
+                }
+            }
+            view.StoreProperty(data.m_aRowBars[r], PROPERTY_SELECTED, ZrFxValue::Bool(false));
+        }
+        Layout(view, node, data);
+    }
+
+    void OnProperty(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue& value) override
+    {
+        ScrollingData* data = Data(view, node);
+        if (!data || value.GetType() != ZrFxValue::TYPE_ARRAY)
+            return;
+        if (code == PROPERTY_KINDS) {
+            // New element kinds: the rows made for the old ones go.
+            for (u32 bar : data->m_aRowBars)
+                view.RemoveNode(bar);
+            for (const auto& cells : data->m_aCells)
+                for (i32 cell : cells)
+                    if (cell >= 0)
+                        view.RemoveNode(static_cast<u32>(cell));
+            data->m_aRowBars.clear();
+            data->m_aCells.clear();
+            data->m_uRows = 0;
+            data->m_aKinds.clear();
+            for (const ZrFxValue& kind : value.GetArray()) {
+                if (data->m_aKinds.size() >= MAX_ELEMENTS)
+                    break;
+                const f64 n = kind.GetType() == ZrFxValue::TYPE_NUMBER ? kind.GetNumber() : 0.0;
+                data->m_aKinds.push_back(n >= KIND_TEXT && n <= KIND_GAUGE ? static_cast<u32>(n) : 0);
+            }
+        } else if (code == PROPERTY_ROWS) {
+            Fill(view, node, *data, value);
+        }
+    }
+
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        ScrollingData* data = Data(view, node);
+        if (!data || code < METHOD_HIGHLIGHT || code > METHOD_RESET)
+            return false;
+        u32 index = 0;
+        if (code == METHOD_RESET) {
+            data->m_iMarked = -1;
+            for (u32 r = 0; r < data->m_aRowBars.size(); ++r) {
+                view.StoreProperty(data->m_aRowBars[r], PROPERTY_SELECTED, ZrFxValue::Bool(false));
+                view.SetNodeStyle(data->m_aRowBars[r], view.GetMovieDef()->FindStyle("RowBar"));
+            }
+            return true;
+        }
+        if (!ItemIndex(args, count, index) || index >= data->m_uRows)
+            return true;
+        if (code == METHOD_MARK) {
+            data->m_iMarked = static_cast<i32>(index);
+            view.SetNodeStyle(data->m_aRowBars[index], view.GetMovieDef()->FindStyle("ListHeader"));
+            return true;
+        }
+        for (u32 r = 0; r < data->m_uRows; ++r)
+            view.StoreProperty(data->m_aRowBars[r], PROPERTY_SELECTED, ZrFxValue::Bool(r == index));
+        if (code == METHOD_SELECT) {
+            // Selected rows come into view.
+            const u32 visible = Visible(view, node);
+            if (static_cast<i32>(index) < data->m_iFirst)
+                data->m_iFirst = static_cast<i32>(index);
+            else if (visible && static_cast<i32>(index) >= data->m_iFirst + static_cast<i32>(visible))
+                data->m_iFirst = static_cast<i32>(index - visible + 1);
+            Layout(view, node, *data);
+        }
+        return true;
+    }
+
+    // The row whose bar or cell lies under the pointer; -1 for none.
+    static i32 RowOf(const ScrollingData& data, i32 hit)
+    {
+        for (u32 r = 0; r < data.m_uRows; ++r) {
+            if (static_cast<i32>(data.m_aRowBars[r]) == hit)
+                return static_cast<i32>(r);
+            for (i32 cell : data.m_aCells[r])
+                if (cell >= 0 && cell == hit)
+                    return static_cast<i32>(r);
+        }
+        return -1;
+    }
+
+    bool OnPointerDown(ZrFxMovieView& view, u32 node, i32 hit, f32, f32) override
+    {
+        ScrollingData* data = Data(view, node);
+        return data && RowOf(*data, hit) >= 0;
+    }
+
+    bool OnPointerUp(ZrFxMovieView& view, u32 node, i32 hit, f32, f32, bool inside) override
+    {
+        ScrollingData* data = Data(view, node);
+        const i32 row = data ? RowOf(*data, hit) : -1;
+        if (row < 0)
+            return false;
+        if (inside)
+            view.SendNodeEvent(node, EVENT_ITEM_CLICK, {ZrFxValue::Number(row)});
+        return true;
+    }
+
+    void OnHover(ZrFxMovieView& view, u32 node, bool over) override
+    {
+        if (over)
+            view.SendNodeEvent(node, EVENT_POINTER_OVER_LIST);
+    }
+
+    bool OnWheel(ZrFxMovieView& view, u32 node, f32 delta) override
+    {
+        ScrollingData* data = Data(view, node);
+        // A list without content of its own leaves the wheel to the runtime's plain scrolling.
+        if (!data || data->m_uRows == 0 || !std::isfinite(delta) || delta == 0.0f)
+            return false;
+        data->m_iFirst += delta < 0 ? 1 : -1;
+        Layout(view, node, *data);
+        return true;
+    }
+};
+
+ScrollingListKind s_kScrollingListKind;
+} // namespace ZrFxScrollingListKindImpl

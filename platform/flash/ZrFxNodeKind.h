@@ -1,0 +1,89 @@
+// ZrFxNodeKind: what a widget kind's nodes add to the runtime's common behaviour (texts, creating methods, pointer,
+// drag, wheel and keys, time). One object per kind name, registered by a static object beside its code, so each
+// kind lives in its own file and the instance only dispatches.
+#pragma once
+
+#include "core/ZrTypes.h"
+#include "platform/flash/ZrFxValue.h"
+
+#include <string>
+
+class ZrFxMovieView;
+
+// A kind's own per-node state, owned by the node.
+struct ZrFxKindData
+{
+    virtual ~ZrFxKindData() = default;
+};
+
+class ZrFxNodeKind
+{
+public:
+    // Registers the kind under its name (a kind registered twice keeps the first).
+    explicit ZrFxNodeKind(const char* kind);
+    virtual ~ZrFxNodeKind();
+    ZrFxNodeKind(const ZrFxNodeKind&) = delete;
+    ZrFxNodeKind& operator=(const ZrFxNodeKind&) = delete;
+    // Null when no behaviour is registered for the kind.
+    static ZrFxNodeKind* Find(const std::string& kind);
+    const char* GetKind() const { return m_pKind; }
+
+    // The node exists with its initial properties (an instance's nodes after all of them, or a created node).
+    virtual void OnCreate(ZrFxMovieView& /*view*/, u32 /*node*/) {}
+    // A method of the game; true when the kind took it (a code it does not take is only kept by the base).
+    virtual bool OnMethod(ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*code*/, const ZrFxValue* /*args*/,
+                          u32 /*count*/)
+    {
+        return false;
+    }
+    // The game reads a property; true when the kind answers it (else the stored value answers).
+    virtual bool OnGetProperty(const ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*code*/, ZrFxValue& /*out*/) const
+    {
+        return false;
+    }
+    // A widget inside the node is clicked (pointer or keys); true when the node takes the click in its place.
+    // Ancestors are asked from the nearest out, before the clicked widget's own kind.
+    virtual bool OnDescendantClick(ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*clicked*/, bool /*byKeys*/)
+    {
+        return false;
+    }
+    // The game wrote a property (already stored) or switched a listener on.
+    virtual void OnProperty(ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*code*/, const ZrFxValue& /*value*/) {}
+    virtual void OnListen(ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*code*/) {}
+    // Time passed (after the timelines); the node's own timeline ended (a timeline without loop).
+    virtual void OnAdvance(ZrFxMovieView& /*view*/, u32 /*node*/, f32 /*seconds*/) {}
+    virtual void OnTimelineEnd(ZrFxMovieView& /*view*/, u32 /*node*/) {}
+    // Pointer on the widget node (hit: the node drawn under the pointer, stage pixels). Down and up return true
+    // when the kind handled them; a handled up sends no click.
+    virtual bool OnPointerDown(ZrFxMovieView& /*view*/, u32 /*node*/, i32 /*hit*/, f32 /*x*/, f32 /*y*/)
+    {
+        return false;
+    }
+    virtual void OnDrag(ZrFxMovieView& /*view*/, u32 /*node*/, f32 /*x*/, f32 /*y*/) {}
+    virtual bool OnPointerUp(ZrFxMovieView& /*view*/, u32 /*node*/, i32 /*hit*/, f32 /*x*/, f32 /*y*/,
+                             bool /*inside*/)
+    {
+        return false;
+    }
+    // The pointer came onto the widget node or left it (after the base's events 4 and 5).
+    virtual void OnHover(ZrFxMovieView& /*view*/, u32 /*node*/, bool /*over*/) {}
+    // A click (pointer or Enter/Space); true replaces the base's event 0.
+    virtual bool OnClick(ZrFxMovieView& /*view*/, u32 /*node*/, bool /*byKeys*/) { return false; }
+    // The wheel over the node or a descendant; true when taken (ancestors are asked after descendants).
+    virtual bool OnWheel(ZrFxMovieView& /*view*/, u32 /*node*/, f32 /*delta*/) { return false; }
+    // A key down while the focus is on the node or inside it (focused node first, then its ancestors).
+    virtual bool OnKey(ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*flashKey*/, u8 /*specialKeys*/)
+    {
+        return false;
+    }
+    // The text to draw in place of the node's shown text; false keeps the shown text.
+    virtual bool GetDrawnText(const ZrFxMovieView& /*view*/, u32 /*node*/, const std::string& /*shown*/,
+                              std::string& /*out*/) const
+    {
+        return false;
+    }
+
+private:
+    const char* m_pKind;
+    ZrFxNodeKind* m_pNext = nullptr;
+};
