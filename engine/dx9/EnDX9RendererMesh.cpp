@@ -237,6 +237,8 @@ void EnDX9Renderer::DestroyDefaultShaders()
     if (m_pkDefaultShader)
         m_pkDefaultShader->DecRefCount();
     m_pkDefaultShader = nullptr;
+    // The error shader releases its device through this renderer: it goes before the base's destructor.
+    ReleaseErrorShader();
 }
 
 void EnDX9Renderer::ResetDefaultShaderEffects()

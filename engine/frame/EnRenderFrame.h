@@ -80,6 +80,7 @@ public:
     void SetActive(bool active) { SetFlag(CLICK_ACTIVE, active); }
     bool GetActive() const { return (m_uFlags & CLICK_ACTIVE) != 0; }
     void SetUseRendererBackgroundColor(bool use) { SetFlag(CLICK_USE_RENDERER_BACKGROUND_COLOR, use); }
+    bool GetUseRendererBackgroundColor() const { return (m_uFlags & CLICK_USE_RENDERER_BACKGROUND_COLOR) != 0; }
     void SetPersistBackgroundColor(bool persist) { SetFlag(CLICK_PERSIST_BACKGROUND_COLOR, persist); }
     void SetPreProcessingCallback(PreCallback callback, void* userData);
     void SetPostProcessingCallback(PostCallback callback, void* userData);

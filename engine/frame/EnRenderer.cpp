@@ -359,6 +359,13 @@ void EnRenderer::SetErrorShader(EnShader* shader)
     m_pkErrorShader = shader;
 }
 
+void EnRenderer::ReleaseErrorShader()
+{
+    if (m_pkErrorShader && ms_kMaterialServices.m_pfnShaderBase)
+        EnDropRef(ms_kMaterialServices.m_pfnShaderBase(m_pkErrorShader));
+    m_pkErrorShader = nullptr;
+}
+
 void EnRenderer::SetDefaultProgramCache(EnFragmentMaterial* material)
 {
     if (ms_pkRenderer && material)

@@ -276,6 +276,8 @@ public:
     virtual EnShader* GetErrorShader() const;
     // Null keeps the current shader.
     virtual void SetErrorShader(EnShader* shader);
+    // Drops the error shader: a back end whose shaders release through it calls this from its own destructor.
+    void ReleaseErrorShader();
     // True; nothing calls it.
     virtual bool ReservedQuery(EnObject* object);
     virtual bool CreateSourceTextureRendererData(EnSourceTexture* texture) = 0;

@@ -65,6 +65,8 @@ inline constexpr EnRTTI EnBSPNode{"EnBSPNode", &EnNode};
 inline constexpr EnRTTI EnBillboardNode{"EnBillboardNode", &EnNode};
 inline constexpr EnRTTI EnSky{"EnSky", &EnNode};
 inline constexpr EnRTTI EnAtmosphere{"EnAtmosphere", &EnNode};
+inline constexpr EnRTTI EnSkyDome{"EnSkyDome", &EnSky};
+inline constexpr EnRTTI EnEnvironment{"EnEnvironment", &EnNode};
 inline constexpr EnRTTI EnLines{"EnLines", &EnGeometry};
 inline constexpr EnRTTI EnParticles{"EnParticles", &EnGeometry};
 inline constexpr EnRTTI EnTriBasedGeom{"EnTriBasedGeom", &EnGeometry};
@@ -162,6 +164,7 @@ inline constexpr EnRTTI EnPointShadowWriteMaterial{"EnPointShadowWriteMaterial",
 inline constexpr EnRTTI EnSpotShadowWriteMaterial{"EnSpotShadowWriteMaterial", &EnFragmentMaterial};
 inline constexpr EnRTTI EnDirectionalShadowWriteMaterial{"EnDirectionalShadowWriteMaterial", &EnFragmentMaterial};
 inline constexpr EnRTTI EnVSMBlurMaterial{"EnVSMBlurMaterial", &EnFragmentMaterial};
+inline constexpr EnRTTI EnSkyMaterial{"EnSkyMaterial", &EnFragmentMaterial};
 inline constexpr EnRTTI AdditiveLightMapsMaterial{"AdditiveLightMapsMaterial", &EnStandardMaterial};
 inline constexpr EnRTTI TextureBlendMaterial{"TextureBlendMaterial", &EnStandardMaterial};
 inline constexpr EnRTTI EnFragmentShaderInstanceDescriptor{"EnFragmentShaderInstanceDescriptor", &EnShaderInstanceDescriptor};

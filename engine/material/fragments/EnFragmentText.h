@@ -31,8 +31,9 @@ struct EnFragmentCodeText
 
 struct EnFragmentText
 {
-    // The largest fragment ("Light") has 17 inputs, "SplitRGBA" four outputs, the PCF fragments three blocks.
-    static constexpr u32 MAX_INPUTS = 17;
+    // The largest fragment (the sky's "CalcAtmosphericScatteringValues") has 24 inputs, "SplitRGBA" four outputs,
+    // the PCF fragments three blocks.
+    static constexpr u32 MAX_INPUTS = 24;
     static constexpr u32 MAX_OUTPUTS = 4;
     static constexpr u32 MAX_CODE = 3;
 
