@@ -136,6 +136,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorPlayerEntity = 0x01D1,
     CLASS_INDEX_ZrKitEditorLogoEntity = 0x01D2,
     CLASS_INDEX_ZrPlayersPresentationComponent = 0x01D3,
+    CLASS_INDEX_ZrMainMenuNewGameParameters = 0x01D4,
+    CLASS_INDEX_ZrMainMenuNewGameParametersWithEvents = 0x01D5,
     CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
     // The club grounds' growth.
     CLASS_INDEX_ZrEnvironmentUpgradeManager = 0x0210,
