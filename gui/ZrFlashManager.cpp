@@ -87,6 +87,13 @@ u32 FlashTime(void*)
     return IsFixedStep() ? s_uFixedClock : static_cast<u32>(ZrPlatformGetMillisecondsSinceStart());
 }
 
+// The movies' targets and the player's device objects follow a reset of the Direct3D 9 device.
+bool ResetFlash(bool beforeReset, void* bridge)
+{
+    static_cast<EnGFxManager*>(bridge)->OnDeviceReset(beforeReset);
+    return true;
+}
+
 // Images of the movies on the Direct3D 9 device: the engine texture's renderer data, made on first use.
 IDirect3DBaseTexture9* DeviceTexture(void* engineTexture, IDirect3DDevice9* device)
 {
@@ -210,6 +217,10 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
 
     s_pInstance = new ZrFlashManager();
     s_pInstance->m_pkBridge = bridge;
+    if (EnDX9Renderer* dx9 = EnDX9Renderer::GetDX9Renderer(); dx9 && engine == dx9) {
+        s_pInstance->m_pkResetRenderer = dx9;
+        s_pInstance->m_uResetIndex = dx9->AddResetNotificationFunc(&ResetFlash, bridge);
+    }
     // Without a device the canvas draws the movies, so the recording renderer sees their draws.
     if (!bridge->GetRenderer()->GetDevice() && ZrBakingCanvas::HasInstance())
         EnGFxRenderer::SetDrawSink(&ZrFlashCanvasSink::Get());
@@ -239,6 +250,9 @@ void ZrFlashManager::Destroy()
 
 ZrFlashManager::~ZrFlashManager()
 {
+    // Only while the renderer that holds the function still lives.
+    if (m_pkResetRenderer && EnDX9Renderer::GetDX9Renderer() == m_pkResetRenderer)
+        m_pkResetRenderer->RemoveResetNotificationFunc(m_uResetIndex);
     if (ZrRendererManager* renderer = ZrRendererManager::Get()) {
         if (m_pkBridge->m_spTextureStep && renderer->GetFrame())
             renderer->GetFrame()->GetRenderSteps().Remove(m_pkBridge->m_spTextureStep);

@@ -4,6 +4,8 @@
 // Sections: settings; conversion; opening; length and seeking; playback step; texture.
 #include "media/video/ZrVideoOggPlayer.h"
 
+#include "engine/dx9/EnDX9Renderer.h"
+
 #include "app/ZrDeferredRelease.h"
 #include "app/ZrDynamicTexture.h"
 #include "core/ZrAllocator.h"
@@ -143,6 +145,11 @@ const ZrVideoOggPlayer::Converter CONVERTERS[4][ZrVideoOggPlayer::PIXEL_FORMAT_C
 
 ZrVideoOggPlayer::ZrVideoOggPlayer() : m_pDecoder(new ZrVideoOggDecoder())
 {
+    // A still frame's texture loses its image at a device reset; the player copies it again after it.
+    if (EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer()) {
+        m_pkResetRenderer = renderer;
+        m_uResetIndex = renderer->AddResetNotificationFunc(&ZrVideoOggPlayer::OnDeviceReset, this);
+    }
     BuildCoefficientTables();
     for (u32 i = 0; i < CHANNEL_ENTRIES; ++i)
         m_auRed[i] = m_auGreen[i] = m_auBlue[i] = 0;
@@ -233,6 +240,8 @@ void ReleaseSound(ZrRefPtr<ZrAudioDynamicSound>& sound)
 
 ZrVideoOggPlayer::~ZrVideoOggPlayer()
 {
+    if (m_pkResetRenderer && EnDX9Renderer::GetDX9Renderer() == m_pkResetRenderer)
+        m_pkResetRenderer->RemoveResetNotificationFunc(m_uResetIndex);
     ReleaseSound(m_kSound);
     for (u8*& buffer : m_apFrameBuffers) {
         ZrAllocator::Free(buffer);

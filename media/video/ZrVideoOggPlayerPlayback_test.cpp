@@ -6,8 +6,10 @@
 #include "app/ZrDynamicTexture.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRecordingRenderer.h"
 #include "media/audio/ZrAudioDynamicSound.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrAudioTestSupport.h"
@@ -420,4 +422,30 @@ TEST_F(VideoPlayerTest, AStillVideoCopiesItsShownFrameAgainAfterADeviceReset)
     // Every frame of the fixture shows the same bars.
     EXPECT_NEAR(static_cast<i32>(TexturePixel(player, 4, 24) & 0xFF), static_cast<i32>(shown & 0xFF), 2);
     EXPECT_TRUE(ZrVideoOggPlayer::OnDeviceReset(false, nullptr));
+}
+
+// On the Direct3D 9 renderer a player is told of resets from its construction to its destruction only: resets
+// before and after a destroyed player run without calling it.
+TEST(VideoPlayerResetTest, APlayerHearsTheRenderersResetsWhileItLives)
+{
+    EnTestEngineScope engine;
+    ZrD3D9ResetHooks();
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    EnDX9Renderer::ShutdownDirect3D();
+    EnDX9Renderer::CreationParameters parameters;
+    parameters.m_uWidth = parameters.m_uHeight = 16;
+    parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+    EnPointer<EnDX9Renderer> renderer = EnDX9Renderer::Create(parameters);
+    ASSERT_TRUE(renderer);
+    {
+        std::unique_ptr<ZrVideoOggPlayer> player(new ZrVideoOggPlayer());
+        EXPECT_TRUE(renderer->ResetDevice());
+        std::unique_ptr<ZrVideoOggPlayer> second(new ZrVideoOggPlayer());
+        player.reset();
+        EXPECT_TRUE(renderer->ResetDevice()) << "the destroyed player's function is gone";
+    }
+    EXPECT_TRUE(renderer->ResetDevice());
+    renderer = nullptr;
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrD3D9ResetHooks();
 }
