@@ -178,6 +178,8 @@ public:
     virtual bool InsertPixelTexCoordInputs(Context& kContext, EnGPUProgramDescriptor* pkDescriptor,
                                            Resource** ppkCoords, u32 uArraySize, u32& uStandardCount,
                                            u32& uProjectedCount);
+    // Whether the projected light maps follow the base map (added to its colour) instead of preceding it.
+    virtual bool ProjectedLightMapsFollowBaseMap() const { return false; }
     virtual bool InsertTextureMaps(Context& kContext, EnGPUProgramDescriptor* pkDescriptor, Resource*& rpkWorldPos,
                                    Resource*& rpkWorldNormal, Resource*& rpkWorldBinormal, Resource*& rpkWorldTangent,
                                    Resource*& rpkWorldView, Resource*& rpkTangentView, Resource*& rpkDiffuse,

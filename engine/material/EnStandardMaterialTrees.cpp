@@ -537,11 +537,18 @@ bool EnStandardMaterial::InsertTextureMaps(Context& kContext, EnGPUProgramDescri
     // map).
     u32 uProjected = uStandardCount + (kP.Get(P::ENVMAPTYPE) != 0 && kP.Get(P::NORMALMAPCOUNT) == 0 ? 1 : 0);
     auto Projected = [&]() { return uProjected < uCoordinates ? ppkCoords[uProjected++] : nullptr; };
-    for (u32 i = 0; i < kP.Get(P::PROJLIGHTMAPCOUNT); ++i)
-        if (!InsertProjectedLightMap(kContext, Projected(), i, (kP.Get(P::PROJLIGHTMAPTYPES) >> i) & 1,
-                                     (kP.Get(P::PROJLIGHTMAPCLIPPED) >> i) & 1, rpkWorldPos, rpkTextureColor,
-                                     rpkSecondAccum))
-            return false;
+    auto LightMaps = [&]() {
+        for (u32 i = 0; i < kP.Get(P::PROJLIGHTMAPCOUNT); ++i)
+            if (!InsertProjectedLightMap(kContext, Projected(), i, (kP.Get(P::PROJLIGHTMAPTYPES) >> i) & 1,
+                                         (kP.Get(P::PROJLIGHTMAPCLIPPED) >> i) & 1, rpkWorldPos, rpkTextureColor,
+                                         rpkSecondAccum))
+                return false;
+        return true;
+    };
+    // Before the base map the light maps are modulated by it; behind it they add to the colour it made.
+    const bool bLightMapsAfterBase = ProjectedLightMapsFollowBaseMap();
+    if (!bLightMapsAfterBase && !LightMaps())
+        return false;
     if (kP.Get(P::BASEMAPCOUNT)) {
         if (!InsertBaseMap(kContext, Coord(MAP_BASE), rpkTextureColor, rpkOpacity, kP.Get(P::BASEMAPALPHAONLY) != 0))
             return false;
@@ -549,6 +556,8 @@ bool EnStandardMaterial::InsertTextureMaps(Context& kContext, EnGPUProgramDescri
     } else if (!rpkTextureColor) {
         rpkTextureColor = kContext.m_spStatics->AddOutputConstant(TreeF("float3"), TreeF("(1.0f, 1.0f, 1.0f)"));
     }
+    if (bLightMapsAfterBase && !LightMaps())
+        return false;
     if (kP.Get(P::DETAILMAPCOUNT)) {
         if (!InsertDetailMap(kContext, Coord(MAP_DETAIL), rpkTextureColor, rpkSecondAccum))
             return false;
