@@ -217,10 +217,8 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
 
     s_pInstance = new ZrFlashManager();
     s_pInstance->m_pkBridge = bridge;
-    if (EnDX9Renderer* dx9 = EnDX9Renderer::GetDX9Renderer(); dx9 && engine == dx9) {
-        s_pInstance->m_pkResetRenderer = dx9;
-        s_pInstance->m_uResetIndex = dx9->AddResetNotificationFunc(&ResetFlash, bridge);
-    }
+    if (EnDX9Renderer* dx9 = EnDX9Renderer::GetDX9Renderer(); dx9 && engine == dx9)
+        dx9->AddResetNotificationFunc(&ResetFlash, bridge);
     // Without a device the canvas draws the movies, so the recording renderer sees their draws.
     if (!bridge->GetRenderer()->GetDevice() && ZrBakingCanvas::HasInstance())
         EnGFxRenderer::SetDrawSink(&ZrFlashCanvasSink::Get());
@@ -250,9 +248,8 @@ void ZrFlashManager::Destroy()
 
 ZrFlashManager::~ZrFlashManager()
 {
-    // Only while the renderer that holds the function still lives.
-    if (m_pkResetRenderer && EnDX9Renderer::GetDX9Renderer() == m_pkResetRenderer)
-        m_pkResetRenderer->RemoveResetNotificationFunc(m_uResetIndex);
+    if (EnDX9Renderer* dx9 = EnDX9Renderer::GetDX9Renderer())
+        dx9->RemoveResetNotificationFunc(&ResetFlash, m_pkBridge);
     if (ZrRendererManager* renderer = ZrRendererManager::Get()) {
         if (m_pkBridge->m_spTextureStep && renderer->GetFrame())
             renderer->GetFrame()->GetRenderSteps().Remove(m_pkBridge->m_spTextureStep);

@@ -12,7 +12,6 @@
 #include <vector>
 
 class EnGFxMovie;
-class EnDX9Renderer;
 class EnRenderer;
 class ZrCamera;
 class ZrFlashFileOpener;
@@ -113,9 +112,6 @@ private:
     ZrFlashMovie* Register(ZrFlashMovie* movie);
 
     ZrFlashBridgeManager* m_pkBridge = nullptr; // engine reference
-    // The Direct3D 9 renderer told of this manager's device-reset function, and the function's index there.
-    EnDX9Renderer* m_pkResetRenderer = nullptr;
-    u32 m_uResetIndex = 0;
     std::vector<ZrFlashMovie*> m_aRegistry;     // owning, in creation order
     std::vector<ZrFlashMovie*> m_aPending;
     bool m_bOverlayOrderDirty = false;

@@ -199,6 +199,9 @@ public:
     using LostDeviceNotificationFunc = bool (*)(void* data);
     u32 AddResetNotificationFunc(ResetNotificationFunc function, void* data);
     void RemoveResetNotificationFunc(u32 index);
+    bool HasResetNotificationFunc(ResetNotificationFunc function, void* data) const;
+    // Removes every entry of that function and data.
+    void RemoveResetNotificationFunc(ResetNotificationFunc function, void* data);
     void ClearResetNotificationFuncs();
     u32 AddLostDeviceNotificationFunc(LostDeviceNotificationFunc function, void* data);
     void RemoveLostDeviceNotificationFunc(u32 index);

@@ -45,6 +45,21 @@ void EnDX9Renderer::RemoveResetNotificationFunc(u32 index)
     }
 }
 
+bool EnDX9Renderer::HasResetNotificationFunc(ResetNotificationFunc function, void* data) const
+{
+    for (size_t i = 0; i < m_kResetFuncs.size(); ++i)
+        if (m_kResetFuncs[i] == function && m_kResetData[i] == data)
+            return true;
+    return false;
+}
+
+void EnDX9Renderer::RemoveResetNotificationFunc(ResetNotificationFunc function, void* data)
+{
+    for (size_t i = 0; i < m_kResetFuncs.size(); ++i)
+        if (m_kResetFuncs[i] == function && m_kResetData[i] == data)
+            m_kResetFuncs[i] = nullptr, m_kResetData[i] = nullptr;
+}
+
 void EnDX9Renderer::ClearResetNotificationFuncs()
 {
     m_kResetFuncs.clear();

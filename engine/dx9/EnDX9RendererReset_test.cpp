@@ -169,6 +169,24 @@ TEST_F(EnDX9ResetTest, LostFramesCallTheLostFunctionsOnceAndDrawNothing)
     EXPECT_EQ(second.m_kSeen.size(), 1u);
 }
 
+// Owners that only know their function and data find and remove their entries by them, every copy at once.
+TEST_F(EnDX9ResetTest, ResetFunctionsAreFoundAndRemovedByFunctionAndData)
+{
+    ASSERT_TRUE(Make());
+    Calls kept, removed;
+    m_spRenderer->AddResetNotificationFunc(&OnReset, &kept);
+    m_spRenderer->AddResetNotificationFunc(&OnReset, &removed);
+    m_spRenderer->AddResetNotificationFunc(&OnReset, &removed);
+    EXPECT_TRUE(m_spRenderer->HasResetNotificationFunc(&OnReset, &removed));
+    EXPECT_FALSE(m_spRenderer->HasResetNotificationFunc(&OnReset, nullptr));
+    m_spRenderer->RemoveResetNotificationFunc(&OnReset, &removed);
+    EXPECT_FALSE(m_spRenderer->HasResetNotificationFunc(&OnReset, &removed));
+    EXPECT_TRUE(m_spRenderer->HasResetNotificationFunc(&OnReset, &kept));
+    ASSERT_TRUE(m_spRenderer->ResetDevice());
+    EXPECT_EQ(kept.m_kSeen, std::vector<char>({'B', 'A'}));
+    EXPECT_TRUE(removed.m_kSeen.empty());
+}
+
 TEST_F(EnDX9ResetTest, AResetRebuildsEveryDefaultPoolResourceAfterReleasingIt)
 {
     ASSERT_TRUE(Make());

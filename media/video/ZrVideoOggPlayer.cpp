@@ -19,7 +19,10 @@
 #include "platform/video/ZrVideoOggDecoder.h"
 #include "scene/ZrUpdateContext.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 ZR_SETTING_FLOAT(g_fVideoOggWr, "ZR_VIDEO_OGG_WR", ZrSettings::CATEGORY_TUNABLE, 0.299f);
 ZR_SETTING_FLOAT(g_fVideoOggWb, "ZR_VIDEO_OGG_WB", ZrSettings::CATEGORY_TUNABLE, 0.114f);
@@ -143,12 +146,31 @@ const ZrVideoOggPlayer::Converter CONVERTERS[4][ZrVideoOggPlayer::PIXEL_FORMAT_C
 };
 } // namespace
 
+namespace
+{
+// The live players that a device reset tells; one function per renderer serves them all. A player's last reference
+// may drop on the video worker, so the list is locked while a reset walks it and while a player leaves it.
+std::mutex s_kResetLock;
+std::vector<ZrVideoOggPlayer*> s_kResetPlayers;
+
+bool ResetPlayers(bool beforeReset, void*)
+{
+    std::lock_guard<std::mutex> lock(s_kResetLock);
+    for (ZrVideoOggPlayer* player : s_kResetPlayers)
+        ZrVideoOggPlayer::OnDeviceReset(beforeReset, player);
+    return true;
+}
+} // namespace
+
 ZrVideoOggPlayer::ZrVideoOggPlayer() : m_pDecoder(new ZrVideoOggDecoder())
 {
     // A still frame's texture loses its image at a device reset; the player copies it again after it.
-    if (EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer()) {
-        m_pkResetRenderer = renderer;
-        m_uResetIndex = renderer->AddResetNotificationFunc(&ZrVideoOggPlayer::OnDeviceReset, this);
+    {
+        std::lock_guard<std::mutex> lock(s_kResetLock);
+        s_kResetPlayers.push_back(this);
+        EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer();
+        if (renderer && !renderer->HasResetNotificationFunc(&ResetPlayers, nullptr))
+            renderer->AddResetNotificationFunc(&ResetPlayers, nullptr);
     }
     BuildCoefficientTables();
     for (u32 i = 0; i < CHANNEL_ENTRIES; ++i)
@@ -240,8 +262,10 @@ void ReleaseSound(ZrRefPtr<ZrAudioDynamicSound>& sound)
 
 ZrVideoOggPlayer::~ZrVideoOggPlayer()
 {
-    if (m_pkResetRenderer && EnDX9Renderer::GetDX9Renderer() == m_pkResetRenderer)
-        m_pkResetRenderer->RemoveResetNotificationFunc(m_uResetIndex);
+    {
+        std::lock_guard<std::mutex> lock(s_kResetLock);
+        s_kResetPlayers.erase(std::remove(s_kResetPlayers.begin(), s_kResetPlayers.end(), this), s_kResetPlayers.end());
+    }
     ReleaseSound(m_kSound);
     for (u8*& buffer : m_apFrameBuffers) {
         ZrAllocator::Free(buffer);

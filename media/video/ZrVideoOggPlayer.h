@@ -15,7 +15,6 @@
 
 #include <atomic>
 
-class EnDX9Renderer;
 class EnPixelFormat;
 class ZrAudioDynamicSound;
 class ZrDynamicTexture;
@@ -210,9 +209,6 @@ private:
     u64 m_uAudioSamplesWritten = 0;
     ZrRefPtr<ZrStream> m_kStream;
     ZrRefPtr<ZrDynamicTexture> m_kTexture;
-    // The Direct3D 9 renderer told of OnDeviceReset for this player, and the function's index there.
-    EnDX9Renderer* m_pkResetRenderer = nullptr;
-    u32 m_uResetIndex = 0;
     ZrRefPtr<ZrAudioDynamicSound> m_kSound;
     Converter m_pConverter = nullptr;
     u32 m_uPictureX = 0;
