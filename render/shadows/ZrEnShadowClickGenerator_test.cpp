@@ -10,6 +10,7 @@
 #include "engine/frame/EnShadowRenderClick.h"
 #include "engine/main/EnLight.h"
 #include "engine/mesh/EnMesh.h"
+#include "render/ZrRenderLayerServices.h"
 #include "render/ZrShadowGenerator.h"
 #include "render/ZrShadowManager.h"
 #include "render/shadows/ZrEnPSSMRenderListProcessor.h"
@@ -269,4 +270,42 @@ TEST_F(ZrEnShadowClickGeneratorTest, QualityOneQuartersTheSizeHint)
     m_pClicks->SetSizeShift(7);
     EXPECT_EQ(m_pClicks->GetSizeShift(), 2);
     m_pClicks->SetSizeShift(0);
+}
+
+TEST_F(ZrEnShadowClickGeneratorTest, TheShadowQualityOptionSetsTheShiftAndTheSwitch)
+{
+    EnShadowManager::GetShadowManager()->SetRendererShadowSupport(3, 0, 0, 0, 3, 0);
+    ZrRenderLayerServices& services = ZrRenderLayerServices::Instance();
+    m_pEngine->SetSizeHint(2048);
+    const struct
+    {
+        bool m_bOn;
+        u32 m_uDetail;
+        u32 m_uSize;
+    } ROWS[] = {{true, 2, 512}, {true, 1, 1024}, {true, 0, 2048}};
+    for (const auto& row : ROWS) {
+        services.SetShadows(row.m_bOn, row.m_uDetail);
+        EXPECT_EQ(m_pClicks->GetSizeShift(), row.m_uDetail);
+        EXPECT_TRUE(services.AreShadowsEnabled());
+        ASSERT_TRUE(Handle());
+        EXPECT_EQ(m_pEngine->GetShadowMap(0)->GetTexture()->GetWidth(), row.m_uSize) << row.m_uDetail;
+    }
+    services.SetShadows(false, 0);
+    EXPECT_FALSE(services.AreShadowsEnabled());
+    EXPECT_FALSE(m_pGenerator->IsActive());
+    services.SetShadows(true, 0);
+    EXPECT_TRUE(services.AreShadowsEnabled());
+    EXPECT_EQ(ZrShadowManager::Get()->GetPssmGenerator(), m_pEngine);
+
+    const u32 bad = ZrTestCountLog(ZrLogger::ERROR, "ApplyShadowConfiguration - invalid quality value");
+    services.SetShadows(true, 3);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "ApplyShadowConfiguration - invalid quality value"), bad + 1);
+    EXPECT_EQ(m_pClicks->GetSizeShift(), 0);
+    // Another click generator active: logged, nothing changes.
+    EnPointer<EnDefaultShadowClickGenerator> other(new EnDefaultShadowClickGenerator(EnFixedString("Other")));
+    ASSERT_TRUE(EnShadowManager::GetShadowManager()->SetActiveShadowClickGenerator(other.Get()));
+    services.SetShadows(false, 0);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "does not inherit from ZrEnShadowClickGenerator"), 1u);
+    EXPECT_TRUE(services.AreShadowsEnabled());
+    ASSERT_TRUE(EnShadowManager::GetShadowManager()->SetActiveShadowClickGenerator(m_pClicks));
 }
