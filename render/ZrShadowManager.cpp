@@ -157,9 +157,8 @@ bool ZrShadowManager::RemoveShadowGenerator(ZrShadowGenerator* generator)
 {
     EnShadowManager* engine = EnShadowManager::GetShadowManager();
     EnShadowGenerator* own = generator ? generator->GetEngineGenerator() : nullptr;
-    const char* name = generator ? generator->GetDebugName().CStr() : "a null generator";
-    ZrString8 debugName = generator ? generator->GetDebugName() : ZrString8("a null generator");
-    name = debugName.CStr();
+    const ZrString8 debugName = generator ? generator->GetDebugName() : ZrString8("a null generator");
+    const char* name = debugName.CStr();
     bool result = true;
     // The engine's removal never refuses a generator it holds; one it never held is refused here.
     bool held = false;

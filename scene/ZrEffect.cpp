@@ -187,8 +187,12 @@ bool ZrEffect::AttachAffectedObject(ZrSceneObject* object)
         ZR_LOG_WARNING("%s is already attached to %s\n", object->GetDebugName().CStr(), GetDebugName().CStr());
         return false;
     }
-    if (!object->AttachEffect(this))
+    if (!object->AttachEffect(this)) {
+        // The object recorded the effect before refusing: both sides forget it, so neither keeps a stale pointer.
+        if (object->HasEffect(this))
+            object->DetachEffect(this, false);
         return false;
+    }
     m_kObjects.emplace(object->m_uObjectId, object);
     return true;
 }
