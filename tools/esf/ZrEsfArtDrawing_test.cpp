@@ -10,6 +10,7 @@
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnTransform.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
@@ -34,6 +35,7 @@ constexpr u32 WIDTH = 1280;
 constexpr u32 HEIGHT = 720;
 constexpr f32 AMBIENT = 0.3f;
 constexpr f32 SUN = 0.7f;
+constexpr const char16_t* RIVERSIDE = u"Level\\Playground_Riverside\\Scenes\\Riverside.esf";
 
 // The mean colour (0..1) of a DXT1 file's top level: every block's four colours decoded as the format defines them.
 bool MeanDxt1(const std::string& file, f32 mean[3])
@@ -113,14 +115,16 @@ protected:
 
     // The grounds lit by an ambient light and a sun travelling along its direction, and a frame of the sky click
     // then the scene's click from the default camera point towards the main pitch's centre.
-    bool LoadAndFrame(const EnPoint3& sunTravel, const char* cameraPoint, const EnPoint3& target, bool scene = true)
+    // The camera stands at the scene's node named cameraPoint, or at position when that is null.
+    bool LoadAndFrame(const char16_t* file, const char* root, const EnPoint3& sunTravel, const char* cameraPoint,
+                      const EnPoint3& position, const EnPoint3& target, bool scene = true)
     {
-        m_kEsf = ZrEsfManager::Find(ZrPath(u"Level\\Playground_Riverside\\Scenes\\Riverside.esf"));
+        m_kEsf = ZrEsfManager::Find(ZrPath(file));
         if (!m_kEsf)
             return false;
         for (u32 i = 0; i < m_kEsf->GetObjectCount() && !m_spRoot; ++i)
             if (EnNode* top = EnDynamicCast<EnNode>(m_kEsf->GetObjectAt(i)))
-                m_spRoot = EnDynamicCast<EnNode>(top->GetObjectByName(EnFixedString("Riverside")));
+                m_spRoot = EnDynamicCast<EnNode>(top->GetObjectByName(EnFixedString(root)));
         if (!m_spRoot)
             return false;
         EnPointer<EnAmbientLight> ambient = new EnAmbientLight;
@@ -147,11 +151,11 @@ protected:
         m_spRoot->UpdateProperties();
         m_spRoot->UpdateEffects();
 
-        EnAVObject* point = m_spRoot->GetObjectByName(EnFixedString(cameraPoint));
-        if (!point)
+        EnAVObject* point = cameraPoint ? m_spRoot->GetObjectByName(EnFixedString(cameraPoint)) : nullptr;
+        if (cameraPoint && !point)
             return false;
         m_spCamera = new EnCamera;
-        m_spCamera->SetTranslate(point->GetWorldTranslate());
+        m_spCamera->SetTranslate(point ? point->GetWorldTranslate() : position);
         m_spCamera->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.28125f, -0.28125f, 1.0f, 2000.0f, false));
         m_spCamera->UpdateWithProcess(*process);
         if (!m_spCamera->LookAtWorldPoint(target, EnPoint3(0.0f, 0.0f, 1.0f)))
@@ -184,15 +188,18 @@ protected:
         return true;
     }
 
-    // The mean of each channel (0..255) over the screen pixels of a grid of world points.
-    void MeanOver(const EnPixelData* shot, const EnPoint3& origin, const EnPoint3& u, const EnPoint3& v, f32 out[3])
+    // The mean of each channel (0..255) over the screen pixels of a grid of points of a parallelogram, in the
+    // space of the transform.
+    void MeanOver(const EnPixelData* shot, const EnPoint3& origin, const EnPoint3& u, const EnPoint3& v, f32 out[3],
+                  const EnTransform& space = EnTransform())
     {
         f64 sum[3] = {};
         u32 count = 0;
         constexpr u32 STEPS = 48;
         for (u32 i = 0; i < STEPS; ++i)
             for (u32 j = 0; j < STEPS; ++j) {
-                const EnPoint3 p = origin + u * ((i + 0.5f) / STEPS) + v * ((j + 0.5f) / STEPS);
+                const EnPoint3 p =
+                    space.TransformPoint(origin + u * ((i + 0.5f) / STEPS) + v * ((j + 0.5f) / STEPS));
                 f32 x = 0.0f, y = 0.0f;
                 if (!m_kRenderer.Project(p, x, y) || x < 0.0f || y < 0.0f || x >= WIDTH || y >= HEIGHT)
                     continue;
@@ -252,10 +259,10 @@ TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchLinesAndWallsInTheirLitColours
     const f32 south = travel.m_fY; // N.L of a wall facing -y
 
     // The sky alone, then the grounds in front of it from the default camera point towards the main pitch's centre.
-    ASSERT_TRUE(LoadAndFrame(travel, "Camera_Default", EnPoint3(0.0f, 0.0f, 0.0f), false));
+    ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Default", EnPoint3(), EnPoint3(0.0f, 0.0f, 0.0f), false));
     EnPointer<EnPixelData> sky(Shoot("riverside_sky"));
     Forget();
-    ASSERT_TRUE(LoadAndFrame(travel, "Camera_Default", EnPoint3(0.0f, 0.0f, 0.0f)));
+    ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Default", EnPoint3(), EnPoint3(0.0f, 0.0f, 0.0f)));
     EnPointer<EnPixelData> grounds(Shoot("riverside_default"));
     ASSERT_TRUE(sky && grounds);
 
@@ -289,7 +296,7 @@ TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchLinesAndWallsInTheirLitColours
 
     // The lounge's front from the buildings' camera point: the brick over whole periods (2 m) above the windows.
     Forget();
-    ASSERT_TRUE(LoadAndFrame(travel, "Camera_Buildings", EnPoint3(7.0f, -67.0f, 2.5f)));
+    ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Buildings", EnPoint3(), EnPoint3(7.0f, -67.0f, 2.5f)));
     EnPointer<EnPixelData> buildings(Shoot("riverside_buildings"));
     ASSERT_TRUE(buildings);
     ASSERT_TRUE(MeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Buildings/Brick.dds", texel));
@@ -297,4 +304,47 @@ TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchLinesAndWallsInTheirLitColours
     const f32 brick[3] = {0.72f, 0.36f, 0.26f};
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(got[c], 255.0f * Lit(brick[c], texel[c], south), 4.0f) << "wall channel " << c;
+}
+
+// The medium stadium from its default camera point: the north stand's crowd, a plane tilted towards the pitch, in
+// its lit colour over whole texture periods; and the menu's office background: the red binders on the shelves.
+TEST_F(ZrEsfArtDrawingTest, TheStadiumsCrowdAndTheOfficesBindersShowInTheirLitColours)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPoint3 travel(0.35f, 0.6f, -0.643f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadAndFrame(u"Level\\Stadiums\\Scenes\\Stadium_Medium.esf", "Stadium_Medium", travel,
+                             "Stadium_Medium_Camera_Default", EnPoint3(), EnPoint3(0.0f, 20.0f, 4.0f)));
+    EnPointer<EnPixelData> stadium(Shoot("stadium_medium"));
+    ASSERT_TRUE(stadium);
+    EnAVObject* crowd = m_spRoot->GetObjectByName(EnFixedString("Stadium_Medium_NorthCrowd"));
+    ASSERT_TRUE(crowd);
+    const EnTransform& space = crowd->GetWorldTransform();
+    const f32 crowdNDotL = -(space.m_kRotate * EnPoint3(0.0f, 0.0f, 1.0f)).Dot(travel);
+    EXPECT_GT(crowdNDotL, 0.2f) << "the stand faces the sun";
+    f32 texel[3] = {}, got[3] = {};
+    ASSERT_TRUE(MeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Stadium/Crowd.dds", texel));
+    // Four periods (11.547 m) across and one up the stand's face.
+    const f32 period = 11.547f;
+    MeanOver(stadium, EnPoint3(-2.0f * period, -period / 2, 0.0f), EnPoint3(4.0f * period, 0.0f, 0.0f),
+             EnPoint3(0.0f, period, 0.0f), got, space);
+    const f32 cloth[3] = {0.80f, 0.78f, 0.75f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(cloth[c], texel[c], crowdNDotL), 4.0f) << "crowd channel " << c;
+
+    // The office, from the room's east side towards the shelves on the west wall, its light falling westwards; the
+    // binders' +x faces.
+    Forget();
+    travel = EnPoint3(-0.6f, 0.2f, -0.77f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadAndFrame(u"Level\\MenuBackground\\Scenes\\Office.esf", "MenuBackground_Office", travel,
+                             nullptr, EnPoint3(2.0f, -0.5f, 1.6f), EnPoint3(-4.8f, -0.5f, 1.3f)));
+    EnPointer<EnPixelData> office(Shoot("menu_office"));
+    ASSERT_TRUE(office);
+    const f32 westNDotL = -travel.m_fX;
+    MeanOver(office, EnPoint3(-4.65f, -1.0f, 0.96f), EnPoint3(0.0f, 0.8f, 0.0f), EnPoint3(0.0f, 0.0f, 0.22f), got);
+    const f32 red[3] = {0.7f, 0.12f, 0.1f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(red[c], 1.0f, westNDotL), 4.0f) << "binder channel " << c;
 }
