@@ -21,7 +21,7 @@ namespace
 constexpr const char* LAYERS[] = {"Base", "Decal00", "Decal01", "Decal02"};
 constexpr const char* CHANNELS[] = {"kColorR", "kColorG", "kColorB", "kColorK"};
 
-EnPointer<ZrEnKitEditorMaterial>& Shared()
+EnPointer<ZrEnKitEditorMaterial>& SharedKit()
 {
     static EnPointer<ZrEnKitEditorMaterial> s_spMaterial;
     return s_spMaterial;
@@ -41,7 +41,7 @@ EnMaterialResource* ObjectValue(EnFragmentMaterial::Context& kContext, const cha
                                                     EnMaterialResource::SOURCE_ATTRIBUTE);
 }
 
-bool Feed(EnFragmentMaterial::Context& kContext, EnMaterialResource* pkOutput, EnMaterialNode* pkNode,
+bool KitFeed(EnFragmentMaterial::Context& kContext, EnMaterialResource* pkOutput, EnMaterialNode* pkNode,
           const char* pcVariable)
 {
     return pkOutput && kContext.m_spGraph->ConnectByName(pkOutput, EnFixedString(pcVariable), pkNode);
@@ -65,25 +65,25 @@ ZrEnKitEditorMaterial::ZrEnKitEditorMaterial(ZrMaterialNodeLibraryCollector& col
 
 bool ZrEnKitEditorMaterial::Create()
 {
-    if (Shared())
+    if (SharedKit())
         return true;
     ZrMaterialNodeLibraryCollector collector;
     if (!LoadMaterialNodeLibrary(collector, ZrPath(LIBRARY_PATH))) {
         ZR_LOG_ERROR("Error loading material library for ZrEnKitEditorMaterial\n");
         return false;
     }
-    Shared() = new ZrEnKitEditorMaterial(collector);
+    SharedKit() = new ZrEnKitEditorMaterial(collector);
     return true;
 }
 
 void ZrEnKitEditorMaterial::Release()
 {
-    Shared() = nullptr;
+    SharedKit() = nullptr;
 }
 
 ZrEnKitEditorMaterial* ZrEnKitEditorMaterial::Get()
 {
-    return Shared();
+    return SharedKit();
 }
 
 bool ZrEnKitEditorMaterial::InsertKitSample(Context& kContext, u32 uMapKind, u32 uLayer, Resource* pkCoord,
@@ -97,15 +97,15 @@ bool ZrEnKitEditorMaterial::InsertKitSample(Context& kContext, u32 uMapKind, u32
     if (!pkNode)
         return false;
     Resource* pkSampler = AddTextureSampler(kContext, kTexture.GetString(), 0, uInstance, 0);
-    if (!Feed(kContext, pkCoord, pkNode, "TexCoord") || !Feed(kContext, pkSampler, pkNode, "Sampler") ||
-        !Feed(kContext, kContext.m_spStatics->AddOutputConstant(EnFixedString("bool"), EnFixedString("(false)")),
+    if (!KitFeed(kContext, pkCoord, pkNode, "TexCoord") || !KitFeed(kContext, pkSampler, pkNode, "Sampler") ||
+        !KitFeed(kContext, kContext.m_spStatics->AddOutputConstant(EnFixedString("bool"), EnFixedString("(false)")),
               pkNode, "Saturate"))
         return false;
     for (u32 c = 0; c < ZrKitEditorMaterial::CHANNEL_COUNT; ++c)
-        if (!Feed(kContext, ObjectValue(kContext, "float4", "Color", ValueName(CHANNELS[c], uLayer)), pkNode,
+        if (!KitFeed(kContext, ObjectValue(kContext, "float4", "Color", ValueName(CHANNELS[c], uLayer)), pkNode,
                   CHANNELS[c]))
             return false;
-    if (!Feed(kContext, ObjectValue(kContext, "bool", "", ValueName("bEnable", uLayer)), pkNode, "bEnable"))
+    if (!KitFeed(kContext, ObjectValue(kContext, "bool", "", ValueName("bEnable", uLayer)), pkNode, "bEnable"))
         return false;
     Resource* pkColor = pkNode->GetOutputResourceByVariableName(EnFixedString("ColorOut"));
     Resource* pkOpacity = nullptr;
