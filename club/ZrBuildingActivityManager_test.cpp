@@ -29,6 +29,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrBuildingZoomCameraController.h"
 #include "screens/club/ZrGroundOrbitCameraController.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
