@@ -6,6 +6,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
+#include "engine/main/EnSystem.h"
 #include "io/ZrFileSystem.h"
 #include "render/ZrEnAlphaSortProcessor.h"
 #include "render/ZrShadowManager.h"
@@ -129,7 +130,9 @@ bool ZrRendererManager::Start(ZrRendererConfigWin32* config)
     MeasureVideoMemory();
     if (!LoadShaderLibraries(config->m_kShadersPath))
         return false;
-    if (!ZrShadowManager::Create())
+    // The shadow system lives in the engine; a manager over a renderer without a started engine (a tool, a test of
+    // the frame alone) draws without shadows.
+    if (EnIsEngineStarted() && !ZrShadowManager::Create())
         return false;
     CreateDefaultFrame();
     ZrShadowManager::SetupShadowRenderPass();
