@@ -27,6 +27,7 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DX.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/EnTestShadowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -417,7 +418,7 @@ struct ShadowScope
 {
     explicit ShadowScope(bool bPSSM)
     {
-        EnShadowManager::Initialize();
+        EnTestRestartShadowManager();
         m_pk = EnShadowManager::GetShadowManager();
         m_pk->SetRendererShadowSupport(3, 0, 0, 0, 3, 0);
         if (bPSSM) {
