@@ -317,7 +317,8 @@ TEST_F(ZrEsfArtTest, TheKitFootballerHasTheLookedUpBonesAndKitPartsAtTwoLevelsOf
             EXPECT_TRUE(mesh->FindStreamBySemantic(EnFixedString("TEXCOORD"), 1)) << name;
         }
         // Boots are boxes at both levels.
-        if (std::string(part) != "PlayerShoes")
+        if (std::string(part) != "PlayerShoes") {
             EXPECT_LT(vertices[1], vertices[0]);
+        }
     }
 }
