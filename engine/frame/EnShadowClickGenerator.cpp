@@ -423,7 +423,8 @@ bool EnDefaultShadowClickGenerator::HandlePointLight(EnShadowGenerator* pkGenera
         EnCamera* pkCamera = pkView->GetCamera();
         // A face camera that stands at the light looking along its face keeps its placement on steady frames.
         const f32 fScale = std::fabs(pkLight->GetWorldScale());
-        const bool bPlaced = !bRegenerate && IsPlaced(pkCamera, pkLight->GetWorldTranslate(), pkCamera->GetRotate(), fScale) &&
+        const bool bPlaced = !bRegenerate &&
+                             IsPlaced(pkCamera, pkLight->GetWorldTranslate(), pkCamera->GetRotate(), fScale) &&
                              pkCamera->GetWorldDirection().Dot(FACE_AXIS[uFace]) >= FACE_TOLERANCE &&
                              pkCamera->GetWorldUpVector().Dot(FACE_UP[uFace]) >= FACE_TOLERANCE;
         if (!bPlaced) {

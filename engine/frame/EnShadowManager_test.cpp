@@ -1102,6 +1102,7 @@ TEST_F(EnShadowTest, TheValidatorCullsEachAffectedNodeOnceAFrameAndStopsAtTheFir
     Mesh(pkRoot, EnPoint3(-20, 0, 0), 1.0f);
     EnMesh* pkSeen = Mesh(pkRoot, EnPoint3(10, 0, 0), 1.0f);
     Mesh(pkRoot, EnPoint3(20, 0, 0), 1.0f);
+    pkRoot->SetWorldBound(EnBound(EnPoint3(0, 0, 0), 21.0f));
     // Two spot lights and a point light (six face clicks) over the same node.
     std::vector<EnDynamicEffect*> kLights = {AddLight<EnSpotLight>(), AddLight<EnSpotLight>(),
                                              AddLight<EnPointLight>()};
@@ -1133,6 +1134,42 @@ TEST_F(EnShadowTest, TheValidatorCullsEachAffectedNodeOnceAFrameAndStopsAtTheFir
     EXPECT_EQ(spCuller->m_uRuns, 11u);
     for (EnDynamicEffect* pk : kLights)
         pk->DetachAffectedNode(pkSwitch);
+}
+
+TEST_F(EnShadowTest, LightCamerasFollowTheirLightAcrossSteadyFrames)
+{
+    EnPointLight* pkPoint = AddLight<EnPointLight>(EnPoint3(1, 2, 3));
+    EnSpotLight* pkSpot = AddLight<EnSpotLight>(EnPoint3(-4, 0, 2));
+    EnShadowGenerator* pkCube = Generator(pkPoint);
+    EnShadowGenerator* pkMap = Generator(pkSpot);
+    pkCube->SetSizeHint(64);
+    pkMap->SetSizeHint(64);
+    const EnPoint3 AXIS[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 1}};
+    const EnPoint3 UP[6] = {{0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, 1, 0}};
+    auto Check = [&](const EnPoint3& kPoint, const EnPoint3& kSpot, const EnMatrix3& kSpotRotate) {
+        m_pkManager->GetShadowRenderClicks();
+        auto* pkCubeMap = static_cast<EnShadowCubeMap*>(pkCube->GetShadowMap(0));
+        ASSERT_NE(pkCubeMap, nullptr);
+        for (u32 f = 0; f < 6; ++f) {
+            const EnCamera* pkCamera = pkCubeMap->GetFaceClick(f)->GetShadowView()->GetCamera();
+            EXPECT_EQ(pkCamera->GetWorldTranslate(), kPoint) << f;
+            EXPECT_GT(pkCamera->GetWorldDirection().Dot(AXIS[f]), 0.9999f) << f;
+            EXPECT_GT(pkCamera->GetWorldUpVector().Dot(UP[f]), 0.9999f) << f;
+        }
+        const EnCamera* pkSpotCamera = pkMap->GetShadowMap(0)->GetRenderClick()->GetShadowView()->GetCamera();
+        EXPECT_EQ(pkSpotCamera->GetWorldTranslate(), kSpot);
+        EXPECT_TRUE(pkSpotCamera->GetWorldRotate() == kSpotRotate);
+    };
+    Check(EnPoint3(1, 2, 3), EnPoint3(-4, 0, 2), pkSpot->GetWorldRotate());
+    // A steady frame keeps the placements; moving and turning the lights moves the cameras the next frame.
+    Check(EnPoint3(1, 2, 3), EnPoint3(-4, 0, 2), pkSpot->GetWorldRotate());
+    pkPoint->SetTranslate(EnPoint3(5, 5, 5));
+    pkPoint->UpdateWorldData();
+    EnMatrix3 kTurn;
+    kTurn.MakeZRotation(0.5f);
+    pkSpot->SetRotate(kTurn);
+    pkSpot->UpdateWorldData();
+    Check(EnPoint3(5, 5, 5), EnPoint3(-4, 0, 2), pkSpot->GetWorldRotate());
 }
 
 namespace

@@ -66,8 +66,9 @@ bool EnShadowClickValidator::IsVisible(EnNode* pkNode, u32 uFrameId)
     bool bVisible = false;
     if (pkNode && pkNode->GetRTTI() == &EnClassRecords::EnNode) {
         // A plain node shows whatever its children show (its bound holds theirs), so its children are culled one
-        // at a time and the first that shows something answers.
-        if (!pkNode->GetAppCulled())
+        // at a time and the first that shows something answers. Like the node's own walk, a node without a bound
+        // (never updated) shows nothing.
+        if (!pkNode->GetAppCulled() && pkNode->GetWorldBound().m_fRadius != 0.0f)
             for (u32 i = 0; i < pkNode->GetArrayCount() && !bVisible; ++i)
                 if (EnAVObject* pkChild = pkNode->GetAt(i)) {
                     m_kVisible.RemoveAll();
