@@ -76,6 +76,14 @@ public:
     {
         return false;
     }
+    // Root functions whose names start with the prefix act on the movie's first node of the kind (null: none);
+    // true when the call was taken.
+    virtual const char* GetFunctionPrefix() const { return nullptr; }
+    virtual bool OnInvoke(ZrFxMovieView& /*view*/, u32 /*node*/, const std::string& /*function*/,
+                          const ZrFxValue* /*args*/, u32 /*count*/, ZrFxValue* /*result*/)
+    {
+        return false;
+    }
     // The text to draw in place of the node's shown text; false keeps the shown text.
     virtual bool GetDrawnText(const ZrFxMovieView& /*view*/, u32 /*node*/, const std::string& /*shown*/,
                               std::string& /*out*/) const
