@@ -168,3 +168,26 @@ TEST_F(GuiClubWidgetsTest, AMatchResultRefusesAMissingSettingAndBadFrames)
     ASSERT_TRUE(LoadDescriptor(saved, {{u"framesPerIcon", "4"}, {u"startingIcon", "7"}}));
     EXPECT_EQ(Saved(saved, {u"framesPerIcon", u"startingIcon"}), "framesPerIcon=4 startingIcon=7");
 }
+
+TEST_F(GuiClubWidgetsTest, TheChildrenThatTheWidgetsMakeAreRegisteredByTheirNodes)
+{
+    WriteMovie("ZrGuiClubKinds", {R"(<node name="Cabinet" kind="TeamHonours" w="240" h="240"/>)",
+                                  R"(<node name="Card" kind="PlayerShortInfo" y="250" w="240" h="40"/>)",
+                                  R"(<node name="Info" kind="ClubInfoItem" y="300" w="240" h="40"/>)"});
+    m_kMovie = Load(Layout("ZrGuiClubKinds", R"(<object class="ZrGuiTeamHonours" name="Cabinet"/>
+        <object class="ZrGuiPlayerShortInfo" name="Card"/><object class="ZrGuiClubInfoItem" name="Info"/>)"));
+    ASSERT_TRUE(m_kMovie);
+    // The nodes the kinds made are announced at the next advance and find their objects.
+    View(m_kMovie.Get())->Advance(0.0f);
+    View(m_kMovie.Get())->Advance(0.0f);
+    for (const char* owner : {"Cabinet", "Card", "Info"}) {
+        ZrGuiObject* widget = m_kMovie->FindChildByName(ZrConstString8(owner), true);
+        ASSERT_NE(widget, nullptr);
+        for (u32 i = 0; i < widget->GetChildCount(); ++i)
+            EXPECT_NE(widget->GetChild(i)->GetPrimaryGuiId(), ZrGuiObject::NO_GUI_ID)
+                << widget->GetChild(i)->GetName().CStr();
+    }
+    EXPECT_EQ(m_kMovie->FindChildByName(ZrConstString8("Cabinet"), true)->GetChildCount(), 24u);
+    // The card's gauge has its maximum on its node.
+    EXPECT_EQ(Property("Card.CardFatigue", 513), ZrFxValue::Number(100));
+}
