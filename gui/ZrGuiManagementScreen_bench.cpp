@@ -2,7 +2,8 @@
 // 8 visible rows, 10 buttons, 30 labels and 2 crests) on the OpenGL device offscreen, each the game's passes (input
 // events, Flash manager, GUI manager) and the overlay click in a "HUD" pass, against frames of the same size holding
 // a clear and one full-screen textured quad drawn straight on the device, in wall time (llvmpipe draws on its own
-// threads). The bar: the screen within 4 times the reference.
+// threads). The bar: the screen within 4 times the reference. The reference is also drawn inside the renderer's frame
+// and default target (argument 1) and blended there (2), which the screen's frame needs.
 // Run: btv_bench --benchmark_filter=ManagementScreen
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputEventsManager.h"
@@ -10,6 +11,7 @@
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/gfx/EnGFxManager.h"
+#include "engine/gfx/EnGFxRenderer.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGuiLabel.h"
@@ -248,13 +250,24 @@ void BM_ManagementScreenFrameOnGL(benchmark::State& state)
         state.SkipWithError("no OpenGL renderer or no screen");
         return;
     }
-    bench.Frame();
+    // The first frames compile the device's programs for each state the screen uses.
+    for (u32 i = 0; i < 20; ++i) {
+        bench.Pass();
+        bench.Frame();
+    }
+    auto* player =
+        static_cast<EnGFxPlayerRenderer*>(ZrFlashManager::Get()->GetBridge()->GetRenderer()->GetPlayerRenderer());
+    const u32 lists = player->GetListCount(), quads = player->GetDeviceQuadCount();
     for (auto _ : state) {
         bench.Pass();
         bench.Frame();
     }
+    const f64 frames = static_cast<f64>(state.iterations());
+    state.counters["lists"] = static_cast<f64>(player->GetListCount() - lists) / frames;
+    state.counters["quads"] = static_cast<f64>(player->GetDeviceQuadCount() - quads) / frames;
+    state.counters["items"] = static_cast<f64>(player->GetLastList().m_aItems.size());
 }
-BENCHMARK(BM_ManagementScreenFrameOnGL)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ManagementScreenFrameOnGL)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(5.0);
 
 // The reference: a clear and one full-screen quad of a 256 x 256 texture, straight on the device.
 void BM_ManagementScreenReferenceClearAndQuadOnGL(benchmark::State& state)
@@ -287,7 +300,29 @@ void BM_ManagementScreenReferenceClearAndQuadOnGL(benchmark::State& state)
                             {f32(SCREEN_WIDTH), 0, 0.5f, 1, 1, 0},
                             {0, f32(SCREEN_HEIGHT), 0.5f, 1, 0, 1},
                             {f32(SCREEN_WIDTH), f32(SCREEN_HEIGHT), 0.5f, 1, 1, 1}};
+    const bool throughRenderer = state.range(0) != 0;
+    EnDX9Renderer* r = bench.m_spRenderer;
+    for (u32 i = 0; i < 20 && throughRenderer; ++i) {
+        r->BeginFrame();
+        r->EndFrame();
+    }
     for (auto _ : state) {
+        if (throughRenderer) {
+            // The same quad inside the renderer's frame and default target, as the overlay click draws.
+            r->BeginFrame();
+            r->BeginUsingRenderTargetGroup(r->GetDefaultRenderTargetGroup(), EnRenderer::CLEAR_ALL);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, state.range(0) == 2);
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            device->SetTexture(0, texture);
+            device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            r->EndUsingRenderTargetGroup();
+            r->EndFrame();
+            r->DisplayFrame();
+            continue;
+        }
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040u, 1.0f, 0);
         device->BeginScene();
         device->SetTexture(0, texture);
@@ -299,5 +334,6 @@ void BM_ManagementScreenReferenceClearAndQuadOnGL(benchmark::State& state)
     device->SetTexture(0, nullptr);
     texture->Release();
 }
-BENCHMARK(BM_ManagementScreenReferenceClearAndQuadOnGL)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Arguments: 0 straight on the device (the reference), 1 inside the renderer's frame, 2 the same blended.
+BENCHMARK(BM_ManagementScreenReferenceClearAndQuadOnGL)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(5.0);
 } // namespace

@@ -38,7 +38,7 @@ protected:
   <node name="Train" kind="StatusIconButton" x="120" y="190" w="100" h="30" style="Item"/>
   <node name="Wish" kind="WishListAnimationManager" x="10" y="230" w="10" h="10" frames="5" loop="false"/>
   <node name="Sub" kind="MainMenuSubWindowManager" x="30" y="230" w="10" h="10" frames="5" loop="false"/>
-  <node name="Pitch" kind="Widget" x="10" y="300" w="300" h="200"/>
+  <node name="Pitch" kind="Widget" x="10" y="300" w="300" h="200" style="Strip"/>
   <node name="Player" kind="PlayerIcon" x="0" y="0" w="20" h="20" style="Item"/>
   <node name="Head" kind="Header" x="400" y="460" w="400" h="40"><node name="H1" kind="HeaderItem" w="40" h="40"/>
     <node name="H2" kind="Widget" w="40" h="40"/></node>
@@ -320,4 +320,25 @@ TEST_F(ZrFxWidgetKindTest, PalettesSlotsKitsCrestsAndMapsShowWhatTheyAreGiven)
     Method("Map", 256, {N(20), N(30), S("Training ground")});
     EXPECT_EQ(Info("Map.MapMarker0").m_strShownText, "Training ground");
     EXPECT_FLOAT_EQ(Info("Map.MapMarker0").m_fX, 670);
+}
+
+TEST_F(ZrFxWidgetKindTest, AClickSendsGenericEvent0AndARightClickEvent1WhenListened)
+{
+    Listen("Pitch", 0);
+    m_pDriver->TakeCalls();
+    f32 x = 0, y = 0;
+    ASSERT_TRUE(m_pView->GetNodeCenter("Pitch", x, y));
+    ZrFxEvent up;
+    up.m_uType = ZrFxEvent::MOUSE_UP;
+    up.m_fX = x;
+    up.m_fY = y;
+    up.m_uButton = 1;
+    m_pView->HandleEvent(up);
+    EXPECT_TRUE(m_pDriver->TakeCalls().empty()) << "1 is not listened to";
+    Listen("Pitch", 1);
+    m_pDriver->TakeCalls();
+    m_pView->HandleEvent(up);
+    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Pitch") + ", 1]"}));
+    m_pDriver->Click("Pitch");
+    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Pitch") + ", 0]"}));
 }

@@ -1355,6 +1355,9 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         if (event.m_uType == ZrFxEvent::MOUSE_MOVE && m_iPressed >= 0 && m_aNodes[m_iPressed].m_pKind &&
             !m_aNodes[m_iPressed].m_bRemoved) {
             m_aNodes[m_iPressed].m_pKind->OnDrag(*this, static_cast<u32>(m_iPressed), sx, sy);
+        } else if (event.m_uType == ZrFxEvent::MOUSE_MOVE && m_iPressed < 0 && widget >= 0 &&
+                   m_aNodes[widget].m_pKind && !m_aNodes[widget].m_bRemoved) {
+            m_aNodes[widget].m_pKind->OnPointerMove(*this, static_cast<u32>(widget), hit, sx, sy);
         } else if (event.m_uType == ZrFxEvent::MOUSE_DOWN && event.m_uButton == 0) {
             if (m_iPressed >= 0)
                 m_aNodes[m_iPressed].m_bPressed = false;
@@ -1383,6 +1386,10 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
                 Click(static_cast<u32>(widget));
             else if (pressed >= 0 && IsButton(m_aNodes[pressed].m_uFamily) && !m_aNodes[pressed].m_bDisabled)
                 SetButtonState(static_cast<u32>(pressed), "up");
+        } else if (event.m_uType == ZrFxEvent::MOUSE_UP && event.m_uButton == 1) {
+            // A right click is the movie's generic event 1, sent when the game listens.
+            if (widget >= 0 && !m_aNodes[widget].m_bDisabled)
+                SendEvent(static_cast<u32>(widget), 1);
         } else if (event.m_uType == ZrFxEvent::MOUSE_WHEEL) {
             const auto& nodes = m_aDefs;
             // Kinds take the wheel from the innermost node out; else the innermost node that scrolls.

@@ -65,6 +65,8 @@ public:
     {
         return false;
     }
+    // The pointer moved over the widget node (not while a press drags), after the hover change it made.
+    virtual void OnPointerMove(ZrFxMovieView& /*view*/, u32 /*node*/, i32 /*hit*/, f32 /*x*/, f32 /*y*/) {}
     // The pointer came onto the widget node or left it (after the base's events 4 and 5).
     virtual void OnHover(ZrFxMovieView& /*view*/, u32 /*node*/, bool /*over*/) {}
     // A click (pointer or Enter/Space); true replaces the base's event 0.
