@@ -3,6 +3,7 @@
 
 #include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiClassIndex.h"
