@@ -128,6 +128,8 @@ public:
     const ZrString16& GetCounterText() const { return m_strCounterText; }
     u32 GetToastSoundCount() const { return m_uToastSounds; }
     bool IsPlannerOpen() const { return m_bPlannerOpen; }
+    // False while the planner is closed for a pop-up (the phase movie hidden).
+    bool AreMoviesShown() const { return m_bMoviesShown; }
     u32 GetPopUpMode() const { return m_ePopUpMode; }
     ZrLevel* GetLevel() const { return m_pLevel; }
     void SetNotificationsActive(bool active) { m_bNotificationsActive = active; }
