@@ -19,6 +19,7 @@
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tools/esf/ZrEsfArtFixture.h"
 #include "tools/ZrToolFiles.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
 
 constexpr u32 WIDTH = 1280;
 constexpr u32 HEIGHT = 720;
@@ -90,19 +90,9 @@ f32 Lit(f32 diffuse, f32 texel, f32 nDotL)
     return std::min(1.0f, diffuse * (ambient + std::max(nDotL, 0.0f) * SUN)) * texel;
 }
 
-class ZrEsfArtDrawingTest : public ZrTempFolderFixture
+class ZrEsfArtDrawingTest : public ZrEsfArtFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZrTestStartSceneFramework();
-        ZrTempFolderFixture::SetUp();
-        // The scene names its textures as the level documents do, relative to the data folder.
-        fs::current_path(BTV_GAMEDATA_DIR);
-        ZrFileSystem::ShutdownDrives();
-        ASSERT_TRUE(ZrFileSystem::InitDrives());
-        ZrEsfManager::Create();
-    }
     void TearDown() override
     {
         m_spFrame = nullptr;
@@ -112,8 +102,7 @@ protected:
         m_spRoot = nullptr;
         m_kEsf = nullptr;
         m_kRenderer.Drop();
-        ZrEsfManager::Destroy();
-        ZrTempFolderFixture::TearDown();
+        ZrEsfArtFixture::TearDown();
     }
 
     // The grounds lit by an ambient light and a sun travelling along its direction, and a frame of the sky click
