@@ -220,11 +220,11 @@ protected:
         m_kLevel->SetActiveCamera(m_kCamera.Get());
         m_kController = new ZrGuiCameraController();
         ASSERT_TRUE(m_kCamera->SetActiveController(m_kController.Get()));
+        m_kTips = new ZrTutorialTipManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kTips.Get()));
         m_kGui = new ZrPlaygroundGuiManager();
         ASSERT_TRUE(m_kLevel->AttachComponent(m_kGui.Get()));
         ASSERT_TRUE(m_kGui->Initialize(m_kLevel.Get()));
-        m_kTips = new ZrTutorialTipManager();
-        ASSERT_TRUE(m_kLevel->AttachComponent(m_kTips.Get()));
         m_kEvents->SetLevel(m_kLevel.Get());
     }
     void TearDown() override
@@ -345,4 +345,21 @@ TEST_F(GameEventsInLevelTest, PagesShowTheirPictureOrVideoAndAVideoThatCannotBeO
     m_kEvents->Close();
     if (madeVideos)
         ZrVideoManager::Destroy();
+}
+
+TEST_F(GameEventsInLevelTest, ATipTheTipManagerOpensIsQueuedAsAWidePopUpOfTheLevel)
+{
+    ZrGuiInterfaceGameEvents* levelEvents = m_kGui->GetGameEvents();
+    ASSERT_NE(levelEvents, nullptr);
+    // Headless the HUD has no movies and its load stops before it connects.
+    m_kGui->GetHud()->ConnectTips(true);
+    ZrTutorialTip tip;
+    tip.m_strTopic = ZrString8("TipTitle");
+    tip.m_kPageTexts = {ZrString8("TipPage"), ZrString8("Second")};
+    ASSERT_TRUE(m_kTips->ShowTip(tip, true));
+    EXPECT_EQ(levelEvents->GetQueueSize(), 1u);
+    // Once the HUD has unloaded, tips no longer reach the pop-ups.
+    m_kGui->GetHud()->Detach();
+    ASSERT_TRUE(m_kTips->ShowTip(tip, true));
+    EXPECT_EQ(levelEvents->GetQueueSize(), 1u);
 }
