@@ -8,6 +8,7 @@
 #include "core/ZrLogger.h"
 #include "game/presentation/ZrInterfaceObserverCameraController.h"
 #include "gui/ZrGuiManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
