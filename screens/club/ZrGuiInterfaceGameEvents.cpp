@@ -11,6 +11,7 @@
 #include "app/ZrLevel.h"
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
@@ -167,7 +168,13 @@ bool ZrGuiInterfaceGameEvents::IsBlocked() const
     if (!manager)
         return false;
     const ZrGuiInterface* legend = manager->FindInterface(ZrGuiInterfaceLegend::GetStaticRtti());
-    return (legend && legend->IsVisible()) || manager->HasModal();
+    if ((legend && legend->IsVisible()) || manager->HasModal())
+        return true;
+    // An upgrade sequence under way owns the camera and the input until it ends.
+    const auto* upgrades = m_pLevel ? static_cast<const ZrEnvironmentUpgradeManager*>(
+                                          m_pLevel->GetComponentByRtti(ZrEnvironmentUpgradeManager::GetStaticRtti()))
+                                    : nullptr;
+    return upgrades && upgrades->IsUpgradeInProgress();
 }
 
 void ZrGuiInterfaceGameEvents::Update()

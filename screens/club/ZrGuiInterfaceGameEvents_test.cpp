@@ -7,6 +7,8 @@
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "club/progress/ZrTutorialTipManager.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "club/upgrades/ZrPlaygroundUpgradeSequence.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
@@ -362,4 +364,20 @@ TEST_F(GameEventsInLevelTest, ATipTheTipManagerOpensIsQueuedAsAWidePopUpOfTheLev
     m_kGui->GetHud()->Detach();
     ASSERT_TRUE(m_kTips->ShowTip(tip, true));
     EXPECT_EQ(levelEvents->GetQueueSize(), 1u);
+}
+
+TEST_F(GameEventsInLevelTest, APopUpWaitsWhileAnUpgradeSequenceIsUnderWay)
+{
+    ZrRefPtr<ZrEnvironmentUpgradeManager> upgrades(new ZrEnvironmentUpgradeManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(upgrades.Get()));
+    ASSERT_NE(upgrades->GetSequence(), nullptr);
+    upgrades->GetSequence()->StartScan();
+    ASSERT_TRUE(upgrades->IsUpgradeInProgress());
+    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, Tip(""));
+    m_kEvents->Update();
+    EXPECT_FALSE(m_kEvents->IsPopUpShown());
+    ASSERT_TRUE(m_kLevel->DetachComponent(upgrades.Get()));
+    m_kEvents->Update();
+    EXPECT_TRUE(m_kEvents->IsPopUpShown());
+    m_kEvents->Close();
 }
