@@ -10,6 +10,8 @@
 #include <vector>
 
 class ZrCameraController;
+class ZrLevel;
+class ZrVec3;
 
 class ZrGui3dInterface : public ZrGuiInterface
 {
@@ -44,6 +46,9 @@ public:
     // The controller that flies the camera to the interface when it shows; not owned (the camera owns it).
     void SetCameraController(ZrCameraController* controller) { m_pCameraController = controller; }
     ZrCameraController* GetCameraController() const { return m_pCameraController; }
+    // The level's named scene object: its world position and that position plus its world rotation's first column
+    // (where a camera there looks); false, logged, when the level has no such object.
+    static bool GetAnchorPoints(const ZrLevel* level, const ZrStringBase8& name, ZrVec3& position, ZrVec3& target);
     // The interface that showed this one and the one this one showed; neither is owned.
     void SetCallingInterface(ZrGui3dInterface* caller) { m_pCallingInterface = caller; }
     ZrGui3dInterface* GetCallingInterface() const { return m_pCallingInterface; }

@@ -3,6 +3,7 @@
 #include "gui/ZrGui3dInterface.h"
 
 #include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
 #include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"
@@ -10,6 +11,8 @@
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiCursorInterface.h"
 #include "scene/ZrScene.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiClassIndex.h"
@@ -359,6 +362,22 @@ ZrGuiWidget* ZrGui3dInterface::FindLayoutWidget(const ZrStringBase8& name) const
             return found;
     }
     return nullptr;
+}
+
+bool ZrGui3dInterface::GetAnchorPoints(const ZrLevel* level, const ZrStringBase8& name, ZrVec3& position,
+                                       ZrVec3& target)
+{
+    const ZrSceneObject* object = level ? level->FindEntityByName(ZrString8(name.CStr())) : nullptr;
+    const ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
+    if (!root) {
+        ZR_LOG(ZrLogger::WARNING, "No anchor object %s in the level\n", name.CStr());
+        return false;
+    }
+    const ZrTransform world = root->GetWorldTransform();
+    const f32* m = world.m_mRotation.m.m_aMatrix;
+    position = world.m_vTranslation;
+    target = ZrVec3(position.m_fX + m[0], position.m_fY + m[3], position.m_fZ + m[6]);
+    return true;
 }
 
 void ZrGui3dInterface::SetInputRouters(ZrGuiOverlayInputRouter* toTexture, ZrGuiOverlayInputRouter* router3D)
