@@ -69,6 +69,7 @@ enum EGuiClassIndex : u32
     CLASS_INDEX_ZrGuiTextInput = 103,
     CLASS_INDEX_ZrFlashMovie3D = 105,
     CLASS_INDEX_ZrGuiSelectableWidget_Descriptor = 107,
+    CLASS_INDEX_ZrGuiMainMenuSubWindowManager = 113,
     CLASS_INDEX_ZrGuiColorStatic = 128,
     CLASS_INDEX_ZrGuiColorStatic_Descriptor = 129,
     CLASS_INDEX_ZrGuiKitIcon = 135,
