@@ -1,5 +1,5 @@
 // ZrKitEditorEntities: the descriptors of the kit editor's entities and the transition effect's start.
-#include "screens/frontend/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"

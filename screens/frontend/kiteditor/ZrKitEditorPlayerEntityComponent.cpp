@@ -1,5 +1,5 @@
 // ZrKitEditorPlayerEntityComponent: the colour slots of the kit generation code and the reflection of both classes.
-#include "screens/frontend/ZrKitEditorPlayerEntityComponent.h"
+#include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"

@@ -1,5 +1,5 @@
 // ZrKitEditorEntities tests: the footballer's idle pauses and its view requests.
-#include "screens/frontend/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 
 #include "core/ZrRefPtr.h"
 #include "tests/ZrObjectModelTestSupport.h"

@@ -1,6 +1,6 @@
 // ZrKitEditorPlayerEntityComponent tests: the colour slots' conversions as tables, the garments' slots, and which
 // bits decide whether two codes carry the same colours.
-#include "screens/frontend/ZrKitEditorPlayerEntityComponent.h"
+#include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 
 #include "tests/ZrObjectModelTestSupport.h"
 
