@@ -50,6 +50,8 @@ public:
     ZrGuiMainMenuSubWindow* GetSubWindow(u32 kind) const { return kind < SUB_WINDOW_COUNT ? m_apSubWindows[kind] : nullptr; }
     u32 GetCurrentSubWindowIndex() const { return m_uCurrentSubWindow; }
     void SetCurrentSubWindowIndex(u32 kind) { m_uCurrentSubWindow = kind; }
+    // The menu's own movie (the first it loaded); null before.
+    ZrGuiMovie* GetMenuMovie() const { return m_kData.empty() ? nullptr : m_kData.front().m_kMovie.Get(); }
     // The embedded parameters of the new career being set up.
     ZrMainMenuNewGameParametersWithEvents& GetNewGameParameters() { return m_kNewGameParameters; }
     // Resets them through their setters (listeners hear it) and hands them to every page.

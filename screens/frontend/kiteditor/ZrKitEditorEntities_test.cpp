@@ -111,3 +111,193 @@ TEST_F(KitEditorPlayerEntityTest, TurningNegativelyKeepsTheAngleAboveTheTarget)
         EXPECT_EQ(player->m_uFlags, c.m_uFlagsAfter) << c.m_fAngle << " " << c.m_fSpeed;
     }
 }
+
+// ---- updates: idle animations, hiding, turning under the keys, the logo's stop ------------------------------------
+
+#include "ai/ZrPersonAiComponent.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
+#include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
+#include "tests/ZrInputTestSupport.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr u32 KEY_A = 30;
+
+class KitEditorEntityUpdateTest : public ZrInputTest
+{
+protected:
+    void SetUp() override
+    {
+        ZrInputTest::SetUp();
+        ZrStartObjectModelForTests();
+        Load("<channel name=\"KIT\"/><trigger name=\"KIT_EDITOR_PLAYER_ROTATE_LEFT\" channel=\"KIT\">"
+             "<binding type=\"KEYBOARD_BUTTON\" keyCode=\"KEY_A\" state=\"BUTTON_DOWN\"/></trigger>");
+    }
+    void TearDown() override
+    {
+        ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_ANIMATIONS", ZrString8(""));
+        ZrInputTest::TearDown();
+    }
+    // A shown player with an AI component.
+    ZrRefPtr<E> MakePlayer()
+    {
+        ZrRefPtr<E> player = new E();
+        m_kAi = new ZrPersonAiComponent();
+        EXPECT_TRUE(player->AttachComponent(m_kAi.Get()));
+        player->GetKitEditorComponent()->RequestShow(true);
+        return player;
+    }
+    void Step(E* player, f32 dt, bool keyA = false)
+    {
+        EXPECT_TRUE(ZrPlatformPushKey(KEY_A, keyA));
+        Frame();
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(dt);
+        player->OnUpdate(context);
+        EndStep();
+    }
+
+    ZrRefPtr<ZrPersonAiComponent> m_kAi;
+};
+} // namespace
+
+// Without idle animations only "STANCE" plays, once after each pause, and each pause follows the formula.
+TEST_F(KitEditorEntityUpdateTest, WithoutIdleAnimationsOnlyStancePlaysAfterEachPause)
+{
+    ZrRefPtr<E> player = MakePlayer();
+    EXPECT_TRUE(player->GetIdleAnimations().empty());
+    ZrRandUint twin(player->m_kRandom.m_iState);
+    f32 elapsed = 0.0f, nextStance = 0.0f;
+    u32 plays = 0;
+    for (u32 step = 0; step < 400; ++step) {
+        const bool due = elapsed >= nextStance - 1e-4f;
+        Step(player.Get(), 0.05f);
+        if (due) {
+            ASSERT_EQ(m_kAi->GetAnimationCount(), ++plays) << step;
+            EXPECT_EQ(m_kAi->GetLastAnimation(), ZrLabel8("STANCE"));
+            const f32 pause = 2.0f + static_cast<f32>(twin.Next() % 10000) * 3.0f / 10000.0f;
+            nextStance = elapsed + pause;
+        } else {
+            ASSERT_EQ(m_kAi->GetAnimationCount(), plays) << step;
+        }
+        elapsed += 0.05f;
+    }
+    EXPECT_GE(plays, 4u);
+}
+
+// With idle animations the pause ends in one of them (r mod count), and the next idle update starts a new pause.
+TEST_F(KitEditorEntityUpdateTest, APauseEndsInAnIdleAnimationOfTheList)
+{
+    ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_ANIMATIONS", ZrString8(" Wave:Happy \r\nJump\n"));
+    ZrRefPtr<E> player = MakePlayer();
+    ASSERT_EQ(player->GetIdleAnimations().size(), 2u) << "an empty line names no animation";
+    EXPECT_EQ(player->GetIdleAnimations()[0].first, ZrLabel8("Wave"));
+    EXPECT_EQ(player->GetIdleAnimations()[0].second, ZrLabel8("Happy"));
+    EXPECT_EQ(player->GetIdleAnimations()[1].second, ZrLabel8());
+    ZrRandUint twin(player->m_kRandom.m_iState);
+    const f32 pause = 2.0f + static_cast<f32>(twin.Next() % 10000) * 3.0f / 10000.0f;
+    const u32 steps = static_cast<u32>(std::ceil(pause / 0.5f));
+    for (u32 i = 0; i < steps; ++i)
+        Step(player.Get(), 0.5f);
+    ASSERT_EQ(m_kAi->GetAnimationCount(), 2u);
+    EXPECT_EQ(m_kAi->GetLastAnimation(), player->GetIdleAnimations()[twin.Next() % 2].first);
+    EXPECT_EQ(player->m_fPauseTimer, 0.0f);
+    Step(player.Get(), 0.5f);
+    EXPECT_EQ(m_kAi->GetLastAnimation(), ZrLabel8("STANCE"));
+}
+
+// A hidden player neither turns nor animates; a busy one turns but plays nothing; the undress request plays once.
+TEST_F(KitEditorEntityUpdateTest, AHiddenPlayerNeitherTurnsNorAnimates)
+{
+    ZrRefPtr<E> player = MakePlayer();
+    player->GetKitEditorComponent()->RequestShow(false);
+    player->m_fSpeed = 5.0f;
+    Step(player.Get(), 0.1f);
+    EXPECT_EQ(player->m_fAngle, 0.0f);
+    EXPECT_EQ(m_kAi->GetAnimationCount(), 0u);
+
+    player->GetKitEditorComponent()->RequestShow(true);
+    m_kAi->SetBusy(true);
+    Step(player.Get(), 0.1f);
+    EXPECT_GT(player->m_fAngle, 0.0f) << "coasting";
+    EXPECT_EQ(m_kAi->GetAnimationCount(), 0u);
+
+    m_kAi->SetBusy(false);
+    ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_UNDRESS_ANIMATION", ZrString8("UNDRESS"));
+    player->SetUndressRequested(true);
+    Step(player.Get(), 0.1f);
+    EXPECT_EQ(m_kAi->GetLastAnimation(), ZrLabel8("UNDRESS"));
+    EXPECT_EQ(player->m_fPauseTimer, -1.0f);
+    EXPECT_EQ(player->m_uFlags & E::FLAG_UNDRESS_REQUESTED, 0u);
+    ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_UNDRESS_ANIMATION", ZrString8(""));
+}
+
+// Holding a rotate key while turning to a view abandons the view once the speed passes the stop speed (0.1).
+TEST_F(KitEditorEntityUpdateTest, HoldingARotateKeyAbandonsTheViewAboveTheStopSpeed)
+{
+    ZrRefPtr<E> player = MakePlayer();
+    player->RotateTo(E::VIEW_BACK);
+    // 10 rad/s² for 4 ms steps: 0.04, 0.08, then 0.12.
+    const struct
+    {
+        bool m_bTurning;
+        u32 m_uKind;
+    } rows[] = {{true, E::VIEW_BACK}, {true, E::VIEW_BACK}, {false, 0}};
+    for (const auto& row : rows) {
+        Step(player.Get(), 0.004f, true);
+        EXPECT_EQ((player->m_uFlags & E::FLAG_TURNING_TO_VIEW) != 0, row.m_bTurning) << player->m_fSpeed;
+        EXPECT_EQ(player->m_uViewKind, row.m_uKind) << player->m_fSpeed;
+    }
+}
+
+// Without keys a view turn accelerates, brakes and stops exactly on the view's angle.
+TEST_F(KitEditorEntityUpdateTest, AViewTurnStopsOnTheViewsAngle)
+{
+    ZrRefPtr<E> player = MakePlayer();
+    player->RotateTo(E::VIEW_SIDE);
+    for (u32 i = 0; i < 400 && (player->m_uFlags & E::FLAG_TURNING_TO_VIEW); ++i)
+        player->Turn(1.0f / 60.0f);
+    EXPECT_EQ(player->m_uFlags & E::FLAG_TURNING_TO_VIEW, 0u);
+    EXPECT_FLOAT_EQ(player->m_fAngle, 1.57075f);
+    EXPECT_EQ(player->m_fSpeed, 0.0f);
+}
+
+// From any start angle and speed, a coasting logo comes to rest at (k + 0.5) pi.
+TEST_F(KitEditorEntityUpdateTest, TheLogoComesToRestAtItsStoppingAngle)
+{
+    const struct
+    {
+        f32 m_fAngle;
+        f32 m_fSpeed;
+    } rows[] = {{0.0f, 0.5f}, {1.0f, 0.5f}, {3.0f, 0.2f}, {6.0f, 0.5f}, {4.7f, 0.05f}, {1.5707964f, 0.5f}};
+    for (const auto& row : rows) {
+        ZrRefPtr<ZrKitEditorLogoEntity> logo = new ZrKitEditorLogoEntity();
+        EXPECT_EQ(logo->m_fSpeed, 0.5f);
+        logo->m_fAngle = row.m_fAngle;
+        logo->m_fSpeed = row.m_fSpeed;
+        logo->m_uFlags = 0;
+        u32 steps = 0;
+        for (; steps < 5000 && !(logo->m_fSpeed == 0.0f && (logo->m_uFlags & ZrKitEditorLogoEntity::FLAG_BRAKING));
+             ++steps)
+            logo->Spin(1.0f / 60.0f);
+        ASSERT_LT(steps, 5000u) << row.m_fAngle;
+        const f32 k = std::round(logo->m_fAngle / 3.14159265f - 0.5f);
+        EXPECT_NEAR(logo->m_fAngle, (k + 0.5f) * 3.14159265f, 1e-4f) << row.m_fAngle << " " << row.m_fSpeed;
+    }
+    // Spinning up keeps to the speed setting; without a shown logo component the update does nothing.
+    ZrRefPtr<ZrKitEditorLogoEntity> logo = new ZrKitEditorLogoEntity();
+    logo->m_fSpeed = 0.0f;
+    for (u32 i = 0; i < 120; ++i)
+        logo->Spin(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(logo->m_fSpeed, 0.5f);
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(1.0f);
+    const f32 angle = logo->m_fAngle;
+    logo->OnUpdate(context);
+    EXPECT_EQ(logo->m_fAngle, angle);
+}

@@ -1,6 +1,7 @@
 // ZrKitEditorPlayerEntityComponent: the colour slots of the kit generation code and the reflection of both classes.
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
@@ -89,4 +90,32 @@ bool ZrKitEditorPlayerEntityComponent::SetGenerationCode(const GenerationCode& c
     const bool changed = !GenerationCode::HasSameColors(m_kGenerationCode, code);
     m_kGenerationCode = code;
     return changed;
+}
+
+bool ZrKitEditorPlayerEntityComponent::OnTargetAttach()
+{
+    if (!ZrComponent::OnTargetAttach())
+        return false;
+    // A show asked before the first update is kept.
+    m_uVisibilityState = VISIBILITY_ATTACHED | (m_uVisibilityState & 1u);
+    return true;
+}
+
+void ZrKitEditorPlayerEntityComponent::Update(ZrUpdateContext& context)
+{
+    ZrComponent::Update(context);
+    const bool ready = true;
+    ZrEntity* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
+    if (!owner)
+        return;
+    if (m_uVisibilityState & VISIBILITY_ATTACHED) {
+        owner->SetVisible(false);
+        m_uVisibilityState &= 1u;
+    } else if (m_uVisibilityState == VISIBILITY_SHOW_REQUESTED && ready) {
+        owner->SetVisible(true);
+        m_uVisibilityState = VISIBILITY_SHOWN;
+    } else if (m_uVisibilityState == VISIBILITY_HIDE_REQUESTED) {
+        owner->SetVisible(false);
+        m_uVisibilityState = VISIBILITY_HIDDEN;
+    }
 }

@@ -50,8 +50,28 @@ public:
         static ZrColorAlpha FromColor565(u32 value);
     };
 
+    // The visibility state: bit 0 asks for the player to be shown, bit 1 says he is; 4 just attached.
+    enum EVisibility : u32
+    {
+        VISIBILITY_HIDDEN = 0,
+        VISIBILITY_SHOW_REQUESTED = 1,
+        VISIBILITY_HIDE_REQUESTED = 2,
+        VISIBILITY_SHOWN = 3,
+        VISIBILITY_ATTACHED = 4,
+    };
+
     ZrKitEditorPlayerEntityComponent() = default;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Just attached: the next update hides the owner.
+    bool OnTargetAttach() override;
+    // The visibility state machine; the owner shows only once the kit is in place.
+    void Update(ZrUpdateContext& context) override;
+
+    // Sets or clears bit 0 of the visibility state; the update carries it out.
+    void RequestShow(bool show) { m_uVisibilityState = show ? (m_uVisibilityState | 1u) : (m_uVisibilityState & ~1u); }
+    bool IsShowRequested() const { return (m_uVisibilityState & 1u) != 0; }
+    u32 GetVisibilityState() const { return m_uVisibilityState; }
 
     const GenerationCode& GetGenerationCode() const { return m_kGenerationCode; }
     // Takes the code; answers whether its colours differ from the previous code's.
@@ -59,4 +79,5 @@ public:
 
 private:
     GenerationCode m_kGenerationCode;
+    u32 m_uVisibilityState = VISIBILITY_HIDDEN;
 };

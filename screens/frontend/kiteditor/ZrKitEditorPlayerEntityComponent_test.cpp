@@ -133,3 +133,57 @@ TEST_F(KitColorSlotsTest, OnlyTheColourAreaDecidesSameColours)
     EXPECT_TRUE(component.SetGenerationCode(code));
     EXPECT_TRUE(component.GetGenerationCode() == code);
 }
+
+// ---- visibility: what the pages ask, carried out by the next update -----------------------------------------------
+
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
+
+namespace
+{
+// The visibility states after each request and update, for the player and the logo component alike.
+template <class Entity, class Component>
+void CheckVisibility(Entity* entity, Component* component)
+{
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.1f);
+    ASSERT_EQ(component->GetVisibilityState(), Component::VISIBILITY_ATTACHED);
+    entity->SetVisible(true);
+    const struct
+    {
+        i32 m_iRequest; // 1 show, 0 hide, -1 none
+        u32 m_uState;
+        bool m_bVisible;
+    } rows[] = {{-1, 0, false}, {1, 3, true}, {-1, 3, true}, {0, 0, false}, {1, 3, true}, {0, 0, false}};
+    for (const auto& row : rows) {
+        if (row.m_iRequest >= 0)
+            component->RequestShow(row.m_iRequest == 1);
+        component->Update(context);
+        EXPECT_EQ(component->GetVisibilityState(), row.m_uState) << row.m_iRequest;
+        EXPECT_EQ(entity->IsVisible(), row.m_bVisible) << row.m_iRequest;
+    }
+    // Asked and taken back before an update: nothing happens.
+    component->RequestShow(true);
+    component->RequestShow(false);
+    component->Update(context);
+    EXPECT_EQ(component->GetVisibilityState(), 0u);
+    EXPECT_FALSE(entity->IsVisible());
+}
+} // namespace
+
+TEST_F(KitColorSlotsTest, PlayerAndLogoFollowTheirVisibilityRequests)
+{
+    ZrRefPtr<ZrKitEditorPlayerEntity> player = new ZrKitEditorPlayerEntity();
+    player->SetSceneObject(new ZrModel());
+    player->GetSceneObject()->SetSceneGraph(new ZrSceneGraph());
+    ASSERT_TRUE(player->AttachToLevel());
+    CheckVisibility(player.Get(), player->GetKitEditorComponent());
+    ZrRefPtr<ZrKitEditorLogoEntity> logo = new ZrKitEditorLogoEntity();
+    logo->SetSceneObject(new ZrModel());
+    logo->GetSceneObject()->SetSceneGraph(new ZrSceneGraph());
+    ASSERT_TRUE(logo->AttachToLevel());
+    CheckVisibility(logo.Get(), logo->GetLogoComponent());
+}
