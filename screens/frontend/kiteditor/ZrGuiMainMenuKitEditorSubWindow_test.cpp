@@ -246,3 +246,38 @@ TEST_F(KitEditorPageTest, ThePartPositionFollowsTheEditedPortion)
     page->SetNewGameParameters(nullptr);
     ZrSettings::SetVec3("ZR_KIT_EDITOR_DEFAULT_SHORTS_SCREEN_POS", ZrSettings::RIGHTS_CONFIG, ZrVec3(0, 0, 0));
 }
+
+#include "core/ZrSettingsLoader.h"
+
+// The bundled kit-editor settings read whole: every palette line is a colour, the viewports and positions read, the
+// footballer finds his idle animations.
+TEST_F(KitEditorPageTest, TheBundledSettingsRead)
+{
+    ZrString16 text;
+    text.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Settings/Btv/Application/KitEditor.xml");
+    const ZrPath path(text);
+    ASSERT_TRUE(ZrSettingsLoader::Load(path, ZrSettings::RIGHTS_CONFIG));
+    std::vector<ZrColorAlpha> colors;
+    Page::LoadSelectColors(colors);
+    ASSERT_EQ(colors.size(), 24u);
+    for (const ZrColorAlpha& color : colors)
+        EXPECT_FALSE(color.m_fR == 1.0f && color.m_fG == 0.0f && color.m_fB == 1.0f) << "no line fails";
+    ZrVec3 position;
+    ZrMat3 orientation;
+    Page::Viewport viewport;
+    Page* page = AddPage(23, Page::MODE_PLAYER);
+    page->GetViewSettings(position, orientation, viewport);
+    EXPECT_FLOAT_EQ(viewport.m_fLeft, 0.25f);
+    EXPECT_FLOAT_EQ(position.m_fZ, 5.5f);
+    ZrRefPtr<ZrKitEditorPlayerEntity> player = new ZrKitEditorPlayerEntity();
+    EXPECT_EQ(player->GetIdleAnimations().size(), 3u);
+    // Back to the defaults for the other tests.
+    for (const char* key : {"ZR_KIT_EDITOR_DRESSING_MESHES", "ZR_KIT_EDITOR_ANIMATIONS", "ZR_KIT_EDITOR_UNDRESS_ANIMATION",
+                            "ZR_KIT_EDITOR_LOGO_SHAPE_MODELS", "ZR_KIT_EDITOR_LOGO_DEFAULT_CODE",
+                            "ZR_KIT_EDITOR_DEFAULT_PLAYER_SCREEN_VIEWPORT", "ZR_KIT_EDITOR_DEFAULT_LOGO_VIEWPORT"})
+        ZrSettings::SetString8Unsafe(key, ZrString8(""));
+    for (const char* key : {"ZR_KIT_EDITOR_DEFAULT_PLAYER_SCREEN_POS", "ZR_KIT_EDITOR_DEFAULT_LOGO_SCREEN_POS",
+                            "ZR_KIT_EDITOR_DEFAULT_SHIRT_SCREEN_POS", "ZR_KIT_EDITOR_DEFAULT_SHORTS_SCREEN_POS",
+                            "ZR_KIT_EDITOR_DEFAULT_SOCKS_SCREEN_POS"})
+        ZrSettings::SetVec3(key, ZrSettings::RIGHTS_CONFIG, ZrVec3(0, 0, 0));
+}
