@@ -254,4 +254,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorLogoEntityComponent = 0x0343,
     CLASS_INDEX_ZrKitEditorLogoEntityComponent_GenerationCode = 0x0344,
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent_DeferredTextureUpdateData = 0x0345,
+    CLASS_INDEX_ZrPlayerMeshCollection_Descriptor = 0x0346,
 };

@@ -9,6 +9,7 @@
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
+#include "tests/ZrKitEditorTestScript.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ protected:
     ZrKitEditorPlayerEntityComponent* PlayerComponent() { return m_kPlayer->GetKitEditorComponent(); }
     ZrKitEditorLogoEntityComponent* LogoComponent() { return m_kLogo->GetLogoComponent(); }
 
+    ZrKitEditorTestScriptScope m_kScript;
     ZrRefPtr<ZrGuiMainMenu> m_kMenu;
     ZrRefPtr<ZrKitEditorPlayerEntity> m_kPlayer;
     ZrRefPtr<ZrKitEditorLogoEntity> m_kLogo;

@@ -125,13 +125,6 @@ TEST_F(KitColorSlotsTest, OnlyTheColourAreaDecidesSameColours)
         EXPECT_EQ(Code::HasSameColors(a, b), c.m_bSame) << c.m_uBit;
         EXPECT_EQ(Code::HasSameColors(b, a), c.m_bSame) << c.m_uBit;
     }
-    ZrKitEditorPlayerEntityComponent component;
-    Code code;
-    code.SetValueToBuffer(384, 8, 255);
-    EXPECT_FALSE(component.SetGenerationCode(code));
-    code.SetSocksColor(2, ZrColorAlpha(0, 1, 0, 1));
-    EXPECT_TRUE(component.SetGenerationCode(code));
-    EXPECT_TRUE(component.GetGenerationCode() == code);
 }
 
 // ---- visibility: what the pages ask, carried out by the next update -----------------------------------------------
@@ -141,6 +134,7 @@ TEST_F(KitColorSlotsTest, OnlyTheColourAreaDecidesSameColours)
 #include "scene/ZrUpdateContext.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
+#include "tests/ZrKitEditorTestScript.h"
 
 namespace
 {
@@ -176,6 +170,7 @@ void CheckVisibility(Entity* entity, Component* component)
 
 TEST_F(KitColorSlotsTest, PlayerAndLogoFollowTheirVisibilityRequests)
 {
+    ZrKitEditorTestScriptScope script;
     ZrRefPtr<ZrKitEditorPlayerEntity> player = new ZrKitEditorPlayerEntity();
     player->SetSceneObject(new ZrModel());
     player->GetSceneObject()->SetSceneGraph(new ZrSceneGraph());
@@ -186,4 +181,256 @@ TEST_F(KitColorSlotsTest, PlayerAndLogoFollowTheirVisibilityRequests)
     logo->GetSceneObject()->SetSceneGraph(new ZrSceneGraph());
     ASSERT_TRUE(logo->AttachToLevel());
     CheckVisibility(logo.Get(), logo->GetLogoComponent());
+}
+
+// ---- the component: script runs by changed field, colours, head data, dressing, materials, deferred textures ------
+
+#include "render/ZrBakingSequence.h"
+#include "render/ZrKitEditorMaterial.h"
+#include "tests/ZrLogCapture.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+using K = ZrKitEditorPlayerEntityComponent;
+
+class KitComponentTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        m_kPlayer = new ZrKitEditorPlayerEntity();
+        m_kPlayer->SetSceneObject(ZrMakeKitEditorTestModel());
+        ASSERT_TRUE(m_kPlayer->AttachToLevel());
+        m_pComponent = m_kPlayer->GetKitEditorComponent();
+        m_pComponent->ClearScriptCalls();
+    }
+    void TearDown() override { ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_DRESSING_MESHES", ZrString8("")); }
+    ZrModel* Model() { return static_cast<ZrModel*>(m_kPlayer->GetSceneObject()); }
+    std::vector<std::string> Calls()
+    {
+        std::vector<std::string> out;
+        for (const ZrString8& call : m_pComponent->GetScriptCalls())
+            out.push_back(call.CStr());
+        m_pComponent->ClearScriptCalls();
+        return out;
+    }
+    void Update()
+    {
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(0.02f);
+        m_pComponent->Update(context);
+    }
+
+    ZrKitEditorTestScriptScope m_kScript;
+    ZrRefPtr<ZrKitEditorPlayerEntity> m_kPlayer;
+    K* m_pComponent = nullptr;
+};
+} // namespace
+
+TEST_F(KitComponentTest, AttachingDressesThePartsAndGeneratesEverything)
+{
+    for (u32 part = 0; part < K::PART_COUNT; ++part) {
+        ASSERT_NE(m_pComponent->GetKitMaterial(part), nullptr) << part;
+        EXPECT_NE(m_pComponent->GetReplacedMaterial(part), nullptr) << part;
+        EXPECT_TRUE(m_pComponent->GetKitMaterial(part)->IsMapEnabled(9));
+        EXPECT_FALSE(m_pComponent->GetKitMaterial(part)->IsMapEnabled(10));
+    }
+    EXPECT_EQ(Model()->GetMeshByName(ZrString8("L0_PlayerShorts"))->GetMaterial(), m_pComponent->GetKitMaterial(1));
+    EXPECT_EQ(m_pComponent->GetDeferredData().GetState(), K::DeferredTextureUpdateData::STATE_REGENERATING);
+    // Detaching gives every mesh its own material back.
+    ZrMaterial* own = m_pComponent->GetReplacedMaterial(2);
+    ASSERT_TRUE(m_kPlayer->DetachComponent(m_pComponent));
+    EXPECT_EQ(Model()->GetMeshByName(ZrString8("L0_LongSocks"))->GetMaterial(), own);
+}
+
+// Which script functions a new code runs, by the fields that differ.
+TEST_F(KitComponentTest, OnlyChangedFieldsRunTheirScript)
+{
+    const struct
+    {
+        u32 m_uBit;
+        u32 m_uWidth;
+        std::vector<std::string> m_aCalls;
+        i32 m_iState;
+    } rows[] = {
+        {384, 24, {"KitEditorGenerateTop03Texture"}, 2},
+        {408, 32, {"KitEditorGenerateTop47Texture"}, 2},
+        {499, 1, {"KitEditorGenerateTopTextTexture"}, 2},
+        {440, 24, {"KitEditorGenerateBottom03Texture"}, 2},
+        {500, 1, {"KitEditorGenerateBottomTextTexture"}, 2},
+        {464, 24, {"KitEditorGenerateSocksTexture"}, 2},
+        {496, 2, {"KitEditorGenerateLogoTexture"}, 2},
+        {0, 64, {}, 2}, // carried along: nothing runs, the deferred state still waits for the whole kit
+    };
+    for (const auto& row : rows) {
+        m_pComponent->GetDeferredData().SetState(K::DeferredTextureUpdateData::STATE_IDLE);
+        Code code = m_pComponent->GetGenerationCode();
+        code.SetValueToBuffer(row.m_uBit, row.m_uWidth > 32 ? 32 : row.m_uWidth,
+                              ~code.GetValueFromBuffer(row.m_uBit, row.m_uWidth > 32 ? 32 : row.m_uWidth));
+        m_pComponent->SetGenerationCode(code);
+        EXPECT_EQ(Calls(), row.m_aCalls) << row.m_uBit;
+        EXPECT_EQ(m_pComponent->GetDeferredData().GetState(), row.m_iState) << row.m_uBit;
+        // The same code again runs nothing.
+        m_pComponent->SetGenerationCode(code);
+        EXPECT_TRUE(Calls().empty()) << row.m_uBit;
+    }
+    // Several fields at once run in the component's order.
+    Code code = m_pComponent->GetGenerationCode();
+    code.SetValueToBuffer(464, 8, ~code.GetValueFromBuffer(464, 8));
+    code.SetValueToBuffer(384, 8, ~code.GetValueFromBuffer(384, 8));
+    m_pComponent->SetGenerationCode(code);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"KitEditorGenerateTop03Texture", "KitEditorGenerateSocksTexture"}));
+}
+
+// A colour-only change runs no script and writes the twenty colours at once; the texts' second channel is the first
+// colour with alpha 0 while its flag is clear, the second colour with alpha 1 once set.
+TEST_F(KitComponentTest, AColourChangeWritesTheColoursWithoutAScript)
+{
+    ZrKitEditorMaterial* shirt = m_pComponent->GetKitMaterial(K::PART_SHIRT);
+    ZrKitEditorMaterial* socks = m_pComponent->GetKitMaterial(K::PART_SOCKS);
+    const u32 before = shirt->GetColorWriteCount() + m_pComponent->GetKitMaterial(1)->GetColorWriteCount() +
+                       socks->GetColorWriteCount();
+    m_pComponent->GetDeferredData().SetState(K::DeferredTextureUpdateData::STATE_IDLE);
+    Code code = m_pComponent->GetGenerationCode();
+    code.SetColor(0, ZrColorAlpha(1, 0, 0, 1));
+    code.SetColor(8, ZrColorAlpha(0, 1, 0, 1));
+    code.SetColor(9, ZrColorAlpha(0, 0, 1, 1));
+    code.SetColor(19, ZrColorAlpha(1, 1, 0, 1));
+    m_pComponent->SetGenerationCode(code);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(m_pComponent->GetDeferredData().GetState(), K::DeferredTextureUpdateData::STATE_IDLE);
+    EXPECT_EQ(shirt->GetColorWriteCount() + m_pComponent->GetKitMaterial(1)->GetColorWriteCount() +
+                  socks->GetColorWriteCount() - before,
+              20u);
+    EXPECT_EQ(shirt->GetColor(0, ZrKitEditorMaterial::CHANNEL_R).m_fR, 1.0f);
+    EXPECT_EQ(socks->GetColor(0, ZrKitEditorMaterial::CHANNEL_K).m_fG, 1.0f);
+    const ZrColorAlpha second = shirt->GetColor(9, ZrKitEditorMaterial::CHANNEL_G);
+    EXPECT_EQ(second.m_fG, 1.0f) << "colour 8 while bit 499 is clear";
+    EXPECT_EQ(second.m_fA, 0.0f);
+    code.SetValueToBuffer(499, 1, 1);
+    m_pComponent->SetGenerationCode(code);
+    m_pComponent->ApplyColors();
+    EXPECT_EQ(shirt->GetColor(9, ZrKitEditorMaterial::CHANNEL_G).m_fB, 1.0f) << "colour 9 once set";
+    EXPECT_EQ(shirt->GetColor(9, ZrKitEditorMaterial::CHANNEL_G).m_fA, 1.0f);
+}
+
+// Head data 0 keeps the stored head; new head data regenerates face and skin, dropping the head meshes.
+TEST_F(KitComponentTest, HeadDataZeroKeepsTheStoredHead)
+{
+    Code code = m_pComponent->GetGenerationCode();
+    code.SetValueToBuffer(Code::HEAD_DATA_BIT, 32, 0x12345678);
+    m_pComponent->SetGenerationCode(code);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"KitEditorGenerateFaceAndSkin"}));
+    EXPECT_EQ(Model()->GetMeshByName(ZrString8("L0_Head")), nullptr) << "the old head goes";
+    EXPECT_NE(Model()->GetMeshByName(ZrString8("L0_PlayerShoes")), nullptr);
+    Code zero = code;
+    zero.SetValueToBuffer(Code::HEAD_DATA_BIT, 32, 0);
+    zero.SetValueToBuffer(384, 4, 5);
+    m_pComponent->SetGenerationCode(zero);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"KitEditorGenerateTop03Texture"}));
+    EXPECT_EQ(m_pComponent->GetGenerationCode().GetHeadData(), code.GetHeadData());
+}
+
+TEST_F(KitComponentTest, DressingModesShowTheirLinesMeshes)
+{
+    // Empty: no mesh in the map, so a mode change hides nothing.
+    m_pComponent->SetDressingMode(1);
+    EXPECT_EQ(m_pComponent->GetDressingMeshCount(), 0u);
+    for (ZrMesh* mesh : Model()->GetMeshes())
+        EXPECT_TRUE(mesh->IsVisible());
+    ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_DRESSING_MESHES",
+                                 ZrString8(" L0_PlayerShoes , L0_Nothing\nL0_PlayerShoes,L0_LongSocks\r\n"));
+    m_pComponent->LoadDressingMeshes(Model());
+    ZrMesh* shoes = Model()->GetMeshByName(ZrString8("L0_PlayerShoes"));
+    ZrMesh* socks = Model()->GetMeshByName(ZrString8("L0_LongSocks"));
+    EXPECT_EQ(m_pComponent->GetDressingMask(shoes), 3u);
+    EXPECT_EQ(m_pComponent->GetDressingMask(socks), 2u);
+    m_pComponent->SetDressingMode(0);
+    EXPECT_TRUE(shoes->IsVisible());
+    EXPECT_FALSE(socks->IsVisible());
+    EXPECT_NE(m_kPlayer->m_uFlags & ZrKitEditorPlayerEntity::FLAG_UNDRESS_REQUESTED, 0u) << "mode 0 undresses";
+    m_pComponent->SetDressingMode(33);
+    EXPECT_TRUE(socks->IsVisible()) << "mode 33 is line 1";
+    EXPECT_EQ(m_kPlayer->m_uFlags & ZrKitEditorPlayerEntity::FLAG_UNDRESS_REQUESTED, 0u);
+}
+
+// A model already wearing kit materials keeps them, records none replaced, and detaching restores nothing.
+TEST_F(KitComponentTest, AModelInKitMaterialsKeepsThem)
+{
+    ZrRefPtr<ZrKitEditorPlayerEntity> player = new ZrKitEditorPlayerEntity();
+    ZrModel* model = ZrMakeKitEditorTestModel();
+    player->SetSceneObject(model);
+    ZrRefPtr<ZrKitEditorMaterial> kits[3] = {new ZrKitEditorMaterial(), new ZrKitEditorMaterial(),
+                                             new ZrKitEditorMaterial()};
+    const char* names[3] = {"L0_PlayerShortTShirt", "L0_PlayerShorts", "L0_LongSocks"};
+    for (u32 i = 0; i < 3; ++i)
+        model->GetMeshByName(ZrString8(names[i]))->SetMaterial(kits[i].Get());
+    ASSERT_TRUE(player->AttachToLevel());
+    K* component = player->GetKitEditorComponent();
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(component->GetKitMaterial(i), kits[i].Get());
+        EXPECT_EQ(component->GetReplacedMaterial(i), nullptr);
+    }
+    ASSERT_TRUE(player->DetachComponent(component));
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(model->GetMeshByName(ZrString8(names[i]))->GetMaterial(), kits[i].Get());
+}
+
+// The player shows only once all three groups read 0x7FF: a group waits for its slots' work, and after a
+// regeneration the textures go in together with the colours.
+TEST_F(KitComponentTest, ThePlayerShowsOnlyWhenTheWholeKitIsIn)
+{
+    K::DeferredTextureUpdateData& deferred = m_pComponent->GetDeferredData();
+    ZrRefPtr<ZrBakingSequence> sequence(new ZrBakingSequence());
+    ZrRefPtr<ZrTexture> texture(new ZrTexture());
+    sequence->SetBakedTexture(texture.Get());
+    deferred.SetBackingSequence(0, 9, sequence.Get());
+    deferred.SetBackingSequence(3, 0, sequence.Get());
+    deferred.SetBackingSequence(0, 11, sequence.Get());
+    m_pComponent->RequestShow(true);
+    Update();
+    EXPECT_FALSE(m_kPlayer->IsVisible()) << "the first update hides the player just attached";
+    Update();
+    // The test's context has no work queued: every slot counts as finished.
+    EXPECT_EQ(deferred.GetReadyMask(0), K::DeferredTextureUpdateData::COMPLETE);
+    EXPECT_EQ(deferred.GetState(), K::DeferredTextureUpdateData::STATE_IDLE);
+    EXPECT_TRUE(m_kPlayer->IsVisible());
+    // The test meshes carry no texture maps or UV sets (logged), so only the slot's release shows the group applied.
+    EXPECT_EQ(deferred.GetSequence(0, 9), nullptr) << "the slot is released once applied";
+}
+
+// A script function that fails (or answers false) is logged with the function and the script's path.
+TEST_F(KitComponentTest, AFailingScriptFunctionIsLogged)
+{
+    ZrKitEditorTestScriptScope failing("function KitEditorGenerateTop03Texture(d, r, c) return false end\n");
+    ZrRefPtr<ZrKitEditorPlayerEntity> player = new ZrKitEditorPlayerEntity();
+    player->SetSceneObject(ZrMakeKitEditorTestModel());
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(player->AttachToLevel());
+    const std::string log = ZrTestLogTextAfter(ZrLogger::ERROR, before);
+    EXPECT_EQ(ZrTestCountIn(log, "Cannot run KitEditorGenerateTop03Texture from Scripts\\Meshes\\PlayerMeshCollection\\0000.lua"), 1u) << log;
+    EXPECT_EQ(ZrTestCountIn(log, "Cannot run KitEditorGenerateSocksTexture from"), 1u) << "missing functions too";
+}
+
+// The bundled kit script defines every function and each answers true for a descriptor with a code.
+TEST_F(KitComponentTest, TheBundledScriptAnswersEveryFunction)
+{
+    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Meshes/PlayerMeshCollection/0000.lua", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::stringstream text;
+    text << in.rdbuf();
+    ZrKitEditorTestScriptScope bundled(text.str().c_str());
+    ZrRefPtr<ZrKitEditorPlayerEntity> player = new ZrKitEditorPlayerEntity();
+    player->SetSceneObject(ZrMakeKitEditorTestModel());
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(player->AttachToLevel());
+    Code code;
+    code.SetValueToBuffer(Code::HEAD_DATA_BIT, 32, 7);
+    player->GetKitEditorComponent()->SetGenerationCode(code);
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, before), "Cannot run"), 0u);
+    EXPECT_EQ(player->GetKitEditorComponent()->GetScriptCalls().size(), 8u);
 }
