@@ -257,10 +257,10 @@ bool ZrKitEditorPlayerEntityComponent::OnTargetAttach()
                 part.m_kReplaced = own;
                 mesh->SetMaterial(part.m_kMaterial.Get());
             }
-            part.m_kMaterial->SetMapEnabled(ZrMaterial::BASE_MAP, true);
-            part.m_kMaterial->SetMapEnabled(ZrMaterial::DECAL0_MAP, true);
-            part.m_kMaterial->SetMapEnabled(ZrMaterial::DECAL1_MAP, true);
-            part.m_kMaterial->SetMapEnabled(ZrMaterial::DECAL2_MAP, false);
+            part.m_kMaterial->SetLayerEnabled(ZrKitEditorMaterial::LAYER_BASE, true);
+            part.m_kMaterial->SetLayerEnabled(ZrKitEditorMaterial::LAYER_DECAL00, true);
+            part.m_kMaterial->SetLayerEnabled(ZrKitEditorMaterial::LAYER_DECAL01, true);
+            part.m_kMaterial->SetLayerEnabled(ZrKitEditorMaterial::LAYER_DECAL02, false);
         }
         LoadDressingMeshes(model);
     }
@@ -488,7 +488,7 @@ void ZrKitEditorPlayerEntityComponent::ApplyColors()
         } else {
             color.m_fA = 1.0f;
         }
-        material->SetColor(slot.m_uMap, slot.m_uChannel, color);
+        material->SetLayerColor(ZrKitEditorMaterial::GetLayerOfMap(slot.m_uMap), slot.m_uChannel, color);
     }
 }
 

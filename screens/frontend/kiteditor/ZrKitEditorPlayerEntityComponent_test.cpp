@@ -185,9 +185,13 @@ TEST_F(KitColorSlotsTest, PlayerAndLogoFollowTheirVisibilityRequests)
 
 // ---- the component: script runs by changed field, colours, head data, dressing, materials, deferred textures ------
 
+#include "engine/main/EnExtraData.h"
 #include "render/ZrBakingSequence.h"
 #include "render/ZrKitEditorMaterial.h"
+#include "tests/EnTestMaterialScope.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <fstream>
 #include <sstream>
@@ -201,15 +205,39 @@ class KitComponentTest : public testing::Test
 protected:
     void SetUp() override
     {
+        ZrTestStartSceneFramework();
         ZrStartObjectModelForTests();
+        // The kit materials bind only with the shared kit material.
+        std::ifstream library(BTV_GAMEDATA_SOURCE_DIR "/Shaders/KitEditorMaterialNodeLibrary.xml", std::ios::binary);
+        std::stringstream text;
+        text << library.rdbuf();
+        m_kFiles.Set(u"KitEditorMaterialNodeLibrary.xml", text.str());
+        ZrEnKitEditorMaterial::Release();
+        ASSERT_TRUE(ZrEnKitEditorMaterial::Create());
         m_kPlayer = new ZrKitEditorPlayerEntity();
         m_kPlayer->SetSceneObject(ZrMakeKitEditorTestModel());
         ASSERT_TRUE(m_kPlayer->AttachToLevel());
         m_pComponent = m_kPlayer->GetKitEditorComponent();
         m_pComponent->ClearScriptCalls();
     }
-    void TearDown() override { ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_DRESSING_MESHES", ZrString8("")); }
+    void TearDown() override
+    {
+        ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_DRESSING_MESHES", ZrString8(""));
+        m_kPlayer = nullptr;
+        ZrEnKitEditorMaterial::Release();
+    }
     ZrModel* Model() { return static_cast<ZrModel*>(m_kPlayer->GetSceneObject()); }
+    // The replacement colour the shader reads for a mesh's layer and channel.
+    ZrColorAlpha Channel(const char* mesh, u32 layer, u32 channel)
+    {
+        EnAVObject* object = Model()->GetMeshByName(ZrString8(mesh))->GetEngineObject();
+        const std::string name =
+            std::string(ZrKitEditorMaterial::GetChannelName(channel)) + ZrKitEditorMaterial::GetLayerName(layer);
+        auto* values = EnDynamicCast<EnFloatsExtraData>(object->GetExtraData(EnFixedString(name.c_str())));
+        EXPECT_TRUE(values) << mesh << " " << name;
+        return values ? ZrColorAlpha(values->GetValue(0), values->GetValue(1), values->GetValue(2), values->GetValue(3))
+                      : ZrColorAlpha(-1, -1, -1, -1);
+    }
     std::vector<std::string> Calls()
     {
         std::vector<std::string> out;
@@ -225,6 +253,9 @@ protected:
         m_pComponent->Update(context);
     }
 
+    EnTestMaterialScope m_kScope;
+    ZrTestXmlDocumentsScope m_kDocuments;
+    ZrMemoryXmlFiles m_kFiles;
     ZrKitEditorTestScriptScope m_kScript;
     ZrRefPtr<ZrKitEditorPlayerEntity> m_kPlayer;
     K* m_pComponent = nullptr;
@@ -236,8 +267,8 @@ TEST_F(KitComponentTest, AttachingDressesThePartsAndGeneratesEverything)
     for (u32 part = 0; part < K::PART_COUNT; ++part) {
         ASSERT_NE(m_pComponent->GetKitMaterial(part), nullptr) << part;
         EXPECT_NE(m_pComponent->GetReplacedMaterial(part), nullptr) << part;
-        EXPECT_TRUE(m_pComponent->GetKitMaterial(part)->IsMapEnabled(9));
-        EXPECT_FALSE(m_pComponent->GetKitMaterial(part)->IsMapEnabled(10));
+        EXPECT_TRUE(m_pComponent->GetKitMaterial(part)->IsLayerEnabled(ZrKitEditorMaterial::LAYER_DECAL01));
+        EXPECT_FALSE(m_pComponent->GetKitMaterial(part)->IsLayerEnabled(ZrKitEditorMaterial::LAYER_DECAL02));
     }
     EXPECT_EQ(Model()->GetMeshByName(ZrString8("L0_PlayerShorts"))->GetMaterial(), m_pComponent->GetKitMaterial(1));
     EXPECT_EQ(m_pComponent->GetDeferredData().GetState(), K::DeferredTextureUpdateData::STATE_REGENERATING);
@@ -290,32 +321,40 @@ TEST_F(KitComponentTest, OnlyChangedFieldsRunTheirScript)
 // colour with alpha 0 while its flag is clear, the second colour with alpha 1 once set.
 TEST_F(KitComponentTest, AColourChangeWritesTheColoursWithoutAScript)
 {
-    ZrKitEditorMaterial* shirt = m_pComponent->GetKitMaterial(K::PART_SHIRT);
-    ZrKitEditorMaterial* socks = m_pComponent->GetKitMaterial(K::PART_SOCKS);
-    const u32 before = shirt->GetColorWriteCount() + m_pComponent->GetKitMaterial(1)->GetColorWriteCount() +
-                       socks->GetColorWriteCount();
     m_pComponent->GetDeferredData().SetState(K::DeferredTextureUpdateData::STATE_IDLE);
     Code code = m_pComponent->GetGenerationCode();
-    code.SetColor(0, ZrColorAlpha(1, 0, 0, 1));
-    code.SetColor(8, ZrColorAlpha(0, 1, 0, 1));
-    code.SetColor(9, ZrColorAlpha(0, 0, 1, 1));
-    code.SetColor(19, ZrColorAlpha(1, 1, 0, 1));
+    // Twenty colours apart on the 5-6-5 grid: red i, green 2i, blue 31 - i.
+    for (u32 i = 0; i < 20; ++i)
+        code.SetValueToBuffer(64 + 16 * i, 16, (i << 11) | ((2 * i) << 5) | (31 - i));
     m_pComponent->SetGenerationCode(code);
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(m_pComponent->GetDeferredData().GetState(), K::DeferredTextureUpdateData::STATE_IDLE);
-    EXPECT_EQ(shirt->GetColorWriteCount() + m_pComponent->GetKitMaterial(1)->GetColorWriteCount() +
-                  socks->GetColorWriteCount() - before,
-              20u);
-    EXPECT_EQ(shirt->GetColor(0, ZrKitEditorMaterial::CHANNEL_R).m_fR, 1.0f);
-    EXPECT_EQ(socks->GetColor(0, ZrKitEditorMaterial::CHANNEL_K).m_fG, 1.0f);
-    const ZrColorAlpha second = shirt->GetColor(9, ZrKitEditorMaterial::CHANNEL_G);
-    EXPECT_EQ(second.m_fG, 1.0f) << "colour 8 while bit 499 is clear";
-    EXPECT_EQ(second.m_fA, 0.0f);
+    const char* const meshes[3] = {"L0_PlayerShortTShirt", "L0_PlayerShorts", "L0_LongSocks"};
+    const struct
+    {
+        u32 m_uSlot;
+        u32 m_uPart;
+        u32 m_uLayer;
+        u32 m_uChannel;
+        u32 m_uShown; // the slot whose colour the channel shows
+        f32 m_fAlpha;
+    } rows[] = {{0, 0, 0, 0, 0, 1},  {3, 0, 0, 3, 3, 1},   {4, 0, 1, 0, 4, 1},   {7, 0, 1, 3, 7, 1},
+                {8, 0, 2, 0, 8, 1},  {9, 0, 2, 1, 8, 0},   {10, 1, 0, 0, 10, 1}, {13, 1, 0, 3, 13, 1},
+                {14, 1, 2, 0, 14, 1}, {15, 1, 2, 1, 14, 0}, {16, 2, 0, 0, 16, 1}, {19, 2, 0, 3, 19, 1}};
+    for (const auto& row : rows) {
+        const ZrColorAlpha expected = code.GetColor(row.m_uShown);
+        const ZrColorAlpha read = Channel(meshes[row.m_uPart], row.m_uLayer, row.m_uChannel);
+        EXPECT_FLOAT_EQ(read.m_fR, expected.m_fR) << row.m_uSlot;
+        EXPECT_FLOAT_EQ(read.m_fG, expected.m_fG) << row.m_uSlot;
+        EXPECT_FLOAT_EQ(read.m_fB, expected.m_fB) << row.m_uSlot;
+        EXPECT_EQ(read.m_fA, row.m_fAlpha) << row.m_uSlot;
+    }
+    // Bit 499 set: the shirt text's second channel shows colour 9 (a texture field: applied with the kit).
     code.SetValueToBuffer(499, 1, 1);
     m_pComponent->SetGenerationCode(code);
     m_pComponent->ApplyColors();
-    EXPECT_EQ(shirt->GetColor(9, ZrKitEditorMaterial::CHANNEL_G).m_fB, 1.0f) << "colour 9 once set";
-    EXPECT_EQ(shirt->GetColor(9, ZrKitEditorMaterial::CHANNEL_G).m_fA, 1.0f);
+    EXPECT_FLOAT_EQ(Channel(meshes[0], 2, 1).m_fB, code.GetColor(9).m_fB);
+    EXPECT_EQ(Channel(meshes[0], 2, 1).m_fA, 1.0f);
 }
 
 // Head data 0 keeps the stored head; new head data regenerates face and skin, dropping the head meshes.
