@@ -4,6 +4,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "career/settings/ZrCareerWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "render/ZrBakingSequence.h"
@@ -30,15 +31,14 @@ using Code = ZrKitEditorPlayerEntityComponent::GenerationCode;
 // shorts texts, socks.
 constexpr u32 COLOR_GROUPS[6][2] = {{0, 4}, {4, 4}, {8, 2}, {10, 4}, {14, 2}, {16, 4}};
 
-ZR_SETTING_UCS2(s_strKitScript, "ZR_KIT_EDITOR_SCRIPT", ZrSettings::CATEGORY_TUNABLE,
-                u"Scripts\\Meshes\\PlayerMeshCollection\\0000.lua");
-ZR_SETTING_ASCII(s_strShirtMesh, "ZR_KIT_EDITOR_SHIRT_MESH", ZrSettings::CATEGORY_TUNABLE, "L0_PlayerShortTShirt");
-ZR_SETTING_ASCII(s_strShortsMesh, "ZR_KIT_EDITOR_SHORTS_MESH", ZrSettings::CATEGORY_TUNABLE, "L0_PlayerShorts");
-ZR_SETTING_ASCII(s_strSocksMesh, "ZR_KIT_EDITOR_SOCKS_MESH", ZrSettings::CATEGORY_TUNABLE, "L0_LongSocks");
-ZR_SETTING_ASCII(s_strDressingMeshes, "ZR_KIT_EDITOR_DRESSING_MESHES", ZrSettings::CATEGORY_TUNABLE, "");
-ZR_SETTING_BOOL(s_bFaceSwitch, "ZR_KIT_EDITOR_ENABLE_FACE_SWITCH", ZrSettings::CATEGORY_TUNABLE, true);
-// Declared with the component; scripts may read it.
-ZR_SETTING_ASCII(s_strDefaultCode, "ZR_KIT_EDITOR_DEFAULT_CODE", ZrSettings::CATEGORY_TUNABLE, "");
+// The component's settings are declared with the career's world settings (ZR_KIT_EDITOR_SCRIPT, the three part
+// meshes, the dressing meshes, the face switch and the default code).
+const ZrConstString16& s_strKitScript = g_kKitEditorScript;
+const ZrConstString8& s_strShirtMesh = g_kKitEditorShirtMesh;
+const ZrConstString8& s_strShortsMesh = g_kKitEditorShortsMesh;
+const ZrConstString8& s_strSocksMesh = g_kKitEditorSocksMesh;
+const ZrConstString8& s_strDressingMeshes = g_kKitEditorDressingMeshes;
+const bool& s_bFaceSwitch = g_bKitEditorEnableFaceSwitch;
 
 constexpr const char* TOP03 = "KitEditorGenerateTop03Texture";
 constexpr const char* TOP47 = "KitEditorGenerateTop47Texture";
@@ -285,6 +285,9 @@ bool ZrKitEditorPlayerEntityComponent::OnTargetDetach(bool bulk)
         part.m_kMaterial = nullptr;
         part.m_kReplaced = nullptr;
     }
+    // The script's state still holds the descriptors and the model it was handed; let them go with the component.
+    if (m_kScript)
+        m_kScript->CollectGarbage();
     m_kScript = nullptr;
     m_kDressingMeshes.clear();
     return ZrComponent::OnTargetDetach(bulk);

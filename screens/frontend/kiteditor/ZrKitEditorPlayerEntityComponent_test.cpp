@@ -3,6 +3,7 @@
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,7 @@ void CheckVisibility(Entity* entity, Component* component)
 
 TEST_F(KitColorSlotsTest, PlayerAndLogoFollowTheirVisibilityRequests)
 {
+    ZrTestStartSceneFramework();
     ZrKitEditorTestScriptScope script;
     ZrRefPtr<ZrKitEditorPlayerEntity> player = new ZrKitEditorPlayerEntity();
     player->SetSceneObject(new ZrModel());
@@ -181,6 +183,8 @@ TEST_F(KitColorSlotsTest, PlayerAndLogoFollowTheirVisibilityRequests)
     logo->GetSceneObject()->SetSceneGraph(new ZrSceneGraph());
     ASSERT_TRUE(logo->AttachToLevel());
     CheckVisibility(logo.Get(), logo->GetLogoComponent());
+    player->DetachComponent(player->GetKitEditorComponent());
+    logo->DetachFromLevel(false);
 }
 
 // ---- the component: script runs by changed field, colours, head data, dressing, materials, deferred textures ------
@@ -223,6 +227,8 @@ protected:
     void TearDown() override
     {
         ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_DRESSING_MESHES", ZrString8(""));
+        if (m_pComponent->GetOwner())
+            m_kPlayer->DetachComponent(m_pComponent);
         m_kPlayer = nullptr;
         ZrEnKitEditorMaterial::Release();
     }
@@ -450,6 +456,7 @@ TEST_F(KitComponentTest, AFailingScriptFunctionIsLogged)
     player->SetSceneObject(ZrMakeKitEditorTestModel());
     const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ASSERT_TRUE(player->AttachToLevel());
+    player->DetachComponent(player->GetKitEditorComponent());
     const std::string log = ZrTestLogTextAfter(ZrLogger::ERROR, before);
     EXPECT_EQ(ZrTestCountIn(log, "Cannot run KitEditorGenerateTop03Texture from Scripts\\Meshes\\PlayerMeshCollection\\0000.lua"), 1u) << log;
     EXPECT_EQ(ZrTestCountIn(log, "Cannot run KitEditorGenerateSocksTexture from"), 1u) << "missing functions too";
@@ -472,4 +479,5 @@ TEST_F(KitComponentTest, TheBundledScriptAnswersEveryFunction)
     player->GetKitEditorComponent()->SetGenerationCode(code);
     EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, before), "Cannot run"), 0u);
     EXPECT_EQ(player->GetKitEditorComponent()->GetScriptCalls().size(), 8u);
+    player->DetachComponent(player->GetKitEditorComponent());
 }
