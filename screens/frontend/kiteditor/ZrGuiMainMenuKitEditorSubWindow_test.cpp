@@ -4,6 +4,7 @@
 
 #include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrScreenSpaceCameraController.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
@@ -248,8 +249,6 @@ TEST_F(KitEditorPageTest, ThePartPositionFollowsTheEditedPortion)
     page->SetNewGameParameters(nullptr);
     ZrSettings::SetVec3("ZR_KIT_EDITOR_DEFAULT_SHORTS_SCREEN_POS", ZrSettings::RIGHTS_CONFIG, ZrVec3(0, 0, 0));
 }
-
-#include "core/ZrSettingsLoader.h"
 
 // The bundled kit-editor settings read whole: every palette line is a colour, the viewports and positions read, the
 // footballer finds his idle animations.

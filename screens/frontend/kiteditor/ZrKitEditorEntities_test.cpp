@@ -1,10 +1,19 @@
-// ZrKitEditorEntities tests: the footballer's idle pauses and its view requests.
+// ZrKitEditorEntities tests: the footballer's idle pauses, view requests, idle animations, hiding and turning under the keys, and the logo's stop.
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "core/ZrRefPtr.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
+#include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
+#include "tests/ZrInputTestSupport.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -113,16 +122,6 @@ TEST_F(KitEditorPlayerEntityTest, TurningNegativelyKeepsTheAngleAboveTheTarget)
 }
 
 // ---- updates: idle animations, hiding, turning under the keys, the logo's stop ------------------------------------
-
-#include "ai/ZrPersonAiComponent.h"
-#include "scene/ZrUpdateContext.h"
-#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
-#include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
-#include "tests/ZrInputTestSupport.h"
-
-#include <cmath>
-#include <string>
-#include <vector>
 
 namespace
 {

@@ -1,11 +1,28 @@
-// ZrKitEditorPlayerEntityComponent tests: the colour slots' conversions as tables, the garments' slots, and which
-// bits decide whether two codes carry the same colours.
+// ZrKitEditorPlayerEntityComponent tests: the colour slots' conversions, which bits carry the colours, the
+// visibility the pages ask, and the component: script runs by changed field, colours, head, dressing, materials, the
+// deferred textures, failing and bundled scripts.
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 
+#include "core/ZrSettings.h"
+#include "engine/main/EnExtraData.h"
+#include "render/ZrBakingSequence.h"
+#include "render/ZrKitEditorMaterial.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
+#include "tests/EnTestMaterialScope.h"
+#include "tests/ZrKitEditorTestScript.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -130,13 +147,6 @@ TEST_F(KitColorSlotsTest, OnlyTheColourAreaDecidesSameColours)
 
 // ---- visibility: what the pages ask, carried out by the next update -----------------------------------------------
 
-#include "scene/ZrModel.h"
-#include "scene/ZrSceneGraph.h"
-#include "scene/ZrUpdateContext.h"
-#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
-#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
-#include "tests/ZrKitEditorTestScript.h"
-
 namespace
 {
 // The visibility states after each request and update, for the player and the logo component alike.
@@ -188,17 +198,6 @@ TEST_F(KitColorSlotsTest, PlayerAndLogoFollowTheirVisibilityRequests)
 }
 
 // ---- the component: script runs by changed field, colours, head data, dressing, materials, deferred textures ------
-
-#include "engine/main/EnExtraData.h"
-#include "render/ZrBakingSequence.h"
-#include "render/ZrKitEditorMaterial.h"
-#include "tests/EnTestMaterialScope.h"
-#include "tests/ZrLogCapture.h"
-#include "tests/ZrMemoryXmlFiles.h"
-#include "tests/ZrSceneFrameworkTestStart.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace
 {
