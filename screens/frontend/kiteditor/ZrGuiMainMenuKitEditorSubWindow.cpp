@@ -23,6 +23,7 @@
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 #include "screens/frontend/kiteditor/ZrKitEditorSettingText.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -43,14 +44,14 @@ constexpr f32 PAGE_PI = 3.14159265359f;
 // The palette setting is outside input: at most this many colours.
 constexpr u32 MAX_SELECT_COLORS = 256;
 
-// One number, read whole.
+// One finite number, read whole ("nan" and "inf" read as numbers, and would reach the camera's viewport).
 bool ReadViewportNumber(const std::string& text, f32& out)
 {
     if (text.empty())
         return false;
     char* end = nullptr;
     out = std::strtof(text.c_str(), &end);
-    return end && *end == '\0';
+    return end && *end == '\0' && std::isfinite(out);
 }
 } // namespace
 

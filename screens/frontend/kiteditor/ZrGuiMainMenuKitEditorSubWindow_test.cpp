@@ -170,6 +170,9 @@ TEST_F(KitEditorPageTest, AnEmptyOrUnreadableViewportIsTheWholeScreen)
                 {"0.1, 0.9", {0, 1, 1, 0}},
                 {"0.1,0.9,0.8,x", {0, 1, 1, 0}},
                 {"0.1,0.9,0.8,0.2,0.5", {0, 1, 1, 0}},
+                {"nan,1,1,0", {0, 1, 1, 0}},
+                {"0,inf,1,0", {0, 1, 1, 0}},
+                {"0,1,1e40,0", {0, 1, 1, 0}},
                 {" 0.1 , 0.9,0.8 ,0.2 ", {0.1f, 0.9f, 0.8f, 0.2f}}};
     for (const auto& row : rows) {
         const Page::Viewport v = Page::ParseViewport(row.m_pText);
