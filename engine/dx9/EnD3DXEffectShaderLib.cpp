@@ -51,6 +51,12 @@ char* CopyErrors(ID3DXBuffer* pkBuffer)
     return pc;
 }
 
+// The Direct3D 9 renderer behind an engine renderer, told by its class record (a recording renderer shares the id).
+EnDX9Renderer* AsDX9(EnRenderer* pkRenderer)
+{
+    return pkRenderer ? EnDynamicCast<EnDX9Renderer>(pkRenderer) : nullptr;
+}
+
 u32 g_uLibraryUses = 0;
 bool g_bLibraryStarted = false;
 
@@ -113,11 +119,12 @@ EnD3DXEffectShaderLib::~EnD3DXEffectShaderLib()
 
 EnShader* EnD3DXEffectShaderLib::GetShader(EnRenderer* pkRenderer, const char* pcName, u32 uImplementation)
 {
-    if (!pkRenderer || pkRenderer->GetRendererID() != EnDX9Renderer::RENDERER_ID)
+    EnDX9Renderer* pkDX9 = AsDX9(pkRenderer);
+    if (!pkDX9)
         return nullptr;
     SetRenderer(pkRenderer);
     EnD3DXEffectTechniqueSet* pkSet = FindTechniqueSet(pcName);
-    return pkSet ? pkSet->GetShader(static_cast<EnDX9Renderer*>(pkRenderer), uImplementation) : nullptr;
+    return pkSet ? pkSet->GetShader(pkDX9, uImplementation) : nullptr;
 }
 
 bool EnD3DXEffectShaderLib::ReleaseShader(EnShader* pkShader)
@@ -139,9 +146,7 @@ void EnD3DXEffectShaderLib::SetRenderer(EnRenderer* pkRenderer)
     if (pkRenderer == GetRenderer())
         return;
     EnShaderLibraryBase::SetRenderer(pkRenderer);
-    EnD3DXEffectFactory::SetRenderer(pkRenderer && pkRenderer->GetRendererID() == EnDX9Renderer::RENDERER_ID
-                                         ? static_cast<EnDX9Renderer*>(pkRenderer)
-                                         : nullptr);
+    EnD3DXEffectFactory::SetRenderer(AsDX9(pkRenderer));
 }
 
 EnD3DXEffectFile* EnD3DXEffectShaderLib::FindEffectFile(const char* pcPath) const
@@ -627,7 +632,7 @@ void EnD3DXEffectFactory::HandleDeviceReset(i32 iGeneration)
 EnD3DXEffectShaderLib* LoadD3DXEffectFiles(EnRenderer* pkRenderer, u32 uDirectoryCount,
                                            const char* const* ppcDirectories, bool bRecurse)
 {
-    if (!pkRenderer || pkRenderer->GetRendererID() != EnDX9Renderer::RENDERER_ID)
+    if (!AsDX9(pkRenderer) || pkRenderer->GetRendererID() != EnDX9Renderer::RENDERER_ID)
         return nullptr;
     EnD3DXEffectShaderLib* pkLibrary = EnD3DXEffectShaderLib::GetInstance();
     const bool bNew = !pkLibrary;
@@ -653,7 +658,7 @@ bool CreateD3DXEffectShaderLib(const char*, EnRenderer* pkRenderer, u32 uDirecto
                                const char* const* ppcDirectories, bool bRecurse, EnShaderLibraryBase*& pkLibrary)
 {
     pkLibrary = nullptr;
-    if (pkRenderer && pkRenderer->GetRendererID() != EnDX9Renderer::RENDERER_ID)
+    if (pkRenderer && !AsDX9(pkRenderer))
         return true;
     pkLibrary = LoadD3DXEffectFiles(pkRenderer, uDirectoryCount, ppcDirectories, bRecurse);
     return pkLibrary != nullptr;
