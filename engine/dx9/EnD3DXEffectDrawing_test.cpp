@@ -17,6 +17,7 @@
 #include "engine/material/EnMaterial.h"
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/material/shader/EnShaderFactory.h"
 #include "engine/mesh/EnMesh.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
@@ -196,7 +197,9 @@ TEST_F(EnD3DXEffectDrawingTest, GammaRaisesGreyByItsOffset)
     EnShader* pkGamma = Shader("Gamma");
     ASSERT_NE(nullptr, pkGamma);
     EnPointer<EnMesh> spQuad = Quad(pkGamma);
-    spQuad->AddExtraData(EnFixedString("fOffset"), new EnFloatExtraData(0.25f));
+    // The correction click's global.
+    const f32 fOffset = 0.25f;
+    ASSERT_TRUE(EnShaderFactory::UpdateGlobalConstant(EnFixedString("fOffset"), 4, &fOffset));
 
     pkRenderer->SetBackgroundColor(EnColor(0.5f, 0.5f, 0.5f));
     ASSERT_TRUE(pkRenderer->BeginFrame());
