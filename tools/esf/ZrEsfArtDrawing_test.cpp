@@ -3,6 +3,7 @@
 // looking at the main pitch's centre. Each checked colour is worked out from the material's colour, the texture's
 // texels and the light by Direct3D 9's lighting formula, never read from a stored image.
 #include "app/ZrEsfManager.h"
+#include "core/ZrColor.h"
 #include "engine/frame/EnEnvironment.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
@@ -13,9 +14,12 @@
 #include "engine/main/EnTransform.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "io/ZrFileSystem.h"
+#include "render/ZrKitEditorMaterial.h"
+#include "scene/ZrMesh.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tools/esf/ZrEsfArtFixture.h"
 #include "tools/ZrToolFiles.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +33,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
 
 constexpr u32 WIDTH = 1280;
 constexpr u32 HEIGHT = 720;
@@ -87,19 +90,9 @@ f32 Lit(f32 diffuse, f32 texel, f32 nDotL)
     return std::min(1.0f, diffuse * (ambient + std::max(nDotL, 0.0f) * SUN)) * texel;
 }
 
-class ZrEsfArtDrawingTest : public ZrTempFolderFixture
+class ZrEsfArtDrawingTest : public ZrEsfArtFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZrTestStartSceneFramework();
-        ZrTempFolderFixture::SetUp();
-        // The scene names its textures as the level documents do, relative to the data folder.
-        fs::current_path(BTV_GAMEDATA_DIR);
-        ZrFileSystem::ShutdownDrives();
-        ASSERT_TRUE(ZrFileSystem::InitDrives());
-        ZrEsfManager::Create();
-    }
     void TearDown() override
     {
         m_spFrame = nullptr;
@@ -109,8 +102,7 @@ protected:
         m_spRoot = nullptr;
         m_kEsf = nullptr;
         m_kRenderer.Drop();
-        ZrEsfManager::Destroy();
-        ZrTempFolderFixture::TearDown();
+        ZrEsfArtFixture::TearDown();
     }
 
     // The grounds lit by an ambient light and a sun travelling along its direction, and a frame of the sky click
@@ -347,4 +339,55 @@ TEST_F(ZrEsfArtDrawingTest, TheStadiumsCrowdAndTheOfficesBindersShowInTheirLitCo
     const f32 red[3] = {0.7f, 0.12f, 0.1f};
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(got[c], 255.0f * Lit(red[c], 1.0f, westNDotL), 4.0f) << "binder channel " << c;
+}
+
+// The kit editor's footballer wearing a kit: the shirt's kit material replaces the red key of its template by the
+// kit's first colour, so a lit shirt pixel has that colour's hue; the shorts, still in the scene's own material,
+// show the template's red.
+TEST_F(ZrEsfArtDrawingTest, TheFootballersShirtWearsTheKitsFirstColour)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_TRUE(ZrEnKitEditorMaterial::Create());
+    EnPoint3 travel(0.3f, 0.8f, -0.5f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadAndFrame(u"Character\\Player\\Common\\Models\\KitModels.esf", "KitPlayer", travel, nullptr,
+                             EnPoint3(0.0f, -2.6f, 1.1f), EnPoint3(0.0f, 0.0f, 1.05f)));
+    EnAVObject* shirt = m_spRoot->GetObjectByName(EnFixedString("L0_PlayerShortTShirt"));
+    ASSERT_TRUE(shirt);
+    // The far level of detail is the model's to switch; here only the near one is seen.
+    for (const char* far : {"L1_PlayerShortTShirt", "L1_PlayerShorts", "L1_LongSocks", "L1_PlayerShoes",
+                            "L1_PlayerSkin", "L1_PlayerHead", "L1_PlayerHair"}) {
+        EnAVObject* object = m_spRoot->GetObjectByName(EnFixedString(far));
+        ASSERT_TRUE(object) << far;
+        object->SetAppCulled(true);
+    }
+    {
+        ZrRefPtr<ZrMesh> mesh(new ZrMesh(shirt, false, false));
+        ZrRefPtr<ZrKitEditorMaterial> kit(new ZrKitEditorMaterial);
+        ASSERT_TRUE(mesh->SetMaterial(kit.Get()));
+        const ZrColorAlpha first(0.1f, 0.35f, 0.8f, 1.0f);
+        ASSERT_TRUE(kit->SetLayerColor(ZrKitEditorMaterial::LAYER_BASE, ZrKitEditorMaterial::CHANNEL_R, first));
+        ASSERT_TRUE(kit->SetLayerEnabled(ZrKitEditorMaterial::LAYER_BASE, true));
+        m_spRoot->UpdateProperties();
+        EnPointer<EnPixelData> shot(Shoot("kit_player"));
+        ASSERT_TRUE(shot);
+
+        // The front of the chest, and of the shorts' waist.
+        f32 x = 0.0f, y = 0.0f;
+        ASSERT_TRUE(m_kRenderer.Project(EnPoint3(0.0f, -0.17f, 1.3f), x, y));
+        f32 pixel[3], biggest = 0.0f;
+        for (u32 c = 0; c < 3; ++c)
+            biggest = std::max(biggest, pixel[c] = m_kRenderer.Channel(shot, u32(x), u32(y), c));
+        ASSERT_GT(biggest, 40.0f) << "the shirt is lit";
+        const f32 colour[3] = {first.GetR(), first.GetG(), first.GetB()};
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(255.0f * pixel[c] / biggest, 255.0f * colour[c] / colour[2], 4.0f)
+                << "shirt channel " << c << " at " << x << "," << y;
+        ASSERT_TRUE(m_kRenderer.Project(EnPoint3(0.0f, -0.11f, 0.95f), x, y));
+        EXPECT_GT(m_kRenderer.Channel(shot, u32(x), u32(y), 0), 60);
+        EXPECT_LT(m_kRenderer.Channel(shot, u32(x), u32(y), 2), 10) << "the shorts keep the template's red";
+        mesh->SetMaterial(nullptr);
+    }
+    ZrEnKitEditorMaterial::Release();
 }
