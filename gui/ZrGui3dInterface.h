@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class ZrCameraController;
+
 class ZrGui3dInterface : public ZrGuiInterface
 {
 public:
@@ -39,6 +41,14 @@ public:
     ZrGuiOverlayInputRouter* GetRouterToTexture() const { return m_spRouterToTexture.Get(); }
     ZrGuiOverlayInputRouter* GetRouter3D() const { return m_spRouter3D.Get(); }
     void SetLoading(bool loading) { m_bLoading = loading; }
+    // The controller that flies the camera to the interface when it shows; not owned (the camera owns it).
+    void SetCameraController(ZrCameraController* controller) { m_pCameraController = controller; }
+    ZrCameraController* GetCameraController() const { return m_pCameraController; }
+    // The interface that showed this one and the one this one showed; neither is owned.
+    void SetCallingInterface(ZrGui3dInterface* caller) { m_pCallingInterface = caller; }
+    ZrGui3dInterface* GetCallingInterface() const { return m_pCallingInterface; }
+    void SetChildInterface(ZrGui3dInterface* child) { m_pChildInterface = child; }
+    ZrGui3dInterface* GetChildInterface() const { return m_pChildInterface; }
 
 private:
     bool m_bMovieVisible = true;
@@ -48,6 +58,9 @@ private:
     std::vector<ZrRefPtr<ZrGuiWidget>> m_kLayouts;
     ZrObject* m_pAnchor = nullptr;
     bool m_bLoading = false;
+    ZrCameraController* m_pCameraController = nullptr;
+    ZrGui3dInterface* m_pCallingInterface = nullptr;
+    ZrGui3dInterface* m_pChildInterface = nullptr;
     ZrRefPtr<ZrGuiOverlayInputRouter> m_spRouterToTexture;
     ZrRefPtr<ZrGuiOverlayInputRouter> m_spRouter3D;
 };
