@@ -204,8 +204,10 @@ bool EnDX9FragmentShader::AppendTextureSampler(u32 uPass, u32& uSampler, const c
 
 EnTexture* EnDX9FragmentShader::ResolveStage(const EnD3DSamplerStage& kStage, const EnDynamicEffectState* pkEffects,
                                              const EnPropertyState* pkProperties, u32& uFilter, u32& uClamp,
-                                             u32& uAnisotropy)
+                                             u32& uAnisotropy, const EnTextureEffect** ppkEffect)
 {
+    if (ppkEffect)
+        *ppkEffect = nullptr;
     uFilter = 0;
     uClamp = 0;
     uAnisotropy = 1;
@@ -224,6 +226,8 @@ EnTexture* EnDX9FragmentShader::ResolveStage(const EnD3DSamplerStage& kStage, co
         uFilter = pkTexture->GetTextureFilter();
         uClamp = pkTexture->GetTextureClamp();
         uAnisotropy = pkTexture->GetMaxAnisotropy();
+        if (ppkEffect)
+            *ppkEffect = pkTexture;
         return TextureOf(pkTexture->GetEffectTexture());
     }
     if (uHigh >= SELECTOR_POINT_SHADOW && uHigh <= SELECTOR_PSSM_SLOT) {
@@ -273,6 +277,60 @@ EnTexture* EnDX9FragmentShader::ResolveStage(const EnD3DSamplerStage& kStage, co
     return TextureOf(pkMap->GetTexture());
 }
 
+bool EnDX9FragmentShader::GenerateTextureCoordinates(const EnTextureEffect& kEffect, EnD3DSamplerStage& kStage,
+                                                     bool bSave, const EnDX9Renderer* pkRenderer)
+{
+    u32 uSource = 0, uFlags = 0;
+    bool bCameraPosition = false;
+    switch (kEffect.GetTextureCoordGen()) {
+    case EnTextureEffect::WORLD_PARALLEL:
+        uSource = D3DTSS_TCI_CAMERASPACEPOSITION, uFlags = D3DTTFF_COUNT2, bCameraPosition = true;
+        break;
+    case EnTextureEffect::WORLD_PERSPECTIVE:
+        uSource = D3DTSS_TCI_CAMERASPACEPOSITION, bCameraPosition = true;
+        uFlags = EnDX9Renderer::GetProjectedTransformFlags() ? EnDX9Renderer::GetProjectedTransformFlags()
+                                                            : u32(D3DTTFF_COUNT2);
+        break;
+    case EnTextureEffect::SPHERE_MAP:
+        uSource = D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR, uFlags = D3DTTFF_COUNT2;
+        break;
+    case EnTextureEffect::SPECULAR_CUBE_MAP:
+        uSource = D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR, uFlags = D3DTTFF_COUNT3;
+        break;
+    case EnTextureEffect::DIFFUSE_CUBE_MAP:
+        uSource = D3DTSS_TCI_CAMERASPACENORMAL, uFlags = D3DTTFF_COUNT3;
+        break;
+    default:
+        return false;
+    }
+    u32 uIndex = 0;
+    bool bSaved = false;
+    kStage.GetStateBlock().GetTextureStageState(D3DTSS_TEXCOORDINDEX, uIndex, bSaved);
+    kStage.GetStateBlock().SetTextureStageState(D3DTSS_TEXCOORDINDEX, uSource | (uIndex & 0xFFFFu), bSave);
+    kStage.GetStateBlock().SetTextureStageState(D3DTSS_TEXTURETRANSFORMFLAGS, uFlags, bSave);
+    kStage.SetUseTransform(true);
+    // R = C x M^T over the camera's world matrix C (rows 0-2, and row 3 too for the positions), T on row 3; the
+    // matrix goes to the device as it is.
+    kStage.SetTransformFlags(EnD3DSamplerStage::TRANSFORM_SOURCE_OWN_PLAIN << 28);
+    const D3DMATRIX kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+    const D3DMATRIX& C = pkRenderer ? pkRenderer->GetInverseViewMatrix() : kIdentity;
+    const EnMatrix3& M = kEffect.GetModelProjectionMatrix();
+    const EnPoint3& T = kEffect.GetModelProjectionTranslation();
+    const f32 afT[3] = {T.m_fX, T.m_fY, T.m_fZ};
+    f32* R = kStage.GetOwnTransform();
+    for (u32 i = 0; i < 4; ++i) {
+        for (u32 j = 0; j < 3; ++j) {
+            f32 fSum = 0.0f;
+            if (i < 3 || bCameraPosition)
+                for (u32 k = 0; k < 3; ++k)
+                    fSum += C.m[i][k] * M.m_afEntry[j][k];
+            R[i * 4 + j] = fSum + (i == 3 ? afT[j] : 0.0f);
+        }
+        R[i * 4 + 3] = 0.0f;
+    }
+    return true;
+}
+
 u32 EnDX9FragmentShader::UpdatePipeline(void* pvCall)
 {
     auto* pkCall = static_cast<EnD3DRenderCall*>(pvCall);
@@ -285,7 +343,15 @@ u32 EnDX9FragmentShader::UpdatePipeline(void* pvCall)
             if (!pkStage)
                 continue;
             u32 uFilter = 0, uClamp = 0, uAnisotropy = 1;
-            EnTexture* pkTexture = ResolveStage(*pkStage, pkEffects, pkProperties, uFilter, uClamp, uAnisotropy);
+            const EnTextureEffect* pkEffect = nullptr;
+            EnTexture* pkTexture =
+                ResolveStage(*pkStage, pkEffects, pkProperties, uFilter, uClamp, uAnisotropy, &pkEffect);
+            if (pkEffect && (pkStage->GetSourceFlags() & 0xF0000000u) == SOURCE_COORDINATE_SETUP) {
+                u32 uIndex = 0;
+                bool bSave = false;
+                pkStage->GetStateBlock().GetTextureStageState(D3DTSS_TEXCOORDINDEX, uIndex, bSave);
+                GenerateTextureCoordinates(*pkEffect, *pkStage, bSave, EnD3DSamplerStage::GetRenderer());
+            }
             if ((pkStage->GetSourceFlags() & 0xF0000000u) == SOURCE_COORDINATE_SETUP &&
                 !pkStage->GetEffectSelector() && pkTexture && pkProperties) {
                 // The map's coordinate set with the upper half of the stage's current index.

@@ -8,7 +8,9 @@
 class EnD3DSamplerStage;
 class EnDynamicEffectState;
 class EnPropertyState;
+class EnDX9Renderer;
 class EnTexture;
+class EnTextureEffect;
 
 class EnDX9FragmentShader : public EnD3DShader
 {
@@ -64,7 +66,12 @@ public:
     // filter mode, clamp mode and maximum anisotropy to use.
     static EnTexture* ResolveStage(const EnD3DSamplerStage& kStage, const EnDynamicEffectState* pkEffects,
                                    const EnPropertyState* pkProperties, u32& uFilter, u32& uClamp,
-                                   u32& uAnisotropy);
+                                   u32& uAnisotropy, const EnTextureEffect** ppkEffect = nullptr);
+    // The texture-coordinate generator of a texture effect's coordinate type (0 world parallel, 1 world
+    // perspective, 2 sphere map, 3 specular cube map, 4 diffuse cube map): the stage's coordinate source, its
+    // transform flags and its own matrix, camera space into the effect's projection; false for another type.
+    static bool GenerateTextureCoordinates(const EnTextureEffect& kEffect, EnD3DSamplerStage& kStage, bool bSave,
+                                           const EnDX9Renderer* pkRenderer);
 
 private:
     EnFragmentShaderInstanceDescriptor m_kInstance;

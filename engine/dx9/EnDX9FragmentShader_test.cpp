@@ -248,3 +248,54 @@ TEST_F(EnDX9FragmentShaderTest, TheShadowWriteShaderCullsByDrawModeAndMirroring)
     EnDX9ShadowWriteShader::SetCullOverride(true);
     pkCache->SetLeftRightSwap(0);
 }
+
+// The five coordinate generators: the coordinate source and transform flags of each, and the stage's own matrix,
+// camera space (here the identity) into the effect's projection (M transposed, its translation on row 3, the camera
+// position through M only for the world projections).
+TEST_F(EnDX9FragmentShaderTest, EachCoordinateGeneratorSetsItsSourceFlagsAndMatrix)
+{
+    const struct
+    {
+        u32 m_uType;
+        u32 m_uSource;
+        u32 m_uFlags;
+    } rows[] = {
+        {EnTextureEffect::WORLD_PARALLEL, D3DTSS_TCI_CAMERASPACEPOSITION, D3DTTFF_COUNT2},
+        {EnTextureEffect::WORLD_PERSPECTIVE, D3DTSS_TCI_CAMERASPACEPOSITION,
+         EnDX9Renderer::GetProjectedTransformFlags() ? EnDX9Renderer::GetProjectedTransformFlags() : D3DTTFF_COUNT2},
+        {EnTextureEffect::SPHERE_MAP, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR, D3DTTFF_COUNT2},
+        {EnTextureEffect::SPECULAR_CUBE_MAP, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR, D3DTTFF_COUNT3},
+        {EnTextureEffect::DIFFUSE_CUBE_MAP, D3DTSS_TCI_CAMERASPACENORMAL, D3DTTFF_COUNT3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_uType);
+        EnPointer<EnTextureEffect> spEffect(new EnTextureEffect);
+        spEffect->SetTextureCoordGen(EnTextureEffect::ECoordGenType(row.m_uType));
+        spEffect->SetModelProjectionMatrix(EnMatrix3(1, 2, 3, 4, 5, 6, 7, 8, 9));
+        spEffect->SetModelProjectionTranslation(EnPoint3(0.5f, 0.25f, 0.125f));
+        EnPointer<EnD3DSamplerStage> spStage = Stage("ProjectedLight", 0);
+        spStage->GetStateBlock().SetTextureStageState(D3DTSS_TEXCOORDINDEX, 2, false);
+        ASSERT_TRUE(F::GenerateTextureCoordinates(*spEffect, *spStage, false, nullptr));
+        u32 uIndex = 0, uFlags = 0;
+        bool bSave = true;
+        ASSERT_TRUE(spStage->GetStateBlock().GetTextureStageState(D3DTSS_TEXCOORDINDEX, uIndex, bSave));
+        EXPECT_EQ(uIndex, row.m_uSource | 2u);
+        EXPECT_FALSE(bSave);
+        ASSERT_TRUE(spStage->GetStateBlock().GetTextureStageState(D3DTSS_TEXTURETRANSFORMFLAGS, uFlags, bSave));
+        EXPECT_EQ(uFlags, row.m_uFlags);
+        EXPECT_TRUE(spStage->GetUseTransform());
+        const f32* R = spStage->GetOwnTransform();
+        // Row i, column j of the 3x3 part is M[j][i].
+        EXPECT_EQ(R[0 * 4 + 1], 4.0f);
+        EXPECT_EQ(R[1 * 4 + 0], 2.0f);
+        EXPECT_EQ(R[2 * 4 + 2], 9.0f);
+        EXPECT_EQ(R[3 * 4 + 0], 0.5f);
+        EXPECT_EQ(R[3 * 4 + 2], 0.125f);
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(R[i * 4 + 3], 0.0f);
+    }
+    EnPointer<EnTextureEffect> spOther(new EnTextureEffect);
+    spOther->SetTextureCoordGen(EnTextureEffect::ECoordGenType(5));
+    EnPointer<EnD3DSamplerStage> spStage = Stage("ProjectedLight", 0);
+    EXPECT_FALSE(F::GenerateTextureCoordinates(*spOther, *spStage, false, nullptr));
+}
