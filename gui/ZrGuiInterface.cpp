@@ -1,6 +1,5 @@
 // ZrGuiInterface: the interface base's defaults, and the 2D interface's depths, layout bookkeeping and placement.
 #include "gui/ZrGui2dInterface.h"
-#include "gui/ZrGui3dInterface.h"
 
 #include "app/ZrGameStream.h"
 #include "app/ZrRendererManager.h"
@@ -330,40 +329,4 @@ ZrGuiViewportRect ZrGui2dInterface::ComputeViewportAt(f32 w0, f32 h0, i32 x, i32
     rect.m_iWidth = H > 0.0f ? static_cast<i32>(W * (scale / (L * W / H) * w0)) : 0;
     rect.m_iHeight = static_cast<i32>((scale / L * h0) * H);
     return rect;
-}
-
-//-----------------------------------------------------------------------------
-// ZrGui3dInterface (least form: the dialogue scenes' layouts)
-//-----------------------------------------------------------------------------
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui3dInterface, "ZrGui3dInterface", ZrGuiInterface, RTTI_MODULE_GUI,
-                             CLASS_INDEX_ZrGui3dInterface, 6, nullptr)
-
-ZrRefPtr<ZrGuiWidget> ZrGui3dInterface::LoadLayout(const ZrPath& path, const ZrStringBase8& rootPanel,
-                                                   const ZrStringBase8& mesh)
-{
-    ZrRefPtr<ZrGuiWidget> layout = ZrGuiLayout::Load(path, rootPanel);
-    if (layout) {
-        m_kMeshes.push_back(ZrString8(mesh));
-        m_kLayouts.push_back(layout);
-    }
-    return layout;
-}
-
-ZrGuiWidget* ZrGui3dInterface::FindLayoutWidget(const ZrStringBase8& name) const
-{
-    const ZrString8 wanted(name);
-    for (const ZrRefPtr<ZrGuiWidget>& layout : m_kLayouts) {
-        if (layout->GetName() == wanted)
-            return layout.Get();
-        if (ZrGuiWidget* found = layout->FindChild(name))
-            return found;
-    }
-    return nullptr;
-}
-
-void ZrGui3dInterface::SetInputRouters(ZrGuiOverlayInputRouter* toTexture, ZrGuiOverlayInputRouter* router3D)
-{
-    // The least form's layouts have no Flash movies of their own, so no movie loses or takes input here.
-    m_spRouterToTexture = toTexture;
-    m_spRouter3D = router3D;
 }
