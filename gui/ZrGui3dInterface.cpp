@@ -63,15 +63,6 @@ bool IsTextureMovie(const ZrGuiMovie* movie)
     return ZrRttiKindCast<ZrGuiMovieToTexture>(const_cast<ZrGuiMovie*>(movie)) != nullptr;
 }
 
-ZrGuiMovieTarget* TargetOf(ZrGuiMovie* movie)
-{
-    if (auto* texture = ZrRttiKindCast<ZrGuiMovieToTexture>(movie))
-        return &texture->GetTarget();
-    if (auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(movie))
-        return &plane->GetTarget();
-    return nullptr;
-}
-
 // The first model volume of the hit element when it is a box: its half extents.
 bool BoxExtents(const ZrCollisionObject::Element* element, f32& ex, f32& ez)
 {
@@ -88,6 +79,15 @@ bool BoxExtents(const ZrCollisionObject::Element* element, f32& ex, f32& ez)
     return false;
 }
 } // namespace
+
+ZrGuiMovieTarget* ZrGui3dInterface::TargetOf(ZrGuiMovie* movie)
+{
+    if (auto* texture = ZrRttiKindCast<ZrGuiMovieToTexture>(movie))
+        return &texture->GetTarget();
+    if (auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(movie))
+        return &plane->GetTarget();
+    return nullptr;
+}
 
 ZrGui3dInterface::ZrGui3dInterface(ZrGui3dInterface* parent) : m_pParent(parent)
 {
@@ -249,12 +249,17 @@ void ZrGui3dInterface::SetPaused(bool paused)
     m_bPaused = paused;
 }
 
+i32 ZrGui3dInterface::GetRenderPriorityBase()
+{
+    return s_iRenderPriorityBase;
+}
+
 i32 ZrGui3dInterface::SetDepth(i32 depth)
 {
     ZrGuiInterface::SetDepth(depth);
     for (const Interface3dData& item : m_kItems)
         if (item.m_kMesh)
-            ZrMesh::SetRenderPriority(item.m_kMesh->GetEngineObject(), depth + s_iRenderPriorityBase);
+            ZrMesh::SetRenderPriority(item.m_kMesh->GetEngineObject(), depth + GetRenderPriorityBase());
     return depth + 1;
 }
 
@@ -450,7 +455,13 @@ bool ZrGui3dInterface::HitTest(f32 x, f32 y, const std::vector<ZrPickHit>* hits,
 {
     if (!hits || m_bPaused || !IsVisible())
         return false;
-    for (const ZrPickHit& hit : *hits) {
+    return PickItems(x, y, *hits, passThrough, ItemList(m_kItems), m_uPickedMovie);
+}
+
+bool ZrGui3dInterface::PickItems(f32 x, f32 y, const std::vector<ZrPickHit>& hits, bool passThrough,
+                                 const ItemList& items, u32& picked)
+{
+    for (const ZrPickHit& hit : hits) {
         ZrSceneObject* object = hit.m_pSceneObject;
         const ZrCollisionObject::Element* element = hit.m_pElement;
         if (!object || !element || !element->m_pNode)
@@ -458,12 +469,13 @@ bool ZrGui3dInterface::HitTest(f32 x, f32 y, const std::vector<ZrPickHit>* hits,
         if (ZrEntity* entity = object->GetEntity(); entity && !ZrRttiKindCast<ZrBaseInterfaceEntity>(entity)) {
             if (passThrough)
                 continue;
-            m_uPickedMovie = 0;
+            picked = 0;
             return false;
         }
         const ZrTransform world = ZrTransform::FromEngine(element->m_pNode->GetWorldTransform());
         const ZrVec3 local = world.Inverse().TransformPoint(hit.m_kPoint);
-        for (const Interface3dData& item : m_kItems) {
+        for (u32 i = 0; i < items.m_uCount; ++i) {
+            const Interface3dData& item = items.At(i);
             ZrFlashMovie* movie = FlashOf(item);
             if (item.m_kModel.Get() != object || !movie || !movie->IsVisible() || movie->IsSuppressed())
                 continue;
@@ -480,18 +492,34 @@ bool ZrGui3dInterface::HitTest(f32 x, f32 y, const std::vector<ZrPickHit>* hits,
                 f32 mx = 0.0f, my = 0.0f;
                 LocalToMovie(local, ex, ez, static_cast<f32>(width), static_cast<f32>(height), scale, mx, my);
                 if (movie->HitTest(mx, my)) {
-                    m_uPickedMovie = item.m_kMovie->m_uObjectId;
+                    picked = item.m_kMovie->m_uObjectId;
                     return true;
                 }
             } else {
-                m_uPickedMovie = item.m_kMovie->m_uObjectId;
+                picked = item.m_kMovie->m_uObjectId;
                 if (movie->HitTest(x, y))
                     return true;
             }
         }
     }
-    m_uPickedMovie = 0;
+    picked = 0;
     return false;
+}
+
+void ZrGui3dInterface::RouteItems(bool active, u32 picked, f32 releaseX, f32 releaseY, const ItemList& items,
+                                  ZrGuiOverlayInputRouter* toTexture, ZrGuiOverlayInputRouter* router3D)
+{
+    for (u32 i = 0; i < items.m_uCount; ++i) {
+        const Interface3dData& item = items.At(i);
+        if (!item.m_kMovie)
+            continue;
+        if (active && item.m_kMovie->m_uObjectId == picked) {
+            GiveRouter(item, IsTextureMovie(item.m_kMovie.Get()) ? toTexture : router3D);
+            continue;
+        }
+        ReleasePointer(item.m_kMovie.Get(), releaseX, releaseY);
+        GiveRouter(item, nullptr);
+    }
 }
 
 void ZrGui3dInterface::GiveRouter(const Interface3dData& item, ZrGuiOverlayInputRouter* router)
@@ -532,16 +560,7 @@ void ZrGui3dInterface::ReleasePointer(ZrGuiMovie* movie, f32 x, f32 y)
 
 void ZrGui3dInterface::RouteInput(bool active)
 {
-    for (const Interface3dData& item : m_kItems) {
-        if (!item.m_kMovie)
-            continue;
-        if (active && item.m_kMovie->m_uObjectId == m_uPickedMovie) {
-            GiveRouter(item, IsTextureMovie(item.m_kMovie.Get()) ? m_spRouterToTexture.Get() : m_spRouter3D.Get());
-            continue;
-        }
-        ReleasePointer(item.m_kMovie.Get(), NAN, NAN);
-        GiveRouter(item, nullptr);
-    }
+    RouteItems(active, m_uPickedMovie, NAN, NAN, ItemList(m_kItems), m_spRouterToTexture.Get(), m_spRouter3D.Get());
 }
 
 void ZrGui3dInterface::SetInputRouters(ZrGuiOverlayInputRouter* toTexture, ZrGuiOverlayInputRouter* router3D)

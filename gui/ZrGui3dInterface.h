@@ -16,6 +16,7 @@
 
 class ZrCamera;
 class ZrFlash3DInputRouter;
+struct ZrGuiMovieTarget;
 class ZrGuiWindow;
 class ZrMesh;
 class ZrModel;
@@ -60,6 +61,7 @@ public:
     // The picked movie takes its router; every other movie lets go of the pointer and loses its router.
     void RouteInput(bool active) override;
     // Item meshes draw at depth + ZR_GUI_RENDER_PRIORITY_BASE; answers depth + 1.
+    static i32 GetRenderPriorityBase();
     i32 SetDepth(i32 depth) override;
     i32 GetInterfaceType() const override { return INTERFACE_TYPE_3D; }
     void SetVisible(bool visible) override;
@@ -78,7 +80,7 @@ public:
 
     //--- loading
     // The layout's top ZrGuiMovie, initialised and the movie of itself and its widgets; null (logged) otherwise.
-    ZrRefPtr<ZrGuiMovie> LoadGuiFile(const ZrPath& path);
+    static ZrRefPtr<ZrGuiMovie> LoadGuiFile(const ZrPath& path);
     // Binds a loaded movie to the model (the mesh for a texture movie; the pick group, without one the mesh name);
     // null (logged) without a movie or model.
     ZrGuiMovie* AddItem(const ZrStringBase8& mesh, ZrGuiMovie* movie, ZrModel* model, const ZrStringBase8& pickGroup);
@@ -132,11 +134,46 @@ public:
     bool IsLoading() const { return m_bLoading; }
     void SetLoading(bool loading) { m_bLoading = loading; }
 
-protected:
+    // A view of an item array whose elements are, or derive from, Interface3dData.
+    struct ItemList
+    {
+        template <class T>
+        explicit ItemList(const std::vector<T>& items)
+            : m_pFirst(items.empty() ? nullptr : reinterpret_cast<const u8*>(items.data())),
+              m_uCount(static_cast<u32>(items.size())), m_uStride(sizeof(T)), m_pfnAt(&AtOf<T>)
+        {
+        }
+        const Interface3dData& At(u32 index) const { return m_pfnAt(m_pFirst + index * m_uStride); }
+
+        const u8* m_pFirst;
+        u32 m_uCount;
+        size_t m_uStride;
+        const Interface3dData& (*m_pfnAt)(const u8*);
+
+    private:
+        template <class T>
+        static const Interface3dData& AtOf(const u8* element)
+        {
+            return *reinterpret_cast<const T*>(element);
+        }
+    };
+    // The pick over the items (the 3D and activator interfaces): the first hit on an item's model whose movie is
+    // shown and takes input; picked is that movie's id, or 0.
+    static bool PickItems(f32 x, f32 y, const std::vector<ZrPickHit>& hits, bool passThrough, const ItemList& items,
+                          u32& picked);
+    // The picked movie takes its router; every other one lets go of the pointer at (releaseX, releaseY) (NAN: its
+    // last position) and loses its router.
+    static void RouteItems(bool active, u32 picked, f32 releaseX, f32 releaseY, const ItemList& items,
+                           ZrGuiOverlayInputRouter* toTexture, ZrGuiOverlayInputRouter* router3D);
+
     // The item's movie takes the router (null: it loses it).
     static void GiveRouter(const Interface3dData& item, ZrGuiOverlayInputRouter* router);
     // Nine buttons up at (x, y) (the last mouse position when x is NAN), then the pointer to (−100, −100).
     static void ReleasePointer(ZrGuiMovie* movie, f32 x, f32 y);
+    // A movie widget's target when it is a 3D or texture movie, else null.
+    static ZrGuiMovieTarget* TargetOf(ZrGuiMovie* movie);
+
+protected:
     bool ReadWindowSize(i32& width, i32& height, f32& aspect) const;
     void NavigateItem(const Interface3dData& item, const NavigationInput& input);
 

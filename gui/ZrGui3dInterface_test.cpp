@@ -8,6 +8,7 @@
 #include "gui/ZrFlash3DInputRouter.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "gui/ZrFlashRenderedTexture.h"
+#include "gui/ZrGuiActivatorInterface.h"
 #include "gui/ZrGuiMovie3D.h"
 #include "gui/ZrGuiMovieToTexture.h"
 #include "scene/ZrBoundingVolume.h"
@@ -411,4 +412,75 @@ TEST_F(ZrGui3dInterfaceTest, TheRouterSendsOnlyHitsOfItsPickGroupOnAShownTarget)
     // No target, or no camera for a pick: not handled.
     EXPECT_FALSE(router->RouteHits(nullptr, nullptr, ZrLabel8("Pick"), 400.0f, 300.0f, results));
     EXPECT_FALSE(router->RouteByPick(nullptr, nullptr));
+}
+
+TEST_F(ZrGui3dInterfaceTest, ActivatorsHoldItemsOnModelsAndPlainMoviesAndSizeEveryItem)
+{
+    WriteLayout("ActPlane", "ZrGuiMovie3D", "width=\"2\"");
+    WriteLayout("ActTexture", "ZrGuiMovieToTexture", "width=\"64\" height=\"32\"");
+    WriteFile(Work() / "Flash/Gui/ActPlain.xml",
+              "<object class=\"ZrGuiMovie\" name=\"ActPlain\" swf=\"Flash\\Gui\\Plane.swf\"/>");
+    ZrRefPtr<ZrGuiActivatorInterface> gui(new ZrGuiActivatorInterface());
+    EXPECT_EQ(gui->GetInterfaceType(), ZrGuiInterface::INTERFACE_TYPE_ACTIVATOR);
+    gui->SetVisible(false);
+    EXPECT_TRUE(gui->IsVisible());
+
+    ZrRefPtr<ZrGuiMovie> plain = gui->LoadGuiFile(LayoutPath("ActPlain"));
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(gui->GetPlainMovieCount(), 1u);
+    // Cleared: a zero viewport, which the movie reads as its own size.
+    i32 width = -1, height = -1;
+    Viewport(plain.Get(), width, height);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
+
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    model->SetName(ZrString8("Board"));
+    ZrRefPtr<ZrGuiMovie> plane = ZrGui3dInterface::LoadGuiFile(LayoutPath("ActPlane"));
+    ZrRefPtr<ZrGuiMovie> texture = ZrGui3dInterface::LoadGuiFile(LayoutPath("ActTexture"));
+    ASSERT_TRUE(plane && texture);
+    {
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_EQ(gui->AddItem(plane.Get(), nullptr, 0.5f), nullptr);
+        EXPECT_EQ(gui->AddItem(plain.Get(), model.Get(), 0.5f), nullptr);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Missing model"), 1u);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Invalid top object"), 1u);
+    }
+    ASSERT_EQ(gui->AddItem(plane.Get(), model.Get(), 0.4f), plane.Get());
+    ASSERT_EQ(gui->AddItem(texture.Get(), model.Get(), 0.5f), texture.Get());
+    EXPECT_EQ(gui->GetItem(0).m_uMesh, ZrLabel8("PlayerStatistics"));
+    EXPECT_EQ(gui->GetItem(0).m_uPickGroup, ZrLabel8("Board"));
+
+    // Texture movies take the window size too, once per change.
+    EXPECT_TRUE(gui->SetWindowSize(800, 600, 800.0f / 600.0f));
+    EXPECT_FALSE(gui->SetWindowSize(800, 600, 800.0f / 600.0f));
+    for (ZrGuiMovie* movie : {plane.Get(), texture.Get()}) {
+        Viewport(movie, width, height);
+        EXPECT_EQ(width, 800);
+        EXPECT_EQ(height, 600);
+    }
+    Viewport(plain.Get(), width, height);
+    EXPECT_EQ(width, 400);
+
+    // Paused: each item at its own alpha, every movie paused; resumed: full alpha.
+    gui->SetPaused(true);
+    ZrFxValue alpha;
+    ASSERT_TRUE(View(plane.Get())->GetVariable(&alpha, "_root._alpha"));
+    EXPECT_NEAR(alpha.GetNumber(), 40.0, 1e-4);
+    EXPECT_TRUE(plane->GetFlashMovie()->IsPaused());
+    EXPECT_TRUE(plain->GetFlashMovie()->IsPaused());
+    gui->SetPaused(false);
+    ASSERT_TRUE(View(plane.Get())->GetVariable(&alpha, "_root._alpha"));
+    EXPECT_NEAR(alpha.GetNumber(), 100.0, 1e-4);
+    EXPECT_FALSE(plain->GetFlashMovie()->IsPaused());
+
+    EXPECT_EQ(gui->SetDepth(1000), 1001);
+    // Removing: the plain movie leaves its list; an item leaves the items and its model.
+    gui->RemoveMovie(plain.Get());
+    EXPECT_EQ(gui->GetPlainMovieCount(), 0u);
+    gui->RemoveMovie(plane.Get());
+    ASSERT_EQ(gui->GetItemCount(), 1u);
+    EXPECT_EQ(gui->GetItem(0).m_kMovie.Get(), texture.Get());
+    EXPECT_EQ(ZrRttiKindCast<ZrGuiMovie3D>(plane.Get())->GetFlashMovie3D()->GetModel(), nullptr);
+    EXPECT_EQ(ZrRttiKindCast<ZrGuiMovie3D>(plane.Get())->GetTarget().m_pNode, nullptr);
 }
