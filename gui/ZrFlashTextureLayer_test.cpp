@@ -6,8 +6,10 @@
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnPixelData.h"
 #include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashOverlayMovie.h"
+#include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrGuiLayoutFixture.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -296,4 +299,106 @@ TEST_F(ZrFlashLogoLayerTest, TheTasksLoadAndPrepareTheMovieAndTheDrawShowsItOnce
     // Drawn once: a second draw has no movie.
     EXPECT_FALSE(layer->DrawMovie(0.25f, 0.25f, 0.5f, 0.5f, 400.0f, 300.0f));
     final->Release();
+}
+
+namespace
+{
+// The same layer drawn by the OpenGL device into the back buffer of an offscreen window.
+class ZrFlashLogoLayerGLTest : public ZrGuiLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrGuiLayoutFixture::SetUp();
+        // A red field with a blue square in its middle, so the picture shows where the stage went.
+        WriteFile(Work() / "Flash/Logo.gfx", R"(<movie width="100" height="100" fps="30">
+  <style name="Field" fill="#FF0000"/><style name="Pattern" fill="#0000FF"/>
+  <function name="ZrGuiTeamLogoSetLogoWithParams" behaviour="fscommand"/>
+  <function name="ZrGuiTeamLogoHideBackground" behaviour="fscommand"/>
+  <node name="Field" kind="Shape" w="100" h="100" style="Field"/>
+  <node name="Pattern" kind="Shape" x="40" y="40" w="20" h="20" style="Pattern"/></movie>)");
+        ZrFlashManager::Destroy();
+        ZrD3D9ResetHooks();
+        EnDX9Renderer::ShutdownDirect3D();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_TRUE(ZrPlatformVideoStart());
+        ASSERT_TRUE(ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("gl")));
+        ASSERT_EQ(ZR_D3D9_DEVICE_GL, EnDX9Renderer::ChooseDevice());
+        m_pWindow = ZrPlatformCreateWindow("logo", 0, 0, WIDTH, HEIGHT);
+        ZrPlatformSetOpenGLWindows(false);
+        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
+        ASSERT_NE(m_pWindow, nullptr);
+        EnDX9Renderer::CreationParameters p;
+        p.m_uWidth = WIDTH;
+        p.m_uHeight = HEIGHT;
+        p.m_pkDeviceWindow = m_pWindow;
+        p.m_pkFocusWindow = m_pWindow;
+        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        m_spRenderer = EnDX9Renderer::Create(p);
+        ASSERT_NE(m_spRenderer.Get(), nullptr);
+        ASSERT_TRUE(ZrFlashManager::Create(m_spRenderer));
+    }
+    void TearDown() override
+    {
+        ZrFlashManager::Destroy();
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrD3D9ResetHooks();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        if (m_pWindow)
+            ZrPlatformDestroyWindow(m_pWindow);
+        ZrPlatformVideoStop();
+        ZrGuiLayoutFixture::TearDown();
+    }
+    static ::testing::AssertionResult PixelIs(const EnPixelData* picture, u32 x, u32 y, u8 r, u8 g, u8 b)
+    {
+        if (!picture)
+            return ::testing::AssertionFailure() << "no picture";
+        const u8* pixel = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+        auto near = [](u8 a, u8 e) { return std::abs(int(a) - int(e)) <= 2; };
+        if (near(pixel[2], r) && near(pixel[1], g) && near(pixel[0], b))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << x << "," << y << " is " << int(pixel[2]) << " " << int(pixel[1])
+                                             << " " << int(pixel[0]);
+    }
+
+    static constexpr u32 WIDTH = 400, HEIGHT = 300;
+    ZrPlatformWindow* m_pWindow = nullptr;
+    EnPointer<EnDX9Renderer> m_spRenderer;
+};
+} // namespace
+
+TEST_F(ZrFlashLogoLayerGLTest, TheLayerDrawsItsMovieIntoTheCurrentTargetOnItsRectangle)
+{
+    ZrRefPtr<ZrFlashLogoTextureLayer::Descriptor> descriptor(new ZrFlashLogoTextureLayer::Descriptor);
+    descriptor->m_kSwf = ZrPath(u"Flash\\Gui\\Logo.swf");
+    ZrRefPtr<ZrFlashLogoTextureLayer> layer(new ZrFlashLogoTextureLayer);
+    layer->SetDescriptor(descriptor.Get());
+    ZrRefPtr<ZrTaskContext> context(new ZrTaskContext);
+    context->BeginWorkflow();
+    layer->LoadResources(context.Get());
+    ASSERT_NE(layer->GetLoadWorkflowTask(), nullptr);
+    layer->GetLoadWorkflowTask()->GetJob()->Invoke();
+    layer->GetApplyWorkflowTask()->GetJob()->Invoke();
+    ASSERT_TRUE(layer->GetApplyTask().m_bResult);
+
+    m_spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(),
+                                                          EnRenderer::CLEAR_ALL));
+    // The right half of the target, 200 x 300: the 100 x 100 stage shown whole, 200 x 200 from y = 50.
+    EXPECT_TRUE(layer->Draw(nullptr, 0.5f, 0.0f, 0.5f, 1.0f));
+    EnPointer<EnPixelData> picture(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+    if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR"))
+        EXPECT_TRUE(m_spRenderer->SaveScreenShot((std::string(dir) + "/logo_layer.png").c_str(), 1));
+    EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    EXPECT_TRUE(m_spRenderer->EndFrame());
+    EXPECT_TRUE(m_spRenderer->DisplayFrame());
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_TRUE(PixelIs(picture.Get(), 300, 150, 0, 0, 255)); // the pattern at the middle of the stage
+    EXPECT_TRUE(PixelIs(picture.Get(), 220, 70, 255, 0, 0));  // the field
+    EXPECT_TRUE(PixelIs(picture.Get(), 380, 240, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(picture.Get(), 100, 150, 0, 0, 0));   // the left half stays clear
+    EXPECT_TRUE(PixelIs(picture.Get(), 300, 20, 0, 0, 0));    // above the stage
+    EXPECT_EQ(layer->GetLoadTask().m_pMovie, nullptr);
 }
