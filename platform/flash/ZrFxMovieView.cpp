@@ -403,6 +403,21 @@ bool Project(const f64* m, f64 x, f64 y, f64 z, f64* out)
 }
 } // namespace
 
+void ZrFxMovieView::SetDrawListProjection()
+{
+    f64 forward[16];
+    Multiply4(m_afView3D, m_afPerspective3D, forward);
+    // Stage pixels to twips first: the rows of x and y scale by 20.
+    for (u32 c = 0; c < 4; ++c) {
+        m_kDrawList.m_afToClip[c] = static_cast<f32>(20.0 * forward[c]);
+        m_kDrawList.m_afToClip[4 + c] = static_cast<f32>(20.0 * forward[4 + c]);
+        m_kDrawList.m_afToClip[8 + c] = static_cast<f32>(forward[8 + c]);
+        m_kDrawList.m_afToClip[12 + c] = static_cast<f32>(forward[12 + c]);
+    }
+    m_kDrawList.m_b3D = true;
+    m_kDrawList.m_bDepthTest = (m_kViewport.m_uFlags & ZrFxViewport::FLAG_16) != 0;
+}
+
 bool ZrFxMovieView::UnprojectToStage(f32 pixelX, f32 pixelY, f32& stageX, f32& stageY) const
 {
     const f64 width = static_cast<f64>(m_kViewport.m_iWidth) * m_kViewport.m_fAspectRatio;
@@ -1824,6 +1839,12 @@ void ZrFxMovieView::Display()
         StageTransform(scaleX, scaleY, offsetX, offsetY);
         offsetX += static_cast<f32>(m_kViewport.m_iLeft) * m_kViewport.m_fAspectRatio;
         offsetY += static_cast<f32>(m_kViewport.m_iTop);
+        if (m_b3D) {
+            // On a plane of the scene: stage pixels, which the renderer takes through twips, view and projection.
+            scaleX = scaleY = 1.0f;
+            offsetX = offsetY = 0.0f;
+            SetDrawListProjection();
+        }
         for (u32 node : m_aRootChildren)
             DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY, false);
         for (u32 node : m_aOnTop) {

@@ -378,8 +378,9 @@ TEST_F(ZrFxMovieTest, HitTestsMapTheViewport)
     }
 }
 
-// A movie on a plane of the scene: a screen point goes back through view × projection onto the plane z = 0 (twips).
-TEST_F(ZrFxMovieTest, ThreeDHitTestsUnprojectOntoTheMoviePlane)
+// A movie on a plane of the scene: its draw list stays in stage pixels with the stage-to-clip transform beside it,
+// and a screen point goes back through view × projection onto the plane z = 0 (twips).
+TEST_F(ZrFxMovieTest, ThreeDViewsDrawAndHitThroughTheirProjection)
 {
     ZrFxMovieView* view = Open("Plane", R"(<movie width="400" height="300" fps="30">
       <style name="Fill" fill="#FF0000"/>
@@ -399,6 +400,24 @@ TEST_F(ZrFxMovieTest, ThreeDHitTestsUnprojectOntoTheMoviePlane)
     EXPECT_NEAR(y, 75.0f, 1e-3);
     EXPECT_TRUE(view->HitTest(190.0f, 190.0f));
     EXPECT_FALSE(view->HitTest(210.0f, 150.0f));
+    view->Display();
+    const ZrFxDrawList& list = view->GetLastDrawList();
+    EXPECT_TRUE(list.m_b3D);
+    EXPECT_FALSE(list.m_bDepthTest);
+    EXPECT_EQ(list.ToLines(), "RECT 0 0 100 100 #FF0000FF\n");
+    f32 px = 0, py = 0, depth = 0, w = 0;
+    ASSERT_TRUE(list.Project(100.0f, 75.0f, 800.0f, 600.0f, px, py, depth, w));
+    EXPECT_NEAR(px, 200.0f, 1e-3);
+    EXPECT_NEAR(py, 150.0f, 1e-3);
+    EXPECT_NEAR(depth, 0.5f, 1e-6);
+    EXPECT_NEAR(w, 1.0f, 1e-6);
+    // The viewport's option 0x10 asks for the depth test.
+    ZrFxViewport viewport;
+    view->GetViewport(viewport);
+    viewport.m_uFlags |= ZrFxViewport::FLAG_16;
+    view->SetViewport(viewport);
+    view->Display();
+    EXPECT_TRUE(view->GetLastDrawList().m_bDepthTest);
 
     // Seen by a camera: the plane 10 units (twips / 100) in front, perspective with w = z.
     const f32 place[16] = {0.01f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1, 0, -40, 30, 10, 1};
@@ -406,7 +425,8 @@ TEST_F(ZrFxMovieTest, ThreeDHitTestsUnprojectOntoTheMoviePlane)
     view->SetView3D(place);
     view->SetPerspective3D(perspective);
     // Stage (100, 75), twips (2000, 1500): camera (-20, 15, 10), clip (-5, 5, 9, 10), ndc (-0.5, 0.5).
-    const f32 px = 200.0f, py = 150.0f;
+    px = 200.0f;
+    py = 150.0f;
     ASSERT_TRUE(view->UnprojectToStage(px, py, x, y));
     EXPECT_NEAR(x, 100.0f, 0.05);
     EXPECT_NEAR(y, 75.0f, 0.05);
@@ -415,6 +435,11 @@ TEST_F(ZrFxMovieTest, ThreeDHitTestsUnprojectOntoTheMoviePlane)
     view->SetPerspective3D(zero);
     EXPECT_FALSE(view->UnprojectToStage(px, py, x, y));
     EXPECT_FALSE(view->HitTest(10.0f, 10.0f));
+    // Behind the eye (w not above 0) a corner projects nowhere.
+    ZrFxDrawList behind;
+    behind.m_b3D = true;
+    behind.m_afToClip[15] = -1.0f;
+    EXPECT_FALSE(behind.Project(0.0f, 0.0f, 800.0f, 600.0f, px, py, depth, w));
 }
 
 TEST_F(ZrFxMovieTest, AspectViewportFindsOneNodeForClickAndHitTest)
