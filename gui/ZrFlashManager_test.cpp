@@ -14,6 +14,7 @@
 #include "engine/gfx/EnGFxRenderer.h"
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
+#include "scene/ZrModel.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEngineApplication.h"
 #include "platform/ZrPlatformTime.h"

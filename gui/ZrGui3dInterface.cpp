@@ -6,6 +6,7 @@
 #include "app/ZrGameStream.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
+#include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -31,6 +32,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrTagList.h"
 
 #include <cmath>
 
@@ -98,6 +100,7 @@ ZrGui3dInterface::ZrGui3dInterface(ZrGui3dInterface* parent) : m_pParent(parent)
 
 ZrGui3dInterface::~ZrGui3dInterface()
 {
+    UnregisterModels();
     if (m_pParent && m_pParent->m_pChild == this)
         m_pParent->m_pChild = nullptr;
     if (m_pChild && m_pChild->m_pParent == this)
@@ -142,10 +145,10 @@ ZrRefPtr<ZrGuiMovie> ZrGui3dInterface::LoadGuiFile(const ZrPath& path)
     return movie;
 }
 
-ZrGuiMovie* ZrGui3dInterface::AddItem(const ZrStringBase8& mesh, ZrGuiMovie* movie, ZrModel* model,
+ZrGuiMovie* ZrGui3dInterface::AddItem(const ZrStringBase8& mesh, ZrGuiMovie* movie, ZrSceneObject* model,
                                       const ZrStringBase8& pickGroup)
 {
-    ZrRefPtr<ZrModel> keep(model);
+    ZrRefPtr<ZrSceneObject> keep(model);
     if (!movie) {
         ZR_LOG_ERROR("%s", "Error loading gui file: Invalid top object\n");
         return nullptr;
@@ -169,7 +172,8 @@ ZrGuiMovie* ZrGui3dInterface::AddItem(const ZrStringBase8& mesh, ZrGuiMovie* mov
     target->m_uMesh = item.m_uMesh;
     target->m_uPickGroup = item.m_uPickGroup;
     if (auto* texture = ZrRttiKindCast<ZrGuiMovieToTexture>(movie)) {
-        ZrMesh* found = model->GetMeshByName(ZrString8(mesh));
+        ZrModel* meshes = ZrRttiKindCast<ZrModel>(model);
+        ZrMesh* found = meshes ? meshes->GetMeshByName(ZrString8(mesh)) : nullptr;
         ZrFlashRenderedTexture* rendered = texture->GetRenderedTexture();
         if (found && rendered) {
             if (ZrMaterial* material = found->GetMaterial())
@@ -185,11 +189,92 @@ ZrGuiMovie* ZrGui3dInterface::AddItem(const ZrStringBase8& mesh, ZrGuiMovie* mov
         if (plane->IgnoresDepth())
             SetPointerFiltered(false);
     }
+    RegisterModel(model);
     m_kItems.push_back(item);
     return movie;
 }
 
-ZrGuiMovie* ZrGui3dInterface::LoadOnModel(const ZrPath& path, ZrModel* model, const ZrStringBase8& mesh,
+void ZrGui3dInterface::RegisterModel(ZrSceneObject* model)
+{
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
+        input->SetHitTester(model, &m_kHitTester);
+}
+
+void ZrGui3dInterface::UnregisterModels()
+{
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
+        input->RemoveHitTesterObject(&m_kHitTester);
+}
+
+ZrSceneObject* ZrGui3dInterface::GetLevelObject(u32 index) const
+{
+    return index < m_kLevelObjects.size() ? m_kLevelObjects[index].Get() : nullptr;
+}
+
+ZrGuiMovie* ZrGui3dInterface::LoadOnModelByName(const ZrPath& path, const ZrStringBase8& modelName,
+                                                const ZrStringBase8& mesh, const ZrStringBase8& pickGroup)
+{
+    ZrSceneObject* found = m_pLevel ? m_pLevel->FindEntityByName(ZrString8(modelName)) : nullptr;
+    ZrModel* model = ZrRttiKindCast<ZrModel>(found);
+    if (!model) {
+        ZR_LOG_ERROR("%s", "Missing model\n");
+        return nullptr;
+    }
+    return LoadOnModel(path, model, mesh, pickGroup);
+}
+
+ZrGuiMovie* ZrGui3dInterface::LoadLayout(const ZrPath& path, const ZrStringBase8* mesh, i32 alignment)
+{
+    ZrRefPtr<ZrGuiMovie> movie = LoadGuiFile(path);
+    if (!movie)
+        return nullptr;
+    auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(movie.Get());
+    if (!plane) {
+        ZR_LOG_ERROR("%s", "Creation of models for ZrGuiMovieToTexture is not supported at the moment\n");
+        return nullptr;
+    }
+    ZrRefPtr<ZrSimpleModel> model =
+        mesh ? CreatePickModel(*mesh, plane->GetWidth(), plane->GetHeight(), alignment)
+             : CreateUnnamedPickModel(plane->GetWidth(), plane->GetHeight(), alignment);
+    ZrTagList tags = model->GetTags();
+    ZrTagList::Append(tags, ZrConstString8("pickable"));
+    model->SetTags(tags);
+    m_kLevelObjects.push_back(ZrRefPtr<ZrSceneObject>(model.Get()));
+    if (m_pLevel)
+        m_pLevel->AttachEntity(model.Get());
+    return AddItem(mesh ? *mesh : ZrConstString8(""), movie.Get(), model.Get(), ZrConstString8(""));
+}
+
+bool ZrGui3dInterface::GetAnchorPoints(const ZrStringBase8& name, ZrVec3& position, ZrVec3& second) const
+{
+    ZrSceneObject* object = m_pLevel ? m_pLevel->FindEntityByName(ZrString8(name)) : nullptr;
+    ZrSceneGraphNode* node = object ? object->GetSceneGraphRoot() : nullptr;
+    if (!node)
+        return false;
+    const ZrTransform world = node->GetWorldTransform();
+    position = world.m_vTranslation;
+    const ZrMat3& r = world.m_mRotation;
+    second = ZrVec3(position.m_fX + r[0], position.m_fY + r[3], position.m_fZ + r[6]);
+    return true;
+}
+
+void ZrGui3dInterface::PlaceAtAnchor(const Interface3dData& item, ZrSceneObject* model,
+                                     const ZrGui3dInterface* parent)
+{
+    if (!item.m_kModel)
+        return;
+    ZrVec3 translation(0.0f, 0.0f, 0.0f);
+    ZrMat3 rotation = ZrMat3::IDENTITY;
+    const ZrSceneObject* from = parent ? (parent->m_kItems.empty() ? nullptr : parent->m_kItems.front().m_kModel.Get()) : model;
+    if (from) {
+        translation = from->Prop_GetTranslation();
+        rotation = from->Prop_GetRotation();
+    }
+    item.m_kModel->Prop_SetTranslation(translation);
+    item.m_kModel->Prop_SetRotation(rotation);
+}
+
+ZrGuiMovie* ZrGui3dInterface::LoadOnModel(const ZrPath& path, ZrSceneObject* model, const ZrStringBase8& mesh,
                                           const ZrStringBase8& pickGroup)
 {
     ZrRefPtr<ZrGuiMovie> movie = LoadGuiFile(path);
@@ -311,6 +396,10 @@ void ZrGui3dInterface::OnClose()
 
 void ZrGui3dInterface::DetachFromScene()
 {
+    UnregisterModels();
+    for (const ZrRefPtr<ZrSceneObject>& object : m_kLevelObjects)
+        if (m_pLevel && m_pLevel->IsAttached(object.Get()))
+            m_pLevel->DetachEntity(object.Get());
     for (Interface3dData& item : m_kItems) {
         if (item.m_kModel)
             item.m_kModel->SetVisible(false);

@@ -7,6 +7,7 @@
 // the anchor, loading and movie flags.
 #pragma once
 
+#include "app/ZrInputEventsManager.h"
 #include "core/ZrLabel.h"
 #include "gui/ZrGuiCursorInterface.h"
 #include "gui/ZrGuiInterface.h"
@@ -18,8 +19,11 @@ class ZrCamera;
 class ZrFlash3DInputRouter;
 struct ZrGuiMovieTarget;
 class ZrGuiWindow;
+class ZrLevel;
 class ZrMesh;
 class ZrModel;
+class ZrSceneObject;
+class ZrSimpleModel;
 
 class ZrGui3dInterface : public ZrGuiInterface
 {
@@ -38,7 +42,7 @@ public:
         ZrLabel8 m_uMesh = ZrLabel8();
         ZrLabel8 m_uPickGroup = ZrLabel8();
         ZrRefPtr<ZrMesh> m_kMesh;
-        ZrRefPtr<ZrModel> m_kModel;
+        ZrRefPtr<ZrSceneObject> m_kModel;
         CancelFunction m_pfnCancel = nullptr;
         void* m_pCancelObject = nullptr;
     };
@@ -83,9 +87,27 @@ public:
     static ZrRefPtr<ZrGuiMovie> LoadGuiFile(const ZrPath& path);
     // Binds a loaded movie to the model (the mesh for a texture movie; the pick group, without one the mesh name);
     // null (logged) without a movie or model.
-    ZrGuiMovie* AddItem(const ZrStringBase8& mesh, ZrGuiMovie* movie, ZrModel* model, const ZrStringBase8& pickGroup);
-    ZrGuiMovie* LoadOnModel(const ZrPath& path, ZrModel* model, const ZrStringBase8& mesh,
+    ZrGuiMovie* AddItem(const ZrStringBase8& mesh, ZrGuiMovie* movie, ZrSceneObject* model,
+                        const ZrStringBase8& pickGroup);
+    ZrGuiMovie* LoadOnModel(const ZrPath& path, ZrSceneObject* model, const ZrStringBase8& mesh,
                             const ZrStringBase8& pickGroup);
+    // The model found by name in the level (it must be a model), then LoadOnModel; null (logged) otherwise.
+    ZrGuiMovie* LoadOnModelByName(const ZrPath& path, const ZrStringBase8& modelName, const ZrStringBase8& mesh,
+                                  const ZrStringBase8& pickGroup);
+    // A 3D movie on a pick model of its own size (named after the mesh when one is given), tagged "pickable" and
+    // attached to the level; null (logged) for another movie.
+    ZrGuiMovie* LoadLayout(const ZrPath& path, const ZrStringBase8* mesh, i32 alignment);
+    // The level the interface's pick models join (not held: the level outlives its interfaces).
+    void SetLevel(ZrLevel* level) { m_pLevel = level; }
+    ZrLevel* GetLevel() const { return m_pLevel; }
+    u32 GetLevelObjectCount() const { return static_cast<u32>(m_kLevelObjects.size()); }
+    ZrSceneObject* GetLevelObject(u32 index) const;
+    // The named object's world position, and that position plus the first column of its world rotation; false
+    // when the level has no such object.
+    bool GetAnchorPoints(const ZrStringBase8& name, ZrVec3& position, ZrVec3& second) const;
+    // The item's model takes the position and rotation of the parent's first item model (none: the origin and no
+    // rotation), or without a parent those of the given model.
+    static void PlaceAtAnchor(const Interface3dData& item, ZrSceneObject* model, const ZrGui3dInterface* parent);
     // The cancel delegate of the item whose movie this is; false when none.
     bool SetCancelDelegate(ZrGuiMovie* movie, CancelFunction function, void* object);
 
@@ -174,10 +196,31 @@ public:
     static ZrGuiMovieTarget* TargetOf(ZrGuiMovie* movie);
 
 protected:
+    // What the input events manager asks about a ray hit on an item model: the interface's own pick.
+    class HitTester : public ZrInputHitTester
+    {
+    public:
+        explicit HitTester(ZrGui3dInterface* owner) : m_pOwner(owner) {}
+        bool HitTest(f32 x, f32 y, const std::vector<ZrPickHit>* hits, bool) override
+        {
+            return m_pOwner->HitTest(x, y, hits, false);
+        }
+        ZrObject* GetHitObject() override { return m_pOwner; }
+
+    private:
+        ZrGui3dInterface* m_pOwner;
+    };
+    // The item model joins (and leaves) the GUI's part of the scene: ray hits on it reach this interface.
+    void RegisterModel(ZrSceneObject* model);
+    void UnregisterModels();
+
     bool ReadWindowSize(i32& width, i32& height, f32& aspect) const;
     void NavigateItem(const Interface3dData& item, const NavigationInput& input);
 
     std::vector<Interface3dData> m_kItems;
+    std::vector<ZrRefPtr<ZrSceneObject>> m_kLevelObjects;
+    ZrLevel* m_pLevel = nullptr;
+    HitTester m_kHitTester{this};
     ZrRefPtr<ZrGuiOverlayInputRouter> m_spRouterToTexture;
     ZrRefPtr<ZrGuiOverlayInputRouter> m_spRouter3D;
     // Not held: the level owns its cameras and the screen refreshes it.

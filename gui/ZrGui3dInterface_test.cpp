@@ -4,6 +4,8 @@
 
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/gfx/EnGFxMovie.h"
+#include "engine/collision/EnBoundingVolume.h"
+#include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnNode.h"
 #include "gui/ZrFlash3DInputRouter.h"
 #include "gui/ZrFlashMovie3D.h"
@@ -15,6 +17,7 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrTagList.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
@@ -483,4 +486,85 @@ TEST_F(ZrGui3dInterfaceTest, ActivatorsHoldItemsOnModelsAndPlainMoviesAndSizeEve
     EXPECT_EQ(gui->GetItem(0).m_kMovie.Get(), texture.Get());
     EXPECT_EQ(ZrRttiKindCast<ZrGuiMovie3D>(plane.Get())->GetFlashMovie3D()->GetModel(), nullptr);
     EXPECT_EQ(ZrRttiKindCast<ZrGuiMovie3D>(plane.Get())->GetTarget().m_pNode, nullptr);
+}
+
+TEST_F(ZrGui3dInterfaceTest, PickModelsAreFlatBoxesPlacedByTheirAlignment)
+{
+    struct Case
+    {
+        i32 m_iAlignment;
+        f32 m_fCentreX, m_fCentreZ;
+    };
+    // 4 wide, 2 high.
+    const Case cases[] = {{0, 2, -1}, {1, 0, -1}, {2, -2, -1}, {3, 2, 0}, {4, 0, 0},
+                          {5, -2, 0}, {6, 2, 1},  {7, 0, 1},   {8, -2, 1}, {9, 0, 0}, {-1, 0, 0}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.m_iAlignment);
+        ZrRefPtr<ZrSimpleModel> model = ZrGuiInterface::CreatePickModel(ZrConstString8("Pick"), 4.0f, 2.0f,
+                                                                         row.m_iAlignment);
+        ASSERT_TRUE(model);
+        ZrSceneGraphNode* root = model->GetSceneGraphRoot();
+        ASSERT_NE(root, nullptr);
+        auto* engineRoot = EnDynamicCast<EnNode>(root->GetEngineObject());
+        ASSERT_NE(engineRoot, nullptr);
+        ASSERT_EQ(engineRoot->GetChildCount(), 1u);
+        EnAVObject* node = engineRoot->GetAt(0);
+        EXPECT_STREQ(node->GetName().GetString(), "Pick");
+        EnCollisionData* data = EnCollisionData::Of(node);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetCollisionMode(), 8u);
+        auto* box = static_cast<EnBoxBV*>(data->GetModelABV());
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->Type(), EnBoundingVolume::TYPE_BOX);
+        EXPECT_FLOAT_EQ(box->m_afExtent[0], 2.0f);
+        EXPECT_FLOAT_EQ(box->m_afExtent[1], 0.0f);
+        EXPECT_FLOAT_EQ(box->m_afExtent[2], 1.0f);
+        EXPECT_FLOAT_EQ(box->m_kCenter.m_fX, row.m_fCentreX);
+        EXPECT_FLOAT_EQ(box->m_kCenter.m_fY, 0.0f);
+        EXPECT_FLOAT_EQ(box->m_kCenter.m_fZ, row.m_fCentreZ);
+    }
+    ZrRefPtr<ZrSimpleModel> unnamed = ZrGuiInterface::CreateUnnamedPickModel(1.0f, 1.0f, 4);
+    const char* name = EnDynamicCast<EnNode>(unnamed->GetSceneGraphRoot()->GetEngineObject())->GetAt(0)->GetName();
+    EXPECT_TRUE(!name || !*name);
+}
+
+TEST_F(ZrGui3dInterfaceTest, ALayoutOnAPickModelIsPickableAndRayHitsOnItReachTheInterface)
+{
+    WriteLayout("OnPick", "ZrGuiMovie3D", "width=\"4\" height=\"2\"");
+    WriteLayout("NotOnPick", "ZrGuiMovieToTexture", "width=\"64\" height=\"32\"");
+    ASSERT_TRUE(ZrInputEventsManager::Create());
+    {
+        ZrRefPtr<TestInterface> gui(new TestInterface());
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_EQ(gui->LoadLayout(LayoutPath("NotOnPick"), nullptr, 4), nullptr);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Creation of models for ZrGuiMovieToTexture is not "
+                                                             "supported at the moment"),
+                  1u);
+        const ZrString8 mesh("Board");
+        ZrGuiMovie* movie = gui->LoadLayout(LayoutPath("OnPick"), &mesh, 4);
+        ASSERT_NE(movie, nullptr);
+        ASSERT_EQ(gui->GetLevelObjectCount(), 1u);
+        ZrSceneObject* model = gui->GetLevelObject(0);
+        EXPECT_TRUE(ZrTagList::ContainsName(model->GetTags(), ZrConstString8("pickable")));
+        ASSERT_EQ(gui->GetItemCount(), 1u);
+        EXPECT_EQ(gui->GetItem(0).m_kModel.Get(), model);
+        EXPECT_EQ(gui->GetItem(0).m_uMesh, ZrLabel8("Board"));
+
+        // A ray hit on the pick model: the filtered interface is not walked but reached through the hit.
+        movie->GetFlashMovie()->SetViewport(0, 0, 400, 300, 0.0f, 0, 400, 300, 1.0f);
+        movie->GetFlashMovie()->SetVisible(true);
+        BoxElement element(2.0f, 1.0f, nullptr);
+        ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+        input->AddGui(gui.Get());
+        input->GetRayHits() = {element.Hit(model, 0.0f, 0.0f)};
+        EXPECT_EQ(input->Pick(20.0f, 20.0f), gui.Get());
+        EXPECT_EQ(gui->GetPickedMovie(), movie->m_uObjectId);
+        EXPECT_EQ(input->Pick(300.0f, 250.0f), nullptr); // on the plane, off every shape
+        // Detached: the model no longer answers.
+        gui->DetachFromScene();
+        EXPECT_EQ(input->Pick(20.0f, 20.0f), model);
+        input->RemoveGui(gui.Get());
+        input->GetRayHits().clear();
+    }
+    ZrInputEventsManager::Destroy();
 }

@@ -62,9 +62,9 @@ ZrRefPtr<ZrGuiMovie> ZrGuiActivatorInterface::LoadGuiFile(const ZrPath& path)
     return movie;
 }
 
-ZrGuiMovie* ZrGuiActivatorInterface::AddItem(ZrGuiMovie* movie, ZrModel* model, f32 pausedAlpha)
+ZrGuiMovie* ZrGuiActivatorInterface::AddItem(ZrGuiMovie* movie, ZrSceneObject* model, f32 pausedAlpha)
 {
-    ZrRefPtr<ZrModel> keep(model);
+    ZrRefPtr<ZrSceneObject> keep(model);
     if (!movie || !ZrGui3dInterface::TargetOf(movie)) {
         ZR_LOG_ERROR("%s", "Error loading gui file: Invalid top object\n");
         return nullptr;
@@ -86,7 +86,8 @@ ZrGuiMovie* ZrGuiActivatorInterface::AddItem(ZrGuiMovie* movie, ZrModel* model, 
     target->m_uMesh = item.m_uMesh;
     target->m_uPickGroup = item.m_uPickGroup;
     if (auto* texture = ZrRttiKindCast<ZrGuiMovieToTexture>(movie)) {
-        ZrMesh* mesh = model->GetMeshByName(ZrString8(ACTIVATOR_MESH));
+        ZrModel* meshes = ZrRttiKindCast<ZrModel>(model);
+        ZrMesh* mesh = meshes ? meshes->GetMeshByName(ZrString8(ACTIVATOR_MESH)) : nullptr;
         if (mesh && texture->GetRenderedTexture())
             if (ZrMaterial* material = mesh->GetMaterial())
                 material->SetTexture(ZrMaterial::BASE_MAP, texture->GetRenderedTexture()->GetTexture());

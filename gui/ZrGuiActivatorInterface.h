@@ -38,7 +38,7 @@ public:
     ZrRefPtr<ZrGuiMovie> LoadGuiFile(const ZrPath& path);
     // Binds a loaded 3D or texture movie to the model (a texture goes to its "PlayerStatistics" mesh); null
     // (logged) without a movie or model.
-    ZrGuiMovie* AddItem(ZrGuiMovie* movie, ZrModel* model, f32 pausedAlpha);
+    ZrGuiMovie* AddItem(ZrGuiMovie* movie, ZrSceneObject* model, f32 pausedAlpha);
     // A plain movie leaves the plain list; an item's movie is unbound from its model and leaves the items.
     void RemoveMovie(ZrGuiMovie* movie);
     void DetachFromScene();

@@ -8,7 +8,12 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiCursorInterface.h"
+#include "engine/collision/EnBoundingVolume.h"
+#include "engine/collision/EnCollisionData.h"
+#include "engine/main/EnNode.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiClassIndex.h"
@@ -95,6 +100,38 @@ void ZrGuiInterface::SetDisplayMode(i32 mode)
     default:
         break;
     }
+}
+
+ZrRefPtr<ZrSimpleModel> ZrGuiInterface::CreateUnnamedPickModel(f32 width, f32 height, i32 alignment)
+{
+    return CreatePickModel(ZrConstString8(""), width, height, alignment);
+}
+
+ZrRefPtr<ZrSimpleModel> ZrGuiInterface::CreatePickModel(const ZrStringBase8& name, f32 width, f32 height,
+                                                        i32 alignment)
+{
+    EnPointer<EnNode> node(new EnNode());
+    if (name.Length())
+        node->SetName(EnFixedString(ZrString8(name).CStr()));
+    auto* box = new EnBoxBV();
+    box->m_afExtent[0] = width / 2.0f;
+    box->m_afExtent[1] = 0.0f;
+    box->m_afExtent[2] = height / 2.0f;
+    // The centre puts the node at the alignment's place on the box: columns left, centre, right; rows top,
+    // middle, bottom.
+    if (alignment >= 0 && alignment <= 8) {
+        const f32 columns[3] = {width / 2.0f, 0.0f, -width / 2.0f};
+        const f32 rows[3] = {-height / 2.0f, 0.0f, height / 2.0f};
+        box->m_kCenter = EnPoint3(columns[alignment % 3], 0.0f, rows[alignment / 3]);
+    }
+    auto* data = new EnCollisionData(node.Get());
+    data->SetCollisionMode(8);
+    data->SetModelABV(box);
+    ZrRefPtr<ZrSimpleModel> model(new ZrSimpleModel());
+    if (ZrSceneGraphNode* root = model->GetSceneGraphRoot())
+        if (auto* engineRoot = EnDynamicCast<EnNode>(root->GetEngineObject()))
+            engineRoot->AttachChild(node.Get());
+    return model;
 }
 
 void ZrGuiInterface::RefreshPicking()
