@@ -7,6 +7,9 @@
 #include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
+#include "engine/collision/EnBoundingVolume.h"
+#include "engine/collision/EnCollisionData.h"
+#include "engine/main/EnNode.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -243,6 +246,103 @@ ZrGuiMovie* ZrGui3dInterface::LoadLayout(const ZrPath& path, const ZrStringBase8
     if (m_pLevel)
         m_pLevel->AttachEntity(model.Get());
     return AddItem(mesh ? *mesh : ZrConstString8(""), movie.Get(), model.Get(), ZrConstString8(""));
+}
+
+namespace
+{
+// The model volume of the scene object's root when it is a box; null otherwise.
+const EnBoxBV* RootBox(ZrSceneObject* object)
+{
+    ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
+    EnCollisionData* data = root && root->GetEngineObject() ? EnCollisionData::Of(root->GetEngineObject()) : nullptr;
+    const EnBoundingVolume* volume = data ? data->GetModelABV() : nullptr;
+    return volume && volume->Type() == EnBoundingVolume::TYPE_BOX ? static_cast<const EnBoxBV*>(volume) : nullptr;
+}
+
+ZrVec3 Column(const ZrMat3& r, u32 column)
+{
+    return ZrVec3(r[column], r[3 + column], r[6 + column]);
+}
+} // namespace
+
+ZrGuiMovie* ZrGui3dInterface::LoadWithPickBox(const ZrPath& path, ZrSceneObject* owner)
+{
+    ZrRefPtr<ZrGuiMovie> movie = LoadGuiFile(path);
+    if (!movie)
+        return nullptr;
+    auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(movie.Get());
+    const EnBoxBV* ownerBox = RootBox(owner);
+    if (!plane || !ownerBox) {
+        ZR_LOG_ERROR("%s", "Creation of models different than Movie3D is not supported in this function\n");
+        return nullptr;
+    }
+    const f32 s = ownerBox->m_afExtent[0];
+    EnPointer<EnNode> node(new EnNode());
+    auto* box = new EnBoxBV();
+    box->m_afExtent[0] = s;
+    box->m_afExtent[1] = 0.0f;
+    box->m_afExtent[2] = plane->GetWidth() > 0.0f ? s * plane->GetHeight() / plane->GetWidth() : 0.0f;
+    auto* data = new EnCollisionData(node.Get());
+    data->SetCollisionMode(8);
+    data->SetModelABV(box);
+    ZrRefPtr<ZrSimpleModel> model(new ZrSimpleModel());
+    if (ZrSceneGraphNode* root = model->GetSceneGraphRoot())
+        if (auto* engineRoot = EnDynamicCast<EnNode>(root->GetEngineObject()))
+            engineRoot->AttachChild(node.Get());
+    model->Prop_SetTranslation(owner->Prop_GetTranslation());
+    model->Prop_SetRotation(owner->Prop_GetRotation());
+    model->Prop_SetScale(owner->Prop_GetScale());
+    ZrTagList tags = model->GetTags();
+    ZrTagList::Append(tags, ZrConstString8("pickable"));
+    model->SetTags(tags);
+    m_kLevelObjects.push_back(ZrRefPtr<ZrSceneObject>(model.Get()));
+    if (m_pLevel)
+        m_pLevel->AttachEntity(model.Get());
+    return AddItem(ZrConstString8(""), movie.Get(), model.Get(), ZrConstString8(""));
+}
+
+bool ZrGui3dInterface::FitToObject(ZrSceneObject* model, const ZrStringBase8& objectName, ZrLabel8 collisionGroup,
+                                   ZrVec3& position, ZrVec3& target) const
+{
+    ZrSceneGraphNode* node = model ? model->GetSceneGraphRoot() : nullptr;
+    if (!node)
+        return false;
+    f32 size = 0.0f;
+    if (ZrCollisionObject* collision = model->GetSceneGraph()->GetCollisionObject(false)) {
+        for (u32 i = 0; i < collision->GetElementCount(); ++i) {
+            const ZrCollisionObject::Element* element = collision->GetElement(i);
+            if (!ZrCollisionObject::HasGroup(element, collisionGroup))
+                continue;
+            const ZrCollisionObject::VolumeList& volumes = ZrCollisionObject::GetVolumes(element, false);
+            auto* box = volumes.empty() ? nullptr : ZrRttiKindCast<ZrBoxBoundingVolume>(volumes.front().Get());
+            if (box && box->GetBox())
+                size = 2.0f * box->GetBox()->m_afExtent[2];
+            break;
+        }
+    }
+    const ZrMat3 rotation = node->GetLocalRotation();
+    const ZrVec3 across = Column(rotation, 0);
+    const ZrVec3 half(across.m_fX * size * 0.5f, across.m_fY * size * 0.5f, across.m_fZ * size * 0.5f);
+    const ZrVec3 local = node->GetLocalTranslation();
+    const ZrVec3 centre = node->GetWorldBoundingSphere().m_vCenter;
+    const ZrVec3 base(local.m_fX + centre.m_fX + half.m_fX, local.m_fY + centre.m_fY + half.m_fY,
+                      local.m_fZ + centre.m_fZ + half.m_fZ);
+    ZrSceneObject* object = m_pLevel && objectName.Length() ? m_pLevel->FindEntityByName(ZrString8(objectName)) : nullptr;
+    ZrSceneGraphNode* objectNode = object ? object->GetSceneGraphRoot() : nullptr;
+    if (objectNode) {
+        position = objectNode->GetLocalTranslation();
+        if (RootBox(object)) {
+            const ZrVec3 aim = Column(objectNode->GetLocalRotation(), 0);
+            target = ZrVec3(position.m_fX + aim.m_fX, position.m_fY + aim.m_fY, position.m_fZ + aim.m_fZ);
+        } else {
+            target = base;
+        }
+        return true;
+    }
+    const ZrVec3 forward = Column(rotation, 1);
+    position = ZrVec3(base.m_fX - 5.0f * forward.m_fX, base.m_fY - 5.0f * forward.m_fY, base.m_fZ - 5.0f * forward.m_fZ);
+    target = ZrVec3(base.m_fX - 0.2f * forward.m_fX, base.m_fY - 0.2f * forward.m_fY, base.m_fZ - 0.2f * forward.m_fZ);
+    return true;
 }
 
 bool ZrGui3dInterface::GetAnchorPoints(const ZrStringBase8& name, ZrVec3& position, ZrVec3& second) const

@@ -97,6 +97,14 @@ public:
     // A 3D movie on a pick model of its own size (named after the mesh when one is given), tagged "pickable" and
     // attached to the level; null (logged) for another movie.
     ZrGuiMovie* LoadLayout(const ZrPath& path, const ZrStringBase8* mesh, i32 alignment);
+    // A 3D movie on a pick box of its own beside the owner (a model whose volume is a box, half-extent s): half
+    // extents (s, 0, s × height ÷ width), the owner's position, rotation and scale; null (logged) otherwise.
+    ZrGuiMovie* LoadWithPickBox(const ZrPath& path, ZrSceneObject* owner);
+    // Where to place and aim a 3D layout at a model: its collision group's box gives the size; a level object of
+    // the name gives the position (and, when it is a box model, the aim); without one the points stand in front of
+    // the model.
+    bool FitToObject(ZrSceneObject* model, const ZrStringBase8& objectName, ZrLabel8 collisionGroup,
+                     ZrVec3& position, ZrVec3& target) const;
     // The level the interface's pick models join (not held: the level outlives its interfaces).
     void SetLevel(ZrLevel* level) { m_pLevel = level; }
     ZrLevel* GetLevel() const { return m_pLevel; }

@@ -568,3 +568,66 @@ TEST_F(ZrGui3dInterfaceTest, ALayoutOnAPickModelIsPickableAndRayHitsOnItReachThe
     }
     ZrInputEventsManager::Destroy();
 }
+
+TEST_F(ZrGui3dInterfaceTest, APickBoxBesideABoxOwnerAndThePointsThatFitALayoutToAModel)
+{
+    WriteLayout("BoxPlane", "ZrGuiMovie3D", "width=\"4\" height=\"2\"");
+    WriteLayout("BoxTexture", "ZrGuiMovieToTexture", "width=\"64\" height=\"32\"");
+    ZrRefPtr<TestInterface> gui(new TestInterface());
+    ZrRefPtr<ZrSimpleModel> owner(new ZrSimpleModel());
+    {
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_EQ(gui->LoadWithPickBox(LayoutPath("BoxPlane"), owner.Get()), nullptr); // no box on the owner
+        EXPECT_EQ(gui->LoadWithPickBox(LayoutPath("BoxTexture"), owner.Get()), nullptr);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Creation of models different than Movie3D"), 2u);
+    }
+    auto* ownerBox = new EnBoxBV();
+    ownerBox->m_afExtent[0] = 3.0f;
+    (new EnCollisionData(owner->GetSceneGraphRoot()->GetEngineObject()))->SetModelABV(ownerBox);
+    owner->Prop_SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    owner->Prop_SetScale(2.0f);
+    ZrGuiMovie* movie = gui->LoadWithPickBox(LayoutPath("BoxPlane"), owner.Get());
+    ASSERT_NE(movie, nullptr);
+    ASSERT_EQ(gui->GetLevelObjectCount(), 1u);
+    ZrSceneObject* box = gui->GetLevelObject(0);
+    EXPECT_TRUE(ZrTagList::ContainsName(box->GetTags(), ZrConstString8("pickable")));
+    EXPECT_FLOAT_EQ(box->Prop_GetTranslation().m_fY, 2.0f);
+    EXPECT_FLOAT_EQ(box->Prop_GetScale(), 2.0f);
+    auto* node = EnDynamicCast<EnNode>(box->GetSceneGraphRoot()->GetEngineObject())->GetAt(0);
+    auto* volume = static_cast<EnBoxBV*>(EnCollisionData::Of(node)->GetModelABV());
+    EXPECT_FLOAT_EQ(volume->m_afExtent[0], 3.0f);
+    EXPECT_FLOAT_EQ(volume->m_afExtent[1], 0.0f);
+    EXPECT_FLOAT_EQ(volume->m_afExtent[2], 1.5f);
+    EXPECT_EQ(gui->GetItem(0).m_kModel.Get(), box);
+
+    // Without a named object: five units in front of the model's middle, aimed just in front of it.
+    ZrVec3 position, target;
+    ZrSceneGraphNode* ownerNode = owner->GetSceneGraphRoot();
+    ASSERT_TRUE(gui->FitToObject(owner.Get(), ZrConstString8("Nothing"), ZrLabel8("Screen"), position, target));
+    const ZrVec3 local = ownerNode->GetLocalTranslation();
+    const ZrVec3 centre = ownerNode->GetWorldBoundingSphere().m_vCenter;
+    EXPECT_FLOAT_EQ(position.m_fX, local.m_fX + centre.m_fX);
+    EXPECT_FLOAT_EQ(position.m_fY, local.m_fY + centre.m_fY - 5.0f);
+    EXPECT_FLOAT_EQ(target.m_fY, local.m_fY + centre.m_fY - 0.2f);
+    EXPECT_FLOAT_EQ(target.m_fZ, local.m_fZ + centre.m_fZ);
+    EXPECT_FALSE(gui->FitToObject(nullptr, ZrConstString8(""), ZrLabel8("Screen"), position, target));
+}
+
+TEST_F(ZrGui3dInterfaceTest, AnActivatorPutsA3DMovieOnAPickModelOfItsOwn)
+{
+    WriteLayout("ActPick", "ZrGuiMovie3D", "width=\"2\" height=\"1\"");
+    WriteLayout("ActPickTexture", "ZrGuiMovieToTexture", "width=\"64\" height=\"32\"");
+    ZrRefPtr<ZrGuiActivatorInterface> gui(new ZrGuiActivatorInterface());
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(gui->LoadOnPickModel(LayoutPath("ActPickTexture"), 0.5f), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Creation of models for ZrGuiMovieToTexture"), 1u);
+    ASSERT_NE(gui->LoadOnPickModel(LayoutPath("ActPick"), 0.5f), nullptr);
+    ASSERT_EQ(gui->GetItemCount(), 1u);
+    ZrSceneObject* model = gui->GetItem(0).m_kModel.Get();
+    EXPECT_TRUE(ZrTagList::ContainsName(model->GetTags(), ZrConstString8("pickable")));
+    EnAVObject* node = EnDynamicCast<EnNode>(model->GetSceneGraphRoot()->GetEngineObject())->GetAt(0);
+    EXPECT_STREQ(node->GetName().GetString(), "PlayerStatistics");
+    auto* volume = static_cast<EnBoxBV*>(EnCollisionData::Of(node)->GetModelABV());
+    EXPECT_FLOAT_EQ(volume->m_kCenter.m_fZ, 0.5f); // bottom centre
+    EXPECT_FLOAT_EQ(gui->GetItem(0).m_fPausedAlpha, 0.5f);
+}

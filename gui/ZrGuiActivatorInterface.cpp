@@ -20,6 +20,7 @@
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrTagList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,24 @@ ZrRefPtr<ZrGuiMovie> ZrGuiActivatorInterface::LoadGuiFile(const ZrPath& path)
         flash->SetViewport(0, 0, 0, 0, 0.0f, 0, 0, 0, 0.0f);
     m_kPlainMovies.push_back(movie);
     return movie;
+}
+
+ZrGuiMovie* ZrGuiActivatorInterface::LoadOnPickModel(const ZrPath& path, f32 pausedAlpha)
+{
+    ZrRefPtr<ZrGuiMovie> movie = ZrGui3dInterface::LoadGuiFile(path);
+    if (!movie)
+        return nullptr;
+    auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(movie.Get());
+    if (!plane) {
+        ZR_LOG_ERROR("%s", "Creation of models for ZrGuiMovieToTexture is not supported at the moment\n");
+        return nullptr;
+    }
+    ZrRefPtr<ZrSimpleModel> model =
+        CreatePickModel(ZrConstString8(ACTIVATOR_MESH), plane->GetWidth(), plane->GetHeight(), 7);
+    ZrTagList tags = model->GetTags();
+    ZrTagList::Append(tags, ZrConstString8("pickable"));
+    model->SetTags(tags);
+    return AddItem(movie.Get(), model.Get(), pausedAlpha);
 }
 
 ZrGuiMovie* ZrGuiActivatorInterface::AddItem(ZrGuiMovie* movie, ZrSceneObject* model, f32 pausedAlpha)

@@ -36,6 +36,9 @@ public:
 
     // A plain movie: the layout's top ZrGuiMovie, its viewport cleared; null (logged) otherwise.
     ZrRefPtr<ZrGuiMovie> LoadGuiFile(const ZrPath& path);
+    // A 3D movie on a pick model "PlayerStatistics" of its size (bottom centre), tagged "pickable", as an item;
+    // null (logged) for another movie.
+    ZrGuiMovie* LoadOnPickModel(const ZrPath& path, f32 pausedAlpha);
     // Binds a loaded 3D or texture movie to the model (a texture goes to its "PlayerStatistics" mesh); null
     // (logged) without a movie or model.
     ZrGuiMovie* AddItem(ZrGuiMovie* movie, ZrSceneObject* model, f32 pausedAlpha);
