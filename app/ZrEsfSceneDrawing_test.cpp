@@ -17,6 +17,7 @@
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "tests/EnOffscreenRenderer.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
@@ -57,39 +58,17 @@ protected:
         m_spCamera = nullptr;
         m_spRoot = nullptr;
         m_kEsf = nullptr;
-        m_spRenderer = nullptr;
-        EnDX9Renderer::ShutdownDirect3D();
-        if (m_pWindow)
-            ZrPlatformDestroyWindow(m_pWindow);
-        m_pWindow = nullptr;
-        if (m_bVideo)
-            ZrPlatformVideoStop();
-        m_bVideo = false;
+        m_pRenderer = nullptr;
+        m_kOffscreen.Drop();
     }
 
     bool MakeRenderer(bool gl, bool fixedFunction = false)
     {
-        m_bVideo = ZrPlatformVideoStart();
-        if (!m_bVideo)
+        if (!m_kOffscreen.Make(WIDTH, HEIGHT, gl))
             return false;
-        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER,
-                                   ZrConstString8(gl ? "gl" : "recording"));
-        EnDX9Renderer::ChooseDevice();
-        m_pWindow = ZrPlatformCreateWindow("boxes", 0, 0, WIDTH, HEIGHT);
-        ZrPlatformSetOpenGLWindows(false);
-        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
-        if (!m_pWindow)
-            return false;
-        EnDX9Renderer::CreationParameters p;
-        p.m_uWidth = WIDTH;
-        p.m_uHeight = HEIGHT;
-        p.m_pkDeviceWindow = p.m_pkFocusWindow = reinterpret_cast<HWND>(m_pWindow);
-        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-        m_spRenderer = EnDX9Renderer::Create(p);
-        if (!m_spRenderer)
-            return false;
+        m_pRenderer = m_kOffscreen.Get();
         if (fixedFunction)
-            m_spRenderer->UseFallbackDefaultMaterial();
+            m_pRenderer->UseFallbackDefaultMaterial();
         return true;
     }
 
@@ -129,28 +108,19 @@ protected:
         return true;
     }
 
-    // The screen pixel of a world point through the renderer's view and projection (row vectors).
+    // The screen pixel of a world point through the renderer's view and projection.
     void Project(const EnPoint3& p, u32& x, u32& y) const
     {
-        const D3DMATRIX& v = m_spRenderer->GetViewMatrix();
-        const D3DMATRIX& r = m_spRenderer->GetProjectionMatrix();
-        const f32 in[4] = {p.m_fX, p.m_fY, p.m_fZ, 1.0f};
-        f32 eye[4] = {}, clip[4] = {};
-        for (u32 c = 0; c < 4; ++c)
-            for (u32 k = 0; k < 4; ++k)
-                eye[c] += in[k] * v.m[k][c];
-        for (u32 c = 0; c < 4; ++c)
-            for (u32 k = 0; k < 4; ++k)
-                clip[c] += eye[k] * r.m[k][c];
-        x = u32((clip[0] / clip[3] * 0.5f + 0.5f) * WIDTH);
-        y = u32((0.5f - clip[1] / clip[3] * 0.5f) * HEIGHT);
+        f32 fx = -1.0f, fy = -1.0f;
+        m_kOffscreen.Project(p, fx, fy);
+        x = fx < 0.0f ? WIDTH : u32(fx);
+        y = fy < 0.0f ? HEIGHT : u32(fy);
     }
 
     static constexpr u32 WIDTH = 320;
     static constexpr u32 HEIGHT = 240;
-    bool m_bVideo = false;
-    ZrPlatformWindow* m_pWindow = nullptr;
-    EnPointer<EnDX9Renderer> m_spRenderer;
+    EnOffscreenRenderer m_kOffscreen;
+    EnDX9Renderer* m_pRenderer = nullptr;
     ZrRefPtr<ZrEsf> m_kEsf;
     EnPointer<EnNode> m_spRoot;
     EnPointer<EnCamera> m_spCamera;
@@ -178,11 +148,11 @@ TEST_F(EsfSceneDrawingTest, TheRecordingDeviceGetsEachMeshsDeclarationStreamsInd
         ZrEsfManager::Create();
         ASSERT_TRUE(MakeRenderer(false, fixedFunction));
         ASSERT_TRUE(LoadAndFrame());
-        ZrD3D9ClearCalls(m_spRenderer->GetD3DDevice());
+        ZrD3D9ClearCalls(m_pRenderer->GetD3DDevice());
         m_spFrame->Draw();
         m_spFrame->Display();
         std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
-        const u32 n = ZrD3D9GetCalls(m_spRenderer->GetD3DDevice(), calls.data(), u32(calls.size()));
+        const u32 n = ZrD3D9GetCalls(m_pRenderer->GetD3DDevice(), calls.data(), u32(calls.size()));
         std::vector<u32> primitives;
         std::vector<const void*> declarations;
         for (u32 i = 0; i < n; ++i)
@@ -242,12 +212,12 @@ TEST_F(EsfSceneDrawingTest, TheOpenGLDeviceDrawsEachBoxInItsLitColour)
         ZrEsfManager::Create();
         if (!MakeRenderer(true, fixedFunction))
             GTEST_SKIP() << "no OpenGL device";
-        ASSERT_NE(std::string::npos, std::string(m_spRenderer->GetDriverDescription()).find("OpenGL"));
+        ASSERT_NE(std::string::npos, std::string(m_pRenderer->GetDriverDescription()).find("OpenGL"));
         ASSERT_TRUE(LoadAndFrame());
-        ZrD3D9ClearCalls(m_spRenderer->GetD3DDevice());
+        ZrD3D9ClearCalls(m_pRenderer->GetD3DDevice());
         m_spFrame->Draw();
         std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
-        const u32 n = ZrD3D9GetCalls(m_spRenderer->GetD3DDevice(), calls.data(), u32(calls.size()));
+        const u32 n = ZrD3D9GetCalls(m_pRenderer->GetD3DDevice(), calls.data(), u32(calls.size()));
         u32 draws = 0;
         for (u32 i = 0; i < n; ++i)
             if (calls[i].m_eCall == ZR_D3D9_CALL_DRAW) {
@@ -255,10 +225,10 @@ TEST_F(EsfSceneDrawingTest, TheOpenGLDeviceDrawsEachBoxInItsLitColour)
                 EXPECT_EQ(fixedFunction, calls[i].m_kStates.m_pPixelShader == nullptr);
             }
         EXPECT_EQ(draws, 4u);
-        EnPointer<EnPixelData> shot(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+        EnPointer<EnPixelData> shot(m_pRenderer->TakeScreenShot(nullptr, nullptr));
         ASSERT_NE(nullptr, shot.Get());
         if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-            m_spRenderer->SaveScreenShot(
+            m_pRenderer->SaveScreenShot(
                 (std::string(dir) + (fixedFunction ? "/lit_boxes_gl_fixed.png" : "/lit_boxes_gl.png")).c_str(), 1);
         m_spFrame->Display();
         const u8* pixels = shot->GetPixels();

@@ -241,6 +241,10 @@ enum EGameClassIndex : u32
     // The club screens' cursors (cursor interfaces of the GUI framework).
     CLASS_INDEX_ZrGuiCursor = 0x02FD,
     CLASS_INDEX_ZrGuiCursorJoypad = 0x02FE,
+    CLASS_INDEX_ZrGuiInterfaceGameHUD = 0x02BC,
+    // Not 0x13C (the dialogue object's): the window is a name in the registry only.
+    CLASS_INDEX_ZrGuiGeneric3dWindow = 0x02BD,
+    CLASS_INDEX_ZrGuiInterfaceBuildingIcons = 0x02BE,
     // The reflected type of a save slot number.
     CLASS_INDEX_ZrSaveSlot = 0x02F4,
     // The person animation component (animation/).

@@ -33,6 +33,7 @@
 #include "scene/ZrSceneInstance.h"
 #include "screens/club/ZrBuildingZoomCameraController.h"
 #include "screens/club/ZrGroundOrbitCameraController.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
@@ -456,8 +457,8 @@ void ZrBuildingActivityManager::ShowClubGroundsInterface(bool show)
 {
     ZrPlaygroundGuiManager* gui = static_cast<ZrPlaygroundGuiManager*>(
         GetOwner() ? GetOwner()->GetComponentByRtti(ZrPlaygroundGuiManager::GetStaticRtti()) : nullptr);
-    if (gui && gui->GetPauseControl())
-        gui->GetPauseControl()->SetVisible(show);
+    if (gui && gui->GetHud())
+        gui->GetHud()->ShowMovies(show);
 }
 
 bool ZrBuildingActivityManager::RequestActivityChange(ZrLabel8 building, ZrLabel8 activity)

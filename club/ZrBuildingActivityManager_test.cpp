@@ -29,6 +29,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrBuildingZoomCameraController.h"
 #include "screens/club/ZrGroundOrbitCameraController.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -399,7 +400,7 @@ TEST_F(BuildingActivityManagerTest, AUserChangeZoomsInClosesTheBuildingLoadsAndZ
                                    static_cast<ZrComponent*>(buildings.Get()),
                                    static_cast<ZrComponent*>(m_kManager.Get())})
         ASSERT_TRUE(level->AttachComponent(component));
-    gui->OpenInterfaces();
+    ASSERT_TRUE(gui->Initialize(level.Get()));
     ZrEventsManager::Instance()->ApplyPendingSubscriptions();
     ASSERT_FALSE(Load(FILE_TEXT));
 
@@ -440,7 +441,7 @@ TEST_F(BuildingActivityManagerTest, AUserChangeZoomsInClosesTheBuildingLoadsAndZ
     EXPECT_EQ(camera->GetActiveController(), zoom);
     EXPECT_EQ(statistics->GetStat(ZrString8("ZR_STAT_ACTIVITIES_CHANGED")), 1);
     EXPECT_EQ(ZrInputChannel::GetGlobalMask(), 0u);
-    EXPECT_FALSE(gui->GetPauseControl()->IsVisible());
+    EXPECT_FALSE(gui->GetHud()->AreMoviesVisible());
     // While a building changes, no activity building can be opened.
     EXPECT_FALSE(buildings->IsOpenable(clubhouse.Get()));
     ZrEventsManager::Instance()->DispatchQueuedMessages();
@@ -476,7 +477,7 @@ TEST_F(BuildingActivityManagerTest, AUserChangeZoomsInClosesTheBuildingLoadsAndZ
     EXPECT_EQ(m_kManager->GetTaskContext(), nullptr);
     EXPECT_EQ(camera->GetActiveController(), orbit.Get());
     EXPECT_TRUE(gui->GetHud()->IsVisible());
-    EXPECT_TRUE(gui->GetPauseControl()->IsVisible());
+    EXPECT_TRUE(gui->GetHud()->AreMoviesVisible());
     EXPECT_EQ(ZrInputChannel::GetGlobalMask(), mask);
     EXPECT_TRUE(buildings->IsHeld(clubhouse.Get()));
     // The change's close request is withdrawn: the building opens again.

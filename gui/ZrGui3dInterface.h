@@ -16,6 +16,7 @@
 #include <vector>
 
 class ZrCamera;
+class ZrCameraController;
 class ZrFlash3DInputRouter;
 struct ZrGuiMovieTarget;
 class ZrGuiWindow;
@@ -163,6 +164,14 @@ public:
     void SetAnchor(ZrObject* anchor) { m_pAnchor = anchor; }
     bool IsLoading() const { return m_bLoading; }
     void SetLoading(bool loading) { m_bLoading = loading; }
+    // The controller that flies the camera to the interface when it shows; not owned (the camera owns it).
+    void SetCameraController(ZrCameraController* controller) { m_pCameraController = controller; }
+    ZrCameraController* GetCameraController() const { return m_pCameraController; }
+    // The interface that showed this one (the parent) and the one this one showed (the child); neither is owned.
+    void SetCallingInterface(ZrGui3dInterface* caller) { m_pParent = caller; }
+    ZrGui3dInterface* GetCallingInterface() const { return m_pParent; }
+    void SetChildInterface(ZrGui3dInterface* child) { m_pChild = child; }
+    ZrGui3dInterface* GetChildInterface() const { return m_pChild; }
 
     // A view of an item array whose elements are, or derive from, Interface3dData.
     struct ItemList
@@ -249,4 +258,5 @@ private:
     std::vector<ZrRefPtr<ZrGuiWidget>> m_kLayouts;
     ZrObject* m_pAnchor = nullptr;
     bool m_bLoading = false;
+    ZrCameraController* m_pCameraController = nullptr;
 };

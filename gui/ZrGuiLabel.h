@@ -66,6 +66,8 @@ public:
 
     // Stores the key and sends the text of its 16-bit setting (empty when there is none).
     void SetTextId(const ZrStringBase8& key);
+    // Stores the key alone; the shown text stays.
+    void KeepTextKey(const ZrStringBase8& key) { m_strTextKey = ZrString8(key); }
     // Clears the unresolved flag, stores the text and sends it as property 256.
     void SetText(const ZrStringBase16& text);
     void SetForcedCase(const ZrStringBase8& forcedCase);

@@ -104,6 +104,7 @@ void ZrRendererManagerDx9::SetupMaterial(EnFragmentMaterial* material)
 
 ZrRendererManagerDx9::~ZrRendererManagerDx9()
 {
+    ZrGpuProgramCache::UnregisterDeviceResetCallback(m_pkRenderer);
     m_spGammaClick = nullptr;
     s_spEffectLibrary = nullptr;
     if (m_spShaderFactory && EnShaderFactory::GetInstance() == m_spShaderFactory) {
@@ -170,6 +171,7 @@ EnRenderer* ZrRendererManagerDx9::CreateRenderer(ZrRendererConfigWin32* config)
         renderer->DeleteThis();
         return nullptr;
     }
+    ZrGpuProgramCache::RegisterDeviceResetCallback(renderer);
     return renderer;
 }
 

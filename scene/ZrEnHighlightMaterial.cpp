@@ -129,7 +129,13 @@ u32 ZrEnHighlightMaterial::GenerateShaderDescArray(EnMaterialDescriptor* pkDescr
                      "type - cannot add view vector as pixel shader input\n");
         return ERROR_WRONG_DESCRIPTOR;
     }
-    for (u32 i = 0; i < uPassCount && i < uMaxPasses; ++i) {
+    CarryWorldVectorsToPixels(pkPasses, uPassCount < uMaxPasses ? uPassCount : uMaxPasses);
+    return 0;
+}
+
+void ZrEnHighlightMaterial::CarryWorldVectorsToPixels(RenderPassDescriptor* pkPasses, u32 uCount)
+{
+    for (u32 i = 0; i < uCount; ++i) {
         EnGPUProgramDescriptor* pkVertex = pkPasses[i].m_pkVertexDesc;
         EnGPUProgramDescriptor* pkPixel = pkPasses[i].m_pkPixelDesc;
         if (pkVertex && pkVertex->GetWordCount() != 0)
@@ -141,5 +147,4 @@ u32 ZrEnHighlightMaterial::GenerateShaderDescArray(EnMaterialDescriptor* pkDescr
             uPixel |= 0x4;
         uPixel |= 0x10;
     }
-    return 0;
 }

@@ -29,6 +29,9 @@ public:
     // base answers ERROR_WRONG_DESCRIPTOR.
     u32 GenerateShaderDescArray(EnMaterialDescriptor* pkDescriptor, RenderPassDescriptor* pkPasses, u32 uMaxPasses,
                                 u32& uPassCount) override;
+    // Standard passes' descriptor bits for the world normal and view vector: vertex outputs 0x8 and 0x10, the pixel
+    // normal field 1 when it was clear, and the pixel view input 0x10.
+    static void CarryWorldVectorsToPixels(RenderPassDescriptor* pkPasses, u32 uCount);
 
     // The base's shading, passed straight to it.
     u32 GetMaterialDescriptorSize() override { return m_pkBase->GetMaterialDescriptorSize(); }

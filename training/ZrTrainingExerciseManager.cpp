@@ -91,3 +91,15 @@ ZrTrainingExerciseManager::Location* ZrTrainingExerciseManager::FindLocation(u32
             return &location;
     return nullptr;
 }
+
+void ZrTrainingExerciseManager::DeleteAllExercises()
+{
+    m_uRemovals += u32(m_kAssignments.size());
+    m_kAssignments.clear();
+}
+
+void ZrTrainingExerciseManager::ReleaseAllPlayers()
+{
+    m_uRemovals += u32(m_kAssignments.size());
+    m_kAssignments.clear();
+}

@@ -47,6 +47,10 @@ public:
     // Takes the person out of its exercise; false when it was in none.
     bool RemovePlayerFromExercise(const ZrEntity* person);
     u32 GetRemovalCount() const { return m_uRemovals; }
+    // The club grounds' erase-all icon: every exercise goes (its caller posts
+    // ZR_GAME_ALL_TRAINING_EXERCISES_DELETED_AND_UNASSIGNED); the do-what-you-want icon: every player leaves his one.
+    void DeleteAllExercises();
+    void ReleaseAllPlayers();
 
     // A location replaces an earlier one of the same category.
     void AddLocation(const Location& location);

@@ -201,7 +201,7 @@ void ZrDialogueComponent::Update(ZrUpdateContext&)
                 camera->SetActiveController(m_pCameraController);
             m_bCameraMoveStarted = !inLockers;
         }
-        m_pCameraController->StartMoveLookAt(eye, lookAt, 0.0f);
+        m_pCameraController->StartMoveLookAt(lookAt, eye, 0.0f);
     }
     // Headless the person's animation is always ready: his stance comes with the animation component.
     OpenBalloon();

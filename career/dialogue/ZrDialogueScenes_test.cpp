@@ -157,7 +157,7 @@ TEST_F(DialogueComponentTest, APersonMustAcceptAndGoIntoDialogue)
     EXPECT_FALSE(m_kComponent->IsDialogueRunning());
 
     m_pAi->SetRefusesDialogueState(false);
-    ZrRefPtr<ZrGuiCameraController> camera(new ZrGuiCameraController(true));
+    ZrRefPtr<ZrGuiCameraController> camera(new ZrGuiCameraController(nullptr, true));
     m_kComponent->SetCameraController(camera.Get());
     EXPECT_TRUE(m_kComponent->StartDialogue(m_kPerson.Get()));
     EXPECT_TRUE(m_kComponent->IsDialogueRunning());
@@ -534,7 +534,7 @@ TEST_F(DialogueBalloonSceneTest, TheBalloonSceneIsPreparedAndTheBalloonOpensInTh
     ZrModel* balloon = AddModel("Dialogue_CharacterBalloon", "CharacterBalloon");
     ZrModel* sentences = AddModel("Dialogue_Sentences", "");
     ZrModel* other = AddModel("Scenery", "");
-    ZrRefPtr<ZrGuiCameraController> camera(new ZrGuiCameraController(true));
+    ZrRefPtr<ZrGuiCameraController> camera(new ZrGuiCameraController(nullptr, true));
     m_kComponent->SetCameraController(camera.Get());
     ASSERT_TRUE(m_kLevel->AttachComponent(m_kComponent.Get()));
     ASSERT_NE(m_kComponent->GetBalloonRegistry(), nullptr);
@@ -652,7 +652,7 @@ TEST_F(DialogueBalloonSceneTest, InTheLockersSceneTheDialogueCameraTakesTheLevel
     AddModel("Dialogue_CharacterBalloon", "CharacterBalloon");
     ZrRefPtr<ZrCamera> levelCamera(new ZrCamera());
     m_kLevel->SetActiveCamera(levelCamera.Get());
-    ZrRefPtr<ZrGuiCameraController> dialogueCamera(new ZrGuiCameraController(true));
+    ZrRefPtr<ZrGuiCameraController> dialogueCamera(new ZrGuiCameraController(nullptr, true));
     m_kComponent->SetCameraController(dialogueCamera.Get());
     ZrRefPtr<ZrStadiumLockersManager> lockers(new ZrStadiumLockersManager());
     ASSERT_TRUE(m_kLevel->AttachComponent(lockers.Get()));

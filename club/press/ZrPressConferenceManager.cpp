@@ -182,7 +182,7 @@ void ZrPressConferenceManager::EnterInPressMode()
         ZrCamera* camera = GetLevel() ? GetLevel()->GetActiveCamera() : nullptr;
         if (camera)
             camera->SetActiveController(m_kCameraController.Get());
-        m_kCameraController->StartMoveLookAt(m_vCameraPosition, m_vCameraLookAt,
+        m_kCameraController->StartMoveLookAt(m_vCameraLookAt, m_vCameraPosition,
                                              g_fPressConferenceCameraFov * PI / 180.0f);
     }
     StartPressConference();
@@ -466,10 +466,10 @@ void ZrPressConferenceManager::AnswerQuestionsAsAiNpc()
 void ZrPressConferenceManager::SetCameraController(ZrInterfacePressConferenceCameraController* controller)
 {
     if (m_kCameraController)
-        m_kCameraController->m_kMoveEndedDelegates.Remove(ZrDelegate(this, &OnCameraArrivedDelegate));
+        m_kCameraController->ArrivalDelegates.Remove(ZrGuiCameraController::MakeArrivalDelegate(this, &OnCameraArrivedDelegate));
     m_kCameraController = controller;
     if (m_kCameraController)
-        m_kCameraController->m_kMoveEndedDelegates.Add(ZrDelegate(this, &OnCameraArrivedDelegate));
+        m_kCameraController->ArrivalDelegates.Add(ZrGuiCameraController::MakeArrivalDelegate(this, &OnCameraArrivedDelegate));
 }
 
 void ZrPressConferenceManager::OnCameraArrived()
@@ -568,7 +568,7 @@ void ZrPressConferenceManager::OnLevelLoaded(void* object, const ZrEventMessage&
     static_cast<ZrPressConferenceManager*>(object)->ReadCameraPoints();
 }
 
-void ZrPressConferenceManager::OnCameraArrivedDelegate(void* object)
+void ZrPressConferenceManager::OnCameraArrivedDelegate(void* object, const ZrVec3&)
 {
     static_cast<ZrPressConferenceManager*>(object)->OnCameraArrived();
 }

@@ -98,7 +98,7 @@ public:
 private:
     static void OnPhaseSkip(void* object, const ZrEventMessage& message);
     static void OnLevelLoaded(void* object, const ZrEventMessage& message);
-    static void OnCameraArrivedDelegate(void* object);
+    static void OnCameraArrivedDelegate(void* object, const ZrVec3& target);
     static void OnEnteredInput(void* user, ZrObject* object, const ZrVec3& point, bool flag);
     static void OnLeftInput(void* user, ZrObject* object, const ZrVec3& point, bool flag);
     static void OnClickedInput(void* user, ZrObject* object, const ZrVec3& point, bool flag);

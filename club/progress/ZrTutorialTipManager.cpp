@@ -367,7 +367,7 @@ void ZrTutorialTipManager::RunCloseAction(const ZrTutorialTip& tip, ZrLevel* lev
     for (const auto& place : s_aPlaces) {
         if (tip.m_kInterfaceToOpenOnClose == ZrLabel8(place.m_pPlace)) {
             if (gui)
-                gui->OpenTrainingLocation(place.m_uCategory);
+                gui->OpenTrainingInterface(place.m_uCategory);
             return;
         }
     }

@@ -51,7 +51,7 @@ void ZrOpenTrainingLocationToastAction::Execute()
 {
     ZrRttiArg arg;
     arg.Set<u32>(ZrRttiType<u32>::Get(), m_uCategory);
-    CallMethod(FindLevelComponent(GetLevel(), "ZrPlaygroundGuiManager"), "OpenTrainingLocation", &arg, 1);
+    CallMethod(FindLevelComponent(GetLevel(), "ZrPlaygroundGuiManager"), "OpenTrainingInterface", &arg, 1);
 }
 
 void ZrFocusObjectToastAction::Execute()

@@ -17,6 +17,7 @@
 #include "engine/mesh/EnMesh.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestMaterialScope.h"
 
 #include <gtest/gtest.h>
@@ -66,14 +67,8 @@ protected:
         m_spClick = nullptr;
         m_spEnvironment = nullptr;
         m_spCamera = nullptr;
-        m_spRenderer = nullptr;
-        EnDX9Renderer::ShutdownDirect3D();
-        if (m_pWindow)
-            ZrPlatformDestroyWindow(m_pWindow);
-        if (m_bVideo)
-            ZrPlatformVideoStop();
-        ZrD3D9ResetHooks();
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        m_pRenderer = nullptr;
+        m_kOffscreen.Drop();
         if (m_bOwnTables)
             EnShaderConstantMap::DestroyPredefinedMappings();
         if (m_pkFactory) {
@@ -84,24 +79,9 @@ protected:
 
     bool MakeRenderer(bool bGl)
     {
-        m_bVideo = ZrPlatformVideoStart();
-        if (!m_bVideo)
-            return false;
-        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER,
-                                   ZrConstString8(bGl ? "gl" : "recording"));
-        EnDX9Renderer::ChooseDevice();
-        m_pWindow = ZrPlatformCreateWindow("sky", 0, 0, WIDTH, HEIGHT);
-        ZrPlatformSetOpenGLWindows(false);
-        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
-        if (!m_pWindow)
-            return false;
-        EnDX9Renderer::CreationParameters p;
-        p.m_uWidth = WIDTH;
-        p.m_uHeight = HEIGHT;
-        p.m_pkDeviceWindow = p.m_pkFocusWindow = reinterpret_cast<HWND>(m_pWindow);
-        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-        m_spRenderer = EnDX9Renderer::Create(p);
-        return m_spRenderer != nullptr;
+        const bool bMade = m_kOffscreen.Make(WIDTH, HEIGHT, bGl);
+        m_pRenderer = m_kOffscreen.Get();
+        return bMade;
     }
 
     // The environment of the sky, updated, and its click for a camera looking 30 degrees up away from the sun.
@@ -146,9 +126,8 @@ protected:
     EnTestMaterialScope m_kScope;
     EnShaderFactory* m_pkFactory = nullptr;
     bool m_bOwnTables = false;
-    bool m_bVideo = false;
-    ZrPlatformWindow* m_pWindow = nullptr;
-    EnPointer<EnDX9Renderer> m_spRenderer;
+    EnOffscreenRenderer m_kOffscreen;
+    EnDX9Renderer* m_pRenderer = nullptr;
     EnPointer<EnEnvironment> m_spEnvironment;
     EnPointer<EnDirectionalLight> m_spSun;
     EnPointer<EnCamera> m_spCamera;
@@ -166,10 +145,10 @@ TEST_F(EnSkyDrawingTest, TheOpenGLDeviceDrawsTheAtmosphereOfEachDirection)
     EnPointer<EnRenderFrame> spFrame(new EnRenderFrame);
     spFrame->AppendRenderStep(spStep);
     spFrame->Draw();
-    EnPointer<EnPixelData> spShot(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+    EnPointer<EnPixelData> spShot(m_pRenderer->TakeScreenShot(nullptr, nullptr));
     ASSERT_NE(spShot.Get(), nullptr);
     if (const char* pcDir = std::getenv("BTV_DX9_SHOT_DIR"))
-        m_spRenderer->SaveScreenShot((std::string(pcDir) + "/sky_gl.png").c_str(), 1);
+        m_pRenderer->SaveScreenShot((std::string(pcDir) + "/sky_gl.png").c_str(), 1);
     spFrame->Display();
 
     // Bytes B, G, R of the back buffer's pixels.
@@ -212,7 +191,7 @@ TEST_F(EnSkyDrawingTest, TheRecordingDeviceDrawsTheDomeOnceBeforeTheScene)
     spRoot->UpdateWithProcess(*spProcess);
     spRoot->UpdateProperties();
     spRoot->UpdateEffects();
-    m_spRenderer->UseFallbackDefaultMaterial();
+    m_pRenderer->UseFallbackDefaultMaterial();
     EnPointer<En3DRenderView> spView(new En3DRenderView(m_spCamera));
     spView->AppendScene(spObject);
     EnPointer<EnViewRenderClick> spScene(new EnViewRenderClick);
@@ -223,11 +202,11 @@ TEST_F(EnSkyDrawingTest, TheRecordingDeviceDrawsTheDomeOnceBeforeTheScene)
     EnPointer<EnRenderFrame> spFrame(new EnRenderFrame);
     spFrame->AppendRenderStep(spStep);
 
-    ZrD3D9ClearCalls(m_spRenderer->GetD3DDevice());
+    ZrD3D9ClearCalls(m_pRenderer->GetD3DDevice());
     spFrame->Draw();
     spFrame->Display();
     std::vector<ZrD3D9CallRecord> kCalls(ZR_D3D9_CALL_RING);
-    const u32 n = ZrD3D9GetCalls(m_spRenderer->GetD3DDevice(), kCalls.data(), u32(kCalls.size()));
+    const u32 n = ZrD3D9GetCalls(m_pRenderer->GetD3DDevice(), kCalls.data(), u32(kCalls.size()));
     std::vector<bool> kShaded;
     for (u32 i = 0; i < n; ++i)
         if (kCalls[i].m_eCall == ZR_D3D9_CALL_DRAW) {

@@ -262,6 +262,13 @@ TEST_F(EnRenderFrameTest, AThreeDViewWithoutCullingDrawsEveryRenderObjectUnderIt
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0], a);
     EXPECT_EQ(list[1], b);
+
+    // Hidden objects, and everything under a hidden node, are not drawn.
+    a->SetAppCulled(true);
+    EXPECT_EQ(view->GetPVGeometry(2), (EnRenderObjectList{b}));
+    a->SetAppCulled(false);
+    inner->SetAppCulled(true);
+    EXPECT_EQ(view->GetPVGeometry(3), (EnRenderObjectList{a}));
 }
 
 TEST_F(EnRenderFrameTest, AThreeDViewSetsTheCameraOrScreenSpaceAndMayKeepItsOwnViewport)

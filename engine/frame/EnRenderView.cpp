@@ -82,7 +82,8 @@ void En3DRenderView::CalculatePVGeometry()
 
 void En3DRenderView::Collect(EnAVObject* object)
 {
-    if (!object)
+    // Without a culling process nothing is tested against the frustum, but a hidden object stays hidden.
+    if (!object || object->GetAppCulled())
         return;
     if (EnRenderObject* renderObject = EnDynamicCast<EnRenderObject>(object)) {
         m_kGeometry.push_back(renderObject);

@@ -57,7 +57,7 @@ public:
     // The camera's pose, frustum and (with the flag, its own) viewport; screen space without a camera.
     void SetCameraData(const EnRectF* viewport) override;
     // With a camera and a culling process the visible objects; otherwise every render object under the scene
-    // roots, nodes descended in child order.
+    // roots that is not app-culled itself or below an app-culled node, nodes descended in child order.
     void CalculatePVGeometry() override;
 
     void SetCamera(EnCamera* camera) { m_spCamera = camera; }

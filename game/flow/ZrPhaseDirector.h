@@ -103,6 +103,13 @@ public:
     bool GetCurrentScheduledPhaseBounds(ZrDate& start, ZrDate& end) const;
     // Jumps the game time to the start of the next phase that is not a transition phase.
     void SkipToNextScheduledPhase();
+    // The club grounds' skip first drops what is pending: a fade-in still running ends, so the skip acts on a
+    // running day.
+    void ClearPendingState()
+    {
+        if (m_eTransitionState == TRANSITION_FADING_IN)
+            m_eTransitionState = TRANSITION_DAY_RUNNING;
+    }
     // SkipToNextScheduledPhase when the current phase is a transition phase.
     void SkipTransitions();
 

@@ -53,6 +53,9 @@
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
 #include "screens/club/ZrGuiMainMenu.h"
+#include "screens/club/ZrGuiCameraController.h"
+#include "screens/club/ZrGuiInterfaceGameEvents.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "world/ZrPersistentComponentLoader.h"
@@ -237,8 +240,7 @@ bool ZrPlaygroundTestScreen::Unload(bool all)
     ConnectInterfaces(false);
     m_kGroundCamera = nullptr;
     m_pkTrainingExerciseManager = nullptr;
-    if (m_pkPlaygroundGuiManager)
-        m_pkPlaygroundGuiManager->CloseInterfaces();
+    m_kGuiCamera = nullptr;
     m_pkPlaygroundGuiManager = nullptr;
     m_pkPhaseDirector = nullptr;
     m_pkGameDirector = nullptr;
@@ -361,8 +363,8 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     if (m_pkToastManager)
         m_pkToastManager->GetDefinitionsLoader().LoadFolder(ZrPath(u"Scripts/Toasts"), false);
     MarkManagersActive();
-    if (m_pkPlaygroundGuiManager)
-        m_pkPlaygroundGuiManager->OpenInterfaces();
+    if (m_pkPlaygroundGuiManager && !m_pkPlaygroundGuiManager->Initialize(level))
+        return false;
     return true;
 }
 
@@ -427,14 +429,21 @@ void ZrPlaygroundTestScreen::RegisterCameraControllers()
     m_kGroundCamera->SetGroundFocalPoint(ZrVec3(s_fCameraStartX, s_fCameraStartY, s_fCameraStartZ));
     m_kGroundCamera->SetZRotation(s_fCameraStartZRotation);
     m_kGroundCamera->SetZoomDistance(s_fCameraStartZoom);
-    if (ZrCamera* camera = m_kLevel ? m_kLevel->GetActiveCamera() : nullptr)
-        camera->SetActiveController(m_kGroundCamera.Get());
+    ZrCamera* camera = m_kLevel ? m_kLevel->GetActiveCamera() : nullptr;
+    if (!camera)
+        return;
+    camera->SetActiveController(m_kGroundCamera.Get());
+    // The management screens' flights return to the orbit controller and hand over to the observer.
+    m_kGuiCamera = new ZrGuiCameraController(m_kGroundCamera.Get(), true);
+    m_kGuiCamera->SetName(ZrString8("ZrGuiCameraControllerPlayground"));
+    if (camera->AttachComponent(m_kGuiCamera.Get(), 0) && m_pkPlaygroundGuiManager)
+        m_pkPlaygroundGuiManager->SetCameraController(m_kGuiCamera.Get());
 }
 
 void ZrPlaygroundTestScreen::AddBuildingIcons()
 {
     if (m_pkPlaygroundGuiManager)
-        m_pkPlaygroundGuiManager->CreateBuildingIcons();
+        m_pkPlaygroundGuiManager->BuildWorldIcons();
 }
 
 //-----------------------------------------------------------------------------
@@ -620,17 +629,17 @@ void ZrPlaygroundTestScreen::HandleInput(ZrInputManager* input)
 }
 
 //-----------------------------------------------------------------------------
-// The HUD, the pause control and the in-game menu
+// The HUD, the game-event pop-ups and the in-game menu
 //-----------------------------------------------------------------------------
 
 void ZrPlaygroundTestScreen::ConnectInterfaces(bool connect)
 {
     if (!m_pkPlaygroundGuiManager || connect == m_bInterfacesConnected)
         return;
-    ZrGuiPlaygroundHud* hud = m_pkPlaygroundGuiManager->GetHud();
-    ZrGuiPauseControl* pause = m_pkPlaygroundGuiManager->GetPauseControl();
+    ZrGuiInterfaceGameHUD* hud = m_pkPlaygroundGuiManager->GetHud();
+    ZrGuiInterfaceGameEvents* events = m_pkPlaygroundGuiManager->GetGameEvents();
     ZrGuiMainMenu* menu = m_pkPlaygroundGuiManager->GetInGameMenu();
-    if (!hud || !pause || !menu)
+    if (!hud || !events || !menu)
         return;
     m_bInterfacesConnected = connect;
     const struct
@@ -638,11 +647,10 @@ void ZrPlaygroundTestScreen::ConnectInterfaces(bool connect)
         ZrDelegateList* m_pList;
         ZrDelegate m_kDelegate;
     } links[] = {
-        {&hud->m_kSpeedClicked, ZrDelegate(this, &OnHudSpeed)},
-        {&hud->m_kLegendClicked, ZrDelegate(this, &OnHudLegend)},
-        {&pause->m_kPauseClicked, ZrDelegate(this, &OnPausePressed)},
-        {&pause->m_kResumeClicked, ZrDelegate(this, &OnResumePressed)},
-        {&pause->m_kConfirmed, ZrDelegate(this, &OnUpgradeConfirmed)},
+        {&hud->m_TimeFactorRequested, ZrDelegate(this, &OnHudSpeed)},
+        {&hud->m_LegendRequested, ZrDelegate(this, &OnHudLegend)},
+        // The user closing the challenge congratulation confirms the pending upgrade.
+        {&events->m_kPopupClosed, ZrDelegate(this, &OnUpgradeConfirmed)},
         {&menu->m_kLoadGameRequested, ZrDelegate(this, &OnMenuLoadGame)},
         {&menu->m_kResumeRequested, ZrDelegate(this, &OnMenuResume)},
         {&menu->m_kQuitRequested, ZrDelegate(this, &OnMenuQuit)},
@@ -666,16 +674,6 @@ void ZrPlaygroundTestScreen::OnHudSpeed(void* object, u32 speed)
 void ZrPlaygroundTestScreen::OnHudLegend(void* object)
 {
     static_cast<ZrPlaygroundTestScreen*>(object)->ToggleLegend();
-}
-
-void ZrPlaygroundTestScreen::OnPausePressed(void* object)
-{
-    static_cast<ZrPlaygroundTestScreen*>(object)->SetLogicPause(true);
-}
-
-void ZrPlaygroundTestScreen::OnResumePressed(void* object)
-{
-    static_cast<ZrPlaygroundTestScreen*>(object)->SetLogicPause(false);
 }
 
 void ZrPlaygroundTestScreen::OnUpgradeConfirmed(void* object)
@@ -715,10 +713,11 @@ void ZrPlaygroundTestScreen::OnMenuMainMenu(void*)
         app->RequestScreenByClassName("ZrMainMenuTestScreen", true);
 }
 
-bool ZrPlaygroundTestScreen::IsPauseControlIdle() const
+bool ZrPlaygroundTestScreen::IsHudIdle() const
 {
-    const ZrGuiPauseControl* pause = m_pkPlaygroundGuiManager ? m_pkPlaygroundGuiManager->GetPauseControl() : nullptr;
-    return pause && pause->GetState() == ZrGuiPauseControl::STATE_OPEN && !pause->IsBusy();
+    // The HUD is complete and neither its phase movie nor a pop-up animates.
+    const ZrGuiInterfaceGameHUD* hud = m_pkPlaygroundGuiManager ? m_pkPlaygroundGuiManager->GetHud() : nullptr;
+    return hud && hud->IsIdle();
 }
 
 bool ZrPlaygroundTestScreen::ToggleMenu()
@@ -726,7 +725,7 @@ bool ZrPlaygroundTestScreen::ToggleMenu()
     ZrGuiMainMenu* menu = m_pkPlaygroundGuiManager ? m_pkPlaygroundGuiManager->GetInGameMenu() : nullptr;
     const ZrGuiInterfaceLegend* legend = GetLegend();
     ZrGuiManager* gui = ZrGuiManager::Get();
-    if (!menu || !IsPauseControlIdle() || (legend && legend->IsVisible()) || (gui && !gui->IsOpenQueueEmpty()))
+    if (!menu || !IsHudIdle() || (legend && legend->IsVisible()) || (gui && !gui->IsOpenQueueEmpty()))
         return false;
     ZrEngineApplication* app = ZrEngineApplication::Instance();
     if (menu->IsVisible()) {
@@ -757,7 +756,7 @@ bool ZrPlaygroundTestScreen::ToggleMenu()
 bool ZrPlaygroundTestScreen::ToggleLegendFromKey()
 {
     const ZrGuiMainMenu* menu = m_pkPlaygroundGuiManager ? m_pkPlaygroundGuiManager->GetInGameMenu() : nullptr;
-    if (!menu || !IsPauseControlIdle() || menu->IsVisible())
+    if (!menu || !IsHudIdle() || menu->IsVisible())
         return false;
     ToggleLegend();
     return true;

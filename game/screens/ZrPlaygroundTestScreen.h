@@ -13,6 +13,7 @@ class ZrEnergyManager;
 class ZrEventMessage;
 class ZrGameDirector;
 class ZrGameGroundOrbitCameraController;
+class ZrGuiCameraController;
 class ZrInjuryManager;
 class ZrInputEventsPickerComponent;
 class ZrPersonalityTraitsManager;
@@ -96,8 +97,7 @@ public:
     // The in-game menu key: opens the menu (saving the speed and the logic pause) or closes it from its first page
     // (restoring them); false when the menu cannot act now.
     bool ToggleMenu();
-    // The legend key, polled when the menu key did not act: the legend while the pause control is idle and the
-    // menu hidden.
+    // The legend key, polled when the menu key did not act: the legend while the HUD is idle and the menu hidden.
     bool ToggleLegendFromKey();
 
     const std::vector<u32>& GetLoadTrace() const { return m_aLoadTrace; }
@@ -126,13 +126,11 @@ private:
     void SubscribeLoadHandlers(bool subscribe);
     // The delegates of the club-grounds interfaces' buttons.
     void ConnectInterfaces(bool connect);
-    // The pause control is open, idle, and the HUD's interfaces could take a key.
-    bool IsPauseControlIdle() const;
+    // The HUD is open and idle, so its interfaces could take a key.
+    bool IsHudIdle() const;
 
     static void OnHudSpeed(void* object, u32 speed);
     static void OnHudLegend(void* object);
-    static void OnPausePressed(void* object);
-    static void OnResumePressed(void* object);
     static void OnUpgradeConfirmed(void* object);
     static void OnMenuLoadGame(void* object, u32 slot);
     static void OnMenuResume(void* object);
@@ -163,6 +161,7 @@ private:
     ZrBuildingsContextComponent* m_pkBuildingsContext = nullptr;
     ZrRefPtr<ZrGameGroundOrbitCameraController> m_kGroundCamera;
     ZrRefPtr<ZrInputEventsPickerComponent> m_kPicker;
+    ZrRefPtr<ZrGuiCameraController> m_kGuiCamera;
     bool m_bSpeedChanged = false;
     bool m_bUpgradePending = false;
     bool m_bLoadHandlers = false;

@@ -24,6 +24,8 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/club/ZrGuiMainMenu.h"
+#include "screens/club/ZrGuiInterfaceGameEvents.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
@@ -157,29 +159,26 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
     ASSERT_TRUE(next->BeginUnload(true));
 }
 
-TEST_F(PlaygroundScreenTest, TheMenuKeyOpensTheInGameMenuOverAnIdlePauseControlAndClosesItFromItsFirstPage)
+TEST_F(PlaygroundScreenTest, TheMenuKeyOpensTheInGameMenuOverAnIdleHudAndClosesItFromItsFirstPage)
 {
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
     auto* gui = static_cast<ZrPlaygroundGuiManager*>(screen->GetLevel()->GetComponentByName(ZrString8("PlaygroundGuiManager")));
     ASSERT_TRUE(gui);
-    const ZrRefPtr<ZrGuiPlaygroundHud> hud(gui->GetHud());
-    ZrGuiPauseControl* pause = gui->GetPauseControl();
+    const ZrRefPtr<ZrGuiInterfaceGameHUD> hud(gui->GetHud());
+    ZrGuiInterfaceGameEvents* events = gui->GetGameEvents();
     ZrGuiMainMenu* menu = gui->GetInGameMenu();
-    ASSERT_TRUE(hud.Get() && pause && menu);
+    ASSERT_TRUE(hud.Get() && events && menu);
     EXPECT_FALSE(menu->IsVisible());
     // The screen listens to every button.
-    for (const ZrDelegateList* list : {&hud->m_kSpeedClicked, &hud->m_kLegendClicked, &pause->m_kPauseClicked,
-                                       &pause->m_kResumeClicked, &pause->m_kConfirmed, &menu->m_kLoadGameRequested,
-                                       &menu->m_kResumeRequested, &menu->m_kQuitRequested, &menu->m_kMainMenuRequested})
+    for (const ZrDelegateList* list : {&hud->m_TimeFactorRequested, &hud->m_LegendRequested, &events->m_kPopupClosed,
+                                       &menu->m_kLoadGameRequested, &menu->m_kResumeRequested,
+                                       &menu->m_kQuitRequested, &menu->m_kMainMenuRequested})
         EXPECT_EQ(list->GetCount(), 1u);
 
-    // Headless the pause control never opens, so the key never acts.
+    // Headless the HUD never completes (no movie), so the key never acts.
     EXPECT_FALSE(screen->ToggleMenu());
-    pause->SetState(ZrGuiPauseControl::STATE_OPEN);
-    pause->SetBusy(true);
-    EXPECT_FALSE(screen->ToggleMenu());
-    pause->SetBusy(false);
+    hud->SetStatus(ZrGuiInterface::COMPLETED);
 
     u32 mouseOut = 0;
     const ZrEventDelegate counter{&mouseOut, [](void* object, const ZrEventMessage&) { ++*static_cast<u32*>(object); }};
@@ -206,13 +205,14 @@ TEST_F(PlaygroundScreenTest, TheMenuKeyOpensTheInGameMenuOverAnIdlePauseControlA
     EXPECT_TRUE(screen->ToggleLegendFromKey());
     menu->SetVisible(true);
     EXPECT_FALSE(screen->ToggleLegendFromKey());
-    pause->m_kPauseClicked.Invoke0();
+    // "TimeFlowButton" stops the time flowing.
+    hud->OnTimeFlowClicked();
     EXPECT_TRUE(screen->IsLogicPaused());
     menu->m_kResumeRequested.Invoke0();
     EXPECT_FALSE(screen->IsLogicPaused());
     EXPECT_FALSE(menu->IsVisible());
     ASSERT_TRUE(screen->BeginUnload(true));
-    EXPECT_EQ(hud->m_kSpeedClicked.GetCount(), 0u) << "unloading lets the buttons go";
+    EXPECT_EQ(hud->m_TimeFactorRequested.GetCount(), 0u) << "unloading lets the buttons go";
 }
 
 TEST_F(PlaygroundScreenTest, WithoutAGameDirectorOrWithoutItsPersistentDocumentTheScreenFails)

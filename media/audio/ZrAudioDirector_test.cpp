@@ -215,12 +215,12 @@ TEST_F(AudioDirectorTest, ModalWindowsPauseTheTutorialWhileTheDaysInterfaceIsOpe
     m_kDirector->OnModalWindowsShown();
     EXPECT_FALSE(tutorial->IsPaused());
     m_kDirector->OnModalWindowsRemoved();
-    gui->OpenInterfaces();
+    ASSERT_TRUE(gui->Initialize(m_kLevel.Get()));
     m_kDirector->OnModalWindowsShown();
     EXPECT_TRUE(tutorial->IsPaused());
     m_kDirector->OnModalWindowsRemoved();
     EXPECT_FALSE(tutorial->IsPaused());
-    gui->CloseInterfaces();
+    ASSERT_TRUE(m_kLevel->DetachComponent(gui.Get()));
 }
 
 // The playground music follows the ground camera's zoom over its maximum.

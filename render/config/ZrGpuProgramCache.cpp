@@ -395,6 +395,37 @@ u32 ZrGpuProgramCache::CreateAllMaterialCaches()
     return count;
 }
 
+bool ZrGpuProgramCache::OnDeviceReset(bool beforeReset, void*)
+{
+    if (!beforeReset) {
+        CreateAllMaterialCaches();
+        EnFragmentMaterial::LoadAllProgramCaches();
+    }
+    return true;
+}
+
+bool ZrGpuProgramCache::RegisterDeviceResetCallback(EnRenderer* renderer)
+{
+    EnDX9Renderer* dx9 = renderer && renderer->GetRendererID() == EnDX9Renderer::RENDERER_ID
+                             ? dynamic_cast<EnDX9Renderer*>(renderer)
+                             : nullptr;
+    if (!dx9)
+        return false;
+    if (!dx9->HasResetNotificationFunc(&OnDeviceReset, nullptr))
+        dx9->AddResetNotificationFunc(&OnDeviceReset, nullptr);
+    return true;
+}
+
+void ZrGpuProgramCache::UnregisterDeviceResetCallback(EnRenderer* renderer)
+{
+    // Removed by function and data, so an entry of another owner in the renderer's list stays.
+    EnDX9Renderer* dx9 = renderer && renderer->GetRendererID() == EnDX9Renderer::RENDERER_ID
+                             ? dynamic_cast<EnDX9Renderer*>(renderer)
+                             : nullptr;
+    if (dx9)
+        dx9->RemoveResetNotificationFunc(&OnDeviceReset, nullptr);
+}
+
 void ZrGpuProgramCache::DestroyGlobals()
 {
     SetFolders(std::string(), std::string());

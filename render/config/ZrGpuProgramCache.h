@@ -12,6 +12,7 @@
 #include <vector>
 
 class EnFragmentMaterial;
+class EnRenderer;
 class ZrTaskWorkflow;
 
 class ZrGpuProgramCache : public EnDX9ProgramCache
@@ -65,9 +66,14 @@ public:
     static bool CreateMaterialCaches(EnFragmentMaterial* material);
     // The same for every fragment material of the registry; the count of materials that hold such caches after.
     static u32 CreateAllMaterialCaches();
+    // After a device reset of that renderer (only a Direct3D 9 one is told), every fragment material's caches are
+    // made again and reloaded. Registering twice keeps one entry.
+    static bool RegisterDeviceResetCallback(EnRenderer* renderer);
+    static void UnregisterDeviceResetCallback(EnRenderer* renderer);
     static void DestroyGlobals();
 
 private:
+    static bool OnDeviceReset(bool beforeReset, void* data);
     // The task's job: one step, and the next one queued while the step read anything.
     void RunLoadStep();
     // Queues one step; false without a task system or when it refuses the task.

@@ -279,6 +279,22 @@ TEST_F(ZrGpuProgramCacheTest, GeneratedProgramsAreWrittenAsTheirOwnEntryFiles)
         EXPECT_EQ(ZrGpuProgramCache::CreateAllMaterialCaches(), materials);
         EXPECT_EQ(material->GetProgramCache(EnGPUProgram::PROGRAM_PIXEL), pixel) << "kept, not made again";
 
+        // After a device reset a material that lost its caches has the game's again; unregistered, it stays bare.
+        ASSERT_TRUE(ZrGpuProgramCache::RegisterDeviceResetCallback(renderer));
+        ASSERT_TRUE(ZrGpuProgramCache::RegisterDeviceResetCallback(renderer));
+        pixel = nullptr;
+        for (u32 pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "registered" : "unregistered");
+            material->SetProgramCache(nullptr, EnGPUProgram::PROGRAM_PIXEL);
+            material->SetProgramCache(nullptr, EnGPUProgram::PROGRAM_VERTEX);
+            ASSERT_TRUE(renderer->ResetDevice());
+            EnGPUProgramCache* remade = material->GetProgramCache(EnGPUProgram::PROGRAM_PIXEL);
+            EXPECT_EQ(pass == 0, remade && std::string(remade->GetRTTI()->GetName()) == "ZrGpuProgramCache");
+            EXPECT_EQ(pass == 0, material->GetProgramCache(EnGPUProgram::PROGRAM_VERTEX) != nullptr);
+            ZrGpuProgramCache::UnregisterDeviceResetCallback(renderer);
+        }
+        EXPECT_FALSE(ZrGpuProgramCache::RegisterDeviceResetCallback(nullptr));
+
         // A look-up never compiles: what it finds came from the file.
         EnPointer<ZrGpuProgramCache> reader = Make();
         bool failed = false;

@@ -4,10 +4,16 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "scene/ZrActivity.h"
 #include "core/ZrSettings.h"
 #include "game/presentation/ZrInterfaceObserverCameraController.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrGroundOrbitCameraController.h"
+#include "screens/match/ZrInterpolationCameraController.h"
+#include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingsContextComponent.h"
 
 #include <cmath>
 
@@ -43,8 +49,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrInterfacePressConferenceCameraController, "ZrInte
                              ZrGuiCameraController, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrInterfacePressConferenceCameraController, CONTROLLER_FLAGS, nullptr)
 
-ZrGuiCameraController::ZrGuiCameraController(bool findHandOver)
-    : m_fDuration(s_fInterpolationTime), m_bFindHandOver(findHandOver)
+ZrGuiCameraController::ZrGuiCameraController(ZrCameraController* returnTo, bool findHandOver)
+    : m_fDuration(s_fInterpolationTime), m_pReturnTo(returnTo), m_bFindHandOver(findHandOver)
 {
 }
 
@@ -76,7 +82,7 @@ void ZrGuiCameraController::AimAt(const ZrVec3& position, const ZrVec3& lookAt)
         m_qTarget = ZrQuaternion(-m_qTarget.m_fW, -m_qTarget.m_fX, -m_qTarget.m_fY, -m_qTarget.m_fZ);
 }
 
-void ZrGuiCameraController::StartMoveLookAt(const ZrVec3& position, const ZrVec3& lookAt, f32 fov)
+void ZrGuiCameraController::StartMoveLookAt(const ZrVec3& lookAt, const ZrVec3& position, f32 fov)
 {
     m_fProgress = 0.0f;
     m_bMovingBack = false;
@@ -120,7 +126,7 @@ void ZrGuiCameraController::StartMoveToCameraPoint()
     ++m_uMoves;
 }
 
-void ZrGuiCameraController::SetTarget(const ZrVec3& position, const ZrVec3& lookAt)
+void ZrGuiCameraController::SetTarget(const ZrVec3& lookAt, const ZrVec3& position)
 {
     m_vTargetPosition = position;
     m_vLookAt = lookAt;
@@ -188,31 +194,27 @@ void ZrGuiCameraController::Update(ZrUpdateContext& context)
         if (!(m_fProgress == m_fProgress))
             m_fProgress = 1.0f;
         ApplyPose(m_fProgress < 0.0f ? 0.0f : (m_fProgress > 1.0f ? 1.0f : m_fProgress));
-    }
-    if (m_fProgress >= 1.0f)
-        EndMove();
-}
-
-void ZrGuiCameraController::FinishMove()
-{
-    if (!m_bMoving)
         return;
-    m_fProgress = 1.0f;
-    ApplyPose(1.0f);
-    EndMove();
+    }
+    Arrive();
 }
 
-void ZrGuiCameraController::EndMove()
+void ZrGuiCameraController::Arrive()
 {
-    m_bMoving = false;
     // Held: a listener or the hand-back may drop the camera's reference to this controller.
     ZrRefPtr<ZrGuiCameraController> keep(this);
-    m_kMoveEndedDelegates.Invoke0();
+    ZrVec3 target = m_vTargetPosition;
+    ArrivalDelegates.InvokeEach(
+        [](const ZrDelegate& d, void* context) {
+            reinterpret_cast<ArrivalHandler>(d.m_pFunction)(d.m_pObject, *static_cast<const ZrVec3*>(context));
+        },
+        &target);
     ZrCamera* camera = GetCamera();
     if (!camera)
         return;
     if (m_bMovingBack) {
         m_bMovingBack = false;
+        m_bMoving = false;
         camera->SetActiveController(m_pReturnTo);
         const ZrString8& name = GetName();
         if (name == "ZrGuiCameraControllerDialogueTacticalEditor" ||
@@ -228,4 +230,20 @@ void ZrGuiCameraController::EndMove()
         }
         camera->SetActiveController(m_pHandOver);
     }
+}
+
+void ZrGuiCameraController::TakeOverFrom(ZrCameraController* previous)
+{
+    if (auto* interpolation = ZrRttiKindCast<ZrInterpolationCameraController>(previous)) {
+        const ZrVec3 lookAt = interpolation->GetLookAtTarget();
+        SetStartPose(interpolation->GetPositionTarget(), lookAt, 0.0f);
+        if (auto* orbit = ZrRttiKindCast<ZrGroundOrbitCameraController>(m_pReturnTo))
+            orbit->SetGroundFocalPoint(
+                ZrVec3(lookAt.m_fX, lookAt.m_fY, lookAt.m_fZ - orbit->GetParameters().m_fLookAtHeight));
+    }
+    ZrCamera* camera = GetCamera();
+    ZrActivity* activity = camera ? camera->GetActivity() : nullptr;
+    ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    if (ZrBuildingsContextComponent* buildings = level ? ZrBuildingsContextComponent::FindInLevel(level) : nullptr)
+        m_kFocusObject = buildings->GetFocusedBuilding();
 }

@@ -1,33 +1,37 @@
 // ZrGuiCameraController: the camera controller of the club screens' interfaces: it flies the camera over a set
-// duration to a point looking at another (or back to where it came from), tells its listeners once when the move
-// ends, then hands the camera on (forward moves) or back (return moves).
+// duration to a point looking at another (or back to where it came from); once arrived it tells its listeners on
+// every update while it keeps the camera, and hands the camera on (forward moves) or back (return moves).
 // ZrInterfacePressConferenceCameraController: the press room's controller, which the press conference drives.
 #pragma once
 
 #include "app/ZrCameraController.h"
 #include "core/ZrDelegateList.h"
 #include "core/ZrQuaternion.h"
+#include "core/ZrRefPtr.h"
 
 class ZrGuiCameraController : public ZrCameraController
 {
 public:
-    // findHandOver: on activation without a hand-over controller, the camera's interface observer takes that role.
-    explicit ZrGuiCameraController(bool findHandOver = false);
+    // returnTo: the controller a return move hands the camera back to (not owned; may be null). findHandOver: on
+    // activation without a hand-over controller, the camera's interface observer takes that role.
+    explicit ZrGuiCameraController(ZrCameraController* returnTo = nullptr, bool findHandOver = false);
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    // A forward move from the camera's current pose; fov in radians, 0 keeps the field of view.
-    void StartMoveLookAt(const ZrVec3& position, const ZrVec3& lookAt, f32 fov);
+    // A forward move from the camera's current pose to position, looking at lookAt; fov in radians, 0 keeps it.
+    void StartMoveLookAt(const ZrVec3& lookAt, const ZrVec3& position, f32 fov);
     // The return move: back to the return-to controller's saved pose, else to where the last move started; makes
     // this controller the camera's active one.
     void StartMoveToCameraPoint();
-    // Completes the running move now: the camera takes the target pose and the move ends.
-    void FinishMove();
-    // Replaces the running move's destination and look-at point.
-    void SetTarget(const ZrVec3& position, const ZrVec3& lookAt);
+    // Replaces the running move's look-at point and destination.
+    void SetTarget(const ZrVec3& lookAt, const ZrVec3& position);
+    // Right after this controller took the camera from previous: an interpolation controller's pose becomes the
+    // start, and the orbit controller returned to looks at that point again; the buildings context's focus is kept.
+    void TakeOverFrom(ZrCameraController* previous);
+    ZrObject* GetFocusObject() const { return m_kFocusObject.Get(); }
     // Overwrites the pose a later return move without return-to controller goes back to.
     void SetStartPose(const ZrVec3& position, const ZrVec3& lookAt, f32 fov);
 
-    // Advances the running move by the update's time step; at its end the listeners hear of it once.
+    // Advances the running move by the update's time step; arrived, the listeners hear of it on every update.
     void Update(ZrUpdateContext& context) override;
     // Takes the camera's pose as the start; finds the hand-over observer when asked to.
     void OnActivated() override;
@@ -42,6 +46,9 @@ public:
     void SetReturnToController(ZrCameraController* controller) { m_pReturnTo = controller; }
     void SetHandOverController(ZrCameraController* controller) { m_pHandOver = controller; }
     ZrCameraController* GetHandOverController() const { return m_pHandOver; }
+    ZrCameraController* GetReturnToController() const { return m_pReturnTo; }
+    const ZrVec3& GetStartPosition() const { return m_vStartPosition; }
+    const ZrVec3& GetStartDirection() const { return m_vStartDirection; }
 
     bool IsMoving() const { return m_bMoving; }
     bool IsMovingBack() const { return m_bMovingBack; }
@@ -51,14 +58,21 @@ public:
     bool GetFlag() const { return m_bFindHandOver; }
     u32 GetMoveCount() const { return m_uMoves; }
 
-    // Function0 delegates, run once when a move ends.
-    ZrDelegateList m_kMoveEndedDelegates;
+    // ArrivalHandler delegates, called with the target position on every update after arrival.
+    using ArrivalHandler = void (*)(void* object, const ZrVec3& target);
+    ZrDelegateList ArrivalDelegates;
+    static ZrDelegate MakeArrivalDelegate(void* object, ArrivalHandler handler)
+    {
+        ZrDelegate delegate(object, static_cast<ZrDelegate::Function0>(nullptr));
+        delegate.m_pFunction = reinterpret_cast<ZrDelegate::AnyFunction>(handler);
+        return delegate;
+    }
 
 private:
     // The camera's pose and field of view at s in [0, 1] of the move.
     void ApplyPose(f32 s);
     // Listeners, then the hand-back (return) or hand-over (forward).
-    void EndMove();
+    void Arrive();
     void TakeStartFromCamera();
     // The target rotation of a camera at position looking at lookAt, on the short side of the start.
     void AimAt(const ZrVec3& position, const ZrVec3& lookAt);
@@ -76,6 +90,7 @@ private:
     f32 m_fStartFov = 0.0f;
     ZrCameraController* m_pReturnTo = nullptr;
     ZrCameraController* m_pHandOver = nullptr;
+    ZrRefPtr<ZrObject> m_kFocusObject;
     u32 m_uMoves = 0;
     bool m_bFindHandOver;
     bool m_bMoving = false;

@@ -26,7 +26,7 @@ protected:
         m_kCamera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
         m_kPress = new ZrInterfacePressConferenceCameraController();
         m_kPress->SetDuration(1.0f);
-        m_kPress->m_kMoveEndedDelegates.Add(ZrDelegate(this, &GuiCameraTest::OnArrived));
+        m_kPress->ArrivalDelegates.Add(ZrGuiCameraController::MakeArrivalDelegate(this, &GuiCameraTest::OnArrived));
         ASSERT_TRUE(m_kCamera->SetActiveController(m_kPress.Get()));
     }
     void TearDown() override { m_kCamera->DetachAllComponents(false); }
@@ -35,7 +35,7 @@ protected:
         m_kContext.SetUpdateTimeDelta(dt);
         controller->Update(m_kContext);
     }
-    static void OnArrived(void* self) { ++static_cast<GuiCameraTest*>(self)->m_uArrivals; }
+    static void OnArrived(void* self, const ZrVec3&) { ++static_cast<GuiCameraTest*>(self)->m_uArrivals; }
     ZrVec3 ViewDirection() const
     {
         const ZrMat3 rotation = m_kCamera->GetRotation();
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(GuiCameraTest, AMoveFliesOverItsDurationAndEndsOnce)
 {
-    m_kPress->StartMoveLookAt(ZrVec3(8.0f, 0.0f, 0.0f), ZrVec3(8.0f, 10.0f, 0.0f), 0.0f);
+    m_kPress->StartMoveLookAt(ZrVec3(8.0f, 10.0f, 0.0f), ZrVec3(8.0f, 0.0f, 0.0f), 0.0f);
     const f32 fov = m_kCamera->GetVerticalFov();
     const f32 expected[] = {2.0f, 4.0f, 6.0f, 8.0f};
     for (f32 x : expected) {
@@ -61,8 +61,9 @@ TEST_F(GuiCameraTest, AMoveFliesOverItsDurationAndEndsOnce)
         EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, x, 1e-5f);
         EXPECT_EQ(m_kCamera->GetVerticalFov(), fov); // a target of 0 keeps it
     }
-    EXPECT_FALSE(m_kPress->IsMoving());
     EXPECT_TRUE(m_kPress->IsMoveFinished());
+    EXPECT_EQ(m_uArrivals, 0u) << "arrival is told on the updates after the move ends";
+    Step(m_kPress.Get(), 0.25f);
     EXPECT_EQ(m_uArrivals, 1u);
     // At the end the camera looks at the point: +Y.
     const ZrVec3 view = ViewDirection();
@@ -70,7 +71,7 @@ TEST_F(GuiCameraTest, AMoveFliesOverItsDurationAndEndsOnce)
     EXPECT_NEAR(view.m_fY, 1.0f, 1e-4f);
     EXPECT_NEAR(view.m_fZ, 0.0f, 1e-4f);
     Step(m_kPress.Get(), 0.25f);
-    EXPECT_EQ(m_uArrivals, 1u);
+    EXPECT_EQ(m_uArrivals, 2u) << "and on every one while the controller keeps the camera";
     EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, 8.0f, 1e-5f);
 }
 
@@ -78,11 +79,12 @@ TEST_F(GuiCameraTest, AZeroDurationJumpsOnTheFirstUpdate)
 {
     for (f32 duration : {0.0f, -1.0f}) {
         m_kPress->SetDuration(duration);
-        m_kPress->StartMoveLookAt(ZrVec3(0.0f, 3.0f, 4.0f), ZrVec3(0.0f, 9.0f, 4.0f), 0.0f);
+        m_kPress->StartMoveLookAt(ZrVec3(0.0f, 9.0f, 4.0f), ZrVec3(0.0f, 3.0f, 4.0f), 0.0f);
         const u32 before = m_uArrivals;
         Step(m_kPress.Get(), 0.01f);
         EXPECT_NEAR(m_kCamera->GetTranslation().m_fY, 3.0f, 1e-5f) << duration;
         EXPECT_NEAR(m_kCamera->GetTranslation().m_fZ, 4.0f, 1e-5f) << duration;
+        Step(m_kPress.Get(), 0.01f);
         EXPECT_EQ(m_uArrivals, before + 1) << duration;
     }
 }
@@ -91,7 +93,7 @@ TEST_F(GuiCameraTest, ANonZeroFieldOfViewIsBlended)
 {
     const f32 start = m_kCamera->GetVerticalFov();
     const f32 target = start + 0.4f;
-    m_kPress->StartMoveLookAt(ZrVec3(1.0f, 0.0f, 0.0f), ZrVec3(1.0f, 5.0f, 0.0f), target);
+    m_kPress->StartMoveLookAt(ZrVec3(1.0f, 5.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), target);
     Step(m_kPress.Get(), 0.5f);
     EXPECT_NEAR(m_kCamera->GetVerticalFov(), start + 0.2f, 1e-4f);
     // Cut short by another controller: the target field of view is taken at once.
@@ -103,10 +105,10 @@ TEST_F(GuiCameraTest, ANonZeroFieldOfViewIsBlended)
 TEST_F(GuiCameraTest, TheReturnMoveGoesBackToWhereTheLastMoveStarted)
 {
     m_kCamera->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
-    m_kPress->StartMoveLookAt(ZrVec3(11.0f, 2.0f, 3.0f), ZrVec3(11.0f, 12.0f, 3.0f), 0.0f);
+    m_kPress->StartMoveLookAt(ZrVec3(11.0f, 12.0f, 3.0f), ZrVec3(11.0f, 2.0f, 3.0f), 0.0f);
     for (int i = 0; i < 4; ++i)
         Step(m_kPress.Get(), 0.25f);
-    ASSERT_FALSE(m_kPress->IsMoving());
+    ASSERT_TRUE(m_kPress->IsMoveFinished());
     m_kPress->StartMoveToCameraPoint();
     EXPECT_TRUE(m_kPress->IsMovingBack());
     EXPECT_NEAR(m_kPress->GetTargetPosition().m_fX, 1.0f, 1e-5f);
@@ -114,7 +116,8 @@ TEST_F(GuiCameraTest, TheReturnMoveGoesBackToWhereTheLastMoveStarted)
     EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, 6.0f, 1e-4f);
     Step(m_kPress.Get(), 0.5f);
     EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, 1.0f, 1e-4f);
-    EXPECT_EQ(m_uArrivals, 2u);
+    Step(m_kPress.Get(), 0.5f);
+    EXPECT_EQ(m_uArrivals, 1u);
     // Without a controller to return to, the camera is left without one.
     EXPECT_EQ(m_kCamera->GetActiveController(), nullptr);
     EXPECT_FALSE(m_kPress->IsMovingBack());
@@ -128,14 +131,16 @@ TEST_F(GuiCameraTest, TheCameraIsHandedOverAndBack)
     ASSERT_TRUE(m_kCamera->AttachComponent(orbit.Get()));
     m_kPress->SetHandOverController(observer.Get());
     m_kPress->SetReturnToController(orbit.Get());
-    m_kPress->StartMoveLookAt(ZrVec3(4.0f, 0.0f, 0.0f), ZrVec3(4.0f, 1.0f, 0.0f), 0.0f);
+    m_kPress->StartMoveLookAt(ZrVec3(4.0f, 1.0f, 0.0f), ZrVec3(4.0f, 0.0f, 0.0f), 0.0f);
     Step(m_kPress.Get(), 0.5f);
     EXPECT_EQ(m_kCamera->GetActiveController(), m_kPress.Get());
+    Step(m_kPress.Get(), 0.5f);
     Step(m_kPress.Get(), 0.5f);
     EXPECT_EQ(m_kCamera->GetActiveController(), observer.Get());
 
     m_kPress->StartMoveToCameraPoint();
     EXPECT_EQ(m_kCamera->GetActiveController(), m_kPress.Get());
+    Step(m_kPress.Get(), 1.0f);
     Step(m_kPress.Get(), 1.0f);
     EXPECT_EQ(m_kCamera->GetActiveController(), orbit.Get());
 }

@@ -1,7 +1,8 @@
-// ZrCommonGuiManager and ZrPlaygroundGuiManager: the GUI managers of the game levels and of the club grounds, so far
-// in their least form: level components that record what the club-life systems ask of them (open the market, the
-// club information or a training location, show an entity, switch the GUI input), and the club grounds' HUD, pause
-// control and in-game menu, whose buttons the screen listens to. Headless no movie shows, so no button fires.
+// ZrCommonGuiManager and ZrPlaygroundGuiManager: the GUI managers of the game levels and of the club grounds. The
+// common one opens the game-event pop-ups, the cursor and the player icons of every game level; the club grounds'
+// one opens the nine interfaces of the grounds from one table, builds the world icons for the day phase, dispatches
+// their clicks to the screens and actions they stand for, switches the leisure buildings' activities and answers the
+// pointer over players.
 #pragma once
 
 #include "core/ZrDelegateList.h"
@@ -9,46 +10,21 @@
 #include "core/ZrVec3.h"
 #include "gui/ZrGuiInterface.h"
 #include "scene/ZrComponent.h"
+#include "world/ZrWorldIconTypes.h"
 
+class ZrBuildingsContextComponent;
 class ZrCameraController;
+class ZrEventMessage;
+class ZrGui3dInterface;
+class ZrGuiCursor;
+class ZrGuiInterfaceBuildingIcons;
 class ZrGuiInterfaceGameEvents;
+class ZrGuiInterfaceGameHUD;
 class ZrGuiInterfacePlayerIcons;
+class ZrGuiInterfacePlayerStats3d;
+class ZrGuiInterfaceTacticalEditor;
 class ZrGuiMainMenu;
-
-// The club grounds' HUD: the speed buttons (each passes its integer speed) and the legend button.
-class ZrGuiPlaygroundHud : public ZrGuiInterface
-{
-public:
-    u32 GetSpeed() const { return m_uSpeed; }
-    void SetSpeed(u32 speed) { m_uSpeed = speed; }
-
-    ZrDelegateList m_kSpeedClicked;
-    ZrDelegateList m_kLegendClicked;
-
-private:
-    u32 m_uSpeed = 1;
-};
-
-// The pause control: pause and resume buttons and the confirmation of a pending upgrade. It takes keys only once its
-// movie is open (state 3) and while no animation of it runs (busy).
-class ZrGuiPauseControl : public ZrGuiInterface
-{
-public:
-    static constexpr u32 STATE_OPEN = 3;
-
-    u32 GetState() const { return m_uState; }
-    void SetState(u32 state) { m_uState = state; }
-    bool IsBusy() const { return m_bBusy; }
-    void SetBusy(bool busy) { m_bBusy = busy; }
-
-    ZrDelegateList m_kPauseClicked;
-    ZrDelegateList m_kResumeClicked;
-    ZrDelegateList m_kConfirmed;
-
-private:
-    u32 m_uState = 0;
-    bool m_bBusy = false;
-};
+class ZrGuiTrainingTips;
 
 class ZrCommonGuiManager : public ZrLevelComponent
 {
@@ -58,13 +34,16 @@ public:
     ZrCommonGuiManager();
     ~ZrCommonGuiManager() override;
 
-    // Makes the game-event pop-ups (opened through the GUI manager) and the player icons.
+    // The cursor (joypad or mouse by the input device), then the game events and the cursor opened, then the player
+    // icons; false at the first interface that cannot be opened.
     bool OnTargetAttach() override;
+    // Closes the game events, the cursor and the player icons, in this order.
     bool OnTargetDetach(bool bulk) override;
     // The interface manager does not step its interfaces: the pop-up queue moves on here once it is open.
     void Update(ZrUpdateContext& context) override;
     ZrGuiInterfaceGameEvents* GetGameEvents() const { return m_kGameEvents.Get(); }
     ZrGuiInterfacePlayerIcons* GetPlayerIcons() const { return m_kPlayerIcons.Get(); }
+    ZrGuiCursor* GetCursor() const;
 
     // Whether the GUI takes input (the upgrade sequence switches it off while it runs).
     void SetInputEnabled(bool enabled);
@@ -74,8 +53,14 @@ public:
     bool m_bInputEnabled = true;
     u32 m_uInputSwitches = 0;
 
+protected:
+    // Queues the interface with the interface manager; true without one (headless tools keep what they made).
+    virtual bool OpenGuiInterface(ZrGuiInterface* gui);
+    static void CloseGuiInterface(ZrGuiInterface* gui);
+
 private:
     ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kPlayerIcons;
+    ZrRefPtr<ZrGuiInterface> m_kCursor;
     ZrRefPtr<ZrGuiInterfaceGameEvents> m_kGameEvents;
 };
 
@@ -84,30 +69,82 @@ class ZrPlaygroundGuiManager : public ZrCommonGuiManager
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    void OpenMarket() { ++m_uOpenMarketCalls; }
-    // The club information on the user's squad; inert player rows ignore clicks.
-    void OpenClubInfo(bool playersInert);
-    void OpenTrainingLocation(u32 category);
-    // The entity's portrait in the game HUD.
-    void ShowEntityInInterface(ZrObject* entity);
+    // The interfaces of the creation table, in their opening order.
+    enum EInterface : u32
+    {
+        INTERFACE_HUD,
+        INTERFACE_MAIN_MENU,
+        INTERFACE_BUILDING_ICONS,
+        INTERFACE_CLUB_INFO,
+        INTERFACE_PLAYER_STATS_3D,
+        INTERFACE_COMPETITION,
+        INTERFACE_TACTICAL_EDITOR,
+        INTERFACE_MARKET,
+        INTERFACE_TRAINING_TIPS,
+        INTERFACE_COUNT,
+    };
+    static constexpr u32 WORLD_ICON_COUNT = ZrWorldIconTypes::DUMMY_ICON;
+    static constexpr i32 NO_ICON = -1;
 
-    //--- the club-grounds screen's calls; headless no interface opens, so no delegate ever fires
     ZrPlaygroundGuiManager();
     ~ZrPlaygroundGuiManager() override;
-    // Makes the HUD, the pause control and the hidden in-game menu and opens them through the GUI manager, once.
-    void OpenInterfaces();
-    void CloseInterfaces();
+
+    // Creates and opens the interfaces of the table (the first open that fails ends it with false), then connects
+    // the icons' lists, the tactical editor's closing and the world-data events.
+    bool Initialize(ZrObject* levelOwner);
+    bool OnTargetDetach(bool bulk) override;
     bool AreInterfacesOpen() const { return m_bInterfacesOpen; }
-    ZrGuiPlaygroundHud* GetHud() const { return m_kHud.Get(); }
-    ZrGuiPauseControl* GetPauseControl() const { return m_kPauseControl.Get(); }
-    ZrGuiMainMenu* GetInGameMenu() const;
-    // Loads the world-icon definitions and makes the buildings' icons.
-    void CreateBuildingIcons() { ++m_uBuildingIconsCalls; }
-    // Moves the camera's attention to the position.
-    void FocusEntity(const ZrVec3& position);
+    void SetCameraController(ZrCameraController* controller) { m_pCameraController = controller; }
+    ZrCameraController* GetCameraController() const { return m_pCameraController; }
+    // The observer controller the GUI camera's flights hand over to.
     void SetObserverCamera(ZrCameraController* camera) { m_pObserverCamera = camera; }
     ZrCameraController* GetObserverCamera() const { return m_pObserverCamera; }
 
+    ZrGuiInterface* GetInterface(u32 which) const { return which < INTERFACE_COUNT ? m_akInterfaces[which].Get() : nullptr; }
+    ZrGuiInterfaceGameHUD* GetHud() const;
+    ZrGuiMainMenu* GetInGameMenu() const;
+    ZrGuiInterfaceBuildingIcons* GetBuildingIcons() const;
+    ZrGuiInterfaceTacticalEditor* GetTacticalEditor() const { return m_pTacticalEditor; }
+    // The last interface a click created (the per-click screens); null before the first.
+    ZrGuiInterface* GetLastOpenedScreen() const { return m_kLastOpened.Get(); }
+
+    //--- screens
+    void OpenTrainingInterface(u32 category);
+    void OpenBuildingUpgrade(u32 branch);
+    // The club information on the user's squad; inert player rows ignore clicks.
+    void OpenClubInfo(bool playersInert);
+    void OpenMarket();
+    void OpenCompetition();
+    void OpenTacticalEditor();
+    void ShowPlayerStats(ZrGui3dInterface* caller, u32 player);
+    // The entity's portrait in the game HUD.
+    void ShowEntityInInterface(ZrObject* entity);
+    // Moves the camera's attention to the position.
+    void FocusEntity(const ZrVec3& position);
+
+    //--- world icons
+    void BuildWorldIcons();
+    void RebuildWorldIcons();
+    bool AreWorldIconsBuilt() const { return m_bWorldIconsBuilt; }
+    i32 GetWorldIcon(u32 id) const { return id < WORLD_ICON_COUNT ? m_aiWorldIcons[id] : NO_ICON; }
+    // The index of the icon id among the world icons; WORLD_ICON_COUNT when absent.
+    u32 FindWorldIconIndex(i32 iconId) const;
+    void SetWorldIconState(bool enabled, bool alsoDisable);
+    void RemoveWorldIcon(u32 id);
+    // False when the building-activity manager refuses the switch (then nothing changes).
+    bool SwitchBuildingActivity(u32 clicked);
+
+    //--- pointer handlers
+    void OnWorldIconClicked(ZrObject* entity, i32 iconId);
+    void OnWorldIconRightClicked(ZrObject* entity, i32 iconId);
+    void OnWorldIconMouseOver(ZrObject* entity, i32 iconId);
+    void OnWorldIconMouseOut();
+    void OnCursorClick();
+    void OnEntityHoverBegin(ZrObject* entity);
+    void OnEntityHoverEnd(ZrObject* entity);
+    ZrObject* GetHoveredPlayer() const { return m_pHoveredPlayer; }
+
+    // Call records the club-life tests read.
     u32 m_uOpenMarketCalls = 0;
     u32 m_uOpenClubInfoCalls = 0;
     bool m_bLastPlayersInert = false;
@@ -115,28 +152,32 @@ public:
     u32 m_uLastTrainingLocation = 0;
     u32 m_uShowEntityCalls = 0;
     ZrObject* m_pLastShownEntity = nullptr;
-    bool m_bInterfacesOpen = false;
-    u32 m_uBuildingIconsCalls = 0;
     u32 m_uFocusCalls = 0;
     ZrVec3 m_vLastFocus{0.0f, 0.0f, 0.0f};
-    ZrCameraController* m_pObserverCamera = nullptr;
-
-    // The tactical editor (a dialogue's judgement opens it); the tactical-editor tutorial tip goes first once the
-    // tip manager lands.
-    void OpenTacticalEditor() { ++m_uOpenTacticalEditorCalls; }
     u32 m_uOpenTacticalEditorCalls = 0;
-
-    // The building-upgrade interface of a branch, whose "Confirm" applies the upgrade.
-    void OpenBuildingUpgrade(u32 branch)
-    {
-        ++m_uOpenBuildingUpgradeCalls;
-        m_uLastUpgradeBranch = branch;
-    }
     u32 m_uOpenBuildingUpgradeCalls = 0;
     u32 m_uLastUpgradeBranch = 0;
 
 private:
-    ZrRefPtr<ZrGuiPlaygroundHud> m_kHud;
-    ZrRefPtr<ZrGuiPauseControl> m_kPauseControl;
-    ZrRefPtr<ZrGuiInterface> m_kInGameMenu;
+    ZrLevel* GetOwnerLevel() const;
+    void Connect(bool connect);
+    // The interface given the camera controller, opened, and then held only by the interface manager.
+    void OpenPerClick(ZrGuiInterface* gui);
+    void ResetTime();
+    static void PlayDesignerSound(const ZrString8& name);
+    static void OnWorldDataChanged(void* object, const ZrEventMessage& message);
+    static void OnTacticalEditorClosed(void* object);
+
+    ZrRefPtr<ZrGuiInterface> m_akInterfaces[INTERFACE_COUNT];
+    ZrGuiInterfaceTacticalEditor* m_pTacticalEditor = nullptr;
+    ZrRefPtr<ZrGuiInterface> m_kLastOpened;
+    ZrObject* m_pLevelOwner = nullptr;
+    ZrCameraController* m_pCameraController = nullptr;
+    ZrCameraController* m_pObserverCamera = nullptr;
+    ZrBuildingsContextComponent* m_pBuildingsContext = nullptr;
+    ZrObject* m_pHoveredPlayer = nullptr;
+    bool m_bWorldIconsBuilt = false;
+    bool m_bInterfacesOpen = false;
+    bool m_bConnected = false;
+    i32 m_aiWorldIcons[WORLD_ICON_COUNT];
 };

@@ -5,7 +5,22 @@
 #include "club/toasts/ZrToastActions.h"
 #include "club/toasts/ZrToastManager.h"
 #include "rtti/ZrEventsManager.h"
+#include "core/ZrSettings.h"
+#include "gui/ZrGuiCursor.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrRttiClass.h"
+#include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrGuiInterfaceGameEvents.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/club/ZrGuiMainMenu.h"
+#include "screens/training/ZrGuiTrainingScreens.h"
+#include "io/ZrTempFolderFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
 
 #include <gtest/gtest.h>
 
@@ -19,11 +34,12 @@ public:
     u32* m_pExecutions;
 };
 
-class PlaygroundGuiManagerTest : public testing::Test
+class PlaygroundGuiManagerTest : public ZrTempFolderFixture
 {
 protected:
     void SetUp() override
     {
+        ZrTempFolderFixture::SetUp();
         ZrStartObjectModelForTests();
         m_kLevel = new ZrLevel();
         m_kToasts = new ZrToastManager();
@@ -36,6 +52,7 @@ protected:
         m_kLevel->DetachAllComponents(false);
         if (ZrEventsManager::Instance())
             ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrTempFolderFixture::TearDown();
     }
     ZrToast& Raise(ZrToast::Functions function, u32* executions)
     {
@@ -65,7 +82,7 @@ TEST_F(PlaygroundGuiManagerTest, ToastFunctionsOpenTheMarketOrTheClubInformation
     EXPECT_EQ(m_kGui->m_uOpenMarketCalls, 1u);
 }
 
-TEST_F(PlaygroundGuiManagerTest, ActionsOpenATrainingLocationAndShowAnEntity)
+TEST_F(PlaygroundGuiManagerTest, ActionsOpenATrainingInterfaceAndShowAnEntity)
 {
     ZrRefPtr<ZrToastAction> open(new ZrOpenTrainingLocationToastAction(m_kToasts.Get(), 5));
     open->Execute();
@@ -81,4 +98,152 @@ TEST_F(PlaygroundGuiManagerTest, ActionsOpenATrainingLocationAndShowAnEntity)
     show->Execute();
     EXPECT_EQ(m_kGui->m_uShowEntityCalls, 1u);
     EXPECT_EQ(m_kGui->m_pLastShownEntity, entity.Get());
+}
+
+namespace
+{
+// Fails to open the interface of one class, as a missing movie would.
+class FailingCommonGuiManager : public ZrCommonGuiManager
+{
+public:
+    const ZrRttiClass* m_pFailing = nullptr;
+    u32 m_uOpened = 0;
+
+protected:
+    bool OpenGuiInterface(ZrGuiInterface* gui) override
+    {
+        if (m_pFailing && gui && ZrRttiClass::IsKindOf(gui->GetRtti(), m_pFailing))
+            return false;
+        ++m_uOpened;
+        return true;
+    }
+};
+
+const char* const ICON_FILE = R"(<GameplaySpecs>
+  <WorldIcon Id="CLUBINFO_ID" Type="ICON_ACTIVITY_TYPE_INTERFACE" AssetId="ZR_GUI_MI_EMPTY" FixedSize="1.0" hint="ZR_TEST_ICON_HINT">
+    <Text Text="ZR_CLUBINFO"/><PositionObject Name="ClubInfoAnchor"/><ActivePhases Phases="WorkPhase, TransitionPhase"/>
+  </WorldIcon>
+  <WorldIcon Id="MARKET_ID" Type="ICON_ACTIVITY_TYPE_INTERFACE" AssetId="ZR_GUI_MI_EMPTY" FixedSize="1.0">
+    <Text Text="ZR_MARKET"/><PositionObject Name="MarketAnchor"/><ActivePhases Phases="NightPhase"/>
+  </WorldIcon>
+  <WorldIcon Id="ERASEALLTRAININGEXERCISES_ID" Type="ICON_ACTIVITY_TYPE_INTERFACE_OUTDOOR" AssetId="ZR_GUI_MI_EMPTY" FixedSize="0">
+    <Text Text="ZR_ERASE"/><PositionObject Name="PitchAnchor"/><ActivePhases Phases="WorkPhase"/>
+  </WorldIcon>
+</GameplaySpecs>)";
+
+struct Posted
+{
+    std::vector<u32> m_aRightClicks;
+    u32 m_uRebuilt = 0;
+    u32 m_uCollisions = 0;
+    static void OnRight(void* o, const ZrEventMessage& m) { static_cast<Posted*>(o)->m_aRightClicks.push_back(m.GetParameter()); }
+    static void OnRebuilt(void* o, const ZrEventMessage&) { ++static_cast<Posted*>(o)->m_uRebuilt; }
+    static void OnCollision(void* o, const ZrEventMessage&) { ++static_cast<Posted*>(o)->m_uCollisions; }
+};
+} // namespace
+
+TEST(CommonGuiManagerTest, AFailedGameEventsOpenLeavesTheCursorAndIconsUncreated)
+{
+    ZrStartObjectModelForTests();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<FailingCommonGuiManager> gui(new FailingCommonGuiManager());
+    gui->m_pFailing = ZrGuiInterfaceGameEvents::GetStaticRtti();
+    EXPECT_FALSE(level->AttachComponent(gui.Get()));
+    EXPECT_EQ(gui->GetPlayerIcons(), nullptr);
+    EXPECT_EQ(gui->m_uOpened, 0u) << "the cursor was never opened";
+}
+
+TEST(CommonGuiManagerTest, TheInputModeChoosesTheCursor)
+{
+    ZrStartObjectModelForTests();
+    for (const char* mode : {"JOYPAD", "KEYBOARD_MOUSE", "WHEEL"}) {
+        ASSERT_TRUE(ZrSettings::SetStringValue("ZR_ENGINE_INPUT_DEVICE", ZrSettings::RIGHTS_MASK, ZrConstString8(mode)));
+        ZrRefPtr<ZrLevel> level(new ZrLevel());
+        ZrRefPtr<ZrCommonGuiManager> gui(new ZrCommonGuiManager());
+        ASSERT_TRUE(level->AttachComponent(gui.Get()));
+        ASSERT_NE(gui->GetCursor(), nullptr);
+        EXPECT_EQ(gui->GetCursor()->IsJoypad(), std::strcmp(mode, "JOYPAD") == 0) << mode;
+        EXPECT_NE(gui->GetPlayerIcons(), nullptr);
+        level->DetachAllComponents(false);
+        EXPECT_EQ(gui->GetCursor(), nullptr);
+    }
+    ZrSettings::SetStringValue("ZR_ENGINE_INPUT_DEVICE", ZrSettings::RIGHTS_MASK, ZrConstString8("KEYBOARD_MOUSE"));
+}
+
+TEST_F(PlaygroundGuiManagerTest, WorldIconsFromTheDefinitionsDispatchTheirClicks)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    WriteFile(Work() / "Icons.xml", ICON_FILE);
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GAME_PLAYGROUND_WORLD_ICONS_DEFINITIONS_PATH", ZrSettings::RIGHTS_MASK,
+                                             ZrConstString16(u"Icons.xml")));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_TEST_ICON_HINT", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"Club")));
+    ASSERT_TRUE(m_kGui->Initialize(m_kLevel.Get()));
+    Posted posted;
+    events->Subscribe(&g_kEventGameRightClickOnWorldIcon, ZrEventDelegate{&posted, &Posted::OnRight});
+    events->Subscribe(&g_kEventGameWorldIconsRebuildCompleted, ZrEventDelegate{&posted, &Posted::OnRebuilt});
+    events->Subscribe(&g_kEventGameRequestCollisionOnNavmesh, ZrEventDelegate{&posted, &Posted::OnCollision});
+    events->ApplyPendingSubscriptions();
+
+    // Before the first build a world-data event changes nothing.
+    events->DispatchMessage(ZrEventMessage(&g_kEventGameEnvironmentObjectUpgraded, m_kGui.Get()));
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(posted.m_uRebuilt, 0u);
+    EXPECT_EQ(m_kGui->GetBuildingIcons()->GetEntryCount(), 0u);
+
+    m_kGui->BuildWorldIcons();
+    ZrGuiInterfaceBuildingIcons* icons = m_kGui->GetBuildingIcons();
+    EXPECT_NE(m_kGui->GetWorldIcon(ZrWorldIconTypes::CLUBINFO_ID), ZrPlaygroundGuiManager::NO_ICON);
+    EXPECT_EQ(m_kGui->GetWorldIcon(ZrWorldIconTypes::MARKET_ID), ZrPlaygroundGuiManager::NO_ICON) << "night only";
+    EXPECT_EQ(icons->GetEntryCount(), 2u);
+
+    // A right click on an id of no entry posts 53; on the club information its index.
+    m_kGui->OnWorldIconRightClicked(m_kLevel.Get(), 999);
+    m_kGui->OnWorldIconRightClicked(m_kLevel.Get(), m_kGui->GetWorldIcon(ZrWorldIconTypes::CLUBINFO_ID));
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(posted.m_aRightClicks, (std::vector<u32>{53, ZrWorldIconTypes::CLUBINFO_ID}));
+
+    // The click on the club information asks for normal time (the HUD's list).
+    u32 factors = 0;
+    m_kGui->GetHud()->m_TimeFactorRequested.Add(ZrDelegate(&factors, [](void* o, u32) { ++*static_cast<u32*>(o); }));
+    ZrGuiInterfaceBuildingIcons::Raise(icons->m_kIconClicked, nullptr, m_kGui->GetWorldIcon(ZrWorldIconTypes::CLUBINFO_ID));
+    EXPECT_EQ(m_kGui->m_uOpenClubInfoCalls, 1u);
+    EXPECT_EQ(factors, 1u);
+
+    // Erase-all without an exercise manager posts and plays nothing.
+    m_kGui->OnWorldIconClicked(nullptr, m_kGui->GetWorldIcon(ZrWorldIconTypes::ERASEALLTRAININGEXERCISES_ID));
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(posted.m_uCollisions, 0u);
+
+    // After the build, every icon is removed and built again and the completion follows.
+    const u32 removals = icons->GetRemovalCount();
+    events->DispatchMessage(ZrEventMessage(&g_kEventGameEnvironmentObjectUpgraded, m_kGui.Get()));
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(icons->GetRemovalCount(), removals + 2);
+    EXPECT_EQ(icons->GetEntryCount(), 2u);
+    EXPECT_EQ(posted.m_uRebuilt, 1u);
+
+    for (ZrEventId* id : {&g_kEventGameRightClickOnWorldIcon, &g_kEventGameWorldIconsRebuildCompleted,
+                          &g_kEventGameRequestCollisionOnNavmesh})
+        events->Unsubscribe(id, ZrEventDelegate{&posted, id == &g_kEventGameRightClickOnWorldIcon ? &Posted::OnRight
+                                                          : id == &g_kEventGameWorldIconsRebuildCompleted ? &Posted::OnRebuilt
+                                                                                                         : &Posted::OnCollision});
+    events->ApplyPendingSubscriptions();
+}
+
+TEST_F(PlaygroundGuiManagerTest, InitializeOpensTheTableAndPerClickScreensOpenWithTheCamera)
+{
+    ASSERT_TRUE(m_kGui->Initialize(m_kLevel.Get()));
+    EXPECT_TRUE(m_kGui->AreInterfacesOpen());
+    for (u32 which : {ZrPlaygroundGuiManager::INTERFACE_HUD, ZrPlaygroundGuiManager::INTERFACE_MAIN_MENU,
+                      ZrPlaygroundGuiManager::INTERFACE_BUILDING_ICONS, ZrPlaygroundGuiManager::INTERFACE_TACTICAL_EDITOR,
+                      ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS})
+        EXPECT_NE(m_kGui->GetInterface(which), nullptr) << which;
+    EXPECT_FALSE(m_kGui->GetInGameMenu()->IsVisible());
+    m_kGui->OpenTrainingInterface(2);
+    EXPECT_NE(dynamic_cast<ZrGuiInterfaceTrainingBase*>(m_kGui->GetLastOpenedScreen()), nullptr);
+    m_kGui->OpenTrainingInterface(3);
+    auto* pitch = dynamic_cast<ZrGuiInterfaceTraining*>(m_kGui->GetLastOpenedScreen());
+    ASSERT_NE(pitch, nullptr);
+    EXPECT_EQ(pitch->GetLocation(), 3u);
 }

@@ -18,6 +18,7 @@
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tools/esf/ZrEsfArtFixture.h"
 #include "tools/ZrToolFiles.h"
 
 #include <gtest/gtest.h>
@@ -77,25 +78,7 @@ void CollectTextures(EnAVObject* object, std::set<std::string>& names)
             CollectTextures(node->GetAt(i), names);
 }
 
-class ZrEsfArtTest : public ZrTempFolderFixture
-{
-protected:
-    void SetUp() override
-    {
-        ZrTestStartSceneFramework();
-        ZrTempFolderFixture::SetUp();
-        // The manager reads paths as the level documents write them, relative to the data folder.
-        fs::current_path(BTV_GAMEDATA_DIR);
-        ZrFileSystem::ShutdownDrives();
-        ASSERT_TRUE(ZrFileSystem::InitDrives());
-        ZrEsfManager::Create();
-    }
-    void TearDown() override
-    {
-        ZrEsfManager::Destroy();
-        ZrTempFolderFixture::TearDown();
-    }
-};
+using ZrEsfArtTest = ZrEsfArtFixture;
 
 // The centre lines of a lines node's quads (each quad a segment stretched by half its width at both ends).
 struct Segment
@@ -317,7 +300,8 @@ TEST_F(ZrEsfArtTest, TheKitFootballerHasTheLookedUpBonesAndKitPartsAtTwoLevelsOf
             EXPECT_TRUE(mesh->FindStreamBySemantic(EnFixedString("TEXCOORD"), 1)) << name;
         }
         // Boots are boxes at both levels.
-        if (std::string(part) != "PlayerShoes")
+        if (std::string(part) != "PlayerShoes") {
             EXPECT_LT(vertices[1], vertices[0]);
+        }
     }
 }

@@ -1,0 +1,776 @@
+// ZrGuiInterfaceGameHUD: loading, the time controls and triggers, the phase indicators (written only on change), the
+// toast pop-ups and their synchronisation, and the shared mood and vice lookups.
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
+
+#include "app/ZrEngineApplication.h"
+#include "app/ZrGameClassIndex.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrInputTrigger.h"
+#include "app/ZrLevel.h"
+#include "app/ZrScreen.h"
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "club/toasts/ZrToastManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "match/ZrGameEvents.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrSceneNames.h"
+#include "screens/club/ZrGuiWidgetHelpers.h"
+#include "screens/match/ZrGuiInterfacePlayerStats.h"
+#include "screens/match/ZrPortraitBar.h"
+
+#include <string>
+
+namespace
+{
+constexpr u32 CAT = ZrSettings::CATEGORY_TUNABLE;
+ZR_SETTING_UINT(s_uFastForwardSpeed, "ZR_GAME_PHASECONTROLLER_FASTFORWARDSPEED", CAT, 8u);
+ZR_SETTING_UCS2(s_strDisableOn, "ZR_GAME_PHASECONTROLLER_DISABLEON", CAT, u"DisableOn");
+ZR_SETTING_UCS2(s_strDisableOff, "ZR_GAME_PHASECONTROLLER_DISABLEOFF", CAT, u"DisableOff");
+ZR_SETTING_UINT(s_uDayHour, "ZR_GAME_PHASECONTROLLER_USE_DAY_WEATHER_ICONS_HOUR", CAT, 6u);
+ZR_SETTING_UINT(s_uNightHour, "ZR_GAME_PHASECONTROLLER_USE_NIGHT_WEATHER_ICONS_HOUR", CAT, 18u);
+ZR_SETTING_UINT(s_uRedHour, "ZR_GAME_PHASECONTROLLER_BAR_BECOMES_RED_HOUR", CAT, 21u);
+ZR_SETTING_UINT(s_uRedMinute, "ZR_GAME_PHASECONTROLLER_BAR_BECOMES_RED_MINUTE", CAT, 36u);
+ZR_SETTING_UINT(s_uBlinkHour, "ZR_GAME_PHASECONTROLLER_BAR_BLINKS_HOUR", CAT, 21u);
+ZR_SETTING_UINT(s_uBlinkMinute, "ZR_GAME_PHASECONTROLLER_BAR_BLINKS_MINUTE", CAT, 36u);
+ZR_SETTING_UINT(s_uToastHour, "ZR_GAME_TRAINING_IS_OVER_TOAST_TIME_HOUR", CAT, 17u);
+ZR_SETTING_UINT(s_uToastMinute, "ZR_GAME_TRAINING_IS_OVER_TOAST_TIME_MINUTE", CAT, 50u);
+ZR_SETTING_UINT(s_uMessageHour, "ZR_GAME_TRAINING_IS_OVER_MESSAGE_TIME_HOUR", CAT, 18u);
+ZR_SETTING_UINT(s_uMessageMinute, "ZR_GAME_TRAINING_IS_OVER_MESSAGE_TIME_MINUTE", CAT, 0u);
+ZR_SETTING_UCS2(s_strTrainingOverToast, "ZR_GAME_PHASECONTROLLER_TRAINING_OVER_TOAST", CAT, u"TrainingOver");
+ZR_SETTING_UINT(s_uMaxCalendarDays, "ZR_GUI_INTERFACE_MAXCALENDARDAYS", CAT, 4u);
+ZR_SETTING_UINT(s_uMiBlink, "ZR_GUI_MI_BLINK", CAT, 1u);
+ZR_SETTING_FLOAT(s_fHudScale, "ZR_GUI_GAME_HUD_MOVIE_SCALE", CAT, 0.79f);
+ZR_SETTING_FLOAT(s_fPopUpPosition, "ZR_GUI_GAME_HUD_POPUP_POSITION", CAT, 0.15f);
+ZR_SETTING_ASCII(s_strToastSound, "ZR_TOAST_SOUND", CAT, "SOUND_TOAST");
+ZR_SETTING_UINT(s_uMiDialogueDepressed, "ZR_GUI_MI_DIALOGUE_DEPRESSED", CAT, 97u);
+ZR_SETTING_UINT(s_uMiDialogueSad, "ZR_GUI_MI_DIALOGUE_SAD", CAT, 100u);
+ZR_SETTING_UINT(s_uMiDialogueUnmotivated, "ZR_GUI_MI_DIALOGUE_UNMOTIVATED", CAT, 102u);
+ZR_SETTING_UINT(s_uMiDialogueNeutral, "ZR_GUI_MI_DIALOGUE_NEUTRAL", CAT, 96u);
+ZR_SETTING_UINT(s_uMiDialogueSerene, "ZR_GUI_MI_DIALOGUE_SERENE", CAT, 101u);
+ZR_SETTING_UINT(s_uMiDialogueHappy, "ZR_GUI_MI_DIALOGUE_HAPPY", CAT, 99u);
+ZR_SETTING_UINT(s_uMiDialogueEnthusiastic, "ZR_GUI_MI_DIALOGUE_ENTHUSIASTIC", CAT, 98u);
+ZR_SETTING_UINT(s_uMiDialogueAngry, "ZR_GUI_MI_DIALOGUE_ANGRY", CAT, 2u);
+
+// The vice filter frames, [vice][0 addiction, 1 sweet spot, 2 desire], vices in code order 64 to 69.
+#define ZR_VICE_FILTER(v, k) ZR_SETTING_UINT(s_uViceFilter##v##k, "ZR_GUI_MI_ACTIVITY_FILTER_" #v "_" #k, CAT, 0u)
+#define ZR_VICE_FILTERS(v) ZR_VICE_FILTER(v, ADDICTION); ZR_VICE_FILTER(v, SWEETSPOT); ZR_VICE_FILTER(v, DESIRE)
+ZR_VICE_FILTERS(FOOD);
+ZR_VICE_FILTERS(ALCOHOL);
+ZR_VICE_FILTERS(SEX);
+ZR_VICE_FILTERS(PARTY_LIFE);
+ZR_VICE_FILTERS(GAMBLING);
+ZR_VICE_FILTERS(EGOTISM);
+#define ZR_VICE_ROW(v) {&s_uViceFilter##v##ADDICTION, &s_uViceFilter##v##SWEETSPOT, &s_uViceFilter##v##DESIRE}
+const u32* const VICE_FRAMES[6][3] = {ZR_VICE_ROW(FOOD),       ZR_VICE_ROW(ALCOHOL),  ZR_VICE_ROW(SEX),
+                                      ZR_VICE_ROW(PARTY_LIFE), ZR_VICE_ROW(GAMBLING), ZR_VICE_ROW(EGOTISM)};
+
+ZrInputTriggerName s_kMultPrev("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_PREV");
+ZrInputTriggerName s_kMultNext("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_NEXT");
+ZrInputTriggerName s_kMult1("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_1");
+ZrInputTriggerName s_kMult2("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_2");
+ZrInputTriggerName s_kMult5("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_5");
+ZrInputTriggerName s_kMult10("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_10");
+ZrInputTriggerName s_kMult20("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_20");
+ZrInputTriggerName s_kMult50("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_50");
+ZrInputTriggerName s_kMult100("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_100");
+ZrInputTriggerName s_kSkipPhase("PLAYGROUNDSCREEN_SKIP_TO_NEXT_PHASE");
+ZrInputTriggerName s_kSkipPlaygroundPhase("PLAYGROUNDSCREEN_SKIP_TO_NEXT_PLAYGROUND_PHASE");
+const ZrInputTriggerName* const TIME_TRIGGERS[ZrGuiInterfaceGameHUD::TRIGGER_COUNT] = {
+    &s_kMultPrev, &s_kMultNext, &s_kMult1,  &s_kMult2,    &s_kMult5,          &s_kMult10,
+    &s_kMult20,   &s_kMult50,   &s_kMult100, &s_kSkipPhase, &s_kSkipPlaygroundPhase};
+
+const char16_t* const PHASE_MOVIE = u"Flash\\Gui\\HUD\\GuiHUDPhaseControl.xml";
+const char16_t* const PICS_MOVIE = u"Flash\\Gui\\HUD\\GuiHUDPlayerPics.xml";
+const char16_t* const POPUP_MOVIE = u"Flash\\Gui\\Common\\ZrGuiPop-upNotificationPanel\\ZrGuiPop-upNotification.xml";
+const char16_t* const COUNTER_MOVIE =
+    u"Flash\\Gui\\Common\\ZrGuiPop-upNotificationPanel\\ZrGuiRowTotPop-upNotification.xml";
+constexpr u32 PROPERTY_PRESSED = 513;
+constexpr u32 PROPERTY_ICON_TEXT = 512;
+// A pop-up animation is taken to last this long on the GUI clock (the movie's own end event ends it sooner).
+constexpr f32 POPUP_ANIMATION_SECONDS = 0.5f;
+
+ZrGuiWidget* FindWidget(ZrGuiMovie* movie, const char* name)
+{
+    return movie ? ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrConstString8(name), true)) : nullptr;
+}
+
+void ClickHandler(void* object, ZrGuiWidget* widget, i32 value);
+
+void ShowMovie(ZrGuiMovie* movie, bool visible)
+{
+    if (movie && movie->GetFlashMovie())
+        movie->GetFlashMovie()->SetVisible(visible);
+}
+
+bool IsMovieShown(const ZrGuiMovie* movie)
+{
+    return movie && movie->GetFlashMovie() && movie->GetFlashMovie()->IsVisible();
+}
+
+// One string argument to an ActionScript function of the movie.
+void InvokeWithText(ZrGuiMovie* movie, const char* function, const ZrStringBase16& text)
+{
+    if (!movie || !movie->GetFlashMovie())
+        return;
+    ZrFlashValue argument;
+    argument.SetString(text);
+    movie->GetFlashMovie()->Invoke(ZrConstString8(function), &argument, 1);
+}
+
+void BuildGameHud(ZrRttiGenericClass* type)
+{
+    (void)type;
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceGameHUD, "ZrGuiInterfaceGameHUD", ZrGui2dInterface, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiInterfaceGameHUD, 6, BuildGameHud)
+
+ZrGuiInterfaceGameHUD::ZrGuiInterfaceGameHUD(ZrLevel* level) : m_pLevel(level)
+{
+    SetName(ZrString8("GameHud"));
+}
+
+ZrGuiInterfaceGameHUD::~ZrGuiInterfaceGameHUD()
+{
+    Subscribe(false);
+}
+
+//-----------------------------------------------------------------------------
+// Load and unload
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceGameHUD::Subscribe(bool on)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || on == m_bSubscribed)
+        return;
+    m_bSubscribed = on;
+    const struct
+    {
+        ZrEventId* m_pId;
+        void (*m_pFunction)(void*, const ZrEventMessage&);
+    } links[] = {{&g_kEventGameClearSkipPhaseButtonState, &OnClearSkipPhase},
+                 {&g_kEventGameStartOfPlaygroundDay, &OnStartOfPlaygroundDay},
+                 {&g_kEventEngineLevelLoaded, &OnLevelLoaded}};
+    for (const auto& link : links) {
+        if (on)
+            events->Subscribe(link.m_pId, ZrEventDelegate{this, link.m_pFunction});
+        else
+            events->Unsubscribe(link.m_pId, ZrEventDelegate{this, link.m_pFunction});
+    }
+}
+
+bool ZrGuiInterfaceGameHUD::Initialise()
+{
+    Subscribe(true);
+    m_kPhaseMovie = LoadGuiFile(ZrPath(PHASE_MOVIE));
+    m_kPicsMovie = LoadGuiFile(ZrPath(PICS_MOVIE));
+    if (!m_kPhaseMovie || !m_kPicsMovie)
+        return false;
+    m_kPortraitBar = new ZrPortraitBar();
+    if (!m_kPortraitBar->Initialise(ZrSquadData(0), m_kPicsMovie.Get())) {
+        m_kPortraitBar = nullptr;
+        return false;
+    }
+    for (u32 i = 0; i <= NOTIFICATION_COUNT; ++i) {
+        PopUp& popUp = m_aPopUps[i];
+        popUp.m_kMovie = LoadGuiFile(ZrPath(i < NOTIFICATION_COUNT ? POPUP_MOVIE : COUNTER_MOVIE));
+        popUp.m_pAnimationManager = FindWidget(popUp.m_kMovie.Get(), "AnimationManager");
+        if (!popUp.m_kMovie || !popUp.m_pAnimationManager)
+            return false;
+        if (i < NOTIFICATION_COUNT) {
+            popUp.m_pIconButton = FindWidget(popUp.m_kMovie.Get(), "popUpNotificationIconButton");
+            popUp.m_pCloseButton = FindWidget(popUp.m_kMovie.Get(), "closeButton");
+            for (ZrGuiWidget* button : {popUp.m_pIconButton, popUp.m_pCloseButton})
+                if (ZrGuiButton* b = ZrRttiKindCast<ZrGuiButton>(button))
+                    b->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &ClickHandler}, 33);
+        } else {
+            m_pCounterLabel = ZrRttiKindCast<ZrGuiLabel>(FindWidget(popUp.m_kMovie.Get(), "TotNotificationLabel"));
+        }
+    }
+    BindPhaseWidgets();
+    OpenAll();
+    m_kPlayerStats = new ZrGuiInterfacePlayerStats2d();
+    m_kPlayerStats->Prepare();
+    m_kPlayerStats->m_kClosed.Add(ZrDelegate(this, &OnStatsClosed));
+    if (ZrGuiManager* gui = ZrGuiManager::Get())
+        gui->OpenInterface(m_kPlayerStats.Get());
+    return true;
+}
+
+void ZrGuiInterfaceGameHUD::BindPhaseWidgets()
+{
+    ZrGuiMovie* movie = m_kPhaseMovie.Get();
+    m_pTimeControlButton = FindWidget(movie, "TimeControlButton");
+    m_pPlayButton = FindWidget(movie, "PlayBtn");
+    m_pLegendButton = FindWidget(movie, "PhaseControlLegendButton");
+    m_pFastButton = FindWidget(movie, "FastBtn");
+    m_pPhaseLabel = ZrRttiKindCast<ZrGuiLabel>(FindWidget(movie, "PhaseLabel"));
+    m_pTimeFlowButton = ZrRttiKindCast<ZrGuiButton>(FindWidget(movie, "TimeFlowButton"));
+    m_pIndicatorBlue = FindWidget(movie, "IndicatorBlue");
+    m_pIndicatorRed = FindWidget(movie, "IndicatorRed");
+    m_pBlinkPhase = FindWidget(movie, "blinkPhase");
+    for (ZrGuiWidget* widget : {m_pTimeControlButton, m_pPlayButton, m_pLegendButton, m_pFastButton,
+                                static_cast<ZrGuiWidget*>(m_pTimeFlowButton)})
+        if (ZrGuiButton* button = ZrRttiKindCast<ZrGuiButton>(widget))
+            button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &ClickHandler});
+    if (m_pPlayButton)
+        m_pPlayButton->SetDisabled(true);
+    ShowIndicator(false);
+    if (m_pBlinkPhase)
+        m_pBlinkPhase->SetVisible(false);
+    m_bBlinking = false;
+    if (m_pPhaseLabel && m_pLevel) {
+        if (ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(m_pLevel)) {
+            const ZrDate date = time->GetDate();
+            const std::string text = std::to_string(u32(date.GetMonth())) + " " + std::to_string(date.GetYear());
+            m_pPhaseLabel->SetText(ZrGuiWidget::Descriptor::Widen(ZrConstString8(text.c_str())));
+        }
+    }
+}
+
+void ZrGuiInterfaceGameHUD::Detach()
+{
+    Subscribe(false);
+    for (PopUp& popUp : m_aPopUps)
+        for (ZrGuiWidget* button : {popUp.m_pIconButton, popUp.m_pCloseButton})
+            if (ZrGuiButton* b = ZrRttiKindCast<ZrGuiButton>(button))
+                b->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &ClickHandler}, 33);
+    for (ZrGuiWidget* widget : {m_pTimeControlButton, m_pPlayButton, m_pLegendButton, m_pFastButton,
+                                static_cast<ZrGuiWidget*>(m_pTimeFlowButton)})
+        if (ZrGuiButton* button = ZrRttiKindCast<ZrGuiButton>(widget))
+            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &ClickHandler});
+    if (m_kPlayerStats) {
+        m_kPlayerStats->m_kClosed.Remove(ZrDelegate(this, &OnStatsClosed));
+        if (ZrGuiManager* gui = ZrGuiManager::Get())
+            gui->CloseInterface(m_kPlayerStats.Get());
+    }
+    if (m_kPortraitBar)
+        m_kPortraitBar->Shutdown();
+    m_kPlayerStats = nullptr;
+    m_kPortraitBar = nullptr;
+    for (PopUp& popUp : m_aPopUps)
+        popUp = PopUp();
+    m_kPhaseMovie = nullptr;
+    m_kPicsMovie = nullptr;
+    m_pTimeControlButton = m_pPlayButton = m_pLegendButton = m_pFastButton = nullptr;
+    m_pTimeFlowButton = nullptr;
+    m_pPhaseLabel = m_pCounterLabel = nullptr;
+    m_pIndicatorBlue = m_pIndicatorRed = m_pBlinkPhase = nullptr;
+}
+
+namespace
+{
+void ClickHandler(void* object, ZrGuiWidget* widget, i32 value)
+{
+    auto* hud = static_cast<ZrGuiInterfaceGameHUD*>(object);
+    if (value != 0)
+        return;
+    const ZrString8& name = widget->GetName();
+    if (name == "PlayBtn")
+        hud->OnPlayClicked();
+    else if (name == "FastBtn")
+        hud->OnFastClicked();
+    else if (name == "TimeFlowButton")
+        hud->OnTimeFlowClicked();
+    else if (name == "PhaseControlLegendButton")
+        hud->OnLegendClicked();
+    for (u32 i = 0; i < ZrGuiInterfaceGameHUD::NOTIFICATION_COUNT; ++i) {
+        if (hud->GetPopUp(i).m_pIconButton == widget)
+            hud->OnPopUpIconClicked(i);
+        else if (hud->GetPopUp(i).m_pCloseButton == widget)
+            hud->OnPopUpCloseClicked(i);
+    }
+}
+} // namespace
+
+void ZrGuiInterfaceGameHUD::OnClearSkipPhase(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrGuiInterfaceGameHUD*>(object)->SetTimeFactorButtons(1);
+}
+
+void ZrGuiInterfaceGameHUD::OnStartOfPlaygroundDay(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrGuiInterfaceGameHUD*>(object)->m_bPlannerBuilt = true;
+}
+
+void ZrGuiInterfaceGameHUD::OnLevelLoaded(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrGuiInterfaceGameHUD*>(object)->m_bNotificationsActive = true;
+}
+
+void ZrGuiInterfaceGameHUD::OnStatsClosed(void* object)
+{
+    auto* self = static_cast<ZrGuiInterfaceGameHUD*>(object);
+    if (self->m_kPlayerStats)
+        self->m_kPlayerStats->SetVisible(false);
+    self->m_bStatsOpen = false;
+}
+
+//-----------------------------------------------------------------------------
+// Time controls
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceGameHUD::RequestNormalTime()
+{
+    m_TimeFactorRequested.Invoke(1);
+}
+
+void ZrGuiInterfaceGameHUD::OnPlayClicked()
+{
+    m_TimeFactorRequested.Invoke(1);
+}
+
+void ZrGuiInterfaceGameHUD::OnFastClicked()
+{
+    m_TimeFactorRequested.Invoke(s_uFastForwardSpeed);
+}
+
+void ZrGuiInterfaceGameHUD::OnLegendClicked()
+{
+    m_LegendRequested.Invoke0();
+}
+
+void ZrGuiInterfaceGameHUD::OnTimeFlowClicked()
+{
+    const bool flowed = m_bTimeFlows;
+    m_bTimeFlows = !flowed;
+    // The pause follows the old value: a flowing time stops.
+    if (ZrScreen* screen = m_pLevel ? m_pLevel->GetScreen() : nullptr)
+        screen->SetLogicPause(flowed);
+    InvokeWithText(m_kPhaseMovie.Get(), "_root.TimeFlowPanel.TimeFlowButton.gotoAndPlay",
+                   flowed ? ZrConstString16(u"TimePaused") : ZrConstString16(u"TimeFlows"));
+}
+
+void ZrGuiInterfaceGameHUD::SetTimeFactorButtons(u32 factor)
+{
+    const bool normal = factor == 1;
+    if (m_pPlayButton) {
+        m_pPlayButton->SetFlashPropertyBool(PROPERTY_PRESSED, normal);
+        m_pPlayButton->SetDisabled(normal);
+    }
+    if (m_pFastButton) {
+        m_pFastButton->SetFlashPropertyBool(PROPERTY_PRESSED, !normal);
+        m_pFastButton->SetDisabled(!normal);
+    }
+}
+
+bool ZrGuiInterfaceGameHUD::TimeScaleForTrigger(u32 trigger, f32 s, f32& out)
+{
+    static const f32 FIXED[] = {1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f, 100.0f};
+    switch (trigger) {
+    case TRIGGER_MULT_PREV: out = s > 10.0f ? 10.0f : (s > 2.0f ? 2.0f : 1.0f); return true;
+    case TRIGGER_MULT_NEXT: out = s < 1.0f ? 1.0f : (s < 2.0f ? 2.0f : 10.0f); return true;
+    default:
+        if (trigger >= TRIGGER_MULT_1 && trigger <= TRIGGER_MULT_100) {
+            out = FIXED[trigger - TRIGGER_MULT_1];
+            return true;
+        }
+        return false;
+    }
+}
+
+void ZrGuiInterfaceGameHUD::ApplyTimeTrigger(u32 trigger)
+{
+    ZrEngineApplication* app = ZrEngineApplication::Instance();
+    f32 scale = 1.0f;
+    if (TimeScaleForTrigger(trigger, app ? app->GetTimeScale() : 1.0f, scale)) {
+        if (app)
+            app->SetTimeScale(scale);
+        return;
+    }
+    ZrPhaseDirector* director = m_pLevel ? ZrPhaseDirector::FindInLevel(m_pLevel) : nullptr;
+    if (!director)
+        return;
+    if (trigger == TRIGGER_SKIP_TO_NEXT_PLAYGROUND_PHASE)
+        director->ClearPendingState();
+    director->SkipToNextScheduledPhase();
+}
+
+//-----------------------------------------------------------------------------
+// Update, pause and visibility
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceGameHUD::Update()
+{
+    ZrGui2dInterface::Update();
+    if (!IsPaused()) {
+        if (m_kPortraitBar)
+            m_kPortraitBar->Refresh(m_pLevel);
+        if (m_bNotificationsActive)
+            SynchronisePopUps();
+        for (u32 trigger = 0; trigger < TRIGGER_COUNT; ++trigger) {
+            if (TIME_TRIGGERS[trigger]->GetBoolValue()) {
+                ApplyTimeTrigger(trigger);
+                break;
+            }
+        }
+    }
+    if (ZrTimeManagementComponent* time = m_pLevel ? ZrTimeManagementComponent::FindInLevel(m_pLevel) : nullptr)
+        UpdatePhaseIndicators(time->GetDate());
+}
+
+void ZrGuiInterfaceGameHUD::SetPaused(bool paused)
+{
+    ZrGui2dInterface::SetPaused(paused);
+    if (m_kPortraitBar)
+        m_kPortraitBar->SetPaused(paused);
+    InvokeWithText(m_kPhaseMovie.Get(), "gotoAndPlay", paused ? s_strDisableOn : s_strDisableOff);
+    if (!paused && !m_bStatsOpen)
+        OpenAll();
+    else
+        CollapseAll();
+}
+
+void ZrGuiInterfaceGameHUD::SetVisible(bool visible)
+{
+    ZrGui2dInterface::SetVisible(visible);
+    SetPaused(!visible);
+}
+
+void ZrGuiInterfaceGameHUD::ShowMovies(bool show)
+{
+    m_bMoviesShown = show;
+    for (ZrGuiMovie* movie : {m_kPhaseMovie.Get(), m_kPicsMovie.Get(), m_aPopUps[0].m_kMovie.Get(),
+                              m_aPopUps[1].m_kMovie.Get(), m_aPopUps[2].m_kMovie.Get()})
+        ShowMovie(movie, show);
+}
+
+bool ZrGuiInterfaceGameHUD::AreMoviesVisible() const
+{
+    if (!m_kPhaseMovie && !m_kPicsMovie)
+        return m_bMoviesShown;
+    return IsMovieShown(m_kPhaseMovie.Get()) || IsMovieShown(m_kPicsMovie.Get());
+}
+
+bool ZrGuiInterfaceGameHUD::IsIdle() const
+{
+    if (GetStatus() != COMPLETED)
+        return false;
+    for (const PopUp& popUp : m_aPopUps)
+        if (IsPopUpAnimating(popUp))
+            return false;
+    return true;
+}
+
+void ZrGuiInterfaceGameHUD::ClosePlanner(bool visible)
+{
+    InvokeWithText(m_kPhaseMovie.Get(), "gotoAndStop", ZrConstString16(u"closed"));
+    ShowMovie(m_kPhaseMovie.Get(), visible);
+    m_bMoviesShown = visible;
+    m_bPlannerOpen = false;
+}
+
+//-----------------------------------------------------------------------------
+// Player statistics and portraits
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceGameHUD::ShowPlayerStats(u32 player)
+{
+    if (m_kPlayerStats && m_kPlayerStats->GetMode() == ZrGuiInterfacePlayerStats2d::MODE_HUD) {
+        m_kPlayerStats->SetPlayer(player);
+        if (!m_kPlayerStats->IsVisible())
+            m_kPlayerStats->SetVisible(true);
+        m_kPlayerStats->Refresh();
+    }
+    m_uSelectedPlayer = player;
+    m_bStatsOpen = true;
+    CollapseAll();
+}
+
+void ZrGuiInterfaceGameHUD::ClosePlayerStats()
+{
+    if (m_kPlayerStats && m_kPlayerStats->GetMode() == ZrGuiInterfacePlayerStats2d::MODE_HUD) {
+        m_kPlayerStats->SetVisible(false);
+        m_kPlayerStats->Clear();
+    }
+    m_bStatsOpen = false;
+}
+
+bool ZrGuiInterfaceGameHUD::FindPortrait(u32 player)
+{
+    if (!m_kPortraitBar) {
+        ZR_LOG_ERROR("%s", "ZrGuiInterfaceGameHUD::FindPortrait - no portrait bar\n");
+        return false;
+    }
+    (void)player;
+    ZR_LOG_ERROR("%s", "ZrGuiInterfaceGameHUD::FindPortrait - FindPlayerIndex failed\n");
+    return false;
+}
+
+//-----------------------------------------------------------------------------
+// Phase indicators
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceGameHUD::ShowIndicator(bool red)
+{
+    if (m_bIndicatorChosen && red == m_bRedShown)
+        return;
+    m_bIndicatorChosen = true;
+    m_bRedShown = red;
+    m_fBarPosition = 3.4028235e38f;
+    ++m_uIndicatorWrites;
+    if (m_pIndicatorRed)
+        m_pIndicatorRed->SetVisible(red);
+    if (m_pIndicatorBlue)
+        m_pIndicatorBlue->SetVisible(!red);
+}
+
+void ZrGuiInterfaceGameHUD::UpdatePhaseIndicators(const ZrDate& now)
+{
+    const u32 m = now.GetHour() * 60 + now.GetMinute();
+    const u32 dayStart = s_uDayHour * 60;
+    const u32 hm = now.GetHour() * 100 + now.GetMinute();
+    if (!m_bTrainingOverToastSent && hm >= s_uToastHour * 100 + s_uToastMinute)
+        m_bTrainingOverToastSent = true;
+    if (m_bTrainingOverToastSent && !m_bTrainingOverMessageSent && hm >= s_uMessageHour * 100 + s_uMessageMinute)
+        m_bTrainingOverMessageSent = true;
+    const bool red = m < dayStart || m >= s_uRedHour * 60 + s_uRedMinute;
+    ShowIndicator(red);
+    f32 position = 1.0f;
+    ZrPhaseDirector* director = m_pLevel ? ZrPhaseDirector::FindInLevel(m_pLevel) : nullptr;
+    ZrDate start, end;
+    if (m >= dayStart && director && director->GetCurrentScheduledPhaseBounds(start, end)) {
+        const i64 startMinute = i64(start.GetSecondsOfDay() / 60), endMinute = i64(end.GetSecondsOfDay() / 60);
+        position = endMinute > startMinute ? f32(i64(m) - startMinute) / f32(endMinute - startMinute) : 1.0f;
+    }
+    if ((m >= dayStart || position == 1.0f) && position != m_fBarPosition) {
+        m_fBarPosition = position;
+        ++m_uIndicatorWrites;
+        SetIndicatorValue(red ? m_pIndicatorRed : m_pIndicatorBlue, 0, 100, position);
+    }
+    const bool blink = m < dayStart || m >= s_uBlinkHour * 60 + s_uBlinkMinute;
+    if (blink != m_bBlinking) {
+        m_bBlinking = blink;
+        ++m_uIndicatorWrites;
+        if (m_pBlinkPhase)
+            m_pBlinkPhase->SetVisible(blink);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Notification pop-ups
+//-----------------------------------------------------------------------------
+
+ZrToastManager* ZrGuiInterfaceGameHUD::GetToastManager() const
+{
+    return m_pLevel ? static_cast<ZrToastManager*>(m_pLevel->GetComponentByRtti(ZrToastManager::GetStaticRtti()))
+                    : nullptr;
+}
+
+bool ZrGuiInterfaceGameHUD::IsPopUpAnimating(const PopUp& popUp) const
+{
+    return popUp.m_bAnimating && m_fClock - popUp.m_fAnimationStart < POPUP_ANIMATION_SECONDS;
+}
+
+void ZrGuiInterfaceGameHUD::ShowPopUp(PopUp& popUp, u32 state, bool animate)
+{
+    if (popUp.m_uState == state)
+        return;
+    if (!popUp.m_kMovie) {
+        ZR_LOG_WARNING("%s", "ZrGuiInterfaceGameHUD::PopUp::Show - movie and/or animation manager not set\n");
+        return;
+    }
+    ShowMovie(popUp.m_kMovie.Get(), true);
+    popUp.m_uState = state;
+    if (state == POPUP_OPEN)
+        CallMethodBool256(popUp.m_pAnimationManager, animate);
+    else if (state == POPUP_COLLAPSED && popUp.m_pAnimationManager)
+        popUp.m_pAnimationManager->CallFlashMethod(METHOD_POPUP_COLLAPSE, nullptr, 0);
+    popUp.m_bAnimating = animate;
+    popUp.m_fAnimationStart = m_fClock;
+}
+
+void ZrGuiInterfaceGameHUD::CollapsePopUp(PopUp& popUp)
+{
+    if (popUp.m_uState == POPUP_COLLAPSED)
+        return;
+    if (!popUp.m_kMovie) {
+        ZR_LOG_WARNING("%s", "ZrGuiInterfaceGameHUD::PopUp::Hide - movie and/or animation manager not set\n");
+        return;
+    }
+    popUp.m_uState = POPUP_COLLAPSED;
+    if (popUp.m_pAnimationManager)
+        popUp.m_pAnimationManager->CallFlashMethod(METHOD_POPUP_COLLAPSE, nullptr, 0);
+}
+
+void ZrGuiInterfaceGameHUD::ClosePopUp(PopUp& popUp, bool animate)
+{
+    if (!popUp.m_kMovie) {
+        ZR_LOG_WARNING("%s", "ZrGuiInterfaceGameHUD::PopUp::Hide - movie and/or animation manager not set\n");
+        return;
+    }
+    popUp.m_uState = POPUP_CLOSED;
+    CallMethodBool258(popUp.m_pAnimationManager, animate);
+    popUp.m_bAnimating = animate;
+    popUp.m_fAnimationStart = m_fClock;
+}
+
+void ZrGuiInterfaceGameHUD::CollapseAll()
+{
+    for (u32 i = 0; i < NOTIFICATION_COUNT; ++i)
+        if (m_aPopUps[i].m_uState == POPUP_OPEN)
+            CollapsePopUp(m_aPopUps[i]);
+    if (m_bCounterShown)
+        CollapsePopUp(m_aPopUps[COUNTER_POPUP]);
+    m_ePopUpMode = POPUP_COLLAPSED;
+}
+
+void ZrGuiInterfaceGameHUD::OpenAll()
+{
+    if (IsPaused())
+        return;
+    std::vector<ZrToast*> toasts;
+    if (ZrToastManager* manager = GetToastManager())
+        manager->GetActiveToasts(toasts);
+    const u32 count = toasts.size() < NOTIFICATION_COUNT ? u32(toasts.size()) : NOTIFICATION_COUNT;
+    for (u32 i = 0; i < count; ++i)
+        ShowPopUp(m_aPopUps[i], POPUP_OPEN, true);
+    if (m_bCounterShown)
+        ShowPopUp(m_aPopUps[COUNTER_POPUP], POPUP_OPEN, true);
+    m_ePopUpMode = POPUP_OPEN;
+}
+
+void ZrGuiInterfaceGameHUD::SynchronisePopUps()
+{
+    ZrToastManager* manager = GetToastManager();
+    if (!manager)
+        return;
+    std::vector<ZrToast*> shown;
+    manager->GetActiveToasts(shown);
+    const auto inList = [&shown](u32 id) {
+        for (const ZrToast* toast : shown)
+            if (toast->m_uId == id)
+                return true;
+        return false;
+    };
+    u32 free = 0;
+    bool animating = false;
+    for (u32 i = 0; i < NOTIFICATION_COUNT; ++i) {
+        PopUp& popUp = m_aPopUps[i];
+        const bool exists = popUp.m_uToast != 0 && manager->FindToast(popUp.m_uToast);
+        if (!exists)
+            ++free;
+        if (IsPopUpAnimating(popUp)) {
+            animating = true;
+            continue;
+        }
+        if (exists && !inList(popUp.m_uToast)) {
+            if (popUp.m_uState == POPUP_OPEN) {
+                ClosePopUp(popUp, false);
+                animating = true;
+            } else if (popUp.m_uState == POPUP_CLOSED) {
+                popUp.m_uToast = 0;
+                if (popUp.m_pIconButton)
+                    popUp.m_pIconButton->SetDisabled(false);
+            }
+        }
+    }
+    if (!animating) {
+        for (u32 k = 0; k < NOTIFICATION_COUNT; ++k) {
+            PopUp& popUp = m_aPopUps[k];
+            if (k < shown.size()) {
+                const ZrToast& toast = *shown[k];
+                popUp.m_uToast = toast.m_uId;
+                if (popUp.m_pIconButton) {
+                    popUp.m_pIconButton->SetPropertyString(PROPERTY_ICON_TEXT, toast.m_strText);
+                    popUp.m_pIconButton->SetIconIndex(toast.m_uIcon);
+                }
+                if (popUp.m_uState == POPUP_CLOSED)
+                    ShowPopUp(popUp, m_ePopUpMode == POPUP_CLOSED ? u32(POPUP_OPEN) : m_ePopUpMode,
+                              free + k + 1 < NOTIFICATION_COUNT);
+            } else if (popUp.m_uToast != 0 || popUp.m_uState != POPUP_CLOSED) {
+                if (popUp.m_uState != POPUP_CLOSED)
+                    ClosePopUp(popUp, true);
+                popUp.m_uToast = 0;
+            }
+        }
+    }
+    if (shown.size() > NOTIFICATION_COUNT) {
+        if (!m_bCounterShown) {
+            m_bCounterShown = true;
+            ShowPopUp(m_aPopUps[COUNTER_POPUP], m_ePopUpMode == POPUP_CLOSED ? u32(POPUP_OPEN) : m_ePopUpMode, true);
+        }
+        const std::string text = "+" + std::to_string(shown.size() - NOTIFICATION_COUNT);
+        const ZrString16 wide = ZrGuiWidget::Descriptor::Widen(ZrConstString8(text.c_str()));
+        if (!(wide == m_strCounterText)) {
+            m_strCounterText = wide;
+            if (m_pCounterLabel)
+                m_pCounterLabel->SetText(wide);
+        }
+    } else if (m_bCounterShown) {
+        m_bCounterShown = false;
+        m_strCounterText = ZrString16();
+        ClosePopUp(m_aPopUps[COUNTER_POPUP], true);
+    }
+    if (shown.size() > m_uToastCount)
+        PlayToastSound();
+    m_uToastCount = u32(shown.size());
+}
+
+void ZrGuiInterfaceGameHUD::PlayToastSound()
+{
+    ++m_uToastSounds;
+    if (s_strToastSound.Length() != 0)
+        ZrDesignerEventManager::PlaySound(s_strToastSound);
+}
+
+void ZrGuiInterfaceGameHUD::OnPopUpIconClicked(u32 index)
+{
+    ZrToastManager* manager = GetToastManager();
+    ZrToast* toast = manager && index < NOTIFICATION_COUNT ? manager->FindToast(m_aPopUps[index].m_uToast) : nullptr;
+    if (!toast)
+        return;
+    toast->m_fRemainingTime = 0.0f;
+    manager->PerformToastFunction(m_pLevel, *toast);
+}
+
+void ZrGuiInterfaceGameHUD::OnPopUpCloseClicked(u32 index)
+{
+    ZrToastManager* manager = GetToastManager();
+    if (ZrToast* toast = manager && index < NOTIFICATION_COUNT ? manager->FindToast(m_aPopUps[index].m_uToast)
+                                                               : nullptr)
+        toast->m_fRemainingTime = 0.0f;
+}
+
+//-----------------------------------------------------------------------------
+// Lookups
+//-----------------------------------------------------------------------------
+
+const char* ZrGuiInterfaceGameHUD::MoodTextId(u32 mood)
+{
+    static const char* const TEXTS[] = {
+        "ZR_GUI_PLAYER_STATS_DEPRESSED", "ZR_GUI_PLAYER_STATS_SAD",    "ZR_GUI_PLAYER_STATS_UNMOTIVATED",
+        "ZR_GUI_PLAYER_STATS_NEUTRAL",   "ZR_GUI_PLAYER_STATS_SERENE", "ZR_GUI_PLAYER_STATS_HAPPY",
+        "ZR_GUI_PLAYER_STATS_ENTHUSIASTIC", "ZR_GUI_PLAYER_STATS_SERENE", "ZR_GUI_PLAYER_STATS_SAD"};
+    return mood < sizeof(TEXTS) / sizeof(TEXTS[0]) ? TEXTS[mood] : "ZR_GUI_MI_EMPTY";
+}
+
+u32 ZrGuiInterfaceGameHUD::MoodIconFrame(u32 mood)
+{
+    const u32* const FRAMES[] = {&s_uMiDialogueDepressed, &s_uMiDialogueSad,     &s_uMiDialogueUnmotivated,
+                                 &s_uMiDialogueNeutral,   &s_uMiDialogueSerene,  &s_uMiDialogueHappy,
+                                 &s_uMiDialogueEnthusiastic, &s_uMiDialogueSerene, &s_uMiDialogueAngry};
+    return mood < sizeof(FRAMES) / sizeof(FRAMES[0]) ? *FRAMES[mood] : ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY");
+}
+
+u32 ZrGuiInterfaceGameHUD::ViceFilterIcon(u32 vice, i32 value)
+{
+    if (vice < 64 || vice > 69)
+        return ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY");
+    const i32 threshold = ZrSettings::GetIntUnsafe("ZR_VICES_ADDICTION_THRESHOLD");
+    const u32 kind = value > threshold ? 0 : (value < -threshold ? 2 : 1);
+    return *VICE_FRAMES[vice - 64][kind];
+}

@@ -1,0 +1,199 @@
+// ZrGuiInterfaceGameHUD: the head-up display over the club grounds: date, day-phase bar with its blue and red
+// indicators, play, fast-forward and time-flow buttons, weather, planner, portrait bar and up to three toast pop-ups
+// with a counter. Its buttons raise time-factor requests that the club-grounds screen applies; its input triggers
+// set the time scale directly. The mood and vice lookups other screens share live here too.
+#pragma once
+
+#include "core/ZrDate.h"
+#include "core/ZrDelegateList.h"
+#include "core/ZrRefPtr.h"
+#include "gui/ZrGui2dInterface.h"
+
+class ZrEventMessage;
+class ZrGuiButton;
+class ZrGuiInterfacePlayerStats2d;
+class ZrGuiLabel;
+class ZrGuiWidget;
+class ZrLevel;
+class ZrObject;
+class ZrPortraitBar;
+class ZrToastManager;
+
+class ZrGuiInterfaceGameHUD : public ZrGui2dInterface
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The time triggers, in the order the update polls them (the first active one acts).
+    enum ETimeTrigger : u32
+    {
+        TRIGGER_MULT_PREV,
+        TRIGGER_MULT_NEXT,
+        TRIGGER_MULT_1,
+        TRIGGER_MULT_2,
+        TRIGGER_MULT_5,
+        TRIGGER_MULT_10,
+        TRIGGER_MULT_20,
+        TRIGGER_MULT_50,
+        TRIGGER_MULT_100,
+        TRIGGER_SKIP_TO_NEXT_PHASE,
+        TRIGGER_SKIP_TO_NEXT_PLAYGROUND_PHASE,
+        TRIGGER_COUNT,
+    };
+    enum EPopUpState : u32
+    {
+        POPUP_CLOSED = 0,
+        POPUP_COLLAPSED = 1,
+        POPUP_OPEN = 2,
+    };
+    static constexpr u32 NOTIFICATION_COUNT = 3;
+    static constexpr u32 COUNTER_POPUP = 3;
+    // The pop-up's animation manager methods.
+    static constexpr u32 METHOD_POPUP_SHOW = 256;
+    static constexpr u32 METHOD_POPUP_COLLAPSE = 257;
+    static constexpr u32 METHOD_POPUP_CLOSE = 258;
+
+    // A notification pop-up (or the counter): its movie, animation manager, the clock at which its animation began,
+    // its state and the toast its buttons hold (0 none).
+    struct PopUp
+    {
+        ZrRefPtr<ZrGuiMovie> m_kMovie;
+        ZrGuiWidget* m_pAnimationManager = nullptr;
+        ZrGuiWidget* m_pIconButton = nullptr;
+        ZrGuiWidget* m_pCloseButton = nullptr;
+        f32 m_fAnimationStart = -1.0f;
+        u32 m_uState = POPUP_CLOSED;
+        u32 m_uToast = 0;
+        bool m_bAnimating = false;
+    };
+
+    explicit ZrGuiInterfaceGameHUD(ZrLevel* level = nullptr);
+    ~ZrGuiInterfaceGameHUD() override;
+
+    //--- the interface manager's calls
+    // Loads the phase and pictures movies, the portrait bar and the four pop-ups; false when any is missing.
+    bool Initialise() override;
+    void Detach() override;
+    void Update() override;
+    void SetPaused(bool paused) override;
+    void SetVisible(bool visible) override;
+
+    //--- the screen's and the managers' calls
+    void ShowMovies(bool show);
+    bool AreMoviesVisible() const;
+    // Raises the time-factor list with 1.
+    void RequestNormalTime();
+    // 1: "PlayBtn" pressed and disabled, "FastBtn" released and enabled; any other factor the reverse.
+    void SetTimeFactorButtons(u32 factor);
+    void ShowPlayerStats(u32 player);
+    void ClosePlayerStats();
+    bool FindPortrait(u32 player);
+    // The planner closed at once; "_root._visible" of the phase movie takes the flag.
+    void ClosePlanner(bool visible);
+    // COMPLETED, and neither the phase movie nor a pop-up animates: the HUD could take a key.
+    bool IsIdle() const;
+
+    //--- the buttons, as their widgets' click handlers call them
+    void OnPlayClicked();
+    void OnFastClicked();
+    void OnTimeFlowClicked();
+    void OnLegendClicked();
+    void OnPopUpIconClicked(u32 popUp);
+    void OnPopUpCloseClicked(u32 popUp);
+
+    //--- the update's steps, callable one by one
+    // The time trigger's new time scale from the current one s; false for the skip triggers.
+    static bool TimeScaleForTrigger(u32 trigger, f32 s, f32& out);
+    // Acts on the trigger as the update does.
+    void ApplyTimeTrigger(u32 trigger);
+    void UpdatePhaseIndicators(const ZrDate& now);
+    void SynchronisePopUps();
+    void CollapseAll();
+    void OpenAll();
+
+    //--- lookups other screens share
+    static const char* MoodTextId(u32 mood);
+    static u32 MoodIconFrame(u32 mood);
+    static u32 ViceFilterIcon(u32 vice, i32 value);
+
+    //--- state, for the screen and tests
+    bool IsTimeFlowing() const { return m_bTimeFlows; }
+    bool IsRedShown() const { return m_bRedShown; }
+    bool IsBlinking() const { return m_bBlinking; }
+    f32 GetBarPosition() const { return m_fBarPosition; }
+    // How many times each indicator widget was written (shown, hidden, valued).
+    u32 GetIndicatorWriteCount() const { return m_uIndicatorWrites; }
+    const PopUp& GetPopUp(u32 index) const { return m_aPopUps[index]; }
+    bool IsCounterShown() const { return m_bCounterShown; }
+    const ZrString16& GetCounterText() const { return m_strCounterText; }
+    u32 GetToastSoundCount() const { return m_uToastSounds; }
+    bool IsPlannerOpen() const { return m_bPlannerOpen; }
+    u32 GetPopUpMode() const { return m_ePopUpMode; }
+    ZrLevel* GetLevel() const { return m_pLevel; }
+    void SetNotificationsActive(bool active) { m_bNotificationsActive = active; }
+    ZrPortraitBar* GetPortraitBar() const { return m_kPortraitBar.Get(); }
+    ZrGuiInterfacePlayerStats2d* GetPlayerStats() const { return m_kPlayerStats.Get(); }
+    // The clock the pop-up animations are timed on (the GUI manager's); tests step it.
+    void AdvanceClock(f32 seconds) { m_fClock += seconds; }
+    // Tests stand in for the pop-up movies (the animation managers stay null).
+    void SetPopUpMovieForTests(u32 index, ZrGuiMovie* movie) { m_aPopUps[index].m_kMovie = movie; }
+
+    // Raised by the play (1) and fast (the fast-forward setting) buttons: Function1 delegates with the factor.
+    ZrDelegateList m_TimeFactorRequested;
+    // Raised by "PhaseControlLegendButton": Function0 delegates.
+    ZrDelegateList m_LegendRequested;
+
+private:
+    void Subscribe(bool on);
+    void BindPhaseWidgets();
+    void ShowPopUp(PopUp& popUp, u32 state, bool animate);
+    void CollapsePopUp(PopUp& popUp);
+    void ClosePopUp(PopUp& popUp, bool animate);
+    bool IsPopUpAnimating(const PopUp& popUp) const;
+    void ShowIndicator(bool red);
+    void PlayToastSound();
+    ZrToastManager* GetToastManager() const;
+    static void OnClearSkipPhase(void* object, const ZrEventMessage& message);
+    static void OnStartOfPlaygroundDay(void* object, const ZrEventMessage& message);
+    static void OnLevelLoaded(void* object, const ZrEventMessage& message);
+    static void OnStatsClosed(void* object);
+
+    ZrLevel* m_pLevel;
+    ZrRefPtr<ZrGuiInterfacePlayerStats2d> m_kPlayerStats;
+    ZrRefPtr<ZrPortraitBar> m_kPortraitBar;
+    ZrRefPtr<ZrGuiMovie> m_kPhaseMovie;
+    ZrRefPtr<ZrGuiMovie> m_kPicsMovie;
+    u32 m_ePopUpMode = POPUP_CLOSED;
+    PopUp m_aPopUps[NOTIFICATION_COUNT + 1];
+    ZrGuiWidget* m_pTimeControlButton = nullptr;
+    ZrGuiButton* m_pTimeFlowButton = nullptr;
+    ZrGuiWidget* m_pPlayButton = nullptr;
+    ZrGuiWidget* m_pFastButton = nullptr;
+    ZrGuiWidget* m_pLegendButton = nullptr;
+    ZrGuiLabel* m_pPhaseLabel = nullptr;
+    ZrGuiWidget* m_pIndicatorBlue = nullptr;
+    ZrGuiWidget* m_pIndicatorRed = nullptr;
+    ZrGuiWidget* m_pBlinkPhase = nullptr;
+    ZrGuiLabel* m_pCounterLabel = nullptr;
+    i32 m_iLastMinute = -1;
+    f32 m_fBarPosition = 3.4028235e38f;
+    bool m_bRedShown = false;
+    bool m_bIndicatorChosen = false;
+    bool m_bBlinking = true;
+    bool m_bPlannerOpen = false;
+    bool m_bStatsOpen = false;
+    bool m_bCounterShown = false;
+    bool m_bPlannerBuilt = false;
+    bool m_bTrainingOverToastSent = false;
+    bool m_bTrainingOverMessageSent = false;
+    bool m_bNotificationsActive = false;
+    bool m_bTimeFlows = true;
+    bool m_bSubscribed = false;
+    bool m_bMoviesShown = true;
+    u32 m_uToastCount = 0;
+    u32 m_uToastSounds = 0;
+    u32 m_uIndicatorWrites = 0;
+    u32 m_uSelectedPlayer = 0;
+    f32 m_fClock = 0.0f;
+    ZrString16 m_strCounterText;
+};

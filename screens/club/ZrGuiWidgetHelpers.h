@@ -1,0 +1,56 @@
+// ZrGuiWidgetHelpers: the club and training screens' small typed helpers over the widgets of their movies: lookups
+// that answer a child only when it is of the expected class, required lookups that log, one-property writers and
+// readers with fixed codes, one-argument method calls and the switches of a button's 514/518 handler sets.
+#pragma once
+
+#include "core/ZrString.h"
+#include "core/ZrTypes.h"
+#include "gui/ZrGuiWidget.h"
+
+class ZrGuiButton;
+class ZrGuiCheckBox;
+class ZrGuiLabel;
+class ZrGuiObject;
+class ZrGuiTooltipBar;
+class ZrGuiWindow;
+
+//--- typed child lookups: null when nothing of the name is found or it is of another class
+ZrGuiWindow* FindChildWindow(const ZrGuiObject* parent, const ZrStringBase8& name, bool recursive);
+// Direct children only.
+ZrGuiTooltipBar* FindChildTooltipBar(const ZrGuiObject* parent, const ZrStringBase8& name);
+// The first direct child that is a window; with deep, the first found depth-first below each child in order.
+ZrGuiWindow* FindFirstChildWindow(const ZrGuiObject* parent, bool deep);
+
+//--- required lookups: "Unable to find %s GUI widget" (error) and false when missing
+bool FindRequiredButton(const ZrGuiObject* root, const ZrStringBase8& name, ZrGuiButton*& out);
+bool FindRequiredLabel(const ZrGuiObject* root, const ZrStringBase8& name, ZrGuiLabel*& out);
+// The name is always "playStopCheckBox".
+bool FindRequiredCheckBox(const ZrGuiObject* root, ZrGuiCheckBox*& out);
+
+//--- type tests
+ZrGuiTooltipBar* AsTooltipBar(ZrGuiWidget* widget);
+bool IsTooltipBar(const ZrGuiWidget* widget);
+
+//--- property writers
+// Stores the key; sends the localised text (string property 512) only when the key is a 16-bit text setting.
+void SetLabelTextKey(ZrGuiLabel* label, const ZrStringBase8& key);
+// Sends the widened key as string property 257.
+void SetTooltipTextKey(ZrGuiWidget* bar, const ZrStringBase8& key);
+void SetTextBoxCaret(ZrGuiWidget* box, i32 caret);
+// x clamped to [0, 1]; lower + trunc((upper - lower) x) goes as number property 263.
+void SetIndicatorValue(ZrGuiWidget* widget, i32 lower, i32 upper, f32 x);
+
+//--- property readers: an undefined value reads as 0
+void GetWidgetPropertyFloat(ZrGuiWidget* widget, u32 code, f32& out);
+i32 GetWidgetProperty256(ZrGuiWidget* widget);
+i32 GetWidgetProperty257(ZrGuiWidget* widget);
+
+//--- one-argument method calls
+void CallMethodBool256(ZrGuiWidget* widget, bool value);
+void CallMethodBool258(ZrGuiWidget* widget, bool value);
+void CallMethodFloat1026(ZrGuiWidget* widget, f32 value);
+
+//--- listener switches: the button's 518 (or 514) set takes the handler with mask 959; the first handler switches
+// the Flash listener on and removing the last switches it off
+void EnableEventHandler518(ZrGuiButton* button, const ZrGuiHandler& handler, bool enable);
+void EnableEventHandler514(ZrGuiButton* button, const ZrGuiHandler& handler, bool enable);

@@ -1,0 +1,393 @@
+// ZrEsfArtDrawing tests: the club grounds' scene drawn with the standard material's shaders on the OpenGL device
+// (offscreen, 1280 x 720) under a sun and an ambient light, behind the sky dome, from the default camera point
+// looking at the main pitch's centre. Each checked colour is worked out from the material's colour, the texture's
+// texels and the light by Direct3D 9's lighting formula, never read from a stored image.
+#include "app/ZrEsfManager.h"
+#include "core/ZrColor.h"
+#include "engine/frame/EnEnvironment.h"
+#include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderView.h"
+#include "engine/frame/EnSkyDome.h"
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnLight.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnTransform.h"
+#include "engine/main/EnUpdateProcess.h"
+#include "io/ZrFileSystem.h"
+#include "render/ZrKitEditorMaterial.h"
+#include "scene/ZrMesh.h"
+#include "io/ZrTempFolderFixture.h"
+#include "tests/EnOffscreenRenderer.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tools/esf/ZrEsfArtFixture.h"
+#include "tools/ZrToolFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+constexpr u32 WIDTH = 1280;
+constexpr u32 HEIGHT = 720;
+constexpr f32 AMBIENT = 0.3f;
+constexpr f32 SUN = 0.7f;
+constexpr const char16_t* RIVERSIDE = u"Level\\Playground_Riverside\\Scenes\\Riverside.esf";
+
+// The mean colour (0..1) of a DXT1 file's top level: every block's four colours decoded as the format defines them.
+bool MeanDxt1(const std::string& file, f32 mean[3])
+{
+    std::string bytes;
+    if (!ZrToolReadFile(file.c_str(), &bytes) || bytes.size() < 128)
+        return false;
+    const u8* p = reinterpret_cast<const u8*>(bytes.data());
+    const u32 height = p[12] | p[13] << 8 | p[14] << 16 | u32(p[15]) << 24;
+    const u32 width = p[16] | p[17] << 8 | p[18] << 16 | u32(p[19]) << 24;
+    const size_t blocks = size_t(std::max(1u, width / 4)) * std::max(1u, height / 4);
+    if (std::memcmp(p + 84, "DXT1", 4) != 0 || bytes.size() < 128 + blocks * 8)
+        return false;
+    f64 sum[3] = {};
+    for (size_t b = 0; b < blocks; ++b) {
+        const u8* block = p + 128 + b * 8;
+        const u16 c0 = u16(block[0] | block[1] << 8), c1 = u16(block[2] | block[3] << 8);
+        f64 colours[4][3];
+        for (u32 i = 0; i < 2; ++i) {
+            const u16 c = i ? c1 : c0;
+            colours[i][0] = ((c >> 11) & 31) / 31.0;
+            colours[i][1] = ((c >> 5) & 63) / 63.0;
+            colours[i][2] = (c & 31) / 31.0;
+        }
+        for (u32 k = 0; k < 3; ++k) {
+            if (c0 > c1) {
+                colours[2][k] = (2 * colours[0][k] + colours[1][k]) / 3;
+                colours[3][k] = (colours[0][k] + 2 * colours[1][k]) / 3;
+            } else {
+                colours[2][k] = (colours[0][k] + colours[1][k]) / 2;
+                colours[3][k] = 0.0;
+            }
+        }
+        const u32 indices = block[4] | block[5] << 8 | block[6] << 16 | u32(block[7]) << 24;
+        for (u32 t = 0; t < 16; ++t)
+            for (u32 k = 0; k < 3; ++k)
+                sum[k] += colours[(indices >> (2 * t)) & 3][k];
+    }
+    for (u32 k = 0; k < 3; ++k)
+        mean[k] = f32(sum[k] / (f64(blocks) * 16));
+    return true;
+}
+
+// Direct3D 9's lit colour of a face of a textured material whose ambient is its diffuse, without specular: (global
+// ambient + N.L x sun) x diffuse x texel, the global ambient reaching the device as an 8-bit colour.
+f32 Lit(f32 diffuse, f32 texel, f32 nDotL)
+{
+    const f32 ambient = std::floor(AMBIENT * 255.0f) / 255.0f;
+    return std::min(1.0f, diffuse * (ambient + std::max(nDotL, 0.0f) * SUN)) * texel;
+}
+
+class ZrEsfArtDrawingTest : public ZrEsfArtFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_spFrame = nullptr;
+        m_spEnvironment = nullptr;
+        m_spCamera = nullptr;
+        m_spSun = nullptr;
+        m_spRoot = nullptr;
+        m_kEsf = nullptr;
+        m_kRenderer.Drop();
+        ZrEsfArtFixture::TearDown();
+    }
+
+    // The grounds lit by an ambient light and a sun travelling along its direction, and a frame of the sky click
+    // then the scene's click from the default camera point towards the main pitch's centre.
+    // The camera stands at the scene's node named cameraPoint, or at position when that is null.
+    bool LoadAndFrame(const char16_t* file, const char* root, const EnPoint3& sunTravel, const char* cameraPoint,
+                      const EnPoint3& position, const EnPoint3& target, bool scene = true)
+    {
+        m_kEsf = ZrEsfManager::Find(ZrPath(file));
+        if (!m_kEsf)
+            return false;
+        for (u32 i = 0; i < m_kEsf->GetObjectCount() && !m_spRoot; ++i)
+            if (EnNode* top = EnDynamicCast<EnNode>(m_kEsf->GetObjectAt(i)))
+                m_spRoot = EnDynamicCast<EnNode>(top->GetObjectByName(EnFixedString(root)));
+        if (!m_spRoot)
+            return false;
+        EnPointer<EnAmbientLight> ambient = new EnAmbientLight;
+        ambient->SetAmbientColor(EnColor(AMBIENT, AMBIENT, AMBIENT));
+        ambient->SetDiffuseColor(EnColor(0.0f, 0.0f, 0.0f));
+        ambient->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
+        m_spRoot->AttachChild(ambient);
+        ambient->AttachAffectedNode(m_spRoot);
+        m_spSun = new EnDirectionalLight;
+        // Columns: the travel direction and two axes across it.
+        EnPoint3 across, third;
+        EnPoint3::UnitCross(EnPoint3(0.0f, 0.0f, 1.0f), sunTravel, across);
+        EnPoint3::UnitCross(sunTravel, across, third);
+        EnMatrix3 rotation;
+        rotation.FromColumns(sunTravel, across, third);
+        m_spSun->SetRotate(rotation);
+        m_spSun->SetAmbientColor(EnColor(0.0f, 0.0f, 0.0f));
+        m_spSun->SetDiffuseColor(EnColor(SUN, SUN, SUN));
+        m_spSun->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
+        m_spRoot->AttachChild(m_spSun);
+        m_spSun->AttachAffectedNode(m_spRoot);
+        EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+        m_spRoot->UpdateWithProcess(*process);
+        m_spRoot->UpdateProperties();
+        m_spRoot->UpdateEffects();
+
+        EnAVObject* point = cameraPoint ? m_spRoot->GetObjectByName(EnFixedString(cameraPoint)) : nullptr;
+        if (cameraPoint && !point)
+            return false;
+        m_spCamera = new EnCamera;
+        m_spCamera->SetTranslate(point ? point->GetWorldTranslate() : position);
+        m_spCamera->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.28125f, -0.28125f, 1.0f, 2000.0f, false));
+        m_spCamera->UpdateWithProcess(*process);
+        if (!m_spCamera->LookAtWorldPoint(target, EnPoint3(0.0f, 0.0f, 1.0f)))
+            return false;
+        m_spCamera->UpdateWithProcess(*process);
+
+        m_spEnvironment = new EnEnvironment;
+        m_spEnvironment->CreateAtmosphere();
+        EnPointer<EnSkyDome> dome = new EnSkyDome;
+        dome->SetAtmosphericCalculationMode(EnSkyMaterial::MODE_PER_PIXEL);
+        dome->SetAtmosphere(m_spEnvironment->GetAtmosphere());
+        m_spEnvironment->SetSky(dome);
+        m_spEnvironment->SetSunLight(m_spSun);
+        m_spEnvironment->UpdateWithProcess(*process);
+        m_spEnvironment->UpdateProperties();
+        m_spEnvironment->UpdateEffects();
+
+        EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
+        step->GetRenderClicks().AddTail(m_spEnvironment->CreateSkyRenderClick(m_spCamera));
+        if (scene) {
+            EnPointer<En3DRenderView> view = new En3DRenderView(m_spCamera);
+            view->AppendScene(m_spRoot);
+            EnPointer<EnViewRenderClick> click = new EnViewRenderClick;
+            click->AppendView(view);
+            click->SetClearMode(EnRenderer::CLEAR_ZBUFFER);
+            step->GetRenderClicks().AddTail(click);
+        }
+        m_spFrame = new EnRenderFrame;
+        m_spFrame->AppendRenderStep(step);
+        return true;
+    }
+
+    // The mean of each channel (0..255) over the screen pixels of a grid of points of a parallelogram, in the
+    // space of the transform.
+    void MeanOver(const EnPixelData* shot, const EnPoint3& origin, const EnPoint3& u, const EnPoint3& v, f32 out[3],
+                  const EnTransform& space = EnTransform())
+    {
+        f64 sum[3] = {};
+        u32 count = 0;
+        constexpr u32 STEPS = 48;
+        for (u32 i = 0; i < STEPS; ++i)
+            for (u32 j = 0; j < STEPS; ++j) {
+                const EnPoint3 p =
+                    space.TransformPoint(origin + u * ((i + 0.5f) / STEPS) + v * ((j + 0.5f) / STEPS));
+                f32 x = 0.0f, y = 0.0f;
+                if (!m_kRenderer.Project(p, x, y) || x < 0.0f || y < 0.0f || x >= WIDTH || y >= HEIGHT)
+                    continue;
+                for (u32 c = 0; c < 3; ++c)
+                    sum[c] += m_kRenderer.Channel(shot, u32(x), u32(y), c);
+                ++count;
+            }
+        ASSERT_EQ(STEPS * STEPS, count) << "the area lies on the screen";
+        for (u32 c = 0; c < 3; ++c)
+            out[c] = f32(sum[c] / count);
+    }
+
+    // One frame drawn and read back; saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
+    EnPixelData* Shoot(const char* name)
+    {
+        m_spFrame->Draw();
+        EnPixelData* shot = m_kRenderer.Get()->TakeScreenShot(nullptr, nullptr);
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+            m_kRenderer.Get()->SaveScreenShot((std::string(dir) + "/" + name + ".png").c_str(), 1);
+        m_spFrame->Display();
+        return shot;
+    }
+
+    // Drops the scene's objects (the next frame loads and lights it again).
+    void Forget()
+    {
+        m_spFrame = nullptr;
+        m_spEnvironment = nullptr;
+        m_spCamera = nullptr;
+        if (m_spRoot && m_spSun)
+            m_spRoot->DetachChild(m_spSun);
+        m_spSun = nullptr;
+        m_spRoot = nullptr;
+        m_kEsf = nullptr;
+        ZrEsfManager::Destroy();
+        ZrEsfManager::Create();
+    }
+
+    EnOffscreenRenderer m_kRenderer;
+    ZrRefPtr<ZrEsf> m_kEsf;
+    EnPointer<EnNode> m_spRoot;
+    EnPointer<EnDirectionalLight> m_spSun;
+    EnPointer<EnCamera> m_spCamera;
+    EnPointer<EnEnvironment> m_spEnvironment;
+    EnPointer<EnRenderFrame> m_spFrame;
+};
+} // namespace
+
+TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchLinesAndWallsInTheirLitColours)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    // The sun stands behind the camera's left, 40 degrees up; its light travels the other way.
+    EnPoint3 travel(0.35f, 0.6f, -0.643f);
+    travel.Normalize();
+    const f32 up = -travel.m_fZ; // N.L of the ground
+    const f32 south = travel.m_fY; // N.L of a wall facing -y
+
+    // The sky alone, then the grounds in front of it from the default camera point towards the main pitch's centre.
+    ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Default", EnPoint3(), EnPoint3(0.0f, 0.0f, 0.0f), false));
+    EnPointer<EnPixelData> sky(Shoot("riverside_sky"));
+    Forget();
+    ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Default", EnPoint3(), EnPoint3(0.0f, 0.0f, 0.0f)));
+    EnPointer<EnPixelData> grounds(Shoot("riverside_default"));
+    ASSERT_TRUE(sky && grounds);
+
+    // The top rows are the sky dome's, bluer than red, over the whole width.
+    for (u32 x = 0; x < WIDTH; x += 64)
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(m_kRenderer.Channel(grounds, x, 2, c), m_kRenderer.Channel(sky, x, 2, c), 1) << x;
+    EXPECT_GT(m_kRenderer.Channel(sky, WIDTH / 2, 2, 2), m_kRenderer.Channel(sky, WIDTH / 2, 2, 0) + 20);
+
+    // Whole texture periods of the grass (it repeats every 10 m), clear of the lines, so the mean of its pixels is
+    // the lit mean texel.
+    f32 texel[3] = {}, got[3] = {};
+    ASSERT_TRUE(MeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Ground/PitchGrass.dds", texel));
+    MeanOver(grounds, EnPoint3(14.0f, 4.0f, 0.05f), EnPoint3(20.0f, 0.0f, 0.0f), EnPoint3(0.0f, 20.0f, 0.0f), got);
+    const f32 grass[3] = {0.30f, 0.62f, 0.25f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(grass[c], texel[c], up), 4.0f) << "grass channel " << c;
+
+    // The halfway line (x = 0), seen straight along from x = 0, 15 m into the far half: the brightest of the
+    // columns around its projection is the line's white.
+    f32 x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(m_kRenderer.Project(EnPoint3(0.0f, 15.0f, 0.06f), x, y));
+    u32 line = u32(x) - 2;
+    for (u32 column = u32(x) - 2; column <= u32(x) + 2; ++column)
+        if (m_kRenderer.Channel(grounds, column, u32(y), 0) > m_kRenderer.Channel(grounds, line, u32(y), 0))
+            line = column;
+    const f32 white[3] = {244.0f / 255.0f, 244.0f / 255.0f, 240.0f / 255.0f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(m_kRenderer.Channel(grounds, line, u32(y), c), 255.0f * Lit(0.95f, white[c], up), 4.0f)
+            << "line channel " << c << " at " << line << "," << y;
+
+    // The lounge's front from the buildings' camera point: the brick over whole periods (2 m) above the windows.
+    Forget();
+    ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Buildings", EnPoint3(), EnPoint3(7.0f, -67.0f, 2.5f)));
+    EnPointer<EnPixelData> buildings(Shoot("riverside_buildings"));
+    ASSERT_TRUE(buildings);
+    ASSERT_TRUE(MeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Buildings/Brick.dds", texel));
+    MeanOver(buildings, EnPoint3(2.0f, -67.02f, 3.0f), EnPoint3(8.0f, 0.0f, 0.0f), EnPoint3(0.0f, 0.0f, 2.0f), got);
+    const f32 brick[3] = {0.72f, 0.36f, 0.26f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(brick[c], texel[c], south), 4.0f) << "wall channel " << c;
+}
+
+// The medium stadium from its default camera point: the north stand's crowd, a plane tilted towards the pitch, in
+// its lit colour over whole texture periods; and the menu's office background: the red binders on the shelves.
+TEST_F(ZrEsfArtDrawingTest, TheStadiumsCrowdAndTheOfficesBindersShowInTheirLitColours)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPoint3 travel(0.35f, 0.6f, -0.643f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadAndFrame(u"Level\\Stadiums\\Scenes\\Stadium_Medium.esf", "Stadium_Medium", travel,
+                             "Stadium_Medium_Camera_Default", EnPoint3(), EnPoint3(0.0f, 20.0f, 4.0f)));
+    EnPointer<EnPixelData> stadium(Shoot("stadium_medium"));
+    ASSERT_TRUE(stadium);
+    EnAVObject* crowd = m_spRoot->GetObjectByName(EnFixedString("Stadium_Medium_NorthCrowd"));
+    ASSERT_TRUE(crowd);
+    const EnTransform& space = crowd->GetWorldTransform();
+    const f32 crowdNDotL = -(space.m_kRotate * EnPoint3(0.0f, 0.0f, 1.0f)).Dot(travel);
+    EXPECT_GT(crowdNDotL, 0.2f) << "the stand faces the sun";
+    f32 texel[3] = {}, got[3] = {};
+    ASSERT_TRUE(MeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Stadium/Crowd.dds", texel));
+    // Four periods (11.547 m) across and one up the stand's face.
+    const f32 period = 11.547f;
+    MeanOver(stadium, EnPoint3(-2.0f * period, -period / 2, 0.0f), EnPoint3(4.0f * period, 0.0f, 0.0f),
+             EnPoint3(0.0f, period, 0.0f), got, space);
+    const f32 cloth[3] = {0.80f, 0.78f, 0.75f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(cloth[c], texel[c], crowdNDotL), 4.0f) << "crowd channel " << c;
+
+    // The office, from the room's east side towards the shelves on the west wall, its light falling westwards; the
+    // binders' +x faces.
+    Forget();
+    travel = EnPoint3(-0.6f, 0.2f, -0.77f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadAndFrame(u"Level\\MenuBackground\\Scenes\\Office.esf", "MenuBackground_Office", travel,
+                             nullptr, EnPoint3(2.0f, -0.5f, 1.6f), EnPoint3(-4.8f, -0.5f, 1.3f)));
+    EnPointer<EnPixelData> office(Shoot("menu_office"));
+    ASSERT_TRUE(office);
+    const f32 westNDotL = -travel.m_fX;
+    MeanOver(office, EnPoint3(-4.65f, -1.0f, 0.96f), EnPoint3(0.0f, 0.8f, 0.0f), EnPoint3(0.0f, 0.0f, 0.22f), got);
+    const f32 red[3] = {0.7f, 0.12f, 0.1f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(red[c], 1.0f, westNDotL), 4.0f) << "binder channel " << c;
+}
+
+// The kit editor's footballer wearing a kit: the shirt's kit material replaces the red key of its template by the
+// kit's first colour, so a lit shirt pixel has that colour's hue; the shorts, still in the scene's own material,
+// show the template's red.
+TEST_F(ZrEsfArtDrawingTest, TheFootballersShirtWearsTheKitsFirstColour)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_TRUE(ZrEnKitEditorMaterial::Create());
+    EnPoint3 travel(0.3f, 0.8f, -0.5f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadAndFrame(u"Character\\Player\\Common\\Models\\KitModels.esf", "KitPlayer", travel, nullptr,
+                             EnPoint3(0.0f, -2.6f, 1.1f), EnPoint3(0.0f, 0.0f, 1.05f)));
+    EnAVObject* shirt = m_spRoot->GetObjectByName(EnFixedString("L0_PlayerShortTShirt"));
+    ASSERT_TRUE(shirt);
+    // The far level of detail is the model's to switch; here only the near one is seen.
+    for (const char* far : {"L1_PlayerShortTShirt", "L1_PlayerShorts", "L1_LongSocks", "L1_PlayerShoes",
+                            "L1_PlayerSkin", "L1_PlayerHead", "L1_PlayerHair"}) {
+        EnAVObject* object = m_spRoot->GetObjectByName(EnFixedString(far));
+        ASSERT_TRUE(object) << far;
+        object->SetAppCulled(true);
+    }
+    {
+        ZrRefPtr<ZrMesh> mesh(new ZrMesh(shirt, false, false));
+        ZrRefPtr<ZrKitEditorMaterial> kit(new ZrKitEditorMaterial);
+        ASSERT_TRUE(mesh->SetMaterial(kit.Get()));
+        const ZrColorAlpha first(0.1f, 0.35f, 0.8f, 1.0f);
+        ASSERT_TRUE(kit->SetLayerColor(ZrKitEditorMaterial::LAYER_BASE, ZrKitEditorMaterial::CHANNEL_R, first));
+        ASSERT_TRUE(kit->SetLayerEnabled(ZrKitEditorMaterial::LAYER_BASE, true));
+        m_spRoot->UpdateProperties();
+        EnPointer<EnPixelData> shot(Shoot("kit_player"));
+        ASSERT_TRUE(shot);
+
+        // The front of the chest, and of the shorts' waist.
+        f32 x = 0.0f, y = 0.0f;
+        ASSERT_TRUE(m_kRenderer.Project(EnPoint3(0.0f, -0.17f, 1.3f), x, y));
+        f32 pixel[3], biggest = 0.0f;
+        for (u32 c = 0; c < 3; ++c)
+            biggest = std::max(biggest, pixel[c] = m_kRenderer.Channel(shot, u32(x), u32(y), c));
+        ASSERT_GT(biggest, 40.0f) << "the shirt is lit";
+        const f32 colour[3] = {first.GetR(), first.GetG(), first.GetB()};
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(255.0f * pixel[c] / biggest, 255.0f * colour[c] / colour[2], 4.0f)
+                << "shirt channel " << c << " at " << x << "," << y;
+        ASSERT_TRUE(m_kRenderer.Project(EnPoint3(0.0f, -0.11f, 0.95f), x, y));
+        EXPECT_GT(m_kRenderer.Channel(shot, u32(x), u32(y), 0), 60);
+        EXPECT_LT(m_kRenderer.Channel(shot, u32(x), u32(y), 2), 10) << "the shorts keep the template's red";
+        mesh->SetMaterial(nullptr);
+    }
+    ZrEnKitEditorMaterial::Release();
+}
