@@ -15,7 +15,11 @@
 #include "core/ZrTaskScheduler.h"
 #include "engine/main/EnSystem.h"
 #include "platform/ZrPlatformWindow.h"
+#include "render/ZrCarMaterial.h"
+#include "render/ZrHairMaterial.h"
+#include "render/ZrKitEditorMaterial.h"
 #include "render/ZrMaterialNodeLibraryLoader.h"
+#include "render/ZrSkyMaterial.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrScriptManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -200,6 +204,12 @@ bool ZrEngineApplication::Initialize()
     m_bCommonMaterials = services.StartCommonMaterials();
     ZrEngineUtils::SetNodeLibraryLoader(&ZrLoadMaterialNodeLibraryFile);
     ZrEngineUtils::StartMaterials();
+    // The game's shared engine materials; one that cannot read its node library logs it and stays absent, and
+    // meshes that would wear it keep their own.
+    ZrEnKitEditorMaterial::Create();
+    ZrEnHairMaterial::Create();
+    ZrEnCarMaterial::Create();
+    ZrEnSkyMaterial::CreateAll();
     if (ZrPlatformVideoIsHeadless() && s_uHeadlessFrames != 0)
         std::printf("btv: no display here: the window runs on the dummy video driver for %u frames\n",
                     s_uHeadlessFrames);
@@ -212,6 +222,10 @@ bool ZrEngineApplication::Initialize()
 
 void ZrEngineApplication::Shutdown()
 {
+    ZrEnSkyMaterial::ReleaseAll();
+    ZrEnCarMaterial::Release();
+    ZrEnHairMaterial::Release();
+    ZrEnKitEditorMaterial::Release();
     ZrEngineUtils::StopMaterials();
     if (m_bCommonMaterials)
         ZrRenderingServices::Get().StopCommonMaterials();

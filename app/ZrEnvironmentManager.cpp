@@ -19,10 +19,13 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrCachedResourceManager.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -42,8 +45,108 @@ constexpr u32 CAPTURED_PASSES[] = {ZrRendererManager::PASS_BACKGROUND, ZrRendere
                                    ZrRendererManager::PASS_TRANSPARENT};
 } // namespace
 
+namespace
+{
+void BuildProbe(ZrRttiGenericClass* type)
+{
+    using P = ZrEnvironmentProbe;
+    ZrRttiRegisterMethod<P, &P::Prop_GetPosition>(type, "Prop_GetPosition");
+    ZrRttiRegisterMethod<P, &P::Prop_SetPosition>(type, "Prop_SetPosition");
+}
+
+void BuildProbeDescriptor(ZrRttiGenericClass* type)
+{
+    using D = ZrEnvironmentProbe::Descriptor;
+    ZrRttiRegisterMethod<D, &D::Prop_GetPosition>(type, "Prop_GetPosition");
+    ZrRttiRegisterMethod<D, &D::Prop_SetPosition>(type, "Prop_SetPosition");
+    ZrRttiRegisterMethod<D, &D::Prop_GetMapSize>(type, "Prop_GetMapSize");
+    ZrRttiRegisterMethod<D, &D::Prop_SetMapSize>(type, "Prop_SetMapSize");
+    ZrRttiRegisterMethod<D, &D::Prop_GetNearDistance>(type, "Prop_GetNearDistance");
+    ZrRttiRegisterMethod<D, &D::Prop_SetNearDistance>(type, "Prop_SetNearDistance");
+    ZrRttiRegisterMethod<D, &D::Prop_GetFarDistance>(type, "Prop_GetFarDistance");
+    ZrRttiRegisterMethod<D, &D::Prop_SetFarDistance>(type, "Prop_SetFarDistance");
+}
+
+u32 DefaultMapSize()
+{
+    return ZrSettings::GetUintUnsafe("ZR_ENVIRONMENT_PROBE_DEFAULT_MAP_SIZE");
+}
+f32 DefaultNear()
+{
+    return ZrSettings::GetFloatUnsafe("ZR_ENVIRONMENT_PROBE_DEFAULT_NEAR_DISTANCE");
+}
+f32 DefaultFar()
+{
+    return ZrSettings::GetFloatUnsafe("ZR_ENVIRONMENT_PROBE_DEFAULT_FAR_DISTANCE");
+}
+} // namespace
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEnvironmentProbe, "ZrEnvironmentProbe", ZrObject, RTTI_MODULE_ENGINE,
-                             CLASS_INDEX_ZrEnvironmentProbe, 6, nullptr)
+                             CLASS_INDEX_ZrEnvironmentProbe, 6, BuildProbe)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEnvironmentProbe::Descriptor, "ZrEnvironmentProbe::Descriptor", ZrDescriptor,
+                             RTTI_MODULE_ENGINE, CLASS_INDEX_ZrEnvironmentProbe_Descriptor, 6, BuildProbeDescriptor)
+
+ZrEnvironmentProbe::Descriptor::Descriptor() : m_uSize(DefaultMapSize()), m_fNear(DefaultNear()), m_fFar(DefaultFar())
+{
+}
+
+bool ZrEnvironmentProbe::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoad(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    static constexpr ZrConstString16 NEAR_NAME{u"near"};
+    static constexpr ZrConstString16 FAR_NAME{u"far"};
+    if (!stream.ReadVectorAttribute(node, ZrSceneNames::NAME_POSITION, m_vPosition))
+        return false;
+    if (node->HasAttribute(ZrSceneNames::NAME_MAP_SIZE) &&
+        !stream.ReadIntegerAttribute(node, ZrSceneNames::NAME_MAP_SIZE, m_uSize))
+        return false;
+    if (node->HasAttribute(NEAR_NAME) && !stream.ReadFloatAttribute(node, NEAR_NAME, m_fNear))
+        return false;
+    return !node->HasAttribute(FAR_NAME) || stream.ReadFloatAttribute(node, FAR_NAME, m_fFar);
+}
+
+bool ZrEnvironmentProbe::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    ZrGameStream::WriteVectorAttribute(node, ZrSceneNames::NAME_POSITION, m_vPosition);
+    if (m_uSize != DefaultMapSize()) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%u", m_uSize);
+        node->SetAttributeFromText(ZrSceneNames::NAME_MAP_SIZE, text);
+    }
+    if (m_fNear != DefaultNear())
+        ZrGameStream::WriteFloatAttribute(node, ZrConstString16(u"near"), m_fNear);
+    if (m_fFar != DefaultFar())
+        ZrGameStream::WriteFloatAttribute(node, ZrConstString16(u"far"), m_fFar);
+    return true;
+}
+
+ZrEnvironmentProbe::ZrEnvironmentProbe() : m_uSize(DefaultMapSize()), m_fNear(DefaultNear()), m_fFar(DefaultFar())
+{
+}
+
+void ZrEnvironmentProbe::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
+
+bool ZrEnvironmentProbe::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrObject::StreamInit(descriptor, context))
+        return false;
+    if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
+        return true;
+    const Descriptor* own = static_cast<const Descriptor*>(descriptor);
+    m_vPosition = own->m_vPosition;
+    m_uSize = own->m_uSize;
+    m_fNear = own->m_fNear;
+    m_fFar = own->m_fFar;
+    return true;
+}
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEnvironmentManager, "ZrEnvironmentManager", ZrLevelComponent, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrEnvironmentManager, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEnvironmentManager::Descriptor, "ZrEnvironmentManager::Descriptor", ZrDescriptor,

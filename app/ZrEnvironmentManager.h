@@ -24,16 +24,53 @@ class ZrRenderPass;
 class ZrRendererManager;
 class ZrTaskWorkflow;
 
-// Where a probe sits and what it sees: its position, the cube's side in texels, the near and far distances.
+// Where a probe sits and what it sees: its position, the cube's side in texels, the near and far distances. The
+// descriptor takes the last three from the settings when it is made.
 class ZrEnvironmentProbe : public ZrObject
 {
 public:
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        Descriptor();
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        // "position" required; "map_size", "near" and "far" optional.
+        bool StreamLoad(ZrGameStream& stream) override;
+        // "position" always, the others only when they differ from their settings.
+        bool StreamSave(ZrGameStream& stream) override;
+
+        ZrVec3 Prop_GetPosition() const { return m_vPosition; }
+        void Prop_SetPosition(const ZrVec3& position) { m_vPosition = position; }
+        u32 Prop_GetMapSize() const { return m_uSize; }
+        void Prop_SetMapSize(u32 size) { m_uSize = size; }
+        f32 Prop_GetNearDistance() const { return m_fNear; }
+        void Prop_SetNearDistance(f32 distance) { m_fNear = distance; }
+        f32 Prop_GetFarDistance() const { return m_fFar; }
+        void Prop_SetFarDistance(f32 distance) { m_fFar = distance; }
+
+        ZrVec3 m_vPosition{0.0f, 0.0f, 0.0f};
+        u32 m_uSize;
+        f32 m_fNear;
+        f32 m_fFar;
+    };
+
+    ZrEnvironmentProbe();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+
+    ZrVec3 Prop_GetPosition() const { return m_vPosition; }
+    void Prop_SetPosition(const ZrVec3& position) { m_vPosition = position; }
+    u32 GetMapSize() const { return m_uSize; }
+    f32 GetNearDistance() const { return m_fNear; }
+    f32 GetFarDistance() const { return m_fFar; }
+
     ZrVec3 m_vPosition{0.0f, 0.0f, 0.0f};
-    u32 m_uSize = 64;
-    f32 m_fNear = 0.1f;
-    f32 m_fFar = 1000.0f;
+    u32 m_uSize;
+    f32 m_fNear;
+    f32 m_fFar;
 };
 
 class ZrEnvironmentManager : public ZrLevelComponent

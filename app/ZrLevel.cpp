@@ -433,7 +433,7 @@ void ZrLevel::Update(ZrUpdateContext& context)
         ZrCamera* renderCamera = GetRenderCamera();
         m_spMainRenderView->SetCamera(renderCamera ? renderCamera->GetEnCamera() : nullptr);
     }
-    if (m_pShadows)
+    if (LiveShadows())
         m_pShadows->SetSceneCamera(GetRenderCamera());
     if (ZrDeferredRelease* release = ZrDeferredRelease::Instance())
         release->Flush();
@@ -690,7 +690,7 @@ bool ZrLevel::AttachShadowGenerator(ZrShadowGenerator* generator)
     if (!generator)
         return false;
     m_kShadowGenerators.emplace_back(generator);
-    if (m_pShadows)
+    if (LiveShadows())
         m_pShadows->AddShadowGenerator(generator);
     return true;
 }
@@ -704,15 +704,23 @@ bool ZrLevel::DetachShadowGenerator(ZrShadowGenerator* generator)
                      generator ? generator->GetDebugName().CStr() : "");
         return false;
     }
-    if (m_pShadows)
+    if (LiveShadows())
         m_pShadows->RemoveShadowGenerator(generator);
     m_kShadowGenerators.erase(found);
     return true;
 }
 
+ZrShadowManager* ZrLevel::LiveShadows()
+{
+    // The renderer manager's stop ends the shadow manager, possibly before the level stops its shadows.
+    if (m_pShadows && m_pShadows != ZrShadowManager::Get())
+        m_pShadows = nullptr;
+    return m_pShadows;
+}
+
 void ZrLevel::RelayShadowGeneratorActivity(ZrShadowGenerator* generator, bool active)
 {
-    if (!m_pShadows)
+    if (!LiveShadows())
         return;
     if (active)
         m_pShadows->ActivateShadowGenerator(generator);
@@ -722,7 +730,7 @@ void ZrLevel::RelayShadowGeneratorActivity(ZrShadowGenerator* generator, bool ac
 
 void ZrLevel::StartShadows()
 {
-    if (m_pShadows)
+    if (LiveShadows())
         return;
     m_pShadows = ZrShadowManager::Get();
     if (!m_pShadows)
@@ -733,7 +741,7 @@ void ZrLevel::StartShadows()
 
 void ZrLevel::StopShadows()
 {
-    if (!m_pShadows)
+    if (!LiveShadows())
         return;
     for (const ZrRefPtr<ZrShadowGenerator>& generator : m_kShadowGenerators)
         m_pShadows->RemoveShadowGenerator(generator.Get());

@@ -170,6 +170,8 @@ public:
     void StartShadows();
     void StopShadows();
     bool AreShadowsOn() const { return m_pShadows != nullptr; }
+    // The shadow manager while shadows are on and it still runs.
+    ZrShadowManager* LiveShadows();
 
     // ---- cameras: rendering uses the override camera while one is set, else the active camera
     ZrCamera* GetActiveCamera() const { return m_kActiveCamera.Get(); }

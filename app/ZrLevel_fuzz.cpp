@@ -1,12 +1,13 @@
 // ZrLevel_fuzz: libFuzzer target for level descriptions held in memory: the input is an object stream document
-// (entities with transforms, attachments and scene objects, cameras with frusta or files, scene instances, groups)
-// whose top-level objects are attached to a level, updated twice and detached again. Whatever the text, a failed
-// load leaves the stream idle and a level that detached everything leaves its interpreter empty. Built with
-// BTV_FUZZ; scripts/fuzz runs it.
+// (entities with transforms, attachments and scene objects, cameras with frusta or files, scene instances, groups,
+// lights with shadow generators, texture and environment effects) whose top-level objects are attached to a level,
+// updated twice and detached again. Whatever the text, a failed load leaves the stream idle and a level that detached
+// everything leaves its interpreter empty. Built with BTV_FUZZ; scripts/fuzz runs it.
 #include "app/ZrCamera.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrXmlDocManager.h"
+#include "render/ZrShadowManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrUpdateContext.h"
@@ -22,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     static bool s_bStarted = [] {
         ZrTestStartSceneFramework();
         ZrStartSceneForTests();
+        // Lights with shadow elements need the shadow techniques.
+        ZrShadowManager::Create();
         return true;
     }();
     (void)s_bStarted;

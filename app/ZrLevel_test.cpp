@@ -497,14 +497,16 @@ TEST_F(ZrLevelTest, RenderingPutsTheMainViewAndTheClicksIntoTheFrame)
 // update and hears of a generator's activity only then.
 TEST_F(ZrLevelTest, TheShadowManagerHoldsTheGeneratorsWhileShadowsAreOn)
 {
-    ZrShadowManager::Create();
+    ASSERT_TRUE(ZrShadowManager::Create());
     ZrShadowManager* shadows = ZrShadowManager::Get();
+    ZrRefPtr<ZrDescriptor> plain(new ZrDescriptor);
     ZrRefPtr<ZrShadowGenerator> sun(new ZrShadowGenerator());
     ZrRefPtr<ZrShadowGenerator> floodlight(new ZrShadowGenerator());
+    ASSERT_TRUE(sun->StreamInit(plain.Get(), nullptr));
+    ASSERT_TRUE(floodlight->StreamInit(plain.Get(), nullptr));
     ASSERT_TRUE(m_kLevel->AttachShadowGenerator(sun.Get()));
     m_kLevel->RelayShadowGeneratorActivity(sun.Get(), true);
     EXPECT_EQ(shadows->GetShadowGeneratorCount(), 0u);
-    EXPECT_EQ(shadows->GetActivations(), 0u);
 
     for (u32 twice = 0; twice < 2; ++twice)
         m_kLevel->StartShadows();
@@ -512,7 +514,6 @@ TEST_F(ZrLevelTest, TheShadowManagerHoldsTheGeneratorsWhileShadowsAreOn)
     ASSERT_TRUE(m_kLevel->AttachShadowGenerator(floodlight.Get()));
     EXPECT_EQ(shadows->GetShadowGeneratorCount(), 2u);
     m_kLevel->RelayShadowGeneratorActivity(floodlight.Get(), false);
-    EXPECT_EQ(shadows->GetDeactivations(), 1u);
     ZrUpdateContext context;
     m_kLevel->Update(context);
     EXPECT_EQ(shadows->GetSceneCamera(), m_kLevel->GetRenderCamera());

@@ -6,8 +6,10 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
+#include "engine/main/EnSystem.h"
 #include "io/ZrFileSystem.h"
 #include "render/ZrEnAlphaSortProcessor.h"
+#include "render/ZrShadowManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrBakingCanvas.h"
@@ -82,6 +84,7 @@ bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
 void ZrRendererManager::Destroy()
 {
     // The global rendering services that depend on the manager stop here once they exist.
+    ZrShadowManager::Destroy();
     ZrBakingCanvas::DestroyInstance();
     delete s_pInstance;
     s_pInstance = nullptr;
@@ -127,7 +130,12 @@ bool ZrRendererManager::Start(ZrRendererConfigWin32* config)
     MeasureVideoMemory();
     if (!LoadShaderLibraries(config->m_kShadersPath))
         return false;
+    // The shadow system lives in the engine; a manager over a renderer without a started engine (a tool, a test of
+    // the frame alone) draws without shadows.
+    if (EnIsEngineStarted() && !ZrShadowManager::Create())
+        return false;
     CreateDefaultFrame();
+    ZrShadowManager::SetupShadowRenderPass();
     if (!ZrBakingCanvas::CreateInstance()) {
         ZR_LOG_ERROR("ZrRendererManager: the 2D canvas cannot be made for this renderer\n");
         return false;

@@ -4,9 +4,12 @@
 
 #include "app/ZrErrorContext.h"
 #include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnLight.h"
+#include "render/ZrShadowGenerator.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
@@ -52,6 +55,8 @@ void BuildDynamicEffectDescriptor(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<D, &D::Prop_SetTypeName>(type, "Prop_SetTypeName");
     ZrRttiRegisterMethod<D, &D::Prop_GetActive>(type, "Prop_GetActive");
     ZrRttiRegisterMethod<D, &D::Prop_SetActive>(type, "Prop_SetActive");
+    ZrRttiRegisterMethod<D, &D::Prop_GetShadowGenerator>(type, "Prop_GetShadowGenerator");
+    ZrRttiRegisterMethod<D, &D::Prop_SetShadowGenerator>(type, "Prop_SetShadowGenerator");
 }
 
 bool IsTypeText(const ZrStringBase16& a, const ZrStringBase16& b)
@@ -95,10 +100,43 @@ const ZrConstString16* ZrDynamicEffect::GetTypeText(u32 type)
 // ZrDynamicEffect::Descriptor
 //-----------------------------------------------------------------------------
 
+ZrDynamicEffect::Descriptor::Descriptor() = default;
+
+ZrDynamicEffect::Descriptor::~Descriptor() = default;
+
 void ZrDynamicEffect::Descriptor::Prop_SetActive(bool active)
 {
     m_bActive = active;
     m_strActiveRaw.Clear();
+}
+
+void ZrDynamicEffect::Descriptor::Prop_SetShadowGenerator(ZrShadowGenerator* generator)
+{
+    if (generator == m_kShadowGenerator.Get())
+        return;
+    if (m_kShadowGenerator)
+        m_kShadowGenerator->SetActive(false);
+    m_kShadowGenerator = generator;
+    if (m_kShadowGenerator)
+        m_kShadowGenerator->SetActive(true);
+}
+
+const ZrRttiGenericClass* ZrDynamicEffect::Descriptor::Prop_GetClassShadowGenerator() const
+{
+    return m_kShadowGenerator ? m_kShadowGenerator->GetRtti() : nullptr;
+}
+
+void ZrDynamicEffect::Descriptor::Prop_SetClassShadowGenerator(const ZrRttiGenericClass* type)
+{
+    if (!type) {
+        m_kShadowGenerator = nullptr;
+        return;
+    }
+    if (type == Prop_GetClassShadowGenerator() || !ZrRttiClass::IsKindOf(type, ZrShadowGenerator::GetStaticRtti()))
+        return;
+    ZrRefPtr<ZrObject> object = ZrGameStream::CreateObject(type);
+    if (object)
+        m_kShadowGenerator = static_cast<ZrShadowGenerator*>(object.Get());
 }
 
 bool ZrDynamicEffect::Descriptor::StreamLoad(ZrGameStream& stream)
@@ -122,6 +160,15 @@ bool ZrDynamicEffect::Descriptor::StreamLoad(ZrGameStream& stream)
         return false;
     }
     m_eType = found->m_eValue;
+    m_kShadowGenerator = nullptr;
+    if (ZrXmlNode* shadow = node->FindChild(ZrSceneNames::NAME_SHADOW)) {
+        ZrRefPtr<ZrObject> object =
+            stream.LoadObject(shadow, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH,
+                              ZrShadowGenerator::GetStaticRtti(), ZrShadowGenerator::GetStaticRtti());
+        if (!object)
+            return false;
+        m_kShadowGenerator = static_cast<ZrShadowGenerator*>(object.Get());
+    }
     m_strActiveRaw.Clear();
     if (node->HasAttribute(ZrSceneNames::NAME_ACTIVE) &&
         !stream.ReadBoolAttribute(node, ZrSceneNames::NAME_ACTIVE, m_bActive, &m_strActiveRaw))
@@ -141,6 +188,12 @@ bool ZrDynamicEffect::Descriptor::StreamSave(ZrGameStream& stream)
     }
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     node->SetAttribute(ZrSceneNames::NAME_TYPE, *text);
+    if (m_kShadowGenerator) {
+        ZrRefPtr<ZrXmlNode> shadow = node->AddChild(ZrSceneNames::NAME_SHADOW);
+        if (!stream.SaveObject(shadow.Get(), m_kShadowGenerator.Get(), ZrSceneNames::NAME_CLASS,
+                               ZrSceneNames::NAME_PATH))
+            return false;
+    }
     ZrGameStream::WriteBoolAttribute(node, ZrSceneNames::NAME_ACTIVE, m_bActive, m_strActiveRaw);
     return true;
 }
@@ -162,10 +215,85 @@ bool ZrDynamicEffect::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* conte
 {
     if (!ZrEffect::StreamInit(descriptor, context))
         return false;
-    if (descriptor && ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
-        SetActive(static_cast<Descriptor*>(descriptor)->m_bActive);
+    if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti())) {
+        UpdateLightState();
+        return true;
+    }
+    Descriptor* own = static_cast<Descriptor*>(descriptor);
+    SetShadowGenerator(own->m_kShadowGenerator.Get(), context);
+    SetActive(own->m_bActive);
     UpdateLightState();
     return true;
+}
+
+void ZrDynamicEffect::OnShutdown()
+{
+    if (EnDynamicCast<EnLight>(GetEngineEffect()))
+        DetachAllAffected();
+    SetShadowGenerator(nullptr, nullptr);
+    ZrEffect::OnShutdown();
+}
+
+bool ZrDynamicEffect::OnAttach(ZrLevel* level)
+{
+    if (!ZrEffect::OnAttach(level))
+        return false;
+    return !m_kShadowGenerator || m_kShadowGenerator->AttachToLevel(level);
+}
+
+bool ZrDynamicEffect::OnDetach(ZrLevel* level, bool bulk)
+{
+    if (m_kShadowGenerator) {
+        if (!m_kShadowGenerator->DetachFromLevel(level) || !m_kShadowGenerator->DetachFromDynamicEffect())
+            return false;
+        m_kShadowGenerator = nullptr;
+    }
+    return ZrEffect::OnDetach(level, bulk);
+}
+
+bool ZrDynamicEffect::SetShadowGenerator(ZrShadowGenerator* generator, ZrErrorContext* context)
+{
+    if (generator == m_kShadowGenerator.Get())
+        return true;
+    bool result = true;
+    if (m_kShadowGenerator && !m_kShadowGenerator->DetachFromDynamicEffect()) {
+        if (context)
+            context->ReportError(ZrString8("Error detaching the shadow generator \"%1\" from the dynamic effect \"%2\"")
+                                     .Arg(m_kShadowGenerator->GetDebugName())
+                                     .Arg(GetDebugName()));
+        result = false;
+    }
+    m_kShadowGenerator = generator;
+    if (!generator)
+        return result;
+    if (!generator->AttachToDynamicEffect(this)) {
+        if (context)
+            context->ReportError(ZrString8("Error attaching the shadow generator \"%1\" to the dynamic effect \"%2\"")
+                                     .Arg(generator->GetDebugName())
+                                     .Arg(GetDebugName()));
+        result = false;
+    }
+    return result;
+}
+
+bool ZrDynamicEffect::AttachAffectedObject(ZrSceneObject* object)
+{
+    if (!ZrEffect::AttachAffectedObject(object))
+        return false;
+    return !m_kShadowGenerator || m_kShadowGenerator->ExcludeObject(object);
+}
+
+bool ZrDynamicEffect::DetachAffectedObject(ZrSceneObject* object)
+{
+    const bool included = !m_kShadowGenerator || m_kShadowGenerator->IncludeObject(object);
+    return ZrEffect::DetachAffectedObject(object) && included;
+}
+
+void ZrDynamicEffect::DetachAllAffected()
+{
+    if (m_kShadowGenerator)
+        m_kShadowGenerator->ClearUnaffectedNodes();
+    ZrEffect::DetachAllAffected();
 }
 
 void ZrDynamicEffect::CreateSceneGraph(ZrRefPtr<ZrSceneGraph>& out, ZrSceneObject::Descriptor* descriptor,
@@ -217,26 +345,48 @@ void ZrDynamicEffect::UpdateLightState()
     const bool on = m_bActive && ZrNodeVisibility::IsVisibleToCamera(GetSceneGraphRoot());
     if (effect->GetSwitch() == on)
         return;
-    for (ZrSceneGraphNode* node : m_kAffectedNodes) {
-        EnNode* engineNode = EngineNodeOf(node);
-        if (!engineNode)
-            continue;
-        if (on)
-            effect->AttachAffectedNode(engineNode);
-        else
-            effect->DetachAffectedNode(engineNode);
-        RequestEffectsUpdate(node);
+    if (!on) {
+        LockScope lock;
+        for (ZrSceneGraphNode* node : m_kAffectedNodes)
+            if (EnNode* engineNode = EngineNodeOf(node)) {
+                effect->DetachAffectedNode(engineNode);
+                RequestEffectsUpdate(node);
+            }
     }
     effect->SetSwitch(on);
+    if (m_kShadowGenerator)
+        m_kShadowGenerator->SetActive(on);
+    if (on) {
+        LockScope lock;
+        for (ZrSceneGraphNode* node : m_kAffectedNodes)
+            if (EnNode* engineNode = EngineNodeOf(node)) {
+                effect->AttachAffectedNode(engineNode);
+                RequestEffectsUpdate(node);
+            }
+    }
 }
 
-bool ZrDynamicEffect::AttachToNode(ZrSceneGraphNode* node)
+namespace
+{
+void MarkGeneratorDirty(ZrShadowGenerator* generator)
+{
+    EnShadowGenerator* engine = generator ? generator->GetEngineGenerator() : nullptr;
+    if (!engine)
+        return;
+    engine->SetFlag(EnShadowGenerator::FLAG_DIRTY, true);
+    if (!engine->GetStatic())
+        engine->MarkShadowMapsDirty();
+}
+} // namespace
+
+bool ZrDynamicEffect::AttachAffectedNode(ZrSceneGraphNode* node)
 {
     if (!node)
         return false;
     EnDynamicEffect* effect = GetEngineEffect();
     EnNode* engineNode = EngineNodeOf(node);
-    if (std::find(m_kAffectedNodes.begin(), m_kAffectedNodes.end(), node) != m_kAffectedNodes.end()) {
+    LockScope lock;
+    if (m_kAffectedNodes.count(node)) {
         ZR_LOG_ERROR("Node %s is already attached to %s\n", node->GetName(), GetDebugName().CStr());
         return false;
     }
@@ -244,14 +394,15 @@ bool ZrDynamicEffect::AttachToNode(ZrSceneGraphNode* node)
         effect->AttachAffectedNode(engineNode);
         RequestEffectsUpdate(node);
     }
-    m_kAffectedNodes.push_back(node);
+    MarkGeneratorDirty(m_kShadowGenerator.Get());
+    m_kAffectedNodes.insert(node);
     return true;
 }
 
-bool ZrDynamicEffect::DetachFromNode(ZrSceneGraphNode* node)
+bool ZrDynamicEffect::DetachAffectedNode(ZrSceneGraphNode* node)
 {
-    auto found = std::find(m_kAffectedNodes.begin(), m_kAffectedNodes.end(), node);
-    if (!node || found == m_kAffectedNodes.end()) {
+    LockScope lock;
+    if (!node || !m_kAffectedNodes.count(node)) {
         ZR_LOG_ERROR("Node %s is not attached to %s\n", node ? node->GetName() : "", GetDebugName().CStr());
         return false;
     }
@@ -260,6 +411,7 @@ bool ZrDynamicEffect::DetachFromNode(ZrSceneGraphNode* node)
         effect->DetachAffectedNode(engineNode);
         RequestEffectsUpdate(node);
     }
-    m_kAffectedNodes.erase(found);
+    MarkGeneratorDirty(m_kShadowGenerator.Get());
+    m_kAffectedNodes.erase(node);
     return true;
 }

@@ -3,11 +3,13 @@
 
 #include "app/ZrEntity.h"
 #include "app/ZrGameStream.h"
+#include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrCallbackList.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -42,11 +44,14 @@ public:
             ZrSceneObject* sceneObject = static_cast<ZrEntity*>(static_cast<ZrObject*>(object))->GetSceneObject();
             return sceneObject && Apply(effect, sceneObject);
         }
+        // A target volume is accepted and ignored.
+        if (ZrRttiClass::IsKindOf(type, ZrTargetVolume::GetStaticRtti()))
+            return true;
         if (ZrRttiClass::IsKindOf(type, ZrSceneObject::GetStaticRtti()))
             return Apply(effect, static_cast<ZrSceneObject*>(static_cast<ZrObject*>(object)));
         if (ZrRttiClass::IsKindOf(type, ZrSceneGraphNode::GetStaticRtti())) {
             ZrSceneGraphNode* node = static_cast<ZrSceneGraphNode*>(object);
-            return m_bLink ? effect->AttachToNode(node) : effect->DetachFromNode(node);
+            return m_bLink ? effect->AttachAffectedNode(node) : effect->DetachAffectedNode(node);
         }
         // Anything else links as a success that does nothing, and cannot be unlinked.
         return m_bLink;
@@ -55,7 +60,7 @@ public:
 private:
     bool Apply(ZrEffect* effect, ZrSceneObject* object)
     {
-        return m_bLink ? effect->AttachToSceneObject(object) : effect->DetachFromSceneObject(object);
+        return m_bLink ? effect->AttachAffectedObject(object) : effect->DetachAffectedObject(object);
     }
 
     bool m_bLink;
@@ -117,7 +122,7 @@ bool ZrEffect::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
         return false;
     if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
         return true;
-    DetachFromAll();
+    DetachAllAffected();
     const Descriptor* own = static_cast<const Descriptor*>(descriptor);
     ZrLinkProvider* provider = context ? context->GetLinkProvider() : nullptr;
     if (!provider || own->m_aAffected.empty())
@@ -132,29 +137,92 @@ bool ZrEffect::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
 
 ZrEffect::~ZrEffect()
 {
-    DetachFromAll();
+    DetachAllAffected();
 }
 
-bool ZrEffect::AttachToSceneObject(ZrSceneObject* object)
+ZrRecursiveLock* ZrEffect::s_pLock = nullptr;
+
+void ZrEffect::CreateStatic()
 {
-    if (!object || object == this || std::find(m_kObjects.begin(), m_kObjects.end(), object) != m_kObjects.end())
+    if (!s_pLock)
+        s_pLock = new ZrRecursiveLock();
+}
+
+void ZrEffect::DestroyStatic()
+{
+    delete s_pLock;
+    s_pLock = nullptr;
+}
+
+void ZrEffect::EnterLock()
+{
+    if (s_pLock)
+        s_pLock->Enter();
+}
+
+void ZrEffect::LeaveLock()
+{
+    if (s_pLock)
+        s_pLock->Leave();
+}
+
+bool ZrEffect::IsAffectedObject(const ZrSceneObject* object) const
+{
+    if (!object)
         return false;
-    const bool attached = object->AttachEffect(this);
-    m_kObjects.push_back(object);
-    return attached;
+    auto found = m_kObjects.find(object->m_uObjectId);
+    return found != m_kObjects.end() && found->second == object;
 }
 
-bool ZrEffect::DetachFromSceneObject(ZrSceneObject* object)
+bool ZrEffect::AttachAffectedObject(ZrSceneObject* object)
 {
-    auto found = std::find(m_kObjects.begin(), m_kObjects.end(), object);
-    if (found == m_kObjects.end())
+    if (!object)
         return false;
-    m_kObjects.erase(found);
-    return object->DetachEffect(this, false);
+    if (object == this) {
+        ZR_LOG_WARNING("Cannot attach %s to himself\n", GetDebugName().CStr());
+        return false;
+    }
+    LockScope lock;
+    if (m_kObjects.count(object->m_uObjectId)) {
+        ZR_LOG_WARNING("%s is already attached to %s\n", object->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    if (!object->AttachEffect(this)) {
+        // The object recorded the effect before refusing: both sides forget it, so neither keeps a stale pointer.
+        if (object->HasEffect(this))
+            object->DetachEffect(this, false);
+        return false;
+    }
+    m_kObjects.emplace(object->m_uObjectId, object);
+    return true;
 }
 
-void ZrEffect::DetachFromAll()
+bool ZrEffect::DetachAffectedObject(ZrSceneObject* object)
 {
-    while (!m_kObjects.empty())
-        DetachFromSceneObject(m_kObjects.back());
+    if (!object)
+        return false;
+    if (object == this) {
+        ZR_LOG_WARNING("Cannot detach %s to himself\n", GetDebugName().CStr());
+        return false;
+    }
+    LockScope lock;
+    auto found = m_kObjects.find(object->m_uObjectId);
+    if (found == m_kObjects.end()) {
+        ZR_LOG_WARNING("%s is not attached to %s\n", object->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    if (!object->DetachEffect(this, false))
+        return false;
+    m_kObjects.erase(object->m_uObjectId);
+    return true;
+}
+
+void ZrEffect::DetachAllAffected()
+{
+    LockScope lock;
+    // Each object forgets the effect; the set is emptied whatever an object answers.
+    std::unordered_map<u32, ZrSceneObject*> objects;
+    objects.swap(m_kObjects);
+    for (auto& entry : objects)
+        entry.second->DetachEffect(this, false);
 }

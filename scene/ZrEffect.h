@@ -1,8 +1,13 @@
-// ZrEffect: a scene object that affects others (lights and the like): it attaches itself to scene objects, which then
-// call its node operations; kinds of effect override AttachToNode and DetachFromNode.
+// ZrEffect: a scene object that affects others (lights, texture and environment effects): it attaches itself to
+// scene objects, which then call its node operations; kinds of effect override AttachAffectedNode and
+// DetachAffectedNode. Every attach and detach holds the process-wide recursive effects lock, since the scene-file
+// load job attaches from a worker.
 #pragma once
 
+#include "core/ZrMutex.h"
 #include "scene/ZrSceneObject.h"
+
+#include <unordered_map>
 
 class ZrEffect : public ZrSceneObject
 {
@@ -34,16 +39,37 @@ public:
     // scene resolves them: an entity gives its scene object, a scene object itself, a scene-graph node its node.
     bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
 
-    // Refused for itself and for an object it already affects.
-    bool AttachToSceneObject(ZrSceneObject* object);
-    // Refused for an object it does not affect.
-    bool DetachFromSceneObject(ZrSceneObject* object);
-    void DetachFromAll();
-    u32 GetSceneObjectCount() const { return u32(m_kObjects.size()); }
+    virtual bool AttachAffectedNode(ZrSceneGraphNode*) { return true; }
+    virtual bool DetachAffectedNode(ZrSceneGraphNode*) { return true; }
+    // Refused (logged) for itself and for an object it already affects; the object must accept the effect.
+    virtual bool AttachAffectedObject(ZrSceneObject* object);
+    // Refused (logged) for itself and for an object it does not affect.
+    virtual bool DetachAffectedObject(ZrSceneObject* object);
+    virtual void DetachAllAffected();
+    u32 GetAffectedObjectCount() const { return u32(m_kObjects.size()); }
+    bool IsAffectedObject(const ZrSceneObject* object) const;
 
-    virtual bool AttachToNode(ZrSceneGraphNode*) { return true; }
-    virtual bool DetachFromNode(ZrSceneGraphNode*) { return true; }
+    // The effects lock, made by the scene module's start and destroyed by its stop; entering without it (a tool
+    // that never started the module) does nothing.
+    static void CreateStatic();
+    static void DestroyStatic();
+    static void EnterLock();
+    static void LeaveLock();
+    static ZrRecursiveLock* GetLock() { return s_pLock; }
+
+    // Holds the effects lock for one scope.
+    class LockScope
+    {
+    public:
+        LockScope() { EnterLock(); }
+        ~LockScope() { LeaveLock(); }
+        LockScope(const LockScope&) = delete;
+        LockScope& operator=(const LockScope&) = delete;
+    };
 
 private:
-    std::vector<ZrSceneObject*, ZrScriptStlAllocator<ZrSceneObject*>> m_kObjects;
+    // By object id; the entries are not held.
+    std::unordered_map<u32, ZrSceneObject*> m_kObjects;
+
+    static ZrRecursiveLock* s_pLock;
 };

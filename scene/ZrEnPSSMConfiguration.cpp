@@ -1,47 +1,31 @@
-// ZrEnPSSMConfiguration: the per-slice values in engine memory, resized with the count.
+// ZrEnPSSMConfiguration: the per-slice bias multipliers, resized with the count.
 #include "scene/ZrEnPSSMConfiguration.h"
 
-#include "core/ZrAssert.h"
-#include "engine/main/EnMemAllocator.h"
-
-#include <cstring>
-
-ZrEnPSSMConfiguration::ZrEnPSSMConfiguration()
+ZrEnPSSMConfiguration::ZrEnPSSMConfiguration() : m_kBiasMultipliers(m_uSliceCount, 1.0f)
 {
-    if (m_uSliceCount)
-        m_pfValues = static_cast<f32*>(EnMemRealloc(nullptr, sizeof(f32) * m_uSliceCount));
 }
 
-ZrEnPSSMConfiguration::ZrEnPSSMConfiguration(const ZrEnPSSMConfiguration& k) : EnPSSMConfiguration(k)
+ZrEnPSSMConfiguration::ZrEnPSSMConfiguration(const ZrEnPSSMConfiguration& k)
+    : EnPSSMConfiguration(k), m_kBiasMultipliers(k.m_kBiasMultipliers)
 {
-    if (m_uSliceCount && k.m_pfValues) {
-        m_pfValues = static_cast<f32*>(EnMemRealloc(nullptr, sizeof(f32) * m_uSliceCount));
-        if (m_pfValues)
-            std::memcpy(m_pfValues, k.m_pfValues, sizeof(f32) * m_uSliceCount);
-    }
+    m_kBiasMultipliers.resize(m_uSliceCount, 1.0f);
 }
 
-ZrEnPSSMConfiguration::~ZrEnPSSMConfiguration()
-{
-    EnMemFree(m_pfValues);
-    m_pfValues = nullptr;
-}
+ZrEnPSSMConfiguration::~ZrEnPSSMConfiguration() = default;
 
 void ZrEnPSSMConfiguration::SetSliceCount(u8 uCount)
 {
     EnPSSMConfiguration::SetSliceCount(uCount);
-    // Size 0 frees and answers null.
-    m_pfValues = static_cast<f32*>(EnMemRealloc(m_pfValues, sizeof(f32) * uCount));
+    m_kBiasMultipliers.resize(uCount, 1.0f);
 }
 
-f32 ZrEnPSSMConfiguration::GetValue(u8 uSlice) const
+f32 ZrEnPSSMConfiguration::GetSliceBiasMultiplier(u8 uSlice) const
 {
-    ZR_ASSERT(uSlice < m_uSliceCount && m_pfValues);
-    return m_pfValues[uSlice];
+    return uSlice < m_kBiasMultipliers.size() ? m_kBiasMultipliers[uSlice] : 1.0f;
 }
 
-void ZrEnPSSMConfiguration::SetValue(u8 uSlice, f32 fValue)
+void ZrEnPSSMConfiguration::SetSliceBiasMultiplier(u8 uSlice, f32 fValue)
 {
-    ZR_ASSERT(uSlice < m_uSliceCount && m_pfValues);
-    m_pfValues[uSlice] = fValue;
+    if (uSlice < m_kBiasMultipliers.size())
+        m_kBiasMultipliers[uSlice] = fValue;
 }

@@ -1,8 +1,10 @@
-// ZrEnPSSMConfiguration: the engine's shadow-slice configuration with one float per slice, kept in step with the
-// slice count, for the game's shadow configuration to set and read.
+// ZrEnPSSMConfiguration: the engine's shadow-slice configuration with one depth-bias multiplier per slice, kept in
+// step with the slice count, which the slice cameras and the shadow-bias constant scale by.
 #pragma once
 
 #include "engine/frame/EnPSSMConfiguration.h"
+
+#include <vector>
 
 class ZrEnPSSMConfiguration : public EnPSSMConfiguration
 {
@@ -11,18 +13,17 @@ public:
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 
     ZrEnPSSMConfiguration();
-    // The source's slice count and values.
+    // The source's slice count, values and multipliers.
     ZrEnPSSMConfiguration(const ZrEnPSSMConfiguration& k);
     ZrEnPSSMConfiguration& operator=(const ZrEnPSSMConfiguration&) = delete;
     ~ZrEnPSSMConfiguration() override;
 
-    // Values up to the smaller count survive; new ones are unset. 0 frees the values.
+    // Multipliers up to the smaller count survive; new ones start at 1.0.
     void SetSliceCount(u8 uCount) override;
-    // The index is below the slice count.
-    f32 GetValue(u8 uSlice) const;
-    void SetValue(u8 uSlice, f32 fValue);
-    bool HasValues() const { return m_pfValues != nullptr; }
+    // An index at or past the slice count reads 1.0 and is not written (the shaders' slice byte may say 16).
+    f32 GetSliceBiasMultiplier(u8 uSlice) const;
+    void SetSliceBiasMultiplier(u8 uSlice, f32 fValue);
 
 private:
-    f32* m_pfValues = nullptr;
+    std::vector<f32> m_kBiasMultipliers;
 };

@@ -2,6 +2,7 @@
 // types, a save and reload, and the engine effect's affected nodes following the active flag and visibility.
 #include "scene/ZrLight.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnLight.h"
@@ -171,7 +172,7 @@ TEST_F(ZrLightTest, ASavedLightReloadsWithTheSameValuesAndAffectsTheObjectsItNam
     ASSERT_TRUE(object) << stream.GetLastErrorMessage().CStr();
     ZrLight* light = static_cast<ZrLight*>(object);
     // The affected names link to both objects, whose roots the engine light then affects.
-    EXPECT_EQ(light->GetSceneObjectCount(), 2u);
+    EXPECT_EQ(light->GetAffectedObjectCount(), 2u);
     EXPECT_EQ(light->GetAffectedNodeCount(), 2u);
     ZrSceneObject* stand = ZrSceneObject::DynamicCast(stream.GetScene()->FindObjectByName(ZrString8("Stand")));
     ASSERT_TRUE(stand);
@@ -222,11 +223,11 @@ TEST_F(ZrLightTest, TheEngineEffectFollowsTheActiveFlagAndTheCameraVisibility)
     ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph());
     ZrSceneGraphNode* node = graph->GetRootNode();
     EnNode* engineNode = static_cast<EnNode*>(node->GetEngineObject());
-    EXPECT_TRUE(light->AttachToNode(node));
+    EXPECT_TRUE(light->AttachAffectedNode(node));
     EXPECT_TRUE(Affects(effect, engineNode));
     // A second attach is logged and refused.
     const u32 before = ZrTestCountLog(ZrLogger::ERROR, "is already attached to");
-    EXPECT_FALSE(light->AttachToNode(node));
+    EXPECT_FALSE(light->AttachAffectedNode(node));
     EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "is already attached to"), before + 1);
     EXPECT_EQ(light->GetAffectedNodeCount(), 1u);
 
@@ -243,7 +244,7 @@ TEST_F(ZrLightTest, TheEngineEffectFollowsTheActiveFlagAndTheCameraVisibility)
     EXPECT_FALSE(effect->GetSwitch());
     ZrRefPtr<ZrSceneGraph> second(new ZrSceneGraph());
     EnNode* secondNode = static_cast<EnNode*>(second->GetRootNode()->GetEngineObject());
-    EXPECT_TRUE(light->AttachToNode(second->GetRootNode()));
+    EXPECT_TRUE(light->AttachAffectedNode(second->GetRootNode()));
     EXPECT_FALSE(Affects(effect, secondNode));
     light->SetActive(false);
     EXPECT_FALSE(effect->GetSwitch());
@@ -251,8 +252,48 @@ TEST_F(ZrLightTest, TheEngineEffectFollowsTheActiveFlagAndTheCameraVisibility)
     EXPECT_TRUE(Affects(effect, secondNode));
     EXPECT_TRUE(Affects(effect, engineNode));
 
-    EXPECT_TRUE(light->DetachFromNode(node));
+    EXPECT_TRUE(light->DetachAffectedNode(node));
     EXPECT_FALSE(Affects(effect, engineNode));
-    EXPECT_FALSE(light->DetachFromNode(node));
-    EXPECT_TRUE(light->DetachFromNode(second->GetRootNode()));
+    EXPECT_FALSE(light->DetachAffectedNode(node));
+    EXPECT_TRUE(light->DetachAffectedNode(second->GetRootNode()));
+}
+
+TEST_F(ZrLightTest, AffectedNamesTakeAnEntitysSceneObjectAndIgnoreTargetVolumes)
+{
+    ZrGameStream stream;
+    ZrObject* object = Load(stream, "<object class=\"ZrEntity\" name=\"E\"><scene_object class=\"ZrSceneObject\"/>"
+                                    "</object>"
+                                    "<object class=\"ZrTargetVolume\" name=\"V\"><bounding_volume "
+                                    "class=\"ZrSphereBoundingVolume\" radius=\"1\"/></object>"
+                                    "<object class=\"ZrLight\" name=\"L\" type=\"Point Light\">"
+                                    "<affected id=\"E\"/><affected id=\"V\"/></object>");
+    ASSERT_TRUE(object) << stream.GetLastErrorMessage().CStr();
+    ZrLight* light = static_cast<ZrLight*>(object);
+    ZrEntity* entity = ZrEntity::DynamicCast(stream.GetScene()->FindObjectByName(ZrString8("E")));
+    ASSERT_TRUE(entity && entity->GetSceneObject());
+    EXPECT_EQ(light->GetAffectedObjectCount(), 1u);
+    EXPECT_TRUE(light->IsAffectedObject(entity->GetSceneObject()));
+    EXPECT_TRUE(entity->GetSceneObject()->HasEffect(light));
+
+    // Attaching again is logged once and keeps one entry.
+    const u32 before = ZrTestCountLog(ZrLogger::WARNING, "is already attached to");
+    EXPECT_FALSE(light->AttachAffectedObject(entity->GetSceneObject()));
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "is already attached to"), before + 1);
+    EXPECT_EQ(light->GetAffectedObjectCount(), 1u);
+    EXPECT_FALSE(light->AttachAffectedObject(light));
+    EXPECT_GE(ZrTestCountLog(ZrLogger::WARNING, "to himself"), 1u);
+    EXPECT_TRUE(light->DetachAffectedObject(entity->GetSceneObject()));
+    EXPECT_FALSE(light->DetachAffectedObject(entity->GetSceneObject()));
+    EXPECT_GE(ZrTestCountLog(ZrLogger::WARNING, "is not attached to"), 1u);
+
+    // No names: no "affected" element is saved.
+    ZrLight::Descriptor* descriptor = static_cast<ZrLight::Descriptor*>(stream.GetScene()->GetDescriptor(light));
+    descriptor->Prop_SetNumAffected(0);
+    ZrRefPtr<ZrXmlNode> saved = stream.SaveToNode();
+    ASSERT_TRUE(saved);
+    for (u32 i = 0; i < saved->GetChildCount(); ++i) {
+        ZrString16 name;
+        if (saved->GetChild(i)->FindAttribute(ZrSceneNames::NAME_NAME, name) && name == ZrString16(u"L"))
+            EXPECT_FALSE(saved->GetChild(i)->FindChild(ZrSceneNames::NAME_AFFECTED));
+    }
 }

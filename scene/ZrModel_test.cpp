@@ -1015,7 +1015,7 @@ TEST_F(MeshCollectionTest, TwoModelsOfOneDocumentShareTheirTextureDrawItAndSaveI
         EXPECT_EQ(BaseTexture(cap->GetEngineObject()), grass->GetEnTexture());
         EXPECT_TRUE(kit->HasEffect(lamp));
     }
-    EXPECT_EQ(lamp->GetSceneObjectCount(), 2u);
+    EXPECT_EQ(lamp->GetAffectedObjectCount(), 2u);
     auto* lampDescriptor = dynamic_cast<ZrLight::Descriptor*>(stream.GetScene()->GetDescriptor(lamp));
     ASSERT_TRUE(lampDescriptor);
     EXPECT_EQ(lampDescriptor->m_eType, ZrDynamicEffect::TYPE_POINT);

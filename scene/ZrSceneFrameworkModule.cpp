@@ -21,6 +21,7 @@
 #include "platform/ZrPlatformFailure.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrDescriptor.h"
+#include "scene/ZrEffect.h"
 #include "scene/ZrEngineFilesLoader.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrHeightMap.h"
@@ -282,7 +283,7 @@ Module::StepFunction s_apStartSteps[Module::START_STEP_COUNT] = {
     nullptr, // ZrEngineControllerManager shared object
     StartDeferredRelease,
     ZrHeightMap::RegisterCreator,
-    nullptr, // ZrEffect shared object
+    ZrEffect::CreateStatic, // the effects lock
     ZrLinkGroup::Startup,
     nullptr, // GPU program cache shared objects
 };
@@ -290,7 +291,7 @@ Module::StepFunction s_apStartSteps[Module::START_STEP_COUNT] = {
 Module::StepFunction s_apStops[Module::STOP_COUNT] = {
     nullptr, // GPU program cache shared objects
     ZrLinkGroup::Shutdown,
-    nullptr, // ZrEffect shared object
+    ZrEffect::DestroyStatic, // the effects lock
     ZrHeightMap::UnregisterCreator,
     StopDeferredRelease,
     nullptr, // ZrEngineControllerManager shared object

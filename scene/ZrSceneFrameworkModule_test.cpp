@@ -72,7 +72,7 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
     Module::SetStop(Module::STOP_ENGINE_CONTROLLER_MANAGER, nullptr);
     EXPECT_EQ(s_uFilledRuns, 2u);
 
-    const std::vector<u32> stops = {Module::STOP_LINK_GROUP, Module::STOP_HEIGHT_MAP_CREATOR,
+    const std::vector<u32> stops = {Module::STOP_LINK_GROUP, Module::STOP_EFFECT, Module::STOP_HEIGHT_MAP_CREATOR,
                                     Module::STOP_DEFERRED_RELEASE, Module::STOP_ENGINE_CONTROLLER_MANAGER,
                                     Module::STOP_ENVIRONMENT_MANAGER,
                                     Module::STOP_VOLUME_POINTS, Module::STOP_DESCRIPTOR_DATA,
@@ -86,7 +86,7 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
                                      Module::START_TEXTURE_NAME, Module::START_GAME_STREAM, Module::START_DESCRIPTOR_DATA,
                                      Module::START_MESH_STATIC, Module::START_SPHERE_VOLUME_POINTS, Module::START_ENVIRONMENT_MANAGER,
                                      Module::START_ENGINE_CONTROLLER_MANAGER, Module::START_DEFERRED_RELEASE, Module::START_HEIGHT_MAP_CREATOR,
-                                     Module::START_LINK_GROUP};
+                                     Module::START_EFFECT, Module::START_LINK_GROUP};
     EXPECT_EQ(log.m_kStops, stops);
     EXPECT_EQ(log.m_kStarts, starts);
     EXPECT_TRUE(EnIsEngineStarted());

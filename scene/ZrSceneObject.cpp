@@ -315,7 +315,7 @@ void ZrSceneObject::OnShutdown()
     // Each effect's detach shrinks the set through DetachEffect.
     while (!m_kEffects.empty()) {
         ZrEffect* effect = m_kEffects.front();
-        if (!effect->DetachFromSceneObject(this))
+        if (!effect->DetachAffectedObject(this))
             DetachEffect(effect, false);
     }
     SetSceneGraph(nullptr);
@@ -368,7 +368,7 @@ bool ZrSceneObject::AttachEffect(ZrEffect* effect)
         m_kEffects.push_back(effect);
     if (m_kSceneGraph)
         m_kSceneGraph->RequestUpdate(ZrSceneGraph::UPDATE_EFFECTS);
-    const bool attached = effect->AttachToNode(GetSceneGraphRoot());
+    const bool attached = effect->AttachAffectedNode(GetSceneGraphRoot());
     for (EffectAttachmentListener* listener : Vector<EffectAttachmentListener*>(m_kListeners))
         listener->OnEffectAttached(effect, this);
     return attached;
@@ -383,7 +383,7 @@ bool ZrSceneObject::DetachEffect(ZrEffect* effect, bool)
         m_kEffects.erase(found);
     if (m_kSceneGraph)
         m_kSceneGraph->RequestUpdate(ZrSceneGraph::UPDATE_EFFECTS);
-    return effect->DetachFromNode(GetSceneGraphRoot());
+    return effect->DetachAffectedNode(GetSceneGraphRoot());
 }
 
 void ZrSceneObject::RegisterEffectAttachmentListener(EffectAttachmentListener* listener)

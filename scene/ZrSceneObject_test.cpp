@@ -58,12 +58,12 @@ std::string SceneObjectXml(const char* name, const char* x, const char* extra)
 class CountingEffect : public ZrEffect
 {
 public:
-    bool AttachToNode(ZrSceneGraphNode*) override
+    bool AttachAffectedNode(ZrSceneGraphNode*) override
     {
         ++m_iAttached;
         return true;
     }
-    bool DetachFromNode(ZrSceneGraphNode*) override
+    bool DetachAffectedNode(ZrSceneGraphNode*) override
     {
         ++m_iDetached;
         return true;
@@ -211,10 +211,10 @@ TEST_F(SceneObjectTest, EffectsAndTheirListeners)
     ASSERT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
     ZrRefPtr<CountingEffect> a(new CountingEffect);
     ZrRefPtr<CountingEffect> b(new CountingEffect);
-    EXPECT_TRUE(a->AttachToSceneObject(object.Get()));
-    EXPECT_FALSE(a->AttachToSceneObject(object.Get()));
-    EXPECT_FALSE(a->AttachToSceneObject(a.Get()));
-    EXPECT_TRUE(b->AttachToSceneObject(object.Get()));
+    EXPECT_TRUE(a->AttachAffectedObject(object.Get()));
+    EXPECT_FALSE(a->AttachAffectedObject(object.Get()));
+    EXPECT_FALSE(a->AttachAffectedObject(a.Get()));
+    EXPECT_TRUE(b->AttachAffectedObject(object.Get()));
     EXPECT_EQ(object->GetEffectCount(), 2u);
 
     CountingListener listener;
@@ -228,7 +228,7 @@ TEST_F(SceneObjectTest, EffectsAndTheirListeners)
     object = nullptr;
     EXPECT_EQ(a->m_iDetached, 1);
     EXPECT_EQ(b->m_iDetached, 1);
-    EXPECT_EQ(a->GetSceneObjectCount(), 0u);
+    EXPECT_EQ(a->GetAffectedObjectCount(), 0u);
 }
 
 TEST_F(SceneObjectTest, EntitiesOwnTheirSceneObjectsAndAttachmentsOrderTheirUpdates)

@@ -951,11 +951,11 @@ void ZrShadowSwitch::ApplyRule(ZrSceneObject* object, bool on)
     for (u32 i = 0; i < object->GetEffectCount(); ++i)
         effects.push_back(object->GetEffect(i));
     for (ZrEffect* effect : effects)
-        effect->DetachFromSceneObject(object);
+        effect->DetachAffectedObject(object);
     if (casterTagged)
         object->SetShadowCaster(on ? has[0] : has[1]);
     if (receiverTagged)
         object->SetShadowReceiver(on ? has[2] : has[3]);
     for (ZrEffect* effect : effects)
-        effect->AttachToSceneObject(object);
+        effect->AttachAffectedObject(object);
 }
