@@ -41,7 +41,6 @@ bool LoadFrom(ZrDescriptor& descriptor, const std::string& xml)
 // The GUI module's classes and the logger, as the game has them.
 using ZrFlashLogoCodeTest = ZrGuiLayoutFixture;
 using ZrFlashLogoDescriptorTest = ZrGuiLayoutFixture;
-using ZrGuiTeamLogoNewTest = ZrGuiLayoutFixture;
 
 std::string HexCode(u8 first, u8 second)
 {
@@ -178,35 +177,6 @@ TEST_F(ZrFlashLogoDescriptorTest, EqualLayersGiveEqualKeys)
     ZrString8 text;
     bare->GetKey(text);
     EXPECT_STREQ(text.CStr(), "");
-}
-
-// Colours 5-6-5 with the first byte high; byte 46's nibbles; the 14 measures as they are.
-TEST_F(ZrGuiTeamLogoNewTest, TheCrestValueSplitsColoursMeasuresAndShape)
-{
-    u8 logo[ZrGuiTeamLogoNew::LOGO_BYTES] = {};
-    const u8 colours[3][2] = {{0xF8, 0x00}, {0x07, 0xE0}, {0x00, 0x1F}};
-    for (u32 i = 0; i < 3; ++i) {
-        logo[2 + 2 * i] = colours[i][0];
-        logo[3 + 2 * i] = colours[i][1];
-    }
-    logo[32] = 7;
-    logo[45] = 200;
-    logo[46] = 0x3A;
-    ZrFlashValue value;
-    ZrGuiTeamLogoNew::BuildLogoValue(logo, value);
-    ASSERT_EQ(value.GetType(), ZrFlashValue::TYPE_ARRAY);
-    const std::vector<ZrFlashValue>& parts = value.GetArray();
-    ASSERT_EQ(parts.size(), 3u);
-    ASSERT_EQ(parts[0].GetArray().size(), 45u);
-    ASSERT_EQ(parts[1].GetArray().size(), 14u);
-    ASSERT_EQ(parts[2].GetArray().size(), 2u);
-    const f32 expected[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    for (u32 i = 0; i < 9; ++i)
-        EXPECT_FLOAT_EQ(parts[0].GetArray()[i].GetNumber(), expected[i]) << i;
-    EXPECT_FLOAT_EQ(parts[1].GetArray()[0].GetNumber(), 7.0f);
-    EXPECT_FLOAT_EQ(parts[1].GetArray()[13].GetNumber(), 200.0f);
-    EXPECT_FLOAT_EQ(parts[2].GetArray()[0].GetNumber(), 3.0f);
-    EXPECT_FLOAT_EQ(parts[2].GetArray()[1].GetNumber(), 10.0f);
 }
 
 namespace

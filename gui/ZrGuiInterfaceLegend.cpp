@@ -14,13 +14,12 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiRegistrations.h"
 #include "rtti/ZrEventId.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
-
-ZrEventId g_kEventGuiSelectTraining("ZR_GUI_SELECT_TRAINING");
 
 namespace
 {

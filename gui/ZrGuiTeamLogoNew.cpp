@@ -1,32 +1,66 @@
-// ZrGuiTeamLogoNew: the crest value of a logo description.
+// ZrGuiTeamLogoNew: the crest value from the logo description.
 #include "gui/ZrGuiTeamLogoNew.h"
 
+#include "gui/ZrGuiClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
+#include <cstring>
 #include <vector>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiTeamLogoNew, "ZrGuiTeamLogoNew", ZrGuiWidget, RTTI_MODULE_GUI,
+                             CLASS_INDEX_ZrGuiTeamLogoNew, 6, nullptr)
+
+namespace
+{
+ZrFlashValue LogoNumber(f32 n)
+{
+    ZrFlashValue value;
+    value.SetNumber(n);
+    return value;
+}
+} // namespace
 
 void ZrGuiTeamLogoNew::BuildLogoValue(const u8* logo, ZrFlashValue& out)
 {
-    std::vector<ZrFlashValue> colours, measures, shape;
-    ZrFlashValue number;
-    for (u32 i = 0; i < 15; ++i) {
-        const u8 high = logo[2 + 2 * i], low = logo[3 + 2 * i];
-        const u32 channels[3] = {u32(high >> 3), u32(((high & 7u) << 3) | (low >> 5)), u32(low & 0x1Fu)};
-        const f32 scales[3] = {31.0f, 63.0f, 31.0f};
-        for (u32 c = 0; c < 3; ++c) {
-            number.SetNumber(static_cast<f32>(channels[c]) / scales[c]);
-            colours.push_back(number);
-        }
+    std::vector<ZrFlashValue> colors, measures, nibbles;
+    colors.reserve(COLOR_COUNT * 3);
+    for (u32 i = 0; i < COLOR_COUNT; ++i) {
+        // 5-6-5 bits, the first byte high.
+        const u8 hi = logo[FIRST_COLOR_BYTE + 2 * i], lo = logo[FIRST_COLOR_BYTE + 2 * i + 1];
+        const u32 red = hi >> 3, green = ((hi & 7u) << 3) | (lo >> 5), blue = lo & 0x1Fu;
+        colors.push_back(LogoNumber(static_cast<f32>(red) / 31.0f));
+        colors.push_back(LogoNumber(static_cast<f32>(green) / 63.0f));
+        colors.push_back(LogoNumber(static_cast<f32>(blue) / 31.0f));
     }
-    for (u32 i = 32; i < 46; ++i) {
-        number.SetNumber(static_cast<f32>(logo[i]));
-        measures.push_back(number);
-    }
-    number.SetNumber(static_cast<f32>(logo[46] >> 4));
-    shape.push_back(number);
-    number.SetNumber(static_cast<f32>(logo[46] & 0x0F));
-    shape.push_back(number);
+    for (u32 i = 0; i < MEASURE_COUNT; ++i)
+        measures.push_back(LogoNumber(static_cast<f32>(logo[FIRST_MEASURE_BYTE + i])));
+    nibbles.push_back(LogoNumber(static_cast<f32>(logo[NIBBLE_BYTE] >> 4)));
+    nibbles.push_back(LogoNumber(static_cast<f32>(logo[NIBBLE_BYTE] & 0x0F)));
     std::vector<ZrFlashValue> parts(3);
-    parts[0].SetArray(colours);
+    parts[0].SetArray(colors);
     parts[1].SetArray(measures);
-    parts[2].SetArray(shape);
+    parts[2].SetArray(nibbles);
     out.SetArray(parts);
+}
+
+void ZrGuiTeamLogoNew::BuildLogoValueCopy(const u8* logo, ZrFlashValue& out)
+{
+    u8 copy[LOGO_BYTES];
+    std::memcpy(copy, logo, LOGO_BYTES);
+    BuildLogoValue(copy, out);
+}
+
+void ZrGuiTeamLogoNew::SetLogoData(const u8* logo)
+{
+    ZrFlashValue crest;
+    BuildLogoValue(logo, crest);
+    CallFlashMethod(METHOD_SET_LOGO, &crest, 1);
+}
+
+void ZrGuiTeamLogoNew::ClearFlag()
+{
+    ZrFlashValue off;
+    off.SetBool(false);
+    CallFlashMethod(METHOD_CLEAR_FLAG, &off, 1);
 }

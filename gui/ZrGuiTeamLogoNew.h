@@ -1,16 +1,29 @@
-// ZrGuiTeamLogoNew: a club crest drawn by its movie from the club's 48-byte logo description. Least form: only the
-// crest value the texture layers and lists hand to movies; the widget itself comes with the club widgets.
+// ZrGuiTeamLogoNew: a club crest that the movie draws from the club's 48-byte logo description: 15 colours, 14
+// pattern measures and the shape and pattern nibbles.
 #pragma once
 
-#include "core/ZrTypes.h"
-#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiWidget.h"
 
-class ZrGuiTeamLogoNew
+class ZrGuiTeamLogoNew : public ZrGuiWidget
 {
 public:
-    static constexpr u32 LOGO_BYTES = 48;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    // [45 colour channels (15 colours 5-6-5, first byte high, as r / 31, g / 63, b / 31), the 14 bytes 32-45,
-    // the high and low nibbles of byte 46].
+    enum ELogoCode : u32
+    {
+        METHOD_SET_LOGO = 256,
+        METHOD_CLEAR_FLAG = 257,
+    };
+    static constexpr u32 LOGO_BYTES = 48, COLOR_COUNT = 15, MEASURE_COUNT = 14;
+    static constexpr u32 FIRST_COLOR_BYTE = 2, FIRST_MEASURE_BYTE = 32, NIBBLE_BYTE = 46;
+
+    // Method 256 with the crest value.
+    void SetLogoData(const u8* logo);
+    // The crest value without calling the movie: [[r/31, g/63, b/31 for each colour], [the 14 bytes], [high
+    // nibble, low nibble of byte 46]]. The description is read whole: the caller passes all 48 bytes.
     static void BuildLogoValue(const u8* logo, ZrFlashValue& out);
+    // The same from a copy of the bytes taken first.
+    static void BuildLogoValueCopy(const u8* logo, ZrFlashValue& out);
+    // Method 257 [false]; screens call it right after SetLogoData.
+    void ClearFlag();
 };

@@ -19,10 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-ZrEventId g_kEventGuiShowHintText("ZR_GUI_SHOW_HINT_TEXT");
-ZrEventId g_kEventGuiRemoveHintText("ZR_GUI_REMOVE_HINT_TEXT");
-ZrEventId g_kEventGuiResetHintText("ZR_GUI_RESET_HINT_TEXT");
-
 namespace
 {
 // The script names read the node's properties, as the Read forms do.

@@ -15,6 +15,7 @@
 #include "core/ZrVec3.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiObject.h"
+#include "gui/ZrGuiRegistrations.h"
 #include "rtti/ZrDelegateSet.h"
 
 #include <map>
@@ -33,10 +34,6 @@ struct ZrGuiHandler
     ZrGuiHandlerFunction m_pFunction;
 };
 
-// Posted by widgets that show a hint outside a tooltip bar (data: a ZrGuiHintText), and when they remove it.
-extern ZrEventId g_kEventGuiShowHintText;   // "ZR_GUI_SHOW_HINT_TEXT"
-extern ZrEventId g_kEventGuiRemoveHintText; // "ZR_GUI_REMOVE_HINT_TEXT"
-extern ZrEventId g_kEventGuiResetHintText;  // "ZR_GUI_RESET_HINT_TEXT"
 
 // The data of a shown hint: its text and where to show it ((1, 1, 1) when the widget gives no position). Not a class
 // of its own: its class is the counted object's.
@@ -186,6 +183,7 @@ public:
     bool IsHiddenByLayout() const { return m_bHiddenByLayout; }
     u32 GetAttributeFlags() const { return m_uAttributeFlags; }
     const ZrString8& GetType() const { return m_strType; }
+    const ZrString8& GetRightmostType() const { return m_strRightmostType; }
     const std::vector<SoundDefinition>& GetSoundDefinitions() const { return m_kSounds; }
 
     // The text properties the interfaces write.

@@ -44,8 +44,8 @@ const char* const WINDOW_LAYOUT = R"(<object class="ZrGuiMovie" name="Club" swf=
     <object class="ZrGuiDropdownMenu" name="Pick" skinPrefix="RowBar" scrollBar="ScrollBar" maximum="8"
             elementClass="ZrGuiLabel" elementType="DropdownEntry" castShadow="true"/>
     <object class="ZrGuiSlider" name="Volume" maximum="100" minimum="-5" snapping="5"/>
-    <object class="ZrGuiTooltipBar" name="Tips" type="First"/>
-    <object class="ZrGuiTooltipBar" name="Tips2" type="Second"/>
+    <object class="ZrGuiTooltipBar" name="Tips" type="First" skinType="Strip"/>
+    <object class="ZrGuiTooltipBar" name="Tips2" type="Second" skinType="Strip"/>
   </object>
 </object>)";
 

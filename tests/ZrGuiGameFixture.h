@@ -42,6 +42,8 @@ public:
 class ZrGuiGameFixture : public ZrGuiLayoutFixture
 {
 protected:
+    // The back buffer's size (the offscreen window's).
+    explicit ZrGuiGameFixture(u32 width = WIDTH, u32 height = HEIGHT) : m_uWidth(width), m_uHeight(height) {}
     void SetUp() override
     {
         ZrGuiLayoutFixture::SetUp();
@@ -53,13 +55,13 @@ protected:
         ASSERT_TRUE(ZrPlatformVideoStart());
         ASSERT_TRUE(ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("gl")));
         ASSERT_EQ(ZR_D3D9_DEVICE_GL, EnDX9Renderer::ChooseDevice());
-        m_pWindow = ZrPlatformCreateWindow("gui", 0, 0, WIDTH, HEIGHT);
+        m_pWindow = ZrPlatformCreateWindow("gui", 0, 0, m_uWidth, m_uHeight);
         ZrPlatformSetOpenGLWindows(false);
         ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
         ASSERT_NE(m_pWindow, nullptr);
         EnDX9Renderer::CreationParameters p;
-        p.m_uWidth = WIDTH;
-        p.m_uHeight = HEIGHT;
+        p.m_uWidth = m_uWidth;
+        p.m_uHeight = m_uHeight;
         p.m_pkDeviceWindow = m_pWindow;
         p.m_pkFocusWindow = m_pWindow;
         p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
@@ -151,6 +153,7 @@ protected:
     }
 
     static constexpr u32 WIDTH = 1024, HEIGHT = 576;
+    u32 m_uWidth, m_uHeight;
     ZrPlatformWindow* m_pWindow = nullptr;
     EnPointer<EnDX9Renderer> m_spRenderer;
     EnPointer<ZrGuiHeldInputSystem> m_spInput;

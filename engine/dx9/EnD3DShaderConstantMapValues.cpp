@@ -8,7 +8,11 @@
 #include "engine/dx9/EnD3DShaderProgram.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnRenderView.h"
+#include "engine/frame/EnShadowGenerator.h"
+#include "engine/frame/EnShadowMap.h"
 #include "engine/frame/EnTexture.h"
+#include "engine/main/EnCamera.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnLight.h"
@@ -473,6 +477,50 @@ bool EnD3DShaderConstantMap::EvaluatePredefinedOperand(EnD3DRenderCall* pkCall, 
 
 // ---- Object set-up and values ----
 
+namespace
+{
+// The light's shadow values: the matrix and size of the map it owns for this mesh, the rest from its generator's
+// getter. Matrices come as the camera's rows applied to (p, 1); shaders multiply row vectors, so each is transposed.
+bool ShadowValue(u32 uId, f32* af, u32 uBytes, EnDynamicEffect* pkEffect, const EnD3DRenderCall* pkCall)
+{
+    EnShadowGenerator* pkGenerator = EnShadowGenerator::GetFromEffect(pkEffect);
+    if (!pkGenerator)
+        return false;
+    if (uId == 25 || uId == 27) {
+        EnShadowMap* pkMap =
+            pkGenerator->GetOwnedShadowMap(pkCall ? pkCall->m_pkMesh : nullptr, EnShadowGenerator::ANY_FACE);
+        if (!pkMap || !pkMap->GetTexture())
+            return false;
+        if (uId == 27) {
+            af[0] = f32(pkMap->GetTexture()->GetWidth());
+            af[1] = f32(pkMap->GetTexture()->GetHeight());
+            return true;
+        }
+        // A cube map has no single matrix: its six faces are read by direction.
+        EnShadowRenderClick* pkClick = pkMap->GetRenderClick();
+        En3DRenderView* pkView = pkClick ? pkClick->GetShadowView() : nullptr;
+        const EnCamera* pkCamera = pkView ? pkView->GetCamera() : nullptr;
+        if (!pkCamera)
+            return false;
+        Matrix k;
+        std::memcpy(&k._11, pkCamera->GetWorldToCameraMatrix(), 64);
+        k = Transpose(k);
+        std::memcpy(af, &k._11, 64);
+        return true;
+    }
+    if (!pkGenerator->GetShaderConstant(af, uBytes, uId, pkCall ? pkCall->m_pkProperties : nullptr))
+        return false;
+    if (uId == 32 || uId == 33)
+        for (u32 uOffset = 0; uOffset + 64 <= uBytes; uOffset += 64) {
+            Matrix k;
+            std::memcpy(&k._11, af + uOffset / 4, 64);
+            k = Transpose(k);
+            std::memcpy(af + uOffset / 4, &k._11, 64);
+        }
+    return true;
+}
+} // namespace
+
 u32 EnD3DShaderConstantMap::SetupObjectEntry(EnD3DConstantEntry* pkEntry)
 {
     u32 uId = 0;
@@ -658,15 +706,22 @@ u32 EnD3DShaderConstantMap::SetObjectConstant(EnD3DRenderCall* pkCall, EnD3DShad
             }
             break;
         }
+        case 25: case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36:
+            bFromEffect = ShadowValue(uId, af, uElements * uPerElement * 16, pkEffect, pkCall);
+            if (!bFromEffect) {
+                std::memset(af, 0, kBuffer.size() * sizeof(f32));
+                defaults();
+            }
+            break;
         default:
-            // Shadow values need the light's shadow generator; without its getters the defaults stand.
             defaults();
             bFromEffect = false;
             break;
         }
     }
-    // Every element past the first repeats it: one effect gives one value.
-    for (u32 e = 1; e < uElements && bFromEffect; ++e)
+    // Every element past the first repeats it: one effect gives one value (the split arrays fill every element).
+    const bool bArray = uId == 31 || uId == 32 || uId == 36;
+    for (u32 e = 1; e < uElements && bFromEffect && !bArray; ++e)
         std::memcpy(af + size_t(e) * uPerElement * 4, af, uPerElement * 16);
     if (Write(pkProgram, pkEntry, af, uElements * uPerElement) != RESULT_SUCCESS)
         return RESULT_PROGRAM_REFUSED;

@@ -1,5 +1,6 @@
 // EnD3DShaderConstantMap tests: entries and their kinds, the value layouts the constant cache receives, operators,
-// global entries that outlive their caller's registration, predefined and object values, and HLSL resolution.
+// global entries that outlive their caller's registration, predefined and object values (the shadow values of a
+// light's generator and map among them), and HLSL resolution.
 #include "engine/dx9/EnD3DShaderConstantMap.h"
 
 #include "engine/dx9/EnD3DProgramCreator.h"
@@ -8,7 +9,10 @@
 #include "engine/dx9/EnD3DShaderProgram.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnPSSMShadowClickGenerator.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnShadowManager.h"
+#include "engine/frame/EnShadowMap.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnExtraData.h"
@@ -23,6 +27,7 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DX.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/EnTestShadowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +92,12 @@ protected:
         EXPECT_NEAR(b, af[1], fTolerance) << "c" << uRegister;
         EXPECT_NEAR(c, af[2], fTolerance) << "c" << uRegister;
         EXPECT_NEAR(d, af[3], fTolerance) << "c" << uRegister;
+    }
+    // Register r of a transposed camera matrix: column r of the camera's rows.
+    void ExpectColumns(u32 uFirst, const f32* m) const
+    {
+        for (u32 r = 0; r < 4; ++r)
+            ExpectRegister(uFirst + r, m[r], m[4 + r], m[8 + r], m[12 + r], 1e-5f);
     }
 
     EnTestEngineScope m_kEngine;
@@ -398,4 +409,154 @@ TEST_F(EnD3DShaderConstantMapTest, TheBonePaletteWritesThreeRowsABone)
     ExpectRegister(6, 0, 0, 1, 3);
     ExpectRegister(7, 2, 0, 0, 0);
     ExpectRegister(9, 0, 0, 2, 0);
+}
+
+namespace
+{
+// The shadow manager for one test: shader model 3 reported, the PSSM click generator active when asked.
+struct ShadowScope
+{
+    explicit ShadowScope(bool bPSSM)
+    {
+        EnTestRestartShadowManager();
+        m_pk = EnShadowManager::GetShadowManager();
+        m_pk->SetRendererShadowSupport(3, 0, 0, 0, 3, 0);
+        if (bPSSM) {
+            m_spPSSM = new EnPSSMShadowClickGenerator;
+            m_pk->SetActiveShadowClickGenerator(m_spPSSM.Get());
+        }
+    }
+    ~ShadowScope()
+    {
+        if (m_spGenerator)
+            m_pk->RemoveShadowGenerator(m_spGenerator);
+        m_spGenerator = nullptr;
+        EnPSSMShadowClickGenerator::SetDesignatedGenerator(nullptr);
+        m_spPSSM = nullptr;
+        EnShadowManager::Shutdown();
+    }
+    EnShadowManager* m_pk = nullptr;
+    EnPointer<EnPSSMShadowClickGenerator> m_spPSSM;
+    EnPointer<EnShadowGenerator> m_spGenerator;
+};
+} // namespace
+
+TEST_F(EnD3DShaderConstantMapTest, ShadowValuesComeFromTheLightsMapAndGenerator)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    ShadowScope kShadows(false);
+    EnPointer<EnNode> spRoot = new EnNode();
+    EnPointer<EnMesh> spCaster = new EnMesh();
+    spCaster->SetWorldBound(EnBound(EnPoint3(0.0f, 0.0f, 0.0f), 1.0f));
+    spRoot->AttachChild(spCaster);
+    EnPointer<EnSpotLight> spLight = new EnSpotLight();
+    spLight->SetSpotAngle(30.0f);
+    spLight->SetTranslate(EnPoint3(0.0f, 0.0f, 10.0f));
+    spLight->UpdateWorldData();
+    spLight->AttachAffectedNode(spRoot);
+    kShadows.m_spGenerator = new EnShadowGenerator(spLight);
+    kShadows.m_spGenerator->SetSizeHint(256);
+    kShadows.m_spGenerator->SetDepthBias(0.25f);
+    kShadows.m_spGenerator->SetSlopeBias(0.5f);
+    ASSERT_TRUE(kShadows.m_pk->AddShadowGenerator(kShadows.m_spGenerator));
+    ASSERT_EQ(1u, kShadows.m_pk->GetShadowRenderClicks().GetCount());
+    EnShadowMap* pkMap = kShadows.m_spGenerator->GetShadowMap(0);
+    ASSERT_NE(nullptr, pkMap);
+    const EnCamera* pkCamera = pkMap->GetRenderClick()->GetShadowView()->GetCamera();
+    ASSERT_EQ(7u, spLight->GetEffectType());
+
+    EnPointer<EnD3DShaderConstantMap> spMap = new EnD3DShaderConstantMap(0);
+    const u32 uSpot = EnShaderConstantMap::OBJECT_SHADOW_SPOT_LIGHT;
+    struct Row
+    {
+        const char* m_pcKey;
+        u32 m_uRegister;
+    };
+    const Row akRows[] = {{"WorldToShadowMapMatrix", 0}, {"TexSizeShadow", 4},          {"ShadowBias", 5},
+                          {"ShadowSlopeBias", 6},        {"ShadowVSMPowerEpsilon", 7},  {"ShadowPSSMSplitDistances", 8},
+                          {"ShadowPSSMAtlasViewports", 9}};
+    for (const Row& k : akRows)
+        ASSERT_EQ(0u, spMap->AddObjectEntry(k.m_pcKey, k.m_uRegister, nullptr, 0, uSpot, 1)) << k.m_pcKey;
+    EXPECT_EQ(4u, spMap->GetEntry("WorldToShadowMapMatrix")->GetRegisterCount());
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spLight);
+    m_kCall.m_pkEffects = spEffects;
+
+    // The spot light's generator answers the biases but no split values: those fall back (the commit reports it).
+    EXPECT_TRUE(spMap->SetShaderConstants(&m_kCall, m_spProgram, false));
+    ExpectColumns(0, pkCamera->GetWorldToCameraMatrix());
+    ExpectRegister(4, 256, 256, 0, 0);
+    ExpectRegister(5, 0.25f, 0, 0, 0);
+    ExpectRegister(6, 0.5f, 0, 0, 0);
+    ExpectRegister(7, 10.0f, 0.001f, 0, 0);
+    ExpectRegister(8, 0, 0, 0, 0);
+    ExpectRegister(9, 1, 1, 0, 0);
+    EXPECT_EQ(EnD3DShaderConstantMap::RESULT_NO_OBJECT, spMap->GetLastError());
+
+    // Without its generator the light's shadow values are the defaults.
+    kShadows.m_pk->RemoveShadowGenerator(kShadows.m_spGenerator);
+    kShadows.m_spGenerator = nullptr;
+    EXPECT_TRUE(spMap->SetShaderConstants(&m_kCall, m_spProgram, false));
+    ExpectRegister(0, 0, 0, 0, 0);
+    ExpectRegister(4, 0, 0, 0, 0);
+    ExpectRegister(5, 0, 0, 0, 0);
+    spLight->DetachAffectedNode(spRoot);
+}
+
+TEST_F(EnD3DShaderConstantMapTest, SplitValuesComeFromThePSSMConfiguration)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    ShadowScope kShadows(true);
+    EnPointer<EnNode> spRoot = new EnNode();
+    EnPointer<EnMesh> spCaster = new EnMesh();
+    spCaster->SetWorldBound(EnBound(EnPoint3(20.0f, 0.0f, 0.0f), 1.0f));
+    spRoot->AttachChild(spCaster);
+    EnPointer<EnCamera> spScene = new EnCamera();
+    spScene->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false));
+    spScene->UpdateWorldData();
+    kShadows.m_pk->SetSceneCamera(spScene);
+    EnPointer<EnDirectionalLight> spSun = new EnDirectionalLight();
+    spSun->UpdateWorldData();
+    spSun->AttachAffectedNode(spRoot);
+    kShadows.m_spGenerator = new EnShadowGenerator(spSun);
+    kShadows.m_spGenerator->SetSizeHint(512);
+    EnPSSMShadowClickGenerator::SetDesignatedGenerator(kShadows.m_spGenerator);
+    ASSERT_TRUE(kShadows.m_pk->AddShadowGenerator(kShadows.m_spGenerator));
+    ASSERT_EQ(1u, kShadows.m_pk->GetShadowRenderClicks().GetCount());
+    EnPSSMConfiguration* pkConfig = kShadows.m_spPSSM->GetConfiguration(kShadows.m_spGenerator, false);
+    ASSERT_NE(nullptr, pkConfig);
+    ASSERT_EQ(4u, pkConfig->GetSliceCount());
+
+    EnPointer<EnD3DShaderConstantMap> spMap = new EnD3DShaderConstantMap(0);
+    const u32 uSun = EnShaderConstantMap::OBJECT_SHADOW_DIRECTIONAL_LIGHT;
+    ASSERT_EQ(0u, spMap->AddObjectEntry("ShadowPSSMSplitDistances", 0, nullptr, 0, uSun, 1));
+    ASSERT_EQ(0u, spMap->AddObjectEntry("ShadowPSSMSplitMatrices", 1, nullptr, 0, uSun, 4));
+    EXPECT_EQ(16u, spMap->GetEntry("ShadowPSSMSplitMatrices")->GetRegisterCount());
+    ASSERT_EQ(0u, spMap->AddObjectEntry("ShadowPSSMTransitionSizeConstant", 17, nullptr, 0, uSun, 1));
+    ASSERT_EQ(0u, spMap->AddObjectEntry("ShadowPSSMTransitionSizeMultiplier", 18, nullptr, 0, uSun, 1));
+    ASSERT_EQ(0u, spMap->AddObjectEntry("ShadowPSSMAtlasViewports", 19, nullptr, 0, uSun, 4));
+    ASSERT_EQ(0u, spMap->AddObjectEntry("ShadowBias", 23, nullptr, 0, uSun, 1));
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spSun);
+    m_kCall.m_pkEffects = spEffects;
+    EXPECT_FALSE(spMap->SetShaderConstants(&m_kCall, m_spProgram, false));
+
+    const std::vector<f32>& d = pkConfig->GetSplitDistances();
+    ExpectRegister(0, d[1], d[2], d[3], 3.4028235e+38f);
+    const std::vector<f32>& m = pkConfig->GetSplitMatrices();
+    for (u32 i = 0; i < 4; ++i) {
+        // Orthographic slice cameras: the last row is (0, 0, 0, 1).
+        EXPECT_EQ(1.0f, m[size_t(i) * 16 + 15]);
+        ExpectColumns(1 + 4 * i, &m[size_t(i) * 16]);
+    }
+    ExpectRegister(17, 300.0f, 0, 0, 0);
+    ExpectRegister(18, 0, 0, 0, 0);
+    const std::vector<f32>& a = pkConfig->GetShaderAtlasViewports();
+    for (u32 i = 0; i < 4; ++i)
+        ExpectRegister(19 + i, a[i * 4], a[i * 4 + 1], a[i * 4 + 2], a[i * 4 + 3]);
+    // Slice 0 sits in the top row's right half of the atlas: 2x scale, offset (-0.5, -0).
+    ExpectRegister(19, 2.0f, 2.0f, -0.5f, 0.0f, 1e-6f);
+    // Non-split ids still reach the default getter.
+    ExpectRegister(23, kShadows.m_spGenerator->GetDepthBias(), 0, 0, 0);
+    spSun->DetachAffectedNode(spRoot);
 }

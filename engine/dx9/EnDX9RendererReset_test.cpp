@@ -11,6 +11,7 @@
 #include "engine/frame/EnShadowManager.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/EnTestShadowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST_F(EnDX9ResetTest, ResetFunctionsAreFoundAndRemovedByFunctionAndData)
 TEST_F(EnDX9ResetTest, AResetRebuildsEveryDefaultPoolResourceAfterReleasingIt)
 {
     ASSERT_TRUE(Make());
-    ASSERT_TRUE(EnShadowManager::Initialize());
+    ASSERT_TRUE(EnTestRestartShadowManager());
     EnPointer<EnShadowGenerator> spActive(new EnShadowGenerator), spOff(new EnShadowGenerator);
     // New generators start dirty; only the active one is marked again by the reset.
     spActive->SetFlag(EnShadowGenerator::FLAG_DIRTY, false);

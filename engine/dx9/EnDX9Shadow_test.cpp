@@ -10,6 +10,7 @@
 #include "engine/mesh/EnMesh.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/EnTestShadowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
     {
         ZrD3D9ResetHooks();
         ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        EnShadowManager::Initialize();
+        EnTestRestartShadowManager();
         EnDX9Renderer::CreationParameters p;
         p.m_uWidth = p.m_uHeight = 64;
         p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;

@@ -297,6 +297,34 @@ bool EnPSSMShadowClickGenerator::HandleDirectionalLight(EnShadowGenerator* pkGen
     return EnDefaultShadowClickGenerator::HandleDirectionalLight(pkGenerator, pkLight, bRegenerate, bAdd);
 }
 
+void EnPSSMShadowClickGenerator::GatherEntries(EnShadowVisitor* pkVisitor, EnShadowGenerator* pkGenerator,
+                                               bool bCasters, std::vector<EnAVObject*>& kOut)
+{
+    const bool bSubtrees = bCasters ? pkVisitor->GatherCasterSubtrees(pkGenerator, m_kGathered)
+                                    : pkVisitor->GatherReceiverSubtrees(pkGenerator, m_kGathered);
+    if (!bSubtrees) {
+        if (bCasters)
+            pkVisitor->GatherCasters(pkGenerator, m_kGathered);
+        else
+            pkVisitor->GatherReceivers(pkGenerator, m_kGathered);
+    }
+    for (auto* pkPos = m_kGathered.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+        kOut.push_back(pkPos->m_pkElement);
+    m_kGathered.RemoveAll();
+}
+
+void EnPSSMShadowClickGenerator::Cull(EnCullingProcess* pkCulling, EnCamera* pkCamera,
+                                      const std::vector<EnAVObject*>& kEntries, std::vector<EnAVObject*>& kOut)
+{
+    for (EnAVObject* pkEntry : kEntries) {
+        m_kVisible.RemoveAll();
+        pkCulling->Process(pkCamera, pkEntry, &m_kVisible);
+        for (u32 v = 0; v < m_kVisible.GetSize(); ++v)
+            if (EnAVObject* pkSeen = m_kVisible.GetAt(v))
+                kOut.push_back(pkSeen);
+    }
+}
+
 bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* pkGenerator, EnDynamicEffect* pkLight,
                                                             bool, bool bAdd, EnPSSMConfiguration* pk)
 {
@@ -326,6 +354,16 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
                       pkGenerator->GetShadowTechnique()->GetName() == EnFixedString("EnVSMShadowTechnique");
     EnCullingProcess* pkCulling = pkManager->GetCullingProcess();
     EnShadowVisitor* pkVisitor = pkManager->GetShadowVisitor();
+    // Gathered once for every slice. Only fitting and VSM need what a slice sees before it draws; otherwise the
+    // slice's view culls the entries from its final camera when the click renders.
+    const bool bVisibleNow = pk->GetFlag(EnPSSMConfiguration::FLAG_FIT) || bVSM;
+    m_kCasterEntries.clear();
+    m_kReceiverEntries.clear();
+    if (pkCulling && pkVisitor) {
+        GatherEntries(pkVisitor, pkGenerator, true, m_kCasterEntries);
+        if (bVisibleNow)
+            GatherEntries(pkVisitor, pkGenerator, false, m_kReceiverEntries);
+    }
     auto* pkPos = pkClick->GetViews().GetHeadPos();
     for (u32 i = 0; i < n; ++i) {
         if (!pkPos) {
@@ -378,23 +416,9 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
         // Casters, and receivers when fitting or for VSM, as the culling process sees them from the light.
         m_kVisibleCasters.clear();
         m_kVisibleReceivers.clear();
-        if (pkCulling && pkVisitor) {
-            auto Collect = [&](bool bCasters, std::vector<EnAVObject*>& kOut) {
-                if (bCasters)
-                    pkVisitor->GatherCasters(pkGenerator, m_kCasters);
-                else
-                    pkVisitor->GatherReceivers(pkGenerator, m_kCasters);
-                for (auto* pkNode = m_kCasters.GetHeadPos(); pkNode; pkNode = pkNode->m_pkNext) {
-                    m_kVisible.RemoveAll();
-                    pkCulling->Process(pkCamera, pkNode->m_pkElement, &m_kVisible);
-                    for (u32 v = 0; v < m_kVisible.GetSize(); ++v)
-                        if (EnAVObject* pkSeen = m_kVisible.GetAt(v))
-                            kOut.push_back(pkSeen);
-                }
-            };
-            Collect(true, m_kVisibleCasters);
-            if (pk->GetFlag(EnPSSMConfiguration::FLAG_FIT) || bVSM)
-                Collect(false, m_kVisibleReceivers);
+        if (bVisibleNow) {
+            Cull(pkCulling, pkCamera, m_kCasterEntries, m_kVisibleCasters);
+            Cull(pkCulling, pkCamera, m_kReceiverEntries, m_kVisibleReceivers);
         }
         if (pk->GetFlag(EnPSSMConfiguration::FLAG_FIT)) {
             if (!m_kVisibleCasters.empty()) {
@@ -444,7 +468,8 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
             }
         }
         // Steady frames see the same objects: the view's list is rebuilt only when they differ.
-        const std::vector<EnAVObject*>& kDrawn = bVSM ? m_kVisibleReceivers : m_kVisibleCasters;
+        const std::vector<EnAVObject*>& kDrawn =
+            !bVisibleNow ? m_kCasterEntries : bVSM ? m_kVisibleReceivers : m_kVisibleCasters;
         if (!SameScenes(pkView, kDrawn)) {
             pkView->RemoveAllScenes();
             for (EnAVObject* pkObject : kDrawn)

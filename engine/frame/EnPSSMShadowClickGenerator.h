@@ -9,6 +9,7 @@
 #include "engine/frame/EnShadowGenerator.h"
 #include "engine/frame/EnShadowClickGenerator.h"
 #include "engine/frame/EnShadowRenderClick.h"
+#include "engine/frame/EnShadowVisitor.h"
 #include "engine/main/EnTexturingProperty.h"
 
 #include <unordered_map>
@@ -62,11 +63,22 @@ public:
     static bool IsPSSMGenerator(const EnShadowGenerator* pkGenerator, const EnDynamicEffect* pkLight);
 
 private:
+    // The visitor's subtrees when it offers them, else its gathered objects.
+    void GatherEntries(EnShadowVisitor* pkVisitor, EnShadowGenerator* pkGenerator, bool bCasters,
+                       std::vector<EnAVObject*>& kOut);
+    void Cull(EnCullingProcess* pkCulling, EnCamera* pkCamera, const std::vector<EnAVObject*>& kEntries,
+              std::vector<EnAVObject*>& kOut);
+
     EnPointer<EnPSSMConfiguration> m_spDefault;
     std::unordered_map<const EnShadowGenerator*, EnPointer<EnPSSMConfiguration>> m_kConfigurations;
     EnTexturingProperty::Map* m_pkNoiseMap = nullptr;
+    // The frame's caster and receiver entries (subtrees to cull whole, or the gathered objects), then what each
+    // slice camera sees of them.
+    std::vector<EnAVObject*> m_kCasterEntries;
+    std::vector<EnAVObject*> m_kReceiverEntries;
     std::vector<EnAVObject*> m_kVisibleCasters;
     std::vector<EnAVObject*> m_kVisibleReceivers;
+    EnPtrList<EnAVObject> m_kGathered;
     EnCullingProcess::VisibleArray m_kVisible{0, 64};
 
     static const EnShadowGenerator* ms_pkDesignated;

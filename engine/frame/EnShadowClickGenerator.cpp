@@ -98,8 +98,19 @@ EnPoint3 LightDirection(const EnDynamicEffect* pkLight)
     return pkLight->GetWorldRotate().GetColumn(0);
 }
 
-void PlaceCamera(EnCamera* pkCamera, const EnPoint3& kPosition, const EnMatrix3& kRotate, f32 fScale)
+// Whether the camera's world data already hold this placement: updating again would recompute the same matrix.
+bool IsPlaced(const EnCamera* pkCamera, const EnPoint3& kPosition, const EnMatrix3& kRotate, f32 fScale)
 {
+    return !pkCamera->GetParent() && pkCamera->GetTranslate() == kPosition && pkCamera->GetRotate() == kRotate &&
+           pkCamera->GetScale() == fScale && pkCamera->GetWorldTranslate() == kPosition &&
+           pkCamera->GetWorldRotate() == kRotate && pkCamera->GetWorldScale() == fScale;
+}
+
+// Steady frames skip a placement the camera already has; a changed frustum (regenerating) always updates.
+void PlaceCamera(EnCamera* pkCamera, const EnPoint3& kPosition, const EnMatrix3& kRotate, f32 fScale, bool bForce)
+{
+    if (!bForce && IsPlaced(pkCamera, kPosition, kRotate, std::fabs(fScale)))
+        return;
     pkCamera->SetTranslate(kPosition);
     pkCamera->SetRotate(kRotate);
     pkCamera->SetScale(std::fabs(fScale));
@@ -114,6 +125,8 @@ u32 KindOf(const EnDynamicEffect* pkLight)
 // Face axis and up vector of each cube face.
 const EnPoint3 FACE_AXIS[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 1}};
 const EnPoint3 FACE_UP[6] = {{0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, 1, 0}};
+// How closely a face camera's axes must follow its face to count as placed (rounding of the look-at only).
+constexpr f32 FACE_TOLERANCE = 0.99999f;
 } // namespace
 
 // ---- default generator ----
@@ -358,7 +371,8 @@ bool EnDefaultShadowClickGenerator::HandleSpotLight(EnShadowGenerator* pkGenerat
         pkCamera->SetViewFrustum(
             EnFrustum(-t, t, t, -t, pkGenerator->GetNearDistance(), pkGenerator->GetFarDistance(), false));
     }
-    PlaceCamera(pkCamera, pkLight->GetWorldTranslate(), pkLight->GetWorldRotate(), pkLight->GetWorldScale());
+    PlaceCamera(pkCamera, pkLight->GetWorldTranslate(), pkLight->GetWorldRotate(), pkLight->GetWorldScale(),
+                bRegenerate);
     EnShadowManager* pkManager = EnShadowManager::GetShadowManager();
     pkClick->SetProcessor(pkManager->GetMaterialSwapProcessor(EnShadowTechnique::LIGHT_SPOT));
     if (bAdd) {
@@ -407,12 +421,20 @@ bool EnDefaultShadowClickGenerator::HandlePointLight(EnShadowGenerator* pkGenera
             }
         }
         EnCamera* pkCamera = pkView->GetCamera();
-        pkCamera->SetTranslate(pkLight->GetWorldTranslate());
-        pkCamera->UpdateWorldData();
-        pkCamera->LookAtWorldPoint(pkLight->GetWorldTranslate() + FACE_AXIS[uFace], FACE_UP[uFace]);
-        pkCamera->SetRotate(pkCamera->GetWorldRotate());
-        pkCamera->SetScale(std::fabs(pkLight->GetWorldScale()));
-        pkCamera->UpdateWorldData();
+        // A face camera that stands at the light looking along its face keeps its placement on steady frames.
+        const f32 fScale = std::fabs(pkLight->GetWorldScale());
+        const bool bPlaced = !bRegenerate &&
+                             IsPlaced(pkCamera, pkLight->GetWorldTranslate(), pkCamera->GetRotate(), fScale) &&
+                             pkCamera->GetWorldDirection().Dot(FACE_AXIS[uFace]) >= FACE_TOLERANCE &&
+                             pkCamera->GetWorldUpVector().Dot(FACE_UP[uFace]) >= FACE_TOLERANCE;
+        if (!bPlaced) {
+            pkCamera->SetTranslate(pkLight->GetWorldTranslate());
+            pkCamera->UpdateWorldData();
+            pkCamera->LookAtWorldPoint(pkLight->GetWorldTranslate() + FACE_AXIS[uFace], FACE_UP[uFace]);
+            pkCamera->SetRotate(pkCamera->GetWorldRotate());
+            pkCamera->SetScale(fScale);
+            pkCamera->UpdateWorldData();
+        }
         pkClick->SetProcessor(pkManager->GetMaterialSwapProcessor(EnShadowTechnique::LIGHT_POINT));
         if (bAdd)
             pkManager->AddRenderClick(pkClick);

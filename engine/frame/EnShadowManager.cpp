@@ -502,6 +502,7 @@ void EnShadowManager::SetCullingProcess(EnCullingProcess* pkProcess)
 EnShadowManager::ClickList& EnShadowManager::GetShadowRenderClicks()
 {
     m_kClicks.RemoveAll();
+    m_spValidator->BeginShadowFrame();
     if (m_bShadowsEnabled)
         if (EnShadowClickGenerator* pk = GetActiveShadowClickGenerator())
             pk->GenerateRenderClicks(m_kActive);

@@ -6,6 +6,7 @@
 #include "engine/frame/EnShadowManager.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderObject.h"
+#include "engine/mesh/EnMesh.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <benchmark/benchmark.h>
@@ -53,8 +54,9 @@ struct Scene
         m_spCamera->UpdateWorldData();
         pk->SetSceneCamera(m_spCamera);
         pk->SetCullingProcess(m_spCuller);
+        // Meshes: a plain render object is never visible, so the scene click would cull and draw nothing.
         for (u32 i = 0; i < OBJECTS; ++i) {
-            auto* pkObject = new EnRenderObject;
+            auto* pkObject = new EnMesh;
             // In front of the scene camera, which looks along x.
             pkObject->SetWorldBound(EnBound(EnPoint3(20.0f + f32(i % 40), f32(i / 40) - 12.0f, f32(i % 7) - 3.0f), 0.5f));
             m_spRoot->AttachChild(pkObject);
@@ -95,24 +97,31 @@ struct Scene
         m_spClicks = nullptr;
         EnShadowManager::Shutdown();
     }
+    // One frame's shadow work; each call is a new frame, as the renderer's frame count would say.
     u32 ShadowWork()
     {
+        ++m_uFrame;
         EnShadowManager::ClickList& k = EnShadowManager::GetShadowManager()->GetShadowRenderClicks();
         for (auto* pkPos = k.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
             if (EnRenderClickValidator* pkValidator = pkPos->m_pkElement->GetValidator())
-                pkValidator->ValidateClick(pkPos->m_pkElement, 1);
+                pkValidator->ValidateClick(pkPos->m_pkElement, m_uFrame);
         return k.GetCount();
     }
+    u32 m_uFrame = 0;
 };
 
 void ShadowManagerFrame(benchmark::State& state)
 {
     Scene scene;
+
     for (u32 i = 0; i < 3; ++i)
         scene.ShadowWork();
     for (auto _ : state)
         benchmark::DoNotOptimize(scene.ShadowWork());
     state.counters["clicks"] = f64(scene.ShadowWork());
+    EnCullingProcess::VisibleArray kSeen{0, 1024};
+    scene.m_spCuller->Process(scene.m_spCamera, scene.m_spRoot, &kSeen);
+    state.counters["visible"] = f64(kSeen.GetEffectiveSize());
 }
 BENCHMARK(ShadowManagerFrame);
 
@@ -128,6 +137,7 @@ void SceneClickReference(benchmark::State& state)
         spFrame->Display();
         scene.m_spRenderer->ClearRecords();
     }
+    state.counters["drawn"] = f64(spStep->GetNumObjectsDrawn());
 }
 BENCHMARK(SceneClickReference);
 } // namespace

@@ -11,10 +11,15 @@
 #include "engine/main/EnSystem.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnSwitchNode.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "engine/main/EnZBufferProperty.h"
+#include "engine/main/EnRenderStateProperties.h"
+#include "engine/mesh/EnMesh.h"
 #include "tests/EnEsfBuilder.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestCuller.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/EnTestShadowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +105,7 @@ class EnShadowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(M::Initialize());
+        ASSERT_TRUE(EnTestRestartShadowManager());
         m_pkManager = M::GetShadowManager();
         m_pkManager->SetRendererShadowSupport(3, 0, 0, 0, 3, 0);
     }
@@ -709,6 +714,52 @@ TEST_F(EnShadowTest, TheVSMBlurTargetGrowsOnceAndScalesSmallerMaps)
     EXPECT_EQ(pkVSM->GetBlurTexture()->GetWidth(), 1024u);
 }
 
+TEST_F(EnShadowTest, TheVSMBlurPassesCopyThenModulateWithoutDepthTestOnBothFaces)
+{
+    EnShadowGenerator* pk = Generator(AddLight<EnSpotLight>());
+    pk->SetShadowTechnique(m_pkManager->GetKnownShadowTechnique(M::VSM_TECHNIQUE_ID));
+    pk->SetSizeHint(256);
+    EnShadowManager::ClickList& kClicks = m_pkManager->GetShadowRenderClicks();
+    ASSERT_EQ(kClicks.GetCount(), 3u) << "the map's click, then the two blur passes";
+    auto Pass = [&](u32 uIndex) {
+        auto* pkPos = kClicks.GetHeadPos();
+        for (u32 i = 0; i < uIndex; ++i)
+            pkPos = pkPos->m_pkNext;
+        auto* pkClick = static_cast<EnViewRenderClick*>(pkPos->m_pkElement);
+        return static_cast<EnScreenFillingRenderView*>(pkClick->GetViews().GetHeadPos()->m_pkElement);
+    };
+    for (u32 uPass = 1; uPass <= 2; ++uPass) {
+        EnScreenFillingRenderView* pkView = Pass(uPass);
+        auto* pkTexturing = static_cast<EnTexturingProperty*>(pkView->GetProperty(EnProperty::TEXTURING));
+        ASSERT_NE(pkTexturing, nullptr);
+        EXPECT_EQ(pkTexturing->GetApplyMode(), uPass == 1 ? 0u : 2u) << "replace, then modulate";
+        auto* pkDepth = static_cast<EnZBufferProperty*>(pkView->GetProperty(EnProperty::ZBUFFER));
+        ASSERT_NE(pkDepth, nullptr);
+        EXPECT_FALSE(pkDepth->GetZBufferTest());
+        EXPECT_FALSE(pkDepth->GetZBufferWrite());
+        auto* pkStencil = static_cast<EnStencilProperty*>(pkView->GetProperty(EnProperty::STENCIL));
+        ASSERT_NE(pkStencil, nullptr);
+        EXPECT_EQ(pkStencil->GetDrawMode(), u16(EnStencilProperty::DRAW_BOTH));
+        // The quad's state follows at once.
+        EnPropertyState* pkState = pkView->GetScreenFillingQuad()->GetPropertyState();
+        ASSERT_NE(pkState, nullptr);
+        EXPECT_EQ(pkState->GetProperty(EnProperty::ZBUFFER), pkDepth);
+        const EnTexturingProperty::Map* pkBase = pkTexturing->GetMap(EnTexturingProperty::BASE_INDEX);
+        ASSERT_NE(pkBase, nullptr);
+        if (uPass == 1) {
+            EXPECT_EQ(pkBase->m_pkTransform, nullptr);
+            continue;
+        }
+        // The 256 map read back from the 512 blur target: scale (0.5, -0.5) about the centre.
+        ASSERT_NE(pkBase->m_pkTransform, nullptr);
+        EXPECT_EQ(pkBase->m_pkTransform->m_afScale[0], 0.5f);
+        EXPECT_EQ(pkBase->m_pkTransform->m_afScale[1], -0.5f);
+        EXPECT_EQ(pkBase->m_pkTransform->m_afCenter[0], 0.5f);
+    }
+    const EnRectF& v = static_cast<EnViewRenderClick*>(kClicks.GetHeadPos()->m_pkNext->m_pkElement)->GetViewport();
+    EXPECT_EQ(v, (EnRectF{0.0f, 0.5f, 1.0f, 0.5f}));
+}
+
 TEST_F(EnShadowTest, AVSMPointLightIsNeverBlurredAndWritesDepthToColor)
 {
     auto* pkVSM = static_cast<EnVSMShadowTechnique*>(m_pkManager->GetKnownShadowTechnique(M::VSM_TECHNIQUE_ID));
@@ -999,6 +1050,268 @@ TEST_F(EnPSSMTest, AConfigurationInUseCannotGoToASecondGenerator)
     EXPECT_EQ(spCopy->GetLambda(), 0.5f);
 }
 
+namespace
+{
+// Frustum culling that counts its runs; meshes (unlike plain render objects) land in the visible set.
+class CountingCuller : public EnCullingProcess
+{
+public:
+    CountingCuller() : EnCullingProcess(&m_kVisible) {}
+    void Process(EnCamera* pkCamera, EnAVObject* pkScene, VisibleArray* pkVisible) override
+    {
+        ++m_uRuns;
+        DoCulling(pkCamera, pkScene, pkVisible);
+    }
+    void PreProcess() override {}
+    void PostProcess() override {}
+    VisibleArray m_kVisible{0, 64};
+    u32 m_uRuns = 0;
+};
+
+EnMesh* Mesh(EnNode* pkParent, const EnPoint3& kAt, f32 fRadius)
+{
+    auto* pk = new EnMesh;
+    pk->SetWorldBound(EnBound(kAt, fRadius));
+    pkParent->AttachChild(pk);
+    return pk;
+}
+
+// Every click of the frame through its validator; the count of those that run.
+u32 ValidateAll(EnShadowManager* pkManager, u32 uFrame)
+{
+    u32 n = 0;
+    EnShadowManager::ClickList& k = pkManager->GetShadowRenderClicks();
+    for (auto* pkPos = k.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+        n += pkPos->m_pkElement->GetValidator()->ValidateClick(pkPos->m_pkElement, uFrame);
+    return n;
+}
+} // namespace
+
+TEST_F(EnShadowTest, TheValidatorCullsEachAffectedNodeOnceAFrameAndStopsAtTheFirstVisibleChild)
+{
+    EnPointer<CountingCuller> spCuller(new CountingCuller);
+    EnPointer<EnCamera> spCamera(new EnCamera);
+    spCamera->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false));
+    spCamera->UpdateWorldData();
+    m_pkManager->SetSceneCamera(spCamera);
+    m_pkManager->SetCullingProcess(spCuller);
+    // The camera looks along x: the first two meshes lie behind it, the third and fourth in front.
+    EnNode* pkRoot = new EnNode;
+    m_kObjects.emplace_back(pkRoot);
+    Mesh(pkRoot, EnPoint3(-10, 0, 0), 1.0f);
+    Mesh(pkRoot, EnPoint3(-20, 0, 0), 1.0f);
+    EnMesh* pkSeen = Mesh(pkRoot, EnPoint3(10, 0, 0), 1.0f);
+    Mesh(pkRoot, EnPoint3(20, 0, 0), 1.0f);
+    pkRoot->SetWorldBound(EnBound(EnPoint3(0, 0, 0), 21.0f));
+    // Two spot lights and a point light (six face clicks) over the same node.
+    std::vector<EnDynamicEffect*> kLights = {AddLight<EnSpotLight>(), AddLight<EnSpotLight>(),
+                                             AddLight<EnPointLight>()};
+    for (EnDynamicEffect* pk : kLights) {
+        pk->AttachAffectedNode(pkRoot);
+        Generator(pk)->SetSizeHint(64);
+    }
+    EXPECT_EQ(ValidateAll(m_pkManager, 1), 8u);
+    EXPECT_EQ(spCuller->m_uRuns, 3u) << "one child at a time, up to the first that shows something";
+    // Another frame culls again; the same frame's clicks validated twice do not.
+    EXPECT_EQ(ValidateAll(m_pkManager, 2), 8u);
+    EXPECT_EQ(spCuller->m_uRuns, 6u);
+    // Nothing in view: every child culled once, no click runs.
+    pkSeen->SetWorldBound(EnBound(EnPoint3(-30, 0, 0), 1.0f));
+    pkRoot->GetAt(3)->SetWorldBound(EnBound(EnPoint3(-40, 0, 0), 1.0f));
+    EXPECT_EQ(ValidateAll(m_pkManager, 3), 0u);
+    EXPECT_EQ(spCuller->m_uRuns, 10u);
+    // A switch node is culled whole, in one run: through its active child only.
+    EnSwitchNode* pkSwitch = new EnSwitchNode;
+    m_kObjects.emplace_back(pkSwitch);
+    Mesh(pkSwitch, EnPoint3(10, 0, 0), 1.0f);
+    pkSwitch->SetWorldBound(EnBound(EnPoint3(10, 0, 0), 1.0f));
+    pkSwitch->SetIndex(0);
+    for (EnDynamicEffect* pk : kLights) {
+        pk->DetachAffectedNode(pkRoot);
+        pk->AttachAffectedNode(pkSwitch);
+    }
+    EXPECT_EQ(ValidateAll(m_pkManager, 4), 8u);
+    EXPECT_EQ(spCuller->m_uRuns, 11u);
+    for (EnDynamicEffect* pk : kLights)
+        pk->DetachAffectedNode(pkSwitch);
+}
+
+TEST_F(EnShadowTest, LightCamerasFollowTheirLightAcrossSteadyFrames)
+{
+    EnPointLight* pkPoint = AddLight<EnPointLight>(EnPoint3(1, 2, 3));
+    EnSpotLight* pkSpot = AddLight<EnSpotLight>(EnPoint3(-4, 0, 2));
+    EnShadowGenerator* pkCube = Generator(pkPoint);
+    EnShadowGenerator* pkMap = Generator(pkSpot);
+    pkCube->SetSizeHint(64);
+    pkMap->SetSizeHint(64);
+    const EnPoint3 AXIS[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 1}};
+    const EnPoint3 UP[6] = {{0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, 1, 0}};
+    auto Check = [&](const EnPoint3& kPoint, const EnPoint3& kSpot, const EnMatrix3& kSpotRotate) {
+        m_pkManager->GetShadowRenderClicks();
+        auto* pkCubeMap = static_cast<EnShadowCubeMap*>(pkCube->GetShadowMap(0));
+        ASSERT_NE(pkCubeMap, nullptr);
+        for (u32 f = 0; f < 6; ++f) {
+            const EnCamera* pkCamera = pkCubeMap->GetFaceClick(f)->GetShadowView()->GetCamera();
+            EXPECT_EQ(pkCamera->GetWorldTranslate(), kPoint) << f;
+            EXPECT_GT(pkCamera->GetWorldDirection().Dot(AXIS[f]), 0.9999f) << f;
+            EXPECT_GT(pkCamera->GetWorldUpVector().Dot(UP[f]), 0.9999f) << f;
+        }
+        const EnCamera* pkSpotCamera = pkMap->GetShadowMap(0)->GetRenderClick()->GetShadowView()->GetCamera();
+        EXPECT_EQ(pkSpotCamera->GetWorldTranslate(), kSpot);
+        EXPECT_TRUE(pkSpotCamera->GetWorldRotate() == kSpotRotate);
+    };
+    Check(EnPoint3(1, 2, 3), EnPoint3(-4, 0, 2), pkSpot->GetWorldRotate());
+    // A steady frame keeps the placements; moving and turning the lights moves the cameras the next frame.
+    Check(EnPoint3(1, 2, 3), EnPoint3(-4, 0, 2), pkSpot->GetWorldRotate());
+    pkPoint->SetTranslate(EnPoint3(5, 5, 5));
+    pkPoint->UpdateWorldData();
+    EnMatrix3 kTurn;
+    kTurn.MakeZRotation(0.5f);
+    pkSpot->SetRotate(kTurn);
+    pkSpot->UpdateWorldData();
+    Check(EnPoint3(5, 5, 5), EnPoint3(-4, 0, 2), pkSpot->GetWorldRotate());
+}
+
+namespace
+{
+class EnPSSMCullingTest : public EnPSSMTest
+{
+protected:
+    void SetUp() override
+    {
+        EnPSSMTest::SetUp();
+        m_spCuller = new CountingCuller;
+        m_pkManager->SetCullingProcess(m_spCuller);
+        m_pkRoot = new EnNode;
+        m_kObjects.emplace_back(m_pkRoot);
+        m_pkSun->AttachAffectedNode(m_pkRoot);
+    }
+    void TearDown() override
+    {
+        m_pkSun->DetachAffectedNode(m_pkRoot);
+        EnPSSMTest::TearDown();
+    }
+    En3DRenderView* SliceView(u32 uSlice)
+    {
+        auto* pkPos = m_pkGenerator->GetShadowMap(0)->GetRenderClick()->GetViews().GetHeadPos();
+        for (u32 i = 0; i < uSlice && pkPos; ++i)
+            pkPos = pkPos->m_pkNext;
+        return pkPos ? static_cast<En3DRenderView*>(pkPos->m_pkElement) : nullptr;
+    }
+    std::vector<EnAVObject*> Scenes(u32 uSlice)
+    {
+        std::vector<EnAVObject*> k;
+        for (auto* pkPos = SliceView(uSlice)->GetScenes().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+            k.push_back(pkPos->m_pkElement);
+        return k;
+    }
+
+    EnPointer<CountingCuller> m_spCuller;
+    EnNode* m_pkRoot = nullptr;
+};
+} // namespace
+
+TEST_F(EnPSSMCullingTest, SlicesCullTheAffectedSubtreesWholeUnlessAnExclusionLiesInside)
+{
+    EnMesh* pkNear = Mesh(m_pkRoot, EnPoint3(5, 0, 0), 0.5f);
+    EnNode* pkGround = new EnNode;
+    m_pkRoot->AttachChild(pkGround);
+    EnMesh* pkGroundMesh = Mesh(pkGround, EnPoint3(5, 0, -3), 2.0f);
+    // No exclusions: each slice's view culls the affected node itself when it draws; nothing is culled before.
+    m_pkManager->GetShadowRenderClicks();
+    EXPECT_EQ(m_spCuller->m_uRuns, 0u);
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(Scenes(i), (std::vector<EnAVObject*>{m_pkRoot})) << i;
+    // The ground's node casts nothing: the views get the gathered casters instead.
+    m_pkGenerator->AttachUnaffectedCasterNode(pkGround);
+    m_pkManager->GetShadowRenderClicks();
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(Scenes(i), (std::vector<EnAVObject*>{pkNear})) << i;
+    // An excluded node holding the affected node: the same.
+    m_pkGenerator->GetUnaffectedCasterNodeList().RemoveAll();
+    m_pkSun->AttachUnaffectedNode(m_pkRoot);
+    m_pkManager->GetShadowRenderClicks();
+    EXPECT_TRUE(Scenes(0).empty());
+    m_pkSun->DetachUnaffectedNode(m_pkRoot);
+    (void)pkGroundMesh;
+}
+
+TEST_F(EnPSSMCullingTest, FittingShrinksASliceToItsCastersAndItsFarPlaneToItsReceivers)
+{
+    EnPSSMConfiguration* pk = Configuration();
+    pk->SetFlag(EnPSSMConfiguration::FLAG_FIT, true);
+    pk->SetFlag(EnPSSMConfiguration::FLAG_STABILIZE, false);
+    // Two casters in the first slice (1 to 14.456 along x, the sun's direction too); only the smaller receives.
+    EnMesh* pkBig = Mesh(m_pkRoot, EnPoint3(5, 0, 0), 0.5f);
+    EnMesh* pkSmall = Mesh(m_pkRoot, EnPoint3(4.5f, 0, 0), 0.1f);
+    EnNode* pkNoReceiver = new EnNode;
+    m_pkRoot->AttachChild(pkNoReceiver);
+    pkNoReceiver->AttachChild(pkBig);
+    m_pkGenerator->AttachUnaffectedReceiverNode(pkNoReceiver);
+    // The casters' subtree is culled whole, so its bound must hold its children, as after an update.
+    m_pkRoot->SetWorldBound(EnBound(EnPoint3(5, 0, 0), 2.0f));
+    pkNoReceiver->SetWorldBound(pkBig->GetWorldBound());
+    m_pkManager->GetShadowRenderClicks();
+    EnBound kCasters = pkBig->GetWorldBound();
+    kCasters.Merge(pkSmall->GetWorldBound());
+    const f32 R = kCasters.m_fRadius;
+    const EnPoint3 kPosition = kCasters.m_kCenter - EnPoint3(1, 0, 0) * (2.0f * R);
+    const EnCamera* pkCamera = SliceView(0)->GetCamera();
+    EXPECT_NEAR(pkCamera->GetWorldTranslate().m_fX, kPosition.m_fX, 1e-5f);
+    EXPECT_NEAR(pkCamera->GetWorldTranslate().m_fY, 0.0f, 1e-5f);
+    const EnFrustum& f = pkCamera->GetViewFrustum();
+    EXPECT_TRUE(f.m_bOrtho);
+    EXPECT_NEAR(f.m_fRight, R, 1e-5f);
+    EXPECT_NEAR(f.m_fLeft, -R, 1e-5f);
+    // The receiver's sphere ends nearer than three caster radii.
+    const f32 fReceiverEnd = (4.5f - kPosition.m_fX) + 0.1f;
+    ASSERT_LT(fReceiverEnd, 3.0f * R);
+    EXPECT_NEAR(f.m_fFar, fReceiverEnd, 1e-5f);
+    // The slice draws what it saw of the casters: both.
+    const std::vector<EnAVObject*> kDrawn = Scenes(0);
+    EXPECT_EQ(kDrawn.size(), 2u);
+    // Without fitting the slice keeps its sphere: the half-extent is the slice's radius, far three times it.
+    pk->SetFlag(EnPSSMConfiguration::FLAG_FIT, false);
+    m_pkManager->GetShadowRenderClicks();
+    const EnFrustum& g = SliceView(0)->GetCamera()->GetViewFrustum();
+    EXPECT_GT(g.m_fRight, 5.0f);
+    EXPECT_NEAR(g.m_fFar, 3.0f * g.m_fRight, 1e-3f);
+}
+
+TEST_F(EnPSSMCullingTest, StabilisingPutsTheWorldOriginOnATexelCornerOfEverySlice)
+{
+    Mesh(m_pkRoot, EnPoint3(5, 0, 0), 0.5f);
+    m_spCamera->SetTranslate(EnPoint3(0.37f, 0.21f, 0.13f));
+    m_spCamera->UpdateWorldData();
+    const u32 uSize = 512;
+    // The texel position of the world origin in each slice, as the stabilising step measures it.
+    auto Offsets = [&]() {
+        m_pkManager->GetShadowRenderClicks();
+        std::vector<f32> k;
+        for (u32 i = 0; i < 4; ++i) {
+            const EnCamera* pkCamera = SliceView(i)->GetCamera();
+            const EnRect& v = pkCamera->GetViewPort();
+            f32 x = 0.0f, y = 0.0f;
+            pkCamera->WorldPtToScreenPt(EnPoint3(0, 0, 0), x, y, 0.00001f);
+            const f32 w = std::fabs(v.m_fRight - v.m_fLeft), h = std::fabs(v.m_fTop - v.m_fBottom);
+            k.push_back((x - v.m_fLeft) / w * w * uSize);
+            k.push_back((y - v.m_fBottom) / h * h * uSize);
+        }
+        return k;
+    };
+    auto Fraction = [](f32 f) { return std::fabs(f - std::round(f)); };
+    const std::vector<f32> kSnapped = Offsets();
+    for (size_t i = 0; i < kSnapped.size(); ++i)
+        EXPECT_LT(Fraction(kSnapped[i]), 0.01f) << i;
+    // Without the step the origin falls between texel corners.
+    Configuration()->SetFlag(EnPSSMConfiguration::FLAG_STABILIZE, false);
+    const std::vector<f32> kFree = Offsets();
+    f32 fLargest = 0.0f;
+    for (f32 f : kFree)
+        fLargest = std::fmax(fLargest, Fraction(f));
+    EXPECT_GT(fLargest, 0.05f);
+}
+
 // The engine starts on a counting allocator here, before its worker threads, and only this thread's requests count.
 TEST(EnShadowSteadyFrames, AllocateNothingOnceThePoolsAreWarm)
 {
@@ -1010,7 +1323,7 @@ TEST(EnShadowSteadyFrames, AllocateNothingOnceThePoolsAreWarm)
     EnMainSDM::Init();
     {
         EnPointer<R> spRenderer(new R(64, 64));
-        ASSERT_TRUE(M::Initialize());
+        ASSERT_TRUE(EnTestRestartShadowManager());
         M* pkManager = M::GetShadowManager();
         EnPointer<EnNode> spRoot(new EnNode);
         for (u32 i = 0; i < 8; ++i) {

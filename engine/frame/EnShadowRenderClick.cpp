@@ -2,6 +2,7 @@
 #include "engine/frame/EnShadowRenderClick.h"
 
 #include "engine/frame/EnShadowGenerator.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnRenderObject.h"
 
 EnShadowRenderClick::EnShadowRenderClick()
@@ -36,7 +37,7 @@ void EnShadowRenderClick::PerformRendering(u32 uFrameId)
 EnShadowClickValidator::EnShadowClickValidator() = default;
 EnShadowClickValidator::~EnShadowClickValidator() = default;
 
-bool EnShadowClickValidator::ValidateClick(EnRenderClick* pkClick, u32)
+bool EnShadowClickValidator::ValidateClick(EnRenderClick* pkClick, u32 uFrameId)
 {
     if (!pkClick || !pkClick->GetRTTI()->IsKindOf(&EnShadowRenderClick::ms_RTTI))
         return true;
@@ -44,21 +45,44 @@ bool EnShadowClickValidator::ValidateClick(EnRenderClick* pkClick, u32)
     if ((pkShadow->GetClickFlags() & EnShadowRenderClick::FLAG_SKIP_VALIDATION) == 0 && m_spCamera && m_spCulling) {
         EnShadowGenerator* pkGenerator = pkShadow->GetGenerator();
         EnDynamicEffect* pkLight = pkGenerator ? pkGenerator->GetAssignedLight() : nullptr;
-        const u8 uMode = m_spCulling->GetModeFlag();
-        m_spCulling->SetModeFlag(0);
-        m_kVisible.RemoveAll();
         bool bVisible = false;
         if (pkLight)
-            for (auto* pkPos = pkLight->GetAffectedNodes().GetHeadPos(); pkPos && !bVisible; pkPos = pkPos->m_pkNext) {
-                m_spCulling->Process(m_spCamera, pkPos->m_pkElement, &m_kVisible);
-                bVisible = m_kVisible.GetEffectiveSize() > 0;
-            }
-        m_spCulling->SetModeFlag(uMode);
+            for (auto* pkPos = pkLight->GetAffectedNodes().GetHeadPos(); pkPos && !bVisible; pkPos = pkPos->m_pkNext)
+                bVisible = IsVisible(pkPos->m_pkElement, uFrameId);
         if (!bVisible)
             return false;
     }
     pkShadow->SetClickFlag(EnShadowRenderClick::FLAG_NEEDS_RENDERING, true);
     return true;
+}
+
+bool EnShadowClickValidator::IsVisible(EnNode* pkNode, u32 uFrameId)
+{
+    for (const Answer& k : m_kAnswers)
+        if (k.m_pkNode == pkNode && k.m_uFrame == uFrameId)
+            return k.m_bVisible;
+    const u8 uMode = m_spCulling->GetModeFlag();
+    m_spCulling->SetModeFlag(0);
+    bool bVisible = false;
+    if (pkNode && pkNode->GetRTTI() == &EnClassRecords::EnNode) {
+        // A plain node shows whatever its children show (its bound holds theirs), so its children are culled one
+        // at a time and the first that shows something answers. Like the node's own walk, a node without a bound
+        // (never updated) shows nothing.
+        if (!pkNode->GetAppCulled() && pkNode->GetWorldBound().m_fRadius != 0.0f)
+            for (u32 i = 0; i < pkNode->GetArrayCount() && !bVisible; ++i)
+                if (EnAVObject* pkChild = pkNode->GetAt(i)) {
+                    m_kVisible.RemoveAll();
+                    m_spCulling->Process(m_spCamera, pkChild, &m_kVisible);
+                    bVisible = m_kVisible.GetEffectiveSize() > 0;
+                }
+    } else {
+        m_kVisible.RemoveAll();
+        m_spCulling->Process(m_spCamera, pkNode, &m_kVisible);
+        bVisible = m_kVisible.GetEffectiveSize() > 0;
+    }
+    m_spCulling->SetModeFlag(uMode);
+    m_kAnswers.push_back({pkNode, uFrameId, bVisible});
+    return bVisible;
 }
 
 EnMaterialSwapProcessor::EnMaterialSwapProcessor(EnMaterial* pkMaterial, u32 uExtraData) : m_uExtraData(uExtraData)

@@ -6,6 +6,8 @@
 
 #include "engine/frame/EnRenderFrame.h"
 
+#include <vector>
+
 class EnShadowGenerator;
 
 class EnShadowRenderClick : public EnViewRenderClick
@@ -55,8 +57,11 @@ public:
     ~EnShadowClickValidator() override;
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
     // Other clicks always run; a shadow click runs when it skips the test, when there is no camera or culling
-    // process, or when something under its light's affected nodes is visible from the scene camera.
+    // process, or when something under its light's affected nodes is visible from the scene camera. Each affected
+    // node is culled once a frame: the faces of a cube map and the lights over one scene share the answer.
     bool ValidateClick(EnRenderClick* pkClick, u32 uFrameId) override;
+    // A new set of shadow clicks: the camera may have moved, so the answers of the last set are dropped.
+    void BeginShadowFrame() { m_kAnswers.clear(); }
 
     void SetCamera(EnCamera* pk) { m_spCamera = pk; }
     EnCamera* GetCamera() const { return m_spCamera; }
@@ -64,9 +69,20 @@ public:
     EnCullingProcess* GetCullingProcess() const { return m_spCulling; }
 
 private:
+    // The node's answer this frame, culled when it has none yet.
+    bool IsVisible(EnNode* pkNode, u32 uFrameId);
+
     EnPointer<EnCamera> m_spCamera;
     EnPointer<EnCullingProcess> m_spCulling;
     EnCullingProcess::VisibleArray m_kVisible{0, VISIBLE_GROWTH};
+    struct Answer
+    {
+        const EnNode* m_pkNode;
+        u32 m_uFrame;
+        bool m_bVisible;
+    };
+    // Nodes culled in this set of clicks; few (one a light at most), so a short scan finds them.
+    std::vector<Answer> m_kAnswers;
 };
 
 class EnMaterialSwapProcessor : public EnRenderListProcessor

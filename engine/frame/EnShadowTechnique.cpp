@@ -5,6 +5,10 @@
 #include "engine/frame/EnShadowClickGenerator.h"
 #include "engine/frame/EnShadowManager.h"
 #include "engine/frame/EnShadowMap.h"
+#include "engine/main/EnRenderObject.h"
+#include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "engine/main/EnZBufferProperty.h"
 
 EnShadowTechnique::EnShadowTechnique(const char* pcName, const char* const (&apcReadNames)[LIGHT_KIND_COUNT],
                                      const char* const (&apcWriteNames)[LIGHT_KIND_COUNT], bool bFlagA, bool bFlagB)
@@ -148,6 +152,53 @@ bool EnVSMShadowTechnique::PrepareBlurTarget(EnShadowMap* pkMap)
     return true;
 }
 
+namespace
+{
+// Apply modes of the blur passes' base map: the first pass copies the map, the second modulates.
+constexpr u32 BLUR_APPLY_REPLACE = 0;
+constexpr u32 BLUR_APPLY_MODULATE = 2;
+constexpr u16 STENCIL_DRAW_BOTH_BITS = 0x0C00;
+
+// A blur pass's quad: its base map applied as given, no depth test or write, both faces drawn; the second pass
+// also reads the blur target scaled (sx, -sy) back onto the map.
+void PrepareBlurView(EnViewRenderClick* pkClick, u32 uApplyMode, bool bMaterialDirty, const f32* pfScale)
+{
+    auto* pkPos = pkClick ? pkClick->GetViews().GetHeadPos() : nullptr;
+    EnRenderView* pkAny = pkPos ? pkPos->m_pkElement : nullptr;
+    if (!pkAny || !pkAny->GetRTTI()->IsKindOf(&EnClassRecords::EnScreenFillingRenderView))
+        return;
+    auto* pkView = static_cast<EnScreenFillingRenderView*>(pkAny);
+    auto* pkTexturing = static_cast<EnTexturingProperty*>(pkView->GetProperty(EnProperty::TEXTURING));
+    if (pkTexturing) {
+        pkTexturing->SetApplyMode(uApplyMode);
+        EnTexturingProperty::Map* pkBase = pkTexturing->GetMap(EnTexturingProperty::BASE_INDEX);
+        if (pkBase && pfScale) {
+            if (!pkBase->m_pkTransform)
+                pkBase->m_pkTransform = new EnTexturingProperty::TextureTransform;
+            pkBase->m_pkTransform->SetScale(pfScale[0], pfScale[1]);
+        }
+    }
+    auto* pkDepth = static_cast<EnZBufferProperty*>(pkView->GetProperty(EnProperty::ZBUFFER));
+    if (!pkDepth) {
+        pkDepth = new EnZBufferProperty;
+        pkView->AttachProperty(pkDepth);
+    }
+    pkDepth->SetZBufferTest(false);
+    pkDepth->SetZBufferWrite(false);
+    auto* pkStencil = static_cast<EnStencilProperty*>(pkView->GetProperty(EnProperty::STENCIL));
+    if (!pkStencil) {
+        pkStencil = new EnStencilProperty;
+        pkView->AttachProperty(pkStencil);
+    }
+    pkStencil->SetFlags(u16(pkStencil->GetFlags() | STENCIL_DRAW_BOTH_BITS));
+    if (EnRenderObject* pkQuad = pkView->GetScreenFillingQuad()) {
+        if (bMaterialDirty)
+            pkQuad->SetMaterialNeedsUpdate(true);
+        pkQuad->UpdateProperties();
+    }
+}
+} // namespace
+
 void EnVSMShadowTechnique::AppendPostProcessClicks(EnShadowMap* pkMap, EnShadowClickGenerator* pkClickGenerator)
 {
     if (!pkMap || pkMap->IsCubeMap() || m_uBlurSetting == 0 || !PrepareBlurTarget(pkMap))
@@ -168,11 +219,15 @@ void EnVSMShadowTechnique::AppendPostProcessClicks(EnShadowMap* pkMap, EnShadowC
         kViewport.m_fTop = 1.0f;
         kViewport.m_fBottom = 1.0f - sy;
         pkFirst->SetViewport(kViewport);
+        PrepareBlurView(pkFirst, BLUR_APPLY_REPLACE, m_bBlurMaterialDirty != 0, nullptr);
         pkManager->AddRenderClick(pkFirst);
     }
     EnViewRenderClick* pkSecond = pkClickGenerator->GetPooledPostProcessClick(
         m_spBlurTexture, pkMap->GetRenderClick()->GetRenderTargetGroup(), m_pkBlurMaterial);
-    if (pkSecond)
+    if (pkSecond) {
+        const f32 afScale[2] = {sx, -sy};
+        PrepareBlurView(pkSecond, BLUR_APPLY_MODULATE, m_bBlurMaterialDirty != 0, afScale);
         pkManager->AddRenderClick(pkSecond);
+    }
     m_bBlurMaterialDirty = 0;
 }

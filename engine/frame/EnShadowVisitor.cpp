@@ -25,6 +25,14 @@ void RemoveFirst(EnPtrList<EnAVObject>& kList, const EnAVObject* pk)
         }
 }
 
+bool Within(const EnAVObject* pkObject, const EnNode* pkNode)
+{
+    for (const EnAVObject* pk = pkObject; pk; pk = pk->GetParent())
+        if (pk == pkNode)
+            return true;
+    return false;
+}
+
 EnShadowVisitor* CreateDefaultVisitor()
 {
     return new EnDefaultShadowVisitor;
@@ -116,4 +124,53 @@ void EnShadowVisitor::GatherReceivers(EnShadowGenerator* pkGenerator, EnPtrList<
 bool EnDefaultShadowVisitor::TraverseNode(EnNode* pkNode)
 {
     return !pkNode || !pkNode->GetRTTI()->IsKindOf(&EnSwitchNode::ms_RTTI);
+}
+
+bool EnShadowVisitor::GatherCasterSubtrees(EnShadowGenerator*, EnPtrList<EnAVObject>& kList)
+{
+    kList.RemoveAll();
+    return false;
+}
+
+bool EnShadowVisitor::GatherReceiverSubtrees(EnShadowGenerator*, EnPtrList<EnAVObject>& kList)
+{
+    kList.RemoveAll();
+    return false;
+}
+
+bool EnDefaultShadowVisitor::GatherCasterSubtrees(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList)
+{
+    kList.RemoveAll();
+    return pkGenerator && GatherSubtrees(pkGenerator, kList, pkGenerator->GetUnaffectedCasterNodeList());
+}
+
+bool EnDefaultShadowVisitor::GatherReceiverSubtrees(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList)
+{
+    kList.RemoveAll();
+    return pkGenerator && GatherSubtrees(pkGenerator, kList, pkGenerator->GetUnaffectedReceiverNodeList());
+}
+
+bool EnDefaultShadowVisitor::GatherSubtrees(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList,
+                                            EnPtrList<EnNode>& kExcluded)
+{
+    EnDynamicEffect* pkLight = pkGenerator->GetAssignedLight();
+    if (!pkLight)
+        return false;
+    for (auto* pkPos = pkLight->GetAffectedNodes().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext) {
+        EnNode* pkNode = pkPos->m_pkElement;
+        if (!pkNode)
+            continue;
+        // The walk gathers below an application-culled node; the culling would skip it.
+        bool bClear = !pkNode->GetAppCulled();
+        for (EnPtrList<EnNode>* pkOut : {&pkLight->GetUnaffectedNodes(), &kExcluded})
+            for (auto* pkOutPos = pkOut->GetHeadPos(); pkOutPos && bClear; pkOutPos = pkOutPos->m_pkNext)
+                bClear = !pkOutPos->m_pkElement || (!Within(pkOutPos->m_pkElement, pkNode) &&
+                                                    !Within(pkNode, pkOutPos->m_pkElement));
+        if (!bClear) {
+            kList.RemoveAll();
+            return false;
+        }
+        kList.AddTail(pkNode);
+    }
+    return true;
 }

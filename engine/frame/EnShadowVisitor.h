@@ -17,6 +17,10 @@ public:
     virtual void GatherReceivers(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList);
     // Whether the walk descends into a node; false here.
     virtual bool TraverseNode(EnNode*) { return false; }
+    // The subtrees to cull whole in place of the gathered casters (receivers): false, leaving the list empty,
+    // unless culling them finds what culling every gathered object finds. False here.
+    virtual bool GatherCasterSubtrees(EnShadowGenerator*, EnPtrList<EnAVObject>& kList);
+    virtual bool GatherReceiverSubtrees(EnShadowGenerator*, EnPtrList<EnAVObject>& kList);
 
     using Factory = EnShadowVisitor* (*)();
     // The manager's visitor factory; the engine start-up installs the default one.
@@ -39,4 +43,11 @@ public:
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
     // True for a null node and every node but a switch node.
     bool TraverseNode(EnNode* pkNode) override;
+    // The light's affected nodes themselves, when none is application-culled and no excluded node lies inside
+    // one or holds one: the culling walks a node as this visitor does, a switch node through its active child.
+    bool GatherCasterSubtrees(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList) override;
+    bool GatherReceiverSubtrees(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList) override;
+
+private:
+    bool GatherSubtrees(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList, EnPtrList<EnNode>& kExcluded);
 };

@@ -16,6 +16,7 @@
 #include "tests/EnShadeTreeTestSupport.h"
 #include "tests/EnTestFragmentShader.h"
 #include "tests/EnTestMaterialScope.h"
+#include "tests/EnTestShadowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ using P = EnStandardPixelProgramDescriptor;
 class EnCommonMaterialLibraryTest : public testing::Test
 {
 protected:
-    void SetUp() override { EnShadowManager::Initialize(); }
+    void SetUp() override { EnTestRestartShadowManager(); }
     void TearDown() override { EnShadowManager::Shutdown(); }
     EnTestMaterialScope m_kScope;
 };

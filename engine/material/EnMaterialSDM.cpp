@@ -1,6 +1,7 @@
 // EnMaterialSDM: registration of the material library with the static data manager.
 #include "engine/material/EnMaterialSDM.h"
 
+#include "engine/frame/EnShadowManager.h"
 #include "engine/material/EnMaterial.h"
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnMaterialLibrary.h"
@@ -30,12 +31,15 @@ void EnMaterialSDM::Init()
     EnShaderDeclaration::CreateUsageNames();
     EnMaterialInstanceList::InstallRendererService(true);
     EnSingleShaderMaterialLibrary::CreateSingleShaderMaterialLibrary();
+    // After the registry: the manager makes its shadow-write materials through the material library.
+    EnShadowManager::Initialize();
 }
 
 void EnMaterialSDM::Shutdown()
 {
     if (!s_bMaterialInitialized)
         return;
+    EnShadowManager::Shutdown();
     EnSingleShaderMaterialLibrary::DestroySingleShaderMaterialLibrary();
     EnMaterialInstanceList::InstallRendererService(false);
     EnShaderDeclaration::ReleaseUsageNames();

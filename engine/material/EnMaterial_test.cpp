@@ -1,5 +1,7 @@
 // EnMaterial tests: the registry's walk (empty, many buckets, one entry per name) and shader unloading.
 #include "engine/material/EnMaterial.h"
+
+#include "engine/frame/EnShadowManager.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +26,11 @@ public:
 class EnMaterialTest : public testing::Test
 {
 protected:
-    // The engine's start makes the registry; a test without it makes its own.
+    // The engine's start makes the registry; a test without it makes its own. The start's shadow manager goes
+    // first, with its three shadow-write materials: these tests walk the registry's own entries.
     void SetUp() override
     {
+        EnShadowManager::Shutdown();
         m_bOwnRegistry = !EnMaterial::HasRegistry();
         EnMaterial::CreateRegistry();
     }

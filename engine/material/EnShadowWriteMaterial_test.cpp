@@ -1,5 +1,5 @@
 // EnShadowWriteMaterial tests: names, versions, records and library order of the three materials, their creation by
-// the shadow manager, the shared descriptor of casters alike in depth, the pass, the declaration limits, and shaders
+// the shadow manager (which the material library's start makes), the shared descriptor of casters alike in depth, the pass, the declaration limits, and shaders
 // on both platforms whose programs pass the gate with the write fragment of each technique.
 #include "engine/material/EnShadowWriteMaterial.h"
 
@@ -8,6 +8,7 @@
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnTexturingProperty.h"
+#include "engine/material/EnMaterialSDM.h"
 #include "engine/material/EnStandardMaterialDescriptor.h"
 #include "engine/material/EnStandardPixelProgramDescriptor.h"
 #include "engine/material/EnStandardVertexProgramDescriptor.h"
@@ -15,6 +16,7 @@
 #include "tests/EnShadeTreeTestSupport.h"
 #include "tests/EnTestFragmentShader.h"
 #include "tests/EnTestMaterialScope.h"
+#include "tests/EnTestShadowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +83,7 @@ const std::vector<Kind>& Kinds()
 class EnShadowWriteMaterialTest : public testing::Test
 {
 protected:
-    void SetUp() override { EnShadowManager::Initialize(); }
+    void SetUp() override { EnTestRestartShadowManager(); }
     void TearDown() override { EnShadowManager::Shutdown(); }
     EnTestMaterialScope m_kScope;
 };
@@ -130,10 +132,31 @@ TEST_F(EnShadowWriteMaterialTest, TheShadowManagerMakesTheThreeOnceAndKeepsRegis
 
     // A material registered under the name before the start is the one the manager takes.
     EnPointer<EnShadowWriteMaterial> spMine(Kinds()[1].m_kMake());
-    EnShadowManager::Initialize();
+    EnTestRestartShadowManager();
     EXPECT_EQ(EnShadowManager::GetShadowManager()->GetShadowWriteMaterial(EnShadowTechnique::LIGHT_SPOT),
               spMine.Get());
     EXPECT_EQ(EnMaterial::GetMaterial(EnFixedString("EnSpotShadowWriteMat")), spMine.Get());
+}
+
+TEST(EnShadowWriteMaterialStartTest, TheMaterialLibrarysStartMakesTheManagerWithItsWriteMaterials)
+{
+    EnTestMaterialScope kScope;
+    EnMaterialSDM::Shutdown();
+    EXPECT_EQ(EnShadowManager::GetShadowManager(), nullptr);
+    EnMaterialSDM::Init();
+    const EnShadowManager* pkManager = EnShadowManager::GetShadowManager();
+    ASSERT_NE(pkManager, nullptr);
+    ASSERT_NE(pkManager->GetActiveShadowClickGenerator(), nullptr);
+    EXPECT_STREQ(pkManager->GetActiveShadowClickGenerator()->GetName().GetString(), "EnDefaultShadowClickGenerator");
+    EXPECT_NE(pkManager->GetKnownShadowTechnique(EnShadowManager::VSM_TECHNIQUE_ID), nullptr);
+    for (const Kind& k : Kinds()) {
+        EnMaterial* pkMaterial = EnMaterial::GetMaterial(EnFixedString(k.m_pcName));
+        EXPECT_NE(pkMaterial, nullptr) << k.m_pcName;
+        EXPECT_EQ(pkManager->GetShadowWriteMaterial(k.m_uLightKind), pkMaterial) << k.m_pcName;
+    }
+    EnMaterialSDM::Shutdown();
+    EXPECT_EQ(EnShadowManager::GetShadowManager(), nullptr);
+    EnMaterialSDM::Init();
 }
 
 TEST_F(EnShadowWriteMaterialTest, CastersAlikeInDepthShareOneDescriptor)

@@ -365,6 +365,8 @@ TEST_F(EnStandardDescriptorTest, TheCutMakesOnePassOfTheDescriptor)
 
 TEST_F(EnStandardDescriptorTest, TheCutReadsTheShadowTechniqueOfTheSlot)
 {
+    // Without a manager first: the start-up's goes.
+    EnShadowManager::Shutdown();
     Cut kNone(m_spMaterial, {{M::SHADOWMAPFORLIGHT, 1}, {M::APPLYMODE, 1}, {M::PERVERTEXLIGHTING, 1}});
     EXPECT_EQ(kNone.Pixel(P::SHADOWTECHNIQUE), 0u);
     EXPECT_EQ(kNone.Pixel(P::SHADOWMAPFORLIGHT), 0u);

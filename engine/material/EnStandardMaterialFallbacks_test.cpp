@@ -9,6 +9,7 @@
 #include "tests/EnTestEngineScope.h"
 #include "tests/EnTestFragmentShader.h"
 #include "tests/EnTestMaterialScope.h"
+#include "tests/EnTestShadowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -481,7 +482,7 @@ TEST_F(EnStandardMaterialFallbacksTest, EnvironmentAndGlowMoveToAnAdditivePass)
 class EnFallbackEndToEndTest : public testing::Test
 {
 protected:
-    void SetUp() override { EnShadowManager::Initialize(); }
+    void SetUp() override { EnTestRestartShadowManager(); }
     void TearDown() override { EnShadowManager::Shutdown(); }
     EnTestEngineScope m_kEngine;
     EnTestMaterialScope m_kMaterials;

@@ -5,6 +5,7 @@
 #include "engine/material/EnStandardMaterial.h"
 #include "tests/EnShadeTreeTestSupport.h"
 #include "tests/EnTestMaterialScope.h"
+#include "tests/EnTestShadowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ private:
 class EnStandardMaterialStepsTest : public testing::Test
 {
 protected:
-    void SetUp() override { EnShadowManager::Initialize(); }
+    void SetUp() override { EnTestRestartShadowManager(); }
     void TearDown() override { EnShadowManager::Shutdown(); }
 
     EnTestMaterialScope m_kScope;

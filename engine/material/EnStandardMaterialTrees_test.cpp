@@ -10,6 +10,7 @@
 #include "tests/EnTestFragmentShader.h"
 #include "tests/EnTestMaterialScope.h"
 #include "tests/ZrShaderGate.h"
+#include "tests/EnTestShadowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ class EnStandardMaterialTreesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        EnShadowManager::Initialize();
+        EnTestRestartShadowManager();
         EnShadowManager* pkShadows = EnShadowManager::GetShadowManager();
         pkShadows->SetActiveShadowTechnique(1, pkShadows->GetKnownShadowTechnique(EnShadowManager::PCF_TECHNIQUE_ID));
         pkShadows->SetActiveShadowTechnique(2, pkShadows->GetKnownShadowTechnique(EnShadowManager::VSM_TECHNIQUE_ID));

@@ -146,3 +146,24 @@ TEST_F(ZrFxIconKindTest, ScrollingListsLayOutSelectScrollAndReportRows)
     EXPECT_EQ(Info("Table.TableR0E0").m_strShownText, "Only");
     EXPECT_FALSE(Info("Table.TableR1").m_bVisible);
 }
+
+TEST_F(ZrFxIconKindTest, AScrollingListReportsTheRowUnderThePointer)
+{
+    Property("Table", 521, ZrFxValue::Array({N(2)}));
+    ZrFxValue rows = ZrFxValue::Array();
+    for (int i = 0; i < 3; ++i)
+        rows.GetArray().push_back(ZrFxValue::Array({S(("Club " + std::to_string(i)).c_str())}));
+    Property("Table", 520, rows);
+    Listen("Table", 514);
+    Listen("Table", 515);
+    m_pDriver->TakeCalls();
+    const std::string id = std::to_string(static_cast<u32>(Id("Table")));
+    // Onto row 0, across to row 2 (out of 0 first), within row 2 (nothing), off the list (out of 2).
+    EXPECT_TRUE(m_pDriver->Hover("Table.TableR0"));
+    EXPECT_TRUE(m_pDriver->Hover("Table.TableR2E0"));
+    EXPECT_TRUE(m_pDriver->Hover("Table.TableR2"));
+    m_pDriver->HoverPoint(1, 299);
+    EXPECT_EQ(m_pDriver->TakeCalls(),
+              (std::vector<std::string>{"2 [" + id + ", 514, 0]", "2 [" + id + ", 515, 0]", "2 [" + id + ", 514, 2]",
+                                        "2 [" + id + ", 515, 2]"}));
+}

@@ -1,7 +1,9 @@
 // ZrFxKindListContainer: the table kinds: the list container (rows stacked at its rows' template height below the
 // item above, the first row shown by property 516, a scroll bar at the right edge, selection and row clicks), its
-// column lists (one element node per row slot) and the row bars (a click reports the row, the pointer on and off
-// it the row's 521 and 522).
+// column lists (one element node per row slot; the list type 516 binds them with names the template of elements
+// made without a type of their own; alignment 768 1 (centre) or 2 (right) takes the "ListLabelCentre" or
+// "ListLabelRight" style for labels) and the row bars (a click reports the row, the pointer on and off it the
+// row's 521 and 522).
 #include "platform/flash/ZrFxKindScrollBar.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Named, not anonymous: files built as one unit must not see each other's helpers.
@@ -33,6 +36,7 @@ constexpr u32 MAX_ROWS = 16384;
 struct ColumnData : ZrFxKindData
 {
     std::vector<u32> m_aElements;
+    std::string m_strListType; // the binding's list type: the template of elements made without a type
 };
 
 struct ContainerData : ZrFxKindData
@@ -217,6 +221,8 @@ public:
             if (std::find(data->m_aColumns.begin(), data->m_aColumns.end(), static_cast<u32>(column)) ==
                 data->m_aColumns.end())
                 data->m_aColumns.push_back(static_cast<u32>(column));
+            if (const std::string* listType = ToText(args, count, 1))
+                Column(view, static_cast<u32>(column))->m_strListType = listType->substr(0, 256);
             break;
         }
         case METHOD_HIGHLIGHT: {
@@ -387,14 +393,22 @@ public:
             const std::string* type = ToText(args, count, 1);
             if (!name || data->m_aElements.size() >= MAX_ROWS)
                 return true;
-            ZrFxMovieDef::Template from =
-                view.GetMovieDef()->ResolveTemplate(type ? *type : std::string("ZrGuiLabel"), "Label");
-            // A right-aligned column takes the right-aligned label style where the theme has one.
+            // The element's own type, else the column's list type where the movie has a template of that name.
+            const ZrFxMovieDef* def = view.GetMovieDef();
+            const std::string chosen = type && !type->empty()                                       ? *type
+                                       : !data->m_strListType.empty() && def->FindTemplate(data->m_strListType)
+                                           ? data->m_strListType
+                                           : std::string("ZrGuiLabel");
+            ZrFxMovieDef::Template from = def->ResolveTemplate(chosen, "Label");
+            // An aligned column takes the aligned label style where the theme has one.
             const ZrFxValue* alignment = view.FindProperty(node, PROPERTY_ALIGNMENT);
-            if (alignment && *alignment == ZrFxValue::Number(2) && from.m_strKind == "Label") {
-                const i32 right = view.GetMovieDef()->FindStyle("ListLabelRight");
-                if (right >= 0)
-                    from.m_iStyle = right;
+            if (alignment && from.m_strKind == "Label") {
+                const char* styleName = *alignment == ZrFxValue::Number(1)   ? "ListLabelCentre"
+                                        : *alignment == ZrFxValue::Number(2) ? "ListLabelRight"
+                                                                             : nullptr;
+                const i32 style = styleName ? def->FindStyle(styleName) : -1;
+                if (style >= 0)
+                    from.m_iStyle = style;
             }
             const i32 element = view.CreateNode(static_cast<i32>(node), *name, from, 0, 0, 1,
                                                 from.m_fHeight > 0 ? 0 : DEFAULT_ROW_HEIGHT);

@@ -21,6 +21,7 @@ protected:
                            ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/ZrTheme.gfx"));
         // The table is 300 by 252: an item above of 28, then eight rows of 28; without the item, nine rows.
         m_pView = Open("Table", R"(<movie width="400" height="300" fps="30" theme="ZrTheme">
+  <template name="CellShape" kind="Shape" style="Panel"/>
   <node name="Table" kind="ListContainer" x="20" y="10" w="300" h="252">
     <node name="Name" kind="List" w="150"/>
     <node name="Points" kind="List" x="150" w="100"/>
@@ -227,4 +228,26 @@ TEST_F(ZrFxTableTest, ThePointerOnAndOffRowsReportsTheRows)
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
               (std::vector<std::string>{table + "522, 1]", table + "517]", table + "521, 2]"}));
+}
+
+TEST_F(ZrFxTableTest, AColumnsListTypeMakesUntypedElementsAndItsAlignmentPlacesLabels)
+{
+    Method(m_uTable, 516, {S("Name"), S("CellShape")});
+    Method(m_uTable, 516, {S("Points"), S("NoSuchTemplate")});
+    Property(Id("Table.Points"), 768, N(1));
+    Method(Id("Table.Name"), 768, {S("NameE0"), S("")});
+    Method(Id("Table.Points"), 768, {S("PointsE0"), S("")});
+    Method(Id("Table.Points"), 768, {S("PointsE1"), S("ZrGuiLabel")});
+    // The list type's template; a list type without one leaves the label.
+    EXPECT_EQ(Info("Table.Name.NameE0").m_strKind, "Shape");
+    EXPECT_EQ(Info("Table.Points.PointsE0").m_strKind, "Label");
+    // A centred column's labels draw their text in the middle of the cell.
+    Property(Id("Table.Points.PointsE1"), 256, S("Mid"));
+    m_pView->Display();
+    const std::string list = m_pDriver->DrawList();
+    const size_t at = list.find("TEXT \"Mid\" ");
+    ASSERT_NE(at, std::string::npos) << list;
+    const f64 x = std::stod(list.substr(at + 11));
+    EXPECT_GT(x, 20 + 150 + 30) << list;
+    EXPECT_LT(x, 20 + 150 + 60) << list;
 }

@@ -1,7 +1,8 @@
 // ZrFxKindScrollingList: the scrolling list kind: property 520 holds the rows (each an array of element values),
 // 521 the kind of each element position (1 text, 2 label, 3 crest, 4 frame, 5 gauge; a crest is a plain swatch),
 // laid out in equal columns of rows 28 high; 512 and 513 [[i, true]] highlight and mark, 514 [i] selects, 515 []
-// resets; a click sends 516 [row], the pointer coming onto the list 517 [], and the wheel scrolls. Row and cell
+// resets; a click sends 516 [row], the pointer coming onto the list 517 [], onto a row 514 [row] and off it 515 [row],
+// and the wheel scrolls. Row and cell
 // nodes are kept and reused between contents.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
@@ -16,7 +17,7 @@ namespace ZrFxScrollingListKindImpl
 {
 constexpr u32 PROPERTY_ROWS = 520, PROPERTY_KINDS = 521;
 constexpr u32 METHOD_HIGHLIGHT = 512, METHOD_MARK = 513, METHOD_SELECT = 514, METHOD_RESET = 515;
-constexpr u32 EVENT_ITEM_CLICK = 516, EVENT_POINTER_OVER_LIST = 517;
+constexpr u32 EVENT_ITEM_CLICK = 516, EVENT_POINTER_OVER_LIST = 517, EVENT_ROW_OVER = 514, EVENT_ROW_OUT = 515;
 constexpr u32 PROPERTY_SELECTED = 513;
 constexpr f32 ROW_HEIGHT = 28.0f;
 constexpr u32 MAX_ROWS = 1024, MAX_ELEMENTS = 32;
@@ -30,6 +31,7 @@ struct ScrollingData : ZrFxKindData
     u32 m_uRows = 0;                         // rows of the current content
     i32 m_iFirst = 0;
     i32 m_iMarked = -1;
+    i32 m_iOver = -1; // the row under the pointer
 };
 
 ScrollingData* Data(ZrFxMovieView& view, u32 node)
@@ -263,8 +265,28 @@ public:
 
     void OnHover(ZrFxMovieView& view, u32 node, bool over) override
     {
-        if (over)
+        if (over) {
             view.SendNodeEvent(node, EVENT_POINTER_OVER_LIST);
+            return;
+        }
+        ScrollingData* data = Data(view, node);
+        if (data && data->m_iOver >= 0)
+            view.SendNodeEvent(node, EVENT_ROW_OUT, {ZrFxValue::Number(data->m_iOver)});
+        if (data)
+            data->m_iOver = -1;
+    }
+
+    void OnPointerMove(ZrFxMovieView& view, u32 node, i32 hit, f32, f32) override
+    {
+        ScrollingData* data = Data(view, node);
+        const i32 row = data ? RowOf(*data, hit) : -1;
+        if (!data || row == data->m_iOver)
+            return;
+        if (data->m_iOver >= 0)
+            view.SendNodeEvent(node, EVENT_ROW_OUT, {ZrFxValue::Number(data->m_iOver)});
+        if (row >= 0)
+            view.SendNodeEvent(node, EVENT_ROW_OVER, {ZrFxValue::Number(row)});
+        data->m_iOver = row;
     }
 
     bool OnWheel(ZrFxMovieView& view, u32 node, f32 delta) override

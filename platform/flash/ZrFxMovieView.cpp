@@ -30,6 +30,9 @@ struct ZrFxMovieView::TextCache
 struct ZrFxMovieView::NodeState
 {
     u32 m_uGuiId = 0;
+    // A fill a kind gives the node in place of its style's (0xRRGGBBAA).
+    bool m_bFillGiven = false;
+    u32 m_uFillColor = 0;
     bool m_bRegisters = false;
     f32 m_fX = 0, m_fY = 0, m_fAlpha = 100;
     bool m_bTimelineVisible = true;
@@ -106,10 +109,11 @@ enum EFamily : u8 { FAMILY_NONE, FAMILY_BUTTON, FAMILY_RADIO, FAMILY_GROUP, FAMI
 
 EFamily FamilyOf(const std::string& kind)
 {
-    if (kind == "Button")
+    if (kind == "Button" || kind == "IconButton" || kind == "StatusIconButton" || kind == "TimeControlButton")
         return FAMILY_BUTTON;
-    // A kit icon is a radio button of its own class.
-    if (kind == "RadioButton" || kind == "KitIcon")
+    // Kit icons and the menus' slot, kit and crest buttons are radio buttons of their own classes.
+    if (kind == "RadioButton" || kind == "KitIcon" || kind == "LoadButton" || kind == "RadioKitIconButton" ||
+        kind == "RadioLogoButton")
         return FAMILY_RADIO;
     if (kind == "ButtonGroup")
         return FAMILY_GROUP;
@@ -146,7 +150,7 @@ u32 KindTextProperty(const std::string& kind)
         return 256;
     if (kind == "CheckBox")
         return 518;
-    if (kind == "Button")
+    if (kind == "Button" || kind == "IconButton" || kind == "StatusIconButton")
         return 520;
     if (kind == "RadioButton")
         return 518;
@@ -978,6 +982,17 @@ bool ZrFxMovieView::Invoke(const char* name, ZrFxValue* result, const ZrFxValue*
             return GotoNodeFrame(node, args[0], std::strcmp(suffix, ".gotoAndPlay") == 0);
         }
     }
+    // "ZrGui<Kind>..." functions act on the movie's first node of that kind (a crest's "ZrGuiTeamLogo...").
+    if (function.rfind("ZrGui", 0) == 0)
+        for (u32 i = 0; i < static_cast<u32>(m_aNodes.size()); ++i) {
+            ZrFxNodeKind* kind = m_aNodes[i].m_pKind;
+            if (!kind || m_aNodes[i].m_bRemoved || !kind->GetFunctionPrefix() ||
+                function.rfind(kind->GetFunctionPrefix(), 0) != 0)
+                continue;
+            const bool taken = kind->OnInvoke(*this, i, function, args, count, result);
+            m_bDirty = true;
+            return taken;
+        }
     for (const ZrFxMovieDef::Function& declared : m_pDef->GetFunctions()) {
         if (declared.m_strName != function)
             continue;
@@ -1136,7 +1151,7 @@ bool ZrFxMovieView::Draws(u32 node) const
     const ZrFxMovieDef::Node& def = m_aDefs[node];
     if (def.m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED)
         return false;
-    if (!def.m_strImage.empty() || !GetShownText(node).empty())
+    if (!def.m_strImage.empty() || !GetShownText(node).empty() || m_aNodes[node].m_bFillGiven)
         return true;
     if (def.m_iStyle < 0)
         return false;
@@ -1448,6 +1463,9 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
         if (event.m_uType == ZrFxEvent::MOUSE_MOVE && m_iPressed >= 0 && m_aNodes[m_iPressed].m_pKind &&
             !m_aNodes[m_iPressed].m_bRemoved) {
             m_aNodes[m_iPressed].m_pKind->OnDrag(*this, static_cast<u32>(m_iPressed), sx, sy);
+        } else if (event.m_uType == ZrFxEvent::MOUSE_MOVE && m_iPressed < 0 && widget >= 0 &&
+                   m_aNodes[widget].m_pKind && !m_aNodes[widget].m_bRemoved) {
+            m_aNodes[widget].m_pKind->OnPointerMove(*this, static_cast<u32>(widget), hit, sx, sy);
         } else if (event.m_uType == ZrFxEvent::MOUSE_DOWN && event.m_uButton == 0) {
             if (m_iPressed >= 0)
                 m_aNodes[m_iPressed].m_bPressed = false;
@@ -1476,6 +1494,10 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
                 Click(static_cast<u32>(widget));
             else if (pressed >= 0 && IsButton(m_aNodes[pressed].m_uFamily) && !m_aNodes[pressed].m_bDisabled)
                 SetButtonState(static_cast<u32>(pressed), "up");
+        } else if (event.m_uType == ZrFxEvent::MOUSE_UP && event.m_uButton == 1) {
+            // A right click is the movie's generic event 1, sent when the game listens.
+            if (widget >= 0 && !m_aNodes[widget].m_bDisabled)
+                SendEvent(static_cast<u32>(widget), 1);
         } else if (event.m_uType == ZrFxEvent::MOUSE_WHEEL) {
             const auto& nodes = m_aDefs;
             // Kinds take the wheel from the innermost node out; else the innermost node that scrolls.
@@ -1743,7 +1765,12 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
         f32 sx, sy, sw, sh;
         GetStageRect(node, sx, sy, sw, sh);
         f32 x = offsetX + sx * scaleX, y = offsetY + sy * scaleY, w = sw * scaleX, h = sh * scaleY;
-        if (def.m_iStyle >= 0) {
+        if (state.m_bFillGiven) {
+            ZrFxDrawItem rect;
+            rect.m_fX = x, rect.m_fY = y, rect.m_fWidth = w, rect.m_fHeight = h;
+            rect.m_uColor = MultiplyAlpha(state.m_uFillColor, alpha);
+            m_kDrawList.m_aItems.push_back(rect);
+        } else if (def.m_iStyle >= 0) {
             const ZrFxMovieDef::Style& style = m_pDef->GetStyles()[def.m_iStyle];
             bool fill = style.m_bFill;
             u32 color = style.m_uFill;
@@ -2084,6 +2111,13 @@ void ZrFxMovieView::SetNodeVisible(u32 node, bool visible)
 }
 
 bool ZrFxMovieView::IsNodeDisabled(u32 node) const { return m_aNodes[node].m_bDisabled; }
+
+void ZrFxMovieView::SetNodeFill(u32 node, bool given, u32 rgba)
+{
+    m_aNodes[node].m_bFillGiven = given;
+    m_aNodes[node].m_uFillColor = rgba;
+    m_bDirty = true;
+}
 
 void ZrFxMovieView::SetNodeTextColor(u32 node, bool given, u32 rgb)
 {

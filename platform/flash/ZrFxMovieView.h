@@ -218,6 +218,8 @@ public:
     bool IsNodeVisible(u32 node) const { return IsVisible(node); }
     bool IsNodeDisabled(u32 node) const;
     void SetNodeTextColor(u32 node, bool given, u32 rgb);
+    // A fill (0xRRGGBBAA) drawn in place of the style's; a node without a style draws it too.
+    void SetNodeFill(u32 node, bool given, u32 rgba);
     // Focus: -1 for none. A quiet focus is not drawn until keys or a focus move change it.
     i32 GetFocusNode() const { return m_iFocus; }
     void FocusNode(i32 node, bool byKeys, bool quiet = false);

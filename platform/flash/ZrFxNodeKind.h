@@ -65,6 +65,8 @@ public:
     {
         return false;
     }
+    // The pointer moved over the widget node (not while a press drags), after the hover change it made.
+    virtual void OnPointerMove(ZrFxMovieView& /*view*/, u32 /*node*/, i32 /*hit*/, f32 /*x*/, f32 /*y*/) {}
     // The pointer came onto the widget node or left it (after the base's events 4 and 5).
     virtual void OnHover(ZrFxMovieView& /*view*/, u32 /*node*/, bool /*over*/) {}
     // A click (pointer or Enter/Space); true replaces the base's event 0.
@@ -73,6 +75,14 @@ public:
     virtual bool OnWheel(ZrFxMovieView& /*view*/, u32 /*node*/, f32 /*delta*/) { return false; }
     // A key down while the focus is on the node or inside it (focused node first, then its ancestors).
     virtual bool OnKey(ZrFxMovieView& /*view*/, u32 /*node*/, u32 /*flashKey*/, u8 /*specialKeys*/)
+    {
+        return false;
+    }
+    // Root functions whose names start with the prefix act on the movie's first node of the kind (null: none);
+    // true when the call was taken.
+    virtual const char* GetFunctionPrefix() const { return nullptr; }
+    virtual bool OnInvoke(ZrFxMovieView& /*view*/, u32 /*node*/, const std::string& /*function*/,
+                          const ZrFxValue* /*args*/, u32 /*count*/, ZrFxValue* /*result*/)
     {
         return false;
     }

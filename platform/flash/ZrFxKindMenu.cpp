@@ -1,0 +1,291 @@
+// ZrFxKindMenu: the menu kinds. A colour picker lays out its palette (516 ["0xRRGGBB,...,-1"]; -1 an empty slot) as
+// square swatches left to right, marks the selected one (515 [i]) and sends 518 [i] for a click on swatch i. A load
+// button shows its slot card (768 [[crest, seven texts, flag]]: the crest's field colour and the texts) and 769
+// clears it. A kit button shows its kit's first colour (520 [index, "0x" hex bytes]); 521 refreshes it. A crest
+// button shows its crest's field colour (520 [crest]). A map places a marker text (256 [x, y, text]).
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxNodeKind.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZrFxMenuKindsImpl
+{
+constexpr u32 PICK_SELECT = 515, PICK_PALETTE = 516, PICK_CHOSEN = 518;
+constexpr u32 SLOT_CARD = 768, SLOT_CLEAR = 769, SLOT_TEXTS = 7;
+constexpr u32 KIT_SET = 520, KIT_REFRESH = 521, LOGO_SET = 520;
+constexpr u32 MAP_MARKER = 256;
+constexpr u32 MAX_SWATCHES = 64, MAX_MARKERS = 128, MAX_TEXT = 256;
+
+const std::string* Text(const ZrFxValue* args, u32 count, u32 k)
+{
+    return k < count && args[k].GetType() == ZrFxValue::TYPE_STRING ? &args[k].GetString() : nullptr;
+}
+
+i32 MakeShape(ZrFxMovieView& view, u32 parent, const std::string& name, f32 x, f32 y, f32 w, f32 h)
+{
+    ZrFxMovieDef::Template shape;
+    shape.m_strKind = "Shape";
+    return view.CreateNode(static_cast<i32>(parent), name, shape, x, y, std::max(w, 0.001f), std::max(h, 0.001f));
+}
+
+i32 MakeText(ZrFxMovieView& view, u32 parent, const std::string& name, f32 x, f32 y, f32 w, f32 h)
+{
+    ZrFxMovieDef::Template text = view.GetMovieDef()->ResolveTemplate("MenuText", "Text");
+    text.m_strKind = "Text";
+    return view.CreateNode(static_cast<i32>(parent), name, text, x, y, std::max(w, 0.001f), std::max(h, 0.001f));
+}
+
+// The field colour (the first of the crest's colours) as 0xRRGGBBFF; false for no crest value.
+bool CrestField(const ZrFxValue& crest, u32& rgba)
+{
+    if (crest.GetType() != ZrFxValue::TYPE_ARRAY || crest.GetArray().empty() ||
+        crest.GetArray()[0].GetType() != ZrFxValue::TYPE_ARRAY || crest.GetArray()[0].GetArray().size() < 3)
+        return false;
+    rgba = 0xFF;
+    for (u32 c = 0; c < 3; ++c) {
+        const ZrFxValue& v = crest.GetArray()[0].GetArray()[c];
+        if (v.GetType() != ZrFxValue::TYPE_NUMBER || !std::isfinite(v.GetNumber()))
+            return false;
+        rgba |= static_cast<u32>(std::lround(std::clamp(v.GetNumber(), 0.0, 1.0) * 255.0)) << (24 - 8 * c);
+    }
+    return true;
+}
+
+struct PickerData : ZrFxKindData
+{
+    std::vector<i32> m_aSwatches;
+    i32 m_iMark = -1;
+    u32 m_uCount = 0;
+};
+
+class ColorPickerKind : public ZrFxNodeKind
+{
+public:
+    ColorPickerKind() : ZrFxNodeKind("ColorPicker") {}
+    void OnCreate(ZrFxMovieView& view, u32 node) override { view.SetKindData(node, std::make_unique<PickerData>()); }
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        PickerData* data = dynamic_cast<PickerData*>(view.GetKindData(node));
+        if (!data || (code != PICK_PALETTE && code != PICK_SELECT))
+            return false;
+        f32 x, y, w, h;
+        view.GetNodeLocal(node, x, y, w, h);
+        if (code == PICK_SELECT) {
+            if (count >= 1 && args[0].GetType() == ZrFxValue::TYPE_NUMBER && args[0].GetNumber() >= 0 &&
+                args[0].GetNumber() < data->m_uCount) {
+                const f32 i = std::trunc(static_cast<f32>(args[0].GetNumber()));
+                if (data->m_iMark < 0)
+                    data->m_iMark = MakeShape(view, node, view.GetNode(node).m_strName + "Mark", 0, 0, h, h / 8);
+                if (data->m_iMark >= 0) {
+                    view.SetNodeLocal(static_cast<u32>(data->m_iMark), i * h, h - h / 8, h, h / 8);
+                    view.SetNodeFill(static_cast<u32>(data->m_iMark), true, 0xFFFFFFFFu);
+                }
+            }
+            return true;
+        }
+        const std::string* palette = Text(args, count, 0);
+        if (!palette)
+            return true;
+        std::vector<std::string> entries;
+        size_t start = 0;
+        while (start <= palette->size() && entries.size() < MAX_SWATCHES) {
+            const size_t comma = palette->find(',', start);
+            entries.push_back(palette->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (i >= data->m_aSwatches.size())
+                data->m_aSwatches.push_back(MakeShape(view, node, view.GetNode(node).m_strName + "Swatch" +
+                                                                      std::to_string(i), 0, 0, h, h));
+            const i32 swatch = data->m_aSwatches[i];
+            if (swatch < 0)
+                continue;
+            char* end = nullptr;
+            const bool hex = entries[i].rfind("0x", 0) == 0 && entries[i].size() <= 8;
+            const unsigned long rgb = hex ? std::strtoul(entries[i].c_str() + 2, &end, 16) : 0;
+            const bool colour = hex && end && *end == '\0' && entries[i].size() > 2;
+            view.SetNodeLocal(static_cast<u32>(swatch), static_cast<f32>(i) * h, 0, h, h);
+            view.SetNodeFill(static_cast<u32>(swatch), colour, static_cast<u32>(rgb) << 8 | 0xFF);
+            view.SetNodeVisible(static_cast<u32>(swatch), colour);
+        }
+        for (size_t i = entries.size(); i < data->m_aSwatches.size(); ++i)
+            if (data->m_aSwatches[i] >= 0)
+                view.SetNodeVisible(static_cast<u32>(data->m_aSwatches[i]), false);
+        data->m_uCount = static_cast<u32>(entries.size());
+        return true;
+    }
+    bool OnPointerUp(ZrFxMovieView& view, u32 node, i32, f32 x, f32 y, bool inside) override
+    {
+        PickerData* data = dynamic_cast<PickerData*>(view.GetKindData(node));
+        if (!data || !inside)
+            return false;
+        f32 sx, sy, sw, sh;
+        view.GetNodeStageRect(node, sx, sy, sw, sh);
+        const f32 index = sh > 0 ? std::floor((x - sx) / sh) : -1;
+        if (index >= 0 && index < static_cast<f32>(data->m_uCount) && y >= sy && y < sy + sh)
+            view.SendNodeEvent(node, PICK_CHOSEN, {ZrFxValue::Number(index)});
+        return true;
+    }
+};
+
+struct CardData : ZrFxKindData
+{
+    i32 m_iCrest = -1;
+    i32 m_aiTexts[SLOT_TEXTS] = {-1, -1, -1, -1, -1, -1, -1};
+};
+
+class LoadButtonKind : public ZrFxNodeKind
+{
+public:
+    LoadButtonKind() : ZrFxNodeKind("LoadButton") {}
+    void OnCreate(ZrFxMovieView& view, u32 node) override
+    {
+        f32 x, y, w, h;
+        view.GetNodeLocal(node, x, y, w, h);
+        auto data = std::make_unique<CardData>();
+        const std::string& name = view.GetNode(node).m_strName;
+        data->m_iCrest = MakeShape(view, node, name + "Crest", 4, 4, h - 8, h - 8);
+        for (u32 i = 0; i < SLOT_TEXTS; ++i)
+            data->m_aiTexts[i] = MakeText(view, node, name + "Text" + std::to_string(i), h + (w - h) * (i % 2) / 2,
+                                          h * static_cast<f32>(i / 2) / 4, (w - h) / 2, h / 4);
+        if (data->m_iCrest >= 0)
+            view.SetNodeVisible(static_cast<u32>(data->m_iCrest), false);
+        view.SetKindData(node, std::move(data));
+    }
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        CardData* data = dynamic_cast<CardData*>(view.GetKindData(node));
+        if (!data || (code != SLOT_CARD && code != SLOT_CLEAR))
+            return false;
+        if (code == SLOT_CLEAR) {
+            Show(view, *data, nullptr);
+            return true;
+        }
+        // One array of nine: crest, seven texts, flag.
+        if (count < 1 || args[0].GetType() != ZrFxValue::TYPE_ARRAY || args[0].GetArray().size() != SLOT_TEXTS + 2) {
+            view.LogLine("load button \"" + view.GetNode(node).m_strName + "\": a slot card of the wrong shape");
+            return true;
+        }
+        Show(view, *data, &args[0].GetArray());
+        return true;
+    }
+
+private:
+    static void Show(ZrFxMovieView& view, const CardData& data, const std::vector<ZrFxValue>* card)
+    {
+        u32 field = 0;
+        const bool crest = card && CrestField((*card)[0], field);
+        if (data.m_iCrest >= 0) {
+            view.SetNodeFill(static_cast<u32>(data.m_iCrest), crest, field);
+            view.SetNodeVisible(static_cast<u32>(data.m_iCrest), crest);
+        }
+        for (u32 i = 0; i < SLOT_TEXTS; ++i) {
+            if (data.m_aiTexts[i] < 0)
+                continue;
+            const ZrFxValue* text = card ? &(*card)[i + 1] : nullptr;
+            view.SetNodeText(static_cast<u32>(data.m_aiTexts[i]),
+                             text && text->GetType() == ZrFxValue::TYPE_STRING ? text->GetString().substr(0, MAX_TEXT)
+                                                                               : std::string());
+        }
+    }
+};
+
+struct SwatchData : ZrFxKindData
+{
+    i32 m_iSwatch = -1;
+};
+
+// A radio button that shows one colour: its kit's first three bytes, or its crest's field.
+class SwatchButtonKind : public ZrFxNodeKind
+{
+public:
+    SwatchButtonKind(const char* kind, bool kit) : ZrFxNodeKind(kind), m_bKit(kit) {}
+    void OnCreate(ZrFxMovieView& view, u32 node) override
+    {
+        f32 x, y, w, h;
+        view.GetNodeLocal(node, x, y, w, h);
+        auto data = std::make_unique<SwatchData>();
+        data->m_iSwatch = MakeShape(view, node, view.GetNode(node).m_strName + "Swatch", w / 4, h / 4, w / 2, h / 2);
+        if (data->m_iSwatch >= 0)
+            view.SetNodeVisible(static_cast<u32>(data->m_iSwatch), false);
+        view.SetKindData(node, std::move(data));
+    }
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        SwatchData* data = dynamic_cast<SwatchData*>(view.GetKindData(node));
+        if (!data)
+            return false;
+        if (m_bKit && code == KIT_REFRESH)
+            return true;
+        if (code != (m_bKit ? KIT_SET : LOGO_SET))
+            return false;
+        u32 rgba = 0;
+        bool shown = false;
+        if (m_bKit) {
+            // "0x" and two hexadecimal digits per byte, 64 bytes.
+            const std::string* kit = Text(args, count, 1);
+            if (kit && kit->size() == 130 && kit->rfind("0x", 0) == 0) {
+                char* end = nullptr;
+                const unsigned long rgb = std::strtoul(kit->substr(2, 6).c_str(), &end, 16);
+                shown = end && *end == '\0';
+                rgba = static_cast<u32>(rgb) << 8 | 0xFF;
+            }
+        } else {
+            shown = count >= 1 && CrestField(args[0], rgba);
+        }
+        if (!shown)
+            view.LogLine(std::string(m_bKit ? "kit" : "crest") + " button \"" + view.GetNode(node).m_strName +
+                         "\": a value of the wrong shape");
+        if (data->m_iSwatch >= 0) {
+            view.SetNodeFill(static_cast<u32>(data->m_iSwatch), shown, rgba);
+            view.SetNodeVisible(static_cast<u32>(data->m_iSwatch), shown);
+        }
+        return true;
+    }
+
+private:
+    bool m_bKit;
+};
+
+struct MapData : ZrFxKindData
+{
+    u32 m_uMarkers = 0;
+};
+
+class MapKind : public ZrFxNodeKind
+{
+public:
+    MapKind() : ZrFxNodeKind("Map") {}
+    void OnCreate(ZrFxMovieView& view, u32 node) override { view.SetKindData(node, std::make_unique<MapData>()); }
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        MapData* data = dynamic_cast<MapData*>(view.GetKindData(node));
+        if (!data || code != MAP_MARKER)
+            return false;
+        const std::string* text = Text(args, count, 2);
+        if (!text || count < 2 || args[0].GetType() != ZrFxValue::TYPE_NUMBER ||
+            args[1].GetType() != ZrFxValue::TYPE_NUMBER || !std::isfinite(args[0].GetNumber()) ||
+            !std::isfinite(args[1].GetNumber()) || data->m_uMarkers >= MAX_MARKERS)
+            return true;
+        const i32 marker = MakeText(view, node, view.GetNode(node).m_strName + "Marker" + std::to_string(data->m_uMarkers++),
+                                    static_cast<f32>(std::clamp(args[0].GetNumber(), -65536.0, 65536.0)),
+                                    static_cast<f32>(std::clamp(args[1].GetNumber(), -65536.0, 65536.0)), 160, 20);
+        if (marker >= 0)
+            view.SetNodeText(static_cast<u32>(marker), text->substr(0, MAX_TEXT));
+        return true;
+    }
+};
+
+ColorPickerKind s_kColorPickerKind;
+LoadButtonKind s_kLoadButtonKind;
+SwatchButtonKind s_kRadioKitIconButtonKind("RadioKitIconButton", true);
+SwatchButtonKind s_kRadioLogoButtonKind("RadioLogoButton", false);
+MapKind s_kMapKind;
+} // namespace ZrFxMenuKindsImpl

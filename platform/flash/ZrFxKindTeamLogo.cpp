@@ -1,0 +1,212 @@
+// ZrFxKindTeamLogo: the club crest drawn from its description (method 256: [[r, g, b] × 15 as 0..1], [14 measures],
+// [shape, pattern]): a background, the border in colour 2, the field in colour 0 inset by the shape (0 square to 15
+// narrowest), and the pattern in colour 1 by the pattern nibble (1 vertical stripe, 2 horizontal stripe, 3 two
+// stripes, 4 cross, 5 left half, 6 top half, others none) at the measures' places (n / 255 of the field).
+// 257 [false] hides the background. The movie's functions "ZrGuiTeamLogoSetLogoWithParams" (crest, x, y, w, h,
+// rotation), "ZrGuiTeamLogoHideBackground", "ZrGuiTeamLogoSetShadeAlpha" (alpha 0..1) and
+// "ZrGuiTeamLogoSetBackground" (0xRRGGBB) act on the movie's first crest.
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxNodeKind.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace ZrFxTeamLogoKindImpl
+{
+constexpr u32 LOGO_SET = 256, LOGO_BACKGROUND = 257;
+constexpr u32 COLOR_NUMBERS = 45, MEASURES = 14;
+constexpr u32 DEFAULT_BACKGROUND = 0x00000040u;
+
+enum EPart : u32 { PART_BACKGROUND, PART_BORDER, PART_FIELD, PART_PATTERN_A, PART_PATTERN_B, PART_COUNT };
+const char* const PART_NAMES[PART_COUNT] = {"Background", "Border", "Field", "PatternA", "PatternB"};
+
+struct LogoData : ZrFxKindData
+{
+    i32 m_aiParts[PART_COUNT] = {-1, -1, -1, -1, -1};
+    u32 m_uBackground = DEFAULT_BACKGROUND;
+    f32 m_fShade = 1.0f;
+    bool m_bHasCrest = false;
+    bool m_bBackgroundShown = true;
+    u32 m_auColors[3] = {0, 0, 0}; // field, pattern, border, 0xRRGGBB
+    u32 m_auMeasures[MEASURES] = {};
+    u32 m_uShape = 0, m_uPattern = 0;
+};
+
+bool Finite(const ZrFxValue& v)
+{
+    return v.GetType() == ZrFxValue::TYPE_NUMBER && std::isfinite(v.GetNumber());
+}
+
+u32 Channel(f64 unit)
+{
+    return static_cast<u32>(std::lround(std::clamp(unit, 0.0, 1.0) * 255.0));
+}
+
+class TeamLogoKind : public ZrFxNodeKind
+{
+public:
+    TeamLogoKind() : ZrFxNodeKind("TeamLogoNew") {}
+    const char* GetFunctionPrefix() const override { return "ZrGuiTeamLogo"; }
+
+    void OnCreate(ZrFxMovieView& view, u32 node) override
+    {
+        auto data = std::make_unique<LogoData>();
+        ZrFxMovieDef::Template shape;
+        shape.m_strKind = "Shape";
+        for (u32 p = 0; p < PART_COUNT; ++p) {
+            data->m_aiParts[p] = view.CreateNode(static_cast<i32>(node), view.GetNode(node).m_strName + PART_NAMES[p],
+                                                 shape, 0, 0, 0.001f, 0.001f);
+            if (data->m_aiParts[p] >= 0)
+                view.SetNodeVisible(static_cast<u32>(data->m_aiParts[p]), false);
+        }
+        view.SetKindData(node, std::move(data));
+    }
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        LogoData* data = dynamic_cast<LogoData*>(view.GetKindData(node));
+        if (!data)
+            return false;
+        if (code == LOGO_SET) {
+            if (count < 1 || !Read(args[0], *data))
+                view.LogLine("crest \"" + view.GetNode(node).m_strName + "\": a crest value of the wrong shape");
+            Draw(view, node, *data);
+            return true;
+        }
+        if (code == LOGO_BACKGROUND) {
+            const bool shown = count < 1 || args[0].GetType() != ZrFxValue::TYPE_BOOL || args[0].GetBool();
+            ShowBackground(view, *data, shown);
+            return true;
+        }
+        return false;
+    }
+    bool OnInvoke(ZrFxMovieView& view, u32 node, const std::string& function, const ZrFxValue* args, u32 count,
+                  ZrFxValue* result) override
+    {
+        LogoData* data = dynamic_cast<LogoData*>(view.GetKindData(node));
+        if (!data)
+            return false;
+        bool taken = false;
+        if (function == "ZrGuiTeamLogoSetLogoWithParams") {
+            if (count < 5 || !Finite(args[1]) || !Finite(args[2]) || !Finite(args[3]) || !Finite(args[4]) ||
+                !Read(args[0], *data))
+                return false;
+            // Rotation (args[5]) is not drawn: crests stand upright.
+            const f32 w = static_cast<f32>(std::clamp(args[3].GetNumber(), 0.0, 16384.0));
+            const f32 h = static_cast<f32>(std::clamp(args[4].GetNumber(), 0.0, 16384.0));
+            view.SetNodeLocal(node, static_cast<f32>(std::clamp(args[1].GetNumber(), -65536.0, 65536.0)),
+                              static_cast<f32>(std::clamp(args[2].GetNumber(), -65536.0, 65536.0)), w, h);
+            Draw(view, node, *data);
+            taken = true;
+        } else if (function == "ZrGuiTeamLogoHideBackground") {
+            ShowBackground(view, *data, false);
+            taken = true;
+        } else if (function == "ZrGuiTeamLogoSetShadeAlpha") {
+            if (count < 1 || !Finite(args[0]))
+                return false;
+            data->m_fShade = static_cast<f32>(std::clamp(args[0].GetNumber(), 0.0, 1.0));
+            Draw(view, node, *data);
+            taken = true;
+        } else if (function == "ZrGuiTeamLogoSetBackground") {
+            if (count < 1 || !Finite(args[0]))
+                return false;
+            data->m_uBackground = (static_cast<u32>(std::clamp(args[0].GetNumber(), 0.0, 16777215.0)) << 8) | 0xFF;
+            Draw(view, node, *data);
+            ShowBackground(view, *data, true);
+            taken = true;
+        }
+        if (taken && result)
+            *result = ZrFxValue::Bool(true);
+        return taken;
+    }
+
+private:
+    // The three arrays; false (nothing changed) for any other shape.
+    static bool Read(const ZrFxValue& crest, LogoData& data)
+    {
+        if (crest.GetType() != ZrFxValue::TYPE_ARRAY || crest.GetArray().size() != 3)
+            return false;
+        const auto& parts = crest.GetArray();
+        for (const ZrFxValue& part : parts)
+            if (part.GetType() != ZrFxValue::TYPE_ARRAY)
+                return false;
+        const auto& colors = parts[0].GetArray();
+        const auto& measures = parts[1].GetArray();
+        const auto& nibbles = parts[2].GetArray();
+        if (colors.size() != COLOR_NUMBERS || measures.size() != MEASURES || nibbles.size() != 2)
+            return false;
+        for (const auto* list : {&colors, &measures, &nibbles})
+            for (const ZrFxValue& v : *list)
+                if (!Finite(v))
+                    return false;
+        // Field, pattern and border are the first three colours.
+        for (u32 c = 0; c < 3; ++c)
+            data.m_auColors[c] = Channel(colors[3 * c].GetNumber()) << 16 | Channel(colors[3 * c + 1].GetNumber()) << 8 |
+                                 Channel(colors[3 * c + 2].GetNumber());
+        for (u32 m = 0; m < MEASURES; ++m)
+            data.m_auMeasures[m] = static_cast<u32>(std::clamp(measures[m].GetNumber(), 0.0, 255.0));
+        data.m_uShape = static_cast<u32>(std::clamp(nibbles[0].GetNumber(), 0.0, 15.0));
+        data.m_uPattern = static_cast<u32>(std::clamp(nibbles[1].GetNumber(), 0.0, 15.0));
+        data.m_bHasCrest = true;
+        return true;
+    }
+    static void ShowBackground(ZrFxMovieView& view, LogoData& data, bool shown)
+    {
+        data.m_bBackgroundShown = shown;
+        if (data.m_aiParts[PART_BACKGROUND] >= 0)
+            view.SetNodeVisible(static_cast<u32>(data.m_aiParts[PART_BACKGROUND]), shown && data.m_bHasCrest);
+    }
+    static void Place(ZrFxMovieView& view, i32 part, f32 x, f32 y, f32 w, f32 h, u32 rgb, f32 shade, bool shown)
+    {
+        if (part < 0)
+            return;
+        view.SetNodeLocal(static_cast<u32>(part), x, y, std::max(w, 0.001f), std::max(h, 0.001f));
+        view.SetNodeFill(static_cast<u32>(part), true, rgb << 8 | Channel(shade));
+        view.SetNodeVisible(static_cast<u32>(part), shown && w > 0 && h > 0);
+    }
+    static void Draw(ZrFxMovieView& view, u32 node, LogoData& data)
+    {
+        if (!data.m_bHasCrest)
+            return;
+        f32 x0, y0, w, h;
+        view.GetNodeLocal(node, x0, y0, w, h);
+        const f32 border = std::max(1.0f, std::min(w, h) * 0.06f);
+        // The shape narrows the field from the sides, one step in 40 of the width each.
+        const f32 inset = border + w * static_cast<f32>(data.m_uShape) / 40.0f;
+        const f32 fx = inset, fy = border, fw = w - 2 * inset, fh = h - 2 * border;
+        const auto share = [&](u32 m, f32 size) { return size * static_cast<f32>(data.m_auMeasures[m]) / 255.0f; };
+        if (data.m_aiParts[PART_BACKGROUND] >= 0) {
+            view.SetNodeFill(static_cast<u32>(data.m_aiParts[PART_BACKGROUND]), true, data.m_uBackground);
+            view.SetNodeLocal(static_cast<u32>(data.m_aiParts[PART_BACKGROUND]), 0, 0, w, h);
+        }
+        Place(view, data.m_aiParts[PART_BORDER], inset - border, 0, fw + 2 * border, h, data.m_auColors[2],
+              data.m_fShade, true);
+        Place(view, data.m_aiParts[PART_FIELD], fx, fy, fw, fh, data.m_auColors[0], data.m_fShade, true);
+        const u32 pattern = data.m_uPattern;
+        const f32 px = fx + share(0, fw), pw = std::max(1.0f, share(1, fw));
+        const f32 py = fy + share(2, fh), ph = std::max(1.0f, share(3, fh));
+        const u32 color = data.m_auColors[1];
+        const bool vertical = pattern == 1 || pattern == 3 || pattern == 4;
+        const bool horizontal = pattern == 2 || pattern == 4;
+        if (vertical)
+            Place(view, data.m_aiParts[PART_PATTERN_A], px, fy, pw, fh, color, data.m_fShade, true);
+        else if (horizontal)
+            Place(view, data.m_aiParts[PART_PATTERN_A], fx, py, fw, ph, color, data.m_fShade, true);
+        else if (pattern == 5)
+            Place(view, data.m_aiParts[PART_PATTERN_A], fx, fy, fw / 2, fh, color, data.m_fShade, true);
+        else if (pattern == 6)
+            Place(view, data.m_aiParts[PART_PATTERN_A], fx, fy, fw, fh / 2, color, data.m_fShade, true);
+        else
+            Place(view, data.m_aiParts[PART_PATTERN_A], 0, 0, 0, 0, color, data.m_fShade, false);
+        if (pattern == 3)
+            Place(view, data.m_aiParts[PART_PATTERN_B], fx + share(4, fw), fy, pw, fh, color, data.m_fShade, true);
+        else if (pattern == 4)
+            Place(view, data.m_aiParts[PART_PATTERN_B], fx, py, fw, ph, color, data.m_fShade, true);
+        else
+            Place(view, data.m_aiParts[PART_PATTERN_B], 0, 0, 0, 0, color, data.m_fShade, false);
+        ShowBackground(view, data, data.m_bBackgroundShown);
+    }
+};
+
+TeamLogoKind s_kTeamLogoKind;
+} // namespace ZrFxTeamLogoKindImpl
