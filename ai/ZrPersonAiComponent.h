@@ -30,6 +30,9 @@ public:
     ZrLabel8 GetLastAnimation() const { return m_kLastAnimation; }
     ZrLabel8 GetLastAnimationState() const { return m_kLastAnimationState; }
     u32 GetAnimationCount() const { return m_uAnimations; }
+    // Whether the person is busy with an action of its own (the planner sets it once it lands, tests now).
+    bool IsBusy() const { return m_bBusy; }
+    void SetBusy(bool busy) { m_bBusy = busy; }
 
     //--- the drag and drop: lifted, then put down on a point of the path graph to walk on from
     void StartCarried() { m_bCarried = true; }
@@ -85,6 +88,7 @@ private:
     bool m_bRefusesDialogueState = false;
     bool m_bInDialogue = false;
     bool m_bCarried = false;
+    bool m_bBusy = false;
     f32 m_fDropHeight = 0.0f;
     u32 m_uDropNavmeshIndex = 0xFFFF;
 };

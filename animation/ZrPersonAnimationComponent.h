@@ -21,6 +21,9 @@ public:
     // Whether the person rests in a standing pose: false while nothing plays.
     bool IsStanding() const { return m_bStanding; }
     void SetStanding(bool standing) { m_bStanding = standing; }
+    // Whether the person is playing a turn on the spot.
+    bool IsTurning() const { return m_bTurning; }
+    void SetTurning(bool turning) { m_bTurning = turning; }
     // The task state of the person's animation: 0 none, 1 "drag the character", 2 "drop the character", 3 "xml
     // loaded state".
     enum ETaskState : u32
@@ -35,5 +38,6 @@ public:
 
 private:
     bool m_bStanding = false;
+    bool m_bTurning = false;
     u32 m_eTaskState = TASK_STATE_NONE;
 };

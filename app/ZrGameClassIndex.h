@@ -251,4 +251,12 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
     // The club grounds' in-world audio console.
     CLASS_INDEX_ZrAudioPreferenceWindow = 0x0310,
+    // The main menu's page bases and the kit editor's logo component (screens/frontend).
+    CLASS_INDEX_ZrGuiMainMenuSubWindow = 0x0340,
+    CLASS_INDEX_ZrGuiMainMenuAnimatedSubWindow = 0x0341,
+    CLASS_INDEX_ZrGuiMainMenuKitEditorSubWindow = 0x0342,
+    CLASS_INDEX_ZrKitEditorLogoEntityComponent = 0x0343,
+    CLASS_INDEX_ZrKitEditorLogoEntityComponent_GenerationCode = 0x0344,
+    CLASS_INDEX_ZrKitEditorPlayerEntityComponent_DeferredTextureUpdateData = 0x0345,
+    CLASS_INDEX_ZrPlayerMeshCollection_Descriptor = 0x0346,
 };

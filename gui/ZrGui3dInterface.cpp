@@ -345,16 +345,19 @@ bool ZrGui3dInterface::FitToObject(ZrSceneObject* model, const ZrStringBase8& ob
     return true;
 }
 
-bool ZrGui3dInterface::GetAnchorPoints(const ZrStringBase8& name, ZrVec3& position, ZrVec3& second) const
+bool ZrGui3dInterface::GetAnchorPoints(const ZrLevel* level, const ZrStringBase8& name, ZrVec3& position,
+                                       ZrVec3& target)
 {
-    ZrSceneObject* object = m_pLevel ? m_pLevel->FindEntityByName(ZrString8(name)) : nullptr;
-    ZrSceneGraphNode* node = object ? object->GetSceneGraphRoot() : nullptr;
-    if (!node)
+    const ZrSceneObject* object = level ? level->FindEntityByName(ZrString8(name.CStr())) : nullptr;
+    const ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
+    if (!root) {
+        ZR_LOG(ZrLogger::WARNING, "No anchor object %s in the level\n", name.CStr());
         return false;
-    const ZrTransform world = node->GetWorldTransform();
-    position = world.m_vTranslation;
+    }
+    const ZrTransform world = root->GetWorldTransform();
     const ZrMat3& r = world.m_mRotation;
-    second = ZrVec3(position.m_fX + r[0], position.m_fY + r[3], position.m_fZ + r[6]);
+    position = world.m_vTranslation;
+    target = ZrVec3(position.m_fX + r[0], position.m_fY + r[3], position.m_fZ + r[6]);
     return true;
 }
 

@@ -25,6 +25,7 @@ class ZrMesh;
 class ZrModel;
 class ZrSceneObject;
 class ZrSimpleModel;
+class ZrVec3;
 
 class ZrGui3dInterface : public ZrGuiInterface
 {
@@ -111,9 +112,13 @@ public:
     ZrLevel* GetLevel() const { return m_pLevel; }
     u32 GetLevelObjectCount() const { return static_cast<u32>(m_kLevelObjects.size()); }
     ZrSceneObject* GetLevelObject(u32 index) const;
-    // The named object's world position, and that position plus the first column of its world rotation; false
-    // when the level has no such object.
-    bool GetAnchorPoints(const ZrStringBase8& name, ZrVec3& position, ZrVec3& second) const;
+    // The level's named scene object: its world position and that position plus its world rotation's first column
+    // (where a camera there looks); false, logged, when the level has no such object.
+    static bool GetAnchorPoints(const ZrLevel* level, const ZrStringBase8& name, ZrVec3& position, ZrVec3& target);
+    bool GetAnchorPoints(const ZrStringBase8& name, ZrVec3& position, ZrVec3& target) const
+    {
+        return GetAnchorPoints(m_pLevel, name, position, target);
+    }
     // The item's model takes the position and rotation of the parent's first item model (none: the origin and no
     // rotation), or without a parent those of the given model.
     static void PlaceAtAnchor(const Interface3dData& item, ZrSceneObject* model, const ZrGui3dInterface* parent);

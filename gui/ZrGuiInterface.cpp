@@ -2,6 +2,7 @@
 #include "gui/ZrGui2dInterface.h"
 
 #include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
 #include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"

@@ -32,9 +32,9 @@ void ZrGuiMainMenuSubWindowManager::OnEvent(u32 code, const ZrFlashValue* args, 
         return;
     ZrRefPtr<ZrGuiMainMenuSubWindowManager> hold(this);
     if (code == EVENT_FIRST)
-        ListCall(m_kFirstHandlers, this, 0);
+        ListCall(m_kFirstHandlers, this, m_iStoredArgument);
     else if (code == EVENT_SECOND)
-        ListCall(m_kSecondHandlers, this, 0);
+        ListCall(m_kSecondHandlers, this, m_iStoredArgument);
     else
         ZR_LOG_WARNING("ZrGuiMainMenuSubWindowManager::OnEvent: Unhandled event id 0x%08x\n", code);
 }
@@ -65,6 +65,24 @@ void ZrGuiMainMenuSubWindowManager::AddSecondHandler(const ZrGuiHandler& handler
     if (m_kSecondHandlers.GetCount() == 0)
         SetFlashListener(EVENT_SECOND, true);
     ListAdd(m_kSecondHandlers, handler);
+}
+
+void ZrGuiMainMenuSubWindowManager::RemoveFirstHandler(const ZrGuiHandler& handler)
+{
+    if (m_kFirstHandlers.GetCount() == 0)
+        return;
+    ListRemove(m_kFirstHandlers, handler);
+    if (m_kFirstHandlers.GetCount() == 0)
+        SetFlashListener(EVENT_FIRST, false);
+}
+
+void ZrGuiMainMenuSubWindowManager::RemoveSecondHandler(const ZrGuiHandler& handler)
+{
+    if (m_kSecondHandlers.GetCount() == 0)
+        return;
+    ListRemove(m_kSecondHandlers, handler);
+    if (m_kSecondHandlers.GetCount() == 0)
+        SetFlashListener(EVENT_SECOND, false);
 }
 
 void ZrGuiHUDPlayerPicAnimationManager::OnRegisterInternal()

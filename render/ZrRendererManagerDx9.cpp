@@ -9,6 +9,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX92DBufferData.h"
+#include "engine/dx9/EnD3DXEffectShaderLib.h"
 #include "engine/dx9/EnDX9Formats.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/dx9/EnDX9SystemDesc.h"
@@ -289,57 +290,15 @@ bool ZrRendererManagerDx9::SaveSuperSampledTarget(const ZrPath& path, u32 format
 
 // ---- shader libraries ----------------------------------------------------------------------------------------
 
-namespace
-{
-// The effect files (".fx", ".fxo", ".fxl") of a folder, and of its folders when recursing.
-u32 CountEffectFiles(const ZrString16& folder, bool recurse, u32 depth)
-{
-    u32 found = 0;
-    for (const char16_t* extension : {u"/*.fx", u"/*.fxo", u"/*.fxl"}) {
-        ZrFileSystem::FileFoundList files;
-        ZrString16 pattern = folder;
-        pattern.Append(extension);
-        if (ZrFileSystem::FindFiles(ZrPath(pattern), 1, files))
-            found += files.Count();
-    }
-    // A link loop must not walk for ever.
-    if (!recurse || depth >= 16)
-        return found;
-    ZrFileSystem::FileFoundList folders;
-    ZrString16 pattern = folder;
-    pattern.Append(u"/*");
-    if (ZrFileSystem::FindFiles(ZrPath(pattern), 2, folders))
-        for (u32 i = 0; i < folders.Count(); ++i) {
-            const ZrString16& name = folders[i].m_kName.ToString16();
-            if (name == u"." || name == u"..")
-                continue;
-            ZrString16 sub = folder;
-            sub.Append(u"/");
-            sub.Append(folders[i].m_kName.ToString16());
-            found += CountEffectFiles(sub, true, depth + 1);
-        }
-    return found;
-}
-} // namespace
-
-bool ZrRendererManagerDx9::CreateShaderLibrary(const char*, EnRenderer* renderer, u32 directoryCount,
+bool ZrRendererManagerDx9::CreateShaderLibrary(const char* file, EnRenderer* renderer, u32 directoryCount,
                                                const char* const* directories, bool recurse,
                                                EnShaderLibraryBase*& library)
 {
+    // The effect library loads the folders' ".fx", ".fxo" and ".fxl" files; another renderer kind gets none.
     library = nullptr;
-    if (renderer && renderer->GetRendererID() != EnDX9Renderer::RENDERER_ID)
-        return true;
-    // The effect files' techniques come with the effect library; the library holds none yet.
-    u32 found = 0;
-    for (u32 i = 0; directories && i < directoryCount; ++i)
-        if (directories[i])
-            found += CountEffectFiles(ZrString16().FromUtf8(directories[i]), recurse, 0);
-    if (found == 0)
+    if (!CreateD3DXEffectShaderLib(file, renderer, directoryCount, directories, recurse, library))
         return false;
-    if (!s_spEffectLibrary)
-        s_spEffectLibrary = new EnShaderLibraryBase("EnD3DXEffectShaderLib");
-    s_spEffectLibrary->SetRenderer(renderer);
-    library = s_spEffectLibrary;
+    s_spEffectLibrary = library;
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -12,7 +13,20 @@ namespace
 // reflected.
 ZrRttiEnumeratorType s_kDressingModeType("ZrPlayerMeshCollection::DressingMode", 4, RTTI_MODULE_GAME,
                                          CLASS_INDEX_ZrPlayerMeshCollection_DressingMode);
+
+void BuildPlayerMeshDescriptor(ZrRttiGenericClass* type)
+{
+    using D = ZrPlayerMeshCollection::Descriptor;
+    ZrRttiRegisterMethod<D, &D::GetShirtNumber>(type, "GetShirtNumber");
+    ZrRttiRegisterMethod<D, &D::GetPlayerName>(type, "GetPlayerName");
+    ZrRttiRegisterMethod<D, &D::GetLogoCode>(type, "GetLogoCode");
+    ZrRttiRegisterMethod<D, &D::HasGenerationCode>(type, "HasGenerationCode");
+}
 } // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerMeshCollection::Descriptor, "ZrPlayerMeshCollection::Descriptor", ZrDescriptor,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerMeshCollection_Descriptor, 6,
+                             BuildPlayerMeshDescriptor)
 
 ZrRttiGenericType* ZrRttiType<ZrPlayerMeshCollection::DressingMode>::Get()
 {

@@ -2,7 +2,9 @@
 // generation code with its head data; the kit, dress and bandages come with the player meshes.
 #pragma once
 
+#include "core/ZrString.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "scene/ZrDescriptor.h"
 #include "world/ZrHumanMeshCollection.h"
 
 class ZrPlayerMeshCollection
@@ -48,6 +50,37 @@ public:
         ZR_RTTI_DECLARE_CLASS();
 
         u64 GetHeadData() const;
+    };
+
+    // The authoring record of a collection: a generation code with its present flag, the shirt's name and number
+    // and the logo code's text (what the kit editor's texture scripts read).
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        static constexpr u32 FLAG_GENERATION_CODE = 1;
+
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        void SetGenerationCode(const GenerationCode& code)
+        {
+            m_kGenerationCode = code;
+            m_uFlags |= FLAG_GENERATION_CODE;
+        }
+        const GenerationCode& GetGenerationCode() const { return m_kGenerationCode; }
+        bool HasGenerationCode() const { return (m_uFlags & FLAG_GENERATION_CODE) != 0; }
+        void SetShirtNumber(i32 number) { m_iShirtNumber = number; }
+        i32 GetShirtNumber() const { return m_iShirtNumber; }
+        void SetPlayerName(const ZrStringBase8& name) { m_strPlayerName = ZrString8(name); }
+        const ZrString8& GetPlayerName() const { return m_strPlayerName; }
+        void SetLogoCode(const ZrStringBase8& code) { m_strLogoCode = ZrString8(code); }
+        const ZrString8& GetLogoCode() const { return m_strLogoCode; }
+
+    private:
+        u32 m_uFlags = 0;
+        GenerationCode m_kGenerationCode;
+        i32 m_iShirtNumber = 0;
+        ZrString8 m_strPlayerName;
+        ZrString8 m_strLogoCode;
     };
 };
 

@@ -1,9 +1,23 @@
-// EnD3DXEffect_bench: 1,000 meshes drawn with a two-pass D3DX effect through the engine's effect state manager (the
-// render-state and constant caches) on the recording device, against the same meshes drawn with the two passes of
-// a fixed-function shader through the render-state cache. Bar: at most 1.5x. Run by hand.
+// EnD3DXEffect_bench: 1,000 meshes drawn through the renderer's mesh entry with a two-pass effect shader on the
+// recording device, against the same meshes drawn with the two passes of the fixed-function default shader (bar: at
+// most 1.5x); and the same effect driven by hand through the effect state manager against two fixed-function passes
+// through the render-state cache. Run by hand.
+#include "engine/dx9/EnD3DShaderPass.h"
+#include "engine/dx9/EnD3DXEffectFile.h"
+#include "engine/dx9/EnD3DXEffectShader.h"
 #include "engine/dx9/EnD3DXEffectStateManager.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnProperty.h"
+#include "engine/main/EnRenderObject.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "engine/material/EnMaterial.h"
+#include "engine/material/EnMaterialInstance.h"
+#include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/mesh/EnMesh.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/EnTestEngineScope.h"
 
@@ -183,4 +197,188 @@ void BM_D3DXEffectReferenceFixedFunctionTwoPass(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * EFFECT_MESHES);
 }
 BENCHMARK(BM_D3DXEffectReferenceFixedFunctionTwoPass)->Unit(benchmark::kMicrosecond);
+
+// ---- through the mesh entry ----
+
+// Both shaders' meshes: a base and a dark map, which the default shader draws in two passes with one texture blend
+// stage a pass.
+const char* const TWO_PASS_MESH_EFFECT = R"(
+float4x4 WorldViewProj : WORLDVIEWPROJECTION;
+texture BaseTexture < string UIName = "base"; >;
+texture DarkTexture < string UIName = "dark"; >;
+sampler2D BaseSampler = sampler_state { Texture = <BaseTexture>; MinFilter = Linear; MagFilter = Linear; };
+sampler2D DarkSampler = sampler_state { Texture = <DarkTexture>; MinFilter = Linear; MagFilter = Linear; };
+struct VsOut { float4 Pos : POSITION; float2 UV : TEXCOORD0; };
+VsOut Vs(float4 Pos : POSITION, float2 UV : TEXCOORD0) { VsOut o; o.Pos = mul(Pos, WorldViewProj); o.UV = UV; return o; }
+float4 PsBase(float2 UV : TEXCOORD0) : COLOR0 { return tex2D(BaseSampler, UV); }
+float4 PsDark(float2 UV : TEXCOORD0) : COLOR0 { return tex2D(DarkSampler, UV); }
+technique TwoPass < string shadername = "BenchTwoPass"; >
+{
+    pass Base { AlphaBlendEnable = false; ZWriteEnable = true;
+        VertexShader = compile vs_3_0 Vs(); PixelShader = compile ps_3_0 PsBase(); }
+    pass Dark { AlphaBlendEnable = true; SrcBlend = DestColor; DestBlend = Zero; ZWriteEnable = false;
+        VertexShader = compile vs_3_0 Vs(); PixelShader = compile ps_3_0 PsDark(); }
+}
+)";
+
+class BenchMaterial : public EnMaterial
+{
+public:
+    BenchMaterial(EnShader* pkShader) : EnMaterial(EnFixedString("BenchEffectMaterial")), m_spShader(pkShader) {}
+    bool IsShaderCurrent(EnShader* pkShader, EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, void*) override
+    {
+        return pkShader == m_spShader;
+    }
+    EnShader* GetCurrentShader(EnRenderObject*, EnPropertyState*, EnDynamicEffectState*, void*) override
+    {
+        return m_spShader;
+    }
+    void UnloadShaders() override {}
+    EnPointer<EnShader> m_spShader;
+};
+
+struct MeshScene
+{
+    explicit MeshScene(bool bEffect)
+    {
+        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
+            EnShaderConstantMap::CreatePredefinedMappings();
+            m_bOwnTables = true;
+        }
+        m_spConverter = EnImageConverter::GetImageConverter();
+        EnImageConverter::SetImageConverter(new EnDevImageConverter);
+        ZrD3D9ResetHooks();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        EnDX9Renderer::CreationParameters p;
+        p.m_uWidth = p.m_uHeight = 64;
+        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        m_spRenderer = EnDX9Renderer::Create(p);
+        if (!m_spRenderer)
+            return;
+        // The renderer refuses a device of one blend stage; its passes are limited to one so that the default
+        // shader splits the two maps.
+        EnD3DShaderPass::SetMaxSimultaneousStages(1);
+        EnD3DShaderPass::SetMaxSimultaneousTextures(1);
+        EnPointer<EnMaterial> spMaterial;
+        if (bEffect) {
+            ID3DXEffect* pkEffect = nullptr;
+            const std::string text = TWO_PASS_MESH_EFFECT;
+            D3DXCreateEffect(m_spRenderer->GetD3DDevice(), text.data(), UINT(text.size()), nullptr, nullptr, 0,
+                             nullptr, &pkEffect, nullptr);
+            if (!pkEffect)
+                return;
+            m_pkFile = new EnD3DXEffectFile;
+            m_pkFile->SetPath("Bench.fx");
+            m_pkFile->SetEffect(pkEffect, m_spRenderer->GetD3DDevice());
+            EnD3DXEffectTechniqueSet* pkSet = m_pkFile->GetTechniqueSet("BenchTwoPass");
+            EnShader* pkShader = pkSet ? pkSet->GetShader(m_spRenderer, 0) : nullptr;
+            if (!pkShader || !pkShader->Initialize())
+                return;
+            spMaterial = new BenchMaterial(pkShader);
+        } else {
+            m_spRenderer->UseFallbackDefaultMaterial();
+        }
+        EnPointer<EnPixelData> spPixels = new EnPixelData(4, 4, EnPixelFormat::RGBA32, 1, 1);
+        const EnTexture::FormatPreferences kPrefs{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH,
+                                                  EnTexture::MIPMAP_NO};
+        m_spBase = EnSourceTexture::Create(spPixels, kPrefs);
+        m_spDark = EnSourceTexture::Create(spPixels, kPrefs);
+        EnPointer<EnTexturingProperty> spTexturing = new EnTexturingProperty;
+        spTexturing->SetMap(EnTexturingProperty::BASE_INDEX, new EnTexturingProperty::Map(m_spBase, 0));
+        spTexturing->SetMap(EnTexturingProperty::DARK_INDEX, new EnTexturingProperty::Map(m_spDark, 0));
+        m_spState = new EnPropertyState;
+        m_spState->SetProperty(spTexturing);
+        const f32 positions[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+        const f32 coordinates[8] = {0, 1, 1, 1, 0, 0, 1, 0};
+        const u16 indices[6] = {0, 1, 2, 1, 3, 2};
+        for (u32 i = 0; i < EFFECT_MESHES; ++i) {
+            EnPointer<EnMesh> mesh = new EnMesh;
+            mesh->AddStream(EnRenderObject::GetCommonSemanticName(1), 0, EnDataStreamElement::F_FLOAT32_3, 4,
+                            MESH_ACCESS, EnDataStream::USAGE_VERTEX, positions);
+            mesh->AddStream(EnRenderObject::GetCommonSemanticName(5), 0, EnDataStreamElement::F_FLOAT32_2, 4,
+                            MESH_ACCESS, EnDataStream::USAGE_VERTEX, coordinates);
+            EnDataStreamRef* index = mesh->AddStream(EnRenderObject::GetCommonSemanticName(16), 0,
+                                                     EnDataStreamElement::F_UINT16_1, 6, MESH_ACCESS,
+                                                     EnDataStream::USAGE_VERTEX_INDEX, indices);
+            mesh->SetSubmeshCount(1);
+            index->BindRegionToSubmesh(0, {0, 6});
+            EnTransform world;
+            world.m_kTranslate = EnPoint3(f32(i % 32), f32(i / 32), 0.0f);
+            mesh->SetWorldTransform(world);
+            mesh->SetPropertyState(m_spState);
+            if (spMaterial)
+                EnMaterialInstanceList::ApplyAndActivateMaterial(mesh, spMaterial, 0);
+            m_kMeshes.push_back(mesh);
+        }
+        m_bReady = true;
+    }
+    ~MeshScene()
+    {
+        m_kMeshes.clear();
+        m_spState = nullptr;
+        m_spBase = m_spDark = nullptr;
+        delete m_pkFile;
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrD3D9ResetHooks();
+        EnImageConverter::SetImageConverter(m_spConverter);
+        if (m_bOwnTables)
+            EnShaderConstantMap::DestroyPredefinedMappings();
+    }
+    // One frame of every mesh; the draws the device saw.
+    u32 Frame()
+    {
+        EnDX9Renderer* r = m_spRenderer;
+        r->BeginFrame();
+        r->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL);
+        const u32 before = ZrD3D9CountCalls(r->GetD3DDevice(), ZR_D3D9_CALL_DRAW);
+        for (EnMesh* mesh : m_kMeshes)
+            mesh->RenderImmediate(r);
+        const u32 draws = ZrD3D9CountCalls(r->GetD3DDevice(), ZR_D3D9_CALL_DRAW) - before;
+        r->EndUsingRenderTargetGroup();
+        r->EndFrame();
+        r->DisplayFrame();
+        return draws;
+    }
+    static constexpr u8 MESH_ACCESS = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+    EnTestEngineScope m_kEngine;
+    EnPointer<EnImageConverter> m_spConverter;
+    EnPointer<EnDX9Renderer> m_spRenderer;
+    EnD3DXEffectFile* m_pkFile = nullptr;
+    EnPointer<EnSourceTexture> m_spBase, m_spDark;
+    EnPointer<EnPropertyState> m_spState;
+    std::vector<EnPointer<EnMesh>> m_kMeshes;
+    bool m_bOwnTables = false;
+    bool m_bReady = false;
+};
+
+void RunMeshes(benchmark::State& state, bool bEffect)
+{
+    MeshScene scene(bEffect);
+    if (!scene.m_bReady) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    // Two draws a mesh, or the comparison means nothing.
+    if (scene.Frame() != 2 * EFFECT_MESHES) {
+        state.SkipWithError("not two passes a mesh");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.Frame());
+    state.SetItemsProcessed(state.iterations() * EFFECT_MESHES);
+}
+
+void BM_D3DXEffectShaderTwoPassMeshes(benchmark::State& state)
+{
+    RunMeshes(state, true);
+}
+BENCHMARK(BM_D3DXEffectShaderTwoPassMeshes)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same meshes with the fixed-function default shader's two passes.
+void BM_D3DXEffectReferenceDefaultShaderTwoPassMeshes(benchmark::State& state)
+{
+    RunMeshes(state, false);
+}
+BENCHMARK(BM_D3DXEffectReferenceDefaultShaderTwoPassMeshes)->Unit(benchmark::kMicrosecond);
 } // namespace

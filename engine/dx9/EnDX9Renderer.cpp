@@ -4,6 +4,7 @@
 
 #include "engine/dx9/EnD3DShader.h"
 #include "engine/dx9/EnD3DShaderProgram.h"
+#include "engine/dx9/EnD3DXEffectShaderLib.h"
 #include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9ShaderFactory.h"
 #include "engine/dx9/EnDX9TextureDataManager.h"
@@ -245,6 +246,12 @@ EnDX9Renderer::~EnDX9Renderer()
         shader->HandleDeviceLost();
         RemoveShader(shader);
     }
+    // Effects made on this device go with it; the library and its factory forget the renderer.
+    if (EnD3DXEffectShaderLib* library = EnD3DXEffectShaderLib::GetInstance())
+        if (library->GetRenderer() == this)
+            library->SetRenderer(nullptr);
+    if (EnD3DXEffectFactory::GetRenderer() == this)
+        EnD3DXEffectFactory::SetRenderer(nullptr);
     if (EnDX9ShaderFactory* factory = EnDX9ShaderFactory::GetShaderFactory())
         if (factory->GetRenderer() == this)
             factory->SetRenderer(nullptr);

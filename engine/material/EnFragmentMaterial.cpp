@@ -86,6 +86,7 @@ EnFragmentMaterial::EnFragmentMaterial(EnMaterialNodeLibrary* pkLibrary, const E
 EnFragmentMaterial::~EnFragmentMaterial()
 {
     m_kFallbacks.clear();
+    ForgetLastAnswer();
     for (BucketPair& kPair : m_akBuckets) {
         kPair.m_kFailed.Clear();
         kPair.Update();
@@ -182,6 +183,7 @@ void EnFragmentMaterial::SetProgramCache(EnGPUProgramCache* pkCache, u32 uProgra
 
 void EnFragmentMaterial::ClearShaderCache()
 {
+    ForgetLastAnswer();
     for (BucketPair& kPair : m_akBuckets) {
         kPair.m_kShaders.Clear();
         kPair.Update();
@@ -461,6 +463,8 @@ void EnFragmentMaterial::AddShaderToCache(EnShader* pkShader, const EnMaterialDe
         kCached.m_kKey = MakeKey(*kCached.m_spDescriptor);
     else
         kCached.m_kKey.m_pcIdentifier = NO_DESCRIPTOR;
+    // A shader equal to a known failure answers before it from now on.
+    ForgetLastAnswer();
     BucketPair& kPair = m_akBuckets[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
     kPair.m_kShaders.Add(kCached, kCached.m_spDescriptor != nullptr);
     kPair.Update();
@@ -482,6 +486,7 @@ void EnFragmentMaterial::AddFailedDescriptor(EnMaterialDescriptor* pkDescriptor)
     FailedDescriptor kFailed;
     kFailed.m_kKey = MakeKey(*pkDescriptor);
     kFailed.m_spDescriptor = pkDescriptor;
+    ForgetLastAnswer();
     BucketPair& kPair = m_akBuckets[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
     kPair.m_kFailed.Add(kFailed, true);
     kPair.Update();
@@ -534,6 +539,16 @@ inline u32 EnFragmentMaterial::GetBucket(const EnMaterialDescriptor* pkDescripto
 }
 
 template <u32 WORDS>
+inline bool EnFragmentMaterial::IsLastAnswer(const char* pcIdentifier, const u32* puWords) const
+{
+    // The answer is a function of the key and the caches' contents, which have not changed since it was kept: the
+    // first entry of this count, identifier and words answered then and answers now.
+    const CacheKey* pkKey = m_kLastAnswer.m_pkKey;
+    return pkKey && pkKey->m_uWordCount == WORDS && pkKey->m_pcIdentifier == pcIdentifier &&
+           std::memcmp(pkKey->m_auHead, puWords, WORDS * sizeof(u32)) == 0;
+}
+
+template <u32 WORDS>
 inline EnShader* EnFragmentMaterial::LookUpShort(EnMaterialDescriptor* pkDescriptor, u32 uBucket, u32 uTag)
 {
     const BucketPair& kPair = m_akBuckets[uBucket];
@@ -543,10 +558,14 @@ inline EnShader* EnFragmentMaterial::LookUpShort(EnMaterialDescriptor* pkDescrip
     const CacheBucket<FailedDescriptor>& kFailed = kPair.m_kFailed;
     const char* pcIdentifier = pkDescriptor->GetIdentifier().GetString();
     const u32* puWords = pkDescriptor->GetWords();
-    if (const CachedShader* pkCached = kShaders.FindByHash(pcIdentifier, puWords, WORDS, uTag))
+    if (const CachedShader* pkCached = kShaders.FindByHash(pcIdentifier, puWords, WORDS, uTag)) {
+        KeepLastAnswer(pkCached->m_kKey, pkCached->m_spShader);
         return pkCached->m_spShader;
-    if (kFailed.FindByHash(pcIdentifier, puWords, WORDS, uTag))
+    }
+    if (const FailedDescriptor* pkFailed = kFailed.FindByHash(pcIdentifier, puWords, WORDS, uTag)) {
+        KeepLastAnswer(pkFailed->m_kKey, nullptr);
         return nullptr;
+    }
     return GenerateShader(pkDescriptor);
 }
 
@@ -554,14 +573,19 @@ EnShader* EnFragmentMaterial::GetShader(EnMaterialDescriptor* pkDescriptor)
 {
     if (!pkDescriptor)
         return nullptr;
-    // Four or five words (the base and the standard sizes) against buckets of that count take hashes and inline
-    // words only, no call on the way. The words' hash comes first, so that the bucket's own hash reuses it.
+    // Four or five words (the base and the standard sizes): first the last answer, then buckets of that count by
+    // hashes and inline words only, no call on the way. The words' hash comes first, so that the bucket's own hash
+    // reuses it.
     const u32 uWordCount = pkDescriptor->GetWordCount();
     if (uWordCount == 4) {
+        if (IsLastAnswer<4>(pkDescriptor->GetIdentifier().GetString(), pkDescriptor->GetWords()))
+            return m_kLastAnswer.m_pkShader;
         const u32 uTag = WordHash(pkDescriptor->GetWords(), 4);
         return LookUpShort<4>(pkDescriptor, GetBucket(pkDescriptor), uTag);
     }
     if (uWordCount == 5) {
+        if (IsLastAnswer<5>(pkDescriptor->GetIdentifier().GetString(), pkDescriptor->GetWords()))
+            return m_kLastAnswer.m_pkShader;
         const u32 uTag = WordHash(pkDescriptor->GetWords(), 5);
         return LookUpShort<5>(pkDescriptor, GetBucket(pkDescriptor), uTag);
     }

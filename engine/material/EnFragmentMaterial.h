@@ -302,6 +302,24 @@ private:
         void Update();
     };
     static_assert(sizeof(CacheBucket<CachedShader>) == sizeof(CacheBucket<FailedDescriptor>), "one bucket size");
+    // The entry that answered the last four- or five-word look-up, with its answer (null: known to fail). Objects
+    // drawn one after another mostly share their state, so most look-ups compare this one key and read no bucket.
+    // Any change to either cache forgets it, so the entry (its key compared in place, no words copied) and its
+    // shader are still held. Look-ups write it, as generation writes the caches: one thread at a time.
+    struct LastAnswer
+    {
+        const CacheKey* m_pkKey = nullptr;
+        EnShader* m_pkShader = nullptr;
+    };
+    template <u32 WORDS>
+    bool IsLastAnswer(const char* pcIdentifier, const u32* puWords) const;
+    void KeepLastAnswer(const CacheKey& kKey, EnShader* pkShader)
+    {
+        m_kLastAnswer.m_pkKey = &kKey;
+        m_kLastAnswer.m_pkShader = pkShader;
+    }
+    void ForgetLastAnswer() { m_kLastAnswer.m_pkKey = nullptr; }
+    LastAnswer m_kLastAnswer;
     BucketPair m_akBuckets[BUCKET_COUNT];
     std::vector<ShaderFallbackFunction> m_kFallbacks;
     u32 m_uMaxPasses = DEFAULT_MAXIMUM_PASSES;

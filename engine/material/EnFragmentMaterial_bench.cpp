@@ -1,5 +1,6 @@
 // EnFragmentMaterial_bench: 100,000 shader look-ups of a cached and of a known-failed descriptor beside 100,000
-// std::unordered_map look-ups of the same five-word keys (identifier and four words), the reference.
+// std::unordered_map look-ups of the same five-word keys (identifier and four words), the reference; also each
+// alternating with a second descriptor, so that every look-up reads its bucket.
 #include "engine/material/EnFragmentMaterial.h"
 #include "engine/material/EnMaterialSDM.h"
 #include "tests/EnTestEngineScope.h"
@@ -42,7 +43,7 @@ EnMaterialDescriptor* Descriptor(u32 uLast)
     return pk;
 }
 
-void LookUp(benchmark::State& kState, u32 uLast)
+void LookUp(benchmark::State& kState, u32 uLast, bool bAlternate = false)
 {
     EnTestEngineScope kEngine;
     EnMaterialSDM::Init();
@@ -57,15 +58,22 @@ void LookUp(benchmark::State& kState, u32 uLast)
         }
         EnPointer<EnMaterialDescriptor> spDescriptor = Descriptor(uLast);
         spMaterial->GetShader(spDescriptor);
+        // Alternating with another cached descriptor, no look-up repeats the one before: each reads its bucket.
+        EnPointer<EnMaterialDescriptor> spSecond = Descriptor(uLast);
+        spSecond->GetWords()[1] = bAlternate ? 0x13579BDF : spSecond->GetWords()[1];
+        spMaterial->GetShader(spSecond);
+        EnMaterialDescriptor* apkDescriptors[2] = {spDescriptor, bAlternate ? spSecond.Get() : spDescriptor.Get()};
         for (auto _ : kState)
             for (u32 i = 0; i < LOOKUPS; ++i)
-                benchmark::DoNotOptimize(spMaterial->GetShader(spDescriptor));
+                benchmark::DoNotOptimize(spMaterial->GetShader(apkDescriptors[i & 1]));
     }
     EnMaterialSDM::Shutdown();
 }
 
 void GetShaderCached(benchmark::State& kState) { LookUp(kState, 0); }
 void GetShaderKnownFailed(benchmark::State& kState) { LookUp(kState, 1); }
+void GetShaderCachedAlternating(benchmark::State& kState) { LookUp(kState, 0, true); }
+void GetShaderKnownFailedAlternating(benchmark::State& kState) { LookUp(kState, 1, true); }
 
 struct KeyHash
 {
@@ -93,4 +101,6 @@ void UnorderedMapReference(benchmark::State& kState)
 
 BENCHMARK(GetShaderCached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GetShaderKnownFailed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GetShaderCachedAlternating)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GetShaderKnownFailedAlternating)->Unit(benchmark::kMicrosecond);
 BENCHMARK(UnorderedMapReference)->Unit(benchmark::kMicrosecond);

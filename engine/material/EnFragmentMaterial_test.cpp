@@ -705,6 +705,51 @@ TEST_F(EnFragmentMaterialTest, ShortLookUpsInBucketsOfMixedCountsCompareOverTheS
     EXPECT_EQ(spMaterial->m_uSplits, 1u);
 }
 
+// A repeated look-up is answered from the last answer; every change of the key or of either cache asks the buckets
+// again, so the answers stay those of the caches (misses are split once and then known to fail).
+TEST_F(EnFragmentMaterialTest, RepeatedLookUpsFollowEveryChangeOfKeyAndCaches)
+{
+    EnPointer<TestMaterial> spMaterial = new TestMaterial("Repeated", TestLibrary());
+    spMaterial->m_uSplitError = EnFragmentMaterial::ERROR_WRONG_DESCRIPTOR;
+    EnPointer<EnMaterialDescriptor> spFour = WordsDescriptor("Key", {1, 2, 3, 4});
+    EnPointer<EnMaterialDescriptor> spFive = WordsDescriptor("Key", {1, 2, 3, 4, 5});
+    EnPointer<EnShader> spFourShader = new EnTestFragmentShader(WordsDescriptor("Key", {1, 2, 3, 4}));
+    EnPointer<EnShader> spFiveShader = new EnTestFragmentShader(WordsDescriptor("Key", {1, 2, 3, 4, 5}));
+    auto expect = [&](EnMaterialDescriptor* pkQuery, EnShader* pkExpected, u32 uNewSplits, const char* pcStep) {
+        const u32 uSplits = spMaterial->m_uSplits;
+        EXPECT_EQ(spMaterial->GetShader(pkQuery), pkExpected) << pcStep;
+        EXPECT_EQ(spMaterial->GetShader(pkQuery), pkExpected) << pcStep << ", again";
+        EXPECT_EQ(spMaterial->m_uSplits, uSplits + uNewSplits) << pcStep;
+    };
+    expect(spFour, nullptr, 1, "a miss fails");
+    // A shader equal to the known failure answers before it.
+    spMaterial->AddShaderToCache(spFourShader, spFour);
+    expect(spFour, spFourShader, 0, "a shader added after the failure");
+    // The same descriptor with other words, then its words back.
+    spFour->GetWords()[3] = 40;
+    expect(spFour, nullptr, 1, "words changed in place");
+    spFour->GetWords()[3] = 4;
+    expect(spFour, spFourShader, 0, "words changed back");
+    EnPointer<EnMaterialDescriptor> spOther = WordsDescriptor("Other", {1, 2, 3, 4});
+    expect(spOther, nullptr, 1, "another identifier");
+    spMaterial->AddShaderToCache(spFiveShader, spFive);
+    expect(spFive, spFiveShader, 0, "five words");
+    expect(spFour, spFourShader, 0, "four words after five");
+    EnPointer<EnMaterialDescriptor> spFiveOther = WordsDescriptor("Key", {1, 2, 3, 4, 6});
+    EXPECT_EQ(spMaterial->GetShader(spFiveOther), spMaterial->FindCachedShader(spFiveOther)) << "last word differs";
+    // Unloading drops the shaders, not the failures: the four-word key fails again without a split, and the
+    // five-word one is split anew.
+    expect(spFour, spFourShader, 0, "before unloading");
+    spMaterial->UnloadShaders();
+    expect(spFour, nullptr, 0, "unloaded, known to fail");
+    expect(spFive, nullptr, 1, "unloaded, split again");
+    // A failure added by hand is found while the last answer is another key's.
+    expect(spFour, nullptr, 0, "failure again");
+    spMaterial->AddFailedDescriptor(WordsDescriptor("Key", {7, 7, 7, 7}));
+    EnPointer<EnMaterialDescriptor> spSeven = WordsDescriptor("Key", {7, 7, 7, 7});
+    expect(spSeven, nullptr, 0, "a failure added by hand");
+}
+
 TEST_F(EnFragmentMaterialTest, TheHighestObjectOffsetSearchesBackToAResetPass)
 {
     EnFragmentMaterial::RenderPassDescriptor akPasses[4];

@@ -31,7 +31,7 @@
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrScreenSpaceCameraController.h"
-#include "screens/frontend/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -31,7 +31,7 @@
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/frontend/ZrCrossfadeEffect.h"
-#include "screens/frontend/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/ZrPlayersPresentationInformation.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "scene/ZrComponent.h"
 #include "scene/ZrScene.h"
 #include "screens/frontend/ZrCrossfadeEffect.h"
-#include "screens/frontend/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 
 #include <map>
 #include <vector>

@@ -22,7 +22,7 @@
 #include "scene/ZrScene.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrUpdateContext.h"
-#include "screens/frontend/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/ZrPlayersPresentationInformation.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"

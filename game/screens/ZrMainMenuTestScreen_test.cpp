@@ -31,7 +31,7 @@
 #include "io/ZrTempFolderFixture.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrTaskContext.h"
-#include "screens/frontend/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"

@@ -1,6 +1,7 @@
 // Gamma.fx: the windowed brightness correction. One pass adds (fOffset, fOffset, fOffset, 0) to the frame with blend
 // ONE/ONE; the correction click switches the blend to reverse subtract for a negative offset and sets |offset|.
-float fOffset;
+// A global shader constant: the correction click sets it, no mesh carries it.
+float fOffset < string VarType = "GLOBAL"; >;
 float4x4 WorldViewProj : WORLDVIEWPROJECTION;
 
 struct VsOutput

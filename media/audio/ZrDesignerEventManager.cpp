@@ -748,7 +748,7 @@ void ZrDesignerEventManager::SetUpdatableTurn(const ZrAudioUpdatable* updatable,
 {
     for (UpdatableSlot& kept : m_kUpdatables)
         if (updatable && kept.m_kObject.Get() == updatable) {
-            kept.m_uTurn = turn;
+            kept.m_uTurnMask = TurnMask(turn);
             return;
         }
 }
@@ -764,7 +764,7 @@ void ZrDesignerEventManager::AddUpdatable(ZrAudioUpdatable* updatable)
         ZR_LOG_WARNING("This updatable object is already added.\n");
         return;
     }
-    m_kUpdatables.push_back(UpdatableSlot{ZrRefPtr<ZrAudioUpdatable>(updatable), EVERY_TURN});
+    m_kUpdatables.push_back(UpdatableSlot{ZrRefPtr<ZrAudioUpdatable>(updatable), TurnMask(EVERY_TURN)});
 }
 
 void ZrDesignerEventManager::RemoveUpdatable(ZrAudioUpdatable* updatable)
@@ -812,12 +812,12 @@ void ZrDesignerEventManager::ProcessUpdatables(ZrUpdateContext& context)
         m_bWalkingUpdatables = true;
         // A slot waiting for another turn is passed without reaching its object; the slots are read again only
         // after an Update, which may append.
-        const u32 turn = s_uCurrentTurn;
+        const u32 turn = TurnMask(s_uCurrentTurn);
         size_t i = 0;
         while (i < m_kUpdatables.size()) {
             const UpdatableSlot* slots = m_kUpdatables.data();
             const size_t count = m_kUpdatables.size();
-            while (i < count && slots[i].m_uTurn != EVERY_TURN && slots[i].m_uTurn != turn)
+            while (i < count && (slots[i].m_uTurnMask & turn) == 0)
                 ++i;
             if (i == count)
                 break;

@@ -183,12 +183,14 @@ private:
     std::unordered_map<u32, ZrRefPtr<ZrDesignerEventProject>> m_kProjects;
     std::unordered_map<u32, ZrRefPtr<ZrDesignerEventCategory>> m_kCategories;
     std::unordered_map<u32, ZrRefPtr<ZrDesignerEventFSB>> m_kWaveBanks;
-    // Each registered updatable with the turn it waits for, read by the walk without reaching the object.
+    // Each registered updatable with the turns it runs in (bit n: turn n), read by the walk without reaching the
+    // object: one test per slot passed.
     struct UpdatableSlot
     {
         ZrRefPtr<ZrAudioUpdatable> m_kObject;
-        u32 m_uTurn;
+        u32 m_uTurnMask;
     };
+    static u32 TurnMask(u32 turn) { return turn == EVERY_TURN ? ~0u : turn < 32 ? 1u << turn : 0u; }
     std::vector<UpdatableSlot> m_kUpdatables;
     std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kPendingRemovals;
     std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kWalkReleases;

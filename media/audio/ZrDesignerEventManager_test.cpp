@@ -509,6 +509,76 @@ TEST_F(AudioTest, AttachedParametersFollowTheirSourcesAndFunctions)
     EXPECT_FLOAT_EQ(value, 3.0f);
 }
 
+// After the start, a parameter with only a value source takes the source's value in every update; other sources and
+// functions keep their rules (a configuration holds sources or functions); another handle is looked up again.
+TEST_F(AudioTest, AttachedParametersKeepTheirRulesAfterTheStart)
+{
+    StartSilent();
+    ZrDesignerEvent* event = TestEvent("param");
+    ASSERT_NE(event, nullptr);
+    ZrDesignerEventParameter* rpm = event->GetParameter(ZrConstString8("rpm"));
+    ASSERT_NE(rpm, nullptr);
+    ZrRefPtr<ZrDesignerEventInstance> first = event->PlayInstance();
+    ZrRefPtr<ZrDesignerEventInstance> second = event->PlayInstance();
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first->GetHandleSerial(), second->GetHandleSerial());
+    auto valueOf = [](ZrDesignerEventInstance* instance) {
+        ZrSound::EventParameter* sound = nullptr;
+        f32 value = -1.0f;
+        if (instance->GetHandle()->getParameterByIndex(0, &sound) == 0)
+            sound->getValue(&value);
+        return value;
+    };
+    constexpr f32 UNCHANGED = -2.0f;
+    f32 source = 0.2f;
+    f32 velocity = 0.0f;
+    const struct
+    {
+        const char* m_pcName;
+        u32 m_uMode;
+        bool m_bSource;
+        bool m_bVelocity;
+        bool m_bFunction;
+        bool m_bContinuous;
+        f32 m_fFirst;         // after one first and two later applications, the source at 0.4 from the second on
+        u32 m_uFunctionCalls; // over those three
+        f32 m_fSecond;        // after one later application to another handle, the source at 0.1
+    } CASES[] = {
+        {"plain source", ZrAttachedParameterConfig::VALUE_MODE_PLAIN, true, false, false, false, 0.4f, 0, 0.1f},
+        {"fraction of the range", ZrAttachedParameterConfig::VALUE_MODE_FRACTION, true, false, false, false, 4.0f, 0,
+         1.0f},
+        {"value and velocity sources", ZrAttachedParameterConfig::VALUE_MODE_PLAIN, true, true, false, false, 0.4f, 0,
+         0.1f},
+        {"function at the start only", ZrAttachedParameterConfig::VALUE_MODE_PLAIN, false, false, true, false, 3.0f, 1,
+         UNCHANGED},
+        {"continuous function", ZrAttachedParameterConfig::VALUE_MODE_PLAIN, false, false, true, true, 3.0f, 3, 3.0f},
+    };
+    for (const auto& c : CASES) {
+        ZrAttachedParameterConfig config;
+        config.m_uValueMode = c.m_uMode;
+        config.m_pValueSource = c.m_bSource ? &source : nullptr;
+        config.m_pVelocitySource = c.m_bVelocity ? &velocity : nullptr;
+        config.m_pValueFunction = c.m_bFunction ? CountedValue : nullptr;
+        config.m_auArguments[0] = 3;
+        config.m_bContinuous = c.m_bContinuous;
+        ZrAttachedParameter attached(rpm, config);
+        s_uFunctionCalls = 0;
+        source = 0.2f;
+        attached.Apply(first.Get(), true);
+        source = 0.4f;
+        attached.Apply(first.Get(), false);
+        attached.Apply(first.Get(), false);
+        EXPECT_FLOAT_EQ(valueOf(first.Get()), c.m_fFirst) << c.m_pcName;
+        EXPECT_EQ(s_uFunctionCalls, c.m_uFunctionCalls) << c.m_pcName;
+        // Another handle: its own parameter takes the value, the first one's stays.
+        source = 0.1f;
+        const f32 before = valueOf(second.Get());
+        attached.Apply(second.Get(), false);
+        EXPECT_FLOAT_EQ(valueOf(second.Get()), c.m_fSecond == UNCHANGED ? before : c.m_fSecond) << c.m_pcName;
+        EXPECT_FLOAT_EQ(valueOf(first.Get()), c.m_fFirst) << c.m_pcName;
+    }
+}
+
 //----------------------------------------------------------------------------------------------------------------------
 // Updatables
 //----------------------------------------------------------------------------------------------------------------------

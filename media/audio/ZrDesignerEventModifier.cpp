@@ -108,6 +108,11 @@ ZrAttachedParameterConfig& ZrAttachedParameterConfig::operator=(const ZrAttached
 ZrAttachedParameter::ZrAttachedParameter(ZrDesignerEventParameter* parameter, const ZrAttachedParameterConfig& config)
     : m_kParameter(parameter), m_kConfig(config)
 {
+    const bool functions = m_kConfig.m_pSeekSpeedFunction || m_kConfig.m_pValueFunction || m_kConfig.m_pVelocityFunction;
+    const bool valueSourceOnly = m_kParameter && m_kConfig.m_pValueSource && !m_kConfig.m_pSeekSpeedSource &&
+                                 !m_kConfig.m_pVelocitySource && !(functions && m_kConfig.m_bContinuous);
+    m_pSteadyValueSource = valueSourceOnly ? m_kConfig.m_pValueSource : nullptr;
+    m_uValueMode = m_kConfig.m_uValueMode;
 }
 
 ZrSound::EventParameter* ZrAttachedParameter::Resolve(ZrDesignerEventInstance* instance)
@@ -122,13 +127,13 @@ ZrSound::EventParameter* ZrAttachedParameter::Resolve(ZrDesignerEventInstance* i
 
 void ZrAttachedParameter::ApplyValue(ZrSound::EventParameter* parameter, f32 value)
 {
-    if (m_kConfig.m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_FRACTION)
+    if (m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_FRACTION)
         parameter->setValue(value * m_kParameter->GetMaximum());
-    else if (m_kConfig.m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_PLAIN)
+    else if (m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_PLAIN)
         parameter->setValue(value);
 }
 
-void ZrAttachedParameter::Apply(ZrDesignerEventInstance* instance, bool first)
+void ZrAttachedParameter::ApplyInFull(ZrDesignerEventInstance* instance, bool first)
 {
     if (!m_kParameter || !instance)
         return;

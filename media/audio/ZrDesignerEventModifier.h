@@ -6,6 +6,7 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "media/audio/ZrDesignerEvent.h"
 #include "media/audio/ZrDesignerEventManager.h"
 
 #include <memory>
@@ -99,10 +100,20 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     // Sources always; functions only when first (the instance has just started) or continuous.
-    void Apply(ZrDesignerEventInstance* instance, bool first);
+    void Apply(ZrDesignerEventInstance* instance, bool first)
+    {
+        // Most parameters follow one value source: after the first update of a handle that is one store.
+        if (!first && m_pSteadyValueSource && instance && instance->GetHandleSerial() == m_uResolvedSerial) {
+            if (m_pResolved)
+                ApplyValue(m_pResolved, *m_pSteadyValueSource);
+            return;
+        }
+        ApplyInFull(instance, first);
+    }
     const ZrAttachedParameterConfig& GetConfig() const { return m_kConfig; }
 
 private:
+    void ApplyInFull(ZrDesignerEventInstance* instance, bool first);
     void ApplyValue(ZrSound::EventParameter* parameter, f32 value);
     ZrSound::EventParameter* Resolve(ZrDesignerEventInstance* instance);
     ZrRefPtr<ZrDesignerEventParameter> m_kParameter;
@@ -110,6 +121,11 @@ private:
     // so that the update's first reads share one cache line.
     ZrSound::EventParameter* m_pResolved = nullptr;
     u64 m_uResolvedSerial = 0;
+    // The value source when it is all that Apply does after the start (a parameter, no other source, functions
+    // only at the start), else null; and the value mode. Copied from the configuration, which does not change after
+    // construction, so that the update reads them beside the parameter.
+    const f32* m_pSteadyValueSource = nullptr;
+    u32 m_uValueMode = 0;
     // Held in place, not by reference: the update reads it for every player.
     ZrAttachedParameterConfig m_kConfig;
 };

@@ -74,7 +74,8 @@ bool ZrDesignerEventSimplePlayer::CanWaitForTurn() const
 {
     // What Update does outside its turn in this state: no automatic start, nothing held back, and no handle to
     // follow or drive, while a range state keeps it registered.
-    return m_bRegistered && m_kInstance && !(m_uFlags & FLAG_PLAY_AUTO) && !m_bHeldBack && !m_kInstance->HasHandle() &&
+    // A sound with a handle, the usual case, decides at the first test.
+    return m_kInstance && !m_kInstance->HasHandle() && m_bRegistered && !(m_uFlags & FLAG_PLAY_AUTO) && !m_bHeldBack &&
            (m_bOutOfRange || m_bWaitingForRange || m_bStartedByRange);
 }
 
@@ -231,22 +232,34 @@ bool ZrDesignerEventSimplePlayer::IsLooping() const
     return m_pEvent && m_pEvent->IsInfinite();
 }
 
-ZrVec3 ZrDesignerEventSimplePlayer::SourcePosition() const
+inline ZrVec3 ZrDesignerEventSimplePlayer::SourcePosition() const
 {
     return m_pPositionSource ? *m_pPositionSource : OwnerPosition();
 }
 
-ZrVec3 ZrDesignerEventSimplePlayer::OwnerPosition() const
+ZrVec3 ZrDesignerEventSimplePlayer::AddTurnedOffset(const ZrVec3& position) const
+{
+    ZrSceneGraphNode* node = m_pOwner->GetSceneGraphRoot();
+    if (!node)
+        return position;
+    const ZrVec3 turned = node->GetWorldRotation().Transform(m_vOffset);
+    return ZrVec3(position.m_fX + turned.m_fX, position.m_fY + turned.m_fY, position.m_fZ + turned.m_fZ);
+}
+
+[[gnu::noinline]] void ZrDesignerEventSimplePlayer::FindOwnerTranslation() const
+{
+    const ZrSceneGraphNode* node = m_pOwner->GetSceneGraphRoot();
+    const EnAVObject* object = node ? node->GetEngineObject() : nullptr;
+    m_pOwnerTranslation = object ? &object->GetWorldTranslate() : nullptr;
+    m_uOwnerLayoutStamp = ZrSceneGraphNode::GetLayoutStamp();
+}
+
+inline ZrVec3 ZrDesignerEventSimplePlayer::OwnerPosition() const
 {
     if (!m_pOwner)
         return ZrVec3(0.0f, 0.0f, 0.0f);
-    const u64 stamp = ZrSceneGraphNode::GetLayoutStamp();
-    if (stamp != m_uOwnerLayoutStamp) {
-        const ZrSceneGraphNode* node = m_pOwner->GetSceneGraphRoot();
-        const EnAVObject* object = node ? node->GetEngineObject() : nullptr;
-        m_pOwnerTranslation = object ? &object->GetWorldTranslate() : nullptr;
-        m_uOwnerLayoutStamp = stamp;
-    }
+    if (ZrSceneGraphNode::GetLayoutStamp() != m_uOwnerLayoutStamp)
+        FindOwnerTranslation();
     if (!m_pOwnerTranslation)
         return ZrVec3(0.0f, 0.0f, 0.0f);
     return ZrVec3(m_pOwnerTranslation->m_fX, m_pOwnerTranslation->m_fY, m_pOwnerTranslation->m_fZ);
@@ -264,10 +277,16 @@ bool ZrDesignerEventSimplePlayer::IsInRange() const
     return dx * dx + dy * dy <= m_fHearingDistanceSquared;
 }
 
-void ZrDesignerEventSimplePlayer::ApplyParameters(bool all)
+inline void ZrDesignerEventSimplePlayer::ApplyParameters(bool all)
 {
     if (m_kFirstAttached.m_kParameter)
         m_kFirstAttached.m_kParameter->Apply(m_kInstance.Get(), all);
+    if (!m_kMoreAttached.empty())
+        ApplyMoreParameters(all);
+}
+
+void ZrDesignerEventSimplePlayer::ApplyMoreParameters(bool all)
+{
     for (auto& attached : m_kMoreAttached)
         attached.m_kParameter->Apply(m_kInstance.Get(), all);
 }
@@ -361,14 +380,8 @@ void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
     }
     if ((m_uFlags & FLAG_FOLLOW) && m_pOwner) {
         ZrVec3 position = SourcePosition();
-        if (m_uMotion & MOTION_OFFSET) {
-            ZrSceneGraphNode* node = m_pOwner->GetSceneGraphRoot();
-            if (node) {
-                const ZrVec3 turned = node->GetWorldRotation().Transform(m_vOffset);
-                position = ZrVec3(position.m_fX + turned.m_fX, position.m_fY + turned.m_fY,
-                                  position.m_fZ + turned.m_fZ);
-            }
-        }
+        if (m_uMotion & MOTION_OFFSET)
+            position = AddTurnedOffset(position);
         ZrVec3 velocity(0.0f, 0.0f, 0.0f);
         // Standing still gives zero without the division: the difference is zero.
         const bool moved = std::memcmp(&position, &m_vLastPosition, sizeof(ZrVec3)) != 0;

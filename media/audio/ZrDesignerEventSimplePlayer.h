@@ -97,10 +97,15 @@ private:
     void StartPlay(f32 now, bool resume);
     void UpdateAttributes(f32 now, bool allParameters);
     void ApplyParameters(bool all);
+    void ApplyMoreParameters(bool all);
     bool IsInRange() const;
     bool AllBlocked() const;
     ZrVec3 SourcePosition() const;
     ZrVec3 OwnerPosition() const;
+    // Finds the owner's translation again after the node layout changed.
+    void FindOwnerTranslation() const;
+    // The position plus the offset turned with the owner: apart from the update, which most players pass without it.
+    [[gnu::noinline]] ZrVec3 AddTurnedOffset(const ZrVec3& position) const;
 
     // The fields every update reads come first, so that a player waiting out of range costs one cache line.
     ZrRefPtr<ZrDesignerEventInstance> m_kInstance;

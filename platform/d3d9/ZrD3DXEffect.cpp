@@ -777,6 +777,10 @@ private:
 class Effect final : public BaseEffect<ID3DXEffect>
 {
 public:
+    bool Answers(REFIID riid) const override
+    {
+        return riid == IID_IUnknown || riid == IID_ID3DXBaseEffect || riid == IID_ID3DXEffect;
+    }
     explicit Effect(IDirect3DDevice9* device) : m_pDevice(device) { m_pDevice->AddRef(); }
     ~Effect() override
     {
@@ -1035,6 +1039,10 @@ private:
 class EffectCompiler final : public BaseEffect<ID3DXEffectCompiler>
 {
 public:
+    bool Answers(REFIID riid) const override
+    {
+        return riid == IID_IUnknown || riid == IID_ID3DXBaseEffect || riid == IID_ID3DXEffectCompiler;
+    }
     // The project writes no compiled effects: the "compiled" form is the text, which D3DXCreateEffect reads.
     HRESULT CompileEffect(DWORD, ID3DXBuffer** effect, ID3DXBuffer** errors) override
     {

@@ -170,6 +170,7 @@ public:
     virtual HRESULT SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count) = 0;
 };
 
+constexpr GUID IID_ID3DXBaseEffect{0x017C18AC, 0x103F, 0x4417, {0x8C, 0x51, 0x6B, 0xF9, 0xEF, 0x1E, 0x56, 0xBE}};
 class ID3DXBaseEffect : public IUnknown
 {
 public:
@@ -208,6 +209,7 @@ public:
     virtual HRESULT GetString(D3DXHANDLE parameter, LPCSTR* value) = 0;
 };
 
+constexpr GUID IID_ID3DXEffect{0xF6CEB4B3, 0x4E4C, 0x40DD, {0xB8, 0x83, 0x8D, 0x8D, 0xE5, 0xEA, 0x0C, 0xD5}};
 class ID3DXEffect : public ID3DXBaseEffect
 {
 public:
@@ -224,6 +226,7 @@ public:
     virtual HRESULT OnResetDevice() = 0;
 };
 
+constexpr GUID IID_ID3DXEffectCompiler{0x51B8A949, 0x1A31, 0x47E6, {0xBE, 0xA0, 0x4B, 0x30, 0xDB, 0x53, 0xF1, 0xE0}};
 class ID3DXEffectCompiler : public ID3DXBaseEffect
 {
 public:

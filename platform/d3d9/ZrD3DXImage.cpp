@@ -329,16 +329,21 @@ HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(IDirect3DDevice9* device, cons
     if (FAILED(hr))
         return hr;
     const D3DXIMAGE_INFO& i = dds.m_kInfo;
+    // Fewer levels than the file holds keep the largest ones.
+    const bool bFewerLevels = levels != 0 && levels < i.MipLevels;
     if (i.ResourceType != D3DRTYPE_VOLUMETEXTURE || !Accepts(width, i.Width) || !Accepts(height, i.Height) ||
-        !Accepts(depth, i.Depth) || !Accepts(levels, i.MipLevels) ||
+        !Accepts(depth, i.Depth) || (!bFewerLevels && !Accepts(levels, i.MipLevels)) ||
         (format != D3DFMT_UNKNOWN && format != D3DFORMAT(D3DX_DEFAULT) && format != D3DFORMAT(D3DX_FROM_FILE) &&
          format != i.Format))
         return D3DXERR_INVALIDDATA;
-    *texture = new (std::nothrow) ZrD3DXVolumeTexture(device, i, dds.m_pData, dds.m_uSize);
+    D3DXIMAGE_INFO kept = i;
+    if (bFewerLevels)
+        kept.MipLevels = levels;
+    *texture = new (std::nothrow) ZrD3DXVolumeTexture(device, kept, dds.m_pData, dds.m_uSize);
     if (!*texture)
         return E_OUTOFMEMORY;
     if (info)
-        *info = i;
+        *info = kept;
     return D3D_OK;
 }
 

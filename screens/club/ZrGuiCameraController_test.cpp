@@ -144,3 +144,28 @@ TEST_F(GuiCameraTest, TheCameraIsHandedOverAndBack)
     Step(m_kPress.Get(), 1.0f);
     EXPECT_EQ(m_kCamera->GetActiveController(), orbit.Get());
 }
+
+TEST_F(GuiCameraTest, ATargetMoreThanHalfATurnAwayTurnsTheShortWay)
+{
+    // From one heading to another 20 degrees on: half way the camera looks at the heading between them, never at
+    // the opposite one (the long way round). Rows cross every quarter, and the turn from one side of the start's
+    // opposite to the other.
+    const f32 pi = 3.14159265f;
+    auto lookAt = [pi](f32 degrees) {
+        return ZrVec3(10.0f * std::cos(degrees * pi / 180.0f), 10.0f * std::sin(degrees * pi / 180.0f), 0.0f);
+    };
+    for (f32 start = -180.0f; start < 180.0f; start += 25.0f) {
+        for (f32 turn : {20.0f, -20.0f, 170.0f, -170.0f}) {
+            m_kPress->SetDuration(0.0f);
+            m_kPress->StartMoveLookAt(lookAt(start), ZrVec3(0.0f, 0.0f, 0.0f), 0.0f);
+            Step(m_kPress.Get(), 0.01f);
+            m_kPress->SetDuration(1.0f);
+            m_kPress->StartMoveLookAt(lookAt(start + turn), ZrVec3(0.0f, 0.0f, 0.0f), 0.0f);
+            Step(m_kPress.Get(), 0.5f);
+            const ZrVec3 view = ViewDirection();
+            const f32 middle = (start + turn * 0.5f) * pi / 180.0f;
+            EXPECT_NEAR(view.m_fX, std::cos(middle), 2e-2f) << start << " " << turn;
+            EXPECT_NEAR(view.m_fY, std::sin(middle), 2e-2f) << start << " " << turn;
+        }
+    }
+}

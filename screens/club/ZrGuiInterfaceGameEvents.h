@@ -1,23 +1,39 @@
 // ZrGuiInterfaceGameEvents: the game's events shown one at a time in a modal pop-up box with pages (tutorial tips in
 // the wide box, challenge and end-of-season events in the squared one). Entries wait in a queue while a legend or
-// another modal interface is open. Without its movies (no Flash player) the interface stays unloaded and shows
-// nothing, so headless every entry waits.
+// another modal interface is open. While a pop-up is shown the camera has no controller, the club world takes no
+// pointer input and the HUD's planner is closed. Without its movies (no Flash player) the interface stays unloaded
+// and shows nothing, so headless every entry waits.
 #pragma once
 
+#include "club/progress/ZrTutorialTipManager.h"
 #include "core/ZrDelegateList.h"
+#include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "gui/ZrGui2dInterface.h"
 
 #include <deque>
 #include <vector>
 
+class ZrCameraController;
 class ZrEventMessage;
+class ZrLevel;
+class ZrVideoDynamicTexture;
 
-// What a pop-up shows: its title and one text per page.
+// What a pop-up shows: its title and per page a text key, a picture or a looped or single-run video (parallel lists
+// by page; a page beyond a list reads an empty entry). A tutorial tip also carries its closing action.
 struct ZrGameEventInfo
 {
-    u32 m_uTitle = 0;
-    std::vector<u32> m_kPageTexts;
+    ZrString8 m_strTitle;
+    std::vector<ZrString8> m_kPageTexts;
+    std::vector<ZrPath> m_kPagePictures;
+    std::vector<ZrPath> m_kPageVideos;
+    std::vector<bool> m_kPageVideoLooped;
+    bool m_bTip = false;
+    ZrTutorialTip m_kTip;
+
+    u32 GetPageCount() const { return u32(m_kPageTexts.size()); }
+    static ZrGameEventInfo FromTip(const ZrTutorialTip& tip);
 };
 
 class ZrGuiInterfaceGameEvents : public ZrGui2dInterface
@@ -42,8 +58,12 @@ public:
     // Shows the front entry once nothing blocks it.
     void Update() override;
 
-    // The event must outlive its entry.
-    void Queue(u32 kind, const ZrGameEventInfo* event);
+    // The level whose camera, HUD and tip manager the pop-ups use (the common GUI manager's); not owned.
+    void SetLevel(ZrLevel* level) { m_pLevel = level; }
+    ZrLevel* GetLevel() const { return m_pLevel; }
+
+    // The entry keeps its own copy of the event.
+    void Queue(u32 kind, const ZrGameEventInfo& event);
     u32 GetQueueSize() const { return u32(m_kQueue.size()); }
     bool IsPopUpShown() const { return m_kShownMovie.Get() != nullptr; }
     // Busy while a pop-up is shown.
@@ -51,15 +71,22 @@ public:
     u32 GetState() const { return m_uState; }
     void OnLevelLoaded() { m_bLevelLoaded = true; }
 
-    // The buttons: never past either end; close only from the last page.
+    // The buttons: never past either end; close runs the tip's closing action last.
     void NextPage();
     void PreviousPage();
     void Close();
     u32 GetPage() const { return m_uPage; }
     bool IsBackEnabled() const { return m_uPage > 0; }
-    bool IsForwardEnabled() const { return m_pEvent && m_uPage + 1 < m_pEvent->m_kPageTexts.size(); }
+    bool IsForwardEnabled() const { return IsPopUpShown() && m_uPage + 1 < m_kEvent.GetPageCount(); }
     bool IsCancelEnabled() const { return m_bCancelEnabled; }
-    const ZrGameEventInfo* GetShownEvent() const { return m_pEvent; }
+    // The event shown; null when no pop-up is.
+    const ZrGameEventInfo* GetShownEvent() const { return IsPopUpShown() ? &m_kEvent : nullptr; }
+    ZrGuiMovie* GetShownMovie() const { return m_kShownMovie.Get(); }
+    // The camera controller taken away while the pop-up is shown.
+    ZrCameraController* GetSavedController() const { return m_kSavedController.Get(); }
+    // The page's picture or video path given as "Picture.png"; empty when the page has neither.
+    const ZrPath& GetShownPicture() const { return m_kShownPicture; }
+    ZrVideoDynamicTexture* GetVideo() const { return m_kVideo.Get(); }
 
     ZrDelegateList m_kPopupOpened;
     ZrDelegateList m_kPopupClosed;
@@ -75,17 +102,26 @@ private:
     struct Entry
     {
         u32 m_uKind;
-        const ZrGameEventInfo* m_pEvent;
+        ZrGameEventInfo m_kEvent;
     };
     static void OnLevelLoadedEvent(void* object, const ZrEventMessage& message);
     void Unsubscribe();
     bool IsBlocked() const;
     void Show(const Entry& entry);
+    void DrawPage();
     void SetButtons();
+    void DropVideo();
+    // Takes the camera's controller away (after one tiny step) or gives it back.
+    void FreezeCamera(bool freeze);
+    void ClosePlanner(bool visible);
 
     std::deque<Entry> m_kQueue;
     ZrRefPtr<ZrGuiMovie> m_kShownMovie;
-    const ZrGameEventInfo* m_pEvent = nullptr;
+    ZrGameEventInfo m_kEvent;
+    ZrRefPtr<ZrCameraController> m_kSavedController;
+    ZrRefPtr<ZrVideoDynamicTexture> m_kVideo;
+    ZrPath m_kShownPicture;
+    ZrLevel* m_pLevel = nullptr;
     u32 m_uPage = 0;
     u32 m_uState = 0;
     bool m_bLevelLoaded = false;

@@ -2,8 +2,22 @@
 // a time once nothing blocks them, with their pages and buttons; headless (no movie) every entry waits.
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 
+#include "app/ZrCamera.h"
+#include "app/ZrInputManager.h"
+#include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
+#include "club/progress/ZrTutorialTipManager.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "club/upgrades/ZrPlaygroundUpgradeSequence.h"
+#include "screens/club/ZrGuiCameraController.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/training/ZrGuiTrainingScreens.h"
+#include "tests/ZrInputTestSupport.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "gui/ZrGuiManager.h"
+#include "media/video/ZrVideoManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -51,8 +65,8 @@ protected:
         m_kEvents->m_kQueueEmptied.Add(ZrDelegate{&m_kHeard, &Heard::Emptied});
         ZrGuiManager::Get()->OpenInterface(m_kEvents.Get());
         ZrGuiManager::Get()->Update(nullptr);
-        m_kOneTip.m_kPageTexts = {7};
-        m_kThreePages.m_kPageTexts = {1, 2, 3};
+        m_kOneTip.m_kPageTexts = {ZrString8("TipPage")};
+        m_kThreePages.m_kPageTexts = {ZrString8("One"), ZrString8("Two"), ZrString8("Three")};
     }
     void TearDown() override
     {
@@ -73,25 +87,25 @@ TEST_F(GameEventsTest, TwoPopUpsShowOneAfterTheOtherAndTheQueueReportsWhenEmpty)
 {
     EXPECT_EQ(m_kEvents->GetState(), ZrGuiInterfaceGameEvents::STATE_OPEN);
     EXPECT_FALSE(m_kEvents->IsVisible());
-    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, &m_kOneTip);
-    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_GAME_EVENT, &m_kThreePages);
+    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, m_kOneTip);
+    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_GAME_EVENT, m_kThreePages);
     m_kEvents->Update();
     ASSERT_TRUE(m_kEvents->IsPopUpShown());
     EXPECT_TRUE(m_kEvents->IsBusy());
-    EXPECT_EQ(m_kEvents->GetShownEvent(), &m_kOneTip);
+    EXPECT_EQ(m_kEvents->GetShownEvent()->m_kPageTexts, m_kOneTip.m_kPageTexts);
     EXPECT_EQ(ZrGuiManager::Get()->GetTopModal(), m_kEvents.Get());
     EXPECT_EQ(m_kHeard.m_uOpened, 1u);
 
     // The second waits for the first to close.
     m_kEvents->Update();
-    EXPECT_EQ(m_kEvents->GetShownEvent(), &m_kOneTip);
+    EXPECT_EQ(m_kEvents->GetShownEvent()->m_kPageTexts, m_kOneTip.m_kPageTexts);
     EXPECT_EQ(m_kEvents->GetQueueSize(), 1u);
     m_kEvents->Close();
     EXPECT_EQ(m_kHeard.m_uClosed, 1u);
     EXPECT_EQ(m_kHeard.m_uEmptied, 0u);
     EXPECT_FALSE(ZrGuiManager::Get()->HasModal());
     m_kEvents->Update();
-    EXPECT_EQ(m_kEvents->GetShownEvent(), &m_kThreePages);
+    EXPECT_EQ(m_kEvents->GetShownEvent()->m_kPageTexts, m_kThreePages.m_kPageTexts);
     m_kEvents->Close();
     EXPECT_EQ(m_kHeard.m_uOpened, 2u);
     EXPECT_EQ(m_kHeard.m_uEmptied, 1u);
@@ -101,7 +115,7 @@ TEST_F(GameEventsTest, APopUpWaitsWhileAnotherModalInterfaceIsOpen)
 {
     ZrRefPtr<ZrGuiInterface> modal(new ZrGuiInterface());
     ZrGuiManager::Get()->SetModal(modal.Get(), true);
-    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, &m_kOneTip);
+    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, m_kOneTip);
     m_kEvents->Update();
     EXPECT_FALSE(m_kEvents->IsPopUpShown());
     ZrGuiManager::Get()->SetModal(modal.Get(), false);
@@ -112,7 +126,7 @@ TEST_F(GameEventsTest, APopUpWaitsWhileAnotherModalInterfaceIsOpen)
 
 TEST_F(GameEventsTest, PagesMoveWithinBothEndsAndCloseIsEnabledFromTheLastPage)
 {
-    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, &m_kOneTip);
+    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, m_kOneTip);
     m_kEvents->Update();
     // One page: both arrows off, close on.
     EXPECT_FALSE(m_kEvents->IsBackEnabled());
@@ -120,7 +134,7 @@ TEST_F(GameEventsTest, PagesMoveWithinBothEndsAndCloseIsEnabledFromTheLastPage)
     EXPECT_TRUE(m_kEvents->IsCancelEnabled());
     m_kEvents->Close();
 
-    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_GAME_EVENT, &m_kThreePages);
+    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_GAME_EVENT, m_kThreePages);
     m_kEvents->Update();
     EXPECT_FALSE(m_kEvents->IsBackEnabled());
     EXPECT_TRUE(m_kEvents->IsForwardEnabled());
@@ -155,8 +169,8 @@ TEST(GameEventsHeadless, TheCommonManagerOpensThePopUpsWhoseEntriesWaitWithoutMo
     EXPECT_EQ(events->GetState(), ZrGuiInterfaceGameEvents::STATE_OPEN);
 
     ZrGameEventInfo tip;
-    tip.m_kPageTexts = {1};
-    events->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, &tip);
+    tip.m_kPageTexts = {ZrString8("TipPage")};
+    events->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, tip);
     events->OnLevelLoaded();
     ZrUpdateContext context;
     common->Update(context);
@@ -171,4 +185,199 @@ TEST(GameEventsHeadless, TheCommonManagerOpensThePopUpsWhoseEntriesWaitWithoutMo
     level->DetachAll();
     if (made)
         ZrGuiManager::Destroy();
+}
+
+namespace
+{
+// The pop-ups of the club grounds: the level's camera, the HUD of its GUI manager, its tip manager and the input
+// contexts the club world reads.
+class GameEventsInLevelTest : public GameEventsTest
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        GameEventsTest::SetUp();
+        // The input manager reads a window's devices.
+        if (!ZrInputManager::Instance()) {
+            m_kWindow = ZrWindowWin32::CreateMainWindow();
+            ZrWindowSettings settings;
+            settings.m_uWidth = 320;
+            settings.m_uHeight = 200;
+            ASSERT_TRUE(m_kWindow->Create(settings));
+            m_kApplication.SetWindow(m_kWindow.Get());
+            m_bMadeInput = ZrInputManager::Create();
+        }
+        ASSERT_NE(ZrInputManager::Instance(), nullptr);
+        for (const char* name : CONTEXTS) {
+            ZrInputChannel* channel = ZrInputManager::Instance()->FindChannelByName(ZrString8(name));
+            if (!channel)
+                channel = ZrInputManager::Instance()->AddChannel(ZrString8(name));
+            ASSERT_NE(channel, nullptr);
+            channel->SetEnabled(true);
+        }
+        m_kLevel = new ZrLevel();
+        m_kCamera = new ZrCamera();
+        m_kLevel->SetActiveCamera(m_kCamera.Get());
+        m_kController = new ZrGuiCameraController();
+        ASSERT_TRUE(m_kCamera->SetActiveController(m_kController.Get()));
+        m_kTips = new ZrTutorialTipManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kTips.Get()));
+        m_kGui = new ZrPlaygroundGuiManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kGui.Get()));
+        ASSERT_TRUE(m_kGui->Initialize(m_kLevel.Get()));
+        m_kEvents->SetLevel(m_kLevel.Get());
+    }
+    void TearDown() override
+    {
+        m_kEvents->SetLevel(nullptr);
+        m_kCamera->SetActiveController(nullptr);
+        m_kCamera->DetachAllComponents(false);
+        m_kLevel->DetachAllComponents(false);
+        GameEventsTest::TearDown();
+        if (m_bMadeInput)
+            ZrInputManager::Destroy();
+        m_kApplication.SetWindow(nullptr);
+        m_kWindow = nullptr;
+    }
+    static bool ContextEnabled(const char* name)
+    {
+        const ZrInputChannel* channel = ZrInputManager::Instance()->FindChannelByName(ZrString8(name));
+        return channel && channel->IsEnabled();
+    }
+    ZrGameEventInfo Tip(const char* place)
+    {
+        ZrTutorialTip tip;
+        tip.m_strTopic = ZrString8("TipTitle");
+        tip.m_kPageTexts = {ZrString8("TipPage")};
+        tip.m_kInterfaceToOpenOnClose = ZrLabel8(place);
+        return ZrGameEventInfo::FromTip(tip);
+    }
+
+    static constexpr const char* CONTEXTS[3] = {"DRAG_AND_DROP", "INTERFACE_OBJECT_CONTEXT", "CAMERA"};
+    bool m_bMadeInput = false;
+    ZrInputTestApplication m_kApplication;
+    ZrRefPtr<ZrWindowWin32> m_kWindow;
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrCamera> m_kCamera;
+    ZrRefPtr<ZrGuiCameraController> m_kController;
+    ZrRefPtr<ZrPlaygroundGuiManager> m_kGui;
+    ZrRefPtr<ZrTutorialTipManager> m_kTips;
+};
+} // namespace
+
+TEST_F(GameEventsInLevelTest, APopUpFreezesTheCameraTheWorldsInputAndThePlannerUntilItCloses)
+{
+    ZrGuiInterfaceGameHUD* hud = m_kGui->GetHud();
+    ASSERT_NE(hud, nullptr);
+    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, Tip(""));
+    m_kEvents->Update();
+    ASSERT_TRUE(m_kEvents->IsPopUpShown());
+    EXPECT_EQ(m_kCamera->GetActiveController(), nullptr);
+    EXPECT_EQ(m_kEvents->GetSavedController(), m_kController.Get());
+    for (const char* name : CONTEXTS)
+        EXPECT_FALSE(ContextEnabled(name)) << name;
+    EXPECT_FALSE(hud->AreMoviesShown());
+    EXPECT_FALSE(hud->IsPlannerOpen());
+
+    m_kEvents->Close();
+    EXPECT_EQ(m_kCamera->GetActiveController(), m_kController.Get());
+    EXPECT_EQ(m_kEvents->GetSavedController(), nullptr);
+    for (const char* name : CONTEXTS)
+        EXPECT_TRUE(ContextEnabled(name)) << name;
+    EXPECT_TRUE(hud->AreMoviesShown());
+}
+
+TEST_F(GameEventsInLevelTest, ClosingATipRunsItsClosingActionAndEveryCloseGivesTheCameraBack)
+{
+    const struct
+    {
+        const char* m_pPlace;
+        u32 m_uTactical;
+        u32 m_uTraining;
+        u32 m_uLocation;
+    } rows[] = {
+        {"TacticalEditor", 1, 0, 0},
+        {"LockerRoom", 0, 1, 2},
+        {"SmallPitch", 0, 1, 7},
+        {"", 0, 0, 0},
+    };
+    for (const auto& row : rows) {
+        const u32 tactical = m_kGui->m_uOpenTacticalEditorCalls;
+        const u32 training = m_kGui->m_uOpenTrainingLocationCalls;
+        m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, Tip(row.m_pPlace));
+        m_kEvents->Update();
+        ASSERT_TRUE(m_kEvents->IsPopUpShown()) << row.m_pPlace;
+        // Nothing runs before the close.
+        EXPECT_EQ(m_kGui->m_uOpenTacticalEditorCalls, tactical) << row.m_pPlace;
+        m_kEvents->Close();
+        EXPECT_EQ(m_kGui->m_uOpenTacticalEditorCalls - tactical, row.m_uTactical) << row.m_pPlace;
+        EXPECT_EQ(m_kGui->m_uOpenTrainingLocationCalls - training, row.m_uTraining) << row.m_pPlace;
+        if (row.m_uTraining)
+            EXPECT_EQ(m_kGui->m_uLastTrainingLocation, row.m_uLocation) << row.m_pPlace;
+        EXPECT_EQ(m_kCamera->GetActiveController(), m_kController.Get()) << row.m_pPlace;
+        // The screens the actions opened are modal: close them for the next row.
+        while (ZrGuiInterface* top = ZrGuiManager::Get()->GetTopModal())
+            ZrGuiManager::Get()->SetModal(top, false);
+    }
+}
+
+TEST_F(GameEventsInLevelTest, PagesShowTheirPictureOrVideoAndAVideoThatCannotBeOpenedIsLogged)
+{
+    ZrGameEventInfo event;
+    event.m_kPageTexts = {ZrString8("One"), ZrString8("Two"), ZrString8("Three")};
+    event.m_kPagePictures = {ZrPath(u"Pictures\\First.dds")};
+    event.m_kPageVideos = {ZrPath(), ZrPath(u"Videos\\Missing.ogv")};
+    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_GAME_EVENT, event);
+    m_kEvents->Update();
+    ASSERT_TRUE(m_kEvents->IsPopUpShown());
+    EXPECT_EQ(m_kEvents->GetShownMovie() != nullptr, true);
+    EXPECT_EQ(m_kEvents->GetShownPicture(), ZrPath(u"Pictures\\First.dds"));
+    const bool madeVideos = !ZrVideoManager::Get() && ZrVideoManager::Create();
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kEvents->NextPage();
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Unable to load Videos\\Missing.ogv\n"), 1u);
+    EXPECT_TRUE(m_kEvents->GetShownPicture().IsEmpty());
+    EXPECT_EQ(m_kEvents->GetVideo(), nullptr);
+    // A page beyond the picture and video lists reads empty entries.
+    m_kEvents->NextPage();
+    EXPECT_EQ(m_kEvents->GetPage(), 2u);
+    EXPECT_TRUE(m_kEvents->GetShownPicture().IsEmpty());
+    m_kEvents->Close();
+    if (madeVideos)
+        ZrVideoManager::Destroy();
+}
+
+TEST_F(GameEventsInLevelTest, ATipTheTipManagerOpensIsQueuedAsAWidePopUpOfTheLevel)
+{
+    ZrGuiInterfaceGameEvents* levelEvents = m_kGui->GetGameEvents();
+    ASSERT_NE(levelEvents, nullptr);
+    // Headless the HUD has no movies and its load stops before it connects.
+    m_kGui->GetHud()->ConnectTips(true);
+    ZrTutorialTip tip;
+    tip.m_strTopic = ZrString8("TipTitle");
+    tip.m_kPageTexts = {ZrString8("TipPage"), ZrString8("Second")};
+    ASSERT_TRUE(m_kTips->ShowTip(tip, true));
+    EXPECT_EQ(levelEvents->GetQueueSize(), 1u);
+    // Once the HUD has unloaded, tips no longer reach the pop-ups.
+    m_kGui->GetHud()->Detach();
+    ASSERT_TRUE(m_kTips->ShowTip(tip, true));
+    EXPECT_EQ(levelEvents->GetQueueSize(), 1u);
+}
+
+TEST_F(GameEventsInLevelTest, APopUpWaitsWhileAnUpgradeSequenceIsUnderWay)
+{
+    ZrRefPtr<ZrEnvironmentUpgradeManager> upgrades(new ZrEnvironmentUpgradeManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(upgrades.Get()));
+    ASSERT_NE(upgrades->GetSequence(), nullptr);
+    upgrades->GetSequence()->StartScan();
+    ASSERT_TRUE(upgrades->IsUpgradeInProgress());
+    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, Tip(""));
+    m_kEvents->Update();
+    EXPECT_FALSE(m_kEvents->IsPopUpShown());
+    ASSERT_TRUE(m_kLevel->DetachComponent(upgrades.Get()));
+    m_kEvents->Update();
+    EXPECT_TRUE(m_kEvents->IsPopUpShown());
+    m_kEvents->Close();
 }

@@ -9,6 +9,7 @@
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
 #include "career/managers/ZrTimeManagementComponent.h"
+#include "club/progress/ZrTutorialTipManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -25,7 +26,9 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrSceneNames.h"
+#include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiWidgetHelpers.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "screens/match/ZrPortraitBar.h"
 
@@ -145,6 +148,7 @@ ZrGuiInterfaceGameHUD::ZrGuiInterfaceGameHUD(ZrLevel* level) : m_pLevel(level)
 ZrGuiInterfaceGameHUD::~ZrGuiInterfaceGameHUD()
 {
     Subscribe(false);
+    ConnectTips(false);
 }
 
 //-----------------------------------------------------------------------------
@@ -202,6 +206,7 @@ bool ZrGuiInterfaceGameHUD::Initialise()
     }
     BindPhaseWidgets();
     OpenAll();
+    ConnectTips(true);
     m_kPlayerStats = new ZrGuiInterfacePlayerStats2d();
     m_kPlayerStats->Prepare();
     m_kPlayerStats->m_kClosed.Add(ZrDelegate(this, &OnStatsClosed));
@@ -241,9 +246,33 @@ void ZrGuiInterfaceGameHUD::BindPhaseWidgets()
     }
 }
 
+void ZrGuiInterfaceGameHUD::ConnectTips(bool connect)
+{
+    if (connect && !m_kTips && m_pLevel) {
+        m_kTips = static_cast<ZrTutorialTipManager*>(m_pLevel->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()));
+        if (m_kTips)
+            m_kTips->m_kTipOpenedDelegates.Add(ZrDelegate(this, &OnTipOpened));
+    } else if (!connect && m_kTips) {
+        m_kTips->m_kTipOpenedDelegates.Remove(ZrDelegate(this, &OnTipOpened));
+        m_kTips = nullptr;
+    }
+}
+
+void ZrGuiInterfaceGameHUD::OnTipOpened(void* object, void* tip, void*)
+{
+    auto* hud = static_cast<ZrGuiInterfaceGameHUD*>(object);
+    auto* gui = hud->m_pLevel ? static_cast<ZrCommonGuiManager*>(
+                                    hud->m_pLevel->GetComponentByRtti(ZrCommonGuiManager::GetStaticRtti()))
+                              : nullptr;
+    if (ZrGuiInterfaceGameEvents* events = gui && tip ? gui->GetGameEvents() : nullptr)
+        events->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP,
+                      ZrGameEventInfo::FromTip(*static_cast<const ZrTutorialTip*>(tip)));
+}
+
 void ZrGuiInterfaceGameHUD::Detach()
 {
     Subscribe(false);
+    ConnectTips(false);
     for (PopUp& popUp : m_aPopUps)
         for (ZrGuiWidget* button : {popUp.m_pIconButton, popUp.m_pCloseButton})
             if (ZrGuiButton* b = ZrRttiKindCast<ZrGuiButton>(button))

@@ -18,6 +18,7 @@ class ZrLevel;
 class ZrObject;
 class ZrPortraitBar;
 class ZrToastManager;
+class ZrTutorialTipManager;
 
 class ZrGuiInterfaceGameHUD : public ZrGui2dInterface
 {
@@ -128,6 +129,11 @@ public:
     const ZrString16& GetCounterText() const { return m_strCounterText; }
     u32 GetToastSoundCount() const { return m_uToastSounds; }
     bool IsPlannerOpen() const { return m_bPlannerOpen; }
+    // Load connects to the level's tip manager (the tips it opens become wide pop-ups), unload disconnects; a HUD
+    // without its movies (headless) may connect itself.
+    void ConnectTips(bool connect);
+    // False while the planner is closed for a pop-up (the phase movie hidden).
+    bool AreMoviesShown() const { return m_bMoviesShown; }
     u32 GetPopUpMode() const { return m_ePopUpMode; }
     ZrLevel* GetLevel() const { return m_pLevel; }
     void SetNotificationsActive(bool active) { m_bNotificationsActive = active; }
@@ -157,6 +163,8 @@ private:
     static void OnStartOfPlaygroundDay(void* object, const ZrEventMessage& message);
     static void OnLevelLoaded(void* object, const ZrEventMessage& message);
     static void OnStatsClosed(void* object);
+    // A tip the tip manager opened becomes a wide pop-up of the level's game events.
+    static void OnTipOpened(void* object, void* tip, void* manager);
 
     ZrLevel* m_pLevel;
     ZrRefPtr<ZrGuiInterfacePlayerStats2d> m_kPlayerStats;
@@ -189,6 +197,8 @@ private:
     bool m_bNotificationsActive = false;
     bool m_bTimeFlows = true;
     bool m_bSubscribed = false;
+    // Held: the tip manager may leave the level before the HUD unloads.
+    ZrRefPtr<ZrTutorialTipManager> m_kTips;
     bool m_bMoviesShown = true;
     u32 m_uToastCount = 0;
     u32 m_uToastSounds = 0;

@@ -4,9 +4,11 @@
 #include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrComponent.h"
+#include "screens/frontend/ZrGuiMainMenuSubWindow.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenu, "ZrGuiMainMenu", ZrGui2dInterface, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGuiMainMenu, 6, nullptr)
@@ -38,4 +40,63 @@ void ZrGuiMainMenu::SetKitTransition(ZrEntity* entity)
 void ZrGuiMainMenu::SetScreenTransition(ZrLevelComponent* transition)
 {
     m_kScreenTransition = transition;
+}
+
+bool ZrGuiMainMenu::SetSubWindow(u32 kind, ZrGuiMainMenuSubWindow* page)
+{
+    if (kind >= SUB_WINDOW_COUNT) {
+        ZR_LOG_ERROR("ZrGuiMainMenu::SetSubWindow: there is no page kind %u\n", kind);
+        return false;
+    }
+    m_apSubWindows[kind] = page;
+    return true;
+}
+
+void ZrGuiMainMenu::ResetNewGameParameters()
+{
+    m_kNewGameParameters.Reset();
+    for (ZrGuiMainMenuSubWindow* page : m_apSubWindows)
+        if (page)
+            page->SetNewGameParameters(&m_kNewGameParameters);
+}
+
+u32 ZrGuiMainMenu::InitializeSubWindows(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
+{
+    u32 ready = 0;
+    for (u32 kind = 0; kind < SUB_WINDOW_COUNT; ++kind) {
+        ZrGuiMainMenuSubWindow* page = m_apSubWindows[kind];
+        if (!page || m_abSubscribed[kind] || !page->Initialize(mainWindow, childWindow))
+            continue;
+        page->PostInitialize();
+        page->m_kSettingsChanged.Add(ZrDelegate(this, &OnSubWindowSettingsChanged));
+        m_abSubscribed[kind] = true;
+        ++ready;
+    }
+    return ready;
+}
+
+void ZrGuiMainMenu::ShutdownSubWindows()
+{
+    for (u32 kind = 0; kind < SUB_WINDOW_COUNT; ++kind) {
+        ZrGuiMainMenuSubWindow* page = m_apSubWindows[kind];
+        if (!page)
+            continue;
+        if (m_abSubscribed[kind])
+            page->m_kSettingsChanged.Remove(ZrDelegate(this, &OnSubWindowSettingsChanged));
+        m_abSubscribed[kind] = false;
+        page->SetNewGameParameters(nullptr);
+        page->Shutdown();
+    }
+}
+
+void ZrGuiMainMenu::OnSubWindowSettingsChanged(void* object, void*, void*)
+{
+    auto* menu = static_cast<ZrGuiMainMenu*>(object);
+    menu->m_kSavedSettingKeys.clear();
+    std::vector<ZrString8> keys;
+    for (ZrGuiMainMenuSubWindow* page : menu->m_apSubWindows)
+        if (page) {
+            page->CollectSavedSettings(keys);
+            menu->m_kSavedSettingKeys.insert(menu->m_kSavedSettingKeys.end(), keys.begin(), keys.end());
+        }
 }

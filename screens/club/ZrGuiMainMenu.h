@@ -6,8 +6,13 @@
 #include "core/ZrDelegateList.h"
 #include "core/ZrRefPtr.h"
 #include "gui/ZrGui2dInterface.h"
+#include "screens/frontend/ZrMainMenuNewGameParameters.h"
+
+#include <vector>
 
 class ZrCameraController;
+class ZrGuiMainMenuSubWindow;
+class ZrGuiWidget;
 class ZrEntity;
 class ZrLevelComponent;
 
@@ -36,6 +41,29 @@ public:
         m_uCurrentPage = page;
         m_uPageState = state;
     }
+
+    // The pages by kind (not owned: the menu's page creation comes with its pages) and the current kind.
+    static constexpr u32 SUB_WINDOW_COUNT = 29;
+    static constexpr u32 NO_SUB_WINDOW = 0xFFFFFFFFu;
+    // False (logged) for a kind of 29 or more.
+    bool SetSubWindow(u32 kind, ZrGuiMainMenuSubWindow* page);
+    ZrGuiMainMenuSubWindow* GetSubWindow(u32 kind) const { return kind < SUB_WINDOW_COUNT ? m_apSubWindows[kind] : nullptr; }
+    u32 GetCurrentSubWindowIndex() const { return m_uCurrentSubWindow; }
+    void SetCurrentSubWindowIndex(u32 kind) { m_uCurrentSubWindow = kind; }
+    // The menu's own movie (the first it loaded); null before.
+    ZrGuiMovie* GetMenuMovie() const { return m_kData.empty() ? nullptr : m_kData.front().m_kMovie.Get(); }
+    // The embedded parameters of the new career being set up.
+    ZrMainMenuNewGameParametersWithEvents& GetNewGameParameters() { return m_kNewGameParameters; }
+    // Resets them through their setters (listeners hear it) and hands them to every page.
+    void ResetNewGameParameters();
+    // Once the menu's file has loaded, in kind order: Initialize, and for each page that succeeds PostInitialize
+    // and a subscription to its settings-changed event. Answers how many pages succeeded.
+    u32 InitializeSubWindows(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow);
+    // Unsubscribes from every page, takes the parameters back and shuts every page down.
+    void ShutdownSubWindows();
+    bool IsSubscribedTo(u32 kind) const { return kind < SUB_WINDOW_COUNT && m_abSubscribed[kind]; }
+    // The keys every page listed at the last settings change (the save to the user's file comes with the pages).
+    const std::vector<ZrString8>& GetSavedSettingKeys() const { return m_kSavedSettingKeys; }
 
     // The front end's 3D background, handed over by the main menu manager (null takes it back).
     void SetOverlayCameraController(ZrCameraController* controller);
@@ -70,4 +98,11 @@ private:
     ZrRefPtr<ZrEntity> m_kKitLogo;
     ZrRefPtr<ZrEntity> m_kKitTransition;
     ZrRefPtr<ZrLevelComponent> m_kScreenTransition;
+    static void OnSubWindowSettingsChanged(void* object, void* page, void* unused);
+
+    ZrGuiMainMenuSubWindow* m_apSubWindows[SUB_WINDOW_COUNT] = {};
+    bool m_abSubscribed[SUB_WINDOW_COUNT] = {};
+    std::vector<ZrString8> m_kSavedSettingKeys;
+    u32 m_uCurrentSubWindow = NO_SUB_WINDOW;
+    ZrMainMenuNewGameParametersWithEvents m_kNewGameParameters;
 };

@@ -210,6 +210,7 @@ bool ZrCommonGuiManager::OnTargetAttach()
     ZrRefPtr<ZrGuiCursor> cursor = ZrGuiCursor::CreateForInputDevice();
     m_kCursor = cursor.Get();
     m_kGameEvents = new ZrGuiInterfaceGameEvents();
+    m_kGameEvents->SetLevel(GetLevel());
     if (!OpenGuiInterface(m_kGameEvents.Get()) || !OpenGuiInterface(m_kCursor.Get()))
         return false;
     m_kPlayerIcons = new ZrGuiInterfacePlayerIcons();

@@ -7,6 +7,8 @@
 #include "rtti/ZrEventsManager.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiCursor.h"
+#include "gui/ZrGuiInterfaceLegend.h"
+#include "gui/ZrGuiManager.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
@@ -246,4 +248,43 @@ TEST_F(PlaygroundGuiManagerTest, InitializeOpensTheTableAndPerClickScreensOpenWi
     auto* pitch = dynamic_cast<ZrGuiInterfaceTraining*>(m_kGui->GetLastOpenedScreen());
     ASSERT_NE(pitch, nullptr);
     EXPECT_EQ(pitch->GetLocation(), 3u);
+}
+
+namespace
+{
+// A legend that opens without its movie and shows at once.
+class ShownLegend : public ZrGuiInterfaceLegend
+{
+public:
+    explicit ShownLegend(ZrLevel* level) : ZrGuiInterfaceLegend(level) {}
+    bool Initialise() override
+    {
+        ZrGuiInterface::SetVisible(true);
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(PlaygroundGuiManagerTest, WithAVisibleLegendTheClubInformationAndMarketDoNothing)
+{
+    const bool made = !ZrGuiManager::Get() && ZrGuiManager::Create();
+    ZrRefPtr<ShownLegend> legend(new ShownLegend(m_kLevel.Get()));
+    ZrGuiManager::Get()->OpenInterface(legend.Get());
+    ZrGuiManager::Get()->Update(nullptr);
+    ASSERT_EQ(ZrGuiManager::Get()->FindInterface(ZrGuiInterfaceLegend::GetStaticRtti()), legend.Get());
+    ASSERT_TRUE(legend->IsVisible());
+    m_kGui->OpenClubInfo(false);
+    m_kGui->OpenMarket();
+    EXPECT_EQ(m_kGui->m_uOpenClubInfoCalls, 0u);
+    EXPECT_EQ(m_kGui->m_uOpenMarketCalls, 0u);
+    // Hidden, it no longer holds them back.
+    legend->ZrGuiInterface::SetVisible(false);
+    m_kGui->OpenClubInfo(false);
+    m_kGui->OpenMarket();
+    EXPECT_EQ(m_kGui->m_uOpenClubInfoCalls, 1u);
+    EXPECT_EQ(m_kGui->m_uOpenMarketCalls, 1u);
+    ZrGuiManager::Get()->CloseInterface(legend.Get());
+    ZrGuiManager::Get()->Update(nullptr);
+    if (made)
+        ZrGuiManager::Destroy();
 }

@@ -1,0 +1,136 @@
+// ZrKitEditorEntities: the kit editor's three entities in the main menu's kit scene: the footballer that wears the
+// kit being designed (idle animations at random pauses, an undress animation on request, turning under the keys,
+// the mouse drag or towards a requested view), the club logo that spins while browsed and brakes to rest at a fixed
+// angle, and the transition effect that swaps one model for another (least form until the new-career pages; the
+// players presentation uses it too).
+#pragma once
+
+#include "core/ZrDelegateList.h"
+#include "core/ZrLabel.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrRefPtr.h"
+#include "match/ZrPlayerEntity.h"
+
+#include <utility>
+#include <vector>
+
+class ZrKitEditorLogoEntityComponent;
+class ZrKitEditorPlayerEntityComponent;
+
+class ZrKitEditorPlayerEntity : public ZrPlayerEntity
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Values of m_uFlags.
+    static constexpr u32 FLAG_TURNING_TO_VIEW = 1;
+    static constexpr u32 FLAG_BRAKING_TO_VIEW = 2;
+    static constexpr u32 FLAG_UNDRESS_REQUESTED = 4;
+    static constexpr u32 FLAG_TURNING_NEGATIVE = 8;
+
+    // View kinds of RotateTo; any other value is the front view.
+    static constexpr u32 VIEW_BACK = 1;
+    static constexpr u32 VIEW_SIDE = 2;
+
+    // Seeds the entity's own generator from the main menu's, reads the idle animations and makes the kit
+    // component.
+    ZrKitEditorPlayerEntity();
+    ~ZrKitEditorPlayerEntity() override;
+
+    // The base attachment, then the kit component as the last component unless it is attached here already.
+    bool AttachToLevel() override;
+    // The idle animations, the undress request and the turning, only while the player is asked to be shown.
+    void OnUpdate(ZrUpdateContext& context) override;
+
+    // Asks for a view: back, side, or any other kind the front (the angle held before the first view request).
+    // The current kind does nothing.
+    void RotateTo(u32 kind);
+    // Starts the pause before the next idle animation: MIN + (r mod 10000) x (MAX - MIN) / 10000 seconds, r from
+    // the entity's generator; answers the pause.
+    f32 StartIdlePause();
+    // One turning step of dt seconds: keys, view turns, drag; turns the model's root.
+    void Turn(f32 dt);
+    // Set for dressing mode 0 by the kit component, cleared for the others.
+    void SetUndressRequested(bool requested)
+    {
+        m_uFlags = requested ? (m_uFlags | FLAG_UNDRESS_REQUESTED) : (m_uFlags & ~FLAG_UNDRESS_REQUESTED);
+    }
+
+    ZrKitEditorPlayerEntityComponent* GetKitEditorComponent() const { return m_kComponent.Get(); }
+    // The label pairs of ZR_KIT_EDITOR_ANIMATIONS ("first:second", or a line alone with the empty label).
+    const std::vector<std::pair<ZrLabel8, ZrLabel8>>& GetIdleAnimations() const { return m_kIdleAnimations; }
+
+    ZrRandUint m_kRandom;
+    // Seconds until the next idle animation.
+    f32 m_fPauseTimer = 0.0f;
+    // Radians, and radians per second.
+    f32 m_fAngle = 0.0f;
+    f32 m_fSpeed = 0.0f;
+    // The view asked for; 0 also once the user took over.
+    u32 m_uViewKind = 0;
+    // The angle before the first view request, and the angle turned to.
+    f32 m_fFreeAngle = 0.0f;
+    f32 m_fTargetAngle = 0.0f;
+    // FLAG_ bits; the main menu clears FLAG_TURNING_TO_VIEW when it attaches the kit scene.
+    u32 m_uFlags = 0;
+
+private:
+    void PlayAnimation(ZrLabel8 first, ZrLabel8 second);
+
+    ZrRefPtr<ZrKitEditorPlayerEntityComponent> m_kComponent;
+    std::vector<std::pair<ZrLabel8, ZrLabel8>> m_kIdleAnimations;
+};
+
+class ZrKitEditorLogoEntity : public ZrEntity
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Values of m_uFlags: spinning up, braking; none coasts towards a stop.
+    static constexpr u32 FLAG_SPIN = 1;
+    static constexpr u32 FLAG_BRAKING = 2;
+
+    ZrKitEditorLogoEntity();
+    ~ZrKitEditorLogoEntity() override;
+
+    // Each runs the base, then makes and attaches the logo component when there is none; on success the logo turns
+    // to its stopping angle.
+    bool Initialize(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    bool AttachToLevel() override;
+    // The base, then the logo component goes.
+    bool DetachFromLevel(bool value) override;
+    // Spins, brakes or coasts, only while the logo is asked to be shown.
+    void OnUpdate(ZrUpdateContext& context) override;
+    // One spinning step of dt seconds.
+    void Spin(f32 dt);
+
+    ZrKitEditorLogoEntityComponent* GetLogoComponent() const { return m_kComponent.Get(); }
+
+    f32 m_fAngle = 0.0f;
+    f32 m_fSpeed;
+    // Bit 0 is cleared when the main menu attaches the kit scene.
+    u32 m_uFlags = FLAG_SPIN;
+
+private:
+    bool AddLogoComponent();
+
+    ZrRefPtr<ZrKitEditorLogoEntityComponent> m_kComponent;
+};
+
+class ZrKitEditorTransitionEffectEntity : public ZrEntity
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Starts the effect over the current model: the swap, then the end, are told at once while no effect is drawn.
+    void StartEffect();
+    u32 GetStartCount() const { return m_uStartCount; }
+
+    // Told when the old model may be swapped for the new one, and when the effect has ended.
+    ZrDelegateList m_kEffectSwap;
+    ZrDelegateList m_kEffectFinished;
+
+private:
+    u32 m_uStartCount = 0;
+    bool m_bEnabled = true;
+};
