@@ -28,10 +28,16 @@ public:
     virtual ZrObject* ResolvePicked(ZrObject* picked);
     // After each pick: the interface hands its input router to what the pick found (nothing by default).
     virtual void RefreshPicking() {}
+    // Whether the input events manager asks the interface for hits whatever its pointer filter (false by default).
+    virtual bool IsPointerTarget() const { return false; }
 
     u32 GetInputPriority() const { return m_uInputPriority; }
     bool IsInputTransparent() const { return m_bInputTransparent; }
     void SetInputTransparent(bool transparent) { m_bInputTransparent = transparent; }
+    // While filtered (the default), an interface that is no pointer target is reached only through the ray hits
+    // of what it shows; cleared, it is asked before them and passes over hits of world entities.
+    bool IsPointerFiltered() const { return m_bPointerFilter; }
+    void SetPointerFiltered(bool filtered) { m_bPointerFilter = filtered; }
     bool IsEnabled() const { return m_bEnabled; }
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }
 
@@ -42,4 +48,5 @@ protected:
     u32 m_uInputPriority;
     bool m_bEnabled = true;
     bool m_bInputTransparent = false;
+    bool m_bPointerFilter = true;
 };

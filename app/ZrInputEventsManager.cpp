@@ -234,9 +234,14 @@ ZrObject* ZrInputEventsManager::Pick(f32 x, f32 y)
         if (screenWidth)
             x *= f32(renderer->GetStoredWidth()) / f32(screenWidth);
     }
+    // Highest input priority first. A filtered interface that is no pointer target (a movie on a model drawn with
+    // the depth test) is reached through the ray hits below; one whose filter is off passes over world hits.
     for (const ZrRefPtr<ZrBaseGuiInterfaceClass>& gui : m_kGuis) {
-        if ((gui->IsModal() || !gui->IsInputTransparent()) &&
-            gui->HitTest(x, y, &m_kRayHits, !gui->IsInputTransparent()))
+        if (!gui->IsModal() && gui->IsInputTransparent())
+            continue;
+        if (!gui->IsModal() && !gui->IsPointerTarget() && gui->IsPointerFiltered())
+            continue;
+        if (gui->HitTest(x, y, &m_kRayHits, !gui->IsPointerFiltered()))
             return gui.Get();
     }
     ZrMutexScope lock(m_kLock);

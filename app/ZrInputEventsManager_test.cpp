@@ -23,11 +23,18 @@ public:
     {
         SetName(ZrString8(name));
     }
-    bool HitTest(f32 x, f32, const std::vector<ZrPickHit>*, bool) override { return x >= m_fLeft && x < m_fRight; }
+    bool IsPointerTarget() const override { return m_bTarget; }
+    bool HitTest(f32 x, f32, const std::vector<ZrPickHit>*, bool passThrough) override
+    {
+        m_strAsked += passThrough ? "p" : "o";
+        return x >= m_fLeft && x < m_fRight;
+    }
     void SetHovered(bool hovered) override { *m_pJournal += (hovered ? "on:" : "off:") + Name() + " "; }
     std::string Name() const { return GetName().CStr(); }
 
     std::string* m_pJournal;
+    bool m_bTarget = true;
+    std::string m_strAsked; // one letter per hit test: "p" pass-through, "o" opaque
     f32 m_fLeft = -1.0f;
     f32 m_fRight = -1.0f;
 };
@@ -119,6 +126,41 @@ TEST_F(ZrInputEventsManagerTest, InterfacesOfEqualPriorityKeepTheirOrder)
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Trying to add an interface already managed"), 1u);
     ASSERT_EQ(m_pManager->GetGuiCount(), 3u);
     EXPECT_EQ(NameOf(m_pManager->GetGui(0)) + NameOf(m_pManager->GetGui(1)) + NameOf(m_pManager->GetGui(2)), "75a5b");
+}
+
+// Highest priority first; an interface that is no pointer target is asked only with its pointer filter off, and
+// then passes over world hits. Modal ones are always asked; input-transparent ones only when modal.
+TEST_F(ZrInputEventsManagerTest, ThePickAsksInterfacesByPriorityAndPointerFilter)
+{
+    std::string journal;
+    ZrRefPtr<BoxGui> filtered(new BoxGui("filtered", 9, &journal));
+    ZrRefPtr<BoxGui> unfiltered(new BoxGui("unfiltered", 8, &journal));
+    ZrRefPtr<BoxGui> overlay(new BoxGui("overlay", 7, &journal));
+    ZrRefPtr<BoxGui> transparent(new BoxGui("transparent", 10, &journal));
+    filtered->m_bTarget = false;
+    unfiltered->m_bTarget = false;
+    unfiltered->SetPointerFiltered(false);
+    transparent->SetInputTransparent(true);
+    for (BoxGui* gui : {filtered.Get(), unfiltered.Get(), overlay.Get(), transparent.Get()}) {
+        gui->m_fLeft = 0.0f;
+        gui->m_fRight = 100.0f;
+        m_pManager->AddGui(gui);
+    }
+    // The filtered one lies on top but is not asked: the unfiltered one is hit first.
+    EXPECT_EQ(m_pManager->Pick(50.0f, 10.0f), unfiltered.Get());
+    EXPECT_EQ(filtered->m_strAsked, "");
+    EXPECT_EQ(transparent->m_strAsked, "");
+    EXPECT_EQ(unfiltered->m_strAsked, "p");
+    EXPECT_EQ(overlay->m_strAsked, "");
+    // Missing it, the walk goes on to the overlay below, which is asked opaque.
+    unfiltered->m_fRight = 10.0f;
+    EXPECT_EQ(m_pManager->Pick(50.0f, 10.0f), overlay.Get());
+    EXPECT_EQ(unfiltered->m_strAsked, "pp");
+    EXPECT_EQ(overlay->m_strAsked, "o");
+    // Nothing hit: no interface, and no world hits either.
+    overlay->m_fRight = 10.0f;
+    EXPECT_EQ(m_pManager->Pick(50.0f, 10.0f), nullptr);
+    EXPECT_EQ(filtered->m_strAsked, "");
 }
 
 TEST_F(ZrInputEventsManagerTest, ADragStartsBeyondTheThresholdAndOnlyOnLayerOne)

@@ -56,8 +56,20 @@ void ZrFlashCanvasSink::Quad(f32 x0, f32 y0, f32 x1, f32 y1, u32 rgba)
     const f32 r = static_cast<f32>((rgba >> 24) & 0xFF) / 255.0f, g = static_cast<f32>((rgba >> 16) & 0xFF) / 255.0f,
               b = static_cast<f32>((rgba >> 8) & 0xFF) / 255.0f, a = static_cast<f32>(rgba & 0xFF) / 255.0f;
     const f32 u0 = x0 / m_fWidth, v0 = y0 / m_fHeight, u1 = x1 / m_fWidth, v1 = y1 / m_fHeight;
-    const ZrBakingCanvas::ColoredVertex strip[4] = {
+    ZrBakingCanvas::ColoredVertex strip[4] = {
         {u0, v0, 0, r, g, b, a}, {u1, v0, 0, r, g, b, a}, {u0, v1, 0, r, g, b, a}, {u1, v1, 0, r, g, b, a}};
+    if (m_pkList && m_pkList->m_b3D) {
+        // Stage pixels through the list's projection to target fractions, the clip depth as z.
+        const f32 corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+        for (u32 i = 0; i < 4; ++i) {
+            f32 x, y, depth, w;
+            if (!m_pkList->Project(corners[i][0], corners[i][1], 1.0f, 1.0f, x, y, depth, w))
+                return;
+            strip[i].x = x;
+            strip[i].y = y;
+            strip[i].z = depth;
+        }
+    }
     if (ZrBakingCanvas::GetInstance()->DrawColored(ZrBakingCanvas::TRIANGLE_STRIP, 4, strip))
         ++m_uQuads;
 }
@@ -69,6 +81,10 @@ void ZrFlashCanvasSink::DrawList(const ZrFxDrawList& list)
         BeginFrame();
     if (!m_bOpen)
         return;
+    m_pkList = &list;
+    ZrBakingCanvas* canvas = ZrBakingCanvas::GetInstance();
+    if (list.m_b3D)
+        canvas->SetDepthMode(list.m_bDepthTest ? 1 : 2);
     struct Clip
     {
         f32 x0, y0, x1, y1;
@@ -112,6 +128,9 @@ void ZrFlashCanvasSink::DrawList(const ZrFxDrawList& list)
             break;
         }
     }
+    if (list.m_b3D)
+        canvas->SetDepthMode(2);
+    m_pkList = nullptr;
     if (opened)
         EndFrame();
 }

@@ -1,7 +1,7 @@
 // ZrFlashCanvasSink: the bridge's draw sink over the 2D canvas, for renderers without a Direct3D 9 device (the
 // recording renderer of a machine without a display): each rectangle and glyph of a movie's draw list becomes a
 // canvas quad in the current render target, clipped; images, whose engine textures the canvas cannot take from the
-// player yet, draw nothing.
+// player yet, draw nothing. A 3D movie's quads go through its projection, the clip depth as z.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -27,6 +27,7 @@ private:
     void Quad(f32 x0, f32 y0, f32 x1, f32 y1, u32 rgba);
 
     EnRenderTargetGroup* m_pkTarget = nullptr;
+    const ZrFxDrawList* m_pkList = nullptr; // the list being drawn
     f32 m_fWidth = 1.0f, m_fHeight = 1.0f;
     bool m_bOpen = false;
     bool m_bWireframe = false;

@@ -123,7 +123,7 @@ void Rotate(const f32* rows, f32 x, f32 y, f32 z, f32* out)
 }
 
 // What the model shows of its placement: false when it has no scene-graph node.
-bool ReadPlacement(ZrModel* model, ZrFlashPlacement& placement, bool& shown)
+bool ReadPlacement(ZrSceneObject* model, ZrFlashPlacement& placement, bool& shown)
 {
     ZrSceneGraphNode* node = model ? model->GetSceneGraphRoot() : nullptr;
     if (!node || !node->GetEngineObject())

@@ -14,6 +14,7 @@
 #include "engine/gfx/EnGFxRenderer.h"
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
+#include "scene/ZrModel.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEngineApplication.h"
 #include "platform/ZrPlatformTime.h"
@@ -897,4 +898,35 @@ TEST_F(ZrFlashManagerTest, AHiddenNodeSuppressesItsMovieWhichKeepsItsLastMatrice
     EXPECT_FALSE(movie->IsSuppressed());
     EXPECT_NE(std::memcmp(last, bridge->m_kView3D, sizeof last), 0);
     movie->SetModel(nullptr);
+}
+
+// A movie on a plane of the scene draws its stage through its view and projection: here the stage's twips onto the
+// top right quarter of the target at half size, at depth 0.5, once without and once with the depth test. The click
+// draws 3D movies only while an overlay is shown: the green one's box stands in the left half.
+TEST_F(ZrFlashGLTest, ThreeDMoviesDrawTheirStageThroughTheirViewAndProjection)
+{
+    ASSERT_NE(Overlay(u"Flash/Green.swf", 3000), nullptr);
+    ZrFlashMovie3D* movie = ZrFlashManager::Get()->Create3DMovie(ZrPath(u"Flash/Test.swf"));
+    ASSERT_NE(movie, nullptr);
+    movie->SetViewport(0, 0, WIDTH, HEIGHT, 1.0f, 0, WIDTH, HEIGHT, f32(WIDTH) / f32(HEIGHT));
+    movie->SetVisible(true);
+    EnGFxMovie3D* bridge = movie->GetBridgeMovie3D();
+    const f32 view[16] = {1.0f / 20480.0f, 0, 0, 0, 0, -1.0f / 11520.0f, 0, 0, 0, 0, 1, 0, 0, 1, 0.5f, 1};
+    const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const bool depthTest : {false, true}) {
+        SCOPED_TRACE(depthTest);
+        bridge->SetViewportFlag16(depthTest);
+        bridge->SetView3D(view);
+        bridge->SetProjection3D(identity);
+        bridge->SetDirty(true);
+        EnPointer<EnPixelData> picture = Frame(depthTest ? "threed_depth.png" : "threed.png");
+        // Stage (x, y) lands at (512 + x / 2, y / 2): the blue box (100..200, 100..150) at (562..612, 50..75).
+        EXPECT_TRUE(PixelIs(picture.Get(), 587, 62, 0, 0, 255));
+        EXPECT_TRUE(PixelIs(picture.Get(), 600, 250, 255, 0, 0));
+        EXPECT_TRUE(PixelIs(picture.Get(), 1000, 20, 255, 0, 0));
+        EXPECT_TRUE(PixelIs(picture.Get(), 256, 144, 0, 0, 0));
+        EXPECT_TRUE(PixelIs(picture.Get(), 700, 400, 0, 0, 0));
+        EXPECT_TRUE(PixelIs(picture.Get(), 540, 62, 255, 0, 0));
+        EXPECT_TRUE(PixelIs(picture.Get(), 150, 125, 0, 255, 0));
+    }
 }

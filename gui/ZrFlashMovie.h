@@ -82,6 +82,8 @@ public:
     void RemoveFsCommandDelegate(const ZrStringBase16& command, void* object, FsCommandFunction function);
     // Both null: ExternalInterface calls are ignored.
     void SetExternalInterfaceCallback(void* userData, ExternalInterfaceFunction function);
+    // The external callback's user data: the GUI movie that owns this movie, or null.
+    void* GetExternalUserData() const { return m_pExternalUserData; }
 
     void Lock() const;
     void Unlock() const;

@@ -4,7 +4,7 @@
 
 #include "core/ZrRefPtr.h"
 #include "gui/ZrFlashMovie.h"
-#include "scene/ZrModel.h"
+#include "scene/ZrSceneObject.h"
 
 class EnGFxMovie3D;
 
@@ -17,10 +17,10 @@ public:
 
     EnGFxMovie3D* GetBridgeMovie3D() const;
     // Set by the 3D interfaces when they bind the movie; null unbinds it.
-    void SetModel(ZrModel* model) { m_spModel = model; }
-    ZrModel* GetModel() const { return m_spModel.Get(); }
+    void SetModel(ZrSceneObject* model) { m_spModel = model; }
+    ZrSceneObject* GetModel() const { return m_spModel.Get(); }
 
 private:
     void* m_pReserved = nullptr;
-    ZrRefPtr<ZrModel> m_spModel;
+    ZrRefPtr<ZrSceneObject> m_spModel;
 };

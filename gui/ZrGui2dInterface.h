@@ -41,6 +41,7 @@ public:
 
     i32 SetDepth(i32 depth) override;
     i32 GetInterfaceType() const override { return INTERFACE_TYPE_2D; }
+    bool IsPointerTarget() const override { return true; }
     void SetVisible(bool visible) override;
     ZrGuiMovie* GetMovie(ZrLabel8 label) const override;
     void SetMovieVisible(ZrLabel8 label, bool visible) override;

@@ -193,3 +193,8 @@ void ZrGuiCursorInterface::SetInputRouter(ZrGuiOverlayInputRouter* router)
         if (ZrFlashMovie* movie = data.m_kMovie ? data.m_kMovie->GetFlashMovie() : nullptr)
             movie->SetInputRouter(router ? router->GetHandler() : nullptr);
 }
+
+bool ZrGuiOverlayInputRouter::ProcessMovieInput(ZrFlashMovie* movie)
+{
+    return movie && ProcessInput(movie->GetBridgeMovie());
+}

@@ -10,6 +10,7 @@
 
 class EnGFxMovie;
 class EnInputSystem;
+class ZrFlashMovie;
 
 class ZrGuiCursorInputHandler : public EnGFxInputHandler
 {
@@ -45,6 +46,8 @@ public:
 
     // Each forwards to the handler; false (nothing done) without one. The 3D router routes ProcessInput itself.
     virtual bool ProcessInput(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessInput(movie); }
+    // A movie served through a router adapter: its bridge movie's input by default.
+    virtual bool ProcessMovieInput(ZrFlashMovie* movie);
     virtual bool ProcessKeyboard(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessKeyboard(movie); }
     virtual bool ProcessGamePad(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessGamePad(movie); }
     virtual bool ProcessMouse(EnGFxMovie* movie) { return m_pHandler && m_pHandler->ProcessMouse(movie); }

@@ -1,6 +1,5 @@
 // ZrGuiInterface: the interface base's defaults, and the 2D interface's depths, layout bookkeeping and placement.
 #include "gui/ZrGui2dInterface.h"
-#include "gui/ZrGui3dInterface.h"
 
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
@@ -10,9 +9,12 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiCursorInterface.h"
+#include "engine/collision/EnBoundingVolume.h"
+#include "engine/collision/EnCollisionData.h"
+#include "engine/main/EnNode.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraphNode.h"
-#include "scene/ZrSceneObject.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiClassIndex.h"
@@ -99,6 +101,38 @@ void ZrGuiInterface::SetDisplayMode(i32 mode)
     default:
         break;
     }
+}
+
+ZrRefPtr<ZrSimpleModel> ZrGuiInterface::CreateUnnamedPickModel(f32 width, f32 height, i32 alignment)
+{
+    return CreatePickModel(ZrConstString8(""), width, height, alignment);
+}
+
+ZrRefPtr<ZrSimpleModel> ZrGuiInterface::CreatePickModel(const ZrStringBase8& name, f32 width, f32 height,
+                                                        i32 alignment)
+{
+    EnPointer<EnNode> node(new EnNode());
+    if (name.Length())
+        node->SetName(EnFixedString(ZrString8(name).CStr()));
+    auto* box = new EnBoxBV();
+    box->m_afExtent[0] = width / 2.0f;
+    box->m_afExtent[1] = 0.0f;
+    box->m_afExtent[2] = height / 2.0f;
+    // The centre puts the node at the alignment's place on the box: columns left, centre, right; rows top,
+    // middle, bottom.
+    if (alignment >= 0 && alignment <= 8) {
+        const f32 columns[3] = {width / 2.0f, 0.0f, -width / 2.0f};
+        const f32 rows[3] = {-height / 2.0f, 0.0f, height / 2.0f};
+        box->m_kCenter = EnPoint3(columns[alignment % 3], 0.0f, rows[alignment / 3]);
+    }
+    auto* data = new EnCollisionData(node.Get());
+    data->SetCollisionMode(8);
+    data->SetModelABV(box);
+    ZrRefPtr<ZrSimpleModel> model(new ZrSimpleModel());
+    if (ZrSceneGraphNode* root = model->GetSceneGraphRoot())
+        if (auto* engineRoot = EnDynamicCast<EnNode>(root->GetEngineObject()))
+            engineRoot->AttachChild(node.Get());
+    return model;
 }
 
 void ZrGuiInterface::RefreshPicking()
@@ -333,56 +367,4 @@ ZrGuiViewportRect ZrGui2dInterface::ComputeViewportAt(f32 w0, f32 h0, i32 x, i32
     rect.m_iWidth = H > 0.0f ? static_cast<i32>(W * (scale / (L * W / H) * w0)) : 0;
     rect.m_iHeight = static_cast<i32>((scale / L * h0) * H);
     return rect;
-}
-
-//-----------------------------------------------------------------------------
-// ZrGui3dInterface (least form: the dialogue scenes' layouts)
-//-----------------------------------------------------------------------------
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui3dInterface, "ZrGui3dInterface", ZrGuiInterface, RTTI_MODULE_GUI,
-                             CLASS_INDEX_ZrGui3dInterface, 6, nullptr)
-
-ZrRefPtr<ZrGuiWidget> ZrGui3dInterface::LoadLayout(const ZrPath& path, const ZrStringBase8& rootPanel,
-                                                   const ZrStringBase8& mesh)
-{
-    ZrRefPtr<ZrGuiWidget> layout = ZrGuiLayout::Load(path, rootPanel);
-    if (layout) {
-        m_kMeshes.push_back(ZrString8(mesh));
-        m_kLayouts.push_back(layout);
-    }
-    return layout;
-}
-
-ZrGuiWidget* ZrGui3dInterface::FindLayoutWidget(const ZrStringBase8& name) const
-{
-    const ZrString8 wanted(name);
-    for (const ZrRefPtr<ZrGuiWidget>& layout : m_kLayouts) {
-        if (layout->GetName() == wanted)
-            return layout.Get();
-        if (ZrGuiWidget* found = layout->FindChild(name))
-            return found;
-    }
-    return nullptr;
-}
-
-bool ZrGui3dInterface::GetAnchorPoints(const ZrLevel* level, const ZrStringBase8& name, ZrVec3& position,
-                                       ZrVec3& target)
-{
-    const ZrSceneObject* object = level ? level->FindEntityByName(ZrString8(name.CStr())) : nullptr;
-    const ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
-    if (!root) {
-        ZR_LOG(ZrLogger::WARNING, "No anchor object %s in the level\n", name.CStr());
-        return false;
-    }
-    const ZrTransform world = root->GetWorldTransform();
-    const f32* m = world.m_mRotation.m.m_aMatrix;
-    position = world.m_vTranslation;
-    target = ZrVec3(position.m_fX + m[0], position.m_fY + m[3], position.m_fZ + m[6]);
-    return true;
-}
-
-void ZrGui3dInterface::SetInputRouters(ZrGuiOverlayInputRouter* toTexture, ZrGuiOverlayInputRouter* router3D)
-{
-    // The least form's layouts have no Flash movies of their own, so no movie loses or takes input here.
-    m_spRouterToTexture = toTexture;
-    m_spRouter3D = router3D;
 }

@@ -12,6 +12,7 @@
 
 class ZrGuiMovie;
 class ZrGuiOverlayInputRouter;
+class ZrSimpleModel;
 
 class ZrGuiInterface : public ZrBaseGuiInterfaceClass
 {
@@ -68,6 +69,11 @@ public:
     virtual void MarkCompleted() { m_eStatus = COMPLETED; }
     // Runs after a movie's ActionScript is ready (its nodes registered).
     virtual void OnMovieLoaded() {}
+
+    // The invisible pick box of a movie on a model: a node (named, or not) whose collision box, flat in y, is width
+    // by height with the node at the alignment's place (0 top left ... 8 bottom right; others: centred).
+    static ZrRefPtr<ZrSimpleModel> CreatePickModel(const ZrStringBase8& name, f32 width, f32 height, i32 alignment);
+    static ZrRefPtr<ZrSimpleModel> CreateUnnamedPickModel(f32 width, f32 height, i32 alignment);
 
     InitialisationStatus GetStatus() const { return m_eStatus; }
     void SetStatus(InitialisationStatus status) { m_eStatus = status; }

@@ -9,6 +9,8 @@
 #include "core/ZrSettings.h"
 #include "core/ZrThread.h"
 #include "gui/ZrFlash3DInputRouter.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrGuiActivatorInterface.h"
 #include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiClassIndex.h"
 #include "gui/ZrGuiCursorInterface.h"
@@ -323,6 +325,14 @@ void ZrGuiManager::AttachLoadedInterface(ZrGuiInterface* gui)
         if (IsModal3d(gui)) {
             SetModal(gui, true);
             ++m_uModal3dCount;
+        }
+        break;
+    case ZrGuiInterface::INTERFACE_TYPE_ACTIVATOR:
+        if (ZrGuiActivatorInterface* activator = ZrRttiKindCast<ZrGuiActivatorInterface>(gui)) {
+            activator->SetInputRouters(m_k3DRouter.Get(), m_kOverlayRouter.Get());
+            // The camera that places the world's movies is the level's active one.
+            ZrFlashManager* flash = ZrFlashManager::Get();
+            activator->RefreshCamera(flash ? flash->GetCamera() : nullptr);
         }
         break;
     case ZrGuiInterface::INTERFACE_TYPE_2D:

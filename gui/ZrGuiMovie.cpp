@@ -112,9 +112,7 @@ bool ZrGuiMovie::LoadMovie(const ZrPath& path)
         ZR_LOG_ERROR("%s", "ZrGuiMovie Cannot create the overlay movie\n");
         return false;
     }
-    m_pFlashMovie = movie;
-    m_pFlashMovie->SetExternalInterfaceCallback(this, &ZrGuiMovie::OnExternalCall);
-    m_pFlashMovie->SetVisible(false);
+    AdoptFlashMovie(movie);
     i32 width = 0, height = 0;
     f32 aspect = 0.0f;
     if (const ZrRendererManager* renderer = ZrRendererManager::Get(); renderer && renderer->GetStoredHeight()) {
@@ -125,6 +123,13 @@ bool ZrGuiMovie::LoadMovie(const ZrPath& path)
     // Zero sizes take the renderer's screen, or the movie's own size without a renderer.
     m_pFlashMovie->SetViewport(0, 0, width, height, 0.0f, 0, width, height, aspect);
     return true;
+}
+
+void ZrGuiMovie::AdoptFlashMovie(ZrFlashMovie* movie)
+{
+    m_pFlashMovie = movie;
+    m_pFlashMovie->SetExternalInterfaceCallback(this, &ZrGuiMovie::OnExternalCall);
+    m_pFlashMovie->SetVisible(false);
 }
 
 void ZrGuiMovie::OnExternalCall(void* user, ZrFlashMovie*, ZrFlashValue&, const ZrString16& method,

@@ -69,6 +69,10 @@ public:
     // ActionScript is not ready.
     bool InvokeWidgetFunction(const char* function, const ZrFlashValue* args, u32 count, ZrFlashValue* result);
 
+protected:
+    // Takes a movie the Flash manager made: its external calls come here and it starts hidden.
+    void AdoptFlashMovie(ZrFlashMovie* movie);
+
 private:
     static void OnExternalCall(void* user, ZrFlashMovie* movie, ZrFlashValue& result, const ZrString16& method,
                                ZrFlashValue* args, u32 count);

@@ -17,6 +17,8 @@ public:
     {
         PROPERTY_TITLE = 257,
         PROPERTY_FOCUSED_CHILD = 260,
+        // True when the focused child takes a cancel itself.
+        PROPERTY_CHILD_CANCELS = 261,
         METHOD_TOOLTIP_BAR = 256,
         METHOD_HEADER = 257,
         METHOD_TITLE_LABEL = 259,

@@ -353,8 +353,38 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
 
+    // A movie on a plane of the scene: its stage-pixel quads go through the list's projection into the viewport,
+    // depth tested without writes when it asks for it.
+    f32 targetWidth = 1.0f, targetHeight = 1.0f;
+    if (list.m_b3D) {
+        D3DVIEWPORT9 viewport = {};
+        if (SUCCEEDED(device->GetViewport(&viewport))) {
+            targetWidth = static_cast<f32>(viewport.Width);
+            targetHeight = static_cast<f32>(viewport.Height);
+        }
+        device->SetRenderState(D3DRS_ZENABLE, list.m_bDepthTest ? 1 : 0);
+        device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    }
     std::vector<Rect> clips{{-1e9f, -1e9f, 1e9f, 1e9f}};
     std::vector<Vertex> vertices;
+    // The six vertices just appended, in stage pixels, to the target; the quad goes when a corner is behind the eye.
+    auto project = [&]() {
+        if (!list.m_b3D || vertices.size() < 6)
+            return true;
+        for (size_t i = vertices.size() - 6; i < vertices.size(); ++i) {
+            Vertex& v = vertices[i];
+            f32 x, y, depth, w;
+            if (!list.Project(v.x + 0.5f, v.y + 0.5f, targetWidth, targetHeight, x, y, depth, w)) {
+                vertices.resize(vertices.size() - 6);
+                return false;
+            }
+            v.x = x - 0.5f;
+            v.y = y - 0.5f;
+            v.z = depth;
+            v.rhw = 1.0f / w;
+        }
+        return true;
+    };
     IDirect3DBaseTexture9* bound = nullptr;
     bool textured = false, started = false, imaged = false;
     auto flush = [&]() {
@@ -404,7 +434,8 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
                 break;
             use(nullptr);
             AppendQuad(vertices, out, uv, DeviceColour(item.m_uColor));
-            ++m_uDeviceQuads;
+            if (project())
+                ++m_uDeviceQuads;
             break;
         }
         case ZrFxDrawItem::KIND_TEXT: {
@@ -423,7 +454,8 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
                               q.m_fV1, clips.back(), out, uv))
                     continue;
                 AppendQuad(vertices, out, uv, DeviceColour(item.m_uColor));
-                ++m_uDeviceQuads;
+                if (project())
+                    ++m_uDeviceQuads;
             }
             break;
         }
@@ -439,6 +471,8 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
                 break;
             use(texture, true);
             AppendQuad(vertices, out, uv, DeviceColour(item.m_uColor));
+            if (!project())
+                break;
             ++m_uDeviceQuads;
             ++m_uDeviceImages;
             break;
@@ -447,4 +481,6 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
     }
     flush();
     device->SetTexture(0, nullptr);
+    if (list.m_b3D)
+        device->SetRenderState(D3DRS_ZENABLE, 0);
 }

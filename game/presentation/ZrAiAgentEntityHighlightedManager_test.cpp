@@ -27,6 +27,7 @@ class CoveringPanel : public ZrBaseGuiInterfaceClass
 {
 public:
     CoveringPanel() : ZrBaseGuiInterfaceClass(1) {}
+    bool IsPointerTarget() const override { return true; }
     bool HitTest(f32, f32, const std::vector<ZrPickHit>*, bool) override { return true; }
 };
 

@@ -335,12 +335,116 @@ void ZrFxMovieView::SetView3D(const f32* matrix)
 {
     std::lock_guard<std::recursive_mutex> lock(m_kLock);
     std::memcpy(m_afView3D, matrix, sizeof m_afView3D);
+    m_b3D = true;
 }
 
 void ZrFxMovieView::SetPerspective3D(const f32* matrix)
 {
     std::lock_guard<std::recursive_mutex> lock(m_kLock);
     std::memcpy(m_afPerspective3D, matrix, sizeof m_afPerspective3D);
+    m_b3D = true;
+}
+
+namespace
+{
+// out = a × b, 4 × 4 rows.
+void Multiply4(const f32* a, const f32* b, f64* out)
+{
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 4; ++c) {
+            f64 sum = 0.0;
+            for (u32 k = 0; k < 4; ++k)
+                sum += static_cast<f64>(a[r * 4 + k]) * b[k * 4 + c];
+            out[r * 4 + c] = sum;
+        }
+}
+
+// Gauss-Jordan with partial pivoting; false for a singular matrix.
+bool Invert4(const f64* in, f64* out)
+{
+    f64 m[4][8];
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 8; ++c)
+            m[r][c] = c < 4 ? in[r * 4 + c] : (c - 4 == r ? 1.0 : 0.0);
+    for (u32 col = 0; col < 4; ++col) {
+        u32 pivot = col;
+        for (u32 r = col + 1; r < 4; ++r)
+            if (std::fabs(m[r][col]) > std::fabs(m[pivot][col]))
+                pivot = r;
+        if (std::fabs(m[pivot][col]) < 1e-12)
+            return false;
+        if (pivot != col)
+            for (u32 c = 0; c < 8; ++c)
+                std::swap(m[pivot][c], m[col][c]);
+        const f64 scale = 1.0 / m[col][col];
+        for (u32 c = 0; c < 8; ++c)
+            m[col][c] *= scale;
+        for (u32 r = 0; r < 4; ++r) {
+            if (r == col || m[r][col] == 0.0)
+                continue;
+            const f64 factor = m[r][col];
+            for (u32 c = 0; c < 8; ++c)
+                m[r][c] -= factor * m[col][c];
+        }
+    }
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 4; ++c)
+            out[r * 4 + c] = m[r][c + 4];
+    return true;
+}
+
+// The row vector (x, y, z, 1) × m, divided by its w; false when w is 0.
+bool Project(const f64* m, f64 x, f64 y, f64 z, f64* out)
+{
+    f64 v[4];
+    for (u32 c = 0; c < 4; ++c)
+        v[c] = x * m[c] + y * m[4 + c] + z * m[8 + c] + m[12 + c];
+    if (v[3] == 0.0)
+        return false;
+    for (u32 c = 0; c < 3; ++c)
+        out[c] = v[c] / v[3];
+    return true;
+}
+} // namespace
+
+void ZrFxMovieView::SetDrawListProjection()
+{
+    f64 forward[16];
+    Multiply4(m_afView3D, m_afPerspective3D, forward);
+    // Stage pixels to twips first: the rows of x and y scale by 20.
+    for (u32 c = 0; c < 4; ++c) {
+        m_kDrawList.m_afToClip[c] = static_cast<f32>(20.0 * forward[c]);
+        m_kDrawList.m_afToClip[4 + c] = static_cast<f32>(20.0 * forward[4 + c]);
+        m_kDrawList.m_afToClip[8 + c] = static_cast<f32>(forward[8 + c]);
+        m_kDrawList.m_afToClip[12 + c] = static_cast<f32>(forward[12 + c]);
+    }
+    m_kDrawList.m_b3D = true;
+    m_kDrawList.m_bDepthTest = (m_kViewport.m_uFlags & ZrFxViewport::FLAG_16) != 0;
+}
+
+bool ZrFxMovieView::UnprojectToStage(f32 pixelX, f32 pixelY, f32& stageX, f32& stageY) const
+{
+    const f64 width = static_cast<f64>(m_kViewport.m_iWidth) * m_kViewport.m_fAspectRatio;
+    const f64 height = static_cast<f64>(m_kViewport.m_iHeight);
+    if (width <= 0.0 || height <= 0.0)
+        return false;
+    // Twips through the view and projection to clip space; back from two depths of the point onto the plane z = 0
+    // (depth 1 lies at infinity for a perspective without a far plane).
+    f64 forward[16], inverse[16];
+    Multiply4(m_afView3D, m_afPerspective3D, forward);
+    if (!Invert4(forward, inverse))
+        return false;
+    const f64 ndcX = 2.0 * pixelX / width - 1.0, ndcY = 1.0 - 2.0 * pixelY / height;
+    f64 nearPoint[3], farPoint[3];
+    if (!Project(inverse, ndcX, ndcY, 0.0, nearPoint) || !Project(inverse, ndcX, ndcY, 0.5, farPoint))
+        return false;
+    const f64 dz = farPoint[2] - nearPoint[2];
+    if (std::fabs(dz) < 1e-12)
+        return false;
+    const f64 t = -nearPoint[2] / dz;
+    stageX = static_cast<f32>((nearPoint[0] + t * (farPoint[0] - nearPoint[0])) / 20.0);
+    stageY = static_cast<f32>((nearPoint[1] + t * (farPoint[1] - nearPoint[1])) / 20.0);
+    return std::isfinite(stageX) && std::isfinite(stageY);
 }
 
 // ---- timelines ----------------------------------------------------------------------------------------------------
@@ -1097,6 +1201,10 @@ bool ZrFxMovieView::HitTest(f32 x, f32 y, u32 /*condition*/)
 {
     std::lock_guard<std::recursive_mutex> lock(m_kLock);
     f32 sx, sy;
+    // A movie on a plane of the scene: the screen point goes back through its view and projection.
+    if (m_b3D)
+        return std::isfinite(x) && std::isfinite(y) &&
+               UnprojectToStage(x * m_kViewport.m_fAspectRatio, y, sx, sy) && HitNode(sx, sy) >= 0;
     return ToStage(x, y, sx, sy) && HitNode(sx, sy) >= 0;
 }
 
@@ -1758,6 +1866,12 @@ void ZrFxMovieView::Display()
         StageTransform(scaleX, scaleY, offsetX, offsetY);
         offsetX += static_cast<f32>(m_kViewport.m_iLeft) * m_kViewport.m_fAspectRatio;
         offsetY += static_cast<f32>(m_kViewport.m_iTop);
+        if (m_b3D) {
+            // On a plane of the scene: stage pixels, which the renderer takes through twips, view and projection.
+            scaleX = scaleY = 1.0f;
+            offsetX = offsetY = 0.0f;
+            SetDrawListProjection();
+        }
         for (u32 node : m_aRootChildren)
             DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY, false);
         for (u32 node : m_aOnTop) {

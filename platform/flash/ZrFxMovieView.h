@@ -132,8 +132,13 @@ public:
 
     // Non-zero when the movie handled the event.
     u32 HandleEvent(const ZrFxEvent& event);
-    // Whether a visible node that draws something lies at the point (record units, viewport-relative).
+    // Whether a visible node that draws something lies at the point (record units, viewport-relative). A movie
+    // given a 3D view takes the point on the screen and hits where it lies on the movie's plane.
     bool HitTest(f32 x, f32 y, u32 condition = HIT_SHAPES_NO_INVISIBLE);
+    // A viewport pixel back through the 3D view and projection onto the movie's plane, in stage pixels; false when
+    // the matrices are singular or the ray runs along the plane.
+    bool UnprojectToStage(f32 pixelX, f32 pixelY, f32& stageX, f32& stageY) const;
+    bool Is3D() const { return m_b3D; }
 
     void GotoFrame(u32 frame); // 0-based, as the player numbers frames for the host
     bool GotoLabeledFrame(const char* label, i32 offset = 0);
@@ -293,6 +298,8 @@ private:
     // Words wrapped into lines of the box, from its top.
     void DrawWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale);
     bool HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count);
+    // The draw list of a movie on a plane: its stage-to-clip transform and depth test.
+    void SetDrawListProjection();
 
     mutable std::recursive_mutex m_kLock;
     ZrFxMovieDef* m_pDef;
@@ -315,6 +322,7 @@ private:
     i32 m_iScaleMode = SCALE_SHOW_ALL;
     f32 m_afView3D[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     f32 m_afPerspective3D[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bool m_b3D = false; // given a 3D view or projection
     f32 m_fRootAlpha = 100.0f;
     bool m_bRootVisible = true;
     bool m_bFirstFrameDone = false;

@@ -378,6 +378,70 @@ TEST_F(ZrFxMovieTest, HitTestsMapTheViewport)
     }
 }
 
+// A movie on a plane of the scene: its draw list stays in stage pixels with the stage-to-clip transform beside it,
+// and a screen point goes back through view × projection onto the plane z = 0 (twips).
+TEST_F(ZrFxMovieTest, ThreeDViewsDrawAndHitThroughTheirProjection)
+{
+    ZrFxMovieView* view = Open("Plane", R"(<movie width="400" height="300" fps="30">
+      <style name="Fill" fill="#FF0000"/>
+      <node name="Corner" kind="Panel" x="0" y="0" w="100" h="100" style="Fill"/>
+    </movie>)",
+                               false, 800, 600);
+    ASSERT_NE(view, nullptr);
+    // The stage's 8000 x 6000 twips straight onto the whole viewport, depth 0.5 on the plane.
+    const f32 flat[16] = {2.0f / 8000.0f, 0, 0, 0, 0, -2.0f / 6000.0f, 0, 0, 0, 0, 1, 0, -1, 1, 0.5f, 1};
+    const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    view->SetView3D(flat);
+    view->SetPerspective3D(identity);
+    ASSERT_TRUE(view->Is3D());
+    f32 x = 0, y = 0;
+    ASSERT_TRUE(view->UnprojectToStage(200.0f, 150.0f, x, y));
+    EXPECT_NEAR(x, 100.0f, 1e-3);
+    EXPECT_NEAR(y, 75.0f, 1e-3);
+    EXPECT_TRUE(view->HitTest(190.0f, 190.0f));
+    EXPECT_FALSE(view->HitTest(210.0f, 150.0f));
+    view->Display();
+    const ZrFxDrawList& list = view->GetLastDrawList();
+    EXPECT_TRUE(list.m_b3D);
+    EXPECT_FALSE(list.m_bDepthTest);
+    EXPECT_EQ(list.ToLines(), "RECT 0 0 100 100 #FF0000FF\n");
+    f32 px = 0, py = 0, depth = 0, w = 0;
+    ASSERT_TRUE(list.Project(100.0f, 75.0f, 800.0f, 600.0f, px, py, depth, w));
+    EXPECT_NEAR(px, 200.0f, 1e-3);
+    EXPECT_NEAR(py, 150.0f, 1e-3);
+    EXPECT_NEAR(depth, 0.5f, 1e-6);
+    EXPECT_NEAR(w, 1.0f, 1e-6);
+    // The viewport's option 0x10 asks for the depth test.
+    ZrFxViewport viewport;
+    view->GetViewport(viewport);
+    viewport.m_uFlags |= ZrFxViewport::FLAG_16;
+    view->SetViewport(viewport);
+    view->Display();
+    EXPECT_TRUE(view->GetLastDrawList().m_bDepthTest);
+
+    // Seen by a camera: the plane 10 units (twips / 100) in front, perspective with w = z.
+    const f32 place[16] = {0.01f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1, 0, -40, 30, 10, 1};
+    const f32 perspective[16] = {0.25f, 0, 0, 0, 0, 1.0f / 3.0f, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
+    view->SetView3D(place);
+    view->SetPerspective3D(perspective);
+    // Stage (100, 75), twips (2000, 1500): camera (-20, 15, 10), clip (-5, 5, 9, 10), ndc (-0.5, 0.5).
+    px = 200.0f;
+    py = 150.0f;
+    ASSERT_TRUE(view->UnprojectToStage(px, py, x, y));
+    EXPECT_NEAR(x, 100.0f, 0.05);
+    EXPECT_NEAR(y, 75.0f, 0.05);
+    // A singular pair is no hit.
+    const f32 zero[16] = {};
+    view->SetPerspective3D(zero);
+    EXPECT_FALSE(view->UnprojectToStage(px, py, x, y));
+    EXPECT_FALSE(view->HitTest(10.0f, 10.0f));
+    // Behind the eye (w not above 0) a corner projects nowhere.
+    ZrFxDrawList behind;
+    behind.m_b3D = true;
+    behind.m_afToClip[15] = -1.0f;
+    EXPECT_FALSE(behind.Project(0.0f, 0.0f, 800.0f, 600.0f, px, py, depth, w));
+}
+
 TEST_F(ZrFxMovieTest, AspectViewportFindsOneNodeForClickAndHitTest)
 {
     ZrFxMovieView* view = Open("Aspect", R"(<movie width="800" height="450" fps="30">

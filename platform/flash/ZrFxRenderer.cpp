@@ -37,3 +37,19 @@ std::string ZrFxDrawList::ToLines() const
     }
     return out;
 }
+
+bool ZrFxDrawList::Project(f32 stageX, f32 stageY, f32 targetWidth, f32 targetHeight, f32& x, f32& y, f32& depth,
+                           f32& w) const
+{
+    const f32* m = m_afToClip;
+    const f32 clipX = stageX * m[0] + stageY * m[4] + m[12];
+    const f32 clipY = stageX * m[1] + stageY * m[5] + m[13];
+    const f32 clipZ = stageX * m[2] + stageY * m[6] + m[14];
+    w = stageX * m[3] + stageY * m[7] + m[15];
+    if (!(w > 0.0f))
+        return false;
+    x = (clipX / w * 0.5f + 0.5f) * targetWidth;
+    y = (0.5f - clipY / w * 0.5f) * targetHeight;
+    depth = clipZ / w;
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(depth);
+}

@@ -54,9 +54,21 @@ public:
     {
         m_aItems.clear();
         m_aGlyphs.clear();
+        m_b3D = false;
+        m_bDepthTest = false;
     }
+    // A 3D list's point (stage pixels) in a target of the given size: pixels, the clip depth z / w and w; false
+    // behind the eye (w not above 0).
+    bool Project(f32 stageX, f32 stageY, f32 targetWidth, f32 targetHeight, f32& x, f32& y, f32& depth,
+                 f32& w) const;
+
     std::vector<ZrFxDrawItem> m_aItems;
     std::vector<ZrFxGlyphQuad> m_aGlyphs;
+    // A movie on a plane of the scene: the items are in stage pixels and each corner goes through m_afToClip (stage
+    // pixels to clip space, row vectors) into the target, depth tested but not written when m_bDepthTest.
+    bool m_b3D = false;
+    bool m_bDepthTest = false;
+    f32 m_afToClip[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     // One line per rectangle, image and text run:
     //   RECT x y w h #RRGGBBAA / IMAGE name x y w h / TEXT "text" x y 16px ink=x0..x1 (whole pixels, rounded).

@@ -67,6 +67,7 @@ void CountMessages(void* counter, const ZrEventMessage&)
 class TipsUnderCursor : public ZrGuiTrainingTips
 {
 public:
+    bool IsPointerTarget() const override { return true; }
     bool HitTest(f32, f32, const std::vector<ZrPickHit>*, bool) override { return true; }
 };
 
