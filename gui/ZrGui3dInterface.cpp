@@ -127,22 +127,9 @@ bool ZrGui3dInterface::ReadWindowSize(i32& width, i32& height, f32& aspect) cons
 
 ZrRefPtr<ZrGuiMovie> ZrGui3dInterface::LoadGuiFile(const ZrPath& path)
 {
-    ZrRefPtr<ZrGuiMovie> movie;
-    {
-        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-        ZrGuiObject::Descriptor::BeginLayout();
-        if (!stream.Load(path, false)) {
-            ZR_LOG_ERROR("Error loading gui file: %s\n", stream.GetLastErrorMessage().CStr());
-            return movie;
-        }
-        const auto& tops = stream.GetScene()->GetModuleElements();
-        ZrGuiMovie* top = tops.empty() ? nullptr : ZrRttiKindCast<ZrGuiMovie>(tops.back().Get());
-        if (!top) {
-            ZR_LOG_ERROR("%s", "Error loading gui file: Invalid top object\n");
-            return movie;
-        }
-        movie = top;
-    }
+    ZrRefPtr<ZrGuiMovie> movie = ReadGuiFile(path);
+    if (!movie)
+        return movie;
     movie->OnActionScriptReady(false);
     movie->InitWindow();
     return movie;

@@ -302,27 +302,31 @@ void ZrGui2dInterface::SetScreen(i32 width, i32 height, f32 aspect)
     m_fScreenAspect = aspect;
 }
 
+ZrRefPtr<ZrGuiMovie> ZrGuiInterface::ReadGuiFile(const ZrPath& path)
+{
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrGuiObject::Descriptor::BeginLayout();
+    if (!stream.Load(path, false)) {
+        ZR_LOG_ERROR("Error loading gui file: %s\n", stream.GetLastErrorMessage().CStr());
+        return ZrRefPtr<ZrGuiMovie>();
+    }
+    // The stream's top-level list runs in reverse document order: the first top object is its last entry.
+    const auto& tops = stream.GetScene()->GetModuleElements();
+    ZrGuiMovie* top = tops.empty() ? nullptr : ZrRttiKindCast<ZrGuiMovie>(tops.back().Get());
+    if (!top) {
+        ZR_LOG_ERROR("%s", "Error loading gui file: Invalid top object\n");
+        return ZrRefPtr<ZrGuiMovie>();
+    }
+    // The stream's scene goes with the stream; the movie lives on in its holder.
+    return ZrRefPtr<ZrGuiMovie>(top);
+}
+
 ZrRefPtr<ZrGuiMovie> ZrGui2dInterface::LoadGuiFile(const ZrPath& path)
 {
     m_kLastGuiFile = path;
-    ZrRefPtr<ZrGuiMovie> movie;
-    {
-        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-        ZrGuiObject::Descriptor::BeginLayout();
-        if (!stream.Load(path, false)) {
-            ZR_LOG_ERROR("Error loading gui file: %s\n", stream.GetLastErrorMessage().CStr());
-            return movie;
-        }
-        // The stream's top-level list runs in reverse document order: the first top object is its last entry.
-        const auto& tops = stream.GetScene()->GetModuleElements();
-        ZrGuiMovie* top = tops.empty() ? nullptr : ZrRttiKindCast<ZrGuiMovie>(tops.back().Get());
-        if (!top) {
-            ZR_LOG_ERROR("%s", "Error loading gui file: Invalid top object\n");
-            return movie;
-        }
-        movie = top;
-        // The stream's scene goes with the stream; the movie lives on in the interface data.
-    }
+    ZrRefPtr<ZrGuiMovie> movie = ReadGuiFile(path);
+    if (!movie)
+        return movie;
     movie->OnActionScriptReady(m_eStatus != ASYNCHRONOUS_LOADING);
     movie->InitWindow();
     AddMovie(movie.Get());

@@ -70,6 +70,8 @@ public:
     // Runs after a movie's ActionScript is ready (its nodes registered).
     virtual void OnMovieLoaded() {}
 
+    // The layout file's top movie, read through the object stream; null after one line.
+    static ZrRefPtr<ZrGuiMovie> ReadGuiFile(const ZrPath& path);
     // The invisible pick box of a movie on a model: a node (named, or not) whose collision box, flat in y, is width
     // by height with the node at the alignment's place (0 top left ... 8 bottom right; others: centred).
     static ZrRefPtr<ZrSimpleModel> CreatePickModel(const ZrStringBase8& name, f32 width, f32 height, i32 alignment);
