@@ -9,6 +9,7 @@
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/main/EnTextureEffect.h"
 #include "io/ZrTempFolderFixture.h"
+#include "scene/ZrSceneNames.h"
 #include "scene/ZrScene.h"
 #include "tests/EnDdsTestFiles.h"
 #include "tests/ZrMemoryXmlFiles.h"
