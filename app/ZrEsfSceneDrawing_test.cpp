@@ -10,6 +10,8 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
+#include "engine/frame/EnShadowManager.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnUpdateProcess.h"
@@ -55,6 +57,7 @@ protected:
     void DropRenderer()
     {
         m_spFrame = nullptr;
+        m_spSceneClick = nullptr;
         m_spCamera = nullptr;
         m_spRoot = nullptr;
         m_kEsf = nullptr;
@@ -103,6 +106,7 @@ protected:
         click->SetBackgroundColor(EnColorA(0.25f, 0.5f, 0.75f, 1.0f));
         EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
         step->GetRenderClicks().AddTail(click);
+        m_spSceneClick = click;
         m_spFrame = new EnRenderFrame;
         m_spFrame->AppendRenderStep(step);
         return true;
@@ -125,6 +129,7 @@ protected:
     EnPointer<EnNode> m_spRoot;
     EnPointer<EnCamera> m_spCamera;
     EnPointer<EnRenderFrame> m_spFrame;
+    EnPointer<EnViewRenderClick> m_spSceneClick;
 };
 
 // Direct3D 9's fixed-function colour of a face: emissive + ambient x global ambient + N.L x light diffuse x diffuse,
@@ -260,5 +265,86 @@ TEST_F(EsfSceneDrawingTest, TheOpenGLDeviceDrawsEachBoxInItsLitColour)
         EXPECT_NEAR(64, sky[2], 1);
         EXPECT_NEAR(128, sky[1], 1);
         EXPECT_NEAR(191, sky[0], 1);
+    }
+}
+
+// A spot light behind the red box with its shadow generator's map drawn before the scene: the ground where the box's
+// outline falls from the light keeps only the ambient and sun light it has without the spot, while the ground the
+// spot reaches between two boxes' shadows is lit by it. (Without a generator the spot lights the ground quad per
+// vertex, and its corners lie outside the cone: the frame without the generator shows the ground's other light.)
+TEST_F(EsfSceneDrawingTest, ASpotLightsShadowDarkensTheGroundInsideItsCastersOutlineOnly)
+{
+    if (!MakeRenderer(true))
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_TRUE(LoadAndFrame());
+    EnShadowManager* shadows = EnShadowManager::GetShadowManager();
+    ASSERT_TRUE(shadows && shadows->GetRendererShadowSupport());
+    EnPointer<EnSpotLight> spot = new EnSpotLight;
+    spot->SetSpotAngle(40.0f);
+    spot->SetDiffuseColor(EnColor(0.8f, 0.8f, 0.8f));
+    spot->SetAmbientColor(EnColor(0.0f, 0.0f, 0.0f));
+    spot->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
+    // At (-2, 2, 5), aimed at (-2, -1.5, 0): columns direction, and two axes across it.
+    EnPoint3 direction(0.0f, -3.5f, -5.0f);
+    direction.Normalize();
+    EnPoint3 across(1.0f, 0.0f, 0.0f), third;
+    EnPoint3::UnitCross(direction, across, third);
+    EnMatrix3 rotation;
+    rotation.FromColumns(direction, third, across);
+    spot->SetRotate(rotation);
+    spot->SetTranslate(EnPoint3(-2.0f, 2.0f, 5.0f));
+    m_spRoot->AttachChild(spot);
+    spot->AttachAffectedNode(m_spRoot);
+    EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+    m_spRoot->UpdateWithProcess(*process);
+    m_spRoot->UpdateEffects();
+
+    // The box's top edges fall on the ground between y = -1.125 and 0.125, x = -2.625 to -1.375 (0.5 further out
+    // from the light than the box's own half width); the green box's shadow starts at x = -0.125.
+    const EnPoint3 inside(-2.0f, -0.85f, 0.0f), outside(-1.0f, -0.85f, 0.0f);
+    auto shoot = [&](bool withShadow, const char* name, u8 out[2][3]) {
+        EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
+        if (withShadow) {
+            EnShadowManager::ClickList& clicks = shadows->GetShadowRenderClicks();
+            for (auto* pos = clicks.GetHeadPos(); pos; pos = pos->m_pkNext)
+                step->GetRenderClicks().AddTail(pos->m_pkElement);
+        }
+        step->GetRenderClicks().AddTail(m_spSceneClick);
+        EnPointer<EnRenderFrame> frame = new EnRenderFrame;
+        frame->AppendRenderStep(step);
+        frame->Draw();
+        EnPointer<EnPixelData> shot(m_pRenderer->TakeScreenShot(nullptr, nullptr));
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+            m_pRenderer->SaveScreenShot((std::string(dir) + "/" + name).c_str(), 1);
+        frame->Display();
+        ASSERT_TRUE(shot);
+        const EnPoint3 points[2] = {inside, outside};
+        for (u32 k = 0; k < 2; ++k) {
+            u32 x = 0, y = 0;
+            Project(points[k], x, y);
+            ASSERT_LT(x, WIDTH);
+            ASSERT_LT(y, HEIGHT);
+            const u8* p = shot->GetPixels() + (size_t(y) * WIDTH + x) * 4;
+            for (u32 c = 0; c < 3; ++c)
+                out[k][c] = p[2 - c];
+        }
+    };
+    u8 lit[2][3] = {}, shadowed[2][3] = {};
+    shoot(false, "spot_unshadowed.png", lit);
+    EnPointer<EnShadowGenerator> generator = new EnShadowGenerator(spot);
+    generator->SetSizeHint(512);
+    ASSERT_TRUE(shadows->AddShadowGenerator(generator));
+    m_spRoot->UpdateEffects();
+    shoot(true, "spot_shadowed.png", shadowed);
+    shadows->RemoveShadowGenerator(generator);
+    generator = nullptr;
+    spot->DetachAffectedNode(m_spRoot);
+    m_spRoot->DetachChild(spot);
+
+    // The spot adds about 0.8 x 0.5 x N.L of the grey ground where it reaches: over 30 levels.
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_GT(int(shadowed[1][c]), int(shadowed[0][c]) + 30) << "outside against inside, channel " << c;
+        EXPECT_LE(int(shadowed[0][c]), int(lit[0][c]) + 3) << "inside: no spot light, channel " << c;
+        EXPECT_GT(int(shadowed[1][c]), int(lit[1][c]) + 20) << "outside: the spot's light, channel " << c;
     }
 }

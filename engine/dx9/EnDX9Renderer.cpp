@@ -679,6 +679,10 @@ bool EnDX9Renderer::InitializeDeviceObjects(const D3DPRESENT_PARAMETERS& present
             SetupDefaultProgramCache(fragment);
         SetDefaultMaterial(GetInitialDefaultMaterial());
     }
+    // Materials made at start-up, before any renderer (the shadow-write materials, the game's own), would never
+    // make a program without caches.
+    if (!m_bFixedFunctionDefault)
+        EnFragmentMaterial::CreateMissingProgramCaches(this);
     return true;
 }
 

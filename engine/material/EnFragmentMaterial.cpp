@@ -79,8 +79,28 @@ EnFragmentMaterial::EnFragmentMaterial(EnMaterialNodeLibrary* pkLibrary, const E
       m_uPixelVersion(uPixelVersion)
 {
     AddNodeLibrary(pkLibrary);
+    m_bAutoCreateCaches = bAutoCreateCaches;
     if (bAutoCreateCaches)
         EnRenderer::SetDefaultProgramCache(this);
+}
+
+u32 EnFragmentMaterial::CreateMissingProgramCaches(EnRenderer* pkRenderer)
+{
+    if (!pkRenderer)
+        return 0;
+    u32 uCount = 0;
+    EnMaterial::Position kPosition = EnMaterial::GetFirstMaterial();
+    while (EnMaterial* pkMaterial = EnMaterial::GetNextMaterial(kPosition)) {
+        if (!pkMaterial->GetRTTI()->IsKindOf(&EnClassRecords::EnFragmentMaterial))
+            continue;
+        auto* pkFragment = static_cast<EnFragmentMaterial*>(pkMaterial);
+        if (!pkFragment->m_bAutoCreateCaches || pkFragment->GetProgramCache(PROGRAM_VERTEX) ||
+            pkFragment->GetProgramCache(PROGRAM_PIXEL))
+            continue;
+        pkRenderer->SetupDefaultProgramCache(pkFragment);
+        ++uCount;
+    }
+    return uCount;
 }
 
 EnFragmentMaterial::~EnFragmentMaterial()

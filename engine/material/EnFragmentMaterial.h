@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class EnRenderer;
 class EnShaderConstantMap;
 
 class EnFragmentMaterial : public EnMaterial
@@ -204,6 +205,9 @@ public:
     static u32 GetHighestObjectOffset(u32 uObjectType, const RenderPassDescriptor* pkPasses, u32 uPass);
     // Calls LoadProgramCaches on every fragment material of the registry.
     static void LoadAllProgramCaches();
+    // Fragment materials made to take their caches from the renderer, but made before any renderer existed, get
+    // that renderer's default caches now; the count of those that did.
+    static u32 CreateMissingProgramCaches(EnRenderer* pkRenderer);
     u32 AddFallbackFunction(ShaderFallbackFunction pfnFallback);
     u32 GetFallbackFunctionCount() const { return static_cast<u32>(m_kFallbacks.size()); }
     // Null past the count.
@@ -221,6 +225,7 @@ public:
     u32 GetFailedDescriptorCount() const;
 
 private:
+    bool m_bAutoCreateCaches = false;
     EnRefArray<EnMaterialNodeLibrary> m_kLibraries;
     EnPointer<EnGPUProgramCache> m_aspProgramCaches[PROGRAM_TYPE_COUNT];
     // A cache entry's key, taken when the entry is added: identifier handle, word count and the first words inline,

@@ -111,11 +111,11 @@ void EnShadowWriteMaterial::CreateShadowWriteMaterials(EnShadowManager& kManager
         EnMaterial* pkMaterial = EnMaterial::GetMaterial(EnFixedString(k.m_pcName));
         if (!pkMaterial) {
             if (k.m_uKind == EnShadowTechnique::LIGHT_POINT)
-                pkMaterial = new EnPointShadowWriteMaterial(CreatePointShadowWriteLibrary(), false);
+                pkMaterial = new EnPointShadowWriteMaterial(CreatePointShadowWriteLibrary(), true);
             else if (k.m_uKind == EnShadowTechnique::LIGHT_SPOT)
-                pkMaterial = new EnSpotShadowWriteMaterial(CreateSpotShadowWriteLibrary(), false);
+                pkMaterial = new EnSpotShadowWriteMaterial(CreateSpotShadowWriteLibrary(), true);
             else
-                pkMaterial = new EnDirectionalShadowWriteMaterial(CreateDirectionalShadowWriteLibrary(), false);
+                pkMaterial = new EnDirectionalShadowWriteMaterial(CreateDirectionalShadowWriteLibrary(), true);
         }
         kManager.SetShadowWriteMaterial(k.m_uKind, pkMaterial);
     }
