@@ -13,7 +13,7 @@
 
 namespace
 {
-std::string Utf8(const ZrString16& text)
+std::string SortUtf8(const ZrString16& text)
 {
     std::string out;
     for (const char16_t* c = text.CStr(); *c; ++c)
@@ -47,7 +47,7 @@ protected:
     {
         std::string out;
         for (const ZrPlayerData& p : players)
-            out += (out.empty() ? "" : ",") + Utf8(p.GetSurname());
+            out += (out.empty() ? "" : ",") + SortUtf8(p.GetSurname());
         return out;
     }
     u32 m_uIds = 0;
@@ -82,8 +82,8 @@ TEST_F(PlayerSortingTest, EveryKindBothWays)
         SortPlayerList(list, row.m_uKind, row.m_bFlag);
         if (row.m_uKind == PLAYER_SORT_NATION) {
             // The two Brandmark players tie: only the nations' order is fixed.
-            EXPECT_EQ(Utf8(list.front().GetSurname()), "Cole");
-            EXPECT_EQ(Utf8(list.back().GetSurname()), "Axel");
+            EXPECT_EQ(SortUtf8(list.front().GetSurname()), "Cole");
+            EXPECT_EQ(SortUtf8(list.back().GetSurname()), "Axel");
             continue;
         }
         EXPECT_EQ(Names(list), row.m_pOrder) << row.m_uKind << " " << row.m_bFlag;
@@ -168,6 +168,6 @@ TEST_F(PlayerSortingTest, SquadsByCodeUnit)
     SortSquadsByName(squads);
     std::string names;
     for (const ZrDbRowRef& s : squads)
-        names += Utf8(ZrSquadData(s.m_uRecord).GetName()) + ";";
+        names += SortUtf8(ZrSquadData(s.m_uRecord).GetName()) + ";";
     EXPECT_EQ(names, "Eastport;Westby;eastport;");
 }
