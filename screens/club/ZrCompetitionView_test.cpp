@@ -8,6 +8,8 @@
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
+#include "season/ZrDivision.h"
+#include "season/ZrDivisionManager.h"
 #include "data/ZrDataQuery.h"
 #include "tests/ZrTestCompetitions.h"
 
@@ -423,4 +425,56 @@ TEST_F(CompetitionViewTest, CompetitionIconsAndTrophies)
     EXPECT_EQ(ZrGuiInterfaceCompetition::GetTrophyIconIndex(Row(cup)), 1);
     EXPECT_EQ(ZrGuiInterfaceCompetition::GetTrophyIconIndex(Row(world)), 1);
     EXPECT_EQ(ZrGuiInterfaceCompetition::GetTrophyIconIndex(Row(top)), 5);
+}
+
+TEST_F(CompetitionViewTest, CountriesListInternationalOnlyNationsLastAndShowingAgainKeepsTheChoice)
+{
+    auto nation = [&](const char16_t* name) {
+        const u32 n = m_pData->GetNationsTable()->CreateRow().m_uRecord;
+        ZrNationsDataTable::SetName(n, ZrString16(name));
+        return n;
+    };
+    const u32 world = nation(u"Allworld"), zed = nation(u"Zedland"), bel = nation(u"Belmark");
+    ZrRefPtr<ZrDivisionManager> manager(
+        new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager))) ZrDivisionManager());
+    std::vector<u32> leagues;
+    auto hold = [&](u32 n, u8 type) {
+        const u32 d = AddDivision(type);
+        ZrDivisionsDataTable::SetNation(d, Row(n));
+        ZrDivisionsDataTable::SetGameDivision(d, 1);
+        ZrRefPtr<ZrDivision> division(new (ZrAllocator::Alloc(sizeof(ZrDivision), alignof(ZrDivision))) ZrDivision());
+        division->m_kDivisionData = ZrDivisionData(d);
+        manager->m_kDivisions.push_back(division);
+        return d;
+    };
+    hold(world, 3);
+    const u32 zedLeague = hold(zed, 1), zedCup = hold(zed, 2);
+    hold(bel, 1);
+    hold(zed, 1);
+    std::vector<ZrDbRowRef> countries;
+    ZrGuiInterfaceCompetition::GetCountries(manager.Get(), &countries);
+    ASSERT_EQ(countries.size(), 3u);
+    EXPECT_EQ(countries[0].m_uRecord, bel);
+    EXPECT_EQ(countries[1].m_uRecord, zed);
+    EXPECT_EQ(countries[2].m_uRecord, world) << "international only: last, though first by name";
+
+    const u32 squad = AddSquad(u"Zed United");
+    ZrSquadsDataTable::SetNation(squad, Row(zed));
+    m_kScreen->SetDivisionManager(manager.Get());
+    m_kScreen->SetUserSquad(Row(squad));
+    m_kScreen->SetVisible(true);
+    EXPECT_EQ(m_kScreen->GetSelectedCountry().m_uRecord, zed) << "the squad's own nation without a last match";
+    ASSERT_EQ(m_kScreen->GetCompetitionList().size(), 3u);
+    EXPECT_EQ(m_kScreen->GetCompetitionList()[2].m_uRecord, zedCup) << "by type";
+    EXPECT_EQ(m_kScreen->GetSelectedCompetition().m_uRecord, zedLeague);
+    ASSERT_NE(m_kScreen->GetView(ZrGuiInterfaceCompetition::TAB_STANDINGS), nullptr);
+    m_kScreen->SetTab(ZrGuiInterfaceCompetition::TAB_STATISTICS);
+    const ZrCompetitionView* standings = m_kScreen->GetView(ZrGuiInterfaceCompetition::TAB_STANDINGS);
+    m_kScreen->SetVisible(false);
+    m_kScreen->SetVisible(true);
+    EXPECT_EQ(m_kScreen->GetTab(), ZrGuiInterfaceCompetition::TAB_STATISTICS);
+    EXPECT_EQ(m_kScreen->GetSelectedCompetition().m_uRecord, zedLeague);
+    EXPECT_EQ(m_kScreen->GetView(ZrGuiInterfaceCompetition::TAB_STANDINGS), standings) << "not rebuilt";
+    EXPECT_TRUE(m_kScreen->GetView(ZrGuiInterfaceCompetition::TAB_STATISTICS)->IsVisible());
+    m_kScreen = nullptr;
 }
