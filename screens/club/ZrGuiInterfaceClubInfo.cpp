@@ -3,6 +3,10 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "core/ZrLogger.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
 #include "app/ZrCamera.h"
 #include "core/ZrMat3.h"
 #include "core/ZrSettingsLoader.h"
@@ -11,7 +15,11 @@
 #include "data/ZrDivisionData.h"
 #include "data/ZrRowWrappers.h"
 #include "data/ZrSquadData.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
 #include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiWindow.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiScrollingList.h"
@@ -26,6 +34,8 @@
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 #include "screens/club/ZrPlayerSorting.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+
+#include <cstring>
 
 namespace
 {
@@ -60,7 +70,121 @@ ZrGuiInterfaceClubInfo::ZrGuiInterfaceClubInfo(ZrLevel* level, const ZrDbRowRef&
     SetLevel(level);
 }
 
-ZrGuiInterfaceClubInfo::~ZrGuiInterfaceClubInfo() = default;
+ZrGuiInterfaceClubInfo::~ZrGuiInterfaceClubInfo()
+{
+    Subscribe(false);
+}
+
+bool ZrGuiInterfaceClubInfo::Initialise()
+{
+    SetStatus(ASYNCHRONOUS_LOADING);
+    if (ZrLevel* level = GetLevel())
+        if (auto* simulation = static_cast<ZrSimulationComponent*>(
+                level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti())))
+            m_pDivisionManager = simulation->GetCompetitionManager();
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTask* task = scheduler ? ZrTask::Create() : nullptr;
+    ZrTaskWorkflow* workflow = task ? ZrTaskWorkflow::CreateWithTask(task) : nullptr;
+    if (task)
+        task->Release();
+    if (!workflow) {
+        LoadLayoutJob();
+        return true;
+    }
+    task->SetJob(&m_kLoadJob);
+    task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
+    if (!scheduler->SubmitWorkflow(workflow)) {
+        ZR_LOG_ERROR("%s", "ZrGuiInterfaceClubInfo: cannot submit the layout job; loading here\n");
+        LoadLayoutJob();
+    }
+    workflow->Release();
+    return true;
+}
+
+void ZrGuiInterfaceClubInfo::LoadLayoutJob()
+{
+    m_kLoaded = LoadGuiFile(ZrPath(u"Flash\\Gui\\GuiClubInformation.xml"));
+    if (m_kLoaded) {
+        SetRootWidget(m_kLoaded->GetWindow());
+        Subscribe(true);
+    }
+    SetStatus(LOADED);
+}
+
+void ZrGuiInterfaceClubInfo::MarkCompleted()
+{
+    if (m_kLoaded && GetItemCount() == 0)
+        AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
+    Prepare();
+    ZrGui3dInterface::MarkCompleted();
+    ZrGui3dInterface::SetVisible(false);
+}
+
+void ZrGuiInterfaceClubInfo::Detach()
+{
+    Subscribe(false);
+    ZrGui3dInterface::Detach();
+}
+
+void ZrGuiInterfaceClubInfo::Subscribe(bool on)
+{
+    if (on == m_bSubscribed || !m_pRoot)
+        return;
+    m_bSubscribed = on;
+    const ZrGuiHandler header{this, &OnHeader}, cancel{this, &OnCancel}, row{this, &OnRow};
+    auto button = [on](ZrGuiWidget* widget, const ZrGuiHandler& handler) {
+        if (auto* b = AsWidget<ZrGuiButton>(widget)) {
+            if (on)
+                b->AddButtonHandler(516, handler);
+            else
+                b->RemoveButtonHandler(516, handler);
+        }
+    };
+    for (const char* name : COLUMN_NAMES)
+        button(Find(name), header);
+    button(Find("Cancel"), cancel);
+    if (auto* list = AsWidget<ZrGuiScrollingList>(Find("PlayersScrollingList"))) {
+        if (on)
+            list->AddListHandler(516, row);
+        else
+            list->RemoveListHandler(516, row);
+    }
+    if (auto* group = AsWidget<ZrGuiButtonGroup>(Find("ButtonGroup"))) {
+        const ZrGuiGroupHandler tab{this, &OnTabChosen};
+        if (on)
+            group->AddChoiceHandler(tab);
+        else
+            group->RemoveChoiceHandler(tab);
+    }
+}
+
+void ZrGuiInterfaceClubInfo::OnHeader(void* self, ZrGuiWidget* widget, i32)
+{
+    // The header's index is its name's number ("Column0" .. "Column4").
+    const char* name = widget ? widget->GetName().CStr() : "";
+    for (u32 i = 0; i < COLUMN_COUNT; ++i)
+        if (std::strcmp(name, COLUMN_NAMES[i]) == 0)
+            static_cast<ZrGuiInterfaceClubInfo*>(self)->OnColumnClicked(i);
+}
+
+void ZrGuiInterfaceClubInfo::OnCancel(void* self, ZrGuiWidget*, i32)
+{
+    static_cast<ZrGuiInterfaceClubInfo*>(self)->SetVisible(false);
+}
+
+void ZrGuiInterfaceClubInfo::OnRow(void* self, ZrGuiWidget*, i32 row)
+{
+    static_cast<ZrGuiInterfaceClubInfo*>(self)->OnPlayerClicked(row);
+}
+
+void ZrGuiInterfaceClubInfo::OnTabChosen(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
+{
+    const ZrString8 name = button ? button->GetName() : ZrString8();
+    if (name == ZrString8("PlayerListTabBtn"))
+        static_cast<ZrGuiInterfaceClubInfo*>(self)->SetTab(TAB_PLAYERS);
+    else if (name == ZrString8("AwardsWonTabBtn"))
+        static_cast<ZrGuiInterfaceClubInfo*>(self)->SetTab(TAB_HONOURS);
+}
 
 ZrGuiWidget* ZrGuiInterfaceClubInfo::Find(const char* name) const
 {

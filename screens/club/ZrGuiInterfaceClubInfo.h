@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ZrString.h"
+#include "core/ZrTask.h"
 #include "data/ZrPlayerData.h"
 #include "db/ZrDbRowRef.h"
 #include "gui/ZrFlashValue.h"
@@ -11,6 +12,8 @@
 #include <vector>
 
 class ZrDivisionManager;
+class ZrGuiButton;
+class ZrGuiButtonGroup;
 class ZrGuiWidget;
 
 class ZrGuiInterfaceClubInfo : public ZrGui3dInterface
@@ -40,6 +43,15 @@ public:
     ~ZrGuiInterfaceClubInfo() override;
 
     void SetVisible(bool visible) override;
+    // The interface manager's load: the division manager of the level's simulation, then the layout job on a worker
+    // (inline without a task scheduler).
+    bool Initialise() override;
+    // Builds the widget tree and subscribes the handlers; touches neither the level nor the database.
+    void LoadLayoutJob();
+    // On the main thread: the panel on its pick model, the club filled in, then completed and hidden.
+    void MarkCompleted() override;
+    void Detach() override;
+    ZrGuiMovie* GetLoadedMovie() const { return m_kLoaded.Get(); }
     bool IsModal() const { return false; }
     bool HasScaleOverride() const { return m_bScaleOverride; }
 
@@ -87,6 +99,15 @@ public:
 
 private:
     ZrGuiWidget* Find(const char* name) const;
+    void Subscribe(bool on);
+    static void OnHeader(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnCancel(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnRow(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnTabChosen(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
+
+    ZrRefPtr<ZrGuiMovie> m_kLoaded;
+    ZrTaskMemberJob<ZrGuiInterfaceClubInfo> m_kLoadJob{this, &ZrGuiInterfaceClubInfo::LoadLayoutJob};
+    bool m_bSubscribed = false;
     void SortPlayers();
     void FillPlayerList();
     void WriteHeaderIcons();

@@ -3,6 +3,9 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
@@ -13,7 +16,12 @@
 #include "data/ZrSquadData.h"
 #include "db/ZrIntroSort.h"
 #include "game/app/ZrGameApplication.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiScrollingList.h"
 #include "gui/ZrGuiWidget.h"
+#include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrModel.h"
@@ -24,6 +32,8 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
+
+#include <string>
 
 namespace
 {
@@ -58,7 +68,157 @@ ZrGuiInterfaceCompetition::ZrGuiInterfaceCompetition(ZrLevel* level)
 
 ZrGuiInterfaceCompetition::~ZrGuiInterfaceCompetition()
 {
+    Subscribe(false);
     DestroyViews(true);
+}
+
+bool ZrGuiInterfaceCompetition::Initialise()
+{
+    SetStatus(ASYNCHRONOUS_LOADING);
+    if (ZrLevel* level = GetLevel())
+        if (auto* simulation = static_cast<ZrSimulationComponent*>(
+                level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti())))
+            m_pDivisionManager = simulation->GetCompetitionManager();
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTask* task = scheduler ? ZrTask::Create() : nullptr;
+    ZrTaskWorkflow* workflow = task ? ZrTaskWorkflow::CreateWithTask(task) : nullptr;
+    if (task)
+        task->Release();
+    if (!workflow) {
+        LoadLayoutJob();
+        return true;
+    }
+    task->SetJob(&m_kLoadJob);
+    task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
+    if (!scheduler->SubmitWorkflow(workflow)) {
+        ZR_LOG_ERROR("%s", "ZrGuiInterfaceCompetition: cannot submit the layout job; loading here\n");
+        LoadLayoutJob();
+    }
+    workflow->Release();
+    return true;
+}
+
+void ZrGuiInterfaceCompetition::LoadLayoutJob()
+{
+    m_kLoaded = LoadGuiFile(ZrPath(u".\\Flash\\Gui\\Competitions\\ZrGuiCompetitions.xml"));
+    if (!m_kLoaded) {
+        SetStatus(LOADED);
+        return;
+    }
+    SetRootWidget(m_kLoaded->GetWindow());
+    Subscribe(true);
+    m_akViews[TAB_STATISTICS] = new ZrCompetitionStatisticsView(this, FindWidget("StatisticsPanel"));
+    if (ZrGuiWidget* standings = FindWidget("StandingsPanel"))
+        standings->SetVisible(false);
+    SetStatus(LOADED);
+}
+
+void ZrGuiInterfaceCompetition::MarkCompleted()
+{
+    if (m_kLoaded && GetItemCount() == 0)
+        AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
+    ZrGui3dInterface::MarkCompleted();
+    ZrGui3dInterface::SetVisible(false);
+}
+
+void ZrGuiInterfaceCompetition::SetDisplayMode(i32 mode)
+{
+    if (mode < 0 || mode > 2)
+        return;
+    SetPaused(mode != 0);
+    ZrGui3dInterface::SetVisible(mode != 2);
+}
+
+void ZrGuiInterfaceCompetition::Detach()
+{
+    Subscribe(false);
+    DestroyViews(true);
+    ZrGui3dInterface::Detach();
+}
+
+void ZrGuiInterfaceCompetition::Subscribe(bool on)
+{
+    if (on == m_bSubscribed || !m_pRoot)
+        return;
+    m_bSubscribed = on;
+    const ZrGuiHandler cancel{this, &OnCancel}, step{this, &OnStep}, list{this, &OnList};
+    for (const char* name : {"Cancel", "StepLeftButton", "StepRightButton", "StatisticsStepLeftButton",
+                             "StatisticsStepRightButton"}) {
+        auto* button = ZrRttiKindCast<ZrGuiButton>(FindWidget(name));
+        if (!button)
+            continue;
+        const ZrGuiHandler& handler = std::string(name) == "Cancel" ? cancel : step;
+        if (on)
+            button->AddButtonHandler(516, handler);
+        else
+            button->RemoveButtonHandler(516, handler);
+    }
+    if (auto* fixtures = ZrRttiKindCast<ZrGuiScrollingList>(FindWidget("FixturesScrollingList"))) {
+        if (on)
+            fixtures->AddListHandler(516, list);
+        else
+            fixtures->RemoveListHandler(516, list);
+    }
+    const ZrGuiGroupHandler tab{this, &OnTab}, subTab{this, &OnSubTab};
+    if (auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(FindWidget("ButtonGroup"))) {
+        if (on)
+            group->AddChoiceHandler(tab);
+        else
+            group->RemoveChoiceHandler(tab);
+    }
+    if (auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(FindWidget("ButtonGroupSubTab"))) {
+        if (on)
+            group->AddChoiceHandler(subTab);
+        else
+            group->RemoveChoiceHandler(subTab);
+    }
+}
+
+void ZrGuiInterfaceCompetition::OnCancel(void* self, ZrGuiWidget*, i32)
+{
+    static_cast<ZrGuiInterfaceCompetition*>(self)->SetVisible(false);
+}
+
+void ZrGuiInterfaceCompetition::OnStep(void* self, ZrGuiWidget* widget, i32)
+{
+    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
+    const std::string name = widget ? widget->GetName().CStr() : "";
+    const bool left = name.find("Left") != std::string::npos;
+    if (name.rfind("Statistics", 0) == 0) {
+        auto* statistics = static_cast<ZrCompetitionStatisticsView*>(screen->m_akViews[TAB_STATISTICS]);
+        if (statistics)
+            left ? statistics->StepLeft() : statistics->StepRight();
+        return;
+    }
+    auto* fixtures = dynamic_cast<ZrCompetitionFixturesView*>(screen->m_akViews[TAB_FIXTURES]);
+    if (fixtures)
+        left ? fixtures->StepLeft() : fixtures->StepRight();
+}
+
+void ZrGuiInterfaceCompetition::OnList(void* self, ZrGuiWidget*, i32 row)
+{
+    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
+    auto* fixtures = dynamic_cast<ZrCompetitionFixturesView*>(screen->m_akViews[TAB_FIXTURES]);
+    const ZrCalendarMatchData match = fixtures ? fixtures->MatchOfRow(row) : ZrCalendarMatchData();
+    if (!match.IsNull())
+        screen->OpenMatchResults(match);
+}
+
+void ZrGuiInterfaceCompetition::OnTab(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
+{
+    const std::string name = button ? button->GetName().CStr() : "";
+    static_cast<ZrGuiInterfaceCompetition*>(self)->SetTab(name == "StandingsTabButton"    ? TAB_STANDINGS
+                                                          : name == "StatisticsTabButton" ? TAB_STATISTICS
+                                                                                          : TAB_FIXTURES);
+}
+
+void ZrGuiInterfaceCompetition::OnSubTab(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
+{
+    const std::string name = button ? button->GetName().CStr() : "";
+    u32 index = 0;
+    if (name.size() == 7 && name.rfind("SubTab", 0) == 0 && name[6] >= '1' && name[6] <= '6')
+        index = u32(name[6] - '1');
+    static_cast<ZrGuiInterfaceCompetition*>(self)->SetSubTab(index);
 }
 
 void ZrGuiInterfaceCompetition::DestroyViews(bool withStatistics)

@@ -3,6 +3,7 @@
 // sub-tabs, each drawn by a view rebuilt whenever the competition changes.
 #pragma once
 
+#include "core/ZrTask.h"
 #include "db/ZrDbRowRef.h"
 #include "data/ZrCalendarMatchData.h"
 #include "gui/ZrGui3dInterface.h"
@@ -10,6 +11,8 @@
 #include <vector>
 
 class ZrCompetitionCupRoundView;
+class ZrGuiButton;
+class ZrGuiButtonGroup;
 class ZrCompetitionView;
 class ZrDivisionManager;
 class ZrGuiWidget;
@@ -32,6 +35,16 @@ public:
     ~ZrGuiInterfaceCompetition() override;
 
     void SetVisible(bool visible) override;
+    // The interface manager's load: ASYNCHRONOUS_LOADING, the division manager of the level's simulation, then the
+    // layout job on a worker (inline without a task scheduler).
+    bool Initialise() override;
+    // Builds the widget tree and subscribes the handlers; touches neither the level nor the database.
+    void LoadLayoutJob();
+    // On the main thread: the panel on its pick model, then completed.
+    void MarkCompleted() override;
+    void SetDisplayMode(i32 mode) override;
+    void Detach() override;
+    ZrGuiMovie* GetLoadedMovie() const { return m_kLoaded.Get(); }
     // Never holds a show back.
     bool IsModal() const { return false; }
 
@@ -87,6 +100,16 @@ public:
 
 private:
     void DestroyViews(bool withStatistics);
+    void Subscribe(bool on);
+    static void OnCancel(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnStep(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnList(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnTab(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
+    static void OnSubTab(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
+
+    ZrRefPtr<ZrGuiMovie> m_kLoaded;
+    ZrTaskMemberJob<ZrGuiInterfaceCompetition> m_kLoadJob{this, &ZrGuiInterfaceCompetition::LoadLayoutJob};
+    bool m_bSubscribed = false;
 
     ZrDivisionManager* m_pDivisionManager = nullptr;
     ZrGuiWidget* m_pRoot = nullptr;
