@@ -9,7 +9,6 @@
 // Indices 700 and up stay free for the test classes of the object-model tests.
 enum EGameClassIndex : u32
 {
-    CLASS_INDEX_ZrGuiInterfaceCompetition = 0x00F2,
     CLASS_INDEX_ZrSaveGameVersion = 0x0101,
     CLASS_INDEX_ZrToast = 0x0102,
     CLASS_INDEX_ZrToast_Functions = 0x0103,
@@ -261,4 +260,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent_DeferredTextureUpdateData = 0x0345,
     CLASS_INDEX_ZrPlayerMeshCollection_Descriptor = 0x0346,
     CLASS_INDEX_ZrGuiInterfaceClubInfo = 0x0390,
+    CLASS_INDEX_ZrGuiInterfaceCompetition = 0x0391,
 };

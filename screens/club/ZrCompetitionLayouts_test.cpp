@@ -16,11 +16,21 @@
 #include "screens/club/ZrCompetitionView.h"
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
+#include "app/ZrGameStream.h"
+#include "core/ZrMat3.h"
+#include "core/ZrXmlDocManager.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrScene.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -150,4 +160,47 @@ TEST_F(CompetitionLayoutsTest, TheClubInformationLayoutHoldsEveryWidgetTheScreen
     for (const char* p : {"shirtLoadingPanel", "PlayerListPanel", "HonoursPanel", "AwardWarningPanel"})
         ExpectWidget<ZrGuiPanel>(root, p);
     screen->Detach();
+}
+
+namespace
+{
+class RiversidePanelsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+    }
+    ZrMemoryXmlFiles m_kFiles;
+};
+} // namespace
+
+TEST_F(RiversidePanelsTest, TheGroundsHoldThePanelVolumesAndTheCameraLookingAtThem)
+{
+    // The level's own lines for the three objects, streamed as the level streams them.
+    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Level/Playground_Riverside/Playground_Riverside.xml");
+    const std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string objects;
+    for (const char* name : {"CompetitionPanelVolume", "ClubInfoPanelVolume", "ClubInfoPanelCamera"}) {
+        const size_t at = level.find(std::string("name=\"") + name + "\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t begin = level.rfind("<object", at), end = level.find("</object>", at);
+        objects += level.substr(begin, end + 9 - begin);
+    }
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    m_kFiles.Set(u"panels.xml", "<stream>" + objects + "</stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"panels.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    auto* competition = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("CompetitionPanelVolume")));
+    auto* info = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("ClubInfoPanelVolume")));
+    auto* camera = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("ClubInfoPanelCamera")));
+    ASSERT_TRUE(competition && info && camera);
+    EXPECT_FLOAT_EQ(competition->Prop_GetTranslation().m_fX, -45.0f);
+    EXPECT_FLOAT_EQ(info->Prop_GetTranslation().m_fX, -43.0f);
+    // The camera looks along its first rotation column: north (+Y), at the panels 3 units ahead.
+    const ZrMat3 r = camera->Prop_GetRotation();
+    EXPECT_NEAR(r[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(r[3], 1.0f, 1e-5f);
+    EXPECT_NEAR(camera->Prop_GetTranslation().m_fY + 3.0f, competition->Prop_GetTranslation().m_fY, 1e-4f);
 }

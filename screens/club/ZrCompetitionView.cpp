@@ -658,12 +658,10 @@ void ZrCompetitionCupRoundView::ShowSlot(u32 k, const Slot& slot)
 {
     if (!m_pPanel)
         return;
-    const bool twoLegs = ZrRoundsDataTable::GetTotFixtures(m_kRound.m_uRecord) == 2;
     const i32 one = static_cast<i32>(2 * k + 1), two = one + 1;
     SetText(FindSuffixed("Team", one), slot.m_strTeam1);
     SetText(FindSuffixed("Team", two), slot.m_strTeam2);
-    const char* score = twoLegs || ZrRoundsDataTable::GetTotFixtures(m_kRound.m_uRecord) > 2 ? "TopScoreTeam"
-                                                                                              : "SingleScoreTeam";
+    const char* score = ZrRoundsDataTable::GetTotFixtures(m_kRound.m_uRecord) == 1 ? "SingleScoreTeam" : "TopScoreTeam";
     SetText(FindSuffixed(score, one), slot.m_strScore1);
     SetText(FindSuffixed(score, two), slot.m_strScore2);
     SetText(FindSuffixed("ScoreTeam", one), slot.m_strFirstLeg1);
@@ -673,7 +671,8 @@ void ZrCompetitionCupRoundView::ShowSlot(u32 k, const Slot& slot)
     ZrGuiWidget* button = FindSuffixed("otherRoundButton", static_cast<i32>(k + 1));
     ZrGuiWidget* logo1 = FindSuffixed("logoTeam", one);
     ZrGuiWidget* logo2 = FindSuffixed("logoTeam", two);
-    ZrGuiLabel* events = As<ZrGuiLabel>(FindSuffixed(twoLegs ? "Events" : "SingleEvents", static_cast<i32>(k + 1)));
+    const bool oneLeg = ZrRoundsDataTable::GetTotFixtures(m_kRound.m_uRecord) == 1;
+    ZrGuiLabel* events = As<ZrGuiLabel>(FindSuffixed(oneLeg ? "SingleEvents" : "Events", static_cast<i32>(k + 1)));
     if (!slot.m_bUsed) {
         Show(logo1, false);
         Show(logo2, false);

@@ -4,8 +4,6 @@
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "club/season/ZrSimulationComponent.h"
-#include "core/ZrTaskScheduler.h"
-#include "core/ZrTaskWorkflow.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
@@ -79,22 +77,8 @@ bool ZrGuiInterfaceCompetition::Initialise()
         if (auto* simulation = static_cast<ZrSimulationComponent*>(
                 level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti())))
             m_pDivisionManager = simulation->GetCompetitionManager();
-    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-    ZrTask* task = scheduler ? ZrTask::Create() : nullptr;
-    ZrTaskWorkflow* workflow = task ? ZrTaskWorkflow::CreateWithTask(task) : nullptr;
-    if (task)
-        task->Release();
-    if (!workflow) {
-        LoadLayoutJob();
-        return true;
-    }
-    task->SetJob(&m_kLoadJob);
-    task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
-    if (!scheduler->SubmitWorkflow(workflow)) {
-        ZR_LOG_ERROR("%s", "ZrGuiInterfaceCompetition: cannot submit the layout job; loading here\n");
-        LoadLayoutJob();
-    }
-    workflow->Release();
+    // Loaded here on the main thread: the movie reader shares the Flash manager with the main thread's frame work.
+    LoadLayoutJob();
     return true;
 }
 
