@@ -20,7 +20,6 @@
 #include "career/settings/ZrCareerIconSettings.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/progress/ZrStatisticsTracker.h"
-#include "club/upgrades/ZrDesiresIconsComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "game/flow/ZrGameDirector.h"
@@ -376,7 +375,7 @@ void ZrDragAndDropComponent::ClearChoiceAndHovered()
     m_kHovered.clear();
 }
 
-void ZrDragAndDropComponent::PushMode(ZrLabel8 label, u32 handler, const std::vector<Filter>& filters)
+void ZrDragAndDropComponent::PushMode(ZrLabel8 label, u32 handler, const FilterList& filters)
 {
     ClearChoiceAndHovered();
     Mode& mode = m_kModes[label.m_uValue];
@@ -404,7 +403,8 @@ void ZrDragAndDropComponent::PopMode(ZrLabel8 label)
 
 void ZrDragAndDropComponent::AddPendingRule(u32 kind, u32 value)
 {
-    m_kPendingRules.push_back(Filter{kind, value});
+    if (ZrRefPtr<DragAndDropFilter> filter = DragAndDropFilter::CreateForRule(kind, value))
+        m_kPendingRules.push_back(filter);
 }
 
 void ZrDragAndDropComponent::PushPendingMode(u32 label)
@@ -452,29 +452,6 @@ u32 ZrDragAndDropComponent::GetFreeCapacity() const
     return u32(g_uUintMaxNumDragEntities - u32(m_kCandidates.size()) - u32(m_kCarried.size()));
 }
 
-bool ZrDragAndDropComponent::PassesFilter(ZrEntity* entity, const Filter& filter, const EntityList& choice) const
-{
-    const ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entity);
-    if (!player)
-        return false;
-    switch (filter.m_eKind) {
-    case FILTER_TEAM_SECOND_FORM: return player->GetElevenIcon() == filter.m_uValue;
-    case FILTER_TEAM_FIRST_FORM: return player->GetTeamIcon() == filter.m_uValue;
-    case FILTER_ROLE: return player->GetRoleIcon(false) == filter.m_uValue;
-    case FILTER_SAME_VALUE: {
-        // Against the first player chosen: the desires icons' value of the mode.
-        const ZrPlayerBaseEntity* first = choice.empty() ? nullptr : ZrPlayerBaseEntity::DynamicCast(choice[0].Get());
-        const auto* icons = static_cast<const ZrDesiresIconsComponent*>(
-            GetLevel() ? GetLevel()->GetComponentByRtti(ZrDesiresIconsComponent::GetStaticRtti()) : nullptr);
-        return !first || !icons || icons->ComputeIcon(first, filter.m_uValue) == icons->ComputeIcon(player, filter.m_uValue);
-    }
-    // Places and exercises come with the club's agents: until then every player shares them.
-    case FILTER_SAME_PLACE:
-    case FILTER_SAME_EXERCISE:
-    default: return true;
-    }
-}
-
 bool ZrDragAndDropComponent::Passes(ZrEntity* entity, const Mode& mode, const EntityList& choice) const
 {
     if (!entity || IsCandidateOrCarried(entity) || IsDropped(entity))
@@ -482,8 +459,8 @@ bool ZrDragAndDropComponent::Passes(ZrEntity* entity, const Mode& mode, const En
     const ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entity);
     if (player && player->IsInInjuredAnimationCondition())
         return false;
-    for (const Filter& filter : mode.m_kFilters)
-        if (!PassesFilter(entity, filter, choice))
+    for (const ZrRefPtr<DragAndDropFilter>& filter : mode.m_kFilters)
+        if (!filter->Accept(entity, choice))
             return false;
     return true;
 }
