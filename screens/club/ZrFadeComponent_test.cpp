@@ -62,7 +62,7 @@ protected:
     ZrRefPtr<ZrFadeComponent> m_kFade;
 };
 
-constexpr f32 TOLERANCE = 1e-5f;
+constexpr f32 FADE_TOLERANCE = 1e-5f;
 } // namespace
 
 TEST_F(FadeComponentTest, AFadeOutHalvesTheAlphaHalfwayReachesZeroAtItsEndAndHidesAtTheNextUpdate)
@@ -74,10 +74,10 @@ TEST_F(FadeComponentTest, AFadeOutHalvesTheAlphaHalfwayReachesZeroAtItsEndAndHid
     // The opaque mesh blends while it fades.
     EXPECT_TRUE(m_aMeshes[0]->GetMaterial()->IsAlphaBlendingEnabled());
     m_kFade->Step(11.0f);
-    EXPECT_NEAR(Alpha(0), 0.4f, TOLERANCE);
-    EXPECT_NEAR(Alpha(1), 0.25f, TOLERANCE);
+    EXPECT_NEAR(Alpha(0), 0.4f, FADE_TOLERANCE);
+    EXPECT_NEAR(Alpha(1), 0.25f, FADE_TOLERANCE);
     m_kFade->Step(12.0f);
-    EXPECT_NEAR(Alpha(0), 0.0f, TOLERANCE);
+    EXPECT_NEAR(Alpha(0), 0.0f, FADE_TOLERANCE);
     EXPECT_EQ(m_kFade->GetState(), u32(ZrFadeComponent::FADEOUT));
     EXPECT_TRUE(m_kFade->IsVisible());
     EXPECT_FALSE(HiddenInContext(0));
@@ -99,20 +99,20 @@ TEST_F(FadeComponentTest, AFadeInDuringAFadeOutMirrorsTheWindowAndGoesOnFromTheO
     m_kFade->FadeOut(2.0f);
     m_kFade->Step(10.0f);
     m_kFade->Step(11.5f);
-    EXPECT_NEAR(Alpha(0), 0.25f * 0.8f, TOLERANCE);
+    EXPECT_NEAR(Alpha(0), 0.25f * 0.8f, FADE_TOLERANCE);
     m_kFade->FadeIn(2.0f);
     m_kFade->Step(11.5f);
     EXPECT_EQ(m_kFade->GetState(), u32(ZrFadeComponent::FADEIN));
-    EXPECT_NEAR(m_kFade->GetStart(), 11.0f, TOLERANCE);
-    EXPECT_NEAR(m_kFade->GetEnd(), 13.0f, TOLERANCE);
+    EXPECT_NEAR(m_kFade->GetStart(), 11.0f, FADE_TOLERANCE);
+    EXPECT_NEAR(m_kFade->GetEnd(), 13.0f, FADE_TOLERANCE);
     m_kFade->Step(11.5f);
-    EXPECT_NEAR(Alpha(0), 0.25f * 0.8f, TOLERANCE);
+    EXPECT_NEAR(Alpha(0), 0.25f * 0.8f, FADE_TOLERANCE);
     m_kFade->Step(12.0f);
-    EXPECT_NEAR(Alpha(0), 0.5f * 0.8f, TOLERANCE);
+    EXPECT_NEAR(Alpha(0), 0.5f * 0.8f, FADE_TOLERANCE);
     // Done: the base alpha back and the opaque mesh no longer blending; the blending one keeps blending.
     m_kFade->Step(13.5f);
     EXPECT_EQ(m_kFade->GetState(), u32(ZrFadeComponent::VISIBLE));
-    EXPECT_NEAR(Alpha(0), 0.8f, TOLERANCE);
+    EXPECT_NEAR(Alpha(0), 0.8f, FADE_TOLERANCE);
     EXPECT_FALSE(m_aMeshes[0]->GetMaterial()->IsAlphaBlendingEnabled());
     EXPECT_TRUE(m_aMeshes[1]->GetMaterial()->IsAlphaBlendingEnabled());
 }
@@ -130,7 +130,7 @@ TEST_F(FadeComponentTest, AHiddenModelFadesBackInAndShowsItsMeshesAgain)
     EXPECT_EQ(m_kFade->GetState(), u32(ZrFadeComponent::FADEIN));
     EXPECT_FALSE(HiddenInContext(0));
     m_kFade->Step(2.25f);
-    EXPECT_NEAR(Alpha(1), 0.125f, TOLERANCE);
+    EXPECT_NEAR(Alpha(1), 0.125f, FADE_TOLERANCE);
     m_kFade->Step(3.5f);
     EXPECT_EQ(m_kFade->GetState(), u32(ZrFadeComponent::VISIBLE));
     m_kFade->FadeIn(1.0f);
