@@ -25,6 +25,7 @@
 #include "game/flow/ZrGameDirector.h"
 #include "game/presentation/ZrAiAgentEntityHighlightedManager.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiCursor.h"
 #include "match/ZrGameEvents.h"
 #include "platform/ZrPlatformTime.h"
 #include "rtti/ZrEventMessage.h"
@@ -49,7 +50,6 @@
 //-----------------------------------------------------------------------------
 
 ZR_SETTING_UINT(g_uGuiMiEmpty, "ZR_GUI_MI_EMPTY", ZrSettings::CATEGORY_TUNABLE, 0u);
-ZR_SETTING_UINT(g_uGuiMiCursorMouseRightLeft, "ZR_GUI_MI_CURSOR_MOUSE_RIGHT_LEFT", ZrSettings::CATEGORY_TUNABLE, 7u);
 
 namespace
 {
