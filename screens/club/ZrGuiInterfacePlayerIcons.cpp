@@ -1,10 +1,16 @@
-// ZrGuiInterfacePlayerIcons: the multi-icon frame settings registered with the player icons. Each frame a Flash
-// multi-icon shows is a uint setting, overridable from the settings XML; the groups follow the icon families. The
-// dialogue moods and the vice and coaching activity icons are registered with the HUD and the career's icon
-// settings, which read them first, so they stand there once.
+// ZrGuiInterfacePlayerIcons: the multi-icon frame settings registered with the player icons, the icons' timing
+// settings, the slots of each person with the choice of the visible one, and the border arrows. Each frame a Flash
+// multi-icon shows is a uint setting, overridable from the settings XML; the dialogue moods and the vice and coaching
+// activity icons are registered with the HUD and the career's icon settings, which read them first, so they stand
+// there once.
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 
+#include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 ZR_SETTING_UINT(g_uGuiMiCharacterLabelRoleAttacker, "ZR_GUI_MI_CHARACTER_LABEL_ROLE_ATTACKER",
     ZrSettings::CATEGORY_TUNABLE, 1u);
@@ -231,3 +237,376 @@ ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowDownLeft, "ZR_GUI_MI_RADAR_SILVER_ARROW_
 ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowLeft, "ZR_GUI_MI_RADAR_SILVER_ARROW_LEFT", ZrSettings::CATEGORY_TUNABLE, 55u);
 ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowUpLeft, "ZR_GUI_MI_RADAR_SILVER_ARROW_UP_LEFT",
     ZrSettings::CATEGORY_TUNABLE, 56u);
+
+//-----------------------------------------------------------------------------
+// The icons' timing (the settings of the club world's people, read by the icons only)
+//-----------------------------------------------------------------------------
+
+ZR_SETTING_FLOAT(g_fMoodEffectLength, "ZR_MOOD_EFFECT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fSkillChangeEffectLength, "ZR_SKILL_CHANGE_EFFECT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fViceChangeEffectLength, "ZR_VICE_CHANGE_EFFECT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fMatchNameEffectLength, "ZR_MATCH_NAME_EFFECT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fIssueEffectLength, "ZR_ISSUE_EFFECT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fActivityBarLength, "ZR_ACTIVITY_BAR_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fGameIconFadeIn, "ZR_GAME_ICON_FADE_IN", ZrSettings::CATEGORY_TUNABLE, 0.5f);
+ZR_SETTING_FLOAT(g_fGameIconFadeOut, "ZR_GAME_ICON_FADE_OUT", ZrSettings::CATEGORY_TUNABLE, 0.3f);
+ZR_SETTING_FLOAT(g_fGameLabelFadeIn, "ZR_GAME_LABEL_FADE_IN", ZrSettings::CATEGORY_TUNABLE, 0.5f);
+ZR_SETTING_FLOAT(g_fGameLabelFadeOut, "ZR_GAME_LABEL_FADE_OUT", ZrSettings::CATEGORY_TUNABLE, 0.1f);
+ZR_SETTING_FLOAT(g_fGameNameLabelFadeIn, "ZR_GAME_NAME_LABEL_FADE_IN", ZrSettings::CATEGORY_TUNABLE, 0.5f);
+ZR_SETTING_FLOAT(g_fGameNameLabelFadeOut, "ZR_GAME_NAME_LABEL_FADE_OUT", ZrSettings::CATEGORY_TUNABLE, 0.1f);
+ZR_SETTING_FLOAT(g_fGameActivityBarFadeIn, "ZR_GAME_ACTIVITY_BAR_FADE_IN", ZrSettings::CATEGORY_TUNABLE, 0.5f);
+ZR_SETTING_FLOAT(g_fGameActivityBarFadeOut, "ZR_GAME_ACTIVITY_BAR_FADE_OUT", ZrSettings::CATEGORY_TUNABLE, 0.4f);
+ZR_SETTING_FLOAT(g_fGameNameLabelScale, "ZR_GAME_NAME_LABEL_SCALE", ZrSettings::CATEGORY_TUNABLE, 0.8f);
+ZR_SETTING_FLOAT(g_fGamePlayerIconsFadeVerticalSpeed, "ZR_GAME_PLAYER_ICONS_FADE_VERTICAL_SPEED",
+                 ZrSettings::CATEGORY_TUNABLE, 0.3f);
+ZR_SETTING_FLOAT(g_fGamePlayericonZoffset, "ZR_GAME_PLAYERICON_ZOFFSET", ZrSettings::CATEGORY_TUNABLE, 0.8f);
+ZR_SETTING_FLOAT(g_fGameIconTrainingZoffset, "ZR_GAME_ICON_TRAINING_ZOFFSET", ZrSettings::CATEGORY_TUNABLE, 0.3f);
+ZR_SETTING_UINT(g_uGameRadarIconOffset, "ZR_GAME_RADAR_ICON_OFFSET", ZrSettings::CATEGORY_TUNABLE, 30u);
+ZR_SETTING_FLOAT(g_fGameRadarNocornerRange, "ZR_GAME_RADAR_NOCORNER_RANGE", ZrSettings::CATEGORY_TUNABLE, 0.43f);
+ZR_SETTING_FLOAT(g_fGameFilterRadarIconScale, "ZR_GAME_FILTER_RADAR_ICON_SCALE", ZrSettings::CATEGORY_TUNABLE, 0.05f);
+ZR_SETTING_BOOL(g_bGameInstantFeedbackSlowMotionActivated, "ZR_GAME_INSTANT_FEEDBACK_SLOW_MOTION_ACTIVATED",
+                ZrSettings::CATEGORY_TUNABLE, false);
+
+namespace
+{
+using Icons = ZrGuiInterfacePlayerIcons;
+
+// Per slot: display time, fade speeds, shown until removed (else the caller's choice), rising when not persistent,
+// the vertical speed without rising, the height rule.
+struct SlotTiming
+{
+    const f32* m_pDisplayTime;
+    const f32* m_pFadeIn;
+    const f32* m_pFadeOut;
+    bool m_bAlwaysPersistent;
+    bool m_bRisesUnlessPersistent;
+    bool m_bSpeedWithoutRise;
+    bool m_bHeightOffset;
+};
+
+const SlotTiming* TimingOf(u32 slot)
+{
+    static const SlotTiming timings[Icons::SLOT_COUNT] = {
+        {&g_fSkillChangeEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, true, false, true, true},
+        {&g_fMoodEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, true, false, true, false},
+        {&g_fMoodEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, false, true, false, false},
+        {nullptr, nullptr, nullptr, false, false, false, false},
+        {&g_fIssueEffectLength, &g_fGameLabelFadeIn, &g_fGameLabelFadeOut, false, false, false, false},
+        {nullptr, nullptr, nullptr, false, false, false, false},
+        {&g_fSkillChangeEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, true, false, true, true},
+        {&g_fIssueEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, true, false, false, false},
+        {&g_fMatchNameEffectLength, &g_fGameNameLabelFadeIn, &g_fGameNameLabelFadeOut, true, false, false, false},
+        {nullptr, nullptr, nullptr, false, false, false, false},
+        {&g_fSkillChangeEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, false, true, false, true},
+        {&g_fViceChangeEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, false, true, false, true},
+        {&g_fActivityBarLength, &g_fGameActivityBarFadeIn, &g_fGameActivityBarFadeOut, true, false, false, false},
+        {&g_fSkillChangeEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, true, false, true, true},
+    };
+    return slot < Icons::SLOT_COUNT && timings[slot].m_pDisplayTime ? &timings[slot] : nullptr;
+}
+
+// Six rows of eight frames (red, yellow, green, blue, gold, silver), filled from the radar settings on first use.
+u32 RadarFrame(u32 row, u32 direction)
+{
+    static const char* const colours[6] = {"RED", "YELLOW", "GREEN", "BLUE", "GOLD", "SILVER"};
+    static const char* const directions[8] = {"UP",   "UP_RIGHT",  "RIGHT", "DOWN_RIGHT",
+                                              "DOWN", "DOWN_LEFT", "LEFT",  "UP_LEFT"};
+    static u32 table[6][8];
+    static bool filled = false;
+    if (!filled) {
+        for (u32 r = 0; r < 6; ++r)
+            for (u32 d = 0; d < 8; ++d) {
+                const std::string key = std::string("ZR_GUI_MI_RADAR_") + colours[r] + "_ARROW_" + directions[d];
+                table[r][d] = ZrSettings::GetUintUnsafe(key.c_str());
+            }
+        filled = true;
+    }
+    return table[row][direction];
+}
+} // namespace
+
+ZrGuiInterfacePlayerIcons::ZrGuiInterfacePlayerIcons() = default;
+
+ZrGuiInterfacePlayerIcons::~ZrGuiInterfacePlayerIcons()
+{
+    for (const std::unique_ptr<PlayerIconsData>& data : m_aData)
+        for (const ZrRefPtr<ZrPlayerIconEntity>& icon : data->m_aIcons)
+            if (icon)
+                icon->SetListener(nullptr);
+}
+
+ZrGuiInterfacePlayerIcons::PlayerIconsData* ZrGuiInterfacePlayerIcons::FindData(const ZrEntity* person)
+{
+    for (const std::unique_ptr<PlayerIconsData>& data : m_aData)
+        if (data->m_pEntity == person)
+            return data.get();
+    return nullptr;
+}
+
+void ZrGuiInterfacePlayerIcons::ChooseVisibleSlot(PlayerIconsData& data)
+{
+    u32 bestKey = 2 * SLOT_COUNT, best = NO_SLOT;
+    for (u32 i = 0; i < SLOT_COUNT; ++i) {
+        const ZrPlayerIconEntity* icon = data.m_aIcons[i].Get();
+        if (!icon || !icon->IsActive())
+            continue;
+        const u32 key = icon->IsPersistent() ? i + SLOT_COUNT : i;
+        if (key < bestKey) {
+            bestKey = key;
+            best = i;
+        }
+    }
+    if (best == NO_SLOT || best == SLOT_FILTER)
+        data.m_bRadarArrowsShown = false;
+    if (best != SLOT_FILTER)
+        data.m_bRadarFiltersShown = false;
+    data.m_uVisibleSlot = best;
+    for (u32 i = 0; i < SLOT_COUNT; ++i) {
+        ZrPlayerIconEntity* icon = data.m_aIcons[i].Get();
+        if (!icon)
+            continue;
+        if (i == best) {
+            if (icon->GetState() != ZrPlayerIconEntity::STATE_SHOWN)
+                icon->SetState(ZrPlayerIconEntity::STATE_FADING_IN);
+        } else if (icon->GetState() != ZrPlayerIconEntity::STATE_HIDDEN) {
+            icon->SetState(ZrPlayerIconEntity::STATE_FADING_OUT);
+        }
+    }
+}
+
+void ZrGuiInterfacePlayerIcons::ArmIcon(ZrPlayerIconEntity* icon, u32 slot, bool persistent)
+{
+    const SlotTiming& timing = *TimingOf(slot);
+    const bool kept = timing.m_bAlwaysPersistent || persistent;
+    icon->SetDisplayTime(*timing.m_pDisplayTime);
+    icon->SetPersistent(kept);
+    const bool rises = timing.m_bRisesUnlessPersistent && !kept;
+    icon->SetRising(rises);
+    icon->SetVerticalSpeed(rises || timing.m_bSpeedWithoutRise ? g_fGamePlayerIconsFadeVerticalSpeed : 0.0f);
+    icon->SetRise(0.0f);
+    icon->SetActive(true);
+    // The training height comes with the players' exercise state in the agents' planner.
+    if (timing.m_bHeightOffset)
+        icon->SetHeightOffset(g_fGamePlayericonZoffset);
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSlot(ZrEntity* person, u32 slot, bool persistent)
+{
+    const SlotTiming* timing = TimingOf(slot);
+    if (!person || !timing)
+        return nullptr;
+    PlayerIconsData* data = FindData(person);
+    if (!data) {
+        m_aData.push_back(std::make_unique<PlayerIconsData>());
+        data = m_aData.back().get();
+        data->m_pEntity = person;
+    }
+    ZrPlayerIconEntity* icon = data->m_aIcons[slot].Get();
+    if (!icon) {
+        data->m_aIcons[slot] = new ZrPlayerIconEntity();
+        icon = data->m_aIcons[slot].Get();
+        icon->SetTarget(person);
+        icon->SetOwnerData(data);
+        icon->SetListener(this);
+        icon->SetFadeSpeeds(*timing->m_pFadeIn, *timing->m_pFadeOut);
+        if (slot == SLOT_MATCH_NAME)
+            icon->SetScale(g_fGameNameLabelScale);
+    }
+    ArmIcon(icon, slot, persistent);
+    ChooseVisibleSlot(*data);
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowIssueIcon(ZrEntity* person, i32 kind)
+{
+    PlayerIconsData* before = FindData(person);
+    const bool created = !before || !before->m_aIcons[SLOT_ISSUE];
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_ISSUE, true);
+    if (!icon || !created)
+        return icon;
+    PlayerIconsData* data = FindData(person);
+    data->m_eIssueKind = kind;
+    data->m_bHasRadarArrows = true;
+    data->m_bRadarArrowsShown = false;
+    icon->SetOutOfScreenHandler(this, &ManageIssueOutOfScreen);
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowFilterIcon(ZrEntity* person, u32 frame)
+{
+    (void)frame; // the frame goes to the filter movie's "IconsMultiIcon" with the movies
+    PlayerIconsData* before = FindData(person);
+    const bool created = !before || !before->m_aIcons[SLOT_FILTER];
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_FILTER, true);
+    if (!icon || !created)
+        return icon;
+    PlayerIconsData* data = FindData(person);
+    data->m_bHasRadarFilters = true;
+    data->m_bRadarFiltersShown = false;
+    icon->SetOutOfScreenHandler(this, &ManageFilterOutOfScreen);
+    return icon;
+}
+
+void ZrGuiInterfacePlayerIcons::RemoveIcon(ZrEntity* person, u32 slot, bool fade)
+{
+    PlayerIconsData* data = FindData(person);
+    ZrPlayerIconEntity* icon = data && slot < SLOT_COUNT ? data->m_aIcons[slot].Get() : nullptr;
+    if (!icon)
+        return;
+    if (!fade) {
+        icon->SetAlpha(0.0f);
+        icon->SetState(ZrPlayerIconEntity::STATE_HIDDEN);
+    } else if (icon->GetState() != ZrPlayerIconEntity::STATE_HIDDEN) {
+        icon->SetState(ZrPlayerIconEntity::STATE_FADING_OUT);
+    }
+    icon->SetActive(false);
+    ChooseVisibleSlot(*data);
+}
+
+void ZrGuiInterfacePlayerIcons::OnIconExpired(ZrPlayerIconEntity* icon)
+{
+    for (const std::unique_ptr<PlayerIconsData>& data : m_aData)
+        for (u32 slot = 0; slot < SLOT_COUNT; ++slot)
+            if (data->m_aIcons[slot].Get() == icon)
+                RemoveIcon(data->m_pEntity, slot, true);
+}
+
+void ZrGuiInterfacePlayerIcons::OnIconAlphaChanged(ZrPlayerIconEntity*, f32)
+{
+    // The alpha goes to the slot's movie ("_root._alpha" = alpha x 100) with the movies.
+}
+
+void ZrGuiInterfacePlayerIcons::AdvanceIcons(f32 dt)
+{
+    for (size_t i = 0; i < m_aData.size(); ++i)
+        for (u32 slot = 0; slot < SLOT_COUNT; ++slot)
+            if (ZrPlayerIconEntity* icon = m_aData[i]->m_aIcons[slot].Get())
+                icon->Advance(dt);
+}
+
+void ZrGuiInterfacePlayerIcons::SetPaused(bool paused)
+{
+    if (paused == m_bPaused)
+        return;
+    ++m_uPauseChanges;
+    m_bPaused = paused;
+}
+
+void ZrGuiInterfacePlayerIcons::ShowMatchCommandIcon(ZrEntity* person, u32 command)
+{
+    // No match command manager exists outside a match, and none in this build yet.
+    (void)person;
+    (void)command;
+}
+
+u32 ZrGuiInterfacePlayerIcons::MoodFrame(i32 mood)
+{
+    static const char* const keys[] = {"ZR_GUI_MI_DIALOGUE_DEPRESSED", "ZR_GUI_MI_DIALOGUE_SAD",
+                                       "ZR_GUI_MI_DIALOGUE_UNMOTIVATED", "ZR_GUI_MI_DIALOGUE_NEUTRAL",
+                                       "ZR_GUI_MI_DIALOGUE_SERENE", "ZR_GUI_MI_DIALOGUE_HAPPY",
+                                       "ZR_GUI_MI_DIALOGUE_ENTHUSIASTIC", "ZR_GUI_MI_DIALOGUE_SERENE",
+                                       "ZR_GUI_MI_DIALOGUE_ANGRY"};
+    return mood >= 0 && mood < 9 ? ZrSettings::GetUintUnsafe(keys[mood]) : ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY");
+}
+
+//-----------------------------------------------------------------------------
+// Border arrows
+//-----------------------------------------------------------------------------
+
+bool ZrGuiInterfacePlayerIcons::ComputeArrowDirection(f32 x, f32 y, u32& direction, f32& ix, f32& iy)
+{
+    const f32 yd = -y; // downwards
+    const f32 range = g_fGameRadarNocornerRange;
+    auto along = [range](f32 value, u32 straight, u32 negative, u32 positive) {
+        return std::fabs(value) <= range ? straight : (value < 0.0f ? negative : positive);
+    };
+    // The edges in order; each only when the position lies beyond it. Parallel lines never meet.
+    if (yd > 0.5f && yd != 0.0f) {
+        ix = x * 0.5f / yd;
+        iy = 0.5f;
+        direction = along(ix, ARROW_DOWN, ARROW_DOWN_LEFT, ARROW_DOWN_RIGHT);
+        return true;
+    }
+    if (yd < -0.5f && yd != 0.0f) {
+        ix = x * -0.5f / yd;
+        iy = -0.5f;
+        direction = along(ix, ARROW_UP, ARROW_UP_LEFT, ARROW_UP_RIGHT);
+        return true;
+    }
+    if (x < -0.5f && x != 0.0f) {
+        ix = -0.5f;
+        iy = yd * -0.5f / x;
+        direction = along(iy, ARROW_LEFT, ARROW_UP_LEFT, ARROW_DOWN_LEFT);
+        return true;
+    }
+    if (x > 0.5f && x != 0.0f) {
+        ix = 0.5f;
+        iy = yd * 0.5f / x;
+        direction = along(iy, ARROW_RIGHT, ARROW_UP_RIGHT, ARROW_DOWN_RIGHT);
+        return true;
+    }
+    return false;
+}
+
+u32 ZrGuiInterfacePlayerIcons::ArrowFrame(u32 direction, u32 visibleSlot, i32 issueKind)
+{
+    u32 row = 0;
+    if (visibleSlot == SLOT_MOOD_READ || visibleSlot == SLOT_SKILL_CHANGE)
+        row = 3;
+    else if (visibleSlot == SLOT_ISSUE && issueKind >= 1 && issueKind <= 3)
+        row = u32(issueKind);
+    // Every column whose frame is the red one takes the row's: the red frames stand for the directions.
+    const u32 red = RadarFrame(0, direction);
+    for (u32 column = 0; column < 8; ++column)
+        if (RadarFrame(0, column) == red)
+            return RadarFrame(row, column);
+    return red;
+}
+
+void ZrGuiInterfacePlayerIcons::ManageIssueOutOfScreen(void* owner, void* opaque, bool outOfScreen, f32 x, f32 y)
+{
+    auto* self = static_cast<ZrGuiInterfacePlayerIcons*>(owner);
+    auto* data = static_cast<PlayerIconsData*>(opaque);
+    if (!self || !data || !data->m_bHasRadarArrows)
+        return;
+    if (!outOfScreen) {
+        data->m_bRadarArrowsShown = false;
+        return;
+    }
+    data->m_bRadarArrowsShown = true;
+    u32 direction = 0;
+    f32 ix = 0.0f, iy = 0.0f;
+    if (!ComputeArrowDirection(x, y, direction, ix, iy)) {
+        ZR_LOG_ERROR("%s", "ZrGuiInterfacePlayerIcons::ManageIssueOutOfScreen No intersection found on a out of screen "
+                           "player\n");
+        data->m_uArrowFrame = ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY");
+        return;
+    }
+    data->m_uArrowFrame = ArrowFrame(direction, data->m_uVisibleSlot, data->m_eIssueKind);
+    const i32 offset = i32(g_uGameRadarIconOffset);
+    const i32 w = self->m_iScreenWidth - offset, h = self->m_iScreenHeight - offset;
+    data->m_iArrowX = std::clamp(i32(std::trunc(f32(w) * ix)) + w / 2, 0, std::max(w, 0));
+    data->m_iArrowY = std::clamp(i32(std::trunc(f32(h) * iy)) + h / 2, 0, std::max(h, 0));
+}
+
+void ZrGuiInterfacePlayerIcons::ManageFilterOutOfScreen(void* owner, void* opaque, bool outOfScreen, f32 x, f32 y)
+{
+    auto* self = static_cast<ZrGuiInterfacePlayerIcons*>(owner);
+    auto* data = static_cast<PlayerIconsData*>(opaque);
+    if (!self || !data || !data->m_bHasRadarFilters)
+        return;
+    data->m_bRadarFiltersShown = outOfScreen;
+    if (!outOfScreen)
+        return;
+    const i32 width = self->m_iScreenWidth, height = self->m_iScreenHeight;
+    const i32 size = i32(std::trunc(f32(height) * g_fGameFilterRadarIconScale));
+    const f32 cx = std::clamp(x, -0.5f, 0.5f), cy = std::clamp(-y, -0.5f, 0.5f);
+    i32 px = i32(std::trunc(f32(width / 2) + f32(width) * cx));
+    i32 py = i32(std::trunc(f32(height / 2) + f32(height) * cy));
+    if (px == width)
+        px -= size;
+    if (py == height)
+        py -= size;
+    data->m_iArrowX = px;
+    data->m_iArrowY = py;
+}
