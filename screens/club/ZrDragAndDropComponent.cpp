@@ -37,6 +37,7 @@
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrHighlightEffectController.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "world/ZrMeshBoundaryComponent.h"
 #include "world/ZrPersonsContextComponent.h"
 #include "world/ZrPlaceComponent.h"
 #include "world/buildings/ZrBuildingEntity.h"
@@ -655,15 +656,22 @@ void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
     ZrLevel* level = GetLevel();
     const ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
     const ZrVec3 eye = camera ? camera->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
-    // The ground object gives the height under the cursor; the picker's point stays when its ray misses.
+    // The ground object gives the height under the cursor; when its ray misses (or there is none) the walkable
+    // ground's boundary answers, and without that the picker's point stays.
+    bool grounded = false;
     if (m_kGroundHeight && camera) {
         const ZrVec3 toCursor = DragSub(m_vCursorPoint, eye);
         const f32 length = toCursor.Length();
         ZrPickResults results(ZrPickResults::PICK_NEAREST);
         if (length > 0.0f && m_kGroundHeight->Pick(eye, DragScale(toCursor, 1.0f / length), results) &&
-            results.GetCount() > 0)
+            results.GetCount() > 0) {
             taken = results.GetHit(0).m_kPoint;
+            grounded = true;
+        }
     }
+    if (!grounded)
+        if (const ZrMeshBoundaryComponent* boundary = ZrMeshBoundaryComponent::FindInLevel(level))
+            boundary->GetCursorPoint(camera, taken);
     // A collidable object in front of the ground (a wall, a bench) holds the carried people up.
     if (ZrInputEventsManager* input = ZrInputEventsManager::Instance()) {
         for (const ZrPickHit& hit : input->GetRayHits()) {
