@@ -266,4 +266,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrHighlightComponent_Descriptor = 0x0372,
     CLASS_INDEX_ZrFreeLookCameraController = 0x0373,
     CLASS_INDEX_ZrMeshBoundaryComponent = 0x0374,
+    CLASS_INDEX_ZrGameCameraScrollingHelper = 0x0375,
 };

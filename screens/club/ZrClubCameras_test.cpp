@@ -97,7 +97,7 @@ TEST_F(ClubCameraTest, TheScreenSpaceCameraPutsTheFollowedEntityAtTheChosenScree
     frustum.m_fTop = 0.375f;
     frustum.m_bOrtho = false;
     m_kCamera->SetFrustum(frustum);
-    m_kCamera->SetViewport(0.0f, 1.0f, 0.0f, 1.0f);
+    m_kCamera->SetViewport(0.0f, 1.0f, 1.0f, 0.0f); // the engine's viewport: top 1, bottom 0
     // A camera stands for the player: an entity with a scene graph, so it has a place.
     ZrRefPtr<ZrCamera> player(new ZrCamera());
     player->SetTranslation(ZrVec3(3.0f, -2.0f, 1.0f));
@@ -115,8 +115,8 @@ TEST_F(ClubCameraTest, TheScreenSpaceCameraPutsTheFollowedEntityAtTheChosenScree
     const f32 depth = CameraDot(to, column(0));
     ASSERT_GT(depth, 0.0f);
     EXPECT_NEAR((CameraDot(to, column(2)) / depth / 0.5f + 1.0f) / 2.0f, 0.7f, CAMERA_TOLERANCE);
-    // Up the second column by (1 - 2 ((1 - y) - top) / h) times the frustum's top.
-    EXPECT_NEAR(CameraDot(to, column(1)) / depth, (1.0f - 2.0f * (1.0f - 0.25f)) * 0.375f, CAMERA_TOLERANCE);
+    EXPECT_NEAR(1.0f - (CameraDot(to, column(1)) / depth / 0.375f + 1.0f) / 2.0f, 0.25f, CAMERA_TOLERANCE)
+        << "y counts from the top";
     EXPECT_NEAR(std::sqrt(to.SquaredLength()), 4.0f, CAMERA_TOLERANCE);
     // The angles read back from the orientation are the ones it was built from.
     const f32 angles[3] = {0.3f, -0.2f, 1.1f};
