@@ -5,6 +5,7 @@
 #include "app/ZrInputManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiLabel.h"
@@ -137,6 +138,15 @@ bool ZrGuiCursor::Load()
 {
     m_fPanelWidth = 0.0f;
     m_fPanelHeight = 0.0f;
+    // Headless there is no player to make movies: the cursor follows the game's events without them.
+    if (!ZrFlashManager::Get()) {
+        Subscribe(true);
+        m_iBorder = 9;
+        SetBorderDirection(0);
+        m_iNumber = -1;
+        SetNumber(0);
+        return true;
+    }
     m_kCursorMovie = LoadGuiFile(ZrPath(CURSOR_LAYOUT));
     if (m_kCursorMovie) {
         for (u32 i = 0; i < PANEL_COUNT; ++i) {
@@ -540,6 +550,8 @@ void ZrGuiCursor::Step(f32 dt, f32 mouseX, f32 mouseY)
 
 bool ZrGuiCursorJoypad::Load()
 {
+    if (!ZrFlashManager::Get())
+        return true;
     m_kCursorMovie = LoadGuiFile(ZrPath(CONSOLE_CURSOR_LAYOUT));
     if (!m_kCursorMovie)
         return false;

@@ -5,11 +5,18 @@
 // there once.
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 
+#include "app/ZrEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "gui/ZrGuiRegistrations.h"
+#include "gui/ZrGuiWidget.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 ZR_SETTING_UINT(g_uGuiMiCharacterLabelRoleAttacker, "ZR_GUI_MI_CHARACTER_LABEL_ROLE_ATTACKER",
@@ -497,6 +504,39 @@ void ZrGuiInterfacePlayerIcons::ShowMatchCommandIcon(ZrEntity* person, u32 comma
     // No match command manager exists outside a match, and none in this build yet.
     (void)person;
     (void)command;
+}
+
+bool ZrGuiInterfacePlayerIcons::ShowPlayerHint(ZrEntity* person)
+{
+    const auto* component = person ? static_cast<const ZrPlayerDataComponent*>(
+                                         person->GetComponentByRtti(ZrPlayerDataComponent::GetStaticRtti()))
+                                   : nullptr;
+    if (!component || !component->HasPlayer())
+        return false;
+    const ZrPlayerData& player = component->GetPlayerData();
+    char number[8];
+    std::snprintf(number, sizeof(number), "%u", u32(player.GetShirtNumber()));
+    ZrString16 text;
+    text.FromUtf8(number);
+    text.Append(u"  ");
+    const ZrString16 name = player.GetDisplayName();
+    text.Append(name.CStr());
+    // The hint's three floats carry its colour.
+    const ZrColor colour = ZrPlayerData::GetRoleHintColor(player.GetFirstRole());
+    ZrRefPtr<ZrGuiHintText> hint(new ZrGuiHintText(text, ZrVec3(colour.GetR(), colour.GetG(), colour.GetB())));
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(ZrEventMessage(&g_kEventGuiShowHintText, hint.Get()))) {
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+        return false;
+    }
+    return true;
+}
+
+void ZrGuiInterfacePlayerIcons::RemovePlayerHint()
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(ZrEventMessage(&g_kEventGuiRemoveHintText, nullptr)))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
 }
 
 u32 ZrGuiInterfacePlayerIcons::MoodFrame(i32 mood)

@@ -108,6 +108,10 @@ public:
     // The issue icon's border handler: shows, places and sets the arrow, or hides it on the screen.
     static void ManageIssueOutOfScreen(void* owner, void* data, bool outOfScreen, f32 x, f32 y);
     static void ManageFilterOutOfScreen(void* owner, void* data, bool outOfScreen, f32 x, f32 y);
+    // Posts the hint beside the cursor for a person with player data: "<shirt number>  <display name>" in the hint
+    // colour of his first role; false (nothing posted) for anyone else.
+    static bool ShowPlayerHint(ZrEntity* person);
+    static void RemovePlayerHint();
     // Mood 0..8 to the "moodIcon" frame; others show none.
     static u32 MoodFrame(i32 mood);
 

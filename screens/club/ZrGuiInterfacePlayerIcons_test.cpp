@@ -5,7 +5,12 @@
 
 #include "app/ZrEntity.h"
 #include "core/ZrSettings.h"
+#include "gui/ZrGuiRegistrations.h"
+#include "gui/ZrGuiWidget.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
 #include "screens/match/ZrPlayerIconEntity.h"
+#include "tests/ZrTestCareerClub.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +187,58 @@ TEST_F(PlayerIconsTest, TheMultiIconFramesAreRegisteredWithTheirDefaults)
     EXPECT_EQ(Icons::MoodFrame(4), Icons::MoodFrame(7));
     EXPECT_EQ(Icons::MoodFrame(8), ZrSettings::GetUintUnsafe("ZR_GUI_MI_DIALOGUE_ANGRY"));
     EXPECT_EQ(Icons::MoodFrame(9), 0u);
+}
+
+namespace
+{
+struct HintSeen
+{
+    static void OnShow(void* self, const ZrEventMessage& message)
+    {
+        auto* seen = static_cast<HintSeen*>(self);
+        const auto* hint = static_cast<const ZrGuiHintText*>(message.GetData());
+        seen->m_strText = hint ? hint->m_strText : ZrString16();
+        ++seen->m_uShown;
+    }
+    static void OnRemove(void* self, const ZrEventMessage&) { ++static_cast<HintSeen*>(self)->m_uRemoved; }
+    ZrString16 m_strText;
+    u32 m_uShown = 0;
+    u32 m_uRemoved = 0;
+};
+
+class PlayerHintTest : public ZrTestCareerClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCareerClub::SetUp();
+        MakeSquad(1);
+    }
+};
+} // namespace
+
+TEST_F(PlayerHintTest, AHoveredPlayersHintIsHisShirtNumberTwoSpacesAndHisName)
+{
+    ZrPlayerData player(m_kPlayers[0]);
+    player.SetShirtNumber(7);
+    HintSeen seen;
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    events->Subscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&seen, &HintSeen::OnShow});
+    events->Subscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&seen, &HintSeen::OnRemove});
+    events->ApplyPendingSubscriptions();
+    EXPECT_TRUE(Icons::ShowPlayerHint(Entity(0)));
+    Icons::RemovePlayerHint();
+    // Somebody without player data gets no hint.
+    ZrRefPtr<ZrEntity> stranger(new ZrEntity());
+    EXPECT_FALSE(Icons::ShowPlayerHint(stranger.Get()));
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(seen.m_uShown, 1u);
+    EXPECT_EQ(seen.m_uRemoved, 1u);
+    ZrString16 expected(u"7  ");
+    const ZrString16 name = player.GetDisplayName();
+    expected.Append(name.CStr());
+    EXPECT_TRUE(seen.m_strText == expected.CStr());
+    events->Unsubscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&seen, &HintSeen::OnShow});
+    events->Unsubscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&seen, &HintSeen::OnRemove});
+    events->ApplyPendingSubscriptions();
 }
