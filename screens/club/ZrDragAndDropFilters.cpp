@@ -9,6 +9,7 @@
 #include "club/upgrades/ZrDesiresIconsComponent.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
+#include "app/ZrLevel.h"
 #include "scene/ZrActivity.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "training/ZrTrainingActivity.h"
