@@ -5,7 +5,9 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrSettings.h"
+#include "core/ZrXmlNode.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/material/EnFragmentMaterial.h"
 #include "engine/material/EnMaterialInstance.h"
@@ -44,6 +46,8 @@ ZR_SETTING_FLOAT(g_fHighlightComponentDefaultFarIntensity, "ZR_HIGHLIGHT_COMPONE
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrHighlightComponent, "ZrHighlightComponent", ZrEntityComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrHighlightComponent, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrHighlightComponent::Descriptor, "ZrHighlightComponent::Descriptor", ZrDescriptor,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrHighlightComponent_Descriptor, 6, nullptr)
 
 namespace
 {
@@ -68,7 +72,110 @@ EnRenderObject* RenderObjectOf(const ZrMesh* mesh)
 }
 } // namespace
 
+//-----------------------------------------------------------------------------
+// Descriptor
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const ZrConstString16 ATTRIBUTE_COLOUR(u"color");
+const ZrConstString16 ATTRIBUTE_TRANSITION_TIME(u"transition_time");
+const ZrConstString16 ATTRIBUTE_EXPONENT(u"exponent");
+const ZrConstString16 ATTRIBUTE_INTENSITY(u"intensity");
+const ZrConstString16 ATTRIBUTE_DISTANCE(u"distance");
+const ZrConstString16 CHILD_NEAR(u"near");
+const ZrConstString16 CHILD_FAR(u"far");
+
+// An attribute that is present must read; an absent one leaves the value.
+bool ReadOptionalFloat(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& name, f32& out)
+{
+    return !node->FindAttributeValue(name) || stream.ReadFloatAttribute(node, name, out);
+}
+
+bool ReadRange(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& name, ZrHighlightComponent::Range& out)
+{
+    ZrXmlNode* child = node->FindChild(name);
+    return !child || (ReadOptionalFloat(stream, child, ATTRIBUTE_EXPONENT, out.m_fExponent) &&
+                      ReadOptionalFloat(stream, child, ATTRIBUTE_INTENSITY, out.m_fIntensity) &&
+                      ReadOptionalFloat(stream, child, ATTRIBUTE_DISTANCE, out.m_fDistance));
+}
+
+void WriteRange(ZrXmlNode* node, const ZrStringBase16& name, const ZrHighlightComponent::Range& range)
+{
+    if (range.m_fDistance < 0.0f)
+        return;
+    ZrRefPtr<ZrXmlNode> child = node->AddChild(name);
+    ZrGameStream::WriteFloatAttribute(child.Get(), ATTRIBUTE_EXPONENT, range.m_fExponent);
+    ZrGameStream::WriteFloatAttribute(child.Get(), ATTRIBUTE_INTENSITY, range.m_fIntensity);
+    ZrGameStream::WriteFloatAttribute(child.Get(), ATTRIBUTE_DISTANCE, range.m_fDistance);
+}
+} // namespace
+
+bool ZrHighlightComponent::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoadAttributes(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    if (!node)
+        return true;
+    if (node->FindAttributeValue(ATTRIBUTE_COLOUR) && !stream.ReadVectorAttribute(node, ATTRIBUTE_COLOUR, m_vColour))
+        return false;
+    return ReadOptionalFloat(stream, node, ATTRIBUTE_TRANSITION_TIME, m_fTransitionTime);
+}
+
+bool ZrHighlightComponent::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoad(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    return !node || (ReadRange(stream, node, CHILD_NEAR, m_kNear) && ReadRange(stream, node, CHILD_FAR, m_kFar));
+}
+
+bool ZrHighlightComponent::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSaveAttributes(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (!node)
+        return true;
+    if (m_vColour.m_fX != 0.0f || m_vColour.m_fY != 0.0f || m_vColour.m_fZ != 0.0f)
+        ZrGameStream::WriteVectorAttribute(node, ATTRIBUTE_COLOUR, m_vColour);
+    if (m_fTransitionTime >= 0.0f)
+        ZrGameStream::WriteFloatAttribute(node, ATTRIBUTE_TRANSITION_TIME, m_fTransitionTime);
+    return true;
+}
+
+bool ZrHighlightComponent::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSave(stream))
+        return false;
+    if (ZrXmlNode* node = stream.GetCurrentSaveNode()) {
+        WriteRange(node, CHILD_NEAR, m_kNear);
+        WriteRange(node, CHILD_FAR, m_kFar);
+    }
+    return true;
+}
+
 ZrHighlightComponent::ZrHighlightComponent() = default;
+
+bool ZrHighlightComponent::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrEntityComponent::StreamInit(descriptor, context))
+        return false;
+    if (descriptor && ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti())) {
+        const Descriptor* own = static_cast<const Descriptor*>(descriptor);
+        m_vColour = own->m_vColour;
+        m_kNear = own->m_kNear;
+        m_kFar = own->m_kFar;
+        m_fTransitionTime = own->m_fTransitionTime;
+    }
+    return true;
+}
+
+void ZrHighlightComponent::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
 
 ZrHighlightComponent::~ZrHighlightComponent()
 {

@@ -6,6 +6,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrComponent.h"
+#include "scene/ZrDescriptor.h"
 
 #include <utility>
 #include <vector>
@@ -35,8 +36,33 @@ public:
         f32 m_fDistance = -1.0f;
     };
 
+    // What a level file gives: "color" and "transition_time" on the element, "near" and "far" children with
+    // "exponent", "intensity" and "distance"; each read only when present, written only when set.
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        bool StreamLoadAttributes(ZrGameStream& stream) override;
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSaveAttributes(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+
+        ZrVec3 m_vColour{0.0f, 0.0f, 0.0f};
+        Range m_kNear;
+        Range m_kFar;
+        f32 m_fTransitionTime = -1.0f;
+    };
+
     ZrHighlightComponent();
     ~ZrHighlightComponent() override;
+
+    // Copies the four values from the descriptor.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    const ZrVec3& GetColour() const { return m_vColour; }
+    const Range& GetNear() const { return m_kNear; }
+    const Range& GetFar() const { return m_kFar; }
 
     // (0, 0, 0) means the default colour.
     void SetColour(const ZrVec3& colour) { m_vColour = colour; }

@@ -4,7 +4,10 @@
 #include "screens/club/ZrHighlightComponent.h"
 
 #include "app/ZrEntity.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/material/EnFragmentMaterial.h"
 #include "engine/material/EnMaterialInstance.h"
@@ -23,6 +26,8 @@
 #include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -226,4 +231,56 @@ TEST_F(HighlightComponentTest, TheControllerShowsTheSmallestStyleOnTheComponentA
     EXPECT_EQ(m_kGlow->GetState(), u32(Glow::STATE_FADING_OUT));
     EXPECT_EQ(highlights->GetEntityCount(), 0u);
     level->DetachAllComponents(false);
+}
+
+namespace
+{
+ZrRefPtr<ZrHighlightComponent::Descriptor> LoadHighlightDescriptor(const char* xml)
+{
+    ZrGameStream stream;
+    ZrRefPtr<ZrXmlNode> node = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml), u32(std::strlen(xml)), nullptr);
+    if (!node)
+        return ZrRefPtr<ZrHighlightComponent::Descriptor>();
+    ZrRefPtr<ZrHighlightComponent::Descriptor> descriptor(new ZrHighlightComponent::Descriptor());
+    stream.PushLoadNode(node.Get());
+    const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
+    stream.PopLoadNode();
+    return loaded ? descriptor : ZrRefPtr<ZrHighlightComponent::Descriptor>();
+}
+} // namespace
+
+TEST_F(HighlightComponentTest, TheDescriptorReadsWhatIsPresentRefusesWhatIsUnreadableAndWritesWhatIsSet)
+{
+    ZrRefPtr<ZrHighlightComponent::Descriptor> full = LoadHighlightDescriptor(
+        R"(<component color="0.5 0.25 1" transition_time="0.4"><near exponent="3" intensity="2" distance="4"/></component>)");
+    ASSERT_TRUE(full);
+    EXPECT_FLOAT_EQ(full->m_vColour.m_fY, 0.25f);
+    EXPECT_FLOAT_EQ(full->m_fTransitionTime, 0.4f);
+    EXPECT_FLOAT_EQ(full->m_kNear.m_fDistance, 4.0f);
+    EXPECT_LT(full->m_kFar.m_fDistance, 0.0f) << "no far element: unset";
+    ZrRefPtr<ZrHighlightComponent::Descriptor> empty = LoadHighlightDescriptor("<component/>");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->m_vColour.m_fX, 0.0f);
+    EXPECT_LT(empty->m_fTransitionTime, 0.0f);
+    EXPECT_FALSE(LoadHighlightDescriptor(R"(<component transition_time="soon"/>)"));
+    EXPECT_FALSE(LoadHighlightDescriptor(R"(<component><far distance="x"/></component>)"));
+
+    // The component copies the four values.
+    ZrRefPtr<Glow> glow(new Glow());
+    ASSERT_TRUE(glow->StreamInit(full.Get(), nullptr));
+    EXPECT_FLOAT_EQ(glow->GetTransitionTime(), 0.4f);
+    EXPECT_FLOAT_EQ(glow->GetNear().m_fExponent, 3.0f);
+    EXPECT_FLOAT_EQ(glow->GetColour().m_fZ, 1.0f);
+
+    // Saving writes the colour, the time and the near range, and no far range.
+    ZrGameStream stream;
+    ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"component"));
+    stream.PushSaveNode(out.Get());
+    ASSERT_TRUE(full->StreamSaveAttributes(stream));
+    ASSERT_TRUE(full->StreamSave(stream));
+    stream.PopSaveNode();
+    EXPECT_NE(out->FindAttributeValue(ZrConstString16(u"color")), nullptr);
+    EXPECT_NE(out->FindAttributeValue(ZrConstString16(u"transition_time")), nullptr);
+    EXPECT_NE(out->FindChild(ZrConstString16(u"near")), nullptr);
+    EXPECT_EQ(out->FindChild(ZrConstString16(u"far")), nullptr);
 }
