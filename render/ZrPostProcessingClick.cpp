@@ -193,7 +193,7 @@ bool ZrPostProcessingClick::SetShaderConstant(const char* name, u32 size, const 
         return false;
     }
     // A constant no loaded shader declares is skipped by the factory.
-    if (size)
+    if (size && EnShaderFactory::GetInstance())
         EnShaderFactory::UpdateGlobalConstant(EnFixedString(name), size, data);
     ZrMutexScope guard(s_kRecordLock);
     ConstantRecord& record = s_akRecords[s_uRecordCount % RECORD_CAPACITY];
