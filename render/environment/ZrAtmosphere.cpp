@@ -51,6 +51,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAtmospherePoint, "ZrAtmospherePoint", ZrInterpola
 namespace
 {
 const ZrConstString16 NAME_SUN_LIGHT(u"sun_light");
+const ZrConstString16 NAME_ATMOSPHERE(u"atmosphere");
 // The engine's directional lights, without and with a shadow generator.
 constexpr u8 DIRECTIONAL_LIGHT = 3;
 constexpr u8 DIRECTIONAL_SHADOW_LIGHT = 6;
@@ -401,10 +402,16 @@ bool ZrAtmosphereLevelComponent::Descriptor::StreamLoad(ZrGameStream& stream)
 {
     if (!ZrDescriptor::StreamLoad(stream))
         return false;
+    // The component's own element names the component's class, so the atmosphere is its "atmosphere" child
+    // (class optional, or "path" to a file).
     ZrXmlNode* node = stream.GetCurrentLoadNode();
-    ZrRefPtr<ZrObject> object = node ? stream.LoadObject(node, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH,
-                                                         ZrAtmosphere::GetStaticRtti(), ZrAtmosphere::GetStaticRtti())
-                                     : ZrRefPtr<ZrObject>();
+    ZrXmlNode* child = node ? node->FindChild(NAME_ATMOSPHERE) : nullptr;
+    if (!child) {
+        stream.ReportError(ZrConstString8("An atmosphere component needs an <atmosphere> element"));
+        return false;
+    }
+    ZrRefPtr<ZrObject> object = stream.LoadObject(child, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH,
+                                                  ZrAtmosphere::GetStaticRtti(), ZrAtmosphere::GetStaticRtti());
     if (!object)
         return false;
     m_kAtmosphere = static_cast<ZrAtmosphere*>(object.Get());
@@ -413,10 +420,10 @@ bool ZrAtmosphereLevelComponent::Descriptor::StreamLoad(ZrGameStream& stream)
 
 bool ZrAtmosphereLevelComponent::Descriptor::StreamSave(ZrGameStream& stream)
 {
-    if (!ZrDescriptor::StreamSave(stream))
+    if (!ZrDescriptor::StreamSave(stream) || !m_kAtmosphere)
         return false;
-    return m_kAtmosphere && stream.SaveObject(stream.GetCurrentSaveNode(), m_kAtmosphere.Get(),
-                                              ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH);
+    ZrRefPtr<ZrXmlNode> child = stream.GetCurrentSaveNode()->AddChild(NAME_ATMOSPHERE);
+    return stream.SaveObject(child.Get(), m_kAtmosphere.Get(), ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH);
 }
 
 bool ZrAtmosphereLevelComponent::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)

@@ -101,7 +101,7 @@ public:
     public:
         ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-        // The atmosphere from the component's own element (class, "path"); false without one.
+        // The atmosphere from the element's "atmosphere" child (class, "path"); false without one.
         bool StreamLoad(ZrGameStream& stream) override;
         bool StreamSave(ZrGameStream& stream) override;
         ZrAtmosphere* Prop_GetAtmosphere() const { return m_kAtmosphere.Get(); }

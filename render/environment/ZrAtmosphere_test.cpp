@@ -246,3 +246,31 @@ TEST_F(ZrAtmosphereTest, ResetThenReadAttributesGivesBackBitsZeroToTwelve)
                                   "ZrAtmospherePoint::ReadAttributes error: target is not of type ZrAtmosphere\n"),
               1u);
 }
+
+TEST_F(ZrAtmosphereTest, TheComponentReadsItsAtmosphereWithAllFourteenAttributes)
+{
+    ZrGameStream stream;
+    Load(stream, "<object class=\"ZrAtmosphereLevelComponent\" name=\"Sky\">"
+                           "<atmosphere name=\"A\" sun_light=\"L\" fog_color=\"0.5 0.6 0.7\" phase_constant=\"-0.9\" "
+                           "sun_size=\"2\" sun_intensity=\"20\" rayleigh_constant=\"0.0025\" mie_constant=\"0.001\" "
+                           "red_wavelength=\"0.65\" green_wavelength=\"0.57\" blue_wavelength=\"0.475\" "
+                           "exposure=\"2\" skydome_radius=\"900\" skydome_detail=\"2\" skydome_detail_axis_bias=\"1\" "
+                           "skydome_detail_horizon_bias=\"1.5\"/></object>");
+    auto* component =
+        static_cast<ZrAtmosphereLevelComponent*>(stream.GetScene()->FindObjectByName(ZrString8("Sky")));
+    ASSERT_NE(component, nullptr) << stream.GetLastErrorMessage().CStr();
+    ZrAtmosphere* atmosphere = component->GetAtmosphere();
+    ASSERT_NE(atmosphere, nullptr);
+    EXPECT_FLOAT_EQ(atmosphere->GetSkydomeRadius(), 900.0f);
+    EXPECT_FLOAT_EQ(atmosphere->GetSkyDome()->GetHorizonBias(), 1.5f);
+    EXPECT_FLOAT_EQ(atmosphere->GetFogColor().m_fG, 0.6f);
+    EXPECT_FLOAT_EQ(atmosphere->GetPhaseConstant(), -0.9f);
+    auto* descriptor = static_cast<ZrAtmosphere::Descriptor*>(stream.GetScene()->GetDescriptor(atmosphere));
+    ASSERT_NE(descriptor, nullptr);
+    EXPECT_EQ(descriptor->m_kParameters.m_uMask, (1u << Bits::BIT_COUNT) - 1);
+
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    m_kFiles.Set(u"bad.xml", "<stream><object class=\"ZrAtmosphereLevelComponent\" name=\"Sky\"/></stream>");
+    ZrGameStream bad;
+    EXPECT_FALSE(bad.Load(ZrPath(u"bad.xml"), false));
+}
