@@ -101,9 +101,9 @@ void ZrPostProcessingManager::UpdateForOutput(ZrUpdateContext& context, EnRender
     Rebuild(output);
 }
 
-void ZrPostProcessingManager::Reset()
+void ZrPostProcessingManager::SetInput(EnRenderTargetGroup* input)
 {
-    Rebuild(nullptr);
+    Rebuild(input);
 }
 
 void ZrPostProcessingManager::Rebuild(EnRenderTargetGroup* output)

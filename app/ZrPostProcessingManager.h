@@ -35,8 +35,9 @@ public:
     void Update(ZrUpdateContext& context);
     // The same for a given frame output (tests and a renderer without a manager).
     void UpdateForOutput(ZrUpdateContext& context, EnRenderTargetGroup* output);
-    // A rebuild without a frame output (the rendering device was reset).
-    void Reset();
+    // A rebuild for that output at once; with none (the rendering device was reset) every effect drops its clicks
+    // and the post-process pass empties.
+    void SetInput(EnRenderTargetGroup* input);
 
     u32 GetEffectCount() const { return u32(m_kEffects.size()); }
     u32 GetRebuildCount() const { return m_uRebuildCount; }

@@ -174,7 +174,7 @@ TEST_F(ZrPostProcessingEffectTest, TheComponentRegistersItsEffectsOnlyWithAManag
     EXPECT_EQ(ZrPostProcessingManager::Get()->GetEffectCount(), 2u);
     EXPECT_TRUE(component->OnTargetDetach(false));
     // Removals take effect at the next rebuild.
-    ZrPostProcessingManager::Get()->Reset();
+    ZrPostProcessingManager::Get()->SetInput(nullptr);
     EXPECT_EQ(ZrPostProcessingManager::Get()->GetEffectCount(), 0u);
 }
 
