@@ -37,6 +37,8 @@ protected:
     }
     void TearDown() override
     {
+        // The sky variants are process-wide; they must go while the engine still runs.
+        ZrEnSkyMaterial::ReleaseAll();
         ZrPostProcessingManager::Destroy();
         ZrXmlDocManager::GetInstance()->FlushCache();
     }
