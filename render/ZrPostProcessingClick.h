@@ -3,6 +3,7 @@
 // click draws. Every constant set by name is also recorded (name and bytes), which is what headless tests read.
 #pragma once
 
+#include "core/ZrRefPtr.h"
 #include "core/ZrTypes.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "rtti/ZrRefObject.h"

@@ -10,12 +10,12 @@
 #include "engine/frame/EnEnvironment.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
+#include "engine/main/EnLight.h"
 #include "render/ZrSkyMaterial.h"
 #include "scene/ZrComponent.h"
 
 #include <vector>
 
-class EnLight;
 class ZrAtmosphereLevelComponent;
 
 class ZrAtmosphere : public ZrComponentsTarget

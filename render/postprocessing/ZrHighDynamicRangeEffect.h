@@ -4,15 +4,15 @@
 // of two to four layers, and the last passes tone-map the scene into the output and add the bloom.
 #pragma once
 
+#include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "engine/material/EnMaterial.h"
 #include "render/ZrPostProcessingClick.h"
 #include "render/ZrPostProcessingEffect.h"
 #include "scene/ZrSampleKernel.h"
 
 #include <vector>
 
-class EnDepthStencilBuffer;
-class EnMaterial;
-class EnRenderedTexture;
 class EnRenderer;
 
 class ZrHighDynamicRangeEffect : public ZrPostProcessingEffect
