@@ -12,6 +12,7 @@
 #include <utility>
 
 struct IDirect3DBaseTexture9;
+struct IDirect3DDevice9;
 
 namespace ZrTreeKit
 {
@@ -448,5 +449,72 @@ private:
     int m_aiHints[4] = {};
     bool m_bUpdate = false;
     u32 m_uFrame = 0;
+};
+
+// ---- drawing -----------------------------------------------------------------------------------------------------
+
+// The device every kit draw goes to; null until the program gives it one.
+void SetDevice(IDirect3DDevice9* device);
+IDirect3DDevice9* GetDevice();
+
+// The light of every forest drawn: colour = texture × part colour × (ambient + diffuse × max(0, N·L)) × scalar,
+// clamped to 1; L points towards the light, against the direction the light travels.
+struct SLightMaterial
+{
+    float m_afAmbient[3] = {0.1f, 0.1f, 0.15f};
+    float m_afDiffuse[3] = {1, 1, 1};
+    float m_afDirection[3] = {1, 0, 0}; // the direction the light travels
+    float m_fLightScalar = 1.0f;
+};
+
+// The drawing face of a forest: branches (the trunk prism, flat-lit per face), leaf cards (camera-facing, alpha
+// tested) and billboards (upright, camera-facing, alpha tested), all pre-transformed on the CPU and drawn with the
+// fixed pipeline, one draw per part and tree. Fronds and leaf meshes hold no geometry.
+class CForestRI
+{
+public:
+    explicit CForestRI(const CForest& forest) : m_kForest(forest) {}
+    ~CForestRI();
+    CForestRI(const CForestRI&) = delete;
+    CForestRI& operator=(const CForestRI&) = delete;
+
+    // Takes the tree's three textures through the installed texture loader (a missing one draws untextured).
+    bool InitTreeGraphics(const CCore* tree);
+    void SetLightMaterial(const SLightMaterial& light) { m_kLight = light; }
+    const SLightMaterial& GetLightMaterial() const { return m_kLight; }
+    // Alpha reference of the cut-out parts, 0 to 1.
+    void SetAlphaTestScalar(float scalar) { m_fAlphaTest = scalar; }
+    // False without a device.
+    bool StartRender();
+    bool RenderBranches(const CView& view, const CVisibleInstances& visible);
+    bool RenderLeafCards(const CView& view, const CVisibleInstances& visible);
+    bool RenderBillboards(const CView& view, const CVisibleInstances& visible);
+    u32 GetDrawCallCount() const { return m_uDrawCalls; }
+
+private:
+    struct SVertex
+    {
+        float x, y, z, rhw;
+        u32 m_uColour;
+        float u, v;
+    };
+    struct STreeGraphics
+    {
+        const CCore* m_pTree = nullptr;
+        IDirect3DBaseTexture9* m_apTextures[TEXTURE_COUNT] = {};
+    };
+    const STreeGraphics* Find(const CCore* tree) const;
+    u32 Lit(const float* colour, const float* normal) const;
+    // Appends a triangle pair; false (nothing added) when a corner lies behind the near plane.
+    bool Quad(const CView& view, const Vec3* corners, u32 colour, const float* uv);
+    bool Flush(IDirect3DBaseTexture9* texture, bool alphaTest);
+
+    const CForest& m_kForest;
+    CArray<STreeGraphics> m_aTrees;
+    CArray<SVertex> m_aVertices; // kept between draws: a steady frame allocates nothing
+    SLightMaterial m_kLight;
+    float m_fAlphaTest = 0.5f;
+    float m_fViewportX = 0, m_fViewportY = 0, m_fViewportW = 1, m_fViewportH = 1;
+    u32 m_uDrawCalls = 0;
 };
 } // namespace ZrTreeKit
