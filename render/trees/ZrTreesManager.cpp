@@ -4,6 +4,9 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrThreadSystem.h"
+
+#include <cstdio>
 
 #include <cstring>
 
@@ -26,7 +29,37 @@ ZrTreesManager::ZrTreesManager() = default;
 
 ZrTreesManager::~ZrTreesManager()
 {
+    for (ZrTreesCullingThread* thread : m_aCullingThreads) {
+        if (thread->HasHandle())
+            thread->Stop();
+        thread->Release();
+    }
     ClearTreeModels();
+}
+
+void ZrTreesManager::StartCullingThreads()
+{
+    if (m_bCullingThreadsStarted)
+        return;
+    m_bCullingThreadsStarted = true;
+    const u32 mask = m_uAffinityOverride ? m_uAffinityOverride : ZrThreadSystem::GetProcessAffinityMask();
+    u32 processors = 0;
+    for (u32 m = mask; m; m &= m - 1)
+        ++processors;
+    if (!m_kConfiguration.m_bMultiThreaded || processors <= 1)
+        return;
+    u32 wanted = 0;
+    while (wanted < 4 && (mask & (1u << wanted)))
+        ++wanted;
+    for (u32 i = u32(m_aCullingThreads.size()); i < wanted; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "ZrTreesCullingThread_%u", i);
+        ZrTreesCullingThread* thread = new ZrTreesCullingThread(name, &m_kCullingDone);
+        thread->AddRef();
+        thread->SetAffinityMask(1u << i);
+        m_aCullingThreads.push_back(thread);
+        thread->Start();
+    }
 }
 
 void ZrTreesManager::LoadConfiguration(const ZrPath& path)
@@ -42,6 +75,7 @@ void ZrTreesManager::LoadConfiguration(const ZrPath& path)
         m_kConfiguration.ApplyDefaults();
     }
     m_uQuality = m_kConfiguration.m_uQualityIndex;
+    StartCullingThreads();
 }
 
 bool ZrTreesManager::SetQuality(u32 index)

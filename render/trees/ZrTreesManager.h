@@ -9,6 +9,9 @@
 #include "core/ZrTypes.h"
 #include "render/trees/ZrTreesBase.h"
 #include "render/trees/ZrTreesConfiguration.h"
+#include "render/trees/ZrTreesCullingThread.h"
+
+#include <vector>
 
 #include <unordered_map>
 
@@ -29,7 +32,11 @@ public:
     void LoadConfiguration(const ZrPath& path);
     bool IsConfigurationLoaded() const { return m_bConfigurationLoaded; }
     // What a level unload clears, so that the next level loads its configuration again.
-    void ReleaseConfiguration() { m_bConfigurationLoaded = false; }
+    void ReleaseConfiguration()
+    {
+        m_bConfigurationLoaded = false;
+        m_bCullingThreadsStarted = false;
+    }
     const ZrPath& GetConfigurationPath() const { return m_kConfigPath; }
     const ZrTreesConfiguration& GetConfiguration() const { return m_kConfiguration; }
     ZrTreesRenderInfo& GetRenderInfo() { return m_kConfiguration.m_kRenderInfo; }
@@ -55,6 +62,21 @@ public:
     void SetFogEnd(f32 end) { m_kConfiguration.m_kRenderInfo.m_fFogEndDistance = end; }
     void SetFogColour(const f32* colour);
 
+    // Culling threads: with ZR_TREES_MULTI-THREADED and more than one processor, one thread per processor among
+    // bits 0 to 3 of the process affinity mask up to the first clear bit, each pinned to its processor. Threads stay
+    // across levels: a later start only adds the ones its mask and setting add. Main thread only.
+    void StartCullingThreads();
+    u32 GetCullingThreadCount() const { return u32(m_aCullingThreads.size()); }
+    ZrTreesCullingThread* GetCullingThread(u32 index) const
+    {
+        return index < m_aCullingThreads.size() ? m_aCullingThreads[index] : nullptr;
+    }
+    // Takes one unit of the completion semaphore (one per requested batch), waiting without limit.
+    void WaitForCulling() { m_kCullingDone.Acquire(); }
+    void SignalCullingDone() { m_kCullingDone.Release(); }
+    // Tests give the mask in place of the process's; 0 goes back to the process's.
+    void SetAffinityMaskOverride(u32 mask) { m_uAffinityOverride = mask; }
+
 private:
     static ZrTreesManager* s_pInstance;
 
@@ -68,4 +90,8 @@ private:
     bool m_bGraphicsInitialised = false;
     f32 m_fWindStrength = 0.25f;
     f32 m_afSunDirection[3] = {1, 0, 0};
+    std::vector<ZrTreesCullingThread*> m_aCullingThreads; // counted
+    ZrSemaphore m_kCullingDone;
+    bool m_bCullingThreadsStarted = false;
+    u32 m_uAffinityOverride = 0;
 };
