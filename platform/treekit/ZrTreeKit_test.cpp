@@ -1,6 +1,7 @@
-// ZrTreeKit_test: the kit's model format, allocator, error reports, rotation byte, levels of detail, views and the
-// forest's culling.
+// ZrTreeKit_test: the kit's model format, allocator, error reports, rotation byte, levels of detail, views, the
+// forest's culling and its draws on the recording device.
 #include "platform/ZrPlatformFile.h"
+#include "platform/d3d9/ZrD3D9.h"
 #include "platform/treekit/ZrTreeKit.h"
 
 #include <gtest/gtest.h>
@@ -382,4 +383,60 @@ TEST(ZrTreeKitForest, RefusesUnregisteredTreesAndBadCellSizes)
     EXPECT_FALSE(f.m_kForest.RegisterTree(&f.m_kBroad));
     EXPECT_NE(GetError(), nullptr);
     DrainErrors();
+}
+
+// ---- drawing on the recording device -----------------------------------------------------------------------------
+
+TEST(ZrTreeKitForestRI, OneDrawPerPartAndLodAndASteadyFrameAllocatesNothing)
+{
+    DrainErrors();
+    CForest none;
+    CForestRI noDevice(none);
+    EXPECT_FALSE(noDevice.StartRender());
+    EXPECT_NE(GetError(), nullptr);
+
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 64;
+    p.BackBufferHeight = 48;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.Windowed = 1;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device));
+    SetDevice(device);
+    {
+        std::vector<u8> bytes = Bytes(BroadTree());
+        CCore tree;
+        ASSERT_TRUE(tree.LoadTreeFromMemory(bytes.data(), bytes.size(), "Broad.srt", 1.0f));
+        CForest forest;
+        forest.RegisterTree(&tree);
+        CArray<CInstance> instances;
+        for (float x : {20.0f, 1400.0f, 1600.0f}) {
+            CInstance i;
+            i.SetPos({x, 0, 0});
+            instances.push_back(i);
+        }
+        const CCore* trees[1] = {&tree};
+        forest.PopulateAtOnce(trees, &instances, 1);
+        CView view;
+        view.Set({0, 0, 2}, Projection(1, 2000), LookAlongX({0, 0, 2}), 1, 2000);
+        CVisibleInstances visible;
+        CForestRI ri(forest);
+        ASSERT_TRUE(ri.InitTreeGraphics(&tree));
+        for (int frame = 0; frame < 2; ++frame) {
+            // The second frame is steady: the same cull and draws reuse every buffer.
+            CAllocatorScope scope;
+            forest.CullAndComputeLOD(view, visible);
+            ASSERT_TRUE(ri.StartRender());
+            EXPECT_TRUE(ri.RenderBranches(view, visible));
+            EXPECT_TRUE(ri.RenderLeafCards(view, visible));
+            EXPECT_TRUE(ri.RenderBillboards(view, visible));
+            EXPECT_EQ(ri.GetDrawCallCount(), 3u); // trunk and cards of the near tree, the billboard at 1,400 m
+            if (frame == 1)
+                EXPECT_EQ(scope.m_kAllocator.m_iAllocs, 0);
+        }
+    }
+    SetDevice(nullptr);
+    device->Release();
+    d3d->Release();
 }
