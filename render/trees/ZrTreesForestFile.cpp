@@ -83,8 +83,10 @@ void ZrTreesForestFile::Parse(const u8* bytes, size_t size, const char* director
     size_t next = 0;
     while (next < lines.size()) {
         const Line modelLine = lines[next++];
-        if (std::string(modelLine.m_pBegin, modelLine.m_uLength).find(".srt") == std::string::npos)
-            continue; // not a model: the next line is read as a model line again
+        const std::string name(modelLine.m_pBegin, modelLine.m_uLength);
+        // Not a model (a NUL would cut the path short of its name): the next line is read as a model line again.
+        if (name.find(".srt") == std::string::npos || name.find('\0') != std::string::npos)
+            continue;
         Model model;
         model.m_strPath = ZrString8(directory ? directory : "");
         model.m_strPath.Append(modelLine.m_pBegin, u32(modelLine.m_uLength));

@@ -74,3 +74,11 @@ TEST(ZrTreesForestFile, UnreadableNumbersKeepTheirDefaults)
     EXPECT_EQ(models[0].m_aInstances[2].m_fRotation, 0.0f);
     EXPECT_EQ(models[0].m_aInstances[2].m_fScale, 1.0f);
 }
+
+TEST(ZrTreesForestFile, AModelLineWithANulIsNoModel)
+{
+    const std::string text = std::string("A\0B.srt\n1\n1 2 3\nC.srt\n0\n", 24);
+    auto models = Parse(text, "");
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_STREQ(models[0].m_strPath.CStr(), "C.srt");
+}
