@@ -432,8 +432,9 @@ TEST(ZrTreeKitForestRI, OneDrawPerPartAndLodAndASteadyFrameAllocatesNothing)
             EXPECT_TRUE(ri.RenderLeafCards(view, visible));
             EXPECT_TRUE(ri.RenderBillboards(view, visible));
             EXPECT_EQ(ri.GetDrawCallCount(), 3u); // trunk and cards of the near tree, the billboard at 1,400 m
-            if (frame == 1)
+            if (frame == 1) {
                 EXPECT_EQ(scope.m_kAllocator.m_iAllocs, 0);
+            }
         }
     }
     SetDevice(nullptr);

@@ -105,8 +105,9 @@ TEST_F(ZrTreesCullingThreadTest, ThreadsFollowTheMaskAndStayAcrossLevels)
         manager.LoadConfiguration(ZrPath(row.file));
         ASSERT_EQ(manager.GetCullingThreadCount(), row.threads) << row.mask;
         for (u32 i = 0; i < row.threads; ++i) {
-            if (ZrThreadSystem::GetProcessAffinityMask() & (1u << i)) // the process may run on fewer
+            if (ZrThreadSystem::GetProcessAffinityMask() & (1u << i)) { // the process may run on fewer
                 EXPECT_EQ(manager.GetCullingThread(i)->GetAffinityMask(), 1u << i);
+            }
             EXPECT_EQ(std::string(manager.GetCullingThread(i)->GetName()), "ZrTreesCullingThread_" + std::to_string(i));
         }
         EXPECT_EQ(manager.GetCullingThread(row.threads), nullptr);
