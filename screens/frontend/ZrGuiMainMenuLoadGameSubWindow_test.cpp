@@ -3,24 +3,13 @@
 // save page's free slot and its slot numbers, overwriting, and a slot whose header cannot be read.
 #include "screens/frontend/ZrGuiMainMenuLoadGameSubWindow.h"
 
-#include "app/ZrGameStream.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "core/ZrLabel.h"
-#include "core/ZrLogger.h"
-#include "core/ZrXmlDocManager.h"
-#include "game/app/ZrAppScreensModule.h"
-#include "game/flow/ZrSaveGameHelper.h"
-#include "gui/ZrGuiButton.h"
+#include "core/ZrSettings.h"
 #include "gui/ZrGuiLoadButton.h"
-#include "gui/ZrGuiMainMenuSubWindowManager.h"
-#include "gui/ZrGuiMovie.h"
 #include "io/ZrFileSystem.h"
-#include "rtti/ZrRttiClass.h"
-#include "scene/ZrScene.h"
-#include "screens/club/ZrGuiMainMenu.h"
 #include "screens/frontend/ZrGuiMainMenuSaveGameSubWindow.h"
-#include "tests/ZrGuiLayoutFixture.h"
-#include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrCareerPagesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,60 +24,27 @@ namespace
 const char* const LOAD = "mainWindow.childWindow.LoadClip.";
 const char* const SAVE = "mainWindow.childWindow.inGameHolder.SaveClip.";
 
-class SavePagesTest : public ZrGuiLayoutFixture
+class SavePagesTest : public ZrCareerPagesFixture
 {
 protected:
     void SetUp() override
     {
-        ZrGuiLayoutFixture::SetUp();
-        ZrLibraryModule::Start(GetApplicationModule());
-        m_pSaves = ZrSaveGameHelper::Instance();
-        ASSERT_NE(m_pSaves, nullptr);
-        m_pSaves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
-        for (const char* file :
-             {"Flash/ZrGuiMainMenuCareerPages.gfx", "Flash/Gui/ZrGuiMainMenuCareerPages.xml", "Flash/ZrTheme.gfx"})
-            WriteFile(Work() / file, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + file));
+        ZrCareerPagesFixture::SetUp();
         ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_SEASON_NAME_NUMBER", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u"Season %1"));
         ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_AUTOSAVE", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u"Autosave"));
-        ZrXmlDocManager::GetInstance()->FlushCache();
-        m_kMenu = new ZrGuiMainMenu();
-        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-        ZrGuiObject::Descriptor::BeginLayout();
-        ASSERT_TRUE(stream.Load(ZrPath(u"Flash\\Gui\\ZrGuiMainMenuCareerPages.xml"), false))
-            << stream.GetLastErrorMessage().CStr();
-        m_kScene = stream.GetScene();
-        m_pMovie = ZrRttiKindCast<ZrGuiMovie>(m_kScene->GetModuleElements().back().Get());
-        ASSERT_NE(m_pMovie, nullptr);
-        m_pMovie->OnActionScriptReady(false);
-        m_kLoad = std::make_unique<ZrGuiMainMenuLoadGameSubWindow>(m_kMenu.Get());
-        m_kSave = std::make_unique<ZrGuiMainMenuSaveGameSubWindow>(m_kMenu.Get());
-        ASSERT_TRUE(m_kMenu->SetSubWindow(2, m_kLoad.get()));
-        ASSERT_TRUE(m_kMenu->SetSubWindow(3, m_kSave.get()));
-        ASSERT_EQ(m_kMenu->InitializeSubWindows(Widget<ZrGuiWidget>("mainWindow"), Widget<ZrGuiWidget>("childWindow")),
-                  2u);
+        m_kLoad = AddPage<ZrGuiMainMenuLoadGameSubWindow>(2);
+        m_kSave = AddPage<ZrGuiMainMenuSaveGameSubWindow>(3);
+        ASSERT_EQ(InitializePages(), 2u);
     }
     void TearDown() override
     {
-        m_kMenu->ShutdownSubWindows();
-        m_kLoad.reset();
-        m_kSave.reset();
-        m_pMovie = nullptr;
-        m_kScene = nullptr;
-        m_kMenu = nullptr;
-        m_pSaves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_SEASON_NAME_NUMBER", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u""));
         ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_AUTOSAVE", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u""));
-        ZrGuiLayoutFixture::TearDown();
-    }
-    template <class T>
-    T* Widget(const char* name)
-    {
-        return ZrRttiKindCast<T>(m_pMovie->FindChildByName(ZrConstString8(name), true));
+        ZrCareerPagesFixture::TearDown();
     }
     // Writes a save into the slot whose header names the team and was saved on the day (1 to 28 of May 2026).
     void MakeSave(i32 slot, u32 day, const char16_t* team)
@@ -115,32 +71,6 @@ protected:
                                                 ZrSaveGameFooter::GetStaticRtti(), footer.Get(), nullptr, true));
         ASSERT_TRUE(ZrFileSystem::UnmountUserDrive());
     }
-    // Opens the page and ends its open animation.
-    void Open(ZrGuiMainMenuSubWindow* page, const char* manager)
-    {
-        page->Open(0, false);
-        Widget<ZrGuiMainMenuSubWindowManager>(manager)->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_OPEN_FINISHED,
-                                                                nullptr, 0);
-        ASSERT_EQ(page->GetState(), ZrGuiMainMenuSubWindow::STATE_OPEN);
-    }
-    static void Click(ZrGuiWidget* widget)
-    {
-        ZrFlashValue value;
-        value.SetNumber(0.0f);
-        widget->OnEvent(ZrGuiButton::EVENT_CLICK, &value, 1);
-    }
-    // Answers the popup that is up: its open animation ends, the button is clicked, its close animation ends.
-    void AnswerPopup(const char* button)
-    {
-        ZrGuiMainMenuSubWindowManager* popup = Widget<ZrGuiMainMenuSubWindowManager>("popupAnimationManager");
-        popup->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_OPEN_FINISHED, nullptr, 0);
-        Click(Widget<ZrGuiButton>(button));
-        popup->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_CLOSE_FINISHED, nullptr, 0);
-    }
-    ZrFxNodeInfo Info(const std::string& path) { return Node(m_pMovie, path.c_str()); }
-    bool Visible(const std::string& path) { return Info(path).m_bVisible; }
-    bool Disabled(const std::string& path) { return Info(path).m_bDisabled; }
-    std::string Shown(const std::string& path) { return Info(path).m_strShownText; }
     // The slots the load page lists, in order.
     static std::vector<i32> Slots(const ZrGuiMainMenuSaveSlotsSubWindow& page)
     {
@@ -151,12 +81,8 @@ protected:
     }
     bool SlotExists(i32 slot) const { return std::filesystem::exists(Saves() / ("Save" + std::to_string(slot))); }
 
-    ZrSaveGameHelper* m_pSaves = nullptr;
-    ZrRefPtr<ZrGuiMainMenu> m_kMenu;
-    ZrRefPtr<ZrScene> m_kScene;
-    ZrGuiMovie* m_pMovie = nullptr;
-    std::unique_ptr<ZrGuiMainMenuLoadGameSubWindow> m_kLoad;
-    std::unique_ptr<ZrGuiMainMenuSaveGameSubWindow> m_kSave;
+    ZrGuiMainMenuLoadGameSubWindow* m_kLoad = nullptr;
+    ZrGuiMainMenuSaveGameSubWindow* m_kSave = nullptr;
     bool m_bFirstWritten = false;
 };
 } // namespace
@@ -170,7 +96,7 @@ TEST_F(SavePagesTest, TwelveSavesGiveThreeLoadPagesWithTheAutosavesFirst)
         MakeSave(slot, autosaveDays[slot], u"Autosaved FC");
     for (i32 slot = 15; slot < 24; ++slot)
         MakeSave(slot, static_cast<u32>(slot - 5), u"Manual FC");
-    Open(m_kLoad.get(), "loadAnimationManager");
+    Open(m_kLoad, "loadAnimationManager");
     EXPECT_EQ(m_kLoad->GetPageCount(), 3u);
     EXPECT_EQ(Slots(*m_kLoad), (std::vector<i32>{1, 2, 0, 23, 22, 21, 20, 19, 18, 17, 16, 15}));
     EXPECT_EQ(Shown(std::string(LOAD) + "loadPagesLabel"), "1/3");
@@ -205,7 +131,7 @@ TEST_F(SavePagesTest, TheLoadPageLoadsTheChosenSlotAndErasesOnlyOthersThanTheRun
     MakeSave(0, 2, u"Running FC");
     MakeSave(15, 3, u"Other FC");
     m_pSaves->SetCurrentSlot(0);
-    Open(m_kLoad.get(), "loadAnimationManager");
+    Open(m_kLoad, "loadAnimationManager");
     ZrGuiButton* confirm = m_kLoad->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM);
     ZrGuiButton* trash = m_kLoad->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_TRASH);
     EXPECT_TRUE(confirm->IsDisabledFlag()) << "nothing chosen";
@@ -252,7 +178,7 @@ TEST_F(SavePagesTest, TheLoadPageLoadsTheChosenSlotAndErasesOnlyOthersThanTheRun
 TEST_F(SavePagesTest, TheEmptyLoadPageWarnsOncePerOpeningAndReturnsToTheBackground)
 {
     for (int opening = 0; opening < 2; ++opening) {
-        Open(m_kLoad.get(), "loadAnimationManager");
+        Open(m_kLoad, "loadAnimationManager");
         EXPECT_EQ(m_kLoad->Update(), ZrGuiMainMenuSubWindow::REQUEST_NONE);
         EXPECT_EQ(m_kLoad->GetPopupButtons(), ZrGuiMainMenuSubWindow::POPUP_CONFIRM) << opening;
         AnswerPopup("popupConfirmBtn");
@@ -271,7 +197,7 @@ TEST_F(SavePagesTest, ASlotWhoseHeaderCannotBeReadIsNotListed)
     std::snprintf(part, sizeof(part), "%X.DAT", ZrLabel16::HashName(u"SaveGameHeader"));
     ASSERT_TRUE(std::filesystem::exists(Saves() / "Save16" / part));
     WriteFile(Saves() / "Save16" / part, "not a header");
-    Open(m_kLoad.get(), "loadAnimationManager");
+    Open(m_kLoad, "loadAnimationManager");
     EXPECT_EQ(Slots(*m_kLoad), (std::vector<i32>{0}));
 }
 
@@ -282,7 +208,7 @@ TEST_F(SavePagesTest, TheSavePageOpensOnItsLastPageWithTheFreeSlot)
     for (i32 slot = 15; slot < 29; ++slot)
         MakeSave(slot, static_cast<u32>(slot - 14), u"Own FC");
     m_pSaves->SetCurrentSlot(0);
-    Open(m_kSave.get(), "saveAnimationManager");
+    Open(m_kSave, "saveAnimationManager");
     EXPECT_EQ(m_kSave->GetEntries().size(), 14u);
     EXPECT_EQ(m_kSave->GetPageCount(), 3u);
     EXPECT_EQ(m_kSave->GetCurrentPage(), 2u);
@@ -317,7 +243,7 @@ TEST_F(SavePagesTest, ANewSaveTakesTheSlotAfterTheHighestOwnSlot)
     MakeSave(16, 3, u"Own FC");
     MakeSave(20, 4, u"Own FC");
     m_pSaves->SetCurrentSlot(0);
-    Open(m_kSave.get(), "saveAnimationManager");
+    Open(m_kSave, "saveAnimationManager");
     EXPECT_EQ(m_kSave->GetFreeIndex(), 3);
     Click(Widget<ZrGuiWidget>("saveButton4"));
     Click(m_kSave->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM));
@@ -337,7 +263,7 @@ TEST_F(SavePagesTest, OverwritingAndErasingAnOwnSaveAskFirst)
     MakeSave(15, 2, u"Old FC");
     MakeSave(16, 3, u"Gone FC");
     m_pSaves->SetCurrentSlot(0);
-    Open(m_kSave.get(), "saveAnimationManager");
+    Open(m_kSave, "saveAnimationManager");
     ASSERT_EQ(Slots(*m_kSave), (std::vector<i32>{16, 15}));
     ZrGuiButton* confirm = m_kSave->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM);
     ZrGuiButton* trash = m_kSave->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_TRASH);
