@@ -19,7 +19,7 @@
 
 namespace
 {
-const char* const CLIP = "mainWindow.childWindow.nationSelectClip.";
+const char* const NATION_CLIP = "mainWindow.childWindow.nationSelectClip.";
 
 class NationPageTest : public ZrCareerPagesFixture
 {
@@ -78,14 +78,14 @@ TEST_F(NationPageTest, TheSecondNationIsChosenAtFirstAndConfirmHandsTheChoiceOn)
     OpenPage();
     EXPECT_EQ(m_kPage->GetSelectedNation(), buttons[1].m_kNation);
     EXPECT_EQ(Widget<ZrGuiMultiIcon>("NationFlagIconBack")->GetCurrentIcon(), 2);
-    EXPECT_EQ(Shown(std::string(CLIP) + "nationSelectText"), "Kestrana");
-    EXPECT_EQ(Shown(std::string(CLIP) + "continentLabel"), "Europe");
-    EXPECT_TRUE(Visible(std::string(CLIP) + "EuropePanel"));
-    EXPECT_FALSE(Visible(std::string(CLIP) + "AmericaPanel"));
+    EXPECT_EQ(Shown(std::string(NATION_CLIP) + "nationSelectText"), "Kestrana");
+    EXPECT_EQ(Shown(std::string(NATION_CLIP) + "continentLabel"), "Europe");
+    EXPECT_TRUE(Visible(std::string(NATION_CLIP) + "EuropePanel"));
+    EXPECT_FALSE(Visible(std::string(NATION_CLIP) + "AmericaPanel"));
 
     Select("nationRadioButton4");
     EXPECT_EQ(m_kPage->GetSelectedNation(), buttons[3].m_kNation);
-    EXPECT_EQ(Shown(std::string(CLIP) + "nationSelectText"), "Brevonia");
+    EXPECT_EQ(Shown(std::string(NATION_CLIP) + "nationSelectText"), "Brevonia");
     EXPECT_EQ(Parameters().m_kNation, buttons[1].m_kNation) << "until Confirm";
     Click(m_kPage->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM));
     EXPECT_EQ(Parameters().m_kNation, buttons[3].m_kNation);
@@ -117,9 +117,9 @@ TEST_F(NationPageTest, SwitchingTheContinentSelectsItsDefaultNation)
         Click(Widget<ZrGuiButton>(step.m_pArrow));
         EXPECT_EQ(m_kPage->GetContinent(), step.m_iContinent) << step.m_pArrow;
         EXPECT_EQ(m_kPage->GetSelectedNation(), buttons[step.m_uPosition].m_kNation) << step.m_pArrow;
-        EXPECT_EQ(Shown(std::string(CLIP) + "continentLabel"), step.m_pLabel);
-        EXPECT_EQ(Visible(std::string(CLIP) + "AmericaPanel"), step.m_iContinent == 1);
-        EXPECT_EQ(Visible(std::string(CLIP) + "EuropePanel"), step.m_iContinent == 0);
+        EXPECT_EQ(Shown(std::string(NATION_CLIP) + "continentLabel"), step.m_pLabel);
+        EXPECT_EQ(Visible(std::string(NATION_CLIP) + "AmericaPanel"), step.m_iContinent == 1);
+        EXPECT_EQ(Visible(std::string(NATION_CLIP) + "EuropePanel"), step.m_iContinent == 0);
         EXPECT_EQ(Widget<ZrGuiMultiIcon>("NationFlagIconBack")->GetCurrentIcon(),
                   static_cast<i32>(step.m_uPosition + 1));
     }
