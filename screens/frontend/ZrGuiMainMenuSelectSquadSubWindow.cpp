@@ -382,7 +382,9 @@ void ZrGuiMainMenuSelectSquadSubWindow::ShowDivision()
 void ZrGuiMainMenuSelectSquadSubWindow::ShowClub()
 {
     const ZrDbRowRef squad = GetSelectedSquad();
-    if (squad.IsEmpty())
+    // A page whose widgets were not all found still hears the parameters: it shows nothing.
+    if (squad.IsEmpty() || !m_pTeamText || !m_pMap || !m_pLogo || !m_pDifficultyText || !m_pStars ||
+        !m_apRatingLabels[0] || !m_apRatingLabels[1] || !m_apRatingLabels[2])
         return;
     const u32 record = squad.m_uRecord;
     m_pTeamText->SetText(ZrSquadsDataTable::GetName(record));
