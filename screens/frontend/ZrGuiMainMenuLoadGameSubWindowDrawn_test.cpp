@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -46,12 +47,14 @@ protected:
             m_kMenu->ShutdownSubWindows();
             m_kMenu->SetSubWindow(2, nullptr);
         }
+        m_kPage.reset();
         m_kMenu = nullptr;
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrGuiGameFixture::TearDown();
     }
 
     ZrRefPtr<ZrGuiMainMenu> m_kMenu;
+    std::unique_ptr<ZrGuiMainMenuLoadGameSubWindow> m_kPage;
 };
 } // namespace
 
@@ -71,7 +74,8 @@ TEST_F(LoadPageDrawnTest, TheLoadPageShowsTheSavesCardsAndTheChosenOne)
     auto widget = [movie](const char* name) { return movie->FindChildByName(ZrConstString8(name), true); };
 
     m_kMenu = new ZrGuiMainMenu();
-    ZrGuiMainMenuLoadGameSubWindow page(m_kMenu.Get());
+    m_kPage = std::make_unique<ZrGuiMainMenuLoadGameSubWindow>(m_kMenu.Get());
+    ZrGuiMainMenuLoadGameSubWindow& page = *m_kPage;
     ASSERT_TRUE(m_kMenu->SetSubWindow(2, &page));
     ASSERT_EQ(m_kMenu->InitializeSubWindows(ZrRttiKindCast<ZrGuiWidget>(widget("mainWindow")),
                                             ZrRttiKindCast<ZrGuiWidget>(widget("childWindow"))),
