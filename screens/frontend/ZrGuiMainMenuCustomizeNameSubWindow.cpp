@@ -138,7 +138,8 @@ void ZrGuiMainMenuCustomizeNameSubWindow::OnOpened()
         home->SetFocussed(true);
     m_uFlags &= ~FLAG_EDITING;
     // Flag 4 equal to flag 1 makes the refresh set the button by the name.
-    m_uFlags = (m_uFlags & ~FLAG_CONFIRM_ENABLED) | ((m_uFlags & FLAG_INVALID) ? FLAG_CONFIRM_ENABLED : 0);
+    const u32 confirm = (m_uFlags & FLAG_INVALID) ? static_cast<u32>(FLAG_CONFIRM_ENABLED) : 0u;
+    m_uFlags = (m_uFlags & ~FLAG_CONFIRM_ENABLED) | confirm;
     RefreshButtons(false);
 }
 
