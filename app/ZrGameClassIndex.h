@@ -261,4 +261,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorLogoEntityComponent_GenerationCode = 0x0344,
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent_DeferredTextureUpdateData = 0x0345,
     CLASS_INDEX_ZrPlayerMeshCollection_Descriptor = 0x0346,
+    CLASS_INDEX_ZrGuiInterfaceClubInfo = 0x0390,
+    CLASS_INDEX_ZrGuiInterfaceCompetition = 0x0391,
 };
