@@ -6,6 +6,7 @@
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrInputStringManager.h"
+#include "app/ZrProcessStart.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrRenderingServices.h"
 #include "app/ZrTextureManager.h"
@@ -13,8 +14,10 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnSystem.h"
 #include "platform/ZrPlatformWindow.h"
+#include "platform/d3d9/ZrD3D9.h"
 #include "render/ZrCarMaterial.h"
 #include "render/ZrHairMaterial.h"
 #include "render/ZrKitEditorMaterial.h"
@@ -141,6 +144,17 @@ void ZrEngineApplication::RegisterCommandLineOptions()
     m_kRendererConfig->RegisterCommandLineOptions(*m_pCommandLine);
 }
 
+void ZrEngineApplication::ReportNoOpenGL()
+{
+    // A window that would stay black is never shown: the user reads why, in the terminal and in a box.
+    static const char TEXT[] = "cannot make an OpenGL 3.3 context on this display; "
+                               "\"--renderer recording\" runs without drawing";
+    ZrReportRunFailure(TEXT);
+    ZrString16 text;
+    text.FromUtf8(TEXT);
+    ZrReportApplicationMessage(text.CStr());
+}
+
 bool ZrEngineApplication::Initialize()
 {
     SetFixedTimeStep(s_fDefaultFixedTimeStep);
@@ -160,7 +174,14 @@ bool ZrEngineApplication::Initialize()
     settings.m_uHeight = m_kRendererConfig->m_uHeight;
     settings.m_bFullScreen = m_kRendererConfig->m_bFullscreen;
     settings.m_strTitle = ZrString16(GetApplicationName());
-    if (!m_kWindow->Create(settings))
+    // The device follows the display the video layer reached (a display named but unreachable counts as none), and
+    // the window is made for it.
+    const bool video = ZrPlatformVideoStart();
+    const EZrD3D9DeviceKind device = EnDX9Renderer::ChooseDevice();
+    const bool created = m_kWindow->Create(settings);
+    if (video)
+        ZrPlatformVideoStop();
+    if (!created)
         return false;
     m_kRendererConfig->m_hWindow = m_kWindow->GetHandle();
 
@@ -177,8 +198,11 @@ bool ZrEngineApplication::Initialize()
         }
         if (ZrRendererManager::Create(m_kRendererConfig.Get()))
             break;
-        if (!m_kRendererConfig->m_bFullscreen)
+        if (!m_kRendererConfig->m_bFullscreen) {
+            if (device == ZR_D3D9_DEVICE_GL)
+                ReportNoOpenGL();
             return false;
+        }
         // A renderer that cannot start full screen gets one chance in a window of the default size.
         m_kRendererConfig->SetScreenWidth(ZrRendererConfig::DEFAULT_SIZE);
         m_kRendererConfig->SetScreenHeight(ZrRendererConfig::DEFAULT_SIZE);
