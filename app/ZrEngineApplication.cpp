@@ -4,6 +4,7 @@
 
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameInputState.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrInputStringManager.h"
 #include "app/ZrProcessStart.h"
@@ -195,6 +196,9 @@ bool ZrEngineApplication::Initialize()
                 m_kRendererConfig->m_uHeight = height;
                 changed = true;
             }
+            // A window's pixels are square: the interface fills the window a person sees, whatever shape it has.
+            if (device == ZR_D3D9_DEVICE_GL && m_kRendererConfig->m_uHeight != 0)
+                m_kRendererConfig->SetAspectRatio(f32(m_kRendererConfig->m_uWidth) / f32(m_kRendererConfig->m_uHeight));
         }
         if (ZrRendererManager::Create(m_kRendererConfig.Get()))
             break;
@@ -220,6 +224,8 @@ bool ZrEngineApplication::Initialize()
     ZrTextureManager::Create();
     if (!ZrInputManager::Create() || !ZrGameInputState::Create() || !ZrInputStringManager::Create())
         return false;
+    // The pointer's road to the interfaces and the world; one made by someone else stays theirs.
+    m_bOwnInputEvents = !ZrInputEventsManager::Instance() && ZrInputEventsManager::Create();
     ZrEsfManager::Create();
 
     if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
@@ -271,6 +277,9 @@ void ZrEngineApplication::Shutdown()
     if (ZrEventsManager* events = ZrEventsManager::Instance())
         events->Shutdown();
     ZrInputStringManager::Destroy();
+    if (m_bOwnInputEvents)
+        ZrInputEventsManager::Destroy();
+    m_bOwnInputEvents = false;
     ZrGameInputState::Destroy();
     ZrInputManager::Destroy();
     ZrEsfManager::Destroy();
@@ -464,6 +473,8 @@ void ZrEngineApplication::RunFrame()
     ZrInputManager* input = ZrInputManager::Instance();
     if (input)
         input->BeginFrame();
+    if (ZrInputEventsManager* events = ZrInputEventsManager::Instance(); events && input && !HasLoadingScreens())
+        events->Update();
     ZrEventsManager* events = ZrEventsManager::Instance();
     for (u32 i = 0; i < n; ++i) {
         HandleTimeMultiplierTriggers();

@@ -138,6 +138,7 @@ protected:
     f32 ChooseStepTime(f32 dt);
 
     ZrRefPtr<ZrRendererConfigWin32> m_kRendererConfig;
+    bool m_bOwnInputEvents = false;
     ZrPerfTimer m_kFrameTimer;
     ZrPerfTimer m_kRenderTimer;
 
