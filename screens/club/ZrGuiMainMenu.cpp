@@ -8,6 +8,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
+#include "gui/ZrFlashManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrComponent.h"
@@ -28,8 +29,9 @@ ZrGuiMainMenu::ZrGuiMainMenu(EVariant variant) : m_eVariant(variant) {}
 
 bool ZrGuiMainMenu::Initialise()
 {
-    // A window that cannot load leaves the menu without windows: it logged why and never shows.
-    if (m_eVariant == VARIANT_FRONT_END && m_kData.empty())
+    // Without the Flash manager no movie exists (the menu keeps what it is handed); a window that cannot load leaves
+    // the menu without windows: it logged why and never shows.
+    if (m_eVariant == VARIANT_FRONT_END && m_kData.empty() && ZrFlashManager::Get())
         LoadGuiFile(ZrPath(ZrString16(g_strMainMenuMainGuiXml)));
     return true;
 }
