@@ -20,6 +20,7 @@
 #include "render/ZrKitEditorMaterial.h"
 #include "render/ZrMaterialNodeLibraryLoader.h"
 #include "render/ZrSkyMaterial.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrScriptManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -194,6 +195,7 @@ bool ZrEngineApplication::Initialize()
         ZrReportApplicationMessage(ZrSettings::GetString16Unsafe("ZR_ENGINE_APPLICATION_UNSUPPORTED_MIN_REQUIREMENT").CStr());
 
     ZrTextureManager::Create();
+    ZrTextureUtils::Create();
     if (!ZrInputManager::Create() || !ZrGameInputState::Create() || !ZrInputStringManager::Create())
         return false;
     ZrEsfManager::Create();
@@ -250,6 +252,7 @@ void ZrEngineApplication::Shutdown()
     ZrGameInputState::Destroy();
     ZrInputManager::Destroy();
     ZrEsfManager::Destroy();
+    ZrTextureUtils::Destroy();
     ZrTextureManager::Destroy();
     if (ZrRendererManager* renderer = ZrRendererManager::Get())
         renderer->ReleaseTasks();
