@@ -31,7 +31,7 @@ bool ZrSceneBaker::IsTextureComplete(const ZrTexture* texture)
     return texture->GetEnTexture() != ZrRenderingServices::Get().GetDummyTexture() && texture->GetEstimatedSize() > 1;
 }
 
-std::vector<u8> ZrSceneBaker::MakePlaceholderDds(ZrBakingOptions::EFormat format)
+std::vector<u8> ZrSceneBaker::MakePlaceholderDds(ZrBakingOptions::Format format)
 {
     struct Layout
     {
@@ -46,6 +46,7 @@ std::vector<u8> ZrSceneBaker::MakePlaceholderDds(ZrBakingOptions::EFormat format
     case ZrBakingOptions::FORMAT_RGB: layout = {0x40, 0, 24, {0xFF0000, 0xFF00, 0xFF, 0}, 48}; break;
     case ZrBakingOptions::FORMAT_DXT1C:
     case ZrBakingOptions::FORMAT_DXT1A: layout = {0x4, 0x31545844, 0, {0, 0, 0, 0}, 8}; break; // "DXT1"
+    case ZrBakingOptions::FORMAT_DXT3: layout = {0x4, 0x33545844, 0, {0, 0, 0, 0}, 16}; break; // "DXT3"
     case ZrBakingOptions::FORMAT_DXT5: layout = {0x4, 0x35545844, 0, {0, 0, 0, 0}, 16}; break; // "DXT5"
     default: break;
     }
@@ -91,7 +92,7 @@ ZrSceneBakeRequest* ZrSceneBakeRequestList::QueueBake(const ZrBakingOptions& opt
     request->m_kOutput = output;
     request->m_pExporter = exporter;
     // Headless the bake is done at once: its picture is the placeholder of the format.
-    const std::vector<u8> picture = ZrSceneBaker::MakePlaceholderDds(options.m_eFormat);
+    const std::vector<u8> picture = ZrSceneBaker::MakePlaceholderDds(options.GetFormat());
     if (!output.IsEmpty() && !ZrSceneBaker::WriteFileSafely(output, picture))
         return nullptr;
     if (exporter && !exporter->ExportTexture(picture))
@@ -109,8 +110,7 @@ ZrSceneBakeRequest* ZrSceneBakeRequestList::QueueRequest(const ZrString16& scene
 ZrSceneBakeRequest* ZrSceneBakeRequestList::QueueRequest(u32 width, u32 height, const ZrString16& scene)
 {
     std::unique_ptr<ZrSceneBakeRequest> request(new ZrSceneBakeRequest());
-    request->m_kOptions.m_uWidth = width;
-    request->m_kOptions.m_uHeight = height;
+    request->m_kOptions.SetSize(width, height);
     request->m_strScene = scene;
     m_kRequests.push_back(std::move(request));
     return m_kRequests.back().get();

@@ -70,7 +70,7 @@ public:
     // A loaded texture is complete when the renderer has its picture (not the stand-in of a failed load).
     static bool IsTextureComplete(const ZrTexture* texture);
     // The placeholder picture of a format: a DDS header and one 4 x 4 block of pixels.
-    static std::vector<u8> MakePlaceholderDds(ZrBakingOptions::EFormat format);
+    static std::vector<u8> MakePlaceholderDds(ZrBakingOptions::Format format);
     // Writes bytes to a temporary file beside path, then puts it in place; false (logged) on any failure.
     static bool WriteFileSafely(const ZrPath& path, const std::vector<u8>& bytes);
 
