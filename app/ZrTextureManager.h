@@ -38,6 +38,8 @@ public:
     // The same from an open stream (a ".dds" file unless the flags say LT_STREAM_IS_ESF), cached under the path.
     ZrRefPtr<ZrTexture> LoadTexture(const ZrPath& path, ZrStream* stream, u32 flags, ZrTaskContext* context);
     ZrRefPtr<ZrTexture> GetCachedTexture(const ZrPath& path);
+    // Enters a texture made elsewhere (a bake's placeholder) under the path; the one cached already wins.
+    ZrRefPtr<ZrTexture> RegisterTexture(const ZrPath& path, ZrTexture* texture) { return m_kCache.Insert(path, texture); }
     bool IsTextureCached(const ZrPath& path) { return m_kCache.Contains(path); }
     void Forget(const ZrPath& path) { m_kCache.Remove(path); }
     void SetMaxUsedMemory(i32 bytes) { m_kCache.SetMaxUsedMemory(bytes); }

@@ -43,7 +43,7 @@ void BuildBakingOptions(ZrRttiGenericClass* type)
         ZrRttiRegisterConstant(type, QUALITY_CONSTANTS[i], &QUALITIES[i], &s_kQualityType);
 }
 
-bool IsPowerOfTwo(u32 value)
+bool IsPowerOfTwoSize(u32 value)
 {
     return (value & (value - 1)) == 0;
 }
@@ -141,7 +141,7 @@ bool ZrBakingOptions::Descriptor::StreamLoad(ZrGameStream& stream)
     if (!stream.ReadIntegerAttribute(node, ATTRIBUTE_WIDTH, m_kData.m_uWidth) ||
         !stream.ReadIntegerAttribute(node, ATTRIBUTE_HEIGHT, m_kData.m_uHeight))
         return false;
-    if (!IsPowerOfTwo(m_kData.m_uWidth) || !IsPowerOfTwo(m_kData.m_uHeight)) {
+    if (!IsPowerOfTwoSize(m_kData.m_uWidth) || !IsPowerOfTwoSize(m_kData.m_uHeight)) {
         stream.ReportError(ZrString8("The size of the baked texture must be a power of 2"));
         return false;
     }

@@ -10,8 +10,8 @@
 namespace
 {
 constexpr ZrConstString16 ELEMENT_LAYER{u"layer"};
-constexpr ZrConstString16 ATTRIBUTE_CLASS{u"class"};
-constexpr ZrConstString16 ATTRIBUTE_PATH{u"path"};
+constexpr ZrConstString16 LAYER_ATTRIBUTE_CLASS{u"class"};
+constexpr ZrConstString16 LAYER_ATTRIBUTE_PATH{u"path"};
 
 void BuildTextureBaker(ZrRttiGenericClass* type)
 {
@@ -46,7 +46,7 @@ bool ZrTextureBaker::Descriptor::StreamLoad(ZrGameStream& stream)
     ZrXmlNode* node = stream.GetCurrentLoadNode();
     u32 index = 0;
     while (ZrXmlNode* child = node->FindChild(ELEMENT_LAYER, &index)) {
-        ZrRefPtr<ZrObject> object = stream.LoadObject(child, ATTRIBUTE_CLASS, ATTRIBUTE_PATH,
+        ZrRefPtr<ZrObject> object = stream.LoadObject(child, LAYER_ATTRIBUTE_CLASS, LAYER_ATTRIBUTE_PATH,
                                                       ZrTextureLayer::GetStaticRtti(),
                                                       ZrDefaultTextureLayer::GetStaticRtti());
         if (!object)
@@ -63,7 +63,7 @@ bool ZrTextureBaker::Descriptor::StreamSave(ZrGameStream& stream)
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     for (const ZrRefPtr<ZrTextureLayer>& layer : m_kLayers) {
         ZrRefPtr<ZrXmlNode> child = node->AddChild(ELEMENT_LAYER);
-        if (!stream.SaveObject(child.Get(), layer.Get(), ATTRIBUTE_CLASS, ATTRIBUTE_PATH))
+        if (!stream.SaveObject(child.Get(), layer.Get(), LAYER_ATTRIBUTE_CLASS, LAYER_ATTRIBUTE_PATH))
             return false;
     }
     return true;

@@ -14,7 +14,7 @@
 
 namespace
 {
-bool IsPowerOfTwo(u32 value)
+bool IsPowerOfTwoSide(u32 value)
 {
     return value && (value & (value - 1)) == 0;
 }
@@ -77,7 +77,7 @@ bool ZrTextureBakerManagerDx9::ReadLevel(EnRenderedTexture* target, EnPixelData*
     if (!device || !m_pSysMem || !target || !out || index >= GetLevelCount() || level >= out->GetNumMipmapLevels())
         return false;
     const u32 w = out->GetWidth(level), h = out->GetHeight(level);
-    if (!IsPowerOfTwo(w) || !IsPowerOfTwo(h) || w > ZrBakingOptions::GetMaxWidth() ||
+    if (!IsPowerOfTwoSide(w) || !IsPowerOfTwoSide(h) || w > ZrBakingOptions::GetMaxWidth() ||
         h > ZrBakingOptions::GetMaxHeight())
         return false;
     const EnDX92DBufferData* data = EnDX92DBufferData::Of(target->GetBuffer());
