@@ -18,8 +18,9 @@
 
 namespace
 {
-constexpr ZrConstString16 BAKER_ATTRIBUTE_CLASS{u"class"};
-constexpr ZrConstString16 BAKER_ATTRIBUTE_PATH{u"path"};
+// The loader's own element carries the baker's attributes; its class and file have names of their own.
+constexpr ZrConstString16 BAKER_ATTRIBUTE_CLASS{u"baker_class"};
+constexpr ZrConstString16 BAKER_ATTRIBUTE_PATH{u"baker_path"};
 
 void BuildLoaderDescriptor(ZrRttiGenericClass* type)
 {

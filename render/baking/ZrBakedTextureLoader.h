@@ -20,7 +20,7 @@ public:
     {
     public:
         ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-        // One texture baker object read from the element itself ("class" default ZrTextureBaker, or "path").
+        // One texture baker read from the element itself ("baker_class", default ZrTextureBaker, or "baker_path").
         bool StreamLoad(ZrGameStream& stream) override;
         bool StreamSave(ZrGameStream& stream) override;
         ZrTextureBaker* Prop_GetBaker() const { return m_kBaker.Get(); }
