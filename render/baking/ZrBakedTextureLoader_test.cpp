@@ -202,6 +202,7 @@ TEST_F(ZrBakedTextureLoaderTest, RgbBakesAreCompressedAsRgba)
     ASSERT_NE(pixels, nullptr);
     EXPECT_TRUE(pixels->GetPixelFormat() == EnPixelFormat::RGBA32);
     EXPECT_EQ(pixels->GetNumMipmapLevels(), 7u);
+
 }
 
 TEST_F(ZrBakedTextureLoaderTest, ALoaderWithoutABakerGivesNoTexture)

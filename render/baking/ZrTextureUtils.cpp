@@ -44,7 +44,7 @@ struct SourceReader
     u8 m_auIndex[4];
 };
 
-bool ChooseReader(const EnPixelFormat& format, SourceReader& out)
+bool ChooseReader(const EnPixelFormat& format, SourceReader& out, bool log = true)
 {
     const u32 r = format.GetMask(EnPixelFormat::COMP_RED), g = format.GetMask(EnPixelFormat::COMP_GREEN);
     const u32 b = format.GetMask(EnPixelFormat::COMP_BLUE), a = format.GetMask(EnPixelFormat::COMP_ALPHA);
@@ -60,8 +60,9 @@ bool ChooseReader(const EnPixelFormat& format, SourceReader& out)
     else if (r == 0xFF00 && g == 0xFF0000 && b == 0xFF000000 && a == 0xFF)
         out = {4, {1, 2, 3, 0}};
     else {
-        ZR_LOG_ERROR("CompressPixelData failed: unsupported input pixel format with R:%08X G:%08X B:%08X A:%08X\n", r,
-                     g, b, a);
+        if (log)
+                ZR_LOG_ERROR("CompressPixelData failed: unsupported input pixel format with R:%08X G:%08X B:%08X A:%08X\n",
+                         r, g, b, a);
         return false;
     }
     return true;
@@ -84,6 +85,33 @@ bool EqualsNoCase(const char* a, const char* b)
             return false;
     }
     return *a == *b;
+}
+
+// Every level and face of a readable layout into RGBA32 or RGB24; null for another layout or a short source.
+EnPixelData* ConvertReadable(const EnPixelData& data, bool alpha)
+{
+    SourceReader reader;
+    const u32 pixelBytes = data.GetPixelFormat().m_uBitsPerPixel / 8;
+    if (!ChooseReader(data.GetPixelFormat(), reader, false) || pixelBytes < reader.m_uBytes || !data.GetStorageBlock())
+        return nullptr;
+    const u32 levels = data.GetNumMipmapLevels(), faces = data.GetNumFaces(), outBytes = alpha ? 4 : 3;
+    EnPixelData* out = new EnPixelData(data.GetWidth(0), data.GetHeight(0),
+                                       alpha ? EnPixelFormat::RGBA32 : EnPixelFormat::RGB24, levels, faces);
+    for (u32 f = 0; f < faces; ++f)
+        for (u32 l = 0; l < levels; ++l) {
+            const u64 texels = u64(data.GetWidth(l)) * data.GetHeight(l);
+            const u8* src = data.GetPixels(l, f);
+            u8* dst = out->GetPixels(l, f);
+            if (!src || !dst || data.GetSizeInBytes(l) < texels * pixelBytes ||
+                out->GetSizeInBytes(l) < texels * outBytes) {
+                delete out;
+                return nullptr;
+            }
+            for (u64 t = 0; t < texels; ++t)
+                for (u32 c = 0; c < outBytes; ++c)
+                    dst[t * outBytes + c] = reader.m_auIndex[c] < 4 ? src[t * pixelBytes + reader.m_auIndex[c]] : 255;
+        }
+    return out;
 }
 
 bool SaveEsf(const ZrPath& path, EnPixelData* data)
@@ -187,6 +215,9 @@ EnPointer<EnPixelData> ZrTextureUtils::CompressPixelData(EnPixelData* data, ECom
         return EnPointer<EnPixelData>();
     }
     if (format == COMPRESS_RGBA || format == COMPRESS_RGB) {
+        // The layouts the block reader takes are converted here, so every bake's read-back converts.
+        if (EnPixelData* converted = ConvertReadable(*data, format == COMPRESS_RGBA))
+            return EnPointer<EnPixelData>(converted);
         EnImageConverter* converter = EnImageConverter::GetImageConverter();
         if (!converter)
             return EnPointer<EnPixelData>();

@@ -275,3 +275,18 @@ TEST_F(ZrTextureUtilsTest, SetTexturePixelDataSwapsThePicture)
     ZrTextureUtils::SetTexturePixelData(texture.Get(), nullptr);
     EXPECT_EQ(placeholder->GetPixelData(), data.Get());
 }
+
+TEST_F(ZrTextureUtilsTest, UncompressedTargetsReorderTheReadBackBytes)
+{
+    EnPointer<EnPixelData> bgra = Solid(4, 4, EnPixelFormat::BGRA32, {1, 2, 3, 4}, 3, 1);
+    EnPointer<EnPixelData> rgba = ZrTextureUtils::CompressPixelData(bgra, ZrTextureUtils::COMPRESS_RGBA, 0);
+    ASSERT_TRUE(rgba);
+    EXPECT_TRUE(rgba->GetPixelFormat() == EnPixelFormat::RGBA32);
+    EXPECT_EQ(rgba->GetNumMipmapLevels(), 3u);
+    const u8 expected[4] = {3, 2, 1, 4};
+    EXPECT_EQ(std::memcmp(rgba->GetPixels(2, 0), expected, 4), 0);
+    EnPointer<EnPixelData> rgb = ZrTextureUtils::CompressPixelData(bgra, ZrTextureUtils::COMPRESS_RGB, 0);
+    ASSERT_TRUE(rgb);
+    EXPECT_TRUE(rgb->GetPixelFormat() == EnPixelFormat::RGB24);
+    EXPECT_EQ(std::memcmp(rgb->GetPixels(0, 0) + 3 * 5, expected, 3), 0);
+}
