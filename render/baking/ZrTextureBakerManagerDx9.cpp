@@ -6,6 +6,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderedCubeMap.h"
+#include "render/ZrBakingOptions.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
