@@ -259,4 +259,14 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorLogoEntityComponent_GenerationCode = 0x0344,
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent_DeferredTextureUpdateData = 0x0345,
     CLASS_INDEX_ZrPlayerMeshCollection_Descriptor = 0x0346,
+    CLASS_INDEX_ZrGuiInterfaceClubInfo = 0x0390,
+    CLASS_INDEX_ZrGuiInterfaceCompetition = 0x0391,
+    // The club grounds' fade and highlight components, the free-look camera and the mesh boundary (screens/club,
+    // world).
+    CLASS_INDEX_ZrFadeComponent = 0x0370,
+    CLASS_INDEX_ZrHighlightComponent = 0x0371,
+    CLASS_INDEX_ZrHighlightComponent_Descriptor = 0x0372,
+    CLASS_INDEX_ZrFreeLookCameraController = 0x0373,
+    CLASS_INDEX_ZrMeshBoundaryComponent = 0x0374,
+    CLASS_INDEX_ZrGameCameraScrollingHelper = 0x0375,
 };
