@@ -23,7 +23,7 @@ using namespace ZrTreeKit;
 
 namespace
 {
-constexpr u32 WIDTH = 640, HEIGHT = 480;
+constexpr u32 SHOT_WIDTH = 640, SHOT_HEIGHT = 480;
 constexpr u32 CLEAR = 0xFF4060A0u; // a blue sky
 // The painted bark texel (gamedata/Art/TreeTextures.xml).
 const f32 BARK[3] = {110, 78, 46};
@@ -36,7 +36,7 @@ struct GlScope
         m_bVideo = ZrPlatformVideoStart();
         ZrPlatformSetOpenGLWindows(true);
         if (m_bVideo)
-            m_pWindow = ZrPlatformCreateWindow("trees", 0, 0, WIDTH, HEIGHT);
+            m_pWindow = ZrPlatformCreateWindow("trees", 0, 0, SHOT_WIDTH, SHOT_HEIGHT);
         ZrPlatformSetOpenGLWindows(false);
         ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_GL);
     }
@@ -108,13 +108,13 @@ void Project(const CView& view, const Vec3& p, f32& x, f32& y)
     f32 c[4];
     for (int k = 0; k < 4; ++k)
         c[k] = p.x * m[k] + p.y * m[4 + k] + p.z * m[8 + k] + m[12 + k];
-    x = (c[0] / c[3] * 0.5f + 0.5f) * WIDTH;
-    y = (0.5f - c[1] / c[3] * 0.5f) * HEIGHT;
+    x = (c[0] / c[3] * 0.5f + 0.5f) * SHOT_WIDTH;
+    y = (0.5f - c[1] / c[3] * 0.5f) * SHOT_HEIGHT;
 }
 
 u32 Pixel(const std::vector<u32>& frame, f32 x, f32 y)
 {
-    return frame[size_t(u32(y)) * WIDTH + u32(x)] | 0xFF000000u;
+    return frame[size_t(u32(y)) * SHOT_WIDTH + u32(x)] | 0xFF000000u;
 }
 int Red(u32 c) { return int((c >> 16) & 0xFF); }
 int Green(u32 c) { return int((c >> 8) & 0xFF); }
@@ -129,8 +129,8 @@ TEST(ZrTreesDrawing, ABroadTreesTrunkAndLeafCardsLandWhereTheyProjectAndTheFarTr
         GTEST_SKIP() << "no video";
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = WIDTH;
-    p.BackBufferHeight = HEIGHT;
+    p.BackBufferWidth = SHOT_WIDTH;
+    p.BackBufferHeight = SHOT_HEIGHT;
     p.BackBufferFormat = D3DFMT_X8R8G8B8;
     p.BackBufferCount = 1;
     p.SwapEffect = D3DSWAPEFFECT_DISCARD;
@@ -198,14 +198,14 @@ TEST(ZrTreesDrawing, ABroadTreesTrunkAndLeafCardsLandWhereTheyProjectAndTheFarTr
         IDirect3DSurface9* back = nullptr;
         device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
         IDirect3DSurface9* copy = nullptr;
-        ASSERT_EQ(D3D_OK, device->CreateOffscreenPlainSurface(WIDTH, HEIGHT, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
+        ASSERT_EQ(D3D_OK, device->CreateOffscreenPlainSurface(SHOT_WIDTH, SHOT_HEIGHT, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
                                                               nullptr));
         ASSERT_EQ(D3D_OK, device->GetRenderTargetData(back, copy));
-        std::vector<u32> frame(WIDTH * HEIGHT);
+        std::vector<u32> frame(SHOT_WIDTH * SHOT_HEIGHT);
         D3DLOCKED_RECT locked;
         ASSERT_EQ(D3D_OK, copy->LockRect(&locked, nullptr, D3DLOCK_READONLY));
-        for (u32 y = 0; y < HEIGHT; ++y)
-            std::memcpy(&frame[y * WIDTH], static_cast<u8*>(locked.pBits) + y * u32(locked.Pitch), WIDTH * 4);
+        for (u32 y = 0; y < SHOT_HEIGHT; ++y)
+            std::memcpy(&frame[y * SHOT_WIDTH], static_cast<u8*>(locked.pBits) + y * u32(locked.Pitch), SHOT_WIDTH * 4);
         copy->UnlockRect();
         if (const char* shots = std::getenv("BTV_TREES_SHOT_DIR"))
             D3DXSaveSurfaceToFileA((std::string(shots) + "/ZrTreesDrawing.png").c_str(), D3DXIFF_PNG, back, nullptr,
