@@ -146,6 +146,7 @@ def shot(name):
 try:
     button = layout_rect(menu_gfx, "NewGameBtn")
     fill = theme_colour(theme_gfx, "Button", "fill")
+    over = theme_colour(theme_gfx, "Button", "over")
     ink = theme_colour(theme_gfx, "Button", "text")
     edge = to_screen(button[0] + 4, button[1] + button[3] / 2)
     left, top = to_screen(button[0], button[1])
@@ -183,6 +184,24 @@ try:
     colours = [rows[y][x] for x, y in scene]
     print("menu shown: button fill %s, %d ink pixels, %d background colours" % (rows[edge[1]][edge[0]], inked,
           len(set(colours))), flush=True)
+
+    # The system's pointer moved over the button (as a person's mouse moves it) lights the button in its over
+    # colour; moved away, the button takes its fill again.
+    centre = to_screen(button[0] + button[2] / 2, button[1] + button[3] / 2)
+    for target, colour, name in ((centre, over, "pointer-over"), ((1200, 680), fill, "pointer-away")):
+        moved = subprocess.run(["xdotool", "mousemove", str(target[0]), str(target[1])], env=env,
+                               capture_output=True, text=True)
+        if moved.returncode != 0:
+            fail("xdotool on %s: %s" % (env["DISPLAY"], moved.stderr.strip()))
+        deadline = time.time() + 20
+        while True:
+            time.sleep(1)
+            rows = shot(name)
+            if close(rows[edge[1]][edge[0]], colour):
+                break
+            if time.time() > deadline:
+                fail("with the pointer at %s the button reads %s, not %s" % (target, rows[edge[1]][edge[0]], colour))
+    print("the pointer lights the button", flush=True)
 
     btv.send_signal(signal.SIGTERM)
     try:
