@@ -1,0 +1,47 @@
+// ZrGuiMainMenuButtonsSubWindow: the button-to-kind map and its click handler.
+#include "screens/frontend/ZrGuiMainMenuButtonsSubWindow.h"
+
+#include "app/ZrGameClassIndex.h"
+#include "gui/ZrGuiButton.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuButtonsSubWindow, "ZrGuiMainMenuButtonsSubWindow",
+                             ZrGuiMainMenuKitEditorSubWindow, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiMainMenuButtonsSubWindow, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+
+ZrGuiButton* ZrGuiMainMenuButtonsSubWindow::AddButton(const char* name, u32 kind)
+{
+    ZrGuiButton* button = FindButton(name, GetContentClip(), true);
+    if (!button)
+        return nullptr;
+    m_kButtons[button] = kind;
+    button->EnableEventHandler(ZrGuiHandler{this, &OnButtonEvent}, true);
+    return button;
+}
+
+i32 ZrGuiMainMenuButtonsSubWindow::GetButtonKind(const ZrGuiButton* button) const
+{
+    const auto found = m_kButtons.find(button);
+    return found == m_kButtons.end() ? REQUEST_NONE : i32(found->second);
+}
+
+void ZrGuiMainMenuButtonsSubWindow::OnButtonEvent(void* object, ZrGuiWidget* widget, i32 value)
+{
+    static_cast<ZrGuiMainMenuButtonsSubWindow*>(object)->OnButtonClicked(ZrRttiKindCast<ZrGuiButton>(widget), value);
+}
+
+void ZrGuiMainMenuButtonsSubWindow::OnButtonClicked(ZrGuiButton* button, i32)
+{
+    const auto found = m_kButtons.find(button);
+    if (found != m_kButtons.end())
+        SetRequest(i32(found->second));
+}
+
+void ZrGuiMainMenuButtonsSubWindow::Shutdown()
+{
+    for (const auto& entry : m_kButtons)
+        const_cast<ZrGuiButton*>(entry.first)->EnableEventHandler(ZrGuiHandler{this, &OnButtonEvent}, false);
+    m_kButtons.clear();
+    ZrGuiMainMenuKitEditorSubWindow::Shutdown();
+}
