@@ -14,6 +14,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/club/ZrGuiMainMenu.h"
+#include "screens/frontend/ZrMainMenuTexts.h"
 
 #include <cctype>
 #include <string>
@@ -44,14 +45,6 @@ const struct
     {"AmbientSlider", "AmbientCounter", "ZR_AUDIO_AMBIENT_VOLUME", {"master\\ambient"}, "ZR_MAINMENU_AUDIO_DEFAULT_AMBIENT_VOLUME"},
     {"MusicSlider", "MusicCounter", "ZR_AUDIO_MUSIC_VOLUME", {"master\\music"}, "ZR_MAINMENU_AUDIO_DEFAULT_MUSIC_VOLUME"},
 };
-
-// A text of the language category, empty when the key is missing (no log).
-ZrString16 Localised(const char* key)
-{
-    if (ZrSettings::GetType(key) != ZrSettings::TYPE_UCS2)
-        return ZrString16();
-    return ZrSettings::GetString16Unsafe(key);
-}
 
 template <class T>
 T* FindTyped(const char* name, ZrGuiWidget* parent)
@@ -189,7 +182,7 @@ void ZrGuiMainMenuAudioSettingsSubWindow::BuildChannels(bool selectCurrent)
             if (selectCurrent && mode == inForce)
                 m_iChannel = i32(m_kChannels.size());
             m_kChannels.push_back({ZrDesignerEventManager::ESpeakerMode(mode), ZrString8(MODE_NAMES[mode]),
-                                   Localised(key.c_str())});
+                                   ZrMainMenuText(key.c_str())});
         }
     }
     if (!ValidChannel())
@@ -217,7 +210,7 @@ void ZrGuiMainMenuAudioSettingsSubWindow::WriteValueLabel(u32 row)
     Row& r = m_akRows[row];
     if (!r.m_pLabel)
         return;
-    std::u16string text = Localised("ZR_GUI_MAIN_MENU_AUDIO_VOLUME_PERC_FROMAT").CStr();
+    std::u16string text = ZrMainMenuText("ZR_GUI_MAIN_MENU_AUDIO_VOLUME_PERC_FROMAT").CStr();
     const std::string number = std::to_string(i32(r.m_fVolume * 100.0f));
     const std::u16string wide(number.begin(), number.end());
     const size_t at = text.find(u"%1");

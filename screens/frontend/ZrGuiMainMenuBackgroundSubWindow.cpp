@@ -10,6 +10,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/club/ZrGuiMainMenu.h"
+#include "screens/frontend/ZrMainMenuTexts.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuBackgroundSubWindow, "ZrGuiMainMenuBackgroundSubWindow",
                              ZrGuiMainMenuSubWindow, RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiMainMenuBackgroundSubWindow,
@@ -110,7 +111,7 @@ void ZrGuiMainMenuBackgroundSubWindow::OnOpened()
             m_apButtons[i]->SetVisible(shown[i]);
     if (m_apButtons[COLUMN_NEW_GAME])
         m_apButtons[COLUMN_NEW_GAME]->SetPropertyString(
-            COLUMN_PROPERTY_TEXT, ZrSettings::GetString16Unsafe(inGame ? "ZR_GUI_MAIN_MENU_BACKGROUND_RESUME_GAME"
+            COLUMN_PROPERTY_TEXT, ZrMainMenuText(inGame ? "ZR_GUI_MAIN_MENU_BACKGROUND_RESUME_GAME"
                                                                 : "ZR_GUI_MAIN_MENU_BACKGROUND_NEW_GAME"));
     ResetButtons();
 }

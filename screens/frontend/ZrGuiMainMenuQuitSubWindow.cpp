@@ -7,6 +7,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/club/ZrGuiMainMenu.h"
+#include "screens/frontend/ZrMainMenuTexts.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuQuitSubWindow, "ZrGuiMainMenuQuitSubWindow", ZrGuiMainMenuAnimatedSubWindow,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiMainMenuQuitSubWindow, ZR_RTTI_FLAGS_NEVER_CREATED,
@@ -70,8 +71,8 @@ void ZrGuiMainMenuQuitSubWindow::BeginOpen(u32 transition)
 void ZrGuiMainMenuQuitSubWindow::AskQuitToDesktop()
 {
     m_bToMainMenu = false;
-    ShowPopup(ZrSettings::GetString16Unsafe("ZR_GUI_MAIN_MENU_QUIT_TO_DESKTOP_POPUP_TITLE"),
-              ZrSettings::GetString16Unsafe("ZR_GUI_MAIN_MENU_QUIT_TO_DESKTOP_POPUP_BODY"),
+    ShowPopup(ZrMainMenuText("ZR_GUI_MAIN_MENU_QUIT_TO_DESKTOP_POPUP_TITLE"),
+              ZrMainMenuText("ZR_GUI_MAIN_MENU_QUIT_TO_DESKTOP_POPUP_BODY"),
               POPUP_CONFIRM | POPUP_CANCEL);
 }
 
@@ -93,8 +94,8 @@ void ZrGuiMainMenuQuitSubWindow::OnQuitEvent(void* object, ZrGuiWidget* widget, 
         return;
     }
     page->m_bToMainMenu = true;
-    page->ShowPopup(ZrSettings::GetString16Unsafe("ZR_GUI_MAIN_MENU_QUIT_TO_MAIN_MENU_POPUP_TITLE"),
-                    ZrSettings::GetString16Unsafe("ZR_GUI_MAIN_MENU_QUIT_TO_MAIN_MENU_POPUP_BODY"),
+    page->ShowPopup(ZrMainMenuText("ZR_GUI_MAIN_MENU_QUIT_TO_MAIN_MENU_POPUP_TITLE"),
+                    ZrMainMenuText("ZR_GUI_MAIN_MENU_QUIT_TO_MAIN_MENU_POPUP_BODY"),
                     POPUP_CONFIRM | POPUP_CANCEL);
 }
 
