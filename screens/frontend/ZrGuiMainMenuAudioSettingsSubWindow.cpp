@@ -354,11 +354,11 @@ void ZrGuiMainMenuAudioSettingsSubWindow::SaveSettings()
     ZR_LOG_WARNING("Saving audio settings $ %s %s\n", device.CStr(), mode.CStr());
     bool written = true;
     if (ValidDevice())
-        written &= ZrSettings::SetStringValue("ZR_AUDIO_DEVICE_NAME", ZrSettings::RIGHTS_CONFIG, device);
+        written &= ZrSettings::SetStringValue("ZR_AUDIO_DEVICE_NAME", ZrSettings::RIGHTS_INSTALL, device);
     if (ValidChannel())
-        written &= ZrSettings::SetStringValue("ZR_AUDIO_SPEAKERS_CHANNEL", ZrSettings::RIGHTS_CONFIG, mode);
+        written &= ZrSettings::SetStringValue("ZR_AUDIO_SPEAKERS_CHANNEL", ZrSettings::RIGHTS_INSTALL, mode);
     for (u32 row = 0; row < ROW_COUNT; ++row)
-        written &= ZrSettings::SetFloat(ROWS[row].m_pSetting, ZrSettings::RIGHTS_CONFIG, m_akRows[row].m_fVolume);
+        written &= ZrSettings::SetFloat(ROWS[row].m_pSetting, ZrSettings::RIGHTS_INSTALL, m_akRows[row].m_fVolume);
     if (!written)
         ZR_LOG_WARNING("Could not set audio settings");
 }

@@ -165,7 +165,7 @@ void ZrGuiMainMenuGameSettingsSubWindow::Apply(u32 index)
         return;
     ZR_LOG_WARNING("%s", ("Changing language $ " + std::string(m_astrCodes[index].CStr()) + "\n").c_str());
     m_uChosen = index;
-    ZrSettings::SetStringValue("ZR_CORE_LANGUAGE", ZrSettings::RIGHTS_USER, m_astrCodes[index]);
+    ZrSettings::SetStringValue("ZR_CORE_LANGUAGE", ZrSettings::RIGHTS_INSTALL, m_astrCodes[index]);
     if (auto* language = ZrRttiKindCast<ZrGuiMainMenuLanguageSelectionSubWindow>(
             GetOwner() ? GetOwner()->GetSubWindow(0) : nullptr))
         language->ReloadLanguageTexts();

@@ -182,9 +182,9 @@ void ZrGuiMainMenuLanguageSelectionSubWindow::Confirm()
     if (valid && (m_iSelected != m_iInitial || !g_bLanguageAlreadyRequested)) {
         const ZrString8& code = m_kLanguages[m_iSelected];
         ZR_LOG_WARNING("%s", ("Changing language $ First run - " + std::string(code.CStr()) + "\n").c_str());
-        if (!ZrSettings::SetStringValue("ZR_CORE_LANGUAGE", ZrSettings::RIGHTS_USER, code))
+        if (!ZrSettings::SetStringValue("ZR_CORE_LANGUAGE", ZrSettings::RIGHTS_INSTALL, code))
             ZR_LOG_WARNING("%s", "Could not set language settings");
-        if (!ZrSettings::SetBool("ZR_GAME_LANGUAGE_SELECTION_ALREADY_REQUEST", ZrSettings::RIGHTS_USER, true))
+        if (!ZrSettings::SetBool("ZR_GAME_LANGUAGE_SELECTION_ALREADY_REQUEST", ZrSettings::RIGHTS_INSTALL, true))
             ZR_LOG_WARNING("%s", "Could not set language settings");
         m_kSettingsChanged.Invoke2Pointers(this, nullptr);
         ReloadLanguageTexts();

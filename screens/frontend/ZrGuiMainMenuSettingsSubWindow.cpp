@@ -81,7 +81,7 @@ void ZrGuiMainMenuSettingsSubWindow::CollectSavedSettings(std::vector<ZrString8>
 void ZrGuiMainMenuSettingsSubWindow::OnTutorialsChanged(void* object, ZrGuiWidget*, i32 value)
 {
     auto* page = static_cast<ZrGuiMainMenuSettingsSubWindow*>(object);
-    ZrSettings::SetBool(TIMED_TUTORIALS, ZrSettings::RIGHTS_CONFIG, value != 0);
+    ZrSettings::SetBool(TIMED_TUTORIALS, ZrSettings::RIGHTS_INSTALL, value != 0);
     page->m_kSettingsChanged.Invoke2Pointers(page, nullptr);
 }
 

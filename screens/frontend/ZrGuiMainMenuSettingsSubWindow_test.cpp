@@ -259,3 +259,20 @@ TEST_F(SettingsPagesTest, InGameTheChoosersAreDisabledAndTheSlidersWork)
     EXPECT_FLOAT_EQ(audio->GetVolume(0), 0.25f);
     EXPECT_FALSE(Visible("StreamingCheckBox"));
 }
+
+TEST_F(SettingsPagesTest, AConfirmedMusicVolumeIsSavedByTheMenu)
+{
+    StartAudio();
+    ZrGuiMainMenuAudioSettingsSubWindow* audio = Audio();
+    MoveSlider("MusicSlider", 50);
+    Click("confirmButton");
+    EXPECT_EQ(audio->Update(), 5);
+    const std::string saved = ReadFile(Saves() / "Settings" / "AudioVideo.xml");
+    const size_t at = saved.find("name=\"ZR_AUDIO_MUSIC_VOLUME\"");
+    ASSERT_NE(at, std::string::npos) << saved;
+    const size_t value = saved.find('>', at) + 1;
+    EXPECT_FLOAT_EQ(std::stof(saved.substr(value, saved.find('<', value) - value)), 0.5f) << saved;
+    for (const char* key : {"ZR_AUDIO_SFX_VOLUME", "ZR_AUDIO_AMBIENT_VOLUME", "ZR_AUDIO_DEVICE_NAME",
+                            "ZR_AUDIO_SPEAKERS_CHANNEL"})
+        EXPECT_NE(saved.find(key), std::string::npos) << key;
+}
