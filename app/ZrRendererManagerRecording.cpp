@@ -82,3 +82,45 @@ bool ZrRendererManagerRecording::SaveSuperSampledTarget(const ZrPath& path, u32 
 {
     return m_pkTargetGroup && SaveImage(path, format, m_pkTargetGroup->GetWidth(0), m_pkTargetGroup->GetHeight(0));
 }
+
+namespace
+{
+const ZrRendererManager::DisplayMode RECORDING_MODES[] = {
+    {1024, 768, true}, {1280, 720, true}, {1600, 900, true}, {1920, 1080, true}};
+constexpr u32 RECORDING_MODE_COUNT = u32(sizeof(RECORDING_MODES) / sizeof(RECORDING_MODES[0]));
+} // namespace
+
+bool ZrRendererManagerRecording::GetAdapterNames(u32 adapter, ZrString16& adapterName, ZrString16& displayName)
+{
+    if (adapter != 0)
+        return false;
+    adapterName = ZrString16(u"Recording renderer");
+    displayName = ZrString16(u"Recording display");
+    return true;
+}
+
+u32 ZrRendererManagerRecording::GetModeCount(u32 adapter)
+{
+    u32 sizes = 0;
+    GetWindowSizes(sizes);
+    return adapter == 0 ? RECORDING_MODE_COUNT + sizes : 0;
+}
+
+bool ZrRendererManagerRecording::GetMode(u32 adapter, u32 index, DisplayMode& mode)
+{
+    u32 sizes = 0;
+    const DisplayMode* windows = GetWindowSizes(sizes);
+    if (adapter != 0 || index >= RECORDING_MODE_COUNT + sizes)
+        return false;
+    mode = index < RECORDING_MODE_COUNT ? RECORDING_MODES[index] : windows[index - RECORDING_MODE_COUNT];
+    return true;
+}
+
+bool ZrRendererManagerRecording::GetDesktopSize(u32 adapter, u32& width, u32& height)
+{
+    if (adapter != 0)
+        return false;
+    width = 1920;
+    height = 1080;
+    return true;
+}
