@@ -271,7 +271,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiMainMenuCommandSettingsSubWindow = 0x0388,
     CLASS_INDEX_ZrGuiMainMenuGameSettingsSubWindow = 0x0389,
     CLASS_INDEX_ZrGuiMainMenuCreditsSubWindow = 0x038A,
-    CLASS_INDEX_ZrGuiMainMenuVideoSettingsSubWindow = 0x038B,
+    CLASS_INDEX_ZrGuiMainMenuVideoPcSettingsSubWindow = 0x038B,
     CLASS_INDEX_ZrGuiMainMenuLanguageSelectionSubWindow = 0x038C,
     CLASS_INDEX_ZrAchievementManager = 0x038D,
 };

@@ -411,8 +411,27 @@ namespace
 const ZrRendererManager::DisplayMode WINDOW_SIZES[] = {
     {800, 600, false},   {1024, 768, false},  {1280, 720, false}, {1280, 800, false}, {1280, 1024, false},
     {1366, 768, false},  {1440, 900, false},  {1600, 900, false}, {1680, 1050, false}, {1920, 1080, false}};
+// Without a display (the recording device, no video subsystem): one display with a 1920 x 1080 desktop.
+const ZrPlatformDisplayMode RECORDING_MODES[] = {{1024, 768, 60}, {1280, 720, 60}, {1600, 900, 60}, {1920, 1080, 60}};
+constexpr u32 RECORDING_DESKTOP_WIDTH = 1920;
+constexpr u32 RECORDING_DESKTOP_HEIGHT = 1080;
 constexpr u32 MAX_DISPLAY_MODES = 256;
 constexpr u32 MAX_MODE_SIDE = 16384;
+
+bool HasDisplays()
+{
+    return ZrPlatformGetDisplayCount() > 0;
+}
+
+u32 DisplayModes(u32 adapter, ZrPlatformDisplayMode* modes)
+{
+    if (HasDisplays())
+        return ZrPlatformGetDisplayModesOf(adapter, modes, MAX_DISPLAY_MODES);
+    const u32 count = u32(sizeof(RECORDING_MODES) / sizeof(RECORDING_MODES[0]));
+    for (u32 i = 0; i < count; ++i)
+        modes[i] = RECORDING_MODES[i];
+    return adapter == 0 ? count : 0;
+}
 } // namespace
 
 const ZrRendererManager::DisplayMode* ZrRendererManager::GetWindowSizes(u32& count)
@@ -423,7 +442,7 @@ const ZrRendererManager::DisplayMode* ZrRendererManager::GetWindowSizes(u32& cou
 
 u32 ZrRendererManager::GetAdapterCount()
 {
-    return ZrPlatformGetDisplayCount();
+    return HasDisplays() ? ZrPlatformGetDisplayCount() : 1;
 }
 
 u32 ZrRendererManager::FindAdapter(const ZrStringBase16& text)
@@ -444,12 +463,16 @@ u32 ZrRendererManager::FindAdapter(const ZrStringBase16& text)
 
 bool ZrRendererManager::GetAdapterNames(u32 adapter, ZrString16& adapterName, ZrString16& displayName)
 {
-    char name[256];
     if (adapter >= GetAdapterCount())
         return false;
+    adapterName = ZrString16(u"Renderer");
+    if (!HasDisplays()) {
+        displayName = ZrString16(u"Recording display");
+        return true;
+    }
+    char name[256];
     ZrPlatformGetDisplayName(adapter, name, sizeof(name));
     displayName.FromUtf8(name);
-    adapterName = ZrString16(u"OpenGL");
     return true;
 }
 
@@ -460,7 +483,7 @@ u32 ZrRendererManager::GetModeCount(u32 adapter)
     ZrPlatformDisplayMode modes[MAX_DISPLAY_MODES];
     u32 sizes = 0;
     GetWindowSizes(sizes);
-    return ZrPlatformGetDisplayModesOf(adapter, modes, MAX_DISPLAY_MODES) + sizes;
+    return DisplayModes(adapter, modes) + sizes;
 }
 
 bool ZrRendererManager::GetMode(u32 adapter, u32 index, DisplayMode& mode)
@@ -468,7 +491,7 @@ bool ZrRendererManager::GetMode(u32 adapter, u32 index, DisplayMode& mode)
     if (adapter >= GetAdapterCount())
         return false;
     ZrPlatformDisplayMode modes[MAX_DISPLAY_MODES];
-    const u32 own = ZrPlatformGetDisplayModesOf(adapter, modes, MAX_DISPLAY_MODES);
+    const u32 own = DisplayModes(adapter, modes);
     u32 sizes = 0;
     const DisplayMode* windows = GetWindowSizes(sizes);
     if (index < own) {
@@ -488,8 +511,15 @@ bool ZrRendererManager::IsModeUsable(const DisplayMode& mode) const
 
 bool ZrRendererManager::GetDesktopSize(u32 adapter, u32& width, u32& height)
 {
+    if (adapter >= GetAdapterCount())
+        return false;
+    if (!HasDisplays()) {
+        width = RECORDING_DESKTOP_WIDTH;
+        height = RECORDING_DESKTOP_HEIGHT;
+        return true;
+    }
     ZrPlatformDisplayMode desktop;
-    if (adapter >= GetAdapterCount() || !ZrPlatformGetDesktopMode(&desktop))
+    if (!ZrPlatformGetDesktopMode(&desktop))
         return false;
     width = desktop.m_uWidth;
     height = desktop.m_uHeight;

@@ -104,6 +104,7 @@ public:
     // ---- adapters and display modes, for the video settings page: one adapter per display, named by the renderer
     // (adapter name) and the display (display name); its modes are the display's full-screen modes, then a fixed
     // list of window sizes (800 x 600 to 1920 x 1080) without the full-screen flag, as a display may list one mode.
+    // Without a display (the recording device) one adapter with a 1920 x 1080 desktop and four full-screen modes.
     struct DisplayMode
     {
         u32 m_uWidth = 0;

@@ -13,13 +13,6 @@ public:
     static ZrRendererManager* Make();
     EnRecordingRenderer* GetRecordingRenderer() const { return static_cast<EnRecordingRenderer*>(m_pkRenderer); }
 
-    // A fixed adapter: one display with a 1920 x 1080 desktop, its full-screen modes and the window sizes.
-    u32 GetAdapterCount() override { return 1; }
-    bool GetAdapterNames(u32 adapter, ZrString16& adapterName, ZrString16& displayName) override;
-    u32 GetModeCount(u32 adapter) override;
-    bool GetMode(u32 adapter, u32 index, DisplayMode& mode) override;
-    bool GetDesktopSize(u32 adapter, u32& width, u32& height) override;
-
 protected:
     EnRenderer* CreateRenderer(ZrRendererConfigWin32* config) override;
     bool ResetDevice(u32 width, u32 height) override;

@@ -143,7 +143,7 @@ TEST_F(SettingsPagesTest, TheTutorialsSwitchWritesItsSettingAndAsksForASave)
     ASSERT_NE(check, nullptr);
     EXPECT_TRUE(check->IsChecked());
     ZrFlashValue off;
-    off.SetNumber(0.0f);
+    off.SetBool(false);
     check->OnEvent(ZrGuiCheckBox::EVENT_CHECKED, &off, 1);
     bool tutorials = true;
     ASSERT_TRUE(ZrSettings::GetBool("ZR_TIMED_TUTORIALS", ZrSettings::RIGHTS_CONFIG, &tutorials));
