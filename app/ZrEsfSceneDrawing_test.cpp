@@ -301,8 +301,9 @@ TEST_F(EsfSceneDrawingTest, ASpotLightsShadowDarkensTheGroundInsideItsCastersOut
 
     // The box's top edges fall on the ground between y = -1.125 and 0.125, x = -2.625 to -1.375 (0.5 further out
     // from the light than the box's own half width); the green box's shadow starts at x = -0.125.
-    const EnPoint3 inside(-2.0f, -0.85f, 0.0f), outside(-1.0f, -0.85f, 0.0f);
-    auto shoot = [&](bool withShadow, const char* name, u8 out[2][3]) {
+    // The textured box's front lies outside the cone: its per-pixel shading keeps its vertex colours.
+    const EnPoint3 inside(-2.0f, -0.85f, 0.0f), outside(-1.0f, -0.85f, 0.0f), textured(2.0f, -0.5f, 0.5f);
+    auto shoot = [&](bool withShadow, const char* name, u8 out[3][3]) {
         EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
         if (withShadow) {
             EnShadowManager::ClickList& clicks = shadows->GetShadowRenderClicks();
@@ -318,8 +319,8 @@ TEST_F(EsfSceneDrawingTest, ASpotLightsShadowDarkensTheGroundInsideItsCastersOut
             m_pRenderer->SaveScreenShot((std::string(dir) + "/" + name).c_str(), 1);
         frame->Display();
         ASSERT_TRUE(shot);
-        const EnPoint3 points[2] = {inside, outside};
-        for (u32 k = 0; k < 2; ++k) {
+        const EnPoint3 points[3] = {inside, outside, textured};
+        for (u32 k = 0; k < 3; ++k) {
             u32 x = 0, y = 0;
             Project(points[k], x, y);
             ASSERT_LT(x, WIDTH);
@@ -329,7 +330,7 @@ TEST_F(EsfSceneDrawingTest, ASpotLightsShadowDarkensTheGroundInsideItsCastersOut
                 out[k][c] = p[2 - c];
         }
     };
-    u8 lit[2][3] = {}, shadowed[2][3] = {};
+    u8 lit[3][3] = {}, shadowed[3][3] = {};
     shoot(false, "spot_unshadowed.png", lit);
     EnPointer<EnShadowGenerator> generator = new EnShadowGenerator(spot);
     generator->SetSizeHint(512);
@@ -346,5 +347,70 @@ TEST_F(EsfSceneDrawingTest, ASpotLightsShadowDarkensTheGroundInsideItsCastersOut
         EXPECT_GT(int(shadowed[1][c]), int(shadowed[0][c]) + 30) << "outside against inside, channel " << c;
         EXPECT_LE(int(shadowed[0][c]), int(lit[0][c]) + 3) << "inside: no spot light, channel " << c;
         EXPECT_GT(int(shadowed[1][c]), int(lit[1][c]) + 20) << "outside: the spot's light, channel " << c;
+        EXPECT_NEAR(int(shadowed[2][c]), int(lit[2][c]), 4) << "textured box, channel " << c;
+    }
+    EXPECT_GT(int(shadowed[2][0]) + shadowed[2][1] + shadowed[2][2], 60) << "the textured box's front is not black";
+}
+
+namespace
+{
+// The sun with a shadow generator: the engine's directional map, drawn before the scene, leaves the ground behind the
+// red box (along the sun's direction) with only the ambient light, while the ground beside it keeps the sun.
+TEST_F(EsfSceneDrawingTest, TheSunsShadowDarkensTheGroundBehindABox)
+{
+    if (!MakeRenderer(true))
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_TRUE(LoadAndFrame());
+    EnShadowManager* shadows = EnShadowManager::GetShadowManager();
+    ASSERT_TRUE(shadows && shadows->GetRendererShadowSupport());
+    auto* sun = EnDynamicCast<EnDirectionalLight>(m_spRoot->GetObjectByName(EnFixedString("Sun")));
+    ASSERT_TRUE(sun);
+    shadows->SetSceneCamera(m_spCamera);
+    // Traced back along the sun, (-1.5, 1.4) meets the red box at z = 0.9; (-0.6, 1.4) passes beside both boxes.
+    const EnPoint3 behind(-1.5f, 1.4f, 0.0f), beside(-0.6f, 1.4f, 0.0f);
+    auto shoot = [&](bool withShadow, const char* name, u8 out[2][3]) {
+        EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
+        if (withShadow) {
+            EnShadowManager::ClickList& clicks = shadows->GetShadowRenderClicks();
+            for (auto* pos = clicks.GetHeadPos(); pos; pos = pos->m_pkNext)
+                step->GetRenderClicks().AddTail(pos->m_pkElement);
+        }
+        step->GetRenderClicks().AddTail(m_spSceneClick);
+        EnPointer<EnRenderFrame> frame = new EnRenderFrame;
+        frame->AppendRenderStep(step);
+        frame->Draw();
+        EnPointer<EnPixelData> shot(m_pRenderer->TakeScreenShot(nullptr, nullptr));
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+            m_pRenderer->SaveScreenShot((std::string(dir) + "/" + name).c_str(), 1);
+        frame->Display();
+        ASSERT_TRUE(shot);
+        const EnPoint3 points[2] = {behind, beside};
+        for (u32 k = 0; k < 2; ++k) {
+            u32 x = 0, y = 0;
+            Project(points[k], x, y);
+            ASSERT_LT(x, WIDTH);
+            ASSERT_LT(y, HEIGHT);
+            const u8* p = shot->GetPixels() + (size_t(y) * WIDTH + x) * 4;
+            for (u32 c = 0; c < 3; ++c)
+                out[k][c] = p[2 - c];
+        }
+    };
+    u8 lit[2][3] = {}, shadowed[2][3] = {};
+    shoot(false, "sun_unshadowed.png", lit);
+    EnPointer<EnShadowGenerator> generator = new EnShadowGenerator(sun);
+    generator->SetSizeHint(1024);
+    ASSERT_TRUE(shadows->AddShadowGenerator(generator));
+    m_spRoot->UpdateEffects();
+    shoot(true, "sun_shadowed.png", shadowed);
+    EXPECT_GT(shadows->GetShadowRenderClicks().GetCount(), 0u);
+    shadows->RemoveShadowGenerator(generator);
+    shadows->SetSceneCamera(nullptr);
+    generator = nullptr;
+    m_spRoot->UpdateEffects();
+
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_LT(int(shadowed[0][c]) + 20, int(lit[0][c])) << "behind the box: the sun is gone, channel " << c;
+        EXPECT_NEAR(int(shadowed[1][c]), int(lit[1][c]), 4) << "beside the box: still sunlit, channel " << c;
     }
 }
+} // namespace

@@ -12,12 +12,14 @@
 #include "core/ZrTaskScheduler.h"
 #include "engine/main/EnSystem.h"
 #include "io/ZrFileSystem.h"
+#include "render/ZrCullingProcess.h"
 #include "render/ZrEnAlphaSortProcessor.h"
 #include "render/ZrShadowManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrBakingCanvas.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneGraphNode.h"
 
 #include <cmath>
 
@@ -102,6 +104,9 @@ ZrRendererManager::ZrRendererManager() : m_fBrightness(s_fBrightness)
         m_apkPasses[i] = new ZrRenderPass(PASS_NAMES[i]);
         EnAddRef(m_apkPasses[i]);
     }
+    // The views' own visible arrays take the objects; the process needs none of its own.
+    m_pkCulling = new ZrCullingProcess(nullptr, BuildExcludeMask());
+    EnAddRef(m_pkCulling);
 }
 
 ZrRendererManager::~ZrRendererManager()
@@ -118,6 +123,7 @@ ZrRendererManager::~ZrRendererManager()
         pass = nullptr;
     }
     EnDropRef(m_pkFrame);
+    EnDropRef(m_pkCulling);
     EnDropRef(m_pkTargetGroup);
     EnDropRef(m_pkRenderer);
 }
@@ -184,8 +190,17 @@ void ZrRendererManager::SetSceneView(En3DRenderView* view)
     if (!m_pkSceneClick)
         return;
     m_pkSceneClick->GetViews().RemoveAll();
-    if (view)
-        m_pkSceneClick->AppendView(view);
+    if (!view)
+        return;
+    if (!view->GetCullingProcess())
+        view->SetCullingProcess(m_pkCulling);
+    m_pkSceneClick->AppendView(view);
+}
+
+u16 ZrRendererManager::BuildExcludeMask()
+{
+    // A node is hidden from a camera when it lacks any bit of the camera mask: those bits are its hidden bits.
+    return ZrSceneGraphNode::FlagsWithVisibility(0, u8(~ZrNodeVisibility::GetCameraMask()));
 }
 
 void ZrRendererManager::SetupSuperSampling()
@@ -324,6 +339,8 @@ void ZrRendererManager::RenderFrame()
 {
     if (!m_pkRenderer)
         return;
+    // Visibility contexts are handed out by modules started after the manager.
+    m_pkCulling->SetExcludeMask(BuildExcludeMask());
     BeginFrame();
     FlushQueues();
     if (m_pRenderTasks)

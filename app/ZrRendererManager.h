@@ -13,6 +13,7 @@
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "rtti/ZrRttiObject.h"
 
+class ZrCullingProcess;
 struct ZrTaskJobSlot;
 
 // A named render step of the frame with its own click list; a disabled pass keeps its clicks out of the frame.
@@ -84,8 +85,14 @@ public:
 
     ZrRenderPass* GetRenderPass(u32 index) const { return index < PASS_COUNT ? m_apkPasses[index] : nullptr; }
     EnRenderFrame* GetFrame() const { return m_pkFrame; }
-    // The 3D view the opaque scene click draws (a level's main view while it renders); null takes it out.
+    // The 3D view the opaque scene click draws (a level's main view while it renders); null takes it out. A view
+    // without a culling process gets the manager's.
     void SetSceneView(En3DRenderView* view);
+    // The object-flag bits of nodes hidden from cameras (the node visibility bits the camera mask selects, in the
+    // flags' layout); the manager's views and slot views skip objects carrying any of them.
+    static u16 BuildExcludeMask();
+    // The frustum and exclude-mask culling of the manager's views; its mask is rebuilt every frame.
+    ZrCullingProcess* GetCullingProcess() const { return m_pkCulling; }
     EnRenderer* GetRenderer() const { return m_pkRenderer; }
     EnRenderTargetGroup* GetRenderTargetGroup() const { return m_pkTargetGroup; }
 
@@ -190,6 +197,7 @@ protected:
     EnRenderer* m_pkRenderer = nullptr;
     EnRenderFrame* m_pkFrame = nullptr;
     EnViewRenderClick* m_pkSceneClick = nullptr; // held by the opaque pass
+    ZrCullingProcess* m_pkCulling = nullptr;      // counted
     ZrRenderPass* m_apkPasses[PASS_COUNT] = {};
     EnRenderTargetGroup* m_pkTargetGroup = nullptr; // the renderer's default, or the super-sampled one
     ZrTaskJobSlot* m_pRenderTasks = nullptr;

@@ -7,6 +7,7 @@
 #include "core/ZrLogger.h"
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnExtraData.h"
+#include "render/ZrCullingProcess.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrSceneClassIndex.h"
@@ -118,4 +119,27 @@ void ZrStepRenderClick::DetachFromRenderer(ZrRendererManager* renderer)
     ZrRenderPass* target = renderer && GetClick() && GetPass(m_eStep, pass) ? renderer->GetRenderPass(pass) : nullptr;
     if (target)
         target->RemoveClick(GetClick());
+}
+
+ZrOverlayRenderClick::ZrOverlayRenderClick(EnCamera* camera, const char* name)
+    : ZrStepRenderClick(new EnViewRenderClick(), STEP_HUD),
+      m_pkVisibleSet(new EnCullingProcess::VisibleArray(VISIBLE_CAPACITY, 16))
+{
+    m_spView = new En3DRenderView(camera, new ZrCullingProcess(m_pkVisibleSet, ZrRendererManager::BuildExcludeMask()));
+    m_spView->SetName(name ? name : "");
+    static_cast<EnViewRenderClick*>(GetClick())->AppendView(m_spView);
+}
+
+ZrOverlayRenderClick::~ZrOverlayRenderClick()
+{
+    // The view's culling process points at the array: the view goes first.
+    if (EnViewRenderClick* click = static_cast<EnViewRenderClick*>(GetClick()))
+        click->GetViews().RemoveAll();
+    m_spView = nullptr;
+    delete m_pkVisibleSet;
+}
+
+ZrCullingProcess* ZrOverlayRenderClick::GetCullingProcess() const
+{
+    return static_cast<ZrCullingProcess*>(m_spView->GetCullingProcess());
 }

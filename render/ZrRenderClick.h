@@ -9,6 +9,8 @@
 #include "scene/ZrComponent.h"
 
 class EnAVObject;
+class EnCamera;
+class ZrCullingProcess;
 class ZrRendererManager;
 
 class ZrRenderClick : public ZrLevelComponent
@@ -69,4 +71,22 @@ public:
 private:
     EStep m_eStep;
     EnPointer<ZrEnAlphaSortProcessor> m_spAlphaSorter;
+};
+
+// A HUD-slot click drawing what one camera sees of its scenes (models over the user interface), culled by frustum
+// and by the renderer manager's exclude mask.
+class ZrOverlayRenderClick : public ZrStepRenderClick
+{
+public:
+    static constexpr u32 VISIBLE_CAPACITY = 1024;
+
+    ZrOverlayRenderClick(EnCamera* camera, const char* name);
+    ~ZrOverlayRenderClick() override;
+
+    En3DRenderView* GetView() const { return m_spView; }
+    ZrCullingProcess* GetCullingProcess() const;
+
+private:
+    EnCullingProcess::VisibleArray* m_pkVisibleSet;
+    EnPointer<En3DRenderView> m_spView;
 };

@@ -6,6 +6,7 @@
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "engine/frame/EnShadowManager.h"
+#include "render/ZrCullingProcess.h"
 #include "render/ZrShadowGenerator.h"
 #include "render/shadows/ZrEnShadowClickGenerator.h"
 #include "rtti/ZrRttiClass.h"
@@ -79,6 +80,9 @@ void ZrShadowManager::SetupShadowRenderPass()
     ZrRenderPass* pass = renderer ? renderer->GetRenderPass(ZrRendererManager::PASS_PRE_PROCESS) : nullptr;
     if (!pass)
         return;
+    // Shadow maps whose receivers no view shows are skipped; the maps' own views cull what they draw.
+    if (EnShadowManager* engine = EnShadowManager::GetShadowManager())
+        engine->SetCullingProcess(renderer->GetCullingProcess());
     pass->SetPreProcessingCallback(&OnShadowPassBegin, nullptr);
 }
 

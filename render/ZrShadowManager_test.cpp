@@ -10,6 +10,7 @@
 #include "engine/frame/EnShadowManager.h"
 #include "engine/frame/EnShadowRenderClick.h"
 #include "engine/main/EnLight.h"
+#include "render/ZrCullingProcess.h"
 #include "render/ZrShadowGenerator.h"
 #include "render/shadows/ZrEnPSSMSliceRenderView.h"
 #include "render/shadows/ZrEnShadowClickGenerator.h"
@@ -160,6 +161,9 @@ TEST_F(ZrShadowManagerTest, PassZeroHoldsTheSplitClickOnlyWithASceneCamera)
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
     m_pShadows = ZrShadowManager::Get();
     ASSERT_TRUE(m_pShadows);
+    // Shadow maps are validated against what the manager's views show.
+    EXPECT_EQ(EnShadowManager::GetShadowManager()->GetCullingProcess(),
+              static_cast<EnCullingProcess*>(ZrRendererManager::Get()->GetCullingProcess()));
     ZrGameStream stream;
     ZrXmlDocManager::GetInstance()->FlushCache();
     m_kFiles.Set(u"sun.xml", "<stream>" + Sun("S", 4) + "</stream>");

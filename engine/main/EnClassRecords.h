@@ -197,6 +197,7 @@ inline constexpr EnRTTI EnInputXInputGamePad{"EnInputXInputGamePad", &EnInputGam
 inline constexpr EnRTTI EnInputDI8GamePad{"EnInputDI8GamePad", &EnInputGamePad};
 // The mesh library's classes.
 inline constexpr EnRTTI EnMesh{"EnMesh", &EnRenderObject};
+inline constexpr EnRTTI EnMeshCullingProcess{"EnMeshCullingProcess", &EnCullingProcess};
 inline constexpr EnRTTI EnDataStream{"EnDataStream", &EnObject};
 inline constexpr EnRTTI EnToolDataStream{"EnToolDataStream", &EnDataStream};
 inline constexpr EnRTTI EnMeshModifier{"EnMeshModifier", &EnObject};

@@ -184,15 +184,23 @@ bool EnStandardMaterial::InsertVertexLighting(Context& kContext, EnGPUProgramDes
     const u32 uLightingMode = kV.Get(V::LIGHTINGMODE);
     const bool bSpecular = kV.Get(V::SPECULAR) != 0;
     const bool bVertexLightsOnly = kV.Get(V::VERTEXLIGHTSONLY) != 0;
+    // The pixel program reads the vertex colours whenever it shades them itself (every case but vertex lights
+    // only): the vertex program must then hand them over, or the pixel side reads an unwritten interpolator.
+    const bool bPassColors =
+        kV.Get(V::VERTEXCOLORS) && (uColorMode == 1 || (uColorMode == 2 && uLightingMode == 1));
+    auto passColors = [&kContext]() {
+        Resource* pkColors =
+            kContext.m_spInputs->AddOutputResource(TreeF("float4"), TreeF("Color"), TreeF(""), TreeF("VertexColors"), 1);
+        kContext.m_spGraph->Connect(pkColors,
+                                    TreeProgramOutput(kContext, TreeF("float4"), "Color", TreeF(""), "VertexColors"));
+    };
     if (kV.Get(V::APPLYMODE) == 0) {
-        if (kV.Get(V::VERTEXCOLORS) && (uColorMode == 1 || (uColorMode == 2 && uLightingMode == 1))) {
-            Resource* pkColors =
-                kContext.m_spInputs->AddOutputResource(TreeF("float4"), TreeF("Color"), TreeF(""), TreeF("VertexColors"), 1);
-            kContext.m_spGraph->Connect(pkColors,
-                                        TreeProgramOutput(kContext, TreeF("float4"), "Color", TreeF(""), "VertexColors"));
-        }
+        if (bPassColors)
+            passColors();
         return true;
     }
+    if (bPassColors && !bVertexLightsOnly)
+        passColors();
     if (uLights == 0 && !bVertexLightsOnly)
         return true;
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -361,6 +363,40 @@ TEST_F(EnStandardMaterialTreesTest, VertexLightingAddsOutputsOnlyWhenItLights)
         ASSERT_TRUE(kRig.Vertex());
         EXPECT_EQ(kRig.Count("Light"), kRow.m_uLightNodes) << kRow.m_uLights << kRow.m_bOnly;
         EXPECT_EQ(kRig.Outputs(), kRow.m_kOutputs) << kRow.m_uLights << kRow.m_bOnly << kRow.m_uLightingMode;
+    }
+}
+
+// The pixel program reads the vertex colours whenever it shades them itself; the vertex program hands them over in
+// every such case (a textured, vertex-coloured mesh under per-pixel lights read an unwritten interpolator: black).
+TEST_F(EnStandardMaterialTreesTest, VertexColoursReachThePixelProgramWheneverItShadesThem)
+{
+    const struct
+    {
+        u32 m_uApply;
+        u32 m_uLights;
+        bool m_bOnly;
+        u32 m_uColorMode;
+        u32 m_uLightingMode;
+        bool m_bPassed;
+    } akRows[] = {
+        {0, 0, false, 1, 1, true},  {0, 0, false, 2, 0, false}, {1, 0, false, 1, 1, true},
+        {1, 2, false, 2, 1, true},  {1, 2, true, 1, 1, false},  {1, 0, false, 0, 1, false},
+        {1, 0, false, 2, 0, false}, {1, 0, true, 2, 1, false},
+    };
+    for (const auto& kRow : akRows) {
+        ShadeRig kRig;
+        V kV = kRig.VertexFields();
+        kV.Set(V::NORMAL, 1);
+        kV.Set(V::VERTEXCOLORS, 1);
+        kV.Set(V::APPLYMODE, kRow.m_uApply);
+        kV.Set(V::POINTLIGHTCOUNT, kRow.m_uLights);
+        kV.Set(V::VERTEXLIGHTSONLY, kRow.m_bOnly);
+        kV.Set(V::AMBDIFFEMISSIVE, kRow.m_uColorMode);
+        kV.Set(V::LIGHTINGMODE, kRow.m_uLightingMode);
+        ASSERT_TRUE(kRig.Vertex());
+        const Strings kOutputs = kRig.Outputs();
+        EXPECT_EQ(std::find(kOutputs.begin(), kOutputs.end(), "VertexColors") != kOutputs.end(), kRow.m_bPassed)
+            << kRow.m_uApply << kRow.m_uLights << kRow.m_bOnly << kRow.m_uColorMode << kRow.m_uLightingMode;
     }
 }
 

@@ -3,6 +3,7 @@
 // looking at the main pitch's centre. Each checked colour is worked out from the material's colour, the texture's
 // texels and the light by Direct3D 9's lighting formula, never read from a stored image.
 #include "app/ZrEsfManager.h"
+#include "app/ZrRendererManager.h"
 #include "core/ZrColor.h"
 #include "engine/frame/EnEnvironment.h"
 #include "engine/frame/EnRenderFrame.h"
@@ -14,6 +15,7 @@
 #include "engine/main/EnTransform.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "io/ZrFileSystem.h"
+#include "render/ZrCullingProcess.h"
 #include "render/ZrKitEditorMaterial.h"
 #include "scene/ZrMesh.h"
 #include "io/ZrTempFolderFixture.h"
@@ -168,7 +170,9 @@ protected:
         EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
         step->GetRenderClicks().AddTail(m_spEnvironment->CreateSkyRenderClick(m_spCamera));
         if (scene) {
-            EnPointer<En3DRenderView> view = new En3DRenderView(m_spCamera);
+            // Culled as the game's scene view is: the art's bounds must hold what it draws.
+            EnPointer<En3DRenderView> view =
+                new En3DRenderView(m_spCamera, new ZrCullingProcess(nullptr, ZrRendererManager::BuildExcludeMask()));
             view->AppendScene(m_spRoot);
             EnPointer<EnViewRenderClick> click = new EnViewRenderClick;
             click->AppendView(view);
