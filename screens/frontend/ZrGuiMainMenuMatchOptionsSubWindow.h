@@ -5,9 +5,9 @@
 #include "core/ZrRefPtr.h"
 #include "rtti/ZrEventMessage.h"
 #include "screens/frontend/ZrGuiMainMenuButtonsSubWindow.h"
+#include "screens/match/ZrMatchCameraManager.h"
 
 class ZrComponentsTarget;
-class ZrMatchCameraManager;
 
 class ZrGuiMainMenuMatchOptionsSubWindow : public ZrGuiMainMenuButtonsSubWindow
 {
