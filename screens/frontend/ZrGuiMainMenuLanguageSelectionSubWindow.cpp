@@ -30,7 +30,8 @@ ZR_SETTING_BOOL(g_bLanguageAlreadyRequested, "ZR_GAME_LANGUAGE_SELECTION_ALREADY
 
 namespace
 {
-ZrPath s_kLanguageFolder(u"Settings/Language");
+// A standard string: a static of the program's own strings would outlive their allocator at exit.
+std::u16string s_kLanguageFolder = u"Settings/Language";
 
 ZrString8 CurrentLanguage()
 {
@@ -56,7 +57,7 @@ ZrGuiMainMenuLanguageSelectionSubWindow::~ZrGuiMainMenuLanguageSelectionSubWindo
 
 void ZrGuiMainMenuLanguageSelectionSubWindow::SetLanguageFolder(const ZrPath& folder)
 {
-    s_kLanguageFolder = folder;
+    s_kLanguageFolder = folder.CStr();
 }
 
 std::vector<ZrString8> ZrGuiMainMenuLanguageSelectionSubWindow::SplitLanguages(const ZrStringBase8& text)
@@ -204,7 +205,7 @@ void ZrGuiMainMenuLanguageSelectionSubWindow::Reload()
         manager->GetFilter().AddStringCondition(ZrConstString16(u"language"), CurrentLanguage().CStr());
         manager->FlushCache();
     }
-    ZrSettingsLoader::LoadFolder(s_kLanguageFolder, ZrSettings::RIGHTS_LANGUAGE, true);
+    ZrSettingsLoader::LoadFolder(ZrPath(ZrString16(s_kLanguageFolder.c_str())), ZrSettings::RIGHTS_LANGUAGE, true);
     m_kLanguageChanged.Invoke2Pointers(this, nullptr);
 }
 
