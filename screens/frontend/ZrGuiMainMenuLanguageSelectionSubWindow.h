@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ZrDelegateList.h"
+#include "core/ZrPath.h"
 #include "core/ZrTask.h"
 #include "screens/frontend/ZrGuiMainMenuSubWindow.h"
 

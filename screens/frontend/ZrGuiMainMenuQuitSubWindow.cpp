@@ -4,6 +4,7 @@
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiPanel.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/club/ZrGuiMainMenu.h"

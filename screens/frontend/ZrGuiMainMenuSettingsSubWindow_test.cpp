@@ -199,8 +199,9 @@ TEST_F(SettingsPagesTest, ASliderMovedThenBackRestoresTheSavedVolume)
     EXPECT_EQ(Widget<ZrGuiSlider>("MusicSlider")->GetValue(), 80);
     MoveSlider("MusicSlider", 30);
     EXPECT_FLOAT_EQ(audio->GetVolume(2), 0.3f);
-    if (MusicCategoryVolume() >= 0.0f)
+    if (MusicCategoryVolume() >= 0.0f) {
         EXPECT_NEAR(MusicCategoryVolume(), 0.3f, 1e-5f) << "the category follows the slider at once";
+    }
     Click("backButton");
     EXPECT_EQ(audio->Update(), 5);
     EXPECT_FLOAT_EQ(audio->GetVolume(2), 0.8f);
