@@ -28,7 +28,11 @@ public:
     // The main gomap of the agent's gomap component; null without one.
     ZrGomap* GetGomap() const;
     ZrGomapComponent* GetGomapComponent() const;
+    // The place the agent stands on; "Playground" until the agents' planner moves people between places.
+    ZrLabel8 GetCurrentPlace() const { return m_kCurrentPlace; }
+    void SetCurrentPlace(ZrLabel8 place) { m_kCurrentPlace = place; }
 
 private:
     std::vector<ZrLabel8> m_kGroups;
+    ZrLabel8 m_kCurrentPlace{"Playground"};
 };

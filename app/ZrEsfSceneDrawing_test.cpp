@@ -4,26 +4,35 @@
 // (offscreen) the pixels Direct3D 9's lighting formulas give, the generated shaders within 3/255 of them.
 #include "app/ZrEsfManager.h"
 
+#include "app/ZrGameStream.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
+#include "core/ZrXmlDocManager.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
 #include "engine/frame/EnShadowManager.h"
-#include "engine/main/EnLight.h"
 #include "engine/main/EnCamera.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "engine/mesh/EnMesh.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "render/ZrShadowGenerator.h"
+#include "render/ZrShadowManager.h"
+#include "scene/ZrLight.h"
+#include "scene/ZrScene.h"
 #include "tests/EnOffscreenRenderer.h"
+#include "tests/EnTestShadowManager.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +41,8 @@
 
 namespace
 {
+using Rgb = std::array<u8, 3>;
+
 class EsfSceneDrawingTest : public ZrTempFolderFixture
 {
 protected:
@@ -110,6 +121,37 @@ protected:
         m_spFrame = new EnRenderFrame;
         m_spFrame->AppendRenderStep(step);
         return true;
+    }
+
+    // Draws the shadow clicks the engine's shadow manager has for this frame (when asked) and then the scene, saves
+    // the frame under the name when BTV_DX9_SHOT_DIR is set, and reads the colours (R, G, B) at the world points.
+    void Shoot(bool withShadow, const char* name, const std::vector<EnPoint3>& points, std::vector<Rgb>& out)
+    {
+        out.assign(points.size(), Rgb{});
+        EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
+        if (withShadow) {
+            EnShadowManager::ClickList& clicks = EnShadowManager::GetShadowManager()->GetShadowRenderClicks();
+            for (auto* pos = clicks.GetHeadPos(); pos; pos = pos->m_pkNext)
+                step->GetRenderClicks().AddTail(pos->m_pkElement);
+        }
+        step->GetRenderClicks().AddTail(m_spSceneClick);
+        EnPointer<EnRenderFrame> frame = new EnRenderFrame;
+        frame->AppendRenderStep(step);
+        frame->Draw();
+        EnPointer<EnPixelData> shot(m_pRenderer->TakeScreenShot(nullptr, nullptr));
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+            m_pRenderer->SaveScreenShot((std::string(dir) + "/" + name).c_str(), 1);
+        frame->Display();
+        ASSERT_TRUE(shot);
+        for (size_t k = 0; k < points.size(); ++k) {
+            u32 x = 0, y = 0;
+            Project(points[k], x, y);
+            ASSERT_LT(x, WIDTH);
+            ASSERT_LT(y, HEIGHT);
+            const u8* p = shot->GetPixels() + (size_t(y) * WIDTH + x) * 4;
+            for (u32 c = 0; c < 3; ++c)
+                out[k][c] = p[2 - c];
+        }
     }
 
     // The screen pixel of a world point through the renderer's view and projection.
@@ -302,41 +344,15 @@ TEST_F(EsfSceneDrawingTest, ASpotLightsShadowDarkensTheGroundInsideItsCastersOut
     // The box's top edges fall on the ground between y = -1.125 and 0.125, x = -2.625 to -1.375 (0.5 further out
     // from the light than the box's own half width); the green box's shadow starts at x = -0.125.
     // The textured box's front lies outside the cone: its per-pixel shading keeps its vertex colours.
-    const EnPoint3 inside(-2.0f, -0.85f, 0.0f), outside(-1.0f, -0.85f, 0.0f), textured(2.0f, -0.5f, 0.5f);
-    auto shoot = [&](bool withShadow, const char* name, u8 out[3][3]) {
-        EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
-        if (withShadow) {
-            EnShadowManager::ClickList& clicks = shadows->GetShadowRenderClicks();
-            for (auto* pos = clicks.GetHeadPos(); pos; pos = pos->m_pkNext)
-                step->GetRenderClicks().AddTail(pos->m_pkElement);
-        }
-        step->GetRenderClicks().AddTail(m_spSceneClick);
-        EnPointer<EnRenderFrame> frame = new EnRenderFrame;
-        frame->AppendRenderStep(step);
-        frame->Draw();
-        EnPointer<EnPixelData> shot(m_pRenderer->TakeScreenShot(nullptr, nullptr));
-        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-            m_pRenderer->SaveScreenShot((std::string(dir) + "/" + name).c_str(), 1);
-        frame->Display();
-        ASSERT_TRUE(shot);
-        const EnPoint3 points[3] = {inside, outside, textured};
-        for (u32 k = 0; k < 3; ++k) {
-            u32 x = 0, y = 0;
-            Project(points[k], x, y);
-            ASSERT_LT(x, WIDTH);
-            ASSERT_LT(y, HEIGHT);
-            const u8* p = shot->GetPixels() + (size_t(y) * WIDTH + x) * 4;
-            for (u32 c = 0; c < 3; ++c)
-                out[k][c] = p[2 - c];
-        }
-    };
-    u8 lit[3][3] = {}, shadowed[3][3] = {};
-    shoot(false, "spot_unshadowed.png", lit);
+    const std::vector<EnPoint3> points{EnPoint3(-2.0f, -0.85f, 0.0f), EnPoint3(-1.0f, -0.85f, 0.0f),
+                                       EnPoint3(2.0f, -0.5f, 0.5f)};
+    std::vector<Rgb> lit, shadowed;
+    Shoot(false, "spot_unshadowed.png", points, lit);
     EnPointer<EnShadowGenerator> generator = new EnShadowGenerator(spot);
     generator->SetSizeHint(512);
     ASSERT_TRUE(shadows->AddShadowGenerator(generator));
     m_spRoot->UpdateEffects();
-    shoot(true, "spot_shadowed.png", shadowed);
+    Shoot(true, "spot_shadowed.png", points, shadowed);
     shadows->RemoveShadowGenerator(generator);
     generator = nullptr;
     spot->DetachAffectedNode(m_spRoot);
@@ -354,6 +370,23 @@ TEST_F(EsfSceneDrawingTest, ASpotLightsShadowDarkensTheGroundInsideItsCastersOut
 
 namespace
 {
+// Traced back along the sun, (-1.5, 1.4) meets the red box at z = 0.9; (-0.9, 2.2) passes over and beside both
+// boxes, and the camera sees both points between the red and the green box.
+std::vector<EnPoint3> SunPoints()
+{
+    return {EnPoint3(-1.5f, 1.4f, 0.0f), EnPoint3(-0.9f, 2.2f, 0.0f)};
+}
+
+void ExpectSunShadow(const std::vector<Rgb>& lit, const std::vector<Rgb>& shadowed)
+{
+    ASSERT_EQ(lit.size(), 2u);
+    ASSERT_EQ(shadowed.size(), 2u);
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_LT(int(shadowed[0][c]) + 20, int(lit[0][c])) << "behind the box: the sun is gone, channel " << c;
+        EXPECT_NEAR(int(shadowed[1][c]), int(lit[1][c]), 4) << "beside the box: still sunlit, channel " << c;
+    }
+}
+
 // The sun with a shadow generator: the engine's directional map, drawn before the scene, leaves the ground behind the
 // red box (along the sun's direction) with only the ambient light, while the ground beside it keeps the sun.
 TEST_F(EsfSceneDrawingTest, TheSunsShadowDarkensTheGroundBehindABox)
@@ -366,51 +399,81 @@ TEST_F(EsfSceneDrawingTest, TheSunsShadowDarkensTheGroundBehindABox)
     auto* sun = EnDynamicCast<EnDirectionalLight>(m_spRoot->GetObjectByName(EnFixedString("Sun")));
     ASSERT_TRUE(sun);
     shadows->SetSceneCamera(m_spCamera);
-    // Traced back along the sun, (-1.5, 1.4) meets the red box at z = 0.9; (-0.6, 1.4) passes beside both boxes.
-    const EnPoint3 behind(-1.5f, 1.4f, 0.0f), beside(-0.6f, 1.4f, 0.0f);
-    auto shoot = [&](bool withShadow, const char* name, u8 out[2][3]) {
-        EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
-        if (withShadow) {
-            EnShadowManager::ClickList& clicks = shadows->GetShadowRenderClicks();
-            for (auto* pos = clicks.GetHeadPos(); pos; pos = pos->m_pkNext)
-                step->GetRenderClicks().AddTail(pos->m_pkElement);
-        }
-        step->GetRenderClicks().AddTail(m_spSceneClick);
-        EnPointer<EnRenderFrame> frame = new EnRenderFrame;
-        frame->AppendRenderStep(step);
-        frame->Draw();
-        EnPointer<EnPixelData> shot(m_pRenderer->TakeScreenShot(nullptr, nullptr));
-        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-            m_pRenderer->SaveScreenShot((std::string(dir) + "/" + name).c_str(), 1);
-        frame->Display();
-        ASSERT_TRUE(shot);
-        const EnPoint3 points[2] = {behind, beside};
-        for (u32 k = 0; k < 2; ++k) {
-            u32 x = 0, y = 0;
-            Project(points[k], x, y);
-            ASSERT_LT(x, WIDTH);
-            ASSERT_LT(y, HEIGHT);
-            const u8* p = shot->GetPixels() + (size_t(y) * WIDTH + x) * 4;
-            for (u32 c = 0; c < 3; ++c)
-                out[k][c] = p[2 - c];
-        }
-    };
-    u8 lit[2][3] = {}, shadowed[2][3] = {};
-    shoot(false, "sun_unshadowed.png", lit);
+    std::vector<Rgb> lit, shadowed;
+    Shoot(false, "sun_unshadowed.png", SunPoints(), lit);
     EnPointer<EnShadowGenerator> generator = new EnShadowGenerator(sun);
     generator->SetSizeHint(1024);
     ASSERT_TRUE(shadows->AddShadowGenerator(generator));
     m_spRoot->UpdateEffects();
-    shoot(true, "sun_shadowed.png", shadowed);
+    Shoot(true, "sun_shadowed.png", SunPoints(), shadowed);
     EXPECT_GT(shadows->GetShadowRenderClicks().GetCount(), 0u);
     shadows->RemoveShadowGenerator(generator);
     shadows->SetSceneCamera(nullptr);
     generator = nullptr;
     m_spRoot->UpdateEffects();
 
-    for (u32 c = 0; c < 3; ++c) {
-        EXPECT_LT(int(shadowed[0][c]) + 20, int(lit[0][c])) << "behind the box: the sun is gone, channel " << c;
-        EXPECT_NEAR(int(shadowed[1][c]), int(lit[1][c]), 4) << "beside the box: still sunlit, channel " << c;
-    }
+    ExpectSunShadow(lit, shadowed);
+}
+
+// The game's sun: a light of the game stream whose shadow generator has four split slices, drawn through the game's
+// shadow manager and its split-map click generator, shades the same ground as the engine's single map.
+TEST_F(EsfSceneDrawingTest, TheGamesSplitMapSunShadowDarkensTheGroundBehindABox)
+{
+    // A shadow manager that no earlier renderer drew with (its maps and materials would be that renderer's).
+    ASSERT_TRUE(EnTestRestartShadowManager());
+    if (!MakeRenderer(true))
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_TRUE(LoadAndFrame());
+    ASSERT_TRUE(ZrShadowManager::Create());
+    EnShadowManager* shadows = EnShadowManager::GetShadowManager();
+    ASSERT_TRUE(shadows && shadows->GetRendererShadowSupport());
+    ZrMemoryXmlFiles files;
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    files.Set(u"sun.xml", "<stream><object class=\"ZrLight\" name=\"S\" type=\"Directional Light\"><shadow "
+                          "class=\"ZrShadowGenerator\"><technique name=\"EnPCFShadowTechnique\"/><size_hint "
+                          "value=\"1024\"/><pssm><slices lambda=\"0.5\"><slice index=\"0\"/><slice index=\"1\"/>"
+                          "<slice index=\"2\"/><slice index=\"3\"/></slices></pssm></shadow></object></stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"sun.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    auto* light = static_cast<ZrLight*>(stream.GetScene()->FindObjectByName(ZrString8("S")));
+    ASSERT_TRUE(light && light->GetShadowGenerator());
+    auto* engineLight = EnDynamicCast<EnLight>(light->GetEngineEffect());
+    ASSERT_TRUE(engineLight);
+
+    // The game's light replaces the scene's own sun, with its direction and colours.
+    auto* sceneSun = EnDynamicCast<EnDirectionalLight>(m_spRoot->GetObjectByName(EnFixedString("Sun")));
+    ASSERT_TRUE(sceneSun);
+    sceneSun->DetachAffectedNode(m_spRoot);
+    engineLight->SetRotate(sceneSun->GetWorldRotate());
+    engineLight->SetDiffuseColor(EnColor(0.9f, 0.9f, 0.9f));
+    engineLight->SetAmbientColor(EnColor(0.0f, 0.0f, 0.0f));
+    engineLight->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
+    m_spRoot->AttachChild(engineLight);
+    engineLight->AttachAffectedNode(m_spRoot);
+    EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+    m_spRoot->UpdateWithProcess(*process);
+    m_spRoot->UpdateEffects();
+    shadows->SetSceneCamera(m_spCamera);
+
+    std::vector<Rgb> lit, shadowed;
+    Shoot(false, "pssm_unshadowed.png", SunPoints(), lit);
+    ASSERT_TRUE(ZrShadowManager::Get()->AddShadowGenerator(light->GetShadowGenerator()));
+    EXPECT_EQ(ZrShadowManager::Get()->GetPssmGenerator(), light->GetShadowGenerator()->GetEngineGenerator());
+    m_spRoot->UpdateEffects();
+    Shoot(true, "pssm_shadowed.png", SunPoints(), shadowed);
+    EXPECT_GT(shadows->GetShadowRenderClicks().GetCount(), 0u);
+
+    ZrShadowManager::Get()->RemoveShadowGenerator(light->GetShadowGenerator());
+    shadows->SetSceneCamera(nullptr);
+    engineLight->DetachAffectedNode(m_spRoot);
+    m_spRoot->DetachChild(engineLight);
+    sceneSun->AttachAffectedNode(m_spRoot);
+    stream.GetScene()->Clear();
+    // The game's manager stops the engine's: the next tests find the one the engine start made, as before.
+    ZrShadowManager::Destroy();
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    EXPECT_TRUE(EnShadowManager::Initialize());
+
+    ExpectSunShadow(lit, shadowed);
 }
 } // namespace

@@ -259,7 +259,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorLogoEntityComponent_GenerationCode = 0x0344,
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent_DeferredTextureUpdateData = 0x0345,
     CLASS_INDEX_ZrPlayerMeshCollection_Descriptor = 0x0346,
-    // The main menu's settings, quit and credits pages and the achievement manager (screens/frontend).
+    // The main menu's button column, quit, settings, language, credits and match pages (screens/frontend).
     CLASS_INDEX_ZrGuiMainMenuButtonsSubWindow = 0x0380,
     CLASS_INDEX_ZrGuiMainMenuBackgroundSubWindow = 0x0381,
     CLASS_INDEX_ZrGuiMainMenuQuitSubWindow = 0x0382,
@@ -273,5 +273,14 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiMainMenuCreditsSubWindow = 0x038A,
     CLASS_INDEX_ZrGuiMainMenuVideoPcSettingsSubWindow = 0x038B,
     CLASS_INDEX_ZrGuiMainMenuLanguageSelectionSubWindow = 0x038C,
-    CLASS_INDEX_ZrAchievementManager = 0x038D,
+    CLASS_INDEX_ZrGuiInterfaceClubInfo = 0x0390,
+    CLASS_INDEX_ZrGuiInterfaceCompetition = 0x0391,
+    // The club grounds' fade and highlight components, the free-look camera and the mesh boundary (screens/club,
+    // world).
+    CLASS_INDEX_ZrFadeComponent = 0x0370,
+    CLASS_INDEX_ZrHighlightComponent = 0x0371,
+    CLASS_INDEX_ZrHighlightComponent_Descriptor = 0x0372,
+    CLASS_INDEX_ZrFreeLookCameraController = 0x0373,
+    CLASS_INDEX_ZrMeshBoundaryComponent = 0x0374,
+    CLASS_INDEX_ZrGameCameraScrollingHelper = 0x0375,
 };

@@ -33,7 +33,7 @@ ZrPostProcessingManager::ZrPostProcessingManager() = default;
 ZrPostProcessingManager::~ZrPostProcessingManager()
 {
     for (const ZrRefPtr<ZrPostProcessingEffect>& effect : m_kEffects)
-        effect->Reset();
+        effect->ReleaseResources();
     if (m_apPasses[POST_PROCESS])
         m_apPasses[POST_PROCESS]->GetRenderClicks().RemoveAll();
 }
@@ -60,33 +60,33 @@ void ZrPostProcessingManager::RemoveEffect(ZrPostProcessingEffect* effect)
     m_bRebuildNeeded = true;
 }
 
-void ZrPostProcessingManager::NotifyEffects(bool sizeChanged)
+void ZrPostProcessingManager::InvalidateEffects(bool full)
 {
     for (const ZrRefPtr<ZrPostProcessingEffect>& effect : m_kEffects)
-        effect->Notify(sizeChanged);
+        effect->Invalidate(full);
 }
 
-void ZrPostProcessingManager::Update(f32 value)
+void ZrPostProcessingManager::Update(ZrUpdateContext& context)
 {
     ZrRendererManager* renderer = ZrRendererManager::Get();
     EnRenderTargetGroup* output = renderer ? renderer->GetRenderTargetGroup() : nullptr;
     if (!output) {
         for (const ZrRefPtr<ZrPostProcessingEffect>& effect : m_kEffects)
-            effect->Update(value);
+            effect->Update(context);
         ZR_LOG_ERROR("ZrPostProcessingManager::Impl::Update - could not retrieve the main frame output\n");
         return;
     }
-    UpdateForOutput(value, output);
+    UpdateForOutput(context, output);
 }
 
-void ZrPostProcessingManager::UpdateForOutput(f32 value, EnRenderTargetGroup* output)
+void ZrPostProcessingManager::UpdateForOutput(ZrUpdateContext& context, EnRenderTargetGroup* output)
 {
     for (const ZrRefPtr<ZrPostProcessingEffect>& effect : m_kEffects)
-        effect->Update(value);
+        effect->Update(context);
     if (!output)
         return;
     for (const ZrRefPtr<ZrPostProcessingEffect>& effect : m_kEffects)
-        if (effect->IsChanged() || (effect->IsEnabled() && effect->NeedsRebuild()))
+        if (effect->IsDirty())
             m_bRebuildNeeded = true;
     const bool enabled = ZrSettings::GetBoolUnsafe("ZR_POST_PROCESSING_ENABLE");
     const u32 skipEffects = ZrSettings::GetUintUnsafe("ZR_POST_PROCESSING_SKIP_EFFECTS");
@@ -101,23 +101,23 @@ void ZrPostProcessingManager::UpdateForOutput(f32 value, EnRenderTargetGroup* ou
     Rebuild(output);
 }
 
-void ZrPostProcessingManager::Reset()
+void ZrPostProcessingManager::SetInput(EnRenderTargetGroup* input)
 {
-    Rebuild(nullptr);
+    Rebuild(input);
 }
 
 void ZrPostProcessingManager::Rebuild(EnRenderTargetGroup* output)
 {
     ++m_uRebuildCount;
     for (const ZrRefPtr<ZrPostProcessingEffect>& removal : m_kPendingRemovals) {
-        removal->Reset();
+        removal->ReleaseResources();
         auto found = std::find(m_kEffects.begin(), m_kEffects.end(), removal);
         if (found != m_kEffects.end())
             m_kEffects.erase(found);
     }
     m_kPendingRemovals.clear();
     for (const ZrRefPtr<ZrPostProcessingEffect>& effect : m_kEffects)
-        effect->Reset();
+        effect->ReleaseResources();
     ZrRenderPass* post = m_apPasses[POST_PROCESS];
     if (post)
         post->GetRenderClicks().RemoveAll();
@@ -133,7 +133,7 @@ void ZrPostProcessingManager::Rebuild(EnRenderTargetGroup* output)
         for (u32 i = kept; i-- > 0;) {
             ZrPostProcessingEffect* effect = m_kEffects[i].Get();
             const bool walked = effect->IsEnabled();
-            target = effect->SetOutputTarget(target);
+            target = effect->UpdateClicks(target);
             // A disabled effect is passed over: it adds no clicks and is not the last effect drawn.
             if (!walked)
                 continue;

@@ -10,6 +10,7 @@
 
 class ZrPostProcessingEffect;
 class ZrRenderPass;
+class ZrUpdateContext;
 
 class ZrPostProcessingManager
 {
@@ -17,9 +18,9 @@ public:
     static constexpr u32 PASS_COUNT = 4; // background, opaque, transparent, post-process
 
     static void Create();
-    // Resets every effect, empties the post-process pass and destroys the manager.
+    // Releases every effect's clicks, empties the post-process pass and destroys the manager.
     static void Destroy();
-    static bool Exists() { return s_pInstance != nullptr; }
+    static bool IsCreated() { return s_pInstance != nullptr; }
     static ZrPostProcessingManager* Get() { return s_pInstance; }
 
     // The renderer manager's passes 1 to 4.
@@ -27,14 +28,16 @@ public:
     void AddEffect(ZrPostProcessingEffect* effect);
     // Taken out at the next rebuild.
     void RemoveEffect(ZrPostProcessingEffect* effect);
-    void NotifyEffects(bool sizeChanged);
+    // Full when the frame's size changed (every effect rebuilds), else each effect clears its targets once more.
+    void InvalidateEffects(bool full);
     // Once per frame: the effects' update, then a rebuild for the renderer manager's frame output when anything
     // changed.
-    void Update(f32 value);
+    void Update(ZrUpdateContext& context);
     // The same for a given frame output (tests and a renderer without a manager).
-    void UpdateForOutput(f32 value, EnRenderTargetGroup* output);
-    // A rebuild without a frame output (the rendering device was reset).
-    void Reset();
+    void UpdateForOutput(ZrUpdateContext& context, EnRenderTargetGroup* output);
+    // A rebuild for that output at once; with none (the rendering device was reset) every effect drops its clicks
+    // and the post-process pass empties.
+    void SetInput(EnRenderTargetGroup* input);
 
     u32 GetEffectCount() const { return u32(m_kEffects.size()); }
     u32 GetRebuildCount() const { return m_uRebuildCount; }

@@ -6,6 +6,7 @@
 #include "core/ZrSettings.h"
 #include "engine/frame/EnRecordingRenderer.h"
 #include "render/ZrPostProcessingEffect.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -20,14 +21,44 @@ EnRenderTargetGroup* MakeTarget(EnRenderer* renderer)
     return EnRenderTargetGroup::Create(1u, renderer);
 }
 
-// An effect of a few clicks reading its own input target.
-ZrRefPtr<ZrPostProcessingEffect> MakeEffect(EnRenderer* renderer, u32 clicks, const char* name)
+// An effect of a few clicks reading its own input target: the last one draws into the output, the others into the
+// input.
+class TestEffect : public ZrPostProcessingEffect
 {
-    ZrRefPtr<ZrPostProcessingEffect> effect(new ZrPostProcessingEffect());
+public:
+    TestEffect(EnRenderer* renderer, u32 clicks) : m_spInput(MakeTarget(renderer)), m_uClicks(clicks)
+    {
+        SetEnabled(true);
+    }
+    EnRenderTargetGroup* GetInputTarget() const { return m_spInput; }
+    u32 m_uBuilds = 0;
+    bool m_bSettingChanged = false;
+
+protected:
+    EnRenderTargetGroup* UpdateClicksInternal(EnRenderTargetGroup* output) override
+    {
+        if (!output)
+            return nullptr;
+        ++m_uBuilds;
+        for (u32 i = 0; i < m_uClicks; ++i) {
+            EnPointer<ZrPostProcessingClick> click = new ZrPostProcessingClick("Test", nullptr, 1.0f, 1.0f);
+            click->SetRenderTargetGroup(i + 1 == m_uClicks ? output : m_spInput.Get());
+            AddClick(click);
+        }
+        m_bSettingChanged = false;
+        return m_spInput;
+    }
+    bool IsDirtyInternal() override { return m_bSettingChanged; }
+
+private:
+    EnPointer<EnRenderTargetGroup> m_spInput;
+    u32 m_uClicks;
+};
+
+ZrRefPtr<TestEffect> MakeEffect(EnRenderer* renderer, u32 clicks, const char* name)
+{
+    ZrRefPtr<TestEffect> effect(new TestEffect(renderer, clicks));
     effect->SetName(ZrString8(name));
-    for (u32 i = 0; i < clicks; ++i)
-        effect->AddClick(new EnViewRenderClick());
-    effect->SetInputTarget(MakeTarget(renderer));
     return effect;
 }
 
@@ -85,24 +116,25 @@ protected:
     EnPointer<EnRenderTargetGroup> m_spOutput;
     EnPointer<ZrRenderPass> m_apPasses[ZrPostProcessingManager::PASS_COUNT];
     ZrPostProcessingManager* m_pManager = nullptr;
+    ZrUpdateContext m_kContext;
 };
 } // namespace
 
 TEST_F(ZrPostProcessingManagerTest, WithoutEffectsOrWhenSwitchedOffTheScenePassesDrawIntoTheOutput)
 {
-    m_pManager->UpdateForOutput(0.0f, m_spOutput);
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
     ExpectScenePassesDrawInto(m_spOutput);
     EXPECT_EQ(m_apPasses[3]->GetClickCount(), 0u);
 
-    ZrRefPtr<ZrPostProcessingEffect> effect = MakeEffect(m_spRenderer, 2, "Fxaa");
+    ZrRefPtr<TestEffect> effect = MakeEffect(m_spRenderer, 2, "Fxaa");
     m_pManager->AddEffect(effect.Get());
     SetSettings(false, 0, 0);
-    m_pManager->UpdateForOutput(0.0f, m_spOutput);
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
     ExpectScenePassesDrawInto(m_spOutput);
     EXPECT_EQ(m_apPasses[3]->GetClickCount(), 0u);
 
     SetSettings(true, 0, 0);
-    m_pManager->UpdateForOutput(0.0f, m_spOutput);
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
     ExpectScenePassesDrawInto(effect->GetInputTarget());
     EXPECT_EQ(PostClicks({effect.Get()}), "0.0 0.1 ");
     EXPECT_EQ(effect->GetClick(1)->GetRenderTargetGroup(), m_spOutput.Get());
@@ -110,25 +142,25 @@ TEST_F(ZrPostProcessingManagerTest, WithoutEffectsOrWhenSwitchedOffTheScenePasse
 
 TEST_F(ZrPostProcessingManagerTest, SkippedEffectsAndClicksShortenTheChainFromItsEnd)
 {
-    ZrRefPtr<ZrPostProcessingEffect> a = MakeEffect(m_spRenderer, 1, "A");
-    ZrRefPtr<ZrPostProcessingEffect> b = MakeEffect(m_spRenderer, 2, "B");
-    ZrRefPtr<ZrPostProcessingEffect> c = MakeEffect(m_spRenderer, 3, "C");
+    ZrRefPtr<TestEffect> a = MakeEffect(m_spRenderer, 1, "A");
+    ZrRefPtr<TestEffect> b = MakeEffect(m_spRenderer, 2, "B");
+    ZrRefPtr<TestEffect> c = MakeEffect(m_spRenderer, 3, "C");
     for (ZrPostProcessingEffect* effect : {a.Get(), b.Get(), c.Get()})
         m_pManager->AddEffect(effect);
 
     SetSettings(true, 1, 0);
-    m_pManager->UpdateForOutput(0.0f, m_spOutput);
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
     EXPECT_EQ(PostClicks({a.Get(), b.Get(), c.Get()}), "0.0 1.0 1.1 ");
     EXPECT_EQ(b->GetClick(1)->GetRenderTargetGroup(), m_spOutput.Get());
     EXPECT_EQ(a->GetClick(0)->GetRenderTargetGroup(), b->GetInputTarget());
-    EXPECT_EQ(c->GetClick(2)->GetRenderTargetGroup(), nullptr);
+    EXPECT_EQ(c->GetClickCount(), 0u);
     ExpectScenePassesDrawInto(a->GetInputTarget());
 
     // One rebuild for the changed setting, none for an unchanged frame.
     const u32 rebuilds = m_pManager->GetRebuildCount();
     SetSettings(true, 0, 1);
-    m_pManager->UpdateForOutput(0.0f, m_spOutput);
-    m_pManager->UpdateForOutput(0.0f, m_spOutput);
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
     EXPECT_EQ(m_pManager->GetRebuildCount(), rebuilds + 1);
     EXPECT_EQ(PostClicks({a.Get(), b.Get(), c.Get()}), "0.0 1.0 1.1 2.0 2.1 ");
     EXPECT_EQ(c->GetClick(1)->GetRenderTargetGroup(), m_spOutput.Get());
@@ -136,13 +168,13 @@ TEST_F(ZrPostProcessingManagerTest, SkippedEffectsAndClicksShortenTheChainFromIt
 
 TEST_F(ZrPostProcessingManagerTest, ADisabledEffectInTheMiddleIsPassedOver)
 {
-    ZrRefPtr<ZrPostProcessingEffect> a = MakeEffect(m_spRenderer, 1, "A");
-    ZrRefPtr<ZrPostProcessingEffect> b = MakeEffect(m_spRenderer, 1, "B");
-    ZrRefPtr<ZrPostProcessingEffect> c = MakeEffect(m_spRenderer, 1, "C");
+    ZrRefPtr<TestEffect> a = MakeEffect(m_spRenderer, 1, "A");
+    ZrRefPtr<TestEffect> b = MakeEffect(m_spRenderer, 1, "B");
+    ZrRefPtr<TestEffect> c = MakeEffect(m_spRenderer, 1, "C");
     for (ZrPostProcessingEffect* effect : {a.Get(), b.Get(), c.Get()})
         m_pManager->AddEffect(effect);
     b->SetEnabled(false);
-    m_pManager->UpdateForOutput(0.0f, m_spOutput);
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
     EXPECT_EQ(PostClicks({a.Get(), b.Get(), c.Get()}), "0.0 2.0 ");
     EXPECT_EQ(a->GetClick(0)->GetRenderTargetGroup(), c->GetInputTarget());
     EXPECT_EQ(c->GetClick(0)->GetRenderTargetGroup(), m_spOutput.Get());
@@ -150,7 +182,31 @@ TEST_F(ZrPostProcessingManagerTest, ADisabledEffectInTheMiddleIsPassedOver)
     // Removal waits for the next rebuild.
     m_pManager->RemoveEffect(c.Get());
     EXPECT_EQ(m_pManager->GetEffectCount(), 3u);
-    m_pManager->UpdateForOutput(0.0f, m_spOutput);
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
     EXPECT_EQ(m_pManager->GetEffectCount(), 2u);
     EXPECT_EQ(a->GetClick(0)->GetRenderTargetGroup(), m_spOutput.Get());
+}
+
+TEST_F(ZrPostProcessingManagerTest, DirtyEffectsRebuildTheChainAndInvalidationTellsThemHowMuch)
+{
+    ZrRefPtr<TestEffect> a = MakeEffect(m_spRenderer, 2, "A");
+    m_pManager->AddEffect(a.Get());
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
+    EXPECT_EQ(a->m_uBuilds, 1u);
+    EXPECT_FALSE(a->IsDirty());
+
+    // A changed setting of the effect's own.
+    a->m_bSettingChanged = true;
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
+    EXPECT_EQ(a->m_uBuilds, 2u);
+    // Not full: nothing is rebuilt; full: the next update rebuilds.
+    m_pManager->InvalidateEffects(false);
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
+    EXPECT_EQ(a->m_uBuilds, 2u);
+    m_pManager->InvalidateEffects(true);
+    EXPECT_TRUE(a->IsDirty());
+    m_pManager->UpdateForOutput(m_kContext, m_spOutput);
+    EXPECT_EQ(a->m_uBuilds, 3u);
+    EXPECT_EQ(PostClicks({a.Get()}), "0.0 0.1 ");
 }

@@ -216,6 +216,12 @@ ZrGuiMovie* ZrGui3dInterface::LoadOnModelByName(const ZrPath& path, const ZrStri
 ZrGuiMovie* ZrGui3dInterface::LoadLayout(const ZrPath& path, const ZrStringBase8* mesh, i32 alignment)
 {
     ZrRefPtr<ZrGuiMovie> movie = LoadGuiFile(path);
+    return movie ? AddOnPickModel(movie.Get(), mesh, alignment) : nullptr;
+}
+
+ZrGuiMovie* ZrGui3dInterface::AddOnPickModel(ZrGuiMovie* loaded, const ZrStringBase8* mesh, i32 alignment)
+{
+    ZrRefPtr<ZrGuiMovie> movie(loaded);
     if (!movie)
         return nullptr;
     auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(movie.Get());

@@ -99,6 +99,8 @@ public:
     // A 3D movie on a pick model of its own size (named after the mesh when one is given), tagged "pickable" and
     // attached to the level; null (logged) for another movie.
     ZrGuiMovie* LoadLayout(const ZrPath& path, const ZrStringBase8* mesh, i32 alignment);
+    // The second half of LoadLayout for a movie already loaded (a layout job loads, the main thread places).
+    ZrGuiMovie* AddOnPickModel(ZrGuiMovie* movie, const ZrStringBase8* mesh, i32 alignment);
     // A 3D movie on a pick box of its own beside the owner (a model whose volume is a box, half-extent s): half
     // extents (s, 0, s × height ÷ width), the owner's position, rotation and scale; null (logged) otherwise.
     ZrGuiMovie* LoadWithPickBox(const ZrPath& path, ZrSceneObject* owner);

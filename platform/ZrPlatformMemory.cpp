@@ -1,11 +1,42 @@
 // ZrPlatformMemory: virtual memory over mmap/munmap (large pages by madvise), page size from sysconf.
 #include "platform/ZrPlatformMemory.h"
 
+#include "core/ZrSanitizer.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
+
+#if ZR_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace
+{
+// The allocators keep the program's objects in these mappings, which the leak checker does not scan by itself: a
+// container held by such an object would count as leaked while its owner lives.
+void WatchForLeakChecks(void* memory, size_t bytes)
+{
+#if ZR_ASAN
+    __lsan_register_root_region(memory, bytes);
+#else
+    (void)memory;
+    (void)bytes;
+#endif
+}
+
+void UnwatchForLeakChecks(void* memory, size_t bytes)
+{
+#if ZR_ASAN
+    __lsan_unregister_root_region(memory, bytes);
+#else
+    (void)memory;
+    (void)bytes;
+#endif
+}
+} // namespace
 
 u32 ZrPlatformGetPageSize()
 {
@@ -25,13 +56,18 @@ void* ZrPlatformReserveMemory(size_t bytes, bool)
         return nullptr;
     // Linux places mappings top-down already; pages are committed on first touch.
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
+    if (p == MAP_FAILED)
+        return nullptr;
+    WatchForLeakChecks(p, bytes);
+    return p;
 }
 
 void ZrPlatformReleaseMemory(void* memory, size_t bytes)
 {
-    if (memory && bytes)
-        munmap(memory, bytes);
+    if (!memory || !bytes)
+        return;
+    UnwatchForLeakChecks(memory, bytes);
+    munmap(memory, bytes);
 }
 
 void* ZrPlatformReserveLargePages(size_t bytes)
@@ -54,11 +90,14 @@ void* ZrPlatformReserveLargePages(size_t bytes)
     // Only advice: where large pages are off or short, the block keeps ordinary pages.
     madvise(block, bytes, MADV_HUGEPAGE);
 #endif
+    WatchForLeakChecks(block, bytes);
     return block;
 }
 
 void ZrPlatformReleaseLargePages(void* memory, size_t bytes)
 {
-    if (memory && bytes)
-        munmap(memory, bytes);
+    if (!memory || !bytes)
+        return;
+    UnwatchForLeakChecks(memory, bytes);
+    munmap(memory, bytes);
 }

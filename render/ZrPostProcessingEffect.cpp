@@ -1,6 +1,8 @@
-// ZrPostProcessingEffect: the base's chaining step and the class's reflection.
+// ZrPostProcessingEffect: the click lists, the chain contract, the init click and the class's reflection.
 #include "render/ZrPostProcessingEffect.h"
 
+#include "core/ZrLogger.h"
+#include "engine/frame/EnRenderer.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
@@ -8,51 +10,108 @@
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPostProcessingEffect, "ZrPostProcessingEffect", ZrObject, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrPostProcessingEffect, 6, nullptr)
 
-void ZrPostProcessingEffect::Update(f32) {}
-
-void ZrPostProcessingEffect::Reset()
+bool ZrPostProcessingEffect::InitClick::Validator::ValidateClick(EnRenderClick*, u32)
 {
-    for (const auto& list : m_kClicks)
-        for (const EnPointer<EnRenderClick>& click : list)
-            click->SetRenderTargetGroup(nullptr);
+    const bool pending = m_bPending;
+    m_bPending = false;
+    return pending;
 }
 
-void ZrPostProcessingEffect::Notify(bool) {}
-
-bool ZrPostProcessingEffect::NeedsRebuild()
+ZrPostProcessingEffect::InitClick::InitClick(EnRenderTargetGroup* group, bool clearDepth, bool clearStencil)
+    : m_spGroup(group)
 {
-    return false;
+    SetName("ZrPostProcessingEffect::InitClick");
+    SetRenderTargetGroup(group);
+    SetClearMode(EnRenderer::CLEAR_BACKBUFFER | (clearDepth ? EnRenderer::CLEAR_ZBUFFER : 0u) |
+                 (clearStencil ? EnRenderer::CLEAR_STENCIL : 0u));
+    // Its own black for the clear; the renderer's colour comes back afterwards.
+    SetBackgroundColor(EnColorA(0.0f, 0.0f, 0.0f, 1.0f));
+    SetUseRendererBackgroundColor(false);
+    SetValidator(new Validator());
+}
+
+ZrPostProcessingEffect::ZrPostProcessingEffect() = default;
+
+ZrPostProcessingEffect::~ZrPostProcessingEffect() = default;
+
+EnRenderTargetGroup* ZrPostProcessingEffect::UpdateClicks(EnRenderTargetGroup* output)
+{
+    m_bDirty = false;
+    return m_bEnabled ? UpdateClicksInternal(output) : output;
+}
+
+bool ZrPostProcessingEffect::IsDirty()
+{
+    return m_bDirty || (m_bEnabled && IsDirtyInternal());
+}
+
+void ZrPostProcessingEffect::Update(ZrUpdateContext& context)
+{
+    for (const EnPointer<ZrPostProcessingClick>& click : m_aClicks)
+        click->UpdateConstantsSetters(context);
+}
+
+EnRenderClick* ZrPostProcessingEffect::GetClick(u32 index) const
+{
+    if (index < m_aInitClicks.size())
+        return m_aInitClicks[index];
+    const u32 rest = index - u32(m_aInitClicks.size());
+    if (rest < m_aClicks.size())
+        return m_aClicks[rest];
+    ZR_LOG_ERROR("ZrPostProcessingEffect::GetClick error - click index out of bounds\n");
+    return nullptr;
+}
+
+void ZrPostProcessingEffect::AddClick(ZrPostProcessingClick* click)
+{
+    if (click)
+        m_aClicks.emplace_back(click);
+}
+
+void ZrPostProcessingEffect::AddInitClick(InitClick* click)
+{
+    if (click)
+        m_aInitClicks.emplace_back(click);
+}
+
+ZrPostProcessingEffect::InitClick* ZrPostProcessingEffect::CreateInitClick(EnRenderTargetGroup* group,
+                                                                         bool clearDepth, bool clearStencil)
+{
+    return new InitClick(group, clearDepth, clearStencil);
+}
+
+void ZrPostProcessingEffect::ReleaseResources()
+{
+    m_aClicks.clear();
+    m_aInitClicks.clear();
+}
+
+void ZrPostProcessingEffect::Invalidate(bool full)
+{
+    if (full) {
+        m_bDirty = true;
+        return;
+    }
+    for (const EnPointer<InitClick>& click : m_aInitClicks)
+        if (InitClick::Validator* validator = click->GetInitValidator())
+            validator->Arm();
+    for (const EnPointer<ZrPostProcessingClick>& click : m_aClicks)
+        click->ResetConstantsSetters();
 }
 
 void ZrPostProcessingEffect::SetEnabled(bool enabled)
 {
     if (m_bEnabled != enabled)
-        m_bChanged = true;
+        m_bDirty = true;
     m_bEnabled = enabled;
 }
 
-EnRenderClick* ZrPostProcessingEffect::GetClick(u32 index) const
+EnRenderTargetGroup* ZrPostProcessingEffect::UpdateClicksInternal(EnRenderTargetGroup* output)
 {
-    if (index < m_kClicks[0].size())
-        return m_kClicks[0][index];
-    index -= u32(m_kClicks[0].size());
-    return index < m_kClicks[1].size() ? m_kClicks[1][index].Get() : nullptr;
+    return output;
 }
 
-void ZrPostProcessingEffect::AddClick(EnRenderClick* click, u32 list)
+bool ZrPostProcessingEffect::IsDirtyInternal()
 {
-    if (click && list < 2) {
-        m_kClicks[list].emplace_back(click);
-        m_bChanged = true;
-    }
-}
-
-EnRenderTargetGroup* ZrPostProcessingEffect::SetOutputTarget(EnRenderTargetGroup* target)
-{
-    m_bChanged = false;
-    if (!m_bEnabled)
-        return target;
-    if (EnRenderClick* last = GetClickCount() ? GetClick(GetClickCount() - 1) : nullptr)
-        last->SetRenderTargetGroup(target);
-    return m_spInput ? m_spInput.Get() : target;
+    return false;
 }

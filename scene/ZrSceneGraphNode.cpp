@@ -20,6 +20,7 @@ constexpr u8 FIRST_CONTEXT_BIT = 0x10;
 // Written only while module statics are created.
 u8 s_uCameraMask = CAMERA_MASK_START;
 u8 s_uShadowMask = SHADOW_MASK_START;
+u8 s_uInterfaceMask = 0;
 u8 s_uNextContextBit = FIRST_CONTEXT_BIT;
 
 bool Covers(u8 visibility, u8 mask)
@@ -339,7 +340,7 @@ bool ZrNodeVisibility::IsVisibleToShadows(ZrSceneGraphNode* node)
     return node && Covers(node->GetVisibility(), s_uShadowMask);
 }
 
-u8 ZrNodeVisibility::AllocateVisibilityContext(bool forCamera, bool forShadows)
+u8 ZrNodeVisibility::AllocateVisibilityContext(bool forCamera, bool forShadows, bool forInterface)
 {
     const u8 bit = s_uNextContextBit;
     if (bit == 0)
@@ -349,6 +350,8 @@ u8 ZrNodeVisibility::AllocateVisibilityContext(bool forCamera, bool forShadows)
         s_uCameraMask |= bit;
     if (forShadows)
         s_uShadowMask |= bit;
+    if (forInterface)
+        s_uInterfaceMask |= bit;
     return bit;
 }
 
@@ -362,9 +365,15 @@ u8 ZrNodeVisibility::GetShadowMask()
     return s_uShadowMask;
 }
 
+u8 ZrNodeVisibility::GetInterfaceMask()
+{
+    return s_uInterfaceMask;
+}
+
 void ZrNodeVisibility::ResetForTests()
 {
     s_uCameraMask = CAMERA_MASK_START;
     s_uShadowMask = SHADOW_MASK_START;
+    s_uInterfaceMask = 0;
     s_uNextContextBit = FIRST_CONTEXT_BIT;
 }

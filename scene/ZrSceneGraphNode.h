@@ -87,10 +87,12 @@ public:
 
     static bool IsVisibleToCamera(ZrSceneGraphNode* node);
     static bool IsVisibleToShadows(ZrSceneGraphNode* node);
-    // The next free bit ORed into the chosen masks, or 0 when none is left.
-    static u8 AllocateVisibilityContext(bool forCamera, bool forShadows);
+    // The next free bit ORed into the chosen masks, or 0 when none is left. A bit in the interface mask also hides
+    // the interface entities anchored to nodes hidden in it.
+    static u8 AllocateVisibilityContext(bool forCamera, bool forShadows, bool forInterface = false);
     static u8 GetCameraMask();
     static u8 GetShadowMask();
+    static u8 GetInterfaceMask();
     // Puts the masks back to their start values (for tests only).
     static void ResetForTests();
 };

@@ -16,7 +16,7 @@ class EnPtrSet
 
 public:
     EnPtrSet() = default;
-    ~EnPtrSet() { EnMemFree(m_pData); }
+    ~EnPtrSet() { EnMemAlignedFree(m_pData); }
     EnPtrSet(const EnPtrSet&) = delete;
     EnPtrSet& operator=(const EnPtrSet&) = delete;
 
@@ -78,6 +78,8 @@ public:
     }
 
 private:
+    static constexpr size_t ALIGNMENT = alignof(T) > EN_MEM_RAW_ALIGNMENT ? alignof(T) : EN_MEM_RAW_ALIGNMENT;
+
     bool Reallocate(u32 capacity) { return Reallocate(capacity, m_uCount); }
     // A block of capacity entries holding the first kept ones.
     bool Reallocate(u32 capacity, u32 kept)
@@ -86,13 +88,14 @@ private:
             return true;
         T* data = nullptr;
         if (capacity) {
-            data = static_cast<T*>(EnMemMalloc(sizeof(T) * size_t(capacity)));
+            // Raw blocks are only 4-aligned: pointers need their own alignment.
+            data = static_cast<T*>(EnMemAlignedMalloc(sizeof(T) * size_t(capacity), ALIGNMENT));
             if (!data)
                 return false;
         }
         if (kept)
             std::memcpy(static_cast<void*>(data), m_pData, sizeof(T) * size_t(kept));
-        EnMemFree(m_pData);
+        EnMemAlignedFree(m_pData);
         m_pData = data;
         m_uCapacity = capacity;
         return true;

@@ -16,6 +16,7 @@
 #include "scene/ZrSceneFrameworkModule.h"
 #include "screens/club/ZrClubGameState.h"
 #include "screens/club/ZrClubPlayerState.h"
+#include "screens/club/ZrFadeComponent.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "world/buildings/ZrBuildingConstants.h"
 
@@ -104,8 +105,9 @@ void ZrGameModule::StartDependencies()
 void ZrGameModule::StartUp()
 {
     ZrRttiManager::InitModule(RTTI_MODULE_GAME);
-    // Buildings hide what is inside them in their context from the first level on.
+    // Buildings hide what is inside them in their context from the first level on; the fade context comes second.
     ZrBuildingConstants::CreateStatic();
+    ZrFadeComponent::CreateStatic();
     for (const Singleton& singleton : kSingletons) {
         singleton.m_pCreate();
         Tell(singleton);

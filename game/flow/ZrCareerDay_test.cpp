@@ -239,7 +239,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"AudioDirector", "GameDirector", "Grounds", "Location",
+    EXPECT_EQ(names, (std::vector<std::string>{"AudioDirector", "ClubInfoPanelCamera", "ClubInfoPanelVolume",
+                                               "CompetitionPanelVolume", "GameDirector", "Grounds", "Location",
                                                "NavMesh_Anchor", "ScreenTransition", "Season", "Time", "Weather"}));
 }
 

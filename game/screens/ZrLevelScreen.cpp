@@ -107,7 +107,7 @@ void ZrLevelScreen::Update(ZrUpdateContext& context)
         // Headless there is no frame output for the effects to rebuild.
         ZrPostProcessingManager* post = ZrPostProcessingManager::Get();
         if (post && ZrRendererManager::Get())
-            post->Update(context.GetUpdateTimeDelta());
+            post->Update(context);
         ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
         if (audio && audio->GetListenerCamera() != active) {
             audio->SetListenerCamera(active);

@@ -20,12 +20,12 @@
 #include "career/settings/ZrCareerIconSettings.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/progress/ZrStatisticsTracker.h"
-#include "club/upgrades/ZrDesiresIconsComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/presentation/ZrAiAgentEntityHighlightedManager.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiCursor.h"
 #include "match/ZrGameEvents.h"
 #include "platform/ZrPlatformTime.h"
 #include "rtti/ZrEventMessage.h"
@@ -37,6 +37,7 @@
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrHighlightEffectController.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "world/ZrMeshBoundaryComponent.h"
 #include "world/ZrPersonsContextComponent.h"
 #include "world/ZrPlaceComponent.h"
 #include "world/buildings/ZrBuildingEntity.h"
@@ -50,7 +51,6 @@
 //-----------------------------------------------------------------------------
 
 ZR_SETTING_UINT(g_uGuiMiEmpty, "ZR_GUI_MI_EMPTY", ZrSettings::CATEGORY_TUNABLE, 0u);
-ZR_SETTING_UINT(g_uGuiMiCursorMouseRightLeft, "ZR_GUI_MI_CURSOR_MOUSE_RIGHT_LEFT", ZrSettings::CATEGORY_TUNABLE, 7u);
 
 namespace
 {
@@ -376,7 +376,7 @@ void ZrDragAndDropComponent::ClearChoiceAndHovered()
     m_kHovered.clear();
 }
 
-void ZrDragAndDropComponent::PushMode(ZrLabel8 label, u32 handler, const std::vector<Filter>& filters)
+void ZrDragAndDropComponent::PushMode(ZrLabel8 label, u32 handler, const FilterList& filters)
 {
     ClearChoiceAndHovered();
     Mode& mode = m_kModes[label.m_uValue];
@@ -404,7 +404,8 @@ void ZrDragAndDropComponent::PopMode(ZrLabel8 label)
 
 void ZrDragAndDropComponent::AddPendingRule(u32 kind, u32 value)
 {
-    m_kPendingRules.push_back(Filter{kind, value});
+    if (ZrRefPtr<DragAndDropFilter> filter = DragAndDropFilter::CreateForRule(kind, value))
+        m_kPendingRules.push_back(filter);
 }
 
 void ZrDragAndDropComponent::PushPendingMode(u32 label)
@@ -452,29 +453,6 @@ u32 ZrDragAndDropComponent::GetFreeCapacity() const
     return u32(g_uUintMaxNumDragEntities - u32(m_kCandidates.size()) - u32(m_kCarried.size()));
 }
 
-bool ZrDragAndDropComponent::PassesFilter(ZrEntity* entity, const Filter& filter, const EntityList& choice) const
-{
-    const ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entity);
-    if (!player)
-        return false;
-    switch (filter.m_eKind) {
-    case FILTER_TEAM_SECOND_FORM: return player->GetElevenIcon() == filter.m_uValue;
-    case FILTER_TEAM_FIRST_FORM: return player->GetTeamIcon() == filter.m_uValue;
-    case FILTER_ROLE: return player->GetRoleIcon(false) == filter.m_uValue;
-    case FILTER_SAME_VALUE: {
-        // Against the first player chosen: the desires icons' value of the mode.
-        const ZrPlayerBaseEntity* first = choice.empty() ? nullptr : ZrPlayerBaseEntity::DynamicCast(choice[0].Get());
-        const auto* icons = static_cast<const ZrDesiresIconsComponent*>(
-            GetLevel() ? GetLevel()->GetComponentByRtti(ZrDesiresIconsComponent::GetStaticRtti()) : nullptr);
-        return !first || !icons || icons->ComputeIcon(first, filter.m_uValue) == icons->ComputeIcon(player, filter.m_uValue);
-    }
-    // Places and exercises come with the club's agents: until then every player shares them.
-    case FILTER_SAME_PLACE:
-    case FILTER_SAME_EXERCISE:
-    default: return true;
-    }
-}
-
 bool ZrDragAndDropComponent::Passes(ZrEntity* entity, const Mode& mode, const EntityList& choice) const
 {
     if (!entity || IsCandidateOrCarried(entity) || IsDropped(entity))
@@ -482,8 +460,8 @@ bool ZrDragAndDropComponent::Passes(ZrEntity* entity, const Mode& mode, const En
     const ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entity);
     if (player && player->IsInInjuredAnimationCondition())
         return false;
-    for (const Filter& filter : mode.m_kFilters)
-        if (!PassesFilter(entity, filter, choice))
+    for (const ZrRefPtr<DragAndDropFilter>& filter : mode.m_kFilters)
+        if (!filter->Accept(entity, choice))
             return false;
     return true;
 }
@@ -678,15 +656,22 @@ void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
     ZrLevel* level = GetLevel();
     const ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
     const ZrVec3 eye = camera ? camera->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
-    // The ground object gives the height under the cursor; the picker's point stays when its ray misses.
+    // The ground object gives the height under the cursor; when its ray misses (or there is none) the walkable
+    // ground's boundary answers, and without that the picker's point stays.
+    bool grounded = false;
     if (m_kGroundHeight && camera) {
         const ZrVec3 toCursor = DragSub(m_vCursorPoint, eye);
         const f32 length = toCursor.Length();
         ZrPickResults results(ZrPickResults::PICK_NEAREST);
         if (length > 0.0f && m_kGroundHeight->Pick(eye, DragScale(toCursor, 1.0f / length), results) &&
-            results.GetCount() > 0)
+            results.GetCount() > 0) {
             taken = results.GetHit(0).m_kPoint;
+            grounded = true;
+        }
     }
+    if (!grounded)
+        if (const ZrMeshBoundaryComponent* boundary = ZrMeshBoundaryComponent::FindInLevel(level))
+            boundary->GetCursorPoint(camera, taken);
     // A collidable object in front of the ground (a wall, a bench) holds the carried people up.
     if (ZrInputEventsManager* input = ZrInputEventsManager::Instance()) {
         for (const ZrPickHit& hit : input->GetRayHits()) {

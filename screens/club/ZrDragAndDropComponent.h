@@ -9,6 +9,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
+#include "screens/club/ZrDragAndDropFilters.h"
 #include "scene/ZrComponent.h"
 #include "world/ZrDragAndDropEligibilityRules.h"
 
@@ -36,26 +37,13 @@ public:
         HANDLER_SINGLE = 2,
         HANDLER_NONE = 3,
     };
-    // The rules a group mode chooses by (the desires icons' filter rules).
-    enum EFilterKind : u32
-    {
-        FILTER_TEAM_SECOND_FORM = 0, // the eleven-only team icon equals the value
-        FILTER_TEAM_FIRST_FORM = 1,  // the team icon equals the value
-        FILTER_ROLE = 2,             // the role icon equals the value
-        FILTER_SAME_PLACE = 3,
-        FILTER_SAME_EXERCISE = 4,
-        FILTER_SAME_VALUE = 5, // the value is the desires icons' mode
-    };
-    struct Filter
-    {
-        u32 m_eKind;
-        u32 m_uValue;
-    };
+    // The rules a group mode chooses by (ZrDragAndDropFilters.h); a mode releases its filters with it.
+    using FilterList = std::vector<ZrRefPtr<DragAndDropFilter>>;
     struct Mode
     {
         ZrLabel8 m_kLabel{""};
         u32 m_uHandler = HANDLER_NONE;
-        std::vector<Filter> m_kFilters;
+        FilterList m_kFilters;
     };
     // One glide of a carried person between two carry offsets.
     struct Leg
@@ -99,7 +87,7 @@ public:
     //--- modes
     // Clears the current choice and the hovered people, stores the record (replacing one of that label) and puts
     // the label on top.
-    void PushMode(ZrLabel8 label, u32 handler, const std::vector<Filter>& filters);
+    void PushMode(ZrLabel8 label, u32 handler, const FilterList& filters);
     void PopMode(ZrLabel8 label);
     ZrLabel8 GetTopMode() const;
     u32 GetHandlerIndex() const;
@@ -180,7 +168,6 @@ public:
 
 private:
     bool Passes(ZrEntity* entity, const Mode& mode, const EntityList& choice) const;
-    bool PassesFilter(ZrEntity* entity, const Filter& filter, const EntityList& choice) const;
     const Mode* CurrentMode() const;
     void ClearChoiceAndHovered();
     void LiftCandidates();
@@ -212,7 +199,7 @@ private:
     std::unordered_map<const ZrEntity*, CarryRecord> m_kCarryRecords;
     // In the order of the drops: their messages and events go out in that order.
     std::vector<std::pair<ZrRefPtr<ZrEntity>, DropRecord>> m_kPendingDrops;
-    std::vector<Filter> m_kPendingRules;
+    FilterList m_kPendingRules;
     ZrDragAndDropEligibilityRules m_kEligibilityRules;
     // In carry order: the carried people shown as droppable.
     EntityList m_kDroppable;

@@ -31,6 +31,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestUserClub.h"
+#include "world/ZrMeshBoundaryComponent.h"
 #include "world/ZrPlaceComponent.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
@@ -775,4 +776,37 @@ TEST_F(DragAndDropTest, AGroupModeHoversTheOtherPlayersByTheirDistanceFromTheCur
     EXPECT_EQ(m_kHighlights->GetEntityCount(), 0u);
     m_kLevel->SetActiveCamera(nullptr);
     m_kLevel->DetachComponent(director.Get());
+}
+
+namespace
+{
+// A boundary that sees the cursor at the window's centre.
+class CentredBoundary : public ZrMeshBoundaryComponent
+{
+protected:
+    bool ReadCursor(f32& x, f32& y) const override
+    {
+        x = 0.5f;
+        y = 0.5f;
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(DragAndDropTest, WithoutAGroundHitTheCarryPointComesFromTheMeshBoundary)
+{
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    camera->SetTranslation(ZrVec3(0.0f, -10.0f, 10.0f));
+    camera->LookAt(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kLevel->SetActiveCamera(camera.Get());
+    // Without a boundary the picker's point stays.
+    m_kDrag->OnCursorMoved(ZrVec3(4.0f, 4.0f, 0.0f));
+    EXPECT_TRUE(Near(m_kDrag->GetCursorPoint(), ZrVec3(4.0f, 4.0f, 0.0f)));
+    ZrRefPtr<CentredBoundary> boundary(new CentredBoundary());
+    ASSERT_TRUE(m_kLevel->AttachComponent(boundary.Get()));
+    m_kDrag->OnCursorMoved(ZrVec3(4.0f, 4.0f, 0.0f));
+    // The centre of the view meets the ground where the camera looks.
+    EXPECT_TRUE(Near(m_kDrag->GetCursorPoint(), ZrVec3(0.0f, 0.0f, 0.0f))) << m_kDrag->GetCursorPoint().m_fY;
+    m_kLevel->DetachComponent(boundary.Get());
+    m_kLevel->SetActiveCamera(nullptr);
 }

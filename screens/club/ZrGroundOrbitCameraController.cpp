@@ -3,14 +3,20 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrInputEventsManager.h"
+#include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
+#include "app/ZrLevel.h"
 #include "core/ZrMath.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrActivity.h"
 #include "scene/ZrSceneObject.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
@@ -28,6 +34,17 @@ ZrInputTriggerName s_kRotationAxisY("CAMERA_ROTATION_AXIS_Y");
 ZrInputTriggerName s_kHorizontalMovement("CAMERA_HORIZONTAL_MOVEMENT");
 ZrInputTriggerName s_kVerticalMovement("CAMERA_VERTICAL_MOVEMENT");
 ZrInputTriggerName s_kMouseRotating("CAMERA_MOUSE_ROTATING");
+// The rest of the block: the free-look camera's keys and the GUI's menu navigation.
+ZrInputTriggerName s_kBlockMoveForward("MOVE_FORWARD");
+ZrInputTriggerName s_kBlockMoveBackward("MOVE_BACKWARD");
+ZrInputTriggerName s_kBlockStrafeLeft("STRAFE_LEFT");
+ZrInputTriggerName s_kBlockStrafeRight("STRAFE_RIGHT");
+ZrInputTriggerName s_kMenuRight("MENU_RIGHT");
+ZrInputTriggerName s_kMenuUpPressed("MENU_UP_PRESSED");
+ZrInputTriggerName s_kMenuDownPressed("MENU_DOWN_PRESSED");
+ZrInputTriggerName s_kMenuLeftPressed("MENU_LEFT_PRESSED");
+ZrInputTriggerName s_kMenuRightPressed("MENU_RIGHT_PRESSED");
+ZrInputTriggerName s_kMenuWheel("MENU_WHEEL");
 
 constexpr f32 ROTATION_DEAD_ZONE = 0.1f;
 constexpr f32 SMALLEST_MOUSE_ROTATION = 1.1920929e-7f;
@@ -313,6 +330,16 @@ f32 ZrGroundOrbitCameraController::GetZoomInput() const
     const f32 zoom = s_kZoom.GetValue();
     if (zoom == 0.0f)
         return 0.0f;
+    // The wheel scrolls the HUD's open side panel (the planner) instead.
+    const ZrCamera* camera = GetCamera();
+    const ZrActivity* activity = camera ? camera->GetActivity() : nullptr;
+    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    const auto* gui = level ? static_cast<const ZrPlaygroundGuiManager*>(
+                                  level->GetComponentByRtti(ZrPlaygroundGuiManager::GetStaticRtti()))
+                            : nullptr;
+    const ZrGuiInterfaceGameHUD* hud = gui ? gui->GetHud() : nullptr;
+    if (hud && hud->IsPlannerOpen() && hud->IsVisible())
+        return 0.0f;
     const f32 limit = m_kParameters.m_fMaxZoomSpeed;
     return std::clamp(-zoom * m_kParameters.m_fZoomAccelerationModifier, -limit, limit);
 }
@@ -321,6 +348,12 @@ bool ZrGroundOrbitCameraController::GetTranslationInput(f32& forward, f32& sidew
 {
     forward = sideways = 0.0f;
     const f32 speed = m_kParameters.m_fMaxFocalPointVelocity;
+    if (m_kParameters.m_bNoTranslationOutsideWindow) {
+        f32 x = 0.0f, y = 0.0f;
+        bool inWindow = true;
+        if (ReadCursor(x, y, inWindow) && !inWindow)
+            return false;
+    }
     switch (m_iInputMode) {
     case INPUT_DRAG:
         if (s_kRotating.GetBoolValue()) {
@@ -424,6 +457,8 @@ void ZrGroundOrbitCameraController::Update(ZrUpdateContext& context)
     const f32 dt = context.GetUpdateTimeDelta();
     if (m_kScrollingHelper)
         m_kScrollingHelper->SignalDirection();
+    ZrVec3 anchor(0.0f, 0.0f, 0.0f);
+    const bool anchored = m_kParameters.m_bContextZoomEnabled && GetCursorGroundPoint(anchor);
     if (IsInterpolating())
         m_fInterpolationTime = std::min(m_fInterpolationTime + dt, m_fInterpolationTotalTime);
 
@@ -449,4 +484,92 @@ void ZrGroundOrbitCameraController::Update(ZrUpdateContext& context)
     }
     ApplyPosition();
     ApplyOrientation();
+    if (anchored)
+        ApplyContextZoom(anchor);
+}
+
+bool ZrGroundOrbitCameraController::ReadCursor(f32& x, f32& y, bool& inWindow) const
+{
+    const ZrInputManager* input = ZrInputManager::Instance();
+    if (!input || !input->GetScreenSpaceCursorPos(&x, &y))
+        return false;
+    inWindow = input->IsCursorInWindow();
+    return true;
+}
+
+bool ZrGroundOrbitCameraController::GetCursorGroundPoint(ZrVec3& point) const
+{
+    const ZrCamera* camera = GetCamera();
+    f32 x = 0.0f, y = 0.0f;
+    bool inWindow = true;
+    if (!camera || !ReadCursor(x, y, inWindow))
+        return false;
+    ZrVec3 origin, direction;
+    camera->WindowPointToRay(x, y, origin, direction);
+    if (direction.m_fZ == 0.0f)
+        return false;
+    const f32 t = -origin.m_fZ / direction.m_fZ;
+    if (t <= 0.0f)
+        return false;
+    point = OrbitAdd(origin, OrbitScale(direction, t));
+    point.m_fZ = 0.0f;
+    return true;
+}
+
+void ZrGroundOrbitCameraController::ApplyContextZoom(const ZrVec3& p0)
+{
+    f32 forward = 0.0f, sideways = 0.0f;
+    ZrCamera* camera = GetCamera();
+    if (!camera || IsInterpolating() || m_fZoomSpeed >= 0.0f || GetTranslationInput(forward, sideways))
+        return;
+    ZrVec3 p1;
+    if (!GetCursorGroundPoint(p1))
+        return;
+    // The plane through the camera whose normal points to its underside.
+    ZrVec3 normal;
+    camera->GetWorldDirection().Cross(camera->GetWorldRight(), normal);
+    const f32 side = normal.Dot(p1) - normal.Dot(camera->GetTranslation());
+    if (side < 0.0f && m_fZoomDistance <= m_kParameters.m_fMaxCurvatureZoomDistance)
+        return;
+    m_vFocalPoint = OrbitAdd(m_vFocalPoint, OrbitSub(p0, p1));
+    ApplyPosition();
+}
+
+//-----------------------------------------------------------------------------
+// Edge scrolling of the club grounds
+//-----------------------------------------------------------------------------
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameCameraScrollingHelper, "ZrGameCameraScrollingHelper", ZrCameraScrollingHelper,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrGameCameraScrollingHelper, 6, nullptr)
+
+ZrGameCameraScrollingHelper::ZrGameCameraScrollingHelper(f32 threshold) : ZrCameraScrollingHelper(threshold)
+{
+    Subscribe();
+}
+
+ZrGameCameraScrollingHelper::~ZrGameCameraScrollingHelper()
+{
+    Unsubscribe();
+}
+
+void ZrGameCameraScrollingHelper::Subscribe()
+{
+    ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    if (!events || m_bSubscribed)
+        return;
+    events->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Subscribe(CURSOR_EVENT_MASK, &OnCursor, this);
+    m_bSubscribed = true;
+}
+
+void ZrGameCameraScrollingHelper::Unsubscribe()
+{
+    ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    if (events && m_bSubscribed)
+        events->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Unsubscribe(&OnCursor, this);
+    m_bSubscribed = false;
+}
+
+void ZrGameCameraScrollingHelper::OnCursor(void* user, ZrObject*, const ZrVec3&, bool)
+{
+    static_cast<ZrGameCameraScrollingHelper*>(user)->Update();
 }

@@ -1,7 +1,7 @@
 // ZrGroundOrbitCameraController: the club grounds' camera, which orbits a focal point on the ground at a zoom distance
 // around the vertical axis; user input turns, zooms and slides it with damping, and code makes it glide to an object.
-// Least form so far: the orbit geometry, the input, damping and limits of each update, the interpolations and the
-// activation that rebuilds yaw and zoom from the camera; the zoom towards the cursor comes with the cursor picking.
+// Zooming in keeps the ground under the cursor where it is; ZrGameCameraScrollingHelper scrolls it at the screen's
+// edges, following the cursor through the input events manager.
 #pragma once
 
 #include "app/ZrCameraController.h"
@@ -9,7 +9,30 @@
 #include "core/ZrVec3.h"
 
 class ZrEventMessage;
+class ZrObject;
 class ZrSceneObject;
+
+// The club grounds' edge scrolling: one border threshold for both axes; subscribed to the cursor's notifications
+// from construction to Unsubscribe (or destruction), so the direction follows the cursor without polling.
+class ZrGameCameraScrollingHelper : public ZrCameraScrollingHelper
+{
+public:
+    // The cursor notifications' mask of the input events manager.
+    static constexpr u32 CURSOR_EVENT_MASK = 0x31;
+
+    ZrGameCameraScrollingHelper() : ZrGameCameraScrollingHelper(0.0f) {}
+    explicit ZrGameCameraScrollingHelper(f32 threshold);
+    ~ZrGameCameraScrollingHelper() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    void Subscribe();
+    void Unsubscribe();
+    bool IsSubscribed() const { return m_bSubscribed; }
+
+private:
+    static void OnCursor(void* user, ZrObject* object, const ZrVec3& point, bool hit);
+    bool m_bSubscribed = false;
+};
 
 // The tuning block, in the settings' order; copied as a whole.
 struct ZrGroundOrbitCameraParameters
@@ -127,6 +150,17 @@ protected:
     // (forward along the heading, sideways to the right); false without input.
     bool GetTranslationInput(f32& forward, f32& sideways) const;
     void StopInterpolations();
+    // The cursor in 0..1 of the window (y from the top) and whether it is inside; false without an input manager.
+    virtual bool ReadCursor(f32& x, f32& y, bool& inWindow) const;
+
+public:
+    // Where the camera's ray through the cursor meets the ground z = 0 ahead of the camera; false when it does not.
+    bool GetCursorGroundPoint(ZrVec3& point) const;
+    // Zooming in without a glide or a slide: the focal point moves so that p0, the ground under the cursor before
+    // this update's move, stays under it.
+    void ApplyContextZoom(const ZrVec3& p0);
+
+protected:
 
     static void OnSettingsReloaded(void* object, const ZrEventMessage& message);
 

@@ -3,6 +3,7 @@
 #include "screens/club/ZrGroundOrbitCameraController.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrInputEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -24,6 +25,17 @@ public:
         m_fZoomSpeed = zoom;
         m_vFocalVelocity = velocity;
     }
+    // The cursor the test puts where it likes.
+    bool ReadCursor(f32& x, f32& y, bool& inWindow) const override
+    {
+        x = m_fCursorX;
+        y = m_fCursorY;
+        inWindow = m_bCursorInWindow;
+        return m_bHasCursor;
+    }
+    bool m_bHasCursor = false;
+    f32 m_fCursorX = 0.5f, m_fCursorY = 0.5f;
+    bool m_bCursorInWindow = true;
 };
 
 class GroundOrbitCameraTest : public testing::Test
@@ -163,4 +175,89 @@ TEST_F(GroundOrbitCameraTest, FollowingGlidesAndStoppingClearsEveryInterpolation
     m_kOrbit->SetTarget(nullptr);
     EXPECT_FALSE(m_kOrbit->IsInterpolating());
     EXPECT_EQ(m_kOrbit->GetTarget(), nullptr);
+}
+
+TEST_F(GroundOrbitCameraTest, ZoomingInKeepsTheGroundUnderTheCursorUnderIt)
+{
+    m_kOrbit->m_bHasCursor = true;
+    m_kOrbit->m_fCursorX = 0.7f;
+    m_kOrbit->m_fCursorY = 0.65f;
+    m_kOrbit->SetZoomDistance(60.0f);
+    m_kOrbit->SetZRotation(0.3f);
+    Step(0.02f);
+    ZrVec3 before;
+    ASSERT_TRUE(m_kOrbit->GetCursorGroundPoint(before));
+    const ZrVec3 focal = m_kOrbit->GetFocalPoint();
+    // Zooming in (a negative zoom speed that the damping keeps above the dead zone).
+    for (u32 i = 0; i < 5; ++i) {
+        m_kOrbit->SetSpeeds(0.0f, -2.0f, ZrVec3(0.0f, 0.0f, 0.0f));
+        Step(0.02f);
+        ZrVec3 after;
+        ASSERT_TRUE(m_kOrbit->GetCursorGroundPoint(after));
+        EXPECT_NEAR(after.m_fX, before.m_fX, 0.01f) << i;
+        EXPECT_NEAR(after.m_fY, before.m_fY, 0.01f) << i;
+    }
+    EXPECT_LT(m_kOrbit->GetZoomDistance(), 60.0f);
+    EXPECT_GT(std::fabs(m_kOrbit->GetFocalPoint().m_fX - focal.m_fX), 0.01f) << "the focal point moved to keep it";
+    // With the context zoom off the focal point stays.
+    ZrGroundOrbitCameraParameters parameters = m_kOrbit->GetParameters();
+    parameters.m_bContextZoomEnabled = false;
+    m_kOrbit->SetParameters(parameters);
+    const ZrVec3 kept = m_kOrbit->GetFocalPoint();
+    m_kOrbit->SetSpeeds(0.0f, -2.0f, ZrVec3(0.0f, 0.0f, 0.0f));
+    Step(0.02f);
+    EXPECT_EQ(m_kOrbit->GetFocalPoint().m_fX, kept.m_fX);
+    // A cursor above the horizon finds no ground.
+    m_kOrbit->m_fCursorY = 0.0f;
+    m_kOrbit->SetZoomDistance(1.0f);
+    Step(0.02f);
+    ZrVec3 sky;
+    EXPECT_FALSE(m_kOrbit->GetCursorGroundPoint(sky));
+}
+
+TEST_F(GroundOrbitCameraTest, EdgeScrollingMovesNothingWhileTheCursorIsOutsideTheWindowIfSoSet)
+{
+    ZrRefPtr<ZrCameraScrollingHelper> helper(new ZrCameraScrollingHelper(0.1f));
+    helper->SetCursor(0.0f, 0.5f); // the left border
+    m_kOrbit->SetScrollingHelper(helper.Get());
+    m_kOrbit->SetInputMode(ZrGroundOrbitCameraController::INPUT_KEYBOARD_MOUSE);
+    m_kOrbit->m_bHasCursor = true;
+    m_kOrbit->m_bCursorInWindow = false;
+    ZrGroundOrbitCameraParameters parameters = m_kOrbit->GetParameters();
+    parameters.m_bContextZoomEnabled = false;
+    const struct
+    {
+        bool m_bNoTranslationOutside;
+        bool m_bMoves;
+    } rows[] = {{true, false}, {false, true}};
+    for (const auto& row : rows) {
+        parameters.m_bNoTranslationOutsideWindow = row.m_bNoTranslationOutside;
+        m_kOrbit->SetParameters(parameters);
+        m_kOrbit->SetSpeeds(0.0f, 0.0f, ZrVec3(0.0f, 0.0f, 0.0f));
+        const ZrVec3 before = m_kOrbit->GetFocalPoint();
+        Step(0.1f);
+        const ZrVec3 after = m_kOrbit->GetFocalPoint();
+        EXPECT_EQ(after.m_fX != before.m_fX || after.m_fY != before.m_fY, row.m_bMoves) << row.m_bNoTranslationOutside;
+    }
+    m_kOrbit->SetScrollingHelper(nullptr);
+}
+
+TEST_F(GroundOrbitCameraTest, TheClubGroundsScrollingHelperFollowsTheCursorNotificationsWhileSubscribed)
+{
+    const bool made = !ZrInputEventsManager::Instance();
+    ASSERT_TRUE(ZrInputEventsManager::Create());
+    ZrInputEventList& list = ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED);
+    const u32 before = list.GetCount();
+    {
+        ZrRefPtr<ZrGameCameraScrollingHelper> helper(new ZrGameCameraScrollingHelper(0.15f));
+        EXPECT_TRUE(helper->IsSubscribed());
+        EXPECT_EQ(list.GetCount(), before + 1);
+        EXPECT_TRUE(helper->IsAtLeft()) << "the cursor starts at (0, 0): top left";
+        helper->Unsubscribe();
+        EXPECT_EQ(list.GetCount(), before);
+        helper->Subscribe();
+    }
+    EXPECT_EQ(list.GetCount(), before) << "the destructor unsubscribes";
+    if (made)
+        ZrInputEventsManager::Destroy();
 }

@@ -1,16 +1,120 @@
-// ZrGuiInterfacePlayerIcons: the labels and icons drawn over one player of the club world. Until the GUI framework
-// draws them, it keeps what it was asked to show, so the career's choices can be read back. Written in the header
-// alone: the career below the club screens forwards to it.
+// ZrGuiInterfacePlayerIcons: the labels and icons drawn over the people of the club world. Each person carries up to
+// fourteen icons, one per slot, of which one shows: an active non-persistent icon beats every persistent one, and a
+// lower slot beats a higher one. Off the screen the issue and filter icons give way to border arrows. The career's
+// per-player requests are still kept as a record, so its choices can be read back until every caller names the
+// person.
 #pragma once
 
-#include "rtti/ZrRefObject.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrTypes.h"
+#include "rtti/ZrRefObject.h"
+#include "screens/match/ZrPlayerIconEntity.h"
 
+#include <memory>
 #include <vector>
 
-class ZrGuiInterfacePlayerIcons : public ZrRefObject
+class ZrEntity;
+
+class ZrGuiInterfacePlayerIcons : public ZrRefObject, public ZrPlayerIconListener
 {
 public:
+    //--- the slots of one person
+    enum ESlot : u32
+    {
+        SLOT_DRAG_FEEDBACK = 0,
+        SLOT_INJURY = 1,
+        SLOT_MOOD = 2,
+        SLOT_LABEL = 4,
+        SLOT_MOOD_READ = 5,
+        SLOT_FILTER = 6,
+        SLOT_ISSUE = 7,
+        SLOT_MATCH_NAME = 8,
+        SLOT_SKILL_CHANGE = 10,
+        SLOT_VICE_CHANGE = 11,
+        SLOT_ACTIVITY_BAR = 12,
+        SLOT_MATCH_COMMAND = 13,
+        SLOT_COUNT = 14,
+        NO_SLOT = 14,
+    };
+    // The border arrows' directions, in the radar settings' column order.
+    enum EArrow : u32
+    {
+        ARROW_UP = 0,
+        ARROW_UP_RIGHT = 1,
+        ARROW_RIGHT = 2,
+        ARROW_DOWN_RIGHT = 3,
+        ARROW_DOWN = 4,
+        ARROW_DOWN_LEFT = 5,
+        ARROW_LEFT = 6,
+        ARROW_UP_LEFT = 7,
+    };
+    struct PlayerIconsData
+    {
+        ZrEntity* m_pEntity = nullptr; // not counted: the person's entity removes its icons before it goes
+        ZrRefPtr<ZrPlayerIconEntity> m_aIcons[SLOT_COUNT];
+        u32 m_uVisibleSlot = NO_SLOT;
+        i32 m_eIssueKind = 0;
+        // The border movies: whether each exists and is shown, and what the arrow shows where.
+        bool m_bHasRadarArrows = false;
+        bool m_bRadarArrowsShown = false;
+        bool m_bHasRadarFilters = false;
+        bool m_bRadarFiltersShown = false;
+        u32 m_uArrowFrame = 0;
+        i32 m_iArrowX = 0;
+        i32 m_iArrowY = 0;
+    };
+
+    ZrGuiInterfacePlayerIcons();
+    ~ZrGuiInterfacePlayerIcons() override;
+
+    // The common step of every Show: the person's data (made on first use), the slot's icon armed with the slot's
+    // display time, fades, rise and height, then the visible slot chosen again. persistent: the caller's choice for
+    // slots 2, 4, 10 and 11; the others are shown until removed.
+    ZrPlayerIconEntity* ShowSlot(ZrEntity* person, u32 slot, bool persistent = true);
+    // The issue icon (slot 7) of a kind (0 red, 1 yellow, 2 green, 3 blue, 4 blue question mark), with its border
+    // arrow movie; the kind is kept from the first call.
+    ZrPlayerIconEntity* ShowIssueIcon(ZrEntity* person, i32 kind);
+    // The filter icon (slot 6) with its border movie.
+    ZrPlayerIconEntity* ShowFilterIcon(ZrEntity* person, u32 frame);
+    // With fade an icon not hidden fades out; without, it hides at once. Either way it is no longer active.
+    void RemoveIcon(ZrEntity* person, u32 slot, bool fade);
+    void OnIconExpired(ZrPlayerIconEntity* icon) override;
+    void OnIconAlphaChanged(ZrPlayerIconEntity* icon, f32 alpha) override;
+    // Every icon's clocks.
+    void AdvanceIcons(f32 dt);
+    // Each pause state is applied once.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return m_bPaused; }
+    u32 GetPauseChanges() const { return m_uPauseChanges; }
+    // Does nothing outside a match (no command manager): the match commands come with the match screens.
+    void ShowMatchCommandIcon(ZrEntity* person, u32 command);
+
+    PlayerIconsData* FindData(const ZrEntity* person);
+    u32 GetDataCount() const { return u32(m_aData.size()); }
+    static void ChooseVisibleSlot(PlayerIconsData& data);
+    // The screen the border arrows are placed on (pixels).
+    void SetScreenSize(i32 width, i32 height)
+    {
+        m_iScreenWidth = width;
+        m_iScreenHeight = height;
+    }
+
+    //--- the border arrows
+    // The red-row direction for a person projected at (x, y) (normalised, centred, y upwards), and the edge
+    // intersection (x, y downwards); false when no edge is crossed.
+    static bool ComputeArrowDirection(f32 x, f32 y, u32& direction, f32& ix, f32& iy);
+    // The frame of the direction in the colour of the visible slot and issue kind.
+    static u32 ArrowFrame(u32 direction, u32 visibleSlot, i32 issueKind);
+    // The issue icon's border handler: shows, places and sets the arrow, or hides it on the screen.
+    static void ManageIssueOutOfScreen(void* owner, void* data, bool outOfScreen, f32 x, f32 y);
+    static void ManageFilterOutOfScreen(void* owner, void* data, bool outOfScreen, f32 x, f32 y);
+    // Posts the hint beside the cursor for a person with player data: "<shirt number>  <display name>" in the hint
+    // colour of his first role; false (nothing posted) for anyone else.
+    static bool ShowPlayerHint(ZrEntity* person);
+    static void RemovePlayerHint();
+    // Mood 0..8 to the "moodIcon" frame; others show none.
+    static u32 MoodFrame(i32 mood);
+
     enum ERequest : u32
     {
         REQUEST_MOOD_CHANGE_ICON = 0,
@@ -103,6 +207,7 @@ public:
     void Clear() { m_kRequests.clear(); }
 
 private:
+    void ArmIcon(ZrPlayerIconEntity* icon, u32 slot, bool persistent);
     void Keep(u32 kind, u32 a, u32 b, u32 c)
     {
         if (m_kRequests.size() >= MAX_KEPT)
@@ -112,4 +217,9 @@ private:
 
     std::vector<Request> m_kRequests;
     std::vector<const void*> m_kNameLabels;
+    std::vector<std::unique_ptr<PlayerIconsData>> m_aData;
+    i32 m_iScreenWidth = 1280;
+    i32 m_iScreenHeight = 720;
+    bool m_bPaused = false;
+    u32 m_uPauseChanges = 0;
 };

@@ -8,6 +8,7 @@
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "screens/club/ZrHighlightComponent.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrHighlightEffectController, "ZrHighlightEffectController", ZrLevelComponent,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrHighlightEffectController, 6, nullptr)
@@ -112,13 +113,43 @@ const ZrHighlightEffectController::Style* ZrHighlightEffectController::FindStyle
     return it == m_kStyles.end() ? nullptr : &it->second;
 }
 
+ZrHighlightComponent* ZrHighlightEffectController::FindComponent(ZrEntity* entity)
+{
+    return entity ? static_cast<ZrHighlightComponent*>(entity->GetComponentByRtti(ZrHighlightComponent::GetStaticRtti()))
+                  : nullptr;
+}
+
+void ZrHighlightEffectController::Apply(ZrEntity* entity, u32 style)
+{
+    const Style* found = FindStyle(style);
+    ZrHighlightComponent* component = FindComponent(entity);
+    if (!found || !component)
+        return;
+    component->SetColour(ZrVec3(found->m_kColour.GetR(), found->m_kColour.GetG(), found->m_kColour.GetB()));
+    component->SetIntensityFactor(found->m_fIntensity);
+    component->Enable(true, found->m_fTimer);
+}
+
+void ZrHighlightEffectController::SwitchOff(ZrEntity* entity)
+{
+    if (ZrHighlightComponent* component = FindComponent(entity)) {
+        component->SetIntensityFactor(1.0f);
+        component->Enable(false, 0.0f);
+    }
+}
+
 void ZrHighlightEffectController::RequestHighlight(ZrEntity* entity, u32 style)
 {
     if (!entity || !FindStyle(style))
         return;
-    auto& entry = m_kRequests[entity];
-    entry.first = ZrRefPtr<ZrEntity>(entity);
-    entry.second.insert(style);
+    auto it = m_kRequests.find(entity);
+    if (it != m_kRequests.end()) {
+        SwitchOff(entity);
+        it->second.second.insert(style);
+    } else {
+        it = m_kRequests.emplace(entity, std::make_pair(ZrRefPtr<ZrEntity>(entity), std::set<u32>{style})).first;
+    }
+    Apply(entity, *it->second.second.begin());
 }
 
 void ZrHighlightEffectController::RemoveHighlight(ZrEntity* entity, u32 style)
@@ -126,7 +157,10 @@ void ZrHighlightEffectController::RemoveHighlight(ZrEntity* entity, u32 style)
     const auto it = m_kRequests.find(entity);
     if (!FindStyle(style) || it == m_kRequests.end() || !it->second.second.erase(style))
         return;
-    if (it->second.second.empty())
+    SwitchOff(entity);
+    if (!it->second.second.empty())
+        Apply(entity, *it->second.second.begin());
+    else
         m_kRequests.erase(it);
 }
 

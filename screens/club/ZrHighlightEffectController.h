@@ -1,7 +1,6 @@
 // ZrHighlightEffectController: turns named highlight styles into glows of the club grounds' entities. It keeps every
-// request of an entity and shows the strongest (the smallest style id). The glow itself belongs to the entities'
-// highlight components, which come with the rendering of highlight materials: until then the controller only knows
-// which style each entity shows.
+// request of an entity and shows the strongest (the smallest style id) through the entity's highlight component;
+// an entity without one only has its requests kept.
 #pragma once
 
 #include "core/ZrColor.h"
@@ -14,6 +13,7 @@
 
 class ZrEntity;
 class ZrEventMessage;
+class ZrHighlightComponent;
 
 class ZrHighlightEffectController : public ZrLevelComponent
 {
@@ -62,6 +62,10 @@ private:
     static void OnRemovalEvent(void* self, const ZrEventMessage& message);
     void RegisterStyles();
     void Unsubscribe();
+    static ZrHighlightComponent* FindComponent(ZrEntity* entity);
+    // The style's colour, intensity and timer on the entity's component.
+    void Apply(ZrEntity* entity, u32 style);
+    static void SwitchOff(ZrEntity* entity);
 
     std::unordered_map<u32, Style> m_kStyles;
     // Keyed by the entity; the reference keeps a glowing entity until its last request goes.

@@ -25,8 +25,11 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "game/app/ZrGameApplication.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrGuiInterfaceClubInfo.h"
+#include "screens/club/ZrGuiInterfaceCompetition.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
@@ -294,9 +297,13 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
         {"ZrGuiMainMenu",
          [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiMainMenu(ZrGuiMainMenu::VARIANT_CLUB_GROUNDS); }},
         {"ZrGuiInterfaceBuildingIcons", [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiInterfaceBuildingIcons(); }},
-        {"ZrGuiInterfaceClubInfo", nullptr},
+        {"ZrGuiInterfaceClubInfo",
+         [](ZrLevel* l) -> ZrGuiInterface* {
+             ZrGameApplication* application = ZrGameApplication::Instance();
+             return new ZrGuiInterfaceClubInfo(l, application ? application->GetUserCurrentSquad() : ZrDbRowRef{0, 0});
+         }},
         {"ZrGuiInterfacePlayerStats3d", [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiInterfacePlayerStats3d(); }},
-        {"ZrGuiInterfaceCompetition", nullptr},
+        {"ZrGuiInterfaceCompetition", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceCompetition(l); }},
         {"ZrGuiInterfaceTacticalEditor",
          [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiInterfaceTacticalEditor(); }},
         {"ZrGuiInterfaceMarket", nullptr},
@@ -434,11 +441,29 @@ void ZrPlaygroundGuiManager::OpenBuildingUpgrade(u32 branch)
 
 void ZrPlaygroundGuiManager::OpenClubInfo(bool playersInert)
 {
+    OpenClubInfoOf(playersInert, nullptr, ZrDbRowRef{0, 0});
+}
+
+void ZrPlaygroundGuiManager::OpenClubInfoOf(bool playersInert, ZrGui3dInterface* caller, const ZrDbRowRef& squad)
+{
     if (IsLegendVisible())
         return;
     ++m_uOpenClubInfoCalls;
     m_bLastPlayersInert = playersInert;
     ResetTime();
+    auto* info = static_cast<ZrGuiInterfaceClubInfo*>(m_akInterfaces[INTERFACE_CLUB_INFO].Get());
+    if (!info)
+        return;
+    info->SetPlayersInert(playersInert);
+    if (!squad.IsEmpty())
+        info->SetSquad(squad);
+    if (ZrGui3dInterface* previous = info->GetCallingInterface())
+        previous->SetChildInterface(nullptr);
+    if (caller)
+        caller->SetChildInterface(info);
+    info->SetCallingInterface(caller);
+    info->SetCameraController(m_pCameraController);
+    info->SetVisible(true);
 }
 
 void ZrPlaygroundGuiManager::OpenMarket()
@@ -452,6 +477,12 @@ void ZrPlaygroundGuiManager::OpenMarket()
 void ZrPlaygroundGuiManager::OpenCompetition()
 {
     ResetTime();
+    ZrGuiInterface* competition = m_akInterfaces[INTERFACE_COMPETITION].Get();
+    if (!competition)
+        return;
+    if (auto* screen = ZrRttiKindCast<ZrGui3dInterface>(competition))
+        screen->SetCameraController(m_pCameraController);
+    competition->SetVisible(true);
 }
 
 void ZrPlaygroundGuiManager::OpenTacticalEditor()

@@ -8,6 +8,7 @@
 #include "core/ZrDelegateList.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
+#include "db/ZrDbRowRef.h"
 #include "gui/ZrGuiInterface.h"
 #include "scene/ZrComponent.h"
 #include "world/ZrWorldIconTypes.h"
@@ -113,6 +114,8 @@ public:
     void OpenBuildingUpgrade(u32 branch);
     // The club information on the user's squad; inert player rows ignore clicks.
     void OpenClubInfo(bool playersInert);
+    // The club information on the squad (the user's when null), linked with the caller (none: no caller).
+    void OpenClubInfoOf(bool playersInert, ZrGui3dInterface* caller, const ZrDbRowRef& squad);
     void OpenMarket();
     void OpenCompetition();
     void OpenTacticalEditor();

@@ -1,9 +1,11 @@
-// ZrPlayerIconEntity: the icon's class and the person it stands for.
+// ZrPlayerIconEntity: the icon's class, its fade and display clocks and its person's projection.
 #include "screens/match/ZrPlayerIconEntity.h"
 
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+
+#include <algorithm>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerIconEntity, "ZrPlayerIconEntity", ZrBaseInterfaceEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPlayerIconEntity, 6, nullptr)
@@ -13,4 +15,60 @@ ZrPlayerIconEntity* ZrPlayerIconEntity::DynamicCast(ZrObject* object)
     if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti()))
         return nullptr;
     return static_cast<ZrPlayerIconEntity*>(object);
+}
+
+void ZrPlayerIconEntity::SetAlpha(f32 alpha)
+{
+    if (alpha == m_fAlpha)
+        return;
+    m_fAlpha = alpha;
+    if (m_pListener)
+        m_pListener->OnIconAlphaChanged(this, alpha);
+}
+
+void ZrPlayerIconEntity::Advance(f32 dt)
+{
+    switch (m_eState) {
+    case STATE_FADING_IN: {
+        const f32 alpha = std::min(1.0f, m_fAlpha + m_fFadeInSpeed * dt);
+        SetAlpha(alpha);
+        if (alpha >= 1.0f)
+            m_eState = STATE_SHOWN;
+        break;
+    }
+    case STATE_SHOWN:
+        if (!m_bPersistent) {
+            m_fDisplayTime -= dt;
+            if (m_fDisplayTime <= 0.0f) {
+                m_fDisplayTime = 0.0f;
+                // The owner fades it out; the call may change this icon's state.
+                if (m_pListener)
+                    m_pListener->OnIconExpired(this);
+            }
+        }
+        break;
+    case STATE_FADING_OUT: {
+        const f32 alpha = std::max(0.0f, m_fAlpha - m_fFadeOutSpeed * dt);
+        if (m_bRising)
+            m_fRise += m_fVerticalSpeed * dt;
+        SetAlpha(alpha);
+        if (alpha <= 0.0f)
+            m_eState = STATE_HIDDEN;
+        break;
+    }
+    default: break;
+    }
+}
+
+void ZrPlayerIconEntity::ReportProjection(f32 x, f32 y)
+{
+    m_bOutOfScreen = x < -0.5f || x > 0.5f || y < -0.5f || y > 0.5f;
+    if (m_pOutOfScreen)
+        m_pOutOfScreen(m_pHandlerOwner, m_pOwnerData, m_bOutOfScreen, x, y);
+}
+
+ZrVec3 ZrPlayerIconEntity::GetFloatPosition() const
+{
+    const ZrVec3 at = m_pTarget ? m_pTarget->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    return ZrVec3(at.m_fX, at.m_fY, at.m_fZ + m_fHeightOffset + m_fRise);
 }

@@ -1,13 +1,37 @@
 // ZrPlayerIconEntity: the small 3D icon that floats above a person (a name label, an issue or a mood icon) and stands
-// for him when the cursor passes over it. Least form so far: the person it follows; the following, sizing, fading
-// and screen projection come with the player-icons interface.
+// for him when the cursor passes over it. It follows its person at a height, fades in and out at its own speeds,
+// counts a display time down while shown, may rise while it fades out, and tells its owner (the player-icons
+// interface) when it expires, when its alpha changes and where its person is when he leaves the screen.
 #pragma once
 
+#include "core/ZrVec3.h"
 #include "scene/ZrBaseInterfaceEntity.h"
+
+class ZrPlayerIconEntity;
+
+// What the icon tells its owner; the player-icons interface fills it.
+class ZrPlayerIconListener
+{
+public:
+    virtual ~ZrPlayerIconListener() = default;
+    virtual void OnIconExpired(ZrPlayerIconEntity* icon) = 0;
+    virtual void OnIconAlphaChanged(ZrPlayerIconEntity* icon, f32 alpha) = 0;
+};
 
 class ZrPlayerIconEntity : public ZrBaseInterfaceEntity
 {
 public:
+    enum EState : u32
+    {
+        STATE_HIDDEN = 0,
+        STATE_SHOWN = 1,
+        STATE_FADING_IN = 2,
+        STATE_FADING_OUT = 3,
+    };
+    // The border handler: the owner's data, whether the person is off the screen and his projection in normalised
+    // screen coordinates centred on the screen (x to the right, y upwards).
+    using OutOfScreenHandler = void (*)(void* owner, void* data, bool outOfScreen, f32 x, f32 y);
+
     ZrPlayerIconEntity() = default;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
@@ -17,7 +41,75 @@ public:
     // Not owned: the player-icons interface removes the icon before its person goes.
     void SetTarget(ZrEntity* target) { m_pTarget = target; }
     ZrEntity* GetTarget() const { return m_pTarget; }
+    void SetListener(ZrPlayerIconListener* listener) { m_pListener = listener; }
+    void SetOwnerData(void* data) { m_pOwnerData = data; }
+    void* GetOwnerData() const { return m_pOwnerData; }
+
+    //--- what the owner arms
+    void SetDisplayTime(f32 seconds) { m_fDisplayTime = seconds; }
+    void SetPersistent(bool persistent) { m_bPersistent = persistent; }
+    void SetRising(bool rising) { m_bRising = rising; }
+    void SetVerticalSpeed(f32 speed) { m_fVerticalSpeed = speed; }
+    void SetRise(f32 rise) { m_fRise = rise; }
+    void SetFadeSpeeds(f32 fadeIn, f32 fadeOut)
+    {
+        m_fFadeInSpeed = fadeIn;
+        m_fFadeOutSpeed = fadeOut;
+    }
+    void SetHeightOffset(f32 offset) { m_fHeightOffset = offset; }
+    void SetScale(f32 scale) { m_fScale = scale; }
+    void SetActive(bool active) { m_bActive = active; }
+    void SetState(u32 state) { m_eState = state; }
+    // Sets the alpha and tells the owner when it changed.
+    void SetAlpha(f32 alpha);
+    void SetOutOfScreenHandler(void* owner, OutOfScreenHandler handler)
+    {
+        m_pHandlerOwner = owner;
+        m_pOutOfScreen = handler;
+    }
+
+    //--- each step
+    // The states' clocks: fading in up to 1, the display time of a non-persistent shown icon, fading out down to 0
+    // (rising meanwhile when it rises).
+    void Advance(f32 dt);
+    // The person's projection: calls the border handler, when there is one, with the out-of-screen test (outside
+    // -0.5..0.5 on either axis).
+    void ReportProjection(f32 x, f32 y);
+    // Where the icon floats: the person's position, raised by the height offset and the rise.
+    ZrVec3 GetFloatPosition() const;
+
+    u32 GetState() const { return m_eState; }
+    f32 GetAlpha() const { return m_fAlpha; }
+    bool IsActive() const { return m_bActive; }
+    bool IsPersistent() const { return m_bPersistent; }
+    bool IsRising() const { return m_bRising; }
+    f32 GetDisplayTime() const { return m_fDisplayTime; }
+    f32 GetRise() const { return m_fRise; }
+    f32 GetVerticalSpeed() const { return m_fVerticalSpeed; }
+    f32 GetHeightOffset() const { return m_fHeightOffset; }
+    f32 GetScale() const { return m_fScale; }
+    f32 GetFadeInSpeed() const { return m_fFadeInSpeed; }
+    f32 GetFadeOutSpeed() const { return m_fFadeOutSpeed; }
+    bool HasOutOfScreenHandler() const { return m_pOutOfScreen != nullptr; }
+    bool IsOutOfScreen() const { return m_bOutOfScreen; }
 
 private:
     ZrEntity* m_pTarget = nullptr;
+    ZrPlayerIconListener* m_pListener = nullptr;
+    void* m_pOwnerData = nullptr;
+    void* m_pHandlerOwner = nullptr;
+    OutOfScreenHandler m_pOutOfScreen = nullptr;
+    u32 m_eState = STATE_HIDDEN;
+    f32 m_fAlpha = 0.0f;
+    f32 m_fDisplayTime = 0.0f;
+    f32 m_fVerticalSpeed = 0.0f;
+    f32 m_fRise = 0.0f;
+    f32 m_fFadeInSpeed = 0.0f;
+    f32 m_fFadeOutSpeed = 0.0f;
+    f32 m_fHeightOffset = 0.0f;
+    f32 m_fScale = 1.0f;
+    bool m_bPersistent = false;
+    bool m_bRising = false;
+    bool m_bActive = false;
+    bool m_bOutOfScreen = false;
 };

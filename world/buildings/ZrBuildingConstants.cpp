@@ -26,7 +26,7 @@ void ZrBuildingConstants::CreateStatic()
 {
     // The allocator hands out five contexts for the whole process: a restarted game module keeps its own.
     if (s_uVisibilityContext == 0) {
-        s_uVisibilityContext = ZrNodeVisibility::AllocateVisibilityContext(true, false);
+        s_uVisibilityContext = ZrNodeVisibility::AllocateVisibilityContext(true, false, true);
         if (s_uVisibilityContext == 0)
             ZR_LOG_ERROR("%s", "ZrBuildingConstants::CreateStatic error - no more visibility contexts available\n");
     }

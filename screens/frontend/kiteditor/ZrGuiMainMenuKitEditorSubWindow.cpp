@@ -194,7 +194,7 @@ void ZrGuiMainMenuKitEditorSubWindow::UpdateCamera()
     }
     m_pCameraController->SetScreenPosition((position.m_fX - 0.5f) * k + 0.5f, position.m_fY);
     m_pCameraController->SetOrientation(orientation);
-    m_pCameraController->SetDepth(position.m_fZ);
+    m_pCameraController->SetScale(position.m_fZ);
     if (m_iEditorMode == MODE_PLAYER)
         TargetPlayer();
     else if (m_iEditorMode == MODE_LOGO)

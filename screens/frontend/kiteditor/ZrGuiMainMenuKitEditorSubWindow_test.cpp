@@ -151,7 +151,7 @@ TEST_F(KitEditorPageTest, TheCameraFramesTheObjectFromItsSettings)
     Switch(nullptr, 18);
     EXPECT_FLOAT_EQ(m_kController->GetScreenX(), 0.7f) << "k is 1 without a movie and a renderer";
     EXPECT_FLOAT_EQ(m_kController->GetScreenY(), 0.4f);
-    EXPECT_FLOAT_EQ(m_kController->GetDepth(), 6.0f);
+    EXPECT_FLOAT_EQ(m_kController->GetScale(), 6.0f);
     ZrMat3 expected;
     expected.FromEulerXYZ(3.14159265359f, -3.14159265359f / 2.0f, 0.0f);
     for (u32 i = 0; i < 9; ++i)

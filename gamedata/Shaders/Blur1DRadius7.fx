@@ -1,0 +1,67 @@
+// Blur1DRadius7.fx: one direction of the bloom's Gaussian blur, 15 samples.
+//   out = sum_(k = -7..7) afWeights[k + 7] * c(uv + avOffsets[k + 7]),  the weights exp(-k^2 / (2 sigma^2)) normalised
+//   to 1 and the offsets k texels along the pass (the click's kernel, packed two offsets and four weights a register)
+float4 avOffsets[10] < string VarType = "GLOBAL"; >;
+float4 afWeights[5] < string VarType = "GLOBAL"; >;
+float4x4 WorldViewProj : WORLDVIEWPROJECTION;
+
+struct VsOutput
+{
+    float4 Position : POSITION;
+    float2 TexCoord : TEXCOORD0;
+};
+
+VsOutput VsQuad(float4 Position : POSITION, float2 TexCoord : TEXCOORD0)
+{
+    VsOutput o;
+    o.Position = mul(Position, WorldViewProj);
+    o.TexCoord = TexCoord;
+    return o;
+}
+
+texture SourceTexture;
+
+sampler2D SourceSampler = sampler_state
+{
+    Texture = <SourceTexture>;
+    MinFilter = Point;
+    MagFilter = Point;
+    MipFilter = None;
+    AddressU = Clamp;
+    AddressV = Clamp;
+};
+
+float4 PsBlur(float2 uv : TEXCOORD0) : COLOR0
+{
+    float4 c = 0.0;
+    c += afWeights[0].x * tex2D(SourceSampler, uv + avOffsets[0].xy);
+    c += afWeights[0].y * tex2D(SourceSampler, uv + avOffsets[0].zw);
+    c += afWeights[0].z * tex2D(SourceSampler, uv + avOffsets[1].xy);
+    c += afWeights[0].w * tex2D(SourceSampler, uv + avOffsets[1].zw);
+    c += afWeights[1].x * tex2D(SourceSampler, uv + avOffsets[2].xy);
+    c += afWeights[1].y * tex2D(SourceSampler, uv + avOffsets[2].zw);
+    c += afWeights[1].z * tex2D(SourceSampler, uv + avOffsets[3].xy);
+    c += afWeights[1].w * tex2D(SourceSampler, uv + avOffsets[3].zw);
+    c += afWeights[2].x * tex2D(SourceSampler, uv + avOffsets[4].xy);
+    c += afWeights[2].y * tex2D(SourceSampler, uv + avOffsets[4].zw);
+    c += afWeights[2].z * tex2D(SourceSampler, uv + avOffsets[5].xy);
+    c += afWeights[2].w * tex2D(SourceSampler, uv + avOffsets[5].zw);
+    c += afWeights[3].x * tex2D(SourceSampler, uv + avOffsets[6].xy);
+    c += afWeights[3].y * tex2D(SourceSampler, uv + avOffsets[6].zw);
+    c += afWeights[3].z * tex2D(SourceSampler, uv + avOffsets[7].xy);
+    return c;
+}
+
+technique Blur1DRadius7
+{
+    pass P0
+    {
+        ZEnable = false;
+        ZWriteEnable = false;
+        CullMode = None;
+        AlphaTestEnable = false;
+        AlphaBlendEnable = false;
+        VertexShader = compile vs_3_0 VsQuad();
+        PixelShader = compile ps_3_0 PsBlur();
+    }
+}

@@ -1,0 +1,188 @@
+// ZrFxaaEffect drawn on the OpenGL device (offscreen, 1280 x 720): a black and white half-plane split by a diagonal
+// blitted into the effect's intermediate texture as the scene, then the effect's pass into the frame: far from the
+// edge every pixel is kept, along the edge every row gets a blended pixel; quality 0 leaves the image untouched.
+#include "render/ZrFxaaEffect.h"
+
+#include "core/ZrSettings.h"
+#include "engine/dx9/EnD3DXEffectShaderLib.h"
+#include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnImageConverter.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "engine/material/EnSingleShaderMaterial.h"
+#include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/material/shader/EnShaderFactory.h"
+#include "tests/EnOffscreenRenderer.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+constexpr u32 WIDTH = 1280;
+constexpr u32 HEIGHT = 720;
+
+// White right of the line x = 300 + 0.6 y (through pixel centres), black left of it.
+bool IsWhite(u32 x, u32 y)
+{
+    return f32(x) + 0.5f > 300.0f + 0.6f * (f32(y) + 0.5f);
+}
+f32 EdgeDistance(u32 x, u32 y)
+{
+    return std::abs(f32(x) + 0.5f - 300.0f - 0.6f * (f32(y) + 0.5f));
+}
+
+class ZrFxaaEffectDrawingTest : public testing::Test
+{
+protected:
+    ZrFxaaEffectDrawingTest()
+    {
+        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
+            EnShaderConstantMap::CreatePredefinedMappings();
+            m_bOwnTables = true;
+        }
+    }
+    ~ZrFxaaEffectDrawingTest() override
+    {
+        if (EnShaderFactory* factory = EnShaderFactory::GetInstance()) {
+            factory->RemoveAllShaders();
+            factory->RemoveAllLibraries();
+        }
+        if (m_spFactory)
+            EnShaderFactory::SetInstance(nullptr);
+        m_spFactory = nullptr;
+        m_spLibrary = nullptr;
+        EnD3DXEffectFactory::Shutdown();
+        EnD3DXEffectLoader::Shutdown();
+        m_kRenderer.Drop();
+        if (m_bOwnTables)
+            EnShaderConstantMap::DestroyPredefinedMappings();
+        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1);
+    }
+    // The game's effect files, reachable by name through the shader factory as the renderer manager makes them.
+    bool LoadShaders()
+    {
+        if (!EnShaderFactory::GetInstance()) {
+            m_spFactory = new EnShaderFactory();
+            EnShaderFactory::SetInstance(m_spFactory);
+        }
+        const std::string dir = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Shaders";
+        const char* dirs[1] = {dir.c_str()};
+        m_spLibrary = LoadD3DXEffectFiles(m_kRenderer.Get(), 1, dirs, false);
+        if (!m_spLibrary)
+            return false;
+        EnShaderFactory::GetInstance()->InsertLibrary(m_spLibrary);
+        return true;
+    }
+    EnSourceTexture* Scene()
+    {
+        m_spPattern = new EnPixelData(WIDTH, HEIGHT, EnPixelFormat::RGBA32, 1, 1);
+        for (u32 y = 0; y < HEIGHT; ++y)
+            for (u32 x = 0; x < WIDTH; ++x) {
+                u8* p = m_spPattern->GetPixels(0) + (size_t(y) * WIDTH + x) * 4;
+                const u8 v = IsWhite(x, y) ? 255 : 0;
+                p[0] = p[1] = p[2] = v;
+                p[3] = 255;
+            }
+        const EnTexture::FormatPreferences prefs{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH,
+                                                 EnTexture::MIPMAP_NO};
+        return EnSourceTexture::Create(m_spPattern, prefs);
+    }
+    // The scene blitted into what the effect answers, then the effect's clicks, as slot 4 draws them.
+    EnPointer<EnPixelData> Draw(ZrFxaaEffect& effect, const char* shot)
+    {
+        EnDX9Renderer* renderer = m_kRenderer.Get();
+        EnPointer<EnSourceTexture> source = Scene();
+        EnRenderTargetGroup* input = effect.UpdateClicks(renderer->GetDefaultRenderTargetGroup());
+        EnPointer<ZrPostProcessingClick> scene =
+            new ZrPostProcessingClick("Scene", EnSingleShaderMaterial::Create("Blit", false), 1.0f, 1.0f);
+        scene->SetTexture(0, source);
+        scene->SetRenderTargetGroup(input);
+        if (!input || !renderer->BeginFrame())
+            return nullptr;
+        scene->Render(1);
+        for (u32 i = 0; i < effect.GetClickCount(); ++i) {
+            EnRenderClick* click = effect.GetClick(i);
+            if (!click->GetValidator() || click->GetValidator()->ValidateClick(click, 1))
+                click->Render(1);
+        }
+        if (renderer->GetCurrentRenderTargetGroup() != renderer->GetDefaultRenderTargetGroup()) {
+            renderer->EndUsingRenderTargetGroup();
+            renderer->BeginUsingDefaultRenderTargetGroup(0);
+        }
+        EnPointer<EnPixelData> pixels = renderer->TakeScreenShot(nullptr, nullptr);
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+            renderer->SaveScreenShot((std::string(dir) + "/" + shot).c_str(), 1);
+        renderer->EndUsingRenderTargetGroup();
+        renderer->EndFrame();
+        return pixels;
+    }
+
+    EnTestEngineScope m_kEngine;
+    EnOffscreenRenderer m_kRenderer;
+    EnPointer<EnShaderFactory> m_spFactory;
+    EnPointer<EnShaderLibraryBase> m_spLibrary;
+    EnPointer<EnPixelData> m_spPattern;
+    bool m_bOwnTables = false;
+};
+} // namespace
+
+TEST_F(ZrFxaaEffectDrawingTest, SmoothsTheDiagonalEdgeAndKeepsEverythingFarFromIt)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPointer<EnImageConverter> before = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    ASSERT_TRUE(LoadShaders());
+    ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1);
+    ZrRefPtr<ZrFxaaEffect> effect(new ZrFxaaEffect());
+    effect->SetEnabled(true);
+    EnPointer<EnPixelData> shot = Draw(*effect, "fxaa_low.png");
+    EnImageConverter::SetImageConverter(before);
+    ASSERT_NE(shot.Get(), nullptr);
+    ASSERT_EQ(effect->GetClickCount(), 1u);
+
+    u32 changedFar = 0;
+    u32 rowsWithoutBlend = 0;
+    for (u32 y = 0; y < HEIGHT; ++y) {
+        bool blended = false;
+        for (u32 x = 0; x < WIDTH; ++x) {
+            const i32 value = m_kRenderer.Channel(shot, x, y, 1);
+            if (EdgeDistance(x, y) >= 4.0f) {
+                changedFar += std::abs(value - (IsWhite(x, y) ? 255 : 0)) > 1;
+            } else if (value > 0 && value < 255) {
+                blended = true;
+            }
+        }
+        rowsWithoutBlend += !blended;
+    }
+    EXPECT_EQ(changedFar, 0u);
+    EXPECT_EQ(rowsWithoutBlend, 0u);
+}
+
+TEST_F(ZrFxaaEffectDrawingTest, QualityZeroGivesTheImageWithoutTheEffect)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPointer<EnImageConverter> before = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    ASSERT_TRUE(LoadShaders());
+    ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
+    ZrRefPtr<ZrFxaaEffect> effect(new ZrFxaaEffect());
+    effect->SetEnabled(true);
+    EnPointer<EnPixelData> shot = Draw(*effect, "fxaa_off.png");
+    EnImageConverter::SetImageConverter(before);
+    ASSERT_NE(shot.Get(), nullptr);
+    EXPECT_EQ(effect->GetClickCount(), 0u);
+    u32 wrong = 0;
+    for (u32 y = 0; y < HEIGHT; ++y)
+        for (u32 x = 0; x < WIDTH; ++x)
+            for (u32 c = 0; c < 3; ++c)
+                wrong += m_kRenderer.Channel(shot, x, y, c) != (IsWhite(x, y) ? 255 : 0);
+    EXPECT_EQ(wrong, 0u);
+}

@@ -1,0 +1,206 @@
+// The competitions and club information layouts of the game data, loaded as the screens load them: every widget
+// the screens and their views bind is there with its class, and the load leaves the screens LOADED.
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiDropdownMenu.h"
+#include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
+#include "gui/ZrGuiPanel.h"
+#include "gui/ZrGuiScrollBar.h"
+#include "gui/ZrGuiScrollingList.h"
+#include "gui/ZrGuiTeamLogoNew.h"
+#include "gui/ZrGuiWindow.h"
+#include "rtti/ZrRttiClass.h"
+#include "screens/club/ZrCompetitionView.h"
+#include "screens/club/ZrGuiInterfaceClubInfo.h"
+#include "screens/club/ZrGuiInterfaceCompetition.h"
+#include "app/ZrGameStream.h"
+#include "core/ZrMat3.h"
+#include "core/ZrXmlDocManager.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrScene.h"
+#include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace
+{
+class CompetitionLayoutsTest : public ZrGuiLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrGuiLayoutFixture::SetUp();
+        const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+        for (const char* file : {"Flash/ZrTheme.gfx", "Flash/ZrGuiCompetitions.gfx", "Flash/GuiClubInformation.gfx",
+                                 "Flash/Gui/Competitions/ZrGuiCompetitions.xml", "Flash/Gui/GuiClubInformation.xml"})
+            WriteFile(Work() / file, ReadFile(data + "/" + file));
+    }
+    template <class T>
+    static void ExpectWidget(ZrGuiWidget* root, const std::string& name)
+    {
+        ZrGuiWidget* widget = root->FindChild(ZrString8(name.c_str()));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_NE(ZrRttiKindCast<T>(widget), nullptr) << name << " is a " << widget->GetRtti()->GetName();
+    }
+};
+} // namespace
+
+TEST_F(CompetitionLayoutsTest, TheCompetitionsLayoutHoldsEveryWidgetTheScreenAndItsViewsBind)
+{
+    ZrRefPtr<ZrGuiInterfaceCompetition> screen(new ZrGuiInterfaceCompetition());
+    ASSERT_TRUE(screen->Initialise());
+    for (int i = 0; i < 2000 && screen->GetStatus() != ZrGuiInterface::LOADED; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::LOADED);
+    ASSERT_NE(screen->GetLoadedMovie(), nullptr);
+    ZrGuiWidget* root = screen->GetRootWidget();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(screen->GetView(ZrGuiInterfaceCompetition::TAB_STATISTICS), nullptr);
+    EXPECT_EQ(screen->GetView(ZrGuiInterfaceCompetition::TAB_STATISTICS)->GetPanel(), screen->FindWidget("StatisticsPanel"));
+
+    ExpectWidget<ZrGuiButton>(root, "Cancel");
+    for (const char* d : {"CountryDropDown", "CompetitionsDropDown"})
+        ExpectWidget<ZrGuiDropdownMenu>(root, d);
+    for (const char* g : {"ButtonGroup", "ButtonGroupSubTab"})
+        ExpectWidget<ZrGuiButtonGroup>(root, g);
+    for (const char* b : {"FixturesTabButton", "StandingsTabButton", "StatisticsTabButton", "StepLeftButton",
+                          "StepRightButton", "StatisticsStepLeftButton", "StatisticsStepRightButton"})
+        ExpectWidget<ZrGuiButton>(root, b);
+    for (int i = 1; i <= 6; ++i)
+        ExpectWidget<ZrGuiButton>(root, "SubTab" + std::to_string(i));
+    for (const char* p : {"SubtabPanel", "arrowPanel", "FixturesPanel", "StandingsPanel", "StatisticsPanel",
+                          "InternationalCups", "roundCups", "QuarterFinalsCups", "SemiFinalsCups", "FinalsCups",
+                          "EuropeanCup"})
+        ExpectWidget<ZrGuiPanel>(root, p);
+    for (const char* l : {"FixturesScrollingList", "StandingsScrollingList", "StatisticsScrollingList"})
+        ExpectWidget<ZrGuiScrollingList>(root, l);
+    for (const char* l : {"StepperLabel", "StatisticsTitleLabel", "playerScoreHeaderLabel"})
+        ExpectWidget<ZrGuiLabel>(root, l);
+    // The groups table: nine rows.
+    ExpectWidget<ZrGuiScrollBar>(root, "ScrollBarInternational");
+    for (int r = 1; r <= 9; ++r) {
+        const std::string n = std::to_string(r);
+        for (const char* l : {"PosTeam", "PlayedRow", "WonRow", "TiedtandingRow", "LostRow", "GoalRow",
+                              "GoalAgainstRow", "PointsRow"})
+            ExpectWidget<ZrGuiLabel>(root, l + n);
+        ExpectWidget<ZrGuiLabel>(root, "Team" + n + "International");
+        ExpectWidget<ZrGuiTeamLogoNew>(root, "logoTeam" + n + "International");
+        for (int i = 1; i <= 4; ++i)
+            ExpectWidget<ZrGuiMultiIcon>(root, "LastFive" + std::to_string(i) + "Row" + n);
+        ExpectWidget<ZrGuiButton>(root, "InternationalCupOtherTeam" + n);
+        ExpectWidget<ZrGuiButton>(root, "InternationalCupMyTeam" + n);
+    }
+    // The five cup-round layouts with their suffixed widgets.
+    const struct
+    {
+        const char* m_pSuffix;
+        int m_iSlots;
+    } cups[] = {{"European", 6}, {"", 8}, {"Quarter", 4}, {"Semi", 2}, {"Finals", 1}};
+    for (const auto& cup : cups) {
+        const std::string s = cup.m_pSuffix;
+        ExpectWidget<ZrGuiMultiIcon>(root, "cups" + s);
+        ExpectWidget<ZrGuiButton>(root, "myTeamButton" + s);
+        ExpectWidget<ZrGuiPanel>(root, "SingleScore" + s);
+        ExpectWidget<ZrGuiPanel>(root, "DoubleScore" + s);
+        for (int k = 0; k < cup.m_iSlots; ++k) {
+            const std::string one = std::to_string(2 * k + 1), two = std::to_string(2 * k + 2);
+            for (const char* l : {"Team", "SingleScoreTeam", "TopScoreTeam", "ScoreTeam"}) {
+                ExpectWidget<ZrGuiLabel>(root, l + one + s);
+                ExpectWidget<ZrGuiLabel>(root, l + two + s);
+            }
+            ExpectWidget<ZrGuiTeamLogoNew>(root, "logoTeam" + one + s);
+            ExpectWidget<ZrGuiSkillLabel>(root, "SingleEvents" + std::to_string(k + 1) + s);
+            ExpectWidget<ZrGuiSkillLabel>(root, "Events" + std::to_string(k + 1) + s);
+            ExpectWidget<ZrGuiButton>(root, "otherRoundButton" + std::to_string(k + 1) + s);
+        }
+    }
+    ExpectWidget<ZrGuiScrollBar>(root, "ScrollBar");
+    ExpectWidget<ZrGuiScrollBar>(root, "ScrollBarEuropean");
+    ExpectWidget<ZrGuiLabel>(root, "WinnerTeamFinals");
+    ExpectWidget<ZrGuiTeamLogoNew>(root, "WinnerlogoTeamFinals");
+    ExpectWidget<ZrGuiLabel>(root, "Group6European");
+    ExpectWidget<ZrGuiButton>(root, "EuropeanStepLeftButton");
+    ExpectWidget<ZrGuiLabel>(root, "EuropeanStepperLabel");
+    screen->Detach();
+}
+
+TEST_F(CompetitionLayoutsTest, TheClubInformationLayoutHoldsEveryWidgetTheScreenBinds)
+{
+    ZrRefPtr<ZrGuiInterfaceClubInfo> screen(new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef{0, 0}));
+    ASSERT_TRUE(screen->Initialise());
+    for (int i = 0; i < 2000 && screen->GetStatus() != ZrGuiInterface::LOADED; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::LOADED);
+    ASSERT_NE(screen->GetLoadedMovie(), nullptr);
+    ZrGuiWidget* root = screen->GetLoadedMovie()->GetWindow();
+    ASSERT_NE(root, nullptr);
+    ExpectWidget<ZrGuiDropdownMenu>(root, "CountryDropDown");
+    ExpectWidget<ZrGuiDropdownMenu>(root, "CompetitionsDropDown");
+    ExpectWidget<ZrGuiScrollingList>(root, "PlayersScrollingList");
+    for (int i = 0; i < 5; ++i)
+        ExpectWidget<ZrGuiIconButton>(root, "Column" + std::to_string(i));
+    ExpectWidget<ZrGuiButtonGroup>(root, "ButtonGroup");
+    for (const char* b : {"Cancel", "PlayerListTabBtn", "AwardsWonTabBtn"})
+        ExpectWidget<ZrGuiButton>(root, b);
+    ExpectWidget<ZrGuiTeamLogoNew>(root, "SquadLogo");
+    for (const char* l : {"CityTextLabel", "StadiumTextLabel", "NationTextLabel"})
+        ExpectWidget<ZrGuiLabel>(root, l);
+    for (const char* p : {"shirtLoadingPanel", "PlayerListPanel", "HonoursPanel", "AwardWarningPanel"})
+        ExpectWidget<ZrGuiPanel>(root, p);
+    screen->Detach();
+}
+
+namespace
+{
+class RiversidePanelsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+    }
+    ZrMemoryXmlFiles m_kFiles;
+};
+} // namespace
+
+TEST_F(RiversidePanelsTest, TheGroundsHoldThePanelVolumesAndTheCameraLookingAtThem)
+{
+    // The level's own lines for the three objects, streamed as the level streams them.
+    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Level/Playground_Riverside/Playground_Riverside.xml");
+    const std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string objects;
+    for (const char* name : {"CompetitionPanelVolume", "ClubInfoPanelVolume", "ClubInfoPanelCamera"}) {
+        const size_t at = level.find(std::string("name=\"") + name + "\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t begin = level.rfind("<object", at), end = level.find("</object>", at);
+        objects += level.substr(begin, end + 9 - begin);
+    }
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    m_kFiles.Set(u"panels.xml", "<stream>" + objects + "</stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"panels.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    auto* competition = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("CompetitionPanelVolume")));
+    auto* info = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("ClubInfoPanelVolume")));
+    auto* camera = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("ClubInfoPanelCamera")));
+    ASSERT_TRUE(competition && info && camera);
+    EXPECT_FLOAT_EQ(competition->Prop_GetTranslation().m_fX, -45.0f);
+    EXPECT_FLOAT_EQ(info->Prop_GetTranslation().m_fX, -43.0f);
+    // The camera looks along its first rotation column: north (+Y), at the panels 3 units ahead.
+    const ZrMat3 r = camera->Prop_GetRotation();
+    EXPECT_NEAR(r[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(r[3], 1.0f, 1e-5f);
+    EXPECT_NEAR(camera->Prop_GetTranslation().m_fY + 3.0f, competition->Prop_GetTranslation().m_fY, 1e-4f);
+}

@@ -1,0 +1,443 @@
+// ZrGuiInterfaceClubInfo: one club's data and sortable squad list, any club reached by country and squad.
+#include "screens/club/ZrGuiInterfaceClubInfo.h"
+
+#include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "core/ZrLogger.h"
+#include "app/ZrCamera.h"
+#include "core/ZrMat3.h"
+#include "core/ZrSettingsLoader.h"
+#include "data/ZrDataQuery.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
+#include "data/ZrRowWrappers.h"
+#include "data/ZrSquadData.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiWindow.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiScrollingList.h"
+#include "gui/ZrGuiStatusIndicator.h"
+#include "gui/ZrGuiTeamLogoNew.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiGenericType.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "screens/club/ZrGuiCameraController.h"
+#include "screens/club/ZrGuiInterfaceCompetition.h"
+#include "screens/club/ZrPlayerSorting.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
+
+#include <cstring>
+
+namespace
+{
+const char* const COLUMN_NAMES[ZrGuiInterfaceClubInfo::COLUMN_COUNT] = {"Column0", "Column1", "Column2", "Column3",
+                                                                         "Column4"};
+
+template <class T>
+T* AsWidget(ZrGuiWidget* widget)
+{
+    return widget ? ZrRttiKindCast<T>(widget) : nullptr;
+}
+
+void SetClubLabel(ZrGuiWidget* widget, const ZrStringBase16& text)
+{
+    if (ZrGuiLabel* label = AsWidget<ZrGuiLabel>(widget))
+        label->SetText(text);
+}
+
+ZrString16 NationInterfaceName(const ZrDbRowRef& nation)
+{
+    return nation.IsEmpty() ? ZrString16() : LocalizeText(ZrNationsDataTable::GetInterfaceName(nation.m_uRecord));
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceClubInfo, "ZrGuiInterfaceClubInfo", ZrGui3dInterface, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiInterfaceClubInfo, 6 | ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR,
+                             nullptr)
+
+ZrGuiInterfaceClubInfo::ZrGuiInterfaceClubInfo(ZrLevel* level, const ZrDbRowRef& squad) : m_kSquad(squad)
+{
+    SetName(ZrString8("ClubInfo"));
+    SetLevel(level);
+}
+
+ZrGuiInterfaceClubInfo::~ZrGuiInterfaceClubInfo()
+{
+    Subscribe(false);
+}
+
+bool ZrGuiInterfaceClubInfo::Initialise()
+{
+    SetStatus(ASYNCHRONOUS_LOADING);
+    if (ZrLevel* level = GetLevel())
+        if (auto* simulation = static_cast<ZrSimulationComponent*>(
+                level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti())))
+            m_pDivisionManager = simulation->GetCompetitionManager();
+    // Loaded here on the main thread: the movie reader shares the Flash manager with the main thread's frame work.
+    LoadLayoutJob();
+    return true;
+}
+
+void ZrGuiInterfaceClubInfo::LoadLayoutJob()
+{
+    m_kLoaded = LoadGuiFile(ZrPath(u"Flash\\Gui\\GuiClubInformation.xml"));
+    if (m_kLoaded) {
+        SetRootWidget(m_kLoaded->GetWindow());
+        Subscribe(true);
+    }
+    SetStatus(LOADED);
+}
+
+void ZrGuiInterfaceClubInfo::MarkCompleted()
+{
+    if (m_kLoaded && GetItemCount() == 0)
+        AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
+    Prepare();
+    ZrGui3dInterface::MarkCompleted();
+    ZrGui3dInterface::SetVisible(false);
+}
+
+void ZrGuiInterfaceClubInfo::Detach()
+{
+    Subscribe(false);
+    ZrGui3dInterface::Detach();
+}
+
+void ZrGuiInterfaceClubInfo::Subscribe(bool on)
+{
+    if (on == m_bSubscribed || !m_pRoot)
+        return;
+    m_bSubscribed = on;
+    const ZrGuiHandler header{this, &OnHeader}, cancel{this, &OnCancel}, row{this, &OnRow};
+    auto button = [on](ZrGuiWidget* widget, const ZrGuiHandler& handler) {
+        if (auto* b = AsWidget<ZrGuiButton>(widget)) {
+            if (on)
+                b->AddButtonHandler(516, handler);
+            else
+                b->RemoveButtonHandler(516, handler);
+        }
+    };
+    for (const char* name : COLUMN_NAMES)
+        button(Find(name), header);
+    button(Find("Cancel"), cancel);
+    if (auto* list = AsWidget<ZrGuiScrollingList>(Find("PlayersScrollingList"))) {
+        if (on)
+            list->AddListHandler(516, row);
+        else
+            list->RemoveListHandler(516, row);
+    }
+    if (auto* group = AsWidget<ZrGuiButtonGroup>(Find("ButtonGroup"))) {
+        const ZrGuiGroupHandler tab{this, &OnTabChosen};
+        if (on)
+            group->AddChoiceHandler(tab);
+        else
+            group->RemoveChoiceHandler(tab);
+    }
+}
+
+void ZrGuiInterfaceClubInfo::OnHeader(void* self, ZrGuiWidget* widget, i32)
+{
+    // The header's index is its name's number ("Column0" .. "Column4").
+    const char* name = widget ? widget->GetName().CStr() : "";
+    for (u32 i = 0; i < COLUMN_COUNT; ++i)
+        if (std::strcmp(name, COLUMN_NAMES[i]) == 0)
+            static_cast<ZrGuiInterfaceClubInfo*>(self)->OnColumnClicked(i);
+}
+
+void ZrGuiInterfaceClubInfo::OnCancel(void* self, ZrGuiWidget*, i32)
+{
+    static_cast<ZrGuiInterfaceClubInfo*>(self)->SetVisible(false);
+}
+
+void ZrGuiInterfaceClubInfo::OnRow(void* self, ZrGuiWidget*, i32 row)
+{
+    static_cast<ZrGuiInterfaceClubInfo*>(self)->OnPlayerClicked(row);
+}
+
+void ZrGuiInterfaceClubInfo::OnTabChosen(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
+{
+    const ZrString8 name = button ? button->GetName() : ZrString8();
+    if (name == ZrString8("PlayerListTabBtn"))
+        static_cast<ZrGuiInterfaceClubInfo*>(self)->SetTab(TAB_PLAYERS);
+    else if (name == ZrString8("AwardsWonTabBtn"))
+        static_cast<ZrGuiInterfaceClubInfo*>(self)->SetTab(TAB_HONOURS);
+}
+
+ZrGuiWidget* ZrGuiInterfaceClubInfo::Find(const char* name) const
+{
+    return m_pRoot ? m_pRoot->FindChild(ZrString8(name)) : nullptr;
+}
+
+u32 ZrGuiInterfaceClubInfo::GetColumnSortKind(u32 column)
+{
+    static const u32 KINDS[COLUMN_COUNT] = {PLAYER_SORT_SHIRT_NUMBER, PLAYER_SORT_NAME, PLAYER_SORT_ROLE,
+                                            PLAYER_SORT_RATING, PLAYER_SORT_NATION};
+    return column < COLUMN_COUNT ? KINDS[column] : PLAYER_SORT_NAME;
+}
+
+ZrString16 ZrGuiInterfaceClubInfo::ShortenStadiumName(const ZrStringBase16& text)
+{
+    std::vector<std::u16string> words;
+    std::u16string word;
+    for (u32 i = 0; i < text.Length(); ++i) {
+        const char16_t c = text.CStr()[i];
+        if (c == u' ') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    if (words.size() < 3)
+        return ZrString16(text);
+    std::u16string out = words.front() + u' ';
+    for (size_t i = 1; i + 1 < words.size(); ++i) {
+        out += words[i][0];
+        out += u". ";
+    }
+    out += words.back();
+    return ZrString16(out.c_str());
+}
+
+void ZrGuiInterfaceClubInfo::GetNationSquads(const ZrDbRowRef& nation, std::vector<ZrDbRowRef>* out)
+{
+    out->clear();
+    if (nation.IsEmpty())
+        return;
+    ZrDbRowVector divisions;
+    ZrDivisionsDataTable::SelectByNation(nation, &divisions);
+    if (divisions.size() == 1 && ZrDivisionsDataTable::GetDivisionType(divisions[0].m_uRecord) == 3) {
+        std::vector<ZrSquadData> squads;
+        ZrDivisionData::CollectFilteredRows(ZrDivisionData(divisions[0].m_uRecord), &squads);
+        for (const ZrSquadData& s : squads)
+            out->push_back(s.GetRow());
+        SortSquadsByName(*out);
+        return;
+    }
+    ZrDbRowVector squads;
+    ZrDataQuery(ZrSquadsDataTable::GetBound())
+        .Equal(ZrSquadsDataTable::COLUMN_NATION, nation)
+        .OrderBy(ZrSquadsDataTable::COLUMN_NAME, false)
+        .Select(&squads);
+    for (const ZrDbRowRef& s : squads) {
+        const u32 league = ZrSquadData::FindLeagueRecord(s.m_uRecord);
+        if (league && ZrDivisionsDataTable::GetGameDivision(league) == 1)
+            out->push_back(s);
+    }
+}
+
+void ZrGuiInterfaceClubInfo::Prepare()
+{
+    WriteHeaderIcons();
+    SetTab(TAB_PLAYERS);
+    const ZrDbRowRef nation = m_kSquad.IsEmpty() ? ZrDbRowRef{0, 0} : ZrSquadsDataTable::GetNation(m_kSquad.m_uRecord);
+    SelectCountry(nation);
+    m_bForceRefresh = false;
+    // No shirt rendering yet: the shirts count as shown and the loading panel goes.
+    m_eShirtState = 2;
+    if (ZrGuiWidget* loading = Find("shirtLoadingPanel"))
+        loading->SetVisible(false);
+}
+
+void ZrGuiInterfaceClubInfo::SelectCountry(const ZrDbRowRef& nation)
+{
+    m_kCountry = nation;
+    GetNationSquads(nation, &m_aSquadList);
+    ZrDbRowRef chosen = m_aSquadList.empty() ? ZrDbRowRef{0, 0} : m_aSquadList[0];
+    for (const ZrDbRowRef& s : m_aSquadList)
+        if (s == m_kSquad) {
+            chosen = s;
+            break;
+        }
+    if (!chosen.IsEmpty())
+        OnTeamSelected(chosen);
+}
+
+void ZrGuiInterfaceClubInfo::OnTeamSelected(const ZrDbRowRef& squad)
+{
+    if (!m_bForceRefresh && squad == m_kSquad && !m_akPlayers.empty())
+        return;
+    ShowSquad(squad);
+}
+
+void ZrGuiInterfaceClubInfo::SetSquad(const ZrDbRowRef& squad)
+{
+    if (squad == m_kSquad)
+        return;
+    m_bForceRefresh = true;
+    m_kSquad = squad;
+    SelectCountry(squad.IsEmpty() ? ZrDbRowRef{0, 0} : ZrSquadsDataTable::GetNation(squad.m_uRecord));
+    m_bForceRefresh = false;
+}
+
+void ZrGuiInterfaceClubInfo::ShowSquad(const ZrDbRowRef& squad)
+{
+    m_kSquad = squad;
+    const ZrSquadData data(squad.m_uRecord);
+    if (ZrGuiTeamLogoNew* logo = AsWidget<ZrGuiTeamLogoNew>(Find("SquadLogo"))) {
+        u8 bytes[ZrGuiTeamLogoNew::LOGO_BYTES] = {};
+        data.GetLogo(bytes);
+        logo->SetLogoData(bytes);
+    }
+    const ZrDbRowRef town = data.GetTown(), stadium = data.GetStadium();
+    m_strCity = town.IsEmpty() ? ZrString16() : ZrTownsDataTable::GetName(town.m_uRecord);
+    m_strStadium = stadium.IsEmpty() ? ZrString16() : ShortenStadiumName(ZrStadiumsDataTable::GetName(stadium.m_uRecord));
+    m_strNation = NationInterfaceName(data.GetNation());
+    SetClubLabel(Find("CityTextLabel"), m_strCity);
+    SetClubLabel(Find("StadiumTextLabel"), m_strStadium);
+    SetClubLabel(Find("NationTextLabel"), m_strNation);
+    m_akPlayers.clear();
+    if (!squad.IsEmpty())
+        data.GetPlayers(m_akPlayers);
+    SortPlayers();
+    FillPlayerList();
+}
+
+void ZrGuiInterfaceClubInfo::SortPlayers()
+{
+    SortPlayerList(m_akPlayers, GetColumnSortKind(m_uSortColumn), m_bSortFlag);
+}
+
+void ZrGuiInterfaceClubInfo::FillPlayerList()
+{
+    m_aRows.clear();
+    std::vector<ZrFlashValue> rows;
+    for (const ZrPlayerData& player : m_akPlayers) {
+        const u32 role = player.GetFirstRole();
+        Row row{ZrString16(u"%1").Arg(u32(player.GetShirtNumber())), player.GetDisplayName(),
+                GetRolePositionIcon(role), ZrPlayerData::GetRoleLabel(role), player.GetBestRoleRating(0),
+                NationInterfaceName(player.GetNationality().GetRow())};
+        std::vector<ZrFlashValue> cells(6);
+        cells[0].SetString(row.m_strShirt);
+        cells[1].SetString(row.m_strName);
+        cells[2].SetNumber(f32(row.m_uPositionIcon));
+        cells[3].SetString(row.m_strRole);
+        cells[4].SetNumber(row.m_fRating);
+        cells[5].SetString(row.m_strNation);
+        ZrFlashValue value;
+        value.SetArray(cells);
+        rows.push_back(value);
+        m_aRows.push_back(row);
+    }
+    if (ZrGuiScrollingList* list = AsWidget<ZrGuiScrollingList>(Find("PlayersScrollingList")))
+        list->SetListData(rows);
+}
+
+void ZrGuiInterfaceClubInfo::WriteHeaderIcons()
+{
+    for (u32 i = 0; i < COLUMN_COUNT; ++i) {
+        m_auHeaderIcons[i] = i != m_uSortColumn ? 0u : m_bSortFlag ? 2u : 1u;
+        if (ZrGuiIconButton* header = AsWidget<ZrGuiIconButton>(Find(COLUMN_NAMES[i])))
+            header->SetIconIndex(m_auHeaderIcons[i]);
+    }
+}
+
+void ZrGuiInterfaceClubInfo::OnColumnClicked(u32 column)
+{
+    if (column >= COLUMN_COUNT)
+        return;
+    if (column != m_uSortColumn) {
+        m_uSortColumn = column;
+        m_bSortFlag = false;
+    } else {
+        m_bSortFlag = !m_bSortFlag;
+    }
+    WriteHeaderIcons();
+    SortPlayers();
+    FillPlayerList();
+}
+
+void ZrGuiInterfaceClubInfo::SetTab(u32 tab)
+{
+    if (ZrGuiWidget* players = Find("PlayerListPanel"))
+        players->SetVisible(tab == TAB_PLAYERS);
+    if (ZrGuiWidget* honours = Find("HonoursPanel"))
+        honours->SetVisible(tab == TAB_HONOURS);
+    if (tab == TAB_HONOURS)
+        if (ZrGuiWidget* warning = Find("AwardWarningPanel"))
+            warning->SetVisible(true);
+    m_uTab = tab;
+}
+
+void ZrGuiInterfaceClubInfo::OnTabTrigger(bool right)
+{
+    if (right && m_uTab + 1 < 2)
+        SetTab(m_uTab + 1);
+    else if (!right && m_uTab > 0 && m_uTab < TAB_NONE)
+        SetTab(m_uTab - 1);
+}
+
+bool ZrGuiInterfaceClubInfo::OnPlayerClicked(i32 row)
+{
+    if (m_bPlayersInert || row < 0 || static_cast<size_t>(row) >= m_akPlayers.size())
+        return false;
+    ++m_uStatsRequests;
+    ZrLevel* level = GetLevel();
+    auto* manager = level ? static_cast<ZrPlaygroundGuiManager*>(
+                                level->GetComponentByRtti(ZrPlaygroundGuiManager::GetStaticRtti()))
+                          : nullptr;
+    if (manager)
+        manager->ShowPlayerStats(this, m_akPlayers[static_cast<size_t>(row)].GetRecord());
+    return true;
+}
+
+void ZrGuiInterfaceClubInfo::SetVisible(bool visible)
+{
+    ZrGui3dInterface::SetVisible(visible);
+    if (HasScaleOverride())
+        return;
+    ZrLevel* level = GetLevel();
+    ZrSceneObject* volume = level ? level->FindEntityByName(ZrString8("ClubInfoPanelVolume")) : nullptr;
+    ZrSceneGraphNode* model = nullptr;
+    if (GetItemCount() > 0 && GetItem(GetItemCount() - 1).m_kModel)
+        model = GetItem(GetItemCount() - 1).m_kModel->GetSceneGraphRoot();
+    const bool called = GetCallingInterface() != nullptr;
+    auto* controller = ZrRttiKindCast<ZrGuiCameraController>(GetCameraController());
+    ZrGuiManager* manager = ZrGuiManager::Get();
+    // The panel stands 0.1 off the volume along its negative local Y while another screen called it.
+    auto place = [&](f32 offset) {
+        if (!volume || !model)
+            return;
+        ZrVec3 translation = volume->Prop_GetTranslation();
+        const ZrMat3 rotation = volume->Prop_GetRotation();
+        if (called)
+            translation = ZrVec3(translation.m_fX + rotation[1] * offset, translation.m_fY + rotation[4] * offset,
+                                 translation.m_fZ + rotation[7] * offset);
+        model->SetLocalTranslation(translation);
+        model->SetLocalRotation(rotation);
+    };
+    if (visible) {
+        place(-0.1f);
+        if (controller && !called && level) {
+            ZrVec3 position, target;
+            ZrCamera* camera = level->GetActiveCamera();
+            if (camera && GetAnchorPoints(ZrString8("ClubInfoPanelCamera"), position, target)) {
+                ZrCameraController* previous = camera->GetActiveController();
+                if (camera->SetActiveController(controller)) {
+                    controller->StartMoveLookAt(target, position, 0.0f);
+                    controller->TakeOverFrom(previous);
+                }
+            }
+        }
+        if (manager)
+            manager->SetModal(this, true);
+        return;
+    }
+    if (!manager || manager->GetTopModal() != this)
+        return;
+    place(0.1f);
+    manager->SetModal(this, false);
+    if (controller && !called)
+        controller->StartMoveToCameraPoint();
+    SetCameraController(nullptr);
+}

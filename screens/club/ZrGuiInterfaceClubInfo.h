@@ -1,0 +1,134 @@
+// ZrGuiInterfaceClubInfo: the 3D management screen that presents one club (logo, town, stadium, nation) with its
+// squad's player list sortable by five columns, and lets the user browse any club by country and squad.
+#pragma once
+
+#include "core/ZrString.h"
+#include "core/ZrTask.h"
+#include "data/ZrPlayerData.h"
+#include "db/ZrDbRowRef.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGui3dInterface.h"
+
+#include <vector>
+
+class ZrDivisionManager;
+class ZrGuiButton;
+class ZrGuiButtonGroup;
+class ZrGuiWidget;
+
+class ZrGuiInterfaceClubInfo : public ZrGui3dInterface
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    static constexpr u32 COLUMN_COUNT = 5;
+    enum ETab : u32
+    {
+        TAB_PLAYERS = 0,
+        TAB_HONOURS = 1,
+        TAB_NONE = 2,
+    };
+    // One list row as sent.
+    struct Row
+    {
+        ZrString16 m_strShirt;
+        ZrString16 m_strName;
+        u32 m_uPositionIcon;
+        ZrString16 m_strRole;
+        f32 m_fRating;
+        ZrString16 m_strNation;
+    };
+
+    ZrGuiInterfaceClubInfo(ZrLevel* level, const ZrDbRowRef& squad);
+    ~ZrGuiInterfaceClubInfo() override;
+
+    void SetVisible(bool visible) override;
+    // The interface manager's load: the division manager of the level's simulation, then the layout job on a worker
+    // (inline without a task scheduler).
+    bool Initialise() override;
+    // Builds the widget tree and subscribes the handlers; touches neither the level nor the database.
+    void LoadLayoutJob();
+    // On the main thread: the panel on its pick model, the club filled in, then completed and hidden.
+    void MarkCompleted() override;
+    void Detach() override;
+    ZrGuiMovie* GetLoadedMovie() const { return m_kLoaded.Get(); }
+    bool IsModal() const { return false; }
+    bool HasScaleOverride() const { return m_bScaleOverride; }
+
+    //--- what the manager hands over
+    void SetSquad(const ZrDbRowRef& squad);
+    void SetPlayersInert(bool inert) { m_bPlayersInert = inert; }
+    bool ArePlayersInert() const { return m_bPlayersInert; }
+    void SetDivisionManager(ZrDivisionManager* manager) { m_pDivisionManager = manager; }
+    // The widget under which the screen finds its widgets; null leaves it without widgets.
+    void SetRootWidget(ZrGuiWidget* root) { m_pRoot = root; }
+
+    //--- the screen's steps
+    // What the layout job does after loading: headers, countries, the first tab and the squad.
+    void Prepare();
+    void ShowSquad(const ZrDbRowRef& squad);
+    void OnColumnClicked(u32 column);
+    void SetTab(u32 tab);
+    // Input triggers of the joypad mode: "PAD_R2" and "PAD_L2" step the tab within 0 and 1.
+    void OnTabTrigger(bool right);
+    // True when the click asked for the player's statistics.
+    bool OnPlayerClicked(i32 row);
+    // The squads listed for the nation (a lone international division: its squads by name; else the nation's
+    // squads by name that play a game division's league).
+    static void GetNationSquads(const ZrDbRowRef& nation, std::vector<ZrDbRowRef>* out);
+    void SelectCountry(const ZrDbRowRef& nation);
+    // Three or more words keep the first and last and shorten the middle ones to initials.
+    static ZrString16 ShortenStadiumName(const ZrStringBase16& text);
+    static u32 GetColumnSortKind(u32 column);
+
+    //--- what the tests read
+    const ZrDbRowRef& GetSquad() const { return m_kSquad; }
+    const std::vector<ZrPlayerData>& GetPlayers() const { return m_akPlayers; }
+    const std::vector<Row>& GetRows() const { return m_aRows; }
+    u32 GetHeaderIcon(u32 column) const { return column < COLUMN_COUNT ? m_auHeaderIcons[column] : 0; }
+    u32 GetSortColumn() const { return m_uSortColumn; }
+    bool GetSortFlag() const { return m_bSortFlag; }
+    u32 GetTab() const { return m_uTab; }
+    const ZrString16& GetCityText() const { return m_strCity; }
+    const ZrString16& GetStadiumText() const { return m_strStadium; }
+    const ZrString16& GetNationText() const { return m_strNation; }
+    const std::vector<ZrDbRowRef>& GetSquadList() const { return m_aSquadList; }
+    ZrDbRowRef GetSelectedCountry() const { return m_kCountry; }
+    u32 GetShirtState() const { return m_eShirtState; }
+    u32 GetStatsRequests() const { return m_uStatsRequests; }
+
+private:
+    ZrGuiWidget* Find(const char* name) const;
+    void Subscribe(bool on);
+    static void OnHeader(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnCancel(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnRow(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnTabChosen(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
+
+    ZrRefPtr<ZrGuiMovie> m_kLoaded;
+    ZrTaskMemberJob<ZrGuiInterfaceClubInfo> m_kLoadJob{this, &ZrGuiInterfaceClubInfo::LoadLayoutJob};
+    bool m_bSubscribed = false;
+    void SortPlayers();
+    void FillPlayerList();
+    void WriteHeaderIcons();
+    void OnTeamSelected(const ZrDbRowRef& squad);
+
+    u32 m_uTab = TAB_NONE;
+    bool m_bPlayersInert = false;
+    u32 m_uSortColumn = 0;
+    bool m_bSortFlag = false;
+    ZrDbRowRef m_kSquad{0, 0};
+    std::vector<ZrPlayerData> m_akPlayers;
+    ZrDivisionManager* m_pDivisionManager = nullptr;
+    u32 m_eShirtState = 0;
+    bool m_bScaleOverride = false;
+    bool m_bForceRefresh = true;
+
+    ZrGuiWidget* m_pRoot = nullptr;
+    std::vector<Row> m_aRows;
+    u32 m_auHeaderIcons[COLUMN_COUNT] = {};
+    ZrString16 m_strCity, m_strStadium, m_strNation;
+    std::vector<ZrDbRowRef> m_aSquadList;
+    ZrDbRowRef m_kCountry{0, 0};
+    u32 m_uStatsRequests = 0;
+};

@@ -1,0 +1,496 @@
+// ZrGuiInterfaceCompetition: the competitions screen's choice of country and competition and its tab views.
+#include "screens/club/ZrGuiInterfaceCompetition.h"
+
+#include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
+#include "core/ZrText.h"
+#include "data/ZrDataQuery.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
+#include "data/ZrSquadData.h"
+#include "db/ZrIntroSort.h"
+#include "game/app/ZrGameApplication.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiScrollingList.h"
+#include "gui/ZrGuiWidget.h"
+#include "gui/ZrGuiWindow.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiGenericType.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "screens/club/ZrCompetitionView.h"
+#include "screens/club/ZrGuiGeneric3dWindow.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
+#include "season/ZrDivision.h"
+#include "season/ZrDivisionManager.h"
+
+#include <string>
+
+namespace
+{
+ZR_SETTING_UINT(s_uNationalCupIcon, "ZR_GUI_MI_NATIONAL_LEAGUE_CUP", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(s_uContinentalCupIcon, "ZR_GUI_MI_CONTINENTAL_CUP", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(s_uCup1, "ZR_GUI_MI_CUP_1", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(s_uCup2, "ZR_GUI_MI_CUP_2", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(s_uCup3, "ZR_GUI_MI_CUP_3", ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(s_uCup4, "ZR_GUI_MI_CUP_4", ZrSettings::CATEGORY_TUNABLE, 4u);
+ZR_SETTING_UINT(s_uCup5, "ZR_GUI_MI_CUP_5", ZrSettings::CATEGORY_TUNABLE, 5u);
+ZR_SETTING_UINT(s_uCup6, "ZR_GUI_MI_CUP_6", ZrSettings::CATEGORY_TUNABLE, 6u);
+ZR_SETTING_UINT(s_uPenaltiesIcon, "ZR_GUI_MI_PENALTIES", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(s_uAwayRuleIcon, "ZR_GUI_MI_AWAYRULE", ZrSettings::CATEGORY_TUNABLE, 2u);
+
+constexpr u8 TYPE_INTERNATIONAL = 3;
+
+ZrDbRowRef NationOf(const ZrDbRowRef& division)
+{
+    return division.IsEmpty() ? ZrDbRowRef{0, 0} : ZrDivisionsDataTable::GetNation(division.m_uRecord);
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceCompetition, "ZrGuiInterfaceCompetition", ZrGui3dInterface,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceCompetition,
+                             6 | ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR, nullptr)
+
+ZrGuiInterfaceCompetition::ZrGuiInterfaceCompetition(ZrLevel* level)
+{
+    SetName(ZrString8("Competition"));
+    SetLevel(level);
+}
+
+ZrGuiInterfaceCompetition::~ZrGuiInterfaceCompetition()
+{
+    Subscribe(false);
+    DestroyViews(true);
+}
+
+bool ZrGuiInterfaceCompetition::Initialise()
+{
+    SetStatus(ASYNCHRONOUS_LOADING);
+    if (ZrLevel* level = GetLevel())
+        if (auto* simulation = static_cast<ZrSimulationComponent*>(
+                level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti())))
+            m_pDivisionManager = simulation->GetCompetitionManager();
+    // Loaded here on the main thread: the movie reader shares the Flash manager with the main thread's frame work.
+    LoadLayoutJob();
+    return true;
+}
+
+void ZrGuiInterfaceCompetition::LoadLayoutJob()
+{
+    m_kLoaded = LoadGuiFile(ZrPath(u".\\Flash\\Gui\\Competitions\\ZrGuiCompetitions.xml"));
+    if (!m_kLoaded) {
+        SetStatus(LOADED);
+        return;
+    }
+    SetRootWidget(m_kLoaded->GetWindow());
+    Subscribe(true);
+    m_akViews[TAB_STATISTICS] = new ZrCompetitionStatisticsView(this, FindWidget("StatisticsPanel"));
+    if (ZrGuiWidget* standings = FindWidget("StandingsPanel"))
+        standings->SetVisible(false);
+    SetStatus(LOADED);
+}
+
+void ZrGuiInterfaceCompetition::MarkCompleted()
+{
+    if (m_kLoaded && GetItemCount() == 0)
+        AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
+    ZrGui3dInterface::MarkCompleted();
+    ZrGui3dInterface::SetVisible(false);
+}
+
+void ZrGuiInterfaceCompetition::SetDisplayMode(i32 mode)
+{
+    if (mode < 0 || mode > 2)
+        return;
+    SetPaused(mode != 0);
+    ZrGui3dInterface::SetVisible(mode != 2);
+}
+
+void ZrGuiInterfaceCompetition::Detach()
+{
+    Subscribe(false);
+    DestroyViews(true);
+    ZrGui3dInterface::Detach();
+}
+
+void ZrGuiInterfaceCompetition::Subscribe(bool on)
+{
+    if (on == m_bSubscribed || !m_pRoot)
+        return;
+    m_bSubscribed = on;
+    const ZrGuiHandler cancel{this, &OnCancel}, step{this, &OnStep}, list{this, &OnList};
+    for (const char* name : {"Cancel", "StepLeftButton", "StepRightButton", "StatisticsStepLeftButton",
+                             "StatisticsStepRightButton"}) {
+        auto* button = ZrRttiKindCast<ZrGuiButton>(FindWidget(name));
+        if (!button)
+            continue;
+        const ZrGuiHandler& handler = std::string(name) == "Cancel" ? cancel : step;
+        if (on)
+            button->AddButtonHandler(516, handler);
+        else
+            button->RemoveButtonHandler(516, handler);
+    }
+    if (auto* fixtures = ZrRttiKindCast<ZrGuiScrollingList>(FindWidget("FixturesScrollingList"))) {
+        if (on)
+            fixtures->AddListHandler(516, list);
+        else
+            fixtures->RemoveListHandler(516, list);
+    }
+    const ZrGuiGroupHandler tab{this, &OnTab}, subTab{this, &OnSubTab};
+    if (auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(FindWidget("ButtonGroup"))) {
+        if (on)
+            group->AddChoiceHandler(tab);
+        else
+            group->RemoveChoiceHandler(tab);
+    }
+    if (auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(FindWidget("ButtonGroupSubTab"))) {
+        if (on)
+            group->AddChoiceHandler(subTab);
+        else
+            group->RemoveChoiceHandler(subTab);
+    }
+}
+
+void ZrGuiInterfaceCompetition::OnCancel(void* self, ZrGuiWidget*, i32)
+{
+    static_cast<ZrGuiInterfaceCompetition*>(self)->SetVisible(false);
+}
+
+void ZrGuiInterfaceCompetition::OnStep(void* self, ZrGuiWidget* widget, i32)
+{
+    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
+    const std::string name = widget ? widget->GetName().CStr() : "";
+    const bool left = name.find("Left") != std::string::npos;
+    if (name.rfind("Statistics", 0) == 0) {
+        auto* statistics = static_cast<ZrCompetitionStatisticsView*>(screen->m_akViews[TAB_STATISTICS]);
+        if (statistics)
+            left ? statistics->StepLeft() : statistics->StepRight();
+        return;
+    }
+    auto* fixtures = dynamic_cast<ZrCompetitionFixturesView*>(screen->m_akViews[TAB_FIXTURES]);
+    if (fixtures)
+        left ? fixtures->StepLeft() : fixtures->StepRight();
+}
+
+void ZrGuiInterfaceCompetition::OnList(void* self, ZrGuiWidget*, i32 row)
+{
+    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
+    auto* fixtures = dynamic_cast<ZrCompetitionFixturesView*>(screen->m_akViews[TAB_FIXTURES]);
+    const ZrCalendarMatchData match = fixtures ? fixtures->MatchOfRow(row) : ZrCalendarMatchData();
+    if (!match.IsNull())
+        screen->OpenMatchResults(match);
+}
+
+void ZrGuiInterfaceCompetition::OnTab(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
+{
+    const std::string name = button ? button->GetName().CStr() : "";
+    static_cast<ZrGuiInterfaceCompetition*>(self)->SetTab(name == "StandingsTabButton"    ? TAB_STANDINGS
+                                                          : name == "StatisticsTabButton" ? TAB_STATISTICS
+                                                                                          : TAB_FIXTURES);
+}
+
+void ZrGuiInterfaceCompetition::OnSubTab(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
+{
+    const std::string name = button ? button->GetName().CStr() : "";
+    u32 index = 0;
+    if (name.size() == 7 && name.rfind("SubTab", 0) == 0 && name[6] >= '1' && name[6] <= '6')
+        index = u32(name[6] - '1');
+    static_cast<ZrGuiInterfaceCompetition*>(self)->SetSubTab(index);
+}
+
+void ZrGuiInterfaceCompetition::DestroyViews(bool withStatistics)
+{
+    for (u32 t = 0; t < TAB_COUNT; ++t) {
+        if (t == TAB_STATISTICS && !withStatistics)
+            continue;
+        delete m_akViews[t];
+        m_akViews[t] = nullptr;
+    }
+    for (ZrCompetitionCupRoundView*& view : m_akRoundViews) {
+        delete view;
+        view = nullptr;
+    }
+}
+
+ZrDbRowRef ZrGuiInterfaceCompetition::GetUserSquad() const
+{
+    if (!m_kUserSquad.IsEmpty())
+        return m_kUserSquad;
+    ZrGameApplication* application = ZrGameApplication::Instance();
+    return application ? application->GetUserCurrentSquad() : ZrDbRowRef{0, 0};
+}
+
+ZrGuiWidget* ZrGuiInterfaceCompetition::FindWidget(const char* name) const
+{
+    return m_pRoot ? m_pRoot->FindChild(ZrString8(name)) : nullptr;
+}
+
+ZrDbRowRef ZrGuiInterfaceCompetition::GetUserNation() const
+{
+    const ZrDbRowRef squad = GetUserSquad();
+    if (squad.IsEmpty())
+        return {0, 0};
+    ZrDivisionData last;
+    if (ZrSquadData(squad.m_uRecord).GetDivisionOfLastMatch(&last) && !last.IsNull())
+        return NationOf(last.GetRow());
+    return ZrSquadsDataTable::GetNation(squad.m_uRecord);
+}
+
+void ZrGuiInterfaceCompetition::GetCountries(ZrDivisionManager* manager, std::vector<ZrDbRowRef>* out)
+{
+    out->clear();
+    if (!manager)
+        return;
+    ZrDbRowRef international{0, 0};
+    for (u32 i = 0; i < manager->GetDivisionCount(); ++i) {
+        const ZrDbRowRef division = manager->GetDivisionAt(i)->m_kDivisionData.GetRow();
+        if (division.IsEmpty())
+            continue;
+        const ZrDbRowRef nation = NationOf(division);
+        if (nation.IsEmpty())
+            continue;
+        if (ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == TYPE_INTERNATIONAL) {
+            international = nation;
+            continue;
+        }
+        bool known = false;
+        for (const ZrDbRowRef& n : *out)
+            known = known || n == nation;
+        if (!known)
+            out->push_back(nation);
+    }
+    ZrIntroSort(out->data(), static_cast<u32>(out->size()), [](const ZrDbRowRef& a, const ZrDbRowRef& b) {
+        return ZrText::CompareCStrings(LocalizeText(ZrNationsDataTable::GetName(a.m_uRecord)).CStr(),
+                                       LocalizeText(ZrNationsDataTable::GetName(b.m_uRecord)).CStr()) < 0;
+    });
+    // A nation with national divisions keeps its place among them; the international entry goes last otherwise.
+    if (!international.IsEmpty()) {
+        bool listed = false;
+        for (const ZrDbRowRef& n : *out)
+            listed = listed || n == international;
+        if (!listed)
+            out->push_back(international);
+    }
+}
+
+void ZrGuiInterfaceCompetition::GetCompetitions(const ZrDbRowRef& nation, std::vector<ZrDbRowRef>* out)
+{
+    out->clear();
+    ZrDbRowVector rows;
+    ZrDataQuery(ZrDivisionsDataTable::GetBound())
+        .Equal(ZrDivisionsDataTable::COLUMN_NATION, nation)
+        .EqualUint(ZrDivisionsDataTable::COLUMN_GAME_DIVISION, 1)
+        .Select(&rows);
+    for (const ZrDbRowRef& row : rows) {
+        const u8 type = ZrDivisionsDataTable::GetDivisionType(row.m_uRecord);
+        if (type >= 1 && type <= TYPE_INTERNATIONAL)
+            out->push_back(row);
+    }
+    // By type; the table's order among equal types.
+    for (size_t i = 1; i < out->size(); ++i)
+        for (size_t j = i; j > 0 && ZrDivisionsDataTable::GetDivisionType((*out)[j].m_uRecord) <
+                                        ZrDivisionsDataTable::GetDivisionType((*out)[j - 1].m_uRecord);
+             --j)
+            std::swap((*out)[j], (*out)[j - 1]);
+}
+
+u32 ZrGuiInterfaceCompetition::GetCompetitionIconIndex(const ZrDbRowRef& division)
+{
+    const ZrDbRowRef nation = NationOf(division);
+    u32 n = (nation.IsEmpty() ? 0u : ZrNationsDataTable::GetGuiMultiIconIndex(nation.m_uRecord)) * 3u - 1u;
+    if (ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == 1)
+        n += ZrDivisionsDataTable::GetObjectiveImportance(division.m_uRecord) > 0.99f ? 2u : 1u;
+    return n;
+}
+
+i32 ZrGuiInterfaceCompetition::GetTrophyIconIndex(const ZrDbRowRef& division)
+{
+    if (division.IsEmpty())
+        return static_cast<i32>(s_uContinentalCupIcon);
+    const u8 type = ZrDivisionsDataTable::GetDivisionType(division.m_uRecord);
+    if (type == 2)
+        return static_cast<i32>(s_uNationalCupIcon);
+    if (type == TYPE_INTERNATIONAL)
+        return static_cast<i32>(s_uContinentalCupIcon);
+    const ZrDbRowRef nation = NationOf(division);
+    return static_cast<i32>(s_uContinentalCupIcon +
+                            (nation.IsEmpty() ? 0u : ZrNationsDataTable::GetGuiMultiIconIndex(nation.m_uRecord)));
+}
+
+void ZrGuiInterfaceCompetition::SelectCountry(const ZrDbRowRef& nation)
+{
+    GetCountries(m_pDivisionManager, &m_aCountries);
+    m_kCountry = nation;
+    GetCompetitions(nation, &m_aCompetitions);
+    ZrDbRowRef chosen = m_aCompetitions.empty() ? ZrDbRowRef{0, 0} : m_aCompetitions[0];
+    const ZrDbRowRef squad = GetUserSquad();
+    ZrDivisionData last;
+    if (!squad.IsEmpty() && ZrSquadData(squad.m_uRecord).GetDivisionOfLastMatch(&last) && !last.IsNull())
+        for (const ZrDbRowRef& d : m_aCompetitions)
+            if (d.m_uRecord == last.GetRecord())
+                chosen = d;
+    SelectCompetition(chosen);
+}
+
+void ZrGuiInterfaceCompetition::SelectCompetition(const ZrDbRowRef& division)
+{
+    m_kCompetition = division;
+    BuildCompetitionViews(division);
+}
+
+void ZrGuiInterfaceCompetition::BuildCompetitionViews(const ZrDbRowRef& division)
+{
+    DestroyViews(false);
+    if (!m_akViews[TAB_STATISTICS])
+        m_akViews[TAB_STATISTICS] = new ZrCompetitionStatisticsView(this, FindWidget("StatisticsPanel"));
+    auto* statistics = static_cast<ZrCompetitionStatisticsView*>(m_akViews[TAB_STATISTICS]);
+    if (division.IsEmpty()) {
+        statistics->Refresh(division);
+        RefreshViews();
+        return;
+    }
+    if (ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == 1) {
+        m_akViews[TAB_FIXTURES] = new ZrCompetitionFixturesView(this, FindWidget("FixturesPanel"), division);
+        m_akViews[TAB_STANDINGS] = new ZrCompetitionStandingsView(this, FindWidget("StandingsPanel"), division);
+        m_bStandingsEnabled = true;
+        statistics->Refresh(division);
+        RefreshViews();
+        return;
+    }
+
+    std::vector<ZrRoundData> rounds;
+    ZrDivisionData(division.m_uRecord).GetRounds(&rounds);
+    // A round of no fixtures has no ties to show: it is skipped (the tie count would divide by zero).
+    std::vector<ZrDbRowRef> shown;
+    for (const ZrRoundData& round : rounds) {
+        if (ZrRoundsDataTable::GetTotFixtures(round.GetRecord()) == 0) {
+            ZR_LOG(ZrLogger::WARNING, "Competition round %u has no fixtures; skipped\n", round.GetRecord());
+            continue;
+        }
+        shown.push_back(round.GetRow());
+    }
+    const ZrDbRowRef active = ZrDivisionData(division.m_uRecord).GetActiveRound();
+    const ZrString8 label = ZrDivisionsDataTable::GetLabel(division.m_uRecord);
+    u32 randomPot = 0;
+    if (ZrDataTable* cups = ZrCupsDataTable::GetBound())
+        for (u32 i = 0; i < cups->GetRowCount() && randomPot == 0; ++i) {
+            const ZrDbRowRef cup = cups->GetRowAt(i);
+            if (!cup.IsEmpty() && ZrCupsDataTable::GetLabel(cup.m_uRecord) == label) {
+                randomPot = ZrCupsDataTable::GetRandomPot(cup.m_uRecord);
+                break;
+            }
+        }
+    bool locked = false;
+    bool groupStage = false;
+    for (u32 i = 0; i < SUB_TAB_COUNT; ++i) {
+        m_astrSubTabs[i] = ZrString16();
+        m_abSubTabEnabled[i] = false;
+        if (i >= shown.size())
+            continue;
+        const ZrDbRowRef round = shown[i];
+        m_abSubTabEnabled[i] = !locked;
+        m_astrSubTabs[i] = ZrCompetitionView::KeyWithNumber(ZrRoundsDataTable::GetInterfaceName(round.m_uRecord), 0);
+        if (!active.IsEmpty() && active == round) {
+            m_uSubTab = i == 0 ? 0 : i - 1;
+            if (i + 1 == shown.size()) {
+                ZrCalendarData::Matches first;
+                const ZrCalendarData calendar = ZrDivisionData(division.m_uRecord).GetCurrentCalendar();
+                if (!calendar.IsNull())
+                    calendar.GetMatchesOfDay(ZrDivisionData(division.m_uRecord).GetRoundFirstDay(round), &first);
+                if (!first.empty() && first[0].IsPlayed())
+                    m_uSubTab = i;
+            }
+            locked = ZrSettings::GetBoolUnsafe("ZR_GUI_COMPETITION_DISABLE_NEXT_ROUND");
+        }
+        const u32 fixtures = ZrRoundsDataTable::GetTotFixtures(round.m_uRecord);
+        u32 ties = ZrRoundsDataTable::GetTotMatch(round.m_uRecord) / fixtures;
+        if (i == 0 && randomPot != 0)
+            ties = randomPot;
+        m_akRoundViews[i] = ZrCompetitionCupRoundView::Create(this, fixtures, ties, round);
+        if (m_akRoundViews[i] && ties == 1)
+            m_akRoundViews[i]->SetTrophyIcon(GetTrophyIconIndex(division));
+        if (fixtures > 2) {
+            delete m_akViews[TAB_STANDINGS];
+            m_akViews[TAB_STANDINGS] = new ZrCompetitionGroupsView(this, FindWidget("InternationalCups"), round);
+            groupStage = true;
+        }
+    }
+    m_bStandingsEnabled = groupStage;
+    if (m_uTab == TAB_STANDINGS)
+        m_uTab = TAB_FIXTURES;
+    statistics->Refresh(division);
+    RefreshViews();
+}
+
+void ZrGuiInterfaceCompetition::RefreshViews()
+{
+    for (u32 k = 0; k < TAB_COUNT; ++k) {
+        if (m_akViews[k]) {
+            m_akViews[k]->SetVisible(false);
+            continue;
+        }
+        for (u32 j = 0; j < SUB_TAB_COUNT; ++j)
+            if (m_akRoundViews[j])
+                m_akRoundViews[j]->SetVisible(k == m_uTab && j == m_uSubTab);
+    }
+    if (m_akViews[m_uTab])
+        m_akViews[m_uTab]->SetVisible(true);
+    else if (m_akRoundViews[m_uSubTab])
+        m_akRoundViews[m_uSubTab]->SetVisible(true);
+    m_bSubTabPanelShown = m_akViews[m_uTab] == nullptr;
+    if (ZrGuiWidget* panel = FindWidget("SubtabPanel"))
+        panel->SetVisible(m_bSubTabPanelShown);
+}
+
+void ZrGuiInterfaceCompetition::SetTab(u32 tab)
+{
+    m_uTab = tab < TAB_COUNT ? tab : TAB_FIXTURES;
+    RefreshViews();
+}
+
+void ZrGuiInterfaceCompetition::SetSubTab(u32 subTab)
+{
+    m_uSubTab = subTab < SUB_TAB_COUNT ? subTab : 0;
+    RefreshViews();
+}
+
+void ZrGuiInterfaceCompetition::SetVisible(bool visible)
+{
+    ZrGui3dInterface::SetVisible(visible);
+    if (visible && !m_akViews[TAB_FIXTURES] && !m_akViews[TAB_STANDINGS] && !m_akRoundViews[0])
+        SelectCountry(GetUserNation());
+    ZrGuiGeneric3dWindow::Placement placement;
+    placement.m_pLevel = GetLevel();
+    placement.m_pVolume = "CompetitionPanelVolume";
+    placement.m_pCamera = "ClubInfoPanelCamera";
+    if (GetItemCount() > 0) {
+        ZrSceneObject* model = GetItem(GetItemCount() - 1).m_kModel.Get();
+        placement.m_pModel = model ? model->GetSceneGraphRoot() : nullptr;
+    }
+    ZrGuiGeneric3dWindow::RunVisibilitySequence(*this, visible, placement);
+}
+
+void ZrGuiInterfaceCompetition::OpenTeamInformation(const ZrDbRowRef& squad)
+{
+    ++m_uTeamInfoCalls;
+    m_kLastTeamInfo = squad;
+    ZrLevel* level = GetLevel();
+    auto* manager = level ? static_cast<ZrPlaygroundGuiManager*>(
+                                level->GetComponentByRtti(ZrPlaygroundGuiManager::GetStaticRtti()))
+                          : nullptr;
+    if (manager)
+        manager->OpenClubInfoOf(true, this, squad);
+}
+
+void ZrGuiInterfaceCompetition::OpenMatchResults(const ZrCalendarMatchData& match)
+{
+    ++m_uMatchResultsCalls;
+    (void)match;
+}

@@ -1,0 +1,652 @@
+// ZrGuiInterfacePlayerIcons: the multi-icon frame settings registered with the player icons, the icons' timing
+// settings, the slots of each person with the choice of the visible one, and the border arrows. Each frame a Flash
+// multi-icon shows is a uint setting, overridable from the settings XML; the dialogue moods and the vice and coaching
+// activity icons are registered with the HUD and the career's icon settings, which read them first, so they stand
+// there once.
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
+
+#include "app/ZrEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "gui/ZrGuiRegistrations.h"
+#include "gui/ZrGuiWidget.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+ZR_SETTING_UINT(g_uGuiMiCharacterLabelRoleAttacker, "ZR_GUI_MI_CHARACTER_LABEL_ROLE_ATTACKER",
+    ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiCharacterLabelRoleDefender, "ZR_GUI_MI_CHARACTER_LABEL_ROLE_DEFENDER",
+    ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiCharacterLabelRoleMidfielder, "ZR_GUI_MI_CHARACTER_LABEL_ROLE_MIDFIELDER",
+    ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiCharacterLabelRoleGoalkeeper, "ZR_GUI_MI_CHARACTER_LABEL_ROLE_GOALKEEPER",
+    ZrSettings::CATEGORY_TUNABLE, 4u);
+ZR_SETTING_UINT(g_uGuiMiCardEmpty, "ZR_GUI_MI_CARD_EMPTY", ZrSettings::CATEGORY_TUNABLE, 0u);
+ZR_SETTING_UINT(g_uGuiMiCardYellowcard, "ZR_GUI_MI_CARD_YELLOWCARD", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiCardRedcard, "ZR_GUI_MI_CARD_REDCARD", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiInjuryEmpty, "ZR_GUI_MI_INJURY_EMPTY", ZrSettings::CATEGORY_TUNABLE, 0u);
+ZR_SETTING_UINT(g_uGuiMiInjuryInjury, "ZR_GUI_MI_INJURY_INJURY", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiInjuryBlue, "ZR_GUI_MI_INJURY_BLUE", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiInjuryYellow, "ZR_GUI_MI_INJURY_YELLOW", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiInjuryRed, "ZR_GUI_MI_INJURY_RED", ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiYellowstarStar, "ZR_GUI_MI_YELLOWSTAR_STAR", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiRadioLocked, "ZR_GUI_MI_RADIO_LOCKED", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiRadioStreaming, "ZR_GUI_MI_RADIO_STREAMING", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiTacticsTactics, "ZR_GUI_MI_TACTICS_TACTICS", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiTacticsAttackingphase, "ZR_GUI_MI_TACTICS_ATTACKINGPHASE", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiTacticsDefensivephase, "ZR_GUI_MI_TACTICS_DEFENSIVEPHASE", ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiTacticsPassing, "ZR_GUI_MI_TACTICS_PASSING", ZrSettings::CATEGORY_TUNABLE, 4u);
+ZR_SETTING_UINT(g_uGuiMiTacticsMentality, "ZR_GUI_MI_TACTICS_MENTALITY", ZrSettings::CATEGORY_TUNABLE, 5u);
+ZR_SETTING_UINT(g_uGuiMiTacticsContrasts, "ZR_GUI_MI_TACTICS_CONTRASTS", ZrSettings::CATEGORY_TUNABLE, 6u);
+ZR_SETTING_UINT(g_uGuiMiTacticsMarking, "ZR_GUI_MI_TACTICS_MARKING", ZrSettings::CATEGORY_TUNABLE, 7u);
+ZR_SETTING_UINT(g_uGuiMiTacticsCounterattack, "ZR_GUI_MI_TACTICS_COUNTERATTACK", ZrSettings::CATEGORY_TUNABLE, 8u);
+ZR_SETTING_UINT(g_uGuiMiPitchExerciseActive, "ZR_GUI_MI_PITCH_EXERCISE_ACTIVE", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiPitchExerciseSelected, "ZR_GUI_MI_PITCH_EXERCISE_SELECTED", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiPitchSectorsActive, "ZR_GUI_MI_PITCH_SECTORS_ACTIVE", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiDialogueLeftTone, "ZR_GUI_MI_DIALOGUE_LEFT_TONE", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiDialogueRightTone, "ZR_GUI_MI_DIALOGUE_RIGHT_TONE", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiDialogueL1, "ZR_GUI_MI_DIALOGUE_L1", ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiDialogueR1, "ZR_GUI_MI_DIALOGUE_R1", ZrSettings::CATEGORY_TUNABLE, 4u);
+ZR_SETTING_UINT(g_uGuiMiMiniContinentalCup, "ZR_GUI_MI_MINI_CONTINENTAL_CUP", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiCursorBin, "ZR_GUI_MI_CURSOR_BIN", ZrSettings::CATEGORY_TUNABLE, 10u);
+ZR_SETTING_UINT(g_uGuiMiCursorMoodNeutral, "ZR_GUI_MI_CURSOR_MOOD_NEUTRAL", ZrSettings::CATEGORY_TUNABLE, 96u);
+ZR_SETTING_UINT(g_uGuiMiCursorMoodDepressed, "ZR_GUI_MI_CURSOR_MOOD_DEPRESSED", ZrSettings::CATEGORY_TUNABLE, 97u);
+ZR_SETTING_UINT(g_uGuiMiCursorMoodEnthusiastic, "ZR_GUI_MI_CURSOR_MOOD_ENTHUSIASTIC",
+    ZrSettings::CATEGORY_TUNABLE, 98u);
+ZR_SETTING_UINT(g_uGuiMiCursorMoodHappy, "ZR_GUI_MI_CURSOR_MOOD_HAPPY", ZrSettings::CATEGORY_TUNABLE, 99u);
+ZR_SETTING_UINT(g_uGuiMiCursorMoodSad, "ZR_GUI_MI_CURSOR_MOOD_SAD", ZrSettings::CATEGORY_TUNABLE, 100u);
+ZR_SETTING_UINT(g_uGuiMiCursorMoodSerene, "ZR_GUI_MI_CURSOR_MOOD_SERENE", ZrSettings::CATEGORY_TUNABLE, 101u);
+ZR_SETTING_UINT(g_uGuiMiCursorMoodUnmotivated, "ZR_GUI_MI_CURSOR_MOOD_UNMOTIVATED", ZrSettings::CATEGORY_TUNABLE, 102u);
+ZR_SETTING_UINT(g_uGuiMiCursorFilterIssueGreenIcon, "ZR_GUI_MI_CURSOR_FILTER_ISSUE_GREEN_ICON",
+    ZrSettings::CATEGORY_TUNABLE, 106u);
+ZR_SETTING_UINT(g_uGuiMiCursorFilterIssueYellowIcon, "ZR_GUI_MI_CURSOR_FILTER_ISSUE_YELLOW_ICON",
+    ZrSettings::CATEGORY_TUNABLE, 105u);
+ZR_SETTING_UINT(g_uGuiMiCursorFilterIssueRedIcon, "ZR_GUI_MI_CURSOR_FILTER_ISSUE_RED_ICON",
+    ZrSettings::CATEGORY_TUNABLE, 103u);
+ZR_SETTING_UINT(g_uGuiMiCursorFilterIssueOrangeIcon, "ZR_GUI_MI_CURSOR_FILTER_ISSUE_ORANGE_ICON",
+    ZrSettings::CATEGORY_TUNABLE, 104u);
+ZR_SETTING_UINT(g_uGuiMiCursorOpenBuilding, "ZR_GUI_MI_CURSOR_OPEN_BUILDING", ZrSettings::CATEGORY_TUNABLE, 107u);
+ZR_SETTING_UINT(g_uGuiMiCursorSymbolPlus, "ZR_GUI_MI_CURSOR_SYMBOL_PLUS", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiCursorSymbolMinus, "ZR_GUI_MI_CURSOR_SYMBOL_MINUS", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiDialogueNotAvailable, "ZR_GUI_MI_DIALOGUE_NOT_AVAILABLE", ZrSettings::CATEGORY_TUNABLE, 10u);
+ZR_SETTING_UINT(g_uGuiMiDialogueUpset, "ZR_GUI_MI_DIALOGUE_UPSET", ZrSettings::CATEGORY_TUNABLE, 11u);
+ZR_SETTING_UINT(g_uGuiMiDialogueUp, "ZR_GUI_MI_DIALOGUE_UP", ZrSettings::CATEGORY_TUNABLE, 12u);
+ZR_SETTING_UINT(g_uGuiMiDialogueDown, "ZR_GUI_MI_DIALOGUE_DOWN", ZrSettings::CATEGORY_TUNABLE, 13u);
+ZR_SETTING_UINT(g_uGuiMiDialogueRedInjury, "ZR_GUI_MI_DIALOGUE_RED_INJURY", ZrSettings::CATEGORY_TUNABLE, 14u);
+ZR_SETTING_UINT(g_uGuiMiDialogueBlueInjury, "ZR_GUI_MI_DIALOGUE_BLUE_INJURY", ZrSettings::CATEGORY_TUNABLE, 15u);
+ZR_SETTING_UINT(g_uGuiMiDialogueYellowInjury, "ZR_GUI_MI_DIALOGUE_YELLOW_INJURY", ZrSettings::CATEGORY_TUNABLE, 16u);
+ZR_SETTING_UINT(g_uGuiMiDialogueMotivated, "ZR_GUI_MI_DIALOGUE_MOTIVATED", ZrSettings::CATEGORY_TUNABLE, 6u);
+ZR_SETTING_UINT(g_uGuiMiIssueGreen, "ZR_GUI_MI_ISSUE_GREEN", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiIssueYellow, "ZR_GUI_MI_ISSUE_YELLOW", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiIssueRed, "ZR_GUI_MI_ISSUE_RED", ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiIssueBlue, "ZR_GUI_MI_ISSUE_BLUE", ZrSettings::CATEGORY_TUNABLE, 4u);
+ZR_SETTING_UINT(g_uGuiMiIssueBlueQuestionMark, "ZR_GUI_MI_ISSUE_BLUE_QUESTION_MARK", ZrSettings::CATEGORY_TUNABLE, 5u);
+ZR_SETTING_UINT(g_uGuiMiHudMoodAngry, "ZR_GUI_MI_HUD_MOOD_ANGRY", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiHudMoodMotivated, "ZR_GUI_MI_HUD_MOOD_MOTIVATED", ZrSettings::CATEGORY_TUNABLE, 6u);
+ZR_SETTING_UINT(g_uGuiMiHudMoodGreenExclamationMark, "ZR_GUI_MI_HUD_MOOD_GREEN_EXCLAMATION_MARK",
+    ZrSettings::CATEGORY_TUNABLE, 10u);
+ZR_SETTING_UINT(g_uGuiMiHudMoodYellowExclamationMark, "ZR_GUI_MI_HUD_MOOD_YELLOW_EXCLAMATION_MARK",
+    ZrSettings::CATEGORY_TUNABLE, 11u);
+ZR_SETTING_UINT(g_uGuiMiHudMoodRedExclamationMark, "ZR_GUI_MI_HUD_MOOD_RED_EXCLAMATION_MARK",
+    ZrSettings::CATEGORY_TUNABLE, 12u);
+ZR_SETTING_UINT(g_uGuiMiSkillUp, "ZR_GUI_MI_SKILL_UP", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiSkillDown, "ZR_GUI_MI_SKILL_DOWN", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiCommandBreakaway, "ZR_GUI_MI_COMMAND_BREAKAWAY", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiCommandBurst, "ZR_GUI_MI_COMMAND_BURST", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiCommandCallSetPlay, "ZR_GUI_MI_COMMAND_CALL_SET_PLAY", ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiCommandCallBall, "ZR_GUI_MI_COMMAND_CALL_BALL", ZrSettings::CATEGORY_TUNABLE, 4u);
+ZR_SETTING_UINT(g_uGuiMiCommandClear, "ZR_GUI_MI_COMMAND_CLEAR", ZrSettings::CATEGORY_TUNABLE, 5u);
+ZR_SETTING_UINT(g_uGuiMiCommandForceAttack, "ZR_GUI_MI_COMMAND_FORCE_ATTACK", ZrSettings::CATEGORY_TUNABLE, 6u);
+ZR_SETTING_UINT(g_uGuiMiCommandForceDefence, "ZR_GUI_MI_COMMAND_FORCE_DEFENCE", ZrSettings::CATEGORY_TUNABLE, 7u);
+ZR_SETTING_UINT(g_uGuiMiCommandGoBack, "ZR_GUI_MI_COMMAND_GO_BACK", ZrSettings::CATEGORY_TUNABLE, 8u);
+ZR_SETTING_UINT(g_uGuiMiCommandOpponentPenalty, "ZR_GUI_MI_COMMAND_OPPONENT_PENALTY", ZrSettings::CATEGORY_TUNABLE, 9u);
+ZR_SETTING_UINT(g_uGuiMiCommandPosition, "ZR_GUI_MI_COMMAND_POSITION", ZrSettings::CATEGORY_TUNABLE, 10u);
+ZR_SETTING_UINT(g_uGuiMiCommandMark, "ZR_GUI_MI_COMMAND_MARK", ZrSettings::CATEGORY_TUNABLE, 11u);
+ZR_SETTING_UINT(g_uGuiMiCommandOffsideTrap, "ZR_GUI_MI_COMMAND_OFFSIDE_TRAP", ZrSettings::CATEGORY_TUNABLE, 12u);
+ZR_SETTING_UINT(g_uGuiMiCommandPassBall, "ZR_GUI_MI_COMMAND_PASS_BALL", ZrSettings::CATEGORY_TUNABLE, 13u);
+ZR_SETTING_UINT(g_uGuiMiCommandShoot, "ZR_GUI_MI_COMMAND_SHOOT", ZrSettings::CATEGORY_TUNABLE, 14u);
+ZR_SETTING_UINT(g_uGuiMiCommandSitDown, "ZR_GUI_MI_COMMAND_SIT_DOWN", ZrSettings::CATEGORY_TUNABLE, 15u);
+ZR_SETTING_UINT(g_uGuiMiCommandWarmUp, "ZR_GUI_MI_COMMAND_WARM_UP", ZrSettings::CATEGORY_TUNABLE, 16u);
+ZR_SETTING_UINT(g_uGuiMiCommandWasteTime, "ZR_GUI_MI_COMMAND_WASTE_TIME", ZrSettings::CATEGORY_TUNABLE, 17u);
+ZR_SETTING_UINT(g_uGuiMiCommandGo, "ZR_GUI_MI_COMMAND_GO", ZrSettings::CATEGORY_TUNABLE, 17u);
+ZR_SETTING_UINT(g_uGuiMiCommandBack, "ZR_GUI_MI_COMMAND_BACK", ZrSettings::CATEGORY_TUNABLE, 19u);
+ZR_SETTING_UINT(g_uGuiMiCommandEmpty, "ZR_GUI_MI_COMMAND_EMPTY", ZrSettings::CATEGORY_TUNABLE, 20u);
+ZR_SETTING_UINT(g_uGuiMiLeftGreen, "ZR_GUI_MI_LEFT_GREEN", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiRightGreen, "ZR_GUI_MI_RIGHT_GREEN", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiLeftBlue, "ZR_GUI_MI_LEFT_BLUE", ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiRightBlue, "ZR_GUI_MI_RIGHT_BLUE", ZrSettings::CATEGORY_TUNABLE, 4u);
+ZR_SETTING_UINT(g_uGuiMiLeftYellow, "ZR_GUI_MI_LEFT_YELLOW", ZrSettings::CATEGORY_TUNABLE, 5u);
+ZR_SETTING_UINT(g_uGuiMiRightYellow, "ZR_GUI_MI_RIGHT_YELLOW", ZrSettings::CATEGORY_TUNABLE, 6u);
+ZR_SETTING_UINT(g_uGuiMiLeftRed, "ZR_GUI_MI_LEFT_RED", ZrSettings::CATEGORY_TUNABLE, 7u);
+ZR_SETTING_UINT(g_uGuiMiRightRed, "ZR_GUI_MI_RIGHT_RED", ZrSettings::CATEGORY_TUNABLE, 8u);
+ZR_SETTING_UINT(g_uGuiMiLowPriority, "ZR_GUI_MI_LOW_PRIORITY", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiNormalPriority, "ZR_GUI_MI_NORMAL_PRIORITY", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiHighPriority, "ZR_GUI_MI_HIGH_PRIORITY", ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiArrowDefault, "ZR_GUI_MI_ARROW_DEFAULT", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiArrowAnimated, "ZR_GUI_MI_ARROW_ANIMATED", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiFeedbackMain, "ZR_GUI_MI_FEEDBACK_MAIN", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiFeedbackPressure, "ZR_GUI_MI_FEEDBACK_PRESSURE", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiFeedbackCompetitiveness, "ZR_GUI_MI_FEEDBACK_COMPETITIVENESS",
+    ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiTrainingBackgroundDefault, "ZR_GUI_MI_TRAINING_BACKGROUND_DEFAULT",
+    ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiTrainingBackgroundSelected, "ZR_GUI_MI_TRAINING_BACKGROUND_SELECTED",
+    ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiActivitySupportersIcon, "ZR_GUI_MI_ACTIVITY_SUPPORTERS_ICON", ZrSettings::CATEGORY_TUNABLE, 7u);
+ZR_SETTING_UINT(g_uGuiMiActivityJournalistIcon, "ZR_GUI_MI_ACTIVITY_JOURNALIST_ICON", ZrSettings::CATEGORY_TUNABLE, 8u);
+ZR_SETTING_UINT(g_uGuiMiActivitySecretaryIcon, "ZR_GUI_MI_ACTIVITY_SECRETARY_ICON", ZrSettings::CATEGORY_TUNABLE, 9u);
+ZR_SETTING_UINT(g_uGuiMiActivityPsychologistIcon, "ZR_GUI_MI_ACTIVITY_PSYCHOLOGIST_ICON",
+    ZrSettings::CATEGORY_TUNABLE, 10u);
+ZR_SETTING_UINT(g_uGuiMiActivityPresidentIcon, "ZR_GUI_MI_ACTIVITY_PRESIDENT_ICON", ZrSettings::CATEGORY_TUNABLE, 11u);
+ZR_SETTING_UINT(g_uGuiMiActivityPhysiotherapyIcon, "ZR_GUI_MI_ACTIVITY_PHYSIOTHERAPY_ICON",
+    ZrSettings::CATEGORY_TUNABLE, 12u);
+ZR_SETTING_UINT(g_uGuiMiActivityCoachIcon, "ZR_GUI_MI_ACTIVITY_COACH_ICON", ZrSettings::CATEGORY_TUNABLE, 14u);
+ZR_SETTING_UINT(g_uGuiMiActivityFitnessCoachIcon, "ZR_GUI_MI_ACTIVITY_FITNESS_COACH_ICON",
+    ZrSettings::CATEGORY_TUNABLE, 15u);
+ZR_SETTING_UINT(g_uGuiMiActivityAssistantManagerIcon, "ZR_GUI_MI_ACTIVITY_ASSISTANT_MANAGER_ICON",
+    ZrSettings::CATEGORY_TUNABLE, 16u);
+ZR_SETTING_UINT(g_uGuiMiActivitySecurityCheckpointIcon, "ZR_GUI_MI_ACTIVITY_SECURITY_CHECKPOINT_ICON",
+    ZrSettings::CATEGORY_TUNABLE, 17u);
+ZR_SETTING_UINT(g_uGuiMiActivityPressConferenceStart, "ZR_GUI_MI_ACTIVITY_PRESS_CONFERENCE_START",
+    ZrSettings::CATEGORY_TUNABLE, 18u);
+ZR_SETTING_UINT(g_uGuiMiActivityPressConferenceLocked, "ZR_GUI_MI_ACTIVITY_PRESS_CONFERENCE_LOCKED",
+    ZrSettings::CATEGORY_TUNABLE, 19u);
+ZR_SETTING_UINT(g_uGuiMiActivityFriendshipIcon, "ZR_GUI_MI_ACTIVITY_FRIENDSHIP_ICON",
+    ZrSettings::CATEGORY_TUNABLE, 20u);
+ZR_SETTING_UINT(g_uGuiMiActivityAttackingIcon, "ZR_GUI_MI_ACTIVITY_ATTACKING_ICON", ZrSettings::CATEGORY_TUNABLE, 22u);
+ZR_SETTING_UINT(g_uGuiMiActivityCAttackIcon, "ZR_GUI_MI_ACTIVITY_C_ATTACK_ICON", ZrSettings::CATEGORY_TUNABLE, 23u);
+ZR_SETTING_UINT(g_uGuiMiRadarRedArrowUp, "ZR_GUI_MI_RADAR_RED_ARROW_UP", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiRadarRedArrowUpRight, "ZR_GUI_MI_RADAR_RED_ARROW_UP_RIGHT", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiRadarRedArrowRight, "ZR_GUI_MI_RADAR_RED_ARROW_RIGHT", ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiRadarRedArrowDownRight, "ZR_GUI_MI_RADAR_RED_ARROW_DOWN_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 4u);
+ZR_SETTING_UINT(g_uGuiMiRadarRedArrowDown, "ZR_GUI_MI_RADAR_RED_ARROW_DOWN", ZrSettings::CATEGORY_TUNABLE, 5u);
+ZR_SETTING_UINT(g_uGuiMiRadarRedArrowDownLeft, "ZR_GUI_MI_RADAR_RED_ARROW_DOWN_LEFT", ZrSettings::CATEGORY_TUNABLE, 6u);
+ZR_SETTING_UINT(g_uGuiMiRadarRedArrowLeft, "ZR_GUI_MI_RADAR_RED_ARROW_LEFT", ZrSettings::CATEGORY_TUNABLE, 7u);
+ZR_SETTING_UINT(g_uGuiMiRadarRedArrowUpLeft, "ZR_GUI_MI_RADAR_RED_ARROW_UP_LEFT", ZrSettings::CATEGORY_TUNABLE, 8u);
+ZR_SETTING_UINT(g_uGuiMiRadarYellowArrowUp, "ZR_GUI_MI_RADAR_YELLOW_ARROW_UP", ZrSettings::CATEGORY_TUNABLE, 9u);
+ZR_SETTING_UINT(g_uGuiMiRadarYellowArrowUpRight, "ZR_GUI_MI_RADAR_YELLOW_ARROW_UP_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 10u);
+ZR_SETTING_UINT(g_uGuiMiRadarYellowArrowRight, "ZR_GUI_MI_RADAR_YELLOW_ARROW_RIGHT", ZrSettings::CATEGORY_TUNABLE, 11u);
+ZR_SETTING_UINT(g_uGuiMiRadarYellowArrowDownRight, "ZR_GUI_MI_RADAR_YELLOW_ARROW_DOWN_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 12u);
+ZR_SETTING_UINT(g_uGuiMiRadarYellowArrowDown, "ZR_GUI_MI_RADAR_YELLOW_ARROW_DOWN", ZrSettings::CATEGORY_TUNABLE, 13u);
+ZR_SETTING_UINT(g_uGuiMiRadarYellowArrowDownLeft, "ZR_GUI_MI_RADAR_YELLOW_ARROW_DOWN_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 14u);
+ZR_SETTING_UINT(g_uGuiMiRadarYellowArrowLeft, "ZR_GUI_MI_RADAR_YELLOW_ARROW_LEFT", ZrSettings::CATEGORY_TUNABLE, 15u);
+ZR_SETTING_UINT(g_uGuiMiRadarYellowArrowUpLeft, "ZR_GUI_MI_RADAR_YELLOW_ARROW_UP_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 16u);
+ZR_SETTING_UINT(g_uGuiMiRadarGreenArrowUp, "ZR_GUI_MI_RADAR_GREEN_ARROW_UP", ZrSettings::CATEGORY_TUNABLE, 17u);
+ZR_SETTING_UINT(g_uGuiMiRadarGreenArrowUpRight, "ZR_GUI_MI_RADAR_GREEN_ARROW_UP_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 18u);
+ZR_SETTING_UINT(g_uGuiMiRadarGreenArrowRight, "ZR_GUI_MI_RADAR_GREEN_ARROW_RIGHT", ZrSettings::CATEGORY_TUNABLE, 19u);
+ZR_SETTING_UINT(g_uGuiMiRadarGreenArrowDownRight, "ZR_GUI_MI_RADAR_GREEN_ARROW_DOWN_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 20u);
+ZR_SETTING_UINT(g_uGuiMiRadarGreenArrowDown, "ZR_GUI_MI_RADAR_GREEN_ARROW_DOWN", ZrSettings::CATEGORY_TUNABLE, 21u);
+ZR_SETTING_UINT(g_uGuiMiRadarGreenArrowDownLeft, "ZR_GUI_MI_RADAR_GREEN_ARROW_DOWN_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 22u);
+ZR_SETTING_UINT(g_uGuiMiRadarGreenArrowLeft, "ZR_GUI_MI_RADAR_GREEN_ARROW_LEFT", ZrSettings::CATEGORY_TUNABLE, 23u);
+ZR_SETTING_UINT(g_uGuiMiRadarGreenArrowUpLeft, "ZR_GUI_MI_RADAR_GREEN_ARROW_UP_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 24u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueArrowUp, "ZR_GUI_MI_RADAR_BLUE_ARROW_UP", ZrSettings::CATEGORY_TUNABLE, 25u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueArrowUpRight, "ZR_GUI_MI_RADAR_BLUE_ARROW_UP_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 26u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueArrowRight, "ZR_GUI_MI_RADAR_BLUE_ARROW_RIGHT", ZrSettings::CATEGORY_TUNABLE, 27u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueArrowDownRight, "ZR_GUI_MI_RADAR_BLUE_ARROW_DOWN_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 28u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueArrowDown, "ZR_GUI_MI_RADAR_BLUE_ARROW_DOWN", ZrSettings::CATEGORY_TUNABLE, 29u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueArrowDownLeft, "ZR_GUI_MI_RADAR_BLUE_ARROW_DOWN_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 30u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueArrowLeft, "ZR_GUI_MI_RADAR_BLUE_ARROW_LEFT", ZrSettings::CATEGORY_TUNABLE, 31u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueArrowUpLeft, "ZR_GUI_MI_RADAR_BLUE_ARROW_UP_LEFT", ZrSettings::CATEGORY_TUNABLE, 32u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueQuestionArrowUp, "ZR_GUI_MI_RADAR_BLUE_QUESTION_ARROW_UP",
+    ZrSettings::CATEGORY_TUNABLE, 33u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueQuestionArrowUpRight, "ZR_GUI_MI_RADAR_BLUE_QUESTION_ARROW_UP_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 34u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueQuestionArrowRight, "ZR_GUI_MI_RADAR_BLUE_QUESTION_ARROW_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 35u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueQuestionArrowDownRight, "ZR_GUI_MI_RADAR_BLUE_QUESTION_ARROW_DOWN_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 36u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueQuestionArrowDown, "ZR_GUI_MI_RADAR_BLUE_QUESTION_ARROW_DOWN",
+    ZrSettings::CATEGORY_TUNABLE, 37u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueQuestionArrowDownLeft, "ZR_GUI_MI_RADAR_BLUE_QUESTION_ARROW_DOWN_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 38u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueQuestionArrowLeft, "ZR_GUI_MI_RADAR_BLUE_QUESTION_ARROW_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 39u);
+ZR_SETTING_UINT(g_uGuiMiRadarBlueQuestionArrowUpLeft, "ZR_GUI_MI_RADAR_BLUE_QUESTION_ARROW_UP_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 40u);
+ZR_SETTING_UINT(g_uGuiMiRadarGoldArrowUp, "ZR_GUI_MI_RADAR_GOLD_ARROW_UP", ZrSettings::CATEGORY_TUNABLE, 41u);
+ZR_SETTING_UINT(g_uGuiMiRadarGoldArrowUpRight, "ZR_GUI_MI_RADAR_GOLD_ARROW_UP_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 42u);
+ZR_SETTING_UINT(g_uGuiMiRadarGoldArrowRight, "ZR_GUI_MI_RADAR_GOLD_ARROW_RIGHT", ZrSettings::CATEGORY_TUNABLE, 43u);
+ZR_SETTING_UINT(g_uGuiMiRadarGoldArrowDownRight, "ZR_GUI_MI_RADAR_GOLD_ARROW_DOWN_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 44u);
+ZR_SETTING_UINT(g_uGuiMiRadarGoldArrowDown, "ZR_GUI_MI_RADAR_GOLD_ARROW_DOWN", ZrSettings::CATEGORY_TUNABLE, 45u);
+ZR_SETTING_UINT(g_uGuiMiRadarGoldArrowDownLeft, "ZR_GUI_MI_RADAR_GOLD_ARROW_DOWN_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 46u);
+ZR_SETTING_UINT(g_uGuiMiRadarGoldArrowLeft, "ZR_GUI_MI_RADAR_GOLD_ARROW_LEFT", ZrSettings::CATEGORY_TUNABLE, 47u);
+ZR_SETTING_UINT(g_uGuiMiRadarGoldArrowUpLeft, "ZR_GUI_MI_RADAR_GOLD_ARROW_UP_LEFT", ZrSettings::CATEGORY_TUNABLE, 48u);
+ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowUp, "ZR_GUI_MI_RADAR_SILVER_ARROW_UP", ZrSettings::CATEGORY_TUNABLE, 49u);
+ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowUpRight, "ZR_GUI_MI_RADAR_SILVER_ARROW_UP_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 50u);
+ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowRight, "ZR_GUI_MI_RADAR_SILVER_ARROW_RIGHT", ZrSettings::CATEGORY_TUNABLE, 51u);
+ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowDownRight, "ZR_GUI_MI_RADAR_SILVER_ARROW_DOWN_RIGHT",
+    ZrSettings::CATEGORY_TUNABLE, 52u);
+ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowDown, "ZR_GUI_MI_RADAR_SILVER_ARROW_DOWN", ZrSettings::CATEGORY_TUNABLE, 53u);
+ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowDownLeft, "ZR_GUI_MI_RADAR_SILVER_ARROW_DOWN_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 54u);
+ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowLeft, "ZR_GUI_MI_RADAR_SILVER_ARROW_LEFT", ZrSettings::CATEGORY_TUNABLE, 55u);
+ZR_SETTING_UINT(g_uGuiMiRadarSilverArrowUpLeft, "ZR_GUI_MI_RADAR_SILVER_ARROW_UP_LEFT",
+    ZrSettings::CATEGORY_TUNABLE, 56u);
+
+//-----------------------------------------------------------------------------
+// The icons' timing (the settings of the club world's people, read by the icons only)
+//-----------------------------------------------------------------------------
+
+ZR_SETTING_FLOAT(g_fMoodEffectLength, "ZR_MOOD_EFFECT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fSkillChangeEffectLength, "ZR_SKILL_CHANGE_EFFECT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fViceChangeEffectLength, "ZR_VICE_CHANGE_EFFECT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fMatchNameEffectLength, "ZR_MATCH_NAME_EFFECT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fIssueEffectLength, "ZR_ISSUE_EFFECT_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fActivityBarLength, "ZR_ACTIVITY_BAR_LENGTH", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_FLOAT(g_fGameIconFadeIn, "ZR_GAME_ICON_FADE_IN", ZrSettings::CATEGORY_TUNABLE, 0.5f);
+ZR_SETTING_FLOAT(g_fGameIconFadeOut, "ZR_GAME_ICON_FADE_OUT", ZrSettings::CATEGORY_TUNABLE, 0.3f);
+ZR_SETTING_FLOAT(g_fGameLabelFadeIn, "ZR_GAME_LABEL_FADE_IN", ZrSettings::CATEGORY_TUNABLE, 0.5f);
+ZR_SETTING_FLOAT(g_fGameLabelFadeOut, "ZR_GAME_LABEL_FADE_OUT", ZrSettings::CATEGORY_TUNABLE, 0.1f);
+ZR_SETTING_FLOAT(g_fGameNameLabelFadeIn, "ZR_GAME_NAME_LABEL_FADE_IN", ZrSettings::CATEGORY_TUNABLE, 0.5f);
+ZR_SETTING_FLOAT(g_fGameNameLabelFadeOut, "ZR_GAME_NAME_LABEL_FADE_OUT", ZrSettings::CATEGORY_TUNABLE, 0.1f);
+ZR_SETTING_FLOAT(g_fGameActivityBarFadeIn, "ZR_GAME_ACTIVITY_BAR_FADE_IN", ZrSettings::CATEGORY_TUNABLE, 0.5f);
+ZR_SETTING_FLOAT(g_fGameActivityBarFadeOut, "ZR_GAME_ACTIVITY_BAR_FADE_OUT", ZrSettings::CATEGORY_TUNABLE, 0.4f);
+ZR_SETTING_FLOAT(g_fGameNameLabelScale, "ZR_GAME_NAME_LABEL_SCALE", ZrSettings::CATEGORY_TUNABLE, 0.8f);
+ZR_SETTING_FLOAT(g_fGamePlayerIconsFadeVerticalSpeed, "ZR_GAME_PLAYER_ICONS_FADE_VERTICAL_SPEED",
+                 ZrSettings::CATEGORY_TUNABLE, 0.3f);
+ZR_SETTING_FLOAT(g_fGamePlayericonZoffset, "ZR_GAME_PLAYERICON_ZOFFSET", ZrSettings::CATEGORY_TUNABLE, 0.8f);
+ZR_SETTING_FLOAT(g_fGameIconTrainingZoffset, "ZR_GAME_ICON_TRAINING_ZOFFSET", ZrSettings::CATEGORY_TUNABLE, 0.3f);
+ZR_SETTING_UINT(g_uGameRadarIconOffset, "ZR_GAME_RADAR_ICON_OFFSET", ZrSettings::CATEGORY_TUNABLE, 30u);
+ZR_SETTING_FLOAT(g_fGameRadarNocornerRange, "ZR_GAME_RADAR_NOCORNER_RANGE", ZrSettings::CATEGORY_TUNABLE, 0.43f);
+ZR_SETTING_FLOAT(g_fGameFilterRadarIconScale, "ZR_GAME_FILTER_RADAR_ICON_SCALE", ZrSettings::CATEGORY_TUNABLE, 0.05f);
+ZR_SETTING_BOOL(g_bGameInstantFeedbackSlowMotionActivated, "ZR_GAME_INSTANT_FEEDBACK_SLOW_MOTION_ACTIVATED",
+                ZrSettings::CATEGORY_TUNABLE, false);
+
+namespace
+{
+using Icons = ZrGuiInterfacePlayerIcons;
+
+// Per slot: display time, fade speeds, shown until removed (else the caller's choice), rising when not persistent,
+// the vertical speed without rising, the height rule.
+struct SlotTiming
+{
+    const f32* m_pDisplayTime;
+    const f32* m_pFadeIn;
+    const f32* m_pFadeOut;
+    bool m_bAlwaysPersistent;
+    bool m_bRisesUnlessPersistent;
+    bool m_bSpeedWithoutRise;
+    bool m_bHeightOffset;
+};
+
+const SlotTiming* TimingOf(u32 slot)
+{
+    static const SlotTiming timings[Icons::SLOT_COUNT] = {
+        {&g_fSkillChangeEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, true, false, true, true},
+        {&g_fMoodEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, true, false, true, false},
+        {&g_fMoodEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, false, true, false, false},
+        {nullptr, nullptr, nullptr, false, false, false, false},
+        {&g_fIssueEffectLength, &g_fGameLabelFadeIn, &g_fGameLabelFadeOut, false, false, false, false},
+        {nullptr, nullptr, nullptr, false, false, false, false},
+        {&g_fSkillChangeEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, true, false, true, true},
+        {&g_fIssueEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, true, false, false, false},
+        {&g_fMatchNameEffectLength, &g_fGameNameLabelFadeIn, &g_fGameNameLabelFadeOut, true, false, false, false},
+        {nullptr, nullptr, nullptr, false, false, false, false},
+        {&g_fSkillChangeEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, false, true, false, true},
+        {&g_fViceChangeEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, false, true, false, true},
+        {&g_fActivityBarLength, &g_fGameActivityBarFadeIn, &g_fGameActivityBarFadeOut, true, false, false, false},
+        {&g_fSkillChangeEffectLength, &g_fGameIconFadeIn, &g_fGameIconFadeOut, true, false, true, true},
+    };
+    return slot < Icons::SLOT_COUNT && timings[slot].m_pDisplayTime ? &timings[slot] : nullptr;
+}
+
+// Six rows of eight frames (red, yellow, green, blue, gold, silver), filled from the radar settings on first use.
+u32 RadarFrame(u32 row, u32 direction)
+{
+    static const char* const colours[6] = {"RED", "YELLOW", "GREEN", "BLUE", "GOLD", "SILVER"};
+    static const char* const directions[8] = {"UP",   "UP_RIGHT",  "RIGHT", "DOWN_RIGHT",
+                                              "DOWN", "DOWN_LEFT", "LEFT",  "UP_LEFT"};
+    static u32 table[6][8];
+    static bool filled = false;
+    if (!filled) {
+        for (u32 r = 0; r < 6; ++r)
+            for (u32 d = 0; d < 8; ++d) {
+                const std::string key = std::string("ZR_GUI_MI_RADAR_") + colours[r] + "_ARROW_" + directions[d];
+                table[r][d] = ZrSettings::GetUintUnsafe(key.c_str());
+            }
+        filled = true;
+    }
+    return table[row][direction];
+}
+} // namespace
+
+ZrGuiInterfacePlayerIcons::ZrGuiInterfacePlayerIcons() = default;
+
+ZrGuiInterfacePlayerIcons::~ZrGuiInterfacePlayerIcons()
+{
+    for (const std::unique_ptr<PlayerIconsData>& data : m_aData)
+        for (const ZrRefPtr<ZrPlayerIconEntity>& icon : data->m_aIcons)
+            if (icon)
+                icon->SetListener(nullptr);
+}
+
+ZrGuiInterfacePlayerIcons::PlayerIconsData* ZrGuiInterfacePlayerIcons::FindData(const ZrEntity* person)
+{
+    for (const std::unique_ptr<PlayerIconsData>& data : m_aData)
+        if (data->m_pEntity == person)
+            return data.get();
+    return nullptr;
+}
+
+void ZrGuiInterfacePlayerIcons::ChooseVisibleSlot(PlayerIconsData& data)
+{
+    u32 bestKey = 2 * SLOT_COUNT, best = NO_SLOT;
+    for (u32 i = 0; i < SLOT_COUNT; ++i) {
+        const ZrPlayerIconEntity* icon = data.m_aIcons[i].Get();
+        if (!icon || !icon->IsActive())
+            continue;
+        const u32 key = icon->IsPersistent() ? i + SLOT_COUNT : i;
+        if (key < bestKey) {
+            bestKey = key;
+            best = i;
+        }
+    }
+    if (best == NO_SLOT || best == SLOT_FILTER)
+        data.m_bRadarArrowsShown = false;
+    if (best != SLOT_FILTER)
+        data.m_bRadarFiltersShown = false;
+    data.m_uVisibleSlot = best;
+    for (u32 i = 0; i < SLOT_COUNT; ++i) {
+        ZrPlayerIconEntity* icon = data.m_aIcons[i].Get();
+        if (!icon)
+            continue;
+        if (i == best) {
+            if (icon->GetState() != ZrPlayerIconEntity::STATE_SHOWN)
+                icon->SetState(ZrPlayerIconEntity::STATE_FADING_IN);
+        } else if (icon->GetState() != ZrPlayerIconEntity::STATE_HIDDEN) {
+            icon->SetState(ZrPlayerIconEntity::STATE_FADING_OUT);
+        }
+    }
+}
+
+void ZrGuiInterfacePlayerIcons::ArmIcon(ZrPlayerIconEntity* icon, u32 slot, bool persistent)
+{
+    const SlotTiming& timing = *TimingOf(slot);
+    const bool kept = timing.m_bAlwaysPersistent || persistent;
+    icon->SetDisplayTime(*timing.m_pDisplayTime);
+    icon->SetPersistent(kept);
+    const bool rises = timing.m_bRisesUnlessPersistent && !kept;
+    icon->SetRising(rises);
+    icon->SetVerticalSpeed(rises || timing.m_bSpeedWithoutRise ? g_fGamePlayerIconsFadeVerticalSpeed : 0.0f);
+    icon->SetRise(0.0f);
+    icon->SetActive(true);
+    // The training height comes with the players' exercise state in the agents' planner.
+    if (timing.m_bHeightOffset)
+        icon->SetHeightOffset(g_fGamePlayericonZoffset);
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSlot(ZrEntity* person, u32 slot, bool persistent)
+{
+    const SlotTiming* timing = TimingOf(slot);
+    if (!person || !timing)
+        return nullptr;
+    PlayerIconsData* data = FindData(person);
+    if (!data) {
+        m_aData.push_back(std::make_unique<PlayerIconsData>());
+        data = m_aData.back().get();
+        data->m_pEntity = person;
+    }
+    ZrPlayerIconEntity* icon = data->m_aIcons[slot].Get();
+    if (!icon) {
+        data->m_aIcons[slot] = new ZrPlayerIconEntity();
+        icon = data->m_aIcons[slot].Get();
+        icon->SetTarget(person);
+        icon->SetOwnerData(data);
+        icon->SetListener(this);
+        icon->SetFadeSpeeds(*timing->m_pFadeIn, *timing->m_pFadeOut);
+        if (slot == SLOT_MATCH_NAME)
+            icon->SetScale(g_fGameNameLabelScale);
+    }
+    ArmIcon(icon, slot, persistent);
+    ChooseVisibleSlot(*data);
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowIssueIcon(ZrEntity* person, i32 kind)
+{
+    PlayerIconsData* before = FindData(person);
+    const bool created = !before || !before->m_aIcons[SLOT_ISSUE];
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_ISSUE, true);
+    if (!icon || !created)
+        return icon;
+    PlayerIconsData* data = FindData(person);
+    data->m_eIssueKind = kind;
+    data->m_bHasRadarArrows = true;
+    data->m_bRadarArrowsShown = false;
+    icon->SetOutOfScreenHandler(this, &ManageIssueOutOfScreen);
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowFilterIcon(ZrEntity* person, u32 frame)
+{
+    (void)frame; // the frame goes to the filter movie's "IconsMultiIcon" with the movies
+    PlayerIconsData* before = FindData(person);
+    const bool created = !before || !before->m_aIcons[SLOT_FILTER];
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_FILTER, true);
+    if (!icon || !created)
+        return icon;
+    PlayerIconsData* data = FindData(person);
+    data->m_bHasRadarFilters = true;
+    data->m_bRadarFiltersShown = false;
+    icon->SetOutOfScreenHandler(this, &ManageFilterOutOfScreen);
+    return icon;
+}
+
+void ZrGuiInterfacePlayerIcons::RemoveIcon(ZrEntity* person, u32 slot, bool fade)
+{
+    PlayerIconsData* data = FindData(person);
+    ZrPlayerIconEntity* icon = data && slot < SLOT_COUNT ? data->m_aIcons[slot].Get() : nullptr;
+    if (!icon)
+        return;
+    if (!fade) {
+        icon->SetAlpha(0.0f);
+        icon->SetState(ZrPlayerIconEntity::STATE_HIDDEN);
+    } else if (icon->GetState() != ZrPlayerIconEntity::STATE_HIDDEN) {
+        icon->SetState(ZrPlayerIconEntity::STATE_FADING_OUT);
+    }
+    icon->SetActive(false);
+    ChooseVisibleSlot(*data);
+}
+
+void ZrGuiInterfacePlayerIcons::OnIconExpired(ZrPlayerIconEntity* icon)
+{
+    for (const std::unique_ptr<PlayerIconsData>& data : m_aData)
+        for (u32 slot = 0; slot < SLOT_COUNT; ++slot)
+            if (data->m_aIcons[slot].Get() == icon)
+                RemoveIcon(data->m_pEntity, slot, true);
+}
+
+void ZrGuiInterfacePlayerIcons::OnIconAlphaChanged(ZrPlayerIconEntity*, f32)
+{
+    // The alpha goes to the slot's movie ("_root._alpha" = alpha x 100) with the movies.
+}
+
+void ZrGuiInterfacePlayerIcons::AdvanceIcons(f32 dt)
+{
+    for (size_t i = 0; i < m_aData.size(); ++i)
+        for (u32 slot = 0; slot < SLOT_COUNT; ++slot)
+            if (ZrPlayerIconEntity* icon = m_aData[i]->m_aIcons[slot].Get())
+                icon->Advance(dt);
+}
+
+void ZrGuiInterfacePlayerIcons::SetPaused(bool paused)
+{
+    if (paused == m_bPaused)
+        return;
+    ++m_uPauseChanges;
+    m_bPaused = paused;
+}
+
+void ZrGuiInterfacePlayerIcons::ShowMatchCommandIcon(ZrEntity* person, u32 command)
+{
+    // No match command manager exists outside a match, and none in this build yet.
+    (void)person;
+    (void)command;
+}
+
+bool ZrGuiInterfacePlayerIcons::ShowPlayerHint(ZrEntity* person)
+{
+    const auto* component = person ? static_cast<const ZrPlayerDataComponent*>(
+                                         person->GetComponentByRtti(ZrPlayerDataComponent::GetStaticRtti()))
+                                   : nullptr;
+    if (!component || !component->HasPlayer())
+        return false;
+    const ZrPlayerData& player = component->GetPlayerData();
+    char number[8];
+    std::snprintf(number, sizeof(number), "%u", u32(player.GetShirtNumber()));
+    ZrString16 text;
+    text.FromUtf8(number);
+    text.Append(u"  ");
+    const ZrString16 name = player.GetDisplayName();
+    text.Append(name.CStr());
+    // The hint's three floats carry its colour.
+    const ZrColor colour = ZrPlayerData::GetRoleHintColor(player.GetFirstRole());
+    ZrRefPtr<ZrGuiHintText> hint(new ZrGuiHintText(text, ZrVec3(colour.GetR(), colour.GetG(), colour.GetB())));
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(ZrEventMessage(&g_kEventGuiShowHintText, hint.Get()))) {
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+        return false;
+    }
+    return true;
+}
+
+void ZrGuiInterfacePlayerIcons::RemovePlayerHint()
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(ZrEventMessage(&g_kEventGuiRemoveHintText, nullptr)))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+u32 ZrGuiInterfacePlayerIcons::MoodFrame(i32 mood)
+{
+    static const char* const keys[] = {"ZR_GUI_MI_DIALOGUE_DEPRESSED", "ZR_GUI_MI_DIALOGUE_SAD",
+                                       "ZR_GUI_MI_DIALOGUE_UNMOTIVATED", "ZR_GUI_MI_DIALOGUE_NEUTRAL",
+                                       "ZR_GUI_MI_DIALOGUE_SERENE", "ZR_GUI_MI_DIALOGUE_HAPPY",
+                                       "ZR_GUI_MI_DIALOGUE_ENTHUSIASTIC", "ZR_GUI_MI_DIALOGUE_SERENE",
+                                       "ZR_GUI_MI_DIALOGUE_ANGRY"};
+    return mood >= 0 && mood < 9 ? ZrSettings::GetUintUnsafe(keys[mood]) : ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY");
+}
+
+//-----------------------------------------------------------------------------
+// Border arrows
+//-----------------------------------------------------------------------------
+
+bool ZrGuiInterfacePlayerIcons::ComputeArrowDirection(f32 x, f32 y, u32& direction, f32& ix, f32& iy)
+{
+    const f32 yd = -y; // downwards
+    const f32 range = g_fGameRadarNocornerRange;
+    auto along = [range](f32 value, u32 straight, u32 negative, u32 positive) {
+        return std::fabs(value) <= range ? straight : (value < 0.0f ? negative : positive);
+    };
+    // The edges in order; each only when the position lies beyond it. Parallel lines never meet.
+    if (yd > 0.5f && yd != 0.0f) {
+        ix = x * 0.5f / yd;
+        iy = 0.5f;
+        direction = along(ix, ARROW_DOWN, ARROW_DOWN_LEFT, ARROW_DOWN_RIGHT);
+        return true;
+    }
+    if (yd < -0.5f && yd != 0.0f) {
+        ix = x * -0.5f / yd;
+        iy = -0.5f;
+        direction = along(ix, ARROW_UP, ARROW_UP_LEFT, ARROW_UP_RIGHT);
+        return true;
+    }
+    if (x < -0.5f && x != 0.0f) {
+        ix = -0.5f;
+        iy = yd * -0.5f / x;
+        direction = along(iy, ARROW_LEFT, ARROW_UP_LEFT, ARROW_DOWN_LEFT);
+        return true;
+    }
+    if (x > 0.5f && x != 0.0f) {
+        ix = 0.5f;
+        iy = yd * 0.5f / x;
+        direction = along(iy, ARROW_RIGHT, ARROW_UP_RIGHT, ARROW_DOWN_RIGHT);
+        return true;
+    }
+    return false;
+}
+
+u32 ZrGuiInterfacePlayerIcons::ArrowFrame(u32 direction, u32 visibleSlot, i32 issueKind)
+{
+    u32 row = 0;
+    if (visibleSlot == SLOT_MOOD_READ || visibleSlot == SLOT_SKILL_CHANGE)
+        row = 3;
+    else if (visibleSlot == SLOT_ISSUE && issueKind >= 1 && issueKind <= 3)
+        row = u32(issueKind);
+    // Every column whose frame is the red one takes the row's: the red frames stand for the directions.
+    const u32 red = RadarFrame(0, direction);
+    for (u32 column = 0; column < 8; ++column)
+        if (RadarFrame(0, column) == red)
+            return RadarFrame(row, column);
+    return red;
+}
+
+void ZrGuiInterfacePlayerIcons::ManageIssueOutOfScreen(void* owner, void* opaque, bool outOfScreen, f32 x, f32 y)
+{
+    auto* self = static_cast<ZrGuiInterfacePlayerIcons*>(owner);
+    auto* data = static_cast<PlayerIconsData*>(opaque);
+    if (!self || !data || !data->m_bHasRadarArrows)
+        return;
+    if (!outOfScreen) {
+        data->m_bRadarArrowsShown = false;
+        return;
+    }
+    data->m_bRadarArrowsShown = true;
+    u32 direction = 0;
+    f32 ix = 0.0f, iy = 0.0f;
+    if (!ComputeArrowDirection(x, y, direction, ix, iy)) {
+        ZR_LOG_ERROR("%s", "ZrGuiInterfacePlayerIcons::ManageIssueOutOfScreen No intersection found on a out of screen "
+                           "player\n");
+        data->m_uArrowFrame = ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY");
+        return;
+    }
+    data->m_uArrowFrame = ArrowFrame(direction, data->m_uVisibleSlot, data->m_eIssueKind);
+    const i32 offset = i32(g_uGameRadarIconOffset);
+    const i32 w = self->m_iScreenWidth - offset, h = self->m_iScreenHeight - offset;
+    data->m_iArrowX = std::clamp(i32(std::trunc(f32(w) * ix)) + w / 2, 0, std::max(w, 0));
+    data->m_iArrowY = std::clamp(i32(std::trunc(f32(h) * iy)) + h / 2, 0, std::max(h, 0));
+}
+
+void ZrGuiInterfacePlayerIcons::ManageFilterOutOfScreen(void* owner, void* opaque, bool outOfScreen, f32 x, f32 y)
+{
+    auto* self = static_cast<ZrGuiInterfacePlayerIcons*>(owner);
+    auto* data = static_cast<PlayerIconsData*>(opaque);
+    if (!self || !data || !data->m_bHasRadarFilters)
+        return;
+    data->m_bRadarFiltersShown = outOfScreen;
+    if (!outOfScreen)
+        return;
+    const i32 width = self->m_iScreenWidth, height = self->m_iScreenHeight;
+    const i32 size = i32(std::trunc(f32(height) * g_fGameFilterRadarIconScale));
+    const f32 cx = std::clamp(x, -0.5f, 0.5f), cy = std::clamp(-y, -0.5f, 0.5f);
+    i32 px = i32(std::trunc(f32(width / 2) + f32(width) * cx));
+    i32 py = i32(std::trunc(f32(height / 2) + f32(height) * cy));
+    if (px == width)
+        px -= size;
+    if (py == height)
+        py -= size;
+    data->m_iArrowX = px;
+    data->m_iArrowY = py;
+}

@@ -1,0 +1,244 @@
+// ZrGuiInterfacePlayerIcons tests: the visible slot of a person's icons (non-persistent over persistent, lower slot
+// first) through fades and expiry, removing with and without a fade, the border arrows' directions, colours and
+// places, the border movies of the filter and issue slots, the pause applied once and the registered frames.
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
+
+#include "app/ZrEntity.h"
+#include "core/ZrSettings.h"
+#include "gui/ZrGuiRegistrations.h"
+#include "gui/ZrGuiWidget.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "screens/match/ZrPlayerIconEntity.h"
+#include "tests/ZrTestCareerClub.h"
+#include "tests/ZrObjectModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Icons = ZrGuiInterfacePlayerIcons;
+using Icon = ZrPlayerIconEntity;
+
+class PlayerIconsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        m_kIcons = new Icons();
+        m_kPerson = new ZrEntity();
+    }
+    // Steps of a tenth of a second.
+    void Run(f32 seconds)
+    {
+        for (f32 t = 0.0f; t < seconds - 1e-4f; t += 0.1f)
+            m_kIcons->AdvanceIcons(0.1f);
+    }
+    Icons::PlayerIconsData* Data() { return m_kIcons->FindData(m_kPerson.Get()); }
+    Icon* SlotIcon(u32 slot) { return Data()->m_aIcons[slot].Get(); }
+
+    ZrRefPtr<Icons> m_kIcons;
+    ZrRefPtr<ZrEntity> m_kPerson;
+};
+} // namespace
+
+TEST_F(PlayerIconsTest, AMoodOverAPersistentIssueShowsAndTheIssueFadesBackWhenTheMoodEnds)
+{
+    m_kIcons->ShowIssueIcon(m_kPerson.Get(), 0);
+    EXPECT_EQ(Data()->m_uVisibleSlot, u32(Icons::SLOT_ISSUE));
+    Run(2.0f);
+    EXPECT_EQ(SlotIcon(Icons::SLOT_ISSUE)->GetState(), u32(Icon::STATE_SHOWN));
+    m_kIcons->ShowSlot(m_kPerson.Get(), Icons::SLOT_MOOD, false);
+    EXPECT_EQ(Data()->m_uVisibleSlot, u32(Icons::SLOT_MOOD));
+    EXPECT_EQ(SlotIcon(Icons::SLOT_ISSUE)->GetState(), u32(Icon::STATE_FADING_OUT));
+    EXPECT_TRUE(SlotIcon(Icons::SLOT_MOOD)->IsRising()) << "a mood that is not kept rises as it goes";
+    // Fade in at 0.5 a second, then 2 s shown: the mood expires and fades, the issue comes back.
+    Run(2.0f);
+    EXPECT_EQ(SlotIcon(Icons::SLOT_MOOD)->GetState(), u32(Icon::STATE_SHOWN));
+    Run(2.1f);
+    EXPECT_FALSE(SlotIcon(Icons::SLOT_MOOD)->IsActive());
+    EXPECT_EQ(Data()->m_uVisibleSlot, u32(Icons::SLOT_ISSUE));
+    EXPECT_EQ(SlotIcon(Icons::SLOT_ISSUE)->GetState(), u32(Icon::STATE_FADING_IN));
+    EXPECT_EQ(SlotIcon(Icons::SLOT_MOOD)->GetState(), u32(Icon::STATE_FADING_OUT));
+    Run(4.0f);
+    EXPECT_EQ(SlotIcon(Icons::SLOT_ISSUE)->GetState(), u32(Icon::STATE_SHOWN));
+    EXPECT_EQ(SlotIcon(Icons::SLOT_MOOD)->GetState(), u32(Icon::STATE_HIDDEN));
+    EXPECT_GT(SlotIcon(Icons::SLOT_MOOD)->GetRise(), 0.0f);
+}
+
+TEST_F(PlayerIconsTest, OfTwoPersistentIconsTheLowerSlotShowsAndRemovingItWithoutFadeShowsTheOther)
+{
+    m_kIcons->ShowIssueIcon(m_kPerson.Get(), 1);
+    m_kIcons->ShowSlot(m_kPerson.Get(), Icons::SLOT_LABEL, true);
+    EXPECT_EQ(Data()->m_uVisibleSlot, u32(Icons::SLOT_LABEL));
+    m_kIcons->RemoveIcon(m_kPerson.Get(), Icons::SLOT_LABEL, false);
+    EXPECT_EQ(SlotIcon(Icons::SLOT_LABEL)->GetState(), u32(Icon::STATE_HIDDEN));
+    EXPECT_EQ(SlotIcon(Icons::SLOT_LABEL)->GetAlpha(), 0.0f);
+    EXPECT_EQ(Data()->m_uVisibleSlot, u32(Icons::SLOT_ISSUE));
+    // A hidden icon removed with a fade stays hidden and inactive.
+    m_kIcons->RemoveIcon(m_kPerson.Get(), Icons::SLOT_LABEL, true);
+    EXPECT_EQ(SlotIcon(Icons::SLOT_LABEL)->GetState(), u32(Icon::STATE_HIDDEN));
+    EXPECT_FALSE(SlotIcon(Icons::SLOT_LABEL)->IsActive());
+    // A second issue re-arms the icon and keeps the first kind; nobody else's data is touched.
+    m_kIcons->ShowIssueIcon(m_kPerson.Get(), 3);
+    EXPECT_EQ(Data()->m_eIssueKind, 1);
+    EXPECT_EQ(m_kIcons->GetDataCount(), 1u);
+    ZrRefPtr<ZrEntity> stranger(new ZrEntity());
+    m_kIcons->RemoveIcon(stranger.Get(), Icons::SLOT_ISSUE, true);
+    EXPECT_EQ(m_kIcons->FindData(stranger.Get()), nullptr);
+}
+
+TEST_F(PlayerIconsTest, BorderArrowsPointAlongTheCrossedEdgeInTheColourOfTheVisibleIcon)
+{
+    const struct
+    {
+        f32 m_fX, m_fY;
+        u32 m_uDirection;
+    } rows[] = {
+        {0.0f, -2.0f, Icons::ARROW_DOWN},        {0.9f, -1.0f, Icons::ARROW_DOWN_RIGHT},
+        {-0.9f, -1.0f, Icons::ARROW_DOWN_LEFT},  {0.0f, 3.0f, Icons::ARROW_UP},
+        {0.3f, 1.0f, Icons::ARROW_UP},           {-2.0f, 0.1f, Icons::ARROW_LEFT},
+        {2.0f, 1.9f, Icons::ARROW_UP_RIGHT},     {-2.0f, -1.9f, Icons::ARROW_DOWN_LEFT},
+    };
+    for (const auto& row : rows) {
+        u32 direction = 99;
+        f32 ix = 0.0f, iy = 0.0f;
+        ASSERT_TRUE(Icons::ComputeArrowDirection(row.m_fX, row.m_fY, direction, ix, iy)) << row.m_fX << row.m_fY;
+        EXPECT_EQ(direction, row.m_uDirection) << row.m_fX << " " << row.m_fY;
+    }
+    // The intersection x of 0.45 is past the no-corner range (0.43).
+    u32 direction = 0;
+    f32 ix = 0.0f, iy = 0.0f;
+    ASSERT_TRUE(Icons::ComputeArrowDirection(0.9f, -1.0f, direction, ix, iy));
+    EXPECT_FLOAT_EQ(ix, 0.45f);
+    EXPECT_EQ(direction, u32(Icons::ARROW_DOWN_RIGHT));
+    EXPECT_FALSE(Icons::ComputeArrowDirection(0.2f, 0.1f, direction, ix, iy)) << "on the screen: no edge";
+    // Colours: the green row for issue kind 2, blue for the mood-read and skill slots, red otherwise.
+    EXPECT_EQ(Icons::ArrowFrame(Icons::ARROW_DOWN, Icons::SLOT_ISSUE, 2),
+              ZrSettings::GetUintUnsafe("ZR_GUI_MI_RADAR_GREEN_ARROW_DOWN"));
+    EXPECT_EQ(Icons::ArrowFrame(Icons::ARROW_LEFT, Icons::SLOT_SKILL_CHANGE, 0),
+              ZrSettings::GetUintUnsafe("ZR_GUI_MI_RADAR_BLUE_ARROW_LEFT"));
+    EXPECT_EQ(Icons::ArrowFrame(Icons::ARROW_UP, Icons::SLOT_ISSUE, 0), 1u);
+    EXPECT_EQ(Icons::ArrowFrame(Icons::ARROW_UP_LEFT, Icons::SLOT_LABEL, 2), 8u);
+}
+
+TEST_F(PlayerIconsTest, TheIssueIconsBorderHandlerShowsAndPlacesTheArrowOffTheScreenOnly)
+{
+    m_kIcons->SetScreenSize(1280, 720);
+    Icon* issue = m_kIcons->ShowIssueIcon(m_kPerson.Get(), 2);
+    ASSERT_TRUE(issue->HasOutOfScreenHandler());
+    issue->ReportProjection(0.0f, -2.0f);
+    EXPECT_TRUE(Data()->m_bRadarArrowsShown);
+    EXPECT_EQ(Data()->m_uArrowFrame, ZrSettings::GetUintUnsafe("ZR_GUI_MI_RADAR_GREEN_ARROW_DOWN"));
+    // w = 1250, h = 690: the bottom edge's middle.
+    EXPECT_EQ(Data()->m_iArrowX, 625);
+    EXPECT_EQ(Data()->m_iArrowY, 690);
+    issue->ReportProjection(0.1f, 0.1f);
+    EXPECT_FALSE(Data()->m_bRadarArrowsShown);
+}
+
+TEST_F(PlayerIconsTest, AVisibleFilterHidesTheArrowMovieButNotTheFilterMovie)
+{
+    Icon* issue = m_kIcons->ShowIssueIcon(m_kPerson.Get(), 0);
+    Icon* filter = m_kIcons->ShowFilterIcon(m_kPerson.Get(), 5);
+    ASSERT_EQ(Data()->m_uVisibleSlot, u32(Icons::SLOT_FILTER));
+    issue->ReportProjection(0.0f, -2.0f);
+    filter->ReportProjection(0.0f, -2.0f);
+    EXPECT_TRUE(Data()->m_bRadarFiltersShown);
+    Icons::ChooseVisibleSlot(*Data());
+    EXPECT_FALSE(Data()->m_bRadarArrowsShown);
+    EXPECT_TRUE(Data()->m_bRadarFiltersShown);
+    // Any other slot visible hides the filter movie.
+    m_kIcons->RemoveIcon(m_kPerson.Get(), Icons::SLOT_FILTER, true);
+    EXPECT_EQ(Data()->m_uVisibleSlot, u32(Icons::SLOT_ISSUE));
+    EXPECT_FALSE(Data()->m_bRadarFiltersShown);
+}
+
+TEST_F(PlayerIconsTest, PausingTwiceActsOnceAndMatchCommandsNeedAMatch)
+{
+    m_kIcons->SetPaused(true);
+    m_kIcons->SetPaused(true);
+    EXPECT_EQ(m_kIcons->GetPauseChanges(), 1u);
+    m_kIcons->SetPaused(false);
+    EXPECT_EQ(m_kIcons->GetPauseChanges(), 2u);
+    m_kIcons->ShowMatchCommandIcon(m_kPerson.Get(), 3);
+    EXPECT_EQ(m_kIcons->FindData(m_kPerson.Get()), nullptr);
+}
+
+TEST_F(PlayerIconsTest, TheMultiIconFramesAreRegisteredWithTheirDefaults)
+{
+    const struct
+    {
+        const char* m_pKey;
+        u32 m_uDefault;
+    } rows[] = {{"ZR_GUI_MI_RADAR_RED_ARROW_UP", 1},          {"ZR_GUI_MI_RADAR_RED_ARROW_UP_LEFT", 8},
+                {"ZR_GUI_MI_RADAR_YELLOW_ARROW_UP", 9},       {"ZR_GUI_MI_RADAR_BLUE_QUESTION_ARROW_UP", 33},
+                {"ZR_GUI_MI_RADAR_GOLD_ARROW_UP", 41},        {"ZR_GUI_MI_RADAR_SILVER_ARROW_UP_LEFT", 56},
+                {"ZR_GUI_MI_COMMAND_GO", 17},                 {"ZR_GUI_MI_FEEDBACK_COMPETITIVENESS", 2},
+                {"ZR_GUI_MI_MINI_CONTINENTAL_CUP", 1},        {"ZR_GUI_MI_CURSOR_BIN", 10},
+                {"ZR_GUI_MI_ISSUE_BLUE_QUESTION_MARK", 5},    {"ZR_GUI_MI_CURSOR_MOOD_UNMOTIVATED", 102},
+                {"ZR_GUI_MI_DIALOGUE_UP", 12},                {"ZR_GUI_MI_ACTIVITY_C_ATTACK_ICON", 23}};
+    for (const auto& row : rows) {
+        ASSERT_NE(ZrSettings::Find(row.m_pKey), nullptr) << row.m_pKey;
+        EXPECT_EQ(ZrSettings::GetUintUnsafe(row.m_pKey), row.m_uDefault) << row.m_pKey;
+    }
+    // The mood rule: 4 and 7 share the serene frame, 9 shows none.
+    EXPECT_EQ(Icons::MoodFrame(4), Icons::MoodFrame(7));
+    EXPECT_EQ(Icons::MoodFrame(8), ZrSettings::GetUintUnsafe("ZR_GUI_MI_DIALOGUE_ANGRY"));
+    EXPECT_EQ(Icons::MoodFrame(9), 0u);
+}
+
+namespace
+{
+struct HintSeen
+{
+    static void OnShow(void* self, const ZrEventMessage& message)
+    {
+        auto* seen = static_cast<HintSeen*>(self);
+        const auto* hint = static_cast<const ZrGuiHintText*>(message.GetData());
+        seen->m_strText = hint ? hint->m_strText : ZrString16();
+        ++seen->m_uShown;
+    }
+    static void OnRemove(void* self, const ZrEventMessage&) { ++static_cast<HintSeen*>(self)->m_uRemoved; }
+    ZrString16 m_strText;
+    u32 m_uShown = 0;
+    u32 m_uRemoved = 0;
+};
+
+class PlayerHintTest : public ZrTestCareerClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCareerClub::SetUp();
+        MakeSquad(1);
+    }
+};
+} // namespace
+
+TEST_F(PlayerHintTest, AHoveredPlayersHintIsHisShirtNumberTwoSpacesAndHisName)
+{
+    ZrPlayerData player(m_kPlayers[0]);
+    player.SetShirtNumber(7);
+    HintSeen seen;
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    events->Subscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&seen, &HintSeen::OnShow});
+    events->Subscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&seen, &HintSeen::OnRemove});
+    events->ApplyPendingSubscriptions();
+    EXPECT_TRUE(Icons::ShowPlayerHint(Entity(0)));
+    Icons::RemovePlayerHint();
+    // Somebody without player data gets no hint.
+    ZrRefPtr<ZrEntity> stranger(new ZrEntity());
+    EXPECT_FALSE(Icons::ShowPlayerHint(stranger.Get()));
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(seen.m_uShown, 1u);
+    EXPECT_EQ(seen.m_uRemoved, 1u);
+    ZrString16 expected(u"7  ");
+    const ZrString16 name = player.GetDisplayName();
+    expected.Append(name.CStr());
+    EXPECT_TRUE(seen.m_strText == expected.CStr());
+    events->Unsubscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&seen, &HintSeen::OnShow});
+    events->Unsubscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&seen, &HintSeen::OnRemove});
+    events->ApplyPendingSubscriptions();
+}

@@ -1,0 +1,100 @@
+// ZrPlayerIconEntity tests: fading in to shown, the display time of a non-persistent icon and its expiry, fading out
+// with the rise, the alpha reports and the out-of-screen test of the projection.
+#include "screens/match/ZrPlayerIconEntity.h"
+
+#include "tests/ZrObjectModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Icon = ZrPlayerIconEntity;
+
+struct Listener : ZrPlayerIconListener
+{
+    void OnIconExpired(Icon* icon) override
+    {
+        ++m_uExpired;
+        icon->SetState(Icon::STATE_FADING_OUT);
+    }
+    void OnIconAlphaChanged(Icon*, f32 alpha) override
+    {
+        ++m_uAlphaReports;
+        m_fLastAlpha = alpha;
+    }
+    u32 m_uExpired = 0;
+    u32 m_uAlphaReports = 0;
+    f32 m_fLastAlpha = -1.0f;
+};
+
+struct Border
+{
+    static void Handle(void* owner, void*, bool out, f32 x, f32 y)
+    {
+        auto* self = static_cast<Border*>(owner);
+        self->m_bOut = out;
+        self->m_fX = x;
+        self->m_fY = y;
+        ++self->m_uCalls;
+    }
+    bool m_bOut = false;
+    f32 m_fX = 0.0f, m_fY = 0.0f;
+    u32 m_uCalls = 0;
+};
+} // namespace
+
+TEST(PlayerIconEntityTest, AnIconFadesInShowsForItsTimeExpiresAndFadesOutRising)
+{
+    ZrStartObjectModelForTests();
+    ZrRefPtr<Icon> icon(new Icon());
+    Listener listener;
+    icon->SetListener(&listener);
+    icon->SetFadeSpeeds(0.5f, 0.25f);
+    icon->SetDisplayTime(1.0f);
+    icon->SetRising(true);
+    icon->SetVerticalSpeed(0.3f);
+    icon->SetState(Icon::STATE_FADING_IN);
+    icon->Advance(1.0f);
+    EXPECT_EQ(icon->GetAlpha(), 0.5f);
+    EXPECT_EQ(icon->GetState(), u32(Icon::STATE_FADING_IN));
+    icon->Advance(1.0f);
+    EXPECT_EQ(icon->GetState(), u32(Icon::STATE_SHOWN));
+    EXPECT_EQ(listener.m_uAlphaReports, 2u);
+    icon->Advance(0.5f);
+    EXPECT_EQ(listener.m_uExpired, 0u);
+    icon->Advance(0.5f);
+    EXPECT_EQ(listener.m_uExpired, 1u);
+    ASSERT_EQ(icon->GetState(), u32(Icon::STATE_FADING_OUT));
+    for (u32 i = 0; i < 4; ++i)
+        icon->Advance(1.0f);
+    EXPECT_EQ(icon->GetState(), u32(Icon::STATE_HIDDEN));
+    EXPECT_EQ(listener.m_fLastAlpha, 0.0f);
+    EXPECT_NEAR(icon->GetRise(), 1.2f, 1e-5f);
+    // A persistent shown icon never expires.
+    icon->SetPersistent(true);
+    icon->SetState(Icon::STATE_SHOWN);
+    icon->SetDisplayTime(0.1f);
+    icon->Advance(5.0f);
+    EXPECT_EQ(listener.m_uExpired, 1u);
+}
+
+TEST(PlayerIconEntityTest, TheProjectionReportsWhetherThePersonLeftTheScreen)
+{
+    ZrStartObjectModelForTests();
+    ZrRefPtr<Icon> icon(new Icon());
+    Border border;
+    icon->ReportProjection(3.0f, 0.0f);
+    EXPECT_TRUE(icon->IsOutOfScreen()) << "without a handler the test still runs";
+    icon->SetOutOfScreenHandler(&border, &Border::Handle);
+    const struct
+    {
+        f32 m_fX, m_fY;
+        bool m_bOut;
+    } rows[] = {{0.0f, 0.0f, false}, {0.5f, -0.5f, false}, {0.51f, 0.0f, true}, {0.0f, -2.0f, true}};
+    for (const auto& row : rows) {
+        icon->ReportProjection(row.m_fX, row.m_fY);
+        EXPECT_EQ(border.m_bOut, row.m_bOut) << row.m_fX << " " << row.m_fY;
+        EXPECT_EQ(border.m_fY, row.m_fY);
+    }
+    EXPECT_EQ(border.m_uCalls, 4u);
+}
