@@ -152,6 +152,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrMeetTheManager = 0x0222,
     // The front end's crossfade between two models.
     CLASS_INDEX_ZrCrossfadeEffect = 0x01F0,
+    // The base of the transition effects (screens/match).
+    CLASS_INDEX_ZrTransitionEffect = 0x035F,
     // The club-world vehicle's AI (the game module's registration gives it 208).
     CLASS_INDEX_ZrVehicleAiComponent = 208,
     // The club grounds' highlighted people, the icons over people, the interface

@@ -630,6 +630,18 @@ bool ZrGameApplication::LoadMainDatabase()
     return true;
 }
 
+bool ZrGameApplication::LoadUserMainDatabase(const ZrPath& path)
+{
+    if (!LoadDatabaseFile(DATABASE_MAIN, path)) {
+        ZR_LOG_ERROR("Failed to load the user database %s\n", ZrToUtf8(path.ToString16()).CStr());
+        return false;
+    }
+    InvalidateDatabaseCaches();
+    EnablePackDivisions(1);
+    EnablePackDivisions(4);
+    return true;
+}
+
 u32 ZrGameApplication::EnablePackDivisions(u8 pack)
 {
     if (!ZrDivisionsDataTable::GetBound())

@@ -121,6 +121,8 @@ public:
     static bool CheckDatabaseFile(EDatabase database, const ZrPath& path);
     // LoadDatabaseFile of the shipped Main image, then the divisions of packs 1 and 4 become game divisions.
     bool LoadMainDatabase();
+    // The same for a user's database file (a career started from it); false (logged) when it does not load.
+    bool LoadUserMainDatabase(const ZrPath& path);
     // Every division whose pack number ("DLCData") is the pack becomes a game division; the count marked.
     static u32 EnablePackDivisions(u8 pack);
     bool LoadFormationsDatabase();

@@ -409,6 +409,8 @@ void ZrPlayersPresentationComponent::Update(ZrUpdateContext& context)
     const f32 dt = context.GetUpdateTimeDelta();
     m_kSlideShowClock.Advance(dt);
     m_kTransitionClock.Advance(dt);
+    if (m_kCrossfade && m_bCrossfadeStarted && m_kCrossfade->IsRunning())
+        m_kCrossfade->Update(context);
 
     // The per-frame step.
     if (m_eState == STATE_IDLE) {
@@ -498,10 +500,13 @@ void ZrPlayersPresentationComponent::StartTransition()
     if (m_kCrossfade)
         m_kCrossfade->m_kFinished.Remove(ZrDelegate(this, &OnCrossfadeFinished));
     m_kCrossfade = nullptr;
-    if (oldBackground && newBackground) {
-        m_kCrossfade = new ZrCrossfadeEffect();
-        m_kCrossfade->SetObjects(oldBackground, newBackground, g_fPresentationCrossfadeDuration);
+    ZrSceneObject* leaving = ZrSceneObject::DynamicCast(oldBackground);
+    ZrSceneObject* arriving = ZrSceneObject::DynamicCast(newBackground);
+    if (leaving && arriving) {
+        m_kCrossfade = new ZrCrossfadeEffect(leaving, arriving);
+        m_kCrossfade->SetDuration(g_fPresentationCrossfadeDuration);
         m_kCrossfade->m_kFinished.Add(ZrDelegate(this, &OnCrossfadeFinished));
+        m_bCrossfadeStarted = false;
         ++m_iPendingParts;
     }
     for (const char* light : {"Sun", "Ambient", "Spot"})
@@ -574,9 +579,11 @@ void ZrPlayersPresentationComponent::OnEffectSwap(void* object)
     ZrPlayersPresentationComponent* self = static_cast<ZrPlayersPresentationComponent*>(object);
     self->m_uSwapFlags |= SWAP_PLAYER | SWAP_OBJECT;
     self->PlayTraitAnimation();
-    // Nothing runs the level's object transitions yet: the crossfade starts here.
-    if (self->m_kCrossfade)
+    // The crossfade starts when the transition entity covers the screen; the component's update runs it.
+    if (self->m_kCrossfade) {
         self->m_kCrossfade->Start();
+        self->m_bCrossfadeStarted = true;
+    }
 }
 
 void ZrPlayersPresentationComponent::ListenToInformation(ZrScene* scene, bool subscribe)

@@ -184,6 +184,8 @@ private:
     ZrRefPtr<ZrLinkProvider::Module> m_kOldModule;
     ZrRefPtr<ZrKitEditorTransitionEffectEntity> m_kTransitionEffect;
     ZrRefPtr<ZrCrossfadeEffect> m_kCrossfade;
+    // Set when the transition entity started the crossfade: only then does the update run it.
+    bool m_bCrossfadeStarted = false;
     i32 m_iPendingParts = 0;
     i32 m_iFilter = 0;
     EState m_eState = STATE_IDLE;

@@ -7,10 +7,27 @@
 #include "core/ZrLogger.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrSettingsFile.h"
+#include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrComponent.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeUserNameSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuLoadGameSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuSubWindow.h"
+
+#include <algorithm>
+
+namespace
+{
+// Read, not declared here: the language page declares it (false while it is not set).
+bool IsLanguageSelectionEnabled()
+{
+    const char* key = "ZR_GAME_LANGUAGE_SELECTION_LANGUAGE_ENABLED";
+    bool enabled = false;
+    return ZrSettings::Find(key) && ZrSettings::GetType(key) == ZrSettings::TYPE_BOOL &&
+           ZrSettings::GetBool(key, ZrSettings::RIGHTS_MASK, &enabled) && enabled;
+}
+} // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenu, "ZrGuiMainMenu", ZrGui2dInterface, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGuiMainMenu, 6, nullptr)
@@ -71,6 +88,10 @@ u32 ZrGuiMainMenu::InitializeSubWindows(ZrGuiWidget* mainWindow, ZrGuiWidget* ch
             continue;
         page->PostInitialize();
         page->m_kSettingsChanged.Add(ZrDelegate(this, &OnSubWindowSettingsChanged));
+        if (auto* names = dynamic_cast<ZrGuiMainMenuCustomizeUserNameSubWindow*>(page)) {
+            names->m_kOnNewGameAbandoned.Add(ZrDelegate(this, &OnNewGameAbandoned));
+            names->m_kOnDatabaseSwitched.Add(ZrDelegate(this, &OnDatabaseSwitched));
+        }
         m_abSubscribed[kind] = true;
         ++ready;
     }
@@ -83,8 +104,13 @@ void ZrGuiMainMenu::ShutdownSubWindows()
         ZrGuiMainMenuSubWindow* page = m_apSubWindows[kind];
         if (!page)
             continue;
-        if (m_abSubscribed[kind])
+        if (m_abSubscribed[kind]) {
             page->m_kSettingsChanged.Remove(ZrDelegate(this, &OnSubWindowSettingsChanged));
+            if (auto* names = dynamic_cast<ZrGuiMainMenuCustomizeUserNameSubWindow*>(page)) {
+                names->m_kOnNewGameAbandoned.Remove(ZrDelegate(this, &OnNewGameAbandoned));
+                names->m_kOnDatabaseSwitched.Remove(ZrDelegate(this, &OnDatabaseSwitched));
+            }
+        }
         m_abSubscribed[kind] = false;
         page->SetNewGameParameters(nullptr);
         page->Shutdown();
@@ -130,4 +156,101 @@ bool ZrGuiMainMenu::SaveSettings()
             keys.push_back(key);
     }
     return ZrSettingsFile::WriteAtomically(GetSettingsFilePath(), keys);
+}
+
+// ---- serving the pages ----------------------------------------------------------------------------------------------
+
+void ZrGuiMainMenu::Update()
+{
+    if (m_uPendingSubWindow != NO_SUB_WINDOW)
+        return;
+    if (m_uCurrentSubWindow == NO_SUB_WINDOW) {
+        const u32 first = IsLanguageSelectionEnabled() && m_apSubWindows[0] ? 0 : 1;
+        if (!m_apSubWindows[first])
+            return;
+        m_uCurrentSubWindow = first;
+        m_kHistory.assign(1, first);
+        m_apSubWindows[first]->Open(0, false);
+        return;
+    }
+    ZrGuiMainMenuSubWindow* page = GetSubWindow(m_uCurrentSubWindow);
+    if (!page)
+        return;
+    ServeRequest(page->Update());
+}
+
+void ZrGuiMainMenu::ServeRequest(i32 request)
+{
+    using Page = ZrGuiMainMenuSubWindow;
+    if (request == Page::REQUEST_NONE || request < 0 || static_cast<u32>(request) == m_uCurrentSubWindow)
+        return;
+    if (static_cast<u32>(request) < SUB_WINDOW_COUNT) {
+        SwitchTo(static_cast<u32>(request));
+        return;
+    }
+    switch (request) {
+    case Page::REQUEST_QUIT_TO_DESKTOP: m_kQuitRequested.Invoke0(); return;
+    case Page::REQUEST_QUIT_TO_MAIN_MENU: m_kMainMenuRequested.Invoke0(); return;
+    case Page::REQUEST_START_NEW_GAME:
+        m_kNewGameRequested.Invoke2Pointers(static_cast<ZrMainMenuNewGameParameters*>(&m_kNewGameParameters), nullptr);
+        return;
+    case Page::REQUEST_LOAD_GAME: {
+        const auto* load = dynamic_cast<const ZrGuiMainMenuLoadGameSubWindow*>(GetSubWindow(2));
+        const i32 slot = load ? load->GetSelectedSlot() : -1;
+        if (slot < 0) {
+            ZR_LOG_WARNING("ZrGuiMainMenu: a load was asked for without a chosen save\n");
+            return;
+        }
+        m_kLoadGameRequested.Invoke(static_cast<u32>(slot));
+        return;
+    }
+    case Page::REQUEST_BACK_TO_GAME:
+        m_kResumeRequested.Invoke0();
+        SwitchTo(Page::KIND_EMPTY);
+        return;
+    default: ZR_LOG_WARNING("ZrGuiMainMenu: request %d is not served\n", request); return;
+    }
+}
+
+void ZrGuiMainMenu::SwitchTo(u32 kind)
+{
+    // Going back to a page already passed cuts the breadcrumbs back to it.
+    auto found = std::find(m_kHistory.begin(), m_kHistory.end(), kind);
+    if (found != m_kHistory.end())
+        m_kHistory.erase(found + 1, m_kHistory.end());
+    else
+        m_kHistory.push_back(kind);
+    ZrGuiMainMenuSubWindow* current = GetSubWindow(m_uCurrentSubWindow);
+    if (!current || current->GetState() == ZrGuiMainMenuSubWindow::STATE_CLOSED) {
+        m_uCurrentSubWindow = kind;
+        if (ZrGuiMainMenuSubWindow* next = GetSubWindow(kind))
+            next->Open(0, false);
+        return;
+    }
+    m_uPendingSubWindow = kind;
+    current->m_kClosed.Add(ZrDelegate(this, &OnSubWindowClosed));
+    current->Close(0, false);
+}
+
+void ZrGuiMainMenu::OnSubWindowClosed(void* object, void* page, void*)
+{
+    auto* menu = static_cast<ZrGuiMainMenu*>(object);
+    static_cast<ZrGuiMainMenuSubWindow*>(page)->m_kClosed.Remove(ZrDelegate(menu, &OnSubWindowClosed));
+    const u32 kind = menu->m_uPendingSubWindow;
+    menu->m_uPendingSubWindow = NO_SUB_WINDOW;
+    menu->m_uCurrentSubWindow = kind;
+    if (ZrGuiMainMenuSubWindow* next = menu->GetSubWindow(kind))
+        next->Open(0, false);
+}
+
+void ZrGuiMainMenu::OnNewGameAbandoned(void* object, void*, void*)
+{
+    static_cast<ZrGuiMainMenu*>(object)->ResetNewGameParameters();
+}
+
+void ZrGuiMainMenu::OnDatabaseSwitched(void* object, void*, void*)
+{
+    for (ZrGuiMainMenuSubWindow* page : static_cast<ZrGuiMainMenu*>(object)->m_apSubWindows)
+        if (page)
+            page->OnDatabaseChanged();
 }

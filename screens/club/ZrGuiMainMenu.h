@@ -70,6 +70,17 @@ public:
     bool SaveSettings();
     static ZrPath GetSettingsFilePath();
 
+    // Serves the pages: while no page is current, opens the first (the language page when language selection is
+    // on, else the background page); then polls the current page and serves its request: a page kind switches
+    // pages (the old one closes first), 31 to 35 raise the request lists (33 with the new-game parameters, 34 with
+    // the load page's slot, 35 then switches to the empty kind).
+    void Update() override;
+    void ServeRequest(i32 request);
+    // The kind being opened once the current page has closed; NO_SUB_WINDOW when none.
+    u32 GetPendingSubWindowIndex() const { return m_uPendingSubWindow; }
+    // The kinds passed on the way to the current page, for the breadcrumbs (a kind already in it cuts it back).
+    const std::vector<u32>& GetHistory() const { return m_kHistory; }
+
     // The front end's 3D background, handed over by the main menu manager (null takes it back).
     void SetOverlayCameraController(ZrCameraController* controller);
     void SetKitPlayer(ZrEntity* entity);
@@ -104,10 +115,17 @@ private:
     ZrRefPtr<ZrEntity> m_kKitTransition;
     ZrRefPtr<ZrLevelComponent> m_kScreenTransition;
     static void OnSubWindowSettingsChanged(void* object, void* page, void* unused);
+    static void OnSubWindowClosed(void* object, void* page, void* unused);
+    // The manager-name page's abandoned set-up resets the parameters; its database switch reaches every page.
+    static void OnNewGameAbandoned(void* object, void* page, void* unused);
+    static void OnDatabaseSwitched(void* object, void* page, void* unused);
+    void SwitchTo(u32 kind);
 
     ZrGuiMainMenuSubWindow* m_apSubWindows[SUB_WINDOW_COUNT] = {};
     bool m_abSubscribed[SUB_WINDOW_COUNT] = {};
     std::vector<ZrString8> m_kSavedSettingKeys;
     u32 m_uCurrentSubWindow = NO_SUB_WINDOW;
+    u32 m_uPendingSubWindow = NO_SUB_WINDOW;
+    std::vector<u32> m_kHistory;
     ZrMainMenuNewGameParametersWithEvents m_kNewGameParameters;
 };

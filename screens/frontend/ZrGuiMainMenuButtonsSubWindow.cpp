@@ -15,8 +15,9 @@ ZrGuiButton* ZrGuiMainMenuButtonsSubWindow::AddButton(const char* name, u32 kind
     ZrGuiButton* button = FindButton(name, GetContentClip(), true);
     if (!button)
         return nullptr;
+    if (m_kButtons.find(button) == m_kButtons.end())
+        button->EnableEventHandler(ZrGuiHandler{this, &OnButtonEvent}, true);
     m_kButtons[button] = kind;
-    button->EnableEventHandler(ZrGuiHandler{this, &OnButtonEvent}, true);
     return button;
 }
 
@@ -28,7 +29,10 @@ i32 ZrGuiMainMenuButtonsSubWindow::GetButtonKind(const ZrGuiButton* button) cons
 
 void ZrGuiMainMenuButtonsSubWindow::OnButtonEvent(void* object, ZrGuiWidget* widget, i32 value)
 {
-    static_cast<ZrGuiMainMenuButtonsSubWindow*>(object)->OnButtonClicked(ZrRttiKindCast<ZrGuiButton>(widget), value);
+    auto* page = static_cast<ZrGuiMainMenuButtonsSubWindow*>(object);
+    // Clicks count only on the open page.
+    if (page->GetState() == STATE_OPEN)
+        page->OnButtonClicked(ZrRttiKindCast<ZrGuiButton>(widget), value);
 }
 
 void ZrGuiMainMenuButtonsSubWindow::OnButtonClicked(ZrGuiButton* button, i32)

@@ -1,0 +1,84 @@
+// ZrTreesForestFile_test: forest files: skipped lines, counts, short instance lines and files that ask for more
+// instances than they hold, including the generated fixtures.
+#include "render/trees/ZrTreesForestFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<ZrTreesForestFile::Model> Parse(const std::string& text, const char* directory = "Forests\\")
+{
+    std::vector<ZrTreesForestFile::Model> models;
+    ZrTreesForestFile::Parse(reinterpret_cast<const u8*>(text.data()), text.size(), directory, models);
+    return models;
+}
+} // namespace
+
+TEST(ZrTreesForestFile, FirstLineWithoutAModelIsSkippedAndShortLinesTakeDefaults)
+{
+    auto models = Parse("Readme first\r\nBroad.srt\r\n 3 \r\n10 0 0\r\n20 0 0 1.5\r\n30 -1 2 3.25 2\r\n\r\n"
+                        "Bush.srt\n1\n5 5 0 0 0.5\n");
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_STREQ(models[0].m_strPath.CStr(), "Forests\\Broad.srt");
+    ASSERT_EQ(models[0].m_aInstances.size(), 3u);
+    const struct
+    {
+        f32 x, y, z, rotation, scale;
+    } rows[] = {{10, 0, 0, 0, 1}, {20, 0, 0, 1.5f, 1}, {30, -1, 2, 3.25f, 2}};
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& instance = models[0].m_aInstances[i];
+        EXPECT_EQ(instance.m_afPosition[0], rows[i].x) << i;
+        EXPECT_EQ(instance.m_afPosition[1], rows[i].y) << i;
+        EXPECT_EQ(instance.m_afPosition[2], rows[i].z) << i;
+        EXPECT_EQ(instance.m_fRotation, rows[i].rotation) << i;
+        EXPECT_EQ(instance.m_fScale, rows[i].scale) << i;
+    }
+    ASSERT_EQ(models[1].m_aInstances.size(), 1u);
+    EXPECT_EQ(models[1].m_aInstances[0].m_fScale, 0.5f);
+}
+
+TEST(ZrTreesForestFile, CountsTakeTheRadixAndNeverPassTheLinesLeft)
+{
+    const struct
+    {
+        std::string text;
+        size_t instances;
+    } rows[] = {
+        {"A.srt\n0x2\n1 2 3\n4 5 6\n7 8 9\n", 2},   // hexadecimal
+        {"A.srt\n010\n" + std::string(9, '\n') + "1 1 1\n", 1}, // octal 8, one line left
+        {"A.srt\n999999999\n1 2 3\n", 1},           // far more than the file holds
+        {"A.srt\nmany\n1 2 3\n", 0},                // unreadable counts 0; "1 2 3" is then no model line
+        {"A.srt\n-4\n1 2 3\n", 0},
+        {"A.srt", 0},                                // no count line
+    };
+    for (const auto& row : rows) {
+        auto models = Parse(row.text);
+        ASSERT_EQ(models.size(), 1u) << row.text;
+        EXPECT_EQ(models[0].m_aInstances.size(), row.instances) << row.text;
+    }
+}
+
+TEST(ZrTreesForestFile, UnreadableNumbersKeepTheirDefaults)
+{
+    auto models = Parse("A.srt\n3\n1  2 3 4 5\nx y z\n1 2 3 nan 5\n");
+    ASSERT_EQ(models.size(), 1u);
+    ASSERT_EQ(models[0].m_aInstances.size(), 3u);
+    // A doubled blank ends the numbers after the first.
+    EXPECT_EQ(models[0].m_aInstances[0].m_afPosition[0], 1.0f);
+    EXPECT_EQ(models[0].m_aInstances[0].m_afPosition[1], 0.0f);
+    EXPECT_EQ(models[0].m_aInstances[1].m_afPosition[0], 0.0f);
+    EXPECT_EQ(models[0].m_aInstances[2].m_afPosition[2], 3.0f);
+    EXPECT_EQ(models[0].m_aInstances[2].m_fRotation, 0.0f);
+    EXPECT_EQ(models[0].m_aInstances[2].m_fScale, 1.0f);
+}
+
+TEST(ZrTreesForestFile, AModelLineWithANulIsNoModel)
+{
+    const std::string text = std::string("A\0B.srt\n1\n1 2 3\nC.srt\n0\n", 24);
+    auto models = Parse(text, "");
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_STREQ(models[0].m_strPath.CStr(), "C.srt");
+}

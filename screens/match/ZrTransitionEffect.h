@@ -1,0 +1,25 @@
+// ZrTransitionEffect: the base of the effects that change one picture into another without a cut; its users start
+// it, call its update hook each step and hear its end through the finished list.
+#pragma once
+
+#include "app/ZrObject.h"
+#include "core/ZrDelegateList.h"
+
+class ZrUpdateContext;
+
+class ZrTransitionEffect : public ZrObject
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    virtual bool IsRunning() const = 0;
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
+    virtual void Update(ZrUpdateContext& context) = 0;
+
+    // Each called with its object alone when the effect has finished.
+    ZrDelegateList m_kFinished;
+
+protected:
+    void NotifyFinished() { m_kFinished.Invoke0(); }
+};
