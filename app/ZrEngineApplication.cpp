@@ -4,8 +4,10 @@
 
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameInputState.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrInputStringManager.h"
+#include "app/ZrProcessStart.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrRenderingServices.h"
 #include "app/ZrTextureManager.h"
@@ -13,8 +15,10 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnSystem.h"
 #include "platform/ZrPlatformWindow.h"
+#include "platform/d3d9/ZrD3D9.h"
 #include "render/ZrCarMaterial.h"
 #include "render/ZrHairMaterial.h"
 #include "render/ZrKitEditorMaterial.h"
@@ -141,6 +145,17 @@ void ZrEngineApplication::RegisterCommandLineOptions()
     m_kRendererConfig->RegisterCommandLineOptions(*m_pCommandLine);
 }
 
+void ZrEngineApplication::ReportNoOpenGL()
+{
+    // A window that would stay black is never shown: the user reads why, in the terminal and in a box.
+    static const char TEXT[] = "cannot make an OpenGL 3.3 context on this display; "
+                               "\"--renderer recording\" runs without drawing";
+    ZrReportRunFailure(TEXT);
+    ZrString16 text;
+    text.FromUtf8(TEXT);
+    ZrReportApplicationMessage(text.CStr());
+}
+
 bool ZrEngineApplication::Initialize()
 {
     SetFixedTimeStep(s_fDefaultFixedTimeStep);
@@ -160,7 +175,14 @@ bool ZrEngineApplication::Initialize()
     settings.m_uHeight = m_kRendererConfig->m_uHeight;
     settings.m_bFullScreen = m_kRendererConfig->m_bFullscreen;
     settings.m_strTitle = ZrString16(GetApplicationName());
-    if (!m_kWindow->Create(settings))
+    // The device follows the display the video layer reached (a display named but unreachable counts as none), and
+    // the window is made for it.
+    const bool video = ZrPlatformVideoStart();
+    const EZrD3D9DeviceKind device = EnDX9Renderer::ChooseDevice();
+    const bool created = m_kWindow->Create(settings);
+    if (video)
+        ZrPlatformVideoStop();
+    if (!created)
         return false;
     m_kRendererConfig->m_hWindow = m_kWindow->GetHandle();
 
@@ -174,11 +196,17 @@ bool ZrEngineApplication::Initialize()
                 m_kRendererConfig->m_uHeight = height;
                 changed = true;
             }
+            // A window's pixels are square: the interface fills the window a person sees, whatever shape it has.
+            if (device == ZR_D3D9_DEVICE_GL && m_kRendererConfig->m_uHeight != 0)
+                m_kRendererConfig->SetAspectRatio(f32(m_kRendererConfig->m_uWidth) / f32(m_kRendererConfig->m_uHeight));
         }
         if (ZrRendererManager::Create(m_kRendererConfig.Get()))
             break;
-        if (!m_kRendererConfig->m_bFullscreen)
+        if (!m_kRendererConfig->m_bFullscreen) {
+            if (device == ZR_D3D9_DEVICE_GL)
+                ReportNoOpenGL();
             return false;
+        }
         // A renderer that cannot start full screen gets one chance in a window of the default size.
         m_kRendererConfig->SetScreenWidth(ZrRendererConfig::DEFAULT_SIZE);
         m_kRendererConfig->SetScreenHeight(ZrRendererConfig::DEFAULT_SIZE);
@@ -196,6 +224,8 @@ bool ZrEngineApplication::Initialize()
     ZrTextureManager::Create();
     if (!ZrInputManager::Create() || !ZrGameInputState::Create() || !ZrInputStringManager::Create())
         return false;
+    // The pointer's road to the interfaces and the world; one made by someone else stays theirs.
+    m_bOwnInputEvents = !ZrInputEventsManager::Instance() && ZrInputEventsManager::Create();
     ZrEsfManager::Create();
 
     if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
@@ -247,6 +277,9 @@ void ZrEngineApplication::Shutdown()
     if (ZrEventsManager* events = ZrEventsManager::Instance())
         events->Shutdown();
     ZrInputStringManager::Destroy();
+    if (m_bOwnInputEvents)
+        ZrInputEventsManager::Destroy();
+    m_bOwnInputEvents = false;
     ZrGameInputState::Destroy();
     ZrInputManager::Destroy();
     ZrEsfManager::Destroy();
@@ -440,6 +473,8 @@ void ZrEngineApplication::RunFrame()
     ZrInputManager* input = ZrInputManager::Instance();
     if (input)
         input->BeginFrame();
+    if (ZrInputEventsManager* events = ZrInputEventsManager::Instance(); events && input && !HasLoadingScreens())
+        events->Update();
     ZrEventsManager* events = ZrEventsManager::Instance();
     for (u32 i = 0; i < n; ++i) {
         HandleTimeMultiplierTriggers();

@@ -131,11 +131,14 @@ public:
     ZrRendererConfigWin32* GetRendererConfig() const { return m_kRendererConfig.Get(); }
 
 protected:
+    // The OpenGL device was wanted and could not be made: one "btv: " line and a message box.
+    static void ReportNoOpenGL();
     void UpdateFrameRateMetrics(f32 dt);
     // The step time of this frame (fixed, the ring's mean, or dt entering the ring).
     f32 ChooseStepTime(f32 dt);
 
     ZrRefPtr<ZrRendererConfigWin32> m_kRendererConfig;
+    bool m_bOwnInputEvents = false;
     ZrPerfTimer m_kFrameTimer;
     ZrPerfTimer m_kRenderTimer;
 

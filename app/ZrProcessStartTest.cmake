@@ -20,7 +20,8 @@ if(CASE STREQUAL "headless")
 elseif(CASE STREQUAL "help")
   execute_process(COMMAND ${env} ${BTV} --help WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT result EQUAL 0 OR NOT output MATCHES "--working-dir" OR output MATCHES "video driver")
+  if(NOT result EQUAL 0 OR NOT output MATCHES "--working-dir" OR NOT output MATCHES "--renderer <value>"
+     OR output MATCHES "video driver")
     message(FATAL_ERROR "help: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
   endif()
 elseif(CASE STREQUAL "second")
@@ -66,6 +67,31 @@ elseif(CASE STREQUAL "notriggers" OR CASE STREQUAL "nosounds")
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT result EQUAL 1 OR NOT errors MATCHES "Cannot initialize the application")
     message(FATAL_ERROR "${CASE}: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+elseif(CASE STREQUAL "nogl" OR CASE STREQUAL "glrefused" OR CASE STREQUAL "recording")
+  # The OpenGL device asked for where none can be made (no display, or a driver that refuses OpenGL 3.3) ends the
+  # start with one line and no window; the recording device asked for runs as headless does.
+  set(device gl)
+  set(extra)
+  if(CASE STREQUAL "glrefused")
+    set(extra BTV_GL_UNAVAILABLE=1 SDL_VIDEODRIVER=offscreen)
+  elseif(CASE STREQUAL "recording")
+    set(device recording)
+  endif()
+  execute_process(COMMAND ${env} ${extra} ${BTV} -w ${WORLD} --renderer ${device} --no-fullscreen
+                  WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(CASE STREQUAL "recording")
+    if(NOT result EQUAL 0 OR NOT output MATCHES "ran [0-9]+ frames headless")
+      message(FATAL_ERROR "${CASE}: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+    endif()
+  else()
+    string(REGEX MATCHALL "(^|\n)btv: cannot make an OpenGL 3.3 context" lines "${errors}")
+    list(LENGTH lines count)
+    if(NOT result EQUAL 1 OR NOT count EQUAL 1 OR NOT errors MATCHES "Application message: cannot make an OpenGL"
+       OR errors MATCHES "Cannot initialize the application")
+      message(FATAL_ERROR "${CASE}: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+    endif()
   endif()
 elseif(CASE STREQUAL "crashreport")
   execute_process(COMMAND ${env} ${BTV} /CRASHREPORT /no/such/dump WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60

@@ -166,6 +166,9 @@ void ZrRendererConfig::RegisterCommandLineOptions(ZrCommandLine& commandLine)
                                "The aspect ratio of the render area.");
     commandLine.AddBoolOption(ZrConstString16(u"--fullscreen"), "ZR_RENDERER_FULLSCREEN", true, FULLSCREEN_HELP);
     commandLine.AddBoolOption(ZrConstString16(u"--no-fullscreen"), "ZR_RENDERER_FULLSCREEN", false, FULLSCREEN_HELP);
+    commandLine.AddValueOption(ZrConstString16(u"--renderer"), "ZR_RENDERER_DEVICE",
+                               "The drawing device: gl (OpenGL 3.3, needs a display), recording (draws nothing)\n"
+                               "or auto (gl when a display is reachable, else recording).");
 }
 
 void ZrRendererConfig::SetScreenWidth(u32 width)

@@ -354,6 +354,20 @@ bool ZrGuiMainMenuManager::OnTargetAttach()
     return true;
 }
 
+void ZrGuiMainMenuManager::Update(ZrUpdateContext& context)
+{
+    ZrLevelComponent::Update(context);
+    // Headless the menu has no window and the background stays covered, as nobody sees it.
+    if (m_bBackgroundUncovered || !m_pScreenTransition || !m_pMainMenu || !m_pMainMenu->GetMenuMovie() ||
+        m_pMainMenu->GetStatus() != ZrGuiInterface::COMPLETED)
+        return;
+    m_bBackgroundUncovered = true;
+    const ZrSettingsRecord* time = ZrSettings::Find("ZR_KIT_EDITOR_FIRST_FADE_IN_TIME");
+    m_pScreenTransition->SetFadeTime((time ? ZrSettings::GetFloatUnsafe("ZR_KIT_EDITOR_FIRST_FADE_IN_TIME") : 2.0f) *
+                                     1000.0f);
+    m_pScreenTransition->StartFade(ZrScreenTransitionLevelComponent::FADE_IN);
+}
+
 bool ZrGuiMainMenuManager::OnTargetDetach(bool bulk)
 {
     DetachScenes();
@@ -515,6 +529,7 @@ void ZrGuiMainMenuManager::DetachScenes()
     m_pKitPlayer = nullptr;
     m_pKitLogo = nullptr;
     m_pKitTransition = nullptr;
+    m_bBackgroundUncovered = false;
     m_kKitScene = nullptr;
     m_kBackgroundScene = nullptr;
     m_pScreenTransition = nullptr;

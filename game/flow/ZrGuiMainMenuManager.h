@@ -103,6 +103,9 @@ public:
     bool OnTargetAttach() override;
     // Takes the scenes and the overlay back out of the level, closes the interfaces and releases everything.
     bool OnTargetDetach(bool bulk) override;
+    // Once the menu's window is loaded and shown, the fade that covered the background lifts
+    // (ZR_KIT_EDITOR_FIRST_FADE_IN_TIME seconds).
+    void Update(ZrUpdateContext& context) override;
 
     // Once after attach: the logo check, the kit editor objects and the menu music; true only when all succeed.
     bool StartMenu();
@@ -206,5 +209,6 @@ private:
     bool m_bKitObjectsAttached = false;
     bool m_bLightsLinked = false;
     bool m_bMenuConnected = false;
+    bool m_bBackgroundUncovered = false;
     u32 m_uRandomSeed = 0;
 };

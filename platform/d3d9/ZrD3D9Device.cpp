@@ -926,9 +926,12 @@ HRESULT ZrD3D9Direct3D::Make(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DW
     D3DDEVICE_CREATION_PARAMETERS creation{adapter, type, focusWindow, behaviorFlags};
     ZrD3D9Device* made = nullptr;
     if (m_eKind == ZR_D3D9_DEVICE_GL) {
+        // A device that draws nothing in a window a person looks at is no substitute: the caller says why.
         made = ZrD3D9CreateGLDevice(this, creation, m_bEx);
-        if (!made)
-            ZrD3D9Log("IDirect3D9::CreateDevice> no OpenGL 3.3 device on this window: using the recording device");
+        if (!made) {
+            ZrD3D9Log("IDirect3D9::CreateDevice> no OpenGL 3.3 device on this window");
+            return D3DERR_NOTAVAILABLE;
+        }
     }
     if (!made)
         made = new (std::nothrow) ZrD3D9Device(this, creation, m_bEx);

@@ -9,6 +9,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -278,7 +279,9 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         m_pWindow = window;
-        m_pContext = SDL_GL_CreateContext(window);
+        // Tests stand in for a driver without OpenGL 3.3 through this variable.
+        const char* refuse = std::getenv("BTV_GL_UNAVAILABLE");
+        m_pContext = refuse && *refuse && std::strcmp(refuse, "0") != 0 ? nullptr : SDL_GL_CreateContext(window);
         if (!m_pContext) {
             ZrD3D9Log("IDirect3D9::CreateDevice> no OpenGL 3.3 core context: %s", SDL_GetError());
             return false;
@@ -398,6 +401,9 @@ protected:
     bool DoBuildBackBuffer() override
     {
         MakeCurrent();
+        // Waiting for the retrace only where asked (the settings' vsync); a driver that cannot is no failure.
+        const UINT interval = m_kPresent.PresentationInterval;
+        SDL_GL_SetSwapInterval(interval != D3DPRESENT_INTERVAL_IMMEDIATE && interval != D3DPRESENT_INTERVAL_DEFAULT ? 1 : 0);
         m_bAttachmentsStale = true;
         if (!Realize(m_pBackBuffer) || (m_pAutoDepth && !Realize(m_pAutoDepth)))
             return false;

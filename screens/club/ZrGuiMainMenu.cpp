@@ -5,9 +5,12 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrSettingsFile.h"
 #include "core/ZrSettings.h"
+#include "core/ZrString.h"
+#include "gui/ZrFlashManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrComponent.h"
@@ -32,7 +35,24 @@ bool IsLanguageSelectionEnabled()
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenu, "ZrGuiMainMenu", ZrGui2dInterface, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGuiMainMenu, 6, nullptr)
 
+// The button column's texts, which the language files translate.
+ZR_SETTING_UCS2(g_strMainMenuNewGameText, "ZR_GUI_MAIN_MENU_NEW_GAME", ZrSettings::CATEGORY_LOCALISED, u"New game");
+ZR_SETTING_UCS2(g_strMainMenuLoadGameText, "ZR_GUI_MAIN_MENU_LOAD_GAME", ZrSettings::CATEGORY_LOCALISED, u"Load game");
+ZR_SETTING_UCS2(g_strMainMenuSettingsText, "ZR_GUI_MAIN_MENU_SETTINGS", ZrSettings::CATEGORY_LOCALISED, u"Settings");
+ZR_SETTING_UCS2(g_strMainMenuQuitText, "ZR_GUI_MAIN_MENU_QUIT", ZrSettings::CATEGORY_LOCALISED, u"Quit");
+ZR_SETTING_UCS2(g_strMainMenuMainGuiXml, "ZR_MAIN_MENU_MAIN_GUI_XML", ZrSettings::CATEGORY_TUNABLE,
+                u"Flash/Gui/MainMenu/StartMainMenu.xml");
+
 ZrGuiMainMenu::ZrGuiMainMenu(EVariant variant) : m_eVariant(variant) {}
+
+bool ZrGuiMainMenu::Initialise()
+{
+    // Without the Flash manager no movie exists (the menu keeps what it is handed); a window that cannot load leaves
+    // the menu without windows: it logged why and never shows.
+    if (m_eVariant == VARIANT_FRONT_END && m_kData.empty() && ZrFlashManager::Get())
+        LoadGuiFile(ZrPath(ZrString16(g_strMainMenuMainGuiXml)));
+    return true;
+}
 
 ZrGuiMainMenu::~ZrGuiMainMenu() = default;
 

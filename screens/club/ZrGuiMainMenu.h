@@ -33,6 +33,9 @@ public:
     ~ZrGuiMainMenu() override;
 
     EVariant GetVariant() const { return m_eVariant; }
+    // Called when the interface manager opens the menu. The front end loads its own window
+    // (ZR_MAIN_MENU_MAIN_GUI_XML) here, on the main thread; the in-game variants wait for their owner.
+    bool Initialise() override;
     // The in-game menu's page (1 the first) and that page's state (1 shown and idle); the menu's own navigation
     // moves them.
     u32 GetCurrentPage() const { return m_uCurrentPage; }
