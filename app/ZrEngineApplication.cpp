@@ -24,6 +24,8 @@
 #include "render/ZrKitEditorMaterial.h"
 #include "render/ZrMaterialNodeLibraryLoader.h"
 #include "render/ZrSkyMaterial.h"
+#include "render/baking/ZrTextureBakerManager.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrScriptManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -84,6 +86,7 @@ namespace
 {
 constexpr u32 TUNABLE = ZrSettings::CATEGORY_TUNABLE;
 ZR_SETTING_FLOAT(s_fMaxDeltaTime, "ZR_ENGINE_APP_MAX_DELTA_TIME", TUNABLE, 0.2f);
+ZR_SETTING_UCS2(s_kBakersCacheDirectory, "ZR_ENGINE_APP_BAKERS_CACHE_DIRECTORY", TUNABLE, u"Cache/Baker");
 ZR_SETTING_FLOAT(s_fSubStepTimeLimit, "ZR_ENGINE_APP_SUBSTEP_TIME_LIMIT", TUNABLE, 0.2f);
 ZR_SETTING_FLOAT(s_fTimeMultiplierMin, "ZR_ENGINE_APP_TIME_MULTIPLIER_MIN", TUNABLE, 0.01f);
 ZR_SETTING_FLOAT(s_fTimeMultiplierMax, "ZR_ENGINE_APP_TIME_MULTIPLIER_MAX", TUNABLE, 100.0f);
@@ -222,6 +225,13 @@ bool ZrEngineApplication::Initialize()
         ZrReportApplicationMessage(ZrSettings::GetString16Unsafe("ZR_ENGINE_APPLICATION_UNSUPPORTED_MIN_REQUIREMENT").CStr());
 
     ZrTextureManager::Create();
+    ZrTextureUtils::Create();
+    ZrTextureBakerManager::Create();
+    if (ZrTextureBakerManager* baker = ZrTextureBakerManager::Get()) {
+        const ZrPath cache(ZrSettings::GetString16Unsafe("ZR_ENGINE_APP_BAKERS_CACHE_DIRECTORY"));
+        baker->SetOutputDirectory(cache);
+        baker->AddSourceDirectory(cache, true);
+    }
     if (!ZrInputManager::Create() || !ZrGameInputState::Create() || !ZrInputStringManager::Create())
         return false;
     // The pointer's road to the interfaces and the world; one made by someone else stays theirs.
@@ -283,6 +293,8 @@ void ZrEngineApplication::Shutdown()
     ZrGameInputState::Destroy();
     ZrInputManager::Destroy();
     ZrEsfManager::Destroy();
+    ZrTextureBakerManager::Destroy();
+    ZrTextureUtils::Destroy();
     ZrTextureManager::Destroy();
     if (ZrRendererManager* renderer = ZrRendererManager::Get())
         renderer->ReleaseTasks();

@@ -12,10 +12,10 @@
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrXmlNode.h"
 #include "engine/frame/EnDdsImageFileReader.h"
-#include "engine/frame/EnDdsImageFileWriter.h"
 #include "engine/frame/EnRenderer.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
+#include "render/baking/ZrTextureBakerManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrCachedResourceManager.h"
@@ -292,23 +292,14 @@ void ZrEnvironmentManager::Map::Render()
 
 void ZrEnvironmentManager::Map::Export()
 {
-    EnRenderer* renderer = EnRenderer::GetRenderer();
     bool exported = false;
-    if (renderer && m_kFaces.size() == FACE_COUNT) {
-        const u32 size = m_kProbe->m_uSize;
-        std::vector<u8> texels;
-        std::vector<u8> face;
-        bool read = true;
-        for (const EnPointer<En2DBuffer>& buffer : m_kFaces) {
-            read = renderer->ReadRenderTexture(buffer, face) && face.size() == size_t(size) * size * 4;
-            if (!read)
-                break;
-            texels.insert(texels.end(), face.begin(), face.end());
-        }
-        const std::vector<u8> file =
-            read ? EnDdsImageFileWriter::BuildUncompressed(size, size, FACE_COUNT, texels.data()) : std::vector<u8>();
-        // Written beside the cache file and moved over it, so a cut write never leaves a damaged map.
-        exported = !file.empty() && ZrFileSystem::WriteFileReplacing(*m_pCachePath, file.data(), file.size());
+    ZrTextureBakerManager* baker = ZrTextureBakerManager::Get();
+    if (baker && m_kFaces.size() == FACE_COUNT) {
+        En2DBuffer* faces[FACE_COUNT];
+        for (u32 face = 0; face < FACE_COUNT; ++face)
+            faces[face] = m_kFaces[face];
+        // A DXT1 cube written beside the cache file and moved over it, so a cut write never leaves a damaged map.
+        exported = baker->ExportCubeFaces(faces, *m_pCachePath);
     }
     if (!exported)
         ZR_LOG_WARNING("Failed to export the cube map: '%s'\n", ZrToUtf8(*m_pCachePath).CStr());

@@ -12,6 +12,8 @@
 #include "core/ZrTaskWorkflow.h"
 #include "engine/frame/EnDdsImageFileWriter.h"
 #include "io/ZrTempFolderFixture.h"
+#include "render/baking/ZrTextureBakerManager.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "scene/ZrCachedResourceManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -71,6 +73,8 @@ protected:
     void TearDown() override
     {
         m_kLevel->DetachAll();
+        ZrTextureBakerManager::Destroy();
+        ZrTextureUtils::Destroy();
         ZrRendererManager::Destroy();
         ZrSettings::SetUint("ZR_ENVIRONMENT_MANAGER_FORCED_UPDATES_COUNT", ZrSettings::RIGHTS_CONFIG, 4);
         ZrEnvironmentManager::DestroyStatic();
@@ -141,6 +145,10 @@ TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
     config->m_uHeight = 180;
     config->m_fAspectRatio = 16.0f / 9.0f;
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    // The export goes through the bake manager.
+    ZrTextureUtils::Create();
+    ZrTextureBakerManager::Create();
+    ASSERT_NE(ZrTextureBakerManager::Get(), nullptr);
     ZrSettings::SetUint("ZR_ENVIRONMENT_MANAGER_FORCED_UPDATES_COUNT", ZrSettings::RIGHTS_CONFIG, 0);
     ZrRefPtr<UpdateCounter> counter(new UpdateCounter());
     ASSERT_TRUE(m_kLevel->AttachComponent(counter.Get()));

@@ -2,6 +2,7 @@
 // clicks from other threads, and screenshots.
 #include "app/ZrRendererManager.h"
 
+#include "app/ZrPostProcessingManager.h"
 #include "platform/ZrPlatformWindow.h"
 
 #include <string>
@@ -90,6 +91,7 @@ bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
 void ZrRendererManager::Destroy()
 {
     // The global rendering services that depend on the manager stop here once they exist.
+    ZrPostProcessingManager::Destroy();
     ZrShadowManager::Destroy();
     ZrBakingCanvas::DestroyInstance();
     delete s_pInstance;
@@ -146,6 +148,12 @@ bool ZrRendererManager::Start(ZrRendererConfigWin32* config)
         return false;
     CreateDefaultFrame();
     ZrShadowManager::SetupShadowRenderPass();
+    // The effect chain draws between the scene passes and the frame's output.
+    ZrPostProcessingManager::Create();
+    ZrRenderPass* const chainPasses[ZrPostProcessingManager::PASS_COUNT] = {
+        m_apkPasses[PASS_BACKGROUND], m_apkPasses[PASS_OPAQUE], m_apkPasses[PASS_TRANSPARENT],
+        m_apkPasses[PASS_POST_PROCESS]};
+    ZrPostProcessingManager::Get()->SetRenderPasses(chainPasses);
     if (!ZrBakingCanvas::CreateInstance()) {
         ZR_LOG_ERROR("ZrRendererManager: the 2D canvas cannot be made for this renderer\n");
         return false;
@@ -373,6 +381,9 @@ bool ZrRendererManager::Resize(u32 width, u32 height)
     m_kConfig->m_uHeight = height;
     m_uScreenWidth = width;
     m_uScreenHeight = height;
+    // Every effect rebuilds its targets for the new size.
+    if (ZrPostProcessingManager* post = ZrPostProcessingManager::Get())
+        post->InvalidateEffects(true);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // ZrRendererManager tests over the recording renderer: what a frame asks of the renderer and in which order, one
 // manager per process, super sampling, resizing, the HUD passes, clicks queued from another thread, screenshots.
 #include "app/ZrEngineApplication.h"
+#include "app/ZrPostProcessingManager.h"
 #include "app/ZrRendererManagerRecording.h"
 #include "app/ZrRenderingServices.h"
 
@@ -154,6 +155,19 @@ TEST_F(ZrRendererManagerTest, SecondCreateWarnsAndKeepsTheFirst)
     EXPECT_EQ(ZrRendererManager::Get(), first);
     EXPECT_EQ(first->GetStoredWidth(), 1280u);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, "ZrRendererManager has been already created"), 1u);
+}
+
+TEST_F(ZrRendererManagerTest, TheEffectChainLivesAsLongAsTheManager)
+{
+    ASSERT_FALSE(ZrPostProcessingManager::IsCreated());
+    ZrRendererManager* manager = Make();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(ZrPostProcessingManager::IsCreated());
+    // With no effect the frame passes draw as before and the post-process pass stays empty.
+    manager->RenderFrame();
+    EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_POST_PROCESS)->GetClickCount(), 0u);
+    ZrRendererManager::Destroy();
+    EXPECT_FALSE(ZrPostProcessingManager::IsCreated());
 }
 
 TEST_F(ZrRendererManagerTest, TheDirect3D10KindSaysSoAndRunsOnTheDirect3D9Manager)

@@ -3,6 +3,7 @@
 #include "app/ZrTexture.h"
 
 #include "app/ZrRenderingServices.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
 #include "engine/frame/EnImageConverter.h"
@@ -185,7 +186,11 @@ bool ZrTexture::Impl::DoLoad(ZrStream* stream, u32 flags)
     }
     const bool loaded = texture != nullptr;
     if (!loaded) {
-        SetEngineTexture(ZrRenderingServices::Get().GetDummyTexture());
+        // The red replacement tells a missing picture from one still baking.
+        EnPointer<EnTexture> missing;
+        if (ZrTextureUtils* utils = ZrTextureUtils::Get())
+            missing = utils->GetReplacementTexture(ZrTextureUtils::REPLACEMENT_MISSING);
+        SetEngineTexture(missing ? missing.Get() : ZrRenderingServices::Get().GetDummyTexture());
         m_uEstimatedSize = 1;
     } else {
         SetEngineTexture(texture);

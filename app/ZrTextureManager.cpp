@@ -5,7 +5,10 @@
 #include "app/ZrRenderingServices.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "engine/frame/EnRenderer.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "io/ZrFileStream.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
@@ -91,6 +94,48 @@ ZrRefPtr<ZrTexture> ZrTextureManager::LoadTexture(const ZrPath& path, u32 flags,
     return m_kCache.GetOrLoad(path, &request);
 }
 
+ZrRefPtr<ZrTexture> ZrTextureManager::LoadTexture(const ZrPath& path, ZrStream* stream, u32 flags, ZrTaskContext*)
+{
+    Request request{flags, stream};
+    return m_kCache.GetOrLoad(path, &request);
+}
+
+void ZrTextureManager::QueueRendererDataUpdate(ZrTexture* texture)
+{
+    if (!texture)
+        return;
+    ZrMutexScope guard(m_kUpdateLock);
+    m_kRendererUpdates.emplace_back(texture);
+}
+
+u32 ZrTextureManager::UpdateRendererData()
+{
+    std::vector<ZrRefPtr<ZrTexture>> queued;
+    {
+        ZrMutexScope guard(m_kUpdateLock);
+        queued.swap(m_kRendererUpdates);
+    }
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    u32 rebuilt = 0;
+    for (ZrRefPtr<ZrTexture>& texture : queued) {
+        EnSourceTexture* source = EnDynamicCast<EnSourceTexture>(texture->GetEnTexture());
+        if (!source || !renderer)
+            continue;
+        EnSourceTexture::ms_kLock.Lock();
+        renderer->PurgeTexture(source);
+        const bool made = source->CreateRendererData();
+        EnSourceTexture::ms_kLock.Unlock();
+        rebuilt += made ? 1 : 0;
+    }
+    return rebuilt;
+}
+
+u32 ZrTextureManager::GetQueuedUpdateCount()
+{
+    ZrMutexScope guard(m_kUpdateLock);
+    return u32(m_kRendererUpdates.size());
+}
+
 ZrTexture* ZrTextureManager::ScriptLoadTexture(const ZrPath& path, u32 flags)
 {
     // The cache keeps the texture alive for the script.
@@ -124,8 +169,12 @@ ZrRefPtr<ZrTexture> ZrTextureManager::LoadFromDisk(const ZrPath& path, Request& 
         stream.Reset(file.Get());
     }
     ZrRefPtr<ZrTexture> texture(new ZrTexture);
-    if (s_bDummyTexture)
-        texture->SetTexture(path, ZrRenderingServices::Get().GetDummyTexture(), 1);
+    if (s_bDummyTexture) {
+        EnPointer<EnTexture> dummy;
+        if (ZrTextureUtils* utils = ZrTextureUtils::Get())
+            dummy = utils->GetReplacementTexture(ZrTextureUtils::REPLACEMENT_DUMMY);
+        texture->SetTexture(path, dummy ? dummy.Get() : ZrRenderingServices::Get().GetDummyTexture(), 1);
+    }
     else
         texture->Load(stream.Get(), path, request.m_uFlags);
     if (request.m_uFlags & LT_FLUSH_END_LOAD) {

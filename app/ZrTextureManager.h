@@ -35,13 +35,23 @@ public:
     // The cached texture of the path, loaded on first request; null (logged unless LT_SILENT) when neither file
     // opens. The task context is for background work and may be null.
     ZrRefPtr<ZrTexture> LoadTexture(const ZrPath& path, u32 flags, ZrTaskContext* context = nullptr);
+    // The same from an open stream (a ".dds" file unless the flags say LT_STREAM_IS_ESF), cached under the path.
+    ZrRefPtr<ZrTexture> LoadTexture(const ZrPath& path, ZrStream* stream, u32 flags, ZrTaskContext* context);
     ZrRefPtr<ZrTexture> GetCachedTexture(const ZrPath& path);
+    // Enters a texture made elsewhere (a bake's placeholder) under the path; the one cached already wins.
+    ZrRefPtr<ZrTexture> RegisterTexture(const ZrPath& path, ZrTexture* texture) { return m_kCache.Insert(path, texture); }
     bool IsTextureCached(const ZrPath& path) { return m_kCache.Contains(path); }
     void Forget(const ZrPath& path) { m_kCache.Remove(path); }
     void SetMaxUsedMemory(i32 bytes) { m_kCache.SetMaxUsedMemory(bytes); }
     // Enters every texture of the end-of-load list into the cache and empties the list.
     void FlushEndOfLoad();
     u32 GetEndOfLoadCount();
+
+    // Textures whose pixel data changed after the renderer made their data (bakes finishing on any thread); the
+    // next update on the rendering thread makes their renderer data again. The number rebuilt.
+    void QueueRendererDataUpdate(ZrTexture* texture);
+    u32 UpdateRendererData();
+    u32 GetQueuedUpdateCount();
 
     // The script form of LoadTexture.
     ZrTexture* ScriptLoadTexture(const ZrPath& path, u32 flags);
@@ -79,6 +89,8 @@ private:
     Cache m_kCache;
     ZrMutex m_kEndOfLoadLock;
     std::vector<Pending, ZrScriptStlAllocator<Pending>> m_kEndOfLoad;
+    ZrMutex m_kUpdateLock;
+    std::vector<ZrRefPtr<ZrTexture>> m_kRendererUpdates;
 
     static ZrTextureManager* s_pInstance;
 };

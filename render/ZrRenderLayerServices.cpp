@@ -5,6 +5,7 @@
 #include "core/ZrLogger.h"
 #include "engine/frame/EnShadowManager.h"
 #include "render/ZrShadowManager.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "render/config/ZrGpuProgramCache.h"
 #include "render/shadows/ZrEnShadowClickGenerator.h"
 
@@ -49,6 +50,14 @@ void ZrRenderLayerServices::SetShadows(bool enabled, u32 detail)
             generator->ReleaseAllShadowMaps();
             generator->MarkShadowMapsDirty();
         }
+}
+
+EnTexture* ZrRenderLayerServices::GetDummyTexture() const
+{
+    if (!m_spDummy)
+        if (ZrTextureUtils* utils = ZrTextureUtils::Get())
+            m_spDummy = utils->GetReplacementTexture(ZrTextureUtils::REPLACEMENT_DUMMY);
+    return m_spDummy;
 }
 
 bool ZrRenderLayerServices::AreShadowsEnabled() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ZrRenderingServices.h"
+#include "engine/frame/EnTexture.h"
 
 class ZrRenderLayerServices : public ZrRenderingServices
 {
@@ -14,7 +15,12 @@ public:
     // manager, every generator's maps made again; a bad detail or a click generator of another class is logged.
     void SetShadows(bool enabled, u32 detail) override;
     bool AreShadowsEnabled() const override;
+    // The texture utilities' pale-blue replacement (one texture, kept); null without the utilities.
+    EnTexture* GetDummyTexture() const override;
 
     // The one instance the game application installs.
     static ZrRenderLayerServices& Instance();
+
+private:
+    mutable EnPointer<EnTexture> m_spDummy;
 };

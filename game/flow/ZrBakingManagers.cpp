@@ -167,7 +167,10 @@ ZrRefPtr<ZrTexture> ZrPortraitBakingManager::LoadPortraitTexture(const ZrPlayerD
         file = m_kCache->GetOutputDirectory();
         file.Append(m_kCache->GetNaming().GetFileName(key));
     }
-    const ZrBakingOptions options(width, height, ZrBakingOptions::FORMAT_DXT5, ZrBakingOptions::QUALITY_HIGHEST, 1);
+    ZrBakingOptions options;
+    options.SetSize(width, height);
+    options.SetFormat(ZrBakingOptions::FORMAT_DXT5);
+    options.SetQuality(ZrBakingOptions::QUALITY_HIGHEST);
     if (ZrSceneBaker* baker = ZrSceneBaker::Get())
         baker->RegisterBakingOptions(options);
     if (!m_kBakeQueue.QueueBake(options, description.m_strScene, file, nullptr, context)) {
@@ -186,8 +189,9 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
 {
     ZrBakeDescription description = data.m_kDescription;
     description.m_kParameters.emplace_back(ZrString8("PlayerInformationEnabled"), ZrString16(u"true"));
-    const ZrBakingOptions options(g_uGamePlayersPresentationTextureWidth, g_uGamePlayersPresentationTextureHeight,
-                                  ZrBakingOptions::FORMAT_DXT1C, ZrBakingOptions::QUALITY_HIGHEST, 1);
+    ZrBakingOptions options;
+    options.SetSize(g_uGamePlayersPresentationTextureWidth, g_uGamePlayersPresentationTextureHeight);
+    options.SetQuality(ZrBakingOptions::QUALITY_HIGHEST);
     if (ZrSceneBaker* baker = ZrSceneBaker::Get())
         baker->RegisterBakingOptions(options);
     auto mount = [](void* owner) { return static_cast<ZrPlayersPresentationBakingManager*>(owner)->MountUserDrive(); };
@@ -195,7 +199,7 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
         return static_cast<ZrPlayersPresentationBakingManager*>(owner)->UnmountUserDrive();
     };
     data.m_kExporters.emplace_back(new ZrPlayersPresentationExporter(data.m_uFileIndex, this, mount, unmount));
-    return m_kBakeQueue.QueueBake(options, description.m_strScene, ZrPath(), data.m_kExporters.back().get(),
+    return m_kBakeQueue.QueueBake(options, description.m_strScene, ZrPath(), data.m_kExporters.back().Get(),
                                   context) != nullptr;
 }
 

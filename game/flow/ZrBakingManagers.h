@@ -100,7 +100,7 @@ public:
         f32 m_fSceneTime = 0.0f;
         // The number of the player's picture file ("user:\P<file>.DDS").
         u32 m_uFileIndex = 0;
-        std::vector<std::unique_ptr<ZrSceneBakeExporter>> m_kExporters;
+        std::vector<ZrRefPtr<ZrSceneBaker::Exporter>> m_kExporters;
     };
 
     // The game module's singleton slot: constructed in static storage, its slot state 1 and 2 while and after

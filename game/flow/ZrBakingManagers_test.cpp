@@ -160,7 +160,7 @@ TEST_F(ZrBakingManagersTest, OverlappingExportersMountTheSlotOnceAndNoSlotMounts
     EXPECT_EQ(footer->m_kFilesChecksumMap.count(ZrPath(u"user:\\P000002A.DDS")), 1u);
     EXPECT_TRUE(saves->IsSlotValid(2, true));
     ASSERT_EQ(presentations.GetBakeQueue().GetCount(), 1u);
-    EXPECT_EQ(presentations.GetBakeQueue().Get(0)->m_kOptions.m_uWidth, 1920u);
+    EXPECT_EQ(presentations.GetBakeQueue().Get(0)->m_kOptions.GetRequestedWidth(), 1920u);
     presentations.ClearPendingBakes();
     EXPECT_EQ(presentations.GetBakeQueue().GetCount(), 0u);
 }

@@ -2,6 +2,7 @@
 #include "screens/club/ZrPlayersPresentationExporter.h"
 
 #include "core/ZrLogger.h"
+#include "render/baking/ZrTextureUtils.h"
 
 ZrString16 ZrPlayersPresentationExporter::MakeFileName(u32 fileIndex)
 {
@@ -15,11 +16,13 @@ ZrPath ZrPlayersPresentationExporter::MakePath(u32 fileIndex)
     return ZrPath(path);
 }
 
-bool ZrPlayersPresentationExporter::ExportTexture(const std::vector<u8>& dds)
+bool ZrPlayersPresentationExporter::ExportTexture(EnPixelData* pixels)
 {
     if (!m_pMount || !m_pUnmount || !m_pMount(m_pOwner))
         return false;
-    const bool written = ZrSceneBaker::WriteFileSafely(MakePath(m_uFileIndex), dds);
+    const bool written = ZrTextureUtils::SaveTexture(MakePath(m_uFileIndex), pixels);
+    if (!written)
+        ZR_LOG_ERROR("ZrPlayersPresentationExporter: cannot write %s\n", ZrToUtf8(MakePath(m_uFileIndex)).CStr());
     const bool unmounted = m_pUnmount(m_pOwner);
     return written && unmounted;
 }

@@ -7,7 +7,7 @@
 #include "core/ZrString.h"
 #include "render/ZrSceneBaker.h"
 
-class ZrPlayersPresentationExporter : public ZrSceneBakeExporter
+class ZrPlayersPresentationExporter : public ZrSceneBaker::Exporter
 {
 public:
     // The baking manager's mount and unmount of the user drive.
@@ -19,7 +19,7 @@ public:
     }
 
     // Mounts, writes the picture (temporary file, then in place), unmounts; false (logged) at the first failure.
-    bool ExportTexture(const std::vector<u8>& dds) override;
+    bool ExportTexture(EnPixelData* pixels) override;
     u32 GetFileIndex() const { return m_uFileIndex; }
     static ZrPath MakePath(u32 fileIndex);
     static ZrString16 MakeFileName(u32 fileIndex);

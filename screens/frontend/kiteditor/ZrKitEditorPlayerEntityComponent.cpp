@@ -535,7 +535,7 @@ void ZrKitEditorPlayerEntityComponent::ApplyGroup(u32 group)
             continue;
         if (material) {
             const ZrMaterial::TexMap texMap = static_cast<ZrMaterial::TexMap>(map);
-            material->SetTexture(texMap, slot->GetBakedTexture());
+            material->SetTexture(texMap, slot->GetTexture());
             material->SetTextureUvSet(texMap, map >= 9 ? 1 : 0);
         }
         slot = nullptr;

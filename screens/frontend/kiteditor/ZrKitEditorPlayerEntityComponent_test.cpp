@@ -431,7 +431,7 @@ TEST_F(KitComponentTest, ThePlayerShowsOnlyWhenTheWholeKitIsIn)
     K::DeferredTextureUpdateData& deferred = m_pComponent->GetDeferredData();
     ZrRefPtr<ZrBakingSequence> sequence(new ZrBakingSequence());
     ZrRefPtr<ZrTexture> texture(new ZrTexture());
-    sequence->SetBakedTexture(texture.Get());
+    sequence->SetTexture(texture.Get());
     deferred.SetBackingSequence(0, 9, sequence.Get());
     deferred.SetBackingSequence(3, 0, sequence.Get());
     deferred.SetBackingSequence(0, 11, sequence.Get());

@@ -1,0 +1,240 @@
+// ZrSceneBaker tests: requests drawn on the OpenGL device (the clear colour's alpha by format), the DXT size
+// round-up with its one warning, render steps in request order, the export flag, a scene that fails to load and
+// the states it leaves, the shared target and the default exporter.
+#include "render/ZrSceneBaker.h"
+
+#include "core/ZrPerfTimer.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflowGroup.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "rtti/ZrTaskContext.h"
+#include "tests/ZrBakeDeviceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace
+{
+std::mutex s_kOrderLock;
+std::vector<int> s_kRenderOrder;
+
+// A click that only clears its target, noting the order in which requests render.
+class OrderClick : public EnViewRenderClick
+{
+public:
+    explicit OrderClick(int id) : m_iId(id) {}
+    void PerformRendering(u32 frameId) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(s_kOrderLock);
+            s_kRenderOrder.push_back(m_iId);
+        }
+        EnViewRenderClick::PerformRendering(frameId);
+    }
+    int m_iId;
+};
+
+class ClearScene : public ZrSceneBaker::Scene
+{
+public:
+    ClearScene(int id, bool loads) : m_iId(id), m_bLoads(loads) {}
+    bool LoadScene() override { return m_bLoads; }
+    bool UpdateScene() override { return true; }
+    EnPointer<EnViewRenderClick> CreateViewRenderClick() override
+    {
+        EnPointer<EnViewRenderClick> click(new OrderClick(m_iId));
+        click->SetClearMode(EnRenderer::CLEAR_ALL);
+        return click;
+    }
+    int m_iId;
+    bool m_bLoads;
+};
+
+class KeepExporter : public ZrSceneBaker::Exporter
+{
+public:
+    bool ExportTexture(EnPixelData* pixels) override
+    {
+        m_spPixels = pixels;
+        ++m_uCalls;
+        return true;
+    }
+    EnPointer<EnPixelData> m_spPixels;
+    u32 m_uCalls = 0;
+};
+
+class ZrSceneBakerTest : public ZrBakeDeviceFixture
+{
+protected:
+    bool StartBaker(bool gl)
+    {
+        if (!Start(gl))
+            return false;
+        s_kRenderOrder.clear();
+        ZrSceneBaker::Destroy();
+        return ZrSceneBaker::Create();
+    }
+    void TearDown() override
+    {
+        ZrSceneBaker::Destroy();
+        m_kContext = nullptr;
+        ZrBakeDeviceFixture::TearDown();
+    }
+    ZrTaskContext* Context()
+    {
+        if (!m_kContext) {
+            m_kContext = new ZrTaskContext();
+            ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(true);
+            m_kContext->SetWorkflowGroup(group);
+            group->Release();
+        }
+        return m_kContext.Get();
+    }
+    // Runs the renderer's job queue until every request's work is done.
+    void RunBakes()
+    {
+        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+        for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
+            if (!scheduler->RunTasks(render, 1))
+                ZrSleep(1);
+        scheduler->DestroyJobSlot(render);
+        EXPECT_TRUE(Context()->IsDone());
+    }
+    static ZrBakingOptions Options(u32 w, u32 h, ZrBakingOptions::Format format, f32 alpha)
+    {
+        ZrBakingOptions options;
+        options.SetSize(w, h);
+        options.SetFormat(format);
+        options.SetBackgroundColor(0.0f, 1.0f, 0.0f, alpha);
+        return options;
+    }
+    ZrRefPtr<ZrTaskContext> m_kContext;
+};
+} // namespace
+
+TEST_F(ZrSceneBakerTest, TheClearColourKeepsItsAlphaOnlyForFormatsWithAlpha)
+{
+    if (!StartBaker(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    ZrSceneBaker* baker = ZrSceneBaker::Get();
+    ZrRefPtr<KeepExporter> rgb(new KeepExporter), rgba(new KeepExporter);
+    ZrRefPtr<ClearScene> scene(new ClearScene(1, true)), other(new ClearScene(2, true));
+    ZrRefPtr<ZrTexture> first = baker->Request(Options(16, 16, ZrBakingOptions::FORMAT_RGB, 0.5f), scene.Get(),
+                                               rgb.Get(), Context());
+    ZrRefPtr<ZrTexture> second = baker->Request(Options(16, 16, ZrBakingOptions::FORMAT_RGBA, 0.5f), other.Get(),
+                                                rgba.Get(), Context());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(ZrSceneBaker::GetBakeState(first.Get()), ZrSceneBaker::STATE_BAKING);
+    RunBakes();
+    EXPECT_EQ(ZrSceneBaker::GetBakeState(first.Get()), ZrSceneBaker::STATE_DONE);
+    EXPECT_EQ(ZrSceneBaker::GetBakeState(second.Get()), ZrSceneBaker::STATE_DONE);
+    ASSERT_TRUE(rgb->m_spPixels && rgba->m_spPixels);
+    EXPECT_TRUE(rgb->m_spPixels->GetPixelFormat() == EnPixelFormat::RGB24);
+    EXPECT_TRUE(rgba->m_spPixels->GetPixelFormat() == EnPixelFormat::RGBA32);
+    const u8* opaque = rgb->m_spPixels->GetPixels(0, 0) + (8 * 16 + 8) * 3;
+    EXPECT_EQ(opaque[0], 0);
+    EXPECT_EQ(opaque[1], 255);
+    const u8* half = rgba->m_spPixels->GetPixels(0, 0) + (8 * 16 + 8) * 4;
+    EXPECT_EQ(half[1], 255);
+    EXPECT_NEAR(half[3], 128, 1);
+    // Render steps in request order.
+    ASSERT_EQ(s_kRenderOrder.size(), 2u);
+    EXPECT_EQ(s_kRenderOrder[0], 1);
+    EXPECT_EQ(s_kRenderOrder[1], 2);
+    EXPECT_EQ(first->GetEnTexture()->GetWidth(), 16u);
+}
+
+TEST_F(ZrSceneBakerTest, DxtSizesRiseToMultiplesOfFourWithOneWarning)
+{
+    ASSERT_TRUE(StartBaker(false));
+    ZrRefPtr<KeepExporter> exporter(new KeepExporter);
+    ZrRefPtr<ClearScene> scene(new ClearScene(1, true));
+    ZrRefPtr<ZrTexture> texture = ZrSceneBaker::Get()->Request(
+        Options(50, 70, ZrBakingOptions::FORMAT_DXT1C, 1.0f), scene.Get(), exporter.Get(), Context());
+    ASSERT_TRUE(texture);
+    RunBakes();
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING,
+                          "Portrait target is 50x70. Increased resolution to 52x72 for better DXT compression.\n"),
+              1);
+    ASSERT_TRUE(exporter->m_spPixels);
+    EXPECT_EQ(exporter->m_spPixels->GetWidth(0), 52u);
+    EXPECT_EQ(exporter->m_spPixels->GetHeight(0), 72u);
+    EXPECT_TRUE(exporter->m_spPixels->GetPixelFormat() == EnPixelFormat::DXT1);
+
+    // With skipped mipmaps the round-up applies to the effective size once.
+    ZrSettings::SetUintUnsafe("ZR_BAKER_SKIPPED_MIPMAPS", 1);
+    ZrRefPtr<KeepExporter> half(new KeepExporter);
+    ASSERT_TRUE(ZrSceneBaker::Get()->Request(Options(50, 70, ZrBakingOptions::FORMAT_DXT5, 1.0f), scene.Get(),
+                                             half.Get(), Context()));
+    RunBakes();
+    ZrSettings::SetUintUnsafe("ZR_BAKER_SKIPPED_MIPMAPS", 0);
+    ASSERT_TRUE(half->m_spPixels);
+    EXPECT_EQ(half->m_spPixels->GetWidth(0), 28u);
+    EXPECT_EQ(half->m_spPixels->GetHeight(0), 36u);
+}
+
+TEST_F(ZrSceneBakerTest, ExportOffWritesNothingAndTheDefaultExporterSaves)
+{
+    ASSERT_TRUE(StartBaker(false));
+    ZrRefPtr<ClearScene> scene(new ClearScene(1, true));
+    ZrRefPtr<ZrSceneBakerDefaultExporter> off(new ZrSceneBakerDefaultExporter(ZrPath(u"off.dds")));
+    ZrBakingOptions options = Options(8, 8, ZrBakingOptions::FORMAT_DXT5, 1.0f);
+    options.SetExportEnabled(false);
+    ASSERT_TRUE(ZrSceneBaker::Get()->Request(options, scene.Get(), off.Get(), Context()));
+    ZrRefPtr<ZrSceneBakerDefaultExporter> on(new ZrSceneBakerDefaultExporter(ZrPath(u"on.dds")));
+    options.SetExportEnabled(true);
+    ZrRefPtr<ZrTexture> saved = ZrSceneBaker::Get()->Request(options, scene.Get(), on.Get(), Context());
+    RunBakes();
+    EXPECT_FALSE(std::filesystem::exists(Work() / "off.dds"));
+    const std::string file = ReadFile(Work() / "on.dds");
+    ASSERT_EQ(file.size(), 128u + 2 * 2 * 16);
+    EXPECT_EQ(file.substr(84, 4), "DXT5");
+}
+
+TEST_F(ZrSceneBakerTest, AFailedLoadKeepsThePlaceholderUntilCleanedUpThenIsGone)
+{
+    ASSERT_TRUE(StartBaker(false));
+    ZrRefPtr<ClearScene> broken(new ClearScene(1, false));
+    ZrRefPtr<KeepExporter> exporter(new KeepExporter);
+    ZrRefPtr<ZrTexture> texture = ZrSceneBaker::Get()->Request(Options(16, 16, ZrBakingOptions::FORMAT_DXT1C, 1.0f),
+                                                              broken.Get(), exporter.Get(), Context());
+    ASSERT_TRUE(texture);
+    RunBakes();
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "ZrSceneBaker::InternalRequest::DoLoad: ZrSceneBaker::Request::LoadScene "
+                                           "failure\n"),
+              1);
+    EXPECT_EQ(exporter->m_uCalls, 0u);
+    EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_BAKING);
+    EXPECT_EQ(texture->GetWidth(), 16u); // the placeholder
+    EXPECT_EQ(ZrSceneBaker::Get()->GetRequestCount(), 1u);
+    ZrSceneBaker::Get()->DestroyFinishedRequests();
+    EXPECT_EQ(ZrSceneBaker::Get()->GetRequestCount(), 0u);
+    EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_GONE);
+    // A texture that never had a request answers done.
+    ZrRefPtr<ZrTexture> plain(new ZrTexture());
+    EXPECT_EQ(ZrSceneBaker::GetBakeState(plain.Get()), ZrSceneBaker::STATE_DONE);
+}
+
+TEST_F(ZrSceneBakerTest, ASharedTargetServesEveryRenderUntilDisabled)
+{
+    ASSERT_TRUE(StartBaker(false));
+    ZrSceneBaker* baker = ZrSceneBaker::Get();
+    ASSERT_TRUE(baker->EnableSharedTargetGroup(32, 32, Context()));
+    // Refused while the target's own work is pending.
+    EXPECT_FALSE(baker->EnableSharedTargetGroup(32, 32, Context()));
+    ZrRefPtr<ClearScene> scene(new ClearScene(1, true));
+    ZrRefPtr<KeepExporter> exporter(new KeepExporter);
+    ASSERT_TRUE(baker->Request(Options(32, 32, ZrBakingOptions::FORMAT_RGBA, 1.0f), scene.Get(), exporter.Get(),
+                               Context()));
+    RunBakes();
+    EXPECT_TRUE(baker->HasSharedTarget());
+    ASSERT_TRUE(exporter->m_spPixels);
+    EXPECT_EQ(exporter->m_spPixels->GetWidth(0), 32u);
+    ASSERT_TRUE(baker->DisableSharedTargetGroup(Context()));
+    RunBakes();
+    EXPECT_FALSE(baker->HasSharedTarget());
+    EXPECT_FALSE(baker->DisableSharedTargetGroup(Context()));
+}

@@ -1,0 +1,181 @@
+// ZrTextureBakerManager tests: the level arithmetic, layered bakes drawn level by level on the OpenGL device (texels
+// checked after DXT decoding), the border in every level, the same bakes on the recording device, and the
+// cube-map export.
+#include "render/baking/ZrTextureBakerManager.h"
+
+#include "engine/frame/EnDdsImageFileReader.h"
+#include "engine/frame/EnDxtBlockDecoder.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderedCubeMap.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "render/baking/ZrTextureBaker.h"
+#include "render/baking/ZrTextureUtils.h"
+#include "tests/ZrBakeDeviceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+class ZrTextureBakerManagerTest : public ZrBakeDeviceFixture
+{
+protected:
+    // The kit bake: a red default layer and the mask coloured blue.
+    static ZrRefPtr<ZrTextureBaker> KitBaker(u32 size)
+    {
+        ZrRefPtr<ZrTextureBaker> baker(new ZrTextureBaker);
+        baker->SetSize(size, size);
+        baker->SetFormat(ZrBakingOptions::FORMAT_DXT1C);
+        ZrRefPtr<ZrDefaultTextureLayer> base(new ZrDefaultTextureLayer);
+        base->SetTexturePath(ZrPath(u"Textures\\Red"));
+        base->SetLoadFlags();
+        ZrRefPtr<ZrDefaultTextureLayer> mask(new ZrDefaultTextureLayer);
+        mask->SetTexturePath(ZrPath(u"Textures\\Mask"));
+        mask->SetColor(ZrColorAlpha(0, 0, 1, 1));
+        mask->SetLoadFlags();
+        base->LoadResources(nullptr);
+        mask->LoadResources(nullptr);
+        baker->AddLayer(base.Get());
+        baker->AddLayer(mask.Get());
+        return baker;
+    }
+
+    // A bordered RGBA baker over a transparent background.
+    static ZrRefPtr<ZrTextureBaker> BorderBaker(u32 size)
+    {
+        ZrRefPtr<ZrTextureBaker> baker(new ZrTextureBaker);
+        baker->SetSize(size, size);
+        baker->SetFormat(ZrBakingOptions::FORMAT_RGBA);
+        baker->SetBackgroundColor(0, 0, 0, 0);
+        baker->SetBorderColor(0, 1, 0, 1);
+        return baker;
+    }
+
+    void CheckKit(const EnPixelData* baked)
+    {
+        ASSERT_NE(baked, nullptr);
+        ASSERT_EQ(baked->GetNumMipmapLevels(), 7u);
+        EXPECT_EQ(Texel(baked, 0, 8, 32, 2), 255);
+        EXPECT_EQ(Texel(baked, 0, 8, 32, 0), 0);
+        EXPECT_EQ(Texel(baked, 0, 56, 32, 0), 255);
+        EXPECT_EQ(Texel(baked, 0, 56, 32, 2), 0);
+        EnPointer<EnPixelData> dxt =
+            ZrTextureUtils::CompressPixelData(const_cast<EnPixelData*>(baked), ZrTextureUtils::COMPRESS_DXT1, 0);
+        ASSERT_TRUE(dxt);
+        const std::vector<u8> dds = ZrTextureUtils::BuildDds(*dxt);
+        EXPECT_EQ(std::memcmp(&dds[84], "DXT1", 4), 0);
+        u32 levels = 0;
+        std::memcpy(&levels, &dds[28], 4);
+        EXPECT_EQ(levels, 7u);
+        EnDxtBlockDecoder decoder;
+        EnPointer<EnPixelData> decoded(decoder.Decompress(*dxt));
+        ASSERT_TRUE(decoded);
+        const u8* at = decoded->GetPixels(0, 0);
+        // The decoder keeps the top bits of the 5-6-5 fields: 31 reads as 248.
+        const u8* left = at + (32 * 64 + 8) * 4;
+        const u8* right = at + (32 * 64 + 56) * 4;
+        EXPECT_EQ(left[0] >> 3, 0);
+        EXPECT_EQ(left[1] >> 2, 0);
+        EXPECT_EQ(left[2] >> 3, 31);
+        EXPECT_EQ(right[0] >> 3, 31);
+        EXPECT_EQ(right[1] >> 2, 0);
+        EXPECT_EQ(right[2] >> 3, 0);
+    }
+};
+} // namespace
+
+TEST_F(ZrTextureBakerManagerTest, LevelsFollowTheLargestSize)
+{
+    EXPECT_EQ(ZrTextureBakerManager::GetLevelCount(), 11u);
+    EXPECT_EQ(ZrTextureBakerManager::GetFirstLevel(256, 128), 2u);
+    EXPECT_EQ(ZrTextureBakerManager::GetBakeLevelCount(256, 128), 9u);
+    EXPECT_EQ(ZrTextureBakerManager::GetFirstLevel(1024, 1024), 0u);
+    EXPECT_EQ(ZrTextureBakerManager::GetFirstLevel(4, 4), 8u);
+}
+
+TEST_F(ZrTextureBakerManagerTest, AKitBakeOnTheGlDeviceIsBlueLeftAndRedRight)
+{
+    if (!Start(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    ZrTextureBakerManager* manager = ZrTextureBakerManager::Get();
+    ZrRefPtr<ZrTextureBaker> baker = KitBaker(64);
+    EnPointer<EnPixelData> baked = manager->BakeToPixelData(baker.Get());
+    EXPECT_EQ(manager->GetTargetCount(), 11u);
+    EXPECT_EQ(manager->GetCurrentFirstLevel(), 4u);
+    CheckKit(baked);
+    // The last level halves everything to one texel between the two colours.
+    EXPECT_NEAR(Texel(baked, 6, 0, 0, 0), 128, 3);
+    EXPECT_NEAR(Texel(baked, 6, 0, 0, 2), 128, 3);
+    if (const char* dir = std::getenv("BTV_BAKE_SHOT_DIR"))
+        ZrTextureUtils::SaveTexture(ZrPath(ZrString16().FromUtf8((std::string(dir) + "/kit.dds").c_str())), baked);
+}
+
+TEST_F(ZrTextureBakerManagerTest, ABorderIsInTheOutermostPixelsOfEveryLevel)
+{
+    if (!Start(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    ZrRefPtr<ZrTextureBaker> baker = BorderBaker(16);
+    EnPointer<EnPixelData> baked = ZrTextureBakerManager::Get()->BakeToPixelData(baker.Get());
+    ASSERT_TRUE(baked);
+    ASSERT_EQ(baked->GetNumMipmapLevels(), 5u);
+    for (u32 level = 0; level < 5; ++level) {
+        const u32 size = baked->GetWidth(level);
+        for (u32 y = 0; y < size; ++y)
+            for (u32 x = 0; x < size; ++x) {
+                const bool outer = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+                const u8 g = Texel(baked, level, x, y, 1), a = Texel(baked, level, x, y, 3);
+                if (outer)
+                    ASSERT_TRUE(g == 255 && a == 255 && Texel(baked, level, x, y, 0) == 0)
+                        << "level " << level << " (" << x << ", " << y << "): " << u32(g) << " " << u32(a);
+                else if (level == 0)
+                    ASSERT_EQ(a, 0) << "(" << x << ", " << y << ")";
+            }
+    }
+    // Without a border nothing is drawn: the transparent background alone.
+    baker->ClearBorderColor();
+    baked = ZrTextureBakerManager::Get()->BakeToPixelData(baker.Get());
+    ASSERT_TRUE(baked);
+    EXPECT_EQ(Texel(baked, 0, 0, 0, 3), 0);
+    EXPECT_EQ(Texel(baked, 0, 15, 15, 1), 0);
+}
+
+TEST_F(ZrTextureBakerManagerTest, TheRecordingDeviceBakesTheSameShapes)
+{
+    ASSERT_TRUE(Start(false));
+    ZrTextureBakerManager* manager = ZrTextureBakerManager::Get();
+    ZrRefPtr<ZrTextureBaker> baker = KitBaker(256);
+    baker->SetSize(256, 128);
+    EnPointer<EnPixelData> baked = manager->BakeToPixelData(baker.Get());
+    ASSERT_TRUE(baked);
+    EXPECT_EQ(manager->GetCurrentFirstLevel(), 2u);
+    ASSERT_EQ(baked->GetNumMipmapLevels(), 9u);
+    EXPECT_EQ(baked->GetWidth(0), 256u);
+    EXPECT_EQ(baked->GetHeight(0), 128u);
+    EXPECT_EQ(baked->GetWidth(8), 1u);
+    EXPECT_EQ(baked->GetHeight(8), 1u);
+    EnPointer<EnPixelData> dxt = ZrTextureUtils::CompressPixelData(baked, ZrTextureUtils::COMPRESS_DXT1, 0);
+    ASSERT_TRUE(dxt);
+    ASSERT_TRUE(ZrTextureUtils::SaveTexture(ZrPath(u"recorded.dds"), dxt));
+    const std::string file = ReadFile(Work() / "recorded.dds");
+    ASSERT_GT(file.size(), 128u);
+    EXPECT_EQ(file.substr(84, 4), "DXT1");
+}
+
+TEST_F(ZrTextureBakerManagerTest, ACubeMapExportIsADxt1CubeTheReaderTakes)
+{
+    ASSERT_TRUE(Start(false));
+    EnPointer<EnRenderedCubeMap> cube(EnRenderedCubeMap::Create(16, EnRenderer::GetRenderer()));
+    ASSERT_TRUE(cube);
+    ASSERT_TRUE(ZrTextureBakerManager::Get()->ExportRenderedCubemap(cube, ZrPath(u"probe.dds")));
+    const std::string file = ReadFile(Work() / "probe.dds");
+    ASSERT_EQ(file.size(), 128u + 6 * 16 * 8);
+    EXPECT_EQ(file.substr(84, 4), "DXT1");
+    u32 caps2 = 0;
+    std::memcpy(&caps2, file.data() + 112, 4);
+    EXPECT_EQ(caps2, 0xFE00u);
+    EnPointer<EnTexture> loaded(EnDdsImageFileReader::ReadFile(reinterpret_cast<const u8*>(file.data()),
+                                                               file.size(), EnTexture::FormatPreferences()));
+    EXPECT_TRUE(loaded);
+    EXPECT_FALSE(ZrTextureBakerManager::Get()->ExportRenderedCubemap(nullptr, ZrPath(u"none.dds")));
+}
