@@ -222,6 +222,12 @@ ZrInputTriggerName s_kTalkPadA("PAD_A");
 ZrInputTriggerName s_kTalkPadX("PAD_X");
 ZrInputTriggerName s_kTalkPadY("PAD_Y");
 ZrInputTriggerName s_kTalkPadB("PAD_B");
+// The club camera's keys and the legend's shortcut, which the command page rebinds.
+ZrInputTriggerName s_kCameraRotation("CAMERA_ROTATION");
+ZrInputTriggerName s_kCameraHorizontal("CAMERA_HORIZONTAL_MOVEMENT");
+ZrInputTriggerName s_kCameraVertical("CAMERA_VERTICAL_MOVEMENT");
+ZrInputTriggerName s_kCameraZoom("CAMERA_ZOOM");
+ZrInputTriggerName s_kToggleLegend("LAUNCHPADSCREEN_SCREEN_TOGGLE_LEGEND_MENU");
 } // namespace
 
 TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)

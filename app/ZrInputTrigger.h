@@ -142,6 +142,8 @@ public:
     void ClearBindings();
     u32 GetBindingCount() const { return static_cast<u32>(m_vBindings.size()); }
     const ZrInputBinding* GetBinding(u32 index) const { return index < m_vBindings.size() ? m_vBindings[index] : nullptr; }
+    // For the command page, which rebinds keys in place.
+    ZrInputBinding* GetBinding(u32 index) { return index < m_vBindings.size() ? m_vBindings[index] : nullptr; }
     u32 GetChannelMask() const { return m_uChannelMask; }
     void AddChannelBits(u32 bits) { m_uChannelMask |= bits; }
 

@@ -3,6 +3,10 @@
 #include "app/ZrRendererManager.h"
 
 #include "app/ZrPostProcessingManager.h"
+#include "platform/ZrPlatformWindow.h"
+
+#include <string>
+
 #include "core/ZrColor.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -426,4 +430,126 @@ bool ZrRendererManager::SaveScreenshot(const ZrPath& path, u32 format)
     if (!saved)
         ZR_LOG_WARNING("An internal error occurred saving %s\n", ZrToUtf8(path.ToString16()).CStr());
     return saved;
+}
+
+// ---- adapters and display modes ---------------------------------------------------------------------------------------
+
+namespace
+{
+const ZrRendererManager::DisplayMode WINDOW_SIZES[] = {
+    {800, 600, false},   {1024, 768, false},  {1280, 720, false}, {1280, 800, false}, {1280, 1024, false},
+    {1366, 768, false},  {1440, 900, false},  {1600, 900, false}, {1680, 1050, false}, {1920, 1080, false}};
+// Without a display (the recording device, no video subsystem): one display with a 1920 x 1080 desktop.
+const ZrPlatformDisplayMode RECORDING_MODES[] = {{1024, 768, 60}, {1280, 720, 60}, {1600, 900, 60}, {1920, 1080, 60}};
+constexpr u32 RECORDING_DESKTOP_WIDTH = 1920;
+constexpr u32 RECORDING_DESKTOP_HEIGHT = 1080;
+constexpr u32 MAX_DISPLAY_MODES = 256;
+constexpr u32 MAX_MODE_SIDE = 16384;
+
+bool HasDisplays()
+{
+    return ZrPlatformGetDisplayCount() > 0;
+}
+
+u32 DisplayModes(u32 adapter, ZrPlatformDisplayMode* modes)
+{
+    if (HasDisplays())
+        return ZrPlatformGetDisplayModesOf(adapter, modes, MAX_DISPLAY_MODES);
+    const u32 count = u32(sizeof(RECORDING_MODES) / sizeof(RECORDING_MODES[0]));
+    for (u32 i = 0; i < count; ++i)
+        modes[i] = RECORDING_MODES[i];
+    return adapter == 0 ? count : 0;
+}
+} // namespace
+
+const ZrRendererManager::DisplayMode* ZrRendererManager::GetWindowSizes(u32& count)
+{
+    count = u32(sizeof(WINDOW_SIZES) / sizeof(WINDOW_SIZES[0]));
+    return WINDOW_SIZES;
+}
+
+u32 ZrRendererManager::GetAdapterCount()
+{
+    return HasDisplays() ? ZrPlatformGetDisplayCount() : 1;
+}
+
+u32 ZrRendererManager::FindAdapter(const ZrStringBase16& text)
+{
+    const u32 count = GetAdapterCount();
+    for (u32 i = 0; i < count; ++i) {
+        ZrString16 adapter, display;
+        if (!GetAdapterNames(i, adapter, display))
+            continue;
+        std::u16string joined = adapter.CStr();
+        joined += u' ';
+        joined += display.CStr();
+        if (joined == text.CStr())
+            return i;
+    }
+    return NO_ADAPTER;
+}
+
+bool ZrRendererManager::GetAdapterNames(u32 adapter, ZrString16& adapterName, ZrString16& displayName)
+{
+    if (adapter >= GetAdapterCount())
+        return false;
+    adapterName = ZrString16(u"Renderer");
+    if (!HasDisplays()) {
+        displayName = ZrString16(u"Recording display");
+        return true;
+    }
+    char name[256];
+    ZrPlatformGetDisplayName(adapter, name, sizeof(name));
+    displayName.FromUtf8(name);
+    return true;
+}
+
+u32 ZrRendererManager::GetModeCount(u32 adapter)
+{
+    if (adapter >= GetAdapterCount())
+        return 0;
+    ZrPlatformDisplayMode modes[MAX_DISPLAY_MODES];
+    u32 sizes = 0;
+    GetWindowSizes(sizes);
+    return DisplayModes(adapter, modes) + sizes;
+}
+
+bool ZrRendererManager::GetMode(u32 adapter, u32 index, DisplayMode& mode)
+{
+    if (adapter >= GetAdapterCount())
+        return false;
+    ZrPlatformDisplayMode modes[MAX_DISPLAY_MODES];
+    const u32 own = DisplayModes(adapter, modes);
+    u32 sizes = 0;
+    const DisplayMode* windows = GetWindowSizes(sizes);
+    if (index < own) {
+        mode = {modes[index].m_uWidth, modes[index].m_uHeight, true};
+        return true;
+    }
+    if (index - own >= sizes)
+        return false;
+    mode = windows[index - own];
+    return true;
+}
+
+bool ZrRendererManager::IsModeUsable(const DisplayMode& mode) const
+{
+    return mode.m_uWidth > 0 && mode.m_uHeight > 0 && mode.m_uWidth <= MAX_MODE_SIDE && mode.m_uHeight <= MAX_MODE_SIDE;
+}
+
+bool ZrRendererManager::GetDesktopSize(u32 adapter, u32& width, u32& height)
+{
+    if (adapter >= GetAdapterCount())
+        return false;
+    if (!HasDisplays()) {
+        width = RECORDING_DESKTOP_WIDTH;
+        height = RECORDING_DESKTOP_HEIGHT;
+        return true;
+    }
+    ZrPlatformDisplayMode desktop;
+    if (!ZrPlatformGetDesktopMode(&desktop))
+        return false;
+    width = desktop.m_uWidth;
+    height = desktop.m_uHeight;
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "core/ZrArray.h"
 #include "core/ZrMutex.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "rtti/ZrRttiObject.h"
@@ -106,6 +107,31 @@ public:
     u32 GetScreenWidth() const;
     f32 GetHorizontalScale() const;
     bool IsSuperSampling() const { return m_bSuperSampling; }
+
+    // ---- adapters and display modes, for the video settings page: one adapter per display, named by the renderer
+    // (adapter name) and the display (display name); its modes are the display's full-screen modes, then a fixed
+    // list of window sizes (800 x 600 to 1920 x 1080) without the full-screen flag, as a display may list one mode.
+    // Without a display (the recording device) one adapter with a 1920 x 1080 desktop and four full-screen modes.
+    struct DisplayMode
+    {
+        u32 m_uWidth = 0;
+        u32 m_uHeight = 0;
+        bool m_bFullScreen = false;
+    };
+    static constexpr u32 NO_ADAPTER = 0xFFFFFFFFu;
+    virtual u32 GetAdapterCount();
+    virtual u32 GetCurrentAdapter() { return 0; }
+    // The adapter whose adapter name, one space and display name make text; NO_ADAPTER when none.
+    u32 FindAdapter(const ZrStringBase16& text);
+    virtual bool GetAdapterNames(u32 adapter, ZrString16& adapterName, ZrString16& displayName);
+    virtual u32 GetModeCount(u32 adapter);
+    virtual bool GetMode(u32 adapter, u32 index, DisplayMode& mode);
+    // A mode with a size, no larger than the device's largest target.
+    virtual bool IsModeUsable(const DisplayMode& mode) const;
+    // The adapter's desktop size (the display's registry mode); false when unknown.
+    virtual bool GetDesktopSize(u32 adapter, u32& width, u32& height);
+    // The window sizes offered after the display's own modes.
+    static const DisplayMode* GetWindowSizes(u32& count);
 
     void SetBrightness(f32 brightness);
     f32 GetBrightness() const { return m_fBrightness; }

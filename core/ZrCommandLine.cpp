@@ -322,8 +322,10 @@ i32 ZrCommandLine::Parse()
     }
     if (m_bLoadUserSettings) {
         ZrPath folder;
+        // The folder also holds what the options menus saved (rights 2): the user options they change may not be
+        // written with rights 4 alone.
         if (s_pUserFolder && s_pUserFolder(folder) &&
-            !ZrSettingsLoader::LoadFolder(folder, ZrSettings::RIGHTS_USER, false))
+            !ZrSettingsLoader::LoadFolder(folder, ZrSettings::RIGHTS_USER | ZrSettings::RIGHTS_INSTALL, false))
             failed = true;
     }
     return failed ? RESULT_USER_FAILED : RESULT_OK;

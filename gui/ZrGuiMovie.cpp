@@ -163,10 +163,42 @@ void ZrGuiMovie::SetAlpha(f32 alpha)
     m_pFlashMovie->Unlock();
 }
 
+bool ZrGuiMovie::RegisterNamedCall(const ZrStringBase16& name, void* object, NamedCallFunction function)
+{
+    if (name.Length() == 0 || !function || HasNamedCall(name))
+        return false;
+    m_kNamedCalls.push_back({ZrString16(name), object, function});
+    return true;
+}
+
+void ZrGuiMovie::UnregisterNamedCall(const ZrStringBase16& name, void* object)
+{
+    for (auto it = m_kNamedCalls.begin(); it != m_kNamedCalls.end(); ++it)
+        if (it->m_pObject == object && it->m_strName == name) {
+            m_kNamedCalls.erase(it);
+            return;
+        }
+}
+
+bool ZrGuiMovie::HasNamedCall(const ZrStringBase16& name) const
+{
+    for (const NamedCall& call : m_kNamedCalls)
+        if (call.m_strName == name)
+            return true;
+    return false;
+}
+
 void ZrGuiMovie::DispatchCall(const ZrStringBase16& name, const ZrFlashValue* args, u32 count)
 {
     if (name.Length() == 0)
         return;
+    for (const NamedCall& call : m_kNamedCalls)
+        if (call.m_strName == name) {
+            // A copy: the handler may unregister itself.
+            const NamedCall answer = call;
+            answer.m_pFunction(answer.m_pObject, args, count);
+            return;
+        }
     DispatchMessage(static_cast<i32>(name.CStr()[0]) - '0', args, count);
 }
 

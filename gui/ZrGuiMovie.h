@@ -8,6 +8,7 @@
 #include "gui/ZrGuiObject.h"
 
 #include <unordered_map>
+#include <vector>
 
 class ZrFlashMovie;
 class ZrGuiWindow;
@@ -48,6 +49,12 @@ public:
     void ForgetObject(ZrGuiObject* object);
     // The object registered under the GuiId; null when none.
     ZrGuiObject* FindByGuiId(i32 guiId) const;
+    // Calls the movie makes by a name of their own (a page's "RefreshCredits"): answered before the numbered
+    // messages. False when the name is taken or empty.
+    using NamedCallFunction = void (*)(void* object, const ZrFlashValue* args, u32 count);
+    bool RegisterNamedCall(const ZrStringBase16& name, void* object, NamedCallFunction function);
+    void UnregisterNamedCall(const ZrStringBase16& name, void* object);
+    bool HasNamedCall(const ZrStringBase16& name) const;
     u32 GetIdMapSize() const { return static_cast<u32>(m_kIdMap.size()); }
 
     // An overlay movie from the Flash manager, hidden, over the whole render target, whose external calls come
@@ -80,5 +87,12 @@ private:
     // Owned through the Flash manager, which destroys it when asked.
     ZrFlashMovie* m_pFlashMovie = nullptr;
     bool m_bActionScriptReady = false;
+    struct NamedCall
+    {
+        ZrString16 m_strName;
+        void* m_pObject;
+        NamedCallFunction m_pFunction;
+    };
+    std::vector<NamedCall> m_kNamedCalls;
     std::unordered_map<i32, ZrGuiObject*> m_kIdMap;
 };

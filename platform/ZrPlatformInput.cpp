@@ -687,3 +687,25 @@ void ZrPlatformCloseActionPad(i32 id)
         *pad = ActionPad();
     }
 }
+
+u32 ZrPlatformGetKeyName(u32 key, char* out, u32 capacity)
+{
+    if (!out || capacity == 0)
+        return 0;
+    out[0] = 0;
+    if (key == 0 || key > ZR_PLATFORM_KEY_COUNT || KEY_SCANCODES[key - 1] == SDL_SCANCODE_UNKNOWN)
+        return 0;
+    const SDL_Keycode code = SDL_GetKeyFromScancode(KEY_SCANCODES[key - 1]);
+    const char* name = code == SDLK_UNKNOWN ? nullptr : SDL_GetKeyName(code);
+    if (!name || !*name)
+        return 0;
+    u32 length = 0;
+    while (name[length] && length + 1 < capacity)
+        ++length;
+    // A cut never splits a UTF-8 sequence.
+    while (length > 0 && length < std::strlen(name) && (u8(name[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(out, name, length);
+    out[length] = 0;
+    return length;
+}

@@ -144,6 +144,9 @@ void ZrPlatformCloseActionPad(i32 id);
 
 // ---- synthetic input, as a device would deliver it (tests and tools)
 bool ZrPlatformPushKey(u32 key, bool down);
+// The key's name as the keyboard layout gives it (SDL's name of the key at the code's place), UTF-8, cut to fit
+// capacity with its zero; answers its length, 0 (and an empty text) for a code without a key.
+u32 ZrPlatformGetKeyName(u32 key, char* out, u32 capacity);
 bool ZrPlatformPushMouseMotion(i32 dx, i32 dy);
 bool ZrPlatformPushMouseButton(u32 button, bool down);
 bool ZrPlatformPushMouseWheel(i32 notches);

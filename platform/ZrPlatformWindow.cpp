@@ -147,13 +147,46 @@ bool ZrPlatformGetDesktopMode(ZrPlatformDisplayMode* mode)
 
 u32 ZrPlatformGetDisplayModes(ZrPlatformDisplayMode* modes, u32 capacity)
 {
-    if (!modes || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    return ZrPlatformGetDisplayModesOf(0, modes, capacity);
+}
+
+u32 ZrPlatformGetDisplayCount()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return 0;
-    const int count = SDL_GetNumDisplayModes(0);
+    const int count = SDL_GetNumVideoDisplays();
+    return count > 0 ? static_cast<u32>(count) : 0;
+}
+
+u32 ZrPlatformGetDisplayName(u32 display, char* out, u32 capacity)
+{
+    if (!out || capacity == 0)
+        return 0;
+    out[0] = 0;
+    if (display >= ZrPlatformGetDisplayCount())
+        return 0;
+    const char* name = SDL_GetDisplayName(static_cast<int>(display));
+    if (!name)
+        return 0;
+    u32 length = 0;
+    while (name[length] && length + 1 < capacity)
+        ++length;
+    while (length > 0 && name[length] && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(out, name, length);
+    out[length] = 0;
+    return length;
+}
+
+u32 ZrPlatformGetDisplayModesOf(u32 display, ZrPlatformDisplayMode* modes, u32 capacity)
+{
+    if (!modes || display >= ZrPlatformGetDisplayCount())
+        return 0;
+    const int count = SDL_GetNumDisplayModes(static_cast<int>(display));
     u32 written = 0;
     for (int i = 0; i < count && written < capacity; ++i) {
         SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        if (SDL_GetDisplayMode(static_cast<int>(display), i, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
             continue;
         modes[written++] = {static_cast<u32>(mode.w), static_cast<u32>(mode.h),
                             mode.refresh_rate > 0 ? static_cast<u32>(mode.refresh_rate) : 0};

@@ -62,6 +62,12 @@ bool ZrPlatformGetDesktopMode(ZrPlatformDisplayMode* mode);
 // The full-screen modes of the primary display, at most capacity of them, as the video driver lists them; the count
 // written (0 when the video subsystem is not running or lists none).
 u32 ZrPlatformGetDisplayModes(ZrPlatformDisplayMode* modes, u32 capacity);
+// The displays the video driver lists (0 when the video subsystem is not running), a display's name (UTF-8, cut to
+// capacity with its zero; its length, 0 when unknown) and its full-screen modes as ZrPlatformGetDisplayModes gives
+// the primary display's.
+u32 ZrPlatformGetDisplayCount();
+u32 ZrPlatformGetDisplayName(u32 display, char* out, u32 capacity);
+u32 ZrPlatformGetDisplayModesOf(u32 display, ZrPlatformDisplayMode* modes, u32 capacity);
 
 // A hidden, non-resizable window with the given client rectangle; null (logged) on failure.
 ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u32 width, u32 height);

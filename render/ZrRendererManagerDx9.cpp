@@ -559,7 +559,7 @@ bool ZrRendererManagerDx9::ChooseDisplayMode(ZrRendererConfigWin32& config, ZrDx
 
 // ---- adapter and display-mode queries --------------------------------------------------------------------------
 
-u32 ZrRendererManagerDx9::GetAdapterCount()
+u32 ZrRendererManagerDx9::GetSystemAdapterCount()
 {
     const EnDX9SystemDesc* system = EnDX9Renderer::GetSystemDesc();
     return system ? system->GetAdapterCount() : 0;
@@ -612,7 +612,7 @@ u32 ZrRendererManagerDx9::GetCurrentAdapterIndex()
     return 0;
 }
 
-u32 ZrRendererManagerDx9::FindAdapter(const ZrString16& name)
+u32 ZrRendererManagerDx9::FindSystemAdapter(const ZrString16& name)
 {
     const EnDX9SystemDesc* system = EnDX9Renderer::GetSystemDesc();
     const u32 count = system ? system->GetAdapterCount() : 0;
@@ -623,7 +623,7 @@ u32 ZrRendererManagerDx9::FindAdapter(const ZrString16& name)
     return count;
 }
 
-bool ZrRendererManagerDx9::GetAdapterNames(u32 adapter, ZrString16& description, ZrString16& deviceName)
+bool ZrRendererManagerDx9::GetSystemAdapterNames(u32 adapter, ZrString16& description, ZrString16& deviceName)
 {
     const EnDX9SystemDesc* system = EnDX9Renderer::GetSystemDesc();
     const EnDX9AdapterDesc* desc = system ? system->GetAdapter(adapter) : nullptr;
@@ -631,6 +631,16 @@ bool ZrRendererManagerDx9::GetAdapterNames(u32 adapter, ZrString16& description,
         return false;
     description = ZrString16(Widen(desc->GetIdentifier().Description).c_str());
     deviceName = ZrString16(Widen(desc->GetIdentifier().DeviceName).c_str());
+    return true;
+}
+
+bool ZrRendererManagerDx9::GetAdapterNames(u32 adapter, ZrString16& adapterName, ZrString16& displayName)
+{
+    if (!ZrRendererManager::GetAdapterNames(adapter, adapterName, displayName))
+        return false;
+    ZrString16 description, device;
+    if (GetSystemAdapterNames(0, description, device))
+        adapterName = description;
     return true;
 }
 

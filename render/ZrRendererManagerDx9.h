@@ -72,15 +72,17 @@ public:
     static D3DFORMAT GetDisplayFormat(u32 frameBufferFormat);
 
     // ---- adapter and display-mode queries over the system description ----
-    static u32 GetAdapterCount();
+    static u32 GetSystemAdapterCount();
     // The adapter's modes; an index beyond the adapters means the current renderer's.
     static u32 GetDisplayModeCount(u32 adapter);
     static bool GetDisplayMode(u32 adapter, u32 mode, ZrDx9DisplayMode& out);
     static bool IsWideScreenMode(const ZrDx9DisplayMode& mode);
     static u32 GetCurrentAdapterIndex();
     // The first adapter whose description and device name both occur in the name; the adapter count when none.
-    static u32 FindAdapter(const ZrString16& name);
-    static bool GetAdapterNames(u32 adapter, ZrString16& description, ZrString16& deviceName);
+    static u32 FindSystemAdapter(const ZrString16& name);
+    static bool GetSystemAdapterNames(u32 adapter, ZrString16& description, ZrString16& deviceName);
+    // The display's adapter: the renderer's name (its system description) with the display's name.
+    bool GetAdapterNames(u32 adapter, ZrString16& adapterName, ZrString16& displayName) override;
 
     // ---- the manager's operations ----
     bool LoadShaderLibraries(const ZrPath& path) override;

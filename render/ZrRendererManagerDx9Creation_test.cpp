@@ -63,12 +63,12 @@ TEST_F(ZrDx9CreationTest, AnUnknownAdapterNameBecomesTheFirstAdaptersNames)
     m_kConfig->m_strAdapterName = ZrString16(u"[Recording device] on \\\\.\\DISPLAY1");
     ASSERT_TRUE(Prepare());
     EXPECT_TRUE(m_kConfig->m_strAdapterName == ZrString16(u"[Recording device] on \\\\.\\DISPLAY1"));
-    EXPECT_EQ(0u, ZrRendererManagerDx9::FindAdapter(m_kConfig->m_strAdapterName));
-    EXPECT_EQ(1u, ZrRendererManagerDx9::FindAdapter(ZrString16(u"")));
+    EXPECT_EQ(0u, ZrRendererManagerDx9::FindSystemAdapter(m_kConfig->m_strAdapterName));
+    EXPECT_EQ(1u, ZrRendererManagerDx9::FindSystemAdapter(ZrString16(u"")));
     ZrString16 description, device;
-    ASSERT_TRUE(ZrRendererManagerDx9::GetAdapterNames(0, description, device));
+    ASSERT_TRUE(ZrRendererManagerDx9::GetSystemAdapterNames(0, description, device));
     EXPECT_TRUE(description == ZrString16(u"Recording device"));
-    EXPECT_FALSE(ZrRendererManagerDx9::GetAdapterNames(1, description, device));
+    EXPECT_FALSE(ZrRendererManagerDx9::GetSystemAdapterNames(1, description, device));
     // A profiling tool's adapter is refused.
     m_kConfig->m_strAdapterName = ZrString16(u"Recording device \\\\.\\DISPLAY1 PerfHUD");
     EXPECT_FALSE(Prepare());
@@ -176,7 +176,7 @@ TEST_F(ZrDx9CreationTest, DisplayFormatsModesAndWideScreens)
     EXPECT_EQ(D3DFMT_UNKNOWN, ZrRendererManagerDx9::GetDisplayFormat(18));
     EXPECT_EQ(D3DFMT_UNKNOWN, ZrRendererManagerDx9::GetDisplayFormat(0));
     ASSERT_EQ(0, EnDX9Renderer::CreateDirect3D());
-    EXPECT_EQ(1u, ZrRendererManagerDx9::GetAdapterCount());
+    EXPECT_EQ(1u, ZrRendererManagerDx9::GetSystemAdapterCount());
     const u32 modes = ZrRendererManagerDx9::GetDisplayModeCount(0);
     ASSERT_GT(modes, 0u);
     ZrDx9DisplayMode mode;

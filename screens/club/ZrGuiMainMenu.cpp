@@ -6,6 +6,8 @@
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrSettingsFile.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
 #include "gui/ZrFlashManager.h"
@@ -145,6 +147,35 @@ void ZrGuiMainMenu::OnSubWindowSettingsChanged(void* object, void*, void*)
             page->CollectSavedSettings(keys);
             menu->m_kSavedSettingKeys.insert(menu->m_kSavedSettingKeys.end(), keys.begin(), keys.end());
         }
+    menu->SaveSettings();
+}
+
+ZrPath ZrGuiMainMenu::GetSettingsFilePath()
+{
+    ZrPath path = ZrFileSystem::GetUserSavesRoot();
+    path.AppendText(u"Settings");
+    path.EnsureTrailingSeparator();
+    path.AppendText(u"AudioVideo.xml");
+    return path;
+}
+
+bool ZrGuiMainMenu::SaveSettings()
+{
+    if (m_kSavedSettingKeys.empty())
+        return false;
+    ZrPath folder = ZrFileSystem::GetUserSavesRoot();
+    folder.AppendText(u"Settings");
+    ZrFileSystem::CreateDirectory(folder, true);
+    // Pages may list the same key (the language): each is written once, in the pages' order.
+    std::vector<ZrString8> keys;
+    for (const ZrString8& key : m_kSavedSettingKeys) {
+        bool seen = false;
+        for (const ZrString8& kept : keys)
+            seen = seen || kept == key;
+        if (!seen)
+            keys.push_back(key);
+    }
+    return ZrSettingsFile::WriteAtomically(GetSettingsFilePath(), keys);
 }
 
 // ---- serving the pages ----------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ZrDelegateList.h"
+#include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "gui/ZrGui2dInterface.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
@@ -67,6 +68,10 @@ public:
     bool IsSubscribedTo(u32 kind) const { return kind < SUB_WINDOW_COUNT && m_abSubscribed[kind]; }
     // The keys every page listed at the last settings change (the save to the user's file comes with the pages).
     const std::vector<ZrString8>& GetSavedSettingKeys() const { return m_kSavedSettingKeys; }
+    // Writes those keys to "AudioVideo.xml" in the user's settings folder (temporary file, flush, rename); runs at
+    // every settings change.
+    bool SaveSettings();
+    static ZrPath GetSettingsFilePath();
 
     // Serves the pages: while no page is current, opens the first (the language page when language selection is
     // on, else the background page); then polls the current page and serves its request: a page kind switches

@@ -1,6 +1,5 @@
-// ZrGuiMainMenuButtonsSubWindow: the base of the pages whose buttons each lead to another page (or ask the main
-// menu for a command): a button is registered with its target kind, and a click asks for that kind.
-// Least form: registration, the click and the shutdown; the pages of the settings hub grow it.
+// ZrGuiMainMenuButtonsSubWindow: the base of the pages whose buttons each lead to another page: every registered
+// button asks for its page kind when clicked.
 #pragma once
 
 #include "screens/frontend/kiteditor/ZrGuiMainMenuKitEditorSubWindow.h"
@@ -10,20 +9,23 @@
 class ZrGuiMainMenuButtonsSubWindow : public ZrGuiMainMenuKitEditorSubWindow
 {
 public:
-    ZrGuiMainMenuButtonsSubWindow(ZrGuiMainMenu* owner, u32 buttons, i32 mode);
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    // Removes the handler from every registered button and forgets them.
+    using ZrGuiMainMenuKitEditorSubWindow::ZrGuiMainMenuKitEditorSubWindow;
+
+    // Removes the click handler from every registered button and forgets them, then the kit-editor page's Shutdown.
     void Shutdown() override;
-    // Base behaviour: the request is the button's kind (nothing for a button not registered).
+    // Requests the button's kind; a button not registered asks for nothing.
     virtual void OnButtonClicked(ZrGuiButton* button, i32 argument);
 
-    // The button found anywhere below the content clip, registered with its kind; null when missing (logged).
+    // Finds the button anywhere below the content clip, records its kind and subscribes it; null (logged) when
+    // missing.
     ZrGuiButton* AddButton(const char* name, u32 kind);
-    // The kind a button was registered with; false for another button.
-    bool GetButtonKind(ZrGuiButton* button, u32* kind) const;
+    // The registered kind, or REQUEST_NONE.
+    i32 GetButtonKind(const ZrGuiButton* button) const;
 
 private:
-    static void OnClickEvent(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
 
-    std::unordered_map<ZrGuiButton*, u32> m_kButtons;
+    std::unordered_map<const ZrGuiButton*, u32> m_kButtons;
 };

@@ -112,6 +112,8 @@ public:
 
     EState GetState() const { return m_eState; }
     u32 GetButtons() const { return m_uButtons; }
+    // The footer mask the next OnOpened shows.
+    void SetButtons(u32 buttons) { m_uButtons = buttons; }
     u32 GetPopupButtons() const { return m_uPopupButtons; }
     ZrGuiMainMenu* GetOwner() const { return m_pOwner; }
     ZrGuiWidget* GetContentClip() const { return m_pContentClip; }

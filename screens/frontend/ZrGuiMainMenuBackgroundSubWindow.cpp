@@ -1,0 +1,172 @@
+// ZrGuiMainMenuBackgroundSubWindow: the column's buttons by mode, their reset and the click that leaves the page.
+#include "screens/frontend/ZrGuiMainMenuBackgroundSubWindow.h"
+
+#include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrUrl.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiMainMenuSubWindowManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "screens/club/ZrGuiMainMenu.h"
+#include "screens/frontend/ZrMainMenuTexts.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuBackgroundSubWindow, "ZrGuiMainMenuBackgroundSubWindow",
+                             ZrGuiMainMenuSubWindow, RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiMainMenuBackgroundSubWindow,
+                             ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+
+ZR_SETTING_BOOL(g_bKitEditorOnNewGame, "ZR_KIT_EDITOR_ON_NEW_GAME", ZrSettings::CATEGORY_USER_OPTION, false);
+ZR_SETTING_FLOAT(g_fKitEditorFirstFadeInTime, "ZR_KIT_EDITOR_FIRST_FADE_IN_TIME", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+ZR_SETTING_ASCII(g_kMainMenuWebsiteLink, "ZR_GUI_MAIN_MENU_BACKGROUND_WEBSITE_LINK", ZrSettings::CATEGORY_TUNABLE, "");
+
+namespace
+{
+constexpr u32 COLUMN_PROPERTY_FOCUS = 1;
+constexpr u32 COLUMN_PROPERTY_TEXT = 512;
+constexpr u32 COLUMN_PROPERTY_HIGHLIGHT = 513;
+constexpr u32 COLUMN_PROPERTY_FRAME_LABEL = 517;
+} // namespace
+
+const char* const ZrGuiMainMenuBackgroundSubWindow::BUTTON_NAMES[COLUMN_COUNT] = {
+    "NewGameBtn", "LoadBtn", "SaveBtn", "SettingsBtn", "MatchOptionsBtn", "QuitBtn", "QuitBtn2"};
+const i32 ZrGuiMainMenuBackgroundSubWindow::BUTTON_KINDS[COLUMN_COUNT] = {0, 2, 3, 5, 6, 13, 13};
+
+ZrGuiMainMenuBackgroundSubWindow::ZrGuiMainMenuBackgroundSubWindow(ZrGuiMainMenu* owner)
+    : ZrGuiMainMenuSubWindow(owner, 0)
+{
+}
+
+bool ZrGuiMainMenuBackgroundSubWindow::InGame() const
+{
+    return GetOwner() && GetOwner()->GetVariant() != ZrGuiMainMenu::VARIANT_FRONT_END;
+}
+
+bool ZrGuiMainMenuBackgroundSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
+{
+    if (!ZrGuiMainMenuSubWindow::Initialize(mainWindow, childWindow))
+        return false;
+    // The website button is optional: no log when it is missing.
+    m_pWebsiteButton = ZrRttiKindCast<ZrGuiButton>(mainWindow->FindChildByName(ZrString8("WebsiteButton"), true));
+    ZrGuiButton* found[COLUMN_COUNT] = {};
+    for (u32 i = 0; i < COLUMN_COUNT; ++i)
+        if (!(found[i] = FindButton(BUTTON_NAMES[i], mainWindow, true)))
+            return false;
+    auto* animation = ZrRttiKindCast<ZrGuiMainMenuAnimationManager>(
+        mainWindow->FindChildByName(ZrString8("animationManager"), true));
+    if (!animation) {
+        ZR_LOG_ERROR("Unable to find %s GUI widget\n", "animationManager");
+        return false;
+    }
+    m_pAnimationManager = animation;
+    for (u32 i = 0; i < COLUMN_COUNT; ++i) {
+        m_apButtons[i] = found[i];
+        found[i]->EnableEventHandler(ZrGuiHandler{this, &OnColumnEvent}, true);
+    }
+    if (m_pWebsiteButton)
+        m_pWebsiteButton->EnableEventHandler(ZrGuiHandler{this, &OnWebsiteEvent}, true);
+    return true;
+}
+
+void ZrGuiMainMenuBackgroundSubWindow::Shutdown()
+{
+    for (ZrGuiButton*& button : m_apButtons) {
+        if (button)
+            button->EnableEventHandler(ZrGuiHandler{this, &OnColumnEvent}, false);
+        button = nullptr;
+    }
+    if (m_pWebsiteButton)
+        m_pWebsiteButton->EnableEventHandler(ZrGuiHandler{this, &OnWebsiteEvent}, false);
+    m_pWebsiteButton = nullptr;
+    m_pAnimationManager = nullptr;
+    m_pClickedButton = nullptr;
+    ZrGuiMainMenuSubWindow::Shutdown();
+}
+
+void ZrGuiMainMenuBackgroundSubWindow::BeginOpen(u32 transition)
+{
+    const bool first = m_bFirstOpen;
+    if (m_bFirstOpen) {
+        m_bFirstOpen = false;
+        // The first fade into the front end belongs to the menu's screen transition, which the menu starts.
+    }
+    if (m_pWebsiteButton)
+        m_pWebsiteButton->SetVisible(!g_kMainMenuWebsiteLink.IsEmpty());
+    ResetButtons();
+    ZrGuiMainMenuSubWindow::BeginOpen(transition);
+    if (m_pAnimationManager)
+        m_pAnimationManager->CallFlashMethod(first ? METHOD_INTRO : METHOD_RETURN, nullptr, 0);
+}
+
+void ZrGuiMainMenuBackgroundSubWindow::OnOpened()
+{
+    ZrGuiMainMenuSubWindow::OnOpened();
+    const bool inGame = InGame();
+    const bool inMatch = GetOwner() && GetOwner()->GetVariant() == ZrGuiMainMenu::VARIANT_MATCH;
+    if (inGame && m_pAnimationManager)
+        m_pAnimationManager->CallFlashMethod(METHOD_RETURN, nullptr, 0);
+    const bool shown[COLUMN_COUNT] = {true, true, inGame, true, inMatch, !inMatch, inMatch};
+    for (u32 i = 0; i < COLUMN_COUNT; ++i)
+        if (m_apButtons[i])
+            m_apButtons[i]->SetVisible(shown[i]);
+    if (m_apButtons[COLUMN_NEW_GAME])
+        m_apButtons[COLUMN_NEW_GAME]->SetPropertyString(
+            COLUMN_PROPERTY_TEXT, ZrMainMenuText(inGame ? "ZR_GUI_MAIN_MENU_BACKGROUND_RESUME_GAME"
+                                                                : "ZR_GUI_MAIN_MENU_BACKGROUND_NEW_GAME"));
+    ResetButtons();
+}
+
+void ZrGuiMainMenuBackgroundSubWindow::OnClosed()
+{
+    ZrGuiMainMenuSubWindow::OnClosed();
+    if (m_pWebsiteButton)
+        m_pWebsiteButton->SetDisabled(false);
+}
+
+void ZrGuiMainMenuBackgroundSubWindow::ResetButtons()
+{
+    for (ZrGuiButton* button : m_apButtons) {
+        if (!button)
+            continue;
+        button->SetDisabled(false);
+        button->SetFlashPropertyBool(COLUMN_PROPERTY_HIGHLIGHT, false);
+        button->SetFlashPropertyBool(COLUMN_PROPERTY_FOCUS, false);
+        button->SetFlashPropertyString8(COLUMN_PROPERTY_FRAME_LABEL,
+                                        ZrConstString8(button == m_pClickedButton ? "out" : "up"));
+    }
+    m_bBusy = false;
+    m_pClickedButton = nullptr;
+}
+
+void ZrGuiMainMenuBackgroundSubWindow::OnColumnEvent(void* object, ZrGuiWidget* widget, i32 value)
+{
+    auto* page = static_cast<ZrGuiMainMenuBackgroundSubWindow*>(object);
+    if (value != 0 || page->m_bBusy)
+        return;
+    u32 index = COLUMN_COUNT;
+    for (u32 i = 0; i < COLUMN_COUNT; ++i)
+        if (page->m_apButtons[i] == widget)
+            index = i;
+    if (index == COLUMN_COUNT)
+        return;
+    for (ZrGuiButton* button : page->m_apButtons)
+        button->SetDisabled(true);
+    if (page->m_pAnimationManager)
+        page->m_pAnimationManager->SetFocussed(true);
+    page->m_bBusy = true;
+    ZrGuiButton* clicked = page->m_apButtons[index];
+    clicked->SetFlashPropertyString8(COLUMN_PROPERTY_FRAME_LABEL, ZrConstString8("release"));
+    page->m_pClickedButton = clicked;
+    i32 request = BUTTON_KINDS[index];
+    if (index == COLUMN_NEW_GAME)
+        request = page->InGame()             ? REQUEST_BACK_TO_GAME
+                  : g_bKitEditorOnNewGame    ? 14
+                                             : REQUEST_START_NEW_GAME;
+    page->SetRequest(request);
+}
+
+void ZrGuiMainMenuBackgroundSubWindow::OnWebsiteEvent(void*, ZrGuiWidget*, i32)
+{
+    // The store's overlay shows it when the store client is active (its open hook).
+    ZrUrl(ZrString8(g_kMainMenuWebsiteLink).CStr()).OpenExternally();
+}

@@ -1,0 +1,61 @@
+// ZrGuiMainMenuLanguageSelectionSubWindow: the first start's language choice; once a language was confirmed the
+// page asks to be skipped. It also reloads the language texts on a worker for the game settings page.
+#pragma once
+
+#include "core/ZrDelegateList.h"
+#include "core/ZrPath.h"
+#include "core/ZrTask.h"
+#include "screens/frontend/ZrGuiMainMenuSubWindow.h"
+
+#include <vector>
+
+class ZrGuiMainMenuLanguageSelectionSubWindow : public ZrGuiMainMenuSubWindow
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // In game the page is inert.
+    ZrGuiMainMenuLanguageSelectionSubWindow(ZrGuiMainMenu* owner, bool inGame);
+    ~ZrGuiMainMenuLanguageSelectionSubWindow() override;
+
+    bool Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow) override;
+    void Shutdown() override;
+    void OnMenuCompleted() override;
+    void CollectSavedSettings(std::vector<ZrString8>& keys) override;
+
+    void SelectPrevious();
+    void SelectNext();
+    void Confirm();
+    // Unless in game: recomputes the language condition and reloads the language texts on a worker, then raises
+    // m_kLanguageChanged from there.
+    void ReloadLanguageTexts();
+
+    const std::vector<ZrString8>& GetLanguages() const { return m_kLanguages; }
+    i32 GetSelectedIndex() const { return m_iSelected; }
+    i32 GetInitialIndex() const { return m_iInitial; }
+
+    // The available codes of the setting, split at single spaces (empty parts dropped).
+    static std::vector<ZrString8> SplitLanguages(const ZrStringBase8& text);
+    // The language folder the reload reads (the application's language settings).
+    static void SetLanguageFolder(const ZrPath& folder);
+
+    // Called as (listener, page, null) on the worker after a reload; listeners only set flags.
+    ZrDelegateList m_kLanguageChanged;
+
+private:
+    static void OnPreviousEvent(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnNextEvent(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnConfirmButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void ShowLabel();
+    void Reload();
+
+    bool m_bInGame;
+    std::vector<ZrString8> m_kLanguages;
+    i32 m_iSelected = -1;
+    i32 m_iInitial = -1;
+    ZrTaskMemberJob<ZrGuiMainMenuLanguageSelectionSubWindow> m_kReloadJob;
+    ZrGuiButton* m_pLeftButton = nullptr;
+    ZrGuiButton* m_pRightButton = nullptr;
+    ZrGuiButton* m_pConfirmButton = nullptr;
+    ZrGuiLabel* m_pLabel = nullptr;
+};

@@ -1,0 +1,238 @@
+// ZrGuiMainMenuMatchOptionsSubWindow: the actions posted at once or after the page's close animation, the skip
+// question; the match camera page's camera buttons and its setting.
+#include "screens/frontend/ZrGuiMainMenuMatchOptionsSubWindow.h"
+
+#include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiMainMenuSubWindowManager.h"
+#include "gui/ZrGuiPanel.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "screens/frontend/ZrMainMenuTexts.h"
+#include "screens/match/ZrMatchCameraManager.h"
+
+#include <string>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuMatchOptionsSubWindow, "ZrGuiMainMenuMatchOptionsSubWindow",
+                             ZrGuiMainMenuButtonsSubWindow, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiMainMenuMatchOptionsSubWindow, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuMatchCameraSettingsSubWindow, "ZrGuiMainMenuMatchCameraSettingsSubWindow",
+                             ZrGuiMainMenuAnimatedSubWindow, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiMainMenuMatchCameraSettingsSubWindow, ZR_RTTI_FLAGS_NEVER_CREATED,
+                             nullptr)
+
+ZR_SETTING_INT(g_iReplayTimeMin, "ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MIN", ZrSettings::CATEGORY_TUNABLE, 1000);
+
+namespace
+{
+constexpr u32 OPTIONS_PROPERTY_FRAME_LABEL = 517;
+} // namespace
+
+// ---- match options ------------------------------------------------------------------------------------------------
+
+ZrGuiMainMenuMatchOptionsSubWindow::ZrGuiMainMenuMatchOptionsSubWindow(ZrGuiMainMenu* owner)
+    : ZrGuiMainMenuButtonsSubWindow(owner, BUTTON_BACK, MODE_NONE)
+{
+}
+
+bool ZrGuiMainMenuMatchOptionsSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
+{
+    if (!ZrGuiMainMenuButtonsSubWindow::Initialize(mainWindow, childWindow))
+        return false;
+    ZrGuiPanel* clip = FindPanel("matchOptionsClip", childWindow);
+    if (!clip)
+        return false;
+    SetContentClip(clip);
+    if (!AddButton("SettingsMatchCameraButton", 11))
+        return false;
+    m_pTacticalEditorButton = FindButton("tacticalEditorBtn", clip, true);
+    m_pSkipMatchButton = m_pTacticalEditorButton ? FindButton("skipMatchBtn", clip, true) : nullptr;
+    m_pReplayButton = m_pSkipMatchButton ? FindButton("replayBtn", clip, true) : nullptr;
+    m_pBackButton = m_pReplayButton ? FindButton("matchOptionsBackBtn", clip, true) : nullptr;
+    if (!m_pBackButton)
+        return false;
+    for (ZrGuiButton* button : {m_pTacticalEditorButton, m_pSkipMatchButton, m_pReplayButton, m_pBackButton})
+        button->EnableEventHandler(ZrGuiHandler{this, &OnActionEvent}, true);
+    return true;
+}
+
+void ZrGuiMainMenuMatchOptionsSubWindow::Shutdown()
+{
+    for (ZrGuiButton* button : {m_pTacticalEditorButton, m_pSkipMatchButton, m_pReplayButton, m_pBackButton})
+        if (button)
+            button->EnableEventHandler(ZrGuiHandler{this, &OnActionEvent}, false);
+    if (m_bListeningClose && GetAnimationManager())
+        GetAnimationManager()->RemoveSecondHandler(ZrGuiHandler{this, &OnCloseFinished});
+    m_bListeningClose = false;
+    m_pTacticalEditorButton = m_pSkipMatchButton = m_pReplayButton = m_pBackButton = nullptr;
+    m_bPending = false;
+    ZrGuiMainMenuButtonsSubWindow::Shutdown();
+}
+
+void ZrGuiMainMenuMatchOptionsSubWindow::OnMenuCompleted()
+{
+    if (!m_bListeningClose && GetAnimationManager()) {
+        GetAnimationManager()->AddSecondHandler(ZrGuiHandler{this, &OnCloseFinished});
+        m_bListeningClose = true;
+    }
+}
+
+void ZrGuiMainMenuMatchOptionsSubWindow::RefreshButtons()
+{
+    const bool replay = GetRecordedReplayTime() >= u32(g_iReplayTimeMin > 0 ? g_iReplayTimeMin : 0) && IsReplayAllowed();
+    const struct
+    {
+        ZrGuiButton* m_pButton;
+        bool m_bUsable;
+    } rows[] = {{m_pReplayButton, replay}, {m_pTacticalEditorButton, IsTacticalEditorAllowed()}};
+    for (const auto& row : rows)
+        if (row.m_pButton && !row.m_bUsable) {
+            row.m_pButton->SetDisabled(true);
+            row.m_pButton->SetFlashPropertyString8(OPTIONS_PROPERTY_FRAME_LABEL, ZrConstString8("unselected"));
+        }
+}
+
+void ZrGuiMainMenuMatchOptionsSubWindow::OnOpened()
+{
+    ZrGuiMainMenuButtonsSubWindow::OnOpened();
+    RefreshButtons();
+}
+
+void ZrGuiMainMenuMatchOptionsSubWindow::Post(const ZrEventMessage& message)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("Cannot queue a new message while shutting down.\n");
+}
+
+void ZrGuiMainMenuMatchOptionsSubWindow::OnActionEvent(void* object, ZrGuiWidget* widget, i32)
+{
+    auto* page = static_cast<ZrGuiMainMenuMatchOptionsSubWindow*>(object);
+    if (widget == page->m_pTacticalEditorButton) {
+        ZrEventMessage message(&g_kEventGameMatchStartupTacticalEditor, nullptr);
+        Post(message);
+        page->SetRequest(1);
+    } else if (widget == page->m_pReplayButton) {
+        page->m_kPendingMessage = ZrEventMessage(&g_kEventGameMatchReplayStart, nullptr);
+        page->m_kPendingMessage.SetParameter(1);
+        page->m_bPending = true;
+        page->SetRequest(1);
+    } else if (widget == page->m_pSkipMatchButton) {
+        page->ShowPopup(ZrMainMenuText("ZR_GUI_MAIN_MENU_SKIP_MATCH_POPUP_TITLE"),
+                        ZrMainMenuText("ZR_GUI_MAIN_MENU_SKIP_MATCH_POPUP_BODY"), POPUP_CONFIRM | POPUP_CANCEL);
+    } else if (widget == page->m_pBackButton) {
+        page->SetRequest(1);
+    }
+}
+
+void ZrGuiMainMenuMatchOptionsSubWindow::OnPopupClosed(u32 result)
+{
+    ZrGuiMainMenuButtonsSubWindow::OnPopupClosed(result);
+    RefreshButtons();
+    if (result == POPUP_RESULT_CANCEL) {
+        SetRequest(6);
+        return;
+    }
+    m_kPendingMessage = ZrEventMessage(&g_kEventGameMatchSkip, nullptr);
+    m_bPending = true;
+    SetRequest(1);
+}
+
+// Posted once the menu is gone, so the match reacts without it.
+void ZrGuiMainMenuMatchOptionsSubWindow::OnCloseFinished(void* object, ZrGuiWidget*, i32)
+{
+    auto* page = static_cast<ZrGuiMainMenuMatchOptionsSubWindow*>(object);
+    if (!page->m_bPending)
+        return;
+    page->m_bPending = false;
+    Post(page->m_kPendingMessage);
+}
+
+// ---- match camera -------------------------------------------------------------------------------------------------
+
+ZrGuiMainMenuMatchCameraSettingsSubWindow::ZrGuiMainMenuMatchCameraSettingsSubWindow(ZrGuiMainMenu* owner)
+    : ZrGuiMainMenuAnimatedSubWindow(owner, BUTTON_BACK)
+{
+}
+
+bool ZrGuiMainMenuMatchCameraSettingsSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
+{
+    if (!ZrGuiMainMenuAnimatedSubWindow::Initialize(mainWindow, childWindow))
+        return false;
+    ZrGuiPanel* clip = FindPanel("matchCameraOptionsClip", childWindow);
+    if (!clip)
+        return false;
+    SetContentClip(clip);
+    for (u32 n = 4; n >= 1; --n) {
+        // A missing camera button is logged and skipped.
+        ZrGuiButton* button = FindButton(("CameraButton" + std::to_string(n)).c_str(), clip, true);
+        m_apCameraButtons[n - 1] = button;
+        if (button)
+            button->EnableEventHandler(ZrGuiHandler{this, &OnCameraEvent}, true);
+    }
+    m_pBackButton = FindButton("matchCameraBackBtn", clip, true);
+    if (!m_pBackButton)
+        return false;
+    m_pBackButton->EnableEventHandler(ZrGuiHandler{this, &OnBackButtonEvent}, true);
+    return true;
+}
+
+void ZrGuiMainMenuMatchCameraSettingsSubWindow::Shutdown()
+{
+    for (ZrGuiButton*& button : m_apCameraButtons) {
+        if (button)
+            button->EnableEventHandler(ZrGuiHandler{this, &OnCameraEvent}, false);
+        button = nullptr;
+    }
+    if (m_pBackButton)
+        m_pBackButton->EnableEventHandler(ZrGuiHandler{this, &OnBackButtonEvent}, false);
+    m_pBackButton = nullptr;
+    m_kCameraManager = nullptr;
+    ZrGuiMainMenuAnimatedSubWindow::Shutdown();
+}
+
+void ZrGuiMainMenuMatchCameraSettingsSubWindow::CollectSavedSettings(std::vector<ZrString8>& keys)
+{
+    keys.assign(1, ZrString8("ZR_MATCH_CAMERA_DEFAULT"));
+}
+
+void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnOpened()
+{
+    ZrGuiMainMenuAnimatedSubWindow::OnOpened();
+    m_kCameraManager = m_pLevel ? ZrMatchCameraManager::FindInLevel(m_pLevel) : nullptr;
+    m_uChosen = 0;
+}
+
+void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnCameraEvent(void* object, ZrGuiWidget* widget, i32)
+{
+    auto* page = static_cast<ZrGuiMainMenuMatchCameraSettingsSubWindow*>(object);
+    if (!page->m_kCameraManager)
+        return;
+    for (u32 n = 1; n <= 4; ++n)
+        if (page->m_apCameraButtons[n - 1] == widget) {
+            page->m_uChosen = n;
+            // Camera n is the manager's mode n - 1.
+            if (page->m_kCameraManager->GetCameraMode() != n - 1)
+                page->m_kCameraManager->SetCameraMode(n - 1);
+        }
+}
+
+void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBackButtonEvent(void* object, ZrGuiWidget* widget, i32 value)
+{
+    auto* page = static_cast<ZrGuiMainMenuMatchCameraSettingsSubWindow*>(object);
+    page->OnBack(ZrRttiKindCast<ZrGuiButton>(widget), value);
+}
+
+void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBack(ZrGuiButton*, i32)
+{
+    if (m_uChosen != 0) {
+        // The setting holds the camera mode (camera n is mode n - 1), as the match reads it.
+        ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_INSTALL, m_uChosen - 1);
+        m_kSettingsChanged.Invoke2Pointers(this, nullptr);
+    }
+    SetRequest(6);
+}
