@@ -3,6 +3,8 @@
 // their three steps, the sale marks committed on close, the month tip, the tabs and a layout missing a widget.
 #include "screens/club/ZrGuiInterfaceMarket.h"
 
+#include "app/ZrLevel.h"
+#include "career/managers/ZrScheduledEventManager.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayerData.h"
@@ -516,4 +518,88 @@ TEST_F(MarketTest, TabsMonthTipCancelAndAMissingWidget)
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::FATAL, sequence), "");
     broken->MarkCompleted();
     EXPECT_EQ(broken->GetStatus(), ZrGuiInterface::COMPLETED);
+}
+
+namespace
+{
+class MarketEvent : public ZrScheduledEventInformation
+{
+public:
+    explicit MarketEvent(const ZrDate& date)
+        : ZrScheduledEventInformation(date, ZrConstString16(u"Window"), ZrLabel8(), true, ZrConstString16(u"Window"),
+                                      ZrConstString16(u"TransferMarket"), date, 0)
+    {
+    }
+    bool Trigger() override { return true; }
+};
+} // namespace
+
+TEST_F(MarketTest, TheMonthTipIsWrittenOnceAndAFirstSeasonOrMissingWindowReadsJanuary)
+{
+    Squad();
+    ZrFormationsSettingsDataTable::SetTotPlayersOnField(m_pWorld->AddFormation(2, m_pWorld->Places442()).GetRecord(),
+                                                        11);
+    const struct
+    {
+        bool m_bEvent;
+        ZrDate m_kDate;
+        const char* m_pMonth;
+    } cases[] = {{true, ZrDate(2013, 8, 20), "January"}, {true, ZrDate(2014, 8, 20), "August"},
+                 {false, ZrDate(), "January"}};
+    for (const auto& c : cases) {
+        ZrRefPtr<ZrLevel> level(new ZrLevel());
+        ZrRefPtr<ZrScheduledEventManager> events(new ZrScheduledEventManager());
+        ASSERT_TRUE(level->AttachComponent(events.Get()));
+        ZrRefPtr<MarketEvent> window(new MarketEvent(c.m_kDate));
+        if (c.m_bEvent)
+            events->AddScheduledEvent(window.Get());
+        m_kScreen = new ZrGuiInterfaceMarket(level.Get());
+        m_kScreen->SetUserSquad(ZrDbRowRef::FromRecord(m_uSquad));
+        ASSERT_TRUE(m_kScreen->Initialise());
+        m_kScreen->SetVisible(true);
+        EXPECT_TRUE(m_kScreen->IsMonthTipShown());
+        EXPECT_EQ(Narrow(m_kScreen->GetMonthTip()), c.m_pMonth) << c.m_kDate.GetYear();
+        EXPECT_EQ(Narrow(W<ZrGuiLabel>("TransferMarketTipMonth")->GetText()), c.m_pMonth);
+        // Shown again after the window moved: the tip stays as first written.
+        W<ZrGuiLabel>("TransferMarketTipMonth")->SetText(ZrString16(u"kept"));
+        m_kScreen->Close();
+        m_kScreen->SetVisible(true);
+        EXPECT_EQ(Narrow(W<ZrGuiLabel>("TransferMarketTipMonth")->GetText()), "kept");
+        m_kScreen->Close();
+        m_kScreen->Detach();
+        m_kScreen = nullptr;
+        level->DetachAllComponents(false);
+    }
+}
+
+TEST_F(MarketTest, AtSliderValueFiveTheRowsShowRegularsFiveToTenAndSixRegularsHideTheSlider)
+{
+    Squad();
+    ZrFormationsSettingsDataTable::SetTotPlayersOnField(m_pWorld->AddFormation(2, m_pWorld->Places442()).GetRecord(),
+                                                        11);
+    ZrGuiInterfaceMarket& screen = Open();
+    ASSERT_EQ(screen.GetRegulars().size(), 11u);
+    ZrGuiSlider* slider = W<ZrGuiSlider>("Slider");
+    slider->SetValue(5);
+    screen.OnSliderChanged();
+    for (u32 k = 1; k <= 6; ++k)
+        EXPECT_EQ(Narrow(W<ZrGuiLabel>(("regText" + std::to_string(k)).c_str())->GetText()),
+                  "REG - " + Narrow(screen.GetRegulars()[4 + k].GetDisplayShortName()))
+            << k;
+    // The wheel scrolls while a row is hovered, a substitute's too: one step up.
+    screen.OnRowButtonOver(W<ZrGuiButton>("subButton2"));
+    screen.ScrollTable(1.0f);
+    EXPECT_EQ(slider->GetValue(), 4);
+    EXPECT_EQ(Narrow(W<ZrGuiLabel>("regText1")->GetText()), "REG - " + Narrow(screen.GetRegulars()[4].GetDisplayShortName()));
+
+    // Six players: six regulars, the slider hidden at 0, the six rows filled.
+    m_uSquad = m_pWorld->m_pData->GetSquadsTable()->CreateRow().m_uRecord;
+    for (const char16_t* name : {u"Uno", u"Dos", u"Tres", u"Cuatro", u"Cinco", u"Seis"})
+        Player(name, 66);
+    ZrGuiInterfaceMarket& small = Open();
+    ASSERT_EQ(small.GetRegulars().size(), 6u);
+    ZrGuiSlider* smallSlider = W<ZrGuiSlider>("Slider");
+    EXPECT_FALSE(smallSlider->IsVisible());
+    EXPECT_EQ(smallSlider->GetValue(), 0);
+    EXPECT_NE(Narrow(W<ZrGuiLabel>("regText6")->GetText()), "");
 }
