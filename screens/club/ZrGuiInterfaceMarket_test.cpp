@@ -16,6 +16,9 @@
 #include "gui/ZrGuiSlider.h"
 #include "screens/club/ZrPlayerSorting.h"
 #include "screens/match/ZrMatchScreenHelpers.h"
+#include "gui/ZrGui2dInterface.h"
+#include "gui/ZrGuiManager.h"
+#include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrTestDataWorld.h"
 #include "core/ZrXmlDocManager.h"
@@ -602,4 +605,91 @@ TEST_F(MarketTest, AtSliderValueFiveTheRowsShowRegularsFiveToTenAndSixRegularsHi
     EXPECT_FALSE(smallSlider->IsVisible());
     EXPECT_EQ(smallSlider->GetValue(), 0);
     EXPECT_NE(Narrow(W<ZrGuiLabel>("regText6")->GetText()), "");
+}
+
+namespace
+{
+// The market's movie drawn as an overlay: the same layout with the overlay movie class.
+class MarketOverlay : public ZrGui2dInterface
+{
+public:
+    bool Initialise() override { return LoadGuiFile(ZrPath(u"Flash\\Gui\\Market\\ZrGuiMarketOverlay.xml")) != nullptr; }
+};
+
+class MarketDrawingTest : public ZrGuiGameFixture
+{
+protected:
+    MarketDrawingTest() : ZrGuiGameFixture(1280, 720) {}
+    void SetUp() override
+    {
+        ZrGuiGameFixture::SetUp();
+        const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+        for (const char* file : {"Flash/ZrTheme.gfx", "Flash/ZrGuiMarket.gfx"})
+            WriteFile(Work() / file, ReadFile(data + "/" + file));
+        std::string layout = ReadFile(data + "/Flash/Gui/Market/ZrGuiMarket.xml");
+        const size_t at = layout.find("ZrGuiMovie3D");
+        ASSERT_NE(at, std::string::npos);
+        layout.replace(at, 12, "ZrGuiMovie");
+        WriteFile(Work() / "Flash/Gui/Market/ZrGuiMarketOverlay.xml", layout);
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_EMPTY", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"")));
+        ASSERT_TRUE(ZrGameInputState::Create());
+        m_pWorld = std::make_unique<MarketData>();
+        m_pWorld->Start();
+    }
+    void TearDown() override
+    {
+        m_kScreen = nullptr;
+        m_pWorld->Stop();
+        m_pWorld.reset();
+        ZrGuiGameFixture::TearDown();
+    }
+    std::unique_ptr<MarketData> m_pWorld;
+    ZrRefPtr<ZrGuiInterfaceMarket> m_kScreen;
+};
+} // namespace
+
+TEST_F(MarketDrawingTest, TheTeamAnalysisShowsTheFormationOnThePitchPanelOnTheGlDevice)
+{
+    const u32 squad = m_pWorld->m_pData->GetSquadsTable()->CreateRow().m_uRecord;
+    const i8 roles[11] = {64, 69, 65, 65, 73, 70, 66, 66, 74, 67, 67};
+    for (u32 i = 0; i < 11; ++i) {
+        const u32 p = m_pWorld->AddPlayer(100 + i);
+        ZrPlayersDataTable::SetSquad(p, ZrDbRowRef::FromRecord(squad));
+        ZrPlayersDataTable::SetSurname(p, ZrString16(u"Player"));
+        ZrPlayersDataTable::SetFirstRole(p, roles[i]);
+    }
+    const ZrFormationData formation = m_pWorld->AddFormation(2, m_pWorld->Places442());
+    ZrFormationsSettingsDataTable::SetTotPlayersOnField(formation.GetRecord(), 11);
+
+    ZrGuiManager* manager = ZrGuiManager::Get();
+    ZrRefPtr<MarketOverlay> overlay(new MarketOverlay());
+    manager->OpenInterface(overlay.Get());
+    manager->UpdateStep(0.04f);
+    ZrGuiMovie* movie = overlay->GetMovie(ZrLabel8("ZrGuiMarket"));
+    ASSERT_NE(movie, nullptr);
+    m_kScreen = new ZrGuiInterfaceMarket();
+    m_kScreen->SetUserSquad(ZrDbRowRef::FromRecord(squad));
+    m_kScreen->SetRootWidget(movie->GetWindow());
+    ASSERT_TRUE(m_kScreen->Initialise());
+    ASSERT_FALSE(m_kScreen->HasLoadFailed());
+    ASSERT_EQ(m_kScreen->GetRegulars().size(), 11u);
+    Pass();
+    Pass();
+    // The panels place themselves once the movie is ready: the screen writes them again as a showing does.
+    m_kScreen->PitchPanelUpdate(m_kScreen->GetFormationIndex());
+    Pass();
+
+    EnPointer<EnPixelData> picture = Frame("market_team_analysis.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    ASSERT_EQ(picture->GetWidth(), 1280u);
+    // The pitch (860, 100, 400 x 600) and the striker of position 9 at (0.84, 0.4): his panel (60 x 56) centred
+    // at (860 + 0.4 * 400, 100 + (1 - 0.84) * 600), his rating icon (32 x 32) at (14, 0) in it.
+    const ZrVec2 place = formation.GetPositionCoordinates(9);
+    const f32 cx = 860.0f + place.m_fY * 400.0f, cy = 100.0f + (1.0f - place.m_fX) * 600.0f;
+    const u32 iconX = static_cast<u32>(cx - 30.0f + 14.0f + 16.0f), iconY = static_cast<u32>(cy - 28.0f + 16.0f);
+    EXPECT_TRUE(PixelIs(picture.Get(), iconX, iconY, 0x1E88E5)) << "the rating icon where the position lies";
+    EXPECT_TRUE(PixelIs(picture.Get(), 870, 400, 0x2E7D32)) << "the pitch between the positions";
+    EXPECT_TRUE(PixelIs(picture.Get(), iconX, static_cast<u32>(cy - 45.0f), 0x2E7D32)) << "above the panel: pitch";
+    EXPECT_TRUE(m_kScreen->FindWidget("teamAnalysisPanel")->IsVisible());
+    EXPECT_FALSE(m_kScreen->FindWidget("InboundPanel")->IsVisible());
 }
