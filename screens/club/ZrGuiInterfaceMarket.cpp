@@ -187,14 +187,31 @@ void ZrGuiInterfaceMarket::Load()
             SetStatus(LOADED);
             return;
         }
-    LoadFormations();
-    ReadSquad();
-    ReadSaleMarks(true);
+    LoadScreenData();
     FillFormationsList();
     if (!m_aFormations.empty())
         SelectFormation(m_iFormation);
     SelectTab(TAB_TEAM_ANALYSIS);
     SetStatus(LOADED);
+}
+
+void ZrGuiInterfaceMarket::LoadScreenData()
+{
+    LoadFormations();
+    ReadSquad();
+    ReadSaleMarks(true);
+    ReadWishRows();
+}
+
+void ZrGuiInterfaceMarket::ReadWishRows()
+{
+    m_aWishRows.clear();
+    ZrDataTable* preferences = ZrMarketPreferenceDataTable::GetBound();
+    for (u32 slot = 0, n = preferences ? preferences->GetRowCount() : 0; slot < n; ++slot) {
+        const ZrDbRowRef row = preferences->GetRowAt(slot);
+        if (row.m_uRecord)
+            m_aWishRows.push_back(row);
+    }
 }
 
 void ZrGuiInterfaceMarket::MarkCompleted()
@@ -881,12 +898,7 @@ bool ZrGuiInterfaceMarket::InboundPanelSetup()
         ZR_LOG_ERROR("Unable to get the market preference table.\n");
         return false;
     }
-    m_aWishRows.clear();
-    for (u32 slot = 0; slot < preferences->GetRowCount(); ++slot) {
-        const ZrDbRowRef row = preferences->GetRowAt(slot);
-        if (row.m_uRecord)
-            m_aWishRows.push_back(row);
-    }
+    ReadWishRows();
     InboundShowWishList();
     return true;
 }

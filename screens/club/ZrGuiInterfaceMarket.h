@@ -62,6 +62,8 @@ public:
     // The layout, the wish, the widgets found and subscribed, the screen's data read; LOADED. A missing widget or
     // table fails the load (level 3); the interface manager then closes the screen.
     void Load();
+    // What Load reads of the database: the formations, the squad, its sale marks and the stored wishes.
+    void LoadScreenData();
     void MarkCompleted() override;
     void SetVisible(bool visible) override;
     void Update() override;
@@ -189,6 +191,7 @@ private:
     bool OutboundPanelSetup();
     void ReadSquad();
     void ReadSaleMarks(bool all);
+    void ReadWishRows();
     void WriteMonthTip();
     void SetTexts(const char* name, const ZrStringBase16& text);
     void SetTextKey(const char* name, const char* key);
