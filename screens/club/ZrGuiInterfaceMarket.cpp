@@ -152,8 +152,6 @@ void ZrGuiInterfaceMarket::Load()
         SetStatus(LOADED);
         return;
     }
-    if (m_kLoaded)
-        SetCancelDelegate(m_kLoaded.Get(), &OnCloseHook, this);
     if (ZrGuiWidget* cancel = Find<ZrGuiButton>("Cancel"))
         Subscribe(cancel, 516, &OnCancelPressed);
     if (ZrGuiWidget* group = FindWidget("ButtonGroup")) {
@@ -224,6 +222,9 @@ void ZrGuiInterfaceMarket::MarkCompleted()
     }
     if (m_kLoaded && GetItemCount() == 0)
         AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
+    // CANCEL and FORCE_CLOSE_MENU reach the item's cancel delegate, which exists once the movie is on its model.
+    if (m_kLoaded)
+        SetCancelDelegate(m_kLoaded.Get(), &OnCloseHook, this);
     ZrGui3dInterface::MarkCompleted();
     ZrGui3dInterface::SetVisible(false);
 }

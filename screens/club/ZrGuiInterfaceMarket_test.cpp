@@ -14,6 +14,7 @@
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiSlider.h"
+#include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrPlayerSorting.h"
 #include "screens/match/ZrMatchScreenHelpers.h"
 #include "gui/ZrGui2dInterface.h"
@@ -692,4 +693,71 @@ TEST_F(MarketDrawingTest, TheTeamAnalysisShowsTheFormationOnThePitchPanelOnTheGl
     EXPECT_TRUE(PixelIs(picture.Get(), iconX, static_cast<u32>(cy - 45.0f), 0x2E7D32)) << "above the panel: pitch";
     EXPECT_TRUE(m_kScreen->FindWidget("teamAnalysisPanel")->IsVisible());
     EXPECT_FALSE(m_kScreen->FindWidget("InboundPanel")->IsVisible());
+}
+
+TEST_F(MarketTest, CancelAndTheMenuCancelHideAndCommitAndTheScreenShowsAgainWhole)
+{
+    Squad();
+    ZrFormationsSettingsDataTable::SetTotPlayersOnField(m_pWorld->AddFormation(2, m_pWorld->Places442()).GetRecord(),
+                                                        11);
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    m_kScreen = new ZrGuiInterfaceMarket(level.Get());
+    m_kScreen->SetUserSquad(ZrDbRowRef::FromRecord(m_uSquad));
+    ASSERT_TRUE(m_kScreen->Initialise());
+    m_kScreen->MarkCompleted();
+    ASSERT_EQ(m_kScreen->GetItemCount(), 1u) << "the movie on its pick model";
+    EXPECT_EQ(m_kScreen->GetStatus(), ZrGuiInterface::COMPLETED);
+    EXPECT_FALSE(m_kScreen->IsVisible()) << "completed hidden";
+    const struct
+    {
+        bool m_bForceClose;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        m_kScreen->SetVisible(true);
+        ASSERT_TRUE(m_kScreen->IsVisible());
+        const u32 player = m_kScreen->GetSquadPlayers()[0].GetRecord();
+        m_kScreen->OutboundToggleSaleMark(0);
+        const bool marked = m_kScreen->IsMarked(player);
+        ZrGui3dInterface::NavigationInput input;
+        input.m_bCancel = !c.m_bForceClose;
+        input.m_bForceClose = c.m_bForceClose;
+        m_kScreen->Navigate(input, true);
+        EXPECT_FALSE(m_kScreen->IsVisible()) << c.m_bForceClose;
+        EXPECT_EQ(ZrPlayerData(player).IsOnSale(), marked) << "committed";
+        // Shown again whole: its widgets and handlers are still there.
+        m_kScreen->SetVisible(true);
+        EXPECT_EQ(m_kScreen->GetTab(), ZrGuiInterfaceMarket::TAB_TEAM_ANALYSIS);
+        EXPECT_EQ(m_kScreen->GetRegulars().size(), 11u);
+        EXPECT_NE(W<ZrGuiButton>("Cancel")->GetHandlers().GetCount(516), 0u);
+        m_kScreen->Close();
+    }
+    m_kScreen->Detach();
+    EXPECT_EQ(W<ZrGuiButton>("Cancel")->GetHandlers().GetCount(516), 0u) << "the detach removes the handlers";
+    m_kScreen = nullptr;
+    level->DetachAllComponents(false);
+}
+
+TEST_F(MarketTest, HidingUnderAnotherModalLeavesTheStackAndTheController)
+{
+    Squad();
+    const bool made = !ZrGuiManager::Get();
+    if (made)
+        ASSERT_TRUE(ZrGuiManager::Create());
+    ZrGuiInterfaceMarket& screen = Open();
+    ZrRefPtr<ZrGuiCameraController> camera(new ZrGuiCameraController());
+    screen.SetCameraController(camera.Get());
+    screen.SetVisible(true);
+    EXPECT_EQ(ZrGuiManager::Get()->GetTopModal(), &screen);
+    ZrRefPtr<ZrGuiInterface> cover(new ZrGuiInterface());
+    ZrGuiManager::Get()->SetModal(cover.Get(), true);
+    screen.SetVisible(false);
+    EXPECT_EQ(ZrGuiManager::Get()->GetTopModal(), cover.Get());
+    EXPECT_EQ(screen.GetCameraController(), camera.Get()) << "kept while covered";
+    ZrGuiManager::Get()->SetModal(cover.Get(), false);
+    EXPECT_EQ(ZrGuiManager::Get()->GetTopModal(), &screen) << "its entry kept";
+    screen.Close();
+    EXPECT_FALSE(ZrGuiManager::Get()->HasModal());
+    EXPECT_EQ(screen.GetCameraController(), nullptr) << "forgotten once it hid on top";
+    if (made)
+        ZrGuiManager::Destroy();
 }
