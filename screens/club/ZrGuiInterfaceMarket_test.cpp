@@ -14,6 +14,7 @@
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiSlider.h"
+#include "gui/ZrGuiWindow.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrPlayerSorting.h"
 #include "screens/match/ZrMatchScreenHelpers.h"
@@ -179,9 +180,11 @@ TEST(MarketHelpersTest, RatingIconsRoleOrdersAndWishSkills)
     }
     EXPECT_EQ(ZrGuiInterfaceMarket::ToPercent(0.769f), 76) << "cut toward zero";
 
-    for (u32 code = 0; code < 256; ++code)
-        if (ZrPlayerData::IsValidRole(code))
+    for (u32 code = 0; code < 256; ++code) {
+        if (ZrPlayerData::IsValidRole(code)) {
             EXPECT_EQ(GetRoleFromSortOrder(GetRoleSortOrder(code)), code);
+        }
+    }
     EXPECT_EQ(GetRoleFromSortOrder(0), 64u);
     EXPECT_EQ(GetRoleFromSortOrder(15), 99u);
     EXPECT_EQ(GetRoleFromSortOrder(16), 0u);
@@ -741,8 +744,9 @@ TEST_F(MarketTest, HidingUnderAnotherModalLeavesTheStackAndTheController)
 {
     Squad();
     const bool made = !ZrGuiManager::Get();
-    if (made)
+    if (made) {
         ASSERT_TRUE(ZrGuiManager::Create());
+    }
     ZrGuiInterfaceMarket& screen = Open();
     ZrRefPtr<ZrGuiCameraController> camera(new ZrGuiCameraController());
     screen.SetCameraController(camera.Get());
