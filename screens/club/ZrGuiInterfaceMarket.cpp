@@ -143,7 +143,7 @@ void ZrGuiInterfaceMarket::Load()
     if (!m_pRoot) {
         m_kLoaded = LoadGuiFile(ZrPath(u"Flash\\Gui\\Market\\ZrGuiMarket.xml"));
         if (m_kLoaded)
-            m_pRoot = m_kLoaded->GetWindow();
+            SetRootWidget(m_kLoaded->GetWindow());
     }
     m_pWish = std::make_unique<ZrMarketWish>();
     if (!m_pRoot) {

@@ -77,8 +77,13 @@ public:
     // The user's current squad: the game application's, unless set.
     ZrDbRowRef GetUserSquad() const;
     void SetUserSquad(const ZrDbRowRef& squad) { m_kUserSquad = squad; }
-    // The widget under which the screen finds its widgets (the loaded movie's window by default).
-    void SetRootWidget(ZrGuiWidget* root) { m_pRoot = root; }
+    // The widget under which the screen finds its widgets (the loaded movie's window by default); held, so that the
+    // subscribed widgets outlive the screen's handlers.
+    void SetRootWidget(ZrGuiWidget* root)
+    {
+        m_pRoot = root;
+        m_kRootHold = root;
+    }
     ZrGuiWidget* FindWidget(const char* name) const;
 
     //--- the screen (34.165)
@@ -260,6 +265,7 @@ private:
     // read of the check boxes (their property 513 lives in the movie).
     ZrRefPtr<ZrGuiMovie> m_kLoaded;
     ZrGuiWidget* m_pRoot = nullptr;
+    ZrRefPtr<ZrGuiWidget> m_kRootHold;
     ZrDbRowRef m_kUserSquad{0, 0};
     std::vector<Subscription> m_aSubscriptions;
     bool m_bLoadFailed = false;
