@@ -52,25 +52,25 @@ enum EButton : u32
 };
 
 template <class T>
-T* As(ZrGuiWidget* widget)
+T* DetailsAs(ZrGuiWidget* widget)
 {
     return widget ? ZrRttiKindCast<T>(widget) : nullptr;
 }
 
-u32 UserValueOf(const ZrGuiWidget* widget)
+u32 DetailsUserValue(const ZrGuiWidget* widget)
 {
     const i64 value = ZrRttiArg::GetIntegerValue(&widget->GetUserValue());
     return static_cast<u32>(value);
 }
 
-void SetUserValue(ZrGuiWidget* widget, u32 value)
+void DetailsSetUserValue(ZrGuiWidget* widget, u32 value)
 {
     ZrRttiArg arg;
     arg.Set<u32>(ZrRttiType<u32>::Get(), value);
     widget->SetUserValue(arg);
 }
 
-void CloseWindow(ZrGuiInterface* window)
+void DetailsClose(ZrGuiInterface* window)
 {
     if (ZrGuiManager* manager = ZrGuiManager::Get(); manager && manager->IsOpen(window))
         manager->CloseInterface(window);
@@ -225,22 +225,22 @@ void ZrGuiInterfaceInjuryDetails::Fill(ZrGuiWidget* root, const ZrStringBase16& 
     m_uShown = NO_INJURY;
     if (!root)
         return;
-    m_pCancel = As<ZrGuiButton>(Find("Cancel"));
+    m_pCancel = DetailsAs<ZrGuiButton>(Find("Cancel"));
     if (m_pCancel)
         m_pCancel->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnCancel});
     else
         ZR_LOG_ERROR("%s", "Unable to find Cancel GUI widget\n");
     for (u32 i = 0; i < BODY_PART_COUNT; ++i) {
         m_auIcons[i] = 0;
-        m_apButtons[i] = As<ZrGuiIconButton>(Find(BUTTON_NAMES[i]));
+        m_apButtons[i] = DetailsAs<ZrGuiIconButton>(Find(BUTTON_NAMES[i]));
         if (!m_apButtons[i]) {
             ZR_LOG_ERROR("Unable to find %s GUI widget\n", BUTTON_NAMES[i]);
             continue;
         }
-        SetUserValue(m_apButtons[i], NO_INJURY);
+        DetailsSetUserValue(m_apButtons[i], NO_INJURY);
         m_apButtons[i]->AddEventListHandler(4, ZrGuiHandler{this, &OnBodyPart});
     }
-    if (ZrGuiLabel* label = As<ZrGuiLabel>(Find("PlayerName")))
+    if (ZrGuiLabel* label = DetailsAs<ZrGuiLabel>(Find("PlayerName")))
         label->SetText(name);
     const u32 recent = PickMostRecent(m_aInjuries);
     for (u32 i = 0; i < m_aInjuries.size(); ++i) {
@@ -253,7 +253,7 @@ void ZrGuiInterfaceInjuryDetails::Fill(ZrGuiWidget* root, const ZrStringBase16& 
         // A later injury of the same part overwrites an earlier one.
         m_auIcons[button] = SeriousnessIcon(injury.m_uSeriousness);
         m_apButtons[button]->SetIconIndex(m_auIcons[button]);
-        SetUserValue(m_apButtons[button], i);
+        DetailsSetUserValue(m_apButtons[button], i);
         if (i == recent)
             ShowInjury(m_apButtons[button]);
     }
@@ -263,20 +263,20 @@ void ZrGuiInterfaceInjuryDetails::ShowInjury(ZrGuiWidget* button)
 {
     if (!button)
         return;
-    const u32 index = UserValueOf(button);
+    const u32 index = DetailsUserValue(button);
     if (index >= m_aInjuries.size())
         return;
     const InjuryRecord& injury = m_aInjuries[index];
     m_uShown = index;
-    if (ZrGuiLabel* title = As<ZrGuiLabel>(Find("InjuryTitle")))
+    if (ZrGuiLabel* title = DetailsAs<ZrGuiLabel>(Find("InjuryTitle")))
         title->SetText(injury.m_strTitle);
-    if (ZrGuiLabel* text = As<ZrGuiLabel>(Find("InjuryText")))
+    if (ZrGuiLabel* text = DetailsAs<ZrGuiLabel>(Find("InjuryText")))
         text->SetTextId(injury.m_strDescription);
-    if (ZrGuiLabel* days = As<ZrGuiLabel>(Find("RecoveryDays"))) {
+    if (ZrGuiLabel* days = DetailsAs<ZrGuiLabel>(Find("RecoveryDays"))) {
         const std::string number = std::to_string(DaysLeft(injury.m_uUnitsLeft, m_uUnitsPerDay));
         days->SetText(ZrGuiWidget::Descriptor::Widen(ZrString8(number.c_str())));
     }
-    if (auto* bar = As<ZrGuiStatusIndicator>(Find("RecoveryIndicator")))
+    if (auto* bar = DetailsAs<ZrGuiStatusIndicator>(Find("RecoveryIndicator")))
         bar->SetValueFraction(injury.m_uUnitsLeft && injury.m_uTotalUnits
                                   ? static_cast<f32>(injury.m_uUnitsLeft) / static_cast<f32>(injury.m_uTotalUnits)
                                   : 0.0f);
@@ -297,7 +297,7 @@ void ZrGuiInterfaceInjuryDetails::Unbind()
 
 void ZrGuiInterfaceInjuryDetails::OnCancel(void* self, ZrGuiWidget*, i32)
 {
-    CloseWindow(static_cast<ZrGuiInterfaceInjuryDetails*>(self));
+    DetailsClose(static_cast<ZrGuiInterfaceInjuryDetails*>(self));
 }
 
 void ZrGuiInterfaceInjuryDetails::OnBodyPart(void* self, ZrGuiWidget* widget, i32)

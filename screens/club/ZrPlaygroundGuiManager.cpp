@@ -36,6 +36,7 @@
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
+#include "screens/training/ZrGuiInterfaceInjuryList.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingTips.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -655,7 +656,8 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
         case SCREEN_TRAINING_PITCH: OpenPerClick(new ZrGuiInterfaceTraining(screen.m_uLocation)); break;
         case SCREEN_RULES: OpenPerClick(new ZrInterfaceTrainingGroundRules()); break;
         case SCREEN_SCHEDULER: OpenPerClick(new ZrGuiInterfaceTrainingScheduler()); break;
-        default: ZR_LOG_WARNING("%s", "ZrPlaygroundGuiManager: ZrGuiInterfaceInjuryList is not built yet; skipped\n");
+        case SCREEN_INJURY_LIST: OpenPerClick(new ZrGuiInterfaceInjuryList(level)); break;
+        default: break;
         }
         return;
     }
