@@ -28,6 +28,7 @@
 #include "game/app/ZrGameApplication.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
@@ -437,7 +438,7 @@ void ZrPlaygroundGuiManager::OpenBuildingUpgrade(u32 branch)
 {
     ++m_uOpenBuildingUpgradeCalls;
     m_uLastUpgradeBranch = branch;
-    ZR_LOG_WARNING("%s", "ZrPlaygroundGuiManager: ZrGuiInterfaceBuildingUpgrade is not built yet; skipped\n");
+    OpenPerClick(new ZrGuiInterfaceBuildingUpgrade(GetOwnerLevel(), branch));
 }
 
 void ZrPlaygroundGuiManager::OpenClubInfo(bool playersInert)

@@ -27,13 +27,13 @@
 
 namespace
 {
-constexpr u32 CAT = ZrSettings::CATEGORY_LOCALISED;
-ZR_SETTING_UCS2(s_strDaysLeftHint0, "ZR_GUI_INJURY_LIST_DAYS_LEFT_HINT0", CAT, u"Days left");
-ZR_SETTING_UCS2(s_strDaysLeftHint1, "ZR_GUI_INJURY_LIST_DAYS_LEFT_HINT1", CAT, u"Treatment");
-ZR_SETTING_UCS2(s_strAwaiting, "ZR_GUI_INJURY_LIST_AWAITING", CAT, u"Awaiting diagnosis");
-ZR_SETTING_UCS2(s_strAssigned, "ZR_GUI_INJURY_LIST_ASSIGNED", CAT, u"In treatment");
-ZR_SETTING_UCS2(s_strNotAssigned, "ZR_GUI_INJURY_LIST_NOTASSIGNED", CAT, u"Not assigned");
-ZR_SETTING_UCS2(s_strNonDiagnosed, "ZR_GUI_PHYSIO_PLAYER_NONDIAGNOSED", CAT,
+constexpr u32 INJURY_LIST_TEXTS = ZrSettings::CATEGORY_LOCALISED;
+ZR_SETTING_UCS2(s_strDaysLeftHint0, "ZR_GUI_INJURY_LIST_DAYS_LEFT_HINT0", INJURY_LIST_TEXTS, u"Days left");
+ZR_SETTING_UCS2(s_strDaysLeftHint1, "ZR_GUI_INJURY_LIST_DAYS_LEFT_HINT1", INJURY_LIST_TEXTS, u"Treatment");
+ZR_SETTING_UCS2(s_strAwaiting, "ZR_GUI_INJURY_LIST_AWAITING", INJURY_LIST_TEXTS, u"Awaiting diagnosis");
+ZR_SETTING_UCS2(s_strAssigned, "ZR_GUI_INJURY_LIST_ASSIGNED", INJURY_LIST_TEXTS, u"In treatment");
+ZR_SETTING_UCS2(s_strNotAssigned, "ZR_GUI_INJURY_LIST_NOTASSIGNED", INJURY_LIST_TEXTS, u"Not assigned");
+ZR_SETTING_UCS2(s_strNonDiagnosed, "ZR_GUI_PHYSIO_PLAYER_NONDIAGNOSED", INJURY_LIST_TEXTS,
                 u"The physiotherapist has not examined this player yet");
 
 template <class T>
