@@ -293,6 +293,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiInterfaceGamePause = 0x03CD,
     CLASS_INDEX_ZrGuiInterfaceMatchOptions = 0x03CE,
     CLASS_INDEX_ZrGuiExerciseDefinitions = 0x03CF,
+    CLASS_INDEX_ZrGuiInterfaceTrainingCommon = 0x03D0,
+    CLASS_INDEX_ZrGuiInterfaceTrainingBase = 0x03D1,
     CLASS_INDEX_ZrGuiInterfaceClubInfo = 0x0390,
     CLASS_INDEX_ZrGuiInterfaceCompetition = 0x0391,
     // The club grounds' fade and highlight components, the free-look camera and the mesh boundary (screens/club,
