@@ -29,6 +29,7 @@
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
+#include "screens/club/ZrGuiInterfaceNewspaper.h"
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
@@ -681,6 +682,7 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
             press->StartPressConference();
         return;
     case W::SECURITY_CHECKPOINT_ID: return;
+    case W::NEWSKIOSK_BUILDING_ID: OpenPerClick(new ZrGuiInterfaceNewspaper(level)); return;
     case W::REMOVEALLPLAYERSFROMEXERCISES_ID:
         Broadcast(level, this, "WhistleClicked");
         PlayDesignerSound(ZrSettings::GetString8Unsafe("ZR_GUI_REMOVEALLPLAYERSFROMEXERCISE"));

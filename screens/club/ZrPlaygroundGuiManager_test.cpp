@@ -1,5 +1,6 @@
 // ZrPlaygroundGuiManager tests: the toast clicks and actions of club life reach the club-grounds interface by class.
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
 
 #include "app/ZrLevel.h"
 #include "club/toasts/ZrToastActions.h"
@@ -248,6 +249,10 @@ TEST_F(PlaygroundGuiManagerTest, InitializeOpensTheTableAndPerClickScreensOpenWi
     auto* pitch = dynamic_cast<ZrGuiInterfaceTraining*>(m_kGui->GetLastOpenedScreen());
     ASSERT_NE(pitch, nullptr);
     EXPECT_EQ(pitch->GetLocation(), 3u);
+    m_kGui->OpenBuildingUpgrade(GOALS_UPGRADE_BRANCH);
+    auto* upgrade = dynamic_cast<ZrGuiInterfaceBuildingUpgrade*>(m_kGui->GetLastOpenedScreen());
+    ASSERT_NE(upgrade, nullptr) << "the upgrade offer opens the window for its branch";
+    EXPECT_EQ(upgrade->GetUpgradeType(), u32(GOALS_UPGRADE_BRANCH));
 }
 
 namespace
