@@ -1,6 +1,5 @@
 // ZrPlaygroundGuiManager tests: the toast clicks and actions of club life reach the club-grounds interface by class.
 #include "screens/club/ZrPlaygroundGuiManager.h"
-#include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
 
 #include "app/ZrLevel.h"
 #include "club/toasts/ZrToastActions.h"
@@ -13,6 +12,7 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiMainMenu.h"
