@@ -120,7 +120,11 @@ void ZrGuiInterfaceReport::MarkCompleted()
     if (squad.IsEmpty())
         if (ZrGameApplication* application = ZrGameApplication::Instance())
             squad = application->GetUserCurrentSquad();
-    WriteMatches(CollectMonthMatches(squad, Today()));
+    const std::vector<MatchEntry> matches = CollectMonthMatches(squad, Today());
+    // One row per match: the container starts empty.
+    if (auto* container = ReportAs<ZrGuiListContainer>(Find("ListContainer")))
+        container->SetRowCount(static_cast<u32>(matches.size()));
+    WriteMatches(matches);
     ZrGui3dInterface::MarkCompleted();
 }
 

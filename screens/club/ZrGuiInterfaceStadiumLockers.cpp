@@ -302,6 +302,25 @@ bool ZrGuiInterfaceStadiumLockers3D::Initialise()
     return true;
 }
 
+void ZrGuiInterfaceStadiumLockers3D::Subscribe(ZrGuiWidget* button, bool answer, bool on)
+{
+    if (!button)
+        return;
+    const ZrGuiHandler handler{this, answer ? &OnAnswer : &OnBack};
+    if (ZrGuiButton* typed = ZrRttiKindCast<ZrGuiButton>(button)) {
+        if (on)
+            typed->AddButtonHandler(ZrGuiButton::EVENT_CLICK, handler);
+        else
+            typed->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, handler);
+        return;
+    }
+    ZrGuiWidget::Handler plain = answer ? &OnPlainAnswer : &OnPlainBack;
+    if (on)
+        button->AddHandler(plain, this, -1, ZrGuiButton::EVENT_CLICK);
+    else
+        button->RemoveHandler(plain, this);
+}
+
 void ZrGuiInterfaceStadiumLockers3D::Bind(ZrGuiWidget* root)
 {
     Unbind();
@@ -309,31 +328,31 @@ void ZrGuiInterfaceStadiumLockers3D::Bind(ZrGuiWidget* root)
     if (!root)
         return;
     for (u32 i = 0; i < ANSWER_COUNT; ++i) {
-        m_apAnswers[i] = LockersAs<ZrGuiIconButton>(root->FindChild(ZrString8(ANSWER_BUTTONS[i])));
-        if (m_apAnswers[i])
-            m_apAnswers[i]->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnAnswer});
+        m_apAnswers[i] = root->FindChild(ZrString8(ANSWER_BUTTONS[i]));
+        Subscribe(m_apAnswers[i], true, true);
     }
-    m_pBack = LockersAs<ZrGuiIconButton>(root->FindChild(ZrString8("ButtonBack")));
-    if (m_pBack)
-        m_pBack->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnBack});
-    m_pTones = LockersAs<ZrGuiButtonGroup>(root->FindChild(ZrString8("ButtonGroup")));
-    if (m_pTones)
-        m_pTones->AddChoiceHandler(ZrGuiGroupHandler{this, &OnTone});
+    m_pBack = root->FindChild(ZrString8("ButtonBack"));
+    Subscribe(m_pBack, false, true);
+    m_pTones = root->FindChild(ZrString8("ButtonGroup"));
+    if (auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(m_pTones))
+        group->AddChoiceHandler(ZrGuiGroupHandler{this, &OnTone});
+    else if (m_pTones)
+        m_pTones->AddSelectionDelegate(&OnPlainTone, this, ZrGuiButtonGroup::EVENT_CHOSEN);
     m_uTone = 1;
     ShowAnswers();
 }
 
 void ZrGuiInterfaceStadiumLockers3D::Unbind()
 {
-    for (ZrGuiIconButton*& answer : m_apAnswers) {
-        if (answer)
-            answer->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnAnswer});
+    for (ZrGuiWidget*& answer : m_apAnswers) {
+        Subscribe(answer, true, false);
         answer = nullptr;
     }
-    if (m_pBack)
-        m_pBack->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnBack});
-    if (m_pTones)
-        m_pTones->RemoveChoiceHandler(ZrGuiGroupHandler{this, &OnTone});
+    Subscribe(m_pBack, false, false);
+    if (auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(m_pTones))
+        group->RemoveChoiceHandler(ZrGuiGroupHandler{this, &OnTone});
+    else if (m_pTones)
+        m_pTones->RemoveSelectionDelegate(&OnPlainTone, this);
     m_pBack = nullptr;
     m_pTones = nullptr;
     m_kRoot = nullptr;
@@ -349,8 +368,10 @@ ZrString16 ZrGuiInterfaceStadiumLockers3D::GetAnswerText(u32 answer) const
 void ZrGuiInterfaceStadiumLockers3D::ShowAnswers()
 {
     for (u32 i = 0; i < ANSWER_COUNT; ++i)
-        if (m_apAnswers[i])
+        if (m_apAnswers[i]) {
+            m_apAnswers[i]->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT, GetAnswerText(i));
             m_apAnswers[i]->SetPropertyString(ZrGuiWidget::PROPERTY_TEXT, GetAnswerText(i));
+        }
 }
 
 void ZrGuiInterfaceStadiumLockers3D::SelectTone(const ZrStringBase8& button)
@@ -438,7 +459,25 @@ void ZrGuiInterfaceStadiumLockers3D::OnBack(void* self, ZrGuiWidget*, i32)
     static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->Back();
 }
 
-void ZrGuiInterfaceStadiumLockers3D::OnTone(void*  self, ZrGuiButtonGroup*, ZrGuiButton* button)
+void ZrGuiInterfaceStadiumLockers3D::OnPlainAnswer(void* self, ZrGuiWidget*)
+{
+    static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->Answer();
+}
+
+void ZrGuiInterfaceStadiumLockers3D::OnPlainBack(void* self, ZrGuiWidget*)
+{
+    static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->Back();
+}
+
+void ZrGuiInterfaceStadiumLockers3D::OnPlainTone(void* self, ZrGuiWidget* group)
+{
+    // The selection index names the group's child; its name is the tone's.
+    const i32 index = group ? group->GetSelectedIndex() : -1;
+    ZrGuiObject* child = index >= 0 && static_cast<u32>(index) < group->GetChildCount() ? group->GetChild(index) : nullptr;
+    static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->SelectTone(child ? child->GetName() : ZrString8());
+}
+
+void ZrGuiInterfaceStadiumLockers3D::OnTone(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
 {
     static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->SelectTone(button ? button->GetName() : ZrString8());
 }

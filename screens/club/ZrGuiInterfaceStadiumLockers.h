@@ -127,12 +127,17 @@ public:
     u32 GetTone() const { return m_uTone; }
     u32 GetAnswers() const { return m_uAnswers; }
     u32 GetPostedEnds() const { return m_uEnds; }
-    ZrGuiIconButton* GetAnswerButton(u32 index) const { return index < ANSWER_COUNT ? m_apAnswers[index] : nullptr; }
+    ZrGuiWidget* GetAnswerButton(u32 index) const { return index < ANSWER_COUNT ? m_apAnswers[index] : nullptr; }
 
 private:
     static void OnAnswer(void* self, ZrGuiWidget* widget, i32 value);
     static void OnBack(void* self, ZrGuiWidget* widget, i32 value);
     static void OnTone(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
+    // The dialogue scenes' layout form: plain widgets with click handlers and a selection index.
+    static void OnPlainAnswer(void* self, ZrGuiWidget* widget);
+    static void OnPlainBack(void* self, ZrGuiWidget* widget);
+    static void OnPlainTone(void* self, ZrGuiWidget* group);
+    void Subscribe(ZrGuiWidget* button, bool answer, bool on);
     void ShowAnswers();
     void RestoreTransforms();
     void SetDialogueBusy(bool busy);
@@ -142,9 +147,9 @@ private:
     ZrVec3 m_vCamera{0.0f, 0.0f, 0.0f}, m_vLookAt{0.0f, 0.0f, 0.0f}, m_vInterface{0.0f, 0.0f, 0.0f};
     u32 m_uTone = 1;
     ZrRefPtr<ZrGuiWidget> m_kRoot;
-    ZrGuiIconButton* m_apAnswers[ANSWER_COUNT] = {};
-    ZrGuiIconButton* m_pBack = nullptr;
-    ZrGuiButtonGroup* m_pTones = nullptr;
+    ZrGuiWidget* m_apAnswers[ANSWER_COUNT] = {};
+    ZrGuiWidget* m_pBack = nullptr;
+    ZrGuiWidget* m_pTones = nullptr;
     ZrGameInputStateScope* m_pInputScope = nullptr;
     ZrGuiInterfaceStadiumLockers* m_pPanel;
     ZrGuiInterfaceStadiumLockers::SavedTransforms* m_pSaved;
