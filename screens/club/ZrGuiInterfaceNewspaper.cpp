@@ -7,6 +7,7 @@
 #include "app/ZrLevel.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
@@ -24,6 +25,7 @@
 namespace
 {
 ZrInputTriggerName s_kNewspaperPadB("PAD_B");
+ZR_SETTING_UCS2(s_strNewspaperNoNews, "ZR_GUI_NEWSPAPER_NO_NEWS", ZrSettings::CATEGORY_LOCALISED, u"No news today");
 
 template <class T>
 T* NewspaperAs(ZrGuiWidget* widget)
