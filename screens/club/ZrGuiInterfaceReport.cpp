@@ -29,6 +29,7 @@
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrGuiGeneric3dWindow.h"
+#include "screens/club/ZrGuiWidgetHelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiGenericType.h"
 
 #include <cstring>

@@ -12,6 +12,7 @@ class ZrGuiButton;
 class ZrGuiButtonGroup;
 class ZrGuiDropdownMenu;
 class ZrGuiWidget;
+class ZrRttiArg;
 class ZrRttiGenericClass;
 
 class ZrInterfaceBaseHandlerWrapper : public ZrObject
