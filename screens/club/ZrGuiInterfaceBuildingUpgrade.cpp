@@ -83,6 +83,7 @@ void ZrGuiInterfaceBuildingUpgrade::MarkCompleted()
         SetCancelDelegate(m_kLoaded.Get(), &OnBack, this);
     Prepare(m_pManager);
     ZrGui3dInterface::MarkCompleted();
+    SetVisible(true);
 }
 
 void ZrGuiInterfaceBuildingUpgrade::SetVisible(bool visible)
@@ -93,11 +94,14 @@ void ZrGuiInterfaceBuildingUpgrade::SetVisible(bool visible)
     placement.m_pModel = GetItemCount() ? GetItem(0).m_kModel->GetSceneGraphRoot() : nullptr;
     placement.m_pVolume = "BuildingUpgradeInterfaceTargetVolume";
     placement.m_pCamera = "BuildingUpgradeInterfaceCameraTargetVolume";
-    ZrGuiGeneric3dWindow::RunVisibilitySequence(*this, visible, placement);
+    ZrGuiGeneric3dWindow::RunSequenceOnChange(*this, visible, placement, m_bShown);
 }
 
 void ZrGuiInterfaceBuildingUpgrade::Detach()
 {
+    SetVisible(false);
+    ZrGuiGeneric3dWindow::FinishClose(*this);
+    m_bShown = false;
     Unbind();
     ZrGui3dInterface::Detach();
     Commit(m_pManager);

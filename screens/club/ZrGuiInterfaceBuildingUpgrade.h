@@ -75,4 +75,6 @@ private:
     ZrRefPtr<ZrGuiWidget> m_kRoot;
     ZrGuiButton* m_pConfirm = nullptr;
     ZrGuiRadioButton* m_apOptions[OPTION_COUNT] = {};
+    // The show sequence ran and no hiding undid it yet.
+    bool m_bShown = false;
 };

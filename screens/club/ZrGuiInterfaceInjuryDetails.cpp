@@ -189,8 +189,15 @@ bool ZrGuiInterfaceInjuryDetails::Initialise()
     }
     const ZrInjuryManager* injuries = player ? player->GetInjuryManager() : nullptr;
     Fill(root, name, foot, CopyInjuries(injuries, player), ZrInjuryManager::GetUnitsPerDay());
-    SetStatus(COMPLETED);
+    // Loaded: the interface manager completes and activates it.
+    SetStatus(LOADED);
     return true;
+}
+
+void ZrGuiInterfaceInjuryDetails::MarkCompleted()
+{
+    ZrGui3dInterface::MarkCompleted();
+    SetVisible(true);
 }
 
 void ZrGuiInterfaceInjuryDetails::SetVisible(bool visible)
@@ -201,11 +208,14 @@ void ZrGuiInterfaceInjuryDetails::SetVisible(bool visible)
     // Placed only at an anchor; without one the camera comes to the panel.
     placement.m_pModel = GetAnchor() && GetItemCount() ? GetItem(0).m_kModel->GetSceneGraphRoot() : nullptr;
     placement.m_pCamera = "InjuryListPanelCamera";
-    ZrGuiGeneric3dWindow::RunVisibilitySequence(*this, visible, placement);
+    ZrGuiGeneric3dWindow::RunSequenceOnChange(*this, visible, placement, m_bShown);
 }
 
 void ZrGuiInterfaceInjuryDetails::Detach()
 {
+    SetVisible(false);
+    ZrGuiGeneric3dWindow::FinishClose(*this);
+    m_bShown = false;
     Unbind();
     ZrGui3dInterface::Detach();
 }

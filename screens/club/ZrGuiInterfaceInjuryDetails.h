@@ -48,8 +48,10 @@ public:
     //--- the interface manager's calls
     // The layout on its pick model, then Fill from the player and his injury manager; false when it did not load.
     bool Initialise() override;
+    // Shown: the camera comes to the panel and the window is the top modal.
+    void MarkCompleted() override;
     void SetVisible(bool visible) override;
-    // Handlers removed, root released.
+    // Hidden (modal and camera given back), handlers removed, root released.
     void Detach() override;
 
     //--- the window's steps over a widget tree (the layout's, or a test's)
@@ -96,4 +98,6 @@ private:
     std::vector<InjuryRecord> m_aInjuries;
     u32 m_uUnitsPerDay = 1;
     u32 m_uShown = NO_INJURY;
+    // The show sequence ran and no hiding undid it yet.
+    bool m_bShown = false;
 };

@@ -74,8 +74,14 @@ bool ZrGuiInterfaceNewspaper::Initialise()
         SetCancelDelegate(m_kLoaded.Get(), &OnBack, this);
     Bind(m_kLoaded->GetWindow());
     Fill(Today());
-    SetStatus(COMPLETED);
+    SetStatus(LOADED);
     return true;
+}
+
+void ZrGuiInterfaceNewspaper::MarkCompleted()
+{
+    ZrGui3dInterface::MarkCompleted();
+    SetVisible(true);
 }
 
 u32 ZrGuiInterfaceNewspaper::Today() const
@@ -95,7 +101,7 @@ void ZrGuiInterfaceNewspaper::SetVisible(bool visible)
     placement.m_pModel = GetItemCount() ? GetItem(0).m_kModel->GetSceneGraphRoot() : nullptr;
     placement.m_pVolume = "NewspaperPanelVolume";
     placement.m_pCamera = "NewspaperPanelCamera";
-    ZrGuiGeneric3dWindow::RunVisibilitySequence(*this, visible, placement);
+    ZrGuiGeneric3dWindow::RunSequenceOnChange(*this, visible, placement, m_bShown);
 }
 
 void ZrGuiInterfaceNewspaper::Update()
@@ -107,6 +113,9 @@ void ZrGuiInterfaceNewspaper::Update()
 
 void ZrGuiInterfaceNewspaper::Detach()
 {
+    SetVisible(false);
+    ZrGuiGeneric3dWindow::FinishClose(*this);
+    m_bShown = false;
     Unbind();
     ZrGui3dInterface::Detach();
 }

@@ -31,6 +31,8 @@ public:
     //--- the interface manager's calls
     // The layout on its pick model, the issue of the level's date filled in; false when the layout did not load.
     bool Initialise() override;
+    // Shown: the camera comes to the panel and the window is the top modal.
+    void MarkCompleted() override;
     void SetVisible(bool visible) override;
     // PAD_B closes the window while it is not paused.
     void Update() override;
@@ -62,4 +64,6 @@ private:
     Issue m_kShown;
     bool m_bNews = false;
     u32 m_uToday = 0xFFFFFFFFu;
+    // The show sequence ran and no hiding undid it yet.
+    bool m_bShown = false;
 };

@@ -127,6 +127,7 @@ void ZrGuiInterfaceReport::MarkCompleted()
         container->SetRowCount(static_cast<u32>(matches.size()));
     WriteMatches(matches);
     ZrGui3dInterface::MarkCompleted();
+    SetVisible(true);
 }
 
 u32 ZrGuiInterfaceReport::Today() const
@@ -146,7 +147,7 @@ void ZrGuiInterfaceReport::SetVisible(bool visible)
     placement.m_pModel = GetItemCount() ? GetItem(0).m_kModel->GetSceneGraphRoot() : nullptr;
     placement.m_pVolume = "ClubInfoPanelVolume";
     placement.m_pCamera = "ReportPanelCamera";
-    ZrGuiGeneric3dWindow::RunVisibilitySequence(*this, visible, placement);
+    ZrGuiGeneric3dWindow::RunSequenceOnChange(*this, visible, placement, m_bShown);
 }
 
 void ZrGuiInterfaceReport::Update()
@@ -158,6 +159,9 @@ void ZrGuiInterfaceReport::Update()
 
 void ZrGuiInterfaceReport::Detach()
 {
+    SetVisible(false);
+    ZrGuiGeneric3dWindow::FinishClose(*this);
+    m_bShown = false;
     Unbind();
     ZrGui3dInterface::Detach();
 }

@@ -98,4 +98,6 @@ private:
     f32 m_fOverall = 0.0f;
     ZrDbRowRef m_kSquad{0, 0};
     u32 m_uToday = 0xFFFFFFFFu;
+    // The show sequence ran and no hiding undid it yet.
+    bool m_bShown = false;
 };

@@ -298,7 +298,6 @@ bool ZrGuiInterfaceStadiumLockers3D::Initialise()
     SetDialogueBusy(true);
     if (m_pDefinition)
         m_pDefinition->RankJudgements(nullptr);
-    SetStatus(COMPLETED);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiList.h"
 #include "gui/ZrGuiListContainer.h"
+#include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMatchResult.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
@@ -151,4 +152,31 @@ TEST_F(ManagementWindowLayoutsTest, TheWindowsOpenOnTheirLayouts)
     ASSERT_TRUE(paper->Initialise());
     EXPECT_FALSE(paper->HasNews());
     paper->Detach();
+}
+
+TEST_F(ManagementWindowLayoutsTest, TheInterfaceManagerOpensAWindowAsTheTopModalAndClosesIt)
+{
+    ZrGuiManager::Destroy();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    ZrGuiManager* manager = ZrGuiManager::Get();
+    ZrRefPtr<ZrGuiInterfaceNewspaper> paper(new ZrGuiInterfaceNewspaper(nullptr));
+    ZrRefPtr<ZrGuiInterfaceInjuryList> list(new ZrGuiInterfaceInjuryList(nullptr));
+    ASSERT_TRUE(manager->OpenInterface(paper.Get()));
+    manager->UpdateStep(0.04f);
+    EXPECT_EQ(paper->GetStatus(), ZrGuiInterface::COMPLETED);
+    EXPECT_TRUE(manager->IsOpen(paper.Get()));
+    EXPECT_EQ(manager->GetTopModal(), paper.Get());
+    ASSERT_TRUE(manager->OpenInterface(list.Get()));
+    manager->UpdateStep(0.04f);
+    EXPECT_EQ(list->GetStatus(), ZrGuiInterface::COMPLETED);
+    EXPECT_EQ(manager->GetTopModal(), list.Get());
+    manager->CloseInterface(list.Get());
+    manager->UpdateStep(0.04f);
+    EXPECT_FALSE(manager->IsOpen(list.Get()));
+    EXPECT_EQ(manager->GetTopModal(), paper.Get()) << "the newspaper is the top modal again";
+    paper->Close();
+    manager->UpdateStep(0.04f);
+    EXPECT_FALSE(manager->IsOpen(paper.Get()));
+    EXPECT_FALSE(manager->HasModal());
+    ZrGuiManager::Destroy();
 }

@@ -91,6 +91,7 @@ void ZrGuiInterfaceInjuryList::MarkCompleted()
     Refresh();
     Subscribe(true);
     ZrGui3dInterface::MarkCompleted();
+    SetVisible(true);
 }
 
 void ZrGuiInterfaceInjuryList::SetVisible(bool visible)
@@ -101,11 +102,14 @@ void ZrGuiInterfaceInjuryList::SetVisible(bool visible)
     placement.m_pModel = GetItemCount() ? GetItem(0).m_kModel->GetSceneGraphRoot() : nullptr;
     placement.m_pVolume = "InjuriesListMenu";
     placement.m_pCamera = "InjuryListPanelCamera";
-    ZrGuiGeneric3dWindow::RunVisibilitySequence(*this, visible, placement);
+    ZrGuiGeneric3dWindow::RunSequenceOnChange(*this, visible, placement, m_bShown);
 }
 
 void ZrGuiInterfaceInjuryList::Detach()
 {
+    SetVisible(false);
+    ZrGuiGeneric3dWindow::FinishClose(*this);
+    m_bShown = false;
     Subscribe(false);
     Unbind();
     m_kLoaded = nullptr;

@@ -80,4 +80,6 @@ private:
     std::vector<ZrRefPtr<ZrPlayerBaseEntity>> m_aPlayers;
     ZrRefPtr<ZrGuiInterface> m_kLastOpened;
     ZrString8 m_strTooltipKey;
+    // The show sequence ran and no hiding undid it yet.
+    bool m_bShown = false;
 };

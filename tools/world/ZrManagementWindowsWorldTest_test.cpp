@@ -5,6 +5,8 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "club/sentences/ZrDialogueSentenceFile.h"
+#include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrNonplayerData.h"
 #include "data/ZrSquadData.h"
@@ -98,6 +100,9 @@ TEST_F(ManagementWindowsWorldTest, TheDayAfterAUserMatchTheWindowsShowItsRealDat
     morning.AddDifference(ZrDateDifference(86400));
     ZrStatusData::SetCurrentDate(morning);
     providers.m_pGame->m_kDate = morning;
+    ZrString16 language;
+    language.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Settings/Language/Dialogues.xml");
+    ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(language), ZrSettings::RIGHTS_LANGUAGE));
     ZrRefPtr<ZrNewsPapersManager> news(new ZrNewsPapersManager());
     ZrString16 texts;
     texts.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/NewsPaper/newspaper.xml");
