@@ -153,7 +153,12 @@ void ZrGuiInterfaceReport::SetVisible(bool visible)
 void ZrGuiInterfaceReport::Update()
 {
     ZrGui3dInterface::Update();
-    if (!IsPaused() && s_kReportPadB.GetBoolValue())
+    OnPadB(s_kReportPadB.GetBoolValue());
+}
+
+void ZrGuiInterfaceReport::OnPadB(bool active)
+{
+    if (active && !IsPaused())
         Close();
 }
 

@@ -66,6 +66,8 @@ public:
     // One row per match whose row exists in "ListContainer"; the overall is the mean of their values.
     void WriteMatches(const std::vector<MatchEntry>& matches);
     void OnTabChanged(ZrGuiButtonGroup* group, ZrGuiButton* selected);
+    // What Update does with the PAD_B trigger: closes while not paused.
+    void OnPadB(bool active);
     void Close();
 
     //--- data

@@ -152,6 +152,13 @@ TEST_F(ReportTest, TheMonthsMatchesShowTheirResultsDatesAndMean)
     EXPECT_EQ(Text("PerformancePercentage"), "50%");
 }
 
+TEST_F(ReportTest, PadBClosesTheReport)
+{
+    ASSERT_EQ(m_pClose->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 1u);
+    m_kReport->OnPadB(true);
+    EXPECT_EQ(m_pClose->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 0u) << "closed";
+}
+
 TEST_F(ReportTest, AMonthWithoutAMatchShowsZeroWithTheBarHidden)
 {
     m_kReport->WriteMatches({});
@@ -185,6 +192,12 @@ TEST_F(ReportTest, TabButtonsSwitchThePanelsAndAnyOtherNameKeepsThem)
 
     EXPECT_EQ(m_pClose->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 1u);
     EXPECT_EQ(m_pTabs->GetChoiceHandlerCount(), 1u);
+    m_kReport->SetPaused(true);
+    m_kReport->OnPadB(true);
+    EXPECT_EQ(m_pClose->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 1u) << "paused: PAD_B does nothing";
+    m_kReport->SetPaused(false);
+    m_kReport->OnPadB(false);
+    EXPECT_EQ(m_pClose->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 1u);
     ZrFlashValue value;
     m_pClose->OnEvent(ZrGuiButton::EVENT_CLICK, &value, 1);
     EXPECT_EQ(m_pClose->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 0u) << "closed: handlers removed";
