@@ -239,10 +239,15 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"AudioDirector", "ClubInfoPanelCamera", "ClubInfoPanelVolume",
-                                               "CompetitionPanelVolume", "GameDirector", "Grounds", "Location",
-                                               "MarketPanelCamera", "NavMesh_Anchor", "ScreenTransition", "Season",
-                                               "Time", "Weather"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"AudioDirector", "BuildingUpgradeInterfaceCameraTargetVolume",
+                                               "BuildingUpgradeInterfaceTargetVolume", "ClubInfoPanelCamera",
+                                               "ClubInfoPanelVolume", "CompetitionPanelVolume", "GameDirector",
+                                               "Grounds", "InjuriesListMenu", "InjuryListPanelCamera", "Location",
+                                               "MarketPanelCamera", "NavMesh_Anchor", "NewspaperPanelCamera",
+                                               "NewspaperPanelVolume", "ReportPanelCamera", "ScreenTransition",
+                                               "Season", "StadiumLockersTeamDialogueCameraVolume",
+                                               "StadiumLockersTeamDialogueInterfaceVolume",
+                                               "StadiumLockersTeamDialogueLookAtVolume", "Time", "Weather"}));
 }
 
 TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)

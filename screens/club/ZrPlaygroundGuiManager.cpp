@@ -28,6 +28,8 @@
 #include "game/app/ZrGameApplication.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
+#include "screens/club/ZrGuiInterfaceNewspaper.h"
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceMarket.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
@@ -37,6 +39,7 @@
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
+#include "screens/training/ZrGuiInterfaceInjuryList.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingTips.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -437,7 +440,7 @@ void ZrPlaygroundGuiManager::OpenBuildingUpgrade(u32 branch)
 {
     ++m_uOpenBuildingUpgradeCalls;
     m_uLastUpgradeBranch = branch;
-    ZR_LOG_WARNING("%s", "ZrPlaygroundGuiManager: ZrGuiInterfaceBuildingUpgrade is not built yet; skipped\n");
+    OpenPerClick(new ZrGuiInterfaceBuildingUpgrade(GetOwnerLevel(), branch));
 }
 
 void ZrPlaygroundGuiManager::OpenClubInfo(bool playersInert)
@@ -661,7 +664,8 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
         case SCREEN_TRAINING_PITCH: OpenPerClick(new ZrGuiInterfaceTraining(screen.m_uLocation)); break;
         case SCREEN_RULES: OpenPerClick(new ZrInterfaceTrainingGroundRules()); break;
         case SCREEN_SCHEDULER: OpenPerClick(new ZrGuiInterfaceTrainingScheduler()); break;
-        default: ZR_LOG_WARNING("%s", "ZrPlaygroundGuiManager: ZrGuiInterfaceInjuryList is not built yet; skipped\n");
+        case SCREEN_INJURY_LIST: OpenPerClick(new ZrGuiInterfaceInjuryList(level)); break;
+        default: break;
         }
         return;
     }
@@ -684,6 +688,7 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
             press->StartPressConference();
         return;
     case W::SECURITY_CHECKPOINT_ID: return;
+    case W::NEWSKIOSK_BUILDING_ID: OpenPerClick(new ZrGuiInterfaceNewspaper(level)); return;
     case W::REMOVEALLPLAYERSFROMEXERCISES_ID:
         Broadcast(level, this, "WhistleClicked");
         PlayDesignerSound(ZrSettings::GetString8Unsafe("ZR_GUI_REMOVEALLPLAYERSFROMEXERCISE"));

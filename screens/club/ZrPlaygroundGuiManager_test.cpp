@@ -13,6 +13,7 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiMainMenu.h"
@@ -254,6 +255,10 @@ TEST_F(PlaygroundGuiManagerTest, InitializeOpensTheTableAndPerClickScreensOpenWi
     auto* pitch = dynamic_cast<ZrGuiInterfaceTraining*>(m_kGui->GetLastOpenedScreen());
     ASSERT_NE(pitch, nullptr);
     EXPECT_EQ(pitch->GetLocation(), 3u);
+    m_kGui->OpenBuildingUpgrade(GOALS_UPGRADE_BRANCH);
+    auto* upgrade = dynamic_cast<ZrGuiInterfaceBuildingUpgrade*>(m_kGui->GetLastOpenedScreen());
+    ASSERT_NE(upgrade, nullptr) << "the upgrade offer opens the window for its branch";
+    EXPECT_EQ(upgrade->GetUpgradeType(), u32(GOALS_UPGRADE_BRANCH));
 }
 
 namespace
