@@ -13,6 +13,7 @@
 #include "game/flow/ZrGuiMainMenuManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/club/ZrGuiMainMenu.h"
