@@ -296,7 +296,12 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
         {"ZrGuiInterfaceGameHUD", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceGameHUD(l); }},
         {"ZrGuiMainMenu",
          [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiMainMenu(ZrGuiMainMenu::VARIANT_CLUB_GROUNDS); }},
-        {"ZrGuiInterfaceBuildingIcons", [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiInterfaceBuildingIcons(); }},
+        {"ZrGuiInterfaceBuildingIcons",
+         [](ZrLevel* l) -> ZrGuiInterface* {
+             auto* icons = new ZrGuiInterfaceBuildingIcons();
+             icons->SetLevel(l);
+             return icons;
+         }},
         {"ZrGuiInterfaceClubInfo",
          [](ZrLevel* l) -> ZrGuiInterface* {
              ZrGameApplication* application = ZrGameApplication::Instance();
