@@ -49,8 +49,9 @@ class BuildingIconsTest : public ZrBuildingIconsFixture
 protected:
     void SetUp() override
     {
-        ZrBuildingIconsFixture::SetUp();
+        // The object model first: what it starts outlives the fixture's engine scope.
         ZrStartObjectModelForTests();
+        ZrBuildingIconsFixture::SetUp();
         ZrGuiManager::Destroy();
         ASSERT_TRUE(ZrGuiManager::Create());
         m_kLevel = new ZrLevel();

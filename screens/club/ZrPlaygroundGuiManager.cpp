@@ -217,6 +217,9 @@ bool ZrCommonGuiManager::OnTargetAttach()
     if (!OpenGuiInterface(m_kGameEvents.Get()) || !OpenGuiInterface(m_kCursor.Get()))
         return false;
     m_kPlayerIcons = new ZrGuiInterfacePlayerIcons();
+    m_kPlayerIcons->SetLevel(GetLevel());
+    if (!OpenGuiInterface(m_kPlayerIcons.Get()))
+        return false;
     if (ZrGuiManager* manager = ZrGuiManager::Get())
         manager->PauseInterfaces(false, false);
     return ZrLevelComponent::OnTargetAttach();
@@ -229,6 +232,7 @@ bool ZrCommonGuiManager::OnTargetDetach(bool bulk)
     m_kGameEvents = nullptr;
     CloseGuiInterface(m_kCursor.Get());
     m_kCursor = nullptr;
+    CloseGuiInterface(m_kPlayerIcons.Get());
     m_kPlayerIcons = nullptr;
     return result;
 }

@@ -45,8 +45,9 @@ class PlaygroundGuiManagerTest : public ZrBuildingIconsFixture
 protected:
     void SetUp() override
     {
-        ZrBuildingIconsFixture::SetUp();
+        // The object model first: what it starts outlives the fixture's engine scope.
         ZrStartObjectModelForTests();
+        ZrBuildingIconsFixture::SetUp();
         m_kLevel = new ZrLevel();
         m_kToasts = new ZrToastManager();
         m_kGui = new ZrPlaygroundGuiManager();
@@ -58,6 +59,10 @@ protected:
         m_kLevel->DetachAllComponents(false);
         if (ZrEventsManager::Instance())
             ZrEventsManager::Instance()->DispatchQueuedMessages();
+        // The level goes before the engine the fixture stops.
+        m_kGui = nullptr;
+        m_kToasts = nullptr;
+        m_kLevel = nullptr;
         ZrBuildingIconsFixture::TearDown();
     }
     ZrToast& Raise(ZrToast::Functions function, u32* executions)
