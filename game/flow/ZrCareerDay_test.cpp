@@ -239,9 +239,12 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"AudioDirector", "ClubInfoPanelCamera", "ClubInfoPanelVolume",
-                                               "CompetitionPanelVolume", "GameDirector", "Grounds", "Location",
-                                               "NavMesh_Anchor", "ScreenTransition", "Season", "Time", "Weather"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "AudioDirector", "Canteen_FocalTarget", "ClubInfoPanelCamera", "ClubInfoPanelVolume",
+                         "Clubhouse_FocalTarget", "CompetitionPanelVolume", "GameDirector", "GamesRoom_FocalTarget",
+                         "GroundHeight", "Grounds", "Location", "Lounge_FocalTarget", "MainPitch_BenchHotSpot",
+                         "MediaRoom_FocalTarget", "NavMesh_Anchor", "ScreenTransition", "Season", "Terrace_FocalTarget",
+                         "Time", "TrainingPitch_ExerciseHotSpot", "Weather"}));
 }
 
 TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)
