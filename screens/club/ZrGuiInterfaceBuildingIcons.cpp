@@ -41,6 +41,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceBuildingIcons, "ZrGuiInterfaceBuildingIcons", ZrGuiActivatorInterface,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceBuildingIcons, 6, nullptr)
@@ -755,17 +756,19 @@ void ZrBuildingIconEntity::Place(const EnCamera* camera)
     ZrSceneObject* anchor = m_kAnchor.Get();
     ZrSceneGraphNode* node = anchor ? anchor->GetSceneGraphRoot() : nullptr;
     const bool training = m_pEntry && m_pEntry->m_uKind == ZrGuiInterfaceBuildingIcons::KIND_TRAINING_COMMANDS;
+    ZrVec3 at = m_bPlaced ? m_vPlaced : GetTranslation();
+    ZrMat3 rotation = m_bPlaced ? m_mPlaced : GetRotation();
     if (training) {
         m_fAppliedScale = g_fBuildingIconFixedScale;
         if (node) {
             const ZrTransform world = node->GetWorldTransform();
-            SetTranslation(world.GetTranslation());
-            SetRotation(world.GetRotation());
+            at = world.GetTranslation();
+            rotation = world.GetRotation();
         }
     } else {
         if (node)
-            SetTranslation(node->GetWorldTransform().GetTranslation());
-        m_fAppliedScale = m_fScale > 0.0f ? m_fScale : ScreenConstantScale(camera, GetTranslation());
+            at = node->GetWorldTransform().GetTranslation();
+        m_fAppliedScale = m_fScale > 0.0f ? m_fScale : ScreenConstantScale(camera, at);
         if (camera) {
             // Facing the camera: the plane's normal against the view direction, its up the camera's.
             const EnPoint3 d = camera->GetWorldDirection();
@@ -774,12 +777,21 @@ void ZrBuildingIconEntity::Place(const EnCamera* camera)
             ZrVec3 side;
             back.Cross(up, side);
             // Columns side, back, up: a right-handed turn whose y axis (the pick plane's normal) faces the camera.
-            const ZrMat3 rotation(side.m_fX, back.m_fX, up.m_fX, side.m_fY, back.m_fY, up.m_fY, side.m_fZ, back.m_fZ,
-                                  up.m_fZ);
-            SetRotation(rotation);
+            rotation = ZrMat3(side.m_fX, back.m_fX, up.m_fX, side.m_fY, back.m_fY, up.m_fY, side.m_fZ, back.m_fZ,
+                              up.m_fZ);
         }
     }
-    SetScale(m_fAppliedScale);
+    // The icons are placed every frame: only what changed is written to the scene graph.
+    if (!m_bPlaced || std::memcmp(&at, &m_vPlaced, sizeof(ZrVec3)) != 0)
+        SetTranslation(at);
+    if (!m_bPlaced || std::memcmp(&rotation, &m_mPlaced, sizeof(ZrMat3)) != 0)
+        SetRotation(rotation);
+    if (!m_bPlaced || m_fAppliedScale != m_fPlacedScale)
+        SetScale(m_fAppliedScale);
+    m_bPlaced = true;
+    m_vPlaced = at;
+    m_mPlaced = rotation;
+    m_fPlacedScale = m_fAppliedScale;
     if (node)
         SetVisible(node->IsVisible(ZrNodeVisibility::GetInterfaceMask()));
 }

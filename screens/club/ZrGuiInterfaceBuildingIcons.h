@@ -5,8 +5,10 @@
 #pragma once
 
 #include "core/ZrDelegateList.h"
+#include "core/ZrMat3.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "core/ZrVec3.h"
 #include "gui/ZrGuiActivatorInterface.h"
 #include "scene/ZrBaseInterfaceEntity.h"
 
@@ -210,4 +212,9 @@ private:
     ZrLevel* m_pLevel = nullptr;
     f32 m_fScale = 0.0f;
     f32 m_fAppliedScale = 0.0f;
+    // What the last placement wrote.
+    bool m_bPlaced = false;
+    ZrVec3 m_vPlaced{0.0f, 0.0f, 0.0f};
+    ZrMat3 m_mPlaced = ZrMat3::IDENTITY;
+    f32 m_fPlacedScale = 0.0f;
 };

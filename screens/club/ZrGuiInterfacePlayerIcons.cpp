@@ -419,6 +419,7 @@ void ZrGuiInterfacePlayerIcons::OnClose()
     for (const std::unique_ptr<PlayerIconsData>& data : m_aData) {
         for (u32 slot = 0; slot < SLOT_COUNT; ++slot)
             RemoveSlot(*data, slot);
+        data->m_pRadarArrowsIcon = nullptr;
         for (ZrRefPtr<ZrGuiMovie>* border : {&data->m_kRadarArrows, &data->m_kRadarFilters})
             if (*border) {
                 RemoveMovie(border->Get());
@@ -643,6 +644,9 @@ void ZrGuiInterfacePlayerIcons::Update()
 void ZrGuiInterfacePlayerIcons::PlaceIcons(const ZrCamera* camera)
 {
     const EnCamera* engine = camera ? camera->GetEnCamera() : nullptr;
+    // One facing for every icon: they all turn to the same camera.
+    ZrMat3 facing;
+    const bool faces = ZrIconUtilities::FacingRotation(camera, facing);
     for (size_t i = 0; i < m_aData.size(); ++i) {
         PlayerIconsData& data = *m_aData[i];
         if (!data.m_pEntity)
@@ -662,11 +666,10 @@ void ZrGuiInterfacePlayerIcons::PlaceIcons(const ZrCamera* camera)
             ZrPlayerIconEntity* icon = data.m_aIcons[slot].Get();
             if (!icon)
                 continue;
-            icon->SetTranslation(icon->GetFloatPosition());
-            if (camera && data.m_aMovies[slot]) {
-                ZrIconUtilities::FaceCamera(camera, icon);
-                static_cast<ZrEntity*>(icon)->SetScale(icon->GetScale());
-            }
+            if (faces && data.m_aMovies[slot])
+                icon->Follow(facing);
+            else
+                icon->SetTranslation(icon->GetFloatPosition());
             if (icon->HasOutOfScreenHandler() && engine)
                 icon->ReportProjection(projected ? px : 0.0f, projected ? py : -2.0f);
         }
@@ -820,9 +823,12 @@ void ZrGuiInterfacePlayerIcons::ManageIssueOutOfScreen(void* owner, void* opaque
     const i32 w = self->m_iScreenWidth - offset, h = self->m_iScreenHeight - offset;
     data->m_iArrowX = std::clamp(i32(std::trunc(f32(w) * ix)) + w / 2, 0, std::max(w, 0));
     data->m_iArrowY = std::clamp(i32(std::trunc(f32(h) * iy)) + h / 2, 0, std::max(h, 0));
-    if (ZrGuiMovie* movie = data->m_kRadarArrows.Get())
-        if (auto* arrows = ZrRttiKindCast<ZrGuiMultiIcon>(movie->FindChildByName(ZrConstString8("radarArrows"), true)))
-            arrows->SetIcon(i32(data->m_uArrowFrame));
+    // The arrow's multi-icon is found once and told only of a new frame: the handler runs every frame.
+    if (!data->m_pRadarArrowsIcon && data->m_kRadarArrows)
+        data->m_pRadarArrowsIcon =
+            ZrRttiKindCast<ZrGuiMultiIcon>(data->m_kRadarArrows->FindChildByName(ZrConstString8("radarArrows"), true));
+    if (data->m_pRadarArrowsIcon && data->m_pRadarArrowsIcon->GetCurrentIcon() != i32(data->m_uArrowFrame))
+        data->m_pRadarArrowsIcon->SetIcon(i32(data->m_uArrowFrame));
 }
 
 void ZrGuiInterfacePlayerIcons::ManageFilterOutOfScreen(void* owner, void* opaque, bool outOfScreen, f32 x, f32 y)

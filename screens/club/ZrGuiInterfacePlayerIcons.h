@@ -18,6 +18,7 @@
 class ZrActivity;
 class ZrCamera;
 class ZrEntity;
+class ZrGuiMultiIcon;
 class ZrGuiWidget;
 class ZrLevel;
 
@@ -63,6 +64,7 @@ public:
         // Each slot's movie on its pick model (null when its layout did not load) and the two border movies.
         ZrRefPtr<ZrGuiMovie> m_aMovies[SLOT_COUNT];
         ZrRefPtr<ZrGuiMovie> m_kRadarArrows;
+        ZrGuiMultiIcon* m_pRadarArrowsIcon = nullptr; // "radarArrows" of the border arrow movie, once found
         ZrRefPtr<ZrGuiMovie> m_kRadarFilters;
         u32 m_uVisibleSlot = NO_SLOT;
         i32 m_eIssueKind = 0;

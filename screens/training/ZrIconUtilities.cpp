@@ -32,8 +32,15 @@ f32 ZrIconUtilities::ScaleIconByViewDistance(ZrEntity* icon, const ZrCamera* cam
 
 void ZrIconUtilities::FaceCamera(const ZrCamera* camera, ZrEntity* icon)
 {
-    if (!camera || !icon || !camera->GetEnCamera())
-        return;
+    ZrMat3 rotation;
+    if (icon && FacingRotation(camera, rotation))
+        icon->SetRotation(rotation);
+}
+
+bool ZrIconUtilities::FacingRotation(const ZrCamera* camera, ZrMat3& out)
+{
+    if (!camera || !camera->GetEnCamera())
+        return false;
     const ZrVec3 dir = camera->GetWorldDirection();
     const ZrVec3 up = camera->GetWorldUp();
     const ZrVec3 back(-dir.m_fX, -dir.m_fY, -dir.m_fZ);
@@ -44,6 +51,6 @@ void ZrIconUtilities::FaceCamera(const ZrCamera* camera, ZrEntity* icon)
     const f32 length = std::sqrt(third.m_fX * third.m_fX + third.m_fY * third.m_fY + third.m_fZ * third.m_fZ);
     if (length > 0.0f)
         third = ZrVec3(third.m_fX / length, third.m_fY / length, third.m_fZ / length);
-    icon->SetRotation(ZrMat3(first.m_fX, dir.m_fX, third.m_fX, first.m_fY, dir.m_fY, third.m_fY, first.m_fZ,
-                             dir.m_fZ, third.m_fZ));
+    out = ZrMat3(first.m_fX, dir.m_fX, third.m_fX, first.m_fY, dir.m_fY, third.m_fY, first.m_fZ, dir.m_fZ, third.m_fZ);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "core/ZrTypes.h"
 
 class ZrCamera;
+class ZrMat3;
 class ZrEntity;
 
 namespace ZrIconUtilities
@@ -19,5 +20,7 @@ f32 ScaleIconByViewDistance(ZrEntity* icon, const ZrCamera* camera, f32 nearDist
 // The icon's rotation: columns up x (-dir), dir and up - dir (up . dir) normalised, from the camera's view direction
 // and up vector.
 void FaceCamera(const ZrCamera* camera, ZrEntity* icon);
+// The rotation FaceCamera gives, for callers that turn many icons to one camera; false without a camera.
+bool FacingRotation(const ZrCamera* camera, ZrMat3& out);
 inline u32 LowTwoBits(u32 value) { return value & 3u; }
 } // namespace ZrIconUtilities
