@@ -247,6 +247,8 @@ enum EGameClassIndex : u32
     // Not 0x13C (the dialogue object's): the window is a name in the registry only.
     CLASS_INDEX_ZrGuiGeneric3dWindow = 0x02BD,
     CLASS_INDEX_ZrGuiInterfaceBuildingIcons = 0x02BE,
+    CLASS_INDEX_ZrBuildingIconEntity = 0x03E4,
+    CLASS_INDEX_ZrGuiInterfacePlayerIcons = 0x03E5,
     // The reflected type of a save slot number.
     CLASS_INDEX_ZrSaveSlot = 0x02F4,
     // The person animation component (animation/).

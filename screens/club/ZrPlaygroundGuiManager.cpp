@@ -221,6 +221,9 @@ bool ZrCommonGuiManager::OnTargetAttach()
     if (!OpenGuiInterface(m_kGameEvents.Get()) || !OpenGuiInterface(m_kCursor.Get()))
         return false;
     m_kPlayerIcons = new ZrGuiInterfacePlayerIcons();
+    m_kPlayerIcons->SetLevel(GetLevel());
+    if (!OpenGuiInterface(m_kPlayerIcons.Get()))
+        return false;
     if (ZrGuiManager* manager = ZrGuiManager::Get())
         manager->PauseInterfaces(false, false);
     return ZrLevelComponent::OnTargetAttach();
@@ -233,6 +236,7 @@ bool ZrCommonGuiManager::OnTargetDetach(bool bulk)
     m_kGameEvents = nullptr;
     CloseGuiInterface(m_kCursor.Get());
     m_kCursor = nullptr;
+    CloseGuiInterface(m_kPlayerIcons.Get());
     m_kPlayerIcons = nullptr;
     return result;
 }
@@ -300,7 +304,12 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
         {"ZrGuiInterfaceGameHUD", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceGameHUD(l); }},
         {"ZrGuiMainMenu",
          [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiMainMenu(ZrGuiMainMenu::VARIANT_CLUB_GROUNDS); }},
-        {"ZrGuiInterfaceBuildingIcons", [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiInterfaceBuildingIcons(); }},
+        {"ZrGuiInterfaceBuildingIcons",
+         [](ZrLevel* l) -> ZrGuiInterface* {
+             auto* icons = new ZrGuiInterfaceBuildingIcons();
+             icons->SetLevel(l);
+             return icons;
+         }},
         {"ZrGuiInterfaceClubInfo",
          [](ZrLevel* l) -> ZrGuiInterface* {
              ZrGameApplication* application = ZrGameApplication::Instance();
