@@ -181,6 +181,37 @@ public:
     virtual u8* LoadBinary(const char* name, u32* length) = 0;
     virtual void FreeBuffer(void* buffer) = 0;
 };
+// The state changes the kit makes while drawing, which the program routes through its own state cache. Values are
+// Direct3D 9's: comparisons (2 less, 5 greater ...), cull modes (1 none, 2 clockwise, 3 counter-clockwise), fill
+// modes. Unbound, the kit sets the same states on the device itself.
+class CRenderState
+{
+public:
+    virtual ~CRenderState() = default;
+    virtual void ClearScreen(bool colour, bool depth) = 0;
+    virtual void SetAlphaFunction(u32 comparison, float reference) = 0;
+    virtual void SetAlphaTesting(bool enabled) = 0;
+    virtual void SetAlphaToCoverage(bool enabled, bool available, bool vendor) = 0;
+    virtual void SetBlending(bool enabled) = 0;
+    virtual void SetColorMask(bool red, bool green, bool blue, bool alpha) = 0;
+    virtual void SetDepthMask(bool enabled) = 0;
+    virtual void SetDepthFunction(u32 comparison) = 0;
+    virtual void SetDepthTesting(bool enabled) = 0;
+    virtual void SetFaceCulling(u32 mode) = 0;
+    virtual void SetMultisampling(bool enabled) = 0;
+    virtual void SetPointSize(u32 size) = 0;
+    virtual void SetPolygonOffset(float slope, float bias) = 0;
+    virtual void SetFillMode(u32 mode) = 0;
+    // What the kit's fixed-function draws set besides: any render state, texture stage and sampler states, the
+    // texture of a stage, and a vertex format with both shaders off.
+    virtual void SetRenderStateValue(u32 state, u32 value) = 0;
+    virtual void SetStageState(u32 stage, u32 type, u32 value) = 0;
+    virtual void SetSamplerState(u32 sampler, u32 type, u32 value) = 0;
+    virtual void SetTexture(u32 stage, IDirect3DBaseTexture9* texture) = 0;
+    virtual void SetVertexFormat(u32 fvf) = 0;
+};
+void SetRenderStateInterface(CRenderState* state);
+CRenderState* GetRenderStateInterface();
 void SetTextureLoader(CTextureLoader* loader);
 CTextureLoader* GetTextureLoader();
 void SetShaderLoader(CShaderLoader* loader);
