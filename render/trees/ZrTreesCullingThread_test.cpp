@@ -7,6 +7,8 @@
 #include "render/trees/ZrTreesManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
+#include "tests/EnTestEngineScope.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,6 +23,8 @@ namespace
 class ZrTreesCullingThreadTest : public ::testing::Test
 {
 protected:
+    // Engine objects (the render clicks) need the engine started.
+    EnTestEngineScope m_kEngine;
     void SetUp() override
     {
         ZrLogger::Create();

@@ -7,6 +7,8 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
+#include "tests/EnTestEngineScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -41,6 +43,8 @@ std::string WriteModel(const std::string& name)
 class ZrTreesManagerTest : public ::testing::Test
 {
 protected:
+    // Engine objects (the render clicks) need the engine started.
+    EnTestEngineScope m_kEngine;
     void SetUp() override
     {
         ZrLogger::Create();
