@@ -143,8 +143,12 @@ bool ZrTreesManager::InitGraphics()
             if (c == '\\')
                 c = '/';
         IDirect3DTexture9* texture = nullptr;
+        // A 9Ex device has no managed pool: its textures are dynamic ones of the default pool.
         if (D3DXCreateTextureFromFileExA(device, file.c_str(), 0, 0, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                         D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture) != D3D_OK) {
+                                         D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture) != D3D_OK &&
+            D3DXCreateTextureFromFileExA(device, file.c_str(), 0, 0, D3DX_DEFAULT, D3DUSAGE_DYNAMIC, D3DFMT_UNKNOWN,
+                                         D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                         &texture) != D3D_OK) {
             ZR_LOG_WARNING("Cannot load the tree texture %s\n", file.c_str());
             return nullptr;
         }
