@@ -10,6 +10,7 @@
 #include "platform/ZrPlatformFile.h"
 #include "platform/d3d9/ZrD3D9.h"
 #include "render/trees/ZrTreesForestFile.h"
+#include "render/trees/ZrTreesInstance.h"
 #include "render/trees/ZrTreesManager.h"
 #include "render/trees/ZrTreesRenderClick.h"
 
@@ -24,11 +25,11 @@ ZR_SETTING_BOOL(g_bTreesUseBetterCulling, "ZR_TREES_USE_BETTER_CULLING", ZrSetti
 
 namespace
 {
-const ZrConstString16 NAME_STF(u"stf");
-constexpr u64 MAX_FOREST_FILE_SIZE = 64u << 20;
+const ZrConstString16 NAME_TREES_STF(u"stf");
+constexpr u64 MAX_TREES_FOREST_FILE_SIZE = 64u << 20;
 
 // The whole file, or false with the reason.
-bool ReadFile(const ZrPath& path, std::vector<u8>& bytes, const char*& reason)
+bool ReadForestBytes(const ZrPath& path, std::vector<u8>& bytes, const char*& reason)
 {
     i64 file = ZrPlatformFileOpen(path.CStr(), ZR_PLATFORM_FILE_READ, ZR_PLATFORM_OPEN_EXISTING);
     if (file == ZR_PLATFORM_INVALID_FILE) {
@@ -36,7 +37,7 @@ bool ReadFile(const ZrPath& path, std::vector<u8>& bytes, const char*& reason)
         return false;
     }
     u64 size = 0;
-    bool ok = ZrPlatformFileGetSize(file, &size) && size <= MAX_FOREST_FILE_SIZE;
+    bool ok = ZrPlatformFileGetSize(file, &size) && size <= MAX_TREES_FOREST_FILE_SIZE;
     if (ok) {
         bytes.resize(size_t(size));
         ok = size == 0 || ZrPlatformFileRead(file, bytes.data(), u32(size)) == u32(size);
@@ -47,7 +48,7 @@ bool ReadFile(const ZrPath& path, std::vector<u8>& bytes, const char*& reason)
     return ok;
 }
 
-f32 Squared(const f32* a, const EnPoint3& b)
+f32 SquaredToSplit(const f32* a, const EnPoint3& b)
 {
     const f32 x = a[0] - b.m_fX, y = a[1] - b.m_fY, z = a[2] - b.m_fZ;
     return x * x + y * y + z * z;
@@ -57,13 +58,13 @@ f32 Squared(const f32* a, const EnPoint3& b)
 bool ZrTreesForest::Descriptor::StreamLoad(ZrGameStream& stream)
 {
     return ZrDescriptor::StreamLoad(stream) &&
-           stream.ReadPathAttribute(stream.GetCurrentLoadNode(), NAME_STF, m_kForestFile);
+           stream.ReadPathAttribute(stream.GetCurrentLoadNode(), NAME_TREES_STF, m_kForestFile);
 }
 
 bool ZrTreesForest::Descriptor::StreamSave(ZrGameStream& stream)
 {
     return ZrDescriptor::StreamSave(stream) &&
-           stream.WritePathAttribute(stream.GetCurrentSaveNode(), NAME_STF, m_kForestFile);
+           stream.WritePathAttribute(stream.GetCurrentSaveNode(), NAME_TREES_STF, m_kForestFile);
 }
 
 ZrTreesForest::ZrTreesForest() : m_kKitForestRI(m_kKitForest)
@@ -118,7 +119,7 @@ bool ZrTreesForest::LoadForestFile(const ZrPath& path)
     const ZrString8 text = ZrToUtf8(path);
     std::vector<u8> bytes;
     const char* reason = "";
-    if (!manager || !path.IsValid() || path.IsEmpty() || !ReadFile(path, bytes, reason)) {
+    if (!manager || !path.IsValid() || path.IsEmpty() || !ReadForestBytes(path, bytes, reason)) {
         ZR_LOG_ERROR("Error opening tree model from file %s. %s\n", text.CStr(),
                      manager ? reason : "no trees manager");
         return false;
@@ -146,11 +147,12 @@ bool ZrTreesForest::LoadForestFile(const ZrPath& path)
         model->SetLodRange(range);
         model->ReserveInstances(model->GetInstanceCount() + u32(models[i].m_aInstances.size()));
         for (const ZrTreesForestFile::Instance& in : models[i].m_aInstances) {
-            ZrTreeKit::CInstance instance;
-            instance.SetPos({in.m_afPosition[0], in.m_afPosition[1], in.m_afPosition[2]});
-            instance.SetScale(in.m_fScale);
-            instance.SetRotation(in.m_fRotation);
-            model->AddInstance(instance);
+            ZrRefPtr<ZrTreesInstance> instance = new ZrTreesInstance();
+            instance->SetPosition(in.m_afPosition);
+            instance->SetScale(in.m_fScale);
+            instance->SetRotation(in.m_fRotation);
+            instance->SetForest(this);
+            instance->SetModelIndex(i32(model->AddInstance(instance.Get())));
         }
     }
     const bool result = InitTreeGraphics();
@@ -200,8 +202,8 @@ bool ZrTreesForest::Populate()
         trees.push_back(model->GetKitTree());
         lists[i].reserve(model->GetInstanceCount());
         for (u32 k = 0; k < model->GetInstanceCount(); ++k) {
-            ZrTreeKit::CInstance instance = *model->GetInstance(k);
-            instance.SetRotationByte(model->GetInstance(k)->GetRotationByte());
+            ZrTreeKit::CInstance instance = model->GetInstance(k)->GetKitInstance();
+            instance.SetRotationByte(model->GetInstance(k)->GetKitInstance().GetRotationByte());
             lists[i].push_back(instance);
         }
     }
@@ -339,7 +341,7 @@ bool ZrTreesForest::SetupView(i32 view)
         return false;
     const f32 reach = 8.0f * f32(j);
     const EnPoint3& position = camera->GetWorldTranslate();
-    if (Squared(m_akLastSplitPosition[j], position) > reach * reach) {
+    if (SquaredToSplit(m_akLastSplitPosition[j], position) > reach * reach) {
         m_abSplitUpToDate[j] = !changed;
         if (changed) {
             m_akLastSplitPosition[j][0] = position.m_fX;
@@ -453,8 +455,46 @@ void ZrTreesForest::UpdateInstanceAlphas()
             count += m_kKitForest.GetInstanceCount(model->GetKitTree());
         m_pfInstanceAlphas.assign(count, 1.0f);
     }
-    // Instances carry no fader yet: every visible one is opaque.
     m_iTransparentInstances = 0;
+    size_t k = 0;
+    ForEachVisibleInstance([&](ZrTreesInstance* instance) {
+        if (instance && k < m_pfInstanceAlphas.size()) {
+            const f32 alpha = instance->GetAlpha();
+            m_pfInstanceAlphas[k] = alpha;
+            if (alpha < 1.0f)
+                ++m_iTransparentInstances;
+        }
+        ++k;
+    });
+}
+
+template <class F>
+void ZrTreesForest::ForEachVisibleInstance(F&& visit)
+{
+    for (size_t t = 0; t < m_kMainCull.GetTreeCount(); ++t) {
+        const ZrTreeKit::SVisibleTree& visible = m_kMainCull.GetTree(t);
+        ZrTreesBase* model = nullptr;
+        for (ZrTreesBase* m : m_aTreeModels)
+            if (m->GetKitTree() == visible.m_pTree)
+                model = m;
+        for (const ZrTreeKit::SVisibleInstance& v : visible.m_aInstances) {
+            // Found by its exact position: one differing in the last bit is no instance of the model.
+            ZrTreesInstance* found = nullptr;
+            for (u32 i = 0; model && !found && i < model->GetInstanceCount(); ++i)
+                if (model->GetInstance(i)->GetKitInstance().GetPos() == v.m_kInstance.GetPos())
+                    found = model->GetInstance(i);
+            visit(found);
+        }
+    }
+}
+
+void ZrTreesForest::TestVisibleInstances(const f32* centre, const f32 axes[3][3], const f32* halfExtents,
+                                         const f32* scale, bool allCorners)
+{
+    ForEachVisibleInstance([&](ZrTreesInstance* instance) {
+        if (instance && !instance->IsHolding())
+            instance->TestTransparentTarget(centre, axes, halfExtents, scale, allCorners);
+    });
 }
 
 bool ZrTreesForest::RenderGrass(bool wireframe)

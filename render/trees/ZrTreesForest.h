@@ -100,8 +100,16 @@ public:
     bool AreShadersLoaded() const { return m_bShadersLoaded; }
     u32 GetDrawCallCount() const { return m_uDrawCalls; }
 
-private:
+    // Each visible instance's fader tests the target's box (centre, axes, half extents, scale); holding ones not.
+    void TestVisibleInstances(const f32* centre, const f32 axes[3][3], const f32* halfExtents, const f32* scale,
+                              bool allCorners);
     void UpdateInstanceAlphas();
+    // The opacities stored in the last opaque pass, in visible order.
+    const std::vector<f32>& GetInstanceAlphas() const { return m_pfInstanceAlphas; }
+
+private:
+    template <class F>
+    void ForEachVisibleInstance(F&& visit);
     bool RenderGeometry(bool transparent);
     void SetFillMode(bool wireframe);
 

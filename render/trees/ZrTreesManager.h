@@ -69,6 +69,12 @@ public:
     void SetCamera(EnCamera* camera) { m_pkCamera = camera; }
     EnCamera* GetCamera() const { return m_pkCamera; }
     EnCamera* GetShadowCamera() const { return m_pkShadowCamera; }
+    // The split being prepared (Render sets it from the shadow click's splits).
+    void SetShadowCamera(EnCamera* camera, const EnFrustum& frustum)
+    {
+        m_pkShadowCamera = camera;
+        m_kShadowFrustum = frustum;
+    }
     const EnFrustum& GetShadowFrustum() const { return m_kShadowFrustum; }
     // The renderer's horizontal mirror (its state cache's left-right swap).
     bool IsMirrored() const;
@@ -87,6 +93,13 @@ public:
     {
         m_kViewThread[view] = thread;
         m_kViewTask[view] = task;
+    }
+    // Every forest's visible instances test the target's box (centre, axes, half extents) scaled by scale.
+    void TestVisibleInstances(const f32* centre, const f32 axes[3][3], const f32* halfExtents, bool allCorners,
+                              const f32* scale)
+    {
+        for (ZrTreesForest* forest : m_aForests)
+            forest->TestVisibleInstances(centre, axes, halfExtents, scale, allCorners);
     }
     ZrTreesRenderState* GetRenderState() const { return m_kRenderState.Get(); }
     bool IsConfigurationLoaded() const { return m_bConfigurationLoaded; }
