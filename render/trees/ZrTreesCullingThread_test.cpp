@@ -7,7 +7,7 @@
 #include "render/trees/ZrTreesManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
-#include "tests/EnTestEngineScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,10 @@ namespace
 class ZrTreesCullingThreadTest : public ::testing::Test
 {
 protected:
-    // Engine objects (the render clicks) need the engine started.
-    EnTestEngineScope m_kEngine;
     void SetUp() override
     {
+        // Engine objects (the render clicks) need the engine, started once per process.
+        ZrTestStartSceneFramework();
         ZrLogger::Create();
         if (!ZrXmlDocManager::GetInstance())
             ZrXmlDocManager::Create();

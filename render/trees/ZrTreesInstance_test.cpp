@@ -8,7 +8,7 @@
 #include "engine/main/EnCamera.h"
 #include "render/trees/ZrTreesBase.h"
 #include "render/trees/ZrTreesManager.h"
-#include "tests/EnTestEngineScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,8 @@ class ZrTreesInstanceTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // Engine objects (the render clicks) need the engine, started once per process.
+        ZrTestStartSceneFramework();
         ZrLogger::Create();
         if (!ZrXmlDocManager::GetInstance())
             ZrXmlDocManager::Create();
@@ -68,7 +70,6 @@ protected:
         EXPECT_TRUE(instance->Place(m_strBroad.c_str(), p, 0.0f, 1.0f));
         return instance;
     }
-    EnTestEngineScope m_kEngine;
     ZrMemoryXmlFiles m_kFiles;
     ZrTreesManager* m_pManager = nullptr;
     std::string m_strBroad;

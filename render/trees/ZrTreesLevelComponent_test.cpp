@@ -13,7 +13,6 @@
 #include "render/trees/ZrTreesManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/EnOffscreenRenderer.h"
-#include "tests/EnTestEngineScope.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -62,7 +61,6 @@ protected:
         EXPECT_TRUE(level->AttachComponent(component.Get()));
         return component;
     }
-    EnTestEngineScope m_kEngine;
     ZrMemoryXmlFiles m_kFiles;
     ZrTreesManager* m_pManager = nullptr;
     bool m_bOwnThreads = false, m_bOwnScheduler = false;

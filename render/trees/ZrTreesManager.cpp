@@ -10,7 +10,13 @@
 #include "core/ZrThreadSystem.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnShadowManager.h"
+#include "engine/main/EnSystem.h"
+#include "engine/frame/EnShadowMap.h"
 #include "platform/d3d9/ZrD3DX.h"
+#include "render/ZrShadowManager.h"
+#include "render/shadows/ZrPssmConfiguration.h"
+#include "render/trees/ZrTreesRenderClickShadows.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <string>
@@ -29,10 +35,80 @@ bool ZrTreesManager::CreateInstance()
     return true;
 }
 
+namespace
+{
+// The shadow manager the trees' generator was last registered with.
+ZrShadowManager* s_pTreesShadowsRegisteredWith = nullptr;
+} // namespace
+
 void ZrTreesManager::DestroyInstance()
 {
     delete s_pInstance;
     s_pInstance = nullptr;
+    // Engine objects go only while the engine runs; at a late exit the process keeps it.
+    if (ZrTreesRenderClickShadows* generator = ZrTreesRenderClickShadows::GetInstance())
+        if (EnIsEngineStarted()) {
+            ZrTreesRenderClickShadows::SetInstance(nullptr);
+            generator->DecRefCount();
+        }
+    s_pTreesShadowsRegisteredWith = nullptr;
+}
+
+ZrTreesRenderClick* ZrTreesManager::GetShadowSplits() const
+{
+    return m_kShadowClick ? m_kShadowClick.Get() : ZrTreesRenderClickShadows::GetTreesShadowClick();
+}
+
+void ZrTreesManager::InstallShadowClickGenerator()
+{
+    ZrShadowManager* shadows = ZrShadowManager::Get();
+    EnShadowManager* engine = EnShadowManager::GetShadowManager();
+    if (!shadows || !engine)
+        return;
+    ZrTreesRenderClickShadows* generator = ZrTreesRenderClickShadows::GetInstance();
+    if (!generator) {
+        generator = new ZrTreesRenderClickShadows(new ZrEnPSSMConfiguration());
+        generator->IncRefCount();
+        ZrTreesRenderClickShadows::SetInstance(generator);
+    }
+    if (s_pTreesShadowsRegisteredWith != shadows) {
+        // The shadow manager logs a refusal itself.
+        if (shadows->RegisterClickGenerator(generator)) {
+            s_pTreesShadowsRegisteredWith = shadows;
+            if (ZrEnShadowClickGenerator* game = shadows->GetClickGenerator())
+                generator->SetSizeShift(game->GetSizeShift());
+        }
+    }
+    EnShadowClickGenerator* active = engine->GetActiveShadowClickGenerator();
+    const char* name = active ? active->GetName().GetString() : nullptr;
+    if (name && std::strcmp(name, ZrTreesRenderClickShadows::CLICK_GENERATOR_NAME) != 0)
+        m_strPreviousShadowClickGenerator = name;
+    engine->SetActiveShadowClickGenerator(EnFixedString(ZrTreesRenderClickShadows::CLICK_GENERATOR_NAME));
+}
+
+void ZrTreesManager::SetShadowMap(EnShadowMap* map)
+{
+    if (map != m_pkShadowMap) {
+        EnShadowManager* engine = EnShadowManager::GetShadowManager();
+        ZrTreesRenderInfo& info = m_kConfiguration.m_kRenderInfo;
+        if (map && map->GetTexture() && engine && engine->GetActive()) {
+            info.m_iShadowMapCount = 3;
+            info.m_iShadowMapSize = i32(map->GetTexture()->GetWidth());
+        } else {
+            info.m_iShadowMapCount = 0;
+            info.m_iShadowMapSize = 0;
+        }
+        for (ZrTreesForest* forest : m_aForests)
+            forest->ResetShadows();
+    }
+    m_pkShadowMap = map;
+}
+
+EnShadowMap* ZrTreesManager::GetShadowMap()
+{
+    if (m_pkShadowMap && !m_pkShadowMap->GetTexture())
+        m_pkShadowMap = nullptr;
+    return m_pkShadowMap;
 }
 
 ZrTreesManager::ZrTreesManager() = default;
@@ -123,6 +199,8 @@ void ZrTreesManager::CreateRenderClicks()
         transparent->GetRenderClicks().AddHead(m_kGrassClick);
         transparent->GetRenderClicks().AddTail(m_kTransparentClick);
     }
+    if (renderer)
+        InstallShadowClickGenerator();
 }
 
 bool ZrTreesManager::InitGraphics()
@@ -202,6 +280,15 @@ bool ZrTreesManager::ReleaseGraphics()
     delete m_pkShaderLoader;
     m_pkShaderLoader = nullptr;
     ZrTreeKit::SetDevice(nullptr);
+    m_pkShadowMap = nullptr;
+    m_pkShadowConfiguration = nullptr;
+    if (ZrTreesRenderClickShadows* generator = ZrTreesRenderClickShadows::GetInstance()) {
+        generator->GetClick()->ClearSplits();
+        generator->ReleasePooledClicks();
+        if (EnShadowManager* engine = EnShadowManager::GetShadowManager())
+            if (!m_strPreviousShadowClickGenerator.empty())
+                engine->SetActiveShadowClickGenerator(EnFixedString(m_strPreviousShadowClickGenerator.c_str()));
+    }
     if (m_kShadowClick)
         m_kShadowClick->ClearSplits();
     m_pkLevel = nullptr;
@@ -306,18 +393,19 @@ void ZrTreesManager::SetupSamplers()
 void ZrTreesManager::PrepareViews()
 {
     const bool allRan = m_uOpaqueFrame == m_uFrame && m_uGrassFrame == m_uFrame && m_uTransparentFrame == m_uFrame;
-    const u32 splits = m_kShadowClick ? std::min<u32>(m_kShadowClick->GetSplitCount(), ZrTreesForest::MAX_SPLITS) : 0;
+    ZrTreesRenderClick* shadows = GetShadowSplits();
+    const u32 splits = shadows ? std::min<u32>(shadows->GetSplitCount(), ZrTreesForest::MAX_SPLITS) : 0;
     for (ZrTreesForest* forest : m_aForests) {
         if (!allRan && !m_abViewNeedsCull[0]) {
             m_abViewNeedsCull[0] = forest->SetupView(ZrTreesForest::MAIN_VIEW);
-            if (m_kShadowClick)
+            if (shadows)
                 m_abViewNeedsCull[splits + 1] = m_abViewNeedsCull[0];
         }
-        if (m_uShadowFrame != m_uFrame && splits > 0)
+        if (m_uShadowFrame != m_uFrame && splits > 0 && GetShadowMap())
             for (u32 j = 0; j < splits; ++j)
                 if (!m_abViewNeedsCull[1 + j]) {
-                    m_pkShadowCamera = m_kShadowClick->GetSplitCamera(j);
-                    m_kShadowFrustum = *m_kShadowClick->GetSplitFrustum(j);
+                    m_pkShadowCamera = shadows->GetSplitCamera(j);
+                    m_kShadowFrustum = *shadows->GetSplitFrustum(j);
                     m_abViewNeedsCull[1 + j] = forest->SetupView(i32(j));
                 }
     }
@@ -325,7 +413,8 @@ void ZrTreesManager::PrepareViews()
 
 void ZrTreesManager::CullViews()
 {
-    const u32 splits = m_kShadowClick ? std::min<u32>(m_kShadowClick->GetSplitCount(), ZrTreesForest::MAX_SPLITS) : 0;
+    ZrTreesRenderClick* shadows = GetShadowSplits();
+    const u32 splits = shadows ? std::min<u32>(shadows->GetSplitCount(), ZrTreesForest::MAX_SPLITS) : 0;
     const bool threaded =
         m_kConfiguration.m_bMultiThreaded && m_kConfiguration.m_bCullingByThread && !m_aCullingThreads.empty();
     if (!threaded) {
@@ -379,6 +468,9 @@ void ZrTreesManager::CullViews()
 
 void ZrTreesManager::Render(ZrTreesRenderClick* click, bool wireframe)
 {
+    EnShadowManager* engine = EnShadowManager::GetShadowManager();
+    if (!engine || !engine->GetActive())
+        SetShadowMap(nullptr);
     m_pkCurrentClick = click;
     ZrMutexScope lock(m_kLock);
     if (!click || !m_bGraphicsInitialised || !m_pkCamera || !m_kRenderState)

@@ -19,9 +19,12 @@
 
 #include <vector>
 
+#include <string>
 #include <unordered_map>
 
 class EnCamera;
+class EnPSSMConfiguration;
+class EnShadowMap;
 class ZrLevel;
 class ZrUpdateContext;
 
@@ -58,9 +61,22 @@ public:
     ZrTreesRenderClick* GetGrassClick() const { return m_kGrassClick; }
     ZrTreesRenderClick* GetTransparentClick() const { return m_kTransparentClick; }
     ZrTreesRenderClick* GetCurrentClick() const { return m_pkCurrentClick; }
-    // The shadow casters' click with the frame's splits; null while no trees shadow click exists.
-    ZrTreesRenderClick* GetShadowSplits() const { return m_kShadowClick; }
+    // The shadow casters' click with the frame's splits (the trees shadow click generator's); null while no
+    // generator exists. Tests may give a click of their own.
+    ZrTreesRenderClick* GetShadowSplits() const;
     void SetShadowSplitsClick(ZrTreesRenderClick* click) { m_kShadowClick = click; }
+    // Once per process the trees' split-shadow click generator, registered with the shadow manager (again for a
+    // new one) and given its shadow-map size shift; every time it becomes the active generator, the previous one
+    // remembered for ReleaseGraphics.
+    void InstallShadowClickGenerator();
+    const std::string& GetPreviousShadowClickGenerator() const { return m_strPreviousShadowClickGenerator; }
+    // A new map sets the render information's shadow maps (3 of the map's width while shadows are on, else none)
+    // and resets every forest's shadows. Null switches the trees' shadows off.
+    void SetShadowMap(EnShadowMap* map);
+    // Null once the map has lost its texture.
+    EnShadowMap* GetShadowMap();
+    void SetShadowConfiguration(EnPSSMConfiguration* configuration) { m_pkShadowConfiguration = configuration; }
+    EnPSSMConfiguration* GetShadowConfiguration() const { return m_pkShadowConfiguration; }
     // Mode 0 alpha test, 1 alpha to coverage, 2 blending, anything else none; every mode first turns all off.
     void SetTransparencyMode(i32 mode);
     i32 GetTransparencyMode() const { return m_eTransparencyMode; }
@@ -195,6 +211,9 @@ private:
     EnCamera* m_pkShadowCamera = nullptr;
     EnFrustum m_kShadowFrustum;
     ZrLevel* m_pkLevel = nullptr;
+    EnShadowMap* m_pkShadowMap = nullptr;
+    EnPSSMConfiguration* m_pkShadowConfiguration = nullptr;
+    std::string m_strPreviousShadowClickGenerator;
     f32 m_fDeltaTime = 0.0f;
     f32 m_afWindDirection[3] = {};
     u32 m_uFrame = 0, m_uOpaqueFrame = 0xFFFFFFFFu, m_uShadowFrame = 0xFFFFFFFFu, m_uGrassFrame = 0xFFFFFFFFu,

@@ -7,7 +7,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
-#include "tests/EnTestEngineScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +43,10 @@ std::string WriteModel(const std::string& name)
 class ZrTreesManagerTest : public ::testing::Test
 {
 protected:
-    // Engine objects (the render clicks) need the engine started.
-    EnTestEngineScope m_kEngine;
     void SetUp() override
     {
+        // Engine objects (the render clicks) need the engine, started once per process.
+        ZrTestStartSceneFramework();
         ZrLogger::Create();
         if (!ZrXmlDocManager::GetInstance())
             ZrXmlDocManager::Create();

@@ -9,7 +9,6 @@
 #include "render/trees/ZrTreesLevelComponent.h"
 #include "render/trees/ZrTreesManager.h"
 #include "rtti/ZrRttiManager.h"
-#include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +19,6 @@
 
 TEST(ZrTreesModule, ClassesSettingAndTriggerNamesAreRegistered)
 {
-    EnTestEngineScope engine;
     ZrTestStartSceneFramework();
     ZrTreesModule module;
     module.StartUp();

@@ -10,7 +10,6 @@
 #include "engine/main/EnCamera.h"
 #include "render/trees/ZrTreesManager.h"
 #include "tests/EnOffscreenRenderer.h"
-#include "tests/EnTestEngineScope.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrRecordingManagerScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -56,7 +55,6 @@ protected:
         ZrTreesManager::DestroyInstance();
         ZrXmlDocManager::GetInstance()->FlushCache();
     }
-    EnTestEngineScope m_kEngine;
     ZrMemoryXmlFiles m_kFiles;
     ZrTreesManager* m_pManager = nullptr;
 };

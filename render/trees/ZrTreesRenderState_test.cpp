@@ -5,7 +5,7 @@
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "platform/d3d9/ZrD3D9.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
-#include "tests/EnTestEngineScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,10 @@ namespace
 class ZrTreesRenderStateTest : public testing::Test
 {
 protected:
-    EnTestEngineScope m_kEngine;
     void SetUp() override
     {
+        // Engine objects (the render clicks) need the engine, started once per process.
+        ZrTestStartSceneFramework();
         ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
         m_pD3d = Direct3DCreate9(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS p{};
