@@ -7,12 +7,17 @@
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
+#include "engine/frame/EnShadowManager.h"
 #include "engine/main/EnCamera.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "render/ZrShadowManager.h"
 #include "render/trees/ZrTreesManager.h"
+#include "render/trees/ZrTreesRenderClickShadows.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrRecordingManagerScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestFileBytes.h"
 
 #include <gtest/gtest.h>
@@ -317,4 +322,49 @@ TEST_F(ZrTreesRenderClickTest, AForestDrawnThroughTheClicksShowsTrunkLeafCutAndN
     m_pManager->ReleaseGraphics();
     EXPECT_EQ(m_pManager->GetForestCount(), 0u);
     std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST_F(ZrTreesRenderClickTest, TheTreesShadowGeneratorIsActiveWhileTheGraphicsLiveAndThePreviousOneReturns)
+{
+    ZrStartSceneForTests();
+    ZrRendererManager::Destroy();
+    ZrD3D9ResetHooks();
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    EnDX9Renderer::ShutdownDirect3D();
+    ASSERT_TRUE(ZrShadowManager::Create());
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 640;
+    config->m_uHeight = 480;
+    config->m_fAspectRatio = 4.0f / 3.0f;
+    config->m_kShadersPath = ZrPath(u"NoShadersHere");
+    config->m_strAdapterName = ZrString16(u"Recording device \\\\.\\DISPLAY1");
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    EnShadowManager* engine = EnShadowManager::GetShadowManager();
+    ASSERT_TRUE(engine && engine->GetActiveShadowClickGenerator());
+    const std::string before = engine->GetActiveShadowClickGenerator()->GetName().GetString();
+
+    m_pManager->LoadConfiguration(ZrPath(u"trees.xml"));
+    ASSERT_NE(ZrTreesRenderClickShadows::GetInstance(), nullptr);
+    EXPECT_STREQ(engine->GetActiveShadowClickGenerator()->GetName().GetString(), "ZrTreesRenderClickShadowGenerator");
+    EXPECT_TRUE(engine->GetActiveShadowClickGenerator()->GetRTTI()->IsKindOf(&ZrEnShadowClickGenerator::ms_RTTI));
+    EXPECT_EQ(m_pManager->GetPreviousShadowClickGenerator(), before);
+    ASSERT_NE(m_pManager->GetShadowSplits(), nullptr);
+    EXPECT_STREQ(m_pManager->GetShadowSplits()->GetName(), "ZrTreesRenderClickShadows");
+    EXPECT_EQ(m_pManager->GetShadowSplits()->GetKind(), ZrTreesRenderClick::KIND_SHADOWS);
+
+    ASSERT_TRUE(m_pManager->InitGraphics());
+    ZrRenderPass* opaque = ZrRendererManager::Get()->GetRenderPass(ZrRendererManager::PASS_OPAQUE);
+    EXPECT_STREQ(NameAt(opaque, true), "ZrTreesRenderClick");
+    EXPECT_TRUE(m_pManager->ReleaseGraphics());
+    EXPECT_STRNE(NameAt(opaque, true), "ZrTreesRenderClick");
+    EXPECT_EQ(engine->GetActiveShadowClickGenerator()->GetName().GetString(), before);
+    // Without shadows the trees take no shadow map: none is recorded and none drawn.
+    m_pManager->SetShadowMap(nullptr);
+    EXPECT_EQ(m_pManager->GetShadowMap(), nullptr);
+    EXPECT_EQ(m_pManager->GetRenderInfo().m_iShadowMapCount, 0);
+    ZrTreesManager::DestroyInstance();
+    ZrRendererManager::Destroy();
+    ZrShadowManager::Destroy();
+    EnDX9Renderer::ShutdownDirect3D();
 }
