@@ -515,6 +515,9 @@ public:
     const SLightMaterial& GetLightMaterial() const { return m_kLight; }
     // Alpha reference of the cut-out parts, 0 to 1.
     void SetAlphaTestScalar(float scalar) { m_fAlphaTest = scalar; }
+    // Linear fog by view depth d: colour = drawn × f + fog × (1 - f), f = clamp((end - d) / (end - start), 0, 1),
+    // per vertex. Off when end is not beyond start.
+    void SetFog(float start, float end, const float* colour);
     // False without a device.
     bool StartRender();
     bool RenderBranches(const CView& view, const CVisibleInstances& visible);
@@ -545,6 +548,8 @@ private:
     CArray<SVertex> m_aVertices; // kept between draws: a steady frame allocates nothing
     SLightMaterial m_kLight;
     float m_fAlphaTest = 0.5f;
+    float m_fFogStart = 0.0f, m_fFogEnd = 0.0f;
+    u32 m_uFogColour = 0;
     float m_fViewportX = 0, m_fViewportY = 0, m_fViewportW = 1, m_fViewportH = 1;
     u32 m_uDrawCalls = 0;
 };

@@ -16,6 +16,8 @@ std::atomic<IDirect3DDevice9*> s_pDevice{nullptr};
 
 constexpr u32 FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr float NEAR_W = 1e-3f;
+// Direct3D 9's colour operation that blends its arguments by the vertex alpha.
+constexpr u32 OP_BLEND_DIFFUSE_ALPHA = 12;
 
 Vec3 Add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Scale(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
@@ -86,6 +88,13 @@ const CForestRI::STreeGraphics* CForestRI::Find(const CCore* tree) const
     return nullptr;
 }
 
+void CForestRI::SetFog(float start, float end, const float* colour)
+{
+    m_fFogStart = start;
+    m_fFogEnd = end;
+    m_uFogColour = 0xFF000000u | u32(Channel(colour[0])) << 16 | u32(Channel(colour[1])) << 8 | u32(Channel(colour[2]));
+}
+
 bool CForestRI::StartRender()
 {
     IDirect3DDevice9* device = GetDevice();
@@ -126,7 +135,17 @@ bool CForestRI::StartRender()
     StageState(device, 0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     StageState(device, 0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     StageState(device, 0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    StageState(device, 1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    if (m_fFogEnd > m_fFogStart) {
+        RenderStateValue(device, D3DRS_TEXTUREFACTOR, m_uFogColour);
+        StageState(device, 1, D3DTSS_COLOROP, OP_BLEND_DIFFUSE_ALPHA);
+        StageState(device, 1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+        StageState(device, 1, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+        StageState(device, 1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        StageState(device, 1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+        StageState(device, 2, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    } else {
+        StageState(device, 1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    }
     // Bound, the program chose the samplers' filters; unbound the kit samples its textures by texel.
     if (!state) {
         device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
@@ -165,7 +184,13 @@ bool CForestRI::Quad(const CView& view, const Vec3* corners, u32 colour, const f
         v[i].y = m_fViewportY + (0.5f - clip[1] * rhw * 0.5f) * m_fViewportH - 0.5f;
         v[i].z = clip[2] * rhw;
         v[i].rhw = rhw;
-        v[i].m_uColour = colour;
+        // The fog factor rides in the vertex alpha; the second stage blends towards the fog colour by it.
+        u32 alpha = 255;
+        if (m_fFogEnd > m_fFogStart) {
+            const float f = std::min(std::max((m_fFogEnd - clip[3]) / (m_fFogEnd - m_fFogStart), 0.0f), 1.0f);
+            alpha = u32(std::lround(f * 255.0f));
+        }
+        v[i].m_uColour = (colour & 0x00FFFFFFu) | alpha << 24;
         v[i].u = uv[i * 2];
         v[i].v = uv[i * 2 + 1];
     }

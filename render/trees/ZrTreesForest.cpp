@@ -392,6 +392,7 @@ void ZrTreesForest::UpdateLighting()
     light.m_fLightScalar = info.m_fGlobalLightScalar;
     m_kKitForestRI.SetLightMaterial(light);
     m_kKitForestRI.SetAlphaTestScalar(info.m_fAlphaTestScalar);
+    m_kKitForestRI.SetFog(info.m_fFogStartDistance, info.m_fFogEndDistance, info.m_afFogColour);
 }
 
 void ZrTreesForest::SetFillMode(bool wireframe)

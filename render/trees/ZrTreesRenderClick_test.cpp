@@ -192,6 +192,11 @@ TEST_F(ZrTreesRenderClickTest, AForestDrawnThroughTheClicksShowsTrunkLeafCutAndN
     const f32 ambient[3] = {0.3f, 0.3f, 0.35f}, diffuse[3] = {0.8f, 0.8f, 0.7f};
     const f32 sun[3] = {0.6f, 0.0f, -0.8f}; // travelling away from the camera and down
     m_pManager->UpdateLightMaterial(ambient, diffuse, nullptr, sun);
+    // Linear fog from 10 to 60 m of view depth towards a pale grey.
+    const f32 fogColour[3] = {0.9f, 0.9f, 0.8f};
+    m_pManager->SetFogStart(10.0f);
+    m_pManager->SetFogEnd(60.0f);
+    m_pManager->SetFogColour(fogColour);
 
     // At (0, 0, 2) looking along +x, z up: the rotation's columns are direction, up and right.
     EnPointer<EnCamera> camera = new EnCamera;
@@ -235,15 +240,19 @@ TEST_F(ZrTreesRenderClickTest, AForestDrawnThroughTheClicksShowsTrunkLeafCutAndN
     const int skyRgb[3] = {0x40, 0x60, 0xA0};
 
     // The nearest trunk's lower half: the face turned to the camera (normal (-1, 0, tilt)) under the formula
-    // colour = bark × (ambient + diffuse × max(0, N·L)), L against the sun's travel.
+    // colour = bark × (ambient + diffuse × max(0, N·L)), L against the sun's travel, then the fog:
+    // colour × f + fog × (1 - f) with f = (60 - d) / 50 at the view depth d.
     const ZrTreeKit::SModel& m = tree->GetModel();
     const f32 tilt = (m.m_fTrunkBottomRadius - m.m_fTrunkTopRadius) / m.m_fTrunkHeight;
     const f32 nl = std::max(0.0f, (-1 * -sun[0] + tilt * -sun[2]) / std::sqrt(1 + tilt * tilt));
     u32 x, y;
-    project(20 - m.m_fTrunkBottomRadius, 0, m.m_fTrunkHeight * 0.25f, x, y);
+    const f32 depth = 20 - m.m_fTrunkBottomRadius;
+    const f32 f = (60.0f - depth) / 50.0f;
+    project(depth, 0, m.m_fTrunkHeight * 0.25f, x, y);
     for (u32 k = 0; k < 3; ++k) {
         const f32 lit = std::min(1.0f, ambient[k] + diffuse[k] * nl);
-        const int expected = int(std::lround(CLICK_BARK[k] * std::lround(lit * 255) / 255.0f));
+        const f32 drawn = std::round(CLICK_BARK[k] * std::lround(lit * 255) / 255.0f);
+        const int expected = int(std::lround(drawn * f + fogColour[k] * 255.0f * (1.0f - f)));
         EXPECT_NEAR(channel(x, y, k), expected, 4) << "channel " << k << " at " << x << ", " << y;
     }
     // A leaf card's corner texel is cut away (alpha test, mode 0): the sky shows there. The corner taken is one no
@@ -318,6 +327,32 @@ TEST_F(ZrTreesRenderClickTest, AForestDrawnThroughTheClicksShowsTrunkLeafCutAndN
     project(1600, 100, 3, x, y);
     for (u32 k = 0; k < 3; ++k)
         EXPECT_EQ(channel(x, y, k), skyRgb[k]);
+
+    // A steady frame (the same view) makes no kit allocation.
+    struct Counting : ZrTreeKit::CAllocator
+    {
+        void* Alloc(size_t size) override
+        {
+            ++m_uAllocations;
+            return m_pPrevious ? m_pPrevious->Alloc(size) : std::malloc(size);
+        }
+        void Free(void* block) override { m_pPrevious ? m_pPrevious->Free(block) : std::free(block); }
+        ZrTreeKit::CAllocator* m_pPrevious = nullptr;
+        u32 m_uAllocations = 0;
+    } counting;
+    counting.m_pPrevious = ZrTreeKit::GetAllocator();
+    ZrTreeKit::SetAllocator(&counting);
+    ASSERT_TRUE(renderer->BeginFrame());
+    renderer->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL);
+    m_pManager->GetTreesClick()->Render(2);
+    m_pManager->GetGrassClick()->Render(2);
+    m_pManager->GetTransparentClick()->Render(2);
+    renderer->EndUsingRenderTargetGroup();
+    renderer->EndFrame();
+    renderer->DisplayFrame();
+    ZrTreeKit::SetAllocator(counting.m_pPrevious);
+    EXPECT_EQ(counting.m_uAllocations, 0u);
+    EXPECT_EQ(forest->GetDrawCallCount(), 2u);
 
     m_pManager->ReleaseGraphics();
     EXPECT_EQ(m_pManager->GetForestCount(), 0u);
