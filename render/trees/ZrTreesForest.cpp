@@ -13,6 +13,7 @@
 #include "render/trees/ZrTreesInstance.h"
 #include "render/trees/ZrTreesManager.h"
 #include "render/trees/ZrTreesRenderClick.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,6 +8,7 @@
 #include "engine/main/EnCamera.h"
 #include "render/trees/ZrTreesBase.h"
 #include "render/trees/ZrTreesManager.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <algorithm>
 #include <atomic>

@@ -8,6 +8,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
 #include "render/trees/ZrTreesManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesLevelComponent, "ZrTreesLevelComponent", ZrLevelComponent, RTTI_MODULE_TREES,
