@@ -51,6 +51,7 @@ using Manager = ZrAchievementManager;
 
 // Bound of outside input: a definitions folder naming more is cut there.
 constexpr u32 MAX_ACHIEVEMENTS = 1024;
+constexpr u32 MAX_ID_LENGTH = 128;
 ZrEventId* const CHECK_EVENTS[] = {&g_kEventEngineLevelLoaded, &g_kEventGameEndOfPlaygroundDay,
                                    &g_kEventGameEndOfMatchDay};
 
@@ -77,6 +78,10 @@ public:
         ZrString8 id;
         if (!ReadStringAttribute(node, ZrConstString16(u"Id"), id, ATTRIBUTE_REQUIRED))
             return false;
+        if (id.IsEmpty() || id.Length() > MAX_ID_LENGTH) {
+            ZR_LOG_WARNING("Achievement Id of %u characters refused in %s.\n", id.Length(), DescribeNode(node).CStr());
+            return false;
+        }
         Manager::Achievement achievement;
         const ZrString8 none;
         if (!ZrReadChallengeCondition(*this, node, id, none, none, none,
@@ -242,7 +247,8 @@ void ZrAchievementManager::OnReply(void* object, ZrSocialObject* issuer, ZrSocia
 
 bool ZrAchievementManager::IsAwarded(const ZrString8& id) const
 {
-    if (!m_bHasSource)
+    // Without a provider nothing is held: otherwise every achievement would count as earned and leave.
+    if (!m_bHasSource || m_kWatchers.empty())
         return false;
     for (const Watcher& watcher : m_kWatchers) {
         bool achieved = false;

@@ -53,7 +53,7 @@ public:
 
     // Reads the definitions of a file or folder; an Id already listed is not added again.
     bool LoadDefinitions(const ZrPath& path);
-    // Every provider is ready and reports the achievement (also when there is none); false without online services.
+    // Every provider is ready and reports the achievement; false without online services or without a provider.
     bool IsAwarded(const ZrString8& id) const;
     // The achievements not yet awarded: the awarded leave, the satisfied are set on the providers.
     void Check();

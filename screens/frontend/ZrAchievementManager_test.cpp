@@ -21,7 +21,7 @@
 namespace
 {
 // A1 has both pairs and keeps the statistic; A2 is negated; A1 again is not added; A3 has neither pair, A4 no
-// condition, A5 a value that is no integer.
+// condition, A5 a value that is no integer, and an Id over 128 characters is refused.
 const char ACHIEVEMENT_DEFINITIONS[] = R"(<GameplaySpecs>
   <Achievement Id="A1"><Condition Stat="ZR_STAT_SCORED_GOALS" Operator="GE" Value="3" Function="Never" Progress="Never"/></Achievement>
   <Achievement Id="A2"><Condition Function="!HasScored" Progress="Scored" Value="0"/></Achievement>
@@ -30,6 +30,7 @@ const char ACHIEVEMENT_DEFINITIONS[] = R"(<GameplaySpecs>
   <Achievement Id="A4"/>
   <Achievement Id="A5"><Condition Stat="X" Operator="GE" Value="many"/></Achievement>
   <Achievement Id="A6"><Condition Stat="ZR_STAT_SCORED_GOALS" Operator="GE" Value="100"/></Achievement>
+  <Achievement Id="AN_ID_LONGER_THAN_ONE_HUNDRED_AND_TWENTY_EIGHT_CHARACTERS_IS_REFUSED_AN_ID_LONGER_THAN_ONE_HUNDRED_AND_TWENTY_EIGHT_CHARACTERS_IS_REFUSED"><Condition Stat="X" Operator="GE" Value="1"/></Achievement>
 </GameplaySpecs>)";
 
 const char ACHIEVEMENT_SCRIPT[] =
@@ -183,13 +184,14 @@ TEST_F(ZrAchievementManagerTest, AnAchievementTheStoreHoldsLeavesAtTheFirstCheck
 
 TEST_F(ZrAchievementManagerTest, WithoutOnlineServicesNothingIsAwarded)
 {
-    // No instance of the online services: a source without providers.
+    // No instance of the online services: a source without providers holds nothing, so nothing leaves the list.
     Attach();
     EXPECT_EQ(m_kManager->GetWatcherCount(), 0u);
     Goals(5);
     m_kManager->Check();
-    // With a source but no provider every achievement counts as held, and leaves unset.
-    EXPECT_EQ(m_kManager->GetAchievementCount(), 0u);
+    EXPECT_FALSE(m_kManager->IsAwarded(ZrString8("A1")));
+    EXPECT_EQ(m_kManager->GetAchievementCount(), 3u);
+    EXPECT_FALSE(Find("A1")->m_bAwarded);
     // Without the online-services module there is no source at all.
     ZrSocialModule::Get()->ShutDown();
     ZrRefPtr<ZrAchievementManager> alone(new ZrAchievementManager());
