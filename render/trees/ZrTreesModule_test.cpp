@@ -8,6 +8,7 @@
 #include "render/trees/ZrTreesInstance.h"
 #include "render/trees/ZrTreesLevelComponent.h"
 #include "render/trees/ZrTreesManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 

@@ -2,6 +2,7 @@
 // call per real change, the alpha reference truncated, mirrored culling, the sampler kinds and the restore.
 #include "render/trees/ZrTreesRenderState.h"
 
+#include "core/ZrRefPtr.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "platform/d3d9/ZrD3D9.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
