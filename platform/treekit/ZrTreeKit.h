@@ -181,6 +181,37 @@ public:
     virtual u8* LoadBinary(const char* name, u32* length) = 0;
     virtual void FreeBuffer(void* buffer) = 0;
 };
+// The state changes the kit makes while drawing, which the program routes through its own state cache. Values are
+// Direct3D 9's: comparisons (2 less, 5 greater ...), cull modes (1 none, 2 clockwise, 3 counter-clockwise), fill
+// modes. Unbound, the kit sets the same states on the device itself.
+class CRenderState
+{
+public:
+    virtual ~CRenderState() = default;
+    virtual void ClearScreen(bool colour, bool depth) = 0;
+    virtual void SetAlphaFunction(u32 comparison, float reference) = 0;
+    virtual void SetAlphaTesting(bool enabled) = 0;
+    virtual void SetAlphaToCoverage(bool enabled, bool available, bool vendor) = 0;
+    virtual void SetBlending(bool enabled) = 0;
+    virtual void SetColorMask(bool red, bool green, bool blue, bool alpha) = 0;
+    virtual void SetDepthMask(bool enabled) = 0;
+    virtual void SetDepthFunction(u32 comparison) = 0;
+    virtual void SetDepthTesting(bool enabled) = 0;
+    virtual void SetFaceCulling(u32 mode) = 0;
+    virtual void SetMultisampling(bool enabled) = 0;
+    virtual void SetPointSize(u32 size) = 0;
+    virtual void SetPolygonOffset(float slope, float bias) = 0;
+    virtual void SetFillMode(u32 mode) = 0;
+    // What the kit's fixed-function draws set besides: any render state, texture stage and sampler states, the
+    // texture of a stage, and a vertex format with both shaders off.
+    virtual void SetRenderStateValue(u32 state, u32 value) = 0;
+    virtual void SetStageState(u32 stage, u32 type, u32 value) = 0;
+    virtual void SetSamplerState(u32 sampler, u32 type, u32 value) = 0;
+    virtual void SetTexture(u32 stage, IDirect3DBaseTexture9* texture) = 0;
+    virtual void SetVertexFormat(u32 fvf) = 0;
+};
+void SetRenderStateInterface(CRenderState* state);
+CRenderState* GetRenderStateInterface();
 void SetTextureLoader(CTextureLoader* loader);
 CTextureLoader* GetTextureLoader();
 void SetShaderLoader(CShaderLoader* loader);
@@ -484,6 +515,9 @@ public:
     const SLightMaterial& GetLightMaterial() const { return m_kLight; }
     // Alpha reference of the cut-out parts, 0 to 1.
     void SetAlphaTestScalar(float scalar) { m_fAlphaTest = scalar; }
+    // Linear fog by view depth d: colour = drawn × f + fog × (1 - f), f = clamp((end - d) / (end - start), 0, 1),
+    // per vertex. Off when end is not beyond start.
+    void SetFog(float start, float end, const float* colour);
     // False without a device.
     bool StartRender();
     bool RenderBranches(const CView& view, const CVisibleInstances& visible);
@@ -514,6 +548,8 @@ private:
     CArray<SVertex> m_aVertices; // kept between draws: a steady frame allocates nothing
     SLightMaterial m_kLight;
     float m_fAlphaTest = 0.5f;
+    float m_fFogStart = 0.0f, m_fFogEnd = 0.0f;
+    u32 m_uFogColour = 0;
     float m_fViewportX = 0, m_fViewportY = 0, m_fViewportW = 1, m_fViewportH = 1;
     u32 m_uDrawCalls = 0;
 };
