@@ -15,6 +15,8 @@
 
 #include <unordered_map>
 
+class ZrTreesGrassGenerator;
+
 class ZrTreesManager
 {
 public:
@@ -58,6 +60,16 @@ public:
 
     void SetWindStrength(f32 strength) { m_fWindStrength = strength; }
     f32 GetWindStrength() const { return m_fWindStrength; }
+    // Kept as given: the wind sources pass it unnormalised.
+    void SetWindDirection(const f32* direction)
+    {
+        for (int i = 0; i < 3; ++i)
+            m_afWindDirection[i] = direction[i];
+    }
+    const f32* GetWindDirection() const { return m_afWindDirection; }
+    // The one grass generator (not held: it registers itself and null when it goes).
+    void SetGrassGenerator(ZrTreesGrassGenerator* generator) { m_pkGrassGenerator = generator; }
+    ZrTreesGrassGenerator* GetGrassGenerator() const { return m_pkGrassGenerator; }
     void SetFogStart(f32 start) { m_kConfiguration.m_kRenderInfo.m_fFogStartDistance = start; }
     void SetFogEnd(f32 end) { m_kConfiguration.m_kRenderInfo.m_fFogEndDistance = end; }
     void SetFogColour(const f32* colour);
@@ -89,6 +101,8 @@ private:
     bool m_bConfigurationLoaded = false;
     bool m_bGraphicsInitialised = false;
     f32 m_fWindStrength = 0.25f;
+    f32 m_afWindDirection[3] = {1, 0, 0};
+    ZrTreesGrassGenerator* m_pkGrassGenerator = nullptr;
     f32 m_afSunDirection[3] = {1, 0, 0};
     std::vector<ZrTreesCullingThread*> m_aCullingThreads; // counted
     ZrSemaphore m_kCullingDone;
