@@ -100,11 +100,12 @@ EnPointer<EnMesh> Quad(f32 x0, f32 y0, f32 x1, f32 y1, f32 z, const u8* rgb)
 {
     return MakeMesh({x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z}, {0, 1, 2, 0, 2, 3}, rgb);
 }
-// The map's bounds: a box's corners from (0, 0, 0) to (size, size, top).
+// The map's bounds from (0, 0, 0) to (size, size, top): a bare floor and one small raised corner at (0, size).
 EnPointer<EnMesh> ExtentsMesh(f32 size, f32 top)
 {
     const u8 black[3] = {0, 0, 0};
-    return MakeMesh({0, 0, 0, size, 0, 0, size, size, top, 0, size, top}, {0, 1, 2, 0, 2, 3}, black);
+    return MakeMesh({0, 0, 0, size, 0, 0, size, size, 0, 0, size, 0, 0, size - 1, top, 1, size, top, 0, size, top},
+                    {0, 1, 2, 0, 2, 3, 4, 5, 6}, black);
 }
 
 struct DeviceScope
@@ -623,4 +624,202 @@ TEST_F(ZrTreesGrassTest, AFailedReadBackZeroesTheMapAndAnswersFalse)
         for (u32 w = 0; w < 4; ++w)
             ASSERT_EQ(g->GetGrassMap()[i].GetWord(w), 0u);
     EXPECT_FALSE(g->RenderEngineModelsToTexture(7));
+}
+
+// ---- on the OpenGL device ----------------------------------------------------------------------------------------
+
+namespace
+{
+std::vector<u32> ReadBack(IDirect3DDevice9* device, u32 width, u32 height, const char* shot)
+{
+    std::vector<u32> frame(size_t(width) * height);
+    IDirect3DSurface9* back = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    IDirect3DSurface9* copy = nullptr;
+    device->CreateOffscreenPlainSurface(width, height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    if (back && copy && device->GetRenderTargetData(back, copy) == D3D_OK) {
+        D3DLOCKED_RECT locked{};
+        copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+        for (u32 y = 0; y < height; ++y)
+            std::memcpy(&frame[size_t(y) * width], static_cast<u8*>(locked.pBits) + size_t(y) * locked.Pitch,
+                        size_t(width) * 4);
+        copy->UnlockRect();
+    }
+    if (const char* shots = std::getenv("BTV_TREES_SHOT_DIR"))
+        D3DXSaveSurfaceToFileA((std::string(shots) + "/" + shot).c_str(), D3DXIFF_PNG, back, nullptr, nullptr);
+    if (copy)
+        copy->Release();
+    if (back)
+        back->Release();
+    return frame;
+}
+int Channel(u32 c, int k) { return int((c >> (16 - 8 * k)) & 0xFF); }
+} // namespace
+
+TEST_F(ZrTreesGrassTest, TheMapPassesOnOpenGLDecodeToTheShippedTerrainStatement)
+{
+    DeviceScope& device = Device(true);
+    if (!device.m_pDevice)
+        GTEST_SKIP() << "no video";
+    constexpr u32 N = 32;
+    ZrTreesGrassGenerator* g = Generator(Setting("ZR_TREES_GRASS_RT_SIZE", "32") + Quality(40, 16));
+    ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
+    // A box of 64 × 64 × 10 m gives the bounds; the plain quad lies at half its height over x 16..48, y 8..40.
+    const u8 colour[3] = {200, 100, 40};
+    auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
+    auto quad = Piece("Pitch", false, false, Quad(16, 8, 48, 40, 5, colour));
+    g->AddPiece(quad.Get());
+    g->AddPiece(bounds.Get());
+    device.m_pDevice->BeginScene();
+    ASSERT_TRUE(g->UpdateGrassMap());
+    device.m_pDevice->EndScene();
+    ASSERT_TRUE(g->IsReady());
+    ASSERT_EQ(g->GetGrassMapSize(), N);
+    const ZrTreesGrassTexel* map = g->GetGrassMap();
+    // Texels (2 m) of the quad: columns 8 to 23 and, rows counted from the top, 12 to 27.
+    u32 covered = 0;
+    for (u32 row = 0; row < N; ++row)
+        for (u32 col = 0; col < N; ++col) {
+            const bool edge = col == 8 || col == 23 || col == 7 || col == 24 || row == 12 || row == 27 ||
+                              row == 11 || row == 28;
+            const bool inside = col > 8 && col < 23 && row > 12 && row < 27;
+            const ZrTreesGrassTexel& t = map[col + row * N];
+            if (inside) {
+                ++covered;
+                EXPECT_NEAR(t.GetHeight(), 0.5f, 1.0f / 65536.0f) << col << ", " << row;
+                EXPECT_EQ(t.GetDensityBits(), u32(200 / 255.0f * 63)) << col << ", " << row;
+                EXPECT_EQ(t.GetSizeBits(), u32(100 / 255.0f * 63));
+                EXPECT_EQ(t.GetTypeBits(), u32(40 / 255.0f * 15));
+                EXPECT_EQ(t.GetTintABits(0), u32(200 / 255.0f * 15));
+                EXPECT_EQ(t.GetTintABits(1), u32(100 / 255.0f * 15));
+                EXPECT_EQ(t.GetTintABits(2), u32(40 / 255.0f * 15));
+                EXPECT_EQ(t.GetWord(3), 0u) << "tint B comes from texture pieces only";
+            } else if (!edge) {
+                // The bare floor: height 0, no grass (the raised corner texel aside).
+                if (col == 0 && row == 0)
+                    continue;
+                for (u32 w = 0; w < 4; ++w)
+                    EXPECT_EQ(t.GetWord(w), 0u) << col << ", " << row;
+            }
+        }
+    EXPECT_EQ(covered, 14u * 14u);
+    m_spGenerator = nullptr;
+}
+
+TEST_F(ZrTreesGrassTest, BladesOnAPitchDrawInTheLitTintWhereTheirCellsPlaceThem)
+{
+    constexpr u32 W = 320, H = 240;
+    DeviceScope& device = Device(true, W, H);
+    if (!device.m_pDevice)
+        GTEST_SKIP() << "no video";
+    IDirect3DDevice9* d = device.m_pDevice;
+    ZrTreesGrassGenerator* g =
+        Generator(Setting("ZR_TREES_GRASS_RT_SIZE", "64") + Setting("ZR_TREES_GRASS_NORMAL_VARIANCE", "0") +
+                  Setting("ZR_TREES_GRASS_PLACEMENT_WIDTH_RANGE_LOW", "0.2") +
+                  Setting("ZR_TREES_GRASS_PLACEMENT_WIDTH_RANGE_HIGH", "0.3") +
+                  Setting("ZR_TREES_GRASS_PLACEMENT_HEIGHT_RANGE_LOW", "0.6") +
+                  Setting("ZR_TREES_GRASS_PLACEMENT_HEIGHT_RANGE_HIGH", "0.9") + Quality(60, 8));
+    const f32 ambient[3] = {0.3f, 0.3f, 0.3f}, diffuse[3] = {0.6f, 0.6f, 0.6f}, down[3] = {0, 0, -1};
+    m_pkManager->UpdateLightMaterial(ambient, diffuse, diffuse, down);
+    ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
+    // Grass grows on a strip across the view at x 20..28 (density 1, size 0.5, type 0); the rest is bare.
+    const u8 colour[3] = {255, 128, 0};
+    auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
+    auto strip = Piece("Strip", false, false, Quad(20, 0, 28, 64, 0.0f, colour));
+    g->AddPiece(bounds.Get());
+    g->AddPiece(strip.Get());
+    d->BeginScene();
+    ASSERT_TRUE(g->UpdateGrassMap());
+
+    // The camera at (0, 32, 1.5) looks along +x, level: the horizon is the middle row.
+    Mat4 projection, look;
+    const f32 n = 0.5f, f = 500;
+    projection.m[5] = f32(W) / f32(H);
+    projection.m[10] = f / (f - n);
+    projection.m[11] = 1;
+    projection.m[14] = -f * n / (f - n);
+    projection.m[15] = 0;
+    const f32 rows[16] = {0, 0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    Mat4 r;
+    std::memcpy(r.m, rows, sizeof(rows));
+    Mat4 t;
+    t.m[12] = 0;
+    t.m[13] = -32;
+    t.m[14] = -1.5f;
+    CView view;
+    view.Set({0, 32, 1.5f}, projection, Multiply(t, r), n, f);
+    g->Cull(view);
+    ASSERT_FALSE(g->GetCulledCells().m_aVisible.empty());
+
+    // Sky above, the pitch below (pre-transformed, at the back of the depth range), then the grass.
+    const u32 SKY = 0xFF5080C0u, PITCH = 0xFF2E8B3Au;
+    d->SetRenderTarget(0, nullptr);
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, SKY, 1.0f, 0);
+    struct V
+    {
+        f32 x, y, z, rhw;
+        u32 c;
+    };
+    const V pitch[4] = {{0, H / 2.0f, 0.9999f, 1, PITCH}, {f32(W), H / 2.0f, 0.9999f, 1, PITCH},
+                        {0, f32(H), 0.9999f, 1, PITCH}, {f32(W), f32(H), 0.9999f, 1, PITCH}};
+    d->SetVertexShader(nullptr);
+    d->SetPixelShader(nullptr);
+    d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    d->SetRenderState(D3DRS_LIGHTING, 0);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, pitch, sizeof(V));
+    CGrassRI::SLighting light;
+    for (int k = 0; k < 3; ++k) {
+        light.m_afAmbient[k] = ambient[k];
+        light.m_afDiffuse[k] = diffuse[k];
+    }
+    ASSERT_TRUE(g->Render(light));
+    d->EndScene();
+    const std::vector<u32> frame = ReadBack(d, W, H, "ZrTreesGrassBlades.png");
+
+    // White texel × tint A (15, 7, 0 of 15) × (ambient + diffuse × N·L), N straight up under a sun from above.
+    const f32 blade[3] = {0.9f * 255.0f, 7.0f / 15.0f * 0.9f * 255.0f, 0};
+    auto isBlade = [&](u32 c) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(Channel(c, k) - blade[k]) > 2.5f)
+                return false;
+        return true;
+    };
+    u32 blades = 0, other = 0;
+    for (u32 y = 0; y < H; ++y)
+        for (u32 x = 0; x < W; ++x) {
+            const u32 c = frame[size_t(y) * W + x] | 0xFF000000u;
+            if (isBlade(c))
+                ++blades;
+            else if (c != SKY && c != PITCH)
+                ++other;
+        }
+    EXPECT_GT(blades, 500u);
+    EXPECT_LT(other, blades / 4) << "edges only: every blade pixel is the lit tint";
+    EXPECT_EQ(frame[5 * W + W / 2] | 0xFF000000u, SKY);
+    EXPECT_EQ(frame[size_t(H - 3) * W + W / 2] | 0xFF000000u, PITCH) << "the bare pitch in front of the strip";
+
+    // A blade's middle, projected: the lit tint (a nearer blade in front has the same colour).
+    u32 checked = 0;
+    for (SGrassCell* cell : g->GetCulledCells().m_aVisible) {
+        std::vector<ZrTreesGrassVertex> placed;
+        const u32 count = g->PopulateCell(cell->m_afBounds, placed);
+        for (u32 b = 0; b < count && checked < 20; b += 7) {
+            const ZrTreesGrassVertex& v = placed[4 * b];
+            const Vec3 mid{v.m_afPosition[0], v.m_afPosition[1], v.m_afPosition[2] + v.m_fHeight * 0.5f};
+            const f32* m = view.GetComposite().m;
+            f32 c[4];
+            for (int k = 0; k < 4; ++k)
+                c[k] = mid.x * m[k] + mid.y * m[4 + k] + mid.z * m[8 + k] + m[12 + k];
+            const f32 px = (c[0] / c[3] * 0.5f + 0.5f) * W, py = (0.5f - c[1] / c[3] * 0.5f) * H;
+            if (px < 1 || py < 1 || px >= W - 1 || py >= H - 1)
+                continue;
+            EXPECT_TRUE(isBlade(frame[size_t(py) * W + size_t(px)] | 0xFF000000u)) << px << ", " << py;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 5u);
+    m_spGenerator = nullptr;
 }
