@@ -725,7 +725,7 @@ TEST_F(ZrTreesGrassTest, BladesOnAPitchDrawInTheLitTintWhereTheirCellsPlaceThem)
     // Grass grows on a strip across the view at x 20..28 (density 1, size 0.5, type 0); the rest is bare.
     const u8 colour[3] = {255, 128, 0};
     auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
-    auto strip = Piece("Strip", false, false, Quad(20, 0, 28, 64, 0.0f, colour));
+    auto strip = Piece("Strip", false, false, Quad(20, 0, 28, 64, 0.5f, colour));
     g->AddPiece(bounds.Get());
     g->AddPiece(strip.Get());
     d->BeginScene();
@@ -816,7 +816,12 @@ TEST_F(ZrTreesGrassTest, BladesOnAPitchDrawInTheLitTintWhereTheirCellsPlaceThem)
             const f32 px = (c[0] / c[3] * 0.5f + 0.5f) * W, py = (0.5f - c[1] / c[3] * 0.5f) * H;
             if (px < 1 || py < 1 || px >= W - 1 || py >= H - 1)
                 continue;
-            EXPECT_TRUE(isBlade(frame[size_t(py) * W + size_t(px)] | 0xFF000000u)) << px << ", " << py;
+            // Blades are two or three pixels wide here: the lit tint within one pixel of the projected middle.
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = near || isBlade(frame[size_t(i32(py) + dy) * W + size_t(i32(px) + dx)] | 0xFF000000u);
+            EXPECT_TRUE(near) << px << ", " << py;
             ++checked;
         }
     }
