@@ -16,8 +16,8 @@ namespace
 {
 constexpr u32 GRASS_CLASS_INDEX_PIECE_DESCRIPTOR = 30;
 constexpr u32 GRASS_CLASS_INDEX_PIECE = 31;
-constexpr ZrConstString16 NAME_IS_FROM_TEXTURE{u"isFromTexture"};
-constexpr ZrConstString16 NAME_CALCULATE_EXTENTS{u"calculateExtents"};
+constexpr ZrConstString16 GRASS_NAME_IS_FROM_TEXTURE{u"isFromTexture"};
+constexpr ZrConstString16 GRASS_NAME_CALCULATE_EXTENTS{u"calculateExtents"};
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPiece, "ZrTreesGrassPiece", ZrEntity, RTTI_MODULE_TREES,
@@ -33,11 +33,11 @@ bool ZrTreesGrassPiece::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
     // A missing or unreadable flag reads as false.
     m_bIsFromTexture = false;
     m_bCalculateExtents = false;
-    if (node && node->HasAttribute(NAME_IS_FROM_TEXTURE) &&
-        !stream.ReadBoolAttribute(node, NAME_IS_FROM_TEXTURE, m_bIsFromTexture))
+    if (node && node->HasAttribute(GRASS_NAME_IS_FROM_TEXTURE) &&
+        !stream.ReadBoolAttribute(node, GRASS_NAME_IS_FROM_TEXTURE, m_bIsFromTexture))
         m_bIsFromTexture = false;
-    if (node && node->HasAttribute(NAME_CALCULATE_EXTENTS) &&
-        !stream.ReadBoolAttribute(node, NAME_CALCULATE_EXTENTS, m_bCalculateExtents))
+    if (node && node->HasAttribute(GRASS_NAME_CALCULATE_EXTENTS) &&
+        !stream.ReadBoolAttribute(node, GRASS_NAME_CALCULATE_EXTENTS, m_bCalculateExtents))
         m_bCalculateExtents = false;
     return true;
 }
@@ -47,8 +47,8 @@ bool ZrTreesGrassPiece::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
     if (!ZrEntity::Descriptor::StreamSaveAttributes(stream))
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
-    ZrGameStream::WriteBoolAttribute(node, NAME_IS_FROM_TEXTURE, m_bIsFromTexture);
-    ZrGameStream::WriteBoolAttribute(node, NAME_CALCULATE_EXTENTS, m_bCalculateExtents);
+    ZrGameStream::WriteBoolAttribute(node, GRASS_NAME_IS_FROM_TEXTURE, m_bIsFromTexture);
+    ZrGameStream::WriteBoolAttribute(node, GRASS_NAME_CALCULATE_EXTENTS, m_bCalculateExtents);
     return true;
 }
 

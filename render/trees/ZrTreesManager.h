@@ -15,6 +15,8 @@
 
 #include <unordered_map>
 
+class ZrBoundingVolume;
+class ZrLevel;
 class ZrTreesGrassGenerator;
 
 class ZrTreesManager
@@ -70,6 +72,22 @@ public:
     // The one grass generator (not held: it registers itself and null when it goes).
     void SetGrassGenerator(ZrTreesGrassGenerator* generator) { m_pkGrassGenerator = generator; }
     ZrTreesGrassGenerator* GetGrassGenerator() const { return m_pkGrassGenerator; }
+    // The level the trees draw in (set by the trees level component; not held).
+    void SetLevel(ZrLevel* level) { m_pkLevel = level; }
+    ZrLevel* GetLevel() const { return m_pkLevel; }
+    // Least form until the tree instances land: the visible instances would test themselves against the volume
+    // scaled about its centre; here each request is only counted, with the last scale and flag kept.
+    void TestVisibleInstances(const ZrBoundingVolume* volume, const f32* scale, bool checkAllVertexes)
+    {
+        (void)volume;
+        ++m_uVisibilityTests;
+        for (int i = 0; i < 3; ++i)
+            m_afLastTestScale[i] = scale[i];
+        m_bLastTestAllVertexes = checkAllVertexes;
+    }
+    u32 GetVisibilityTestCount() const { return m_uVisibilityTests; }
+    const f32* GetLastTestScale() const { return m_afLastTestScale; }
+    bool GetLastTestAllVertexes() const { return m_bLastTestAllVertexes; }
     void SetFogStart(f32 start) { m_kConfiguration.m_kRenderInfo.m_fFogStartDistance = start; }
     void SetFogEnd(f32 end) { m_kConfiguration.m_kRenderInfo.m_fFogEndDistance = end; }
     void SetFogColour(const f32* colour);
@@ -103,6 +121,10 @@ private:
     f32 m_fWindStrength = 0.25f;
     f32 m_afWindDirection[3] = {1, 0, 0};
     ZrTreesGrassGenerator* m_pkGrassGenerator = nullptr;
+    ZrLevel* m_pkLevel = nullptr;
+    u32 m_uVisibilityTests = 0;
+    f32 m_afLastTestScale[3] = {};
+    bool m_bLastTestAllVertexes = false;
     f32 m_afSunDirection[3] = {1, 0, 0};
     std::vector<ZrTreesCullingThread*> m_aCullingThreads; // counted
     ZrSemaphore m_kCullingDone;
