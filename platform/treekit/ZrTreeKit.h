@@ -580,7 +580,7 @@ public:
     CGrass(const CGrass&) = delete;
     CGrass& operator=(const CGrass&) = delete;
 
-    // False (one error report) for rows or columns below 1 or a cell size that is not positive.
+    // False (one error report) for rows or columns below 1 or a cell size that is not positive. Drops every cell.
     virtual bool Init(const char* texture, int rows, int columns, float cellSize);
     virtual void Cull(const CView& view, CGrassCullResults& results);
 

@@ -38,10 +38,14 @@ bool CGrass::Init(const char* texture, int rows, int columns, float cellSize)
     m_kTexture.Set(texture ? texture : "");
     m_iRows = rows;
     m_iColumns = columns;
-    if (m_fCellSize != cellSize) {
-        // A new grid: the old cells give their buffers back at the next cull.
-        m_fCellSize = cellSize;
+    // A new grid: every cell goes (the render interface took their buffers back), so the next cull makes the
+    // visible ones anew.
+    for (SGrassCell* cell : m_aCells) {
+        cell->~SGrassCell();
+        Free(cell);
     }
+    m_aCells.clear();
+    m_fCellSize = cellSize;
     m_aAtlasRects.clear();
     for (int picture = 0; picture < rows * columns; ++picture) {
         const float u0 = float(picture % columns) / float(columns), u1 = float(picture % columns + 1) / float(columns);

@@ -657,6 +657,10 @@ bool ZrTreesGrassGenerator::SetupGrass(ZrTreeKit::CShaderLoader* loader, const Z
     m_uMaxBladesPerCell = u32(std::max(quality.m_iGrassDensity, 0));
     m_kGrassRI.SetHeapReserves(m_uMaxBladesPerCell, 50);
     m_kCulledCells.Reserve(50);
+    // The initialisation drops the kit's cells: the culled lists must not keep them.
+    m_kCulledCells.m_aVisible.clear();
+    m_kCulledCells.m_aNewlyVisible.clear();
+    m_bCellsCulled = m_bPopulated = false;
     bool ok = m_kGrassRI.Init(config.m_strGrassTexture.CStr(), config.m_iGrassTextureRows, config.m_iGrassTextureCols,
                               quality.m_fGrassCellSize);
     m_kGrassRI.GetWind().SetParameters(&config.m_kGrassWind.m_fStrengthResponse);
@@ -684,6 +688,10 @@ bool ZrTreesGrassGenerator::RebuildGrass(ZrTreeKit::CShaderLoader* loader, const
     bool ok;
     {
         ZrMutexScope lock(m_kLock);
+        // The cells go with the old render interface: the culled lists must not keep them.
+        m_kCulledCells.m_aVisible.clear();
+        m_kCulledCells.m_aNewlyVisible.clear();
+        m_kCulledCells.m_aReleasedBuffers.clear();
         m_kGrassRI.~CGrassRI();
         new (&m_kGrassRI) CGrassRI();
         m_bCellsCulled = m_bPopulated = false;

@@ -828,3 +828,21 @@ TEST_F(ZrTreesGrassTest, BladesOnAPitchDrawInTheLitTintWhereTheirCellsPlaceThem)
     EXPECT_GT(checked, 5u);
     m_spGenerator = nullptr;
 }
+
+TEST_F(ZrTreesGrassTest, ARebuildStartsTheRenderInterfaceAfreshAndKeepsTheMap)
+{
+    ZrTreesGrassGenerator* g = Generator(PLACEMENT_BODY + Quality(40, 16));
+    ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
+    ASSERT_NE(g->BuildAuxiliaryMesh(ExtentsMesh(64, 10), true), nullptr);
+    g->AllocateGrassMap(MAP);
+    g->DecodePass(1, Pixels(MAP, [](u32, u32) { return 0xFF0000u; }));
+    g->Cull(LookDown(32, 32, 100));
+    ASSERT_FALSE(g->GetCulledCells().m_aVisible.empty());
+    ASSERT_TRUE(g->RebuildGrass(&m_kShaders, nullptr));
+    EXPECT_TRUE(g->GetCulledCells().m_aVisible.empty());
+    EXPECT_EQ(g->GetGrassRI().GetPoolSize(), 50u);
+    EXPECT_EQ(g->GetGrassMap()[0].GetDensityBits(), 63u) << "the map stays";
+    // A generator that is not the manager's does not rebuild.
+    ZrRefPtr<ZrTreesGrassGenerator> stray(new ZrTreesGrassGenerator());
+    EXPECT_FALSE(stray->RebuildGrass(&m_kShaders, nullptr));
+}

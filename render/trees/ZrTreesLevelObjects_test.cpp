@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -216,4 +217,25 @@ TEST_F(ZrTreesLevelObjectsTest, SettingPointsBlendOnlyWhereTheyCarryAColour)
     plain->BeginBlend();
     plain->Accumulate(*red, &quarter, 1);
     EXPECT_FLOAT_EQ(plain->GetProjectedColour()[0], 0.0f);
+}
+
+TEST_F(ZrTreesLevelObjectsTest, TheLevelFuzzSeedOfTheTreesObjectsLoads)
+{
+    // The seed the level fuzz target starts from: every trees level object in one stream.
+    const std::string path = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/../tools/fuzz/ZrLevel/trees";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << path;
+    std::string text;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), f)) > 0;)
+        text.append(chunk, n);
+    std::fclose(f);
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    m_kFiles.Set(u"seed.xml", text);
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"seed.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    for (const char* name : {"Breeze", "Gust", "Grass", "PitchSide", "PitchTint", "TreesSettings", "Keeper"})
+        EXPECT_NE(stream.GetScene()->FindObjectByName(ZrString8(name)), nullptr) << name;
+    const f32 strength = ZrTreesManager::GetInstance()->GetWindStrength();
+    EXPECT_TRUE(strength == 0.6f || strength == 1.5f);
 }
