@@ -5,6 +5,7 @@
 #include "platform/d3d9/ZrD3D9.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 using namespace ZrTreeKit;

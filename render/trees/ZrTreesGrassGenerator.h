@@ -18,6 +18,7 @@
 #include <vector>
 
 class ZrTreesGrassPiece;
+class IDirect3DTexture9;
 
 class ZrTreesGrassGenerator : public ZrObject
 {

@@ -8,6 +8,7 @@
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "platform/d3d9/ZrD3DX.h"
 #include "render/trees/CGrassRI.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
 #include "render/trees/ZrTreesGrassPiece.h"
@@ -412,7 +413,6 @@ TEST_F(ZrTreesGrassTest, BladesKeepOffEmptyTexelsTakeTheirTypeAndDependOnDensity
 {
     ZrTreesGrassGenerator* g = Generator(PLACEMENT_BODY + Setting("ZR_TREES_GRASS_TEXTURE_TYPES_ROWS_NUM", "2") +
                                          Setting("ZR_TREES_GRASS_TEXTURE_TYPES_COLS_NUM", "2") + Quality(400, 64));
-    DeviceScope& device = *m_pkDevice;
     g->GetGrassRI().SetShaderLoader(&m_kShaders);
     ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
     ASSERT_NE(g->BuildAuxiliaryMesh(ExtentsMesh(64, 10), true), nullptr);
@@ -488,8 +488,9 @@ TEST_F(ZrTreesGrassTest, TypesAtOrAboveOneSelectTypeThreeLimitedToTheTypes)
 
 TEST_F(ZrTreesGrassTest, CellsFillTheSameBladesOnThreadsAsOnTheMainThread)
 {
-    if (!ZrThreadSystem::IsRunning())
+    if (!ZrThreadSystem::IsRunning()) {
         ASSERT_TRUE(ZrThreadSystem::Start());
+    }
     const std::string serial = PLACEMENT_BODY + Quality(60, 8);
     const std::string threaded = serial + Setting("ZR_TREES_MULTI-THREADED", "true") +
                                  Setting("ZR_TREES_POPULATE_BY_THREAD", "true") +
@@ -603,7 +604,6 @@ TEST_F(ZrTreesGrassTest, PoolsDrawsAndShaderLoadingOnTheRecordingDevice)
 TEST_F(ZrTreesGrassTest, AFailedReadBackZeroesTheMapAndAnswersFalse)
 {
     ZrTreesGrassGenerator* g = Generator(PLACEMENT_BODY + Quality(40, 16));
-    DeviceScope& device = *m_pkDevice;
     ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
     const u8 colour[3] = {255, 128, 64};
     auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
