@@ -277,6 +277,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiMainMenuLanguageSelectionSubWindow = 0x038C,
     CLASS_INDEX_ZrGuiInterfaceClubInfo = 0x0390,
     CLASS_INDEX_ZrGuiInterfaceCompetition = 0x0391,
+    CLASS_INDEX_ZrGuiInterfaceMarket = 0x039A,
     // The club grounds' fade and highlight components, the free-look camera and the mesh boundary (screens/club,
     // world).
     CLASS_INDEX_ZrFadeComponent = 0x0370,
@@ -285,4 +286,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrFreeLookCameraController = 0x0373,
     CLASS_INDEX_ZrMeshBoundaryComponent = 0x0374,
     CLASS_INDEX_ZrGameCameraScrollingHelper = 0x0375,
+    // The store's achievements (screens/frontend).
+    CLASS_INDEX_ZrAchievementManager = 0x03F0,
 };
