@@ -3,7 +3,7 @@
 // It includes no GL or SDL header; everything it allocates goes through the installed allocator.
 //
 // Sections: allocator and containers; error reports and coordinate systems; services; models; core (one tree);
-// instances; views; cull results; forests.
+// instances; views; cull results; forests; drawing; grass.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -552,5 +552,114 @@ private:
     u32 m_uFogColour = 0;
     float m_fViewportX = 0, m_fViewportY = 0, m_fViewportW = 1, m_fViewportH = 1;
     u32 m_uDrawCalls = 0;
+};
+// ---- grass -------------------------------------------------------------------------------------------------------
+
+// One square of the ground grass grid; it lives while it is visible.
+struct SGrassCell
+{
+    i32 m_iCol = 0, m_iRow = 0;
+    float m_afBounds[4] = {}; // min x, min y, max x, max y
+    void* m_pBuffer = nullptr; // the render interface's vertex buffer of the cell
+    u32 m_uBlades = 0;
+};
+
+class CGrassCullResults
+{
+public:
+    void Reserve(size_t cells)
+    {
+        m_aVisible.reserve(cells);
+        m_aNewlyVisible.reserve(cells);
+        m_aReleasedBuffers.reserve(cells);
+    }
+    CArray<SGrassCell*> m_aVisible;      // by row, then column
+    CArray<SGrassCell*> m_aNewlyVisible; // the visible ones that were not visible at the last cull
+    CArray<void*> m_aReleasedBuffers;    // buffers of the cells that left the view at the last cull
+};
+
+// The grass wind: the configuration's twenty response values, a leader (a tree's wind, followed when set), the
+// time and two sway offsets that the blade tops take.
+class CGrassWind
+{
+public:
+    static constexpr int PARAMETER_COUNT = 20;
+    void SetParameters(const float* values) { for (int i = 0; i < PARAMETER_COUNT; ++i) m_afParameters[i] = values[i]; }
+    const float* GetParameters() const { return m_afParameters; }
+    void SetLeader(const void* leader) { m_pLeader = leader; }
+    const void* GetLeader() const { return m_pLeader; }
+    void SetStrength(float strength) { m_fStrength = strength; }
+    void SetDirection(const Vec3& direction) { m_vDirection = direction; }
+    // Moves the time on and recomputes the sway (primary distance and frequency between their low and high
+    // values by strength).
+    void Advance(float seconds);
+    const float* GetSway() const { return m_afSway; } // x, y offset of a blade top per unit of blade height
+    float GetTime() const { return m_fTime; }
+
+private:
+    float m_afParameters[PARAMETER_COUNT] = {};
+    const void* m_pLeader = nullptr;
+    float m_fStrength = 0.0f;
+    Vec3 m_vDirection{1, 0, 0};
+    float m_fTime = 0.0f;
+    float m_afSway[2] = {};
+};
+
+// Ground grass in square cells around the camera: the cells within the fade end (and the view) are visible, at
+// most the visible-cell reserve of them, nearest first; the texture is an atlas of rows × columns pictures, each
+// with two rectangles (the picture and its mirror image).
+class CGrass
+{
+public:
+    CGrass() = default;
+    virtual ~CGrass();
+    CGrass(const CGrass&) = delete;
+    CGrass& operator=(const CGrass&) = delete;
+
+    // False (one error report) for rows or columns below 1 or a cell size that is not positive. Drops every cell.
+    virtual bool Init(const char* texture, int rows, int columns, float cellSize);
+    virtual void Cull(const CView& view, CGrassCullResults& results);
+
+    void SetHeapReserves(u32 maxBladesPerCell, u32 maxVisibleCells)
+    {
+        m_uMaxBladesPerCell = maxBladesPerCell;
+        m_uMaxVisibleCells = maxVisibleCells;
+    }
+    u32 GetMaxBladesPerCell() const { return m_uMaxBladesPerCell; }
+    u32 GetMaxVisibleCells() const { return m_uMaxVisibleCells; }
+    void SetRange(float fadeStart, float fadeEnd)
+    {
+        m_fFadeStart = fadeStart;
+        m_fFadeEnd = fadeEnd;
+    }
+    float GetFadeStart() const { return m_fFadeStart; }
+    float GetFadeEnd() const { return m_fFadeEnd; }
+    // The ground's height band, for the cells' bounding spheres.
+    void SetHeightRange(float low, float high)
+    {
+        m_fLowZ = low;
+        m_fHighZ = high;
+    }
+    int GetAtlasRows() const { return m_iRows; }
+    int GetAtlasColumns() const { return m_iColumns; } // 0 until initialised
+    float GetCellSize() const { return m_fCellSize; }
+    const char* GetTexturePath() const { return m_kTexture.c_str(); }
+    // uMin, vMin, uMax, vMax of the atlas picture's rectangle 0 (the picture) or 1 (its mirror); null out of range.
+    const float* GetAtlasRect(int picture, int which) const;
+    size_t GetCellCount() const { return m_aCells.size(); }
+    SGrassCell* GetCell(size_t i) const { return m_aCells[i]; }
+    CGrassWind& GetWind() { return m_kWind; }
+    const CGrassWind& GetWind() const { return m_kWind; }
+
+protected:
+    CArray<SGrassCell*> m_aCells; // the visible cells, owned
+    CArray<float> m_aAtlasRects;  // 8 floats per picture
+    CGrassWind m_kWind;
+    CBasicFixedString<1024> m_kTexture;
+    int m_iRows = 0, m_iColumns = 0;
+    float m_fCellSize = 0.0f;
+    float m_fFadeStart = 100.0f, m_fFadeEnd = 150.0f;
+    float m_fLowZ = 0.0f, m_fHighZ = 0.0f;
+    u32 m_uMaxBladesPerCell = 0, m_uMaxVisibleCells = 50;
 };
 } // namespace ZrTreeKit

@@ -2,6 +2,8 @@
 // paths of one hash give two models) and the light material fed from the level's lights.
 #include "render/trees/ZrTreesManager.h"
 
+#include "scene/ZrBoundingVolume.h"
+
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
@@ -598,4 +600,21 @@ void ZrTreesManager::UpdateLightMaterial(const f32* ambient, const f32* diffuse,
 void ZrTreesManager::SetFogColour(const f32* colour)
 {
     std::memcpy(m_kConfiguration.m_kRenderInfo.m_afFogColour, colour, sizeof(f32) * 3);
+}
+
+void ZrTreesManager::TestVisibleInstances(const ZrBoundingVolume* volume, const f32* scale, bool checkAllVertexes)
+{
+    ++m_uVisibilityTests;
+    for (int i = 0; i < 3; ++i)
+        m_afLastTestScale[i] = scale[i];
+    m_bLastTestAllVertexes = checkAllVertexes;
+    if (!volume)
+        return;
+    const ZrBoundingSphere sphere = volume->GetBoundingSphere();
+    const ZrVec3 centre = sphere.GetCenter();
+    const f32 at[3] = {centre.m_fX, centre.m_fY, centre.m_fZ};
+    const f32 axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const f32 radius = sphere.GetRadius();
+    const f32 half[3] = {radius, radius, radius};
+    TestVisibleInstances(at, axes, half, checkAllVertexes, scale);
 }

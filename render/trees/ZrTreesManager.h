@@ -25,7 +25,9 @@
 class EnCamera;
 class EnPSSMConfiguration;
 class EnShadowMap;
+class ZrBoundingVolume;
 class ZrLevel;
+class ZrTreesGrassGenerator;
 class ZrUpdateContext;
 
 class ZrTreesManager
@@ -145,12 +147,23 @@ public:
     const f32* GetSunDirection() const { return m_afSunDirection; }
 
     void SetWindStrength(f32 strength) { m_fWindStrength = strength; }
+    f32 GetWindStrength() const { return m_fWindStrength; }
+    // Kept as given: the wind sources pass it unnormalised.
     void SetWindDirection(const f32* direction)
     {
-        for (int k = 0; k < 3; ++k)
-            m_afWindDirection[k] = direction[k];
+        for (int i = 0; i < 3; ++i)
+            m_afWindDirection[i] = direction[i];
     }
-    f32 GetWindStrength() const { return m_fWindStrength; }
+    const f32* GetWindDirection() const { return m_afWindDirection; }
+    // The one grass generator (not held: it registers itself and null when it goes).
+    void SetGrassGenerator(ZrTreesGrassGenerator* generator) { m_pkGrassGenerator = generator; }
+    ZrTreesGrassGenerator* GetGrassGenerator() const { return m_pkGrassGenerator; }
+    // A transparent target's volume: its bounding sphere's box, scaled about its centre, tested by every forest's
+    // visible instances; the requests are counted, the last scale and flag kept.
+    void TestVisibleInstances(const ZrBoundingVolume* volume, const f32* scale, bool checkAllVertexes);
+    u32 GetVisibilityTestCount() const { return m_uVisibilityTests; }
+    const f32* GetLastTestScale() const { return m_afLastTestScale; }
+    bool GetLastTestAllVertexes() const { return m_bLastTestAllVertexes; }
     void SetFogStart(f32 start) { m_kConfiguration.m_kRenderInfo.m_fFogStartDistance = start; }
     void SetFogEnd(f32 end) { m_kConfiguration.m_kRenderInfo.m_fFogEndDistance = end; }
     void SetFogColour(const f32* colour);
@@ -190,6 +203,11 @@ private:
     bool m_bConfigurationLoaded = false;
     bool m_bGraphicsInitialised = false;
     f32 m_fWindStrength = 0.25f;
+    f32 m_afWindDirection[3] = {1, 0, 0};
+    ZrTreesGrassGenerator* m_pkGrassGenerator = nullptr;
+    u32 m_uVisibilityTests = 0;
+    f32 m_afLastTestScale[3] = {};
+    bool m_bLastTestAllVertexes = false;
     f32 m_afSunDirection[3] = {1, 0, 0};
     std::vector<ZrTreesCullingThread*> m_aCullingThreads; // counted
     ZrSemaphore m_kCullingDone;
@@ -215,7 +233,6 @@ private:
     EnPSSMConfiguration* m_pkShadowConfiguration = nullptr;
     std::string m_strPreviousShadowClickGenerator;
     f32 m_fDeltaTime = 0.0f;
-    f32 m_afWindDirection[3] = {};
     u32 m_uFrame = 0, m_uOpaqueFrame = 0xFFFFFFFFu, m_uShadowFrame = 0xFFFFFFFFu, m_uGrassFrame = 0xFFFFFFFFu,
         m_uTransparentFrame = 0xFFFFFFFFu;
 };
