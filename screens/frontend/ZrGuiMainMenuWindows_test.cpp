@@ -7,6 +7,8 @@
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiTextInput.h"
+#include "app/ZrInputStringManager.h"
 #include "screens/frontend/ZrGuiMainMenuSubWindow.h"
 #include "tests/ZrCareerPagesFixture.h"
 #include "tests/ZrLogCapture.h"
@@ -29,6 +31,7 @@ protected:
                                  "Flash/Gui/KitEditor/KitEditor.xml"})
             WriteFile(Work() / file, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + file));
         ASSERT_TRUE(ZrSettings::SetBool("ZR_KIT_EDITOR_ON_NEW_GAME", ZrSettings::RIGHTS_MASK, true));
+        ASSERT_TRUE(ZrInputStringManager::Create());
         m_uMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         m_kWindows = new ZrGuiMainMenu();
         ASSERT_TRUE(m_kWindows->Initialise());
@@ -38,6 +41,7 @@ protected:
     {
         m_kWindows->m_kQuitRequested.Remove(ZrDelegate(this, &OnQuit));
         m_kWindows = nullptr;
+        ZrInputStringManager::Destroy();
         ZrSettings::SetBool("ZR_KIT_EDITOR_ON_NEW_GAME", ZrSettings::RIGHTS_MASK, false);
         ZrCareerPagesFixture::TearDown();
     }
@@ -161,6 +165,37 @@ TEST_F(MenuWindowsTest, TheLanguageQuestionComesFirstAndItsConfirmLeadsToTheColu
     EXPECT_EQ(m_kWindows->GetCurrentSubWindowIndex(), 1u);
     EXPECT_FALSE(clip->IsVisible());
     EXPECT_TRUE(In<ZrGuiWidget>(m_kWindows->GetMainWindow(), "BackgroundClip")->IsVisible());
+}
+
+// The pointer on the name page's field starts the entry (the placeholder goes); typed characters make the name and
+// enable Confirm.
+TEST_F(MenuWindowsTest, APointerClickOnTheNameFieldStartsTheEntryAndTypingEnablesConfirm)
+{
+    Run();
+    Click(Column("NewGameBtn"));
+    Run();
+    ASSERT_EQ(m_kWindows->GetCurrentSubWindowIndex(), 14u);
+    ZrFxMovieView* view = View(m_kWindows->GetChildMovie());
+    f32 x = 0, y = 0;
+    ASSERT_TRUE(view->GetNodeCenter("childWindow.nameSelectClip.nameSelectText", x, y));
+    for (u32 type : {ZrFxEvent::MOUSE_MOVE, ZrFxEvent::MOUSE_DOWN, ZrFxEvent::MOUSE_UP}) {
+        ZrFxEvent event;
+        event.m_uType = type;
+        event.m_fX = x;
+        event.m_fY = y;
+        view->HandleEvent(event);
+    }
+    Run(2);
+    auto* input = In<ZrGuiTextInput>(m_kWindows->GetChildWindow(), "nameSelectText");
+    ZrInputStringManager* strings = ZrInputStringManager::Instance();
+    ASSERT_NE(strings, nullptr);
+    EXPECT_TRUE(strings->IsActive()) << "the field began an input";
+    for (char16_t c : std::u16string(u"Ann Example"))
+        strings->OnCharacter(c, 1);
+    Run(2);
+    EXPECT_EQ(ZrToUtf8(input->GetText()), ZrString8("Ann Example"));
+    ZrGuiMainMenuSubWindow* page = m_kWindows->GetSubWindow(14);
+    EXPECT_FALSE(page->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM)->IsDisabledFlag());
 }
 
 TEST_F(MenuWindowsTest, QuitToDesktopAsksTheMenusQuitListenersAfterThePopup)
