@@ -190,9 +190,11 @@ TEST_F(MenuWindowsTest, APointerClickOnTheNameFieldStartsTheEntryAndTypingEnable
     ZrInputStringManager* strings = ZrInputStringManager::Instance();
     ASSERT_NE(strings, nullptr);
     EXPECT_TRUE(strings->IsActive()) << "the field began an input";
-    for (char16_t c : std::u16string(u"Ann Example"))
+    // One character a frame, as a person types.
+    for (char16_t c : std::u16string(u"Ann Example")) {
         strings->OnCharacter(c, 1);
-    Run(2);
+        Run(1);
+    }
     EXPECT_EQ(ZrToUtf8(input->GetText()), ZrString8("Ann Example"));
     ZrGuiMainMenuSubWindow* page = m_kWindows->GetSubWindow(14);
     EXPECT_FALSE(page->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM)->IsDisabledFlag());
