@@ -21,6 +21,13 @@
 #include "screens/frontend/ZrGuiMainMenuCommandSettingsSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuCreditsSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuCustomizeNameSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeAddKitDetailsSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeAddLogoDetailsSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeColorSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeKitDetailsSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeKitPortionSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeLogoDetailsSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizePlayersSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuCustomizeTeamMainSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuCustomizeUserNameSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuGameSettingsSubWindow.h"
@@ -127,6 +134,14 @@ u32 ZrGuiMainMenu::CreateSubWindows()
         {17, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuConfirmOrCustomizeTeamSubWindow(m); }},
         {18, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeTeamMainSubWindow(m); }},
         {19, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeTeamNameSubWindow(m); }},
+        {20, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeAddLogoDetailsSubWindow(m); }},
+        {21, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeLogoDetailsSubWindow(m); }},
+        {22, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizePlayersSubWindow(m); }},
+        {23, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeKitTypeSubWindow(m); }},
+        {24, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeKitPortionSubWindow(m); }},
+        {25, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeAddKitDetailsSubWindow(m); }},
+        {26, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeKitDetailsSubWindow(m); }},
+        {27, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeColorSubWindow(m); }},
     };
     if (m_eVariant != VARIANT_FRONT_END)
         return 0;

@@ -94,7 +94,8 @@ TEST_F(MenuWindowsTest, TheMenuBindsEveryPageItCreatesToItsTwoWindowsAndOpensThe
     ASSERT_NE(m_kWindows->GetChildWindow(), nullptr);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, m_uMark, "Unable to"), 0u)
         << ZrTestLogTextAfter(ZrLogger::ERROR, m_uMark);
-    const std::vector<u32> kinds = {0, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    const std::vector<u32> kinds = {0, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                    20, 21, 22, 23, 24, 25, 26, 27};
     for (u32 kind = 0; kind < ZrGuiMainMenu::SUB_WINDOW_COUNT; ++kind) {
         const bool expected = std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
         EXPECT_EQ(m_kWindows->GetSubWindow(kind) != nullptr, expected) << kind;
