@@ -24,6 +24,12 @@
 
 namespace
 {
+// Channel c (0 red .. 3 alpha) of an RGBA32 level 0 (bytes in that order).
+u8 Rgba(const EnPixelData* data, u32 x, u32 y, u32 c)
+{
+    return data->GetPixels(0, 0)[(size_t(y) * data->GetWidth(0) + x) * 4 + c];
+}
+
 const char* const BAKE_CAMERA_XML = R"(<object class="ZrCamera" name="BakeCamera"><translation value="-5 0 0"/>
   <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
   </scene_object></object>)";
@@ -230,17 +236,17 @@ TEST_F(ZrSceneBakerDefaultSceneTest, TheQuadSceneBakesWhiteInsideAndTransparentO
         for (u32 x = 0; x < 64; ++x)
             for (u32 c = 0; c < 4; ++c) {
                 // Over dark grey, so that the transparent clear shows in the picture.
-                const u32 a = Texel(pixels, 0, x, y, 3);
-                rgba[(y * 64 + x) * 4 + c] = c == 3 ? 255 : u8((Texel(pixels, 0, x, y, c) * a + 64 * (255 - a)) / 255);
+                const u32 a = Rgba(pixels, x, y, 3);
+                rgba[(y * 64 + x) * 4 + c] = c == 3 ? 255 : u8((Rgba(pixels, x, y, c) * a + 64 * (255 - a)) / 255);
             }
     if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
         ZrTestPng::Write(std::string(dir) + "/bake_quad.png", 64, 64, rgba);
     for (u32 c = 0; c < 4; ++c) {
-        EXPECT_EQ(Texel(pixels, 0, 32, 32, c), 255) << c;
-        EXPECT_EQ(Texel(pixels, 0, 2, 2, c), 0) << c;
-        EXPECT_EQ(Texel(pixels, 0, 61, 61, c), 0) << c;
+        EXPECT_EQ(Rgba(pixels, 32, 32, c), 255) << c;
+        EXPECT_EQ(Rgba(pixels, 2, 2, c), 0) << c;
+        EXPECT_EQ(Rgba(pixels, 61, 61, c), 0) << c;
     }
     // The quad spans the middle half: 16 .. 47.
-    EXPECT_EQ(Texel(pixels, 0, 17, 32, 0), 255);
-    EXPECT_EQ(Texel(pixels, 0, 14, 32, 3), 0);
+    EXPECT_EQ(Rgba(pixels, 17, 32, 0), 255);
+    EXPECT_EQ(Rgba(pixels, 14, 32, 3), 0);
 }

@@ -11,6 +11,8 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "io/ZrFileSystem.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
+#include "screens/club/ZrPlayersPresentationScene.h"
+#include "screens/club/ZrPortraitScene.h"
 
 #include <new>
 
@@ -40,6 +42,13 @@ void ZrBakingManager::Shutdown()
 
 namespace
 {
+// The description's parameters as the scene's reference values.
+void FillParameters(const ZrBakeDescription& description, ZrParameterTable& out)
+{
+    for (const auto& parameter : description.m_kParameters)
+        out.SetParam(parameter.first, parameter.second);
+}
+
 // A singleton slot: the object constructed in static storage, its pointer and the slot's state word.
 template <class T> struct Slot
 {
@@ -171,8 +180,23 @@ ZrRefPtr<ZrTexture> ZrPortraitBakingManager::LoadPortraitTexture(const ZrPlayerD
     options.SetSize(width, height);
     options.SetFormat(ZrBakingOptions::FORMAT_DXT5);
     options.SetQuality(ZrBakingOptions::QUALITY_HIGHEST);
-    if (ZrSceneBaker* baker = ZrSceneBaker::Get())
+    ZrSceneBaker* baker = ZrSceneBaker::Get();
+    if (baker)
         baker->RegisterBakingOptions(options);
+    if (baker && ZrSceneBaker::DrawsPictures()) {
+        // Drawn for real: the placeholder shows until the picture replaces it, and the exporter fills the cache.
+        ZrRefPtr<ZrPortraitScene> scene(new ZrPortraitScene(ZrPath(description.m_strScene), context));
+        FillParameters(description, *scene->GetParameters());
+        ZrRefPtr<ZrSceneBakerDefaultExporter> exporter(new ZrSceneBakerDefaultExporter(file));
+        ZrRefPtr<ZrTexture> texture = baker->Request(options, scene.Get(), exporter.Get(), context);
+        if (!texture) {
+            ZR_LOG_ERROR("%s",
+                         "ZrPortraitBakingManager::LoadPortraitTexture: could not create the portrait texture\n");
+            return ZrRefPtr<ZrTexture>();
+        }
+        ++m_uBakeCount;
+        return texture;
+    }
     if (!m_kBakeQueue.QueueBake(options, description.m_strScene, file, nullptr, context)) {
         ZR_LOG_ERROR("%s", "ZrPortraitBakingManager::LoadPortraitTexture: could not create the portrait texture\n");
         return ZrRefPtr<ZrTexture>();
@@ -192,13 +216,26 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
     ZrBakingOptions options;
     options.SetSize(g_uGamePlayersPresentationTextureWidth, g_uGamePlayersPresentationTextureHeight);
     options.SetQuality(ZrBakingOptions::QUALITY_HIGHEST);
-    if (ZrSceneBaker* baker = ZrSceneBaker::Get())
+    ZrSceneBaker* baker = ZrSceneBaker::Get();
+    if (baker)
         baker->RegisterBakingOptions(options);
     auto mount = [](void* owner) { return static_cast<ZrPlayersPresentationBakingManager*>(owner)->MountUserDrive(); };
     auto unmount = [](void* owner) {
         return static_cast<ZrPlayersPresentationBakingManager*>(owner)->UnmountUserDrive();
     };
     data.m_kExporters.emplace_back(new ZrPlayersPresentationExporter(data.m_uFileIndex, this, mount, unmount));
+    if (baker && ZrSceneBaker::DrawsPictures()) {
+        ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
+        FillParameters(description, *parameters);
+        ZrRefPtr<ZrPlayersPresentationScene> scene(
+            new ZrPlayersPresentationScene(ZrPath(description.m_strScene), parameters.Get()));
+        scene->SetOutputSize(g_uGamePlayersPresentationTextureWidth, g_uGamePlayersPresentationTextureHeight);
+        scene->SetPose(ZrLabel8(), ZrLabel8(), data.m_fSceneTime);
+        scene->SetTemplateSeed(data.m_uFileIndex);
+        // Kept until the picture is there: the manager's pictures count as baked once requested.
+        data.m_kTexture = baker->Request(options, scene.Get(), data.m_kExporters.back().Get(), context);
+        return data.m_kTexture != nullptr;
+    }
     return m_kBakeQueue.QueueBake(options, description.m_strScene, ZrPath(), data.m_kExporters.back().Get(),
                                   context) != nullptr;
 }
