@@ -180,6 +180,8 @@ ZrRefPtr<ZrTexture> ZrPortraitBakingManager::LoadPortraitTexture(const ZrPlayerD
     options.SetSize(width, height);
     options.SetFormat(ZrBakingOptions::FORMAT_DXT5);
     options.SetQuality(ZrBakingOptions::QUALITY_HIGHEST);
+    // Transparent around the person: portraits are laid over the interface.
+    options.SetBackgroundColor(0.0f, 0.0f, 0.0f, 0.0f);
     ZrSceneBaker* baker = ZrSceneBaker::Get();
     if (baker)
         baker->RegisterBakingOptions(options);
