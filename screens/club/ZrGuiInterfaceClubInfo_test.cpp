@@ -93,7 +93,10 @@ TEST_F(ClubInfoTest, TheListSortsByTheClickedColumnWithItsIcons)
     EXPECT_EQ(InfoUtf8(info->GetCityText()), "Eastmere");
     EXPECT_EQ(InfoUtf8(info->GetStadiumText()), "Alpha B. G. Delta");
     EXPECT_EQ(InfoUtf8(info->GetNationText()), "NOR");
-    EXPECT_EQ(info->GetShirtState(), 2u);
+    // Without shirt loads the first check shows them as they are.
+    EXPECT_EQ(info->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_LOADING));
+    info->CheckShirtsReady();
+    EXPECT_EQ(info->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_SHOWN));
 
     info->OnColumnClicked(0);
     EXPECT_EQ(Icons(*info), "20000");
