@@ -41,6 +41,9 @@ protected:
         ZrGuiLayoutFixture::SetUp();
         ZrLibraryModule::Start(GetApplicationModule());
         ZrTestStartDataModel();
+        // Made when missing and left for the suites after this one, as the object model's start does.
+        if (!ZrEventsManager::Instance())
+            ZrEventsManager::Create();
         ZrDataDatabase::DestroyInstance();
         ZrDataDatabase::CreateInstance();
         ZrTestBytes bytes = ZrTestBuildImage(ZrDataSchema::DATABASE_MAIN);
