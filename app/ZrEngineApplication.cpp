@@ -2,6 +2,8 @@
 // and sub-steps, the time scale and the frame-rate metrics.
 #include "app/ZrEngineApplication.h"
 
+#include "app/ZrPostProcessingManager.h"
+
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputEventsManager.h"
@@ -573,7 +575,10 @@ void ZrEngineApplication::UpdateLoadingScreens()
         const u32 priority = m_kLoadingScreens[i].m_uPriority;
         m_kLoadingScreens.RemoveAt(i);
         if (state == ZrScreen::LOADED) {
-            AttachScreen(screen.Get(), priority);
+            // A completed switch: every effect clears its targets once more, so nothing of the last screen shows.
+            if (AttachScreen(screen.Get(), priority))
+                if (ZrPostProcessingManager* post = ZrPostProcessingManager::Get())
+                    post->InvalidateEffects(false);
         } else {
             ZrRttiVirtualClass* type = screen->GetRtti();
             ZR_LOG_ERROR("Cannot load %s\n", type ? type->GetTypeName() : "");

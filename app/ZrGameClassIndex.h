@@ -287,4 +287,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrFreeLookCameraController = 0x0373,
     CLASS_INDEX_ZrMeshBoundaryComponent = 0x0374,
     CLASS_INDEX_ZrGameCameraScrollingHelper = 0x0375,
+    // The store's achievements (screens/frontend).
+    CLASS_INDEX_ZrAchievementManager = 0x03F0,
 };

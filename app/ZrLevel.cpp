@@ -127,6 +127,7 @@ ZrLevel::ZrLevel(ZrScreen* screen)
 
 ZrLevel::~ZrLevel()
 {
+    m_kDestroying.Invoke2Pointers(this, nullptr);
     DetachAll();
 }
 

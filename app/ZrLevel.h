@@ -197,6 +197,8 @@ public:
     ZrDelegateList& GetObjectAttachedDelegates() { return m_kObjectAttached; }
     ZrDelegateList& GetObjectDetachedDelegates() { return m_kObjectDetached; }
     ZrDelegateList& GetLoadedDelegates() { return m_kLoaded; }
+    // Called (level, null) first thing when the level is destroyed, while its objects are still attached.
+    ZrDelegateList& GetDestroyingDelegates() { return m_kDestroying; }
 
 private:
     class SceneLink;
@@ -214,6 +216,7 @@ private:
     ZrDelegateList m_kObjectAttached;
     ZrDelegateList m_kObjectDetached;
     ZrDelegateList m_kLoaded;
+    ZrDelegateList m_kDestroying;
     ZrScreen* m_pScreen;
     Vector<ZrRefPtr<ZrSceneObject>> m_kSceneObjects;
     Vector<ZrRefPtr<SceneLink>> m_kSceneLinks;

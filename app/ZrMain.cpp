@@ -92,23 +92,48 @@ void ShutdownModules()
 u32 s_uShownSequence = 0;
 std::set<std::string> s_kShownTexts;
 
-void PrintRecordsSince(u32 after, u32 lowestLevel = ZrLogger::WARNING)
+// The number of lines printed.
+u32 PrintRecordsSince(u32 after, u32 lowestLevel = ZrLogger::WARNING)
 {
     if (!ZrLogger::s_pSingleton)
-        return;
+        return 0;
     std::vector<LoggedRecord> records;
     for (u32 level = lowestLevel; level <= ZrLogger::ERROR; ++level)
         ReadRing(level, after, records);
     std::sort(records.begin(), records.end(),
               [](const LoggedRecord& a, const LoggedRecord& b) { return a.m_uSequence < b.m_uSequence; });
+    u32 printed = 0;
     for (const LoggedRecord& record : records) {
         if (!s_kShownTexts.insert(record.m_strText).second)
             continue;
         std::fprintf(stderr, "btv: %s", record.m_strText.c_str());
         if (record.m_strText.empty() || record.m_strText.back() != '\n')
             std::fputc('\n', stderr);
+        ++printed;
     }
     s_uShownSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    return printed;
+}
+
+// Set once a message reached the user (a box, or stderr without a display).
+bool s_bMessageShown = false;
+void ShowMessage(const char16_t* text, void* context)
+{
+    s_bMessageShown = true;
+    ZrSystem::ShowMessageBox(text, context);
+}
+
+// A failed run whose reasons were all shown before (or that logged none) still ends with one line, naming the last
+// error it logged, so no exit code 1 goes unexplained.
+void PrintSilentFailure()
+{
+    std::vector<LoggedRecord> errors;
+    if (ZrLogger::s_pSingleton)
+        ReadRing(ZrLogger::ERROR, 0, errors);
+    std::string last = errors.empty() ? std::string("none") : errors.back().m_strText;
+    while (!last.empty() && last.back() == '\n')
+        last.pop_back();
+    std::fprintf(stderr, "btv: the run failed without a new log line; its last error: %s\n", last.c_str());
 }
 
 // The application's initialisation goes on past what it could not read (a broken configuration): its errors reach the
@@ -139,7 +164,7 @@ int main(int argc, char** argv)
     // Started with "/CRASHREPORT", Install runs the report through this hook and ends the process.
     ZrCrashHandler::s_pShowReport = ZrCrashReporter::ShowReportFromHandler;
     ZrCrashHandler::Install(argc, argv);
-    ZrLogger::s_pErrorCallback = ZrSystem::ShowMessageBox;
+    ZrLogger::s_pErrorCallback = ShowMessage;
     ZrLogger::s_pErrorUserData = nullptr;
 
     ZrStartOptions options;
@@ -170,8 +195,10 @@ int main(int argc, char** argv)
 
     // The core's start made the logger: every record in it belongs to this start. A failure the run has told in its
     // own line stays that one line.
-    if (!success && !ZrHasReportedRunFailure())
-        PrintRecordsSince(s_uShownSequence);
+    if (!success && !ZrHasReportedRunFailure() && PrintRecordsSince(s_uShownSequence) == 0 &&
+        !s_bMessageShown)
+        PrintSilentFailure();
+    std::fflush(stderr);
     success = ZrSystem::Shutdown(success);
     return success ? 0 : 1;
 }

@@ -397,8 +397,12 @@ bool ZrRendererManager::SetScreenSize(ZrRendererConfigWin32* config)
     }
     if (m_bDeviceReady && !ResetDevice(config->m_uWidth, config->m_uHeight))
         return false;
+    const bool resized = config->m_uWidth != m_uScreenWidth || config->m_uHeight != m_uScreenHeight;
     m_kConfig = config;
     SetupSuperSampling();
+    // A recreated frame: a new size rebuilds every effect, the same size only clears their targets once more.
+    if (ZrPostProcessingManager* post = ZrPostProcessingManager::Get())
+        post->InvalidateEffects(resized);
     return true;
 }
 

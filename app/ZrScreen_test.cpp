@@ -2,11 +2,15 @@
 // background and attaching in start order, the screen's own clock, and detaching during a pass.
 #include "app/ZrEngineApplication.h"
 
+#include "app/ZrPostProcessingManager.h"
+#include "render/ZrPostProcessingEffect.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <string>
 
@@ -187,4 +191,32 @@ TEST_F(ZrScreenTest, AttachTwiceAndDetachDuringThePass)
     EXPECT_EQ(s_strLog, "First ");
     EXPECT_EQ(second->GetState(), ZrScreen::UNLOADED);
     EXPECT_EQ(m_pApp->GetScreens().CountLive(), 1u);
+}
+
+TEST_F(ZrScreenTest, ACompletedSwitchClearsTheEffectsTargetsOnceAndAFailedOneDoesNot)
+{
+    struct CountingEffect : ZrPostProcessingEffect
+    {
+        void Invalidate(bool full) override
+        {
+            m_kCalls.push_back(full);
+            ZrPostProcessingEffect::Invalidate(full);
+        }
+        EnRenderTargetGroup* UpdateClicksInternal(EnRenderTargetGroup* output) override { return output; }
+        std::vector<bool> m_kCalls;
+    };
+    ZrPostProcessingManager::Create();
+    ZrRefPtr<CountingEffect> effect(new CountingEffect());
+    ZrPostProcessingManager::Get()->AddEffect(effect.Get());
+    ZrRefPtr<ZrTestScreen> loaded(new ZrTestScreen("Loaded", true));
+    ZrRefPtr<ZrTestScreen> broken(new ZrTestScreen("Broken", true));
+    ASSERT_TRUE(m_pApp->StartLoadingScreen(loaded.Get(), 1));
+    ASSERT_TRUE(m_pApp->StartLoadingScreen(broken.Get(), 2));
+    m_pApp->UpdateLoadingScreens();
+    EXPECT_TRUE(effect->m_kCalls.empty());
+    broken->SetState(ZrScreen::FAILED);
+    loaded->SetState(ZrScreen::LOADED);
+    m_pApp->UpdateLoadingScreens();
+    EXPECT_EQ(effect->m_kCalls, std::vector<bool>{false});
+    ZrPostProcessingManager::Destroy();
 }

@@ -11,6 +11,7 @@
 #include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnNode.h"
 #include "app/ZrRendererManager.h"
+#include "core/ZrDelegateList.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/gfx/EnGFxMovie.h"
@@ -103,11 +104,35 @@ ZrGui3dInterface::ZrGui3dInterface(ZrGui3dInterface* parent) : m_pParent(parent)
 
 ZrGui3dInterface::~ZrGui3dInterface()
 {
+    SetLevel(nullptr);
     UnregisterModels();
     if (m_pParent && m_pParent->m_pChild == this)
         m_pParent->m_pChild = nullptr;
     if (m_pChild && m_pChild->m_pParent == this)
         m_pChild->m_pParent = nullptr;
+}
+
+void ZrGui3dInterface::SetLevel(ZrLevel* level)
+{
+    if (level == m_pLevel)
+        return;
+    if (m_pLevel)
+        m_pLevel->GetDestroyingDelegates().Remove(ZrDelegate(this, &OnLevelDestroying));
+    m_pLevel = level;
+    if (m_pLevel)
+        m_pLevel->GetDestroyingDelegates().Add(ZrDelegate(this, &OnLevelDestroying));
+}
+
+void ZrGui3dInterface::OnLevelDestroying(void* self, void* level, void*)
+{
+    auto* gui = static_cast<ZrGui3dInterface*>(self);
+    if (gui->m_pLevel != level)
+        return;
+    for (const ZrRefPtr<ZrSceneObject>& object : gui->m_kLevelObjects)
+        if (gui->m_pLevel->IsAttached(object.Get()))
+            gui->m_pLevel->DetachEntity(object.Get());
+    // The level's list is mid-call: its removal of this delegate waits for the call's end.
+    gui->SetLevel(nullptr);
 }
 
 bool ZrGui3dInterface::ReadWindowSize(i32& width, i32& height, f32& aspect) const

@@ -109,8 +109,9 @@ public:
     // the model.
     bool FitToObject(ZrSceneObject* model, const ZrStringBase8& objectName, ZrLabel8 collisionGroup,
                      ZrVec3& position, ZrVec3& target) const;
-    // The level the interface's pick models join (not held: the level outlives its interfaces).
-    void SetLevel(ZrLevel* level) { m_pLevel = level; }
+    // The level the interface's pick models join. Not held: a level that goes first (its screen ends while the
+    // interface waits in the close queue) takes the interface's objects with it and leaves no level behind.
+    void SetLevel(ZrLevel* level);
     ZrLevel* GetLevel() const { return m_pLevel; }
     u32 GetLevelObjectCount() const { return static_cast<u32>(m_kLevelObjects.size()); }
     ZrSceneObject* GetLevelObject(u32 index) const;
@@ -258,6 +259,8 @@ protected:
     f32 m_fAspect = 0.0f;
 
 private:
+    static void OnLevelDestroying(void* self, void* level, void* unused);
+
     bool m_bMovieVisible = true;
     bool m_bMoviePaused = false;
     bool m_bMovieToTexture = true;

@@ -2,6 +2,8 @@
 // depth, navigation and picking, and the 3D router's routing of pick hits.
 #include "gui/ZrGui3dInterface.h"
 
+#include "app/ZrLevel.h"
+
 #include "app/ZrInputEventsManager.h"
 #include "core/ZrLogger.h"
 #include "engine/collision/EnBoundingVolume.h"
@@ -572,6 +574,33 @@ TEST_F(ZrGui3dInterfaceTest, ALayoutOnAPickModelIsPickableAndRayHitsOnItReachThe
         input->GetRayHits().clear();
     }
     ZrInputEventsManager::Destroy();
+}
+
+TEST_F(ZrGui3dInterfaceTest, ALevelThatGoesFirstTakesTheInterfacesObjectsAndLeavesNoLevelBehind)
+{
+    // A screen that ends while its interface still waits in the close queue: the interface must not reach the dead
+    // level when the queue detaches it.
+    WriteLayout("Doomed", "ZrGuiMovie3D", "width=\"4\" height=\"2\"");
+    ZrRefPtr<TestInterface> gui(new TestInterface());
+    ZrRefPtr<TestInterface> other(new TestInterface());
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrLevel> kept(new ZrLevel());
+    gui->SetLevel(level.Get());
+    other->SetLevel(kept.Get());
+    const ZrString8 mesh("Board");
+    ASSERT_NE(gui->LoadLayout(LayoutPath("Doomed"), &mesh, 4), nullptr);
+    ASSERT_EQ(gui->GetLevelObjectCount(), 1u);
+    ZrRefPtr<ZrSceneObject> model(gui->GetLevelObject(0));
+    EXPECT_TRUE(level->IsAttached(model.Get()));
+    level = nullptr;
+    EXPECT_EQ(gui->GetLevel(), nullptr);
+    EXPECT_EQ(other->GetLevel(), kept.Get());
+    gui->DetachFromScene();
+    // Moving to another level and then dropping the interface leaves that level's list clean.
+    gui->SetLevel(kept.Get());
+    gui = nullptr;
+    kept = nullptr;
+    EXPECT_EQ(other->GetLevel(), nullptr);
 }
 
 TEST_F(ZrGui3dInterfaceTest, APickBoxBesideABoxOwnerAndThePointsThatFitALayoutToAModel)

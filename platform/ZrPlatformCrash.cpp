@@ -87,6 +87,34 @@ void FillContext(ZrPlatformCrashInfo* info, const ucontext_t* uc)
     info->m_uFramePointer = static_cast<u64>(uc->uc_mcontext.gregs[REG_RBP]);
 }
 
+// One line on the standard error stream naming the fault, then the frames, written without the heap: a crash that the
+// report path ends quietly is still told.
+void TellFault(int sig, u64 address, u64 pc, void* const* frames, int count)
+{
+    char line[128];
+    const char head[] = "btv: crashed with signal ";
+    size_t n = 0;
+    for (const char* c = head; *c; ++c)
+        line[n++] = *c;
+    char digits[24];
+    int d = 0;
+    for (u32 v = u32(sig); d == 0 || v; v /= 10)
+        digits[d++] = char('0' + v % 10);
+    while (d)
+        line[n++] = digits[--d];
+    const auto hex = [&](const char* label, u64 value) {
+        for (const char* c = label; *c; ++c)
+            line[n++] = *c;
+        for (int shift = 60; shift >= 0; shift -= 4)
+            line[n++] = "0123456789abcdef"[(value >> shift) & 0xF];
+    };
+    hex(" at 0x", pc);
+    hex(", address 0x", address);
+    line[n++] = '\n';
+    WriteAll(2, line, n);
+    backtrace_symbols_fd(frames, count, 2);
+}
+
 void FaultHandler(int sig, siginfo_t* si, void* context)
 {
     if (s_iBusy.exchange(1) != 0 || getpid() != s_iOwner) {
@@ -116,6 +144,7 @@ void FaultHandler(int sig, siginfo_t* si, void* context)
     for (int i = first < 0 ? count : first; i < count && n < ZrPlatformCrashInfo::MAX_FRAMES; ++i)
         info.m_auFrames[n++] = reinterpret_cast<u64>(frames[i]);
     info.m_uFrameCount = n;
+    TellFault(sig, info.m_uFaultAddress, info.m_uProgramCounter, frames, count);
 
     char request = 1;
     char answer = 0;

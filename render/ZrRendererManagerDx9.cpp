@@ -3,6 +3,7 @@
 // queries, brightness, and the material set-up.
 #include "render/ZrRendererManagerDx9.h"
 
+#include "render/ZrGammaCorrectionClick.h"
 #include "render/config/ZrGpuProgramCache.h"
 
 #include "app/ZrApplication.h"
@@ -363,15 +364,21 @@ void ZrRendererManagerDx9::GenerateGammaClick()
             ZR_LOG_ERROR("ZrRendererManagerDx9::GenerateGammaClick - could not create gamma correction material\n");
         return;
     }
-    // The correction click draws through the post-processing click, which comes with the frame slots' clicks.
+    ZrGammaCorrectionClick* click = new ZrGammaCorrectionClick("Windowed gamma correction click", material, 1.0f,
+                                                               1.0f);
+    m_spGammaClick = click;
+    click->SetActive(false);
+    pass->AddClick(click);
 }
 
 bool ZrRendererManagerDx9::ApplyGamma()
 {
     const f32 offset = GetBrightnessOffset(m_fBrightness);
     if (!m_kConfig || !m_kConfig->m_bFullscreen) {
-        if (m_spGammaClick)
+        if (m_spGammaClick) {
             m_spGammaClick->SetActive(true);
+            static_cast<ZrGammaCorrectionClick*>(m_spGammaClick.Get())->m_fGamma = offset;
+        }
         return true;
     }
     EnDX9Renderer* renderer = GetDX9Renderer();

@@ -13,6 +13,7 @@
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrBakingCanvasDx9.h"
+#include "render/ZrGammaCorrectionClick.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -376,4 +377,38 @@ TEST_F(ZrRendererManagerDx9DeviceTest, OffscreenWindowClearsToTheBackgroundAndDr
     EnDX9Renderer::ShutdownDirect3D();
     ZrPlatformDestroyWindow(window);
     ZrPlatformVideoStop();
+}
+
+TEST_F(ZrRendererManagerDx9DeviceTest, TheWindowedCorrectionClickCarriesTheOffsetAndIsOffInFullScreen)
+{
+    m_kConfig->m_kShadersPath = ZrPath(ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Shaders"));
+    ZrRendererManagerDx9* manager = Start();
+    ASSERT_NE(manager, nullptr);
+    auto* click = dynamic_cast<ZrGammaCorrectionClick*>(manager->GetGammaClick());
+    ASSERT_NE(click, nullptr) << Log(ZrLogger::ERROR);
+    EXPECT_STREQ(click->GetName(), "Windowed gamma correction click");
+    ZrRenderPass* pass = manager->GetRenderPass(ZrRendererManager::PASS_COLOR_CORRECTION);
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->GetClickCount(), 1u);
+    // Windowed at start: on, at the default brightness's offset 0.
+    EXPECT_TRUE(click->GetActive());
+    EXPECT_FLOAT_EQ(click->m_fGamma, 0.0f);
+    const struct
+    {
+        f32 m_fBrightness;
+        f32 m_fOffset;
+    } rows[] = {{0.75f, 0.5f}, {0.25f, -0.5f}, {1.0f, 1.0f}};
+    for (const auto& row : rows) {
+        manager->SetBrightness(row.m_fBrightness);
+        EXPECT_TRUE(click->GetActive());
+        EXPECT_FLOAT_EQ(click->m_fGamma, row.m_fOffset);
+    }
+    // Full screen: the ramp does it and the click is off.
+    m_kConfig->m_bFullscreen = true;
+    EXPECT_TRUE(manager->ApplyGamma());
+    EXPECT_FALSE(click->GetActive());
+    // A new default frame replaces the click rather than adding a second.
+    manager->CreateDefaultFrame();
+    EXPECT_NE(manager->GetGammaClick(), nullptr);
+    EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_COLOR_CORRECTION)->GetClickCount(), 1u);
 }

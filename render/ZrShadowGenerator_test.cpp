@@ -10,6 +10,9 @@
 #include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrDynamicEffect.h"
 #include "scene/ZrLight.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
@@ -379,4 +382,36 @@ TEST_F(ShadowGeneratorStreamTest, AffectedObjectsEnterTheUnaffectedListsByTheirS
     light->DetachAllAffected();
     EXPECT_EQ(engine->GetUnaffectedCasterNodeList().GetCount() + engine->GetUnaffectedReceiverNodeList().GetCount(), 0u);
     EXPECT_EQ(light->GetAffectedObjectCount(), 0u);
+}
+
+TEST_F(ShadowGeneratorStreamTest, ScriptsSetTheGeneratorsClassThroughTheLightsDescriptor)
+{
+    ZrDynamicEffect::Descriptor descriptor;
+    ZrRttiGenericClass* type = ZrDynamicEffect::Descriptor::GetStaticRtti();
+    const i32 set = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "Prop_SetClassShadowGenerator");
+    const i32 get = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "Prop_GetClassShadowGenerator");
+    ASSERT_GE(set, 0);
+    ASSERT_GE(get, 0);
+    const auto setClass = [&](const ZrRttiGenericClass* value) {
+        ZrRttiArg arg, result;
+        ZrRttiArg::Init(ZrRttiType<const ZrRttiGenericClass*>::Get(), &arg, &value);
+        type->m_pMethods[set].m_pThunk(&result, &descriptor, &arg);
+    };
+    const auto getClass = [&]() {
+        ZrRttiArg result;
+        type->m_pMethods[get].m_pThunk(&result, &descriptor, nullptr);
+        return static_cast<const ZrRttiGenericClass*>(result.GetPointer());
+    };
+    // A class that is no shadow generator changes nothing; the generator's class makes one; none releases it.
+    setClass(ZrLight::GetStaticRtti());
+    EXPECT_EQ(descriptor.Prop_GetShadowGenerator(), nullptr);
+    setClass(ZrShadowGenerator::GetStaticRtti());
+    ASSERT_NE(descriptor.Prop_GetShadowGenerator(), nullptr);
+    EXPECT_EQ(getClass(), ZrShadowGenerator::GetStaticRtti());
+    ZrShadowGenerator* first = descriptor.Prop_GetShadowGenerator();
+    setClass(ZrShadowGenerator::GetStaticRtti());
+    EXPECT_EQ(descriptor.Prop_GetShadowGenerator(), first);
+    setClass(nullptr);
+    EXPECT_EQ(descriptor.Prop_GetShadowGenerator(), nullptr);
+    EXPECT_EQ(getClass(), nullptr);
 }

@@ -45,9 +45,8 @@ bool ZrShadowManager::Create()
     if (!s_pInstance->RegisterClickGenerator(clickGenerator))
         return false;
     s_pInstance->m_pClickGenerator = clickGenerator;
-    // The engine registers a click generator under its record's name.
     if (EnShadowManager* engine = EnShadowManager::GetShadowManager())
-        engine->SetActiveShadowClickGenerator(clickGenerator.Get());
+        engine->SetActiveShadowClickGenerator(EnFixedString(ZrEnShadowClickGenerator::CLICK_GENERATOR_NAME));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/frame/EnShadowManager.h"
 #include "engine/frame/EnShadowRenderClick.h"
 #include "engine/main/EnLight.h"
+#include "engine/mesh/EnMesh.h"
 #include "render/ZrCullingProcess.h"
 #include "render/ZrShadowGenerator.h"
 #include "render/shadows/ZrEnPSSMSliceRenderView.h"
@@ -161,6 +162,10 @@ TEST_F(ZrShadowManagerTest, PassZeroHoldsTheSplitClickOnlyWithASceneCamera)
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
     m_pShadows = ZrShadowManager::Get();
     ASSERT_TRUE(m_pShadows);
+    // The engine knows the game's click generator by its own name and made it the active one.
+    EXPECT_STREQ(m_pShadows->GetClickGenerator()->GetName().GetString(), "ZrEnShadowClickGenerator");
+    EXPECT_EQ(EnShadowManager::GetShadowManager()->GetActiveShadowClickGenerator(),
+              static_cast<EnShadowClickGenerator*>(m_pShadows->GetClickGenerator()));
     // Shadow maps are validated against what the manager's views show.
     EXPECT_EQ(EnShadowManager::GetShadowManager()->GetCullingProcess(),
               static_cast<EnCullingProcess*>(ZrRendererManager::Get()->GetCullingProcess()));
@@ -195,6 +200,33 @@ TEST_F(ZrShadowManagerTest, PassZeroHoldsTheSplitClickOnlyWithASceneCamera)
     // The next frame replaces the click, it does not add one.
     ZrRendererManager::Get()->RenderFrame();
     EXPECT_EQ(pass->GetClickCount(), 1u);
+    // The split maps draw before the scene: slot 0's click runs before a click of slot 2.
+    struct Probe : EnRenderClick
+    {
+        u32 GetNumObjectsDrawn() const override { return 0; }
+        f32 GetCullingTime() const override { return 0.0f; }
+        f32 GetRenderingTime() const override { return 0.0f; }
+        void PerformRendering(u32) override { *m_pLog += "scene "; }
+        std::string* m_pLog = nullptr;
+    };
+    std::string order;
+    EnPointer<EnNode> casters(new EnNode);
+    EnPointer<EnMesh> caster(new EnMesh);
+    caster->SetWorldBound(EnBound(EnPoint3(20.0f, 0.0f, 0.0f), 2.0f));
+    casters->AttachChild(caster);
+    casters->SetWorldBound(EnBound(EnPoint3(0, 0, 0), 1000.0f));
+    light->GetEngineEffect()->AttachAffectedNode(casters);
+    EnPointer<Probe> probe(new Probe());
+    probe->m_pLog = &order;
+    ZrRenderPass* opaque = ZrRendererManager::Get()->GetRenderPass(ZrRendererManager::PASS_OPAQUE);
+    opaque->AddClick(probe);
+    static_cast<EnRenderClick*>(pass->GetRenderClicks().GetHeadPos()->m_pkElement)
+        ->SetPostProcessingCallback([](EnRenderClick*, void* log) { *static_cast<std::string*>(log) += "shadow "; },
+                                    &order);
+    ZrRendererManager::Get()->RenderFrame();
+    EXPECT_EQ(order, "shadow scene ");
+    opaque->RemoveClick(probe);
+    light->GetEngineEffect()->DetachAffectedNode(casters);
     EXPECT_TRUE(m_pShadows->RemoveShadowGenerator(light->GetShadowGenerator()));
     EnShadowManager::GetShadowManager()->SetSceneCamera(nullptr);
     ZrRendererManager::Get()->RenderFrame();

@@ -57,6 +57,8 @@ void BuildDynamicEffectDescriptor(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<D, &D::Prop_SetActive>(type, "Prop_SetActive");
     ZrRttiRegisterMethod<D, &D::Prop_GetShadowGenerator>(type, "Prop_GetShadowGenerator");
     ZrRttiRegisterMethod<D, &D::Prop_SetShadowGenerator>(type, "Prop_SetShadowGenerator");
+    ZrRttiRegisterMethod<D, &D::Prop_GetClassShadowGenerator>(type, "Prop_GetClassShadowGenerator");
+    ZrRttiRegisterMethod<D, &D::Prop_SetClassShadowGenerator>(type, "Prop_SetClassShadowGenerator");
 }
 
 bool IsTypeText(const ZrStringBase16& a, const ZrStringBase16& b)

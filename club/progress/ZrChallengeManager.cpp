@@ -391,24 +391,35 @@ bool ZrChallengeManager::Loader::ParseChallenge(const ZrXmlNode* node, ZrChallen
         !ReadStringAttribute(node, ZrConstString16(u"Award"), award, ATTRIBUTE_REQUIRED))
         return false;
     ReadStringAttribute(node, ZrConstString16(u"TrainingHint"), hint, ATTRIBUTE_OPTIONAL);
+    return ZrReadChallengeCondition(*this, node, topic, description, award, hint,
+                                    char(g_uGameChallengeDefinitionNegateReturn), out);
+}
+
+bool ZrReadChallengeCondition(ZrXmlDefinitionsLoader& loader, const ZrXmlNode* node, const ZrString8& topic,
+                              const ZrString8& description, const ZrString8& award, const ZrString8& hint,
+                              char negateMarker, ZrChallenge& out)
+{
+    const u32 optional = ZrXmlDefinitionsLoader::ATTRIBUTE_OPTIONAL;
+    const u32 required = ZrXmlDefinitionsLoader::ATTRIBUTE_REQUIRED;
     const ZrXmlNode* condition = node->GetChildCount() == 1 ? node->GetChild(0) : nullptr;
     if (!condition || !(condition->GetName() == u"Condition")) {
-        ZR_LOG_WARNING("Only expecting one <Condition> node in %s.\n", DescribeNode(node).CStr());
+        ZR_LOG_WARNING("Only expecting one <Condition> node in %s.\n", ZrXmlDefinitionsLoader::DescribeNode(node).CStr());
         return false;
     }
     ZrString8 stat, op, function, progress, value;
-    ReadStringAttribute(condition, ZrConstString16(u"Stat"), stat, ATTRIBUTE_OPTIONAL);
-    ReadStringAttribute(condition, ZrConstString16(u"Operator"), op, ATTRIBUTE_OPTIONAL);
-    ReadStringAttribute(condition, ZrConstString16(u"Function"), function, ATTRIBUTE_OPTIONAL);
-    ReadStringAttribute(condition, ZrConstString16(u"Progress"), progress, ATTRIBUTE_OPTIONAL);
-    if (!ReadStringAttribute(condition, ZrConstString16(u"Value"), value, ATTRIBUTE_REQUIRED))
+    loader.ReadStringAttribute(condition, ZrConstString16(u"Stat"), stat, optional);
+    loader.ReadStringAttribute(condition, ZrConstString16(u"Operator"), op, optional);
+    loader.ReadStringAttribute(condition, ZrConstString16(u"Function"), function, optional);
+    loader.ReadStringAttribute(condition, ZrConstString16(u"Progress"), progress, optional);
+    if (!loader.ReadStringAttribute(condition, ZrConstString16(u"Value"), value, required))
         return false;
     const char* cursor = value.CStr();
     u64 magnitude = 0;
     bool negative = false;
     if (!ZrParseInteger8(&cursor, &magnitude, &negative, 0) || *cursor != 0 ||
         magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull)) {
-        ZR_LOG_WARNING("Challenge value '%s' is not a 32-bit integer in %s.\n", value.CStr(), DescribeNode(node).CStr());
+        ZR_LOG_WARNING("Challenge value '%s' is not a 32-bit integer in %s.\n", value.CStr(),
+                       ZrXmlDefinitionsLoader::DescribeNode(node).CStr());
         return false;
     }
     const i32 number = negative ? i32(-i64(magnitude)) : i32(magnitude);
@@ -418,14 +429,13 @@ bool ZrChallengeManager::Loader::ParseChallenge(const ZrXmlNode* node, ZrChallen
     }
     if (function.IsEmpty() || progress.IsEmpty()) {
         ZR_LOG_WARNING("A challenge needs a statistic and an operator, or a function and a progress, in %s.\n",
-                       DescribeNode(node).CStr());
+                       ZrXmlDefinitionsLoader::DescribeNode(node).CStr());
         return false;
     }
-    const char marker = char(g_uGameChallengeDefinitionNegateReturn);
-    const bool negate = function[0] == marker;
+    const bool negate = function[0] == negateMarker;
     std::string name;
     for (u32 i = 0; i < function.Length(); ++i)
-        if (function[i] != marker)
+        if (function[i] != negateMarker)
             name.push_back(function[i]);
     out = ZrChallenge(negate, number, topic, description, award, hint, ZrString8(name.c_str()), progress);
     return true;

@@ -89,3 +89,10 @@ private:
     ZrEnvironmentUpgradeManager* m_pEnvironmentUpgradeManager = nullptr;
     std::vector<ZrString8> m_kCongratulationPages;
 };
+
+// Reads a definition's one "Condition" child into a statistic challenge (with "Stat" and "Operator") or a function
+// challenge (with "Function" and "Progress"; a leading negateMarker negates it and leaves the name), named topic;
+// false, logged, when the child is missing, "Value" is no 32-bit integer, or neither pair is there.
+bool ZrReadChallengeCondition(ZrXmlDefinitionsLoader& loader, const ZrXmlNode* node, const ZrString8& topic,
+                              const ZrString8& description, const ZrString8& award, const ZrString8& hint,
+                              char negateMarker, ZrChallenge& out);

@@ -74,8 +74,8 @@ EnBound MergedBound(const std::vector<EnAVObject*>& k)
 }
 } // namespace
 
-EnPSSMShadowClickGenerator::EnPSSMShadowClickGenerator(EnPSSMConfiguration* pkDefault)
-    : EnDefaultShadowClickGenerator(EnFixedString(ms_RTTI.GetName())),
+EnPSSMShadowClickGenerator::EnPSSMShadowClickGenerator(EnPSSMConfiguration* pkDefault, const char* pcName)
+    : EnDefaultShadowClickGenerator(EnFixedString(pcName ? pcName : ms_RTTI.GetName())),
       m_spDefault(pkDefault ? pkDefault : new EnPSSMConfiguration)
 {
 }

@@ -31,7 +31,8 @@ public:
     static constexpr u32 PCF_EXTRA_BORDER = 2;
 
     // A new default configuration when none is given.
-    explicit EnPSSMShadowClickGenerator(EnPSSMConfiguration* pkDefault = nullptr);
+    // Registered with the shadow manager under pcName (null: the class's own name); a subclass names itself.
+    explicit EnPSSMShadowClickGenerator(EnPSSMConfiguration* pkDefault = nullptr, const char* pcName = nullptr);
     ~EnPSSMShadowClickGenerator() override;
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 

@@ -704,3 +704,49 @@ TEST(ZrD3DXEffectTest, GameEffectsBlitAndGammaOnTheOpenGLDevice)
     target->Release();
     source->Release();
 }
+
+// Render targets made one after another, each freed after its use, each draw into themselves.
+TEST(ZrD3DXEffectTest, RenderTargetsMadeOneAfterAnotherEachDrawIntoThemselves)
+{
+    using namespace ZrD3DXEffectTestDetail;
+    EffectDevice scope(true);
+    ASSERT_NE(nullptr, scope.m_pDevice);
+    IDirect3DDevice9* device = scope.m_pDevice;
+    CreatedEffect blit;
+    Create(device, ReadGameEffect("Blit.fx"), blit);
+    ASSERT_EQ(D3D_OK, blit.m_hr) << blit.m_kErrors;
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateVertexDeclaration(SCREEN_ELEMENTS, &declaration));
+    const D3DXMATRIX screen = ScreenTransform(64, 64);
+    blit.m_pEffect->SetMatrix("WorldViewProj", &screen);
+    IDirect3DSurface9* back = nullptr;
+    device->GetRenderTarget(0, &back);
+    const u32 colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    for (u32 colour : colours) {
+        IDirect3DTexture9* target = nullptr;
+        ASSERT_EQ(D3D_OK, device->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+                                                &target, nullptr));
+        IDirect3DSurface9* surface = nullptr;
+        target->GetSurfaceLevel(0, &surface);
+        device->BeginScene();
+        device->SetVertexDeclaration(declaration);
+        device->SetRenderTarget(0, surface);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
+        device->SetRenderTarget(0, back);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        blit.m_pEffect->SetTexture("SourceTexture", target);
+        DrawScreenQuad(device, blit.m_pEffect);
+        device->EndScene();
+        const std::vector<u32> copied = scope.BackBuffer();
+        u32 wrong = 0;
+        for (u32 pixel : copied)
+            wrong += (pixel & 0xFFFFFFu) != (colour & 0xFFFFFFu);
+        EXPECT_EQ(0u, wrong) << std::hex << colour << " reads " << copied[32 * 64 + 32];
+        blit.m_pEffect->SetTexture("SourceTexture", nullptr);
+        surface->Release();
+        target->Release();
+    }
+    device->SetVertexDeclaration(nullptr);
+    declaration->Release();
+    back->Release();
+}

@@ -59,7 +59,7 @@ private:
 } // namespace
 
 ZrEnShadowClickGenerator::ZrEnShadowClickGenerator(ZrEnPSSMConfiguration* configuration)
-    : EnPSSMShadowClickGenerator(configuration ? configuration : new ZrEnPSSMConfiguration()),
+    : EnPSSMShadowClickGenerator(configuration ? configuration : new ZrEnPSSMConfiguration(), CLICK_GENERATOR_NAME),
       m_spCasterCulling(new ZrShadowCasterCuller(ZrNodeVisibility::GetShadowMask()))
 {
 }

@@ -18,6 +18,8 @@ public:
     static constexpr u32 MAX_SLICES = 16;
     static constexpr u32 CULL_BUFFER_SIZE = 1024;
     static constexpr u16 MAX_SIZE_SHIFT = 2;
+    // The name the engine's shadow manager knows it by, which makes it the active click generator.
+    static constexpr const char* CLICK_GENERATOR_NAME = "ZrEnShadowClickGenerator";
 
     // A default ZrEnPSSMConfiguration when none is given.
     explicit ZrEnShadowClickGenerator(ZrEnPSSMConfiguration* configuration = nullptr);

@@ -5,6 +5,7 @@
 
 #include "app/ZrGameStream.h"
 #include "app/ZrRendererManager.h"
+#include "core/ZrAllocator.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/frame/EnShadowManager.h"
 #include "engine/frame/EnShadowRenderClick.h"
@@ -27,6 +28,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -308,4 +310,31 @@ TEST_F(ZrEnShadowClickGeneratorTest, TheShadowQualityOptionSetsTheShiftAndTheSwi
     EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "does not inherit from ZrEnShadowClickGenerator"), 1u);
     EXPECT_TRUE(services.AreShadowsEnabled());
     ASSERT_TRUE(EnShadowManager::GetShadowManager()->SetActiveShadowClickGenerator(m_pClicks));
+}
+
+TEST_F(ZrEnShadowClickGeneratorTest, ASteadyFrameWithAMovingCameraAllocatesNothing)
+{
+    std::vector<EnPointer<EnMesh>> casters;
+    for (u32 i = 0; i < 64; ++i)
+        casters.push_back(Caster(EnPoint3(5.0f + f32(i % 8) * 6.0f, f32(i / 8) * 3.0f - 12.0f, 0.0f), 1.0f));
+    const auto moveCamera = [this](u32 frame) {
+        m_spCamera->SetTranslate(EnPoint3(0.0f, 0.25f * f32(frame % 7), 0.1f * f32(frame % 3)));
+        m_spCamera->UpdateWorldData();
+    };
+    // The first frames make the views, lists and maps (the count sees them).
+    const u64 start = ZrAllocator::GetThreadAllocationCount();
+    for (u32 frame = 0; frame < 3; ++frame) {
+        moveCamera(frame);
+        ASSERT_TRUE(Handle());
+    }
+    EXPECT_GT(ZrAllocator::GetThreadAllocationCount() - start, 0u);
+    const u64 before = ZrAllocator::GetThreadAllocationCount();
+    for (u32 frame = 3; frame < 23; ++frame) {
+        moveCamera(frame);
+        ASSERT_TRUE(Handle());
+    }
+    EXPECT_EQ(ZrAllocator::GetThreadAllocationCount() - before, 0u);
+    EXPECT_EQ(Click()->GetViews().GetCount(), 4u);
+    for (EnPointer<EnMesh>& caster : casters)
+        m_spRoot->DetachChild(caster);
 }

@@ -1,0 +1,182 @@
+// ZrPostProcessingEffects_bench: frames through the effect chain's two effects on the OpenGL device offscreen at
+// 1280 x 720, each a scene clear into the effect's input and the effect's clicks into the frame: FXAA at quality 1
+// (bar 3x) and HDR at bloom quality 2 with tone mapping (bar 10x), against the reference frame of a clear and one
+// full-screen textured quad in raw device calls, in wall time. Run by hand.
+#include "core/ZrSettings.h"
+#include "engine/dx9/EnD3DXEffectShaderLib.h"
+#include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/material/shader/EnShaderFactory.h"
+#include "render/ZrFxaaEffect.h"
+#include "render/postprocessing/ZrHighDynamicRangeEffect.h"
+#include "tests/EnOffscreenRenderer.h"
+#include "tests/EnTestEngineScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace
+{
+constexpr u32 EFFECT_WIDTH = 1280;
+constexpr u32 EFFECT_HEIGHT = 720;
+
+struct EffectBench
+{
+    EffectBench()
+    {
+        ZrTestStartSceneFramework();
+        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
+            EnShaderConstantMap::CreatePredefinedMappings();
+            m_bOwnTables = true;
+        }
+        if (!m_kRenderer.Make(EFFECT_WIDTH, EFFECT_HEIGHT))
+            return;
+        if (!EnShaderFactory::GetInstance()) {
+            m_spFactory = new EnShaderFactory();
+            EnShaderFactory::SetInstance(m_spFactory);
+        }
+        const std::string folder = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Shaders";
+        const char* dirs[1] = {folder.c_str()};
+        m_spLibrary = LoadD3DXEffectFiles(m_kRenderer.Get(), 1, dirs, false);
+        if (m_spLibrary)
+            EnShaderFactory::GetInstance()->InsertLibrary(m_spLibrary);
+    }
+    ~EffectBench()
+    {
+        if (EnShaderFactory* factory = EnShaderFactory::GetInstance()) {
+            factory->RemoveAllShaders();
+            factory->RemoveAllLibraries();
+        }
+        if (m_spFactory)
+            EnShaderFactory::SetInstance(nullptr);
+        m_spFactory = nullptr;
+        m_spLibrary = nullptr;
+        EnD3DXEffectFactory::Shutdown();
+        EnD3DXEffectLoader::Shutdown();
+        m_kRenderer.Drop();
+        if (m_bOwnTables)
+            EnShaderConstantMap::DestroyPredefinedMappings();
+        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1);
+        ZrSettings::SetUintUnsafe("ZR_BLOOM_QUALITY", 2);
+    }
+    bool Ready() const { return m_spLibrary != nullptr; }
+
+    // One frame: the scene clear into the effect's input, the effect's clicks as slot 4 draws them, presented.
+    void Frame(ZrPostProcessingEffect& effect, EnViewRenderClick& scene)
+    {
+        EnDX9Renderer* renderer = m_kRenderer.Get();
+        if (!renderer->BeginFrame())
+            return;
+        const u32 frame = renderer->GetFrameCount();
+        scene.Render(frame);
+        for (u32 i = 0; i < effect.GetClickCount(); ++i) {
+            EnRenderClick* click = effect.GetClick(i);
+            if (!click->GetValidator() || click->GetValidator()->ValidateClick(click, frame))
+                click->Render(frame);
+        }
+        if (renderer->GetCurrentRenderTargetGroup())
+            renderer->EndUsingRenderTargetGroup();
+        renderer->EndFrame();
+        renderer->DisplayFrame();
+    }
+
+    void Run(benchmark::State& state, ZrPostProcessingEffect& effect)
+    {
+        effect.SetEnabled(true);
+        EnRenderTargetGroup* input = effect.UpdateClicks(m_kRenderer.Get()->GetDefaultRenderTargetGroup());
+        if (!input) {
+            state.SkipWithError("the effect has no input");
+            return;
+        }
+        EnViewRenderClick scene;
+        scene.SetRenderTargetGroup(input);
+        scene.SetClearMode(EnRenderer::CLEAR_ALL);
+        scene.SetUseRendererBackgroundColor(false);
+        scene.SetBackgroundColor(EnColorA(0.5f, 0.4f, 0.3f, 1.0f));
+        // The first frame compiles the programs.
+        Frame(effect, scene);
+        for (auto _ : state)
+            Frame(effect, scene);
+    }
+
+    EnTestEngineScope m_kEngine;
+    EnOffscreenRenderer m_kRenderer;
+    EnPointer<EnShaderFactory> m_spFactory;
+    EnPointer<EnShaderLibraryBase> m_spLibrary;
+    bool m_bOwnTables = false;
+};
+
+void BM_FxaaQuality1FrameOnGL(benchmark::State& state)
+{
+    EffectBench k;
+    if (!k.Ready()) {
+        state.SkipWithError("no OpenGL renderer with the game's effects");
+        return;
+    }
+    ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1);
+    ZrRefPtr<ZrFxaaEffect> effect(new ZrFxaaEffect());
+    k.Run(state, *effect);
+}
+BENCHMARK(BM_FxaaQuality1FrameOnGL)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_HdrBloom2FrameOnGL(benchmark::State& state)
+{
+    EffectBench k;
+    if (!k.Ready()) {
+        state.SkipWithError("no OpenGL renderer with the game's effects");
+        return;
+    }
+    ZrSettings::SetUintUnsafe("ZR_BLOOM_QUALITY", 2);
+    ZrRefPtr<ZrHighDynamicRangeEffect> effect(new ZrHighDynamicRangeEffect());
+    k.Run(state, *effect);
+}
+BENCHMARK(BM_HdrBloom2FrameOnGL)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The reference: a clear and one full-screen quad of a 256 x 256 texture, straight on the same kind of device.
+void BM_EffectsReferenceClearAndTexturedQuadOnGL(benchmark::State& state)
+{
+    EffectBench k;
+    if (!k.m_kRenderer.Get()) {
+        state.SkipWithError("no OpenGL renderer");
+        return;
+    }
+    IDirect3DDevice9* device = k.m_kRenderer.Get()->GetD3DDevice();
+    IDirect3DTexture9* texture = nullptr;
+    if (device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr) != D3D_OK &&
+        device->CreateTexture(256, 256, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr) !=
+            D3D_OK) {
+        state.SkipWithError("no texture");
+        return;
+    }
+    D3DLOCKED_RECT locked{};
+    if (texture->LockRect(0, &locked, nullptr, 0) == D3D_OK) {
+        for (u32 y = 0; y < 256; ++y)
+            for (u32 x = 0; x < 256; ++x)
+                static_cast<u32*>(locked.pBits)[y * (locked.Pitch / 4) + x] = 0xFF000000u | (x << 16) | (y << 8);
+        texture->UnlockRect(0);
+    }
+    struct Vertex
+    {
+        f32 x, y, z, w, u, v;
+    };
+    const Vertex quad[4] = {{0, 0, 0.5f, 1, 0, 0},
+                            {f32(EFFECT_WIDTH), 0, 0.5f, 1, 1, 0},
+                            {0, f32(EFFECT_HEIGHT), 0.5f, 1, 0, 1},
+                            {f32(EFFECT_WIDTH), f32(EFFECT_HEIGHT), 0.5f, 1, 1, 1}};
+    for (auto _ : state) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040u, 1.0f, 0);
+        device->BeginScene();
+        device->SetTexture(0, texture);
+        device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+BENCHMARK(BM_EffectsReferenceClearAndTexturedQuadOnGL)->Unit(benchmark::kMicrosecond)->UseRealTime();
+} // namespace
