@@ -177,3 +177,39 @@ TEST_F(ZrShirtRenderTest, EachKitsShirtIsDrawnInItsColourOnTheClearColour)
             EXPECT_EQ(at(3, 3, c), 0) << c;
     }
 }
+
+TEST_F(ZrShirtRenderTest, TheBundledShirtSceneDrawsBothKitsWhole)
+{
+    if (!StartShirts(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    const std::filesystem::path models = Work() / "Character" / "Player" / "Common" / "Models";
+    std::filesystem::create_directories(models);
+    std::filesystem::copy_file(std::filesystem::path(BTV_GAMEDATA_BUILD_DIR) / "Character/Player/Common/Models/Shirt.esf",
+                               models / "Shirt.esf", std::filesystem::copy_options::overwrite_existing);
+    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Shirt.xml",
+              ReadFile(std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "Character/Player/Common/XML/Shirt.xml"));
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrGuiInterfaceClubInfo* info = Screen();
+    for (u32 kit = 0; kit < 2; ++kit) {
+        SCOPED_TRACE(kit);
+        ZrShirtRenderRecord* record = info->GetShirtRecord(kit);
+        ASSERT_TRUE(record->GetLoadJob().IsLoaded());
+        record->Render(nullptr, ZrString8("Shirt.png"));
+        ASSERT_NE(record->GetTexture(), nullptr);
+        EnPointer<EnPixelData> pixels = ZrTextureBakerManager::Get()->GetRenderedPixelData(record->GetTexture());
+        ASSERT_TRUE(pixels);
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
+            std::vector<u8> rgba(256 * 256 * 4);
+            for (u32 y = 0; y < 256; ++y)
+                for (u32 x = 0; x < 256; ++x)
+                    for (u32 c = 0; c < 4; ++c)
+                        rgba[(y * 256 + x) * 4 + c] = c == 3 ? 255 : Texel(pixels, 0, x, y, c);
+            ZrTestPng::Write(std::string(dir) + (kit ? "/shirt_bundled_away.png" : "/shirt_bundled_home.png"), 256, 256,
+                             rgba);
+        }
+        // Opaque at the body's centre, transparent in the corners and beside the body under the sleeves.
+        EXPECT_EQ(Texel(pixels, 0, 128, 150, 3), 255);
+        EXPECT_EQ(Texel(pixels, 0, 2, 2, 3), 0);
+        EXPECT_EQ(Texel(pixels, 0, 20, 200, 3), 0);
+    }
+}
