@@ -269,6 +269,9 @@ public:
     void SetMoodChangeReason(i32 value) const;
     bool IsNoticeFlagSet() const;
     void SetNoticeFlag(bool set) const;
+    // The transfer market's sale mark is the same bit: the players presentation's filter 1 shows the marked.
+    bool IsMarkedForSale() const { return IsNoticeFlagSet(); }
+    void SetMarkedForSale(bool marked) const { SetNoticeFlag(marked); }
     bool IsTrainerInputOpen() const;
     // 100 without a state; the setter keeps 0..100.
     f32 GetMood() const;

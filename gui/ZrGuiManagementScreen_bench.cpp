@@ -23,6 +23,7 @@
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "rtti/ZrRttiClass.h"
+#include "tests/EnBenchReferenceFrame.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -278,28 +279,11 @@ void BM_ManagementScreenReferenceClearAndQuadOnGL(benchmark::State& state)
         return;
     }
     IDirect3DDevice9* device = bench.m_spRenderer->GetD3DDevice();
-    IDirect3DTexture9* texture = nullptr;
-    if (device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr) != D3D_OK &&
-        device->CreateTexture(256, 256, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr) !=
-            D3D_OK) {
+    EnBenchReferenceQuad reference(device, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!reference.IsReady()) {
         state.SkipWithError("no texture");
         return;
     }
-    D3DLOCKED_RECT locked{};
-    if (texture->LockRect(0, &locked, nullptr, 0) == D3D_OK) {
-        for (u32 y = 0; y < 256; ++y)
-            for (u32 x = 0; x < 256; ++x)
-                static_cast<u32*>(locked.pBits)[y * (locked.Pitch / 4) + x] = 0xFF000000u | (x << 16) | (y << 8);
-        texture->UnlockRect(0);
-    }
-    struct Vertex
-    {
-        f32 x, y, z, w, u, v;
-    };
-    const Vertex quad[4] = {{0, 0, 0.5f, 1, 0, 0},
-                            {f32(SCREEN_WIDTH), 0, 0.5f, 1, 1, 0},
-                            {0, f32(SCREEN_HEIGHT), 0.5f, 1, 0, 1},
-                            {f32(SCREEN_WIDTH), f32(SCREEN_HEIGHT), 0.5f, 1, 1, 1}};
     const bool throughRenderer = state.range(0) != 0;
     EnDX9Renderer* r = bench.m_spRenderer;
     for (u32 i = 0; i < 20 && throughRenderer; ++i) {
@@ -314,25 +298,15 @@ void BM_ManagementScreenReferenceClearAndQuadOnGL(benchmark::State& state)
             device->SetRenderState(D3DRS_ALPHABLENDENABLE, state.range(0) == 2);
             device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
             device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-            device->SetTexture(0, texture);
-            device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
-            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+            reference.DrawQuad();
             device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
             r->EndUsingRenderTargetGroup();
             r->EndFrame();
             r->DisplayFrame();
             continue;
         }
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040u, 1.0f, 0);
-        device->BeginScene();
-        device->SetTexture(0, texture);
-        device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
-        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
+        reference.Frame();
     }
-    device->SetTexture(0, nullptr);
-    texture->Release();
 }
 // Arguments: 0 straight on the device (the reference), 1 inside the renderer's frame, 2 the same blended.
 BENCHMARK(BM_ManagementScreenReferenceClearAndQuadOnGL)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(5.0);

@@ -10,6 +10,7 @@
 #include "engine/material/shader/EnShaderFactory.h"
 #include "render/ZrFxaaEffect.h"
 #include "render/postprocessing/ZrHighDynamicRangeEffect.h"
+#include "tests/EnBenchReferenceFrame.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -143,40 +144,13 @@ void BM_EffectsReferenceClearAndTexturedQuadOnGL(benchmark::State& state)
         state.SkipWithError("no OpenGL renderer");
         return;
     }
-    IDirect3DDevice9* device = k.m_kRenderer.Get()->GetD3DDevice();
-    IDirect3DTexture9* texture = nullptr;
-    if (device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr) != D3D_OK &&
-        device->CreateTexture(256, 256, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr) !=
-            D3D_OK) {
+    EnBenchReferenceQuad reference(k.m_kRenderer.Get()->GetD3DDevice(), EFFECT_WIDTH, EFFECT_HEIGHT);
+    if (!reference.IsReady()) {
         state.SkipWithError("no texture");
         return;
     }
-    D3DLOCKED_RECT locked{};
-    if (texture->LockRect(0, &locked, nullptr, 0) == D3D_OK) {
-        for (u32 y = 0; y < 256; ++y)
-            for (u32 x = 0; x < 256; ++x)
-                static_cast<u32*>(locked.pBits)[y * (locked.Pitch / 4) + x] = 0xFF000000u | (x << 16) | (y << 8);
-        texture->UnlockRect(0);
-    }
-    struct Vertex
-    {
-        f32 x, y, z, w, u, v;
-    };
-    const Vertex quad[4] = {{0, 0, 0.5f, 1, 0, 0},
-                            {f32(EFFECT_WIDTH), 0, 0.5f, 1, 1, 0},
-                            {0, f32(EFFECT_HEIGHT), 0.5f, 1, 0, 1},
-                            {f32(EFFECT_WIDTH), f32(EFFECT_HEIGHT), 0.5f, 1, 1, 1}};
-    for (auto _ : state) {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040u, 1.0f, 0);
-        device->BeginScene();
-        device->SetTexture(0, texture);
-        device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
-        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-    }
-    device->SetTexture(0, nullptr);
-    texture->Release();
+    for (auto _ : state)
+        reference.Frame();
 }
 BENCHMARK(BM_EffectsReferenceClearAndTexturedQuadOnGL)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

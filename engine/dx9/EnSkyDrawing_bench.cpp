@@ -15,6 +15,7 @@
 #include "engine/material/shader/EnShaderFactory.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "tests/EnBenchReferenceFrame.h"
 #include "tests/EnTestMaterialScope.h"
 
 #include <benchmark/benchmark.h>
@@ -178,41 +179,13 @@ void BM_SkyReferenceClearAndTexturedQuadOnGL(benchmark::State& state)
         state.SkipWithError("no OpenGL renderer");
         return;
     }
-    IDirect3DDevice9* pkDevice = k.m_spRenderer->GetD3DDevice();
-    IDirect3DTexture9* pkTexture = nullptr;
-    // The 9Ex device has no managed pool: a dynamic texture is locked there.
-    if (pkDevice->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pkTexture, nullptr) != D3D_OK &&
-        pkDevice->CreateTexture(256, 256, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pkTexture,
-                                nullptr) != D3D_OK) {
+    EnBenchReferenceQuad kReference(k.m_spRenderer->GetD3DDevice(), WIDTH, HEIGHT);
+    if (!kReference.IsReady()) {
         state.SkipWithError("no texture");
         return;
     }
-    D3DLOCKED_RECT kLocked{};
-    if (pkTexture->LockRect(0, &kLocked, nullptr, 0) == D3D_OK) {
-        for (u32 y = 0; y < 256; ++y)
-            for (u32 x = 0; x < 256; ++x)
-                static_cast<u32*>(kLocked.pBits)[y * (kLocked.Pitch / 4) + x] = 0xFF000000u | (x << 16) | (y << 8);
-        pkTexture->UnlockRect(0);
-    }
-    struct Vertex
-    {
-        f32 x, y, z, w, u, v;
-    };
-    const Vertex akQuad[4] = {{0, 0, 0.5f, 1, 0, 0},
-                              {f32(WIDTH), 0, 0.5f, 1, 1, 0},
-                              {0, f32(HEIGHT), 0.5f, 1, 0, 1},
-                              {f32(WIDTH), f32(HEIGHT), 0.5f, 1, 1, 1}};
-    for (auto _ : state) {
-        pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040u, 1.0f, 0);
-        pkDevice->BeginScene();
-        pkDevice->SetTexture(0, pkTexture);
-        pkDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
-        pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(Vertex));
-        pkDevice->EndScene();
-        pkDevice->Present(nullptr, nullptr, nullptr, nullptr);
-    }
-    pkDevice->SetTexture(0, nullptr);
-    pkTexture->Release();
+    for (auto _ : state)
+        kReference.Frame();
 }
 BENCHMARK(BM_SkyReferenceClearAndTexturedQuadOnGL)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

@@ -241,7 +241,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"AudioDirector", "ClubInfoPanelCamera", "ClubInfoPanelVolume",
                                                "CompetitionPanelVolume", "GameDirector", "Grounds", "Location",
-                                               "NavMesh_Anchor", "ScreenTransition", "Season", "Time", "Weather"}));
+                                               "MarketPanelCamera", "NavMesh_Anchor", "ScreenTransition", "Season",
+                                               "Time", "Weather"}));
 }
 
 TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)

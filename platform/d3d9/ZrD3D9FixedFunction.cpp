@@ -4,6 +4,7 @@
 #include "platform/d3d9/ZrD3D9Device.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -183,7 +184,23 @@ void zr_main()
 }
 )";
 
-std::string PixelBody()
+// The codes of a stage's first three vectors as a GLSL literal.
+std::string Literal(const float* v)
+{
+    std::string text = "vec4(";
+    for (int i = 0; i < 4; ++i) {
+        char number[32];
+        std::snprintf(number, sizeof(number), "%.1f", double(v[i]));
+        text += number;
+        text += i < 3 ? ", " : ")";
+    }
+    return text;
+}
+
+// Without packed: every stage reads its codes from the uniforms (one program for every state). With packed: the
+// codes are literals and the chain stops at the first disabled stage, so the compiler folds each stage to its own
+// operation; the constants and the texture factor stay uniforms.
+std::string PixelBody(const float* packed = nullptr)
 {
     std::string s = R"(
 uniform vec4 ZrFfPs[34];
@@ -273,11 +290,16 @@ void zr_main()
 )";
     for (int i = 0; i < 8; ++i) {
         const std::string n = std::to_string(i), at = std::to_string(i * 4);
-        s += "    if (on && ZrFfPs[" + at + "].x == 1.0) on = false;\n"
+        if (packed && packed[i * 16] == 1.0f)
+            break;
+        const std::string c = packed ? Literal(packed + i * 16) : "ZrFfPs[" + at + "]";
+        const std::string a = packed ? Literal(packed + i * 16 + 4) : "ZrFfPs[" + at + " + 1]";
+        const std::string m = packed ? Literal(packed + i * 16 + 8) : "ZrFfPs[" + at + " + 2]";
+        s += std::string(packed ? "" : "    if (on && ZrFfPs[" + at + "].x == 1.0) on = false;\n") +
              "    if (on) {\n"
-             "        vec4 c = ZrFfPs[" + at + "];\n"
-             "        vec4 a = ZrFfPs[" + at + " + 1];\n"
-             "        vec4 m = ZrFfPs[" + at + " + 2]; // result, coordinate set, dimensions, projected\n"
+             "        vec4 c = " + c + ";\n"
+             "        vec4 a = " + a + ";\n"
+             "        vec4 m = " + m + "; // result, coordinate set, dimensions, projected\n"
              "        vec4 k = ZrFfPs[" + at + " + 3];\n"
              "        vec4 tc = Coordinates(m.y);\n"
              "        vec4 texel = m.z == 6.0 ? texture(ZrPsCube" + n + ", tc.xyz) : (m.z == 2.0 ? (m.w != 0.0 ? "
@@ -291,11 +313,11 @@ void zr_main()
              "        if (m.x == 5.0) temp = r; else current = r;\n"
              "    }\n";
     }
-    s += R"(    if (ZrFfPs[33].x != 0.0)
-        current.rgb = clamp(current.rgb + V_COLOR1.rgb, 0.0, 1.0);
-    P_COLOR0 = current;
-}
-)";
+    if (!packed)
+        s += "    if (ZrFfPs[33].x != 0.0)\n";
+    if (!packed || packed[33 * 4] != 0.0f)
+        s += "        current.rgb = clamp(current.rgb + V_COLOR1.rgb, 0.0, 1.0);\n";
+    s += "    P_COLOR0 = current;\n}\n";
     return s;
 }
 
@@ -314,12 +336,12 @@ ZrD3DXGlslStage MakeVertex()
     return s;
 }
 
-ZrD3DXGlslStage MakePixel()
+ZrD3DXGlslStage MakePixel(const float* packed = nullptr)
 {
     ZrD3DXGlslStage s;
     s.m_bVertex = false;
     s.m_uMajorVersion = 0; // the fog stage follows
-    s.m_kBody = PixelBody();
+    s.m_kBody = PixelBody(packed);
     s.m_kVaryings = {{"V_COLOR0", 4}, {"V_COLOR1", 4}};
     for (int i = 0; i < 8; ++i)
         s.m_kVaryings.push_back({"V_TEXCOORD" + std::to_string(i), 4});
@@ -371,6 +393,26 @@ const ZrD3DXGlslStage& ZrD3D9FixedPixelStage()
 {
     static const ZrD3DXGlslStage s_k = MakePixel();
     return s_k;
+}
+
+std::string ZrD3D9FixedPixelKey(const float* packed)
+{
+    // The stages' codes up to the first disabled one and the specular switch: what the specialised program bakes in.
+    std::string key;
+    for (int i = 0; i < 8; ++i) {
+        for (int v = 0; v < (packed[i * 16] == 1.0f ? 1 : 12); ++v)
+            key += std::to_string(int(packed[i * 16 + v])) + ",";
+        if (packed[i * 16] == 1.0f)
+            break;
+        key += ";";
+    }
+    key += packed[33 * 4] != 0.0f ? "s" : "-";
+    return key;
+}
+
+ZrD3DXGlslStage ZrD3D9MakeFixedPixelStage(const float* packed)
+{
+    return MakePixel(packed);
 }
 
 void ZrD3D9PackFixedVertex(const ZrD3D9State& s, const ZrD3D9FixedInputs& in, float* out)

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <new>
 
@@ -459,7 +460,14 @@ protected:
                              : ElementsOfFVF(s.m_uFVF);
         ZrD3D9ShaderBase* vs = s.m_pVertexShader ? dynamic_cast<ZrD3D9ShaderBase*>(s.m_pVertexShader) : nullptr;
         ZrD3D9ShaderBase* ps = s.m_pPixelShader ? dynamic_cast<ZrD3D9ShaderBase*>(s.m_pPixelShader) : nullptr;
-        const LinkedProgram& program = Linked(vs, ps);
+        // Without a pixel program the fixed-function stage is specialised for the stages' codes of this draw.
+        float fixedPixel[ZR_D3D9_FIXED_PIXEL_VECTORS * 4];
+        const std::string* fixedKey = nullptr;
+        if (!ps) {
+            PackFixedPixel(!vs, fixedPixel);
+            fixedKey = &*m_kFixedPixelKeys.insert(ZrD3D9FixedPixelKey(fixedPixel)).first;
+        }
+        const LinkedProgram& program = Linked(vs, ps, fixedKey, fixedPixel);
         if (!program.m_bOk)
             return;
         ApplyRasterState();
@@ -674,17 +682,33 @@ private:
             Delete(p.m_uTexture, p.m_uRenderbuffer, p.m_uBuffer, p.m_uProgram);
     }
 
-    // The program of a (vertex, pixel) pair, linked at its first draw; a null side is the fixed-function stage.
-    // A pair that fails is kept as failed, so its message comes once.
-    const LinkedProgram& Linked(ZrD3D9ShaderBase* vs, ZrD3D9ShaderBase* ps)
+    // The packed fixed-function pixel constants of the current state.
+    void PackFixedPixel(bool fixedVertex, float* packed) const
     {
-        const auto key = std::make_pair(static_cast<const void*>(vs), static_cast<const void*>(ps));
+        u32 dimensions[8] = {};
+        for (u32 i = 0; i < 8; ++i)
+            if (ZrD3D9Texture* t = ZrD3D9TextureOf(m_kState.m_apTexture[i]))
+                dimensions[i] = t->Faces() == 6 ? 6 : 2;
+        ZrD3D9PackFixedPixel(m_kState, fixedVertex, dimensions, packed);
+    }
+
+    // The program of a (vertex, pixel) pair, linked at its first draw; a null side is the fixed-function stage, the
+    // pixel one specialised for fixedKey (its packed constants in fixedPixel) when given. A pair that fails is kept
+    // as failed, so its message comes once.
+    const LinkedProgram& Linked(ZrD3D9ShaderBase* vs, ZrD3D9ShaderBase* ps, const std::string* fixedKey = nullptr,
+                                const float* fixedPixel = nullptr)
+    {
+        const void* pixelKey = ps ? static_cast<const void*>(ps) : static_cast<const void*>(fixedKey);
+        const auto key = std::make_pair(static_cast<const void*>(vs), pixelKey);
         auto found = m_kLinked.find(key);
         if (found != m_kLinked.end())
             return found->second;
         LinkedProgram& program = m_kLinked[key];
         const ZrD3DXGlslStage& vertex = vs ? vs->m_kGlsl : ZrD3D9FixedVertexStage();
-        const ZrD3DXGlslStage& pixel = ps ? ps->m_kGlsl : ZrD3D9FixedPixelStage();
+        ZrD3DXGlslStage specialised;
+        if (!ps && fixedKey)
+            specialised = ZrD3D9MakeFixedPixelStage(fixedPixel);
+        const ZrD3DXGlslStage& pixel = ps ? ps->m_kGlsl : fixedKey ? specialised : ZrD3D9FixedPixelStage();
         program.m_bFixedVertex = !vs;
         program.m_bFixedPixel = !ps;
         std::string vertexText, pixelText;
@@ -1002,12 +1026,8 @@ private:
                         s.m_abVertexB);
         }
         if (program.m_bFixedPixel) {
-            u32 dimensions[8] = {};
-            for (u32 i = 0; i < 8; ++i)
-                if (ZrD3D9Texture* t = ZrD3D9TextureOf(s.m_apTexture[i]))
-                    dimensions[i] = t->Faces() == 6 ? 6 : 2;
             float packed[ZR_D3D9_FIXED_PIXEL_VECTORS * 4];
-            ZrD3D9PackFixedPixel(s, program.m_bFixedVertex, dimensions, packed);
+            PackFixedPixel(program.m_bFixedVertex, packed);
             glUniform4fv(program.m_iFixedPixel, GLsizei(ZR_D3D9_FIXED_PIXEL_VECTORS), packed);
         } else {
             UploadBanks(program.m_aiPixelBanks, program.m_auPixelCounts, s.m_afPixelF, 224, s.m_aiPixelI,
@@ -1104,6 +1124,9 @@ private:
     SDL_Window* m_pWindow = nullptr;
     SDL_GLContext m_pContext = nullptr;
     std::map<std::pair<const void*, const void*>, LinkedProgram> m_kLinked;
+    // The keys of the specialised fixed-function pixel programs; kept for the device's life, so their addresses
+    // stay valid keys of m_kLinked.
+    std::set<std::string> m_kFixedPixelKeys;
     GLuint m_uVertexArray = 0;
     GLuint m_uStreamBuffer = 0;
     GLuint m_uStreamIndices = 0;

@@ -1,4 +1,5 @@
-// ZrFxKindIcons: the panel and icon kinds: a panel's 259 [label] plays its timeline at the label; an icon's
+// ZrFxKindIcons: the panel and icon kinds: a panel's 259 [label] plays its timeline at the label and 258 [x, y,
+// panel] centres it at the fractions (x, y) of the named enclosing panel; an icon's
 // 256 [icon, key, button, label] makes its button and gives the movie's own label node the key, 257 the key again;
 // a multi-icon's 256 [frame] shows one frame of its strip and 258 [x, y, symbol] places the symbol's template; a
 // label icon's 256 text and 259 case; a competitions item's 512 [name] makes its multi-icon.
@@ -11,7 +12,7 @@
 // Named, not anonymous: files built as one unit must not see each other's helpers.
 namespace ZrFxIconKindsImpl
 {
-constexpr u32 PANEL_PLAY_LABEL = 259;
+constexpr u32 PANEL_PLAY_LABEL = 259, PANEL_PLACE = 258;
 constexpr u32 ICON_BUILD = 256, ICON_KEY = 257;
 constexpr u32 MULTI_SHOW_FRAME = 256, MULTI_PLACE = 258;
 constexpr u32 LABEL_ICON_TEXT = 256, LABEL_ICON_CASE = 259;
@@ -39,10 +40,40 @@ public:
     PanelKind() : ZrFxNodeKind("Panel") {}
     bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
     {
+        if (code == PANEL_PLACE)
+            return Place(view, node, args, count);
         if (code != PANEL_PLAY_LABEL || count < 1)
             return false;
         if (!view.PlayNode(node, args[0]))
             view.LogLine("panel \"" + view.GetNode(node).m_strName + "\" has no frame " + args[0].ToText().substr(0, 64));
+        return true;
+    }
+
+private:
+    // Fractions outside 0..1 or an unknown panel leave the node where it is (one line).
+    static bool Place(ZrFxMovieView& view, u32 node, const ZrFxValue* args, u32 count)
+    {
+        f64 fx = 0, fy = 0;
+        if (!Number(args, count, 0, fx) || !Number(args, count, 1, fy) || count < 3 ||
+            args[2].GetType() != ZrFxValue::TYPE_STRING || fx < 0 || fx > 1 || fy < 0 || fy > 1) {
+            view.LogLine("panel \"" + view.GetNode(node).m_strName + "\": no place");
+            return true;
+        }
+        const std::string& name = args[2].GetString();
+        i32 panel = view.GetParent(node);
+        while (panel >= 0 && view.GetNode(static_cast<u32>(panel)).m_strName != name)
+            panel = view.GetParent(static_cast<u32>(panel));
+        const i32 parent = view.GetParent(node);
+        if (panel < 0 || parent < 0) {
+            view.LogLine("panel \"" + view.GetNode(node).m_strName + "\": no enclosing panel " + name.substr(0, 64));
+            return true;
+        }
+        f32 px, py, pw, ph, qx, qy, qw, qh, x, y, w, h;
+        view.GetNodeStageRect(static_cast<u32>(panel), px, py, pw, ph);
+        view.GetNodeStageRect(static_cast<u32>(parent), qx, qy, qw, qh);
+        view.GetNodeLocal(node, x, y, w, h);
+        const f32 cx = px + static_cast<f32>(fx) * pw, cy = py + static_cast<f32>(fy) * ph;
+        view.SetNodeLocal(node, cx - qx - w * 0.5f, cy - qy - h * 0.5f, w, h);
         return true;
     }
 };

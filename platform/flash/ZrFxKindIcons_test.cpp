@@ -22,7 +22,9 @@ protected:
                            ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/ZrTheme.gfx"));
         m_pView = Open("Icons", R"(<movie width="400" height="300" fps="30" theme="ZrTheme">
   <template name="Star" kind="Shape" style="CheckMark" w="6" h="6"/>
-  <node name="Box" kind="Panel" w="100" h="100" frames="10" loop="false"><label frame="4" name="intro"/></node>
+  <node name="Box" kind="Panel" w="100" h="100" frames="10" loop="false"><label frame="4" name="intro"/>
+    <node name="Inner" kind="Panel" x="10" y="10" w="50" h="50"><node name="Spot" kind="Panel" w="20" h="10"/></node>
+  </node>
   <node name="Badge" kind="Icon" x="120" w="40" h="40"><node name="BadgeLabel" kind="Text" y="40" w="40" h="20"
     style="Body"/></node>
   <node name="Crest" kind="MultiIcon" x="200" w="40" h="40" frames="40" loop="false"/>
@@ -63,6 +65,25 @@ protected:
     std::unique_ptr<ZrFxTestDriver> m_pDriver;
 };
 } // namespace
+
+TEST_F(ZrFxIconKindTest, APanelCentresItselfAtFractionsOfAnEnclosingPanel)
+{
+    // Box at the stage origin (100 x 100), Inner at (10, 10): Spot's centre at (25, 75) of Box is Inner's (15, 65).
+    Method("Box.Inner.Spot", 258, {N(0.25), N(0.75), S("Box")});
+    ZrFxNodeInfo spot = Info("Box.Inner.Spot");
+    EXPECT_FLOAT_EQ(spot.m_fX, 15.0f);
+    EXPECT_FLOAT_EQ(spot.m_fY, 70.0f);
+    Method("Box.Inner.Spot", 258, {N(0.5), N(0.5), S("Inner")});
+    spot = Info("Box.Inner.Spot");
+    EXPECT_FLOAT_EQ(spot.m_fX, 25.0f);
+    EXPECT_FLOAT_EQ(spot.m_fY, 30.0f);
+    // Outside 0..1, or a panel that does not enclose it: it stays, with one line each.
+    Method("Box.Inner.Spot", 258, {N(1.5), N(0.5), S("Box")});
+    Method("Box.Inner.Spot", 258, {N(0.5), N(0.5), S("Badge")});
+    EXPECT_FLOAT_EQ(Info("Box.Inner.Spot").m_fX, 25.0f);
+    EXPECT_EQ(CountLog("panel \"Spot\": no place"), 1u);
+    EXPECT_EQ(CountLog("panel \"Spot\": no enclosing panel Badge"), 1u);
+}
 
 TEST_F(ZrFxIconKindTest, PanelsPlayLabelsAndIconsBuildTheirParts)
 {

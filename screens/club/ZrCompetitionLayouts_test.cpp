@@ -182,7 +182,7 @@ TEST_F(RiversidePanelsTest, TheGroundsHoldThePanelVolumesAndTheCameraLookingAtTh
     std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Level/Playground_Riverside/Playground_Riverside.xml");
     const std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string objects;
-    for (const char* name : {"CompetitionPanelVolume", "ClubInfoPanelVolume", "ClubInfoPanelCamera"}) {
+    for (const char* name : {"CompetitionPanelVolume", "ClubInfoPanelVolume", "ClubInfoPanelCamera", "MarketPanelCamera"}) {
         const size_t at = level.find(std::string("name=\"") + name + "\"");
         ASSERT_NE(at, std::string::npos) << name;
         const size_t begin = level.rfind("<object", at), end = level.find("</object>", at);
@@ -203,4 +203,10 @@ TEST_F(RiversidePanelsTest, TheGroundsHoldThePanelVolumesAndTheCameraLookingAtTh
     EXPECT_NEAR(r[0], 0.0f, 1e-5f);
     EXPECT_NEAR(r[3], 1.0f, 1e-5f);
     EXPECT_NEAR(camera->Prop_GetTranslation().m_fY + 3.0f, competition->Prop_GetTranslation().m_fY, 1e-4f);
+    // The market's panel takes the club information's volume; its camera stands in front of it, looking north.
+    auto* market = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("MarketPanelCamera")));
+    ASSERT_NE(market, nullptr);
+    EXPECT_FLOAT_EQ(market->Prop_GetTranslation().m_fX, info->Prop_GetTranslation().m_fX);
+    EXPECT_LT(market->Prop_GetTranslation().m_fY, info->Prop_GetTranslation().m_fY);
+    EXPECT_NEAR(market->Prop_GetRotation()[3], 1.0f, 1e-5f);
 }

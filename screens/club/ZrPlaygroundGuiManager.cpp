@@ -29,6 +29,7 @@
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
+#include "screens/club/ZrGuiInterfaceMarket.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
@@ -306,7 +307,7 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
         {"ZrGuiInterfaceCompetition", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceCompetition(l); }},
         {"ZrGuiInterfaceTacticalEditor",
          [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiInterfaceTacticalEditor(); }},
-        {"ZrGuiInterfaceMarket", nullptr},
+        {"ZrGuiInterfaceMarket", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceMarket(l); }},
         {"ZrGuiTrainingTips", [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiTrainingTips(); }},
     };
     for (u32 i = 0; i < INTERFACE_COUNT; ++i) {
@@ -472,6 +473,11 @@ void ZrPlaygroundGuiManager::OpenMarket()
         return;
     ++m_uOpenMarketCalls;
     ResetTime();
+    auto* market = ZrRttiKindCast<ZrGui3dInterface>(m_akInterfaces[INTERFACE_MARKET].Get());
+    if (!market)
+        return;
+    market->SetCameraController(m_pCameraController);
+    market->SetVisible(true);
 }
 
 void ZrPlaygroundGuiManager::OpenCompetition()

@@ -2,6 +2,7 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 
 #include "app/ZrLevel.h"
+#include "screens/club/ZrGuiInterfaceMarket.h"
 #include "club/toasts/ZrToastActions.h"
 #include "club/toasts/ZrToastManager.h"
 #include "rtti/ZrEventsManager.h"
@@ -242,6 +243,11 @@ TEST_F(PlaygroundGuiManagerTest, InitializeOpensTheTableAndPerClickScreensOpenWi
                       ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS})
         EXPECT_NE(m_kGui->GetInterface(which), nullptr) << which;
     EXPECT_FALSE(m_kGui->GetInGameMenu()->IsVisible());
+    auto* market = dynamic_cast<ZrGuiInterfaceMarket*>(m_kGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_MARKET));
+    ASSERT_NE(market, nullptr) << "the creation table makes the market";
+    m_kGui->OpenMarket();
+    EXPECT_TRUE(market->IsVisible()) << "the market icon shows it";
+    EXPECT_EQ(market->GetCameraController(), m_kGui->GetCameraController());
     m_kGui->OpenTrainingInterface(2);
     EXPECT_NE(dynamic_cast<ZrGuiInterfaceTrainingBase*>(m_kGui->GetLastOpenedScreen()), nullptr);
     m_kGui->OpenTrainingInterface(3);
