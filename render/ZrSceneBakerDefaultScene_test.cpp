@@ -9,6 +9,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflowGroup.h"
 #include "core/ZrXmlDocManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneObject.h"
