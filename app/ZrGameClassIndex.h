@@ -247,6 +247,8 @@ enum EGameClassIndex : u32
     // Not 0x13C (the dialogue object's): the window is a name in the registry only.
     CLASS_INDEX_ZrGuiGeneric3dWindow = 0x02BD,
     CLASS_INDEX_ZrGuiInterfaceBuildingIcons = 0x02BE,
+    CLASS_INDEX_ZrBuildingIconEntity = 0x03E4,
+    CLASS_INDEX_ZrGuiInterfacePlayerIcons = 0x03E5,
     // The reflected type of a save slot number.
     CLASS_INDEX_ZrSaveSlot = 0x02F4,
     // The person animation component (animation/).
@@ -275,6 +277,26 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiMainMenuCreditsSubWindow = 0x038A,
     CLASS_INDEX_ZrGuiMainMenuVideoPcSettingsSubWindow = 0x038B,
     CLASS_INDEX_ZrGuiMainMenuLanguageSelectionSubWindow = 0x038C,
+    // The small management windows: injuries, upgrade, lockers talk, report, newspaper, the script handler wrapper
+    // and the registered classes without behaviour (screens/club, screens/training).
+    CLASS_INDEX_ZrGuiInterfaceInjuryDetails = 0x03C0,
+    CLASS_INDEX_ZrGuiInterfaceInjuryList = 0x03C1,
+    CLASS_INDEX_ZrGuiInterfaceBuildingUpgrade = 0x03C2,
+    CLASS_INDEX_ZrGuiInterfaceStadiumLockers = 0x03C3,
+    CLASS_INDEX_ZrGuiInterfaceStadiumLockers3D = 0x03C4,
+    CLASS_INDEX_ZrGuiInterfaceReport = 0x03C5,
+    CLASS_INDEX_ZrGuiInterfaceNewspaper = 0x03C6,
+    CLASS_INDEX_ZrInterfaceBaseHandlerWrapper = 0x03C7,
+    CLASS_INDEX_ZrGuiInterfaceClinic = 0x03C8,
+    CLASS_INDEX_ZrGuiInterfaceGym = 0x03C9,
+    CLASS_INDEX_ZrGuiInterfaceLocker = 0x03CA,
+    CLASS_INDEX_ZrGuiInterfacePhysio = 0x03CB,
+    CLASS_INDEX_ZrGuiInterfaceEndSeason = 0x03CC,
+    CLASS_INDEX_ZrGuiInterfaceGamePause = 0x03CD,
+    CLASS_INDEX_ZrGuiInterfaceMatchOptions = 0x03CE,
+    CLASS_INDEX_ZrGuiExerciseDefinitions = 0x03CF,
+    CLASS_INDEX_ZrGuiInterfaceTrainingCommon = 0x03D0,
+    CLASS_INDEX_ZrGuiInterfaceTrainingBase = 0x03D1,
     CLASS_INDEX_ZrGuiInterfaceClubInfo = 0x0390,
     CLASS_INDEX_ZrGuiInterfaceCompetition = 0x0391,
     CLASS_INDEX_ZrGuiInterfaceMarket = 0x039A,

@@ -871,3 +871,32 @@ bool ZrString16::ToFloat(float* value) const
     const char16_t* cursor = CStr();
     return ZrParseFloat16(&cursor, value);
 }
+
+namespace
+{
+// Latin-1 letters 0xC0 to 0xFF as their base letters (0 for the signs among them, which stay as they are).
+const char LATIN1_BASE[64] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
+                              'd', 'n', 'o', 'o', 'o', 'o', 'o', 0,   'o', 'u', 'u', 'u', 'u', 'y', 0,   's',
+                              'a', 'a', 'a', 'a', 'a', 'a', 'a', 'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
+                              'd', 'n', 'o', 'o', 'o', 'o', 'o', 0,   'o', 'u', 'u', 'u', 'u', 'y', 0,   'y'};
+
+char16_t FoldLoose(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return static_cast<char16_t>(c - u'A' + u'a');
+    if (c >= 0xC0 && c <= 0xFF && LATIN1_BASE[c - 0xC0] != 0)
+        return static_cast<char16_t>(LATIN1_BASE[c - 0xC0]);
+    return c;
+}
+} // namespace
+
+i32 ZrString16::CompareNoCaseLoose(const ZrStringBase16& a, const ZrStringBase16& b)
+{
+    const u32 length = a.m_uLength < b.m_uLength ? a.m_uLength : b.m_uLength;
+    for (u32 i = 0; i < length; ++i) {
+        const char16_t x = FoldLoose(a.m_pText[i]), y = FoldLoose(b.m_pText[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.m_uLength == b.m_uLength ? 0 : (a.m_uLength < b.m_uLength ? -1 : 1);
+}

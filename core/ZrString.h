@@ -277,6 +277,10 @@ public:
     ZrString16& SetNumber(i32 value, u32 radix = 10) { return SetNumber(static_cast<i64>(value), radix); }
     ZrString16& SetNumber(i64 value, u32 radix = 10);
     ZrString16& SetNumber(float value, u32 digits = ~0u);
+
+    // Negative, 0 or positive: letters compared with their case folded and Latin-1 accented letters as their base
+    // letters, so "Ö" sorts with "o".
+    static i32 CompareNoCaseLoose(const ZrStringBase16& a, const ZrStringBase16& b);
 };
 
 // Both widths are instantiated once, in ZrString.cpp.

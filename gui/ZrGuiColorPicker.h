@@ -31,6 +31,7 @@ public:
     // Method 515 [n].
     void SetSelectedIndex(u32 index);
     void AddColorHandler(const ZrGuiHandler& handler) { ListAdd(m_kColorHandlers, handler); }
+    void RemoveColorHandler(const ZrGuiHandler& handler) { ListRemove(m_kColorHandlers, handler); }
 
 private:
     ZrDelegateList m_kColorHandlers;

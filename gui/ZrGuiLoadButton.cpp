@@ -46,23 +46,23 @@ void ZrGuiLoadButton::Clear()
     CallFlashMethod(METHOD_CLEAR, nullptr, 0);
 }
 
-ZrString16 ZrGuiRadioKitIconButton::KitText(const u8* kit)
+ZrString16 ZrGuiRadioKitIconButton::KitText(const u8* kit, u32 size)
 {
     ZrString8 hex;
-    hex.SetHexBytes(kit, KIT_BYTES);
+    hex.SetHexBytes(kit, size);
     return Descriptor::Widen(hex);
 }
 
 bool ZrGuiRadioKitIconButton::SetKit(i32 index, const u8* kit, u32 size)
 {
-    if (!kit || size != KIT_BYTES) {
-        ZR_LOG_WARNING("ZrGuiRadioKitIconButton %s: kit data of %u bytes, not %u\n", GetName().CStr(), size,
-                       static_cast<u32>(KIT_BYTES));
+    if (!kit || (size != KIT_BYTES && size != EDITOR_KIT_BYTES)) {
+        ZR_LOG_WARNING("ZrGuiRadioKitIconButton %s: kit data of %u bytes, not %u or %u\n", GetName().CStr(), size,
+                       static_cast<u32>(KIT_BYTES), static_cast<u32>(EDITOR_KIT_BYTES));
         return false;
     }
     ZrFlashValue args[2];
     args[0].SetNumber(static_cast<f32>(index));
-    args[1].SetString(KitText(kit));
+    args[1].SetString(KitText(kit, size));
     CallFlashMethod(METHOD_SET_KIT, args, 2);
     return true;
 }

@@ -36,13 +36,15 @@ public:
         METHOD_SET_KIT = 520,
         METHOD_REFRESH = 521,
         KIT_BYTES = 64,
+        // The kit editor's whole generation code.
+        EDITOR_KIT_BYTES = 100,
     };
 
     // Method 520 [index, "0x" and two upper-case hex digits per byte]; false (logged, nothing sent) unless the kit
-    // data is exactly 64 bytes.
+    // data is exactly 64 bytes (a squad's kit) or 100 (the kit editor's code).
     bool SetKit(i32 index, const u8* kit, u32 size);
     // The kit text SetKit sends.
-    static ZrString16 KitText(const u8* kit);
+    static ZrString16 KitText(const u8* kit, u32 size = KIT_BYTES);
     // Method 521 [false, true].
     void Refresh();
 };

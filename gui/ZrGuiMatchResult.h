@@ -67,6 +67,8 @@ public:
     // The display text at index 0..4 (sent as property 256 + index); kept for the node's requests.
     void SetDisplayText(u32 index, const ZrStringBase16& text);
 
+    // The text kept at index 0..4; empty for any other index.
+    ZrString16 GetDisplayText(u32 index) const { return index < TEXT_COUNT ? m_astrTexts[index] : ZrString16(); }
     u32 GetCurrentIcon() const { return m_uCurrentIcon; }
     u32 GetFramesPerIcon() const { return m_uFramesPerIcon; }
 

@@ -252,6 +252,8 @@ void ZrDialogueComponent::OnLeave(void* self)
 
 bool ZrDialogueComponent::StartDialogue(ZrEntity* person)
 {
+    if (m_bBusy)
+        return false;
     ZrPersonAiComponent* ai = person ? ZrPersonAiComponent::FindIn(person) : nullptr;
     if (!ai)
         return false;

@@ -62,6 +62,9 @@ public:
     void EndDialogue();
     bool IsDialogueRunning() const { return m_bDialogueRunning; }
     bool IsBalloonPending() const { return m_bBalloonPending; }
+    // Set while the lockers' team talk runs; the component's own talks wait for its end.
+    void SetBusy(bool busy) { m_bBusy = busy; }
+    bool IsBusy() const { return m_bBusy; }
     ZrEntity* GetDialoguePerson() const { return m_pPerson; }
 
     // The dialogue camera's eye point: along the forward direction by ZR_DIALOGUE_CAM_OFFSET, raised by
@@ -104,6 +107,7 @@ private:
     std::vector<std::pair<const ZrSceneObject*, ZrTransform>> m_kBalloonPlaces;
     ZrComponentsTarget* m_pDirectorLevel = nullptr;
     bool m_bClickSubscribed = false;
+    bool m_bBusy = false;
     ZrDialogManager m_kTexts;
     ZrRefPtr<ZrGuiInterface> m_kBalloonInterface;
     ZrEntity* m_pPerson = nullptr;

@@ -229,7 +229,8 @@ class DialogueLayoutsScope
 public:
     DialogueLayoutsScope() : m_pDocuments(std::make_unique<ZrTestXmlDocumentsScope>())
     {
-        for (const char* name : {"ZrGuiTextBalloonScene.xml", "ZrGuiDialogueOptionTopLeft.xml", "ZrGuiDialogueOptions.xml"}) {
+        for (const char* name : {"ZrGuiTextBalloonScene.xml", "ZrGuiDialogueOptionTopLeft.xml", "ZrGuiDialogueOptions.xml",
+                                 "ZrGuiDialogueMonthlyReportBottomLeft.xml"}) {
             const std::u16string wide(name, name + std::strlen(name));
             m_kFiles.Set(wide, ZrTestReadFileBytes(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/" + name));
         }
@@ -282,6 +283,23 @@ TEST_F(DialogueInterfaceTest, MenusByKindOfSpeaker)
     const bool presidentMenus[] = {true, true, false, false, true, false};
     for (u32 m = 0; m < ZrGuiInterfaceDialogue::MENU_COUNT; ++m)
         EXPECT_EQ(board->IsMenuVisible(m), presidentMenus[m]) << m;
+}
+
+TEST_F(DialogueInterfaceTest, ThePresidentsBottomLeftOptionOpensTheMonthlyReport)
+{
+    ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
+    ZrRefPtr<ZrGuiInterfaceDialogue> board(new ZrGuiInterfaceDialogue(nullptr, president.Get(), &m_kManager));
+    ASSERT_TRUE(board->Initialise());
+    EXPECT_EQ(board->GetMonthlyReport(), nullptr);
+    board->OpenMonthlyReport();
+    ASSERT_NE(board->GetMonthlyReport(), nullptr);
+    EXPECT_STREQ(board->GetMonthlyReport()->GetRtti()->GetName(), "ZrGuiInterfaceReport");
+
+    ZrRefPtr<ZrJournalistEntity> journalist(new ZrJournalistEntity());
+    ZrRefPtr<ZrGuiInterfaceDialogue> press(new ZrGuiInterfaceDialogue(nullptr, journalist.Get(), &m_kManager));
+    ASSERT_TRUE(press->Initialise());
+    press->OpenMonthlyReport();
+    EXPECT_EQ(press->GetMonthlyReport(), nullptr) << "only the president has the report";
 }
 
 TEST_F(DialogueInterfaceTest, SentenceListsTonesAndTheBackText)

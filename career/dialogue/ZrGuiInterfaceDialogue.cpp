@@ -8,7 +8,9 @@
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "gui/ZrGuiManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "screens/club/ZrGuiInterfaceReport.h"
 #include "world/ZrPeopleEntities.h"
 
 namespace
@@ -61,6 +63,12 @@ bool ZrGuiInterfaceDialogue::Initialise()
     for (const char* name : {"Button1", "Button2", "Button3", "ButtonBack"})
         if (ZrGuiWidget* button = FindSentenceWidget(ZrString8(name)))
             button->AddHandler(&OnSentenceButton, this, TALK_ALL_EVENTS, TALK_BUTTON_LISTENER);
+    if (president) {
+        m_kBottomLeftLayout = LoadLayout(ZrPath(u"./Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml"), ZrString8("OptionBotLeft"),
+                                         ZrString8("Menu_OptionBotLeft"));
+        if (ZrGuiWidget* report = m_kBottomLeftLayout ? m_kBottomLeftLayout->FindChild(ZrString8("Button1")) : nullptr)
+            report->AddHandler(&OnMonthlyReportButton, this, TALK_ALL_EVENTS, TALK_BUTTON_LISTENER);
+    }
     Open(true);
     return true;
 }
@@ -72,9 +80,28 @@ void ZrGuiInterfaceDialogue::Detach()
     for (const char* name : {"Button1", "Button2", "Button3", "ButtonBack"})
         if (ZrGuiWidget* button = FindSentenceWidget(ZrString8(name)))
             button->RemoveHandler(&OnSentenceButton, this);
+    if (ZrGuiWidget* report = m_kBottomLeftLayout ? m_kBottomLeftLayout->FindChild(ZrString8("Button1")) : nullptr)
+        report->RemoveHandler(&OnMonthlyReportButton, this);
+    m_kBottomLeftLayout = nullptr;
     m_kBalloonLayout = nullptr;
     m_kSentencesLayout = nullptr;
     ReleaseLayouts();
+}
+
+void ZrGuiInterfaceDialogue::OpenMonthlyReport()
+{
+    if (!ZrPresidentEntity::DynamicCast(m_pSpeaker))
+        return;
+    ZrRefPtr<ZrGuiInterfaceReport> report(new ZrGuiInterfaceReport(m_pLevel));
+    report->SetCameraController(GetCameraController());
+    m_kMonthlyReport = report.Get();
+    if (ZrGuiManager* manager = ZrGuiManager::Get())
+        manager->OpenInterface(report.Get());
+}
+
+void ZrGuiInterfaceDialogue::OnMonthlyReportButton(void* user, ZrGuiWidget*)
+{
+    static_cast<ZrGuiInterfaceDialogue*>(user)->OpenMonthlyReport();
 }
 
 ZrGuiWidget* ZrGuiInterfaceDialogue::FindSentenceWidget(const ZrStringBase8& name) const

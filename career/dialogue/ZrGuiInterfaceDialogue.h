@@ -92,11 +92,16 @@ public:
     bool IsBalloonVisible() const { return m_bBalloonVisible; }
     // The bottom-left menu's layout file: the monthly report's for the president.
     const ZrString8& GetBottomLeftLayout() const { return m_strBottomLeftLayout; }
+    // The president's bottom-left option: the monthly report, opened through the interface manager (least form:
+    // no camera hand-over from the talk).
+    void OpenMonthlyReport();
+    ZrGuiInterface* GetMonthlyReport() const { return m_kMonthlyReport.Get(); }
     ZrGuiWidget* FindSentenceWidget(const ZrStringBase8& name) const;
 
 private:
     static void OnToneChanged(void* user, ZrGuiWidget* widget);
     static void OnSentenceButton(void* user, ZrGuiWidget* widget);
+    static void OnMonthlyReportButton(void* user, ZrGuiWidget* widget);
     void WriteSentenceTexts();
     // The speaker's issue state now; 0 for anyone but a player.
     i32 ReadIssueState() const;
@@ -108,6 +113,8 @@ private:
     ZrRefPtr<ZrGuiWidget> m_kBalloonLayout;
     ZrRefPtr<ZrGuiWidget> m_kSentencesLayout;
     ZrString8 m_strBottomLeftLayout;
+    ZrRefPtr<ZrGuiWidget> m_kBottomLeftLayout;
+    ZrRefPtr<ZrGuiInterface> m_kMonthlyReport;
     bool m_abMenuVisible[MENU_COUNT] = {};
     bool m_bSentencesVisible = false;
     bool m_bBalloonVisible = false;

@@ -9,12 +9,14 @@
 #include "app/ZrLevel.h"
 #include "club/sentences/ZrDialogueSentenceFile.h"
 #include "core/ZrLogger.h"
+#include "gui/ZrGuiManager.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "screens/club/ZrGuiInterfaceStadiumLockers.h"
 
 namespace
 {
@@ -133,6 +135,18 @@ void ZrStadiumLockersManager::StartStadiumLockersScene()
         return;
     }
     m_bStarted = true;
+    if (IsControlledByAiNpc() || m_kPanel)
+        return;
+    ZrRefPtr<ZrGuiInterfaceStadiumLockers> panel(
+        new ZrGuiInterfaceStadiumLockers(GetLevel(), ZrPath(u"Scripts\\StadiumLockers\\StadiumLockersDialogue.xml")));
+    m_kPanel = panel.Get();
+    if (ZrGuiManager* gui = ZrGuiManager::Get())
+        gui->OpenInterface(panel.Get());
+}
+
+ZrGuiInterfaceStadiumLockers* ZrStadiumLockersManager::GetTeamDialoguePanel() const
+{
+    return m_kPanel.Get();
 }
 
 void ZrStadiumLockersManager::OnLoadingComplete()
@@ -147,6 +161,11 @@ void ZrStadiumLockersManager::EndStadiumLockersScene()
         return;
     }
     m_bStarted = false;
+    if (ZrGuiInterfaceStadiumLockers* panel = GetTeamDialoguePanel()) {
+        if (ZrGuiManager* gui = ZrGuiManager::Get(); gui && gui->IsOpen(panel))
+            gui->CloseInterface(panel);
+        m_kPanel = nullptr;
+    }
     BroadcastToPlayers("EndStadiumLockersScene");
     ZrGomapMessageManager::Get().SendMessage(ZrLabel8("EndStadiumLockersScene"), this, FindGameDirector());
     if (!IsControlledByAiNpc() && m_pSavedCameraController) {

@@ -7,12 +7,14 @@
 
 #include "ai/ZrDirector.h"
 #include "career/dialogue/ZrDialogManager.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 
 class ZrCameraController;
 class ZrEntity;
 class ZrEventMessage;
 class ZrGameInputStateScope;
+class ZrGuiInterfaceStadiumLockers;
 
 class ZrStadiumLockersManager : public ZrDirector
 {
@@ -48,6 +50,8 @@ public:
     // The players are told that the scene starts.
     void OnLoadingComplete();
     void EndStadiumLockersScene();
+    // The user's team-talk panel: made when the scene starts for the user, closed when it ends.
+    ZrGuiInterfaceStadiumLockers* GetTeamDialoguePanel() const;
     void SetAiNpcController(ZrEntity* controller) { m_pAiNpcController = controller; }
     ZrEntity* GetAiNpcController() const { return m_pAiNpcController; }
     bool IsControlledByAiNpc() const { return m_pAiNpcController != nullptr; }
@@ -83,5 +87,6 @@ private:
     ZrDialogManager m_kDialogManager;
     ZrCameraController* m_pSavedCameraController = nullptr;
     ZrGameInputStateScope* m_pInputScope = nullptr;
+    ZrRefPtr<ZrGuiInterfaceStadiumLockers> m_kPanel;
     u32 m_eDialogueState = DIALOGUE_STATE_PREMATCH;
 };

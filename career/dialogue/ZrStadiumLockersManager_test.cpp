@@ -1,6 +1,7 @@
 // ZrStadiumLockersManager tests: activation once, the scene's start and end with their messages, the user's input
 // state against an AI controller, the squad talk's end, and the dialogue state the lockers' sentences read.
 #include "career/dialogue/ZrStadiumLockersManager.h"
+#include "screens/club/ZrGuiInterfaceStadiumLockers.h"
 
 #include "ai/ZrGomapMessageManager.h"
 #include "app/ZrGameInputState.h"
@@ -84,6 +85,7 @@ TEST_F(StadiumLockersTest, EnteringTakesTheUsersInputUnlessAnAiControllerRunsThe
     EXPECT_FALSE(m_kLockers->IsInputStatePushed());
     EXPECT_EQ(Layer(), before);
     EXPECT_EQ(m_kLockers->GetSavedCameraController(), nullptr);
+    EXPECT_EQ(m_kLockers->GetTeamDialoguePanel(), nullptr) << "an AI controller talks to nobody";
     m_kLockers->EndStadiumLockersScene();
     EXPECT_FALSE(m_kLockers->IsStadiumLockersSceneStarted());
 
@@ -94,7 +96,9 @@ TEST_F(StadiumLockersTest, EnteringTakesTheUsersInputUnlessAnAiControllerRunsThe
     m_kLockers->EnterInStadiumLockersMode();
     EXPECT_TRUE(m_kLockers->IsInputStatePushed());
     EXPECT_EQ(Layer(), ZrStadiumLockersManager::SCENE_INPUT_LAYER);
+    ASSERT_NE(m_kLockers->GetTeamDialoguePanel(), nullptr) << "the user's scene makes the talk panel";
     m_kLockers->EndStadiumLockersScene();
+    EXPECT_EQ(m_kLockers->GetTeamDialoguePanel(), nullptr);
     EXPECT_FALSE(m_kLockers->IsInputStatePushed());
     EXPECT_EQ(Layer(), before);
     for (u32 i = 0; i < 2; ++i)

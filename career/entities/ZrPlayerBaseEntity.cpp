@@ -1,6 +1,7 @@
 // ZrPlayerBaseEntity: the accessors, condition rules, icon forwards and filter choices of a user's player entity.
 #include "career/entities/ZrPlayerBaseEntity.h"
 
+
 #include "ai/ZrGomapComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
@@ -25,6 +26,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/club/ZrHighlightComponent.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -151,6 +153,12 @@ bool ZrPlayerBaseEntity::BuildComponents()
     if (!component || !AttachComponent(component.Get()))
         return false;
     m_pDataComponent = component.Get();
+    // The glow the club grounds show when the player may be picked up or put down.
+    if (!GetComponentByRtti(ZrHighlightComponent::GetStaticRtti())) {
+        ZrRefPtr<ZrHighlightComponent> highlight(CreateHighlightComponent());
+        if (highlight && !AttachComponent(highlight.Get()))
+            return false;
+    }
     // The planners that the club's managers ask about free time, activities and exercises.
     if (!ZrGomapComponent::FindIn(this)) {
         ZrRefPtr<ZrGomapComponent> gomaps(new ZrGomapComponent());
@@ -174,6 +182,11 @@ bool ZrPlayerBaseEntity::IsPerformingExercise() const
 ZrPlayerDataComponent* ZrPlayerBaseEntity::CreateDataComponent()
 {
     return new ZrPlayerDataComponent();
+}
+
+ZrHighlightComponent* ZrPlayerBaseEntity::CreateHighlightComponent()
+{
+    return new ZrHighlightComponent();
 }
 
 void ZrPlayerBaseEntity::SetPlayerIcons(ZrGuiInterfacePlayerIcons* icons)

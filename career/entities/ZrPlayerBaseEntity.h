@@ -17,6 +17,7 @@
 
 class ZrGomap;
 class ZrGuiInterfacePlayerIcons;
+class ZrHighlightComponent;
 class ZrInjuryManager;
 class ZrLevel;
 class ZrPlayerDataComponent;
@@ -42,9 +43,10 @@ public:
 
     static ZrPlayerBaseEntity* DynamicCast(ZrObject* object);
 
-    // Creates and attaches the data component and the gomap component; the factory calls it once the entity is built.
+    // Creates and attaches the data, highlight and gomap components; the factory calls it once the entity is built.
     bool BuildComponents();
     virtual ZrPlayerDataComponent* CreateDataComponent();
+    virtual ZrHighlightComponent* CreateHighlightComponent();
 
     //--- person-entity members
     ZrPlayerDataComponent* GetDataComponent() const { return m_pDataComponent; }

@@ -350,7 +350,13 @@ void SetHasTrained(ZrPlayerBaseEntity* player)
 
 u32 ZrInjuryManager::GetUnitsPerDay()
 {
-    return static_cast<u32>(g_fPlayerMaxTrainingMinutesXDay * 60.0f / g_fPhysioterapistInjurySessionDuration);
+    // A session length of 0 or below, or a day shorter than a session, would divide by zero downstream.
+    if (!(g_fPhysioterapistInjurySessionDuration > 0.0f))
+        return 1;
+    const f32 units = g_fPlayerMaxTrainingMinutesXDay * 60.0f / g_fPhysioterapistInjurySessionDuration;
+    if (!(units >= 1.0f))
+        return 1;
+    return units >= 4294967040.0f ? 4294967040u : static_cast<u32>(units);
 }
 
 ZrInjuryManager::InjuredPlayer ZrInjuryManager::BuildEntry(const InjuryInfo& info, ZrPlayerBaseEntity* player,
@@ -802,6 +808,23 @@ std::vector<ZrInjuryManager::InjuredPlayer> ZrInjuryManager::GetPlayerInjuries(c
     for (const InjuredPlayer& entry : m_kInjuredPlayers) {
         if (entry.m_kEntity.Get() == player)
             out.push_back(entry);
+    }
+    return out;
+}
+
+std::vector<ZrInjuryManager::CopiedInjury> ZrInjuryManager::CopyPlayerInjuries(const ZrPlayerBaseEntity* player) const
+{
+    std::vector<CopiedInjury> out;
+    for (size_t i = 0; i < m_kInjuredPlayers.size(); ++i) {
+        const InjuredPlayer& entry = m_kInjuredPlayers[i];
+        if (entry.m_kEntity.Get() != player)
+            continue;
+        CopiedInjury copy;
+        copy.m_kInjuryId = entry.m_kInjuryId;
+        copy.m_uUnitsLeft = entry.m_uUnitsToInjuryEnd;
+        copy.m_uTotalUnits = entry.m_uTotalInjuryUnits;
+        copy.m_uOrdering = static_cast<u32>(i + 1);
+        out.push_back(copy);
     }
     return out;
 }

@@ -115,7 +115,8 @@ public:
     bool OnTargetAttach() override;
     bool OnTargetDetach(bool bulk) override;
 
-    // trunc(training minutes of a day x 60 / session length): 240 with the defaults.
+    // trunc(training minutes of a day x 60 / session length): 240 with the defaults; at least 1, as both are
+    // settings and the screens divide by it.
     static u32 GetUnitsPerDay();
     // The entry of a definition for a player of natural fitness n (0..1).
     static InjuredPlayer BuildEntry(const InjuryInfo& info, ZrPlayerBaseEntity* player, f32 naturalFitness);
@@ -152,6 +153,16 @@ public:
     bool IsPlayerIll(const ZrPlayerBaseEntity* player) const;
     bool IsPlayerInInactivityPeriod(const ZrPlayerBaseEntity* player) const;
     std::vector<InjuredPlayer> GetPlayerInjuries(const ZrPlayerBaseEntity* player) const;
+    // What the injury screens copy of one injury; the ordering value is the entry's place in the manager's list
+    // plus 1, so the later entry is the more recent one.
+    struct CopiedInjury
+    {
+        ZrLabel8 m_kInjuryId;
+        u32 m_uUnitsLeft = 0;
+        u32 m_uTotalUnits = 0;
+        u32 m_uOrdering = 0;
+    };
+    std::vector<CopiedInjury> CopyPlayerInjuries(const ZrPlayerBaseEntity* player) const;
     std::vector<InjuryInfo> GetPlayerInjuryInfos(const ZrPlayerBaseEntity* player) const;
     // The highest seriousness of the player's injuries; NO_SERIOUSNESS without one.
     u32 GetPlayerSeriousness(const ZrPlayerBaseEntity* player) const;

@@ -239,10 +239,16 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"AudioDirector", "ClubInfoPanelCamera", "ClubInfoPanelVolume",
-                                               "CompetitionPanelVolume", "GameDirector", "Grounds", "Location",
-                                               "MarketPanelCamera", "NavMesh_Anchor", "ScreenTransition", "Season",
-                                               "Time", "Weather"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+        "AudioDirector", "BuildingUpgradeInterfaceCameraTargetVolume", "BuildingUpgradeInterfaceTargetVolume",
+        "Canteen_FocalTarget", "ClubInfoPanelCamera", "ClubInfoPanelVolume", "Clubhouse_FocalTarget",
+        "CompetitionPanelVolume", "GameDirector", "GamesRoom_FocalTarget", "GroundHeight", "Grounds",
+        "InjuriesListMenu", "InjuryListPanelCamera", "Location", "Lounge_FocalTarget", "MainPitch_BenchHotSpot",
+        "MarketPanelCamera", "MediaRoom_FocalTarget", "NavMesh_Anchor", "NewspaperPanelCamera",
+        "NewspaperPanelVolume", "ReportPanelCamera", "ScreenTransition", "Season",
+        "StadiumLockersTeamDialogueCameraVolume", "StadiumLockersTeamDialogueInterfaceVolume",
+        "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "Time", "TrainingPitch_ExerciseHotSpot",
+        "Weather"}));
 }
 
 TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)

@@ -320,6 +320,16 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
         pitches->LoadPitches();
     // Steps 2 to 5 (the divergence check, the training and interface-icons activities, drag and drop and desire
     // icons) come with their subsystems; the cursor picker and the buildings context are here.
+    // The activity that runs the building icons' entities, after the people.
+    if (!level->GetActivityByName(ZrString8("GuiIconsActivity"))) {
+        ZrRefPtr<ZrActivity> icons(new ZrActivity());
+        icons->SetName(ZrString8("GuiIconsActivity"));
+        if (!level->AttachActivity(icons.Get())) {
+            ZR_LOG_ERROR("%s", "Cannot attach the GUI icons activity\n");
+            return false;
+        }
+        level->GetActivities().SetPriority(icons.Get(), s_uGuiIconsActivityPriority);
+    }
     m_kPicker = new ZrInputEventsPickerComponent();
     if (!level->AttachComponent(m_kPicker.Get()))
         return false;

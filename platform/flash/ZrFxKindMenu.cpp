@@ -200,9 +200,37 @@ private:
 struct SwatchData : ZrFxKindData
 {
     i32 m_iSwatch = -1;
+    // A kit editor code's first layer, over the lower half of the swatch.
+    i32 m_iLayer = -1;
 };
 
-// A radio button that shows one colour: its kit's first three bytes, or its crest's field.
+// The kit editor's 100-byte code: colour slot n is the RGB 5-6-5 word at byte 8 + 2n, the first layer's pattern of
+// portion 0, 1, 2 the byte at 48, 55, 58 (255 none); base slots 0, 10, 16.
+bool EditorKitColours(const std::string& hex, u32 portion, u32& base, u32& layer, bool& patterned)
+{
+    if (hex.size() != 202 || hex.rfind("0x", 0) != 0 || portion > 2)
+        return false;
+    auto byte = [&hex](u32 i, bool& ok) {
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(hex.substr(2 + 2 * i, 2).c_str(), &end, 16);
+        ok = ok && end && *end == '\0';
+        return static_cast<u32>(v);
+    };
+    auto rgba = [&](u32 slot, bool& ok) {
+        const u32 v = byte(8 + 2 * slot, ok) << 8 | byte(9 + 2 * slot, ok);
+        const u32 r5 = v >> 11 & 31, g6 = v >> 5 & 63, b5 = v & 31;
+        return ((r5 << 3 | r5 >> 2) << 24) | ((g6 << 2 | g6 >> 4) << 16) | ((b5 << 3 | b5 >> 2) << 8) | 0xFFu;
+    };
+    const u32 offsets[3] = {0, 10, 16}, patterns[3] = {48, 55, 58};
+    bool ok = true;
+    base = rgba(offsets[portion], ok);
+    layer = rgba(offsets[portion] + 1, ok);
+    patterned = byte(patterns[portion], ok) != 255;
+    return ok;
+}
+
+// A radio button that shows one colour: its kit's first three bytes (with a kit editor code, the portion's base and
+// its first layer's colour over the lower half), or its crest's field.
 class SwatchButtonKind : public ZrFxNodeKind
 {
 public:
@@ -215,6 +243,11 @@ public:
         data->m_iSwatch = MakeShape(view, node, view.GetNode(node).m_strName + "Swatch", w / 4, h / 4, w / 2, h / 2);
         if (data->m_iSwatch >= 0)
             view.SetNodeVisible(static_cast<u32>(data->m_iSwatch), false);
+        if (m_bKit) {
+            data->m_iLayer = MakeShape(view, node, view.GetNode(node).m_strName + "Layer", w / 4, h / 2, w / 2, h / 4);
+            if (data->m_iLayer >= 0)
+                view.SetNodeVisible(static_cast<u32>(data->m_iLayer), false);
+        }
         view.SetKindData(node, std::move(data));
     }
     bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
@@ -226,12 +259,17 @@ public:
             return true;
         if (code != (m_bKit ? KIT_SET : LOGO_SET))
             return false;
-        u32 rgba = 0;
-        bool shown = false;
+        u32 rgba = 0, layer = 0;
+        bool shown = false, patterned = false;
         if (m_bKit) {
-            // "0x" and two hexadecimal digits per byte, 64 bytes.
+            // "0x" and two hexadecimal digits per byte: a squad's 64 bytes, or the kit editor's 100 for a portion.
             const std::string* kit = Text(args, count, 1);
-            if (kit && kit->size() == 130 && kit->rfind("0x", 0) == 0) {
+            const u32 portion = count >= 1 && args[0].GetType() == ZrFxValue::TYPE_NUMBER && args[0].GetNumber() >= 0
+                                    ? static_cast<u32>(args[0].GetNumber())
+                                    : 0;
+            if (kit && kit->size() == 202)
+                shown = EditorKitColours(*kit, portion, rgba, layer, patterned);
+            else if (kit && kit->size() == 130 && kit->rfind("0x", 0) == 0) {
                 char* end = nullptr;
                 const unsigned long rgb = std::strtoul(kit->substr(2, 6).c_str(), &end, 16);
                 shown = end && *end == '\0';
@@ -246,6 +284,10 @@ public:
         if (data->m_iSwatch >= 0) {
             view.SetNodeFill(static_cast<u32>(data->m_iSwatch), shown, rgba);
             view.SetNodeVisible(static_cast<u32>(data->m_iSwatch), shown);
+        }
+        if (data->m_iLayer >= 0) {
+            view.SetNodeFill(static_cast<u32>(data->m_iLayer), shown && patterned, layer);
+            view.SetNodeVisible(static_cast<u32>(data->m_iLayer), shown && patterned);
         }
         return true;
     }

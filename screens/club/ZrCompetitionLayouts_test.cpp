@@ -16,11 +16,13 @@
 #include "screens/club/ZrCompetitionView.h"
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrMat3.h"
 #include "core/ZrXmlDocManager.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
+#include "scene/ZrTagList.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -209,4 +211,52 @@ TEST_F(RiversidePanelsTest, TheGroundsHoldThePanelVolumesAndTheCameraLookingAtTh
     EXPECT_FLOAT_EQ(market->Prop_GetTranslation().m_fX, info->Prop_GetTranslation().m_fX);
     EXPECT_LT(market->Prop_GetTranslation().m_fY, info->Prop_GetTranslation().m_fY);
     EXPECT_NEAR(market->Prop_GetRotation()[3], 1.0f, 1e-5f);
+}
+
+TEST_F(RiversidePanelsTest, TheGroundsHoldTheGroundHeightTheBuildingsFocalTargetsAndTheDropHotSpots)
+{
+    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Level/Playground_Riverside/Playground_Riverside.xml");
+    const std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* const names[] = {"GroundHeight", "Clubhouse_FocalTarget", "MediaRoom_FocalTarget",
+                                 "MainPitch_BenchHotSpot", "TrainingPitch_ExerciseHotSpot"};
+    std::string objects;
+    for (const char* name : names) {
+        const size_t at = level.find(std::string("name=\"") + name + "\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t begin = level.rfind("<object", at), end = level.find("</object>", at);
+        objects += level.substr(begin, end + 9 - begin);
+    }
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    m_kFiles.Set(u"targets.xml", "<stream>" + objects + "</stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"targets.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    ZrScene* scene = stream.GetScene();
+    auto* ground = ZrRttiKindCast<ZrTargetVolume>(scene->FindObjectByName(ZrString8("GroundHeight")));
+    ASSERT_NE(ground, nullptr);
+    EXPECT_FLOAT_EQ(ground->Prop_GetTranslation().m_fZ, 0.0f) << "the carried are held over the ground plane z = 0";
+    // Each focal target names its building in its tag.
+    struct Focal
+    {
+        const char* m_pName;
+        const char16_t* m_pTag;
+    };
+    for (const Focal& focal : {Focal{"Clubhouse_FocalTarget", u"CameraFocalTarget=Building_Clubhouse"},
+                               Focal{"MediaRoom_FocalTarget", u"CameraFocalTarget=Building_MediaRoom"}}) {
+        ZrObject* target = scene->FindObjectByName(ZrString8(focal.m_pName));
+        ASSERT_NE(ZrRttiKindCast<ZrTargetVolume>(target), nullptr) << focal.m_pName;
+        EXPECT_TRUE(ZrTagList::ToString(target->GetTags()) == focal.m_pTag) << focal.m_pName;
+    }
+    // The bench is a plain hot spot, the training pitch's centre a training-exercise one; both carry a volume.
+    ZrObject* bench = scene->FindObjectByName(ZrString8("MainPitch_BenchHotSpot"));
+    ZrObject* exercise = scene->FindObjectByName(ZrString8("TrainingPitch_ExerciseHotSpot"));
+    ASSERT_TRUE(bench && exercise);
+    EXPECT_TRUE(ZrTagList::HasTag(bench->GetTags(), ZrLabel8("HotSpot")));
+    EXPECT_FALSE(ZrTagList::HasTag(bench->GetTags(), ZrLabel8("TrainingExerciseHotSpot")));
+    EXPECT_TRUE(ZrTagList::HasTag(exercise->GetTags(), ZrLabel8("HotSpot")));
+    EXPECT_TRUE(ZrTagList::HasTag(exercise->GetTags(), ZrLabel8("TrainingExerciseHotSpot")));
+    for (ZrObject* spot : {bench, exercise}) {
+        auto* entity = ZrEntity::DynamicCast(spot);
+        ASSERT_NE(entity, nullptr);
+        EXPECT_NE(ZrRttiKindCast<ZrTargetVolume>(entity->GetSceneObject()), nullptr);
+    }
 }

@@ -54,6 +54,27 @@ void FlyCamera(const ZrGuiGeneric3dWindow::Placement& placement, ZrGuiCameraCont
 }
 } // namespace
 
+void ZrGuiGeneric3dWindow::RunSequenceOnChange(ZrGui3dInterface& window, bool visible, const Placement& placement,
+                                               bool& shown)
+{
+    if (visible == shown)
+        return;
+    if (visible) {
+        shown = true;
+        RunVisibilitySequence(window, true, placement);
+    } else if (RunVisibilitySequence(window, false, placement)) {
+        shown = false;
+    }
+}
+
+void ZrGuiGeneric3dWindow::FinishClose(ZrGui3dInterface& window)
+{
+    auto* controller = ZrRttiKindCast<ZrGuiCameraController>(window.GetCameraController());
+    if (controller && !window.GetAnchor())
+        controller->StartMoveToCameraPoint();
+    window.SetCameraController(nullptr);
+}
+
 bool ZrGuiGeneric3dWindow::RunVisibilitySequence(ZrGui3dInterface& window, bool visible, const Placement& placement)
 {
     ZrGuiManager* manager = ZrGuiManager::Get();

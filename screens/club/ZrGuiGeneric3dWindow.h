@@ -30,4 +30,11 @@ public:
     // the window's GUI camera controller (no anchor) and pushes the window modal; hiding acts only while the window
     // is the top modal: pop, return flight (no anchor), camera controller forgotten. True when it acted.
     static bool RunVisibilitySequence(ZrGui3dInterface& window, bool visible, const Placement& placement);
+    // The sequence run once per change: the interface manager shows and hides the modals below the top one again
+    // (display modes), which must neither push the window a second time nor fly the camera; shown tracks it.
+    static void RunSequenceOnChange(ZrGui3dInterface& window, bool visible, const Placement& placement, bool& shown);
+    // A window's close after its hiding: the interface manager takes a closing window off the modal stack before it
+    // detaches it, so the hiding may not have acted; a camera controller still set flies back (no anchor) and is
+    // forgotten.
+    static void FinishClose(ZrGui3dInterface& window);
 };

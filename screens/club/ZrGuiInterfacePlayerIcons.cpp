@@ -5,8 +5,22 @@
 // there once.
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "engine/main/EnCamera.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrActivity.h"
+#include "screens/training/ZrIconUtilities.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiRegistrations.h"
@@ -15,6 +29,7 @@
 #include "rtti/ZrEventsManager.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -332,14 +347,107 @@ u32 RadarFrame(u32 row, u32 direction)
 }
 } // namespace
 
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfacePlayerIcons, "ZrGuiInterfacePlayerIcons", ZrGuiActivatorInterface,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfacePlayerIcons, 6, nullptr)
+
 ZrGuiInterfacePlayerIcons::ZrGuiInterfacePlayerIcons() = default;
 
 ZrGuiInterfacePlayerIcons::~ZrGuiInterfacePlayerIcons()
 {
     for (const std::unique_ptr<PlayerIconsData>& data : m_aData)
         for (const ZrRefPtr<ZrPlayerIconEntity>& icon : data->m_aIcons)
-            if (icon)
+            if (icon) {
                 icon->SetListener(nullptr);
+                icon->SetOutOfScreenHandler(nullptr, nullptr);
+            }
+}
+
+const char16_t* ZrGuiInterfacePlayerIcons::GetSlotLayout(u32 slot)
+{
+    static const char16_t* const LAYOUTS[SLOT_COUNT] = {
+        u"Flash\\Gui\\Character\\ZrGuiPlayerActivity.xml",
+        u"Flash\\Gui\\Character\\ZrGuiPlayerMoodIcon.xml",
+        u"Flash\\Gui\\Character\\ZrGuiPlayerMoodIcon.xml",
+        nullptr,
+        u"Flash\\Gui\\Character\\ZrGuiCharacterLabelLight.xml",
+        nullptr,
+        u"Flash\\Gui\\Character\\ZrGuiPlayerFilters.xml",
+        u"Flash\\Gui\\Character\\ZrGuiPlayerIssueIcon.xml",
+        u"Flash\\Gui\\Character\\ZrGuiMatchPlayerName.xml",
+        nullptr,
+        u"Flash\\Gui\\Character\\ZrGuiPlayerActivity.xml",
+        u"Flash\\Gui\\Character\\ZrGuiPlayerActivity.xml",
+        u"Flash\\Gui\\Character\\ZrGuiPlayerActivity.xml",
+        u"Flash\\Gui\\Character\\ZrGuiMatchIcons.xml",
+    };
+    return slot < SLOT_COUNT ? LAYOUTS[slot] : nullptr;
+}
+
+void ZrGuiInterfacePlayerIcons::ShowBorderMovie(ZrGuiMovie* movie, bool visible)
+{
+    if (ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr)
+        if (flash->IsVisible() != visible)
+            flash->SetVisible(visible);
+}
+
+bool ZrGuiInterfacePlayerIcons::Initialise()
+{
+    m_pIconsActivity = m_pLevel ? m_pLevel->GetActivityByName(ZrString8("GuiIconsActivity")) : nullptr;
+    return true;
+}
+
+void ZrGuiInterfacePlayerIcons::RemoveSlot(PlayerIconsData& data, u32 slot)
+{
+    if (ZrGuiMovie* movie = data.m_aMovies[slot].Get()) {
+        if (slot == SLOT_ISSUE)
+            if (auto* button = ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrConstString8("issueButton"), true)))
+                button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnIssueClicked});
+        RemoveMovie(movie);
+        data.m_aMovies[slot] = nullptr;
+    }
+    if (ZrPlayerIconEntity* icon = data.m_aIcons[slot].Get()) {
+        icon->SetListener(nullptr);
+        icon->SetOutOfScreenHandler(nullptr, nullptr);
+        if (m_pIconsActivity)
+            m_pIconsActivity->DetachEntity(icon);
+        data.m_aIcons[slot] = nullptr;
+    }
+}
+
+void ZrGuiInterfacePlayerIcons::OnClose()
+{
+    for (const std::unique_ptr<PlayerIconsData>& data : m_aData) {
+        for (u32 slot = 0; slot < SLOT_COUNT; ++slot)
+            RemoveSlot(*data, slot);
+        data->m_pRadarArrowsIcon = nullptr;
+        for (ZrRefPtr<ZrGuiMovie>* border : {&data->m_kRadarArrows, &data->m_kRadarFilters})
+            if (*border) {
+                RemoveMovie(border->Get());
+                *border = nullptr;
+            }
+    }
+    m_pIconsActivity = nullptr;
+    m_aData.clear();
+    ZrGuiActivatorInterface::OnClose();
+}
+
+void ZrGuiInterfacePlayerIcons::OnIssueClicked(void* object, ZrGuiWidget* button, i32)
+{
+    auto* self = static_cast<ZrGuiInterfacePlayerIcons*>(object);
+    if (!button || self->m_kIssueClicked.GetCount() == 0)
+        return;
+    for (const std::unique_ptr<PlayerIconsData>& data : self->m_aData) {
+        ZrGuiMovie* movie = data->m_aMovies[SLOT_ISSUE].Get();
+        if (movie && button->GetMovie() == movie) {
+            self->m_kIssueClicked.InvokeEach(
+                [](const ZrDelegate& d, void* person) {
+                    reinterpret_cast<void (*)(void*, ZrEntity*)>(d.m_pFunction)(d.m_pObject,
+                                                                                static_cast<ZrEntity*>(person));
+                },
+                data->m_pEntity);
+            return;
+        }
+    }
 }
 
 ZrGuiInterfacePlayerIcons::PlayerIconsData* ZrGuiInterfacePlayerIcons::FindData(const ZrEntity* person)
@@ -363,10 +471,14 @@ void ZrGuiInterfacePlayerIcons::ChooseVisibleSlot(PlayerIconsData& data)
             best = i;
         }
     }
-    if (best == NO_SLOT || best == SLOT_FILTER)
+    if (best == NO_SLOT || best == SLOT_FILTER) {
         data.m_bRadarArrowsShown = false;
-    if (best != SLOT_FILTER)
+        ShowBorderMovie(data.m_kRadarArrows.Get(), false);
+    }
+    if (best != SLOT_FILTER) {
         data.m_bRadarFiltersShown = false;
+        ShowBorderMovie(data.m_kRadarFilters.Get(), false);
+    }
     data.m_uVisibleSlot = best;
     for (u32 i = 0; i < SLOT_COUNT; ++i) {
         ZrPlayerIconEntity* icon = data.m_aIcons[i].Get();
@@ -418,6 +530,18 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSlot(ZrEntity* person, u32 sl
         icon->SetFadeSpeeds(*timing->m_pFadeIn, *timing->m_pFadeOut);
         if (slot == SLOT_MATCH_NAME)
             icon->SetScale(g_fGameNameLabelScale);
+        // The slot's movie rides a pick model the icon carries; without a movie the icon still keeps its states.
+        if (ZrGuiMovie* movie = LoadOnPickModel(ZrPath(GetSlotLayout(slot)), 1.0f)) {
+            data->m_aMovies[slot] = movie;
+            icon->SetSceneObject(m_kItems.back().m_kModel.Get());
+            ShowBorderMovie(movie, true);
+            if (slot == SLOT_ISSUE)
+                if (auto* button =
+                        ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrConstString8("issueButton"), true)))
+                    button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnIssueClicked});
+        }
+        if (m_pIconsActivity)
+            m_pIconsActivity->AttachEntity(icon);
     }
     ArmIcon(icon, slot, persistent);
     ChooseVisibleSlot(*data);
@@ -435,6 +559,10 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowIssueIcon(ZrEntity* person, i
     data->m_eIssueKind = kind;
     data->m_bHasRadarArrows = true;
     data->m_bRadarArrowsShown = false;
+    if (!data->m_kRadarArrows) {
+        data->m_kRadarArrows = LoadGuiFile(ZrPath(u"Flash\\Gui\\Character\\ZrGuiRadarArrows.xml"));
+        ShowBorderMovie(data->m_kRadarArrows.Get(), false);
+    }
     icon->SetOutOfScreenHandler(this, &ManageIssueOutOfScreen);
     return icon;
 }
@@ -450,6 +578,10 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowFilterIcon(ZrEntity* person, 
     PlayerIconsData* data = FindData(person);
     data->m_bHasRadarFilters = true;
     data->m_bRadarFiltersShown = false;
+    if (!data->m_kRadarFilters) {
+        data->m_kRadarFilters = LoadGuiFile(ZrPath(u"Flash\\Gui\\Character\\ZrGuiPlayerRadarFilters.xml"));
+        ShowBorderMovie(data->m_kRadarFilters.Get(), false);
+    }
     icon->SetOutOfScreenHandler(this, &ManageFilterOutOfScreen);
     return icon;
 }
@@ -478,9 +610,70 @@ void ZrGuiInterfacePlayerIcons::OnIconExpired(ZrPlayerIconEntity* icon)
                 RemoveIcon(data->m_pEntity, slot, true);
 }
 
-void ZrGuiInterfacePlayerIcons::OnIconAlphaChanged(ZrPlayerIconEntity*, f32)
+void ZrGuiInterfacePlayerIcons::OnIconAlphaChanged(ZrPlayerIconEntity* icon, f32 alpha)
 {
-    // The alpha goes to the slot's movie ("_root._alpha" = alpha x 100) with the movies.
+    for (const std::unique_ptr<PlayerIconsData>& data : m_aData) {
+        if (!ZrRttiKindCast<ZrPlayerBaseEntity>(data->m_pEntity))
+            continue;
+        for (u32 slot = 0; slot < SLOT_COUNT; ++slot) {
+            if (data->m_aIcons[slot].Get() != icon)
+                continue;
+            if (ZrFlashMovie* flash = data->m_aMovies[slot] ? data->m_aMovies[slot]->GetFlashMovie() : nullptr) {
+                ZrFlashValue value;
+                value.SetNumber(alpha * 100.0f);
+                flash->SetVariable(ZrConstString8("_root._alpha"), value);
+            }
+            return;
+        }
+    }
+}
+
+void ZrGuiInterfacePlayerIcons::Update()
+{
+    ZrGuiActivatorInterface::Update();
+    const ZrGuiManager* manager = ZrGuiManager::Get();
+    const f32 now = manager ? manager->GetGuiTime() : 0.0f;
+    const f32 dt = m_fLastGuiTime >= 0.0f && now >= m_fLastGuiTime ? now - m_fLastGuiTime : 0.0f;
+    m_fLastGuiTime = now;
+    if (m_bPaused)
+        return;
+    AdvanceIcons(dt);
+    PlaceIcons(m_pLevel ? m_pLevel->GetActiveCamera() : nullptr);
+}
+
+void ZrGuiInterfacePlayerIcons::PlaceIcons(const ZrCamera* camera)
+{
+    const EnCamera* engine = camera ? camera->GetEnCamera() : nullptr;
+    // One facing for every icon: they all turn to the same camera.
+    ZrMat3 facing;
+    const bool faces = ZrIconUtilities::FacingRotation(camera, facing);
+    for (size_t i = 0; i < m_aData.size(); ++i) {
+        PlayerIconsData& data = *m_aData[i];
+        if (!data.m_pEntity)
+            continue;
+        // The person's projection, centred on the screen with y upwards; behind the camera he is off the screen.
+        bool projected = false;
+        f32 px = 0.0f, py = 0.0f;
+        if (engine) {
+            const ZrVec3 at = data.m_pEntity->GetTranslation();
+            f32 sx, sy;
+            engine->WorldPtToScreenPt(EnPoint3(at.m_fX, at.m_fY, at.m_fZ), sx, sy, 1e-5f);
+            projected = sx != FLT_MAX;
+            px = sx - 0.5f;
+            py = sy - 0.5f;
+        }
+        for (u32 slot = 0; slot < SLOT_COUNT; ++slot) {
+            ZrPlayerIconEntity* icon = data.m_aIcons[slot].Get();
+            if (!icon)
+                continue;
+            if (faces && data.m_aMovies[slot])
+                icon->Follow(facing);
+            else
+                icon->SetTranslation(icon->GetFloatPosition());
+            if (icon->HasOutOfScreenHandler() && engine)
+                icon->ReportProjection(projected ? px : 0.0f, projected ? py : -2.0f);
+        }
+    }
 }
 
 void ZrGuiInterfacePlayerIcons::AdvanceIcons(f32 dt)
@@ -496,7 +689,8 @@ void ZrGuiInterfacePlayerIcons::SetPaused(bool paused)
     if (paused == m_bPaused)
         return;
     ++m_uPauseChanges;
-    m_bPaused = paused;
+    // The base pauses every slot movie (its items) and the border movies (its plain movies) and stores the flag.
+    ZrGuiActivatorInterface::SetPaused(paused);
 }
 
 void ZrGuiInterfacePlayerIcons::ShowMatchCommandIcon(ZrEntity* person, u32 command)
@@ -611,9 +805,11 @@ void ZrGuiInterfacePlayerIcons::ManageIssueOutOfScreen(void* owner, void* opaque
         return;
     if (!outOfScreen) {
         data->m_bRadarArrowsShown = false;
+        ShowBorderMovie(data->m_kRadarArrows.Get(), false);
         return;
     }
     data->m_bRadarArrowsShown = true;
+    ShowBorderMovie(data->m_kRadarArrows.Get(), true);
     u32 direction = 0;
     f32 ix = 0.0f, iy = 0.0f;
     if (!ComputeArrowDirection(x, y, direction, ix, iy)) {
@@ -627,6 +823,12 @@ void ZrGuiInterfacePlayerIcons::ManageIssueOutOfScreen(void* owner, void* opaque
     const i32 w = self->m_iScreenWidth - offset, h = self->m_iScreenHeight - offset;
     data->m_iArrowX = std::clamp(i32(std::trunc(f32(w) * ix)) + w / 2, 0, std::max(w, 0));
     data->m_iArrowY = std::clamp(i32(std::trunc(f32(h) * iy)) + h / 2, 0, std::max(h, 0));
+    // The arrow's multi-icon is found once and told only of a new frame: the handler runs every frame.
+    if (!data->m_pRadarArrowsIcon && data->m_kRadarArrows)
+        data->m_pRadarArrowsIcon =
+            ZrRttiKindCast<ZrGuiMultiIcon>(data->m_kRadarArrows->FindChildByName(ZrConstString8("radarArrows"), true));
+    if (data->m_pRadarArrowsIcon && data->m_pRadarArrowsIcon->GetCurrentIcon() != i32(data->m_uArrowFrame))
+        data->m_pRadarArrowsIcon->SetIcon(i32(data->m_uArrowFrame));
 }
 
 void ZrGuiInterfacePlayerIcons::ManageFilterOutOfScreen(void* owner, void* opaque, bool outOfScreen, f32 x, f32 y)
@@ -636,6 +838,7 @@ void ZrGuiInterfacePlayerIcons::ManageFilterOutOfScreen(void* owner, void* opaqu
     if (!self || !data || !data->m_bHasRadarFilters)
         return;
     data->m_bRadarFiltersShown = outOfScreen;
+    ShowBorderMovie(data->m_kRadarFilters.Get(), outOfScreen);
     if (!outOfScreen)
         return;
     const i32 width = self->m_iScreenWidth, height = self->m_iScreenHeight;

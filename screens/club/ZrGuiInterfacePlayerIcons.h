@@ -1,23 +1,32 @@
-// ZrGuiInterfacePlayerIcons: the labels and icons drawn over the people of the club world. Each person carries up to
+// ZrGuiInterfacePlayerIcons: the labels and icons drawn over the people of the club world, an activator interface
+// whose movies ride pick models carried by icon entities that follow their person. Each person carries up to
 // fourteen icons, one per slot, of which one shows: an active non-persistent icon beats every persistent one, and a
-// lower slot beats a higher one. Off the screen the issue and filter icons give way to border arrows. The career's
+// lower slot beats a higher one. Off the screen the issue and filter icons give way to border movies. The career's
 // per-player requests are still kept as a record, so its choices can be read back until every caller names the
 // person.
 #pragma once
 
+#include "core/ZrDelegateList.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrTypes.h"
-#include "rtti/ZrRefObject.h"
+#include "gui/ZrGuiActivatorInterface.h"
 #include "screens/match/ZrPlayerIconEntity.h"
 
 #include <memory>
 #include <vector>
 
+class ZrActivity;
+class ZrCamera;
 class ZrEntity;
+class ZrGuiMultiIcon;
+class ZrGuiWidget;
+class ZrLevel;
 
-class ZrGuiInterfacePlayerIcons : public ZrRefObject, public ZrPlayerIconListener
+class ZrGuiInterfacePlayerIcons : public ZrGuiActivatorInterface, public ZrPlayerIconListener
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     //--- the slots of one person
     enum ESlot : u32
     {
@@ -52,6 +61,11 @@ public:
     {
         ZrEntity* m_pEntity = nullptr; // not counted: the person's entity removes its icons before it goes
         ZrRefPtr<ZrPlayerIconEntity> m_aIcons[SLOT_COUNT];
+        // Each slot's movie on its pick model (null when its layout did not load) and the two border movies.
+        ZrRefPtr<ZrGuiMovie> m_aMovies[SLOT_COUNT];
+        ZrRefPtr<ZrGuiMovie> m_kRadarArrows;
+        ZrGuiMultiIcon* m_pRadarArrowsIcon = nullptr; // "radarArrows" of the border arrow movie, once found
+        ZrRefPtr<ZrGuiMovie> m_kRadarFilters;
         u32 m_uVisibleSlot = NO_SLOT;
         i32 m_eIssueKind = 0;
         // The border movies: whether each exists and is shown, and what the arrow shows where.
@@ -82,10 +96,25 @@ public:
     void OnIconAlphaChanged(ZrPlayerIconEntity* icon, f32 alpha) override;
     // Every icon's clocks.
     void AdvanceIcons(f32 dt);
-    // Each pause state is applied once.
-    void SetPaused(bool paused);
-    bool IsPaused() const { return m_bPaused; }
+    // Each icon at its person, facing the camera, scaled by its distance, its person's projection reported to the
+    // border handlers (normalised, centred, y upwards); icons of people behind the camera count as off the screen.
+    void PlaceIcons(const ZrCamera* camera);
+    // The base's window size, then the icons' clocks on the GUI clock and their places with the level's camera.
+    void Update() override;
+    // Each pause state is applied once, to every icon movie and border movie.
+    void SetPaused(bool paused) override;
     u32 GetPauseChanges() const { return m_uPauseChanges; }
+    // The icons activity ("GuiIconsActivity") of the level; true.
+    bool Initialise() override;
+    // Every slot of every person removed, the border movies and the activity released, the movies hidden.
+    void OnClose() override;
+    void SetLevel(ZrLevel* level) { m_pLevel = level; }
+    ZrActivity* GetIconsActivity() const { return m_pIconsActivity; }
+    // Invoked with the person whose issue icon was clicked (FunctionPointers1 delegates).
+    ZrDelegateList m_kIssueClicked;
+    static void OnIssueClicked(void* object, ZrGuiWidget* button, i32 mouseButton);
+    // The slots' layouts; null for the slots without an icon kind.
+    static const char16_t* GetSlotLayout(u32 slot);
     // Does nothing outside a match (no command manager): the match commands come with the match screens.
     void ShowMatchCommandIcon(ZrEntity* person, u32 command);
 
@@ -208,6 +237,8 @@ public:
 
 private:
     void ArmIcon(ZrPlayerIconEntity* icon, u32 slot, bool persistent);
+    void RemoveSlot(PlayerIconsData& data, u32 slot);
+    static void ShowBorderMovie(ZrGuiMovie* movie, bool visible);
     void Keep(u32 kind, u32 a, u32 b, u32 c)
     {
         if (m_kRequests.size() >= MAX_KEPT)
@@ -220,6 +251,8 @@ private:
     std::vector<std::unique_ptr<PlayerIconsData>> m_aData;
     i32 m_iScreenWidth = 1280;
     i32 m_iScreenHeight = 720;
-    bool m_bPaused = false;
     u32 m_uPauseChanges = 0;
+    ZrLevel* m_pLevel = nullptr;
+    ZrActivity* m_pIconsActivity = nullptr;
+    f32 m_fLastGuiTime = -1.0f;
 };

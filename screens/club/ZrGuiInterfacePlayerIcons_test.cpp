@@ -3,17 +3,32 @@
 // places, the border movies of the filter and issue slots, the pause applied once and the registered frames.
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
+#include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiRegistrations.h"
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneObject.h"
 #include "screens/match/ZrPlayerIconEntity.h"
+#include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -241,4 +256,126 @@ TEST_F(PlayerHintTest, AHoveredPlayersHintIsHisShirtNumberTwoSpacesAndHisName)
     events->Unsubscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&seen, &HintSeen::OnShow});
     events->Unsubscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&seen, &HintSeen::OnRemove});
     events->ApplyPendingSubscriptions();
+}
+
+namespace
+{
+// The bundled character layouts and movies, so that the slots load their movies as in the game.
+class PlayerIconMoviesTest : public ZrGuiLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrGuiLayoutFixture::SetUp();
+        for (const char* name : {"ZrGuiPlayerIssueIcon", "ZrGuiRadarArrows", "ZrGuiPlayerMoodIcon",
+                                 "ZrGuiPlayerFilters", "ZrGuiPlayerRadarFilters"}) {
+            const std::string layout = std::string("Flash/Gui/Character/") + name + ".xml";
+            const std::string movie = std::string("Flash/") + name + ".gfx";
+            WriteFile(Work() / layout, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + layout));
+            WriteFile(Work() / movie, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + movie));
+        }
+        WriteFile(Work() / "Flash/ZrTheme.gfx", ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/ZrTheme.gfx"));
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_kLevel = new ZrLevel();
+        ZrRefPtr<ZrActivity> activity(new ZrActivity());
+        activity->SetName(ZrString8("GuiIconsActivity"));
+        ASSERT_TRUE(m_kLevel->AttachActivity(activity.Get()));
+        m_kIcons = new Icons();
+        m_kIcons->SetLevel(m_kLevel.Get());
+        ASSERT_TRUE(m_kIcons->Initialise());
+        m_kPerson = new ZrEntity();
+        // A body, so that the person has a place.
+        ZrRefPtr<ZrSceneObject> body(new ZrSceneObject());
+        body->SetSceneGraph(new ZrSceneGraph());
+        ASSERT_TRUE(m_kPerson->SetSceneObject(body.Get()));
+    }
+    void TearDown() override
+    {
+        m_kIcons->OnClose();
+        m_kIcons = nullptr;
+        m_kPerson = nullptr;
+        m_kCamera = nullptr;
+        m_kLevel = nullptr;
+        ZrGuiLayoutFixture::TearDown();
+    }
+    static bool Shown(ZrGuiMovie* movie) { return movie && movie->GetFlashMovie()->IsVisible(); }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrCamera> m_kCamera;
+    ZrRefPtr<Icons> m_kIcons;
+    ZrRefPtr<ZrEntity> m_kPerson;
+};
+
+struct Clicked
+{
+    std::vector<ZrEntity*> m_aPeople;
+    static void On(void* self, ZrEntity* person) { static_cast<Clicked*>(self)->m_aPeople.push_back(person); }
+};
+} // namespace
+
+TEST_F(PlayerIconMoviesTest, AnIssueIconRidesItsModelInTheIconsActivityAndItsClickNamesThePerson)
+{
+    Icon* issue = m_kIcons->ShowIssueIcon(m_kPerson.Get(), 0);
+    Icons::PlayerIconsData* data = m_kIcons->FindData(m_kPerson.Get());
+    ZrGuiMovie* movie = data->m_aMovies[Icons::SLOT_ISSUE].Get();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(m_kIcons->GetItemCount(), 1u);
+    EXPECT_EQ(issue->GetSceneObject(), m_kIcons->GetItem(0).m_kModel.Get()) << "the icon carries the movie's model";
+    EXPECT_EQ(issue->GetActivity(), m_kIcons->GetIconsActivity());
+    ASSERT_NE(data->m_kRadarArrows.Get(), nullptr);
+    EXPECT_FALSE(Shown(data->m_kRadarArrows.Get())) << "the border movie waits hidden";
+
+    Clicked clicked;
+    ZrDelegate delegate(&clicked, static_cast<ZrDelegate::Function0>(nullptr));
+    delegate.m_pFunction = reinterpret_cast<ZrDelegate::AnyFunction>(&Clicked::On);
+    m_kIcons->m_kIssueClicked.Add(delegate);
+    auto* button = ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrConstString8("issueButton"), true));
+    ASSERT_NE(button, nullptr);
+    ZrFlashValue first;
+    first.SetNumber(0.0f);
+    button->OnEvent(ZrGuiButton::EVENT_CLICK, &first, 1);
+    EXPECT_EQ(clicked.m_aPeople, std::vector<ZrEntity*>{m_kPerson.Get()});
+
+    // Closing removes the slots from the activity and lets the movies go.
+    m_kIcons->OnClose();
+    EXPECT_EQ(issue->GetActivity(), nullptr);
+    EXPECT_EQ(m_kIcons->GetItemCount(), 0u);
+    EXPECT_EQ(m_kIcons->GetDataCount(), 0u);
+}
+
+TEST_F(PlayerIconMoviesTest, IconsFollowTheirPersonAndTheBorderMovieShowsOnlyWhileHeIsOffTheScreen)
+{
+    m_kCamera = new ZrCamera();
+    m_kCamera->SetFrustum(EnFrustum(-0.5f, 0.5f, 0.3f, -0.3f, 1.0f, 1000.0f, false));
+    m_kCamera->SetTranslation(ZrVec3(-20.0f, 0.0f, 10.0f));
+    m_kCamera->LookAt(ZrVec3(0.0f, 0.0f, 0.0f));
+    f32 x, y;
+    m_kCamera->WorldPointToScreenPoint(ZrVec3(0.0f, 0.0f, 0.0f), x, y);
+    Icon* issue = m_kIcons->ShowIssueIcon(m_kPerson.Get(), 2);
+    Icons::PlayerIconsData* data = m_kIcons->FindData(m_kPerson.Get());
+    m_kPerson->SetTranslation(ZrVec3(1.0f, 2.0f, 0.0f));
+    m_kIcons->PlaceIcons(m_kCamera.Get());
+    const ZrVec3 at = issue->GetTranslation();
+    EXPECT_NEAR(at.m_fX, 1.0f, 1e-5f);
+    EXPECT_NEAR(at.m_fY, 2.0f, 1e-5f);
+    EXPECT_NEAR(at.m_fZ, issue->GetHeightOffset(), 1e-5f);
+    EXPECT_FALSE(Shown(data->m_kRadarArrows.Get()));
+    // Far to the camera's left, then behind it: off the screen, the arrow shows.
+    for (const ZrVec3& away : {ZrVec3(0.0f, 400.0f, 0.0f), ZrVec3(-60.0f, 0.0f, 0.0f)}) {
+        m_kPerson->SetTranslation(away);
+        m_kIcons->PlaceIcons(m_kCamera.Get());
+        EXPECT_TRUE(Shown(data->m_kRadarArrows.Get()));
+        EXPECT_TRUE(issue->IsOutOfScreen());
+    }
+    m_kPerson->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kIcons->PlaceIcons(m_kCamera.Get());
+    EXPECT_FALSE(Shown(data->m_kRadarArrows.Get()));
+    // The icon turns to the camera: its second axis is the view direction.
+    const ZrVec3 dir = m_kCamera->GetWorldDirection();
+    const ZrMat3 rotation = issue->GetRotation();
+    const ZrVec3 second(rotation.GetRow(0).m_fY, rotation.GetRow(1).m_fY, rotation.GetRow(2).m_fY);
+    EXPECT_NEAR(second.m_fX, dir.m_fX, 1e-4f);
+    EXPECT_NEAR(second.m_fY, dir.m_fY, 1e-4f);
+    EXPECT_NEAR(second.m_fZ, dir.m_fZ, 1e-4f);
 }

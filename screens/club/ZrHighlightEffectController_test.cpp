@@ -3,10 +3,12 @@
 #include "screens/club/ZrHighlightEffectController.h"
 
 #include "app/ZrEntity.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
 #include "app/ZrLevel.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "screens/club/ZrHighlightComponent.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -85,4 +87,25 @@ TEST_F(HighlightEffectTest, RequestAndRemovalEventsReachTheControllerAndOtherDat
     ASSERT_TRUE(events->PostMessage(removal));
     events->DispatchQueuedMessages();
     EXPECT_EQ(m_kHighlights->GetEntityCount(), 0u);
+}
+
+TEST_F(HighlightEffectTest, APlayerCarriesAHighlightComponentThatTakesTheRequestedStylesColour)
+{
+    ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
+    ASSERT_TRUE(player->BuildComponents());
+    auto* glow = static_cast<ZrHighlightComponent*>(player->GetComponentByRtti(ZrHighlightComponent::GetStaticRtti()));
+    ASSERT_NE(glow, nullptr);
+    ASSERT_TRUE(player->BuildComponents()) << "a second build adds nothing";
+    for (u32 style : {u32(Highlights::STYLE_SELECTABLE), u32(Highlights::STYLE_NON_DROPPABLE)}) {
+        SCOPED_TRACE(style);
+        m_kHighlights->RequestHighlight(player.Get(), style);
+        const ZrColor& colour = m_kHighlights->FindStyle(style)->m_kColour;
+        EXPECT_FLOAT_EQ(glow->GetColour().m_fX, colour.GetR());
+        EXPECT_FLOAT_EQ(glow->GetColour().m_fY, colour.GetG());
+        EXPECT_FLOAT_EQ(glow->GetColour().m_fZ, colour.GetB());
+        EXPECT_NE(glow->GetState(), u32(ZrHighlightComponent::STATE_OFF));
+        m_kHighlights->RemoveHighlight(player.Get(), style);
+        EXPECT_NE(glow->GetState(), u32(ZrHighlightComponent::STATE_ON)) << "the last removal switches it off";
+    }
+    player->DetachAllComponents(false);
 }

@@ -28,6 +28,8 @@
 #include "game/app/ZrGameApplication.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
+#include "screens/club/ZrGuiInterfaceNewspaper.h"
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceMarket.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
@@ -37,6 +39,7 @@
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
+#include "screens/training/ZrGuiInterfaceInjuryList.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingTips.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -218,6 +221,9 @@ bool ZrCommonGuiManager::OnTargetAttach()
     if (!OpenGuiInterface(m_kGameEvents.Get()) || !OpenGuiInterface(m_kCursor.Get()))
         return false;
     m_kPlayerIcons = new ZrGuiInterfacePlayerIcons();
+    m_kPlayerIcons->SetLevel(GetLevel());
+    if (!OpenGuiInterface(m_kPlayerIcons.Get()))
+        return false;
     if (ZrGuiManager* manager = ZrGuiManager::Get())
         manager->PauseInterfaces(false, false);
     return ZrLevelComponent::OnTargetAttach();
@@ -230,6 +236,7 @@ bool ZrCommonGuiManager::OnTargetDetach(bool bulk)
     m_kGameEvents = nullptr;
     CloseGuiInterface(m_kCursor.Get());
     m_kCursor = nullptr;
+    CloseGuiInterface(m_kPlayerIcons.Get());
     m_kPlayerIcons = nullptr;
     return result;
 }
@@ -297,7 +304,12 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
         {"ZrGuiInterfaceGameHUD", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceGameHUD(l); }},
         {"ZrGuiMainMenu",
          [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiMainMenu(ZrGuiMainMenu::VARIANT_CLUB_GROUNDS); }},
-        {"ZrGuiInterfaceBuildingIcons", [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiInterfaceBuildingIcons(); }},
+        {"ZrGuiInterfaceBuildingIcons",
+         [](ZrLevel* l) -> ZrGuiInterface* {
+             auto* icons = new ZrGuiInterfaceBuildingIcons();
+             icons->SetLevel(l);
+             return icons;
+         }},
         {"ZrGuiInterfaceClubInfo",
          [](ZrLevel* l) -> ZrGuiInterface* {
              ZrGameApplication* application = ZrGameApplication::Instance();
@@ -437,7 +449,7 @@ void ZrPlaygroundGuiManager::OpenBuildingUpgrade(u32 branch)
 {
     ++m_uOpenBuildingUpgradeCalls;
     m_uLastUpgradeBranch = branch;
-    ZR_LOG_WARNING("%s", "ZrPlaygroundGuiManager: ZrGuiInterfaceBuildingUpgrade is not built yet; skipped\n");
+    OpenPerClick(new ZrGuiInterfaceBuildingUpgrade(GetOwnerLevel(), branch));
 }
 
 void ZrPlaygroundGuiManager::OpenClubInfo(bool playersInert)
@@ -661,7 +673,8 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
         case SCREEN_TRAINING_PITCH: OpenPerClick(new ZrGuiInterfaceTraining(screen.m_uLocation)); break;
         case SCREEN_RULES: OpenPerClick(new ZrInterfaceTrainingGroundRules()); break;
         case SCREEN_SCHEDULER: OpenPerClick(new ZrGuiInterfaceTrainingScheduler()); break;
-        default: ZR_LOG_WARNING("%s", "ZrPlaygroundGuiManager: ZrGuiInterfaceInjuryList is not built yet; skipped\n");
+        case SCREEN_INJURY_LIST: OpenPerClick(new ZrGuiInterfaceInjuryList(level)); break;
+        default: break;
         }
         return;
     }
@@ -684,6 +697,7 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
             press->StartPressConference();
         return;
     case W::SECURITY_CHECKPOINT_ID: return;
+    case W::NEWSKIOSK_BUILDING_ID: OpenPerClick(new ZrGuiInterfaceNewspaper(level)); return;
     case W::REMOVEALLPLAYERSFROMEXERCISES_ID:
         Broadcast(level, this, "WhistleClicked");
         PlayDesignerSound(ZrSettings::GetString8Unsafe("ZR_GUI_REMOVEALLPLAYERSFROMEXERCISE"));

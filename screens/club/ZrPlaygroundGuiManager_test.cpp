@@ -13,11 +13,15 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiButton.h"
 #include "io/ZrTempFolderFixture.h"
+#include "tests/ZrBuildingIconsFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <cstring>
@@ -37,13 +41,15 @@ public:
     u32* m_pExecutions;
 };
 
-class PlaygroundGuiManagerTest : public ZrTempFolderFixture
+// The building icons load their bundled movies, as in the game.
+class PlaygroundGuiManagerTest : public ZrBuildingIconsFixture
 {
 protected:
     void SetUp() override
     {
-        ZrTempFolderFixture::SetUp();
+        // The object model first: what it starts outlives the fixture's engine scope.
         ZrStartObjectModelForTests();
+        ZrBuildingIconsFixture::SetUp();
         m_kLevel = new ZrLevel();
         m_kToasts = new ZrToastManager();
         m_kGui = new ZrPlaygroundGuiManager();
@@ -55,7 +61,11 @@ protected:
         m_kLevel->DetachAllComponents(false);
         if (ZrEventsManager::Instance())
             ZrEventsManager::Instance()->DispatchQueuedMessages();
-        ZrTempFolderFixture::TearDown();
+        // The level goes before the engine the fixture stops.
+        m_kGui = nullptr;
+        m_kToasts = nullptr;
+        m_kLevel = nullptr;
+        ZrBuildingIconsFixture::TearDown();
     }
     ZrToast& Raise(ZrToast::Functions function, u32* executions)
     {
@@ -206,10 +216,18 @@ TEST_F(PlaygroundGuiManagerTest, WorldIconsFromTheDefinitionsDispatchTheirClicks
     events->DispatchQueuedMessages();
     EXPECT_EQ(posted.m_aRightClicks, (std::vector<u32>{53, ZrWorldIconTypes::CLUBINFO_ID}));
 
-    // The click on the club information asks for normal time (the HUD's list).
+    // A press and click of the club information's button, as its movie sends them, opens the club information and
+    // asks for normal time (the HUD's list).
     u32 factors = 0;
     m_kGui->GetHud()->m_TimeFactorRequested.Add(ZrDelegate(&factors, [](void* o, u32) { ++*static_cast<u32*>(o); }));
-    ZrGuiInterfaceBuildingIcons::Raise(icons->m_kIconClicked, nullptr, m_kGui->GetWorldIcon(ZrWorldIconTypes::CLUBINFO_ID));
+    auto* button =
+        ZrRttiKindCast<ZrGuiButton>(icons->FindEntry(m_kGui->GetWorldIcon(ZrWorldIconTypes::CLUBINFO_ID))->m_pButton);
+    ASSERT_NE(button, nullptr);
+    ZrFlashValue first;
+    first.SetNumber(0.0f);
+    button->OnEvent(ZrGuiButton::EVENT_PRESS, &first, 1);
+    EXPECT_EQ(m_kGui->m_uOpenClubInfoCalls, 0u) << "a press alone opens nothing";
+    button->OnEvent(ZrGuiButton::EVENT_CLICK, &first, 1);
     EXPECT_EQ(m_kGui->m_uOpenClubInfoCalls, 1u);
     EXPECT_EQ(factors, 1u);
 
@@ -254,6 +272,10 @@ TEST_F(PlaygroundGuiManagerTest, InitializeOpensTheTableAndPerClickScreensOpenWi
     auto* pitch = dynamic_cast<ZrGuiInterfaceTraining*>(m_kGui->GetLastOpenedScreen());
     ASSERT_NE(pitch, nullptr);
     EXPECT_EQ(pitch->GetLocation(), 3u);
+    m_kGui->OpenBuildingUpgrade(GOALS_UPGRADE_BRANCH);
+    auto* upgrade = dynamic_cast<ZrGuiInterfaceBuildingUpgrade*>(m_kGui->GetLastOpenedScreen());
+    ASSERT_NE(upgrade, nullptr) << "the upgrade offer opens the window for its branch";
+    EXPECT_EQ(upgrade->GetUpgradeType(), u32(GOALS_UPGRADE_BRANCH));
 }
 
 namespace

@@ -6,6 +6,7 @@
 #include "rtti/ZrRttiManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerIconEntity, "ZrPlayerIconEntity", ZrBaseInterfaceEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPlayerIconEntity, 6, nullptr)
@@ -71,4 +72,22 @@ ZrVec3 ZrPlayerIconEntity::GetFloatPosition() const
 {
     const ZrVec3 at = m_pTarget ? m_pTarget->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
     return ZrVec3(at.m_fX, at.m_fY, at.m_fZ + m_fHeightOffset + m_fRise);
+}
+
+void ZrPlayerIconEntity::Follow(const ZrMat3& rotation)
+{
+    const ZrVec3 at = GetFloatPosition();
+    const bool moved = !m_bPlaced || at.m_fX != m_vPlaced.m_fX || at.m_fY != m_vPlaced.m_fY || at.m_fZ != m_vPlaced.m_fZ;
+    const bool turned = !m_bPlaced || std::memcmp(&rotation, &m_mPlaced, sizeof(ZrMat3)) != 0;
+    const bool scaled = !m_bPlaced || m_fScale != m_fPlacedScale;
+    if (moved)
+        SetTranslation(at);
+    if (turned)
+        SetRotation(rotation);
+    if (scaled)
+        ZrBaseInterfaceEntity::SetScale(m_fScale);
+    m_bPlaced = true;
+    m_vPlaced = at;
+    m_mPlaced = rotation;
+    m_fPlacedScale = m_fScale;
 }

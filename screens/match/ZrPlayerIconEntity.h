@@ -4,6 +4,7 @@
 // interface) when it expires, when its alpha changes and where its person is when he leaves the screen.
 #pragma once
 
+#include "core/ZrMat3.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrBaseInterfaceEntity.h"
 
@@ -77,6 +78,9 @@ public:
     void ReportProjection(f32 x, f32 y);
     // Where the icon floats: the person's position, raised by the height offset and the rise.
     ZrVec3 GetFloatPosition() const;
+    // Puts the icon at its float position with the rotation and its scale; writes the transform only when one of
+    // them changed since the last placement (the icons are placed every frame).
+    void Follow(const ZrMat3& rotation);
 
     u32 GetState() const { return m_eState; }
     f32 GetAlpha() const { return m_fAlpha; }
@@ -112,4 +116,8 @@ private:
     bool m_bRising = false;
     bool m_bActive = false;
     bool m_bOutOfScreen = false;
+    bool m_bPlaced = false;
+    ZrVec3 m_vPlaced{0.0f, 0.0f, 0.0f};
+    ZrMat3 m_mPlaced = ZrMat3::IDENTITY;
+    f32 m_fPlacedScale = 0.0f;
 };

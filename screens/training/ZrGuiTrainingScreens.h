@@ -9,6 +9,8 @@
 class ZrGuiInterfaceTrainingCommon : public ZrGui3dInterface
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     explicit ZrGuiInterfaceTrainingCommon(u32 location = 0) : m_uLocation(location) {}
     u32 GetLocation() const { return m_uLocation; }
 
@@ -19,6 +21,8 @@ private:
 class ZrGuiInterfaceTrainingBase : public ZrGuiInterfaceTrainingCommon
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     using ZrGuiInterfaceTrainingCommon::ZrGuiInterfaceTrainingCommon;
 };
 

@@ -13,6 +13,7 @@
 #include "game/flow/ZrGuiMainMenuManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/club/ZrGuiMainMenu.h"
@@ -23,6 +24,7 @@
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 #include "screens/frontend/kiteditor/ZrKitEditorSettingText.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -288,4 +290,131 @@ u32 ZrGuiMainMenuKitEditorSubWindow::FindNearestColor(const std::vector<ZrColorA
         }
     }
     return best;
+}
+
+// ---- the customisation pages' services ------------------------------------------------------------------------------
+
+ZrKitEditorPlayerEntity* ZrGuiMainMenuKitEditorSubWindow::GetPlayerEntity() const
+{
+    return m_pPlayerComponent ? ZrRttiKindCast<ZrKitEditorPlayerEntity>(m_pPlayerComponent->GetOwner()) : nullptr;
+}
+
+ZrKitEditorLogoEntity* ZrGuiMainMenuKitEditorSubWindow::GetLogoEntity() const
+{
+    return m_pLogoComponent ? ZrRttiKindCast<ZrKitEditorLogoEntity>(m_pLogoComponent->GetOwner()) : nullptr;
+}
+
+bool ZrGuiMainMenuKitEditorSubWindow::IsSimilarColor(const ZrColorAlpha& a, const ZrColorAlpha& b)
+{
+    return ZrKitColorClash::Distance(ZrColor(a.m_fR, a.m_fG, a.m_fB), ZrColor(b.m_fR, b.m_fG, b.m_fB)) < 0.8f;
+}
+
+ZrGuiWidget* ZrGuiMainMenuKitEditorSubWindow::FindPageObject(const char* name, ZrGuiWidget* parent, bool recursive)
+{
+    return parent ? ZrRttiKindCast<ZrGuiWidget>(parent->FindChildByName(ZrString8(name), recursive)) : nullptr;
+}
+
+void ZrGuiMainMenuKitEditorSubWindow::LogMissingWidget(const char* name)
+{
+    ZR_LOG_ERROR("Unable to find %s GUI widget\n", name);
+}
+
+void ZrGuiMainMenuKitEditorSubWindow::ShowChoice(ZrGuiWidget* widget, bool visible, bool checked)
+{
+    if (!widget)
+        return;
+    widget->SetVisible(visible);
+    if (visible)
+        widget->SetFlashPropertyBool(513, checked);
+}
+
+namespace
+{
+// strtoul's reading of one piece: blanks, a sign, then digits in the base the prefix names; false without digits.
+bool ReadNumberPiece(const std::string& piece, bool& negative, unsigned long long& value)
+{
+    size_t i = 0;
+    while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t'))
+        ++i;
+    negative = false;
+    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-'))
+        negative = piece[i++] == '-';
+    u32 base = 10;
+    if (i + 1 < piece.size() && piece[i] == '0' && (piece[i + 1] == 'x' || piece[i + 1] == 'X') && i + 2 < piece.size() &&
+        std::isxdigit(static_cast<unsigned char>(piece[i + 2]))) {
+        base = 16;
+        i += 2;
+    } else if (i < piece.size() && piece[i] == '0') {
+        base = 8;
+    }
+    value = 0;
+    bool digits = false;
+    for (; i < piece.size(); ++i) {
+        const char c = piece[i];
+        const i32 d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+        if (d >= static_cast<i32>(base))
+            break;
+        digits = true;
+        // Past 2^33 the value is refused anyway; stop growing it.
+        if (value < (1ull << 33))
+            value = value * base + static_cast<u32>(d);
+    }
+    return digits;
+}
+} // namespace
+
+std::vector<u32> ZrGuiMainMenuKitEditorSubWindow::ReadGroupNumbers(const char* text, const char* setting)
+{
+    std::vector<u32> numbers;
+    const std::string all = text ? text : "";
+    size_t start = 0;
+    for (u32 pieces = 0;; ++pieces) {
+        if (pieces == MAX_GROUP_ITEMS) {
+            ZR_LOG_WARNING("%s holds more than %u entries; the rest are ignored\n", setting, MAX_GROUP_ITEMS);
+            break;
+        }
+        const size_t end = all.find(',', start);
+        const std::string piece = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        bool negative = false;
+        unsigned long long value = 0;
+        if (ReadNumberPiece(piece, negative, value) && !negative && value <= 0xFFFFFFFFull)
+            numbers.push_back(static_cast<u32>(value));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return numbers;
+}
+
+bool ZrGuiMainMenuKitEditorSubWindow::ReadSignedNumber(const char* text, i32& value)
+{
+    bool negative = false;
+    unsigned long long magnitude = 0;
+    if (!ReadNumberPiece(text ? text : "", negative, magnitude))
+        return false;
+    if (negative ? magnitude > 2147483648ull : magnitude > 2147483647ull)
+        return false;
+    value = negative ? static_cast<i32>(-static_cast<long long>(magnitude)) : static_cast<i32>(magnitude);
+    return true;
+}
+
+// Composed keys are open records written by the language or settings files: read with every right.
+ZrString16 ZrGuiMainMenuKitEditorSubWindow::LookUpText(const ZrStringBase8& key)
+{
+    const ZrString8 name(key);
+    ZrStringBase16 view;
+    if (ZrSettings::GetType(name.CStr()) != ZrSettings::TYPE_UCS2 ||
+        !ZrSettings::GetValue64(name.CStr(), ZrSettings::RIGHTS_MASK, &view))
+        return ZrString16();
+    return ZrString16(view);
+}
+
+ZrString8 ZrGuiMainMenuKitEditorSubWindow::LookUpSetting(const ZrStringBase8& key)
+{
+    const ZrString8 name(key);
+    ZrStringBase8 view;
+    if (ZrSettings::GetType(name.CStr()) != ZrSettings::TYPE_ASCII ||
+        !ZrSettings::GetValue64(name.CStr(), ZrSettings::RIGHTS_MASK, &view))
+        return ZrString8();
+    return ZrString8(view);
 }

@@ -55,6 +55,9 @@ public:
     ZrKitEditorPlayerEntityComponent* GetPlayerComponent() const { return m_pPlayerComponent; }
     ZrKitEditorLogoEntityComponent* GetLogoComponent() const { return m_pLogoComponent; }
     ZrScreenSpaceCameraController* GetScreenSpaceController() const { return m_pCameraController; }
+    // The components' owners when they are the kit editor's entities; else null.
+    ZrKitEditorPlayerEntity* GetPlayerEntity() const;
+    ZrKitEditorLogoEntity* GetLogoEntity() const;
 
     //--- for the pages
     // The framing of the edited portion (shirt, shorts, socks); nothing for another portion or without parameters.
@@ -67,8 +70,36 @@ public:
     static u32 FindNearestColor(const std::vector<ZrColorAlpha>& colors, const ZrColorAlpha& color);
     // "left, right, top, bottom"; (0, 1, 1, 0) when the text does not read as four numbers.
     static Viewport ParseViewport(const char* text);
+    // Distance below 0.8: alike enough that a random kit avoids it.
+    static bool IsSimilarColor(const ZrColorAlpha& a, const ZrColorAlpha& b);
+    // The customisation pages' widget of class T named name below parent (direct children unless recursive); a miss
+    // logs "Unable to find %s GUI widget" and answers null.
+    template <class T>
+    static T* FindPageWidget(const char* name, ZrGuiWidget* parent, bool recursive = false)
+    {
+        T* found = dynamic_cast<T*>(FindPageObject(name, parent, recursive));
+        if (!found)
+            LogMissingWidget(name);
+        return found;
+    }
+    // A thumbnail or option: visibility, and when shown its selected state (property 513).
+    static void ShowChoice(ZrGuiWidget* widget, bool visible, bool checked);
+    // The comma-separated numbers of a group setting (settings are outside input): each piece read as strtoul reads
+    // it (base from its prefix, leading blanks and a sign allowed) is kept when it has digits and lies in 0..2^32-1;
+    // at most MAX_GROUP_ITEMS pieces are read.
+    static std::vector<u32> ReadGroupNumbers(const char* text, const char* setting);
+    // An integer setting's text read the same way into a signed 32-bit value; false when it holds none.
+    static bool ReadSignedNumber(const char* text, i32& value);
+    // The language text of a composed key, empty when absent.
+    static ZrString16 LookUpText(const ZrStringBase8& key);
+    // An 8-bit setting of a composed key, empty when absent.
+    static ZrString8 LookUpSetting(const ZrStringBase8& key);
+    static constexpr u32 MAX_GROUP_ITEMS = 256;
 
 private:
+    static ZrGuiWidget* FindPageObject(const char* name, ZrGuiWidget* parent, bool recursive);
+    static void LogMissingWidget(const char* name);
+
     i32 m_iEditorMode;
     ZrKitEditorPlayerEntityComponent* m_pPlayerComponent = nullptr;
     ZrKitEditorLogoEntityComponent* m_pLogoComponent = nullptr;

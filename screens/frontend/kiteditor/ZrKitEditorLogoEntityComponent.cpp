@@ -99,6 +99,30 @@ void LogoCode::SetLogoColor(u32 index, const ZrColorAlpha& color)
     SetValueToBuffer(16 * (index + 1), 16, ZrKitEditorPlayerEntityComponent::GenerationCode::ToColor565(color));
 }
 
+u32 LogoCode::GetSymbol(u32 layer) const
+{
+    return layer >= 1 && layer <= LAYER_COUNT ? GetValueFromBuffer(248 + 8 * layer, 8) : NO_SYMBOL;
+}
+
+void LogoCode::SetSymbol(u32 layer, u32 symbol)
+{
+    if (layer >= 1 && layer <= LAYER_COUNT)
+        SetValueToBuffer(248 + 8 * layer, 8, symbol & 0xFFu);
+}
+
+ZrColorAlpha LogoCode::GetOutline() const
+{
+    if (GetValueFromBuffer(OUTLINE_BIT, 4) == NO_OUTLINE)
+        return ZrColorAlpha(0.0f, 0.0f, 0.0f, 0.0f);
+    return GetLogoColor(OUTLINE_SLOT);
+}
+
+void LogoCode::SetOutline(const ZrColorAlpha& color)
+{
+    SetLogoColor(OUTLINE_SLOT, color);
+    SetValueToBuffer(OUTLINE_BIT, 4, color.m_fA >= 0.5f ? OUTLINE_SLOT : NO_OUTLINE);
+}
+
 bool LogoCode::FromText(const char* text, GenerationCode& code)
 {
     const size_t length = text ? std::strlen(text) : 0;

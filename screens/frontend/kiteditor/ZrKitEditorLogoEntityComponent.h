@@ -41,6 +41,21 @@ public:
         ZrColorAlpha GetLogoColor(u32 index) const;
         void SetLogoColor(u32 index, const ZrColorAlpha& color);
         u32 GetShapeIndex() const { return GetValueFromBuffer(SHAPE_BIT, 4); }
+        void SetShapeIndex(u32 shape) { SetValueToBuffer(SHAPE_BIT, 4, shape); }
+
+        //--- the logo pages' fields: thirteen layers (symbol and colour L), the base colour 0, the outline
+        static constexpr u32 LAYER_COUNT = 13;
+        static constexpr u32 NO_SYMBOL = 255;
+        static constexpr u32 OUTLINE_SLOT = 14;
+        static constexpr u32 OUTLINE_BIT = 372;
+        static constexpr u32 NO_OUTLINE = 15;
+        // The 8-bit symbol of layer 1..13 at bit 248 + 8L; 255 for a layer out of range.
+        u32 GetSymbol(u32 layer) const;
+        void SetSymbol(u32 layer, u32 symbol);
+        // Colour 14 with alpha 1, or transparent while the outline selector is 15 (no outline).
+        ZrColorAlpha GetOutline() const;
+        // Colour 14; the selector becomes 14 for alpha 0.5 and above, else 15.
+        void SetOutline(const ZrColorAlpha& color);
 
         // Exactly "0x" and 96 hexadecimal digits; anything else is refused with one line, the code unchanged.
         static bool FromText(const char* text, GenerationCode& code);

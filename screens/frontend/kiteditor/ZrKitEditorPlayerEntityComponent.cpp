@@ -156,6 +156,97 @@ bool Code::HasSameColors(const GenerationCode& a, const GenerationCode& b)
 }
 
 
+u32 Code::LayerCount(u32 portion)
+{
+    return portion == 0 ? 7u : 3u;
+}
+
+u32 Code::ColorOffset(u32 portion)
+{
+    return portion == 0 ? 0u : portion == 1 ? SHORTS_SLOT : SOCKS_SLOT;
+}
+
+namespace
+{
+// Layer L's pattern byte: bits 376 + 8L (shirt), 432 + 8L (shorts), 456 + 8L (socks).
+u32 PatternBit(u32 portion, u32 layer)
+{
+    return (portion == 0 ? 376u : portion == 1 ? 432u : 456u) + 8u * layer;
+}
+
+i32 KitHexDigit(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                                                        : -1;
+}
+} // namespace
+
+u32 Code::GetPattern(u32 portion, u32 layer) const
+{
+    if (layer < 1 || layer > LayerCount(portion))
+        return NO_PATTERN;
+    return GetValueFromBuffer(PatternBit(portion, layer), 8);
+}
+
+void Code::SetPattern(u32 portion, u32 layer, u32 pattern)
+{
+    if (layer >= 1 && layer <= LayerCount(portion))
+        SetValueToBuffer(PatternBit(portion, layer), 8, pattern & 0xFFu);
+}
+
+ZrColorAlpha Code::GetTextFill(u32 portion) const
+{
+    return GetColor(portion == 1 ? SHORTS_TEXT_SLOT : SHIRT_TEXT_SLOT);
+}
+
+void Code::SetTextFill(u32 portion, const ZrColorAlpha& color)
+{
+    if (HasText(portion))
+        SetColor(portion == 1 ? SHORTS_TEXT_SLOT : SHIRT_TEXT_SLOT, color);
+}
+
+ZrColorAlpha Code::GetTextOutline(u32 portion) const
+{
+    ZrColorAlpha color = GetColor(portion == 1 ? SHORTS_TEXT_SLOT + 1 : SHIRT_TEXT_SLOT + 1);
+    color.m_fA = GetValueFromBuffer(portion == 1 ? SHORTS_OUTLINE_BIT : SHIRT_OUTLINE_BIT, 1) ? 1.0f : 0.0f;
+    return color;
+}
+
+void Code::SetTextOutline(u32 portion, const ZrColorAlpha& color)
+{
+    if (!HasText(portion))
+        return;
+    SetColor(portion == 1 ? SHORTS_TEXT_SLOT + 1 : SHIRT_TEXT_SLOT + 1, color);
+    SetValueToBuffer(portion == 1 ? SHORTS_OUTLINE_BIT : SHIRT_OUTLINE_BIT, 1, color.m_fA > 0.5f ? 1u : 0u);
+}
+
+bool Code::FromText(const char* text, GenerationCode& code)
+{
+    const size_t length = text ? std::strlen(text) : 0;
+    bool ok = length == 2 + 2 * BYTES && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    GenerationCode read;
+    for (u32 i = 0; ok && i < BYTES; ++i) {
+        const i32 high = KitHexDigit(text[2 + 2 * i]), low = KitHexDigit(text[3 + 2 * i]);
+        ok = high >= 0 && low >= 0;
+        read.m_auData[i] = static_cast<u8>((high << 4) | (low & 15));
+    }
+    if (!ok) {
+        ZR_LOG_WARNING("A kit code must be 0x and %u hexadecimal digits; \"%.16s\" is refused\n", 2 * BYTES,
+                       text ? text : "");
+        return false;
+    }
+    code = read;
+    return true;
+}
+
+ZrString8 Code::ToText() const
+{
+    ZrString8 text;
+    text.SetHexBytes(m_auData, BYTES);
+    return text;
+}
+
+
 // ---- the deferred record --------------------------------------------------------------------------------------------
 
 using Deferred = ZrKitEditorPlayerEntityComponent::DeferredTextureUpdateData;

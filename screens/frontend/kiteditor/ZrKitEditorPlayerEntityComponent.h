@@ -63,6 +63,36 @@ public:
         // The 5-6-5 value of a colour and the colour of a value.
         static u16 ToColor565(const ZrColorAlpha& color);
         static ZrColorAlpha FromColor565(u32 value);
+
+        //--- the customisation pages' accessors per portion (0 shirt, 1 shorts, 2 socks; other values socks)
+        static constexpr u32 NO_PATTERN = 255;
+        static constexpr u32 SHIRT_OUTLINE_BIT = 499;
+        static constexpr u32 SHORTS_OUTLINE_BIT = 500;
+        static constexpr u32 LOGO_PLACEMENT_BIT = 496;
+        // Layers 1 to 7 of the shirt, 1 to 3 of shorts and socks.
+        static u32 LayerCount(u32 portion);
+        // The portion's first colour slot (its base); layer L's colour is slot offset + L.
+        static u32 ColorOffset(u32 portion);
+        // The 8-bit pattern of layer 1..count; 255 (nothing written) for a layer out of range.
+        u32 GetPattern(u32 portion, u32 layer) const;
+        void SetPattern(u32 portion, u32 layer, u32 pattern);
+        ZrColorAlpha GetPortionColor(u32 portion, u32 slot) const { return GetColor(ColorOffset(portion) + slot); }
+        void SetPortionColor(u32 portion, u32 slot, const ZrColorAlpha& color)
+        {
+            SetColor(ColorOffset(portion) + slot, color);
+        }
+        // Whether the portion has a text (shirt and shorts).
+        static bool HasText(u32 portion) { return portion == 0 || portion == 1; }
+        ZrColorAlpha GetTextFill(u32 portion) const;
+        void SetTextFill(u32 portion, const ZrColorAlpha& color);
+        // Slot 9 or 15 with the outline bit: alpha above 0.5 sets the bit; read with alpha 1 when it is set, else 0.
+        ZrColorAlpha GetTextOutline(u32 portion) const;
+        void SetTextOutline(u32 portion, const ZrColorAlpha& color);
+
+        // Exactly "0x" and 200 hexadecimal digits; anything else is refused with one line, the code unchanged.
+        static bool FromText(const char* text, GenerationCode& code);
+        // "0x" and 200 upper-case digits.
+        ZrString8 ToText() const;
     };
 
     // Carries the baked textures of the kit's three parts until each is complete; scripts hand their baking

@@ -1,0 +1,80 @@
+// ZrGuiInterfaceBuildingUpgrade: the 3D window in which the user chooses how a part of the club grounds is upgraded:
+// up to three options of one upgrade branch with the chosen one's title, description and five feature lines.
+// Closing it, by "Confirm" or by the movie's back action, hands the chosen option (the first unless another was
+// clicked) to the environment upgrade manager. The upgrade type is the manager's branch, its version the level the
+// branch has reached.
+#pragma once
+
+#include "career/upgrades/ZrEnvironmentUpgradeDefinitions.h"
+#include "core/ZrRefPtr.h"
+#include "gui/ZrGui3dInterface.h"
+
+#include <vector>
+
+class ZrEnvironmentUpgradeManager;
+class ZrGuiButton;
+class ZrGuiMultiIcon;
+class ZrGuiRadioButton;
+class ZrGuiWidget;
+
+class ZrGuiInterfaceBuildingUpgrade : public ZrGui3dInterface
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    using Item = ZrEnvironmentUpgradeDefinitions::UpgradeItem;
+    static constexpr u32 OPTION_COUNT = 3;
+    static constexpr u8 NO_VERSION = 255;
+
+    ZrGuiInterfaceBuildingUpgrade(ZrLevel* level, u32 upgradeType);
+    ~ZrGuiInterfaceBuildingUpgrade() override;
+
+    //--- the interface manager's calls
+    // Status loading, then the layout job (on the main thread, as the movie reader shares the Flash manager).
+    bool Initialise() override;
+    void LoadLayoutJob();
+    // The options of the level's upgrade manager shown, the first selected; completed.
+    void MarkCompleted() override;
+    void SetVisible(bool visible) override;
+    // Handlers removed, the model detached, the selected option committed.
+    void Detach() override;
+
+    //--- the window's steps over a widget tree (the layout's, or a test's)
+    void Bind(ZrGuiWidget* root);
+    void Unbind();
+    // The manager's open choices for the branch at its level; the three buttons and icons; option 0 shown.
+    void Prepare(ZrEnvironmentUpgradeManager* manager);
+    // Nothing without a button; else its user value becomes the selected option and the details show it.
+    void ShowOption(ZrGuiWidget* button);
+    // Hands the selected option to the manager when the type is 0-11, its version is not 255 and the option exists.
+    bool Commit(ZrEnvironmentUpgradeManager* manager);
+
+    // The level the manager records for the branch; NO_VERSION for a type outside 0-11.
+    static u8 RecordedVersion(const ZrEnvironmentUpgradeManager* manager, u32 type);
+
+    u32 GetUpgradeType() const { return m_uType; }
+    u32 GetSelectedOption() const { return m_uSelected; }
+    const std::vector<const Item*>& GetOptions() const { return m_aOptions; }
+    const Item* GetCommitted() const { return m_pCommitted; }
+    void SetUpgradeManager(ZrEnvironmentUpgradeManager* manager) { m_pManager = manager; }
+
+private:
+    static void OnConfirm(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnOption(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnBack(void* self, ZrGuiMovie* movie);
+    void Close();
+    ZrGuiWidget* Find(const char* name) const;
+
+    u32 m_uSelected = 0;
+    u32 m_uType;
+    u8 m_uVersion = NO_VERSION;
+    std::vector<const Item*> m_aOptions;
+    ZrEnvironmentUpgradeManager* m_pManager = nullptr;
+    const Item* m_pCommitted = nullptr;
+    ZrRefPtr<ZrGuiMovie> m_kLoaded;
+    ZrRefPtr<ZrGuiWidget> m_kRoot;
+    ZrGuiButton* m_pConfirm = nullptr;
+    ZrGuiRadioButton* m_apOptions[OPTION_COUNT] = {};
+    // The show sequence ran and no hiding undid it yet.
+    bool m_bShown = false;
+};

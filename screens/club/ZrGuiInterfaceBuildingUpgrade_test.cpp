@@ -1,0 +1,169 @@
+// ZrGuiInterfaceBuildingUpgrade tests: two options of a branch's level over a widget tree of the layout's names, the
+// first shown, the third button disabled; what each close commits; a type or version outside the table commits
+// nothing.
+#include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
+
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "core/ZrLibraryModule.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiModule.h"
+#include "gui/ZrGuiMultiIcon.h"
+#include "gui/ZrGuiRadioButton.h"
+#include "gui/ZrGuiWindow.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestDataWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using Upgrade = ZrGuiInterfaceBuildingUpgrade;
+using Defs = ZrEnvironmentUpgradeDefinitions;
+
+class BuildingUpgradeTest : public ZrTestDataWorld
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrStartObjectModelForTests();
+        ZrStartSceneForTests();
+        ZrTestDataWorld::SetUp();
+        ZrLibraryModule::Start(ZrGuiModule::Get());
+        m_kRoot = new ZrGuiWindow();
+        m_pConfirm = Widget<ZrGuiButton>("Confirm");
+        for (const char* name : {"building01", "building02", "building03"})
+            m_apOptions.push_back(Widget<ZrGuiRadioButton>(name));
+        for (const char* name : {"building01Mi", "building02Mi", "building03Mi"})
+            m_apIcons.push_back(Widget<ZrGuiMultiIcon>(name));
+        m_pTitle = Widget<ZrGuiLabel>("buildingTitleText");
+        m_pText = Widget<ZrGuiLabel>("buildingText");
+        for (const char* name : {"featuresText01", "featuresText02", "featuresText03", "featuresText04", "featuresText05"})
+            m_apFeatures.push_back(Widget<ZrGuiLabel>(name));
+        m_pConfirm->SetDisabled(true);
+
+        m_kManager = new ZrEnvironmentUpgradeManager();
+        Defs& defs = m_kManager->GetDefinitions();
+        AddUpgrade(defs, ENVIRONMENT_UPGRADE_TYPE_STAND, "ZR_STAND", 2, 7);
+        AddUpgrade(defs, ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM, "ZR_GYM", 3, 9);
+        Defs::LevelDefinition level;
+        level.m_uNumber = 1;
+        level.m_kUpgradeChoices.push_back(Defs::UpgradeItem{ENVIRONMENT_UPGRADE_TYPE_STAND, 2, true});
+        level.m_kUpgradeChoices.push_back(Defs::UpgradeItem{ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM, 3, true});
+        defs.m_kBranchLevels[GOALS_UPGRADE_BRANCH].push_back(level);
+        m_kManager->m_uCurrentLevel[GOALS_UPGRADE_BRANCH] = 1;
+    }
+    template <class T>
+    T* Widget(const char* name)
+    {
+        T* widget = new T();
+        widget->SetName(ZrString8(name));
+        m_kRoot->AddChild(widget);
+        return widget;
+    }
+    static void AddUpgrade(Defs& defs, u32 type, const std::string& key, u8 number, i32 icon)
+    {
+        Defs::UpgradeDefinition upgrade;
+        upgrade.m_eType = type;
+        upgrade.m_strName = ZrString8((key + "_TITLE").c_str());
+        upgrade.m_strDescription = ZrString8((key + "_TEXT").c_str());
+        Defs::VersionDefinition version;
+        version.m_uNumber = number;
+        version.m_iIcon = icon;
+        for (u32 i = 0; i < 5; ++i)
+            version.m_strTexts[i] = ZrString8((key + "_FEATURE" + std::to_string(i + 1)).c_str());
+        upgrade.m_kVersions[number] = version;
+        defs.m_kUpgrades[type] = upgrade;
+    }
+    ZrRefPtr<Upgrade> Open(u32 type)
+    {
+        ZrRefPtr<Upgrade> window(new Upgrade(nullptr, type));
+        window->SetUpgradeManager(m_kManager.Get());
+        window->Bind(m_kRoot.Get());
+        window->Prepare(m_kManager.Get());
+        return window;
+    }
+    void Click(ZrGuiRadioButton* button)
+    {
+        ZrFlashValue value;
+        value.SetNumber(0.0f);
+        button->OnEvent(ZrGuiButton::EVENT_CLICK, &value, 1);
+    }
+
+    ZrRefPtr<ZrGuiWindow> m_kRoot;
+    ZrGuiButton* m_pConfirm = nullptr;
+    std::vector<ZrGuiRadioButton*> m_apOptions;
+    std::vector<ZrGuiMultiIcon*> m_apIcons;
+    ZrGuiLabel *m_pTitle = nullptr, *m_pText = nullptr;
+    std::vector<ZrGuiLabel*> m_apFeatures;
+    ZrRefPtr<ZrEnvironmentUpgradeManager> m_kManager;
+};
+} // namespace
+
+TEST_F(BuildingUpgradeTest, TwoOptionsDisableTheThirdButtonAndShowTheFirst)
+{
+    ZrRefPtr<Upgrade> window = Open(GOALS_UPGRADE_BRANCH);
+    ASSERT_EQ(window->GetOptions().size(), 2u);
+    EXPECT_FALSE(m_apOptions[0]->IsDisabledFlag());
+    EXPECT_FALSE(m_apOptions[1]->IsDisabledFlag());
+    EXPECT_TRUE(m_apOptions[2]->IsDisabledFlag());
+    EXPECT_EQ(m_apIcons[0]->GetCurrentIcon(), 7);
+    EXPECT_EQ(m_apIcons[1]->GetCurrentIcon(), 9);
+    EXPECT_EQ(m_apIcons[2]->GetCurrentIcon(), 0) << "the third icon keeps its frame";
+    EXPECT_EQ(window->GetSelectedOption(), 0u);
+    EXPECT_STREQ(m_pTitle->GetTextKey().CStr(), "ZR_STAND_TITLE");
+    EXPECT_STREQ(m_pText->GetTextKey().CStr(), "ZR_STAND_TEXT");
+    EXPECT_STREQ(m_apFeatures[4]->GetTextKey().CStr(), "ZR_STAND_FEATURE5");
+    EXPECT_FALSE(m_pConfirm->IsDisabledFlag()) << "Confirm is enabled once details show";
+
+    Click(m_apOptions[1]);
+    EXPECT_EQ(window->GetSelectedOption(), 1u);
+    EXPECT_STREQ(m_pTitle->GetTextKey().CStr(), "ZR_GYM_TITLE");
+    EXPECT_STREQ(m_apFeatures[0]->GetTextKey().CStr(), "ZR_GYM_FEATURE1");
+}
+
+TEST_F(BuildingUpgradeTest, EveryCloseCommitsTheSelectedOption)
+{
+    ZrRefPtr<Upgrade> clicked = Open(GOALS_UPGRADE_BRANCH);
+    const Upgrade::Item* second = clicked->GetOptions()[1];
+    Click(m_apOptions[1]);
+    clicked->Detach();
+    EXPECT_EQ(clicked->GetCommitted(), second) << "building02 then close commits option 1";
+    EXPECT_EQ(m_kManager->m_uCurrentUpgradeLevel[GOALS_UPGRADE_BRANCH], 1u);
+    EXPECT_EQ(m_apOptions[0]->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 0u) << "handlers removed";
+    clicked->Detach();
+    EXPECT_EQ(clicked->GetCommitted(), second) << "a second close commits nothing more";
+
+    ZrRefPtr<Upgrade> untouched = Open(GOALS_UPGRADE_BRANCH);
+    const Upgrade::Item* first = untouched->GetOptions()[0];
+    ZrFlashValue value;
+    m_pConfirm->OnEvent(ZrGuiButton::EVENT_CLICK, &value, 1);
+    EXPECT_EQ(untouched->GetCommitted(), first) << "Confirm without an option click commits option 0";
+}
+
+TEST_F(BuildingUpgradeTest, ATypeOutsideTheTableOrAnUnrecordedVersionCommitsNothing)
+{
+    ZrRefPtr<Upgrade> outside = Open(12);
+    EXPECT_TRUE(outside->GetOptions().empty());
+    EXPECT_TRUE(m_apOptions[0]->IsDisabledFlag());
+    EXPECT_EQ(Upgrade::RecordedVersion(m_kManager.Get(), 12), Upgrade::NO_VERSION);
+    outside->Detach();
+    EXPECT_EQ(outside->GetCommitted(), nullptr);
+
+    m_kManager->m_uCurrentLevel[GOALS_UPGRADE_BRANCH] = 255;
+    ZrRefPtr<Upgrade> unrecorded = Open(GOALS_UPGRADE_BRANCH);
+    unrecorded->Detach();
+    EXPECT_EQ(unrecorded->GetCommitted(), nullptr);
+    EXPECT_EQ(m_kManager->m_uCurrentUpgradeLevel[GOALS_UPGRADE_BRANCH], 0u);
+
+    ZrRefPtr<Upgrade> unmanaged(new Upgrade(nullptr, GOALS_UPGRADE_BRANCH));
+    unmanaged->Bind(m_kRoot.Get());
+    unmanaged->Prepare(nullptr);
+    unmanaged->Detach();
+    EXPECT_EQ(unmanaged->GetCommitted(), nullptr);
+}
