@@ -8,6 +8,8 @@
 #include "app/ZrLevel.h"
 #include "core/ZrXmlDocManager.h"
 #include "render/ZrShadowManager.h"
+#include "render/trees/ZrTreesManager.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrUpdateContext.h"
@@ -23,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     static bool s_bStarted = [] {
         ZrTestStartSceneFramework();
         ZrStartSceneForTests();
-        // Lights with shadow elements need the shadow techniques.
+        // Lights with shadow elements need the shadow techniques; the trees' level objects their module and manager.
         ZrShadowManager::Create();
+        ZrRttiManager::InitModule(RTTI_MODULE_TREES);
+        ZrTreesManager::CreateInstance();
         return true;
     }();
     (void)s_bStarted;

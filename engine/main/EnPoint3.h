@@ -19,8 +19,19 @@ public:
     EnPoint3 operator-(const EnPoint3& k) const { return EnPoint3(m_fX - k.m_fX, m_fY - k.m_fY, m_fZ - k.m_fZ); }
     EnPoint3 operator-() const { return EnPoint3(-m_fX, -m_fY, -m_fZ); }
     EnPoint3 operator*(f32 f) const { return EnPoint3(m_fX * f, m_fY * f, m_fZ * f); }
-    EnPoint3 operator/(f32 f) const { return EnPoint3(m_fX / f, m_fY / f, m_fZ / f); }
-    EnPoint3& operator+=(const EnPoint3& k) { return *this = *this + k; }
+    // One reciprocal, three multiplications: the engine's division, whose last bits callers compare against.
+    EnPoint3 operator/(f32 f) const
+    {
+        const f32 fInv = 1.0f / f;
+        return EnPoint3(m_fX * fInv, m_fY * fInv, m_fZ * fInv);
+    }
+    EnPoint3& operator+=(const EnPoint3& k)
+    {
+        m_fX += k.m_fX;
+        m_fY += k.m_fY;
+        m_fZ += k.m_fZ;
+        return *this;
+    }
     EnPoint3& operator-=(const EnPoint3& k) { return *this = *this - k; }
     bool operator==(const EnPoint3& k) const { return m_fX == k.m_fX && m_fY == k.m_fY && m_fZ == k.m_fZ; }
     bool operator!=(const EnPoint3& k) const { return !(*this == k); }

@@ -32,6 +32,8 @@ public:
 
     Node* AddHead(T* element) { return Link(element, nullptr, m_pkHead); }
     Node* AddTail(T* element) { return Link(element, m_pkTail, nullptr); }
+    // The same append under the name the scene-graph searches use.
+    Node* PushBack(T* element) { return AddTail(element); }
 
     // Unlinks the node, gives it back and answers its element.
     T* RemovePos(Node* node)

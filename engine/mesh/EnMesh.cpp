@@ -290,6 +290,16 @@ u32 EnMesh::GetCount(u32 uSubmesh, const EnFixedString& kName, u32 uIndex) const
     return pkRegion ? pkRegion->m_uCount : 0;
 }
 
+u32 EnMesh::GetElementCount(u32 uSubmesh, const EnFixedString& kName, u32 uIndex) const
+{
+    i32 iRef = -1, iElement = -1;
+    if (!FindStreamAndElementBySemantic(kName, uIndex, iRef, iElement))
+        return 0;
+    const EnDataStreamRef* pkRef = GetStreamRefAt(u32(iRef));
+    const EnDataStream::Region* pkRegion = pkRef ? pkRef->GetRegionForSubmesh(uSubmesh) : nullptr;
+    return pkRegion ? pkRegion->m_uCount : 0;
+}
+
 EnDataStreamRef* EnMesh::FindFirstVertexStreamRef(i32* piPosition) const
 {
     for (u32 r = 0; r < m_kRefs.size(); ++r) {

@@ -125,6 +125,8 @@ public:
     EnDataStreamRef* FindStreamBySemantic(const EnFixedString& kName, u32 uIndex, u32 uFormat = 0) const;
     // Elements of the submesh's region in the stream holding the semantic; 0 when there is none.
     u32 GetCount(u32 uSubmesh, const EnFixedString& kName, u32 uIndex) const;
+    // The same count found through the semantic's reference and element; 0 when the mesh lacks the semantic.
+    u32 GetElementCount(u32 uSubmesh, const EnFixedString& kName, u32 uIndex) const;
     // The first vertex-usage reference that is not per-instance.
     EnDataStreamRef* FindFirstVertexStreamRef(i32* piPosition = nullptr) const;
     u32 GetVertexCount(u32 uSubmesh) const;

@@ -12,6 +12,7 @@
 #include "match/ZrPitchUtility.h"
 #include "media/audio/ZrAudioModule.h"
 #include "media/video/ZrVideoModule.h"
+#include "render/trees/ZrTreesModule.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneFrameworkModule.h"
 #include "screens/club/ZrClubGameState.h"
@@ -98,6 +99,7 @@ void ZrGameModule::StartDependencies()
     ZrLibraryModule::Start(ZrSceneFrameworkModule::Get());
     ZrLibraryModule::Start(ZrGuiModule::Get());
     ZrLibraryModule::Start(ZrDataModelModule::Instance());
+    ZrLibraryModule::Start(ZrTreesModule::Get());
     ZrLibraryModule::Start(ZrSocialModule::Get());
     ZrLibraryModule::Start(ZrVideoModule::Get());
 }

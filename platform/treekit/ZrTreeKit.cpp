@@ -15,6 +15,7 @@ namespace
 std::atomic<CAllocator*> s_pAllocator{nullptr};
 std::atomic<CTextureLoader*> s_pTextureLoader{nullptr};
 std::atomic<CShaderLoader*> s_pShaderLoader{nullptr};
+std::atomic<CRenderState*> s_pRenderState{nullptr};
 std::atomic<bool> s_bLargeAddressAware{false};
 std::atomic<ErrorCallback> s_pfnErrorCallback{nullptr};
 std::atomic<int> s_iCoordSys{COORD_SYS_RIGHT_HANDED_Z_UP};
@@ -97,6 +98,8 @@ void SetTextureLoader(CTextureLoader* loader) { s_pTextureLoader.store(loader); 
 CTextureLoader* GetTextureLoader() { return s_pTextureLoader.load(); }
 void SetShaderLoader(CShaderLoader* loader) { s_pShaderLoader.store(loader); }
 CShaderLoader* GetShaderLoader() { return s_pShaderLoader.load(); }
+void SetRenderStateInterface(CRenderState* state) { s_pRenderState.store(state); }
+CRenderState* GetRenderStateInterface() { return s_pRenderState.load(); }
 void SetLargeAddressAware(bool enabled) { s_bLargeAddressAware.store(enabled); }
 bool GetLargeAddressAware() { return s_bLargeAddressAware.load(); }
 } // namespace ZrTreeKit

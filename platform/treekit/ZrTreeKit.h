@@ -3,7 +3,7 @@
 // It includes no GL or SDL header; everything it allocates goes through the installed allocator.
 //
 // Sections: allocator and containers; error reports and coordinate systems; services; models; core (one tree);
-// instances; views; cull results; forests.
+// instances; views; cull results; forests; drawing; grass.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -181,6 +181,37 @@ public:
     virtual u8* LoadBinary(const char* name, u32* length) = 0;
     virtual void FreeBuffer(void* buffer) = 0;
 };
+// The state changes the kit makes while drawing, which the program routes through its own state cache. Values are
+// Direct3D 9's: comparisons (2 less, 5 greater ...), cull modes (1 none, 2 clockwise, 3 counter-clockwise), fill
+// modes. Unbound, the kit sets the same states on the device itself.
+class CRenderState
+{
+public:
+    virtual ~CRenderState() = default;
+    virtual void ClearScreen(bool colour, bool depth) = 0;
+    virtual void SetAlphaFunction(u32 comparison, float reference) = 0;
+    virtual void SetAlphaTesting(bool enabled) = 0;
+    virtual void SetAlphaToCoverage(bool enabled, bool available, bool vendor) = 0;
+    virtual void SetBlending(bool enabled) = 0;
+    virtual void SetColorMask(bool red, bool green, bool blue, bool alpha) = 0;
+    virtual void SetDepthMask(bool enabled) = 0;
+    virtual void SetDepthFunction(u32 comparison) = 0;
+    virtual void SetDepthTesting(bool enabled) = 0;
+    virtual void SetFaceCulling(u32 mode) = 0;
+    virtual void SetMultisampling(bool enabled) = 0;
+    virtual void SetPointSize(u32 size) = 0;
+    virtual void SetPolygonOffset(float slope, float bias) = 0;
+    virtual void SetFillMode(u32 mode) = 0;
+    // What the kit's fixed-function draws set besides: any render state, texture stage and sampler states, the
+    // texture of a stage, and a vertex format with both shaders off.
+    virtual void SetRenderStateValue(u32 state, u32 value) = 0;
+    virtual void SetStageState(u32 stage, u32 type, u32 value) = 0;
+    virtual void SetSamplerState(u32 sampler, u32 type, u32 value) = 0;
+    virtual void SetTexture(u32 stage, IDirect3DBaseTexture9* texture) = 0;
+    virtual void SetVertexFormat(u32 fvf) = 0;
+};
+void SetRenderStateInterface(CRenderState* state);
+CRenderState* GetRenderStateInterface();
 void SetTextureLoader(CTextureLoader* loader);
 CTextureLoader* GetTextureLoader();
 void SetShaderLoader(CShaderLoader* loader);
@@ -484,6 +515,9 @@ public:
     const SLightMaterial& GetLightMaterial() const { return m_kLight; }
     // Alpha reference of the cut-out parts, 0 to 1.
     void SetAlphaTestScalar(float scalar) { m_fAlphaTest = scalar; }
+    // Linear fog by view depth d: colour = drawn × f + fog × (1 - f), f = clamp((end - d) / (end - start), 0, 1),
+    // per vertex. Off when end is not beyond start.
+    void SetFog(float start, float end, const float* colour);
     // False without a device.
     bool StartRender();
     bool RenderBranches(const CView& view, const CVisibleInstances& visible);
@@ -514,7 +548,118 @@ private:
     CArray<SVertex> m_aVertices; // kept between draws: a steady frame allocates nothing
     SLightMaterial m_kLight;
     float m_fAlphaTest = 0.5f;
+    float m_fFogStart = 0.0f, m_fFogEnd = 0.0f;
+    u32 m_uFogColour = 0;
     float m_fViewportX = 0, m_fViewportY = 0, m_fViewportW = 1, m_fViewportH = 1;
     u32 m_uDrawCalls = 0;
+};
+// ---- grass -------------------------------------------------------------------------------------------------------
+
+// One square of the ground grass grid; it lives while it is visible.
+struct SGrassCell
+{
+    i32 m_iCol = 0, m_iRow = 0;
+    float m_afBounds[4] = {}; // min x, min y, max x, max y
+    void* m_pBuffer = nullptr; // the render interface's vertex buffer of the cell
+    u32 m_uBlades = 0;
+};
+
+class CGrassCullResults
+{
+public:
+    void Reserve(size_t cells)
+    {
+        m_aVisible.reserve(cells);
+        m_aNewlyVisible.reserve(cells);
+        m_aReleasedBuffers.reserve(cells);
+    }
+    CArray<SGrassCell*> m_aVisible;      // by row, then column
+    CArray<SGrassCell*> m_aNewlyVisible; // the visible ones that were not visible at the last cull
+    CArray<void*> m_aReleasedBuffers;    // buffers of the cells that left the view at the last cull
+};
+
+// The grass wind: the configuration's twenty response values, a leader (a tree's wind, followed when set), the
+// time and two sway offsets that the blade tops take.
+class CGrassWind
+{
+public:
+    static constexpr int PARAMETER_COUNT = 20;
+    void SetParameters(const float* values) { for (int i = 0; i < PARAMETER_COUNT; ++i) m_afParameters[i] = values[i]; }
+    const float* GetParameters() const { return m_afParameters; }
+    void SetLeader(const void* leader) { m_pLeader = leader; }
+    const void* GetLeader() const { return m_pLeader; }
+    void SetStrength(float strength) { m_fStrength = strength; }
+    void SetDirection(const Vec3& direction) { m_vDirection = direction; }
+    // Moves the time on and recomputes the sway (primary distance and frequency between their low and high
+    // values by strength).
+    void Advance(float seconds);
+    const float* GetSway() const { return m_afSway; } // x, y offset of a blade top per unit of blade height
+    float GetTime() const { return m_fTime; }
+
+private:
+    float m_afParameters[PARAMETER_COUNT] = {};
+    const void* m_pLeader = nullptr;
+    float m_fStrength = 0.0f;
+    Vec3 m_vDirection{1, 0, 0};
+    float m_fTime = 0.0f;
+    float m_afSway[2] = {};
+};
+
+// Ground grass in square cells around the camera: the cells within the fade end (and the view) are visible, at
+// most the visible-cell reserve of them, nearest first; the texture is an atlas of rows × columns pictures, each
+// with two rectangles (the picture and its mirror image).
+class CGrass
+{
+public:
+    CGrass() = default;
+    virtual ~CGrass();
+    CGrass(const CGrass&) = delete;
+    CGrass& operator=(const CGrass&) = delete;
+
+    // False (one error report) for rows or columns below 1 or a cell size that is not positive. Drops every cell.
+    virtual bool Init(const char* texture, int rows, int columns, float cellSize);
+    virtual void Cull(const CView& view, CGrassCullResults& results);
+
+    void SetHeapReserves(u32 maxBladesPerCell, u32 maxVisibleCells)
+    {
+        m_uMaxBladesPerCell = maxBladesPerCell;
+        m_uMaxVisibleCells = maxVisibleCells;
+    }
+    u32 GetMaxBladesPerCell() const { return m_uMaxBladesPerCell; }
+    u32 GetMaxVisibleCells() const { return m_uMaxVisibleCells; }
+    void SetRange(float fadeStart, float fadeEnd)
+    {
+        m_fFadeStart = fadeStart;
+        m_fFadeEnd = fadeEnd;
+    }
+    float GetFadeStart() const { return m_fFadeStart; }
+    float GetFadeEnd() const { return m_fFadeEnd; }
+    // The ground's height band, for the cells' bounding spheres.
+    void SetHeightRange(float low, float high)
+    {
+        m_fLowZ = low;
+        m_fHighZ = high;
+    }
+    int GetAtlasRows() const { return m_iRows; }
+    int GetAtlasColumns() const { return m_iColumns; } // 0 until initialised
+    float GetCellSize() const { return m_fCellSize; }
+    const char* GetTexturePath() const { return m_kTexture.c_str(); }
+    // uMin, vMin, uMax, vMax of the atlas picture's rectangle 0 (the picture) or 1 (its mirror); null out of range.
+    const float* GetAtlasRect(int picture, int which) const;
+    size_t GetCellCount() const { return m_aCells.size(); }
+    SGrassCell* GetCell(size_t i) const { return m_aCells[i]; }
+    CGrassWind& GetWind() { return m_kWind; }
+    const CGrassWind& GetWind() const { return m_kWind; }
+
+protected:
+    CArray<SGrassCell*> m_aCells; // the visible cells, owned
+    CArray<float> m_aAtlasRects;  // 8 floats per picture
+    CGrassWind m_kWind;
+    CBasicFixedString<1024> m_kTexture;
+    int m_iRows = 0, m_iColumns = 0;
+    float m_fCellSize = 0.0f;
+    float m_fFadeStart = 100.0f, m_fFadeEnd = 150.0f;
+    float m_fLowZ = 0.0f, m_fHighZ = 0.0f;
+    u32 m_uMaxBladesPerCell = 0, m_uMaxVisibleCells = 50;
 };
 } // namespace ZrTreeKit

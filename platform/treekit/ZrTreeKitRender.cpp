@@ -16,6 +16,8 @@ std::atomic<IDirect3DDevice9*> s_pDevice{nullptr};
 
 constexpr u32 FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr float NEAR_W = 1e-3f;
+// Direct3D 9's colour operation that blends its arguments by the vertex alpha.
+constexpr u32 OP_BLEND_DIFFUSE_ALPHA = 12;
 
 Vec3 Add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Scale(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
@@ -27,6 +29,22 @@ Vec3 Normalise(const Vec3& a)
 // Turned about z by the instance's rotation.
 Vec3 Turn(const Vec3& v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c, v.z}; }
 u8 Channel(float v) { return static_cast<u8>(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255.0f)); }
+
+// Through the program's state interface when one is bound, so its cache stays true; else to the device.
+void RenderStateValue(IDirect3DDevice9* device, D3DRENDERSTATETYPE state, u32 value)
+{
+    if (CRenderState* s = GetRenderStateInterface())
+        s->SetRenderStateValue(state, value);
+    else
+        device->SetRenderState(state, value);
+}
+void StageState(IDirect3DDevice9* device, u32 stage, D3DTEXTURESTAGESTATETYPE type, u32 value)
+{
+    if (CRenderState* s = GetRenderStateInterface())
+        s->SetStageState(stage, type, value);
+    else
+        device->SetTextureStageState(stage, type, value);
+}
 } // namespace
 
 void SetDevice(IDirect3DDevice9* device) { s_pDevice.store(device); }
@@ -70,6 +88,13 @@ const CForestRI::STreeGraphics* CForestRI::Find(const CCore* tree) const
     return nullptr;
 }
 
+void CForestRI::SetFog(float start, float end, const float* colour)
+{
+    m_fFogStart = start;
+    m_fFogEnd = end;
+    m_uFogColour = 0xFF000000u | u32(Channel(colour[0])) << 16 | u32(Channel(colour[1])) << 8 | u32(Channel(colour[2]));
+}
+
 bool CForestRI::StartRender()
 {
     IDirect3DDevice9* device = GetDevice();
@@ -84,24 +109,49 @@ bool CForestRI::StartRender()
     m_fViewportW = float(viewport.Width);
     m_fViewportH = float(viewport.Height);
     m_uDrawCalls = 0;
-    device->SetFVF(FVF);
-    device->SetVertexShader(nullptr);
-    device->SetPixelShader(nullptr);
-    device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetRenderState(D3DRS_ZENABLE, 1);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
-    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    device->SetRenderState(D3DRS_FOGENABLE, 0);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    CRenderState* state = GetRenderStateInterface();
+    if (state) {
+        state->SetVertexFormat(FVF);
+    } else {
+        device->SetFVF(FVF);
+        device->SetVertexShader(nullptr);
+        device->SetPixelShader(nullptr);
+    }
+    RenderStateValue(device, D3DRS_LIGHTING, 0);
+    RenderStateValue(device, D3DRS_FOGENABLE, 0);
+    if (state) {
+        state->SetDepthTesting(true);
+        state->SetDepthMask(true);
+        state->SetDepthFunction(D3DCMP_LESSEQUAL);
+        state->SetBlending(false);
+    } else {
+        device->SetRenderState(D3DRS_ZENABLE, 1);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+        device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    }
+    StageState(device, 0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    StageState(device, 0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    StageState(device, 0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    StageState(device, 0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    StageState(device, 0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    if (m_fFogEnd > m_fFogStart) {
+        RenderStateValue(device, D3DRS_TEXTUREFACTOR, m_uFogColour);
+        StageState(device, 1, D3DTSS_COLOROP, OP_BLEND_DIFFUSE_ALPHA);
+        StageState(device, 1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+        StageState(device, 1, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+        StageState(device, 1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        StageState(device, 1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+        StageState(device, 2, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    } else {
+        StageState(device, 1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    }
+    // Bound, the program chose the samplers' filters; unbound the kit samples its textures by texel.
+    if (!state) {
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    }
     return true;
 }
 
@@ -134,7 +184,13 @@ bool CForestRI::Quad(const CView& view, const Vec3* corners, u32 colour, const f
         v[i].y = m_fViewportY + (0.5f - clip[1] * rhw * 0.5f) * m_fViewportH - 0.5f;
         v[i].z = clip[2] * rhw;
         v[i].rhw = rhw;
-        v[i].m_uColour = colour;
+        // The fog factor rides in the vertex alpha; the second stage blends towards the fog colour by it.
+        u32 alpha = 255;
+        if (m_fFogEnd > m_fFogStart) {
+            const float f = std::min(std::max((m_fFogEnd - clip[3]) / (m_fFogEnd - m_fFogStart), 0.0f), 1.0f);
+            alpha = u32(std::lround(f * 255.0f));
+        }
+        v[i].m_uColour = (colour & 0x00FFFFFFu) | alpha << 24;
         v[i].u = uv[i * 2];
         v[i].v = uv[i * 2 + 1];
     }
@@ -150,12 +206,22 @@ bool CForestRI::Flush(IDirect3DBaseTexture9* texture, bool alphaTest)
         return true;
     IDirect3DDevice9* device = GetDevice();
     // Cards face the camera whichever way round they were built; trunks cull their far side.
-    device->SetRenderState(D3DRS_CULLMODE, alphaTest ? D3DCULL_NONE : D3DCULL_CCW);
-    device->SetTexture(0, texture);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, texture ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest ? 1 : 0);
-    device->SetRenderState(D3DRS_ALPHAREF, DWORD(std::lround(std::min(std::max(m_fAlphaTest, 0.0f), 1.0f) * 255)));
-    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    const float reference = float(std::lround(std::min(std::max(m_fAlphaTest, 0.0f), 1.0f) * 255));
+    if (CRenderState* state = GetRenderStateInterface()) {
+        state->SetFaceCulling(alphaTest ? D3DCULL_NONE : D3DCULL_CCW);
+        state->SetAlphaTesting(alphaTest);
+        state->SetAlphaFunction(D3DCMP_GREATEREQUAL, reference);
+    } else {
+        device->SetRenderState(D3DRS_CULLMODE, alphaTest ? D3DCULL_NONE : D3DCULL_CCW);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest ? 1 : 0);
+        device->SetRenderState(D3DRS_ALPHAREF, DWORD(reference));
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    }
+    if (CRenderState* state = GetRenderStateInterface())
+        state->SetTexture(0, texture);
+    else
+        device->SetTexture(0, texture);
+    StageState(device, 0, D3DTSS_COLOROP, texture ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
     HRESULT hr = device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(m_aVertices.size() / 3), m_aVertices.data(),
                                          sizeof(SVertex));
     ++m_uDrawCalls;

@@ -64,6 +64,12 @@ ZrEnShadowClickGenerator::ZrEnShadowClickGenerator(ZrEnPSSMConfiguration* config
 {
 }
 
+ZrEnShadowClickGenerator::ZrEnShadowClickGenerator(ZrEnPSSMConfiguration* configuration, const char* name)
+    : EnPSSMShadowClickGenerator(configuration ? configuration : new ZrEnPSSMConfiguration(), name),
+      m_spCasterCulling(new ZrShadowCasterCuller(ZrNodeVisibility::GetShadowMask()))
+{
+}
+
 ZrEnShadowClickGenerator::~ZrEnShadowClickGenerator()
 {
     delete m_pTransitionNoiseMap;

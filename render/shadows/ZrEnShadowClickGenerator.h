@@ -23,6 +23,8 @@ public:
 
     // A default ZrEnPSSMConfiguration when none is given.
     explicit ZrEnShadowClickGenerator(ZrEnPSSMConfiguration* configuration = nullptr);
+    // A generator of another name (the trees' own), over the configuration (a default one when null).
+    ZrEnShadowClickGenerator(ZrEnPSSMConfiguration* configuration, const char* name);
     ~ZrEnShadowClickGenerator() override;
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 

@@ -1,9 +1,11 @@
-// ZrTreesBase: the record of one loaded tree model: it owns the kit tree and lists the model's instances (held by
-// index here until the instance class lands); the trees manager keeps one per model path.
+// ZrTreesBase: the record of one loaded tree model: it owns the kit tree and lists the model's placed instances
+// (counted); the trees manager keeps one per model path.
 #pragma once
 
 #include "core/ZrString.h"
+#include "core/ZrRefPtr.h"
 #include "platform/treekit/ZrTreeKit.h"
+#include "render/trees/ZrTreesInstance.h"
 #include "rtti/ZrRefObject.h"
 
 #include <vector>
@@ -18,20 +20,20 @@ public:
     ZrTreesBase& operator=(const ZrTreesBase&) = delete;
 
     ZrTreeKit::CCore* GetKitTree() const { return m_pkKitTree; }
-    u32 GetInstanceCount() const { return u32(m_aInstances.size()); }
+    u32 GetInstanceCount() const { return u32(m_aspInstances.size()); }
     // Null when the index is out of range (the count included).
-    const ZrTreeKit::CInstance* GetInstance(u32 index) const
+    ZrTreesInstance* GetInstance(u32 index) const
     {
-        return index < m_aInstances.size() ? &m_aInstances[index] : nullptr;
+        return index < m_aspInstances.size() ? m_aspInstances[index].Get() : nullptr;
     }
-    // Its index (count - 1).
-    u32 AddInstance(const ZrTreeKit::CInstance& instance)
+    // Its index (count - 1); the largest scale grows to the instance's.
+    u32 AddInstance(ZrTreesInstance* instance)
     {
-        m_aInstances.push_back(instance);
-        UpdateLargestScale(instance.GetScale());
-        return u32(m_aInstances.size() - 1);
+        m_aspInstances.push_back(ZrRefPtr<ZrTreesInstance>(instance));
+        UpdateLargestScale(instance->GetKitInstance().GetScale());
+        return u32(m_aspInstances.size() - 1);
     }
-    void ReserveInstances(u32 count) { m_aInstances.reserve(count); }
+    void ReserveInstances(u32 count) { m_aspInstances.reserve(count); }
     void UpdateLargestScale(f32 scale) { m_fLargestScale = scale > m_fLargestScale ? scale : m_fLargestScale; }
     f32 GetLargestScale() const { return m_fLargestScale; }
     void SetLodRange(const ZrTreeKit::SLodRange& range) { m_pkKitTree->SetLodRange(range); }
@@ -42,7 +44,7 @@ public:
     const ZrString8& GetPath() const { return m_strPath; }
 
 private:
-    std::vector<ZrTreeKit::CInstance> m_aInstances;
+    std::vector<ZrRefPtr<ZrTreesInstance>> m_aspInstances;
     ZrTreeKit::CCore* m_pkKitTree;
     f32 m_fLargestScale = -3.4028235e38f;
     ZrString8 m_strDirectory;

@@ -7,6 +7,8 @@
 #include "render/trees/ZrTreesManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
+#include "tests/ZrSceneFrameworkTestStart.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,6 +25,8 @@ class ZrTreesCullingThreadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Engine objects (the render clicks) need the engine, started once per process.
+        ZrTestStartSceneFramework();
         ZrLogger::Create();
         if (!ZrXmlDocManager::GetInstance())
             ZrXmlDocManager::Create();

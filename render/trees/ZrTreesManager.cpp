@@ -2,12 +2,30 @@
 // paths of one hash give two models) and the light material fed from the level's lights.
 #include "render/trees/ZrTreesManager.h"
 
+#include "scene/ZrBoundingVolume.h"
+
+#include "app/ZrCamera.h"
+#include "app/ZrLevel.h"
+#include "app/ZrRendererManager.h"
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrThreadSystem.h"
+#include "engine/dx9/EnDX9RenderStateCache.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnShadowManager.h"
+#include "engine/main/EnSystem.h"
+#include "engine/frame/EnShadowMap.h"
+#include "platform/d3d9/ZrD3DX.h"
+#include "render/ZrShadowManager.h"
+#include "render/shadows/ZrPssmConfiguration.h"
+#include "render/trees/ZrTreesRenderClickShadows.h"
+#include "scene/ZrUpdateContext.h"
+
+#include <string>
 
 #include <cstdio>
 
+#include <algorithm>
 #include <cstring>
 
 ZrTreesManager* ZrTreesManager::s_pInstance = nullptr;
@@ -19,16 +37,88 @@ bool ZrTreesManager::CreateInstance()
     return true;
 }
 
+namespace
+{
+// The shadow manager the trees' generator was last registered with.
+ZrShadowManager* s_pTreesShadowsRegisteredWith = nullptr;
+} // namespace
+
 void ZrTreesManager::DestroyInstance()
 {
     delete s_pInstance;
     s_pInstance = nullptr;
+    // Engine objects go only while the engine runs; at a late exit the process keeps it.
+    if (ZrTreesRenderClickShadows* generator = ZrTreesRenderClickShadows::GetInstance())
+        if (EnIsEngineStarted()) {
+            ZrTreesRenderClickShadows::SetInstance(nullptr);
+            generator->DecRefCount();
+        }
+    s_pTreesShadowsRegisteredWith = nullptr;
+}
+
+ZrTreesRenderClick* ZrTreesManager::GetShadowSplits() const
+{
+    return m_kShadowClick ? m_kShadowClick.Get() : ZrTreesRenderClickShadows::GetTreesShadowClick();
+}
+
+void ZrTreesManager::InstallShadowClickGenerator()
+{
+    ZrShadowManager* shadows = ZrShadowManager::Get();
+    EnShadowManager* engine = EnShadowManager::GetShadowManager();
+    if (!shadows || !engine)
+        return;
+    ZrTreesRenderClickShadows* generator = ZrTreesRenderClickShadows::GetInstance();
+    if (!generator) {
+        generator = new ZrTreesRenderClickShadows(new ZrEnPSSMConfiguration());
+        generator->IncRefCount();
+        ZrTreesRenderClickShadows::SetInstance(generator);
+    }
+    if (s_pTreesShadowsRegisteredWith != shadows) {
+        // The shadow manager logs a refusal itself.
+        if (shadows->RegisterClickGenerator(generator)) {
+            s_pTreesShadowsRegisteredWith = shadows;
+            if (ZrEnShadowClickGenerator* game = shadows->GetClickGenerator())
+                generator->SetSizeShift(game->GetSizeShift());
+        }
+    }
+    EnShadowClickGenerator* active = engine->GetActiveShadowClickGenerator();
+    const char* name = active ? active->GetName().GetString() : nullptr;
+    if (name && std::strcmp(name, ZrTreesRenderClickShadows::CLICK_GENERATOR_NAME) != 0)
+        m_strPreviousShadowClickGenerator = name;
+    engine->SetActiveShadowClickGenerator(EnFixedString(ZrTreesRenderClickShadows::CLICK_GENERATOR_NAME));
+}
+
+void ZrTreesManager::SetShadowMap(EnShadowMap* map)
+{
+    if (map != m_pkShadowMap) {
+        EnShadowManager* engine = EnShadowManager::GetShadowManager();
+        ZrTreesRenderInfo& info = m_kConfiguration.m_kRenderInfo;
+        if (map && map->GetTexture() && engine && engine->GetActive()) {
+            info.m_iShadowMapCount = 3;
+            info.m_iShadowMapSize = i32(map->GetTexture()->GetWidth());
+        } else {
+            info.m_iShadowMapCount = 0;
+            info.m_iShadowMapSize = 0;
+        }
+        for (ZrTreesForest* forest : m_aForests)
+            forest->ResetShadows();
+    }
+    m_pkShadowMap = map;
+}
+
+EnShadowMap* ZrTreesManager::GetShadowMap()
+{
+    if (m_pkShadowMap && !m_pkShadowMap->GetTexture())
+        m_pkShadowMap = nullptr;
+    return m_pkShadowMap;
 }
 
 ZrTreesManager::ZrTreesManager() = default;
 
 ZrTreesManager::~ZrTreesManager()
 {
+    ReleaseGraphics();
+    RemoveClicksFromPasses();
     for (ZrTreesCullingThread* thread : m_aCullingThreads) {
         if (thread->HasHandle())
             thread->Stop();
@@ -76,6 +166,366 @@ void ZrTreesManager::LoadConfiguration(const ZrPath& path)
     }
     m_uQuality = m_kConfiguration.m_uQualityIndex;
     StartCullingThreads();
+    CreateRenderClicks();
+}
+
+void ZrTreesManager::RemoveClicksFromPasses()
+{
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    ZrRenderPass* opaque = renderer ? renderer->GetRenderPass(ZrRendererManager::PASS_OPAQUE) : nullptr;
+    ZrRenderPass* transparent = renderer ? renderer->GetRenderPass(ZrRendererManager::PASS_TRANSPARENT) : nullptr;
+    if (opaque && m_kTreesClick)
+        opaque->RemoveClick(m_kTreesClick);
+    if (transparent && m_kGrassClick)
+        transparent->RemoveClick(m_kGrassClick);
+    if (transparent && m_kTransparentClick)
+        transparent->RemoveClick(m_kTransparentClick);
+}
+
+void ZrTreesManager::CreateRenderClicks()
+{
+    // A later load replaces the clicks: the old ones leave their passes first.
+    RemoveClicksFromPasses();
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    ZrRenderPass* opaque = renderer ? renderer->GetRenderPass(ZrRendererManager::PASS_OPAQUE) : nullptr;
+    ZrRenderPass* transparent = renderer ? renderer->GetRenderPass(ZrRendererManager::PASS_TRANSPARENT) : nullptr;
+    m_kTreesClick = new ZrTreesRenderClick(ZrTreesRenderClick::KIND_TREES);
+    m_kTreesClick->SetName("ZrTreesRenderClick");
+    m_kGrassClick = new ZrTreesRenderClick(ZrTreesRenderClick::KIND_GRASS);
+    m_kGrassClick->SetName("ZrTreesRenderGrassClick");
+    m_kTransparentClick = new ZrTreesRenderClick(ZrTreesRenderClick::KIND_TRANSPARENT);
+    m_kTransparentClick->SetName("ZrTreesRenderTransparentClick");
+    if (opaque)
+        opaque->GetRenderClicks().AddHead(m_kTreesClick);
+    if (transparent) {
+        transparent->GetRenderClicks().AddHead(m_kGrassClick);
+        transparent->GetRenderClicks().AddTail(m_kTransparentClick);
+    }
+    if (renderer)
+        InstallShadowClickGenerator();
+}
+
+bool ZrTreesManager::InitGraphics()
+{
+    ZrMutexScope lock(m_kLock);
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    if (!renderer || renderer->GetRendererID() != EnRenderer::RENDERER_ID_DX9)
+        return false;
+    EnDX9Renderer* dx9 = static_cast<EnDX9Renderer*>(renderer);
+    IDirect3DDevice9* device = dx9->GetD3DDevice();
+    if (!device)
+        return false;
+    ZrTreeKit::SetDevice(device);
+    m_kRenderState = new ZrTreesRenderState();
+    m_pkTextureLoader = new ZrTreesTextureLoader([device](const ZrPath& path) -> IDirect3DBaseTexture9* {
+        std::string file = ZrToUtf8(path).CStr();
+        for (char& c : file)
+            if (c == '\\')
+                c = '/';
+        IDirect3DTexture9* texture = nullptr;
+        // A 9Ex device has no managed pool: its textures are dynamic ones of the default pool.
+        if (D3DXCreateTextureFromFileExA(device, file.c_str(), 0, 0, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                         D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture) != D3D_OK &&
+            D3DXCreateTextureFromFileExA(device, file.c_str(), 0, 0, D3DX_DEFAULT, D3DUSAGE_DYNAMIC, D3DFMT_UNKNOWN,
+                                         D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                         &texture) != D3D_OK) {
+            ZR_LOG_WARNING("Cannot load the tree texture %s\n", file.c_str());
+            return nullptr;
+        }
+        return texture;
+    });
+    m_pkTextureLoader->Install();
+    m_pkShaderLoader = new ZrTreesShaderLoader(m_kConfiguration.m_kRenderInfo.m_strShaderPath);
+    m_pkShaderLoader->Install();
+    ZrTreeKit::SetCoordSys(ZrTreeKit::COORD_SYS_RIGHT_HANDED_Z_UP);
+    if (!m_kRenderState->IsBound() && dx9->GetRenderStateCache())
+        m_kRenderState->Bind(dx9->GetRenderStateCache());
+    if (m_kDefaultForest) {
+        m_kDefaultForest->ApplyRenderInfo();
+        m_kDefaultForest->InitTreeGraphics();
+        m_kDefaultForest->ApplyLodScale(GetQualityRecord().m_fLodScale);
+    }
+    m_bCullingThreadsStarted = false;
+    m_bConfigurationLoaded = false;
+    m_bGraphicsInitialised = true;
+    return true;
+}
+
+bool ZrTreesManager::ReleaseGraphics()
+{
+    ZrMutexScope lock(m_kLock);
+    if (!m_bGraphicsInitialised)
+        return false;
+    if (IDirect3DDevice9* device = ZrTreeKit::GetDevice()) {
+        for (u32 stage = 0; stage < 12; ++stage)
+            device->SetTexture(stage, nullptr);
+        for (u32 stage = 0; stage < 4; ++stage)
+            device->SetTexture(D3DVERTEXTEXTURESAMPLER0 + stage, nullptr);
+    }
+    if (m_kRenderState && m_kRenderState->GetCache())
+        for (u32 stage = 0; stage < 12; ++stage)
+            m_kRenderState->GetCache()->SetTexture(stage, nullptr);
+    m_kDefaultForest = nullptr;
+    {
+        ZrMutexScope forests(m_kForestsLock);
+        m_aForests.clear();
+        m_kTreeModels.clear();
+    }
+    RemoveClicksFromPasses();
+    ZrTreeKit::CCore::DeleteAllTmpHeapBlocks(0);
+    m_pkCamera = nullptr;
+    if (m_kRenderState)
+        m_kRenderState->Bind(nullptr);
+    m_kRenderState = nullptr;
+    delete m_pkTextureLoader;
+    m_pkTextureLoader = nullptr;
+    delete m_pkShaderLoader;
+    m_pkShaderLoader = nullptr;
+    ZrTreeKit::SetDevice(nullptr);
+    m_pkShadowMap = nullptr;
+    m_pkShadowConfiguration = nullptr;
+    if (ZrTreesRenderClickShadows* generator = ZrTreesRenderClickShadows::GetInstance()) {
+        generator->GetClick()->ClearSplits();
+        generator->ReleasePooledClicks();
+        if (EnShadowManager* engine = EnShadowManager::GetShadowManager())
+            if (!m_strPreviousShadowClickGenerator.empty())
+                engine->SetActiveShadowClickGenerator(EnFixedString(m_strPreviousShadowClickGenerator.c_str()));
+    }
+    if (m_kShadowClick)
+        m_kShadowClick->ClearSplits();
+    m_pkLevel = nullptr;
+    m_pkCurrentClick = nullptr;
+    m_kViewThread.clear();
+    m_kViewTask.clear();
+    m_aThreadClaimed.clear();
+    m_bGraphicsInitialised = false;
+    m_bConfigurationLoaded = false;
+    return true;
+}
+
+void ZrTreesManager::AddForest(ZrTreesForest* forest)
+{
+    ZrMutexScope lock(m_kForestsLock);
+    if (forest && std::find(m_aForests.begin(), m_aForests.end(), forest) == m_aForests.end())
+        m_aForests.push_back(forest);
+}
+
+void ZrTreesManager::AddTreeModel(ZrTreesBase* model)
+{
+    if (!m_kDefaultForest) {
+        m_kDefaultForest = new ZrTreesForest();
+        AddForest(m_kDefaultForest.Get());
+    }
+    m_kDefaultForest->AddTreeModel(model);
+}
+
+bool ZrTreesManager::HasTreeModel(const ZrTreesBase* model) const
+{
+    return m_kDefaultForest && m_kDefaultForest->HasTreeModel(model);
+}
+
+bool ZrTreesManager::IsMirrored() const
+{
+    return m_kRenderState && m_kRenderState->GetCache() && m_kRenderState->GetCache()->GetLeftRightSwap() != 0;
+}
+
+void ZrTreesManager::SetTransparencyMode(i32 mode)
+{
+    ZrTreeKit::CRenderState* state = ZrTreeKit::GetRenderStateInterface();
+    IDirect3DDevice9* device = ZrTreeKit::GetDevice();
+    m_eTransparencyMode = mode;
+    if (state) {
+        state->SetBlending(false);
+        state->SetAlphaTesting(false);
+        state->SetAlphaToCoverage(false, true, false);
+        if (mode == 0)
+            state->SetAlphaTesting(true);
+        else if (mode == 1)
+            state->SetAlphaToCoverage(true, true, false);
+        else if (mode == 2)
+            state->SetBlending(true);
+    } else if (device) {
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+        if (mode == 0)
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+        else if (mode == 2) {
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        }
+    }
+}
+
+void ZrTreesManager::Update(ZrUpdateContext& context)
+{
+    ZrMutexScope forests(m_kForestsLock);
+    ZrMutexScope lock(m_kLock);
+    m_fDeltaTime = context.GetUpdateTimeDelta();
+    if (!m_bGraphicsInitialised || m_aForests.empty())
+        return;
+    if (m_pkLevel) {
+        ZrCamera* camera = context.GetCamera();
+        m_pkCamera = camera ? camera->GetEnCamera() : nullptr;
+    }
+    for (ZrTreesForest* forest : m_aForests)
+        forest->UpdateWind(m_fDeltaTime);
+}
+
+void ZrTreesManager::SetupSamplers()
+{
+    ZrTreesRenderState* s = m_kRenderState.Get();
+    const i32 anisotropy = m_kConfiguration.m_kRenderInfo.m_iMaxAnisotropy;
+    for (u32 sampler = 0; sampler < 6; ++sampler) {
+        s->SetSamplerAddress(ZrTreesRenderState::ADDRESS_WRAP, sampler);
+        if (anisotropy > 0) {
+            s->SetSamplerFilter(sampler, ZrTreesRenderState::FILTER_ANISOTROPIC, ZrTreesRenderState::FILTER_LINEAR,
+                                ZrTreesRenderState::FILTER_LINEAR);
+            s->SetSamplerMaxAnisotropy(sampler, u32(anisotropy));
+        } else {
+            s->SetSamplerFilter(sampler, ZrTreesRenderState::FILTER_LINEAR, ZrTreesRenderState::FILTER_LINEAR,
+                                ZrTreesRenderState::FILTER_LINEAR);
+        }
+    }
+    s->SetSamplerAddress(ZrTreesRenderState::ADDRESS_BORDER, 6);
+    s->SetSamplerFilter(6, ZrTreesRenderState::FILTER_POINT, ZrTreesRenderState::FILTER_POINT,
+                        ZrTreesRenderState::FILTER_NONE);
+}
+
+void ZrTreesManager::PrepareViews()
+{
+    const bool allRan = m_uOpaqueFrame == m_uFrame && m_uGrassFrame == m_uFrame && m_uTransparentFrame == m_uFrame;
+    ZrTreesRenderClick* shadows = GetShadowSplits();
+    const u32 splits = shadows ? std::min<u32>(shadows->GetSplitCount(), ZrTreesForest::MAX_SPLITS) : 0;
+    for (ZrTreesForest* forest : m_aForests) {
+        if (!allRan && !m_abViewNeedsCull[0]) {
+            m_abViewNeedsCull[0] = forest->SetupView(ZrTreesForest::MAIN_VIEW);
+            if (shadows)
+                m_abViewNeedsCull[splits + 1] = m_abViewNeedsCull[0];
+        }
+        if (m_uShadowFrame != m_uFrame && splits > 0 && GetShadowMap())
+            for (u32 j = 0; j < splits; ++j)
+                if (!m_abViewNeedsCull[1 + j]) {
+                    m_pkShadowCamera = shadows->GetSplitCamera(j);
+                    m_kShadowFrustum = *shadows->GetSplitFrustum(j);
+                    m_abViewNeedsCull[1 + j] = forest->SetupView(i32(j));
+                }
+    }
+}
+
+void ZrTreesManager::CullViews()
+{
+    ZrTreesRenderClick* shadows = GetShadowSplits();
+    const u32 splits = shadows ? std::min<u32>(shadows->GetSplitCount(), ZrTreesForest::MAX_SPLITS) : 0;
+    const bool threaded =
+        m_kConfiguration.m_bMultiThreaded && m_kConfiguration.m_bCullingByThread && !m_aCullingThreads.empty();
+    if (!threaded) {
+        for (ZrTreesForest* forest : m_aForests)
+            for (u32 v = 0; v <= splits; ++v) {
+                if (!m_abViewNeedsCull[v])
+                    continue;
+                if (v == 0) {
+                    if (forest->Cull(ZrTreesForest::MAIN_VIEW))
+                        forest->UpdateBillboards();
+                    m_abViewNeedsCull[0] = false;
+                } else if (forest->Cull(i32(v - 1))) {
+                    m_abViewNeedsCull[v] = false;
+                    forest->MarkSplitUpToDate(v - 1);
+                }
+            }
+        return;
+    }
+    const u32 views = splits + 1;
+    for (u32 v = 0; v < views && v < 8; ++v) {
+        if (!m_abViewNeedsCull[v])
+            continue;
+        auto thread = m_kViewThread.find(v);
+        auto task = m_kViewTask.find(v);
+        if (thread != m_kViewThread.end() && task != m_kViewTask.end() && thread->second < m_aCullingThreads.size())
+            m_aCullingThreads[thread->second]->QueueCullTask(task->second);
+    }
+    m_aThreadClaimed.resize(m_aCullingThreads.size(), 0);
+    u32 started = 0;
+    for (size_t i = 0; i < m_aCullingThreads.size(); ++i) {
+        ZrTreesCullingThread* thread = m_aCullingThreads[i];
+        if (thread->GetQueuedCullTaskCount() == 0 || m_aThreadClaimed[i])
+            continue;
+        m_aThreadClaimed[i] = 1;
+        if (thread->StartCulling())
+            ++started;
+        else
+            m_aThreadClaimed[i] = 0;
+    }
+    for (u32 i = 0; i < started; ++i)
+        m_kCullingDone.Acquire();
+    if (m_abViewNeedsCull[0])
+        for (ZrTreesForest* forest : m_aForests)
+            forest->UpdateBillboards();
+    std::fill(m_aThreadClaimed.begin(), m_aThreadClaimed.end(), 0);
+    for (ZrTreesForest* forest : m_aForests)
+        for (u32 j = 0; j < splits; ++j)
+            forest->MarkSplitUpToDate(j);
+    std::fill(std::begin(m_abViewNeedsCull), std::end(m_abViewNeedsCull), false);
+}
+
+void ZrTreesManager::Render(ZrTreesRenderClick* click, bool wireframe)
+{
+    EnShadowManager* engine = EnShadowManager::GetShadowManager();
+    if (!engine || !engine->GetActive())
+        SetShadowMap(nullptr);
+    m_pkCurrentClick = click;
+    ZrMutexScope lock(m_kLock);
+    if (!click || !m_bGraphicsInitialised || !m_pkCamera || !m_kRenderState)
+        return;
+    m_kRenderState->SaveStates();
+    SetupSamplers();
+    {
+        ZrMutexScope forests(m_kForestsLock);
+        PrepareViews();
+        CullViews();
+        const f32 scale = GetQualityRecord().m_fLodScale;
+        for (ZrTreesForest* forest : m_aForests) {
+            forest->UpdateLighting();
+            forest->SetWind(m_fWindStrength, m_afWindDirection);
+            switch (click->GetKind()) {
+            case ZrTreesRenderClick::KIND_TREES:
+                forest->ApplyLodScale(scale);
+                forest->RenderOpaque(wireframe, false);
+                m_uOpaqueFrame = m_uFrame;
+                break;
+            case ZrTreesRenderClick::KIND_TRANSPARENT:
+                if (forest->GetTransparentInstanceCount() > 0) {
+                    forest->ApplyLodScale(scale);
+                    forest->RenderOpaque(wireframe, true);
+                }
+                m_uTransparentFrame = m_uFrame;
+                break;
+            case ZrTreesRenderClick::KIND_GRASS:
+                m_uGrassFrame = m_uFrame;
+                break;
+            case ZrTreesRenderClick::KIND_SHADOWS:
+                m_kRenderState->SetDepthFunction(D3DCMP_LESS);
+                m_kRenderState->SetDepthTesting(true);
+                m_kRenderState->SetDepthMask(true);
+                m_kRenderState->SetAlphaFunction(D3DCMP_GREATER, 0.0f);
+                m_kRenderState->SetMultisampling(false);
+                m_kRenderState->SetAlphaToCoverage(false, true, false);
+                if (click->GetSplitCount() > 0) {
+                    forest->ApplyShadowLod(scale);
+                    for (u32 i = 0; i < click->GetSplitCount() && i < ZrTreesForest::MAX_SPLITS; ++i) {
+                        m_pkShadowCamera = click->GetSplitCamera(i);
+                        forest->SetCurrentView(i32(i));
+                        forest->RenderShadowSplit();
+                    }
+                    forest->EndKitFrame();
+                }
+                m_uShadowFrame = m_uFrame;
+                break;
+            }
+        }
+    }
+    m_kRenderState->ResetDevice();
+    ++m_uFrame;
 }
 
 bool ZrTreesManager::SetQuality(u32 index)
@@ -150,4 +600,21 @@ void ZrTreesManager::UpdateLightMaterial(const f32* ambient, const f32* diffuse,
 void ZrTreesManager::SetFogColour(const f32* colour)
 {
     std::memcpy(m_kConfiguration.m_kRenderInfo.m_afFogColour, colour, sizeof(f32) * 3);
+}
+
+void ZrTreesManager::TestVisibleInstances(const ZrBoundingVolume* volume, const f32* scale, bool checkAllVertexes)
+{
+    ++m_uVisibilityTests;
+    for (int i = 0; i < 3; ++i)
+        m_afLastTestScale[i] = scale[i];
+    m_bLastTestAllVertexes = checkAllVertexes;
+    if (!volume)
+        return;
+    const ZrBoundingSphere sphere = volume->GetBoundingSphere();
+    const ZrVec3 centre = sphere.GetCenter();
+    const f32 at[3] = {centre.m_fX, centre.m_fY, centre.m_fZ};
+    const f32 axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const f32 radius = sphere.GetRadius();
+    const f32 half[3] = {radius, radius, radius};
+    TestVisibleInstances(at, axes, half, checkAllVertexes, scale);
 }

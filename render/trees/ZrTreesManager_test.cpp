@@ -7,6 +7,8 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
+#include "tests/ZrSceneFrameworkTestStart.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,6 +45,8 @@ class ZrTreesManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Engine objects (the render clicks) need the engine, started once per process.
+        ZrTestStartSceneFramework();
         ZrLogger::Create();
         if (!ZrXmlDocManager::GetInstance())
             ZrXmlDocManager::Create();
