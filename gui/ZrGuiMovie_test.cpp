@@ -228,6 +228,33 @@ TEST(GuiObjectTest, SettingRequestsAnswerOnlyTextsAndTheGuisOwnSettings)
     EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "Requested a not existing setting ZR_GUI_2D"), before);
 }
 
+// A text that only the language files wrote reaches the interface without a declaration; the same kind of open key
+// written by another writer, of another type or outside the interface's keys stays refused.
+TEST(GuiObjectTest, InterfaceTextsOfTheLanguageFilesAnswerWithoutADeclaration)
+{
+    ZrLogger::Create();
+    ZrRefPtr<ZrGuiObject> object(new ZrGuiObject());
+    const struct
+    {
+        const char* m_pKey;
+        u32 m_uRights;
+        bool m_bText;
+        bool m_bAnswered;
+    } cases[] = {{"ZR_GUI_TEST_LANGUAGE_ONLY_TEXT", ZrSettings::RIGHTS_LANGUAGE, true, true},
+                 {"ZR_GUI_TEST_CONFIG_WRITTEN_TEXT", ZrSettings::RIGHTS_CONFIG, true, false},
+                 {"ZR_GUI_TEST_LANGUAGE_NUMBER", ZrSettings::RIGHTS_LANGUAGE, false, false},
+                 {"ZR_TEST_LANGUAGE_TEXT_OUTSIDE", ZrSettings::RIGHTS_LANGUAGE, true, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.m_bText ? ZrSettings::SetString16Value(c.m_pKey, c.m_uRights, ZrConstString16(u"Text"))
+                              : ZrSettings::SetInt(c.m_pKey, c.m_uRights, 3))
+            << c.m_pKey;
+        const std::string line = std::string("Requested a not existing setting ") + c.m_pKey;
+        const u32 before = ZrTestCountLog(ZrLogger::WARNING, line);
+        object->SendSettingAsProperty(255, ZrString8(c.m_pKey));
+        EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, line), before + (c.m_bAnswered ? 0u : 1u)) << c.m_pKey;
+    }
+}
+
 TEST(GuiCursorTest, PointerLimitsAndWheelDeltas)
 {
     const struct

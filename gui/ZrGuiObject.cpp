@@ -265,8 +265,12 @@ void ZrGuiObject::SendSettingAsProperty(u32 code, const ZrStringBase8& key)
     const u32 category = record ? (record->m_uFlags >> ZrSettings::CATEGORY_SHIFT) & 0x1F : 0;
     const bool guiOwn = name.Length() > 7 && std::memcmp(name.CStr(), "ZR_GUI_", 7) == 0;
     // A movie may read only texts meant for it: an open key or another category could leak any setting, and a
-    // read without the writer's rights would end the process.
-    if (!record || (record->m_uFlags & ZrSettings::OPEN_KEY) ||
+    // read without the writer's rights would end the process. An interface text that only the language files wrote
+    // is meant for it.
+    const u32 writers = record ? (record->m_uFlags >> ZrSettings::WRITER_SHIFT) & ZrSettings::RIGHTS_MASK : 0;
+    const bool languageText = record && guiOwn && writers == ZrSettings::RIGHTS_LANGUAGE &&
+                              (record->m_uFlags & ZrSettings::TYPE_MASK) == ZrSettings::TYPE_UCS2;
+    if (!record || ((record->m_uFlags & ZrSettings::OPEN_KEY) && !languageText) ||
         (category != ZrSettings::CATEGORY_LOCALISED && !guiOwn)) {
         ZR_LOG_WARNING("Requested a not existing setting %s\n", name.CStr());
         return;

@@ -204,12 +204,34 @@ u32 EnInputDI8Mouse::Update()
             SetButton(button, (held & (1u << button)) != 0);
             touched[button] = true;
         }
+        m_uPendingCount = 0;
     } else {
-        for (u32 i = 0; i < read.m_uButtonCount; ++i) {
-            const u32 button = read.m_akButtons[i].m_uButton;
-            SetButton(button, read.m_akButtons[i].m_bDown);
-            if (button < BUTTON_COUNT)
-                touched[button] = true;
+        // The waiting changes come first, then this read's; a button's second change waits for the next read.
+        ZrPlatformMouseButtonEvent events[2 * ZR_PLATFORM_MOUSE_BUFFER];
+        u32 count = 0;
+        for (u32 i = 0; i < m_uPendingCount; ++i)
+            events[count++] = m_akPending[i];
+        for (u32 i = 0; i < read.m_uButtonCount; ++i)
+            events[count++] = read.m_akButtons[i];
+        m_uPendingCount = 0;
+        bool waiting[BUTTON_COUNT] = {};
+        for (u32 i = 0; i < count; ++i) {
+            const u32 button = events[i].m_uButton;
+            if (button >= BUTTON_COUNT)
+                continue;
+            const bool changes = events[i].m_bDown != m_akButtons[button].m_bDown;
+            if (waiting[button] || (touched[button] && changes)) {
+                waiting[button] = true;
+                if (m_uPendingCount < ZR_PLATFORM_MOUSE_BUFFER)
+                    m_akPending[m_uPendingCount++] = events[i];
+                continue;
+            }
+            if (!touched[button]) {
+                m_akButtons[button].m_uPreviousValue = m_akButtons[button].m_uValue;
+                m_akButtons[button].m_bPreviousDown = m_akButtons[button].m_bDown;
+            }
+            SetButton(button, events[i].m_bDown);
+            touched[button] = true;
         }
     }
     for (u32 button = 0; button < BUTTON_COUNT; ++button) {

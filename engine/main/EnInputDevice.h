@@ -3,6 +3,8 @@
 // feeds which action of the action format); the platform's input door feeds them.
 #pragma once
 
+#include "platform/ZrPlatformInput.h"
+
 #include "engine/main/EnClassRecords.h"
 #include "engine/main/EnPtrSet.h"
 #include "engine/main/EnRefObject.h"
@@ -213,6 +215,12 @@ public:
     u32 Unacquire() override;
     // New sharing and focus modes; an exclusive mouse holds the cursor and reports motion only.
     u32 SetCooperativeLevel(u32 flags);
+
+private:
+    // A button changes once per read: a press and its release within one frame read as a press, then a release at
+    // the next read, so a quick click is never lost. The later changes wait here, oldest first.
+    ZrPlatformMouseButtonEvent m_akPending[ZR_PLATFORM_MOUSE_BUFFER] = {};
+    u32 m_uPendingCount = 0;
 };
 
 //-----------------------------------------------------------------------------

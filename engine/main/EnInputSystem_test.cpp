@@ -190,6 +190,33 @@ TEST_F(EnInputSystemTest, MouseSumsMotionAndBuffersButtons)
     EXPECT_EQ(mouse->GetModifierMask(), 0x10u);
 }
 
+// A click quicker than a frame (press and release in one read) reads as a press, then as a release at the next read;
+// a release in the read after the press is seen as one.
+TEST_F(EnInputSystemTest, AClickWithinOneReadIsAPressThenARelease)
+{
+    EnInputSystem* system = MakeSystem(EN_INPUT_NONEXCLUSIVE | EN_INPUT_FOREGROUND);
+    ASSERT_NE(system, nullptr);
+    EnInputMouse* mouse = system->OpenMouseDevice();
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
+    ASSERT_TRUE(ZrPlatformPushMouseButton(0, false));
+    ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
+    ASSERT_TRUE(ZrPlatformPushMouseButton(0, false));
+    const bool expected[][3] = {{true, true, false}, {false, false, true}, {true, true, false}, {false, false, true},
+                                {false, false, false}};
+    for (u32 read = 0; read < 5; ++read) {
+        EXPECT_EQ(mouse->Update(), EN_INPUT_OK);
+        EXPECT_EQ(mouse->IsButtonDown(0), expected[read][0]) << read;
+        EXPECT_EQ(mouse->IsButtonPressed(0), expected[read][1]) << read;
+        EXPECT_EQ(mouse->IsButtonReleased(0), expected[read][2]) << read;
+    }
+    ASSERT_TRUE(ZrPlatformPushMouseButton(2, true));
+    EXPECT_EQ(mouse->Update(), EN_INPUT_OK);
+    ASSERT_TRUE(ZrPlatformPushMouseButton(2, false));
+    EXPECT_EQ(mouse->Update(), EN_INPUT_OK);
+    EXPECT_TRUE(mouse->IsButtonReleased(2));
+}
+
 TEST_F(EnInputSystemTest, KeyboardModifiersReachTheMouseThroughUpdateAll)
 {
     EnInputSystem* system = MakeSystem();

@@ -96,6 +96,8 @@ public:
             return false;
         data->m_bPressed = true;
         data->m_iAnchor = data->m_iLastDrag = CaretAt(view, node, x);
+        // A field pressed takes the focus, as a field does (its game side starts the entry on it).
+        view.FocusNode(static_cast<i32>(node), false);
         view.SendNodeEvent(node, INPUT_CLICKED, {ZrFxValue::Number(data->m_iAnchor)});
         return true;
     }

@@ -14,9 +14,25 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrComponent.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiWindow.h"
+#include "screens/frontend/ZrGuiMainMenuAudioSettingsSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuBackgroundSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCommandSettingsSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCreditsSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeNameSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeTeamMainSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuCustomizeUserNameSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuGameSettingsSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuLanguageSelectionSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuLoadGameSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuMatchOptionsSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuQuitSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuSelectNationSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuSelectSquadSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuSettingsSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuVideoPcSettingsSubWindow.h"
 
 #include <algorithm>
 
@@ -35,13 +51,10 @@ bool IsLanguageSelectionEnabled()
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenu, "ZrGuiMainMenu", ZrGui2dInterface, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGuiMainMenu, 6, nullptr)
 
-// The button column's texts, which the language files translate.
-ZR_SETTING_UCS2(g_strMainMenuNewGameText, "ZR_GUI_MAIN_MENU_NEW_GAME", ZrSettings::CATEGORY_LOCALISED, u"New game");
-ZR_SETTING_UCS2(g_strMainMenuLoadGameText, "ZR_GUI_MAIN_MENU_LOAD_GAME", ZrSettings::CATEGORY_LOCALISED, u"Load game");
-ZR_SETTING_UCS2(g_strMainMenuSettingsText, "ZR_GUI_MAIN_MENU_SETTINGS", ZrSettings::CATEGORY_LOCALISED, u"Settings");
-ZR_SETTING_UCS2(g_strMainMenuQuitText, "ZR_GUI_MAIN_MENU_QUIT", ZrSettings::CATEGORY_LOCALISED, u"Quit");
 ZR_SETTING_UCS2(g_strMainMenuMainGuiXml, "ZR_MAIN_MENU_MAIN_GUI_XML", ZrSettings::CATEGORY_TUNABLE,
                 u"Flash/Gui/MainMenu/StartMainMenu.xml");
+ZR_SETTING_UCS2(g_strMainMenuChildGuiXml, "ZR_MAIN_MENU_CHILD_GUI_XML", ZrSettings::CATEGORY_TUNABLE,
+                u"Flash/Gui/KitEditor/KitEditor.xml");
 
 ZrGuiMainMenu::ZrGuiMainMenu(EVariant variant) : m_eVariant(variant) {}
 
@@ -49,12 +62,90 @@ bool ZrGuiMainMenu::Initialise()
 {
     // Without the Flash manager no movie exists (the menu keeps what it is handed); a window that cannot load leaves
     // the menu without windows: it logged why and never shows.
-    if (m_eVariant == VARIANT_FRONT_END && m_kData.empty() && ZrFlashManager::Get())
-        LoadGuiFile(ZrPath(ZrString16(g_strMainMenuMainGuiXml)));
+    if (m_eVariant == VARIANT_FRONT_END && m_kData.empty() && ZrFlashManager::Get() && LoadWindows()) {
+        CreateSubWindows();
+        InitializeSubWindows(m_pMainWindow, m_pChildWindow);
+        CompleteSubWindows();
+    }
     return true;
 }
 
-ZrGuiMainMenu::~ZrGuiMainMenu() = default;
+void ZrGuiMainMenu::CompleteSubWindows()
+{
+    for (u32 kind = 0; kind < SUB_WINDOW_COUNT; ++kind)
+        if (m_apSubWindows[kind] && m_abSubscribed[kind])
+            m_apSubWindows[kind]->OnMenuCompleted();
+    ResetNewGameParameters();
+}
+
+bool ZrGuiMainMenu::LoadWindows()
+{
+    const ZrString16 files[2] = {ZrString16(g_strMainMenuMainGuiXml), ZrString16(g_strMainMenuChildGuiXml)};
+    ZrGuiWidget* windows[2] = {};
+    for (u32 i = 0; i < 2; ++i) {
+        ZrRefPtr<ZrGuiMovie> movie = LoadGuiFile(ZrPath(files[i]));
+        if (!movie) {
+            ZR_LOG_ERROR("Unable to load %s\n", ZrToUtf8(files[i]).CStr());
+            return false;
+        }
+        windows[i] = movie->GetWindow();
+        if (!windows[i]) {
+            ZR_LOG_ERROR("%s", i == 0 ? "Unable to find the main ZrGuiWindow\n" : "Unable to find the child ZrGuiWindow\n");
+            return false;
+        }
+    }
+    m_pMainWindow = windows[0];
+    m_pChildWindow = windows[1];
+    return true;
+}
+
+u32 ZrGuiMainMenu::CreateSubWindows()
+{
+    // The pages of the front end that exist; kinds without a class stay empty.
+    using Factory = ZrGuiMainMenuSubWindow* (*)(ZrGuiMainMenu*);
+    struct Row
+    {
+        u32 m_uKind;
+        Factory m_pCreate;
+    };
+    static const Row FRONT_END[] = {
+        {0, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuLanguageSelectionSubWindow(m, false); }},
+        {1, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuBackgroundSubWindow(m); }},
+        {2, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuLoadGameSubWindow(m); }},
+        {4, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuTutorialSubWindow(m); }},
+        {5, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuSettingsSubWindow(m); }},
+        {7, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuAudioSettingsSubWindow(m); }},
+        {8, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuVideoPcSettingsSubWindow(m); }},
+        {9, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCommandSettingsSubWindow(m); }},
+        {10, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuGameSettingsSubWindow(m); }},
+        {11, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuMatchCameraSettingsSubWindow(m); }},
+        {12, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCreditsSubWindow(m); }},
+        {13, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuQuitSubWindow(m); }},
+        {14, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeUserNameSubWindow(m); }},
+        {15, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuSelectNationSubWindow(m); }},
+        {16, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuSelectSquadSubWindow(m); }},
+        {17, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuConfirmOrCustomizeTeamSubWindow(m); }},
+        {18, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeTeamMainSubWindow(m); }},
+        {19, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeTeamNameSubWindow(m); }},
+    };
+    if (m_eVariant != VARIANT_FRONT_END)
+        return 0;
+    u32 created = 0;
+    for (const Row& row : FRONT_END) {
+        if (m_apSubWindows[row.m_uKind])
+            continue;
+        m_kOwnedSubWindows.emplace_back(row.m_pCreate(this));
+        m_apSubWindows[row.m_uKind] = m_kOwnedSubWindows.back().get();
+        ++created;
+    }
+    return created;
+}
+
+ZrGuiMainMenu::~ZrGuiMainMenu()
+{
+    if (!m_kOwnedSubWindows.empty())
+        ShutdownSubWindows();
+}
 
 void ZrGuiMainMenu::SetOverlayCameraController(ZrCameraController* controller)
 {
@@ -182,6 +273,7 @@ bool ZrGuiMainMenu::SaveSettings()
 
 void ZrGuiMainMenu::Update()
 {
+    ZrGui2dInterface::Update();
     if (m_uPendingSubWindow != NO_SUB_WINDOW)
         return;
     if (m_uCurrentSubWindow == NO_SUB_WINDOW) {

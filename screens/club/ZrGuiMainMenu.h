@@ -1,6 +1,6 @@
 // ZrGuiMainMenu: the interface that hosts the menu's sub-windows (front end, club grounds or match) and turns the
-// user's final choices into requests its owner handles. Least form: no sub-window or movie exists yet; it keeps what
-// the front end's 3D background hands it and raises its request lists when asked.
+// user's final choices into requests its owner handles. The front end creates its pages and loads its two windows
+// (the button column and the pages' child window) when it opens; the in-game variants keep what they are handed.
 #pragma once
 
 #include "core/ZrDelegateList.h"
@@ -9,6 +9,7 @@
 #include "gui/ZrGui2dInterface.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 
+#include <memory>
 #include <vector>
 
 class ZrCameraController;
@@ -33,9 +34,16 @@ public:
     ~ZrGuiMainMenu() override;
 
     EVariant GetVariant() const { return m_eVariant; }
-    // Called when the interface manager opens the menu. The front end loads its own window
-    // (ZR_MAIN_MENU_MAIN_GUI_XML) here, on the main thread; the in-game variants wait for their owner.
+    // Called when the interface manager opens the menu. The front end creates its pages, loads its two windows
+    // (ZR_MAIN_MENU_MAIN_GUI_XML, ZR_MAIN_MENU_CHILD_GUI_XML) here, on the main thread, and binds the pages to them;
+    // the in-game variants wait for their owner.
     bool Initialise() override;
+    // Creates, owned by the menu, the pages of the variant that exist and whose kind holds none yet; answers how
+    // many it created.
+    u32 CreateSubWindows();
+    // The loaded windows (null before, or when a file failed).
+    ZrGuiWidget* GetMainWindow() const { return m_pMainWindow; }
+    ZrGuiWidget* GetChildWindow() const { return m_pChildWindow; }
     // The in-game menu's page (1 the first) and that page's state (1 shown and idle); the menu's own navigation
     // moves them.
     u32 GetCurrentPage() const { return m_uCurrentPage; }
@@ -56,6 +64,8 @@ public:
     void SetCurrentSubWindowIndex(u32 kind) { m_uCurrentSubWindow = kind; }
     // The menu's own movie (the first it loaded); null before.
     ZrGuiMovie* GetMenuMovie() const { return m_kData.empty() ? nullptr : m_kData.front().m_kMovie.Get(); }
+    // The pages' movie (the second it loaded); null before.
+    ZrGuiMovie* GetChildMovie() const { return m_kData.size() < 2 ? nullptr : m_kData[1].m_kMovie.Get(); }
     // The embedded parameters of the new career being set up.
     ZrMainMenuNewGameParametersWithEvents& GetNewGameParameters() { return m_kNewGameParameters; }
     // Resets them through their setters (listeners hear it) and hands them to every page.
@@ -63,6 +73,9 @@ public:
     // Once the menu's file has loaded, in kind order: Initialize, and for each page that succeeds PostInitialize
     // and a subscription to its settings-changed event. Answers how many pages succeeded.
     u32 InitializeSubWindows(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow);
+    // The menu's completion: every bound page runs its completion step (the language list, the settings pages'
+    // values), then the new-game parameters are reset.
+    void CompleteSubWindows();
     // Unsubscribes from every page, takes the parameters back and shuts every page down.
     void ShutdownSubWindows();
     bool IsSubscribedTo(u32 kind) const { return kind < SUB_WINDOW_COUNT && m_abSubscribed[kind]; }
@@ -124,7 +137,12 @@ private:
     static void OnDatabaseSwitched(void* object, void* page, void* unused);
     void SwitchTo(u32 kind);
 
+    bool LoadWindows();
+
     ZrGuiMainMenuSubWindow* m_apSubWindows[SUB_WINDOW_COUNT] = {};
+    std::vector<std::unique_ptr<ZrGuiMainMenuSubWindow>> m_kOwnedSubWindows;
+    ZrGuiWidget* m_pMainWindow = nullptr;
+    ZrGuiWidget* m_pChildWindow = nullptr;
     bool m_abSubscribed[SUB_WINDOW_COUNT] = {};
     std::vector<ZrString8> m_kSavedSettingKeys;
     u32 m_uCurrentSubWindow = NO_SUB_WINDOW;

@@ -7,6 +7,7 @@
 #include "core/ZrUrl.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiMainMenuSubWindowManager.h"
+#include "gui/ZrGuiPanel.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/club/ZrGuiMainMenu.h"
@@ -59,6 +60,10 @@ bool ZrGuiMainMenuBackgroundSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGui
         return false;
     }
     m_pAnimationManager = animation;
+    // The column's own clip, when the window has one, shows only while the page is open: the other pages take its
+    // place on the screen.
+    if (auto* clip = ZrRttiKindCast<ZrGuiPanel>(mainWindow->FindChildByName(ZrString8("BackgroundClip"), false)))
+        SetContentClip(clip);
     for (u32 i = 0; i < COLUMN_COUNT; ++i) {
         m_apButtons[i] = found[i];
         found[i]->EnableEventHandler(ZrGuiHandler{this, &OnColumnEvent}, true);

@@ -209,7 +209,9 @@ void ZrGuiMainMenuCommandSettingsSubWindow::ReconcileWithSettings()
         const std::string key = SlotKey(slot);
         i32 saved = 0;
         if (!ReadInt(key.c_str(), saved)) {
-            ZrSettings::SetInt(key.c_str(), ZrSettings::RIGHTS_INSTALL, i32(m_akSlots[slot].m_uKey));
+            // A slot without its trigger's binding (no input manager yet) has no key to keep.
+            if (m_akSlots[slot].m_pBinding)
+                ZrSettings::SetInt(key.c_str(), ZrSettings::RIGHTS_INSTALL, i32(m_akSlots[slot].m_uKey));
             continue;
         }
         if (!ValidKeyId(saved))
