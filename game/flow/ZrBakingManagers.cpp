@@ -11,7 +11,6 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "io/ZrFileSystem.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
-#include "screens/club/ZrPlayersPresentationScene.h"
 #include "screens/club/ZrPortraitScene.h"
 
 #include <new>
@@ -226,18 +225,9 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
         return static_cast<ZrPlayersPresentationBakingManager*>(owner)->UnmountUserDrive();
     };
     data.m_kExporters.emplace_back(new ZrPlayersPresentationExporter(data.m_uFileIndex, this, mount, unmount));
-    if (baker && ZrSceneBaker::DrawsPictures()) {
-        ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
-        FillParameters(description, *parameters);
-        ZrRefPtr<ZrPlayersPresentationScene> scene(
-            new ZrPlayersPresentationScene(ZrPath(description.m_strScene), parameters.Get()));
-        scene->SetOutputSize(g_uGamePlayersPresentationTextureWidth, g_uGamePlayersPresentationTextureHeight);
-        scene->SetPose(ZrLabel8(), ZrLabel8(), data.m_fSceneTime);
-        scene->SetTemplateSeed(data.m_uFileIndex);
-        // Kept until the picture is there: the manager's pictures count as baked once requested.
-        data.m_kTexture = baker->Request(options, scene.Get(), data.m_kExporters.back().Get(), context);
-        return data.m_kTexture != nullptr;
-    }
+    // The pictures are written at once, also where bakes draw: a drawn 1920 x 1200 bake per player (render, then
+    // DXT1 at the highest quality) holds a new career's start on a software renderer for minutes. The presentation
+    // scene (ZrPlayersPresentationScene) draws them through the scene baker once that runs beside the career.
     return m_kBakeQueue.QueueBake(options, description.m_strScene, ZrPath(), data.m_kExporters.back().Get(),
                                   context) != nullptr;
 }

@@ -103,8 +103,6 @@ public:
         // The number of the player's picture file ("user:\P<file>.DDS").
         u32 m_uFileIndex = 0;
         std::vector<ZrRefPtr<ZrSceneBaker::Exporter>> m_kExporters;
-        // The drawn bake's picture (its placeholder until done); empty where bakes draw nothing.
-        ZrRefPtr<ZrTexture> m_kTexture;
     };
 
     // The game module's singleton slot: constructed in static storage, its slot state 1 and 2 while and after
@@ -114,8 +112,7 @@ public:
     static ZrPlayersPresentationBakingManager* Instance();
     static u32 GetSlotState();
 
-    // Bakes the picture of the presentation size (with "PlayerInformationEnabled" = "true") through the scene baker
-    // where bakes draw (the picture is exported when done), else writes the small picture at once; exported for
+    // Writes the picture of the presentation size (with "PlayerInformationEnabled" = "true") at once, exported for
     // the next save of the current slot's career. True when the bake was taken.
     bool BakePresentation(PresentationData& data, ZrTaskContext* context);
     // The presentation scene of the player's record (its "playerRowId"), under the picture's file number.
