@@ -167,6 +167,8 @@ void ZrInputStringManagerWin32::OnCharacter(char16_t c, u32 flag)
         if (HasSelection()) {
             Erase(start, end - start);
             m_iCaret = start < Length() ? start : Length();
+            // The selection is gone with its characters: the next character is typed, not a replacement.
+            m_iSelectionStart = m_iSelectionEnd = 0;
         } else {
             Erase(p - 1, 1);
             m_iCaret = p - 1;
@@ -187,6 +189,7 @@ void ZrInputStringManagerWin32::OnCharacter(char16_t c, u32 flag)
         m_strText.Insert(static_cast<u32>(at), &c, 1);
         Erase(at + 1, end - start);
         m_iCaret = at + 1;
+        m_iSelectionStart = m_iSelectionEnd = 0;
     }
     FireTextChanged();
 }
@@ -244,6 +247,7 @@ void ZrInputStringManagerWin32::DeleteForward()
         const i32 end = m_iSelectionStart < m_iSelectionEnd ? m_iSelectionEnd : m_iSelectionStart;
         Erase(start, end - start);
         m_iCaret = start < Length() ? start : Length();
+        m_iSelectionStart = m_iSelectionEnd = 0;
     } else {
         Erase(p < 0 ? 0 : p, 1);
         m_iCaret = p < 0 ? 0 : p;

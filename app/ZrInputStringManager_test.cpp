@@ -129,7 +129,16 @@ TEST_F(ZrInputStringManagerTest, ASelectionIsReplacedOrDeleted)
     m_pText->OnCharacter(u'X', 1);
     EXPECT_EQ(Text(), "hXlo");
     EXPECT_EQ(m_pText->GetCursorPosition(), 2);
-    m_pText->SetSelection(-5, 2);
+    // The replaced selection is gone: the next characters are typed after it (a field whose placeholder was
+    // selected kept only the last letter typed).
+    m_pText->OnCharacter(u'Y', 1);
+    m_pText->OnCharacter(u'Z', 1);
+    EXPECT_EQ(Text(), "hXYZlo");
+    m_pText->SetSelection(1, 3);
+    m_pText->OnCharacter(u'\b', 1);
+    m_pText->OnCharacter(u'\b', 1);
+    EXPECT_EQ(Text(), "Zlo");
+    m_pText->SetSelection(-5, 1);
     m_pText->OnCharacter(u'\b', 1);
     EXPECT_EQ(Text(), "lo");
     EXPECT_EQ(m_pText->GetCursorPosition(), 0);
@@ -137,6 +146,8 @@ TEST_F(ZrInputStringManagerTest, ASelectionIsReplacedOrDeleted)
     m_pText->SetSelection(1, 40);
     m_pText->DeleteForward();
     EXPECT_EQ(Text(), "l");
+    m_pText->OnCharacter(u'w', 1);
+    EXPECT_EQ(Text(), "lw");
 }
 
 TEST_F(ZrInputStringManagerTest, EnterCommitsAndGivesTheChannelsBack)

@@ -41,7 +41,8 @@ typename EnShadowMapNodePool<MapType, BLOCK>::Node* EnShadowMapNodePool<MapType,
     k.m_kLock.Lock();
     if (!k.m_pkFree) {
         // A block only when the free list is empty; every map in it is built empty now.
-        Node* pkBlock = static_cast<Node*>(EnMemMalloc(sizeof(Node) * BLOCK));
+        // Aligned for the node: the plain engine allocation gives only 4-byte alignment.
+        Node* pkBlock = static_cast<Node*>(EnMemAlignedMalloc(sizeof(Node) * BLOCK, alignof(Node)));
         for (u32 i = 0; i < BLOCK; ++i) {
             Node* pk = new (&pkBlock[i]) Node;
             pk->m_pkNext = k.m_pkFree;
@@ -80,7 +81,7 @@ void EnShadowMapNodePool<MapType, BLOCK>::Teardown()
     for (Node* pkBlock : k.m_kBlocks) {
         for (u32 i = 0; i < BLOCK; ++i)
             pkBlock[i].~Node();
-        EnMemFree(pkBlock);
+        EnMemAlignedFree(pkBlock);
     }
     std::vector<Node*>().swap(k.m_kBlocks);
     k.m_pkFree = nullptr;

@@ -205,6 +205,15 @@ def wait_for(what, test, seconds=60, name="waiting"):
             fail("no %s within %d s (last shot in %s)" % (what, seconds, WORK))
 
 
+def ink_span(rows, name, ink):
+    """The width in pixels from the leftmost to the rightmost ink pixel inside the node (0 without ink)."""
+    x0, y0, w, h = node_rect(name)
+    left, top = to_screen(x0, y0)
+    right, bottom = to_screen(x0 + w, y0 + h)
+    columns = [x for x in range(left + 3, right - 3) if any(close(rows[y][x], ink, 60) for y in range(top + 3, bottom - 3))]
+    return columns[-1] - columns[0] + 1 if columns else 0
+
+
 def inked(rows, name, ink, least=30):
     x0, y0, w, h = node_rect(name)
     left, top = to_screen(x0, y0)
@@ -261,10 +270,10 @@ try:
     time.sleep(1)
     xdo("type", "--delay", "80", "Ann Example")
     time.sleep(1)
-    # Typed text replaces the placeholder and enables Confirm. (In the window only the last letter typed stays so
-    # far, so the name is not checked whole here; the headless page test checks it.)
-    rows = wait_for("typed name", lambda r: inked(r, "nameSelectText", style_colours("TextInput")["text"], 0) >= 8,
-                    20, "name-typed")
+    # Typed text replaces the placeholder and enables Confirm: the whole name shows, wider than a word of it (the
+    # field once kept only the last letter typed).
+    text_ink = style_colours("TextInput")["text"]
+    rows = wait_for("typed name", lambda r: ink_span(r, "nameSelectText", text_ink) >= 90, 20, "name-typed")
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20)
     click("confirmButton")
     rows = wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +37,7 @@ protected:
     ZrHighDynamicRangeEffectDrawingTest()
     {
         ZrTestStartSceneFramework();
+        m_kEngine.emplace();
         if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
             EnShaderConstantMap::CreatePredefinedMappings();
             m_bOwnTables = true;
@@ -88,7 +91,9 @@ protected:
                 click->Render(frame);
         }
     }
-    EnTestEngineScope m_kEngine;
+    // Made after the scene framework has started the engine: a scope that started it would stop it under the
+    // framework, whose shutdown at exit then frees into the stopped engine.
+    std::optional<EnTestEngineScope> m_kEngine;
     EnOffscreenRenderer m_kRenderer;
     EnPointer<EnShaderFactory> m_spFactory;
     EnPointer<EnShaderLibraryBase> m_spLibrary;

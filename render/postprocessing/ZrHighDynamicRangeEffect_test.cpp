@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <string>
 
@@ -45,6 +47,7 @@ protected:
     void SetUp() override
     {
         ZrTestStartSceneFramework();
+        m_kEngine.emplace();
         m_spRenderer = new EnRecordingRenderer(1280, 720);
         m_spOutput = m_spRenderer->GetDefaultRenderTargetGroup();
         m_spEffect = new Hdr();
@@ -81,7 +84,9 @@ protected:
         return out;
     }
 
-    EnTestEngineScope m_kEngine;
+    // Made after the scene framework has started the engine: a scope that started it would stop it under the
+    // framework, whose shutdown at exit then frees into the stopped engine.
+    std::optional<EnTestEngineScope> m_kEngine;
     EnPointer<EnRecordingRenderer> m_spRenderer;
     EnPointer<EnRenderTargetGroup> m_spOutput;
     ZrRefPtr<Hdr> m_spEffect;

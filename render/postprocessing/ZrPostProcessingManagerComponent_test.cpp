@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 
 namespace
@@ -67,6 +69,7 @@ protected:
     void SetUp() override
     {
         ZrTestStartSceneFramework();
+        m_kEngine.emplace();
         ZrStartSceneForTests();
         m_spRenderer = new EnRecordingRenderer(32, 32);
         m_spOutput = EnRenderTargetGroup::Create(1u, m_spRenderer);
@@ -76,7 +79,9 @@ protected:
         ZrPostProcessingManager::Destroy();
         ZrXmlDocManager::GetInstance()->FlushCache();
     }
-    EnTestEngineScope m_kEngine;
+    // Made after the scene framework has started the engine: a scope that started it would stop it under the
+    // framework, whose shutdown at exit then frees into the stopped engine.
+    std::optional<EnTestEngineScope> m_kEngine;
     EnPointer<EnRecordingRenderer> m_spRenderer;
     EnPointer<EnRenderTargetGroup> m_spOutput;
     ZrMemoryXmlFiles m_kFiles;

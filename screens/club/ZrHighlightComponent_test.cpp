@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 
 namespace
@@ -47,6 +49,7 @@ protected:
     void SetUp() override
     {
         ZrTestStartSceneFramework();
+        m_kEngine.emplace();
         ZrStartSceneForTests();
         ZrStartObjectModelForTests();
         if (!EnMaterial::HasRegistry()) {
@@ -85,7 +88,9 @@ protected:
         return engine;
     }
 
-    EnTestEngineScope m_kEngine;
+    // Made after the scene framework has started the engine: a scope that started it would stop it under the
+    // framework, whose shutdown at exit then frees into the stopped engine.
+    std::optional<EnTestEngineScope> m_kEngine;
     bool m_bOwnRegistry = false;
     EnPointer<Shaded> m_spOwn;
     ZrRefPtr<ZrModel> m_kModel;
