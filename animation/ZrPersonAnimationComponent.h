@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrLabel.h"
 #include "scene/ZrComponent.h"
 
 class ZrPersonAnimationComponent : public ZrEntityComponent
@@ -35,9 +36,30 @@ public:
     };
     u32 GetTaskState() const { return m_eTaskState; }
     void SetTaskState(u32 state) { m_eTaskState = state; }
+    // Plays the animation of the two labels (the bake scenes' poses); kept until the sequences play it.
+    void PlayAnimation(ZrLabel8 first, ZrLabel8 second)
+    {
+        m_kPlayedFirst = first;
+        m_kPlayedSecond = second;
+        ++m_uPlayCount;
+    }
+    ZrLabel8 GetPlayedFirst() const { return m_kPlayedFirst; }
+    ZrLabel8 GetPlayedSecond() const { return m_kPlayedSecond; }
+    u32 GetPlayCount() const { return m_uPlayCount; }
+    // Shows the frame of the playing animation; true when the pose is ready (at once in this form).
+    bool ShowFrame(f32 frame)
+    {
+        m_fShownFrame = frame;
+        return true;
+    }
+    f32 GetShownFrame() const { return m_fShownFrame; }
 
 private:
     bool m_bStanding = false;
     bool m_bTurning = false;
     u32 m_eTaskState = TASK_STATE_NONE;
+    ZrLabel8 m_kPlayedFirst;
+    ZrLabel8 m_kPlayedSecond;
+    u32 m_uPlayCount = 0;
+    f32 m_fShownFrame = 0.0f;
 };

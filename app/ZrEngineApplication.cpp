@@ -25,6 +25,7 @@
 #include "render/ZrHairMaterial.h"
 #include "render/ZrKitEditorMaterial.h"
 #include "render/ZrMaterialNodeLibraryLoader.h"
+#include "render/ZrSceneBaker.h"
 #include "render/ZrSkyMaterial.h"
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
@@ -234,6 +235,7 @@ bool ZrEngineApplication::Initialize()
         baker->SetOutputDirectory(cache);
         baker->AddSourceDirectory(cache, true);
     }
+    ZrSceneBaker::Create();
     if (!ZrInputManager::Create() || !ZrGameInputState::Create() || !ZrInputStringManager::Create())
         return false;
     // The pointer's road to the interfaces and the world; one made by someone else stays theirs.
@@ -295,6 +297,7 @@ void ZrEngineApplication::Shutdown()
     ZrGameInputState::Destroy();
     ZrInputManager::Destroy();
     ZrEsfManager::Destroy();
+    ZrSceneBaker::Destroy();
     ZrTextureBakerManager::Destroy();
     ZrTextureUtils::Destroy();
     ZrTextureManager::Destroy();

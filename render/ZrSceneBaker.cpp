@@ -11,6 +11,7 @@
 #include "engine/frame/EnRenderer.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "io/ZrFileSystem.h"
+#include "platform/d3d9/ZrD3D9.h"
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiClass.h"
@@ -394,6 +395,13 @@ void ZrSceneBaker::Destroy()
 {
     delete s_pInstance;
     s_pInstance = nullptr;
+}
+
+bool ZrSceneBaker::DrawsPictures()
+{
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    return renderer && renderer->GetRendererID() == EnRenderer::RENDERER_ID_DX9 &&
+           ZrD3D9GetDeviceKind() == ZR_D3D9_DEVICE_GL;
 }
 
 void ZrSceneBaker::DestroyFinishedRequests()

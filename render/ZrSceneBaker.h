@@ -2,9 +2,9 @@
 // picture and hands it to an exporter, without stalling the frame: each request returns at once a texture showing a
 // transparent placeholder, the work runs as four tasks (load, render, compress, export) and the compressed picture
 // replaces the placeholder's pixel data in place. The render steps of successive requests run in request order.
-// The baking managers' request lists are the least form that still stands in for portrait and presentation scenes
-// (the default bake scene that loads them is not built yet): a queued bake completes at once with a placeholder
-// picture of its format, written to its cache file and handed to its exporter.
+// Where bakes draw no picture (the recording device), the baking managers' request lists stand in: a queued bake
+// completes at once with a small placeholder picture of its format, written to its cache file and handed to its
+// exporter, so that headless careers have every file a drawn bake would leave.
 #pragma once
 
 #include "app/ZrObject.h"
@@ -86,6 +86,9 @@ public:
 
     static bool Create();
     static void Destroy();
+    // Whether bakes draw real pictures: a Direct3D 9 renderer on the OpenGL device. The recording device draws
+    // nothing, and the baking managers then keep their small immediate pictures.
+    static bool DrawsPictures();
     static ZrSceneBaker* Get() { return s_pInstance; }
 
     // Drops every baked resource so that it is baked again for the new renderer.

@@ -11,6 +11,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "io/ZrFileSystem.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
+#include "screens/club/ZrPortraitScene.h"
 
 #include <new>
 
@@ -40,6 +41,13 @@ void ZrBakingManager::Shutdown()
 
 namespace
 {
+// The description's parameters as the scene's reference values.
+void FillParameters(const ZrBakeDescription& description, ZrParameterTable& out)
+{
+    for (const auto& parameter : description.m_kParameters)
+        out.SetParam(parameter.first, parameter.second);
+}
+
 // A singleton slot: the object constructed in static storage, its pointer and the slot's state word.
 template <class T> struct Slot
 {
@@ -171,8 +179,25 @@ ZrRefPtr<ZrTexture> ZrPortraitBakingManager::LoadPortraitTexture(const ZrPlayerD
     options.SetSize(width, height);
     options.SetFormat(ZrBakingOptions::FORMAT_DXT5);
     options.SetQuality(ZrBakingOptions::QUALITY_HIGHEST);
-    if (ZrSceneBaker* baker = ZrSceneBaker::Get())
+    // Transparent around the person: portraits are laid over the interface.
+    options.SetBackgroundColor(0.0f, 0.0f, 0.0f, 0.0f);
+    ZrSceneBaker* baker = ZrSceneBaker::Get();
+    if (baker)
         baker->RegisterBakingOptions(options);
+    if (baker && ZrSceneBaker::DrawsPictures()) {
+        // Drawn for real: the placeholder shows until the picture replaces it, and the exporter fills the cache.
+        ZrRefPtr<ZrPortraitScene> scene(new ZrPortraitScene(ZrPath(description.m_strScene), context));
+        FillParameters(description, *scene->GetParameters());
+        ZrRefPtr<ZrSceneBakerDefaultExporter> exporter(new ZrSceneBakerDefaultExporter(file));
+        ZrRefPtr<ZrTexture> texture = baker->Request(options, scene.Get(), exporter.Get(), context);
+        if (!texture) {
+            ZR_LOG_ERROR("%s",
+                         "ZrPortraitBakingManager::LoadPortraitTexture: could not create the portrait texture\n");
+            return ZrRefPtr<ZrTexture>();
+        }
+        ++m_uBakeCount;
+        return texture;
+    }
     if (!m_kBakeQueue.QueueBake(options, description.m_strScene, file, nullptr, context)) {
         ZR_LOG_ERROR("%s", "ZrPortraitBakingManager::LoadPortraitTexture: could not create the portrait texture\n");
         return ZrRefPtr<ZrTexture>();
@@ -192,13 +217,17 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
     ZrBakingOptions options;
     options.SetSize(g_uGamePlayersPresentationTextureWidth, g_uGamePlayersPresentationTextureHeight);
     options.SetQuality(ZrBakingOptions::QUALITY_HIGHEST);
-    if (ZrSceneBaker* baker = ZrSceneBaker::Get())
+    ZrSceneBaker* baker = ZrSceneBaker::Get();
+    if (baker)
         baker->RegisterBakingOptions(options);
     auto mount = [](void* owner) { return static_cast<ZrPlayersPresentationBakingManager*>(owner)->MountUserDrive(); };
     auto unmount = [](void* owner) {
         return static_cast<ZrPlayersPresentationBakingManager*>(owner)->UnmountUserDrive();
     };
     data.m_kExporters.emplace_back(new ZrPlayersPresentationExporter(data.m_uFileIndex, this, mount, unmount));
+    // The pictures are written at once, also where bakes draw: a drawn 1920 x 1200 bake per player (render, then
+    // DXT1 at the highest quality) holds a new career's start on a software renderer for minutes. The presentation
+    // scene (ZrPlayersPresentationScene) draws them through the scene baker once that runs beside the career.
     return m_kBakeQueue.QueueBake(options, description.m_strScene, ZrPath(), data.m_kExporters.back().Get(),
                                   context) != nullptr;
 }

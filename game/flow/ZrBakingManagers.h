@@ -7,6 +7,7 @@
 #include "core/ZrMutex.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "app/ZrTexture.h"
 #include "core/ZrString.h"
 #include "render/ZrSceneBaker.h"
 #include "scene/ZrCachedResourceManager.h"
@@ -72,8 +73,9 @@ public:
     static ZrPortraitBakingManager* Instance();
     static u32 GetSlotState();
 
-    // The cached portrait of exactly this appearance, size and description, else a new bake into the cache; null
-    // (logged) without a texture manager or when the bake cannot be queued.
+    // The cached portrait of exactly this appearance, size and description, else a new bake into the cache (drawn
+    // by the scene baker where bakes draw: its placeholder shows until the picture is there); null (logged) without
+    // a texture manager or when the bake cannot be made.
     ZrRefPtr<ZrTexture> LoadPortraitTexture(const ZrPlayerData& player, u32 width, u32 height, u32 third,
                                             const ZrBakeDescription& description, ZrTaskContext* context);
     // The two appearance blocks (head data, portrait kit) as hexadecimal text, then "w,h,third,scene" and
@@ -110,8 +112,8 @@ public:
     static ZrPlayersPresentationBakingManager* Instance();
     static u32 GetSlotState();
 
-    // Queues the picture of the presentation size (with "PlayerInformationEnabled" = "true"), exported for the
-    // next save of the current slot's career; true when the queue took it.
+    // Writes the picture of the presentation size (with "PlayerInformationEnabled" = "true") at once, exported for
+    // the next save of the current slot's career. True when the bake was taken.
     bool BakePresentation(PresentationData& data, ZrTaskContext* context);
     // The presentation scene of the player's record (its "playerRowId"), under the picture's file number.
     static void DescribePresentation(u32 playerRecord, u32 fileIndex, PresentationData& out);

@@ -13,6 +13,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
@@ -32,6 +33,8 @@ protected:
         ZrTestStartSceneFramework();
         ZrLibraryModule::Start(GetApplicationModule());
         ZrTextureManager::Create();
+        // The presentation exporter saves through the texture utilities.
+        ZrTextureUtils::Create();
         ZrTestLoadBuildWorld(kBakingWorld);
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
     }
@@ -39,6 +42,7 @@ protected:
     {
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrSettings::SetUintUnsafe("ZR_PORTRAIT_VERSION_NUMBER", 0);
+        ZrTextureUtils::Destroy();
         ZrTempFolderFixture::TearDown();
     }
     static ZrPlayerData FirstPlayer()

@@ -752,6 +752,25 @@ ZrString8 ZrPlayersPresentationComponent::MakeMottoKey(u32 trait, u32 number)
     return key;
 }
 
+bool ZrPlayersPresentationComponent::GetMotto(u32 record, ZrString16& motto, ZrString16& signature)
+{
+    motto.Clear();
+    signature.Clear();
+    if (!record || !ZrPlayersPresentationDataTable::GetBound())
+        return false;
+    const ZrString8 key = MakeMottoKey(ZrPlayersPresentationDataTable::GetMottoIndex1(record),
+                                       ZrPlayersPresentationDataTable::GetMottoIndex2(record));
+    if (key.IsEmpty())
+        return false;
+    ZrString8 signed_(key);
+    signed_.Append(ZrString8("_SIGN"));
+    if (!ZrSettings::Find(key.CStr()) || !ZrSettings::Find(signed_.CStr()))
+        return false;
+    motto = LocalizedText(key.CStr());
+    signature = LocalizedText(signed_.CStr());
+    return true;
+}
+
 bool ZrPlayersPresentationComponent::AssignPresentations()
 {
     if (m_vPlayers.empty())

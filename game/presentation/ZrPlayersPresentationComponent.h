@@ -64,6 +64,9 @@ public:
     // "ZR_PLAYERS_PRESENTATION_MOTTO_<TRAIT>_<number + 1, two digits>"; empty for a number of
     // ZR_TOT_MOTTOES_PER_TRAIT or more.
     static ZrString8 MakeMottoKey(u32 trait, u32 number);
+    // The motto of a presentation record (its trait and motto number) and its signature (the key with "_SIGN");
+    // false, both empty, when the record has no valid motto or either text is missing.
+    static bool GetMotto(u32 record, ZrString16& motto, ZrString16& signature);
     // Every squad player without a presentation record gets one from ChooseTraits; false without players.
     bool AssignPresentations();
 

@@ -14,6 +14,7 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "screens/club/ZrPlayersPresentationOverlay.h"
@@ -44,6 +45,8 @@ protected:
     {
         ZrTempFolderFixture::SetUp();
         ZrTestStartSceneFramework();
+        // The exporters save the pictures through the texture utilities.
+        ZrTextureUtils::Create();
         ZrLibraryModule::Start(GetApplicationModule());
         ZrTestLoadBuildWorld(kPresentationWorld);
         ZrGuiManager::Create();
@@ -56,6 +59,7 @@ protected:
     }
     void TearDown() override
     {
+        ZrTextureUtils::Destroy();
         for (ZrEventId* id : WATCHED)
             ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{&m_kPosted, &RecordPresentationEvent});
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();

@@ -1,13 +1,17 @@
 // ZrClubGameState and ZrClubPlayerState tests: the day flags follow the four day events and Reset clears flags, clock
 // and played mark; the match clock is the match source's or a stored one; running states; energy thresholds without
-// a source; the night hour through the provider.
+// a source; the night hour through the provider; the edge cases of the game services: no day flag before a day
+// event, the stored clock until a day end, the hour's entry at 23:59:59, and six equal vices.
 #include "screens/club/ZrClubGameState.h"
 
+#include "career/managers/ZrWeatherManager.h"
+#include "data/ZrDataTables.h"
 #include "data/ZrUserPlayerData.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/club/ZrClubPlayerState.h"
+#include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestDataImages.h"
 
 #include <gtest/gtest.h>
@@ -157,4 +161,58 @@ TEST_F(ClubGameStateTest, EnergyThresholdsWithoutASourceAreFalseAndZero)
     EXPECT_EQ(players.GetStrongestVice(&none, &value, &trend), 0u);
     EXPECT_EQ(value, 0);
     EXPECT_FALSE(players.HasPunishmentEntry(&none));
+}
+
+TEST_F(ClubGameStateTest, NoDayFlagBeforeADayEventAndTheStoredClockUntilADayEnds)
+{
+    ZrClubGameState state;
+    EXPECT_FALSE(state.IsMatchDay());
+    EXPECT_FALSE(state.IsPlaygroundDay());
+    state.SetMatchClock(30.0f);
+    EXPECT_EQ(state.GetMatchClock(), 30.0f);
+    Raise(&g_kEventGameEndOfPlaygroundDay);
+    EXPECT_EQ(state.GetMatchClock(), 0.0f);
+}
+
+TEST(ZrClubWeatherHours, TheHourOfTheDateIndexesTheTwentyFourTemperatures)
+{
+    ZrWeatherManager weather;
+    for (u32 h = 0; h < 24; ++h)
+        weather.m_fTemperatureCelsius[h] = 10.0f + f32(h);
+    const struct
+    {
+        u32 m_uHour, m_uMinute, m_uSecond, m_uEntry;
+    } rows[] = {{23, 59, 59, 23}, {0, 0, 0, 0}, {12, 30, 0, 12}};
+    for (const auto& row : rows)
+        EXPECT_EQ(weather.GetTemperatureCelsius(ZrDate(2031, 8, 1, row.m_uHour, row.m_uMinute, row.m_uSecond)),
+                  10.0f + f32(row.m_uEntry))
+            << row.m_uHour << ":" << row.m_uMinute;
+}
+
+namespace
+{
+class ClubPlayerViceTest : public ZrTestCareerClub
+{
+};
+} // namespace
+
+TEST_F(ClubPlayerViceTest, SixEqualVicesGiveTheFirstViceAsWeakestAndStrongest)
+{
+    using T = ZrUserPlayersDataTable;
+    MakeSquad(1);
+    const u32 record = UserPlayer(0);
+    ASSERT_NE(record, 0u);
+    for (void (*set)(u32, f32) : {&T::SetViceFood, &T::SetViceAlcohol, &T::SetViceSex, &T::SetViceParty,
+                                  &T::SetViceGambling, &T::SetViceEgo})
+        set(record, 25.0f);
+    ZrClubPlayerState players;
+    ZrUserPlayerData player(record);
+    i32 value = 0;
+    f32 trend = 1.0f;
+    // The first vice (the data model's code 1, the game's 64) for both.
+    EXPECT_EQ(players.GetWeakestVice(&player, &value, &trend), 1u);
+    EXPECT_EQ(value, 25);
+    EXPECT_EQ(players.GetStrongestVice(&player, &value, &trend), 1u);
+    EXPECT_EQ(value, 25);
+    EXPECT_EQ(trend, 0.0f);
 }

@@ -5,6 +5,13 @@
 #include "app/ZrLevel.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
+#include "core/ZrTaskWorkflowGroup.h"
+#include "data/ZrDataDatabase.h"
+#include "gui/ZrFlashMovie3D.h"
+#include "scene/ZrParameterTable.h"
+#include "screens/club/ZrShirtRenderRecord.h"
 #include "app/ZrCamera.h"
 #include "core/ZrMat3.h"
 #include "core/ZrSettingsLoader.h"
@@ -71,6 +78,12 @@ ZrGuiInterfaceClubInfo::ZrGuiInterfaceClubInfo(ZrLevel* level, const ZrDbRowRef&
 ZrGuiInterfaceClubInfo::~ZrGuiInterfaceClubInfo()
 {
     Subscribe(false);
+    if (m_pShirtGroup) {
+        m_pShirtGroup->WaitAll();
+        m_pShirtGroup->Clear();
+        m_pShirtGroup->Release();
+        m_pShirtGroup = nullptr;
+    }
 }
 
 bool ZrGuiInterfaceClubInfo::Initialise()
@@ -82,6 +95,7 @@ bool ZrGuiInterfaceClubInfo::Initialise()
             m_pDivisionManager = simulation->GetCompetitionManager();
     // Loaded here on the main thread: the movie reader shares the Flash manager with the main thread's frame work.
     LoadLayoutJob();
+    StartShirts();
     return true;
 }
 
@@ -243,10 +257,141 @@ void ZrGuiInterfaceClubInfo::Prepare()
     const ZrDbRowRef nation = m_kSquad.IsEmpty() ? ZrDbRowRef{0, 0} : ZrSquadsDataTable::GetNation(m_kSquad.m_uRecord);
     SelectCountry(nation);
     m_bForceRefresh = false;
-    // No shirt rendering yet: the shirts count as shown and the loading panel goes.
-    m_eShirtState = 2;
+}
+
+//-----------------------------------------------------------------------------
+// The shirts
+//-----------------------------------------------------------------------------
+
+ZrString16 ZrGuiInterfaceClubInfo::FormatCaptainRowId(const ZrDbRowRef& squad)
+{
+    i32 row = -1;
+    if (!squad.IsEmpty()) {
+        const ZrPlayerData captain = ZrSquadData(squad.m_uRecord).GetCaptain();
+        if (!captain.IsNull())
+            row = ZrDataTable::GetRecordIndex(captain.GetRecord());
+    }
+    return ZrString16(u"0x%1").Arg(u32(row), 8, 16, u'0');
+}
+
+void ZrGuiInterfaceClubInfo::StartShirts()
+{
+    for (std::unique_ptr<ZrShirtRenderRecord>& record : m_akShirtRenders)
+        if (!record)
+            record.reset(new ZrShirtRenderRecord(this, SHIRT_SIZE, SHIRT_SIZE));
+    if (m_pShirtGroup) {
+        m_pShirtGroup->WaitAll();
+        m_pShirtGroup->Clear();
+        m_pShirtGroup->Release();
+    }
+    m_pShirtGroup = ZrTaskWorkflowGroup::Create(true);
+    m_kShirtSquad = m_kSquad;
+    if (!ZrTaskScheduler::Get()) {
+        // No workers: the loads run here.
+        for (u32 kit = 0; kit < 2; ++kit) {
+            StartShirtJob(kit, nullptr);
+            m_akShirtRenders[kit]->GetLoadJob().Run();
+        }
+        return;
+    }
+    ZrTaskWorkflow* workflow = ZrTaskWorkflow::Create();
+    if (!workflow)
+        return;
+    StartShirtJob(0, workflow);
+    StartShirtJob(1, workflow);
+    if (m_pShirtGroup)
+        m_pShirtGroup->AddWorkflow(workflow);
+    workflow->Release();
+}
+
+void ZrGuiInterfaceClubInfo::StartShirtJob(u32 kit, ZrTaskWorkflow* workflow)
+{
+    ZrShirtRenderRecord* record = GetShirtRecord(kit);
+    if (!record)
+        return;
+    ZrSceneFileLoadJob& job = record->GetLoadJob();
+    job.SetPath(ZrPath(u"Character\\Player\\Common\\XML\\Shirt.xml"));
+    ZrParameterTable* parameters = job.GetParameters();
+    if (!parameters)
+        return;
+    parameters->SetParam(ZrString8("teamKit"), ZrString16(u"%1").Arg(kit));
+    parameters->SetParam(ZrString8("playerRowId"), FormatCaptainRowId(m_kShirtSquad));
+    if (!workflow)
+        return;
+    ZrTask* task = ZrTask::Create();
+    if (!task)
+        return;
+    task->SetJob(&job);
+    task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
+    workflow->AddTask(task);
+    task->Release();
+}
+
+void ZrGuiInterfaceClubInfo::CheckShirtsReady()
+{
+    if (m_eShirtState == SHIRTS_SHOWN)
+        return;
+    if (m_pShirtGroup && !m_pShirtGroup->Poll())
+        return;
+    if (m_pShirtGroup)
+        m_pShirtGroup->Clear();
+    if (m_eShirtState == SHIRTS_LOADING)
+        SetVisible(false);
+    ZrFlashMovie* movie = nullptr;
+    if (GetItemCount() > 0 && GetItem(0).m_kMovie)
+        movie = GetItem(0).m_kMovie->GetFlashMovie();
+    if (dynamic_cast<ZrFlashMovie3D*>(movie)) {
+        for (u32 kit = 0; kit < 2; ++kit)
+            if (ZrShirtRenderRecord* record = GetShirtRecord(kit))
+                record->Render(movie, ZrString8(kit == 0 ? "HomeTeamShirt.png" : "AwayTeamShirt.png"));
+    }
     if (ZrGuiWidget* loading = Find("shirtLoadingPanel"))
         loading->SetVisible(false);
+    m_eShirtState = SHIRTS_SHOWN;
+    // Another club chosen while these loaded: its own shirts now.
+    if (m_bShirtSquadPending) {
+        m_bShirtSquadPending = false;
+        QueueShirtsOf(m_kPendingShirtSquad);
+    }
+}
+
+void ZrGuiInterfaceClubInfo::QueueShirtsOf(const ZrDbRowRef& squad)
+{
+    if (!m_akShirtRenders[0])
+        return;
+    if (m_eShirtState != SHIRTS_SHOWN) {
+        m_kPendingShirtSquad = squad;
+        m_bShirtSquadPending = true;
+        return;
+    }
+    StartShirts();
+    m_eShirtState = SHIRTS_RELOADING;
+}
+
+void ZrGuiInterfaceClubInfo::ResetScale()
+{
+    const ZrDbRowRef squad = m_kSquad;
+    // Both records call this after one reset: shirts already loading for the squad are drawn after it anyway.
+    if (m_eShirtState != SHIRTS_SHOWN && m_kShirtSquad == squad && !m_bShirtSquadPending)
+        return;
+    m_akPlayers.clear();
+    // No squad's shirts are shown now, so that selecting the squad loads them again.
+    m_kShirtSquad = ZrDbRowRef{~0u, ~0u};
+    if (squad.IsEmpty())
+        QueueShirtsOf(squad);
+    else
+        OnTeamSelected(squad);
+}
+
+bool ZrGuiInterfaceClubInfo::AreShirtsLoaded()
+{
+    return !m_pShirtGroup || m_pShirtGroup->Poll();
+}
+
+void ZrGuiInterfaceClubInfo::Update()
+{
+    ZrGui3dInterface::Update();
+    CheckShirtsReady();
 }
 
 void ZrGuiInterfaceClubInfo::SelectCountry(const ZrDbRowRef& nation)
@@ -268,6 +413,8 @@ void ZrGuiInterfaceClubInfo::OnTeamSelected(const ZrDbRowRef& squad)
     if (!m_bForceRefresh && squad == m_kSquad && !m_akPlayers.empty())
         return;
     ShowSquad(squad);
+    if (!(squad == m_kShirtSquad) || m_bShirtSquadPending)
+        QueueShirtsOf(squad);
 }
 
 void ZrGuiInterfaceClubInfo::SetSquad(const ZrDbRowRef& squad)

@@ -9,9 +9,13 @@
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGui3dInterface.h"
 
+#include <memory>
 #include <vector>
 
 class ZrDivisionManager;
+class ZrShirtRenderRecord;
+class ZrTaskWorkflow;
+class ZrTaskWorkflowGroup;
 class ZrGuiButton;
 class ZrGuiButtonGroup;
 class ZrGuiWidget;
@@ -42,7 +46,18 @@ public:
     ZrGuiInterfaceClubInfo(ZrLevel* level, const ZrDbRowRef& squad);
     ~ZrGuiInterfaceClubInfo() override;
 
+    // The shirts: loading (0 by the load, 1 for a newly chosen squad) and shown (2).
+    enum EShirtState : u32
+    {
+        SHIRTS_LOADING = 0,
+        SHIRTS_RELOADING = 1,
+        SHIRTS_SHOWN = 2,
+    };
+    static constexpr u32 SHIRT_SIZE = 256;
+
     void SetVisible(bool visible) override;
+    // The base update, then CheckShirtsReady.
+    void Update() override;
     // The interface manager's load: the division manager of the level's simulation, then the layout job on a worker
     // (inline without a task scheduler).
     bool Initialise() override;
@@ -95,6 +110,25 @@ public:
     const std::vector<ZrDbRowRef>& GetSquadList() const { return m_aSquadList; }
     ZrDbRowRef GetSelectedCountry() const { return m_kCountry; }
     u32 GetShirtState() const { return m_eShirtState; }
+
+    //--- the shirts
+    // The two records (kits 0 and 1) and a new workflow group, then both shirt tasks in one workflow.
+    void StartShirts();
+    // Adds the kit's load task (0 home, 1 away) to the workflow; nothing without one, or when the load job's stream
+    // has no parameter table.
+    void StartShirtJob(u32 kit, ZrTaskWorkflow* workflow);
+    // Once the loads are done: both shirts drawn and handed to the movie, the loading panel hidden; a squad chosen
+    // while they loaded has its own shirts loaded next.
+    void CheckShirtsReady();
+    // True when no shirt load is in flight.
+    bool AreShirtsLoaded();
+    // After a device reset: the shown squad is forgotten and selected again, so that its shirts are drawn anew.
+    void ResetScale();
+    // "0x" and the row id of the squad's captain as eight upper-case hexadecimal digits (-1 without a captain).
+    static ZrString16 FormatCaptainRowId(const ZrDbRowRef& squad);
+    ZrShirtRenderRecord* GetShirtRecord(u32 kit) const { return kit < 2 ? m_akShirtRenders[kit].get() : nullptr; }
+    const ZrDbRowRef& GetShirtSquad() const { return m_kShirtSquad; }
+    bool HasPendingShirtSquad() const { return m_bShirtSquadPending; }
     u32 GetStatsRequests() const { return m_uStatsRequests; }
 
 private:
@@ -112,6 +146,8 @@ private:
     void FillPlayerList();
     void WriteHeaderIcons();
     void OnTeamSelected(const ZrDbRowRef& squad);
+    // The squad's shirts: loaded at once when the last ones are shown, else kept for when they are.
+    void QueueShirtsOf(const ZrDbRowRef& squad);
 
     u32 m_uTab = TAB_NONE;
     bool m_bPlayersInert = false;
@@ -120,7 +156,13 @@ private:
     ZrDbRowRef m_kSquad{0, 0};
     std::vector<ZrPlayerData> m_akPlayers;
     ZrDivisionManager* m_pDivisionManager = nullptr;
-    u32 m_eShirtState = 0;
+    u32 m_eShirtState = SHIRTS_LOADING;
+    std::unique_ptr<ZrShirtRenderRecord> m_akShirtRenders[2];
+    ZrTaskWorkflowGroup* m_pShirtGroup = nullptr;
+    // The squad whose shirts load or show, and one chosen while they loaded.
+    ZrDbRowRef m_kShirtSquad{0, 0};
+    ZrDbRowRef m_kPendingShirtSquad{0, 0};
+    bool m_bShirtSquadPending = false;
     bool m_bScaleOverride = false;
     bool m_bForceRefresh = true;
 

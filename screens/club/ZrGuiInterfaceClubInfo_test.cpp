@@ -1,7 +1,11 @@
 // ZrGuiInterfaceClubInfo tests: the squad's list in the initial order and after column clicks with the header icons,
 // the club texts, an empty squad, inert player rows, the tab triggers, the nation's squad list and the shortened
-// stadium names.
+// stadium names; a club chosen while the shirts load gets its own shirts once they are shown.
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
+
+#include "core/ZrPerfTimer.h"
+#include "data/ZrDataTable.h"
+#include "screens/club/ZrShirtRenderRecord.h"
 
 #include "data/ZrDataTables.h"
 #include "screens/club/ZrPlayerSorting.h"
@@ -93,7 +97,10 @@ TEST_F(ClubInfoTest, TheListSortsByTheClickedColumnWithItsIcons)
     EXPECT_EQ(InfoUtf8(info->GetCityText()), "Eastmere");
     EXPECT_EQ(InfoUtf8(info->GetStadiumText()), "Alpha B. G. Delta");
     EXPECT_EQ(InfoUtf8(info->GetNationText()), "NOR");
-    EXPECT_EQ(info->GetShirtState(), 2u);
+    // Without shirt loads the first check shows them as they are.
+    EXPECT_EQ(info->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_LOADING));
+    info->CheckShirtsReady();
+    EXPECT_EQ(info->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_SHOWN));
 
     info->OnColumnClicked(0);
     EXPECT_EQ(Icons(*info), "20000");
@@ -156,4 +163,37 @@ TEST_F(ClubInfoTest, NationSquadsAndStadiumNames)
         EXPECT_EQ(InfoUtf8(ZrGuiInterfaceClubInfo::ShortenStadiumName(ZrString16(n.m_pIn))), n.m_pOut) << n.m_pOut;
     EXPECT_EQ(ZrGuiInterfaceClubInfo::GetColumnSortKind(0), u32(PLAYER_SORT_SHIRT_NUMBER));
     EXPECT_EQ(ZrGuiInterfaceClubInfo::GetColumnSortKind(4), u32(PLAYER_SORT_NATION));
+}
+
+TEST_F(ClubInfoTest, AClubChosenWhileTheShirtsLoadGetsItsOwnShirtsNext)
+{
+    const u32 first = Squad(u"Ashford");
+    const u32 second = Squad(u"Brackwater");
+    Player(second, u"Kell", 5, 65);
+    ZrRefPtr<ZrGuiInterfaceClubInfo> info(new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef::FromRecord(first)));
+    info->StartShirts();
+    auto row = [&](u32 kit) {
+        ZrString16 value;
+        info->GetShirtRecord(kit)->GetLoadJob().GetParameters()->GetParam(ZrConstString8("playerRowId"), &value,
+                                                                          nullptr);
+        return value;
+    };
+    EXPECT_EQ(row(0), ZrString16(u"0xFFFFFFFF")) << "no captain and no player";
+    info->SetSquad(ZrDbRowRef::FromRecord(second));
+    EXPECT_TRUE(info->HasPendingShirtSquad());
+    EXPECT_EQ(info->GetShirtSquad(), ZrDbRowRef::FromRecord(first));
+    for (u32 round = 0; !info->AreShirtsLoaded() && round < 20000; ++round)
+        ZrSleep(1);
+    info->CheckShirtsReady();
+    // The first club's shirts are done; the second club's load now.
+    EXPECT_FALSE(info->HasPendingShirtSquad());
+    EXPECT_EQ(info->GetShirtSquad(), ZrDbRowRef::FromRecord(second));
+    EXPECT_EQ(info->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_RELOADING));
+    const ZrPlayerData captain = ZrSquadData(second).GetCaptain();
+    ASSERT_FALSE(captain.IsNull());
+    EXPECT_EQ(row(1), ZrString16(u"0x%1").Arg(u32(ZrDataTable::GetRecordIndex(captain.GetRecord())), 8, 16, u'0'));
+    for (u32 round = 0; !info->AreShirtsLoaded() && round < 20000; ++round)
+        ZrSleep(1);
+    info->CheckShirtsReady();
+    EXPECT_EQ(info->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_SHOWN));
 }

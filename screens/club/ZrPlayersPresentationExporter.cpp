@@ -2,6 +2,7 @@
 #include "screens/club/ZrPlayersPresentationExporter.h"
 
 #include "core/ZrLogger.h"
+#include "data/ZrDataTables.h"
 #include "render/baking/ZrTextureUtils.h"
 
 ZrString16 ZrPlayersPresentationExporter::MakeFileName(u32 fileIndex)
@@ -16,9 +17,28 @@ ZrPath ZrPlayersPresentationExporter::MakePath(u32 fileIndex)
     return ZrPath(path);
 }
 
+void ZrPlayersPresentationExporter::SetPresentationData(const ZrDbRowRef& row)
+{
+    m_bHasData = !row.IsEmpty();
+    m_uFileIndex = m_bHasData ? ZrPlayersPresentationDataTable::GetFileIndex(row.m_uRecord) : 0;
+}
+
 bool ZrPlayersPresentationExporter::ExportTexture(EnPixelData* pixels)
 {
-    if (!m_pMount || !m_pUnmount || !m_pMount(m_pOwner))
+    if (!m_bHasData) {
+        ZR_LOG_ERROR("ZrPlayersPresentationExporter::ExportTexture: presentation data is missing\n");
+        return false;
+    }
+    if (!ZrTextureUtils::Get()) {
+        ZR_LOG_ERROR("ZrPlayersPresentationExporter::ExportTexture: could not instantiate ZrTextureUtils\n");
+        return false;
+    }
+    if (!m_pOwner || !m_pMount || !m_pUnmount) {
+        ZR_LOG_ERROR("%s", "ZrPlayersPresentationExporter::ExportTexture: ZrPlayersPresentationBakingManager "
+                           "instance is null");
+        return false;
+    }
+    if (!m_pMount(m_pOwner))
         return false;
     const bool written = ZrTextureUtils::SaveTexture(MakePath(m_uFileIndex), pixels);
     if (!written)

@@ -1,0 +1,127 @@
+// ZrBakingManagers drawn tests: on the OpenGL device a portrait is baked through the scene baker: its texture shows
+// the placeholder while baking, then the picture, and the cache holds the DXT5 file whose centre is the scene's
+// white quad and whose corners are transparent.
+#include "game/flow/ZrBakingManagers.h"
+
+#include "core/ZrPerfTimer.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflowGroup.h"
+#include "core/ZrXmlDocManager.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrPlayerData.h"
+#include "engine/frame/EnDxtBlockDecoder.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "rtti/ZrTaskContext.h"
+#include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestPng.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+class ZrBakingManagersDrawnTest : public ZrBakeDeviceFixture
+{
+protected:
+    void TearDown() override
+    {
+        ZrSceneBaker::Destroy();
+        m_kContext = nullptr;
+        ZrBakeDeviceFixture::TearDown();
+    }
+    ZrTaskContext* Context()
+    {
+        if (!m_kContext) {
+            m_kContext = new ZrTaskContext();
+            ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(true);
+            m_kContext->SetWorkflowGroup(group);
+            group->Release();
+        }
+        return m_kContext.Get();
+    }
+    ZrRefPtr<ZrTaskContext> m_kContext;
+};
+} // namespace
+
+TEST_F(ZrBakingManagersDrawnTest, APortraitIsDrawnIntoItsTextureAndTheCache)
+{
+    if (!Start(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    ZrLibraryModule::Start(GetApplicationModule());
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    ASSERT_TRUE(ZrSceneBaker::Create());
+    ASSERT_TRUE(ZrSceneBaker::DrawsPictures());
+    std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / "BakeQuad.esf",
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteFile(Work() / "Portrait.xml", R"(<stream>
+<object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>
+<object class="ZrEntity" name="Head"><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf="BakeQuad.esf" root="BakeQuad"/></scene_object></object></stream>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+
+    const ZrPlayersDataTable* players = ZrDataDatabase::Instance()->GetPlayersTable();
+    ZrPlayerData player;
+    for (u32 slot = 0; slot < players->GetRowCount() && player.IsNull(); ++slot)
+        if (!players->GetRowAt(slot).IsEmpty())
+            player = ZrPlayerData(players->GetRowAt(slot).m_uRecord);
+    ASSERT_FALSE(player.IsNull());
+    ZrPortraitBakingManager portraits;
+    ZrString16 folder;
+    folder.FromUtf8((Work() / "Portraits").c_str());
+    ASSERT_TRUE(portraits.SetOutputDirectory(ZrPath(folder)));
+    const ZrBakeDescription description{ZrString16(u"Portrait.xml"), {}};
+    ZrRefPtr<ZrTexture> texture = portraits.LoadPortraitTexture(player, 64, 64, 0, description, Context());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_BAKING);
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+    for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
+        if (!scheduler->RunTasks(render, 1))
+            ZrSleep(1);
+    scheduler->DestroyJobSlot(render);
+    ASSERT_TRUE(Context()->IsDone());
+    EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_DONE);
+    EXPECT_EQ(portraits.GetBakeCount(), 1u);
+
+    ZrString16 key;
+    ASSERT_TRUE(ZrPortraitBakingManager::MakeCacheKey(player, 64, 64, 0, description, key));
+    const std::string name = ZrToUtf8(portraits.GetCache().GetNaming().GetFileName(key)).CStr();
+    const std::string file = ReadFile(Work() / "Portraits" / name);
+    ASSERT_GE(file.size(), 128u + 16u * 16u * 16u);
+    EXPECT_EQ(file.substr(84, 4), "DXT5");
+    // Level 0's blocks, 16 per row: decode every block into a picture, then read the centre and a corner.
+    EnDxtBlockDecoder decoder;
+    std::vector<u8> rgba(64 * 64 * 4);
+    for (u32 by = 0; by < 16; ++by)
+        for (u32 bx = 0; bx < 16; ++bx) {
+            u8 texels[64];
+            decoder.DecodeDxt5(reinterpret_cast<const u8*>(file.data()) + 128 + (by * 16 + bx) * 16, texels);
+            for (u32 t = 0; t < 16; ++t)
+                for (u32 c = 0; c < 4; ++c)
+                    rgba[((by * 4 + t / 4) * 64 + bx * 4 + t % 4) * 4 + c] = texels[t * 4 + c];
+        }
+    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
+        std::vector<u8> shown(rgba);
+        for (size_t i = 0; i < shown.size(); i += 4) {
+            const u32 a = shown[i + 3];
+            for (u32 c = 0; c < 3; ++c)
+                shown[i + c] = u8((shown[i + c] * a + 64 * (255 - a)) / 255);
+            shown[i + 3] = 255;
+        }
+        ZrTestPng::Write(std::string(dir) + "/portrait_bake.png", 64, 64, shown);
+    }
+    const u8* centre = &rgba[(32 * 64 + 32) * 4];
+    // 5-6-5 white (31, 63, 31) in the decoder's top bits, opaque.
+    EXPECT_EQ(centre[0], 0xF8);
+    EXPECT_EQ(centre[1], 0xFC);
+    EXPECT_EQ(centre[2], 0xF8);
+    EXPECT_EQ(centre[3], 255);
+    EXPECT_EQ(rgba[3], 0) << "a transparent corner";
+    EXPECT_EQ(rgba[(63 * 64 + 63) * 4 + 3], 0);
+}

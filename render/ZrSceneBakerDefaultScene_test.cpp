@@ -1,0 +1,253 @@
+// ZrSceneBakerDefaultScene tests: the default values, the camera found inside a scene instance before or after the
+// models, no camera and a second camera, the forced level of detail, the callbacks' renderer check, and on the
+// OpenGL device the quad scene baked through the scene baker (white inside, the clear colour outside).
+#include "render/ZrSceneBakerDefaultScene.h"
+
+#include "app/ZrCamera.h"
+#include "core/ZrPerfTimer.h"
+#include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflowGroup.h"
+#include "core/ZrXmlDocManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrTaskContext.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneObject.h"
+#include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestPng.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+// Channel c (0 red .. 3 alpha) of an RGBA32 level 0 (bytes in that order).
+u8 Rgba(const EnPixelData* data, u32 x, u32 y, u32 c)
+{
+    return data->GetPixels(0, 0)[(size_t(y) * data->GetWidth(0) + x) * 4 + c];
+}
+
+const char* const BAKE_CAMERA_XML = R"(<object class="ZrCamera" name="BakeCamera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>)";
+const char* const BAKE_QUAD_XML = R"(<object class="ZrEntity" name="Quad"><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf="BakeQuad.esf" root="BakeQuad"/>
+  <lod_ranges><lod from="0"/><lod from="10"/><lod from="20"/></lod_ranges></scene_object></object>)";
+
+class QuadExporter : public ZrSceneBaker::Exporter
+{
+public:
+    bool ExportTexture(EnPixelData* pixels) override
+    {
+        m_spPixels = pixels;
+        return true;
+    }
+    EnPointer<EnPixelData> m_spPixels;
+};
+
+class ZrSceneBakerDefaultSceneTest : public ZrBakeDeviceFixture
+{
+protected:
+    bool StartScene(bool gl)
+    {
+        if (!Start(gl))
+            return false;
+        std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / "BakeQuad.esf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ZrSceneBaker::Destroy();
+        return ZrSceneBaker::Create();
+    }
+    void TearDown() override
+    {
+        ZrSceneBaker::Destroy();
+        m_kContext = nullptr;
+        ZrBakeDeviceFixture::TearDown();
+    }
+    void WriteScene(const char* name, const std::string& body)
+    {
+        WriteFile(Work() / name, "<stream>" + body + "</stream>");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    static std::string Instance(const char* path)
+    {
+        return std::string("<object class=\"ZrSceneInstance\" name=\"Inner\" scene_path=\"") + path + "\"/>";
+    }
+    ZrTaskContext* Context()
+    {
+        if (!m_kContext) {
+            m_kContext = new ZrTaskContext();
+            ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(true);
+            m_kContext->SetWorkflowGroup(group);
+            group->Release();
+        }
+        return m_kContext.Get();
+    }
+    void RunBakes()
+    {
+        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+        for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
+            if (!scheduler->RunTasks(render, 1))
+                ZrSleep(1);
+        scheduler->DestroyJobSlot(render);
+        EXPECT_TRUE(Context()->IsDone());
+    }
+    ZrRefPtr<ZrTaskContext> m_kContext;
+};
+} // namespace
+
+TEST(ZrSceneBakerDefaultSceneFresh, HoldsMinusOneThriceAndNothingElse)
+{
+    ZrRefPtr<ZrSceneBakerDefaultScene> scene(new ZrSceneBakerDefaultScene());
+    for (i32 value : scene->GetDescription().m_aiValues)
+        EXPECT_EQ(value, -1);
+    EXPECT_FALSE(scene->GetDescription().m_bFirstFlag);
+    EXPECT_TRUE(scene->GetDescription().m_bSecondFlag);
+    EXPECT_TRUE(scene->GetPath().IsEmpty());
+    EXPECT_EQ(scene->GetCamera(), nullptr);
+    EXPECT_EQ(scene->GetLoadedScene(), nullptr);
+    EXPECT_EQ(scene->GetSource(), nullptr);
+    EXPECT_TRUE(scene->GetEntities().empty());
+    EXPECT_TRUE(scene->GetSceneObjects().empty());
+    EXPECT_TRUE(scene->GetObjects().empty());
+    EXPECT_EQ(scene->GetRenderView(), nullptr);
+}
+
+TEST_F(ZrSceneBakerDefaultSceneTest, ACameraInsideAnInstanceIsFoundBeforeOrAfterTheModels)
+{
+    ASSERT_TRUE(StartScene(false));
+    WriteScene("Camera.xml", BAKE_CAMERA_XML);
+    struct Row
+    {
+        const char* m_pName;
+        std::string m_strBody;
+    };
+    const Row rows[] = {{"CameraFirst.xml", Instance("Camera.xml") + BAKE_QUAD_XML},
+                        {"CameraLast.xml", std::string(BAKE_QUAD_XML) + Instance("Camera.xml")},
+                        {"CameraTop.xml", std::string(BAKE_CAMERA_XML) + BAKE_QUAD_XML}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.m_pName);
+        WriteScene(row.m_pName, row.m_strBody);
+        ZrRefPtr<ZrSceneBakerDefaultScene> scene(new ZrSceneBakerDefaultScene(ZrPath(ZrString16().FromUtf8(row.m_pName)),
+                                                                              nullptr));
+        ASSERT_TRUE(scene->LoadScene());
+        ASSERT_NE(scene->GetCamera(), nullptr);
+        EXPECT_EQ(scene->GetRenderView()->GetCamera(), scene->GetCamera()->GetEnCamera());
+        EXPECT_EQ(scene->GetRenderView()->GetSceneCount(), 1u);
+        // The camera and the quad's entity.
+        EXPECT_EQ(scene->GetEntities().size(), 2u);
+        EXPECT_TRUE(scene->UpdateScene());
+        EnPointer<EnViewRenderClick> click = scene->CreateViewRenderClick();
+        ASSERT_TRUE(click);
+        EXPECT_EQ(click->GetClearMode(), u32(EnRenderer::CLEAR_ALL));
+        EXPECT_FALSE(click->GetUseRendererBackgroundColor());
+        EXPECT_EQ(click->GetBackgroundColor().m_fA, 0.0f);
+        EXPECT_NE(click->GetProcessor(), nullptr);
+    }
+}
+
+TEST_F(ZrSceneBakerDefaultSceneTest, NoCameraFailsWithItsLineAndASecondCameraStopsItsList)
+{
+    ASSERT_TRUE(StartScene(false));
+    WriteScene("NoCamera.xml", BAKE_QUAD_XML);
+    ZrRefPtr<ZrSceneBakerDefaultScene> none(new ZrSceneBakerDefaultScene(ZrPath(u"NoCamera.xml"), nullptr));
+    EXPECT_FALSE(none->LoadScene());
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "ZrSceneBakerDefaultScene::LoadScene:no camera found in the portrait "
+                                           "objects list\n"),
+              1);
+    std::string second(BAKE_CAMERA_XML);
+    second.replace(second.find("BakeCamera"), 10, "OtherCamera");
+    // The stream lists the objects in reverse document order: BakeCamera, OtherCamera, Quad.
+    WriteScene("TwoCameras.xml", std::string(BAKE_QUAD_XML) + second + BAKE_CAMERA_XML);
+    ZrRefPtr<ZrSceneBakerDefaultScene> two(new ZrSceneBakerDefaultScene(ZrPath(u"TwoCameras.xml"), nullptr));
+    EXPECT_TRUE(two->LoadScene());
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR,
+                          "ZrSceneBakerDefaultScene::LoadScene: multiple cameras found in the scene objects list\n"),
+              1);
+    // The quad came after the second camera in the same list: left out.
+    EXPECT_EQ(two->GetRenderView()->GetSceneCount(), 0u);
+    EXPECT_EQ(two->GetCamera()->GetName(), ZrString8("BakeCamera"));
+    ZrRefPtr<ZrSceneBakerDefaultScene> missing(new ZrSceneBakerDefaultScene(ZrPath(u"Missing.xml"), nullptr));
+    EXPECT_FALSE(missing->LoadScene());
+}
+
+TEST_F(ZrSceneBakerDefaultSceneTest, TheForcedLevelOfDetailKeepsTheLevelsUpToItAtZero)
+{
+    ASSERT_TRUE(StartScene(false));
+    WriteScene("Lod.xml", std::string(BAKE_CAMERA_XML) + BAKE_QUAD_XML);
+    struct Row
+    {
+        u32 m_uForced;
+        f32 m_afRanges[3];
+    };
+    const Row rows[] = {{0, {0.0f, FLT_MAX, FLT_MAX}}, {1, {0.0f, 0.0f, FLT_MAX}}, {5, {0.0f, 0.0f, 0.0f}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.m_uForced);
+        ZrSettings::SetUintUnsafe("ZR_SCENE_BAKER_DEFAULT_FORCED_LOD", row.m_uForced);
+        ZrRefPtr<ZrSceneBakerDefaultScene> scene(new ZrSceneBakerDefaultScene(ZrPath(u"Lod.xml"), nullptr));
+        ASSERT_TRUE(scene->LoadScene());
+        ASSERT_EQ(scene->GetEntities().size(), 2u);
+        ZrModel* model = nullptr;
+        for (const ZrRefPtr<ZrEntity>& entity : scene->GetEntities())
+            if (!model)
+                model = ZrRttiKindCast<ZrModel>(entity->GetSceneObject());
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->GetLodCount(), 3u);
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_EQ(model->GetLodRange(i), row.m_afRanges[i]) << i;
+    }
+    ZrSettings::SetUintUnsafe("ZR_SCENE_BAKER_DEFAULT_FORCED_LOD", 0);
+}
+
+TEST_F(ZrSceneBakerDefaultSceneTest, TheCallbacksRunOnlyOnTheDirect3D9Renderer)
+{
+    ASSERT_TRUE(StartScene(false));
+    EXPECT_TRUE(ZrSceneBakerDefaultScene::PreProcessClick(nullptr, nullptr));
+    EXPECT_TRUE(ZrSceneBakerDefaultScene::RestoreAlphaBlending());
+    Stop();
+    // No renderer (as under any other kind): nothing runs.
+    EXPECT_FALSE(ZrSceneBakerDefaultScene::PreProcessClick(nullptr, nullptr));
+    EXPECT_FALSE(ZrSceneBakerDefaultScene::RestoreAlphaBlending());
+}
+
+TEST_F(ZrSceneBakerDefaultSceneTest, TheQuadSceneBakesWhiteInsideAndTransparentOutside)
+{
+    if (!StartScene(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    WriteScene("Quad.xml", std::string(BAKE_CAMERA_XML) + BAKE_QUAD_XML);
+    ZrRefPtr<ZrSceneBakerDefaultScene> scene(new ZrSceneBakerDefaultScene(ZrPath(u"Quad.xml"), nullptr));
+    ZrRefPtr<QuadExporter> exporter(new QuadExporter);
+    ZrBakingOptions options;
+    options.SetSize(64, 64);
+    options.SetFormat(ZrBakingOptions::FORMAT_RGBA);
+    options.SetBackgroundColor(0.0f, 0.0f, 0.0f, 0.0f);
+    ZrRefPtr<ZrTexture> texture = ZrSceneBaker::Get()->Request(options, scene.Get(), exporter.Get(), Context());
+    ASSERT_TRUE(texture);
+    RunBakes();
+    EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_DONE);
+    ASSERT_TRUE(exporter->m_spPixels);
+    const EnPixelData* pixels = exporter->m_spPixels;
+    ASSERT_EQ(pixels->GetWidth(0), 64u);
+    std::vector<u8> rgba(64 * 64 * 4);
+    for (u32 y = 0; y < 64; ++y)
+        for (u32 x = 0; x < 64; ++x)
+            for (u32 c = 0; c < 4; ++c) {
+                // Over dark grey, so that the transparent clear shows in the picture.
+                const u32 a = Rgba(pixels, x, y, 3);
+                rgba[(y * 64 + x) * 4 + c] = c == 3 ? 255 : u8((Rgba(pixels, x, y, c) * a + 64 * (255 - a)) / 255);
+            }
+    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+        ZrTestPng::Write(std::string(dir) + "/bake_quad.png", 64, 64, rgba);
+    for (u32 c = 0; c < 4; ++c) {
+        EXPECT_EQ(Rgba(pixels, 32, 32, c), 255) << c;
+        EXPECT_EQ(Rgba(pixels, 2, 2, c), 0) << c;
+        EXPECT_EQ(Rgba(pixels, 61, 61, c), 0) << c;
+    }
+    // The quad spans the middle half: 16 .. 47.
+    EXPECT_EQ(Rgba(pixels, 17, 32, 0), 255);
+    EXPECT_EQ(Rgba(pixels, 14, 32, 3), 0);
+}

@@ -1,0 +1,29 @@
+// ZrPortraitScene: the bake scene of a player portrait: the default bake scene that also keeps the animation
+// component of every person in it, so that a live portrait can be asked to show one frame of the pose.
+#pragma once
+
+#include "core/ZrRefPtr.h"
+#include "render/ZrSceneBakerDefaultScene.h"
+
+#include <vector>
+
+class ZrPersonAnimationComponent;
+
+class ZrPortraitScene : public ZrSceneBakerDefaultScene
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    ZrPortraitScene();
+    ZrPortraitScene(const ZrPath& path, ZrTaskContext* context);
+    ~ZrPortraitScene() override;
+
+    // The base load, then each person's animation component (made and attached when it has none) is kept.
+    bool LoadScene() override;
+    // Every kept component shows the frame; true only when all report ready.
+    bool SetAnimationFrame(f32 frame);
+    const std::vector<ZrRefPtr<ZrPersonAnimationComponent>>& GetAnimations() const { return m_kAnimations; }
+
+private:
+    std::vector<ZrRefPtr<ZrPersonAnimationComponent>> m_kAnimations;
+};

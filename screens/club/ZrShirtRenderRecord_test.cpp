@@ -1,0 +1,215 @@
+// ZrShirtRenderRecord tests: a squad without captain formats "0xFFFFFFFF"; the reset callback registers only with
+// the Direct3D 9 renderer, a device reset drops the targets and has the screen load its shirts again; without
+// multisampling no second buffer is made; objects of other classes are reported; on the OpenGL device each kit's
+// shirt is drawn into its 256 x 256 texture in its colour on the clear colour.
+#include "screens/club/ZrShirtRenderRecord.h"
+
+#include "core/ZrPerfTimer.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "screens/club/ZrGuiInterfaceClubInfo.h"
+#include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestPng.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+const char* const SHIRT_SCENE = R"(<stream>
+<object class="ZrCamera" name="ShirtCamera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>
+<object class="ZrEntity" name="Shirt_${playerRowId}"><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf="ShirtKits.esf" root="Kit${teamKit}"/></scene_object></object>
+</stream>)";
+
+class ZrShirtRenderTest : public ZrBakeDeviceFixture
+{
+protected:
+    bool StartShirts(bool gl)
+    {
+        if (!Start(gl))
+            return false;
+        ZrLibraryModule::Start(GetApplicationModule());
+        std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "ShirtKits.esf", Work() / "ShirtKits.esf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Shirt.xml", SHIRT_SCENE);
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        return true;
+    }
+    void TearDown() override
+    {
+        ZrSettings::SetBoolUnsafe("ZR_CLUB_INFO_SHIRT_MULTISAMPLING", true);
+        m_kInfo = nullptr;
+        ZrBakeDeviceFixture::TearDown();
+    }
+    // A screen without a level or a squad, its shirts loaded (inline without workers).
+    ZrGuiInterfaceClubInfo* Screen()
+    {
+        m_kInfo = new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef{0, 0});
+        m_kInfo->StartShirts();
+        Wait();
+        return m_kInfo.Get();
+    }
+    void Wait()
+    {
+        for (u32 round = 0; !m_kInfo->AreShirtsLoaded() && round < 20000; ++round)
+            ZrSleep(1);
+    }
+    ZrRefPtr<ZrGuiInterfaceClubInfo> m_kInfo;
+};
+} // namespace
+
+TEST(ZrShirtRowId, ASquadWithoutCaptainFormatsMinusOne)
+{
+    EXPECT_EQ(ZrGuiInterfaceClubInfo::FormatCaptainRowId(ZrDbRowRef{0, 0}), ZrString16(u"0xFFFFFFFF"));
+}
+
+TEST_F(ZrShirtRenderTest, AResetDropsTheTargetsAndLoadsTheShirtsAgain)
+{
+    ASSERT_TRUE(StartShirts(false));
+    ZrGuiInterfaceClubInfo* info = Screen();
+    ZrShirtRenderRecord* home = info->GetShirtRecord(0);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->GetResetCallbackIndex(), ZrShirtRenderRecord::NO_CALLBACK);
+    auto* renderer = static_cast<EnDX9Renderer*>(EnRenderer::GetRenderer());
+    EXPECT_TRUE(renderer->HasResetNotificationFunc(&ZrShirtRenderRecord::OnDeviceReset, home));
+    ASSERT_TRUE(home->GetLoadJob().IsLoaded());
+    // The parameters the shirt file reads.
+    ZrString16 kit, row;
+    ASSERT_TRUE(home->GetLoadJob().GetParameters()->GetParam(ZrConstString8("teamKit"), &kit, nullptr));
+    ASSERT_TRUE(home->GetLoadJob().GetParameters()->GetParam(ZrConstString8("playerRowId"), &row, nullptr));
+    EXPECT_EQ(kit, ZrString16(u"0"));
+    EXPECT_EQ(row, ZrString16(u"0xFFFFFFFF"));
+    EXPECT_FALSE(home->Render(nullptr, ZrString8("HomeTeamShirt.png"))) << "drawn, but no movie takes it";
+    ASSERT_NE(home->GetTexture(), nullptr);
+    EXPECT_EQ(home->GetTexture()->GetWidth(), 256u);
+    ASSERT_NE(home->GetRenderTarget(), nullptr);
+    info->CheckShirtsReady();
+    EXPECT_EQ(info->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_SHOWN));
+
+    // The device's reset: before it the targets go, after it new shirt tasks run.
+    ASSERT_TRUE(renderer->ResetDevice());
+    EXPECT_EQ(home->GetTexture(), nullptr);
+    EXPECT_EQ(home->GetRenderTarget(), nullptr);
+    EXPECT_EQ(info->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_RELOADING));
+    Wait();
+    info->CheckShirtsReady();
+    EXPECT_EQ(info->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_SHOWN));
+
+    // The record leaves the renderer's lists with it.
+    m_kInfo = nullptr;
+    EXPECT_FALSE(renderer->HasResetNotificationFunc(&ZrShirtRenderRecord::OnDeviceReset, home));
+}
+
+TEST_F(ZrShirtRenderTest, WithoutMultisamplingNoSecondBufferIsMade)
+{
+    ASSERT_TRUE(StartShirts(false));
+    ZrSettings::SetBoolUnsafe("ZR_CLUB_INFO_SHIRT_MULTISAMPLING", false);
+    ZrShirtRenderRecord* away = Screen()->GetShirtRecord(1);
+    ASSERT_NE(away, nullptr);
+    away->Render(nullptr, ZrString8("AwayTeamShirt.png"));
+    ASSERT_NE(away->GetTexture(), nullptr);
+    EXPECT_EQ(away->GetTexture()->GetBuffer()->GetRendererData()->GetMultiSample(), En2DBuffer::MULTISAMPLE_NONE);
+    EXPECT_EQ(away->GetMultisampledBuffer(), nullptr);
+}
+
+TEST_F(ZrShirtRenderTest, AFailedLoadDrawsNothingAndObjectsOfOtherClassesAreReported)
+{
+    ASSERT_TRUE(StartShirts(false));
+    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Shirt.xml",
+              R"(<stream><object class="ZrObject" name="Stray"/></stream>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrShirtRenderRecord* home = Screen()->GetShirtRecord(0);
+    ASSERT_TRUE(home->GetLoadJob().IsLoaded());
+    home->Render(nullptr, ZrString8("HomeTeamShirt.png"));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "ZrGuiInterfaceClubInfo::InternalInit error: object \"Stray\" has invalid "
+                                           "type (\"ZrObject\")\n"),
+              1);
+    std::filesystem::remove(Work() / "Character" / "Player" / "Common" / "XML" / "Shirt.xml");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrShirtRenderRecord* missing = Screen()->GetShirtRecord(1);
+    EXPECT_FALSE(missing->GetLoadJob().IsLoaded());
+    EXPECT_FALSE(missing->Render(nullptr, ZrString8("AwayTeamShirt.png")));
+    EXPECT_EQ(missing->GetTexture(), nullptr);
+}
+
+TEST_F(ZrShirtRenderTest, EachKitsShirtIsDrawnInItsColourOnTheClearColour)
+{
+    if (!StartShirts(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    ZrGuiInterfaceClubInfo* info = Screen();
+    struct Row
+    {
+        u32 m_uKit;
+        u8 m_auColour[3];
+        const char* m_pShot;
+    };
+    const Row rows[] = {{0, {204, 26, 26}, "shirt_home.png"}, {1, {26, 51, 230}, "shirt_away.png"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.m_uKit);
+        ZrShirtRenderRecord* record = info->GetShirtRecord(row.m_uKit);
+        ASSERT_TRUE(record->GetLoadJob().IsLoaded());
+        record->Render(nullptr, ZrString8("Shirt.png"));
+        ASSERT_NE(record->GetTexture(), nullptr);
+        EnPointer<EnPixelData> pixels = ZrTextureBakerManager::Get()->GetRenderedPixelData(record->GetTexture());
+        ASSERT_TRUE(pixels);
+        ASSERT_EQ(pixels->GetWidth(0), 256u);
+        // The read-back is BGRA.
+        auto at = [&](u32 x, u32 y, u32 c) { return Texel(pixels, 0, x, y, c); };
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
+            std::vector<u8> rgba(256 * 256 * 4);
+            for (u32 y = 0; y < 256; ++y)
+                for (u32 x = 0; x < 256; ++x)
+                    for (u32 c = 0; c < 4; ++c)
+                        rgba[(y * 256 + x) * 4 + c] = c == 3 ? 255 : at(x, y, c);
+            ZrTestPng::Write(std::string(dir) + "/" + row.m_pShot, 256, 256, rgba);
+        }
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(at(128, 140, c), row.m_auColour[c], 2) << c;
+        for (u32 c = 0; c < 4; ++c)
+            EXPECT_EQ(at(3, 3, c), 0) << c;
+    }
+}
+
+TEST_F(ZrShirtRenderTest, TheBundledShirtSceneDrawsBothKitsWhole)
+{
+    if (!StartShirts(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    const std::filesystem::path models = Work() / "Character" / "Player" / "Common" / "Models";
+    std::filesystem::create_directories(models);
+    std::filesystem::copy_file(std::filesystem::path(BTV_GAMEDATA_BUILD_DIR) / "Character/Player/Common/Models/Shirt.esf",
+                               models / "Shirt.esf", std::filesystem::copy_options::overwrite_existing);
+    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Shirt.xml",
+              ReadFile(std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "Character/Player/Common/XML/Shirt.xml"));
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrGuiInterfaceClubInfo* info = Screen();
+    for (u32 kit = 0; kit < 2; ++kit) {
+        SCOPED_TRACE(kit);
+        ZrShirtRenderRecord* record = info->GetShirtRecord(kit);
+        ASSERT_TRUE(record->GetLoadJob().IsLoaded());
+        record->Render(nullptr, ZrString8("Shirt.png"));
+        ASSERT_NE(record->GetTexture(), nullptr);
+        EnPointer<EnPixelData> pixels = ZrTextureBakerManager::Get()->GetRenderedPixelData(record->GetTexture());
+        ASSERT_TRUE(pixels);
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
+            std::vector<u8> rgba(256 * 256 * 4);
+            for (u32 y = 0; y < 256; ++y)
+                for (u32 x = 0; x < 256; ++x)
+                    for (u32 c = 0; c < 4; ++c)
+                        rgba[(y * 256 + x) * 4 + c] = c == 3 ? 255 : Texel(pixels, 0, x, y, c);
+            ZrTestPng::Write(std::string(dir) + (kit ? "/shirt_bundled_away.png" : "/shirt_bundled_home.png"), 256, 256,
+                             rgba);
+        }
+        // Opaque at the body's centre, transparent in the corners and beside the body under the sleeves.
+        EXPECT_EQ(Texel(pixels, 0, 128, 150, 3), 255);
+        EXPECT_EQ(Texel(pixels, 0, 2, 2, 3), 0);
+        EXPECT_EQ(Texel(pixels, 0, 20, 200, 3), 0);
+    }
+}
