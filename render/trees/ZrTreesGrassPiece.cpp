@@ -1,4 +1,4 @@
-// ZrTreesGrassPiece: the grass piece's reflected classes, its two flags and its hand-over to the grass generator.
+// ZrTreesGrassPiece: the grass patch's reflected classes, its two flags and its hand-over to the grass generator.
 #include "render/trees/ZrTreesGrassPiece.h"
 
 #include "app/ZrGameStream.h"
@@ -14,16 +14,16 @@
 
 namespace
 {
-constexpr u32 GRASS_CLASS_INDEX_PIECE_DESCRIPTOR = 30;
-constexpr u32 GRASS_CLASS_INDEX_PIECE = 31;
+constexpr u32 GRASS_CLASS_INDEX_PATCH_DESCRIPTOR = 30;
+constexpr u32 GRASS_CLASS_INDEX_PATCH = 31;
 constexpr ZrConstString16 GRASS_NAME_IS_FROM_TEXTURE{u"isFromTexture"};
 constexpr ZrConstString16 GRASS_NAME_CALCULATE_EXTENTS{u"calculateExtents"};
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPiece, "ZrTreesGrassPiece", ZrEntity, RTTI_MODULE_TREES,
-                             GRASS_CLASS_INDEX_PIECE, 6, nullptr)
+                             GRASS_CLASS_INDEX_PATCH, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPiece::Descriptor, "ZrTreesGrassPiece::Descriptor", ZrEntity::Descriptor,
-                             RTTI_MODULE_TREES, GRASS_CLASS_INDEX_PIECE_DESCRIPTOR, 6, nullptr)
+                             RTTI_MODULE_TREES, GRASS_CLASS_INDEX_PATCH_DESCRIPTOR, 6, nullptr)
 
 bool ZrTreesGrassPiece::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
 {
