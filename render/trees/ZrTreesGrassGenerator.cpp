@@ -120,7 +120,7 @@ u32 ZrTreesGrassGenerator::NameLabel(const ZrTreesGrassPiece* piece)
     return h;
 }
 
-// ---- pieces --------------------------------------------------------------------------------------------------------
+// ---- patches --------------------------------------------------------------------------------------------------------
 
 void ZrTreesGrassGenerator::AddPiece(ZrTreesGrassPiece* piece)
 {
@@ -185,7 +185,7 @@ EnMesh* ZrTreesGrassGenerator::BuildAuxiliaryMesh(EnMesh* mesh, bool extents)
                               GRASS_SEMANTIC_COLOR};
     for (u32 semantic : semantics)
         if (!mesh->FindStreamBySemantic(GrassSemantic(semantic), 0)) {
-            ZR_LOG_ERROR("ZrTreesGrassGenerator: a grass piece's mesh has no %s stream\n",
+            ZR_LOG_ERROR("ZrTreesGrassGenerator: a grass patch's mesh has no %s stream\n",
                          EnRenderObject::GetCommonSemantic(semantic));
             return nullptr;
         }
@@ -234,7 +234,7 @@ ZrTreeKit::CGeometryBufferRI* ZrTreesGrassGenerator::BuildTerrainBuffer(const st
         indices += 3ull * mesh->GetPrimitiveCount();
     }
     if (indices > TERRAIN_MAX_INDICES || vertices > TERRAIN_MAX_VERTICES) {
-        ZR_LOG_ERROR("ZrTreesGrassGenerator: the grass pieces need %llu indices and %llu vertices in one pass, more "
+        ZR_LOG_ERROR("ZrTreesGrassGenerator: the grass patches need %llu indices and %llu vertices in one pass, more "
                      "than 65535 and 65536; the grass map is kept\n",
                      (unsigned long long)indices, (unsigned long long)vertices);
         return nullptr;

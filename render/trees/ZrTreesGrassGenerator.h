@@ -1,4 +1,4 @@
-// ZrTreesGrassGenerator: turns the level's grass pieces into the grass map (N × N packed texels drawn from above in
+// ZrTreesGrassGenerator: turns the level's grass patches into the grass map (N × N packed texels drawn from above in
 // up to four passes and read back), then places blades cell by cell by sampling the map, on the main thread or on
 // the trees culling threads, and draws the visible cells. One per trees manager, registered when initialised.
 #pragma once
@@ -46,12 +46,12 @@ public:
     bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
 
-    // Same-named pieces replace each other; an extents piece goes to the front of its list.
+    // Same-named patches replace each other; an extents patch goes to the front of its list.
     void AddPiece(ZrTreesGrassPiece* piece);
     bool HasPendingPieces();
     u32 GetPendingCount(bool fromTexture);
     ZrTreesGrassPiece* GetPendingPiece(bool fromTexture, u32 index);
-    // Builds the map once every pending piece is ready; true (also when it waits).
+    // Builds the map once every pending patch is ready; true (also when it waits).
     bool UpdateGrassMap();
     // The forest's shader loader and its first tree model (the grass wind's leader; may be null).
     bool SetupGrass(ZrTreeKit::CShaderLoader* loader, const ZrTreeKit::CCore* leader);
@@ -70,7 +70,7 @@ public:
     bool WorldToMapTexel(f32 x, f32 y, i32& column, i32& row, i32& fromBottom) const;
     bool RenderEngineModelsToTexture(u32 mask);
 
-    // The mesh a piece feeds to the map (null with one line when it has none or cannot be read); with the extents
+    // The mesh a patch feeds to the map (null with one line when it has none or cannot be read); with the extents
     // flag the mesh's world bounds and transform become the map's.
     EnMesh* BuildAuxiliaryMesh(EnMesh* mesh, bool extents);
     // Null (one line) when a lock fails or the meshes do not fit 16-bit indices.
@@ -119,7 +119,7 @@ private:
     ZrTreeKit::Mat4 m_kMapViewProjection;
     f32 m_fAtlasCellU = 1, m_fAtlasCellV = 1;
     std::vector<ZrRefPtr<ZrTreesGrassPiece>> m_akTexturePieces, m_akPlainPieces;
-    // By name label, in the order the pieces first came.
+    // By name label, in the order the patches first came.
     std::vector<std::pair<u32, EnPointer<EnMesh>>> m_kTextureMeshes, m_kPlainMeshes;
     ZrMutex m_kLock;
     ZrTreeKit::CGrassCullResults m_kCulledCells;

@@ -1,5 +1,5 @@
 // ZrTreesGrass_test: the grass map's records and rules, blade placement (cells, density, types, the two-blade-width
-// check, threads against the main thread), the pieces' lists and caches, the render interface's pools, draws and
+// check, threads against the main thread), the patches' lists and caches, the render interface's pools, draws and
 // shader loading on the recording device, and the grass map and blades drawn on the OpenGL device.
 #include "core/ZrLogger.h"
 #include "core/ZrThreadSystem.h"
@@ -74,7 +74,7 @@ std::string Quality(u32 density, f32 cellSize)
            "\"/><b name=\"ZR_TREES_GRASS_CELL_SIZE\" value=\"" + std::to_string(cellSize) + "\"/></quality>";
 }
 
-// A mesh of triangles with the four streams a grass piece needs; one colour for every vertex.
+// A mesh of triangles with the four streams a grass patch needs; one colour for every vertex.
 EnPointer<EnMesh> MakeMesh(const std::vector<f32>& positions, const std::vector<u16>& indices, const u8* rgb)
 {
     EnPointer<EnMesh> mesh = new EnMesh;
@@ -306,7 +306,7 @@ TEST(ZrTreesGrassTexel, FieldsTruncateClampAndKeepEachOther)
     EXPECT_FLOAT_EQ(k.GetTintB(1), 0.0f);
 }
 
-// ---- pieces ----------------------------------------------------------------------------------------------------
+// ---- patches ----------------------------------------------------------------------------------------------------
 
 TEST_F(ZrTreesGrassTest, SameNamedPiecesReplaceEachOtherAndExtentsPiecesGoFirst)
 {
@@ -339,11 +339,11 @@ TEST_F(ZrTreesGrassTest, SameNamedPiecesReplaceEachOtherAndExtentsPiecesGoFirst)
     g->AddPiece(later.Get());
     g->UpdateGrassMap();
     EXPECT_EQ(g->GetCachedMeshCount(false), 3u);
-    // The bounds are those of the extents piece.
+    // The bounds are those of the extents patch.
     EXPECT_FLOAT_EQ(g->GetMax().m_fX, 8.0f);
     EXPECT_FLOAT_EQ(g->GetExtent().m_fZ, 2.0f);
 
-    // A piece not yet updated holds the whole build back.
+    // A patch not yet updated holds the whole build back.
     auto waiting = Piece("Late", false, false, a);
     waiting->SetReady(false);
     g->AddPiece(waiting.Get());
@@ -693,7 +693,7 @@ TEST_F(ZrTreesGrassTest, TheMapPassesOnOpenGLDecodeToTheShippedTerrainStatement)
                 EXPECT_EQ(t.GetTintABits(0), u32(200 / 255.0f * 15));
                 EXPECT_EQ(t.GetTintABits(1), u32(100 / 255.0f * 15));
                 EXPECT_EQ(t.GetTintABits(2), u32(40 / 255.0f * 15));
-                EXPECT_EQ(t.GetWord(3), 0u) << "tint B comes from texture pieces only";
+                EXPECT_EQ(t.GetWord(3), 0u) << "tint B comes from texture patches only";
             } else if (!edge) {
                 // The bare floor: height 0, no grass (the raised corner texel aside).
                 if (col == 0 && row == 0)
