@@ -4,7 +4,6 @@
 #include "render/ZrFxaaEffect.h"
 
 #include "core/ZrSettings.h"
-#include "engine/dx9/EnD3DXEffectShaderLib.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnImageConverter.h"
 #include "engine/frame/EnPixelData.h"
@@ -12,8 +11,7 @@
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/material/EnSingleShaderMaterial.h"
-#include "engine/material/shader/EnShaderConstantMap.h"
-#include "engine/material/shader/EnShaderFactory.h"
+#include "tests/EnGameEffectsScope.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
 
@@ -40,45 +38,9 @@ f32 EdgeDistance(u32 x, u32 y)
 class ZrFxaaEffectDrawingTest : public testing::Test
 {
 protected:
-    ZrFxaaEffectDrawingTest()
-    {
-        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
-            EnShaderConstantMap::CreatePredefinedMappings();
-            m_bOwnTables = true;
-        }
-    }
-    ~ZrFxaaEffectDrawingTest() override
-    {
-        if (EnShaderFactory* factory = EnShaderFactory::GetInstance()) {
-            factory->RemoveAllShaders();
-            factory->RemoveAllLibraries();
-        }
-        if (m_spFactory)
-            EnShaderFactory::SetInstance(nullptr);
-        m_spFactory = nullptr;
-        m_spLibrary = nullptr;
-        EnD3DXEffectFactory::Shutdown();
-        EnD3DXEffectLoader::Shutdown();
-        m_kRenderer.Drop();
-        if (m_bOwnTables)
-            EnShaderConstantMap::DestroyPredefinedMappings();
-        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1);
-    }
+    ~ZrFxaaEffectDrawingTest() override { ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1); }
     // The game's effect files, reachable by name through the shader factory as the renderer manager makes them.
-    bool LoadShaders()
-    {
-        if (!EnShaderFactory::GetInstance()) {
-            m_spFactory = new EnShaderFactory();
-            EnShaderFactory::SetInstance(m_spFactory);
-        }
-        const std::string dir = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Shaders";
-        const char* dirs[1] = {dir.c_str()};
-        m_spLibrary = LoadD3DXEffectFiles(m_kRenderer.Get(), 1, dirs, false);
-        if (!m_spLibrary)
-            return false;
-        EnShaderFactory::GetInstance()->InsertLibrary(m_spLibrary);
-        return true;
-    }
+    bool LoadShaders() { return m_kEffects.Load((std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Shaders").c_str()); }
     EnSourceTexture* Scene()
     {
         m_spPattern = new EnPixelData(WIDTH, HEIGHT, EnPixelFormat::RGBA32, 1, 1);
@@ -125,10 +87,8 @@ protected:
 
     EnTestEngineScope m_kEngine;
     EnOffscreenRenderer m_kRenderer;
-    EnPointer<EnShaderFactory> m_spFactory;
-    EnPointer<EnShaderLibraryBase> m_spLibrary;
+    EnGameEffectsScope m_kEffects{m_kRenderer};
     EnPointer<EnPixelData> m_spPattern;
-    bool m_bOwnTables = false;
 };
 } // namespace
 

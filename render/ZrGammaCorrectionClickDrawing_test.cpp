@@ -3,12 +3,10 @@
 // operation is the one it found once the click is done.
 #include "render/ZrGammaCorrectionClick.h"
 
-#include "engine/dx9/EnD3DXEffectShaderLib.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/material/EnSingleShaderMaterial.h"
-#include "engine/material/shader/EnShaderConstantMap.h"
-#include "engine/material/shader/EnShaderFactory.h"
+#include "tests/EnGameEffectsScope.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
 
@@ -25,43 +23,8 @@ constexpr u32 GAMMA_HEIGHT = 180;
 class ZrGammaCorrectionClickDrawingTest : public testing::Test
 {
 protected:
-    ZrGammaCorrectionClickDrawingTest()
-    {
-        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
-            EnShaderConstantMap::CreatePredefinedMappings();
-            m_bOwnTables = true;
-        }
-    }
-    ~ZrGammaCorrectionClickDrawingTest() override
-    {
-        if (EnShaderFactory* factory = EnShaderFactory::GetInstance()) {
-            factory->RemoveAllShaders();
-            factory->RemoveAllLibraries();
-        }
-        if (m_spFactory)
-            EnShaderFactory::SetInstance(nullptr);
-        m_spFactory = nullptr;
-        m_spLibrary = nullptr;
-        EnD3DXEffectFactory::Shutdown();
-        EnD3DXEffectLoader::Shutdown();
-        m_kRenderer.Drop();
-        if (m_bOwnTables)
-            EnShaderConstantMap::DestroyPredefinedMappings();
-    }
-    bool LoadShaders()
-    {
-        if (!EnShaderFactory::GetInstance()) {
-            m_spFactory = new EnShaderFactory();
-            EnShaderFactory::SetInstance(m_spFactory);
-        }
-        const std::string dir = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Shaders";
-        const char* dirs[1] = {dir.c_str()};
-        m_spLibrary = LoadD3DXEffectFiles(m_kRenderer.Get(), 1, dirs, false);
-        if (!m_spLibrary)
-            return false;
-        EnShaderFactory::GetInstance()->InsertLibrary(m_spLibrary);
-        return true;
-    }
+    // The game's effect files, reachable by name through the shader factory as the renderer manager makes them.
+    bool LoadShaders() { return m_kEffects.Load((std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Shaders").c_str()); }
     // A 0.25 grey frame, then the click with that offset; the blend operation left behind in blendOpAfter.
     EnPointer<EnPixelData> Draw(f32 gamma, const char* shot, u32& blendOpAfter)
     {
@@ -86,9 +49,7 @@ protected:
 
     EnTestEngineScope m_kEngine;
     EnOffscreenRenderer m_kRenderer;
-    EnPointer<EnShaderFactory> m_spFactory;
-    EnPointer<EnShaderLibraryBase> m_spLibrary;
-    bool m_bOwnTables = false;
+    EnGameEffectsScope m_kEffects{m_kRenderer};
 };
 } // namespace
 

@@ -3,20 +3,19 @@
 // (bar 3x) and HDR at bloom quality 2 with tone mapping (bar 10x), against the reference frame of a clear and one
 // full-screen textured quad in raw device calls, in wall time. Run by hand.
 #include "core/ZrSettings.h"
-#include "engine/dx9/EnD3DXEffectShaderLib.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderTargetGroup.h"
-#include "engine/material/shader/EnShaderConstantMap.h"
-#include "engine/material/shader/EnShaderFactory.h"
 #include "render/ZrFxaaEffect.h"
 #include "render/postprocessing/ZrHighDynamicRangeEffect.h"
 #include "tests/EnBenchReferenceFrame.h"
+#include "tests/EnGameEffectsScope.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 namespace
@@ -28,42 +27,20 @@ struct EffectBench
 {
     EffectBench()
     {
+        // The engine scope after the scene framework, which started the engine, so the scope never stops it.
         ZrTestStartSceneFramework();
-        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
-            EnShaderConstantMap::CreatePredefinedMappings();
-            m_bOwnTables = true;
-        }
-        if (!m_kRenderer.Make(EFFECT_WIDTH, EFFECT_HEIGHT))
-            return;
-        if (!EnShaderFactory::GetInstance()) {
-            m_spFactory = new EnShaderFactory();
-            EnShaderFactory::SetInstance(m_spFactory);
-        }
-        const std::string folder = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Shaders";
-        const char* dirs[1] = {folder.c_str()};
-        m_spLibrary = LoadD3DXEffectFiles(m_kRenderer.Get(), 1, dirs, false);
-        if (m_spLibrary)
-            EnShaderFactory::GetInstance()->InsertLibrary(m_spLibrary);
+        m_kEngine.emplace();
+        m_kEffects.emplace(m_kRenderer);
+        if (m_kRenderer.Make(EFFECT_WIDTH, EFFECT_HEIGHT))
+            m_bReady = m_kEffects->Load((std::string(BTV_GAMEDATA_BUILD_DIR) + "/Shaders").c_str());
     }
     ~EffectBench()
     {
-        if (EnShaderFactory* factory = EnShaderFactory::GetInstance()) {
-            factory->RemoveAllShaders();
-            factory->RemoveAllLibraries();
-        }
-        if (m_spFactory)
-            EnShaderFactory::SetInstance(nullptr);
-        m_spFactory = nullptr;
-        m_spLibrary = nullptr;
-        EnD3DXEffectFactory::Shutdown();
-        EnD3DXEffectLoader::Shutdown();
-        m_kRenderer.Drop();
-        if (m_bOwnTables)
-            EnShaderConstantMap::DestroyPredefinedMappings();
+        m_kEffects.reset();
         ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1);
         ZrSettings::SetUintUnsafe("ZR_BLOOM_QUALITY", 2);
     }
-    bool Ready() const { return m_spLibrary != nullptr; }
+    bool Ready() const { return m_bReady; }
 
     // One frame: the scene clear into the effect's input, the effect's clicks as slot 4 draws them, presented.
     void Frame(ZrPostProcessingEffect& effect, EnViewRenderClick& scene)
@@ -103,11 +80,10 @@ struct EffectBench
             Frame(effect, scene);
     }
 
-    EnTestEngineScope m_kEngine;
+    std::optional<EnTestEngineScope> m_kEngine;
     EnOffscreenRenderer m_kRenderer;
-    EnPointer<EnShaderFactory> m_spFactory;
-    EnPointer<EnShaderLibraryBase> m_spLibrary;
-    bool m_bOwnTables = false;
+    std::optional<EnGameEffectsScope> m_kEffects;
+    bool m_bReady = false;
 };
 
 void BM_FxaaQuality1FrameOnGL(benchmark::State& state)

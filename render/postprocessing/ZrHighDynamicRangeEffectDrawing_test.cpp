@@ -5,24 +5,21 @@
 #include "render/postprocessing/ZrHighDynamicRangeEffect.h"
 
 #include "core/ZrSettings.h"
-#include "engine/dx9/EnD3DXEffectShaderLib.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/material/EnShader.h"
-#include "engine/material/shader/EnShaderConstantMap.h"
-#include "engine/material/shader/EnShaderFactory.h"
+#include "tests/EnGameEffectsScope.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace
@@ -38,41 +35,14 @@ protected:
     {
         ZrTestStartSceneFramework();
         m_kEngine.emplace();
-        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
-            EnShaderConstantMap::CreatePredefinedMappings();
-            m_bOwnTables = true;
-        }
+        m_kEffects.emplace(m_kRenderer);
     }
     ~ZrHighDynamicRangeEffectDrawingTest() override
     {
-        if (EnShaderFactory* factory = EnShaderFactory::GetInstance()) {
-            factory->RemoveAllShaders();
-            factory->RemoveAllLibraries();
-        }
-        if (m_spFactory)
-            EnShaderFactory::SetInstance(nullptr);
-        m_spFactory = nullptr;
-        m_spLibrary = nullptr;
-        EnD3DXEffectFactory::Shutdown();
-        EnD3DXEffectLoader::Shutdown();
-        m_kRenderer.Drop();
-        if (m_bOwnTables)
-            EnShaderConstantMap::DestroyPredefinedMappings();
+        m_kEffects.reset();
         ZrSettings::SetUintUnsafe("ZR_BLOOM_QUALITY", 2);
     }
-    bool LoadShaders()
-    {
-        if (!EnShaderFactory::GetInstance()) {
-            m_spFactory = new EnShaderFactory();
-            EnShaderFactory::SetInstance(m_spFactory);
-        }
-        const char* dirs[1] = {ShaderFolder().c_str()};
-        m_spLibrary = LoadD3DXEffectFiles(m_kRenderer.Get(), 1, dirs, false);
-        if (!m_spLibrary)
-            return false;
-        EnShaderFactory::GetInstance()->InsertLibrary(m_spLibrary);
-        return true;
-    }
+    bool LoadShaders() { return m_kEffects->Load(ShaderFolder().c_str()); }
     static const std::string& ShaderFolder()
     {
         static const std::string folder = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Shaders";
@@ -95,9 +65,7 @@ protected:
     // framework, whose shutdown at exit then frees into the stopped engine.
     std::optional<EnTestEngineScope> m_kEngine;
     EnOffscreenRenderer m_kRenderer;
-    EnPointer<EnShaderFactory> m_spFactory;
-    EnPointer<EnShaderLibraryBase> m_spLibrary;
-    bool m_bOwnTables = false;
+    std::optional<EnGameEffectsScope> m_kEffects;
 };
 } // namespace
 
@@ -112,7 +80,7 @@ TEST_F(ZrHighDynamicRangeEffectDrawingTest, EveryShippedEffectFileCompiles)
             continue;
         ++files;
         const std::string name = entry.path().stem().string();
-        EnShader* shader = m_spLibrary->GetShader(m_kRenderer.Get(), name.c_str(), 0);
+        EnShader* shader = m_kEffects->GetLibrary()->GetShader(m_kRenderer.Get(), name.c_str(), 0);
         EXPECT_TRUE(shader && shader->Initialize()) << name;
     }
     EXPECT_GE(files, 26u);
