@@ -326,8 +326,8 @@ void ZrD3D9PackFixedVertex(const ZrD3D9State& state, const ZrD3D9FixedInputs& in
 // dimensions: per stage 0 (no texture), 2 or 6 (cube).
 void ZrD3D9PackFixedPixel(const ZrD3D9State& state, bool fixedVertex, const u32* dimensions, float* out);
 // The fixed-function pixel stage specialised for packed constants (stage codes baked in; constants and texture
-// factor read from the same uniforms), and the key of what it bakes in: equal keys give the same program.
-std::string ZrD3D9FixedPixelKey(const float* packed);
+// factor read from the same uniforms), and the key of what it bakes in (into key): equal keys give the same program.
+void ZrD3D9FixedPixelKey(const float* packed, std::string& key);
 ZrD3DXGlslStage ZrD3D9MakeFixedPixelStage(const float* packed);
 
 // The caps of a profile.

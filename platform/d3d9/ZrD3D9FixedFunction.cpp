@@ -395,19 +395,19 @@ const ZrD3DXGlslStage& ZrD3D9FixedPixelStage()
     return s_k;
 }
 
-std::string ZrD3D9FixedPixelKey(const float* packed)
+void ZrD3D9FixedPixelKey(const float* packed, std::string& key)
 {
-    // The stages' codes up to the first disabled one and the specular switch: what the specialised program bakes in.
-    std::string key;
+    // The stages' codes up to the first disabled one and the specular switch, one byte each (every code is below
+    // 256): what the specialised program bakes in. Written into the caller's buffer, which keeps its capacity.
+    key.clear();
     for (int i = 0; i < 8; ++i) {
-        for (int v = 0; v < (packed[i * 16] == 1.0f ? 1 : 12); ++v)
-            key += std::to_string(int(packed[i * 16 + v])) + ",";
-        if (packed[i * 16] == 1.0f)
+        const bool disabled = packed[i * 16] == 1.0f;
+        for (int v = 0; v < (disabled ? 1 : 12); ++v)
+            key.push_back(char(u8(int(packed[i * 16 + v]))));
+        if (disabled)
             break;
-        key += ";";
     }
-    key += packed[33 * 4] != 0.0f ? "s" : "-";
-    return key;
+    key.push_back(packed[33 * 4] != 0.0f ? 's' : '-');
 }
 
 ZrD3DXGlslStage ZrD3D9MakeFixedPixelStage(const float* packed)

@@ -465,14 +465,19 @@ protected:
         const std::string* fixedKey = nullptr;
         if (!ps) {
             PackFixedPixel(!vs, fixedPixel);
-            fixedKey = &*m_kFixedPixelKeys.insert(ZrD3D9FixedPixelKey(fixedPixel)).first;
+            // A key seen before is found without making a string: draws stay free of allocations.
+            ZrD3D9FixedPixelKey(fixedPixel, m_strFixedKeyScratch);
+            auto found = m_kFixedPixelKeys.find(m_strFixedKeyScratch);
+            if (found == m_kFixedPixelKeys.end())
+                found = m_kFixedPixelKeys.insert(m_strFixedKeyScratch).first;
+            fixedKey = &*found;
         }
         const LinkedProgram& program = Linked(vs, ps, fixedKey, fixedPixel);
         if (!program.m_bOk)
             return;
         ApplyRasterState();
         glUseProgram(program.m_uProgram);
-        UploadUniforms(program, vs, ps, elements);
+        UploadUniforms(program, vs, ps, elements, ps ? nullptr : fixedPixel);
         BindTextures(program);
         glBindVertexArray(m_uVertexArray);
         if (!fromStreams) {
@@ -1001,8 +1006,9 @@ private:
         glDisable(GL_SCISSOR_TEST);
     }
 
+    // fixedPixel: the packed fixed-function pixel constants of this draw when it has no pixel program.
     void UploadUniforms(const LinkedProgram& program, ZrD3D9ShaderBase* vs, ZrD3D9ShaderBase* ps,
-                        const std::vector<D3DVERTEXELEMENT9>& elements)
+                        const std::vector<D3DVERTEXELEMENT9>& elements, const float* fixedPixel)
     {
         const ZrD3D9State& s = m_kState;
         const DWORD* rs = s.m_auRender;
@@ -1027,8 +1033,11 @@ private:
         }
         if (program.m_bFixedPixel) {
             float packed[ZR_D3D9_FIXED_PIXEL_VECTORS * 4];
-            PackFixedPixel(program.m_bFixedVertex, packed);
-            glUniform4fv(program.m_iFixedPixel, GLsizei(ZR_D3D9_FIXED_PIXEL_VECTORS), packed);
+            if (!fixedPixel) {
+                PackFixedPixel(program.m_bFixedVertex, packed);
+                fixedPixel = packed;
+            }
+            glUniform4fv(program.m_iFixedPixel, GLsizei(ZR_D3D9_FIXED_PIXEL_VECTORS), fixedPixel);
         } else {
             UploadBanks(program.m_aiPixelBanks, program.m_auPixelCounts, s.m_afPixelF, 224, s.m_aiPixelI,
                         s.m_abPixelB);
@@ -1127,6 +1136,7 @@ private:
     // The keys of the specialised fixed-function pixel programs; kept for the device's life, so their addresses
     // stay valid keys of m_kLinked.
     std::set<std::string> m_kFixedPixelKeys;
+    std::string m_strFixedKeyScratch;
     GLuint m_uVertexArray = 0;
     GLuint m_uStreamBuffer = 0;
     GLuint m_uStreamIndices = 0;
