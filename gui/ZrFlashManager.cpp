@@ -5,6 +5,7 @@
 #include "app/ZrCamera.h"
 #include "app/ZrEngineApplication.h"
 #include "app/ZrRendererManager.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/collision/EnBoundingVolume.h"
@@ -24,6 +25,7 @@
 #include "io/ZrFileStream.h"
 #include "platform/ZrPlatformTime.h"
 #include "scene/ZrBakingCanvas.h"
+#include "platform/flash/ZrFxMovieDef.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrCollisionObject.h"
@@ -331,7 +333,26 @@ EnGFxMovie* ZrFlashManager::LoadBridgeMovie(const ZrPath& path, u32 kind, bool i
         movie->Release();
         return nullptr;
     }
+    BindImageSources(movie);
     return movie;
+}
+
+void ZrFlashManager::BindImageSources(EnGFxMovie* movie)
+{
+    // An image that names an engine texture shows it until the game sets another; a missing file leaves the image
+    // unbound (drawn as nothing), silently: a movie may name a texture the game always replaces.
+    ZrTextureManager* textures = ZrTextureManager::Instance();
+    if (!textures || !movie->m_pkMovieDef)
+        return;
+    for (const ZrFxMovieDef::Image& image : movie->m_pkMovieDef->GetImages()) {
+        if (image.m_strSource.empty())
+            continue;
+        ZrString16 source;
+        source.FromUtf8(ZrConstString8(image.m_strSource.c_str()));
+        const ZrRefPtr<ZrTexture> texture = textures->LoadTexture(ZrPath(source), ZrTextureManager::LT_SILENT);
+        if (texture && texture->GetEnTexture())
+            movie->SetImage(image.m_strName.c_str(), texture->GetEnTexture());
+    }
 }
 
 ZrFlashMovie* ZrFlashManager::Register(ZrFlashMovie* movie)
