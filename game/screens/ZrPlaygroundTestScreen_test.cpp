@@ -22,6 +22,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
@@ -444,21 +445,21 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         const char* m_pAnchor;
         u32 m_uKind;
         bool m_bWorkPhaseOnly;
+        const char* m_pOwner; // the level entity the icon belongs to, or none
+        const char* m_pFrame; // the setting of the frame its button shows
     } expected[] = {
-        {W::CLUBINFO_ID, "Clubhouse_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false},
-        {W::TRAINING_SCHEDULER_ID, "Canteen_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false},
-        {W::TACTICALEDITOR_ID, "Lounge_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false},
-        {W::COMPETITION_ID, "Terrace_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false},
-        {W::CHALLENGE_ID, "GamesRoom_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false},
-        {W::MARKET_ID, "MediaRoom_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false},
-        {W::BIG_PITCH_ID, "MainPitch_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_OUTDOOR_INTERFACE, true},
-        {W::SMALLPITCH_ID, "TrainingPitch_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_OUTDOOR_INTERFACE, true},
-        {W::GOAL_PITCH_ID, "GoaliePitch_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_OUTDOOR_INTERFACE, true},
-        {W::REMOVEALLPLAYERSFROMEXERCISES_ID, "TrainingPitch_WhistleAnchor",
-         ZrGuiInterfaceBuildingIcons::KIND_TRAINING_COMMANDS, true},
-        {W::ERASEALLTRAININGEXERCISES_ID, "TrainingPitch_EraseAnchor", ZrGuiInterfaceBuildingIcons::KIND_TRAINING_COMMANDS,
-         true},
-        {W::DOWHATYOUWANT_ID, "TrainingPitch_FreeTimeAnchor", ZrGuiInterfaceBuildingIcons::KIND_TRAINING_COMMANDS, true},
+        {W::CLUBINFO_ID, "Clubhouse_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "ClubhouseBuilding", "ZR_GUI_MI_WORLD_ICON_CLUB_INFO"},
+        {W::TRAINING_SCHEDULER_ID, "Canteen_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "CanteenBuilding", "ZR_GUI_MI_WORLD_ICON_SCHEDULER"},
+        {W::TACTICALEDITOR_ID, "Lounge_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "LoungeBuilding", "ZR_GUI_MI_WORLD_ICON_TACTICS"},
+        {W::COMPETITION_ID, "Terrace_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "TerraceBuilding", "ZR_GUI_MI_WORLD_ICON_COMPETITIONS"},
+        {W::CHALLENGE_ID, "GamesRoom_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "GamesRoomBuilding", "ZR_GUI_MI_WORLD_ICON_CHALLENGES"},
+        {W::MARKET_ID, "MediaRoom_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "MediaRoomBuilding", "ZR_GUI_MI_WORLD_ICON_MARKET"},
+        {W::BIG_PITCH_ID, "MainPitch_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_OUTDOOR_INTERFACE, true, "MainPitchGround", "ZR_GUI_MI_WORLD_ICON_MAIN_PITCH"},
+        {W::SMALLPITCH_ID, "TrainingPitch_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_OUTDOOR_INTERFACE, true, "TrainingPitchGround", "ZR_GUI_MI_WORLD_ICON_TRAINING_PITCH"},
+        {W::GOAL_PITCH_ID, "GoaliePitch_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_OUTDOOR_INTERFACE, true, "GoaliePitchGround", "ZR_GUI_MI_WORLD_ICON_GOALIE_PITCH"},
+        {W::REMOVEALLPLAYERSFROMEXERCISES_ID, "TrainingPitch_WhistleAnchor", ZrGuiInterfaceBuildingIcons::KIND_TRAINING_COMMANDS, true, nullptr, "ZR_GUI_MI_WORLD_ICON_WHISTLE"},
+        {W::ERASEALLTRAININGEXERCISES_ID, "TrainingPitch_EraseAnchor", ZrGuiInterfaceBuildingIcons::KIND_TRAINING_COMMANDS, true, nullptr, "ZR_GUI_MI_WORLD_ICON_ERASE"},
+        {W::DOWHATYOUWANT_ID, "TrainingPitch_FreeTimeAnchor", ZrGuiInterfaceBuildingIcons::KIND_TRAINING_COMMANDS, true, nullptr, "ZR_GUI_MI_WORLD_ICON_FREE_TIME"},
     };
     const ZrPhaseDirector* phases = screen->GetPhaseDirector();
     ASSERT_TRUE(phases);
@@ -480,6 +481,16 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         ASSERT_TRUE(entry->m_kEntity && entry->m_kEntity->GetAnchor()) << row.m_pAnchor;
         EXPECT_STREQ(entry->m_kEntity->GetAnchor()->GetName().CStr(), row.m_pAnchor);
         EXPECT_EQ(entry->m_kEntity->GetActivity(), icons->GetIconsActivity()) << row.m_pAnchor;
+        // Owned buttons and training commands show their frame of the strip.
+        if (row.m_pOwner) {
+            ASSERT_TRUE(entry->m_pOwner) << row.m_pAnchor;
+            EXPECT_STREQ(entry->m_pOwner->GetName().CStr(), row.m_pOwner);
+        } else {
+            EXPECT_EQ(entry->m_pOwner, nullptr) << row.m_pAnchor;
+        }
+        auto* iconButton = ZrRttiKindCast<ZrGuiIconButton>(entry->m_pButton);
+        ASSERT_TRUE(iconButton) << row.m_pAnchor;
+        EXPECT_EQ(iconButton->GetIconIndex(), ZrSettings::GetUintUnsafe(row.m_pFrame)) << row.m_pAnchor;
     }
     EXPECT_EQ(buildings, 6u) << "one button over every building";
     EXPECT_EQ(icons->GetEntryCount(), built);
