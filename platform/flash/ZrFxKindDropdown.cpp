@@ -20,7 +20,7 @@ constexpr u32 DROPDOWN_OPEN = 768, DROPDOWN_SELECTED = 769, DROPDOWN_CHOSEN = 76
 constexpr u32 DROPDOWN_BUTTON = 769, DROPDOWN_SHOW = 770, DROPDOWN_CLEAR = 771;
 constexpr u32 DROPDOWN_ADD_ROW = 512, DROPDOWN_REMOVE_ROW = 513, DROPDOWN_CLEAR_ROWS = 515, DROPDOWN_ADD_COLUMN = 516,
               DROPDOWN_HIGHLIGHT = 517, DROPDOWN_SCROLL_BAR = 518, DROPDOWN_ITEM_ABOVE = 520,
-              DROPDOWN_RESET_SELECTION = 521, DROPDOWN_ROW_COMPLETE = 522;
+              DROPDOWN_RESET_SELECTION = 521, DROPDOWN_ROW_COMPLETE = 522, DROPDOWN_REFRESH = 523;
 constexpr u32 DROPDOWN_CONTAINER_SELECTED = 515;
 constexpr u32 DROPDOWN_ROW_SELECTED = 513;
 constexpr f32 DROPDOWN_ROW_HEIGHT = 28.0f;
@@ -191,6 +191,7 @@ public:
         case DROPDOWN_SCROLL_BAR:
         case DROPDOWN_ITEM_ABOVE:
         case DROPDOWN_ROW_COMPLETE: return true; // an open list shows at most eight entries and scrolls by the wheel
+        case DROPDOWN_REFRESH: break;           // the entries changed: lay the button and the list out again
         default: return false;
         }
         Layout(view, node);
