@@ -35,6 +35,9 @@ struct DropdownData : ZrFxKindData
     i32 m_iHighlight = -1;
     i32 m_iFirst = 0;
     f32 m_fRowHeight = 0;
+    // The entry the button shows, -1 for none: followed every advance, so that an entry whose text comes after
+    // the choice (an entry filled before its widget registered) shows it.
+    i32 m_iShown = -1;
 };
 
 const std::string* DropdownText(const ZrFxValue* args, u32 count, u32 k)
@@ -131,6 +134,7 @@ public:
             Show(view, node, *data, index);
             break;
         case DROPDOWN_CLEAR:
+            data->m_iShown = -1;
             if (data->m_iButton >= 0)
                 view.SetNodeText(static_cast<u32>(data->m_iButton), std::string());
             data->m_iHighlight = -1;
@@ -288,7 +292,19 @@ public:
     }
 
     // Entries arrive through the list's own methods: the places follow at each advance.
-    void OnAdvance(ZrFxMovieView& view, u32 node, f32) override { Layout(view, node); }
+    void OnAdvance(ZrFxMovieView& view, u32 node, f32) override
+    {
+        Layout(view, node);
+        DropdownData* data = DropdownOf(view, node);
+        if (!data || data->m_iShown < 0 || data->m_iButton < 0)
+            return;
+        const std::vector<u32> entries = DropdownEntries(view, *data);
+        if (data->m_iShown >= static_cast<i32>(entries.size()))
+            return;
+        const std::string text = view.GetNodeShownText(entries[static_cast<size_t>(data->m_iShown)]);
+        if (text != view.GetNodeShownText(static_cast<u32>(data->m_iButton)))
+            view.SetNodeText(static_cast<u32>(data->m_iButton), text);
+    }
 
     static void SetOpen(ZrFxMovieView& view, u32 node, DropdownData& data, bool open)
     {
@@ -312,9 +328,11 @@ private:
     static void Show(ZrFxMovieView& view, u32 node, DropdownData& data, i32 index)
     {
         const std::vector<u32> entries = DropdownEntries(view, data);
+        // An entry not made yet shows once it is (the next advances).
+        data.m_iShown = index;
         if (index < 0 || index >= static_cast<i32>(entries.size())) {
             if (index >= 0)
-                view.LogLine("DropdownMenu has no entry " + std::to_string(index) + " to show");
+                view.LogLine("DropdownMenu has no entry " + std::to_string(index) + " to show yet");
             return;
         }
         view.StoreProperty(node, DROPDOWN_SELECTED, ZrFxValue::Number(index));
