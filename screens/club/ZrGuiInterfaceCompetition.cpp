@@ -21,7 +21,6 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
-#include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiScrollingList.h"
 #include "gui/ZrGuiWidget.h"
 #include "gui/ZrGuiWindow.h"
@@ -213,10 +212,8 @@ ZrDbRowRef ZrGuiInterfaceCompetition::EntryRow(ZrGuiDropdownMenu* dropdown, cons
 void ZrGuiInterfaceCompetition::OnCountryChosen(void* self, ZrGuiWidget*, i32)
 {
     auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
-    ZrGuiDropdownMenu* dropdown = screen->m_pCountryDropDown;
-    if (!dropdown)
-        return;
-    screen->FillCompetitionsDropDown();
+    if (screen->m_pCountryDropDown)
+        screen->FillCompetitionsDropDown();
 }
 
 void ZrGuiInterfaceCompetition::OnCompetitionChosen(void* self, ZrGuiWidget*, i32)
@@ -405,7 +402,7 @@ void ZrGuiInterfaceCompetition::FillCountryDropDown(ZrDivisionManager* manager, 
             continue;
         const ZrString16 text = LocalizeText(ZrNationsDataTable::GetInterfaceName(country.m_uRecord));
         FillCompetitionCell(dropdown->GetCellWidget(0, index), withTexts ? &text : nullptr,
-                 ZrNationsDataTable::GetGuiMultiIconIndex(country.m_uRecord), country);
+                            ZrNationsDataTable::GetGuiMultiIconIndex(country.m_uRecord), country);
         if (country == nation)
             selected = static_cast<i32>(index);
     }
@@ -425,7 +422,8 @@ void ZrGuiInterfaceCompetition::FillCompetitionsOf(const ZrDbRowRef& nation)
     GetCompetitions(m_kCountry, &m_aCompetitions);
     const ZrDbRowRef squad = GetUserSquad();
     ZrDivisionData last;
-    const bool hasLast = !squad.IsEmpty() && ZrSquadData(squad.m_uRecord).GetDivisionOfLastMatch(&last) && !last.IsNull();
+    const bool hasLast =
+        !squad.IsEmpty() && ZrSquadData(squad.m_uRecord).GetDivisionOfLastMatch(&last) && !last.IsNull();
     i32 selected = 0;
     if (m_pCompetitionsDropDown)
         m_pCompetitionsDropDown->SetRowCount(static_cast<u32>(m_aCompetitions.size()));
@@ -437,7 +435,7 @@ void ZrGuiInterfaceCompetition::FillCompetitionsOf(const ZrDbRowRef& nation)
             continue;
         const ZrString16 text = LocalizeText(ZrDivisionsDataTable::GetInterfaceName(division.m_uRecord));
         FillCompetitionCell(m_pCompetitionsDropDown->GetCellWidget(0, i), &text,
-                 static_cast<i32>(GetCompetitionIconIndex(division)), division);
+                            static_cast<i32>(GetCompetitionIconIndex(division)), division);
     }
     if (m_pCompetitionsDropDown)
         m_pCompetitionsDropDown->SetSelectedIndex(selected);
@@ -565,7 +563,10 @@ void ZrGuiInterfaceCompetition::ApplySubTabButtons()
         if (!button)
             continue;
         button->SetDisabled(!m_abSubTabEnabled[i]);
-        button->SetPropertyString(ZrGuiWidget::PROPERTY_TEXT, m_astrSubTabs[i]);
+        // A button's text is its caption.
+        button->SetPropertyString(ZrRttiKindCast<ZrGuiButton>(button) ? u32(ZrGuiButton::PROPERTY_CAPTION)
+                                                                       : u32(ZrGuiWidget::PROPERTY_TEXT),
+                                  m_astrSubTabs[i]);
         SetWidgetRowValue(button, m_akRoundViews[i] ? m_akRoundViews[i]->GetRound() : ZrDbRowRef{0, 0});
     }
     std::snprintf(name, sizeof(name), "SubTab%u", m_uSubTab + 1);

@@ -6,6 +6,7 @@
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCompetitionsItem.h"
+#include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiDropdownMenu.h"
 #include "gui/ZrGuiScrollBar.h"
 #include "screens/club/ZrCompetitionView.h"
@@ -151,6 +152,7 @@ TEST_F(CompetitionScreenTest, TheDropDownsHoldTheSeasonsCountriesAndCompetitions
     ZrDivisionsDataTable::SetObjectiveImportance(zedLeague, 1.0f);
     const u32 round = m_pWorld->AddRound(zedCup, 1, 1.0f, true);
     ZrRoundsDataTable::SetTotMatch(round, 1);
+    ZrRoundsDataTable::SetInterfaceName(round, ZrString16(u"Final %1"));
     const u32 user = m_pWorld->AddSquad(u"Zed United");
     ZrSquadsDataTable::SetNation(user, ScreenRow(zed));
 
@@ -178,7 +180,14 @@ TEST_F(CompetitionScreenTest, TheDropDownsHoldTheSeasonsCountriesAndCompetitions
     ASSERT_NE(screen.GetRoundView(0), nullptr);
     EXPECT_EQ(screen.GetRoundView(0)->GetSuffix(), ZrString8("Finals"));
     EXPECT_EQ(GetWidgetRowValue(W<ZrGuiButton>("SubTab1")).m_uRecord, round) << "the round in its sub-tab";
+    ZrFlashValue caption;
+    W<ZrGuiButton>("SubTab1")->GetFlashProperty(ZrGuiButton::PROPERTY_CAPTION, caption);
+    ASSERT_EQ(caption.GetType(), ZrFlashValue::TYPE_STRING);
+    EXPECT_EQ(ScreenText(ZrString16(caption.GetString())), "Final 0");
+    EXPECT_FALSE(W<ZrGuiButton>("SubTab1")->IsDisabledFlag());
     EXPECT_TRUE(GetWidgetRowValue(W<ZrGuiButton>("SubTab2")).IsEmpty());
+    EXPECT_TRUE(W<ZrGuiButton>("SubTab2")->IsDisabledFlag()) << "no second round";
+    EXPECT_TRUE(W<ZrGuiButton>("StandingsTabButton")->IsDisabledFlag()) << "a cup without groups";
 
     // Another country: its competitions replace the list and its league is built.
     Choose(countries, 0);
