@@ -432,13 +432,15 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
     } flash;
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    auto* gui = static_cast<ZrPlaygroundGuiManager*>(screen->GetLevel()->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    auto* gui =
+        static_cast<ZrPlaygroundGuiManager*>(screen->GetLevel()->GetComponentByName(ZrString8("PlaygroundGuiManager")));
     ASSERT_TRUE(gui);
     // The screen builds the icons from the game's definitions file.
     ASSERT_TRUE(screen->Initialize()) << ZrTestLogText(ZrLogger::ERROR);
     ZrGuiInterfaceBuildingIcons* icons = gui->GetBuildingIcons();
     ASSERT_TRUE(icons);
     using W = ZrWorldIconTypes;
+    using B = ZrGuiInterfaceBuildingIcons;
     const struct
     {
         u32 m_uId;
@@ -446,20 +448,24 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         u32 m_uKind;
         bool m_bWorkPhaseOnly;
         const char* m_pOwner; // the level entity the icon belongs to, or none
-        const char* m_pFrame; // the setting of the frame its button shows
+        const char* m_pFrame; // the setting of the frame its button shows, after "ZR_GUI_MI_WORLD_ICON_"
     } expected[] = {
-        {W::CLUBINFO_ID, "Clubhouse_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "ClubhouseBuilding", "ZR_GUI_MI_WORLD_ICON_CLUB_INFO"},
-        {W::TRAINING_SCHEDULER_ID, "Canteen_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "CanteenBuilding", "ZR_GUI_MI_WORLD_ICON_SCHEDULER"},
-        {W::TACTICALEDITOR_ID, "Lounge_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "LoungeBuilding", "ZR_GUI_MI_WORLD_ICON_TACTICS"},
-        {W::COMPETITION_ID, "Terrace_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "TerraceBuilding", "ZR_GUI_MI_WORLD_ICON_COMPETITIONS"},
-        {W::CHALLENGE_ID, "GamesRoom_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "GamesRoomBuilding", "ZR_GUI_MI_WORLD_ICON_CHALLENGES"},
-        {W::MARKET_ID, "MediaRoom_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_BUILDING, false, "MediaRoomBuilding", "ZR_GUI_MI_WORLD_ICON_MARKET"},
-        {W::BIG_PITCH_ID, "MainPitch_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_OUTDOOR_INTERFACE, true, "MainPitchGround", "ZR_GUI_MI_WORLD_ICON_MAIN_PITCH"},
-        {W::SMALLPITCH_ID, "TrainingPitch_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_OUTDOOR_INTERFACE, true, "TrainingPitchGround", "ZR_GUI_MI_WORLD_ICON_TRAINING_PITCH"},
-        {W::GOAL_PITCH_ID, "GoaliePitch_IconAnchor", ZrGuiInterfaceBuildingIcons::KIND_OUTDOOR_INTERFACE, true, "GoaliePitchGround", "ZR_GUI_MI_WORLD_ICON_GOALIE_PITCH"},
-        {W::REMOVEALLPLAYERSFROMEXERCISES_ID, "TrainingPitch_WhistleAnchor", ZrGuiInterfaceBuildingIcons::KIND_TRAINING_COMMANDS, true, nullptr, "ZR_GUI_MI_WORLD_ICON_WHISTLE"},
-        {W::ERASEALLTRAININGEXERCISES_ID, "TrainingPitch_EraseAnchor", ZrGuiInterfaceBuildingIcons::KIND_TRAINING_COMMANDS, true, nullptr, "ZR_GUI_MI_WORLD_ICON_ERASE"},
-        {W::DOWHATYOUWANT_ID, "TrainingPitch_FreeTimeAnchor", ZrGuiInterfaceBuildingIcons::KIND_TRAINING_COMMANDS, true, nullptr, "ZR_GUI_MI_WORLD_ICON_FREE_TIME"},
+        {W::CLUBINFO_ID, "Clubhouse_IconAnchor", B::KIND_BUILDING, false, "ClubhouseBuilding", "CLUB_INFO"},
+        {W::TRAINING_SCHEDULER_ID, "Canteen_IconAnchor", B::KIND_BUILDING, false, "CanteenBuilding", "SCHEDULER"},
+        {W::TACTICALEDITOR_ID, "Lounge_IconAnchor", B::KIND_BUILDING, false, "LoungeBuilding", "TACTICS"},
+        {W::COMPETITION_ID, "Terrace_IconAnchor", B::KIND_BUILDING, false, "TerraceBuilding", "COMPETITIONS"},
+        {W::CHALLENGE_ID, "GamesRoom_IconAnchor", B::KIND_BUILDING, false, "GamesRoomBuilding", "CHALLENGES"},
+        {W::MARKET_ID, "MediaRoom_IconAnchor", B::KIND_BUILDING, false, "MediaRoomBuilding", "MARKET"},
+        {W::BIG_PITCH_ID, "MainPitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE, true, "MainPitchGround", "MAIN_PITCH"},
+        {W::SMALLPITCH_ID, "TrainingPitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE,
+         true, "TrainingPitchGround", "TRAINING_PITCH"},
+        {W::GOAL_PITCH_ID, "GoaliePitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE,
+         true, "GoaliePitchGround", "GOALIE_PITCH"},
+        {W::REMOVEALLPLAYERSFROMEXERCISES_ID, "TrainingPitch_WhistleAnchor", B::KIND_TRAINING_COMMANDS,
+         true, nullptr, "WHISTLE"},
+        {W::ERASEALLTRAININGEXERCISES_ID, "TrainingPitch_EraseAnchor", B::KIND_TRAINING_COMMANDS,
+         true, nullptr, "ERASE"},
+        {W::DOWHATYOUWANT_ID, "TrainingPitch_FreeTimeAnchor", B::KIND_TRAINING_COMMANDS, true, nullptr, "FREE_TIME"},
     };
     const ZrPhaseDirector* phases = screen->GetPhaseDirector();
     ASSERT_TRUE(phases);
@@ -490,7 +496,8 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         }
         auto* iconButton = ZrRttiKindCast<ZrGuiIconButton>(entry->m_pButton);
         ASSERT_TRUE(iconButton) << row.m_pAnchor;
-        EXPECT_EQ(iconButton->GetIconIndex(), ZrSettings::GetUintUnsafe(row.m_pFrame)) << row.m_pAnchor;
+        const std::string frame = std::string("ZR_GUI_MI_WORLD_ICON_") + row.m_pFrame;
+        EXPECT_EQ(iconButton->GetIconIndex(), ZrSettings::GetUintUnsafe(frame.c_str())) << row.m_pAnchor;
     }
     EXPECT_EQ(buildings, 6u) << "one button over every building";
     EXPECT_EQ(icons->GetEntryCount(), built);
