@@ -72,7 +72,7 @@ void ZrShirtRenderRecord::Dress(EnAVObject* object, EnAVObject* root) const
     if (!object)
         return;
     if (EnNode* node = EnDynamicCast<EnNode>(object)) {
-        for (u32 i = 0; i < node->GetChildCount(); ++i)
+        for (u32 i = 0; i < node->GetArrayCount(); ++i)
             Dress(node->GetAt(i), root);
         return;
     }
