@@ -938,6 +938,10 @@ bool ZrFxMovieView::SetVariable(const char* path, const ZrFxValue& value, u32 mo
     if (m_kVariables.size() >= 4096 && !m_kVariables.count(text))
         return false;
     m_kVariables[text] = stored;
+    // A node's text member is the text it draws.
+    if (member == "text" && !owner.empty() && stored.GetType() == ZrFxValue::TYPE_STRING)
+        if (i32 node = FindNodePath(owner); node >= 0)
+            SetNodeText(static_cast<u32>(node), stored.GetString());
     return true;
 }
 
