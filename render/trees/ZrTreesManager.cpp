@@ -468,6 +468,9 @@ void ZrTreesManager::CullViews()
     std::fill(std::begin(m_abViewNeedsCull), std::end(m_abViewNeedsCull), false);
 }
 
+// The stage whose sampler (border, point) the tree shaders read the shadow map from.
+constexpr u32 ZR_TREES_SHADOW_STAGE = 6;
+
 void ZrTreesManager::Render(ZrTreesRenderClick* click, bool wireframe)
 {
     EnShadowManager* engine = EnShadowManager::GetShadowManager();
@@ -489,17 +492,21 @@ void ZrTreesManager::Render(ZrTreesRenderClick* click, bool wireframe)
             forest->SetWind(m_fWindStrength, m_afWindDirection);
             switch (click->GetKind()) {
             case ZrTreesRenderClick::KIND_TREES:
-                forest->ApplyLodScale(scale);
-                forest->RenderOpaque(wireframe, false);
-                m_uOpaqueFrame = m_uFrame;
-                break;
-            case ZrTreesRenderClick::KIND_TRANSPARENT:
-                if (forest->GetTransparentInstanceCount() > 0) {
+            case ZrTreesRenderClick::KIND_TRANSPARENT: {
+                const bool transparent = click->GetKind() == ZrTreesRenderClick::KIND_TRANSPARENT;
+                if (!transparent || forest->GetTransparentInstanceCount() > 0) {
+                    // The receivers read the split maps on stage 6.
+                    IDirect3DBaseTexture9* shadow = ZrTreesForest::GetShadowTexture();
+                    if (shadow)
+                        m_kRenderState->SetTexture(ZR_TREES_SHADOW_STAGE, shadow);
                     forest->ApplyLodScale(scale);
-                    forest->RenderOpaque(wireframe, true);
+                    forest->RenderOpaque(wireframe, transparent);
+                    if (shadow)
+                        m_kRenderState->SetTexture(ZR_TREES_SHADOW_STAGE, nullptr);
                 }
-                m_uTransparentFrame = m_uFrame;
+                (transparent ? m_uTransparentFrame : m_uOpaqueFrame) = m_uFrame;
                 break;
+            }
             case ZrTreesRenderClick::KIND_GRASS:
                 m_uGrassFrame = m_uFrame;
                 break;

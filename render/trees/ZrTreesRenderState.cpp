@@ -136,6 +136,16 @@ void ZrTreesRenderState::SetVertexFormat(u32 fvf)
     m_pkCache->SetFVF(fvf);
 }
 
+void ZrTreesRenderState::SetPrograms(IDirect3DVertexShader9* vertex, IDirect3DPixelShader9* pixel,
+                                     IDirect3DVertexDeclaration9* declaration)
+{
+    if (!m_pkCache)
+        return;
+    m_pkCache->SetVertexDeclaration(declaration);
+    m_pkCache->SetVertexShader(vertex);
+    m_pkCache->SetPixelShader(pixel);
+}
+
 void ZrTreesRenderState::SaveStates()
 {
     if (m_pkCache)

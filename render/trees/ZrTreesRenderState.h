@@ -56,6 +56,8 @@ public:
     void SetSamplerState(u32 sampler, u32 type, u32 value) override;
     void SetTexture(u32 stage, IDirect3DBaseTexture9* texture) override;
     void SetVertexFormat(u32 fvf) override;
+    void SetPrograms(IDirect3DVertexShader9* vertex, IDirect3DPixelShader9* pixel,
+                     IDirect3DVertexDeclaration9* declaration) override;
 
     // Every render state's saved value := its current one; RestoreStates sends back each that differs.
     void SaveStates();
