@@ -8,6 +8,7 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DX.h"
 #include "platform/treekit/ZrTreeKit.h"
+#include "platform/treekit/ZrTreeKitRI.h"
 #include "render/trees/ZrTreesForestFile.h"
 #include "render/trees/ZrTreesManager.h"
 #include "tests/ZrTestFileBytes.h"
@@ -418,6 +419,181 @@ TEST(ZrTreesDrawing, TheTreeShadersSwayLeafCardsWithTheWindAndLeaveAShadowedTree
         EXPECT_LT(Green(Pixel(shadow, x, y)) + 20, Green(Pixel(still, x, y)));
         expectTrunk(moved, places[0], 1.0f, "trunk in the wind");
 
+        map->Release();
+        SetDevice(nullptr);
+        SetShaderLoader(nullptr);
+        SetTextureLoader(nullptr);
+    }
+    device->Release();
+    d3d->Release();
+}
+
+namespace
+{
+// The ground of the shadow test: the engine's directional receiver formula (lit where the map's red channel holds
+// at least the pixel's light depth, uv = 0.5 × xy / w + 0.5 with v turned over), lit green 0.75 and shadowed 0.3.
+const char GROUND_HLSL[] = R"(
+float4x4 g_mViewProjection;
+float4x4 g_mLight;
+sampler2D samShadow : register(s6);
+struct GroundOut { float4 Pos : POSITION; float4 World : TEXCOORD0; };
+GroundOut GroundVertex(float3 Position : POSITION)
+{
+    GroundOut o;
+    o.Pos = mul(float4(Position, 1.0), g_mViewProjection);
+    o.World = float4(Position, 1.0);
+    return o;
+}
+float4 GroundPixel(float4 World : TEXCOORD0) : COLOR0
+{
+    float4 p = mul(World, g_mLight);
+    float2 uv = 0.5 * p.xy / p.w + float2(0.5, 0.5);
+    uv.y = 1.0 - uv.y;
+    float lit = tex2D(samShadow, uv).r >= saturate(p.z / p.w) ? 1.0 : 0.4;
+    return float4(0.25 * lit, 0.75 * lit, 0.25 * lit, 1.0);
+}
+)";
+
+class CGroundShader : public CShaderLoader
+{
+public:
+    bool LoadSource(const char*, bool, char** buffer, u32* length) override
+    {
+        *buffer = const_cast<char*>(GROUND_HLSL);
+        *length = u32(sizeof(GROUND_HLSL) - 1);
+        return true;
+    }
+    bool FreeSource(char*) override { return true; }
+    u8* LoadBinary(const char*, u32*) override { return nullptr; }
+    void FreeBuffer(void*) override {}
+};
+} // namespace
+
+// The trees' shadow technique draws a broad tree (wind still) into a split map seen from straight above; a ground
+// that reads the map as the engine's receivers do is darker under the crown than beside it.
+TEST(ZrTreesDrawing, TheShadowCastersWriteTheDepthTheGroundReadsSoTheGroundUnderATreeIsDarker)
+{
+    ZrLogger::Create();
+    GlScope gl;
+    if (!gl.m_pWindow)
+        GTEST_SKIP() << "no video";
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = CreateGlDevice(d3d, gl.m_pWindow);
+    ASSERT_TRUE(device);
+    {
+        CFolderTextureLoader textures(device);
+        ZrTestShippedTreeShaders shaders;
+        SetTextureLoader(&textures);
+        SetShaderLoader(&shaders);
+        SetDevice(device);
+
+        const std::string dir = std::string(BTV_TREES_FIXTURES_DIR) + "/";
+        CCore tree;
+        ASSERT_TRUE(tree.LoadTree((dir + "Broad.srt").c_str(), false, 1.0f));
+        CForest forest;
+        forest.RegisterTree(&tree);
+        CArray<CInstance> instances;
+        CInstance instance;
+        instance.SetPos({20, 0, 0});
+        instances.push_back(instance);
+        const CCore* trees[1] = {&tree};
+        ASSERT_TRUE(forest.PopulateAtOnce(trees, &instances, 1));
+        CForestRI ri(forest);
+        ASSERT_TRUE(ri.InitTreeGraphics(&tree));
+        ASSERT_TRUE(ri.LoadShaders());
+
+        // The split camera: orthographic, 40 m square around the tree, looking down from 50 m: depth (50 - z) / 100.
+        Mat4 lightView, lightProjection;
+        const f32 v[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, -20, 0, 50, 1};
+        const f32 p[16] = {0.05f, 0, 0, 0, 0, 0.05f, 0, 0, 0, 0, 0.01f, 0, 0, 0, 0, 1};
+        std::memcpy(lightView.m, v, sizeof(v));
+        std::memcpy(lightProjection.m, p, sizeof(p));
+        CView split;
+        split.Set({20, 0, 50}, lightProjection, lightView, 0, 100);
+        CVisibleInstances casters;
+        forest.CullAndComputeLOD(split, casters);
+        ASSERT_EQ(casters.GetInstanceCount(), 1u);
+
+        constexpr u32 MAP = 256;
+        IDirect3DTexture9* map = nullptr;
+        IDirect3DSurface9* mapDepth = nullptr;
+        ASSERT_EQ(D3D_OK, device->CreateTexture(MAP, MAP, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                                &map, nullptr));
+        ASSERT_EQ(D3D_OK, device->CreateDepthStencilSurface(MAP, MAP, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, 0,
+                                                            &mapDepth, nullptr));
+        IDirect3DSurface9* back = nullptr;
+        IDirect3DSurface9* backDepth = nullptr;
+        IDirect3DSurface9* mapSurface = nullptr;
+        device->GetRenderTarget(0, &back);
+        device->GetDepthStencilSurface(&backDepth);
+        map->GetSurfaceLevel(0, &mapSurface);
+        D3DVIEWPORT9 mapViewport{0, 0, MAP, MAP, 0, 1};
+        D3DVIEWPORT9 backViewport{0, 0, SHOT_WIDTH, SHOT_HEIGHT, 0, 1};
+
+        ASSERT_EQ(D3D_OK, device->BeginScene());
+        device->SetRenderTarget(0, mapSurface);
+        device->SetDepthStencilSurface(mapDepth);
+        device->SetViewport(&mapViewport);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
+        ASSERT_TRUE(ri.StartRender());
+        EXPECT_TRUE(ri.RenderShadowCasters(split, casters));
+        EXPECT_EQ(ri.GetDrawCallCount(), 2u); // trunk and leaf cards
+
+        // The ground seen from (0, 0, 6) along +x, reading the map on stage 6.
+        device->SetRenderTarget(0, back);
+        device->SetDepthStencilSurface(backDepth);
+        device->SetViewport(&backViewport);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, CLEAR, 1.0f, 0);
+        CGroundShader groundSource;
+        CShaderTechniqueDirectX9 ground;
+        ASSERT_TRUE(ground.Load("Ground.hlsl", "GroundVertex", "GroundPixel", &groundSource));
+        SShaderConstant viewProjection, lightMatrix;
+        ASSERT_TRUE(ground.GetConstant("g_mViewProjection", viewProjection));
+        ASSERT_TRUE(ground.GetConstant("g_mLight", lightMatrix));
+        CView view;
+        const Vec3 eye{0, 0, 6};
+        view.Set(eye, Projection(1, 2000), LookAlongX(eye), 1, 2000);
+        ASSERT_TRUE(ground.Bind());
+        CShaderTechniqueDirectX9::SetMatrix(viewProjection, view.GetComposite());
+        CShaderTechniqueDirectX9::SetMatrix(lightMatrix, split.GetComposite());
+        const D3DVERTEXELEMENT9 format[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                            D3DDECL_END()};
+        IDirect3DVertexDeclaration9* declaration = nullptr;
+        ASSERT_EQ(D3D_OK, device->CreateVertexDeclaration(format, &declaration));
+        device->SetVertexDeclaration(declaration);
+        device->SetTexture(6, map);
+        device->SetSamplerState(6, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        device->SetSamplerState(6, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        device->SetSamplerState(6, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+        const f32 quad[6][3] = {{5, -10, 0}, {35, -10, 0}, {35, 10, 0}, {5, -10, 0}, {35, 10, 0}, {5, 10, 0}};
+        EXPECT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(quad[0])));
+        CShaderTechniqueDirectX9::UnBind();
+        device->SetTexture(6, nullptr);
+        EXPECT_EQ(D3D_OK, device->EndScene());
+        const std::vector<u32> frame = ReadFrame(device, "ZrTreesGroundShadow");
+        ASSERT_EQ(frame.size(), size_t(SHOT_WIDTH) * SHOT_HEIGHT);
+
+        // Under the crown (a disc of 0.75 × the card's half size about the tree), beside the trunk: shadowed;
+        // 4 m aside: lit. Both are ground only (the tree itself was drawn into the map alone).
+        const SLeafCard& card = tree.GetModel().m_aLeafCards[0];
+        ASSERT_GT(0.75f * card.m_fHalfWidth, 0.9f);
+        f32 x, y;
+        Project(view, {20, 0.9f, 0}, x, y);
+        const u32 under = Pixel(frame, x, y);
+        Project(view, {20, 4, 0}, x, y);
+        const u32 beside = Pixel(frame, x, y);
+        const int lit[3] = {64, 191, 64}, shadowed[3] = {26, 77, 26};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(ChannelOf(beside, k), lit[k], 2) << "lit ground channel " << k;
+            EXPECT_NEAR(ChannelOf(under, k), shadowed[k], 2) << "shadowed ground channel " << k;
+        }
+        declaration->Release();
+        mapSurface->Release();
+        back->Release();
+        backDepth->Release();
+        mapDepth->Release();
         map->Release();
         SetDevice(nullptr);
         SetShaderLoader(nullptr);

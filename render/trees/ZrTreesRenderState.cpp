@@ -5,7 +5,12 @@
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "platform/d3d9/ZrD3D9.h"
 
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
 #include <cstring>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesRenderState, "ZrTreesRenderState", ZrRefObject, RTTI_MODULE_TREES, 10, 6, nullptr)
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include "core/ZrTypes.h"
 #include "platform/treekit/ZrTreeKit.h"
 #include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiObject.h"
 
 class EnDX9RenderStateCache;
 
@@ -29,6 +30,7 @@ public:
 
     ZrTreesRenderState() = default;
     ~ZrTreesRenderState() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // Binds the engine cache (referenced) and installs this object as the kit's render-state interface; null
     // unbinds. Without a cache every operation does nothing.
     void Bind(EnDX9RenderStateCache* cache);
