@@ -19,6 +19,7 @@
 #include "rtti/ZrRttiClass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesForest, "ZrTreesForest", ZrObject, RTTI_MODULE_TREES, 18, 6, nullptr)
