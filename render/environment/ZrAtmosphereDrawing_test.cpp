@@ -1,7 +1,8 @@
 // ZrAtmosphere drawn: a level document with a directional sun, a camera and an atmosphere linked to the sun, loaded
 // through the game stream and attached to a level; the sky click the component gives the renderer draws on the
 // OpenGL device (offscreen), and the top-centre pixel is the colour the scattering formulas give for its view
-// direction, evaluated here in double precision from the atmosphere's parameters.
+// direction, evaluated here in double precision from the atmosphere's parameters, and the fog (the clear colour)
+// is the horizon colour of the camera's heading.
 #include "render/environment/ZrAtmosphere.h"
 
 #include "app/ZrCamera.h"
@@ -10,6 +11,7 @@
 #include "core/ZrMat3.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/frame/EnAtmosphere.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/main/EnCamera.h"
@@ -32,6 +34,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -72,7 +75,7 @@ double ScaleTerm(double c)
 
 // The sky colour of view direction d under light travelling along l: scattering along the path out of the
 // atmosphere, both phase functions, then the exposure's tone map.
-void SkyColour(const EnAtmosphere& a, Dir d, const Dir& l, double out[3])
+void SkyColour(const EnAtmosphere& a, Dir d, const Dir& l, bool mie, double out[3])
 {
     d = Scale(d, 1.0 / Length(d));
     const double pi = 3.14159265358979323846;
@@ -111,7 +114,7 @@ void SkyColour(const EnAtmosphere& a, Dir d, const Dir& l, double out[3])
     const double miePhase = 1.5 * ((1.0 - g2) / (2.0 + g2)) * (a.GetSunSizeMultiplier() * c * c) /
                             std::pow(1.0 + g2 - 2.0 * g * c, 1.5);
     for (u32 k = 0; k < 3; ++k) {
-        const double colour = rayleighPhase * sum[k] * w[k] * kr * sun + miePhase * sum[k] * km * sun;
+        const double colour = rayleighPhase * sum[k] * w[k] * kr * sun + (mie ? miePhase * sum[k] * km * sun : 0.0);
         out[k] = 1.0 - std::exp(-colour * a.GetHDRExposure());
     }
 }
@@ -139,8 +142,9 @@ protected:
     void SetUp() override
     {
         ZrTestStartSceneFramework();
+        // After the framework: a scope made before it would stop the engine under it.
+        m_kMaterials.emplace();
         ZrStartSceneForTests();
-        ZrXmlDocManager::GetInstance()->FlushCache();
         m_kFiles.Set(u"SkyMaterialNodeLibrary.xml", ReadBundled("SkyMaterialNodeLibrary.xml"));
         m_kFiles.Set(u"sky_level.xml", LEVEL);
         if (!EnShaderFactory::GetInstance()) {
@@ -163,10 +167,11 @@ protected:
         if (m_spFactory)
             EnShaderFactory::SetInstance(nullptr);
         m_spFactory = nullptr;
-        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_kMaterials.reset();
     }
 
-    EnTestMaterialScope m_kMaterials;
+    std::optional<EnTestMaterialScope> m_kMaterials;
+    ZrTestXmlDocumentsScope m_kDocuments;
     ZrMemoryXmlFiles m_kFiles;
     EnOffscreenRenderer m_kRenderer;
     EnPointer<EnShaderFactory> m_spFactory;
@@ -204,9 +209,6 @@ TEST_F(ZrAtmosphereDrawingTest, TheTopCentrePixelIsTheScatteringColourOfItsViewD
     context.SetCamera(camera);
     m_kLevel->Update(context);
     EnPointer<EnUpdateProcess> process(new EnUpdateProcess);
-    atmosphere->GetEnvironment()->UpdateWithProcess(*process);
-    atmosphere->GetEnvironment()->UpdateProperties();
-    atmosphere->GetEnvironment()->UpdateEffects();
     view->UpdateWithProcess(*process);
 
     EnPointer<EnDefaultClickRenderStep> step(new EnDefaultClickRenderStep);
@@ -232,7 +234,7 @@ TEST_F(ZrAtmosphereDrawingTest, TheTopCentrePixelIsTheScatteringColourOfItsViewD
     const EnPoint3 travel = static_cast<EnDirectionalLight*>(atmosphere->GetSunLight())->GetWorldDirection();
     ASSERT_LT(travel.m_fZ, -0.3f) << "the sun stands above the horizon";
     double expected[3];
-    SkyColour(*atmosphere->GetScattering(), ray, ToDir(travel), expected);
+    SkyColour(*atmosphere->GetScattering(), ray, ToDir(travel), true, expected);
 
     const u8* pixel = shot->GetPixels() + (size_t(0) * WIDTH + WIDTH / 2) * 4; // B, G, R, A
     const double drawn[3] = {double(pixel[2]), double(pixel[1]), double(pixel[0])};
@@ -241,5 +243,16 @@ TEST_F(ZrAtmosphereDrawingTest, TheTopCentrePixelIsTheScatteringColourOfItsViewD
     EXPECT_GT(drawn[2], drawn[0]);
     EXPECT_GT(drawn[2], drawn[1]) << "blue is the sky's largest channel";
     EXPECT_GT(expected[2] * 255.0, 40.0) << "no black frame";
+
+    // The sun reaches the fog through the sky alone: the fog, and so the clear, take the horizon colour of the
+    // camera's heading, without the sun's halo.
+    const EnFogProperty* fog = atmosphere->GetEnvironment()->GetFogProperty();
+    ASSERT_NE(fog, nullptr);
+    double horizon[3];
+    SkyColour(*atmosphere->GetScattering(), Dir{1.0, 0.0, 0.0}, ToDir(travel), false, horizon);
+    EXPECT_NEAR(fog->GetFogColor().m_fR, horizon[0], 2e-3);
+    EXPECT_NEAR(fog->GetFogColor().m_fG, horizon[1], 2e-3);
+    EXPECT_NEAR(fog->GetFogColor().m_fB, horizon[2], 2e-3);
+    EXPECT_GT(horizon[2], 0.2);
 }
 } // namespace zr_atmosphere_drawing_test
