@@ -9,6 +9,7 @@
 #include "render/trees/ZrTreesLevelComponent.h"
 #include "render/trees/ZrTreesManager.h"
 #include "render/trees/ZrTreesRenderState.h"
+#include "render/trees/ZrTreesServices.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -34,6 +35,8 @@ TEST(ZrTreesModule, ClassesSettingAndTriggerNamesAreRegistered)
     };
     const Row rows[] = {{9, ZrTreesInstance::Descriptor::GetStaticRtti(), "ZrTreesInstance::Descriptor"},
                         {10, ZrTreesRenderState::GetStaticRtti(), "ZrTreesRenderState"},
+                        {11, ZrTreesShaderLoader::GetStaticRtti(), "ZrTreesShaderLoader"},
+                        {14, ZrTreesTextureLoader::GetStaticRtti(), "ZrTreesTextureLoader"},
                         {15, ZrTreesInstance::GetStaticRtti(), "ZrTreesInstance"},
                         {17, ZrTreesForest::Descriptor::GetStaticRtti(), "ZrTreesForest::Descriptor"},
                         {18, ZrTreesForest::GetStaticRtti(), "ZrTreesForest"},
