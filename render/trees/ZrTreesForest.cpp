@@ -550,19 +550,24 @@ bool ZrTreesForest::RenderShadowSplit()
     EnShadowMap* map = manager ? manager->GetShadowMap() : nullptr;
     IDirect3DDevice9* device = ZrTreeKit::GetDevice();
     bool ok = true;
-    if (map && map->GetTexture() && manager->GetShadowConfiguration() && device && m_iCurrentView >= 0 &&
-        m_iCurrentView < i32(MAX_SPLITS) && manager->GetShadowCamera()) {
-        // The split's part of the map, from its camera's viewport fractions (top and bottom counted from below).
+    // Without its shaders the kit has no caster technique: the trees then cast no shadow.
+    if (m_bShadersLoaded && map && map->GetTexture() && manager->GetShadowConfiguration() && device &&
+        m_iCurrentView >= 0 && m_iCurrentView < i32(MAX_SPLITS) && manager->GetShadowCamera()) {
+        // The split's part of the map, from its camera's viewport fractions (top and bottom counted from below),
+        // kept inside the map.
         const EnCamera* camera = manager->GetShadowCamera();
         const EnRect& port = camera->GetViewPort();
+        auto fraction = [](f32 f) { return std::min(std::max(f, 0.0f), 1.0f); };
+        const f32 left = fraction(port.m_fLeft), right = fraction(port.m_fRight);
+        const f32 top = fraction(port.m_fTop), bottom = fraction(port.m_fBottom);
         const f32 w = f32(map->GetTexture()->GetWidth()), h = f32(map->GetTexture()->GetHeight());
         D3DVIEWPORT9 saved{};
         device->GetViewport(&saved);
         D3DVIEWPORT9 viewport{};
-        viewport.X = DWORD(std::lround(port.m_fLeft * w));
-        viewport.Y = DWORD(std::lround((1.0f - port.m_fTop) * h));
-        viewport.Width = DWORD(std::lround((port.m_fRight - port.m_fLeft) * w));
-        viewport.Height = DWORD(std::lround((port.m_fTop - port.m_fBottom) * h));
+        viewport.X = DWORD(std::lround(left * w));
+        viewport.Y = DWORD(std::lround((1.0f - top) * h));
+        viewport.Width = DWORD(std::lround(std::max(right - left, 0.0f) * w));
+        viewport.Height = DWORD(std::lround(std::max(top - bottom, 0.0f) * h));
         viewport.MaxZ = 1.0f;
         if (viewport.Width > 0 && viewport.Height > 0) {
             device->SetViewport(&viewport);
