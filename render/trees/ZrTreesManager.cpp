@@ -208,10 +208,10 @@ void ZrTreesManager::CreateRenderClicks()
 bool ZrTreesManager::InitGraphics()
 {
     ZrMutexScope lock(m_kLock);
-    EnRenderer* renderer = EnRenderer::GetRenderer();
-    if (!renderer || renderer->GetRendererID() != EnRenderer::RENDERER_ID_DX9)
+    // The recording renderer answers the Direct3D 9 id too: only a real Direct3D 9 renderer has a device.
+    EnDX9Renderer* dx9 = EnDX9Renderer::GetDX9Renderer();
+    if (!dx9)
         return false;
-    EnDX9Renderer* dx9 = static_cast<EnDX9Renderer*>(renderer);
     IDirect3DDevice9* device = dx9->GetD3DDevice();
     if (!device)
         return false;
