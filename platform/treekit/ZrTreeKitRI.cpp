@@ -205,7 +205,7 @@ ID3DXBuffer* Compile(const char* source, u32 length, const char* entry, const ch
 } // namespace
 
 bool CShaderTechniqueDirectX9::Load(const char* path, const char* vertexEntry, const char* pixelEntry,
-                                    CShaderLoader* loader)
+                                    CShaderLoader* loader, bool prefix)
 {
     Release();
     IDirect3DDevice9* device = GetDevice();
@@ -215,7 +215,7 @@ bool CShaderTechniqueDirectX9::Load(const char* path, const char* vertexEntry, c
     }
     char* source = nullptr;
     u32 length = 0;
-    if (!loader->LoadSource(path, false, &source, &length) || !source) {
+    if (!loader->LoadSource(path, prefix, &source, &length) || !source) {
         ReportError("CShaderTechniqueDirectX9::Load, cannot read '%s'", path);
         return false;
     }
@@ -297,6 +297,19 @@ bool CShaderTechniqueDirectX9::SetFloat4(const SShaderConstant& constant, const 
         ok = device->SetVertexShaderConstantF(UINT(constant.m_iVertexRegister), values, 1) == D3D_OK && ok;
     if (constant.m_iPixelRegister >= 0)
         ok = device->SetPixelShaderConstantF(UINT(constant.m_iPixelRegister), values, 1) == D3D_OK && ok;
+    return ok;
+}
+
+bool CShaderTechniqueDirectX9::SetFloat4Array(const SShaderConstant& constant, const float* values, u32 count)
+{
+    IDirect3DDevice9* device = GetDevice();
+    if (!device || !constant.IsPresent() || !values)
+        return false;
+    bool ok = true;
+    if (constant.m_iVertexRegister >= 0)
+        ok = device->SetVertexShaderConstantF(UINT(constant.m_iVertexRegister), values, count) == D3D_OK && ok;
+    if (constant.m_iPixelRegister >= 0)
+        ok = device->SetPixelShaderConstantF(UINT(constant.m_iPixelRegister), values, count) == D3D_OK && ok;
     return ok;
 }
 

@@ -208,10 +208,10 @@ void ZrTreesManager::CreateRenderClicks()
 bool ZrTreesManager::InitGraphics()
 {
     ZrMutexScope lock(m_kLock);
-    EnRenderer* renderer = EnRenderer::GetRenderer();
-    if (!renderer || renderer->GetRendererID() != EnRenderer::RENDERER_ID_DX9)
+    // The recording renderer answers the Direct3D 9 id too: only a real Direct3D 9 renderer has a device.
+    EnDX9Renderer* dx9 = EnDX9Renderer::GetDX9Renderer();
+    if (!dx9)
         return false;
-    EnDX9Renderer* dx9 = static_cast<EnDX9Renderer*>(renderer);
     IDirect3DDevice9* device = dx9->GetD3DDevice();
     if (!device)
         return false;
@@ -468,6 +468,9 @@ void ZrTreesManager::CullViews()
     std::fill(std::begin(m_abViewNeedsCull), std::end(m_abViewNeedsCull), false);
 }
 
+// The stage whose sampler (border, point) the tree shaders read the shadow map from.
+constexpr u32 ZR_TREES_SHADOW_STAGE = 6;
+
 void ZrTreesManager::Render(ZrTreesRenderClick* click, bool wireframe)
 {
     EnShadowManager* engine = EnShadowManager::GetShadowManager();
@@ -489,17 +492,21 @@ void ZrTreesManager::Render(ZrTreesRenderClick* click, bool wireframe)
             forest->SetWind(m_fWindStrength, m_afWindDirection);
             switch (click->GetKind()) {
             case ZrTreesRenderClick::KIND_TREES:
-                forest->ApplyLodScale(scale);
-                forest->RenderOpaque(wireframe, false);
-                m_uOpaqueFrame = m_uFrame;
-                break;
-            case ZrTreesRenderClick::KIND_TRANSPARENT:
-                if (forest->GetTransparentInstanceCount() > 0) {
+            case ZrTreesRenderClick::KIND_TRANSPARENT: {
+                const bool transparent = click->GetKind() == ZrTreesRenderClick::KIND_TRANSPARENT;
+                if (!transparent || forest->GetTransparentInstanceCount() > 0) {
+                    // The receivers read the split maps on stage 6.
+                    IDirect3DBaseTexture9* shadow = ZrTreesForest::GetShadowTexture();
+                    if (shadow)
+                        m_kRenderState->SetTexture(ZR_TREES_SHADOW_STAGE, shadow);
                     forest->ApplyLodScale(scale);
-                    forest->RenderOpaque(wireframe, true);
+                    forest->RenderOpaque(wireframe, transparent);
+                    if (shadow)
+                        m_kRenderState->SetTexture(ZR_TREES_SHADOW_STAGE, nullptr);
                 }
-                m_uTransparentFrame = m_uFrame;
+                (transparent ? m_uTransparentFrame : m_uOpaqueFrame) = m_uFrame;
                 break;
+            }
             case ZrTreesRenderClick::KIND_GRASS:
                 m_uGrassFrame = m_uFrame;
                 break;
