@@ -91,8 +91,10 @@ ZrLight* LightOf(ZrObject* object)
 
 void RemoveFromCasterList(EnLight* light, EnNode* node)
 {
-    if (EnShadowGenerator* generator = light ? EnShadowGenerator::GetFromEffect(light) : nullptr)
+    if (EnShadowGenerator* generator = light ? EnShadowGenerator::GetFromEffect(light) : nullptr) {
         generator->GetUnaffectedCasterNodeList().Remove(node);
+        generator->GetUnaffectedReceiverNodeList().Remove(node);
+    }
 }
 } // namespace
 
@@ -162,6 +164,13 @@ bool ZrAtmosphere::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
     m_spSkyDome->SetSkyMaterial(ZrEnSkyMaterial::Get(m_bHdr));
     m_spSkyDome->SetAtmosphere(scattering);
     m_spEnvironment->SetSky(m_spSkyDome);
+    // The dome's states and effects are set once here; its bounds follow with every update.
+    if (!m_spUpdateProcess)
+        m_spUpdateProcess = new EnUpdateProcess;
+    m_spUpdateProcess->SetTime(0.0f);
+    m_spEnvironment->UpdateWithProcess(*m_spUpdateProcess);
+    m_spEnvironment->UpdateProperties();
+    m_spEnvironment->UpdateEffects();
     m_spSkyClick = nullptr;
     m_spSkyView = nullptr;
     if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
@@ -339,8 +348,16 @@ void ZrAtmosphere::Update(ZrUpdateContext& context)
         m_bHdr = hdr;
         m_spSkyDome->SetSkyMaterial(ZrEnSkyMaterial::Get(hdr));
     }
-    if (m_spEnvironment)
-        m_spEnvironment->Update(context.GetUpdateTime());
+    // The sun's shadow generator may come after the link: the dome neither casts nor receives its shadows (a dome
+    // round the whole scene would shade all of it).
+    if (EnShadowGenerator* generator = m_spSun && m_spSkyDome ? EnShadowGenerator::GetFromEffect(m_spSun) : nullptr) {
+        generator->AttachUnaffectedCasterNode(m_spSkyDome);
+        generator->AttachUnaffectedReceiverNode(m_spSkyDome);
+    }
+    if (m_spEnvironment && m_spUpdateProcess) {
+        m_spUpdateProcess->SetTime(context.GetUpdateTime());
+        m_spEnvironment->UpdateWithProcess(*m_spUpdateProcess);
+    }
 }
 
 bool ZrAtmosphere::OnTargetAttach()

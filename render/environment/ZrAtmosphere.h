@@ -11,6 +11,7 @@
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnUpdateProcess.h"
 #include "render/ZrSkyMaterial.h"
 #include "scene/ZrComponent.h"
 
@@ -87,6 +88,8 @@ private:
     EnPointer<EnEnvironment> m_spEnvironment;
     EnPointer<ZrEnSkyDome> m_spSkyDome;
     EnPointer<EnViewRenderClick> m_spSkyClick;
+    // The environment's updates: the engine's default update process may be missing.
+    EnPointer<EnUpdateProcess> m_spUpdateProcess;
     EnPointer<En3DRenderView> m_spSkyView;
     EnPointer<EnLight> m_spSun;
     bool m_bHdr = false;
