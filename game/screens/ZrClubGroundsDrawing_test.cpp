@@ -96,6 +96,12 @@ TEST(ZrClubGroundsDrawing, TheGroundsShowTheLitPitchTheLoungesShadowTheTreeAndTh
     EXPECT_EQ(ZrRendererManager::Get()->GetRenderPass(1)->GetRenderClicks().GetTailPos()->m_pkElement->GetNumObjectsDrawn(), 1u)
         << "the sky dome is drawn";
 
+    // The top rows are the atmosphere's sky, looking away from the sun: blue over the whole width.
+    for (u32 x = 8; x < Frame::WIDTH; x += 64) {
+        EXPECT_GT(Frame::Channel(shot, x, 8, 2), Frame::Channel(shot, x, 8, 0) + 20) << x;
+        EXPECT_GE(Frame::Channel(shot, x, 8, 2), Frame::Channel(shot, x, 8, 1)) << x;
+    }
+
     // The pitch in the lower half: whole texture periods (10 m) clear of its lines, the lit mean texel.
     f32 texel[3] = {}, got[3] = {};
     ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/PitchGrass.dds", texel));
@@ -118,19 +124,29 @@ TEST(ZrClubGroundsDrawing, TheGroundsShowTheLitPitchTheLoungesShadowTheTreeAndTh
     }
     EXPECT_LT(dark[1] + 10.0f, bright[1]) << "the shadow is darker than the lit ground";
 
-    // The broad tree north of the canteen (the forest's first instance) stands where its instance projects: its
-    // trunk's lower half and its crown's middle differ from the shaded ground two metres beside the trunk.
+    // The broad tree north of the canteen (the forest's first instance): its trunk's lower half, on the side turned
+    // to the camera, is the painted bark under the trees' light (ambient + diffuse x N.L of the trunk's slanted side,
+    // the level's lights; gamedata/Art/Trees.xml and TreeTextures.xml); its crown's middle is leaf green.
     ZrTreesManager* trees = ZrTreesManager::GetInstance();
     ASSERT_TRUE(trees && trees->GetForestCount() > 0);
     const f32 base[2] = {-14.0f, -44.0f};
-    f32 x = 0, y = 0, bx = 0, by = 0;
-    ASSERT_TRUE(p.Project(EnPoint3(base[0] + 2.0f, base[1], 0.0f), bx, by));
-    for (const f32 z : {1.25f, 7.0f}) {
-        ASSERT_TRUE(p.Project(EnPoint3(base[0], base[1], z), x, y));
-        i32 difference = 0;
-        for (u32 c = 0; c < 3; ++c)
-            difference = std::max(difference, std::abs(i32(Frame::Channel(shot, u32(x), u32(y), c)) -
-                                                        i32(Frame::Channel(shot, u32(bx), u32(by), c))));
-        EXPECT_GT(difference, 40) << "tree at height " << z << ": " << x << ", " << y;
-    }
+    const f32 bottom = 0.5f, top = 0.35f, height = 5.0f, tilt = (bottom - top) / height;
+    EnPoint3 toEye(p.m_kEye.m_fX - base[0], p.m_kEye.m_fY - base[1], 0.0f);
+    toEye.Normalize();
+    const EnPoint3 normal = EnPoint3(toEye.m_fX, toEye.m_fY, tilt) / std::sqrt(1.0f + tilt * tilt);
+    const f32 nl = std::max(0.0f, -normal.Dot(travel));
+    const f32 treeLight = std::min(1.0f, shade + sun->GetDiffuseColor().m_fR * nl);
+    f32 x = 0, y = 0;
+    const f32 radius = bottom - tilt * height * 0.25f;
+    ASSERT_TRUE(p.Project(EnPoint3(base[0] + 0.9f * radius * toEye.m_fX, base[1] + 0.9f * radius * toEye.m_fY,
+                                   height * 0.25f),
+                          x, y));
+    const f32 bark[3] = {110, 78, 46};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(Frame::Channel(shot, u32(x), u32(y), c),
+                    std::lround(bark[c] * std::lround(treeLight * 255) / 255.0f), 4)
+            << "trunk channel " << c << " at " << x << ", " << y;
+    ASSERT_TRUE(p.Project(EnPoint3(base[0], base[1], 7.0f), x, y));
+    EXPECT_GT(Frame::Channel(shot, u32(x), u32(y), 1), Frame::Channel(shot, u32(x), u32(y), 0) + 15)
+        << x << ", " << y;
 }
