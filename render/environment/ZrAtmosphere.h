@@ -88,10 +88,9 @@ private:
     EnPointer<EnEnvironment> m_spEnvironment;
     EnPointer<ZrEnSkyDome> m_spSkyDome;
     EnPointer<EnViewRenderClick> m_spSkyClick;
-    // The environment's updates: the engine's default update process may be missing.
-    EnPointer<EnUpdateProcess> m_spUpdateProcess;
     EnPointer<En3DRenderView> m_spSkyView;
     EnPointer<EnLight> m_spSun;
+    EnPointer<EnUpdateProcess> m_spUpdateProcess;
     bool m_bHdr = false;
     ZrAtmosphereLevelComponent* m_pOwner = nullptr;
 };
