@@ -4,6 +4,7 @@
 // the level's trees, then FXAA. Each checked colour is worked out from the material's colour, the texture's texels
 // and the lights, never read from a stored image.
 #include "engine/main/EnLight.h"
+#include "render/trees/ZrTreesGrassGenerator.h"
 #include "render/trees/ZrTreesManager.h"
 #include "scene/ZrLight.h"
 #include "tests/ZrClubGroundsFrame.h"
@@ -123,6 +124,18 @@ TEST(ZrClubGroundsDrawing, TheGroundsShowTheLitPitchTheLoungesShadowTheTreeAndTh
         EXPECT_NEAR(bright[c], 255.0f * rough[c] * lit * texel[c], 8.0f) << "lit channel " << c;
     }
     EXPECT_LT(dark[1] + 10.0f, bright[1]) << "the shadow is darker than the lit ground";
+
+    // The grass generator built its map from the level's patches (the extents patch first) and draws the cells it
+    // placed along the pitch's sides: a texel of the south strip grows grass, one of the bare grounds none.
+    ZrTreesGrassGenerator* grass = ZrTreesManager::GetInstance()->GetGrassGenerator();
+    ASSERT_NE(grass, nullptr);
+    ASSERT_TRUE(grass->IsReady());
+    ZrTreesGrassGenerator::SSample sample;
+    EXPECT_TRUE(grass->SampleGrassMap(0.0f, -38.0f, 0.0f, false, sample));
+    EXPECT_NEAR(sample.m_fDensity, 0.6f, 1.0f / 63.0f);
+    EXPECT_FALSE(grass->SampleGrassMap(0.0f, -20.0f, 0.0f, false, sample));
+    EXPECT_FALSE(grass->GetCulledCells().m_aVisible.empty());
+    EXPECT_GT(grass->GetRenderStats().m_uDraws, 0u);
 
     // The broad tree north of the canteen (the forest's first instance): its trunk's lower half, on the side turned
     // to the camera, is the painted bark under the trees' light (ambient + diffuse x N.L of the trunk's slanted side,

@@ -73,7 +73,10 @@ bool CGrassRI::Init(const char* texture, int rows, int columns, float cellSize)
             m_pGrassTexture->AddRef();
     if (!m_pWhiteTexture) {
         IDirect3DTexture9* white = nullptr;
-        if (device && device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &white, nullptr) == D3D_OK) {
+        // A 9Ex device has no managed pool: the texel then goes into a dynamic texture of the default pool.
+        if (device && (device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &white, nullptr) == D3D_OK ||
+                       device->CreateTexture(1, 1, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &white,
+                                             nullptr) == D3D_OK)) {
             D3DLOCKED_RECT locked{};
             if (white->LockRect(0, &locked, nullptr, 0) == D3D_OK) {
                 const u32 texel = 0xFFFFFFFFu;

@@ -18,6 +18,7 @@
 #include "platform/d3d9/ZrD3DX.h"
 #include "render/ZrShadowManager.h"
 #include "render/shadows/ZrPssmConfiguration.h"
+#include "render/trees/ZrTreesGrassGenerator.h"
 #include "render/trees/ZrTreesRenderClickShadows.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrLight.h"
@@ -535,6 +536,9 @@ void ZrTreesManager::Render(ZrTreesRenderClick* click, bool wireframe)
             }
         }
     }
+    // The grass once a frame, culled by the main view the forests prepared.
+    if (click->GetKind() == ZrTreesRenderClick::KIND_GRASS && m_pkGrassGenerator && !m_aForests.empty())
+        m_pkGrassGenerator->RenderFrame(m_aForests.front()->GetMainView(), m_pkShaderLoader, m_fDeltaTime);
     m_kRenderState->ResetDevice();
     ++m_uFrame;
 }
