@@ -239,16 +239,18 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
+    // The time document's light is the sun; the sky, the effects, the trees and the grass follow it.
     EXPECT_EQ(names, (std::vector<std::string>{
-        "AudioDirector", "BuildingUpgradeInterfaceCameraTargetVolume", "BuildingUpgradeInterfaceTargetVolume",
-        "Canteen_FocalTarget", "ClubInfoPanelCamera", "ClubInfoPanelVolume", "Clubhouse_FocalTarget",
-        "CompetitionPanelVolume", "GameDirector", "GamesRoom_FocalTarget", "GroundHeight", "Grounds",
-        "InjuriesListMenu", "InjuryListPanelCamera", "Location", "Lounge_FocalTarget", "MainPitch_BenchHotSpot",
-        "MarketPanelCamera", "MediaRoom_FocalTarget", "NavMesh_Anchor", "NewspaperPanelCamera",
-        "NewspaperPanelVolume", "ReportPanelCamera", "ScreenTransition", "Season",
+        "Ambient", "AudioDirector", "BuildingUpgradeInterfaceCameraTargetVolume",
+        "BuildingUpgradeInterfaceTargetVolume", "Canteen_FocalTarget", "ClubInfoPanelCamera", "ClubInfoPanelVolume",
+        "Clubhouse_FocalTarget", "CompetitionPanelVolume", "GameDirector", "GamesRoom_FocalTarget", "Grass",
+        "GrassExtents", "GrassPitchSide", "GroundHeight", "Grounds", "InjuriesListMenu", "InjuryListPanelCamera",
+        "Location", "Lounge_FocalTarget", "MainPitch_BenchHotSpot", "MarketPanelCamera", "MediaRoom_FocalTarget",
+        "NavMesh_Anchor", "NewspaperPanelCamera", "NewspaperPanelVolume", "PostProcessing", "RenderCheckCamera",
+        "ReportPanelCamera", "RiverBreeze", "RiversideTrees", "ScreenTransition", "Season", "Sky",
         "StadiumLockersTeamDialogueCameraVolume", "StadiumLockersTeamDialogueInterfaceVolume",
-        "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "Time", "TrainingPitch_ExerciseHotSpot",
-        "Weather"}));
+        "StadiumLockersTeamDialogueLookAtVolume", "Sun", "Terrace_FocalTarget", "TrainingPitch_ExerciseHotSpot",
+        "Trees", "Weather"}));
 }
 
 TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)
