@@ -58,8 +58,11 @@ bool CGeometryBufferRI::EndVertices()
         return false;
     ReleaseObject(m_pVertexBuffer);
     const UINT bytes = UINT(m_aStagedVertices.size());
+    // A 9Ex device has no managed pool: its buffers are dynamic ones of the default pool.
     if (device->CreateVertexBuffer(bytes, m_bDynamic ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : D3DUSAGE_WRITEONLY, 0,
-                                   m_bDynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, &m_pVertexBuffer, nullptr) != D3D_OK)
+                                   m_bDynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, &m_pVertexBuffer, nullptr) != D3D_OK &&
+        (m_bDynamic || device->CreateVertexBuffer(bytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT,
+                                                  &m_pVertexBuffer, nullptr) != D3D_OK))
         return false;
     void* data = nullptr;
     if (m_pVertexBuffer->Lock(0, bytes, &data, 0) != D3D_OK || !data)
@@ -109,8 +112,11 @@ bool CGeometryBufferRI::EndIndices()
         return false;
     ReleaseObject(m_pIndexBuffer);
     const UINT bytes = UINT(m_aStagedIndices.size());
-    if (device->CreateIndexBuffer(bytes, D3DUSAGE_WRITEONLY, m_bIndex32 ? D3DFMT_INDEX32 : D3DFMT_INDEX16,
-                                  D3DPOOL_MANAGED, &m_pIndexBuffer, nullptr) != D3D_OK)
+    const D3DFORMAT format = m_bIndex32 ? D3DFMT_INDEX32 : D3DFMT_INDEX16;
+    if (device->CreateIndexBuffer(bytes, D3DUSAGE_WRITEONLY, format, D3DPOOL_MANAGED, &m_pIndexBuffer, nullptr) !=
+            D3D_OK &&
+        device->CreateIndexBuffer(bytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, format, D3DPOOL_DEFAULT,
+                                  &m_pIndexBuffer, nullptr) != D3D_OK)
         return false;
     void* data = nullptr;
     if (m_pIndexBuffer->Lock(0, bytes, &data, 0) != D3D_OK || !data)

@@ -216,18 +216,27 @@ bool CForestRI::InitTreeGraphics(const CCore* tree)
         ReportError("InitTreeGraphics: no loaded tree");
         return false;
     }
-    if (Find(tree))
-        return true;
+    CTextureLoader* loader = GetTextureLoader();
+    // A tree set up before a loader was installed takes the textures it still lacks.
+    auto load = [&](STreeGraphics& graphics) {
+        for (int layer = 0; layer < TEXTURE_COUNT; ++layer) {
+            if (graphics.m_apTextures[layer])
+                continue;
+            CBasicFixedString<1024> path = tree->GetTexturePath(ETextureLayer(layer));
+            if (loader && !path.empty())
+                graphics.m_apTextures[layer] = loader->Load(path.c_str());
+            if (graphics.m_apTextures[layer])
+                graphics.m_apTextures[layer]->AddRef();
+        }
+    };
+    for (STreeGraphics& graphics : m_aTrees)
+        if (graphics.m_pTree == tree) {
+            load(graphics);
+            return true;
+        }
     STreeGraphics graphics;
     graphics.m_pTree = tree;
-    CTextureLoader* loader = GetTextureLoader();
-    for (int layer = 0; layer < TEXTURE_COUNT; ++layer) {
-        CBasicFixedString<1024> path = tree->GetTexturePath(ETextureLayer(layer));
-        if (loader && !path.empty())
-            graphics.m_apTextures[layer] = loader->Load(path.c_str());
-        if (graphics.m_apTextures[layer])
-            graphics.m_apTextures[layer]->AddRef();
-    }
+    load(graphics);
     m_aTrees.push_back(graphics);
     return true;
 }
