@@ -10,6 +10,7 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "render/ZrKitEditorMaterial.h"
+#include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
