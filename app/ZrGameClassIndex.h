@@ -302,6 +302,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiInterfaceMarket = 0x039A,
     CLASS_INDEX_ZrPortraitScene = 0x03F8,
     CLASS_INDEX_ZrPlayersPresentationScene = 0x03F9,
+    CLASS_INDEX_ZrPlayersPresentationInformationDescriptor = 0x0440,
+    CLASS_INDEX_ZrTrainingPossessionComponent = 0x0441,
     // The club grounds' fade and highlight components, the free-look camera and the mesh boundary (screens/club,
     // world).
     CLASS_INDEX_ZrFadeComponent = 0x0370,
@@ -312,4 +314,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGameCameraScrollingHelper = 0x0375,
     // The store's achievements (screens/frontend).
     CLASS_INDEX_ZrAchievementManager = 0x03F0,
+    // The 3D match results a competition's match opens (screens/match).
+    CLASS_INDEX_ZrGuiInterfaceMatchResults3D = 0x0460,
 };
