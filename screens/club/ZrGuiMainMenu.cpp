@@ -14,6 +14,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrComponent.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiWindow.h"
 #include "screens/frontend/ZrGuiMainMenuAudioSettingsSubWindow.h"
@@ -218,6 +220,8 @@ u32 ZrGuiMainMenu::InitializeSubWindows(ZrGuiWidget* mainWindow, ZrGuiWidget* ch
             names->m_kOnNewGameAbandoned.Add(ZrDelegate(this, &OnNewGameAbandoned));
             names->m_kOnDatabaseSwitched.Add(ZrDelegate(this, &OnDatabaseSwitched));
         }
+        if (auto* language = dynamic_cast<ZrGuiMainMenuLanguageSelectionSubWindow*>(page))
+            language->m_kLanguageChanged.Add(ZrDelegate(this, &OnLanguageChanged));
         m_abSubscribed[kind] = true;
         ++ready;
     }
@@ -236,6 +240,8 @@ void ZrGuiMainMenu::ShutdownSubWindows()
                 names->m_kOnNewGameAbandoned.Remove(ZrDelegate(this, &OnNewGameAbandoned));
                 names->m_kOnDatabaseSwitched.Remove(ZrDelegate(this, &OnDatabaseSwitched));
             }
+            if (auto* language = dynamic_cast<ZrGuiMainMenuLanguageSelectionSubWindow*>(page))
+                language->m_kLanguageChanged.Remove(ZrDelegate(this, &OnLanguageChanged));
         }
         m_abSubscribed[kind] = false;
         page->SetNewGameParameters(nullptr);
@@ -286,9 +292,40 @@ bool ZrGuiMainMenu::SaveSettings()
 
 // ---- serving the pages ----------------------------------------------------------------------------------------------
 
+void ZrGuiMainMenu::OnLanguageChanged(void* object, void*, void*)
+{
+    static_cast<ZrGuiMainMenu*>(object)->m_bRefreshTexts = true;
+}
+
+namespace
+{
+void RefreshWidgetTexts(ZrGuiObject* object)
+{
+    if (!object)
+        return;
+    if (auto* button = ZrRttiKindCast<ZrGuiButton>(object))
+        button->RefreshText();
+    else if (auto* label = ZrRttiKindCast<ZrGuiLabel>(object))
+        label->RefreshText();
+    for (u32 i = 0; i < object->GetChildCount(); ++i)
+        RefreshWidgetTexts(object->GetChild(i));
+}
+} // namespace
+
+void ZrGuiMainMenu::RefreshTexts()
+{
+    RefreshWidgetTexts(m_pMainWindow);
+    RefreshWidgetTexts(m_pChildWindow);
+    for (ZrGuiMainMenuSubWindow* page : m_apSubWindows)
+        if (page)
+            page->RefreshTexts();
+}
+
 void ZrGuiMainMenu::Update()
 {
     ZrGui2dInterface::Update();
+    if (m_bRefreshTexts.exchange(false))
+        RefreshTexts();
     if (m_uPendingSubWindow != NO_SUB_WINDOW)
         return;
     if (m_uCurrentSubWindow == NO_SUB_WINDOW) {

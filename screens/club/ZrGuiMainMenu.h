@@ -9,6 +9,7 @@
 #include "gui/ZrGui2dInterface.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -135,6 +136,10 @@ private:
     // The manager-name page's abandoned set-up resets the parameters; its database switch reaches every page.
     static void OnNewGameAbandoned(void* object, void* page, void* unused);
     static void OnDatabaseSwitched(void* object, void* page, void* unused);
+    // From the language page's worker: only marks the texts for the next update on the main thread.
+    static void OnLanguageChanged(void* object, void* page, void* unused);
+    // Both windows' buttons and labels take their texts again, then every page refreshes its own.
+    void RefreshTexts();
     void SwitchTo(u32 kind);
 
     bool LoadWindows();
@@ -149,4 +154,5 @@ private:
     u32 m_uPendingSubWindow = NO_SUB_WINDOW;
     std::vector<u32> m_kHistory;
     ZrMainMenuNewGameParametersWithEvents m_kNewGameParameters;
+    std::atomic<bool> m_bRefreshTexts{false};
 };
