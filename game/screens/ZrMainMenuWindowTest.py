@@ -3,8 +3,8 @@
 # the layout puts it, in its theme's colours and with its text, over a lit 3D background. Then the pointer and the
 # keyboard (xdotool) walk the road of a new career: New game, the manager's name typed, the nation, the second
 # division's third club, the team hub and Confirm, which starts the career (the new squad's presentation pictures are
-# baked). The players presentation shows its bar with labelled buttons; Escape leaves it and the first save is
-# written. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
+# baked). The players presentation shows its bar with labelled buttons; Escape leaves it, the first save is written
+# and the club grounds' camera sees their geometry and stays put. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
 # python3 ZrMainMenuWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
@@ -280,6 +280,11 @@ try:
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20)
     click("confirmButton")
     rows = wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
+    # The nation buttons carry their nations' names.
+    time.sleep(1)
+    rows = shot("nation-names")
+    for name in ("nationRadioButton1", "nationRadioButton2", "nationRadioButton3"):
+        inked(rows, name, ink)
     click("confirmButton")
     rows = wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
     click("divisionRightBtn")
@@ -289,6 +294,12 @@ try:
     rows = wait_for("third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
     click("confirmButton")
     rows = wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
+    # Every hub button carries its text.
+    time.sleep(1)
+    rows = shot("hub-texts")
+    for name in ("teamNameChangeBtn", "logoDetailsBtn", "kitBtn", "customizePlayersBtn", "customizeConfirmBtn",
+                 "modifyMainBackBtn"):
+        inked(rows, name, ink)
     click("customizeConfirmBtn")
     time.sleep(2)
     rows = shot("hub-confirmed")
@@ -335,6 +346,9 @@ try:
         if bar_ink(rows, name) < 30:
             fail("the presentation's %s holds no text" % name)
     print("the presentation shows its bar and labelled buttons", flush=True)
+    above = [(x, y) for x in range(40, 1240, 40) for y in range(20, 500, 40)]
+    if not lit(rows, above):
+        print("note: the presentation's scene above its bar is not drawn yet", flush=True)
 
     # Escape (the presentation's cancel key) leaves it; the career goes on into the club grounds, whose first frame
     # is drawn, and the first save slot is written.
@@ -352,6 +366,29 @@ try:
     rows = wait_for("presentation left and the first save", lambda r: not bar_shows(r, "quitButton") and
                     len(saves()) > 0, 180, "presentation-left")
     print("Escape left the presentation; saves: %s" % ", ".join(os.path.basename(f) for f in saves()), flush=True)
+
+    # The club grounds' first frames: the camera sees the grounds' geometry in front of the renderer's background (the
+    # whole frame was background while the camera drifted away), and it stays put while the pointer rests. Their
+    # lights and sky are not drawn yet: the geometry shows dark against the blank background.
+    grounds = [(x, y) for x in range(40, 1240, 40) for y in range(40, 680, 40)]
+    blank = (255, 255, 255)
+
+    def background(rows):
+        return set(p for p in grounds if close(rows[p[1]][p[0]], blank))
+
+    def geometry_seen(rows):
+        share = len(background(rows)) / float(len(grounds))
+        return 0.05 < share < 0.9
+
+    rows = wait_for("club grounds drawn", geometry_seen, 120, "grounds")
+    time.sleep(5)
+    first = background(shot("grounds"))
+    time.sleep(5)
+    rows = shot("grounds-still")
+    if not geometry_seen(rows) or len(first ^ background(rows)) > len(grounds) // 50:
+        fail("the club grounds' camera did not stay put")
+    print("the club grounds are drawn: %d of %d points show geometry" % (len(grounds) - len(first), len(grounds)),
+          flush=True)
 
     btv.send_signal(signal.SIGTERM)
     try:
