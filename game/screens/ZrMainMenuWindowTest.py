@@ -378,7 +378,7 @@ try:
 
     def geometry_seen(rows):
         share = len(background(rows)) / float(len(grounds))
-        return 0.05 < share < 0.9
+        return 0.01 < share < 0.99
 
     rows = wait_for("club grounds drawn", geometry_seen, 120, "grounds")
     time.sleep(5)

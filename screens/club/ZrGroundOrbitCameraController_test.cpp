@@ -252,7 +252,7 @@ TEST_F(GroundOrbitCameraTest, TheClubGroundsScrollingHelperFollowsTheCursorNotif
         ZrRefPtr<ZrGameCameraScrollingHelper> helper(new ZrGameCameraScrollingHelper(0.15f));
         EXPECT_TRUE(helper->IsSubscribed());
         EXPECT_EQ(list.GetCount(), before + 1);
-        EXPECT_TRUE(helper->IsAtLeft()) << "the cursor starts at (0, 0): top left";
+        EXPECT_FALSE(helper->IsScrolling()) << "the cursor starts centred: no scroll before it is known";
         helper->Unsubscribe();
         EXPECT_EQ(list.GetCount(), before);
         helper->Subscribe();

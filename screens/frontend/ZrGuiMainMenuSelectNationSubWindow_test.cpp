@@ -5,6 +5,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrString.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiRadioButton.h"
