@@ -239,7 +239,16 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{
+    // The world icons' owners and anchors, one block of the document.
+    std::vector<std::string> expected = {"ClubhouseBuilding", "CanteenBuilding", "LoungeBuilding", "TerraceBuilding",
+                                         "GamesRoomBuilding", "MediaRoomBuilding", "MainPitchGround",
+                                         "TrainingPitchGround", "GoaliePitchGround", "TrainingPitch_WhistleAnchor",
+                                         "TrainingPitch_EraseAnchor", "TrainingPitch_FreeTimeAnchor"};
+    for (const char* place : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "MainPitch",
+                              "TrainingPitch", "GoaliePitch"})
+        expected.push_back(std::string(place) + "_IconAnchor");
+    // The time document's light is the sun; the sky, the effects, the trees and the grass follow it.
+    const std::vector<std::string> others = {
         "AudioDirector", "BuildingUpgradeInterfaceCameraTargetVolume", "BuildingUpgradeInterfaceTargetVolume",
         "Canteen_FocalTarget", "ClubInfoPanelCamera", "ClubInfoPanelVolume", "Clubhouse_FocalTarget",
         "CompetitionPanelVolume", "GameDirector", "GamesRoom_FocalTarget", "GroundHeight", "Grounds",
@@ -247,8 +256,12 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "MarketPanelCamera", "MediaRoom_FocalTarget", "NavMesh_Anchor", "NewspaperPanelCamera",
         "NewspaperPanelVolume", "ReportPanelCamera", "ScreenTransition", "Season",
         "StadiumLockersTeamDialogueCameraVolume", "StadiumLockersTeamDialogueInterfaceVolume",
-        "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "Time", "TrainingPitch_ExerciseHotSpot",
-        "Weather"}));
+        "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "TrainingPitch_ExerciseHotSpot",
+        "Weather", "Ambient", "Grass", "GrassExtents", "GrassPitchSide", "PostProcessing", "RenderCheckCamera",
+        "RiverBreeze", "RiversideTrees", "Sky", "Sun", "Trees"};
+    expected.insert(expected.end(), others.begin(), others.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)
