@@ -4,7 +4,8 @@
 # keyboard (xdotool) walk the road of a new career: New game, the manager's name typed, the nation, the second
 # division's third club, the team hub and Confirm, which starts the career (the new squad's presentation pictures are
 # baked). The players presentation shows its bar with labelled buttons; Escape leaves it, the first save is written
-# and the club grounds' camera sees their geometry and stays put. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
+# and the club grounds' lit 3D scene is drawn and stays in view. The window's quit request ends btv with 0.
+# Screenshots go into the build tree as PNG files.
 # python3 ZrMainMenuWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
@@ -367,28 +368,18 @@ try:
                     len(saves()) > 0, 180, "presentation-left")
     print("Escape left the presentation; saves: %s" % ", ".join(os.path.basename(f) for f in saves()), flush=True)
 
-    # The club grounds' first frames: the camera sees the grounds' geometry in front of the renderer's background (the
-    # whole frame was background while the camera drifted away), and it stays put while the pointer rests. Their
-    # lights and sky are not drawn yet: the geometry shows dark against the blank background.
+    # The club grounds' first frames: the lit 3D scene (neither black nor the renderer's blank white, and varied), and
+    # the camera stays put while the pointer rests (it once drifted away towards the top left corner).
     grounds = [(x, y) for x in range(40, 1240, 40) for y in range(40, 680, 40)]
-    blank = (255, 255, 255)
-
-    def background(rows):
-        return set(p for p in grounds if close(rows[p[1]][p[0]], blank))
-
-    def geometry_seen(rows):
-        share = len(background(rows)) / float(len(grounds))
-        return 0.01 < share < 0.99
-
-    rows = wait_for("club grounds drawn", geometry_seen, 120, "grounds")
+    rows = wait_for("club grounds drawn", lambda r: lit(r, grounds), 120, "grounds")
     time.sleep(5)
-    first = background(shot("grounds"))
+    first = shot("grounds")
     time.sleep(5)
     rows = shot("grounds-still")
-    if not geometry_seen(rows) or len(first ^ background(rows)) > len(grounds) // 50:
-        fail("the club grounds' camera did not stay put")
-    print("the club grounds are drawn: %d of %d points show geometry" % (len(grounds) - len(first), len(grounds)),
-          flush=True)
+    moved = sum(1 for x, y in grounds if not close(first[y][x], rows[y][x], 30))
+    if not lit(rows, grounds) or moved > len(grounds) // 20:
+        fail("the club grounds did not stay drawn in place (%d of %d points changed)" % (moved, len(grounds)))
+    print("the club grounds are drawn and stay in view", flush=True)
 
     btv.send_signal(signal.SIGTERM)
     try:
