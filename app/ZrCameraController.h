@@ -98,8 +98,9 @@ private:
 
     u32 m_uDirection = DIRECTION_NONE;
     u32 m_uSignalledDirection = DIRECTION_NONE;
-    f32 m_fCursorX = 0.0f;
-    f32 m_fCursorY = 0.0f;
+    // Centred until the cursor is known: a corner would scroll the camera away before the cursor ever moved.
+    f32 m_fCursorX = 0.5f;
+    f32 m_fCursorY = 0.5f;
     f32 m_fHorizontalMargin = 0.0f;
     f32 m_fVerticalMargin = 0.0f;
 };

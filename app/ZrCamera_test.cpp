@@ -195,6 +195,9 @@ TEST_F(ZrCameraTest, EdgeScrollingFollowsTheCursorTable)
         {0.01f, 0.99f, 5, -0.8f, 0.8f}, {0.99f, 0.99f, 3, 0.8f, 0.8f}, {0.97f, 0.5f, 2, 0.4f, 0.0f},
     };
     ZrRefPtr<ZrCameraScrollingHelper> helper(new ZrCameraScrollingHelper(0.05f));
+    // A new helper, before any cursor, does not scroll (it once read a cursor in the top-left corner).
+    EXPECT_FALSE(helper->IsScrolling());
+    EXPECT_EQ(helper->GetDirection(), 8u);
     for (const Row& row : rows) {
         helper->SetCursor(row.x, row.y);
         EXPECT_EQ(helper->GetDirection(), row.direction) << row.x << "," << row.y;

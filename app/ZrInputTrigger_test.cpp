@@ -226,6 +226,23 @@ TEST_F(ZrInputTriggerTest, PressedAndReleasedLastOneStep)
     EXPECT_FALSE(Trigger("T_RELEASE")->GetBoolValue());
 }
 
+// A key tapped within one frame (its press and release arrive together, as a quick tap or a window driver's key
+// does) fires the pressed trigger in that frame and the released one in the next.
+TEST_F(ZrInputTriggerTest, AKeyTappedWithinOneFrameFiresPressedThenReleased)
+{
+    Load(OneTrigger("T_PRESS", "CAMERA", Key("KEY_A", "BUTTON_PRESSED")) +
+         OneTrigger("T_RELEASE", "CAMERA", Key("KEY_A", "BUTTON_RELEASED")));
+    ASSERT_TRUE(ZrPlatformPushKey(KEY_A, true));
+    ASSERT_TRUE(ZrPlatformPushKey(KEY_A, false));
+    const bool expected[][2] = {{true, false}, {false, true}, {false, false}};
+    for (u32 frame = 0; frame < 3; ++frame) {
+        Frame();
+        EXPECT_EQ(Trigger("T_PRESS")->GetBoolValue(), expected[frame][0]) << frame;
+        EXPECT_EQ(Trigger("T_RELEASE")->GetBoolValue(), expected[frame][1]) << frame;
+        EndStep();
+    }
+}
+
 TEST_F(ZrInputTriggerTest, MouseButtonBindingsWantNoOtherButton)
 {
     const auto mouse = [](const char* state, const char* modifiers) {

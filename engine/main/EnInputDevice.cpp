@@ -109,13 +109,40 @@ u32 EnInputDI8Keyboard::Update()
         while (ZrPlatformReadKeyEvents(events, 16) != 0) {
         }
         ClearKeys();
+        m_uPendingCount = 0;
         m_bAcquired = false;
         Acquire();
         return SetStatus(EN_INPUT_LOST);
     }
+    // The waiting changes come first, then this read's. A key that changed in this read holds its later changes
+    // back, and they keep their order; a full wait list drops the newest.
+    u32 touched[KEY_BITS / 32] = {};
+    u32 waiting[KEY_BITS / 32] = {};
+    ZrPlatformKeyEvent pending[PENDING_SIZE];
+    u32 pendingCount = m_uPendingCount;
+    for (u32 i = 0; i < pendingCount; ++i)
+        pending[i] = m_akPending[i];
+    m_uPendingCount = 0;
+    const auto take = [&](const ZrPlatformKeyEvent& event) {
+        const u32 code = event.m_uKey;
+        if (code == 0 || code >= KEY_BITS)
+            return;
+        const u32 bit = 1u << (code & 31);
+        const bool changes = event.m_bDown != IsKeyDown(code);
+        if ((waiting[code >> 5] & bit) || ((touched[code >> 5] & bit) && changes)) {
+            waiting[code >> 5] |= bit;
+            if (m_uPendingCount < PENDING_SIZE)
+                m_akPending[m_uPendingCount++] = event;
+            return;
+        }
+        ApplyKey(code, event.m_bDown);
+        touched[code >> 5] |= bit;
+    };
+    for (u32 i = 0; i < pendingCount; ++i)
+        take(pending[i]);
     for (u32 count = ZrPlatformReadKeyEvents(events, 16); count != 0; count = ZrPlatformReadKeyEvents(events, 16))
         for (u32 i = 0; i < count; ++i)
-            ApplyKey(events[i].m_uKey, events[i].m_bDown);
+            take(events[i]);
     return SetStatus(EN_INPUT_OK);
 }
 

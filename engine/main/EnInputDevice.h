@@ -155,8 +155,16 @@ class EnInputDI8Keyboard : public EnInputKeyboard
 {
 public:
     const EnRTTI* GetRTTI() const override { return &EnClassRecords::EnInputDI8Keyboard; }
+    static constexpr u32 PENDING_SIZE = 64;
+
     explicit EnInputDI8Keyboard(u32 flags) { m_uFlags = flags; }
     u32 Update() override;
+
+private:
+    // A key changes once per read: a tap (press and release within one frame) reads as a press, then a release at
+    // the next read, so a binding asking for the press sees it. The later changes wait here, oldest first.
+    ZrPlatformKeyEvent m_akPending[PENDING_SIZE] = {};
+    u32 m_uPendingCount = 0;
 };
 
 //-----------------------------------------------------------------------------

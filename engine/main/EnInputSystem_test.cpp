@@ -217,6 +217,59 @@ TEST_F(EnInputSystemTest, AClickWithinOneReadIsAPressThenARelease)
     EXPECT_TRUE(mouse->IsButtonReleased(2));
 }
 
+// A key tapped quicker than a frame (press and release in one read, as a person's quick tap or a window driver's key
+// arrives) reads as a press, then as a release at the next read; a key's changes keep their order, and another key's
+// change in the same read is not held back.
+TEST_F(EnInputSystemTest, AKeyTapWithinOneReadIsAPressThenARelease)
+{
+    constexpr u32 ESCAPE = 1;
+    EnInputSystem* system = MakeSystem();
+    ASSERT_NE(system, nullptr);
+    EnInputKeyboard* keyboard = system->OpenKeyboardDevice();
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_TRUE(ZrPlatformPushKey(ESCAPE, true));
+    ASSERT_TRUE(ZrPlatformPushKey(ESCAPE, false));
+    ASSERT_TRUE(ZrPlatformPushKey(ESCAPE, true));
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_A, true));
+    ASSERT_TRUE(ZrPlatformPushKey(ESCAPE, false));
+    // Per read: Escape down, pressed, released; A down.
+    const bool expected[][4] = {{true, true, false, true},
+                                {false, false, true, true},
+                                {true, true, false, true},
+                                {false, false, true, true},
+                                {false, false, false, true}};
+    for (u32 read = 0; read < 5; ++read) {
+        EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+        EXPECT_EQ(keyboard->IsKeyDown(ESCAPE), expected[read][0]) << read;
+        EXPECT_EQ(keyboard->IsKeyPressed(ESCAPE), expected[read][1]) << read;
+        EXPECT_EQ(keyboard->IsKeyReleased(ESCAPE), expected[read][2]) << read;
+        EXPECT_EQ(keyboard->IsKeyDown(EN_KEY_A), expected[read][3]) << read;
+        keyboard->StorePreviousState();
+    }
+    // A modifier tapped within one read is held for one read, so a binding that wants it sees it.
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_L_CONTROL, true));
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_L_CONTROL, false));
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+    EXPECT_EQ(keyboard->GetModifierMask(), EN_MOD_L_CONTROL);
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+    EXPECT_EQ(keyboard->GetModifierMask(), 0u);
+
+    // A lost focus drops the waiting changes with the keys.
+    ASSERT_TRUE(ZrPlatformPushKey(ESCAPE, true));
+    ASSERT_TRUE(ZrPlatformPushKey(ESCAPE, false));
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+    PushFocus(false);
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_LOST);
+    PushFocus(true);
+    EXPECT_EQ(system->ReacquireAllDevices(), EN_INPUT_OK);
+    keyboard->StorePreviousState();
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+    EXPECT_FALSE(keyboard->IsKeyDown(ESCAPE));
+    EXPECT_FALSE(keyboard->IsKeyReleased(ESCAPE));
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+    EXPECT_FALSE(keyboard->IsKeyDown(ESCAPE));
+}
+
 TEST_F(EnInputSystemTest, KeyboardModifiersReachTheMouseThroughUpdateAll)
 {
     EnInputSystem* system = MakeSystem();

@@ -14,8 +14,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameGroundOrbitCameraController, "ZrGameGroundOrb
 void ZrGameGroundOrbitCameraController::OnActivated()
 {
     ZrGroundOrbitCameraController::OnActivated();
+    // The club grounds' helper follows the cursor's notifications; a plain helper never learns where the cursor is.
     SetScrollingHelper(ZrRefPtr<ZrCameraScrollingHelper>(
-                           new ZrCameraScrollingHelper(
+                           new ZrGameCameraScrollingHelper(
                                ZrSettings::GetFloatUnsafe("ZR_GROUND_ORBIT_CAMERA_MARGINS_MODE_BORDER_THRESHOLD")))
                            .Get());
 }

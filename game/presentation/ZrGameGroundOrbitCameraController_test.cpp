@@ -1,11 +1,12 @@
 // ZrGameGroundOrbitCameraController and ZrAutoOrbitCameraController tests: the focal point sinks onto the terrain by
 // the gravity share and snaps up from below, the eye keeps the minimum height over a hill, and the auto orbit turns
-// by its speed per second of frame time.
+// by its speed per second of frame time; activated without a known cursor it stays put.
 #include "game/presentation/ZrGameGroundOrbitCameraController.h"
 
 #include "app/ZrCamera.h"
 #include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "scene/ZrUpdateContext.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -96,4 +97,22 @@ TEST_F(GameGroundOrbitCameraTest, TheAutoOrbitTurnsByItsSpeedPerSecondWhateverTh
         // The zoom moves by its speed once per update, unscaled.
         EXPECT_NEAR(orbit->GetZoomDistance(), 30.0f + 0.5f * f32(row.m_uFrames), 1e-4f);
     }
+}
+
+// Activated with no cursor known yet, the club grounds' camera stays where it was put: its edge scrolling follows the
+// cursor's notifications and starts centred (it once read the top-left corner and flew the camera away).
+TEST_F(GameGroundOrbitCameraTest, AnActivatedCameraStaysPutUntilTheCursorMoves)
+{
+    m_kOrbit->OnActivated();
+    ZrCameraScrollingHelper* helper = m_kOrbit->GetScrollingHelper();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_NE(ZrRttiKindCast<ZrGameCameraScrollingHelper>(helper), nullptr);
+    EXPECT_FALSE(helper->IsScrolling());
+    m_kOrbit->SetZoomDistance(40.0f);
+    m_kOrbit->SetGroundFocalPoint(ZrVec3(94.0f, 8.8f, 0.0f));
+    m_kContext.SetUpdateTimeDelta(0.1f);
+    for (u32 frame = 0; frame < 30; ++frame)
+        m_kOrbit->Update(m_kContext);
+    EXPECT_NEAR(m_kOrbit->GetFocalPoint().m_fX, 94.0f, 1e-3f);
+    EXPECT_NEAR(m_kOrbit->GetFocalPoint().m_fY, 8.8f, 1e-3f);
 }

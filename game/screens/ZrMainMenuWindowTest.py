@@ -3,7 +3,9 @@
 # the layout puts it, in its theme's colours and with its text, over a lit 3D background. Then the pointer and the
 # keyboard (xdotool) walk the road of a new career: New game, the manager's name typed, the nation, the second
 # division's third club, the team hub and Confirm, which starts the career (the new squad's presentation pictures are
-# baked). The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
+# baked). The players presentation shows its bar with labelled buttons; Escape leaves it, the first save is written
+# and the club grounds' lit 3D scene is drawn and stays in view. The window's quit request ends btv with 0.
+# Screenshots go into the build tree as PNG files.
 # python3 ZrMainMenuWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
@@ -100,6 +102,8 @@ shutil.copytree(GAMEDATA, os.path.join(WORK, "gamedata"))
 menu_gfx = os.path.join(GAMEDATA, "Flash", "StartMainMenu.gfx")
 pages_gfx = os.path.join(GAMEDATA, "Flash", "KitEditor.gfx")
 theme_gfx = os.path.join(GAMEDATA, "Flash", "ZrTheme.gfx")
+presentation_gfx = os.path.join(GAMEDATA, "Flash", "PlayersPresentation.gfx")
+BAR_H = 160
 
 def start_x():
     """An X server on the first free display from :80, ready for a client; (process, number)."""
@@ -277,6 +281,11 @@ try:
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20)
     click("confirmButton")
     rows = wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
+    # The nation buttons carry their nations' names.
+    time.sleep(1)
+    rows = shot("nation-names")
+    for name in ("nationRadioButton1", "nationRadioButton2", "nationRadioButton3"):
+        inked(rows, name, ink)
     click("confirmButton")
     rows = wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
     click("divisionRightBtn")
@@ -286,6 +295,12 @@ try:
     rows = wait_for("third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
     click("confirmButton")
     rows = wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
+    # Every hub button carries its text.
+    time.sleep(1)
+    rows = shot("hub-texts")
+    for name in ("teamNameChangeBtn", "logoDetailsBtn", "kitBtn", "customizePlayersBtn", "customizeConfirmBtn",
+                 "modifyMainBackBtn"):
+        inked(rows, name, ink)
     click("customizeConfirmBtn")
     time.sleep(2)
     rows = shot("hub-confirmed")
@@ -303,6 +318,68 @@ try:
     rows = wait_for("career start", lambda r: not shows(r, "customizeConfirmBtn", "Button") and
                     not shows(r, "popupConfirmBtn", "Button") and len(pictures()) > 0, 120, "career-start")
     print("the career started: %d presentation pictures" % len(pictures()), flush=True)
+
+    # The players presentation: its bar fills the screen's width at the bottom, scaled as the stage is, with the
+    # previous, next and continue buttons in their theme's colours and with their texts.
+    def bar_rect(name):
+        x, y, w, h = layout_rect(presentation_gfx, name)
+        scale = SCREEN_H / STAGE_H
+        top = SCREEN_H - BAR_H * scale
+        return (int(round(x * scale)), int(round(top + y * scale)), int(round((x + w) * scale)),
+                int(round(top + (y + h) * scale)))
+
+    def bar_shows(rows, name, states=("fill", "over")):
+        left, top, right, bottom = bar_rect(name)
+        colours = style_colours("Button")
+        return any(close(rows[(top + bottom) // 2][left + 4], colours[s]) for s in states)
+
+    def bar_ink(rows, name):
+        left, top, right, bottom = bar_rect(name)
+        return sum(1 for y in range(top + 3, bottom - 3) for x in range(left + 3, right - 3)
+                   if close(rows[y][x], ink, 60))
+
+    rows = wait_for("players presentation", lambda r: bar_shows(r, "quitButton"), 120, "presentation")
+    time.sleep(3)
+    rows = shot("presentation")
+    for name in ("prevButton", "nextButton", "quitButton"):
+        if not bar_shows(rows, name, ("fill", "over", "disabled")):
+            fail("the presentation's %s is not drawn" % name)
+        if bar_ink(rows, name) < 30:
+            fail("the presentation's %s holds no text" % name)
+    print("the presentation shows its bar and labelled buttons", flush=True)
+    above = [(x, y) for x in range(40, 1240, 40) for y in range(20, 500, 40)]
+    if not lit(rows, above):
+        print("note: the presentation's scene above its bar is not drawn yet", flush=True)
+
+    # Escape (the presentation's cancel key) leaves it; the career goes on into the club grounds, whose first frame
+    # is drawn, and the first save slot is written.
+    xdo("mousemove", "640", "200")
+    time.sleep(1)
+    xdo("key", "Escape")
+
+    def saves():
+        found = []
+        for folder, _, files in os.walk(os.path.join(WORK, "home")):
+            if re.search(r"Save[0-9]+$", folder) and "4135FBA4.DAT" in files:
+                found.append(folder)
+        return found
+
+    rows = wait_for("presentation left and the first save", lambda r: not bar_shows(r, "quitButton") and
+                    len(saves()) > 0, 180, "presentation-left")
+    print("Escape left the presentation; saves: %s" % ", ".join(os.path.basename(f) for f in saves()), flush=True)
+
+    # The club grounds' first frames: the lit 3D scene (neither black nor the renderer's blank white, and varied), and
+    # the camera stays put while the pointer rests (it once drifted away towards the top left corner).
+    grounds = [(x, y) for x in range(40, 1240, 40) for y in range(40, 680, 40)]
+    rows = wait_for("club grounds drawn", lambda r: lit(r, grounds), 120, "grounds")
+    time.sleep(5)
+    first = shot("grounds")
+    time.sleep(5)
+    rows = shot("grounds-still")
+    moved = sum(1 for x, y in grounds if not close(first[y][x], rows[y][x], 30))
+    if not lit(rows, grounds) or moved > len(grounds) // 20:
+        fail("the club grounds did not stay drawn in place (%d of %d points changed)" % (moved, len(grounds)))
+    print("the club grounds are drawn and stay in view", flush=True)
 
     btv.send_signal(signal.SIGTERM)
     try:

@@ -114,12 +114,12 @@ protected:
 };
 } // namespace
 
-// A plain helper, as the club grounds' controller makes on activation, starts with its cursor in the top left
-// corner; the orbit's update gives it the manager's cursor, so the grounds only scroll while the cursor is at an edge.
+// A plain helper, which no cursor notification reaches, starts with its cursor centred; the orbit's update gives it
+// the manager's cursor, so the grounds only scroll while the cursor is at an edge.
 TEST_F(GroundOrbitCursorTest, ThePlainScrollingHelperFollowsTheManagersCursorEveryUpdate)
 {
     ZrRefPtr<ZrCameraScrollingHelper> helper(new ZrCameraScrollingHelper(0.15f));
-    ASSERT_TRUE(helper->IsAtTop() && helper->IsAtLeft());
+    ASSERT_FALSE(helper->IsScrolling());
     m_kOrbit->SetScrollingHelper(helper.Get());
     m_kOrbit->SetInputMode(ZrGroundOrbitCameraController::INPUT_KEYBOARD_MOUSE);
     ZrGroundOrbitCameraParameters parameters = m_kOrbit->GetParameters();
@@ -333,7 +333,7 @@ TEST_F(GroundOrbitCameraTest, TheClubGroundsScrollingHelperFollowsTheCursorNotif
         ZrRefPtr<ZrGameCameraScrollingHelper> helper(new ZrGameCameraScrollingHelper(0.15f));
         EXPECT_TRUE(helper->IsSubscribed());
         EXPECT_EQ(list.GetCount(), before + 1);
-        EXPECT_TRUE(helper->IsAtLeft()) << "the cursor starts at (0, 0): top left";
+        EXPECT_FALSE(helper->IsScrolling()) << "the cursor starts centred: no scroll before it is known";
         helper->Unsubscribe();
         EXPECT_EQ(list.GetCount(), before);
         helper->Subscribe();

@@ -163,6 +163,13 @@ void ZrGuiMainMenuSelectNationSubWindow::ShowNation()
         m_pNameLabel->SetText(LocalizeText(ZrNationsDataTable::GetInterfaceName(m_kSelected.m_uRecord)));
 }
 
+void ZrGuiMainMenuSelectNationSubWindow::ShowNationNames()
+{
+    for (const NationButton& entry : m_kButtons)
+        entry.m_pButton->SetPropertyString(ZrGuiRadioButton::PROPERTY_CAPTION,
+                                           LocalizeText(ZrNationsDataTable::GetInterfaceName(entry.m_kNation.m_uRecord)));
+}
+
 void ZrGuiMainMenuSelectNationSubWindow::StepContinent(i32 direction)
 {
     const u32 count = static_cast<u32>(sizeof(m_aiContinents) / sizeof(m_aiContinents[0]));
@@ -182,6 +189,7 @@ void ZrGuiMainMenuSelectNationSubWindow::BeginOpen(u32 transition)
             SelectPosition(EUROPE_DEFAULT_POSITION);
         parameters->SetNation(m_kSelected);
     }
+    ShowNationNames();
     // The continent's default is selected again: the flag and the name follow it, so that what shows is what
     // Confirm takes.
     ShowContinent();

@@ -52,6 +52,8 @@ private:
     void ForgetNationButtons();
     void SelectPosition(u32 position);
     void ShowContinent();
+    // Each nation button shows its nation's name.
+    void ShowNationNames();
     void ShowNation();
     static void OnNationSelected(void* object, ZrGuiWidget* widget, i32 value);
     static void OnArrow(void* object, ZrGuiWidget* widget, i32 value);

@@ -5,6 +5,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrString.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiRadioButton.h"
@@ -79,6 +80,12 @@ TEST_F(NationPageTest, TheSecondNationIsChosenAtFirstAndConfirmHandsTheChoiceOn)
     EXPECT_EQ(m_kPage->GetSelectedNation(), buttons[1].m_kNation);
     EXPECT_EQ(Widget<ZrGuiMultiIcon>("NationFlagIconBack")->GetCurrentIcon(), 2);
     EXPECT_EQ(Shown(std::string(NATION_CLIP) + "nationSelectText"), "Kestrana");
+    // Every button carries its nation's name.
+    for (u32 i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(Shown(std::string(NATION_CLIP) + "EuropePanel.nationRadioButton" + std::to_string(i + 1)),
+                  ZrToUtf8(ZrNationsDataTable::GetInterfaceName(buttons[i].m_kNation.m_uRecord)).CStr())
+            << i;
+    EXPECT_EQ(Shown(std::string(NATION_CLIP) + "EuropePanel.nationRadioButton2"), "Kestrana");
     EXPECT_EQ(Shown(std::string(NATION_CLIP) + "continentLabel"), "Europe");
     EXPECT_TRUE(Visible(std::string(NATION_CLIP) + "EuropePanel"));
     EXPECT_FALSE(Visible(std::string(NATION_CLIP) + "AmericaPanel"));
