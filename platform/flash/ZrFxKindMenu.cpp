@@ -211,8 +211,9 @@ bool EditorKitColours(const std::string& hex, u32 portion, u32& base, u32& layer
     if (hex.size() != 202 || hex.rfind("0x", 0) != 0 || portion > 2)
         return false;
     auto byte = [&hex](u32 i, bool& ok) {
+        const std::string digits = hex.substr(2 + 2 * i, 2);
         char* end = nullptr;
-        const unsigned long v = std::strtoul(hex.substr(2 + 2 * i, 2).c_str(), &end, 16);
+        const unsigned long v = std::strtoul(digits.c_str(), &end, 16);
         ok = ok && end && *end == '\0';
         return static_cast<u32>(v);
     };
@@ -270,8 +271,10 @@ public:
             if (kit && kit->size() == 202)
                 shown = EditorKitColours(*kit, portion, rgba, layer, patterned);
             else if (kit && kit->size() == 130 && kit->rfind("0x", 0) == 0) {
+                // The digits live in a local: the end pointer must not outlive the text it points into.
+                const std::string digits = kit->substr(2, 6);
                 char* end = nullptr;
-                const unsigned long rgb = std::strtoul(kit->substr(2, 6).c_str(), &end, 16);
+                const unsigned long rgb = std::strtoul(digits.c_str(), &end, 16);
                 shown = end && *end == '\0';
                 rgba = static_cast<u32>(rgb) << 8 | 0xFF;
             }
