@@ -453,7 +453,9 @@ void ZrPlaygroundGuiManager::OpenBuildingUpgrade(u32 branch)
 {
     ++m_uOpenBuildingUpgradeCalls;
     m_uLastUpgradeBranch = branch;
-    OpenPerClick(new ZrGuiInterfaceBuildingUpgrade(GetOwnerLevel(), branch));
+    auto* window = new ZrGuiInterfaceBuildingUpgrade(GetOwnerLevel(), branch);
+    window->SetSecondCameraController(m_pSecondCamera);
+    OpenPerClick(window);
 }
 
 void ZrPlaygroundGuiManager::OpenClubInfo(bool playersInert)
