@@ -9,10 +9,11 @@
 
 namespace
 {
-// Textured first, untextured second.
+// Textured first, untextured second. Never destroyed at exit: a process that did not call ReleaseAll has stopped
+// the engine by then, and dropping a material into it would crash.
 EnPointer<EnSkyMaterial>& SkyVariant(bool bTextured)
 {
-    static EnPointer<EnSkyMaterial> s_aspVariants[2];
+    static EnPointer<EnSkyMaterial>* const s_aspVariants = new EnPointer<EnSkyMaterial>[2];
     return s_aspVariants[bTextured ? 0 : 1];
 }
 

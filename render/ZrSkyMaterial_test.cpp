@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -35,11 +37,17 @@ protected:
     void SetUp() override
     {
         ZrTestStartSceneFramework();
+        // After the framework: a scope made before it would stop the engine under it.
+        m_kScope.emplace();
         m_kFiles.Set(u"SkyMaterialNodeLibrary.xml", ReadBundledSkyLibrary());
     }
-    void TearDown() override { ZrEnSkyMaterial::ReleaseAll(); }
+    void TearDown() override
+    {
+        ZrEnSkyMaterial::ReleaseAll();
+        m_kScope.reset();
+    }
 
-    EnTestMaterialScope m_kScope;
+    std::optional<EnTestMaterialScope> m_kScope;
     ZrTestXmlDocumentsScope m_kDocuments;
     ZrMemoryXmlFiles m_kFiles;
 };

@@ -97,7 +97,11 @@ bool EnEnvironment::SkyCallback(EnRenderClick* pkClick, void* pvView)
     EnFogProperty* pkFog = pkEnvironment->GetFogProperty();
     EnColor kColor = pkFog ? pkFog->GetFogColor() : EnColor(0.0f, 0.0f, 0.0f);
     EnAtmosphere* pkAtmosphere = pkEnvironment->m_spAtmosphere;
+    // A sun given to the sky alone (the game links its level's light to the dome, leaving it in its own graph)
+    // still colours the fog.
     EnLight* pkSun = pkEnvironment->m_spSunLight;
+    if (!pkSun && pkEnvironment->m_spSky)
+        pkSun = pkEnvironment->m_spSky->GetSunLight();
     EnCamera* pkCamera = pkView->GetCamera();
     if (pkEnvironment->m_bFogFromAtmosphere && pkAtmosphere && pkSun && pkCamera) {
         const EnPoint3 kSunDirection = pkSun->GetRotate() * EnPoint3(1.0f, 0.0f, 0.0f);

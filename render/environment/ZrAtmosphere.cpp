@@ -162,6 +162,8 @@ bool ZrAtmosphere::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
     m_spSkyDome->SetSkyMaterial(ZrEnSkyMaterial::Get(m_bHdr));
     m_spSkyDome->SetAtmosphere(scattering);
     m_spEnvironment->SetSky(m_spSkyDome);
+    // The fog the sky click colours from the atmosphere and clears with (disabled for the scene).
+    m_spEnvironment->CreateDefaultFogProperty();
     m_spSkyClick = nullptr;
     m_spSkyView = nullptr;
     if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
@@ -339,8 +341,18 @@ void ZrAtmosphere::Update(ZrUpdateContext& context)
         m_bHdr = hdr;
         m_spSkyDome->SetSkyMaterial(ZrEnSkyMaterial::Get(hdr));
     }
-    if (m_spEnvironment)
-        m_spEnvironment->Update(context.GetUpdateTime());
+    // An update pass of its own at the context's time: the engine's default process may not exist, and without a
+    // pass the atmosphere never publishes its constants (the sky and the fog stay black). The first one also
+    // gives the dome its properties and effects.
+    if (!m_spEnvironment)
+        return;
+    if (!m_spUpdateProcess) {
+        m_spUpdateProcess = new EnUpdateProcess;
+        m_spEnvironment->UpdateProperties();
+        m_spEnvironment->UpdateEffects();
+    }
+    m_spUpdateProcess->SetTime(context.GetUpdateTime());
+    m_spEnvironment->UpdateWithProcess(*m_spUpdateProcess);
 }
 
 bool ZrAtmosphere::OnTargetAttach()

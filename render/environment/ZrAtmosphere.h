@@ -11,6 +11,7 @@
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnUpdateProcess.h"
 #include "render/ZrSkyMaterial.h"
 #include "scene/ZrComponent.h"
 
@@ -89,6 +90,7 @@ private:
     EnPointer<EnViewRenderClick> m_spSkyClick;
     EnPointer<En3DRenderView> m_spSkyView;
     EnPointer<EnLight> m_spSun;
+    EnPointer<EnUpdateProcess> m_spUpdateProcess;
     bool m_bHdr = false;
     ZrAtmosphereLevelComponent* m_pOwner = nullptr;
 };

@@ -40,7 +40,6 @@ protected:
         // The sky variants are process-wide; they must go while the engine still runs.
         ZrEnSkyMaterial::ReleaseAll();
         ZrPostProcessingManager::Destroy();
-        ZrXmlDocManager::GetInstance()->FlushCache();
     }
     ZrAtmosphere* Load(ZrGameStream& stream, const std::string& xml)
     {
@@ -50,6 +49,8 @@ protected:
             return nullptr;
         return static_cast<ZrAtmosphere*>(stream.GetScene()->FindObjectByName(ZrString8("A")));
     }
+    // Another suite may have dropped the documents manager; this one makes it then.
+    ZrTestXmlDocumentsScope m_kDocuments;
     ZrMemoryXmlFiles m_kFiles;
 };
 
