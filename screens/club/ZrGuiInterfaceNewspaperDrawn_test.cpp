@@ -8,6 +8,8 @@
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiWindow.h"
 #include "platform/flash/ZrFxText.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrTestCompetitions.h"
