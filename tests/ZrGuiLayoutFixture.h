@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
 #include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
@@ -43,6 +44,9 @@ protected:
     {
         ZrFlashManager::Destroy();
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        // A layout a test rewrote must not reach the next test from the documents' cache.
+        if (ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance())
+            documents->FlushCache();
         ZrTempFolderFixture::TearDown();
         m_kEngine.reset();
     }
