@@ -312,4 +312,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGameCameraScrollingHelper = 0x0375,
     // The store's achievements (screens/frontend).
     CLASS_INDEX_ZrAchievementManager = 0x03F0,
+    // The 3D match results a competition's match opens (screens/match).
+    CLASS_INDEX_ZrGuiInterfaceMatchResults3D = 0x0460,
 };

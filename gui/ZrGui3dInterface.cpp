@@ -21,6 +21,7 @@
 #include "gui/ZrFlashRenderedTexture.h"
 #include "gui/ZrGuiClassIndex.h"
 #include "gui/ZrGuiDropdownMenu.h"
+#include "gui/ZrGuiPlayerIcon.h"
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiMovie3D.h"
 #include "gui/ZrGuiMovieToTexture.h"
@@ -614,7 +615,12 @@ void ZrGui3dInterface::NavigateItem(const Interface3dData& item, const Navigatio
     }
     ZrGuiObject* focused = window->GetFocusedChild();
     if (input.m_bSelect) {
-        if (auto* dropdown = ZrRttiKindCast<ZrGuiDropdownMenu>(focused)) {
+        // A drop-down, or the inner drop-down of a player icon, takes the choice of its open list.
+        ZrGuiDropdownMenu* dropdown = ZrRttiKindCast<ZrGuiDropdownMenu>(focused);
+        if (!dropdown)
+            if (auto* icon = ZrRttiKindCast<ZrGuiPlayerIcon>(focused))
+                dropdown = icon->GetDropdown();
+        if (dropdown) {
             bool open = false;
             dropdown->GetFlashPropertyBool(open, ZrGuiDropdownMenu::PROPERTY_OPEN);
             if (open) {

@@ -1,6 +1,9 @@
 // ZrGui3dInterface tests: the 3D and texture movie widgets from their layouts, the 3D interface's window size,
 // depth, navigation and picking, and the 3D router's routing of pick hits.
 #include "gui/ZrGui3dInterface.h"
+#include "gui/ZrGuiWindow.h"
+#include "gui/ZrGuiDropdownMenu.h"
+#include "gui/ZrGuiPlayerIcon.h"
 
 #include "app/ZrLevel.h"
 
@@ -41,6 +44,13 @@ const char* const PLANE = R"(<movie width="400" height="300" fps="30"><style nam
   <node name="Corner" kind="Shape" w="100" h="100" style="S"/>
   <node name="Win" kind="Window" x="200" y="200" w="100" h="50"/></movie>)";
 
+// A window holding a player icon and a drop-down, the joypad's focus moving between them.
+const char* const SELECTABLE = R"(<movie width="400" height="300" fps="30">
+  <node name="Win" kind="Window" w="400" h="300">
+    <node name="P" kind="PlayerIcon" x="10" y="10" w="40" h="40" focusable="true"/>
+    <node name="D" kind="DropdownMenu" x="100" y="10" w="120" h="30"/>
+  </node></movie>)";
+
 class TestInterface : public ZrGui3dInterface
 {
 public:
@@ -60,6 +70,7 @@ protected:
     {
         ZrGuiLayoutFixture::SetUp();
         WriteFile(Work() / "Flash/Plane.gfx", PLANE);
+        WriteFile(Work() / "Flash/Selectable.gfx", SELECTABLE);
         // Texture movies need a renderer: the recording device's.
         ZrFlashManager::Destroy();
         ZrD3D9ResetHooks();
@@ -308,6 +319,47 @@ TEST_F(ZrGui3dInterfaceTest, KeyboardModeNavigatesOnlyWhileTheMenuIsForcedClosed
     input.m_fAxisVertical = 0.8f;
     gui->Navigate(input, false);
     EXPECT_EQ(cancels, 2u);
+}
+
+TEST_F(ZrGui3dInterfaceTest, SelectTakesTheOpenListOfAFocusedDropDownOrOfAPlayerIconsInnerOne)
+{
+    WriteFile(Work() / "Flash/Gui/Selectable.xml",
+              R"(<object class="ZrGuiMovie3D" name="Selectable" swf="Flash\Gui\Selectable.swf" width="2">
+  <object class="ZrGuiWindow" name="Win">
+    <object class="ZrGuiPlayerIcon" name="P" maximum="6" dropDownType="orders" elementClass="ZrGuiLabel"
+      scrollBar="Bar" skinPrefix="Row" pitchClip="Win" draggable="false"/>
+    <object class="ZrGuiDropdownMenu" name="D" skinPrefix="Row" scrollBar="Bar" maximum="6" elementClass="ZrGuiLabel"/>
+  </object></object>)");
+    ZrRefPtr<TestInterface> gui(new TestInterface());
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ZrRefPtr<ZrGuiMovie> movie = gui->LoadGuiFile(LayoutPath("Selectable"));
+    ASSERT_TRUE(movie);
+    ASSERT_NE(gui->AddItem(ZrConstString8(""), movie.Get(), model.Get(), ZrConstString8("")), nullptr);
+    movie->GetFlashMovie()->SetVisible(true);
+    movie->GetFlashMovie()->AdvanceNow();
+    ZrGuiWindow* window = movie->GetWindow();
+    ASSERT_NE(window, nullptr);
+    auto* icon = ZrRttiKindCast<ZrGuiPlayerIcon>(movie->FindChildByName(ZrConstString8("P"), true));
+    auto* plain = ZrRttiKindCast<ZrGuiDropdownMenu>(movie->FindChildByName(ZrConstString8("D"), true));
+    ASSERT_TRUE(icon && plain);
+    ASSERT_NE(icon->GetDropdown(), nullptr);
+    const struct
+    {
+        const char16_t* m_pFocus;
+        ZrGuiDropdownMenu* m_pList;
+    } cases[] = {{u"D", plain}, {u"P", icon->GetDropdown()}};
+    for (const auto& c : cases) {
+        window->SetPropertyString(ZrGuiWindow::PROPERTY_FOCUSED_CHILD, ZrConstString16(c.m_pFocus));
+        c.m_pList->SetFlashPropertyBool(ZrGuiDropdownMenu::PROPERTY_OPEN, true);
+        bool open = false;
+        c.m_pList->GetFlashPropertyBool(open, ZrGuiDropdownMenu::PROPERTY_OPEN);
+        ASSERT_TRUE(open) << c.m_pList->GetName().CStr();
+        ZrGui3dInterface::NavigationInput input;
+        input.m_bSelect = true;
+        gui->Navigate(input, true);
+        c.m_pList->GetFlashPropertyBool(open, ZrGuiDropdownMenu::PROPERTY_OPEN);
+        EXPECT_FALSE(open) << c.m_pList->GetName().CStr() << ": the choice closes the list";
+    }
 }
 
 TEST_F(ZrGui3dInterfaceTest, LocalPointsMapToMoviePixels)

@@ -13,8 +13,10 @@ void ZrGuiCompetitionsItem::OnRegisterInternal()
 {
     const bool first = IsFirstRegistration();
     ZrGuiWidget::OnRegisterInternal();
-    if (!first || m_kIcon)
+    if (!first || m_kIcon) {
+        SendEntry();
         return;
+    }
     ZrString8 name(GetName());
     name.Append("Comp");
     m_kIcon = new ZrGuiMultiIcon();
@@ -24,4 +26,24 @@ void ZrGuiCompetitionsItem::OnRegisterInternal()
     ZrFlashValue value;
     value.SetString(Descriptor::Widen(name));
     CallFlashMethod(METHOD_ICON_NAME, &value, 1);
+    SendEntry();
+}
+
+void ZrGuiCompetitionsItem::SetEntry(const ZrStringBase16* text, i32 icon)
+{
+    if (text) {
+        m_strText = ZrString16(*text);
+        m_bHasText = true;
+    }
+    m_iIcon = icon;
+    SendEntry();
+}
+
+void ZrGuiCompetitionsItem::SendEntry()
+{
+    if (m_bHasText)
+        SetPropertyString(PROPERTY_TEXT, m_strText);
+    // The icon keeps the index and shows it when its own node asks for its content.
+    if (m_kIcon && m_iIcon >= 0)
+        m_kIcon->SetIcon(m_iIcon);
 }

@@ -20,7 +20,7 @@ constexpr u32 DROPDOWN_OPEN = 768, DROPDOWN_SELECTED = 769, DROPDOWN_CHOSEN = 76
 constexpr u32 DROPDOWN_BUTTON = 769, DROPDOWN_SHOW = 770, DROPDOWN_CLEAR = 771;
 constexpr u32 DROPDOWN_ADD_ROW = 512, DROPDOWN_REMOVE_ROW = 513, DROPDOWN_CLEAR_ROWS = 515, DROPDOWN_ADD_COLUMN = 516,
               DROPDOWN_HIGHLIGHT = 517, DROPDOWN_SCROLL_BAR = 518, DROPDOWN_ITEM_ABOVE = 520,
-              DROPDOWN_RESET_SELECTION = 521, DROPDOWN_ROW_COMPLETE = 522;
+              DROPDOWN_RESET_SELECTION = 521, DROPDOWN_ROW_COMPLETE = 522, DROPDOWN_REFRESH = 523;
 constexpr u32 DROPDOWN_CONTAINER_SELECTED = 515;
 constexpr u32 DROPDOWN_ROW_SELECTED = 513;
 constexpr f32 DROPDOWN_ROW_HEIGHT = 28.0f;
@@ -35,6 +35,9 @@ struct DropdownData : ZrFxKindData
     i32 m_iHighlight = -1;
     i32 m_iFirst = 0;
     f32 m_fRowHeight = 0;
+    // The entry the button shows, -1 for none: followed every advance, so that an entry whose text comes after
+    // the choice (an entry filled before its widget registered) shows it.
+    i32 m_iShown = -1;
 };
 
 const std::string* DropdownText(const ZrFxValue* args, u32 count, u32 k)
@@ -131,6 +134,7 @@ public:
             Show(view, node, *data, index);
             break;
         case DROPDOWN_CLEAR:
+            data->m_iShown = -1;
             if (data->m_iButton >= 0)
                 view.SetNodeText(static_cast<u32>(data->m_iButton), std::string());
             data->m_iHighlight = -1;
@@ -191,6 +195,7 @@ public:
         case DROPDOWN_SCROLL_BAR:
         case DROPDOWN_ITEM_ABOVE:
         case DROPDOWN_ROW_COMPLETE: return true; // an open list shows at most eight entries and scrolls by the wheel
+        case DROPDOWN_REFRESH: break;           // the entries changed: lay the button and the list out again
         default: return false;
         }
         Layout(view, node);
@@ -287,7 +292,19 @@ public:
     }
 
     // Entries arrive through the list's own methods: the places follow at each advance.
-    void OnAdvance(ZrFxMovieView& view, u32 node, f32) override { Layout(view, node); }
+    void OnAdvance(ZrFxMovieView& view, u32 node, f32) override
+    {
+        Layout(view, node);
+        DropdownData* data = DropdownOf(view, node);
+        if (!data || data->m_iShown < 0 || data->m_iButton < 0)
+            return;
+        const std::vector<u32> entries = DropdownEntries(view, *data);
+        if (data->m_iShown >= static_cast<i32>(entries.size()))
+            return;
+        const std::string text = view.GetNodeShownText(entries[static_cast<size_t>(data->m_iShown)]);
+        if (text != view.GetNodeShownText(static_cast<u32>(data->m_iButton)))
+            view.SetNodeText(static_cast<u32>(data->m_iButton), text);
+    }
 
     static void SetOpen(ZrFxMovieView& view, u32 node, DropdownData& data, bool open)
     {
@@ -311,9 +328,11 @@ private:
     static void Show(ZrFxMovieView& view, u32 node, DropdownData& data, i32 index)
     {
         const std::vector<u32> entries = DropdownEntries(view, data);
+        // An entry not made yet shows once it is (the next advances).
+        data.m_iShown = index;
         if (index < 0 || index >= static_cast<i32>(entries.size())) {
             if (index >= 0)
-                view.LogLine("DropdownMenu has no entry " + std::to_string(index) + " to show");
+                view.LogLine("DropdownMenu has no entry " + std::to_string(index) + " to show yet");
             return;
         }
         view.StoreProperty(node, DROPDOWN_SELECTED, ZrFxValue::Number(index));

@@ -2,10 +2,12 @@
 // panel] centres it at the fractions (x, y) of the named enclosing panel; an icon's
 // 256 [icon, key, button, label] makes its button and gives the movie's own label node the key, 257 the key again;
 // a multi-icon's 256 [frame] shows one frame of its strip and 258 [x, y, symbol] places the symbol's template; a
-// label icon's 256 text and 259 case; a competitions item's 512 [name] makes its multi-icon.
+// label icon's 256 text and 259 case; a competitions item's 512 [name] makes its multi-icon, a square at its right
+// end, and its text is property 512, set 6 px in.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -185,10 +187,14 @@ public:
     }
 };
 
+constexpr f32 ITEM_TEXT_INSET = 6.0f;
+
 class CompetitionsItemKind : public ZrFxNodeKind
 {
 public:
     CompetitionsItemKind() : ZrFxNodeKind("CompetitionsItem") {}
+    // The text starts clear of an enclosing list's border.
+    void OnCreate(ZrFxMovieView& view, u32 node) override { view.SetNodeTextLayout(node, -ITEM_TEXT_INSET, 0, false); }
     bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
     {
         if (code != ITEM_ICON)
@@ -198,7 +204,9 @@ public:
             view.GetNodeLocal(node, x, y, w, h);
             ZrFxMovieDef::Template from = view.GetMovieDef()->ResolveTemplate("ZrGuiMultiIcon", "MultiIcon");
             from.m_strKind = "MultiIcon";
-            view.CreateNode(static_cast<i32>(node), *name, from, 0, 0, w, h);
+            // A square at the item's right end, clear of its text (property 512) on the left.
+            const f32 side = std::min(w, h);
+            view.CreateNode(static_cast<i32>(node), *name, from, w - side, 0, side, side);
         }
         return true;
     }

@@ -2,6 +2,7 @@
 // label node, multi-icons show frames and place symbols, label icons force their case, competitions items make
 // their multi-icon, kit icons act as radio buttons, and scrolling lists lay out, select, scroll and report rows.
 #include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxRenderer.h"
 #include "platform/flash/ZrFxTestDriver.h"
 #include "tests/ZrFxMovieFixture.h"
 
@@ -30,6 +31,7 @@ protected:
   <node name="Crest" kind="MultiIcon" x="200" w="40" h="40" frames="40" loop="false"/>
   <node name="Caption" kind="LabelIcon" y="150" w="200" h="20" style="Body"/>
   <node name="Cup" kind="CompetitionsItem" x="200" y="150" w="40" h="40"/>
+  <node name="Entry" kind="CompetitionsItem" x="100" y="250" w="200" h="28" style="Body"/>
   <node name="Home" kind="KitIcon" y="200" w="40" h="40" style="Button"/>
   <node name="Away" kind="KitIcon" x="50" y="200" w="40" h="40" style="Button"/>
   <node name="Table" kind="ScrollingList" x="200" y="200" w="180" h="84"/>
@@ -112,6 +114,22 @@ TEST_F(ZrFxIconKindTest, PanelsPlayLabelsAndIconsBuildTheirParts)
     Method("Cup", 512, {S("CupComp")});
     EXPECT_EQ(Info("Cup.CupComp").m_strKind, "MultiIcon");
     EXPECT_FLOAT_EQ(Info("Cup.CupComp").m_fHeight, 40);
+    // A wider item (a drop-down entry): the icon a square at its right end, its text property 512 shown.
+    Method("Entry", 512, {S("EntryComp")});
+    const ZrFxNodeInfo icon = Info("Entry.EntryComp");
+    EXPECT_FLOAT_EQ(icon.m_fX, 272);
+    EXPECT_FLOAT_EQ(icon.m_fWidth, 28);
+    EXPECT_FLOAT_EQ(icon.m_fHeight, 28);
+    Property("Entry", 512, S("Zedland"));
+    EXPECT_EQ(Info("Entry").m_strShownText, "Zedland");
+    // The text set 6 px in from the item's left edge.
+    m_pView->Display();
+    const ZrFxDrawItem* text = nullptr;
+    for (const ZrFxDrawItem& item : m_pView->GetLastDrawList().m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.m_strName == "Zedland")
+            text = &item;
+    ASSERT_NE(text, nullptr);
+    EXPECT_FLOAT_EQ(text->m_fX, 106);
 }
 
 TEST_F(ZrFxIconKindTest, LabelIconsDrawTheirCaseAndKitIconsAreRadioButtons)

@@ -154,6 +154,8 @@ u32 KindTextProperty(const std::string& kind)
         return 520;
     if (kind == "RadioButton")
         return 518;
+    if (kind == "CompetitionsItem")
+        return 512;
     return 0;
 }
 

@@ -164,6 +164,51 @@ TEST_F(CompetitionLayoutsTest, TheClubInformationLayoutHoldsEveryWidgetTheScreen
     screen->Detach();
 }
 
+TEST_F(CompetitionLayoutsTest, ClubInformationsPadTriggersStepItsTabsAndCloseItInTheJoypadModeOnly)
+{
+    ZrRefPtr<ZrGuiInterfaceClubInfo> screen(new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef{0, 0}));
+    ASSERT_TRUE(screen->Initialise());
+    ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::LOADED);
+    screen->MarkCompleted();
+    ASSERT_GT(screen->GetItemCount(), 0u);
+    using Pad = ZrGuiInterfaceClubInfo::PadInput;
+    auto pad = [](bool Pad::*trigger) {
+        Pad input;
+        input.*trigger = true;
+        return input;
+    };
+    const struct
+    {
+        Pad m_kInput;
+        bool m_bJoypad;
+        u32 m_uTab;
+        bool m_bVisible;
+    } steps[] = {
+        {pad(&Pad::m_bPadR2), false, 0, true},    // keyboard and mouse: the pad's triggers do nothing
+        {pad(&Pad::m_bPadL2), true, 0, true},     // left of the player list: nothing
+        {pad(&Pad::m_bPadR2), true, 1, true},     // to the honours
+        {pad(&Pad::m_bPadR2), true, 1, true},     // right of the honours: nothing
+        {pad(&Pad::m_bMenuLeft), true, 0, true},  // the menu's left as the pad's L2
+        {pad(&Pad::m_bMenuRight), true, 1, true}, // and its right as R2
+        {pad(&Pad::m_bPadB), false, 1, true},     // PAD_B outside the joypad mode: nothing
+        {pad(&Pad::m_bForceClose), false, 1, false}, // a forced close counts in every mode
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        screen->ZrGui3dInterface::SetVisible(true);
+        screen->HandlePadInput(steps[i].m_kInput, steps[i].m_bJoypad);
+        EXPECT_EQ(screen->GetTab(), steps[i].m_uTab) << i;
+        EXPECT_EQ(screen->IsVisible(), steps[i].m_bVisible) << i;
+    }
+    screen->ZrGui3dInterface::SetVisible(true);
+    screen->SetPaused(true);
+    screen->HandlePadInput(pad(&Pad::m_bPadB), true);
+    EXPECT_TRUE(screen->IsVisible()) << "paused";
+    screen->SetPaused(false);
+    screen->HandlePadInput(pad(&Pad::m_bPadB), true);
+    EXPECT_FALSE(screen->IsVisible());
+    screen->Detach();
+}
+
 namespace
 {
 class RiversidePanelsTest : public testing::Test

@@ -20,6 +20,7 @@
 #include "gui/ZrGuiTeamLogoNew.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
+#include "screens/club/ZrGuiWidgetHelpers.h"
 #include "screens/club/ZrPlayerSorting.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
@@ -410,16 +411,23 @@ ZrCompetitionCupRoundView::ZrCompetitionCupRoundView(ZrGuiInterfaceCompetition* 
         m_bScrollable = slots != ties;
         if (!m_bScrollable)
             m_pScrollBar->SetVisible(false);
+        else
+            m_pScrollBar->AddPositionHandler(ZrGuiHandler{this, &OnScroll});
     } else {
         // Without a bar the ties beyond the slots are reached by the position alone (tests, headless).
         m_bScrollable = ties > slots;
     }
+    Subscribe(As<ZrGuiButton>(FindSuffixed("myTeamButton")), &OnTie);
+    for (u32 k = 0; k < slots; ++k)
+        Subscribe(As<ZrGuiButton>(FindSuffixed("otherRoundButton", static_cast<i32>(k + 1))), &OnTie);
     const ZrDbRowRef division = ZrRoundsDataTable::GetDivision(round.m_uRecord);
     const u8 fixtures = ZrRoundsDataTable::GetTotFixtures(round.m_uRecord);
     if (fixtures > 2) {
         const u8 first = ZrDivisionData(division.m_uRecord).GetRoundFirstDay(round);
         const u8 day = static_cast<u8>(CurrentMatchDay(division) - first);
         m_uMatchDay = day < fixtures ? day : 0;
+        Subscribe(As<ZrGuiButton>(Find("EuropeanStepLeftButton")), &OnStepLeft);
+        Subscribe(As<ZrGuiButton>(Find("EuropeanStepRightButton")), &OnStepRight);
     }
     if (ties == 1) {
         // The trophy of the one Cups row carrying the division's label; -1 for none or several.
@@ -438,7 +446,58 @@ ZrCompetitionCupRoundView::ZrCompetitionCupRoundView(ZrGuiInterfaceCompetition* 
     Show(m_pPanel, false);
 }
 
-ZrCompetitionCupRoundView::~ZrCompetitionCupRoundView() = default;
+ZrCompetitionCupRoundView::~ZrCompetitionCupRoundView()
+{
+    for (const auto& [button, function] : m_aButtons)
+        button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, function});
+    if (m_pScrollBar && m_bScrollable)
+        m_pScrollBar->RemovePositionHandler(ZrGuiHandler{this, &OnScroll});
+    Show(m_pPanel, false);
+}
+
+void ZrCompetitionCupRoundView::Subscribe(ZrGuiButton* button, ZrGuiHandlerFunction function)
+{
+    if (!button)
+        return;
+    button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, function});
+    m_aButtons.emplace_back(button, function);
+}
+
+void ZrCompetitionCupRoundView::OnTie(void* self, ZrGuiWidget* widget, i32)
+{
+    static_cast<ZrCompetitionCupRoundView*>(self)->OnTieButton(widget);
+}
+
+bool ZrCompetitionCupRoundView::OnTieButton(ZrGuiWidget* button)
+{
+    if (!m_bVisible || !button)
+        return false;
+    button->SetFlashPropertyBool(513, false);
+    if (m_pScrollBar)
+        m_pScrollBar->SetFlashPropertyInt(512, m_iScrollPos);
+    const ZrDbRowRef match = GetWidgetRowValue(button);
+    if (match.IsEmpty() || !m_pScreen)
+        return false;
+    m_pScreen->OpenMatchResults(ZrCalendarMatchData(match.m_uRecord));
+    return true;
+}
+
+void ZrCompetitionCupRoundView::OnStepLeft(void* self, ZrGuiWidget*, i32)
+{
+    static_cast<ZrCompetitionCupRoundView*>(self)->StepMatchDay(-1);
+}
+
+void ZrCompetitionCupRoundView::OnStepRight(void* self, ZrGuiWidget*, i32)
+{
+    static_cast<ZrCompetitionCupRoundView*>(self)->StepMatchDay(1);
+}
+
+void ZrCompetitionCupRoundView::OnScroll(void* self, ZrGuiWidget*, i32 position)
+{
+    auto* view = static_cast<ZrCompetitionCupRoundView*>(self);
+    if (view->m_bVisible && view->m_bScrollable && position != view->m_iScrollPos)
+        view->SetScrollPosition(position);
+}
 
 ZrGuiWidget* ZrCompetitionCupRoundView::FindSuffixed(const char* name, i32 number) const
 {
@@ -630,6 +689,7 @@ void ZrCompetitionCupRoundView::Refresh()
     if (ZrGuiWidget* mine = FindSuffixed("myTeamButton")) {
         mine->SetVisible(m_bMyTeamShown);
         mine->SetDisabled(!m_bMyTeamShown);
+        SetWidgetRowValue(mine, m_kMyTeamMatch.GetRow());
     }
 
     if (m_uTies == 1) {
@@ -648,9 +708,9 @@ void ZrCompetitionCupRoundView::Refresh()
         SetTrophyIcon(ZrGuiInterfaceCompetition::GetTrophyIconIndex(division));
     }
     if (groupStage) {
-        Disable(FindSuffixed("EuropeanStepLeftButton"), m_uMatchDay == 0);
-        Disable(FindSuffixed("EuropeanStepRightButton"), m_uMatchDay + 1 >= fixtures);
-        SetText(FindSuffixed("EuropeanStepperLabel"), KeyWithNumber(s_strFirstRoundDay, m_uMatchDay + 1u));
+        Disable(Find("EuropeanStepLeftButton"), m_uMatchDay == 0);
+        Disable(Find("EuropeanStepRightButton"), m_uMatchDay + 1 >= fixtures);
+        SetText(Find("EuropeanStepperLabel"), KeyWithNumber(s_strFirstRoundDay, m_uMatchDay + 1u));
     }
 }
 
@@ -673,6 +733,7 @@ void ZrCompetitionCupRoundView::ShowSlot(u32 k, const Slot& slot)
     ZrGuiWidget* logo2 = FindSuffixed("logoTeam", two);
     const bool oneLeg = ZrRoundsDataTable::GetTotFixtures(m_kRound.m_uRecord) == 1;
     ZrGuiLabel* events = As<ZrGuiLabel>(FindSuffixed(oneLeg ? "SingleEvents" : "Events", static_cast<i32>(k + 1)));
+    SetWidgetRowValue(button, slot.m_bUsed ? slot.m_kShown.GetRow() : ZrDbRowRef{0, 0});
     if (!slot.m_bUsed) {
         Show(logo1, false);
         Show(logo2, false);
@@ -893,13 +954,56 @@ ZrCompetitionGroupsView::ZrCompetitionGroupsView(ZrGuiInterfaceCompetition* scre
 {
     m_pScrollBar = As<ZrGuiScrollBar>(Find("ScrollBarInternational"));
     if (m_pScrollBar) {
+        m_pScrollBar->AddPositionHandler(ZrGuiHandler{this, &OnScroll});
         m_pScrollBar->SetPageAndRange(3, 13);
         m_pScrollBar->SetFlashPropertyInt(512, 0);
     }
+    char name[64];
+    for (u32 r = 1; r <= 9; ++r)
+        for (const char* pattern : {"InternationalCupOtherTeam%u", "InternationalCupMyTeam%u"}) {
+            std::snprintf(name, sizeof(name), pattern, r);
+            if (ZrGuiButton* button = As<ZrGuiButton>(Find(name))) {
+                button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSquad});
+                m_aButtons.push_back(button);
+            }
+        }
     Refresh();
 }
 
-ZrCompetitionGroupsView::~ZrCompetitionGroupsView() = default;
+ZrCompetitionGroupsView::~ZrCompetitionGroupsView()
+{
+    for (ZrGuiButton* button : m_aButtons)
+        button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSquad});
+    if (m_pScrollBar)
+        m_pScrollBar->RemovePositionHandler(ZrGuiHandler{this, &OnScroll});
+    Show(m_pPanel, false);
+}
+
+void ZrCompetitionGroupsView::OnSquad(void* self, ZrGuiWidget* widget, i32)
+{
+    static_cast<ZrCompetitionGroupsView*>(self)->OnSquadButton(widget);
+}
+
+bool ZrCompetitionGroupsView::OnSquadButton(ZrGuiWidget* button)
+{
+    if (!button)
+        return false;
+    const ZrDbRowRef squad = GetWidgetRowValue(button);
+    bool opened = false;
+    if (!squad.IsEmpty() && m_pScreen) {
+        m_pScreen->OpenTeamInformation(squad);
+        opened = true;
+    }
+    button->SetFlashPropertyBool(513, false);
+    return opened;
+}
+
+void ZrCompetitionGroupsView::OnScroll(void* self, ZrGuiWidget*, i32 position)
+{
+    auto* view = static_cast<ZrCompetitionGroupsView*>(self);
+    if (view->m_bVisible && position != view->m_iScrollPos)
+        view->SetScrollPosition(position);
+}
 
 void ZrCompetitionGroupsView::OnMouseWheel(f32 delta)
 {
@@ -924,6 +1028,9 @@ void ZrCompetitionGroupsView::Refresh()
     const ZrDbRowRef user = GetUserSquad();
     for (Line& line : m_akLines)
         line = Line{};
+    // A line left without a squad opens nothing.
+    for (ZrGuiButton* button : m_aButtons)
+        SetWidgetRowValue(button, ZrDbRowRef{0, 0});
     char name[64];
     for (u32 g = 0; g < 3; ++g) {
         m_astrGroups[g] = KeyWithNumber(s_strGroupName, static_cast<u32>(m_iScrollPos) + g + 1);
@@ -978,8 +1085,10 @@ void ZrCompetitionGroupsView::Refresh()
             }
             std::snprintf(name, sizeof(name), "InternationalCupOtherTeam%u", r);
             Show(Find(name), !line.m_bMine);
+            SetWidgetRowValue(Find(name), line.m_kSquad);
             std::snprintf(name, sizeof(name), "InternationalCupMyTeam%u", r);
             Show(Find(name), line.m_bMine);
+            SetWidgetRowValue(Find(name), line.m_kSquad);
         }
     }
 }

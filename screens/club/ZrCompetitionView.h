@@ -11,6 +11,7 @@
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiWidget.h"
 
+#include <utility>
 #include <vector>
 
 class ZrDivision;
@@ -136,11 +137,23 @@ public:
     ZrCalendarMatchData GetMyTeamMatch() const { return m_kMyTeamMatch; }
     ZrString16 GetWinner() const { return m_strWinner; }
 
+    // A tie's button ("myTeamButton" or "otherRoundButton%1"): when visible, the button unpressed, the bar's
+    // position sent again and the match the button holds opened. True when a match was opened.
+    bool OnTieButton(ZrGuiWidget* button);
+
 private:
     ZrCompetitionCupRoundView(ZrGuiInterfaceCompetition* screen, ZrGuiWidget* panel, const char* suffix, u32 slots,
                               u32 ties, const ZrDbRowRef& round);
     ZrGuiWidget* FindSuffixed(const char* name, i32 number = -1) const;
     void ShowSlot(u32 k, const Slot& slot);
+    void Subscribe(ZrGuiButton* button, ZrGuiHandlerFunction function);
+    static void OnTie(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnStepLeft(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnStepRight(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnScroll(void* self, ZrGuiWidget* widget, i32 position);
+
+    // The buttons subscribed and their handler functions, unsubscribed when the view goes.
+    std::vector<std::pair<ZrGuiButton*, ZrGuiHandlerFunction>> m_aButtons;
 
     ZrString8 m_strPrefix;
     u32 m_uSlots;
@@ -216,6 +229,8 @@ public:
     ~ZrCompetitionGroupsView() override;
 
     void OnMouseWheel(f32 delta) override;
+    // A squad's button: the club information of the squad it holds, then the button unpressed. True when opened.
+    bool OnSquadButton(ZrGuiWidget* button);
     void SetScrollPosition(i32 position);
     void Refresh();
     i32 GetScrollPosition() const { return m_iScrollPos; }
@@ -224,9 +239,13 @@ public:
     const ZrString16& GetGroupLabel(u32 g) const { return m_astrGroups[g < 3 ? g : 0]; }
 
 private:
+    static void OnSquad(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnScroll(void* self, ZrGuiWidget* widget, i32 position);
+
     ZrDbRowRef m_kRound;
     i32 m_iScrollPos = 0;
     ZrGuiScrollBar* m_pScrollBar = nullptr;
+    std::vector<ZrGuiButton*> m_aButtons;
     Line m_akLines[9];
     ZrString16 m_astrGroups[3];
 };

@@ -455,8 +455,12 @@ void ZrGroundOrbitCameraController::Update(ZrUpdateContext& context)
     m_kParameters.m_fMaxFocalPointVelocity =
         ZrSettings::GetFloatUnsafe("ZR_GROUND_ORBIT_CAMERA_MAX_GROUND_FOCAL_POINT_VELOCITY");
     const f32 dt = context.GetUpdateTimeDelta();
-    if (m_kScrollingHelper)
+    if (m_kScrollingHelper) {
+        // The helper reads the cursor every update: one made without cursor notifications would otherwise keep
+        // its first cursor, the top left corner, and scroll the grounds away for ever.
+        m_kScrollingHelper->Update();
         m_kScrollingHelper->SignalDirection();
+    }
     ZrVec3 anchor(0.0f, 0.0f, 0.0f);
     const bool anchored = m_kParameters.m_bContextZoomEnabled && GetCursorGroundPoint(anchor);
     if (IsInterpolating())

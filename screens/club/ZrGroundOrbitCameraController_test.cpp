@@ -5,6 +5,8 @@
 #include "app/ZrCamera.h"
 #include "app/ZrInputEventsManager.h"
 #include "scene/ZrUpdateContext.h"
+#include "platform/ZrPlatformInput.h"
+#include "tests/ZrInputTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -61,7 +63,86 @@ protected:
     ZrRefPtr<Orbit> m_kOrbit;
     ZrUpdateContext m_kContext;
 };
+
+// The orbit over a real input manager (on a window of the driver that shows nothing), whose cursor the test moves
+// with pushed mouse motion.
+class GroundOrbitCursorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+        ZrPlatformFlushEvents();
+        ASSERT_EQ(ZrInputManager::Instance(), nullptr);
+        m_kWindow = ZrWindowWin32::CreateMainWindow();
+        ZrWindowSettings settings;
+        settings.m_uWidth = 1024;
+        settings.m_uHeight = 768;
+        ASSERT_TRUE(m_kWindow->Create(settings));
+        m_kApplication.SetWindow(m_kWindow.Get());
+        ASSERT_TRUE(ZrInputManager::Create());
+        m_kCamera = new ZrCamera();
+        m_kOrbit = new ZrGroundOrbitCameraController(ZrVec3(10.0f, 20.0f, 0.0f));
+        ASSERT_TRUE(m_kCamera->AttachComponent(m_kOrbit.Get()));
+    }
+    void TearDown() override
+    {
+        if (m_kCamera)
+            m_kCamera->DetachAllComponents(false);
+        m_kOrbit = nullptr;
+        m_kCamera = nullptr;
+        ZrInputManager::Destroy();
+        ZrPlatformFlushEvents();
+        m_kApplication.SetWindow(nullptr);
+        m_kWindow = nullptr;
+    }
+    void Step(f32 dt)
+    {
+        ZrInputManager::Instance()->BeginFrame();
+        m_kContext.SetUpdateTimeDelta(dt);
+        m_kOrbit->Update(m_kContext);
+        ZrInputManager::Instance()->EndFrame();
+    }
+
+    ZrInputTestApplication m_kApplication;
+    ZrRefPtr<ZrWindowWin32> m_kWindow;
+    ZrRefPtr<ZrCamera> m_kCamera;
+    ZrRefPtr<ZrGroundOrbitCameraController> m_kOrbit;
+    ZrUpdateContext m_kContext;
+};
 } // namespace
+
+// A plain helper, as the club grounds' controller makes on activation, starts with its cursor in the top left
+// corner; the orbit's update gives it the manager's cursor, so the grounds only scroll while the cursor is at an edge.
+TEST_F(GroundOrbitCursorTest, ThePlainScrollingHelperFollowsTheManagersCursorEveryUpdate)
+{
+    ZrRefPtr<ZrCameraScrollingHelper> helper(new ZrCameraScrollingHelper(0.15f));
+    ASSERT_TRUE(helper->IsAtTop() && helper->IsAtLeft());
+    m_kOrbit->SetScrollingHelper(helper.Get());
+    m_kOrbit->SetInputMode(ZrGroundOrbitCameraController::INPUT_KEYBOARD_MOUSE);
+    ZrGroundOrbitCameraParameters parameters = m_kOrbit->GetParameters();
+    parameters.m_bContextZoomEnabled = false;
+    parameters.m_bNoTranslationOutsideWindow = false;
+    m_kOrbit->SetParameters(parameters);
+
+    // The manager's cursor starts in the middle of the window: nothing scrolls.
+    const ZrVec3 start = m_kOrbit->GetFocalPoint();
+    for (u32 i = 0; i < 3; ++i)
+        Step(0.1f);
+    EXPECT_FALSE(helper->IsScrolling());
+    EXPECT_EQ(m_kOrbit->GetFocalPoint().m_fX, start.m_fX);
+    EXPECT_EQ(m_kOrbit->GetFocalPoint().m_fY, start.m_fY);
+
+    // At the left edge the grounds scroll.
+    ASSERT_TRUE(ZrPlatformPushMouseMotion(-3000, 0));
+    Step(0.1f);
+    EXPECT_TRUE(helper->IsAtLeft());
+    const ZrVec3 moved = m_kOrbit->GetFocalPoint();
+    EXPECT_TRUE(moved.m_fX != start.m_fX || moved.m_fY != start.m_fY);
+    m_kOrbit->SetScrollingHelper(nullptr);
+}
 
 TEST_F(GroundOrbitCameraTest, TheOrbitOffsetFollowsTheHeightCurve)
 {

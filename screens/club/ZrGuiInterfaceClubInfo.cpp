@@ -2,6 +2,8 @@
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrInputManager.h"
+#include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"
@@ -44,6 +46,13 @@
 
 namespace
 {
+ZrInputTriggerName s_kInfoPadB("PAD_B");
+ZrInputTriggerName s_kInfoForceClose("FORCE_CLOSE_MENU");
+ZrInputTriggerName s_kInfoPadR2("PAD_R2");
+ZrInputTriggerName s_kInfoMenuRight("MENU_RIGHT");
+ZrInputTriggerName s_kInfoPadL2("PAD_L2");
+ZrInputTriggerName s_kInfoMenuLeft("MENU_LEFT");
+
 const char* const COLUMN_NAMES[ZrGuiInterfaceClubInfo::COLUMN_COUNT] = {"Column0", "Column1", "Column2", "Column3",
                                                                          "Column4"};
 
@@ -392,6 +401,29 @@ void ZrGuiInterfaceClubInfo::Update()
 {
     ZrGui3dInterface::Update();
     CheckShirtsReady();
+    PadInput input;
+    input.m_bPadB = s_kInfoPadB.GetBoolValue();
+    input.m_bForceClose = s_kInfoForceClose.GetBoolValue();
+    input.m_bPadR2 = s_kInfoPadR2.GetBoolValue();
+    input.m_bMenuRight = s_kInfoMenuRight.GetBoolValue();
+    input.m_bPadL2 = s_kInfoPadL2.GetBoolValue();
+    input.m_bMenuLeft = s_kInfoMenuLeft.GetBoolValue();
+    HandlePadInput(input, !IsKeyboardMouseInputMode());
+}
+
+void ZrGuiInterfaceClubInfo::HandlePadInput(const PadInput& input, bool joypad)
+{
+    if (IsPaused() || (!joypad && !input.m_bForceClose) || GetItemCount() == 0)
+        return;
+    ZrGuiWindow* window = GetItem(GetItemCount() - 1).m_kWindow.Get();
+    if (!window || window->ReadDisabled())
+        return;
+    if (input.m_bPadB || input.m_bForceClose)
+        SetVisible(false);
+    else if (input.m_bPadR2 || input.m_bMenuRight)
+        OnTabTrigger(true);
+    else if (input.m_bPadL2 || input.m_bMenuLeft)
+        OnTabTrigger(false);
 }
 
 void ZrGuiInterfaceClubInfo::SelectCountry(const ZrDbRowRef& nation)

@@ -86,6 +86,16 @@ public:
     void SetTab(u32 tab);
     // Input triggers of the joypad mode: "PAD_R2" and "PAD_L2" step the tab within 0 and 1.
     void OnTabTrigger(bool right);
+    // The screen's own triggers of one update, after the 3D interface's navigation.
+    struct PadInput
+    {
+        bool m_bPadB = false, m_bForceClose = false;
+        bool m_bPadR2 = false, m_bMenuRight = false, m_bPadL2 = false, m_bMenuLeft = false;
+    };
+    // Outside the joypad mode only "FORCE_CLOSE_MENU" counts; a paused screen, one without a window, or with its
+    // window disabled does nothing. "PAD_B"/"FORCE_CLOSE_MENU" hide the screen, then "PAD_R2"/"MENU_RIGHT" and
+    // "PAD_L2"/"MENU_LEFT" step the tab; the first match wins.
+    void HandlePadInput(const PadInput& input, bool joypad);
     // True when the click asked for the player's statistics.
     bool OnPlayerClicked(i32 row);
     // The squads listed for the nation (a lone international division: its squads by name; else the nation's

@@ -16,6 +16,10 @@
 #include "game/app/ZrGameApplication.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiCompetitionsItem.h"
+#include "gui/ZrGuiDropdownMenu.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiScrollingList.h"
 #include "gui/ZrGuiWidget.h"
@@ -27,10 +31,13 @@
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrCompetitionView.h"
 #include "screens/club/ZrGuiGeneric3dWindow.h"
+#include "screens/club/ZrGuiWidgetHelpers.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "screens/match/ZrGuiInterfaceMatchResults3D.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -47,6 +54,20 @@ ZR_SETTING_UINT(s_uPenaltiesIcon, "ZR_GUI_MI_PENALTIES", ZrSettings::CATEGORY_TU
 ZR_SETTING_UINT(s_uAwayRuleIcon, "ZR_GUI_MI_AWAYRULE", ZrSettings::CATEGORY_TUNABLE, 2u);
 
 constexpr u8 TYPE_INTERNATIONAL = 3;
+constexpr u32 COMPETITION_DROPDOWN_REFRESH = 523;
+constexpr u32 COMPETITION_BUTTON_SELECTED = 513;
+
+// A drop-down entry's cell: the text (property 512) when given, the icon and the row as user value.
+void FillCompetitionCell(ZrGuiWidget* cell, const ZrString16* text, i32 icon, const ZrDbRowRef& row)
+{
+    if (!cell)
+        return;
+    if (auto* item = ZrRttiKindCast<ZrGuiCompetitionsItem>(cell))
+        item->SetEntry(text, icon);
+    else if (text)
+        cell->SetPropertyString(ZrGuiWidget::PROPERTY_TEXT, *text);
+    SetWidgetRowValue(cell, row);
+}
 
 ZrDbRowRef NationOf(const ZrDbRowRef& division)
 {
@@ -94,6 +115,8 @@ void ZrGuiInterfaceCompetition::LoadLayoutJob()
     m_akViews[TAB_STATISTICS] = new ZrCompetitionStatisticsView(this, FindWidget("StatisticsPanel"));
     if (ZrGuiWidget* standings = FindWidget("StandingsPanel"))
         standings->SetVisible(false);
+    m_kCountry = GetUserNation();
+    FillCountryDropDown(m_pDivisionManager, m_pCountryDropDown, m_kCountry, true, &m_aCountries);
     SetStatus(LOADED);
 }
 
@@ -125,6 +148,14 @@ void ZrGuiInterfaceCompetition::Subscribe(bool on)
     if (on == m_bSubscribed || !m_pRoot)
         return;
     m_bSubscribed = on;
+    m_pCountryDropDown = ZrRttiKindCast<ZrGuiDropdownMenu>(FindWidget("CountryDropDown"));
+    m_pCompetitionsDropDown = ZrRttiKindCast<ZrGuiDropdownMenu>(FindWidget("CompetitionsDropDown"));
+    const ZrGuiHandler country{this, &OnCountryChosen}, competition{this, &OnCompetitionChosen};
+    if (m_pCountryDropDown)
+        on ? m_pCountryDropDown->AddSelectionHandler(country) : m_pCountryDropDown->RemoveSelectionHandler(country);
+    if (m_pCompetitionsDropDown)
+        on ? m_pCompetitionsDropDown->AddSelectionHandler(competition)
+           : m_pCompetitionsDropDown->RemoveSelectionHandler(competition);
     const ZrGuiHandler cancel{this, &OnCancel}, step{this, &OnStep}, list{this, &OnList};
     for (const char* name : {"Cancel", "StepLeftButton", "StepRightButton", "StatisticsStepLeftButton",
                              "StatisticsStepRightButton"}) {
@@ -160,7 +191,39 @@ void ZrGuiInterfaceCompetition::Subscribe(bool on)
 
 void ZrGuiInterfaceCompetition::OnCancel(void* self, ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiInterfaceCompetition*>(self)->SetVisible(false);
+    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
+    for (ZrGuiDropdownMenu* dropdown : {screen->m_pCountryDropDown, screen->m_pCompetitionsDropDown})
+        if (dropdown)
+            dropdown->Close();
+    screen->SetVisible(false);
+}
+
+ZrDbRowRef ZrGuiInterfaceCompetition::EntryRow(ZrGuiDropdownMenu* dropdown, const std::vector<ZrDbRowRef>& list,
+                                               i32 index)
+{
+    if (index < 0)
+        return {0, 0};
+    const ZrDbRowRef row = dropdown ? GetWidgetRowValue(dropdown->GetCellWidget(0, u32(index))) : ZrDbRowRef{0, 0};
+    if (!row.IsEmpty())
+        return row;
+    return u32(index) < list.size() ? list[u32(index)] : ZrDbRowRef{0, 0};
+}
+
+void ZrGuiInterfaceCompetition::OnCountryChosen(void* self, ZrGuiWidget*, i32)
+{
+    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
+    if (screen->m_pCountryDropDown)
+        screen->FillCompetitionsDropDown();
+}
+
+void ZrGuiInterfaceCompetition::OnCompetitionChosen(void* self, ZrGuiWidget*, i32)
+{
+    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
+    ZrGuiDropdownMenu* dropdown = screen->m_pCompetitionsDropDown;
+    if (!dropdown)
+        return;
+    screen->m_kCompetition = EntryRow(dropdown, screen->m_aCompetitions, dropdown->GetSelectedIndex());
+    screen->BuildCompetitionViews(screen->m_kCompetition);
 }
 
 void ZrGuiInterfaceCompetition::OnStep(void* self, ZrGuiWidget* widget, i32)
@@ -324,24 +387,78 @@ i32 ZrGuiInterfaceCompetition::GetTrophyIconIndex(const ZrDbRowRef& division)
                             (nation.IsEmpty() ? 0u : ZrNationsDataTable::GetGuiMultiIconIndex(nation.m_uRecord)));
 }
 
-void ZrGuiInterfaceCompetition::SelectCountry(const ZrDbRowRef& nation)
+void ZrGuiInterfaceCompetition::FillCountryDropDown(ZrDivisionManager* manager, ZrGuiDropdownMenu* dropdown,
+                                                    const ZrDbRowRef& nation, bool withTexts,
+                                                    std::vector<ZrDbRowRef>* countries)
 {
-    GetCountries(m_pDivisionManager, &m_aCountries);
+    GetCountries(manager, countries);
+    if (!dropdown)
+        return;
+    dropdown->Clear();
+    i32 selected = 0;
+    for (const ZrDbRowRef& country : *countries) {
+        u32 index = 0;
+        if (!dropdown->AddRow(index))
+            continue;
+        const ZrString16 text = LocalizeText(ZrNationsDataTable::GetInterfaceName(country.m_uRecord));
+        FillCompetitionCell(dropdown->GetCellWidget(0, index), withTexts ? &text : nullptr,
+                            ZrNationsDataTable::GetGuiMultiIconIndex(country.m_uRecord), country);
+        if (country == nation)
+            selected = static_cast<i32>(index);
+    }
+    dropdown->SetSelectedIndex(selected);
+}
+
+void ZrGuiInterfaceCompetition::FillCompetitionsDropDown()
+{
+    FillCompetitionsOf(m_pCountryDropDown
+                           ? EntryRow(m_pCountryDropDown, m_aCountries, m_pCountryDropDown->GetSelectedIndex())
+                           : m_kCountry);
+}
+
+void ZrGuiInterfaceCompetition::FillCompetitionsOf(const ZrDbRowRef& nation)
+{
     m_kCountry = nation;
-    GetCompetitions(nation, &m_aCompetitions);
-    ZrDbRowRef chosen = m_aCompetitions.empty() ? ZrDbRowRef{0, 0} : m_aCompetitions[0];
+    GetCompetitions(m_kCountry, &m_aCompetitions);
     const ZrDbRowRef squad = GetUserSquad();
     ZrDivisionData last;
-    if (!squad.IsEmpty() && ZrSquadData(squad.m_uRecord).GetDivisionOfLastMatch(&last) && !last.IsNull())
-        for (const ZrDbRowRef& d : m_aCompetitions)
-            if (d.m_uRecord == last.GetRecord())
-                chosen = d;
-    SelectCompetition(chosen);
+    const bool hasLast =
+        !squad.IsEmpty() && ZrSquadData(squad.m_uRecord).GetDivisionOfLastMatch(&last) && !last.IsNull();
+    i32 selected = 0;
+    if (m_pCompetitionsDropDown)
+        m_pCompetitionsDropDown->SetRowCount(static_cast<u32>(m_aCompetitions.size()));
+    for (u32 i = 0; i < m_aCompetitions.size(); ++i) {
+        const ZrDbRowRef division = m_aCompetitions[i];
+        if (hasLast && division.m_uRecord == last.GetRecord())
+            selected = static_cast<i32>(i);
+        if (!m_pCompetitionsDropDown)
+            continue;
+        const ZrString16 text = LocalizeText(ZrDivisionsDataTable::GetInterfaceName(division.m_uRecord));
+        FillCompetitionCell(m_pCompetitionsDropDown->GetCellWidget(0, i), &text,
+                            static_cast<i32>(GetCompetitionIconIndex(division)), division);
+    }
+    if (m_pCompetitionsDropDown)
+        m_pCompetitionsDropDown->SetSelectedIndex(selected);
+    m_kCompetition = m_aCompetitions.empty() ? ZrDbRowRef{0, 0} : m_aCompetitions[u32(selected)];
+    BuildCompetitionViews(m_kCompetition);
+    // The drop-downs show their new entries in this frame.
+    if (m_kLoaded && m_kLoaded->GetFlashMovie())
+        m_kLoaded->GetFlashMovie()->AdvanceNow();
+}
+
+void ZrGuiInterfaceCompetition::SelectCountry(const ZrDbRowRef& nation)
+{
+    FillCountryDropDown(m_pDivisionManager, m_pCountryDropDown, nation, true, &m_aCountries);
+    FillCompetitionsOf(nation);
 }
 
 void ZrGuiInterfaceCompetition::SelectCompetition(const ZrDbRowRef& division)
 {
     m_kCompetition = division;
+    if (m_pCompetitionsDropDown)
+        for (u32 i = 0; i < m_aCompetitions.size(); ++i)
+            if (m_aCompetitions[i] == division)
+                m_pCompetitionsDropDown->SetSelectedIndex(static_cast<i32>(i));
     BuildCompetitionViews(division);
 }
 
@@ -360,6 +477,8 @@ void ZrGuiInterfaceCompetition::BuildCompetitionViews(const ZrDbRowRef& division
         m_akViews[TAB_FIXTURES] = new ZrCompetitionFixturesView(this, FindWidget("FixturesPanel"), division);
         m_akViews[TAB_STANDINGS] = new ZrCompetitionStandingsView(this, FindWidget("StandingsPanel"), division);
         m_bStandingsEnabled = true;
+        if (ZrGuiWidget* standings = FindWidget("StandingsTabButton"))
+            standings->SetDisabled(false);
         statistics->Refresh(division);
         RefreshViews();
         return;
@@ -423,10 +542,36 @@ void ZrGuiInterfaceCompetition::BuildCompetitionViews(const ZrDbRowRef& division
         }
     }
     m_bStandingsEnabled = groupStage;
-    if (m_uTab == TAB_STANDINGS)
+    if (ZrGuiWidget* standings = FindWidget("StandingsTabButton"))
+        standings->SetDisabled(!groupStage);
+    ApplySubTabButtons();
+    if (m_uTab == TAB_STANDINGS) {
         m_uTab = TAB_FIXTURES;
+        if (ZrGuiWidget* fixtures = FindWidget("FixturesTabButton"))
+            fixtures->SetFlashPropertyBool(COMPETITION_BUTTON_SELECTED, true);
+    }
     statistics->Refresh(division);
     RefreshViews();
+}
+
+void ZrGuiInterfaceCompetition::ApplySubTabButtons()
+{
+    char name[16];
+    for (u32 i = 0; i < SUB_TAB_COUNT; ++i) {
+        std::snprintf(name, sizeof(name), "SubTab%u", i + 1);
+        ZrGuiWidget* button = FindWidget(name);
+        if (!button)
+            continue;
+        button->SetDisabled(!m_abSubTabEnabled[i]);
+        // A button's text is its caption.
+        button->SetPropertyString(ZrRttiKindCast<ZrGuiButton>(button) ? u32(ZrGuiButton::PROPERTY_CAPTION)
+                                                                       : u32(ZrGuiWidget::PROPERTY_TEXT),
+                                  m_astrSubTabs[i]);
+        SetWidgetRowValue(button, m_akRoundViews[i] ? m_akRoundViews[i]->GetRound() : ZrDbRowRef{0, 0});
+    }
+    std::snprintf(name, sizeof(name), "SubTab%u", m_uSubTab + 1);
+    if (ZrGuiWidget* selected = FindWidget(name))
+        selected->SetFlashPropertyBool(COMPETITION_BUTTON_SELECTED, true);
 }
 
 void ZrGuiInterfaceCompetition::RefreshViews()
@@ -447,6 +592,9 @@ void ZrGuiInterfaceCompetition::RefreshViews()
     m_bSubTabPanelShown = m_akViews[m_uTab] == nullptr;
     if (ZrGuiWidget* panel = FindWidget("SubtabPanel"))
         panel->SetVisible(m_bSubTabPanelShown);
+    for (ZrGuiDropdownMenu* dropdown : {m_pCountryDropDown, m_pCompetitionsDropDown})
+        if (dropdown)
+            dropdown->CallFlashMethod(COMPETITION_DROPDOWN_REFRESH, nullptr, 0);
 }
 
 void ZrGuiInterfaceCompetition::SetTab(u32 tab)
@@ -464,8 +612,13 @@ void ZrGuiInterfaceCompetition::SetSubTab(u32 subTab)
 void ZrGuiInterfaceCompetition::SetVisible(bool visible)
 {
     ZrGui3dInterface::SetVisible(visible);
-    if (visible && !m_akViews[TAB_FIXTURES] && !m_akViews[TAB_STANDINGS] && !m_akRoundViews[0])
-        SelectCountry(GetUserNation());
+    if (visible && !m_akViews[TAB_FIXTURES] && !m_akViews[TAB_STANDINGS] && !m_akRoundViews[0]) {
+        // The load filled the country drop-down; without one the user's nation is chosen here.
+        if (m_pCountryDropDown && m_pCountryDropDown->GetRowCount() > 0)
+            FillCompetitionsDropDown();
+        else
+            SelectCountry(GetUserNation());
+    }
     ZrGuiGeneric3dWindow::Placement placement;
     placement.m_pLevel = GetLevel();
     placement.m_pVolume = "CompetitionPanelVolume";
@@ -492,5 +645,7 @@ void ZrGuiInterfaceCompetition::OpenTeamInformation(const ZrDbRowRef& squad)
 void ZrGuiInterfaceCompetition::OpenMatchResults(const ZrCalendarMatchData& match)
 {
     ++m_uMatchResultsCalls;
-    (void)match;
+    m_kLastMatchResults = new ZrGuiInterfaceMatchResults3D(GetLevel(), match.GetRow());
+    if (ZrGuiManager* manager = ZrGuiManager::Get())
+        manager->OpenInterface(m_kLastMatchResults.Get());
 }

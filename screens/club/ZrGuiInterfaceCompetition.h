@@ -7,6 +7,7 @@
 #include "db/ZrDbRowRef.h"
 #include "data/ZrCalendarMatchData.h"
 #include "gui/ZrGui3dInterface.h"
+#include "screens/match/ZrGuiInterfaceMatchResults3D.h"
 
 #include <vector>
 
@@ -15,6 +16,7 @@ class ZrGuiButton;
 class ZrGuiButtonGroup;
 class ZrCompetitionView;
 class ZrDivisionManager;
+class ZrGuiDropdownMenu;
 class ZrGuiWidget;
 
 class ZrGuiInterfaceCompetition : public ZrGui3dInterface
@@ -68,9 +70,19 @@ public:
     static i32 GetTrophyIconIndex(const ZrDbRowRef& division);
     // The nation of the user's last match's division, else the squad's own.
     ZrDbRowRef GetUserNation() const;
+    // The countries of the manager's divisions as drop-down cells (text when asked, flag icon, the nation row as
+    // user value), the nation's entry selected (the first when it is not listed). The club information screen
+    // fills its country drop-down through it too. Without a drop-down only the list is made.
+    static void FillCountryDropDown(ZrDivisionManager* manager, ZrGuiDropdownMenu* dropdown, const ZrDbRowRef& nation,
+                                    bool withTexts, std::vector<ZrDbRowRef>* countries);
+    // The competitions of the selected country as cells (name, icon, division row), the user's last match's
+    // division selected (else the first), then the views built for the selection.
+    void FillCompetitionsDropDown();
     // Chooses the country (its competitions listed, the user's division or the first chosen) and builds the views.
     void SelectCountry(const ZrDbRowRef& nation);
     void SelectCompetition(const ZrDbRowRef& division);
+    ZrGuiDropdownMenu* GetCountryDropDown() const { return m_pCountryDropDown; }
+    ZrGuiDropdownMenu* GetCompetitionsDropDown() const { return m_pCompetitionsDropDown; }
     const std::vector<ZrDbRowRef>& GetCountryList() const { return m_aCountries; }
     const std::vector<ZrDbRowRef>& GetCompetitionList() const { return m_aCompetitions; }
     ZrDbRowRef GetSelectedCountry() const { return m_kCountry; }
@@ -97,11 +109,18 @@ public:
     u32 GetTeamInformationCalls() const { return m_uTeamInfoCalls; }
     ZrDbRowRef GetLastTeamInformation() const { return m_kLastTeamInfo; }
     u32 GetMatchResultsCalls() const { return m_uMatchResultsCalls; }
+    ZrGuiInterfaceMatchResults3D* GetLastMatchResults() const { return m_kLastMatchResults.Get(); }
 
 private:
     void DestroyViews(bool withStatistics);
     void Subscribe(bool on);
     static void OnCancel(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnCountryChosen(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnCompetitionChosen(void* self, ZrGuiWidget* widget, i32 value);
+    // The row of a drop-down entry: the cell's user value, else the list's entry at that index.
+    static ZrDbRowRef EntryRow(ZrGuiDropdownMenu* dropdown, const std::vector<ZrDbRowRef>& list, i32 index);
+    void FillCompetitionsOf(const ZrDbRowRef& nation);
+    void ApplySubTabButtons();
     static void OnStep(void* self, ZrGuiWidget* widget, i32 value);
     static void OnList(void* self, ZrGuiWidget* widget, i32 value);
     static void OnTab(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
@@ -113,6 +132,8 @@ private:
 
     ZrDivisionManager* m_pDivisionManager = nullptr;
     ZrGuiWidget* m_pRoot = nullptr;
+    ZrGuiDropdownMenu* m_pCountryDropDown = nullptr;
+    ZrGuiDropdownMenu* m_pCompetitionsDropDown = nullptr;
     ZrDbRowRef m_kUserSquad{0, 0};
     u32 m_uTab = TAB_FIXTURES;
     u32 m_uSubTab = 0;
@@ -129,4 +150,5 @@ private:
     u32 m_uTeamInfoCalls = 0;
     ZrDbRowRef m_kLastTeamInfo{0, 0};
     u32 m_uMatchResultsCalls = 0;
+    ZrRefPtr<ZrGuiInterfaceMatchResults3D> m_kLastMatchResults;
 };

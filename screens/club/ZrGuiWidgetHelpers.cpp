@@ -10,7 +10,9 @@
 #include "gui/ZrGuiObject.h"
 #include "gui/ZrGuiTooltipBar.h"
 #include "gui/ZrGuiWindow.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiGenericType.h"
 
 namespace
 {
@@ -203,4 +205,21 @@ void EnableEventHandler518(ZrGuiButton* button, const ZrGuiHandler& handler, boo
 void EnableEventHandler514(ZrGuiButton* button, const ZrGuiHandler& handler, bool enable)
 {
     SwitchButtonSet(button, ZrGuiButton::EVENT_PRESS, handler, enable);
+}
+
+void SetWidgetRowValue(ZrGuiObject* widget, const ZrDbRowRef& row)
+{
+    if (!widget)
+        return;
+    ZrRttiArg value;
+    value.Set(ZrRttiType<u64>::Get(), static_cast<u64>(row.m_uRecord) | (static_cast<u64>(row.m_uOwner) << 32));
+    widget->SetUserValue(value);
+}
+
+ZrDbRowRef GetWidgetRowValue(const ZrGuiObject* widget)
+{
+    if (!widget || widget->GetUserValue().GetType() != ZrRttiType<u64>::Get())
+        return {0, 0};
+    const u64 packed = static_cast<u64>(ZrRttiArg::GetIntegerValue(&widget->GetUserValue()));
+    return {static_cast<u32>(packed), static_cast<u32>(packed >> 32)};
 }

@@ -5,6 +5,7 @@
 
 #include "core/ZrString.h"
 #include "core/ZrTypes.h"
+#include "db/ZrDbRowRef.h"
 #include "gui/ZrGuiWidget.h"
 
 class ZrGuiButton;
@@ -54,3 +55,8 @@ void CallMethodFloat1026(ZrGuiWidget* widget, f32 value);
 // the Flash listener on and removing the last switches it off
 void EnableEventHandler518(ZrGuiButton* button, const ZrGuiHandler& handler, bool enable);
 void EnableEventHandler514(ZrGuiButton* button, const ZrGuiHandler& handler, bool enable);
+
+//--- row handles in user values: the 8-byte handle as one 64-bit integer (record low, owner high)
+void SetWidgetRowValue(ZrGuiObject* widget, const ZrDbRowRef& row);
+// The null handle when the widget is null or holds no 64-bit value.
+ZrDbRowRef GetWidgetRowValue(const ZrGuiObject* widget);
