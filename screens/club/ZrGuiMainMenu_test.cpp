@@ -30,29 +30,29 @@ namespace
 using Page = ZrGuiMainMenuSubWindow;
 
 // A page bound without widgets: it answers the request the test sets and lists the keys the test gives it.
-class BarePage : public ZrGuiMainMenuSubWindow
+class HostBarePage : public ZrGuiMainMenuSubWindow
 {
 public:
-    explicit BarePage(ZrGuiMainMenu* owner) : ZrGuiMainMenuSubWindow(owner, 0) {}
+    explicit HostBarePage(ZrGuiMainMenu* owner) : ZrGuiMainMenuSubWindow(owner, 0) {}
     bool Initialize(ZrGuiWidget*, ZrGuiWidget*) override { return true; }
     void CollectSavedSettings(std::vector<ZrString8>& keys) override { keys = m_kKeys; }
     std::vector<ZrString8> m_kKeys;
 };
 
-class StillController : public ZrCameraController
+class HostStillController : public ZrCameraController
 {
 };
 
-struct Heard
+struct HostHeard
 {
     std::vector<std::string> m_kLists;
-    static void Quit(void* o) { static_cast<Heard*>(o)->m_kLists.push_back("quit"); }
-    static void MainMenu(void* o) { static_cast<Heard*>(o)->m_kLists.push_back("main menu"); }
-    static void NewGame(void* o, void*, void*) { static_cast<Heard*>(o)->m_kLists.push_back("new game"); }
-    static void Resume(void* o) { static_cast<Heard*>(o)->m_kLists.push_back("resume"); }
+    static void Quit(void* o) { static_cast<HostHeard*>(o)->m_kLists.push_back("quit"); }
+    static void MainMenu(void* o) { static_cast<HostHeard*>(o)->m_kLists.push_back("main menu"); }
+    static void NewGame(void* o, void*, void*) { static_cast<HostHeard*>(o)->m_kLists.push_back("new game"); }
+    static void Resume(void* o) { static_cast<HostHeard*>(o)->m_kLists.push_back("resume"); }
 };
 
-const char* const CONTEXTS[3] = {"DRAG_AND_DROP", "INTERFACE_OBJECT_CONTEXT", "CAMERA"};
+const char* const HOST_CONTEXTS[3] = {"DRAG_AND_DROP", "INTERFACE_OBJECT_CONTEXT", "CAMERA"};
 
 class MainMenuHostTest : public ZrGuiScriptedFixture
 {
@@ -74,7 +74,7 @@ protected:
             m_bMadeInput = ZrInputManager::Create();
         }
         ASSERT_NE(ZrInputManager::Instance(), nullptr);
-        for (const char* name : CONTEXTS) {
+        for (const char* name : HOST_CONTEXTS) {
             ZrInputChannel* channel = ZrInputManager::Instance()->FindChannelByName(ZrString8(name));
             if (!channel)
                 channel = ZrInputManager::Instance()->AddChannel(ZrString8(name));
@@ -104,11 +104,11 @@ protected:
         return m_kMenus.back().Get();
     }
     // Bare pages under these kinds, bound and subscribed.
-    std::vector<BarePage*> Pages(ZrGuiMainMenu* menu, const std::vector<u32>& kinds)
+    std::vector<HostBarePage*> Pages(ZrGuiMainMenu* menu, const std::vector<u32>& kinds)
     {
-        std::vector<BarePage*> made;
+        std::vector<HostBarePage*> made;
         for (u32 kind : kinds) {
-            m_kPages.emplace_back(new BarePage(menu));
+            m_kPages.emplace_back(new HostBarePage(menu));
             EXPECT_TRUE(menu->SetSubWindow(kind, m_kPages.back().get()));
             made.push_back(m_kPages.back().get());
         }
@@ -133,7 +133,7 @@ protected:
     }
 
     std::vector<ZrRefPtr<ZrGuiMainMenu>> m_kMenus;
-    std::vector<std::unique_ptr<BarePage>> m_kPages;
+    std::vector<std::unique_ptr<HostBarePage>> m_kPages;
     bool m_bMadeGui = false;
     bool m_bMadeInput = false;
     ZrInputTestApplication m_kApplication;
@@ -159,7 +159,7 @@ TEST_F(MainMenuHostTest, OnlyTheFrontEndWithTheLanguageQuestionStartsAtTheLangua
         SCOPED_TRACE(testing::Message() << c.m_eVariant << " " << c.m_bLanguage);
         ZrSettings::SetBoolUnsafe("ZR_GAME_LANGUAGE_SELECTION_LANGUAGE_ENABLED", c.m_bLanguage);
         ZrGuiMainMenu* menu = Menu(c.m_eVariant);
-        const std::vector<BarePage*> pages = Pages(menu, {0, 1});
+        const std::vector<HostBarePage*> pages = Pages(menu, {0, 1});
         EXPECT_EQ(menu->GetCurrentSubWindowIndex(), ZrGuiMainMenu::NO_SUB_WINDOW);
         menu->Update();
         EXPECT_EQ(menu->GetCurrentSubWindowIndex(), c.m_uFirst);
@@ -188,12 +188,12 @@ TEST_F(MainMenuHostTest, ARequestDuringAFadeWaitsForItsEndAndIsServedOnceTheMenu
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_pList);
         ZrGuiMainMenu* menu = Menu(ZrGuiMainMenu::VARIANT_FRONT_END);
-        BarePage* column = Pages(menu, {1})[0];
-        Heard heard;
-        menu->m_kQuitRequested.Add(ZrDelegate(&heard, &Heard::Quit));
-        menu->m_kMainMenuRequested.Add(ZrDelegate(&heard, &Heard::MainMenu));
-        menu->m_kNewGameRequested.Add(ZrDelegate(&heard, &Heard::NewGame));
-        menu->m_kResumeRequested.Add(ZrDelegate(&heard, &Heard::Resume));
+        HostBarePage* column = Pages(menu, {1})[0];
+        HostHeard heard;
+        menu->m_kQuitRequested.Add(ZrDelegate(&heard, &HostHeard::Quit));
+        menu->m_kMainMenuRequested.Add(ZrDelegate(&heard, &HostHeard::MainMenu));
+        menu->m_kNewGameRequested.Add(ZrDelegate(&heard, &HostHeard::NewGame));
+        menu->m_kResumeRequested.Add(ZrDelegate(&heard, &HostHeard::Resume));
         ZrRefPtr<ZrScreenTransitionLevelComponent> fade(new ZrScreenTransitionLevelComponent());
         fade->SetFadeTime(500.0f);
         menu->SetScreenTransition(fade.Get());
@@ -236,9 +236,9 @@ TEST_F(MainMenuHostTest, ARequestDuringAFadeWaitsForItsEndAndIsServedOnceTheMenu
 TEST_F(MainMenuHostTest, WithoutAFadeARequestIsServedInTheUpdateThatAsksForIt)
 {
     ZrGuiMainMenu* menu = Menu(ZrGuiMainMenu::VARIANT_FRONT_END);
-    BarePage* column = Pages(menu, {1})[0];
-    Heard heard;
-    menu->m_kQuitRequested.Add(ZrDelegate(&heard, &Heard::Quit));
+    HostBarePage* column = Pages(menu, {1})[0];
+    HostHeard heard;
+    menu->m_kQuitRequested.Add(ZrDelegate(&heard, &HostHeard::Quit));
     menu->Update();
     column->SetRequest(Page::REQUEST_QUIT_TO_DESKTOP);
     menu->Update();
@@ -327,7 +327,7 @@ TEST_F(MainMenuHostTest, TheShownInGameMenuFreezesTheCameraAndTakesTheInputConte
 {
     ZrRefPtr<ZrLevel> level(new ZrLevel());
     ZrRefPtr<ZrCamera> camera(new ZrCamera());
-    ZrRefPtr<StillController> controller(new StillController());
+    ZrRefPtr<HostStillController> controller(new HostStillController());
     ASSERT_TRUE(camera->AttachComponent(controller.Get()));
     ASSERT_EQ(camera->GetActiveController(), controller.Get());
     level->SetActiveCamera(camera.Get());
@@ -364,7 +364,7 @@ TEST_F(MainMenuHostTest, TheShownInGameMenuFreezesTheCameraAndTakesTheInputConte
             EXPECT_EQ(camera->GetActiveController(), c.m_bTakesController ? nullptr : controller.Get());
             EXPECT_EQ(camera->IsRunning(), !c.m_bFreezes);
             EXPECT_FLOAT_EQ(camera->GetVerticalFov(), fov) << "the view does not move";
-            for (const char* context : CONTEXTS)
+            for (const char* context : HOST_CONTEXTS)
                 EXPECT_EQ(ContextEnabled(context), !c.m_bFreezes) << context;
             EXPECT_EQ(gui->GetTopModal(), c.m_bFreezes ? menu : nullptr);
             if (close)
@@ -374,7 +374,7 @@ TEST_F(MainMenuHostTest, TheShownInGameMenuFreezesTheCameraAndTakesTheInputConte
             EXPECT_FALSE(menu->IsGameFrozen());
             EXPECT_EQ(camera->GetActiveController(), controller.Get());
             EXPECT_TRUE(camera->IsRunning());
-            for (const char* context : CONTEXTS)
+            for (const char* context : HOST_CONTEXTS)
                 EXPECT_TRUE(ContextEnabled(context)) << context;
             if (!close)
                 EXPECT_FALSE(gui->HasModal());
@@ -395,7 +395,7 @@ TEST_F(MainMenuHostTest, TheShownInGameMenuFreezesTheCameraAndTakesTheInputConte
 TEST_F(MainMenuHostTest, ASettingsDestinationOffTheUsersFolderIsRefusedWithOneLineAndTheSettingStaysInMemory)
 {
     ZrGuiMainMenu* menu = Menu(ZrGuiMainMenu::VARIANT_FRONT_END);
-    BarePage* page = Pages(menu, {7})[0];
+    HostBarePage* page = Pages(menu, {7})[0];
     page->m_kKeys = {ZrString8("ZR_KIT_EDITOR_FIRST_FADE_OUT_TIME")};
     const struct
     {
