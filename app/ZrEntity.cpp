@@ -546,6 +546,12 @@ f32 ZrEntity::GetScale() const
     return root ? root->GetLocalScale() : 1.0f;
 }
 
+void ZrEntity::SetTranslation3(f32 x, f32 y, f32 z)
+{
+    if (ZrSceneObject* object = GetSceneObject())
+        object->Prop_SetTranslation(ZrVec3(x, y, z));
+}
+
 ZrTransform ZrEntity::GetTransform() const
 {
     ZrSceneGraphNode* root = GetSceneGraphRoot();

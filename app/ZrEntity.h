@@ -121,7 +121,9 @@ public:
 
     ZrTransform GetTransform() const;
     void SetTransform(const ZrTransform& transform);
-    void SetTranslation3(f32 x, f32 y, f32 z) { SetTranslation(ZrVec3(x, y, z)); }
+    // The root node of the scene object's graph takes the translation itself, past any override of SetTranslation;
+    // nothing without a scene object.
+    void SetTranslation3(f32 x, f32 y, f32 z);
     f32 GetX() const { return GetTranslation().m_fX; }
     f32 GetY() const { return GetTranslation().m_fY; }
     f32 GetZ() const { return GetTranslation().m_fZ; }

@@ -302,6 +302,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiInterfaceMarket = 0x039A,
     CLASS_INDEX_ZrPortraitScene = 0x03F8,
     CLASS_INDEX_ZrPlayersPresentationScene = 0x03F9,
+    CLASS_INDEX_ZrPlayersPresentationInformationDescriptor = 0x0440,
+    CLASS_INDEX_ZrTrainingPossessionComponent = 0x0441,
     // The club grounds' fade and highlight components, the free-look camera and the mesh boundary (screens/club,
     // world).
     CLASS_INDEX_ZrFadeComponent = 0x0370,

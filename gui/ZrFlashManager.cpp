@@ -5,6 +5,7 @@
 #include "app/ZrCamera.h"
 #include "app/ZrEngineApplication.h"
 #include "app/ZrRendererManager.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/collision/EnBoundingVolume.h"
@@ -24,6 +25,7 @@
 #include "io/ZrFileStream.h"
 #include "platform/ZrPlatformTime.h"
 #include "scene/ZrBakingCanvas.h"
+#include "platform/flash/ZrFxMovieDef.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrCollisionObject.h"
@@ -154,8 +156,9 @@ bool ReadPlacement(ZrSceneObject* model, ZrFlashPlacement& placement, bool& show
                    ? static_cast<EnBoxBV*>(volume->GetEngineVolume())
                    : nullptr;
     };
-    EnBoxBV* first = volumes.size() == 2 ? box(volumes[0]) : nullptr;
-    EnBoxBV* second = volumes.size() == 2 ? box(volumes[1]) : nullptr;
+    // One box (an activator's pick model) is both: the movie fills it, as the pick that hits it.
+    EnBoxBV* first = volumes.empty() ? nullptr : box(volumes[0]);
+    EnBoxBV* second = volumes.size() == 2 ? box(volumes[1]) : first;
     if (!first || !second) {
         placement.m_ePick = ZrFlashPlacement::PICK_OTHER;
         return true;
@@ -331,7 +334,26 @@ EnGFxMovie* ZrFlashManager::LoadBridgeMovie(const ZrPath& path, u32 kind, bool i
         movie->Release();
         return nullptr;
     }
+    BindImageSources(movie);
     return movie;
+}
+
+void ZrFlashManager::BindImageSources(EnGFxMovie* movie)
+{
+    // An image that names an engine texture shows it until the game sets another; a missing file leaves the image
+    // unbound (drawn as nothing), silently: a movie may name a texture the game always replaces.
+    ZrTextureManager* textures = ZrTextureManager::Instance();
+    if (!textures || !movie->m_pkMovieDef)
+        return;
+    for (const ZrFxMovieDef::Image& image : movie->m_pkMovieDef->GetImages()) {
+        if (image.m_strSource.empty())
+            continue;
+        ZrString16 source;
+        source.FromUtf8(ZrConstString8(image.m_strSource.c_str()));
+        const ZrRefPtr<ZrTexture> texture = textures->LoadTexture(ZrPath(source), ZrTextureManager::LT_SILENT);
+        if (texture && texture->GetEnTexture())
+            movie->SetImage(image.m_strName.c_str(), texture->GetEnTexture());
+    }
 }
 
 ZrFlashMovie* ZrFlashManager::Register(ZrFlashMovie* movie)
@@ -626,11 +648,12 @@ void ZrFlashManager::ComputeMovieView(const ZrFlashPlacement& p, u32 nativeWidth
         const f32* e = p.m_afSecondExtents;
         f32 move[3];
         // To the box's top-left corner.
-        const f32 dx = c[0] < 0 ? -2.0f * e[0] : (c[0] == 0 ? -e[0] : 0.0f);
+        // The box lies in the node's space: its offsets grow with the node's scale, as the plane does.
+        const f32 dx = (c[0] < 0 ? -2.0f * e[0] : (c[0] == 0 ? -e[0] : 0.0f)) * p.m_fScale;
         Rotate(p.m_afRotate, dx, 0, 0, move);
         for (u32 i = 0; i < 3; ++i)
             t[i] += move[i];
-        const f32 dz = c[2] > 0 ? 2.0f * e[2] : (c[2] == 0 ? e[2] : 0.0f);
+        const f32 dz = (c[2] > 0 ? 2.0f * e[2] : (c[2] == 0 ? e[2] : 0.0f)) * p.m_fScale;
         Rotate(p.m_afRotate, 0, 0, dz, move);
         for (u32 i = 0; i < 3; ++i)
             t[i] += move[i];

@@ -107,6 +107,8 @@ public:
 private:
     ZrFlashManager() = default;
     ~ZrFlashManager();
+    // Binds every image of the movie that names a texture ("src") to that texture when its file loads.
+    static void BindImageSources(EnGFxMovie* movie);
     EnGFxMovie* LoadBridgeMovie(const ZrPath& path, u32 kind, bool initFirstFrame, i32 width, i32 height, f32 alpha,
                                 f32 scale);
     ZrFlashMovie* Register(ZrFlashMovie* movie);

@@ -522,6 +522,14 @@ TEST_F(ZrFlashManagerTest, ThreeDMovieSizesFollowTheirPickVolumes)
     EXPECT_NEAR(m[14], 1.0f, 1e-5f);
     // The movie's y runs along −z.
     EXPECT_LT(m[6], 0.0f);
+    // A scaled node scales the box, its plane and the way to its corner alike.
+    boxes.m_fScale = 3.0f;
+    auto [ws, hs] = size(boxes);
+    EXPECT_NEAR(ws, 12.0f, 1e-3f);
+    EXPECT_NEAR(hs, 6.0f, 1e-3f);
+    ZrFlashManager::ComputeMovieView(boxes, 1024, 576, identity, m);
+    EXPECT_NEAR(m[12], -6.0f, 1e-4f);
+    EXPECT_NEAR(m[14], 3.0f, 1e-4f);
 }
 
 namespace

@@ -11,8 +11,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFlashRenderedTexture, "ZrFlashRenderedTexture", Z
 
 ZrFlashRenderedTexture::ZrFlashRenderedTexture(EnGFxTextureMovie* bridge) : ZrFlashMovie(bridge)
 {
-    if (bridge->m_spTexture)
-        m_spTexture = ZrTexture::FromEnTexture(bridge->m_spTexture, 0);
+    // Its size is its 32-bit texels: 0 would be an estimate the texture logs as impossible.
+    if (EnTexture* texture = bridge->m_spTexture)
+        m_spTexture = ZrTexture::FromEnTexture(texture, texture->GetWidth() * texture->GetHeight() * 4);
 }
 
 ZrFlashRenderedTexture::~ZrFlashRenderedTexture() = default;

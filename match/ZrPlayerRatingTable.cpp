@@ -19,7 +19,8 @@ const char* const KNOWN_STATISTICS[] = {
     "TackleSuccessful", "TackleUnsuccessful", "TackleSuccessfulInDefensiveBox", "TackleUnsuccessfulInDefensiveBox",
     "KeeperCatch", "KeeperSaveConnect", "Foul", "FoulInBox", "PenaltyMissed", "PenaltyShootoutPenaltyMissed",
     "PenaltyShootoutPenaltySaved", "YellowCard", "RedCard"};
-const char16_t* const LINE_NAMES[] = {u"GoalKeeper", u"Defender", u"Midfielder", u"Attacker"};
+const ZrConstString16* const LINE_NAMES[] = {&ZrPlayerRatingTable::s_strGoalKeeper, &ZrPlayerRatingTable::s_strDefender,
+                                             &ZrPlayerRatingTable::s_strMidfielder, &ZrPlayerRatingTable::s_strAttacker};
 
 bool IsKnown(const ZrString8& name)
 {
@@ -32,6 +33,13 @@ bool IsKnown(const ZrString8& name)
 } // namespace
 
 ZrPlayerRatingTable* ZrPlayerRatingTable::s_pInstance = nullptr;
+const ZrConstString16 ZrPlayerRatingTable::s_strGoalKeeper{u"GoalKeeper"};
+const ZrConstString16 ZrPlayerRatingTable::s_strDefender{u"Defender"};
+const ZrConstString16 ZrPlayerRatingTable::s_strMidfielder{u"Midfielder"};
+const ZrConstString16 ZrPlayerRatingTable::s_strAttacker{u"Attacker"};
+const ZrConstString16 ZrPlayerRatingTable::s_strStartValue{u"StartValue"};
+const ZrConstString16 ZrPlayerRatingTable::s_strEndValue{u"EndValue"};
+const ZrConstString16 ZrPlayerRatingTable::s_strRating{u"Rating"};
 
 void ZrPlayerRatingTable::SetInstance(ZrPlayerRatingTable* table)
 {
@@ -152,18 +160,19 @@ bool ZrPlayerRatingTable::Loader::ParseStatistic(ZrXmlNode* node, u32 scope)
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* range = node->GetChild(i);
         const char16_t* line = nullptr;
-        for (const char16_t* known : LINE_NAMES) {
-            if (range->GetName() == known)
-                line = known;
+        for (const ZrConstString16* known : LINE_NAMES) {
+            if (range->GetName() == *known)
+                line = known->CStr();
         }
         if (!line)
             continue;
         Range read;
         read.m_kLine = ZrLabel8(ZrNarrow(ZrConstString16(line)).CStr());
         ZrString16 rating;
-        if (!ReadCount(range, u"StartValue", read.m_uStart) || !ReadCount(range, u"EndValue", read.m_uEnd) ||
-            !ReadAttribute(range, ZrConstString16(u"Rating"), rating, ATTRIBUTE_REQUIRED) ||
-            !ReadFloatAttribute(range, ZrConstString16(u"Rating"), read.m_fRating, ATTRIBUTE_REQUIRED)) {
+        if (!ReadCount(range, s_strStartValue.CStr(), read.m_uStart) ||
+            !ReadCount(range, s_strEndValue.CStr(), read.m_uEnd) ||
+            !ReadAttribute(range, s_strRating, rating, ATTRIBUTE_REQUIRED) ||
+            !ReadFloatAttribute(range, s_strRating, read.m_fRating, ATTRIBUTE_REQUIRED)) {
             ZR_LOG_ERROR("Invalid range in the player rating list: %s\n", DescribeNode(range).CStr());
             success = false;
             continue;

@@ -6,6 +6,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "core/ZrXmlDefinitionsLoader.h"
 #include "rtti/ZrRefObject.h"
 
@@ -14,6 +15,15 @@
 class ZrPlayerRatingTable : public ZrRefObject
 {
 public:
+    // The definitions' four position element names, in order, and the attributes of a position element.
+    static const ZrConstString16 s_strGoalKeeper;
+    static const ZrConstString16 s_strDefender;
+    static const ZrConstString16 s_strMidfielder;
+    static const ZrConstString16 s_strAttacker;
+    static const ZrConstString16 s_strStartValue;
+    static const ZrConstString16 s_strEndValue;
+    static const ZrConstString16 s_strRating;
+
     enum EScope : u32
     {
         SCOPE_PLAYER = 0,

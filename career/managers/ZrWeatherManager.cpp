@@ -113,10 +113,19 @@ u32 NextGameSeed()
 {
     return g_kRandomizerGame.Draw();
 }
+
+// The script methods in their registration order.
+void BuildWeatherManager(ZrRttiGenericClass* type)
+{
+    using W = ZrWeatherManager;
+    ZrRttiRegisterMethod<W, &W::GetTemperatureCelsius>(type, "GetTemperatureCelsius");
+    ZrRttiRegisterMethod<W, &W::GetWeather>(type, "GetWeather");
+    ZrRttiRegisterStaticFunction<&W::ForceSeasonAndWeather>(type, "ForceSeasonAndWeather");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWeatherManager, "ZrWeatherManager", ZrLevelComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrWeatherManager, WEATHER_MANAGER_FLAGS, nullptr)
+                             CLASS_INDEX_ZrWeatherManager, WEATHER_MANAGER_FLAGS, BuildWeatherManager)
 
 ZrWeatherManager::ZrWeatherManager()
 {

@@ -482,7 +482,7 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
             Rect out;
             f32 uv[4];
             if (!texture || !ClipQuad({item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight},
-                                      whole[0], whole[1], whole[2], whole[3], clips.back(), out, uv))
+                                      item.m_fU0, item.m_fV0, item.m_fU1, item.m_fV1, clips.back(), out, uv))
                 break;
             use(texture, true);
             AppendQuad(vertices, out, uv, DeviceColour(item.m_uColor));

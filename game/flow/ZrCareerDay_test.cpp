@@ -239,7 +239,15 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{
+    // The world icons' owners and anchors, one block of the document.
+    std::vector<std::string> expected = {"ClubhouseBuilding", "CanteenBuilding", "LoungeBuilding", "TerraceBuilding",
+                                         "GamesRoomBuilding", "MediaRoomBuilding", "MainPitchGround",
+                                         "TrainingPitchGround", "GoaliePitchGround", "TrainingPitch_WhistleAnchor",
+                                         "TrainingPitch_EraseAnchor", "TrainingPitch_FreeTimeAnchor"};
+    for (const char* place : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "MainPitch",
+                              "TrainingPitch", "GoaliePitch"})
+        expected.push_back(std::string(place) + "_IconAnchor");
+    const std::vector<std::string> others = {
         "AudioDirector", "BuildingUpgradeInterfaceCameraTargetVolume", "BuildingUpgradeInterfaceTargetVolume",
         "Canteen_FocalTarget", "ClubInfoPanelCamera", "ClubInfoPanelVolume", "Clubhouse_FocalTarget",
         "CompetitionPanelVolume", "Dialogue_SentencesBoard", "GameDirector", "GamesRoom_FocalTarget", "GroundHeight", "Grounds",
@@ -248,7 +256,10 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "NewspaperPanelVolume", "ReportPanelCamera", "ScreenTransition", "Season",
         "StadiumLockersTeamDialogueCameraVolume", "StadiumLockersTeamDialogueInterfaceVolume",
         "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "Time", "TrainingPitch_ExerciseHotSpot",
-        "Weather"}));
+        "Weather"};
+    expected.insert(expected.end(), others.begin(), others.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)

@@ -48,11 +48,12 @@ extern u32 g_uGameTimerStartYear;
 // 1. Instance and settings
 //-----------------------------------------------------------------------------
 
+const ZrConstString16 ZrSaveGameHelper::s_strSaveGameVersion{u"SaveGameVersion"};
+
 namespace
 {
 alignas(ZrSaveGameHelper) unsigned char s_aStorage[sizeof(ZrSaveGameHelper)];
 
-const char16_t* const PART_VERSION = u"SaveGameVersion";
 const char16_t* const PART_HEADER = u"SaveGameHeader";
 const char16_t* const PART_RANDOM_STATES = u"RandomStates";
 // The mounted slot; made on use, since no allocated text may outlive the allocator at exit.
@@ -577,7 +578,8 @@ bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner
         return !(m_bStopped = true);
 
     ZrRefPtr<ZrSaveGameVersion> version(new ZrSaveGameVersion());
-    ok = m_kFooter->WritePart(PART_VERSION, folder, ZrSaveGameVersion::GetStaticRtti(), version.Get()) && ok;
+    ok = m_kFooter->WritePart(s_strSaveGameVersion.CStr(), folder, ZrSaveGameVersion::GetStaticRtti(), version.Get()) &&
+         ok;
     if (StopsAfter(STEP_VERSION))
         return !(m_bStopped = true);
 
@@ -740,7 +742,7 @@ bool ZrSaveGameHelper::CheckFolder(const ZrPath& folder, bool logErrors, const s
 {
     if (!ZrSaveGameFooter::IsSlotValid(folder, logErrors, skipped, reason))
         return false;
-    const ZrPath path = MakeSavePartPath(PART_VERSION, folder);
+    const ZrPath path = MakeSavePartPath(ZrSaveGameHelper::s_strSaveGameVersion.CStr(), folder);
     ZrRefPtr<ZrSaveGameVersion> version = ZrSaveGamePart::Read<ZrSaveGameVersion>(path, false);
     if (!version) {
         if (logErrors)

@@ -8,6 +8,7 @@
 #include "career/save/ZrSaveGameHeader.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "core/ZrTypes.h"
 #include "rtti/ZrRttiGenericType.h"
 
@@ -25,6 +26,8 @@ enum ZrSaveSlot : i32
 class ZrSaveGameHelper
 {
 public:
+    // The save part that holds the save-game version.
+    static const ZrConstString16 s_strSaveGameVersion;
     static constexpr i32 NO_SLOT = -1;
     // Slots 0 to 2 take new careers and automatic saves.
     static constexpr i32 CAREER_SLOTS = 3;

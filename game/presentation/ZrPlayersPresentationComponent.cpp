@@ -460,7 +460,7 @@ void ZrPlayersPresentationComponent::Update(ZrUpdateContext& context)
         EnterCurrentScene(context);
         PlayTraitAnimation();
         if (auto* information = FindNamed<ZrPlayersPresentationInformation>(m_kCurrentScene.Get(), "PlayerInformation"))
-            information->Open(true);
+            information->ShowOpened(true);
         BackToIdle();
         break;
     case STATE_IDLE: break;
@@ -513,7 +513,7 @@ void ZrPlayersPresentationComponent::StartTransition()
         SetObjectVisible(m_kCurrentScene->FindObjectByName(ZrString8(light)), true);
     if (auto* information = FindNamed<ZrPlayersPresentationInformation>(m_kOldScene.Get(), "PlayerInformation")) {
         ++m_iPendingParts;
-        information->Close();
+        information->PlayOpening(false);
     }
     // Every part is counted before the effect starts: its swap starts the crossfade.
     if (m_kTransitionEffect) {
@@ -535,7 +535,7 @@ void ZrPlayersPresentationComponent::MoveSwappedObjects()
         if (kSwapBits[k] == SWAP_INFORMATION)
             if (auto* information =
                     FindNamed<ZrPlayersPresentationInformation>(m_kCurrentScene.Get(), "PlayerInformation"))
-                information->Open(false);
+                information->PlayOpening(true);
     }
     m_uSwapFlags = 0;
 }
@@ -586,6 +586,7 @@ void ZrPlayersPresentationComponent::OnEffectSwap(void* object)
     }
 }
 
+// The old board's "closed" swaps the boards; the new board's "opened" ends the part the old board counted.
 void ZrPlayersPresentationComponent::ListenToInformation(ZrScene* scene, bool subscribe)
 {
     auto* information = FindNamed<ZrPlayersPresentationInformation>(scene, "PlayerInformation");
@@ -594,11 +595,11 @@ void ZrPlayersPresentationComponent::ListenToInformation(ZrScene* scene, bool su
     const ZrDelegate finished(this, &OnInformationFinished);
     const ZrDelegate swap(this, &OnInformationSwap);
     if (subscribe) {
-        information->m_kAnimationFinished.Add(finished);
-        information->m_kAnimationSwap.Add(swap);
+        information->m_kOnOpened.Add(finished);
+        information->m_kOnClosed.Add(swap);
     } else {
-        information->m_kAnimationFinished.Remove(finished);
-        information->m_kAnimationSwap.Remove(swap);
+        information->m_kOnOpened.Remove(finished);
+        information->m_kOnClosed.Remove(swap);
     }
 }
 

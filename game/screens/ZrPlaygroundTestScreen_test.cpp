@@ -2,7 +2,7 @@
 // components and reports LOADED only after the game director's initialisation; with the automatic skip the days
 // pass by themselves through the application, each posting the end-of-day events and saving into the next of slots
 // 0 to 2, each next day continued from the latest slot. Then the weather filter, the end of a day phase, the
-// following keys and the pause key.
+// following keys and the pause key, and the world icons the game's definitions put over the buildings.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "app/ZrCamera.h"
@@ -19,6 +19,10 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
@@ -27,6 +31,7 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrModel.h"
+#include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
@@ -37,6 +42,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestHeadlessRun.h"
+#include "world/ZrWorldIconTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -417,4 +423,107 @@ TEST_F(PlaygroundScreenTest, FollowingKeysJumpByInitialAndTheSelectedFollowedEnt
     }
     small->ZrLevelScreen::Unload(true);
     screen->ZrLevelScreen::Unload(true);
+}
+
+TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClubhouseIconOpensTheClubInformation)
+{
+    // The movies play: the build tree's fonts and movies through a Flash manager of its own.
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+    ZrFlashManager::Destroy();
+    ASSERT_TRUE(ZrFlashManager::Create());
+    struct FlashScope
+    {
+        ~FlashScope()
+        {
+            ZrFlashManager::Destroy();
+            ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        }
+    } flash;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    auto* gui =
+        static_cast<ZrPlaygroundGuiManager*>(screen->GetLevel()->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    ASSERT_TRUE(gui);
+    // The screen builds the icons from the game's definitions file.
+    ASSERT_TRUE(screen->Initialize()) << ZrTestLogText(ZrLogger::ERROR);
+    ZrGuiInterfaceBuildingIcons* icons = gui->GetBuildingIcons();
+    ASSERT_TRUE(icons);
+    using W = ZrWorldIconTypes;
+    using B = ZrGuiInterfaceBuildingIcons;
+    const struct
+    {
+        u32 m_uId;
+        const char* m_pAnchor;
+        u32 m_uKind;
+        bool m_bWorkPhaseOnly;
+        const char* m_pOwner; // the level entity the icon belongs to, or none
+        const char* m_pFrame; // the setting of the frame its button shows, after "ZR_GUI_MI_WORLD_ICON_"
+    } expected[] = {
+        {W::CLUBINFO_ID, "Clubhouse_IconAnchor", B::KIND_BUILDING, false, "ClubhouseBuilding", "CLUB_INFO"},
+        {W::TRAINING_SCHEDULER_ID, "Canteen_IconAnchor", B::KIND_BUILDING, false, "CanteenBuilding", "SCHEDULER"},
+        {W::TACTICALEDITOR_ID, "Lounge_IconAnchor", B::KIND_BUILDING, false, "LoungeBuilding", "TACTICS"},
+        {W::COMPETITION_ID, "Terrace_IconAnchor", B::KIND_BUILDING, false, "TerraceBuilding", "COMPETITIONS"},
+        {W::CHALLENGE_ID, "GamesRoom_IconAnchor", B::KIND_BUILDING, false, "GamesRoomBuilding", "CHALLENGES"},
+        {W::MARKET_ID, "MediaRoom_IconAnchor", B::KIND_BUILDING, false, "MediaRoomBuilding", "MARKET"},
+        {W::BIG_PITCH_ID, "MainPitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE, true, "MainPitchGround", "MAIN_PITCH"},
+        {W::SMALLPITCH_ID, "TrainingPitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE,
+         true, "TrainingPitchGround", "TRAINING_PITCH"},
+        {W::GOAL_PITCH_ID, "GoaliePitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE,
+         true, "GoaliePitchGround", "GOALIE_PITCH"},
+        {W::REMOVEALLPLAYERSFROMEXERCISES_ID, "TrainingPitch_WhistleAnchor", B::KIND_TRAINING_COMMANDS,
+         true, nullptr, "WHISTLE"},
+        {W::ERASEALLTRAININGEXERCISES_ID, "TrainingPitch_EraseAnchor", B::KIND_TRAINING_COMMANDS,
+         true, nullptr, "ERASE"},
+        {W::DOWHATYOUWANT_ID, "TrainingPitch_FreeTimeAnchor", B::KIND_TRAINING_COMMANDS, true, nullptr, "FREE_TIME"},
+    };
+    const ZrPhaseDirector* phases = screen->GetPhaseDirector();
+    ASSERT_TRUE(phases);
+    const bool work = phases->GetCurrentScheduledPhase().m_uValue == ZrLabel8("WorkPhase").m_uValue;
+    u32 built = 0, buildings = 0;
+    for (const auto& row : expected) {
+        const i32 id = gui->GetWorldIcon(row.m_uId);
+        if (row.m_bWorkPhaseOnly && !work) {
+            EXPECT_EQ(id, ZrPlaygroundGuiManager::NO_ICON) << row.m_pAnchor << " outside its phase";
+            continue;
+        }
+        const ZrGuiInterfaceBuildingIcons::BuildingIconsData* entry = icons->FindEntry(id);
+        ASSERT_TRUE(entry) << row.m_pAnchor;
+        ++built;
+        buildings += row.m_uKind == ZrGuiInterfaceBuildingIcons::KIND_BUILDING;
+        EXPECT_EQ(entry->m_uKind, row.m_uKind) << row.m_pAnchor;
+        EXPECT_TRUE(entry->m_kMovie && entry->m_pButton) << row.m_pAnchor << ": its movie and button";
+        // The anchor is the level's object, and the icon entity runs in the icons activity.
+        ASSERT_TRUE(entry->m_kEntity && entry->m_kEntity->GetAnchor()) << row.m_pAnchor;
+        EXPECT_STREQ(entry->m_kEntity->GetAnchor()->GetName().CStr(), row.m_pAnchor);
+        EXPECT_EQ(entry->m_kEntity->GetActivity(), icons->GetIconsActivity()) << row.m_pAnchor;
+        // Owned buttons and training commands show their frame of the strip.
+        if (row.m_pOwner) {
+            ASSERT_TRUE(entry->m_pOwner) << row.m_pAnchor;
+            EXPECT_STREQ(entry->m_pOwner->GetName().CStr(), row.m_pOwner);
+        } else {
+            EXPECT_EQ(entry->m_pOwner, nullptr) << row.m_pAnchor;
+        }
+        auto* iconButton = ZrRttiKindCast<ZrGuiIconButton>(entry->m_pButton);
+        ASSERT_TRUE(iconButton) << row.m_pAnchor;
+        const std::string frame = std::string("ZR_GUI_MI_WORLD_ICON_") + row.m_pFrame;
+        EXPECT_EQ(iconButton->GetIconIndex(), ZrSettings::GetUintUnsafe(frame.c_str())) << row.m_pAnchor;
+    }
+    EXPECT_EQ(buildings, 6u) << "one button over every building";
+    EXPECT_EQ(icons->GetEntryCount(), built);
+
+    // A press and a click of the clubhouse's button, as its movie sends them, open the club information.
+    ZrGuiInterface* info = gui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_CLUB_INFO);
+    ASSERT_TRUE(info);
+    // Hidden, as its completion leaves it.
+    info->SetVisible(false);
+    auto* button = ZrRttiKindCast<ZrGuiButton>(icons->FindEntry(gui->GetWorldIcon(W::CLUBINFO_ID))->m_pButton);
+    ASSERT_TRUE(button);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    button->OnEvent(ZrGuiButton::EVENT_PRESS, &left, 1);
+    button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(gui->m_uOpenClubInfoCalls, 1u);
+    EXPECT_TRUE(info->IsVisible());
+    ASSERT_TRUE(screen->BeginUnload(true));
 }

@@ -1,9 +1,9 @@
 // ZrFxKindIcons: the panel and icon kinds: a panel's 259 [label] plays its timeline at the label and 258 [x, y,
 // panel] centres it at the fractions (x, y) of the named enclosing panel; an icon's
 // 256 [icon, key, button, label] makes its button and gives the movie's own label node the key, 257 the key again;
-// a multi-icon's 256 [frame] shows one frame of its strip and 258 [x, y, symbol] places the symbol's template; a
-// label icon's 256 text and 259 case; a competitions item's 512 [name] makes its multi-icon, a square at its right
-// end, and its text is property 512, set 6 px in.
+// a multi-icon's 256 [frame] shows one frame of its strip (its timeline and its image strip) and 258 [x, y, symbol]
+// places the symbol's template; a label icon's 256 text and 259 case; a competitions item's 512 [name] makes its
+// multi-icon, a square at its right end, and its text is property 512, set 6 px in.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -123,6 +123,8 @@ public:
 struct MultiData : ZrFxKindData
 {
     u32 m_uPlaced = 0;
+    // The frame of the node's image strip drawn (0-based).
+    u32 m_uDrawn = 0;
 };
 
 class MultiIconKind : public ZrFxNodeKind
@@ -140,6 +142,12 @@ public:
             // what it shows.
             view.StoreProperty(node, MULTI_FRAME_SHOWN, ZrFxValue::Number(std::trunc(frame)));
             view.PlayNode(node, ZrFxValue::Number(std::trunc(frame) + 1));
+            // The image strip's frame likewise: one past the strip keeps the frame drawn.
+            const ZrFxMovieDef::Image* strip = view.GetMovieDef()->FindImage(view.GetNode(node).m_strImage);
+            MultiData* data = dynamic_cast<MultiData*>(view.GetKindData(node));
+            if (data && strip && frame < strip->m_uFrames)
+                data->m_uDrawn = static_cast<u32>(frame);
+            view.MarkDirty();
             return true;
         }
         if (code == MULTI_PLACE) {
@@ -156,6 +164,14 @@ public:
             return true;
         }
         return false;
+    }
+    bool GetImageFrame(const ZrFxMovieView& view, u32 node, u32& frame) const override
+    {
+        const MultiData* data = dynamic_cast<const MultiData*>(view.GetKindData(node));
+        if (!data)
+            return false;
+        frame = data->m_uDrawn;
+        return true;
     }
 };
 

@@ -1,5 +1,5 @@
 // Panel, icon and scrolling-list kind tests: panels play labels, icons build their buttons and label their own
-// label node, multi-icons show frames and place symbols, label icons force their case, competitions items make
+// label node, multi-icons show frames (of their image strips too) and place symbols, label icons force their case, competitions items make
 // their multi-icon, kit icons act as radio buttons, and scrolling lists lay out, select, scroll and report rows.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxRenderer.h"
@@ -205,4 +205,55 @@ TEST_F(ZrFxIconKindTest, AScrollingListReportsTheRowUnderThePointer)
     EXPECT_EQ(m_pDriver->TakeCalls(),
               (std::vector<std::string>{"2 [" + id + ", 514, 0]", "2 [" + id + ", 515, 0]", "2 [" + id + ", 514, 2]",
                                         "2 [" + id + ", 515, 2]"}));
+}
+
+TEST_F(ZrFxIconKindTest, AMultiIconWithAStripImageDrawsTheFrameItShowsAndAMadeIconTakesItsTemplatesStrip)
+{
+    ZrFxMovieView* view = Open("Strips", R"(<movie width="200" height="100" fps="30" theme="ZrTheme">
+  <image name="Strip" w="400" h="100" frames="4" src="Flash\Strips\Test"/>
+  <image name="Whole" w="100" h="100"/>
+  <template name="StripIcon" kind="MultiIcon" image="Strip"/>
+  <node name="Icon" kind="MultiIcon" w="100" h="100" image="Strip"/>
+  <node name="Plain" kind="MultiIcon" x="100" w="50" h="50" image="Whole"/>
+  <node name="Button" kind="IconButton" y="50" w="50" h="50" style="Button"/>
+</movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    const auto id = [&](const char* path) {
+        ZrFxNodeInfo info;
+        EXPECT_TRUE(driver.Node(path, info)) << path;
+        return N(info.m_uGuiId);
+    };
+    const auto lines = [&]() {
+        view->Display();
+        return m_pRenderer->m_strLastLines;
+    };
+    // Frame n draws the n-th quarter of the strip; one past the strip keeps the frame drawn; a plain image is whole.
+    const struct
+    {
+        f64 m_dFrame;
+        const char* m_pLine;
+    } rows[] = {{0, "IMAGE Strip 0 0 100 100 u=0..250\n"},
+                {2, "IMAGE Strip 0 0 100 100 u=500..750\n"},
+                {3, "IMAGE Strip 0 0 100 100 u=750..1000\n"},
+                {4, "IMAGE Strip 0 0 100 100 u=750..1000\n"},
+                {1, "IMAGE Strip 0 0 100 100 u=250..500\n"}};
+    for (const auto& row : rows) {
+        EXPECT_TRUE(Call(view, "ZrWidgetComMeth", {id("Icon"), N(256), N(row.m_dFrame)}));
+        const std::string drawn = lines();
+        EXPECT_NE(drawn.find(row.m_pLine), std::string::npos) << row.m_dFrame << ":\n" << drawn;
+        EXPECT_NE(drawn.find("IMAGE Whole 100 0 50 50\n"), std::string::npos) << drawn;
+    }
+    // An icon button's icon made from the template shows the template's strip.
+    EXPECT_TRUE(Call(view, "ZrWidgetComMeth", {id("Button"), N(768), S("ButtonIcon"), S("StripIcon")}));
+    EXPECT_TRUE(Call(view, "ZrWidgetComMeth", {id("Button.ButtonIcon"), N(256), N(2)}));
+    EXPECT_NE(lines().find("IMAGE Strip 0 50 50 50 u=500..750\n"), std::string::npos) << lines();
+
+    // A template naming an image the movie does not hold, or a strip of no frames, is refused.
+    const char* const refused[] = {
+        R"(<movie width="10" height="10"><template name="T" kind="MultiIcon" image="None"/></movie>)",
+        R"(<movie width="10" height="10"><image name="S" w="4" h="4" frames="0"/></movie>)"};
+    for (u32 i = 0; i < 2; ++i)
+        EXPECT_EQ(Open("Refused" + std::to_string(i), refused[i]), nullptr) << refused[i];
 }

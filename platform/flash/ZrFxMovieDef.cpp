@@ -190,10 +190,13 @@ struct ZrFxMovieReader
     {
         ZrFxMovieDef::Template t;
         std::string style;
-        if (!OnlyAttributes(e, {"name", "kind", "style", "w", "h"}) || !Name(e, "name", t.m_strName) ||
+        if (!OnlyAttributes(e, {"name", "kind", "style", "w", "h", "image"}) || !Name(e, "name", t.m_strName) ||
             !Name(e, "kind", t.m_strKind) || !Name(e, "style", style, false) ||
-            !Float(e, "w", 0, 65536, t.m_fWidth) || !Float(e, "h", 0, 65536, t.m_fHeight))
+            !Float(e, "w", 0, 65536, t.m_fWidth) || !Float(e, "h", 0, 65536, t.m_fHeight) ||
+            !Name(e, "image", t.m_strImage, false))
             return false;
+        if (!t.m_strImage.empty() && !m_kDef.FindImage(t.m_strImage))
+            return Fail(e, "unknown image \"" + t.m_strImage.substr(0, 64) + "\"");
         if (!ZrFxMovieDef::IsKnownKind(t.m_strKind))
             return Fail(e, "unknown template kind \"" + t.m_strKind.substr(0, 64) + "\"");
         if (!style.empty() && (t.m_iStyle = FindStyle(style)) < 0)
@@ -406,11 +409,12 @@ struct ZrFxMovieReader
                     return Fail(child, "too many styles");
                 m_kDef.m_aStyles.push_back(style);
             } else if (child.m_strName == "image") {
-                ZrFxMovieDef::Image image{{}, 0, 0, {}};
-                if (!OnlyAttributes(child, {"name", "w", "h", "src"}) || !Name(child, "name", image.m_strName) ||
+                ZrFxMovieDef::Image image{{}, 0, 0, {}, 1};
+                if (!OnlyAttributes(child, {"name", "w", "h", "src", "frames"}) || !Name(child, "name", image.m_strName) ||
                     !Unsigned(child, "w", 1, 8192, image.m_uWidth, true) ||
                     !Unsigned(child, "h", 1, 8192, image.m_uHeight, true) ||
-                    !Name(child, "src", image.m_strSource, false))
+                    !Name(child, "src", image.m_strSource, false) ||
+                    !Unsigned(child, "frames", 1, 1024, image.m_uFrames, false))
                     return false;
                 if (m_kDef.m_aImages.size() >= ZrFxMovieDef::MAX_IMAGES)
                     return Fail(child, "more than " + std::to_string(ZrFxMovieDef::MAX_IMAGES) + " images");

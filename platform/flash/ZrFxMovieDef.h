@@ -60,6 +60,7 @@ public:
         std::string m_strKind;
         i32 m_iStyle = -1;
         f32 m_fWidth = 0.0f, m_fHeight = 0.0f;
+        std::string m_strImage; // an image of the movie the made node shows (a multi-icon's strip); empty: none
     };
     // A node's initial property (<set code value>).
     struct Set
@@ -115,6 +116,8 @@ public:
         std::string m_strName;
         u32 m_uWidth, m_uHeight;
         std::string m_strSource;
+        // A strip: this many frames of equal width side by side, left to right (a multi-icon shows one).
+        u32 m_uFrames = 1;
     };
     struct Font
     {

@@ -938,6 +938,10 @@ bool ZrFxMovieView::SetVariable(const char* path, const ZrFxValue& value, u32 mo
     if (m_kVariables.size() >= 4096 && !m_kVariables.count(text))
         return false;
     m_kVariables[text] = stored;
+    // A node's text member is the text it draws.
+    if (member == "text" && !owner.empty() && stored.GetType() == ZrFxValue::TYPE_STRING)
+        if (i32 node = FindNodePath(owner); node >= 0)
+            SetNodeText(static_cast<u32>(node), stored.GetString());
     return true;
 }
 
@@ -1814,6 +1818,15 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
             item.m_uColor = MultiplyAlpha(0xFFFFFFFF, alpha);
             item.m_strName = def.m_strImage;
             item.m_strSource = image ? image->m_strSource : std::string();
+            // A strip shows one frame: its slice of the texture, left to right.
+            u32 frame = 0;
+            if (image && image->m_uFrames > 1) {
+                if (!state.m_pKind || !state.m_pKind->GetImageFrame(*this, node, frame) || frame >= image->m_uFrames)
+                    frame = 0;
+                const f32 slice = 1.0f / static_cast<f32>(image->m_uFrames);
+                item.m_fU0 = static_cast<f32>(frame) * slice;
+                item.m_fU1 = static_cast<f32>(frame + 1) * slice;
+            }
             auto bound = m_kImages.find(def.m_strImage);
             item.m_pTexture = bound == m_kImages.end() ? nullptr : bound->second.Get();
             m_kDrawList.m_aItems.push_back(item);
@@ -2002,6 +2015,7 @@ i32 ZrFxMovieView::CreateNode(i32 parent, const std::string& name, const ZrFxMov
     node.m_fY = y;
     node.m_fWidth = w > 0 ? w : from.m_fWidth;
     node.m_fHeight = h > 0 ? h : from.m_fHeight;
+    node.m_strImage = from.m_strImage;
     node.m_iParent = parent;
     const u32 index = static_cast<u32>(m_aDefs.size());
     m_aDefs.push_back(std::move(node));

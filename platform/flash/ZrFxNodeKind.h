@@ -86,6 +86,8 @@ public:
     {
         return false;
     }
+    // The frame of the node's image strip to draw; false draws the first.
+    virtual bool GetImageFrame(const ZrFxMovieView& /*view*/, u32 /*node*/, u32& /*frame*/) const { return false; }
     // The text to draw in place of the node's shown text; false keeps the shown text.
     virtual bool GetDrawnText(const ZrFxMovieView& /*view*/, u32 /*node*/, const std::string& /*shown*/,
                               std::string& /*out*/) const

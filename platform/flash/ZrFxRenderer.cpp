@@ -22,9 +22,15 @@ std::string ZrFxDrawList::ToLines() const
             break;
         case ZrFxDrawItem::KIND_IMAGE:
             out += "IMAGE " + item.m_strName;
-            std::snprintf(line, sizeof line, " %ld %ld %ld %ld\n", Px(item.m_fX), Px(item.m_fY), Px(item.m_fWidth),
+            std::snprintf(line, sizeof line, " %ld %ld %ld %ld", Px(item.m_fX), Px(item.m_fY), Px(item.m_fWidth),
                           Px(item.m_fHeight));
             out += line;
+            // A strip's frame: the slice drawn, in thousandths of the texture's width.
+            if (item.m_fU0 != 0.0f || item.m_fU1 != 1.0f) {
+                std::snprintf(line, sizeof line, " u=%ld..%ld", Px(item.m_fU0 * 1000.0f), Px(item.m_fU1 * 1000.0f));
+                out += line;
+            }
+            out += "\n";
             break;
         case ZrFxDrawItem::KIND_TEXT:
             out += "TEXT \"" + item.m_strName + "\"";

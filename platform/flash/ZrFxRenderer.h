@@ -41,6 +41,7 @@ struct ZrFxDrawItem
     u32 m_uColor = 0xFFFFFFFF;                                      // 0xRRGGBBAA, alpha already multiplied
     std::string m_strName;                                          // image name, or the text run's text
     std::string m_strSource;                                        // image: engine texture name while unbound
+    f32 m_fU0 = 0.0f, m_fV0 = 0.0f, m_fU1 = 1.0f, m_fV1 = 1.0f;    // image: the part of the texture drawn
     ZrFxTexture* m_pTexture = nullptr;                              // image: the bound texture; text: the atlas
     u32 m_uPixelSize = 0;                                           // text size in pixels
     i32 m_iInkX0 = 0, m_iInkX1 = 0;                                 // text: inked columns, screen pixels
@@ -71,7 +72,8 @@ public:
     f32 m_afToClip[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     // One line per rectangle, image and text run:
-    //   RECT x y w h #RRGGBBAA / IMAGE name x y w h / TEXT "text" x y 16px ink=x0..x1 (whole pixels, rounded).
+    //   RECT x y w h #RRGGBBAA / IMAGE name x y w h [u=a..b: a strip's frame, thousandths of the width] /
+    //   TEXT "text" x y 16px ink=x0..x1 (whole pixels, rounded).
     std::string ToLines() const;
 };
 

@@ -60,6 +60,21 @@ ZR_SETTING_UINT(g_uGuiMiBuildingButtonEdgeBronze, "ZR_GUI_MI_BUILDING_BUTTON_EDG
 ZR_SETTING_UINT(g_uGuiMiBuildingButtonEdgeSilver, "ZR_GUI_MI_BUILDING_BUTTON_EDGE_SILVER", ZrSettings::CATEGORY_TUNABLE,
                 5);
 ZR_SETTING_UINT(g_uGuiMiBuildingButtonEdgeGold, "ZR_GUI_MI_BUILDING_BUTTON_EDGE_GOLD", ZrSettings::CATEGORY_TUNABLE, 7);
+// The frames the world-icon definitions name ("AssetId"): building and pitch buttons in the building-button strip,
+// training commands in the training-button strip (whose next frame is the pointer-over look).
+ZR_SETTING_UINT(g_uGuiMiWorldIconClubInfo, "ZR_GUI_MI_WORLD_ICON_CLUB_INFO", ZrSettings::CATEGORY_TUNABLE, 1);
+ZR_SETTING_UINT(g_uGuiMiWorldIconScheduler, "ZR_GUI_MI_WORLD_ICON_SCHEDULER", ZrSettings::CATEGORY_TUNABLE, 2);
+ZR_SETTING_UINT(g_uGuiMiWorldIconTactics, "ZR_GUI_MI_WORLD_ICON_TACTICS", ZrSettings::CATEGORY_TUNABLE, 3);
+ZR_SETTING_UINT(g_uGuiMiWorldIconCompetitions, "ZR_GUI_MI_WORLD_ICON_COMPETITIONS", ZrSettings::CATEGORY_TUNABLE, 4);
+ZR_SETTING_UINT(g_uGuiMiWorldIconChallenges, "ZR_GUI_MI_WORLD_ICON_CHALLENGES", ZrSettings::CATEGORY_TUNABLE, 5);
+ZR_SETTING_UINT(g_uGuiMiWorldIconMarket, "ZR_GUI_MI_WORLD_ICON_MARKET", ZrSettings::CATEGORY_TUNABLE, 6);
+ZR_SETTING_UINT(g_uGuiMiWorldIconMainPitch, "ZR_GUI_MI_WORLD_ICON_MAIN_PITCH", ZrSettings::CATEGORY_TUNABLE, 9);
+ZR_SETTING_UINT(g_uGuiMiWorldIconTrainingPitch, "ZR_GUI_MI_WORLD_ICON_TRAINING_PITCH", ZrSettings::CATEGORY_TUNABLE,
+                10);
+ZR_SETTING_UINT(g_uGuiMiWorldIconGoaliePitch, "ZR_GUI_MI_WORLD_ICON_GOALIE_PITCH", ZrSettings::CATEGORY_TUNABLE, 11);
+ZR_SETTING_UINT(g_uGuiMiWorldIconWhistle, "ZR_GUI_MI_WORLD_ICON_WHISTLE", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uGuiMiWorldIconErase, "ZR_GUI_MI_WORLD_ICON_ERASE", ZrSettings::CATEGORY_TUNABLE, 2);
+ZR_SETTING_UINT(g_uGuiMiWorldIconFreeTime, "ZR_GUI_MI_WORLD_ICON_FREE_TIME", ZrSettings::CATEGORY_TUNABLE, 4);
 
 namespace
 {

@@ -318,6 +318,16 @@ void ZrGuiInterfaceClubInfo::StartShirtJob(u32 kit, ZrTaskWorkflow* workflow)
     ZrShirtRenderRecord* record = GetShirtRecord(kit);
     if (!record)
         return;
+    // The shirt wears the squad's outfield kit.
+    if (m_kShirtSquad.IsEmpty()) {
+        record->ClearKitColours();
+    } else {
+        const ZrSquadData squad(m_kShirtSquad.m_uRecord);
+        ZrColor primary, secondary;
+        squad.GetKitColour(&primary, kit, false, 0);
+        squad.GetKitColour(&secondary, kit, false, 1);
+        record->SetKitColours(primary, secondary);
+    }
     ZrSceneFileLoadJob& job = record->GetLoadJob();
     job.SetPath(ZrPath(u"Character\\Player\\Common\\XML\\Shirt.xml"));
     ZrParameterTable* parameters = job.GetParameters();

@@ -8,12 +8,14 @@
 #include "screens/club/ZrShirtRenderRecord.h"
 
 #include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
 #include "screens/club/ZrPlayerSorting.h"
 #include "tests/ZrTestCompetitions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -196,4 +198,42 @@ TEST_F(ClubInfoTest, AClubChosenWhileTheShirtsLoadGetsItsOwnShirtsNext)
         ZrSleep(1);
     info->CheckShirtsReady();
     EXPECT_EQ(info->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_SHOWN));
+}
+
+TEST_F(ClubInfoTest, EachShirtWearsItsKitsTwoColoursAndASquadlessScreenTheModelsOwn)
+{
+    const u32 squad = Squad(u"Corvale");
+    // The two outfield kits' summaries: main and second colour of each.
+    const ZrColor colours[2][2] = {{ZrColor(0.8f, 0.1f, 0.1f), ZrColor(1.0f, 1.0f, 1.0f)},
+                                   {ZrColor(0.1f, 0.2f, 0.9f), ZrColor(0.9f, 0.8f, 0.1f)}};
+    for (u32 kit = 0; kit < 2; ++kit) {
+        u8 bytes[ZrSquadData::KIT_BYTES] = {};
+        ZrSquadData::EncodeKitColour(colours[kit][0], bytes + 2);
+        ZrSquadData::EncodeKitColour(colours[kit][1], bytes + 4);
+        ZrDataTable::WriteBlock(m_pData->GetSquadsTable()->GetColumn(kit ? 10 : 8), squad, bytes, sizeof(bytes));
+    }
+    ZrRefPtr<ZrGuiInterfaceClubInfo> info(new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef::FromRecord(squad)));
+    info->StartShirts();
+    for (u32 kit = 0; kit < 2; ++kit) {
+        SCOPED_TRACE(kit);
+        const ZrShirtRenderRecord* record = info->GetShirtRecord(kit);
+        ASSERT_TRUE(record->HasKitColours());
+        ZrColor primary, secondary;
+        ZrSquadData(squad).GetKitColour(&primary, kit, false, 0);
+        ZrSquadData(squad).GetKitColour(&secondary, kit, false, 1);
+        EXPECT_NEAR(primary.m_fB, colours[kit][0].m_fB, 0.02f) << "the kit as written";
+        for (const auto& [got, want] : {std::pair{record->GetPrimaryColour(), primary},
+                                        std::pair{record->GetSecondaryColour(), secondary}}) {
+            EXPECT_FLOAT_EQ(got.m_fR, want.m_fR);
+            EXPECT_FLOAT_EQ(got.m_fG, want.m_fG);
+            EXPECT_FLOAT_EQ(got.m_fB, want.m_fB);
+        }
+    }
+    for (u32 round = 0; !info->AreShirtsLoaded() && round < 20000; ++round)
+        ZrSleep(1);
+    ZrRefPtr<ZrGuiInterfaceClubInfo> none(new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef{0, 0}));
+    none->StartShirts();
+    EXPECT_FALSE(none->GetShirtRecord(0)->HasKitColours());
+    for (u32 round = 0; !none->AreShirtsLoaded() && round < 20000; ++round)
+        ZrSleep(1);
 }

@@ -1,16 +1,25 @@
 // ZrGuiInterfaceGameHUD tests: the time triggers, the phase indicators with the default settings (each written only
-// on a change), the toast pop-ups with their counter and sound, the time-flow button and the shared lookups.
+// on a change), the toast pop-ups with their counter and sound, the time-flow button and the shared lookups,
+// and the bundled layouts bound and clicked.
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 
 #include "app/ZrLevel.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "rtti/ZrRttiClass.h"
+#include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 TEST(GameHudTest, TimeTriggersStepTheScale)
 {
@@ -142,4 +151,74 @@ TEST_F(HudToastTest, PlayAndFastRaiseTheirFactors)
     m_kHud->OnPlayClicked();
     m_kHud->RequestNormalTime();
     EXPECT_EQ(heard, (std::vector<u32>{8, 1, 1}));
+}
+
+namespace
+{
+// The bundled HUD layouts and movies, opened through the interface manager as the club grounds open them.
+class HudLayoutsTest : public ZrGuiLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrGuiLayoutFixture::SetUp();
+        const std::string source = BTV_GAMEDATA_SOURCE_DIR;
+        for (const char* file : {"Flash/Gui/HUD/GuiHUDPhaseControl.xml", "Flash/GuiHUDPhaseControl.gfx",
+                                 "Flash/Gui/HUD/GuiHUDPlayerPics.xml", "Flash/GuiHUDPlayerPics.gfx",
+                                 "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiPop-upNotification.xml",
+                                 "Flash/ZrGuiPop-upNotification.gfx",
+                                 "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiRowTotPop-upNotification.xml",
+                                 "Flash/ZrGuiRowTotPop-upNotification.gfx", "Flash/ZrTheme.gfx"})
+            WriteFile(Work() / file, ReadFile(source + "/" + file));
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrGuiManager::Destroy();
+        ASSERT_TRUE(ZrGuiManager::Create());
+        m_kLevel = new ZrLevel();
+    }
+    void TearDown() override
+    {
+        if (m_kHud)
+            ZrGuiManager::Get()->CloseInterface(m_kHud.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kHud = nullptr;
+        ZrGuiManager::Destroy();
+        m_kLevel = nullptr;
+        ZrGuiLayoutFixture::TearDown();
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrGuiInterfaceGameHUD> m_kHud;
+};
+} // namespace
+
+TEST_F(HudLayoutsTest, TheBundledLayoutsBindEveryWidgetAndTheirButtonsReachTheHud)
+{
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(m_kHud->GetPortraitBar()) << "the phase control and the portraits loaded";
+    for (u32 i = 0; i < ZrGuiInterfaceGameHUD::NOTIFICATION_COUNT; ++i) {
+        const ZrGuiInterfaceGameHUD::PopUp& popUp = m_kHud->GetPopUp(i);
+        EXPECT_TRUE(popUp.m_kMovie && popUp.m_pAnimationManager && popUp.m_pIconButton && popUp.m_pCloseButton) << i;
+    }
+    // "FastBtn" and "PlayBtn", clicked as their movie sends it, raise their factors.
+    std::vector<u32> heard;
+    m_kHud->m_TimeFactorRequested.Add(ZrDelegate(&heard, [](void* o, u32 f) { static_cast<std::vector<u32>*>(o)->push_back(f); }));
+    ZrGuiMovie* phase = m_kHud->GetMovie(ZrLabel8("GuiHUDPhaseControl"));
+    ASSERT_TRUE(phase);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    for (const char* name : {"FastBtn", "PlayBtn"}) {
+        auto* button = ZrRttiKindCast<ZrGuiButton>(phase->FindChildByName(ZrConstString8(name), true));
+        ASSERT_TRUE(button) << name;
+        button->SetDisabled(false);
+        button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    }
+    EXPECT_EQ(heard, (std::vector<u32>{8, 1}));
+    // "TimeFlowButton" stops the time.
+    auto* flow = ZrRttiKindCast<ZrGuiButton>(phase->FindChildByName(ZrConstString8("TimeFlowButton"), true));
+    ASSERT_TRUE(flow);
+    flow->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_FALSE(m_kHud->IsTimeFlowing());
 }

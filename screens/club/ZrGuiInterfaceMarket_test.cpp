@@ -4,6 +4,7 @@
 #include "screens/club/ZrGuiInterfaceMarket.h"
 
 #include "app/ZrLevel.h"
+#include "app/ZrTextureManager.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
@@ -22,6 +23,7 @@
 #include "gui/ZrGuiManager.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrStripTexel.h"
 #include "tests/ZrTestDataWorld.h"
 #include "core/ZrXmlDocManager.h"
 
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <utility>
 #include <string>
 
@@ -630,6 +633,10 @@ protected:
         const std::string data = BTV_GAMEDATA_SOURCE_DIR;
         for (const char* file : {"Flash/ZrTheme.gfx", "Flash/ZrGuiMarket.gfx"})
             WriteFile(Work() / file, ReadFile(data + "/" + file));
+        // The rating icons' strip, as the build painted it, bound through the texture cache as the game's is.
+        WriteFile(Work() / "Flash/Strips/Rating.dds", ReadFile(RatingStrip()));
+        m_bOwnTextures = !ZrTextureManager::IsInitialized();
+        ASSERT_TRUE(ZrTextureManager::Create());
         std::string layout = ReadFile(data + "/Flash/Gui/Market/ZrGuiMarket.xml");
         const size_t at = layout.find("ZrGuiMovie3D");
         ASSERT_NE(at, std::string::npos);
@@ -646,7 +653,12 @@ protected:
         m_pWorld->Stop();
         m_pWorld.reset();
         ZrGuiGameFixture::TearDown();
+        // The cached textures belong to the device just gone.
+        if (m_bOwnTextures)
+            ZrTextureManager::Destroy();
     }
+    static std::string RatingStrip() { return std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Rating.dds"; }
+    bool m_bOwnTextures = false;
     std::unique_ptr<MarketData> m_pWorld;
     ZrRefPtr<ZrGuiInterfaceMarket> m_kScreen;
 };
@@ -691,7 +703,17 @@ TEST_F(MarketDrawingTest, TheTeamAnalysisShowsTheFormationOnThePitchPanelOnTheGl
     const ZrVec2 place = formation.GetPositionCoordinates(9);
     const f32 cx = 860.0f + place.m_fY * 400.0f, cy = 100.0f + (1.0f - place.m_fX) * 600.0f;
     const u32 iconX = static_cast<u32>(cx - 30.0f + 14.0f + 16.0f), iconY = static_cast<u32>(cy - 28.0f + 16.0f);
-    EXPECT_TRUE(PixelIs(picture.Get(), iconX, iconY, 0x1E88E5)) << "the rating icon where the position lies";
+    // Position 9's icon is the tenth panel's; it shows its rating's frame of the strip.
+    auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(m_kScreen->FindWidget("Player10"));
+    ASSERT_NE(icon, nullptr);
+    const u32 rating = ZrStripTexel(RatingStrip(), 8, static_cast<u32>(icon->GetCurrentIcon()));
+    ASSERT_NE(rating, 0xFFFFFFFFu);
+    EXPECT_TRUE(PixelIs(picture.Get(), iconX, iconY, rating)) << "the rating icon where the position lies";
+    // Each rating its own colour.
+    std::set<u32> ratings;
+    for (u32 frame = 1; frame <= 6; ++frame)
+        ratings.insert(ZrStripTexel(RatingStrip(), 8, frame));
+    EXPECT_EQ(ratings.size(), 6u);
     EXPECT_TRUE(PixelIs(picture.Get(), 870, 400, 0x2E7D32)) << "the pitch between the positions";
     EXPECT_TRUE(PixelIs(picture.Get(), iconX, static_cast<u32>(cy - 45.0f), 0x2E7D32)) << "above the panel: pitch";
     EXPECT_TRUE(m_kScreen->FindWidget("teamAnalysisPanel")->IsVisible());

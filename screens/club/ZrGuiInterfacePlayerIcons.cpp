@@ -390,6 +390,22 @@ void ZrGuiInterfacePlayerIcons::ShowBorderMovie(ZrGuiMovie* movie, bool visible)
             flash->SetVisible(visible);
 }
 
+void ZrGuiInterfacePlayerIcons::PlaceBorderMovie(ZrGuiMovie* movie, i32 x, i32 y, i32 width, i32 height) const
+{
+    ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr;
+    if (!flash)
+        return;
+    i32 px, py, pw, ph, bw, bh;
+    f32 alpha;
+    u32 flags;
+    flash->GetViewport(px, py, pw, ph, alpha, flags, bw, bh);
+    const i32 w = width > 0 ? width : i32(flash->GetNativeWidth()), h = height > 0 ? height : i32(flash->GetNativeHeight());
+    if (px == x && py == y && pw == w && ph == h && bw == m_iScreenWidth && bh == m_iScreenHeight)
+        return;
+    // The screen the arrows are placed on is the buffer; square pixels.
+    flash->SetViewport(x, y, w, h, 1.0f, 0, m_iScreenWidth, m_iScreenHeight, 1.0f);
+}
+
 bool ZrGuiInterfacePlayerIcons::Initialise()
 {
     m_pIconsActivity = m_pLevel ? m_pLevel->GetActivityByName(ZrString8("GuiIconsActivity")) : nullptr;
@@ -829,6 +845,7 @@ void ZrGuiInterfacePlayerIcons::ManageIssueOutOfScreen(void* owner, void* opaque
             ZrRttiKindCast<ZrGuiMultiIcon>(data->m_kRadarArrows->FindChildByName(ZrConstString8("radarArrows"), true));
     if (data->m_pRadarArrowsIcon && data->m_pRadarArrowsIcon->GetCurrentIcon() != i32(data->m_uArrowFrame))
         data->m_pRadarArrowsIcon->SetIcon(i32(data->m_uArrowFrame));
+    self->PlaceBorderMovie(data->m_kRadarArrows.Get(), data->m_iArrowX, data->m_iArrowY, 0, 0);
 }
 
 void ZrGuiInterfacePlayerIcons::ManageFilterOutOfScreen(void* owner, void* opaque, bool outOfScreen, f32 x, f32 y)
@@ -852,4 +869,5 @@ void ZrGuiInterfacePlayerIcons::ManageFilterOutOfScreen(void* owner, void* opaqu
         py -= size;
     data->m_iArrowX = px;
     data->m_iArrowY = py;
+    self->PlaceBorderMovie(data->m_kRadarFilters.Get(), px, py, size, size);
 }

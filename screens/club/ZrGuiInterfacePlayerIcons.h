@@ -239,6 +239,8 @@ private:
     void ArmIcon(ZrPlayerIconEntity* icon, u32 slot, bool persistent);
     void RemoveSlot(PlayerIconsData& data, u32 slot);
     static void ShowBorderMovie(ZrGuiMovie* movie, bool visible);
+    // The 2D border movie's viewport at the pixel (size 0: its own), written only when it moves or resizes.
+    void PlaceBorderMovie(ZrGuiMovie* movie, i32 x, i32 y, i32 width, i32 height) const;
     void Keep(u32 kind, u32 a, u32 b, u32 c)
     {
         if (m_kRequests.size() >= MAX_KEPT)

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -378,4 +379,46 @@ TEST_F(PlayerIconMoviesTest, IconsFollowTheirPersonAndTheBorderMovieShowsOnlyWhi
     EXPECT_NEAR(second.m_fX, dir.m_fX, 1e-4f);
     EXPECT_NEAR(second.m_fY, dir.m_fY, 1e-4f);
     EXPECT_NEAR(second.m_fZ, dir.m_fZ, 1e-4f);
+}
+
+TEST_F(PlayerIconMoviesTest, TheBorderMoviesStandWhereTheirHandlersPlaceThemOnTheScreen)
+{
+    m_kIcons->SetScreenSize(1280, 720);
+    Icon* issue = m_kIcons->ShowIssueIcon(m_kPerson.Get(), 2);
+    Icon* filter = m_kIcons->ShowFilterIcon(m_kPerson.Get(), 5);
+    Icons::PlayerIconsData* data = m_kIcons->FindData(m_kPerson.Get());
+    ASSERT_TRUE(data->m_kRadarArrows && data->m_kRadarFilters);
+    ZrFlashMovie* arrows = data->m_kRadarArrows->GetFlashMovie();
+    ZrFlashMovie* filters = data->m_kRadarFilters->GetFlashMovie();
+    const i32 size = i32(std::trunc(720.0f * ZrSettings::GetFloatUnsafe("ZR_GAME_FILTER_RADAR_ICON_SCALE")));
+    // The arrow at its own size where the crossed edge is met (w = 1250, h = 690); the filter icon at its square,
+    // moved in from the full width or height.
+    const struct
+    {
+        f32 m_fX, m_fY;
+        i32 m_iArrowX, m_iArrowY, m_iFilterX, m_iFilterY;
+    } rows[] = {
+        {0.0f, -2.0f, 625, 690, 640, 720 - size},
+        {2.0f, 0.0f, 1250, 345, 1280 - size, 360},
+        {-0.25f, 1.0f, 469, 0, 320, 0},
+    };
+    for (const auto& row : rows) {
+        issue->ReportProjection(row.m_fX, row.m_fY);
+        filter->ReportProjection(row.m_fX, row.m_fY);
+        i32 x, y, w, h, bw, bh;
+        f32 alpha;
+        u32 flags;
+        arrows->GetViewport(x, y, w, h, alpha, flags, bw, bh);
+        EXPECT_EQ(x, row.m_iArrowX) << row.m_fX << "," << row.m_fY;
+        EXPECT_EQ(y, row.m_iArrowY) << row.m_fX << "," << row.m_fY;
+        EXPECT_EQ(w, i32(arrows->GetNativeWidth()));
+        EXPECT_EQ(h, i32(arrows->GetNativeHeight()));
+        EXPECT_EQ(bw, 1280);
+        EXPECT_EQ(bh, 720);
+        filters->GetViewport(x, y, w, h, alpha, flags, bw, bh);
+        EXPECT_EQ(x, row.m_iFilterX) << row.m_fX << "," << row.m_fY;
+        EXPECT_EQ(y, row.m_iFilterY) << row.m_fX << "," << row.m_fY;
+        EXPECT_EQ(w, size);
+        EXPECT_EQ(h, size);
+    }
 }

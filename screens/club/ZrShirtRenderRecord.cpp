@@ -7,8 +7,12 @@
 #include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "engine/dx9/EnDX92DBufferData.h"
+#include "engine/dx9/EnDX9Formats.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRenderer.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "gui/ZrFlashMovie.h"
 #include "render/ZrCullingProcess.h"
 #include "scene/ZrModel.h"
@@ -19,6 +23,8 @@
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 
 #include <cfloat>
+#include <cstring>
+#include <string>
 
 ZR_SETTING_BOOL(s_bClubInfoShirtMultisampling, "ZR_CLUB_INFO_SHIRT_MULTISAMPLING", ZrSettings::CATEGORY_TUNABLE, true);
 
@@ -52,6 +58,68 @@ void ZrShirtRenderRecord::ReleaseTargets()
     m_spTarget = nullptr;
     m_spMultisampled = nullptr;
     m_spTexture = nullptr;
+}
+
+void ZrShirtRenderRecord::SetKitColours(const ZrColor& primary, const ZrColor& secondary)
+{
+    m_kPrimary = primary;
+    m_kSecondary = secondary;
+    m_bKitColours = true;
+}
+
+void ZrShirtRenderRecord::Dress(EnAVObject* object, EnAVObject* root) const
+{
+    if (!object)
+        return;
+    if (EnNode* node = EnDynamicCast<EnNode>(object)) {
+        for (u32 i = 0; i < node->GetArrayCount(); ++i)
+            Dress(node->GetAt(i), root);
+        return;
+    }
+    const char* text = object->GetName();
+    const std::string name = text ? text : "";
+    const auto endsWith = [&](const char* tail) {
+        const size_t n = std::strlen(tail);
+        return name.size() >= n && name.compare(name.size() - n, n, tail) == 0;
+    };
+    const ZrColor* colour = endsWith("_PrimaryMesh") ? &m_kPrimary : endsWith("_SecondaryMesh") ? &m_kSecondary
+                                                                                                 : nullptr;
+    if (!colour)
+        return;
+    // The nearest material up to the shirt's root; the shirt is unlit, so its emitted colour is the colour drawn.
+    for (EnAVObject* at = object; at; at = at == root ? nullptr : at->GetParent())
+        if (auto* material = static_cast<EnMaterialProperty*>(at->GetProperty(EnProperty::MATERIAL))) {
+            material->SetEmittance(EnColor(colour->m_fR, colour->m_fG, colour->m_fB));
+            return;
+        }
+}
+
+En2DBuffer* ZrShirtRenderRecord::CreateMultisampledBuffer(u32 width, u32 height, const EnPixelFormat& format, u16 mode)
+{
+    EnDX9Renderer* renderer = Dx9Renderer();
+    IDirect3D9* direct3D = EnDX9Renderer::GetDirect3D();
+    IDirect3DDevice9* device = renderer ? renderer->GetD3DDevice() : nullptr;
+    const D3DFORMAT d3dFormat = EnDX9GetD3DFormat(format);
+    if (!device || !direct3D || d3dFormat == D3DFMT_UNKNOWN)
+        return nullptr;
+    D3DMULTISAMPLE_TYPE type;
+    u32 quality;
+    EnDX9UnpackMultisample(mode, type, quality);
+    DWORD levels = 0;
+    if (type == D3DMULTISAMPLE_NONE ||
+        FAILED(direct3D->CheckDeviceMultiSampleType(renderer->GetAdapter(), renderer->GetDeviceType(), d3dFormat, 1,
+                                                    type, &levels)) ||
+        quality >= levels)
+        return nullptr;
+    IDirect3DSurface9* surface = nullptr;
+    if (FAILED(device->CreateRenderTarget(width, height, d3dFormat, type, quality, 0, &surface, nullptr)) ||
+        !surface)
+        return nullptr;
+    En2DBuffer* buffer = nullptr;
+    EnDX9Direct3DBufferData::Create(surface, buffer);
+    // The buffer's data holds its own reference.
+    surface->Release();
+    return buffer;
 }
 
 bool ZrShirtRenderRecord::OnDeviceReset(bool beforeReset, void* data)
@@ -99,9 +167,13 @@ bool ZrShirtRenderRecord::Render(ZrFlashMovie* movie, const ZrStringBase8& image
         if (ZrSceneGraphNode* root = sceneObject->GetSceneGraphRoot())
             if (root->GetEngineObject())
                 view->AppendScene(root->GetEngineObject());
-        if (ZrModel* model = ZrRttiKindCast<ZrModel>(sceneObject))
+        if (ZrModel* model = ZrRttiKindCast<ZrModel>(sceneObject)) {
             for (u32 i = 1; i < model->GetLodCount(); ++i)
                 model->SetLodRange(i, FLT_MAX);
+        }
+        if (m_bKitColours)
+            if (ZrSceneGraphNode* root = sceneObject->GetSceneGraphRoot())
+                Dress(root->GetEngineObject(), root->GetEngineObject());
         ZrUpdateContext context;
         sceneObject->Update(context);
     }
@@ -121,14 +193,11 @@ bool ZrShirtRenderRecord::Render(ZrFlashMovie* movie, const ZrStringBase8& image
         const u16 mode = own && own->GetRendererData() ? own->GetRendererData()->GetMultiSample()
                                                        : En2DBuffer::MULTISAMPLE_NONE;
         const u16 wanted = s_bClubInfoShirtMultisampling ? MULTISAMPLE_ON : En2DBuffer::MULTISAMPLE_NONE;
-        if (mode != wanted) {
-            // A colour render buffer of the wanted mode; a renderer that makes none leaves the shirt drawn straight
-            // into the texture.
-            EnPointer<En2DBuffer> buffer(En2DBuffer::Create(m_uWidth, m_uHeight));
-            if (buffer && own && own->GetRendererData() && own->GetRendererData()->GetPixelFormat() &&
-                buffer->CreateRendererData(*own->GetRendererData()->GetPixelFormat(), wanted))
-                m_spMultisampled = buffer;
-        }
+        // A colour render buffer of the wanted mode; a device that offers none (the OpenGL device renders one
+        // sample a pixel) leaves the shirt drawn straight into the texture.
+        if (mode != wanted && own && own->GetRendererData() && own->GetRendererData()->GetPixelFormat())
+            m_spMultisampled = CreateMultisampledBuffer(m_uWidth, m_uHeight,
+                                                        *own->GetRendererData()->GetPixelFormat(), wanted);
     }
     if (!m_spTarget) {
         m_spTarget = EnRenderTargetGroup::Create(m_spMultisampled ? m_spMultisampled.Get() : m_spTexture->GetBuffer(),

@@ -1,7 +1,8 @@
 // ZrShirtRenderRecord tests: a squad without captain formats "0xFFFFFFFF"; the reset callback registers only with
 // the Direct3D 9 renderer, a device reset drops the targets and has the screen load its shirts again; without
-// multisampling no second buffer is made; objects of other classes are reported; on the OpenGL device each kit's
-// shirt is drawn into its 256 x 256 texture in its colour on the clear colour.
+// multisampling no second buffer is made, with it the shirt is drawn into a multisampled buffer and copied into the
+// texture; objects of other classes are reported; on the OpenGL device each kit's shirt is drawn into its 256 x 256
+// texture in its colour on the clear colour, and the bundled shirt in the kit's two colours.
 #include "screens/club/ZrShirtRenderRecord.h"
 
 #include "core/ZrPerfTimer.h"
@@ -120,6 +121,35 @@ TEST_F(ZrShirtRenderTest, WithoutMultisamplingNoSecondBufferIsMade)
     EXPECT_EQ(away->GetMultisampledBuffer(), nullptr);
 }
 
+TEST_F(ZrShirtRenderTest, WithMultisamplingTheShirtIsDrawnIntoItsOwnBufferAndCopiedIntoTheTexture)
+{
+    ASSERT_TRUE(StartShirts(false));
+    ZrShirtRenderRecord* home = Screen()->GetShirtRecord(0);
+    ASSERT_NE(home, nullptr);
+    IDirect3DDevice9* device = static_cast<EnDX9Renderer*>(EnRenderer::GetRenderer())->GetD3DDevice();
+    const u32 copies = ZrD3D9CountCalls(device, ZR_D3D9_CALL_STRETCH_RECT);
+    home->Render(nullptr, ZrString8("HomeTeamShirt.png"));
+    ASSERT_NE(home->GetTexture(), nullptr);
+    EXPECT_EQ(home->GetTexture()->GetBuffer()->GetRendererData()->GetMultiSample(), En2DBuffer::MULTISAMPLE_NONE);
+    ASSERT_NE(home->GetMultisampledBuffer(), nullptr);
+    EXPECT_EQ(home->GetMultisampledBuffer()->GetRendererData()->GetMultiSample(), ZrShirtRenderRecord::MULTISAMPLE_ON);
+    EXPECT_EQ(home->GetMultisampledBuffer()->GetWidth(), 256u);
+    EXPECT_EQ(home->GetRenderTarget()->GetBuffer(0), home->GetMultisampledBuffer()) << "drawn into the buffer";
+    EXPECT_EQ(ZrD3D9CountCalls(device, ZR_D3D9_CALL_STRETCH_RECT), copies + 1) << "then copied into the texture";
+    // A second drawing reuses the buffer; a device without the mode makes none.
+    En2DBuffer* buffer = home->GetMultisampledBuffer();
+    home->Render(nullptr, ZrString8("HomeTeamShirt.png"));
+    EXPECT_EQ(home->GetMultisampledBuffer(), buffer);
+    const EnPixelFormat* format = home->GetTexture()->GetBuffer()->GetRendererData()->GetPixelFormat();
+    ASSERT_NE(format, nullptr);
+    EnPointer<En2DBuffer> made(ZrShirtRenderRecord::CreateMultisampledBuffer(64, 64, *format, 0x400));
+    EXPECT_TRUE(made);
+    ZrD3D9GetHooks().m_uMaxMultisample = 2;
+    EnPointer<En2DBuffer> refused(ZrShirtRenderRecord::CreateMultisampledBuffer(64, 64, *format, 0x400));
+    EXPECT_FALSE(refused);
+    ZrD3D9GetHooks().m_uMaxMultisample = 16;
+}
+
 TEST_F(ZrShirtRenderTest, AFailedLoadDrawsNothingAndObjectsOfOtherClassesAreReported)
 {
     ASSERT_TRUE(StartShirts(false));
@@ -190,10 +220,17 @@ TEST_F(ZrShirtRenderTest, TheBundledShirtSceneDrawsBothKitsWhole)
               ReadFile(std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "Character/Player/Common/XML/Shirt.xml"));
     ZrXmlDocManager::GetInstance()->FlushCache();
     ZrGuiInterfaceClubInfo* info = Screen();
+    // Each kit's two colours (as 8-bit channels), as the screen gives them from the squad's kits.
+    const u8 colours[2][2][3] = {{{200, 30, 40}, {250, 220, 20}}, {{20, 60, 210}, {240, 240, 240}}};
     for (u32 kit = 0; kit < 2; ++kit) {
         SCOPED_TRACE(kit);
         ZrShirtRenderRecord* record = info->GetShirtRecord(kit);
         ASSERT_TRUE(record->GetLoadJob().IsLoaded());
+        const auto colour = [&](u32 part) {
+            return ZrColor(colours[kit][part][0] / 255.0f, colours[kit][part][1] / 255.0f,
+                           colours[kit][part][2] / 255.0f);
+        };
+        record->SetKitColours(colour(0), colour(1));
         record->Render(nullptr, ZrString8("Shirt.png"));
         ASSERT_NE(record->GetTexture(), nullptr);
         EnPointer<EnPixelData> pixels = ZrTextureBakerManager::Get()->GetRenderedPixelData(record->GetTexture());
@@ -211,5 +248,15 @@ TEST_F(ZrShirtRenderTest, TheBundledShirtSceneDrawsBothKitsWhole)
         EXPECT_EQ(Texel(pixels, 0, 128, 150, 3), 255);
         EXPECT_EQ(Texel(pixels, 0, 2, 2, 3), 0);
         EXPECT_EQ(Texel(pixels, 0, 20, 200, 3), 0);
+        // The body in the kit's main colour, both sleeves (1.2 m either side, 0.5 m up: 64 px a metre) in its
+        // second.
+        const struct
+        {
+            u32 m_uX, m_uY, m_uPart;
+        } samples[] = {{128, 128, 0}, {128, 180, 0}, {51, 96, 1}, {205, 96, 1}};
+        for (const auto& sample : samples)
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(Texel(pixels, 0, sample.m_uX, sample.m_uY, c), colours[kit][sample.m_uPart][c], 2)
+                    << sample.m_uX << "," << sample.m_uY << " channel " << c;
     }
 }

@@ -1,33 +1,94 @@
-// ZrPlayersPresentationInformation: the board of a presented player's scene (name, role, number, traits and motto),
-// drawn on its "PlayerInformationModel". It opens with an animation and closes with one whose middle is the moment
-// to swap the boards. Least form: no movie plays, so a closing animation tells its swap and its end at once.
+// ZrPlayersPresentationInformation: the information board of a presented player's scene: a movie drawn into a
+// texture that the named meshes of the scene show, filled with the descriptor's fixed texts, played "opening" or
+// "closing" and reporting "opened" and "closed" back through two delegate lists.
 #pragma once
 
+#include "app/ZrObject.h"
 #include "core/ZrDelegateList.h"
-#include "gui/ZrGui3dInterface.h"
+#include "core/ZrMutex.h"
+#include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "core/ZrTask.h"
+#include "scene/ZrDescriptor.h"
 
-class ZrPlayersPresentationInformation : public ZrGui3dInterface
+#include <map>
+#include <vector>
+
+class ZrFlashMovie;
+class ZrFlashRenderedTexture;
+class ZrMesh;
+
+class ZrPlayersPresentationInformation : public ZrObject
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        Descriptor() = default;
+        Descriptor(const Descriptor& other);
+
+        // "swf", "alpha", "width", "height" and "enabled" (each must read), then the children from the last to the
+        // first: "affected" names a mesh, "static" an id and its text; a repeated id or another element fails.
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+
+        ZrPath m_kSwf;
+        f32 m_fAlpha = 1.0f;
+        u32 m_uWidth = 0;
+        u32 m_uHeight = 0;
+        bool m_bEnabled = false;
+        std::vector<ZrString8> m_kAffected;
+        std::map<u32, ZrString16> m_kStatic;
+    };
+
     ZrPlayersPresentationInformation();
     ~ZrPlayersPresentationInformation() override;
 
-    // Shown at once (immediate) or through the opening animation.
-    void Open(bool immediate);
-    // The closing animation: its swap, then its end.
-    void Close();
-    bool IsOpen() const { return m_bOpen; }
-    u32 GetOpenCount() const { return m_uOpenCount; }
-    u32 GetCloseCount() const { return m_uCloseCount; }
+    // Loads the movie (on the device's thread: from another thread as a waited main-thread task) and asks the
+    // scene to link the affected names.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
 
-    // Function0 delegates: the closing animation's end, and its middle (swap the boards).
-    ZrDelegateList m_kAnimationFinished;
-    ZrDelegateList m_kAnimationSwap;
+    // "MainClip.gotoAndPlay" with "opening" or "closing"; "MainClip.gotoAndStop" with "opened" or "closed". Without
+    // a movie the end is reported at once, so that a board that cannot show never holds the presentation up.
+    void PlayOpening(bool open);
+    void ShowOpened(bool open);
+    // A linked object: its first mesh is bound now, or when the movie has loaded.
+    void OnLinked(ZrObject* target);
+
+    // What the movie reported last ("opened" true, "closed" false).
+    bool IsOpen() const { return m_bOpen; }
+    ZrFlashRenderedTexture* GetMovie() const { return m_pMovie; }
+    u32 GetPendingMeshCount() const { return u32(m_kPendingMeshes.size()); }
+    // The text variable of a static entry: "MainClip.textClip%1.text%1.text" with both numbers filled.
+    static ZrString8 StaticTextPath(u32 id);
+
+    // Function0 delegates.
+    ZrDelegateList m_kOnOpened;
+    ZrDelegateList m_kOnClosed;
 
 private:
-    u32 m_uOpenCount = 0;
-    u32 m_uCloseCount = 0;
+    void LoadMovie();
+    bool LoadMovieLocked();
+    void BindMesh(ZrMesh* mesh);
+    void Play(bool open, bool animated);
+    void ReportOpened();
+    void ReportClosed();
+    static void OnMovieCommand(void* object, ZrFlashMovie* movie, const ZrString16& command,
+                               const ZrString16& arguments);
+
+    ZrFlashRenderedTexture* m_pMovie = nullptr; // the Flash manager's
+    ZrMutex m_kLock;
+    ZrRefPtr<Descriptor> m_kDescriptor; // held until the movie is loaded
+    std::vector<ZrRefPtr<ZrMesh>> m_kPendingMeshes;
+    std::vector<ZrRefPtr<ZrMesh>> m_kBoundMeshes;
+    ZrTaskMemberJob<ZrPlayersPresentationInformation> m_kLoadJob;
+    bool m_bLoadResult = false;
     bool m_bOpen = false;
+    bool m_bHolding = false;
 };

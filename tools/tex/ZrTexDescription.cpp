@@ -475,7 +475,54 @@ private:
             Disc(image, x, y, radius, width, c, false);
             return true;
         }
+        if (kind == "strip") {
+            u32 frames = 0;
+            std::string digits = "true";
+            if (!CheckAttributes(node, {"frames", "digits"}) || !Whole(node, "frames", frames, 1, 1024))
+                return false;
+            Attribute(node, "digits", digits);
+            if (digits != "true" && digits != "false")
+                return Fail(node, "\"digits\" is true or false");
+            if (w % frames != 0)
+                return Fail(node, "the width is no whole number of frames");
+            const u32 fw = w / frames;
+            // Digits of 3 by 5 cells, a cell a texel per 16 texels of the frame's smaller side, one cell in.
+            const u32 cell = std::max(1u, std::min(fw, h) / 16);
+            for (u32 f = 0; f < frames; ++f) {
+                u8 rgb[3];
+                ZrTexDescription::StripColour(f, rgb);
+                const Colour c{rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1};
+                for (u32 y = 0; y < h; ++y)
+                    for (u32 x = 0; x < fw; ++x)
+                        image.At(f * fw + x, y) = c;
+                if (digits == "true")
+                    Digits(image, std::to_string(f), f * fw + cell, cell, cell, f * fw + fw);
+            }
+            return true;
+        }
         return Fail(node, "unknown layer \"" + kind + "\"");
+    }
+
+    // The text's digits in black from (x, y), cells of the size given, cut at the right edge.
+    static void Digits(Image& image, const std::string& text, u32 x, u32 y, u32 cell, u32 right)
+    {
+        // Rows of three bits, top first, for 0 to 9.
+        static const u8 FONT[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+                                       {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
+                                       {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+        const Colour ink{0, 0, 0, 1};
+        for (char d : text) {
+            const u8* rows = FONT[d - '0'];
+            for (u32 r = 0; r < 5; ++r)
+                for (u32 b = 0; b < 3; ++b) {
+                    if (!(rows[r] >> (2 - b) & 1))
+                        continue;
+                    for (u32 py = y + r * cell; py < y + (r + 1) * cell && py < image.H(); ++py)
+                        for (u32 px = x + b * cell; px < x + (b + 1) * cell && px < right; ++px)
+                            image.At(px, py) = ink;
+                }
+            x += 4 * cell;
+        }
     }
 
     // A filled disc, or with width above 0 a ring of that width inside the radius; wraps for tiling.
@@ -547,6 +594,20 @@ std::vector<u8> ZrTexDescription::BuildFile(const Texture& texture)
     }
     // Painted art has smooth blocks, where the quick fit loses nothing visible.
     return EnDdsImageFileWriter::Build(*image, texture.m_uStored, true);
+}
+
+void ZrTexDescription::StripColour(u32 frame, u8 rgb[3])
+{
+    // Hues a golden turn apart never come back near each other within a strip; saturation and value stay high so the
+    // black digits read on every frame.
+    const f32 hue = std::fmod(f32(frame) * 0.6180340f, 1.0f) * 6.0f;
+    const f32 s = 0.75f, v = 0.9f;
+    const u32 sector = u32(hue) % 6;
+    const f32 part = hue - std::floor(hue);
+    const f32 p = v * (1 - s), q = v * (1 - s * part), t = v * (1 - s * (1 - part));
+    const f32 table[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+    for (u32 k = 0; k < 3; ++k)
+        rgb[k] = u8(std::lround(table[sector][k] * 255.0f));
 }
 
 std::string ZrTexDescription::OutputPath(const std::string& name)

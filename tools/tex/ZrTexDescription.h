@@ -13,6 +13,8 @@
 //       <dots count="400" radius="3" seed="9" palette="r g b r g b ..."/>   discs of colours from a palette
 //       <rect x="0" y="0" width="8" height="8" colour="..."/>           in texels
 //       <ring x="128" y="128" radius="40" width="3" colour="..."/>      a circle's outline; width 0 fills it
+//       <strip frames="16" digits="true"/>   a multi-icon strip: frame n of the width's equal slices (left to right)
+//                                            is flat StripColour(n) with n in black in its top-left corner
 //     </texture>
 //   </textures>
 // Sizes are powers of two from 1 to 2048; formats BGRA, DXT1, DXT3, DXT5. Names are relative paths of letters,
@@ -47,6 +49,8 @@ public:
     static bool Read(const u8* bytes, u32 count, std::vector<Texture>& textures, std::string& error);
     // The DDS bytes of a painted texture (mipmaps box-filtered from level 0); empty when it cannot be stored.
     static std::vector<u8> BuildFile(const Texture& texture);
+    // The flat colour of a strip's frame, r g b: distinct for every frame of a strip.
+    static void StripColour(u32 frame, u8 rgb[3]);
     // The name as a path below the output folder: backslashes become slashes.
     static std::string OutputPath(const std::string& name);
 };

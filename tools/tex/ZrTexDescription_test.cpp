@@ -1,6 +1,6 @@
-// ZrTexDescription tests: layers paint the texels they promise, files read back through the engine's DDS reader
-// with their mip chains, broken descriptions are refused with their reason, and the game's own description paints
-// every texture the hand-written data files name.
+// ZrTexDescription tests: layers paint the texels they promise (a strip's frames their own colours and numbers),
+// files read back through the engine's DDS reader with their mip chains, broken descriptions are refused with their
+// reason, and the game's own description paints every texture the hand-written data files name.
 #include "tools/tex/ZrTexDescription.h"
 
 #include "engine/frame/EnDdsImageFileReader.h"
@@ -103,6 +103,49 @@ TEST_F(ZrTexDescriptionTest, LayersPaintWhatTheyPromise)
     EXPECT_EQ(Texel(textures[0], 2, 6)[0], 200);
 }
 
+TEST_F(ZrTexDescriptionTest, AStripPaintsEachFrameInItsOwnFlatColourWithItsNumberInTheCorner)
+{
+    std::vector<ZrTexDescription::Texture> textures;
+    std::string error;
+    // Four frames of 64 by 64: digit cells of 4 texels, one cell in from the frame's corner.
+    ASSERT_TRUE(Read(One("<strip frames=\"4\"/>", "width=\"256\" height=\"64\""), textures, error)) << error;
+    const ZrTexDescription::Texture& t = textures[0];
+    std::set<u32> colours;
+    for (u32 frame = 0; frame < 4; ++frame) {
+        u8 rgb[3];
+        ZrTexDescription::StripColour(frame, rgb);
+        colours.insert(u32(rgb[0]) << 16 | u32(rgb[1]) << 8 | rgb[2]);
+        // The frame's centre and its far corner are its flat colour.
+        const u32 points[2][2] = {{frame * 64 + 32, 40}, {frame * 64 + 63, 63}};
+        for (const auto& at : points) {
+            const u8* p = Texel(t, at[0], at[1]);
+            EXPECT_EQ(p[0], rgb[0]) << frame;
+            EXPECT_EQ(p[1], rgb[1]) << frame;
+            EXPECT_EQ(p[2], rgb[2]) << frame;
+            EXPECT_EQ(p[3], 255);
+        }
+    }
+    EXPECT_EQ(colours.size(), 4u) << "every frame its own colour";
+    // The digits' top rows: "0" is three cells of ink, "1" only its middle cell.
+    const struct
+    {
+        u32 x, y;
+        bool ink;
+    } cells[] = {{4, 4, true}, {8, 4, true}, {12, 4, true}, {8, 8, false}, {64 + 4, 4, false}, {64 + 8, 4, true},
+                 {64 + 12, 4, false}, {64 + 2, 2, false}};
+    for (const auto& c : cells)
+        EXPECT_EQ(Texel(t, c.x, c.y)[0] == 0 && Texel(t, c.x, c.y)[1] == 0, c.ink) << c.x << "," << c.y;
+    // Without digits every texel of a frame is its colour; many frames keep distinct colours.
+    ASSERT_TRUE(Read(One("<strip frames=\"64\" digits=\"false\"/>", "width=\"256\" height=\"4\""), textures, error))
+        << error;
+    colours.clear();
+    for (u32 frame = 0; frame < 64; ++frame) {
+        const u8* p = Texel(textures[0], frame * 4, 0);
+        colours.insert(u32(p[0]) << 16 | u32(p[1]) << 8 | p[2]);
+    }
+    EXPECT_EQ(colours.size(), 64u);
+}
+
 TEST_F(ZrTexDescriptionTest, FilesReadBackWithTheirMipChains)
 {
     std::vector<ZrTexDescription::Texture> textures;
@@ -175,6 +218,9 @@ TEST_F(ZrTexDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
          "whole number"},
         {One("<dots count=\"3\" radius=\"1\" palette=\"1 2 3 4\"/>"), "triples"},
         {One(""), "at least one layer"},
+        {One("<strip frames=\"3\"/>"), "no whole number of frames"},
+        {One("<strip frames=\"0\"/>"), "\"frames\" must lie between"},
+        {One("<strip frames=\"2\" digits=\"yes\"/>"), "true or false"},
         {"<textures><texture name=\"..\\Up.dds\" width=\"4\" height=\"4\"><fill colour=\"1 1 1\"/></texture>"
          "</textures>",
          "not a relative path"},

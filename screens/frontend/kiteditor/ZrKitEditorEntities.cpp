@@ -22,6 +22,9 @@ namespace
 ZR_SETTING_ASCII(s_strAnimations, "ZR_KIT_EDITOR_ANIMATIONS", ZrSettings::CATEGORY_TUNABLE, "");
 ZR_SETTING_ASCII(s_strUndressAnimation, "ZR_KIT_EDITOR_UNDRESS_ANIMATION", ZrSettings::CATEGORY_TUNABLE, "");
 ZR_SETTING_FLOAT(s_fMinPause, "ZR_KIT_EDITOR_ANIMATIONS_MIN_PAUSE", ZrSettings::CATEGORY_TUNABLE, 2.0f);
+// The keyframe animation of the transition effect.
+ZR_SETTING_UCS2(s_kTransitionAnimationKf, "ZR_KIT_EDITOR_TRANSITION_ANIMATION_KF", ZrSettings::CATEGORY_TUNABLE,
+                u".\\Object\\KitEditor\\Model\\TransitionEffect.kf");
 ZR_SETTING_FLOAT(s_fMaxPause, "ZR_KIT_EDITOR_ANIMATIONS_MAX_PAUSE", ZrSettings::CATEGORY_TUNABLE, 5.0f);
 ZR_SETTING_FLOAT(s_fMaxSpeed, "ZR_KIT_EDITOR_PLAYER_ROTATION_MAX_SPEED", ZrSettings::CATEGORY_TUNABLE, 30.0f);
 ZR_SETTING_FLOAT(s_fAcceleration, "ZR_KIT_EDITOR_PLAYER_ROTATION_ACCELERATION", ZrSettings::CATEGORY_TUNABLE, 10.0f);
@@ -68,6 +71,11 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrKitEditorLogoEntity, "ZrKitEditorLogoEntity", ZrE
                              CLASS_INDEX_ZrKitEditorLogoEntity, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrKitEditorTransitionEffectEntity, "ZrKitEditorTransitionEffectEntity", ZrEntity,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrKitEditorTransitionEffectEntity, 6, nullptr)
+
+ZrPath ZrKitEditorTransitionEffectEntity::GetAnimationPath()
+{
+    return ZrPath(ZrString16(s_kTransitionAnimationKf));
+}
 
 void ZrKitEditorTransitionEffectEntity::StartEffect()
 {

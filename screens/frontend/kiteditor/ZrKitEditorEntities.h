@@ -7,6 +7,7 @@
 
 #include "core/ZrDelegateList.h"
 #include "core/ZrLabel.h"
+#include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
 #include "match/ZrPlayerEntity.h"
@@ -122,6 +123,8 @@ class ZrKitEditorTransitionEffectEntity : public ZrEntity
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    // The keyframe file of the effect's animation (ZR_KIT_EDITOR_TRANSITION_ANIMATION_KF).
+    static ZrPath GetAnimationPath();
     // Starts the effect over the current model: the swap, then the end, are told at once while no effect is drawn.
     void StartEffect();
     u32 GetStartCount() const { return m_uStartCount; }

@@ -1,0 +1,43 @@
+// ZrTrainingPossessionComponent: the target and its reset.
+#include "training/ZrTrainingPossessionComponent.h"
+
+#include "app/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+
+#include <cfloat>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingPossessionComponent, "ZrTrainingPossessionComponent", ZrComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingPossessionComponent, 6, nullptr)
+
+ZrTrainingPossessionComponent::ZrTrainingPossessionComponent()
+{
+    Reset();
+}
+
+void ZrTrainingPossessionComponent::Reset()
+{
+    m_vTargetPosition = ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX);
+    m_uTargetCode = CODE_NONE;
+}
+
+void ZrTrainingPossessionComponent::SetTarget(const ZrVec3& position, u32 code)
+{
+    m_vTargetPosition = position;
+    m_uTargetCode = code;
+}
+
+bool ZrTrainingPossessionComponent::HasTarget() const
+{
+    // A NaN difference compares false both ways and so counts as a target.
+    const f32 d = m_vTargetPosition.m_fX - FLT_MAX;
+    return !(d > -FLT_EPSILON && d < FLT_EPSILON);
+}
+
+bool ZrTrainingPossessionComponent::GetTarget(ZrVec3& position, u32& code) const
+{
+    if (!HasTarget())
+        return false;
+    position = m_vTargetPosition;
+    code = m_uTargetCode;
+    return true;
+}
