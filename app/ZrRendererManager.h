@@ -27,13 +27,26 @@ public:
     void AddClick(EnRenderClick* click) { m_kClicks.AddTail(click); }
     bool RemoveClick(EnRenderClick* click) { return m_kClicks.Remove(click) != nullptr; }
     u32 GetClickCount() const { return m_kClicks.GetCount(); }
-    // The target the pass draws into; its last click (when it has one) gets it too.
+    // The target the pass draws into; its last click (when it has one) gets it too, and so does every click that
+    // drew into the previous target.
     void SetOutputTarget(EnRenderTargetGroup* target)
     {
+        for (auto* node = m_kClicks.GetHeadPos(); node && m_spTarget; node = node->m_pkNext)
+            if (node->m_pkElement->GetRenderTargetGroup() == m_spTarget)
+                node->m_pkElement->SetRenderTargetGroup(target);
         m_spTarget = target;
         SetOutputRenderTargetGroup(target);
     }
     EnRenderTargetGroup* GetOutputTarget() const { return m_spTarget; }
+    // A click without a target of its own draws into the pass's: one added after the target was set (the sky's, the
+    // trees' at the front) would otherwise bind the back buffer in the middle of the pass.
+    void RenderClickList(EnRenderClickList& clicks) override
+    {
+        for (auto* node = clicks.GetHeadPos(); node && m_spTarget; node = node->m_pkNext)
+            if (!node->m_pkElement->GetRenderTargetGroup())
+                node->m_pkElement->SetRenderTargetGroup(m_spTarget);
+        EnClickRenderStep::RenderClickList(clicks);
+    }
 
     EnRenderClick* m_pkCurrentClick = nullptr;
 

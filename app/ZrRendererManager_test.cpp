@@ -144,6 +144,48 @@ TEST_F(ZrRendererManagerTest, ClicksSharingTheScreenBindItOnceAndALaterOneClears
     EXPECT_EQ(renderer->GetFrameCount(), 1u);
 }
 
+// A pass drawing into a target of its own (the effect chain's input): a click put at its front after the target was
+// set, and one whose target is the pass's old one, both draw into the pass's target; a click with a target of its
+// own keeps it.
+TEST_F(ZrRendererManagerTest, EveryClickOfARetargetedPassDrawsIntoItsTarget)
+{
+    ZrRendererManagerRecording* manager = Make();
+    ASSERT_NE(manager, nullptr);
+    EnRecordingRenderer* renderer = manager->GetRecordingRenderer();
+    ZrRenderPass* pass = manager->GetRenderPass(ZrRendererManager::PASS_OPAQUE);
+    EnRenderTargetGroup* first = nullptr;
+    EnRenderTargetGroup* own = nullptr;
+    EnPointer<EnViewRenderClick> keeper = OwnTargetClick(renderer, &own);
+    EnPointer<EnViewRenderClick> unused = OwnTargetClick(renderer, &first);
+    pass->SetOutputTarget(first);
+    EnPointer<EnRenderTargetGroup> second = EnRenderTargetGroup::Create(renderer->CreateRenderTexture(64, 64), renderer);
+    EnPointer<EnViewRenderClick> front = new EnViewRenderClick();
+    pass->GetRenderClicks().AddHead(front);
+    pass->GetRenderClicks().AddHead(keeper);
+    // The pass's last click took the first target; the retarget moves it along.
+    ASSERT_EQ(pass->GetRenderClicks().GetTailPos()->m_pkElement->GetRenderTargetGroup(), first);
+    pass->SetOutputTarget(second);
+
+    renderer->ClearRecords();
+    manager->RenderFrame();
+    manager->DisplayFrame();
+    EXPECT_EQ(front->GetRenderTargetGroup(), second.Get());
+    EXPECT_EQ(pass->GetRenderClicks().GetTailPos()->m_pkElement->GetRenderTargetGroup(), second.Get());
+    EXPECT_EQ(keeper->GetRenderTargetGroup(), own);
+    std::vector<const EnRenderTargetGroup*> bound;
+    for (u32 i = 0; i < renderer->GetRecordCount(); ++i)
+        if (renderer->GetRecord(i).m_eCall == EnRecordingRenderer::CALL_BEGIN_TARGET)
+            bound.push_back(renderer->GetRecord(i).m_pkTarget);
+    // The background's screen, then the pass: its own-target click, then the pass's target once for the rest; then
+    // the transparent pass, which keeps the screen.
+    const std::vector<const EnRenderTargetGroup*> expected = {renderer->GetDefaultRenderTargetGroup(), own,
+                                                              second.Get(), renderer->GetDefaultRenderTargetGroup()};
+    EXPECT_EQ(bound, expected);
+    pass->RemoveClick(front);
+    pass->RemoveClick(keeper);
+    pass->SetOutputTarget(nullptr);
+}
+
 TEST_F(ZrRendererManagerTest, SecondCreateWarnsAndKeepsTheFirst)
 {
     ZrRendererManager* first = Make();

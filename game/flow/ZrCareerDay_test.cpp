@@ -247,6 +247,7 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const char* place : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "MainPitch",
                               "TrainingPitch", "GoaliePitch"})
         expected.push_back(std::string(place) + "_IconAnchor");
+    // The time document's light is the sun; the sky, the effects, the trees and the grass follow it.
     const std::vector<std::string> others = {
         "AudioDirector", "BuildingUpgradeInterfaceCameraTargetVolume", "BuildingUpgradeInterfaceTargetVolume",
         "Canteen_FocalTarget", "ClubInfoPanelCamera", "ClubInfoPanelVolume", "Clubhouse_FocalTarget",
@@ -255,8 +256,9 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "MarketPanelCamera", "MediaRoom_FocalTarget", "NavMesh_Anchor", "NewspaperPanelCamera",
         "NewspaperPanelVolume", "ReportPanelCamera", "ScreenTransition", "Season",
         "StadiumLockersTeamDialogueCameraVolume", "StadiumLockersTeamDialogueInterfaceVolume",
-        "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "Time", "TrainingPitch_ExerciseHotSpot",
-        "Weather"};
+        "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "TrainingPitch_ExerciseHotSpot",
+        "Weather", "Ambient", "Grass", "GrassExtents", "GrassPitchSide", "PostProcessing", "RenderCheckCamera",
+        "RiverBreeze", "RiversideTrees", "Sky", "Sun", "Trees"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);

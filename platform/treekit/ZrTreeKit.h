@@ -13,6 +13,9 @@
 
 struct IDirect3DBaseTexture9;
 struct IDirect3DDevice9;
+struct IDirect3DPixelShader9;
+struct IDirect3DVertexDeclaration9;
+struct IDirect3DVertexShader9;
 
 namespace ZrTreeKit
 {
@@ -209,6 +212,10 @@ public:
     virtual void SetSamplerState(u32 sampler, u32 type, u32 value) = 0;
     virtual void SetTexture(u32 stage, IDirect3DBaseTexture9* texture) = 0;
     virtual void SetVertexFormat(u32 fvf) = 0;
+    // The kit's own programs and their vertex declaration; an interface that does not take them leaves them to
+    // the device.
+    virtual void SetPrograms(IDirect3DVertexShader9* vertex, IDirect3DPixelShader9* pixel,
+                             IDirect3DVertexDeclaration9* declaration);
 };
 void SetRenderStateInterface(CRenderState* state);
 CRenderState* GetRenderStateInterface();
@@ -498,9 +505,18 @@ struct SLightMaterial
     float m_fLightScalar = 1.0f;
 };
 
+// The wind of a forest's leaf cards (the formula is "Tree.hlsl"'s): reach = the model's sway amplitude × the
+// instance's scale, phase = 0.31 × x + 0.17 × y of the instance's position, and the forest's wind angle at time t
+// is 2π × frac(WIND_FREQUENCY × t).
+constexpr float WIND_FREQUENCY = 0.5f;
+float WindPhase(const Vec3& position);
+float WindAngle(float time);
+
 // The drawing face of a forest: branches (the trunk prism, flat-lit per face), leaf cards (camera-facing, alpha
-// tested) and billboards (upright, camera-facing, alpha tested), all pre-transformed on the CPU and drawn with the
-// fixed pipeline, one draw per part and tree. Fronds and leaf meshes hold no geometry.
+// tested, swaying in the wind) and billboards (upright, camera-facing, alpha tested), one draw per part and tree.
+// Fronds and leaf meshes hold no geometry. Once LoadShaders succeeded the parts are drawn with "Tree.hlsl"; before
+// (or when it fails) they are lit and projected on the CPU and drawn with the fixed pipeline, without wind or
+// shadows.
 class CForestRI
 {
 public:
@@ -511,6 +527,11 @@ public:
 
     // Takes the tree's three textures through the installed texture loader (a missing one draws untextured).
     bool InitTreeGraphics(const CCore* tree);
+    // "Tree.hlsl" through the installed shader loader (the prefix flag set: the configured shader folder) with its
+    // colour and shadow techniques; false (one error report) without a loader or a device, or when it does not
+    // compile. A second call loads again.
+    bool LoadShaders();
+    bool AreShadersLoaded() const;
     void SetLightMaterial(const SLightMaterial& light) { m_kLight = light; }
     const SLightMaterial& GetLightMaterial() const { return m_kLight; }
     // Alpha reference of the cut-out parts, 0 to 1.
@@ -518,11 +539,30 @@ public:
     // Linear fog by view depth d: colour = drawn × f + fog × (1 - f), f = clamp((end - d) / (end - start), 0, 1),
     // per vertex. Off when end is not beyond start.
     void SetFog(float start, float end, const float* colour);
+    // Strength clamped to [0, 1]; the direction is normalised (a zero one keeps the last).
+    void SetWind(float strength, const Vec3& direction);
+    void AdvanceWind(float seconds) { m_fWindTime += seconds; }
+    void SetWindTime(float time) { m_fWindTime = time; }
+    float GetWindStrength() const { return m_fWindStrength; }
+    const Vec3& GetWindDirection() const { return m_vWindDirection; }
+    float GetWindTime() const { return m_fWindTime; }
+    // The split shadow maps the colour passes sample on stage 6 (the caller binds the map there): per slice the
+    // engine's world-to-map matrix (16 floats, row by row for column vectors), its viewport transform (4 floats:
+    // scale x, y, offset x, y) and its far distance (packed four to a vector), at most 4 slices; the depth bias
+    // the receivers allow. EndShadowMap draws unshadowed again.
+    void BeginShadowMap(u32 slices, const float* matrices, const float* viewports, const float* distances,
+                        float bias = 0.002f);
+    void EndShadowMap() { m_uShadowSlices = 0; }
+    u32 GetShadowSliceCount() const { return m_uShadowSlices; }
     // False without a device.
     bool StartRender();
     bool RenderBranches(const CView& view, const CVisibleInstances& visible);
     bool RenderLeafCards(const CView& view, const CVisibleInstances& visible);
     bool RenderBillboards(const CView& view, const CVisibleInstances& visible);
+    // The 3D trees of a split into the bound shadow target with the shadow technique: trunks, then leaf cards
+    // facing the split camera (cut-away texels cast nothing); false when the shaders are not loaded. The split's
+    // pixel rectangle is the caller's viewport.
+    bool RenderShadowCasters(const CView& view, const CVisibleInstances& visible, float bias = 0.002f);
     u32 GetDrawCallCount() const { return m_uDrawCalls; }
 
 private:
@@ -532,24 +572,56 @@ private:
         u32 m_uColour;
         float u, v;
     };
+    // World position at rest, normal, texture coordinate, wind reach and phase (the shaders' input).
+    struct SShaderVertex
+    {
+        float x, y, z;
+        float nx, ny, nz;
+        float u, v;
+        float m_fReach, m_fPhase;
+    };
     struct STreeGraphics
     {
         const CCore* m_pTree = nullptr;
         IDirect3DBaseTexture9* m_apTextures[TEXTURE_COUNT] = {};
     };
+    struct SShaders;
+    enum EPart
+    {
+        PART_BRANCHES,
+        PART_LEAF_CARDS,
+        PART_BILLBOARDS,
+    };
     const STreeGraphics* Find(const CCore* tree) const;
     u32 Lit(const float* colour, const float* normal) const;
     // Appends a triangle pair; false (nothing added) when a corner lies behind the near plane.
     bool Quad(const CView& view, const Vec3* corners, u32 colour, const float* uv);
+    void ShaderQuad(const Vec3* corners, const float* normal, const float* uv, float reach, float phase);
     bool Flush(IDirect3DBaseTexture9* texture, bool alphaTest);
+    bool FlushShaded(const CView& view, IDirect3DBaseTexture9* texture, bool alphaTest, const float* partColour,
+                     bool shadow);
+    // Every part's quads of one tree, for the CPU path (lit, projected) or the shader path (world, normals).
+    void BuildPart(EPart part, const CView& view, const SVisibleTree& entry, bool shaded, bool casters);
+    bool RenderPart(EPart part, const CView& view, const CVisibleInstances& visible);
 
     const CForest& m_kForest;
     CArray<STreeGraphics> m_aTrees;
     CArray<SVertex> m_aVertices; // kept between draws: a steady frame allocates nothing
+    CArray<SShaderVertex> m_aShaderVertices;
+    SShaders* m_pShaders = nullptr;
     SLightMaterial m_kLight;
     float m_fAlphaTest = 0.5f;
     float m_fFogStart = 0.0f, m_fFogEnd = 0.0f;
+    float m_afFogColour[3] = {};
     u32 m_uFogColour = 0;
+    float m_fWindStrength = 0.0f;
+    Vec3 m_vWindDirection{1, 0, 0};
+    float m_fWindTime = 0.0f;
+    u32 m_uShadowSlices = 0;
+    float m_afShadowMatrices[4 * 16] = {};
+    float m_afShadowViewports[4 * 4] = {};
+    float m_afShadowDistances[4] = {};
+    float m_fShadowBias = 0.002f;
     float m_fViewportX = 0, m_fViewportY = 0, m_fViewportW = 1, m_fViewportH = 1;
     u32 m_uDrawCalls = 0;
 };

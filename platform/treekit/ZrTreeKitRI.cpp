@@ -58,8 +58,11 @@ bool CGeometryBufferRI::EndVertices()
         return false;
     ReleaseObject(m_pVertexBuffer);
     const UINT bytes = UINT(m_aStagedVertices.size());
+    // A 9Ex device has no managed pool: its buffers are dynamic ones of the default pool.
     if (device->CreateVertexBuffer(bytes, m_bDynamic ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : D3DUSAGE_WRITEONLY, 0,
-                                   m_bDynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, &m_pVertexBuffer, nullptr) != D3D_OK)
+                                   m_bDynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, &m_pVertexBuffer, nullptr) != D3D_OK &&
+        (m_bDynamic || device->CreateVertexBuffer(bytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT,
+                                                  &m_pVertexBuffer, nullptr) != D3D_OK))
         return false;
     void* data = nullptr;
     if (m_pVertexBuffer->Lock(0, bytes, &data, 0) != D3D_OK || !data)
@@ -109,8 +112,11 @@ bool CGeometryBufferRI::EndIndices()
         return false;
     ReleaseObject(m_pIndexBuffer);
     const UINT bytes = UINT(m_aStagedIndices.size());
-    if (device->CreateIndexBuffer(bytes, D3DUSAGE_WRITEONLY, m_bIndex32 ? D3DFMT_INDEX32 : D3DFMT_INDEX16,
-                                  D3DPOOL_MANAGED, &m_pIndexBuffer, nullptr) != D3D_OK)
+    const D3DFORMAT format = m_bIndex32 ? D3DFMT_INDEX32 : D3DFMT_INDEX16;
+    if (device->CreateIndexBuffer(bytes, D3DUSAGE_WRITEONLY, format, D3DPOOL_MANAGED, &m_pIndexBuffer, nullptr) !=
+            D3D_OK &&
+        device->CreateIndexBuffer(bytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, format, D3DPOOL_DEFAULT,
+                                  &m_pIndexBuffer, nullptr) != D3D_OK)
         return false;
     void* data = nullptr;
     if (m_pIndexBuffer->Lock(0, bytes, &data, 0) != D3D_OK || !data)
@@ -205,7 +211,7 @@ ID3DXBuffer* Compile(const char* source, u32 length, const char* entry, const ch
 } // namespace
 
 bool CShaderTechniqueDirectX9::Load(const char* path, const char* vertexEntry, const char* pixelEntry,
-                                    CShaderLoader* loader)
+                                    CShaderLoader* loader, bool prefix)
 {
     Release();
     IDirect3DDevice9* device = GetDevice();
@@ -215,7 +221,7 @@ bool CShaderTechniqueDirectX9::Load(const char* path, const char* vertexEntry, c
     }
     char* source = nullptr;
     u32 length = 0;
-    if (!loader->LoadSource(path, false, &source, &length) || !source) {
+    if (!loader->LoadSource(path, prefix, &source, &length) || !source) {
         ReportError("CShaderTechniqueDirectX9::Load, cannot read '%s'", path);
         return false;
     }
@@ -297,6 +303,19 @@ bool CShaderTechniqueDirectX9::SetFloat4(const SShaderConstant& constant, const 
         ok = device->SetVertexShaderConstantF(UINT(constant.m_iVertexRegister), values, 1) == D3D_OK && ok;
     if (constant.m_iPixelRegister >= 0)
         ok = device->SetPixelShaderConstantF(UINT(constant.m_iPixelRegister), values, 1) == D3D_OK && ok;
+    return ok;
+}
+
+bool CShaderTechniqueDirectX9::SetFloat4Array(const SShaderConstant& constant, const float* values, u32 count)
+{
+    IDirect3DDevice9* device = GetDevice();
+    if (!device || !constant.IsPresent() || !values)
+        return false;
+    bool ok = true;
+    if (constant.m_iVertexRegister >= 0)
+        ok = device->SetVertexShaderConstantF(UINT(constant.m_iVertexRegister), values, count) == D3D_OK && ok;
+    if (constant.m_iPixelRegister >= 0)
+        ok = device->SetPixelShaderConstantF(UINT(constant.m_iPixelRegister), values, count) == D3D_OK && ok;
     return ok;
 }
 

@@ -7,6 +7,7 @@
 
 struct IDirect3DIndexBuffer9;
 struct IDirect3DPixelShader9;
+struct IDirect3DTexture9;
 struct IDirect3DVertexBuffer9;
 struct IDirect3DVertexDeclaration9;
 struct IDirect3DVertexShader9;
@@ -14,6 +15,9 @@ struct D3DVERTEXELEMENT9;
 
 namespace ZrTreeKit
 {
+// A 1 × 1 white texture (managed, else dynamic in the default pool); null when the device refuses both.
+IDirect3DTexture9* CreateWhiteTexture(IDirect3DDevice9* device);
+
 class CGeometryBufferRI
 {
 public:
@@ -75,17 +79,23 @@ public:
 
     // Reads the file through the shader loader and compiles both entry points; false (the compiler's text in one
     // error report) when either fails.
-    bool Load(const char* path, const char* vertexEntry, const char* pixelEntry, CShaderLoader* loader);
+    // With the prefix flag the loader joins its shader folder before the path.
+    bool Load(const char* path, const char* vertexEntry, const char* pixelEntry, CShaderLoader* loader,
+              bool prefix = false);
     bool IsLoaded() const { return m_pVertexShader && m_pPixelShader; }
     void Release();
     // Found when either program reads it.
     bool GetConstant(const char* name, SShaderConstant& constant) const;
     bool Bind() const;
     static void UnBind();
+    IDirect3DVertexShader9* GetVertexShader() const { return m_pVertexShader; }
+    IDirect3DPixelShader9* GetPixelShader() const { return m_pPixelShader; }
 
     // Values: four floats a register; matrices are row-vector matrices of the kit (sent transposed).
     static bool SetFloat4(const SShaderConstant& constant, const float* values);
     static bool SetMatrix(const SShaderConstant& constant, const Mat4& matrix);
+    // count registers of four floats from the constant's register on, as they are.
+    static bool SetFloat4Array(const SShaderConstant& constant, const float* values, u32 count);
     static bool SetTexture(const SShaderConstant& sampler, IDirect3DBaseTexture9* texture);
 
 private:

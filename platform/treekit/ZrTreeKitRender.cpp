@@ -1,12 +1,15 @@
 // ZrTreeKitRender: draws culled forests through the Direct3D 9 device interface: trunks as flat-lit prisms, leaf
-// cards and billboards as camera-facing alpha-tested quads. Vertices are lit and projected here, so the device only
-// modulates the texture by the vertex colour; the formula is in ZrTreeKit.h.
+// cards and billboards as camera-facing alpha-tested quads. With its shaders ("Tree.hlsl") the vertices are world
+// positions lit, swayed, fogged and shadowed by the programs; without them they are lit and projected here and the
+// device only modulates the texture by the vertex colour (the formula is in ZrTreeKit.h).
 #include "platform/d3d9/ZrD3D9.h"
 #include "platform/treekit/ZrTreeKit.h"
+#include "platform/treekit/ZrTreeKitRI.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace ZrTreeKit
 {
@@ -50,12 +53,161 @@ void StageState(IDirect3DDevice9* device, u32 stage, D3DTEXTURESTAGESTATETYPE ty
 void SetDevice(IDirect3DDevice9* device) { s_pDevice.store(device); }
 IDirect3DDevice9* GetDevice() { return s_pDevice.load(); }
 
+void CRenderState::SetPrograms(IDirect3DVertexShader9* vertex, IDirect3DPixelShader9* pixel,
+                               IDirect3DVertexDeclaration9* declaration)
+{
+    if (IDirect3DDevice9* device = GetDevice()) {
+        device->SetVertexDeclaration(declaration);
+        device->SetVertexShader(vertex);
+        device->SetPixelShader(pixel);
+    }
+}
+
+IDirect3DTexture9* CreateWhiteTexture(IDirect3DDevice9* device)
+{
+    IDirect3DTexture9* white = nullptr;
+    // A 9Ex device has no managed pool: there the texture is a dynamic one of the default pool.
+    if (!device || (device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &white, nullptr) != D3D_OK &&
+                    device->CreateTexture(1, 1, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &white,
+                                          nullptr) != D3D_OK))
+        return nullptr;
+    D3DLOCKED_RECT locked{};
+    if (white->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
+        white->Release();
+        return nullptr;
+    }
+    const u32 texel = 0xFFFFFFFFu;
+    std::memcpy(locked.pBits, &texel, 4);
+    white->UnlockRect(0);
+    return white;
+}
+
+float WindPhase(const Vec3& position) { return 0.31f * position.x + 0.17f * position.y; }
+
+float WindAngle(float time)
+{
+    const float turns = WIND_FREQUENCY * time;
+    return 6.2831855f * (turns - std::floor(turns));
+}
+
+// The two techniques of "Tree.hlsl", their constants, the vertex declaration and the white texture that stands
+// for a missing one.
+struct CForestRI::SShaders
+{
+    CShaderTechniqueDirectX9 m_kColour, m_kShadow;
+    SShaderConstant m_kViewProjection, m_kLightDir, m_kAmbient, m_kDiffuse, m_kPartColour, m_kFog, m_kFogColour,
+        m_kWind, m_kShadowInfo, m_kSplitMatrices, m_kSplitDistances, m_kShadowViewports, m_kDiffuseSampler;
+    SShaderConstant m_kShadowViewProjection, m_kShadowWind, m_kShadowBias, m_kShadowSampler;
+    IDirect3DVertexDeclaration9* m_pDeclaration = nullptr;
+    IDirect3DTexture9* m_pWhite = nullptr;
+    ~SShaders()
+    {
+        if (m_pDeclaration)
+            m_pDeclaration->Release();
+        if (m_pWhite)
+            m_pWhite->Release();
+    }
+};
+
 CForestRI::~CForestRI()
 {
     for (STreeGraphics& tree : m_aTrees)
         for (IDirect3DBaseTexture9* texture : tree.m_apTextures)
             if (texture)
                 texture->Release();
+    if (m_pShaders) {
+        m_pShaders->~SShaders();
+        Free(m_pShaders);
+    }
+}
+
+bool CForestRI::AreShadersLoaded() const
+{
+    return m_pShaders && m_pShaders->m_kColour.IsLoaded() && m_pShaders->m_kShadow.IsLoaded();
+}
+
+bool CForestRI::LoadShaders()
+{
+    if (m_pShaders) {
+        m_pShaders->~SShaders();
+        Free(m_pShaders);
+        m_pShaders = nullptr;
+    }
+    IDirect3DDevice9* device = GetDevice();
+    CShaderLoader* loader = GetShaderLoader();
+    if (!device || !loader) {
+        ReportError("CForestRI::LoadShaders, no device or shader loader");
+        return false;
+    }
+    SShaders* shaders = new (Alloc(sizeof(SShaders))) SShaders;
+    static const D3DVERTEXELEMENT9 FORMAT[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
+        {0, 24, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+        {0, 32, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 1},
+        D3DDECL_END()};
+    static_assert(sizeof(SShaderVertex) == 40, "the declared tree vertex");
+    bool ok = shaders->m_kColour.Load("Tree.hlsl", "TreeVertex", "TreePixel", loader, true) &&
+              shaders->m_kShadow.Load("Tree.hlsl", "TreeShadowVertex", "TreeShadowPixel", loader, true) &&
+              device->CreateVertexDeclaration(FORMAT, &shaders->m_pDeclaration) == D3D_OK &&
+              (shaders->m_pWhite = CreateWhiteTexture(device)) != nullptr;
+    if (ok) {
+        const CShaderTechniqueDirectX9& c = shaders->m_kColour;
+        // Every constant the formulas need must be read by the programs, else the file is not the one described.
+        ok = c.GetConstant("g_mViewProjection", shaders->m_kViewProjection) &&
+             c.GetConstant("g_vLightDir", shaders->m_kLightDir) && c.GetConstant("g_vAmbient", shaders->m_kAmbient) &&
+             c.GetConstant("g_vDiffuse", shaders->m_kDiffuse) &&
+             c.GetConstant("g_vPartColour", shaders->m_kPartColour) && c.GetConstant("g_vFog", shaders->m_kFog) &&
+             c.GetConstant("g_vFogColour", shaders->m_kFogColour) && c.GetConstant("g_vWind", shaders->m_kWind) &&
+             c.GetConstant("g_vShadow", shaders->m_kShadowInfo) &&
+             c.GetConstant("g_amSplitMatrices", shaders->m_kSplitMatrices) &&
+             c.GetConstant("g_vSplitDistances", shaders->m_kSplitDistances) &&
+             c.GetConstant("g_avShadowViewports", shaders->m_kShadowViewports) &&
+             c.GetConstant("samDiffuse", shaders->m_kDiffuseSampler);
+        const CShaderTechniqueDirectX9& d = shaders->m_kShadow;
+        ok = ok && d.GetConstant("g_mViewProjection", shaders->m_kShadowViewProjection) &&
+             d.GetConstant("g_vWind", shaders->m_kShadowWind) && d.GetConstant("g_vShadow", shaders->m_kShadowBias) &&
+             d.GetConstant("samDiffuse", shaders->m_kShadowSampler);
+        if (!ok)
+            ReportError("CForestRI::LoadShaders, 'Tree.hlsl' lacks a constant its techniques read");
+    } else {
+        ReportError("CForestRI::LoadShaders, 'Tree.hlsl' failed to load");
+    }
+    if (!ok) {
+        shaders->~SShaders();
+        Free(shaders);
+        return false;
+    }
+    m_pShaders = shaders;
+    return true;
+}
+
+void CForestRI::SetWind(float strength, const Vec3& direction)
+{
+    m_fWindStrength = std::min(std::max(strength, 0.0f), 1.0f);
+    const float l = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (l > 0 && std::isfinite(l))
+        m_vWindDirection = Scale(direction, 1.0f / l);
+}
+
+void CForestRI::BeginShadowMap(u32 slices, const float* matrices, const float* viewports, const float* distances,
+                               float bias)
+{
+    m_uShadowSlices = std::min(slices, 4u);
+    if (!matrices || !viewports || !distances)
+        m_uShadowSlices = 0;
+    std::memset(m_afShadowMatrices, 0, sizeof(m_afShadowMatrices));
+    std::memset(m_afShadowViewports, 0, sizeof(m_afShadowViewports));
+    for (float& d : m_afShadowDistances)
+        d = 3.4028235e38f;
+    for (u32 i = 0; i < m_uShadowSlices; ++i) {
+        std::memcpy(m_afShadowMatrices + i * 16, matrices + i * 16, 64);
+        std::memcpy(m_afShadowViewports + i * 4, viewports + i * 4, 16);
+        // The last slice reaches to the end of the view whatever its distance says.
+        if (i + 1 < m_uShadowSlices)
+            m_afShadowDistances[i] = distances[i];
+    }
+    m_fShadowBias = bias;
 }
 
 bool CForestRI::InitTreeGraphics(const CCore* tree)
@@ -64,18 +216,27 @@ bool CForestRI::InitTreeGraphics(const CCore* tree)
         ReportError("InitTreeGraphics: no loaded tree");
         return false;
     }
-    if (Find(tree))
-        return true;
+    CTextureLoader* loader = GetTextureLoader();
+    // A tree set up before a loader was installed takes the textures it still lacks.
+    auto load = [&](STreeGraphics& graphics) {
+        for (int layer = 0; layer < TEXTURE_COUNT; ++layer) {
+            if (graphics.m_apTextures[layer])
+                continue;
+            CBasicFixedString<1024> path = tree->GetTexturePath(ETextureLayer(layer));
+            if (loader && !path.empty())
+                graphics.m_apTextures[layer] = loader->Load(path.c_str());
+            if (graphics.m_apTextures[layer])
+                graphics.m_apTextures[layer]->AddRef();
+        }
+    };
+    for (STreeGraphics& graphics : m_aTrees)
+        if (graphics.m_pTree == tree) {
+            load(graphics);
+            return true;
+        }
     STreeGraphics graphics;
     graphics.m_pTree = tree;
-    CTextureLoader* loader = GetTextureLoader();
-    for (int layer = 0; layer < TEXTURE_COUNT; ++layer) {
-        CBasicFixedString<1024> path = tree->GetTexturePath(ETextureLayer(layer));
-        if (loader && !path.empty())
-            graphics.m_apTextures[layer] = loader->Load(path.c_str());
-        if (graphics.m_apTextures[layer])
-            graphics.m_apTextures[layer]->AddRef();
-    }
+    load(graphics);
     m_aTrees.push_back(graphics);
     return true;
 }
@@ -92,6 +253,8 @@ void CForestRI::SetFog(float start, float end, const float* colour)
 {
     m_fFogStart = start;
     m_fFogEnd = end;
+    for (int k = 0; k < 3; ++k)
+        m_afFogColour[k] = std::min(std::max(colour[k], 0.0f), 1.0f);
     m_uFogColour = 0xFF000000u | u32(Channel(colour[0])) << 16 | u32(Channel(colour[1])) << 8 | u32(Channel(colour[2]));
 }
 
@@ -233,15 +396,94 @@ bool CForestRI::Flush(IDirect3DBaseTexture9* texture, bool alphaTest)
     return true;
 }
 
-bool CForestRI::RenderBranches(const CView& view, const CVisibleInstances& visible)
+void CForestRI::ShaderQuad(const Vec3* corners, const float* normal, const float* uv, float reach, float phase)
 {
-    if (!GetDevice())
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order)
+        m_aShaderVertices.push_back({corners[i].x, corners[i].y, corners[i].z, normal[0], normal[1], normal[2],
+                                     uv[i * 2], uv[i * 2 + 1], reach, phase});
+}
+
+bool CForestRI::FlushShaded(const CView& view, IDirect3DBaseTexture9* texture, bool alphaTest,
+                            const float* partColour, bool casters)
+{
+    if (m_aShaderVertices.empty())
+        return true;
+    IDirect3DDevice9* device = GetDevice();
+    SShaders& s = *m_pShaders;
+    const CShaderTechniqueDirectX9& technique = casters ? s.m_kShadow : s.m_kColour;
+    const float reference = float(std::lround(std::min(std::max(m_fAlphaTest, 0.0f), 1.0f) * 255));
+    // Casters draw both faces of a trunk: the light may look at either.
+    const u32 cull = alphaTest || casters ? D3DCULL_NONE : D3DCULL_CCW;
+    IDirect3DBaseTexture9* bound = texture ? texture : s.m_pWhite;
+    if (CRenderState* state = GetRenderStateInterface()) {
+        state->SetFaceCulling(cull);
+        state->SetAlphaTesting(alphaTest);
+        state->SetAlphaFunction(D3DCMP_GREATEREQUAL, reference);
+        state->SetTexture(0, bound);
+        state->SetPrograms(technique.GetVertexShader(), technique.GetPixelShader(), s.m_pDeclaration);
+    } else {
+        device->SetRenderState(D3DRS_CULLMODE, cull);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest ? 1 : 0);
+        device->SetRenderState(D3DRS_ALPHAREF, DWORD(reference));
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+        device->SetTexture(0, bound);
+        device->SetVertexDeclaration(s.m_pDeclaration);
+        device->SetVertexShader(technique.GetVertexShader());
+        device->SetPixelShader(technique.GetPixelShader());
+    }
+    const float wind[4] = {m_vWindDirection.x * m_fWindStrength, m_vWindDirection.y * m_fWindStrength,
+                           m_vWindDirection.z * m_fWindStrength, WindAngle(m_fWindTime)};
+    const float bias[4] = {0, m_fShadowBias, 0, 0};
+    if (casters) {
+        CShaderTechniqueDirectX9::SetMatrix(s.m_kShadowViewProjection, view.GetComposite());
+        CShaderTechniqueDirectX9::SetFloat4(s.m_kShadowWind, wind);
+        CShaderTechniqueDirectX9::SetFloat4(s.m_kShadowBias, bias);
+    } else {
+        const SLightMaterial& m = m_kLight;
+        const Vec3 l = Normalise({-m.m_afDirection[0], -m.m_afDirection[1], -m.m_afDirection[2]});
+        const float light[4] = {l.x, l.y, l.z, 0};
+        const float ambient[4] = {m.m_afAmbient[0], m.m_afAmbient[1], m.m_afAmbient[2], m.m_fLightScalar};
+        const float diffuse[4] = {m.m_afDiffuse[0], m.m_afDiffuse[1], m.m_afDiffuse[2], 0};
+        const float part[4] = {partColour[0], partColour[1], partColour[2], 1};
+        const float fog[4] = {m_fFogStart, m_fFogEnd, m_fFogEnd > m_fFogStart ? 1.0f : 0.0f, 0};
+        const float fogColour[4] = {m_afFogColour[0], m_afFogColour[1], m_afFogColour[2], 1};
+        const float shadow[4] = {m_uShadowSlices > 0 ? 1.0f : 0.0f, m_fShadowBias, 0, 0};
+        CShaderTechniqueDirectX9::SetMatrix(s.m_kViewProjection, view.GetComposite());
+        CShaderTechniqueDirectX9::SetFloat4(s.m_kLightDir, light);
+        CShaderTechniqueDirectX9::SetFloat4(s.m_kAmbient, ambient);
+        CShaderTechniqueDirectX9::SetFloat4(s.m_kDiffuse, diffuse);
+        CShaderTechniqueDirectX9::SetFloat4(s.m_kPartColour, part);
+        CShaderTechniqueDirectX9::SetFloat4(s.m_kFog, fog);
+        CShaderTechniqueDirectX9::SetFloat4(s.m_kFogColour, fogColour);
+        CShaderTechniqueDirectX9::SetFloat4(s.m_kWind, wind);
+        CShaderTechniqueDirectX9::SetFloat4(s.m_kShadowInfo, shadow);
+        if (m_uShadowSlices > 0) {
+            // The engine's matrices go as they are: register i holds row i, which a column-major HLSL matrix
+            // read by mul(row vector, M) applies as the engine's M × column vector.
+            CShaderTechniqueDirectX9::SetFloat4Array(s.m_kSplitMatrices, m_afShadowMatrices, 16);
+            CShaderTechniqueDirectX9::SetFloat4(s.m_kSplitDistances, m_afShadowDistances);
+            CShaderTechniqueDirectX9::SetFloat4Array(s.m_kShadowViewports, m_afShadowViewports, 4);
+        }
+    }
+    HRESULT hr = device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(m_aShaderVertices.size() / 3),
+                                         m_aShaderVertices.data(), sizeof(SShaderVertex));
+    ++m_uDrawCalls;
+    m_aShaderVertices.clear();
+    if (hr != D3D_OK) {
+        ReportError("DrawPrimitiveUP failed (0x%08X)", u32(hr));
         return false;
-    bool ok = true;
-    for (size_t t = 0; t < visible.GetTreeCount(); ++t) {
-        const SVisibleTree& entry = visible.GetTree(t);
-        const STreeGraphics* graphics = Find(entry.m_pTree);
-        const SModel& model = entry.m_pTree->GetModel();
+    }
+    return true;
+}
+
+void CForestRI::BuildPart(EPart part, const CView& view, const SVisibleTree& entry, bool shaded, bool casters)
+{
+    const SModel& model = entry.m_pTree->GetModel();
+    // The camera's right, up and forward axes are the view matrix's first three columns.
+    const float* vm = view.GetView().m;
+    const float white[3] = {1, 1, 1};
+    if (part == PART_BRANCHES) {
         const u32 sides = model.m_uTrunkSides;
         const float rb = model.m_fTrunkBottomRadius, rt = model.m_fTrunkTopRadius, h = model.m_fTrunkHeight;
         const float tilt = h > 0 ? (rb - rt) / h : 0.0f;
@@ -264,36 +506,24 @@ bool CForestRI::RenderBranches(const CView& view, const CVisibleInstances& visib
                 const float n[3] = {normal.x, normal.y, normal.z};
                 const float uv[8] = {float(k + 1) / sides, 1, float(k) / sides, 1, float(k) / sides, 0,
                                      float(k + 1) / sides, 0};
-                Quad(view, corners, Lit(model.m_afTrunkColour, n), uv);
+                if (shaded)
+                    ShaderQuad(corners, n, uv, 0.0f, 0.0f);
+                else
+                    Quad(view, corners, Lit(model.m_afTrunkColour, n), uv);
             }
         }
-        ok = Flush(graphics ? graphics->m_apTextures[TEXTURE_BARK] : nullptr, false) && ok;
-    }
-    return ok;
-}
-
-bool CForestRI::RenderLeafCards(const CView& view, const CVisibleInstances& visible)
-{
-    if (!GetDevice())
-        return false;
-    // The camera's right, up and forward axes are the view matrix's first three columns.
-    const float* vm = view.GetView().m;
-    const Vec3 right = Normalise({vm[0], vm[4], vm[8]}), up = Normalise({vm[1], vm[5], vm[9]});
-    const Vec3 back = Normalise({-vm[2], -vm[6], -vm[10]});
-    const float n[3] = {back.x, back.y, back.z};
-    const float white[3] = {1, 1, 1};
-    const u32 colour = Lit(white, n);
-    bool ok = true;
-    for (size_t t = 0; t < visible.GetTreeCount(); ++t) {
-        const SVisibleTree& entry = visible.GetTree(t);
-        const STreeGraphics* graphics = Find(entry.m_pTree);
-        const SModel& model = entry.m_pTree->GetModel();
+    } else if (part == PART_LEAF_CARDS) {
+        const Vec3 right = Normalise({vm[0], vm[4], vm[8]}), up = Normalise({vm[1], vm[5], vm[9]});
+        const Vec3 back = Normalise({-vm[2], -vm[6], -vm[10]});
+        const float n[3] = {back.x, back.y, back.z};
+        const u32 colour = shaded ? 0 : Lit(white, n);
         for (const SVisibleInstance& v : entry.m_aInstances) {
             if (v.m_eLod != LOD_3D)
                 continue;
             const CInstance& instance = v.m_kInstance;
             const float s = instance.GetScale(), turn = instance.GetRotationAngle();
             const float c = std::cos(turn), sn = std::sin(turn);
+            const float reach = model.m_fWindAmplitude * s, phase = WindPhase(instance.GetPos());
             for (const SLeafCard& card : model.m_aLeafCards) {
                 const Vec3 centre = Add(instance.GetPos(), Scale(Turn(card.m_vCentre, c, sn), s));
                 const float ca = std::cos(card.m_fAngle), sa = std::sin(card.m_fAngle);
@@ -302,30 +532,19 @@ bool CForestRI::RenderLeafCards(const CView& view, const CVisibleInstances& visi
                 const Vec3 corners[4] = {Add(Add(centre, Scale(r, -1)), Scale(u, -1)), Add(Add(centre, r), Scale(u, -1)),
                                          Add(Add(centre, r), u), Add(Add(centre, Scale(r, -1)), u)};
                 const float uv[8] = {0, 1, 1, 1, 1, 0, 0, 0};
-                Quad(view, corners, colour, uv);
+                if (shaded)
+                    ShaderQuad(corners, n, uv, reach, phase);
+                else
+                    Quad(view, corners, colour, uv);
             }
         }
-        ok = Flush(graphics ? graphics->m_apTextures[TEXTURE_LEAF] : nullptr, true) && ok;
-    }
-    return ok;
-}
-
-bool CForestRI::RenderBillboards(const CView& view, const CVisibleInstances& visible)
-{
-    if (!GetDevice())
-        return false;
-    const float* vm = view.GetView().m;
-    // Upright: the camera's right axis laid flat, world z up.
-    Vec3 right = Normalise({vm[0], vm[4], 0});
-    const Vec3 up{0, 0, 1};
-    const float n[3] = {-right.y, right.x, 0};
-    const float white[3] = {1, 1, 1};
-    const u32 colour = Lit(white, n);
-    bool ok = true;
-    for (size_t t = 0; t < visible.GetTreeCount(); ++t) {
-        const SVisibleTree& entry = visible.GetTree(t);
-        const STreeGraphics* graphics = Find(entry.m_pTree);
-        const float* e = entry.m_pTree->GetModel().m_afExtents;
+    } else if (!casters) {
+        // Upright: the camera's right axis laid flat, world z up.
+        Vec3 right = Normalise({vm[0], vm[4], 0});
+        const Vec3 up{0, 0, 1};
+        const float n[3] = {-right.y, right.x, 0};
+        const u32 colour = shaded ? 0 : Lit(white, n);
+        const float* e = model.m_afExtents;
         const float halfWidth = std::max(e[3] - e[0], e[4] - e[1]) * 0.5f;
         for (const SVisibleInstance& v : entry.m_aInstances) {
             if (v.m_eLod != LOD_BILLBOARD)
@@ -336,10 +555,72 @@ bool CForestRI::RenderBillboards(const CView& view, const CVisibleInstances& vis
             const Vec3 bottom = Add(base, Scale(up, e[2] * s)), top = Add(base, Scale(up, e[5] * s));
             const Vec3 corners[4] = {Add(bottom, Scale(r, -1)), Add(bottom, r), Add(top, r), Add(top, Scale(r, -1))};
             const float uv[8] = {0, 1, 1, 1, 1, 0, 0, 0};
-            Quad(view, corners, colour, uv);
+            if (shaded)
+                ShaderQuad(corners, n, uv, 0.0f, 0.0f);
+            else
+                Quad(view, corners, colour, uv);
         }
-        ok = Flush(graphics ? graphics->m_apTextures[TEXTURE_BILLBOARD] : nullptr, true) && ok;
     }
+}
+
+bool CForestRI::RenderPart(EPart part, const CView& view, const CVisibleInstances& visible)
+{
+    if (!GetDevice())
+        return false;
+    const bool shaded = AreShadersLoaded();
+    const ETextureLayer layers[3] = {TEXTURE_BARK, TEXTURE_LEAF, TEXTURE_BILLBOARD};
+    const float white[3] = {1, 1, 1};
+    bool ok = true;
+    for (size_t t = 0; t < visible.GetTreeCount(); ++t) {
+        const SVisibleTree& entry = visible.GetTree(t);
+        const STreeGraphics* graphics = Find(entry.m_pTree);
+        IDirect3DBaseTexture9* texture = graphics ? graphics->m_apTextures[layers[part]] : nullptr;
+        BuildPart(part, view, entry, shaded, false);
+        const bool alphaTest = part != PART_BRANCHES;
+        if (shaded)
+            ok = FlushShaded(view, texture, alphaTest,
+                             part == PART_BRANCHES ? entry.m_pTree->GetModel().m_afTrunkColour : white, false) &&
+                 ok;
+        else
+            ok = Flush(texture, alphaTest) && ok;
+    }
+    return ok;
+}
+
+bool CForestRI::RenderBranches(const CView& view, const CVisibleInstances& visible)
+{
+    return RenderPart(PART_BRANCHES, view, visible);
+}
+
+bool CForestRI::RenderLeafCards(const CView& view, const CVisibleInstances& visible)
+{
+    return RenderPart(PART_LEAF_CARDS, view, visible);
+}
+
+bool CForestRI::RenderBillboards(const CView& view, const CVisibleInstances& visible)
+{
+    return RenderPart(PART_BILLBOARDS, view, visible);
+}
+
+bool CForestRI::RenderShadowCasters(const CView& view, const CVisibleInstances& visible, float bias)
+{
+    if (!GetDevice() || !AreShadersLoaded()) {
+        ReportError("CForestRI::RenderShadowCasters, the shaders are not loaded");
+        return false;
+    }
+    const float saved = m_fShadowBias;
+    m_fShadowBias = bias;
+    const float white[3] = {1, 1, 1};
+    bool ok = true;
+    for (size_t t = 0; t < visible.GetTreeCount(); ++t) {
+        const SVisibleTree& entry = visible.GetTree(t);
+        const STreeGraphics* graphics = Find(entry.m_pTree);
+        BuildPart(PART_BRANCHES, view, entry, true, true);
+        ok = FlushShaded(view, graphics ? graphics->m_apTextures[TEXTURE_BARK] : nullptr, false, white, true) && ok;
+        BuildPart(PART_LEAF_CARDS, view, entry, true, true);
+        ok = FlushShaded(view, graphics ? graphics->m_apTextures[TEXTURE_LEAF] : nullptr, true, white, true) && ok;
+    }
+    m_fShadowBias = saved;
     return ok;
 }
 } // namespace ZrTreeKit

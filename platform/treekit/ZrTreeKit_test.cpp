@@ -441,3 +441,133 @@ TEST(ZrTreeKitForestRI, OneDrawPerPartAndLodAndASteadyFrameAllocatesNothing)
     device->Release();
     d3d->Release();
 }
+
+namespace
+{
+// Serves one text for every name, or fails.
+class CTextShaders : public CShaderLoader
+{
+public:
+    explicit CTextShaders(const char* text) : m_pcText(text) {}
+    bool LoadSource(const char*, bool, char** buffer, u32* length) override
+    {
+        if (!m_pcText)
+            return false;
+        *buffer = const_cast<char*>(m_pcText);
+        *length = u32(std::strlen(m_pcText));
+        return true;
+    }
+    bool FreeSource(char*) override { return true; }
+    u8* LoadBinary(const char*, u32*) override { return nullptr; }
+    void FreeBuffer(void*) override {}
+    const char* m_pcText;
+};
+} // namespace
+
+// Shaders that cannot be had leave the forest drawing through the fixed pipeline, with one report or more.
+TEST(ZrTreeKitForestRI, ShadersThatDoNotLoadLeaveTheFixedPipelineDrawing)
+{
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 64;
+    p.BackBufferHeight = 48;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.Windowed = 1;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device));
+    SetDevice(device);
+    {
+        std::vector<u8> bytes = Bytes(BroadTree());
+        CCore tree;
+        ASSERT_TRUE(tree.LoadTreeFromMemory(bytes.data(), bytes.size(), "Broad.srt", 1.0f));
+        CForest forest;
+        forest.RegisterTree(&tree);
+        CArray<CInstance> instances;
+        CInstance i;
+        i.SetPos({20, 0, 0});
+        instances.push_back(i);
+        const CCore* trees[1] = {&tree};
+        forest.PopulateAtOnce(trees, &instances, 1);
+        CView view;
+        view.Set({0, 0, 2}, Projection(1, 2000), LookAlongX({0, 0, 2}), 1, 2000);
+        CVisibleInstances visible;
+        forest.CullAndComputeLOD(view, visible);
+        // Entry points that compile but read none of the constants the formulas need.
+        const char* bare = "float4 TreeVertex(float3 p : POSITION) : POSITION { return float4(p, 1); }\n"
+                           "float4 TreePixel() : COLOR0 { return 1; }\n"
+                           "float4 TreeShadowVertex(float3 p : POSITION) : POSITION { return float4(p, 1); }\n"
+                           "float4 TreeShadowPixel() : COLOR0 { return 1; }\n";
+        struct Case
+        {
+            const char* m_pcName;
+            bool m_bLoader;
+            const char* m_pcText;
+            const char* m_pcReport; // a part of one of the reports
+        };
+        const Case cases[] = {{"no loader", false, nullptr, "no device or shader loader"},
+                              {"an unreadable file", true, nullptr, "cannot read 'Tree.hlsl'"},
+                              {"a text that does not compile", true, "float4 TreeVertex( {", "does not compile"},
+                              {"entry points without the constants", true, bare, "lacks a constant"}};
+        for (const Case& c : cases) {
+            DrainErrors();
+            CTextShaders loader(c.m_pcText);
+            SetShaderLoader(c.m_bLoader ? &loader : nullptr);
+            CForestRI ri(forest);
+            ASSERT_TRUE(ri.InitTreeGraphics(&tree));
+            EXPECT_FALSE(ri.LoadShaders()) << c.m_pcName;
+            EXPECT_FALSE(ri.AreShadersLoaded()) << c.m_pcName;
+            bool reported = false;
+            for (const char* e; (e = GetError()) != nullptr;)
+                reported = reported || std::strstr(e, c.m_pcReport) != nullptr;
+            EXPECT_TRUE(reported) << c.m_pcName;
+            EXPECT_FALSE(ri.RenderShadowCasters(view, visible)) << c.m_pcName;
+            ASSERT_TRUE(ri.StartRender());
+            EXPECT_TRUE(ri.RenderBranches(view, visible)) << c.m_pcName;
+            EXPECT_TRUE(ri.RenderLeafCards(view, visible)) << c.m_pcName;
+            EXPECT_EQ(ri.GetDrawCallCount(), 2u) << c.m_pcName;
+        }
+        SetShaderLoader(nullptr);
+    }
+    SetDevice(nullptr);
+    device->Release();
+    d3d->Release();
+}
+
+// The wind takes strengths in [0, 1] and unit directions (a zero or broken one keeps the last); the shadow slices
+// stop at four and need all three arrays.
+TEST(ZrTreeKitForestRI, WindIsClampedAndShadowSlicesAreBounded)
+{
+    CForest forest;
+    CForestRI ri(forest);
+    const struct
+    {
+        float m_fStrength;
+        Vec3 m_vDirection;
+        float m_fExpectedStrength;
+        Vec3 m_vExpectedDirection;
+    } winds[] = {{0.5f, {0, 3, 0}, 0.5f, {0, 1, 0}},
+                 {-2.0f, {0, 0, 0}, 0.0f, {0, 1, 0}},
+                 {7.0f, {3, 0, 4}, 1.0f, {0.6f, 0, 0.8f}},
+                 {0.25f, {std::nanf(""), 0, 0}, 0.25f, {0.6f, 0, 0.8f}}};
+    for (const auto& w : winds) {
+        ri.SetWind(w.m_fStrength, w.m_vDirection);
+        EXPECT_FLOAT_EQ(ri.GetWindStrength(), w.m_fExpectedStrength);
+        EXPECT_NEAR(ri.GetWindDirection().x, w.m_vExpectedDirection.x, 1e-6f);
+        EXPECT_NEAR(ri.GetWindDirection().y, w.m_vExpectedDirection.y, 1e-6f);
+        EXPECT_NEAR(ri.GetWindDirection().z, w.m_vExpectedDirection.z, 1e-6f);
+    }
+    // 2π × frac(0.5 t): a whole turn every two seconds.
+    EXPECT_NEAR(WindAngle(0.5f), 3.14159265f / 2, 1e-5f);
+    EXPECT_NEAR(WindAngle(2.5f), 3.14159265f / 2, 1e-5f);
+    EXPECT_NEAR(WindPhase({10, 20, 5}), 3.1f + 3.4f, 1e-5f);
+
+    float matrices[6 * 16] = {}, viewports[6 * 4] = {}, distances[8] = {};
+    ri.BeginShadowMap(6, matrices, viewports, distances);
+    EXPECT_EQ(ri.GetShadowSliceCount(), 4u);
+    ri.BeginShadowMap(2, matrices, nullptr, distances);
+    EXPECT_EQ(ri.GetShadowSliceCount(), 0u);
+    ri.BeginShadowMap(2, matrices, viewports, distances);
+    EXPECT_EQ(ri.GetShadowSliceCount(), 2u);
+    ri.EndShadowMap();
+    EXPECT_EQ(ri.GetShadowSliceCount(), 0u);
+}

@@ -91,8 +91,10 @@ ZrLight* LightOf(ZrObject* object)
 
 void RemoveFromCasterList(EnLight* light, EnNode* node)
 {
-    if (EnShadowGenerator* generator = light ? EnShadowGenerator::GetFromEffect(light) : nullptr)
+    if (EnShadowGenerator* generator = light ? EnShadowGenerator::GetFromEffect(light) : nullptr) {
         generator->GetUnaffectedCasterNodeList().Remove(node);
+        generator->GetUnaffectedReceiverNodeList().Remove(node);
+    }
 }
 } // namespace
 
@@ -340,6 +342,12 @@ void ZrAtmosphere::Update(ZrUpdateContext& context)
     if (hdr != m_bHdr && m_spSkyDome) {
         m_bHdr = hdr;
         m_spSkyDome->SetSkyMaterial(ZrEnSkyMaterial::Get(hdr));
+    }
+    // The sun's shadow generator may come after the link: the dome neither casts nor receives its shadows (a dome
+    // round the whole scene would shade all of it).
+    if (EnShadowGenerator* generator = m_spSun && m_spSkyDome ? EnShadowGenerator::GetFromEffect(m_spSun) : nullptr) {
+        generator->AttachUnaffectedCasterNode(m_spSkyDome);
+        generator->AttachUnaffectedReceiverNode(m_spSkyDome);
     }
     // An update pass of its own at the context's time: the engine's default process may not exist, and without a
     // pass the atmosphere never publishes its constants (the sky and the fog stay black). The first one also

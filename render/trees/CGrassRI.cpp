@@ -72,18 +72,8 @@ bool CGrassRI::Init(const char* texture, int rows, int columns, float cellSize)
         if (texture && *texture && (m_pGrassTexture = loader->Load(texture)) != nullptr)
             m_pGrassTexture->AddRef();
     if (!m_pWhiteTexture) {
-        IDirect3DTexture9* white = nullptr;
-        if (device && device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &white, nullptr) == D3D_OK) {
-            D3DLOCKED_RECT locked{};
-            if (white->LockRect(0, &locked, nullptr, 0) == D3D_OK) {
-                const u32 texel = 0xFFFFFFFFu;
-                std::memcpy(locked.pBits, &texel, 4);
-                white->UnlockRect(0);
-            }
-            m_pWhiteTexture = white;
-        } else {
-            ok = false;
-        }
+        m_pWhiteTexture = CreateWhiteTexture(device);
+        ok = m_pWhiteTexture != nullptr;
     }
     if (!m_kGrassTechnique.IsLoaded() || !m_kTerrainTechnique.IsLoaded())
         ok = InitShader() && ok;

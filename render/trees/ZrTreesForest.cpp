@@ -5,6 +5,9 @@
 #include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "engine/dx9/EnDX9SourceTextureData.h"
+#include "engine/frame/EnPSSMConfiguration.h"
+#include "engine/frame/EnShadowMap.h"
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnFrustum.h"
 #include "platform/ZrPlatformFile.h"
@@ -16,6 +19,7 @@
 #include "rtti/ZrRttiClass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesForest, "ZrTreesForest", ZrObject, RTTI_MODULE_TREES, 18, 6, nullptr)
@@ -187,9 +191,9 @@ bool ZrTreesForest::ApplyRenderInfo()
 
 void ZrTreesForest::ResetShadows()
 {
-    // The kit has no shader state of its own to load: its draws take the render information at each pass.
     UpdateLighting();
-    m_bShadersLoaded = true;
+    // Without its shaders the kit still draws, through the fixed pipeline (no wind, no shadows).
+    m_bShadersLoaded = m_kKitForestRI.LoadShaders();
 }
 
 bool ZrTreesForest::Populate()
@@ -230,6 +234,9 @@ bool ZrTreesForest::InitTreeGraphics()
         for (ZrTreeKit::CVisibleInstances& split : m_akSplitCull)
             split.Reserve(trees.data(), trees.size(), 20, largest, horizontal);
     ZrTreeKit::CCore::DeleteAllTmpHeapBlocks(0x40000);
+    // A level without shadows never resets them: the shaders are taken here once the graphics exist.
+    if (!m_bShadersLoaded && ZrTreeKit::GetDevice() && ZrTreeKit::GetShaderLoader())
+        m_bShadersLoaded = m_kKitForestRI.LoadShaders();
     m_pfInstanceAlphas.clear();
     m_bForceUpdate = true;
     return ok;
@@ -415,7 +422,9 @@ bool ZrTreesForest::RenderOpaque(bool wireframe, bool transparent)
     }
     manager->SetTransparencyMode(m_eTransparencyMode);
     SetFillMode(wireframe || manager->GetConfiguration().m_bRenderWireframe);
-    bool ok = m_kKitForestRI.StartRender() && RenderGeometry(transparent);
+    bool ok = m_kKitForestRI.StartRender();
+    BeginShadowMap();
+    ok = ok && RenderGeometry(transparent);
     m_uDrawCalls = m_kKitForestRI.GetDrawCallCount();
     m_kKitForest.EndFrame();
     SetFillMode(false);
@@ -509,9 +518,67 @@ bool ZrTreesForest::RenderGrass(bool wireframe)
     return true;
 }
 
+void ZrTreesForest::BeginShadowMap()
+{
+    ZrTreesManager* manager = ZrTreesManager::GetInstance();
+    EnPSSMConfiguration* configuration = manager ? manager->GetShadowConfiguration() : nullptr;
+    const u32 slices = configuration ? configuration->GetSliceCount() : 0;
+    if (!manager || !configuration || !manager->GetShadowMap() || slices == 0 ||
+        configuration->GetSplitMatrices().size() < size_t(slices) * 16 ||
+        configuration->GetShaderAtlasViewports().size() < size_t(slices) * 4 ||
+        configuration->GetShaderSplitDistances().size() < size_t(std::min(slices, 4u))) {
+        m_kKitForestRI.EndShadowMap();
+        return;
+    }
+    m_kKitForestRI.BeginShadowMap(slices, configuration->GetSplitMatrices().data(),
+                                  configuration->GetShaderAtlasViewports().data(),
+                                  configuration->GetShaderSplitDistances().data());
+}
+
+IDirect3DBaseTexture9* ZrTreesForest::GetShadowTexture()
+{
+    ZrTreesManager* manager = ZrTreesManager::GetInstance();
+    EnShadowMap* map = manager ? manager->GetShadowMap() : nullptr;
+    EnTexture* texture = map ? map->GetTexture() : nullptr;
+    auto* data = texture ? static_cast<EnDX9TextureDataBase*>(texture->GetRendererData()) : nullptr;
+    return data ? data->GetD3DTexture() : nullptr;
+}
+
 bool ZrTreesForest::RenderShadowSplit()
 {
-    // Tree shadow casters are drawn by the shadow pass once the kit draws into shadow maps.
+    ZrTreesManager* manager = ZrTreesManager::GetInstance();
+    EnShadowMap* map = manager ? manager->GetShadowMap() : nullptr;
+    IDirect3DDevice9* device = ZrTreeKit::GetDevice();
+    bool ok = true;
+    // Without its shaders the kit has no caster technique: the trees then cast no shadow.
+    if (m_bShadersLoaded && map && map->GetTexture() && manager->GetShadowConfiguration() && device &&
+        m_iCurrentView >= 0 && m_iCurrentView < i32(MAX_SPLITS) && manager->GetShadowCamera()) {
+        // The split's part of the map, from its camera's viewport fractions (top and bottom counted from below),
+        // kept inside the map.
+        const EnCamera* camera = manager->GetShadowCamera();
+        const EnRect& port = camera->GetViewPort();
+        auto fraction = [](f32 f) { return std::min(std::max(f, 0.0f), 1.0f); };
+        const f32 left = fraction(port.m_fLeft), right = fraction(port.m_fRight);
+        const f32 top = fraction(port.m_fTop), bottom = fraction(port.m_fBottom);
+        const f32 w = f32(map->GetTexture()->GetWidth()), h = f32(map->GetTexture()->GetHeight());
+        D3DVIEWPORT9 saved{};
+        device->GetViewport(&saved);
+        D3DVIEWPORT9 viewport{};
+        viewport.X = DWORD(std::lround(left * w));
+        viewport.Y = DWORD(std::lround((1.0f - top) * h));
+        viewport.Width = DWORD(std::lround(std::max(right - left, 0.0f) * w));
+        viewport.Height = DWORD(std::lround(std::max(top - bottom, 0.0f) * h));
+        viewport.MaxZ = 1.0f;
+        if (viewport.Width > 0 && viewport.Height > 0) {
+            device->SetViewport(&viewport);
+            const i32 previous = manager->GetTransparencyMode();
+            manager->SetTransparencyMode(3);
+            const u32 j = u32(m_iCurrentView);
+            ok = m_kKitForestRI.RenderShadowCasters(m_akSplitView[j], m_akSplitCull[j]);
+            manager->SetTransparencyMode(previous);
+            device->SetViewport(&saved);
+        }
+    }
     if (m_iCurrentView >= 0 && m_iCurrentView < i32(MAX_SPLITS) && IsSplitUpToDate(u32(m_iCurrentView))) {
         bool all = true;
         for (bool upToDate : m_abSplitUpToDate)
@@ -519,16 +586,16 @@ bool ZrTreesForest::RenderShadowSplit()
         if (all)
             m_bSplitsMoved = false;
     }
-    return true;
+    return ok;
 }
 
 void ZrTreesForest::UpdateWind(f32 time)
 {
-    (void)time;
+    m_kKitForestRI.AdvanceWind(time);
 }
 
 void ZrTreesForest::SetWind(f32 strength, const f32* direction)
 {
-    (void)strength;
-    (void)direction;
+    if (direction)
+        m_kKitForestRI.SetWind(strength, {direction[0], direction[1], direction[2]});
 }

@@ -75,7 +75,10 @@ public:
     // The opaque (or transparent) pass of the main view's visible trees.
     bool RenderOpaque(bool wireframe, bool transparent);
     bool RenderGrass(bool wireframe);
+    // The current split's casters into its part of the shadow map (through the kit's shadow technique).
     bool RenderShadowSplit();
+    // The Direct3D texture of the manager's shadow map, or null.
+    static IDirect3DBaseTexture9* GetShadowTexture();
     void UpdateWind(f32 time);
     void SetWind(f32 strength, const f32* direction);
     void UpdateBillboards() {}
@@ -111,6 +114,8 @@ private:
     template <class F>
     void ForEachVisibleInstance(F&& visit);
     bool RenderGeometry(bool transparent);
+    // The shadow configuration's split arrays to the kit when a map and a configuration are recorded, else none.
+    void BeginShadowMap();
     void SetFillMode(bool wireframe);
 
     std::vector<ZrTreesBase*> m_aTreeModels; // the manager's cache owns them

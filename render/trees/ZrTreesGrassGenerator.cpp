@@ -8,6 +8,7 @@
 #include "platform/d3d9/ZrD3D9.h"
 #include "render/trees/ZrTreesConfiguration.h"
 #include "render/trees/ZrTreesCullingThread.h"
+#include "render/trees/ZrTreesForest.h"
 #include "render/trees/ZrTreesGrassPiece.h"
 #include "render/trees/ZrTreesManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -278,6 +279,13 @@ ZrTreeKit::CGeometryBufferRI* ZrTreesGrassGenerator::BuildTerrainBuffer(const st
         const u8* norData = nor.ElementAt(0, norStride);
         const u8* colData = col.ElementAt(0, colStride);
         const u32 normals = nor.GetCount(0), colours = col.GetCount(0);
+        // The scene files store colours as B, G, R, A (the device's colour order); the channels read red first.
+        EnDataStreamRef* colourRef = nullptr;
+        EnDataStreamElement colourElement;
+        const bool bgra = mesh->FindStreamRefAndElementBySemantic(GrassSemantic(GRASS_SEMANTIC_COLOR), 0,
+                                                                  EnDataStreamElement::F_NORMUINT8_4_BGRA, colourRef,
+                                                                  colourElement);
+        const int order[3] = {bgra ? 2 : 0, 1, bgra ? 0 : 2};
         bool badIndex = false;
         for (u32 submesh = 0; submesh < mesh->GetSubmeshCount(); ++submesh) {
             ZrTreeKit::CArray<u8> unused;
@@ -311,7 +319,7 @@ ZrTreeKit::CGeometryBufferRI* ZrTreesGrassGenerator::BuildTerrainBuffer(const st
                     f32* colour = slot == 0 ? v.m_afColourA : v.m_afColourB;
                     if (colData && k < colours)
                         for (int c = 0; c < 3; ++c)
-                            colour[c] = f32(colData[size_t(k) * colStride + c]) / 255.0f;
+                            colour[c] = f32(colData[size_t(k) * colStride + order[c]]) / 255.0f;
                     v.m_afHeight[0] = m_kMin.m_fZ;
                     v.m_afHeight[1] = m_kExtent.m_fZ;
                 }
@@ -870,4 +878,28 @@ bool ZrTreesGrassGenerator::Render(const CGrassRI::SLighting& lighting)
     const bool ok = m_kGrassRI.Render(m_kStats, m_kCulledCells, manager->GetSunDirection(), lighting);
     ApplyTransparencyMode(device, config->m_iTransparentTextureMode);
     return ok;
+}
+
+bool ZrTreesGrassGenerator::RenderFrame(const ZrTreeKit::CView& view, ZrTreeKit::CShaderLoader* loader, f32 seconds)
+{
+    ZrTreesManager* manager = ZrTreesManager::GetInstance();
+    if (!manager)
+        return false;
+    if (!m_bInitialised && !m_bSetupTried) {
+        m_bSetupTried = true;
+        const ZrTreesForest* forest = manager->GetForestCount() ? manager->GetForest(0) : nullptr;
+        const ZrTreesBase* model = forest && forest->GetTreeModelCount() ? forest->GetTreeModel(0) : nullptr;
+        SetupGrass(loader, model ? model->GetKitTree() : nullptr);
+    }
+    if (!m_bInitialised || !UpdateGrassMap() || !IsReady())
+        return false;
+    AdvanceWind(seconds);
+    Cull(view);
+    const ZrTreesLightMaterial& light = manager->GetRenderInfo().m_kLightMaterial;
+    CGrassRI::SLighting lighting;
+    for (int k = 0; k < 3; ++k) {
+        lighting.m_afAmbient[k] = light.m_afAmbient[k];
+        lighting.m_afDiffuse[k] = light.m_afDiffuse[k];
+    }
+    return Render(lighting);
 }

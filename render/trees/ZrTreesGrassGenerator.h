@@ -59,6 +59,10 @@ public:
     void Cull(const ZrTreeKit::CView& view);
     bool PopulatePending();
     bool Render(const CGrassRI::SLighting& lighting);
+    // One frame of the grass click: the render interface set up once (a failed set-up is not retried), the map
+    // built once its patches are ready, the wind advanced, the cells culled by the view and the visible ones drawn
+    // under the trees' light material. False when nothing could be drawn.
+    bool RenderFrame(const ZrTreeKit::CView& view, ZrTreeKit::CShaderLoader* loader, f32 seconds);
     bool IsReady() const { return m_bMapReady && m_bInitialised; }
     void AdvanceWind(f32 seconds);
     CGrassRI& GetGrassRI() { return m_kGrassRI; }
@@ -134,4 +138,5 @@ private:
     bool m_bInitialised = false;
     bool m_bCellsCulled = false, m_bPopulated = false;
     bool m_bMapReady = false;
+    bool m_bSetupTried = false;
 };

@@ -4,6 +4,7 @@
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnAVObject.h"
+#include "engine/main/EnUpdateProcess.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
 #include "render/trees/ZrTreesManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -87,6 +88,8 @@ EnMesh* ZrTreesGrassPiece::FindMesh()
     EnAVObject* engine = root ? root->GetEngineObject() : nullptr;
     if (!engine)
         return nullptr;
-    engine->Update(0.0f);
+    // An update pass of its own: the engine's default process may not exist.
+    EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+    engine->UpdateWithProcess(*process);
     return EnDynamicCast<EnMesh>(ZrEngineUtils::FindFirstMesh(engine));
 }

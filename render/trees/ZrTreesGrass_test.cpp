@@ -74,8 +74,10 @@ std::string Quality(u32 density, f32 cellSize)
            "\"/><b name=\"ZR_TREES_GRASS_CELL_SIZE\" value=\"" + std::to_string(cellSize) + "\"/></quality>";
 }
 
-// A mesh of triangles with the four streams a grass patch needs; one colour for every vertex.
-EnPointer<EnMesh> MakeMesh(const std::vector<f32>& positions, const std::vector<u16>& indices, const u8* rgb)
+// A mesh of triangles with the four streams a grass patch needs; one colour for every vertex, stored red first or,
+// as the scene files store it, blue first.
+EnPointer<EnMesh> MakeMesh(const std::vector<f32>& positions, const std::vector<u16>& indices, const u8* rgb,
+                           bool bgra = false)
 {
     EnPointer<EnMesh> mesh = new EnMesh;
     const u32 n = u32(positions.size() / 3);
@@ -83,23 +85,26 @@ EnPointer<EnMesh> MakeMesh(const std::vector<f32>& positions, const std::vector<
     std::vector<u8> colours;
     for (u32 i = 0; i < n; ++i) {
         normals.insert(normals.end(), {0.0f, 0.0f, 1.0f});
-        colours.insert(colours.end(), {rgb[0], rgb[1], rgb[2], 255});
+        if (bgra)
+            colours.insert(colours.end(), {rgb[2], rgb[1], rgb[0], 255});
+        else
+            colours.insert(colours.end(), {rgb[0], rgb[1], rgb[2], 255});
     }
     auto semantic = [](u32 i) { return EnFixedString(EnRenderObject::GetCommonSemantic(i)); };
     mesh->AddStream(semantic(1), 0, EnDataStreamElement::F_FLOAT32_3, n, 0x11, EnDataStream::USAGE_VERTEX,
                     positions.data());
     mesh->AddStream(semantic(2), 0, EnDataStreamElement::F_FLOAT32_3, n, 0x11, EnDataStream::USAGE_VERTEX,
                     normals.data());
-    mesh->AddStream(semantic(8), 0, EnDataStreamElement::F_NORMUINT8_4, n, 0x11, EnDataStream::USAGE_VERTEX,
-                    colours.data());
+    mesh->AddStream(semantic(8), 0, bgra ? EnDataStreamElement::F_NORMUINT8_4_BGRA : EnDataStreamElement::F_NORMUINT8_4,
+                    n, 0x11, EnDataStream::USAGE_VERTEX, colours.data());
     mesh->AddStream(semantic(16), 0, EnDataStreamElement::F_UINT16_1, u32(indices.size()), 0x11,
                     EnDataStream::USAGE_VERTEX_INDEX, indices.data());
     return mesh;
 }
 // A quad at height z over [x0, x1] × [y0, y1], counter-clockwise from above.
-EnPointer<EnMesh> Quad(f32 x0, f32 y0, f32 x1, f32 y1, f32 z, const u8* rgb)
+EnPointer<EnMesh> Quad(f32 x0, f32 y0, f32 x1, f32 y1, f32 z, const u8* rgb, bool bgra = false)
 {
-    return MakeMesh({x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z}, {0, 1, 2, 0, 2, 3}, rgb);
+    return MakeMesh({x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z}, {0, 1, 2, 0, 2, 3}, rgb, bgra);
 }
 // The map's bounds from (0, 0, 0) to (size, size, top): a bare floor and one small raised corner at (0, size).
 EnPointer<EnMesh> ExtentsMesh(f32 size, f32 top)
@@ -662,47 +667,51 @@ TEST_F(ZrTreesGrassTest, TheMapPassesOnOpenGLDecodeToTheShippedTerrainStatement)
     if (!device.m_pDevice)
         GTEST_SKIP() << "no video";
     constexpr u32 N = 32;
-    ZrTreesGrassGenerator* g = Generator(Setting("ZR_TREES_GRASS_RT_SIZE", "32") + Quality(40, 16));
-    ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
-    // A box of 64 × 64 × 10 m gives the bounds; the plain quad lies at half its height over x 16..48, y 8..40.
-    const u8 colour[3] = {200, 100, 40};
-    auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
-    auto quad = Piece("Pitch", false, false, Quad(16, 8, 48, 40, 5, colour));
-    g->AddPiece(quad.Get());
-    g->AddPiece(bounds.Get());
-    device.m_pDevice->BeginScene();
-    ASSERT_TRUE(g->UpdateGrassMap());
-    device.m_pDevice->EndScene();
-    ASSERT_TRUE(g->IsReady());
-    ASSERT_EQ(g->GetGrassMapSize(), N);
-    const ZrTreesGrassTexel* map = g->GetGrassMap();
-    // Texels (2 m) of the quad: columns 8 to 23 and, rows counted from the top, 12 to 27.
-    u32 covered = 0;
-    for (u32 row = 0; row < N; ++row)
-        for (u32 col = 0; col < N; ++col) {
-            const bool edge = col == 8 || col == 23 || col == 7 || col == 24 || row == 12 || row == 27 ||
-                              row == 11 || row == 28;
-            const bool inside = col > 8 && col < 23 && row > 12 && row < 27;
-            const ZrTreesGrassTexel& t = map[col + row * N];
-            if (inside) {
-                ++covered;
-                EXPECT_NEAR(t.GetHeight(), 0.5f, 1.0f / 65536.0f) << col << ", " << row;
-                EXPECT_EQ(t.GetDensityBits(), u32(200 / 255.0f * 63)) << col << ", " << row;
-                EXPECT_EQ(t.GetSizeBits(), u32(100 / 255.0f * 63));
-                EXPECT_EQ(t.GetTypeBits(), u32(40 / 255.0f * 15));
-                EXPECT_EQ(t.GetTintABits(0), u32(200 / 255.0f * 15));
-                EXPECT_EQ(t.GetTintABits(1), u32(100 / 255.0f * 15));
-                EXPECT_EQ(t.GetTintABits(2), u32(40 / 255.0f * 15));
-                EXPECT_EQ(t.GetWord(3), 0u) << "tint B comes from texture patches only";
-            } else if (!edge) {
-                // The bare floor: height 0, no grass (the raised corner texel aside).
-                if (col == 0 && row == 0)
-                    continue;
-                for (u32 w = 0; w < 4; ++w)
-                    EXPECT_EQ(t.GetWord(w), 0u) << col << ", " << row;
+    // The colours stored red first and, as the scene files store them, blue first decode alike.
+    for (const bool bgra : {false, true}) {
+        SCOPED_TRACE(bgra ? "blue first" : "red first");
+        ZrTreesGrassGenerator* g = Generator(Setting("ZR_TREES_GRASS_RT_SIZE", "32") + Quality(40, 16));
+        ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
+        // A box of 64 × 64 × 10 m gives the bounds; the plain quad lies at half its height over x 16..48, y 8..40.
+        const u8 colour[3] = {200, 100, 40};
+        auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
+        auto quad = Piece("Pitch", false, false, Quad(16, 8, 48, 40, 5, colour, bgra));
+        g->AddPiece(quad.Get());
+        g->AddPiece(bounds.Get());
+        device.m_pDevice->BeginScene();
+        ASSERT_TRUE(g->UpdateGrassMap());
+        device.m_pDevice->EndScene();
+        ASSERT_TRUE(g->IsReady());
+        ASSERT_EQ(g->GetGrassMapSize(), N);
+        const ZrTreesGrassTexel* map = g->GetGrassMap();
+        // Texels (2 m) of the quad: columns 8 to 23 and, rows counted from the top, 12 to 27.
+        u32 covered = 0;
+        for (u32 row = 0; row < N; ++row)
+            for (u32 col = 0; col < N; ++col) {
+                const bool edge = col == 8 || col == 23 || col == 7 || col == 24 || row == 12 || row == 27 ||
+                                  row == 11 || row == 28;
+                const bool inside = col > 8 && col < 23 && row > 12 && row < 27;
+                const ZrTreesGrassTexel& t = map[col + row * N];
+                if (inside) {
+                    ++covered;
+                    EXPECT_NEAR(t.GetHeight(), 0.5f, 1.0f / 65536.0f) << col << ", " << row;
+                    EXPECT_EQ(t.GetDensityBits(), u32(200 / 255.0f * 63)) << col << ", " << row;
+                    EXPECT_EQ(t.GetSizeBits(), u32(100 / 255.0f * 63));
+                    EXPECT_EQ(t.GetTypeBits(), u32(40 / 255.0f * 15));
+                    EXPECT_EQ(t.GetTintABits(0), u32(200 / 255.0f * 15));
+                    EXPECT_EQ(t.GetTintABits(1), u32(100 / 255.0f * 15));
+                    EXPECT_EQ(t.GetTintABits(2), u32(40 / 255.0f * 15));
+                    EXPECT_EQ(t.GetWord(3), 0u) << "tint B comes from texture patches only";
+                } else if (!edge) {
+                    // The bare floor: height 0, no grass (the raised corner texel aside).
+                    if (col == 0 && row == 0)
+                        continue;
+                    for (u32 w = 0; w < 4; ++w)
+                        EXPECT_EQ(t.GetWord(w), 0u) << col << ", " << row;
+                }
             }
-        }
-    EXPECT_EQ(covered, 14u * 14u);
+        EXPECT_EQ(covered, 14u * 14u);
+    }
     m_spGenerator = nullptr;
 }
 

@@ -18,7 +18,11 @@
 #include "platform/d3d9/ZrD3DX.h"
 #include "render/ZrShadowManager.h"
 #include "render/shadows/ZrPssmConfiguration.h"
+#include "render/trees/ZrTreesGrassGenerator.h"
 #include "render/trees/ZrTreesRenderClickShadows.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrLight.h"
+#include "engine/main/EnLight.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <string>
@@ -208,10 +212,10 @@ void ZrTreesManager::CreateRenderClicks()
 bool ZrTreesManager::InitGraphics()
 {
     ZrMutexScope lock(m_kLock);
-    EnRenderer* renderer = EnRenderer::GetRenderer();
-    if (!renderer || renderer->GetRendererID() != EnRenderer::RENDERER_ID_DX9)
+    // The recording renderer answers the Direct3D 9 id too: only a real Direct3D 9 renderer has a device.
+    EnDX9Renderer* dx9 = EnDX9Renderer::GetDX9Renderer();
+    if (!dx9)
         return false;
-    EnDX9Renderer* dx9 = static_cast<EnDX9Renderer*>(renderer);
     IDirect3DDevice9* device = dx9->GetD3DDevice();
     if (!device)
         return false;
@@ -244,6 +248,13 @@ bool ZrTreesManager::InitGraphics()
         m_kDefaultForest->ApplyRenderInfo();
         m_kDefaultForest->InitTreeGraphics();
         m_kDefaultForest->ApplyLodScale(GetQualityRecord().m_fLodScale);
+    }
+    // Forests the level streamed in before the device was bound take their textures now.
+    {
+        ZrMutexScope forests(m_kForestsLock);
+        for (ZrTreesForest* forest : m_aForests)
+            if (forest != m_kDefaultForest.Get())
+                forest->InitTreeGraphics();
     }
     m_bCullingThreadsStarted = false;
     m_bConfigurationLoaded = false;
@@ -367,6 +378,7 @@ void ZrTreesManager::Update(ZrUpdateContext& context)
     if (m_pkLevel) {
         ZrCamera* camera = context.GetCamera();
         m_pkCamera = camera ? camera->GetEnCamera() : nullptr;
+        UpdateLevelLights();
     }
     for (ZrTreesForest* forest : m_aForests)
         forest->UpdateWind(m_fDeltaTime);
@@ -468,6 +480,9 @@ void ZrTreesManager::CullViews()
     std::fill(std::begin(m_abViewNeedsCull), std::end(m_abViewNeedsCull), false);
 }
 
+// The stage whose sampler (border, point) the tree shaders read the shadow map from.
+constexpr u32 ZR_TREES_SHADOW_STAGE = 6;
+
 void ZrTreesManager::Render(ZrTreesRenderClick* click, bool wireframe)
 {
     EnShadowManager* engine = EnShadowManager::GetShadowManager();
@@ -489,17 +504,21 @@ void ZrTreesManager::Render(ZrTreesRenderClick* click, bool wireframe)
             forest->SetWind(m_fWindStrength, m_afWindDirection);
             switch (click->GetKind()) {
             case ZrTreesRenderClick::KIND_TREES:
-                forest->ApplyLodScale(scale);
-                forest->RenderOpaque(wireframe, false);
-                m_uOpaqueFrame = m_uFrame;
-                break;
-            case ZrTreesRenderClick::KIND_TRANSPARENT:
-                if (forest->GetTransparentInstanceCount() > 0) {
+            case ZrTreesRenderClick::KIND_TRANSPARENT: {
+                const bool transparent = click->GetKind() == ZrTreesRenderClick::KIND_TRANSPARENT;
+                if (!transparent || forest->GetTransparentInstanceCount() > 0) {
+                    // The receivers read the split maps on stage 6.
+                    IDirect3DBaseTexture9* shadow = ZrTreesForest::GetShadowTexture();
+                    if (shadow)
+                        m_kRenderState->SetTexture(ZR_TREES_SHADOW_STAGE, shadow);
                     forest->ApplyLodScale(scale);
-                    forest->RenderOpaque(wireframe, true);
+                    forest->RenderOpaque(wireframe, transparent);
+                    if (shadow)
+                        m_kRenderState->SetTexture(ZR_TREES_SHADOW_STAGE, nullptr);
                 }
-                m_uTransparentFrame = m_uFrame;
+                (transparent ? m_uTransparentFrame : m_uOpaqueFrame) = m_uFrame;
                 break;
+            }
             case ZrTreesRenderClick::KIND_GRASS:
                 m_uGrassFrame = m_uFrame;
                 break;
@@ -524,6 +543,9 @@ void ZrTreesManager::Render(ZrTreesRenderClick* click, bool wireframe)
             }
         }
     }
+    // The grass once a frame, culled by the main view the forests prepared.
+    if (click->GetKind() == ZrTreesRenderClick::KIND_GRASS && m_pkGrassGenerator && !m_aForests.empty())
+        m_pkGrassGenerator->RenderFrame(m_aForests.front()->GetMainView(), m_pkShaderLoader, m_fDeltaTime);
     m_kRenderState->ResetDevice();
     ++m_uFrame;
 }
@@ -595,6 +617,42 @@ void ZrTreesManager::UpdateLightMaterial(const f32* ambient, const f32* diffuse,
     std::memcpy(m.m_afSpecular, specular ? specular : s_afWhite, sizeof(f32) * 3);
     std::memcpy(m_afSunDirection, direction ? direction : s_afDirection, sizeof(f32) * 3);
     std::memcpy(m.m_afDirection, m_afSunDirection, sizeof(f32) * 3);
+}
+
+namespace
+{
+EnLight* LevelLight(const ZrLevel* level, const char* name)
+{
+    ZrSceneObject* object = level->FindEntityByName(ZrString8(name));
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrLight::GetStaticRtti()))
+        return nullptr;
+    return EnDynamicCast<EnLight>(static_cast<ZrLight*>(object)->GetEngineEffect());
+}
+} // namespace
+
+void ZrTreesManager::UpdateLevelLights()
+{
+    // The level's lights by name: "Ambient" gives the ambient colour, "Sun" the diffuse and its travel direction.
+    EnLight* ambient = LevelLight(m_pkLevel, "Ambient");
+    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(LevelLight(m_pkLevel, "Sun"));
+    if (!ambient && !sun)
+        return;
+    f32 a[3], d[3], s[3], direction[3];
+    if (ambient) {
+        const EnColor& c = ambient->GetAmbientColor();
+        const f32 k = ambient->GetDimmer();
+        a[0] = c.m_fR * k, a[1] = c.m_fG * k, a[2] = c.m_fB * k;
+    }
+    if (sun) {
+        const f32 k = sun->GetDimmer();
+        const EnColor& c = sun->GetDiffuseColor();
+        d[0] = c.m_fR * k, d[1] = c.m_fG * k, d[2] = c.m_fB * k;
+        const EnColor& e = sun->GetSpecularColor();
+        s[0] = e.m_fR * k, s[1] = e.m_fG * k, s[2] = e.m_fB * k;
+        const EnPoint3& w = sun->GetWorldDirection();
+        direction[0] = w.m_fX, direction[1] = w.m_fY, direction[2] = w.m_fZ;
+    }
+    UpdateLightMaterial(ambient ? a : nullptr, sun ? d : nullptr, sun ? s : nullptr, sun ? direction : nullptr);
 }
 
 void ZrTreesManager::SetFogColour(const f32* colour)

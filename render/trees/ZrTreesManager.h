@@ -145,6 +145,8 @@ public:
     // diffuse and specular (1, 1, 1), direction (1, 0, 0).
     void UpdateLightMaterial(const f32* ambient, const f32* diffuse, const f32* specular, const f32* direction);
     const f32* GetSunDirection() const { return m_afSunDirection; }
+    // The light material from the level's lights named "Ambient" and "Sun" (a directional light); neither keeps it.
+    void UpdateLevelLights();
 
     void SetWindStrength(f32 strength) { m_fWindStrength = strength; }
     f32 GetWindStrength() const { return m_fWindStrength; }

@@ -8,6 +8,8 @@
 #include "render/trees/ZrTreesInstance.h"
 #include "render/trees/ZrTreesLevelComponent.h"
 #include "render/trees/ZrTreesManager.h"
+#include "render/trees/ZrTreesRenderState.h"
+#include "render/trees/ZrTreesServices.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -32,6 +34,9 @@ TEST(ZrTreesModule, ClassesSettingAndTriggerNamesAreRegistered)
         const char* m_pcName;
     };
     const Row rows[] = {{9, ZrTreesInstance::Descriptor::GetStaticRtti(), "ZrTreesInstance::Descriptor"},
+                        {10, ZrTreesRenderState::GetStaticRtti(), "ZrTreesRenderState"},
+                        {11, ZrTreesShaderLoader::GetStaticRtti(), "ZrTreesShaderLoader"},
+                        {14, ZrTreesTextureLoader::GetStaticRtti(), "ZrTreesTextureLoader"},
                         {15, ZrTreesInstance::GetStaticRtti(), "ZrTreesInstance"},
                         {17, ZrTreesForest::Descriptor::GetStaticRtti(), "ZrTreesForest::Descriptor"},
                         {18, ZrTreesForest::GetStaticRtti(), "ZrTreesForest"},

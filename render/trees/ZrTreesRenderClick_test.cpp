@@ -19,6 +19,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestFileBytes.h"
+#include "tests/ZrTestTreeShaders.h"
 
 #include <gtest/gtest.h>
 
@@ -183,8 +184,14 @@ TEST_F(ZrTreesRenderClickTest, AForestDrawnThroughTheClicksShowsTrunkLeafCutAndN
     ASSERT_TRUE(m_pManager->InitGraphics());
     ZrString16 forestPath;
     forestPath.FromUtf8((dir + "Three.stf").c_str());
+    // The forest takes "Tree.hlsl" from the shipped shader folder (the installed loader's folder is the game's).
+    ZrTreeKit::CShaderLoader* installed = ZrTreeKit::GetShaderLoader();
+    ZrTestShippedTreeShaders shipped;
+    ZrTreeKit::SetShaderLoader(&shipped);
     ZrRefPtr<ZrTreesForest> forest = new ZrTreesForest();
     ASSERT_TRUE(forest->LoadForestFile(ZrPath(forestPath)));
+    ZrTreeKit::SetShaderLoader(installed);
+    EXPECT_TRUE(forest->AreShadersLoaded());
     ASSERT_EQ(m_pManager->GetForestCount(), 1u);
     ASSERT_EQ(forest->GetTreeModelCount(), 1u);
     const ZrTreeKit::CCore* tree = forest->GetTreeModel(0)->GetKitTree();

@@ -5,7 +5,12 @@
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "platform/d3d9/ZrD3D9.h"
 
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
 #include <cstring>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesRenderState, "ZrTreesRenderState", ZrRefObject, RTTI_MODULE_TREES, 10, 6, nullptr)
 
 namespace
 {
@@ -134,6 +139,16 @@ void ZrTreesRenderState::SetVertexFormat(u32 fvf)
     m_pkCache->SetVertexShader(nullptr);
     m_pkCache->SetPixelShader(nullptr);
     m_pkCache->SetFVF(fvf);
+}
+
+void ZrTreesRenderState::SetPrograms(IDirect3DVertexShader9* vertex, IDirect3DPixelShader9* pixel,
+                                     IDirect3DVertexDeclaration9* declaration)
+{
+    if (!m_pkCache)
+        return;
+    m_pkCache->SetVertexDeclaration(declaration);
+    m_pkCache->SetVertexShader(vertex);
+    m_pkCache->SetPixelShader(pixel);
 }
 
 void ZrTreesRenderState::SaveStates()

@@ -5,6 +5,7 @@
 #include "core/ZrTypes.h"
 #include "platform/treekit/ZrTreeKit.h"
 #include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiObject.h"
 
 class EnDX9RenderStateCache;
 
@@ -29,6 +30,7 @@ public:
 
     ZrTreesRenderState() = default;
     ~ZrTreesRenderState() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // Binds the engine cache (referenced) and installs this object as the kit's render-state interface; null
     // unbinds. Without a cache every operation does nothing.
     void Bind(EnDX9RenderStateCache* cache);
@@ -56,6 +58,8 @@ public:
     void SetSamplerState(u32 sampler, u32 type, u32 value) override;
     void SetTexture(u32 stage, IDirect3DBaseTexture9* texture) override;
     void SetVertexFormat(u32 fvf) override;
+    void SetPrograms(IDirect3DVertexShader9* vertex, IDirect3DPixelShader9* pixel,
+                     IDirect3DVertexDeclaration9* declaration) override;
 
     // Every render state's saved value := its current one; RestoreStates sends back each that differs.
     void SaveStates();

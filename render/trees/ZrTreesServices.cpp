@@ -7,7 +7,14 @@
 #include "io/ZrFileStream.h"
 #include "platform/d3d9/ZrD3D9.h"
 
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
 #include <cstring>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesShaderLoader, "ZrTreesShaderLoader", ZrRefObject, RTTI_MODULE_TREES, 11, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesTextureLoader, "ZrTreesTextureLoader", ZrRefObject, RTTI_MODULE_TREES, 14, 6,
+                             nullptr)
 
 namespace
 {

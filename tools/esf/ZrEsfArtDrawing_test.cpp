@@ -20,6 +20,7 @@
 #include "scene/ZrMesh.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnOffscreenRenderer.h"
+#include "tests/ZrDxt1Mean.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tools/esf/ZrEsfArtFixture.h"
 #include "tools/ZrToolFiles.h"
@@ -41,48 +42,6 @@ constexpr u32 HEIGHT = 720;
 constexpr f32 AMBIENT = 0.3f;
 constexpr f32 SUN = 0.7f;
 constexpr const char16_t* RIVERSIDE = u"Level\\Playground_Riverside\\Scenes\\Riverside.esf";
-
-// The mean colour (0..1) of a DXT1 file's top level: every block's four colours decoded as the format defines them.
-bool MeanDxt1(const std::string& file, f32 mean[3])
-{
-    std::string bytes;
-    if (!ZrToolReadFile(file.c_str(), &bytes) || bytes.size() < 128)
-        return false;
-    const u8* p = reinterpret_cast<const u8*>(bytes.data());
-    const u32 height = p[12] | p[13] << 8 | p[14] << 16 | u32(p[15]) << 24;
-    const u32 width = p[16] | p[17] << 8 | p[18] << 16 | u32(p[19]) << 24;
-    const size_t blocks = size_t(std::max(1u, width / 4)) * std::max(1u, height / 4);
-    if (std::memcmp(p + 84, "DXT1", 4) != 0 || bytes.size() < 128 + blocks * 8)
-        return false;
-    f64 sum[3] = {};
-    for (size_t b = 0; b < blocks; ++b) {
-        const u8* block = p + 128 + b * 8;
-        const u16 c0 = u16(block[0] | block[1] << 8), c1 = u16(block[2] | block[3] << 8);
-        f64 colours[4][3];
-        for (u32 i = 0; i < 2; ++i) {
-            const u16 c = i ? c1 : c0;
-            colours[i][0] = ((c >> 11) & 31) / 31.0;
-            colours[i][1] = ((c >> 5) & 63) / 63.0;
-            colours[i][2] = (c & 31) / 31.0;
-        }
-        for (u32 k = 0; k < 3; ++k) {
-            if (c0 > c1) {
-                colours[2][k] = (2 * colours[0][k] + colours[1][k]) / 3;
-                colours[3][k] = (colours[0][k] + 2 * colours[1][k]) / 3;
-            } else {
-                colours[2][k] = (colours[0][k] + colours[1][k]) / 2;
-                colours[3][k] = 0.0;
-            }
-        }
-        const u32 indices = block[4] | block[5] << 8 | block[6] << 16 | u32(block[7]) << 24;
-        for (u32 t = 0; t < 16; ++t)
-            for (u32 k = 0; k < 3; ++k)
-                sum[k] += colours[(indices >> (2 * t)) & 3][k];
-    }
-    for (u32 k = 0; k < 3; ++k)
-        mean[k] = f32(sum[k] / (f64(blocks) * 16));
-    return true;
-}
 
 // Direct3D 9's lit colour of a face of a textured material whose ambient is its diffuse, without specular: (global
 // ambient + N.L x sun) x diffuse x texel, the global ambient reaching the device as an 8-bit colour.
@@ -271,7 +230,7 @@ TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchLinesAndWallsInTheirLitColours
     // Whole texture periods of the grass (it repeats every 10 m), clear of the lines, so the mean of its pixels is
     // the lit mean texel.
     f32 texel[3] = {}, got[3] = {};
-    ASSERT_TRUE(MeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Ground/PitchGrass.dds", texel));
+    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Ground/PitchGrass.dds", texel));
     MeanOver(grounds, EnPoint3(14.0f, 4.0f, 0.05f), EnPoint3(20.0f, 0.0f, 0.0f), EnPoint3(0.0f, 20.0f, 0.0f), got);
     const f32 grass[3] = {0.30f, 0.62f, 0.25f};
     for (u32 c = 0; c < 3; ++c)
@@ -295,7 +254,7 @@ TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchLinesAndWallsInTheirLitColours
     ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Buildings", EnPoint3(), EnPoint3(7.0f, -67.0f, 2.5f)));
     EnPointer<EnPixelData> buildings(Shoot("riverside_buildings"));
     ASSERT_TRUE(buildings);
-    ASSERT_TRUE(MeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Buildings/Brick.dds", texel));
+    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Buildings/Brick.dds", texel));
     MeanOver(buildings, EnPoint3(2.0f, -67.02f, 3.0f), EnPoint3(8.0f, 0.0f, 0.0f), EnPoint3(0.0f, 0.0f, 2.0f), got);
     const f32 brick[3] = {0.72f, 0.36f, 0.26f};
     for (u32 c = 0; c < 3; ++c)
@@ -320,7 +279,7 @@ TEST_F(ZrEsfArtDrawingTest, TheStadiumsCrowdAndTheOfficesBindersShowInTheirLitCo
     const f32 crowdNDotL = -(space.m_kRotate * EnPoint3(0.0f, 0.0f, 1.0f)).Dot(travel);
     EXPECT_GT(crowdNDotL, 0.2f) << "the stand faces the sun";
     f32 texel[3] = {}, got[3] = {};
-    ASSERT_TRUE(MeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Stadium/Crowd.dds", texel));
+    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Stadium/Crowd.dds", texel));
     // Four periods (11.547 m) across and one up the stand's face.
     const f32 period = 11.547f;
     MeanOver(stadium, EnPoint3(-2.0f * period, -period / 2, 0.0f), EnPoint3(4.0f * period, 0.0f, 0.0f),

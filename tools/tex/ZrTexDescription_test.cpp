@@ -254,15 +254,18 @@ TEST_F(ZrTexDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
 TEST_F(ZrTexDescriptionTest, TheGameDescriptionPaintsEveryTextureTheDataNames)
 {
     const std::filesystem::path art(BTV_ART_DIR);
-    std::string text;
-    ASSERT_TRUE(ZrToolReadFile((art / "Textures.xml").string().c_str(), &text));
-    std::vector<ZrTexDescription::Texture> textures;
-    std::string error;
-    ASSERT_TRUE(Read(text, textures, error)) << error;
+    // The game's textures and the trees' (their atlas of grass blades among them).
     std::set<std::string> painted;
-    for (const ZrTexDescription::Texture& t : textures) {
-        painted.insert(ZrTexDescription::OutputPath(t.m_strName));
-        EXPECT_FALSE(ZrTexDescription::BuildFile(t).empty()) << t.m_strName;
+    for (const char* description : {"Textures.xml", "TreeTextures.xml"}) {
+        std::string text;
+        ASSERT_TRUE(ZrToolReadFile((art / description).string().c_str(), &text)) << description;
+        std::vector<ZrTexDescription::Texture> textures;
+        std::string error;
+        ASSERT_TRUE(Read(text, textures, error)) << description << ": " << error;
+        for (const ZrTexDescription::Texture& t : textures) {
+            painted.insert(ZrTexDescription::OutputPath(t.m_strName));
+            EXPECT_FALSE(ZrTexDescription::BuildFile(t).empty()) << t.m_strName;
+        }
     }
     // Every "*.dds" a hand-written data file names (settings, level documents, scripts) is among them.
     const std::regex named("\"([A-Za-z0-9_\\\\/]+\\.dds)\"");

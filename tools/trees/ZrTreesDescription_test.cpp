@@ -34,7 +34,7 @@ TEST(ZrTreesDescription, GameDescriptionGivesModelsTheKitReadsAndTheSameBytesTwi
     std::string error;
     std::vector<ZrTreesDescription::File> first = Read(text, error), second = Read(text, error);
     ASSERT_EQ(error, "");
-    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(first.size(), 5u);
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(first[i].m_kBytes, second[i].m_kBytes) << first[i].m_strName;
     for (const char* name : {"Forests\\Club\\Broad.srt", "Forests\\Club\\Slim.srt", "Forests\\Club\\Bush.srt"}) {
@@ -59,6 +59,12 @@ TEST(ZrTreesDescription, GameDescriptionGivesModelsTheKitReadsAndTheSameBytesTwi
     EXPECT_EQ(lines.rfind("Broad.srt\r\n18\r\n", 0), 0u);
     EXPECT_NE(lines.find("Slim.srt\r\n14\r\n"), std::string::npos);
     EXPECT_NE(lines.find("Bush.srt\r\n30\r\n"), std::string::npos);
+    // The club grounds' forest starts with the broad tree the grounds' render check looks at.
+    const ZrTreesDescription::File* riverside = Find(first, "Forests\\Club\\Riverside.stf");
+    ASSERT_NE(riverside, nullptr);
+    lines.assign(riverside->m_kBytes.begin(), riverside->m_kBytes.end());
+    EXPECT_EQ(lines.rfind("Broad.srt\r\n9\r\n-14 -44 0 0 1\r\n", 0), 0u);
+    EXPECT_NE(lines.find("Slim.srt\r\n10\r\n"), std::string::npos);
 }
 
 TEST(ZrTreesDescription, TexturesArePaintedBesideTheModels)

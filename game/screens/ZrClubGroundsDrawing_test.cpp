@@ -1,0 +1,165 @@
+// ZrClubGroundsDrawing tests: the club grounds' level document loaded the way a game screen loads it, drawn whole by
+// the renderer manager on the OpenGL device offscreen at 1024 x 576 through the level's "RenderCheckCamera": the sky
+// of the level's atmosphere, the pitch and the ground lit by its sun and ambient light with the sun's split shadows,
+// the level's trees, then FXAA. Each checked colour is worked out from the material's colour, the texture's texels
+// and the lights, never read from a stored image.
+#include "engine/main/EnLight.h"
+#include "render/trees/ZrTreesGrassGenerator.h"
+#include "render/trees/ZrTreesManager.h"
+#include "scene/ZrLight.h"
+#include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrDxt1Mean.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace
+{
+using Frame = ZrClubGroundsFrame;
+const std::string kData = BTV_GAMEDATA_BUILD_DIR;
+
+// A level light's engine light by name.
+EnLight* FindLight(ZrLevel* level, const char* name)
+{
+    ZrSceneObject* object = level->FindEntityByName(ZrString8(name));
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrLight::GetStaticRtti()))
+        return nullptr;
+    return EnDynamicCast<EnLight>(static_cast<ZrLight*>(object)->GetEngineEffect());
+}
+
+// The mean of each channel (0..255) over the pixels of a grid of ground points in [x0, x1] x [y0, y1] at height z.
+void MeanOver(const EnPixelData* shot, const Frame::Projection& p, f32 x0, f32 y0, f32 x1, f32 y1, f32 z, f32 out[3])
+{
+    f64 sum[3] = {};
+    u32 count = 0;
+    constexpr u32 STEPS = 40;
+    for (u32 i = 0; i < STEPS; ++i)
+        for (u32 j = 0; j < STEPS; ++j) {
+            const EnPoint3 point(x0 + (x1 - x0) * (i + 0.5f) / STEPS, y0 + (y1 - y0) * (j + 0.5f) / STEPS, z);
+            f32 x = 0, y = 0;
+            if (!p.Project(point, x, y) || x < 0 || y < 0 || x >= Frame::WIDTH || y >= Frame::HEIGHT)
+                continue;
+            for (u32 c = 0; c < 3; ++c)
+                sum[c] += Frame::Channel(shot, u32(x), u32(y), c);
+            ++count;
+        }
+    ASSERT_EQ(count, STEPS * STEPS) << "the area lies on the screen";
+    for (u32 c = 0; c < 3; ++c)
+        out[c] = f32(sum[c] / count);
+}
+} // namespace
+
+TEST(ZrClubGroundsDrawing, TheGroundsShowTheLitPitchTheLoungesShadowTheTreeAndTheSkyInTheirSlots)
+{
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_EQ(Frame::GetWidth(), Frame::WIDTH);
+    ASSERT_EQ(Frame::GetHeight(), Frame::HEIGHT);
+    ASSERT_TRUE(frame.LoadGrounds());
+    ZrLevel* level = frame.GetLevel();
+    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(FindLight(level, "Sun"));
+    EnLight* ambient = FindLight(level, "Ambient");
+    ASSERT_TRUE(sun && ambient) << "the time document's lights";
+    EnPointer<EnPixelData> shot(frame.Shoot("club_grounds"));
+    ASSERT_TRUE(shot);
+
+    // The sun stands 20 degrees up in the south: its light travels north and down.
+    const EnPoint3 travel = sun->GetWorldDirection();
+    EXPECT_NEAR(travel.m_fX, 0.0f, 1e-3f);
+    EXPECT_NEAR(travel.m_fY, 0.9397f, 1e-3f);
+    EXPECT_NEAR(travel.m_fZ, -0.3420f, 1e-3f);
+    // The ground's light: the global ambient reaches the device as an 8-bit colour; N.L of the ground is -travel.z.
+    const f32 shade = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f;
+    const f32 lit = shade - travel.m_fZ * sun->GetDiffuseColor().m_fR;
+    const Frame::Projection p = frame.CameraProjection();
+
+    // The frame's slots hold, in order: the sun's shadow click and the trees' shadow click, the clear and the
+    // atmosphere's sky, the trees before the scene, the grass first and the transparent trees last, then FXAA.
+    const char* const slots[][3] = {{"Shadow Render Click", "ZrTreesRenderClickShadows", nullptr},
+                                    {"Background", "Render Click", nullptr},
+                                    {"ZrTreesRenderClick", "3D scene view render click", nullptr},
+                                    {"ZrTreesRenderGrassClick", "Render Click", "ZrTreesRenderTransparentClick"},
+                                    {"FXAA", nullptr, nullptr}};
+    for (u32 pass = 0; pass < 5; ++pass) {
+        EnRenderClickList& clicks = ZrRendererManager::Get()->GetRenderPass(pass)->GetRenderClicks();
+        u32 i = 0;
+        for (auto* node = clicks.GetHeadPos(); node; node = node->m_pkNext, ++i) {
+            ASSERT_LT(i, 3u) << "pass " << pass;
+            ASSERT_NE(slots[pass][i], nullptr) << "pass " << pass << " click " << node->m_pkElement->GetName();
+            EXPECT_STREQ(node->m_pkElement->GetName(), slots[pass][i]) << "pass " << pass;
+        }
+        EXPECT_TRUE(i == 3 || !slots[pass][i]) << "pass " << pass << " has " << i << " clicks";
+    }
+    EXPECT_EQ(ZrRendererManager::Get()->GetRenderPass(1)->GetRenderClicks().GetTailPos()->m_pkElement->GetNumObjectsDrawn(), 1u)
+        << "the sky dome is drawn";
+
+    // The top rows are the atmosphere's sky, looking away from the sun: blue over the whole width.
+    for (u32 x = 8; x < Frame::WIDTH; x += 64) {
+        EXPECT_GT(Frame::Channel(shot, x, 8, 2), Frame::Channel(shot, x, 8, 0) + 20) << x;
+        EXPECT_GE(Frame::Channel(shot, x, 8, 2), Frame::Channel(shot, x, 8, 1)) << x;
+    }
+
+    // The pitch in the lower half: whole texture periods (10 m) clear of its lines, the lit mean texel.
+    f32 texel[3] = {}, got[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/PitchGrass.dds", texel));
+    MeanOver(shot, p, 2.0f, -31.0f, 22.0f, -21.0f, 0.05f, got);
+    const f32 pitch[3] = {0.30f, 0.62f, 0.25f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * std::min(1.0f, pitch[c] * lit) * texel[c], 4.0f) << "pitch channel " << c;
+
+    // The lounge's shadow on the rough grass north of it, between the path and the pitch's rail, against the lit
+    // rough grass north of the gap to the canteen: in the shadow only the ambient light is left. The areas are
+    // smaller than a texture period: a wider margin.
+    ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/RoughGrass.dds", texel));
+    const f32 rough[3] = {0.42f, 0.56f, 0.30f};
+    f32 dark[3] = {}, bright[3] = {};
+    MeanOver(shot, p, 3.0f, -47.5f, 11.0f, -44.0f, 0.0f, dark);
+    MeanOver(shot, p, -5.5f, -47.5f, -1.5f, -44.0f, 0.0f, bright);
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_NEAR(dark[c], 255.0f * rough[c] * shade * texel[c], 6.0f) << "shadow channel " << c;
+        EXPECT_NEAR(bright[c], 255.0f * rough[c] * lit * texel[c], 8.0f) << "lit channel " << c;
+    }
+    EXPECT_LT(dark[1] + 10.0f, bright[1]) << "the shadow is darker than the lit ground";
+
+    // The grass generator built its map from the level's patches (the extents patch first) and draws the cells it
+    // placed along the pitch's sides: a texel of the south strip grows grass, one of the bare grounds none.
+    ZrTreesGrassGenerator* grass = ZrTreesManager::GetInstance()->GetGrassGenerator();
+    ASSERT_NE(grass, nullptr);
+    ASSERT_TRUE(grass->IsReady());
+    ZrTreesGrassGenerator::SSample sample;
+    EXPECT_TRUE(grass->SampleGrassMap(0.0f, -38.0f, 0.0f, false, sample));
+    EXPECT_NEAR(sample.m_fDensity, 0.6f, 1.0f / 63.0f);
+    EXPECT_FALSE(grass->SampleGrassMap(0.0f, -20.0f, 0.0f, false, sample));
+    EXPECT_FALSE(grass->GetCulledCells().m_aVisible.empty());
+    EXPECT_GT(grass->GetRenderStats().m_uDraws, 0u);
+
+    // The broad tree north of the canteen (the forest's first instance): its trunk's lower half, on the side turned
+    // to the camera, is the painted bark under the trees' light (ambient + diffuse x N.L of the trunk's slanted side,
+    // the level's lights; gamedata/Art/Trees.xml and TreeTextures.xml); its crown's middle is leaf green.
+    ZrTreesManager* trees = ZrTreesManager::GetInstance();
+    ASSERT_TRUE(trees && trees->GetForestCount() > 0);
+    const f32 base[2] = {-14.0f, -44.0f};
+    const f32 bottom = 0.5f, top = 0.35f, height = 5.0f, tilt = (bottom - top) / height;
+    EnPoint3 toEye(p.m_kEye.m_fX - base[0], p.m_kEye.m_fY - base[1], 0.0f);
+    toEye.Normalize();
+    const EnPoint3 normal = EnPoint3(toEye.m_fX, toEye.m_fY, tilt) / std::sqrt(1.0f + tilt * tilt);
+    const f32 nl = std::max(0.0f, -normal.Dot(travel));
+    const f32 treeLight = std::min(1.0f, shade + sun->GetDiffuseColor().m_fR * nl);
+    f32 x = 0, y = 0;
+    const f32 radius = bottom - tilt * height * 0.25f;
+    ASSERT_TRUE(p.Project(EnPoint3(base[0] + 0.9f * radius * toEye.m_fX, base[1] + 0.9f * radius * toEye.m_fY,
+                                   height * 0.25f),
+                          x, y));
+    const f32 bark[3] = {110, 78, 46};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(Frame::Channel(shot, u32(x), u32(y), c),
+                    std::lround(bark[c] * std::lround(treeLight * 255) / 255.0f), 4)
+            << "trunk channel " << c << " at " << x << ", " << y;
+    ASSERT_TRUE(p.Project(EnPoint3(base[0], base[1], 7.0f), x, y));
+    EXPECT_GT(Frame::Channel(shot, u32(x), u32(y), 1), Frame::Channel(shot, u32(x), u32(y), 0) + 15)
+        << x << ", " << y;
+}

@@ -1,0 +1,214 @@
+// ZrClubGroundsFrame: the club grounds' level document loaded the way a game screen's loader reads it (Riverside by
+// day, clear weather), joined to a renderer manager started windowed on the OpenGL device offscreen (1024 x 576, the
+// game's shader folder of the build tree) and to the shadows, and seen through the level's "RenderCheckCamera"; for
+// the grounds' drawing test and benchmark. Everything it started is stopped when it goes.
+#pragma once
+
+#include "app/ZrCamera.h"
+#include "app/ZrEntity.h"
+#include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
+#include "app/ZrRendererConfigWin32.h"
+#include "app/ZrRendererManager.h"
+#include "core/ZrLibraryModule.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnSystem.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/screens/ZrBtvScreen.h"
+#include "io/ZrFileSystem.h"
+#include "platform/ZrPlatformWindow.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "render/ZrRendererManagerDx9.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrActivity.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
+
+#include <cstdlib>
+#include <string>
+
+class ZrClubGroundsFrame
+{
+public:
+    // 16:9 within the offscreen display's desktop of 1024 x 768 (a window beyond the desktop would start at the
+    // renderer's default size).
+    static constexpr u32 WIDTH = 1024;
+    static constexpr u32 HEIGHT = 576;
+
+    class Screen : public ZrBtvScreen
+    {
+    };
+
+    // The level's camera as the renderer sees it: its first rotation column is where it looks, the second up, the
+    // third right; the frustum's sides are slopes at distance 1.
+    struct Projection
+    {
+        EnPoint3 m_kEye, m_kDirection, m_kUp, m_kRight;
+        EnFrustum m_kFrustum;
+        // Continuous pixel coordinates; false behind the camera.
+        bool Project(const EnPoint3& p, f32& x, f32& y) const
+        {
+            const EnPoint3 v = p - m_kEye;
+            const f32 depth = v.Dot(m_kDirection);
+            if (depth <= 0.0f)
+                return false;
+            const f32 w = m_kFrustum.m_fRight - m_kFrustum.m_fLeft, h = m_kFrustum.m_fTop - m_kFrustum.m_fBottom;
+            x = (v.Dot(m_kRight) / depth - m_kFrustum.m_fLeft) / w * WIDTH;
+            y = (1.0f - (v.Dot(m_kUp) / depth - m_kFrustum.m_fBottom) / h) * HEIGHT;
+            return true;
+        }
+    };
+
+    // The data folder of the build tree becomes the current folder; the qualities of the check are set.
+    ZrClubGroundsFrame()
+    {
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        m_bFolder = ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(BTV_GAMEDATA_BUILD_DIR), true);
+        ZrGameStream::Startup();
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1);
+        ZrSettings::SetUintUnsafe("ZR_SHADOW_QUALITY", 3);
+        ZrSettings::SetUintUnsafe("ZR_VEGETATION_QUALITY", 3);
+    }
+    ~ZrClubGroundsFrame()
+    {
+        if (m_kScreen)
+            m_kScreen->Unload(true);
+        m_kScreen = nullptr;
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrRendererManager::Destroy();
+        EnDX9Renderer::ShutdownDirect3D();
+        if (m_pWindow)
+            ZrPlatformDestroyWindow(m_pWindow);
+        if (m_bVideo)
+            ZrPlatformVideoStop();
+        ZrD3D9ResetHooks();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    ZrClubGroundsFrame(const ZrClubGroundsFrame&) = delete;
+    ZrClubGroundsFrame& operator=(const ZrClubGroundsFrame&) = delete;
+
+    // False without video or a renderer.
+    bool StartRenderer()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ZrD3D9ResetHooks();
+        m_bVideo = ZrPlatformVideoStart();
+        if (!m_bVideo || !m_bFolder)
+            return false;
+        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("gl"));
+        EnDX9Renderer::ChooseDevice();
+        m_pWindow = ZrPlatformCreateWindow("club grounds", 0, 0, WIDTH, HEIGHT);
+        ZrPlatformSetOpenGLWindows(false);
+        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
+        if (!m_pWindow)
+            return false;
+        m_kConfig = new ZrRendererConfigWin32();
+        m_kConfig->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+        m_kConfig->m_uWidth = WIDTH;
+        m_kConfig->m_uHeight = HEIGHT;
+        m_kConfig->m_fAspectRatio = 16.0f / 9.0f;
+        m_kConfig->m_bFullscreen = false;
+        m_kConfig->m_kShadersPath = ZrTestUtf8Path(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Shaders");
+        m_kConfig->m_hWindow = m_pWindow;
+        if (!ZrRendererManager::Create(m_kConfig.Get()) || !ZrRendererManagerDx9::Get())
+            return false;
+        return true;
+    }
+
+    // The grounds loaded, rendering and shadowing, the check camera active; false (the reason logged) otherwise.
+    bool LoadGrounds()
+    {
+        m_kScreen = new Screen();
+        if (!m_kScreen->Load(nullptr) ||
+            !ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), m_kScreen.Get(), 0, 0, 0, 0, 12))
+            return false;
+        ZrLevel* level = m_kScreen->GetLevel();
+        level->StartRendering();
+        level->StartShadows();
+        ZrActivity* main = level->GetMainActivity();
+        ZrEntity* entity = main ? main->FindEntityByName(ZrString8("RenderCheckCamera")) : nullptr;
+        if (!entity || !ZrRttiClass::IsKindOf(entity->GetRtti(), ZrCamera::GetStaticRtti()))
+            return false;
+        m_pkCamera = static_cast<ZrCamera*>(entity);
+        level->SetActiveCamera(m_pkCamera);
+        return true;
+    }
+
+    // One update step of 0.04 s (the trees start, the shadows follow the camera), then the manager's frame.
+    void Frame(bool display = true)
+    {
+        m_kContext.SetUpdateTimeDelta(0.04f);
+        m_kContext.SetRealTime(m_kContext.GetRealTime() + 0.04f);
+        m_kScreen->Update(m_kContext);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        m_kContext.IncFrameId();
+        ZrRendererManager::Get()->RenderFrame();
+        if (display)
+            ZrRendererManager::Get()->DisplayFrame();
+    }
+
+    // A few frames, then one read back; saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
+    EnPixelData* Shoot(const char* name)
+    {
+        for (u32 i = 0; i < 3; ++i)
+            Frame();
+        Frame(false);
+        EnDX9Renderer* renderer = ZrRendererManagerDx9::Get()->GetDX9Renderer();
+        EnPixelData* shot = renderer->TakeScreenShot(nullptr, nullptr);
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+            renderer->SaveScreenShot((std::string(dir) + "/" + name + ".png").c_str(), 1);
+        ZrRendererManager::Get()->DisplayFrame();
+        return shot;
+    }
+
+    Projection CameraProjection() const
+    {
+        EnCamera* camera = m_pkCamera->GetEnCamera();
+        Projection p;
+        p.m_kEye = camera->GetWorldTranslate();
+        const EnMatrix3& r = camera->GetWorldRotate();
+        p.m_kDirection = EnPoint3(r.m_afEntry[0][0], r.m_afEntry[1][0], r.m_afEntry[2][0]);
+        p.m_kUp = EnPoint3(r.m_afEntry[0][1], r.m_afEntry[1][1], r.m_afEntry[2][1]);
+        p.m_kRight = EnPoint3(r.m_afEntry[0][2], r.m_afEntry[1][2], r.m_afEntry[2][2]);
+        p.m_kFrustum = camera->GetViewFrustum();
+        return p;
+    }
+
+    // Channel c (0 red, 1 green, 2 blue) of a screenshot's pixel: the back buffer holds B, G, R, X bytes.
+    static u8 Channel(const EnPixelData* shot, u32 x, u32 y, u32 c)
+    {
+        return shot->GetPixels()[(size_t(y) * WIDTH + x) * 4 + 2 - c];
+    }
+
+    // The back buffer's size.
+    static u32 GetWidth()
+    {
+        return ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetDefaultRenderTargetGroup()->GetWidth(0);
+    }
+    static u32 GetHeight()
+    {
+        return ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetDefaultRenderTargetGroup()->GetHeight(0);
+    }
+
+    ZrLevel* GetLevel() const { return m_kScreen ? m_kScreen->GetLevel() : nullptr; }
+
+private:
+    ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
+    ZrPlatformWindow* m_pWindow = nullptr;
+    bool m_bVideo = false, m_bFolder = false;
+    ZrRefPtr<Screen> m_kScreen;
+    ZrCamera* m_pkCamera = nullptr;
+    ZrUpdateContext m_kContext;
+};
