@@ -68,6 +68,8 @@ public:
 
     // The screen this interface last laid out for (SetScreen stores it as Update does).
     void SetScreen(i32 width, i32 height, f32 aspect);
+    // A new screen size: movies whose viewport filled the last screen fill the new one.
+    void RefitScreenMovies(i32 width, i32 height, f32 aspect);
     i32 GetScreenWidth() const { return m_iScreenWidth; }
     i32 GetScreenHeight() const { return m_iScreenHeight; }
     f32 GetLayoutHeight() const { return m_fLayoutHeight; }

@@ -202,6 +202,12 @@ void ZrGuiButton::OnRegisterInternal()
         group->ApplyToChild(this);
 }
 
+void ZrGuiButton::RefreshText()
+{
+    if (m_uButtonFlags & BUTTON_TEXT)
+        SetFlashPropertyString8(PROPERTY_CAPTION, m_strText);
+}
+
 void ZrGuiButton::OnEvent(u32 code, const ZrFlashValue* args, u32 count)
 {
     ZrGuiSelectableWidget::OnEvent(code, args, count);

@@ -121,6 +121,8 @@ public:
     // A reported label's state; a label not listed is up.
     static u32 FrameLabelToState(const ZrStringBase16& label);
 
+    // Sends the caption key again, so the movie shows its text in the language now loaded.
+    void RefreshText();
     u32 GetButtonFlags() const { return m_uButtonFlags; }
     const ZrString8& GetText() const { return m_strText; }
     const ZrString8& GetForcedCase() const { return m_strForcedCase; }

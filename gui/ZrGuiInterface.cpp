@@ -25,6 +25,8 @@
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 
+#include <cstdlib>
+
 namespace
 {
 ZrRttiEnumeratorType s_kStatusType("ZrGuiInterface::InitialisationStatus", 4, RTTI_MODULE_GUI,
@@ -280,8 +282,27 @@ void ZrGui2dInterface::Update()
         aspect = static_cast<f32>(width) / (static_cast<f32>(height) * renderer->GetHorizontalScale());
     }
     if (HasScaleOverride() || width != m_iScreenWidth || height != m_iScreenHeight || aspect != m_fScreenAspect) {
+        if (m_iScreenWidth > 0 && m_iScreenHeight > 0 && (width != m_iScreenWidth || height != m_iScreenHeight))
+            RefitScreenMovies(width, height, aspect);
         SetScreen(width, height, aspect);
         ResetScale();
+    }
+}
+
+void ZrGui2dInterface::RefitScreenMovies(i32 width, i32 height, f32 aspect)
+{
+    // Only movies that filled the old screen: a movie placed by its interface keeps its place.
+    for (const InterfaceData& data : m_kData) {
+        ZrFlashMovie* movie = FlashOf(data);
+        if (!movie)
+            continue;
+        i32 x = 0, y = 0, w = 0, h = 0, bufferWidth = 0, bufferHeight = 0;
+        f32 alpha = 1.0f;
+        u32 flags = 0;
+        movie->GetViewport(x, y, w, h, alpha, flags, bufferWidth, bufferHeight);
+        const bool filled = std::abs(x) <= 1 && y == 0 && std::abs(w - m_iScreenWidth) <= 1 && h == m_iScreenHeight;
+        if (filled)
+            movie->SetViewport(0, 0, width, height, alpha, flags, width, height, aspect);
     }
 }
 

@@ -199,10 +199,18 @@ void ZrGuiLabel::SetTextId(const ZrStringBase8& key)
     else if (ZrSettings::GetValue64(m_strTextKey.CStr(), ZrSettings::RIGHTS_MASK, &view))
         text = ZrString16(view);
     SetText(text);
+    m_bShowsKeyText = true;
+}
+
+void ZrGuiLabel::RefreshText()
+{
+    if (m_bShowsKeyText && !m_strTextKey.IsEmpty())
+        SetTextId(ZrString8(m_strTextKey));
 }
 
 void ZrGuiLabel::SetText(const ZrStringBase16& text)
 {
+    m_bShowsKeyText = false;
     m_uLabelFlags &= ~LABEL_UNRESOLVED;
     m_strText = ZrString16(text);
     SetPropertyString(PROPERTY_LABEL_TEXT, m_strText);

@@ -66,6 +66,8 @@ public:
 
     // Stores the key and sends the text of its 16-bit setting (empty when there is none).
     void SetTextId(const ZrStringBase8& key);
+    // A label showing its key's text takes that text again (after the language changed).
+    void RefreshText();
     // Stores the key alone; the shown text stays.
     void KeepTextKey(const ZrStringBase8& key) { m_strTextKey = ZrString8(key); }
     // Clears the unresolved flag, stores the text and sends it as property 256.
@@ -95,6 +97,8 @@ private:
     ZrString16 m_strText;
     u32 m_uMaxWidth = 0, m_uScrollingSpeed = 0, m_uScrollingPause = 0;
     bool m_bAutoScroll = false;
+    // The shown text is the key's (SetTextId), not one a caller set.
+    bool m_bShowsKeyText = false;
     ZrDelegateList m_kLabelEvents;
 };
 

@@ -221,6 +221,23 @@ TEST_F(GuiLabelTest, LaterRegistrationsAndTextRequestsSendTheResolvedText)
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "ZR_TEST_NARROW is no 16-bit text"), 1u);
 }
 
+// After a language change a label showing its key's text takes the new text; one a caller wrote keeps it.
+TEST_F(GuiLabelTest, ARefreshResolvesTheKeyAgainOnlyForAKeysText)
+{
+    m_kMovie = Load(LABEL_LAYOUT);
+    ASSERT_TRUE(m_kMovie);
+    ZrGuiLabel* title = Find("Title");
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_TEST_K", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"Confirm")));
+    title->SetTextId(ZrConstString8("ZR_TEST_K"));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_TEST_K", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"Valider")));
+    title->RefreshText();
+    EXPECT_EQ(Property("Title", ZrGuiLabel::PROPERTY_LABEL_TEXT), ZrFxValue::String("Valider"));
+    title->SetText(ZrConstString16(u"75%"));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_TEST_K", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"Again")));
+    title->RefreshText();
+    EXPECT_EQ(Property("Title", ZrGuiLabel::PROPERTY_LABEL_TEXT), ZrFxValue::String("75%"));
+}
+
 TEST_F(GuiLabelTest, ColoursLabelEventsAndUnknownCodes)
 {
     EXPECT_EQ(ColorToNumber(ZrColor(1.0f, 0.5f, 0.0f)), 16744192.0f);

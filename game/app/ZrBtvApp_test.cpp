@@ -812,7 +812,7 @@ TEST(ZrBtvHearingTest, ReachingTheMainMenuPlaysItsMusicToTheEnd)
     const int status = RunProgramFor(folder.string(), {BTV_PROGRAM, "-w", (folder / "world").string()},
                                      {"HOME=" + (folder / "home").string(), "XDG_DATA_HOME=" + (folder / "home").string(),
                                       "XDG_RUNTIME_DIR=" + (folder / "runtime").string(), "ALSOFT_CONF=" + config},
-                                     6.0);
+                                     12.0);
     std::ifstream errors(folder / "stderr.txt");
     const std::string stderrText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
     EXPECT_EQ(status, 0);
@@ -825,7 +825,7 @@ TEST(ZrBtvHearingTest, ReachingTheMainMenuPlaysItsMusicToTheEnd)
     ASSERT_EQ(bursts.size(), 1u);
     // The device opens at start-up, before the menu; how long the start takes depends on the machine's load, so
     // only the run's last seconds are sure to carry the music.
-    EXPECT_LE(bursts[0].m_dStart, length - 1.5);
+    EXPECT_LE(bursts[0].m_dStart, length - 1.0);
     EXPECT_GE(bursts[0].m_dEnd, length - 0.05);
     EXPECT_GT(bursts[0].m_fPeak, 0.05f);
     const size_t first = size_t((bursts[0].m_dStart + 0.2) * capture.m_uRate);

@@ -3,8 +3,9 @@
 // narrowest), and the pattern in colour 1 by the pattern nibble (1 vertical stripe, 2 horizontal stripe, 3 two
 // stripes, 4 cross, 5 left half, 6 top half, others none) at the measures' places (n / 255 of the field).
 // 257 [false] hides the background. The movie's functions "ZrGuiTeamLogoSetLogoWithParams" (crest, x, y, w, h,
-// rotation), "ZrGuiTeamLogoHideBackground", "ZrGuiTeamLogoSetShadeAlpha" (alpha 0..1) and
-// "ZrGuiTeamLogoSetBackground" (0xRRGGBB) act on the movie's first crest.
+// rotation; or one array of those six, its centre and size as shares of the node's layout rectangle),
+// "ZrGuiTeamLogoHideBackground", "ZrGuiTeamLogoSetShadeAlpha" (alpha 0..1) and "ZrGuiTeamLogoSetBackground"
+// (0xRRGGBB) act on the movie's first crest.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -31,6 +32,7 @@ struct LogoData : ZrFxKindData
     u32 m_auColors[3] = {0, 0, 0}; // field, pattern, border, 0xRRGGBB
     u32 m_auMeasures[MEASURES] = {};
     u32 m_uShape = 0, m_uPattern = 0;
+    f32 m_afLayout[4] = {}; // the node's rectangle in the layout: the single-array form's frame
 };
 
 bool Finite(const ZrFxValue& v)
@@ -52,6 +54,7 @@ public:
     void OnCreate(ZrFxMovieView& view, u32 node) override
     {
         auto data = std::make_unique<LogoData>();
+        view.GetNodeLocal(node, data->m_afLayout[0], data->m_afLayout[1], data->m_afLayout[2], data->m_afLayout[3]);
         ZrFxMovieDef::Template shape;
         shape.m_strKind = "Shape";
         for (u32 p = 0; p < PART_COUNT; ++p) {
@@ -88,6 +91,27 @@ public:
             return false;
         bool taken = false;
         if (function == "ZrGuiTeamLogoSetLogoWithParams") {
+            // The kit editor's form: one array of the six values, the centre and size as shares of the node's
+            // rectangle in the layout (0.5, 0.5, 1, 1 fills it).
+            if (count == 1 && args[0].GetType() == ZrFxValue::TYPE_ARRAY && args[0].GetArray().size() >= 5) {
+                const auto& values = args[0].GetArray();
+                for (u32 i = 1; i < 5; ++i)
+                    if (!Finite(values[i]))
+                        return false;
+                if (!Read(values[0], *data))
+                    return false;
+                const f32* own = data->m_afLayout;
+                const f64 w = std::clamp(values[3].GetNumber(), 0.0, 64.0) * own[2];
+                const f64 h = std::clamp(values[4].GetNumber(), 0.0, 64.0) * own[3];
+                const f64 x = own[0] + std::clamp(values[1].GetNumber(), -64.0, 64.0) * own[2] - w / 2;
+                const f64 y = own[1] + std::clamp(values[2].GetNumber(), -64.0, 64.0) * own[3] - h / 2;
+                view.SetNodeLocal(node, static_cast<f32>(x), static_cast<f32>(y), static_cast<f32>(w),
+                                  static_cast<f32>(h));
+                Draw(view, node, *data);
+                if (result)
+                    *result = ZrFxValue::Bool(true);
+                return true;
+            }
             if (count < 5 || !Finite(args[1]) || !Finite(args[2]) || !Finite(args[3]) || !Finite(args[4]) ||
                 !Read(args[0], *data))
                 return false;

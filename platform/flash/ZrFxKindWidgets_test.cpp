@@ -161,6 +161,28 @@ TEST_F(ZrFxWidgetKindTest, CrestsDrawTheirColoursAndAnswerTheirFunctions)
     ASSERT_TRUE(m_pView->Invoke("ZrGuiTeamLogoSetShadeAlpha", &result, shade, 1));
     EXPECT_NE(m_pDriver->DrawList().find("#00FF0080"), std::string::npos) << m_pDriver->DrawList();
     EXPECT_FALSE(m_pView->Invoke("ZrGuiTeamLogoSetShadeAlpha", &result, nullptr, 0));
+    // The kit editor's form: one array of the six values; 0.5, 0.5, 1, 1 fill the crest's layout rectangle, a
+    // quarter size stays centred on it, and a wrong crest in it changes nothing.
+    const struct
+    {
+        f64 m_afPlace[4];
+        f32 m_afRect[4];
+    } forms[] = {{{0.5, 0.5, 1, 1}, {400, 10, 100, 100}}, {{0.5, 0.5, 0.25, 0.5}, {437.5, 35, 25, 50}}};
+    for (const auto& form : forms) {
+        const ZrFxValue one[] = {ZrFxValue::Array({Crest({0, 0, 1}, 0, 0, {}), N(form.m_afPlace[0]),
+                                                   N(form.m_afPlace[1]), N(form.m_afPlace[2]),
+                                                   N(form.m_afPlace[3]), N(0)})};
+        ASSERT_TRUE(m_pView->Invoke("ZrGuiTeamLogoSetLogoWithParams", &result, one, 1));
+        const ZrFxNodeInfo crest = Info("Crest");
+        EXPECT_FLOAT_EQ(crest.m_fX, form.m_afRect[0]);
+        EXPECT_FLOAT_EQ(crest.m_fY, form.m_afRect[1]);
+        EXPECT_FLOAT_EQ(crest.m_fWidth, form.m_afRect[2]);
+        EXPECT_FLOAT_EQ(crest.m_fHeight, form.m_afRect[3]);
+    }
+    EXPECT_NE(m_pDriver->DrawList().find("#0000FF"), std::string::npos) << "the field in the crest's first colour";
+    const ZrFxValue wrong[] = {ZrFxValue::Array({N(1), N(0.5), N(0.5), N(1), N(1), N(0)})};
+    EXPECT_FALSE(m_pView->Invoke("ZrGuiTeamLogoSetLogoWithParams", &result, wrong, 1));
+    EXPECT_FLOAT_EQ(Info("Crest").m_fWidth, 25);
 }
 
 TEST_F(ZrFxWidgetKindTest, CabinetsMakeTheirWidgetsAndResultsShowFramesTextsAndProgress)

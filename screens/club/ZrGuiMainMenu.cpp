@@ -22,6 +22,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrComponent.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiWindow.h"
 #include "screens/frontend/ZrGuiMainMenuAudioSettingsSubWindow.h"
@@ -246,6 +248,8 @@ u32 ZrGuiMainMenu::InitializeSubWindows(ZrGuiWidget* mainWindow, ZrGuiWidget* ch
             names->m_kOnNewGameAbandoned.Add(ZrDelegate(this, &OnNewGameAbandoned));
             names->m_kOnDatabaseSwitched.Add(ZrDelegate(this, &OnDatabaseSwitched));
         }
+        if (auto* language = dynamic_cast<ZrGuiMainMenuLanguageSelectionSubWindow*>(page))
+            language->m_kLanguageChanged.Add(ZrDelegate(this, &OnLanguageChanged));
         m_abSubscribed[kind] = true;
         ++ready;
     }
@@ -264,6 +268,8 @@ void ZrGuiMainMenu::ShutdownSubWindows()
                 names->m_kOnNewGameAbandoned.Remove(ZrDelegate(this, &OnNewGameAbandoned));
                 names->m_kOnDatabaseSwitched.Remove(ZrDelegate(this, &OnDatabaseSwitched));
             }
+            if (auto* language = dynamic_cast<ZrGuiMainMenuLanguageSelectionSubWindow*>(page))
+                language->m_kLanguageChanged.Remove(ZrDelegate(this, &OnLanguageChanged));
         }
         m_abSubscribed[kind] = false;
         page->SetNewGameParameters(nullptr);
@@ -362,9 +368,40 @@ bool ZrGuiMainMenu::SaveSettings()
 
 // ---- serving the pages ----------------------------------------------------------------------------------------------
 
+void ZrGuiMainMenu::OnLanguageChanged(void* object, void*, void*)
+{
+    static_cast<ZrGuiMainMenu*>(object)->m_bRefreshTexts = true;
+}
+
+namespace
+{
+void RefreshWidgetTexts(ZrGuiObject* object)
+{
+    if (!object)
+        return;
+    if (auto* button = ZrRttiKindCast<ZrGuiButton>(object))
+        button->RefreshText();
+    else if (auto* label = ZrRttiKindCast<ZrGuiLabel>(object))
+        label->RefreshText();
+    for (u32 i = 0; i < object->GetChildCount(); ++i)
+        RefreshWidgetTexts(object->GetChild(i));
+}
+} // namespace
+
+void ZrGuiMainMenu::RefreshTexts()
+{
+    RefreshWidgetTexts(m_pMainWindow);
+    RefreshWidgetTexts(m_pChildWindow);
+    for (ZrGuiMainMenuSubWindow* page : m_apSubWindows)
+        if (page)
+            page->RefreshTexts();
+}
+
 void ZrGuiMainMenu::Update()
 {
     ZrGui2dInterface::Update();
+    if (m_bRefreshTexts.exchange(false))
+        RefreshTexts();
     if (m_iRequest != ZrGuiMainMenuSubWindow::REQUEST_NONE) {
         ServePendingRequest();
         return;

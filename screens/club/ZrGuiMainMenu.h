@@ -9,6 +9,7 @@
 #include "gui/ZrGui2dInterface.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -177,6 +178,11 @@ private:
     void ServePendingRequest();
     void FreezeGame();
     void ThawGame();
+    // From the language page's worker: only marks the texts for the next update on the main thread.
+    static void OnLanguageChanged(void* object, void* page, void* unused);
+    // Both windows' buttons and labels take their texts again, then every page refreshes its own.
+    void RefreshTexts();
+    void SwitchTo(u32 kind);
 
     bool LoadWindows();
 
@@ -199,4 +205,5 @@ private:
     bool m_bContextsRemoved = false;
     bool m_bMadeModal = false;
     ZrMainMenuNewGameParametersWithEvents m_kNewGameParameters;
+    std::atomic<bool> m_bRefreshTexts{false};
 };

@@ -4,6 +4,7 @@
 
 #include "app/ZrInputStringManager.h"
 #include "core/ZrSettings.h"
+#include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
@@ -184,18 +185,10 @@ void Players::Shutdown()
 void Players::BuildNations()
 {
     m_kNations.clear();
-    const ZrDataTable* table = ZrNationsDataTable::GetBound();
-    if (!table)
-        return;
-    for (u32 slot = 0; slot < table->GetRowCount(); ++slot) {
-        const ZrDbRowRef row = table->GetRowAt(slot);
-        if (!row.IsEmpty())
-            m_kNations.push_back(row);
-    }
-    std::stable_sort(m_kNations.begin(), m_kNations.end(), [](const ZrDbRowRef& a, const ZrDbRowRef& b) {
-        const ZrString16 x = ZrNationsDataTable::GetLabel(a.m_uRecord), y = ZrNationsDataTable::GetLabel(b.m_uRecord);
-        return std::u16string(x.CStr(), x.Length()) < std::u16string(y.CStr(), y.Length());
-    });
+    ZrDbRowVector rows;
+    ZrDataQuery(ZrNationsDataTable::GetBound()).OrderBy(ZrNationsDataTable::COLUMN_LABEL, false).Select(&rows);
+    for (const ZrDbRowRef& row : rows)
+        m_kNations.push_back(row);
 }
 
 void Players::OnMenuCompleted()

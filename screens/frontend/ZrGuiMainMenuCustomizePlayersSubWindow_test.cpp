@@ -1,8 +1,10 @@
 // Player page tests over a club of the generated world: a name of spaces refused and an emptied nickname cleared,
 // the role column's three sort modes and the others' two, an edit of the sorted column that stops the sort without
-// reordering, 25 players on three pages, and Confirm writing only the changed fields.
+// reordering, 25 players on three pages, every nation once in label order, and Confirm writing only the changed
+// fields.
 #include "screens/frontend/ZrGuiMainMenuCustomizePlayersSubWindow.h"
 
+#include "data/ZrDataTables.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiTextInput.h"
@@ -11,6 +13,9 @@
 #include "tests/ZrKitEditorPagesFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -129,6 +134,24 @@ TEST_F(PlayersPageTest, TwentyFivePlayersMakeThreePagesTheLastWithOneRow)
     EXPECT_TRUE(m_pPage->GetRowPanel(0)->IsVisible());
     EXPECT_FALSE(m_pPage->GetRowPanel(1)->IsVisible());
     EXPECT_TRUE(Widget<ZrGuiButton>("playersRightButton")->IsDisabledFlag());
+}
+
+// The nationality choosers step through every nation of the database once, in the order of their labels.
+TEST_F(PlayersPageTest, TheNationsAreEveryNationOnceInLabelOrder)
+{
+    Start();
+    const std::vector<ZrDbRowRef>& nations = m_pPage->GetNations();
+    const ZrDataTable* table = ZrNationsDataTable::GetBound();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(nations.size(), table->GetLiveRowCount());
+    ASSERT_GE(nations.size(), 2u);
+    for (size_t i = 1; i < nations.size(); ++i) {
+        const ZrString16 a = ZrNationsDataTable::GetLabel(nations[i - 1].m_uRecord);
+        const ZrString16 b = ZrNationsDataTable::GetLabel(nations[i].m_uRecord);
+        EXPECT_LE(std::u16string(a.CStr(), a.Length()), std::u16string(b.CStr(), b.Length())) << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(nations[j] == nations[i]) << "listed twice: " << i;
+    }
 }
 
 TEST_F(PlayersPageTest, ConfirmWritesOnlyTheChangedFieldsAndMarksTheTeamChanged)

@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -102,7 +106,32 @@ protected:
 TEST_F(LanguagePagesTest, AnAlreadyConfirmedLanguageLeavesThePageAtItsFirstUpdate)
 {
     ASSERT_TRUE(ZrSettings::SetBool("ZR_GAME_LANGUAGE_SELECTION_ALREADY_REQUEST", ZrSettings::RIGHTS_USER, true));
-    EXPECT_EQ(Language()->Update(), 1);
+    ZrGuiMainMenuLanguageSelectionSubWindow* page = Language();
+    EXPECT_EQ(page->Update(), 1);
+    // As the menu serves a later start: the page is completed, then opened (which clears its request), then
+    // updated; it still leaves at once.
+    page->OnMenuCompleted();
+    page->Open(0, false);
+    EXPECT_EQ(page->Update(), 1);
+}
+
+// The reader takes a document without a byte-order mark as single bytes: a bundled document holding any other
+// character ("Français") must carry the UTF-8 mark, else its texts show as two characters per letter.
+TEST(BundledTexts, DocumentsBeyondAsciiCarryTheUtf8Mark)
+{
+    u32 checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(BTV_GAMEDATA_SOURCE_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const bool wide = std::any_of(bytes.begin(), bytes.end(), [](char c) { return u8(c) >= 0x80; });
+        if (!wide)
+            continue;
+        ++checked;
+        EXPECT_EQ(bytes.compare(0, 3, "\xEF\xBB\xBF"), 0) << entry.path();
+    }
+    EXPECT_GE(checked, 1u) << "the French texts";
 }
 
 TEST_F(LanguagePagesTest, CodesCompareExactly)

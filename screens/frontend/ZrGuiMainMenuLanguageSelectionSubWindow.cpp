@@ -138,6 +138,13 @@ void ZrGuiMainMenuLanguageSelectionSubWindow::OnMenuCompleted()
     ShowLabel();
 }
 
+void ZrGuiMainMenuLanguageSelectionSubWindow::OnOpened()
+{
+    ZrGuiMainMenuSubWindow::OnOpened();
+    if (!m_bInGame && g_bLanguageAlreadyRequested)
+        SetRequest(1);
+}
+
 void ZrGuiMainMenuLanguageSelectionSubWindow::CollectSavedSettings(std::vector<ZrString8>& keys)
 {
     keys.clear();

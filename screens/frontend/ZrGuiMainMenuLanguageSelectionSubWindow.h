@@ -21,6 +21,8 @@ public:
     bool Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow) override;
     void Shutdown() override;
     void OnMenuCompleted() override;
+    // Opening clears the page's request: a language asked at an earlier start leaves the page again at once.
+    void OnOpened() override;
     void CollectSavedSettings(std::vector<ZrString8>& keys) override;
 
     void SelectPrevious();

@@ -254,9 +254,9 @@ TEST_F(ZrTexDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
 TEST_F(ZrTexDescriptionTest, TheGameDescriptionPaintsEveryTextureTheDataNames)
 {
     const std::filesystem::path art(BTV_ART_DIR);
-    // The game's textures and the trees' (their atlas of grass blades among them).
+    // The game's textures, the trees' (their atlas of grass blades among them) and the icon strips.
     std::set<std::string> painted;
-    for (const char* description : {"Textures.xml", "TreeTextures.xml"}) {
+    for (const char* description : {"Textures.xml", "TreeTextures.xml", "Strips.xml"}) {
         std::string text;
         ASSERT_TRUE(ZrToolReadFile((art / description).string().c_str(), &text)) << description;
         std::vector<ZrTexDescription::Texture> textures;

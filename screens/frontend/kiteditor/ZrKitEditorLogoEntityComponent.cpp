@@ -9,6 +9,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashRenderedTexture.h"
 #include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiTeamLogoNew.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrMaterial.h"
@@ -255,11 +256,8 @@ void ZrKitEditorLogoEntityComponent::ApplyLogoToMovie()
 {
     if (!m_pMovie)
         return;
-    // The movie's logo value is the code's text until the GUI's crest value of a logo code exists.
-    ZrFlashValue logo;
-    logo.SetString(ZrString16().FromUtf8(m_kCode.ToText()));
     std::vector<ZrFlashValue> parameters(6);
-    parameters[0] = logo;
+    ZrGuiTeamLogoNew::BuildLogoValue(m_kCode.m_auData, parameters[0]);
     const f32 numbers[5] = {0.5f, 0.5f, 1.0f, 1.0f, 0.0f};
     for (u32 i = 0; i < 5; ++i)
         parameters[1 + i].SetNumber(numbers[i]);

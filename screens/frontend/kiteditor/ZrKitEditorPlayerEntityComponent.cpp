@@ -7,6 +7,8 @@
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/mesh/EnMesh.h"
 #include "render/ZrBakingSequence.h"
 #include "render/ZrKitEditorMaterial.h"
 #include "rtti/ZrRttiArg.h"
@@ -17,6 +19,8 @@
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/kiteditor/ZrKitEditorSettingText.h"
 
@@ -316,6 +320,25 @@ u32 ZrKitEditorPlayerEntityComponent::GetDressingMask(const ZrMesh* mesh) const
     return 0;
 }
 
+namespace
+{
+// A model built from its scene graph alone (the menu's kit scene) wraps no mesh: the kit's meshes are wrapped from
+// the graph by name, so that their materials can be replaced.
+void WrapGraphMesh(ZrModel* model, const ZrString8& name)
+{
+    if (name.IsEmpty() || model->GetMeshByName(name))
+        return;
+    ZrSceneGraph* graph = model->GetSceneGraph();
+    ZrSceneGraphNode* root = graph ? graph->GetRootNode() : nullptr;
+    EnAVObject* top = root ? root->GetEngineObject() : nullptr;
+    EnMesh* engine = top ? EnDynamicCast<EnMesh>(top->GetObjectByName(EnFixedString(name.CStr()))) : nullptr;
+    if (!engine)
+        return;
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(engine, false, false));
+    model->AttachMesh(mesh.Get(), nullptr, false);
+}
+} // namespace
+
 bool ZrKitEditorPlayerEntityComponent::OnTargetAttach()
 {
     if (!ZrComponent::OnTargetAttach())
@@ -331,6 +354,8 @@ bool ZrKitEditorPlayerEntityComponent::OnTargetAttach()
     m_akParts[PART_SHORTS].m_strMesh = ZrString8(s_strShortsMesh);
     m_akParts[PART_SOCKS].m_strMesh = ZrString8(s_strSocksMesh);
     if (ZrModel* model = GetModel()) {
+        for (const char* name : KEPT_MESHES)
+            WrapGraphMesh(model, ZrString8(name));
         for (u32 p = PART_COUNT; p-- > 0;) {
             Part& part = m_akParts[p];
             part.m_kMaterial = nullptr;

@@ -1,0 +1,347 @@
+# ZrSettingsWindowTest: the settings pages as a person uses them, in a window of an X server of the test's own. The
+# first start confirms the language; then Settings -> Audio: the music slider dragged to half and confirmed (the menu
+# music the wave writer records falls to that share); Settings -> Game: the second language (the labels change at
+# once) and Confirm; Settings -> Video: 1024 x 768 in a window, confirmed (the window's client area takes that size
+# and the interface is fitted into it anew). The user's "AudioVideo.xml" then holds the three, written through a temporary file that was flushed and
+# renamed (the system calls are traced), and a second start shows them: no language question, the French column, a
+# 1024 x 768 window and the menu music at half. Screenshots go into the build tree as PNG files.
+# python3 ZrSettingsWindowTest.py BTV WORLD GAMEDATA WORK
+import ast
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
+# The X screen is larger than the window, so the video page offers 1024 x 768 in a window (only sizes smaller than
+# the desktop are listed there).
+SCREEN_W, SCREEN_H = 1600, 900
+WINDOW_W, WINDOW_H = 1280, 720
+STAGE_W, STAGE_H = 1024, 576
+
+
+def import_helpers(path):
+    """The main-menu window test's helper functions, run in this module so they see its display, btv and files."""
+    tree = ast.parse(open(path).read(), path)
+    functions = [node for node in tree.body if isinstance(node, ast.FunctionDef)]
+    exec(compile(ast.Module(body=functions, type_ignores=[]), path, "exec"), globals())
+
+
+import_helpers(os.path.join(os.path.dirname(os.path.abspath(__file__)), "ZrMainMenuWindowTest.py"))
+
+def xwd_pixels(path):
+    """The root window of an xwd file as (width, height, rows of (r, g, b)); with btv's window on this larger screen
+    xwd may write three bytes a pixel (24 bits per pixel) instead of four."""
+    data = open(path, "rb").read()
+    header = struct.unpack(">25I", data[:100])
+    size, version, _, _, width, height = header[:6]
+    byte_order, bpp, line = header[7], header[11], header[12]
+    masks = header[14:17]
+    colors = header[19]
+    if version != 7 or bpp not in (24, 32):
+        fail("unexpected xwd layout: version %d, %d bits per pixel" % (version, bpp))
+    pixels = data[size + colors * 12:]
+    step = bpp // 8
+    order = "little" if byte_order == 0 else "big"
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+    rows = []
+    for y in range(height):
+        row = pixels[y * line:y * line + width * step]
+        values = [int.from_bytes(row[x:x + step], order) for x in range(0, width * step, step)]
+        rows.append([tuple((v & m) >> s for m, s in zip(masks, shifts)) for v in values])
+    return width, height, rows
+
+
+shutil.rmtree(WORK, ignore_errors=True)
+os.makedirs(os.path.join(WORK, "home"))
+os.makedirs(os.path.join(WORK, "runtime"), mode=0o700)
+shutil.copytree(GAMEDATA, os.path.join(WORK, "gamedata"))
+menu_gfx = os.path.join(GAMEDATA, "Flash", "StartMainMenu.gfx")
+pages_gfx = os.path.join(GAMEDATA, "Flash", "KitEditor.gfx")
+theme_gfx = os.path.join(GAMEDATA, "Flash", "ZrTheme.gfx")
+window = (0, 0, WINDOW_W, WINDOW_H)
+
+
+def to_screen(x, y):
+    # The stage is fitted into btv's window and centred in it; the window lies somewhere on the X screen.
+    left, top, width, height = window
+    scale = min(width / STAGE_W, height / STAGE_H)
+    return (int(round(left + (width - STAGE_W * scale) / 2 + x * scale)),
+            int(round(top + (height - STAGE_H * scale) / 2 + y * scale)))
+
+
+def btv_window():
+    """The client area of btv's visible window on the X screen: (x, y, width, height)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".*"], env=env, capture_output=True,
+                           text=True).stdout.split()
+    for wid in found:
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, capture_output=True,
+                               text=True).stdout
+        values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+        # The root window also answers the search.
+        if 200 < int(values.get("WIDTH", 0)) < SCREEN_W:
+            return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    return None
+
+
+def wait_window(size, seconds=30):
+    global window
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if btv.poll() is not None:
+            fail("btv ended with %d while waiting for its window; see %s" % (btv.returncode, log.name))
+        found = btv_window()
+        if found and (size is None or found[2:] == size):
+            window = found
+            return found
+        time.sleep(0.5)
+    fail("no btv window of %s within %d s (last %s)" % (size, seconds, btv_window()))
+
+
+def start_btv(name, arguments, extra):
+    global btv, log, traced
+    traced = arguments[0] == "strace"
+    log = open(os.path.join(WORK, name + ".log"), "w")
+    btv = subprocess.Popen(arguments, cwd=os.path.join(WORK, "gamedata"), env=dict(env, **extra), stdout=log,
+                           stderr=subprocess.STDOUT)
+
+
+def btv_pid():
+    """btv's own process: the first run's is the tracer's child."""
+    if not traced:
+        return btv.pid
+    children = open("/proc/%d/task/%d/children" % (btv.pid, btv.pid)).read().split()
+    return int(children[0]) if children else btv.pid
+
+
+def stop_btv():
+    os.kill(btv_pid(), signal.SIGTERM)
+    try:
+        code = btv.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        fail("btv did not end on the window's quit request")
+    if code != 0:
+        fail("btv ended with %d on the window's quit request; see %s" % (code, log.name))
+
+
+def ink_mask(rows, name, ink):
+    """The ink pixels inside a node, relative to its corner: a text's shape."""
+    x0, y0, w, h = node_rect(name)
+    left, top = to_screen(x0, y0)
+    right, bottom = to_screen(x0 + w, y0 + h)
+    return frozenset((x - left, y - top) for y in range(top + 3, bottom - 3) for x in range(left + 3, right - 3)
+                     if close(rows[y][x], ink, 60))
+
+
+def drag(start, end):
+    xdo("mousemove", str(start[0]), str(start[1]))
+    time.sleep(0.4)
+    xdo("mousedown", "1")
+    time.sleep(0.3)
+    steps = 8
+    for i in range(1, steps + 1):
+        xdo("mousemove", str(int(start[0] + (end[0] - start[0]) * i / steps)), str(end[1]))
+        time.sleep(0.1)
+    time.sleep(0.3)
+    xdo("mouseup", "1")
+
+
+def slider_thumb(rows, name):
+    """Where the slider's thumb stands as a share of its travel, from the thumb colour along the track's middle."""
+    x0, y0, w, h = node_rect(name)
+    thumb = style_colours("SliderThumb")["fill"]
+    y = to_screen(x0, y0 + h / 2)[1]
+    left, right = to_screen(x0, y0)[0], to_screen(x0 + w, y0)[0]
+    columns = [x for x in range(left, right) if close(rows[y][x], thumb, 12)]
+    if not columns:
+        return None
+    # The thumb is 14 stage pixels wide; its left edge travels over the track's width less that.
+    scale = (right - left) / w
+    return (columns[0] - left) / ((w - 14) * scale)
+
+
+def wave_samples(path):
+    """The float stereo samples the wave writer wrote so far, as one list of (left + right) / 2 magnitudes."""
+    data = open(path, "rb").read()
+    at = data.find(b"data", 12)
+    if at < 0:
+        return []
+    body = data[at + 8:]
+    count = len(body) // 8
+    values = struct.unpack("<%df" % (count * 2), body[:count * 8])
+    return [max(abs(values[2 * i]), abs(values[2 * i + 1])) for i in range(count)]
+
+
+def peak(samples, first, last):
+    window_samples = samples[max(0, first):max(0, last)]
+    return max(window_samples) if window_samples else 0.0
+
+
+RATE = 48000
+
+
+def saved_settings():
+    for folder, _, files in os.walk(os.path.join(WORK, "home")):
+        if "AudioVideo.xml" in files:
+            return os.path.join(folder, "AudioVideo.xml")
+    return None
+
+
+def saved_value(path, key):
+    match = re.search(r'<symbol name="%s"[^>]*>([^<]*)</symbol>' % key, open(path, encoding="utf-8").read())
+    return match.group(1).strip() if match else None
+
+
+xvfb, number = start_x()
+env = dict(os.environ, DISPLAY=":" + number, HOME=os.path.join(WORK, "home"), XDG_DATA_HOME=os.path.join(WORK, "home"),
+           XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
+env.pop("WAYLAND_DISPLAY", None)
+env.pop("SDL_VIDEODRIVER", None)
+btv = None
+log = None
+traced = False
+shots = 0
+wave = os.path.join(WORK, "menu.wav")
+alsoft = os.path.join(WORK, "alsoft-wave.conf")
+with open(alsoft, "w") as conf:
+    conf.write("[general]\ndrivers = wave\nchannels = stereo\nsample-type = float32\nfrequency = %d\n"
+               "output-limiter = false\ndither = false\nhrtf = false\n[wave]\nfile = %s\n" % (RATE, wave))
+trace = os.path.join(WORK, "files.trace")
+
+try:
+    ink = style_colours("Button")["text"]
+    # The first start, traced for the settings file's writes: open, flush and rename.
+    start_btv("first", ["strace", "--seccomp-bpf", "-f", "-qq", "-o", trace,
+                        "-e", "trace=openat,fsync,fdatasync,rename,renameat,renameat2", BTV, "-w", WORLD, "--no-fullscreen", "--width", str(WINDOW_W), "--height", str(WINDOW_H)],
+              {"ALSOFT_CONF": alsoft})
+    wait_window((WINDOW_W, WINDOW_H), 120)
+    rows = wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240)
+    time.sleep(2)
+    click("LanguageConfirmButton")
+    rows = wait_for("main menu", lambda r: shows(r, "SettingsBtn", "Button"), 60, "main-menu")
+    time.sleep(2)
+    english_column = ink_mask(shot("main-menu-english"), "NewGameBtn", ink)
+    if len(english_column) < 40:
+        fail("the column's first button holds no text")
+
+    # Settings -> Audio: the music slider starts at the saved full volume; dragged to its middle and confirmed.
+    click("SettingsBtn")
+    wait_for("settings hub", lambda r: shows(r, "SettingsAudioButton", "Button"), 30, "settings-hub")
+    click("SettingsAudioButton")
+    rows = wait_for("audio page", lambda r: slider_thumb(r, "MusicSlider") is not None, 30, "audio-page")
+    at = slider_thumb(rows, "MusicSlider")
+    if at is None or at < 0.97:
+        fail("the music slider does not start at full volume (%s)" % at)
+    x0, y0, w, h = node_rect("MusicSlider")
+    time.sleep(2)
+    before = len(wave_samples(wave))
+    drag(to_screen(x0 + w - 7, y0 + h / 2), to_screen(x0 + 7 + (w - 14) * 0.5, y0 + h / 2))
+    rows = wait_for("music slider at half", lambda r: abs((slider_thumb(r, "MusicSlider") or 9) - 0.5) < 0.03, 20,
+                    "music-half")
+    click("confirmButton")
+    wait_for("settings hub after audio", lambda r: shows(r, "SettingsVideoButton", "Button"), 30, "audio-confirmed")
+    time.sleep(2)
+    samples = wave_samples(wave)
+    full, half = peak(samples, before - RATE * 3 // 2, before), peak(samples, len(samples) - RATE, len(samples))
+    settings = saved_settings()
+    if not settings:
+        fail("no AudioVideo.xml in the user's folder after the audio page's Confirm")
+    music = float(saved_value(settings, "ZR_AUDIO_MUSIC_VOLUME") or "nan")
+    print("music volume saved %.3f; menu music peak %.4f at full, %.4f after" % (music, full, half), flush=True)
+    if not abs(music - 0.5) <= 0.05:
+        fail("AudioVideo.xml holds ZR_AUDIO_MUSIC_VOLUME %s, not half" % music)
+    if full < 0.02 or not abs(half / full - music) <= 0.05:
+        fail("the menu music peaks at %.4f of %.4f after the slider, not %.2f of it" % (half, full, music))
+
+    # Settings -> Game: the second language changes the labels at once; Confirm keeps it.
+    click("SettingsGameOptionsButton")
+    rows = wait_for("game page", lambda r: shows(r, "gameOptionsRadioButton3", "ButtonQuiet"), 30, "game-page")
+    english_footer = ink_mask(rows, "confirmButton", ink)
+    click("gameOptionsRadioButton3")
+    rows = wait_for("French labels", lambda r: len(ink_mask(r, "confirmButton", ink) ^ english_footer) > 40, 20,
+                    "game-french")
+    click("confirmButton")
+    wait_for("settings hub in French", lambda r: shows(r, "SettingsVideoButton", "Button"), 30, "game-confirmed")
+    time.sleep(2)
+
+    # Settings -> Video: the second row is 1024 x 768 (the window sizes under the desktop, smallest first).
+    click("SettingsVideoButton")
+    wait_for("video page", lambda r: shows(r, "ResolutionCheck2", "ButtonQuiet"), 30, "video-page")
+    click("ResolutionCheck2")
+    time.sleep(1)
+    click("confirmButton")
+    wait_window((1024, 768), 30)
+    rows = wait_for("settings hub at 1024 x 768", lambda r: shows(r, "SettingsGameOptionsButton", "Button"), 30,
+                    "video-confirmed")
+    print("the window's client area is %dx%d at %d,%d" % (window[2], window[3], window[0], window[1]), flush=True)
+    time.sleep(1)
+    stop_btv()
+
+    # The file holds the three, and its writes went through a flushed temporary file renamed over it.
+    settings = saved_settings()
+    values = {key: saved_value(settings, key) for key in ("ZR_AUDIO_MUSIC_VOLUME", "ZR_RENDERER_SCREEN_WIDTH",
+                                                          "ZR_RENDERER_SCREEN_HEIGHT", "ZR_RENDERER_FULLSCREEN",
+                                                          "ZR_CORE_LANGUAGE")}
+    print("AudioVideo.xml: %s" % values, flush=True)
+    if values["ZR_RENDERER_SCREEN_WIDTH"] != "1024" or values["ZR_RENDERER_SCREEN_HEIGHT"] != "768" or \
+            values["ZR_RENDERER_FULLSCREEN"] != "false" or values["ZR_CORE_LANGUAGE"] != "FR" or \
+            not abs(float(values["ZR_AUDIO_MUSIC_VOLUME"]) - 0.5) <= 0.05:
+        fail("AudioVideo.xml does not hold the three settings: %s" % values)
+    if os.path.exists(settings + ".tmp"):
+        fail("a temporary settings file was left behind")
+    calls = open(trace).read().splitlines()
+    temporary = re.escape(settings + ".tmp")
+    writes = 0
+    for i, line in enumerate(calls):
+        opened = re.search(r'openat\(.*"%s", [^)]*O_CREAT[^)]*\) = (\d+)' % temporary, line)
+        if not opened:
+            continue
+        pid, fd = line.split()[0], opened.group(1)
+        rest = [c for c in calls[i + 1:] if c.split()[0] == pid]
+        synced = next((j for j, c in enumerate(rest) if re.search(r"f(data)?sync\(%s\)" % fd, c)), None)
+        renamed = next((j for j, c in enumerate(rest) if re.search(r'rename(at2?)?\(.*"%s".*"%s"' %
+                                                                    (temporary, re.escape(settings)), c)), None)
+        if synced is None or renamed is None or renamed < synced:
+            fail("a settings write was not flushed before its rename: %s" % line)
+        writes += 1
+    if writes < 4:
+        fail("%d settings writes traced through the temporary file, for four confirms" % writes)
+    print("%d settings writes, each flushed then renamed" % writes, flush=True)
+
+    # The second start: no language question, the column in French, the saved window size, and the menu music at
+    # the saved share of the first start's full volume.
+    wave = os.path.join(WORK, "menu-second.wav")
+    with open(alsoft, "w") as conf:
+        conf.write("[general]\ndrivers = wave\nchannels = stereo\nsample-type = float32\nfrequency = %d\n"
+                   "output-limiter = false\ndither = false\nhrtf = false\n[wave]\nfile = %s\n" % (RATE, wave))
+    start_btv("second", [BTV, "-w", WORLD], {"ALSOFT_CONF": alsoft})
+    wait_window((1024, 768), 120)
+    rows = wait_for("main menu at the second start", lambda r: shows(r, "SettingsBtn", "Button"), 240, "second-menu")
+    if shows(rows, "LanguageConfirmButton", "Button"):
+        fail("the second start asked for the language again")
+    time.sleep(3)
+    rows = shot("second-menu")
+    french_column = ink_mask(rows, "NewGameBtn", ink)
+    if len(french_column) < 40 or len(french_column ^ english_column) < 40:
+        fail("the second start's column is not in the chosen language")
+    samples = wave_samples(wave)
+    again = peak(samples, len(samples) - RATE * 3 // 2, len(samples))
+    print("the second start: a %dx%d window, the French column, the menu music peak %.4f (%.3f of full)" %
+          (window[2], window[3], again, again / full), flush=True)
+    if not abs(again / full - music) <= 0.05:
+        fail("the second start plays the menu music at %.3f of full, not the saved %.2f" % (again / full, music))
+    stop_btv()
+    print("passed: screenshots in %s" % WORK, flush=True)
+finally:
+    if btv is not None and btv.poll() is None:
+        if btv_pid() != btv.pid:
+            os.kill(btv_pid(), signal.SIGKILL)
+        btv.kill()
+        btv.wait()
+    xvfb.terminate()
+    xvfb.wait()
