@@ -251,7 +251,7 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     const std::vector<std::string> others = {
         "AudioDirector", "BuildingUpgradeInterfaceCameraTargetVolume", "BuildingUpgradeInterfaceTargetVolume",
         "Canteen_FocalTarget", "ClubInfoPanelCamera", "ClubInfoPanelVolume", "Clubhouse_FocalTarget",
-        "CompetitionPanelVolume", "GameDirector", "GamesRoom_FocalTarget", "GroundHeight", "Grounds",
+        "CompetitionPanelVolume", "Dialogue_SentencesBoard", "GameDirector", "GamesRoom_FocalTarget", "GroundHeight", "Grounds",
         "InjuriesListMenu", "InjuryListPanelCamera", "Location", "Lounge_FocalTarget", "MainPitch_BenchHotSpot",
         "MarketPanelCamera", "MediaRoom_FocalTarget", "NavMesh_Anchor", "NewspaperPanelCamera",
         "NewspaperPanelVolume", "ReportPanelCamera", "ScreenTransition", "Season",

@@ -27,6 +27,10 @@
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrModel.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
@@ -154,6 +158,12 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
                              "DesiresIconsComponent", "HighlightEffectController", "AiAgentEntityHighlightedManager",
                              "DragAndDropComponent"})
         EXPECT_TRUE(level->GetComponentByName(ZrString8(name))) << name;
+    // The lockers talk's sentence board: a model whose mesh of the same name carries the talk's movie.
+    auto* board = ZrRttiKindCast<ZrModel>(level->FindEntityByName(ZrString8("Dialogue_Sentences")));
+    ASSERT_NE(board, nullptr);
+    EXPECT_NE(board->GetMeshByName(ZrString8("Dialogue_Sentences")), nullptr);
+    ASSERT_NE(board->GetSceneGraphRoot(), nullptr);
+    EXPECT_FALSE(board->GetSceneGraphRoot()->IsVisible(0x80)) << "hidden until the talk shows it";
     // The new career was saved into the first free slot.
     EXPECT_EQ(ZrSaveGameHelper::Instance()->FindSaveSlot(true), 0);
     ASSERT_TRUE(screen->BeginUnload(true));

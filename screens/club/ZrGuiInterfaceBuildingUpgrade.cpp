@@ -1,6 +1,8 @@
 // ZrGuiInterfaceBuildingUpgrade: the upgrade options of one branch, the chosen one's details and its commit on close.
 #include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
 
+#include "app/ZrCamera.h"
+#include "app/ZrCameraController.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
@@ -12,6 +14,7 @@
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiRadioButton.h"
 #include "gui/ZrGuiWindow.h"
+#include "game/presentation/ZrInterfaceObserverCameraController.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrSceneObject.h"
@@ -97,10 +100,28 @@ void ZrGuiInterfaceBuildingUpgrade::SetVisible(bool visible)
     ZrGuiGeneric3dWindow::RunSequenceOnChange(*this, visible, placement, m_bShown);
 }
 
+void ZrGuiInterfaceBuildingUpgrade::Update()
+{
+    ZrGui3dInterface::Update();
+    ZrLevel* level = GetLevel();
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    ZrCameraController* active = camera ? camera->GetActiveController() : nullptr;
+    if (!m_kSecondCamera || !active || active == m_kSecondCamera.Get() ||
+        !ZrRttiKindCast<ZrInterfaceObserverCameraController>(active))
+        return;
+    m_kTakenFrom = active;
+    camera->SetActiveController(m_kSecondCamera.Get());
+}
+
 void ZrGuiInterfaceBuildingUpgrade::Detach()
 {
     SetVisible(false);
     ZrGuiGeneric3dWindow::FinishClose(*this);
+    // The return move may have taken the camera already; otherwise the observer gets it back.
+    if (ZrCamera* camera = GetLevel() ? GetLevel()->GetActiveCamera() : nullptr;
+        camera && m_kSecondCamera && camera->GetActiveController() == m_kSecondCamera.Get())
+        camera->SetActiveController(m_kTakenFrom.Get());
+    m_kTakenFrom = nullptr;
     m_bShown = false;
     Unbind();
     ZrGui3dInterface::Detach();

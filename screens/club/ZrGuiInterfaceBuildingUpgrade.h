@@ -5,6 +5,7 @@
 // branch has reached.
 #pragma once
 
+#include "app/ZrCameraController.h"
 #include "career/upgrades/ZrEnvironmentUpgradeDefinitions.h"
 #include "core/ZrRefPtr.h"
 #include "gui/ZrGui3dInterface.h"
@@ -36,7 +37,10 @@ public:
     // The options of the level's upgrade manager shown, the first selected; completed.
     void MarkCompleted() override;
     void SetVisible(bool visible) override;
-    // Handlers removed, the model detached, the selected option committed.
+    // While the observer controller drives the level's camera, the owner's second camera controller takes it over.
+    void Update() override;
+    // Handlers removed, the model detached, the camera's return move started, the second camera controller
+    // switched off (the camera goes back to the controller it took over from), the selected option committed.
     void Detach() override;
 
     //--- the window's steps over a widget tree (the layout's, or a test's)
@@ -57,6 +61,9 @@ public:
     const std::vector<const Item*>& GetOptions() const { return m_aOptions; }
     const Item* GetCommitted() const { return m_pCommitted; }
     void SetUpgradeManager(ZrEnvironmentUpgradeManager* manager) { m_pManager = manager; }
+    // The owner's second camera controller (the club-grounds screen's); null leaves the observer in charge.
+    void SetSecondCameraController(ZrCameraController* controller) { m_kSecondCamera = controller; }
+    ZrCameraController* GetSecondCameraController() const { return m_kSecondCamera.Get(); }
 
 private:
     static void OnConfirm(void* self, ZrGuiWidget* widget, i32 value);
@@ -77,4 +84,7 @@ private:
     ZrGuiRadioButton* m_apOptions[OPTION_COUNT] = {};
     // The show sequence ran and no hiding undid it yet.
     bool m_bShown = false;
+    ZrRefPtr<ZrCameraController> m_kSecondCamera;
+    // The observer the second controller took the camera from; it gets the camera back at the close.
+    ZrRefPtr<ZrCameraController> m_kTakenFrom;
 };

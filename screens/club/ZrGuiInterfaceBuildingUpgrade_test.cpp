@@ -1,9 +1,13 @@
 // ZrGuiInterfaceBuildingUpgrade tests: two options of a branch's level over a widget tree of the layout's names, the
 // first shown, the third button disabled; what each close commits; a type or version outside the table commits
-// nothing.
+// nothing; the owner's second camera controller over the observer while the window is open.
 #include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
 
+#include "app/ZrCamera.h"
+#include "app/ZrCameraController.h"
+#include "app/ZrLevel.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "game/presentation/ZrInterfaceObserverCameraController.h"
 #include "core/ZrLibraryModule.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
@@ -24,6 +28,18 @@ namespace
 {
 using Upgrade = ZrGuiInterfaceBuildingUpgrade;
 using Defs = ZrEnvironmentUpgradeDefinitions;
+
+// Counts its activations.
+class CountingController : public ZrCameraController
+{
+public:
+    void OnActivated() override
+    {
+        ZrCameraController::OnActivated();
+        ++m_uActivations;
+    }
+    u32 m_uActivations = 0;
+};
 
 class BuildingUpgradeTest : public ZrTestDataWorld
 {
@@ -166,4 +182,50 @@ TEST_F(BuildingUpgradeTest, ATypeOutsideTheTableOrAnUnrecordedVersionCommitsNoth
     unmanaged->Prepare(nullptr);
     unmanaged->Detach();
     EXPECT_EQ(unmanaged->GetCommitted(), nullptr);
+}
+
+// Only over the observer controller does the second controller take the camera, once; the close gives the camera
+// back to the observer, or leaves it to the controller the return move made active.
+TEST_F(BuildingUpgradeTest, TheSecondCameraControllerTakesOverFromTheObserverUntilTheWindowCloses)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    level->SetActiveCamera(camera.Get());
+    ZrRefPtr<ZrInterfaceObserverCameraController> observer(new ZrInterfaceObserverCameraController());
+    ZrRefPtr<CountingController> ground(new CountingController()), second(new CountingController());
+    for (ZrCameraController* controller : {static_cast<ZrCameraController*>(ground.Get()),
+                                           static_cast<ZrCameraController*>(observer.Get()),
+                                           static_cast<ZrCameraController*>(second.Get())})
+        ASSERT_TRUE(camera->AttachComponent(controller));
+    ASSERT_TRUE(camera->SetActiveController(ground.Get()));
+    second->m_uActivations = 0;
+
+    ZrRefPtr<Upgrade> window(new Upgrade(level.Get(), GOALS_UPGRADE_BRANCH));
+    window->SetSecondCameraController(second.Get());
+    window->Update();
+    EXPECT_EQ(camera->GetActiveController(), ground.Get()) << "another controller drives the view: nothing";
+    ASSERT_TRUE(camera->SetActiveController(observer.Get()));
+    window->Update();
+    window->Update();
+    EXPECT_EQ(camera->GetActiveController(), second.Get());
+    EXPECT_EQ(second->m_uActivations, 1u) << "activated once";
+    window->Detach();
+    EXPECT_EQ(camera->GetActiveController(), observer.Get()) << "the close switches it off";
+
+    // A controller already moving the camera back at the close keeps it; without a second controller the
+    // observer stays in charge.
+    ZrRefPtr<Upgrade> again(new Upgrade(level.Get(), GOALS_UPGRADE_BRANCH));
+    again->SetSecondCameraController(second.Get());
+    again->Update();
+    ASSERT_TRUE(camera->SetActiveController(ground.Get()));
+    again->Detach();
+    EXPECT_EQ(camera->GetActiveController(), ground.Get());
+    ASSERT_TRUE(camera->SetActiveController(observer.Get()));
+    ZrRefPtr<Upgrade> plain(new Upgrade(level.Get(), GOALS_UPGRADE_BRANCH));
+    plain->Update();
+    EXPECT_EQ(camera->GetActiveController(), observer.Get());
+    plain->Detach();
+    camera->SetActiveController(nullptr);
+    camera->DetachAllComponents(false);
+    level->SetActiveCamera(nullptr);
 }

@@ -1,16 +1,24 @@
 // ZrGuiMainMenu: the descriptor and the references the menu keeps.
 #include "screens/club/ZrGuiMainMenu.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrInputManager.h"
+#include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrSettingsFile.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
+#include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrGuiBreadcrumbLabel.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiRegistrations.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrComponent.h"
@@ -42,8 +50,10 @@
 #include "screens/frontend/ZrGuiMainMenuSettingsSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuVideoPcSettingsSubWindow.h"
+#include "screens/frontend/ZrMainMenuTexts.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -55,6 +65,14 @@ bool IsLanguageSelectionEnabled()
     return ZrSettings::Find(key) && ZrSettings::GetType(key) == ZrSettings::TYPE_BOOL &&
            ZrSettings::GetBool(key, ZrSettings::RIGHTS_MASK, &enabled) && enabled;
 }
+
+// The in-game menu's input contexts are the input manager's channels of these names.
+void SetInputContext(const char* name, bool enabled)
+{
+    ZrInputManager* input = ZrInputManager::Instance();
+    if (ZrInputChannel* channel = input ? input->FindChannelByName(ZrString8(name)) : nullptr)
+        channel->SetEnabled(enabled);
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenu, "ZrGuiMainMenu", ZrGui2dInterface, RTTI_MODULE_GAME,
@@ -64,6 +82,10 @@ ZR_SETTING_UCS2(g_strMainMenuMainGuiXml, "ZR_MAIN_MENU_MAIN_GUI_XML", ZrSettings
                 u"Flash/Gui/MainMenu/StartMainMenu.xml");
 ZR_SETTING_UCS2(g_strMainMenuChildGuiXml, "ZR_MAIN_MENU_CHILD_GUI_XML", ZrSettings::CATEGORY_TUNABLE,
                 u"Flash/Gui/KitEditor/KitEditor.xml");
+// The user's area: the installation folder is read-only where the game is installed system-wide.
+ZR_SETTING_UCS2(g_strMainMenuSettingsDestination, "ZR_MAIN_MENU_SETTINGS_DESTINATION", ZrSettings::CATEGORY_TUNABLE,
+                u"user:/Settings/AudioVideo.xml");
+ZR_SETTING_FLOAT(g_fKitEditorFirstFadeOutTime, "ZR_KIT_EDITOR_FIRST_FADE_OUT_TIME", ZrSettings::CATEGORY_TUNABLE, 2.0f);
 
 ZrGuiMainMenu::ZrGuiMainMenu(EVariant variant) : m_eVariant(variant) {}
 
@@ -105,6 +127,12 @@ bool ZrGuiMainMenu::LoadWindows()
     }
     m_pMainWindow = windows[0];
     m_pChildWindow = windows[1];
+    m_pBreadcrumbLabel =
+        ZrRttiKindCast<ZrGuiBreadcrumbLabel>(m_pChildWindow->FindChildByName(ZrConstString8("breadcrumbLabel"), true));
+    if (!m_pBreadcrumbLabel)
+        ZR_LOG_WARNING("%s", "ZrGuiMainMenu: the child window has no breadcrumbLabel; the trail is not shown\n");
+    else
+        m_pBreadcrumbLabel->SetVisible(false);
     return true;
 }
 
@@ -262,22 +290,70 @@ void ZrGuiMainMenu::OnSubWindowSettingsChanged(void* object, void*, void*)
     menu->SaveSettings();
 }
 
+bool ZrGuiMainMenu::ResolveSettingsDestination(const ZrStringBase16& destination, ZrPath& out)
+{
+    out = ZrPath::Invalid();
+    const std::u16string text(destination.CStr(), destination.Length());
+    const size_t colon = text.find(u':');
+    const std::u16string drive = colon == std::u16string::npos ? std::u16string() : text.substr(0, colon);
+    // Any ".." part is refused outright: the destination names a file, never a climb.
+    bool climbs = false;
+    for (size_t start = colon == std::u16string::npos ? 0 : colon + 1; start <= text.size();) {
+        size_t end = text.find_first_of(u"/\\", start);
+        if (end == std::u16string::npos)
+            end = text.size();
+        climbs = climbs || text.compare(start, end - start, u"..") == 0;
+        start = end + 1;
+    }
+    size_t rest = colon == std::u16string::npos ? 0 : colon + 1;
+    while (rest < text.size() && (text[rest] == u'/' || text[rest] == u'\\'))
+        ++rest;
+    const bool known = drive == u"user" || drive == u"installation";
+    if (!known || climbs || rest >= text.size()) {
+        ZR_LOG_ERROR("ZrGuiMainMenu: the settings destination %s is refused (a file on user: or installation:, "
+                     "without ..); the settings stay in memory\n",
+                     ZrToUtf8(ZrString16(destination)).CStr());
+        return false;
+    }
+    if (drive == u"installation") {
+        if (ZrFileSystem::GetAbsolutePath(ZrPath(ZrString16(destination)), out))
+            return true;
+        ZR_LOG_ERROR("ZrGuiMainMenu: the settings destination %s has no folder\n", ZrToUtf8(ZrString16(destination)).CStr());
+        return false;
+    }
+    out = ZrFileSystem::GetUserSavesRoot();
+    if (out.IsValid())
+        out.AppendText(ZrString16(text.c_str() + rest));
+    if (!out.IsValid()) {
+        ZR_LOG_ERROR("ZrGuiMainMenu: the settings destination %s has no folder\n", ZrToUtf8(ZrString16(destination)).CStr());
+        return false;
+    }
+    return true;
+}
+
 ZrPath ZrGuiMainMenu::GetSettingsFilePath()
 {
-    ZrPath path = ZrFileSystem::GetUserSavesRoot();
-    path.AppendText(u"Settings");
-    path.EnsureTrailingSeparator();
-    path.AppendText(u"AudioVideo.xml");
-    return path;
+    ZrPath path;
+    return ResolveSettingsDestination(ZrString16(g_strMainMenuSettingsDestination), path) ? path : ZrPath::Invalid();
 }
 
 bool ZrGuiMainMenu::SaveSettings()
 {
     if (m_kSavedSettingKeys.empty())
         return false;
-    ZrPath folder = ZrFileSystem::GetUserSavesRoot();
-    folder.AppendText(u"Settings");
-    ZrFileSystem::CreateDirectory(folder, true);
+    ZrPath path;
+    if (!ResolveSettingsDestination(ZrString16(g_strMainMenuSettingsDestination), path))
+        return false;
+    // The writer refuses any other place too; this keeps a folder from being made there first.
+    if (!ZrSettingsFile::IsInUserFolder(path)) {
+        ZR_LOG_ERROR("Unable to save settings in %s: it lies outside the user's folder\n", ZrToUtf8(path).CStr());
+        return false;
+    }
+    const ZrPath folder = path.GetDirectory();
+    if (!ZrFileSystem::CreateDirectory(folder, true)) {
+        ZR_LOG_ERROR("Unable to create settings folder %s\n", ZrToUtf8(folder).CStr());
+        return false;
+    }
     // Pages may list the same key (the language): each is written once, in the pages' order.
     std::vector<ZrString8> keys;
     for (const ZrString8& key : m_kSavedSettingKeys) {
@@ -287,7 +363,7 @@ bool ZrGuiMainMenu::SaveSettings()
         if (!seen)
             keys.push_back(key);
     }
-    return ZrSettingsFile::WriteAtomically(GetSettingsFilePath(), keys);
+    return ZrSettingsFile::WriteAtomically(path, keys);
 }
 
 // ---- serving the pages ----------------------------------------------------------------------------------------------
@@ -326,20 +402,28 @@ void ZrGuiMainMenu::Update()
     ZrGui2dInterface::Update();
     if (m_bRefreshTexts.exchange(false))
         RefreshTexts();
+    if (m_iRequest != ZrGuiMainMenuSubWindow::REQUEST_NONE) {
+        ServePendingRequest();
+        return;
+    }
     if (m_uPendingSubWindow != NO_SUB_WINDOW)
         return;
     if (m_uCurrentSubWindow == NO_SUB_WINDOW) {
-        const u32 first = IsLanguageSelectionEnabled() && m_apSubWindows[0] ? 0 : 1;
+        // Only the front end asks for the language; the in-game menus start at the background page.
+        const bool language = m_eVariant == VARIANT_FRONT_END && IsLanguageSelectionEnabled() && m_apSubWindows[0];
+        const u32 first = language ? 0 : 1;
         if (!m_apSubWindows[first])
             return;
-        m_uCurrentSubWindow = first;
-        m_kHistory.assign(1, first);
-        m_apSubWindows[first]->Open(0, false);
+        SwitchTo(first, false);
         return;
     }
     ZrGuiMainMenuSubWindow* page = GetSubWindow(m_uCurrentSubWindow);
-    if (!page)
+    if (!page) {
+        // After a resume the menu rests on the empty kind; shown again it starts at the background page.
+        if (IsVisible() && m_apSubWindows[1])
+            SwitchTo(1, false);
         return;
+    }
     ServeRequest(page->Update());
 }
 
@@ -349,9 +433,57 @@ void ZrGuiMainMenu::ServeRequest(i32 request)
     if (request == Page::REQUEST_NONE || request < 0 || static_cast<u32>(request) == m_uCurrentSubWindow)
         return;
     if (static_cast<u32>(request) < SUB_WINDOW_COUNT) {
-        SwitchTo(static_cast<u32>(request));
+        SwitchTo(static_cast<u32>(request), true);
         return;
     }
+    if (request < Page::REQUEST_QUIT_TO_DESKTOP || request > Page::REQUEST_BACK_TO_GAME) {
+        ZR_LOG_WARNING("ZrGuiMainMenu: request %d is not served\n", request);
+        return;
+    }
+    if (m_iRequest != Page::REQUEST_NONE)
+        return;
+    if (request == Page::REQUEST_LOAD_GAME) {
+        // Checked before the fade: a load without a save would leave the screen covered for nothing.
+        const auto* load = dynamic_cast<const ZrGuiMainMenuLoadGameSubWindow*>(GetSubWindow(2));
+        if (!load || load->GetSelectedSlot() < 0) {
+            ZR_LOG_WARNING("%s", "ZrGuiMainMenu: a load was asked for without a chosen save\n");
+            return;
+        }
+    }
+    m_iRequest = request;
+    m_bRequestFadeStarted = false;
+    ServePendingRequest();
+}
+
+ZrScreenTransitionLevelComponent* ZrGuiMainMenu::FindFade() const
+{
+    if (auto* held = ZrRttiKindCast<ZrScreenTransitionLevelComponent>(m_kScreenTransition.Get()))
+        return held;
+    return ZrScreenTransitionLevelComponent::FindInLevel(m_pLevel);
+}
+
+void ZrGuiMainMenu::ServePendingRequest()
+{
+    using Page = ZrGuiMainMenuSubWindow;
+    if (m_iRequest == Page::REQUEST_RESERVED || m_iRequest == Page::REQUEST_NONE)
+        return;
+    ZrScreenTransitionLevelComponent* fade = FindFade();
+    // A fade already running (the front end uncovering its background) ends first: starting ours would cut it.
+    if (fade && fade->IsFading())
+        return;
+    if (fade && m_iRequest != Page::REQUEST_BACK_TO_GAME && !m_bRequestFadeStarted) {
+        m_bRequestFadeStarted = true;
+        const bool covered = fade->GetState() == ZrScreenTransitionLevelComponent::STATE_FINISHED &&
+                             fade->GetDirection() == ZrScreenTransitionLevelComponent::FADE_OUT;
+        if (!covered) {
+            fade->SetFadeTime(g_fKitEditorFirstFadeOutTime * 1000.0f);
+            fade->StartFade(ZrScreenTransitionLevelComponent::FADE_OUT);
+            if (fade->IsFading())
+                return;
+        }
+    }
+    const i32 request = m_iRequest;
+    m_iRequest = Page::REQUEST_RESERVED;
     switch (request) {
     case Page::REQUEST_QUIT_TO_DESKTOP: m_kQuitRequested.Invoke0(); return;
     case Page::REQUEST_QUIT_TO_MAIN_MENU: m_kMainMenuRequested.Invoke0(); return;
@@ -361,29 +493,24 @@ void ZrGuiMainMenu::ServeRequest(i32 request)
     case Page::REQUEST_LOAD_GAME: {
         const auto* load = dynamic_cast<const ZrGuiMainMenuLoadGameSubWindow*>(GetSubWindow(2));
         const i32 slot = load ? load->GetSelectedSlot() : -1;
-        if (slot < 0) {
-            ZR_LOG_WARNING("ZrGuiMainMenu: a load was asked for without a chosen save\n");
-            return;
-        }
-        m_kLoadGameRequested.Invoke(static_cast<u32>(slot));
+        if (slot >= 0)
+            m_kLoadGameRequested.Invoke(static_cast<u32>(slot));
+        else
+            ZR_LOG_WARNING("%s", "ZrGuiMainMenu: the chosen save was lost during the fade\n");
         return;
     }
-    case Page::REQUEST_BACK_TO_GAME:
+    default:
+        // Resume: the menu goes on serving once it shows again.
+        m_iRequest = Page::REQUEST_NONE;
         m_kResumeRequested.Invoke0();
-        SwitchTo(Page::KIND_EMPTY);
+        SwitchTo(Page::KIND_EMPTY, false);
         return;
-    default: ZR_LOG_WARNING("ZrGuiMainMenu: request %d is not served\n", request); return;
     }
 }
 
-void ZrGuiMainMenu::SwitchTo(u32 kind)
+void ZrGuiMainMenu::SwitchTo(u32 kind, bool answered)
 {
-    // Going back to a page already passed cuts the breadcrumbs back to it.
-    auto found = std::find(m_kHistory.begin(), m_kHistory.end(), kind);
-    if (found != m_kHistory.end())
-        m_kHistory.erase(found + 1, m_kHistory.end());
-    else
-        m_kHistory.push_back(kind);
+    UpdateBreadcrumbs(kind, answered);
     ZrGuiMainMenuSubWindow* current = GetSubWindow(m_uCurrentSubWindow);
     if (!current || current->GetState() == ZrGuiMainMenuSubWindow::STATE_CLOSED) {
         m_uCurrentSubWindow = kind;
@@ -394,6 +521,118 @@ void ZrGuiMainMenu::SwitchTo(u32 kind)
     m_uPendingSubWindow = kind;
     current->m_kClosed.Add(ZrDelegate(this, &OnSubWindowClosed));
     current->Close(0, false);
+}
+
+void ZrGuiMainMenu::UpdateBreadcrumbs(u32 kind, bool answered)
+{
+    if (answered && kind != 1) {
+        // Each kind has its own page class, so the kind stands for the class (several pages share an RTTI record).
+        auto found = std::find(m_kHistory.begin(), m_kHistory.end(), kind);
+        if (found != m_kHistory.end())
+            m_kHistory.erase(found + 1, m_kHistory.end());
+        else
+            m_kHistory.push_back(kind);
+    } else {
+        m_kHistory.assign(1, kind);
+    }
+    std::vector<ZrString16> texts;
+    for (u32 entry : m_kHistory) {
+        const char* name = ZrGuiMainMenuSubWindow::GetSubWindowName(entry);
+        if (!name)
+            continue;
+        const std::string key = std::string("ZR_MAIN_MENU_BREADCRUMB_") + name;
+        ZrString16 text = ZrMainMenuText(key.c_str());
+        if (text.Length() > 0)
+            texts.push_back(text);
+    }
+    ShowBreadcrumbs(texts);
+}
+
+void ZrGuiMainMenu::ShowBreadcrumbs(const std::vector<ZrString16>& texts)
+{
+    // Entries that stay the same are left as the label drew them.
+    size_t kept = 0;
+    while (kept < m_kBreadcrumbs.size() && kept < texts.size() && m_kBreadcrumbs[kept] == texts[kept])
+        ++kept;
+    if (m_pBreadcrumbLabel) {
+        for (size_t i = m_kBreadcrumbs.size(); i > kept; --i)
+            m_pBreadcrumbLabel->PopCrumb();
+        for (size_t i = kept; i < texts.size(); ++i)
+            m_pBreadcrumbLabel->PushCrumb(texts[i]);
+        m_pBreadcrumbLabel->SetVisible(!texts.empty());
+    }
+    m_kBreadcrumbs = texts;
+}
+
+// ---- the in-game menu over the level ------------------------------------------------------------------------------
+
+void ZrGuiMainMenu::SetVisible(bool visible)
+{
+    if (visible == IsVisible())
+        return;
+    ZrGui2dInterface::SetVisible(visible);
+    if (m_eVariant == VARIANT_FRONT_END)
+        return;
+    if (visible)
+        FreezeGame();
+    else
+        ThawGame();
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    if (!m_pLevel || !gui)
+        return;
+    // Only a menu that made itself modal takes it back (its owner hides it once at creation).
+    if (visible && !m_bMadeModal) {
+        gui->SetModal(this, true);
+        m_bMadeModal = true;
+    } else if (!visible && m_bMadeModal) {
+        gui->SetModal(this, false);
+        m_bMadeModal = false;
+    }
+}
+
+void ZrGuiMainMenu::OnClose()
+{
+    ZrGui2dInterface::OnClose();
+    ThawGame();
+    m_bMadeModal = false;
+}
+
+void ZrGuiMainMenu::FreezeGame()
+{
+    if (!m_pLevel || IsGameFrozen())
+        return;
+    if (ZrCamera* camera = m_pLevel->GetActiveCamera()) {
+        // The match's menu with its options page keeps the match camera's controller.
+        if (!GetSubWindow(6)) {
+            const EnFrustum lens = camera->GetFrustum();
+            m_kSavedCameraController = camera->GetActiveController();
+            camera->SetActiveController(nullptr);
+            camera->SetFrustum(lens);
+        }
+        camera->SetRunning(false);
+        m_kFrozenCamera = camera;
+    }
+    for (const char* context : {"DRAG_AND_DROP", "INTERFACE_OBJECT_CONTEXT", "CAMERA"})
+        SetInputContext(context, false);
+    m_bContextsRemoved = true;
+    if (ZrEventsManager* events = ZrEventsManager::Instance())
+        if (!events->PostMessage(ZrEventMessage(&g_kEventGuiResetHintText, nullptr)))
+            ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+void ZrGuiMainMenu::ThawGame()
+{
+    if (ZrCamera* camera = m_kFrozenCamera.Get()) {
+        if (m_kSavedCameraController)
+            camera->SetActiveController(m_kSavedCameraController.Get());
+        camera->SetRunning(true);
+    }
+    m_kSavedCameraController = nullptr;
+    m_kFrozenCamera = nullptr;
+    if (m_bContextsRemoved)
+        for (const char* context : {"DRAG_AND_DROP", "INTERFACE_OBJECT_CONTEXT", "CAMERA"})
+            SetInputContext(context, true);
+    m_bContextsRemoved = false;
 }
 
 void ZrGuiMainMenu::OnSubWindowClosed(void* object, void* page, void*)

@@ -13,11 +13,15 @@
 #include <memory>
 #include <vector>
 
+class ZrCamera;
 class ZrCameraController;
+class ZrGuiBreadcrumbLabel;
 class ZrGuiMainMenuSubWindow;
 class ZrGuiWidget;
 class ZrEntity;
+class ZrLevel;
 class ZrLevelComponent;
+class ZrScreenTransitionLevelComponent;
 
 class ZrGuiMainMenu : public ZrGui2dInterface
 {
@@ -82,21 +86,50 @@ public:
     bool IsSubscribedTo(u32 kind) const { return kind < SUB_WINDOW_COUNT && m_abSubscribed[kind]; }
     // The keys every page listed at the last settings change (the save to the user's file comes with the pages).
     const std::vector<ZrString8>& GetSavedSettingKeys() const { return m_kSavedSettingKeys; }
-    // Writes those keys to "AudioVideo.xml" in the user's settings folder (temporary file, flush, rename); runs at
-    // every settings change.
+    // Writes those keys to ZR_MAIN_MENU_SETTINGS_DESTINATION (temporary file, flush, rename); runs at every settings
+    // change. A refused destination or a failed write logs once and leaves the settings in memory only.
     bool SaveSettings();
+    // The destination of the settings file: "user:" names the user's settings area (the folder the settings loader
+    // reads overrides from, beside the save folders), "installation:" the installation folder; any other drive, no
+    // drive or a ".." part is refused (false, one line).
+    static bool ResolveSettingsDestination(const ZrStringBase16& destination, ZrPath& out);
+    // ZR_MAIN_MENU_SETTINGS_DESTINATION resolved; the invalid path (logged) when it is refused.
     static ZrPath GetSettingsFilePath();
 
     // Serves the pages: while no page is current, opens the first (the language page when language selection is
     // on, else the background page); then polls the current page and serves its request: a page kind switches
     // pages (the old one closes first), 31 to 35 raise the request lists (33 with the new-game parameters, 34 with
     // the load page's slot, 35 then switches to the empty kind).
+    // A request (31 to 35) waits while the level's fade runs; 31 to 34 then fade the screen out
+    // (ZR_KIT_EDITOR_FIRST_FADE_OUT_TIME) and are served when it has covered it, once (the request state stays 29).
+    // Without a fade a request is served at once.
     void Update() override;
+    // A page's answer: a kind switches pages, a request code is kept for serving.
     void ServeRequest(i32 request);
+    // REQUEST_NONE (30) without a request; the waiting request; REQUEST_RESERVED (29) once one was served.
+    i32 GetRequestState() const { return m_iRequest; }
     // The kind being opened once the current page has closed; NO_SUB_WINDOW when none.
     u32 GetPendingSubWindowIndex() const { return m_uPendingSubWindow; }
-    // The kinds passed on the way to the current page, for the breadcrumbs (a kind already in it cuts it back).
+    // The breadcrumb trail: a page's move to a kind already in it cuts it back there, any other page
+    // is appended; the background page and moves the menu makes itself start it again.
     const std::vector<u32>& GetHistory() const { return m_kHistory; }
+    // The trail's texts as the label shows them ("ZR_MAIN_MENU_BREADCRUMB_" + the page's name; pages without a
+    // name or text add none).
+    const std::vector<ZrString16>& GetBreadcrumbs() const { return m_kBreadcrumbs; }
+    // The child window's "breadcrumbLabel" (found when the windows load); only changed entries are redrawn.
+    void SetBreadcrumbLabel(ZrGuiBreadcrumbLabel* label) { m_pBreadcrumbLabel = label; }
+    ZrGuiBreadcrumbLabel* GetBreadcrumbLabel() const { return m_pBreadcrumbLabel; }
+
+    // The level of an in-game menu (not held: its owner closes the menu before the level goes). Shown, the
+    // in-game menu freezes the level's camera (its controller taken away, the view kept) and switches the input
+    // contexts "DRAG_AND_DROP", "INTERFACE_OBJECT_CONTEXT" and "CAMERA" off, and is modal; hidden or closed, it
+    // gives both back. The front end shows and hides only its movies.
+    void SetLevel(ZrLevel* level) { m_pLevel = level; }
+    ZrLevel* GetLevel() const { return m_pLevel; }
+    void SetVisible(bool visible) override;
+    void OnClose() override;
+    bool IsGameFrozen() const { return m_kFrozenCamera.Get() != nullptr || m_bContextsRemoved; }
+    ZrCameraController* GetSavedCameraController() const { return m_kSavedCameraController.Get(); }
 
     // The front end's 3D background, handed over by the main menu manager (null takes it back).
     void SetOverlayCameraController(ZrCameraController* controller);
@@ -136,6 +169,15 @@ private:
     // The manager-name page's abandoned set-up resets the parameters; its database switch reaches every page.
     static void OnNewGameAbandoned(void* object, void* page, void* unused);
     static void OnDatabaseSwitched(void* object, void* page, void* unused);
+    // answered: the move is a page's answer (the trail may be cut); else the trail starts again at kind.
+    void SwitchTo(u32 kind, bool answered);
+    void UpdateBreadcrumbs(u32 kind, bool answered);
+    void ShowBreadcrumbs(const std::vector<ZrString16>& texts);
+    // The held fade, else the level's; null without either.
+    ZrScreenTransitionLevelComponent* FindFade() const;
+    void ServePendingRequest();
+    void FreezeGame();
+    void ThawGame();
     // From the language page's worker: only marks the texts for the next update on the main thread.
     static void OnLanguageChanged(void* object, void* page, void* unused);
     // Both windows' buttons and labels take their texts again, then every page refreshes its own.
@@ -153,6 +195,15 @@ private:
     u32 m_uCurrentSubWindow = NO_SUB_WINDOW;
     u32 m_uPendingSubWindow = NO_SUB_WINDOW;
     std::vector<u32> m_kHistory;
+    std::vector<ZrString16> m_kBreadcrumbs;
+    ZrGuiBreadcrumbLabel* m_pBreadcrumbLabel = nullptr;
+    i32 m_iRequest = 30;
+    bool m_bRequestFadeStarted = false;
+    ZrLevel* m_pLevel = nullptr;
+    ZrRefPtr<ZrCamera> m_kFrozenCamera;
+    ZrRefPtr<ZrCameraController> m_kSavedCameraController;
+    bool m_bContextsRemoved = false;
+    bool m_bMadeModal = false;
     ZrMainMenuNewGameParametersWithEvents m_kNewGameParameters;
     std::atomic<bool> m_bRefreshTexts{false};
 };

@@ -303,7 +303,11 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
     static const Row TABLE[INTERFACE_COUNT] = {
         {"ZrGuiInterfaceGameHUD", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceGameHUD(l); }},
         {"ZrGuiMainMenu",
-         [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiMainMenu(ZrGuiMainMenu::VARIANT_CLUB_GROUNDS); }},
+         [](ZrLevel* l) -> ZrGuiInterface* {
+             auto* menu = new ZrGuiMainMenu(ZrGuiMainMenu::VARIANT_CLUB_GROUNDS);
+             menu->SetLevel(l);
+             return menu;
+         }},
         {"ZrGuiInterfaceBuildingIcons",
          [](ZrLevel* l) -> ZrGuiInterface* {
              auto* icons = new ZrGuiInterfaceBuildingIcons();
@@ -449,7 +453,9 @@ void ZrPlaygroundGuiManager::OpenBuildingUpgrade(u32 branch)
 {
     ++m_uOpenBuildingUpgradeCalls;
     m_uLastUpgradeBranch = branch;
-    OpenPerClick(new ZrGuiInterfaceBuildingUpgrade(GetOwnerLevel(), branch));
+    auto* window = new ZrGuiInterfaceBuildingUpgrade(GetOwnerLevel(), branch);
+    window->SetSecondCameraController(m_pSecondCamera);
+    OpenPerClick(window);
 }
 
 void ZrPlaygroundGuiManager::OpenClubInfo(bool playersInert)

@@ -100,6 +100,9 @@ public:
     // The observer controller the GUI camera's flights hand over to.
     void SetObserverCamera(ZrCameraController* camera) { m_pObserverCamera = camera; }
     ZrCameraController* GetObserverCamera() const { return m_pObserverCamera; }
+    // The club-grounds screen's second camera controller, which the upgrade window switches on over the observer.
+    void SetSecondCameraController(ZrCameraController* camera) { m_pSecondCamera = camera; }
+    ZrCameraController* GetSecondCameraController() const { return m_pSecondCamera; }
 
     ZrGuiInterface* GetInterface(u32 which) const { return which < INTERFACE_COUNT ? m_akInterfaces[which].Get() : nullptr; }
     ZrGuiInterfaceGameHUD* GetHud() const;
@@ -177,6 +180,7 @@ private:
     ZrObject* m_pLevelOwner = nullptr;
     ZrCameraController* m_pCameraController = nullptr;
     ZrCameraController* m_pObserverCamera = nullptr;
+    ZrCameraController* m_pSecondCamera = nullptr;
     ZrBuildingsContextComponent* m_pBuildingsContext = nullptr;
     ZrObject* m_pHoveredPlayer = nullptr;
     bool m_bWorldIconsBuilt = false;
