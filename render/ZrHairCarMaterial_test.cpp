@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,8 @@ protected:
     void SetUp() override
     {
         ZrTestStartSceneFramework();
+        // After the framework: a scope made before it would stop the engine under it.
+        m_kScope.emplace();
         m_kFiles.Set(u"CarMaterialNodeLibrary.xml", ReadBundledLibrary("Shaders/CarMaterialNodeLibrary.xml"));
     }
     void TearDown() override
@@ -66,7 +69,7 @@ protected:
         return descriptor;
     }
 
-    EnTestMaterialScope m_kScope;
+    std::optional<EnTestMaterialScope> m_kScope;
     ZrTestXmlDocumentsScope m_kDocuments;
     ZrMemoryXmlFiles m_kFiles;
 };

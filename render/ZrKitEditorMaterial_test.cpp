@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,12 +43,14 @@ protected:
     void SetUp() override
     {
         ZrTestStartSceneFramework();
+        // After the framework: a scope made before it would stop the engine under it.
+        m_kScope.emplace();
         m_kFiles.Set(u"KitEditorMaterialNodeLibrary.xml", ReadBundled("Shaders/KitEditorMaterialNodeLibrary.xml"));
         ZrEnKitEditorMaterial::Release();
     }
     void TearDown() override { ZrEnKitEditorMaterial::Release(); }
 
-    EnTestMaterialScope m_kScope;
+    std::optional<EnTestMaterialScope> m_kScope;
     ZrTestXmlDocumentsScope m_kDocuments;
     ZrMemoryXmlFiles m_kFiles;
 };

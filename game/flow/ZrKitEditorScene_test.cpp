@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -36,6 +37,8 @@ protected:
     void SetUp() override
     {
         ZrTestStartSceneFramework();
+        // After the framework: a scope made before it would stop the engine under it.
+        m_kMaterials.emplace();
         ZrLibraryModule::Start(GetApplicationModule());
         ZrTempFolderFixture::SetUp();
         std::filesystem::current_path(BTV_GAMEDATA_BUILD_DIR);
@@ -72,7 +75,7 @@ protected:
     }
     ZrModel* Model() const { return ZrRttiKindCast<ZrModel>(m_kPlayer->GetSceneObject()); }
 
-    EnTestMaterialScope m_kMaterials;
+    std::optional<EnTestMaterialScope> m_kMaterials;
     ZrKitEditorTestScriptScope m_kScript;
     ZrRefPtr<ZrScene> m_kScene;
     ZrRefPtr<ZrKitEditorPlayerEntity> m_kPlayer;

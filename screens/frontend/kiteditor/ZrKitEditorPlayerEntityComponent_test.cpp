@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -209,6 +210,8 @@ protected:
     void SetUp() override
     {
         ZrTestStartSceneFramework();
+        // After the framework: a scope made before it would stop the engine under it.
+        m_kScope.emplace();
         ZrStartObjectModelForTests();
         // The kit materials bind only with the shared kit material.
         std::ifstream library(BTV_GAMEDATA_SOURCE_DIR "/Shaders/KitEditorMaterialNodeLibrary.xml", std::ios::binary);
@@ -258,7 +261,7 @@ protected:
         m_pComponent->Update(context);
     }
 
-    EnTestMaterialScope m_kScope;
+    std::optional<EnTestMaterialScope> m_kScope;
     ZrTestXmlDocumentsScope m_kDocuments;
     ZrMemoryXmlFiles m_kFiles;
     ZrKitEditorTestScriptScope m_kScript;
