@@ -70,9 +70,27 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceLegend, "ZrGuiInterfaceLegend", ZrGui
 
 ZrGuiInterfaceLegend::ZrGuiInterfaceLegend(ZrLevel* level, ZrScreen* screen) : m_pLevel(level), m_pScreen(screen)
 {
+    if (m_pLevel)
+        m_pLevel->GetDestroyingDelegates().Add(ZrDelegate(this, &OnLevelDestroying));
 }
 
-ZrGuiInterfaceLegend::~ZrGuiInterfaceLegend() = default;
+ZrGuiInterfaceLegend::~ZrGuiInterfaceLegend()
+{
+    if (m_pLevel)
+        m_pLevel->GetDestroyingDelegates().Remove(ZrDelegate(this, &OnLevelDestroying));
+}
+
+void ZrGuiInterfaceLegend::OnLevelDestroying(void* self, void* level, void*)
+{
+    // A legend waiting in the close queue may outlive its screen and level: it forgets both, and the camera it
+    // would have given back goes with the level.
+    auto* legend = static_cast<ZrGuiInterfaceLegend*>(self);
+    if (legend->m_pLevel != level)
+        return;
+    legend->m_pLevel = nullptr;
+    legend->m_pScreen = nullptr;
+    legend->m_kSavedController = nullptr;
+}
 
 bool ZrGuiInterfaceLegend::LoadResources(const ZrPath& path)
 {

@@ -55,8 +55,9 @@ public:
 private:
     void Show();
     void Hide();
+    static void OnLevelDestroying(void* self, void* level, void*);
 
-    // The screen that owns the level closes the legend before the level goes.
+    // Both cleared when the level goes (the legend may still wait in the close queue then).
     ZrLevel* m_pLevel;
     ZrScreen* m_pScreen;
     std::vector<ZrString8> m_kCategoryTitles;

@@ -194,6 +194,8 @@ TEST(ZrBtvScreen, TheLegendOpensThenFlipsAndGoesWithTheScreen)
     }
     EXPECT_EQ(screen->GetLegend(), legend.Get());
     screen->Unload(true);
+    // The level went with the unload while the legend waits in the close queue: it no longer points at it.
+    EXPECT_EQ(legend->GetLevel(), nullptr);
     gui->Update(nullptr);
     EXPECT_FALSE(gui->IsOpen(legend.Get()));
     EXPECT_EQ(screen->GetLegend(), nullptr);
