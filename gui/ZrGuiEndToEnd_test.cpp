@@ -12,6 +12,7 @@
 #include "platform/flash/ZrFxText.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrGuiGameFixture.h"
+#include "tests/ZrInkMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -90,34 +91,15 @@ protected:
         ASSERT_TRUE(ZrGameInputState::Create());
         m_spFont = std::make_shared<const std::string>(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     }
-    // FreeType's ink width of the text at the pixel size, through the player's own text engine and the same font.
+    // FreeType's ink width of the text at the pixel size, through the player's text engine and the same font.
     u32 InkWidth(const std::u32string& text, u32 pixelSize)
     {
-        const i32 face = m_kText.GetFace("DejaVuSans", m_spFont);
-        EXPECT_GE(face, 0);
-        ZrFxDrawItem item;
-        std::vector<ZrFxGlyphQuad> quads;
-        m_kText.LayoutRun(face, false, pixelSize, text, 0, 0, 1000, 100, ZrFxTextEngine::ALIGN_LEFT, item, quads);
-        return static_cast<u32>(item.m_iInkX1 - item.m_iInkX0);
+        return ZrTestInkWidth(m_kText, m_spFont, text, pixelSize);
     }
-    // The first and last column within x0..x1, y0..y1 that hold a pixel of the text colour over the background
-    // (any channel more than 40/255 away from the background); false when none does.
     static bool InkedColumns(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u32 background, u32& first,
                              u32& last)
     {
-        bool any = false;
-        const int bg[3] = {int(background >> 16 & 0xFF), int(background >> 8 & 0xFF), int(background & 0xFF)};
-        for (u32 x = x0; x < x1; ++x)
-            for (u32 y = y0; y < y1; ++y) {
-                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
-                if (std::abs(p[2] - bg[0]) > 40 || std::abs(p[1] - bg[1]) > 40 || std::abs(p[0] - bg[2]) > 40) {
-                    first = any ? first : x;
-                    last = x;
-                    any = true;
-                    break;
-                }
-            }
-        return any;
+        return ZrTestInkedColumns(picture, x0, x1, y0, y1, background, first, last);
     }
     // The status label's inked span, checked against the ink width of its text (±1 px).
     void ExpectStatusSpan(const EnPixelData* picture, const std::u32string& text, const char* what)

@@ -12,6 +12,7 @@
 #include "gui/ZrGuiWindow.h"
 #include "platform/flash/ZrFxText.h"
 #include "tests/ZrGuiGameFixture.h"
+#include "tests/ZrInkMeasure.h"
 #include "tests/ZrTestCompetitions.h"
 
 #include <gtest/gtest.h>
@@ -74,32 +75,12 @@ protected:
     // FreeType's ink width of the text at the pixel size, through the player's text engine and the same font.
     u32 InkWidth(const std::u32string& text, u32 pixelSize)
     {
-        ZrFxTextEngine engine;
-        const i32 face = engine.GetFace("DejaVuSans", m_spFont);
-        EXPECT_GE(face, 0);
-        ZrFxDrawItem item;
-        std::vector<ZrFxGlyphQuad> quads;
-        engine.LayoutRun(face, false, pixelSize, text, 0, 0, 2000, 100, ZrFxTextEngine::ALIGN_LEFT, item, quads);
-        return static_cast<u32>(item.m_iInkX1 - item.m_iInkX0);
+        return ZrTestInkWidth(m_kText, m_spFont, text, pixelSize);
     }
-    // The first and last column in x0..x1, y0..y1 holding ink over the background: a pixel with any channel more
-    // than 40/255 away from it (the glyphs' antialiased edges count as far as FreeType's bitmaps reach).
     static bool InkedColumns(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u32 background, u32& first,
                              u32& last)
     {
-        bool any = false;
-        const int bg[3] = {int(background >> 16 & 0xFF), int(background >> 8 & 0xFF), int(background & 0xFF)};
-        for (u32 x = x0; x < x1; ++x)
-            for (u32 y = y0; y < y1; ++y) {
-                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
-                if (std::abs(p[2] - bg[0]) > 40 || std::abs(p[1] - bg[1]) > 40 || std::abs(p[0] - bg[2]) > 40) {
-                    first = any ? first : x;
-                    last = x;
-                    any = true;
-                    break;
-                }
-            }
-        return any;
+        return ZrTestInkedColumns(picture, x0, x1, y0, y1, background, first, last);
     }
     static u32 PixelAt(const EnPixelData* picture, u32 x, u32 y)
     {
@@ -108,6 +89,7 @@ protected:
     }
 
     std::unique_ptr<NewsData> m_pWorld;
+    ZrFxTextEngine m_kText;
     std::shared_ptr<const std::string> m_spFont;
     ZrRefPtr<ZrGuiInterfaceNewspaper> m_kPaper;
 };
