@@ -9,7 +9,7 @@
 #include "render/trees/ZrTreesConfiguration.h"
 #include "render/trees/ZrTreesCullingThread.h"
 #include "render/trees/ZrTreesForest.h"
-#include "render/trees/ZrTreesGrassPiece.h"
+#include "render/trees/ZrTreesGrassPatch.h"
 #include "render/trees/ZrTreesManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -111,10 +111,10 @@ void ZrTreesGrassGenerator::ReleaseTargets()
     m_uRenderedSize = 0;
 }
 
-u32 ZrTreesGrassGenerator::NameLabel(const ZrTreesGrassPiece* piece)
+u32 ZrTreesGrassGenerator::NameLabel(const ZrTreesGrassPatch* patch)
 {
     // FNV-1a of the name's bytes.
-    const ZrString8& name = piece->GetName();
+    const ZrString8& name = patch->GetName();
     u32 h = 2166136261u;
     for (const char* c = name.CStr(); c && *c; ++c)
         h = (h ^ u8(*c)) * 16777619u;
@@ -123,41 +123,41 @@ u32 ZrTreesGrassGenerator::NameLabel(const ZrTreesGrassPiece* piece)
 
 // ---- patches --------------------------------------------------------------------------------------------------------
 
-void ZrTreesGrassGenerator::AddPiece(ZrTreesGrassPiece* piece)
+void ZrTreesGrassGenerator::AddPatch(ZrTreesGrassPatch* patch)
 {
-    if (!piece)
+    if (!patch)
         return;
     ZrMutexScope lock(m_kLock);
-    std::vector<ZrRefPtr<ZrTreesGrassPiece>>& list = piece->IsFromTexture() ? m_akTexturePieces : m_akPlainPieces;
-    const ZrString8& name = piece->GetName();
+    std::vector<ZrRefPtr<ZrTreesGrassPatch>>& list = patch->IsFromTexture() ? m_akTexturePatches : m_akPlainPatches;
+    const ZrString8& name = patch->GetName();
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const ZrRefPtr<ZrTreesGrassPiece>& other) {
+                              [&](const ZrRefPtr<ZrTreesGrassPatch>& other) {
                                   return other->GetName().Length() == name.Length() &&
                                          std::strcmp(other->GetName().CStr(), name.CStr()) == 0;
                               }),
                list.end());
-    if (piece->CalculatesExtents())
-        list.insert(list.begin(), ZrRefPtr<ZrTreesGrassPiece>(piece));
+    if (patch->CalculatesExtents())
+        list.insert(list.begin(), ZrRefPtr<ZrTreesGrassPatch>(patch));
     else
-        list.push_back(ZrRefPtr<ZrTreesGrassPiece>(piece));
+        list.push_back(ZrRefPtr<ZrTreesGrassPatch>(patch));
 }
 
-bool ZrTreesGrassGenerator::HasPendingPieces()
+bool ZrTreesGrassGenerator::HasPendingPatches()
 {
     ZrMutexScope lock(m_kLock);
-    return !m_akTexturePieces.empty() || !m_akPlainPieces.empty();
+    return !m_akTexturePatches.empty() || !m_akPlainPatches.empty();
 }
 
 u32 ZrTreesGrassGenerator::GetPendingCount(bool fromTexture)
 {
     ZrMutexScope lock(m_kLock);
-    return u32((fromTexture ? m_akTexturePieces : m_akPlainPieces).size());
+    return u32((fromTexture ? m_akTexturePatches : m_akPlainPatches).size());
 }
 
-ZrTreesGrassPiece* ZrTreesGrassGenerator::GetPendingPiece(bool fromTexture, u32 index)
+ZrTreesGrassPatch* ZrTreesGrassGenerator::GetPendingPatch(bool fromTexture, u32 index)
 {
     ZrMutexScope lock(m_kLock);
-    const auto& list = fromTexture ? m_akTexturePieces : m_akPlainPieces;
+    const auto& list = fromTexture ? m_akTexturePatches : m_akPlainPatches;
     return index < list.size() ? list[index].Get() : nullptr;
 }
 
@@ -339,22 +339,22 @@ ZrTreeKit::CGeometryBufferRI* ZrTreesGrassGenerator::BuildTerrainBuffer(const st
 
 bool ZrTreesGrassGenerator::BuildPass(bool fromTexture)
 {
-    auto& pieces = fromTexture ? m_akTexturePieces : m_akPlainPieces;
+    auto& patches = fromTexture ? m_akTexturePatches : m_akPlainPatches;
     auto& cache = fromTexture ? m_kTextureMeshes : m_kPlainMeshes;
-    if (pieces.empty())
+    if (patches.empty())
         return true;
-    for (const ZrRefPtr<ZrTreesGrassPiece>& piece : pieces) {
-        EnMesh* mesh = BuildAuxiliaryMesh(piece->FindMesh(), piece->CalculatesExtents());
+    for (const ZrRefPtr<ZrTreesGrassPatch>& patch : patches) {
+        EnMesh* mesh = BuildAuxiliaryMesh(patch->FindMesh(), patch->CalculatesExtents());
         if (!mesh)
             continue;
-        const u32 label = NameLabel(piece.Get());
+        const u32 label = NameLabel(patch.Get());
         auto same = std::find_if(cache.begin(), cache.end(), [&](const auto& e) { return e.first == label; });
         if (same != cache.end())
             same->second = mesh;
         else
             cache.emplace_back(label, EnPointer<EnMesh>(mesh));
     }
-    pieces.clear();
+    patches.clear();
     std::vector<EnMesh*> meshes;
     for (const auto& entry : cache)
         meshes.push_back(entry.second);
@@ -373,9 +373,9 @@ bool ZrTreesGrassGenerator::UpdateGrassMap()
 {
     {
         ZrMutexScope lock(m_kLock);
-        for (const auto* list : {&m_akTexturePieces, &m_akPlainPieces})
-            for (const ZrRefPtr<ZrTreesGrassPiece>& piece : *list)
-                if (!piece->IsReady())
+        for (const auto* list : {&m_akTexturePatches, &m_akPlainPatches})
+            for (const ZrRefPtr<ZrTreesGrassPatch>& patch : *list)
+                if (!patch->IsReady())
                     return true;
         m_bMapReady = false;
         BuildPass(true);
@@ -723,7 +723,7 @@ void ZrTreesGrassGenerator::AdvanceWind(f32 seconds)
 
 void ZrTreesGrassGenerator::Cull(const ZrTreeKit::CView& view)
 {
-    if (HasPendingPieces() || m_kGrassRI.GetAtlasColumns() <= 0)
+    if (HasPendingPatches() || m_kGrassRI.GetAtlasColumns() <= 0)
         return;
     m_kGrassRI.SetHeightRange(m_kMin.m_fZ, m_kMax.m_fZ);
     m_kGrassRI.Cull(view, m_kCulledCells);
@@ -734,7 +734,7 @@ void ZrTreesGrassGenerator::Cull(const ZrTreeKit::CView& view)
 
 bool ZrTreesGrassGenerator::PopulatePending()
 {
-    if (HasPendingPieces() || m_kGrassRI.GetAtlasColumns() <= 0 || m_kCulledCells.m_aNewlyVisible.empty())
+    if (HasPendingPatches() || m_kGrassRI.GetAtlasColumns() <= 0 || m_kCulledCells.m_aNewlyVisible.empty())
         return false;
     Populate();
     return true;

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-class ZrTreesGrassPiece;
+class ZrTreesGrassPatch;
 class IDirect3DTexture9;
 
 class ZrTreesGrassGenerator : public ZrObject
@@ -47,10 +47,10 @@ public:
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
 
     // Same-named patches replace each other; an extents patch goes to the front of its list.
-    void AddPiece(ZrTreesGrassPiece* piece);
-    bool HasPendingPieces();
+    void AddPatch(ZrTreesGrassPatch* patch);
+    bool HasPendingPatches();
     u32 GetPendingCount(bool fromTexture);
-    ZrTreesGrassPiece* GetPendingPiece(bool fromTexture, u32 index);
+    ZrTreesGrassPatch* GetPendingPatch(bool fromTexture, u32 index);
     // Builds the map once every pending patch is ready; true (also when it waits).
     bool UpdateGrassMap();
     // The forest's shader loader and its first tree model (the grass wind's leader; may be null).
@@ -111,7 +111,7 @@ private:
     void ReleaseTargets();
     void WriteCell(ZrTreeKit::SGrassCell* cell, const std::vector<ZrTreesGrassVertex>& blades);
     bool BuildPass(bool fromTexture);
-    static u32 NameLabel(const ZrTreesGrassPiece* piece);
+    static u32 NameLabel(const ZrTreesGrassPatch* patch);
 
     CGrassRI m_kGrassRI;
     ZrTreesGrassTexel* m_pkGrassMap = nullptr;
@@ -122,7 +122,7 @@ private:
     EnTransform m_kWorldTransform, m_kNormalTransform;
     ZrTreeKit::Mat4 m_kMapViewProjection;
     f32 m_fAtlasCellU = 1, m_fAtlasCellV = 1;
-    std::vector<ZrRefPtr<ZrTreesGrassPiece>> m_akTexturePieces, m_akPlainPieces;
+    std::vector<ZrRefPtr<ZrTreesGrassPatch>> m_akTexturePatches, m_akPlainPatches;
     // By name label, in the order the patches first came.
     std::vector<std::pair<u32, EnPointer<EnMesh>>> m_kTextureMeshes, m_kPlainMeshes;
     ZrMutex m_kLock;

@@ -11,7 +11,7 @@
 #include "platform/d3d9/ZrD3DX.h"
 #include "render/trees/CGrassRI.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
-#include "render/trees/ZrTreesGrassPiece.h"
+#include "render/trees/ZrTreesGrassPatch.h"
 #include "render/trees/ZrTreesGrassTexel.h"
 #include "render/trees/ZrTreesManager.h"
 #include "tests/EnTestEngineScope.h"
@@ -249,14 +249,14 @@ CView LookDown(f32 x, f32 y, f32 z)
     return view;
 }
 
-ZrRefPtr<ZrTreesGrassPiece> Piece(const char* name, bool fromTexture, bool extents, EnMesh* mesh)
+ZrRefPtr<ZrTreesGrassPatch> Patch(const char* name, bool fromTexture, bool extents, EnMesh* mesh)
 {
-    ZrRefPtr<ZrTreesGrassPiece> piece(new ZrTreesGrassPiece());
-    piece->SetName(ZrString8(name));
-    piece->SetFlags(fromTexture, extents);
-    piece->SetMesh(mesh);
-    piece->SetReady(true);
-    return piece;
+    ZrRefPtr<ZrTreesGrassPatch> patch(new ZrTreesGrassPatch());
+    patch->SetName(ZrString8(name));
+    patch->SetFlags(fromTexture, extents);
+    patch->SetMesh(mesh);
+    patch->SetReady(true);
+    return patch;
 }
 } // namespace
 
@@ -313,35 +313,35 @@ TEST(ZrTreesGrassTexel, FieldsTruncateClampAndKeepEachOther)
 
 // ---- patches ----------------------------------------------------------------------------------------------------
 
-TEST_F(ZrTreesGrassTest, SameNamedPiecesReplaceEachOtherAndExtentsPiecesGoFirst)
+TEST_F(ZrTreesGrassTest, SameNamedPatchesReplaceEachOtherAndExtentsPatchesGoFirst)
 {
     ZrTreesGrassGenerator* g = Generator("");
     EXPECT_EQ(m_pkManager->GetGrassGenerator(), g);
     const u8 green[3] = {0, 200, 0};
     EnPointer<EnMesh> a = Quad(0, 0, 1, 1, 0, green), b = Quad(0, 0, 2, 2, 0, green);
-    auto first = Piece("Pitch", false, false, a);
-    auto other = Piece("Side", false, false, a);
-    auto again = Piece("Pitch", false, false, b);
-    auto bounds = Piece("Bounds", false, true, ExtentsMesh(8, 2));
-    auto tinted = Piece("Tint", true, false, a);
-    g->AddPiece(first.Get());
-    g->AddPiece(other.Get());
-    g->AddPiece(again.Get());
-    g->AddPiece(bounds.Get());
-    g->AddPiece(tinted.Get());
+    auto first = Patch("Pitch", false, false, a);
+    auto other = Patch("Side", false, false, a);
+    auto again = Patch("Pitch", false, false, b);
+    auto bounds = Patch("Bounds", false, true, ExtentsMesh(8, 2));
+    auto tinted = Patch("Tint", true, false, a);
+    g->AddPatch(first.Get());
+    g->AddPatch(other.Get());
+    g->AddPatch(again.Get());
+    g->AddPatch(bounds.Get());
+    g->AddPatch(tinted.Get());
     ASSERT_EQ(g->GetPendingCount(false), 3u);
-    EXPECT_EQ(g->GetPendingPiece(false, 0), bounds.Get());
-    EXPECT_EQ(g->GetPendingPiece(false, 1), other.Get());
-    EXPECT_EQ(g->GetPendingPiece(false, 2), again.Get());
+    EXPECT_EQ(g->GetPendingPatch(false, 0), bounds.Get());
+    EXPECT_EQ(g->GetPendingPatch(false, 1), other.Get());
+    EXPECT_EQ(g->GetPendingPatch(false, 2), again.Get());
     EXPECT_EQ(g->GetPendingCount(true), 1u);
-    EXPECT_TRUE(g->HasPendingPieces());
+    EXPECT_TRUE(g->HasPendingPatches());
 
     // Not set up: the build runs its lists into the caches without drawing; the latest "Pitch" holds the cache.
     g->UpdateGrassMap();
-    EXPECT_FALSE(g->HasPendingPieces());
+    EXPECT_FALSE(g->HasPendingPatches());
     EXPECT_EQ(g->GetCachedMeshCount(false), 3u);
-    auto later = Piece("Pitch", false, false, a);
-    g->AddPiece(later.Get());
+    auto later = Patch("Pitch", false, false, a);
+    g->AddPatch(later.Get());
     g->UpdateGrassMap();
     EXPECT_EQ(g->GetCachedMeshCount(false), 3u);
     // The bounds are those of the extents patch.
@@ -349,11 +349,11 @@ TEST_F(ZrTreesGrassTest, SameNamedPiecesReplaceEachOtherAndExtentsPiecesGoFirst)
     EXPECT_FLOAT_EQ(g->GetExtent().m_fZ, 2.0f);
 
     // A patch not yet updated holds the whole build back.
-    auto waiting = Piece("Late", false, false, a);
+    auto waiting = Patch("Late", false, false, a);
     waiting->SetReady(false);
-    g->AddPiece(waiting.Get());
+    g->AddPatch(waiting.Get());
     g->UpdateGrassMap();
-    EXPECT_TRUE(g->HasPendingPieces());
+    EXPECT_TRUE(g->HasPendingPatches());
     EXPECT_FALSE(g->IsReady());
 }
 
@@ -611,15 +611,15 @@ TEST_F(ZrTreesGrassTest, AFailedReadBackZeroesTheMapAndAnswersFalse)
     ZrTreesGrassGenerator* g = Generator(PLACEMENT_BODY + Quality(40, 16));
     ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
     const u8 colour[3] = {255, 128, 64};
-    auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
-    auto pitch = Piece("Pitch", false, false, Quad(0, 0, 64, 64, 5, colour));
+    auto bounds = Patch("Bounds", false, true, ExtentsMesh(64, 10));
+    auto pitch = Patch("Pitch", false, false, Quad(0, 0, 64, 64, 5, colour));
     u32 reads = 0;
     g->SetReadBack([&](u32 n, std::vector<u32>& pixels) {
         pixels.assign(size_t(n) * n, 0xFFFFFFFFu);
         return ++reads < 2;
     });
-    g->AddPiece(bounds.Get());
-    g->AddPiece(pitch.Get());
+    g->AddPatch(bounds.Get());
+    g->AddPatch(pitch.Get());
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     g->UpdateGrassMap();
     EXPECT_EQ(reads, 2u) << "the steps stop at the failure";
@@ -674,10 +674,10 @@ TEST_F(ZrTreesGrassTest, TheMapPassesOnOpenGLDecodeToTheShippedTerrainStatement)
         ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
         // A box of 64 × 64 × 10 m gives the bounds; the plain quad lies at half its height over x 16..48, y 8..40.
         const u8 colour[3] = {200, 100, 40};
-        auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
-        auto quad = Piece("Pitch", false, false, Quad(16, 8, 48, 40, 5, colour, bgra));
-        g->AddPiece(quad.Get());
-        g->AddPiece(bounds.Get());
+        auto bounds = Patch("Bounds", false, true, ExtentsMesh(64, 10));
+        auto quad = Patch("Pitch", false, false, Quad(16, 8, 48, 40, 5, colour, bgra));
+        g->AddPatch(quad.Get());
+        g->AddPatch(bounds.Get());
         device.m_pDevice->BeginScene();
         ASSERT_TRUE(g->UpdateGrassMap());
         device.m_pDevice->EndScene();
@@ -733,10 +733,10 @@ TEST_F(ZrTreesGrassTest, BladesOnAPitchDrawInTheLitTintWhereTheirCellsPlaceThem)
     ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
     // Grass grows on a strip across the view at x 20..28 (density 1, size 0.5, type 0); the rest is bare.
     const u8 colour[3] = {255, 128, 0};
-    auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
-    auto strip = Piece("Strip", false, false, Quad(20, 0, 28, 64, 0.5f, colour));
-    g->AddPiece(bounds.Get());
-    g->AddPiece(strip.Get());
+    auto bounds = Patch("Bounds", false, true, ExtentsMesh(64, 10));
+    auto strip = Patch("Strip", false, false, Quad(20, 0, 28, 64, 0.5f, colour));
+    g->AddPatch(bounds.Get());
+    g->AddPatch(strip.Get());
     d->BeginScene();
     ASSERT_TRUE(g->UpdateGrassMap());
 

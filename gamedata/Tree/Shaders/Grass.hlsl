@@ -8,7 +8,7 @@
 //   step 1: the vertex colour of slot A (density, size, type in red, green, blue);
 //   step 2: the vertex colour of slot A (tint A);
 //   step 3: the vertex colour of slot B (tint B).
-// Alpha is 1 in every step. Depth falls with the height, so the highest piece wins under a "less" test.
+// Alpha is 1 in every step. Depth falls with the height, so the highest patch wins under a "less" test.
 //
 // The blades: each vertex is a blade root with its corner id (0, 64, 128, 192) in TEXCOORD3.w and the top flag
 // (255 for the upper corners) in TEXCOORD4.w. The corner's row of g_mGrassUnitBillboard is the unit corner turned

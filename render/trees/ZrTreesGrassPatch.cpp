@@ -1,5 +1,5 @@
-// ZrTreesGrassPiece: the grass patch's reflected classes, its two flags and its hand-over to the grass generator.
-#include "render/trees/ZrTreesGrassPiece.h"
+// ZrTreesGrassPatch: the grass patch's reflected classes, its two flags and its hand-over to the grass generator.
+#include "render/trees/ZrTreesGrassPatch.h"
 
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
@@ -21,12 +21,12 @@ constexpr ZrConstString16 GRASS_NAME_IS_FROM_TEXTURE{u"isFromTexture"};
 constexpr ZrConstString16 GRASS_NAME_CALCULATE_EXTENTS{u"calculateExtents"};
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPiece, "ZrTreesGrassPiece", ZrEntity, RTTI_MODULE_TREES,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPatch, "ZrTreesGrassPatch", ZrEntity, RTTI_MODULE_TREES,
                              GRASS_CLASS_INDEX_PATCH, 6, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPiece::Descriptor, "ZrTreesGrassPiece::Descriptor", ZrEntity::Descriptor,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPatch::Descriptor, "ZrTreesGrassPatch::Descriptor", ZrEntity::Descriptor,
                              RTTI_MODULE_TREES, GRASS_CLASS_INDEX_PATCH_DESCRIPTOR, 6, nullptr)
 
-bool ZrTreesGrassPiece::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
+bool ZrTreesGrassPatch::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
 {
     if (!ZrEntity::Descriptor::StreamLoadAttributes(stream))
         return false;
@@ -43,7 +43,7 @@ bool ZrTreesGrassPiece::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
     return true;
 }
 
-bool ZrTreesGrassPiece::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
+bool ZrTreesGrassPatch::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
 {
     if (!ZrEntity::Descriptor::StreamSaveAttributes(stream))
         return false;
@@ -53,12 +53,12 @@ bool ZrTreesGrassPiece::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
     return true;
 }
 
-void ZrTreesGrassPiece::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+void ZrTreesGrassPatch::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 {
     out = new Descriptor();
 }
 
-bool ZrTreesGrassPiece::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+bool ZrTreesGrassPatch::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
 {
     if (!ZrEntity::StreamInit(descriptor, context))
         return false;
@@ -69,17 +69,17 @@ bool ZrTreesGrassPiece::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* con
     }
     ZrTreesManager* manager = ZrTreesManager::GetInstance();
     if (manager && manager->GetGrassGenerator())
-        manager->GetGrassGenerator()->AddPiece(this);
+        manager->GetGrassGenerator()->AddPatch(this);
     return true;
 }
 
-void ZrTreesGrassPiece::OnUpdate(ZrUpdateContext& context)
+void ZrTreesGrassPatch::OnUpdate(ZrUpdateContext& context)
 {
     ZrEntity::OnUpdate(context);
     m_bReady = true;
 }
 
-EnMesh* ZrTreesGrassPiece::FindMesh()
+EnMesh* ZrTreesGrassPatch::FindMesh()
 {
     if (m_spMesh)
         return m_spMesh;

@@ -1,4 +1,4 @@
-// ZrTreesGrassPiece: a patch of grass a level designer places to feed the grass map: the first mesh of its model gives
+// ZrTreesGrassPatch: a patch of grass a level designer places to feed the grass map: the first mesh of its model gives
 // height, density, size, type and tint A ("isFromTexture" false) or tint B (true); "calculateExtents" makes its
 // mesh's bounds the map's. Ready after its first update.
 #pragma once
@@ -6,7 +6,7 @@
 #include "app/ZrEntity.h"
 #include "engine/mesh/EnMesh.h"
 
-class ZrTreesGrassPiece : public ZrEntity
+class ZrTreesGrassPatch : public ZrEntity
 {
 public:
     class Descriptor : public ZrEntity::Descriptor
@@ -21,7 +21,7 @@ public:
         bool m_bCalculateExtents = false;
     };
 
-    ZrTreesGrassPiece() = default;
+    ZrTreesGrassPatch() = default;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // The entity's initialisation, the flags, then the trees manager's grass generator takes the patch.
     bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
