@@ -1,7 +1,9 @@
 // EnMeshSDM: registration of the mesh library with the static data manager and the scene-file loader.
 #include "engine/mesh/EnMeshSDM.h"
 
+#include "engine/main/EnAVObject.h"
 #include "engine/main/EnStream.h"
+#include "engine/main/EnUpdateProcess.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshScreenFillingRenderView.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
@@ -27,6 +29,8 @@ void EnMeshSDM::Init()
     EnStream::RegisterCreateFunction("EnDataStream", &EnDataStream::CreateObject);
     EnStream::RegisterCreateFunction("EnSkinningMeshModifier", &EnSkinningMeshModifier::CreateObject);
     EnScreenFillingRenderView::SetFactory(&EnMeshScreenFillingRenderView::CreateView);
+    // The process-wide default process: without it every update at a time alone (EnAVObject::Update) did nothing.
+    EnAVObject::SetDefaultUpdateProcess(new EnUpdateProcess);
 }
 
 void EnMeshSDM::Shutdown()
@@ -37,6 +41,7 @@ void EnMeshSDM::Shutdown()
     EnStream::UnregisterCreateFunction("EnDataStream");
     EnStream::UnregisterCreateFunction("EnSkinningMeshModifier");
     EnScreenFillingRenderView::SetFactory(nullptr);
+    EnAVObject::SetDefaultUpdateProcess(nullptr);
     s_bInitialized = false;
 }
 

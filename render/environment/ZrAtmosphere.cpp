@@ -349,18 +349,16 @@ void ZrAtmosphere::Update(ZrUpdateContext& context)
         generator->AttachUnaffectedCasterNode(m_spSkyDome);
         generator->AttachUnaffectedReceiverNode(m_spSkyDome);
     }
-    // An update pass of its own at the context's time: the engine's default process may not exist, and without a
-    // pass the atmosphere never publishes its constants (the sky and the fog stay black). The first one also
-    // gives the dome its properties and effects.
+    // The update pass publishes the atmosphere's constants (without it the sky and the fog stay black); the first
+    // one also gives the dome its properties and effects.
     if (!m_spEnvironment)
         return;
-    if (!m_spUpdateProcess) {
-        m_spUpdateProcess = new EnUpdateProcess;
+    if (!m_bPropertiesApplied) {
+        m_bPropertiesApplied = true;
         m_spEnvironment->UpdateProperties();
         m_spEnvironment->UpdateEffects();
     }
-    m_spUpdateProcess->SetTime(context.GetUpdateTime());
-    m_spEnvironment->UpdateWithProcess(*m_spUpdateProcess);
+    m_spEnvironment->Update(context.GetUpdateTime());
 }
 
 bool ZrAtmosphere::OnTargetAttach()

@@ -11,7 +11,6 @@
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
 #include "engine/main/EnLight.h"
-#include "engine/main/EnUpdateProcess.h"
 #include "render/ZrSkyMaterial.h"
 #include "scene/ZrComponent.h"
 
@@ -90,8 +89,8 @@ private:
     EnPointer<EnViewRenderClick> m_spSkyClick;
     EnPointer<En3DRenderView> m_spSkyView;
     EnPointer<EnLight> m_spSun;
-    EnPointer<EnUpdateProcess> m_spUpdateProcess;
     bool m_bHdr = false;
+    bool m_bPropertiesApplied = false;
     ZrAtmosphereLevelComponent* m_pOwner = nullptr;
 };
 

@@ -4,7 +4,6 @@
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnAVObject.h"
-#include "engine/main/EnUpdateProcess.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
 #include "render/trees/ZrTreesManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -88,8 +87,6 @@ EnMesh* ZrTreesGrassPatch::FindMesh()
     EnAVObject* engine = root ? root->GetEngineObject() : nullptr;
     if (!engine)
         return nullptr;
-    // An update pass of its own: the engine's default process may not exist.
-    EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
-    engine->UpdateWithProcess(*process);
+    engine->Update(0.0f);
     return EnDynamicCast<EnMesh>(ZrEngineUtils::FindFirstMesh(engine));
 }
