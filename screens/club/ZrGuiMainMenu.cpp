@@ -15,6 +15,7 @@
 #include "core/ZrString.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiBreadcrumbLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiRegistrations.h"
@@ -392,6 +393,12 @@ void ZrGuiMainMenu::RefreshTexts()
 {
     RefreshWidgetTexts(m_pMainWindow);
     RefreshWidgetTexts(m_pChildWindow);
+    // The movies' own texts, and the trail in the new language.
+    for (ZrGuiObject* window : {static_cast<ZrGuiObject*>(m_pMainWindow), static_cast<ZrGuiObject*>(m_pChildWindow)})
+        if (ZrGuiMovie* movie = window ? window->GetMovie() : nullptr)
+            if (ZrFlashMovie* flash = movie->GetFlashMovie())
+                flash->RefreshKeyTexts();
+    ShowHistoryBreadcrumbs();
     for (ZrGuiMainMenuSubWindow* page : m_apSubWindows)
         if (page)
             page->RefreshTexts();
@@ -535,6 +542,11 @@ void ZrGuiMainMenu::UpdateBreadcrumbs(u32 kind, bool answered)
     } else {
         m_kHistory.assign(1, kind);
     }
+    ShowHistoryBreadcrumbs();
+}
+
+void ZrGuiMainMenu::ShowHistoryBreadcrumbs()
+{
     std::vector<ZrString16> texts;
     for (u32 entry : m_kHistory) {
         const char* name = ZrGuiMainMenuSubWindow::GetSubWindowName(entry);

@@ -320,6 +320,42 @@ TEST_F(MainMenuHostTest, GoingBackToAPageInTheTrailCutsItAndRedrawsOnlyTheCrumbs
                                      ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
 }
 
+// After a language change the trail stays and its crumbs take the new texts: from the first that changed on.
+TEST_F(MainMenuHostTest, ALanguageChangeRedrawsTheTrailInTheNewTextsFromTheFirstThatChanged)
+{
+    WriteMovie("ZrHostCrumbsLanguage", {Scripted("Path")});
+    m_kMovie = Load(Layout("ZrHostCrumbsLanguage", R"(<object class="ZrGuiBreadcrumbLabel" name="Path"/>)"));
+    ASSERT_TRUE(m_kMovie);
+    auto* label = Find<ZrGuiBreadcrumbLabel>("Path");
+    TakeMethods("Path");
+    auto text = [](const char* page, const char16_t* value) {
+        ASSERT_TRUE(ZrSettings::SetString16Value((std::string("ZR_MAIN_MENU_BREADCRUMB_") + page).c_str(),
+                                                 ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(value)));
+    };
+    text("BACKGROUND_WINDOW", u"Menu");
+    text("SETTINGS_WINDOW", u"Settings");
+    text("AUDIO_SETTINGS_WINDOW", u"Audio");
+    ZrGuiMainMenu* menu = Menu(ZrGuiMainMenu::VARIANT_FRONT_END);
+    Pages(menu, {1, 5, 7});
+    menu->SetBreadcrumbLabel(label);
+    menu->Update();
+    menu->ServeRequest(5);
+    menu->ServeRequest(7);
+    TakeMethods("Path");
+    text("SETTINGS_WINDOW", u"Options");
+    menu->RefreshTexts();
+    EXPECT_EQ(menu->GetHistory(), (std::vector<u32>{1, 5, 7}));
+    EXPECT_EQ(TakeMethods("Path"),
+              (std::vector<std::string>{"257 []", "257 []", "256 [\"Options\"]", "256 [\"Audio\"]"}));
+    EXPECT_EQ(menu->GetBreadcrumbs(),
+              (std::vector<ZrString16>{ZrString16(u"Menu"), ZrString16(u"Options"), ZrString16(u"Audio")}));
+    // Nothing changed: nothing is sent.
+    menu->RefreshTexts();
+    EXPECT_TRUE(TakeMethods("Path").empty());
+    for (const char* page : {"BACKGROUND_WINDOW", "SETTINGS_WINDOW", "AUDIO_SETTINGS_WINDOW"})
+        text(page, u"");
+}
+
 // Shown, the in-game menu takes the camera's controller (the lens stays), stops the camera, switches the three
 // input contexts off and is modal; hidden or closed it gives them back. The match menu with its options page keeps
 // the controller; the front end touches none of them; the owner's first hide changes nothing.
