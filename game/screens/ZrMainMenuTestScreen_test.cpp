@@ -441,16 +441,18 @@ TEST_F(ZrMainMenuTestScreenTest, StartingTheMenuLoadsTheLogosMovieWhenThereIsAFl
     config->m_uWidth = 640;
     config->m_uHeight = 480;
     const bool ownRenderer = !ZrRendererManager::Get();
-    if (ownRenderer)
+    if (ownRenderer) {
         ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
     // The bare renderer has no effect files for its gamma click; that line is not the menu's.
     m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                              ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
     for (const bool flash : {false, true}) {
         SCOPED_TRACE(flash);
-        if (flash)
+        if (flash) {
             ASSERT_TRUE(ZrFlashManager::Create());
+        }
         ASSERT_EQ(LoadScreen(-1), ZrScreen::LOADED) << Errors();
         auto* logo = ZrRttiKindCast<ZrKitEditorLogoEntity>(m_kScreen->GetMainMenuManager()->GetKitLogo());
         ASSERT_TRUE(logo && logo->GetLogoComponent());
