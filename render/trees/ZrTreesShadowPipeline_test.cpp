@@ -243,7 +243,7 @@ TEST_F(ZrTreesShadowPipelineTest, TheLevelSunsSplitMapsTakeATreesShadowThatTheGr
     sun->DetachAffectedNode(root);
     root->DetachChild(sun);
     stream.GetScene()->Clear();
-    // The game's manager stops the engine's: the next tests find a fresh one, as the start-up makes it.
+    // The engine's manager was there before the game's: it stays for the next tests.
     ZrShadowManager::Destroy();
-    EXPECT_TRUE(EnShadowManager::Initialize());
+    EXPECT_NE(EnShadowManager::GetShadowManager(), nullptr);
 }
