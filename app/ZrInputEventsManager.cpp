@@ -260,6 +260,9 @@ ZrObject* ZrInputEventsManager::Pick(f32 x, f32 y)
             if (!owner)
                 continue;
             auto tester = m_kHitTesters.find(owner);
+            // A movie's pick model carried by an entity (a world icon) has its tester under the model itself.
+            if (tester == m_kHitTesters.end() && sceneObject != owner)
+                tester = m_kHitTesters.find(sceneObject);
             if (tester == m_kHitTesters.end())
                 return owner;
             if (tester->second->HitTest(x, y, &m_kRayHits, false))

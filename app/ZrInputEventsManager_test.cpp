@@ -163,6 +163,37 @@ TEST_F(ZrInputEventsManagerTest, ThePickAsksInterfacesByPriorityAndPointerFilter
     EXPECT_EQ(filtered->m_strAsked, "");
 }
 
+TEST_F(ZrInputEventsManagerTest, AHitOnAModelWithItsOwnTesterReachesTheTesterEvenWhenAnEntityCarriesTheModel)
+{
+    // A tester that says which object it stands for, hit or not.
+    struct Tester : ZrInputHitTester
+    {
+        bool HitTest(f32, f32, const std::vector<ZrPickHit>*, bool) override { return m_bHit; }
+        ZrObject* GetHitObject() override { return m_pObject; }
+        bool m_bHit = true;
+        ZrObject* m_pObject = nullptr;
+    };
+    Target icon("Icon");
+    ZrRefPtr<ZrEntity> panel(new ZrEntity());
+    Tester tester;
+    tester.m_pObject = panel.Get();
+    m_pManager->SetHitTester(icon.m_kObject.Get(), &tester);
+    m_pManager->GetRayHits().assign(1, icon.Hit());
+    EXPECT_EQ(m_pManager->Pick(5.0f, 5.0f), panel.Get()) << "the model's tester";
+    tester.m_bHit = false;
+    EXPECT_EQ(m_pManager->Pick(5.0f, 5.0f), nullptr) << "missed by the tester";
+    // A tester under the entity comes first.
+    Tester own;
+    own.m_pObject = icon.m_kEntity.Get();
+    m_pManager->SetHitTester(icon.m_kEntity.Get(), &own);
+    EXPECT_EQ(m_pManager->Pick(5.0f, 5.0f), icon.m_kEntity.Get());
+    m_pManager->RemoveHitTester(icon.m_kEntity.Get());
+    m_pManager->RemoveHitTester(icon.m_kObject.Get());
+    // Without a tester the entity itself is picked.
+    EXPECT_EQ(m_pManager->Pick(5.0f, 5.0f), icon.m_kEntity.Get());
+    m_pManager->GetRayHits().clear();
+}
+
 TEST_F(ZrInputEventsManagerTest, ADragStartsBeyondTheThresholdAndOnlyOnLayerOne)
 {
     Target ball("Ball");

@@ -2,6 +2,7 @@
 // and routing it shares with the 3D interface.
 #include "gui/ZrGuiActivatorInterface.h"
 
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -50,7 +51,11 @@ ZrGuiActivatorInterface::ZrGuiActivatorInterface()
     }
 }
 
-ZrGuiActivatorInterface::~ZrGuiActivatorInterface() = default;
+ZrGuiActivatorInterface::~ZrGuiActivatorInterface()
+{
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
+        input->RemoveHitTesterObject(&m_kHitTester);
+}
 
 ZrRefPtr<ZrGuiMovie> ZrGuiActivatorInterface::LoadGuiFile(const ZrPath& path)
 {
@@ -119,6 +124,9 @@ ZrGuiMovie* ZrGuiActivatorInterface::AddItem(ZrGuiMovie* movie, ZrSceneObject* m
         if (plane->IgnoresDepth())
             SetPointerFiltered(false);
     }
+    // The pointer reaches the movie through its model's ray hits.
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
+        input->SetHitTester(model, &m_kHitTester);
     m_kItems.push_back(item);
     return movie;
 }
@@ -137,6 +145,8 @@ void ZrGuiActivatorInterface::RemoveMovie(ZrGuiMovie* movie)
     if (item == m_kItems.end())
         return;
     ZrRefPtr<ZrGuiMovie> keep(movie);
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
+        input->RemoveHitTester(item->m_kModel.Get());
     m_kItems.erase(item);
     if (ZrFlashMovie* flash = movie->GetFlashMovie())
         flash->SetInputRouter(nullptr);
@@ -233,6 +243,8 @@ void ZrGuiActivatorInterface::SetPaused(bool paused)
 
 void ZrGuiActivatorInterface::OnClose()
 {
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
+        input->RemoveHitTesterObject(&m_kHitTester);
     for (const InterfaceActivatorData& item : m_kItems)
         if (ZrFlashMovie* movie = FlashOf(item.m_kMovie.Get()))
             movie->SetVisible(false);

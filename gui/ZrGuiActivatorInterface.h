@@ -57,6 +57,22 @@ public:
     u32 GetPickedMovie() const { return m_uPickedMovie; }
 
 protected:
+    // Ray hits on an item's model reach this interface's pick, as a 3D interface's do.
+    class HitTester : public ZrInputHitTester
+    {
+    public:
+        explicit HitTester(ZrGuiActivatorInterface* owner) : m_pOwner(owner) {}
+        bool HitTest(f32 x, f32 y, const std::vector<ZrPickHit>* hits, bool) override
+        {
+            return m_pOwner->HitTest(x, y, hits, false);
+        }
+        ZrObject* GetHitObject() override { return m_pOwner; }
+
+    private:
+        ZrGuiActivatorInterface* m_pOwner;
+    };
+
+    HitTester m_kHitTester{this};
     std::vector<InterfaceActivatorData> m_kItems;
     std::vector<ZrRefPtr<ZrGuiMovie>> m_kPlainMovies;
     ZrRefPtr<ZrGuiOverlayInputRouter> m_spRouterToTexture;

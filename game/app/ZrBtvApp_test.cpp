@@ -3,6 +3,7 @@
 #include "game/app/ZrBtvApp.h"
 
 #include "ai/ZrGomapDefinitionManagers.h"
+#include "ai/ZrGomapSchedule.h"
 #include "ai/ZrTimedModifiers.h"
 #include "animation/ZrIds.h"
 #include "app/ZrEsfManager.h"
@@ -579,6 +580,30 @@ TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheNamedTimedModifiers)
     EXPECT_EQ(ZrTimedModifiersLibrary::Instance().Find(ZrLabel8("WorkPhase")), nullptr);
     ZrTimedModifiersLibrary::Instance().Clear();
     ZrSettings::SetString16Value("ZR_GAME_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG, saved);
+}
+
+TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheDaySchedulesOfTheScriptsFolder)
+{
+    // A schedule of a name no game file uses, in a sub-folder of the scripts folder.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("btv_schedules_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Schedules");
+    std::ofstream(folder / "Schedules" / "Days.xml")
+        << "<GameplaySpecs><Schedule Name=\"ZrPreloadTestDay\">"
+           "<Modifier Name=\"WorkPhase\" Goal=\"DayPhase\" Start=\"8:30\" End=\"18\" Function=\"Constant\"/>"
+           "</Schedule></GameplaySpecs>";
+    const ZrString16 saved(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
+    ZrSettings::SetString16Value("ZR_GAME_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG,
+                                 ZrString16().FromUtf8(folder.string().c_str()));
+    m_pApp->PreloadScriptsJob();
+    ZrSettings::SetString16Value("ZR_GAME_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG, saved);
+    std::filesystem::remove_all(folder);
+    const ZrGomapSchedule* day = ZrGomapSchedulesLibrary::Get().Find(ZrLabel8("ZrPreloadTestDay"));
+    ASSERT_NE(day, nullptr);
+    ASSERT_EQ(day->m_kEntries.size(), 1u);
+    EXPECT_EQ(day->m_kEntries[0].m_kName, ZrLabel8("WorkPhase"));
+    EXPECT_FLOAT_EQ(day->m_kEntries[0].m_fStart, 8.5f * 3600.0f);
+    EXPECT_FLOAT_EQ(day->m_kEntries[0].m_fEnd, 18.0f * 3600.0f);
 }
 
 TEST_F(ZrBtvAppTest, AnInactiveWindowPausesTheThreeSoundCategories)

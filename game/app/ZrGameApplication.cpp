@@ -13,6 +13,7 @@
 #include "render/ZrRenderLayerServices.h"
 
 #include "ai/ZrGomapDefinitionManagers.h"
+#include "ai/ZrGomapSchedule.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrTimedModifiers.h"
 #include "app/ZrGameClassIndex.h"
@@ -384,6 +385,8 @@ void ZrGameApplication::PreloadScriptsJob()
     // The named modifiers first: the definitions read next, and the events' lists on first use, refer to them.
     ZrTimedModifiersLibrary::Instance().Load(folder);
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::SHARED_DEFINITIONS, folder);
+    // The day schedules: without them the phase director knows no phase of the day, and the grounds build no icon.
+    ZrGomapSchedulesLibrary::Get().Load(folder);
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::EVENT_DEFINITIONS, ZrPath(u"Scripts/Gameplay/Events"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_FIRST, ZrPath(u"Scripts/Match"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_SECOND, ZrPath(u"Scripts/Match"));

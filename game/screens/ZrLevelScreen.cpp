@@ -102,8 +102,12 @@ void ZrLevelScreen::Update(ZrUpdateContext& context)
             context.SetCamera(m_kLevel->GetActiveCamera());
         m_kLevel->Update(context);
         ZrCamera* active = m_kLevel->GetActiveCamera();
-        if (ZrFlashManager* flash = ZrFlashManager::Get())
+        // The 3D movies (the world icons among them) stand where their models are, seen from this frame's camera;
+        // unplaced they would draw flat across the screen and take no pick.
+        if (ZrFlashManager* flash = ZrFlashManager::Get()) {
             flash->SetCamera(active);
+            flash->Update3DMovies(active);
+        }
         // Headless there is no frame output for the effects to rebuild.
         ZrPostProcessingManager* post = ZrPostProcessingManager::Get();
         if (post && ZrRendererManager::Get())

@@ -13,8 +13,11 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderObject.h"
 #include "scene/ZrSceneGraph.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneObject.h"
+#include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie3D.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
@@ -25,6 +28,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -210,9 +219,31 @@ TEST_F(LevelScreenTest, TheLevelRendersAndTheListenerAndTheMoviesFollowItsCamera
     ASSERT_TRUE(screen->Initialize());
     EXPECT_TRUE(screen->GetLevel()->IsRendering());
 
+    // A 3D movie on a model of the level is placed from the level's camera by the screen's update (the movie read
+    // from a file of the test's own).
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("btv_level_movie_" + std::to_string(::getpid()) + ".gfx");
+    std::ofstream(file) << "<movie width=\"100\" height=\"100\" fps=\"10\"><style name=\"S\" fill=\"#FF0000\"/>"
+                           "<node name=\"Plane\" kind=\"Shape\" w=\"100\" h=\"100\" style=\"S\"/></movie>";
+    ZrFlashMovie3D* movie = flash->Create3DMovie(ZrPath(ZrString16().FromUtf8(file.string().c_str())));
+    std::filesystem::remove(file);
+    ASSERT_NE(movie, nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    EnNode* root = new EnNode;
+    model->SetSceneGraph(new ZrSceneGraph(root));
+    root->SetTranslate(EnPoint3(0.0f, 10.0f, 0.0f));
+    movie->SetModel(model.Get());
+    movie->SetVisible(true);
+    const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ASSERT_EQ(std::memcmp(movie->GetBridgeMovie3D()->m_kView3D, identity, sizeof identity), 0);
+
     audio->SetListenerChanged(false);
     ZrUpdateContext context;
     screen->Update(context);
+    EXPECT_NE(std::memcmp(movie->GetBridgeMovie3D()->m_kView3D, identity, sizeof identity), 0)
+        << "the movie was not placed";
+    movie->SetModel(nullptr);
+    flash->DestroyMovie(movie);
     EXPECT_EQ(audio->GetListenerCamera(), camera.Get());
     EXPECT_TRUE(audio->IsListenerChanged());
     EXPECT_EQ(flash->GetCamera(), camera.Get());

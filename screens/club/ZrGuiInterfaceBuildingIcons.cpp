@@ -324,9 +324,12 @@ i32 ZrGuiInterfaceBuildingIcons::AddIconToBuilding(ZrObject* owner, const ZrStri
     if (ZrGuiButton* button = FindIconWidget<ZrGuiButton>(movie, ICON_KINDS[kind].m_pButton)) {
         entry->m_pButton = button;
         ZrString16 caption;
+        ZrStringBase16 view;
+        // Captions are the language files' texts, which only their writer's rights may read.
         if (const ZrSettingsRecord* record = ZrSettings::Find(ZrString8(text).CStr());
-            record && (record->m_uFlags & ZrSettings::TYPE_MASK) == ZrSettings::TYPE_UCS2)
-            caption = ZrString16(ZrSettings::GetString16Unsafe(ZrString8(text).CStr()));
+            record && (record->m_uFlags & ZrSettings::TYPE_MASK) == ZrSettings::TYPE_UCS2 &&
+            ZrSettings::GetValue64(ZrString8(text).CStr(), ZrSettings::RIGHTS_MASK, &view))
+            caption = ZrString16(view);
         else
             caption = ZrGuiWidget::Descriptor::Widen(text);
         button->SetPropertyString(PROPERTY_CAPTION, caption);

@@ -148,6 +148,23 @@ TEST_F(BuildingIconsTest, AnOwnerKeepsOneIconExceptOutdoorIconsWhichAreAlwaysNew
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "unknown icon kind"), 1u);
 }
 
+TEST_F(BuildingIconsTest, ACaptionOfTheLanguageFilesIsReadWithTheirRights)
+{
+    // The language files create their texts as open keys that only their own rights may read.
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_TEST_LANGUAGE_CAPTION", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Clubhouse")));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    const i32 id = m_kIcons->AddIconToBuilding(m_kOwner.Get(), ZrConstString8("ZR_GUI_TEST_LANGUAGE_CAPTION"), 0.0f,
+                                               ZrConstString8(""), BuildingIcons::KIND_BUILDING, 0, false,
+                                               ZrConstString8(""));
+    ASSERT_NE(id, BuildingIcons::NO_ICON);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::FATAL, mark, "rights different"), 0u);
+    ZrFlashValue caption;
+    Button(id)->GetFlashProperty(BuildingIcons::PROPERTY_CAPTION, caption);
+    ASSERT_EQ(caption.GetType(), ZrFlashValue::TYPE_STRING);
+    EXPECT_EQ(caption.GetString(), ZrString16(u"Clubhouse"));
+}
+
 TEST_F(BuildingIconsTest, APressOfTheSecondButtonInvokesOnlyTheRightClickedListAndStartsNoFill)
 {
     const i32 id = Add(m_kOwner.Get(), BuildingIcons::KIND_ACTIVITY);

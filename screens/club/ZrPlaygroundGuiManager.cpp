@@ -747,10 +747,12 @@ void ZrPlaygroundGuiManager::OnWorldIconMouseOver(ZrObject*, i32 iconId)
     if (!entry || entry->m_strHint.IsEmpty())
         return;
     const ZrSettingsRecord* record = ZrSettings::Find(entry->m_strHint.CStr());
-    if (!record || (record->m_uFlags & ZrSettings::TYPE_MASK) != ZrSettings::TYPE_UCS2)
+    ZrStringBase16 view;
+    // Hints are the language files' texts, which only their writer's rights may read.
+    if (!record || (record->m_uFlags & ZrSettings::TYPE_MASK) != ZrSettings::TYPE_UCS2 ||
+        !ZrSettings::GetValue64(entry->m_strHint.CStr(), ZrSettings::RIGHTS_MASK, &view))
         return;
-    ZrRefPtr<ZrGuiHintText> hint(
-        new ZrGuiHintText(ZrSettings::GetString16Unsafe(entry->m_strHint.CStr()), ZrVec3(1.0f, 1.0f, 1.0f)));
+    ZrRefPtr<ZrGuiHintText> hint(new ZrGuiHintText(ZrString16(view), ZrVec3(1.0f, 1.0f, 1.0f)));
     PostGui(ZrEventMessage(&g_kEventGuiShowHintText, hint.Get()), i32(-2147483647 - 1));
 }
 
