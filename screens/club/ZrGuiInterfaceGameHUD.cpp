@@ -156,6 +156,12 @@ void HudPost(ZrEventMessage message, i32 priority)
         ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
 }
 
+// The calendar names its match events "UserMatch" (of type "Match") and its market by type: either names the kind.
+bool IsEventOf(const ZrScheduledEventInformation& event, const char16_t* kind)
+{
+    return event.m_strScheduledEventName == ZrConstString16(kind) || event.m_strScheduledEventType == ZrConstString16(kind);
+}
+
 // The slot number (from 1) in a planner widget's name, 0 when it has none.
 u32 SlotNumber(const ZrString8& name)
 {
@@ -251,6 +257,8 @@ bool ZrGuiInterfaceGameHUD::Initialise()
         popUp.m_pAnimationManager = FindWidget(popUp.m_kMovie.Get(), "AnimationManager");
         if (!popUp.m_kMovie || !popUp.m_pAnimationManager)
             return false;
+        // A pop-up shows only while it holds a toast (or the counter a number).
+        ShowMovie(popUp.m_kMovie.Get(), false);
         if (ZrFlashMovie* flash = popUp.m_kMovie->GetFlashMovie())
             flash->AddFsCommandDelegate(ZrConstString16(u"OnEndAnimation"), this, &OnPopUpAnimationEnded);
         if (i < NOTIFICATION_COUNT) {
@@ -594,6 +602,7 @@ void ZrGuiInterfaceGameHUD::Update()
             m_kPortraitBar->Refresh(m_pLevel);
         if (m_bNotificationsActive)
             SynchronisePopUps();
+        HideClosedPopUps();
         for (u32 trigger = 0; trigger < TRIGGER_COUNT; ++trigger) {
             if (TIME_TRIGGERS[trigger]->GetBoolValue()) {
                 ApplyTimeTrigger(trigger);
@@ -944,6 +953,7 @@ void ZrGuiInterfaceGameHUD::OpenPlanner(bool open)
         if (m_pTimeControlButton)
             m_pTimeControlButton->CallFlashMethod(513, nullptr, 0);
         m_bPlannerOpen = false;
+        ShowPlannerSlots(false);
         return;
     }
     ZrGuiManager* gui = ZrGuiManager::Get();
@@ -956,6 +966,7 @@ void ZrGuiInterfaceGameHUD::OpenPlanner(bool open)
     if (m_pTimeControlButton)
         m_pTimeControlButton->CallFlashMethod(512, nullptr, 0);
     m_bPlannerOpen = true;
+    ShowPlannerSlots(true);
 }
 
 ZrScheduledEventInformation* ZrGuiInterfaceGameHUD::GetPlannerEvent(u32 slot) const
@@ -970,7 +981,15 @@ void ZrGuiInterfaceGameHUD::FillPlannerSlot(u32 n, ZrScheduledEventInformation* 
     if (slot.m_pEvent)
         slot.m_pEvent->SetIcon(i32(frame));
     if (slot.m_pPanel)
-        slot.m_pPanel->SetVisible(true);
+        slot.m_pPanel->SetVisible(m_bPlannerOpen);
+}
+
+void ZrGuiInterfaceGameHUD::ShowPlannerSlots(bool show)
+{
+    // The panels of the filled slots show while the planner is open.
+    for (const PlannerSlot& slot : m_aSlots)
+        if (slot.m_pPanel)
+            slot.m_pPanel->SetVisible(show && slot.m_kEvent);
 }
 
 bool ZrGuiInterfaceGameHUD::FillPlanner()
@@ -1004,8 +1023,7 @@ bool ZrGuiInterfaceGameHUD::FillPlanner()
             for (ZrScheduledEventInformation* event : list) {
                 if (n == 0)
                     break;
-                const ZrString16& type = event->m_strScheduledEventType;
-                if (type == ZrConstString16(u"TransferMarket")) {
+                if (IsEventOf(*event, u"TransferMarket")) {
                     if (transferSeen)
                         continue;
                     transferSeen = true;
@@ -1019,7 +1037,7 @@ bool ZrGuiInterfaceGameHUD::FillPlanner()
                         RaiseDefinedToast(toasts, *TRANSFER_TOASTS[4 - n]);
                     --n;
                     filled = true;
-                } else if (type == ZrConstString16(u"UserMatch")) {
+                } else if (IsEventOf(*event, u"UserMatch")) {
                     PlannerSlot& slot = m_aSlots[n - 1];
                     if (slot.m_pPreMatch)
                         slot.m_pPreMatch->SetIcon(i32(u32(s_uMiPreMatch)));
@@ -1204,6 +1222,17 @@ void ZrGuiInterfaceGameHUD::ClosePopUp(PopUp& popUp, bool animate)
     CallMethodBool258(popUp.m_pAnimationManager, animate);
     popUp.m_bAnimating = animate;
     popUp.m_fAnimationStart = m_fClock;
+    // Without the animation the movie goes at once; with it, at its end-of-animation command or when the HUD's
+    // clock has run the animation's time (HideClosedPopUps).
+    if (!animate)
+        ShowMovie(popUp.m_kMovie.Get(), false);
+}
+
+void ZrGuiInterfaceGameHUD::HideClosedPopUps()
+{
+    for (PopUp& popUp : m_aPopUps)
+        if (popUp.m_uState == POPUP_CLOSED && !IsPopUpAnimating(popUp) && IsMovieShown(popUp.m_kMovie.Get()))
+            ShowMovie(popUp.m_kMovie.Get(), false);
 }
 
 void ZrGuiInterfaceGameHUD::CollapseAll()

@@ -207,9 +207,11 @@ private:
     void RefreshPhaseLabel(const ZrDate& date);
     static ZrString16 MonthAndYear(const ZrDate& date);
     void FillPlannerSlot(u32 n, ZrScheduledEventInformation* event, u32 frame);
+    void ShowPlannerSlots(bool show);
     void ShowPopUp(PopUp& popUp, u32 state, bool animate);
     void CollapsePopUp(PopUp& popUp);
     void ClosePopUp(PopUp& popUp, bool animate);
+    void HideClosedPopUps();
     bool IsPopUpAnimating(const PopUp& popUp) const;
     void ShowIndicator(bool red);
     void PlayToastSound();
