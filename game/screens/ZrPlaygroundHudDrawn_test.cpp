@@ -210,8 +210,9 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsShowsTheCareersMonthAndYearAn
     ASSERT_TRUE(view->GetNodeInfo("IndicatorBlue", bar));
     ASSERT_TRUE(bar.m_bVisible);
     const u32 y = Screen(bar.m_fY + bar.m_fHeight / 2);
-    const u32 filled = Screen(bar.m_fX + bar.m_fWidth * share / 2);
-    const u32 empty = Screen(bar.m_fX + bar.m_fWidth * (1.0f + share) / 2);
+    // Either side of the fill's end, 2 % of the bar away: the fill stops where the share does.
+    const u32 filled = Screen(bar.m_fX + bar.m_fWidth * (share > 0.04f ? share - 0.02f : share / 2));
+    const u32 empty = Screen(bar.m_fX + bar.m_fWidth * (share + 0.02f));
     EXPECT_TRUE(Near(PixelAt(shot.Get(), filled, y), BAR_FILL)) << "at " << filled;
     EXPECT_TRUE(Near(PixelAt(shot.Get(), empty, y), BAR_TRACK)) << "at " << empty;
     // A pop-up shows only while it holds a toast.

@@ -147,6 +147,7 @@ void SlotOverHandler(void* object, ZrGuiWidget* widget, i32 value);
 void SlotOutHandler(void* object, ZrGuiWidget* widget, i32 value);
 // The screens' widget-handler mask.
 constexpr u32 HUD_HANDLER_MASK = 959;
+constexpr i32 BAR_STEPS = 1000;
 
 void HudPost(ZrEventMessage message, i32 priority)
 {
@@ -306,6 +307,10 @@ void ZrGuiInterfaceGameHUD::BindPhaseWidgets()
                                              ZrGuiHandler{this, &TimeControlHandler});
     if (m_pPlayButton)
         m_pPlayButton->SetDisabled(true);
+    // The day bar in thousandths, so that its fill follows the minutes of a phase.
+    for (ZrGuiWidget* bar : {m_pIndicatorBlue, m_pIndicatorRed})
+        if (ZrGuiStatusIndicator* indicator = ZrRttiKindCast<ZrGuiStatusIndicator>(bar))
+            indicator->SetMaximum(BAR_STEPS);
     ShowIndicator(false);
     if (ZrGuiMultiIcon* blink = ZrRttiKindCast<ZrGuiMultiIcon>(m_pBlinkPhase))
         blink->SetIcon(i32(u32(s_uMiBlink)));
