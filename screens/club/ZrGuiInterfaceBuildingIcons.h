@@ -222,7 +222,7 @@ private:
     // What the last placement was worked out from; zero-filled so that it compares byte for byte.
     struct CameraKey
     {
-        CameraKey() { std::memset(this, 0, sizeof(CameraKey)); }
+        CameraKey() { std::memset(static_cast<void*>(this), 0, sizeof(CameraKey)); }
         EnPoint3 m_kEye;
         EnMatrix3 m_kRotate;
         EnFrustum m_kFrustum;
