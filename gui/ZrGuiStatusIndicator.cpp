@@ -104,13 +104,18 @@ void ZrGuiStatusIndicator::SetMaximum(i32 value)
     SetFlashPropertyInt(PROPERTY_MAXIMUM, value);
 }
 
-void ZrGuiStatusIndicator::SetValueFraction(f32 fraction)
+i32 ZrGuiStatusIndicator::ValueForFraction(f32 fraction) const
 {
     const f32 range = static_cast<f32>(m_iMaximum - m_iMinimum);
     const f32 scaled = std::ceil(range * fraction - 0.5f);
     // A fraction far outside 0..1 (or not a number) must not overflow the conversion.
     const f32 bounded = std::isfinite(scaled) ? std::fmax(-2147483648.0f, std::fmin(scaled, 2147483520.0f)) : 0.0f;
     const i64 value = static_cast<i64>(m_iMinimum) + static_cast<i64>(bounded);
-    m_iValue = static_cast<i32>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+    return static_cast<i32>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+}
+
+void ZrGuiStatusIndicator::SetValueFraction(f32 fraction)
+{
+    m_iValue = ValueForFraction(fraction);
     SetFlashPropertyInt(PROPERTY_VALUE, m_iValue);
 }

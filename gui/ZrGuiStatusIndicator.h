@@ -46,6 +46,8 @@ public:
     // value = minimum + ceil((maximum - minimum) × fraction - 0.5) in single precision (halves round down), sent as
     // 514 and kept.
     void SetValueFraction(f32 fraction);
+    // The value SetValueFraction gives the fraction, sent nowhere: callers that fill every frame write on a change.
+    i32 ValueForFraction(f32 fraction) const;
 
     void AddStatusHandler(const ZrGuiHandler& handler) { ListAdd(m_kStatusHandlers, handler); }
     void RemoveStatusHandler(const ZrGuiHandler& handler) { ListRemove(m_kStatusHandlers, handler); }

@@ -559,7 +559,9 @@ void ZrGuiInterfaceBuildingIcons::Update()
                 Raise(m_kIconClicked, entry->m_kEntity.Get(), entry->m_iId, entry->m_uKind);
                 HideIconProgress(*entry);
                 StartFill(*entry, false);
-            } else if (f > 0.0f && entry->m_pProgress) {
+            } else if (f > 0.0f && entry->m_pProgress &&
+                       entry->m_pProgress->ValueForFraction(f) != entry->m_pProgress->GetValue()) {
+                // The fill moves by whole steps of the indicator's range: only a new step is written.
                 entry->m_pProgress->SetValueFraction(f);
             }
             break;
@@ -786,8 +788,25 @@ void ZrBuildingIconEntity::Place(const EnCamera* camera)
     } else {
         if (node)
             at = node->GetWorldTransform().GetTranslation();
-        m_fAppliedScale = m_fScale > 0.0f ? m_fScale : ScreenConstantScale(camera, at);
+        // The same camera over the same point gives the same scale and facing: nothing to work out again.
+        CameraKey key;
         if (camera) {
+            key.m_kEye = camera->GetWorldTranslate();
+            key.m_kRotate = camera->GetWorldRotate();
+            key.m_kFrustum = camera->GetViewFrustum();
+            key.m_kPort = camera->GetViewPort();
+        }
+        key.m_vAt = at;
+        key.m_fScale = m_fScale;
+        key.m_bCamera = camera != nullptr;
+        const bool same = m_bPlaced && m_bKeyed && std::memcmp(&key, &m_kPlacedKey, sizeof(CameraKey)) == 0;
+        m_kPlacedKey = key;
+        m_bKeyed = true;
+        if (same)
+            m_fAppliedScale = m_fPlacedScale;
+        else
+            m_fAppliedScale = m_fScale > 0.0f ? m_fScale : ScreenConstantScale(camera, at);
+        if (camera && !same) {
             // Facing the camera: the plane's normal against the view direction, its up the camera's.
             const EnPoint3 d = camera->GetWorldDirection();
             const EnPoint3 u = camera->GetWorldUpVector();

@@ -9,9 +9,11 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
+#include "engine/main/EnCamera.h"
 #include "gui/ZrGuiActivatorInterface.h"
 #include "scene/ZrBaseInterfaceEntity.h"
 
+#include <cstring>
 #include <vector>
 
 class EnCamera;
@@ -217,4 +219,18 @@ private:
     ZrVec3 m_vPlaced{0.0f, 0.0f, 0.0f};
     ZrMat3 m_mPlaced = ZrMat3::IDENTITY;
     f32 m_fPlacedScale = 0.0f;
+    // What the last placement was worked out from; zero-filled so that it compares byte for byte.
+    struct CameraKey
+    {
+        CameraKey() { std::memset(static_cast<void*>(this), 0, sizeof(CameraKey)); }
+        EnPoint3 m_kEye;
+        EnMatrix3 m_kRotate;
+        EnFrustum m_kFrustum;
+        EnRect m_kPort;
+        ZrVec3 m_vAt;
+        f32 m_fScale;
+        bool m_bCamera;
+    };
+    CameraKey m_kPlacedKey;
+    bool m_bKeyed = false;
 };

@@ -8,11 +8,17 @@
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
+#include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrScheduledEvents.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/managers/ZrScheduledEventManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
+#include "career/managers/ZrWeatherManager.h"
 #include "club/progress/ZrTutorialTipManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashValue.h"
@@ -20,17 +26,26 @@
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
+#include "gui/ZrGuiRegistrations.h"
+#include "gui/ZrGuiStatusIndicator.h"
+#include "gui/ZrGuiTimeControlButton.h"
 #include "match/ZrGameEvents.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrSceneNames.h"
+#include "screens/club/ZrDragAndDropComponent.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
+#include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrGuiWidgetHelpers.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "screens/match/ZrPortraitBar.h"
+#include "screens/training/ZrGuiTrainingScreens.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "world/ZrPersonsContextComponent.h"
 
 #include <string>
 
@@ -53,6 +68,23 @@ ZR_SETTING_UINT(s_uMessageMinute, "ZR_GAME_TRAINING_IS_OVER_MESSAGE_TIME_MINUTE"
 ZR_SETTING_UCS2(s_strTrainingOverToast, "ZR_GAME_PHASECONTROLLER_TRAINING_OVER_TOAST", CAT, u"TrainingOver");
 ZR_SETTING_UINT(s_uMaxCalendarDays, "ZR_GUI_INTERFACE_MAXCALENDARDAYS", CAT, 4u);
 ZR_SETTING_UINT(s_uMiBlink, "ZR_GUI_MI_BLINK", CAT, 1u);
+ZR_SETTING_UCS2(s_strTransferToast4, "ZR_GAME_PHASECONTROLLER_TRANSFERMARKET_4_TOAST", CAT, u"TransferMarket4Days");
+ZR_SETTING_UCS2(s_strTransferToast3, "ZR_GAME_PHASECONTROLLER_TRANSFERMARKET_3_TOAST", CAT, u"TransferMarket3Days");
+ZR_SETTING_UCS2(s_strTransferToast2, "ZR_GAME_PHASECONTROLLER_TRANSFERMARKET_2_TOAST", CAT, u"TransferMarket2Days");
+ZR_SETTING_UCS2(s_strTransferToast1, "ZR_GAME_PHASECONTROLLER_TRANSFERMARKET_1_TOAST", CAT, u"TransferMarket1Days");
+ZR_SETTING_UINT(s_uMiPreMatch, "ZR_GUI_MI_PRE_MATCH", CAT, 1u);
+ZR_SETTING_UINT(s_uMiNationCup, "ZR_GUI_MI_NATION_CUP", CAT, 1u);
+ZR_SETTING_UINT(s_uMiInternationCup, "ZR_GUI_MI_INTERNATION_CUP", CAT, 2u);
+ZR_SETTING_UINT(s_uMiAll, "ZR_GUI_MI_ALL", CAT, 3u);
+ZR_SETTING_UINT(s_uMiLeague, "ZR_GUI_MI_LEAGUE", CAT, 4u);
+ZR_SETTING_UINT(s_uMiWeatherClear, "ZR_GUI_MI_WEATHER_CLEAR_SKY", CAT, 1u);
+ZR_SETTING_UINT(s_uMiWeatherCloudy, "ZR_GUI_MI_WEATHER_CLOUDY", CAT, 2u);
+ZR_SETTING_UINT(s_uMiWeatherFoggy, "ZR_GUI_MI_WEATHER_FOGGY", CAT, 3u);
+ZR_SETTING_UINT(s_uMiWeatherRainy, "ZR_GUI_MI_WEATHER_RAINY", CAT, 4u);
+ZR_SETTING_UINT(s_uMiWeatherStormy, "ZR_GUI_MI_WEATHER_STORMY", CAT, 5u);
+ZR_SETTING_UINT(s_uMiWeatherSnowy, "ZR_GUI_MI_WEATHER_SNOWY", CAT, 6u);
+ZR_SETTING_UINT(s_uMiWeatherMoon, "ZR_GUI_MI_WEATHER_MOON", CAT, 7u);
+ZR_SETTING_UINT(s_uMiWeatherMoonCloudy, "ZR_GUI_MI_WEATHER_MOON_CLOUDY", CAT, 8u);
 ZR_SETTING_FLOAT(s_fHudScale, "ZR_GUI_GAME_HUD_MOVIE_SCALE", CAT, 0.79f);
 ZR_SETTING_FLOAT(s_fPopUpPosition, "ZR_GUI_GAME_HUD_POPUP_POSITION", CAT, 0.15f);
 ZR_SETTING_ASCII(s_strToastSound, "ZR_TOAST_SOUND", CAT, "SOUND_TOAST");
@@ -89,6 +121,7 @@ ZrInputTriggerName s_kMult50("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_50");
 ZrInputTriggerName s_kMult100("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_100");
 ZrInputTriggerName s_kSkipPhase("PLAYGROUNDSCREEN_SKIP_TO_NEXT_PHASE");
 ZrInputTriggerName s_kSkipPlaygroundPhase("PLAYGROUNDSCREEN_SKIP_TO_NEXT_PLAYGROUND_PHASE");
+ZrInputTriggerName s_kSecondaryContext("INTERFACE_SECONDARY_CONTEXT");
 const ZrInputTriggerName* const TIME_TRIGGERS[ZrGuiInterfaceGameHUD::TRIGGER_COUNT] = {
     &s_kMultPrev, &s_kMultNext, &s_kMult1,  &s_kMult2,    &s_kMult5,          &s_kMult10,
     &s_kMult20,   &s_kMult50,   &s_kMult100, &s_kSkipPhase, &s_kSkipPlaygroundPhase};
@@ -109,6 +142,36 @@ ZrGuiWidget* FindWidget(ZrGuiMovie* movie, const char* name)
 }
 
 void ClickHandler(void* object, ZrGuiWidget* widget, i32 value);
+void TimeControlHandler(void* object, ZrGuiWidget* widget, i32 value);
+void SlotOverHandler(void* object, ZrGuiWidget* widget, i32 value);
+void SlotOutHandler(void* object, ZrGuiWidget* widget, i32 value);
+// The screens' widget-handler mask.
+constexpr u32 HUD_HANDLER_MASK = 959;
+constexpr i32 BAR_STEPS = 1000;
+
+void HudPost(ZrEventMessage message, i32 priority)
+{
+    message.SetPriority(priority);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+// The calendar names its match events "UserMatch" (of type "Match") and its market by type: either names the kind.
+bool IsEventOf(const ZrScheduledEventInformation& event, const char16_t* kind)
+{
+    return event.m_strScheduledEventName == ZrConstString16(kind) || event.m_strScheduledEventType == ZrConstString16(kind);
+}
+
+// The slot number (from 1) in a planner widget's name, 0 when it has none.
+u32 SlotNumber(const ZrString8& name)
+{
+    u32 n = 0;
+    for (const char* c = name.CStr(); *c; ++c)
+        if (*c >= '0' && *c <= '9')
+            n = n * 10 + u32(*c - '0');
+    return n;
+}
 
 void ShowMovie(ZrGuiMovie* movie, bool visible)
 {
@@ -188,12 +251,17 @@ bool ZrGuiInterfaceGameHUD::Initialise()
         m_kPortraitBar = nullptr;
         return false;
     }
+    ConnectPortraitBar(true);
     for (u32 i = 0; i <= NOTIFICATION_COUNT; ++i) {
         PopUp& popUp = m_aPopUps[i];
         popUp.m_kMovie = LoadGuiFile(ZrPath(i < NOTIFICATION_COUNT ? POPUP_MOVIE : COUNTER_MOVIE));
         popUp.m_pAnimationManager = FindWidget(popUp.m_kMovie.Get(), "AnimationManager");
         if (!popUp.m_kMovie || !popUp.m_pAnimationManager)
             return false;
+        // A pop-up shows only while it holds a toast (or the counter a number).
+        ShowMovie(popUp.m_kMovie.Get(), false);
+        if (ZrFlashMovie* flash = popUp.m_kMovie->GetFlashMovie())
+            flash->AddFsCommandDelegate(ZrConstString16(u"OnEndAnimation"), this, &OnPopUpAnimationEnded);
         if (i < NOTIFICATION_COUNT) {
             popUp.m_pIconButton = FindWidget(popUp.m_kMovie.Get(), "popUpNotificationIconButton");
             popUp.m_pCloseButton = FindWidget(popUp.m_kMovie.Get(), "closeButton");
@@ -205,6 +273,7 @@ bool ZrGuiInterfaceGameHUD::Initialise()
         }
     }
     BindPhaseWidgets();
+    RefreshWeather();
     OpenAll();
     ConnectTips(true);
     m_kPlayerStats = new ZrGuiInterfacePlayerStats2d();
@@ -218,7 +287,7 @@ bool ZrGuiInterfaceGameHUD::Initialise()
 void ZrGuiInterfaceGameHUD::BindPhaseWidgets()
 {
     ZrGuiMovie* movie = m_kPhaseMovie.Get();
-    m_pTimeControlButton = FindWidget(movie, "TimeControlButton");
+    m_pTimeControlButton = ZrRttiKindCast<ZrGuiTimeControlButton>(FindWidget(movie, "TimeControlButton"));
     m_pPlayButton = FindWidget(movie, "PlayBtn");
     m_pLegendButton = FindWidget(movie, "PhaseControlLegendButton");
     m_pFastButton = FindWidget(movie, "FastBtn");
@@ -227,23 +296,94 @@ void ZrGuiInterfaceGameHUD::BindPhaseWidgets()
     m_pIndicatorBlue = FindWidget(movie, "IndicatorBlue");
     m_pIndicatorRed = FindWidget(movie, "IndicatorRed");
     m_pBlinkPhase = FindWidget(movie, "blinkPhase");
-    for (ZrGuiWidget* widget : {m_pTimeControlButton, m_pPlayButton, m_pLegendButton, m_pFastButton,
+    m_pWeatherText = ZrRttiKindCast<ZrGuiLabel>(FindWidget(movie, "weatherText"));
+    m_pWeatherIcon = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(movie, "weatherMultiIcon"));
+    for (ZrGuiWidget* widget : {m_pPlayButton, m_pLegendButton, m_pFastButton,
                                 static_cast<ZrGuiWidget*>(m_pTimeFlowButton)})
         if (ZrGuiButton* button = ZrRttiKindCast<ZrGuiButton>(widget))
             button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &ClickHandler});
+    if (m_pTimeControlButton)
+        m_pTimeControlButton->AddTimeHandler(ZrGuiTimeControlButton::EVENT_CLICK,
+                                             ZrGuiHandler{this, &TimeControlHandler});
     if (m_pPlayButton)
         m_pPlayButton->SetDisabled(true);
+    // The day bar in thousandths, so that its fill follows the minutes of a phase.
+    for (ZrGuiWidget* bar : {m_pIndicatorBlue, m_pIndicatorRed})
+        if (ZrGuiStatusIndicator* indicator = ZrRttiKindCast<ZrGuiStatusIndicator>(bar))
+            indicator->SetMaximum(BAR_STEPS);
     ShowIndicator(false);
+    if (ZrGuiMultiIcon* blink = ZrRttiKindCast<ZrGuiMultiIcon>(m_pBlinkPhase))
+        blink->SetIcon(i32(u32(s_uMiBlink)));
     if (m_pBlinkPhase)
         m_pBlinkPhase->SetVisible(false);
     m_bBlinking = false;
-    if (m_pPhaseLabel && m_pLevel) {
-        if (ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(m_pLevel)) {
-            const ZrDate date = time->GetDate();
-            const std::string text = std::to_string(u32(date.GetMonth())) + " " + std::to_string(date.GetYear());
-            m_pPhaseLabel->SetText(ZrGuiWidget::Descriptor::Widen(ZrConstString8(text.c_str())));
+    if (ZrTimeManagementComponent* time = m_pLevel ? ZrTimeManagementComponent::FindInLevel(m_pLevel) : nullptr)
+        RefreshPhaseLabel(time->GetDate());
+    const u32 slots = PlannerSlotCount();
+    for (u32 k = 0; k < slots; ++k) {
+        PlannerSlot& slot = m_aSlots[k];
+        const std::string n = std::to_string(k + 1);
+        slot.m_pHint = FindWidget(movie, ("hintImput" + n).c_str());
+        slot.m_pMultiLine = ZrRttiKindCast<ZrGuiLabel>(FindWidget(movie, ("PlannerMultiLine" + n).c_str()));
+        slot.m_pSingleLine = ZrRttiKindCast<ZrGuiLabel>(FindWidget(movie, ("PlannerSingleLine" + n).c_str()));
+        slot.m_pEvent = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(movie, ("Event" + n).c_str()));
+        slot.m_pPreMatch = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(movie, ("preMatch" + n).c_str()));
+        slot.m_pMonth = ZrRttiKindCast<ZrGuiLabel>(FindWidget(movie, ("LabelPanel" + n).c_str()));
+        slot.m_pPanel = FindWidget(movie, ("panel" + n).c_str());
+        slot.m_kEvent = nullptr;
+        if (slot.m_pHint) {
+            slot.m_pHint->AddPointerOverHandler(ZrGuiHandler{this, &SlotOverHandler}, HUD_HANDLER_MASK);
+            slot.m_pHint->AddPointerOutHandler(ZrGuiHandler{this, &SlotOutHandler}, HUD_HANDLER_MASK);
         }
     }
+}
+
+void ZrGuiInterfaceGameHUD::UnbindPhaseWidgets()
+{
+    for (ZrGuiWidget* widget : {m_pPlayButton, m_pLegendButton, m_pFastButton,
+                                static_cast<ZrGuiWidget*>(m_pTimeFlowButton)})
+        if (ZrGuiButton* button = ZrRttiKindCast<ZrGuiButton>(widget))
+            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &ClickHandler});
+    if (m_pTimeControlButton)
+        m_pTimeControlButton->RemoveTimeHandler(ZrGuiTimeControlButton::EVENT_CLICK,
+                                                ZrGuiHandler{this, &TimeControlHandler});
+    for (PlannerSlot& slot : m_aSlots) {
+        if (slot.m_pHint) {
+            slot.m_pHint->RemovePointerOverHandler(ZrGuiHandler{this, &SlotOverHandler}, HUD_HANDLER_MASK);
+            slot.m_pHint->RemovePointerOutHandler(ZrGuiHandler{this, &SlotOutHandler}, HUD_HANDLER_MASK);
+        }
+        slot = PlannerSlot();
+    }
+    m_pTimeControlButton = nullptr;
+    m_pPlayButton = m_pLegendButton = m_pFastButton = nullptr;
+    m_pTimeFlowButton = nullptr;
+    m_pPhaseLabel = nullptr;
+    m_pIndicatorBlue = m_pIndicatorRed = m_pBlinkPhase = nullptr;
+    m_pWeatherText = nullptr;
+    m_pWeatherIcon = nullptr;
+}
+
+u32 ZrGuiInterfaceGameHUD::PlannerSlotCount()
+{
+    return s_uMaxCalendarDays < MAX_PLANNER_SLOTS ? u32(s_uMaxCalendarDays) : MAX_PLANNER_SLOTS;
+}
+
+void ZrGuiInterfaceGameHUD::RefreshPhaseLabel(const ZrDate& date)
+{
+    // "%1 %2": the month's full name and the year; rewritten only when the month changes, and never over the
+    // end-of-season text.
+    const u32 key = date.GetYear() * 12 + u32(date.GetMonth());
+    if (!m_pPhaseLabel || m_bEndOfSeasonShown || key == m_uPhaseLabelMonth)
+        return;
+    m_uPhaseLabelMonth = key;
+    m_pPhaseLabel->SetText(MonthAndYear(date));
+}
+
+ZrString16 ZrGuiInterfaceGameHUD::MonthAndYear(const ZrDate& date)
+{
+    ZrString16 text = date.GetMonthName(2);
+    text.Append(ZrGuiWidget::Descriptor::Widen(ZrConstString8((" " + std::to_string(date.GetYear())).c_str())));
+    return text;
 }
 
 void ZrGuiInterfaceGameHUD::ConnectTips(bool connect)
@@ -273,31 +413,43 @@ void ZrGuiInterfaceGameHUD::Detach()
 {
     Subscribe(false);
     ConnectTips(false);
-    for (PopUp& popUp : m_aPopUps)
+    for (PopUp& popUp : m_aPopUps) {
         for (ZrGuiWidget* button : {popUp.m_pIconButton, popUp.m_pCloseButton})
             if (ZrGuiButton* b = ZrRttiKindCast<ZrGuiButton>(button))
                 b->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &ClickHandler}, 33);
-    for (ZrGuiWidget* widget : {m_pTimeControlButton, m_pPlayButton, m_pLegendButton, m_pFastButton,
-                                static_cast<ZrGuiWidget*>(m_pTimeFlowButton)})
-        if (ZrGuiButton* button = ZrRttiKindCast<ZrGuiButton>(widget))
-            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &ClickHandler});
+        if (ZrFlashMovie* flash = popUp.m_kMovie ? popUp.m_kMovie->GetFlashMovie() : nullptr)
+            flash->RemoveFsCommandDelegate(ZrConstString16(u"OnEndAnimation"), this, &OnPopUpAnimationEnded);
+    }
+    UnbindPhaseWidgets();
     if (m_kPlayerStats) {
         m_kPlayerStats->m_kClosed.Remove(ZrDelegate(this, &OnStatsClosed));
         if (ZrGuiManager* gui = ZrGuiManager::Get())
             gui->CloseInterface(m_kPlayerStats.Get());
     }
+    ConnectPortraitBar(false);
     if (m_kPortraitBar)
         m_kPortraitBar->Shutdown();
     m_kPlayerStats = nullptr;
     m_kPortraitBar = nullptr;
+    m_kFocusedPlayer = nullptr;
     for (PopUp& popUp : m_aPopUps)
         popUp = PopUp();
     m_kPhaseMovie = nullptr;
     m_kPicsMovie = nullptr;
-    m_pTimeControlButton = m_pPlayButton = m_pLegendButton = m_pFastButton = nullptr;
-    m_pTimeFlowButton = nullptr;
-    m_pPhaseLabel = m_pCounterLabel = nullptr;
-    m_pIndicatorBlue = m_pIndicatorRed = m_pBlinkPhase = nullptr;
+    m_pCounterLabel = nullptr;
+}
+
+void ZrGuiInterfaceGameHUD::OnPopUpAnimationEnded(void* object, ZrFlashMovie* movie, const ZrString16&,
+                                                  const ZrString16&)
+{
+    auto* self = static_cast<ZrGuiInterfaceGameHUD*>(object);
+    if (movie) {
+        movie->SetPlaying(false);
+        movie->SetVisible(false);
+    }
+    for (PopUp& popUp : self->m_aPopUps)
+        if (popUp.m_kMovie && popUp.m_kMovie->GetFlashMovie() == movie)
+            popUp.m_bAnimating = false;
 }
 
 namespace
@@ -323,6 +475,21 @@ void ClickHandler(void* object, ZrGuiWidget* widget, i32 value)
             hud->OnPopUpCloseClicked(i);
     }
 }
+
+void TimeControlHandler(void* object, ZrGuiWidget*, i32 value)
+{
+    static_cast<ZrGuiInterfaceGameHUD*>(object)->OnTimeControlEvent(value);
+}
+
+void SlotOverHandler(void* object, ZrGuiWidget* widget, i32)
+{
+    static_cast<ZrGuiInterfaceGameHUD*>(object)->OnPlannerSlotOver(SlotNumber(widget->GetName()));
+}
+
+void SlotOutHandler(void* object, ZrGuiWidget* widget, i32)
+{
+    static_cast<ZrGuiInterfaceGameHUD*>(object)->OnPlannerSlotOut(SlotNumber(widget->GetName()));
+}
 } // namespace
 
 void ZrGuiInterfaceGameHUD::OnClearSkipPhase(void* object, const ZrEventMessage&)
@@ -332,7 +499,7 @@ void ZrGuiInterfaceGameHUD::OnClearSkipPhase(void* object, const ZrEventMessage&
 
 void ZrGuiInterfaceGameHUD::OnStartOfPlaygroundDay(void* object, const ZrEventMessage&)
 {
-    static_cast<ZrGuiInterfaceGameHUD*>(object)->m_bPlannerBuilt = true;
+    static_cast<ZrGuiInterfaceGameHUD*>(object)->FillPlanner();
 }
 
 void ZrGuiInterfaceGameHUD::OnLevelLoaded(void* object, const ZrEventMessage&)
@@ -440,6 +607,7 @@ void ZrGuiInterfaceGameHUD::Update()
             m_kPortraitBar->Refresh(m_pLevel);
         if (m_bNotificationsActive)
             SynchronisePopUps();
+        HideClosedPopUps();
         for (u32 trigger = 0; trigger < TRIGGER_COUNT; ++trigger) {
             if (TIME_TRIGGERS[trigger]->GetBoolValue()) {
                 ApplyTimeTrigger(trigger);
@@ -447,20 +615,59 @@ void ZrGuiInterfaceGameHUD::Update()
             }
         }
     }
-    if (ZrTimeManagementComponent* time = m_pLevel ? ZrTimeManagementComponent::FindInLevel(m_pLevel) : nullptr)
+    ZrTimeManagementComponent* time = m_pLevel ? ZrTimeManagementComponent::FindInLevel(m_pLevel) : nullptr;
+    if (time)
         UpdatePhaseIndicators(time->GetDate());
+    if (m_bPlannerOpen && !IsPaused())
+        FillPlanner();
+    if (m_pLevel) {
+        if (time) {
+            const ZrDate now = time->GetDate();
+            RefreshPhaseLabel(now);
+            if (i32(now.GetMinute()) != m_iLastMinute) {
+                m_iLastMinute = i32(now.GetMinute());
+                RefreshWeather();
+            }
+        }
+        if (m_kPortraitBar)
+            m_kPortraitBar->Refresh(m_pLevel);
+        if (m_uSelectedPlayer != 0 && m_bStatsOpen)
+            ShowPlayerStats(m_uSelectedPlayer);
+    }
 }
 
 void ZrGuiInterfaceGameHUD::SetPaused(bool paused)
 {
     ZrGui2dInterface::SetPaused(paused);
+    // A 3D training interface takes the time flow over: the button hides and the phase control is left alone.
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    const ZrGuiInterface* training =
+        gui ? gui->FindInterface(ZrGuiInterfaceTrainingCommon::GetStaticRtti()) : nullptr;
+    if (m_pTimeFlowButton)
+        m_pTimeFlowButton->SetVisible(!training);
+    if (!training) {
+        ZrScreen* screen = m_pLevel ? m_pLevel->GetScreen() : nullptr;
+        if (paused) {
+            if (screen)
+                screen->SetLogicPause(!m_bTimeFlows);
+            InvokeWithText(m_kPhaseMovie.Get(), "gotoAndPlay", s_strDisableOn);
+        } else {
+            if (screen)
+                screen->SetLogicPause(false);
+            m_bPlannerOpen = false;
+            InvokeWithText(m_kPhaseMovie.Get(), "gotoAndPlay", s_strDisableOff);
+        }
+        InvokeWithText(m_kPhaseMovie.Get(), "_root.TimeFlowPanel.TimeFlowButton.gotoAndPlay",
+                       m_bTimeFlows ? ZrConstString16(u"TimeFlows") : ZrConstString16(u"TimePaused"));
+    }
     if (m_kPortraitBar)
         m_kPortraitBar->SetPaused(paused);
-    InvokeWithText(m_kPhaseMovie.Get(), "gotoAndPlay", paused ? s_strDisableOn : s_strDisableOff);
     if (!paused && !m_bStatsOpen)
         OpenAll();
     else
         CollapseAll();
+    if (m_bStatsOpen && m_kPlayerStats)
+        m_kPlayerStats->SetVisible(!paused && m_kPortraitBar && m_kPortraitBar->IsPlayerViewOpen());
 }
 
 void ZrGuiInterfaceGameHUD::SetVisible(bool visible)
@@ -534,9 +741,354 @@ bool ZrGuiInterfaceGameHUD::FindPortrait(u32 player)
         ZR_LOG_ERROR("%s", "ZrGuiInterfaceGameHUD::FindPortrait - no portrait bar\n");
         return false;
     }
-    (void)player;
-    ZR_LOG_ERROR("%s", "ZrGuiInterfaceGameHUD::FindPortrait - FindPlayerIndex failed\n");
-    return false;
+    u32 slot = 0;
+    if (!m_kPortraitBar->FindPlayerIndex(player, slot)) {
+        ZR_LOG_ERROR("%s", "ZrGuiInterfaceGameHUD::FindPortrait - FindPlayerIndex failed\n");
+        return false;
+    }
+    ZrEntity* entity = m_kPortraitBar->GetPlayerEntity(slot);
+    if (!entity) {
+        ZR_LOG_ERROR("%s", "ZrGuiInterfaceGameHUD::FindPortrait - GetPlayerEntity failed\n");
+        return false;
+    }
+    if (!m_kPortraitBar->RequestPlayerFocus(slot)) {
+        ZR_LOG_ERROR("%s", "ZrGuiInterfaceGameHUD::FindPortrait - RequestPlayerFocus failed\n");
+        return false;
+    }
+    if (m_kFocusedPlayer && m_kFocusedPlayer.Get() != entity)
+        PostHighlight(m_kFocusedPlayer.Get(), false);
+    m_kFocusedPlayer = entity;
+    return true;
+}
+
+void ZrGuiInterfaceGameHUD::ConnectPortraitBar(bool connect)
+{
+    if (!m_kPortraitBar)
+        return;
+    using B = ZrPortraitBar;
+    const ZrDelegate delegates[B::LIST_COUNT] = {
+        ZrDelegate(this, [](void* o, u32 slot) { static_cast<ZrGuiInterfaceGameHUD*>(o)->OnPortraitPointed(slot); }),
+        ZrDelegate(this,
+                   [](void* o, u32 slot) { static_cast<ZrGuiInterfaceGameHUD*>(o)->OnPortraitPointingEnded(slot); }),
+        ZrDelegate(this,
+                   [](void* o, u32 slot, u32 open) {
+                       static_cast<ZrGuiInterfaceGameHUD*>(o)->OnPortraitChosen(slot, open != 0);
+                   }),
+        ZrDelegate(this,
+                   [](void* o, u32 slot) { static_cast<ZrGuiInterfaceGameHUD*>(o)->OnPortraitSelectionChanged(slot); }),
+        ZrDelegate(this, [](void*) {}),
+        ZrDelegate(this, [](void* o) { static_cast<ZrGuiInterfaceGameHUD*>(o)->OnPlayerViewClosed(); }),
+    };
+    for (u32 i = 0; i < B::LIST_COUNT; ++i) {
+        if (connect)
+            m_kPortraitBar->m_akLists[i].Add(delegates[i]);
+        else
+            m_kPortraitBar->m_akLists[i].Remove(delegates[i]);
+    }
+}
+
+void ZrGuiInterfaceGameHUD::PostHighlight(ZrEntity* entity, bool request)
+{
+    if (!entity)
+        return;
+    ZrEventMessage message(request ? &g_kEventGameHighlightEffectRequest : &g_kEventGameHighlightEffectRemoval,
+                           entity);
+    message.SetParameter(6);
+    HudPost(message, 0x7FFFFFFF);
+}
+
+ZrEntity* ZrGuiInterfaceGameHUD::PortraitEntity(u32 slot) const
+{
+    return m_kPortraitBar ? m_kPortraitBar->GetPlayerEntity(slot) : nullptr;
+}
+
+void ZrGuiInterfaceGameHUD::FocusPlayer(ZrEntity* entity)
+{
+    if (m_kFocusedPlayer.Get() != entity)
+        PostHighlight(m_kFocusedPlayer.Get(), false);
+    m_kFocusedPlayer = entity;
+    PostHighlight(entity, true);
+}
+
+void ZrGuiInterfaceGameHUD::OnPortraitPointed(u32 slot)
+{
+    if (!m_kPortraitBar || !m_kPortraitBar->IsPlayerViewOpen())
+        return;
+    PostHighlight(PortraitEntity(slot), true);
+    if (m_bStatsOpen)
+        ShowPlayerStats(m_kPortraitBar->GetPlayerId(slot));
+}
+
+void ZrGuiInterfaceGameHUD::OnPortraitPointingEnded(u32 slot)
+{
+    if (!m_kPortraitBar)
+        return;
+    ZrEntity* pointed = PortraitEntity(slot);
+    PostHighlight(pointed, false);
+    if (!m_bStatsOpen) {
+        if (m_kPlayerStats)
+            m_kPlayerStats->SetVisible(false);
+        return;
+    }
+    // Back to the focused player when the pointer left another one.
+    for (u32 i = 0; i < m_kPortraitBar->GetPortraitCount(); ++i)
+        if (m_kFocusedPlayer && m_kPortraitBar->GetPlayerEntity(i) == m_kFocusedPlayer.Get() && i != slot)
+            ShowPlayerStats(m_kPortraitBar->GetPlayerId(i));
+}
+
+void ZrGuiInterfaceGameHUD::OnPortraitChosen(u32 slot, bool open)
+{
+    if (!m_kPortraitBar)
+        return;
+    ZrEntity* entity = PortraitEntity(slot);
+    FocusPlayer(entity);
+    m_kPortraitBar->ClearSelectionMarks();
+    m_kPortraitBar->MarkSlot(i32(slot));
+    if (open) {
+        ShowPlayerStats(m_kPortraitBar->GetPlayerId(slot));
+        return;
+    }
+    auto* dragAndDrop = m_pLevel ? static_cast<ZrDragAndDropComponent*>(
+                                       m_pLevel->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()))
+                                 : nullptr;
+    auto* persons = m_pLevel ? static_cast<ZrPersonsContextComponent*>(
+                                   m_pLevel->GetComponentByRtti(ZrPersonsContextComponent::GetStaticRtti()))
+                             : nullptr;
+    if (!dragAndDrop || !persons || !entity)
+        return;
+    for (const ZrRefPtr<ZrEntity>& carried : dragAndDrop->GetCarried())
+        if (carried.Get() == entity)
+            return;
+    if (s_kSecondaryContext.GetBoolValue())
+        dragAndDrop->AddCandidate(entity);
+    else
+        persons->SelectPerson(entity);
+}
+
+void ZrGuiInterfaceGameHUD::OnPortraitSelectionChanged(u32 slot)
+{
+    if (!m_kPortraitBar)
+        return;
+    m_kPortraitBar->ClearSelectionMarks();
+    m_kPortraitBar->MarkSlot(i32(slot));
+}
+
+void ZrGuiInterfaceGameHUD::OnPlayerViewClosed()
+{
+    if (m_kPlayerStats) {
+        m_bStatsOpen = false;
+        m_kPlayerStats->SetVisible(false);
+        OpenAll();
+    }
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    const ZrGameDirector* director = m_pLevel ? ZrGameDirector::FindInLevel(m_pLevel) : nullptr;
+    if (events && !events->IsShuttingDown() && director) {
+        std::vector<ZrEntity*> players;
+        director->GetEntitiesInGroup(ZrLabel8("Players"), players);
+        for (ZrEntity* player : players)
+            PostHighlight(player, false);
+    }
+    if (m_kPortraitBar)
+        m_kPortraitBar->ClearSelectionMarks();
+    if (auto* persons = m_pLevel ? static_cast<ZrPersonsContextComponent*>(
+                                       m_pLevel->GetComponentByRtti(ZrPersonsContextComponent::GetStaticRtti()))
+                                 : nullptr)
+        persons->ClearContextPerson();
+}
+
+//-----------------------------------------------------------------------------
+// Weather and planner
+//-----------------------------------------------------------------------------
+
+u32 ZrGuiInterfaceGameHUD::WeatherFrame(u32 kind, u32 hour)
+{
+    const bool night = hour >= s_uNightHour || hour < s_uDayHour;
+    switch (kind) {
+    case 0: return night ? s_uMiWeatherMoon : s_uMiWeatherClear;
+    case 1: return night ? s_uMiWeatherMoonCloudy : s_uMiWeatherCloudy;
+    case 2: return s_uMiWeatherFoggy;
+    case 3: return s_uMiWeatherRainy;
+    case 4: return s_uMiWeatherStormy;
+    case 5: return s_uMiWeatherSnowy;
+    default: return 0;
+    }
+}
+
+void ZrGuiInterfaceGameHUD::RefreshWeather()
+{
+    auto* weather = m_pLevel ? static_cast<ZrWeatherManager*>(
+                                   m_pLevel->GetComponentByRtti(ZrWeatherManager::GetStaticRtti()))
+                             : nullptr;
+    ZrTimeManagementComponent* time = m_pLevel ? ZrTimeManagementComponent::FindInLevel(m_pLevel) : nullptr;
+    if (!weather || !time)
+        return;
+    const ZrDate now = time->GetDate();
+    // Truncated toward zero; a value no integer holds (a broken climate table) reads as 0.
+    const f32 celsius = weather->GetTemperatureAtHour(now.GetHour());
+    const i32 temperature = celsius > -2147483648.0f && celsius < 2147483648.0f ? i32(celsius) : 0;
+    if (temperature != m_iLastTemperature) {
+        m_iLastTemperature = temperature;
+        if (m_pWeatherText)
+            m_pWeatherText->SetText(
+                ZrGuiWidget::Descriptor::Widen(ZrConstString8(std::to_string(temperature).c_str())));
+    }
+    const i32 frame = i32(WeatherFrame(weather->GetWeather(), now.GetHour()));
+    if (frame != m_iLastWeatherFrame) {
+        m_iLastWeatherFrame = frame;
+        if (m_pWeatherIcon)
+            m_pWeatherIcon->SetIcon(frame);
+    }
+}
+
+void ZrGuiInterfaceGameHUD::OnTimeControlEvent(i32 event)
+{
+    if (event == TIME_CONTROL_TOGGLE) {
+        OpenPlanner(!m_bPlannerOpen);
+    } else if (event == TIME_CONTROL_TIP) {
+        if (auto* tips = m_pLevel ? static_cast<ZrTutorialTipManager*>(
+                                        m_pLevel->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()))
+                                  : nullptr)
+            tips->OpenTutorialTipByLabel(ZrLabel8("CalendarButton"));
+    }
+}
+
+void ZrGuiInterfaceGameHUD::OpenPlanner(bool open)
+{
+    if (!open) {
+        if (m_pTimeControlButton)
+            m_pTimeControlButton->CallFlashMethod(513, nullptr, 0);
+        m_bPlannerOpen = false;
+        ShowPlannerSlots(false);
+        return;
+    }
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    const ZrGuiInterface* menu = gui ? gui->FindInterface(ZrGuiMainMenu::GetStaticRtti()) : nullptr;
+    if (menu && menu->IsVisible()) {
+        InvokeWithText(m_kPhaseMovie.Get(), "gotoAndStop", ZrConstString16(u"ForceClosePlanner"));
+        return;
+    }
+    FillPlanner();
+    if (m_pTimeControlButton)
+        m_pTimeControlButton->CallFlashMethod(512, nullptr, 0);
+    m_bPlannerOpen = true;
+    ShowPlannerSlots(true);
+}
+
+ZrScheduledEventInformation* ZrGuiInterfaceGameHUD::GetPlannerEvent(u32 slot) const
+{
+    return slot >= 1 && slot <= MAX_PLANNER_SLOTS ? m_aSlots[slot - 1].m_kEvent.Get() : nullptr;
+}
+
+void ZrGuiInterfaceGameHUD::FillPlannerSlot(u32 n, ZrScheduledEventInformation* event, u32 frame)
+{
+    PlannerSlot& slot = m_aSlots[n - 1];
+    slot.m_kEvent = event;
+    if (slot.m_pEvent)
+        slot.m_pEvent->SetIcon(i32(frame));
+    if (slot.m_pPanel)
+        slot.m_pPanel->SetVisible(m_bPlannerOpen);
+}
+
+void ZrGuiInterfaceGameHUD::ShowPlannerSlots(bool show)
+{
+    // The panels of the filled slots show while the planner is open.
+    for (const PlannerSlot& slot : m_aSlots)
+        if (slot.m_pPanel)
+            slot.m_pPanel->SetVisible(show && slot.m_kEvent);
+}
+
+bool ZrGuiInterfaceGameHUD::FillPlanner()
+{
+    if (m_bPlannerBuilt || !m_pLevel)
+        return false;
+    ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(m_pLevel);
+    if (!time)
+        return false;
+    const ZrDate now = time->GetDate();
+    const ZrGameTimer* timer = time->GetGameTimer();
+    const bool lastDay = timer && !(timer->GetLastSeasonDate() == ZrDate()) && now.IsSameDay(timer->GetLastSeasonDate());
+    auto* events = static_cast<ZrScheduledEventManager*>(
+        m_pLevel->GetComponentByRtti(ZrScheduledEventManager::GetStaticRtti()));
+    ZrToastManager* toasts = GetToastManager();
+    const ZrStringBase16* const TRANSFER_TOASTS[4] = {&s_strTransferToast1, &s_strTransferToast2,
+                                                      &s_strTransferToast3, &s_strTransferToast4};
+    u32 n = PlannerSlotCount();
+    bool filled = false;
+    if (!lastDay && events) {
+        ZrDate day(now.GetYear(), u32(now.GetMonth()), now.GetMonthDay());
+        ZrDate end = day;
+        end.AddDifference(ZrDateDifference(3628800));
+        bool transferSeen = false;
+        u32 lastMonth = 0;
+        while (n > 0 && day < end) {
+            ZrDate last = day;
+            last.AddDifference(ZrDateDifference(86399));
+            std::vector<ZrScheduledEventInformation*> list;
+            events->GetCalendarEvents(day, last, list, 64);
+            for (ZrScheduledEventInformation* event : list) {
+                if (n == 0)
+                    break;
+                if (IsEventOf(*event, u"TransferMarket")) {
+                    if (transferSeen)
+                        continue;
+                    transferSeen = true;
+                    if (ZrSettings::GetBoolUnsafe("ZR_SIMULATION_DISABLE_FIRST_TANSFER_MARKET") &&
+                        event->m_Date.GetYear() == ZrSettings::GetUintUnsafe("ZR_ENGINE_GAME_TIMER_START_YEAR"))
+                        continue;
+                    FillPlannerSlot(n, event, s_uMiAll);
+                    if (m_aSlots[n - 1].m_pMultiLine)
+                        SetLabelTextKey(m_aSlots[n - 1].m_pMultiLine, ZrConstString8("ZR_GUI_TRANSFER_MARKET"));
+                    if (n <= 4 && toasts)
+                        RaiseDefinedToast(toasts, *TRANSFER_TOASTS[4 - n]);
+                    --n;
+                    filled = true;
+                } else if (IsEventOf(*event, u"UserMatch")) {
+                    PlannerSlot& slot = m_aSlots[n - 1];
+                    if (slot.m_pPreMatch)
+                        slot.m_pPreMatch->SetIcon(i32(u32(s_uMiPreMatch)));
+                    // The match's own name stands in for its division until the squad's calendar reaches the HUD.
+                    FillPlannerSlot(n, event, s_uMiLeague);
+                    if (slot.m_pMultiLine)
+                        slot.m_pMultiLine->SetText(event->m_strScheduledEventUserFriendlyName);
+                    const u32 month = event->m_Date.GetYear() * 12 + u32(event->m_Date.GetMonth());
+                    if (month != lastMonth && slot.m_pMonth)
+                        slot.m_pMonth->SetText(MonthAndYear(event->m_Date));
+                    lastMonth = month;
+                    --n;
+                    filled = true;
+                }
+            }
+            day.AddDifference(ZrDateDifference(86400));
+        }
+    }
+    m_bPlannerBuilt = true;
+    if (filled)
+        return true;
+    if (m_pTimeControlButton)
+        m_pTimeControlButton->SetDisabled(true);
+    if (m_pPhaseLabel)
+        SetLabelTextKey(m_pPhaseLabel, ZrConstString8("ZR_GUI_TEXT_END_OF_SEASON"));
+    m_bEndOfSeasonShown = true;
+    return true;
+}
+
+void ZrGuiInterfaceGameHUD::OnPlannerSlotOver(u32 slot)
+{
+    if (!m_bPlannerOpen || slot == 0 || slot > MAX_PLANNER_SLOTS)
+        return;
+    ZrString16 text;
+    if (const ZrScheduledEventInformation* event = m_aSlots[slot - 1].m_kEvent.Get())
+        text = event->m_strScheduledEventUserFriendlyName;
+    else if (const ZrSettingsRecord* record = ZrSettings::Find("ZR_GUI_TOOLTIP_TIME_CONTROLLER_NO_EVENT"))
+        if ((record->m_uFlags & ZrSettings::TYPE_MASK) == ZrSettings::TYPE_UCS2)
+            text = ZrSettings::GetString16Unsafe("ZR_GUI_TOOLTIP_TIME_CONTROLLER_NO_EVENT");
+    ZrRefPtr<ZrGuiHintText> hint(new ZrGuiHintText(text, ZrVec3(1.0f, 1.0f, 1.0f)));
+    HudPost(ZrEventMessage(&g_kEventGuiShowHintText, hint.Get()), i32(-2147483647 - 1));
+}
+
+void ZrGuiInterfaceGameHUD::OnPlannerSlotOut(u32)
+{
+    HudPost(ZrEventMessage(&g_kEventGuiRemoveHintText, nullptr), 0);
 }
 
 //-----------------------------------------------------------------------------
@@ -557,15 +1109,40 @@ void ZrGuiInterfaceGameHUD::ShowIndicator(bool red)
         m_pIndicatorBlue->SetVisible(!red);
 }
 
+void ZrGuiInterfaceGameHUD::GiveTrainingOverNotices(const ZrDate& now)
+{
+    const u32 m = now.GetHour() * 60 + now.GetMinute();
+    const ZrGameDirector* director = m_pLevel ? ZrGameDirector::FindInLevel(m_pLevel) : nullptr;
+    if (!m_bTrainingOverToastSent && m >= s_uToastHour * 60 + s_uToastMinute) {
+        // The toast only when someone trains; the notice counts as given either way.
+        ZrToastManager* toasts = GetToastManager();
+        ZrTrainingExerciseManager* exercises = m_pLevel ? ZrTrainingExerciseManager::FindInLevel(m_pLevel) : nullptr;
+        if (toasts && exercises && director) {
+            std::vector<ZrEntity*> players;
+            director->GetEntitiesInGroup(ZrLabel8("Players"), players);
+            for (ZrEntity* player : players) {
+                if (ZrPlayerBaseEntity::DynamicCast(player) &&
+                    exercises->GetCurrentExercise(player) != ZrTrainingExerciseManager::NO_EXERCISE) {
+                    RaiseDefinedToast(toasts, s_strTrainingOverToast);
+                    break;
+                }
+            }
+        }
+        m_bTrainingOverToastSent = true;
+    }
+    if (m_bTrainingOverToastSent && !m_bTrainingOverMessageSent && m >= s_uMessageHour * 60 + s_uMessageMinute) {
+        if (director)
+            ZrGomapMessageManager::Get().BroadcastSynchronizedGomapMessage(director, this, ZrLabel8("Players"),
+                                                                           ZrLabel8("TrainingIsOver"), nullptr);
+        m_bTrainingOverMessageSent = true;
+    }
+}
+
 void ZrGuiInterfaceGameHUD::UpdatePhaseIndicators(const ZrDate& now)
 {
     const u32 m = now.GetHour() * 60 + now.GetMinute();
     const u32 dayStart = s_uDayHour * 60;
-    const u32 hm = now.GetHour() * 100 + now.GetMinute();
-    if (!m_bTrainingOverToastSent && hm >= s_uToastHour * 100 + s_uToastMinute)
-        m_bTrainingOverToastSent = true;
-    if (m_bTrainingOverToastSent && !m_bTrainingOverMessageSent && hm >= s_uMessageHour * 100 + s_uMessageMinute)
-        m_bTrainingOverMessageSent = true;
+    GiveTrainingOverNotices(now);
     const bool red = m < dayStart || m >= s_uRedHour * 60 + s_uRedMinute;
     ShowIndicator(red);
     f32 position = 1.0f;
@@ -578,7 +1155,12 @@ void ZrGuiInterfaceGameHUD::UpdatePhaseIndicators(const ZrDate& now)
     if ((m >= dayStart || position == 1.0f) && position != m_fBarPosition) {
         m_fBarPosition = position;
         ++m_uIndicatorWrites;
-        SetIndicatorValue(red ? m_pIndicatorRed : m_pIndicatorBlue, 0, 100, position);
+        // A status indicator fills from its own value (514) within its range; other widgets take 263.
+        ZrGuiWidget* bar = red ? m_pIndicatorRed : m_pIndicatorBlue;
+        if (ZrGuiStatusIndicator* indicator = ZrRttiKindCast<ZrGuiStatusIndicator>(bar))
+            indicator->SetValueFraction(position);
+        else
+            SetIndicatorValue(bar, 0, 100, position);
     }
     const bool blink = m < dayStart || m >= s_uBlinkHour * 60 + s_uBlinkMinute;
     if (blink != m_bBlinking) {
@@ -645,6 +1227,17 @@ void ZrGuiInterfaceGameHUD::ClosePopUp(PopUp& popUp, bool animate)
     CallMethodBool258(popUp.m_pAnimationManager, animate);
     popUp.m_bAnimating = animate;
     popUp.m_fAnimationStart = m_fClock;
+    // Without the animation the movie goes at once; with it, at its end-of-animation command or when the HUD's
+    // clock has run the animation's time (HideClosedPopUps).
+    if (!animate)
+        ShowMovie(popUp.m_kMovie.Get(), false);
+}
+
+void ZrGuiInterfaceGameHUD::HideClosedPopUps()
+{
+    for (PopUp& popUp : m_aPopUps)
+        if (popUp.m_uState == POPUP_CLOSED && !IsPopUpAnimating(popUp) && IsMovieShown(popUp.m_kMovie.Get()))
+            ShowMovie(popUp.m_kMovie.Get(), false);
 }
 
 void ZrGuiInterfaceGameHUD::CollapseAll()

@@ -9,14 +9,19 @@
 #include "core/ZrRefPtr.h"
 #include "gui/ZrGui2dInterface.h"
 
+class ZrEntity;
 class ZrEventMessage;
+class ZrFlashMovie;
 class ZrGuiButton;
+class ZrGuiMultiIcon;
+class ZrGuiTimeControlButton;
 class ZrGuiInterfacePlayerStats2d;
 class ZrGuiLabel;
 class ZrGuiWidget;
 class ZrLevel;
 class ZrObject;
 class ZrPortraitBar;
+class ZrScheduledEventInformation;
 class ZrToastManager;
 class ZrTutorialTipManager;
 
@@ -48,6 +53,11 @@ public:
         POPUP_OPEN = 2,
     };
     static constexpr u32 NOTIFICATION_COUNT = 3;
+    // The planner slots bound; the calendar-days setting picks how many of them are used.
+    static constexpr u32 MAX_PLANNER_SLOTS = 8;
+    // "TimeControlButton"'s click events: 0 toggles the planner, 1 asks for the calendar tip.
+    static constexpr i32 TIME_CONTROL_TOGGLE = 0;
+    static constexpr i32 TIME_CONTROL_TIP = 1;
     static constexpr u32 COUNTER_POPUP = 3;
     // The pop-up's animation manager methods.
     static constexpr u32 METHOD_POPUP_SHOW = 256;
@@ -101,6 +111,18 @@ public:
     void OnLegendClicked();
     void OnPopUpIconClicked(u32 popUp);
     void OnPopUpCloseClicked(u32 popUp);
+    void OnTimeControlEvent(i32 event);
+    // A planner slot (from 1) pointed at and left: the hint of its event, or of an empty slot, while the planner is
+    // open.
+    void OnPlannerSlotOver(u32 slot);
+    void OnPlannerSlotOut(u32 slot);
+
+    //--- the portrait bar's six lists (slots from 0)
+    void OnPortraitPointed(u32 slot);
+    void OnPortraitPointingEnded(u32 slot);
+    void OnPortraitChosen(u32 slot, bool open);
+    void OnPortraitSelectionChanged(u32 slot);
+    void OnPlayerViewClosed();
 
     //--- the update's steps, callable one by one
     // The time trigger's new time scale from the current one s; false for the skip triggers.
@@ -111,11 +133,24 @@ public:
     void SynchronisePopUps();
     void CollapseAll();
     void OpenAll();
+    // The temperature of the hour and the weather icon, each written only when it changed.
+    void RefreshWeather();
+    // Fills the planner slots from the scheduled events of the coming days once for the life of the HUD; false when
+    // it did not run (built already, or no level clock).
+    bool FillPlanner();
+    // The planner opened (filled first) or closed; a visible main menu only forces the planner shut.
+    void OpenPlanner(bool open);
+    // The "Flash\Gui\HUD" pop-up movie's end-of-animation command: the movie stops and hides.
+    static void OnPopUpAnimationEnded(void* object, ZrFlashMovie* movie, const ZrString16& command,
+                                      const ZrString16& arguments);
 
     //--- lookups other screens share
     static const char* MoodTextId(u32 mood);
     static u32 MoodIconFrame(u32 mood);
     static u32 ViceFilterIcon(u32 vice, i32 value);
+    // The weather kind's frame; kinds 0 and 1 take the moon frames by night (hour from the night-icons hour, or
+    // before the day-icons hour). Other kinds: 0.
+    static u32 WeatherFrame(u32 kind, u32 hour);
 
     //--- state, for the screen and tests
     bool IsTimeFlowing() const { return m_bTimeFlows; }
@@ -129,6 +164,15 @@ public:
     const ZrString16& GetCounterText() const { return m_strCounterText; }
     u32 GetToastSoundCount() const { return m_uToastSounds; }
     bool IsPlannerOpen() const { return m_bPlannerOpen; }
+    bool IsPlannerBuilt() const { return m_bPlannerBuilt; }
+    bool IsStatsOpen() const { return m_bStatsOpen; }
+    bool WasTrainingOverToastGiven() const { return m_bTrainingOverToastSent; }
+    bool WasTrainingOverMessageGiven() const { return m_bTrainingOverMessageSent; }
+    i32 GetLastTemperature() const { return m_iLastTemperature; }
+    i32 GetLastWeatherFrame() const { return m_iLastWeatherFrame; }
+    ZrEntity* GetFocusedPlayer() const { return m_kFocusedPlayer.Get(); }
+    // The scheduled event a planner slot (from 1) shows; null for an empty slot.
+    ZrScheduledEventInformation* GetPlannerEvent(u32 slot) const;
     // Load connects to the level's tip manager (the tips it opens become wide pop-ups), unload disconnects; a HUD
     // without its movies (headless) may connect itself.
     void ConnectTips(bool connect);
@@ -152,9 +196,22 @@ public:
 private:
     void Subscribe(bool on);
     void BindPhaseWidgets();
+    void UnbindPhaseWidgets();
+    void ConnectPortraitBar(bool connect);
+    // The player entity's glow asked for or taken back (priority the maximum, parameter 6).
+    static void PostHighlight(ZrEntity* entity, bool request);
+    ZrEntity* PortraitEntity(u32 slot) const;
+    void FocusPlayer(ZrEntity* entity);
+    void GiveTrainingOverNotices(const ZrDate& now);
+    static u32 PlannerSlotCount();
+    void RefreshPhaseLabel(const ZrDate& date);
+    static ZrString16 MonthAndYear(const ZrDate& date);
+    void FillPlannerSlot(u32 n, ZrScheduledEventInformation* event, u32 frame);
+    void ShowPlannerSlots(bool show);
     void ShowPopUp(PopUp& popUp, u32 state, bool animate);
     void CollapsePopUp(PopUp& popUp);
     void ClosePopUp(PopUp& popUp, bool animate);
+    void HideClosedPopUps();
     bool IsPopUpAnimating(const PopUp& popUp) const;
     void ShowIndicator(bool red);
     void PlayToastSound();
@@ -173,7 +230,7 @@ private:
     ZrRefPtr<ZrGuiMovie> m_kPicsMovie;
     u32 m_ePopUpMode = POPUP_CLOSED;
     PopUp m_aPopUps[NOTIFICATION_COUNT + 1];
-    ZrGuiWidget* m_pTimeControlButton = nullptr;
+    ZrGuiTimeControlButton* m_pTimeControlButton = nullptr;
     ZrGuiButton* m_pTimeFlowButton = nullptr;
     ZrGuiWidget* m_pPlayButton = nullptr;
     ZrGuiWidget* m_pFastButton = nullptr;
@@ -183,6 +240,27 @@ private:
     ZrGuiWidget* m_pIndicatorRed = nullptr;
     ZrGuiWidget* m_pBlinkPhase = nullptr;
     ZrGuiLabel* m_pCounterLabel = nullptr;
+    ZrGuiLabel* m_pWeatherText = nullptr;
+    ZrGuiMultiIcon* m_pWeatherIcon = nullptr;
+    // Planner slot k (from 0): "hintImput", "PlannerMultiLine", "PlannerSingleLine", "Event", "preMatch",
+    // "LabelPanel" and "panel" with the number k + 1, and the event the slot holds.
+    struct PlannerSlot
+    {
+        ZrGuiWidget* m_pHint = nullptr;
+        ZrGuiLabel* m_pMultiLine = nullptr;
+        ZrGuiLabel* m_pSingleLine = nullptr;
+        ZrGuiMultiIcon* m_pEvent = nullptr;
+        ZrGuiMultiIcon* m_pPreMatch = nullptr;
+        ZrGuiLabel* m_pMonth = nullptr;
+        ZrGuiWidget* m_pPanel = nullptr;
+        ZrRefPtr<ZrScheduledEventInformation> m_kEvent;
+    };
+    PlannerSlot m_aSlots[MAX_PLANNER_SLOTS];
+    ZrRefPtr<ZrEntity> m_kFocusedPlayer;
+    i32 m_iLastTemperature = 2147483647;
+    i32 m_iLastWeatherFrame = -1;
+    u32 m_uPhaseLabelMonth = 0;
+    bool m_bEndOfSeasonShown = false;
     i32 m_iLastMinute = -1;
     f32 m_fBarPosition = 3.4028235e38f;
     bool m_bRedShown = false;

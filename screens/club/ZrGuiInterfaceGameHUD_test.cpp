@@ -1,9 +1,15 @@
 // ZrGuiInterfaceGameHUD tests: the time triggers, the phase indicators with the default settings (each written only
-// on a change), the toast pop-ups with their counter and sound, the time-flow button and the shared lookups,
-// and the bundled layouts bound and clicked.
+// on a change), the toast pop-ups with their counter and sound, the time-flow button and the shared lookups, the
+// weather frames, the training-over notices, the planner's slots, the portraits' focus, and the bundled layouts
+// bound and clicked.
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 
+#include "ai/ZrScheduledEvents.h"
+#include "app/ZrEntity.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "career/managers/ZrScheduledEventManager.h"
+#include "career/managers/ZrTimeManagementComponent.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
@@ -12,6 +18,7 @@
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "rtti/ZrRttiClass.h"
+#include "screens/match/ZrPortraitBar.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
@@ -221,4 +228,208 @@ TEST_F(HudLayoutsTest, TheBundledLayoutsBindEveryWidgetAndTheirButtonsReachTheHu
     ASSERT_TRUE(flow);
     flow->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
     EXPECT_FALSE(m_kHud->IsTimeFlowing());
+}
+
+TEST(GameHudTest, WeatherFramesFollowTheKindAndTheNight)
+{
+    ZrStartObjectModelForTests();
+    const struct
+    {
+        u32 m_uKind;
+        u32 m_uHour;
+        const char* m_pFrame; // null: frame 0
+    } rows[] = {{0, 12, "ZR_GUI_MI_WEATHER_CLEAR_SKY"},  {0, 18, "ZR_GUI_MI_WEATHER_MOON"},
+                {0, 5, "ZR_GUI_MI_WEATHER_MOON"},        {1, 6, "ZR_GUI_MI_WEATHER_CLOUDY"},
+                {1, 23, "ZR_GUI_MI_WEATHER_MOON_CLOUDY"}, {2, 23, "ZR_GUI_MI_WEATHER_FOGGY"},
+                {3, 12, "ZR_GUI_MI_WEATHER_RAINY"},       {4, 2, "ZR_GUI_MI_WEATHER_STORMY"},
+                {5, 12, "ZR_GUI_MI_WEATHER_SNOWY"},       {6, 12, nullptr}};
+    for (const auto& row : rows)
+        EXPECT_EQ(ZrGuiInterfaceGameHUD::WeatherFrame(row.m_uKind, row.m_uHour),
+                  row.m_pFrame ? ZrSettings::GetUintUnsafe(row.m_pFrame) : 0u)
+            << row.m_uKind << " at " << row.m_uHour;
+    // The eight frames are distinct, so that a wrong pick shows.
+    EXPECT_NE(ZrGuiInterfaceGameHUD::WeatherFrame(0, 12), ZrGuiInterfaceGameHUD::WeatherFrame(0, 20));
+}
+
+TEST(GameHudTest, TheTrainingOverNoticesAreGivenOnceEvenWhenNobodyTrains)
+{
+    ZrStartObjectModelForTests();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGuiInterfaceGameHUD> hud(new ZrGuiInterfaceGameHUD(level.Get()));
+    const struct
+    {
+        u32 m_uHour, m_uMinute;
+        bool m_bToast, m_bMessage;
+    } rows[] = {{17, 49, false, false}, {17, 50, true, false}, {17, 59, true, false}, {18, 0, true, true},
+                {9, 0, true, true}};
+    for (const auto& row : rows) {
+        hud->UpdatePhaseIndicators(ZrDate(2014, 8, 1, row.m_uHour, row.m_uMinute));
+        EXPECT_EQ(hud->WasTrainingOverToastGiven(), row.m_bToast) << row.m_uHour << ":" << row.m_uMinute;
+        EXPECT_EQ(hud->WasTrainingOverMessageGiven(), row.m_bMessage) << row.m_uHour << ":" << row.m_uMinute;
+    }
+}
+
+namespace
+{
+// A calendar-visible event that does nothing when it runs.
+class CalendarEntry : public ZrScheduledEventInformation
+{
+public:
+    CalendarEntry(const ZrDate& date, const char16_t* name, const char16_t* type)
+        : ZrScheduledEventInformation(date, ZrConstString16(name), ZrLabel8("Calendar"), true, ZrConstString16(name),
+                                      ZrConstString16(type), date, 0)
+    {
+    }
+    bool Trigger() override { return true; }
+};
+
+ZrRefPtr<ZrScheduledEventInformation> CalendarEvent(const ZrDate& date, const char16_t* name, const char16_t* type)
+{
+    return new CalendarEntry(date, name, type);
+}
+
+class HudPlannerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        m_kLevel = new ZrLevel();
+        m_kTimer = new ZrGameTimer();
+        m_kTimer->SetDate(ZrDate(2031, 8, 8, 9, 0));
+        m_kTimer->SetLastSeasonDate(ZrDate(2032, 6, 20));
+        m_kClock = new ZrTimeManagementComponent();
+        m_kClock->SetGameTimer(m_kTimer.Get());
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kClock.Get()));
+        m_kCalendar = new ZrScheduledEventManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kCalendar.Get()));
+        m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    }
+    void TearDown() override { m_kLevel->DetachAllComponents(false); }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrGameTimer> m_kTimer;
+    ZrRefPtr<ZrTimeManagementComponent> m_kClock;
+    ZrRefPtr<ZrScheduledEventManager> m_kCalendar;
+    ZrRefPtr<ZrGuiInterfaceGameHUD> m_kHud;
+};
+} // namespace
+
+TEST_F(HudPlannerTest, TheComingEventsFillTheSlotsFromTheLastOnceForTheLifeOfTheHud)
+{
+    const ZrRefPtr<ZrScheduledEventInformation> market = CalendarEvent(ZrDate(2031, 8, 9, 10), u"Market", u"TransferMarket");
+    const ZrRefPtr<ZrScheduledEventInformation> secondMarket =
+        CalendarEvent(ZrDate(2031, 8, 12, 10), u"Market again", u"TransferMarket");
+    const ZrRefPtr<ZrScheduledEventInformation> derby = CalendarEvent(ZrDate(2031, 8, 10, 15), u"Derby", u"UserMatch");
+    const ZrRefPtr<ZrScheduledEventInformation> other = CalendarEvent(ZrDate(2031, 8, 11, 15), u"Gala", u"Other");
+    const ZrRefPtr<ZrScheduledEventInformation> cup = CalendarEvent(ZrDate(2031, 9, 3, 15), u"Cup", u"UserMatch");
+    const ZrRefPtr<ZrScheduledEventInformation> late = CalendarEvent(ZrDate(2031, 10, 1, 15), u"Late", u"UserMatch");
+    for (const auto* event : {&market, &secondMarket, &derby, &other, &cup, &late})
+        m_kCalendar->AddScheduledEvent(event->Get());
+    EXPECT_FALSE(m_kHud->IsPlannerBuilt());
+    EXPECT_TRUE(m_kHud->FillPlanner());
+    EXPECT_TRUE(m_kHud->IsPlannerBuilt());
+    // The first event takes the last slot; only the first market counts, other kinds none; 1 October lies beyond
+    // the 42 days, and the fourth slot stays empty.
+    EXPECT_EQ(m_kHud->GetPlannerEvent(4), market.Get());
+    EXPECT_EQ(m_kHud->GetPlannerEvent(3), derby.Get());
+    EXPECT_EQ(m_kHud->GetPlannerEvent(2), cup.Get());
+    EXPECT_EQ(m_kHud->GetPlannerEvent(1), nullptr);
+    EXPECT_EQ(m_kHud->GetPlannerEvent(9), nullptr);
+    // Once for the life of the HUD.
+    m_kCalendar->AddScheduledEvent(CalendarEvent(ZrDate(2031, 8, 9, 12), u"Friendly", u"UserMatch").Get());
+    EXPECT_FALSE(m_kHud->FillPlanner());
+    EXPECT_EQ(m_kHud->GetPlannerEvent(1), nullptr);
+}
+
+TEST_F(HudPlannerTest, WithNothingPlannedOrOnTheSeasonsLastDayThePlannerIsBuiltEmpty)
+{
+    EXPECT_TRUE(m_kHud->FillPlanner());
+    EXPECT_TRUE(m_kHud->IsPlannerBuilt());
+    for (u32 slot = 1; slot <= 4; ++slot)
+        EXPECT_EQ(m_kHud->GetPlannerEvent(slot), nullptr) << slot;
+
+    ZrRefPtr<ZrGuiInterfaceGameHUD> lastDay(new ZrGuiInterfaceGameHUD(m_kLevel.Get()));
+    m_kTimer->SetLastSeasonDate(ZrDate(2031, 8, 8));
+    m_kCalendar->AddScheduledEvent(CalendarEvent(ZrDate(2031, 8, 9, 10), u"Derby", u"UserMatch").Get());
+    EXPECT_TRUE(lastDay->FillPlanner());
+    EXPECT_EQ(lastDay->GetPlannerEvent(4), nullptr) << "the season's last day skips the events";
+}
+
+TEST_F(HudPlannerTest, TheTimeControlButtonTogglesThePlanner)
+{
+    m_kHud->OnTimeControlEvent(ZrGuiInterfaceGameHUD::TIME_CONTROL_TOGGLE);
+    EXPECT_TRUE(m_kHud->IsPlannerOpen());
+    EXPECT_TRUE(m_kHud->IsPlannerBuilt()) << "filled when first opened";
+    m_kHud->OnTimeControlEvent(ZrGuiInterfaceGameHUD::TIME_CONTROL_TOGGLE);
+    EXPECT_FALSE(m_kHud->IsPlannerOpen());
+    m_kHud->OnTimeControlEvent(ZrGuiInterfaceGameHUD::TIME_CONTROL_TIP);
+    EXPECT_FALSE(m_kHud->IsPlannerOpen()) << "event 1 asks for the tip only";
+}
+
+TEST_F(HudLayoutsTest, PortraitsFocusAndMarkTheirPlayers)
+{
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ZrPortraitBar* bar = m_kHud->GetPortraitBar();
+    ASSERT_TRUE(bar);
+    ZrRefPtr<ZrEntity> first(new ZrEntity()), second(new ZrEntity());
+    bar->AddPortrait(7, first.Get());
+    bar->AddPortrait(9, second.Get());
+    bar->AddPortrait(11, nullptr);
+    EXPECT_TRUE(m_kHud->FindPortrait(9));
+    EXPECT_EQ(m_kHud->GetFocusedPlayer(), second.Get());
+    EXPECT_EQ(bar->GetFocusedSlot(), 1);
+    EXPECT_FALSE(m_kHud->FindPortrait(5)) << "no such player";
+    EXPECT_FALSE(m_kHud->FindPortrait(11)) << "no entity";
+    EXPECT_EQ(m_kHud->GetFocusedPlayer(), second.Get()) << "a failed lookup keeps the focus";
+
+    // The bar's lists, as the bar raises them: chosen (slot, open), selection changed, view closed.
+    bar->m_akLists[ZrPortraitBar::LIST_CHOSEN].Invoke2(0, 0);
+    EXPECT_EQ(m_kHud->GetFocusedPlayer(), first.Get());
+    EXPECT_EQ(bar->GetMarkedSlot(), 0);
+    EXPECT_FALSE(m_kHud->IsStatsOpen());
+    bar->m_akLists[ZrPortraitBar::LIST_SELECTION_CHANGED].Invoke(1);
+    EXPECT_EQ(bar->GetMarkedSlot(), 1);
+    bar->m_akLists[ZrPortraitBar::LIST_CHOSEN].Invoke2(1, 1);
+    EXPECT_TRUE(m_kHud->IsStatsOpen()) << "the open flag shows his statistics";
+    EXPECT_EQ(m_kHud->GetPopUpMode(), u32(ZrGuiInterfaceGameHUD::POPUP_COLLAPSED));
+    bar->m_akLists[ZrPortraitBar::LIST_VIEW_CLOSED].Invoke0();
+    EXPECT_FALSE(m_kHud->IsStatsOpen());
+    EXPECT_EQ(bar->GetMarkedSlot(), -1);
+    EXPECT_EQ(m_kHud->GetPopUpMode(), u32(ZrGuiInterfaceGameHUD::POPUP_OPEN));
+}
+
+TEST_F(HudLayoutsTest, ThePhaseControlShowsTheMonthAndYearAndBindsThePlannerSlots)
+{
+    ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+    timer->SetDate(ZrDate(2031, 8, 8, 13, 15));
+    ZrRefPtr<ZrTimeManagementComponent> clock(new ZrTimeManagementComponent());
+    clock->SetGameTimer(timer.Get());
+    ASSERT_TRUE(m_kLevel->AttachComponent(clock.Get()));
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ZrGuiMovie* phase = m_kHud->GetMovie(ZrLabel8("GuiHUDPhaseControl"));
+    ASSERT_TRUE(phase);
+    std::string month;
+    const ZrString16 wide = ZrDate(2031, 8, 8).GetMonthName(2);
+    for (u32 i = 0; i < wide.Length(); ++i)
+        month += char(wide.CStr()[i]);
+    EXPECT_FALSE(month.empty());
+    EXPECT_EQ(Node(phase, "PhaseLabel").m_strShownText, month + " 2031");
+    // Every slot's hint listens to the pointer.
+    for (const char* hint : {"hintImput1", "hintImput2", "hintImput3", "hintImput4"}) {
+        const ZrFxNodeInfo info = Node(phase, hint);
+        EXPECT_TRUE(info.m_kListeners.count(4) && info.m_kListeners.count(5)) << hint;
+    }
+    // The time-control button's click opens the planner.
+    auto* control = ZrRttiKindCast<ZrGuiWidget>(phase->FindChildByName(ZrConstString8("TimeControlButton"), true));
+    ASSERT_TRUE(control);
+    ZrFlashValue zero;
+    zero.SetNumber(0.0f);
+    control->OnEvent(516, &zero, 1);
+    EXPECT_TRUE(m_kHud->IsPlannerOpen());
+    m_kLevel->DetachAllComponents(false);
 }

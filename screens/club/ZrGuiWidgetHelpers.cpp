@@ -5,9 +5,17 @@
 #include "core/ZrSettings.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
 #include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiClubInfoItem.h"
+#include "gui/ZrGuiCompetitionsItem.h"
+#include "gui/ZrGuiDropdownMenu.h"
 #include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiListContainer.h"
+#include "gui/ZrGuiMainMenuSubWindowManager.h"
+#include "gui/ZrGuiMatchResult.h"
 #include "gui/ZrGuiObject.h"
+#include "gui/ZrGuiTextBalloon.h"
 #include "gui/ZrGuiTooltipBar.h"
 #include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiArg.h"
@@ -18,6 +26,7 @@ namespace
 {
 constexpr u32 PROPERTY_TOOLTIP_KEY = 257;
 constexpr u32 PROPERTY_CARET = 258;
+constexpr u32 PROPERTY_FOCUS_TARGET = 260;
 constexpr u32 PROPERTY_INDICATOR_VALUE = 263;
 constexpr u32 CLICK_MASK = ZrGuiButton::DEFAULT_CLICK_MASK;
 
@@ -88,6 +97,52 @@ ZrGuiTooltipBar* FindChildTooltipBar(const ZrGuiObject* parent, const ZrStringBa
     return FindTyped<ZrGuiTooltipBar>(parent, name, false);
 }
 
+ZrGuiPopUpNotificationAnimationManager* FindChildPopUpAnimationManager(const ZrGuiObject* parent,
+                                                                       const ZrStringBase8& name)
+{
+    return FindTyped<ZrGuiPopUpNotificationAnimationManager>(parent, name, true);
+}
+
+ZrGuiButtonGroup* FindChildButtonGroup(const ZrGuiObject* parent, const ZrStringBase8& name)
+{
+    return FindTyped<ZrGuiButtonGroup>(parent, name, true);
+}
+
+ZrGuiDropdownMenu* FindChildDropdownMenu(const ZrGuiObject* parent, const ZrStringBase8& name, bool recursive)
+{
+    return FindTyped<ZrGuiDropdownMenu>(parent, name, recursive);
+}
+
+ZrGuiTextBalloon* FindChildTextBalloon(const ZrGuiObject* parent, const ZrStringBase8& name, bool recursive)
+{
+    return FindTyped<ZrGuiTextBalloon>(parent, name, recursive);
+}
+
+ZrGuiCompetitionsItem* GetCompetitionsItemCell(const ZrGuiListContainer* list, u32 index)
+{
+    return list ? ZrRttiKindCast<ZrGuiCompetitionsItem>(list->GetCellWidget(0, index)) : nullptr;
+}
+
+ZrGuiLabel* GetCellLabel(const ZrGuiListContainer* list, u32 index)
+{
+    return list ? ZrRttiKindCast<ZrGuiLabel>(list->GetCellWidget(0, index)) : nullptr;
+}
+
+ZrGuiClubInfoItem* GetClubInfoItemCell(const ZrGuiListContainer* list, u32 index)
+{
+    return list ? ZrRttiKindCast<ZrGuiClubInfoItem>(list->GetCellWidget(0, index)) : nullptr;
+}
+
+ZrGuiCheckBox* GetCellCheckBox(const ZrGuiListContainer* list, u32 index)
+{
+    return list ? ZrRttiKindCast<ZrGuiCheckBox>(list->GetCellWidget(0, index)) : nullptr;
+}
+
+ZrGuiMatchResult* FindMatchResultRow(const ZrGuiListContainer* list, u32 index)
+{
+    return list ? ZrRttiKindCast<ZrGuiMatchResult>(list->GetCellWidget(index, 0)) : nullptr;
+}
+
 ZrGuiWindow* FindFirstChildWindow(const ZrGuiObject* parent, bool deep)
 {
     if (!parent)
@@ -151,6 +206,12 @@ void SetTooltipTextKey(ZrGuiWidget* bar, const ZrStringBase8& key)
 void SetTextBoxCaret(ZrGuiWidget* box, i32 caret)
 {
     SendNumber(box, PROPERTY_CARET, static_cast<f32>(caret));
+}
+
+void SetFocusTarget(ZrGuiWindow* window, const ZrStringBase8& child)
+{
+    if (window)
+        window->SetPropertyString(PROPERTY_FOCUS_TARGET, ZrGuiWidget::Descriptor::Widen(child));
 }
 
 void SetIndicatorValue(ZrGuiWidget* widget, i32 lower, i32 upper, f32 x)

@@ -9,9 +9,17 @@
 #include "gui/ZrGuiWidget.h"
 
 class ZrGuiButton;
+class ZrGuiButtonGroup;
 class ZrGuiCheckBox;
+class ZrGuiClubInfoItem;
+class ZrGuiCompetitionsItem;
+class ZrGuiDropdownMenu;
 class ZrGuiLabel;
+class ZrGuiListContainer;
+class ZrGuiMatchResult;
 class ZrGuiObject;
+class ZrGuiPopUpNotificationAnimationManager;
+class ZrGuiTextBalloon;
 class ZrGuiTooltipBar;
 class ZrGuiWindow;
 
@@ -19,6 +27,12 @@ class ZrGuiWindow;
 ZrGuiWindow* FindChildWindow(const ZrGuiObject* parent, const ZrStringBase8& name, bool recursive);
 // Direct children only.
 ZrGuiTooltipBar* FindChildTooltipBar(const ZrGuiObject* parent, const ZrStringBase8& name);
+// Recursive.
+ZrGuiPopUpNotificationAnimationManager* FindChildPopUpAnimationManager(const ZrGuiObject* parent,
+                                                                       const ZrStringBase8& name);
+ZrGuiButtonGroup* FindChildButtonGroup(const ZrGuiObject* parent, const ZrStringBase8& name);
+ZrGuiDropdownMenu* FindChildDropdownMenu(const ZrGuiObject* parent, const ZrStringBase8& name, bool recursive);
+ZrGuiTextBalloon* FindChildTextBalloon(const ZrGuiObject* parent, const ZrStringBase8& name, bool recursive);
 // The first direct child that is a window; with deep, the first found depth-first below each child in order.
 ZrGuiWindow* FindFirstChildWindow(const ZrGuiObject* parent, bool deep);
 
@@ -27,6 +41,14 @@ bool FindRequiredButton(const ZrGuiObject* root, const ZrStringBase8& name, ZrGu
 bool FindRequiredLabel(const ZrGuiObject* root, const ZrStringBase8& name, ZrGuiLabel*& out);
 // The name is always "playStopCheckBox".
 bool FindRequiredCheckBox(const ZrGuiObject* root, ZrGuiCheckBox*& out);
+
+//--- typed cells of a list container: row index of column 0 (the match result: row 0 of column index); null when
+// the cell is missing or of another class
+ZrGuiCompetitionsItem* GetCompetitionsItemCell(const ZrGuiListContainer* list, u32 index);
+ZrGuiLabel* GetCellLabel(const ZrGuiListContainer* list, u32 index);
+ZrGuiClubInfoItem* GetClubInfoItemCell(const ZrGuiListContainer* list, u32 index);
+ZrGuiCheckBox* GetCellCheckBox(const ZrGuiListContainer* list, u32 index);
+ZrGuiMatchResult* FindMatchResultRow(const ZrGuiListContainer* list, u32 index);
 
 //--- type tests
 ZrGuiTooltipBar* AsTooltipBar(ZrGuiWidget* widget);
@@ -38,6 +60,8 @@ void SetLabelTextKey(ZrGuiLabel* label, const ZrStringBase8& key);
 // Sends the widened key as string property 257.
 void SetTooltipTextKey(ZrGuiWidget* bar, const ZrStringBase8& key);
 void SetTextBoxCaret(ZrGuiWidget* box, i32 caret);
+// The widened child name as string property 260 of the window.
+void SetFocusTarget(ZrGuiWindow* window, const ZrStringBase8& child);
 // x clamped to [0, 1]; lower + trunc((upper - lower) x) goes as number property 263.
 void SetIndicatorValue(ZrGuiWidget* widget, i32 lower, i32 upper, f32 x);
 

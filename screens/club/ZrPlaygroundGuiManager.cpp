@@ -35,6 +35,10 @@
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "ai/ZrAiAgentEntity.h"
+#include "app/ZrInputEventsManager.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "game/presentation/ZrAiAgentEntityHighlightedManager.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfacePlayerStats.h"
@@ -49,6 +53,8 @@
 namespace
 {
 constexpr u16 GUI_MANAGER_FLAGS = 6;
+// The input events manager's mask of the club grounds' pointer sets.
+constexpr u32 INPUT_EVENT_MASK = 1021;
 using W = ZrWorldIconTypes;
 
 void BuildCommonGuiManager(ZrRttiGenericClass* type)
@@ -387,6 +393,32 @@ void ZrPlaygroundGuiManager::Connect(bool connect)
             m_pTacticalEditor->m_kClosed.Add(ZrDelegate(this, &OnTacticalEditorClosed));
         else
             m_pTacticalEditor->m_kClosed.Remove(ZrDelegate(this, &OnTacticalEditorClosed));
+    }
+    // The input events manager's click and hover sets, with the screens' mask.
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance()) {
+        using I = ZrInputEventsManager;
+        const struct
+        {
+            I::EEventList m_eList;
+            ZrInputEventList::Function m_pFunction;
+        } sets[] = {
+            {I::ON_ENTITY_CLICKED,
+             [](void* o, ZrObject*, const ZrVec3&, bool) { static_cast<ZrPlaygroundGuiManager*>(o)->OnCursorClick(); }},
+            {I::ON_HOVER_ENTER_ENTITY,
+             [](void* o, ZrObject* e, const ZrVec3&, bool) {
+                 static_cast<ZrPlaygroundGuiManager*>(o)->OnEntityHoverBegin(e);
+             }},
+            {I::ON_HOVER_LEAVE_ENTITY,
+             [](void* o, ZrObject* e, const ZrVec3&, bool) {
+                 static_cast<ZrPlaygroundGuiManager*>(o)->OnEntityHoverEnd(e);
+             }},
+        };
+        for (const auto& set : sets) {
+            if (connect)
+                input->GetEventList(set.m_eList).Subscribe(INPUT_EVENT_MASK, set.m_pFunction, this);
+            else
+                input->GetEventList(set.m_eList).Unsubscribe(set.m_pFunction, this);
+        }
     }
     if (ZrEventsManager* events = ZrEventsManager::Instance()) {
         for (ZrEventId* id : {&g_kEventGameEnvironmentObjectUpgraded, &g_kEventGameBuildingActivityAvailable,
@@ -763,7 +795,22 @@ void ZrPlaygroundGuiManager::OnWorldIconMouseOut()
 
 void ZrPlaygroundGuiManager::OnCursorClick()
 {
-    // The highlighted player's statistics come with the HUD's portrait bar.
+    ZrLevel* level = GetOwnerLevel();
+    auto* highlighted = FindIn<ZrAiAgentEntityHighlightedManager>(level);
+    if (!highlighted)
+        return;
+    ZrAiAgentEntity* agent = ZrAiAgentEntityHighlightedManager::GetHighlightedEntity(
+        highlighted, ZrLabel8("Players"), ZrSettings::GetFloatUnsafe("ZR_FLOAT_DRAG_AND_DROP_HIGHLIGHT_ELAPSE_TIME"),
+        ZrSettings::GetFloatUnsafe("ZR_FLOAT_DRAG_AND_DROP_HIGHLIGHT_RANGE"));
+    ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(static_cast<ZrEntity*>(agent));
+    const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+    ZrGuiInterfaceGameHUD* hud = GetHud();
+    if (!data || !hud)
+        return;
+    // The picked player: his statistics and his portrait.
+    const u32 id = data->GetPlayerData().GetRecord();
+    hud->ShowPlayerStats(id);
+    hud->FindPortrait(id);
 }
 
 void ZrPlaygroundGuiManager::OnEntityHoverBegin(ZrObject* entity)

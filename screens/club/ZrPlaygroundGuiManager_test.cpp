@@ -1,6 +1,9 @@
 // ZrPlaygroundGuiManager tests: the toast clicks and actions of club life reach the club-grounds interface by class.
 #include "screens/club/ZrPlaygroundGuiManager.h"
 
+#include "app/ZrEntity.h"
+#include "app/ZrInputEventsManager.h"
+
 #include "app/ZrLevel.h"
 #include "screens/club/ZrGuiInterfaceMarket.h"
 #include "club/toasts/ZrToastActions.h"
@@ -315,4 +318,29 @@ TEST_F(PlaygroundGuiManagerTest, WithAVisibleLegendTheClubInformationAndMarketDo
     ZrGuiManager::Get()->Update(nullptr);
     if (made)
         ZrGuiManager::Destroy();
+}
+
+TEST_F(PlaygroundGuiManagerTest, InitializeSubscribesTheClickAndHoverSetsAndDetachLeavesThem)
+{
+    const bool created = !ZrInputEventsManager::Instance();
+    if (created)
+        ASSERT_TRUE(ZrInputEventsManager::Create());
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    using I = ZrInputEventsManager;
+    const I::EEventList lists[] = {I::ON_ENTITY_CLICKED, I::ON_HOVER_ENTER_ENTITY, I::ON_HOVER_LEAVE_ENTITY};
+    u32 before[3];
+    for (u32 i = 0; i < 3; ++i)
+        before[i] = input->GetEventList(lists[i]).GetCount();
+    ASSERT_TRUE(m_kGui->Initialize(m_kLevel.Get()));
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(input->GetEventList(lists[i]).GetCount(), before[i] + 1) << i;
+    // A click with nobody highlighted and a hover of something that is no player do nothing.
+    input->GetEventList(I::ON_ENTITY_CLICKED).Fire(1021, nullptr, ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrRefPtr<ZrEntity> thing(new ZrEntity());
+    input->GetEventList(I::ON_HOVER_ENTER_ENTITY).Fire(1021, thing.Get(), ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kLevel->DetachAllComponents(false);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(input->GetEventList(lists[i]).GetCount(), before[i]) << i;
+    if (created)
+        ZrInputEventsManager::Destroy();
 }

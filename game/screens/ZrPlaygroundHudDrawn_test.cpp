@@ -1,0 +1,227 @@
+// The club grounds' HUD drawn over the grounds on the OpenGL device offscreen: a new career on the generated world
+// opens the club-grounds screen, whose level the renderer manager draws and whose HUD the Flash manager draws in the
+// HUD pass. The phase label shows the career's month and year in the player's ink width, and the day bar is filled
+// to the career's time of the current phase in the theme's fill colour, the rest in the bar's own colour.
+#include "game/screens/ZrPlaygroundTestScreen.h"
+
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "core/ZrSettings.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "engine/gfx/EnGFxMovie.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "io/ZrTempFolderFixture.h"
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxText.h"
+#include "rtti/ZrEventsManager.h"
+#include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
+#include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrInkMeasure.h"
+#include "tests/ZrLogCapture.h"
+#include "ai/ZrGomapSchedule.h"
+#include "core/ZrRandomizer.h"
+#include "io/ZrFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+using Frame = ZrClubGroundsFrame;
+
+// The movie's stage (1280 x 720) shown over the whole 1024 x 576 frame.
+constexpr f32 STAGE_SCALE = f32(Frame::WIDTH) / 1280.0f;
+constexpr u32 PHASE_BACK = 0x1C2733, BAR_FILL = 0x52B788, BAR_TRACK = 0x1E3A5F, BODY_SIZE = 16;
+
+u32 PixelAt(const EnPixelData* shot, u32 x, u32 y)
+{
+    return u32(Frame::Channel(shot, x, y, 0)) << 16 | u32(Frame::Channel(shot, x, y, 1)) << 8 |
+           Frame::Channel(shot, x, y, 2);
+}
+
+::testing::AssertionResult Near(u32 got, u32 want)
+{
+    for (u32 shift : {16u, 8u, 0u})
+        if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 2)
+            return ::testing::AssertionFailure() << std::hex << "0x" << got << " is not 0x" << want;
+    return ::testing::AssertionSuccess();
+}
+
+class PlaygroundHudDrawnTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        m_pFrame = std::make_unique<Frame>();
+        if (!m_pFrame->StartRenderer())
+            GTEST_SKIP() << "no OpenGL device";
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+        ZrFlashManager::Destroy();
+        ASSERT_TRUE(ZrFlashManager::Create(ZrRendererManagerDx9::Get()->GetDX9Renderer()));
+        m_bOwnGui = !ZrGuiManager::Get();
+        if (m_bOwnGui)
+            ASSERT_TRUE(ZrGuiManager::Create());
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+        ZrRandomizer::SeedAll();
+        // The user's club: the first active squad of a league the game plays.
+        ZrDivisionsSquadsDataTable* members = ZrDivisionsSquadsDataTable::GetBound();
+        u32 squad = 0;
+        for (u32 slot = 0; members && slot < members->GetRowCount() && !squad; ++slot) {
+            const ZrDbRowRef row = members->GetRowAt(slot);
+            const ZrDbRowRef division =
+                row.IsEmpty() ? ZrDbRowRef{0, 0} : ZrDivisionsSquadsDataTable::GetDivision(row.m_uRecord);
+            if (!division.IsEmpty() && ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == 1 &&
+                ZrDivisionsDataTable::GetGameDivision(division.m_uRecord) &&
+                ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
+                squad = ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord;
+        }
+        ASSERT_NE(squad, 0u);
+        ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(BTV_GAMEDATA_BUILD_DIR), true));
+        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
+        m_spFont = std::make_shared<const std::string>(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    }
+    void TearDown() override
+    {
+        if (m_kScreen)
+            m_kScreen->BeginUnload(true);
+        m_kScreen = nullptr;
+        if (ZrEventsManager::Instance())
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+        if (m_bOwnGui)
+            ZrGuiManager::Destroy();
+        ZrFlashManager::Destroy();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        m_pFrame.reset();
+        ZrTempFolderFixture::TearDown();
+    }
+    // One step of the screen, the movies and the interfaces, then the renderer manager's frame.
+    void Step(bool display = true)
+    {
+        m_kContext.SetUpdateTimeDelta(0.04f);
+        m_kContext.SetRealTime(m_kContext.GetRealTime() + 0.04f);
+        m_kScreen->Update(m_kContext);
+        ZrFlashManager::Get()->Update(false);
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        m_kContext.IncFrameId();
+        ZrRendererManager::Get()->RenderFrame();
+        if (display)
+            ZrRendererManager::Get()->DisplayFrame();
+    }
+    EnPixelData* Shoot(const char* name)
+    {
+        for (u32 i = 0; i < 3; ++i)
+            Step();
+        Step(false);
+        EnDX9Renderer* renderer = ZrRendererManagerDx9::Get()->GetDX9Renderer();
+        EnPixelData* shot = renderer->TakeScreenShot(nullptr, nullptr);
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+            renderer->SaveScreenShot((std::string(dir) + "/" + name + ".png").c_str(), 1);
+        ZrRendererManager::Get()->DisplayFrame();
+        return shot;
+    }
+    static u32 Screen(f32 stage) { return u32(std::lround(stage * STAGE_SCALE)); }
+
+    std::unique_ptr<Frame> m_pFrame;
+    bool m_bOwnGui = false;
+    ZrRefPtr<ZrPlaygroundTestScreen> m_kScreen;
+    ZrUpdateContext m_kContext;
+    ZrFxTextEngine m_kText;
+    std::shared_ptr<const std::string> m_spFont;
+};
+} // namespace
+
+TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsShowsTheCareersMonthAndYearAndFillsTheDayBarToItsTime)
+{
+    m_kScreen = new ZrPlaygroundTestScreen();
+    m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+    ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    // A loaded screen reports LOADED once the interfaces it opened have opened.
+    for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
+        ZrFlashManager::Get()->Update(false);
+        ZrGuiManager::Get()->Update(nullptr);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+    ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(m_kScreen->Initialize()) << ZrTestLogText(ZrLogger::ERROR);
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    // The career's clock stands still while the frames are drawn.
+    m_kScreen->SetLogicPause(true);
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    ASSERT_TRUE(gui);
+    ZrGuiInterfaceGameHUD* hud = gui->GetHud();
+    ASSERT_TRUE(hud);
+    EnPointer<EnPixelData> shot(Shoot("playground_hud"));
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(hud->GetStatus(), ZrGuiInterface::COMPLETED);
+    ZrGuiMovie* phase = hud->GetMovie(ZrLabel8("GuiHUDPhaseControl"));
+    ASSERT_TRUE(phase && phase->GetFlashMovie());
+    ZrFxMovieView* view = phase->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+
+    // The label holds the career's month and year, drawn over the control's back in FreeType's ink width.
+    const ZrDate now = ZrTimeManagementComponent::FindInLevel(level)->GetDate();
+    std::string expected;
+    const ZrString16 month = now.GetMonthName(2);
+    for (u32 i = 0; i < month.Length(); ++i)
+        expected += char(month.CStr()[i]);
+    expected += " " + std::to_string(now.GetYear());
+    ZrFxNodeInfo label;
+    ASSERT_TRUE(view->GetNodeInfo("PhaseLabel", label));
+    EXPECT_EQ(label.m_strShownText, expected);
+    EXPECT_TRUE(Near(PixelAt(shot.Get(), Screen(1266), Screen(20)), PHASE_BACK)) << "the control's back";
+    u32 first = 0, last = 0;
+    ASSERT_TRUE(ZrTestInkedColumns(shot.Get(), Screen(label.m_fX), Screen(label.m_fX + label.m_fWidth),
+                                   Screen(label.m_fY), Screen(label.m_fY + label.m_fHeight), PHASE_BACK, first, last))
+        << "the date is drawn";
+    std::u32string text(expected.begin(), expected.end());
+    const f32 ink = f32(ZrTestInkWidth(m_kText, m_spFont, text, BODY_SIZE)) * STAGE_SCALE;
+    EXPECT_LE(std::fabs(f32(last + 1 - first) - ink), 3.0f) << "inked " << first << ".." << last << ", " << ink;
+    EXPECT_LE(first, Screen(label.m_fX) + 2) << "left aligned";
+
+    // The day bar: filled to the career's share of the current phase, the rest the bar's own colour.
+    ZrDate start, end;
+    ASSERT_TRUE(m_kScreen->GetPhaseDirector()->GetCurrentScheduledPhaseBounds(start, end));
+    const f32 startMinute = f32(start.GetSecondsOfDay() / 60), endMinute = f32(end.GetSecondsOfDay() / 60);
+    const f32 share = (f32(now.GetHour() * 60 + now.GetMinute()) - startMinute) / (endMinute - startMinute);
+    ASSERT_GT(share, 0.02f) << "the career starts inside its first phase";
+    ASSERT_LT(share, 0.98f);
+    EXPECT_FLOAT_EQ(hud->GetBarPosition(), share);
+    EXPECT_FALSE(hud->IsRedShown()) << "by day";
+    ZrFxNodeInfo bar;
+    ASSERT_TRUE(view->GetNodeInfo("IndicatorBlue", bar));
+    ASSERT_TRUE(bar.m_bVisible);
+    const u32 y = Screen(bar.m_fY + bar.m_fHeight / 2);
+    // Either side of the fill's end, 2 % of the bar away: the fill stops where the share does.
+    const u32 filled = Screen(bar.m_fX + bar.m_fWidth * (share > 0.04f ? share - 0.02f : share / 2));
+    const u32 empty = Screen(bar.m_fX + bar.m_fWidth * (share + 0.02f));
+    EXPECT_TRUE(Near(PixelAt(shot.Get(), filled, y), BAR_FILL)) << "at " << filled;
+    EXPECT_TRUE(Near(PixelAt(shot.Get(), empty, y), BAR_TRACK)) << "at " << empty;
+    // A pop-up shows only while it holds a toast.
+    for (u32 i = 0; i <= ZrGuiInterfaceGameHUD::NOTIFICATION_COUNT; ++i) {
+        const ZrGuiInterfaceGameHUD::PopUp& popUp = hud->GetPopUp(i);
+        ASSERT_TRUE(popUp.m_kMovie && popUp.m_kMovie->GetFlashMovie()) << i;
+        if (popUp.m_uState == ZrGuiInterfaceGameHUD::POPUP_CLOSED)
+            EXPECT_FALSE(popUp.m_kMovie->GetFlashMovie()->IsVisible()) << "closed pop-up " << i;
+    }
+    // The grounds themselves are drawn around the HUD: the frame's top left is the level's sky, not black.
+    EXPECT_GT(u32(Frame::Channel(shot.Get(), 8, 8, 2)), 60u);
+}
