@@ -280,6 +280,15 @@ try:
                     "video-confirmed")
     print("the window's client area is %dx%d at %d,%d" % (window[2], window[3], window[0], window[1]), flush=True)
     time.sleep(1)
+    # The pointer reaches the menu in the new size: over the game button it lights it, and its click opens the page.
+    x, y = node_centre("SettingsGameOptionsButton")
+    xdo("mousemove", str(x), str(y))
+    wait_for("the pointer's light on the game button at 1024 x 768",
+             lambda r: shows(r, "SettingsGameOptionsButton", "Button", ("over",)), 20, "resized-pointer")
+    xdo("click", "1")
+    wait_for("game page opened by the pointer at 1024 x 768",
+             lambda r: shows(r, "gameOptionsRadioButton3", "ButtonQuiet"), 30, "resized-click")
+    print("the pointer reaches the menu at 1024 x 768", flush=True)
     stop_btv()
 
     # The file holds the three, and its writes went through a flushed temporary file renamed over it.
