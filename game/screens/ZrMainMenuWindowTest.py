@@ -1,9 +1,11 @@
 # ZrMainMenuWindowTest: btv as a person meets it. An X server of the test's own (Xvfb) gives btv a display; btv must
 # draw, on the OpenGL device, the language question of the first start, then the main menu: the button column where
 # the layout puts it, in its theme's colours and with its text, over a lit 3D background. Then the pointer and the
-# keyboard (xdotool) walk the road of a new career: New game, the manager's name typed, the nation, the second
-# division's third club, the team hub and Confirm, which starts the career (the new squad's presentation pictures are
-# baked). The players presentation shows its bar with labelled buttons; Escape leaves it, the first save is written
+# keyboard (xdotool) walk the road of a new career: the keys alone reach New game (Down, Return) and come back
+# (Escape); New game, the manager's name typed, the nation (each with its own flag), the second division's third club,
+# the team hub and Confirm, which starts the career (the new squad's presentation pictures are baked). The players
+# presentation shows its bar with labelled buttons over the first player's scene; Next shows the next player's
+# information board; Escape leaves it, the first save is written
 # and the club grounds' lit 3D scene is drawn and stays in view. The window's quit request ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrMainMenuWindowTest.py BTV WORLD GAMEDATA WORK
