@@ -2,7 +2,7 @@
 # first start confirms the language; then Settings -> Audio: the music slider dragged to half and confirmed (the menu
 # music the wave writer records falls to that share); Settings -> Game: the second language (the labels change at
 # once) and Confirm; Settings -> Video: 1024 x 768 in a window, confirmed (the window's client area takes that size
-# and the interface is fitted into it anew). The user's "AudioVideo.xml" then holds the three, written through a temporary file that was flushed and
+# and the interface is fitted into it anew; the pointer lights and clicks its buttons there). The user's "AudioVideo.xml" then holds the three, written through a temporary file that was flushed and
 # renamed (the system calls are traced), and a second start shows them: no language question, the French column, a
 # 1024 x 768 window and the menu music at half. Screenshots go into the build tree as PNG files.
 # python3 ZrSettingsWindowTest.py BTV WORLD GAMEDATA WORK
