@@ -260,6 +260,9 @@ void ZrInputManager::ReadWindowSize()
 {
     u32 width = 0, height = 0;
     if (m_pWindow && m_pWindow->GetClientSize(&width, &height)) {
+        // Whether the pointer lies in the window was judged against the old size: the next read judges anew.
+        if (static_cast<i32>(width) != m_iWindowWidth || static_cast<i32>(height) != m_iWindowHeight)
+            m_bCursorInWindow = false;
         m_iWindowWidth = static_cast<i32>(width);
         m_iWindowHeight = static_cast<i32>(height);
     }
@@ -335,8 +338,13 @@ void ZrInputManager::UpdateCursorFromSystem()
         m_bCursorInWindow = false;
         return;
     }
+    // A window moved or resized under the pointer, or a pointer placed by the system, changes its place in the
+    // window without any motion of the mouse device: that place counts as well as a motion.
+    const bool placeChanged = x != m_iSystemCursorX || y != m_iSystemCursorY;
+    m_iSystemCursorX = x;
+    m_iSystemCursorY = y;
     const EnInputMouse* mouse = GetMouse();
-    if (mouse->GetAxisValue(0) == 0 && mouse->GetAxisValue(1) == 0 && m_bCursorInWindow)
+    if (mouse->GetAxisValue(0) == 0 && mouse->GetAxisValue(1) == 0 && !placeChanged && m_bCursorInWindow)
         return;
     i32 width = m_iWindowWidth, height = m_iWindowHeight;
     if (const ZrRendererManager* renderer = ZrRendererManager::Get()) {

@@ -130,6 +130,9 @@ private:
     bool m_bDeviceLost = false;
     bool m_bCursorInWindow = true;
     bool m_bKeyboardMouse = true;
+    // The system pointer's place in the window at the last read (none yet: the first read takes it).
+    i32 m_iSystemCursorX = -0x7FFFFFFF;
+    i32 m_iSystemCursorY = -0x7FFFFFFF;
 
     static ZrInputManager* s_pInstance;
 };

@@ -54,6 +54,8 @@ public:
     bool HitTest(f32 x, f32 y, const std::vector<ZrPickHit>* hits, bool opaque) override;
     // The picked movie takes the router; every other one is released (buttons up, pointer away) and loses it.
     void RouteInput(bool route) override;
+    // The movie that takes the keyboard: the last loaded shown one with a node that takes the focus; null when none.
+    ZrFlashMovie* GetKeyboardMovie() const;
     virtual bool HasScaleOverride() const;
     // Back to the virtual height; subclasses place their movies and call it.
     virtual void ResetScale();

@@ -9,6 +9,7 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiCursorInterface.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "engine/collision/EnBoundingVolume.h"
 #include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnNode.h"
@@ -227,6 +228,18 @@ void ZrGui2dInterface::RouteInput(bool route)
         }
         movie->SetInputRouter(nullptr);
     }
+}
+
+ZrFlashMovie* ZrGui2dInterface::GetKeyboardMovie() const
+{
+    // The page movie over the button column has no focusable node while no page shows: the column takes the keys.
+    for (size_t i = m_kData.size(); i-- > 0;) {
+        ZrFlashMovie* movie = FlashOf(m_kData[i]);
+        EnGFxMovie* bridge = movie && movie->IsVisible() ? movie->GetBridgeMovie() : nullptr;
+        if (bridge && bridge->m_pkView && bridge->m_pkView->HasFocusCandidate())
+            return movie;
+    }
+    return nullptr;
 }
 
 ZrGuiMovie* ZrGui2dInterface::GetMovie(ZrLabel8 label) const

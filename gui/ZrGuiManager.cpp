@@ -9,7 +9,10 @@
 #include "core/ZrSettings.h"
 #include "core/ZrThread.h"
 #include "gui/ZrFlash3DInputRouter.h"
+#include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGuiActivatorInterface.h"
 #include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiClassIndex.h"
@@ -126,6 +129,9 @@ void ZrGuiManager::Initialize()
     ZrInputManager* input = ZrInputManager::Instance();
     m_kOverlayRouter->SetInputSystem(input ? input->GetInputSystem() : nullptr, 0, 0);
     m_kOverlayRouter->EnableMouse();
+    // Keys reach only the movie RouteKeyboard chooses: the pointer's routing never processes the keyboard.
+    if (ZrGuiCursorInputHandler* handler = m_kOverlayRouter->GetHandler())
+        handler->SetKeysEnabled(true);
     m_k3DRouter = new ZrFlash3DInputRouter(nullptr, nullptr, 0, 0, ZrLabel8(""));
     m_k3DRouter->EnableMouse();
     m_k3DRouter->SetInputSystem(input ? input->GetInputSystem() : nullptr, 0, 0);
@@ -305,6 +311,9 @@ void ZrGuiManager::UpdateStep(f32 timeStep)
     for (const ZrRefPtr<ZrGuiInterface>& gui : active)
         gui->Update();
 
+    if (!m_bPaused)
+        RouteKeyboard();
+
     if (m_uModal3dCount > s_uMaximumActivables) {
         const u32 excess = m_uModal3dCount - s_uMaximumActivables;
         std::vector<ZrGuiInterface*> oldest;
@@ -314,6 +323,25 @@ void ZrGuiManager::UpdateStep(f32 timeStep)
         for (ZrGuiInterface* gui : oldest)
             CloseInterface(gui);
     }
+}
+
+ZrFlashMovie* ZrGuiManager::RouteKeyboard()
+{
+    ZrGuiOverlayInputRouter* router = m_kOverlayRouter.Get();
+    if (!router)
+        return nullptr;
+    for (const ZrRefPtr<ZrGuiInterface>& gui : m_kActive) {
+        if (gui->GetInterfaceType() != ZrGuiInterface::INTERFACE_TYPE_2D || !gui->IsVisible() || gui->IsPaused() ||
+            IsInCloseQueue(gui.Get()))
+            continue;
+        ZrFlashMovie* movie = static_cast<ZrGui2dInterface*>(gui.Get())->GetKeyboardMovie();
+        if (!movie)
+            continue;
+        if (EnGFxMovie* bridge = movie->GetBridgeMovie())
+            router->ProcessKeyboard(bridge);
+        return movie;
+    }
+    return nullptr;
 }
 
 void ZrGuiManager::AttachLoadedInterface(ZrGuiInterface* gui)

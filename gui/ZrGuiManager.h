@@ -14,6 +14,7 @@
 
 class ZrEventId;
 class ZrFlash3DInputRouter;
+class ZrFlashMovie;
 class ZrGameInputStateScope;
 class ZrGuiOverlayInputRouter;
 class ZrRttiGenericClass;
@@ -65,6 +66,9 @@ public:
     bool IsPaused() const { return m_bPaused; }
     ZrGuiOverlayInputRouter* GetOverlayInputRouter() const { return m_kOverlayRouter.Get(); }
     ZrFlash3DInputRouter* Get3DInputRouter() const { return m_k3DRouter.Get(); }
+    // The keyboard goes to the front-most shown, running 2D interface's keyboard movie (arrows move its focus,
+    // Enter and Space press the focused widget); the movie that took it last, null when none.
+    ZrFlashMovie* RouteKeyboard();
     // The script's name of FindInterface.
     ZrGuiInterface* GetInterfaceByRtti(const ZrRttiGenericClass* type) const { return FindInterface(type); }
     // The next free depth of a kind.

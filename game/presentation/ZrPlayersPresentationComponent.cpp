@@ -8,6 +8,7 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrCamera.h"
+#include "app/ZrRendererManager.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
@@ -475,6 +476,11 @@ void ZrPlayersPresentationComponent::EnterCurrentScene(ZrUpdateContext& context)
     level->AttachLoadedScene(m_kCurrentScene.Get(), nullptr, &m_kCurrentModule);
     ListenToInformation(m_kCurrentScene.Get(), true);
     if (ZrCamera* camera = FindNamed<ZrCamera>(m_kCurrentScene.Get(), "PresentationScreenCamera")) {
+        // The scene's own lens, in the display's shape: a scene written for another shape is never stretched.
+        const ZrRendererManager* renderer = ZrRendererManager::Get();
+        const f32 aspect = renderer && renderer->GetAspectRatio() > 0.0f ? renderer->GetAspectRatio()
+                                                                         : camera->GetAspectRatio();
+        ZrCamera::SetPerspective(camera, camera->GetVerticalFov(), aspect, camera->GetNear(), camera->GetFar());
         level->SetActiveCamera(camera);
         context.SetCamera(camera);
     }

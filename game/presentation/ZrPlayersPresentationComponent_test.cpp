@@ -5,10 +5,14 @@
 
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "app/ZrRendererConfigWin32.h"
+#include "app/ZrRendererManager.h"
 #include "core/ZrXmlNode.h"
+#include "engine/main/EnCamera.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
@@ -25,6 +29,7 @@
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/ZrPlayersPresentationInformation.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrRecordingManagerScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 
@@ -429,5 +434,62 @@ TEST_F(PresentationSwitchTest, TheCostumePoseStartsAgainWhileThePlayerStandsAndO
     m_kPresentation->ShowNext();
     Step(0.0f);
     EXPECT_EQ(ai->GetAnimationCount(), 2u);
+    EXPECT_EQ(Errors(), "");
+}
+
+// Entering a player's scene makes its "PresentationScreenCamera" the level's camera, posed as the scene document
+// places it (3.3 m in front of the player at chest height, looking along +y with +z up) with the scene's own lens
+// (34.5 degrees of vertical field of view, near 1.5, far 1000) in the display's shape: the renderer's when one runs,
+// else the scene's own 16:9. A camera without a pose or a frustum sees nothing and leaves the picture blank.
+TEST_F(PresentationSwitchTest, TheEnteredScenesCameraIsPosedAndFittedToTheDisplay)
+{
+    const struct
+    {
+        u32 m_uWidth, m_uHeight;
+        f32 m_fAspect;
+    } displays[] = {{0, 0, 16.0f / 9.0f}, {800, 600, 4.0f / 3.0f}};
+    for (const auto& display : displays) {
+        ZrRecordingManagerScope recording;
+        ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+        config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+        config->m_uWidth = display.m_uWidth;
+        config->m_uHeight = display.m_uHeight;
+        config->m_fAspectRatio = display.m_fAspect;
+        if (display.m_uWidth) {
+            ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+            ASSERT_NEAR(ZrRendererManager::Get()->GetAspectRatio(), display.m_fAspect, 1e-4f);
+        }
+        m_kLevel->DetachAllComponents(false);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        m_kPresentation = new ZrPlayersPresentationComponent();
+        m_kPresentation->CollectPlayers();
+        Attach();
+        ASSERT_TRUE(m_kPresentation->Present(0));
+        Step(0.0f);
+        ZrObject* object = m_kPresentation->GetCachedScene(P::CACHE_CURRENT)->FindObjectByName(
+            ZrString8("PresentationScreenCamera"));
+        ASSERT_TRUE(object && ZrRttiClass::IsKindOf(object->GetRtti(), ZrCamera::GetStaticRtti()));
+        ZrCamera* camera = static_cast<ZrCamera*>(object);
+        EXPECT_EQ(m_kLevel->GetActiveCamera(), camera) << display.m_uWidth;
+        const EnCamera* lens = camera->GetEnCamera();
+        ASSERT_NE(lens, nullptr);
+        const EnPoint3 eye = lens->GetWorldTranslate();
+        const EnMatrix3& r = lens->GetWorldRotate();
+        const f32 expected[3][3] = {{0.0f, -3.3f, 1.4f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+        const f32 got[3][3] = {{eye.m_fX, eye.m_fY, eye.m_fZ},
+                               {r.m_afEntry[0][0], r.m_afEntry[1][0], r.m_afEntry[2][0]},
+                               {r.m_afEntry[0][1], r.m_afEntry[1][1], r.m_afEntry[2][1]}};
+        for (u32 v = 0; v < 3; ++v)
+            for (u32 k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[v][k], expected[v][k], 1e-4f) << "eye, direction, up: " << v << " " << k;
+        EXPECT_NEAR(camera->GetVerticalFov(), 34.5f * 3.1415927f / 180.0f, 1e-4f);
+        EXPECT_NEAR(camera->GetAspectRatio(), display.m_fAspect, 1e-4f) << display.m_uWidth;
+        EXPECT_FLOAT_EQ(camera->GetNear(), 1.5f);
+        EXPECT_FLOAT_EQ(camera->GetFar(), 1000.0f);
+        m_kLevel->DetachAllComponents(false);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        if (display.m_uWidth)
+            ZrRendererManager::Destroy();
+    }
     EXPECT_EQ(Errors(), "");
 }

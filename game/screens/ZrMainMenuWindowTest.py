@@ -1,9 +1,11 @@
 # ZrMainMenuWindowTest: btv as a person meets it. An X server of the test's own (Xvfb) gives btv a display; btv must
 # draw, on the OpenGL device, the language question of the first start, then the main menu: the button column where
 # the layout puts it, in its theme's colours and with its text, over a lit 3D background. Then the pointer and the
-# keyboard (xdotool) walk the road of a new career: New game, the manager's name typed, the nation, the second
-# division's third club, the team hub and Confirm, which starts the career (the new squad's presentation pictures are
-# baked). The players presentation shows its bar with labelled buttons; Escape leaves it, the first save is written
+# keyboard (xdotool) walk the road of a new career: the keys alone reach New game (Down, Return) and come back
+# (Escape); New game, the manager's name typed, the nation (each with its own flag), the second division's third club,
+# the team hub and Confirm, which starts the career (the new squad's presentation pictures are baked). The players
+# presentation shows its bar with labelled buttons over the first player's scene; Next shows the next player's
+# information board; Escape leaves it, the first save is written
 # and the club grounds' lit 3D scene is drawn and stays in view. The window's quit request ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrMainMenuWindowTest.py BTV WORLD GAMEDATA WORK
@@ -106,8 +108,8 @@ presentation_gfx = os.path.join(GAMEDATA, "Flash", "PlayersPresentation.gfx")
 BAR_H = 160
 
 def start_x():
-    """An X server on the first free display from :80, ready for a client; (process, number)."""
-    for number in range(80, 200):
+    """An X server on the first free display from :80 (or $BTV_XVFB_FIRST), ready for a client; (process, number)."""
+    for number in range(int(os.environ.get("BTV_XVFB_FIRST", "80")), 200):
         if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
             continue
         server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
@@ -218,6 +220,18 @@ def ink_span(rows, name, ink):
     return columns[-1] - columns[0] + 1 if columns else 0
 
 
+def flag_centres(path, frames=16):
+    """The centre colour (r, g, b) of each frame of an uncompressed BGRA flag strip written by the build."""
+    data = open(path, "rb").read()
+    height, width = struct.unpack("<II", data[12:20])
+    centres = []
+    for frame in range(frames):
+        x, y = (2 * frame + 1) * width // (2 * frames), height // 2
+        b, g, r = data[128 + (y * width + x) * 4:128 + (y * width + x) * 4 + 3]
+        centres.append((r, g, b))
+    return centres
+
+
 def inked(rows, name, ink, least=30):
     x0, y0, w, h = node_rect(name)
     left, top = to_screen(x0, y0)
@@ -266,6 +280,22 @@ try:
         wait_for("button in %s" % (colour,), lambda r: close(r[edge[1]][edge[0]], colour), 20, name)
     print("the pointer lights the button", flush=True)
 
+    # The keyboard alone: Down moves the focus through the column (the focused button in its over colour while the
+    # pointer rests away), Enter on New game opens the name page and Escape goes back to the column.
+    for _ in range(8):
+        if close(shot("keys-focus")[edge[1]][edge[0]], over):
+            break
+        xdo("key", "Down")
+        time.sleep(0.7)
+    else:
+        fail("the Down key never brought the focus to New game")
+    xdo("key", "Return")
+    wait_for("name page by the keyboard", lambda r: shows(r, "nameSelectText", "TextInput"), 30, "keys-name-page")
+    xdo("key", "Escape")
+    wait_for("the column again after Escape", lambda r: shows(r, "NewGameBtn", "Button", ("fill", "over")) and
+             lit(r, scene), 30, "keys-back")
+    print("the keyboard walks the column: Down, Return and Escape", flush=True)
+
     # New game: the manager's name page takes the column's place.
     click("NewGameBtn")
     rows = wait_for("name page", lambda r: shows(r, "nameSelectText", "TextInput") and
@@ -286,6 +316,23 @@ try:
     rows = shot("nation-names")
     for name in ("nationRadioButton1", "nationRadioButton2", "nationRadioButton3"):
         inked(rows, name, ink)
+    # The flag beside the page's title is the chosen nation's own: the centre of one of the strip's flags, another
+    # one once another nation is chosen.
+    flags = flag_centres(os.path.join(WORLD, "Flash", "Strips", "NationFlags.dds"))
+    flag = node_centre("NationFlagIconBack")
+
+    def shown_flag(rows):
+        found = [n for n, c in enumerate(flags) if n > 0 and close(rows[flag[1]][flag[0]], c)]
+        return found[0] if found else None
+
+    first_flag = shown_flag(rows)
+    if first_flag is None:
+        fail("the nation page's flag %s is none of the nations' flags" % (rows[flag[1]][flag[0]],))
+    click("nationRadioButton3")
+    rows = wait_for("another flag", lambda r: shown_flag(r) not in (None, first_flag), 20, "nation-flag")
+    print("the nation flags: %d, then %d" % (first_flag, shown_flag(rows)), flush=True)
+    click("nationRadioButton2")
+    rows = wait_for("the first flag again", lambda r: shown_flag(r) == first_flag, 20, "nation-flag-back")
     click("confirmButton")
     rows = wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
     click("divisionRightBtn")
@@ -347,9 +394,26 @@ try:
         if bar_ink(rows, name) < 30:
             fail("the presentation's %s holds no text" % name)
     print("the presentation shows its bar and labelled buttons", flush=True)
+    # Above the bar the first player's scene is drawn through its camera: the backdrop, lit and varied, reddish as
+    # the plain picture is (gamedata/Art/Textures.xml), never the blank white of a camera without a pose.
     above = [(x, y) for x in range(40, 1240, 40) for y in range(20, 500, 40)]
     if not lit(rows, above):
-        print("note: the presentation's scene above its bar is not drawn yet", flush=True)
+        fail("the presentation's scene above its bar is not drawn")
+    backdrop = [rows[y][x] for x, y in [(200, 300), (300, 150), (640, 100)]]
+    if not all(r > g + 15 and r > b + 15 for r, g, b in backdrop):
+        fail("the presentation's backdrop is not its picture: %s" % backdrop)
+    print("the presentation's scene is drawn: backdrop %s" % backdrop, flush=True)
+    # Next shows the next player: his scene comes in with the transition and the information board changes.
+    board = [(x, y) for x in range(900, 1200, 6) for y in range(160, 300, 6)]
+    before = [rows[y][x] for x, y in board]
+    click_bar = bar_rect("nextButton")
+    xdo("mousemove", str((click_bar[0] + click_bar[2]) // 2), str((click_bar[1] + click_bar[3]) // 2))
+    time.sleep(0.5)
+    xdo("click", "1")
+    rows = wait_for("the next player", lambda r: sum(1 for (x, y), c in zip(board, before)
+                                                     if not close(r[y][x], c, 20)) > 20 and lit(r, above), 30,
+                    "presentation-next")
+    print("Next shows the next player", flush=True)
 
     # Escape (the presentation's cancel key) leaves it; the career goes on into the club grounds, whose first frame
     # is drawn, and the first save slot is written.

@@ -2,7 +2,7 @@
 # first start confirms the language; then Settings -> Audio: the music slider dragged to half and confirmed (the menu
 # music the wave writer records falls to that share); Settings -> Game: the second language (the labels change at
 # once) and Confirm; Settings -> Video: 1024 x 768 in a window, confirmed (the window's client area takes that size
-# and the interface is fitted into it anew). The user's "AudioVideo.xml" then holds the three, written through a temporary file that was flushed and
+# and the interface is fitted into it anew; the pointer lights and clicks its buttons there). The user's "AudioVideo.xml" then holds the three, written through a temporary file that was flushed and
 # renamed (the system calls are traced), and a second start shows them: no language question, the French column, a
 # 1024 x 768 window and the menu music at half. Screenshots go into the build tree as PNG files.
 # python3 ZrSettingsWindowTest.py BTV WORLD GAMEDATA WORK
@@ -280,6 +280,15 @@ try:
                     "video-confirmed")
     print("the window's client area is %dx%d at %d,%d" % (window[2], window[3], window[0], window[1]), flush=True)
     time.sleep(1)
+    # The pointer reaches the menu in the new size: over the game button it lights it, and its click opens the page.
+    x, y = node_centre("SettingsGameOptionsButton")
+    xdo("mousemove", str(x), str(y))
+    wait_for("the pointer's light on the game button at 1024 x 768",
+             lambda r: shows(r, "SettingsGameOptionsButton", "Button", ("over",)), 20, "resized-pointer")
+    xdo("click", "1")
+    wait_for("game page opened by the pointer at 1024 x 768",
+             lambda r: shows(r, "gameOptionsRadioButton3", "ButtonQuiet"), 30, "resized-click")
+    print("the pointer reaches the menu at 1024 x 768", flush=True)
     stop_btv()
 
     # The file holds the three, and its writes went through a flushed temporary file renamed over it.

@@ -1417,6 +1417,16 @@ bool ZrFxMovieView::MoveFocusWithin(i32 scope, u32 flashKey)
     return flashKey >= 37 && flashKey <= 40 && MoveFocusIn(scope, flashKey, false);
 }
 
+bool ZrFxMovieView::HasFocusCandidate() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    for (size_t i = 0; i < m_aDefs.size(); ++i)
+        if (m_aDefs[i].m_bFocusable && m_aNodes[i].m_uGuiId && !m_aNodes[i].m_bDisabled && !m_aNodes[i].m_bRemoved &&
+            IsVisible(static_cast<u32>(i)))
+            return true;
+    return false;
+}
+
 bool ZrFxMovieView::MoveFocusIn(i32 scope, u32 key, bool backwards)
 {
     const auto& nodes = m_aDefs;

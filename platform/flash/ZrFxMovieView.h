@@ -228,6 +228,8 @@ public:
     // Moves the focus by the geometry (Flash arrow key codes 37..40) within the node's subtree, or the whole movie
     // for -1; false when nothing lies that way.
     bool MoveFocusWithin(i32 scope, u32 flashKey);
+    // Whether a key could move the focus anywhere: a shown, enabled, registered node that takes the focus.
+    bool HasFocusCandidate() const;
     // The click a pointer or key would make on the widget.
     void ClickNode(u32 node, bool byKeys) { Click(node, byKeys); }
     // Plays the node's timeline from a frame or label; false when it has no such frame.

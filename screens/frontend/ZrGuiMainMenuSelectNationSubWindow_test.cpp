@@ -79,6 +79,13 @@ TEST_F(NationPageTest, TheSecondNationIsChosenAtFirstAndConfirmHandsTheChoiceOn)
     OpenPage();
     EXPECT_EQ(m_kPage->GetSelectedNation(), buttons[1].m_kNation);
     EXPECT_EQ(Widget<ZrGuiMultiIcon>("NationFlagIconBack")->GetCurrentIcon(), 2);
+    // The flag strip's frame n is the flag of icon n: one frame per icon.
+    const auto shownFlag = [this]() {
+        const ZrFxNodeInfo flag = Node(m_pMovie, (std::string(NATION_CLIP) + "NationFlagIconBack").c_str());
+        const auto shown = flag.m_kProperties.find(0x10000);
+        return shown == flag.m_kProperties.end() ? -1.0 : shown->second.GetNumber();
+    };
+    EXPECT_EQ(shownFlag(), 2.0);
     EXPECT_EQ(Shown(std::string(NATION_CLIP) + "nationSelectText"), "Kestrana");
     // Every button carries its nation's name.
     for (u32 i = 0; i < buttons.size(); ++i)
@@ -93,6 +100,7 @@ TEST_F(NationPageTest, TheSecondNationIsChosenAtFirstAndConfirmHandsTheChoiceOn)
     Select("nationRadioButton4");
     EXPECT_EQ(m_kPage->GetSelectedNation(), buttons[3].m_kNation);
     EXPECT_EQ(Shown(std::string(NATION_CLIP) + "nationSelectText"), "Brevonia");
+    EXPECT_EQ(shownFlag(), 4.0);
     EXPECT_EQ(Parameters().m_kNation, buttons[1].m_kNation) << "until Confirm";
     Click(m_kPage->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM));
     EXPECT_EQ(Parameters().m_kNation, buttons[3].m_kNation);

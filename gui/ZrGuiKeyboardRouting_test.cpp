@@ -1,0 +1,210 @@
+// The GUI manager's keyboard routing: the front-most shown 2D interface whose movie has a widget that takes the focus
+// gets the keys: the arrows move the focus through its window's buttons by their places, Enter presses the focused
+// one; an interface in front takes the keys while it shows, and one without such a widget never does.
+#include "gui/ZrGui2dInterface.h"
+
+#include "engine/gfx/EnGFxMovie.h"
+#include "engine/main/EnInputDevice.h"
+#include "engine/main/EnInputSystem.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "rtti/ZrRttiClass.h"
+#include "tests/ZrGuiLayoutFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Engine key codes of the input system's keyboard.
+constexpr u32 KEY_RETURN = 28;
+constexpr u32 KEY_UP = 121;
+constexpr u32 KEY_DOWN = 126;
+
+const char* const MENU_MOVIE = R"(<movie width="1024" height="576" fps="30">
+  <style name="Key" fill="#404040"/>
+  <node name="Menu" kind="Window" w="1024" h="576">
+    <node name="First" kind="Button" x="100" y="100" w="200" h="40" style="Key"/>
+    <node name="Second" kind="Button" x="100" y="160" w="200" h="40" style="Key"/>
+    <node name="Third" kind="Button" x="100" y="220" w="200" h="40" style="Key"/>
+  </node>
+</movie>)";
+const char* const MENU_LAYOUT = R"(<object class="ZrGuiMovie" name="Keys" swf="Flash\Gui\ZrGuiKeys.swf">
+  <object class="ZrGuiWindow" name="Menu">
+    <object class="ZrGuiButton" name="First"/>
+    <object class="ZrGuiButton" name="Second"/>
+    <object class="ZrGuiButton" name="Third"/>
+  </object>
+</object>)";
+// A picture without anything to focus.
+const char* const BANNER_MOVIE = R"(<movie width="1024" height="576" fps="30">
+  <style name="Key" fill="#404040"/>
+  <node name="Banner" kind="Panel" w="1024" h="100" style="Key"/>
+</movie>)";
+const char* const BANNER_LAYOUT = R"(<object class="ZrGuiMovie" name="Banner" swf="Flash\Gui\ZrGuiBanner.swf">
+  <object class="ZrGuiObject" name="Banner"/>
+</object>)";
+
+class LayoutInterface : public ZrGui2dInterface
+{
+public:
+    explicit LayoutInterface(const char16_t* layout) : m_kLayout(layout) {}
+    bool Initialise() override { return LoadGuiFile(m_kLayout) != nullptr; }
+
+private:
+    ZrPath m_kLayout;
+};
+
+class HeldKeyboard : public EnInputKeyboard
+{
+public:
+    u32 Update() override { return EN_INPUT_OK; }
+    void Set(u32 code, bool down) { ApplyKey(code, down); }
+};
+
+class KeyboardSystem : public EnInputSystem
+{
+public:
+    explicit KeyboardSystem(EnInputKeyboard* keyboard) { m_kKeyboard = keyboard; }
+};
+
+struct Clicks
+{
+    std::vector<std::string> m_aNames;
+    static void On(void* object, ZrGuiWidget* widget, i32)
+    {
+        static_cast<Clicks*>(object)->m_aNames.push_back(widget->GetName().CStr());
+    }
+};
+
+class GuiKeyboardRoutingTest : public ZrGuiLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrGuiLayoutFixture::SetUp();
+        WriteMovieAndLayout("ZrGuiKeys", MENU_MOVIE, "Keys", MENU_LAYOUT);
+        WriteMovieAndLayout("ZrGuiBanner", BANNER_MOVIE, "Banner", BANNER_LAYOUT);
+        ZrGuiManager::Destroy();
+        ASSERT_TRUE(ZrGuiManager::Create());
+        m_kKeyboard = new HeldKeyboard();
+        m_kSystem = new KeyboardSystem(m_kKeyboard.Get());
+        ZrGuiManager::Get()->GetOverlayInputRouter()->SetInputSystem(m_kSystem.Get(), 0, 0);
+    }
+    void TearDown() override
+    {
+        ZrGuiManager::Destroy();
+        m_kSystem = nullptr;
+        m_kKeyboard = nullptr;
+        ZrGuiLayoutFixture::TearDown();
+    }
+    // A menu interface, open and completed, whose three buttons report their clicks.
+    ZrRefPtr<LayoutInterface> OpenMenu()
+    {
+        ZrRefPtr<LayoutInterface> gui(new LayoutInterface(u"Flash\\Gui\\Keys.xml"));
+        ZrGuiManager::Get()->OpenInterface(gui.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        EXPECT_EQ(gui->GetStatus(), ZrGuiInterface::COMPLETED);
+        for (const char* name : {"First", "Second", "Third"})
+            if (ZrGuiButton* button = ZrRttiKindCast<ZrGuiButton>(Movie(gui.Get())->FindChildByName(ZrConstString8(name), true)))
+                button->EnableEventHandler(ZrGuiHandler{&m_kClicks, &Clicks::On}, true);
+        return gui;
+    }
+    static ZrGuiMovie* Movie(ZrGui2dInterface* gui) { return gui->GetMovie(ZrLabel8("Keys")); }
+    // One key pressed for a frame and let go the next, the GUI manager stepping each frame.
+    void Press(u32 key)
+    {
+        for (bool down : {true, false}) {
+            m_kKeyboard->Set(key, down);
+            ZrGuiManager::Get()->UpdateStep(0.04f);
+            m_kKeyboard->StorePreviousState();
+        }
+    }
+    // The focused one of the three buttons, "" for none.
+    static std::string Focused(ZrGui2dInterface* gui)
+    {
+        for (const char* name : {"First", "Second", "Third"})
+            if (Node(Movie(gui), (std::string("Menu.") + name).c_str()).m_bFocused)
+                return name;
+        return "";
+    }
+
+    EnPointer<HeldKeyboard> m_kKeyboard;
+    EnPointer<KeyboardSystem> m_kSystem;
+    Clicks m_kClicks;
+};
+} // namespace
+
+TEST_F(GuiKeyboardRoutingTest, ArrowsMoveTheFocusThroughTheMenuAndEnterPressesTheFocusedButton)
+{
+    ZrRefPtr<LayoutInterface> menu = OpenMenu();
+    ASSERT_NE(Movie(menu.Get()), nullptr);
+    // The window's first button holds the quiet focus it took as the window came up.
+    EXPECT_EQ(Focused(menu.Get()), "First");
+    // Each step: a key, then the focused button and the clicks so far.
+    const struct
+    {
+        u32 m_uKey;
+        const char* m_pFocused;
+        std::vector<std::string> m_aClicks;
+    } steps[] = {{KEY_DOWN, "Second", {}},
+                 {KEY_DOWN, "Third", {}},
+                 {KEY_DOWN, "Third", {}},
+                 {KEY_UP, "Second", {}},
+                 {KEY_RETURN, "Second", {"Second"}},
+                 {KEY_UP, "First", {"Second"}},
+                 {KEY_RETURN, "First", {"Second", "First"}}};
+    for (const auto& step : steps) {
+        Press(step.m_uKey);
+        EXPECT_EQ(Focused(menu.Get()), step.m_pFocused) << step.m_uKey;
+        EXPECT_EQ(m_kClicks.m_aNames, step.m_aClicks) << step.m_uKey;
+    }
+    // A held key moves once.
+    m_kKeyboard->Set(KEY_DOWN, true);
+    for (u32 i = 0; i < 3; ++i) {
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kKeyboard->StorePreviousState();
+    }
+    m_kKeyboard->Set(KEY_DOWN, false);
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    EXPECT_EQ(Focused(menu.Get()), "Second");
+}
+
+TEST_F(GuiKeyboardRoutingTest, TheFrontInterfaceTakesTheKeysWhileItShowsAndOneWithoutFocusNever)
+{
+    ZrRefPtr<LayoutInterface> back = OpenMenu();
+    ZrRefPtr<LayoutInterface> front = OpenMenu();
+    EXPECT_EQ(ZrGuiManager::Get()->RouteKeyboard(), Movie(front.Get())->GetFlashMovie());
+    Press(KEY_DOWN);
+    EXPECT_EQ(Focused(front.Get()), "Second");
+    EXPECT_EQ(Focused(back.Get()), "First");
+
+    // Hidden, the front one gives the keys back.
+    front->SetVisible(false);
+    Press(KEY_DOWN);
+    EXPECT_EQ(Focused(back.Get()), "Second");
+    EXPECT_EQ(Focused(front.Get()), "Second") << "the hidden menu keeps its focus";
+    Press(KEY_UP);
+    Press(KEY_RETURN);
+    ASSERT_EQ(m_kClicks.m_aNames.size(), 1u);
+    EXPECT_EQ(m_kClicks.m_aNames[0], "First");
+
+    // A banner in front has nothing to focus: the keys pass it by.
+    ZrRefPtr<LayoutInterface> banner(new LayoutInterface(u"Flash\\Gui\\Banner.xml"));
+    ZrGuiManager::Get()->OpenInterface(banner.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_EQ(banner->GetStatus(), ZrGuiInterface::COMPLETED);
+    EXPECT_EQ(ZrGuiManager::Get()->RouteKeyboard(), Movie(back.Get())->GetFlashMovie());
+    Press(KEY_DOWN);
+    EXPECT_EQ(Focused(back.Get()), "Second");
+
+    // A paused interface takes no keys; with none left nothing does.
+    back->SetPaused(true);
+    EXPECT_EQ(ZrGuiManager::Get()->RouteKeyboard(), nullptr);
+    Press(KEY_DOWN);
+    EXPECT_EQ(Focused(back.Get()), "Second");
+}
