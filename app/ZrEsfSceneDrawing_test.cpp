@@ -469,10 +469,10 @@ TEST_F(EsfSceneDrawingTest, TheGamesSplitMapSunShadowDarkensTheGroundBehindABox)
     m_spRoot->DetachChild(engineLight);
     sceneSun->AttachAffectedNode(m_spRoot);
     stream.GetScene()->Clear();
-    // The game's manager stops the engine's: the next tests find the one the engine start made, as before.
+    // The engine start made the engine's manager: it stays for the next tests.
     ZrShadowManager::Destroy();
     ZrXmlDocManager::GetInstance()->FlushCache();
-    EXPECT_TRUE(EnShadowManager::Initialize());
+    EXPECT_NE(EnShadowManager::GetShadowManager(), nullptr);
 
     ExpectSunShadow(lit, shadowed);
 }

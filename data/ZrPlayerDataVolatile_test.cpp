@@ -222,9 +222,15 @@ TEST_F(PlayerDataVolatileTest, TheHistoryRowFoundFollowsRowsMadeMovedAndDeletedS
     u32 version = 0;
     ASSERT_TRUE(m_pData->LoadMainDb(&stream, version) && m_pData->BindMainTables());
     history = m_pData->GetPlayersHistoryTable();
+    // The old load's rows are gone: the same rows are made again, in the same order, so they may lie where the old
+    // ones did and the find's old reading of them would answer.
+    const ZrDbRowRef newA = m_pData->GetPlayersTable()->CreateRow();
+    m_pData->GetPlayersTable()->CreateRow();
+    const ZrDbRowRef newDivision = m_pData->GetDivisionsTable()->CreateRow();
+    const ZrDbRowRef newSquad = m_pData->GetSquadsTable()->CreateRow();
     for (u32 i = 0; i < changes; ++i)
-        MakeHistoryRow(history, ZrDbRowRef(), division, squad, 2014);
-    const ZrDbRowRef reloaded = H::FindOrCreate(a, division, squad, 2014);
-    EXPECT_EQ(H::GetPlayer(reloaded.m_uRecord).m_uRecord, a.m_uRecord);
+        MakeHistoryRow(history, ZrDbRowRef(), newDivision, newSquad, 2014);
+    const ZrDbRowRef reloaded = H::FindOrCreate(newA, newDivision, newSquad, 2014);
+    EXPECT_EQ(H::GetPlayer(reloaded.m_uRecord), newA);
     EXPECT_EQ(history->GetLiveRowCount(), changes + 1);
 }

@@ -258,12 +258,19 @@ public:
     std::map<std::u16string, int> m_kFolders;
 };
 
+// The file system forgets a test's archives before they go: the fixture's end unmounts what is registered.
+struct ArchivesScope
+{
+    explicit ArchivesScope(ZrFileSystem::Archives* archives) { ZrFileSystem::SetArchives(archives); }
+    ~ArchivesScope() { ZrFileSystem::SetArchives(nullptr); }
+};
+
 TEST_F(FileStreamTest, ADirectoryIsAnArchiveFolderOrADiskFolderButNeverAPackedFile)
 {
     MemoryArchives archives;
     archives.m_kFiles[MemoryArchives::Key(ZrPath(u"Packed\\Only.txt"))] = "packed";
     archives.m_kFolders[MemoryArchives::Key(ZrPath(u"Packed"))] = 1;
-    ZrFileSystem::SetArchives(&archives);
+    const ArchivesScope scope(&archives);
     std::filesystem::create_directories(Work() / "OnDisk");
     const struct
     {
@@ -272,7 +279,6 @@ TEST_F(FileStreamTest, ADirectoryIsAnArchiveFolderOrADiskFolderButNeverAPackedFi
     } cases[] = {{u"Packed", true}, {u"Packed\\Only.txt", false}, {u"OnDisk", true}, {u"Nowhere", false}};
     for (const auto& c : cases)
         EXPECT_EQ(ZrFileSystem::DirectoryExists(ZrPath(c.m_pPath)), c.m_bDirectory) << ZrToUtf8(ZrPath(c.m_pPath)).CStr();
-    ZrFileSystem::SetArchives(nullptr);
 }
 
 TEST_F(FileStreamTest, ArchivesAnswerReadsAndWritesGoToTheDisk)
@@ -281,7 +287,7 @@ TEST_F(FileStreamTest, ArchivesAnswerReadsAndWritesGoToTheDisk)
     archives.m_kFiles[MemoryArchives::Key(ZrPath(u"Packed\\Only.txt"))] = "packed";
     archives.m_kFiles[MemoryArchives::Key(ZrPath(u"Both.txt"))] = "archive copy";
     archives.m_kFolders[MemoryArchives::Key(ZrPath(u"Packed"))] = 1;
-    ZrFileSystem::SetArchives(&archives);
+    const ArchivesScope scope(&archives);
     WriteFile(Work() / "Both.txt", "disk copy");
 
     ZrFileStream packed(ZrPath(u"Packed\\Only.txt"), ZrFileStream::READ_ONLY);
@@ -309,7 +315,7 @@ TEST_F(FileStreamTest, ArchivesAndDiskShareOneNameSpace)
     MemoryArchives archives;
     archives.m_kFiles[MemoryArchives::Key(ZrPath(u"dir\\both.txt"))] = "archive copy";
     archives.m_kFiles[MemoryArchives::Key(ZrPath(u"dir\\packed.txt"))] = "packed";
-    ZrFileSystem::SetArchives(&archives);
+    const ArchivesScope scope(&archives);
     WriteFile(Work() / "dir" / "BOTH.TXT", "disk");
     WriteFile(Work() / "dir" / "loose.txt", "loose");
 

@@ -39,7 +39,7 @@ bool ZrShadowManager::Create()
         return true;
     s_pInstance = new ZrShadowManager();
     if (!EnShadowManager::GetShadowManager())
-        EnShadowManager::Initialize();
+        s_pInstance->m_bOwnsEngineManager = EnShadowManager::Initialize();
     EnPointer<ZrEnPSSMConfiguration> configuration(new ZrEnPSSMConfiguration());
     EnPointer<ZrEnShadowClickGenerator> clickGenerator(new ZrEnShadowClickGenerator(configuration));
     if (!s_pInstance->RegisterClickGenerator(clickGenerator))
@@ -66,7 +66,12 @@ void ZrShadowManager::Destroy()
     s_pInstance->m_kGenerators.clear();
     s_pInstance->m_kConfigurations.clear();
     s_pInstance->m_kClickGenerators.clear();
+    // The material library's engine manager outlives this one: it is started afresh, without this manager's
+    // generators, so levels loaded later still find their techniques.
+    const bool restart = !s_pInstance->m_bOwnsEngineManager && EnShadowManager::GetShadowManager();
     EnShadowManager::Shutdown();
+    if (restart)
+        EnShadowManager::Initialize();
     delete s_pInstance;
     s_pInstance = nullptr;
 }

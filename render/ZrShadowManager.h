@@ -75,6 +75,8 @@ private:
 
     std::vector<EnPointer<EnShadowClickGenerator>> m_kClickGenerators;
     ZrEnShadowClickGenerator* m_pClickGenerator = nullptr;
+    // True when Create started the engine's manager (no material library had).
+    bool m_bOwnsEngineManager = false;
     std::unordered_map<const EnShadowGenerator*, EnPointer<EnPSSMConfiguration>> m_kConfigurations;
     // The level's generators by engine generator, held while registered.
     std::unordered_map<const EnShadowGenerator*, ZrRefPtr<ZrShadowGenerator>> m_kGenerators;

@@ -233,6 +233,29 @@ TEST_F(ZrShadowManagerTest, PassZeroHoldsTheSplitClickOnlyWithASceneCamera)
     EXPECT_EQ(pass->GetClickCount(), 0u);
     ZrRendererManager::Destroy();
     EXPECT_EQ(ZrShadowManager::Get(), nullptr);
-    EXPECT_EQ(EnShadowManager::GetShadowManager(), nullptr);
+    // The material library's engine manager stays, back on its own click generator.
+    ASSERT_NE(EnShadowManager::GetShadowManager(), nullptr);
+    ASSERT_NE(EnShadowManager::GetShadowManager()->GetActiveShadowClickGenerator(), nullptr);
+    EXPECT_STRNE(EnShadowManager::GetShadowManager()->GetActiveShadowClickGenerator()->GetName().GetString(),
+                 ZrEnShadowClickGenerator::CLICK_GENERATOR_NAME);
+    ASSERT_TRUE(ZrShadowManager::Create());
+}
+
+TEST_F(ZrShadowManagerTest, DestroyLeavesTheMaterialLibrarysEngineManagerWithItsTechniquesAndDefaultGenerator)
+{
+    // The scene framework's material library started the engine's manager before Create.
+    ZrShadowManager::Destroy();
+    EnShadowManager* engine = EnShadowManager::GetShadowManager();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_NE(engine->GetKnownShadowTechnique(EnFixedString("EnPCFShadowTechnique")), nullptr);
+    ASSERT_NE(engine->GetActiveShadowClickGenerator(), nullptr);
+    EXPECT_STRNE(engine->GetActiveShadowClickGenerator()->GetName().GetString(),
+                 ZrEnShadowClickGenerator::CLICK_GENERATOR_NAME);
+
+    // A later level still loads its sun's generator.
+    ZrGameStream stream;
+    m_kFiles.Set(u"again.xml", "<stream>" + Sun("D", 1) + "</stream>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    EXPECT_TRUE(stream.Load(ZrPath(u"again.xml"), false)) << stream.GetLastErrorMessage().CStr();
     ASSERT_TRUE(ZrShadowManager::Create());
 }

@@ -270,7 +270,12 @@ TEST_F(EnDX9RendererMeshTest, AnObjectWithoutMaterialIsAskedWithTheDefaultMateri
     EnMaterial* pkPrevious = m_spRenderer->GetDefaultMaterial();
     struct DefaultSwap : EnDX9Renderer
     {
-        static void Set(EnRenderer* pk, EnMaterial* pkMaterial) { static_cast<DefaultSwap*>(pk)->SetDefaultMaterial(pkMaterial); }
+        // The protected setter reached through a member pointer: the renderer is no DefaultSwap.
+        static void Set(EnRenderer* pk, EnMaterial* pkMaterial)
+        {
+            void (EnRenderer::*pfnSet)(EnMaterial*) = &DefaultSwap::SetDefaultMaterial;
+            (pk->*pfnSet)(pkMaterial);
+        }
     };
     DefaultSwap::Set(m_spRenderer, spDefault);
     void* pvBinding = nullptr;

@@ -318,6 +318,8 @@ TEST_F(EnDX9ResetTest, RecreateAnswersAndKeepsTheParametersItCouldNotApply)
 TEST_F(EnDX9ResetTest, ReleasesOffTheRenderingThreadWaitForTheNextFrame)
 {
     ASSERT_TRUE(Make());
+    // The count is the process's: earlier tests may have released off the thread on purpose.
+    const u32 offThread = ZrD3D9OffThreadReleases();
     IDirect3DDevice9* device = m_spRenderer->GetD3DDevice();
     auto make = [&]() {
         IDirect3DTexture9* texture = nullptr;
@@ -339,7 +341,7 @@ TEST_F(EnDX9ResetTest, ReleasesOffTheRenderingThreadWaitForTheNextFrame)
     Frame();
     EXPECT_EQ(m_spRenderer->GetDeferredReleaseCount(R::RELEASE_TEXTURE), 0u);
     EXPECT_EQ(ZrD3D9LiveObjects(ZR_D3D9_OBJECT_TEXTURE), live);
-    EXPECT_EQ(ZrD3D9OffThreadReleases(), 0u);
+    EXPECT_EQ(ZrD3D9OffThreadReleases(), offThread);
 
     // On the rendering thread: at once, answering Release's count.
     IDirect3DTexture9* here = make();
@@ -354,6 +356,7 @@ TEST_F(EnDX9ResetTest, ReleasesOffTheRenderingThreadWaitForTheNextFrame)
 TEST_F(EnDX9ResetTest, FourThreadsReleaseWhileFramesDrainTheQueues)
 {
     ASSERT_TRUE(Make());
+    const u32 offThread = ZrD3D9OffThreadReleases();
     IDirect3DDevice9* device = m_spRenderer->GetD3DDevice();
     constexpr u32 PER_THREAD = 64;
     std::vector<std::pair<IUnknown*, u32>> objects;
@@ -387,5 +390,5 @@ TEST_F(EnDX9ResetTest, FourThreadsReleaseWhileFramesDrainTheQueues)
     Frame();
     EXPECT_EQ(ZrD3D9LiveObjects(ZR_D3D9_OBJECT_VERTEX_BUFFER), buffers - 2 * PER_THREAD);
     EXPECT_EQ(ZrD3D9LiveObjects(ZR_D3D9_OBJECT_TEXTURE), textures - 2 * PER_THREAD);
-    EXPECT_EQ(ZrD3D9OffThreadReleases(), 0u);
+    EXPECT_EQ(ZrD3D9OffThreadReleases(), offThread);
 }
