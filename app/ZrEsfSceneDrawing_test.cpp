@@ -23,11 +23,11 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrShadowGenerator.h"
 #include "render/ZrShadowManager.h"
+#include "render/shadows/ZrPssmConfiguration.h"
 #include "scene/ZrLight.h"
 #include "scene/ZrScene.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestShadowManager.h"
-#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
@@ -370,20 +370,36 @@ TEST_F(EsfSceneDrawingTest, ASpotLightsShadowDarkensTheGroundInsideItsCastersOut
 
 namespace
 {
-// Traced back along the sun, (-1.5, 1.4) meets the red box at z = 0.9; (-0.9, 2.2) passes over and beside both
-// boxes, and the camera sees both points between the red and the green box.
+// Points found from the red box's shadow on the ground (the box traced along the sun, which travels along
+// (0.3, 0.8, -0.52)) and the camera: (-1.454, 1.089) lies behind the box, 7 px (the most any visible ground pixel
+// has) inside the shadow's outline and the box's silhouette; (-0.9, 2.2) passes over and beside both boxes.
 std::vector<EnPoint3> SunPoints()
 {
-    return {EnPoint3(-1.5f, 1.4f, 0.0f), EnPoint3(-0.9f, 2.2f, 0.0f)};
+    return {EnPoint3(-1.454f, 1.089f, 0.0f), EnPoint3(-0.9f, 2.2f, 0.0f)};
 }
 
-void ExpectSunShadow(const std::vector<Rgb>& lit, const std::vector<Rgb>& shadowed)
+// The ground (material 0.5) under the ambient light 0.2 alone, and with the sun's 0.9 at N.L = 0.52 / |L|.
+int GroundShadowed() { return Byte(Lit(0.0f, 0.5f, 0.2f, 0.0f, 0.0f)); }
+int GroundLit()
+{
+    return Byte(Lit(0.0f, 0.5f, 0.2f, 0.52f / std::sqrt(0.3f * 0.3f + 0.8f * 0.8f + 0.52f * 0.52f), 0.9f));
+}
+
+// Both points read the lit ground without the shadow map. With it the point behind the box reads the ambient
+// value (a sharp map) or at least half way from the lit value towards it (a slice whose texels are as wide as the
+// shadow's 7 px margin, so filtering takes in lit texels); the point beside keeps the lit value.
+void ExpectSunShadow(const std::vector<Rgb>& lit, const std::vector<Rgb>& shadowed, bool sharp)
 {
     ASSERT_EQ(lit.size(), 2u);
     ASSERT_EQ(shadowed.size(), 2u);
     for (u32 c = 0; c < 3; ++c) {
-        EXPECT_LT(int(shadowed[0][c]) + 20, int(lit[0][c])) << "behind the box: the sun is gone, channel " << c;
-        EXPECT_NEAR(int(shadowed[1][c]), int(lit[1][c]), 4) << "beside the box: still sunlit, channel " << c;
+        EXPECT_NEAR(int(lit[0][c]), GroundLit(), 3) << "behind the box without shadows, channel " << c;
+        EXPECT_NEAR(int(lit[1][c]), GroundLit(), 3) << "beside the box without shadows, channel " << c;
+        if (sharp)
+            EXPECT_NEAR(int(shadowed[0][c]), GroundShadowed(), 3) << "behind the box: the sun is gone, channel " << c;
+        else
+            EXPECT_LT(int(shadowed[0][c]), (GroundShadowed() + GroundLit()) / 2) << "behind the box, channel " << c;
+        EXPECT_NEAR(int(shadowed[1][c]), GroundLit(), 3) << "beside the box: still sunlit, channel " << c;
     }
 }
 
@@ -412,7 +428,7 @@ TEST_F(EsfSceneDrawingTest, TheSunsShadowDarkensTheGroundBehindABox)
     generator = nullptr;
     m_spRoot->UpdateEffects();
 
-    ExpectSunShadow(lit, shadowed);
+    ExpectSunShadow(lit, shadowed, true);
 }
 
 // The game's sun: a light of the game stream whose shadow generator has four split slices, drawn through the game's
@@ -427,16 +443,21 @@ TEST_F(EsfSceneDrawingTest, TheGamesSplitMapSunShadowDarkensTheGroundBehindABox)
     ASSERT_TRUE(ZrShadowManager::Create());
     EnShadowManager* shadows = EnShadowManager::GetShadowManager();
     ASSERT_TRUE(shadows && shadows->GetRendererShadowSupport());
-    ZrMemoryXmlFiles files;
+    // The level reader's corpus level: its sun has four split slices, a custom far plane far beyond the camera's
+    // and slice transitions.
+    std::filesystem::copy_file(std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "../tools/fuzz/ZrLevel/shadows",
+                               Work() / "shadows.xml");
     ZrXmlDocManager::GetInstance()->FlushCache();
-    files.Set(u"sun.xml", "<stream><object class=\"ZrLight\" name=\"S\" type=\"Directional Light\"><shadow "
-                          "class=\"ZrShadowGenerator\"><technique name=\"EnPCFShadowTechnique\"/><size_hint "
-                          "value=\"1024\"/><pssm><slices lambda=\"0.5\"><slice index=\"0\"/><slice index=\"1\"/>"
-                          "<slice index=\"2\"/><slice index=\"3\"/></slices></pssm></shadow></object></stream>");
     ZrGameStream stream;
-    ASSERT_TRUE(stream.Load(ZrPath(u"sun.xml"), false)) << stream.GetLastErrorMessage().CStr();
-    auto* light = static_cast<ZrLight*>(stream.GetScene()->FindObjectByName(ZrString8("S")));
+    ASSERT_TRUE(stream.Load(ZrPath(u"shadows.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    auto* light = static_cast<ZrLight*>(stream.GetScene()->FindObjectByName(ZrString8("Sun")));
     ASSERT_TRUE(light && light->GetShadowGenerator());
+    ZrPssmConfiguration* pssm = light->GetShadowGenerator()->GetPssmConfiguration();
+    ASSERT_TRUE(pssm && pssm->GetEngineConfiguration());
+    EnPSSMConfiguration* configuration = pssm->GetEngineConfiguration();
+    ASSERT_EQ(configuration->GetSliceCount(), 4u);
+    ASSERT_TRUE(configuration->GetFlag(EnPSSMConfiguration::FLAG_CUSTOM_FAR));
+    EXPECT_FLOAT_EQ(configuration->GetCustomFrustum().m_fFar, 300.0f);
     auto* engineLight = EnDynamicCast<EnLight>(light->GetEngineEffect());
     ASSERT_TRUE(engineLight);
 
@@ -474,6 +495,6 @@ TEST_F(EsfSceneDrawingTest, TheGamesSplitMapSunShadowDarkensTheGroundBehindABox)
     ZrXmlDocManager::GetInstance()->FlushCache();
     EXPECT_NE(EnShadowManager::GetShadowManager(), nullptr);
 
-    ExpectSunShadow(lit, shadowed);
+    ExpectSunShadow(lit, shadowed, false);
 }
 } // namespace

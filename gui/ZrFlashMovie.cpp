@@ -140,6 +140,13 @@ ZrFxMovieView* ZrFlashMovie::GetView() const
     return m_pkBridge->m_pkView;
 }
 
+void ZrFlashMovie::RefreshKeyTexts()
+{
+    Locked lock(this);
+    if (ZrFxMovieView* view = m_pkBridge->m_pkView)
+        view->RequestKeyTexts();
+}
+
 u32 ZrFlashMovie::GetNativeWidth() const
 {
     Locked lock(this);

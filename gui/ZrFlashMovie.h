@@ -90,6 +90,8 @@ public:
     EnGFxMovie* GetBridgeMovie() const { return m_pkBridge; }
     // The player's instance; read under the lock.
     ZrFxMovieView* GetView() const;
+    // Every text key of the movie asks for its text again at its next advance (after a language change).
+    void RefreshKeyTexts();
     u32 GetNativeWidth() const;
     u32 GetNativeHeight() const;
     // Values the ExternalInterface cache holds (it grows to the largest call).

@@ -34,7 +34,32 @@ void ZrGuiClubInfoItem::OnRegisterInternal()
     m_kIndicator = ZrGuiMakeChild<ZrGuiStatusIndicator>(this, ZrGuiChildName(this, "Comp2"));
     ClubInfoAnnounce(this, METHOD_INDICATOR, m_kIndicator.Get());
     m_kLabel = ZrGuiMakeChild<ZrGuiLabel>(this, ZrGuiChildName(this, "Comp3"));
+    m_kIndicator->AddRegisteredHandler(this, &OnChildRegistered);
+    m_kLabel->AddRegisteredHandler(this, &OnChildRegistered);
     ClubInfoAnnounce(this, METHOD_LABEL, m_kLabel.Get());
+}
+
+void ZrGuiClubInfoItem::SetEntry(const ZrStringBase16& name, f32 fraction)
+{
+    m_bHasEntry = true;
+    m_strName = ZrString16(name);
+    m_fFraction = fraction;
+    SendEntry();
+}
+
+void ZrGuiClubInfoItem::OnChildRegistered(void* item, ZrGuiObject*)
+{
+    static_cast<ZrGuiClubInfoItem*>(item)->SendEntry();
+}
+
+void ZrGuiClubInfoItem::SendEntry()
+{
+    if (!m_bHasEntry)
+        return;
+    if (m_kLabel && m_kLabel->GetPrimaryGuiId() != NO_GUI_ID)
+        m_kLabel->SetText(m_strName);
+    if (m_kIndicator && m_kIndicator->GetPrimaryGuiId() != NO_GUI_ID)
+        m_kIndicator->SetValueFraction(m_fFraction);
 }
 
 void ZrGuiMap::SetMarker(f32 x, f32 y, const ZrStringBase16& text)

@@ -25,8 +25,16 @@ public:
     ZrGuiMultiIcon* GetIcon() const { return m_kIcon.Get(); }
     ZrGuiStatusIndicator* GetIndicator() const { return m_kIndicator.Get(); }
     ZrGuiLabel* GetLabel() const { return m_kLabel.Get(); }
+    // The name on the label and the fraction on the indicator, kept until each child has registered (an entry is
+    // filled before its node exists) and sent again at each child's registration.
+    void SetEntry(const ZrStringBase16& name, f32 fraction);
 
 private:
+    static void OnChildRegistered(void* item, ZrGuiObject* child);
+    void SendEntry();
+    bool m_bHasEntry = false;
+    ZrString16 m_strName;
+    f32 m_fFraction = 0;
     ZrRefPtr<ZrGuiLabel> m_kLabel;
     ZrRefPtr<ZrGuiMultiIcon> m_kIcon;
     ZrRefPtr<ZrGuiStatusIndicator> m_kIndicator;

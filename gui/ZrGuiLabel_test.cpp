@@ -289,3 +289,48 @@ TEST_F(GuiLabelTest, TextAreasAndSkillLabelsAreLabelsWithTheirOwnNodes)
     trend->ResetDisplay();
     EXPECT_EQ(drawn(), "-3");
 }
+
+// The movie's own texts: a text node that is no widget has its key answered by the movie, and a widget the layout
+// gives no text keeps the text of its node; after a language change both ask again.
+TEST_F(GuiLabelTest, TheMoviesOwnKeyTextsShowAndFollowALanguageChange)
+{
+    WriteFile(Work() / "Flash/ZrGuiKeyTexts.gfx", R"(<movie width="640" height="360" fps="30">
+  <node name="Heading" kind="Text" w="200" h="20" text="ZR_GUI_TEST_TITLE"/>
+  <node name="Caption" kind="Label" y="30" w="200" h="20" text="ZR_GUI_TEST_TITLE"/>
+  <node name="Close" kind="Button" y="60" w="200" h="20" text="ZR_GUI_TEST_TITLE"/>
+  <node name="Given" kind="Button" y="90" w="200" h="20" text="ZR_GUI_TEST_TITLE"/>
+</movie>)");
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_TEST_TITLE", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"League table")));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_TEST_CLOSE", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"Close")));
+    // The empty key as the game has it.
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_EMPTY", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"")));
+    m_kMovie = Load(R"(<object class="ZrGuiMovie" name="Keys" swf="Flash\Gui\ZrGuiKeyTexts.swf">
+  <object class="ZrGuiLabel" name="Caption"/>
+  <object class="ZrGuiButton" name="Close"/>
+  <object class="ZrGuiButton" name="Given" text="ZR_GUI_TEST_CLOSE"/>
+</object>)");
+    ASSERT_TRUE(m_kMovie);
+    m_kMovie->GetFlashMovie()->AdvanceNow();
+    const struct
+    {
+        const char* m_pNode;
+        const char* m_pBefore;
+        const char* m_pAfter;
+    } nodes[] = {
+        {"Heading", "League table", "Classement"},
+        {"Caption", "League table", "Classement"},
+        {"Close", "League table", "Classement"},
+        {"Given", "Close", "Fermer"},
+    };
+    for (const auto& node : nodes)
+        EXPECT_EQ(Node(m_kMovie.Get(), node.m_pNode).m_strShownText, node.m_pBefore) << node.m_pNode;
+
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_TEST_TITLE", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Classement")));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_TEST_CLOSE", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"Fermer")));
+    m_kMovie->GetFlashMovie()->RefreshKeyTexts();
+    m_kMovie->GetFlashMovie()->AdvanceNow();
+    for (const auto& node : nodes)
+        EXPECT_EQ(Node(m_kMovie.Get(), node.m_pNode).m_strShownText, node.m_pAfter) << node.m_pNode;
+}

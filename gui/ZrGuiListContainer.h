@@ -41,6 +41,7 @@ public:
         METHOD_ITEM_ABOVE = 520,
         METHOD_RESET_SELECTION = 521,
         METHOD_ROW_COMPLETE = 522,
+        METHOD_REFRESH = 523,
         ROW_EVENT = 516,
     };
     // The widget's applied settings.

@@ -22,6 +22,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMovie::Descriptor, "ZrGuiMovie::Descriptor", Z
 
 namespace
 {
+// The property a text key's text is answered as.
+constexpr u32 PROPERTY_KEY_TEXT = 255;
+
 bool IsNumber(const ZrFlashValue& value)
 {
     return value.GetType() == ZrFlashValue::TYPE_NUMBER;
@@ -313,6 +316,19 @@ void ZrGuiMovie::MsgSendProperty(const ZrFlashValue* args, u32 count)
                 object = entry.second;
                 break;
             }
+    const u32 code = static_cast<u32>(ToInteger(args[1]));
+    if (!object && code == PROPERTY_KEY_TEXT && guiId > 0) {
+        // A text of the movie that is no widget asks under an id of its own: the movie answers it.
+        ZrFlashValue value;
+        if (ReadSettingForMovie(ToNarrow(args[2].GetString()), value)) {
+            ZrFlashValue answer[3];
+            answer[0].SetNumber(GuiIdToNumber(guiId));
+            answer[1].SetNumber(static_cast<f32>(code));
+            answer[2] = value;
+            InvokeWidgetFunction("ZrWidgetComPrpS", answer, 3, nullptr);
+        }
+        return;
+    }
     if (!object) {
         ZR_LOG_WARNING("ZrGuiMovie::MsgSendProperty: Node with GuiId %d not found\n", guiId);
         return;

@@ -260,6 +260,13 @@ void ZrGuiObject::SendFlashProperty(u32 code, const ZrFlashValue& value)
 
 void ZrGuiObject::SendSettingAsProperty(u32 code, const ZrStringBase8& key)
 {
+    ZrFlashValue value;
+    if (ReadSettingForMovie(key, value))
+        SendFlashProperty(code, value);
+}
+
+bool ZrGuiObject::ReadSettingForMovie(const ZrStringBase8& key, ZrFlashValue& value)
+{
     const ZrString8 name(key);
     const ZrSettingsRecord* record = ZrSettings::Find(name.CStr());
     const u32 category = record ? (record->m_uFlags >> ZrSettings::CATEGORY_SHIFT) & 0x1F : 0;
@@ -273,43 +280,42 @@ void ZrGuiObject::SendSettingAsProperty(u32 code, const ZrStringBase8& key)
     if (!record || ((record->m_uFlags & ZrSettings::OPEN_KEY) && !languageText) ||
         (category != ZrSettings::CATEGORY_LOCALISED && !guiOwn)) {
         ZR_LOG_WARNING("Requested a not existing setting %s\n", name.CStr());
-        return;
+        return false;
     }
-    ZrFlashValue value;
     const u32 rights = ZrSettings::RIGHTS_MASK;
     switch (record->m_uFlags & ZrSettings::TYPE_MASK) {
     case ZrSettings::TYPE_INT: {
         i32 v = 0;
         if (!ZrSettings::GetValue32(name.CStr(), rights, &v))
-            return;
+            return false;
         value.SetNumber(static_cast<f32>(v));
         break;
     }
     case ZrSettings::TYPE_UINT: {
         u32 v = 0;
         if (!ZrSettings::GetValue32(name.CStr(), rights, &v))
-            return;
+            return false;
         value.SetNumber(static_cast<f32>(v));
         break;
     }
     case ZrSettings::TYPE_FLOAT: {
         f32 v = 0;
         if (!ZrSettings::GetFloat(name.CStr(), rights, &v))
-            return;
+            return false;
         value.SetNumber(v);
         break;
     }
     case ZrSettings::TYPE_BOOL: {
         bool v = false;
         if (!ZrSettings::GetBool(name.CStr(), rights, &v))
-            return;
+            return false;
         value.SetBool(v);
         break;
     }
     case ZrSettings::TYPE_ASCII: {
         ZrStringBase8 view;
         if (!ZrSettings::GetValue64(name.CStr(), rights, &view))
-            return;
+            return false;
         ZrString16 wide;
         for (u32 i = 0; i < view.Length(); ++i)
             wide.AppendChar(static_cast<char16_t>(static_cast<u8>(view.CStr()[i])));
@@ -319,15 +325,15 @@ void ZrGuiObject::SendSettingAsProperty(u32 code, const ZrStringBase8& key)
     case ZrSettings::TYPE_UCS2: {
         ZrStringBase16 view;
         if (!ZrSettings::GetValue64(name.CStr(), rights, &view))
-            return;
+            return false;
         value.SetString(ZrString16(view));
         break;
     }
     default:
         ZR_LOG_WARNING("Requested a not existing setting %s\n", name.CStr());
-        return;
+        return false;
     }
-    SendFlashProperty(code, value);
+    return true;
 }
 
 void ZrGuiObject::SetSoundPlayer(SoundPlayer player)

@@ -120,6 +120,8 @@ public:
     // The answer to a setting request: the setting's value as the property. Only localisable texts and the GUI's own
     // settings are answered; any other key logs level 2 and sends nothing.
     virtual void SendSettingAsProperty(u32 code, const ZrStringBase8& key);
+    // The value such a request answers; false (with the level-2 line) for a key it does not answer.
+    static bool ReadSettingForMovie(const ZrStringBase8& key, ZrFlashValue& value);
     // "ZrWidgetComPrpS" [GuiId, code, value]; dropped while the movie's ActionScript is not ready.
     void SendFlashProperty(u32 code, const ZrFlashValue& value);
 

@@ -3,6 +3,7 @@
 #include "gui/ZrGuiRegistrations.h"
 
 #include "core/ZrSettings.h"
+#include "engine/animation/EnAnimationKey.h"
 #include "engine/animation/EnAnimationSDM.h"
 #include "engine/material/EnCommonMaterialLibrary.h"
 #include "engine/mesh/EnMeshSDM.h"
@@ -24,6 +25,9 @@ ZR_SHARED_XML_NAME_IDS(ZR_XML_NAME_DEFINE)
 
 namespace
 {
+// The animation key types this file's libraries read, registered at its start.
+const bool s_bKeyTypes = (EnAnimationKey::RegisterAll(), true);
+
 #define ZR_GUI_NAME_ENTRY(n) &ZrGuiName::n,
 const ZrConstString16* const s_apGuiNames[] = {ZR_GUI_NAME_IDS(ZR_GUI_NAME_ENTRY)};
 #undef ZR_GUI_NAME_ENTRY

@@ -4,6 +4,7 @@
 #include "gui/ZrGuiRegistrations.h"
 
 #include "core/ZrSettings.h"
+#include "engine/animation/EnAnimationKey.h"
 #include "engine/animation/EnAnimationSDM.h"
 #include "engine/main/EnStaticDataManager.h"
 #include "gui/ZrGuiClassIndex.h"
@@ -242,4 +243,17 @@ TEST_F(GuiRegistrationsTest, EachEngineLibraryIsRecordedOnce)
                 ++count;
         EXPECT_EQ(count, 1u) << name;
     }
+}
+
+TEST_F(GuiRegistrationsTest, TheAnimationKeyTypesAreRegisteredAtStartAndASecondFilesRunChangesNothing)
+{
+    u32 registered = 0;
+    for (u32 content = 0; content < EnAnimationKey::CONTENT_COUNT; ++content)
+        for (u32 type = 0; type < EnAnimationKey::TYPE_COUNT; ++type)
+            registered += EnAnimationKey::IsRegistered(content, type) ? 1 : 0;
+    EXPECT_EQ(registered, 21u);
+    EXPECT_FALSE(EnAnimationKey::RegisterRotEuler());
+    EnAnimationKey::RegisterAll();
+    EXPECT_EQ(EnAnimationKey::GetKeySize(EnAnimationKey::ROTATION_KEY, EnAnimationKey::EULER), 72u);
+    EXPECT_EQ(EnAnimationKey::GetKeySize(EnAnimationKey::BOOL_KEY, EnAnimationKey::STEP), 8u);
 }

@@ -56,11 +56,13 @@ protected:
         return EnSourceTexture::Create(m_spPattern, prefs);
     }
     // The scene blitted into what the effect answers, then the effect's clicks, as slot 4 draws them.
-    EnPointer<EnPixelData> Draw(ZrFxaaEffect& effect, const char* shot)
+    // Into the frame, or into the given texture's group, then copied into the frame; the frame is read back.
+    EnPointer<EnPixelData> Draw(ZrFxaaEffect& effect, const char* shot, EnRenderTargetGroup* output = nullptr,
+                                EnRenderedTexture* outputTexture = nullptr)
     {
         EnDX9Renderer* renderer = m_kRenderer.Get();
         EnPointer<EnSourceTexture> source = Scene();
-        EnRenderTargetGroup* input = effect.UpdateClicks(renderer->GetDefaultRenderTargetGroup());
+        EnRenderTargetGroup* input = effect.UpdateClicks(output ? output : renderer->GetDefaultRenderTargetGroup());
         EnPointer<ZrPostProcessingClick> scene =
             new ZrPostProcessingClick("Scene", EnSingleShaderMaterial::Create("Blit", false), 1.0f, 1.0f);
         scene->SetTexture(0, source);
@@ -73,6 +75,13 @@ protected:
             if (!click->GetValidator() || click->GetValidator()->ValidateClick(click, 1))
                 click->Render(1);
         }
+        if (outputTexture) {
+            EnPointer<ZrPostProcessingClick> show =
+                new ZrPostProcessingClick("Show", EnSingleShaderMaterial::Create("Blit", false), 1.0f, 1.0f);
+            show->SetTexture(0, outputTexture);
+            show->SetRenderTargetGroup(renderer->GetDefaultRenderTargetGroup());
+            show->Render(1);
+        }
         if (renderer->GetCurrentRenderTargetGroup() != renderer->GetDefaultRenderTargetGroup()) {
             renderer->EndUsingRenderTargetGroup();
             renderer->BeginUsingDefaultRenderTargetGroup(0);
@@ -82,6 +91,7 @@ protected:
             renderer->SaveScreenShot((std::string(dir) + "/" + shot).c_str(), 1);
         renderer->EndUsingRenderTargetGroup();
         renderer->EndFrame();
+        renderer->DisplayFrame();
         return pixels;
     }
 
@@ -145,4 +155,44 @@ TEST_F(ZrFxaaEffectDrawingTest, QualityZeroGivesTheImageWithoutTheEffect)
             for (u32 c = 0; c < 3; ++c)
                 wrong += m_kRenderer.Channel(shot, x, y, c) != (IsWhite(x, y) ? 255 : 0);
     EXPECT_EQ(wrong, 0u);
+}
+
+TEST_F(ZrFxaaEffectDrawingTest, TheContrastTestPassLeavesEveryPixelAsTheWholeFilterGivesIt)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPointer<EnImageConverter> before = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    ASSERT_TRUE(LoadShaders());
+    ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1);
+    // The frame has a depth buffer: the filter runs only where the contrast test marked it. A texture without one
+    // runs the whole filter on every pixel.
+    ZrRefPtr<ZrFxaaEffect> marked(new ZrFxaaEffect());
+    marked->SetEnabled(true);
+    EnPointer<EnPixelData> split = Draw(*marked, "fxaa_split.png");
+    EnPointer<EnRenderedTexture> texture = EnRenderedTexture::Create(WIDTH, HEIGHT, m_kRenderer.Get(),
+                                                                     EnTexture::FormatPreferences(), 256);
+    ASSERT_NE(texture.Get(), nullptr);
+    EnPointer<EnRenderTargetGroup> plain =
+        EnRenderTargetGroup::Create(texture->GetBuffer(), m_kRenderer.Get(), false, false);
+    ASSERT_NE(plain.Get(), nullptr);
+    ASSERT_EQ(plain->GetDepthStencilBuffer(), nullptr);
+    ZrRefPtr<ZrFxaaEffect> whole(new ZrFxaaEffect());
+    whole->SetEnabled(true);
+    EnPointer<EnPixelData> everywhere = Draw(*whole, "fxaa_whole.png", plain, texture);
+    EnImageConverter::SetImageConverter(before);
+    ASSERT_NE(split.Get(), nullptr);
+    ASSERT_NE(everywhere.Get(), nullptr);
+
+    u32 different = 0, blended = 0;
+    for (u32 y = 0; y < HEIGHT; ++y)
+        for (u32 x = 0; x < WIDTH; ++x) {
+            for (u32 c = 0; c < 3; ++c)
+                different += m_kRenderer.Channel(split, x, y, c) != m_kRenderer.Channel(everywhere, x, y, c);
+            const i32 value = m_kRenderer.Channel(everywhere, x, y, 1);
+            blended += value > 0 && value < 255;
+        }
+    EXPECT_EQ(different, 0u);
+    // The comparison is of filtered images, not of two copies.
+    EXPECT_GE(blended, HEIGHT);
 }

@@ -283,7 +283,8 @@ TEST_F(ShadowGeneratorStreamTest, BadTechniquesFailWithTheirTexts)
     EXPECT_NE(std::string(stream.GetLastErrorMessage().CStr()).find("Unknown shadow technique: EnPCFShadowTechnique"),
               std::string::npos)
         << stream.GetLastErrorMessage().CStr();
-    m_bOwnManager = EnShadowManager::Initialize();
+    // Started again as it was: one the fixture did not start stays for the next tests.
+    EnShadowManager::Initialize();
 }
 
 TEST_F(ShadowGeneratorStreamTest, ValidPssmConfigurationKeepsTheFirstAndDropsOnFalse)

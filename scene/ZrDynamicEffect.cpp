@@ -325,8 +325,22 @@ EnDynamicEffect* ZrDynamicEffect::GetEngineEffect() const
     return root ? EnDynamicCast<EnDynamicEffect>(root->GetEngineObject()) : nullptr;
 }
 
+u32 ZrDynamicEffect::GetAffectedNodeCount() const
+{
+    LockScope lock;
+    return u32(m_kAffectedNodes.size());
+}
+
+bool ZrDynamicEffect::IsAffectedNode(ZrSceneGraphNode* node) const
+{
+    LockScope lock;
+    return m_kAffectedNodes.count(node) != 0;
+}
+
 void ZrDynamicEffect::SetActive(bool active)
 {
+    // Under the lock: a worker's attach reads the flag and the engine switch together.
+    LockScope lock;
     if (active == m_bActive)
         return;
     m_bActive = active;
@@ -335,37 +349,37 @@ void ZrDynamicEffect::SetActive(bool active)
 
 void ZrDynamicEffect::SetVisibility(bool visible, u8 mask)
 {
+    LockScope lock;
     ZrEffect::SetVisibility(visible, mask);
     UpdateLightState();
 }
 
 void ZrDynamicEffect::UpdateLightState()
 {
+    // The whole switch holds the lock, so no attach from a worker falls between the nodes' detach and the engine
+    // switch (it would leave its node in a switched-off light).
+    LockScope lock;
     EnDynamicEffect* effect = GetEngineEffect();
     if (!effect)
         return;
     const bool on = m_bActive && ZrNodeVisibility::IsVisibleToCamera(GetSceneGraphRoot());
     if (effect->GetSwitch() == on)
         return;
-    if (!on) {
-        LockScope lock;
+    if (!on)
         for (ZrSceneGraphNode* node : m_kAffectedNodes)
             if (EnNode* engineNode = EngineNodeOf(node)) {
                 effect->DetachAffectedNode(engineNode);
                 RequestEffectsUpdate(node);
             }
-    }
     effect->SetSwitch(on);
     if (m_kShadowGenerator)
         m_kShadowGenerator->SetActive(on);
-    if (on) {
-        LockScope lock;
+    if (on)
         for (ZrSceneGraphNode* node : m_kAffectedNodes)
             if (EnNode* engineNode = EngineNodeOf(node)) {
                 effect->AttachAffectedNode(engineNode);
                 RequestEffectsUpdate(node);
             }
-    }
 }
 
 namespace

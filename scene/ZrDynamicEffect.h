@@ -91,8 +91,9 @@ public:
     bool IsActive() const { return m_bActive; }
     // Nothing when unchanged; otherwise the engine effect follows.
     void SetActive(bool active);
-    u32 GetAffectedNodeCount() const { return u32(m_kAffectedNodes.size()); }
-    bool IsAffectedNode(ZrSceneGraphNode* node) const { return m_kAffectedNodes.count(node) != 0; }
+    // Both read under the effects lock (workers attach).
+    u32 GetAffectedNodeCount() const;
+    bool IsAffectedNode(ZrSceneGraphNode* node) const;
     // Detaches the current generator and attaches the new one (held); a failure writes its text into the context.
     bool SetShadowGenerator(ZrShadowGenerator* generator, ZrErrorContext* context = nullptr);
     ZrShadowGenerator* GetShadowGenerator() const { return m_kShadowGenerator.Get(); }

@@ -170,8 +170,15 @@ bool ZrEffect::IsAffectedObject(const ZrSceneObject* object) const
 {
     if (!object)
         return false;
+    LockScope lock;
     auto found = m_kObjects.find(object->m_uObjectId);
     return found != m_kObjects.end() && found->second == object;
+}
+
+u32 ZrEffect::GetAffectedObjectCount() const
+{
+    LockScope lock;
+    return u32(m_kObjects.size());
 }
 
 bool ZrEffect::AttachAffectedObject(ZrSceneObject* object)

@@ -46,7 +46,8 @@ public:
     // Refused (logged) for itself and for an object it does not affect.
     virtual bool DetachAffectedObject(ZrSceneObject* object);
     virtual void DetachAllAffected();
-    u32 GetAffectedObjectCount() const { return u32(m_kObjects.size()); }
+    // Both read under the effects lock (workers attach).
+    u32 GetAffectedObjectCount() const;
     bool IsAffectedObject(const ZrSceneObject* object) const;
 
     // The effects lock, made by the scene module's start and destroyed by its stop; entering without it (a tool

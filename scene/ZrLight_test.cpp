@@ -1,5 +1,6 @@
 // ZrLight and ZrDynamicEffect tests: engine lights made from descriptors, the type-dependent parameters, refused
-// types, a save and reload, and the engine effect's affected nodes following the active flag and visibility.
+// types, a save and reload, the engine effect's affected nodes following the active flag and visibility, and
+// attaches from workers under the effects lock.
 #include "scene/ZrLight.h"
 
 #include "app/ZrEntity.h"
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -296,4 +300,55 @@ TEST_F(ZrLightTest, AffectedNamesTakeAnEntitysSceneObjectAndIgnoreTargetVolumes)
         if (saved->GetChild(i)->FindAttribute(ZrSceneNames::NAME_NAME, name) && name == ZrString16(u"L"))
             EXPECT_FALSE(saved->GetChild(i)->FindChild(ZrSceneNames::NAME_AFFECTED));
     }
+}
+
+// The scene-file load job attaches and detaches from workers while the main thread switches the light: every
+// attach and detach and every switch runs whole under the effects lock, so a node attached while the light goes
+// off is never left in the engine effect of a switched-off light, and one attached while it comes on is in it.
+TEST_F(ZrLightTest, WorkersAttachingWhileTheMainThreadSwitchesTheLightLeaveItConsistent)
+{
+    ZrGameStream stream;
+    ZrLight* light = LoadLight(stream, "Point Light", "");
+    ASSERT_TRUE(light) << stream.GetLastErrorMessage().CStr();
+    EnDynamicEffect* effect = light->GetEngineEffect();
+    ASSERT_TRUE(effect);
+
+    constexpr u32 WORKERS = 4, NODES = 8, ROUNDS = 200;
+    std::vector<ZrRefPtr<ZrSceneGraph>> graphs;
+    for (u32 i = 0; i < WORKERS * NODES; ++i)
+        graphs.emplace_back(new ZrSceneGraph());
+    std::atomic<bool> go{false};
+    std::vector<std::thread> workers;
+    for (u32 w = 0; w < WORKERS; ++w)
+        workers.emplace_back([&, w] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (u32 round = 0; round < ROUNDS; ++round)
+                for (u32 n = 0; n < NODES; ++n) {
+                    ZrSceneGraphNode* node = graphs[w * NODES + n]->GetRootNode();
+                    if (round % 2 == 0)
+                        light->AttachAffectedNode(node);
+                    else if (round + 1 < ROUNDS)
+                        light->DetachAffectedNode(node);
+                }
+        });
+    go = true;
+    for (u32 k = 0; k < 400; ++k) {
+        light->SetActive(k % 2 == 1);
+        EXPECT_LE(light->GetAffectedNodeCount(), WORKERS * NODES);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+
+    // The last round left every node attached; the light is on.
+    light->SetActive(true);
+    EXPECT_EQ(light->GetAffectedNodeCount(), WORKERS * NODES);
+    for (const ZrRefPtr<ZrSceneGraph>& graph : graphs)
+        EXPECT_TRUE(Affects(effect, static_cast<EnNode*>(graph->GetRootNode()->GetEngineObject())));
+    light->SetActive(false);
+    for (const ZrRefPtr<ZrSceneGraph>& graph : graphs)
+        EXPECT_FALSE(Affects(effect, static_cast<EnNode*>(graph->GetRootNode()->GetEngineObject())));
+    light->SetActive(true);
+    for (const ZrRefPtr<ZrSceneGraph>& graph : graphs)
+        EXPECT_TRUE(light->DetachAffectedNode(graph->GetRootNode()));
 }

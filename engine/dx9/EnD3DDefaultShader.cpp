@@ -27,6 +27,7 @@
 #include "engine/mesh/EnSkinningMeshModifier.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -211,6 +212,7 @@ bool EnD3DDefaultShader::Initialize()
         return true;
     if (!EnD3DShader::Initialize())
         return false;
+    m_bPipelineKeyValid = false;
     ReadTextureOpCaps();
     return true;
 }
@@ -246,6 +248,7 @@ bool EnD3DDefaultShader::SetupGeometry(EnRenderObject* pkObject, void* pvMateria
 
 void EnD3DDefaultShader::ResetEffectCache()
 {
+    m_bPipelineKeyValid = false;
     m_kClippedLights.clear();
     m_kLights.clear();
     m_kClippedShadows.clear();
@@ -567,6 +570,8 @@ EnD3DSamplerStage* EnD3DDefaultShader::AddClipStage(const EnTextureEffect* pkEff
 
 u32 EnD3DDefaultShader::ConstructPipeline(EnD3DRenderCall* pkCall)
 {
+    m_bPipelineKeyValid = false;
+    ++m_uPipelineBuilds;
     if (m_pkOpenPass)
         m_pkOpenPass->DecRefCount();
     m_pkOpenPass = nullptr;
@@ -931,10 +936,93 @@ u32 EnD3DDefaultShader::PreProcessPipeline(void* pvCall)
     return uResult;
 }
 
+bool EnD3DDefaultShader::PipelineKey::operator==(const PipelineKey& k) const
+{
+    return m_uCount == k.m_uCount && std::memcmp(m_auWords, k.m_auWords, m_uCount * sizeof(u32)) == 0;
+}
+
+bool EnD3DDefaultShader::WritePipelineKey(const EnD3DRenderCall* pkCall, PipelineKey& kKey) const
+{
+    kKey.m_uCount = 0;
+    // At most ten words a slot: a texturing with more decals than fit is built every draw.
+    if (pkCall && pkCall->m_pkProperties)
+        if (const auto* pk = static_cast<const TP*>(pkCall->m_pkProperties->GetProperty(EnProperty::TEXTURING)))
+            if (16 + (4 + pk->GetDecalCount()) * 10 > PipelineKey::CAPACITY)
+                return false;
+    auto Push = [&](u32 u) { kKey.m_auWords[kKey.m_uCount++] = u; };
+    // Texture effects place their stages by the camera of the draw.
+    if (!m_kClippedLights.empty() || !m_kLights.empty() || !m_kClippedShadows.empty() || !m_kShadows.empty() ||
+        !m_kEnvironmentMaps.empty() || !m_kFogMaps.empty())
+        return false;
+    auto Pointer = [&](const void* pv) {
+        const uintptr_t u = reinterpret_cast<uintptr_t>(pv);
+        Push(u32(u));
+        Push(u32(u64(u) >> 32));
+    };
+    auto Float = [&](f32 f) {
+        u32 u;
+        std::memcpy(&u, &f, 4);
+        Push(u);
+    };
+    Push(EnD3DShaderPass::GetMaxSimultaneousStages());
+    Push(EnD3DShaderPass::GetMaxSimultaneousTextures());
+    Push(m_uBumpOp | (m_bBlendTextureAlphaOk ? 0x80000000u : 0u));
+    const EnFixedString& kTexCoord = EnRenderObject::GetCommonSemanticName(5);
+    Push(pkCall && pkCall->m_pkMesh ? pkCall->m_pkMesh->GetSemanticCount(kTexCoord) : 0);
+    EnPropertyState* pkState = pkCall ? pkCall->m_pkProperties : nullptr;
+    const TP* pkTexturing = pkState ? static_cast<const TP*>(pkState->GetProperty(EnProperty::TEXTURING)) : nullptr;
+    const EnAlphaProperty* pkAlpha =
+        pkState ? static_cast<const EnAlphaProperty*>(pkState->GetProperty(EnProperty::ALPHA)) : nullptr;
+    const EnFogProperty* pkFog =
+        pkState ? static_cast<const EnFogProperty*>(pkState->GetProperty(EnProperty::FOG)) : nullptr;
+    Push(pkAlpha ? 1u | (pkAlpha->GetAlphaBlending() ? 2u : 0u) | (pkAlpha->GetAlphaTesting() ? 4u : 0u) |
+                                 (u32(pkAlpha->GetSrcBlendMode()) << 8) | (u32(pkAlpha->GetDestBlendMode()) << 16)
+                           : 0u);
+    const bool bFog = pkFog && pkFog->GetFog();
+    Push(bFog ? 1u : 0u);
+    if (bFog)
+        Push(m_pkRenderState ? m_pkRenderState->GetFogColorPacked() : 0u);
+    if (!pkTexturing) {
+        Push(0xFFFFFFFFu);
+        return true;
+    }
+    Push(pkTexturing->GetApplyMode() | (pkTexturing->GetDecalCount() << 8));
+    // The slots a build without texture effects reads (gloss and bump serve environment maps only).
+    auto Slot = [&](u32 uSlot) {
+        const Map* pkMap = PresentMap(pkTexturing, uSlot);
+        if (!pkMap) {
+            Push(0);
+            return;
+        }
+        Pointer(MapTexture(pkMap));
+        Push(u32(pkMap->m_uFlags) | (u32(pkMap->m_uMaxAnisotropy) << 16));
+        Push(pkMap->m_pkTransform ? 1u : 0u);
+        if (pkMap->m_pkTransform) {
+            const EnMatrix3& M = pkMap->m_pkTransform->GetMatrix();
+            for (u32 r = 0; r < 2; ++r)
+                for (u32 c = 0; c < 3; ++c)
+                    Float(M.m_afEntry[r][c]);
+        }
+    };
+    Slot(TP::BASE_INDEX);
+    Slot(TP::DARK_INDEX);
+    Slot(TP::DETAIL_INDEX);
+    Slot(TP::GLOW_INDEX);
+    for (u32 i = 0; i < pkTexturing->GetDecalCount(); ++i)
+        Slot(TP::DECAL_BASE + i);
+    return true;
+}
+
 u32 EnD3DDefaultShader::UpdatePipeline(void* pvCall)
 {
+    auto* pkCall = static_cast<EnD3DRenderCall*>(pvCall);
+    // The effect lists first: they decide whether the build may be kept.
+    SetEffectState(pkCall ? pkCall->m_pkEffects : nullptr);
+    if (m_bPipelineKeyValid && WritePipelineKey(pkCall, m_kDrawKey) && m_kDrawKey == m_kPipelineKey)
+        return 0;
     RemoveAllPasses();
-    ConstructPipeline(static_cast<EnD3DRenderCall*>(pvCall));
+    ConstructPipeline(pkCall);
+    m_bPipelineKeyValid = WritePipelineKey(pkCall, m_kPipelineKey);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // EnD3DDefaultShader: the fixed-function shader ("DX9 Fixed Function Pipeline") of every mesh whose material has
 // no programmable shader: it turns the texturing property's maps, the texture effects and the alpha, fog and apply
-// settings into fixed-function passes of texture stages, rebuilt for every draw within the device's stage and
-// texture limits. EnDX9ErrorShader draws a mesh whose shader cannot be used in one flat random colour, shaken.
+// settings into fixed-function passes of texture stages within the device's stage and texture limits, built again
+// for a draw whose inputs differ from the last build's. EnDX9ErrorShader draws a mesh whose shader cannot be used in one flat random colour, shaken.
 #pragma once
 
 #include "engine/dx9/EnD3DShader.h"
@@ -31,7 +31,7 @@ public:
     // The mesh's own table (refusals logged), then a binding with blend indices read as D3DCOLOR.
     bool SetupGeometry(EnRenderObject* pkObject, void* pvMaterialInstance) override;
     u32 PreProcessPipeline(void* pvCall) override;
-    // Rebuilds the pass list for this draw.
+    // Rebuilds the pass list for this draw, unless the last build read the same inputs.
     u32 UpdatePipeline(void* pvCall) override;
     u32 SetupTransformations(void* pvCall) override;
     // Skinned meshes load their bone matrices first.
@@ -48,6 +48,8 @@ public:
     u32 GetBumpOp() const { return m_uBumpOp; }
     // The passes of the last draw's pipeline (for tests).
     void ConstructPipelineForTest(EnD3DRenderCall* pkCall) { ConstructPipeline(pkCall); }
+    // Builds of the pass list so far (for tests).
+    u32 GetPipelineBuildCount() const { return m_uPipelineBuilds; }
 
 private:
     using Map = EnTexturingProperty::Map;
@@ -56,6 +58,16 @@ private:
     void SetEffectState(const EnDynamicEffectState* pkEffects);
     u32 ConstructPipeline(EnD3DRenderCall* pkCall);
     void ApplyMultipassFog(EnD3DRenderCall* pkCall, const Map* pkBase, u32 uApplyMode);
+    // Every input ConstructPipeline reads, as words; false when the build reads the camera (texture effects) or
+    // the words do not fit.
+    struct PipelineKey
+    {
+        static constexpr u32 CAPACITY = 96;
+        u32 m_auWords[CAPACITY];
+        u32 m_uCount = 0;
+        bool operator==(const PipelineKey& k) const;
+    };
+    bool WritePipelineKey(const EnD3DRenderCall* pkCall, PipelineKey& kKey) const;
 
     // ---- pass primitives ----
     void OpenPass(u32 uSrc, u32 uDst, bool bWantsBaseAlpha, bool bDiffuseAlpha);
@@ -87,6 +99,10 @@ private:
     // The pass being filled (the shader's pass list holds it too) and the passes closed so far.
     EnD3DShaderPass* m_pkOpenPass = nullptr;
     u32 m_uClosedPasses = 0;
+    // The inputs of the last build, while its passes stand; the words of this draw are written into the other.
+    PipelineKey m_kPipelineKey, m_kDrawKey;
+    bool m_bPipelineKeyValid = false;
+    u32 m_uPipelineBuilds = 0;
 };
 
 class EnDX9ErrorShader : public EnD3DShader

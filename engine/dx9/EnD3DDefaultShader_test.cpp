@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -170,6 +171,87 @@ TEST_F(EnD3DDefaultShaderTest, OneStagePipelinesOfTheBaseMapAndTheDiffuseColour)
         EXPECT_EQ(row.m_uColorArg2, StageState(pkStage, D3DTSS_COLORARG2));
         EXPECT_EQ(row.m_uAlphaOp, StageState(pkStage, D3DTSS_ALPHAOP));
     }
+}
+
+TEST_F(EnD3DDefaultShaderTest, ADrawWithTheInputsOfTheLastBuildKeepsItsPassesAndAnyChangeBuildsAgain)
+{
+    TP* pkTexturing = Texturing(2, true);
+    Build();
+    ASSERT_EQ(1u, Shader()->GetPassCount());
+    EnD3DShaderPass* pkKept = Shader()->GetPass(0);
+    u32 uBuilds = Shader()->GetPipelineBuildCount();
+    Shader()->UpdatePipeline(&m_kCall);
+    EXPECT_EQ(uBuilds, Shader()->GetPipelineBuildCount());
+    EXPECT_EQ(pkKept, Shader()->GetPass(0));
+
+    EnPointer<EnAlphaProperty> spAlpha = new EnAlphaProperty;
+    EnPointer<EnFogProperty> spFog = new EnFogProperty;
+    // Each change is made in place, as the game does, and must reach the next draw's stages.
+    const struct
+    {
+        const char* m_pcName;
+        std::function<void()> m_kChange;
+        std::function<void(EnD3DSamplerStage*)> m_kCheck;
+    } kRows[] = {
+        {"another base texture in the same map",
+         [&] { pkTexturing->GetMap(TP::BASE_INDEX)->SetTexture(Texture()); },
+         [&](EnD3DSamplerStage* pkStage) { EXPECT_EQ(m_kTextures.back().Get(), pkStage->GetTexture()); }},
+        {"the apply mode",
+         [&] { pkTexturing->SetApplyMode(0); },
+         [&](EnD3DSamplerStage* pkStage) { EXPECT_EQ(u32(D3DTOP_SELECTARG1), StageState(pkStage, D3DTSS_COLOROP)); }},
+        {"the base map's clamp mode",
+         [&] { pkTexturing->GetMap(TP::BASE_INDEX)->m_uFlags = u16(TP::Map::DEFAULT_FLAGS & ~0x3000u); },
+         [&](EnD3DSamplerStage* pkStage) {
+             u32 uAddress = 0;
+             bool bSaved = false;
+             pkStage->GetStateBlock().GetSamplerState(EnD3DSamplerStage::SLOT_ADDRESSU, uAddress, bSaved);
+             EXPECT_EQ(EnDX9Renderer::GetClampAddress(0, 0), uAddress);
+         }},
+        {"a texture transform",
+         [&] {
+             auto* pkTransform = new TP::TextureTransform;
+             pkTransform->m_afScale[0] = 2.0f;
+             pkTexturing->SetBaseTextureTransform(pkTransform);
+         },
+         [&](EnD3DSamplerStage* pkStage) {
+             EXPECT_EQ(u32(D3DTTFF_COUNT2), StageState(pkStage, D3DTSS_TEXTURETRANSFORMFLAGS));
+             EXPECT_EQ(2.0f, pkStage->GetOwnTransform()[0]);
+         }},
+        {"the transform's scale",
+         [&] { pkTexturing->GetMap(TP::BASE_INDEX)->m_pkTransform->SetScale(3.0f, 1.0f); },
+         [&](EnD3DSamplerStage* pkStage) { EXPECT_EQ(3.0f, pkStage->GetOwnTransform()[0]); }},
+        {"alpha testing",
+         [&] {
+             spAlpha->SetFlags(u16(spAlpha->GetFlags() | 0x200));
+             m_spState->SetProperty(spAlpha);
+         },
+         [&](EnD3DSamplerStage*) {}},
+        {"fog",
+         [&] {
+             spFog->SetFog(true);
+             m_spState->SetProperty(spFog);
+         },
+         [&](EnD3DSamplerStage*) {}},
+        {"the frame's start", [&] { Shader()->ResetEffectCache(); }, [&](EnD3DSamplerStage*) {}},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.m_pcName);
+        row.m_kChange();
+        Shader()->UpdatePipeline(&m_kCall);
+        EXPECT_EQ(uBuilds + 1, Shader()->GetPipelineBuildCount());
+        ASSERT_LE(1u, Shader()->GetPassCount());
+        ASSERT_LE(1u, Shader()->GetPass(0)->GetStageCount());
+        row.m_kCheck(Shader()->GetPass(0)->GetStage(0));
+        uBuilds = Shader()->GetPipelineBuildCount();
+        Shader()->UpdatePipeline(&m_kCall);
+        EXPECT_EQ(uBuilds, Shader()->GetPipelineBuildCount());
+    }
+
+    // Texture effects place stages by the camera: every draw builds.
+    AddProjectedLight(false);
+    Shader()->UpdatePipeline(&m_kCall);
+    Shader()->UpdatePipeline(&m_kCall);
+    EXPECT_EQ(uBuilds + 2, Shader()->GetPipelineBuildCount());
 }
 
 TEST_F(EnD3DDefaultShaderTest, TwoClippedLightsAndABaseMapMakeThreePassesTheLastMultiplying)

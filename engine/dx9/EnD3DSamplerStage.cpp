@@ -9,6 +9,7 @@
 #include "engine/material/shader/EnGlobalConstantEntry.h"
 #include "engine/material/shader/EnShaderFactory.h"
 
+#include <algorithm>
 #include <cstring>
 
 EnDX9Renderer* EnD3DSamplerStage::ms_pkRenderer = nullptr;
@@ -50,6 +51,7 @@ void EnD3DStageStateBlock::SetTextureStageState(u32 uState, u32 uValue, bool bSa
         return;
     m_auStage[uState] = uValue;
     SetMember(m_auStageList[uState], m_uStagePlain, m_uStageSaved, bSave);
+    m_uStageBits |= u64(1) << uState;
 }
 
 bool EnD3DStageStateBlock::GetTextureStageState(u32 uState, u32& uValue, bool& bSave) const
@@ -67,6 +69,9 @@ void EnD3DStageStateBlock::SetSamplerState(u32 uSlot, u32 uValue, bool bSave)
         return;
     m_auSampler[uSlot] = uValue;
     SetMember(m_auSamplerList[uSlot], m_uSamplerPlain, m_uSamplerSaved, bSave);
+    // Slot 13 names no sampler state: never sent.
+    if (SAMPLER_TABLE[uSlot] != 0)
+        m_uSamplerBits |= u32(1) << uSlot;
 }
 
 bool EnD3DStageStateBlock::GetSamplerState(u32 uSlot, u32& uValue, bool& bSave) const
@@ -82,12 +87,14 @@ void EnD3DStageStateBlock::ClearTextureStageStates()
 {
     std::memset(m_auStageList, 0, sizeof(m_auStageList));
     m_uStagePlain = m_uStageSaved = 0;
+    m_uStageBits = 0;
 }
 
 void EnD3DStageStateBlock::ClearSamplerStates()
 {
     std::memset(m_auSamplerList, 0, sizeof(m_auSamplerList));
     m_uSamplerPlain = m_uSamplerSaved = 0;
+    m_uSamplerBits = 0;
 }
 
 void EnD3DStageStateBlock::Apply(u32 uStage) const
@@ -98,12 +105,14 @@ void EnD3DStageStateBlock::Apply(u32 uStage) const
     if (!pkCache)
         return;
     if (uStage < pkCache->GetStageCount())
-        for (u32 s = 0; s < STAGE_STATE_COUNT; ++s)
-            if (m_auStageList[s] != LIST_NONE)
-                pkCache->SetTextureStageState(uStage, D3DTEXTURESTAGESTATETYPE(s), m_auStage[s]);
-    for (u32 i = 0; i < SAMPLER_SLOT_COUNT; ++i)
-        if (m_auSamplerList[i] != LIST_NONE && SAMPLER_TABLE[i] != 0)
-            pkCache->SetSamplerState(uStage, D3DSAMPLERSTATETYPE(SAMPLER_TABLE[i]), m_auSampler[i]);
+        for (u64 bits = m_uStageBits; bits; bits &= bits - 1) {
+            const u32 s = u32(__builtin_ctzll(bits));
+            pkCache->SetTextureStageState(uStage, D3DTEXTURESTAGESTATETYPE(s), m_auStage[s]);
+        }
+    for (u32 bits = m_uSamplerBits; bits; bits &= bits - 1) {
+        const u32 i = u32(__builtin_ctz(bits));
+        pkCache->SetSamplerState(uStage, D3DSAMPLERSTATETYPE(SAMPLER_TABLE[i]), m_auSampler[i]);
+    }
 }
 
 // ---- Pools and statics ----
@@ -325,7 +334,9 @@ void EnD3DSamplerStage::DisableStages(u32 uFirst)
     EnDX9RenderStateCache* pkCache = ms_pkRenderState;
     if (!pkCache)
         return;
-    const u32 uStages = pkCache->GetStageCount(), uSamplers = pkCache->GetSamplerCount();
+    // Stages and samplers from the cache's high-water marks on are disabled and empty already.
+    const u32 uStages = std::min(pkCache->GetStageCount(), pkCache->GetLiveStageCount());
+    const u32 uSamplers = std::min(pkCache->GetSamplerCount(), pkCache->GetLiveTextureCount());
     u32 s = uFirst;
     for (; s < uStages; ++s) {
         pkCache->SetTexture(s, nullptr);
@@ -336,4 +347,5 @@ void EnD3DSamplerStage::DisableStages(u32 uFirst)
     }
     for (; s < uSamplers; ++s)
         pkCache->SetTexture(s, nullptr);
+    pkCache->LowerLiveMarks(uFirst);
 }

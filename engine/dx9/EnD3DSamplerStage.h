@@ -48,6 +48,9 @@ private:
     u32 m_auSampler[SAMPLER_SLOT_COUNT] = {};
     u8 m_auSamplerList[SAMPLER_SLOT_COUNT] = {};
     u32 m_uStagePlain = 0, m_uStageSaved = 0, m_uSamplerPlain = 0, m_uSamplerSaved = 0;
+    // One bit per listed state and slot: Apply visits only those.
+    u64 m_uStageBits = 0;
+    u32 m_uSamplerBits = 0;
 };
 
 class EnD3DSamplerStage : public EnRefObject

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace
@@ -221,6 +222,47 @@ TEST_F(EnD3DShaderPassTest, TexturedStagesBindAndTransformTheirCoordinates)
     EnD3DSamplerStage::DisableStages(1);
     EXPECT_EQ(u32(D3DTOP_DISABLE), Cache()->GetTextureStageState(1, D3DTSS_COLOROP));
     EXPECT_EQ(nullptr, Cache()->GetTexture(1));
+}
+
+TEST_F(EnD3DShaderPassTest, DisablingStagesReachesEveryStageAChangeEnabledAndSendsNothingTwice)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    const u32 uStages = Cache()->GetStageCount();
+    ASSERT_GE(uStages, 4u);
+    IDirect3DTexture9* pkTexture = nullptr;
+    ASSERT_EQ(D3D_OK, Device()->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pkTexture, nullptr));
+    // What last enabled a stage high up, made through the cache as every state change is.
+    const struct
+    {
+        const char* m_pcName;
+        std::function<void()> m_kEnable;
+    } kRows[] = {
+        {"a colour operation", [&] { Cache()->SetTextureStageState(3, D3DTSS_COLOROP, D3DTOP_MODULATE); }},
+        {"an alpha operation", [&] { Cache()->SetTextureStageState(uStages - 1, D3DTSS_ALPHAOP, D3DTOP_ADD); }},
+        {"a texture transform",
+         [&] { Cache()->SetTextureStageState(2, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2); }},
+        {"a stage's texture", [&] { Cache()->SetTexture(uStages - 1, pkTexture); }},
+        {"a sampler's texture above the stages", [&] { Cache()->SetTexture(Cache()->GetSamplerCount() - 1, pkTexture); }},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.m_pcName);
+        EnD3DSamplerStage::DisableStages(1);
+        row.m_kEnable();
+        EnD3DSamplerStage::DisableStages(1);
+        for (u32 s = 1; s < uStages; ++s) {
+            EXPECT_EQ(u32(D3DTOP_DISABLE), Cache()->GetTextureStageState(s, D3DTSS_COLOROP)) << s;
+            EXPECT_EQ(u32(D3DTOP_DISABLE), Cache()->GetTextureStageState(s, D3DTSS_ALPHAOP)) << s;
+            EXPECT_EQ(0u, Cache()->GetTextureStageState(s, D3DTSS_TEXTURETRANSFORMFLAGS)) << s;
+        }
+        for (u32 s = 1; s < Cache()->GetSamplerCount(); ++s)
+            EXPECT_EQ(nullptr, Cache()->GetTexture(s)) << s;
+        ZrD3D9ClearCalls(Device());
+        EnD3DSamplerStage::DisableStages(1);
+        EXPECT_TRUE(Calls(ZR_D3D9_CALL_SET_STAGE_STATE).empty());
+        EXPECT_TRUE(Calls(ZR_D3D9_CALL_SET_TEXTURE).empty());
+    }
+    Cache()->ForgetTexture(pkTexture);
+    pkTexture->Release();
 }
 
 TEST_F(EnD3DShaderPassPlainFiltersTest, AnisotropicFilteringFallsBackToLinear)

@@ -117,6 +117,7 @@ void EnDX9RenderStateCache::UpdateCaps(const D3DCAPS9& caps, bool hasDepthBuffer
         pair = Pair();
     for (Pair& pair : m_akSampler)
         pair = Pair();
+    m_uLiveStages = m_uLiveTextures = STAGES;
     InitRenderStates();
 }
 
@@ -143,6 +144,7 @@ void EnDX9RenderStateCache::SetTextureStageState(u32 stage, D3DTEXTURESTAGESTATE
         return;
     m_pkDevice->SetTextureStageState(stage, type, value);
     pair.m_uCurrent = value;
+    m_uLiveStages = std::max(m_uLiveStages, stage + 1);
 }
 
 void EnDX9RenderStateCache::SetSamplerState(u32 sampler, D3DSAMPLERSTATETYPE type, u32 value)
@@ -162,6 +164,10 @@ void EnDX9RenderStateCache::SetTexture(u32 stage, IDirect3DBaseTexture9* texture
         return;
     m_pkDevice->SetTexture(stage, texture);
     m_apkTextures[stage] = texture;
+    if (texture) {
+        m_uLiveStages = std::max(m_uLiveStages, stage + 1);
+        m_uLiveTextures = std::max(m_uLiveTextures, stage + 1);
+    }
 }
 
 void EnDX9RenderStateCache::SetVertexShader(IDirect3DVertexShader9* shader)
@@ -260,6 +266,9 @@ void EnDX9RenderStateCache::InitRenderStates()
     }
     for (IDirect3DBaseTexture9*& texture : m_apkTextures)
         texture = nullptr;
+    // Of the device's stages only stage 0 is enabled now.
+    m_uLiveStages = 1;
+    m_uLiveTextures = 0;
     bool refreshed = false;
     const EnProperty* material = EnPropertyState::GetDefault(EnProperty::MATERIAL);
     m_pkMaterialRecord =

@@ -7,6 +7,7 @@
 #include "engine/main/EnRefObject.h"
 #include "platform/d3d9/ZrD3D9.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 class EnAlphaProperty;
@@ -124,6 +125,16 @@ public:
     // Fixed-function stages and samplers of the device.
     u32 GetStageCount() const { return m_uStages; }
     u32 GetSamplerCount() const { return m_uSamplers; }
+    // Every stage from the first mark on holds no texture, COLOROP and ALPHAOP DISABLE and no texture transform;
+    // every sampler from the second holds no texture. A change to a stage or texture above a mark raises it.
+    u32 GetLiveStageCount() const { return m_uLiveStages; }
+    u32 GetLiveTextureCount() const { return m_uLiveTextures; }
+    // After the stages and samplers from uFirst on were disabled and emptied.
+    void LowerLiveMarks(u32 uFirst)
+    {
+        m_uLiveStages = std::min(m_uLiveStages, uFirst);
+        m_uLiveTextures = std::min(m_uLiveTextures, uFirst);
+    }
     // The constants of the next draw; the draw commits them once.
     EnDX9ShaderConstantCache* GetShaderConstantCache() const { return m_pkConstants; }
     void CommitShaderConstants()
@@ -156,6 +167,8 @@ private:
     Pair m_akStage[STAGES * ZR_D3D_STAGE_STATE_COUNT];
     Pair m_akSampler[SAMPLERS * ZR_D3D_SAMPLER_STATE_COUNT];
     IDirect3DBaseTexture9* m_apkTextures[STAGES] = {};
+    u32 m_uLiveStages = STAGES;
+    u32 m_uLiveTextures = STAGES;
     IDirect3DVertexShader9* m_pkVertexShader = nullptr;
     IDirect3DPixelShader9* m_pkPixelShader = nullptr;
     bool m_bDeclarationValid = false;

@@ -17,6 +17,7 @@
 #include "game/app/ZrGameApplication.h"
 #include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
@@ -32,6 +33,7 @@
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrScreenSpaceCameraController.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -720,10 +722,15 @@ bool ZrGuiMainMenuManager::AttachKitEditorObjects()
 
 bool ZrGuiMainMenuManager::StartMenu()
 {
-    // Without a logo entity component there is nothing to wait for: the logo check holds.
     const bool kit = AttachKitEditorObjects();
+    // The logo's movie, once the kit scene stands (the logo's component comes with it). Without a logo component,
+    // or without the Flash manager that would hold the movie (no interface at all), the logo check holds.
+    bool logo = true;
+    auto* entity = static_cast<ZrKitEditorLogoEntity*>(m_pKitLogo.Get());
+    if (entity && entity->GetLogoComponent() && ZrFlashManager::Get())
+        logo = entity->GetLogoComponent()->LoadMovie();
     const bool music = PlayMenuMusic();
-    return kit && music;
+    return logo && kit && music;
 }
 
 bool ZrGuiMainMenuManager::PlayMenuMusic()

@@ -107,7 +107,8 @@ public:
     // (ZR_KIT_EDITOR_FIRST_FADE_IN_TIME seconds).
     void Update(ZrUpdateContext& context) override;
 
-    // Once after attach: the logo check, the kit editor objects and the menu music; true only when all succeed.
+    // Once after attach: the kit editor objects, the logo's movie (when there is a Flash manager) and the menu
+    // music; true only when all succeed.
     bool StartMenu();
     // The menu music player (ZR_MAIN_MENU_MUSIC_PLAYER), when the audio manager has one; false without the manager.
     bool PlayMenuMusic();

@@ -16,6 +16,11 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "app/ZrRendererConfigWin32.h"
+#include "app/ZrRendererManager.h"
+#include "gui/ZrFlashManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
 #include "engine/main/EnNode.h"
@@ -423,6 +428,47 @@ TEST_F(ZrMainMenuTestScreenTest, TheMenuAfterALoadTakesThoseDatabasesAndLaterMen
     ASSERT_TRUE(parameters.SetFromSquad(MenuFirstSquad()));
     EXPECT_TRUE(ZrMainMenuTestScreen::LaunchNewCareer(parameters));
     EXPECT_FALSE(m_pApp->TakeUnusedDatabases());
+    EXPECT_EQ(Errors(), "");
+}
+
+// Starting the menu loads the logo's movie into the kit logo once the kit scene stands (a texture movie on the
+// recording device's targets); with no Flash manager to hold it there is none to load, and the menu starts all the
+// same.
+TEST_F(ZrMainMenuTestScreenTest, StartingTheMenuLoadsTheLogosMovieWhenThereIsAFlashManager)
+{
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 640;
+    config->m_uHeight = 480;
+    const bool ownRenderer = !ZrRendererManager::Get();
+    if (ownRenderer) {
+        ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
+    // The bare renderer has no effect files for its gamma click; that line is not the menu's.
+    m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+    for (const bool flash : {false, true}) {
+        SCOPED_TRACE(flash);
+        if (flash) {
+            ASSERT_TRUE(ZrFlashManager::Create());
+        }
+        ASSERT_EQ(LoadScreen(-1), ZrScreen::LOADED) << Errors();
+        auto* logo = ZrRttiKindCast<ZrKitEditorLogoEntity>(m_kScreen->GetMainMenuManager()->GetKitLogo());
+        ASSERT_TRUE(logo && logo->GetLogoComponent());
+        EXPECT_EQ(logo->GetLogoComponent()->GetMovie(), nullptr) << "not before the menu starts";
+        EXPECT_TRUE(m_kScreen->Initialize()) << Errors();
+        EXPECT_EQ(logo->GetLogoComponent()->GetMovie() != nullptr, flash);
+        EXPECT_TRUE(m_kScreen->Unload(false));
+        m_kScreen = nullptr;
+    }
+    // The interfaces the menu opened go before the Flash manager that holds their movies.
+    ZrGuiManager::Destroy();
+    ZrGuiManager::Create();
+    ZrFlashManager::Destroy();
+    ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+    if (ownRenderer)
+        ZrRendererManager::Destroy();
     EXPECT_EQ(Errors(), "");
 }
 

@@ -15,6 +15,12 @@
 //               there differs from Le by at least g / 4; dn, dp the distances found
 //   edge:       e = 0.5 - min(dn, dp) / (dn + dp), 0 when the nearer end's luma lies on the same side of Le as M's
 //   result:     the bilinear sample at the pixel's centre moved by max(e, sub) texels towards the side
+//
+// Two passes, because a software rasteriser runs both sides of a branch: the first makes the contrast test alone,
+// copies every pixel and writes depth 1 (the cleared far value) where the pixel is unchanged, 0 where it needs the
+// filter; the second, drawn at depth 1 with ZFunc Greater, runs the whole filter only where the first wrote 0 and
+// leaves depth 1 there, so the target's depth reads as cleared afterwards. Without a depth buffer the second pass
+// runs everywhere, and the whole filter gives the same pixels.
 float2 avScreenSizeInv < string VarType = "GLOBAL"; >;
 float fSubPixelAliasingRemoval < string VarType = "GLOBAL"; >;
 float fQualityEdgeThreshold < string VarType = "GLOBAL"; >;
@@ -28,6 +34,17 @@ sampler2D SourceSampler = sampler_state
     Texture = <SourceTexture>;
     MinFilter = Linear;
     MagFilter = Linear;
+    MipFilter = None;
+    AddressU = Clamp;
+    AddressV = Clamp;
+};
+
+// The same texture read texel by texel for the contrast test, whose taps fall on texel centres.
+sampler2D PointSampler = sampler_state
+{
+    Texture = <SourceTexture>;
+    MinFilter = Point;
+    MagFilter = Point;
     MipFilter = None;
     AddressU = Clamp;
     AddressV = Clamp;
@@ -47,6 +64,16 @@ VsOutput VsFxaa(float4 Position : POSITION, float2 TexCoord : TEXCOORD0)
     return o;
 }
 
+// The filter's quad at the far plane (z = w): depth 1 after the division.
+VsOutput VsFxaaFar(float4 Position : POSITION, float2 TexCoord : TEXCOORD0)
+{
+    VsOutput o;
+    o.Position = mul(Position, WorldViewProj);
+    o.Position.z = o.Position.w;
+    o.TexCoord = TexCoord;
+    return o;
+}
+
 float Luma(float4 c)
 {
     return dot(c.rgb, float3(0.299, 0.587, 0.114));
@@ -55,6 +82,34 @@ float Luma(float4 c)
 float LumaAt(float2 uv)
 {
     return Luma(tex2Dlod(SourceSampler, float4(uv, 0.0, 0.0)));
+}
+
+float PointLumaAt(float2 uv)
+{
+    return Luma(tex2Dlod(PointSampler, float4(uv, 0.0, 0.0)));
+}
+
+struct MarkOutput
+{
+    float4 Colour : COLOR0;
+    float Depth : DEPTH;
+};
+
+// The contrast test of the filter below, texel by texel: the pixel copied, depth 0 where the filter changes it.
+MarkOutput PsFxaaMark(float2 uv : TEXCOORD0)
+{
+    float2 t = avScreenSizeInv;
+    MarkOutput o;
+    o.Colour = tex2Dlod(PointSampler, float4(uv, 0.0, 0.0));
+    float m = Luma(o.Colour);
+    float n = PointLumaAt(uv + float2(0.0, -t.y));
+    float s = PointLumaAt(uv + float2(0.0, t.y));
+    float e = PointLumaAt(uv + float2(t.x, 0.0));
+    float w = PointLumaAt(uv + float2(-t.x, 0.0));
+    float lumaMax = max(max(max(n, s), max(e, w)), m);
+    float lumaMin = min(min(min(n, s), min(e, w)), m);
+    o.Depth = lumaMax - lumaMin < max(fQualityEdgeThresholdMin, lumaMax * fQualityEdgeThreshold) ? 1.0 : 0.0;
+    return o;
 }
 
 float4 PsFxaa(float2 uv : TEXCOORD0) : COLOR0
@@ -125,14 +180,26 @@ float4 PsFxaa(float2 uv : TEXCOORD0) : COLOR0
 
 technique FXAA_High
 {
-    pass P0
+    pass Mark
     {
-        ZEnable = false;
-        ZWriteEnable = false;
+        ZEnable = true;
+        ZFunc = Always;
+        ZWriteEnable = true;
         CullMode = None;
         AlphaTestEnable = false;
         AlphaBlendEnable = false;
         VertexShader = compile vs_3_0 VsFxaa();
+        PixelShader = compile ps_3_0 PsFxaaMark();
+    }
+    pass Filter
+    {
+        ZEnable = true;
+        ZFunc = Greater;
+        ZWriteEnable = true;
+        CullMode = None;
+        AlphaTestEnable = false;
+        AlphaBlendEnable = false;
+        VertexShader = compile vs_3_0 VsFxaaFar();
         PixelShader = compile ps_3_0 PsFxaa();
     }
 }

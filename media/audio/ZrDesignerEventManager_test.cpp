@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -329,6 +330,38 @@ TEST_F(AudioTest, AProjectOfAnotherVersionEndsTheProcess)
 //----------------------------------------------------------------------------------------------------------------------
 // Events and instances
 //----------------------------------------------------------------------------------------------------------------------
+
+TEST_F(AudioTest, AChangeToACategoryAboveAPlayingInstanceReachesItsNextUpdate)
+{
+    StartSilent();
+    ZrDesignerEvent* event = TestEvent("oneshot");
+    ZrDesignerEventCategory* master = m_pAudio->GetCategory(ZrConstString8("master"));
+    ASSERT_NE(event, nullptr);
+    ASSERT_NE(master, nullptr);
+    // Each instance is mixed once before the change, so a mix of its category chain kept from then would be stale.
+    const struct
+    {
+        const char* m_pcName;
+        std::function<void()> m_kChange, m_kUndo;
+        f64 m_dRun;
+        bool m_bEnds;
+    } kRows[] = {
+        {"the root paused", [&] { master->SetPaused(true); }, [&] { master->SetPaused(false); }, 1.0, false},
+        {"the root at twice the pitch", [&] { master->SetPitch(2.0f); }, [&] { master->SetPitch(1.0f); }, 0.26, true},
+        {"the root muted, time runs on", [&] { master->SetMute(true); }, [&] { master->SetMute(false); }, 0.6, true},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.m_pcName);
+        ASSERT_NE(event->PlayInstance(), nullptr);
+        Step(0.01);
+        row.m_kChange();
+        Step(row.m_dRun);
+        EXPECT_EQ(event->GetAnonymousCount(), row.m_bEnds ? 0u : 1u);
+        row.m_kUndo();
+        Step(1.0);
+        EXPECT_EQ(event->GetAnonymousCount(), 0u);
+    }
+}
 
 TEST_F(AudioTest, AnAnonymousInstanceLeavesWhenItEndsAndItsEventFreesOneUpdateLater)
 {

@@ -12,6 +12,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,7 @@ TEST_F(VideoManagerWorkerTest, AFileThatCannotPlayRegistersNothing)
 // The worker decodes on its grid while the main thread uploads; run under ThreadSanitizer as well.
 TEST_F(VideoManagerWorkerTest, TheWorkerPlaysAVideoWhileTheMainThreadUploadsIt)
 {
+    ZrTestStartSceneFramework();
     EnTestEngineScope engine;
     EnPointer<EnRecordingRenderer> renderer(new EnRecordingRenderer(64, 64));
     ZrString16 text;
@@ -152,6 +154,7 @@ TEST_F(VideoManagerWorkerTest, TheWorkerPlaysAVideoWhileTheMainThreadUploadsIt)
 // and the texture updates (the sound system's own clock moves the channel).
 TEST_F(VideoManagerWorkerTest, TheWorkerFeedsTheSoundWhileTheMainThreadRunsTheAudioUpdate)
 {
+    ZrTestStartSceneFramework();
     EnTestEngineScope engine;
     ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
     {

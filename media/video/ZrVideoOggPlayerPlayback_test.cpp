@@ -12,6 +12,7 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -92,6 +93,11 @@ protected:
         player->GetTexture()->Unlock();
     }
 
+    // The scene framework, started first, owns the engine: the scope then stops nothing the framework's end uses.
+    struct FrameworkStart
+    {
+        FrameworkStart() { ZrTestStartSceneFramework(); }
+    } m_kFramework;
     EnTestEngineScope m_kEngine;
     ZrAudioTestClock m_kClock;
     EnRecordingRenderer* m_pRenderer = nullptr;
@@ -428,6 +434,7 @@ TEST_F(VideoPlayerTest, AStillVideoCopiesItsShownFrameAgainAfterADeviceReset)
 // before and after a destroyed player run without calling it.
 TEST(VideoPlayerResetTest, APlayerHearsTheRenderersResetsWhileItLives)
 {
+    ZrTestStartSceneFramework();
     EnTestEngineScope engine;
     ZrD3D9ResetHooks();
     ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);

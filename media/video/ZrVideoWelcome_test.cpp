@@ -18,6 +18,7 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestFileBytes.h"
@@ -76,6 +77,7 @@ i32 Channel(f64 value)
 TEST(VideoWelcomeTest, TheWelcomePlaysIntoATextureOnTheOpenGLDeviceWithItsTone)
 {
     ZrStartSceneForTests();
+    ZrTestStartSceneFramework();
     EnTestEngineScope engine;
     ZrAudioTestClock clock;
     ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR, &clock));
@@ -193,6 +195,7 @@ TEST(VideoWelcomeTest, TheWelcomesToneReachesTheDeviceAtItsFrequency)
 {
     if (std::getenv(kVideoWaveChild)) {
         ZrStartSceneForTests();
+        ZrTestStartSceneFramework();
         EnTestEngineScope engine;
         EnPointer<EnRecordingRenderer> renderer(new EnRecordingRenderer(64, 64));
         ZrSound::TestHooks::ClearDrivers();

@@ -47,6 +47,7 @@ struct ZrFxMovieView::NodeState
     std::string m_strKey; // the text key of the node's text, empty when the text is no key
     bool m_bHasKindText = false;
     std::string m_strKindText; // the text its kind's text property was given
+    bool m_bProgramText = false; // the game gave the node a text that is not empty
     std::string m_strTyped;
     bool m_bHovered = false, m_bPressed = false;
     f32 m_fScroll = 0;
@@ -543,7 +544,7 @@ void ZrFxMovieView::RunFirstFrame()
         NodeState& state = m_aNodes[i];
         bool needsId = state.m_bRegisters || nodes[i].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED;
         // A node created during this pass has its id already and is announced with the created ones.
-        if (!needsId || state.m_bRemoved || state.m_uGuiId != 0 || m_uNextId > MAX_GUI_ID)
+        if (!needsId || state.m_bRemoved || state.m_uGuiId != 0 || m_uNextId > m_uNextTextId)
             continue;
         state.m_uGuiId = m_uNextId++;
         m_kIds[state.m_uGuiId] = static_cast<u32>(i);
@@ -704,6 +705,13 @@ void ZrFxMovieView::ProcessRequests()
             Announce(node);
     for (size_t i = 0; i < m_aNodes.size(); ++i) {
         NodeState& state = m_aNodes[i];
+        // A text that is no widget asks for its key under an id of its own, taken from the top of the range so
+        // that the widgets' ids stay as they were.
+        if (!state.m_uGuiId && state.m_bKeyRequest && !state.m_strKey.empty() && !state.m_bRegisters &&
+            !state.m_bRemoved && m_uNextTextId >= m_uNextId) {
+            state.m_uGuiId = m_uNextTextId--;
+            m_kIds[state.m_uGuiId] = static_cast<u32>(i);
+        }
         if (!state.m_uGuiId)
             continue;
         if (state.m_bKeyRequest && !state.m_strKey.empty()) {
@@ -740,12 +748,25 @@ void ZrFxMovieView::WriteProperty(u32 node, u32 code, const ZrFxValue& value)
 void ZrFxMovieView::SetNodeText(u32 node, const std::string& text)
 {
     NodeState& state = m_aNodes[node];
+    // A widget without a text of its own sends an empty one when it registers and on every refresh: the text the
+    // movie gives the node stays until the game has given it a real text.
+    const bool empty = text.empty() || text == "ZR_GUI_EMPTY";
+    if (empty && !state.m_bProgramText && !m_aDefs[node].m_strText.empty())
+        return;
+    state.m_bProgramText = state.m_bProgramText || !empty;
     state.m_bHasKindText = true;
     state.m_strKindText = text;
     state.m_strKey = IsTextKey(text) ? text : std::string();
     state.m_bKeyRequest = !state.m_strKey.empty();
     state.m_kProperties.erase(PROPERTY_KEY_TEXT);
     m_bDirty = true;
+}
+
+void ZrFxMovieView::RequestKeyTexts()
+{
+    for (NodeState& state : m_aNodes)
+        if (!state.m_strKey.empty() && !state.m_bRemoved)
+            state.m_bKeyRequest = true;
 }
 
 bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count)
@@ -2024,7 +2045,7 @@ i32 ZrFxMovieView::CreateNode(i32 parent, const std::string& name, const ZrFxMov
     (parent < 0 ? m_aRootChildren : m_aDefs[parent].m_aChildren).push_back(index);
     InitNode(index);
     NodeState& state = m_aNodes[index];
-    if (m_bFirstFrameDone && state.m_bRegisters && m_uNextId <= MAX_GUI_ID) {
+    if (m_bFirstFrameDone && state.m_bRegisters && m_uNextId <= m_uNextTextId) {
         state.m_uGuiId = m_uNextId++;
         m_kIds[state.m_uGuiId] = index;
         m_aPendingAnnouncements.push_back(index);

@@ -206,6 +206,8 @@ public:
     void SendNodeEvent(u32 node, u32 code, std::vector<ZrFxValue> extra = {}) { SendEvent(node, code, std::move(extra)); }
     // Sets the node's text as the game's text property would (a text key asks for its text at the next advance).
     void SetNodeText(u32 node, const std::string& text);
+    // Every text key of the movie asks for its text again at the next advance (after a language change).
+    void RequestKeyTexts();
     const std::string& GetNodeShownText(u32 node) const { return GetShownText(node); }
     // Position relative to the parent, and size.
     void GetNodeLocal(u32 node, f32& x, f32& y, f32& w, f32& h) const;
@@ -330,6 +332,7 @@ private:
     bool m_bDirty = true;
     bool m_bHasFocus = false;
     u32 m_uNextId = 1;
+    u32 m_uNextTextId = (1u << 24) - 1; // ids of texts that are no widgets count down from the top
     i32 m_iHover = -1, m_iPressed = -1, m_iFocus = -1;
     void* m_pUserData = nullptr;
     ZrFxValue m_kExternalReturn;

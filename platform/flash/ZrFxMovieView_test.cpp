@@ -340,6 +340,83 @@ TEST_F(ZrFxMovieTest, KindTextPropertiesTakeKeysToo)
     EXPECT_EQ(info.m_strShownText, "Still");
 }
 
+TEST_F(ZrFxMovieTest, TextsThatAreNoWidgetsAskForTheirKeysUnderIdsOfTheirOwn)
+{
+    ZrFxMovieView* view = Open("Plain", R"(<movie width="100" height="100" fps="30">
+        <node name="W" kind="Window"><node name="Caption" kind="Text" text="ZR_TEST_CAPTION"/>
+        <node name="Ok" kind="Button" text="ZR_TEST_OK"/><node name="Line" kind="Shape" text="Plain"/></node></movie>)");
+    ZrFxTestDriver driver(view);
+    std::string answer = "Titre";
+    driver.m_fnOnCall = [&](ZrFxMovieView* v, const std::string& name, const std::vector<ZrFxValue>& args) {
+        if (name == "3")
+            Call(v, "ZrWidgetComPrpS", {args[0], args[1], S((answer + " " + args[2].GetString()).c_str())});
+    };
+    view->Advance(0.0f);
+    // The widgets keep their ids; the text asks under the top id, which no widget takes.
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"0 [1, 0, \"W\", \"\"]", "0 [2, 1, \"Ok\", \"\"]",
+                                                            "3 [16777215, 255, \"ZR_TEST_CAPTION\"]",
+                                                            "3 [2, 255, \"ZR_TEST_OK\"]"}));
+    ZrFxNodeInfo info;
+    ASSERT_TRUE(driver.Node("W.Caption", info));
+    EXPECT_EQ(info.m_strShownText, "Titre ZR_TEST_CAPTION");
+    ASSERT_TRUE(driver.Node("W.Line", info));
+    EXPECT_EQ(info.m_strShownText, "Plain");
+
+    // After a language change every key asks again, the text's under the same id.
+    answer = "Title";
+    view->RequestKeyTexts();
+    view->Advance(0.0f);
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"3 [16777215, 255, \"ZR_TEST_CAPTION\"]",
+                                                            "3 [2, 255, \"ZR_TEST_OK\"]"}));
+    ASSERT_TRUE(driver.Node("W.Caption", info));
+    EXPECT_EQ(info.m_strShownText, "Title ZR_TEST_CAPTION");
+    ASSERT_TRUE(driver.Node("W.Ok", info));
+    EXPECT_EQ(info.m_strShownText, "Title ZR_TEST_OK");
+
+    // A removed text asks no more.
+    view->RemoveNode(static_cast<u32>(view->FindPath("W.Caption")));
+    view->RequestKeyTexts();
+    view->Advance(0.0f);
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"3 [2, 255, \"ZR_TEST_OK\"]"}));
+}
+
+TEST_F(ZrFxMovieTest, AnEmptyTextFromTheGameKeepsTheMoviesTextUntilTheGameGaveARealOne)
+{
+    const struct
+    {
+        const char* movieText;
+        std::vector<const char*> written;
+        const char* shown;
+    } cases[] = {
+        {"ZR_TEST_KEY", {""}, "Resolved"},
+        {"ZR_TEST_KEY", {"ZR_GUI_EMPTY"}, "Resolved"},
+        {"ZR_TEST_KEY", {"", "ZR_GUI_EMPTY", ""}, "Resolved"},
+        {"Plain", {""}, "Plain"},
+        {"ZR_TEST_KEY", {"Real", ""}, ""},
+        {"ZR_TEST_KEY", {"Real"}, "Real"},
+        {"", {"ZR_GUI_EMPTY"}, "Resolved"},
+        {"", {""}, ""},
+    };
+    for (const auto& c : cases) {
+        ZrFxMovieView* view = Open("Empty", std::string(R"(<movie width="100" height="100" fps="30"><node name="L" )") +
+                                                R"(kind="Label" text=")" + c.movieText + "\"/></movie>");
+        ZrFxTestDriver driver(view);
+        driver.m_fnOnCall = [&](ZrFxMovieView* v, const std::string& name, const std::vector<ZrFxValue>& args) {
+            if (name == "3")
+                Call(v, "ZrWidgetComPrpS", {args[0], args[1], S("Resolved")});
+        };
+        view->Advance(0.0f);
+        for (const char* text : c.written) {
+            EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(1), N(256), S(text)}));
+            view->Advance(0.0f);
+        }
+        ZrFxNodeInfo info;
+        driver.Node("L", info);
+        EXPECT_EQ(info.m_strShownText, c.shown) << c.movieText << " then " << c.written.back();
+        m_kLoader.GetContext()->m_kMovies.clear();
+    }
+}
+
 // ---- hit tests ----------------------------------------------------------------------------------------------------
 
 TEST_F(ZrFxMovieTest, HitTestsMapTheViewport)

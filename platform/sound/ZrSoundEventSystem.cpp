@@ -455,13 +455,34 @@ struct Mix
     bool m_bPaused;
 };
 
+// Moved on by every change to a category's volume, pitch, pause, mute or place in the tree.
+u32 g_uCategoryRevision = 1;
+
+void MultiplyOutChain(EventCategory& category)
+{
+    f32 gain = 1.0f, pitch = 1.0f;
+    bool paused = false;
+    for (const EventCategory* c = &category; c; c = c->m_pParent) {
+        gain *= c->m_bMute ? 0.0f : c->m_fVolume;
+        pitch *= c->m_fPitch;
+        paused = paused || c->m_bPaused;
+    }
+    category.m_fChainGain = gain;
+    category.m_fChainPitch = pitch;
+    category.m_bChainPaused = paused;
+    category.m_uChainRevision = g_uCategoryRevision;
+}
+
+// Every playing instance's mix each update: the category chain is multiplied out once per change, not per instance.
 Mix MixOf(const InstanceState& instance)
 {
     Mix mix{instance.m_fVolume * instance.m_fEventVolume, instance.m_fPitch, instance.m_bPaused};
-    for (const EventCategory* category = instance.m_pCategory; category; category = category->m_pParent) {
-        mix.m_fGain *= category->m_bMute ? 0.0f : category->m_fVolume;
-        mix.m_fPitch *= category->m_fPitch;
-        mix.m_bPaused = mix.m_bPaused || category->m_bPaused;
+    if (EventCategory* category = instance.m_pCategory) {
+        if (category->m_uChainRevision != g_uCategoryRevision)
+            MultiplyOutChain(*category);
+        mix.m_fGain *= category->m_fChainGain;
+        mix.m_fPitch *= category->m_fChainPitch;
+        mix.m_bPaused = mix.m_bPaused || category->m_bChainPaused;
     }
     return mix;
 }
@@ -613,6 +634,7 @@ EventCategory* NewCategory(const String& name, EventCategory* parent)
     EventCategory* category = new EventCategory();
     category->m_strName = name;
     category->m_pParent = parent;
+    ++g_uCategoryRevision;
     category->m_pChannelGroup = new ChannelGroup();
     category->m_pChannelGroup->m_pCategory = category;
     if (parent) {
@@ -624,6 +646,7 @@ EventCategory* NewCategory(const String& name, EventCategory* parent)
 
 void DeleteCategory(EventCategory* category)
 {
+    ++g_uCategoryRevision;
     for (EventCategory* child : category->m_kChildren)
         DeleteCategory(child);
     delete category->m_pChannelGroup;
@@ -1891,6 +1914,7 @@ i32 EventCategory::setVolume(f32 volume)
     if (!(volume >= 0.0f) || volume > 16.0f)
         return RESULT_ERR_INVALID_PARAM;
     m_fVolume = volume;
+    ++g_uCategoryRevision;
     return RESULT_OK;
 }
 
@@ -1907,6 +1931,7 @@ i32 EventCategory::setPitch(f32 pitch, i32)
     if (!(pitch > 0.0f) || pitch > 16.0f)
         return RESULT_ERR_INVALID_PARAM;
     m_fPitch = pitch;
+    ++g_uCategoryRevision;
     return RESULT_OK;
 }
 
@@ -1921,6 +1946,7 @@ i32 EventCategory::getPitch(f32* pitch)
 i32 EventCategory::setPaused(bool paused)
 {
     m_bPaused = paused;
+    ++g_uCategoryRevision;
     return RESULT_OK;
 }
 
@@ -1935,6 +1961,7 @@ i32 EventCategory::getPaused(bool* paused)
 i32 EventCategory::setMute(bool mute)
 {
     m_bMute = mute;
+    ++g_uCategoryRevision;
     return RESULT_OK;
 }
 

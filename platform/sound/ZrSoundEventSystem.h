@@ -283,6 +283,12 @@ public:
     bool m_bPaused = false;
     bool m_bMute = false;
     void* m_pUserData = nullptr;
+    // The chain up to the root multiplied out (volume 0 where muted, pitch, any pause), valid while its revision
+    // equals the categories' (every setter and every category made or deleted moves that on).
+    f32 m_fChainGain = 1.0f;
+    f32 m_fChainPitch = 1.0f;
+    bool m_bChainPaused = false;
+    u32 m_uChainRevision = 0;
 };
 
 class ChannelGroup : public Allocated

@@ -1,23 +1,150 @@
-// ZrImpostorSet: instance records, the instance trees and the group hierarchy.
+// ZrImpostorSet: the description, instance records, the instance trees and the group hierarchy.
 #include "render/postprocessing/ZrImpostorSet.h"
 
+#include "app/ZrErrorContext.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnMatrix3.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPoint3.h"
+#include "core/ZrXmlNode.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrLinkGroup.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneNames.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 ZR_SETTING_UINT(s_uMinTransformLeafInstanceCount, "ZR_IMPOSTOR_SET_MIN_TRANSFORM_LEAF_INSTANCE_COUNT",
                 ZrSettings::CATEGORY_TUNABLE, 20);
 
+namespace
+{
+const ZrConstString16 IMPOSTOR_NAME_IMPOSTOR(u"impostor");
+const ZrConstString16 IMPOSTOR_NAME_LINK_GROUP(u"link_group");
+const ZrConstString16 IMPOSTOR_NAME_SLOTS(u"slots");
+const ZrConstString16 IMPOSTOR_NAME_TEXTURE(u"texture");
+const ZrConstString16 IMPOSTOR_NAME_COUNT(u"count");
+const ZrConstString16 IMPOSTOR_NAME_WIDTH(u"width");
+const ZrConstString16 IMPOSTOR_NAME_HEIGHT(u"height");
+const ZrConstString16 IMPOSTOR_NAME_BOX(u"box");
+const ZrConstString16 IMPOSTOR_NAME_CENTER(u"center");
+const ZrConstString16 IMPOSTOR_NAME_EXTENT(u"extent");
+
+void BuildImpostorDescriptor(ZrRttiGenericClass* type)
+{
+    using D = ZrImpostorSet::Descriptor;
+    ZrRttiRegisterMethod<D, &D::Prop_GetSlotsCount>(type, "Prop_GetSlotsCount");
+    ZrRttiRegisterMethod<D, &D::Prop_SetSlotsCount>(type, "Prop_SetSlotsCount");
+    ZrRttiRegisterMethod<D, &D::Prop_GetImpostorRoot>(type, "Prop_GetImpostorRoot");
+    ZrRttiRegisterMethod<D, &D::Prop_SetImpostorRoot>(type, "Prop_SetImpostorRoot");
+    ZrRttiRegisterMethod<D, &D::Prop_GetTextureCount>(type, "Prop_GetTextureCount");
+    ZrRttiRegisterMethod<D, &D::Prop_SetTextureCount>(type, "Prop_SetTextureCount");
+    ZrRttiRegisterMethod<D, &D::Prop_GetTextureWidth>(type, "Prop_GetTextureWidth");
+    ZrRttiRegisterMethod<D, &D::Prop_SetTextureWidth>(type, "Prop_SetTextureWidth");
+    ZrRttiRegisterMethod<D, &D::Prop_GetTextureHeight>(type, "Prop_GetTextureHeight");
+    ZrRttiRegisterMethod<D, &D::Prop_SetTextureHeight>(type, "Prop_SetTextureHeight");
+    ZrRttiRegisterMethod<D, &D::Prop_GetBoxCenter>(type, "Prop_GetBoxCenter");
+    ZrRttiRegisterMethod<D, &D::Prop_SetBoxCenter>(type, "Prop_SetBoxCenter");
+    ZrRttiRegisterMethod<D, &D::Prop_GetBoxExtent>(type, "Prop_GetBoxExtent");
+    ZrRttiRegisterMethod<D, &D::Prop_SetBoxExtent>(type, "Prop_SetBoxExtent");
+}
+
+void WriteUint(ZrXmlNode* node, const ZrConstString16& attribute, u32 value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", value);
+    node->SetAttributeFromText(attribute, text);
+}
+} // namespace
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrImpostorSet, "ZrImpostorSet", ZrLevelComponent, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrImpostorSet, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrImpostorSet::Descriptor, "ZrImpostorSet::Descriptor", ZrDescriptor,
+                             RTTI_MODULE_ENGINE, CLASS_INDEX_ZrImpostorSet_Descriptor, 6, BuildImpostorDescriptor)
+
+//-----------------------------------------------------------------------------
+// ZrImpostorSet::Descriptor
+//-----------------------------------------------------------------------------
+
+ZrImpostorSet::Descriptor::Descriptor() = default;
+
+ZrImpostorSet::Descriptor::~Descriptor() = default;
+
+ZrString8 ZrImpostorSet::Descriptor::Prop_GetImpostorRoot() const
+{
+    return m_aImpostorNames.empty() ? ZrString8() : m_aImpostorNames.front();
+}
+
+void ZrImpostorSet::Descriptor::Prop_SetImpostorRoot(const ZrString8& name)
+{
+    if (name.IsEmpty()) {
+        if (!m_aImpostorNames.empty())
+            m_aImpostorNames.erase(m_aImpostorNames.begin());
+        return;
+    }
+    m_aImpostorNames.push_back(name);
+}
+
+bool ZrImpostorSet::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoad(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    ZrString8 name;
+    if (!stream.ReadStringAttribute(node, IMPOSTOR_NAME_IMPOSTOR, name))
+        return false;
+    m_aImpostorNames.push_back(name);
+    if (ZrXmlNode* group = node->FindChild(IMPOSTOR_NAME_LINK_GROUP)) {
+        m_kLinkGroup = stream.LoadObject(group, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH,
+                                         ZrLinkGroup::GetStaticRtti(), ZrLinkGroup::GetStaticRtti());
+        if (!m_kLinkGroup)
+            return false;
+    }
+    if (node->HasAttribute(IMPOSTOR_NAME_SLOTS) && !stream.ReadIntegerAttribute(node, IMPOSTOR_NAME_SLOTS, m_uSlotsCount))
+        return false;
+    ZrXmlNode* texture = nullptr;
+    ZrXmlNode* box = nullptr;
+    return node->GetRequiredChild(IMPOSTOR_NAME_TEXTURE, &stream, &texture) &&
+           stream.ReadIntegerAttribute(texture, IMPOSTOR_NAME_COUNT, m_uTextureCount) &&
+           stream.ReadIntegerAttribute(texture, IMPOSTOR_NAME_WIDTH, m_uTextureWidth) &&
+           stream.ReadIntegerAttribute(texture, IMPOSTOR_NAME_HEIGHT, m_uTextureHeight) &&
+           node->GetRequiredChild(IMPOSTOR_NAME_BOX, &stream, &box) && stream.ReadVectorAttribute(box, IMPOSTOR_NAME_CENTER, m_kBoxCenter) &&
+           stream.ReadVectorAttribute(box, IMPOSTOR_NAME_EXTENT, m_kBoxExtent);
+}
+
+bool ZrImpostorSet::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSave(stream))
+        return false;
+    if (m_aImpostorNames.size() != 1) {
+        stream.ReportError(ZrString8("Impostor set does not have exactly one impostor linked, it has %1")
+                               .Arg(u32(m_aImpostorNames.size())));
+        return false;
+    }
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    ZrGameStream::WriteStringAttribute(node, IMPOSTOR_NAME_IMPOSTOR, m_aImpostorNames.front());
+    if (m_kLinkGroup) {
+        ZrRefPtr<ZrXmlNode> group = node->AddChild(IMPOSTOR_NAME_LINK_GROUP);
+        if (!stream.SaveObject(group.Get(), m_kLinkGroup.Get(), ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH))
+            return false;
+    }
+    WriteUint(node, IMPOSTOR_NAME_SLOTS, m_uSlotsCount);
+    ZrRefPtr<ZrXmlNode> texture = node->AddChild(IMPOSTOR_NAME_TEXTURE);
+    WriteUint(texture.Get(), IMPOSTOR_NAME_COUNT, m_uTextureCount);
+    WriteUint(texture.Get(), IMPOSTOR_NAME_WIDTH, m_uTextureWidth);
+    WriteUint(texture.Get(), IMPOSTOR_NAME_HEIGHT, m_uTextureHeight);
+    ZrRefPtr<ZrXmlNode> box = node->AddChild(IMPOSTOR_NAME_BOX);
+    ZrGameStream::WriteVectorAttribute(box.Get(), IMPOSTOR_NAME_CENTER, m_kBoxCenter);
+    ZrGameStream::WriteVectorAttribute(box.Get(), IMPOSTOR_NAME_EXTENT, m_kBoxExtent);
+    return true;
+}
 
 namespace
 {
@@ -153,6 +280,39 @@ std::unique_ptr<ZrImpostorSet::InstanceTree> ZrImpostorSet::InstanceTree::Build(
 ZrImpostorSet::ZrImpostorSet() = default;
 
 ZrImpostorSet::~ZrImpostorSet() = default;
+
+void ZrImpostorSet::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
+
+bool ZrImpostorSet::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrLevelComponent::StreamInit(descriptor, context))
+        return false;
+    if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
+        return true;
+    const auto* description = static_cast<const Descriptor*>(descriptor);
+    m_kBoxCenter = description->m_kBoxCenter;
+    m_kBoxExtent = description->m_kBoxExtent;
+    const EnPoint3 centre(m_kBoxCenter.m_fX, m_kBoxCenter.m_fY, m_kBoxCenter.m_fZ);
+    const EnPoint3 extent(m_kBoxExtent.m_fX, m_kBoxExtent.m_fY, m_kBoxExtent.m_fZ);
+    for (u32 k = 0; k + 1 < SLOT_BOX_POINTS; ++k)
+        m_akSlotBoxPoints[k] = EnPoint3(centre.m_fX - extent.m_fX + ((k & 1) ? 2.0f * extent.m_fX : 0.0f),
+                                        centre.m_fY - extent.m_fY + ((k & 2) ? 2.0f * extent.m_fY : 0.0f),
+                                        centre.m_fZ - extent.m_fZ + ((k & 4) ? 2.0f * extent.m_fZ : 0.0f));
+    m_akSlotBoxPoints[SLOT_BOX_POINTS - 1] = EnPoint3(0.0f, 0.0f, 0.0f);
+    m_kLinkGroup = description->m_kLinkGroup;
+    if (description->m_uTextureCount == 0) {
+        const ZrString8 text = ZrString8("No textures available for \"%1\"").Arg(GetDebugName());
+        if (context)
+            context->ReportError(text);
+        else
+            ZR_LOG_ERROR("%s\n", text.CStr());
+        return false;
+    }
+    return true;
+}
 
 ZrRefPtr<ZrImpostorSet::Node> ZrImpostorSet::Join(Node* first, Node* second)
 {

@@ -151,6 +151,11 @@ bool ZrEnShadowClickGenerator::GetPSSMShaderConstant(void* out, u32 size, EnShad
 {
     if (!EnPSSMShadowClickGenerator::GetPSSMShaderConstant(out, size, generator, constantId, state))
         return false;
+    if ((constantId == CONSTANT_TRANSITION_SIZE_CONSTANT || constantId == CONSTANT_TRANSITION_SIZE_MULTIPLIER) &&
+        size >= sizeof(f32) && m_pBandConfiguration && GetConfiguration(generator) == m_pBandConfiguration) {
+        static_cast<f32*>(out)[0] *= m_fBandScale;
+        return true;
+    }
     if (constantId != EnShadowGenerator::CONSTANT_SHADOW_BIAS || g_uRenderingPssmSlice >= ZrEnPSSMSliceRenderView::NO_SLICE ||
         size < sizeof(f32))
         return true;
@@ -171,6 +176,32 @@ EnPSSMConfiguration* ZrEnShadowClickGenerator::CreateDefaultConfiguration()
     ZR_LOG_ERROR("ZrEnShadowClickGenerator::CreateDefaultConfiguration - the default configuratoion is not a valid "
                  "ZrEnPSSMConfiguration instance\n");
     return EnPSSMShadowClickGenerator::CreateDefaultConfiguration();
+}
+
+void ZrEnShadowClickGenerator::ComputeTransitionBand(EnPSSMConfiguration* configuration, u32 count)
+{
+    m_pBandConfiguration = configuration;
+    m_fBandScale = 1.0f;
+    const std::vector<f32>& splits = configuration->GetSplitDistances();
+    const bool transitions = configuration->GetSliceTransitionEnabled() && splits.size() > count && count > 1;
+    const f32 constant = std::fmax(configuration->GetTransitionSizeConstant(), 0.0f);
+    const f32 multiplier = std::fmax(configuration->GetTransitionSizeMultiplier(), 0.0f);
+    // A receiver just short of split j moves past split j + 1 when the band there is wider than slice j.
+    if (transitions)
+        for (u32 j = 1; j + 1 < count; ++j) {
+            const f32 band = constant + multiplier * splits[j];
+            const f32 width = splits[j + 1] - splits[j];
+            if (band > 0.0f && width >= 0.0f && width < band * m_fBandScale)
+                m_fBandScale = width / band;
+        }
+    for (u32 i = 0; i < count && i < MAX_SLICES; ++i) {
+        const f32 split = splits.size() > i + 1 ? splits[i] : 0.0f;
+        // A receiver at depth d may choose slice i once d + band(d) passes split i.
+        const f32 reach = transitions && i > 0
+                              ? (split - m_fBandScale * constant) / (1.0f + m_fBandScale * multiplier)
+                              : split;
+        m_afSliceReach[i] = std::fmax(reach, splits.empty() ? 0.0f : splits[0]);
+    }
 }
 
 void ZrEnShadowClickGenerator::CollectGeometry(EnPtrList<EnAVObject>& nodes, EnCamera* camera,
@@ -227,6 +258,16 @@ bool ZrEnShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* gen
         configuration->SetFlag(EnPSSMConfiguration::FLAG_SLICES_CHANGED, false);
     }
 
+    // The transition band with the settings' overrides (7.10 applies them again, unchanged).
+    if (configuration->GetSliceTransitionEnabled()) {
+        if (g_fPssmSliceTransitionSizeConst >= 0.0f)
+            configuration->SetTransitionSizeConstant(g_fPssmSliceTransitionSizeConst);
+        if (g_fPssmSliceTransitionSizeMult >= 0.0f)
+            configuration->SetTransitionSizeMultiplier(g_fPssmSliceTransitionSizeMult);
+    }
+    ComputeTransitionBand(configuration, configuration->GetSliceCount() < MAX_SLICES ? configuration->GetSliceCount()
+                                                                                   : MAX_SLICES);
+
     // 5. The casters.
     EnShadowVisitor* visitor = manager->GetShadowVisitor();
     m_kCasterNodes.RemoveAll();
@@ -279,9 +320,10 @@ bool ZrEnShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* gen
         view->SetSlopeBias(multiplier * generator->GetSlopeBias());
         view->SetCullingProcess(nullptr);
 
-        // 7.3 The slice's corners in world space and their centre.
+        // 7.3 The slice's corners in world space and their centre; the near side reaches back over the
+        // transition band, so receivers the noise moves into this slice are in its map.
         const std::vector<f32>& splits = configuration->GetSplitDistances();
-        const f32 sliceNear = splits.size() > i + 1 ? splits[i] : frustum.m_fNear;
+        const f32 sliceNear = splits.size() > i + 1 ? m_afSliceReach[i] : frustum.m_fNear;
         const f32 sliceFar = splits.size() > i + 1 ? splits[i + 1] : frustum.m_fFar;
         EnPoint3 corners[8];
         u32 c = 0;

@@ -33,7 +33,8 @@ public:
     // The size hint shifted by the quality's shift: an exact pooled map, else a new one, else the closest pooled.
     EnShadowMap* AcquireShadowMap(EnShadowGenerator* generator, u8 face, EnShadowMap* previous);
     EnShadowCubeMap* AcquireShadowCubeMap(EnShadowGenerator* generator, u8 face, EnShadowMap* previous);
-    // The engine's value; "ShadowBias" scaled by the drawn slice's multiplier while a slice is drawn.
+    // The engine's value; "ShadowBias" scaled by the drawn slice's multiplier while a slice is drawn; the
+    // transition size constant and multiplier of the handled configuration as the transition band scaled them.
     bool GetPSSMShaderConstant(void* out, u32 size, EnShadowGenerator* generator, u32 constantId,
                                const EnPropertyState* state) override;
     EnTexturingProperty::Map* GetShadowMapForSlot(u32 slot) override;
@@ -50,6 +51,11 @@ public:
     EnCamera* GetSliceCamera(u32 slice) const { return slice < MAX_SLICES ? m_aSlices[slice].m_spCamera : nullptr; }
     const EnFrustum& GetTightFrustum(u32 slice) const { return m_aSlices[slice < MAX_SLICES ? slice : 0].m_kTight; }
     EnTexturingProperty::Map* GetTransitionNoiseMap() const { return m_pTransitionNoiseMap; }
+    // The receivers' slice choice adds up to (constant + multiplier x depth) of noise to a pixel's depth. The
+    // band's scale (0 to 1) keeps every receiver within its own or the next slice, and the near depth each slice's
+    // map reaches back to, so that the slice a receiver chooses always holds it.
+    f32 GetTransitionBandScale() const { return m_fBandScale; }
+    f32 GetSliceReach(u32 slice) const { return slice < MAX_SLICES ? m_afSliceReach[slice] : 0.0f; }
 
 private:
     struct Slice
@@ -61,6 +67,8 @@ private:
     // Every visible geometry of the nodes, with the level-of-detail selection of the main camera kept.
     void CollectGeometry(EnPtrList<EnAVObject>& nodes, EnCamera* camera, EnCullingProcess* culling,
                          std::vector<EnAVObject*>& out);
+    // The band's scale and each slice's reach from the configuration's splits and transition values.
+    void ComputeTransitionBand(EnPSSMConfiguration* configuration, u32 count);
 
     EnQuaternion m_kLastLightRotation;
     EnCullingProcess::VisibleArray m_aCullBuffer{CULL_BUFFER_SIZE, CULL_BUFFER_SIZE};
@@ -69,6 +77,9 @@ private:
     u32 m_uSliceCount = 0;
     u16 m_uSizeShift = 0;
     EnTexturingProperty::Map* m_pTransitionNoiseMap = nullptr;
+    EnPSSMConfiguration* m_pBandConfiguration = nullptr; // not held: only compared
+    f32 m_fBandScale = 1.0f;
+    f32 m_afSliceReach[MAX_SLICES] = {};
     EnPtrList<EnAVObject> m_kCasterNodes;
     EnPtrList<EnAVObject> m_kReceiverNodes;
     std::vector<EnAVObject*> m_kVisibleCasters;

@@ -338,3 +338,55 @@ TEST_F(ZrEnShadowClickGeneratorTest, ASteadyFrameWithAMovingCameraAllocatesNothi
     for (EnPointer<EnMesh>& caster : casters)
         m_spRoot->DetachChild(caster);
 }
+
+// The receivers choose their slice at their depth plus up to (constant + multiplier x depth) of noise: the band is
+// scaled so that no receiver passes its neighbouring slice, each slice's map reaches back over the band (light and
+// camera along +x, so a tight slice spans its depths along x), and the shaders get the scaled band.
+TEST_F(ZrEnShadowClickGeneratorTest, TheTransitionBandNeverSendsAReceiverToASliceThatMissesIt)
+{
+    g_bShadowClickGeneratorFavorStability = false;
+    const struct
+    {
+        bool m_bTransitions;
+        f32 m_fConstant, m_fMultiplier, m_fFar;
+    } ROWS[] = {{true, 300.0f, 0.0f, 0.0f}, {true, 200.0f, 0.0f, 300.0f}, {true, 2.0f, 0.0f, 0.0f},
+                {true, 0.0f, 0.5f, 0.0f},   {false, 300.0f, 0.0f, 0.0f}};
+    for (const auto& row : ROWS) {
+        m_pConfiguration->SetSliceTransitions(row.m_bTransitions);
+        m_pConfiguration->SetTransitionSizeConstant(row.m_fConstant);
+        m_pConfiguration->SetTransitionSizeMultiplier(row.m_fMultiplier);
+        m_pConfiguration->SetFlag(EnPSSMConfiguration::FLAG_CUSTOM_FAR, row.m_fFar > 0.0f);
+        EnFrustum custom = m_pConfiguration->GetCustomFrustum();
+        custom.m_fFar = row.m_fFar;
+        m_pConfiguration->SetCustomFrustum(custom);
+        m_pConfiguration->SetFlag(EnPSSMConfiguration::FLAG_SLICES_CHANGED, true);
+        ASSERT_TRUE(Handle());
+        const std::vector<f32>& s = m_pConfiguration->GetSplitDistances();
+        ASSERT_EQ(s.size(), 5u);
+        EXPECT_FLOAT_EQ(s[4], row.m_fFar > 0.0f ? row.m_fFar : 100.0f);
+        const f32 scale = m_pClicks->GetTransitionBandScale();
+        const f32 c = scale * row.m_fConstant, m = scale * row.m_fMultiplier;
+        EXPECT_LE(scale, 1.0f);
+        for (u32 j = 1; j + 1 < 4 && row.m_bTransitions; ++j)
+            EXPECT_LE(c + m * s[j], s[j + 1] - s[j] + 1e-3f) << "a receiver just short of split " << j;
+        const bool wide = row.m_bTransitions && row.m_fConstant + row.m_fMultiplier * s[1] > s[2] - s[1];
+        EXPECT_EQ(scale < 1.0f, wide) << row.m_fConstant;
+        for (u32 i = 0; i < 4; ++i) {
+            const f32 reach = i == 0 || !row.m_bTransitions ? s[i] : std::fmax(s[0], (s[i] - c) / (1.0f + m));
+            EXPECT_NEAR(m_pClicks->GetSliceReach(i), reach, 1e-3f) << i;
+            const EnFrustum& tight = m_pClicks->GetTightFrustum(i);
+            EXPECT_NEAR(tight.m_fFar - tight.m_fNear, s[i + 1] - reach, 1e-2f) << i;
+        }
+        f32 value[4] = {};
+        ASSERT_TRUE(m_pClicks->GetPSSMShaderConstant(value, sizeof value, m_pEngine,
+                                                     EnPSSMShadowClickGenerator::CONSTANT_TRANSITION_SIZE_CONSTANT,
+                                                     nullptr));
+        EXPECT_FLOAT_EQ(value[0], c);
+        ASSERT_TRUE(m_pClicks->GetPSSMShaderConstant(value, sizeof value, m_pEngine,
+                                                     EnPSSMShadowClickGenerator::CONSTANT_TRANSITION_SIZE_MULTIPLIER,
+                                                     nullptr));
+        EXPECT_FLOAT_EQ(value[0], m);
+        // The authored values stay as they were (they are saved).
+        EXPECT_EQ(m_pConfiguration->GetTransitionSizeConstant(), row.m_fConstant);
+    }
+}

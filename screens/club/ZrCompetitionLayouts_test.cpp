@@ -2,6 +2,8 @@
 // the screens and their views bind is there with its class, and the load leaves the screens LOADED.
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiClubInfoItem.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiDropdownMenu.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiLabel.h"
@@ -27,6 +29,9 @@
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestCompetitions.h"
+#include "data/ZrDataTables.h"
+#include "platform/flash/ZrFxMovieView.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +167,93 @@ TEST_F(CompetitionLayoutsTest, TheClubInformationLayoutHoldsEveryWidgetTheScreen
     for (const char* p : {"shirtLoadingPanel", "PlayerListPanel", "HonoursPanel", "AwardWarningPanel"})
         ExpectWidget<ZrGuiPanel>(root, p);
     screen->Detach();
+}
+
+namespace
+{
+// The season rows, set up beside the layout fixture.
+class ClubInfoLayoutData : public ZrTestCompetitions
+{
+public:
+    void TestBody() override {}
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    using ZrTestCompetitions::AddDivision;
+    using ZrTestCompetitions::AddSquad;
+    using ZrTestCompetitions::Enter;
+    using ZrTestCompetitions::m_pData;
+};
+
+// The text the movie shows for a widget, found by its id.
+std::string ShownTextOf(ZrGuiMovie* movie, const ZrGuiObject* widget)
+{
+    ZrFxMovieView* view = movie->GetFlashMovie()->GetView();
+    for (u32 n = 0; widget && view && n < view->GetNodeCount(); ++n)
+        if (static_cast<i32>(view->GetGuiId(n)) == widget->GetPrimaryGuiId())
+            return view->GetNodeShownText(n);
+    return "<no node>";
+}
+} // namespace
+
+TEST_F(CompetitionLayoutsTest, ClubInformationsSquadDropDownListsTheNationsSquadsInEntriesThatRegister)
+{
+    ClubInfoLayoutData world;
+    world.Start();
+    const u32 nation = world.m_pData->GetNationsTable()->CreateRow().m_uRecord;
+    ZrNationsDataTable::SetName(nation, ZrString16(u"Norland"));
+    const u32 league = world.AddDivision(1);
+    ZrDivisionsDataTable::SetNation(league, ZrDbRowRef::FromRecord(nation));
+    ZrDivisionsDataTable::SetGameDivision(league, 1);
+    u32 squads[3] = {};
+    const char16_t* const names[3] = {u"Varn", u"Alder", u"Brook"};
+    for (u32 i = 0; i < 3; ++i) {
+        squads[i] = world.AddSquad(names[i]);
+        ZrSquadsDataTable::SetNation(squads[i], ZrDbRowRef::FromRecord(nation));
+        world.Enter(league, squads[i]);
+    }
+    ZrRefPtr<ZrGuiInterfaceClubInfo> screen(
+        new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef::FromRecord(squads[2])));
+    ASSERT_TRUE(screen->Initialise());
+    ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::LOADED);
+    screen->MarkCompleted();
+    ZrGuiMovie* movie = screen->GetLoadedMovie();
+    ASSERT_NE(movie, nullptr);
+    // The hidden panel's movie advances as a shown one would: the entries announce themselves.
+    ZrFlashMovie* flash = movie->GetFlashMovie();
+    flash->Lock();
+    for (int i = 0; i < 2; ++i) // the items, then the children they make
+        flash->GetView()->Advance(0.0f);
+    flash->Unlock();
+    auto* dropdown = ZrRttiKindCast<ZrGuiDropdownMenu>(movie->GetWindow()->FindChild(ZrString8("CompetitionsDropDown")));
+    ASSERT_NE(dropdown, nullptr);
+    ASSERT_EQ(dropdown->GetRowCount(), 3u);
+    // By name, each entry an item whose name label registered in the movie and shows the squad's name.
+    const char* const sorted[3] = {"Alder", "Brook", "Varn"};
+    for (u32 row = 0; row < 3; ++row) {
+        auto* item = ZrRttiKindCast<ZrGuiClubInfoItem>(dropdown->GetCellWidget(0, row));
+        ASSERT_NE(item, nullptr) << row;
+        ASSERT_NE(item->GetLabel(), nullptr) << row;
+        EXPECT_NE(item->GetLabel()->GetPrimaryGuiId(), ZrGuiObject::NO_GUI_ID) << row;
+        EXPECT_EQ(ShownTextOf(movie, item->GetLabel()), sorted[row]) << row;
+        ASSERT_NE(item->GetIndicator(), nullptr) << row;
+        EXPECT_NE(item->GetIndicator()->GetPrimaryGuiId(), ZrGuiObject::NO_GUI_ID) << row;
+    }
+    EXPECT_EQ(dropdown->GetSelectedIndex(), 1) << "the shown squad is selected";
+    EXPECT_EQ(screen->GetSquad(), ZrDbRowRef::FromRecord(squads[2]));
+
+    // A click on the third entry shows that squad.
+    flash->Lock();
+    ZrFxMovieView* view = flash->GetView();
+    const i32 entry =
+        view->FindPath("ClubInformation.CompetitionsDropDown.CompetitionsDropDownPopup.CompetitionsDropDownSe2");
+    ASSERT_GE(entry, 0);
+    view->ClickNode(static_cast<u32>(entry), false);
+    view->Advance(0.0f);
+    flash->Unlock();
+    EXPECT_EQ(dropdown->GetSelectedIndex(), 2);
+    EXPECT_EQ(screen->GetSquad(), ZrDbRowRef::FromRecord(squads[0]));
+    screen->Detach();
+    world.Stop();
 }
 
 TEST_F(CompetitionLayoutsTest, ClubInformationsPadTriggersStepItsTabsAndCloseItInTheJoypadModeOnly)

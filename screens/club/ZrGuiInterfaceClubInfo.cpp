@@ -24,6 +24,8 @@
 #include "data/ZrSquadData.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiClubInfoItem.h"
+#include "gui/ZrGuiDropdownMenu.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiWindow.h"
@@ -41,6 +43,7 @@
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 #include "screens/club/ZrPlayerSorting.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "screens/club/ZrGuiWidgetHelpers.h"
 
 #include <cstring>
 
@@ -156,6 +159,15 @@ void ZrGuiInterfaceClubInfo::Subscribe(bool on)
         else
             list->RemoveListHandler(516, row);
     }
+    m_pCountryDropDown = AsWidget<ZrGuiDropdownMenu>(Find("CountryDropDown"));
+    m_pTeamDropDown = AsWidget<ZrGuiDropdownMenu>(Find("CompetitionsDropDown"));
+    const ZrGuiHandler country{this, &OnCountryChosen}, team{this, &OnTeamChosen};
+    if (m_pCountryDropDown)
+        on ? m_pCountryDropDown->AddSelectionHandler(country) : m_pCountryDropDown->RemoveSelectionHandler(country);
+    if (m_pTeamDropDown)
+        on ? m_pTeamDropDown->AddSelectionHandler(team) : m_pTeamDropDown->RemoveSelectionHandler(team);
+    if (!on)
+        m_pCountryDropDown = m_pTeamDropDown = nullptr;
     if (auto* group = AsWidget<ZrGuiButtonGroup>(Find("ButtonGroup"))) {
         const ZrGuiGroupHandler tab{this, &OnTabChosen};
         if (on)
@@ -191,6 +203,33 @@ void ZrGuiInterfaceClubInfo::OnTabChosen(void* self, ZrGuiButtonGroup*, ZrGuiBut
         static_cast<ZrGuiInterfaceClubInfo*>(self)->SetTab(TAB_PLAYERS);
     else if (name == ZrString8("AwardsWonTabBtn"))
         static_cast<ZrGuiInterfaceClubInfo*>(self)->SetTab(TAB_HONOURS);
+}
+
+void ZrGuiInterfaceClubInfo::OnCountryChosen(void* self, ZrGuiWidget*, i32)
+{
+    auto* screen = static_cast<ZrGuiInterfaceClubInfo*>(self);
+    ZrGuiDropdownMenu* dropdown = screen->m_pCountryDropDown;
+    if (!dropdown)
+        return;
+    const i32 index = dropdown->GetSelectedIndex();
+    ZrDbRowRef nation = index >= 0 ? GetWidgetRowValue(dropdown->GetCellWidget(0, u32(index))) : ZrDbRowRef{0, 0};
+    if (nation.IsEmpty() && index >= 0 && u32(index) < screen->m_aCountries.size())
+        nation = screen->m_aCountries[u32(index)];
+    screen->FillTeamDropDown(nation);
+}
+
+void ZrGuiInterfaceClubInfo::OnTeamChosen(void* self, ZrGuiWidget*, i32)
+{
+    auto* screen = static_cast<ZrGuiInterfaceClubInfo*>(self);
+    ZrGuiDropdownMenu* dropdown = screen->m_pTeamDropDown;
+    if (!dropdown)
+        return;
+    const i32 index = dropdown->GetSelectedIndex();
+    ZrDbRowRef squad = index >= 0 ? GetWidgetRowValue(dropdown->GetCellWidget(0, u32(index))) : ZrDbRowRef{0, 0};
+    if (squad.IsEmpty() && index >= 0 && u32(index) < screen->m_aSquadList.size())
+        squad = screen->m_aSquadList[u32(index)];
+    if (!squad.IsEmpty())
+        screen->OnTeamSelected(squad);
 }
 
 ZrGuiWidget* ZrGuiInterfaceClubInfo::Find(const char* name) const
@@ -264,6 +303,9 @@ void ZrGuiInterfaceClubInfo::Prepare()
     WriteHeaderIcons();
     SetTab(TAB_PLAYERS);
     const ZrDbRowRef nation = m_kSquad.IsEmpty() ? ZrDbRowRef{0, 0} : ZrSquadsDataTable::GetNation(m_kSquad.m_uRecord);
+    // Nations show their flags only.
+    ZrGuiInterfaceCompetition::FillCountryDropDown(m_pDivisionManager, m_pCountryDropDown, nation, false,
+                                                   &m_aCountries);
     SelectCountry(nation);
     m_bForceRefresh = false;
 }
@@ -438,16 +480,50 @@ void ZrGuiInterfaceClubInfo::HandlePadInput(const PadInput& input, bool joypad)
 
 void ZrGuiInterfaceClubInfo::SelectCountry(const ZrDbRowRef& nation)
 {
+    if (m_pCountryDropDown)
+        for (u32 i = 0; i < m_aCountries.size(); ++i)
+            if (m_aCountries[i] == nation)
+                m_pCountryDropDown->SetSelectedIndex(static_cast<i32>(i));
+    FillTeamDropDown(nation);
+}
+
+void ZrGuiInterfaceClubInfo::FillTeamDropDown(const ZrDbRowRef& nation)
+{
     m_kCountry = nation;
     GetNationSquads(nation, &m_aSquadList);
-    ZrDbRowRef chosen = m_aSquadList.empty() ? ZrDbRowRef{0, 0} : m_aSquadList[0];
-    for (const ZrDbRowRef& s : m_aSquadList)
-        if (s == m_kSquad) {
-            chosen = s;
-            break;
+    if (m_pTeamDropDown) {
+        m_pTeamDropDown->Clear();
+        m_pTeamDropDown->SetRowCount(static_cast<u32>(m_aSquadList.size()));
+    }
+    i32 selected = 0;
+    bool matched = false;
+    for (u32 i = 0; i < m_aSquadList.size(); ++i) {
+        const ZrDbRowRef& squad = m_aSquadList[i];
+        if (!matched && squad == m_kSquad) {
+            selected = static_cast<i32>(i);
+            matched = true;
         }
-    if (!chosen.IsEmpty())
-        OnTeamSelected(chosen);
+        ZrGuiWidget* cell = m_pTeamDropDown ? m_pTeamDropDown->GetCellWidget(0, i) : nullptr;
+        if (!cell)
+            continue;
+        if (auto* item = ZrRttiKindCast<ZrGuiClubInfoItem>(cell)) {
+            item->SetEntry(ZrSquadsDataTable::GetName(squad.m_uRecord), ZrSquadData(squad.m_uRecord).GetStars());
+        } else {
+            cell->SetPropertyString(ZrGuiWidget::PROPERTY_TEXT, ZrSquadsDataTable::GetName(squad.m_uRecord));
+        }
+        SetWidgetRowValue(cell, squad);
+    }
+    if (m_pTeamDropDown)
+        m_pTeamDropDown->SetSelectedIndex(selected);
+    if (!m_aSquadList.empty())
+        OnTeamSelected(m_aSquadList[u32(selected)]);
+}
+
+void ZrGuiInterfaceClubInfo::RefreshDropDowns()
+{
+    for (ZrGuiDropdownMenu* dropdown : {m_pCountryDropDown, m_pTeamDropDown})
+        if (dropdown)
+            dropdown->CallFlashMethod(ZrGuiDropdownMenu::METHOD_REFRESH, nullptr, 0);
 }
 
 void ZrGuiInterfaceClubInfo::OnTeamSelected(const ZrDbRowRef& squad)
@@ -490,6 +566,7 @@ void ZrGuiInterfaceClubInfo::ShowSquad(const ZrDbRowRef& squad)
         data.GetPlayers(m_akPlayers);
     SortPlayers();
     FillPlayerList();
+    RefreshDropDowns();
 }
 
 void ZrGuiInterfaceClubInfo::SortPlayers()

@@ -18,6 +18,7 @@ class ZrTaskWorkflow;
 class ZrTaskWorkflowGroup;
 class ZrGuiButton;
 class ZrGuiButtonGroup;
+class ZrGuiDropdownMenu;
 class ZrGuiWidget;
 
 class ZrGuiInterfaceClubInfo : public ZrGui3dInterface
@@ -119,6 +120,7 @@ public:
     const ZrString16& GetNationText() const { return m_strNation; }
     const std::vector<ZrDbRowRef>& GetSquadList() const { return m_aSquadList; }
     ZrDbRowRef GetSelectedCountry() const { return m_kCountry; }
+    const std::vector<ZrDbRowRef>& GetCountries() const { return m_aCountries; }
     u32 GetShirtState() const { return m_eShirtState; }
 
     //--- the shirts
@@ -148,6 +150,12 @@ private:
     static void OnCancel(void* self, ZrGuiWidget* widget, i32 value);
     static void OnRow(void* self, ZrGuiWidget* widget, i32 value);
     static void OnTabChosen(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
+    static void OnCountryChosen(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnTeamChosen(void* self, ZrGuiWidget* widget, i32 value);
+    // The squads of the nation into "CompetitionsDropDown", the shown squad selected, then that squad shown.
+    void FillTeamDropDown(const ZrDbRowRef& nation);
+    // The drop-downs lay their entries out again (method 523).
+    void RefreshDropDowns();
 
     ZrRefPtr<ZrGuiMovie> m_kLoaded;
     ZrTaskMemberJob<ZrGuiInterfaceClubInfo> m_kLoadJob{this, &ZrGuiInterfaceClubInfo::LoadLayoutJob};
@@ -181,6 +189,9 @@ private:
     u32 m_auHeaderIcons[COLUMN_COUNT] = {};
     ZrString16 m_strCity, m_strStadium, m_strNation;
     std::vector<ZrDbRowRef> m_aSquadList;
+    std::vector<ZrDbRowRef> m_aCountries;
+    ZrGuiDropdownMenu* m_pCountryDropDown = nullptr;
+    ZrGuiDropdownMenu* m_pTeamDropDown = nullptr;
     ZrDbRowRef m_kCountry{0, 0};
     u32 m_uStatsRequests = 0;
 };

@@ -15,6 +15,7 @@
 #include "core/ZrString.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiBreadcrumbLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiRegistrations.h"
@@ -44,6 +45,7 @@
 #include "screens/frontend/ZrGuiMainMenuLanguageSelectionSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuLoadGameSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuMatchOptionsSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuSaveGameSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuQuitSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuSelectNationSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuSelectSquadSubWindow.h"
@@ -93,7 +95,7 @@ bool ZrGuiMainMenu::Initialise()
 {
     // Without the Flash manager no movie exists (the menu keeps what it is handed); a window that cannot load leaves
     // the menu without windows: it logged why and never shows.
-    if (m_eVariant == VARIANT_FRONT_END && m_kData.empty() && ZrFlashManager::Get() && LoadWindows()) {
+    if (m_kData.empty() && ZrFlashManager::Get() && LoadWindows()) {
         CreateSubWindows();
         InitializeSubWindows(m_pMainWindow, m_pChildWindow);
         CompleteSubWindows();
@@ -138,46 +140,50 @@ bool ZrGuiMainMenu::LoadWindows()
 
 u32 ZrGuiMainMenu::CreateSubWindows()
 {
-    // The pages of the front end that exist; kinds without a class stay empty.
+    // The pages each variant has; kinds without a class stay empty.
     using Factory = ZrGuiMainMenuSubWindow* (*)(ZrGuiMainMenu*);
+    // The variants that have each page: bits of 1 << variant.
+    constexpr u32 FRONT = 1u << VARIANT_FRONT_END, GROUNDS = 1u << VARIANT_CLUB_GROUNDS, MATCH = 1u << VARIANT_MATCH,
+                  ALL = FRONT | GROUNDS | MATCH;
     struct Row
     {
         u32 m_uKind;
+        u32 m_uVariants;
         Factory m_pCreate;
     };
-    static const Row FRONT_END[] = {
-        {0, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuLanguageSelectionSubWindow(m, false); }},
-        {1, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuBackgroundSubWindow(m); }},
-        {2, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuLoadGameSubWindow(m); }},
-        {4, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuTutorialSubWindow(m); }},
-        {5, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuSettingsSubWindow(m); }},
-        {7, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuAudioSettingsSubWindow(m); }},
-        {8, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuVideoPcSettingsSubWindow(m); }},
-        {9, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCommandSettingsSubWindow(m); }},
-        {10, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuGameSettingsSubWindow(m); }},
-        {11, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuMatchCameraSettingsSubWindow(m); }},
-        {12, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCreditsSubWindow(m); }},
-        {13, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuQuitSubWindow(m); }},
-        {14, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeUserNameSubWindow(m); }},
-        {15, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuSelectNationSubWindow(m); }},
-        {16, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuSelectSquadSubWindow(m); }},
-        {17, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuConfirmOrCustomizeTeamSubWindow(m); }},
-        {18, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeTeamMainSubWindow(m); }},
-        {19, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeTeamNameSubWindow(m); }},
-        {20, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeAddLogoDetailsSubWindow(m); }},
-        {21, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeLogoDetailsSubWindow(m); }},
-        {22, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizePlayersSubWindow(m); }},
-        {23, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeKitTypeSubWindow(m); }},
-        {24, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeKitPortionSubWindow(m); }},
-        {25, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeAddKitDetailsSubWindow(m); }},
-        {26, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeKitDetailsSubWindow(m); }},
-        {27, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeColorSubWindow(m); }},
+    static const Row PAGES[] = {
+        {0, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuLanguageSelectionSubWindow(m, m->GetVariant() != VARIANT_FRONT_END); }},
+        {1, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuBackgroundSubWindow(m); }},
+        {2, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuLoadGameSubWindow(m); }},
+        {3, GROUNDS | MATCH, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuSaveGameSubWindow(m); }},
+        {4, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuTutorialSubWindow(m); }},
+        {5, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuSettingsSubWindow(m); }},
+        {6, MATCH, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuMatchOptionsSubWindow(m); }},
+        {7, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuAudioSettingsSubWindow(m); }},
+        {8, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuVideoPcSettingsSubWindow(m); }},
+        {9, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCommandSettingsSubWindow(m); }},
+        {10, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuGameSettingsSubWindow(m); }},
+        {11, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuMatchCameraSettingsSubWindow(m); }},
+        {12, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCreditsSubWindow(m); }},
+        {13, ALL, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuQuitSubWindow(m); }},
+        {14, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeUserNameSubWindow(m); }},
+        {15, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuSelectNationSubWindow(m); }},
+        {16, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuSelectSquadSubWindow(m); }},
+        {17, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuConfirmOrCustomizeTeamSubWindow(m); }},
+        {18, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeTeamMainSubWindow(m); }},
+        {19, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeTeamNameSubWindow(m); }},
+        {20, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeAddLogoDetailsSubWindow(m); }},
+        {21, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeLogoDetailsSubWindow(m); }},
+        {22, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizePlayersSubWindow(m); }},
+        {23, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeKitTypeSubWindow(m); }},
+        {24, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeKitPortionSubWindow(m); }},
+        {25, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeAddKitDetailsSubWindow(m); }},
+        {26, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeKitDetailsSubWindow(m); }},
+        {27, FRONT, [](ZrGuiMainMenu* m) -> ZrGuiMainMenuSubWindow* { return new ZrGuiMainMenuCustomizeColorSubWindow(m); }},
     };
-    if (m_eVariant != VARIANT_FRONT_END)
-        return 0;
     u32 created = 0;
-    for (const Row& row : FRONT_END) {
-        if (m_apSubWindows[row.m_uKind])
+    for (const Row& row : PAGES) {
+        if (m_apSubWindows[row.m_uKind] || !(row.m_uVariants & (1u << m_eVariant)))
             continue;
         m_kOwnedSubWindows.emplace_back(row.m_pCreate(this));
         m_apSubWindows[row.m_uKind] = m_kOwnedSubWindows.back().get();
@@ -392,6 +398,12 @@ void ZrGuiMainMenu::RefreshTexts()
 {
     RefreshWidgetTexts(m_pMainWindow);
     RefreshWidgetTexts(m_pChildWindow);
+    // The movies' own texts, and the trail in the new language.
+    for (ZrGuiObject* window : {static_cast<ZrGuiObject*>(m_pMainWindow), static_cast<ZrGuiObject*>(m_pChildWindow)})
+        if (ZrGuiMovie* movie = window ? window->GetMovie() : nullptr)
+            if (ZrFlashMovie* flash = movie->GetFlashMovie())
+                flash->RefreshKeyTexts();
+    ShowHistoryBreadcrumbs();
     for (ZrGuiMainMenuSubWindow* page : m_apSubWindows)
         if (page)
             page->RefreshTexts();
@@ -535,6 +547,11 @@ void ZrGuiMainMenu::UpdateBreadcrumbs(u32 kind, bool answered)
     } else {
         m_kHistory.assign(1, kind);
     }
+    ShowHistoryBreadcrumbs();
+}
+
+void ZrGuiMainMenu::ShowHistoryBreadcrumbs()
+{
     std::vector<ZrString16> texts;
     for (u32 entry : m_kHistory) {
         const char* name = ZrGuiMainMenuSubWindow::GetSubWindowName(entry);

@@ -155,6 +155,9 @@ public:
     ZrDelegateList m_kVideoSettingsApplied;
     ZrDelegateList m_kResumeRequested;
 
+    // After a language change: the widgets' and movies' texts and the trail in the new language.
+    void RefreshTexts();
+
 private:
     EVariant m_eVariant;
     u32 m_uCurrentPage = 1;
@@ -181,7 +184,8 @@ private:
     // From the language page's worker: only marks the texts for the next update on the main thread.
     static void OnLanguageChanged(void* object, void* page, void* unused);
     // Both windows' buttons and labels take their texts again, then every page refreshes its own.
-    void RefreshTexts();
+    // The trail's texts for the pages of the history; entries whose text is unchanged stay as drawn.
+    void ShowHistoryBreadcrumbs();
     void SwitchTo(u32 kind);
 
     bool LoadWindows();

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -318,6 +320,74 @@ TEST_F(MainMenuHostTest, GoingBackToAPageInTheTrailCutsItAndRedrawsOnlyTheCrumbs
     for (const auto& t : texts)
         ZrSettings::SetString16Value((std::string("ZR_MAIN_MENU_BREADCRUMB_") + t.m_pName).c_str(),
                                      ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+}
+
+// Each variant makes its own pages: the front end its 26, the in-game menus the shared ones with saving, the match
+// menu its options page too.
+TEST_F(MainMenuHostTest, EachVariantCreatesThePagesItHas)
+{
+    const std::vector<u32> shared = {0, 1, 2, 5, 7, 8, 9, 10, 11, 12, 13};
+    auto with = [&](std::vector<u32> extra) {
+        extra.insert(extra.end(), shared.begin(), shared.end());
+        std::sort(extra.begin(), extra.end());
+        return extra;
+    };
+    const struct
+    {
+        ZrGuiMainMenu::EVariant m_eVariant;
+        std::vector<u32> m_kKinds;
+    } cases[] = {
+        {ZrGuiMainMenu::VARIANT_FRONT_END, with({4, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27})},
+        {ZrGuiMainMenu::VARIANT_CLUB_GROUNDS, with({3})},
+        {ZrGuiMainMenu::VARIANT_MATCH, with({3, 6})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_eVariant);
+        ZrGuiMainMenu* menu = Menu(c.m_eVariant);
+        EXPECT_EQ(menu->CreateSubWindows(), c.m_kKinds.size());
+        std::vector<u32> made;
+        for (u32 kind = 0; kind < ZrGuiMainMenu::SUB_WINDOW_COUNT; ++kind)
+            if (menu->GetSubWindow(kind))
+                made.push_back(kind);
+        EXPECT_EQ(made, c.m_kKinds);
+        EXPECT_EQ(menu->CreateSubWindows(), 0u) << "made once";
+    }
+}
+
+// After a language change the trail stays and its crumbs take the new texts: from the first that changed on.
+TEST_F(MainMenuHostTest, ALanguageChangeRedrawsTheTrailInTheNewTextsFromTheFirstThatChanged)
+{
+    WriteMovie("ZrHostCrumbsLanguage", {Scripted("Path")});
+    m_kMovie = Load(Layout("ZrHostCrumbsLanguage", R"(<object class="ZrGuiBreadcrumbLabel" name="Path"/>)"));
+    ASSERT_TRUE(m_kMovie);
+    auto* label = Find<ZrGuiBreadcrumbLabel>("Path");
+    TakeMethods("Path");
+    auto text = [](const char* page, const char16_t* value) {
+        ASSERT_TRUE(ZrSettings::SetString16Value((std::string("ZR_MAIN_MENU_BREADCRUMB_") + page).c_str(),
+                                                 ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(value)));
+    };
+    text("BACKGROUND_WINDOW", u"Menu");
+    text("SETTINGS_WINDOW", u"Settings");
+    text("AUDIO_SETTINGS_WINDOW", u"Audio");
+    ZrGuiMainMenu* menu = Menu(ZrGuiMainMenu::VARIANT_FRONT_END);
+    Pages(menu, {1, 5, 7});
+    menu->SetBreadcrumbLabel(label);
+    menu->Update();
+    menu->ServeRequest(5);
+    menu->ServeRequest(7);
+    TakeMethods("Path");
+    text("SETTINGS_WINDOW", u"Options");
+    menu->RefreshTexts();
+    EXPECT_EQ(menu->GetHistory(), (std::vector<u32>{1, 5, 7}));
+    EXPECT_EQ(TakeMethods("Path"),
+              (std::vector<std::string>{"257 []", "257 []", "256 [\"Options\"]", "256 [\"Audio\"]"}));
+    EXPECT_EQ(menu->GetBreadcrumbs(),
+              (std::vector<ZrString16>{ZrString16(u"Menu"), ZrString16(u"Options"), ZrString16(u"Audio")}));
+    // Nothing changed: nothing is sent.
+    menu->RefreshTexts();
+    EXPECT_TRUE(TakeMethods("Path").empty());
+    for (const char* page : {"BACKGROUND_WINDOW", "SETTINGS_WINDOW", "AUDIO_SETTINGS_WINDOW"})
+        text(page, u"");
 }
 
 // Shown, the in-game menu takes the camera's controller (the lens stays), stops the camera, switches the three

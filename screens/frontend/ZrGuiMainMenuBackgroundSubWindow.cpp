@@ -5,6 +5,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrUrl.h"
+#include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiMainMenuSubWindowManager.h"
 #include "gui/ZrGuiPanel.h"
@@ -93,7 +94,16 @@ void ZrGuiMainMenuBackgroundSubWindow::BeginOpen(u32 transition)
     const bool first = m_bFirstOpen;
     if (m_bFirstOpen) {
         m_bFirstOpen = false;
-        // The first fade into the front end belongs to the menu's screen transition, which the menu starts.
+        // The front end's first page to open lifts the cover off the background; the menu's manager may have
+        // started the same fade already, which then runs on unchanged.
+        ZrGuiMainMenu* menu = GetOwner();
+        auto* fade = menu && menu->GetVariant() == ZrGuiMainMenu::VARIANT_FRONT_END
+                         ? ZrRttiKindCast<ZrScreenTransitionLevelComponent>(menu->GetScreenTransition())
+                         : nullptr;
+        if (fade) {
+            fade->SetFadeTime(g_fKitEditorFirstFadeInTime * 1000.0f);
+            fade->StartFade(ZrScreenTransitionLevelComponent::FADE_IN);
+        }
     }
     if (m_pWebsiteButton)
         m_pWebsiteButton->SetVisible(!g_kMainMenuWebsiteLink.IsEmpty());

@@ -5,6 +5,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrGuiPanel.h"
 #include "screens/frontend/ZrGuiMainMenuButtonsSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuQuitSubWindow.h"
@@ -77,6 +78,44 @@ TEST_F(ColumnTest, ASecondClickBeforeThePageReopensDoesNothing)
     EXPECT_FALSE(Button("LoadBtn")->IsDisabledFlag());
     Click("LoadBtn");
     EXPECT_EQ(column->Update(), 2);
+}
+
+// The first open in the front end lifts the background's cover over ZR_KIT_EDITOR_FIRST_FADE_IN_TIME; a later open
+// leaves the fade alone, and the in-game menus never start it.
+TEST_F(ColumnTest, TheFirstOpenInTheFrontEndFadesTheBackgroundIn)
+{
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_KIT_EDITOR_FIRST_FADE_IN_TIME", ZrSettings::RIGHTS_CONFIG, 0.75f));
+    const struct
+    {
+        ZrGuiMainMenu::EVariant m_eVariant;
+        i32 m_iDirection;
+    } rows[] = {{ZrGuiMainMenu::VARIANT_FRONT_END, ZrScreenTransitionLevelComponent::FADE_IN},
+                {ZrGuiMainMenu::VARIANT_CLUB_GROUNDS, ZrScreenTransitionLevelComponent::FADE_OUT},
+                {ZrGuiMainMenu::VARIANT_MATCH, ZrScreenTransitionLevelComponent::FADE_OUT}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_eVariant);
+        ZrRefPtr<ZrScreenTransitionLevelComponent> fade(new ZrScreenTransitionLevelComponent());
+        fade->SetFadeTime(0.0f);
+        fade->StartFade(ZrScreenTransitionLevelComponent::FADE_OUT);
+        ZrGuiMainMenuBackgroundSubWindow* column = Column(row.m_eVariant);
+        column->GetOwner()->SetScreenTransition(fade.Get());
+        Open(column, nullptr);
+        EXPECT_EQ(fade->GetDirection(), row.m_iDirection);
+        if (row.m_iDirection == ZrScreenTransitionLevelComponent::FADE_IN) {
+            EXPECT_TRUE(fade->IsFading());
+            EXPECT_FLOAT_EQ(fade->GetFadeTime(), 750.0f);
+            // Covered again, a second open keeps it covered.
+            column->Close(0, true);
+            fade->SetFadeTime(0.0f);
+            fade->StartFade(ZrScreenTransitionLevelComponent::FADE_OUT);
+            Open(column, nullptr);
+            EXPECT_EQ(fade->GetDirection(), ZrScreenTransitionLevelComponent::FADE_OUT);
+        } else {
+            EXPECT_FLOAT_EQ(fade->GetFadeTime(), 0.0f);
+        }
+        column->GetOwner()->SetScreenTransition(nullptr);
+    }
+    ZrSettings::SetFloat("ZR_KIT_EDITOR_FIRST_FADE_IN_TIME", ZrSettings::RIGHTS_CONFIG, 2.0f);
 }
 
 TEST_F(ColumnTest, ButtonsShownByMode)

@@ -8,6 +8,8 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/main/EnAVObject.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnProperty.h"
 #include "engine/mesh/EnMesh.h"
 #include "render/ZrBakingSequence.h"
 #include "render/ZrKitEditorMaterial.h"
@@ -334,6 +336,17 @@ void WrapGraphMesh(ZrModel* model, const ZrString8& name)
     EnMesh* engine = top ? EnDynamicCast<EnMesh>(top->GetObjectByName(EnFixedString(name.CStr()))) : nullptr;
     if (!engine)
         return;
+    // An art part inherits its look from the node above it; the mesh takes its own copy first, so the material
+    // made for it (and the kit material copied from that) starts from the texture and colours it is drawn with.
+    for (u32 type : {u32(EnProperty::TEXTURING), u32(EnProperty::MATERIAL)}) {
+        if (engine->GetProperty(type))
+            continue;
+        for (EnNode* parent = engine->GetParent(); parent; parent = parent->GetParent())
+            if (EnProperty* inherited = parent->GetProperty(type)) {
+                engine->AddProperty(static_cast<EnProperty*>(inherited->Clone()));
+                break;
+            }
+    }
     ZrRefPtr<ZrMesh> mesh(new ZrMesh(engine, false, false));
     model->AttachMesh(mesh.Get(), nullptr, false);
 }
