@@ -94,6 +94,7 @@ void EnDX9DataStream::DX9Allocate()
                 return;
             }
             m_pkRecord->m_pkBuffer = vb;
+            m_pkRecord->m_pkDevice = device;
         }
     } else if (IsIndex()) {
         const u32 width = m_kElements.GetCount() ? EnDataStreamElement::SizeOfFormat(m_kElements.GetAt(0).m_uFormat) : 0;
@@ -117,6 +118,7 @@ void EnDX9DataStream::DX9Allocate()
                 return;
             }
             m_pkRecord->m_pkBuffer = ib;
+            m_pkRecord->m_pkDevice = device;
         }
     }
 }
@@ -301,6 +303,14 @@ void EnDX9DataStream::UnlockImpl(u8 mask)
 
 void EnDX9DataStream::UpdateFromSystemCopy(bool releaseCopy)
 {
+    // A stream that outlived its renderer (a scene kept in a cache) holds a buffer of a device that is gone: it is
+    // made again on the current device from its bytes. Without them it is left to the device to refuse.
+    if (m_pkRecord && m_pkRecord->m_pkDevice && (m_puSystemCopy || IsVolatile()))
+        if (EnDX9Renderer* renderer = Renderer(); renderer && renderer->GetD3DDevice() &&
+                                                  renderer->GetD3DDevice() != m_pkRecord->m_pkDevice) {
+            ReleaseRecord();
+            m_bDirty = true;
+        }
     if (m_bDirty || IsVolatile()) {
         DX9Allocate();
         if (u8* target = LockBuffer()) {

@@ -18,6 +18,7 @@ struct EnDX9BufferRecord
     u32 m_uFrameId = 0x7FFFFFFF;
     u8* m_puLockedData = nullptr;
     IUnknown* m_pkBuffer = nullptr; // IDirect3DVertexBuffer9 or IDirect3DIndexBuffer9
+    IDirect3DDevice9* m_pkDevice = nullptr; // the device the buffer was made on; compared only
     bool m_bShared = false;
     std::atomic<u32> m_uUseCount{0};
     std::atomic<u32> m_uLockCount{0};

@@ -392,6 +392,50 @@ TEST_F(EnDX9Test, BindingASurfaceTwiceCallsTheDeviceOnce)
 }
 
 // ---- data streams -------------------------------------------------------------------------------------------
+TEST_F(EnDX9Test, AStreamThatOutlivesItsRendererIsMadeAgainOnTheNextDevice)
+{
+    // A scene kept in a cache keeps its streams across renderers: their buffers must follow the device.
+    ASSERT_TRUE(Make(Parameters(32, 32)));
+    EnDataStreamElementSet position;
+    position.AddElement(EnDataStreamElement::F_FLOAT32_3);
+    EnPointer<EnDataStream> spStatic(EnDataStreamFactory::Get()->Create(
+        position, 4, EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ,
+        EnDataStream::USAGE_VERTEX));
+    EnDX9DataStream* stream = static_cast<EnDX9DataStream*>(spStatic.Get());
+    f32* written = static_cast<f32*>(stream->Lock(EnDataStream::LOCK_WRITE));
+    ASSERT_NE(nullptr, written);
+    for (u32 i = 0; i < 12; ++i)
+        written[i] = f32(i) + 0.5f;
+    stream->Unlock(EnDataStream::LOCK_WRITE);
+    stream->UpdateFromSystemCopy(false);
+    ASSERT_NE(nullptr, stream->GetVertexBuffer());
+    IDirect3DDevice9* firstDevice = m_spRenderer->GetD3DDevice();
+
+    m_spRenderer = nullptr;
+    ASSERT_TRUE(Make(Parameters(32, 32)));
+    IDirect3DDevice9* secondDevice = m_spRenderer->GetD3DDevice();
+    ASSERT_NE(firstDevice, secondDevice);
+    stream->UpdateFromSystemCopy(false);
+    IDirect3DVertexBuffer9* buffer = stream->GetVertexBuffer();
+    ASSERT_NE(nullptr, buffer);
+    IDirect3DDevice9* owner = nullptr;
+    ASSERT_EQ(D3D_OK, buffer->GetDevice(&owner));
+    EXPECT_EQ(secondDevice, owner);
+    owner->Release();
+    EXPECT_EQ(D3D_OK, secondDevice->SetStreamSource(0, buffer, 0, 12));
+    // The bytes came along.
+    void* bytes = nullptr;
+    ASSERT_EQ(D3D_OK, buffer->Lock(0, 0, &bytes, D3DLOCK_READONLY));
+    EXPECT_EQ(0.5f, static_cast<const f32*>(bytes)[0]);
+    EXPECT_EQ(11.5f, static_cast<const f32*>(bytes)[11]);
+    buffer->Unlock();
+    // On the same device nothing is made again.
+    stream->UpdateFromSystemCopy(false);
+    EXPECT_EQ(buffer, stream->GetVertexBuffer());
+    secondDevice->SetStreamSource(0, nullptr, 0, 0);
+    spStatic = nullptr;
+}
+
 TEST_F(EnDX9Test, VolatileStreamsShareARingBuffer)
 {
     ASSERT_TRUE(Make(Parameters(32, 32)));

@@ -668,6 +668,12 @@ HRESULT ZrD3D9Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffe
     if (stream >= 16 || (buffer && !ZrD3D9BufferOf(buffer)))
         return D3DERR_INVALIDCALL;
     ZrD3D9Stream& s = m_kState.m_akStreams[stream];
+    // Another device's buffer is refused, and the stream left empty so no draw reads the one bound before.
+    if (buffer && ZrD3D9BufferOf(buffer)->Owner() != this) {
+        ZrD3D9Log("IDirect3DDevice9::SetStreamSource> the buffer of stream %u belongs to another device", stream);
+        s.m_pBuffer = nullptr;
+        return D3DERR_INVALIDCALL;
+    }
     s.m_pBuffer = ZrD3D9BufferOf(buffer);
     s.m_uOffset = offset;
     s.m_uStride = stride;
@@ -686,6 +692,11 @@ HRESULT ZrD3D9Device::SetIndices(IDirect3DIndexBuffer9* indices)
 {
     if (indices && !ZrD3D9BufferOf(indices))
         return D3DERR_INVALIDCALL;
+    if (indices && ZrD3D9BufferOf(indices)->Owner() != this) {
+        ZrD3D9Log("IDirect3DDevice9::SetIndices> the index buffer belongs to another device");
+        m_kState.m_pIndices = nullptr;
+        return D3DERR_INVALIDCALL;
+    }
     m_kState.m_pIndices = ZrD3D9BufferOf(indices);
     return D3D_OK;
 }

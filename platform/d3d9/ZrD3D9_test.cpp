@@ -319,6 +319,40 @@ TEST(ZrD3D9Test, RecordingDeviceClearsMemoryAndRecordsDraws)
     d3d->Release();
 }
 
+TEST(ZrD3D9Test, BuffersOfAnotherDeviceAreRefusedAndLeaveNothingBoundToDraw)
+{
+    Scope scope;
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* first = MakeDevice(d3d, 8, 8);
+    IDirect3DDevice9* second = MakeDevice(d3d, 8, 8);
+    IDirect3DVertexBuffer9 *own = nullptr, *foreign = nullptr;
+    IDirect3DIndexBuffer9 *ownIndices = nullptr, *foreignIndices = nullptr;
+    ASSERT_EQ(D3D_OK, second->CreateVertexBuffer(3 * 16, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &own, nullptr));
+    ASSERT_EQ(D3D_OK, first->CreateVertexBuffer(300 * 16, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &foreign, nullptr));
+    ASSERT_EQ(D3D_OK, second->CreateIndexBuffer(6, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ownIndices,
+                                                nullptr));
+    ASSERT_EQ(D3D_OK, first->CreateIndexBuffer(6, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                               &foreignIndices, nullptr));
+    ASSERT_EQ(D3D_OK, second->SetStreamSource(0, own, 0, 16));
+    ASSERT_EQ(D3D_OK, second->SetIndices(ownIndices));
+    ASSERT_EQ(D3D_OK, second->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1));
+    // The refused buffers also unbind the ones before them: a draw cannot read a buffer of the wrong size.
+    EXPECT_EQ(D3DERR_INVALIDCALL, second->SetStreamSource(0, foreign, 0, 16));
+    EXPECT_EQ(D3DERR_INVALIDCALL, second->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1));
+    ASSERT_EQ(D3D_OK, second->SetStreamSource(0, own, 0, 16));
+    EXPECT_EQ(D3DERR_INVALIDCALL, second->SetIndices(foreignIndices));
+    ZrD3D9ClearCalls(second);
+    EXPECT_EQ(D3DERR_INVALIDCALL, second->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1));
+    EXPECT_EQ(0u, ZrD3D9CountCalls(second, ZR_D3D9_CALL_DRAW));
+    foreignIndices->Release();
+    ownIndices->Release();
+    foreign->Release();
+    own->Release();
+    second->Release();
+    first->Release();
+    d3d->Release();
+}
+
 TEST(ZrD3D9Test, ReleaseOffTheDevicesThreadIsReported)
 {
     Scope scope;

@@ -28,9 +28,12 @@ const D3DVERTEXELEMENT9 TERRAIN_FORMAT[] = {
     {0, 64, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 3},
     D3DDECL_END()};
 
+// Through the trees render state when installed (it also follows a mirrored view), else on the device.
 void SetCull(IDirect3DDevice9* device, DWORD mode)
 {
-    if (device)
+    if (CRenderState* state = GetRenderStateInterface())
+        state->SetFaceCulling(mode);
+    else if (device)
         device->SetRenderState(D3DRS_CULLMODE, mode);
 }
 } // namespace

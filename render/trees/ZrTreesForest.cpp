@@ -134,21 +134,24 @@ bool ZrTreesForest::LoadForestFile(const ZrPath& path)
 
     m_aTreeModels.clear();
     m_aTreeModels.reserve(models.size());
+    // Two paths may give one model, which the forest lists once: each block places its instances on that entry.
+    std::vector<ZrTreesBase*> blockModels(models.size(), nullptr);
     bool ok = true;
-    for (const ZrTreesForestFile::Model& m : models) {
-        ZrRefPtr<ZrTreesBase> model = manager->LoadTreeModel(m.m_strPath.CStr());
+    for (size_t i = 0; i < models.size(); ++i) {
+        ZrRefPtr<ZrTreesBase> model = manager->LoadTreeModel(models[i].m_strPath.CStr());
         if (!model) {
-            ZR_LOG_ERROR("Failed to load SRT file [%s]\n", m.m_strPath.CStr());
+            ZR_LOG_ERROR("Failed to load SRT file [%s]\n", models[i].m_strPath.CStr());
             ok = false;
             continue;
         }
         AddTreeModel(model.Get());
+        blockModels[i] = model.Get();
     }
     if (!ok)
         return false;
     const ZrTreeKit::SLodRange range = MakeLodRange(manager->GetQualityRecord().m_fLodScale);
     for (size_t i = 0; i < models.size(); ++i) {
-        ZrTreesBase* model = m_aTreeModels[i];
+        ZrTreesBase* model = blockModels[i];
         model->SetLodRange(range);
         model->ReserveInstances(model->GetInstanceCount() + u32(models[i].m_aInstances.size()));
         for (const ZrTreesForestFile::Instance& in : models[i].m_aInstances) {

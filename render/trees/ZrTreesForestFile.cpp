@@ -1,13 +1,15 @@
 // ZrTreesForestFile: reads forest files line by line; counts take the automatic radix and never exceed the lines
-// left, so a file cannot ask for more instances than it holds.
+// left, so a file cannot ask for more instances than it holds; a model named twice is one model.
 #include "render/trees/ZrTreesForestFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -80,6 +82,7 @@ void ZrTreesForestFile::Parse(const u8* bytes, size_t size, const char* director
             start = i + 1;
         }
     }
+    std::unordered_map<std::string, size_t> indices; // path to its entry in models
     size_t next = 0;
     while (next < lines.size()) {
         const Line modelLine = lines[next++];
@@ -87,17 +90,24 @@ void ZrTreesForestFile::Parse(const u8* bytes, size_t size, const char* director
         // Not a model (a NUL would cut the path short of its name): the next line is read as a model line again.
         if (name.find(".srt") == std::string::npos || name.find('\0') != std::string::npos)
             continue;
-        Model model;
-        model.m_strPath = ZrString8(directory ? directory : "");
-        model.m_strPath.Append(modelLine.m_pBegin, u32(modelLine.m_uLength));
+        ZrString8 path(directory ? directory : "");
+        path.Append(modelLine.m_pBegin, u32(modelLine.m_uLength));
+        // A model named again gathers its later blocks' instances under its first entry, in file order.
+        const auto found = indices.emplace(std::string(path.CStr()), models.size());
+        if (found.second) {
+            models.emplace_back();
+            models.back().m_strPath = path;
+        }
+        Model* model = &models[found.first->second];
         u32 count = next < lines.size() ? ParseCount(Trim(lines[next++])) : 0;
-        if (count > MAX_INSTANCES_PER_MODEL)
-            count = MAX_INSTANCES_PER_MODEL;
         if (count > lines.size() - next)
             count = u32(lines.size() - next);
-        model.m_aInstances.resize(count);
-        for (u32 k = 0; k < count; ++k)
-            ParseInstance(Trim(lines[next++]), model.m_aInstances[k]);
-        models.push_back(std::move(model));
+        // Lines past the cap are still taken as the block's, so they are never read as model lines.
+        const size_t first = model->m_aInstances.size();
+        const size_t kept = std::min<size_t>(count, MAX_INSTANCES_PER_MODEL - first);
+        model->m_aInstances.resize(first + kept);
+        for (u32 k = 0; k < count; ++k, ++next)
+            if (k < kept)
+                ParseInstance(Trim(lines[next]), model->m_aInstances[first + k]);
     }
 }

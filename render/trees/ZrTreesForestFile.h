@@ -1,5 +1,6 @@
 // ZrTreesForestFile: the text forest file (".stf"): blocks of a model line naming a ".srt" file, a count line and
 // that many instance lines "x y z [rotation [scale]]". Reading never fails: what cannot be read takes its default.
+// A model line naming a path already read adds its block's instances to that model, so every path is listed once.
 #pragma once
 
 #include "core/ZrString.h"
@@ -10,7 +11,8 @@
 class ZrTreesForestFile
 {
 public:
-    // More instances of one model are not read; the count also never runs past the lines the file holds.
+    // More instances of one model (over all its blocks) are not kept; a count never runs past the lines the file
+    // holds.
     static constexpr u32 MAX_INSTANCES_PER_MODEL = 100000;
 
     struct Instance

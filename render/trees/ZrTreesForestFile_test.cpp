@@ -1,5 +1,5 @@
 // ZrTreesForestFile_test: forest files: skipped lines, counts, short instance lines and files that ask for more
-// instances than they hold, including the generated fixtures.
+// instances than they hold, models named twice, including the generated fixtures.
 #include "render/trees/ZrTreesForestFile.h"
 
 #include <gtest/gtest.h>
@@ -81,4 +81,33 @@ TEST(ZrTreesForestFile, AModelLineWithANulIsNoModel)
     auto models = Parse(text, "");
     ASSERT_EQ(models.size(), 1u);
     EXPECT_STREQ(models[0].m_strPath.CStr(), "C.srt");
+}
+
+TEST(ZrTreesForestFile, AModelNamedAgainGathersItsInstancesUnderItsFirstEntry)
+{
+    auto models = Parse("A.srt\n2\n1 0 0\n2 0 0\nB.srt\n1\n9 9 9\nA.srt\n1\n3 0 0\nA.srt\n0\nB.srt\n1\n8 8 8\n");
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_STREQ(models[0].m_strPath.CStr(), "Forests\\A.srt");
+    EXPECT_STREQ(models[1].m_strPath.CStr(), "Forests\\B.srt");
+    ASSERT_EQ(models[0].m_aInstances.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(models[0].m_aInstances[i].m_afPosition[0], f32(i + 1)) << i;
+    ASSERT_EQ(models[1].m_aInstances.size(), 2u);
+    EXPECT_EQ(models[1].m_aInstances[1].m_afPosition[0], 8.0f);
+}
+
+TEST(ZrTreesForestFile, TheCapHoldsOverAModelsBlocksAndLinesPastItAreNoModelLines)
+{
+    const u32 cap = ZrTreesForestFile::MAX_INSTANCES_PER_MODEL;
+    std::string text = "A.srt\n" + std::to_string(cap - 1) + "\n";
+    for (u32 i = 0; i < cap - 1; ++i)
+        text += "1 2 3\n";
+    // The second block of A holds three lines, of which one fits; its other lines name a model but are instances.
+    text += "A.srt\n3\n7 7 7\nC.srt\nD.srt\nB.srt\n1\n5 5 5\n";
+    auto models = Parse(text);
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[0].m_aInstances.size(), size_t(cap));
+    EXPECT_EQ(models[0].m_aInstances.back().m_afPosition[0], 7.0f);
+    EXPECT_STREQ(models[1].m_strPath.CStr(), "Forests\\B.srt");
+    ASSERT_EQ(models[1].m_aInstances.size(), 1u);
 }

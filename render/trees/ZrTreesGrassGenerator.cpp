@@ -44,31 +44,49 @@ const ZrTreesConfiguration* Configuration()
     return manager ? &manager->GetConfiguration() : nullptr;
 }
 
-// The trees' transparency modes on the device (the trees render state's interface is not bound here).
-void ApplyTransparencyMode(IDirect3DDevice9* device, i32 mode)
+// The grass's state changes go through the trees render state (the kit's interface) when one is installed, else
+// straight to the device, as the rest of the trees do.
+void DefaultDepthAndAlpha()
 {
-    if (!device)
-        return;
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
-    if (mode == 0) {
-        device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
-    } else if (mode == 2) {
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    if (ZrTreeKit::CRenderState* state = ZrTreeKit::GetRenderStateInterface()) {
+        state->SetDepthFunction(D3DCMP_LESS);
+        state->SetDepthTesting(true);
+        state->SetDepthMask(true);
+        state->SetAlphaFunction(D3DCMP_GREATER, 0.0f);
+    } else if (IDirect3DDevice9* device = ZrTreeKit::GetDevice()) {
+        device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+        device->SetRenderState(D3DRS_ZENABLE, 1);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+        device->SetRenderState(D3DRS_ALPHAREF, 0);
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
     }
 }
 
-void DefaultDepthAndAlpha(IDirect3DDevice9* device)
+void SolidFill()
 {
-    if (!device)
-        return;
-    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
-    device->SetRenderState(D3DRS_ZENABLE, 1);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
-    device->SetRenderState(D3DRS_ALPHAREF, 0);
-    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    if (ZrTreeKit::CRenderState* state = ZrTreeKit::GetRenderStateInterface())
+        state->SetFillMode(D3DFILL_SOLID);
+    else if (IDirect3DDevice9* device = ZrTreeKit::GetDevice())
+        device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+}
+
+// The map's target has one sample: neither multisampling nor alpha to coverage.
+void SingleSample()
+{
+    if (ZrTreeKit::CRenderState* state = ZrTreeKit::GetRenderStateInterface()) {
+        state->SetMultisampling(false);
+        state->SetAlphaToCoverage(false, true, false);
+    } else if (IDirect3DDevice9* device = ZrTreeKit::GetDevice()) {
+        device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, 0);
+    }
+}
+
+void DepthTesting()
+{
+    if (ZrTreeKit::CRenderState* state = ZrTreeKit::GetRenderStateInterface())
+        state->SetDepthTesting(true);
+    else if (IDirect3DDevice9* device = ZrTreeKit::GetDevice())
+        device->SetRenderState(D3DRS_ZENABLE, 1);
 }
 } // namespace
 
@@ -466,9 +484,10 @@ bool ZrTreesGrassGenerator::RenderEngineModelsToTexture(u32 mask)
     IDirect3DDevice9* device = ZrTreeKit::GetDevice();
     if (!device || !m_pkTerrainBuffer)
         return false;
-    DefaultDepthAndAlpha(device);
-    ApplyTransparencyMode(device, 0);
-    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    DefaultDepthAndAlpha();
+    if (ZrTreesManager* manager = ZrTreesManager::GetInstance())
+        manager->SetTransparencyMode(0);
+    SolidFill();
 
     if (m_pRenderedTexture && m_uRenderedSize != n)
         ReleaseTargets();
@@ -503,7 +522,7 @@ bool ZrTreesGrassGenerator::RenderEngineModelsToTexture(u32 mask)
         ZR_LOG_ERROR("Error attaching buffer to render target group\n");
     const D3DVIEWPORT9 viewport{0, 0, n, n, 0.0f, 1.0f};
     device->SetViewport(&viewport);
-    device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, 0);
+    SingleSample();
 
     std::vector<u32> pixels;
     for (u32 step = 0; ok && step < 4; ++step) {
@@ -532,7 +551,7 @@ bool ZrTreesGrassGenerator::RenderEngineModelsToTexture(u32 mask)
     if (oldDepth)
         oldDepth->Release();
     device->SetViewport(&oldViewport);
-    device->SetRenderState(D3DRS_ZENABLE, 1);
+    DepthTesting();
     target->Release();
     depth->Release();
     return ok;
@@ -872,11 +891,12 @@ bool ZrTreesGrassGenerator::Render(const CGrassRI::SLighting& lighting)
         return false;
     if (!m_bCellsCulled || !m_bPopulated)
         return true;
-    IDirect3DDevice9* device = ZrTreeKit::GetDevice();
-    ApplyTransparencyMode(device, config->m_iGrassTransparentTextureMode);
-    DefaultDepthAndAlpha(device);
+    // The trees' own mode comes back after the blades.
+    const i32 mode = manager->GetTransparencyMode();
+    manager->SetTransparencyMode(config->m_iGrassTransparentTextureMode);
+    DefaultDepthAndAlpha();
     const bool ok = m_kGrassRI.Render(m_kStats, m_kCulledCells, manager->GetSunDirection(), lighting);
-    ApplyTransparencyMode(device, config->m_iTransparentTextureMode);
+    manager->SetTransparencyMode(mode);
     return ok;
 }
 

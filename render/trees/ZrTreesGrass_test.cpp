@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -604,6 +605,95 @@ TEST_F(ZrTreesGrassTest, PoolsDrawsAndShaderLoadingOnTheRecordingDevice)
     ASSERT_FALSE(results.m_aNewlyVisible.empty());
     for (SGrassCell* cell : results.m_aNewlyVisible)
         EXPECT_NE(cell->m_pBuffer, nullptr);
+}
+
+namespace
+{
+// The kit's state interface, recording what the grass asks of it and sending nothing to the device.
+struct RecordedStates : CRenderState
+{
+    std::vector<std::string> m_aCalls;
+    void Note(const char* name, long long value) { m_aCalls.push_back(std::string(name) + " " + std::to_string(value)); }
+    void ClearScreen(bool, bool) override { Note("clear", 0); }
+    void SetAlphaFunction(u32 comparison, float reference) override { Note("alpha function", comparison * 1000 + i32(reference)); }
+    void SetAlphaTesting(bool on) override { Note("alpha test", on); }
+    void SetAlphaToCoverage(bool on, bool, bool) override { Note("coverage", on); }
+    void SetBlending(bool on) override { Note("blending", on); }
+    void SetColorMask(bool, bool, bool, bool) override { Note("colour mask", 0); }
+    void SetDepthMask(bool on) override { Note("depth writes", on); }
+    void SetDepthFunction(u32 comparison) override { Note("depth function", comparison); }
+    void SetDepthTesting(bool on) override { Note("depth test", on); }
+    void SetFaceCulling(u32 mode) override { Note("cull", mode); }
+    void SetMultisampling(bool on) override { Note("multisampling", on); }
+    void SetPointSize(u32) override { Note("point size", 0); }
+    void SetPolygonOffset(float, float) override { Note("offset", 0); }
+    void SetFillMode(u32 mode) override { Note("fill", mode); }
+    void SetRenderStateValue(u32 state, u32 value) override { Note("state", state * 100000LL + value); }
+    void SetStageState(u32, u32, u32) override {}
+    void SetSamplerState(u32, u32, u32) override {}
+    void SetTexture(u32, IDirect3DBaseTexture9*) override {}
+    void SetVertexFormat(u32) override {}
+    bool Saw(const std::string& call) const
+    {
+        return std::find(m_aCalls.begin(), m_aCalls.end(), call) != m_aCalls.end();
+    }
+};
+
+u32 DeviceStateCalls(IDirect3DDevice9* device)
+{
+    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+    calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+    u32 count = 0;
+    for (const ZrD3D9CallRecord& call : calls)
+        count += call.m_eCall == ZR_D3D9_CALL_SET_RENDER_STATE;
+    return count;
+}
+} // namespace
+
+TEST_F(ZrTreesGrassTest, TheMapAndTheBladesSetTheirStatesThroughTheTreesRenderState)
+{
+    ZrTreesGrassGenerator* g = Generator(PLACEMENT_BODY + Quality(40, 16));
+    IDirect3DDevice9* device = m_pkDevice->m_pDevice;
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
+    RecordedStates states;
+    struct Install
+    {
+        CRenderState* m_pBefore = GetRenderStateInterface();
+        explicit Install(CRenderState* state) { SetRenderStateInterface(state); }
+        ~Install() { SetRenderStateInterface(m_pBefore); }
+    } install(&states);
+
+    // The map passes: one sample, the trees' depth and alpha defaults, alpha tested, solid, back faces kept.
+    const u8 colour[3] = {255, 128, 64};
+    auto bounds = Patch("Bounds", false, true, ExtentsMesh(64, 10));
+    auto pitch = Patch("Pitch", false, false, Quad(0, 0, 64, 64, 5, colour));
+    g->SetReadBack([](u32 n, std::vector<u32>& pixels) {
+        pixels.assign(size_t(n) * n, 0xFF000000u);
+        return true;
+    });
+    g->AddPatch(bounds.Get());
+    g->AddPatch(pitch.Get());
+    ZrD3D9ClearCalls(device);
+    g->UpdateGrassMap();
+    for (const char* call : {"multisampling 0", "coverage 0", "depth function 2", "depth test 1", "depth writes 1",
+                             "alpha function 5000", "alpha test 1", "fill 3", "cull 2"})
+        EXPECT_TRUE(states.Saw(call)) << call;
+    EXPECT_EQ(DeviceStateCalls(device), 0u) << "no state reaches the device around the interface";
+
+    // The blades: no culling, the grass's transparency mode, then the trees' mode of before.
+    g->DecodePass(1, Pixels(MAP, [](u32, u32) { return 0xFF0000u; }));
+    g->Cull(LookDown(32, 32, 100));
+    ZrTreesManager::GetInstance()->SetTransparencyMode(2);
+    states.m_aCalls.clear();
+    ZrD3D9ClearCalls(device);
+    CGrassRI::SLighting light;
+    ASSERT_TRUE(g->Render(light));
+    EXPECT_TRUE(states.Saw("cull 1"));
+    EXPECT_EQ(ZrTreesManager::GetInstance()->GetTransparencyMode(), 2);
+    ASSERT_FALSE(states.m_aCalls.empty());
+    EXPECT_EQ(states.m_aCalls.back(), "blending 1") << "mode 2 restored last";
+    EXPECT_EQ(DeviceStateCalls(device), 0u);
 }
 
 TEST_F(ZrTreesGrassTest, AFailedReadBackZeroesTheMapAndAnswersFalse)
