@@ -191,7 +191,7 @@ public:
                 if (data->m_aKinds.size() >= MAX_ELEMENTS)
                     break;
                 const f64 n = kind.GetType() == ZrFxValue::TYPE_NUMBER ? kind.GetNumber() : 0.0;
-                data->m_aKinds.push_back(n >= KIND_TEXT && n <= KIND_GAUGE ? static_cast<u32>(n) : 0);
+                data->m_aKinds.push_back(n >= f64(KIND_TEXT) && n <= f64(KIND_GAUGE) ? static_cast<u32>(n) : 0);
             }
         } else if (code == PROPERTY_ROWS) {
             Fill(view, node, *data, value);
