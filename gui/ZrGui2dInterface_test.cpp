@@ -103,6 +103,18 @@ TEST_F(GuiLayoutTest, ReadinessRunsOnceAndKeepsTheMovieHiddenWhenAsked)
     EXPECT_TRUE(shown->GetFlashMovie()->IsVisible());
 }
 
+TEST_F(GuiLayoutTest, AMovieLoadedByAHiddenInterfaceStaysHiddenUntilTheInterfaceShows)
+{
+    // An owner hides an in-game menu before it loads its windows: they must not show over the game.
+    ZrRefPtr<ZrGui2dInterface> gui(new ZrGui2dInterface());
+    gui->SetVisible(false);
+    ZrRefPtr<ZrGuiMovie> movie = gui->LoadGuiFile(ZrPath(u"Flash\\Gui\\Test.xml"));
+    ASSERT_TRUE(movie);
+    EXPECT_FALSE(movie->GetFlashMovie()->IsVisible());
+    gui->SetVisible(true);
+    EXPECT_TRUE(movie->GetFlashMovie()->IsVisible());
+}
+
 TEST_F(GuiLayoutTest, MoviesTakeConsecutiveDepthsAndTheLastLoadedVisibleOneIsPicked)
 {
     ZrRefPtr<ZrGui2dInterface> gui(new ZrGui2dInterface());

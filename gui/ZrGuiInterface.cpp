@@ -369,8 +369,13 @@ ZrRefPtr<ZrGuiMovie> ZrGui2dInterface::LoadGuiFile(const ZrPath& path)
 
 void ZrGui2dInterface::AddMovie(ZrGuiMovie* movie)
 {
-    if (movie)
-        m_kData.push_back(InterfaceData{ZrRefPtr<ZrGuiMovie>(movie), ZrRefPtr<ZrGuiObject>(movie->GetWindow())});
+    if (!movie)
+        return;
+    m_kData.push_back(InterfaceData{ZrRefPtr<ZrGuiMovie>(movie), ZrRefPtr<ZrGuiObject>(movie->GetWindow())});
+    // A movie loaded by an interface already hidden stays hidden with it until the interface shows.
+    if (!ZrGuiInterface::IsVisible())
+        if (ZrFlashMovie* flash = FlashOf(m_kData.back()))
+            flash->SetVisible(false);
 }
 
 ZrGuiViewportRect ZrGui2dInterface::ComputeViewportAligned(f32 w0, f32 h0, u8 flags, f32 scale, f32 x, f32 y) const
