@@ -4,6 +4,8 @@
 #include "core/ZrNumberText.h"
 #include "core/ZrText.h"
 
+#include <cstdint>
+
 namespace
 {
 // 1/255 as the float the channel conversions have always used.
@@ -25,7 +27,15 @@ f32 FromChannel(i32 v)
 
 i32 ToChannel(f32 v)
 {
-    return static_cast<i32>(v * 255.0f);
+    const f32 scaled = v * 255.0f;
+    // Colours come from settings: a value past the int range saturates instead of overflowing, not a number is 0.
+    if (scaled != scaled)
+        return 0;
+    if (scaled <= -2147483648.0f)
+        return INT32_MIN;
+    if (scaled >= 2147483648.0f)
+        return INT32_MAX;
+    return static_cast<i32>(scaled);
 }
 } // namespace
 

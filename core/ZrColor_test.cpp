@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 TEST(ZrColor, DefaultsAreWhite)
@@ -58,6 +60,23 @@ TEST(ZrColor, ChannelsTruncateAndDoNotClamp)
     ZrColorAlpha ca;
     ca.FromUint(0, 0, 0, 51);
     EXPECT_FLOAT_EQ(ca.m_fA, 0.2f);
+}
+
+// A colour read from a setting may lie far outside 0..1: its channels saturate at the int range, not a number is 0.
+TEST(ZrColor, ChannelsPastTheIntRangeSaturate)
+{
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    i32 r, g, b, a;
+    ZrColor(1e7f, -1e7f, nan).ToUint(r, g, b);
+    EXPECT_EQ(r, INT32_MAX);
+    EXPECT_EQ(g, INT32_MIN);
+    EXPECT_EQ(b, 0);
+    ZrColorAlpha(inf, -inf, 2.0f, 8421505.0f).ToUint(r, g, b, a);
+    EXPECT_EQ(r, INT32_MAX);
+    EXPECT_EQ(g, INT32_MIN);
+    EXPECT_EQ(b, 510);
+    EXPECT_EQ(a, INT32_MAX);
 }
 
 namespace
