@@ -233,7 +233,9 @@ try:
     click("SettingsBtn")
     wait_for("settings hub", lambda r: shows(r, "SettingsAudioButton", "Button"), 30, "settings-hub")
     click("SettingsAudioButton")
-    rows = wait_for("audio page", lambda r: slider_thumb(r, "MusicSlider") is not None, 30, "audio-page")
+    # The page slides in: under load the first frames may still show the thumb on its way.
+    rows = wait_for("audio page with the music slider at full volume",
+                    lambda r: (slider_thumb(r, "MusicSlider") or 0) >= 0.97, 30, "audio-page")
     at = slider_thumb(rows, "MusicSlider")
     if at is None or at < 0.97:
         fail("the music slider does not start at full volume (%s)" % at)
