@@ -354,3 +354,27 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballersShirtWearsTheKitsFirstColour)
     }
     ZrEnKitEditorMaterial::Release();
 }
+
+// The kit scene's stand: its top, facing up under the sun, shows the plinth's grey lit by the ambient light and the
+// sun's N.L, and its darker base ring shows below the top's front edge.
+TEST_F(ZrEsfArtDrawingTest, TheKitStandShowsItsLitGrey)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPoint3 travel(0.3f, 0.8f, -0.5f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadAndFrame(u"Character\\Player\\Common\\Models\\KitModels.esf", "KitStand", travel, nullptr,
+                             EnPoint3(0.0f, -2.6f, 1.1f), EnPoint3(0.0f, 0.0f, -0.1f)));
+    EnPointer<EnPixelData> shot(Shoot("kit_stand"));
+    ASSERT_TRUE(shot);
+    f32 got[3];
+    MeanOver(shot, EnPoint3(-0.2f, -0.3f, 0.0f), EnPoint3(0.4f, 0.0f, 0.0f), EnPoint3(0.0f, 0.5f, 0.0f), got);
+    const f32 top[3] = {0.62f, 0.64f, 0.68f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(top[c], 1.0f, -travel.m_fZ), 4.0f) << "top channel " << c;
+    // The base ring's top, 5 cm wide in front of the plinth.
+    MeanOver(shot, EnPoint3(-0.05f, -0.59f, -0.12f), EnPoint3(0.1f, 0.0f, 0.0f), EnPoint3(0.0f, 0.02f, 0.0f), got);
+    const f32 rim[3] = {0.2f, 0.21f, 0.24f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(rim[c], 1.0f, -travel.m_fZ), 4.0f) << "rim channel " << c;
+}
