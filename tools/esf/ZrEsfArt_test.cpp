@@ -14,6 +14,7 @@
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrPitchUtility.h"
@@ -349,7 +350,9 @@ ZrRefPtr<ZrModel> KitSceneModel(const char* object)
     stream.PopLoadNode();
     EXPECT_TRUE(loaded) << stream.GetLastErrorMessage().CStr();
     EXPECT_TRUE(loaded && stream.GetScene()->Build()) << stream.GetScene()->GetErrorText().CStr();
-    ZrRefPtr<ZrModel> model(new ZrModel);
+    ZrString16 kind;
+    sceneObject->FindAttribute(ZrConstString16(u"class"), kind);
+    ZrRefPtr<ZrModel> model(std::string(ZrToUtf8(kind).CStr()) == "ZrSkinnedModel" ? new ZrSkinnedModel : new ZrModel);
     ErrorText errors;
     EXPECT_TRUE(loaded && model->StreamInit(descriptor.Get(), &errors)) << errors.GetErrorText().CStr();
     return model;
@@ -393,10 +396,26 @@ TEST_F(ZrEsfArtTest, TheKitFootballerSwitchesHisLevelOfDetailByDistance)
                 EXPECT_EQ(Seen(mesh, ZrMesh::GetShadowLodContext()), lod == step.m_uLod) << name;
             }
     }
-    // The skeleton came with him: the bones the game looks up hang under the model.
+    // The skeleton came with him: the bones the game looks up hang under the model, and every part's skin follows
+    // the model's own bones, not the scene file's.
     EnAVObject* top = model->GetSceneGraphRoot()->GetEngineObject();
     for (const char* bone : {"Bip01 Pelvis", "Bip01 Neck", "Ball", "HandleDummyL", "HandleDummyR"})
         EXPECT_TRUE(top->GetObjectByName(EnFixedString(bone))) << bone;
+    for (const char* part : parts)
+        for (u32 lod = 0; lod < 2; ++lod) {
+            const std::string name = "L" + std::to_string(lod) + "_" + part;
+            auto* engine = EnDynamicCast<EnMesh>(model->GetMeshByName(ZrString8(name.c_str()))->GetEngineObject());
+            ASSERT_TRUE(engine) << name;
+            auto* skin = static_cast<EnSkinningMeshModifier*>(
+                engine->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI));
+            ASSERT_TRUE(skin) << name;
+            for (u32 b = 0; b < skin->GetBoneCount(); ++b) {
+                EnAVObject* bone = skin->GetBone(b);
+                ASSERT_TRUE(bone) << name;
+                EXPECT_NE(bone, top) << name << " bone " << b << " was not found";
+                EXPECT_EQ(top->GetObjectByName(bone->GetName()), bone) << name << " " << bone->GetName().GetString();
+            }
+        }
 }
 
 // The stand under the footballer: its top is the floor under his boots, wide enough for both of them, and it stands
