@@ -750,7 +750,7 @@ private:
     // The node's material as the standard material reads it from the node's properties: the colours, the base map
     // (a texture file of the game's data, checked when the tool knows the data folder), vertex colours and an alpha
     // test for cut-out textures such as nets and leaves.
-    bool ReadMaterial(ZrXmlNode* element, EnNode* node)
+    bool ReadMaterial(ZrXmlNode* element, EnAVObject* node)
     {
         if (!CheckAttributes(element, {"diffuse", "ambient", "specular", "emissive", "shine", "alpha", "texture",
                                        "vertex_colour", "alpha_test"}) ||
@@ -859,16 +859,26 @@ private:
             return false;
         if (sets != 1.0f && sets != 2.0f)
             return Fail(element, "\"uv_sets\" is 1 or 2");
-        if (element->GetChildCount() == 0)
+        u32 primitives = 0;
+        for (u32 i = 0; i < element->GetChildCount(); ++i)
+            primitives += Name(element->GetChild(i)) != "material";
+        if (primitives == 0)
             return Fail(element, "a part holds at least one primitive");
         Geometry whole;
         Skin skin;
         std::vector<u8> indices;
         std::vector<f32> weights;
+        ZrXmlNode* material = nullptr;
         for (u32 i = 0; i < element->GetChildCount(); ++i) {
             ZrXmlNode* child = element->GetChild(i);
             const std::string kind = Name(child);
             std::string text;
+            if (kind == "material") {
+                if (material)
+                    return Fail(child, "a part holds one material");
+                material = child;
+                continue;
+            }
             if (!IsPrimitive(kind) || Attribute(child, "name", text))
                 return Fail(child, "a part holds unnamed primitives only");
             std::string bone, lower;
@@ -909,6 +919,10 @@ private:
                 whole.m_kIndices.push_back(u16(first + index));
         }
         EnMesh* mesh = AttachGeometry(node, whole, name, u32(sets));
+        // A part's own material: the mesh carries it, so whoever takes the mesh alone (a model's mesh collection,
+        // a kit material made from it) takes its look too.
+        if (material && !ReadMaterial(material, mesh))
+            return false;
         if (skinned) {
             const u32 vertices = whole.VertexCount();
             mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION_BP)), 0,

@@ -26,7 +26,8 @@
 //          (a mesh also takes colors="r g b a ..." from 0 to 1 and uvs="u v ...", one set per vertex)
 //       <part name="L0_Shirt" uv_sets="2"> <box .../> <cylinder .../> </part>
 //          (unnamed primitives made one mesh; uv_sets 2 adds a second set of texture coordinates, a copy of the first)
-//       <part name="L0_Arm" root="Player"> <cylinder bone="UpperArm" lower_bone="Forearm" .../> </part>
+//       <part name="L0_Arm" root="Player"> <material .../> <cylinder bone="UpperArm" lower_bone="Forearm" .../> </part>
+//          (a part's own material is its mesh's, which goes with the mesh wherever it is taken alone)
 //          (skinned: each primitive's vertices weighted to its bone, or from the bone at its top to the lower bone at
 //          its bottom; the skin-to-bone transforms are the bind pose the file's nodes stand in)
 //       <texturing apply="modulate" base="Crate.dds"/>   the base map with its apply mode (replace, decal, modulate)

@@ -335,7 +335,8 @@ TEST_F(ZrEsfDescriptionTest, APartJoinsItsPrimitivesIntoOneMesh)
     std::vector<EnPointer<EnObject>> objects;
     std::string error;
     ASSERT_TRUE(Read("<esf><node name=\"N\"><part name=\"L0_Shirt\" uv_sets=\"2\"><box/>"
-                     "<cylinder center=\"3 0 0\" sides=\"4\"/></part><part name=\"Single\"><box/></part></node></esf>",
+                     "<cylinder center=\"3 0 0\" sides=\"4\"/></part><part name=\"Single\"><box/></part>"
+                     "<part name=\"Own\"><material diffuse=\"0.5 0.25 1\"/><box/></part></node></esf>",
                      objects, error))
         << error;
     std::vector<u8> file;
@@ -370,6 +371,14 @@ TEST_F(ZrEsfDescriptionTest, APartJoinsItsPrimitivesIntoOneMesh)
     EnMesh* single = EnDynamicCast<EnMesh>(Child(stream.GetObjectAt(0), 1));
     ASSERT_TRUE(single);
     EXPECT_FALSE(single->FindStreamBySemantic(EnFixedString("TEXCOORD"), 1)) << "one set unless asked";
+    // A part's own material is its mesh's, not its node's.
+    EnMesh* own = EnDynamicCast<EnMesh>(Child(stream.GetObjectAt(0), 2));
+    ASSERT_TRUE(own);
+    auto* material = static_cast<EnMaterialProperty*>(own->GetProperty(EnProperty::MATERIAL));
+    ASSERT_TRUE(material);
+    EXPECT_FLOAT_EQ(material->GetDiffuseColor().m_fG, 0.25f);
+    EXPECT_FALSE(static_cast<EnAVObject*>(stream.GetObjectAt(0))->GetProperty(EnProperty::MATERIAL));
+    EXPECT_FALSE(single->GetProperty(EnProperty::MATERIAL));
 }
 
 // A part with a root is skinned: every vertex carries its primitive's bone, or a blend from the bone at the
@@ -513,6 +522,8 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><part><box/></part></node></esf>", "<part>: a part needs a \"name\""},
         {"<esf><node><part name=\"P\" uv_sets=\"3\"><box/></part></node></esf>", "\"uv_sets\" is 1 or 2"},
         {"<esf><node><part name=\"P\"/></node></esf>", "a part holds at least one primitive"},
+        {"<esf><node><part name=\"P\"><material/></part></node></esf>", "a part holds at least one primitive"},
+        {"<esf><node><part name=\"P\"><material/><material/><box/></part></node></esf>", "a part holds one material"},
         {"<esf><node name=\"B\"><box bone=\"B\"/></node></esf>", "only the primitives of a part with \"root\""},
         {"<esf><node name=\"B\"><part name=\"P\"><box bone=\"B\"/></part></node></esf>",
          "in a part with \"root\" every primitive names its \"bone\", elsewhere none"},
