@@ -27,17 +27,24 @@ const char* Text(ID3DXBuffer* pkBuffer)
     return pkBuffer && pkBuffer->GetBufferSize() ? static_cast<const char*>(pkBuffer->GetBufferPointer()) : nullptr;
 }
 
-// The renderer's macros (merged by the renderer, valid until its next merge) and flags of a kind.
+// What every high-level program compiled for this renderer sees defined: the generated shaders' type block picks
+// Direct3D's row layout of the bone matrices by it.
+const D3DXMACRO HLSL_MACROS[] = {{"DIRECT3D", "1"}, {nullptr, nullptr}};
+
+// The renderer's macros (merged by the renderer, valid until its next merge) and flags of a kind; high-level
+// programs get DIRECT3D beside them.
 struct MacroList
 {
     const D3DXMACRO* m_pkMacros = nullptr;
     DWORD m_uFlags = 0;
 
-    MacroList(EnDX9Renderer* pkRenderer, const char* pcKind)
+    MacroList(EnDX9Renderer* pkRenderer, const char* pcKind, bool bHighLevel = false)
     {
-        if (!pkRenderer)
+        if (!pkRenderer) {
+            m_pkMacros = bHighLevel ? HLSL_MACROS : nullptr;
             return;
-        m_pkMacros = pkRenderer->GetD3DXMacros(pcKind, nullptr);
+        }
+        m_pkMacros = pkRenderer->GetD3DXMacros(pcKind, bHighLevel ? HLSL_MACROS : nullptr);
         m_uFlags = pkRenderer->GetGlobalShaderMacroSettings()->GetCompileFlags();
         if (EnShaderMacroSettings* pk = pkRenderer->GetShaderMacroSettings(pcKind, false))
             m_uFlags |= pk->GetCompileFlags();
@@ -296,7 +303,7 @@ bool EnD3DProgramCreatorHLSL::LoadFile(const char* pcFile, const char* pcEntry, 
         return false;
     }
     const char* pcFound = acPath;
-    MacroList kMacros(ms_pkRenderer, Kind());
+    MacroList kMacros(ms_pkRenderer, Kind(), true);
     std::string kDirectory, kName;
     SplitPath(pcFound, kDirectory, kName);
     // The source itself comes through the include handler, which reads below its directory only.
@@ -338,7 +345,7 @@ bool EnD3DProgramCreatorHLSL::LoadBuffer(const void* pvBuffer, u32 uSize, const 
         EnShaderFactory::ReportError(1, bRecoverable, "Invalid shader buffer\n");
         return false;
     }
-    MacroList kMacros(ms_pkRenderer, Kind());
+    MacroList kMacros(ms_pkRenderer, Kind(), true);
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
     const HRESULT hr = D3DXCompileShader(static_cast<const char*>(pvBuffer), uSize, kMacros.m_pkMacros, nullptr,

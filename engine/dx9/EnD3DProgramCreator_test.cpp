@@ -306,3 +306,33 @@ TEST_F(EnD3DProgramCreatorTest, ProgramCacheFilesRoundTrip)
     std::filesystem::remove_all(dir);
     EnD3DProgramFactory::DestroyCreatorRegistry();
 }
+
+// High-level programs see DIRECT3D defined, beside the renderer's own macros: the generated shaders' type block takes
+// Direct3D's float4x3 bone matrices by it, whose rows are what a skinning program builds its float4 rows from.
+TEST_F(EnD3DProgramCreatorTest, HighLevelProgramsSeeDirect3DDefined)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    const char* const skin =
+        "#if defined(DIRECT3D)\n#define BONEMATRIX_TYPE float4x3\n#else\n#define BONEMATRIX_TYPE float3x4\n#endif\n"
+        "BONEMATRIX_TYPE g_Bones[2];\n"
+        "float4 Main(float4 p : POSITION, int4 i : BLENDINDICES) : POSITION\n"
+        "{ BONEMATRIX_TYPE b = g_Bones[i.x]; float4 row = float4(b[0], GLOBAL_W); return p + row; }\n";
+    struct Case
+    {
+        bool m_bGlobal;
+    };
+    for (const Case& c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.m_bGlobal ? "with a global macro" : "alone");
+        g_kErrors.clear();
+        m_spRenderer->GetGlobalShaderMacroSettings()->RemoveAllMacros();
+        if (c.m_bGlobal)
+            m_spRenderer->GetGlobalShaderMacroSettings()->AddMacro(EnFixedString("GLOBAL_W"), EnFixedString("0.5"));
+        const std::string text = std::string(c.m_bGlobal ? "" : "#define GLOBAL_W 1.0\n") + skin;
+        EnD3DVertexShader* pk = EnD3DProgramCreatorHLSL::Get().CreateVertexShaderFromBuffer(
+            text.c_str(), u32(text.size()), "Skin", "Main", "vs_3_0", nullptr, 0, true);
+        EXPECT_NE(nullptr, pk) << (g_kErrors.empty() ? "" : g_kErrors[0]);
+        if (pk)
+            pk->DecRefCount();
+    }
+    m_spRenderer->GetGlobalShaderMacroSettings()->RemoveAllMacros();
+}

@@ -137,6 +137,15 @@ constexpr u32 STREAM_INDEXED_DATA = 0x40000000u;
 constexpr u32 STREAM_INSTANCE_DATA = 0x80000000u;
 
 // How an element's data reaches an attribute; false for a type OpenGL cannot read.
+// The value an attribute without data reads: zero, with w 1 for floats.
+void DefaultAttribute(GLuint location, bool integer)
+{
+    if (integer)
+        glVertexAttribI4i(location, 0, 0, 0, 0);
+    else
+        glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
 bool FromDeclType(u8 type, GLint* size, GLenum* glType, GLboolean* normalized)
 {
     *normalized = GL_FALSE;
@@ -239,6 +248,8 @@ struct LinkedProgram
     GLint m_iFixedVertex = -1, m_iFixedPixel = -1;
     GLint m_iHalfPixel = -1, m_iAlphaFunc = -1, m_iAlphaRef = -1, m_iFogMode = -1, m_iFogColor = -1, m_iFogRange = -1;
     std::vector<std::pair<GLint, std::string>> m_kAttributes;
+    // Per attribute: the program reads it as integers (blend indices), which only an integer pointer feeds.
+    std::vector<bool> m_kIntegerAttributes;
     std::vector<u32> m_kVertexSamplers, m_kVertexDimensions, m_kPixelSamplers, m_kPixelDimensions;
 };
 
@@ -488,7 +499,9 @@ protected:
         const u32 frequency0 = s.m_akStreams[0].m_uFrequency;
         const GLsizei instances =
             fromStreams && (frequency0 & STREAM_INDEXED_DATA) ? GLsizei(std::max(1u, frequency0 & 0x3FFFFFFFu)) : 1;
-        for (const auto& attribute : program.m_kAttributes) {
+        for (size_t a = 0; a < program.m_kAttributes.size(); ++a) {
+            const auto& attribute = program.m_kAttributes[a];
+            const bool integer = program.m_kIntegerAttributes[a];
             const GLuint location = GLuint(attribute.first);
             const D3DVERTEXELEMENT9* element = nullptr;
             for (const D3DVERTEXELEMENT9& e : elements)
@@ -501,7 +514,7 @@ protected:
             GLboolean normalized = GL_FALSE;
             if (!element || !FromDeclType(element->Type, &size, &glType, &normalized)) {
                 glDisableVertexAttribArray(location);
-                glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+                DefaultAttribute(location, integer);
                 continue;
             }
             size_t base = 0;
@@ -511,7 +524,7 @@ protected:
                 const ZrD3D9Stream& stream = s.m_akStreams[element->Stream & 15];
                 if (!stream.m_pBuffer) {
                     glDisableVertexAttribArray(location);
-                    glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+                    DefaultAttribute(location, integer);
                     continue;
                 }
                 Upload(stream.m_pBuffer, GL_ARRAY_BUFFER);
@@ -523,8 +536,14 @@ protected:
                 glBindBuffer(GL_ARRAY_BUFFER, m_uStreamBuffer);
             }
             glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, size, glType, normalized, attributeStride,
-                                  reinterpret_cast<const void*>(base + element->Offset));
+            // Integer data read as integers (Direct3D's UBYTE4 blend indices into an int4 input): a float pointer
+            // would hand the program the bits of floats.
+            if (integer && !normalized && glType != GL_FLOAT && glType != GL_HALF_FLOAT && size != GL_BGRA)
+                glVertexAttribIPointer(location, size, glType, attributeStride,
+                                       reinterpret_cast<const void*>(base + element->Offset));
+            else
+                glVertexAttribPointer(location, size, glType, normalized, attributeStride,
+                                      reinterpret_cast<const void*>(base + element->Offset));
             glVertexAttribDivisor(location, divisor);
         }
         const GLenum mode = Mode(type);
@@ -774,10 +793,26 @@ private:
         program.m_iFogMode = glGetUniformLocation(id, "ZrFogMode");
         program.m_iFogColor = glGetUniformLocation(id, "ZrFogColor");
         program.m_iFogRange = glGetUniformLocation(id, "ZrFogRange");
+        std::set<std::string> integers;
+        GLint active = 0;
+        glGetProgramiv(id, GL_ACTIVE_ATTRIBUTES, &active);
+        for (GLint i = 0; i < active; ++i) {
+            GLchar text[128];
+            GLsizei length = 0;
+            GLint count = 0;
+            GLenum kind = 0;
+            glGetActiveAttrib(id, GLuint(i), GLsizei(sizeof(text)), &length, &count, &kind, text);
+            if (kind == GL_INT || kind == GL_INT_VEC2 || kind == GL_INT_VEC3 || kind == GL_INT_VEC4 ||
+                kind == GL_UNSIGNED_INT || kind == GL_UNSIGNED_INT_VEC2 || kind == GL_UNSIGNED_INT_VEC3 ||
+                kind == GL_UNSIGNED_INT_VEC4)
+                integers.insert(std::string(text, size_t(length)));
+        }
         for (const std::string& name : vertex.m_kAttributes) {
             const GLint location = glGetAttribLocation(id, name.c_str());
-            if (location >= 0)
+            if (location >= 0) {
                 program.m_kAttributes.push_back({location, name});
+                program.m_kIntegerAttributes.push_back(integers.count(name) != 0);
+            }
         }
         // Sampler units: pixel registers 0-15, vertex registers on 16-19, fixed-function cube stages on 20-27.
         glUseProgram(id);

@@ -492,6 +492,63 @@ float4 Main(float4 Color : COLOR0, float4 Missing : TEXCOORD5) : COLOR0
     ps->Release();
 }
 
+// Bytes declared UBYTE4 reach an int4 input as whole numbers, as blend indices do: they pick constants by index and
+// count in arithmetic.
+TEST(ZrD3DXShaderTest, UnsignedByteInputsReachIntegerInputsAsWholeNumbers)
+{
+    DeviceScope scope(true);
+    ASSERT_NE(nullptr, scope.m_pDevice);
+    IDirect3DDevice9* device = scope.m_pDevice;
+    const char* const vertex = R"(
+float4 g_Pick[4];
+struct Out { float4 Pos : POSITION; float4 Color : COLOR0; };
+Out Main(float4 Pos : POSITION, int4 Index : BLENDINDICES)
+{
+    Out o;
+    o.Pos = Pos;
+    o.Color = g_Pick[Index.y] + float4(Index.x * 0.25, 0, Index.w * 0.125, 0);
+    return o;
+}
+)";
+    const char* const pixel = R"(
+float4 Main(float4 Color : COLOR0) : COLOR0 { return Color; }
+)";
+    Compiled vsCode, psCode;
+    Compile(vertex, "vs_3_0", vsCode);
+    Compile(pixel, "ps_3_0", psCode);
+    ASSERT_EQ(D3D_OK, vsCode.m_hr) << vsCode.m_kErrors;
+    ASSERT_EQ(D3D_OK, psCode.m_hr) << psCode.m_kErrors;
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateVertexShader(vsCode.m_kCode.data(), &vs));
+    ASSERT_EQ(D3D_OK, device->CreatePixelShader(psCode.m_kCode.data(), &ps));
+    // The colour's four bytes, read as indices.
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                          {0, 12, D3DDECLTYPE_UBYTE4, 0, D3DDECLUSAGE_BLENDINDICES, 0},
+                                          D3DDECL_END()};
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateVertexDeclaration(elements, &declaration));
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetVertexDeclaration(declaration);
+    device->SetVertexShader(vs);
+    device->SetPixelShader(ps);
+    const float pick[16] = {1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1};
+    device->SetVertexShaderConstantF(0, pick, 4);
+    // Bytes 1, 2, 0, 4 in memory: index 2 picks green, 1 x 0.25 is red's quarter, 4 x 0.125 blue's half.
+    DrawHalfQuad(device, 0x04000201u);
+    const u32 p = scope.Pixel(16, 32);
+    EXPECT_NEAR(0x40, int((p >> 16) & 0xFF), 1);
+    EXPECT_EQ(0xFFu, (p >> 8) & 0xFF);
+    EXPECT_NEAR(0x80, int(p & 0xFF), 1);
+    device->EndScene();
+    device->SetVertexDeclaration(nullptr);
+    declaration->Release();
+    vs->Release();
+    ps->Release();
+}
+
 // Vertex fog by the eye distance and a texture transform on the fixed-function stages.
 TEST(ZrD3DXShaderTest, FixedFunctionFogAndTextureTransforms)
 {

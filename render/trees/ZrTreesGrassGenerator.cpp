@@ -3,6 +3,8 @@
 // back; the decoding follows the statement in "Grass.hlsl".
 #include "render/trees/ZrTreesGrassGenerator.h"
 
+#include "app/ZrLevel.h"
+#include "scene/ZrActivity.h"
 #include "core/ZrLogger.h"
 #include "engine/mesh/EnPrimitiveIndexLock.h"
 #include "platform/d3d9/ZrD3D9.h"
@@ -202,12 +204,23 @@ EnMesh* ZrTreesGrassGenerator::BuildAuxiliaryMesh(EnMesh* mesh, bool extents)
     }
     const u32 semantics[4] = {GRASS_SEMANTIC_POSITION, GRASS_SEMANTIC_INDEX, GRASS_SEMANTIC_NORMAL,
                               GRASS_SEMANTIC_COLOR};
-    for (u32 semantic : semantics)
-        if (!mesh->FindStreamBySemantic(GrassSemantic(semantic), 0)) {
+    bool readable = true;
+    for (u32 semantic : semantics) {
+        const EnDataStreamRef* ref = mesh->FindStreamBySemantic(GrassSemantic(semantic), 0);
+        if (!ref) {
             ZR_LOG_ERROR("ZrTreesGrassGenerator: a grass patch's mesh has no %s stream\n",
                          EnRenderObject::GetCommonSemantic(semantic));
             return nullptr;
         }
+        const EnDataStream* stream = ref->GetDataStream();
+        readable = readable && stream && (stream->GetAccessMask() & EnDataStream::ACCESS_CPU_READ);
+    }
+    if (!readable) {
+        if (EnMesh* copy = CopyReadableMesh(mesh))
+            mesh = copy;
+        else
+            ZR_LOG_ERROR("Error copying data streams for an auxiliary CPU -readable mesh\n");
+    }
     if (!extents)
         return mesh;
     EnDataStreamElementLock positions(mesh, GrassSemantic(GRASS_SEMANTIC_POSITION), 0, 0, EnDataStream::LOCK_READ);
@@ -243,6 +256,39 @@ EnMesh* ZrTreesGrassGenerator::BuildAuxiliaryMesh(EnMesh* mesh, bool extents)
     m_fTexelsPerUnitX = m_kExtent.m_fX != 0.0f ? n / m_kExtent.m_fX : 0.0f;
     m_fTexelsPerUnitY = m_kExtent.m_fY != 0.0f ? n / m_kExtent.m_fY : 0.0f;
     return mesh;
+}
+
+EnMesh* ZrTreesGrassGenerator::CopyReadableMesh(EnMesh* mesh)
+{
+    EnPointer<EnMesh> copy = new EnMesh;
+    copy->SetName(mesh->GetName());
+    copy->SetPrimitiveType(mesh->GetPrimitiveType());
+    copy->SetSubmeshCount(mesh->GetSubmeshCount());
+    copy->SetModelBound(mesh->GetModelBound());
+    copy->SetWorldTransform(mesh->GetWorldTransform());
+    // A stream holding several of the four semantics is copied once.
+    std::vector<const EnDataStreamRef*> copied;
+    const u32 semantics[4] = {GRASS_SEMANTIC_POSITION, GRASS_SEMANTIC_INDEX, GRASS_SEMANTIC_NORMAL,
+                              GRASS_SEMANTIC_COLOR};
+    for (u32 semantic : semantics) {
+        const EnDataStreamRef* ref = mesh->FindStreamBySemantic(GrassSemantic(semantic), 0);
+        if (!ref || std::find(copied.begin(), copied.end(), ref) != copied.end())
+            continue;
+        copied.push_back(ref);
+        EnDataStream* stream = ref->GetDataStream();
+        EnPointer<EnDataStream> readable = stream;
+        if (stream && !(stream->GetAccessMask() & EnDataStream::ACCESS_CPU_READ))
+            readable = stream->CreateCopy(EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ,
+                                          stream->GetUsage(), true, true);
+        if (!readable)
+            return nullptr;
+        EnDataStreamRef* added = copy->AddStreamRefCopy(ref);
+        added->SetDataStream(readable);
+        for (u32 submesh = 0; submesh < mesh->GetSubmeshCount(); ++submesh)
+            added->SetRegionIndexForSubmesh(submesh, ref->GetRegionIndexForSubmesh(submesh));
+    }
+    m_spReadableCopy = copy;
+    return copy;
 }
 
 ZrTreeKit::CGeometryBufferRI* ZrTreesGrassGenerator::BuildTerrainBuffer(const std::vector<EnMesh*>& meshes, u32 slot)
@@ -371,6 +417,11 @@ bool ZrTreesGrassGenerator::BuildPass(bool fromTexture)
             same->second = mesh;
         else
             cache.emplace_back(label, EnPointer<EnMesh>(mesh));
+        // The map holds what it needs of the patch now: the level lets it go.
+        ZrTreesManager* manager = ZrTreesManager::GetInstance();
+        if (ZrLevel* level = manager ? manager->GetLevel() : nullptr)
+            if (patch->GetActivity() && patch->GetActivity()->GetLevel() == level)
+                level->Detach(patch.Get());
     }
     patches.clear();
     std::vector<EnMesh*> meshes;

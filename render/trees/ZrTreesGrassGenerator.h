@@ -76,6 +76,8 @@ public:
 
     // The mesh a patch feeds to the map (null with one line when it has none or cannot be read); with the extents
     // flag the mesh's world bounds and transform become the map's.
+    // A mesh whose streams the CPU cannot all read is replaced by a copy whose streams it can (one line when the
+    // copy fails and the mesh itself is used).
     EnMesh* BuildAuxiliaryMesh(EnMesh* mesh, bool extents);
     // Null (one line) when a lock fails or the meshes do not fit 16-bit indices.
     ZrTreeKit::CGeometryBufferRI* BuildTerrainBuffer(const std::vector<EnMesh*>& meshes, u32 slot);
@@ -110,7 +112,11 @@ private:
     bool DeviceReadBack(u32 size, std::vector<u32>& pixels);
     void ReleaseTargets();
     void WriteCell(ZrTreeKit::SGrassCell* cell, const std::vector<ZrTreesGrassVertex>& blades);
+    // Patches handed to the map are detached from the trees manager's level.
     bool BuildPass(bool fromTexture);
+    // The mesh's name, type, submeshes, bounds and world transform over its four grass streams, each one the CPU
+    // cannot read copied into one it can; null when a copy fails.
+    EnMesh* CopyReadableMesh(EnMesh* mesh);
     static u32 NameLabel(const ZrTreesGrassPatch* patch);
 
     CGrassRI m_kGrassRI;
@@ -125,6 +131,8 @@ private:
     std::vector<ZrRefPtr<ZrTreesGrassPatch>> m_akTexturePatches, m_akPlainPatches;
     // By name label, in the order the patches first came.
     std::vector<std::pair<u32, EnPointer<EnMesh>>> m_kTextureMeshes, m_kPlainMeshes;
+    // The last readable copy made, held until the cache takes it (or the next copy replaces it).
+    EnPointer<EnMesh> m_spReadableCopy;
     ZrMutex m_kLock;
     ZrTreeKit::CGrassCullResults m_kCulledCells;
     std::vector<std::vector<ZrTreesGrassVertex>> m_akBladeBuffers;

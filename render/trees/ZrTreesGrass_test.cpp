@@ -1,9 +1,13 @@
 // ZrTreesGrass_test: the grass map's records and rules, blade placement (cells, density, types, the two-blade-width
 // check, threads against the main thread), the patches' lists and caches, the render interface's pools, draws and
 // shader loading on the recording device, and the grass map and blades drawn on the OpenGL device.
+#include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrThreadSystem.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/main/EnTransform.h"
+#include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshSDM.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9.h"
@@ -17,6 +21,9 @@
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "rtti/ZrRttiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +378,119 @@ TEST_F(ZrTreesGrassTest, MeshesThatCannotFeedTheMapAreRefused)
     EnPointer<EnMesh> bare = new EnMesh;
     EXPECT_EQ(g->BuildAuxiliaryMesh(bare, false), nullptr);
     EXPECT_EQ(g->BuildAuxiliaryMesh(nullptr, false), nullptr);
+}
+
+namespace
+{
+// A stream maker that makes nothing: every copy fails.
+class RefusingStreamFactory : public EnDataStreamFactory
+{
+public:
+    EnDataStream* CreateEmpty(u8, u32, bool) override { return nullptr; }
+    EnDataStream* Create(const EnDataStreamElementSet&, u32, u8, u32) override { return nullptr; }
+};
+
+// The mesh with its stream of the semantic made one the CPU can only write (as a device's vertex buffer is).
+void MakeUnreadable(EnMesh* mesh, u32 semantic)
+{
+    EnDataStreamRef* ref = mesh->FindStreamBySemantic(EnFixedString(EnRenderObject::GetCommonSemantic(semantic)), 0);
+    ASSERT_NE(ref, nullptr);
+    EnDataStream* stream = ref->GetDataStream();
+    EnPointer<EnDataStream> gpu = stream->CreateCopy(EnDataStream::ACCESS_CPU_WRITE_STATIC |
+                                                         EnDataStream::ACCESS_GPU_READ,
+                                                     stream->GetUsage(), true, true);
+    ASSERT_NE(gpu, nullptr);
+    ref->SetDataStream(gpu);
+}
+} // namespace
+
+TEST_F(ZrTreesGrassTest, AMeshTheCpuCannotReadFeedsTheMapThroughAReadableCopy)
+{
+    ZrTreesGrassGenerator* g = Generator("");
+    const u8 green[3] = {0, 200, 0};
+    // Which of the four streams is unreadable (0: none), and whether copies can be made.
+    struct Case
+    {
+        u32 m_uSemantic;
+        bool m_bCopies;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, true}, Case{16, true}, Case{2, true}, Case{8, true}, Case{1, false}}) {
+        SCOPED_TRACE(testing::Message() << "semantic " << c.m_uSemantic << (c.m_bCopies ? "" : ", no copies"));
+        EnPointer<EnMesh> mesh = Quad(2, 3, 6, 7, 1, green);
+        EnTransform world;
+        world.m_kTranslate = EnPoint3(10, 20, 0);
+        mesh->SetWorldTransform(world);
+        if (c.m_uSemantic)
+            MakeUnreadable(mesh, c.m_uSemantic);
+        std::unique_ptr<RefusingStreamFactory> refusing;
+        if (!c.m_bCopies) {
+            ASSERT_EQ(EnDataStreamFactory::Get(), nullptr);
+            refusing.reset(new RefusingStreamFactory);
+        }
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EnMesh* fed = g->BuildAuxiliaryMesh(mesh, true);
+        refusing.reset();
+        ASSERT_NE(fed, nullptr);
+        const bool copied = c.m_uSemantic != 0 && c.m_bCopies;
+        EXPECT_EQ(fed != mesh.Get(), copied);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Error copying data streams for an auxiliary CPU -readable mesh"),
+                  c.m_uSemantic != 0 && !c.m_bCopies ? 1u : 0u);
+        if (!copied)
+            continue;
+        // The copy reads like the mesh: every stream readable, the same triangles, the mesh's place in the world.
+        for (u32 semantic : {1u, 2u, 8u, 16u}) {
+            const EnDataStreamRef* ref =
+                fed->FindStreamBySemantic(EnFixedString(EnRenderObject::GetCommonSemantic(semantic)), 0);
+            ASSERT_NE(ref, nullptr);
+            EXPECT_TRUE(ref->GetDataStream()->GetAccessMask() & EnDataStream::ACCESS_CPU_READ);
+        }
+        EXPECT_EQ(fed->GetPrimitiveType(), mesh->GetPrimitiveType());
+        EXPECT_EQ(fed->GetPrimitiveCount(), 2u);
+        EXPECT_EQ(g->GetMin(), EnPoint3(12, 23, 1));
+        EXPECT_EQ(g->GetMax(), EnPoint3(16, 27, 1));
+        const EnFixedString index(EnRenderObject::GetCommonSemantic(16));
+        EnDataStreamElementLock indices(fed, index, 0, 0, EnDataStream::LOCK_READ);
+        ASSERT_TRUE(indices.DataIsLocked());
+        u32 stride = 0;
+        const u8* at = indices.ElementAt(0, stride);
+        ASSERT_NE(at, nullptr);
+        std::vector<u16> read;
+        for (u32 i = 0; i < indices.GetCount(0); ++i)
+            read.push_back(*reinterpret_cast<const u16*>(at + size_t(i) * stride));
+        EXPECT_EQ(read, (std::vector<u16>{0, 1, 2, 0, 2, 3}));
+    }
+}
+
+TEST_F(ZrTreesGrassTest, TheLevelLetsAPatchGoOnceItsMeshIsBuilt)
+{
+    // Levels tell entities by their classes' records.
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ZrRttiManager::InitModule(RTTI_MODULE_TREES);
+    ZrTreesGrassGenerator* g = Generator("");
+    const u8 green[3] = {0, 200, 0};
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrLevel> other(new ZrLevel());
+    auto fed = Patch("Fed", false, true, ExtentsMesh(8, 2));
+    auto elsewhere = Patch("Elsewhere", false, false, Quad(0, 0, 1, 1, 0, green));
+    auto bare = Patch("Bare", false, false, new EnMesh);
+    ASSERT_TRUE(level->Attach(fed.Get()));
+    ASSERT_TRUE(level->Attach(bare.Get()));
+    ASSERT_TRUE(other->Attach(elsewhere.Get()));
+    for (auto* patch : {fed.Get(), elsewhere.Get(), bare.Get()}) {
+        ASSERT_NE(patch->GetActivity(), nullptr);
+        g->AddPatch(patch);
+    }
+    m_pkManager->SetLevel(level.Get());
+    g->UpdateGrassMap();
+    m_pkManager->SetLevel(nullptr);
+    EXPECT_EQ(g->GetCachedMeshCount(false), 2u);
+    EXPECT_EQ(fed->GetActivity(), nullptr);
+    // A patch of another level, and one whose mesh could not be built, stay where they are.
+    EXPECT_NE(elsewhere->GetActivity(), nullptr);
+    EXPECT_NE(bare->GetActivity(), nullptr);
+    other->DetachAll();
+    level->DetachAll();
 }
 
 // ---- placement ---------------------------------------------------------------------------------------------------

@@ -354,3 +354,84 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballersShirtWearsTheKitsFirstColour)
     }
     ZrEnKitEditorMaterial::Release();
 }
+
+// The kit scene's stand: its top, facing up under the sun, shows the plinth's grey lit by the ambient light and the
+// sun's N.L, and its darker base ring shows below the top's front edge.
+TEST_F(ZrEsfArtDrawingTest, TheKitStandShowsItsLitGrey)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPoint3 travel(0.3f, 0.8f, -0.5f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadAndFrame(u"Character\\Player\\Common\\Models\\KitModels.esf", "KitStand", travel, nullptr,
+                             EnPoint3(0.0f, -2.6f, 1.1f), EnPoint3(0.0f, 0.0f, -0.1f)));
+    EnPointer<EnPixelData> shot(Shoot("kit_stand"));
+    ASSERT_TRUE(shot);
+    f32 got[3];
+    MeanOver(shot, EnPoint3(-0.2f, -0.3f, 0.0f), EnPoint3(0.4f, 0.0f, 0.0f), EnPoint3(0.0f, 0.5f, 0.0f), got);
+    const f32 top[3] = {0.62f, 0.64f, 0.68f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(top[c], 1.0f, -travel.m_fZ), 4.0f) << "top channel " << c;
+    // The base ring's top, 5 cm wide in front of the plinth.
+    MeanOver(shot, EnPoint3(-0.05f, -0.59f, -0.12f), EnPoint3(0.1f, 0.0f, 0.0f), EnPoint3(0.0f, 0.02f, 0.0f), got);
+    const f32 rim[3] = {0.2f, 0.21f, 0.24f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(rim[c], 1.0f, -travel.m_fZ), 4.0f) << "rim channel " << c;
+}
+
+// The footballer is skinned to his skeleton: in the bind pose his left arm hangs beside him; with the upper arm's
+// bone turned a quarter about the view's depth axis it points sideways, sleeve and forearm following their bones,
+// so the place where his hand hung shows the sky behind it and the skin lies along the raised arm, lit as it was
+// hanging (the turn keeps the faces that look at the camera looking at it).
+TEST_F(ZrEsfArtDrawingTest, TheFootballersArmFollowsItsBones)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPoint3 travel(0.3f, 0.8f, -0.5f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadAndFrame(u"Character\\Player\\Common\\Models\\KitModels.esf", "KitPlayer", travel, nullptr,
+                             EnPoint3(0.0f, -2.6f, 1.1f), EnPoint3(0.0f, 0.0f, 1.05f)));
+    for (const char* far : {"L1_PlayerShortTShirt", "L1_PlayerShorts", "L1_LongSocks", "L1_PlayerShoes",
+                            "L1_PlayerSkin", "L1_PlayerHead", "L1_PlayerHair"}) {
+        EnAVObject* object = m_spRoot->GetObjectByName(EnFixedString(far));
+        ASSERT_TRUE(object) << far;
+        object->SetAppCulled(true);
+    }
+    EnAVObject* upperArm = m_spRoot->GetObjectByName(EnFixedString("Bip01 L UpperArm"));
+    ASSERT_TRUE(upperArm);
+    const EnPoint3 shoulder = upperArm->GetWorldTranslate();
+    // A point on the front of the forearm's skin and one on the hand's end, in the bind pose.
+    const EnPoint3 forearm(shoulder.m_fX, -0.047f, 1.03f);
+    const EnPoint3 hand(shoulder.m_fX, -0.047f, 0.8f);
+    auto pixel = [&](const EnPixelData* shot, const EnPoint3& p, f32 out[3]) {
+        f32 x = 0.0f, y = 0.0f;
+        ASSERT_TRUE(m_kRenderer.Project(p, x, y));
+        for (u32 c = 0; c < 3; ++c)
+            out[c] = m_kRenderer.Channel(shot, u32(x), u32(y), c);
+    };
+    EnPointer<EnPixelData> bind(Shoot("kit_player_bind"));
+    ASSERT_TRUE(bind);
+    f32 skin[3], handBefore[3], sky[3];
+    pixel(bind, forearm, skin);
+    pixel(bind, hand, handBefore);
+    // Beside the hanging hand, where nothing of him stands: the sky at the hand's height.
+    pixel(bind, hand + EnPoint3(0.3f, 0.0f, 0.0f), sky);
+    ASSERT_GT(sky[2], skin[2] + 40.0f) << "the skin is not the sky";
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(handBefore[c], skin[c], 12.0f) << "the hand hangs in the bind pose, channel " << c;
+
+    // (0, 0, -1) turns to (1, 0, 0) about the y axis.
+    upperArm->SetRotate(EnMatrix3(0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f));
+    EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+    m_spRoot->UpdateWithProcess(*process);
+    EnPointer<EnPixelData> raised(Shoot("kit_player_raised"));
+    ASSERT_TRUE(raised);
+    f32 handAfter[3], along[3];
+    pixel(raised, hand, handAfter);
+    const EnPoint3 offset = forearm - shoulder;
+    pixel(raised, shoulder + EnPoint3(-offset.m_fZ, offset.m_fY, offset.m_fX), along);
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_NEAR(handAfter[c], sky[c], 4.0f) << "the hand's old place shows the sky, channel " << c;
+        EXPECT_NEAR(along[c], skin[c], 4.0f) << "the raised forearm keeps its lit skin, channel " << c;
+    }
+}

@@ -2,7 +2,9 @@
 // loads through the scene-file manager without an error line, with the root node the document asks for and with
 // every texture it names painted; the pitches' lines lie where the pitch utility puts corners, posts, boxes and
 // spots; the generated art stays small.
+#include "app/ZrErrorContext.h"
 #include "app/ZrEsfManager.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -12,9 +14,16 @@
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrPitchUtility.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrMeshCollection.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -25,6 +34,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -304,4 +314,153 @@ TEST_F(ZrEsfArtTest, TheKitFootballerHasTheLookedUpBonesAndKitPartsAtTwoLevelsOf
             EXPECT_LT(vertices[1], vertices[0]);
         }
     }
+}
+
+namespace
+{
+class ErrorText : public ZrErrorContext
+{
+public:
+    void ReportError(const ZrStringBase8& text) override { m_strErrorText = ZrString8(text); }
+};
+
+// The scene object of the kit scene's object of that name (Character\Player\Common\XML\PlayerKit.xml), made as the
+// menu makes it: its descriptor read, its scene built, the model initialised.
+ZrRefPtr<ZrModel> KitSceneModel(const char* object)
+{
+    std::string text;
+    EXPECT_TRUE(ZrToolReadFile(NativePath("Character\\Player\\Common\\XML\\PlayerKit.xml").c_str(), &text));
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()),
+                                                       nullptr);
+    ZrXmlNode* sceneObject = nullptr;
+    for (u32 i = 0; root && i < root->GetChildCount() && !sceneObject; ++i) {
+        ZrString16 name;
+        if (root->GetChild(i)->FindAttribute(ZrConstString16(u"name"), name) &&
+            std::string(ZrToUtf8(name).CStr()) == object)
+            sceneObject = root->GetChild(i)->FindChild(ZrConstString16(u"scene_object"));
+    }
+    if (!sceneObject) {
+        ADD_FAILURE() << "no scene object for " << object;
+        return ZrRefPtr<ZrModel>();
+    }
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<ZrModel::Descriptor> descriptor(new ZrModel::Descriptor);
+    stream.PushLoadNode(sceneObject);
+    const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
+    stream.PopLoadNode();
+    EXPECT_TRUE(loaded) << stream.GetLastErrorMessage().CStr();
+    EXPECT_TRUE(loaded && stream.GetScene()->Build()) << stream.GetScene()->GetErrorText().CStr();
+    ZrString16 kind;
+    sceneObject->FindAttribute(ZrConstString16(u"class"), kind);
+    ZrRefPtr<ZrModel> model(std::string(ZrToUtf8(kind).CStr()) == "ZrSkinnedModel" ? new ZrSkinnedModel : new ZrModel);
+    ErrorText errors;
+    EXPECT_TRUE(loaded && model->StreamInit(descriptor.Get(), &errors)) << errors.GetErrorText().CStr();
+    return model;
+}
+
+// Whether the mesh is seen in the visibility context (camera or shadow).
+bool Seen(const ZrMesh* mesh, u8 context)
+{
+    return (ZrSceneGraphNode::VisibilityFromFlags(mesh->GetEngineObject()->GetFlags()) & context) != 0;
+}
+} // namespace
+
+// The kit scene's footballer switches between his near and far parts by the camera's distance, as his model's
+// ranges say (the far parts from 12 m on, kept within the hysteresis band around it); camera and shadows see the
+// same level.
+TEST_F(ZrEsfArtTest, TheKitFootballerSwitchesHisLevelOfDetailByDistance)
+{
+    ZrRefPtr<ZrModel> model = KitSceneModel("KitPlayer");
+    ASSERT_TRUE(model);
+    const char* const parts[] = {"PlayerShortTShirt", "PlayerShorts", "LongSocks", "PlayerShoes",
+                                 "PlayerSkin",        "PlayerHead",   "PlayerHair"};
+    ASSERT_EQ(model->GetMeshCount(), 2u * std::size(parts));
+    struct Step
+    {
+        f32 m_fDistance;
+        u32 m_uLod;
+    };
+    // Out to 12 m, just inside the band on the way back, then out of it.
+    for (const Step& step : {Step{3.0f, 0}, Step{11.0f, 0}, Step{12.5f, 1}, Step{40.0f, 1}, Step{11.5f, 1},
+                             Step{11.0f, 0}, Step{2.0f, 0}}) {
+        SCOPED_TRACE(testing::Message() << step.m_fDistance << " m");
+        model->GetSceneGraphRoot()->SetLocalTranslation(ZrVec3(step.m_fDistance, 0.0f, 0.0f));
+        model->UpdateLod(ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), 1.0f);
+        ASSERT_EQ(model->GetCurrentLod(), step.m_uLod);
+        for (const char* part : parts)
+            for (u32 lod = 0; lod < 2; ++lod) {
+                const std::string name = "L" + std::to_string(lod) + "_" + part;
+                ZrMesh* mesh = model->GetMeshByName(ZrString8(name.c_str()));
+                ASSERT_TRUE(mesh) << name;
+                EXPECT_EQ(Seen(mesh, ZrMesh::GetCameraLodContext()), lod == step.m_uLod) << name;
+                EXPECT_EQ(Seen(mesh, ZrMesh::GetShadowLodContext()), lod == step.m_uLod) << name;
+            }
+    }
+    // The skeleton came with him: the bones the game looks up hang under the model, and every part's skin follows
+    // the model's own bones, not the scene file's.
+    EnAVObject* top = model->GetSceneGraphRoot()->GetEngineObject();
+    for (const char* bone : {"Bip01 Pelvis", "Bip01 Neck", "Ball", "HandleDummyL", "HandleDummyR"})
+        EXPECT_TRUE(top->GetObjectByName(EnFixedString(bone))) << bone;
+    for (const char* part : parts)
+        for (u32 lod = 0; lod < 2; ++lod) {
+            const std::string name = "L" + std::to_string(lod) + "_" + part;
+            auto* engine = EnDynamicCast<EnMesh>(model->GetMeshByName(ZrString8(name.c_str()))->GetEngineObject());
+            ASSERT_TRUE(engine) << name;
+            auto* skin = static_cast<EnSkinningMeshModifier*>(
+                engine->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI));
+            ASSERT_TRUE(skin) << name;
+            for (u32 b = 0; b < skin->GetBoneCount(); ++b) {
+                EnAVObject* bone = skin->GetBone(b);
+                ASSERT_TRUE(bone) << name;
+                EXPECT_NE(bone, top) << name << " bone " << b << " was not found";
+                EXPECT_EQ(top->GetObjectByName(bone->GetName()), bone) << name << " " << bone->GetName().GetString();
+            }
+        }
+}
+
+// The stand under the footballer: its top is the floor under his boots, wide enough for both of them, and it stands
+// in the kit scene as its own model.
+TEST_F(ZrEsfArtTest, TheKitStandCarriesTheFootballer)
+{
+    ZrRefPtr<ZrModel> stand = KitSceneModel("KitStand");
+    ASSERT_TRUE(stand);
+    ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(ZrPath(u"Character\\Player\\Common\\Models\\KitModels.esf"));
+    ASSERT_TRUE(esf);
+    EnMesh* plinth = nullptr;
+    EnMesh* boots = nullptr;
+    for (u32 i = 0; i < esf->GetObjectCount(); ++i)
+        if (EnNode* top = EnDynamicCast<EnNode>(esf->GetObjectAt(i))) {
+            plinth = plinth ? plinth : EnDynamicCast<EnMesh>(top->GetObjectByName(EnFixedString("KitStandPlinth")));
+            boots = boots ? boots : EnDynamicCast<EnMesh>(top->GetObjectByName(EnFixedString("L0_PlayerShoes")));
+        }
+    ASSERT_TRUE(plinth && boots);
+    auto extent = [](EnMesh* mesh, f32 low[3], f32 high[3]) {
+        EnDataStreamRef* ref = mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0);
+        ASSERT_TRUE(ref);
+        const f32* p = static_cast<const f32*>(ref->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+        ASSERT_TRUE(p);
+        for (u32 c = 0; c < 3; ++c) {
+            low[c] = 1e9f;
+            high[c] = -1e9f;
+        }
+        for (u32 v = 0; v < ref->GetDataStream()->GetCount(); ++v)
+            for (u32 c = 0; c < 3; ++c) {
+                low[c] = std::fmin(low[c], p[3 * v + c]);
+                high[c] = std::fmax(high[c], p[3 * v + c]);
+            }
+        ref->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    };
+    f32 standLow[3], standHigh[3], bootLow[3], bootHigh[3];
+    extent(plinth, standLow, standHigh);
+    extent(boots, bootLow, bootHigh);
+    EXPECT_NEAR(standHigh[2], bootLow[2], 0.005f) << "the boots stand on the top";
+    for (u32 c = 0; c < 2; ++c) {
+        EXPECT_LT(standLow[c], bootLow[c] - 0.2f) << "axis " << c;
+        EXPECT_GT(standHigh[c], bootHigh[c] + 0.2f) << "axis " << c;
+    }
+    ZrSceneGraph* graph = stand->GetSceneGraph();
+    ZrSceneGraphNode* root = graph ? graph->GetRootNode() : nullptr;
+    ASSERT_TRUE(root && root->GetEngineObject());
+    EXPECT_TRUE(root->GetEngineObject()->GetObjectByName(EnFixedString("KitStandPlinth")));
+    EXPECT_TRUE(root->GetEngineObject()->GetObjectByName(EnFixedString("KitStandBase")));
 }

@@ -35,8 +35,12 @@ namespace
 constexpr u32 SEMANTIC_POSITION = 1;
 constexpr u32 SEMANTIC_NORMAL = 2;
 constexpr u32 SEMANTIC_TEXCOORD = 5;
+constexpr u32 SEMANTIC_BLENDWEIGHT = 6;
+constexpr u32 SEMANTIC_BLENDINDICES = 7;
 constexpr u32 SEMANTIC_COLOR = 8;
 constexpr u32 SEMANTIC_INDEX = 16;
+constexpr u32 SEMANTIC_POSITION_BP = 20;
+constexpr u32 SEMANTIC_NORMAL_BP = 21;
 constexpr u8 ACCESS_CPU_READ = EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ;
 
 constexpr f32 PI = 3.14159265358979f;
@@ -163,6 +167,8 @@ private:
         EnPointer<EnSkinningMeshModifier> m_spModifier;
         std::vector<std::string> m_kBones;
         std::string m_strRoot;
+        // A part skinned by weights: its skin-to-bone transforms come from the bind pose, the file as written.
+        EnMesh* m_pkMesh = nullptr;
     };
 
     static std::string Name(const ZrXmlNode* node) { return ZrToUtf8(node->GetName()).CStr(); }
@@ -177,6 +183,9 @@ private:
 
     bool ResolveSkins(const std::vector<EnPointer<EnObject>>& objects)
     {
+        // The bind pose: every world transform as the file places it.
+        for (const EnPointer<EnObject>& object : objects)
+            static_cast<EnNode*>(object.Get())->Update(0.0f);
         for (Skin& skin : m_kSkins) {
             EnAVObject* root = FindNode(objects, skin.m_strRoot);
             if (!root) {
@@ -191,7 +200,14 @@ private:
                     return false;
                 }
                 skin.m_spModifier->SetBone(i, bone);
+                // A bone's world transform after this one gives the skin its world place at the bind pose.
+                if (skin.m_pkMesh)
+                    skin.m_spModifier->SetSkinToBone(i, bone->GetWorldTransform().Invert() *
+                                                            skin.m_pkMesh->GetWorldTransform());
             }
+            if (skin.m_pkMesh)
+                skin.m_spModifier->SetRootParentToSkin(skin.m_pkMesh->GetWorldTransform().Invert() *
+                                                       root->GetWorldTransform());
         }
         return true;
     }
@@ -734,7 +750,7 @@ private:
     // The node's material as the standard material reads it from the node's properties: the colours, the base map
     // (a texture file of the game's data, checked when the tool knows the data folder), vertex colours and an alpha
     // test for cut-out textures such as nets and leaves.
-    bool ReadMaterial(ZrXmlNode* element, EnNode* node)
+    bool ReadMaterial(ZrXmlNode* element, EnAVObject* node)
     {
         if (!CheckAttributes(element, {"diffuse", "ambient", "specular", "emissive", "shine", "alpha", "texture",
                                        "vertex_colour", "alpha_test"}) ||
@@ -806,10 +822,12 @@ private:
     // metres over "tile".
     bool ReadPrimitive(ZrXmlNode* element, const std::string& kind, EnNode* node)
     {
+        std::string text;
+        if (Attribute(element, "bone", text) || Attribute(element, "lower_bone", text))
+            return Fail(element, "only the primitives of a part with \"root\" name bones");
         Geometry g;
         if (!BuildPrimitive(element, kind, g))
             return false;
-        std::string text;
         AttachGeometry(node, g, Attribute(element, "name", text) ? text : kind, 1);
         return true;
     }
@@ -822,10 +840,17 @@ private:
 
     // A mesh made of several primitives (a shirt of a torso and two sleeves, say), named by the part, with one or
     // two sets of texture coordinates (the second a copy of the first, for layers laid over the same places).
+    // With "root" (the skin's root bone parent) every primitive names its "bone" and may name a "lower_bone": the
+    // part is skinned, each vertex weighted to its primitive's bone, or from the bone at the primitive's top to the
+    // lower bone at its bottom, linearly in height.
     bool ReadPart(ZrXmlNode* element, EnNode* node)
     {
-        if (!CheckAttributes(element, {"name", "uv_sets"}))
+        if (!CheckAttributes(element, {"name", "uv_sets", "root"}))
             return Fail(element, "unknown attribute");
+        std::string root;
+        const bool skinned = Attribute(element, "root", root);
+        if (skinned && root.empty())
+            return Fail(element, "\"root\" names a node");
         std::string name;
         if (!Attribute(element, "name", name) || name.empty())
             return Fail(element, "a part needs a \"name\"");
@@ -834,18 +859,56 @@ private:
             return false;
         if (sets != 1.0f && sets != 2.0f)
             return Fail(element, "\"uv_sets\" is 1 or 2");
-        if (element->GetChildCount() == 0)
+        u32 primitives = 0;
+        for (u32 i = 0; i < element->GetChildCount(); ++i)
+            primitives += Name(element->GetChild(i)) != "material";
+        if (primitives == 0)
             return Fail(element, "a part holds at least one primitive");
         Geometry whole;
+        Skin skin;
+        std::vector<u8> indices;
+        std::vector<f32> weights;
+        ZrXmlNode* material = nullptr;
         for (u32 i = 0; i < element->GetChildCount(); ++i) {
             ZrXmlNode* child = element->GetChild(i);
             const std::string kind = Name(child);
             std::string text;
+            if (kind == "material") {
+                if (material)
+                    return Fail(child, "a part holds one material");
+                material = child;
+                continue;
+            }
             if (!IsPrimitive(kind) || Attribute(child, "name", text))
                 return Fail(child, "a part holds unnamed primitives only");
+            std::string bone, lower;
+            const bool hasBone = Attribute(child, "bone", bone);
+            const bool hasLower = Attribute(child, "lower_bone", lower);
+            if (hasBone != skinned || (hasLower && !hasBone))
+                return Fail(child, "in a part with \"root\" every primitive names its \"bone\", elsewhere none");
+            if (skinned && (bone.empty() || (hasLower && lower.empty())))
+                return Fail(child, "\"bone\" and \"lower_bone\" name nodes");
             Geometry g;
             if (!BuildPrimitive(child, kind, g))
                 return false;
+            if (skinned) {
+                const u32 upper = SkinBone(skin, bone), under = hasLower ? SkinBone(skin, lower) : upper;
+                if (upper >= ZrEsfDescription::MAX_PART_BONES || under >= ZrEsfDescription::MAX_PART_BONES)
+                    return Fail(element, "a part is skinned to at most " +
+                                             std::to_string(ZrEsfDescription::MAX_PART_BONES) + " bones");
+                f32 low = 0.0f, high = 0.0f;
+                for (u32 v = 0; v < g.VertexCount(); ++v) {
+                    const f32 z = g.m_kPositions[3 * v + 2];
+                    low = v == 0 ? z : std::min(low, z);
+                    high = v == 0 ? z : std::max(high, z);
+                }
+                for (u32 v = 0; v < g.VertexCount(); ++v) {
+                    const f32 z = g.m_kPositions[3 * v + 2];
+                    const f32 top = upper == under || high <= low ? 1.0f : (z - low) / (high - low);
+                    indices.insert(indices.end(), {u8(upper), u8(under), 0, 0});
+                    weights.insert(weights.end(), {top, 1.0f - top, 0.0f});
+                }
+            }
             if (whole.VertexCount() + g.VertexCount() > ZrEsfDescription::MAX_MESH_VERTICES)
                 return Fail(element, "more than " + std::to_string(ZrEsfDescription::MAX_MESH_VERTICES) + " vertices");
             const u32 first = whole.VertexCount();
@@ -855,8 +918,42 @@ private:
             for (u16 index : g.m_kIndices)
                 whole.m_kIndices.push_back(u16(first + index));
         }
-        AttachGeometry(node, whole, name, u32(sets));
+        EnMesh* mesh = AttachGeometry(node, whole, name, u32(sets));
+        // A part's own material: the mesh carries it, so whoever takes the mesh alone (a model's mesh collection,
+        // a kit material made from it) takes its look too.
+        if (material && !ReadMaterial(material, mesh))
+            return false;
+        if (skinned) {
+            const u32 vertices = whole.VertexCount();
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION_BP)), 0,
+                            EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                            whole.m_kPositions.data());
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_NORMAL_BP)), 0,
+                            EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                            whole.m_kNormals.data());
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_BLENDWEIGHT)), 0,
+                            EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                            weights.data());
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_BLENDINDICES)), 0,
+                            EnDataStreamElement::GetFormat(EnDataStreamElement::T_UINT8, 4, false), vertices,
+                            ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX, indices.data());
+            skin.m_strRoot = root;
+            skin.m_pkMesh = mesh;
+            skin.m_spModifier = new EnSkinningMeshModifier(u32(skin.m_kBones.size()));
+            mesh->AddModifierAt(0, skin.m_spModifier, false);
+            m_kSkins.push_back(skin);
+        }
         return true;
+    }
+
+    // The bone's place in the skin's list, added when new.
+    static u32 SkinBone(Skin& skin, const std::string& bone)
+    {
+        for (u32 i = 0; i < skin.m_kBones.size(); ++i)
+            if (skin.m_kBones[i] == bone)
+                return i;
+        skin.m_kBones.push_back(bone);
+        return u32(skin.m_kBones.size() - 1);
     }
 
     // The triangles of one primitive element.
@@ -876,9 +973,21 @@ private:
             {"lines", {"name", "points", "width", "z", "closed"}},
             {"arc", {"name", "center", "radius", "start", "stop", "segments", "width", "z"}},
         };
-        for (const auto& row : allowed)
-            if (kind == row.m_pKind && (!CheckAttributes(element, row.m_kAllowed) || element->GetChildCount() != 0))
+        for (const auto& row : allowed) {
+            if (kind != row.m_pKind)
+                continue;
+            // The bones a part's primitive names are its part's to read.
+            for (u32 i = 0; i < element->GetAttributeCount(); ++i) {
+                const std::string attribute = ZrToUtf8(element->GetAttributeAt(i)->m_strName).CStr();
+                if (attribute != "bone" && attribute != "lower_bone" &&
+                    std::find_if(row.m_kAllowed.begin(), row.m_kAllowed.end(), [&](const char* allowedName) {
+                        return attribute == allowedName;
+                    }) == row.m_kAllowed.end())
+                    return Fail(element, "unknown attribute or child");
+            }
+            if (element->GetChildCount() != 0)
                 return Fail(element, "unknown attribute or child");
+        }
         if (++m_uNodes > ZrEsfDescription::MAX_NODES)
             return Fail(element, "too many nodes");
         f32 center[3] = {0.0f, 0.0f, 0.0f};
@@ -1147,7 +1256,7 @@ private:
         return bound;
     }
 
-    static void AttachGeometry(EnNode* node, const Geometry& g, const std::string& name, u32 uvSets)
+    static EnMesh* AttachGeometry(EnNode* node, const Geometry& g, const std::string& name, u32 uvSets)
     {
         EnPointer<EnMesh> mesh = new EnMesh;
         mesh->SetName(EnFixedString(name.c_str()));
@@ -1171,6 +1280,7 @@ private:
                         EnDataStreamElement::F_UINT16_1, u32(g.m_kIndices.size()), ACCESS_CPU_READ,
                         EnDataStream::USAGE_VERTEX_INDEX, g.m_kIndices.data());
         node->AttachChild(mesh);
+        return mesh;
     }
 
     std::string& m_strError;

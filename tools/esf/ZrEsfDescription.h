@@ -26,6 +26,10 @@
 //          (a mesh also takes colors="r g b a ..." from 0 to 1 and uvs="u v ...", one set per vertex)
 //       <part name="L0_Shirt" uv_sets="2"> <box .../> <cylinder .../> </part>
 //          (unnamed primitives made one mesh; uv_sets 2 adds a second set of texture coordinates, a copy of the first)
+//       <part name="L0_Arm" root="Player"> <material .../> <cylinder bone="UpperArm" lower_bone="Forearm" .../> </part>
+//          (a part's own material is its mesh's, which goes with the mesh wherever it is taken alone)
+//          (skinned: each primitive's vertices weighted to its bone, or from the bone at its top to the lower bone at
+//          its bottom; the skin-to-bone transforms are the bind pose the file's nodes stand in)
 //       <texturing apply="modulate" base="Crate.dds"/>   the base map with its apply mode (replace, decal, modulate)
 //       <vertex_colors source="amb_diff"/>               where lighting takes vertex colours: ignore, emissive, amb_diff
 //       <light type="directional" name="Sun" ambient="r g b" diffuse="r g b" specular="r g b" dimmer="1"
@@ -54,6 +58,8 @@ public:
     // Vertices of one <mesh>, so its 16-bit indices can name them all.
     static constexpr u32 MAX_MESH_VERTICES = 65535;
     static constexpr u32 MAX_BONES = 256;
+    // Bones of one skinned part: as many as the skinning shader's bone matrices.
+    static constexpr u32 MAX_PART_BONES = 30;
     static constexpr float MAX_HEIGHT_MAP_RADIUS = 256.0f;
 
     // A file the description asks to be written beside the scene file.

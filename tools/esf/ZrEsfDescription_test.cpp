@@ -335,7 +335,8 @@ TEST_F(ZrEsfDescriptionTest, APartJoinsItsPrimitivesIntoOneMesh)
     std::vector<EnPointer<EnObject>> objects;
     std::string error;
     ASSERT_TRUE(Read("<esf><node name=\"N\"><part name=\"L0_Shirt\" uv_sets=\"2\"><box/>"
-                     "<cylinder center=\"3 0 0\" sides=\"4\"/></part><part name=\"Single\"><box/></part></node></esf>",
+                     "<cylinder center=\"3 0 0\" sides=\"4\"/></part><part name=\"Single\"><box/></part>"
+                     "<part name=\"Own\"><material diffuse=\"0.5 0.25 1\"/><box/></part></node></esf>",
                      objects, error))
         << error;
     std::vector<u8> file;
@@ -370,6 +371,89 @@ TEST_F(ZrEsfDescriptionTest, APartJoinsItsPrimitivesIntoOneMesh)
     EnMesh* single = EnDynamicCast<EnMesh>(Child(stream.GetObjectAt(0), 1));
     ASSERT_TRUE(single);
     EXPECT_FALSE(single->FindStreamBySemantic(EnFixedString("TEXCOORD"), 1)) << "one set unless asked";
+    // A part's own material is its mesh's, not its node's.
+    EnMesh* own = EnDynamicCast<EnMesh>(Child(stream.GetObjectAt(0), 2));
+    ASSERT_TRUE(own);
+    auto* material = static_cast<EnMaterialProperty*>(own->GetProperty(EnProperty::MATERIAL));
+    ASSERT_TRUE(material);
+    EXPECT_FLOAT_EQ(material->GetDiffuseColor().m_fG, 0.25f);
+    EXPECT_FALSE(static_cast<EnAVObject*>(stream.GetObjectAt(0))->GetProperty(EnProperty::MATERIAL));
+    EXPECT_FALSE(single->GetProperty(EnProperty::MATERIAL));
+}
+
+// A part with a root is skinned: every vertex carries its primitive's bone, or a blend from the bone at the
+// primitive's top to its lower bone at its bottom, and the skin-to-bone transforms are the bind pose's, so that
+// every bone places the skin where the file placed the mesh.
+TEST_F(ZrEsfDescriptionTest, ASkinnedPartWeightsItsPrimitivesToTheirBones)
+{
+    std::vector<EnPointer<EnObject>> objects;
+    std::string error;
+    std::string text = "<esf><node name=\"Man\" translation=\"1 2 0\">"
+                       "<node name=\"Upper\" translation=\"0 0 2\"><node name=\"Lower\" translation=\"0 0 -1\"/></node>"
+                       "<node name=\"Body\" translation=\"0.5 0 0\"><part name=\"L0_Arm\" root=\"Man\">"
+                       "<box bone=\"Upper\" center=\"0 0 2\" size=\"0.2 0.2 0.2\"/>"
+                       "<box bone=\"Upper\" lower_bone=\"Lower\" center=\"0 0 1\" size=\"0.2 0.2 1\"/>"
+                       "</part></node></node></esf>";
+    ASSERT_TRUE(Read(text, objects, error)) << error;
+    std::vector<u8> file;
+    ASSERT_TRUE(ZrEsfDescription::Save(objects, file));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+    EnNode* man = EnDynamicCast<EnNode>(stream.GetObjectAt(0));
+    ASSERT_TRUE(man);
+    man->Update(0.0f);
+    EnMesh* mesh = EnDynamicCast<EnMesh>(man->GetObjectByName(EnFixedString("L0_Arm")));
+    ASSERT_TRUE(mesh);
+    auto* skin = static_cast<EnSkinningMeshModifier*>(mesh->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI));
+    ASSERT_TRUE(skin);
+    ASSERT_EQ(skin->GetBoneCount(), 2u);
+    EXPECT_EQ(skin->GetBone(0), man->GetObjectByName(EnFixedString("Upper")));
+    EXPECT_EQ(skin->GetBone(1), man->GetObjectByName(EnFixedString("Lower")));
+    EXPECT_EQ(skin->GetRootBoneParent(), man);
+    for (u32 b = 0; b < 2; ++b) {
+        const EnTransform placed = skin->GetBone(b)->GetWorldTransform() * skin->GetSkinToBone(b);
+        const EnPoint3 corner = placed.TransformPoint(EnPoint3(0.1f, 0.1f, 0.5f));
+        const EnPoint3 expected = mesh->GetWorldTransform().TransformPoint(EnPoint3(0.1f, 0.1f, 0.5f));
+        EXPECT_NEAR(corner.m_fX, expected.m_fX, 1e-5f) << "bone " << b;
+        EXPECT_NEAR(corner.m_fY, expected.m_fY, 1e-5f) << "bone " << b;
+        EXPECT_NEAR(corner.m_fZ, expected.m_fZ, 1e-5f) << "bone " << b;
+    }
+    // The skinning streams beside the plain ones, one entry a vertex.
+    const char* const names[] = {"POSITION", "POSITION_BP", "NORMAL_BP", "BLENDWEIGHT", "BLENDINDICES"};
+    for (const char* name : names) {
+        EnDataStreamRef* ref = mesh->FindStreamBySemantic(EnFixedString(name), 0);
+        ASSERT_TRUE(ref) << name;
+        EXPECT_EQ(ref->GetDataStream()->GetCount(), 48u) << name;
+    }
+    EnDataStreamRef* positions = mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0);
+    EnDataStreamRef* weights = mesh->FindStreamBySemantic(EnFixedString("BLENDWEIGHT"), 0);
+    EnDataStreamRef* indices = mesh->FindStreamBySemantic(EnFixedString("BLENDINDICES"), 0);
+    const f32* p = static_cast<const f32*>(positions->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    const f32* w = static_cast<const f32*>(weights->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    const u8* i = static_cast<const u8*>(indices->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    ASSERT_TRUE(p && w && i);
+    for (u32 v = 0; v < 48; ++v) {
+        SCOPED_TRACE(v);
+        const f32 z = p[3 * v + 2];
+        // The first box all the upper bone's; the second from the upper bone at its top (1.5) to the lower at 0.5.
+        const f32 upper = v < 24 ? 1.0f : z - 0.5f;
+        EXPECT_EQ(i[4 * v], 0u);
+        EXPECT_EQ(i[4 * v + 1], v < 24 ? 0u : 1u);
+        EXPECT_NEAR(w[3 * v], upper, 1e-6f);
+        EXPECT_NEAR(w[3 * v] + w[3 * v + 1] + w[3 * v + 2], 1.0f, 1e-6f);
+    }
+    positions->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    weights->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    indices->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+
+    // More bones than the skinning program's matrices hold.
+    text = "<esf><node name=\"R\"><part name=\"Many\" root=\"R\">";
+    for (u32 b = 0; b <= ZrEsfDescription::MAX_PART_BONES; ++b)
+        text += "<box bone=\"B" + std::to_string(b) + "\"/>";
+    text += "</part></node></esf>";
+    objects.clear();
+    EXPECT_FALSE(Read(text, objects, error));
+    EXPECT_NE(error.find("at most 30 bones"), std::string::npos) << error;
 }
 
 // A material is the node's standard-material properties: colours, the base map naming its file, vertex colours and
@@ -438,6 +522,21 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><part><box/></part></node></esf>", "<part>: a part needs a \"name\""},
         {"<esf><node><part name=\"P\" uv_sets=\"3\"><box/></part></node></esf>", "\"uv_sets\" is 1 or 2"},
         {"<esf><node><part name=\"P\"/></node></esf>", "a part holds at least one primitive"},
+        {"<esf><node><part name=\"P\"><material/></part></node></esf>", "a part holds at least one primitive"},
+        {"<esf><node><part name=\"P\"><material/><material/><box/></part></node></esf>", "a part holds one material"},
+        {"<esf><node name=\"B\"><box bone=\"B\"/></node></esf>", "only the primitives of a part with \"root\""},
+        {"<esf><node name=\"B\"><part name=\"P\"><box bone=\"B\"/></part></node></esf>",
+         "in a part with \"root\" every primitive names its \"bone\", elsewhere none"},
+        {"<esf><node name=\"B\"><part name=\"P\" root=\"B\"><box bone=\"B\"/><box/></part></node></esf>",
+         "in a part with \"root\" every primitive names its \"bone\""},
+        {"<esf><node name=\"B\"><part name=\"P\" root=\"B\"><box lower_bone=\"B\"/></part></node></esf>",
+         "every primitive names its \"bone\""},
+        {"<esf><node name=\"B\"><part name=\"P\" root=\"B\"><box bone=\"\"/></part></node></esf>",
+         "\"bone\" and \"lower_bone\" name nodes"},
+        {"<esf><node name=\"B\"><part name=\"P\" root=\"B\"><box bone=\"Nobody\"/></part></node></esf>",
+         "the bone \"Nobody\" names no node"},
+        {"<esf><node name=\"B\"><part name=\"P\" root=\"Gone\"><box bone=\"B\"/></part></node></esf>",
+         "the skin's root \"Gone\" names no node"},
         {"<esf><node><part name=\"P\"><box name=\"B\"/></part></node></esf>", "unnamed primitives only"},
         {"<esf><node><part name=\"P\"><mesh positions=\"0 0 0 1 0 0 0 1 0\"/></part></node></esf>",
          "unnamed primitives only"},
