@@ -1,6 +1,7 @@
-// ZrKitSceneShot: the menu's kit footballer drawn alone on the OpenGL device offscreen, under an ambient light of 1.0
-// (no diffuse or specular), seen by a camera 2.6 m before his shirt's centre on the side he faces (his local -y),
-// the far level of detail culled; one frame's screenshot, saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
+// ZrKitSceneShot: a model of the menu's kit scene (the footballer, the logo) drawn alone on the OpenGL device
+// offscreen, under an ambient light of 1.0 (no diffuse or specular), seen by a camera 2.6 m before one mesh's centre
+// (the shirt by default) on the side the model faces (its local -y), the far level of detail culled; one frame's
+// screenshot, saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
 #pragma once
 
 #include "app/ZrRendererManager.h"
@@ -32,11 +33,13 @@ public:
     ZrKitSceneShot(const ZrKitSceneShot&) = delete;
     ZrKitSceneShot& operator=(const ZrKitSceneShot&) = delete;
 
-    bool Frame(ZrModel* model)
+    // The frame's steps: first (when given; the texture movies' step, as the game's frame begins with it), then the
+    // model.
+    bool Frame(ZrModel* model, const char* mesh = "L0_PlayerShortTShirt", EnRenderStep* first = nullptr)
     {
         ZrSceneGraphNode* root = model ? model->GetSceneGraphRoot() : nullptr;
         m_spRoot = root ? EnDynamicCast<EnNode>(root->GetEngineObject()) : nullptr;
-        ZrMesh* shirt = model ? model->GetMeshByName(ZrString8("L0_PlayerShortTShirt")) : nullptr;
+        ZrMesh* shirt = model ? model->GetMeshByName(ZrString8(mesh)) : nullptr;
         if (!m_spRoot || !shirt)
             return false;
         m_pShirt = shirt->GetEngineObject();
@@ -74,6 +77,8 @@ public:
         EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
         step->GetRenderClicks().AddTail(click);
         m_spFrame = new EnRenderFrame;
+        if (first)
+            m_spFrame->AppendRenderStep(first);
         m_spFrame->AppendRenderStep(step);
         return true;
     }

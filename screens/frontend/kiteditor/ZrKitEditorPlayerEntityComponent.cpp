@@ -322,20 +322,20 @@ u32 ZrKitEditorPlayerEntityComponent::GetDressingMask(const ZrMesh* mesh) const
     return 0;
 }
 
-namespace
-{
 // A model built from its scene graph alone (the menu's kit scene) wraps no mesh: the kit's meshes are wrapped from
 // the graph by name, so that their materials can be replaced.
-void WrapGraphMesh(ZrModel* model, const ZrString8& name)
+ZrMesh* ZrKitEditorPlayerEntityComponent::WrapGraphMesh(ZrModel* model, const ZrString8& name)
 {
-    if (name.IsEmpty() || model->GetMeshByName(name))
-        return;
+    if (!model || name.IsEmpty())
+        return nullptr;
+    if (ZrMesh* wrapped = model->GetMeshByName(name))
+        return wrapped;
     ZrSceneGraph* graph = model->GetSceneGraph();
     ZrSceneGraphNode* root = graph ? graph->GetRootNode() : nullptr;
     EnAVObject* top = root ? root->GetEngineObject() : nullptr;
     EnMesh* engine = top ? EnDynamicCast<EnMesh>(top->GetObjectByName(EnFixedString(name.CStr()))) : nullptr;
     if (!engine)
-        return;
+        return nullptr;
     // An art part inherits its look from the node above it; the mesh takes its own copy first, so the material
     // made for it (and the kit material copied from that) starts from the texture and colours it is drawn with.
     for (u32 type : {u32(EnProperty::TEXTURING), u32(EnProperty::MATERIAL)}) {
@@ -349,8 +349,8 @@ void WrapGraphMesh(ZrModel* model, const ZrString8& name)
     }
     ZrRefPtr<ZrMesh> mesh(new ZrMesh(engine, false, false));
     model->AttachMesh(mesh.Get(), nullptr, false);
+    return model->GetMeshByName(name);
 }
-} // namespace
 
 bool ZrKitEditorPlayerEntityComponent::OnTargetAttach()
 {
