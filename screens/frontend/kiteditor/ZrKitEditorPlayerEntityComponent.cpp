@@ -19,6 +19,8 @@
 #include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptObject.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrDynamicEffect.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
@@ -54,6 +56,8 @@ constexpr const char* BOTTOM_TEXT = "KitEditorGenerateBottomTextTexture";
 constexpr const char* SOCKS = "KitEditorGenerateSocksTexture";
 constexpr const char* LOGO = "KitEditorGenerateLogoTexture";
 constexpr const char* FACE = "KitEditorGenerateFaceAndSkin";
+// The kit scene's light on the footballer, which the face and skin regeneration lets go of meanwhile.
+constexpr const char* PLAYER_LIGHT = "Player light";
 
 // The texture fields: first bit and width.
 struct Field
@@ -495,6 +499,13 @@ void ZrKitEditorPlayerEntityComponent::GenerateFaceAndSkin()
     ZrModel* model = GetModel();
     if (!s_bFaceSwitch || !model)
         return;
+    // The meshes change under the player's light: the model leaves its lit set meanwhile, and comes back only when
+    // it was in it.
+    ZrEntity* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
+    ZrLevel* level = owner && owner->GetActivity() ? owner->GetActivity()->GetLevel() : nullptr;
+    ZrSceneObject* named = level ? level->FindEntityByName(ZrString8(PLAYER_LIGHT)) : nullptr;
+    ZrDynamicEffect* light = ZrRttiKindCast<ZrDynamicEffect>(named);
+    const bool lit = light && light->DetachAffectedObject(model);
     for (ZrMesh* mesh : model->GetMeshes()) {
         bool kept = false;
         for (const char* name : KEPT_MESHES)
@@ -509,6 +520,11 @@ void ZrKitEditorPlayerEntityComponent::GenerateFaceAndSkin()
     CallScript(FACE, descriptor.Get(), model);
     LoadDressingMeshes(model);
     ApplyDressingMode();
+    if (lit)
+        light->AttachAffectedObject(model);
+    // The new meshes take the graph's effects at its next update.
+    if (ZrSceneGraph* graph = model->GetSceneGraph())
+        graph->RequestUpdate(ZrSceneGraph::UPDATE_EFFECTS);
 }
 
 void ZrKitEditorPlayerEntityComponent::GenerateAllTextures()

@@ -38,10 +38,13 @@ local function LayerKey(layer)
     return ZrColorAlpha(0, 0, 0, 1)
 end
 
--- The portion's base map: bakes it and hands it to the record when the bake gives a texture (no bake manager, no
--- texture: the template stays).
+-- The portion's base map: bakes it and hands it to the record. Where nothing can bake (no renderer), the template
+-- stays.
 local function BakeBase(descriptor, record, context, portion)
     local sequence = ZrBakingSequence()
+    if not sequence:CanBake() then
+        return true
+    end
     sequence:SetSize(SIZE, SIZE)
     sequence:SetBackGroundColor(ZrColorAlpha(1, 0, 0, 1))
     for layer = 1, 3 do
