@@ -14,6 +14,7 @@
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptManager.h"
 #include "scene/ZrBakingCanvas.h"
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrUpdateContext.h"
@@ -99,6 +100,11 @@ protected:
             m_kPlayer->DetachComponent(PlayerComponent());
         m_kPlayer = nullptr;
         m_kKitScene = nullptr;
+        // The script's baking sequences go with its collected objects, while the textures' engine still runs.
+        if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
+            scripts->CollectAllGarbage();
+            scripts->DestroyAllDeferred();
+        }
         ZrEnKitEditorMaterial::Release();
         ZrEsfManager::Destroy();
         ZrTextureBakerManager::Destroy();

@@ -19,6 +19,7 @@
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptManager.h"
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrBakingCanvas.h"
 #include "scene/ZrScene.h"
@@ -94,6 +95,11 @@ struct KitBake
             m_kPlayer->DetachComponent(Kit());
         m_kPlayer = nullptr;
         m_kScene = nullptr;
+        // The script's baking sequences go with its collected objects, while the textures' engine still runs.
+        if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
+            scripts->CollectAllGarbage();
+            scripts->DestroyAllDeferred();
+        }
         ZrEnKitEditorMaterial::Release();
         ZrEsfManager::Destroy();
         ZrTextureBakerManager::Destroy();

@@ -16,6 +16,7 @@
 #include "render/ZrKitEditorMaterial.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptManager.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
@@ -74,6 +75,11 @@ protected:
             m_kPlayer->DetachComponent(m_kPlayer->GetKitEditorComponent());
         m_kPlayer = nullptr;
         m_kScene = nullptr;
+        // The script's baking sequences go with its collected objects, while the textures' engine still runs.
+        if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
+            scripts->CollectAllGarbage();
+            scripts->DestroyAllDeferred();
+        }
         ZrEnKitEditorMaterial::Release();
         ZrEsfManager::Destroy();
         m_kRenderer.Drop();
@@ -224,9 +230,11 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
     code.SetLogoColor(2, ZrColorAlpha(0.0f, 0.0f, 1.0f, 1.0f));
     code.SetValueToBuffer(LogoCode::OUTLINE_BIT, 4, LogoCode::NO_OUTLINE);
     logo->SetLogoGenerationCode(code);
-    for (u32 i = 0; i < shapes.size(); ++i)
-        if (ZrMesh* mesh = model->GetMeshByName(shapes[i]))
-            EXPECT_EQ(mesh->IsVisible(), i == 2) << shapes[i].CStr();
+    for (u32 i = 0; i < shapes.size(); ++i) {
+        ZrMesh* mesh = model->GetMeshByName(shapes[i]);
+        ASSERT_TRUE(mesh) << shapes[i].CStr();
+        EXPECT_EQ(mesh->IsVisible(), i == 2) << shapes[i].CStr();
+    }
     logo->RequestShow(true);
     ZrUpdateContext context;
     logo->Update(context);
