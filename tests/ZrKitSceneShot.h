@@ -4,8 +4,10 @@
 // screenshot, saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
 #pragma once
 
+#include "app/ZrGameStream.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrColor.h"
+#include "core/ZrSettings.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
@@ -14,8 +16,12 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "render/ZrCullingProcess.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptManager.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "tests/EnOffscreenRenderer.h"
 
@@ -29,6 +35,34 @@ class ZrKitSceneShot
 {
 public:
     explicit ZrKitSceneShot(EnOffscreenRenderer& renderer) : m_rRenderer(renderer) {}
+
+    // The menu's kit scene loaded as the menu loads it (ZR_KIT_EDITOR_SCENE_PATH); null when it does not load.
+    static ZrRefPtr<ZrScene> LoadKitScene()
+    {
+        ZrStringBase16 path;
+        if (!ZrSettings::GetValue64("ZR_KIT_EDITOR_SCENE_PATH", ZrSettings::RIGHTS_MASK, &path))
+            return ZrRefPtr<ZrScene>();
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        if (!stream.Load(ZrPath(ZrString16(path)), false))
+            return ZrRefPtr<ZrScene>();
+        return ZrRefPtr<ZrScene>(stream.GetScene());
+    }
+    // The scene's first object of the class (T or a kind of it), or null.
+    template <class T>
+    static T* FindInScene(ZrScene* scene, const char* className)
+    {
+        const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName(className));
+        return type && scene ? static_cast<T*>(scene->FindObjectOfType(type)) : nullptr;
+    }
+    // The scripts' objects collected and let go now, while the engine their textures live in still runs (the game
+    // does this every frame and before it stops).
+    static void ReleaseScriptObjects()
+    {
+        if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
+            scripts->CollectAllGarbage();
+            scripts->DestroyAllDeferred();
+        }
+    }
     ~ZrKitSceneShot() { Drop(); }
     ZrKitSceneShot(const ZrKitSceneShot&) = delete;
     ZrKitSceneShot& operator=(const ZrKitSceneShot&) = delete;

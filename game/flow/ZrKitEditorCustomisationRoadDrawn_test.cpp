@@ -4,19 +4,15 @@
 // under an ambient light of 1.0 shows that red where the stripes' mask lies and the shirt's base colour between the
 // stripes; the road then goes on through the logo and the players to a career started with the customised team.
 #include "app/ZrEsfManager.h"
-#include "app/ZrGameStream.h"
 #include "app/ZrTextureManager.h"
-#include "core/ZrSettings.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrTaskScheduler.h"
 #include "io/ZrFileSystem.h"
 #include "render/ZrKitEditorMaterial.h"
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
-#include "rtti/ZrRttiManager.h"
-#include "rtti/ZrScriptManager.h"
-#include "scene/ZrBakingCanvas.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrBakingCanvas.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/EnTestMaterialScope.h"
 #include "tests/ZrCustomisationRoadFixture.h"
@@ -73,14 +69,10 @@ protected:
         ASSERT_TRUE(ZrEnKitEditorMaterial::Create());
 
         // The kit scene as the menu loads it; its footballer replaces the fixture's bare one.
-        ZrStringBase16 path;
-        ASSERT_TRUE(ZrSettings::GetValue64("ZR_KIT_EDITOR_SCENE_PATH", ZrSettings::RIGHTS_MASK, &path));
-        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-        ASSERT_TRUE(stream.Load(ZrPath(ZrString16(path)), false));
-        m_kKitScene = stream.GetScene();
+        m_kKitScene = ZrKitSceneShot::LoadKitScene();
         ASSERT_TRUE(m_kKitScene);
-        const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName("ZrKitEditorPlayerEntity"));
-        ZrRefPtr<ZrKitEditorPlayerEntity> player(static_cast<ZrKitEditorPlayerEntity*>(m_kKitScene->FindObjectOfType(type)));
+        ZrRefPtr<ZrKitEditorPlayerEntity> player(
+            ZrKitSceneShot::FindInScene<ZrKitEditorPlayerEntity>(m_kKitScene.Get(), "ZrKitEditorPlayerEntity"));
         ASSERT_TRUE(player);
         ASSERT_TRUE(player->AttachToLevel());
         m_kPlayer->DetachComponent(m_kPlayer->GetKitEditorComponent());
@@ -100,11 +92,7 @@ protected:
             m_kPlayer->DetachComponent(PlayerComponent());
         m_kPlayer = nullptr;
         m_kKitScene = nullptr;
-        // The script's baking sequences go with its collected objects, while the textures' engine still runs.
-        if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
-            scripts->CollectAllGarbage();
-            scripts->DestroyAllDeferred();
-        }
+        ZrKitSceneShot::ReleaseScriptObjects();
         ZrEnKitEditorMaterial::Release();
         ZrEsfManager::Destroy();
         ZrTextureBakerManager::Destroy();

@@ -5,10 +5,8 @@
 // share of the bake on this thread. Each iteration alternates the stripes and the hoops, so every bake is a new one.
 // The bar: within 1.5 times. Run: btv_bench --benchmark_filter=KitPlayerBake
 #include "app/ZrEsfManager.h"
-#include "app/ZrGameStream.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrPerfTimer.h"
-#include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflowGroup.h"
 #include "game/app/ZrAppScreensModule.h"
@@ -17,9 +15,6 @@
 #include "render/ZrKitEditorMaterial.h"
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
-#include "rtti/ZrRttiClass.h"
-#include "rtti/ZrRttiManager.h"
-#include "rtti/ZrScriptManager.h"
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrBakingCanvas.h"
 #include "scene/ZrScene.h"
@@ -28,6 +23,7 @@
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestMaterialScope.h"
+#include "tests/ZrKitSceneShot.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <benchmark/benchmark.h>
@@ -66,15 +62,8 @@ struct KitBake
         ZrEnKitEditorMaterial::Release();
         if (!ZrEnKitEditorMaterial::Create())
             return false;
-        ZrStringBase16 path;
-        if (!ZrSettings::GetValue64("ZR_KIT_EDITOR_SCENE_PATH", ZrSettings::RIGHTS_MASK, &path))
-            return false;
-        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-        if (!stream.Load(ZrPath(ZrString16(path)), false))
-            return false;
-        m_kScene = stream.GetScene();
-        const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName("ZrKitEditorPlayerEntity"));
-        m_kPlayer = static_cast<ZrKitEditorPlayerEntity*>(m_kScene ? m_kScene->FindObjectOfType(type) : nullptr);
+        m_kScene = ZrKitSceneShot::LoadKitScene();
+        m_kPlayer = ZrKitSceneShot::FindInScene<ZrKitEditorPlayerEntity>(m_kScene.Get(), "ZrKitEditorPlayerEntity");
         if (!m_kPlayer || !m_kPlayer->AttachToLevel() || !Kit())
             return false;
         m_kContext = new ZrTaskContext();
@@ -95,11 +84,7 @@ struct KitBake
             m_kPlayer->DetachComponent(Kit());
         m_kPlayer = nullptr;
         m_kScene = nullptr;
-        // The script's baking sequences go with its collected objects, while the textures' engine still runs.
-        if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
-            scripts->CollectAllGarbage();
-            scripts->DestroyAllDeferred();
-        }
+        ZrKitSceneShot::ReleaseScriptObjects();
         ZrEnKitEditorMaterial::Release();
         ZrEsfManager::Destroy();
         ZrTextureBakerManager::Destroy();

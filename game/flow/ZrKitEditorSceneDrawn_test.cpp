@@ -5,7 +5,6 @@
 // without a script run, and the footballer is not drawn before the menu shows it. The scene's logo shows its movie's
 // drawing on the chosen shape's slab.
 #include "app/ZrEsfManager.h"
-#include "app/ZrGameStream.h"
 #include "core/ZrColor.h"
 #include "core/ZrSettings.h"
 #include "engine/frame/EnPixelData.h"
@@ -14,9 +13,6 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "render/ZrKitEditorMaterial.h"
-#include "rtti/ZrRttiClass.h"
-#include "rtti/ZrRttiManager.h"
-#include "rtti/ZrScriptManager.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
@@ -75,43 +71,25 @@ protected:
             m_kPlayer->DetachComponent(m_kPlayer->GetKitEditorComponent());
         m_kPlayer = nullptr;
         m_kScene = nullptr;
-        // The script's baking sequences go with its collected objects, while the textures' engine still runs.
-        if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
-            scripts->CollectAllGarbage();
-            scripts->DestroyAllDeferred();
-        }
+        ZrKitSceneShot::ReleaseScriptObjects();
         ZrEnKitEditorMaterial::Release();
         ZrEsfManager::Destroy();
         m_kRenderer.Drop();
         ZrTempFolderFixture::TearDown();
     }
 
-    // The kit scene as the main menu loads it, and its footballer attached as the menu's level attaches it.
+    // The kit scene as the main menu loads it, and its footballer or its logo attached as the menu's level
+    // attaches them.
     bool LoadPlayer()
     {
-        ZrStringBase16 path;
-        if (!ZrSettings::GetValue64("ZR_KIT_EDITOR_SCENE_PATH", ZrSettings::RIGHTS_MASK, &path))
-            return false;
-        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-        if (!stream.Load(ZrPath(ZrString16(path)), false))
-            return false;
-        m_kScene = stream.GetScene();
-        const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName("ZrKitEditorPlayerEntity"));
-        m_kPlayer = static_cast<ZrKitEditorPlayerEntity*>(m_kScene ? m_kScene->FindObjectOfType(type) : nullptr);
+        m_kScene = ZrKitSceneShot::LoadKitScene();
+        m_kPlayer = ZrKitSceneShot::FindInScene<ZrKitEditorPlayerEntity>(m_kScene.Get(), "ZrKitEditorPlayerEntity");
         return m_kPlayer && m_kPlayer->AttachToLevel();
     }
-    // The scene's logo, attached as the menu's level attaches it.
     bool LoadLogo()
     {
-        ZrStringBase16 path;
-        if (!ZrSettings::GetValue64("ZR_KIT_EDITOR_SCENE_PATH", ZrSettings::RIGHTS_MASK, &path))
-            return false;
-        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-        if (!stream.Load(ZrPath(ZrString16(path)), false))
-            return false;
-        m_kScene = stream.GetScene();
-        const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName("ZrKitEditorLogoEntity"));
-        m_kLogo = static_cast<ZrKitEditorLogoEntity*>(m_kScene ? m_kScene->FindObjectOfType(type) : nullptr);
+        m_kScene = ZrKitSceneShot::LoadKitScene();
+        m_kLogo = ZrKitSceneShot::FindInScene<ZrKitEditorLogoEntity>(m_kScene.Get(), "ZrKitEditorLogoEntity");
         return m_kLogo && m_kLogo->AttachToLevel();
     }
     ZrModel* Model() const { return ZrRttiKindCast<ZrModel>(m_kPlayer->GetSceneObject()); }
