@@ -1,8 +1,11 @@
 // ZrBakingSequence: the layer map, the split of the dark maps, the bake and the script methods.
 #include "render/ZrBakingSequence.h"
 
+#include "app/ZrTextureManager.h"
 #include "render/baking/ZrBakedTextureLoader.h"
 #include "render/baking/ZrTextureBaker.h"
+#include "render/baking/ZrTextureBakerManager.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrTaskContext.h"
@@ -42,6 +45,7 @@ void BuildBakingSequence(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::PushDarkMapLayer>(type, "PushDarkMapLayer");
     ZrRttiRegisterMethod<C, &C::SplitDarkMapLayers>(type, "SplitDarkMapLayers");
     ZrRttiRegisterMethod<C, &C::Bake>(type, "Bake");
+    ZrRttiRegisterMethod<C, &C::CanBake>(type, "CanBake");
     ZrRttiRegisterMethod<C, &C::GetLayersCount>(type, "GetLayersCount");
     ZrRttiRegisterMethod<C, &C::GetTexture>(type, "GetTexture");
 }
@@ -142,6 +146,11 @@ void ZrBakingSequence::Bake(ZrTaskContext* context, bool exportEnabled)
         baker->AddLayer(entry.second.Get());
     ZrRefPtr<ZrBakedTextureLoader> loader = ZrBakedTextureLoader::Create(baker.Get());
     m_kTexture = loader->GenerateTexture(context);
+}
+
+bool ZrBakingSequence::CanBake() const
+{
+    return ZrTextureBakerManager::Get() && ZrTextureManager::Instance() && ZrTextureUtils::Get();
 }
 
 void ZrBakingSequence::OnShutdown()

@@ -46,6 +46,9 @@ public:
     bool SplitDarkMapLayers(ZrBakingSequence* target, i32 splitIndex);
     // Bakes the non-empty layers in ascending index; the texture is the cached result or a placeholder that fills in.
     void Bake(ZrTaskContext* context, bool exportEnabled);
+    // Whether a bake can run here: the bake manager, the texture manager and the texture utilities exist (a program
+    // without a renderer has none; its scripts keep their textures).
+    bool CanBake() const;
     // Map entries, the emptied ones included.
     i32 GetLayersCount() const { return i32(m_kLayers.size()); }
     ZrTextureLayer* GetLayer(i32 index) const;

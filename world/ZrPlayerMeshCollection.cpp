@@ -21,6 +21,7 @@ void BuildPlayerMeshDescriptor(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<D, &D::GetPlayerName>(type, "GetPlayerName");
     ZrRttiRegisterMethod<D, &D::GetLogoCode>(type, "GetLogoCode");
     ZrRttiRegisterMethod<D, &D::HasGenerationCode>(type, "HasGenerationCode");
+    ZrRttiRegisterMethod<D, &D::GetCodeValue>(type, "GetCodeValue");
 }
 } // namespace
 

@@ -68,6 +68,8 @@ public:
         }
         const GenerationCode& GetGenerationCode() const { return m_kGenerationCode; }
         bool HasGenerationCode() const { return (m_uFlags & FLAG_GENERATION_CODE) != 0; }
+        // The kit script's read of the code: count bits from bit offset (a field outside the code answers 0).
+        u32 GetCodeValue(u32 offset, u32 count) const { return m_kGenerationCode.GetValueFromBuffer(offset, count); }
         void SetShirtNumber(i32 number) { m_iShirtNumber = number; }
         i32 GetShirtNumber() const { return m_iShirtNumber; }
         void SetPlayerName(const ZrStringBase8& name) { m_strPlayerName = ZrString8(name); }

@@ -2,35 +2,27 @@
 // dressed by the bundled kit script, faces a camera under an ambient light of 1.0 alone. The shirt's template is
 // the kit's red key everywhere and its material's ambient is white, so Direct3D 9's lighting gives the front of the
 // shirt exactly the code's first colour (as 5-6-5 reads it back); a change of that colour shows in the next frame
-// without a script run, and the footballer is not drawn before the menu shows it.
+// without a script run, and the footballer is not drawn before the menu shows it. The scene's logo shows its movie's
+// drawing on the chosen shape's slab.
 #include "app/ZrEsfManager.h"
-#include "app/ZrGameStream.h"
-#include "app/ZrRendererManager.h"
 #include "core/ZrColor.h"
 #include "core/ZrSettings.h"
 #include "engine/frame/EnPixelData.h"
-#include "engine/frame/EnRenderFrame.h"
-#include "engine/frame/EnRenderView.h"
-#include "engine/main/EnCamera.h"
-#include "engine/main/EnLight.h"
-#include "engine/main/EnNode.h"
-#include "engine/main/EnUpdateProcess.h"
+#include "gui/ZrFlashManager.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
-#include "render/ZrCullingProcess.h"
 #include "render/ZrKitEditorMaterial.h"
-#include "rtti/ZrRttiClass.h"
-#include "rtti/ZrRttiManager.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
-#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestMaterialScope.h"
+#include "tests/ZrKitSceneShot.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +32,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -67,35 +60,37 @@ protected:
     }
     void TearDown() override
     {
-        m_spFrame = nullptr;
-        m_spCamera = nullptr;
-        if (m_spRoot && m_spAmbient)
-            m_spRoot->DetachChild(m_spAmbient);
-        m_spAmbient = nullptr;
-        m_spRoot = nullptr;
+        m_kShot.Drop();
+        if (m_kLogo && m_kLogo->GetLogoComponent() && m_kLogo->GetLogoComponent()->GetOwner())
+            m_kLogo->DetachComponent(m_kLogo->GetLogoComponent());
+        m_kLogo = nullptr;
+        ZrFlashManager::Destroy();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_LOGO_SHAPE_MODELS", ZrString8(""));
         if (m_kPlayer && m_kPlayer->GetKitEditorComponent() && m_kPlayer->GetKitEditorComponent()->GetOwner())
             m_kPlayer->DetachComponent(m_kPlayer->GetKitEditorComponent());
         m_kPlayer = nullptr;
         m_kScene = nullptr;
+        ZrKitSceneShot::ReleaseScriptObjects();
         ZrEnKitEditorMaterial::Release();
         ZrEsfManager::Destroy();
         m_kRenderer.Drop();
         ZrTempFolderFixture::TearDown();
     }
 
-    // The kit scene as the main menu loads it, and its footballer attached as the menu's level attaches it.
+    // The kit scene as the main menu loads it, and its footballer or its logo attached as the menu's level
+    // attaches them.
     bool LoadPlayer()
     {
-        ZrStringBase16 path;
-        if (!ZrSettings::GetValue64("ZR_KIT_EDITOR_SCENE_PATH", ZrSettings::RIGHTS_MASK, &path))
-            return false;
-        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-        if (!stream.Load(ZrPath(ZrString16(path)), false))
-            return false;
-        m_kScene = stream.GetScene();
-        const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName("ZrKitEditorPlayerEntity"));
-        m_kPlayer = static_cast<ZrKitEditorPlayerEntity*>(m_kScene ? m_kScene->FindObjectOfType(type) : nullptr);
+        m_kScene = ZrKitSceneShot::LoadKitScene();
+        m_kPlayer = ZrKitSceneShot::FindInScene<ZrKitEditorPlayerEntity>(m_kScene.Get(), "ZrKitEditorPlayerEntity");
         return m_kPlayer && m_kPlayer->AttachToLevel();
+    }
+    bool LoadLogo()
+    {
+        m_kScene = ZrKitSceneShot::LoadKitScene();
+        m_kLogo = ZrKitSceneShot::FindInScene<ZrKitEditorLogoEntity>(m_kScene.Get(), "ZrKitEditorLogoEntity");
+        return m_kLogo && m_kLogo->AttachToLevel();
     }
     ZrModel* Model() const { return ZrRttiKindCast<ZrModel>(m_kPlayer->GetSceneObject()); }
     ZrKitEditorPlayerEntityComponent* Kit() const { return m_kPlayer->GetKitEditorComponent(); }
@@ -105,63 +100,11 @@ protected:
         Kit()->Update(context);
     }
 
-    // The footballer's graph under an ambient light of 1.0 alone, and a camera 2.6 m before the shirt's centre on
-    // the side the model faces (its local -y), looking at that centre, which the screen's middle then shows.
-    bool Frame()
-    {
-        ZrSceneGraphNode* root = Model() ? Model()->GetSceneGraphRoot() : nullptr;
-        m_spRoot = root ? EnDynamicCast<EnNode>(root->GetEngineObject()) : nullptr;
-        ZrMesh* shirt = Model() ? Model()->GetMeshByName(ZrString8("L0_PlayerShortTShirt")) : nullptr;
-        if (!m_spRoot || !shirt)
-            return false;
-        // The far level of detail is the model's to switch; only the near one is seen here.
-        for (const char* far : {"L1_PlayerShortTShirt", "L1_PlayerShorts", "L1_LongSocks", "L1_PlayerShoes",
-                                "L1_PlayerSkin", "L1_PlayerHead", "L1_PlayerHair"})
-            if (EnAVObject* object = m_spRoot->GetObjectByName(EnFixedString(far)))
-                object->SetAppCulled(true);
-        m_spAmbient = new EnAmbientLight;
-        m_spAmbient->SetAmbientColor(EnColor(1.0f, 1.0f, 1.0f));
-        m_spAmbient->SetDiffuseColor(EnColor(0.0f, 0.0f, 0.0f));
-        m_spAmbient->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
-        m_spRoot->AttachChild(m_spAmbient);
-        m_spAmbient->AttachAffectedNode(m_spRoot);
-        EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
-        m_spRoot->UpdateWithProcess(*process);
-        m_spRoot->UpdateProperties();
-        m_spRoot->UpdateEffects();
-
-        EnAVObject* chest = shirt->GetEngineObject();
-        const EnPoint3 centre = chest->GetWorldBound().m_kCenter;
-        const EnPoint3 front = m_spRoot->GetWorldRotate() * EnPoint3(0.0f, -1.0f, 0.0f);
-        m_spCamera = new EnCamera;
-        m_spCamera->SetTranslate(centre + front * 2.6f);
-        m_spCamera->SetViewFrustum(EnFrustum(-0.2f, 0.2f, 0.15f, -0.15f, 1.0f, 100.0f, false));
-        m_spCamera->UpdateWithProcess(*process);
-        if (!m_spCamera->LookAtWorldPoint(centre, EnPoint3(0.0f, 0.0f, 1.0f)))
-            return false;
-        m_spCamera->UpdateWithProcess(*process);
-        EnPointer<En3DRenderView> view =
-            new En3DRenderView(m_spCamera, new ZrCullingProcess(nullptr, ZrRendererManager::BuildExcludeMask()));
-        view->AppendScene(m_spRoot);
-        EnPointer<EnViewRenderClick> click = new EnViewRenderClick;
-        click->AppendView(view);
-        click->SetClearMode(EnRenderer::CLEAR_ALL);
-        EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
-        step->GetRenderClicks().AddTail(click);
-        m_spFrame = new EnRenderFrame;
-        m_spFrame->AppendRenderStep(step);
-        return true;
-    }
-    // The screen's middle pixel of one frame (saved as NAME.png under $BTV_DX9_SHOT_DIR when set), 0..255 a channel.
+    bool Frame() { return m_kShot.Frame(Model()); }
+    // The screen's middle pixel of one frame, 0..255 a channel.
     void Shoot(const char* name, int rgb[3])
     {
-        m_spRoot->UpdateProperties();
-        m_kRenderer.Get()->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
-        m_spFrame->Draw();
-        EnPointer<EnPixelData> shot(m_kRenderer.Get()->TakeScreenShot(nullptr, nullptr));
-        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-            m_kRenderer.Get()->SaveScreenShot((std::string(dir) + "/" + name + ".png").c_str(), 1);
-        m_spFrame->Display();
+        EnPointer<EnPixelData> shot(m_kShot.Shoot(name));
         ASSERT_TRUE(shot);
         for (u32 c = 0; c < 3; ++c)
             rgb[c] = m_kRenderer.Channel(shot, WIDTH / 2, HEIGHT / 2, c);
@@ -178,13 +121,11 @@ protected:
     }
 
     EnOffscreenRenderer m_kRenderer;
+    ZrKitSceneShot m_kShot{m_kRenderer};
     std::optional<EnTestMaterialScope> m_kMaterials;
     ZrRefPtr<ZrScene> m_kScene;
     ZrRefPtr<ZrKitEditorPlayerEntity> m_kPlayer;
-    EnPointer<EnNode> m_spRoot;
-    EnPointer<EnAmbientLight> m_spAmbient;
-    EnPointer<EnCamera> m_spCamera;
-    EnPointer<EnRenderFrame> m_spFrame;
+    ZrRefPtr<ZrKitEditorLogoEntity> m_kLogo;
 };
 } // namespace
 
@@ -232,3 +173,69 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShirtsFrontShowsTheCodesFirstColourAndANewC
     Shoot("kit_scene_blue", pixel);
     EXPECT_TRUE(Near(pixel, ZrColorAlpha(0.0f, 0.0f, 1.0f, 1.0f))) << "the blue shirt, in the next frame";
 }
+
+// The logo's movie draws the logo into its texture, which the shown shape's slab wears: under the ambient light of
+// 1.0 the slab's centre is the logo's base colour (its field), and a new base colour shows once the movie has drawn
+// again. The other shapes' slabs are hidden.
+TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
+{
+    using LogoCode = ZrKitEditorLogoEntityComponent::GenerationCode;
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    // The bundled font map, which the language's settings name in the game.
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+    ASSERT_TRUE(ZrFlashManager::Create(m_kRenderer.Get()));
+    // The shape meshes as the bundled settings name them.
+    ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_LOGO_SHAPE_MODELS",
+                                 ZrString8("L0_LogoShield\nL0_LogoRound\nL0_LogoSquare\nL0_LogoDiamond\nL0_LogoPennant\n"
+                                           "L0_LogoHexagon\nL0_LogoCrest\nL0_LogoBanner"));
+    ASSERT_TRUE(LoadLogo());
+    ZrKitEditorLogoEntityComponent* logo = m_kLogo->GetLogoComponent();
+    ASSERT_TRUE(logo);
+    ASSERT_TRUE(logo->LoadMovie());
+    ZrModel* model = ZrRttiKindCast<ZrModel>(m_kLogo->GetSceneObject());
+    ASSERT_TRUE(model);
+    const std::vector<ZrString8>& shapes = logo->GetShapeNames();
+    ASSERT_GE(shapes.size(), 3u);
+    ZrMesh* shown = model->GetMeshByName(shapes[2]);
+    ASSERT_TRUE(shown) << "the scene's logo has its shape meshes";
+
+    LogoCode code;
+    code.SetShapeIndex(2);
+    code.SetLogoColor(0, ZrColorAlpha(0.0f, 1.0f, 0.0f, 1.0f));
+    code.SetLogoColor(1, ZrColorAlpha(1.0f, 1.0f, 1.0f, 1.0f));
+    code.SetLogoColor(2, ZrColorAlpha(0.0f, 0.0f, 1.0f, 1.0f));
+    code.SetValueToBuffer(LogoCode::OUTLINE_BIT, 4, LogoCode::NO_OUTLINE);
+    logo->SetLogoGenerationCode(code);
+    for (u32 i = 0; i < shapes.size(); ++i) {
+        ZrMesh* mesh = model->GetMeshByName(shapes[i]);
+        ASSERT_TRUE(mesh) << shapes[i].CStr();
+        EXPECT_EQ(mesh->IsVisible(), i == 2) << shapes[i].CStr();
+    }
+    logo->RequestShow(true);
+    ZrUpdateContext context;
+    logo->Update(context);
+    logo->Update(context);
+    ASSERT_TRUE(m_kShot.Frame(model, shapes[2].CStr(), ZrFlashManager::Get()->GetBridge()->GetTextureStep()));
+
+    // The frame's first step draws the texture movies, as the game's frame does; then the slab.
+    auto shoot = [&](const char* name, const ZrColorAlpha& want) {
+        ZrFlashManager::Get()->Update(false);
+        EnPointer<EnPixelData> shot(m_kShot.Shoot(name));
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2, HEIGHT / 2, want));
+        // The slab is 0.5 m, 307 pixels of 1.63 mm. Shape 2 insets the field by 0.06 + 2 / 40 of the width on
+        // each side (120 pixels from the centre stay field), then the border in colour 2 follows for 0.06.
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 110, HEIGHT / 2, want)) << "the field";
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2 + 129, HEIGHT / 2, code.GetLogoColor(2)))
+            << "the border";
+    };
+    shoot("kit_scene_logo_green", code.GetLogoColor(0));
+
+    code.SetLogoColor(0, ZrColorAlpha(1.0f, 0.0f, 1.0f, 1.0f));
+    logo->SetLogoGenerationCode(code);
+    logo->Update(context);
+    shoot("kit_scene_logo_magenta", code.GetLogoColor(0));
+}
+

@@ -30,6 +30,8 @@
 #include "render/ZrRenderClick.h"
 #include "scene/ZrDynamicEffect.h"
 #include "scene/ZrEffect.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneObject.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrScreenSpaceCameraController.h"
 #include "io/ZrFileSystem.h"
@@ -37,6 +39,7 @@
 #include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrTaskContext.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -223,6 +226,25 @@ TEST_F(ZrMainMenuTestScreenTest, TheScreenLoadsItsBackgroundReloadsTheDatabasesA
     EXPECT_EQ(menu->GetPlayerLight()->GetAffectedNodeCount(), 2u);
     EXPECT_TRUE(menu->GetKitLogo()->GetSceneObject()->HasEffect(menu->GetLogoLight()));
     EXPECT_TRUE(menu->GetKitTransition()->GetSceneObject()->HasEffect(menu->GetPlayerLight()));
+    // A new face rebuilds the footballer's meshes with the player's light let go meanwhile: he is lit by it again
+    // afterwards, and his graph updates its effects.
+    {
+        ZrSceneObject* footballer = menu->GetKitPlayer()->GetSceneObject();
+        EXPECT_TRUE(footballer->HasEffect(menu->GetPlayerLight()));
+        ZrKitEditorPlayerEntityComponent* kit =
+            static_cast<ZrKitEditorPlayerEntity*>(menu->GetKitPlayer())->GetKitEditorComponent();
+        ASSERT_NE(kit, nullptr);
+        footballer->GetSceneGraph()->ClearUpdateRequests();
+        ZrKitEditorPlayerEntityComponent::GenerationCode face = kit->GetGenerationCode();
+        face.SetValueToBuffer(ZrKitEditorPlayerEntityComponent::GenerationCode::HEAD_DATA_BIT, 32, 0x2468ACE0u);
+        kit->ClearScriptCalls();
+        kit->SetGenerationCode(face);
+        ASSERT_EQ(kit->GetScriptCalls().size(), 1u);
+        EXPECT_EQ(kit->GetScriptCalls()[0], ZrString8("KitEditorGenerateFaceAndSkin"));
+        EXPECT_TRUE(footballer->HasEffect(menu->GetPlayerLight()));
+        EXPECT_EQ(menu->GetPlayerLight()->GetAffectedNodeCount(), 2u);
+        EXPECT_NE(footballer->GetSceneGraph()->GetPendingUpdates() & ZrSceneGraph::UPDATE_EFFECTS, 0u);
+    }
     EXPECT_EQ(static_cast<ZrKitEditorPlayerEntity*>(menu->GetKitPlayer())->m_uFlags & 1u, 0u);
     EXPECT_EQ(static_cast<ZrKitEditorLogoEntity*>(menu->GetKitLogo())->m_uFlags & 1u, 0u);
     // Nodes that name the "3d Overlay" view are drawn through the overlay camera.

@@ -4,7 +4,8 @@
 // stripes, 4 cross, 5 left half, 6 top half, others none) at the measures' places (n / 255 of the field).
 // 257 [false] hides the background. The movie's functions "ZrGuiTeamLogoSetLogoWithParams" (crest, x, y, w, h,
 // rotation; or one array of those six, its centre and size as shares of the node's layout rectangle),
-// "ZrGuiTeamLogoHideBackground", "ZrGuiTeamLogoSetShadeAlpha" (alpha 0..1) and "ZrGuiTeamLogoSetBackground"
+// "ZrGuiTeamLogoHideBackground", "ZrGuiTeamLogoSetShadeAlpha" (the alpha 0..1 of a black shade over the crest: its colours darken by
+// it, the crest stays opaque) and "ZrGuiTeamLogoSetBackground"
 // (0xRRGGBB) act on the movie's first crest.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
@@ -26,7 +27,7 @@ struct LogoData : ZrFxKindData
 {
     i32 m_aiParts[PART_COUNT] = {-1, -1, -1, -1, -1};
     u32 m_uBackground = DEFAULT_BACKGROUND;
-    f32 m_fShade = 1.0f;
+    f32 m_fShade = 0.0f; // the shade's alpha: none
     bool m_bHasCrest = false;
     bool m_bBackgroundShown = true;
     u32 m_auColors[3] = {0, 0, 0}; // field, pattern, border, 0xRRGGBB
@@ -185,7 +186,11 @@ private:
         if (part < 0)
             return;
         view.SetNodeLocal(static_cast<u32>(part), x, y, std::max(w, 0.001f), std::max(h, 0.001f));
-        view.SetNodeFill(static_cast<u32>(part), true, rgb << 8 | Channel(shade));
+        // A black shade of that alpha over the part; shade 0 (the kit editor's) keeps the colour as it is.
+        u32 shaded = 0;
+        for (u32 shift : {16u, 8u, 0u})
+            shaded |= Channel(f64((rgb >> shift) & 0xFFu) / 255.0 * (1.0 - f64(shade))) << shift;
+        view.SetNodeFill(static_cast<u32>(part), true, shaded << 8 | 0xFFu);
         view.SetNodeVisible(static_cast<u32>(part), shown && w > 0 && h > 0);
     }
     static void Draw(ZrFxMovieView& view, u32 node, LogoData& data)

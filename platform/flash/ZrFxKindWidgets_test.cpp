@@ -157,9 +157,18 @@ TEST_F(ZrFxWidgetKindTest, CrestsDrawTheirColoursAndAnswerTheirFunctions)
     EXPECT_NE(m_pDriver->DrawList().find("RECT 500 300 50 60 #123456FF"), std::string::npos);
     ASSERT_TRUE(m_pView->Invoke("ZrGuiTeamLogoHideBackground", &result, nullptr, 0));
     EXPECT_FALSE(Info("Crest.CrestBackground").m_bVisible);
-    const ZrFxValue shade[] = {N(0.5)};
-    ASSERT_TRUE(m_pView->Invoke("ZrGuiTeamLogoSetShadeAlpha", &result, shade, 1));
-    EXPECT_NE(m_pDriver->DrawList().find("#00FF0080"), std::string::npos) << m_pDriver->DrawList();
+    // The shade darkens the crest and leaves it opaque; no shade (the kit editor's 0) keeps its colours.
+    const struct
+    {
+        f64 m_fShade;
+        const char* m_pField;
+    } shades[] = {{0.5, "#008000FF"}, {1.0, "#000000FF"}, {0.0, "#00FF00FF"}};
+    for (const auto& row : shades) {
+        const ZrFxValue shade[] = {N(row.m_fShade)};
+        ASSERT_TRUE(m_pView->Invoke("ZrGuiTeamLogoSetShadeAlpha", &result, shade, 1));
+        EXPECT_NE(m_pDriver->DrawList().find(row.m_pField), std::string::npos)
+            << row.m_fShade << ": " << m_pDriver->DrawList();
+    }
     EXPECT_FALSE(m_pView->Invoke("ZrGuiTeamLogoSetShadeAlpha", &result, nullptr, 0));
     // The kit editor's form: one array of the six values; 0.5, 0.5, 1, 1 fill the crest's layout rectangle, a
     // quarter size stays centred on it, and a wrong crest in it changes nothing.

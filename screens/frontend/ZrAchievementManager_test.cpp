@@ -8,6 +8,7 @@
 #include "club/progress/ZrStatisticsTracker.h"
 #include "core/ZrDate.h"
 #include "core/ZrXmlDocManager.h"
+#include "io/ZrSocialManager.h"
 #include "io/ZrSocialTestSupport.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
@@ -210,5 +211,8 @@ TEST_F(ZrAchievementManagerTest, WithoutOnlineServicesNothingIsAwarded)
     }
     EXPECT_EQ(satisfied, 1u);
     level->DetachAllComponents(false);
-    ZrLibraryModule::Start(ZrSocialModule::Get());
+    // The module still counts as running after its own ShutDown, so Start would leave it down for the tests after
+    // this one: its services come back the same way they went.
+    ZrSocialModule::Get()->StartUp();
+    EXPECT_NE(ZrSocialManager::Instance(), nullptr);
 }

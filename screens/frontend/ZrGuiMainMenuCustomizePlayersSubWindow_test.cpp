@@ -65,8 +65,9 @@ TEST(PlayerTexts, NormalisingTrimsCollapsesAndRefusesBlanks)
     for (const auto& row : rows) {
         ZrString16 out;
         EXPECT_EQ(PlayersPage::NormalizeText(ZrString16(row.m_pIn), out), row.m_bAccepted);
-        if (row.m_bAccepted)
+        if (row.m_bAccepted) {
             EXPECT_TRUE(out == ZrString16(row.m_pOut));
+        }
     }
     EXPECT_EQ(ZrString16::CompareNoCaseLoose(ZrString16(u"\u00d6rn"), ZrString16(u"orn")), 0);
     EXPECT_LT(ZrString16::CompareNoCaseLoose(ZrString16(u"Abel"), ZrString16(u"b")), 0);

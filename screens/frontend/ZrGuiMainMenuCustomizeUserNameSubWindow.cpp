@@ -7,15 +7,25 @@
 #include "game/app/ZrGameApplication.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiPanel.h"
+#include "core/ZrUrl.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiScrollingList.h"
 #include "io/ZrFileSystem.h"
+#include "io/ZrSocialInstance.h"
+#include "io/ZrSocialManager.h"
+#include "io/ZrSocialUser.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 ZR_SETTING_UCS2(s_kUserDatabaseSubDir, "ZR_GAME_USER_DATABASE_SUB_DIR", ZrSettings::CATEGORY_STARTUP, u"UserDatabase\\");
+ZR_SETTING_ASCII(s_strWorkshopAddress, "ZR_GUI_MAIN_MENU_WORKSHOP_ADDRESS", ZrSettings::CATEGORY_TUNABLE,
+                 "https://workshop.btv-game.example/items");
 ZR_SETTING_UCS2(s_kTextDefaultDatabase, "ZR_GUI_MAIN_MENU_DEFAULT_DATABASE_TEXT", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(s_kTextDatabaseChoice, "ZR_GUI_MAIN_MENU_DATABASE_CHOICE", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(s_kTextDatabaseWarningTitle, "ZR_GUI_MAIN_MENU_DATABASE_WARNING_POPUP_TITLE",
@@ -49,6 +59,28 @@ bool SamePath(const ZrPath& a, const ZrPath& b)
 ZrString16 Text(const char* key)
 {
     return ZrSettings::GetString16Unsafe(key);
+}
+
+// The store's current user; null without a store.
+ZrSocialUser* CurrentStoreUser()
+{
+    ZrSocialManager* manager = ZrSocialManager::Instance();
+    ZrSocialInstance* instance = manager ? manager->m_pCurrentInstance : nullptr;
+    return instance ? instance->GetUser() : nullptr;
+}
+
+struct StoreContent
+{
+    ZrSocialUser* m_pUser;
+    u64 m_uId;
+};
+
+u32 ReadStoreContent(void* context, u64 offset, u8* buffer, u32 count)
+{
+    const StoreContent* content = static_cast<const StoreContent*>(context);
+    if (offset > 0xFFFFFFFFull)
+        return 0;
+    return content->m_pUser->ReadDownloadedFile(content->m_uId, buffer, count, static_cast<u32>(offset));
 }
 } // namespace
 
@@ -176,16 +208,33 @@ bool ZrGuiMainMenuCustomizeUserNameSubWindow::Initialize(ZrGuiWidget* mainWindow
             return false;
         }
     m_pList->AddListHandler(ZrGuiScrollingList::EVENT_SELECTED, ZrGuiHandler{this, &OnListSelected});
+    m_pWorkshopButton->EnableEventHandler(ZrGuiHandler{this, &OnWorkshopButton}, true);
     m_kDatabaseFolder = MakeDatabaseFolder();
     if (!ZrFileSystem::FileExistsOnDisk(m_kDatabaseFolder) && !ZrFileSystem::CreateDirectory(m_kDatabaseFolder, true))
         ZR_LOG_WARNING("Unable to create the user database folder %s\n",
                        ZrToUtf8(m_kDatabaseFolder.ToString16()).CStr());
     BuildDatabaseList();
+    m_kUser = CurrentStoreUser();
+    if (m_kUser)
+        m_kUser->AddCompletionDelegate(this, &OnStoreReply);
+    m_uPendingCount = 0;
+    m_kPendingDownloads.clear();
+    RefreshIndicator();
+    if (m_kUser)
+        m_kUser->EnumerateDownloadableFiles();
     return true;
 }
 
 void ZrGuiMainMenuCustomizeUserNameSubWindow::Shutdown()
 {
+    if (m_kUser)
+        m_kUser->RemoveCompletionDelegate(this, &OnStoreReply);
+    m_kUser = nullptr;
+    m_kPendingDownloads.clear();
+    m_uPendingCount = 0;
+    m_uIndicator = 0;
+    if (m_pWorkshopButton)
+        m_pWorkshopButton->EnableEventHandler(ZrGuiHandler{this, &OnWorkshopButton}, false);
     if (m_pList)
         m_pList->RemoveListHandler(ZrGuiScrollingList::EVENT_SELECTED, ZrGuiHandler{this, &OnListSelected});
     m_pList = nullptr;
@@ -195,6 +244,107 @@ void ZrGuiMainMenuCustomizeUserNameSubWindow::Shutdown()
     m_kChosenDatabase = ZrPath();
     m_bAbandoned = false;
     ZrGuiMainMenuCustomizeNameSubWindow::Shutdown();
+}
+
+i32 ZrGuiMainMenuCustomizeUserNameSubWindow::Update()
+{
+    if (m_uPendingCount != 0)
+        RefreshIndicator();
+    return ZrGuiMainMenuCustomizeNameSubWindow::Update();
+}
+
+// ---- the store's side -----------------------------------------------------------------------------------------------
+
+void ZrGuiMainMenuCustomizeUserNameSubWindow::RefreshIndicator()
+{
+    f64 progress = 0.0;
+    if (m_uPendingCount != 0 && m_kUser && !m_kPendingDownloads.empty()) {
+        f64 sum = 0.0;
+        for (u64 id : m_kPendingDownloads) {
+            u32 done = 0, total = 0;
+            if (m_kUser->GetDownloadProgress(id, &done, &total))
+                sum += f64(done) / (f64(total) + 1.0);
+        }
+        progress = sum / f64(m_kPendingDownloads.size()) * 100.0;
+    } else if (m_uPendingCount == 0) {
+        m_kPendingDownloads.clear();
+    }
+    m_uIndicator = static_cast<u32>(std::ceil(progress));
+    ZrGuiWidget* clip = GetContentClip();
+    ZrGuiMovie* movie = clip ? clip->GetMovie() : nullptr;
+    if (ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr) {
+        ZrFlashValue value;
+        value.SetNumber(static_cast<f32>(m_uIndicator));
+        flash->Invoke(ZrString8("UpdateIndicator"), &value, 1);
+    }
+}
+
+void ZrGuiMainMenuCustomizeUserNameSubWindow::StartDownload(u64 id)
+{
+    m_kUser->DownloadFile(id);
+    m_kPendingDownloads.push_back(id);
+}
+
+void ZrGuiMainMenuCustomizeUserNameSubWindow::FinishDownload(const ZrSocialObject::QueryReturnData& reply)
+{
+    const auto& download = static_cast<const ZrSocialUser::DownloadFileReturnData&>(reply);
+    if (reply.m_bSucceeded) {
+        StoreContent content{m_kUser.Get(), download.m_uFileHandle};
+        ZrString16 name;
+        name.FromUtf8(download.m_strFileName.CStr());
+        WriteDownload(m_kDatabaseFolder, download.m_uFileHandle, name, download.m_uSize, &ReadStoreContent, &content);
+        BuildDatabaseList();
+    } else {
+        // Counted as finished all the same: a failure the store never answers again would keep the indicator up.
+        ZR_LOG_WARNING("The workshop file %llX could not be downloaded\n",
+                       static_cast<unsigned long long>(download.m_uFileHandle));
+    }
+    if (m_uPendingCount != 0)
+        --m_uPendingCount;
+    RefreshIndicator();
+}
+
+void ZrGuiMainMenuCustomizeUserNameSubWindow::OnStoreReply(void* object, ZrSocialObject*,
+                                                           ZrSocialObject::QueryReturnData* reply)
+{
+    auto* page = static_cast<ZrGuiMainMenuCustomizeUserNameSubWindow*>(object);
+    if (!reply || !page->m_kUser)
+        return;
+    switch (reply->m_uKind) {
+    case ZrSocialObject::KIND_FILES_ENUMERATED: {
+        const auto* files = static_cast<const ZrSocialUser::EnumerateDownloadableFilesReturnData*>(reply);
+        if (!reply->m_bSucceeded || !files->m_kFiles)
+            return;
+        u32 started = 0;
+        for (u32 i = 0; i < files->m_kFiles->GetCount(); ++i) {
+            const ZrSocialDownloadableFile& file = files->m_kFiles->GetAt(i);
+            if (file.m_bPresent) {
+                page->StartDownload(file.m_uFileHandle);
+                ++started;
+            }
+        }
+        page->m_uPendingCount += started;
+        page->RefreshIndicator();
+        break;
+    }
+    case ZrSocialObject::KIND_FILE_SUBSCRIBED:
+        page->StartDownload(static_cast<const ZrSocialUser::FileSubscribedReturnData*>(reply)->m_uFileHandle);
+        ++page->m_uPendingCount;
+        page->RefreshIndicator();
+        break;
+    case ZrSocialObject::KIND_FILE_DOWNLOADED:
+        page->FinishDownload(*reply);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZrGuiMainMenuCustomizeUserNameSubWindow::OnWorkshopButton(void*, ZrGuiWidget*, i32)
+{
+    const ZrUrl address(s_strWorkshopAddress.CStr());
+    if (!address.IsValid() || !address.OpenExternally())
+        ZR_LOG_WARNING("The workshop page %s could not be opened\n", s_strWorkshopAddress.CStr());
 }
 
 void ZrGuiMainMenuCustomizeUserNameSubWindow::BuildDatabaseList()

@@ -1,16 +1,20 @@
 // ZrGuiMainMenuCustomizeUserNameSubWindow: the new career's first page (kind 14): the manager's name and the game
 // database to start from, the default one or a "*.zrdb" file of the user's database folder; Confirm loads the
-// chosen database and goes on to the nation page. Workshop downloads are written into the folder under a checked
-// name.
+// chosen database and goes on to the nation page. The store's workshop items the user subscribed to are downloaded
+// into the folder under a checked name while the page exists, their progress shown by the movie's indicator; a
+// button opens the workshop's page.
 #pragma once
 
 #include "core/ZrDelegateList.h"
 #include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
+#include "io/ZrSocialObject.h"
 #include "screens/frontend/ZrGuiMainMenuCustomizeNameSubWindow.h"
 
 #include <vector>
 
 class ZrGuiScrollingList;
+class ZrSocialUser;
 
 class ZrGuiMainMenuCustomizeUserNameSubWindow : public ZrGuiMainMenuCustomizeNameSubWindow
 {
@@ -24,6 +28,8 @@ public:
 
     bool Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow) override;
     void Shutdown() override;
+    // While downloads are under way the indicator follows their progress.
+    i32 Update() override;
     void BeginOpen(u32 transition) override;
     void OnClosed() override;
     void OnBack(ZrGuiButton* button, i32 value) override;
@@ -53,12 +59,27 @@ public:
     const ZrPath& GetDatabaseFolder() const { return m_kDatabaseFolder; }
     const ZrPath& GetChosenDatabase() const { return m_kChosenDatabase; }
 
+    // ---- the store's side (no store user: local files only, the indicator at 0)
+    ZrSocialUser* GetStoreUser() const { return m_kUser.Get(); }
+    u32 GetPendingCount() const { return m_uPendingCount; }
+    const std::vector<u64>& GetPendingDownloads() const { return m_kPendingDownloads; }
+    // The last percentage sent to the movie's "UpdateIndicator".
+    u32 GetIndicator() const { return m_uIndicator; }
+    // The mean of done / (total + 1) over the pending items the store reports on, in percent rounded up; 0 (and
+    // the list emptied) when nothing is pending.
+    void RefreshIndicator();
+
     // Each called as (listener, this page, null).
     ZrDelegateList m_kOnNewGameAbandoned;
     ZrDelegateList m_kOnDatabaseSwitched;
 
 private:
     static void OnListSelected(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnWorkshopButton(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnStoreReply(void* object, ZrSocialObject* issuer, ZrSocialObject::QueryReturnData* reply);
+    void StartDownload(u64 id);
+    // One download answered: written when it succeeded; either way it no longer counts as under way.
+    void FinishDownload(const ZrSocialObject::QueryReturnData& reply);
     void SetDropDownText(const ZrString16& text);
 
     ZrGuiPanel* m_pDropDownPanel = nullptr;
@@ -69,4 +90,8 @@ private:
     std::vector<ZrString16> m_kDatabaseFiles;
     ZrPath m_kChosenDatabase;
     bool m_bAbandoned = false;
+    ZrRefPtr<ZrSocialUser> m_kUser;
+    std::vector<u64> m_kPendingDownloads;
+    u32 m_uPendingCount = 0;
+    u32 m_uIndicator = 0;
 };

@@ -1,6 +1,7 @@
 // Manager name and database page tests over the career pages' frame: the databases' display names, the folder's
 // list, a user database loaded and the default restored on the first Confirm, a database that fails to load, Back
-// abandoning the set-up, and the checked names and writes of workshop downloads.
+// abandoning the set-up, the checked names and writes of workshop downloads, and the store's side: subscribed items
+// downloaded and listed, the indicator, and the workshop button.
 #include "screens/frontend/ZrGuiMainMenuCustomizeUserNameSubWindow.h"
 
 #include "core/ZrLogger.h"
@@ -8,11 +9,18 @@
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiTextInput.h"
 #include "io/ZrFileSystem.h"
+#include "io/ZrSocialInProcessStore.h"
+#include "io/ZrSocialInstance.h"
+#include "io/ZrSocialManager.h"
+#include "io/ZrSocialSteamInstance.h"
+#include "io/ZrSocialUser.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "tests/ZrCareerPagesFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -209,4 +217,166 @@ TEST_F(UserNamePageTest, ABrokenDatabaseWarnsAndBackAbandonsTheSetUp)
     EXPECT_EQ(abandoned, 0) << "until the page has closed";
     page->Close(0, true);
     EXPECT_EQ(abandoned, 1);
+}
+
+namespace
+{
+// The page over the in-process store: what the page showed after each store reply it handled.
+class UserNameStoreTest : public UserNamePageTest
+{
+protected:
+    struct Seen
+    {
+        u32 m_uKind;
+        u32 m_uPending;
+        u32 m_uIndicator;
+    };
+    void SetUp() override
+    {
+        UserNamePageTest::SetUp();
+        ZrLibraryModule::Start(ZrSocialModule::Get());
+        m_bSavedStore = g_bSocialInProcessStore;
+        ZrSocialInProcessStore::Uninstall();
+        ZrSocialInProcessStore::Install();
+    }
+    void TearDown() override
+    {
+        if (m_kUser)
+            m_kUser->RemoveCompletionDelegate(this, &OnReply);
+        m_kUser = nullptr;
+        UserNamePageTest::TearDown();
+        if (ZrSocialManager* manager = ZrSocialManager::Instance()) {
+            manager->m_uState = ZrSocialManager::STATE_RELEASING;
+            manager->ReleaseAll();
+            manager->m_uState = ZrSocialManager::STATE_NONE;
+        }
+        ZrSocialInProcessStore::Uninstall();
+        g_bSocialInProcessStore = m_bSavedStore;
+    }
+    // The store starts as the game application starts it.
+    ZrSocialUser* StartStore()
+    {
+        g_bSocialInProcessStore = true;
+        ZrSocialManager* manager = ZrSocialManager::Instance();
+        if (!manager)
+            return nullptr;
+        manager->m_uState = ZrSocialManager::STATE_CREATING;
+        manager->CreateInstances();
+        manager->m_uState = ZrSocialManager::STATE_CREATED;
+        return manager->m_pCurrentInstance ? manager->m_pCurrentInstance->GetUser() : nullptr;
+    }
+    // After the page has made its delegate: ours comes after it and reads what it did.
+    void Watch(UserName* page)
+    {
+        m_pPage = page;
+        m_kUser = page->GetStoreUser();
+        ASSERT_TRUE(m_kUser);
+        m_kUser->AddCompletionDelegate(this, &OnReply);
+    }
+    static void OnReply(void* object, ZrSocialObject*, ZrSocialObject::QueryReturnData* reply)
+    {
+        auto* self = static_cast<UserNameStoreTest*>(object);
+        self->m_kSeen.push_back({reply->m_uKind, self->m_pPage->GetPendingCount(), self->m_pPage->GetIndicator()});
+    }
+    static void Pump(u32 frames = 1)
+    {
+        for (u32 i = 0; i < frames; ++i)
+            ZrSocialManager::Instance()->Update(0);
+    }
+    std::vector<std::string> FolderFiles() const
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(DatabaseFolder(), error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::string Hex8(u64 id)
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%08llX-", static_cast<unsigned long long>(id));
+        return text;
+    }
+
+    UserName* m_pPage = nullptr;
+    ZrRefPtr<ZrSocialUser> m_kUser;
+    std::vector<Seen> m_kSeen;
+    bool m_bSavedStore = false;
+};
+} // namespace
+
+// The items the user subscribed to are listed when the page starts, downloaded into the database folder under their
+// checked names (an unsafe name is not stored) and listed; an item subscribed later follows; a failed download
+// ends like any other, so the indicator comes back to 0; the workshop button opens the workshop's page.
+TEST_F(UserNameStoreTest, SubscribedWorkshopItemsAreDownloadedIntoTheFolderAndTheIndicatorEnds)
+{
+    const std::string league = ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/DB/Main.zrdb");
+    const u64 derby = ZrSocialInProcessStore::AddPublishedFile("Derby", "", "Derby League.zrdb", league.data(),
+                                                               static_cast<u32>(league.size()), 0);
+    const u64 escape = ZrSocialInProcessStore::AddPublishedFile("Escape", "", "..\\x.zrdb", "xx", 2, 0);
+    ASSERT_TRUE(ZrSocialInProcessStore::Subscribe(derby) && ZrSocialInProcessStore::Subscribe(escape));
+    ASSERT_NE(StartStore(), nullptr);
+    Pump(2); // the subscription notices, before the page listens
+    UserName* page = StartPage();
+    Watch(page);
+    EXPECT_EQ(page->GetPendingCount(), 0u);
+    EXPECT_EQ(page->GetIndicator(), 0u);
+
+    Pump(3); // the list with its details, then the two downloads
+    ASSERT_FALSE(m_kSeen.empty());
+    EXPECT_EQ(m_kSeen.front().m_uKind, ZrSocialObject::KIND_FILES_ENUMERATED);
+    EXPECT_EQ(m_kSeen.front().m_uPending, 2u);
+    EXPECT_EQ(m_kSeen.back().m_uKind, ZrSocialObject::KIND_FILE_DOWNLOADED);
+    EXPECT_EQ(page->GetPendingCount(), 0u);
+    EXPECT_TRUE(page->GetPendingDownloads().empty());
+    EXPECT_EQ(page->GetIndicator(), 0u);
+    const std::vector<std::string> files = FolderFiles();
+    ASSERT_EQ(files.size(), 1u) << "the name with \"..\" is not stored";
+    EXPECT_EQ(files[0].substr(9), "Derby League.zrdb");
+    EXPECT_EQ(files[0].size(), 9u + 17u);
+    EXPECT_EQ(ReadFile(DatabaseFolder() / files[0]), league);
+    ASSERT_EQ(page->GetDatabaseFiles().size(), 1u);
+    EXPECT_EQ(Utf8(UserName::DisplayName(page->GetDatabaseFiles()[0])), "Derby League");
+
+    // An item subscribed while the page is up, and beside it a download the store fails: while the first is in
+    // and the second is not, the indicator shows their mean (done / (total + 1) and nothing), rounded up.
+    const u64 cup = ZrSocialInProcessStore::AddPublishedFile("Cup", "", "Cup.zrdb", "cup!", 4, 0);
+    ASSERT_TRUE(ZrSocialInProcessStore::Subscribe(cup));
+    Pump(2);
+    ASSERT_EQ(page->GetPendingCount(), 1u);
+    ZrSocialUser::FileSubscribedReturnData lost;
+    lost.m_uKind = ZrSocialObject::KIND_FILE_SUBSCRIBED;
+    lost.m_bSucceeded = true;
+    lost.m_uFileHandle = 0xBAD0BAD0ull;
+    m_kUser->Deliver(&lost);
+    EXPECT_EQ(page->GetPendingCount(), 2u);
+    m_kSeen.clear();
+    Pump();
+    ASSERT_EQ(m_kSeen.size(), 2u);
+    EXPECT_EQ(m_kSeen[0].m_uPending, 1u);
+    EXPECT_EQ(m_kSeen[0].m_uIndicator, 40u) << "(4 / 5 + 0) / 2";
+    EXPECT_EQ(m_kSeen[1].m_uPending, 0u) << "the failed download counts as finished";
+    EXPECT_EQ(page->GetIndicator(), 0u);
+    EXPECT_EQ(FolderFiles().size(), 2u);
+    EXPECT_EQ(page->GetDatabaseFiles().size(), 2u);
+
+    const u32 pages = ZrSocialInProcessStore::GetOverlayPageCount();
+    Click(Widget<ZrGuiButton>("SteamButton"));
+    EXPECT_EQ(ZrSocialInProcessStore::GetOverlayPageCount(), pages + 1);
+    EXPECT_STREQ(ZrSocialInProcessStore::GetLastOverlayPage().CStr(),
+                 ZrString8(ZrSettings::GetString8Unsafe("ZR_GUI_MAIN_MENU_WORKSHOP_ADDRESS")).CStr());
+}
+
+// Without a store the page lists the local files and the indicator stays at 0.
+TEST_F(UserNamePageTest, WithoutAStoreOnlyLocalFilesAreListed)
+{
+    std::filesystem::create_directories(DatabaseFolder());
+    WriteUserDatabase("0000ABCD-Local.zrdb");
+    UserName* page = StartPage();
+    EXPECT_EQ(page->GetStoreUser(), nullptr);
+    EXPECT_EQ(page->GetDatabaseFiles().size(), 1u);
+    page->RefreshIndicator();
+    EXPECT_EQ(page->GetIndicator(), 0u);
+    EXPECT_EQ(page->GetPendingCount(), 0u);
 }

@@ -17,8 +17,10 @@
 #include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiTeamLogoNew.h"
 #include "rtti/ZrRttiClass.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeAddLogoDetailsSubWindow.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 
 #include <algorithm>
@@ -31,6 +33,8 @@ ZR_SETTING_UCS2(s_kTextDefence, "ZR_GUI_KIT_EDITOR_SELECT_TEAM_DEFENSIVE_LABEL",
 ZR_SETTING_UCS2(s_kTextMidfield, "ZR_GUI_KIT_EDITOR_SELECT_TEAM_MIDFIELD_LABEL", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_ASCII(s_kKitTemplate, "ZR_GUI_KIT_EDITOR_KIT_CREATE_KIT_TEMPLATE", ZrSettings::CATEGORY_TUNABLE, "");
 ZR_SETTING_UINT(s_uPlayerNumber, "ZR_GUI_KIT_EDITOR_PLAYER_NUMBER", ZrSettings::CATEGORY_TUNABLE, 12);
+// The main menu's palette choice for the clubs' logos on the footballer; off: they show as the database has them.
+ZR_SETTING_BOOL(s_bSquadLogoToPalette, "ZR_KIT_EDITOR_SQUAD_LOGO_TO_PALETTE", ZrSettings::CATEGORY_TUNABLE, false);
 
 namespace
 {
@@ -337,6 +341,7 @@ void ZrGuiMainMenuSelectSquadSubWindow::Shutdown()
 void ZrGuiMainMenuSelectSquadSubWindow::OnOpened()
 {
     ZrGuiMainMenuKitEditorSubWindow::OnOpened();
+    m_bSnapLogoToPalette = s_bSquadLogoToPalette;
     const bool single = m_kDivisions.size() == 1;
     if (m_pLeftButton)
         m_pLeftButton->SetDisabled(single);
@@ -426,6 +431,18 @@ void ZrGuiMainMenuSelectSquadSubWindow::DressPlayer(const ZrDbRowRef& squad)
     }
     u8 logo[Parameters::LOGO_BYTES];
     CopyBlock(ZrSquadsDataTable::GetLogo(record), logo);
+    if (m_bSnapLogoToPalette) {
+        std::vector<ZrColorAlpha> palette;
+        LoadSelectColors(palette);
+        if (!palette.empty()) {
+            using LogoCode = ZrKitEditorLogoEntityComponent::GenerationCode;
+            static_assert(sizeof(LogoCode::m_auData) == sizeof(logo), "a logo code is the parameters' logo");
+            LogoCode code;
+            std::memcpy(code.m_auData, logo, sizeof(logo));
+            ZrGuiMainMenuCustomizeAddLogoDetailsSubWindow::NormalizeLogo(code, palette);
+            std::memcpy(logo, code.m_auData, sizeof(logo));
+        }
+    }
     const ZrString16 name = ZrSquadsDataTable::GetName(record);
     u32 space = 0;
     while (space < name.Length() && name.CStr()[space] != u' ')

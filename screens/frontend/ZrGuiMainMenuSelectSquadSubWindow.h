@@ -69,6 +69,9 @@ public:
     // The selected club; null when the indexes lie outside the lists.
     ZrDbRowRef GetSelectedSquad() const;
     bool IsTransitionPlaying() const { return m_bTransitionPlaying; }
+    // Whether a club's logo is snapped to the editor palette before the footballer wears it (the logo pages'
+    // normalisation); taken from ZR_KIT_EDITOR_SQUAD_LOGO_TO_PALETTE when the page opens.
+    bool IsLogoSnappedToPalette() const { return m_bSnapLogoToPalette; }
     // Previous (-1) or next (+1) division, cyclic; selects its first club.
     void StepDivision(i32 step);
     // Club button i switched on.
@@ -105,4 +108,5 @@ private:
     ZrKitEditorTransitionEffectEntity* m_pTransition = nullptr;
     bool m_bTransitionPlaying = false;
     u32 m_uPendingPortions = 0;
+    bool m_bSnapLogoToPalette = false;
 };

@@ -1,15 +1,18 @@
 // Club page tests over the career pages' frame and the generated world: the nation's leagues by importance and their
 // clubs by name, the first club chosen and shown, switching divisions, 24 clubs at most, a single division's arrows,
-// the difficulty ranges, and Confirm's copy of the club (30 players at most) into the new-game parameters.
+// the difficulty ranges, Confirm's copy of the club (30 players at most) into the new-game parameters, and the club's
+// logo on the footballer with and without the palette choice.
 #include "screens/frontend/ZrGuiMainMenuSelectSquadSubWindow.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiCheckBox.h"
+#include "screens/frontend/ZrGuiMainMenuCustomizeAddLogoDetailsSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuSelectNationSubWindow.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "tests/ZrCareerPagesFixture.h"
+#include "tests/ZrKitEditorPagesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +211,64 @@ TEST_F(SquadPageTest, ConfirmCopiesTheClubAndASquadOfThirtyOnePlayersGivesThirty
     SquadPage::CopySquadInto(squad, Parameters());
     EXPECT_EQ(Parameters().m_uPlayerCount, 30u);
     EXPECT_EQ(CountLogged(ZrLogger::WARNING, "Team " + Name(squad) + " has more than 30 players\n"), 1);
+}
+
+namespace
+{
+// The club page handed the kit editor's footballer, as the menu hands it.
+class SquadDressingTest : public ZrKitEditorPagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrKitEditorPagesFixture::SetUp();
+        m_pPage = AddEditorPage<SquadPage>(SquadPage::KIND);
+        StartPages(1);
+        const std::vector<ZrDbRowRef> nations = ZrGuiMainMenuSelectNationSubWindow::ListSelectableNations();
+        ASSERT_GE(nations.size(), 2u);
+        Params().SetNation(nations[1]);
+    }
+    void TearDown() override
+    {
+        ZrSettings::SetBool("ZR_KIT_EDITOR_SQUAD_LOGO_TO_PALETTE", ZrSettings::RIGHTS_MASK, false);
+        ZrKitEditorPagesFixture::TearDown();
+    }
+    SquadPage* m_pPage = nullptr;
+};
+} // namespace
+
+// The footballer wears the chosen club's logo as the database has it, or, with the menu's palette choice, snapped to
+// the editor palette as the logo pages snap it (every colour slot up to 12 then a palette entry).
+TEST_F(SquadDressingTest, WithThePaletteChoiceTheClubsLogoIsSnappedToTheEditorPalette)
+{
+    std::vector<ZrColorAlpha> palette;
+    ZrGuiMainMenuKitEditorSubWindow::LoadSelectColors(palette);
+    ASSERT_EQ(palette.size(), 4u);
+    for (const bool snap : {false, true}) {
+        ASSERT_TRUE(ZrSettings::SetBool("ZR_KIT_EDITOR_SQUAD_LOGO_TO_PALETTE", ZrSettings::RIGHTS_MASK, snap));
+        m_pPage->OnOpened();
+        EXPECT_EQ(m_pPage->IsLogoSnappedToPalette(), snap);
+        m_pPage->SelectTeam(snap ? 1 : 2);
+        const ZrDbRowRef squad = m_pPage->GetSelectedSquad();
+        ASSERT_FALSE(squad.IsEmpty());
+        LogoCode expected;
+        const ZrDataBlock stored = ZrSquadsDataTable::GetLogo(squad.m_uRecord);
+        ASSERT_EQ(stored.m_uLength, LogoCode::BYTES);
+        std::memcpy(expected.m_auData, stored.m_pBytes, LogoCode::BYTES);
+        const LogoCode raw = expected;
+        if (snap) {
+            ZrGuiMainMenuCustomizeAddLogoDetailsSubWindow::NormalizeLogo(expected, palette);
+            ASSERT_FALSE(expected == raw) << "the club's logo has colours off the palette";
+        }
+        const LogoCode worn = LogoOf(PlayerComponent()->GetLogoGenerationCode());
+        EXPECT_TRUE(worn == expected) << snap;
+        if (!snap)
+            continue;
+        for (u32 slot = 0; slot <= 12; ++slot) {
+            const ZrColorAlpha colour = worn.GetLogoColor(slot);
+            EXPECT_TRUE(std::any_of(palette.begin(), palette.end(),
+                                    [&](const ZrColorAlpha& entry) { return Same(colour, entry); }))
+                << "slot " << slot;
+        }
+    }
 }

@@ -181,6 +181,11 @@ bool ZrKitEditorLogoEntityComponent::OnTargetAttach()
         for (const std::string& line :
              ZrKitEditorSettingText::Split(shapes.c_str(), '\n', MAX_SHAPES, "ZR_KIT_EDITOR_LOGO_SHAPE_MODELS"))
             m_kShapeNames.push_back(ZrString8(line.c_str()));
+    // The menu's kit scene builds the logo from its scene graph alone: its shape meshes are wrapped by name, so
+    // that the movie's texture can go on their materials.
+    if (ZrModel* model = GetModel())
+        for (const ZrString8& name : m_kShapeNames)
+            ZrKitEditorPlayerEntityComponent::WrapGraphMesh(model, name);
     m_uVisibilityState = VISIBILITY_ATTACHED | (m_uVisibilityState & 1u);
     if (s_strLogoDefaultCode.Length() != 0)
         GenerationCode::FromText(s_strLogoDefaultCode.CStr(), m_kCode);

@@ -19,6 +19,8 @@
 #include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptObject.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrDynamicEffect.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
@@ -54,6 +56,8 @@ constexpr const char* BOTTOM_TEXT = "KitEditorGenerateBottomTextTexture";
 constexpr const char* SOCKS = "KitEditorGenerateSocksTexture";
 constexpr const char* LOGO = "KitEditorGenerateLogoTexture";
 constexpr const char* FACE = "KitEditorGenerateFaceAndSkin";
+// The kit scene's light on the footballer, which the face and skin regeneration lets go of meanwhile.
+constexpr const char* PLAYER_LIGHT = "Player light";
 
 // The texture fields: first bit and width.
 struct Field
@@ -322,20 +326,20 @@ u32 ZrKitEditorPlayerEntityComponent::GetDressingMask(const ZrMesh* mesh) const
     return 0;
 }
 
-namespace
-{
 // A model built from its scene graph alone (the menu's kit scene) wraps no mesh: the kit's meshes are wrapped from
 // the graph by name, so that their materials can be replaced.
-void WrapGraphMesh(ZrModel* model, const ZrString8& name)
+ZrMesh* ZrKitEditorPlayerEntityComponent::WrapGraphMesh(ZrModel* model, const ZrString8& name)
 {
-    if (name.IsEmpty() || model->GetMeshByName(name))
-        return;
+    if (!model || name.IsEmpty())
+        return nullptr;
+    if (ZrMesh* wrapped = model->GetMeshByName(name))
+        return wrapped;
     ZrSceneGraph* graph = model->GetSceneGraph();
     ZrSceneGraphNode* root = graph ? graph->GetRootNode() : nullptr;
     EnAVObject* top = root ? root->GetEngineObject() : nullptr;
     EnMesh* engine = top ? EnDynamicCast<EnMesh>(top->GetObjectByName(EnFixedString(name.CStr()))) : nullptr;
     if (!engine)
-        return;
+        return nullptr;
     // An art part inherits its look from the node above it; the mesh takes its own copy first, so the material
     // made for it (and the kit material copied from that) starts from the texture and colours it is drawn with.
     for (u32 type : {u32(EnProperty::TEXTURING), u32(EnProperty::MATERIAL)}) {
@@ -349,8 +353,8 @@ void WrapGraphMesh(ZrModel* model, const ZrString8& name)
     }
     ZrRefPtr<ZrMesh> mesh(new ZrMesh(engine, false, false));
     model->AttachMesh(mesh.Get(), nullptr, false);
+    return model->GetMeshByName(name);
 }
-} // namespace
 
 bool ZrKitEditorPlayerEntityComponent::OnTargetAttach()
 {
@@ -495,6 +499,13 @@ void ZrKitEditorPlayerEntityComponent::GenerateFaceAndSkin()
     ZrModel* model = GetModel();
     if (!s_bFaceSwitch || !model)
         return;
+    // The meshes change under the player's light: the model leaves its lit set meanwhile, and comes back only when
+    // it was in it.
+    ZrEntity* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
+    ZrLevel* level = owner && owner->GetActivity() ? owner->GetActivity()->GetLevel() : nullptr;
+    ZrSceneObject* named = level ? level->FindEntityByName(ZrString8(PLAYER_LIGHT)) : nullptr;
+    ZrDynamicEffect* light = ZrRttiKindCast<ZrDynamicEffect>(named);
+    const bool lit = light && light->DetachAffectedObject(model);
     for (ZrMesh* mesh : model->GetMeshes()) {
         bool kept = false;
         for (const char* name : KEPT_MESHES)
@@ -509,6 +520,11 @@ void ZrKitEditorPlayerEntityComponent::GenerateFaceAndSkin()
     CallScript(FACE, descriptor.Get(), model);
     LoadDressingMeshes(model);
     ApplyDressingMode();
+    if (lit)
+        light->AttachAffectedObject(model);
+    // The new meshes take the graph's effects at its next update.
+    if (ZrSceneGraph* graph = model->GetSceneGraph())
+        graph->RequestUpdate(ZrSceneGraph::UPDATE_EFFECTS);
 }
 
 void ZrKitEditorPlayerEntityComponent::GenerateAllTextures()

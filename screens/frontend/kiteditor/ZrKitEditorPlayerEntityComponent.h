@@ -173,6 +173,10 @@ public:
     void SetShirtNumber(i32 number);
     void SetDressingMode(u32 mode);
     const GenerationCode& GetGenerationCode() const { return m_kGenerationCode; }
+    // A model built from its scene graph alone (the menu's kit scene) wraps no mesh: the graph's mesh of the name
+    // is wrapped (taking its own copy of the texture and colours it inherits), so that its material can be set.
+    // The model's mesh of the name, or null when the graph has none.
+    static ZrMesh* WrapGraphMesh(ZrModel* model, const ZrString8& name);
     const u8* GetLogoGenerationCode() const { return m_aLogoCode; }
     u32 GetDressingMode() const { return m_uDressingMode; }
 

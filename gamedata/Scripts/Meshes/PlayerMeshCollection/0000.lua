@@ -5,15 +5,64 @@
 -- under the task context and hands each to the record with SetBackingSequence(group, map, sequence): group 0 the
 -- shirt, 1 the shorts, 2 the socks; map 0 "Base", 8 "Decal00", 9 "Decal01", 10 "Decal02".
 --
--- The baking sequences' layer methods come with the rendering of generated textures; until then every function
--- answers true and hands nothing, so each group reads complete at once and the kit shows its colours alone.
+-- The base maps of shirt, shorts and socks are baked: the portion's base in the red key, then layers 1 to 3, each
+-- its pattern's mask in the layer's key (green, blue, black). Pattern 0 is plain (no layer); 255 is an unused
+-- layer. The other maps (layers 4 to 7, texts, logo) are not generated yet: their groups read complete at once.
+
+local SIZE = 256
+
+-- The white masks, cut out by their alpha; pattern p > 0 takes mask ((p - 1) mod 6) + 1.
+local MASKS = {
+    "Character\\Player\\Kit\\Patterns\\Stripes.dds",
+    "Character\\Player\\Kit\\Patterns\\Hoops.dds",
+    "Character\\Player\\Kit\\Patterns\\Halves.dds",
+    "Character\\Player\\Kit\\Patterns\\Yoke.dds",
+    "Character\\Player\\Kit\\Patterns\\Pinstripes.dds",
+    "Character\\Player\\Kit\\Patterns\\Sleeves.dds",
+}
+
+-- Layer L's pattern byte starts at bit FIRST_PATTERN_BIT[portion] + 8 L.
+local FIRST_PATTERN_BIT = { [0] = 376, [1] = 432, [2] = 456 }
+local NO_PATTERN = 255
 
 local function Ready(descriptor)
     return descriptor ~= nil and descriptor:HasGenerationCode()
 end
 
+local function LayerKey(layer)
+    if layer == 1 then
+        return ZrColorAlpha(0, 1, 0, 1)
+    elseif layer == 2 then
+        return ZrColorAlpha(0, 0, 1, 1)
+    end
+    return ZrColorAlpha(0, 0, 0, 1)
+end
+
+-- The portion's base map: bakes it and hands it to the record. Where nothing can bake (no renderer), the template
+-- stays.
+local function BakeBase(descriptor, record, context, portion)
+    local sequence = ZrBakingSequence()
+    if not sequence:CanBake() then
+        return true
+    end
+    sequence:SetSize(SIZE, SIZE)
+    sequence:SetBackGroundColor(ZrColorAlpha(1, 0, 0, 1))
+    for layer = 1, 3 do
+        local pattern = descriptor:GetCodeValue(FIRST_PATTERN_BIT[portion] + 8 * layer, 8)
+        if pattern ~= 0 and pattern ~= NO_PATTERN then
+            local mask = MASKS[((pattern - 1) % #MASKS) + 1]
+            sequence:PushMaskLayer(layer, ZrPath(mask), LayerKey(layer))
+        end
+    end
+    sequence:Bake(context, false)
+    if sequence:GetTexture() ~= nil then
+        record:SetBackingSequence(portion, 0, sequence)
+    end
+    return true
+end
+
 function KitEditorGenerateTop03Texture(descriptor, record, context)
-    return Ready(descriptor)
+    return Ready(descriptor) and BakeBase(descriptor, record, context, 0)
 end
 
 function KitEditorGenerateTop47Texture(descriptor, record, context)
@@ -25,7 +74,7 @@ function KitEditorGenerateTopTextTexture(descriptor, record, context)
 end
 
 function KitEditorGenerateBottom03Texture(descriptor, record, context)
-    return Ready(descriptor)
+    return Ready(descriptor) and BakeBase(descriptor, record, context, 1)
 end
 
 function KitEditorGenerateBottomTextTexture(descriptor, record, context)
@@ -33,7 +82,7 @@ function KitEditorGenerateBottomTextTexture(descriptor, record, context)
 end
 
 function KitEditorGenerateSocksTexture(descriptor, record, context)
-    return Ready(descriptor)
+    return Ready(descriptor) and BakeBase(descriptor, record, context, 2)
 end
 
 function KitEditorGenerateLogoTexture(descriptor, record, context)
