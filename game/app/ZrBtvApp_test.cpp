@@ -2,6 +2,7 @@
 // goodbye, the game module's registration and singletons.
 #include "game/app/ZrBtvApp.h"
 
+#include "engine/dx9/EnDX9Renderer.h"
 #include "ai/ZrGomapDefinitionManagers.h"
 #include "ai/ZrGomapSchedule.h"
 #include "ai/ZrTimedModifiers.h"
@@ -561,8 +562,11 @@ TEST_F(ZrGameViewportTest, AViewportIsAnOverlayOfDepthTwoOverTheScreen)
     EXPECT_EQ(ZrGameApplication::CreateViewport(ZrConstString8(""), 1), nullptr);
     EXPECT_EQ(ZrGameApplication::CreateViewport(ZrConstString8("Flash/Missing.swf"), 1), nullptr);
     EXPECT_EQ(ZrFlashManager::Get()->GetMovieCount(), 1u);
-    if (ownRenderer)
+    if (ownRenderer) {
         ZrRendererManager::Destroy();
+        // The Direct3D object keeps the device kind it was made with: a later drawing test chooses its own.
+        EnDX9Renderer::ShutdownDirect3D();
+    }
 }
 
 TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheNamedTimedModifiers)
