@@ -4,7 +4,7 @@
 # clicks the market's button, where it stands on the screen (its frame's colour of the generated strip): the camera
 # flies to the building and the market shows (its pitch and its selected tab in their style colours); its Cancel
 # button closes it and the grounds show again with the button. Screenshots go into the build tree as PNG files.
-# python3 ZrClubGroundsWindowTest.py BTV WORLD GAMEDATA WORK
+# python3 ZrClubGroundsWindowTest.py BTV WORLD GAMEDATA WORK [WIDTHxHEIGHT]   (the window's size, 1280x720 by default)
 import ast
 import os
 import re
@@ -17,7 +17,7 @@ import time
 import zlib
 
 BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
-SCREEN_W, SCREEN_H = 1280, 720
+SCREEN_W, SCREEN_H = (int(v) for v in (sys.argv[5] if len(sys.argv) > 5 else "1280x720").split("x"))
 STAGE_W, STAGE_H = 1024, 576
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -30,6 +30,15 @@ def import_helpers(path):
 
 
 import_helpers(os.path.join(os.path.dirname(os.path.abspath(__file__)), "ZrMainMenuWindowTest.py"))
+
+
+
+def to_screen(x, y):
+    # The stage is fitted into the window and centred in it (a 4:3 window bands it above and below).
+    scale = min(SCREEN_W / STAGE_W, SCREEN_H / STAGE_H)
+    return (int(round((SCREEN_W - STAGE_W * scale) / 2 + x * scale)),
+            int(round((SCREEN_H - STAGE_H * scale) / 2 + y * scale)))
+
 
 shutil.rmtree(WORK, ignore_errors=True)
 os.makedirs(os.path.join(WORK, "home"))
