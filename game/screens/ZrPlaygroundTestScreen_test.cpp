@@ -534,7 +534,24 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
 
 TEST_F(PlaygroundScreenTest, TheGroundsOpenOnTheirStartingViewWithEveryBuildingInSight)
 {
-    // The starting view the game's settings give for these grounds.
+    // The starting view the game's settings give for these grounds; the later tests keep the built-in one.
+    struct StartScope
+    {
+        const char* m_apKeys[5] = {"ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_X", "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_Y",
+                                   "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_Z", "ZR_GAME_CAMERA_STARTING_Z_ROTATION",
+                                   "ZR_GAME_CAMERA_STARTING_ZOOM_DISTANCE"};
+        f32 m_afBefore[5];
+        StartScope()
+        {
+            for (u32 i = 0; i < 5; ++i)
+                m_afBefore[i] = ZrSettings::GetFloatUnsafe(m_apKeys[i]);
+        }
+        ~StartScope()
+        {
+            for (u32 i = 0; i < 5; ++i)
+                ZrSettings::SetFloatUnsafe(m_apKeys[i], m_afBefore[i]);
+        }
+    } start;
     ASSERT_TRUE(
         ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
