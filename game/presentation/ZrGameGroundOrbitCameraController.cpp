@@ -7,6 +7,19 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
+#include <algorithm>
+
+// The grounds' area the focal point stays in (unbounded by default): edge scrolling once slid it off the grounds
+// until only the sky stood in view.
+ZR_SETTING_FLOAT(g_fGroundOrbitFocalMinX, "ZR_GAME_GROUND_ORBIT_CAMERA_FOCAL_POINT_MIN_X", ZrSettings::CATEGORY_TUNABLE,
+                 -1e9f);
+ZR_SETTING_FLOAT(g_fGroundOrbitFocalMaxX, "ZR_GAME_GROUND_ORBIT_CAMERA_FOCAL_POINT_MAX_X", ZrSettings::CATEGORY_TUNABLE,
+                 1e9f);
+ZR_SETTING_FLOAT(g_fGroundOrbitFocalMinY, "ZR_GAME_GROUND_ORBIT_CAMERA_FOCAL_POINT_MIN_Y", ZrSettings::CATEGORY_TUNABLE,
+                 -1e9f);
+ZR_SETTING_FLOAT(g_fGroundOrbitFocalMaxY, "ZR_GAME_GROUND_ORBIT_CAMERA_FOCAL_POINT_MAX_Y", ZrSettings::CATEGORY_TUNABLE,
+                 1e9f);
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameGroundOrbitCameraController, "ZrGameGroundOrbitCameraController",
                              ZrGroundOrbitCameraController, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGameGroundOrbitCameraController, 6, nullptr)
@@ -29,6 +42,11 @@ f32 ZrGameGroundOrbitCameraController::GetGroundHeight(f32, f32) const
 void ZrGameGroundOrbitCameraController::Update(ZrUpdateContext& context)
 {
     ZrGroundOrbitCameraController::Update(context);
+    // Inside the grounds' area; a maximum below its minimum counts as the minimum.
+    m_vFocalPoint.m_fX = std::clamp(m_vFocalPoint.m_fX, g_fGroundOrbitFocalMinX,
+                                    std::max(g_fGroundOrbitFocalMinX, g_fGroundOrbitFocalMaxX));
+    m_vFocalPoint.m_fY = std::clamp(m_vFocalPoint.m_fY, g_fGroundOrbitFocalMinY,
+                                    std::max(g_fGroundOrbitFocalMinY, g_fGroundOrbitFocalMaxY));
     const f32 gravity = ZrSettings::GetFloatUnsafe("ZR_GAME_GROUND_ORBIT_CAMERA_GRAVITY_MODIFIER");
     const f32 minHeight = ZrSettings::GetFloatUnsafe("ZR_GROUND_ORBIT_CAMERA_MIN_CAMERA_HEIGHT");
     const f32 ground = GetGroundHeight(m_vFocalPoint.m_fX, m_vFocalPoint.m_fY);

@@ -4,6 +4,7 @@
 #include "game/presentation/ZrGameGroundOrbitCameraController.h"
 
 #include "app/ZrCamera.h"
+#include "core/ZrSettings.h"
 #include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "scene/ZrUpdateContext.h"
 #include "rtti/ZrRttiClass.h"
@@ -115,4 +116,37 @@ TEST_F(GameGroundOrbitCameraTest, AnActivatedCameraStaysPutUntilTheCursorMoves)
         m_kOrbit->Update(m_kContext);
     EXPECT_NEAR(m_kOrbit->GetFocalPoint().m_fX, 94.0f, 1e-3f);
     EXPECT_NEAR(m_kOrbit->GetFocalPoint().m_fY, 8.8f, 1e-3f);
+}
+
+// Edge scrolling or a glide never takes the focal point off the grounds' area (it once slid on until only the sky
+// stood in view); inside the area it stays where it is, and the camera stands over the bounded point.
+TEST_F(GameGroundOrbitCameraTest, TheFocalPointStaysInsideTheGroundsArea)
+{
+    const char* const keys[] = {
+        "ZR_GAME_GROUND_ORBIT_CAMERA_FOCAL_POINT_MIN_X", "ZR_GAME_GROUND_ORBIT_CAMERA_FOCAL_POINT_MAX_X",
+        "ZR_GAME_GROUND_ORBIT_CAMERA_FOCAL_POINT_MIN_Y", "ZR_GAME_GROUND_ORBIT_CAMERA_FOCAL_POINT_MAX_Y"};
+    const f32 area[] = {-50.0f, 60.0f, -70.0f, 40.0f};
+    f32 before[4];
+    for (u32 i = 0; i < 4; ++i) {
+        before[i] = ZrSettings::GetFloatUnsafe(keys[i]);
+        ZrSettings::SetFloatUnsafe(keys[i], area[i]);
+    }
+    const struct
+    {
+        f32 m_fX, m_fY, m_fExpectedX, m_fExpectedY;
+    } rows[] = {{0.0f, 0.0f, 0.0f, 0.0f},      {-300.0f, 10.0f, -50.0f, 10.0f}, {90.0f, -80.0f, 60.0f, -70.0f},
+                {20.0f, 500.0f, 20.0f, 40.0f}, {60.0f, -70.0f, 60.0f, -70.0f}};
+    for (const auto& row : rows) {
+        m_kOrbit->SetZoomDistance(40.0f);
+        m_kOrbit->SetGroundFocalPoint(ZrVec3(row.m_fX, row.m_fY, 0.0f));
+        m_kOrbit->Update(m_kContext);
+        const ZrVec3 focal = m_kOrbit->GetFocalPoint();
+        EXPECT_FLOAT_EQ(focal.m_fX, row.m_fExpectedX) << row.m_fX << ", " << row.m_fY;
+        EXPECT_FLOAT_EQ(focal.m_fY, row.m_fExpectedY) << row.m_fX << ", " << row.m_fY;
+        const ZrVec3 offset = m_kOrbit->GetOrbitOffset();
+        EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, focal.m_fX + offset.m_fX, 1e-3f);
+        EXPECT_NEAR(m_kCamera->GetTranslation().m_fY, focal.m_fY + offset.m_fY, 1e-3f);
+    }
+    for (u32 i = 0; i < 4; ++i)
+        ZrSettings::SetFloatUnsafe(keys[i], before[i]);
 }

@@ -436,13 +436,19 @@ void ZrPlaygroundTestScreen::RegisterCameraControllers()
     m_kGroundCamera->SetInputMode(joypad ? ZrGroundOrbitCameraController::INPUT_JOYPAD
                                          : ZrGroundOrbitCameraController::INPUT_KEYBOARD_MOUSE);
     m_kGroundCamera->SetName(ZrString8("ZrGameGroundOrbitCameraControllerPlayground"));
-    m_kGroundCamera->SetGroundFocalPoint(ZrVec3(s_fCameraStartX, s_fCameraStartY, s_fCameraStartZ));
-    m_kGroundCamera->SetZRotation(s_fCameraStartZRotation);
-    m_kGroundCamera->SetZoomDistance(s_fCameraStartZoom);
     ZrCamera* camera = m_kLevel ? m_kLevel->GetActiveCamera() : nullptr;
     if (!camera)
         return;
     camera->SetActiveController(m_kGroundCamera.Get());
+    // Taking the camera, the controller read its yaw and zoom from wherever the level's camera stood (facing away
+    // from the buildings): the grounds open on their starting view, the camera placed there at once.
+    m_kGroundCamera->SetGroundFocalPoint(ZrVec3(s_fCameraStartX, s_fCameraStartY, s_fCameraStartZ));
+    m_kGroundCamera->SetZRotation(s_fCameraStartZRotation);
+    m_kGroundCamera->SetZoomDistance(s_fCameraStartZoom);
+    if (m_kGroundCamera->GetCamera() == camera) {
+        m_kGroundCamera->ApplyPosition();
+        m_kGroundCamera->ApplyOrientation();
+    }
     // The management screens' flights return to the orbit controller and hand over to the observer.
     m_kGuiCamera = new ZrGuiCameraController(m_kGroundCamera.Get(), true);
     m_kGuiCamera->SetName(ZrString8("ZrGuiCameraControllerPlayground"));

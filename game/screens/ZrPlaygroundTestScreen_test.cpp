@@ -9,6 +9,7 @@
 #include "app/ZrGameTimer.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
@@ -18,6 +19,7 @@
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "game/presentation/ZrGameGroundOrbitCameraController.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashValue.h"
@@ -28,9 +30,11 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrSceneObject.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
@@ -525,5 +529,60 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
     button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
     EXPECT_EQ(gui->m_uOpenClubInfoCalls, 1u);
     EXPECT_TRUE(info->IsVisible());
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+TEST_F(PlaygroundScreenTest, TheGroundsOpenOnTheirStartingViewWithEveryBuildingInSight)
+{
+    // The starting view the game's settings give for these grounds; the later tests keep the built-in one.
+    struct StartScope
+    {
+        const char* m_apKeys[5] = {"ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_X", "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_Y",
+                                   "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_Z", "ZR_GAME_CAMERA_STARTING_Z_ROTATION",
+                                   "ZR_GAME_CAMERA_STARTING_ZOOM_DISTANCE"};
+        f32 m_afBefore[5];
+        StartScope()
+        {
+            for (u32 i = 0; i < 5; ++i)
+                m_afBefore[i] = ZrSettings::GetFloatUnsafe(m_apKeys[i]);
+        }
+        ~StartScope()
+        {
+            for (u32 i = 0; i < 5; ++i)
+                ZrSettings::SetFloatUnsafe(m_apKeys[i], m_afBefore[i]);
+        }
+    } start;
+    ASSERT_TRUE(
+        ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->Activate());
+    ZrGameGroundOrbitCameraController* orbit = screen->GetGroundCamera();
+    ZrCamera* camera = screen->GetActiveCamera();
+    ASSERT_TRUE(orbit && camera);
+    ASSERT_EQ(camera->GetActiveController(), orbit);
+    // The starting pose of the settings, not the one taking the camera read from the level's camera.
+    EXPECT_FLOAT_EQ(orbit->GetZRotation(), ZrSettings::GetFloatUnsafe("ZR_GAME_CAMERA_STARTING_Z_ROTATION"));
+    EXPECT_FLOAT_EQ(orbit->GetZoomDistance(), ZrSettings::GetFloatUnsafe("ZR_GAME_CAMERA_STARTING_ZOOM_DISTANCE"));
+    const ZrVec3 focal = orbit->GetFocalPoint();
+    EXPECT_FLOAT_EQ(focal.m_fX, ZrSettings::GetFloatUnsafe("ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_X"));
+    EXPECT_FLOAT_EQ(focal.m_fY, ZrSettings::GetFloatUnsafe("ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_Y"));
+    // The camera stands there before the first update, and every building's button anchor is on the screen.
+    const ZrVec3 offset = orbit->GetOrbitOffset();
+    const ZrVec3 eye = camera->GetTranslation();
+    EXPECT_NEAR(eye.m_fX, focal.m_fX + offset.m_fX, 1e-3f);
+    EXPECT_NEAR(eye.m_fY, focal.m_fY + offset.m_fY, 1e-3f);
+    EXPECT_NEAR(eye.m_fZ, focal.m_fZ + offset.m_fZ, 1e-3f);
+    ZrGameplayInterpreter* names = screen->GetLevel()->GetGameplayInterpreter();
+    ASSERT_TRUE(names);
+    for (const char* anchor : {"Clubhouse_IconAnchor", "Canteen_IconAnchor", "Lounge_IconAnchor", "Terrace_IconAnchor",
+                               "GamesRoom_IconAnchor", "MediaRoom_IconAnchor"}) {
+        auto* object = ZrRttiKindCast<ZrSceneObject>(names->TryGetLevelObject(ZrLabel8(anchor)));
+        ASSERT_TRUE(object && object->GetSceneGraphRoot()) << anchor;
+        const ZrVec3 at = object->GetSceneGraphRoot()->GetWorldTransform().GetTranslation();
+        f32 x = -1.0f, y = -1.0f;
+        EXPECT_TRUE(camera->WorldPointToScreenPoint(at, x, y)) << anchor << " behind the camera";
+        EXPECT_TRUE(x > 0.0f && x < 1.0f && y > 0.0f && y < 1.0f) << anchor << " at " << x << ", " << y;
+    }
     ASSERT_TRUE(screen->BeginUnload(true));
 }

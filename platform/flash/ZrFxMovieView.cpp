@@ -1224,15 +1224,20 @@ i32 ZrFxMovieView::HitNode(f32 stageX, f32 stageY) const
     return HitNodeIn(m_aRootChildren, stageX, stageY);
 }
 
+bool ZrFxMovieView::PointerToStage(f32 x, f32 y, f32& stageX, f32& stageY) const
+{
+    // A movie on a plane of the scene: the screen point goes back through its view and projection.
+    if (m_b3D)
+        return std::isfinite(x) && std::isfinite(y) &&
+               UnprojectToStage(x * m_kViewport.m_fAspectRatio, y, stageX, stageY);
+    return ToStage(x, y, stageX, stageY);
+}
+
 bool ZrFxMovieView::HitTest(f32 x, f32 y, u32 /*condition*/)
 {
     std::lock_guard<std::recursive_mutex> lock(m_kLock);
     f32 sx, sy;
-    // A movie on a plane of the scene: the screen point goes back through its view and projection.
-    if (m_b3D)
-        return std::isfinite(x) && std::isfinite(y) &&
-               UnprojectToStage(x * m_kViewport.m_fAspectRatio, y, sx, sy) && HitNode(sx, sy) >= 0;
-    return ToStage(x, y, sx, sy) && HitNode(sx, sy) >= 0;
+    return PointerToStage(x, y, sx, sy) && HitNode(sx, sy) >= 0;
 }
 
 i32 ZrFxMovieView::WidgetOf(i32 node) const
@@ -1253,6 +1258,19 @@ bool IsButton(u8 family)
     return family == FAMILY_BUTTON || family == FAMILY_RADIO || family == FAMILY_CHECK;
 }
 } // namespace
+
+i32 ZrFxMovieView::PointerWidgetOf(i32 node) const
+{
+    // What lies inside a button (the icon its kind made, a label) is part of it: the enclosing button takes the
+    // pointer, as a person pressing the icon means the button.
+    const i32 widget = WidgetOf(node);
+    if (widget < 0 || IsButton(m_aNodes[widget].m_uFamily))
+        return widget;
+    for (i32 p = m_aDefs[widget].m_iParent; p >= 0; p = m_aDefs[p].m_iParent)
+        if (IsButton(m_aNodes[p].m_uFamily) && m_aNodes[p].m_bRegisters && m_aNodes[p].m_uGuiId)
+            return p;
+    return widget;
+}
 
 void ZrFxMovieView::SetButtonState(u32 node, const char* label)
 {
@@ -1492,10 +1510,10 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
     case ZrFxEvent::MOUSE_UP:
     case ZrFxEvent::MOUSE_WHEEL: {
         f32 sx, sy;
-        if (!m_bMouseEnabled || !ToStage(event.m_fX, event.m_fY, sx, sy))
+        if (!m_bMouseEnabled || !PointerToStage(event.m_fX, event.m_fY, sx, sy))
             return 0;
         i32 hit = HitNode(sx, sy);
-        i32 widget = WidgetOf(hit);
+        i32 widget = PointerWidgetOf(hit);
         SetHover(widget);
         if (event.m_uType == ZrFxEvent::MOUSE_MOVE && m_iPressed >= 0 && m_aNodes[m_iPressed].m_pKind &&
             !m_aNodes[m_iPressed].m_bRemoved) {

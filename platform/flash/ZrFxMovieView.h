@@ -276,7 +276,11 @@ private:
     i32 HitNode(f32 stageX, f32 stageY) const;
     i32 HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) const;
     i32 WidgetOf(i32 node) const;
+    // The widget a pointer on the node reaches: the button that encloses it, else its own widget.
+    i32 PointerWidgetOf(i32 node) const;
     bool ToStage(f32 x, f32 y, f32& stageX, f32& stageY) const;
+    // The pointer's point on the stage: through the plane's projection for a movie in the scene.
+    bool PointerToStage(f32 x, f32 y, f32& stageX, f32& stageY) const;
     void StageTransform(f32& scaleX, f32& scaleY, f32& offsetX, f32& offsetY) const;
     void SetHover(i32 widget);
     // A click: a button kind's own sequence (keys: the "kb_" labels), event 0 for the other kinds.

@@ -555,6 +555,62 @@ TEST_F(ZrFxMovieTest, AspectViewportFindsOneNodeForClickAndHitTest)
     EXPECT_NE(lines.find("RECT 300 100 100 50 #00FF00FF"), std::string::npos) << lines;
 }
 
+// A person pressing an icon button presses the button, its made icon being part of it; on a plane of the scene the
+// press lands where the plane's projection puts it, as the hit test finds it (the flat stage mapping would put this
+// pixel 50 units right of the button).
+TEST_F(ZrFxMovieTest, APressOnAnIconButtonsIconClicksTheButtonFlatAndOnAPlane)
+{
+    const char* const xml = R"(<movie width="400" height="300" fps="30">
+      <style name="Fill" fill="#00FF00"/>
+      <image name="Whole" w="100" h="100"/>
+      <template name="GoIcon" kind="MultiIcon" image="Whole"/>
+      <node name="Go" kind="IconButton" x="200" y="150" w="100" h="100" style="Fill"/>
+    </movie>)";
+    // The plane 10 units before a camera with w = z; stage (250, 200) is twips (5000, 4000), camera (30, -10, 10),
+    // clip (7.5, -3.33, 9, 10): pixel (700, 400) of 800 x 600.
+    const f32 place[16] = {0.01f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1, 0, -20, 30, 10, 1};
+    const f32 perspective[16] = {0.25f, 0, 0, 0, 0, 1.0f / 3.0f, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
+    const struct
+    {
+        bool m_bPlane;
+        f32 m_fX, m_fY;
+    } cases[] = {{false, 500.0f, 400.0f}, {true, 700.0f, 400.0f}};
+    u32 index = 0;
+    for (const auto& c : cases) {
+        ZrFxMovieView* view = Open("IconPress" + std::to_string(index++), xml, false, 800, 600);
+        ASSERT_NE(view, nullptr);
+        if (c.m_bPlane) {
+            view->SetView3D(place);
+            view->SetPerspective3D(perspective);
+            f32 sx = 0, sy = 0;
+            ASSERT_TRUE(view->UnprojectToStage(c.m_fX, c.m_fY, sx, sy));
+            EXPECT_NEAR(sx, 250.0f, 0.05f);
+            EXPECT_NEAR(sy, 200.0f, 0.05f);
+        }
+        ZrFxTestDriver driver(view);
+        view->Advance(0.0f);
+        ZrFxNodeInfo go;
+        ASSERT_TRUE(driver.Node("Go", go));
+        EXPECT_TRUE(Call(view, "ZrWidgetComMeth", {N(go.m_uGuiId), N(768), S("GoImage"), S("GoIcon")}));
+        ZrFxNodeInfo icon;
+        ASSERT_TRUE(driver.Node("Go.GoImage", icon)) << "the button made its icon";
+        for (u32 code : {514u, 516u})
+            EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(go.m_uGuiId), N(code), ZrFxValue::Bool(true)}));
+        driver.TakeCalls();
+        EXPECT_TRUE(view->HitTest(c.m_fX, c.m_fY)) << c.m_bPlane;
+        ZrFxEvent event;
+        event.m_fX = c.m_fX;
+        event.m_fY = c.m_fY;
+        for (u32 type : {ZrFxEvent::MOUSE_MOVE, ZrFxEvent::MOUSE_DOWN, ZrFxEvent::MOUSE_UP}) {
+            event.m_uType = type;
+            view->HandleEvent(event);
+        }
+        const std::string id = std::to_string(go.m_uGuiId);
+        EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 514, 0]", "2 [" + id + ", 516, 0]"}))
+            << (c.m_bPlane ? "on the plane" : "flat");
+    }
+}
+
 // ---- focus --------------------------------------------------------------------------------------------------------
 
 TEST_F(ZrFxMovieTest, ArrowsAndTabMoveFocus)
