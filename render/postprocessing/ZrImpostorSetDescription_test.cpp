@@ -31,8 +31,10 @@ protected:
     ZrImpostorSet* Load(ZrGameStream& stream, const std::string& attributes, const std::string& content)
     {
         ZrXmlDocManager::GetInstance()->FlushCache();
-        m_kFiles.Set(u"impostors.xml", "<stream><object class=\"ZrImpostorSet\" name=\"I\" " + attributes + ">" +
-                                           content + "</object></stream>");
+        // The impostor root the set links.
+        m_kFiles.Set(u"impostors.xml", "<stream><object class=\"ZrEntity\" name=\"Crowd\"/><object "
+                                       "class=\"ZrImpostorSet\" name=\"I\" " +
+                                           attributes + ">" + content + "</object></stream>");
         if (!stream.Load(ZrPath(u"impostors.xml"), false))
             return nullptr;
         return static_cast<ZrImpostorSet*>(stream.GetScene()->FindObjectByName(ZrString8("I")));

@@ -1,0 +1,443 @@
+// ZrImpostorSet tests of the quads and passes: a leaf group's mesh (four vertices and six indices an instance, the
+// corner coordinates and slots, the shader constants and the empty base map); the weights of the soft frustum
+// border; instance-tree nodes taken whole; the split of the hierarchy over the passes; the slot grid and the slot
+// objects' binding; the renderer data on the recording device, which the first update after it is ready attaches
+// (an update before only warns).
+#include "render/postprocessing/ZrImpostorSet.h"
+
+#include "app/ZrRendererManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrPerfTimer.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrThreadSystem.h"
+#include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnExtraData.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "engine/material/EnMaterialInstance.h"
+#include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnMesh.h"
+#include "render/ZrRenderClick.h"
+#include "tests/EnOffscreenRenderer.h"
+#include "tests/EnTestEngineScope.h"
+#include "tests/ZrLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <set>
+
+namespace
+{
+using Set = ZrImpostorSet;
+
+EnNode* MakeGroupNode(u32 n, f32 x0, f32 y = 0.0f)
+{
+    EnNode* node = new EnNode();
+    for (u32 i = 0; i < n; ++i) {
+        EnNode* marker = new EnNode();
+        marker->SetTranslate(EnPoint3(x0 + f32(i), y, 0.0f));
+        node->AttachChild(marker);
+    }
+    return node;
+}
+
+// Planes far away on every side but the first, which is x = 0 facing +x.
+Set::RootCamera HalfSpaceCamera(const EnPoint3& position = EnPoint3(0, 0, 0))
+{
+    Set::RootCamera camera;
+    camera.m_kPosition = position;
+    camera.m_akPlanes[0] = EnPlane(EnPoint3(1, 0, 0), 0.0f);
+    const EnPoint3 normals[5] = {{-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (u32 i = 0; i < 5; ++i)
+        camera.m_akPlanes[i + 1] = EnPlane(normals[i], -1000.0f);
+    return camera;
+}
+
+Set::InstanceRecord RecordAt(f32 x, f32 y = 0.0f, f32 z = 0.0f)
+{
+    Set::InstanceRecord record;
+    record.m_afPosition[0] = x;
+    record.m_afPosition[1] = y;
+    record.m_afPosition[2] = z;
+    return record;
+}
+
+class ZrImpostorSetPassesTest : public testing::Test
+{
+protected:
+    ZrImpostorSetPassesTest()
+    {
+        if (!s_bSeeded) {
+            ZrRandomizer::SeedAll();
+            s_bSeeded = true;
+        }
+    }
+    ~ZrImpostorSetPassesTest() override
+    {
+        ZrSettings::SetFloatUnsafe("ZR_IMPOSTOR_SET_REPRESENTATIVE_FRUSTUM_BORDER", 5.0f);
+    }
+    // An initialised set of the given passes and slots (pass targets 64 x 32).
+    static ZrRefPtr<Set> MakeSet(u32 passes, u32 slots)
+    {
+        ZrRefPtr<Set> set(new Set());
+        ZrRefPtr<Set::Descriptor> description(new Set::Descriptor());
+        description->m_uTextureCount = passes;
+        description->m_uTextureWidth = 64;
+        description->m_uTextureHeight = 32;
+        description->m_uSlotsCount = slots;
+        description->m_kBoxExtent = ZrVec3(0.5f, 0.5f, 0.5f);
+        EXPECT_TRUE(set->StreamInit(description.Get(), nullptr));
+        return set;
+    }
+
+    // Runs the renderer's job queue (when there is a task system) until the set's renderer data is ready.
+    static void RunRendererJobs(Set* set)
+    {
+        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+        if (!scheduler)
+            return;
+        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+        for (u32 round = 0; !set->IsRendererDataReady() && round < 100000; ++round)
+            if (!scheduler->RunTasks(render, 1))
+                ZrSleep(1);
+        scheduler->DestroyJobSlot(render);
+    }
+
+    EnTestEngineScope m_kEngine;
+    static bool s_bSeeded;
+};
+bool ZrImpostorSetPassesTest::s_bSeeded = false;
+} // namespace
+
+TEST_F(ZrImpostorSetPassesTest, ALeafGroupMeshHasAQuadAnInstanceWithCornersSlotsConstantsAndAnEmptyBaseMap)
+{
+    EnPointer<EnNode> root(MakeGroupNode(3, 0.0f));
+    std::vector<ZrRefPtr<Set::LeafGroup>> leaves;
+    ASSERT_TRUE(Set::BuildFromRoot(root, 4, leaves));
+    ASSERT_EQ(leaves.size(), 1u);
+    EnMesh* mesh = leaves[0]->GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_STREQ(mesh->GetName().GetString(), "Impostor mesh");
+    EXPECT_EQ(mesh->GetPrimitiveType(), u32(EnMesh::PRIMITIVE_TRIANGLES));
+    EXPECT_EQ(mesh->GetVertexCount(0), 12u);
+    EXPECT_EQ(mesh->GetCount(0, EnFixedString("INDEX"), 0), 18u);
+    EXPECT_EQ(mesh->GetPrimitiveCount(), 6u);
+
+    // One stream of position and (u, v, slot): every corner of instance q at its position, one slot per quad.
+    EnDataStreamRef* vertices = mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0);
+    ASSERT_NE(vertices, nullptr);
+    EXPECT_EQ(vertices, mesh->FindStreamBySemantic(EnFixedString("TEXCOORD"), 0));
+    EnDataStream* stream = vertices->GetDataStream();
+    ASSERT_EQ(stream->GetStride(), 24u);
+    const auto* v = static_cast<const f32*>(stream->Lock(EnDataStream::LOCK_TOOL_READ | EnDataStream::LOCK_READ));
+    ASSERT_NE(v, nullptr);
+    const f32 corners[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    for (u32 q = 0; q < 3; ++q) {
+        const f32 slot = v[q * 24 + 5];
+        EXPECT_EQ(slot, std::floor(slot));
+        EXPECT_GE(slot, 0.0f);
+        EXPECT_LT(slot, 4.0f);
+        for (u32 k = 0; k < 4; ++k) {
+            const f32* vertex = v + (q * 4 + k) * 6;
+            EXPECT_FLOAT_EQ(vertex[0], f32(q)) << q << " " << k;
+            EXPECT_FLOAT_EQ(vertex[1], 0.0f);
+            EXPECT_FLOAT_EQ(vertex[3], corners[k][0]);
+            EXPECT_FLOAT_EQ(vertex[4], corners[k][1]);
+            EXPECT_EQ(vertex[5], slot);
+        }
+    }
+    stream->Unlock(EnDataStream::LOCK_TOOL_READ | EnDataStream::LOCK_READ);
+    EnDataStream* index = mesh->FindStreamBySemantic(EnFixedString("INDEX"), 0)->GetDataStream();
+    const auto* i = static_cast<const u16*>(index->Lock(EnDataStream::LOCK_TOOL_READ | EnDataStream::LOCK_READ));
+    ASSERT_NE(i, nullptr);
+    const std::vector<u16> second(i + 6, i + 12);
+    EXPECT_EQ(second, (std::vector<u16>{4, 6, 5, 5, 6, 7}));
+    index->Unlock(EnDataStream::LOCK_TOOL_READ | EnDataStream::LOCK_READ);
+
+    // The bound and the group's sphere: the bounds' centre and the farthest instance.
+    EXPECT_FLOAT_EQ(mesh->GetModelBound().m_kCenter.m_fX, 1.0f);
+    EXPECT_FLOAT_EQ(mesh->GetModelBound().m_fRadius, 1.0f);
+    EXPECT_FLOAT_EQ(leaves[0]->m_fRadius, 1.0f);
+    for (const char* name : {"avQuadOffsetTL", "avQuadOffsetTR", "avQuadOffsetBL", "avQuadOffsetBR", "fSlots"}) {
+        auto* floats = EnDynamicCast<EnFloatsExtraData>(mesh->GetExtraData(EnFixedString(name)));
+        ASSERT_NE(floats, nullptr) << name;
+        EXPECT_EQ(floats->GetSize(), 2u) << name;
+    }
+    auto* texturing = EnDynamicCast<EnTexturingProperty>(mesh->GetProperty(EnProperty::TEXTURING));
+    ASSERT_NE(texturing, nullptr);
+    ASSERT_NE(texturing->GetMap(0), nullptr);
+    EXPECT_EQ(texturing->GetMap(0)->GetTexture(), nullptr);
+
+    // The corner offsets the shader adds: TL (a, b), TR (c, b), BL (a, d), BR (c, d).
+    leaves[0]->SetQuadOffsets(1, 2, 3, 4);
+    const f32 expected[4][2] = {{1, 2}, {3, 2}, {1, 4}, {3, 4}};
+    const char* const names[4] = {"avQuadOffsetTL", "avQuadOffsetTR", "avQuadOffsetBL", "avQuadOffsetBR"};
+    for (u32 k = 0; k < 4; ++k) {
+        auto* floats = EnDynamicCast<EnFloatsExtraData>(mesh->GetExtraData(EnFixedString(names[k])));
+        EXPECT_EQ(floats->GetValue(0), expected[k][0]) << names[k];
+        EXPECT_EQ(floats->GetValue(1), expected[k][1]) << names[k];
+    }
+}
+
+TEST_F(ZrImpostorSetPassesTest, TheFrustumBorderWeighsInstancesFromVisibleToInvisible)
+{
+    const struct
+    {
+        f32 m_fBorder, m_fX, m_fTotal;
+    } rows[] = {
+        {5.0f, 1.0f, 1.0f},   // inside
+        {5.0f, 0.0f, 1.0f},   // on the plane: still visible
+        {5.0f, -2.5f, 0.5f},  // half the border outside
+        {5.0f, -5.0f, 0.0f},  // the border's end: 1e-9, skipped
+        {5.0f, -40.0f, 0.0f}, // far outside
+        {0.0f, 0.0f, 0.0f},   // no border: on the plane is invisible
+        {0.0f, 0.25f, 1.0f},  // no border: strictly inside
+    };
+    const Set::RootCamera camera = HalfSpaceCamera();
+    for (const auto& row : rows) {
+        ZrSettings::SetFloatUnsafe("ZR_IMPOSTOR_SET_REPRESENTATIVE_FRUSTUM_BORDER", row.m_fBorder);
+        Set::InstanceRecord target;
+        Set::WeightedAccumulator accumulator;
+        accumulator.Start(&target);
+        Set::AccumulateWeighted(RecordAt(row.m_fX), camera.m_akPlanes, accumulator, 1.0f, 1e-9f);
+        EXPECT_NEAR(accumulator.m_fTotal, row.m_fTotal, 1e-6f) << row.m_fBorder << " " << row.m_fX;
+        accumulator.Finish();
+        EXPECT_FLOAT_EQ(target.m_afPosition[0], row.m_fTotal > 0.0f ? row.m_fX : 0.0f);
+    }
+}
+
+TEST_F(ZrImpostorSetPassesTest, FarInstanceTreeNodesAreTakenWholeAndNearOnesInstanceByInstance)
+{
+    // Fifty instances along x from 10: the tree splits into runs of 25.
+    std::vector<Set::InstanceRecord> records;
+    for (u32 i = 0; i < 50; ++i)
+        records.push_back(RecordAt(10.0f + f32(i), f32(i % 2), f32(i % 3)));
+    std::unique_ptr<Set::InstanceTree> tree = Set::InstanceTree::Build(records, 0, 50, 20);
+    ASSERT_FALSE(tree->IsLeaf());
+    const struct
+    {
+        EnPoint3 m_kCamera;
+        u32 m_uTaken;
+        f32 m_fTotal;
+        const char* m_pWhy;
+    } rows[] = {
+        // Each node's box is about 25 x 1 x 2; the root's 50 x 1 x 2.
+        {EnPoint3(-1000, 0, 0), 50, 50.0f, "the root is far for its size: taken whole with the weight times 50"},
+        {EnPoint3(35, 0.5f, 1), 50, 50.0f, "inside the group: every instance on its own"},
+    };
+    for (const auto& row : rows) {
+        Set::InstanceRecord target;
+        Set::WeightedAccumulator accumulator;
+        accumulator.Start(&target);
+        EXPECT_EQ(Set::Select(tree.get(), records, accumulator, HalfSpaceCamera(row.m_kCamera)), row.m_uTaken)
+            << row.m_pWhy;
+        EXPECT_NEAR(accumulator.m_fTotal, row.m_fTotal, 1e-3f) << row.m_pWhy;
+        accumulator.Finish();
+        EXPECT_NEAR(target.m_afPosition[0], 34.5f, 1e-3f) << row.m_pWhy;
+    }
+    // A flat box is taken whole unless the camera stands on its representative.
+    std::vector<Set::InstanceRecord> flat{RecordAt(1, 0, 0), RecordAt(3, 0, 0)};
+    std::unique_ptr<Set::InstanceTree> line = Set::InstanceTree::Build(flat, 0, 2, 20);
+    EXPECT_EQ(line->m_fVolume, 0.0f);
+    Set::InstanceRecord target;
+    Set::WeightedAccumulator accumulator;
+    accumulator.Start(&target);
+    EXPECT_EQ(Set::Select(line.get(), flat, accumulator, HalfSpaceCamera(EnPoint3(2, 0, 0))), 2u);
+    EXPECT_NEAR(accumulator.m_fTotal, 2.0f, 1e-6f);
+}
+
+TEST_F(ZrImpostorSetPassesTest, ANodesMetricAndCullFlagFollowItsWeightDistanceAndSphere)
+{
+    EnPointer<EnNode> root(MakeGroupNode(3, 10.0f));
+    std::vector<ZrRefPtr<Set::LeafGroup>> leaves;
+    ZrRefPtr<Set::Node> group = Set::BuildFromRoot(root, 1, leaves);
+    ASSERT_TRUE(group);
+    // Camera at the origin; the three instances at x 10, 11, 12 are visible: weight 3, sphere about 11 radius 1.
+    group->Update(HalfSpaceCamera());
+    EXPECT_FLOAT_EQ(group->m_fTotalWeight, 3.0f);
+    EXPECT_FLOAT_EQ(group->m_kRepresentative.m_afPosition[0], 11.0f);
+    EXPECT_FLOAT_EQ(group->m_fMetric, 11.0f / (1.0f * 3.0f));
+    EXPECT_FALSE(group->m_bCulled);
+    // Turned away: x <= -20 is inside. Every instance is beyond the border, the group culled, the metric maximal.
+    Set::RootCamera away = HalfSpaceCamera();
+    away.m_akPlanes[0] = EnPlane(EnPoint3(-1, 0, 0), 20.0f);
+    group->Update(away);
+    EXPECT_EQ(group->m_fTotalWeight, 0.0f);
+    EXPECT_EQ(group->m_kRepresentative.m_afPosition[0], 0.0f);
+    EXPECT_EQ(group->m_fMetric, FLT_MAX);
+    EXPECT_TRUE(group->m_bCulled);
+}
+
+TEST_F(ZrImpostorSetPassesTest, PassesRefineTheNodeWhoseChildrenHaveTheLeastMeanMetric)
+{
+    // A root over A and B, each over two leaf groups.
+    auto leaf = [](f32 metric) {
+        ZrRefPtr<Set::Node> node(new Set::LeafGroup());
+        node->m_fMetric = metric;
+        return node;
+    };
+    ZrRefPtr<Set::InternalNode> a(new Set::InternalNode()), b(new Set::InternalNode()), root(new Set::InternalNode());
+    ZrRefPtr<Set::Node> a1 = leaf(1.0f), a2 = leaf(2.0f), b1 = leaf(5.0f), b2 = leaf(6.0f);
+    a->m_kChildren = {a1, a2};
+    b->m_kChildren = {b1, b2};
+    root->m_kChildren = {ZrRefPtr<Set::Node>(a.Get()), ZrRefPtr<Set::Node>(b.Get())};
+    a->m_fMetric = 4.0f;
+    b->m_fMetric = 3.0f;
+    using List = std::vector<Set::Node*>;
+    EXPECT_EQ(Set::SplitForPasses(root.Get(), 1), (List{root.Get()}));
+    EXPECT_EQ(Set::SplitForPasses(root.Get(), 2), (List{a.Get(), b.Get()}));
+    EXPECT_EQ(Set::SplitForPasses(root.Get(), 3), (List{b.Get(), a1.Get(), a2.Get()})) << "A's children mean 1.5";
+    EXPECT_EQ(Set::SplitForPasses(root.Get(), 4), (List{a1.Get(), a2.Get(), b1.Get(), b2.Get()}));
+    EXPECT_EQ(Set::SplitForPasses(root.Get(), 9), (List{a1.Get(), a2.Get(), b1.Get(), b2.Get()})) << "leaves stay";
+    // A culled node is never split but still takes a pass.
+    a->m_bCulled = true;
+    EXPECT_EQ(Set::SplitForPasses(root.Get(), 4), (List{a.Get(), b1.Get(), b2.Get()}));
+    EXPECT_TRUE(Set::SplitForPasses(nullptr, 4).empty());
+}
+
+TEST_F(ZrImpostorSetPassesTest, SlotsLayARowMajorSquareGridAndEveryPassClickGetsEachSlotView)
+{
+    ZrRefPtr<Set> set = MakeSet(2, 1);
+    ASSERT_EQ(set->GetPassCount(), 2u);
+    EXPECT_EQ(set->GetSlotCount(), 1u) << "the description's slots";
+    set->SetSlotCount(5);
+    EXPECT_EQ(set->GetSlotGridSize(), 3u);
+    ASSERT_EQ(set->GetSlotCount(), 5u);
+    const EnRectF& four = set->GetSlotView(4)->m_kRect;
+    EXPECT_FLOAT_EQ(four.m_fLeft, 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(four.m_fRight, 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(four.m_fTop, 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(four.m_fBottom, 1.0f / 3.0f);
+    const EnRectF& two = set->GetSlotView(2)->m_kRect;
+    EXPECT_FLOAT_EQ(two.m_fLeft, 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(two.m_fBottom, 0.0f);
+    EXPECT_EQ(set->GetSlotView(0)->m_uExcludeMask, ZrRendererManager::BuildExcludeMask());
+    for (u32 p = 0; p < 2; ++p) {
+        Set::PassClick* click = set->GetPassClick(p);
+        ASSERT_EQ(click->m_kSlotViews.size(), 5u);
+        EXPECT_EQ(click->GetViews().GetCount(), 5u);
+        EXPECT_EQ(click->m_kSlotViews[4].Get(), set->GetSlotView(4));
+        EXPECT_FALSE(click->GetActive()) << "no target yet";
+    }
+    // The pass clicks clear colour, depth and stencil to transparent magenta, their own colour.
+    Set::PassClick* click = set->GetPassClick(0);
+    EXPECT_EQ(click->GetClearMode(), u32(EnRenderer::CLEAR_ALL));
+    EXPECT_FALSE(click->GetUseRendererBackgroundColor());
+    EXPECT_EQ(click->GetBackgroundColor().m_fA, 0.0f);
+    EXPECT_EQ(click->GetBackgroundColor().m_fR, 1.0f);
+    EXPECT_EQ(click->GetBackgroundColor().m_fB, 1.0f);
+    // A smaller count keeps the views it does not lay out.
+    set->SetSlotCount(2);
+    EXPECT_EQ(set->GetSlotGridSize(), 2u);
+    EXPECT_EQ(set->GetSlotCount(), 5u);
+    EXPECT_FLOAT_EQ(set->GetSlotView(1)->m_kRect.m_fLeft, 0.5f);
+
+    // A node bound to a slot view by pointer resolves to it; a name binding does not answer a pointer.
+    EnPointer<EnNode> node = new EnNode();
+    ZrRenderClick::SetRenderView(node, set->GetSlotView(3));
+    EXPECT_EQ(ZrRenderClick::GetRenderView(node), set->GetSlotView(3));
+    EnFixedString name;
+    EXPECT_FALSE(ZrRenderClick::GetRenderViewName(node, name));
+    ZrRenderClick::SetRenderViewName(node, "Main");
+    EXPECT_EQ(ZrRenderClick::GetRenderView(node), nullptr);
+    ZrRenderClick::SetRenderView(node, nullptr);
+    EXPECT_EQ(node->GetExtraData(EnFixedString("RenderView")), nullptr);
+}
+
+TEST_F(ZrImpostorSetPassesTest, TheRendererDataIsMadeOnTheRenderersQueueAndAttachedByTheFirstUpdateAfter)
+{
+    EnOffscreenRenderer offscreen;
+    if (!offscreen.Make(64, 64, false))
+        GTEST_SKIP() << "no video";
+    bool ownThreads = false, ownScheduler = false;
+    if (!ZrThreadSystem::IsRunning()) {
+        ASSERT_TRUE(ZrThreadSystem::Start());
+        ownThreads = true;
+    }
+    if (!ZrTaskScheduler::Get()) {
+        ASSERT_TRUE(ZrTaskScheduler::Start());
+        ownScheduler = true;
+    }
+    {
+        ZrRefPtr<Set> set = MakeSet(3, 1);
+        EnPointer<EnNode> root(MakeGroupNode(3, 0.0f));
+        ASSERT_TRUE(set->Build(root, set->GetSlotCount()));
+        EXPECT_EQ(set->GetLeafGroups()[0]->GetMesh()->GetParent(), root.Get()) << "the meshes join the root";
+        EXPECT_EQ(set->GetPass(2)->m_spRoot.Get(), root.Get());
+        EXPECT_FALSE(set->IsRendererDataReady());
+        EnPointer<EnCamera> camera = new EnCamera();
+        const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        set->UpdateWithCamera(camera);
+        set->UpdateWithCamera(camera);
+        EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::WARNING, before),
+                                "ZrImpostorSet::Update error - the renderer data initialization has not been "
+                                "completed"),
+                  2u);
+        EXPECT_EQ(set->GetPassClick(0)->m_spMainCamera.Get(), nullptr) << "nothing else happens";
+        EXPECT_FALSE(set->IsRendererDataAttached());
+
+        RunRendererJobs(set.Get());
+        ASSERT_TRUE(set->IsRendererDataReady());
+        const Set::RendererData& data = set->GetRendererData();
+        ASSERT_EQ(data.m_kTargets.size(), 3u);
+        std::set<const EnRenderTargetGroup*> groups;
+        for (const Set::RendererData::Target& target : data.m_kTargets) {
+            ASSERT_TRUE(target.m_spTexture);
+            EXPECT_EQ(target.m_spTexture->GetWidth(), 64u);
+            EXPECT_EQ(target.m_spTexture->GetHeight(), 32u);
+            ASSERT_TRUE(target.m_spGroup);
+            EXPECT_EQ(target.m_spGroup->GetBuffer(0), target.m_spTexture->GetBuffer());
+            EXPECT_NE(target.m_spGroup->GetDepthStencilBuffer(), nullptr);
+            groups.insert(target.m_spGroup.Get());
+        }
+        EXPECT_EQ(groups.size(), 3u);
+        ASSERT_TRUE(data.m_spMaterial);
+        EXPECT_STREQ(data.m_spMaterial->GetName().GetString(), "RenderImpostor");
+
+        set->UpdateWithCamera(camera);
+        EXPECT_TRUE(set->IsRendererDataAttached());
+        for (u32 p = 0; p < 3; ++p) {
+            EXPECT_TRUE(set->GetPassClick(p)->GetActive()) << p;
+            EXPECT_EQ(set->GetPassClick(p)->GetRenderTargetGroup(), data.m_kTargets[p].m_spGroup.Get());
+            EXPECT_EQ(set->GetPassClick(p)->m_spMainCamera.Get(), camera.Get());
+        }
+        EnMesh* mesh = set->GetLeafGroups()[0]->GetMesh();
+        EXPECT_EQ(EnMaterialInstanceList::GetActiveMaterial(mesh), data.m_spMaterial.Get());
+        auto* slots = EnDynamicCast<EnFloatsExtraData>(mesh->GetExtraData(EnFixedString("fSlots")));
+        EXPECT_EQ(slots->GetValue(0), 1.0f);
+        EXPECT_EQ(slots->GetValue(1), 1.0f);
+        // The one leaf group takes the first pass and shows its texture; the others have nothing to draw.
+        EXPECT_EQ(set->GetPass(0)->m_kNode.Get(), static_cast<Set::Node*>(set->GetLeafGroups()[0].Get()));
+        EXPECT_EQ(set->GetLeafGroups()[0]->GetTexture(), data.m_kTargets[0].m_spTexture.Get());
+        EXPECT_EQ(set->GetPass(1)->m_kNode.Get(), nullptr);
+    }
+    if (ownScheduler)
+        ZrTaskScheduler::Shutdown();
+    if (ownThreads)
+        ZrThreadSystem::Shutdown();
+}
+
+TEST_F(ZrImpostorSetPassesTest, WithoutARendererTheDataLogsItsFailureAndTheClicksStayInactive)
+{
+    ASSERT_EQ(EnRenderer::GetRenderer(), nullptr);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<Set> set = MakeSet(2, 1);
+    RunRendererJobs(set.Get());
+    EXPECT_TRUE(set->IsRendererDataReady());
+    EXPECT_TRUE(set->GetRendererData().m_kTargets.empty());
+    set->UpdateWithCamera(nullptr);
+    EXPECT_TRUE(set->IsRendererDataAttached());
+    EXPECT_FALSE(set->GetPassClick(0)->GetActive());
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, before),
+                            "Error creating impostor depth stencil surface"),
+              1u);
+    const std::string warnings = ZrTestLogTextAfter(ZrLogger::WARNING, before);
+    EXPECT_EQ(ZrTestCountIn(warnings, "no render target group for click 0"), 1u);
+    EXPECT_EQ(ZrTestCountIn(warnings, "no render target group for click 1"), 1u);
+}
