@@ -1099,8 +1099,11 @@ bool ZrImpostorSet::LinkImpostorRoot(ZrObject* target)
     else if (target && ZrRttiClass::IsKindOf(target->GetRtti(), ZrEntity::GetStaticRtti()))
         scene = static_cast<ZrEntity*>(target)->GetSceneObject();
     ZrSceneGraphNode* root = scene ? scene->GetSceneGraphRoot() : nullptr;
-    if (!root)
+    if (!root) {
+        ZR_LOG_ERROR("ZrImpostorSet: the impostor root \"%s\" of \"%s\" has no scene node\n",
+                     target ? target->GetDebugName().CStr() : "", GetDebugName().CStr());
         return false;
+    }
     return Build(root->GetEngineObject(), GetSlotCount());
 }
 

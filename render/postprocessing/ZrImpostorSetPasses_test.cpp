@@ -5,6 +5,7 @@
 // (an update before only warns).
 #include "render/postprocessing/ZrImpostorSet.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPerfTimer.h"
@@ -22,6 +23,9 @@
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "render/ZrRenderClick.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
@@ -440,4 +444,49 @@ TEST_F(ZrImpostorSetPassesTest, WithoutARendererTheDataLogsItsFailureAndTheClick
     const std::string warnings = ZrTestLogTextAfter(ZrLogger::WARNING, before);
     EXPECT_EQ(ZrTestCountIn(warnings, "no render target group for click 0"), 1u);
     EXPECT_EQ(ZrTestCountIn(warnings, "no render target group for click 1"), 1u);
+}
+
+TEST_F(ZrImpostorSetPassesTest, ALinkedSceneObjectOrEntityBecomesTheRootAndSlotObjectsAreBoundToTheirViews)
+{
+    ZrRefPtr<Set> set = MakeSet(1, 1);
+    // A scene object whose engine root holds three markers.
+    ZrRefPtr<ZrSceneObject> crowd(new ZrSceneObject());
+    crowd->SetSceneGraph(ZrRefPtr<ZrSceneGraph>(new ZrSceneGraph()).Get());
+    auto* engineRoot = EnDynamicCast<EnNode>(crowd->GetSceneGraphRoot()->GetEngineObject());
+    ASSERT_NE(engineRoot, nullptr);
+    for (u32 i = 0; i < 3; ++i) {
+        EnNode* marker = new EnNode();
+        marker->SetTranslate(EnPoint3(f32(i), 0.0f, 0.0f));
+        engineRoot->AttachChild(marker);
+    }
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    ASSERT_TRUE(entity->SetSceneObject(crowd.Get()));
+    ASSERT_TRUE(set->LinkImpostorRoot(entity.Get())) << "an entity's model";
+    EXPECT_EQ(set->GetImpostorRoot(), engineRoot);
+    ASSERT_EQ(set->GetLeafGroups().size(), 1u);
+    EXPECT_EQ(set->GetLeafGroups()[0]->m_kInstances.size(), 3u);
+    EXPECT_EQ(engineRoot->GetChildCount(), 1u) << "the markers give way to the one mesh";
+    EXPECT_EQ(set->GetPass(0)->m_spRoot.Get(), engineRoot);
+
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrSceneObject> bare(new ZrSceneObject());
+    EXPECT_FALSE(set->LinkImpostorRoot(bare.Get()));
+    EXPECT_FALSE(set->LinkImpostorRoot(nullptr));
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, before), "has no scene node"), 2u);
+
+    // Slot objects 0 to 4 grow the grid to 3 x 3; each object's engine root names its slot's view.
+    std::vector<ZrRefPtr<ZrSceneObject>> slotObjects;
+    for (u32 slot = 0; slot < 5; ++slot) {
+        slotObjects.emplace_back(new ZrSceneObject());
+        slotObjects.back()->SetSceneGraph(ZrRefPtr<ZrSceneGraph>(new ZrSceneGraph()).Get());
+        ASSERT_TRUE(set->AddSlotObject(slot, slotObjects.back().Get()));
+    }
+    EXPECT_EQ(set->GetSlotCount(), 5u);
+    EXPECT_EQ(set->GetSlotGridSize(), 3u);
+    for (u32 slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(ZrRenderClick::GetRenderView(slotObjects[slot]->GetSceneGraphRoot()->GetEngineObject()),
+                  set->GetSlotView(slot))
+            << slot;
+    EXPECT_FALSE(set->AddSlotObject(7, bare.Get())) << "no engine node: nothing grows";
+    EXPECT_EQ(set->GetSlotCount(), 5u);
 }
