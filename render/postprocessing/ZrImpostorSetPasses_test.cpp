@@ -2,10 +2,12 @@
 // corner coordinates and slots, the shader constants and the empty base map); the weights of the soft frustum
 // border; instance-tree nodes taken whole; the split of the hierarchy over the passes; the slot grid and the slot
 // objects' binding; the renderer data on the recording device, which the first update after it is ready attaches
-// (an update before only warns).
+// (an update before only warns); the link of the impostor root; the pass clicks in the owning level.
 #include "render/postprocessing/ZrImpostorSet.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPerfTimer.h"
@@ -26,6 +28,7 @@
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
@@ -489,4 +492,31 @@ TEST_F(ZrImpostorSetPassesTest, ALinkedSceneObjectOrEntityBecomesTheRootAndSlotO
             << slot;
     EXPECT_FALSE(set->AddSlotObject(7, bare.Get())) << "no engine node: nothing grows";
     EXPECT_EQ(set->GetSlotCount(), 5u);
+}
+
+TEST_F(ZrImpostorSetPassesTest, ThePassClicksJoinAndLeaveTheOwningLevelAndAnUpdateTakesTheContextsCamera)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    const u32 clicksBefore = level->GetRenderClickCount();
+    ZrRefPtr<Set> set = MakeSet(3, 1);
+    ASSERT_TRUE(level->AttachComponent(set.Get()));
+    EXPECT_EQ(level->GetRenderClickCount(), clicksBefore + 3);
+    for (u32 p = 0; p < 3; ++p) {
+        auto* step = dynamic_cast<ZrStepRenderClick*>(set->GetPassRenderClick(p));
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->GetStep(), ZrRenderClick::STEP_PRE_PROCESS) << "drawn before the scene, in frame slot 0";
+        EXPECT_EQ(step->GetClick(), static_cast<EnRenderClick*>(set->GetPassClick(p)));
+    }
+
+    // The update's camera becomes every pass click's main camera.
+    RunRendererJobs(set.Get());
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    ZrUpdateContext context;
+    context.SetCamera(camera.Get());
+    set->Update(context);
+    for (u32 p = 0; p < 3; ++p)
+        EXPECT_EQ(set->GetPassClick(p)->m_spMainCamera.Get(), camera->GetEnCamera()) << p;
+
+    ASSERT_TRUE(level->DetachComponent(set.Get()));
+    EXPECT_EQ(level->GetRenderClickCount(), clicksBefore);
 }
