@@ -15,11 +15,13 @@
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrThreadSystem.h"
+#include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnMatrix3.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/mesh/EnDataStream.h"
@@ -29,12 +31,15 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <set>
@@ -519,4 +524,132 @@ TEST_F(ZrImpostorSetPassesTest, ThePassClicksJoinAndLeaveTheOwningLevelAndAnUpda
 
     ASSERT_TRUE(level->DetachComponent(set.Get()));
     EXPECT_EQ(level->GetRenderClickCount(), clicksBefore);
+}
+
+TEST_F(ZrImpostorSetPassesTest, OnTheRecordingDeviceAPassDrawsEachSlotIntoItsCellOfItsTargetAndAPassWithoutANodeNothing)
+{
+    EnOffscreenRenderer offscreen;
+    if (!offscreen.Make(64, 64, false))
+        GTEST_SKIP() << "no video";
+    ZrRefPtr<Set> set = MakeSet(2, 2);
+    RunRendererJobs(set.Get());
+    EnPointer<EnNode> root(MakeGroupNode(3, -1.0f));
+    ASSERT_TRUE(set->Build(root, set->GetSlotCount()));
+    // Any two meshes stand for the slot objects.
+    const f32 centre[3] = {0, 0, 0};
+    EnPointer<EnNode> slots[2];
+    for (u32 s = 0; s < 2; ++s) {
+        slots[s] = new EnNode();
+        slots[s]->AttachChild(Set::BuildImpostorMesh({RecordAt(0.0f)}, centre, 1));
+        slots[s]->Update(0.0f);
+        slots[s]->UpdateProperties();
+        slots[s]->UpdateEffects();
+        set->GetSlotView(s)->AppendScene(slots[s]);
+    }
+    root->Update(0.0f);
+    // Looking along +y from y = -10 at the markers.
+    EnPointer<EnCamera> camera = new EnCamera;
+    camera->SetTranslate(EnPoint3(0.0f, -10.0f, 0.0f));
+    camera->SetRotate(EnMatrix3(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f));
+    camera->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 50.0f, false));
+    camera->Update(0.0f);
+    set->UpdateWithCamera(camera);
+    ASSERT_NE(set->GetPass(0)->m_kNode.Get(), nullptr);
+    ASSERT_EQ(set->GetPass(1)->m_kNode.Get(), nullptr) << "one leaf group, two passes";
+
+    IDirect3DDevice9* device = offscreen.Get()->GetD3DDevice();
+    struct Drawn
+    {
+        u32 m_uTargets = 0, m_uDraws = 0;
+        std::vector<std::array<u32, 4>> m_kViewports;
+    };
+    auto draw = [&](u32 pass) {
+        ZrD3D9ClearCalls(device);
+        EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
+        step->GetRenderClicks().AddTail(set->GetPassClick(pass));
+        EnPointer<EnRenderFrame> frame = new EnRenderFrame;
+        frame->AppendRenderStep(step);
+        frame->Draw();
+        frame->Display();
+        std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+        const u32 n = ZrD3D9GetCalls(device, calls.data(), u32(calls.size()));
+        Drawn out;
+        for (u32 i = 0; i < n; ++i) {
+            out.m_uTargets += calls[i].m_eCall == ZR_D3D9_CALL_SET_RENDER_TARGET ? 1 : 0;
+            out.m_uDraws += calls[i].m_eCall == ZR_D3D9_CALL_DRAW ? 1 : 0;
+            if (calls[i].m_eCall == ZR_D3D9_CALL_SET_VIEWPORT)
+                out.m_kViewports.push_back({calls[i].m_uA, calls[i].m_uB, calls[i].m_uC, calls[i].m_uD});
+        }
+        return out;
+    };
+    const Drawn first = draw(0);
+    EXPECT_GE(first.m_uTargets, 1u) << "the pass binds its target";
+    EXPECT_EQ(first.m_uDraws, 2u) << "each slot's object once";
+    // The 64 x 32 target in a 2 x 2 grid: slot 0 bottom left, slot 1 bottom right (row 0 at the bottom).
+    const std::array<u32, 4> cell0{0, 16, 32, 16}, cell1{32, 16, 32, 16};
+    EXPECT_NE(std::find(first.m_kViewports.begin(), first.m_kViewports.end(), cell0), first.m_kViewports.end());
+    EXPECT_NE(std::find(first.m_kViewports.begin(), first.m_kViewports.end(), cell1), first.m_kViewports.end());
+    EXPECT_EQ(draw(1).m_uDraws, 0u) << "a pass without a node draws nothing";
+}
+
+// The pass camera sees the slot box exactly filling its target, as the main camera sees the box at the
+// representative placement, whether the main frustum is centred or not; the quad offsets carry the pivot's clip
+// position to the corners of that rectangle.
+TEST_F(ZrImpostorSetPassesTest, ThePassFrustumFitsTheSlotBoxForCentredAndOffCentreMainFrusta)
+{
+    const EnFrustum frusta[] = {EnFrustum(-0.5f, 0.5f, 0.375f, -0.375f, 1.0f, 100.0f, false),
+                                EnFrustum(-0.2f, 0.6f, 0.5f, -0.1f, 1.0f, 100.0f, false)};
+    for (const EnFrustum& frustum : frusta) {
+        SCOPED_TRACE(frustum.m_fLeft);
+        ZrRefPtr<Set::Pass> pass(new Set::Pass());
+        const f32 extent[3] = {0.5f, 0.4f, 0.75f}, middle[3] = {0.0f, 0.0f, 0.25f};
+        for (u32 k = 0; k < 8; ++k)
+            pass->m_akSlotBoxPoints[k] = EnPoint3(middle[0] + ((k & 1) ? extent[0] : -extent[0]),
+                                                  middle[1] + ((k & 2) ? extent[1] : -extent[1]),
+                                                  middle[2] + ((k & 4) ? extent[2] : -extent[2]));
+        pass->m_akSlotBoxPoints[8] = EnPoint3(0, 0, 0);
+        ZrRefPtr<Set::LeafGroup> group(new Set::LeafGroup());
+        const f32 zero[2] = {0, 0};
+        for (u32 i = 0; i < 4; ++i)
+            group->m_aspQuadOffsets[i] = new EnFloatsExtraData(2, zero);
+        group->m_kRepresentative = RecordAt(3.0f, 4.0f, -1.0f);
+        group->m_fTotalWeight = 1.0f;
+        pass->m_kNode = group.Get();
+
+        EnPointer<EnCamera> main = new EnCamera;
+        main->SetTranslate(EnPoint3(0.5f, -12.0f, 1.0f));
+        main->SetRotate(EnMatrix3(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f));
+        main->SetViewFrustum(frustum);
+        main->Update(0.0f);
+        ASSERT_TRUE(Set::Pass::SetupCamera(pass.Get(), main));
+        auto clipOf = [](const EnCamera* camera, const EnPoint3& p, f32* clip) {
+            const f32* m = camera->GetWorldToCameraMatrix();
+            for (u32 r = 0; r < 4; ++r)
+                clip[r] = m[r * 4] * p.m_fX + m[r * 4 + 1] * p.m_fY + m[r * 4 + 2] * p.m_fZ + m[r * 4 + 3];
+        };
+        f32 passMin[2] = {FLT_MAX, FLT_MAX}, passMax[2] = {-FLT_MAX, -FLT_MAX};
+        f32 mainMin[2] = {FLT_MAX, FLT_MAX};
+        for (u32 k = 0; k < 8; ++k) {
+            f32 clip[4];
+            clipOf(pass->m_spCamera, pass->m_akSlotBoxPoints[k], clip);
+            ASSERT_GT(clip[3], 0.0f);
+            for (u32 c = 0; c < 2; ++c) {
+                passMin[c] = std::min(passMin[c], clip[c] / clip[3]);
+                passMax[c] = std::max(passMax[c], clip[c] / clip[3]);
+            }
+            clipOf(main, pass->m_kWorld.TransformPoint(pass->m_akSlotBoxPoints[k]), clip);
+            for (u32 c = 0; c < 2; ++c)
+                mainMin[c] = std::min(mainMin[c], clip[c] / clip[3]);
+        }
+        for (u32 c = 0; c < 2; ++c) {
+            EXPECT_NEAR(passMin[c], -1.0f, 1e-4f) << c;
+            EXPECT_NEAR(passMax[c], 1.0f, 1e-4f) << c;
+        }
+        // The pivot moved by the top-left offset lands on the rectangle's least x and y.
+        f32 pivot[4];
+        clipOf(main, pass->m_kWorld.TransformPoint(EnPoint3(0, 0, 0)), pivot);
+        const EnFloatsExtraData* tl = group->m_aspQuadOffsets[0];
+        EXPECT_NEAR((pivot[0] + tl->GetValue(0)) / pivot[3], mainMin[0], 1e-5f);
+        EXPECT_NEAR((pivot[1] + tl->GetValue(1)) / pivot[3], mainMin[1], 1e-5f);
+    }
 }
