@@ -140,7 +140,9 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
     ZrLibraryModule::Start(GetApplicationModule());
     ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
     ASSERT_TRUE(ZrSceneBaker::Create());
-    std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / "BakeQuad.esf",
+    // A scene file of its own name: the scene-file cache keeps the portrait test's quad, whose buffers belonged to
+    // that test's device, and a scene taken from it after a renderer restart draws nothing.
+    std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / "PresentationQuad.esf",
                                std::filesystem::copy_options::overwrite_existing);
     // Every loading-screen template: 16 x 10 texels of dark grey.
     for (u32 n = 1; n <= 12; ++n) {
@@ -157,7 +159,7 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
   <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
   </scene_object></object>
 <object class="ZrEntity" name="Player_Model"><scene_object class="ZrModel">
-  <scene_graph class="ZrSceneGraph" esf="BakeQuad.esf" root="BakeQuad"/></scene_object></object></stream>)");
+  <scene_graph class="ZrSceneGraph" esf="PresentationQuad.esf" root="BakeQuad"/></scene_object></object></stream>)");
     ZrXmlDocManager::GetInstance()->FlushCache();
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 96);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 60);
