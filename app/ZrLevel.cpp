@@ -559,6 +559,8 @@ void ZrLevel::PrepareRenderViews()
 
 En3DRenderView* ZrLevel::ResolveRenderView(EnAVObject* node) const
 {
+    if (En3DRenderView* view = ZrRenderClick::GetRenderView(node))
+        return view;
     EnFixedString name;
     if (!ZrRenderClick::GetRenderViewName(node, name))
         return nullptr;

@@ -15,6 +15,26 @@
 namespace
 {
 const char* const RENDER_VIEW = "RenderView";
+
+// Holds the view itself; its type record is the base's, so it is told from a name binding by not being one. Never
+// saved or cloned: a view lives only while the level runs.
+class PointerExtraData : public EnExtraData
+{
+public:
+    explicit PointerExtraData(En3DRenderView* view) : m_spView(view) {}
+    bool IsStreamable() const override { return false; }
+    bool IsCloneable() const override { return false; }
+    En3DRenderView* GetView() const { return m_spView; }
+
+private:
+    EnPointer<En3DRenderView> m_spView;
+};
+
+void LogInvalidBinding()
+{
+    ZR_LOG_ERROR("%s", "Invalid type for \"RenderView\" extra data - valid types are  EnStringExtraData and "
+                       "Binding::PointerExtraData\n");
+}
 } // namespace
 
 // In the reflection tree the click's parent is ZrObject, although in code it is a level component.
@@ -64,9 +84,32 @@ bool ZrRenderClick::GetRenderViewName(EnAVObject* object, EnFixedString& name)
         name = text->GetValue();
         return true;
     }
-    ZR_LOG_ERROR("%s", "Invalid type for \"RenderView\" extra data - valid types are  EnStringExtraData and "
-                       "Binding::PointerExtraData\n");
+    if (data->GetRTTI() != &EnExtraData::ms_RTTI)
+        LogInvalidBinding();
     return false;
+}
+
+En3DRenderView* ZrRenderClick::GetRenderView(EnAVObject* object)
+{
+    EnExtraData* data = object ? object->GetExtraData(EnFixedString(RENDER_VIEW)) : nullptr;
+    if (!data || EnDynamicCast<EnStringExtraData>(data))
+        return nullptr;
+    if (data->GetRTTI() != &EnExtraData::ms_RTTI) {
+        LogInvalidBinding();
+        return nullptr;
+    }
+    auto* pointer = dynamic_cast<PointerExtraData*>(data);
+    return pointer ? pointer->GetView() : nullptr;
+}
+
+void ZrRenderClick::SetRenderView(EnAVObject* object, En3DRenderView* view)
+{
+    if (!object)
+        return;
+    const EnFixedString key(RENDER_VIEW);
+    object->RemoveExtraData(key);
+    if (view)
+        object->AddExtraData(key, new PointerExtraData(view));
 }
 
 void ZrRenderClick::SetRenderViewName(EnAVObject* object, const char* name)

@@ -48,6 +48,10 @@ public:
     static bool GetRenderViewName(EnAVObject* object, EnFixedString& name);
     // Replaces any binding; an empty name removes it.
     static void SetRenderViewName(EnAVObject* object, const char* name);
+    // The view a pointer binding holds; null for none, for a name binding and for another type (logged).
+    static En3DRenderView* GetRenderView(EnAVObject* object);
+    // Replaces any binding with one holding the view itself; null removes it.
+    static void SetRenderView(EnAVObject* object, En3DRenderView* view);
 
 private:
     EnPointer<EnRenderClick> m_spClick;

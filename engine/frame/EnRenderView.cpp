@@ -14,7 +14,8 @@ EnRenderView::~EnRenderView() = default;
 
 const std::vector<EnRenderObject*>& EnRenderView::GetPVGeometry(u32 frameId)
 {
-    if (frameId != m_uCachedFrameId || frameId == 0xFFFFFFFFu) {
+    if (m_bStale || frameId != m_uCachedFrameId || frameId == 0xFFFFFFFFu) {
+        m_bStale = false;
         m_kGeometry.clear();
         CalculatePVGeometry();
         ++m_uCalculations;

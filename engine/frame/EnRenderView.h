@@ -32,6 +32,8 @@ public:
 
     // Computed once per frame id; -1 computes at every call.
     const std::vector<EnRenderObject*>& GetPVGeometry(u32 frameId);
+    // The next GetPVGeometry computes again whatever the frame id.
+    void MarkStale() { m_bStale = true; }
     u32 GetCalculationCount() const { return m_uCalculations; }
 
     void SetName(const EnFixedString& name) { m_kName = name; }
@@ -43,6 +45,7 @@ protected:
 private:
     u32 m_uCachedFrameId = 0xFFFFFFFFu;
     u32 m_uCalculations = 0;
+    bool m_bStale = false;
     EnFixedString m_kName;
 };
 

@@ -10,7 +10,9 @@
 #include "data/ZrPlayerData.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "io/ZrFileSystem.h"
+#include "render/ZrSceneBaker.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
+#include "screens/club/ZrPlayersPresentationScene.h"
 #include "screens/club/ZrPortraitScene.h"
 
 #include <new>
@@ -225,9 +227,27 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
         return static_cast<ZrPlayersPresentationBakingManager*>(owner)->UnmountUserDrive();
     };
     data.m_kExporters.emplace_back(new ZrPlayersPresentationExporter(data.m_uFileIndex, this, mount, unmount));
-    // The pictures are written at once, also where bakes draw: a drawn 1920 x 1200 bake per player (render, then
-    // DXT1 at the highest quality) holds a new career's start on a software renderer for minutes. The presentation
-    // scene (ZrPlayersPresentationScene) draws them through the scene baker once that runs beside the career.
+    if (baker && ZrSceneBaker::DrawsPictures()) {
+        // Drawn for real, lightly: a squad's pictures at the presentation size come with the career's start, and
+        // the highest quality's iterative fit of every 4 x 4 block held that start for minutes on a software
+        // renderer. The fast fit of DXT1 (no alpha: the picture is opaque) costs little beside the drawing.
+        options.SetFormat(ZrBakingOptions::FORMAT_DXT1C);
+        options.SetQuality(ZrBakingOptions::QUALITY_DEFAULT);
+        ZrRefPtr<ZrPlayersPresentationScene> scene(
+            new ZrPlayersPresentationScene(ZrPath(description.m_strScene), nullptr));
+        FillParameters(description, *scene->GetParameters());
+        scene->SetOutputSize(g_uGamePlayersPresentationTextureWidth, g_uGamePlayersPresentationTextureHeight);
+        // The template from the picture's own number: the same player gets the same picture, and the game's
+        // random sequence is left alone.
+        scene->SetTemplateSeed(data.m_uFileIndex);
+        if (!baker->Request(options, scene.Get(), data.m_kExporters.back().Get(), context)) {
+            ZR_LOG_ERROR("%s", "ZrPlayersPresentationBakingManager::BakePresentation: could not request the "
+                               "presentation picture\n");
+            return false;
+        }
+        return true;
+    }
+    // Where bakes do not draw, the picture is written at once (the placeholder of the requested format and size).
     return m_kBakeQueue.QueueBake(options, description.m_strScene, ZrPath(), data.m_kExporters.back().Get(),
                                   context) != nullptr;
 }

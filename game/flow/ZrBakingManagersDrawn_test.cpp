@@ -1,9 +1,11 @@
 // ZrBakingManagers drawn tests: on the OpenGL device a portrait is baked through the scene baker: its texture shows
 // the placeholder while baking, then the picture, and the cache holds the DXT5 file whose centre is the scene's
-// white quad and whose corners are transparent.
+// white quad and whose corners are transparent. A player's presentation picture is drawn into the current slot's
+// waiting pictures as a DXT1 file of the presentation size, the scene in the template's box.
 #include "game/flow/ZrBakingManagers.h"
 
 #include "core/ZrPerfTimer.h"
+#include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflowGroup.h"
 #include "core/ZrXmlDocManager.h"
@@ -11,6 +13,8 @@
 #include "data/ZrPlayerData.h"
 #include "engine/frame/EnDxtBlockDecoder.h"
 #include "game/app/ZrAppScreensModule.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "io/ZrFileSystem.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrBakeDeviceFixture.h"
 #include "tests/ZrTestBuildWorld.h"
@@ -18,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -124,4 +131,93 @@ TEST_F(ZrBakingManagersDrawnTest, APortraitIsDrawnIntoItsTextureAndTheCache)
     EXPECT_EQ(centre[3], 255);
     EXPECT_EQ(rgba[3], 0) << "a transparent corner";
     EXPECT_EQ(rgba[(63 * 64 + 63) * 4 + 3], 0);
+}
+
+TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotAsADdsOfThePresentationSize)
+{
+    if (!Start(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    ZrLibraryModule::Start(GetApplicationModule());
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    ASSERT_TRUE(ZrSceneBaker::Create());
+    // A scene file of its own name: the scene-file cache keeps the portrait test's quad, whose buffers belonged to
+    // that test's device, and a scene taken from it after a renderer restart draws nothing.
+    std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / "PresentationQuad.esf",
+                               std::filesystem::copy_options::overwrite_existing);
+    // Every loading-screen template: 16 x 10 texels of dark grey.
+    for (u32 n = 1; n <= 12; ++n) {
+        std::vector<u8> bgra(16 * 10 * 4, 40);
+        for (u32 i = 0; i < 16 * 10; ++i)
+            bgra[i * 4 + 3] = 255;
+        const std::vector<u8> file = EnDdsImageFileWriter::BuildUncompressed(16, 10, 1, bgra.data());
+        char name[64];
+        std::snprintf(name, sizeof(name), "LoadingScreenTemplate_%02u.dds", n);
+        WriteFile(Work() / "FlashImages" / "LoadingScreenTemplates" / name, std::string(file.begin(), file.end()));
+    }
+    WriteFile(Work() / "Presentation.xml", R"(<stream>
+<object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>
+<object class="ZrEntity" name="Player_Model"><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf="PresentationQuad.esf" root="BakeQuad"/></scene_object></object></stream>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 96);
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 60);
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    saves->SetCurrentSlot(1);
+    ASSERT_TRUE(ZrFileSystem::CreateDirectory(ZrFileSystem::GetUserDrivePath(1), true));
+    const ZrPath held = saves->PrepareHeldPictures();
+    ASSERT_TRUE(held.IsValid());
+
+    ZrPlayersPresentationBakingManager presentations;
+    ZrPlayersPresentationBakingManager::PresentationData data;
+    data.m_kDescription.m_strScene = ZrString16(u"Presentation.xml");
+    data.m_uFileIndex = 0x2B;
+    ASSERT_TRUE(presentations.BakePresentation(data, Context()));
+    EXPECT_EQ(presentations.GetBakeQueue().GetCount(), 0u) << "drawn, not a written placeholder";
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+    for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
+        if (!scheduler->RunTasks(render, 1))
+            ZrSleep(1);
+    scheduler->DestroyJobSlot(render);
+    ASSERT_TRUE(Context()->IsDone());
+    saves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 1920);
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 1200);
+    EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted()) << "the drive is lent around the write only";
+
+    ZrPath picture = held;
+    picture.Append(ZrPath(u"P000002B.DDS"));
+    EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(picture));
+    std::string disk = ZrToUtf8(picture).CStr();
+    std::replace(disk.begin(), disk.end(), '\\', '/');
+    const std::string file = ReadFile(std::filesystem::path(disk));
+    ASSERT_GE(file.size(), 128u + 24u * 15u * 8u) << ZrToUtf8(picture).CStr();
+    EXPECT_EQ(file.substr(0, 4), "DDS ");
+    EXPECT_EQ(file.substr(84, 4), "DXT1");
+    u32 height = 0, width = 0;
+    std::memcpy(&height, file.data() + 12, 4);
+    std::memcpy(&width, file.data() + 16, 4);
+    EXPECT_EQ(width, 96u);
+    EXPECT_EQ(height, 60u);
+    // Level 0's blocks, 24 per row: the box's centre is the scene's white quad, a corner the template's grey.
+    EnDxtBlockDecoder decoder;
+    auto texel = [&](u32 x, u32 y, u32 c) {
+        u8 texels[64];
+        decoder.DecodeDxt1(reinterpret_cast<const u8*>(file.data()) + 128 + ((y / 4) * 24 + x / 4) * 8, texels);
+        return texels[((y % 4) * 4 + x % 4) * 4 + c];
+    };
+    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
+        std::vector<u8> rgba(96 * 60 * 4);
+        for (u32 y = 0; y < 60; ++y)
+            for (u32 x = 0; x < 96; ++x)
+                for (u32 c = 0; c < 4; ++c)
+                    rgba[(y * 96 + x) * 4 + c] = c == 3 ? 255 : texel(x, y, c);
+        ZrTestPng::Write(std::string(dir) + "/presentation_picture.png", 96, 60, rgba);
+    }
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_GE(texel(48, 30, c), 247) << c;
+        EXPECT_NEAR(texel(2, 2, c), 40, 6) << c;
+    }
 }

@@ -7,6 +7,7 @@
 #include "core/ZrXmlNode.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -31,8 +32,10 @@ protected:
     ZrImpostorSet* Load(ZrGameStream& stream, const std::string& attributes, const std::string& content)
     {
         ZrXmlDocManager::GetInstance()->FlushCache();
-        m_kFiles.Set(u"impostors.xml", "<stream><object class=\"ZrImpostorSet\" name=\"I\" " + attributes + ">" +
-                                           content + "</object></stream>");
+        // The impostor root the set links.
+        m_kFiles.Set(u"impostors.xml", "<stream><object class=\"ZrEntity\" name=\"Crowd\"/><object "
+                                       "class=\"ZrImpostorSet\" name=\"I\" " +
+                                           attributes + ">" + content + "</object></stream>");
         if (!stream.Load(ZrPath(u"impostors.xml"), false))
             return nullptr;
         return static_cast<ZrImpostorSet*>(stream.GetScene()->FindObjectByName(ZrString8("I")));
@@ -70,8 +73,11 @@ const char* const TEXTURE_AND_BOX = "<texture count=\"2\" width=\"256\" height=\
 TEST_F(ZrImpostorSetDescriptionTest, TheElementLoadsItsTexturesBoxAndSlotsAndSavesThemBack)
 {
     ZrGameStream stream;
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrImpostorSet* set = Load(stream, "impostor=\"Crowd\"", TEXTURE_AND_BOX);
     ASSERT_TRUE(set) << stream.GetLastErrorMessage().CStr();
+    // The level linked the named object to the set, which found no scene node under it to build over.
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "the impostor root \"ZrEntity"), 1u);
     ZrImpostorSet::Descriptor* descriptor = DescriptorOf(stream, set);
     ASSERT_TRUE(descriptor);
     EXPECT_EQ(descriptor->Prop_GetImpostorRoot(), ZrString8("Crowd"));
@@ -150,8 +156,11 @@ TEST_F(ZrImpostorSetDescriptionTest, ASetWithoutTexturesFailsItsInitialisationNa
 TEST_F(ZrImpostorSetDescriptionTest, TheImpostorNamePropertyAppendsAndRemovesAndASaveNeedsExactlyOne)
 {
     ZrGameStream stream;
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrImpostorSet* set = Load(stream, "impostor=\"Crowd\"", TEXTURE_AND_BOX);
     ASSERT_TRUE(set) << stream.GetLastErrorMessage().CStr();
+    // The level linked the named object to the set, which found no scene node under it to build over.
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "the impostor root \"ZrEntity"), 1u);
     ZrImpostorSet::Descriptor* descriptor = DescriptorOf(stream, set);
     descriptor->Prop_SetImpostorRoot(ZrString8("Stand"));
     EXPECT_EQ(descriptor->Prop_GetImpostorRoot(), ZrString8("Crowd"));
