@@ -284,6 +284,7 @@ void ZrGuiManager::UpdateStep(f32 timeStep)
             }
             if (gui->GetStatus() != ZrGuiInterface::LOADED)
                 continue;
+            gui->EndLoadJob();
             gui->MarkCompleted();
             const i32 kind = std::clamp(gui->GetInterfaceType(), 0, ZrGuiInterface::INTERFACE_TYPE_COUNT - 1);
             auto at = m_kActive.begin();

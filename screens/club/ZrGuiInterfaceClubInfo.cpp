@@ -89,6 +89,7 @@ ZrGuiInterfaceClubInfo::ZrGuiInterfaceClubInfo(ZrLevel* level, const ZrDbRowRef&
 
 ZrGuiInterfaceClubInfo::~ZrGuiInterfaceClubInfo()
 {
+    WaitLoadJob();
     Subscribe(false);
     if (m_pShirtGroup) {
         m_pShirtGroup->WaitAll();
@@ -105,8 +106,7 @@ bool ZrGuiInterfaceClubInfo::Initialise()
         if (auto* simulation = static_cast<ZrSimulationComponent*>(
                 level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti())))
             m_pDivisionManager = simulation->GetCompetitionManager();
-    // Loaded here on the main thread: the movie reader shares the Flash manager with the main thread's frame work.
-    LoadLayoutJob();
+    StartLoadJob(&m_kLoadJob);
     StartShirts();
     return true;
 }
@@ -132,6 +132,7 @@ void ZrGuiInterfaceClubInfo::MarkCompleted()
 
 void ZrGuiInterfaceClubInfo::Detach()
 {
+    WaitLoadJob();
     Subscribe(false);
     ZrGui3dInterface::Detach();
 }
