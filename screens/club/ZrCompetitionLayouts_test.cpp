@@ -480,3 +480,77 @@ TEST_F(CompetitionLayoutsTest, TheScreensLoadTheirLayoutsOnWorkersWhileTheMainTh
     ZrGuiManager::Destroy();
     world.Stop();
 }
+
+// Either drop-down's events pass its property 768 to the list widgets beside it (false disables the players list,
+// the column headers and both tabs); choosing a squad and hiding the screen enable them again, and the hide also
+// closes both lists.
+TEST_F(CompetitionLayoutsTest, ClubInformationsDropDownEventsDisableAndEnableTheListWidgets)
+{
+    ClubInfoLayoutData world;
+    world.Start();
+    const u32 nation = world.m_pData->GetNationsTable()->CreateRow().m_uRecord;
+    const u32 league = world.AddDivision(1);
+    ZrDivisionsDataTable::SetNation(league, ZrDbRowRef::FromRecord(nation));
+    ZrDivisionsDataTable::SetGameDivision(league, 1);
+    u32 squad = 0;
+    for (const char16_t* name : {u"Varn", u"Alder"}) {
+        squad = world.AddSquad(name);
+        ZrSquadsDataTable::SetNation(squad, ZrDbRowRef::FromRecord(nation));
+        world.Enter(league, squad);
+    }
+    ZrGuiManager::Destroy();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    {
+        ZrRefPtr<ZrGuiInterfaceClubInfo> screen(new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef::FromRecord(squad)));
+        ASSERT_TRUE(screen->Initialise());
+        screen->MarkCompleted();
+        ZrGuiWidget* root = screen->GetLoadedMovie()->GetWindow();
+        const char* const listWidgets[] = {"PlayersScrollingList", "Column0", "Column1", "Column2", "Column3",
+                                           "Column4", "AwardsWonTabBtn", "PlayerListTabBtn"};
+        auto disabledCount = [&] {
+            u32 n = 0;
+            for (const char* name : listWidgets) {
+                ZrGuiWidget* widget = root->FindChild(ZrString8(name));
+                EXPECT_NE(widget, nullptr) << name;
+                n += widget && widget->IsDisabledFlag() ? 1 : 0;
+            }
+            return n;
+        };
+        auto* country = ZrRttiKindCast<ZrGuiDropdownMenu>(root->FindChild(ZrString8("CountryDropDown")));
+        auto* team = ZrRttiKindCast<ZrGuiDropdownMenu>(root->FindChild(ZrString8("CompetitionsDropDown")));
+        ASSERT_NE(country, nullptr);
+        ASSERT_NE(team, nullptr);
+        const struct
+        {
+            ZrGuiDropdownMenu* m_pDropDown;
+            bool m_bValue;
+            u32 m_uDisabled;
+        } events[] = {{country, false, 8}, {country, true, 0}, {team, false, 8}, {team, true, 0}, {team, false, 8}};
+        for (size_t i = 0; i < std::size(events); ++i) {
+            events[i].m_pDropDown->SetFlashPropertyBool(ZrGuiDropdownMenu::PROPERTY_OPEN, events[i].m_bValue);
+            events[i].m_pDropDown->OnEvent(516, nullptr, 0);
+            EXPECT_EQ(disabledCount(), events[i].m_uDisabled) << i;
+        }
+        // A squad chosen from the list enables them.
+        team->SetSelectedIndex(0);
+        team->OnEvent(ZrGuiDropdownMenu::EVENT_CHOSEN, nullptr, 0);
+        EXPECT_EQ(disabledCount(), 0u);
+        // Hiding from the top of the modal stack enables them and closes both lists.
+        team->SetFlashPropertyBool(ZrGuiDropdownMenu::PROPERTY_OPEN, false);
+        team->OnEvent(516, nullptr, 0);
+        ASSERT_EQ(disabledCount(), 8u);
+        screen->SetVisible(true);
+        ASSERT_EQ(ZrGuiManager::Get()->GetTopModal(), screen.Get());
+        country->SetFlashPropertyBool(ZrGuiDropdownMenu::PROPERTY_OPEN, true);
+        screen->SetVisible(false);
+        EXPECT_EQ(disabledCount(), 0u);
+        for (ZrGuiDropdownMenu* dropdown : {country, team}) {
+            bool open = true;
+            dropdown->GetFlashPropertyBool(open, ZrGuiDropdownMenu::PROPERTY_OPEN);
+            EXPECT_FALSE(open);
+        }
+        screen->Detach();
+    }
+    ZrGuiManager::Destroy();
+    world.Stop();
+}
