@@ -258,6 +258,8 @@ void ZrGuiManager::UpdateStep(f32 timeStep)
     std::vector<ZrRefPtr<ZrGuiInterface>> closing;
     closing.swap(m_kCloseQueue);
     for (ZrRefPtr<ZrGuiInterface>& gui : closing) {
+        // A load job still building the interface's widgets ends before they are taken apart.
+        gui->WaitLoadJob();
         gui->Detach();
         if (IsModal3d(gui.Get()) && m_uModal3dCount > 0)
             --m_uModal3dCount;

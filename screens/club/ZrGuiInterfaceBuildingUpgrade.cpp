@@ -55,6 +55,7 @@ ZrGuiInterfaceBuildingUpgrade::ZrGuiInterfaceBuildingUpgrade(ZrLevel* level, u32
 
 ZrGuiInterfaceBuildingUpgrade::~ZrGuiInterfaceBuildingUpgrade()
 {
+    WaitLoadJob();
     Unbind();
 }
 
@@ -68,7 +69,7 @@ u8 ZrGuiInterfaceBuildingUpgrade::RecordedVersion(const ZrEnvironmentUpgradeMana
 bool ZrGuiInterfaceBuildingUpgrade::Initialise()
 {
     SetStatus(ASYNCHRONOUS_LOADING);
-    LoadLayoutJob();
+    StartLoadJob(&m_kLoadJob);
     return true;
 }
 

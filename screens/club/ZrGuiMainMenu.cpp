@@ -95,12 +95,27 @@ bool ZrGuiMainMenu::Initialise()
 {
     // Without the Flash manager no movie exists (the menu keeps what it is handed); a window that cannot load leaves
     // the menu without windows: it logged why and never shows.
-    if (m_kData.empty() && ZrFlashManager::Get() && LoadWindows()) {
+    if (!m_kData.empty() || !ZrFlashManager::Get())
+        return true;
+    SetStatus(ASYNCHRONOUS_LOADING);
+    StartLoadJob(&m_kLoadJob);
+    return true;
+}
+
+void ZrGuiMainMenu::LoadWindowsJob()
+{
+    m_bWindowsLoaded = LoadWindows();
+    if (m_bWindowsLoaded) {
         CreateSubWindows();
         InitializeSubWindows(m_pMainWindow, m_pChildWindow);
-        CompleteSubWindows();
     }
-    return true;
+    SetStatus(LOADED);
+}
+
+void ZrGuiMainMenu::OnLoadJobEnded()
+{
+    if (m_bWindowsLoaded)
+        CompleteSubWindows();
 }
 
 void ZrGuiMainMenu::CompleteSubWindows()
@@ -194,6 +209,7 @@ u32 ZrGuiMainMenu::CreateSubWindows()
 
 ZrGuiMainMenu::~ZrGuiMainMenu()
 {
+    WaitLoadJob();
     if (!m_kOwnedSubWindows.empty())
         ShutdownSubWindows();
 }
