@@ -282,11 +282,16 @@ void ZrGuiManager::UpdateStep(f32 timeStep)
                 gui->Initialise();
                 if (gui->GetStatus() == ZrGuiInterface::UNINITIALISED)
                     gui->SetStatus(ZrGuiInterface::LOADED);
-                AttachLoadedInterface(gui.Get());
+                // A worker still building the interface's movies: the routers and the modal stack wait for it.
+                if (!gui->HasLoadJob())
+                    AttachLoadedInterface(gui.Get());
             }
             if (gui->GetStatus() != ZrGuiInterface::LOADED)
                 continue;
-            gui->EndLoadJob();
+            if (gui->HasLoadJob()) {
+                gui->EndLoadJob();
+                AttachLoadedInterface(gui.Get());
+            }
             gui->MarkCompleted();
             const i32 kind = std::clamp(gui->GetInterfaceType(), 0, ZrGuiInterface::INTERFACE_TYPE_COUNT - 1);
             auto at = m_kActive.begin();
