@@ -8,6 +8,7 @@
 #include "app/ZrInputManager.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrTaskWorkflow.h"
 #include "core/ZrPath.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrSettingsFile.h"
@@ -284,6 +285,9 @@ void ZrGuiMainMenu::ShutdownSubWindows()
         ZrGuiMainMenuSubWindow* page = m_apSubWindows[kind];
         if (!page)
             continue;
+        // A page's background job may still be raising its lists on a worker (the language page's reload).
+        if (ZrTaskWorkflow* background = page->GetBackgroundWorkflow())
+            background->Wait();
         if (m_abSubscribed[kind]) {
             page->m_kSettingsChanged.Remove(ZrDelegate(this, &OnSubWindowSettingsChanged));
             if (auto* names = dynamic_cast<ZrGuiMainMenuCustomizeUserNameSubWindow*>(page)) {
