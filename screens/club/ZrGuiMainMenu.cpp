@@ -109,6 +109,10 @@ void ZrGuiMainMenu::LoadWindowsJob()
     if (m_bWindowsLoaded) {
         CreateSubWindows();
         InitializeSubWindows(m_pMainWindow, m_pChildWindow);
+        // Movies loaded while the menu reports itself loading come up hidden: they take the menu's visibility.
+        for (ZrGuiMovie* movie : {GetMenuMovie(), GetChildMovie()})
+            if (ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr)
+                flash->SetVisible(ZrGuiInterface::IsVisible());
     }
     SetStatus(LOADED);
 }
