@@ -207,9 +207,6 @@ ZrGuiMovie* ZrGui3dInterface::AddItem(const ZrStringBase8& mesh, ZrGuiMovie* mov
     }
     RegisterModel(model);
     m_kItems.push_back(item);
-    // The movie is made hidden; it takes the interface's visibility, which SetVisible only changes on a change.
-    if (ZrFlashMovie* flash = FlashOf(m_kItems.back()))
-        flash->SetVisible(m_bVisible);
     return movie;
 }
 

@@ -304,7 +304,6 @@ TEST_F(ZrGui3dInterfaceTest, KeyboardModeNavigatesOnlyWhileTheMenuIsForcedClosed
     ZrGui3dInterface::NavigationInput input;
     input.m_bCancel = true;
     // Hidden movies are not driven, in either mode.
-    plane->GetFlashMovie()->SetVisible(false);
     gui->Navigate(input, true);
     EXPECT_EQ(cancels, 0u);
     plane->GetFlashMovie()->SetVisible(true);
@@ -717,25 +716,4 @@ TEST_F(ZrGui3dInterfaceTest, AnActivatorPutsA3DMovieOnAPickModelOfItsOwn)
     auto* volume = static_cast<EnBoxBV*>(EnCollisionData::Of(node)->GetModelABV());
     EXPECT_FLOAT_EQ(volume->m_kCenter.m_fZ, 0.5f); // bottom centre
     EXPECT_FLOAT_EQ(gui->GetItem(0).m_fPausedAlpha, 0.5f);
-}
-
-// A movie made hidden takes its interface's visibility when it becomes an item: a shown interface (the management
-// windows, which show themselves at completion and so never see a change) shows it, a hidden one keeps it hidden
-// until the interface shows.
-TEST_F(ZrGui3dInterfaceTest, AnItemsMovieTakesItsInterfacesVisibility)
-{
-    WriteLayout("PlaneWin", "ZrGuiMovie3D", "width=\"2\"", "<object class=\"ZrGuiWindow\" name=\"Win\"/>");
-    for (const bool shown : {true, false}) {
-        SCOPED_TRACE(shown);
-        ZrRefPtr<TestInterface> gui(new TestInterface());
-        gui->ZrGui3dInterface::SetVisible(shown);
-        ZrRefPtr<ZrModel> model(new ZrModel());
-        ZrRefPtr<ZrGuiMovie> plane = gui->LoadGuiFile(LayoutPath("PlaneWin"));
-        ASSERT_TRUE(plane);
-        EXPECT_FALSE(plane->GetFlashMovie()->IsVisible()) << "made hidden";
-        ASSERT_NE(gui->AddItem(ZrConstString8(""), plane.Get(), model.Get(), ZrConstString8("")), nullptr);
-        EXPECT_EQ(plane->GetFlashMovie()->IsVisible(), shown);
-        gui->ZrGui3dInterface::SetVisible(true);
-        EXPECT_TRUE(plane->GetFlashMovie()->IsVisible());
-    }
 }
