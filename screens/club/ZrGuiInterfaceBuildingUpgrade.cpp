@@ -87,7 +87,7 @@ void ZrGuiInterfaceBuildingUpgrade::MarkCompleted()
         SetCancelDelegate(m_kLoaded.Get(), &OnBack, this);
     Prepare(m_pManager);
     ZrGui3dInterface::MarkCompleted();
-    SetVisible(true);
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 void ZrGuiInterfaceBuildingUpgrade::SetVisible(bool visible)

@@ -208,7 +208,7 @@ void ZrGuiInterfaceInjuryDetails::OnLoadJobEnded()
 void ZrGuiInterfaceInjuryDetails::MarkCompleted()
 {
     ZrGui3dInterface::MarkCompleted();
-    SetVisible(true);
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 void ZrGuiInterfaceInjuryDetails::SetVisible(bool visible)

@@ -93,7 +93,7 @@ void ZrGuiInterfaceNewspaper::OnLoadJobEnded()
 void ZrGuiInterfaceNewspaper::MarkCompleted()
 {
     ZrGui3dInterface::MarkCompleted();
-    SetVisible(true);
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 u32 ZrGuiInterfaceNewspaper::Today() const

@@ -133,7 +133,7 @@ void ZrGuiInterfaceReport::MarkCompleted()
         container->SetRowCount(static_cast<u32>(matches.size()));
     WriteMatches(matches);
     ZrGui3dInterface::MarkCompleted();
-    SetVisible(true);
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 u32 ZrGuiInterfaceReport::Today() const

@@ -2,6 +2,7 @@
 // they bind is there with its class, and each window opens on its own layout.
 #include "core/ZrTaskScheduler.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiButtonGroup.h"
 #include "gui/ZrGuiIconButton.h"
@@ -219,10 +220,14 @@ TEST_F(ManagementWindowLayoutsTest, InTheGamesModeEachWindowLoadsOnAWorkerAndCom
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(allOpen());
+        ASSERT_NE(manager->GetTopModal(), nullptr);
         for (size_t i = 0; i < std::size(windows); ++i) {
             EXPECT_EQ(windows[i]->GetStatus(), ZrGuiInterface::COMPLETED) << i;
             EXPECT_FALSE(windows[i]->HasLoadJob()) << i;
             EXPECT_EQ(windows[i]->GetItemCount(), 1u) << i;
+            // The window on top of the modal stack is shown with its panel's movie.
+            if (windows[i].Get() == manager->GetTopModal() && windows[i]->GetItemCount() == 1)
+                EXPECT_TRUE(windows[i]->GetItem(0).m_kMovie->GetFlashMovie()->IsVisible()) << i;
         }
         for (const auto& window : windows)
             manager->CloseInterface(window.Get());

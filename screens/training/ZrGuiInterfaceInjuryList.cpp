@@ -92,7 +92,7 @@ void ZrGuiInterfaceInjuryList::MarkCompleted()
     Refresh();
     Subscribe(true);
     ZrGui3dInterface::MarkCompleted();
-    SetVisible(true);
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 void ZrGuiInterfaceInjuryList::SetVisible(bool visible)
