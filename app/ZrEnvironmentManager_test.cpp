@@ -27,6 +27,7 @@
 #include <atomic>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -197,4 +198,48 @@ TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
     EXPECT_FALSE(m_kManager->BuildUpdateWorkflow({again, nullptr, nullptr}));
     EXPECT_EQ(next->m_iMaps.load(), 1);
     again->Release();
+}
+
+// Several uncached maps: their read-backs and hand-overs run on workers at the same time while the main thread and
+// the renderer slot run their own tasks; every consumer gets its map once. The threaded run for TSan.
+TEST_F(EnvironmentManagerTest, SeveralMapsAreReadBackAndHandedOverOnWorkersTogether)
+{
+    ZrRecordingManagerScope recording;
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 320;
+    config->m_uHeight = 180;
+    config->m_fAspectRatio = 16.0f / 9.0f;
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    ZrTextureUtils::Create();
+    ZrTextureBakerManager::Create();
+    ZrSettings::SetUint("ZR_ENVIRONMENT_MANAGER_FORCED_UPDATES_COUNT", ZrSettings::RIGHTS_CONFIG, 0);
+    constexpr u32 MAPS = 4;
+    std::vector<ZrRefPtr<RecordingConsumer>> consumers;
+    std::vector<ZrRefPtr<ZrEnvironmentProbe>> probes;
+    for (u32 i = 0; i < MAPS; ++i) {
+        consumers.emplace_back(new RecordingConsumer());
+        probes.push_back(Probe(-3.0f + 2.0f * static_cast<f32>(i), 7.0f, 4));
+        m_kManager->AddEnvironmentMap(probes.back().Get(), consumers.back().Get());
+    }
+    ZrTaskWorkflow* workflow = ZrTaskWorkflow::Create();
+    ASSERT_TRUE(m_kManager->BuildUpdateWorkflow({workflow, nullptr, nullptr}));
+    ASSERT_EQ(workflow->GetTaskCount(), 4u + 4u * MAPS);
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTaskJobSlot* main = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+    ASSERT_TRUE(scheduler->SubmitWorkflow(workflow));
+    while (workflow->GetUnfinishedCount() > 0) {
+        const bool ranMain = scheduler->RunTasks(main, 1);
+        const bool ranRender = scheduler->RunTasks(render, 1);
+        if (!ranMain && !ranRender)
+            ZrSleep(1);
+    }
+    scheduler->DestroyJobSlot(main);
+    scheduler->DestroyJobSlot(render);
+    workflow->Release();
+    for (u32 i = 0; i < MAPS; ++i)
+        EXPECT_EQ(consumers[i]->m_iMaps.load(), 1) << i;
+    EXPECT_EQ(m_kManager->GetEnvironmentMapCount(), 0u);
+    EXPECT_FALSE(m_kLevel->IsRendering());
 }

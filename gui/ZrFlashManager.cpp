@@ -262,10 +262,14 @@ ZrFlashManager::~ZrFlashManager()
     }
     if (EnGFxRenderer::GetDrawSink() == &ZrFlashCanvasSink::Get())
         EnGFxRenderer::SetDrawSink(nullptr);
-    for (ZrFlashMovie* movie : m_aRegistry)
+    std::vector<ZrFlashMovie*> movies;
+    {
+        ZrMutexScope registry(m_kRegistryLock);
+        movies.swap(m_aRegistry);
+        m_aPending.clear();
+    }
+    for (ZrFlashMovie* movie : movies)
         delete movie;
-    m_aRegistry.clear();
-    m_aPending.clear();
     m_pkBridge->DecRefCount();
     if (EnGFxManager::GetTimeSource() == FlashTime)
         EnGFxManager::SetTimeSource(nullptr, nullptr);
@@ -358,8 +362,21 @@ void ZrFlashManager::BindImageSources(EnGFxMovie* movie)
 
 ZrFlashMovie* ZrFlashManager::Register(ZrFlashMovie* movie)
 {
+    ZrMutexScope registry(m_kRegistryLock);
     m_aRegistry.push_back(movie);
     return movie;
+}
+
+std::vector<ZrFlashMovie*> ZrFlashManager::CopyRegistry() const
+{
+    ZrMutexScope registry(m_kRegistryLock);
+    return m_aRegistry;
+}
+
+u32 ZrFlashManager::GetMovieCount() const
+{
+    ZrMutexScope registry(m_kRegistryLock);
+    return static_cast<u32>(m_aRegistry.size());
 }
 
 ZrFlashOverlayMovie* ZrFlashManager::CreateOverlayMovie(const ZrPath& path, i32 depth, bool initFirstFrame)
@@ -422,11 +439,13 @@ ZrFlashOverlayMovie* ZrFlashManager::CreateViewport(const ZrStringBase8& movie, 
 
 bool ZrFlashManager::IsRegistered(const ZrFlashMovie* movie) const
 {
+    ZrMutexScope registry(m_kRegistryLock);
     return std::find(m_aRegistry.begin(), m_aRegistry.end(), movie) != m_aRegistry.end();
 }
 
 bool ZrFlashManager::IsPendingDestruction(const ZrFlashMovie* movie) const
 {
+    ZrMutexScope registry(m_kRegistryLock);
     return std::find(m_aPending.begin(), m_aPending.end(), movie) != m_aPending.end();
 }
 
@@ -434,17 +453,23 @@ bool ZrFlashManager::DestroyMovie(ZrFlashMovie* movie)
 {
     // Only queued, without the bridge lock: code inside a movie's callback (under the movie's lock) calls this, and
     // the bridge lock comes before movie locks. The movie goes at the step's first pass, on the main thread.
-    if (!IsRegistered(movie)) {
+    // The check and the queueing are one step under the registry lock, and the lines are logged outside it.
+    enum { QUEUED, UNKNOWN, TWICE } outcome = QUEUED;
+    {
+        ZrMutexScope registry(m_kRegistryLock);
+        if (std::find(m_aRegistry.begin(), m_aRegistry.end(), movie) == m_aRegistry.end())
+            outcome = UNKNOWN;
+        else if (std::find(m_aPending.begin(), m_aPending.end(), movie) != m_aPending.end())
+            outcome = TWICE;
+        else
+            m_aPending.push_back(movie);
+    }
+    if (outcome == UNKNOWN)
         ZR_LOG_ERROR("Cannot find the given movie (%p) in the manager. Is it a dangling pointer?\n",
                      static_cast<const void*>(movie));
-        return false;
-    }
-    if (IsPendingDestruction(movie)) {
+    else if (outcome == TWICE)
         ZR_LOG_WARNING("The given movie (%p) has already been destroyed\n", static_cast<const void*>(movie));
-        return false;
-    }
-    m_aPending.push_back(movie);
-    return true;
+    return outcome == QUEUED;
 }
 
 void ZrFlashManager::SetMovieDepth(ZrFlashOverlayMovie* movie, i32 depth)
@@ -545,15 +570,21 @@ void ZrFlashManager::FlushDestroyedMovies()
     for (EnGFxMovie* movie : m_pkBridge->m_kNewOverlays)
         m_pkBridge->m_kOverlayMovies.push_back(movie);
     m_pkBridge->m_kNewOverlays.clear();
-    for (ZrFlashMovie* movie : m_aPending) {
-        m_aRegistry.erase(std::find(m_aRegistry.begin(), m_aRegistry.end(), movie));
+    std::vector<ZrFlashMovie*> pending;
+    {
+        ZrMutexScope registry(m_kRegistryLock);
+        pending.swap(m_aPending);
+        for (ZrFlashMovie* movie : pending)
+            m_aRegistry.erase(std::find(m_aRegistry.begin(), m_aRegistry.end(), movie));
+    }
+    // Deleted outside the registry lock: a movie's end may ask the registry.
+    for (ZrFlashMovie* movie : pending) {
         if (!m_pkBridge->RemoveMovie(movie->GetBridgeMovie()))
             ZR_LOG_WARNING("An error occurred destroying a Flash movie (%p)\n", static_cast<const void*>(movie));
         if (dynamic_cast<ZrFlashOverlayMovie*>(movie))
             m_bOverlayOrderDirty = true;
         delete movie;
     }
-    m_aPending.clear();
 }
 
 void ZrFlashManager::ApplyOverlayOrder()
@@ -563,7 +594,7 @@ void ZrFlashManager::ApplyOverlayOrder()
         return;
     // Ascending unsigned depth; equal depths keep the registry's (creation) order.
     std::multimap<u32, ZrFlashOverlayMovie*> order;
-    for (ZrFlashMovie* movie : m_aRegistry)
+    for (ZrFlashMovie* movie : CopyRegistry())
         if (auto* overlay = dynamic_cast<ZrFlashOverlayMovie*>(movie))
             order.emplace(static_cast<u32>(overlay->GetDepth()), overlay);
     std::vector<EnGFxMovie*> list;
@@ -686,7 +717,7 @@ void ZrFlashManager::Update3DMovies(ZrCamera* camera)
         return;
     f32 view[16], projection[16];
     ComputeCameraMatrices(camera, view, projection);
-    for (ZrFlashMovie* movie : m_aRegistry) {
+    for (ZrFlashMovie* movie : CopyRegistry()) {
         auto* movie3D = dynamic_cast<ZrFlashMovie3D*>(movie);
         if (!movie3D || !movie3D->IsVisible())
             continue;

@@ -4,6 +4,7 @@
 // advances them and feeds them input once per step, and places the 3D movies from the camera.
 #pragma once
 
+#include "core/ZrMutex.h"
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
 #include "core/ZrTypes.h"
@@ -91,9 +92,14 @@ public:
     ZrCamera* GetCamera() const { return m_pCamera; }
 
     ZrFlashBridgeManager* GetBridge() const { return m_pkBridge; }
+    // The bridge's recursive lock, which every pass of the step takes: a worker loading a layout holds it for the
+    // whole load, so the main thread's passes never meet half-made movies. Before any movie lock.
+    void Lock() { m_pkBridge->Lock(); }
+    void Unlock() { m_pkBridge->Unlock(); }
+    // The registry queries take the registry's own lock: a worker's layout load may be registering movies.
     bool IsRegistered(const ZrFlashMovie* movie) const;
     bool IsPendingDestruction(const ZrFlashMovie* movie) const;
-    u32 GetMovieCount() const { return static_cast<u32>(m_aRegistry.size()); }
+    u32 GetMovieCount() const;
     u32 GetCacheReleaseCount() const { return m_uCacheReleases; }
     // Definitions the releases let go of, in total.
     u32 GetReleasedMovieCount() const { return m_uReleasedMovies; }
@@ -112,8 +118,13 @@ private:
     EnGFxMovie* LoadBridgeMovie(const ZrPath& path, u32 kind, bool initFirstFrame, i32 width, i32 height, f32 alpha,
                                 f32 scale);
     ZrFlashMovie* Register(ZrFlashMovie* movie);
+    // The registry under its lock, for the passes that walk it.
+    std::vector<ZrFlashMovie*> CopyRegistry() const;
 
     ZrFlashBridgeManager* m_pkBridge = nullptr; // engine reference
+    // A leaf lock over the two lists: DestroyMovie runs inside movie callbacks, under movie locks, so it cannot take
+    // the bridge lock, while Register runs under it on whichever thread loads a layout.
+    mutable ZrMutex m_kRegistryLock;
     std::vector<ZrFlashMovie*> m_aRegistry;     // owning, in creation order
     std::vector<ZrFlashMovie*> m_aPending;
     bool m_bOverlayOrderDirty = false;

@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -937,4 +938,46 @@ TEST_F(ZrFlashGLTest, ThreeDMoviesDrawTheirStageThroughTheirViewAndProjection)
         EXPECT_TRUE(PixelIs(picture.Get(), 540, 62, 255, 0, 0));
         EXPECT_TRUE(PixelIs(picture.Get(), 150, 125, 0, 255, 0));
     }
+}
+
+// A layout loading on a worker registers its movies while the main thread's step asks the registry and queues and
+// flushes destructions: every movie the worker made is found, queued once and gone after the flush. Run under TSan,
+// the registry's readers and the worker's registration must not race.
+TEST_F(ZrFlashManagerTest, AWorkerRegistersMoviesWhileTheMainThreadQueriesAndDestroys)
+{
+    ZrFlashManager* flash = Make();
+    constexpr u32 MOVIES = 24;
+    std::atomic<ZrFlashMovie*> made[MOVIES] = {};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (u32 i = 0; i < MOVIES; ++i)
+            made[i].store(flash->CreateOverlayMovie(ZrPath(i % 2 ? u"Flash/Menu.swf" : u"Flash/Other.swf"), 0));
+        done.store(true);
+    });
+    u32 destroyed = 0, failures = 0;
+    while (destroyed < MOVIES) {
+        const bool finished = done.load();
+        ZrFlashMovie* movie = made[destroyed].load();
+        if (!movie && finished) {
+            ++failures; // a creation failed
+            break;
+        }
+        if (!movie) {
+            flash->FlushDestroyedMovies();
+            std::this_thread::yield();
+            continue;
+        }
+        failures += flash->IsRegistered(movie) ? 0 : 1;
+        failures += flash->IsPendingDestruction(movie) ? 1 : 0;
+        failures += flash->DestroyMovie(movie) ? 0 : 1;
+        failures += flash->IsPendingDestruction(movie) ? 0 : 1;
+        ++destroyed;
+        if (destroyed % 3 == 0)
+            flash->FlushDestroyedMovies();
+    }
+    worker.join();
+    EXPECT_EQ(failures, 0u);
+    flash->Update(false);
+    EXPECT_EQ(flash->GetMovieCount(), 0u);
+    EXPECT_TRUE(flash->GetBridge()->m_kOverlayMovies.empty());
 }

@@ -18,6 +18,8 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
 #include "gui/ZrGuiClassIndex.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiWindow.h"
@@ -74,6 +76,65 @@ ZR_SETTING_FLOAT(s_fVirtualHeight, "ZR_GUI_2D_INTERFACE_VIRTUAL_HEIGHT", ZrSetti
 //-----------------------------------------------------------------------------
 // ZrGuiInterface
 //-----------------------------------------------------------------------------
+std::atomic<bool> ZrGuiInterface::s_bLoadJobsOnWorkers{false};
+
+ZrGuiInterface::~ZrGuiInterface()
+{
+    WaitLoadJob();
+}
+
+void ZrGuiInterface::LockedLoadJob::Invoke()
+{
+    ZrFlashManager* flash = ZrFlashManager::Get();
+    if (flash)
+        flash->Lock();
+    if (m_pJob)
+        m_pJob->Invoke();
+    if (flash)
+        flash->Unlock();
+}
+
+bool ZrGuiInterface::StartLoadJob(ZrTaskJob* job)
+{
+    WaitLoadJob();
+    m_kLockedLoadJob.m_pJob = job;
+    ZrTaskScheduler* scheduler = AreLoadJobsOnWorkers() ? ZrTaskScheduler::Get() : nullptr;
+    ZrTask* task = scheduler ? ZrTask::Create() : nullptr;
+    if (task) {
+        task->SetJob(&m_kLockedLoadJob);
+        task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
+        m_pLoadWorkflow = ZrTaskWorkflow::CreateWithTask(task);
+        task->Release();
+    }
+    if (m_pLoadWorkflow && scheduler->SubmitWorkflow(m_pLoadWorkflow))
+        return true;
+    if (m_pLoadWorkflow) {
+        m_pLoadWorkflow->Release();
+        m_pLoadWorkflow = nullptr;
+    }
+    // Inline (no workers, or not the workers' mode): the same job, here.
+    m_kLockedLoadJob.Invoke();
+    OnLoadJobEnded();
+    return scheduler == nullptr;
+}
+
+void ZrGuiInterface::EndLoadJob()
+{
+    if (!m_pLoadWorkflow)
+        return;
+    WaitLoadJob();
+    OnLoadJobEnded();
+}
+
+void ZrGuiInterface::WaitLoadJob()
+{
+    if (!m_pLoadWorkflow)
+        return;
+    m_pLoadWorkflow->Wait();
+    m_pLoadWorkflow->Release();
+    m_pLoadWorkflow = nullptr;
+}
+
 i32 ZrGuiInterface::SetDepth(i32 depth)
 {
     m_iDepth = depth;
@@ -361,7 +422,7 @@ ZrRefPtr<ZrGuiMovie> ZrGui2dInterface::LoadGuiFile(const ZrPath& path)
     ZrRefPtr<ZrGuiMovie> movie = ReadGuiFile(path);
     if (!movie)
         return movie;
-    movie->OnActionScriptReady(m_eStatus != ASYNCHRONOUS_LOADING);
+    movie->OnActionScriptReady(GetStatus() != ASYNCHRONOUS_LOADING);
     movie->InitWindow();
     AddMovie(movie.Get());
     return movie;

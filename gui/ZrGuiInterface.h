@@ -7,10 +7,14 @@
 #include "core/ZrLabel.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrTask.h"
 #include "gui/ZrGuiObject.h"
 #include "rtti/ZrRttiGenericType.h"
 
+#include <atomic>
+
 class ZrGuiMovie;
+class ZrTaskWorkflow;
 class ZrGuiOverlayInputRouter;
 class ZrSimpleModel;
 
@@ -45,7 +49,8 @@ public:
     };
 
     ZrGuiInterface() = default;
-    ~ZrGuiInterface() override = default;
+    // Waits for a load job still running; a screen whose job touches its own members waits in its own destructor.
+    ~ZrGuiInterface() override;
 
     // The virtual operations in their slot order. SetDepth stores the depth (also the input priority) and answers
     // the next free depth of the kind.
@@ -66,7 +71,7 @@ public:
     virtual bool Initialise() { return true; }
     virtual void SetInputRouter(ZrGuiOverlayInputRouter*) {}
     virtual void OnClose() {}
-    virtual void MarkCompleted() { m_eStatus = COMPLETED; }
+    virtual void MarkCompleted() { SetStatus(COMPLETED); }
     // Runs after a movie's ActionScript is ready (its nodes registered).
     virtual void OnMovieLoaded() {}
 
@@ -77,8 +82,20 @@ public:
     static ZrRefPtr<ZrSimpleModel> CreatePickModel(const ZrStringBase8& name, f32 width, f32 height, i32 alignment);
     static ZrRefPtr<ZrSimpleModel> CreateUnnamedPickModel(f32 width, f32 height, i32 alignment);
 
-    InitialisationStatus GetStatus() const { return m_eStatus; }
-    void SetStatus(InitialisationStatus status) { m_eStatus = status; }
+    // Release and acquire: a load job's LOADED publishes the widget tree it built to the manager's thread.
+    InitialisationStatus GetStatus() const { return m_eStatus.load(std::memory_order_acquire); }
+    void SetStatus(InitialisationStatus status) { m_eStatus.store(status, std::memory_order_release); }
+    // Whether a load job has been started and not yet waited for.
+    bool HasLoadJob() const { return m_pLoadWorkflow != nullptr; }
+    // Blocks until the started load job has ended; nothing without one. Main thread.
+    void WaitLoadJob();
+    // Whether StartLoadJob hands its job to a worker (the game's mode, set by the game application) or runs it at
+    // once (the default: tools and tests that drive an interface's load step by step).
+    static void SetLoadJobsOnWorkers(bool workers) { s_bLoadJobsOnWorkers.store(workers); }
+    static bool AreLoadJobsOnWorkers() { return s_bLoadJobsOnWorkers.load(); }
+    // The manager's step once a worker's load job has set LOADED: waits for the job, then runs OnLoadJobEnded on
+    // the main thread. Nothing when no job is outstanding (an inline job already ended).
+    void EndLoadJob();
     bool IsPaused() const { return m_bPaused; }
     i32 GetDepth() const { return m_iDepth; }
     // RouteInput (true) when the picked movie changed since input was last routed.
@@ -86,12 +103,33 @@ public:
     virtual void RouteInput(bool) {}
 
 protected:
-    InitialisationStatus m_eStatus = UNINITIALISED;
+    // Runs the job (which builds only the interface's own widget tree and ends by setting LOADED) on a mask-1
+    // worker in a workflow of its own, holding the Flash manager's lock so that the main thread's movie passes wait
+    // for the movies it creates; here at once without a task scheduler or outside the workers' mode. False when no
+    // task could be made in the workers' mode (the job then ran here).
+    bool StartLoadJob(ZrTaskJob* job);
+    // The main thread's part of a load after its job: what reads the level or the database. Runs right after an
+    // inline job, else in the manager's update before MarkCompleted.
+    virtual void OnLoadJobEnded() {}
+
+    std::atomic<InitialisationStatus> m_eStatus{UNINITIALISED};
     u32 m_uPickedMovie = 0;
     u32 m_uRoutedMovie = 0;
     bool m_bPaused = false;
     i32 m_iDepth = 0;
     bool m_bVisible = true;
+
+private:
+    // The job as the worker runs it: the interface's job inside the Flash manager's lock.
+    class LockedLoadJob : public ZrTaskJob
+    {
+    public:
+        void Invoke() override;
+        ZrTaskJob* m_pJob = nullptr;
+    };
+    LockedLoadJob m_kLockedLoadJob;
+    ZrTaskWorkflow* m_pLoadWorkflow = nullptr;
+    static std::atomic<bool> s_bLoadJobsOnWorkers;
 };
 
 ZR_RTTI_DECLARE_EXTERNAL(ZrGuiInterface::InitialisationStatus);

@@ -258,6 +258,8 @@ void ZrGuiManager::UpdateStep(f32 timeStep)
     std::vector<ZrRefPtr<ZrGuiInterface>> closing;
     closing.swap(m_kCloseQueue);
     for (ZrRefPtr<ZrGuiInterface>& gui : closing) {
+        // A load job still building the interface's widgets ends before they are taken apart.
+        gui->WaitLoadJob();
         gui->Detach();
         if (IsModal3d(gui.Get()) && m_uModal3dCount > 0)
             --m_uModal3dCount;
@@ -280,10 +282,16 @@ void ZrGuiManager::UpdateStep(f32 timeStep)
                 gui->Initialise();
                 if (gui->GetStatus() == ZrGuiInterface::UNINITIALISED)
                     gui->SetStatus(ZrGuiInterface::LOADED);
-                AttachLoadedInterface(gui.Get());
+                // A worker still building the interface's movies: the routers and the modal stack wait for it.
+                if (!gui->HasLoadJob())
+                    AttachLoadedInterface(gui.Get());
             }
             if (gui->GetStatus() != ZrGuiInterface::LOADED)
                 continue;
+            if (gui->HasLoadJob()) {
+                gui->EndLoadJob();
+                AttachLoadedInterface(gui.Get());
+            }
             gui->MarkCompleted();
             const i32 kind = std::clamp(gui->GetInterfaceType(), 0, ZrGuiInterface::INTERFACE_TYPE_COUNT - 1);
             auto at = m_kActive.begin();

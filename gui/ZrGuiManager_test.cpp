@@ -5,6 +5,8 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrThread.h"
 #include "app/ZrInputEventsManager.h"
 #include "gui/ZrFlash3DInputRouter.h"
 #include "gui/ZrGui2dInterface.h"
@@ -18,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -64,6 +70,43 @@ public:
     bool IsModal() const override { return true; }
     void Detach() override { ++m_uDetached; }
     u32 m_uDetached = 0;
+};
+
+// An interface whose load job waits at a gate and records on which thread each part of its load ran, in order.
+class GatedLoad : public ZrGui3dInterface
+{
+public:
+    ~GatedLoad() override { WaitLoadJob(); }
+    bool Initialise() override
+    {
+        SetStatus(ASYNCHRONOUS_LOADING);
+        StartLoadJob(&m_kJob);
+        return true;
+    }
+    void Job()
+    {
+        m_uJobThread = ZrThread::GetCurrentThreadIndex();
+        while (!m_bGate.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_aOrder.push_back('J');
+        SetStatus(LOADED);
+    }
+    void OnLoadJobEnded() override
+    {
+        m_uEndedThread = ZrThread::GetCurrentThreadIndex();
+        m_aOrder.push_back('E');
+    }
+    void MarkCompleted() override
+    {
+        m_aOrder.push_back('C');
+        ZrGui3dInterface::MarkCompleted();
+    }
+
+    ZrTaskMemberJob<GatedLoad> m_kJob{this, &GatedLoad::Job};
+    std::atomic<bool> m_bGate{false};
+    std::atomic<u32> m_uJobThread{0};
+    u32 m_uEndedThread = 0;
+    std::vector<char> m_aOrder; // written by the job before LOADED, read after
 };
 
 class GuiManagerTest : public ::testing::Test
@@ -373,4 +416,42 @@ TEST_F(GuiManagerTest, ScriptsSeeTheManagersMethods)
     Step();
     EXPECT_EQ(m_pGui->GetInterfaceByRtti(ZrGui2dInterface::GetStaticRtti()), gui.Get());
     EXPECT_EQ(m_pGui->GetInterfaceByRtti(ZrGui3dInterface::GetStaticRtti()), nullptr);
+}
+
+// In the workers' mode a load job runs on a worker while the manager's updates go on, then its main-thread part and
+// the completion follow in one update; outside it (the default) the whole load runs inside Initialise.
+TEST_F(GuiManagerTest, ALoadJobRunsOnAWorkerInTheGamesModeAndInsideInitialiseOtherwise)
+{
+    ASSERT_NE(ZrTaskScheduler::Get(), nullptr);
+    const u32 mainThread = ZrThread::GetCurrentThreadIndex();
+    for (const bool workers : {true, false}) {
+        SCOPED_TRACE(workers ? "workers" : "inline");
+        ZrGuiInterface::SetLoadJobsOnWorkers(workers);
+        ZrRefPtr<GatedLoad> gui(new GatedLoad());
+        gui->m_bGate.store(!workers);
+        m_pGui->OpenInterface(gui.Get());
+        Step();
+        if (workers) {
+            for (int i = 0; i < 5; ++i)
+                Step();
+            EXPECT_EQ(gui->GetStatus(), ZrGuiInterface::ASYNCHRONOUS_LOADING);
+            EXPECT_TRUE(gui->HasLoadJob());
+            EXPECT_FALSE(m_pGui->IsOpen(gui.Get()));
+            gui->m_bGate.store(true);
+            for (int i = 0; i < 2000 && !m_pGui->IsOpen(gui.Get()); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Step();
+            }
+            EXPECT_NE(gui->m_uJobThread.load(), mainThread);
+        } else {
+            EXPECT_EQ(gui->m_uJobThread.load(), mainThread);
+        }
+        EXPECT_TRUE(m_pGui->IsOpen(gui.Get()));
+        EXPECT_FALSE(gui->HasLoadJob());
+        EXPECT_EQ(gui->m_uEndedThread, mainThread);
+        EXPECT_EQ(std::string(gui->m_aOrder.begin(), gui->m_aOrder.end()), "JEC");
+        m_pGui->CloseInterface(gui.Get());
+        Step();
+    }
+    ZrGuiInterface::SetLoadJobsOnWorkers(false);
 }

@@ -40,6 +40,7 @@
 #include "game/flow/ZrBakingManagers.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashOverlayMovie.h"
+#include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
@@ -200,6 +201,8 @@ bool ZrGameApplication::Initialize()
     ZrPath3DManager::Create();
     ZrPlayerFactory::CreateJobLists();
     ZrGuiManager::Create();
+    // The screens' layouts load on workers while the game runs.
+    ZrGuiInterface::SetLoadJobsOnWorkers(true);
 
     if (ZrSimulationConfig* config = ZrSimulationConfig::Instance()) {
         config->m_uLoaded = 1;
@@ -250,6 +253,7 @@ void ZrGameApplication::Shutdown()
     if (ZrPlayersPresentationBakingManager* presentations = ZrPlayersPresentationBakingManager::Instance())
         presentations->Shutdown();
     ZrGuiManager::Destroy();
+    ZrGuiInterface::SetLoadJobsOnWorkers(false);
     if (ZrVideoManager* video = ZrVideoManager::Get())
         video->Shutdown();
     ZrVideoManager::Destroy();

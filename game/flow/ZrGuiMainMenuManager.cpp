@@ -360,8 +360,9 @@ void ZrGuiMainMenuManager::Update(ZrUpdateContext& context)
 {
     ZrLevelComponent::Update(context);
     // Headless the menu has no window and the background stays covered, as nobody sees it.
-    if (m_bBackgroundUncovered || !m_pScreenTransition || !m_pMainMenu || !m_pMainMenu->GetMenuMovie() ||
-        m_pMainMenu->GetStatus() != ZrGuiInterface::COMPLETED)
+    // The status first: the menu's movies are its loader's until it completes.
+    if (m_bBackgroundUncovered || !m_pScreenTransition || !m_pMainMenu ||
+        m_pMainMenu->GetStatus() != ZrGuiInterface::COMPLETED || !m_pMainMenu->GetMenuMovie())
         return;
     m_bBackgroundUncovered = true;
     const ZrSettingsRecord* time = ZrSettings::Find("ZR_KIT_EDITOR_FIRST_FADE_IN_TIME");

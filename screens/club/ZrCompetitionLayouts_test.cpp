@@ -18,6 +18,11 @@
 #include "screens/club/ZrCompetitionView.h"
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
+#include "screens/club/ZrGuiInterfaceMarket.h"
+#include "core/ZrTaskScheduler.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashOverlayMovie.h"
+#include "gui/ZrGuiManager.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrMat3.h"
@@ -51,7 +56,8 @@ protected:
         ZrGuiLayoutFixture::SetUp();
         const std::string data = BTV_GAMEDATA_SOURCE_DIR;
         for (const char* file : {"Flash/ZrTheme.gfx", "Flash/ZrGuiCompetitions.gfx", "Flash/GuiClubInformation.gfx",
-                                 "Flash/Gui/Competitions/ZrGuiCompetitions.xml", "Flash/Gui/GuiClubInformation.xml"})
+                                 "Flash/Gui/Competitions/ZrGuiCompetitions.xml", "Flash/Gui/GuiClubInformation.xml",
+                                 "Flash/ZrGuiMarket.gfx", "Flash/Gui/Market/ZrGuiMarket.xml"})
             WriteFile(Work() / file, ReadFile(data + "/" + file));
     }
     template <class T>
@@ -396,4 +402,155 @@ TEST_F(RiversidePanelsTest, TheGroundsHoldTheGroundHeightTheBuildingsFocalTarget
         ASSERT_NE(entity, nullptr);
         EXPECT_NE(ZrRttiKindCast<ZrTargetVolume>(entity->GetSceneObject()), nullptr);
     }
+}
+
+// The game's mode: the three screens' layouts load on workers, under the Flash manager's lock, while the main thread
+// steps the GUI and Flash managers and asks the movie registry; each screen then completes with its widget tree
+// and with what its main-thread part read of the database. The threaded run of these loads under TSan.
+TEST_F(CompetitionLayoutsTest, TheScreensLoadTheirLayoutsOnWorkersWhileTheMainThreadSteps)
+{
+    ASSERT_NE(ZrTaskScheduler::Get(), nullptr);
+    ClubInfoLayoutData world;
+    world.Start();
+    const u32 nation = world.m_pData->GetNationsTable()->CreateRow().m_uRecord;
+    const u32 league = world.AddDivision(1);
+    ZrDivisionsDataTable::SetNation(league, ZrDbRowRef::FromRecord(nation));
+    ZrDivisionsDataTable::SetGameDivision(league, 1);
+    u32 squad = 0;
+    for (const char16_t* name : {u"Varn", u"Alder", u"Brook"}) {
+        squad = world.AddSquad(name);
+        ZrSquadsDataTable::SetNation(squad, ZrDbRowRef::FromRecord(nation));
+        world.Enter(league, squad);
+    }
+    ZrGuiManager::Destroy();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    ZrFlashManager* flash = ZrFlashManager::Get();
+    ZrGuiInterface::SetLoadJobsOnWorkers(true);
+    {
+        ZrRefPtr<ZrGuiInterfaceCompetition> competition(new ZrGuiInterfaceCompetition());
+        ZrRefPtr<ZrGuiInterfaceClubInfo> info(new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef::FromRecord(squad)));
+        ZrRefPtr<ZrGuiInterfaceMarket> market(new ZrGuiInterfaceMarket());
+        market->SetUserSquad(ZrDbRowRef::FromRecord(squad));
+        const ZrGuiInterface* screens[] = {competition.Get(), info.Get(), market.Get()};
+        for (ZrGuiInterface* screen : {static_cast<ZrGuiInterface*>(competition.Get()),
+                                       static_cast<ZrGuiInterface*>(info.Get()),
+                                       static_cast<ZrGuiInterface*>(market.Get())})
+            gui->OpenInterface(screen);
+        ZrFlashOverlayMovie* own = flash->CreateOverlayMovie(ZrPath(u"Flash/ZrTheme.swf"), 0);
+        ASSERT_NE(own, nullptr);
+        u32 lost = 0;
+        auto allOpen = [&] {
+            for (const ZrGuiInterface* screen : screens)
+                if (!gui->IsOpen(screen))
+                    return false;
+            return true;
+        };
+        for (int i = 0; i < 4000 && !allOpen(); ++i) {
+            gui->UpdateStep(0.04f);
+            flash->Update(false);
+            lost += flash->IsRegistered(own) ? 0 : 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(allOpen());
+        EXPECT_EQ(lost, 0u);
+        for (const ZrGuiInterface* screen : screens) {
+            EXPECT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED);
+            EXPECT_FALSE(screen->HasLoadJob());
+        }
+        ASSERT_NE(competition->GetRootWidget(), nullptr);
+        ExpectWidget<ZrGuiDropdownMenu>(competition->GetRootWidget(), "CountryDropDown");
+        // The squads of the user's nation: read on the main thread once the layout job ended.
+        auto* squads = ZrRttiKindCast<ZrGuiDropdownMenu>(
+            info->GetLoadedMovie()->GetWindow()->FindChild(ZrString8("CompetitionsDropDown")));
+        ASSERT_NE(squads, nullptr);
+        EXPECT_EQ(squads->GetRowCount(), 3u);
+        EXPECT_FALSE(market->HasLoadFailed());
+        ASSERT_NE(market->GetLoadedMovie(), nullptr);
+        ExpectWidget<ZrGuiWidget>(market->GetLoadedMovie()->GetWindow(), "OutboundList");
+        for (ZrGuiInterface* screen : {static_cast<ZrGuiInterface*>(competition.Get()),
+                                       static_cast<ZrGuiInterface*>(info.Get()),
+                                       static_cast<ZrGuiInterface*>(market.Get())})
+            gui->CloseInterface(screen);
+        gui->UpdateStep(0.04f);
+        flash->DestroyMovie(own);
+        flash->Update(false);
+    }
+    ZrGuiInterface::SetLoadJobsOnWorkers(false);
+    ZrGuiManager::Destroy();
+    world.Stop();
+}
+
+// Either drop-down's events pass its property 768 to the list widgets beside it (false disables the players list,
+// the column headers and both tabs); choosing a squad and hiding the screen enable them again, and the hide also
+// closes both lists.
+TEST_F(CompetitionLayoutsTest, ClubInformationsDropDownEventsDisableAndEnableTheListWidgets)
+{
+    ClubInfoLayoutData world;
+    world.Start();
+    const u32 nation = world.m_pData->GetNationsTable()->CreateRow().m_uRecord;
+    const u32 league = world.AddDivision(1);
+    ZrDivisionsDataTable::SetNation(league, ZrDbRowRef::FromRecord(nation));
+    ZrDivisionsDataTable::SetGameDivision(league, 1);
+    u32 squad = 0;
+    for (const char16_t* name : {u"Varn", u"Alder"}) {
+        squad = world.AddSquad(name);
+        ZrSquadsDataTable::SetNation(squad, ZrDbRowRef::FromRecord(nation));
+        world.Enter(league, squad);
+    }
+    ZrGuiManager::Destroy();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    {
+        ZrRefPtr<ZrGuiInterfaceClubInfo> screen(new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef::FromRecord(squad)));
+        ASSERT_TRUE(screen->Initialise());
+        screen->MarkCompleted();
+        ZrGuiWidget* root = screen->GetLoadedMovie()->GetWindow();
+        const char* const listWidgets[] = {"PlayersScrollingList", "Column0", "Column1", "Column2", "Column3",
+                                           "Column4", "AwardsWonTabBtn", "PlayerListTabBtn"};
+        auto disabledCount = [&] {
+            u32 n = 0;
+            for (const char* name : listWidgets) {
+                ZrGuiWidget* widget = root->FindChild(ZrString8(name));
+                EXPECT_NE(widget, nullptr) << name;
+                n += widget && widget->IsDisabledFlag() ? 1 : 0;
+            }
+            return n;
+        };
+        auto* country = ZrRttiKindCast<ZrGuiDropdownMenu>(root->FindChild(ZrString8("CountryDropDown")));
+        auto* team = ZrRttiKindCast<ZrGuiDropdownMenu>(root->FindChild(ZrString8("CompetitionsDropDown")));
+        ASSERT_NE(country, nullptr);
+        ASSERT_NE(team, nullptr);
+        const struct
+        {
+            ZrGuiDropdownMenu* m_pDropDown;
+            bool m_bValue;
+            u32 m_uDisabled;
+        } events[] = {{country, false, 8}, {country, true, 0}, {team, false, 8}, {team, true, 0}, {team, false, 8}};
+        for (size_t i = 0; i < std::size(events); ++i) {
+            events[i].m_pDropDown->SetFlashPropertyBool(ZrGuiDropdownMenu::PROPERTY_OPEN, events[i].m_bValue);
+            events[i].m_pDropDown->OnEvent(516, nullptr, 0);
+            EXPECT_EQ(disabledCount(), events[i].m_uDisabled) << i;
+        }
+        // A squad chosen from the list enables them.
+        team->SetSelectedIndex(0);
+        team->OnEvent(ZrGuiDropdownMenu::EVENT_CHOSEN, nullptr, 0);
+        EXPECT_EQ(disabledCount(), 0u);
+        // Hiding from the top of the modal stack enables them and closes both lists.
+        team->SetFlashPropertyBool(ZrGuiDropdownMenu::PROPERTY_OPEN, false);
+        team->OnEvent(516, nullptr, 0);
+        ASSERT_EQ(disabledCount(), 8u);
+        screen->SetVisible(true);
+        ASSERT_EQ(ZrGuiManager::Get()->GetTopModal(), screen.Get());
+        country->SetFlashPropertyBool(ZrGuiDropdownMenu::PROPERTY_OPEN, true);
+        screen->SetVisible(false);
+        EXPECT_EQ(disabledCount(), 0u);
+        for (ZrGuiDropdownMenu* dropdown : {country, team}) {
+            bool open = true;
+            dropdown->GetFlashPropertyBool(open, ZrGuiDropdownMenu::PROPERTY_OPEN);
+            EXPECT_FALSE(open);
+        }
+        screen->Detach();
+    }
+    ZrGuiManager::Destroy();
+    world.Stop();
 }

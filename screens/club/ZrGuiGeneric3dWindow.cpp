@@ -97,3 +97,9 @@ bool ZrGuiGeneric3dWindow::RunVisibilitySequence(ZrGui3dInterface& window, bool 
     window.SetCameraController(nullptr);
     return true;
 }
+
+void ZrGuiGeneric3dWindow::ShowAtCompletion(ZrGui3dInterface& window)
+{
+    window.ZrGui3dInterface::SetVisible(false);
+    window.SetVisible(true);
+}

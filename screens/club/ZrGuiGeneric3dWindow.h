@@ -37,4 +37,7 @@ public:
     // detaches it, so the hiding may not have acted; a camera controller still set flies back (no anchor) and is
     // forgotten.
     static void FinishClose(ZrGui3dInterface& window);
+    // A window's show at its completion: its panel's movie is made hidden while the interface already counts as
+    // shown, so the base's visibility goes off first and the window's own show then shows the movie too.
+    static void ShowAtCompletion(ZrGui3dInterface& window);
 };

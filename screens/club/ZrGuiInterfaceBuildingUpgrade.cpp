@@ -55,6 +55,7 @@ ZrGuiInterfaceBuildingUpgrade::ZrGuiInterfaceBuildingUpgrade(ZrLevel* level, u32
 
 ZrGuiInterfaceBuildingUpgrade::~ZrGuiInterfaceBuildingUpgrade()
 {
+    WaitLoadJob();
     Unbind();
 }
 
@@ -68,7 +69,7 @@ u8 ZrGuiInterfaceBuildingUpgrade::RecordedVersion(const ZrEnvironmentUpgradeMana
 bool ZrGuiInterfaceBuildingUpgrade::Initialise()
 {
     SetStatus(ASYNCHRONOUS_LOADING);
-    LoadLayoutJob();
+    StartLoadJob(&m_kLoadJob);
     return true;
 }
 
@@ -86,7 +87,7 @@ void ZrGuiInterfaceBuildingUpgrade::MarkCompleted()
         SetCancelDelegate(m_kLoaded.Get(), &OnBack, this);
     Prepare(m_pManager);
     ZrGui3dInterface::MarkCompleted();
-    SetVisible(true);
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 void ZrGuiInterfaceBuildingUpgrade::SetVisible(bool visible)

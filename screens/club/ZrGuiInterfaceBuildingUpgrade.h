@@ -8,6 +8,7 @@
 #include "app/ZrCameraController.h"
 #include "career/upgrades/ZrEnvironmentUpgradeDefinitions.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrTask.h"
 #include "gui/ZrGui3dInterface.h"
 
 #include <vector>
@@ -87,4 +88,5 @@ private:
     ZrRefPtr<ZrCameraController> m_kSecondCamera;
     // The observer the second controller took the camera from; it gets the camera back at the close.
     ZrRefPtr<ZrCameraController> m_kTakenFrom;
+    ZrTaskMemberJob<ZrGuiInterfaceBuildingUpgrade> m_kLoadJob{this, &ZrGuiInterfaceBuildingUpgrade::LoadLayoutJob};
 };

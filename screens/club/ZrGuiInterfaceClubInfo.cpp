@@ -89,6 +89,7 @@ ZrGuiInterfaceClubInfo::ZrGuiInterfaceClubInfo(ZrLevel* level, const ZrDbRowRef&
 
 ZrGuiInterfaceClubInfo::~ZrGuiInterfaceClubInfo()
 {
+    WaitLoadJob();
     Subscribe(false);
     if (m_pShirtGroup) {
         m_pShirtGroup->WaitAll();
@@ -105,8 +106,7 @@ bool ZrGuiInterfaceClubInfo::Initialise()
         if (auto* simulation = static_cast<ZrSimulationComponent*>(
                 level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti())))
             m_pDivisionManager = simulation->GetCompetitionManager();
-    // Loaded here on the main thread: the movie reader shares the Flash manager with the main thread's frame work.
-    LoadLayoutJob();
+    StartLoadJob(&m_kLoadJob);
     StartShirts();
     return true;
 }
@@ -132,6 +132,7 @@ void ZrGuiInterfaceClubInfo::MarkCompleted()
 
 void ZrGuiInterfaceClubInfo::Detach()
 {
+    WaitLoadJob();
     Subscribe(false);
     ZrGui3dInterface::Detach();
 }
@@ -161,11 +162,14 @@ void ZrGuiInterfaceClubInfo::Subscribe(bool on)
     }
     m_pCountryDropDown = AsWidget<ZrGuiDropdownMenu>(Find("CountryDropDown"));
     m_pTeamDropDown = AsWidget<ZrGuiDropdownMenu>(Find("CompetitionsDropDown"));
-    const ZrGuiHandler country{this, &OnCountryChosen}, team{this, &OnTeamChosen};
+    const ZrGuiHandler country{this, &OnCountryChosen}, team{this, &OnTeamChosen}, event{this, &OnDropDownEvent};
     if (m_pCountryDropDown)
         on ? m_pCountryDropDown->AddSelectionHandler(country) : m_pCountryDropDown->RemoveSelectionHandler(country);
     if (m_pTeamDropDown)
         on ? m_pTeamDropDown->AddSelectionHandler(team) : m_pTeamDropDown->RemoveSelectionHandler(team);
+    for (ZrGuiDropdownMenu* dropdown : {m_pCountryDropDown, m_pTeamDropDown})
+        if (dropdown)
+            on ? dropdown->AddContainerHandler(516, event) : dropdown->RemoveContainerHandler(516, event);
     if (!on)
         m_pCountryDropDown = m_pTeamDropDown = nullptr;
     if (auto* group = AsWidget<ZrGuiButtonGroup>(Find("ButtonGroup"))) {
@@ -218,12 +222,35 @@ void ZrGuiInterfaceClubInfo::OnCountryChosen(void* self, ZrGuiWidget*, i32)
     screen->FillTeamDropDown(nation);
 }
 
+void ZrGuiInterfaceClubInfo::EnableListWidgets(ZrGuiWidget* root, bool enable)
+{
+    if (!root)
+        return;
+    static const char* const NAMES[] = {"PlayersScrollingList", "Column0", "Column1", "Column2", "Column3",
+                                        "Column4", "AwardsWonTabBtn", "PlayerListTabBtn"};
+    for (const char* name : NAMES)
+        if (ZrGuiWidget* widget = root->FindChild(ZrString8(name)))
+            widget->SetDisabled(!enable);
+}
+
+void ZrGuiInterfaceClubInfo::OnDropDownEvent(void*, ZrGuiWidget* widget, i32)
+{
+    // What 768 means is the movie's; the screen forwards it to the drop-down's neighbours.
+    auto* dropdown = AsWidget<ZrGuiDropdownMenu>(widget);
+    if (!dropdown)
+        return;
+    bool value = false;
+    dropdown->GetFlashPropertyBool(value, ZrGuiDropdownMenu::PROPERTY_OPEN);
+    EnableListWidgets(ZrRttiKindCast<ZrGuiWidget>(dropdown->GetParent()), value);
+}
+
 void ZrGuiInterfaceClubInfo::OnTeamChosen(void* self, ZrGuiWidget*, i32)
 {
     auto* screen = static_cast<ZrGuiInterfaceClubInfo*>(self);
     ZrGuiDropdownMenu* dropdown = screen->m_pTeamDropDown;
     if (!dropdown)
         return;
+    EnableListWidgets(ZrRttiKindCast<ZrGuiWidget>(dropdown->GetParent()), true);
     const i32 index = dropdown->GetSelectedIndex();
     ZrDbRowRef squad = index >= 0 ? GetWidgetRowValue(dropdown->GetCellWidget(0, u32(index))) : ZrDbRowRef{0, 0};
     if (squad.IsEmpty() && index >= 0 && u32(index) < screen->m_aSquadList.size())
@@ -706,4 +733,8 @@ void ZrGuiInterfaceClubInfo::SetVisible(bool visible)
     if (controller && !called)
         controller->StartMoveToCameraPoint();
     SetCameraController(nullptr);
+    for (ZrGuiDropdownMenu* dropdown : {m_pCountryDropDown, m_pTeamDropDown})
+        if (dropdown)
+            dropdown->Close();
+    EnableListWidgets(m_pRoot, true);
 }

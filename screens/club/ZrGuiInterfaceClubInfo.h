@@ -62,6 +62,8 @@ public:
     // The interface manager's load: the division manager of the level's simulation, then the layout job on a worker
     // (inline without a task scheduler).
     bool Initialise() override;
+    // Disables (false) or enables the players list, the five column headers and the two tab buttons under root.
+    static void EnableListWidgets(ZrGuiWidget* root, bool enable);
     // Builds the widget tree and subscribes the handlers; touches neither the level nor the database.
     void LoadLayoutJob();
     // On the main thread: the panel on its pick model, the club filled in, then completed and hidden.
@@ -152,6 +154,8 @@ private:
     static void OnTabChosen(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
     static void OnCountryChosen(void* self, ZrGuiWidget* widget, i32 value);
     static void OnTeamChosen(void* self, ZrGuiWidget* widget, i32 value);
+    // Any event of either drop-down: its property 768 enables or disables the list widgets beside it.
+    static void OnDropDownEvent(void* self, ZrGuiWidget* widget, i32 value);
     // The squads of the nation into "CompetitionsDropDown", the shown squad selected, then that squad shown.
     void FillTeamDropDown(const ZrDbRowRef& nation);
     // The drop-downs lay their entries out again (method 523).

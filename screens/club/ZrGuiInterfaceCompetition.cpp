@@ -87,6 +87,7 @@ ZrGuiInterfaceCompetition::ZrGuiInterfaceCompetition(ZrLevel* level)
 
 ZrGuiInterfaceCompetition::~ZrGuiInterfaceCompetition()
 {
+    WaitLoadJob();
     Subscribe(false);
     DestroyViews(true);
 }
@@ -98,8 +99,7 @@ bool ZrGuiInterfaceCompetition::Initialise()
         if (auto* simulation = static_cast<ZrSimulationComponent*>(
                 level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti())))
             m_pDivisionManager = simulation->GetCompetitionManager();
-    // Loaded here on the main thread: the movie reader shares the Flash manager with the main thread's frame work.
-    LoadLayoutJob();
+    StartLoadJob(&m_kLoadJob);
     return true;
 }
 
@@ -115,9 +115,15 @@ void ZrGuiInterfaceCompetition::LoadLayoutJob()
     m_akViews[TAB_STATISTICS] = new ZrCompetitionStatisticsView(this, FindWidget("StatisticsPanel"));
     if (ZrGuiWidget* standings = FindWidget("StandingsPanel"))
         standings->SetVisible(false);
+    SetStatus(LOADED);
+}
+
+void ZrGuiInterfaceCompetition::OnLoadJobEnded()
+{
+    if (!m_kLoaded)
+        return;
     m_kCountry = GetUserNation();
     FillCountryDropDown(m_pDivisionManager, m_pCountryDropDown, m_kCountry, true, &m_aCountries);
-    SetStatus(LOADED);
 }
 
 void ZrGuiInterfaceCompetition::MarkCompleted()
@@ -138,6 +144,7 @@ void ZrGuiInterfaceCompetition::SetDisplayMode(i32 mode)
 
 void ZrGuiInterfaceCompetition::Detach()
 {
+    WaitLoadJob();
     Subscribe(false);
     DestroyViews(true);
     ZrGui3dInterface::Detach();

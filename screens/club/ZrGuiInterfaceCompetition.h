@@ -42,6 +42,8 @@ public:
     bool Initialise() override;
     // Builds the widget tree and subscribes the handlers; touches neither the level nor the database.
     void LoadLayoutJob();
+    // On the main thread after the job: the country drop-down from the season's divisions.
+    void OnLoadJobEnded() override;
     // On the main thread: the panel on its pick model, then completed.
     void MarkCompleted() override;
     void SetDisplayMode(i32 mode) override;

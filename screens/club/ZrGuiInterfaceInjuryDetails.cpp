@@ -92,6 +92,7 @@ ZrGuiInterfaceInjuryDetails::ZrGuiInterfaceInjuryDetails(ZrLevel* level, ZrPlaye
 
 ZrGuiInterfaceInjuryDetails::~ZrGuiInterfaceInjuryDetails()
 {
+    WaitLoadJob();
     Unbind();
 }
 
@@ -171,13 +172,26 @@ ZrGuiInterfaceInjuryDetails::CopyInjuries(const ZrInjuryManager* manager, const 
 
 bool ZrGuiInterfaceInjuryDetails::Initialise()
 {
+    SetStatus(ASYNCHRONOUS_LOADING);
+    StartLoadJob(&m_kLoadJob);
+    return HasLoadJob() || m_kLoaded;
+}
+
+void ZrGuiInterfaceInjuryDetails::LoadLayoutJob()
+{
     m_kLoaded = LoadGuiFile(ZrPath(u"Flash\\Gui\\ZrGuiInjuryDetails.xml"));
-    ZrGuiWidget* root = m_kLoaded ? FindChildWindow(m_kLoaded.Get(), ZrString8("PlayerStatistics"), true) : nullptr;
-    if (!root) {
+    if (!m_kLoaded || !FindChildWindow(m_kLoaded.Get(), ZrString8("PlayerStatistics"), true)) {
         ZR_LOG_ERROR("%s", "Unable to find PlayerStatistics GUI widget\n");
         m_kLoaded = nullptr;
-        return false;
     }
+    SetStatus(LOADED);
+}
+
+void ZrGuiInterfaceInjuryDetails::OnLoadJobEnded()
+{
+    ZrGuiWidget* root = m_kLoaded ? FindChildWindow(m_kLoaded.Get(), ZrString8("PlayerStatistics"), true) : nullptr;
+    if (!root)
+        return;
     AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
     ZrPlayerBaseEntity* player = m_kPlayer.Get();
     ZrString16 name;
@@ -189,15 +203,12 @@ bool ZrGuiInterfaceInjuryDetails::Initialise()
     }
     const ZrInjuryManager* injuries = player ? player->GetInjuryManager() : nullptr;
     Fill(root, name, foot, CopyInjuries(injuries, player), ZrInjuryManager::GetUnitsPerDay());
-    // Loaded: the interface manager completes and activates it.
-    SetStatus(LOADED);
-    return true;
 }
 
 void ZrGuiInterfaceInjuryDetails::MarkCompleted()
 {
     ZrGui3dInterface::MarkCompleted();
-    SetVisible(true);
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 void ZrGuiInterfaceInjuryDetails::SetVisible(bool visible)

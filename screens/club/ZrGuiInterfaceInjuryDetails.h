@@ -6,6 +6,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "core/ZrTask.h"
 #include "gui/ZrGui3dInterface.h"
 
 #include <vector>
@@ -46,8 +47,12 @@ public:
     ~ZrGuiInterfaceInjuryDetails() override;
 
     //--- the interface manager's calls
-    // The layout on its pick model, then Fill from the player and his injury manager; false when it did not load.
+    // The layout job on a worker (inline outside the game's mode); false when an inline load failed.
     bool Initialise() override;
+    // The layout and its window found; LOADED.
+    void LoadLayoutJob();
+    // On the main thread after the job: the layout on its pick model, then Fill from the player and his injuries.
+    void OnLoadJobEnded() override;
     // Shown: the camera comes to the panel and the window is the top modal.
     void MarkCompleted() override;
     void SetVisible(bool visible) override;
@@ -100,4 +105,5 @@ private:
     u32 m_uShown = NO_INJURY;
     // The show sequence ran and no hiding undid it yet.
     bool m_bShown = false;
+    ZrTaskMemberJob<ZrGuiInterfaceInjuryDetails> m_kLoadJob{this, &ZrGuiInterfaceInjuryDetails::LoadLayoutJob};
 };

@@ -117,6 +117,7 @@ ZrGuiInterfaceMarket::ZrGuiInterfaceMarket(ZrLevel* level)
 
 ZrGuiInterfaceMarket::~ZrGuiInterfaceMarket()
 {
+    WaitLoadJob();
     UnsubscribeAll();
 }
 
@@ -131,9 +132,7 @@ ZrDbRowRef ZrGuiInterfaceMarket::GetUserSquad() const
 bool ZrGuiInterfaceMarket::Initialise()
 {
     SetStatus(ASYNCHRONOUS_LOADING);
-    // The landed 3D screens load their movies here on the main thread: the movie reader shares the Flash manager
-    // with the main thread's frame work. m_kLoadJob keeps Load ready for a worker once the reader is safe there.
-    m_kLoadJob.Invoke();
+    StartLoadJob(&m_kLoadJob);
     return true;
 }
 
@@ -185,12 +184,28 @@ void ZrGuiInterfaceMarket::Load()
             SetStatus(LOADED);
             return;
         }
+    SetStatus(LOADED);
+}
+
+void ZrGuiInterfaceMarket::OnLoadJobEnded()
+{
+    if (m_bLoadFailed)
+        return;
+    // The database is the main thread's: the worker's part of the load only built and subscribed the widgets.
+    if (!ZrMarketPreferenceDataTable::GetBound()) {
+        ZR_LOG_ERROR("Unable to get the market preference table.\n");
+        ZR_LOG_ERROR("Error occurred during Inbound panel setup.\n");
+        m_bLoadFailed = true;
+        UnsubscribeAll();
+        return;
+    }
+    ReadWishRows();
+    InboundShowWishList();
     LoadScreenData();
     FillFormationsList();
     if (!m_aFormations.empty())
         SelectFormation(m_iFormation);
     SelectTab(TAB_TEAM_ANALYSIS);
-    SetStatus(LOADED);
 }
 
 void ZrGuiInterfaceMarket::LoadScreenData()
@@ -239,6 +254,7 @@ void ZrGuiInterfaceMarket::SetDisplayMode(i32 mode)
 
 void ZrGuiInterfaceMarket::Detach()
 {
+    WaitLoadJob();
     UnsubscribeAll();
     m_aFormations.clear();
     m_pWish.reset();
@@ -894,13 +910,6 @@ bool ZrGuiInterfaceMarket::InboundPanelSetup()
     for (u32 n = 1; n <= ATTRIBUTE_BOXES; ++n)
         if (ZrGuiCheckBox* box = second ? FindIn<ZrGuiCheckBox>(second, Numbered("attribute%u", n).c_str()) : nullptr)
             Subscribe(box, 516, &OnAttributeHandler);
-    ZrDataTable* preferences = ZrMarketPreferenceDataTable::GetBound();
-    if (!preferences) {
-        ZR_LOG_ERROR("Unable to get the market preference table.\n");
-        return false;
-    }
-    ReadWishRows();
-    InboundShowWishList();
     return true;
 }
 

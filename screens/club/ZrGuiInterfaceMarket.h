@@ -57,11 +57,15 @@ public:
     ~ZrGuiInterfaceMarket() override;
 
     //--- life cycle
-    // The interface manager's load (StartLoading): ASYNCHRONOUS_LOADING, then Load.
+    // The interface manager's load (StartLoading): ASYNCHRONOUS_LOADING, then Load on a mask-1 worker (inline
+    // without a task scheduler).
     bool Initialise() override;
-    // The layout, the wish, the widgets found and subscribed, the screen's data read; LOADED. A missing widget or
-    // table fails the load (level 3); the interface manager then closes the screen.
+    // The layout, the wish, the widgets found and subscribed; LOADED. A missing widget fails the load (level 3);
+    // the interface manager then closes the screen.
     void Load();
+    // On the main thread after Load: the screen's data read and shown; a missing MarketPreference table fails the
+    // load as a missing widget does.
+    void OnLoadJobEnded() override;
     // What Load reads of the database: the formations, the squad, its sale marks and the stored wishes.
     void LoadScreenData();
     void MarkCompleted() override;

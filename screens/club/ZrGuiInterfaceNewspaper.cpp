@@ -60,28 +60,40 @@ ZrGuiInterfaceNewspaper::ZrGuiInterfaceNewspaper(ZrLevel* level)
 
 ZrGuiInterfaceNewspaper::~ZrGuiInterfaceNewspaper()
 {
+    WaitLoadJob();
     Unbind();
 }
 
 bool ZrGuiInterfaceNewspaper::Initialise()
 {
+    SetStatus(ASYNCHRONOUS_LOADING);
+    StartLoadJob(&m_kLoadJob);
+    return HasLoadJob() || m_kLoaded;
+}
+
+void ZrGuiInterfaceNewspaper::LoadLayoutJob()
+{
     m_kLoaded = LoadGuiFile(ZrPath(u"Flash/Gui/Newspaper/ZrGuiNewspaper.xml"));
-    if (!m_kLoaded || !m_kLoaded->GetWindow()) {
+    if (!m_kLoaded || !m_kLoaded->GetWindow())
         m_kLoaded = nullptr;
-        return false;
-    }
+    else
+        Bind(m_kLoaded->GetWindow());
+    SetStatus(LOADED);
+}
+
+void ZrGuiInterfaceNewspaper::OnLoadJobEnded()
+{
+    if (!m_kLoaded)
+        return;
     if (AddOnPickModel(m_kLoaded.Get(), nullptr, 1))
         SetCancelDelegate(m_kLoaded.Get(), &OnBack, this);
-    Bind(m_kLoaded->GetWindow());
     Fill(Today());
-    SetStatus(LOADED);
-    return true;
 }
 
 void ZrGuiInterfaceNewspaper::MarkCompleted()
 {
     ZrGui3dInterface::MarkCompleted();
-    SetVisible(true);
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 u32 ZrGuiInterfaceNewspaper::Today() const

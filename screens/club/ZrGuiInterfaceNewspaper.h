@@ -5,6 +5,7 @@
 
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "core/ZrTask.h"
 #include "gui/ZrGui3dInterface.h"
 
 class ZrGuiButton;
@@ -29,8 +30,12 @@ public:
     ~ZrGuiInterfaceNewspaper() override;
 
     //--- the interface manager's calls
-    // The layout on its pick model, the issue of the level's date filled in; false when the layout did not load.
+    // The layout job on a worker (inline outside the game's mode); false when an inline load failed.
     bool Initialise() override;
+    // The layout and its widgets bound; LOADED.
+    void LoadLayoutJob();
+    // On the main thread after the job: the layout on its pick model, the issue of the level's date filled in.
+    void OnLoadJobEnded() override;
     // Shown: the camera comes to the panel and the window is the top modal.
     void MarkCompleted() override;
     void SetVisible(bool visible) override;
@@ -66,4 +71,5 @@ private:
     u32 m_uToday = 0xFFFFFFFFu;
     // The show sequence ran and no hiding undid it yet.
     bool m_bShown = false;
+    ZrTaskMemberJob<ZrGuiInterfaceNewspaper> m_kLoadJob{this, &ZrGuiInterfaceNewspaper::LoadLayoutJob};
 };

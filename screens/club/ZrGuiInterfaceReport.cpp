@@ -89,13 +89,14 @@ ZrGuiInterfaceReport::ZrGuiInterfaceReport(ZrLevel* level)
 
 ZrGuiInterfaceReport::~ZrGuiInterfaceReport()
 {
+    WaitLoadJob();
     Unbind();
 }
 
 bool ZrGuiInterfaceReport::Initialise()
 {
     SetStatus(ASYNCHRONOUS_LOADING);
-    LoadLayoutJob();
+    StartLoadJob(&m_kLoadJob);
     return true;
 }
 
@@ -107,10 +108,15 @@ void ZrGuiInterfaceReport::LoadLayoutJob()
         Bind(root);
     else
         ZR_LOG_ERROR("%s", "Unable to find PlayerStatistics GUI widget\n");
+    SetStatus(LOADED);
+}
+
+void ZrGuiInterfaceReport::OnLoadJobEnded()
+{
+    // The president's factors are the database's, read on the main thread.
     f32 factors[FACTOR_COUNT];
     ReadPresidentFactors(factors);
     WriteSatisfaction(factors);
-    SetStatus(LOADED);
 }
 
 void ZrGuiInterfaceReport::MarkCompleted()
@@ -127,7 +133,7 @@ void ZrGuiInterfaceReport::MarkCompleted()
         container->SetRowCount(static_cast<u32>(matches.size()));
     WriteMatches(matches);
     ZrGui3dInterface::MarkCompleted();
-    SetVisible(true);
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 u32 ZrGuiInterfaceReport::Today() const

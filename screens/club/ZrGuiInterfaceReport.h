@@ -6,6 +6,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "db/ZrDbRowRef.h"
+#include "core/ZrTask.h"
 #include "gui/ZrGui3dInterface.h"
 
 #include <vector>
@@ -51,6 +52,8 @@ public:
     bool Initialise() override;
     // The layout, its handlers, the president's factors; status loaded.
     void LoadLayoutJob();
+    // On the main thread after the job: the president's satisfaction factors.
+    void OnLoadJobEnded() override;
     // The panel at "ClubInfoPanelVolume", the month's matches, completed.
     void MarkCompleted() override;
     void SetVisible(bool visible) override;
@@ -102,4 +105,5 @@ private:
     u32 m_uToday = 0xFFFFFFFFu;
     // The show sequence ran and no hiding undid it yet.
     bool m_bShown = false;
+    ZrTaskMemberJob<ZrGuiInterfaceReport> m_kLoadJob{this, &ZrGuiInterfaceReport::LoadLayoutJob};
 };

@@ -8,6 +8,7 @@
 #include "app/ZrInputManager.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrTaskWorkflow.h"
 #include "core/ZrPath.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrSettingsFile.h"
@@ -95,12 +96,31 @@ bool ZrGuiMainMenu::Initialise()
 {
     // Without the Flash manager no movie exists (the menu keeps what it is handed); a window that cannot load leaves
     // the menu without windows: it logged why and never shows.
-    if (m_kData.empty() && ZrFlashManager::Get() && LoadWindows()) {
+    if (!m_kData.empty() || !ZrFlashManager::Get())
+        return true;
+    SetStatus(ASYNCHRONOUS_LOADING);
+    StartLoadJob(&m_kLoadJob);
+    return true;
+}
+
+void ZrGuiMainMenu::LoadWindowsJob()
+{
+    m_bWindowsLoaded = LoadWindows();
+    if (m_bWindowsLoaded) {
         CreateSubWindows();
         InitializeSubWindows(m_pMainWindow, m_pChildWindow);
-        CompleteSubWindows();
+        // Movies loaded while the menu reports itself loading come up hidden: they take the menu's visibility.
+        for (ZrGuiMovie* movie : {GetMenuMovie(), GetChildMovie()})
+            if (ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr)
+                flash->SetVisible(ZrGuiInterface::IsVisible());
     }
-    return true;
+    SetStatus(LOADED);
+}
+
+void ZrGuiMainMenu::OnLoadJobEnded()
+{
+    if (m_bWindowsLoaded)
+        CompleteSubWindows();
 }
 
 void ZrGuiMainMenu::CompleteSubWindows()
@@ -194,6 +214,7 @@ u32 ZrGuiMainMenu::CreateSubWindows()
 
 ZrGuiMainMenu::~ZrGuiMainMenu()
 {
+    WaitLoadJob();
     if (!m_kOwnedSubWindows.empty())
         ShutdownSubWindows();
 }
@@ -268,6 +289,9 @@ void ZrGuiMainMenu::ShutdownSubWindows()
         ZrGuiMainMenuSubWindow* page = m_apSubWindows[kind];
         if (!page)
             continue;
+        // A page's background job may still be raising its lists on a worker (the language page's reload).
+        if (ZrTaskWorkflow* background = page->GetBackgroundWorkflow())
+            background->Wait();
         if (m_abSubscribed[kind]) {
             page->m_kSettingsChanged.Remove(ZrDelegate(this, &OnSubWindowSettingsChanged));
             if (auto* names = dynamic_cast<ZrGuiMainMenuCustomizeUserNameSubWindow*>(page)) {

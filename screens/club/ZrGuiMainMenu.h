@@ -6,6 +6,7 @@
 #include "core/ZrDelegateList.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrTask.h"
 #include "gui/ZrGui2dInterface.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 
@@ -39,10 +40,14 @@ public:
     ~ZrGuiMainMenu() override;
 
     EVariant GetVariant() const { return m_eVariant; }
-    // Called when the interface manager opens the menu. The front end creates its pages, loads its two windows
-    // (ZR_MAIN_MENU_MAIN_GUI_XML, ZR_MAIN_MENU_CHILD_GUI_XML) here, on the main thread, and binds the pages to them;
-    // the in-game variants wait for their owner.
+    // Called when the interface manager opens the menu: the window loader runs on a worker (inline outside the
+    // game's mode); the menu reports itself loading until it has run.
     bool Initialise() override;
+    // The window loader: creates the pages, loads the two windows (ZR_MAIN_MENU_MAIN_GUI_XML,
+    // ZR_MAIN_MENU_CHILD_GUI_XML) and binds the pages to them, then LOADED. Writes only the menu's own members.
+    void LoadWindowsJob();
+    // On the main thread after the loader: the pages' completion steps.
+    void OnLoadJobEnded() override;
     // Creates, owned by the menu, the pages of the variant that exist and whose kind holds none yet; answers how
     // many it created.
     u32 CreateSubWindows();
@@ -189,6 +194,9 @@ private:
     void SwitchTo(u32 kind);
 
     bool LoadWindows();
+
+    ZrTaskMemberJob<ZrGuiMainMenu> m_kLoadJob{this, &ZrGuiMainMenu::LoadWindowsJob};
+    bool m_bWindowsLoaded = false;
 
     ZrGuiMainMenuSubWindow* m_apSubWindows[SUB_WINDOW_COUNT] = {};
     std::vector<std::unique_ptr<ZrGuiMainMenuSubWindow>> m_kOwnedSubWindows;

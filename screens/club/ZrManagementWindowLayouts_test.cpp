@@ -1,5 +1,8 @@
 // The small management windows' layouts and movies of the game data, loaded as the windows load them: every widget
 // they bind is there with its class, and each window opens on its own layout.
+#include "core/ZrTaskScheduler.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiButtonGroup.h"
 #include "gui/ZrGuiIconButton.h"
@@ -26,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -178,5 +184,55 @@ TEST_F(ManagementWindowLayoutsTest, TheInterfaceManagerOpensAWindowAsTheTopModal
     manager->UpdateStep(0.04f);
     EXPECT_FALSE(manager->IsOpen(paper.Get()));
     EXPECT_FALSE(manager->HasModal());
+    ZrGuiManager::Destroy();
+}
+
+// The game's mode: each window's layout loads on a worker, under the Flash manager's lock, while the main thread
+// steps the GUI and Flash managers; each completes on its layout with its main-thread part done (the pick model
+// placed: one item). The threaded run of these loads under TSan.
+TEST_F(ManagementWindowLayoutsTest, InTheGamesModeEachWindowLoadsOnAWorkerAndCompletesOnItsLayout)
+{
+    ASSERT_NE(ZrTaskScheduler::Get(), nullptr);
+    ZrGuiManager::Destroy();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    ZrGuiManager* manager = ZrGuiManager::Get();
+    ZrGuiInterface::SetLoadJobsOnWorkers(true);
+    {
+        ZrRefPtr<ZrGuiInterfaceReport> report(new ZrGuiInterfaceReport(nullptr));
+        report->SetToday(0);
+        const ZrRefPtr<ZrGui3dInterface> windows[] = {
+            ZrRefPtr<ZrGui3dInterface>(new ZrGuiInterfaceInjuryDetails(nullptr, nullptr)),
+            ZrRefPtr<ZrGui3dInterface>(new ZrGuiInterfaceInjuryList(nullptr)),
+            ZrRefPtr<ZrGui3dInterface>(new ZrGuiInterfaceBuildingUpgrade(nullptr, 1)),
+            ZrRefPtr<ZrGui3dInterface>(report.Get()),
+            ZrRefPtr<ZrGui3dInterface>(new ZrGuiInterfaceNewspaper(nullptr))};
+        for (const auto& window : windows)
+            manager->OpenInterface(window.Get());
+        auto allOpen = [&] {
+            for (const auto& window : windows)
+                if (!manager->IsOpen(window.Get()))
+                    return false;
+            return true;
+        };
+        for (int i = 0; i < 4000 && !allOpen(); ++i) {
+            manager->UpdateStep(0.04f);
+            ZrFlashManager::Get()->Update(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(allOpen());
+        ASSERT_NE(manager->GetTopModal(), nullptr);
+        for (size_t i = 0; i < std::size(windows); ++i) {
+            EXPECT_EQ(windows[i]->GetStatus(), ZrGuiInterface::COMPLETED) << i;
+            EXPECT_FALSE(windows[i]->HasLoadJob()) << i;
+            EXPECT_EQ(windows[i]->GetItemCount(), 1u) << i;
+            // The window on top of the modal stack is shown with its panel's movie.
+            if (windows[i].Get() == manager->GetTopModal() && windows[i]->GetItemCount() == 1)
+                EXPECT_TRUE(windows[i]->GetItem(0).m_kMovie->GetFlashMovie()->IsVisible()) << i;
+        }
+        for (const auto& window : windows)
+            manager->CloseInterface(window.Get());
+        manager->UpdateStep(0.04f);
+    }
+    ZrGuiInterface::SetLoadJobsOnWorkers(false);
     ZrGuiManager::Destroy();
 }

@@ -5,7 +5,11 @@
 #include "screens/club/ZrGuiMainMenu.h"
 
 #include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrThread.h"
+#include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiTextInput.h"
 #include "app/ZrInputStringManager.h"
@@ -16,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -214,4 +220,40 @@ TEST_F(MenuWindowsTest, QuitToDesktopAsksTheMenusQuitListenersAfterThePopup)
     Click(In<ZrGuiButton>(m_kWindows->GetChildWindow(), "popupConfirmBtn"));
     Run();
     EXPECT_EQ(m_uQuits, 1u);
+}
+
+// The game's mode: the window loader runs on a worker while the main thread steps the GUI and Flash managers; the
+// menu completes bound as the inline load binds it, its pages' completion steps on the main thread. The threaded
+// run of the host's loader under TSan.
+TEST_F(MenuWindowsTest, InTheGamesModeTheWindowLoaderRunsOnAWorkerAndTheMenuCompletesBound)
+{
+    ASSERT_NE(ZrTaskScheduler::Get(), nullptr);
+    const bool madeGui = !ZrGuiManager::Get() && ZrGuiManager::Create();
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    ASSERT_NE(gui, nullptr);
+    ZrGuiInterface::SetLoadJobsOnWorkers(true);
+    {
+        ZrRefPtr<ZrGuiMainMenu> menu(new ZrGuiMainMenu());
+        gui->OpenInterface(menu.Get());
+        gui->UpdateStep(0.04f);
+        EXPECT_NE(menu->GetStatus(), ZrGuiInterface::UNINITIALISED);
+        for (int i = 0; i < 4000 && !gui->IsOpen(menu.Get()); ++i) {
+            ZrFlashManager::Get()->Update(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            gui->UpdateStep(0.04f);
+        }
+        ASSERT_TRUE(gui->IsOpen(menu.Get()));
+        EXPECT_FALSE(menu->HasLoadJob());
+        ASSERT_EQ(menu->GetMovieCount(), 2u);
+        ASSERT_NE(menu->GetMainWindow(), nullptr);
+        for (u32 kind : {0u, 1u, 2u, 5u, 14u, 27u})
+            EXPECT_TRUE(menu->IsSubscribedTo(kind)) << kind;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, m_uMark, "Unable to"), 0u)
+            << ZrTestLogTextAfter(ZrLogger::ERROR, m_uMark);
+        gui->CloseInterface(menu.Get());
+        gui->UpdateStep(0.04f);
+    }
+    ZrGuiInterface::SetLoadJobsOnWorkers(false);
+    if (madeGui)
+        ZrGuiManager::Destroy();
 }

@@ -63,6 +63,7 @@ ZrGuiInterfaceInjuryList::ZrGuiInterfaceInjuryList(ZrLevel* level)
 
 ZrGuiInterfaceInjuryList::~ZrGuiInterfaceInjuryList()
 {
+    WaitLoadJob();
     Subscribe(false);
     Unbind();
 }
@@ -70,7 +71,7 @@ ZrGuiInterfaceInjuryList::~ZrGuiInterfaceInjuryList()
 bool ZrGuiInterfaceInjuryList::Initialise()
 {
     SetStatus(ASYNCHRONOUS_LOADING);
-    LoadLayoutJob();
+    StartLoadJob(&m_kLoadJob);
     return true;
 }
 
@@ -91,7 +92,7 @@ void ZrGuiInterfaceInjuryList::MarkCompleted()
     Refresh();
     Subscribe(true);
     ZrGui3dInterface::MarkCompleted();
-    SetVisible(true);
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 void ZrGuiInterfaceInjuryList::SetVisible(bool visible)

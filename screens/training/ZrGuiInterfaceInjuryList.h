@@ -6,6 +6,7 @@
 
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "core/ZrTask.h"
 #include "gui/ZrGui3dInterface.h"
 
 #include <vector>
@@ -82,4 +83,5 @@ private:
     ZrString8 m_strTooltipKey;
     // The show sequence ran and no hiding undid it yet.
     bool m_bShown = false;
+    ZrTaskMemberJob<ZrGuiInterfaceInjuryList> m_kLoadJob{this, &ZrGuiInterfaceInjuryList::LoadLayoutJob};
 };
