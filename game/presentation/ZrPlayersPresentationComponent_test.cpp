@@ -134,6 +134,31 @@ TEST(ZrPlayersPresentationComponentTest, TheLeastUsedChoiceWinsAndTiesKeepTheTra
     EXPECT_FALSE(C::ChooseTraits(usage, repeated, chosen)) << "three distinct traits are needed";
 }
 
+// Without three distinct traits that have sets, the ones he has take the places in turn: a player of the generated
+// world (one vice-related trait, the others of the relationship and professional groups) is themed, lighting
+// included, by his vice-related trait.
+TEST(ZrPlayersPresentationComponentTest, APlayerWithoutThreeTraitsOfSetsReusesTheOnesHeHas)
+{
+    using C = ZrPlayersPresentationComponent;
+    const struct
+    {
+        u8 m_aTraits[3];
+        u8 m_aExpected[3];
+    } cases[] = {
+        {{17, 30, 50}, {17, 17, 17}}, // one of each group
+        {{5, 9, 40}, {5, 9, 5}},      // two with sets
+        {{12, 0, 12}, {12, 12, 12}},  // NIL and a repeat are no second trait
+        {{30, 25, 62}, {0, 0, 0}},    // none with a set: NIL's
+        {{0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        u8 chosen[3] = {99, 99, 99};
+        C::ReuseTraits(c.m_aTraits, chosen);
+        EXPECT_EQ(std::string(chosen, chosen + 3), std::string(c.m_aExpected, c.m_aExpected + 3))
+            << int(c.m_aTraits[0]) << " " << int(c.m_aTraits[1]) << " " << int(c.m_aTraits[2]);
+    }
+}
+
 TEST(ZrPlayersPresentationComponentTest, MottoKeysNameTheTraitAndANumberBelowThree)
 {
     ZrTestStartSceneFramework();
