@@ -11,6 +11,7 @@
 #include "app/ZrLevel.h"
 #include "app/ZrRendererConfigWin32.h"
 #include "app/ZrRendererManager.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnCamera.h"
 #include "core/ZrXmlReader.h"
@@ -35,9 +36,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -101,6 +108,63 @@ TEST(ZrPlayersPresentationComponentTest, DefinitionsSkipIncompleteTraitsAndDefau
     EXPECT_EQ(PresentationText(miser.m_strAnimationState), "Idle");
     EXPECT_EQ(miser.m_fSnapshotTime, 1.5f);
     EXPECT_NE(PresentationText(miser.m_kLightSetPath.ToString16()).find("Night.xml"), std::string::npos);
+}
+
+// The bundled combinations name a set for every trait id, and every lighting set they name (their default among them)
+// is a file of the four parameters the presentation scene reads: the sun's rotation, a proper rotation whose light
+// travels down and away from the camera (so it falls on the faces the camera sees), and three colours.
+TEST(ZrPlayersPresentationComponentTest, TheBundledSetsCoverEveryTraitAndTheirLightingSetsAreWhole)
+{
+    ZrTestStartSceneFramework();
+    auto read = [](const std::string& path) {
+        std::string file = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + path;
+        for (char& c : file)
+            if (c == '\\')
+                c = '/';
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    ZrRefPtr<ZrXmlNode> root = ParseCombinations(read("Level/PlayerPresentation/SceneCombinations.xml"));
+    ASSERT_TRUE(root);
+    ZrPlayersPresentationComponent::TraitDefinitions definitions;
+    EXPECT_EQ(ZrPlayersPresentationComponent::ReadTraitDefinitions(root.Get(), definitions),
+              ZrPlayersPresentationComponent::TRAIT_IDS);
+    std::set<std::string> sets{PresentationText(ZrConstString16(ZrPlayersPresentationComponent::DEFAULT_LIGHT_SET))};
+    for (u32 trait = 0; trait < ZrPlayersPresentationComponent::TRAIT_IDS; ++trait) {
+        ASSERT_TRUE(definitions.count(trait)) << trait;
+        sets.insert(PresentationText(definitions.at(trait).m_kLightSetPath.ToString16()));
+    }
+    EXPECT_GT(sets.size(), 1u);
+    const std::regex param("<param name=\"(\\w+)\" value=\"([^\"]*)\"");
+    for (const std::string& path : sets) {
+        SCOPED_TRACE(path);
+        const std::string text = read(path);
+        ASSERT_FALSE(text.empty());
+        std::map<std::string, std::vector<f32>> values;
+        for (std::sregex_iterator it(text.begin(), text.end(), param), end; it != end; ++it) {
+            std::istringstream numbers((*it)[2].str());
+            for (f32 value = 0; numbers >> value;)
+                values[(*it)[1].str()].push_back(value);
+        }
+        ASSERT_EQ(values.size(), 4u);
+        ASSERT_EQ(values["sunRotation"].size(), 9u);
+        for (const char* colour : {"sunColor", "ambientColor", "spotColor"}) {
+            ASSERT_EQ(values[colour].size(), 3u) << colour;
+            for (f32 channel : values[colour])
+                EXPECT_TRUE(channel >= 0.0f && channel <= 1.0f) << colour;
+        }
+        const std::vector<f32>& r = values["sunRotation"];
+        // Rows of a row-major matrix: orthonormal columns, determinant 1.
+        for (u32 i = 0; i < 3; ++i)
+            for (u32 j = 0; j < 3; ++j)
+                EXPECT_NEAR(r[i] * r[j] + r[3 + i] * r[3 + j] + r[6 + i] * r[6 + j], i == j ? 1.0f : 0.0f, 1e-5f)
+                    << i << " " << j;
+        const f32 determinant = r[0] * (r[4] * r[8] - r[5] * r[7]) - r[1] * (r[3] * r[8] - r[5] * r[6]) +
+                                r[2] * (r[3] * r[7] - r[4] * r[6]);
+        EXPECT_NEAR(determinant, 1.0f, 1e-5f);
+        EXPECT_GT(r[3], 0.0f) << "away from the camera";
+        EXPECT_LT(r[6], 0.0f) << "downwards";
+    }
 }
 
 TEST(ZrPlayersPresentationComponentTest, TheLeastUsedChoiceWinsAndTiesKeepTheTraitOrder)
@@ -194,6 +258,9 @@ protected:
         ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kPrevious));
         ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kPresentationWorld), true));
         ZrTestLoadBuildWorld(kPresentationWorld);
+        // The engine application's texture manager: a scene's backdrop loads its picture through it.
+        m_bOwnTextures = !ZrTextureManager::Instance();
+        ASSERT_TRUE(!m_bOwnTextures || ZrTextureManager::Create());
         m_pApp = new ZrBtvApp();
         m_pApp->ResetCaches();
         m_kLevel = new ZrLevel();
@@ -214,6 +281,8 @@ protected:
         m_kPresentation = nullptr;
         m_kLevel = nullptr;
         delete m_pApp;
+        if (m_bOwnTextures)
+            ZrTextureManager::Destroy();
         ZrFileSystem::SetCurrentDir(m_kPrevious, true);
     }
     void Attach()
@@ -239,6 +308,7 @@ protected:
     }
 
     ZrBtvApp* m_pApp = nullptr;
+    bool m_bOwnTextures = false;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrPlayersPresentationComponent> m_kPresentation;
     ZrPath m_kPrevious;

@@ -9,6 +9,7 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
@@ -100,15 +101,20 @@ Frame::Projection ProjectionOf(ZrCamera* camera)
     return p;
 }
 
-// A lighting set's parameters read straight from its file in the build tree's data (the path as the trait
-// definitions give it, with "\\" separators): name to the numbers of its value.
-std::map<std::string, std::vector<f32>> ReadLightingSet(const std::string& path)
+// A file of the build tree's data by the path the trait definitions give (with "\\" separators).
+std::string DataFile(const std::string& path)
 {
     std::string file = path;
     for (char& c : file)
         if (c == '\\')
             c = '/';
-    std::ifstream in(kData + "/" + file);
+    return kData + "/" + file;
+}
+
+// A lighting set's parameters read straight from its file: name to the numbers of its value.
+std::map<std::string, std::vector<f32>> ReadLightingSet(const std::string& path)
+{
+    std::ifstream in(DataFile(path));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::map<std::string, std::vector<f32>> out;
     const std::regex param("<param name=\"(\\w+)\" value=\"([^\"]*)\"");
@@ -146,6 +152,24 @@ struct FrontLight
     }
 };
 
+// The same from a scene's own "Sun" and "Ambient" lights as the engine holds them; false without them or when the
+// sun does not fall on the faces that look at the camera.
+bool SceneLight(ZrScene* scene, std::array<f32, 3>& out)
+{
+    ZrLight* sunObject = FindIn<ZrLight>(scene, "Sun");
+    ZrLight* ambientObject = FindIn<ZrLight>(scene, "Ambient");
+    EnDirectionalLight* sun = sunObject ? EnDynamicCast<EnDirectionalLight>(sunObject->GetEngineEffect()) : nullptr;
+    EnLight* ambient = ambientObject ? EnDynamicCast<EnLight>(ambientObject->GetEngineEffect()) : nullptr;
+    if (!sun || !ambient)
+        return false;
+    const f32 facing = sun->GetWorldDirection().m_fY;
+    const EnColor a = ambient->GetAmbientColor(), d = sun->GetDiffuseColor();
+    const f32 ambientChannels[3] = {a.m_fR, a.m_fG, a.m_fB}, sunChannels[3] = {d.m_fR, d.m_fG, d.m_fB};
+    for (u32 c = 0; c < 3; ++c)
+        out[c] = std::floor(ambientChannels[c] * 255.0f) / 255.0f + sunChannels[c] * std::max(0.0f, facing);
+    return facing > 0.0f;
+}
+
 class ZrPresentationScreenDrawnTest : public ZrTempFolderFixture
 {
 protected:
@@ -166,6 +190,8 @@ protected:
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         ZrTextureUtils::Destroy();
         m_pFrame.reset();
+        if (m_bOwnTextures)
+            ZrTextureManager::Destroy();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTempFolderFixture::TearDown();
     }
@@ -202,6 +228,10 @@ protected:
     ZrPlayersPresentationComponent* StartPresentation(bool movies)
     {
         ZrTextureUtils::Create();
+        // The engine application's texture manager: the backdrop's picture is loaded by its path.
+        m_bOwnTextures = !ZrTextureManager::Instance();
+        if (m_bOwnTextures && !ZrTextureManager::Create())
+            return nullptr;
         if (movies) {
             if (!ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                               ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")))
@@ -239,6 +269,7 @@ protected:
     }
 
     std::unique_ptr<Frame> m_pFrame;
+    bool m_bOwnTextures = false;
     ZrBtvApp* m_pApp = nullptr;
     ZrRefPtr<ZrPresentationScreen> m_kScreen;
     ZrUpdateContext m_kContext;
@@ -260,23 +291,14 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBackdropIsDrawnLitThroughTheScenesCamer
     ZrCamera* camera = FindIn<ZrCamera>(scene, "PresentationScreenCamera");
     ASSERT_NE(camera, nullptr);
     ASSERT_EQ(m_kScreen->GetLevel()->GetActiveCamera(), camera);
-    ZrLight* sunObject = FindIn<ZrLight>(scene, "Sun");
-    ZrLight* ambientObject = FindIn<ZrLight>(scene, "Ambient");
-    ASSERT_TRUE(sunObject && ambientObject);
-    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(sunObject->GetEngineEffect());
-    EnLight* ambient = EnDynamicCast<EnLight>(ambientObject->GetEngineEffect());
-    ASSERT_TRUE(sun && ambient);
-    // The backdrop's front faces the camera (normal -y): N.L is the light's travel along +y. The global ambient
-    // reaches the device as an 8-bit colour.
-    const EnPoint3 travel = sun->GetWorldDirection();
-    EXPECT_NEAR(travel.m_fY, 0.8660f, 1e-3f);
-    const f32 lit = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f +
-                    sun->GetDiffuseColor().m_fR * std::max(0.0f, travel.m_fY);
+    std::array<f32, 3> lit;
+    ASSERT_TRUE(SceneLight(scene, lit));
 
-    // The panel (gamedata/Art/Presentation/Backdrop.xml): 6 x 4 m, its front at y = 1.975, the picture spread over
-    // 6 m from its top left corner (-3, 4). Points clear of the picture's ring edge and of the information board.
+    // The panel (gamedata/Art/Presentation/Backdrop.xml): 6 x 4 m, its front at y = 1.975, the picture (the first
+    // player's background trait's) spread over 6 m from its top left corner (-3, 4). Points clear of the picture's
+    // ring edge, of the player and of the information board.
     Dxt1Picture picture;
-    ASSERT_TRUE(picture.Read(kData + "/Environment/PlayerPresentation/Backgrounds/Plain.dds"));
+    ASSERT_TRUE(picture.Read(DataFile(ZrToUtf8(BackgroundOf(presentation, 0)->m_kBackgroundPath).CStr())));
     const u32 tw = picture.m_uWidth, th = picture.m_uHeight;
     const Frame::Projection p = ProjectionOf(camera);
     const f32 points[][2] = {{-2.6f, 1.0f}, {-2.5f, 2.8f}, {-1.0f, 1.0f}, {0.0f, 2.5f}, {-0.4f, 1.6f}};
@@ -287,7 +309,8 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBackdropIsDrawnLitThroughTheScenesCamer
         const u32 u = std::min(tw - 1, u32((point[0] + 3.0f) / 6.0f * tw));
         const u32 v = std::min(th - 1, u32((4.0f - point[1]) / 6.0f * th));
         for (u32 c = 0; c < 3; ++c)
-            EXPECT_NEAR(Frame::Channel(shot, u32(x), u32(y), c), std::min(255.0f, lit * picture.Texel(u, v, c)), 5.0f)
+            EXPECT_NEAR(Frame::Channel(shot, u32(x), u32(y), c), std::min(255.0f, lit[c] * picture.Texel(u, v, c)),
+                        5.0f)
                 << "channel " << c << " at " << point[0] << ", " << point[1] << " (pixel " << x << ", " << y << ")";
     }
 
@@ -304,11 +327,15 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBackdropIsDrawnLitThroughTheScenesCamer
     EXPECT_EQ(m_kScreen->GetLevel()->GetActiveCamera(), nextCamera);
     EnPointer<EnPixelData> after(Shoot("presentation_next"));
     ASSERT_TRUE(after);
+    ASSERT_TRUE(SceneLight(next, lit));
+    Dxt1Picture nextPicture;
+    ASSERT_TRUE(nextPicture.Read(DataFile(ZrToUtf8(BackgroundOf(presentation, 1)->m_kBackgroundPath).CStr())));
     f32 x = 0, y = 0;
     ASSERT_TRUE(ProjectionOf(nextCamera).Project(EnPoint3(-1.0f, 1.975f, 1.0f), x, y));
+    const u32 u = u32(2.0f / 6.0f * nextPicture.m_uWidth), v = u32(3.0f / 6.0f * nextPicture.m_uHeight);
     for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(Frame::Channel(after, u32(x), u32(y), c),
-                    std::min(255.0f, lit * picture.Texel(u32(2.0f / 6.0f * tw), u32(3.0f / 6.0f * th), c)), 5.0f)
+        EXPECT_NEAR(Frame::Channel(after, u32(x), u32(y), c), std::min(255.0f, lit[c] * nextPicture.Texel(u, v, c)),
+                    5.0f)
             << c;
 }
 
@@ -334,9 +361,6 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerStandsLitByHisBackgroundTraitsLi
         ++other;
     ASSERT_LT(other, count) << "every player of the squad has the same lighting set";
 
-    Dxt1Picture picture;
-    ASSERT_TRUE(picture.Read(kData + "/Environment/PlayerPresentation/Backgrounds/Plain.dds"));
-    const u32 tw = picture.m_uWidth, th = picture.m_uHeight;
     std::vector<std::array<f32, 3>> seen;
     for (const u32 player : {0u, other}) {
         SCOPED_TRACE(player);
@@ -344,10 +368,15 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerStandsLitByHisBackgroundTraitsLi
         Step();
         ASSERT_EQ(presentation->GetState(), ZrPlayersPresentationComponent::STATE_IDLE);
         ASSERT_EQ(presentation->GetCurrentIndex(), i32(player));
-        const std::string setPath = ZrToUtf8(BackgroundOf(presentation, player)->m_kLightSetPath.ToString16()).CStr();
-        SCOPED_TRACE(setPath);
+        const auto* background = BackgroundOf(presentation, player);
+        const std::string setPath = ZrToUtf8(background->m_kLightSetPath.ToString16()).CStr();
+        const std::string picturePath = ZrToUtf8(background->m_kBackgroundPath.ToString16()).CStr();
+        SCOPED_TRACE(setPath + ", " + picturePath);
         FrontLight light;
         ASSERT_TRUE(FrontLight::FromSet(ReadLightingSet(setPath), light));
+        Dxt1Picture picture;
+        ASSERT_TRUE(picture.Read(DataFile(picturePath)));
+        const u32 tw = picture.m_uWidth, th = picture.m_uHeight;
         EnPointer<EnPixelData> shot(Shoot(player == 0 ? "presentation_set_first" : "presentation_set_other"));
         ASSERT_TRUE(shot);
         ZrCamera* camera = FindIn<ZrCamera>(presentation->GetCurrentScene(), "PresentationScreenCamera");
