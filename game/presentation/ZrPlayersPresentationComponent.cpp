@@ -530,7 +530,7 @@ void ZrPlayersPresentationComponent::StartTransition()
     // Every part is counted before the effect starts: its swap starts the crossfade.
     if (m_kTransitionEffect) {
         ++m_iPendingParts;
-        m_kTransitionEffect->StartEffect();
+        m_kTransitionEffect->Play();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "tools/ZrToolFiles.h"
+#include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
 #include "engine/frame/EnDdsImageFileWriter.h"
@@ -116,8 +117,15 @@ public:
                     return false;
                 continue;
             }
+            if (Name(child) == "sequence") {
+                EnPointer<EnSequenceData> sequence;
+                if (!ReadSequence(child, sequence))
+                    return false;
+                objects.push_back(EnPointer<EnObject>(sequence.Get()));
+                continue;
+            }
             if (Name(child) != "node")
-                return Fail(child, "only <node> and <dds> elements stand at the top");
+                return Fail(child, "only <node>, <sequence> and <dds> elements stand at the top");
             EnPointer<EnNode> node;
             if (!ReadNode(child, 1, node))
                 return false;
@@ -135,6 +143,27 @@ public:
     std::vector<ZrEsfDescription::SideFile> m_kFiles;
 
 private:
+    // An animation sequence (a keyframe file's first object): its name and the key times it spans, from "begin"
+    // (default 0) to "end", at most a day.
+    bool ReadSequence(ZrXmlNode* element, EnPointer<EnSequenceData>& out)
+    {
+        if (!CheckAttributes(element, {"name", "begin", "end"}) || element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        std::string name;
+        if (!Attribute(element, "name", name) || name.empty())
+            return Fail(element, "a sequence needs a \"name\"");
+        f32 begin = 0.0f, end = 0.0f;
+        std::string ignored;
+        if (!Attribute(element, "end", ignored))
+            return Fail(element, "a sequence needs an \"end\"");
+        if (!OptionalFloats(element, "begin", &begin, 1) || !Floats(element, "end", &end, 1))
+            return false;
+        if (!(begin >= 0.0f && end > begin && end - begin <= 86400.0f))
+            return Fail(element, "a sequence runs forward from \"begin\" to \"end\", at most a day");
+        out = new EnSequenceData(EnFixedString(name.c_str()), begin, end);
+        return true;
+    }
+
     // A small uncompressed texture written beside the scene file: its plain name (letters, digits, "_", "-", ".",
     // never ".."), its sides (1 to 64) and one "r g b a" group from 0 to 1 per texel, row after row.
     bool ReadDds(ZrXmlNode* element)

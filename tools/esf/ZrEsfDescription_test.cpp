@@ -3,6 +3,7 @@
 // animated; a description gives the same bytes every time; refused descriptions name their reason.
 #include "tools/esf/ZrEsfDescription.h"
 
+#include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
 #include "engine/frame/EnSourceTexture.h"
@@ -328,6 +329,29 @@ TEST_F(ZrEsfDescriptionTest, PrimitivesAreMeshesWithNormalsAndTextureCoordinates
     }
 }
 
+// A sequence stands at the top of a keyframe file: written and read back, it is the file's first object with its
+// name and key times, and its length runs from begin to end.
+TEST_F(ZrEsfDescriptionTest, ASequenceIsAKeyframeFilesFirstObjectWithItsNameAndLength)
+{
+    std::vector<EnPointer<EnObject>> objects;
+    std::string error;
+    ASSERT_TRUE(Read("<esf><sequence name=\"Sweep\" begin=\"0.25\" end=\"1.25\"/><node name=\"N\"/></esf>",
+                     objects, error))
+        << error;
+    std::vector<u8> file;
+    ASSERT_TRUE(ZrEsfDescription::Save(objects, file));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+    ASSERT_EQ(stream.GetObjectCount(), 2u);
+    auto* sequence = EnDynamicCast<EnSequenceData>(stream.GetObjectAt(0));
+    ASSERT_TRUE(sequence);
+    EXPECT_STREQ(sequence->GetName().GetString(), "Sweep");
+    EXPECT_FLOAT_EQ(sequence->GetBeginKeyTime(), 0.25f);
+    EXPECT_FLOAT_EQ(sequence->GetEndKeyTime(), 1.25f);
+    EXPECT_FLOAT_EQ(sequence->GetLength(), 1.0f);
+    EXPECT_TRUE(sequence->IsEqual(objects[0].Get()));
+}
+
 // A box's faces are textured in metres over its tile; a fitted box shows the texture once on its front and back,
 // whatever their shape (a 2:1 panel shows all of a 2:1 movie), and its edge faces carry the front's edge texels (the
 // left face u = 0, the right u = 1, the top v = 0), so that no squeezed copy shows on a thin panel's side. Faces in
@@ -493,7 +517,13 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><material vertex_colour=\"yes\"/></node></esf>", "\"vertex_colour\" is true or false"},
         {"<esf><node><material texture=\"\"/></node></esf>", "\"texture\" names a file"},
         {"<scene/>", "the root element must be <esf>"},
-        {"<esf><string name=\"a\" value=\"b\"/></esf>", "only <node> and <dds> elements stand at the top"},
+        {"<esf><string name=\"a\" value=\"b\"/></esf>", "only <node>, <sequence> and <dds> elements stand at the top"},
+        {"<esf><sequence end=\"1\"/></esf>", "a sequence needs a \"name\""},
+        {"<esf><sequence name=\"S\"/></esf>", "a sequence needs an \"end\""},
+        {"<esf><sequence name=\"S\" begin=\"2\" end=\"1\"/></esf>", "runs forward from \"begin\" to \"end\""},
+        {"<esf><sequence name=\"S\" end=\"1e9\"/></esf>", "at most a day"},
+        {"<esf><sequence name=\"S\" end=\"nan\"/></esf>", "\"end\" needs 1 numbers"},
+        {"<esf><sequence name=\"S\" end=\"1\" loop=\"true\"/></esf>", "<sequence>: unknown attribute or child"},
         {"<esf><node><material diffuse=\"1 0\"/></node></esf>", "\"diffuse\" needs 3 numbers"},
         {"<esf><node><material/><material/></node></esf>", "a node holds one material"},
         {"<esf><node><texturing apply=\"add\"/></node></esf>", "\"apply\" is replace, decal or modulate"},
