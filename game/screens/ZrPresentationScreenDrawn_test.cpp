@@ -9,6 +9,7 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "app/ZrSequenceManager.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
@@ -27,6 +28,7 @@
 #include "scene/ZrLight.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
@@ -192,6 +194,8 @@ protected:
         m_pFrame.reset();
         if (m_bOwnTextures)
             ZrTextureManager::Destroy();
+        if (m_bOwnSequences)
+            ZrSequenceManager::Destroy();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTempFolderFixture::TearDown();
     }
@@ -232,6 +236,10 @@ protected:
         m_bOwnTextures = !ZrTextureManager::Instance();
         if (m_bOwnTextures && !ZrTextureManager::Create())
             return nullptr;
+        // And its sequence manager: the transition effect plays its keyframe file.
+        m_bOwnSequences = !ZrSequenceManager::Instance();
+        if (m_bOwnSequences && !ZrSequenceManager::Create())
+            return nullptr;
         if (movies) {
             if (!ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                               ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")))
@@ -270,6 +278,7 @@ protected:
 
     std::unique_ptr<Frame> m_pFrame;
     bool m_bOwnTextures = false;
+    bool m_bOwnSequences = false;
     ZrBtvApp* m_pApp = nullptr;
     ZrRefPtr<ZrPresentationScreen> m_kScreen;
     ZrUpdateContext m_kContext;
@@ -314,11 +323,17 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBackdropIsDrawnLitThroughTheScenesCamer
                 << "channel " << c << " at " << point[0] << ", " << point[1] << " (pixel " << x << ", " << y << ")";
     }
 
-    // Next: the next player's scene is entered and its own camera, posed alike, becomes the level's.
+    // Next: the next player's scene is entered and its own camera, posed alike, becomes the level's. The switch
+    // lasts as its parts do (the transition effect's keyframe sequence of a second), never until the time-out of
+    // 4 s that abandons parts which do not end.
     presentation->ShowNext();
-    for (u32 i = 0; i < 100 && presentation->GetState() != ZrPlayersPresentationComponent::STATE_IDLE; ++i)
+    u32 steps = 0;
+    for (; steps < 100 && presentation->GetState() != ZrPlayersPresentationComponent::STATE_IDLE; ++steps)
         Step();
     ASSERT_EQ(presentation->GetState(), ZrPlayersPresentationComponent::STATE_IDLE);
+    EXPECT_GE(f32(steps) * 0.04f, 0.96f);
+    EXPECT_LT(f32(steps) * 0.04f, 3.0f);
+    EXPECT_FALSE(presentation->GetTransitionEffect()->IsPlaying());
     EXPECT_EQ(presentation->GetCurrentIndex(), 1);
     ZrScene* next = presentation->GetCachedScene(ZrPlayersPresentationComponent::CACHE_CURRENT);
     ASSERT_NE(next, scene);
