@@ -8,6 +8,7 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrCamera.h"
+#include "app/ZrEntity.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
@@ -107,6 +108,16 @@ void SetSceneVisible(ZrScene* scene, bool visible)
         return;
     for (const ZrRefPtr<ZrObject>& object : scene->GetInstances())
         SetObjectVisible(object.Get(), visible);
+}
+
+// The model an object shows: a scene object itself, or an entity's (the scene's "Background_Model" is an entity
+// holding its model).
+ZrSceneObject* ModelOf(ZrObject* object)
+{
+    if (ZrSceneObject* sceneObject = ZrSceneObject::DynamicCast(object))
+        return sceneObject;
+    ZrEntity* entity = object ? ZrRttiKindCast<ZrEntity>(object) : nullptr;
+    return entity ? entity->GetSceneObject() : nullptr;
 }
 
 // A leaving person stops what he is doing.
@@ -512,8 +523,8 @@ void ZrPlayersPresentationComponent::StartTransition()
     if (m_kCrossfade)
         m_kCrossfade->m_kFinished.Remove(ZrDelegate(this, &OnCrossfadeFinished));
     m_kCrossfade = nullptr;
-    ZrSceneObject* leaving = ZrSceneObject::DynamicCast(oldBackground);
-    ZrSceneObject* arriving = ZrSceneObject::DynamicCast(newBackground);
+    ZrSceneObject* leaving = ModelOf(oldBackground);
+    ZrSceneObject* arriving = ModelOf(newBackground);
     if (leaving && arriving) {
         m_kCrossfade = new ZrCrossfadeEffect(leaving, arriving);
         m_kCrossfade->SetDuration(g_fPresentationCrossfadeDuration);

@@ -12,6 +12,7 @@
 #include "app/ZrRendererConfigWin32.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrTextureManager.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnCamera.h"
 #include "core/ZrXmlReader.h"
@@ -258,6 +259,8 @@ protected:
         ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kPrevious));
         ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kPresentationWorld), true));
         ZrTestLoadBuildWorld(kPresentationWorld);
+        // The backdrops' crossfade ends on its first update.
+        ZrSettings::SetFloatUnsafe("PLAYERS_PRESENTATION_CROSSFADE_DURATION", 0.0f);
         // The engine application's texture manager: a scene's backdrop loads its picture through it.
         m_bOwnTextures = !ZrTextureManager::Instance();
         ASSERT_TRUE(!m_bOwnTextures || ZrTextureManager::Create());
@@ -283,6 +286,7 @@ protected:
         delete m_pApp;
         if (m_bOwnTextures)
             ZrTextureManager::Destroy();
+        ZrSettings::SetFloatUnsafe("PLAYERS_PRESENTATION_CROSSFADE_DURATION", 1.0f);
         ZrFileSystem::SetCurrentDir(m_kPrevious, true);
     }
     void Attach()
@@ -432,11 +436,12 @@ TEST_F(PresentationSwitchTest, MovesDuringATransitionAreIgnoredAndTheCacheReuses
     m_kPresentation->ShowPrevious();
     EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 1) << "ignored before the transition starts";
 
-    // The effect and the crossfade of the backgrounds end as they start; the old board (no movie here) closes at
-    // once, which swaps the boards, and its part lasts until the new board has opened.
+    // The effect ends as it starts (no keyframe file is read here) and its swap starts the backdrops' crossfade,
+    // which ends on its first update, the next step; the old board (no movie here) closes at once, which swaps the
+    // boards, and its part lasts until the new board has opened.
     Step(0.0f);
     EXPECT_EQ(m_kPresentation->GetState(), P::STATE_TRANSITION);
-    EXPECT_EQ(m_kPresentation->GetPendingParts(), 1);
+    EXPECT_EQ(m_kPresentation->GetPendingParts(), 2);
     EXPECT_EQ(m_kPresentation->GetTransitionEffect()->GetStartCount(), 1u);
     // The effect's swap shows the next player in his pose.
     EXPECT_EQ(secondAi->GetAnimationCount(), 1u);

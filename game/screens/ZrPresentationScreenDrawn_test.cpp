@@ -324,14 +324,15 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBackdropIsDrawnLitThroughTheScenesCamer
     }
 
     // Next: the next player's scene is entered and its own camera, posed alike, becomes the level's. The switch
-    // lasts as its parts do (the transition effect's keyframe sequence of a second), never until the time-out of
-    // 4 s that abandons parts which do not end.
+    // lasts as its parts do (the transition effect's keyframe sequence of a second, the backdrops' crossfade of a
+    // second from its half-way), never until the time-out of 4 s that abandons parts which do not end; after the
+    // fade the new backdrop shows in its full light.
     presentation->ShowNext();
     u32 steps = 0;
     for (; steps < 100 && presentation->GetState() != ZrPlayersPresentationComponent::STATE_IDLE; ++steps)
         Step();
     ASSERT_EQ(presentation->GetState(), ZrPlayersPresentationComponent::STATE_IDLE);
-    EXPECT_GE(f32(steps) * 0.04f, 0.96f);
+    EXPECT_GE(f32(steps) * 0.04f, 1.46f);
     EXPECT_LT(f32(steps) * 0.04f, 3.0f);
     EXPECT_FALSE(presentation->GetTransitionEffect()->IsPlaying());
     EXPECT_EQ(presentation->GetCurrentIndex(), 1);
