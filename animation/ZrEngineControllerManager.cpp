@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineControllerManager, "ZrEngineControllerManager", ZrRefObject,
                              RTTI_MODULE_ENGINE, CLASS_INDEX_ZrEngineControllerManager, ZR_RTTI_FLAGS_NEVER_CREATED,
@@ -149,6 +150,55 @@ void ZrEngineControllerManager::Update(ZrUpdateContext& context)
 {
     m_fTime = context.GetUpdateTime();
     ++m_uUpdates;
+    // The step, not the difference of the times: a manager updated only while it plays would jump over the pause.
+    const f32 step = context.GetUpdateTimeDelta();
+    if (!(step > 0.0f))
+        return;
+    SequenceLock lock;
+    for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : m_kSequences)
+        if (sequence->GetState() == ZrEngineControllerSequence::STATE_RUNNING)
+            sequence->SetCurrentTime(sequence->GetCurrentTime() + step * sequence->GetFrequency());
+}
+
+ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequence(ZrEngineSequenceData* data, i32, f32, f32,
+                                                                       f32 frequency, f32 startTime)
+{
+    if (!data || m_bReleased)
+        return nullptr;
+    ZrRefPtr<ZrEngineControllerSequence> sequence(new ZrEngineControllerSequence(data->m_strName.CStr(), data));
+    sequence->HoldData(data);
+    sequence->SetFrequency(frequency < 0.0f ? 1.0f : frequency);
+    sequence->SetCurrentTime(startTime > 0.0f ? startTime : 0.0f);
+    AddSequence(sequence.Get());
+    sequence->SetState(ZrEngineControllerSequence::STATE_RUNNING);
+    return sequence.Get();
+}
+
+void ZrEngineControllerManager::DeactivateAllSequences(f32)
+{
+    std::vector<ZrRefPtr<ZrEngineControllerSequence>> running;
+    {
+        SequenceLock lock;
+        for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : m_kSequences)
+            if (sequence->GetState() == ZrEngineControllerSequence::STATE_RUNNING)
+                running.push_back(sequence);
+    }
+    // Told outside the list's walk: a listener may add or drop sequences.
+    for (const ZrRefPtr<ZrEngineControllerSequence>& sequence : running)
+        sequence->SetState(ZrEngineControllerSequence::STATE_INACTIVE);
+}
+
+void ZrEngineControllerManager::ReleaseInactiveSequences()
+{
+    SequenceLock lock;
+    for (auto it = m_kSequences.begin(); it != m_kSequences.end();) {
+        if ((*it)->GetState() == ZrEngineControllerSequence::STATE_INACTIVE) {
+            (*it)->SetActivationCallback(nullptr);
+            it = m_kSequences.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void ZrEngineControllerManager::DetachFromNode()

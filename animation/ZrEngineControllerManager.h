@@ -1,7 +1,7 @@
 // ZrEngineControllerManager: the owner of one animated entity's engine controller manager. Least form until the
 // engine animation lands: it keeps the node it animates, the cumulative flag (honoured only where an accumulation
 // root stands under the node), the animation time and the accumulated root-motion transform, and the list of its
-// sequences (filled by its owner; it plays none itself) with the callback that hears one stop.
+// sequences with the callback that hears one stop; the sequences it activates run their time, moving nothing.
 #pragma once
 
 #include "animation/ZrEngineControllerSequence.h"
@@ -50,7 +50,7 @@ public:
     bool IsReleased() const { return m_bReleased; }
     u32 GetUpdateCount() const { return m_uUpdates; }
 
-    // The time becomes the context's update time.
+    // The time becomes the context's update time; each running sequence plays on by the context's step.
     void Update(ZrUpdateContext& context);
     // Leaves the node's controllers; the manager animates nothing after it.
     void DetachFromNode();
@@ -71,6 +71,15 @@ public:
     ZrEngineControllerSequence* GetSequenceAt(u32 index) const;
     void OnSequenceDeactivated(ZrEngineControllerSequence* sequence);
     bool HasSeenDeactivation() const { return m_bSeenDeactivation; }
+    // Plays the data from startTime (seconds into it) at the frequency (negative: 1); the new running sequence, held
+    // by the manager, or null without data or after the release. Priority, weight and ease-in wait for blending: the
+    // least form plays every sequence alone, moving nothing, its time running over its data's length.
+    ZrEngineControllerSequence* ActivateSequence(ZrEngineSequenceData* data, i32 priority, f32 weight, f32 easeIn,
+                                                 f32 frequency, f32 startTime);
+    // Every running sequence stops (the blend time waits for blending too).
+    void DeactivateAllSequences(f32 blendTime);
+    // Drops the sequences that no longer run.
+    void ReleaseInactiveSequences();
 
     // Depth first, parent before children: the first node with a child named after it plus " NonAccum".
     static EnNode* FindAccumRoot(EnAVObject* object);

@@ -11,6 +11,7 @@
 #include "app/ZrInputStringManager.h"
 #include "app/ZrProcessStart.h"
 #include "app/ZrRendererManager.h"
+#include "app/ZrSequenceManager.h"
 #include "app/ZrRenderingServices.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrCommandLine.h"
@@ -228,6 +229,8 @@ bool ZrEngineApplication::Initialize()
         ZrReportApplicationMessage(ZrSettings::GetString16Unsafe("ZR_ENGINE_APPLICATION_UNSUPPORTED_MIN_REQUIREMENT").CStr());
 
     ZrTextureManager::Create();
+    // Keyframe files (the transition effects' sequences) are read through it.
+    ZrSequenceManager::Create();
     ZrTextureUtils::Create();
     ZrTextureBakerManager::Create();
     if (ZrTextureBakerManager* baker = ZrTextureBakerManager::Get()) {
@@ -296,6 +299,7 @@ void ZrEngineApplication::Shutdown()
     m_bOwnInputEvents = false;
     ZrGameInputState::Destroy();
     ZrInputManager::Destroy();
+    ZrSequenceManager::Destroy();
     ZrEsfManager::Destroy();
     ZrSceneBaker::Destroy();
     ZrTextureBakerManager::Destroy();

@@ -2,6 +2,7 @@
 #include "app/ZrSequenceManager.h"
 
 #include "app/ZrEsfManager.h"
+#include "engine/animation/EnSequenceData.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -15,10 +16,9 @@ void BuildSequenceManager(ZrRttiGenericClass* type)
     ZrRttiRegisterStaticFunction<&ZrSequenceManager::Instance>(type, "Instance");
 }
 
-// Engine sequence data comes with the animation layer; no engine class is one yet.
-bool IsSequenceData(const EnObject*)
+bool IsSequenceData(EnObject* object)
 {
-    return false;
+    return EnDynamicCast<EnSequenceData>(object) != nullptr;
 }
 } // namespace
 
@@ -51,7 +51,7 @@ void ZrSequenceManager::EnableCache(bool enable)
         m_kCache.clear();
 }
 
-ZrRefPtr<ZrRefObject> ZrSequenceManager::LoadSequence(const ZrPath& path, ZrSceneGraph*)
+ZrRefPtr<ZrEngineSequenceData> ZrSequenceManager::LoadSequence(const ZrPath& path, ZrSceneGraph*)
 {
     ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(path);
     if (!esf)
@@ -64,11 +64,15 @@ ZrRefPtr<ZrRefObject> ZrSequenceManager::LoadSequence(const ZrPath& path, ZrScen
         return nullptr;
     }
     ZrMutexScope lock(m_kLock);
+    const std::u16string key(path.ToString16().CStr());
     if (m_bCacheEnabled) {
-        auto found = m_kCache.find(std::u16string(path.ToString16().CStr()));
+        auto found = m_kCache.find(key);
         if (found != m_kCache.end())
             return found->second;
     }
-    // Trimming and wrapping the data in a sequence object wait for the animation layer.
-    return nullptr;
+    // Trimming the evaluators the scene graph lacks waits for the evaluators: the least form's data has none.
+    ZrRefPtr<ZrEngineSequenceData> sequence(new ZrEngineSequenceData(static_cast<EnSequenceData*>(first)));
+    if (m_bCacheEnabled)
+        m_kCache[key] = sequence;
+    return sequence;
 }

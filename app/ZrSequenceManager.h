@@ -1,8 +1,9 @@
-// ZrSequenceManager: loads animation sequences from KF files through the scene-file cache and keeps them by path.
-// Until the animation layer's sequence classes exist, no file holds engine sequence data: every KF file is refused
-// with the message that names what it holds.
+// ZrSequenceManager: loads animation sequences from KF files through the scene-file cache and keeps them by path. A
+// file's first object must be engine sequence data; the manager wraps it for the animation layer (its name and
+// length: the least form's sequences move nothing).
 #pragma once
 
+#include "animation/ZrEngineControllerSequence.h"
 #include "core/ZrMutex.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
@@ -26,7 +27,7 @@ public:
 
     // The cached sequence of the path, else the file's sequence entered into the cache; null when the file cannot be
     // read or does not start with sequence data (logged).
-    ZrRefPtr<ZrRefObject> LoadSequence(const ZrPath& path, ZrSceneGraph* sceneGraph);
+    ZrRefPtr<ZrEngineSequenceData> LoadSequence(const ZrPath& path, ZrSceneGraph* sceneGraph);
     // The constructor enables the cache; disabling it drops every entry.
     void EnableCache(bool enable);
     bool IsCacheEnabled() const { return m_bCacheEnabled; }
@@ -37,7 +38,7 @@ private:
 
     bool m_bCacheEnabled = true;
     ZrMutex m_kLock;
-    std::map<std::u16string, ZrRefPtr<ZrRefObject>> m_kCache;
+    std::map<std::u16string, ZrRefPtr<ZrEngineSequenceData>> m_kCache;
 
     static ZrSequenceManager* s_pInstance;
 };

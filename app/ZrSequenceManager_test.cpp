@@ -1,7 +1,9 @@
-// ZrSequenceManager tests: a KF file that holds no sequence data is refused with the class it holds.
+// ZrSequenceManager tests: a KF file that holds no sequence data is refused with the class it holds; one that does
+// gives its sequence, cached by path.
 #include "app/ZrSequenceManager.h"
 
 #include "app/ZrEsfManager.h"
+#include "engine/animation/EnSequenceData.h"
 #include "engine/main/EnCamera.h"
 #include "scene/ZrEsf.h"
 #include "tests/ZrLogCapture.h"
@@ -27,5 +29,33 @@ TEST(ZrSequenceManagerTest, AFileWithoutSequenceDataIsRefusedNamingItsClass)
               1u);
     EXPECT_TRUE(ZrSequenceManager::Instance()->IsCacheEnabled());
     EXPECT_EQ(ZrSequenceManager::Instance()->GetCachedCount(), 0u);
+    ZrSequenceManager::Destroy();
+}
+
+// A file whose first object is sequence data gives the sequence with its name and length; a second load is the cached
+// one until the cache is turned off, which drops it.
+TEST(ZrSequenceManagerTest, ASequenceFileGivesItsNameAndLengthOnceCached)
+{
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ZrSequenceManager::Create();
+    const ZrPath path(u"Animations/sweep.kf");
+    ZrRefPtr<ZrEsf> esf;
+    bool inserted = false;
+    ZrEsfManager::LoadCached(path, new EnSequenceData(EnFixedString("Sweep"), 0.5f, 2.0f), esf, inserted);
+    ZrSequenceManager* manager = ZrSequenceManager::Instance();
+    ZrRefPtr<ZrEngineSequenceData> first = manager->LoadSequence(path, nullptr);
+    ASSERT_TRUE(first);
+    EXPECT_STREQ(first->m_strName.CStr(), "Sweep");
+    EXPECT_FLOAT_EQ(first->GetLength(), 1.5f);
+    EXPECT_EQ(first->m_pEngineData, esf->GetObjectAt(0));
+    EXPECT_EQ(manager->LoadSequence(path, nullptr).Get(), first.Get());
+    EXPECT_EQ(manager->GetCachedCount(), 1u);
+    manager->EnableCache(false);
+    EXPECT_EQ(manager->GetCachedCount(), 0u);
+    ZrRefPtr<ZrEngineSequenceData> uncached = manager->LoadSequence(path, nullptr);
+    ASSERT_TRUE(uncached);
+    EXPECT_NE(uncached.Get(), first.Get());
+    EXPECT_EQ(manager->GetCachedCount(), 0u);
     ZrSequenceManager::Destroy();
 }

@@ -7,6 +7,7 @@
 #include "app/ZrDeferredRelease.h"
 #include "core/ZrLogger.h"
 #include "engine/main/EnAVObject.h"
+#include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
@@ -299,10 +300,16 @@ ZrMaterial::~ZrMaterial()
 //-----------------------------------------------------------------------------
 
 template <class P>
-P* ZrMaterial::Acquire(EnPointer<P>& property, P* (*create)())
+P* ZrMaterial::Acquire(EnPointer<P>& property, u32 type, P* (*create)())
 {
     if (!property) {
-        property = create();
+        // A change of one value keeps the others the mesh showed: a new property would put the engine's defaults in
+        // place of its node's (a fade of the alpha would halve a scene file's colours).
+        EnProperty* inherited = nullptr;
+        for (EnAVObject* object = m_pkTarget ? m_pkTarget->GetParent() : nullptr; object && !inherited;
+             object = object->GetParent())
+            inherited = object->GetProperty(type);
+        property = inherited ? static_cast<P*>(inherited->Clone()) : create();
         if (m_pkTarget) {
             m_pkTarget->AddProperty(property);
             InvalidateModel();
@@ -325,23 +332,23 @@ const P* ZrMaterial::Read(const EnPointer<P>& property, u32 type) const
 
 EnAlphaProperty* ZrMaterial::AcquireAlphaProperty()
 {
-    return Acquire(m_spAlphaProperty, &NewAlpha);
+    return Acquire(m_spAlphaProperty, EnProperty::ALPHA, &NewAlpha);
 }
 EnMaterialProperty* ZrMaterial::AcquireMaterialProperty()
 {
-    return Acquire(m_spMaterialProperty, &NewMaterial);
+    return Acquire(m_spMaterialProperty, EnProperty::MATERIAL, &NewMaterial);
 }
 EnSpecularProperty* ZrMaterial::AcquireSpecularProperty()
 {
-    return Acquire(m_spSpecularProperty, &NewSpecular);
+    return Acquire(m_spSpecularProperty, EnProperty::SPECULAR, &NewSpecular);
 }
 EnTexturingProperty* ZrMaterial::AcquireTexturingProperty()
 {
-    return Acquire(m_spTexturingProperty, &NewTexturing);
+    return Acquire(m_spTexturingProperty, EnProperty::TEXTURING, &NewTexturing);
 }
 EnZBufferProperty* ZrMaterial::AcquireZBufferProperty()
 {
-    return Acquire(m_spZBufferProperty, &NewZBuffer);
+    return Acquire(m_spZBufferProperty, EnProperty::ZBUFFER, &NewZBuffer);
 }
 
 void ZrMaterial::InvalidateModel()

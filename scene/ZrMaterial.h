@@ -304,8 +304,10 @@ protected:
     EnPointer<EnZBufferProperty> m_spZBufferProperty;
 
 private:
+    // The material's own property of the type, made on first need: a clone of the one the bound mesh shows (held by
+    // a node above it, as scene files hold materials), else a new one.
     template <class P>
-    P* Acquire(EnPointer<P>& property, P* (*create)());
+    P* Acquire(EnPointer<P>& property, u32 type, P* (*create)());
     template <class P>
     const P* Read(const EnPointer<P>& property, u32 type) const;
     template <class P>

@@ -3,6 +3,7 @@
 #include "scene/ZrMaterial.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
@@ -118,4 +119,38 @@ TEST_F(ZrMaterialTest, BindingWritesOnlyTheFlaggedAttributes)
     ASSERT_NE(bare->GetProperty(EnProperty::ZBUFFER), nullptr);
     EXPECT_FALSE(static_cast<EnZBufferProperty*>(bare->GetProperty(EnProperty::ZBUFFER))->GetZBufferWrite());
     EXPECT_FALSE(blending->GetForcePerPixelLighting()); // bound without a standard material
+}
+
+// A scene file holds a material on the node above its mesh: a value first set after the binding starts from the
+// node's property (its colours kept, only the set value changed), never from the engine's defaults, and the node's
+// own property is left as it was. A mesh under no such node still gets a new property.
+TEST_F(ZrMaterialTest, AValueSetAfterTheBindingKeepsTheColoursOfTheNodeAbove)
+{
+    EnPointer<EnNode> node(new EnNode);
+    EnPointer<EnMaterialProperty> fileMaterial(new EnMaterialProperty);
+    fileMaterial->SetDiffuseColor(EnColor(1.0f, 1.0f, 1.0f));
+    fileMaterial->SetAmbientColor(EnColor(0.9f, 0.8f, 0.7f));
+    node->AddProperty(fileMaterial);
+    EnPointer<EnNode> mesh(new EnNode);
+    node->AttachChild(mesh);
+
+    ZrRefPtr<ZrMaterial> material(new ZrMaterial);
+    ASSERT_TRUE(material->BindEngineObject(mesh));
+    EXPECT_EQ(mesh->GetProperty(EnProperty::MATERIAL), nullptr);
+    material->SetAlpha(0.25f);
+    auto* own = static_cast<EnMaterialProperty*>(mesh->GetProperty(EnProperty::MATERIAL));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own, fileMaterial.Get());
+    EXPECT_FLOAT_EQ(own->GetAlpha(), 0.25f);
+    EXPECT_FLOAT_EQ(own->GetDiffuseColor().m_fR, 1.0f);
+    EXPECT_FLOAT_EQ(own->GetAmbientColor().m_fG, 0.8f);
+    EXPECT_FLOAT_EQ(fileMaterial->GetAlpha(), 1.0f);
+
+    EnPointer<EnNode> alone(new EnNode);
+    ZrRefPtr<ZrMaterial> fresh(new ZrMaterial);
+    ASSERT_TRUE(fresh->BindEngineObject(alone));
+    fresh->SetAlpha(0.5f);
+    auto* made = static_cast<EnMaterialProperty*>(alone->GetProperty(EnProperty::MATERIAL));
+    ASSERT_NE(made, nullptr);
+    EXPECT_FLOAT_EQ(made->GetDiffuseColor().m_fR, EnMaterialProperty().GetDiffuseColor().m_fR);
 }

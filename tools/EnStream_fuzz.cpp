@@ -1,6 +1,7 @@
 // EnStream_fuzz: libFuzzer target for engine scene files: any bytes go to EnStream::LoadFromMemory; whatever loads
 // is compared, described, cloned, updated, saved and loaded again, and must load again. Built with BTV_FUZZ; scripts/fuzz runs it.
 #include "core/ZrLogger.h"
+#include "engine/animation/EnAnimationSDM.h"
 #include "engine/frame/EnShadowManager.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnMainSDM.h"
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         EnMainSDM::Init();
         EnMeshSDM::Init();
         EnFrameSDM::Init();
+        // Keyframe files and animated scenes: sequence data and transform controllers.
+        EnAnimationSDM::Init();
         // Scene files may hold shadow generators, which the manager's start registers.
         EnShadowManager::Initialize();
         return true;

@@ -1,6 +1,7 @@
 // EnAnimationSDM: registration of the animation library with the static data manager and the scene-file loader.
 #include "engine/animation/EnAnimationSDM.h"
 
+#include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/main/EnStream.h"
 
@@ -25,6 +26,7 @@ void EnAnimationSDM::Init()
     s_bInitialized = true;
     for (const char* pcName : TRANSFORM_NAMES)
         EnStream::RegisterCreateFunction(pcName, &EnTransformController::CreateObject);
+    EnStream::RegisterCreateFunction("EnSequenceData", &EnSequenceData::CreateObject);
 }
 
 void EnAnimationSDM::Shutdown()
@@ -33,6 +35,7 @@ void EnAnimationSDM::Shutdown()
         return;
     for (const char* pcName : TRANSFORM_NAMES)
         EnStream::UnregisterCreateFunction(pcName);
+    EnStream::UnregisterCreateFunction("EnSequenceData");
     s_bInitialized = false;
 }
 

@@ -8,6 +8,7 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrCamera.h"
+#include "app/ZrEntity.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
@@ -71,10 +72,16 @@ bool PassesFilter(const ZrPlayerData& player, i32 filter)
     return filter != 1 || (player.GetUserPlayerRecord() && player.GetUserPlayerData().IsNoticeFlagSet());
 }
 
-// The localized text of the key; empty when there is none.
+// The localized text of the key; empty when there is none or it is no text. The language files' texts are read with
+// every right: a read with the scripts' rights alone of a text that no setting declares ends the process.
 ZrString16 LocalizedText(const char* key)
 {
-    return ZrSettings::Find(key) ? ZrSettings::GetString16Unsafe(key) : ZrString16();
+    const ZrSettingsRecord* record = ZrSettings::Find(key);
+    ZrStringBase16 view;
+    if (!record || (record->m_uFlags & ZrSettings::TYPE_MASK) != ZrSettings::TYPE_UCS2 ||
+        !ZrSettings::GetValue64(key, ZrSettings::RIGHTS_MASK, &view))
+        return ZrString16();
+    return ZrString16(view);
 }
 
 template <class T>
@@ -101,6 +108,16 @@ void SetSceneVisible(ZrScene* scene, bool visible)
         return;
     for (const ZrRefPtr<ZrObject>& object : scene->GetInstances())
         SetObjectVisible(object.Get(), visible);
+}
+
+// The model an object shows: a scene object itself, or an entity's (the scene's "Background_Model" is an entity
+// holding its model).
+ZrSceneObject* ModelOf(ZrObject* object)
+{
+    if (ZrSceneObject* sceneObject = ZrSceneObject::DynamicCast(object))
+        return sceneObject;
+    ZrEntity* entity = object ? ZrRttiKindCast<ZrEntity>(object) : nullptr;
+    return entity ? entity->GetSceneObject() : nullptr;
 }
 
 // A leaving person stops what he is doing.
@@ -506,8 +523,8 @@ void ZrPlayersPresentationComponent::StartTransition()
     if (m_kCrossfade)
         m_kCrossfade->m_kFinished.Remove(ZrDelegate(this, &OnCrossfadeFinished));
     m_kCrossfade = nullptr;
-    ZrSceneObject* leaving = ZrSceneObject::DynamicCast(oldBackground);
-    ZrSceneObject* arriving = ZrSceneObject::DynamicCast(newBackground);
+    ZrSceneObject* leaving = ModelOf(oldBackground);
+    ZrSceneObject* arriving = ModelOf(newBackground);
     if (leaving && arriving) {
         m_kCrossfade = new ZrCrossfadeEffect(leaving, arriving);
         m_kCrossfade->SetDuration(g_fPresentationCrossfadeDuration);
@@ -524,7 +541,7 @@ void ZrPlayersPresentationComponent::StartTransition()
     // Every part is counted before the effect starts: its swap starts the crossfade.
     if (m_kTransitionEffect) {
         ++m_iPendingParts;
-        m_kTransitionEffect->StartEffect();
+        m_kTransitionEffect->Play();
     }
 }
 
@@ -746,6 +763,23 @@ bool ZrPlayersPresentationComponent::ChooseTraits(const TraitUsage& usage, const
     return found;
 }
 
+void ZrPlayersPresentationComponent::ReuseTraits(const u8 traits[3], u8 out[3])
+{
+    // A player of one vice-related trait (the others of groups without sets) would otherwise stand in NIL's
+    // background and lighting, the same for everyone.
+    u8 usable[3];
+    u32 count = 0;
+    for (u32 k = 0; k < 3; ++k) {
+        const u8 trait = traits[k];
+        if (trait == ZrPersonalityTraitsManager::NIL || trait >= TRAIT_IDS ||
+            std::find(usable, usable + count, trait) != usable + count)
+            continue;
+        usable[count++] = trait;
+    }
+    for (u32 k = 0; k < 3; ++k)
+        out[k] = count ? usable[k % count] : u8(ZrPersonalityTraitsManager::NIL);
+}
+
 ZrString8 ZrPlayersPresentationComponent::MakeMottoKey(u32 trait, u32 number)
 {
     const char* name = ZrPersonalityTraitsManager::GetTraitName(trait);
@@ -804,11 +838,9 @@ bool ZrPlayersPresentationComponent::AssignPresentations()
         ZrPersonalityTraitsManager::ReadTraits(player->GetRecord(), traits);
         if (!record)
             continue;
-        // Without three distinct traits that have sets, each place keeps its own trait, NIL's set where it has none.
         u8 chosen[3];
-        for (u32 k = 0; k < 3; ++k)
-            chosen[k] = traits[k] < TRAIT_IDS ? traits[k] : u8(ZrPersonalityTraitsManager::NIL);
-        ChooseTraits(usage, traits, chosen);
+        if (!ChooseTraits(usage, traits, chosen))
+            ReuseTraits(traits, chosen);
         for (u32 k = 0; k < 3; ++k)
             usage[chosen[k]][k] += 1;
         T::SetCharacterIndex(record, chosen[0]);

@@ -61,13 +61,18 @@ public:
     // first of equal cost, trying his first, second, third trait at each place); false when he has no three
     // distinct traits below TRAIT_IDS.
     static bool ChooseTraits(const TraitUsage& usage, const u8 traits[3], u8 out[3]);
+    // For a player without three such traits: his distinct traits that have sets (1 to TRAIT_IDS - 1), in his order,
+    // take costume, background and props in turn, so that the one he has themes the whole set (its lighting too);
+    // NIL's set at every place when he has none.
+    static void ReuseTraits(const u8 traits[3], u8 out[3]);
     // "ZR_PLAYERS_PRESENTATION_MOTTO_<TRAIT>_<number + 1, two digits>"; empty for a number of
     // ZR_TOT_MOTTOES_PER_TRAIT or more.
     static ZrString8 MakeMottoKey(u32 trait, u32 number);
     // The motto of a presentation record (its trait and motto number) and its signature (the key with "_SIGN");
     // false, both empty, when the record has no valid motto or either text is missing.
     static bool GetMotto(u32 record, ZrString16& motto, ZrString16& signature);
-    // Every squad player without a presentation record gets one from ChooseTraits; false without players.
+    // Every squad player without a presentation record gets one from ChooseTraits (else ReuseTraits); false without
+    // players.
     bool AssignPresentations();
 
     // The players of the user's current squad, in the squad's order.

@@ -11,6 +11,8 @@
 #include "app/ZrLevel.h"
 #include "app/ZrRendererConfigWin32.h"
 #include "app/ZrRendererManager.h"
+#include "app/ZrTextureManager.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnCamera.h"
 #include "core/ZrXmlReader.h"
@@ -35,9 +37,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -103,6 +111,63 @@ TEST(ZrPlayersPresentationComponentTest, DefinitionsSkipIncompleteTraitsAndDefau
     EXPECT_NE(PresentationText(miser.m_kLightSetPath.ToString16()).find("Night.xml"), std::string::npos);
 }
 
+// The bundled combinations name a set for every trait id, and every lighting set they name (their default among them)
+// is a file of the four parameters the presentation scene reads: the sun's rotation, a proper rotation whose light
+// travels down and away from the camera (so it falls on the faces the camera sees), and three colours.
+TEST(ZrPlayersPresentationComponentTest, TheBundledSetsCoverEveryTraitAndTheirLightingSetsAreWhole)
+{
+    ZrTestStartSceneFramework();
+    auto read = [](const std::string& path) {
+        std::string file = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + path;
+        for (char& c : file)
+            if (c == '\\')
+                c = '/';
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    ZrRefPtr<ZrXmlNode> root = ParseCombinations(read("Level/PlayerPresentation/SceneCombinations.xml"));
+    ASSERT_TRUE(root);
+    ZrPlayersPresentationComponent::TraitDefinitions definitions;
+    EXPECT_EQ(ZrPlayersPresentationComponent::ReadTraitDefinitions(root.Get(), definitions),
+              ZrPlayersPresentationComponent::TRAIT_IDS);
+    std::set<std::string> sets{PresentationText(ZrConstString16(ZrPlayersPresentationComponent::DEFAULT_LIGHT_SET))};
+    for (u32 trait = 0; trait < ZrPlayersPresentationComponent::TRAIT_IDS; ++trait) {
+        ASSERT_TRUE(definitions.count(trait)) << trait;
+        sets.insert(PresentationText(definitions.at(trait).m_kLightSetPath.ToString16()));
+    }
+    EXPECT_GT(sets.size(), 1u);
+    const std::regex param("<param name=\"(\\w+)\" value=\"([^\"]*)\"");
+    for (const std::string& path : sets) {
+        SCOPED_TRACE(path);
+        const std::string text = read(path);
+        ASSERT_FALSE(text.empty());
+        std::map<std::string, std::vector<f32>> values;
+        for (std::sregex_iterator it(text.begin(), text.end(), param), end; it != end; ++it) {
+            std::istringstream numbers((*it)[2].str());
+            for (f32 value = 0; numbers >> value;)
+                values[(*it)[1].str()].push_back(value);
+        }
+        ASSERT_EQ(values.size(), 4u);
+        ASSERT_EQ(values["sunRotation"].size(), 9u);
+        for (const char* colour : {"sunColor", "ambientColor", "spotColor"}) {
+            ASSERT_EQ(values[colour].size(), 3u) << colour;
+            for (f32 channel : values[colour])
+                EXPECT_TRUE(channel >= 0.0f && channel <= 1.0f) << colour;
+        }
+        const std::vector<f32>& r = values["sunRotation"];
+        // Rows of a row-major matrix: orthonormal columns, determinant 1.
+        for (u32 i = 0; i < 3; ++i)
+            for (u32 j = 0; j < 3; ++j)
+                EXPECT_NEAR(r[i] * r[j] + r[3 + i] * r[3 + j] + r[6 + i] * r[6 + j], i == j ? 1.0f : 0.0f, 1e-5f)
+                    << i << " " << j;
+        const f32 determinant = r[0] * (r[4] * r[8] - r[5] * r[7]) - r[1] * (r[3] * r[8] - r[5] * r[6]) +
+                                r[2] * (r[3] * r[7] - r[4] * r[6]);
+        EXPECT_NEAR(determinant, 1.0f, 1e-5f);
+        EXPECT_GT(r[3], 0.0f) << "away from the camera";
+        EXPECT_LT(r[6], 0.0f) << "downwards";
+    }
+}
+
 TEST(ZrPlayersPresentationComponentTest, TheLeastUsedChoiceWinsAndTiesKeepTheTraitOrder)
 {
     using C = ZrPlayersPresentationComponent;
@@ -132,6 +197,31 @@ TEST(ZrPlayersPresentationComponentTest, TheLeastUsedChoiceWinsAndTiesKeepTheTra
     u8 chosen[3] = {};
     C::TraitUsage usage = {};
     EXPECT_FALSE(C::ChooseTraits(usage, repeated, chosen)) << "three distinct traits are needed";
+}
+
+// Without three distinct traits that have sets, the ones he has take the places in turn: a player of the generated
+// world (one vice-related trait, the others of the relationship and professional groups) is themed, lighting
+// included, by his vice-related trait.
+TEST(ZrPlayersPresentationComponentTest, APlayerWithoutThreeTraitsOfSetsReusesTheOnesHeHas)
+{
+    using C = ZrPlayersPresentationComponent;
+    const struct
+    {
+        u8 m_aTraits[3];
+        u8 m_aExpected[3];
+    } cases[] = {
+        {{17, 30, 50}, {17, 17, 17}}, // one of each group
+        {{5, 9, 40}, {5, 9, 5}},      // two with sets
+        {{12, 0, 12}, {12, 12, 12}},  // NIL and a repeat are no second trait
+        {{30, 25, 62}, {0, 0, 0}},    // none with a set: NIL's
+        {{0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        u8 chosen[3] = {99, 99, 99};
+        C::ReuseTraits(c.m_aTraits, chosen);
+        EXPECT_EQ(std::string(chosen, chosen + 3), std::string(c.m_aExpected, c.m_aExpected + 3))
+            << int(c.m_aTraits[0]) << " " << int(c.m_aTraits[1]) << " " << int(c.m_aTraits[2]);
+    }
 }
 
 TEST(ZrPlayersPresentationComponentTest, MottoKeysNameTheTraitAndANumberBelowThree)
@@ -169,6 +259,11 @@ protected:
         ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kPrevious));
         ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kPresentationWorld), true));
         ZrTestLoadBuildWorld(kPresentationWorld);
+        // The backdrops' crossfade ends on its first update.
+        ZrSettings::SetFloatUnsafe("PLAYERS_PRESENTATION_CROSSFADE_DURATION", 0.0f);
+        // The engine application's texture manager: a scene's backdrop loads its picture through it.
+        m_bOwnTextures = !ZrTextureManager::Instance();
+        ASSERT_TRUE(!m_bOwnTextures || ZrTextureManager::Create());
         m_pApp = new ZrBtvApp();
         m_pApp->ResetCaches();
         m_kLevel = new ZrLevel();
@@ -189,6 +284,9 @@ protected:
         m_kPresentation = nullptr;
         m_kLevel = nullptr;
         delete m_pApp;
+        if (m_bOwnTextures)
+            ZrTextureManager::Destroy();
+        ZrSettings::SetFloatUnsafe("PLAYERS_PRESENTATION_CROSSFADE_DURATION", 1.0f);
         ZrFileSystem::SetCurrentDir(m_kPrevious, true);
     }
     void Attach()
@@ -214,6 +312,7 @@ protected:
     }
 
     ZrBtvApp* m_pApp = nullptr;
+    bool m_bOwnTextures = false;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrPlayersPresentationComponent> m_kPresentation;
     ZrPath m_kPrevious;
@@ -337,11 +436,12 @@ TEST_F(PresentationSwitchTest, MovesDuringATransitionAreIgnoredAndTheCacheReuses
     m_kPresentation->ShowPrevious();
     EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 1) << "ignored before the transition starts";
 
-    // The effect and the crossfade of the backgrounds end as they start; the old board (no movie here) closes at
-    // once, which swaps the boards, and its part lasts until the new board has opened.
+    // The effect ends as it starts (no keyframe file is read here) and its swap starts the backdrops' crossfade,
+    // which ends on its first update, the next step; the old board (no movie here) closes at once, which swaps the
+    // boards, and its part lasts until the new board has opened.
     Step(0.0f);
     EXPECT_EQ(m_kPresentation->GetState(), P::STATE_TRANSITION);
-    EXPECT_EQ(m_kPresentation->GetPendingParts(), 1);
+    EXPECT_EQ(m_kPresentation->GetPendingParts(), 2);
     EXPECT_EQ(m_kPresentation->GetTransitionEffect()->GetStartCount(), 1u);
     // The effect's swap shows the next player in his pose.
     EXPECT_EQ(secondAi->GetAnimationCount(), 1u);

@@ -394,13 +394,14 @@ try:
         if bar_ink(rows, name) < 30:
             fail("the presentation's %s holds no text" % name)
     print("the presentation shows its bar and labelled buttons", flush=True)
-    # Above the bar the first player's scene is drawn through its camera: the backdrop, lit and varied, reddish as
-    # the plain picture is (gamedata/Art/Textures.xml), never the blank white of a camera without a pose.
+    # Above the bar the first player's scene is drawn through its camera: the backdrop, lit and varied, one of the
+    # trait pictures (gamedata/Art/Textures.xml: each a gradient of one hue, its channels well apart), never the
+    # blank white or grey of a camera without a pose.
     above = [(x, y) for x in range(40, 1240, 40) for y in range(20, 500, 40)]
     if not lit(rows, above):
         fail("the presentation's scene above its bar is not drawn")
     backdrop = [rows[y][x] for x, y in [(200, 300), (300, 150), (640, 100)]]
-    if not all(r > g + 15 and r > b + 15 for r, g, b in backdrop):
+    if not all(max(c) - min(c) > 15 and max(c) < 240 for c in backdrop):
         fail("the presentation's backdrop is not its picture: %s" % backdrop)
     print("the presentation's scene is drawn: backdrop %s" % backdrop, flush=True)
     # Next shows the next player: his scene comes in with the transition and the information board changes.

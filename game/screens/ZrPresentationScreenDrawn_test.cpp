@@ -1,30 +1,49 @@
 // ZrPresentationScreen drawn tests: a new career's players presentation loaded and run on the OpenGL device
-// offscreen at 1024 x 576: the first player's scene is seen through its own camera, the backdrop's picture lit by
-// the scene's sun and ambient light where the camera's projection puts it (each colour worked out from the decoded
-// texture and the lights, never read from a stored image), and the next player's scene takes the camera's place.
+// offscreen at 1024 x 576: each player's scene is seen through its own camera; the backdrop's picture is lit by the
+// scene's sun and ambient light as the player's background trait's lighting set gives them, the footballer stands
+// before it, and the information board shows the whole of its movie, each trait line inside the board (every colour
+// worked out from the decoded texture, the lighting set's file and the movie's layout, never read from a stored
+// image); the next player's scene takes the camera's place. Like every drawn test, each runs in a process of its own
+// (as ctest runs them): a device started again in the same process does not draw.
 #include "game/screens/ZrPresentationScreen.h"
 
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "app/ZrSequenceManager.h"
+#include "app/ZrTextureManager.h"
+#include "core/ZrPath.h"
+#include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
+#include "core/ZrString.h"
+#include "data/ZrDataTables.h"
 #include "engine/main/EnLight.h"
 #include "game/app/ZrBtvApp.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrPlayersPresentationComponent.h"
+#include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
+#include "render/ZrRendererManagerDx9.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "scene/ZrLight.h"
+#include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrMemoryXmlFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -84,6 +103,75 @@ Frame::Projection ProjectionOf(ZrCamera* camera)
     return p;
 }
 
+// A file of the build tree's data by the path the trait definitions give (with "\\" separators).
+std::string DataFile(const std::string& path)
+{
+    std::string file = path;
+    for (char& c : file)
+        if (c == '\\')
+            c = '/';
+    return kData + "/" + file;
+}
+
+// A lighting set's parameters read straight from its file: name to the numbers of its value.
+std::map<std::string, std::vector<f32>> ReadLightingSet(const std::string& path)
+{
+    std::ifstream in(DataFile(path));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::map<std::string, std::vector<f32>> out;
+    const std::regex param("<param name=\"(\\w+)\" value=\"([^\"]*)\"");
+    for (std::sregex_iterator it(text.begin(), text.end(), param), end; it != end; ++it) {
+        std::vector<f32>& numbers = out[(*it)[1].str()];
+        const std::string values = (*it)[2].str();
+        const char* p = values.c_str();
+        for (char* next = nullptr;; p = next) {
+            const f32 value = std::strtof(p, &next);
+            if (next == p)
+                break;
+            numbers.push_back(value);
+        }
+    }
+    return out;
+}
+
+// What a face whose normal looks back at the camera (-y) receives from a lighting set, per channel: the ambient
+// colour (reaching the device as an 8-bit global ambient) and the sun's colour times N.L, where L is the sun's
+// travel, the first column of its rotation (row-major), so N.L is the column's y.
+struct FrontLight
+{
+    f32 m_afChannel[3] = {0, 0, 0};
+
+    static bool FromSet(const std::map<std::string, std::vector<f32>>& set, FrontLight& out)
+    {
+        const auto rotation = set.find("sunRotation"), sun = set.find("sunColor"), ambient = set.find("ambientColor");
+        if (rotation == set.end() || rotation->second.size() != 9 || sun == set.end() || sun->second.size() != 3 ||
+            ambient == set.end() || ambient->second.size() != 3)
+            return false;
+        const f32 facing = std::max(0.0f, rotation->second[3]);
+        for (u32 c = 0; c < 3; ++c)
+            out.m_afChannel[c] = std::floor(ambient->second[c] * 255.0f) / 255.0f + sun->second[c] * facing;
+        return true;
+    }
+};
+
+// The same from a scene's own "Sun" and "Ambient" lights as the engine holds them; false without them or when the
+// sun does not fall on the faces that look at the camera.
+bool SceneLight(ZrScene* scene, std::array<f32, 3>& out)
+{
+    ZrLight* sunObject = FindIn<ZrLight>(scene, "Sun");
+    ZrLight* ambientObject = FindIn<ZrLight>(scene, "Ambient");
+    EnDirectionalLight* sun = sunObject ? EnDynamicCast<EnDirectionalLight>(sunObject->GetEngineEffect()) : nullptr;
+    EnLight* ambient = ambientObject ? EnDynamicCast<EnLight>(ambientObject->GetEngineEffect()) : nullptr;
+    if (!sun || !ambient)
+        return false;
+    const f32 facing = sun->GetWorldDirection().m_fY;
+    const EnColor a = ambient->GetAmbientColor(), d = sun->GetDiffuseColor();
+    const f32 ambientChannels[3] = {a.m_fR, a.m_fG, a.m_fB}, sunChannels[3] = {d.m_fR, d.m_fG, d.m_fB};
+    for (u32 c = 0; c < 3; ++c)
+        out[c] = std::floor(ambientChannels[c] * 255.0f) / 255.0f + sunChannels[c] * std::max(0.0f, facing);
+    return facing > 0.0f;
+}
+
 class ZrPresentationScreenDrawnTest : public ZrTempFolderFixture
 {
 protected:
@@ -100,8 +188,14 @@ protected:
         delete m_pApp;
         if (ZrGuiManager::Get())
             ZrGuiManager::Destroy();
+        ZrFlashManager::Destroy();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         ZrTextureUtils::Destroy();
         m_pFrame.reset();
+        if (m_bOwnTextures)
+            ZrTextureManager::Destroy();
+        if (m_bOwnSequences)
+            ZrSequenceManager::Destroy();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTempFolderFixture::TearDown();
     }
@@ -111,6 +205,8 @@ protected:
         m_kContext.SetUpdateTimeDelta(0.04f);
         m_kContext.SetRealTime(m_kContext.GetRealTime() + 0.04f);
         m_kScreen->Update(m_kContext);
+        if (ZrFlashManager::Get())
+            ZrFlashManager::Get()->Update(false);
         ZrGuiManager::Get()->Update(nullptr);
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         ZrEventsManager::Instance()->DispatchQueuedMessages();
@@ -131,7 +227,58 @@ protected:
         return shot;
     }
 
+    // The presentation of a new career's squad, running, its slide show off (it would move on by itself); with the
+    // movies' manager on the device when the boards are to be drawn.
+    ZrPlayersPresentationComponent* StartPresentation(bool movies)
+    {
+        ZrTextureUtils::Create();
+        // The engine application's texture manager: the backdrop's picture is loaded by its path.
+        m_bOwnTextures = !ZrTextureManager::Instance();
+        if (m_bOwnTextures && !ZrTextureManager::Create())
+            return nullptr;
+        // And its sequence manager: the transition effect plays its keyframe file.
+        m_bOwnSequences = !ZrSequenceManager::Instance();
+        if (m_bOwnSequences && !ZrSequenceManager::Create())
+            return nullptr;
+        if (movies) {
+            if (!ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                              ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")))
+                return nullptr;
+            ZrFlashManager::Destroy();
+            if (!ZrFlashManager::Create(ZrRendererManagerDx9::Get()->GetDX9Renderer()))
+                return nullptr;
+        }
+        ZrTestLoadBuildWorld(kData);
+        ZrGuiManager::Create();
+        m_pApp = new ZrBtvApp();
+        m_pApp->ResetCaches();
+        ZrSaveGameHelper::Instance()->PrepareNewCareerSlot();
+        m_kScreen = new ZrPresentationScreen();
+        if (!m_kScreen->BeginLoad(nullptr))
+            return nullptr;
+        for (u32 i = 0; i < 4 && m_kScreen->GetState() == ZrScreen::LOADING; ++i)
+            ZrGuiManager::Get()->Update(nullptr);
+        if (m_kScreen->GetState() != ZrScreen::LOADED || !m_kScreen->StartRunning())
+            return nullptr;
+        ZrPlayersPresentationComponent* presentation = m_kScreen->GetPresentation();
+        if (presentation)
+            presentation->SetSlideShow(false);
+        return presentation;
+    }
+    // The trait definition of a player's background, or null.
+    static const ZrPlayersPresentationComponent::TraitDefinition* BackgroundOf(
+        const ZrPlayersPresentationComponent* presentation, u32 player)
+    {
+        const u32 record = presentation->GetPlayers()[player].GetPresentation();
+        const auto& definitions = presentation->GetTraitDefinitions();
+        const auto found =
+            record ? definitions.find(ZrPlayersPresentationDataTable::GetBackgroundIndex(record)) : definitions.end();
+        return found == definitions.end() ? nullptr : &found->second;
+    }
+
     std::unique_ptr<Frame> m_pFrame;
+    bool m_bOwnTextures = false;
+    bool m_bOwnSequences = false;
     ZrBtvApp* m_pApp = nullptr;
     ZrRefPtr<ZrPresentationScreen> m_kScreen;
     ZrUpdateContext m_kContext;
@@ -142,23 +289,9 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBackdropIsDrawnLitThroughTheScenesCamer
 {
     if (!m_pFrame->StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
-    ZrTextureUtils::Create();
-    ZrTestLoadBuildWorld(kData);
-    ZrGuiManager::Create();
-    m_pApp = new ZrBtvApp();
-    m_pApp->ResetCaches();
-    ZrSaveGameHelper::Instance()->PrepareNewCareerSlot();
-    m_kScreen = new ZrPresentationScreen();
-    ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
-    for (u32 i = 0; i < 4 && m_kScreen->GetState() == ZrScreen::LOADING; ++i)
-        ZrGuiManager::Get()->Update(nullptr);
-    ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED);
-    ASSERT_TRUE(m_kScreen->StartRunning());
-    ZrPlayersPresentationComponent* presentation = m_kScreen->GetPresentation();
+    ZrPlayersPresentationComponent* presentation = StartPresentation(false);
     ASSERT_NE(presentation, nullptr);
     ASSERT_GE(presentation->GetPlayers().size(), 2u);
-    // The slide show would move on by itself.
-    presentation->SetSlideShow(false);
     EnPointer<EnPixelData> shot(Shoot("presentation_first"));
     ASSERT_TRUE(shot);
     ASSERT_EQ(Frame::GetWidth(), Frame::WIDTH);
@@ -167,23 +300,14 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBackdropIsDrawnLitThroughTheScenesCamer
     ZrCamera* camera = FindIn<ZrCamera>(scene, "PresentationScreenCamera");
     ASSERT_NE(camera, nullptr);
     ASSERT_EQ(m_kScreen->GetLevel()->GetActiveCamera(), camera);
-    ZrLight* sunObject = FindIn<ZrLight>(scene, "Sun");
-    ZrLight* ambientObject = FindIn<ZrLight>(scene, "Ambient");
-    ASSERT_TRUE(sunObject && ambientObject);
-    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(sunObject->GetEngineEffect());
-    EnLight* ambient = EnDynamicCast<EnLight>(ambientObject->GetEngineEffect());
-    ASSERT_TRUE(sun && ambient);
-    // The backdrop's front faces the camera (normal -y): N.L is the light's travel along +y. The global ambient
-    // reaches the device as an 8-bit colour.
-    const EnPoint3 travel = sun->GetWorldDirection();
-    EXPECT_NEAR(travel.m_fY, 0.8660f, 1e-3f);
-    const f32 lit = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f +
-                    sun->GetDiffuseColor().m_fR * std::max(0.0f, travel.m_fY);
+    std::array<f32, 3> lit;
+    ASSERT_TRUE(SceneLight(scene, lit));
 
-    // The panel (gamedata/Art/Presentation/Backdrop.xml): 6 x 4 m, its front at y = 1.975, the picture spread over
-    // 6 m from its top left corner (-3, 4). Points clear of the picture's ring edge and of the information board.
+    // The panel (gamedata/Art/Presentation/Backdrop.xml): 6 x 4 m, its front at y = 1.975, the picture (the first
+    // player's background trait's) spread over 6 m from its top left corner (-3, 4). Points clear of the picture's
+    // ring edge, of the player and of the information board.
     Dxt1Picture picture;
-    ASSERT_TRUE(picture.Read(kData + "/Environment/PlayerPresentation/Backgrounds/Plain.dds"));
+    ASSERT_TRUE(picture.Read(DataFile(ZrToUtf8(BackgroundOf(presentation, 0)->m_kBackgroundPath).CStr())));
     const u32 tw = picture.m_uWidth, th = picture.m_uHeight;
     const Frame::Projection p = ProjectionOf(camera);
     const f32 points[][2] = {{-2.6f, 1.0f}, {-2.5f, 2.8f}, {-1.0f, 1.0f}, {0.0f, 2.5f}, {-0.4f, 1.6f}};
@@ -194,15 +318,23 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBackdropIsDrawnLitThroughTheScenesCamer
         const u32 u = std::min(tw - 1, u32((point[0] + 3.0f) / 6.0f * tw));
         const u32 v = std::min(th - 1, u32((4.0f - point[1]) / 6.0f * th));
         for (u32 c = 0; c < 3; ++c)
-            EXPECT_NEAR(Frame::Channel(shot, u32(x), u32(y), c), std::min(255.0f, lit * picture.Texel(u, v, c)), 5.0f)
+            EXPECT_NEAR(Frame::Channel(shot, u32(x), u32(y), c), std::min(255.0f, lit[c] * picture.Texel(u, v, c)),
+                        5.0f)
                 << "channel " << c << " at " << point[0] << ", " << point[1] << " (pixel " << x << ", " << y << ")";
     }
 
-    // Next: the next player's scene is entered and its own camera, posed alike, becomes the level's.
+    // Next: the next player's scene is entered and its own camera, posed alike, becomes the level's. The switch
+    // lasts as its parts do (the transition effect's keyframe sequence of a second, the backdrops' crossfade of a
+    // second from its half-way), never until the time-out of 4 s that abandons parts which do not end; after the
+    // fade the new backdrop shows in its full light.
     presentation->ShowNext();
-    for (u32 i = 0; i < 100 && presentation->GetState() != ZrPlayersPresentationComponent::STATE_IDLE; ++i)
+    u32 steps = 0;
+    for (; steps < 100 && presentation->GetState() != ZrPlayersPresentationComponent::STATE_IDLE; ++steps)
         Step();
     ASSERT_EQ(presentation->GetState(), ZrPlayersPresentationComponent::STATE_IDLE);
+    EXPECT_GE(f32(steps) * 0.04f, 1.46f);
+    EXPECT_LT(f32(steps) * 0.04f, 3.0f);
+    EXPECT_FALSE(presentation->GetTransitionEffect()->IsPlaying());
     EXPECT_EQ(presentation->GetCurrentIndex(), 1);
     ZrScene* next = presentation->GetCachedScene(ZrPlayersPresentationComponent::CACHE_CURRENT);
     ASSERT_NE(next, scene);
@@ -211,10 +343,193 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBackdropIsDrawnLitThroughTheScenesCamer
     EXPECT_EQ(m_kScreen->GetLevel()->GetActiveCamera(), nextCamera);
     EnPointer<EnPixelData> after(Shoot("presentation_next"));
     ASSERT_TRUE(after);
+    ASSERT_TRUE(SceneLight(next, lit));
+    Dxt1Picture nextPicture;
+    ASSERT_TRUE(nextPicture.Read(DataFile(ZrToUtf8(BackgroundOf(presentation, 1)->m_kBackgroundPath).CStr())));
     f32 x = 0, y = 0;
     ASSERT_TRUE(ProjectionOf(nextCamera).Project(EnPoint3(-1.0f, 1.975f, 1.0f), x, y));
+    const u32 u = u32(2.0f / 6.0f * nextPicture.m_uWidth), v = u32(3.0f / 6.0f * nextPicture.m_uHeight);
     for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(Frame::Channel(after, u32(x), u32(y), c),
-                    std::min(255.0f, lit * picture.Texel(u32(2.0f / 6.0f * tw), u32(3.0f / 6.0f * th), c)), 5.0f)
+        EXPECT_NEAR(Frame::Channel(after, u32(x), u32(y), c), std::min(255.0f, lit[c] * nextPicture.Texel(u, v, c)),
+                    5.0f)
             << c;
+}
+
+// Each player's set is lit as his background trait's lighting set says (gamedata/Level/PlayerPresentation/
+// LightingSets/): two players whose sets differ see the same backdrop picture in two lights, each within 5/255 of what
+// his set's file gives. The kit editor's footballer stands on the floor's centre, facing the camera: the front of his
+// shirt (the kit's red key texture, 255 0 0) shows red, at least as bright as the set's sun and ambient make it (the
+// spot above him only adds), with no green or blue.
+TEST_F(ZrPresentationScreenDrawnTest, EachPlayerStandsLitByHisBackgroundTraitsLightingSet)
+{
+    if (!m_pFrame->StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ZrPlayersPresentationComponent* presentation = StartPresentation(false);
+    ASSERT_NE(presentation, nullptr);
+    const u32 count = u32(presentation->GetPlayers().size());
+    ASSERT_GE(count, 2u);
+    // The first player and the first after him whose lighting set is another.
+    const auto* first = BackgroundOf(presentation, 0);
+    ASSERT_NE(first, nullptr);
+    u32 other = 1;
+    while (other < count && BackgroundOf(presentation, other) &&
+           BackgroundOf(presentation, other)->m_kLightSetPath.ToString16() == first->m_kLightSetPath.ToString16())
+        ++other;
+    ASSERT_LT(other, count) << "every player of the squad has the same lighting set";
+
+    std::vector<std::array<f32, 3>> seen;
+    for (const u32 player : {0u, other}) {
+        SCOPED_TRACE(player);
+        presentation->GoToPlayer(i32(player), false);
+        Step();
+        ASSERT_EQ(presentation->GetState(), ZrPlayersPresentationComponent::STATE_IDLE);
+        ASSERT_EQ(presentation->GetCurrentIndex(), i32(player));
+        const auto* background = BackgroundOf(presentation, player);
+        const std::string setPath = ZrToUtf8(background->m_kLightSetPath.ToString16()).CStr();
+        const std::string picturePath = ZrToUtf8(background->m_kBackgroundPath.ToString16()).CStr();
+        SCOPED_TRACE(setPath + ", " + picturePath);
+        FrontLight light;
+        ASSERT_TRUE(FrontLight::FromSet(ReadLightingSet(setPath), light));
+        Dxt1Picture picture;
+        ASSERT_TRUE(picture.Read(DataFile(picturePath)));
+        const u32 tw = picture.m_uWidth, th = picture.m_uHeight;
+        EnPointer<EnPixelData> shot(Shoot(player == 0 ? "presentation_set_first" : "presentation_set_other"));
+        ASSERT_TRUE(shot);
+        ZrCamera* camera = FindIn<ZrCamera>(presentation->GetCurrentScene(), "PresentationScreenCamera");
+        ASSERT_NE(camera, nullptr);
+        const Frame::Projection p = ProjectionOf(camera);
+
+        // The backdrop panel's front (y = 1.975), clear of the player, the plinth and the board.
+        const f32 points[][2] = {{-2.6f, 1.0f}, {-2.5f, 2.8f}, {-1.0f, 1.0f}, {0.0f, 2.5f}};
+        for (const auto& point : points) {
+            f32 x = 0, y = 0;
+            ASSERT_TRUE(p.Project(EnPoint3(point[0], 1.975f, point[1]), x, y));
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < Frame::WIDTH && y < Frame::HEIGHT);
+            const u32 u = std::min(tw - 1, u32((point[0] + 3.0f) / 6.0f * tw));
+            const u32 v = std::min(th - 1, u32((4.0f - point[1]) / 6.0f * th));
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(Frame::Channel(shot, u32(x), u32(y), c),
+                            std::min(255.0f, light.m_afChannel[c] * picture.Texel(u, v, c)), 5.0f)
+                    << "channel " << c << " at " << point[0] << ", " << point[1];
+        }
+        f32 x = 0, y = 0;
+        ASSERT_TRUE(p.Project(EnPoint3(-1.0f, 1.975f, 1.0f), x, y));
+        seen.push_back({f32(Frame::Channel(shot, u32(x), u32(y), 0)), f32(Frame::Channel(shot, u32(x), u32(y), 1)),
+                        f32(Frame::Channel(shot, u32(x), u32(y), 2))});
+
+        // The shirt's front at the chest: the torso's round side nearest the camera (KitModels.xml).
+        ASSERT_TRUE(p.Project(EnPoint3(0.0f, -0.17f, 1.27f), x, y));
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < Frame::WIDTH && y < Frame::HEIGHT);
+        EXPECT_GE(Frame::Channel(shot, u32(x), u32(y), 0), std::min(255.0f, light.m_afChannel[0] * 255.0f) - 5.0f);
+        EXPECT_LE(Frame::Channel(shot, u32(x), u32(y), 1), 4);
+        EXPECT_LE(Frame::Channel(shot, u32(x), u32(y), 2), 4);
+    }
+    // The two lights are told apart on the screen, not only in their files.
+    f32 difference = 0;
+    for (u32 c = 0; c < 3; ++c)
+        difference = std::max(difference, std::fabs(seen[0][c] - seen[1][c]));
+    EXPECT_GE(difference, 8.0f);
+}
+
+// The information board beside the player shows the whole of its movie (gamedata/Flash/
+// PlayersPresentationInformation.gfx, 512 x 256) once on its 1.2 x 0.6 m panel (gamedata/Art/Presentation/
+// Backdrop.xml: x 0.8 to 2.0, z 1.3 to 1.9, its front at y = 0.59), glowing in the movie's own colours whatever the
+// lighting: the gold border on all four sides at the panel's edges and the dark fill just inside the right border.
+// The traits title and each of the three trait lines (textClip4..7, 32 px high from y = 110, 146, 178, 210) show
+// their gold text within their own bands, ending before the clips' right end: no line is cut off at the board's foot
+// or side, and the panel's thin left side (which the camera sees) shows the border's gold, not a squeezed movie.
+TEST_F(ZrPresentationScreenDrawnTest, TheBoardShowsItsWholeMovieWithEveryTraitLineInside)
+{
+    if (!m_pFrame->StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    // The bundled texts of the traits and the board's labels, and the traits title as the English texts give it.
+    for (const char16_t* texts : {u"Settings\\Language\\PlayerTraits.xml", u"Settings\\Language\\Players.xml"})
+        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(texts), ZrSettings::RIGHTS_LANGUAGE));
+    {
+        ZrMemoryXmlFiles files;
+        files.Set(u"Title.xml", "<config><parameters><symbol name=\"ZR_PLAYERS_PRESENTATION_PERSONALITY\" "
+                                "type=\"ucs2\">Personality</symbol></parameters></config>");
+        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"Title.xml"), ZrSettings::RIGHTS_LANGUAGE));
+    }
+    ZrPlayersPresentationComponent* presentation = StartPresentation(true);
+    ASSERT_NE(presentation, nullptr);
+    ASSERT_GE(presentation->GetPlayers().size(), 1u);
+    EnPointer<EnPixelData> shot(Shoot("presentation_board"));
+    ASSERT_TRUE(shot);
+    ZrCamera* camera = FindIn<ZrCamera>(presentation->GetCurrentScene(), "PresentationScreenCamera");
+    ASSERT_NE(camera, nullptr);
+    const Frame::Projection p = ProjectionOf(camera);
+    // A point of the movie (its pixels, y down) on the screen.
+    auto movieAt = [&](f32 mx, f32 my, u32& x, u32& y) {
+        f32 fx = 0, fy = 0;
+        if (!p.Project(EnPoint3(0.8f + 1.2f * mx / 512.0f, 0.59f, 1.9f - 0.6f * my / 256.0f), fx, fy) || fx < 0 ||
+            fy < 0 || fx >= Frame::WIDTH || fy >= Frame::HEIGHT)
+            return false;
+        x = u32(fx);
+        y = u32(fy);
+        return true;
+    };
+    auto pixel = [&](u32 x, u32 y) {
+        return std::array<int, 3>{Frame::Channel(shot, x, y, 0), Frame::Channel(shot, x, y, 1),
+                                  Frame::Channel(shot, x, y, 2)};
+    };
+    // The movie's gold (E9C46A) of the border and the lines' text, and its dark blue fill (14202B at F0).
+    auto isGold = [](const std::array<int, 3>& c) { return c[0] > 120 && c[0] > c[1] && c[1] > c[2] + 40; };
+    auto isFill = [](const std::array<int, 3>& c) { return c[0] < 60 && c[2] > c[0] && c[2] < 90; };
+
+    const struct
+    {
+        f32 m_fX, m_fY;
+        bool m_bGold;
+        const char* m_pWhere;
+    } samples[] = {
+        {1.0f, 128.0f, true, "left border"},     {510.5f, 128.0f, true, "right border"},
+        {256.0f, 1.0f, true, "top border"},      {256.0f, 254.5f, true, "bottom border"},
+        {496.0f, 128.0f, false, "right fill"},   {256.0f, 246.0f, false, "fill below the last line"},
+    };
+    for (const auto& sample : samples) {
+        u32 x = 0, y = 0;
+        ASSERT_TRUE(movieAt(sample.m_fX, sample.m_fY, x, y)) << sample.m_pWhere;
+        const std::array<int, 3> c = pixel(x, y);
+        EXPECT_TRUE(sample.m_bGold ? isGold(c) : isFill(c))
+            << sample.m_pWhere << " at pixel " << x << ", " << y << ": " << c[0] << " " << c[1] << " " << c[2];
+    }
+
+    // The panel's left side, 2 cm deep, seen edge-on beside the border.
+    for (f32 z = 1.35f; z < 1.86f; z += 0.1f) {
+        f32 fx = 0, fy = 0;
+        ASSERT_TRUE(p.Project(EnPoint3(0.8f, 0.6f, z), fx, fy));
+        const std::array<int, 3> c = pixel(u32(fx), u32(fy));
+        EXPECT_TRUE(isGold(c)) << "left side at z " << z << ": " << c[0] << " " << c[1] << " " << c[2];
+    }
+
+    // The traits title and the player's traits as his scene's parameters give them to the board.
+    ZrParameterTable parameters;
+    ASSERT_TRUE(presentation->FillSceneParameters(presentation->GetPlayers()[0], parameters));
+    const struct
+    {
+        const char* m_pParameter;
+        f32 m_fTop;
+    } lines[] = {{"playerTraitsTitle", 110.0f}, {"playerTrait1", 146.0f}, {"playerTrait2", 178.0f},
+                 {"playerTrait3", 210.0f}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.m_pParameter);
+        ZrString16 trait;
+        ASSERT_TRUE(parameters.GetParam(ZrString8(line.m_pParameter), &trait, nullptr));
+        ASSERT_FALSE(trait.IsEmpty());
+        const f32 top = line.m_fTop;
+        u32 ink = 0;
+        f32 right = 0;
+        for (f32 my = top + 1.0f; my < top + 31.0f; my += 0.5f)
+            for (f32 mx = 20.0f; mx < 492.0f; mx += 0.5f) {
+                u32 x = 0, y = 0;
+                ASSERT_TRUE(movieAt(mx, my, x, y));
+                if (isGold(pixel(x, y))) {
+                    ++ink;
+                    right = std::max(right, mx);
+                }
+            }
+        EXPECT_GE(ink, 20u) << ZrToUtf8(trait).CStr();
+        EXPECT_LT(right, 486.0f) << ZrToUtf8(trait).CStr();
+    }
 }

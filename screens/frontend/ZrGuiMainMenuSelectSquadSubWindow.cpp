@@ -574,7 +574,7 @@ void ZrGuiMainMenuSelectSquadSubWindow::OnEditedPortionsChanged(void* object, vo
     }
     if (page->m_pTransition) {
         page->m_bTransitionPlaying = true;
-        page->m_pTransition->StartEffect();
+        page->m_pTransition->Play();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "tools/ZrToolFiles.h"
+#include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
 #include "engine/frame/EnDdsImageFileWriter.h"
@@ -61,8 +62,26 @@ struct Geometry
         m_kUVs.insert(m_kUVs.end(), {u, v});
     }
     void Triangle(u32 a, u32 b, u32 c) { m_kIndices.insert(m_kIndices.end(), {u16(a), u16(b), u16(c)}); }
-    // A flat quad a-b-c-d counter-clockwise seen from its normal, textured by its own width and height over tile.
+    // A flat quad a-b-c-d counter-clockwise seen from its normal, textured by its own width and height over tile;
+    // a tile of 0 spreads the texture once over the quad, whatever its shape.
     void Quad(const f32* a, const f32* b, const f32* c, const f32* d, f32 tile)
+    {
+        f32 uv[8];
+        QuadCoordinates(a, b, d, tile, uv);
+        Quad(a, b, c, d, uv);
+    }
+    // The coordinates Quad gives the corners a, b, c, d: a at (0, h), b at (w, h), c at (w, 0), d at (0, 0).
+    static void QuadCoordinates(const f32* a, const f32* b, const f32* d, f32 tile, f32 uv[8])
+    {
+        const f32 e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const f32 e2[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+        const f32 w = tile > 0.0f ? std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]) / tile : 1.0f;
+        const f32 h = tile > 0.0f ? std::sqrt(e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]) / tile : 1.0f;
+        const f32 values[8] = {0.0f, h, w, h, w, 0.0f, 0.0f, 0.0f};
+        std::copy(values, values + 8, uv);
+    }
+    // A flat quad with the given coordinates of its corners (u, v of a, b, c, d).
+    void Quad(const f32* a, const f32* b, const f32* c, const f32* d, const f32 uv[8])
     {
         const f32 e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const f32 e2[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
@@ -70,13 +89,11 @@ struct Geometry
         const f32 length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         for (f32& value : n)
             value = length > 0.0f ? value / length : 0.0f;
-        const f32 w = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]) / tile;
-        const f32 h = std::sqrt(e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]) / tile;
         const u32 first = VertexCount();
-        Vertex(a[0], a[1], a[2], n[0], n[1], n[2], 0.0f, h);
-        Vertex(b[0], b[1], b[2], n[0], n[1], n[2], w, h);
-        Vertex(c[0], c[1], c[2], n[0], n[1], n[2], w, 0.0f);
-        Vertex(d[0], d[1], d[2], n[0], n[1], n[2], 0.0f, 0.0f);
+        Vertex(a[0], a[1], a[2], n[0], n[1], n[2], uv[0], uv[1]);
+        Vertex(b[0], b[1], b[2], n[0], n[1], n[2], uv[2], uv[3]);
+        Vertex(c[0], c[1], c[2], n[0], n[1], n[2], uv[4], uv[5]);
+        Vertex(d[0], d[1], d[2], n[0], n[1], n[2], uv[6], uv[7]);
         Triangle(first, first + 1, first + 2);
         Triangle(first, first + 2, first + 3);
     }
@@ -104,8 +121,15 @@ public:
                     return false;
                 continue;
             }
+            if (Name(child) == "sequence") {
+                EnPointer<EnSequenceData> sequence;
+                if (!ReadSequence(child, sequence))
+                    return false;
+                objects.push_back(EnPointer<EnObject>(sequence.Get()));
+                continue;
+            }
             if (Name(child) != "node")
-                return Fail(child, "only <node> and <dds> elements stand at the top");
+                return Fail(child, "only <node>, <sequence> and <dds> elements stand at the top");
             EnPointer<EnNode> node;
             if (!ReadNode(child, 1, node))
                 return false;
@@ -123,6 +147,27 @@ public:
     std::vector<ZrEsfDescription::SideFile> m_kFiles;
 
 private:
+    // An animation sequence (a keyframe file's first object): its name and the key times it spans, from "begin"
+    // (default 0) to "end", at most a day.
+    bool ReadSequence(ZrXmlNode* element, EnPointer<EnSequenceData>& out)
+    {
+        if (!CheckAttributes(element, {"name", "begin", "end"}) || element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        std::string name;
+        if (!Attribute(element, "name", name) || name.empty())
+            return Fail(element, "a sequence needs a \"name\"");
+        f32 begin = 0.0f, end = 0.0f;
+        std::string ignored;
+        if (!Attribute(element, "end", ignored))
+            return Fail(element, "a sequence needs an \"end\"");
+        if (!OptionalFloats(element, "begin", &begin, 1) || !Floats(element, "end", &end, 1))
+            return false;
+        if (!(begin >= 0.0f && end > begin && end - begin <= 86400.0f))
+            return Fail(element, "a sequence runs forward from \"begin\" to \"end\", at most a day");
+        out = new EnSequenceData(EnFixedString(name.c_str()), begin, end);
+        return true;
+    }
+
     // A small uncompressed texture written beside the scene file: its plain name (letters, digits, "_", "-", ".",
     // never ".."), its sides (1 to 64) and one "r g b a" group from 0 to 1 per texel, row after row.
     bool ReadDds(ZrXmlNode* element)
@@ -964,7 +1009,7 @@ private:
             const char* m_pKind;
             std::initializer_list<const char*> m_kAllowed;
         } allowed[] = {
-            {"box", {"name", "center", "size", "tile"}},
+            {"box", {"name", "center", "size", "tile", "fit"}},
             {"roof", {"name", "center", "size", "tile"}},
             {"cylinder", {"name", "center", "radius", "height", "sides", "tile"}},
             {"capsule", {"name", "center", "radius", "height", "sides", "tile"}},
@@ -1005,6 +1050,16 @@ private:
                 return false;
             if (!(size[0] > 0.0f && size[1] > 0.0f && size[2] > 0.0f))
                 return Fail(element, "a negative or zero size");
+            // A fitted box shows its texture once on every face: a picture or a movie on a panel of any shape.
+            std::string fit, ignored;
+            if (Attribute(element, "fit", fit)) {
+                if (fit != "true" && fit != "false")
+                    return Fail(element, "\"fit\" is true or false");
+                if (fit == "true" && Attribute(element, "tile", ignored))
+                    return Fail(element, "a fitted box takes no \"tile\"");
+                if (fit == "true")
+                    tile = 0.0f;
+            }
             kind == "box" ? Box(g, center, size, tile) : Roof(g, center, size, tile);
         } else if (kind == "plane") {
             f32 cells[2] = {1.0f, 1.0f};
@@ -1102,6 +1157,20 @@ private:
         const f32 z0 = c[2] - s[2] / 2, z1 = c[2] + s[2] / 2;
         const f32 p[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
                              {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+        if (tile <= 0.0f) {
+            // Fitted: the front and the back show the whole texture; each edge face carries the front's edge texels
+            // (the left face u = 0, the right u = 1, the top v = 0, the bottom v = 1), as a canvas wraps its frame.
+            const f32 whole[8] = {0, 1, 1, 1, 1, 0, 0, 0};
+            const f32 right[8] = {1, 1, 1, 1, 1, 0, 1, 0}, left[8] = {0, 1, 0, 1, 0, 0, 0, 0};
+            const f32 top[8] = {0, 0, 1, 0, 1, 0, 0, 0}, bottom[8] = {0, 1, 1, 1, 1, 1, 0, 1};
+            g.Quad(p[0], p[1], p[5], p[4], whole);
+            g.Quad(p[1], p[2], p[6], p[5], right);
+            g.Quad(p[2], p[3], p[7], p[6], whole);
+            g.Quad(p[3], p[0], p[4], p[7], left);
+            g.Quad(p[4], p[5], p[6], p[7], top);
+            g.Quad(p[3], p[2], p[1], p[0], bottom);
+            return;
+        }
         g.Quad(p[0], p[1], p[5], p[4], tile); // front (-y)
         g.Quad(p[1], p[2], p[6], p[5], tile); // right (+x)
         g.Quad(p[2], p[3], p[7], p[6], tile); // back (+y)

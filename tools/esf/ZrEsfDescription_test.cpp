@@ -3,6 +3,7 @@
 // animated; a description gives the same bytes every time; refused descriptions name their reason.
 #include "tools/esf/ZrEsfDescription.h"
 
+#include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
 #include "engine/frame/EnSourceTexture.h"
@@ -328,6 +329,70 @@ TEST_F(ZrEsfDescriptionTest, PrimitivesAreMeshesWithNormalsAndTextureCoordinates
     }
 }
 
+// A sequence stands at the top of a keyframe file: written and read back, it is the file's first object with its
+// name and key times, and its length runs from begin to end.
+TEST_F(ZrEsfDescriptionTest, ASequenceIsAKeyframeFilesFirstObjectWithItsNameAndLength)
+{
+    std::vector<EnPointer<EnObject>> objects;
+    std::string error;
+    ASSERT_TRUE(Read("<esf><sequence name=\"Sweep\" begin=\"0.25\" end=\"1.25\"/><node name=\"N\"/></esf>",
+                     objects, error))
+        << error;
+    std::vector<u8> file;
+    ASSERT_TRUE(ZrEsfDescription::Save(objects, file));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+    ASSERT_EQ(stream.GetObjectCount(), 2u);
+    auto* sequence = EnDynamicCast<EnSequenceData>(stream.GetObjectAt(0));
+    ASSERT_TRUE(sequence);
+    EXPECT_STREQ(sequence->GetName().GetString(), "Sweep");
+    EXPECT_FLOAT_EQ(sequence->GetBeginKeyTime(), 0.25f);
+    EXPECT_FLOAT_EQ(sequence->GetEndKeyTime(), 1.25f);
+    EXPECT_FLOAT_EQ(sequence->GetLength(), 1.0f);
+    EXPECT_TRUE(sequence->IsEqual(objects[0].Get()));
+}
+
+// A box's faces are textured in metres over its tile; a fitted box shows the texture once on its front and back,
+// whatever their shape (a 2:1 panel shows all of a 2:1 movie), and its edge faces carry the front's edge texels (the
+// left face u = 0, the right u = 1, the top v = 0), so that no squeezed copy shows on a thin panel's side. Faces in
+// order front, right, back, left, top, bottom, four vertices each; the front's are bottom left, bottom right, top
+// right, top left, the picture's top row at v = 0.
+TEST_F(ZrEsfDescriptionTest, ABoxTilesItsTextureInMetresOrFitsItOnceOnItsFront)
+{
+    const struct
+    {
+        const char* m_pElement;
+        f32 m_fFrontU, m_fFrontV;
+        f32 m_fRightU, m_fLeftU, m_fTopV; // of each face's second vertex
+    } cases[] = {
+        {"<box size=\"1.2 0.02 0.6\"/>", 1.2f, 0.6f, 0.02f, 0.02f, 0.02f},
+        {"<box size=\"1.2 0.02 0.6\" tile=\"0.3\"/>", 4.0f, 2.0f, 0.02f / 0.3f, 0.02f / 0.3f, 0.02f / 0.3f},
+        {"<box size=\"1.2 0.02 0.6\" fit=\"false\"/>", 1.2f, 0.6f, 0.02f, 0.02f, 0.02f},
+        {"<box size=\"1.2 0.02 0.6\" fit=\"true\"/>", 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.m_pElement);
+        std::vector<EnPointer<EnObject>> objects;
+        std::string error;
+        ASSERT_TRUE(Read(std::string("<esf><node name=\"N\">") + row.m_pElement + "</node></esf>", objects, error))
+            << error;
+        EnMesh* mesh = EnDynamicCast<EnMesh>(Child(objects[0].Get(), 0));
+        ASSERT_TRUE(mesh);
+        EnDataStreamRef* uvs = mesh->FindStreamBySemantic(EnFixedString("TEXCOORD"), 0);
+        ASSERT_TRUE(uvs && uvs->GetDataStream()->GetCount() == 24);
+        const f32* uv = static_cast<const f32*>(uvs->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+        const f32 front[4][2] = {{0, row.m_fFrontV}, {row.m_fFrontU, row.m_fFrontV}, {row.m_fFrontU, 0}, {0, 0}};
+        for (u32 v = 0; v < 4; ++v) {
+            EXPECT_NEAR(uv[2 * v], front[v][0], 1e-5f) << v;
+            EXPECT_NEAR(uv[2 * v + 1], front[v][1], 1e-5f) << v;
+        }
+        EXPECT_NEAR(uv[2 * 5], row.m_fRightU, 1e-5f);
+        EXPECT_NEAR(uv[2 * 13], row.m_fLeftU, 1e-5f);
+        EXPECT_NEAR(uv[2 * 17 + 1], row.m_fTopV, 1e-5f);
+        uvs->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    }
+}
+
 // A part is one mesh of its primitives, each primitive's indices moved past the vertices before it; a second set of
 // texture coordinates copies the first.
 TEST_F(ZrEsfDescriptionTest, APartJoinsItsPrimitivesIntoOneMesh)
@@ -519,6 +584,9 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><lines/></node></esf>", "missing \"points\""},
         {"<esf><node><arc start=\"90\" stop=\"0\"/></node></esf>", "\"stop\" comes after \"start\""},
         {"<esf><node><box tile=\"0\"/></node></esf>", "\"tile\" is above 0"},
+        {"<esf><node><box fit=\"yes\"/></node></esf>", "\"fit\" is true or false"},
+        {"<esf><node><box fit=\"true\" tile=\"2\"/></node></esf>", "a fitted box takes no \"tile\""},
+        {"<esf><node><roof fit=\"true\"/></node></esf>", "<roof>: unknown attribute or child"},
         {"<esf><node><part><box/></part></node></esf>", "<part>: a part needs a \"name\""},
         {"<esf><node><part name=\"P\" uv_sets=\"3\"><box/></part></node></esf>", "\"uv_sets\" is 1 or 2"},
         {"<esf><node><part name=\"P\"/></node></esf>", "a part holds at least one primitive"},
@@ -548,7 +616,13 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><material vertex_colour=\"yes\"/></node></esf>", "\"vertex_colour\" is true or false"},
         {"<esf><node><material texture=\"\"/></node></esf>", "\"texture\" names a file"},
         {"<scene/>", "the root element must be <esf>"},
-        {"<esf><string name=\"a\" value=\"b\"/></esf>", "only <node> and <dds> elements stand at the top"},
+        {"<esf><string name=\"a\" value=\"b\"/></esf>", "only <node>, <sequence> and <dds> elements stand at the top"},
+        {"<esf><sequence end=\"1\"/></esf>", "a sequence needs a \"name\""},
+        {"<esf><sequence name=\"S\"/></esf>", "a sequence needs an \"end\""},
+        {"<esf><sequence name=\"S\" begin=\"2\" end=\"1\"/></esf>", "runs forward from \"begin\" to \"end\""},
+        {"<esf><sequence name=\"S\" end=\"1e9\"/></esf>", "at most a day"},
+        {"<esf><sequence name=\"S\" end=\"nan\"/></esf>", "\"end\" needs 1 numbers"},
+        {"<esf><sequence name=\"S\" end=\"1\" loop=\"true\"/></esf>", "<sequence>: unknown attribute or child"},
         {"<esf><node><material diffuse=\"1 0\"/></node></esf>", "\"diffuse\" needs 3 numbers"},
         {"<esf><node><material/><material/></node></esf>", "a node holds one material"},
         {"<esf><node><texturing apply=\"add\"/></node></esf>", "\"apply\" is replace, decal or modulate"},

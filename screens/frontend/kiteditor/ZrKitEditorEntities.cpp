@@ -3,13 +3,17 @@
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrInputTrigger.h"
+#include "app/ZrSequenceManager.h"
+#include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
@@ -77,13 +81,103 @@ ZrPath ZrKitEditorTransitionEffectEntity::GetAnimationPath()
     return ZrPath(ZrString16(s_kTransitionAnimationKf));
 }
 
-void ZrKitEditorTransitionEffectEntity::StartEffect()
+ZrKitEditorTransitionEffectEntity::ZrKitEditorTransitionEffectEntity() = default;
+
+ZrKitEditorTransitionEffectEntity::~ZrKitEditorTransitionEffectEntity()
 {
-    ++m_uStartCount;
-    if (!m_bEnabled)
+    StopAnimation();
+}
+
+bool ZrKitEditorTransitionEffectEntity::Initialize(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrEntity::Initialize(descriptor, context))
+        return false;
+    LoadAnimation();
+    return true;
+}
+
+bool ZrKitEditorTransitionEffectEntity::LoadAnimation()
+{
+    if (m_bLoadTried)
+        return m_kSequenceData.Get() != nullptr;
+    m_bLoadTried = true;
+    ZrSequenceManager* sequences = ZrSequenceManager::Instance();
+    ZrSceneGraph* graph = GetSceneObject() ? GetSceneObject()->GetSceneGraph() : nullptr;
+    m_kSequenceData = sequences ? sequences->LoadSequence(GetAnimationPath(), graph) : nullptr;
+    if (!m_kSequenceData)
+        ZR_LOG_WARNING("ZrKitEditorTransitionEffectEntity: no transition animation in %s\n",
+                       ZrToUtf8(GetAnimationPath()).CStr());
+    return m_kSequenceData.Get() != nullptr;
+}
+
+ZrEngineSequenceData* ZrKitEditorTransitionEffectEntity::GetSequenceData()
+{
+    LoadAnimation();
+    return m_kSequenceData.Get();
+}
+
+void ZrKitEditorTransitionEffectEntity::Play()
+{
+    if (m_kActiveSequence)
         return;
-    m_kEffectSwap.Invoke0();
-    m_kEffectFinished.Invoke0();
+    ++m_uStartCount;
+    // An entity made in code (the players presentation's) reads its file when first played.
+    ZrEngineControllerManager* manager = nullptr;
+    if (LoadAnimation()) {
+        manager = GetSceneObject() ? CreateControllerManager(false) : nullptr;
+        if (!manager) {
+            if (!m_kOwnManager)
+                m_kOwnManager = new ZrEngineControllerManager(this, nullptr, false, 0.0f);
+            manager = m_kOwnManager.Get();
+        }
+    }
+    if (!manager) {
+        m_kEffectSwap.Invoke0();
+        m_kEffectFinished.Invoke0();
+        return;
+    }
+    m_bHalfWay = false;
+    m_kActiveSequence = manager->ActivateSequence(m_kSequenceData.Get(), 0, 1.0f, 0.0f, -1.0f, 0.0f);
+}
+
+void ZrKitEditorTransitionEffectEntity::OnUpdate(ZrUpdateContext& context)
+{
+    ZrEntity::OnUpdate(context);
+    if (!m_kActiveSequence)
+        return;
+    ZrEngineControllerManager* manager = m_kOwnManager ? m_kOwnManager.Get() : GetControllerManager();
+    if (manager)
+        manager->Update(context);
+    const f32 time = m_kActiveSequence->GetCurrentTime(), length = m_kActiveSequence->GetLength();
+    if (!m_bHalfWay && 2.0f * time > length) {
+        m_bHalfWay = true;
+        m_kEffectSwap.Invoke0();
+    }
+    // A listener may have detached the entity meanwhile.
+    if (m_kActiveSequence && time >= length) {
+        // The end's listeners may play again: the finished sequence goes first.
+        StopAnimation();
+        m_kEffectFinished.Invoke0();
+    }
+}
+
+void ZrKitEditorTransitionEffectEntity::StopAnimation()
+{
+    for (ZrEngineControllerManager* manager : {m_kOwnManager.Get(), GetControllerManager()}) {
+        if (!manager)
+            continue;
+        manager->DeactivateAllSequences(0.0f);
+        manager->ReleaseInactiveSequences();
+    }
+    m_kActiveSequence = nullptr;
+}
+
+bool ZrKitEditorTransitionEffectEntity::DetachFromLevel(bool value)
+{
+    StopAnimation();
+    m_kOwnManager = nullptr;
+    ReleaseControllerManager();
+    return ZrEntity::DetachFromLevel(value);
 }
 
 // ---- the footballer -------------------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // ZrKitEditorEntities: the kit editor's three entities in the main menu's kit scene: the footballer that wears the
 // kit being designed (idle animations at random pauses, an undress animation on request, turning under the keys,
 // the mouse drag or towards a requested view), the club logo that spins while browsed and brakes to rest at a fixed
-// angle, and the transition effect that swaps one model for another (least form until the new-career pages; the
-// players presentation uses it too).
+// angle, and the transition effect that plays its keyframe animation and tells half-way and the end, so that what it
+// covers is swapped (the players presentation uses it too).
 #pragma once
 
 #include "core/ZrDelegateList.h"
@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+class ZrEngineControllerManager;
+class ZrEngineControllerSequence;
+class ZrEngineSequenceData;
 class ZrKitEditorLogoEntityComponent;
 class ZrKitEditorPlayerEntityComponent;
 
@@ -123,10 +126,24 @@ class ZrKitEditorTransitionEffectEntity : public ZrEntity
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    ZrKitEditorTransitionEffectEntity();
+    ~ZrKitEditorTransitionEffectEntity() override;
+
     // The keyframe file of the effect's animation (ZR_KIT_EDITOR_TRANSITION_ANIMATION_KF).
     static ZrPath GetAnimationPath();
-    // Starts the effect over the current model: the swap, then the end, are told at once while no effect is drawn.
-    void StartEffect();
+    // The base, then the animation; a file that cannot be read is logged and leaves the entity without one.
+    bool Initialize(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    // Stops and drops the animation, then the base.
+    bool DetachFromLevel(bool value) override;
+    // While the animation plays: its time runs; half-way (twice its time past its length) tells the swap, its end
+    // the finish, both in one step when the step crosses both.
+    void OnUpdate(ZrUpdateContext& context) override;
+    // Starts the animation unless it plays already. Without an animation (no keyframe file could be read) the swap,
+    // then the finish, are told at once: what waits for them is never left covered.
+    void Play();
+    bool IsPlaying() const { return m_kActiveSequence.Get() != nullptr; }
+    // The sequence read from the keyframe file (read when first asked); null without one.
+    ZrEngineSequenceData* GetSequenceData();
     u32 GetStartCount() const { return m_uStartCount; }
 
     // Told when the old model may be swapped for the new one, and when the effect has ended.
@@ -134,6 +151,14 @@ public:
     ZrDelegateList m_kEffectFinished;
 
 private:
+    bool LoadAnimation();
+    void StopAnimation();
+
+    ZrRefPtr<ZrEngineSequenceData> m_kSequenceData;
+    ZrRefPtr<ZrEngineControllerSequence> m_kActiveSequence;
+    // The entity's own manager when it has no model to animate (a least-form manager over no node).
+    ZrRefPtr<ZrEngineControllerManager> m_kOwnManager;
+    bool m_bHalfWay = false;
+    bool m_bLoadTried = false;
     u32 m_uStartCount = 0;
-    bool m_bEnabled = true;
 };
