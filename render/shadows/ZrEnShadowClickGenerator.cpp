@@ -211,6 +211,14 @@ void ZrEnShadowClickGenerator::CollectGeometry(EnPtrList<EnAVObject>& nodes, EnC
     if (!culling || !camera)
         return;
     LodChoiceOff lod;
+    if (culling == m_spCasterCulling.Get()) {
+        m_aCullBuffer.RemoveAll();
+        m_spCasterCulling->ProcessList(camera, nodes, m_aCullBuffer);
+        for (u32 i = 0; i < m_aCullBuffer.GetSize(); ++i)
+            if (EnAVObject* seen = m_aCullBuffer.GetAt(i))
+                out.push_back(seen);
+        return;
+    }
     for (auto* position = nodes.GetHeadPos(); position; position = position->m_pkNext) {
         m_aCullBuffer.RemoveAll();
         culling->Process(camera, position->m_pkElement, &m_aCullBuffer);
