@@ -2,6 +2,8 @@
 #include "scene/ZrShadowCasterCuller.h"
 
 #include "core/ZrLogger.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnCamera.h"
 #include "scene/ZrPickResults.h"
 
 #include <cmath>
@@ -74,6 +76,22 @@ void ZrShadowCasterCuller::AddSilhouettePlanes(const EnPoint3& toLight, const En
         }
         m_kPlanes.push_back(plane);
     }
+}
+
+void ZrShadowCasterCuller::ProcessList(EnCamera* camera, const EnPtrList<EnAVObject>& scenes, VisibleArray& visible)
+{
+    if (!camera)
+        return;
+    // As DoCulling does for one scene.
+    m_pkCamera = camera;
+    SetFrustum(camera->GetViewFrustum());
+    VisibleArray* saved = m_pkVisible;
+    m_pkVisible = &visible;
+    for (auto* position = scenes.GetHeadPos(); position; position = position->m_pkNext)
+        if (position->m_pkElement)
+            position->m_pkElement->Cull(*this);
+    m_pkVisible = saved;
+    m_pkCamera = nullptr;
 }
 
 void ZrShadowCasterCuller::ProcessObject(EnAVObject* object)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/main/EnCullingProcess.h"
+#include "engine/main/EnPointerList.h"
 
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     {
         DoCulling(camera, scene, visible);
     }
+    // Process for every scene of the list in turn, appending to one array: the camera is set up once for the whole
+    // list (a sun's slices cull a thousand casters each, and the per-scene set-up cost more than the tests).
+    void ProcessList(EnCamera* camera, const EnPtrList<EnAVObject>& scenes, VisibleArray& visible);
     void PreProcess() override {}
     void PostProcess() override {}
 

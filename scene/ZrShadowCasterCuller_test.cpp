@@ -74,3 +74,57 @@ TEST_F(ShadowCasterCullerTest, LightFromAboveKeepsCastersOverTheView)
         visible.SetSize(0);
     }
 }
+
+// A list culled in one pass keeps exactly what culling each scene alone keeps, in list order (a node's children
+// after it), and leaves the process's own visible set and camera as they were.
+TEST_F(ShadowCasterCullerTest, AListCulledInOnePassKeepsWhatEachSceneAloneKeeps)
+{
+    EnPointer<EnCamera> camera = new EnCamera;
+    ZrShadowCasterCuller::VisibleArray own(0, 4);
+    ZrShadowCasterCuller culler(0x0800, &own);
+    culler.BuildCasterVolume(EnPoint3(0.0f, -1.0f, 0.0f), *camera, VIEW, EnPoint3(5.0f, 0.0f, 0.0f));
+
+    std::vector<EnPointer<EnAVObject>> keep;
+    EnPtrList<EnAVObject> scenes;
+    const EnPoint3 places[] = {{5.0f, 0.0f, 0.0f},  {5.0f, -5.0f, 0.0f}, {5.0f, 50.0f, 0.0f},
+                               {20.0f, 0.0f, 0.0f}, {2.0f, 0.5f, 0.5f}, {5.0f, 0.0f, 3.0f}};
+    for (u32 i = 0; i < 6; ++i) {
+        EnPointer<EnMesh> object = ObjectAt(places[i].m_fX, places[i].m_fY, places[i].m_fZ, i == 4 ? 0x0800 : 0);
+        keep.emplace_back(object.Get());
+        scenes.AddTail(object);
+    }
+    // A node holding one caster inside and one below the view.
+    EnPointer<EnNode> group = new EnNode;
+    for (f32 y : {0.0f, -6.0f}) {
+        EnMesh* child = ObjectAt(0.0f, 0.0f, 0.0f);
+        child->SetTranslate(EnPoint3(3.0f, y, 0.0f));
+        group->AttachChild(child);
+    }
+    group->Update(0.0f);
+    keep.emplace_back(group.Get());
+    scenes.AddTail(group);
+
+    std::vector<EnAVObject*> alone;
+    for (auto* position = scenes.GetHeadPos(); position; position = position->m_pkNext) {
+        ZrShadowCasterCuller::VisibleArray one(0, 4);
+        culler.Process(camera, position->m_pkElement, &one);
+        for (u32 i = 0; i < one.GetSize(); ++i)
+            alone.push_back(one.GetAt(i));
+    }
+    ASSERT_EQ(alone.size(), 3u) << "inside, above, and the group's inner caster";
+
+    ZrShadowCasterCuller::VisibleArray together(0, 4);
+    culler.ProcessList(camera, scenes, together);
+    ASSERT_EQ(together.GetSize(), alone.size());
+    for (u32 i = 0; i < together.GetSize(); ++i)
+        EXPECT_EQ(together.GetAt(i), alone[i]) << i;
+    EXPECT_EQ(culler.GetVisibleSet(), &own);
+    EXPECT_EQ(culler.GetCamera(), nullptr);
+    EXPECT_EQ(own.GetSize(), 0u);
+
+    // No camera, nothing culled.
+    ZrShadowCasterCuller::VisibleArray none(0, 4);
+    culler.ProcessList(nullptr, scenes, none);
+    EXPECT_EQ(none.GetSize(), 0u);
+    scenes.RemoveAll();
+}

@@ -27,6 +27,9 @@ EnD3DRenderCall* CallOf(void* pv)
 template <class T>
 void KeepRef(T*& pkSlot, T* pkNew)
 {
+    // Every draw sets its first pass again: the same pass keeps its count without two atomic writes.
+    if (pkSlot == pkNew)
+        return;
     if (pkNew)
         pkNew->IncRefCount();
     if (pkSlot)
@@ -204,7 +207,8 @@ u32 EnD3DShader::SetupTransformations(void* pvCall)
 u32 EnD3DShader::SetupShaderPrograms(void* pvCall)
 {
     EnD3DRenderCall* pkCall = CallOf(pvCall);
-    if (pkCall && pkCall->m_pkMesh)
+    // Most meshes carry no extra data: the cache's name is not even made for them.
+    if (pkCall && pkCall->m_pkMesh && pkCall->m_pkMesh->GetExtraDataSize() != 0)
         if (auto* pkCache = EnDynamicCast<EnSCMExtraData>(
                 pkCall->m_pkMesh->GetExtraData(EnD3DShaderConstantMap::GetSCMDataName())))
             for (u32 uList = 1; uList <= EnSCMExtraData::LIST_COUNT; ++uList)

@@ -80,12 +80,6 @@ void EnDX9Debug(const char* format, ...)
     ZR_LOG_WARNING("%s", line);
 }
 
-EnDX9Renderer* EnDX9Renderer::GetDX9Renderer()
-{
-    EnRenderer* renderer = EnRenderer::GetRenderer();
-    return renderer && renderer->GetRendererID() == RENDERER_ID ? dynamic_cast<EnDX9Renderer*>(renderer) : nullptr;
-}
-
 // ---- process-wide state -------------------------------------------------------------------------------------
 bool EnDX9Renderer::SetD3D9ExDisabled(bool disable)
 {

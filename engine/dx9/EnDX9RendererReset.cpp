@@ -10,6 +10,7 @@
 #include "engine/sluice/EnSluiceScheduler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -309,6 +310,10 @@ namespace
 // The renderers alive now: shaders, maps and bindings kept by meshes may outlive theirs.
 std::mutex s_kLiveLock;
 std::vector<const EnDX9Renderer*> s_kLive;
+// The renderer made last while it lives: the streams ask for the current renderer on every draw, and a
+// dynamic_cast there cost more than the draw's own device calls. Another renderer at its address is made after it
+// is cleared.
+std::atomic<EnDX9Renderer*> s_pkNewest{nullptr};
 } // namespace
 
 void EnDX9Renderer::RegisterLive(bool live)
@@ -319,6 +324,22 @@ void EnDX9Renderer::RegisterLive(bool live)
         s_kLive.push_back(this);
     else if (!live && it != s_kLive.end())
         s_kLive.erase(it);
+    if (live)
+        s_pkNewest.store(this, std::memory_order_relaxed);
+    else if (s_pkNewest.load(std::memory_order_relaxed) == this)
+        s_pkNewest.store(nullptr, std::memory_order_relaxed);
+}
+
+EnDX9Renderer* EnDX9Renderer::GetDX9Renderer()
+{
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    if (!renderer || renderer->GetRendererID() != RENDERER_ID)
+        return nullptr;
+    // The recording renderer answers the same identifier: only the cast tells the two apart.
+    EnDX9Renderer* newest = s_pkNewest.load(std::memory_order_relaxed);
+    if (newest && static_cast<EnRenderer*>(newest) == renderer)
+        return newest;
+    return dynamic_cast<EnDX9Renderer*>(renderer);
 }
 
 u32 EnDX9Renderer::ReleaseThrough(EnDX9Renderer* renderer, IUnknown* object, u32 kind)

@@ -8,6 +8,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRecordingRenderer.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnProperty.h"
@@ -190,6 +191,38 @@ TEST_F(EnDX9Test, CreationFailuresLeaveTheirText)
     EnDX9Renderer::ShutdownDirect3D();
     EXPECT_FALSE(Make(Parameters(64, 64)));
     EXPECT_STREQ("Creation failed: Device does not support single-pass multi-texture", EnDX9Renderer::GetLastError());
+}
+
+// The current renderer is a Direct3D 9 one only while it is: the recording renderer answers the same identifier,
+// and a renderer gone is never answered again, whichever renderer comes after it.
+TEST_F(EnDX9Test, TheCurrentRendererIsTheDirect3D9OneOnlyWhileItIs)
+{
+    ASSERT_TRUE(Make(Parameters(64, 64)));
+    EnDX9Renderer* first = m_spRenderer;
+    EXPECT_EQ(first, EnDX9Renderer::GetDX9Renderer());
+    {
+        EnPointer<EnRecordingRenderer> recording = new EnRecordingRenderer(16, 16);
+        ASSERT_EQ(EnDX9Renderer::RENDERER_ID, recording->GetRendererID());
+        EXPECT_EQ(nullptr, EnDX9Renderer::GetDX9Renderer()) << "a recording renderer made after it";
+    }
+    EXPECT_EQ(nullptr, EnDX9Renderer::GetDX9Renderer()) << "no current renderer";
+    EnPointer<EnDX9Renderer> second = EnDX9Renderer::Create(Parameters(32, 32));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(second.Get(), EnDX9Renderer::GetDX9Renderer());
+    m_spRenderer = nullptr;
+    EXPECT_EQ(second.Get(), EnDX9Renderer::GetDX9Renderer()) << "an older renderer went";
+    second = nullptr;
+    EXPECT_EQ(nullptr, EnDX9Renderer::GetDX9Renderer());
+    // Renderers made and dropped in turn: each answers while current, none after it went.
+    for (u32 i = 0; i < 4; ++i) {
+        EnPointer<EnRecordingRenderer> recording = new EnRecordingRenderer(16, 16);
+        EXPECT_EQ(nullptr, EnDX9Renderer::GetDX9Renderer());
+        recording = nullptr;
+        ASSERT_TRUE(Make(Parameters(64, 64)));
+        EXPECT_EQ(m_spRenderer.Get(), EnDX9Renderer::GetDX9Renderer());
+        m_spRenderer = nullptr;
+        EXPECT_EQ(nullptr, EnDX9Renderer::GetDX9Renderer());
+    }
 }
 
 TEST_F(EnDX9Test, APureDeviceFallsBackToSoftwareVertexProcessing)

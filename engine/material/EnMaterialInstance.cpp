@@ -146,8 +146,13 @@ bool EnMaterialInstanceList::ApplyAndActivateMaterial(EnRenderObject* pkObject, 
             pkList->m_iActive = NO_ACTIVE;
         return true;
     }
-    ApplyMaterial(pkObject, pkMaterial, uExtraData);
-    pkList->m_iActive = pkList->Find(pkMaterial);
+    // One search: a mesh without a material of its own has the default applied and activated on every draw.
+    i32 iIndex = pkList->Find(pkMaterial);
+    if (iIndex == NO_ACTIVE) {
+        pkList->m_kInstances.push_back(std::make_unique<EnMaterialInstance>(pkMaterial, uExtraData));
+        iIndex = static_cast<i32>(pkList->m_kInstances.size() - 1);
+    }
+    pkList->m_iActive = iIndex;
     return true;
 }
 

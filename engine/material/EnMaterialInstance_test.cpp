@@ -204,6 +204,13 @@ TEST_F(EnMaterialInstanceTest, MaterialsAppliedToAnObjectKeepOneInstanceEach)
     EXPECT_EQ(pkList->GetCount(), 2u);
     EXPECT_EQ(pkList->GetActive(), 1);
     EXPECT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spThird, 0));
+    EXPECT_EQ(pkList->GetCount(), 3u);
+    EXPECT_EQ(pkList->GetActive(), 2);
+    // Applying one already there activates it where it is, adding nothing, its extra data kept.
+    EXPECT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spFirst, 9));
+    EXPECT_EQ(pkList->GetCount(), 3u);
+    EXPECT_EQ(pkList->GetActive(), 0);
+    EXPECT_EQ(pkList->GetAt(0)->GetExtraData(), 3u);
     EXPECT_TRUE(EnMaterialInstanceList::SetActiveMaterial(spMesh, spFirst));
     EXPECT_EQ(EnMaterialInstanceList::GetActiveShader(spMesh), spShader.Get());
 

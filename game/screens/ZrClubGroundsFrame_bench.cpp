@@ -27,7 +27,9 @@ void BM_ClubGroundsFrameOnGL(benchmark::State& state)
     for (auto _ : state)
         frame.Frame();
 }
-BENCHMARK(BM_ClubGroundsFrameOnGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: the library's iteration estimate would make the fixture again in the same process, and a second
+// renderer manager of one process draws the grounds as one flat colour (run each benchmark in its own process).
+BENCHMARK(BM_ClubGroundsFrameOnGL)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 // The reference: a clear and one full-screen quad of a 256 x 256 texture, straight on the same device.
 void BM_ClubGroundsReferenceClearAndTexturedQuadOnGL(benchmark::State& state)
@@ -47,5 +49,5 @@ void BM_ClubGroundsReferenceClearAndTexturedQuadOnGL(benchmark::State& state)
     for (auto _ : state)
         reference.Frame();
 }
-BENCHMARK(BM_ClubGroundsReferenceClearAndTexturedQuadOnGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClubGroundsReferenceClearAndTexturedQuadOnGL)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 } // namespace

@@ -740,8 +740,8 @@ void ZrFxMovieView::WriteProperty(u32 node, u32 code, const ZrFxValue& value)
 {
     NodeState& state = m_aNodes[node];
     state.m_kProperties[code] = value;
-    u32 textProperty = KindTextProperty(m_aDefs[node].m_strKind);
-    if (textProperty && code == textProperty && value.GetType() == ZrFxValue::TYPE_STRING)
+    // Numbers (fills, states, every frame) never set a text: the kind's names are compared for strings only.
+    if (value.GetType() == ZrFxValue::TYPE_STRING && code != 0 && code == KindTextProperty(m_aDefs[node].m_strKind))
         SetNodeText(node, value.GetString());
 }
 

@@ -211,6 +211,14 @@ void ZrEnShadowClickGenerator::CollectGeometry(EnPtrList<EnAVObject>& nodes, EnC
     if (!culling || !camera)
         return;
     LodChoiceOff lod;
+    if (culling == m_spCasterCulling.Get()) {
+        m_aCullBuffer.RemoveAll();
+        m_spCasterCulling->ProcessList(camera, nodes, m_aCullBuffer);
+        for (u32 i = 0; i < m_aCullBuffer.GetSize(); ++i)
+            if (EnAVObject* seen = m_aCullBuffer.GetAt(i))
+                out.push_back(seen);
+        return;
+    }
     for (auto* position = nodes.GetHeadPos(); position; position = position->m_pkNext) {
         m_aCullBuffer.RemoveAll();
         culling->Process(camera, position->m_pkElement, &m_aCullBuffer);
@@ -295,6 +303,7 @@ bool ZrEnShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* gen
     EnCullingProcess* culling = manager->GetCullingProcess();
     EnRefList<EnRenderView>& views = click->GetViews();
     auto* position = views.GetHeadPos();
+    bool boundsMade = false;
     for (u32 i = 0; i < count; ++i) {
         // 7.1 The next slice view; other views met on the way go.
         while (position && !position->m_pkElement->GetRTTI()->IsKindOf(&ZrEnPSSMSliceRenderView::ms_RTTI)) {
@@ -366,10 +375,18 @@ bool ZrEnShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* gen
         }
 
         // 7.7 Casters between the slice and the light pull the near side towards the light (smaller x).
-        for (EnAVObject* caster : m_kVisibleCasters) {
-            const EnBound& bound = caster->GetWorldBound();
-            const EnPoint3 at = toLight.TransformPoint(bound.m_kCenter);
-            const f32 radius = bound.m_fRadius * inverseScale;
+        if (!boundsMade || m_kBoundCasters != m_kVisibleCasters) {
+            m_kBoundCasters = m_kVisibleCasters;
+            m_kLightBounds.resize(m_kVisibleCasters.size());
+            for (size_t k = 0; k < m_kVisibleCasters.size(); ++k) {
+                const EnBound& bound = m_kVisibleCasters[k]->GetWorldBound();
+                m_kLightBounds[k] = EnBound(toLight.TransformPoint(bound.m_kCenter), bound.m_fRadius * inverseScale);
+            }
+            boundsMade = true;
+        }
+        for (const EnBound& lightBound : m_kLightBounds) {
+            const EnPoint3& at = lightBound.m_kCenter;
+            const f32 radius = lightBound.m_fRadius;
             const bool overlapsY = !(at.m_fY + radius < fitMin.m_fY || at.m_fY - radius > fitMax.m_fY);
             const bool overlapsZ = !(at.m_fZ + radius < fitMin.m_fZ || at.m_fZ - radius > fitMax.m_fZ);
             if (at.m_fX - radius < fitMin.m_fX && overlapsY && overlapsZ) {

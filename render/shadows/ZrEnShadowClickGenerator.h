@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/frame/EnPSSMShadowClickGenerator.h"
+#include "engine/main/EnBound.h"
 #include "engine/main/EnQuaternion.h"
 #include "scene/ZrEnPSSMConfiguration.h"
 #include "scene/ZrShadowCasterCuller.h"
@@ -84,6 +85,10 @@ private:
     EnPtrList<EnAVObject> m_kReceiverNodes;
     std::vector<EnAVObject*> m_kVisibleCasters;
     std::vector<EnAVObject*> m_kVisibleReceivers;
+    // Within one call: the casters whose light-space bounds are in m_kLightBounds (centre, radius); the slices of
+    // a sun mostly see the same casters, and the light's frame is one for every slice.
+    std::vector<EnAVObject*> m_kBoundCasters;
+    std::vector<EnBound> m_kLightBounds;
 };
 
 // Settings the handler reads each frame.

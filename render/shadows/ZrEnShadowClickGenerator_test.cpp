@@ -181,6 +181,12 @@ TEST_F(ZrEnShadowClickGeneratorTest, ATallCasterBetweenSliceAndLightMovesTheNear
     EXPECT_LT(m_pClicks->GetSliceCamera(0)->GetTranslate().m_fX, alone);
     EXPECT_NEAR(m_pClicks->GetTightFrustum(0).m_fNear, 0.1f, 1e-3f);
     EXPECT_NE(m_pClicks->GetTightFrustum(0).m_fNear, aloneNear);
+    // The same casters with the tall one moved further up: the next frame's near side follows it, in every slice
+    // it overlaps (the slices share the casters' light-space bounds within a frame, never across frames).
+    tall->SetWorldBound(EnBound(EnPoint3(-60, 0, 0), 2.0f));
+    for (u32 twice = 0; twice < 2; ++twice)
+        ASSERT_TRUE(Handle());
+    EXPECT_NEAR(m_pClicks->GetSliceCamera(0)->GetTranslate().m_fX, -62.1f, 1e-3f);
     m_spRoot->DetachChild(aside);
     m_spRoot->DetachChild(tall);
 }
