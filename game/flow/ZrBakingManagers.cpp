@@ -22,6 +22,10 @@ ZR_SETTING_UINT(g_uGamePlayersPresentationTextureWidth, "ZR_GAME_PLAYERS_PRESENT
                 ZrSettings::CATEGORY_TUNABLE, 1920);
 ZR_SETTING_UINT(g_uGamePlayersPresentationTextureHeight, "ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT",
                 ZrSettings::CATEGORY_TUNABLE, 1200);
+// Off by default: in the running game a squad's drawn pictures have not been seen to reach the slot on a software
+// renderer, and the career's first save waits on them; the pictures are then written at once as placeholders.
+ZR_SETTING_BOOL(g_bGamePlayersPresentationDrawnBake, "ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE",
+                ZrSettings::CATEGORY_TUNABLE, false);
 
 bool ZrBakingManager::Initialize()
 {
@@ -227,7 +231,7 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
         return static_cast<ZrPlayersPresentationBakingManager*>(owner)->UnmountUserDrive();
     };
     data.m_kExporters.emplace_back(new ZrPlayersPresentationExporter(data.m_uFileIndex, this, mount, unmount));
-    if (baker && ZrSceneBaker::DrawsPictures()) {
+    if (baker && ZrSceneBaker::DrawsPictures() && g_bGamePlayersPresentationDrawnBake) {
         // Drawn for real, lightly: a squad's pictures at the presentation size come with the career's start, and
         // the highest quality's iterative fit of every 4 x 4 block held that start for minutes on a software
         // renderer. The fast fit of DXT1 (no alpha: the picture is opaque) costs little beside the drawing.

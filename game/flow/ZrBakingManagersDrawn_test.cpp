@@ -163,6 +163,7 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
     ZrXmlDocManager::GetInstance()->FlushCache();
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 96);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 60);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE", true);
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
     saves->SetCurrentSlot(1);
     ASSERT_TRUE(ZrFileSystem::CreateDirectory(ZrFileSystem::GetUserDrivePath(1), true));
@@ -185,6 +186,7 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
     saves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 1920);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 1200);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE", false);
     EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted()) << "the drive is lent around the write only";
 
     ZrPath picture = held;

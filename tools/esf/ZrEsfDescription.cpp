@@ -220,9 +220,11 @@ private:
 
     static EnAVObject* FindNode(const std::vector<EnPointer<EnObject>>& objects, const std::string& name)
     {
+        // Sequences and texture files stand at the top beside the nodes.
         for (const EnPointer<EnObject>& object : objects)
-            if (EnAVObject* found = static_cast<EnNode*>(object.Get())->GetObjectByName(EnFixedString(name.c_str())))
-                return found;
+            if (EnNode* node = EnDynamicCast<EnNode>(object.Get()))
+                if (EnAVObject* found = node->GetObjectByName(EnFixedString(name.c_str())))
+                    return found;
         return nullptr;
     }
 
@@ -230,7 +232,8 @@ private:
     {
         // The bind pose: every world transform as the file places it.
         for (const EnPointer<EnObject>& object : objects)
-            static_cast<EnNode*>(object.Get())->Update(0.0f);
+            if (EnNode* node = EnDynamicCast<EnNode>(object.Get()))
+                node->Update(0.0f);
         for (Skin& skin : m_kSkins) {
             EnAVObject* root = FindNode(objects, skin.m_strRoot);
             if (!root) {
