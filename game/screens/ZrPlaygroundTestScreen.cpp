@@ -749,6 +749,9 @@ bool ZrPlaygroundTestScreen::ToggleMenu()
         menu->SetVisible(false);
         return true;
     }
+    // A management screen over the grounds takes the key for itself (Escape closes it).
+    if (gui && gui->HasModal())
+        return false;
     m_bSavedLogicPause = IsLogicPaused();
     if (app)
         m_fSavedTimeScale = app->GetTimeScale();
