@@ -289,7 +289,7 @@ public:
 } // namespace
 
 // A screen's update step reads its keys through the input manager: Escape, as a person presses it for the in-game
-// menu, and Tab toggle the menu; Return does not.
+// menu, Tab and a pad's Start toggle the menu; Return does not.
 TEST_F(ZrInputManagerTest, AScreensStepSeesTheMenuKeysOfTheBundledTriggers)
 {
     ZrMemoryXmlFiles files;
@@ -314,4 +314,14 @@ TEST_F(ZrInputManagerTest, AScreensStepSeesTheMenuKeysOfTheBundledTriggers)
         Frame();
         EndStep();
     }
+    const i32 pad = ZrPlatformAttachVirtualPad();
+    ASSERT_GE(pad, 0);
+    MenuKeyScreen screen;
+    ASSERT_TRUE(ZrPlatformSetVirtualPadButton(pad, 6, true)); // the controller's Start
+    Frame();
+    ZrUpdateContext context;
+    screen.UpdateStep(context);
+    EXPECT_TRUE(screen.m_bMenu) << "the pad's Start";
+    EndStep();
+    ZrPlatformDetachVirtualPad(pad);
 }
