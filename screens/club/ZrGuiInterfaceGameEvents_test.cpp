@@ -429,8 +429,8 @@ protected:
 };
 } // namespace
 
-// Each bundled box shows its window while its pop-up is shown, and hides it again when closed (a
-// window hidden in the layout once left a modal pop-up nobody could see, the HUD gone and the camera frozen).
+// Each bundled box shows its window, alone and with its words, while its pop-up is shown, and hides it again when
+// closed (a window hidden in the layout once left a modal pop-up nobody could see, the HUD gone and the camera frozen).
 TEST_F(GameEventsLayoutsTest, EachBundledBoxShowsItsWindowWhileItsPopUpIsShown)
 {
     m_kEvents = new BundledGameEvents();
@@ -441,15 +441,22 @@ TEST_F(GameEventsLayoutsTest, EachBundledBoxShowsItsWindowWhileItsPopUpIsShown)
         ZrGuiMovie* movie = m_kEvents->Movie(kind);
         ASSERT_NE(movie, nullptr) << kind;
         EXPECT_FALSE(movie->GetFlashMovie()->IsVisible()) << kind;
+        ZrGuiMovie* other = m_kEvents->Movie(kind == ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP
+                                                 ? ZrGuiInterfaceGameEvents::KIND_GAME_EVENT
+                                                 : ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP);
+        // The tips file's own words, no localised text's key, show as written.
         ZrGameEventInfo event;
-        event.m_strTitle = ZrString8("ZR_GUI_GAME_EVENTS_CLOSE");
-        event.m_kPageTexts = {ZrString8("ZR_GUI_GAME_EVENTS_CLOSE")};
+        event.m_strTitle = ZrString8("Morning training");
+        event.m_kPageTexts = {ZrString8("Training starts on the main pitch.")};
         m_kEvents->Queue(kind, event);
         m_kEvents->Update();
         ASSERT_TRUE(m_kEvents->IsPopUpShown()) << kind;
         ZrGuiManager::Get()->UpdateStep(0.04f);
         EXPECT_TRUE(movie->GetFlashMovie()->IsVisible()) << kind;
+        EXPECT_FALSE(other->GetFlashMovie()->IsVisible()) << "only the event's own box shows " << kind;
         EXPECT_TRUE(Node(movie, "MainWindow").m_bVisible) << kind;
+        EXPECT_EQ(Node(movie, "MainWindow.HeaderTitle").m_strShownText, "Morning training") << kind;
+        EXPECT_EQ(Node(movie, "MainWindow.CaptionText").m_strShownText, "Training starts on the main pitch.") << kind;
         m_kEvents->Close();
         ZrGuiManager::Get()->UpdateStep(0.04f);
         EXPECT_FALSE(movie->GetFlashMovie()->IsVisible()) << kind;
