@@ -24,10 +24,77 @@ SCREEN_W, SCREEN_H = 1280, 720
 STAGE_W, STAGE_H = 1024, 576
 
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import ZrWindowTestSupport  # noqa: E402
+def fail(text):
+    print("FAIL: " + text, flush=True)
+    raise SystemExit(1)
 
-ZrWindowTestSupport.install(globals())
+
+def xwd_pixels(path):
+    """The root window of an xwd file as (width, height, rows of (r, g, b))."""
+    data = open(path, "rb").read()
+    header = struct.unpack(">25I", data[:100])
+    size, version, _, _, width, height = header[:6]
+    byte_order, bpp, line = header[7], header[11], header[12]
+    masks = header[14:17]
+    colors = header[19]
+    if version != 7 or bpp != 32:
+        fail("unexpected xwd layout: version %d, %d bits per pixel" % (version, bpp))
+    pixels = data[size + colors * 12:]
+    fmt = "<I" if byte_order == 0 else ">I"
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+    rows = []
+    for y in range(height):
+        row = pixels[y * line:y * line + width * 4]
+        values = struct.unpack(fmt[0] + "%dI" % width, row)
+        rows.append([tuple((v & m) >> s for m, s in zip(masks, shifts)) for v in values])
+    return width, height, rows
+
+
+def write_png(path, width, height, rows):
+    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def layout_rect(gfx, name):
+    """A node's rectangle in stage pixels: its x, y, w, h plus its parents' offsets."""
+    stack = []
+    for match in re.finditer(r"<(/?)node\b([^>]*?)(/?)>", open(gfx).read()):
+        closing, attributes, empty = match.groups()
+        if closing:
+            stack.pop()
+            continue
+        values = dict(re.findall(r'(\w+)="([^"]*)"', attributes))
+        x = float(values.get("x", 0)) + (stack[-1][0] if stack else 0.0)
+        y = float(values.get("y", 0)) + (stack[-1][1] if stack else 0.0)
+        if values.get("name") == name:
+            return x, y, float(values["w"]), float(values["h"])
+        if not empty:
+            stack.append((x, y))
+    fail("no node %s in %s" % (name, gfx))
+
+
+def theme_colour(gfx, style, key):
+    text = open(gfx).read()
+    match = re.search(r'<style name="%s"[^>]*?\b%s="#([0-9A-Fa-f]{6})' % (style, key), text, re.S)
+    if not match:
+        fail("no %s colour for style %s" % (key, style))
+    return tuple(int(match.group(1)[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def close(a, b, tolerance=3):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def to_screen(x, y):
+    # The stage fills the screen's height and is centred across it.
+    scale = SCREEN_H / STAGE_H
+    return int(round((SCREEN_W - STAGE_W * scale) / 2 + x * scale)), int(round(y * scale))
 
 
 shutil.rmtree(WORK, ignore_errors=True)
@@ -40,6 +107,27 @@ theme_gfx = os.path.join(GAMEDATA, "Flash", "ZrTheme.gfx")
 presentation_gfx = os.path.join(GAMEDATA, "Flash", "PlayersPresentation.gfx")
 BAR_H = 160
 
+def start_x():
+    """An X server on the first free display from :80 (or $BTV_XVFB_FIRST), ready for a client; (process, number)."""
+    for number in range(int(os.environ.get("BTV_XVFB_FIRST", "80")), 200):
+        if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
+            continue
+        server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+                                   "-nolisten", "tcp", "-noreset"], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        for _ in range(40):
+            time.sleep(0.25)
+            if server.poll() is not None:
+                break
+            probe = subprocess.run(["xwd", "-root", "-silent", "-out", os.devnull],
+                                   env=dict(os.environ, DISPLAY=":%d" % number), capture_output=True)
+            if probe.returncode == 0:
+                return server, str(number)
+        if server.poll() is None:
+            server.terminate()
+            server.wait()
+    fail("no X server could be started")
+
 
 xvfb, number = start_x()
 env = dict(os.environ, DISPLAY=":" + number, HOME=os.path.join(WORK, "home"), XDG_DATA_HOME=os.path.join(WORK, "home"),
@@ -50,6 +138,108 @@ log = open(os.path.join(WORK, "btv.log"), "w")
 btv = subprocess.Popen([BTV, "-w", WORLD, "--no-fullscreen", "--width", str(SCREEN_W), "--height", str(SCREEN_H)],
                        cwd=os.path.join(WORK, "gamedata"), env=env, stdout=log, stderr=subprocess.STDOUT)
 shots = 0
+
+
+def shot(name):
+    global shots
+    shots += 1
+    path = os.path.join(WORK, "shot.xwd")
+    done = subprocess.run(["xwd", "-root", "-silent", "-out", path], env=env, capture_output=True, text=True)
+    if done.returncode != 0:
+        fail("xwd on %s: %s" % (env["DISPLAY"], done.stderr.strip()))
+    width, height, rows = xwd_pixels(path)
+    write_png(os.path.join(WORK, "%02d-%s.png" % (shots, name)), width, height, rows)
+    return rows
+
+
+def style_colours(style):
+    """Every state colour of a theme style (fill, over, down, selected, disabled)."""
+    text = open(theme_gfx).read()
+    match = re.search(r'<style name="%s"(.*?)/>' % style, text, re.S)
+    if not match:
+        fail("no style %s" % style)
+    return {key: tuple(int(value[i:i + 2], 16) for i in (0, 2, 4))
+            for key, value in re.findall(r'(\w+)="#([0-9A-Fa-f]{6})', match.group(1))}
+
+
+def node_rect(name):
+    for gfx in (pages_gfx, menu_gfx):
+        if re.search(r'<node name="%s"' % name, open(gfx).read()):
+            return layout_rect(gfx, name)
+    fail("no node %s" % name)
+
+
+def node_point(name, dx=None):
+    x, y, w, h = node_rect(name)
+    return to_screen(x + (4 if dx is None else dx), y + h / 2)
+
+
+def node_centre(name):
+    x, y, w, h = node_rect(name)
+    return to_screen(x + w / 2, y + h / 2)
+
+
+def xdo(*args):
+    done = subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True)
+    if done.returncode != 0:
+        fail("xdotool %s on %s: %s" % (" ".join(args), env["DISPLAY"], done.stderr.strip()))
+
+
+def click(name):
+    x, y = node_centre(name)
+    xdo("mousemove", str(x), str(y))
+    time.sleep(0.5)
+    xdo("click", "1")
+
+
+def shows(rows, name, style, states=("fill", "over", "selected", "down"), dx=None):
+    x, y = node_point(name, dx)
+    colours = style_colours(style)
+    return any(close(rows[y][x], colours[s]) for s in states if s in colours)
+
+
+def wait_for(what, test, seconds=60, name="waiting"):
+    deadline = time.time() + seconds
+    while True:
+        if btv.poll() is not None:
+            fail("btv ended with %d while waiting for %s; see %s" % (btv.returncode, what, log.name))
+        time.sleep(1)
+        rows = shot(name)
+        if test(rows):
+            return rows
+        if time.time() > deadline:
+            fail("no %s within %d s (last shot in %s)" % (what, seconds, WORK))
+
+
+def ink_span(rows, name, ink):
+    """The width in pixels from the leftmost to the rightmost ink pixel inside the node (0 without ink)."""
+    x0, y0, w, h = node_rect(name)
+    left, top = to_screen(x0, y0)
+    right, bottom = to_screen(x0 + w, y0 + h)
+    columns = [x for x in range(left + 3, right - 3) if any(close(rows[y][x], ink, 60) for y in range(top + 3, bottom - 3))]
+    return columns[-1] - columns[0] + 1 if columns else 0
+
+
+def flag_centres(path, frames=16):
+    """The centre colour (r, g, b) of each frame of an uncompressed BGRA flag strip written by the build."""
+    data = open(path, "rb").read()
+    height, width = struct.unpack("<II", data[12:20])
+    centres = []
+    for frame in range(frames):
+        x, y = (2 * frame + 1) * width // (2 * frames), height // 2
+        b, g, r = data[128 + (y * width + x) * 4:128 + (y * width + x) * 4 + 3]
+        centres.append((r, g, b))
+    return centres
+
+
+def inked(rows, name, ink, least=30):
+    x0, y0, w, h = node_rect(name)
+    left, top = to_screen(x0, y0)
+    right, bottom = to_screen(x0 + w, y0 + h)
+    count = sum(1 for y in range(top + 3, bottom - 3) for x in range(left + 3, right - 3) if close(rows[y][x], ink, 60))
+    if count < least:
+        fail("%s holds no text (%d ink pixels)" % (name, count))
+    return count
 
 
 try:

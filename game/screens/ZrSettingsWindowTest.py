@@ -25,14 +25,10 @@ WINDOW_W, WINDOW_H = 1280, 720
 STAGE_W, STAGE_H = 1024, 576
 
 
-def import_helpers(path):
-    """The window tests' helper functions, run in this module so they see its display, btv and files."""
-    tree = ast.parse(open(path).read(), path)
-    functions = [node for node in tree.body if isinstance(node, ast.FunctionDef)]
-    exec(compile(ast.Module(body=functions, type_ignores=[]), path, "exec"), globals())
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ZrWindowTestSupport  # noqa: E402
 
-
-import_helpers(os.path.join(os.path.dirname(os.path.abspath(__file__)), "ZrWindowTestSupport.py"))
+ZrWindowTestSupport.install(globals())
 
 
 shutil.rmtree(WORK, ignore_errors=True)
