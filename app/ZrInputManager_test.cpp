@@ -1,6 +1,9 @@
 // ZrInputManager tests: creation, axis ranges, the cursor inside the window, the wheel, double clicks counted in
 // frames, the input mode, and the recovery of a device lost with the window's focus.
 #include "tests/ZrInputTestSupport.h"
+#include "app/ZrInputTrigger.h"
+#include "app/ZrScreen.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
@@ -266,4 +269,59 @@ TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
     EXPECT_FALSE(add->GetBoolValue());
     // A document that cannot be read fails the load.
     EXPECT_FALSE(m_pInput->LoadConfig(ZrString16(u"Settings/InputTriggers/Missing.xml"), 0xFFFF, false, true));
+}
+
+namespace
+{
+// Records, at each update step, whether the input it was handed toggles the menu.
+class MenuKeyScreen : public ZrScreen
+{
+public:
+    void HandleInput(ZrInputManager* input) override
+    {
+        m_pSeen = input;
+        const ZrInputTrigger* menu = input ? input->FindTriggerByName(ZrString8("TOGGLE_MENU")) : nullptr;
+        m_bMenu = menu && menu->GetBoolValue();
+    }
+    ZrInputManager* m_pSeen = nullptr;
+    bool m_bMenu = false;
+};
+} // namespace
+
+// A screen's update step reads its keys through the input manager: Escape, as a person presses it for the in-game
+// menu, Tab and a pad's Start toggle the menu; Return does not.
+TEST_F(ZrInputManagerTest, AScreensStepSeesTheMenuKeysOfTheBundledTriggers)
+{
+    ZrMemoryXmlFiles files;
+    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/Settings/InputTriggers/ZrInputTriggers.xml", std::ios::binary);
+    files.Set(u"ZrInputTriggers.xml", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    ASSERT_TRUE(m_pInput->LoadConfig(ZrString16(u"Settings\\InputTriggers\\ZrInputTriggers.xml"), 0xFFFF, false, true));
+    const struct
+    {
+        u32 m_uKey;
+        bool m_bMenu;
+    } keys[] = {{1, true}, {15, true}, {28, false}}; // Escape, Tab, Return
+    for (const auto& row : keys) {
+        MenuKeyScreen screen;
+        ASSERT_TRUE(ZrPlatformPushKey(row.m_uKey, true));
+        Frame();
+        ZrUpdateContext context;
+        screen.UpdateStep(context);
+        EXPECT_EQ(screen.m_pSeen, m_pInput) << row.m_uKey;
+        EXPECT_EQ(screen.m_bMenu, row.m_bMenu) << row.m_uKey;
+        EndStep();
+        ASSERT_TRUE(ZrPlatformPushKey(row.m_uKey, false));
+        Frame();
+        EndStep();
+    }
+    const i32 pad = ZrPlatformAttachVirtualPad();
+    ASSERT_GE(pad, 0);
+    MenuKeyScreen screen;
+    ASSERT_TRUE(ZrPlatformSetVirtualPadButton(pad, 6, true)); // the controller's Start
+    Frame();
+    ZrUpdateContext context;
+    screen.UpdateStep(context);
+    EXPECT_TRUE(screen.m_bMenu) << "the pad's Start";
+    EndStep();
+    ZrPlatformDetachVirtualPad(pad);
 }

@@ -1,6 +1,7 @@
 // ZrScreen: the screen's state machine, its update step with its own clock and the base load and unload.
 #include "app/ZrScreen.h"
 
+#include "app/ZrInputManager.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
@@ -103,7 +104,8 @@ void ZrScreen::UpdateStep(ZrUpdateContext& context)
     const f32 updateTime = context.GetUpdateTime();
     m_fScreenTime += context.GetUpdateTimeDelta();
     context.SetUpdateTime(m_fScreenTime);
-    HandleInput(nullptr);
+    // The screens read their keys through the input manager; without one (headless tools) they get null.
+    HandleInput(ZrInputManager::Instance());
     Update(context);
     context.SetUpdateTime(updateTime);
 }

@@ -52,6 +52,30 @@ void ZrGuiCursorInputHandler::LimitToViewport(f32& x, f32& y, f32 width, f32 hei
         y = height;
 }
 
+EnInputGamePad* ZrGuiCursorInputHandler::FindGamePad() const
+{
+    for (u32 slot = 0; m_pkInputSystem && slot < EnInputSystem::PAD_SLOTS; ++slot) {
+        EnInputGamePad* pad = m_pkInputSystem->GetGamePad(slot);
+        if (pad && pad->GetLastStatus() == EN_INPUT_OK)
+            return pad;
+    }
+    return nullptr;
+}
+
+bool ZrGuiCursorInputHandler::ProcessInput(EnGFxMovie* movie)
+{
+    return m_bMouseEnabled && ProcessMouse(movie);
+}
+
+bool ZrGuiCursorInputHandler::ProcessKeyboard(EnGFxMovie* movie)
+{
+    bool handled = EnGFxInputHandler::ProcessKeyboard(movie);
+    m_pkGamePad = FindGamePad();
+    if (m_pkGamePad)
+        handled = ProcessGamePad(movie) || handled;
+    return handled;
+}
+
 bool ZrGuiCursorInputHandler::SendPadClicks(EnGFxMovie* movie, f32 x, f32 y)
 {
     if (!m_bJoypadClicks)

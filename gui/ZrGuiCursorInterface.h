@@ -22,6 +22,10 @@ public:
     // The wheel event's delta for a movement of w units: (w / 120) × 3, the division first.
     static i32 WheelDelta(i32 w) { return (w / 120) * 3; }
 
+    // The pointer only: a pad navigates as the keys do, so it reaches the movie that has the keyboard alone.
+    bool ProcessInput(EnGFxMovie* movie) override;
+    // The keys, then the pad's buttons (the directions as the arrows, A as Enter, B as Escape).
+    bool ProcessKeyboard(EnGFxMovie* movie) override;
     bool ProcessMouse(EnGFxMovie* movie) override;
     // Mouse handling at given movie coordinates (the 3D router's picked point).
     bool ProcessMouseAt(EnGFxMovie* movie, f32 x, f32 y);
@@ -29,6 +33,8 @@ public:
     bool m_bJoypadClicks = true;
 
 private:
+    // The first usable pad of the input system, else null.
+    EnInputGamePad* FindGamePad() const;
     // The select trigger's clicks in joypad mode; true when an event was handled.
     bool SendPadClicks(EnGFxMovie* movie, f32 x, f32 y);
     bool SendButtons(EnGFxMovie* movie, f32 x, f32 y);

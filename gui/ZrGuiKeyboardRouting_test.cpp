@@ -1,6 +1,7 @@
 // The GUI manager's keyboard routing: the front-most shown 2D interface whose movie has a widget that takes the focus
 // gets the keys: the arrows move the focus through its window's buttons by their places, Enter presses the focused
-// one; an interface in front takes the keys while it shows, and one without such a widget never does.
+// one; an interface in front takes the keys while it shows, and one without such a widget never does. A pad alone
+// walks the same road.
 #include "gui/ZrGui2dInterface.h"
 
 #include "engine/gfx/EnGFxMovie.h"
@@ -66,10 +67,19 @@ public:
     void Set(u32 code, bool down) { ApplyKey(code, down); }
 };
 
+class HeldPad : public EnInputGamePad
+{
+public:
+    HeldPad() : EnInputGamePad(-100, 100) { SetStatus(EN_INPUT_OK); }
+    u32 Update() override { return EN_INPUT_OK; }
+    void Set(u32 button, bool down) { SetButton(button, down ? 255 : 0); }
+};
+
 class KeyboardSystem : public EnInputSystem
 {
 public:
     explicit KeyboardSystem(EnInputKeyboard* keyboard) { m_kKeyboard = keyboard; }
+    void SetPad(EnInputGamePad* pad) { m_akPads[0] = pad; }
 };
 
 struct Clicks
@@ -207,4 +217,34 @@ TEST_F(GuiKeyboardRoutingTest, TheFrontInterfaceTakesTheKeysWhileItShowsAndOneWi
     EXPECT_EQ(ZrGuiManager::Get()->RouteKeyboard(), nullptr);
     Press(KEY_DOWN);
     EXPECT_EQ(Focused(back.Get()), "Second");
+}
+
+// A pad alone: its directions move the focus as the arrows do and A presses as Enter does, in the front menu only
+// (the menu behind, shown too, keeps its focus).
+TEST_F(GuiKeyboardRoutingTest, APadAloneMovesTheFrontMenusFocusAndPressesItsButtons)
+{
+    EnPointer<HeldPad> pad(new HeldPad());
+    m_kSystem->SetPad(pad.Get());
+    ZrRefPtr<LayoutInterface> back = OpenMenu();
+    ZrRefPtr<LayoutInterface> front = OpenMenu();
+    const struct
+    {
+        u32 m_uButton;
+        const char* m_pFocused;
+        std::vector<std::string> m_aClicks;
+    } steps[] = {{EnInputGamePad::LDOWN, "Second", {}},
+                 {EnInputGamePad::LDOWN, "Third", {}},
+                 {EnInputGamePad::LUP, "Second", {}},
+                 {EnInputGamePad::RDOWN, "Second", {"Second"}}};
+    for (const auto& step : steps) {
+        for (bool down : {true, false}) {
+            pad->Set(step.m_uButton, down);
+            ZrGuiManager::Get()->UpdateStep(0.04f);
+            pad->StorePreviousState();
+        }
+        EXPECT_EQ(Focused(front.Get()), step.m_pFocused) << step.m_uButton;
+        EXPECT_EQ(m_kClicks.m_aNames, step.m_aClicks) << step.m_uButton;
+        EXPECT_EQ(Focused(back.Get()), "First") << step.m_uButton;
+    }
+    m_kSystem->SetPad(nullptr);
 }

@@ -10,6 +10,7 @@
 #include "core/ZrThread.h"
 #include "gui/ZrFlash3DInputRouter.h"
 #include "engine/gfx/EnGFxMovie.h"
+#include "engine/main/EnInputDevice.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGui2dInterface.h"
@@ -130,8 +131,16 @@ void ZrGuiManager::Initialize()
     m_kOverlayRouter->SetInputSystem(input ? input->GetInputSystem() : nullptr, 0, 0);
     m_kOverlayRouter->EnableMouse();
     // Keys reach only the movie RouteKeyboard chooses: the pointer's routing never processes the keyboard.
-    if (ZrGuiCursorInputHandler* handler = m_kOverlayRouter->GetHandler())
+    if (ZrGuiCursorInputHandler* handler = m_kOverlayRouter->GetHandler()) {
         handler->SetKeysEnabled(true);
+        // With a pad alone the menus are walked as with the keys: the pad's directions are the arrows, A presses
+        // as Enter does and B goes back as Escape does (Flash key codes).
+        const u32 pad[][2] = {{EnInputGamePad::LUP, 38},   {EnInputGamePad::LDOWN, 40}, {EnInputGamePad::LLEFT, 37},
+                              {EnInputGamePad::LRIGHT, 39}, {EnInputGamePad::RDOWN, 13}, {EnInputGamePad::RRIGHT, 27}};
+        handler->ClearMappings();
+        for (const auto& entry : pad)
+            handler->AddPadButton(entry[0], entry[1]);
+    }
     m_k3DRouter = new ZrFlash3DInputRouter(nullptr, nullptr, 0, 0, ZrLabel8(""));
     m_k3DRouter->EnableMouse();
     m_k3DRouter->SetInputSystem(input ? input->GetInputSystem() : nullptr, 0, 0);

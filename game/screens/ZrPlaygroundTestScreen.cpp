@@ -367,6 +367,10 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
         return false;
     }
     FindLevelComponents();
+    // The user's fixtures become the calendar's match events (each once; the season's scripts leave it to the
+    // grounds), before the HUD's planner reads the calendar.
+    if (m_pkSimulation)
+        m_pkSimulation->AddFixtureEvents();
     // The grounds stand as the stored upgrade versions say; an upgrade earned just before the save plays now.
     if (ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level))
         upgrades->InitialiseScene();
@@ -755,6 +759,9 @@ bool ZrPlaygroundTestScreen::ToggleMenu()
         menu->SetVisible(false);
         return true;
     }
+    // A management screen over the grounds takes the key for itself (Escape closes it).
+    if (gui && gui->HasModal())
+        return false;
     m_bSavedLogicPause = IsLogicPaused();
     if (app)
         m_fSavedTimeScale = app->GetTimeScale();

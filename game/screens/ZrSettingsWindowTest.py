@@ -25,36 +25,10 @@ WINDOW_W, WINDOW_H = 1280, 720
 STAGE_W, STAGE_H = 1024, 576
 
 
-def import_helpers(path):
-    """The main-menu window test's helper functions, run in this module so they see its display, btv and files."""
-    tree = ast.parse(open(path).read(), path)
-    functions = [node for node in tree.body if isinstance(node, ast.FunctionDef)]
-    exec(compile(ast.Module(body=functions, type_ignores=[]), path, "exec"), globals())
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ZrWindowTestSupport  # noqa: E402
 
-
-import_helpers(os.path.join(os.path.dirname(os.path.abspath(__file__)), "ZrMainMenuWindowTest.py"))
-
-def xwd_pixels(path):
-    """The root window of an xwd file as (width, height, rows of (r, g, b)); with btv's window on this larger screen
-    xwd may write three bytes a pixel (24 bits per pixel) instead of four."""
-    data = open(path, "rb").read()
-    header = struct.unpack(">25I", data[:100])
-    size, version, _, _, width, height = header[:6]
-    byte_order, bpp, line = header[7], header[11], header[12]
-    masks = header[14:17]
-    colors = header[19]
-    if version != 7 or bpp not in (24, 32):
-        fail("unexpected xwd layout: version %d, %d bits per pixel" % (version, bpp))
-    pixels = data[size + colors * 12:]
-    step = bpp // 8
-    order = "little" if byte_order == 0 else "big"
-    shifts = [(m & -m).bit_length() - 1 for m in masks]
-    rows = []
-    for y in range(height):
-        row = pixels[y * line:y * line + width * step]
-        values = [int.from_bytes(row[x:x + step], order) for x in range(0, width * step, step)]
-        rows.append([tuple((v & m) >> s for m, s in zip(masks, shifts)) for v in values])
-    return width, height, rows
+ZrWindowTestSupport.install(globals())
 
 
 shutil.rmtree(WORK, ignore_errors=True)
@@ -67,40 +41,8 @@ theme_gfx = os.path.join(GAMEDATA, "Flash", "ZrTheme.gfx")
 window = (0, 0, WINDOW_W, WINDOW_H)
 
 
-def to_screen(x, y):
-    # The stage is fitted into btv's window and centred in it; the window lies somewhere on the X screen.
-    left, top, width, height = window
-    scale = min(width / STAGE_W, height / STAGE_H)
-    return (int(round(left + (width - STAGE_W * scale) / 2 + x * scale)),
-            int(round(top + (height - STAGE_H * scale) / 2 + y * scale)))
-
-
-def btv_window():
-    """The client area of btv's visible window on the X screen: (x, y, width, height)."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".*"], env=env, capture_output=True,
-                           text=True).stdout.split()
-    for wid in found:
-        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, capture_output=True,
-                               text=True).stdout
-        values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
-        # The root window also answers the search.
-        if 200 < int(values.get("WIDTH", 0)) < SCREEN_W:
-            return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-    return None
-
-
-def wait_window(size, seconds=30):
-    global window
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if btv.poll() is not None:
-            fail("btv ended with %d while waiting for its window; see %s" % (btv.returncode, log.name))
-        found = btv_window()
-        if found and (size is None or found[2:] == size):
-            window = found
-            return found
-        time.sleep(0.5)
-    fail("no btv window of %s within %d s (last %s)" % (size, seconds, btv_window()))
+# The stage fitted into btv's window wherever the window lies (the shared helpers' to_window).
+to_screen = to_window
 
 
 def start_btv(name, arguments, extra):

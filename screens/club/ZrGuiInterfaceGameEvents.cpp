@@ -13,6 +13,8 @@
 #include "app/ZrTextureManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrString.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiInterfaceLegend.h"
@@ -51,6 +53,22 @@ void SetContextsEnabled(bool enabled)
 ZrGuiWidget* FindWidget(const ZrGuiObject* parent, const char* name)
 {
     return parent ? ZrRttiKindCast<ZrGuiWidget>(parent->FindChildByName(ZrConstString8(name), true)) : nullptr;
+}
+
+// A localised text's key shows its text; the tips file's own words, which are no key, show as written.
+void SetLabelTextOrWords(ZrGuiLabel* label, const ZrStringBase8& text)
+{
+    if (!label)
+        return;
+    const ZrString8 name(text);
+    const ZrSettingsRecord* record = ZrSettings::Find(name.CStr());
+    if (record && (record->m_uFlags & ZrSettings::TYPE_MASK) == ZrSettings::TYPE_UCS2) {
+        SetLabelTextKey(label, name);
+        return;
+    }
+    ZrString16 words;
+    words.FromUtf8(name.CStr());
+    label->SetText(words);
 }
 
 void SetWidgetDisabled(ZrGuiMovie* movie, const char* name, bool disabled)
@@ -198,13 +216,17 @@ void ZrGuiInterfaceGameEvents::Show(const Entry& entry)
     m_bCancelEnabled = false;
     DrawPage();
     SetButtons();
-    SetLabelTextKey(ZrRttiKindCast<ZrGuiLabel>(FindWidget(FindWidget(movie, "MainWindow"), "HeaderTitle")),
-                    m_kEvent.m_strTitle);
+    SetLabelTextOrWords(ZrRttiKindCast<ZrGuiLabel>(FindWidget(FindWidget(movie, "MainWindow"), "HeaderTitle")),
+                        m_kEvent.m_strTitle);
     SetContextsEnabled(false);
     FreezeCamera(true);
     if (ZrGuiManager* manager = ZrGuiManager::Get())
         manager->SetModal(this, true);
     SetVisible(true);
+    // Showing the interface shows both boxes: only this event's stays.
+    ZrGuiMovie* other = movie == m_kWideMovie.Get() ? m_kSquaredMovie.Get() : m_kWideMovie.Get();
+    if (other && other != movie && other->GetFlashMovie())
+        other->GetFlashMovie()->SetVisible(false);
     m_kPopupOpened.Invoke0();
     ClosePlanner(false);
 }
@@ -246,7 +268,7 @@ void ZrGuiInterfaceGameEvents::DrawPage()
     ZrGuiMovie* movie = m_kShownMovie.Get();
     if (ZrGuiLabel* caption = ZrRttiKindCast<ZrGuiLabel>(FindWidget(movie, "CaptionText"))) {
         caption->SetText(ZrString16());
-        SetLabelTextKey(caption, m_kEvent.m_kPageTexts[m_uPage]);
+        SetLabelTextOrWords(caption, m_kEvent.m_kPageTexts[m_uPage]);
     }
     m_kShownPicture = ZrPath();
     ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr;

@@ -21,6 +21,9 @@
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "core/ZrXmlDocManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "tests/ZrGuiLayoutFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -380,4 +383,82 @@ TEST_F(GameEventsInLevelTest, APopUpWaitsWhileAnUpgradeSequenceIsUnderWay)
     m_kEvents->Update();
     EXPECT_TRUE(m_kEvents->IsPopUpShown());
     m_kEvents->Close();
+}
+
+namespace
+{
+// The bundled pop-up boxes, their movies read from the game data.
+class BundledGameEvents : public ZrGuiInterfaceGameEvents
+{
+public:
+    bool Initialise() override
+    {
+        const bool loaded = ZrGuiInterfaceGameEvents::Initialise();
+        OnLevelLoaded();
+        return loaded;
+    }
+    ZrGuiMovie* Movie(u32 kind) const { return kind == KIND_TUTORIAL_TIP ? m_kWideMovie.Get() : m_kSquaredMovie.Get(); }
+};
+
+class GameEventsLayoutsTest : public ZrGuiLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrGuiLayoutFixture::SetUp();
+        const std::string source = BTV_GAMEDATA_SOURCE_DIR;
+        for (const char* file : {"Flash/Gui/Common/Pop-upBox/WideTutorialMessage.xml", "Flash/WideTutorialMessage.gfx",
+                                 "Flash/Gui/Common/Pop-upBox/SquaredIntro.xml", "Flash/SquaredIntro.gfx",
+                                 "Flash/ZrTheme.gfx"})
+            WriteFile(Work() / file, ReadFile(source + "/" + file));
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrGuiManager::Destroy();
+        ASSERT_TRUE(ZrGuiManager::Create());
+    }
+    void TearDown() override
+    {
+        if (m_kEvents)
+            ZrGuiManager::Get()->CloseInterface(m_kEvents.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kEvents = nullptr;
+        ZrGuiManager::Destroy();
+        ZrGuiLayoutFixture::TearDown();
+    }
+    ZrRefPtr<BundledGameEvents> m_kEvents;
+};
+} // namespace
+
+// Each bundled box shows its window, alone and with its words, while its pop-up is shown, and hides it again when
+// closed (a window hidden in the layout once left a modal pop-up nobody could see, the HUD gone and the camera frozen).
+TEST_F(GameEventsLayoutsTest, EachBundledBoxShowsItsWindowWhileItsPopUpIsShown)
+{
+    m_kEvents = new BundledGameEvents();
+    ZrGuiManager::Get()->OpenInterface(m_kEvents.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_EQ(m_kEvents->GetStatus(), ZrGuiInterface::COMPLETED);
+    for (u32 kind : {u32(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP), u32(ZrGuiInterfaceGameEvents::KIND_GAME_EVENT)}) {
+        ZrGuiMovie* movie = m_kEvents->Movie(kind);
+        ASSERT_NE(movie, nullptr) << kind;
+        EXPECT_FALSE(movie->GetFlashMovie()->IsVisible()) << kind;
+        ZrGuiMovie* other = m_kEvents->Movie(kind == ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP
+                                                 ? ZrGuiInterfaceGameEvents::KIND_GAME_EVENT
+                                                 : ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP);
+        // The tips file's own words, no localised text's key, show as written.
+        ZrGameEventInfo event;
+        event.m_strTitle = ZrString8("Morning training");
+        event.m_kPageTexts = {ZrString8("Training starts on the main pitch.")};
+        m_kEvents->Queue(kind, event);
+        m_kEvents->Update();
+        ASSERT_TRUE(m_kEvents->IsPopUpShown()) << kind;
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        EXPECT_TRUE(movie->GetFlashMovie()->IsVisible()) << kind;
+        EXPECT_FALSE(other->GetFlashMovie()->IsVisible()) << "only the event's own box shows " << kind;
+        EXPECT_TRUE(Node(movie, "MainWindow").m_bVisible) << kind;
+        EXPECT_EQ(Node(movie, "MainWindow.HeaderTitle").m_strShownText, "Morning training") << kind;
+        EXPECT_EQ(Node(movie, "MainWindow.CaptionText").m_strShownText, "Training starts on the main pitch.") << kind;
+        m_kEvents->Close();
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        EXPECT_FALSE(movie->GetFlashMovie()->IsVisible()) << kind;
+    }
 }

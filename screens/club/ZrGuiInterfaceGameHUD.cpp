@@ -18,6 +18,11 @@
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
+#include "data/ZrUserSquadData.h"
+#include "db/ZrDbTable.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "gui/ZrFlashMovie.h"
@@ -157,7 +162,8 @@ void HudPost(ZrEventMessage message, i32 priority)
         ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
 }
 
-// The calendar names its match events "UserMatch" (of type "Match") and its market by type: either names the kind.
+// A calendar event is of a kind when its name or its type names it; the user's matches keep the type "UserMatch"
+// when the season renames them after their squads.
 bool IsEventOf(const ZrScheduledEventInformation& event, const char16_t* kind)
 {
     return event.m_strScheduledEventName == ZrConstString16(kind) || event.m_strScheduledEventType == ZrConstString16(kind);
@@ -989,6 +995,38 @@ void ZrGuiInterfaceGameHUD::FillPlannerSlot(u32 n, ZrScheduledEventInformation* 
         slot.m_pPanel->SetVisible(m_bPlannerOpen);
 }
 
+void ZrGuiInterfaceGameHUD::FillMatchSlot(u32 n, ZrScheduledEventInformation* event, u32 match)
+{
+    PlannerSlot& slot = m_aSlots[n - 1];
+    const ZrDbRowRef calendar = ZrCalendarMatchesDataTable::GetCalendar(match);
+    const ZrDbRowRef division = calendar.IsEmpty() ? ZrDbRowRef{0, 0} : ZrCalendarsDataTable::GetDivision(calendar.m_uRecord);
+    const u8 type = division.IsEmpty() ? u8(0xFF) : ZrDivisionsDataTable::GetDivisionType(division.m_uRecord);
+    // Leagues of either type, the nation's cup, the international cup; any other type keeps the slot's frame.
+    const u32 frames[] = {s_uMiLeague, s_uMiLeague, s_uMiNationCup, s_uMiInternationCup};
+    slot.m_kEvent = event;
+    if (slot.m_pEvent && type < 4)
+        slot.m_pEvent->SetIcon(i32(frames[type]));
+    if (slot.m_pPanel)
+        slot.m_pPanel->SetVisible(m_bPlannerOpen);
+    if (division.IsEmpty())
+        return;
+    if (slot.m_pMultiLine)
+        slot.m_pMultiLine->SetText(LocalizeText(ZrDivisionsDataTable::GetCalendarName(division.m_uRecord)));
+    if (type == 0 || !slot.m_pSingleLine)
+        return;
+    const ZrDbRowRef round = ZrDivisionData(division.m_uRecord).GetActiveRound();
+    if (!round.IsEmpty())
+        slot.m_pSingleLine->SetText(LocalizeText(ZrRoundsDataTable::GetInterfaceName(round.m_uRecord)));
+}
+
+void ZrGuiInterfaceGameHUD::ShowSlotMonth(u32 n, const ZrDate& date, u32& lastMonth)
+{
+    const u32 month = date.GetYear() * 12 + u32(date.GetMonth());
+    if (month != lastMonth && m_aSlots[n - 1].m_pMonth)
+        m_aSlots[n - 1].m_pMonth->SetText(MonthAndYear(date));
+    lastMonth = month;
+}
+
 void ZrGuiInterfaceGameHUD::ShowPlannerSlots(bool show)
 {
     // The panels of the filled slots show while the planner is open.
@@ -1014,6 +1052,14 @@ bool ZrGuiInterfaceGameHUD::FillPlanner()
                                                       &s_strTransferToast3, &s_strTransferToast4};
     u32 n = PlannerSlotCount();
     bool filled = false;
+    // The user squad's calendar matches of the season: each one on a match event's day takes a slot.
+    const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+    const bool hasSquad = !user.IsNull();
+    ZrDbRowVector squadMatches;
+    if (hasSquad && timer) {
+        const i32 year = timer->GetSeasonYear();
+        user.GetSeasonMatches(u32(year < 0 ? 0 : year), &squadMatches);
+    }
     if (!lastDay && events) {
         ZrDate day(now.GetYear(), u32(now.GetMonth()), now.GetMonthDay());
         ZrDate end = day;
@@ -1043,19 +1089,28 @@ bool ZrGuiInterfaceGameHUD::FillPlanner()
                     --n;
                     filled = true;
                 } else if (IsEventOf(*event, u"UserMatch")) {
-                    PlannerSlot& slot = m_aSlots[n - 1];
-                    if (slot.m_pPreMatch)
-                        slot.m_pPreMatch->SetIcon(i32(u32(s_uMiPreMatch)));
-                    // The match's own name stands in for its division until the squad's calendar reaches the HUD.
-                    FillPlannerSlot(n, event, s_uMiLeague);
-                    if (slot.m_pMultiLine)
-                        slot.m_pMultiLine->SetText(event->m_strScheduledEventUserFriendlyName);
-                    const u32 month = event->m_Date.GetYear() * 12 + u32(event->m_Date.GetMonth());
-                    if (month != lastMonth && slot.m_pMonth)
-                        slot.m_pMonth->SetText(MonthAndYear(event->m_Date));
-                    lastMonth = month;
-                    --n;
-                    filled = true;
+                    if (m_aSlots[n - 1].m_pPreMatch)
+                        m_aSlots[n - 1].m_pPreMatch->SetIcon(i32(u32(s_uMiPreMatch)));
+                    if (!hasSquad) {
+                        // Without a career database the event's own name stands in for its division.
+                        FillPlannerSlot(n, event, s_uMiLeague);
+                        if (m_aSlots[n - 1].m_pMultiLine)
+                            m_aSlots[n - 1].m_pMultiLine->SetText(event->m_strScheduledEventUserFriendlyName);
+                        ShowSlotMonth(n, event->m_Date, lastMonth);
+                        --n;
+                        filled = true;
+                        continue;
+                    }
+                    for (const ZrDbRowRef& match : squadMatches) {
+                        if (n == 0)
+                            break;
+                        if (match.IsEmpty() || !ZrCalendarMatchesDataTable::GetDate(match.m_uRecord).IsSameDay(event->m_Date))
+                            continue;
+                        FillMatchSlot(n, event, match.m_uRecord);
+                        ShowSlotMonth(n, event->m_Date, lastMonth);
+                        --n;
+                        filled = true;
+                    }
                 }
             }
             day.AddDifference(ZrDateDifference(86400));

@@ -165,6 +165,8 @@ public:
     u32 GetToastSoundCount() const { return m_uToastSounds; }
     bool IsPlannerOpen() const { return m_bPlannerOpen; }
     bool IsPlannerBuilt() const { return m_bPlannerBuilt; }
+    // The planner found nothing to come: "PhaseLabel" reads the season's end.
+    bool IsEndOfSeasonShown() const { return m_bEndOfSeasonShown; }
     bool IsStatsOpen() const { return m_bStatsOpen; }
     bool WasTrainingOverToastGiven() const { return m_bTrainingOverToastSent; }
     bool WasTrainingOverMessageGiven() const { return m_bTrainingOverMessageSent; }
@@ -207,6 +209,11 @@ private:
     void RefreshPhaseLabel(const ZrDate& date);
     static ZrString16 MonthAndYear(const ZrDate& date);
     void FillPlannerSlot(u32 n, ZrScheduledEventInformation* event, u32 frame);
+    // Slot n from one of the user squad's calendar matches: its division's calendar name, the current stage of a
+    // cup, the frame by the division's type.
+    void FillMatchSlot(u32 n, ZrScheduledEventInformation* event, u32 match);
+    // The month and year above slot n when its month differs from the previous filled slot's.
+    void ShowSlotMonth(u32 n, const ZrDate& date, u32& lastMonth);
     void ShowPlannerSlots(bool show);
     void ShowPopUp(PopUp& popUp, u32 state, bool animate);
     void CollapsePopUp(PopUp& popUp);

@@ -16,6 +16,7 @@
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrUserSquadData.h"
 #include "match/ZrGameEvents.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
 #include "season/ZrPlayerTransfer.h"
@@ -735,6 +736,32 @@ TEST_F(SimulationComponentWorldTest, FixtureEventsTakeTheMatchSettingsName)
     EXPECT_NE(name.find(" against "), std::string::npos) << name;
     EXPECT_EQ(name.find('%'), std::string::npos) << name;
     ZrSettings::SetString16Unsafe("ZR_SCHEDULED_EVENT_MATCH", ZrString16(u"%1 VS %2"));
+}
+
+// The user's matches scheduled from the game data's club calendar fill the HUD's planner on the season's first day:
+// the coming matches take the slots from the last one, and the planner does not read the season's end.
+TEST_F(SimulationComponentWorldTest, TheCalendarsUserMatchesFillTheHudsPlannerAtTheSeasonsStart)
+{
+    LoadCareer(SMALL_WORLD);
+    ASSERT_FALSE(HasFatalFailure());
+    ZrXmlScheduledEventManager::Instance().Clear();
+    ZrString16 folder;
+    folder.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay/Events/");
+    ASSERT_TRUE(ZrXmlScheduledEventManager::Instance().LoadFolder(ZrPath(folder)));
+    MakeLevel(ZrDate(m_uYear, 7, 1, 10, 0));
+    ASSERT_TRUE(Attach(NewComponent()));
+    m_kSimulation->AddFixtureEvents();
+    SetDate(m_kTimer->GetFirstSeasonDate());
+    const std::vector<u32> matches = UserMatches();
+    ASSERT_GE(matches.size(), 4u);
+    ZrRefPtr<ZrGuiInterfaceGameHUD> hud(new ZrGuiInterfaceGameHUD(m_kLevel.Get()));
+    ASSERT_TRUE(hud->FillPlanner());
+    EXPECT_FALSE(hud->IsEndOfSeasonShown());
+    for (u32 slot = 4; slot >= 1; --slot) {
+        const ZrScheduledEventInformation* event = hud->GetPlannerEvent(slot);
+        ASSERT_NE(event, nullptr) << "slot " << slot;
+        EXPECT_TRUE(event->m_Date.IsSameDay(Matches::GetDate(matches[4 - slot]))) << "slot " << slot;
+    }
 }
 
 //-----------------------------------------------------------------------------

@@ -1,0 +1,169 @@
+# ZrHudWindowTest: the club grounds' HUD and in-game menu as a person uses them, in a window of an X server of the
+# test's own. A new career reaches the grounds; the HUD's planner button is live and opens the coming matches (the
+# slots hold the coming matches, with their competitions); Escape opens the in-game menu over the grounds and Escape
+# closes it again; fast forward runs the day: the day bar fills, a tip shows its box and its Cancel brings the HUD
+# back, and the next morning comes (the bar afresh). The window's quit request ends btv with 0.
+# Screenshots go into the build tree as PNG files.
+# python3 ZrHudWindowTest.py BTV WORLD GAMEDATA WORK
+import os
+import sys
+import time
+
+BTV, WORLD, GAMEDATA, WORK = sys.argv[1:5]
+SCREEN_W, SCREEN_H = 1280, 720
+STAGE_W, STAGE_H = 1024, 576
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ZrWindowTestSupport  # noqa: E402
+
+ZrWindowTestSupport.install(globals())
+
+# The HUD's stage is the window's size: its layout rectangles are screen pixels.
+hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
+# The tips' box is fitted as the menus are.
+tip_gfx = os.path.join(GAMEDATA, "Flash", "WideTutorialMessage.gfx")
+BAR_BACK = (0x1E, 0x3A, 0x5F)
+TEXT = (0xD5, 0xDC, 0xE2)
+# The slot panels' fill, nearly opaque over the grounds.
+PANEL = (27, 38, 47)
+
+
+def hud_point(name, dx=4):
+    x, y, w, h = layout_rect(hud_gfx, name)
+    return int(x + dx), int(y + h / 2)
+
+
+def hud_click(name):
+    x, y, w, h = layout_rect(hud_gfx, name)
+    xdo("mousemove", str(int(x + w / 2)), str(int(y + h / 2)))
+    time.sleep(0.5)
+    xdo("click", "1")
+    # Away again, so that the button's over colour does not stay.
+    time.sleep(0.5)
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 2))
+
+
+def hud_ink(rows, name):
+    x, y, w, h = (int(v) for v in layout_rect(hud_gfx, name))
+    return sum(1 for j in range(y + 2, y + h - 2) for i in range(x + 2, x + w - 2) if close(rows[j][i], TEXT, 60))
+
+
+def planner_shown(rows):
+    """The four slot panels show: their left margins in the panel's colour over the grounds."""
+    points = []
+    for n in range(1, 5):
+        x, y, w, h = (int(v) for v in layout_rect(hud_gfx, "panel%d" % n))
+        points += [(x + 2, y + k) for k in range(4, h - 4, 8)]
+    return sum(1 for x, y in points if close(rows[y][x], PANEL, 8)) >= len(points) * 3 // 4
+
+
+def bar_share(rows):
+    """The day bar's filled share: the pixels of its middle row that are not its background."""
+    x, y, w, h = (int(v) for v in layout_rect(hud_gfx, "IndicatorBlue"))
+    row = rows[y + h // 2]
+    return sum(1 for i in range(x + 1, x + w - 1) if not close(row[i], BAR_BACK, 12)) / float(w - 2)
+
+
+def save_times():
+    found = {}
+    for folder in saves():
+        for name in os.listdir(folder):
+            found[os.path.join(folder, name)] = os.path.getmtime(os.path.join(folder, name))
+    return found
+
+
+start_session()
+try:
+    walk_to_grounds()
+    buttons = style_colours("Button")
+    # A button that can be pressed: in its fill or over colour, or pressed down (the time speed in use).
+    live = [buttons[s] for s in ("fill", "over", "down", "selected") if s in buttons]
+
+    def button_live(rows, name):
+        x, y = hud_point(name)
+        return any(close(rows[y][x], c) for c in live)
+
+    def hud_shown(rows):
+        """The time buttons drawn: the speed in use is disabled, the other can be pressed."""
+        x, y = hud_point("PlayBtn")
+        return (button_live(rows, "PlayBtn") or close(rows[y][x], buttons["disabled"])) and \
+            (button_live(rows, "PlayBtn") or button_live(rows, "FastBtn"))
+
+    rows = wait_for("the HUD's buttons", hud_shown, 60, "hud")
+    print("the HUD shows over the grounds; day bar at %.2f" % bar_share(rows), flush=True)
+
+    # The planner: its button is live (it is disabled when nothing lies ahead) and opens the coming matches; the
+    # bottom slot holds the first one, with its competition's name.
+    x, y = hud_point("TimeControlButton")
+    if not button_live(rows, "TimeControlButton"):
+        fail("the planner's button is disabled at the season's start (colour %s)" % (rows[y][x],))
+    hud_click("TimeControlButton")
+    rows = wait_for("the planner's slots", lambda r: planner_shown(r) and
+                    all(hud_ink(r, "PlannerSingleLine%d" % n) >= 30 for n in range(1, 5)), 30, "planner")
+    print("the planner shows its four slots: %d ink pixels in the bottom one's competition" %
+          hud_ink(rows, "PlannerSingleLine4"), flush=True)
+    hud_click("TimeControlButton")
+    wait_for("the planner closed", lambda r: not planner_shown(r), 30, "planner-closed")
+
+    # Escape opens the in-game menu over the grounds (its button column in the theme's colours), Escape closes it.
+    time.sleep(2)
+    press("Escape")
+    rows = wait_for("in-game menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 30, "menu")
+    inked(rows, "LoadBtn", buttons["text"])
+    print("Escape opened the in-game menu", flush=True)
+    time.sleep(2)
+    press("Escape")
+    wait_for("the grounds again", lambda r: not shows(r, "LoadBtn", "Button", ("fill", "over")) and hud_shown(r), 30,
+             "menu-closed")
+    print("Escape closed it", flush=True)
+
+    # A tip's box over the grounds (it hides the HUD and holds the day while it shows).
+    x, y, w, h = layout_rect(tip_gfx, "Cancel")
+    cancel_edge, cancel_centre = to_screen(x + 4, y + h / 2), to_screen(x + w / 2, y + h / 2)
+
+    def tip_shown(rows):
+        return any(close(rows[cancel_edge[1]][cancel_edge[0]], buttons[s]) for s in ("fill", "over"))
+
+    # Fast forward runs the day: the bar fills; a tip that comes is read and closed with its Cancel, which gives the
+    # HUD back; the day ends and the next morning comes (its bar afresh). The save files written anew are reported.
+    before = save_times()
+    start = bar_share(shot("before-day"))
+    hud_click("FastBtn")
+    most, tips, share = start, 0, start
+    deadline = time.time() + 900
+    while True:
+        time.sleep(3)
+        if btv.poll() is not None:
+            fail("btv ended with %d while the day ran; see %s" % (btv.returncode, log.name))
+        rows = shot("day")
+        if tip_shown(rows):
+            tips += 1
+            xdo("mousemove", str(cancel_centre[0]), str(cancel_centre[1]))
+            time.sleep(0.5)
+            xdo("click", "1")
+            wait_for("the HUD after the tip", lambda r: not tip_shown(r) and hud_shown(r), 60, "tip-closed")
+            print("a tip showed its box; its Cancel gave the HUD back", flush=True)
+            # The tip set the time back to its normal speed.
+            hud_click("FastBtn")
+            continue
+        if not hud_shown(rows):
+            continue
+        share = bar_share(rows)
+        most = max(most, share)
+        if most > start + 0.2 and share < most - 0.3:
+            break
+        if time.time() > deadline:
+            fail("the day did not end within 900 s (bar from %.2f up to %.2f, now %.2f)" % (start, most, share))
+    shot("next-day")
+    saved = {f: t for f, t in save_times().items() if before.get(f) != t}
+    print("fast forward ran the day: bar %.2f -> %.2f, then %.2f on the next morning; %d save files written anew; "
+          "%d tips" % (start, most, share, len(saved), tips), flush=True)
+    end_session()
+    print("passed: screenshots in %s" % WORK, flush=True)
+finally:
+    if btv.poll() is None:
+        btv.kill()
+        btv.wait()
+    if xvfb.poll() is None:
+        xvfb.terminate()
+        xvfb.wait()

@@ -1,0 +1,204 @@
+# ZrWindowTestSupport: the helpers of the window tests, which drive btv in an X server of their own as a person
+# would (xdotool for the pointer and the keys, xwd for the screen) and check the screenshots' pixels against the
+# layouts' rectangles and the theme's colours: the main-menu window test's helpers and the ones here. A test script
+# installs them into its own namespace (install), so that they see the script's display, btv process, files and
+# screen size; the script sets BTV, WORLD, GAMEDATA, WORK, SCREEN_W, SCREEN_H, STAGE_W and STAGE_H first.
+import ast
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+
+def install(namespace):
+    """Defines the main-menu window test's helper functions, then every other function of this file (which may take
+    a helper's place), and the modules they import, in the namespace (a script's globals)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    for path in (os.path.join(here, "ZrMainMenuWindowTest.py"), os.path.abspath(__file__)):
+        tree = ast.parse(open(path).read(), path)
+        nodes = [node for node in tree.body if isinstance(node, ast.Import) or
+                 (isinstance(node, ast.FunctionDef) and node.name != "install")]
+        exec(compile(ast.Module(body=nodes, type_ignores=[]), path, "exec"), namespace)
+
+
+def xwd_pixels(path):
+    """The root window of an xwd file as (width, height, rows of (r, g, b)); with btv's window on this larger screen
+    xwd may write three bytes a pixel (24 bits per pixel) instead of four."""
+    data = open(path, "rb").read()
+    header = struct.unpack(">25I", data[:100])
+    size, version, _, _, width, height = header[:6]
+    byte_order, bpp, line = header[7], header[11], header[12]
+    masks = header[14:17]
+    colors = header[19]
+    if version != 7 or bpp not in (24, 32):
+        fail("unexpected xwd layout: version %d, %d bits per pixel" % (version, bpp))
+    pixels = data[size + colors * 12:]
+    step = bpp // 8
+    order = "little" if byte_order == 0 else "big"
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+    rows = []
+    for y in range(height):
+        row = pixels[y * line:y * line + width * step]
+        values = [int.from_bytes(row[x:x + step], order) for x in range(0, width * step, step)]
+        rows.append([tuple((v & m) >> s for m, s in zip(masks, shifts)) for v in values])
+    return width, height, rows
+
+
+def start_session(arguments=(), size=None):
+    """A fresh work folder holding a copy of the game data, an X server of the test's own and btv started on it in a
+    window of the size (width, height; the screen's by default), with the extra arguments."""
+    global xvfb, number, env, log, btv, shots, menu_gfx, pages_gfx, theme_gfx, presentation_gfx
+    # A test stopped from outside (a timeout) still runs its clean-up, which stops btv and the X server.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(os.path.join(WORK, "home"))
+    os.makedirs(os.path.join(WORK, "runtime"), mode=0o700)
+    shutil.copytree(GAMEDATA, os.path.join(WORK, "gamedata"))
+    menu_gfx = os.path.join(GAMEDATA, "Flash", "StartMainMenu.gfx")
+    pages_gfx = os.path.join(GAMEDATA, "Flash", "KitEditor.gfx")
+    theme_gfx = os.path.join(GAMEDATA, "Flash", "ZrTheme.gfx")
+    presentation_gfx = os.path.join(GAMEDATA, "Flash", "PlayersPresentation.gfx")
+    xvfb, number = start_x()
+    env = dict(os.environ, DISPLAY=":" + number, HOME=os.path.join(WORK, "home"),
+               XDG_DATA_HOME=os.path.join(WORK, "home"), XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("SDL_VIDEODRIVER", None)
+    log = open(os.path.join(WORK, "btv.log"), "w")
+    width, height = size or (SCREEN_W, SCREEN_H)
+    btv = subprocess.Popen([BTV, "-w", WORLD, "--no-fullscreen", "--width", str(width), "--height", str(height)] +
+                           list(arguments), cwd=os.path.join(WORK, "gamedata"), env=env, stdout=log,
+                           stderr=subprocess.STDOUT)
+    shots = 0
+
+
+def end_session():
+    """btv asked to quit as the window's close does (it must end with 0), then the X server stopped."""
+    try:
+        if btv.poll() is None:
+            btv.send_signal(signal.SIGTERM)
+            try:
+                code = btv.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                fail("btv did not end on the window's quit request")
+            if code != 0:
+                fail("btv ended with %d on the window's quit request" % code)
+    finally:
+        if btv.poll() is None:
+            btv.kill()
+            btv.wait()
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def press(key, seconds=0.4):
+    """A key held as a person holds it: down, a moment (longer than a slow frame), up."""
+    xdo("keydown", key)
+    time.sleep(seconds)
+    xdo("keyup", key)
+
+
+def lit(rows, points):
+    """The points show a lit, varied 3D scene: neither black nor the renderer's blank white."""
+    colours = [rows[y][x] for x, y in points]
+    mean = sum(sum(c) for c in colours) / (3.0 * len(colours))
+    return 12 < mean < 240 and len(set(colours)) >= 20
+
+
+def saves():
+    """The save slot folders written so far."""
+    found = []
+    for folder, _, files in os.walk(os.path.join(WORK, "home")):
+        if re.search(r"Save[0-9]+$", folder) and "4135FBA4.DAT" in files:
+            found.append(folder)
+    return found
+
+
+def walk_to_grounds():
+    """A new career as a person starts it with the pointer, checked only as far as each step needs: the language,
+    New game, a typed name, the first nation, the second division's third club, the hub's Confirm, then Escape from the players
+    presentation; ends once the first save is written and the club grounds are drawn."""
+    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
+    time.sleep(2)
+    click("LanguageConfirmButton")
+    wait_for("main menu", lambda r: shows(r, "NewGameBtn", "Button", ("fill", "over")), 60, "main-menu")
+    time.sleep(2)
+    click("NewGameBtn")
+    wait_for("name page", lambda r: shows(r, "nameSelectText", "TextInput"), 30, "name-page")
+    click("nameSelectText")
+    time.sleep(1)
+    xdo("type", "--delay", "80", "Ann Example")
+    wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "name-typed")
+    click("confirmButton")
+    wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
+    time.sleep(1)
+    click("confirmButton")
+    wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
+    time.sleep(1)
+    click("divisionRightBtn")
+    time.sleep(1)
+    click("team3")
+    wait_for("third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
+    click("confirmButton")
+    wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
+    time.sleep(1)
+    click("customizeConfirmBtn")
+    time.sleep(2)
+    if shows(shot("hub-confirmed"), "popupConfirmBtn", "Button"):
+        click("popupConfirmBtn")
+    # The presentation's bar lies across the screen's bottom, scaled as the stage is.
+    x, y, w, h = layout_rect(presentation_gfx, "quitButton")
+    scale = SCREEN_H / STAGE_H
+    quit_point = (int(round((x + 4) * scale)), int(round(SCREEN_H - (160 - y - h / 2) * scale)))
+    quit_colours = style_colours("Button")
+
+    def presentation(rows):
+        return any(close(rows[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
+
+    wait_for("players presentation", presentation, 240, "presentation")
+    time.sleep(2)
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
+    press("Escape")
+    grounds = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
+    return wait_for("club grounds and the first save", lambda r: not presentation(r) and lit(r, grounds) and
+                    len(saves()) > 0, 240, "grounds")
+
+
+def to_window(x, y):
+    # The stage is fitted into btv's window and centred in it; the window lies somewhere on the X screen.
+    left, top, width, height = window
+    scale = min(width / STAGE_W, height / STAGE_H)
+    return (int(round(left + (width - STAGE_W * scale) / 2 + x * scale)),
+            int(round(top + (height - STAGE_H * scale) / 2 + y * scale)))
+
+
+def btv_window():
+    """The client area of btv's visible window on the X screen: (x, y, width, height)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".*"], env=env, capture_output=True,
+                           text=True).stdout.split()
+    for wid in found:
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, capture_output=True,
+                               text=True).stdout
+        values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+        # The root window also answers the search.
+        if 200 < int(values.get("WIDTH", 0)) < SCREEN_W:
+            return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    return None
+
+
+def wait_window(size, seconds=30):
+    global window
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if btv.poll() is not None:
+            fail("btv ended with %d while waiting for its window; see %s" % (btv.returncode, log.name))
+        found = btv_window()
+        if found and (size is None or found[2:] == size):
+            window = found
+            return found
+        time.sleep(0.5)
+    fail("no btv window of %s within %d s (last %s)" % (size, seconds, btv_window()))
