@@ -107,6 +107,14 @@ theme_gfx = os.path.join(GAMEDATA, "Flash", "ZrTheme.gfx")
 presentation_gfx = os.path.join(GAMEDATA, "Flash", "PlayersPresentation.gfx")
 BAR_H = 160
 
+def lock_owner(number):
+    """The process id in the display's lock file, or None."""
+    try:
+        return int(open("/tmp/.X%d-lock" % number).read().strip())
+    except (OSError, ValueError):
+        return None
+
+
 def start_x():
     """An X server on the first free display from :80 (or $BTV_XVFB_FIRST), ready for a client; (process, number)."""
     for number in range(int(os.environ.get("BTV_XVFB_FIRST", "80")), 200):
@@ -121,8 +129,11 @@ def start_x():
                 break
             probe = subprocess.run(["xwd", "-root", "-silent", "-out", os.devnull],
                                    env=dict(os.environ, DISPLAY=":%d" % number), capture_output=True)
-            if probe.returncode == 0:
+            # Window tests start side by side: the display is ours only when its lock names our server.
+            if probe.returncode == 0 and server.poll() is None and lock_owner(number) == server.pid:
                 return server, str(number)
+            if probe.returncode == 0 and lock_owner(number) not in (None, server.pid):
+                break
         if server.poll() is None:
             server.terminate()
             server.wait()
