@@ -5,16 +5,10 @@
 # flies to the building and the market shows (its pitch and its selected tab in their style colours); its Cancel
 # button closes it and the grounds show again with the button. Screenshots go into the build tree as PNG files.
 # python3 ZrClubGroundsWindowTest.py BTV WORLD GAMEDATA WORK [WIDTHxHEIGHT]   (the window's size, 1280x720 by default)
-import ast
 import os
 import re
-import shutil
-import signal
-import struct
-import subprocess
 import sys
 import time
-import zlib
 
 BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
 SCREEN_W, SCREEN_H = (int(v) for v in (sys.argv[5] if len(sys.argv) > 5 else "1280x720").split("x"))
@@ -22,15 +16,10 @@ STAGE_W, STAGE_H = 1024, 576
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
-def import_helpers(path):
-    """The main-menu window test's helper functions, run in this module so they see its display, btv and files."""
-    tree = ast.parse(open(path).read(), path)
-    functions = [node for node in tree.body if isinstance(node, ast.FunctionDef)]
-    exec(compile(ast.Module(body=functions, type_ignores=[]), path, "exec"), globals())
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ZrWindowTestSupport  # noqa: E402
 
-
-import_helpers(os.path.join(os.path.dirname(os.path.abspath(__file__)), "ZrMainMenuWindowTest.py"))
-
+ZrWindowTestSupport.install(globals())
 
 
 def to_screen(x, y):
@@ -40,13 +29,6 @@ def to_screen(x, y):
             int(round((SCREEN_H - STAGE_H * scale) / 2 + y * scale)))
 
 
-shutil.rmtree(WORK, ignore_errors=True)
-os.makedirs(os.path.join(WORK, "home"))
-os.makedirs(os.path.join(WORK, "runtime"), mode=0o700)
-shutil.copytree(GAMEDATA, os.path.join(WORK, "gamedata"))
-menu_gfx = os.path.join(GAMEDATA, "Flash", "StartMainMenu.gfx")
-pages_gfx = os.path.join(GAMEDATA, "Flash", "KitEditor.gfx")
-theme_gfx = os.path.join(GAMEDATA, "Flash", "ZrTheme.gfx")
 market_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMarket.gfx")
 
 
@@ -79,15 +61,7 @@ def centre(points):
     return (sum(p[0] for p in points) // len(points), sum(p[1] for p in points) // len(points))
 
 
-xvfb, number = start_x()
-env = dict(os.environ, DISPLAY=":" + number, HOME=os.path.join(WORK, "home"), XDG_DATA_HOME=os.path.join(WORK, "home"),
-           XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
-env.pop("WAYLAND_DISPLAY", None)
-env.pop("SDL_VIDEODRIVER", None)
-log = open(os.path.join(WORK, "btv.log"), "w")
-btv = subprocess.Popen([BTV, "-w", WORLD, "--no-fullscreen", "--width", str(SCREEN_W), "--height", str(SCREEN_H)],
-                       cwd=os.path.join(WORK, "gamedata"), env=env, stdout=log, stderr=subprocess.STDOUT)
-shots = 0
+start_session()
 
 try:
     started = time.time()
@@ -186,13 +160,7 @@ try:
                     60, "grounds-again")
     print("Cancel closed the market; the grounds and the button show again", flush=True)
 
-    btv.send_signal(signal.SIGTERM)
-    try:
-        code = btv.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        fail("btv did not end on the window's quit request")
-    if code != 0:
-        fail("btv ended with %d on the window's quit request" % code)
+    end_session()
     print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)
 finally:
     if btv.poll() is None:
