@@ -34,6 +34,7 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrImpostorTestNodes.h"
 #include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +48,6 @@
 namespace
 {
 using Set = ZrImpostorSet;
-
-EnNode* MakeGroupNode(u32 n, f32 x0, f32 y = 0.0f)
-{
-    EnNode* node = new EnNode();
-    for (u32 i = 0; i < n; ++i) {
-        EnNode* marker = new EnNode();
-        marker->SetTranslate(EnPoint3(x0 + f32(i), y, 0.0f));
-        node->AttachChild(marker);
-    }
-    return node;
-}
 
 // Planes far away on every side but the first, which is x = 0 facing +x.
 Set::RootCamera HalfSpaceCamera(const EnPoint3& position = EnPoint3(0, 0, 0))
@@ -129,7 +119,7 @@ bool ZrImpostorSetPassesTest::s_bSeeded = false;
 
 TEST_F(ZrImpostorSetPassesTest, ALeafGroupMeshHasAQuadAnInstanceWithCornersSlotsConstantsAndAnEmptyBaseMap)
 {
-    EnPointer<EnNode> root(MakeGroupNode(3, 0.0f));
+    EnPointer<EnNode> root(ZrMakeImpostorGroupNode(3, 0.0f));
     std::vector<ZrRefPtr<Set::LeafGroup>> leaves;
     ASSERT_TRUE(Set::BuildFromRoot(root, 4, leaves));
     ASSERT_EQ(leaves.size(), 1u);
@@ -266,7 +256,7 @@ TEST_F(ZrImpostorSetPassesTest, FarInstanceTreeNodesAreTakenWholeAndNearOnesInst
 
 TEST_F(ZrImpostorSetPassesTest, ANodesMetricAndCullFlagFollowItsWeightDistanceAndSphere)
 {
-    EnPointer<EnNode> root(MakeGroupNode(3, 10.0f));
+    EnPointer<EnNode> root(ZrMakeImpostorGroupNode(3, 10.0f));
     std::vector<ZrRefPtr<Set::LeafGroup>> leaves;
     ZrRefPtr<Set::Node> group = Set::BuildFromRoot(root, 1, leaves);
     ASSERT_TRUE(group);
@@ -378,7 +368,7 @@ TEST_F(ZrImpostorSetPassesTest, TheRendererDataIsMadeOnTheRenderersQueueAndAttac
     }
     {
         ZrRefPtr<Set> set = MakeSet(3, 1);
-        EnPointer<EnNode> root(MakeGroupNode(3, 0.0f));
+        EnPointer<EnNode> root(ZrMakeImpostorGroupNode(3, 0.0f));
         ASSERT_TRUE(set->Build(root, set->GetSlotCount()));
         EXPECT_EQ(set->GetLeafGroups()[0]->GetMesh()->GetParent(), root.Get()) << "the meshes join the root";
         EXPECT_EQ(set->GetPass(2)->m_spRoot.Get(), root.Get());
@@ -533,7 +523,7 @@ TEST_F(ZrImpostorSetPassesTest, OnTheRecordingDeviceAPassDrawsEachSlotIntoItsCel
         GTEST_SKIP() << "no video";
     ZrRefPtr<Set> set = MakeSet(2, 2);
     RunRendererJobs(set.Get());
-    EnPointer<EnNode> root(MakeGroupNode(3, -1.0f));
+    EnPointer<EnNode> root(ZrMakeImpostorGroupNode(3, -1.0f));
     ASSERT_TRUE(set->Build(root, set->GetSlotCount()));
     // Any two meshes stand for the slot objects.
     const f32 centre[3] = {0, 0, 0};

@@ -8,6 +8,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPoint3.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrImpostorTestNodes.h"
 #include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,6 @@ namespace
 {
 using Set = ZrImpostorSet;
 
-// A node with n empty marker nodes placed along x from the offset.
-EnNode* MakeGroupNode(u32 n, f32 x0, f32 y = 0.0f)
-{
-    EnNode* node = new EnNode();
-    for (u32 i = 0; i < n; ++i) {
-        EnNode* marker = new EnNode();
-        marker->SetTranslate(EnPoint3(x0 + f32(i), y, 0.0f));
-        node->AttachChild(marker);
-    }
-    return node;
-}
-
 class ImpostorHierarchyTest : public testing::Test
 {
 protected:
@@ -39,7 +28,7 @@ protected:
 
 TEST_F(ImpostorHierarchyTest, ThreeMarkersUnderTheRootMakeOneLeafGroupThatIsTheTree)
 {
-    EnPointer<EnNode> root(MakeGroupNode(3, 0.0f));
+    EnPointer<EnNode> root(ZrMakeImpostorGroupNode(3, 0.0f));
     root->SetTranslate(EnPoint3(100, 0, 0)); // the root's own transform is not applied: records are in its space
     EXPECT_EQ(Set::GetBuildDepth(root), 1u);
     std::vector<ZrRefPtr<Set::LeafGroup>> leaves;
@@ -62,8 +51,8 @@ TEST_F(ImpostorHierarchyTest, ThreeMarkersUnderTheRootMakeOneLeafGroupThatIsTheT
 TEST_F(ImpostorHierarchyTest, TwoNodesOfFiftyMarkersSplitTheirInstanceTreesIntoHalves)
 {
     EnPointer<EnNode> root(new EnNode());
-    root->AttachChild(MakeGroupNode(50, 0.0f));
-    root->AttachChild(MakeGroupNode(50, 0.0f, 20.0f));
+    root->AttachChild(ZrMakeImpostorGroupNode(50, 0.0f));
+    root->AttachChild(ZrMakeImpostorGroupNode(50, 0.0f, 20.0f));
     EXPECT_EQ(Set::GetBuildDepth(root), 2u);
     std::vector<ZrRefPtr<Set::LeafGroup>> leaves;
     ZrRefPtr<Set::Node> tree = Set::BuildFromRoot(root, 4, leaves);
@@ -130,10 +119,10 @@ TEST_F(ImpostorHierarchyTest, BadRootsNoSlotsAndOversizedGroupsBuildNothing)
     EnPointer<EnNode> empty(new EnNode());
     EXPECT_FALSE(Set::BuildFromRoot(empty, 1, leaves));
     EXPECT_FALSE(Set::BuildFromRoot(nullptr, 1, leaves));
-    EnPointer<EnNode> three(MakeGroupNode(3, 0.0f));
+    EnPointer<EnNode> three(ZrMakeImpostorGroupNode(3, 0.0f));
     EXPECT_FALSE(Set::BuildFromRoot(three, 0, leaves));
     EXPECT_EQ(three->GetChildCount(), 3u) << "nothing released";
-    EnPointer<EnNode> huge(MakeGroupNode(Set::MAX_LEAF_INSTANCES + 1, 0.0f));
+    EnPointer<EnNode> huge(ZrMakeImpostorGroupNode(Set::MAX_LEAF_INSTANCES + 1, 0.0f));
     EXPECT_FALSE(Set::BuildFromRoot(huge, 1, leaves));
     EXPECT_TRUE(leaves.empty());
     const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, before);
