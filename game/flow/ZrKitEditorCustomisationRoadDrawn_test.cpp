@@ -28,7 +28,7 @@
 
 namespace
 {
-constexpr u32 WIDTH = 640, HEIGHT = 480;
+constexpr u32 ROAD_WIDTH = 640, ROAD_HEIGHT = 480;
 // The shirt's torso as the kit model's description builds it: a capsule of radius 0.17 m and 16 sides, its
 // texture u the metres around it from local +x, vertex i at angle 2 pi i / 16; the front (local -y) is vertex 12.
 constexpr f32 TORSO_RADIUS = 0.17f;
@@ -46,7 +46,7 @@ protected:
     }
     void PreparePlayer() override
     {
-        if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        if (!m_kRenderer.Make(ROAD_WIDTH, ROAD_HEIGHT))
             GTEST_SKIP() << "no OpenGL device";
         m_kMaterials.emplace();
         // The bakes draw through the 2D canvas, which the renderer manager makes in the game.
@@ -168,7 +168,7 @@ protected:
         // The front's centre: vertex 12's u lies on a stripe.
         const f32 front = 2.0f * PI * TORSO_RADIUS * 12.0f / f32(TORSO_SIDES);
         ASSERT_TRUE(StripesAt(front));
-        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, WIDTH / 2, HEIGHT / 2, stripes)) << "the front's centre";
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, ROAD_WIDTH / 2, ROAD_HEIGHT / 2, stripes)) << "the front's centre";
         // The middles of the stripe at the front and of the gaps on either side, projected from the torso.
         const EnPoint3 centre = m_kShot.ShirtCentreLocal();
         const struct
@@ -181,7 +181,7 @@ protected:
             ASSERT_EQ(StripesAt(u), c.m_bStripe) << c.m_fTexel;
             f32 x = 0.0f, y = 0.0f;
             ASSERT_TRUE(m_kShot.ProjectShirtPoint(TorsoPointAt(u, centre), x, y));
-            ASSERT_TRUE(x >= 0.0f && x < f32(WIDTH) && y >= 0.0f && y < f32(HEIGHT)) << x << "," << y;
+            ASSERT_TRUE(x >= 0.0f && x < f32(ROAD_WIDTH) && y >= 0.0f && y < f32(ROAD_HEIGHT)) << x << "," << y;
             EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, u32(x), u32(y), c.m_bStripe ? stripes : base))
                 << "texel column " << c.m_fTexel;
         }
