@@ -82,6 +82,40 @@ protected:
         ZrEnvironmentManager::CreateStatic();
     }
 
+    // A small renderer on the recording device, with the bake manager the export goes through.
+    static bool StartExportRenderer()
+    {
+        ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+        config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+        config->m_uWidth = 320;
+        config->m_uHeight = 180;
+        config->m_fAspectRatio = 16.0f / 9.0f;
+        if (!ZrRendererManager::Create(config.Get()))
+            return false;
+        ZrTextureUtils::Create();
+        ZrTextureBakerManager::Create();
+        return true;
+    }
+
+    // The workflow submitted and its main-thread and renderer tasks run here until it is done. The read-backs and
+    // hand-overs run on workers, which a loaded machine may start late: pumped until done, not for a count of rounds.
+    static bool RunToTheEnd(ZrTaskWorkflow* workflow)
+    {
+        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+        ZrTaskJobSlot* main = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+        const bool submitted = scheduler->SubmitWorkflow(workflow);
+        while (submitted && workflow->GetUnfinishedCount() > 0) {
+            const bool ranMain = scheduler->RunTasks(main, 1);
+            const bool ranRender = scheduler->RunTasks(render, 1);
+            if (!ranMain && !ranRender)
+                ZrSleep(1);
+        }
+        scheduler->DestroyJobSlot(main);
+        scheduler->DestroyJobSlot(render);
+        return submitted;
+    }
+
     static ZrRefPtr<ZrEnvironmentProbe> Probe(f32 x, f32 y, u32 size)
     {
         ZrRefPtr<ZrEnvironmentProbe> probe(new ZrEnvironmentProbe());
@@ -140,15 +174,7 @@ TEST_F(EnvironmentManagerTest, ALevelWhoseMapsAreAllCachedAddsNoTask)
 TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
 {
     ZrRecordingManagerScope recording;
-    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
-    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
-    config->m_uWidth = 320;
-    config->m_uHeight = 180;
-    config->m_fAspectRatio = 16.0f / 9.0f;
-    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
-    // The export goes through the bake manager.
-    ZrTextureUtils::Create();
-    ZrTextureBakerManager::Create();
+    ASSERT_TRUE(StartExportRenderer());
     ASSERT_NE(ZrTextureBakerManager::Get(), nullptr);
     ZrSettings::SetUint("ZR_ENVIRONMENT_MANAGER_FORCED_UPDATES_COUNT", ZrSettings::RIGHTS_CONFIG, 0);
     ZrRefPtr<UpdateCounter> counter(new UpdateCounter());
@@ -170,20 +196,7 @@ TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
     EXPECT_EQ(workflow->GetTask(2)->GetDependency(0), workflow->GetTask(7));
     EXPECT_EQ(workflow->GetTask(3)->GetDependency(0), workflow->GetTask(2));
 
-    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-    ZrTaskJobSlot* main = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
-    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
-    ASSERT_TRUE(scheduler->SubmitWorkflow(workflow));
-    // The read-back and the hand-over run on a worker, which a loaded machine may start late: pump until the
-    // workflow is done, not for a count of rounds.
-    while (workflow->GetUnfinishedCount() > 0) {
-        const bool ranMain = scheduler->RunTasks(main, 1);
-        const bool ranRender = scheduler->RunTasks(render, 1);
-        if (!ranMain && !ranRender)
-            ZrSleep(1);
-    }
-    scheduler->DestroyJobSlot(main);
-    scheduler->DestroyJobSlot(render);
+    ASSERT_TRUE(RunToTheEnd(workflow));
     workflow->Release();
 
     EXPECT_EQ(consumer->m_iMaps.load(), 1);
@@ -205,14 +218,7 @@ TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
 TEST_F(EnvironmentManagerTest, SeveralMapsAreReadBackAndHandedOverOnWorkersTogether)
 {
     ZrRecordingManagerScope recording;
-    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
-    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
-    config->m_uWidth = 320;
-    config->m_uHeight = 180;
-    config->m_fAspectRatio = 16.0f / 9.0f;
-    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
-    ZrTextureUtils::Create();
-    ZrTextureBakerManager::Create();
+    ASSERT_TRUE(StartExportRenderer());
     ZrSettings::SetUint("ZR_ENVIRONMENT_MANAGER_FORCED_UPDATES_COUNT", ZrSettings::RIGHTS_CONFIG, 0);
     constexpr u32 MAPS = 4;
     std::vector<ZrRefPtr<RecordingConsumer>> consumers;
@@ -225,18 +231,7 @@ TEST_F(EnvironmentManagerTest, SeveralMapsAreReadBackAndHandedOverOnWorkersToget
     ZrTaskWorkflow* workflow = ZrTaskWorkflow::Create();
     ASSERT_TRUE(m_kManager->BuildUpdateWorkflow({workflow, nullptr, nullptr}));
     ASSERT_EQ(workflow->GetTaskCount(), 4u + 4u * MAPS);
-    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-    ZrTaskJobSlot* main = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
-    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
-    ASSERT_TRUE(scheduler->SubmitWorkflow(workflow));
-    while (workflow->GetUnfinishedCount() > 0) {
-        const bool ranMain = scheduler->RunTasks(main, 1);
-        const bool ranRender = scheduler->RunTasks(render, 1);
-        if (!ranMain && !ranRender)
-            ZrSleep(1);
-    }
-    scheduler->DestroyJobSlot(main);
-    scheduler->DestroyJobSlot(render);
+    ASSERT_TRUE(RunToTheEnd(workflow));
     workflow->Release();
     for (u32 i = 0; i < MAPS; ++i)
         EXPECT_EQ(consumers[i]->m_iMaps.load(), 1) << i;
