@@ -74,6 +74,29 @@ void ZrFlashCanvasSink::Quad(f32 x0, f32 y0, f32 x1, f32 y1, u32 rgba)
         ++m_uQuads;
 }
 
+void ZrFlashCanvasSink::Polygon(const ZrFxCorner* corners, u32 count, u32 rgba)
+{
+    const f32 r = static_cast<f32>((rgba >> 24) & 0xFF) / 255.0f, g = static_cast<f32>((rgba >> 16) & 0xFF) / 255.0f,
+              b = static_cast<f32>((rgba >> 8) & 0xFF) / 255.0f, a = static_cast<f32>(rgba & 0xFF) / 255.0f;
+    ZrBakingCanvas::ColoredVertex points[ZR_FX_MAX_CORNERS];
+    for (u32 i = 0; i < count; ++i) {
+        points[i] = {corners[i].m_fX / m_fWidth, corners[i].m_fY / m_fHeight, 0, r, g, b, a};
+        if (m_pkList && m_pkList->m_b3D) {
+            f32 x, y, depth, w;
+            if (!m_pkList->Project(corners[i].m_fX, corners[i].m_fY, 1.0f, 1.0f, x, y, depth, w))
+                return;
+            points[i].x = x, points[i].y = y, points[i].z = depth;
+        }
+    }
+    std::vector<ZrBakingCanvas::ColoredVertex> fan;
+    for (u32 i = 1; i + 1 < count; ++i)
+        fan.insert(fan.end(), {points[0], points[i], points[i + 1]});
+    if (!fan.empty() &&
+        ZrBakingCanvas::GetInstance()->DrawColored(ZrBakingCanvas::TRIANGLE_LIST, static_cast<u32>(fan.size()),
+                                                   fan.data()))
+        ++m_uQuads;
+}
+
 void ZrFlashCanvasSink::DrawList(const ZrFxDrawList& list)
 {
     const bool opened = !m_bOpen;
@@ -99,6 +122,13 @@ void ZrFlashCanvasSink::DrawList(const ZrFxDrawList& list)
         if (x1 > x0 && y1 > y0)
             Quad(x0, y0, x1, y1, rgba);
     };
+    auto turned = [&](const ZrFxDrawItem& item, f32 x0, f32 y0, f32 x1, f32 y1) {
+        const Clip& c = clips.back();
+        ZrFxCorner corners[ZR_FX_MAX_CORNERS];
+        const u32 count = ZrFxTransformAndClip(item, x0, y0, x1, y1, 0, 0, 1, 1, c.x0, c.y0, c.x1, c.y1, corners);
+        if (count)
+            Polygon(corners, count, item.m_uColor);
+    };
     for (const ZrFxDrawItem& item : list.m_aItems) {
         switch (item.m_eKind) {
         case ZrFxDrawItem::KIND_CLIP_PUSH: {
@@ -112,7 +142,10 @@ void ZrFlashCanvasSink::DrawList(const ZrFxDrawList& list)
                 clips.pop_back();
             break;
         case ZrFxDrawItem::KIND_RECT:
-            clipped(item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight, item.m_uColor);
+            if (item.m_bTransformed)
+                turned(item, item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight);
+            else
+                clipped(item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight, item.m_uColor);
             break;
         case ZrFxDrawItem::KIND_TEXT: {
             // The canvas takes engine textures only: each glyph shows as its box in the ink colour.
@@ -120,7 +153,10 @@ void ZrFlashCanvasSink::DrawList(const ZrFxDrawList& list)
                                            static_cast<u32>(list.m_aGlyphs.size()));
             for (u32 g = item.m_uFirstGlyph; g < last; ++g) {
                 const ZrFxGlyphQuad& q = list.m_aGlyphs[g];
-                clipped(q.m_fX, q.m_fY, q.m_fX + q.m_fWidth, q.m_fY + q.m_fHeight, item.m_uColor);
+                if (item.m_bTransformed)
+                    turned(item, q.m_fX, q.m_fY, q.m_fX + q.m_fWidth, q.m_fY + q.m_fHeight);
+                else
+                    clipped(q.m_fX, q.m_fY, q.m_fX + q.m_fWidth, q.m_fY + q.m_fHeight, item.m_uColor);
             }
             break;
         }

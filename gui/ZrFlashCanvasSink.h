@@ -25,6 +25,8 @@ public:
 
 private:
     void Quad(f32 x0, f32 y0, f32 x1, f32 y1, u32 rgba);
+    // A turned item's convex polygon (target pixels, or stage pixels of a 3D list) as a fan of triangles.
+    void Polygon(const ZrFxCorner* corners, u32 count, u32 rgba);
 
     EnRenderTargetGroup* m_pkTarget = nullptr;
     const ZrFxDrawList* m_pkList = nullptr; // the list being drawn

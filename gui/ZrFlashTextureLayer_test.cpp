@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -371,4 +372,94 @@ TEST_F(ZrFlashLogoLayerGLTest, TheLayerDrawsItsMovieIntoTheCurrentTargetOnItsRec
     EXPECT_TRUE(PixelIs(picture.Get(), 100, 150, 0, 0, 0));   // the left half stays clear
     EXPECT_TRUE(PixelIs(picture.Get(), 300, 20, 0, 0, 0));    // above the stage
     EXPECT_EQ(layer->GetLoadTask().m_pMovie, nullptr);
+}
+
+// A crest layer turned by its rotation: drawn by the OpenGL device, every pixel away from the crest's edges shows
+// what lies under it once turned back about the crest's centre (clockwise on screen).
+TEST_F(ZrFlashLogoLayerGLTest, ATurnedCrestIsDrawnTurnedAboutItsCentre)
+{
+    WriteFile(Work() / "Flash/Logo.gfx", R"(<movie width="100" height="100" fps="30">
+  <node name="Crest" kind="TeamLogoNew" x="0" y="0" w="100" h="100"/></movie>)");
+    // Field red, pattern green, border blue; a vertical stripe from 26/255 of the field, 51/255 wide.
+    const u8 colours[6] = {0xF8, 0x00, 0x07, 0xE0, 0x00, 0x1F};
+    // The crest in stage pixels, 80 x 30 about (50, 50); the stage lands 200 x 200 at (200, 50) of the target.
+    const f32 left = 10, top = 35, width = 80, height = 30, border = 1.8f;
+    const f32 fieldW = width - 2 * border;
+    const f32 stripe0 = border + fieldW * 26 / 255, stripe1 = stripe0 + fieldW * 51 / 255;
+    enum EWhat { OUTSIDE, BORDER, FIELD, STRIPE, EDGE };
+    // What a point of the crest (relative to its corner) shows; EDGE within margin of a boundary.
+    const auto what = [&](f32 x, f32 y) {
+        const f32 margin = 0.6f;
+        const auto near = [&](f32 v, f32 edge) { return std::abs(v - edge) < margin; };
+        if (near(x, 0) || near(x, width) || near(y, 0) || near(y, height))
+            return EDGE;
+        if (x < 0 || x > width || y < 0 || y > height)
+            return OUTSIDE;
+        if (near(x, border) || near(x, width - border) || near(y, border) || near(y, height - border))
+            return EDGE;
+        if (x < border || x > width - border || y < border || y > height - border)
+            return BORDER;
+        if (near(x, stripe0) || near(x, stripe1))
+            return EDGE;
+        return x > stripe0 && x < stripe1 ? STRIPE : FIELD;
+    };
+    const u8 expected[4][3] = {{0, 0, 0}, {0, 0, 255}, {255, 0, 0}, {0, 255, 0}};
+    for (const f32 degrees : {0.0f, 90.0f, 30.0f, -60.0f}) {
+        ZrRefPtr<ZrFlashLogoTextureLayer::Descriptor> descriptor(new ZrFlashLogoTextureLayer::Descriptor);
+        descriptor->m_kSwf = ZrPath(u"Flash\\Gui\\Logo.swf");
+        std::memcpy(descriptor->m_kCode.m_aBytes + 2, colours, sizeof colours);
+        descriptor->m_kCode.m_aBytes[32] = 26;
+        descriptor->m_kCode.m_aBytes[33] = 51;
+        descriptor->m_kCode.m_aBytes[46] = 0x01; // square, one vertical stripe
+        descriptor->m_fPosX = left;
+        descriptor->m_fPosY = top;
+        descriptor->m_fSizeX = width;
+        descriptor->m_fSizeY = height;
+        descriptor->m_fRotation = degrees;
+        ZrRefPtr<ZrFlashLogoTextureLayer> layer(new ZrFlashLogoTextureLayer);
+        layer->SetDescriptor(descriptor.Get());
+        ZrRefPtr<ZrTaskContext> context(new ZrTaskContext);
+        context->BeginWorkflow();
+        layer->LoadResources(context.Get());
+        ASSERT_NE(layer->GetLoadWorkflowTask(), nullptr);
+        layer->GetLoadWorkflowTask()->GetJob()->Invoke();
+        layer->GetApplyWorkflowTask()->GetJob()->Invoke();
+        ASSERT_TRUE(layer->GetApplyTask().m_bResult);
+
+        m_spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(),
+                                                              EnRenderer::CLEAR_ALL));
+        EXPECT_TRUE(layer->Draw(nullptr, 0.5f, 0.0f, 0.5f, 1.0f));
+        EnPointer<EnPixelData> picture(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR"))
+            EXPECT_TRUE(m_spRenderer->SaveScreenShot(
+                (std::string(dir) + "/turned_crest_" + std::to_string(int(degrees)) + ".png").c_str(), 1));
+        EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        EXPECT_TRUE(m_spRenderer->EndFrame());
+        EXPECT_TRUE(m_spRenderer->DisplayFrame());
+        ASSERT_NE(picture.Get(), nullptr);
+
+        const f64 radians = -f64(degrees) * 3.14159265358979 / 180.0;
+        const f64 c = std::cos(radians), s = std::sin(radians);
+        u32 seen[4] = {}, wrong = 0;
+        for (u32 py = 50; py < 250; py += 2)
+            for (u32 px = 200; px < 400; px += 2) {
+                // The pixel's centre on the stage, turned back about the crest's centre.
+                const f64 dx = (px + 0.5 - 200) / 2 - 50, dy = (py + 0.5 - 50) / 2 - 50;
+                const f32 x = static_cast<f32>(50 + c * dx - s * dy - left);
+                const f32 y = static_cast<f32>(50 + s * dx + c * dy - top);
+                const EWhat part = what(x, y);
+                if (part == EDGE)
+                    continue;
+                ++seen[part];
+                const u8* e = expected[part];
+                if (!PixelIs(picture.Get(), px, py, e[0], e[1], e[2]) && ++wrong <= 5)
+                    ADD_FAILURE() << degrees << " degrees, part " << part << ": "
+                                  << PixelIs(picture.Get(), px, py, e[0], e[1], e[2]).message();
+            }
+        EXPECT_EQ(wrong, 0u) << degrees << " degrees";
+        for (u32 part = 0; part < 4; ++part)
+            EXPECT_GT(seen[part], 10u) << degrees << " degrees, part " << part;
+    }
 }

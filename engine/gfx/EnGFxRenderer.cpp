@@ -127,6 +127,14 @@ void AppendQuad(std::vector<Vertex>& vertices, const Rect& r, const f32* uv, u32
                                {x1, y1, 0, 1, colour, uv[2], uv[3]}, {x0, y1, 0, 1, colour, uv[0], uv[3]}};
     vertices.insert(vertices.end(), corners, corners + 6);
 }
+// A turned item's convex polygon as a fan of triangles; returns the vertices appended.
+size_t AppendPolygon(std::vector<Vertex>& vertices, const ZrFxCorner* corners, u32 count, u32 colour)
+{
+    for (u32 i = 1; i + 1 < count; ++i)
+        for (const ZrFxCorner* c : {&corners[0], &corners[i], &corners[i + 1]})
+            vertices.push_back({c->m_fX - 0.5f, c->m_fY - 0.5f, 0, 1, colour, c->m_fU, c->m_fV});
+    return count >= 3 ? 3 * (count - 2) : 0;
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -382,15 +390,16 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
     }
     std::vector<Rect> clips{{-1e9f, -1e9f, 1e9f, 1e9f}};
     std::vector<Vertex> vertices;
-    // The six vertices just appended, in stage pixels, to the target; the quad goes when a corner is behind the eye.
-    auto project = [&]() {
-        if (!list.m_b3D || vertices.size() < 6)
+    // The vertices just appended (six: a quad), in stage pixels, to the target; they go when a corner is behind the
+    // eye.
+    auto project = [&](size_t appended = 6) {
+        if (!list.m_b3D || vertices.size() < appended)
             return true;
-        for (size_t i = vertices.size() - 6; i < vertices.size(); ++i) {
+        for (size_t i = vertices.size() - appended; i < vertices.size(); ++i) {
             Vertex& v = vertices[i];
             f32 x, y, depth, w;
             if (!list.Project(v.x + 0.5f, v.y + 0.5f, targetWidth, targetHeight, x, y, depth, w)) {
-                vertices.resize(vertices.size() - 6);
+                vertices.resize(vertices.size() - appended);
                 return false;
             }
             v.x = x - 0.5f;
@@ -429,6 +438,14 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
         device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     };
     const f32 whole[4] = {0, 0, 1, 1};
+    // A turned item's rectangle: turned, then cut to the clip; false when nothing is left.
+    auto turned = [&](const ZrFxDrawItem& item, f32 x0, f32 y0, f32 x1, f32 y1, f32 u0, f32 v0, f32 u1, f32 v1) {
+        ZrFxCorner corners[ZR_FX_MAX_CORNERS];
+        const Rect& clip = clips.back();
+        const u32 count = ZrFxTransformAndClip(item, x0, y0, x1, y1, u0, v0, u1, v1, clip.x0, clip.y0, clip.x1,
+                                               clip.y1, corners);
+        return count && project(AppendPolygon(vertices, corners, count, DeviceColour(item.m_uColor)));
+    };
     for (const ZrFxDrawItem& item : list.m_aItems) {
         switch (item.m_eKind) {
         case ZrFxDrawItem::KIND_CLIP_PUSH: {
@@ -442,6 +459,13 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
                 clips.pop_back();
             break;
         case ZrFxDrawItem::KIND_RECT: {
+            if (item.m_bTransformed) {
+                use(nullptr);
+                if (turned(item, item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight, 0, 0, 1,
+                           1))
+                    ++m_uDeviceQuads;
+                break;
+            }
             Rect out;
             f32 uv[4];
             if (!ClipQuad({item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight}, whole[0],
@@ -463,6 +487,12 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
                                            static_cast<u32>(list.m_aGlyphs.size()));
             for (u32 g = item.m_uFirstGlyph; g < last; ++g) {
                 const ZrFxGlyphQuad& q = list.m_aGlyphs[g];
+                if (item.m_bTransformed) {
+                    if (turned(item, q.m_fX, q.m_fY, q.m_fX + q.m_fWidth, q.m_fY + q.m_fHeight, q.m_fU0, q.m_fV0,
+                               q.m_fU1, q.m_fV1))
+                        ++m_uDeviceQuads;
+                    continue;
+                }
                 Rect out;
                 f32 uv[4];
                 if (!ClipQuad({q.m_fX, q.m_fY, q.m_fX + q.m_fWidth, q.m_fY + q.m_fHeight}, q.m_fU0, q.m_fV0, q.m_fU1,
@@ -479,6 +509,15 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
             // unbound image draws nothing rather than a wrong colour.
             auto* image = static_cast<BridgeTexture*>(item.m_pTexture);
             IDirect3DBaseTexture9* texture = image ? DeviceTextureOf(image->GetEngineTexture()) : nullptr;
+            if (texture && item.m_bTransformed) {
+                use(texture, true);
+                if (turned(item, item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight,
+                           item.m_fU0, item.m_fV0, item.m_fU1, item.m_fV1)) {
+                    ++m_uDeviceQuads;
+                    ++m_uDeviceImages;
+                }
+                break;
+            }
             Rect out;
             f32 uv[4];
             if (!texture || !ClipQuad({item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight},

@@ -3,7 +3,8 @@
 // narrowest), and the pattern in colour 1 by the pattern nibble (1 vertical stripe, 2 horizontal stripe, 3 two
 // stripes, 4 cross, 5 left half, 6 top half, others none) at the measures' places (n / 255 of the field).
 // 257 [false] hides the background. The movie's functions "ZrGuiTeamLogoSetLogoWithParams" (crest, x, y, w, h,
-// rotation; or one array of those six, its centre and size as shares of the node's layout rectangle),
+// rotation in degrees, clockwise about the crest's centre; or one array of those six, its centre and size as shares
+// of the node's layout rectangle),
 // "ZrGuiTeamLogoHideBackground", "ZrGuiTeamLogoSetShadeAlpha" (the alpha 0..1 of a black shade over the crest: its colours darken by
 // it, the crest stays opaque) and "ZrGuiTeamLogoSetBackground"
 // (0xRRGGBB) act on the movie's first crest.
@@ -108,6 +109,9 @@ public:
                 const f64 y = own[1] + std::clamp(values[2].GetNumber(), -64.0, 64.0) * own[3] - h / 2;
                 view.SetNodeLocal(node, static_cast<f32>(x), static_cast<f32>(y), static_cast<f32>(w),
                                   static_cast<f32>(h));
+                view.SetNodeRotation(node, values.size() > 5 && Finite(values[5])
+                                               ? static_cast<f32>(std::fmod(values[5].GetNumber(), 360.0))
+                                               : 0.0f);
                 Draw(view, node, *data);
                 if (result)
                     *result = ZrFxValue::Bool(true);
@@ -116,11 +120,14 @@ public:
             if (count < 5 || !Finite(args[1]) || !Finite(args[2]) || !Finite(args[3]) || !Finite(args[4]) ||
                 !Read(args[0], *data))
                 return false;
-            // Rotation (args[5]) is not drawn: crests stand upright.
             const f32 w = static_cast<f32>(std::clamp(args[3].GetNumber(), 0.0, 16384.0));
             const f32 h = static_cast<f32>(std::clamp(args[4].GetNumber(), 0.0, 16384.0));
             view.SetNodeLocal(node, static_cast<f32>(std::clamp(args[1].GetNumber(), -65536.0, 65536.0)),
                               static_cast<f32>(std::clamp(args[2].GetNumber(), -65536.0, 65536.0)), w, h);
+            // Degrees, clockwise about the crest's centre; none when missing.
+            view.SetNodeRotation(node, count > 5 && Finite(args[5])
+                                           ? static_cast<f32>(std::fmod(args[5].GetNumber(), 360.0))
+                                           : 0.0f);
             Draw(view, node, *data);
             taken = true;
         } else if (function == "ZrGuiTeamLogoHideBackground") {

@@ -68,6 +68,7 @@ struct ZrFxMovieView::NodeState
     f32 m_fTextAlpha = 1;
     bool m_bTextWrap = false;
     bool m_bOnTop = false;
+    f32 m_fRotation = 0; // degrees, clockwise about the node's centre
 };
 
 struct ZrFxMovieView::Timeline
@@ -1193,12 +1194,21 @@ i32 ZrFxMovieView::HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) con
         u32 node = children[i];
         if (!m_aNodes[node].m_bPropVisible || !m_aNodes[node].m_bTimelineVisible || m_aNodes[node].m_bOnTop)
             continue;
-        i32 deeper = HitNodeIn(m_aDefs[node].m_aChildren, x, y);
-        if (deeper >= 0)
-            return deeper;
         f32 nx, ny, nw, nh;
         GetStageRect(node, nx, ny, nw, nh);
-        if (Draws(node) && x >= nx && x < nx + nw && y >= ny && y < ny + nh)
+        // A turned node and its subtree are hit where the point lies once turned back about its centre.
+        f32 px = x, py = y;
+        if (const f32 degrees = m_aNodes[node].m_fRotation; degrees != 0) {
+            const f64 radians = -f64(degrees) * 3.14159265358979 / 180.0;
+            const f64 c = std::cos(radians), s = std::sin(radians);
+            const f64 cx = nx + nw / 2.0, cy = ny + nh / 2.0, dx = x - cx, dy = y - cy;
+            px = static_cast<f32>(cx + c * dx - s * dy);
+            py = static_cast<f32>(cy + s * dx + c * dy);
+        }
+        i32 deeper = HitNodeIn(m_aDefs[node].m_aChildren, px, py);
+        if (deeper >= 0)
+            return deeper;
+        if (Draws(node) && px >= nx && px < nx + nw && py >= ny && py < ny + nh)
             return static_cast<i32>(node);
     }
     return -1;
@@ -1815,6 +1825,7 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
     const NodeState& state = m_aNodes[node];
     if (!state.m_bPropVisible || !state.m_bTimelineVisible || (state.m_bOnTop && !onTopPass))
         return;
+    const size_t firstItem = m_kDrawList.m_aItems.size();
     f32 alpha = parentAlpha * state.m_fAlpha / 100.0f;
     if (def.m_eCategory != ZrFxMovieDef::CATEGORY_SCRIPTED) {
         f32 sx, sy, sw, sh;
@@ -1904,7 +1915,50 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
     }
     for (u32 child : def.m_aChildren)
         DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY, false);
+    if (state.m_fRotation != 0)
+        TurnItems(node, firstItem, scaleX, scaleY, offsetX, offsetY);
 }
+
+void ZrFxMovieView::TurnItems(u32 node, size_t firstItem, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY)
+{
+    f32 sx, sy, sw, sh;
+    GetStageRect(node, sx, sy, sw, sh);
+    const f32 pivotX = offsetX + (sx + sw / 2) * scaleX, pivotY = offsetY + (sy + sh / 2) * scaleY;
+    const f32 degrees = m_aNodes[node].m_fRotation;
+    for (size_t i = firstItem; i < m_kDrawList.m_aItems.size(); ++i) {
+        ZrFxDrawItem& item = m_kDrawList.m_aItems[i];
+        if (item.m_eKind == ZrFxDrawItem::KIND_CLIP_POP)
+            continue;
+        if (item.m_eKind != ZrFxDrawItem::KIND_CLIP_PUSH) {
+            item.Rotate(degrees, pivotX, pivotY);
+            continue;
+        }
+        // Renderers clip upright: a turned clip becomes the bounds of its turned box.
+        ZrFxDrawItem corner;
+        corner.Rotate(degrees, pivotX, pivotY);
+        const f32* t = corner.m_afTransform;
+        f32 x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const f32 px : {item.m_fX, item.m_fX + item.m_fWidth})
+            for (const f32 py : {item.m_fY, item.m_fY + item.m_fHeight}) {
+                const f32 x = t[0] * px + t[2] * py + t[4], y = t[1] * px + t[3] * py + t[5];
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        item.m_fX = x0, item.m_fY = y0, item.m_fWidth = x1 - x0, item.m_fHeight = y1 - y0;
+    }
+}
+
+void ZrFxMovieView::SetNodeRotation(u32 node, f32 degrees)
+{
+    if (!std::isfinite(degrees))
+        return;
+    degrees = std::fmod(degrees, 360.0f);
+    if (m_aNodes[node].m_fRotation != degrees) {
+        m_aNodes[node].m_fRotation = degrees;
+        m_bDirty = true;
+    }
+}
+
+f32 ZrFxMovieView::GetNodeRotation(u32 node) const { return m_aNodes[node].m_fRotation; }
 
 void ZrFxMovieView::Display()
 {

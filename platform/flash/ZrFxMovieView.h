@@ -213,6 +213,10 @@ public:
     void GetNodeLocal(u32 node, f32& x, f32& y, f32& w, f32& h) const;
     void SetNodeLocal(u32 node, f32 x, f32 y, f32 w, f32 h);
     void GetNodeStageRect(u32 node, f32& x, f32& y, f32& w, f32& h) const { GetStageRect(node, x, y, w, h); }
+    // Turns the node with its subtree by degrees (clockwise on screen) about its centre, in drawing and hit tests;
+    // nodes on top of it keep upright.
+    void SetNodeRotation(u32 node, f32 degrees);
+    f32 GetNodeRotation(u32 node) const;
     void SetNodeStyle(u32 node, i32 style);
     void SetNodeVisible(u32 node, bool visible);
     // Parts of a widget that the focus must not stop at (a drop-down's button and entries).
@@ -299,6 +303,8 @@ private:
     bool InScope(u32 node, i32 scope) const;
     // Nodes on top are left out until their own pass.
     void DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY, bool onTopPass);
+    // Turns the items a turned node and its subtree drew, from firstItem on, about the node's centre.
+    void TurnItems(u32 node, size_t firstItem, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY);
     void ResolveFace(u32 node, f32 scale, TextCache& cache);
     // Lays the text out in x, y, w, h and clips it to clipX..clipX + clipW.
     void DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale, f32 clipX,

@@ -455,6 +455,79 @@ TEST_F(ZrFxMovieTest, HitTestsMapTheViewport)
     }
 }
 
+// A turned node draws its subtree turned clockwise about its centre and is hit where it lies once turned.
+TEST_F(ZrFxMovieTest, TurnedNodesDrawAndHitTurnedAboutTheirCentres)
+{
+    ZrFxMovieView* view = Open("Turn", R"(<movie width="400" height="300" fps="30">
+      <style name="Fill" fill="#FF0000"/><style name="Tip" fill="#00FF00"/>
+      <node name="Bar" kind="Panel" x="100" y="100" w="200" h="40" style="Fill">
+        <node name="Tip" kind="Panel" x="0" y="0" w="20" h="40" style="Tip"/>
+      </node>
+    </movie>)",
+                               false, 400, 300);
+    ASSERT_NE(view, nullptr);
+    const i32 bar = view->FindPath("Bar");
+    ASSERT_GE(bar, 0);
+    // Upright first: the bar's left end is hit, the space above its centre is not.
+    EXPECT_TRUE(view->HitTest(110, 120));
+    EXPECT_FALSE(view->HitTest(200, 40));
+    view->SetNodeRotation(static_cast<u32>(bar), 90);
+    view->Display();
+    EXPECT_EQ(view->GetLastDrawList().ToLines(),
+              "RECT 100 100 200 40 #FF0000FF rot=90\nRECT 100 100 20 40 #00FF00FF rot=90\n");
+    // A quarter turn about (200, 120): the bar stands from y 20 to 220, its left end (the tip) on top.
+    EXPECT_TRUE(view->HitTest(200, 40));
+    EXPECT_FALSE(view->HitTest(110, 120));
+    const ZrFxDrawItem& tip = view->GetLastDrawList().m_aItems[1];
+    ZrFxCorner corners[ZR_FX_MAX_CORNERS];
+    ASSERT_EQ(ZrFxTransformAndClip(tip, tip.m_fX, tip.m_fY, tip.m_fX + tip.m_fWidth, tip.m_fY + tip.m_fHeight, 0, 0, 1,
+                                   1, -1e9f, -1e9f, 1e9f, 1e9f, corners),
+              4u);
+    for (u32 i = 0; i < 4; ++i) {
+        EXPECT_GE(corners[i].m_fX, 180 - 1e-3f);
+        EXPECT_LE(corners[i].m_fX, 220 + 1e-3f);
+        EXPECT_GE(corners[i].m_fY, 20 - 1e-3f);
+        EXPECT_LE(corners[i].m_fY, 40 + 1e-3f);
+    }
+    // A whole turn, or a turn that is no number, draws upright.
+    view->SetNodeRotation(static_cast<u32>(bar), 360);
+    view->SetNodeRotation(static_cast<u32>(bar), NAN);
+    view->Display();
+    EXPECT_EQ(view->GetLastDrawList().ToLines(), "RECT 100 100 200 40 #FF0000FF\nRECT 100 100 20 40 #00FF00FF\n");
+}
+
+// A turned rectangle cut to an upright clip: its corners in order, the texture coordinates cut alike.
+TEST(ZrFxTurnedQuadTest, TurnedRectanglesAreCutToTheClip)
+{
+    ZrFxDrawItem item;
+    item.Rotate(45, 50, 50);
+    const struct
+    {
+        f32 m_afClip[4];
+        u32 m_uCorners;
+    } cases[] = {
+        {{-1e9f, -1e9f, 1e9f, 1e9f}, 4}, // a diamond, whole
+        {{10, 10, 90, 90}, 8},           // its four points cut off
+        {{60, 0, 100, 100}, 3},          // its right point: a triangle
+        {{0, 0, 10, 10}, 0},             // outside it
+    };
+    for (const auto& c : cases) {
+        ZrFxCorner corners[ZR_FX_MAX_CORNERS];
+        const u32 count = ZrFxTransformAndClip(item, 20, 20, 80, 80, 0, 0, 1, 1, c.m_afClip[0], c.m_afClip[1],
+                                               c.m_afClip[2], c.m_afClip[3], corners);
+        EXPECT_EQ(count, c.m_uCorners) << c.m_afClip[0] << "," << c.m_afClip[1];
+        for (u32 i = 0; i < count; ++i) {
+            EXPECT_GE(corners[i].m_fX, c.m_afClip[0] - 1e-3f);
+            EXPECT_LE(corners[i].m_fX, c.m_afClip[2] + 1e-3f);
+            // The texture coordinates follow the rectangle: the point turned back lies at 20 + 60 (u, v).
+            const f32 dx = corners[i].m_fX - 50, dy = corners[i].m_fY - 50;
+            const f32 back = 0.70710678f;
+            EXPECT_NEAR(50 + back * (dx + dy), 20 + 60 * corners[i].m_fU, 1e-2f);
+            EXPECT_NEAR(50 + back * (dy - dx), 20 + 60 * corners[i].m_fV, 1e-2f);
+        }
+    }
+}
+
 // A movie on a plane of the scene: its draw list stays in stage pixels with the stage-to-clip transform beside it,
 // and a screen point goes back through view × projection onto the plane z = 0 (twips).
 TEST_F(ZrFxMovieTest, ThreeDViewsDrawAndHitThroughTheirProjection)

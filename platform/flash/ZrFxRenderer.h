@@ -46,7 +46,26 @@ struct ZrFxDrawItem
     u32 m_uPixelSize = 0;                                           // text size in pixels
     i32 m_iInkX0 = 0, m_iInkX1 = 0;                                 // text: inked columns, screen pixels
     u32 m_uFirstGlyph = 0, m_uGlyphCount = 0;                       // text: range of the list's glyph quads
+    // A turned node's item (and its glyphs): a point (x, y) of it is drawn at (a x + c y + e, b x + d y + f) with
+    // m_afTransform = {a, b, c, d, e, f}. Clips are never turned: a turned node's clip is its turned box's bounds.
+    bool m_bTransformed = false;
+    f32 m_afTransform[6] = {1, 0, 0, 1, 0, 0};
+
+    // The transform turned by degrees (clockwise on screen, y down) about the point, after its own.
+    void Rotate(f32 degrees, f32 pivotX, f32 pivotY);
 };
+
+// A corner of a drawn polygon: position and texture coordinates.
+struct ZrFxCorner
+{
+    f32 m_fX, m_fY, m_fU, m_fV;
+};
+
+// The rectangle x0..x1 by y0..y1 (texture u0..u1 by v0..v1) through the item's transform, cut to the upright clip
+// box: the corners of a convex polygon in order, at most ZR_FX_MAX_CORNERS; returns their count (0: nothing left).
+constexpr u32 ZR_FX_MAX_CORNERS = 8;
+u32 ZrFxTransformAndClip(const ZrFxDrawItem& item, f32 x0, f32 y0, f32 x1, f32 y1, f32 u0, f32 v0, f32 u1, f32 v1,
+                         f32 clipX0, f32 clipY0, f32 clipX1, f32 clipY1, ZrFxCorner* out);
 
 class ZrFxDrawList
 {
@@ -73,7 +92,8 @@ public:
 
     // One line per rectangle, image and text run:
     //   RECT x y w h #RRGGBBAA / IMAGE name x y w h [u=a..b: a strip's frame, thousandths of the width] /
-    //   TEXT "text" x y 16px ink=x0..x1 (whole pixels, rounded).
+    //   TEXT "text" x y 16px ink=x0..x1 (whole pixels, rounded); a turned item ends in " rot=D" (its
+    //   transform's angle, whole degrees).
     std::string ToLines() const;
 };
 
