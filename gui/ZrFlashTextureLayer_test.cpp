@@ -432,9 +432,10 @@ TEST_F(ZrFlashLogoLayerGLTest, ATurnedCrestIsDrawnTurnedAboutItsCentre)
                                                               EnRenderer::CLEAR_ALL));
         EXPECT_TRUE(layer->Draw(nullptr, 0.5f, 0.0f, 0.5f, 1.0f));
         EnPointer<EnPixelData> picture(m_spRenderer->TakeScreenShot(nullptr, nullptr));
-        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR"))
+        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR")) {
             EXPECT_TRUE(m_spRenderer->SaveScreenShot(
                 (std::string(dir) + "/turned_crest_" + std::to_string(int(degrees)) + ".png").c_str(), 1));
+        }
         EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
         EXPECT_TRUE(m_spRenderer->EndFrame());
         EXPECT_TRUE(m_spRenderer->DisplayFrame());

@@ -2,6 +2,7 @@
 // visibility, picking, the screen size it last laid out for and the placement arithmetic of its movies.
 #pragma once
 
+#include "app/ZrObject.h"
 #include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiMovie.h"
 
@@ -30,9 +31,15 @@ public:
         ALIGN_CENTRE = 0x20,
     };
 
-    // One loaded layout: its movie (and, once the movie's window exists, that window).
-    struct InterfaceData
+    // One loaded layout, a counted record: its movie (and, once the movie's window exists, that window).
+    class InterfaceData : public ZrObject
     {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        InterfaceData() = default;
+        ~InterfaceData() override; // releases what it holds
+
         ZrRefPtr<ZrGuiMovie> m_kMovie;
         ZrRefPtr<ZrGuiObject> m_kWindow;
     };
@@ -84,7 +91,7 @@ public:
     ZrGuiViewportRect ComputeViewportAt(f32 w0, f32 h0, i32 x, i32 y, f32 scale) const;
 
 protected:
-    std::vector<InterfaceData> m_kData;
+    std::vector<ZrRefPtr<InterfaceData>> m_kData;
     // Not held: the GUI manager owns the router and outlives its interfaces.
     ZrGuiOverlayInputRouter* m_pInputRouter = nullptr;
     f32 m_fLayoutHeight = 0.0f;

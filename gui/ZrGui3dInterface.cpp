@@ -43,6 +43,12 @@
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui3dInterface, "ZrGui3dInterface", ZrGuiInterface, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGui3dInterface, 6, nullptr)
+// The item records are made by the interface only.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui3dInterface::Interface3dData, "ZrGui3dInterface::Interface3dData", ZrObject,
+                             RTTI_MODULE_GUI, CLASS_INDEX_ZrGui3dInterface_Interface3dData, ZR_RTTI_FLAGS_NEVER_CREATED,
+                             nullptr)
+
+ZrGui3dInterface::Interface3dData::~Interface3dData() = default;
 
 namespace
 {
@@ -178,7 +184,8 @@ ZrGuiMovie* ZrGui3dInterface::AddItem(const ZrStringBase8& mesh, ZrGuiMovie* mov
         ZR_LOG_ERROR("%s", "Error loading gui file: Invalid top object\n");
         return nullptr;
     }
-    Interface3dData item;
+    ZrRefPtr<Interface3dData> record(new Interface3dData);
+    Interface3dData& item = *record;
     item.m_kMovie = movie;
     item.m_kWindow = movie->GetWindow();
     item.m_kModel = model;
@@ -206,7 +213,7 @@ ZrGuiMovie* ZrGui3dInterface::AddItem(const ZrStringBase8& mesh, ZrGuiMovie* mov
             SetPointerFiltered(false);
     }
     RegisterModel(model);
-    m_kItems.push_back(item);
+    m_kItems.push_back(record);
     return movie;
 }
 
@@ -387,7 +394,8 @@ void ZrGui3dInterface::PlaceAtAnchor(const Interface3dData& item, ZrSceneObject*
         return;
     ZrVec3 translation(0.0f, 0.0f, 0.0f);
     ZrMat3 rotation = ZrMat3::IDENTITY;
-    const ZrSceneObject* from = parent ? (parent->m_kItems.empty() ? nullptr : parent->m_kItems.front().m_kModel.Get()) : model;
+    const ZrSceneObject* from =
+        parent ? (parent->m_kItems.empty() ? nullptr : parent->m_kItems.front()->m_kModel.Get()) : model;
     if (from) {
         translation = from->Prop_GetTranslation();
         rotation = from->Prop_GetRotation();
@@ -405,7 +413,7 @@ ZrGuiMovie* ZrGui3dInterface::LoadOnModel(const ZrPath& path, ZrSceneObject* mod
 
 bool ZrGui3dInterface::SetCancelDelegate(ZrGuiMovie* movie, CancelFunction function, void* object)
 {
-    for (Interface3dData& item : m_kItems) {
+    for (Interface3dData& item : ZrGuiRecords(m_kItems)) {
         if (item.m_kMovie.Get() == movie) {
             item.m_pfnCancel = function;
             item.m_pCancelObject = object;
@@ -423,7 +431,7 @@ void ZrGui3dInterface::SetVisible(bool visible)
 {
     if (visible == m_bVisible)
         return;
-    for (const Interface3dData& item : m_kItems) {
+    for (const Interface3dData& item : ZrGuiRecords(m_kItems)) {
         if (ZrFlashMovie* movie = FlashOf(item))
             movie->SetVisible(visible);
         if (item.m_kMesh)
@@ -442,7 +450,7 @@ void ZrGui3dInterface::SetPaused(bool paused)
         return;
     if (m_bVisible) {
         const f32 alpha = paused ? 0.25f : 1.0f;
-        for (const Interface3dData& item : m_kItems) {
+        for (const Interface3dData& item : ZrGuiRecords(m_kItems)) {
             if (item.m_kMesh) {
                 if (ZrMaterial* material = item.m_kMesh->GetMaterial())
                     material->SetAlpha(alpha);
@@ -464,7 +472,7 @@ i32 ZrGui3dInterface::GetRenderPriorityBase()
 i32 ZrGui3dInterface::SetDepth(i32 depth)
 {
     ZrGuiInterface::SetDepth(depth);
-    for (const Interface3dData& item : m_kItems)
+    for (const Interface3dData& item : ZrGuiRecords(m_kItems))
         if (item.m_kMesh)
             ZrMesh::SetRenderPriority(item.m_kMesh->GetEngineObject(), depth + GetRenderPriorityBase());
     return depth + 1;
@@ -472,7 +480,7 @@ i32 ZrGui3dInterface::SetDepth(i32 depth)
 
 void ZrGui3dInterface::ApplyWindowSize()
 {
-    for (const Interface3dData& item : m_kItems) {
+    for (const Interface3dData& item : ZrGuiRecords(m_kItems)) {
         ZrFlashMovie* movie = FlashOf(item);
         if (movie && !IsTextureMovie(item.m_kMovie.Get()))
             movie->SetViewport(0, 0, m_iWidth, m_iHeight, 0.0f, 0, m_iWidth, m_iHeight, m_fAspect);
@@ -481,7 +489,7 @@ void ZrGui3dInterface::ApplyWindowSize()
 
 ZrGuiMovie* ZrGui3dInterface::GetMovie(ZrLabel8 label) const
 {
-    for (const Interface3dData& item : m_kItems)
+    for (const Interface3dData& item : ZrGuiRecords(m_kItems))
         if (item.m_kMovie && item.m_kMovie->GetLabel() == label)
             return item.m_kMovie.Get();
     return nullptr;
@@ -489,14 +497,14 @@ ZrGuiMovie* ZrGui3dInterface::GetMovie(ZrLabel8 label) const
 
 void ZrGui3dInterface::SetMovieVisible(ZrLabel8 label, bool visible)
 {
-    for (const Interface3dData& item : m_kItems)
+    for (const Interface3dData& item : ZrGuiRecords(m_kItems))
         if (ZrFlashMovie* movie = FlashOf(item); movie && item.m_kMovie->GetLabel() == label)
             movie->SetVisible(visible);
 }
 
 ZrGuiMovie* ZrGui3dInterface::FindMovieById(u32 id) const
 {
-    for (const Interface3dData& item : m_kItems)
+    for (const Interface3dData& item : ZrGuiRecords(m_kItems))
         if (item.m_kMovie && item.m_kMovie->m_uObjectId == id)
             return item.m_kMovie.Get();
     return nullptr;
@@ -511,7 +519,7 @@ void ZrGui3dInterface::SetMovieVisibleById(u32 id, bool visible)
 
 void ZrGui3dInterface::OnClose()
 {
-    for (const Interface3dData& item : m_kItems)
+    for (const Interface3dData& item : ZrGuiRecords(m_kItems))
         if (ZrFlashMovie* movie = FlashOf(item))
             movie->SetVisible(false);
 }
@@ -522,7 +530,7 @@ void ZrGui3dInterface::DetachFromScene()
     for (const ZrRefPtr<ZrSceneObject>& object : m_kLevelObjects)
         if (m_pLevel && m_pLevel->IsAttached(object.Get()))
             m_pLevel->DetachEntity(object.Get());
-    for (Interface3dData& item : m_kItems) {
+    for (Interface3dData& item : ZrGuiRecords(m_kItems)) {
         if (item.m_kModel)
             item.m_kModel->SetVisible(false);
         if (ZrGuiMovieTarget* target = TargetOf(item.m_kMovie.Get()))
@@ -596,8 +604,8 @@ void ZrGui3dInterface::Navigate(const NavigationInput& input, bool joypad)
     if (!joypad && !input.m_bForceClose)
         return;
     // A handler may close the interface: the items are walked on a copy.
-    const std::vector<Interface3dData> items = m_kItems;
-    for (const Interface3dData& item : items) {
+    const std::vector<ZrRefPtr<Interface3dData>> items = m_kItems;
+    for (const Interface3dData& item : ZrGuiRecords(items)) {
         ZrFlashMovie* movie = FlashOf(item);
         if (movie && movie->IsVisible())
             NavigateItem(item, input);
@@ -783,7 +791,7 @@ void ZrGui3dInterface::SetInputRouters(ZrGuiOverlayInputRouter* toTexture, ZrGui
 {
     m_spRouterToTexture = toTexture;
     m_spRouter3D = router3D;
-    for (const Interface3dData& item : m_kItems)
+    for (const Interface3dData& item : ZrGuiRecords(m_kItems))
         GiveRouter(item, nullptr);
     m_uRoutedMovie = 0;
 }

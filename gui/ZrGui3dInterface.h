@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/ZrInputEventsManager.h"
+#include "app/ZrObject.h"
 #include "core/ZrLabel.h"
 #include "gui/ZrGuiCursorInterface.h"
 #include "gui/ZrGuiInterface.h"
@@ -35,10 +36,15 @@ public:
     // Called when the user cancels on an item's movie.
     using CancelFunction = void (*)(void* object, ZrGuiMovie* movie);
 
-    // One movie on a model: the widgets, the mesh (texture movies only) and model it holds, the labels of its mesh
-    // and pick group, and its cancel delegate.
-    struct Interface3dData
+    // One movie on a model, a counted record: the widgets, the mesh (texture movies only) and model it holds, the
+    // labels of its mesh and pick group, and its cancel delegate.
+    class Interface3dData : public ZrObject
     {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        Interface3dData() = default;
+        ~Interface3dData() override; // releases what it holds
+
         ZrRefPtr<ZrGuiMovie> m_kMovie;
         ZrRefPtr<ZrGuiWindow> m_kWindow;
         ZrLabel8 m_uMesh = ZrLabel8();
@@ -146,7 +152,7 @@ public:
     static void LocalToMovie(const ZrVec3& local, f32 ex, f32 ez, f32 width, f32 height, f32 scale, f32& x, f32& y);
 
     u32 GetItemCount() const { return static_cast<u32>(m_kItems.size()); }
-    const Interface3dData& GetItem(u32 index) const { return m_kItems[index]; }
+    const Interface3dData& GetItem(u32 index) const { return *m_kItems[index]; }
     u32 GetPickedMovie() const { return m_uPickedMovie; }
     ZrGuiMovie* FindMovieById(u32 id) const;
     void SetMovieVisibleById(u32 id, bool visible);
@@ -181,13 +187,13 @@ public:
     void SetChildInterface(ZrGui3dInterface* child) { m_pChild = child; }
     ZrGui3dInterface* GetChildInterface() const { return m_pChild; }
 
-    // A view of an item array whose elements are, or derive from, Interface3dData.
+    // A view of an array of counted records that are, or derive from, Interface3dData.
     struct ItemList
     {
         template <class T>
-        explicit ItemList(const std::vector<T>& items)
+        explicit ItemList(const std::vector<ZrRefPtr<T>>& items)
             : m_pFirst(items.empty() ? nullptr : reinterpret_cast<const u8*>(items.data())),
-              m_uCount(static_cast<u32>(items.size())), m_uStride(sizeof(T)), m_pfnAt(&AtOf<T>)
+              m_uCount(static_cast<u32>(items.size())), m_uStride(sizeof(ZrRefPtr<T>)), m_pfnAt(&AtOf<T>)
         {
         }
         const Interface3dData& At(u32 index) const { return m_pfnAt(m_pFirst + index * m_uStride); }
@@ -201,7 +207,7 @@ public:
         template <class T>
         static const Interface3dData& AtOf(const u8* element)
         {
-            return *reinterpret_cast<const T*>(element);
+            return **reinterpret_cast<const ZrRefPtr<T>*>(element);
         }
     };
     // The pick over the items (the 3D and activator interfaces): the first hit on an item's model whose movie is
@@ -242,7 +248,7 @@ protected:
     bool ReadWindowSize(i32& width, i32& height, f32& aspect) const;
     void NavigateItem(const Interface3dData& item, const NavigationInput& input);
 
-    std::vector<Interface3dData> m_kItems;
+    std::vector<ZrRefPtr<Interface3dData>> m_kItems;
     std::vector<ZrRefPtr<ZrSceneObject>> m_kLevelObjects;
     ZrLevel* m_pLevel = nullptr;
     HitTester m_kHitTester{this};

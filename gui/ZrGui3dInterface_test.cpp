@@ -59,7 +59,7 @@ public:
         ++m_uApplied;
         ZrGui3dInterface::ApplyWindowSize();
     }
-    Interface3dData& Item(u32 index) { return m_kItems[index]; }
+    Interface3dData& Item(u32 index) { return *m_kItems[index]; }
     u32 m_uApplied = 0;
 };
 

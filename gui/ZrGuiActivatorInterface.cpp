@@ -28,6 +28,10 @@
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiActivatorInterface, "ZrGuiActivatorInterface", ZrGuiInterface, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGuiActivatorInterface, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiActivatorInterface::InterfaceActivatorData,
+                             "ZrGuiActivatorInterface::InterfaceActivatorData", ZrGui3dInterface::Interface3dData,
+                             RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiActivatorInterface_InterfaceActivatorData,
+                             ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 
 namespace
 {
@@ -98,7 +102,8 @@ ZrGuiMovie* ZrGuiActivatorInterface::AddItem(ZrGuiMovie* movie, ZrSceneObject* m
         return nullptr;
     }
     model->SetVisible(true);
-    InterfaceActivatorData item;
+    ZrRefPtr<InterfaceActivatorData> record(new InterfaceActivatorData);
+    InterfaceActivatorData& item = *record;
     item.m_kMovie = movie;
     item.m_kWindow = movie->GetWindow();
     item.m_kModel = model;
@@ -127,7 +132,7 @@ ZrGuiMovie* ZrGuiActivatorInterface::AddItem(ZrGuiMovie* movie, ZrSceneObject* m
     // The pointer reaches the movie through its model's ray hits.
     if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
         input->SetHitTester(model, &m_kHitTester);
-    m_kItems.push_back(item);
+    m_kItems.push_back(record);
     return movie;
 }
 
@@ -141,12 +146,14 @@ void ZrGuiActivatorInterface::RemoveMovie(ZrGuiMovie* movie)
         return;
     }
     auto item = std::find_if(m_kItems.begin(), m_kItems.end(),
-                             [movie](const InterfaceActivatorData& own) { return own.m_kMovie.Get() == movie; });
+                             [movie](const ZrRefPtr<InterfaceActivatorData>& own) {
+                                 return own->m_kMovie.Get() == movie;
+                             });
     if (item == m_kItems.end())
         return;
     ZrRefPtr<ZrGuiMovie> keep(movie);
     if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
-        input->RemoveHitTester(item->m_kModel.Get());
+        input->RemoveHitTester((*item)->m_kModel.Get());
     m_kItems.erase(item);
     if (ZrFlashMovie* flash = movie->GetFlashMovie())
         flash->SetInputRouter(nullptr);
@@ -176,7 +183,7 @@ i32 ZrGuiActivatorInterface::SetDepth(i32 depth)
 {
     ZrGuiInterface::SetDepth(depth);
     const i32 base = ZrGui3dInterface::GetRenderPriorityBase();
-    for (const InterfaceActivatorData& item : m_kItems)
+    for (const InterfaceActivatorData& item : ZrGuiRecords(m_kItems))
         if (item.m_kMesh)
             ZrMesh::SetRenderPriority(item.m_kMesh->GetEngineObject(), depth + base);
     if (ZrFlashManager* flash = ZrFlashManager::Get())
@@ -188,7 +195,7 @@ i32 ZrGuiActivatorInterface::SetDepth(i32 depth)
 
 ZrGuiMovie* ZrGuiActivatorInterface::GetMovie(ZrLabel8 label) const
 {
-    for (const InterfaceActivatorData& item : m_kItems)
+    for (const InterfaceActivatorData& item : ZrGuiRecords(m_kItems))
         if (item.m_kMovie && item.m_kMovie->GetLabel() == label)
             return item.m_kMovie.Get();
     for (const ZrRefPtr<ZrGuiMovie>& movie : m_kPlainMovies)
@@ -204,7 +211,7 @@ bool ZrGuiActivatorInterface::SetWindowSize(i32 width, i32 height, f32 aspect)
     m_iWidth = width;
     m_iHeight = height;
     m_fAspect = aspect;
-    for (const InterfaceActivatorData& item : m_kItems)
+    for (const InterfaceActivatorData& item : ZrGuiRecords(m_kItems))
         if (ZrFlashMovie* movie = FlashOf(item.m_kMovie.Get()))
             movie->SetViewport(0, 0, width, height, 0.0f, 0, width, height, aspect);
     return true;
@@ -224,7 +231,7 @@ void ZrGuiActivatorInterface::SetPaused(bool paused)
 {
     if (paused == m_bPaused)
         return;
-    for (const InterfaceActivatorData& item : m_kItems) {
+    for (const InterfaceActivatorData& item : ZrGuiRecords(m_kItems)) {
         const f32 alpha = paused ? item.m_fPausedAlpha : 1.0f;
         if (item.m_kMesh) {
             if (ZrMaterial* material = item.m_kMesh->GetMaterial())
@@ -245,7 +252,7 @@ void ZrGuiActivatorInterface::OnClose()
 {
     if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
         input->RemoveHitTesterObject(&m_kHitTester);
-    for (const InterfaceActivatorData& item : m_kItems)
+    for (const InterfaceActivatorData& item : ZrGuiRecords(m_kItems))
         if (ZrFlashMovie* movie = FlashOf(item.m_kMovie.Get()))
             movie->SetVisible(false);
     for (const ZrRefPtr<ZrGuiMovie>& movie : m_kPlainMovies)
@@ -255,7 +262,7 @@ void ZrGuiActivatorInterface::OnClose()
 
 void ZrGuiActivatorInterface::DetachFromScene()
 {
-    for (InterfaceActivatorData& item : m_kItems) {
+    for (InterfaceActivatorData& item : ZrGuiRecords(m_kItems)) {
         if (item.m_kModel)
             item.m_kModel->SetVisible(false);
         if (ZrGuiMovieTarget* target = ZrGui3dInterface::TargetOf(item.m_kMovie.Get()))
@@ -277,7 +284,7 @@ void ZrGuiActivatorInterface::SetInputRouters(ZrGuiOverlayInputRouter* toTexture
 {
     m_spRouterToTexture = toTexture;
     m_spRouter3D = router3D;
-    for (const InterfaceActivatorData& item : m_kItems)
+    for (const InterfaceActivatorData& item : ZrGuiRecords(m_kItems))
         ZrGui3dInterface::GiveRouter(item, nullptr);
     m_uRoutedMovie = 0;
 }

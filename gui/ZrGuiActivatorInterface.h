@@ -11,8 +11,11 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     // An item: what a 3D interface's item holds, with the alpha its movie takes while paused.
-    struct InterfaceActivatorData : ZrGui3dInterface::Interface3dData
+    class InterfaceActivatorData : public ZrGui3dInterface::Interface3dData
     {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
         f32 m_fPausedAlpha = 1.0f;
     };
 
@@ -51,7 +54,7 @@ public:
     bool SetWindowSize(i32 width, i32 height, f32 aspect);
 
     u32 GetItemCount() const { return static_cast<u32>(m_kItems.size()); }
-    const InterfaceActivatorData& GetItem(u32 index) const { return m_kItems[index]; }
+    const InterfaceActivatorData& GetItem(u32 index) const { return *m_kItems[index]; }
     u32 GetPlainMovieCount() const { return static_cast<u32>(m_kPlainMovies.size()); }
     ZrGuiMovie* GetPlainMovie(u32 index) const { return m_kPlainMovies[index].Get(); }
     u32 GetPickedMovie() const { return m_uPickedMovie; }
@@ -73,7 +76,7 @@ protected:
     };
 
     HitTester m_kHitTester{this};
-    std::vector<InterfaceActivatorData> m_kItems;
+    std::vector<ZrRefPtr<InterfaceActivatorData>> m_kItems;
     std::vector<ZrRefPtr<ZrGuiMovie>> m_kPlainMovies;
     ZrRefPtr<ZrGuiOverlayInputRouter> m_spRouterToTexture;
     ZrRefPtr<ZrGuiOverlayInputRouter> m_spRouter3D;

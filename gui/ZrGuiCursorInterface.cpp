@@ -213,7 +213,7 @@ void ZrGuiCursorInterface::SetInputRouter(ZrGuiOverlayInputRouter* router)
     }
     // Every movie of the cursor takes input at once (a 2D interface waits for its pick).
     m_pInputRouter = router;
-    for (const InterfaceData& data : m_kData)
+    for (const InterfaceData& data : ZrGuiRecords(m_kData))
         if (ZrFlashMovie* movie = data.m_kMovie ? data.m_kMovie->GetFlashMovie() : nullptr)
             movie->SetInputRouter(router ? router->GetHandler() : nullptr);
 }

@@ -67,6 +67,11 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterface, "ZrGuiInterface", ZrBaseGuiInterfac
                              CLASS_INDEX_ZrGuiInterface, 6, BuildGuiInterface)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui2dInterface, "ZrGui2dInterface", ZrGuiInterface, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGui2dInterface, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui2dInterface::InterfaceData, "ZrGui2dInterface::InterfaceData", ZrObject,
+                             RTTI_MODULE_GUI, CLASS_INDEX_ZrGui2dInterface_InterfaceData, ZR_RTTI_FLAGS_NEVER_CREATED,
+                             nullptr)
+
+ZrGui2dInterface::InterfaceData::~InterfaceData() = default;
 
 namespace
 {
@@ -226,7 +231,7 @@ i32 ZrGui2dInterface::SetDepth(i32 depth)
     // Each overlay movie draws at the next depth, in load order.
     ZrFlashManager* flash = ZrFlashManager::Get();
     i32 next = depth;
-    for (const InterfaceData& data : m_kData) {
+    for (const InterfaceData& data : ZrGuiRecords(m_kData)) {
         if (flash && FlashOf(data))
             flash->SetMovieDepth(ZrRttiKindCast<ZrFlashOverlayMovie>(FlashOf(data)), next);
         ++next;
@@ -237,7 +242,7 @@ i32 ZrGui2dInterface::SetDepth(i32 depth)
 void ZrGui2dInterface::SetVisible(bool visible)
 {
     ZrGuiInterface::SetVisible(visible);
-    for (const InterfaceData& data : m_kData)
+    for (const InterfaceData& data : ZrGuiRecords(m_kData))
         if (ZrFlashMovie* movie = FlashOf(data))
             movie->SetVisible(visible);
 }
@@ -245,9 +250,9 @@ void ZrGui2dInterface::SetVisible(bool visible)
 bool ZrGui2dInterface::HitTest(f32 x, f32 y, const std::vector<ZrPickHit>*, bool)
 {
     for (size_t i = m_kData.size(); i-- > 0;) {
-        ZrFlashMovie* movie = FlashOf(m_kData[i]);
+        ZrFlashMovie* movie = FlashOf(*m_kData[i]);
         if (movie && movie->IsVisible() && movie->HitTest(x, y)) {
-            m_uPickedMovie = m_kData[i].m_kMovie->m_uObjectId;
+            m_uPickedMovie = m_kData[i]->m_kMovie->m_uObjectId;
             return true;
         }
     }
@@ -258,7 +263,7 @@ bool ZrGui2dInterface::HitTest(f32 x, f32 y, const std::vector<ZrPickHit>*, bool
 void ZrGui2dInterface::RouteInput(bool route)
 {
     ZrGuiCursorInputHandler* handler = m_pInputRouter ? m_pInputRouter->GetHandler() : nullptr;
-    for (const InterfaceData& data : m_kData) {
+    for (const InterfaceData& data : ZrGuiRecords(m_kData)) {
         ZrFlashMovie* movie = FlashOf(data);
         if (!movie)
             continue;
@@ -295,7 +300,7 @@ ZrFlashMovie* ZrGui2dInterface::GetKeyboardMovie() const
 {
     // The page movie over the button column has no focusable node while no page shows: the column takes the keys.
     for (size_t i = m_kData.size(); i-- > 0;) {
-        ZrFlashMovie* movie = FlashOf(m_kData[i]);
+        ZrFlashMovie* movie = FlashOf(*m_kData[i]);
         EnGFxMovie* bridge = movie && movie->IsVisible() ? movie->GetBridgeMovie() : nullptr;
         if (bridge && bridge->m_pkView && bridge->m_pkView->HasFocusCandidate())
             return movie;
@@ -305,7 +310,7 @@ ZrFlashMovie* ZrGui2dInterface::GetKeyboardMovie() const
 
 ZrGuiMovie* ZrGui2dInterface::GetMovie(ZrLabel8 label) const
 {
-    for (const InterfaceData& data : m_kData)
+    for (const InterfaceData& data : ZrGuiRecords(m_kData))
         if (data.m_kMovie && data.m_kMovie->GetLabel() == label)
             return data.m_kMovie.Get();
     return nullptr;
@@ -313,7 +318,7 @@ ZrGuiMovie* ZrGui2dInterface::GetMovie(ZrLabel8 label) const
 
 void ZrGui2dInterface::SetMovieVisible(ZrLabel8 label, bool visible)
 {
-    for (const InterfaceData& data : m_kData)
+    for (const InterfaceData& data : ZrGuiRecords(m_kData))
         if (ZrFlashMovie* movie = FlashOf(data); movie && data.m_kMovie->GetLabel() == label)
             movie->SetVisible(visible);
 }
@@ -322,7 +327,7 @@ void ZrGui2dInterface::SetPaused(bool paused)
 {
     if (paused == m_bPaused)
         return;
-    for (const InterfaceData& data : m_kData)
+    for (const InterfaceData& data : ZrGuiRecords(m_kData))
         if (ZrFlashMovie* movie = FlashOf(data))
             movie->SetPaused(paused);
     m_bPaused = paused;
@@ -332,7 +337,7 @@ void ZrGui2dInterface::SetInputRouter(ZrGuiOverlayInputRouter* router)
 {
     // The picked movie gets routing back at the next RouteInput.
     m_pInputRouter = router;
-    for (const InterfaceData& data : m_kData)
+    for (const InterfaceData& data : ZrGuiRecords(m_kData))
         if (ZrFlashMovie* movie = FlashOf(data))
             movie->SetInputRouter(nullptr);
     m_uRoutedMovie = 0;
@@ -340,7 +345,7 @@ void ZrGui2dInterface::SetInputRouter(ZrGuiOverlayInputRouter* router)
 
 void ZrGui2dInterface::OnClose()
 {
-    for (const InterfaceData& data : m_kData)
+    for (const InterfaceData& data : ZrGuiRecords(m_kData))
         if (ZrFlashMovie* movie = FlashOf(data))
             movie->SetVisible(false);
 }
@@ -366,7 +371,7 @@ void ZrGui2dInterface::Update()
 void ZrGui2dInterface::RefitScreenMovies(i32 width, i32 height, f32 aspect)
 {
     // Only movies that filled the old screen: a movie placed by its interface keeps its place.
-    for (const InterfaceData& data : m_kData) {
+    for (const InterfaceData& data : ZrGuiRecords(m_kData)) {
         ZrFlashMovie* movie = FlashOf(data);
         if (!movie)
             continue;
@@ -432,10 +437,13 @@ void ZrGui2dInterface::AddMovie(ZrGuiMovie* movie)
 {
     if (!movie)
         return;
-    m_kData.push_back(InterfaceData{ZrRefPtr<ZrGuiMovie>(movie), ZrRefPtr<ZrGuiObject>(movie->GetWindow())});
+    ZrRefPtr<InterfaceData> record(new InterfaceData);
+    record->m_kMovie = movie;
+    record->m_kWindow = movie->GetWindow();
+    m_kData.push_back(record);
     // A movie loaded by an interface already hidden stays hidden with it until the interface shows.
     if (!ZrGuiInterface::IsVisible())
-        if (ZrFlashMovie* flash = FlashOf(m_kData.back()))
+        if (ZrFlashMovie* flash = FlashOf(*m_kData.back()))
             flash->SetVisible(false);
 }
 

@@ -12,11 +12,36 @@
 #include "rtti/ZrRttiGenericType.h"
 
 #include <atomic>
+#include <vector>
 
 class ZrGuiMovie;
 class ZrTaskWorkflow;
 class ZrGuiOverlayInputRouter;
 class ZrSimpleModel;
+
+// The records of a counted array (an interface's items), walked as references.
+template <class T>
+class ZrGuiRecords
+{
+public:
+    explicit ZrGuiRecords(const std::vector<ZrRefPtr<T>>& items) : m_pItems(&items) {}
+    struct Iterator
+    {
+        typename std::vector<ZrRefPtr<T>>::const_iterator m_kAt;
+        T& operator*() const { return **m_kAt; }
+        Iterator& operator++()
+        {
+            ++m_kAt;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_kAt != other.m_kAt; }
+    };
+    Iterator begin() const { return {m_pItems->begin()}; }
+    Iterator end() const { return {m_pItems->end()}; }
+
+private:
+    const std::vector<ZrRefPtr<T>>* m_pItems;
+};
 
 class ZrGuiInterface : public ZrBaseGuiInterfaceClass
 {

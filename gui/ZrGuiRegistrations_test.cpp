@@ -3,6 +3,7 @@
 // libraries the GUI uses are recorded once however many files hold their registration objects.
 #include "gui/ZrGuiRegistrations.h"
 
+#include "app/ZrObject.h"
 #include "core/ZrSettings.h"
 #include "engine/animation/EnAnimationKey.h"
 #include "engine/animation/EnAnimationSDM.h"
@@ -173,9 +174,22 @@ TEST_F(GuiRegistrationsTest, EveryRegisteredClassHasItsIndexAndOneDescriptor)
                                     "ZrGuiStatusIconButton::Descriptor", "ZrGuiTimeControlButton", "ZrGuiPlayerIcon",
                                     "ZrGuiHeaderItem::Descriptor", "ZrGuiBreadcrumbLabel", "ZrGuiColorPicker",
                                     "ZrGuiRadioKitIconButton", "ZrGuiSandbox", "ZrGuiMap", "ZrGuiTeamLogoNew",
-                                    "ZrGuiWishListAnimationManager", "ZrGuiPopUpNotificationAnimationManager"};
+                                    "ZrGuiWishListAnimationManager", "ZrGuiPopUpNotificationAnimationManager",
+                                    "ZrGui2dInterface::InterfaceData", "ZrGui3dInterface::Interface3dData",
+                                    "ZrGuiActivatorInterface::InterfaceActivatorData"};
     for (const char* name : required)
         EXPECT_NE(ZrRttiManager::GetRttiByName(name), nullptr) << name;
+    // The interfaces' item records are objects; the activator's is a 3D interface's record.
+    const ZrRttiGenericClass* record3d =
+        ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrGui3dInterface::Interface3dData"));
+    const ZrRttiGenericClass* activator =
+        ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrGuiActivatorInterface::InterfaceActivatorData"));
+    const ZrRttiGenericClass* record2d =
+        ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrGui2dInterface::InterfaceData"));
+    ASSERT_TRUE(record3d && activator && record2d);
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(activator, record3d));
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(record2d, ZrObject::GetStaticRtti()));
+    EXPECT_FALSE(ZrRttiClass::IsKindOf(record2d, record3d));
     EXPECT_GE(registered, 100u);
     const ZrRttiGenericClass* panel = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrGuiPanel"));
     const ZrRttiGenericClass* load = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrGuiLoadButton"));

@@ -7,6 +7,7 @@
 #include "platform/flash/ZrFxMovieView.h"
 #include "tests/ZrFuzzCheck.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
                 view->Invoke(function.m_strName.c_str(), nullptr, &arg, 1);
             }
             view->Advance(0.1f);
+            // A crest turned by one of these, chosen by the input's size: upright, right and odd angles, huge turns
+            // and no numbers at all.
+            const f64 turns[8] = {0, 90, -45, 1e300, 720.5, std::numeric_limits<f64>::quiet_NaN(),
+                                  std::numeric_limits<f64>::infinity(), 359.9};
+            const f64 turn = turns[size % 8];
+            std::vector<ZrFxValue> colours(45, ZrFxValue::Number(0.5)), measures(14, ZrFxValue::Number(64));
+            const ZrFxValue crest = ZrFxValue::Array({ZrFxValue::Array(colours), ZrFxValue::Array(measures),
+                                                      ZrFxValue::Array({ZrFxValue::Number(2), ZrFxValue::Number(4)})});
+            const ZrFxValue placed[6] = {crest, ZrFxValue::Number(10), ZrFxValue::Number(10), ZrFxValue::Number(60),
+                                         ZrFxValue::Number(40), ZrFxValue::Number(turn)};
+            view->Invoke("ZrGuiTeamLogoSetLogoWithParams", nullptr, placed, 6);
             view->Display();
             view->Release();
             def->Release();

@@ -286,7 +286,7 @@ i32 ZrGuiInterfaceBuildingIcons::AddIconToBuilding(ZrObject* owner, const ZrStri
     ZrGuiMovie* movie = LoadOnPickModel(ZrPath(ICON_KINDS[kind].m_pLayout), 1.0f);
     if (!movie)
         return NO_ICON;
-    ZrRefPtr<ZrSceneObject> model = m_kItems.back().m_kModel;
+    ZrRefPtr<ZrSceneObject> model = m_kItems.back()->m_kModel;
     // Loaded hidden; the update decides for the kinds that follow the camera height.
     ShowIconMovie(movie, true);
     if (kind != KIND_OUTDOOR_INTERFACE && owner) {

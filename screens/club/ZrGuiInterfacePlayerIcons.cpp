@@ -549,7 +549,7 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSlot(ZrEntity* person, u32 sl
         // The slot's movie rides a pick model the icon carries; without a movie the icon still keeps its states.
         if (ZrGuiMovie* movie = LoadOnPickModel(ZrPath(GetSlotLayout(slot)), 1.0f)) {
             data->m_aMovies[slot] = movie;
-            icon->SetSceneObject(m_kItems.back().m_kModel.Get());
+            icon->SetSceneObject(m_kItems.back()->m_kModel.Get());
             ShowBorderMovie(movie, true);
             if (slot == SLOT_ISSUE)
                 if (auto* button =

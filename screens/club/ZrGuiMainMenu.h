@@ -73,9 +73,9 @@ public:
     u32 GetCurrentSubWindowIndex() const { return m_uCurrentSubWindow; }
     void SetCurrentSubWindowIndex(u32 kind) { m_uCurrentSubWindow = kind; }
     // The menu's own movie (the first it loaded); null before.
-    ZrGuiMovie* GetMenuMovie() const { return m_kData.empty() ? nullptr : m_kData.front().m_kMovie.Get(); }
+    ZrGuiMovie* GetMenuMovie() const { return m_kData.empty() ? nullptr : m_kData.front()->m_kMovie.Get(); }
     // The pages' movie (the second it loaded); null before.
-    ZrGuiMovie* GetChildMovie() const { return m_kData.size() < 2 ? nullptr : m_kData[1].m_kMovie.Get(); }
+    ZrGuiMovie* GetChildMovie() const { return m_kData.size() < 2 ? nullptr : m_kData[1]->m_kMovie.Get(); }
     // The embedded parameters of the new career being set up.
     ZrMainMenuNewGameParametersWithEvents& GetNewGameParameters() { return m_kNewGameParameters; }
     // Resets them through their setters (listeners hear it) and hands them to every page.
