@@ -800,6 +800,25 @@ TEST_F(ZrFlashManagerTest, TheRecordingRendererReceivesTheCanvasDrawsOfTheHudPas
     recording->ClearRecords();
     manager->RenderFrame();
     EXPECT_EQ(draws(), 1u); // the one panel of the movie
+    const auto lastDraw = [&]() {
+        EnRecordingRenderer::Record found{};
+        for (u32 i = 0; i < recording->GetRecordCount(); ++i)
+            if (recording->GetRecord(i).m_eCall == EnRecordingRenderer::CALL_DRAW_2D)
+                found = recording->GetRecord(i);
+        return found;
+    };
+    const EnRecordingRenderer::Record upright = lastDraw();
+    // Turned, the panel goes as one list of triangles: two for the whole rectangle, which no clip cuts.
+    ZrFxMovieView* view = movie->GetBridgeMovie()->m_pkView;
+    view->SetNodeRotation(static_cast<u32>(view->FindPath("Menu")), 45);
+    flash->Update(false);
+    recording->ClearRecords();
+    manager->RenderFrame();
+    EXPECT_EQ(draws(), 1u);
+    const EnRecordingRenderer::Record turned = lastDraw();
+    EXPECT_EQ(turned.m_uValue, 2u);
+    EXPECT_EQ(upright.m_uValue, 2u);
+    EXPECT_NE(turned.m_uKind, upright.m_uKind);
     movie->SetVisible(false);
     recording->ClearRecords();
     manager->RenderFrame();
