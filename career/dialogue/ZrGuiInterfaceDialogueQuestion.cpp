@@ -2,11 +2,20 @@
 #include "career/dialogue/ZrGuiInterfaceDialogueQuestion.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
+#include "career/dialogue/ZrGeneralDialogue.h"
 #include "club/press/ZrPressConferenceManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
+#include "core/ZrVec3.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiTextBalloon.h"
+#include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 
 namespace
 {
@@ -18,6 +27,9 @@ constexpr i32 ALL_EVENTS = -1;
 
 const char* const BUTTON_NAMES[] = {"Button1", "Button2", "Button3"};
 const char* const PITCH_BUTTONS[] = {"badPitch", "normalPitch", "goodPitch"};
+// The balloon's plane stands on its bottom centre, 2 m above the speaker's pelvis.
+constexpr i32 BALLOON_ALIGNMENT = 7;
+constexpr f32 BALLOON_RAISE = 2.0f;
 } // namespace
 
 ZR_SETTING_UCS2(g_kDialogueAnswerNoComment, "ZR_DIALOGUE_ANSWER_NO_COMMENT", ZrSettings::CATEGORY_LOCALISED, u"");
@@ -41,6 +53,9 @@ void ZrGuiInterfaceDialogueQuestion::SetQuestion(const ZrStringBase16& label, co
 {
     m_strSpeakerLabel = ZrString16(label);
     m_strQuestion = ZrString16(text);
+    // A balloon already loaded shows the new question.
+    m_bQuestionPending = m_kBalloon != nullptr;
+    WriteQuestion();
 }
 
 void ZrGuiInterfaceDialogueQuestion::SetAnswers(const std::vector<ZrString16>& texts)
@@ -108,14 +123,8 @@ bool ZrGuiInterfaceDialogueQuestion::Initialise()
         if (ZrGuiWidget* background = FindWidget(ZrString8("pitchBackground")))
             background->SetVisible(false);
     }
-    if (m_pSpeaker) {
-        ZrRefPtr<ZrGuiWidget> balloon =
-            LoadLayout(ZrPath(u"Flash\\Gui\\ZrGuiTextBalloonConference.xml"), ZrString8("poka"), ZrString8(""));
-        ZrGuiWidget* text = balloon ? balloon->FindChild(ZrString8("ZrGuiTextBalloon")) : nullptr;
-        if (text)
-            text->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT, m_strQuestion);
-        m_kBalloon = balloon;
-    }
+    if (m_pSpeaker)
+        LoadBalloon();
     SetLoading(false);
     if (m_bAnswersPending) {
         WriteAnswers();
@@ -124,9 +133,45 @@ bool ZrGuiInterfaceDialogueQuestion::Initialise()
     return true;
 }
 
+void ZrGuiInterfaceDialogueQuestion::LoadBalloon()
+{
+    // Its pick model joins the interface's level.
+    if (!GetLevel())
+        SetLevel(m_pLevel);
+    ZrGuiMovie* movie = LoadLayout(ZrPath(u"Flash\\Gui\\ZrGuiTextBalloonConference.xml"), nullptr, BALLOON_ALIGNMENT);
+    ZrGuiWindow* window = movie ? movie->GetWindow() : nullptr;
+    if (!window || window->GetName() != ZrString8("poka"))
+        return;
+    m_kBalloon = window;
+    m_bQuestionPending = true;
+    WriteQuestion();
+    // Above the speaker's pelvis, turned from him as his dialogue parts are.
+    ZrSceneGraphNode* node = GetItem(GetItemCount() - 1).m_kModel->GetSceneGraphRoot();
+    if (!node)
+        return;
+    const ZrSceneGraphNode* root = m_pSpeaker->GetSceneGraphRoot();
+    const ZrSceneGraphNode* pelvis = m_pSpeaker->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+    ZrVec3 at = pelvis ? pelvis->GetWorldTranslation() : root ? root->GetLocalTranslation() : ZrVec3(0, 0, 0);
+    at.m_fZ += BALLOON_RAISE;
+    const ZrMat3 rotation = root ? root->GetLocalRotation() : ZrMat3::IDENTITY;
+    node->SetLocalTranslation(at);
+    node->SetLocalRotation(rotation.Multiply(ZrGeneralDialogue::SpeakerTurn()));
+}
+
+void ZrGuiInterfaceDialogueQuestion::WriteQuestion()
+{
+    // The movie drops a text sent before its balloon has registered.
+    ZrGuiWidget* text = m_kBalloon ? m_kBalloon->FindChild(ZrString8("ZrGuiTextBalloon")) : nullptr;
+    if (!m_bQuestionPending || !text || text->GetPrimaryGuiId() == ZrGuiObject::NO_GUI_ID)
+        return;
+    text->SetPropertyString(ZrGuiTextBalloon::PROPERTY_BALLOON_TEXT, m_strQuestion);
+    m_bQuestionPending = false;
+}
+
 void ZrGuiInterfaceDialogueQuestion::Update()
 {
     ZrGui3dInterface::Update();
+    WriteQuestion();
     if (!IsLoading() && m_kOptionsLayout && m_bAnswersPending) {
         WriteAnswers();
         m_bAnswersPending = false;
@@ -135,6 +180,8 @@ void ZrGuiInterfaceDialogueQuestion::Update()
 
 void ZrGuiInterfaceDialogueQuestion::Detach()
 {
+    // The balloon's pick model leaves the scene and its movie goes.
+    DetachFromScene();
     for (const char* name : BUTTON_NAMES)
         if (ZrGuiWidget* button = FindWidget(ZrString8(name))) {
             button->RemoveHandler(&OnAnswerButton, this);
@@ -148,6 +195,7 @@ void ZrGuiInterfaceDialogueQuestion::Detach()
         group->RemoveSelectionDelegate(&OnToneChanged, this);
     m_kOptionsLayout = nullptr;
     m_kBalloon = nullptr;
+    m_bQuestionPending = false;
 }
 
 // Fewer than three answers leave the other buttons empty and inactive (they would read answers that do not exist).

@@ -45,6 +45,7 @@ public:
 
     // The options layout's widget of that name (the buttons, the group); null before loading or when missing.
     ZrGuiWidget* FindWidget(const ZrStringBase8& name) const;
+    // The balloon movie's window "poka"; null before loading, without a speaker or when it cannot be loaded.
     ZrGuiWidget* GetBalloon() const { return m_kBalloon.Get(); }
     const ZrString8& GetModelFile() const { return m_strModelFile; }
 
@@ -59,6 +60,10 @@ private:
     static void OnBackButton(void* user, ZrGuiWidget* widget);
     static void OnToneChanged(void* user, ZrGuiWidget* widget);
     void WriteAnswers();
+    // The asking person's balloon: a 3D movie on a pick model of its own above him, showing the question.
+    void LoadBalloon();
+    // The question to the balloon once its widget has registered with the movie.
+    void WriteQuestion();
     ZrPressConferenceManager* GetPressOwner() const;
 
     i32 m_eOwner = OWNER_PRESS_CONFERENCE;
@@ -72,5 +77,6 @@ private:
     ZrEntity* m_pSpeaker;
     ZrLevel* m_pLevel;
     ZrRefPtr<ZrGuiWidget> m_kBalloon;
+    bool m_bQuestionPending = false;
     ZrString8 m_strModelFile;
 };
