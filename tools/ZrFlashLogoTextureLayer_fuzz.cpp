@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             ZrGameStream saver(nullptr, nullptr, ZrGameStream::MODE_SAVE);
             ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"layer"));
             saver.PushSaveNode(out.Get());
-            ZR_FUZZ_CHECK(descriptor->StreamSave(saver));
+            // A movie path rooted outside the data folder loads but is refused, with the stream's error, on saving.
+            const bool saved = descriptor->StreamSave(saver);
+            ZR_FUZZ_CHECK(saved || (!descriptor->m_kSwf.IsEmpty() && !descriptor->m_kSwf.IsRelative()));
             saver.PopSaveNode();
         }
     }

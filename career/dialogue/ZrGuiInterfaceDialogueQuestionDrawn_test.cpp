@@ -11,6 +11,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiMovie3D.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"

@@ -10,6 +10,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMovie3D.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
