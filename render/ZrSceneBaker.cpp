@@ -6,6 +6,7 @@
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
 #include "engine/frame/EnRenderer.h"
@@ -21,6 +22,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <thread>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSceneBaker, "ZrSceneBaker", ZrRttiVirtualObject, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrSceneBaker, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
@@ -373,6 +375,33 @@ ZrSceneBaker::ZrSceneBaker() = default;
 
 ZrSceneBaker::~ZrSceneBaker()
 {
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTaskJobSlot* slot =
+        scheduler && (!m_kRequests.empty() || m_pLastRender)
+            ? scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK | ZrTaskScheduler::RENDERER_KIND_MASK)
+            : nullptr;
+    if (slot) {
+        // A running load may wait on work only the main thread does (a movie's texture is made on the device's
+        // thread), and the game's own main-thread tasks are no longer run at shutdown: the requests are let go on
+        // a thread of their own while this one runs that work, so that neither waits on the other for ever.
+        std::atomic<bool> released{false};
+        std::thread closer([this, &released] {
+            ReleaseRequests();
+            released.store(true);
+        });
+        while (!released.load())
+            if (!scheduler->RunTasks(slot, 1))
+                ZrSleep(1);
+        closer.join();
+        scheduler->DestroyJobSlot(slot);
+    } else {
+        ReleaseRequests();
+    }
+    DropSharedTarget();
+}
+
+void ZrSceneBaker::ReleaseRequests()
+{
     m_kRequests.clear();
     m_spRecentGroup = nullptr;
     m_spRecentTarget = nullptr;
@@ -381,7 +410,6 @@ ZrSceneBaker::~ZrSceneBaker()
         m_pLastRender->Release();
         m_pLastRender = nullptr;
     }
-    DropSharedTarget();
 }
 
 bool ZrSceneBaker::Create()

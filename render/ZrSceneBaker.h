@@ -110,6 +110,8 @@ public:
 private:
     void CreateSharedTarget();
     void DropSharedTarget();
+    // Cancels what has not started and waits for what runs.
+    void ReleaseRequests();
 
     u32 m_uResetCount = 0;
     std::vector<ZrBakingOptions> m_kRegistered;
