@@ -26,6 +26,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "match/ZrGameEvents.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -306,6 +307,9 @@ ZrRefPtr<ZrScene> ZrPlayersPresentationComponent::LoadPlayerScene(i32 i)
         ZR_LOG_ERROR("%s", "Unable to load the presentation scene.\n");
         return ZrRefPtr<ZrScene>();
     }
+    ZrObject* model = stream.GetScene()->FindObjectByName(ZrString8("Player_Model"));
+    if (ZrEntity* entity = model ? ZrRttiKindCast<ZrEntity>(model) : nullptr)
+        ZrPresentationPlayerDress::DressPlayer(entity, m_vPlayers[u32(i)]);
     return ZrRefPtr<ZrScene>(stream.GetScene());
 }
 

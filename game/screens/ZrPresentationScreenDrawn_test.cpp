@@ -34,6 +34,7 @@
 #include "scene/ZrScene.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "screens/club/ZrPlayersPresentationScene.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -438,12 +439,27 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerStandsLitByHisBackgroundTraitsLi
         seen.push_back({f32(Frame::Channel(shot, u32(x), u32(y), 0)), f32(Frame::Channel(shot, u32(x), u32(y), 1)),
                         f32(Frame::Channel(shot, u32(x), u32(y), 2))});
 
-        // The shirt's front at the chest: the torso's round side nearest the camera (KitModels.xml).
+        // The shirt's front at the chest (the torso's round side nearest the camera, KitModels.xml) wears the
+        // club's kit: each channel at least the kit's shirt colour under the sun and ambient light, at most that
+        // with the player's spot fully on him as well.
+        ZrPresentationPlayerDress::Colours kit;
+        ASSERT_TRUE(ZrPresentationPlayerDress::GetKitColours(presentation->GetPlayers()[player], kit));
+        const std::vector<f32> spot = ReadLightingSet(setPath)["spotColor"];
+        ASSERT_EQ(spot.size(), 3u);
         ASSERT_TRUE(p.Project(EnPoint3(0.0f, -0.17f, 1.27f), x, y));
         ASSERT_TRUE(x >= 0 && y >= 0 && x < Frame::WIDTH && y < Frame::HEIGHT);
-        EXPECT_GE(Frame::Channel(shot, u32(x), u32(y), 0), std::min(255.0f, light.m_afChannel[0] * 255.0f) - 5.0f);
-        EXPECT_LE(Frame::Channel(shot, u32(x), u32(y), 1), 4);
-        EXPECT_LE(Frame::Channel(shot, u32(x), u32(y), 2), 4);
+        const f32 shirt[3] = {kit.m_kShirt.m_fR, kit.m_kShirt.m_fG, kit.m_kShirt.m_fB};
+        std::printf("shirt (%.3f %.3f %.3f), chest (%u %u %u)\n", shirt[0], shirt[1], shirt[2],
+                    Frame::Channel(shot, u32(x), u32(y), 0), Frame::Channel(shot, u32(x), u32(y), 1),
+                    Frame::Channel(shot, u32(x), u32(y), 2));
+        for (u32 c = 0; c < 3; ++c) {
+            EXPECT_GE(Frame::Channel(shot, u32(x), u32(y), c),
+                      std::min(255.0f, light.m_afChannel[c] * shirt[c] * 255.0f) - 5.0f)
+                << "channel " << c;
+            EXPECT_LE(Frame::Channel(shot, u32(x), u32(y), c),
+                      std::min(255.0f, (light.m_afChannel[c] + spot[c]) * shirt[c] * 255.0f) + 5.0f)
+                << "channel " << c;
+        }
     }
     // The two lights are told apart on the screen, not only in their files.
     f32 difference = 0;
