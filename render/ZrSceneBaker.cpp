@@ -126,11 +126,12 @@ private:
 
 ZrSceneBaker::InternalRequest::~InternalRequest()
 {
-    m_kScene = nullptr;
-    m_kExporter = nullptr;
     const bool finished = IsFinished();
     for (ZrTaskWorkflow* workflow : {m_pCompressExport, m_pRender, m_pLoad})
         CancelOrWait(workflow);
+    // Only once no step runs: a running load goes on with its scene, an export with its exporter.
+    m_kScene = nullptr;
+    m_kExporter = nullptr;
     // Done only when the picture is there: a failed step leaves the request gone, not done.
     if (m_spState && !(finished && m_bGood.load()))
         m_spState->m_uState.store(STATE_GONE);
