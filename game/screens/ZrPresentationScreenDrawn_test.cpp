@@ -658,4 +658,22 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayersPictureIsDrawnIntoTheWaitingPic
     EXPECT_GE(unlike, u32(row.size() * 3 / 4));
     std::sort(row.begin(), row.end());
     EXPECT_GE(row.back() - row.front(), 30.0f) << "the scene inside the box is not flat";
+
+    // The box shows the first player's scene as the presentation shows it on the screen (both 16:9 through the same
+    // camera): his shirt's front at the chest in his kit, and the backdrop beside him, alike within the DXT1 error
+    // (5-bit red and blue endpoints, 8 levels apart, and the palette's thirds between them).
+    EnPointer<EnPixelData> shot(Shoot("presentation_beside_picture"));
+    ASSERT_TRUE(shot);
+    ZrCamera* camera = FindIn<ZrCamera>(presentation->GetCurrentScene(), "PresentationScreenCamera");
+    ASSERT_NE(camera, nullptr);
+    const Frame::Projection p = ProjectionOf(camera);
+    for (const EnPoint3& point : {EnPoint3(0.0f, -0.17f, 1.27f), EnPoint3(-1.0f, 1.975f, 1.0f)}) {
+        f32 x = 0, y = 0;
+        ASSERT_TRUE(p.Project(point, x, y));
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < Frame::WIDTH && y < Frame::HEIGHT);
+        const u32 bx = 321 + u32(x * 1280.0f / Frame::WIDTH), by = 241 + u32(y * 720.0f / Frame::HEIGHT);
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(picture.Texel(bx, by, c), Frame::Channel(shot, u32(x), u32(y), c), 20.0f)
+                << point.m_fX << ", " << point.m_fY << ", " << point.m_fZ << " channel " << c;
+    }
 }

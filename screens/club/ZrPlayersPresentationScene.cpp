@@ -9,11 +9,9 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
-#include "data/ZrPlayerData.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrBakingCanvas.h"
-#include "scene/ZrParameterTable.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
@@ -155,27 +153,8 @@ bool ZrPlayersPresentationScene::LoadScene()
         ZrCamera::SetPerspective(camera, camera->GetVerticalFov(), m_fAspect, camera->GetNear(), camera->GetFar());
     m_pPlayerModel = FindPlayerModel();
     // The player of "playerRowId" wears his club's kit.
-    ZrString16 row;
-    if (m_pPlayerModel && m_kParameters && m_kParameters->GetParam(ZrString8("playerRowId"), &row, nullptr)) {
-        u32 record = 0;
-        const char16_t* text = row.CStr();
-        if (text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
-            text += 2;
-        for (; *text; ++text) {
-            const char16_t c = *text;
-            const u32 digit = c >= u'0' && c <= u'9' ? u32(c - u'0')
-                              : c >= u'a' && c <= u'f' ? u32(c - u'a' + 10)
-                              : c >= u'A' && c <= u'F' ? u32(c - u'A' + 10)
-                                                       : 16u;
-            if (digit == 16u) {
-                record = 0;
-                break;
-            }
-            record = record * 16 + digit;
-        }
-        if (record)
-            ZrPresentationPlayerDress::DressPlayer(m_pPlayerModel, ZrPlayerData(record));
-    }
+    if (m_pPlayerModel)
+        ZrPresentationPlayerDress::DressFromParameters(m_pPlayerModel, m_kParameters.Get());
     if (m_pPlayerModel) {
         // The per-bake reset: the model shows, whatever a previous use left.
         m_pPlayerModel->SetVisible(true);

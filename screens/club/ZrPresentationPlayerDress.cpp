@@ -2,12 +2,14 @@
 #include "screens/club/ZrPresentationPlayerDress.h"
 
 #include "app/ZrEntity.h"
+#include "core/ZrString.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnTexturingProperty.h"
+#include "scene/ZrParameterTable.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 
@@ -92,4 +94,26 @@ u32 ZrPresentationPlayerDress::DressPlayer(ZrEntity* entity, const ZrPlayerData&
     const u32 dressed = Dress(engine, colours);
     engine->UpdateProperties();
     return dressed;
+}
+
+u32 ZrPresentationPlayerDress::DressFromParameters(ZrEntity* entity, const ZrParameterTable* parameters)
+{
+    ZrString16 row;
+    if (!entity || !parameters || !parameters->GetParam(ZrString8("playerRowId"), &row, nullptr))
+        return 0;
+    const char16_t* text = row.CStr();
+    if (text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
+        text += 2;
+    u32 record = 0, digits = 0;
+    for (; *text; ++text, ++digits) {
+        const char16_t c = *text;
+        const u32 digit = c >= u'0' && c <= u'9'   ? u32(c - u'0')
+                          : c >= u'a' && c <= u'f' ? u32(c - u'a' + 10)
+                          : c >= u'A' && c <= u'F' ? u32(c - u'A' + 10)
+                                                   : 16u;
+        if (digit == 16u || digits == 8)
+            return 0;
+        record = record * 16 + digit;
+    }
+    return record ? DressPlayer(entity, ZrPlayerData(record)) : 0;
 }

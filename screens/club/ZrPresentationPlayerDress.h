@@ -9,6 +9,7 @@
 
 class EnAVObject;
 class ZrEntity;
+class ZrParameterTable;
 class ZrPlayerData;
 
 class ZrPresentationPlayerDress
@@ -28,4 +29,6 @@ public:
     static u32 Dress(EnAVObject* root, const Colours& colours);
     // The entity's model in the player's kit; the number of kit parts dressed (0 without a kit or a model).
     static u32 DressPlayer(ZrEntity* entity, const ZrPlayerData& player);
+    // The same for the player a bake scene's "playerRowId" names ("0x" and hexadecimal digits); 0 without one.
+    static u32 DressFromParameters(ZrEntity* entity, const ZrParameterTable* parameters);
 };
