@@ -217,6 +217,14 @@ bool ZrSceneBaker::InternalRequest::Initialize(const ZrBakingOptions& options, S
         }
         m_pRender->AddRef();
         m_pOwner->m_pLastRender = m_pRender;
+        // Loads run one at a time too: a squad's scenes loaded side by side held every worker and met in the scene
+        // files' shared stream pool.
+        if (m_pOwner->m_pLastLoad) {
+            m_pLoad->AddPredecessor(m_pOwner->m_pLastLoad);
+            m_pOwner->m_pLastLoad->Release();
+        }
+        m_pLoad->AddRef();
+        m_pOwner->m_pLastLoad = m_pLoad;
     }
     for (ZrTask* task : {load, render, compress, exportTask})
         if (task)
@@ -378,7 +386,7 @@ ZrSceneBaker::~ZrSceneBaker()
 {
     ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
     ZrTaskJobSlot* slot =
-        scheduler && (!m_kRequests.empty() || m_pLastRender)
+        scheduler && (!m_kRequests.empty() || m_pLastRender || m_pLastLoad)
             ? scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK | ZrTaskScheduler::RENDERER_KIND_MASK)
             : nullptr;
     if (slot) {
@@ -406,11 +414,12 @@ void ZrSceneBaker::ReleaseRequests()
     m_kRequests.clear();
     m_spRecentGroup = nullptr;
     m_spRecentTarget = nullptr;
-    if (m_pLastRender) {
-        CancelOrWait(m_pLastRender);
-        m_pLastRender->Release();
-        m_pLastRender = nullptr;
-    }
+    for (ZrTaskWorkflow** last : {&m_pLastRender, &m_pLastLoad})
+        if (*last) {
+            CancelOrWait(*last);
+            (*last)->Release();
+            *last = nullptr;
+        }
 }
 
 bool ZrSceneBaker::Create()

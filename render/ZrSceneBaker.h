@@ -125,6 +125,8 @@ private:
     u32 m_uSharedHeight = 0;
     // Orders the render steps of successive requests.
     ZrTaskWorkflow* m_pLastRender = nullptr;
+    // Orders the loads of successive requests.
+    ZrTaskWorkflow* m_pLastLoad = nullptr;
     ZrTaskMemberJob<ZrSceneBaker> m_kCreateSharedJob{this, &ZrSceneBaker::CreateSharedTarget};
     ZrTaskMemberJob<ZrSceneBaker> m_kDropSharedJob{this, &ZrSceneBaker::DropSharedTarget};
 
