@@ -54,10 +54,8 @@ void ZrRenderLayerServices::SetShadows(bool enabled, u32 detail)
 
 EnTexture* ZrRenderLayerServices::GetDummyTexture() const
 {
-    if (!m_spDummy)
-        if (ZrTextureUtils* utils = ZrTextureUtils::Get())
-            m_spDummy = utils->GetReplacementTexture(ZrTextureUtils::REPLACEMENT_DUMMY);
-    return m_spDummy;
+    ZrTextureUtils* utils = ZrTextureUtils::Get();
+    return utils ? utils->GetDummyTexture() : nullptr;
 }
 
 bool ZrRenderLayerServices::AreShadowsEnabled() const

@@ -15,12 +15,9 @@ public:
     // manager, every generator's maps made again; a bad detail or a click generator of another class is logged.
     void SetShadows(bool enabled, u32 detail) override;
     bool AreShadowsEnabled() const override;
-    // The texture utilities' pale-blue replacement (one texture, kept); null without the utilities.
+    // The texture utilities' pale-blue replacement (one texture, kept by them); null without the utilities.
     EnTexture* GetDummyTexture() const override;
 
     // The one instance the game application installs.
     static ZrRenderLayerServices& Instance();
-
-private:
-    mutable EnPointer<EnTexture> m_spDummy;
 };

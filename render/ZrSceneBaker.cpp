@@ -6,6 +6,7 @@
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
 #include "engine/frame/EnRenderer.h"
@@ -21,6 +22,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <thread>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSceneBaker, "ZrSceneBaker", ZrRttiVirtualObject, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrSceneBaker, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
@@ -124,11 +126,12 @@ private:
 
 ZrSceneBaker::InternalRequest::~InternalRequest()
 {
-    m_kScene = nullptr;
-    m_kExporter = nullptr;
     const bool finished = IsFinished();
     for (ZrTaskWorkflow* workflow : {m_pCompressExport, m_pRender, m_pLoad})
         CancelOrWait(workflow);
+    // Only once no step runs: a running load goes on with its scene, an export with its exporter.
+    m_kScene = nullptr;
+    m_kExporter = nullptr;
     // Done only when the picture is there: a failed step leaves the request gone, not done.
     if (m_spState && !(finished && m_bGood.load()))
         m_spState->m_uState.store(STATE_GONE);
@@ -214,6 +217,14 @@ bool ZrSceneBaker::InternalRequest::Initialize(const ZrBakingOptions& options, S
         }
         m_pRender->AddRef();
         m_pOwner->m_pLastRender = m_pRender;
+        // Loads run one at a time too: a squad's scenes loaded side by side held every worker and met in the scene
+        // files' shared stream pool.
+        if (m_pOwner->m_pLastLoad) {
+            m_pLoad->AddPredecessor(m_pOwner->m_pLastLoad);
+            m_pOwner->m_pLastLoad->Release();
+        }
+        m_pLoad->AddRef();
+        m_pOwner->m_pLastLoad = m_pLoad;
     }
     for (ZrTask* task : {load, render, compress, exportTask})
         if (task)
@@ -373,15 +384,42 @@ ZrSceneBaker::ZrSceneBaker() = default;
 
 ZrSceneBaker::~ZrSceneBaker()
 {
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTaskJobSlot* slot =
+        scheduler && (!m_kRequests.empty() || m_pLastRender || m_pLastLoad)
+            ? scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK | ZrTaskScheduler::RENDERER_KIND_MASK)
+            : nullptr;
+    if (slot) {
+        // A running load may wait on work only the main thread does (a movie's texture is made on the device's
+        // thread), and the game's own main-thread tasks are no longer run at shutdown: the requests are let go on
+        // a thread of their own while this one runs that work, so that neither waits on the other for ever.
+        std::atomic<bool> released{false};
+        std::thread closer([this, &released] {
+            ReleaseRequests();
+            released.store(true);
+        });
+        while (!released.load())
+            if (!scheduler->RunTasks(slot, 1))
+                ZrSleep(1);
+        closer.join();
+        scheduler->DestroyJobSlot(slot);
+    } else {
+        ReleaseRequests();
+    }
+    DropSharedTarget();
+}
+
+void ZrSceneBaker::ReleaseRequests()
+{
     m_kRequests.clear();
     m_spRecentGroup = nullptr;
     m_spRecentTarget = nullptr;
-    if (m_pLastRender) {
-        CancelOrWait(m_pLastRender);
-        m_pLastRender->Release();
-        m_pLastRender = nullptr;
-    }
-    DropSharedTarget();
+    for (ZrTaskWorkflow** last : {&m_pLastRender, &m_pLastLoad})
+        if (*last) {
+            CancelOrWait(*last);
+            (*last)->Release();
+            *last = nullptr;
+        }
 }
 
 bool ZrSceneBaker::Create()

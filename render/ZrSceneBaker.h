@@ -110,6 +110,8 @@ public:
 private:
     void CreateSharedTarget();
     void DropSharedTarget();
+    // Cancels what has not started and waits for what runs.
+    void ReleaseRequests();
 
     u32 m_uResetCount = 0;
     std::vector<ZrBakingOptions> m_kRegistered;
@@ -123,6 +125,8 @@ private:
     u32 m_uSharedHeight = 0;
     // Orders the render steps of successive requests.
     ZrTaskWorkflow* m_pLastRender = nullptr;
+    // Orders the loads of successive requests.
+    ZrTaskWorkflow* m_pLastLoad = nullptr;
     ZrTaskMemberJob<ZrSceneBaker> m_kCreateSharedJob{this, &ZrSceneBaker::CreateSharedTarget};
     ZrTaskMemberJob<ZrSceneBaker> m_kDropSharedJob{this, &ZrSceneBaker::DropSharedTarget};
 

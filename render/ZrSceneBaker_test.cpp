@@ -4,7 +4,9 @@
 #include "render/ZrSceneBaker.h"
 
 #include "core/ZrPerfTimer.h"
+#include "core/ZrTask.h"
 #include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
 #include "core/ZrTaskWorkflowGroup.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "rtti/ZrTaskContext.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -237,4 +240,54 @@ TEST_F(ZrSceneBakerTest, ASharedTargetServesEveryRenderUntilDisabled)
     RunBakes();
     EXPECT_FALSE(baker->HasSharedTarget());
     EXPECT_FALSE(baker->DisableSharedTargetGroup(Context()));
+}
+
+namespace
+{
+// A scene whose load waits on work of the main thread, as a movie's texture made on the device's thread does.
+class MainThreadScene : public ClearScene
+{
+public:
+    MainThreadScene() : ClearScene(3, true) {}
+    bool LoadScene() override
+    {
+        m_bStarted.store(true);
+        ZrTask* task = ZrTask::Create();
+        ZrTaskWorkflow* workflow = task ? ZrTaskWorkflow::CreateWithTask(task) : nullptr;
+        if (task) {
+            task->SetJob(&m_kJob);
+            task->SetAffinityMask(ZrTask::AFFINITY_MAIN_THREAD);
+        }
+        if (workflow && ZrTaskScheduler::Get()->SubmitWorkflow(workflow))
+            workflow->Wait();
+        if (workflow)
+            workflow->Release();
+        if (task)
+            task->Release();
+        return m_bMainRan.load();
+    }
+    void RunOnMain() { m_bMainRan.store(true); }
+    std::atomic<bool> m_bStarted{false};
+    std::atomic<bool> m_bMainRan{false};
+    ZrTaskMemberJob<MainThreadScene> m_kJob{this, &MainThreadScene::RunOnMain};
+};
+} // namespace
+
+// The baker goes (the game's shutdown, after its own main-thread tasks stopped) while a request's load waits on the
+// main thread: the baker runs that work while it lets the request go, instead of both waiting on each other.
+TEST_F(ZrSceneBakerTest, GoingWhileALoadWaitsOnTheMainThreadRunsThatWorkAndEnds)
+{
+    if (!StartBaker(false))
+        GTEST_SKIP() << "no recording device";
+    ZrRefPtr<MainThreadScene> scene(new MainThreadScene());
+    ZrRefPtr<KeepExporter> exporter(new KeepExporter);
+    ZrRefPtr<ZrTexture> texture = ZrSceneBaker::Get()->Request(Options(16, 16, ZrBakingOptions::FORMAT_RGBA, 1.0f),
+                                                               scene.Get(), exporter.Get(), nullptr);
+    ASSERT_TRUE(texture);
+    for (u32 i = 0; i < 10000 && !scene->m_bStarted.load(); ++i)
+        ZrSleep(1);
+    ASSERT_TRUE(scene->m_bStarted.load()) << "the load never started on a worker";
+    ZrSceneBaker::Destroy();
+    EXPECT_TRUE(scene->m_bMainRan.load());
+    EXPECT_NE(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_BAKING);
 }

@@ -9,6 +9,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "game/presentation/ZrPlayersPresentationComponent.h"
 #include "io/ZrFileSystem.h"
 #include "render/ZrSceneBaker.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
@@ -22,10 +23,9 @@ ZR_SETTING_UINT(g_uGamePlayersPresentationTextureWidth, "ZR_GAME_PLAYERS_PRESENT
                 ZrSettings::CATEGORY_TUNABLE, 1920);
 ZR_SETTING_UINT(g_uGamePlayersPresentationTextureHeight, "ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT",
                 ZrSettings::CATEGORY_TUNABLE, 1200);
-// Off by default: in the running game a squad's drawn pictures have not been seen to reach the slot on a software
-// renderer, and the career's first save waits on them; the pictures are then written at once as placeholders.
+// Where bakes draw, the pictures are drawn through the scene baker; off, they are written at once as placeholders.
 ZR_SETTING_BOOL(g_bGamePlayersPresentationDrawnBake, "ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE",
-                ZrSettings::CATEGORY_TUNABLE, false);
+                ZrSettings::CATEGORY_TUNABLE, true);
 
 bool ZrBakingManager::Initialize()
 {
@@ -286,11 +286,13 @@ u32 ZrPlayersPresentationBakingManager::BakeMissingPictures(i32 slot)
         },
         &records);
     u32 queued = 0;
+    // The presentation's own description of each player: drawn pictures need its scene and his parameters.
+    ZrRefPtr<ZrPlayersPresentationComponent> presentation(new ZrPlayersPresentationComponent());
     for (const Record& record : records) {
         if (saves->IsPictureHeldOrSaved(slot, ZrPlayersPresentationExporter::MakeFileName(record.m_uFileIndex)))
             continue;
         PresentationData data;
-        DescribePresentation(record.m_uPlayer, record.m_uFileIndex, data);
+        presentation->DescribeBake(ZrPlayerData(record.m_uPlayer), record.m_uFileIndex, data);
         queued += BakePresentation(data, nullptr) ? 1 : 0;
     }
     return queued;

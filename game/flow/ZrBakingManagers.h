@@ -115,7 +115,8 @@ public:
     // Writes the picture of the presentation size (with "PlayerInformationEnabled" = "true") at once, exported for
     // the next save of the current slot's career. True when the bake was taken.
     bool BakePresentation(PresentationData& data, ZrTaskContext* context);
-    // The presentation scene of the player's record (its "playerRowId"), under the picture's file number.
+    // The least description of a player's picture: the character's scene with his "playerRowId" alone, under the
+    // picture's file number (the presentation describes its players whole; this stands where it cannot).
     static void DescribePresentation(u32 playerRecord, u32 fileIndex, PresentationData& out);
     // Bakes the picture of every presentation record of the databases that neither the slot nor the pictures
     // waiting for a save hold: a career stopped before its pictures were baked gets them with its next save, as one

@@ -186,7 +186,7 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
     saves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 1920);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 1200);
-    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE", false);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE", true);
     EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted()) << "the drive is lent around the write only";
 
     ZrPath picture = held;

@@ -26,6 +26,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "match/ZrGameEvents.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -37,6 +38,7 @@
 #include "screens/frontend/ZrPlayersPresentationInformation.h"
 
 #include <algorithm>
+#include <cstring>
 
 ZR_SETTING_UINT(g_uTotMottoesPerTrait, "ZR_TOT_MOTTOES_PER_TRAIT", ZrSettings::CATEGORY_TUNABLE, 3);
 ZR_SETTING_UCS2(g_kPresentationScene, "ZR_GAME_PLAYERS_PRESENTATION_SCENE", ZrSettings::CATEGORY_TUNABLE,
@@ -162,8 +164,7 @@ u32 ZrPlayersPresentationComponent::PrepareBaking(ZrTaskContext* context, i32 ke
         if (keptIn != NO_KEPT_SLOT && saves && saves->IsPictureHeldOrSaved(keptIn, name))
             continue;
         ZrPlayersPresentationBakingManager::PresentationData data;
-        ZrPlayersPresentationBakingManager::DescribePresentation(
-            player.GetRecord(), ZrPlayersPresentationDataTable::GetFileIndex(presentation), data);
+        DescribeBake(player, ZrPlayersPresentationDataTable::GetFileIndex(presentation), data);
         queued += baking->BakePresentation(data, context);
     }
     return queued;
@@ -306,6 +307,9 @@ ZrRefPtr<ZrScene> ZrPlayersPresentationComponent::LoadPlayerScene(i32 i)
         ZR_LOG_ERROR("%s", "Unable to load the presentation scene.\n");
         return ZrRefPtr<ZrScene>();
     }
+    ZrObject* model = stream.GetScene()->FindObjectByName(ZrString8("Player_Model"));
+    if (ZrEntity* entity = model ? ZrRttiKindCast<ZrEntity>(model) : nullptr)
+        ZrPresentationPlayerDress::DressPlayer(entity, m_vPlayers[u32(i)]);
     return ZrRefPtr<ZrScene>(stream.GetScene());
 }
 
@@ -338,6 +342,26 @@ bool ZrPlayersPresentationComponent::FillSceneParameters(const ZrPlayerData& pla
     out.SetParam(ZrString8("backgroundTexturePath"), background->second.m_kBackgroundPath.ToString16());
     out.SetParam(ZrString8("lightSetPath"), background->second.m_kLightSetPath.ToString16());
     return true;
+}
+
+void ZrPlayersPresentationComponent::DescribeBake(const ZrPlayerData& player, u32 fileIndex,
+                                                  ZrPlayersPresentationBakingManager::PresentationData& out)
+{
+    ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
+    if (!FillSceneParameters(player, *parameters)) {
+        ZR_LOG_WARNING("%s", "Cannot setup parameters for the current player.\n");
+        ZrPlayersPresentationBakingManager::DescribePresentation(player.GetRecord(), fileIndex, out);
+        return;
+    }
+    out.m_kDescription.m_strScene = ZrString16(g_kPresentationScene);
+    out.m_kDescription.m_kParameters.clear();
+    parameters->ForEach([&out](const auto& name, const auto& value) {
+        out.m_kDescription.m_kParameters.emplace_back(name, value);
+    });
+    // The table's order is its hash's: by name, so that one player is always described alike.
+    std::sort(out.m_kDescription.m_kParameters.begin(), out.m_kDescription.m_kParameters.end(),
+              [](const auto& a, const auto& b) { return std::strcmp(a.first.CStr(), b.first.CStr()) < 0; });
+    out.m_uFileIndex = fileIndex;
 }
 
 bool ZrPlayersPresentationComponent::LoadDefinitions()

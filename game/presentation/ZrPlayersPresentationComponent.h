@@ -11,6 +11,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "data/ZrPlayerData.h"
+#include "game/flow/ZrBakingManagers.h"
 #include "scene/ZrClock.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrScene.h"
@@ -107,6 +108,9 @@ public:
     // The scene parameters of a player; false (logged) without his presentation record or the definition of one of
     // his chosen traits.
     bool FillSceneParameters(const ZrPlayerData& player, ZrParameterTable& out);
+    // A player's picture as the presentation shows him: its scene (with its camera, lights and backdrop) and his
+    // parameters; without them only the scene's player row, which the bake's placeholder still writes.
+    void DescribeBake(const ZrPlayerData& player, u32 fileIndex, ZrPlayersPresentationBakingManager::PresentationData& out);
     // The scene combinations of ZR_GAME_PLAYERS_PRESENTATION_DEFINITIONS_PATH, read once; false when none is valid.
     bool LoadDefinitions();
 

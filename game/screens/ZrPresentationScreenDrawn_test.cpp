@@ -15,6 +15,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrString.h"
+#include "core/ZrTaskScheduler.h"
 #include "data/ZrDataTables.h"
 #include "engine/main/EnLight.h"
 #include "game/app/ZrBtvApp.h"
@@ -22,21 +23,30 @@
 #include "game/presentation/ZrPlayersPresentationComponent.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
+#include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "render/ZrRendererManagerDx9.h"
+#include "render/ZrSceneBaker.h"
+#include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "scene/ZrLight.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
+#include "screens/club/ZrPlayersPresentationExporter.h"
+#include "screens/club/ZrPlayersPresentationScene.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestPng.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -190,6 +200,13 @@ protected:
             ZrGuiManager::Destroy();
         ZrFlashManager::Destroy();
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        if (m_bOwnBakers) {
+            ZrSceneBaker::Destroy();
+            ZrTextureBakerManager::Destroy();
+        }
+        if (m_pMainTasks)
+            ZrTaskScheduler::Get()->DestroyJobSlot(m_pMainTasks);
+        m_pMainTasks = nullptr;
         ZrTextureUtils::Destroy();
         m_pFrame.reset();
         if (m_bOwnTextures)
@@ -211,6 +228,9 @@ protected:
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         m_kContext.IncFrameId();
+        // The game's frame runs the main thread's tasks before it draws.
+        if (m_pMainTasks)
+            m_pMainTasks->m_pScheduler->RunTasks(m_pMainTasks, 3);
         ZrRendererManager::Get()->RenderFrame();
         ZrRendererManager::Get()->DisplayFrame();
     }
@@ -279,6 +299,8 @@ protected:
     std::unique_ptr<Frame> m_pFrame;
     bool m_bOwnTextures = false;
     bool m_bOwnSequences = false;
+    bool m_bOwnBakers = false;
+    ZrTaskJobSlot* m_pMainTasks = nullptr;
     ZrBtvApp* m_pApp = nullptr;
     ZrRefPtr<ZrPresentationScreen> m_kScreen;
     ZrUpdateContext m_kContext;
@@ -417,12 +439,27 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerStandsLitByHisBackgroundTraitsLi
         seen.push_back({f32(Frame::Channel(shot, u32(x), u32(y), 0)), f32(Frame::Channel(shot, u32(x), u32(y), 1)),
                         f32(Frame::Channel(shot, u32(x), u32(y), 2))});
 
-        // The shirt's front at the chest: the torso's round side nearest the camera (KitModels.xml).
+        // The shirt's front at the chest (the torso's round side nearest the camera, KitModels.xml) wears the
+        // club's kit: each channel at least the kit's shirt colour under the sun and ambient light, at most that
+        // with the player's spot fully on him as well.
+        ZrPresentationPlayerDress::Colours kit;
+        ASSERT_TRUE(ZrPresentationPlayerDress::GetKitColours(presentation->GetPlayers()[player], kit));
+        const std::vector<f32> spot = ReadLightingSet(setPath)["spotColor"];
+        ASSERT_EQ(spot.size(), 3u);
         ASSERT_TRUE(p.Project(EnPoint3(0.0f, -0.17f, 1.27f), x, y));
         ASSERT_TRUE(x >= 0 && y >= 0 && x < Frame::WIDTH && y < Frame::HEIGHT);
-        EXPECT_GE(Frame::Channel(shot, u32(x), u32(y), 0), std::min(255.0f, light.m_afChannel[0] * 255.0f) - 5.0f);
-        EXPECT_LE(Frame::Channel(shot, u32(x), u32(y), 1), 4);
-        EXPECT_LE(Frame::Channel(shot, u32(x), u32(y), 2), 4);
+        const f32 shirt[3] = {kit.m_kShirt.m_fR, kit.m_kShirt.m_fG, kit.m_kShirt.m_fB};
+        std::printf("shirt (%.3f %.3f %.3f), chest (%u %u %u)\n", shirt[0], shirt[1], shirt[2],
+                    Frame::Channel(shot, u32(x), u32(y), 0), Frame::Channel(shot, u32(x), u32(y), 1),
+                    Frame::Channel(shot, u32(x), u32(y), 2));
+        for (u32 c = 0; c < 3; ++c) {
+            EXPECT_GE(Frame::Channel(shot, u32(x), u32(y), c),
+                      std::min(255.0f, light.m_afChannel[c] * shirt[c] * 255.0f) - 5.0f)
+                << "channel " << c;
+            EXPECT_LE(Frame::Channel(shot, u32(x), u32(y), c),
+                      std::min(255.0f, (light.m_afChannel[c] + spot[c]) * shirt[c] * 255.0f) + 5.0f)
+                << "channel " << c;
+        }
     }
     // The two lights are told apart on the screen, not only in their files.
     f32 difference = 0;
@@ -531,5 +568,112 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBoardShowsItsWholeMovieWithEveryTraitLi
             }
         EXPECT_GE(ink, 20u) << ZrToUtf8(trait).CStr();
         EXPECT_LT(right, 486.0f) << ZrToUtf8(trait).CStr();
+    }
+}
+
+// The players presentation of a new career, as the game runs it, draws every player's presentation picture through
+// the scene baker while its frames run: each lands in the pictures waiting for the next save within a bounded number
+// of frames (the render steps run in the renderer manager's frame, the rest on workers), as a DXT1 file of
+// 1920 x 1200. Outside the box the picture is its template's flat colour (the template chosen from the file's
+// number, read from the build tree), the frame around the box is darker, and inside the box the scene is drawn.
+TEST_F(ZrPresentationScreenDrawnTest, EachPlayersPictureIsDrawnIntoTheWaitingPicturesWithinItsFrames)
+{
+    if (!m_pFrame->StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTextureUtils::Create();
+    ZrTextureBakerManager::Create();
+    ASSERT_TRUE(ZrSceneBaker::Create());
+    ASSERT_TRUE(ZrSceneBaker::DrawsPictures());
+    m_bOwnBakers = true;
+    m_pMainTasks = ZrTaskScheduler::Get()->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+    ASSERT_NE(m_pMainTasks, nullptr);
+    ZrPlayersPresentationComponent* presentation = StartPresentation(false);
+    ASSERT_NE(presentation, nullptr);
+    const u32 players = u32(presentation->GetPlayers().size());
+    ASSERT_GE(players, 2u);
+
+    std::string held = ZrToUtf8(ZrFileSystem::GetUserSavesRoot()).CStr();
+    std::replace(held.begin(), held.end(), '\\', '/');
+    held += "/HeldPictures";
+    auto pictures = [&]() {
+        std::vector<std::string> found;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(held, error))
+            if (entry.path().extension() == ".DDS")
+                found.push_back(entry.path().filename().string());
+        return found;
+    };
+    // One render step a frame at most: a squad's pictures take a few frames each, never an unbounded wait.
+    const u32 bound = 20 * players;
+    u32 frames = 0;
+    for (; frames < bound && pictures().size() < players; ++frames)
+        Step();
+    ASSERT_EQ(pictures().size(), players) << "after " << frames << " frames";
+    std::printf("%u pictures drawn in %u frames\n", players, frames);
+
+    const u32 record = presentation->GetPlayers()[0].GetPresentation();
+    ASSERT_NE(record, 0u);
+    const u32 fileIndex = ZrPlayersPresentationDataTable::GetFileIndex(record);
+    const std::string name = ZrToUtf8(ZrPlayersPresentationExporter::MakeFileName(fileIndex)).CStr();
+    Dxt1Picture picture;
+    ASSERT_TRUE(picture.Read(held + "/" + name)) << name;
+    EXPECT_EQ(picture.m_uWidth, 1920u);
+    EXPECT_EQ(picture.m_uHeight, 1200u);
+    Dxt1Picture backdrop;
+    const ZrPath templatePath =
+        ZrPlayersPresentationScene::MakeTemplatePath(ZrPlayersPresentationScene::ChooseTemplate(fileIndex));
+    ASSERT_TRUE(backdrop.Read(DataFile(ZrToUtf8(templatePath).CStr())));
+    auto templateAt = [&](u32 x, u32 y, u32 c) {
+        return backdrop.Texel(x * backdrop.m_uWidth / 1920, y * backdrop.m_uHeight / 1200, c);
+    };
+    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
+        std::vector<u8> rgba(480 * 300 * 4);
+        for (u32 y = 0; y < 300; ++y)
+            for (u32 x = 0; x < 480; ++x)
+                for (u32 c = 0; c < 4; ++c)
+                    rgba[(y * 480 + x) * 4 + c] = c == 3 ? 255 : u8(picture.Texel(x * 4, y * 4, c));
+        ZrTestPng::Write(std::string(dir) + "/presentation_picture_drawn.png", 480, 300, rgba);
+    }
+    // Outside the box (321, 241, 1280 x 720): the template's colour; its frame, just outside the box, darker.
+    for (const auto& point : {std::array<u32, 2>{100, 100}, {1800, 1100}, {960, 80}, {60, 600}})
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(picture.Texel(point[0], point[1], c), templateAt(point[0], point[1], c), 6.0f)
+                << point[0] << ", " << point[1] << " channel " << c;
+    f32 frame = 0, flat = 0;
+    for (u32 c = 0; c < 3; ++c) {
+        frame += picture.Texel(310, 600, c);
+        flat += picture.Texel(100, 100, c);
+    }
+    EXPECT_LT(frame, flat * 0.75f) << "the box's frame";
+    // Inside the box the scene: a row across it is not the template's colour and is not one flat colour.
+    u32 unlike = 0;
+    std::vector<f32> row;
+    for (u32 x = 340; x < 1580; x += 20) {
+        f32 difference = 0;
+        for (u32 c = 0; c < 3; ++c)
+            difference = std::max(difference, std::fabs(picture.Texel(x, 500, c) - templateAt(x, 500, c)));
+        unlike += difference > 20.0f ? 1 : 0;
+        row.push_back(picture.Texel(x, 500, 0) + picture.Texel(x, 500, 1) * 3 + picture.Texel(x, 500, 2) * 7);
+    }
+    EXPECT_GE(unlike, u32(row.size() * 3 / 4));
+    std::sort(row.begin(), row.end());
+    EXPECT_GE(row.back() - row.front(), 30.0f) << "the scene inside the box is not flat";
+
+    // The box shows the first player's scene as the presentation shows it on the screen (both 16:9 through the same
+    // camera): his shirt's front at the chest in his kit, and the backdrop beside him, alike within the DXT1 error
+    // (5-bit red and blue endpoints, 8 levels apart, and the palette's thirds between them).
+    EnPointer<EnPixelData> shot(Shoot("presentation_beside_picture"));
+    ASSERT_TRUE(shot);
+    ZrCamera* camera = FindIn<ZrCamera>(presentation->GetCurrentScene(), "PresentationScreenCamera");
+    ASSERT_NE(camera, nullptr);
+    const Frame::Projection p = ProjectionOf(camera);
+    for (const EnPoint3& point : {EnPoint3(0.0f, -0.17f, 1.27f), EnPoint3(-1.0f, 1.975f, 1.0f)}) {
+        f32 x = 0, y = 0;
+        ASSERT_TRUE(p.Project(point, x, y));
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < Frame::WIDTH && y < Frame::HEIGHT);
+        const u32 bx = 321 + u32(x * 1280.0f / Frame::WIDTH), by = 241 + u32(y * 720.0f / Frame::HEIGHT);
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(picture.Texel(bx, by, c), Frame::Channel(shot, u32(x), u32(y), c), 20.0f)
+                << point.m_fX << ", " << point.m_fY << ", " << point.m_fZ << " channel " << c;
     }
 }

@@ -187,6 +187,13 @@ EnPixelData* ZrTextureUtils::GetReplacementPixelData(u32 index) const
     return index < REPLACEMENT_COUNT ? static_cast<EnPixelData*>(m_aspReplacements[index]) : nullptr;
 }
 
+EnTexture* ZrTextureUtils::GetDummyTexture() const
+{
+    if (!m_spDummy)
+        m_spDummy = GetReplacementTexture(REPLACEMENT_DUMMY);
+    return m_spDummy;
+}
+
 EnSourceTexture* ZrTextureUtils::GetReplacementTexture(u32 index) const
 {
     EnPixelData* data = GetReplacementPixelData(index);

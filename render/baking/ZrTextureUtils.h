@@ -11,6 +11,7 @@
 class EnPixelData;
 class EnPixelFormat;
 class EnSourceTexture;
+class EnTexture;
 class ZrTexture;
 
 class ZrTextureUtils : public ZrRttiObject
@@ -46,6 +47,9 @@ public:
 
     // A new texture sharing the replacement pixel data; null for an index past the last.
     EnSourceTexture* GetReplacementTexture(u32 index) const;
+    // The dummy mode's replacement as one texture, made once and kept while the utilities live (a texture kept
+    // beyond them would outlive the engine).
+    EnTexture* GetDummyTexture() const;
     EnPixelData* GetReplacementPixelData(u32 index) const;
 
     // New pixel data in the format (quality 0 to 2 picks the colour fit), or null with one log line.
@@ -70,6 +74,7 @@ public:
 
 private:
     EnPointer<EnPixelData> m_aspReplacements[REPLACEMENT_COUNT];
+    mutable EnPointer<EnTexture> m_spDummy;
 
     static ZrTextureUtils* s_pInstance;
 };

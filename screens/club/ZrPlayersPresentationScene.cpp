@@ -15,6 +15,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
 
 #include <algorithm>
 
@@ -151,6 +152,9 @@ bool ZrPlayersPresentationScene::LoadScene()
     if (camera)
         ZrCamera::SetPerspective(camera, camera->GetVerticalFov(), m_fAspect, camera->GetNear(), camera->GetFar());
     m_pPlayerModel = FindPlayerModel();
+    // The player of "playerRowId" wears his club's kit.
+    if (m_pPlayerModel)
+        ZrPresentationPlayerDress::DressFromParameters(m_pPlayerModel, m_kParameters.Get());
     if (m_pPlayerModel) {
         // The per-bake reset: the model shows, whatever a previous use left.
         m_pPlayerModel->SetVisible(true);

@@ -5,6 +5,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
 #include "world/ZrPersonEntity.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPortraitScene, "ZrPortraitScene", ZrSceneBakerDefaultScene, RTTI_MODULE_GAME,
@@ -27,6 +28,8 @@ bool ZrPortraitScene::LoadScene()
     if (!ZrSceneBakerDefaultScene::LoadScene())
         return false;
     for (const ZrRefPtr<ZrEntity>& entity : m_kEntities) {
+        // A footballer of the kit model wears the kit of the player the bake names.
+        ZrPresentationPlayerDress::DressFromParameters(entity.Get(), m_kParameters.Get());
         ZrPersonEntity* person = ZrRttiKindCast<ZrPersonEntity>(entity.Get());
         if (!person)
             continue;

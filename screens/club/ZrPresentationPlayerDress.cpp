@@ -1,0 +1,119 @@
+// ZrPresentationPlayerDress: the squad's kit colours read and put on the kit model's parts.
+#include "screens/club/ZrPresentationPlayerDress.h"
+
+#include "app/ZrEntity.h"
+#include "core/ZrString.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrSquadData.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+// Byte offsets of colour slots 0 (the shirt's base), 10 (the shorts') and 16 (the socks') in a stored kit.
+constexpr u32 SHIRT_BYTE = 8, SHORTS_BYTE = 28, SOCKS_BYTE = 40, KIT_COLOUR_BYTES = 42;
+
+bool EndsWith(const std::string& name, const char* tail)
+{
+    const size_t n = std::strlen(tail);
+    return name.size() >= n && name.compare(name.size() - n, n, tail) == 0;
+}
+} // namespace
+
+bool ZrPresentationPlayerDress::GetKitColours(const ZrPlayerData& player, Colours& out)
+{
+    if (player.IsNull() || !player.HasSquad())
+        return false;
+    const ZrSquadData squad = player.GetSquad();
+    if (squad.IsNull())
+        return false;
+    const ZrDataBlock kit = player.IsFirstRoleGoalkeeper() ? ZrSquadsDataTable::GetKit1G(squad.GetRecord())
+                                                           : ZrSquadsDataTable::GetKit1(squad.GetRecord());
+    if (!kit.m_pBytes || kit.m_uLength < KIT_COLOUR_BYTES)
+        return false;
+    out.m_kShirt = ZrSquadData::DecodeKitColour(kit.m_pBytes + SHIRT_BYTE);
+    out.m_kShorts = ZrSquadData::DecodeKitColour(kit.m_pBytes + SHORTS_BYTE);
+    out.m_kSocks = ZrSquadData::DecodeKitColour(kit.m_pBytes + SOCKS_BYTE);
+    return true;
+}
+
+u32 ZrPresentationPlayerDress::Dress(EnAVObject* object, const Colours& colours)
+{
+    if (!object)
+        return 0;
+    if (EnNode* node = EnDynamicCast<EnNode>(object)) {
+        u32 dressed = 0;
+        for (u32 i = 0; i < node->GetArrayCount(); ++i)
+            dressed += Dress(node->GetAt(i), colours);
+        if (dressed)
+            node->UpdateProperties();
+        return dressed;
+    }
+    const char* text = object->GetName();
+    const std::string name = text ? text : "";
+    const ZrColor* colour = EndsWith(name, "PlayerShortTShirt") ? &colours.m_kShirt
+                            : EndsWith(name, "PlayerShorts")    ? &colours.m_kShorts
+                            : EndsWith(name, "LongSocks")       ? &colours.m_kSocks
+                                                                : nullptr;
+    if (!colour)
+        return 0;
+    // New properties of the part's own: the model's clone may share its properties with the scene file's.
+    EnPointer<EnMaterialProperty> material(new EnMaterialProperty());
+    if (const auto* old = static_cast<const EnMaterialProperty*>(object->GetProperty(EnProperty::MATERIAL))) {
+        material->SetSpecularColor(old->GetSpecularColor());
+        material->SetShineness(old->GetShineness());
+        material->SetAlpha(old->GetAlpha());
+        object->RemoveProperty(EnProperty::MATERIAL);
+    }
+    const EnColor kit(colour->m_fR, colour->m_fG, colour->m_fB);
+    material->SetDiffuseColor(kit);
+    material->SetAmbientColor(kit);
+    material->SetEmittance(EnColor(0.0f, 0.0f, 0.0f));
+    object->AddProperty(material);
+    // The red key texture goes: the colour is the kit's.
+    object->RemoveProperty(EnProperty::TEXTURING);
+    return 1;
+}
+
+u32 ZrPresentationPlayerDress::DressPlayer(ZrEntity* entity, const ZrPlayerData& player)
+{
+    Colours colours;
+    ZrSceneObject* object = entity ? entity->GetSceneObject() : nullptr;
+    ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
+    if (!root || !root->GetEngineObject() || !GetKitColours(player, colours))
+        return 0;
+    EnAVObject* engine = root->GetEngineObject();
+    const u32 dressed = Dress(engine, colours);
+    engine->UpdateProperties();
+    return dressed;
+}
+
+u32 ZrPresentationPlayerDress::DressFromParameters(ZrEntity* entity, const ZrParameterTable* parameters)
+{
+    ZrString16 row;
+    if (!entity || !parameters || !parameters->GetParam(ZrString8("playerRowId"), &row, nullptr))
+        return 0;
+    const char16_t* text = row.CStr();
+    if (text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
+        text += 2;
+    u32 record = 0, digits = 0;
+    for (; *text; ++text, ++digits) {
+        const char16_t c = *text;
+        const u32 digit = c >= u'0' && c <= u'9'   ? u32(c - u'0')
+                          : c >= u'a' && c <= u'f' ? u32(c - u'a' + 10)
+                          : c >= u'A' && c <= u'F' ? u32(c - u'A' + 10)
+                                                   : 16u;
+        if (digit == 16u || digits == 8)
+            return 0;
+        record = record * 16 + digit;
+    }
+    return record ? DressPlayer(entity, ZrPlayerData(record)) : 0;
+}
