@@ -465,9 +465,10 @@ void ZrGuiCursor::Update()
     const f32 now = manager ? manager->GetGuiTime() : 0.0f;
     const f32 dt = m_fLastGuiTime >= 0.0f && now >= m_fLastGuiTime ? now - m_fLastGuiTime : 0.0f;
     m_fLastGuiTime = now;
+    // The pointer in the window's pixels: the cursor's and the hint's placement are in pixels.
     f32 x = m_fMouseX, y = m_fMouseY;
     if (const ZrInputManager* input = ZrInputManager::Instance())
-        input->GetScreenSpaceCursorPos(&x, &y);
+        input->GetViewportSpaceCursorPos(&x, &y);
     Step(dt, x, y);
 }
 
