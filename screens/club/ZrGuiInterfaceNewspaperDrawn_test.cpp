@@ -241,8 +241,8 @@ TEST_F(NewspaperDrawingTest, OnItsPanelTheTitleSeenFromTheCamerasFinalPoseSpansT
     ZrRefPtr<ZrCamera> camera(new ZrCamera());
     camera->SetTranslation(eye);
     camera->LookAt(ZrVec3(eye.m_fX + look[0], eye.m_fY + look[3], eye.m_fZ + look[6]));
-    ZrCamera::SetPerspective(camera.Get(), ZrSettings::GetFloatUnsafe("ZR_LEVEL_SCREEN_CAMERA_FOVY") * 3.14159265f / 180.0f,
-                             1280.0f / 720.0f, 0.1f, 100.0f);
+    const f32 fovY = ZrSettings::GetFloatUnsafe("ZR_LEVEL_SCREEN_CAMERA_FOVY") * 3.14159265f / 180.0f;
+    ZrCamera::SetPerspective(camera.Get(), fovY, 1280.0f / 720.0f, 0.1f, 100.0f);
     ASSERT_TRUE(level->Attach(camera.Get()));
     camera->GetSceneGraphRoot()->GetEngineObject()->Update(0.0f);
     level->SetActiveCamera(camera.Get());
@@ -322,11 +322,12 @@ TEST_F(NewspaperDrawingTest, OnItsPanelTheTitleSeenFromTheCamerasFinalPoseSpansT
                                        std::array<f32, 4>{0, 720, -1, 1}, std::array<f32, 4>{1280, 720, 1, 1}}) {
         f32 cx = 0, cy = 0;
         pixel(world(u, v), cx, cy);
-        ASSERT_TRUE(cx > 4 && cx < 1276 && cy > 4 && cy < 716) << "corner " << u << "," << v << " at " << cx << "," << cy;
-        EXPECT_TRUE(PixelIs(picture.Get(), static_cast<u32>(cx - 3.0f * du), static_cast<u32>(cy - 3.0f * dv), 0xECE6D6))
-            << "inside corner " << u << "," << v;
-        EXPECT_FALSE(PixelIs(picture.Get(), static_cast<u32>(cx + 3.0f * du), static_cast<u32>(cy + 3.0f * dv), 0xECE6D6))
-            << "outside corner " << u << "," << v;
+        ASSERT_TRUE(cx > 4 && cx < 1276 && cy > 4 && cy < 716)
+            << "corner " << u << "," << v << " at " << cx << "," << cy;
+        const u32 ix = static_cast<u32>(cx - 3.0f * du), iy = static_cast<u32>(cy - 3.0f * dv);
+        const u32 ox = static_cast<u32>(cx + 3.0f * du), oy = static_cast<u32>(cy + 3.0f * dv);
+        EXPECT_TRUE(PixelIs(picture.Get(), ix, iy, 0xECE6D6)) << "inside corner " << u << "," << v;
+        EXPECT_FALSE(PixelIs(picture.Get(), ox, oy, 0xECE6D6)) << "outside corner " << u << "," << v;
     }
     // The strip's own colour beside the text, at the label's right end.
     const u32 x0 = static_cast<u32>(std::ceil(left)), x1 = static_cast<u32>(right);
