@@ -87,18 +87,6 @@ void ShowMovie(ZrGuiMovie* movie, bool show)
         movie->GetFlashMovie()->SetVisible(show);
 }
 
-void PlaceMovie(ZrGuiMovie* movie, f32 x, f32 y)
-{
-    ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr;
-    if (!flash)
-        return;
-    i32 ox, oy, w, h, bw, bh;
-    f32 alpha;
-    u32 flags;
-    flash->GetViewport(ox, oy, w, h, alpha, flags, bw, bh);
-    flash->SetViewport(i32(x), i32(y), w, h, alpha, flags, bw, bh, 0.0f);
-}
-
 u32 ColourNumber(const ZrColor& colour)
 {
     auto channel = [](f32 value) {
@@ -477,17 +465,29 @@ void ZrGuiCursor::Update()
     const f32 now = manager ? manager->GetGuiTime() : 0.0f;
     const f32 dt = m_fLastGuiTime >= 0.0f && now >= m_fLastGuiTime ? now - m_fLastGuiTime : 0.0f;
     m_fLastGuiTime = now;
+    // The pointer in the window's pixels: the cursor's and the hint's placement are in pixels.
     f32 x = m_fMouseX, y = m_fMouseY;
     if (const ZrInputManager* input = ZrInputManager::Instance())
-        input->GetScreenSpaceCursorPos(&x, &y);
+        input->GetViewportSpaceCursorPos(&x, &y);
     Step(dt, x, y);
+}
+
+void ZrGuiCursor::PlaceMovie(ZrGuiMovie* movie, f32 x, f32 y, f32 scale)
+{
+    ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr;
+    if (!flash)
+        return;
+    const ZrGuiViewportRect rect = ComputeViewportAt(f32(flash->GetNativeWidth()), f32(flash->GetNativeHeight()),
+                                                     i32(x), i32(y), scale);
+    flash->SetViewport(rect.m_iLeft, rect.m_iTop, rect.m_iWidth, rect.m_iHeight, 0.0f, 0, m_iScreenWidth,
+                       m_iScreenHeight, 0.0f);
 }
 
 void ZrGuiCursor::FollowMouse(f32 x, f32 y)
 {
     m_fCursorX = x - m_fHotspotX;
     m_fCursorY = y - m_fHotspotY;
-    PlaceMovie(m_kCursorMovie.Get(), m_fCursorX, m_fCursorY);
+    PlaceMovie(m_kCursorMovie.Get(), m_fCursorX, m_fCursorY, 1.0f);
 }
 
 void ZrGuiCursor::PlaceHint(f32 x, f32 y)
@@ -502,7 +502,7 @@ void ZrGuiCursor::PlaceHint(f32 x, f32 y)
         m_fHintOffsetX = -w;
     if (y + h > screenH)
         m_fHintOffsetY = screenH - y - h;
-    PlaceMovie(m_kTooltipMovie.Get(), x + m_fHintOffsetX, y + m_fHintOffsetY);
+    PlaceMovie(m_kTooltipMovie.Get(), x + m_fHintOffsetX, y + m_fHintOffsetY, 1.0f);
 }
 
 void ZrGuiCursor::PlaceContextIcons()
@@ -522,7 +522,7 @@ void ZrGuiCursor::PlaceContextIcons()
     if (y + h > screenH)
         y = m_fMouseY - h;
     for (u32 i = 0; i < CONTEXT_COUNT; ++i)
-        PlaceMovie(m_aContextMovies[i].Get(), startX + f32(i) * w, y);
+        PlaceMovie(m_aContextMovies[i].Get(), startX + f32(i) * w, y, 0.3f);
 }
 
 void ZrGuiCursor::Step(f32 dt, f32 mouseX, f32 mouseY)
@@ -557,8 +557,10 @@ bool ZrGuiCursorJoypad::Load()
         return false;
     ZrFlashMovie* flash = m_kCursorMovie->GetFlashMovie();
     if (flash) {
-        const f32 w = f32(flash->GetNativeWidth()), h = f32(flash->GetNativeHeight());
-        PlaceMovie(m_kCursorMovie.Get(), (f32(GetScreenWidth()) - w) / 2.0f, (f32(GetScreenHeight()) - h) / 2.0f);
+        // Centred at its own size in pixels.
+        const i32 w = i32(flash->GetNativeWidth()), h = i32(flash->GetNativeHeight());
+        flash->SetViewport((GetScreenWidth() - w) / 2, (GetScreenHeight() - h) / 2, w, h, 0.0f, 0, GetScreenWidth(),
+                           GetScreenHeight(), 0.0f);
     }
     return true;
 }

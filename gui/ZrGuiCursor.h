@@ -137,6 +137,9 @@ protected:
     void Subscribe(bool on);
     void FollowMouse(f32 x, f32 y);
     void PlaceHint(f32 x, f32 y);
+    // The movie's top-left corner at (x, y) in pixels, its native size at the scale of the layout's height: a layout
+    // movie otherwise keeps the screen-filling viewport it was loaded with, and a cursor or hint filled the screen.
+    void PlaceMovie(ZrGuiMovie* movie, f32 x, f32 y, f32 scale);
 
     ZrRefPtr<ZrGuiMovie> m_kCursorMovie;
     ZrRefPtr<ZrGuiMovie> m_kTooltipMovie;

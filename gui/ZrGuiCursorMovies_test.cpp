@@ -1,6 +1,7 @@
 // ZrGuiCursor tests over the bundled cursor, hint and context-icon movies: the panels found and only the one for
 // the border shown, the number written into the panels' texts and shown with the number indicator, the hint movie
-// shown and hidden, and the joypad cursor centred on the screen.
+// shown and hidden, the cursor and its hint placed beside the pointer at their own size, and the joypad cursor centred
+// on the screen.
 #include "gui/ZrGuiCursor.h"
 
 #include "gui/ZrFlashMovie.h"
@@ -81,4 +82,43 @@ TEST_F(GuiCursorMoviesTest, TheJoypadCursorSitsCentred)
     movie->GetFlashMovie()->GetViewport(x, y, w, h, alpha, flags, bw, bh);
     EXPECT_EQ(x, (1280 - 48) / 2);
     EXPECT_EQ(y, (720 - 48) / 2);
+}
+
+// The cursor's movie follows the pointer at its native size scaled to the screen's height, and so does the hint beside
+// it: neither keeps the screen-filling viewport a layout movie is loaded with.
+TEST_F(GuiCursorMoviesTest, TheCursorAndItsHintStandBesideThePointerAtTheirOwnSize)
+{
+    ZrRefPtr<ZrGuiCursor> cursor(new ZrGuiCursor());
+    cursor->SetScreen(1280, 720, 1280.0f / 720.0f);
+    ASSERT_TRUE(cursor->Load());
+    ASSERT_GT(cursor->GetLayoutHeight(), 0.0f);
+    const f32 s = 720.0f / cursor->GetLayoutHeight();
+    cursor->ShowHint(ZrString16(u"The clubhouse"), ZrColor(1.0f, 1.0f, 1.0f));
+    cursor->Step(0.01f, 400.0f, 300.0f);
+    struct Row
+    {
+        const char* m_pMovie;
+        f32 m_fWidth, m_fHeight;
+    };
+    for (const Row& row : {Row{"ZrGuiCursor", 128.0f, 128.0f}, Row{"GuiHUDTipBar", 256.0f, 48.0f}}) {
+        ZrGuiMovie* movie = cursor->GetMovie(ZrLabel8(row.m_pMovie));
+        ASSERT_NE(movie, nullptr) << row.m_pMovie;
+        i32 x = 0, y = 0, w = 0, h = 0, bw = 0, bh = 0;
+        f32 alpha = 0.0f;
+        u32 flags = 0;
+        movie->GetFlashMovie()->GetViewport(x, y, w, h, alpha, flags, bw, bh);
+        EXPECT_NEAR(f32(w), row.m_fWidth * s, 1.0f) << row.m_pMovie;
+        EXPECT_NEAR(f32(h), row.m_fHeight * s, 1.0f) << row.m_pMovie;
+        EXPECT_EQ(bw, 1280) << row.m_pMovie;
+        EXPECT_EQ(bh, 720) << row.m_pMovie;
+        if (row.m_fHeight == 128.0f) {
+            EXPECT_EQ(x, i32(400.0f - cursor->GetHotspotX()));
+            EXPECT_EQ(y, i32(300.0f - cursor->GetHotspotY()));
+        } else {
+            // Right of the pointer (past the cursor's panels), level with it.
+            EXPECT_GE(x, 400);
+            EXPECT_EQ(y, 300);
+        }
+    }
+    cursor->Unload();
 }

@@ -1,9 +1,11 @@
 # ZrClubGroundsWindowTest: the club grounds as a person uses them, in a window of an X server of the test's own. A new
 # career (New game, a name, the nation, the second division's third club, Confirm) leads through the players
-# presentation (Escape) into the grounds, which open on the row of buildings with a button over each. The pointer
-# clicks the market's button, where it stands on the screen (its frame's colour of the generated strip): the camera
-# flies to the building and the market shows (its pitch and its selected tab in their style colours); its Cancel
-# button closes it and the grounds show again with the button. Screenshots go into the build tree as PNG files.
+# presentation (Escape) into the grounds, which open on the row of buildings with a button over each, a tenth of the
+# window tall. The pointer clicks the club information's, the competitions' and the market's buttons in turn, where
+# they stand on the screen (their frames' colours of the generated strip): the camera flies to the building and the
+# screen's panel shows whole inside the window with no button drawn over it (the market also shows its pitch and its
+# selected tab in their style colours); the panel's Cancel button closes it and the grounds show again with the
+# buttons where they stood before. Screenshots go into the build tree as PNG files.
 # python3 ZrClubGroundsWindowTest.py BTV WORLD GAMEDATA WORK [WIDTHxHEIGHT]   (the window's size, 1280x720 by default)
 import os
 import re
@@ -43,12 +45,12 @@ def market_style(style, key):
     return hex_colour(match.group(1))
 
 
-def market_frame():
-    """The market button's frame of the building-button strip: its setting's value in the code."""
+def frame_setting(name):
+    """A building button's frame of the strip: its setting's value in the code."""
     code = open(os.path.join(SOURCE, "screens", "club", "ZrGuiInterfaceBuildingIcons.cpp")).read()
-    match = re.search(r'"ZR_GUI_MI_WORLD_ICON_MARKET", ZrSettings::CATEGORY_TUNABLE, (\d+)\)', code)
+    match = re.search(r'"%s", ZrSettings::CATEGORY_TUNABLE, (\d+)\)' % name, code)
     if not match:
-        fail("no market frame setting")
+        fail("no frame setting %s" % name)
     return int(match.group(1))
 
 
@@ -110,55 +112,131 @@ try:
         time.sleep(3)
     print("the career started and saved after %.0f s" % (time.time() - started), flush=True)
 
-    # The grounds open on their buildings: the market's button shows in its frame's colour.
-    frame = market_frame()
-    button = flag_centres(os.path.join(WORLD, "Flash", "Strips", "BuildingButton.dds"))[frame]
+    # The grounds open on their buildings: the market's button shows in its frame's colour, a tenth of the window tall.
+    strip = flag_centres(os.path.join(WORLD, "Flash", "Strips", "BuildingButton.dds"))
+    frames = {name: frame_setting(setting) for name, setting in (("club information", "ZR_GUI_MI_WORLD_ICON_CLUB_INFO"),
+                                                                 ("competitions", "ZR_GUI_MI_WORLD_ICON_COMPETITIONS"),
+                                                                 ("market", "ZR_GUI_MI_WORLD_ICON_MARKET"))}
+    button = strip[frames["market"]]
     pitch = market_style("Pitch", "fill")
     tab = market_style("Button", "selected")
-    fill = market_style("Button", "fill")
-    rows = wait_for("the market's button over the grounds", lambda r: len(pixels_of(r, button)) >= 300, 120,
+    border = market_style("Back", "border")
+    least = (SCREEN_H // 10) ** 2 // 8
+    # The pointer rests on the ground in front of the buildings: over no button (whose hint would cover the grounds)
+    # and away from the window's scrolling edges.
+    rest = (SCREEN_W // 2, SCREEN_H * 3 // 4)
+    xdo("mousemove", str(rest[0]), str(rest[1]))
+    rows = wait_for("the market's button over the grounds", lambda r: len(pixels_of(r, button)) >= least, 120,
                     "grounds")
     time.sleep(3)
     rows = shot("grounds")
     spot = pixels_of(rows, button)
-    if len(spot) < 300:
+    if len(spot) < least:
         fail("the market's button did not stay in view (%d pixels of %s)" % (len(spot), button))
     if len(pixels_of(rows, pitch)) > 500:
         fail("the market's pitch colour shows before the market opened")
-    target = centre(spot)
-    print("the grounds show the market's button (frame %d) at %s" % (frame, target), flush=True)
+    home = centre(spot)
+    top, bottom = home[1], home[1]
+    while top > 0 and close(rows[top - 1][home[0]], button):
+        top -= 1
+    while bottom + 1 < SCREEN_H and close(rows[bottom + 1][home[0]], button):
+        bottom += 1
+    tall = bottom - top + 1
+    if not 0.08 * SCREEN_H <= tall <= 0.12 * SCREEN_H:
+        fail("the market's button is %d pixels tall in a %d-pixel window (a tenth of it expected)" % (tall, SCREEN_H))
+    print("the grounds show the market's button (frame %d) at %s, %d pixels tall" % (frames["market"], home, tall),
+          flush=True)
 
-    # The click on the button opens the market: its pitch and its selected tab in their style colours.
-    xdo("mousemove", str(target[0]), str(target[1]))
-    time.sleep(1)
-    xdo("click", "1")
+    def button_centre(rows, frame):
+        """The centre of the button of the frame: its colour's widest run across a row (the buttons' edges may share
+        the colour, but they are narrow)."""
+        colour, best = strip[frame], None
+        for y in range(0, len(rows), 2):
+            x = 0
+            while x < SCREEN_W:
+                if close(rows[y][x], colour):
+                    begin = x
+                    while x < SCREEN_W and close(rows[y][x], colour):
+                        x += 1
+                    if best is None or x - begin > best[0]:
+                        best = (x - begin, (begin + x) // 2, y)
+                x += 1
+        if best is None or best[0] < SCREEN_H // 20:
+            fail("no button of frame %d on the grounds" % frame)
+        # The column's run through that row (another button above may show the colour in the same column).
+        x, top, bottom = best[1], best[2], best[2]
+        while top > 0 and close(rows[top - 1][x], colour):
+            top -= 1
+        while bottom + 1 < SCREEN_H and close(rows[bottom + 1][x], colour):
+            bottom += 1
+        return x, (top + bottom) // 2
+
+    def panel_box(rows):
+        """The panel's rectangle on the screen from its window's border colour: (left, top, right, bottom), or None."""
+        points = pixels_of(rows, border, 6)
+        if len(points) < 200:
+            return None
+        return (min(p[0] for p in points), min(p[1] for p in points), max(p[0] for p in points),
+                max(p[1] for p in points))
+
+    def open_panel(name, gfx, shown=None):
+        """The building's button clicked where it stands; its screen's panel shows whole in the window with no
+        button over it (and what shown checks); its Cancel closes it and the grounds come back with the market's
+        button where it stood."""
+        rows = shot("before-" + name.replace(" ", "-"))
+        target = button_centre(rows, frames[name])
+        print("the %s button (frame %d) stands at %s" % (name, frames[name], target), flush=True)
+        xdo("mousemove", str(target[0]), str(target[1]))
+        time.sleep(1)
+        xdo("click", "1")
+        rows = wait_for(name, lambda r: panel_box(r) is not None and (shown is None or shown(r)), 60,
+                        name.replace(" ", "-"))
+        # The flight ends and the panel stands still.
+        time.sleep(3)
+        rows = shot(name.replace(" ", "-"))
+        box = panel_box(rows)
+        if box is None:
+            fail("the %s panel did not stay" % name)
+        left, top, right, bottom = box
+        if left < 4 or top < 4 or right > SCREEN_W - 5 or bottom > SCREEN_H - 5:
+            fail("the %s panel %s is not wholly inside the %dx%d window" % (name, box, SCREEN_W, SCREEN_H))
+        if right - left < SCREEN_W // 2:
+            fail("the %s panel %s is less than half the window wide" % (name, box))
+        # A button over the panel would show hundreds of its colour's samples; the panel's own shading a few.
+        over = [f for f in range(2, 12) if sum(close(rows[y][x], strip[f]) for y in range(top, bottom, 3)
+                                               for x in range(left, right, 3)) > 30]
+        if over:
+            fail("the buttons of frames %s draw over the %s panel" % (over, name))
+        if shown is not None and not shown(rows):
+            fail("the %s did not stay" % name)
+        print("the %s panel shows whole at %s" % (name, box), flush=True)
+        # Its Cancel button, placed on the panel as the movie places it on its stage.
+        path = os.path.join(GAMEDATA, "Flash", gfx)
+        stage = re.search(r'<movie width="(\d+)" height="(\d+)"', open(path).read())
+        cx, cy, cw, ch = layout_rect(path, "Cancel")
+        x = int(left + (cx + cw / 2) / float(stage.group(1)) * (right - left))
+        y = int(top + (cy + ch / 2) / float(stage.group(2)) * (bottom - top))
+        xdo("mousemove", str(x), str(y))
+        time.sleep(1)
+        xdo("click", "1")
+        time.sleep(1)
+        xdo("mousemove", str(rest[0]), str(rest[1]))
+        wait_for("the grounds after the %s" % name, lambda r: panel_box(r) is None and len(pixels_of(r, pitch)) < 500
+                 and len(pixels_of(r, button)) >= least, 60, "after-" + name.replace(" ", "-"))
+        time.sleep(3)
+        rows = shot("after-" + name.replace(" ", "-"))
+        back = centre(pixels_of(rows, button))
+        if abs(back[0] - home[0]) > 2 or abs(back[1] - home[1]) > 2:
+            fail("after the %s the camera came back elsewhere: the market's button at %s, before at %s" %
+                 (name, back, home))
+        print("Cancel closed the %s; the camera came back where it was" % name, flush=True)
 
     def market_shown(r):
         return len(pixels_of(r, pitch)) >= 5000 and len(pixels_of(r, tab)) >= 200
 
-    rows = wait_for("the market", market_shown, 60, "market")
-    time.sleep(2)
-    rows = shot("market")
-    if not market_shown(rows):
-        fail("the market did not stay")
-    print("the market shows: %d pitch and %d tab pixels" % (len(pixels_of(rows, pitch)), len(pixels_of(rows, tab))),
-          flush=True)
-
-    # Its Cancel button: the rightmost button on the row of the tabs.
-    tab_row = centre(pixels_of(rows, tab))[1]
-    on_row = [x for x in range(0, SCREEN_W) if close(rows[tab_row][x], fill, 3)]
-    if not on_row:
-        fail("no button on the tabs' row %d" % tab_row)
-    right = max(on_row)
-    left = right
-    while left - 1 in on_row or left - 2 in on_row:
-        left -= 1
-    xdo("mousemove", str((left + right) // 2), str(tab_row))
-    time.sleep(1)
-    xdo("click", "1")
-    rows = wait_for("the grounds again", lambda r: len(pixels_of(r, pitch)) < 500 and len(pixels_of(r, button)) >= 300,
-                    60, "grounds-again")
-    print("Cancel closed the market; the grounds and the button show again", flush=True)
+    open_panel("club information", "GuiClubInformation.gfx")
+    open_panel("competitions", "ZrGuiCompetitions.gfx")
+    open_panel("market", "ZrGuiMarket.gfx", market_shown)
 
     end_session()
     print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)

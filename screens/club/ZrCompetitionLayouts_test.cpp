@@ -26,6 +26,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrMat3.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
@@ -40,11 +41,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -321,39 +325,102 @@ protected:
 };
 } // namespace
 
-TEST_F(RiversidePanelsTest, TheGroundsHoldThePanelVolumesAndTheCameraLookingAtThem)
+TEST_F(RiversidePanelsTest, EveryPanelShowsWholeFromItsCameraIn16By9And4By3Windows)
 {
-    // The level's own lines for the three objects, streamed as the level streams them.
+    // The level's own lines for the volumes and cameras, streamed as the level streams them.
+    struct Pair
+    {
+        const char* m_pVolume;
+        const char* m_pCamera;
+    };
+    const Pair pairs[] = {{"CompetitionPanelVolume", "ClubInfoPanelCamera"},
+                          {"ClubInfoPanelVolume", "ClubInfoPanelCamera"},
+                          {"ClubInfoPanelVolume", "MarketPanelCamera"},
+                          {"ClubInfoPanelVolume", "ReportPanelCamera"},
+                          {"InjuriesListMenu", "InjuryListPanelCamera"},
+                          {"BuildingUpgradeInterfaceTargetVolume", "BuildingUpgradeInterfaceCameraTargetVolume"},
+                          {"NewspaperPanelVolume", "NewspaperPanelCamera"}};
     std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Level/Playground_Riverside/Playground_Riverside.xml");
     const std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string objects;
-    for (const char* name : {"CompetitionPanelVolume", "ClubInfoPanelVolume", "ClubInfoPanelCamera", "MarketPanelCamera"}) {
-        const size_t at = level.find(std::string("name=\"") + name + "\"");
-        ASSERT_NE(at, std::string::npos) << name;
-        const size_t begin = level.rfind("<object", at), end = level.find("</object>", at);
-        objects += level.substr(begin, end + 9 - begin);
-    }
+    std::vector<std::string> taken;
+    for (const Pair& pair : pairs)
+        for (const char* name : {pair.m_pVolume, pair.m_pCamera}) {
+            if (std::find(taken.begin(), taken.end(), name) != taken.end())
+                continue;
+            taken.emplace_back(name);
+            const size_t at = level.find(std::string("name=\"") + name + "\"");
+            ASSERT_NE(at, std::string::npos) << name;
+            const size_t begin = level.rfind("<object", at), end = level.find("</object>", at);
+            objects += level.substr(begin, end + 9 - begin);
+        }
     ZrXmlDocManager::GetInstance()->FlushCache();
     m_kFiles.Set(u"panels.xml", "<stream>" + objects + "</stream>");
     ZrGameStream stream;
     ASSERT_TRUE(stream.Load(ZrPath(u"panels.xml"), false)) << stream.GetLastErrorMessage().CStr();
-    auto* competition = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("CompetitionPanelVolume")));
-    auto* info = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("ClubInfoPanelVolume")));
-    auto* camera = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("ClubInfoPanelCamera")));
-    ASSERT_TRUE(competition && info && camera);
-    EXPECT_FLOAT_EQ(competition->Prop_GetTranslation().m_fX, -45.0f);
-    EXPECT_FLOAT_EQ(info->Prop_GetTranslation().m_fX, -43.0f);
-    // The camera looks along its first rotation column: north (+Y), at the panels 3 units ahead.
-    const ZrMat3 r = camera->Prop_GetRotation();
-    EXPECT_NEAR(r[0], 0.0f, 1e-5f);
-    EXPECT_NEAR(r[3], 1.0f, 1e-5f);
-    EXPECT_NEAR(camera->Prop_GetTranslation().m_fY + 3.0f, competition->Prop_GetTranslation().m_fY, 1e-4f);
-    // The market's panel takes the club information's volume; its camera stands in front of it, looking north.
-    auto* market = ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8("MarketPanelCamera")));
-    ASSERT_NE(market, nullptr);
-    EXPECT_FLOAT_EQ(market->Prop_GetTranslation().m_fX, info->Prop_GetTranslation().m_fX);
-    EXPECT_LT(market->Prop_GetTranslation().m_fY, info->Prop_GetTranslation().m_fY);
-    EXPECT_NEAR(market->Prop_GetRotation()[3], 1.0f, 1e-5f);
+    auto find = [&](const char* name) {
+        return ZrRttiKindCast<ZrTargetVolume>(stream.GetScene()->FindObjectByName(ZrString8(name)));
+    };
+    // The competitions and club information share their volume: club information, called from the competitions,
+    // stands 0.1 in front of them.
+    ASSERT_TRUE(find("CompetitionPanelVolume") && find("ClubInfoPanelVolume"));
+    EXPECT_FLOAT_EQ(find("CompetitionPanelVolume")->Prop_GetTranslation().m_fX,
+                    find("ClubInfoPanelVolume")->Prop_GetTranslation().m_fX);
+
+    // The camera's final pose: at the camera object, looking at its position plus its first rotation column, the
+    // level screen's vertical field of view kept and the window's aspect taken.
+    const f32 fovY = ZrSettings::GetFloatUnsafe("ZR_LEVEL_SCREEN_CAMERA_FOVY") * 3.14159265f / 180.0f;
+    ASSERT_GT(fovY, 0.0f);
+    const f32 tanY = std::tan(fovY * 0.5f);
+    auto dot = [](const ZrVec3& a, const ZrVec3& b) { return a.m_fX * b.m_fX + a.m_fY * b.m_fY + a.m_fZ * b.m_fZ; };
+    for (const Pair& pair : pairs) {
+        ZrTargetVolume* volume = find(pair.m_pVolume);
+        ZrTargetVolume* camera = find(pair.m_pCamera);
+        ASSERT_TRUE(volume && camera) << pair.m_pVolume;
+        const ZrVec3 eye = camera->Prop_GetTranslation();
+        const ZrMat3 c = camera->Prop_GetRotation();
+        ZrVec3 forward(c[0], c[3], c[6]);
+        forward.Unitize();
+        ZrVec3 right(forward.m_fY, -forward.m_fX, 0.0f); // forward x up(0, 0, 1)
+        right.Unitize();
+        const ZrVec3 up(right.m_fY * forward.m_fZ - right.m_fZ * forward.m_fY,
+                        right.m_fZ * forward.m_fX - right.m_fX * forward.m_fZ,
+                        right.m_fX * forward.m_fY - right.m_fY * forward.m_fX);
+        // The management layouts' plane, 1.6 x 0.9, hangs from its top edge's middle at the volume, in the volume's
+        // x-z plane.
+        const ZrVec3 at = volume->Prop_GetTranslation();
+        const ZrMat3 r = volume->Prop_GetRotation();
+        for (const f32 aspect : {1280.0f / 720.0f, 1024.0f / 768.0f}) {
+            const f32 tanX = tanY * aspect;
+            f32 left = 1.0f, rightmost = 0.0f, top = 1.0f, bottom = 0.0f;
+            for (const f32 u : {-0.8f, 0.8f})
+                for (const f32 v : {0.0f, -0.9f}) {
+                    const ZrVec3 corner(at.m_fX + r[0] * u + r[2] * v, at.m_fY + r[3] * u + r[5] * v,
+                                        at.m_fZ + r[6] * u + r[8] * v);
+                    const ZrVec3 d(corner.m_fX - eye.m_fX, corner.m_fY - eye.m_fY, corner.m_fZ - eye.m_fZ);
+                    const f32 depth = dot(d, forward);
+                    ASSERT_GT(depth, 0.1f) << pair.m_pVolume << " in front of " << pair.m_pCamera;
+                    // Window fractions: x from the left, y from the top.
+                    const f32 x = 0.5f + 0.5f * dot(d, right) / (depth * tanX);
+                    const f32 y = 0.5f - 0.5f * dot(d, up) / (depth * tanY);
+                    left = std::min(left, x);
+                    rightmost = std::max(rightmost, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            const std::string where = std::string(pair.m_pVolume) + " from " + pair.m_pCamera + " at " +
+                                      std::to_string(aspect);
+            // Wholly inside the window, with a margin, and centred on it.
+            EXPECT_GE(left, 0.02f) << where;
+            EXPECT_LE(rightmost, 0.98f) << where;
+            EXPECT_GE(top, 0.02f) << where;
+            EXPECT_LE(bottom, 0.98f) << where;
+            EXPECT_NEAR(left + rightmost, 1.0f, 0.02f) << where;
+            EXPECT_NEAR(top + bottom, 1.0f, 0.02f) << where;
+            // Large enough to read: over half the window's width.
+            EXPECT_GE(rightmost - left, 0.5f) << where;
+        }
+    }
 }
 
 TEST_F(RiversidePanelsTest, TheGroundsHoldTheGroundHeightTheBuildingsFocalTargetsAndTheDropHotSpots)

@@ -125,7 +125,7 @@ ZrGroundOrbitCameraParameters ZrGroundOrbitCameraParameters::FromSettings()
 
 ZrGroundOrbitCameraController::ZrGroundOrbitCameraController(const ZrVec3& focalPoint)
     : m_kParameters(ZrGroundOrbitCameraParameters::FromSettings()), m_vFocalPoint(focalPoint),
-      m_vFocalVelocity(0.0f, 0.0f, 0.0f)
+      m_vSavedFocalPoint(focalPoint), m_vFocalVelocity(0.0f, 0.0f, 0.0f)
 {
 }
 
@@ -196,6 +196,8 @@ void ZrGroundOrbitCameraController::OnDeactivated()
     SetTarget(nullptr);
     if (m_kScrollingHelper && m_kScrollingHelper->IsScrolling())
         m_kScrollingHelper->SignalStop();
+    m_vSavedFocalPoint = m_vFocalPoint;
+    m_bPoseSaved = true;
     ZrFollowCameraController::OnDeactivated();
 }
 

@@ -92,6 +92,13 @@ public:
     // Not clamped until the next update.
     void SetZoomDistance(f32 distance) { m_fZoomDistance = distance; }
     void SetGroundFocalPoint(const ZrVec3& point) { m_vFocalPoint = point; }
+    // The focal point the camera orbited when the pose was saved (false before any): with it, rebuilding the yaw and
+    // zoom from that pose gives the same pose back.
+    bool GetSavedFocalPoint(ZrVec3& point) const
+    {
+        point = m_vSavedFocalPoint;
+        return m_bPoseSaved;
+    }
     f32 GetZoomDistance() const { return m_fZoomDistance; }
     f32 GetMaxZoomDistance() const { return m_kParameters.m_fMaxZoomDistance; }
 
@@ -166,6 +173,8 @@ protected:
 
     ZrGroundOrbitCameraParameters m_kParameters;
     ZrVec3 m_vFocalPoint;
+    ZrVec3 m_vSavedFocalPoint;
+    bool m_bPoseSaved = false;
     ZrVec3 m_vFocalVelocity;
     ZrRefPtr<ZrCameraScrollingHelper> m_kScrollingHelper;
     ZrRefPtr<ZrSceneObject> m_kTargetObject;

@@ -4,7 +4,11 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrInputEventsManager.h"
+#include "engine/main/EnAVObject.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrGuiCameraController.h"
+#include "screens/match/ZrInterpolationCameraController.h"
 #include "platform/ZrPlatformInput.h"
 #include "tests/ZrInputTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -38,6 +42,14 @@ public:
     bool m_bHasCursor = false;
     f32 m_fCursorX = 0.5f, m_fCursorY = 0.5f;
     bool m_bCursorInWindow = true;
+};
+
+// A building's zoom as far as the hand-over reads it: its targets.
+class BuildingZoom : public ZrInterpolationCameraController
+{
+protected:
+    void ComputePosition(f32, ZrVec3& out) override { out = m_vPositionTarget; }
+    void ComputeLookAt(f32, ZrVec3& out) override { out = m_vLookAtTarget; }
 };
 
 class GroundOrbitCameraTest : public testing::Test
@@ -341,4 +353,60 @@ TEST_F(GroundOrbitCameraTest, TheClubGroundsScrollingHelperFollowsTheCursorNotif
     EXPECT_EQ(list.GetCount(), before) << "the destructor unsubscribes";
     if (made)
         ZrInputEventsManager::Destroy();
+}
+
+// A management screen's round trip: the orbit hands the camera to a building's zoom, the GUI move takes it over from
+// there (which gives the orbit the building's focal point) and later flies back to the pose the orbit saved; the
+// orbit then orbits what it orbited when it saved that pose, so the camera stays where the return move left it.
+TEST_F(GroundOrbitCameraTest, AfterAManagementScreenTheCameraStaysWhereTheReturnMoveLeftIt)
+{
+    m_kOrbit->SetZoomDistance(40.0f);
+    m_kOrbit->SetZRotation(0.3f);
+    Step(0.04f);
+    const ZrVec3 eye = m_kCamera->GetTranslation();
+
+    ZrRefPtr<BuildingZoom> zoom(new BuildingZoom());
+    ASSERT_TRUE(m_kCamera->AttachComponent(zoom.Get()));
+    ASSERT_TRUE(m_kCamera->SetActiveController(zoom.Get()));
+    const ZrVec3 building(-45.0f, -46.0f, 0.8f), front(-45.0f, -60.0f, 12.0f);
+    zoom->StartPositionInterpolation(front);
+    zoom->StartLookAtInterpolation(ZrVec3(building.m_fX, building.m_fY, building.m_fZ + 1.2f));
+    m_kCamera->SetTranslation(front);
+    m_kCamera->LookAt(building);
+
+    ZrRefPtr<ZrGuiCameraController> gui(new ZrGuiCameraController(m_kOrbit.Get(), false));
+    gui->SetDuration(1.0f);
+    ASSERT_TRUE(m_kCamera->AttachComponent(gui.Get()));
+    ZrCameraController* previous = m_kCamera->GetActiveController();
+    ASSERT_TRUE(m_kCamera->SetActiveController(gui.Get()));
+    gui->StartMoveLookAt(ZrVec3(-43.0f, -70.0f, 2.05f), ZrVec3(-43.0f, -72.2f, 2.05f), 0.0f);
+    gui->TakeOverFrom(previous);
+    EXPECT_NEAR(m_kOrbit->GetFocalPoint().m_fX, building.m_fX, 1e-4f) << "the hand-over focuses the orbit";
+    EXPECT_NEAR(m_kOrbit->GetFocalPoint().m_fZ, building.m_fZ, 1e-4f);
+    for (int i = 0; i < 3; ++i) {
+        m_kContext.SetUpdateTimeDelta(1.0f);
+        gui->Update(m_kContext);
+    }
+
+    gui->StartMoveToCameraPoint();
+    // Each step's pose reaches the camera's world data before the next step, as a frame's update does.
+    for (int i = 0; i < 3 && m_kCamera->GetActiveController() == gui.Get(); ++i) {
+        m_kContext.SetUpdateTimeDelta(1.0f);
+        gui->Update(m_kContext);
+        m_kCamera->GetSceneGraphRoot()->GetEngineObject()->Update(0.0f);
+    }
+    ASSERT_EQ(m_kCamera->GetActiveController(), m_kOrbit.Get());
+    EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, eye.m_fX, 1e-3f);
+    EXPECT_NEAR(m_kCamera->GetTranslation().m_fY, eye.m_fY, 1e-3f);
+    // The orbit's first updates keep the camera there.
+    for (int i = 0; i < 3; ++i)
+        Step(0.04f);
+    const ZrVec3 after = m_kCamera->GetTranslation();
+    EXPECT_NEAR(after.m_fX, eye.m_fX, 1e-3f);
+    EXPECT_NEAR(after.m_fY, eye.m_fY, 1e-3f);
+    EXPECT_NEAR(after.m_fZ, eye.m_fZ, 1e-3f);
+    EXPECT_NEAR(m_kOrbit->GetZRotation(), 0.3f, 1e-4f);
+    EXPECT_NEAR(m_kOrbit->GetZoomDistance(), 40.0f, 1e-3f);
+    m_kCamera->DetachComponent(gui.Get());
+    m_kCamera->DetachComponent(zoom.Get());
 }

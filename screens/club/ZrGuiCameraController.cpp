@@ -215,6 +215,12 @@ void ZrGuiCameraController::Arrive()
     if (m_bMovingBack) {
         m_bMovingBack = false;
         m_bMoving = false;
+        // The move flew back to the orbit's saved pose: around the focal point it had then, not the building's that
+        // the hand-over gave it, its rebuilt yaw and zoom keep the camera where it arrived.
+        ZrVec3 focal;
+        if (auto* orbit = ZrRttiKindCast<ZrGroundOrbitCameraController>(m_pReturnTo))
+            if (orbit->GetSavedFocalPoint(focal))
+                orbit->SetGroundFocalPoint(focal);
         camera->SetActiveController(m_pReturnTo);
         const ZrString8& name = GetName();
         if (name == "ZrGuiCameraControllerDialogueTacticalEditor" ||

@@ -282,8 +282,9 @@ i32 ZrGuiInterfaceBuildingIcons::AddIconToBuilding(ZrObject* owner, const ZrStri
         ZR_LOG_ERROR("ZrGuiInterfaceBuildingIcons: unknown icon kind %u\n", kind);
         return NO_ICON;
     }
-    // The movie on a pick model of its own, which the icon entity carries.
-    ZrGuiMovie* movie = LoadOnPickModel(ZrPath(ICON_KINDS[kind].m_pLayout), 1.0f);
+    // The movie on a pick model of its own, which the icon entity carries. Paused, under an open management screen,
+    // it turns fully transparent: the buttons ignore depth and would draw over the screen's panel.
+    ZrGuiMovie* movie = LoadOnPickModel(ZrPath(ICON_KINDS[kind].m_pLayout), 0.0f);
     if (!movie)
         return NO_ICON;
     ZrRefPtr<ZrSceneObject> model = m_kItems.back()->m_kModel;

@@ -1,6 +1,7 @@
 // ZrGuiInterfaceBuildingIcons drawn on the OpenGL device offscreen: a building button stands on its anchor's
 // projection showing its frame of the generated strip, keeps one height on screen whatever the camera's distance,
-// and draws nothing once the camera comes down to the hiding height.
+// draws nothing while its interface is paused under a management screen, and nothing once the camera comes down to
+// the hiding height.
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 
 #include "app/ZrCamera.h"
@@ -161,7 +162,8 @@ TEST_F(BuildingIconsDrawingTest, AButtonStandsOnItsAnchorInItsStripFrameAtOneHei
         ASSERT_NE(picture.Get(), nullptr);
         // The button hangs by its bottom centre from the anchor and faces the camera: its centre lies half its
         // world height above the anchor along the camera's up.
-        const f32 half = icon->GetAppliedScale() * 0.5f;
+        // The layout's plane is half a unit square.
+        const f32 half = icon->GetAppliedScale() * 0.5f * 0.5f;
         const EnPoint3 up = m_kCamera->GetEnCamera()->GetWorldUpVector();
         f32 bx, by, cx, cy;
         ASSERT_TRUE(Pixel(anchor, bx, by));
@@ -176,10 +178,24 @@ TEST_F(BuildingIconsDrawingTest, AButtonStandsOnItsAnchorInItsStripFrameAtOneHei
         EXPECT_NEAR(static_cast<f32>(py) + static_cast<f32>(heights[k]) / 2.0f, by, 2.0f) << d;
         EXPECT_FALSE(PixelIs(picture.Get(), px, static_cast<u32>(by) + 3, colour)) << "below the anchor: no button";
     }
-    // One world unit of the layout is ZR_BUILDING_ICON_SCALE * 2 of the viewport's height, so the strip's frame
-    // (the whole button) stands 0.2 of 720 pixels tall near and far alike.
-    EXPECT_NEAR(static_cast<f32>(heights[0]), 144.0f, 3.0f);
+    // One world unit is ZR_BUILDING_ICON_SCALE * 2 of the viewport's height and the layout is half a unit square, so
+    // the strip's frame (the whole button) stands a tenth of 720 pixels tall near and far alike.
+    EXPECT_NEAR(static_cast<f32>(heights[0]), 72.0f, 2.0f);
     EXPECT_LE(std::abs(static_cast<i32>(heights[0]) - static_cast<i32>(heights[1])), 1) << heights[0] << " " << heights[1];
+
+    // Paused, as under an open management screen, the button draws nothing where it stood; resumed, it is back.
+    const f32 d = distances[1];
+    PlaceCamera(ZrVec3(anchor.m_fX, anchor.m_fY - d * 0.8f, anchor.m_fZ + d * 0.6f), anchor);
+    f32 ax, ay;
+    ASSERT_TRUE(Pixel(anchor, ax, ay));
+    const u32 mid = static_cast<u32>(ay) - heights[1] / 2;
+    m_kIcons->SetPaused(true);
+    EnPointer<EnPixelData> paused = Draw("building_icon_paused.png");
+    for (u32 dy = 0; dy < heights[1]; dy += 6)
+        EXPECT_FALSE(PixelIs(paused.Get(), static_cast<u32>(ax), static_cast<u32>(ay) - dy, colour)) << dy;
+    m_kIcons->SetPaused(false);
+    EnPointer<EnPixelData> resumed = Draw("building_icon_resumed.png");
+    EXPECT_TRUE(PixelIs(resumed.Get(), static_cast<u32>(ax), mid, colour));
 
     // At the hiding height exactly the button is not drawn.
     PlaceCamera(ZrVec3(anchor.m_fX, anchor.m_fY - 30.0f, 5.0f), anchor);

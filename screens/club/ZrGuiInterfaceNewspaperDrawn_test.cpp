@@ -9,6 +9,7 @@
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrMat3.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrFlashManager.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -183,7 +185,8 @@ TEST_F(NewspaperDrawingTest, TheTitleDrawsInTheTitleStyleWithFreeTypesInkWidthAn
 
 // The newspaper as the game shows it: the window's own 3D layout on its pick model, placed by its sequence at the
 // Riverside level's "NewspaperPanelVolume", seen from the camera's final pose, which the test computes from
-// "NewspaperPanelCamera" (its position, looking along its first rotation column). The title label's row, projected
+// "NewspaperPanelCamera" (its position, looking along its first rotation column). The panel's corners lie at their
+// projections, wholly inside the picture. The title label's row, projected
 // from the panel's plane through that pose, holds text-coloured pixels whose span is FreeType's ink width of the
 // title at 28 px times the projected scale (within one movie pixel of it).
 TEST_F(NewspaperDrawingTest, OnItsPanelTheTitleSeenFromTheCamerasFinalPoseSpansTheProjectedInkWidth)
@@ -231,14 +234,15 @@ TEST_F(NewspaperDrawingTest, OnItsPanelTheTitleSeenFromTheCamerasFinalPoseSpansT
     const ZrVec3 volume = streamed[0]->Prop_GetTranslation();
     const ZrMat3 turn = streamed[0]->Prop_GetRotation();
 
-    // The camera's final pose: at the camera object, looking along its first rotation column, +z up; a 30 degree
-    // lens of the picture's shape.
+    // The camera's final pose: at the camera object, looking along its first rotation column, +z up; the level
+    // screen's lens in the picture's shape.
     const ZrVec3 eye = streamed[1]->Prop_GetTranslation();
     const ZrMat3 look = streamed[1]->Prop_GetRotation();
     ZrRefPtr<ZrCamera> camera(new ZrCamera());
     camera->SetTranslation(eye);
     camera->LookAt(ZrVec3(eye.m_fX + look[0], eye.m_fY + look[3], eye.m_fZ + look[6]));
-    ZrCamera::SetPerspective(camera.Get(), 30.0f * 3.14159265f / 180.0f, 1280.0f / 720.0f, 0.1f, 100.0f);
+    const f32 fovY = ZrSettings::GetFloatUnsafe("ZR_LEVEL_SCREEN_CAMERA_FOVY") * 3.14159265f / 180.0f;
+    ZrCamera::SetPerspective(camera.Get(), fovY, 1280.0f / 720.0f, 0.1f, 100.0f);
     ASSERT_TRUE(level->Attach(camera.Get()));
     camera->GetSceneGraphRoot()->GetEngineObject()->Update(0.0f);
     level->SetActiveCamera(camera.Get());
@@ -312,6 +316,19 @@ TEST_F(NewspaperDrawingTest, OnItsPanelTheTitleSeenFromTheCamerasFinalPoseSpansT
     EXPECT_FALSE(flashMovie->IsSuppressed());
     EnPointer<EnPixelData> picture = Frame("newspaper_panel_projected.png");
     ASSERT_NE(picture.Get(), nullptr);
+    // The panel's four corners stand where the volume puts them, inside the picture: the paper just inside each,
+    // the grounds' clear colour just outside.
+    for (const auto& [u, v, du, dv] : {std::array<f32, 4>{0, 0, -1, -1}, std::array<f32, 4>{1280, 0, 1, -1},
+                                       std::array<f32, 4>{0, 720, -1, 1}, std::array<f32, 4>{1280, 720, 1, 1}}) {
+        f32 cx = 0, cy = 0;
+        pixel(world(u, v), cx, cy);
+        ASSERT_TRUE(cx > 4 && cx < 1276 && cy > 4 && cy < 716)
+            << "corner " << u << "," << v << " at " << cx << "," << cy;
+        const u32 ix = static_cast<u32>(cx - 3.0f * du), iy = static_cast<u32>(cy - 3.0f * dv);
+        const u32 ox = static_cast<u32>(cx + 3.0f * du), oy = static_cast<u32>(cy + 3.0f * dv);
+        EXPECT_TRUE(PixelIs(picture.Get(), ix, iy, 0xECE6D6)) << "inside corner " << u << "," << v;
+        EXPECT_FALSE(PixelIs(picture.Get(), ox, oy, 0xECE6D6)) << "outside corner " << u << "," << v;
+    }
     // The strip's own colour beside the text, at the label's right end.
     const u32 x0 = static_cast<u32>(std::ceil(left)), x1 = static_cast<u32>(right);
     const u32 y0 = static_cast<u32>(std::ceil(top)), y1 = static_cast<u32>(bottom);
