@@ -192,6 +192,7 @@ bool ZrEngineApplication::Initialize()
     if (!created)
         return false;
     m_kRendererConfig->m_hWindow = m_kWindow->GetHandle();
+    m_bSquarePixels = device == ZR_D3D9_DEVICE_GL;
 
     bool changed = false;
     for (;;) {
@@ -543,8 +544,21 @@ void ZrEngineApplication::OnResize(u32 width, u32 height)
     if (m_kWindow && m_kWindow->GetClientSize(&currentWidth, &currentHeight) && currentWidth == width &&
         currentHeight == height)
         return;
-    if (ZrRendererManager* renderer = ZrRendererManager::Get())
-        renderer->Resize(width, height);
+    if (ZrRendererManager* renderer = ZrRendererManager::Get()) {
+        ZrRendererConfigWin32* current = renderer->GetConfig();
+        if (m_bSquarePixels && current && m_kWindow && !m_kWindow->IsFullscreen()) {
+            // A window resized by hand keeps square pixels: the interface and the scene keep their proportions
+            // instead of stretching to the new shape.
+            ZrRefPtr<ZrRendererConfigWin32> resized(new ZrRendererConfigWin32(*current));
+            resized->m_uWidth = width;
+            resized->m_uHeight = height;
+            resized->SetAspectRatio(f32(width) / f32(height));
+            if (!renderer->SetScreenSize(resized.Get()))
+                ZR_LOG_ERROR("Cannot resize the frame to %ux%u\n", width, height);
+        } else {
+            renderer->Resize(width, height);
+        }
+    }
     for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i) {
         const ZrPriorityCollection::Entry& entry = m_kScreens.GetMainEntry(i);
         if (entry.IsLive())

@@ -2,7 +2,6 @@
 #include "app/ZrWindowWin32.h"
 
 #include "app/ZrApplication.h"
-#include "app/ZrInputManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPerfTimer.h"
 #include "rtti/ZrEventsManager.h"
@@ -230,8 +229,21 @@ bool ZrWindowWin32::Resize(u32 width, u32 height)
 {
     if (!m_pWindow || width == 0 || height == 0)
         return false;
+    if (m_bFullScreen) {
+        // Full screen, the size is the display's mode; the window covers the display at it.
+        if (!ZrPlatformSetWindowFullscreen(m_pWindow, true, width, height))
+            return false;
+        i32 left = 0, top = 0;
+        u32 coveredWidth = 0, coveredHeight = 0;
+        if (!ZrPlatformGetWindowRect(m_pWindow, &left, &top, &coveredWidth, &coveredHeight) || coveredWidth == 0 ||
+            coveredHeight == 0)
+            return false;
+        m_uClientWidth = coveredWidth;
+        m_uClientHeight = coveredHeight;
+        return true;
+    }
     i32 x = 0, y = 0;
-    if (!m_bFullScreen) {
+    {
         // Keep the centre of the current window.
         i32 left = 0, top = 0;
         u32 currentWidth = 0, currentHeight = 0;
@@ -245,8 +257,7 @@ bool ZrWindowWin32::Resize(u32 width, u32 height)
         if (y - borderTop < 0)
             y = borderTop;
     }
-    if (!ZrPlatformSetWindowTopmost(m_pWindow, m_bFullScreen) ||
-        !ZrPlatformSetWindowRect(m_pWindow, x, y, width, height))
+    if (!ZrPlatformSetWindowTopmost(m_pWindow, false) || !ZrPlatformSetWindowRect(m_pWindow, x, y, width, height))
         return false;
     ZrPlatformShowWindow(m_pWindow);
     m_uClientWidth = width;
@@ -261,7 +272,12 @@ bool ZrWindowWin32::SetFullscreen(bool fullscreen)
     if (!m_pWindow || !ZrPlatformSetWindowFullscreen(m_pWindow, fullscreen))
         return false;
     m_bFullScreen = fullscreen;
-    if (ZrInputManager* input = ZrInputManager::Instance())
-        input->SetMouseExclusive(fullscreen);
+    // The client size follows the window at once: the caller's next step (a resize, the device reset) reads it.
+    i32 left = 0, top = 0;
+    u32 width = 0, height = 0;
+    if (ZrPlatformGetWindowRect(m_pWindow, &left, &top, &width, &height) && width != 0 && height != 0) {
+        m_uClientWidth = width;
+        m_uClientHeight = height;
+    }
     return true;
 }
