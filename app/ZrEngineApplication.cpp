@@ -196,7 +196,12 @@ bool ZrEngineApplication::Initialize()
 
     bool changed = false;
     for (;;) {
-        if (!m_kWindow->IsFullscreen()) {
+        // On a display, full screen: the configured size picks the display's mode, and the frame takes the size the
+        // window then covers (a frame of another size would be stretched over it, and the pointer's place with it).
+        const bool coveringWindow = m_kWindow->IsFullscreen() && device == ZR_D3D9_DEVICE_GL;
+        if (coveringWindow)
+            m_kWindow->Resize(m_kRendererConfig->m_uWidth, m_kRendererConfig->m_uHeight);
+        if (!m_kWindow->IsFullscreen() || coveringWindow) {
             u32 width = 0, height = 0;
             if (m_kWindow->GetClientSize(&width, &height) &&
                 (width != m_kRendererConfig->m_uWidth || height != m_kRendererConfig->m_uHeight)) {
@@ -220,8 +225,9 @@ bool ZrEngineApplication::Initialize()
         m_kRendererConfig->SetScreenHeight(ZrRendererConfig::DEFAULT_SIZE);
         m_kRendererConfig->SetRefreshRate(-1.0f);
         m_kRendererConfig->m_bFullscreen = false;
-        m_kWindow->Resize(m_kRendererConfig->m_uWidth, m_kRendererConfig->m_uHeight);
+        // Out of full screen first: a full screen's size is the display's mode, not the window's.
         m_kWindow->SetFullscreen(false);
+        m_kWindow->Resize(m_kRendererConfig->m_uWidth, m_kRendererConfig->m_uHeight);
         changed = true;
     }
     if (changed)

@@ -271,13 +271,7 @@ bool ZrWindowWin32::SetFullscreen(bool fullscreen)
         return true;
     if (!m_pWindow || !ZrPlatformSetWindowFullscreen(m_pWindow, fullscreen))
         return false;
+    // The client size follows with the size event (the frame with it) or with the caller's resize to the mode.
     m_bFullScreen = fullscreen;
-    // The client size follows the window at once: the caller's next step (a resize, the device reset) reads it.
-    i32 left = 0, top = 0;
-    u32 width = 0, height = 0;
-    if (ZrPlatformGetWindowRect(m_pWindow, &left, &top, &width, &height) && width != 0 && height != 0) {
-        m_uClientWidth = width;
-        m_uClientHeight = height;
-    }
     return true;
 }

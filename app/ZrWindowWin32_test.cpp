@@ -114,6 +114,7 @@ TEST_F(ZrWindowWin32Test, PlacementAgainstTheDesktop)
 TEST_F(ZrWindowWin32Test, FullScreenCoversTheDisplayAndTheWindowComesBackCentred)
 {
     ZrRefPtr<ZrWindowWin32> window = MakeWindow(640, 480);
+    // The window's place and size, and the client size the frame takes.
     auto expectRect = [&](i32 x, i32 y, u32 width, u32 height, const char* step) {
         i32 left = -1, top = -1;
         u32 w = 0, h = 0;
@@ -130,15 +131,17 @@ TEST_F(ZrWindowWin32Test, FullScreenCoversTheDisplayAndTheWindowComesBackCentred
     const u32 dw = m_kDesktop.m_uWidth, dh = m_kDesktop.m_uHeight;
     ASSERT_TRUE(window->SetFullscreen(true));
     EXPECT_TRUE(window->IsFullscreen());
-    expectRect(0, 0, dw, dh, "full screen");
-    // A size that is none of the display's modes keeps the window over the whole desktop.
+    // The size asked is the display's mode; one that is none of its modes keeps the window over the whole desktop.
     ASSERT_TRUE(window->Resize(dw / 2 + 3, dh / 2 + 1));
-    expectRect(0, 0, dw, dh, "full screen, another size asked");
+    expectRect(0, 0, dw, dh, "full screen, a size of no mode asked");
+    ASSERT_TRUE(window->Resize(dw, dh));
+    expectRect(0, 0, dw, dh, "full screen at the desktop's mode");
     ASSERT_TRUE(window->SetFullscreen(false));
     ASSERT_TRUE(window->Resize(640, 480));
     expectRect(i32(dw - 640) / 2, i32(dh - 480) / 2, 640, 480, "windowed again");
     // Twice over: the second time starts from the centred window as the first did.
     ASSERT_TRUE(window->SetFullscreen(true));
+    ASSERT_TRUE(window->Resize(dw, dh));
     expectRect(0, 0, dw, dh, "full screen again");
     ASSERT_TRUE(window->SetFullscreen(false));
     ASSERT_TRUE(window->Resize(320, 200));

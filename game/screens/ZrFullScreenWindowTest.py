@@ -5,8 +5,9 @@
 # black) and the hub is drawn there, fitted, its label text intact (the device's back buffer made anew through the
 # device reset); the video page opens by a click at the new size; full screen unticked, 1280 x 720 confirmed: a
 # centred window once more, drawn, the screen's corners black again. Then the window is resized to 800 x 600 and
-# back, drawn after each. No error line comes. The window's quit request ends btv with 0. Screenshots go into the
-# build tree as PNG files.
+# back, drawn after each. Then btv starts again with its full-screen option: the whole screen is drawn from the first
+# frame and the menu answers the pointer there. No error line comes. The window's quit request ends btv with 0.
+# Screenshots go into the build tree as PNG files.
 # python3 ZrFullScreenWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
@@ -113,11 +114,12 @@ def error_lines():
 
 
 def wait_geometry(what, find, seconds=60):
+    """Polls the window's place without screenshots (each takes seconds): a new full screen's keep question counts
+    down meanwhile."""
     global window
     deadline = time.time() + seconds
     while True:
-        time.sleep(1)
-        shot(what + "-waiting")
+        time.sleep(0.3)
         if btv.poll() is not None:
             fail("btv ended with %d on the change to %s; see %s" % (btv.returncode, what, log.name))
         found = find()
@@ -125,6 +127,7 @@ def wait_geometry(what, find, seconds=60):
             window = found
             return found
         if time.time() > deadline:
+            shot(what.replace(" ", "-") + "-not-reached")
             fail("btv's window did not become %s within %d s (it is %s)" % (what, seconds, btv_window()))
 
 
@@ -162,10 +165,13 @@ try:
     time.sleep(1)
     shot("full-screen-chosen")
     click("confirmButton")
+    started = time.time()
     wait_geometry("full screen", full_window)
-    # A new full screen asks whether to keep it: kept, by a click at the full screen's own scale.
-    wait_for("the keep question", lambda r: shows(r, "popupConfirmBtn", "Button", ("fill", "over")), 20, "keep")
+    # A new full screen asks whether to keep it (the question came with the change): kept at once, by a click at the
+    # full screen's own scale, before its countdown runs out.
+    covered = time.time() - started
     click_settled("popupConfirmBtn")
+    print("full screen %.1f s after Confirm, kept %.1f s after it" % (covered, time.time() - started), flush=True)
     rows = wait_for("the settings hub over the whole screen", lambda r: drawn(r) and corners_drawn(r), 60,
                     "full-screen")
     check_saved(True, SCREEN_W, SCREEN_H)
@@ -208,7 +214,28 @@ try:
     if errors:
         fail("error lines in btv's output: %s" % errors[:5])
     end_session()
-    print("passed: screenshots in %s" % WORK, flush=True)
+
+    # Started full screen by its option: the window covers the screen from the first frame, the frame made at the
+    # size it covers, and the pointer reaches the menu there.
+    first = WORK
+    WORK = first + "-started"
+    window = (0, 0, WINDOW_W, WINDOW_H)
+    start_session(["--fullscreen"], size=(WINDOW_W, WINDOW_H))
+    wait_geometry("full screen from the start", full_window, 120)
+    wait_for("language question over the whole screen", lambda r: shows(r, "LanguageConfirmButton", "Button") and
+             corners_drawn(r), 240, "language")
+    time.sleep(2)
+    click_settled("LanguageConfirmButton")
+    wait_for("main menu over the whole screen", lambda r: shows(r, "SettingsBtn", "Button") and corners_drawn(r), 60,
+             "main-menu")
+    click_settled("SettingsBtn")
+    wait_for("settings hub over the whole screen", lambda r: drawn(r) and corners_drawn(r), 30, "settings-hub")
+    print("started full screen: the menu is drawn over the whole screen and answers the pointer", flush=True)
+    errors = error_lines()
+    if errors:
+        fail("error lines in btv's output: %s" % errors[:5])
+    end_session()
+    print("passed: screenshots in %s and %s" % (first, WORK), flush=True)
 finally:
     if btv.poll() is None:
         btv.kill()
