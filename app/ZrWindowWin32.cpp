@@ -242,21 +242,18 @@ bool ZrWindowWin32::Resize(u32 width, u32 height)
         m_uClientHeight = coveredHeight;
         return true;
     }
-    i32 x = 0, y = 0;
-    {
-        // Keep the centre of the current window.
-        i32 left = 0, top = 0;
-        u32 currentWidth = 0, currentHeight = 0;
-        if (!ZrPlatformGetWindowRect(m_pWindow, &left, &top, &currentWidth, &currentHeight))
-            return false;
-        x = (2 * left + static_cast<i32>(currentWidth) - static_cast<i32>(width)) / 2;
-        y = (2 * top + static_cast<i32>(currentHeight) - static_cast<i32>(height)) / 2;
-        i32 borderTop = 0, borderLeft = 0, borderBottom = 0, borderRight = 0;
-        ZrPlatformGetWindowBorders(m_pWindow, &borderTop, &borderLeft, &borderBottom, &borderRight);
-        // The caption must stay reachable: an outer top above the desktop moves down.
-        if (y - borderTop < 0)
-            y = borderTop;
-    }
+    // Keep the centre of the current window.
+    i32 left = 0, top = 0;
+    u32 currentWidth = 0, currentHeight = 0;
+    if (!ZrPlatformGetWindowRect(m_pWindow, &left, &top, &currentWidth, &currentHeight))
+        return false;
+    const i32 x = (2 * left + static_cast<i32>(currentWidth) - static_cast<i32>(width)) / 2;
+    i32 y = (2 * top + static_cast<i32>(currentHeight) - static_cast<i32>(height)) / 2;
+    i32 borderTop = 0, borderLeft = 0, borderBottom = 0, borderRight = 0;
+    ZrPlatformGetWindowBorders(m_pWindow, &borderTop, &borderLeft, &borderBottom, &borderRight);
+    // The caption must stay reachable: an outer top above the desktop moves down.
+    if (y - borderTop < 0)
+        y = borderTop;
     if (!ZrPlatformSetWindowTopmost(m_pWindow, false) || !ZrPlatformSetWindowRect(m_pWindow, x, y, width, height))
         return false;
     ZrPlatformShowWindow(m_pWindow);
