@@ -192,10 +192,16 @@ bool ZrEngineApplication::Initialize()
     if (!created)
         return false;
     m_kRendererConfig->m_hWindow = m_kWindow->GetHandle();
+    m_bSquarePixels = device == ZR_D3D9_DEVICE_GL;
 
     bool changed = false;
     for (;;) {
-        if (!m_kWindow->IsFullscreen()) {
+        // On a display, full screen: the configured size picks the display's mode, and the frame takes the size the
+        // window then covers (a frame of another size would be stretched over it, and the pointer's place with it).
+        const bool coveringWindow = m_kWindow->IsFullscreen() && device == ZR_D3D9_DEVICE_GL;
+        if (coveringWindow)
+            m_kWindow->Resize(m_kRendererConfig->m_uWidth, m_kRendererConfig->m_uHeight);
+        if (!m_kWindow->IsFullscreen() || coveringWindow) {
             u32 width = 0, height = 0;
             if (m_kWindow->GetClientSize(&width, &height) &&
                 (width != m_kRendererConfig->m_uWidth || height != m_kRendererConfig->m_uHeight)) {
@@ -219,8 +225,9 @@ bool ZrEngineApplication::Initialize()
         m_kRendererConfig->SetScreenHeight(ZrRendererConfig::DEFAULT_SIZE);
         m_kRendererConfig->SetRefreshRate(-1.0f);
         m_kRendererConfig->m_bFullscreen = false;
-        m_kWindow->Resize(m_kRendererConfig->m_uWidth, m_kRendererConfig->m_uHeight);
+        // Out of full screen first: a full screen's size is the display's mode, not the window's.
         m_kWindow->SetFullscreen(false);
+        m_kWindow->Resize(m_kRendererConfig->m_uWidth, m_kRendererConfig->m_uHeight);
         changed = true;
     }
     if (changed)
@@ -543,8 +550,21 @@ void ZrEngineApplication::OnResize(u32 width, u32 height)
     if (m_kWindow && m_kWindow->GetClientSize(&currentWidth, &currentHeight) && currentWidth == width &&
         currentHeight == height)
         return;
-    if (ZrRendererManager* renderer = ZrRendererManager::Get())
-        renderer->Resize(width, height);
+    if (ZrRendererManager* renderer = ZrRendererManager::Get()) {
+        ZrRendererConfigWin32* current = renderer->GetConfig();
+        if (m_bSquarePixels && current && m_kWindow && !m_kWindow->IsFullscreen()) {
+            // A window resized by hand keeps square pixels: the interface and the scene keep their proportions
+            // instead of stretching to the new shape.
+            ZrRefPtr<ZrRendererConfigWin32> resized(new ZrRendererConfigWin32(*current));
+            resized->m_uWidth = width;
+            resized->m_uHeight = height;
+            resized->SetAspectRatio(f32(width) / f32(height));
+            if (!renderer->SetScreenSize(resized.Get()))
+                ZR_LOG_ERROR("Cannot resize the frame to %ux%u\n", width, height);
+        } else {
+            renderer->Resize(width, height);
+        }
+    }
     for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i) {
         const ZrPriorityCollection::Entry& entry = m_kScreens.GetMainEntry(i);
         if (entry.IsLive())

@@ -138,6 +138,8 @@ protected:
     f32 ChooseStepTime(f32 dt);
 
     ZrRefPtr<ZrRendererConfigWin32> m_kRendererConfig;
+    // The OpenGL device draws a window's pixels square: its aspect ratio follows the window's size.
+    bool m_bSquarePixels = false;
     bool m_bOwnInputEvents = false;
     ZrPerfTimer m_kFrameTimer;
     ZrPerfTimer m_kRenderTimer;

@@ -329,7 +329,8 @@ void ZrInputManager::UpdateDoubleClick(u32 button, u32* countdown, bool* doubleC
 
 void ZrInputManager::UpdateCursorFromSystem()
 {
-    if (!s_bDrawCursor || s_bExclusiveMouse || !GetMouse() || !m_pWindow || m_pWindow->IsFullscreen())
+    // A full screen is a window over the whole display: the system's pointer stays the pointer there too.
+    if (!s_bDrawCursor || s_bExclusiveMouse || !GetMouse() || !m_pWindow)
         return;
     i32 x = 0, y = 0;
     bool foreground = false;

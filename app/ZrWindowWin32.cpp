@@ -2,7 +2,6 @@
 #include "app/ZrWindowWin32.h"
 
 #include "app/ZrApplication.h"
-#include "app/ZrInputManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPerfTimer.h"
 #include "rtti/ZrEventsManager.h"
@@ -230,23 +229,32 @@ bool ZrWindowWin32::Resize(u32 width, u32 height)
 {
     if (!m_pWindow || width == 0 || height == 0)
         return false;
-    i32 x = 0, y = 0;
-    if (!m_bFullScreen) {
-        // Keep the centre of the current window.
-        i32 left = 0, top = 0;
-        u32 currentWidth = 0, currentHeight = 0;
-        if (!ZrPlatformGetWindowRect(m_pWindow, &left, &top, &currentWidth, &currentHeight))
+    if (m_bFullScreen) {
+        // Full screen, the size is the display's mode; the window covers the display at it.
+        if (!ZrPlatformSetWindowFullscreen(m_pWindow, true, width, height))
             return false;
-        x = (2 * left + static_cast<i32>(currentWidth) - static_cast<i32>(width)) / 2;
-        y = (2 * top + static_cast<i32>(currentHeight) - static_cast<i32>(height)) / 2;
-        i32 borderTop = 0, borderLeft = 0, borderBottom = 0, borderRight = 0;
-        ZrPlatformGetWindowBorders(m_pWindow, &borderTop, &borderLeft, &borderBottom, &borderRight);
-        // The caption must stay reachable: an outer top above the desktop moves down.
-        if (y - borderTop < 0)
-            y = borderTop;
+        i32 left = 0, top = 0;
+        u32 coveredWidth = 0, coveredHeight = 0;
+        if (!ZrPlatformGetWindowRect(m_pWindow, &left, &top, &coveredWidth, &coveredHeight) || coveredWidth == 0 ||
+            coveredHeight == 0)
+            return false;
+        m_uClientWidth = coveredWidth;
+        m_uClientHeight = coveredHeight;
+        return true;
     }
-    if (!ZrPlatformSetWindowTopmost(m_pWindow, m_bFullScreen) ||
-        !ZrPlatformSetWindowRect(m_pWindow, x, y, width, height))
+    // Keep the centre of the current window.
+    i32 left = 0, top = 0;
+    u32 currentWidth = 0, currentHeight = 0;
+    if (!ZrPlatformGetWindowRect(m_pWindow, &left, &top, &currentWidth, &currentHeight))
+        return false;
+    const i32 x = (2 * left + static_cast<i32>(currentWidth) - static_cast<i32>(width)) / 2;
+    i32 y = (2 * top + static_cast<i32>(currentHeight) - static_cast<i32>(height)) / 2;
+    i32 borderTop = 0, borderLeft = 0, borderBottom = 0, borderRight = 0;
+    ZrPlatformGetWindowBorders(m_pWindow, &borderTop, &borderLeft, &borderBottom, &borderRight);
+    // The caption must stay reachable: an outer top above the desktop moves down.
+    if (y - borderTop < 0)
+        y = borderTop;
+    if (!ZrPlatformSetWindowTopmost(m_pWindow, false) || !ZrPlatformSetWindowRect(m_pWindow, x, y, width, height))
         return false;
     ZrPlatformShowWindow(m_pWindow);
     m_uClientWidth = width;
@@ -260,8 +268,7 @@ bool ZrWindowWin32::SetFullscreen(bool fullscreen)
         return true;
     if (!m_pWindow || !ZrPlatformSetWindowFullscreen(m_pWindow, fullscreen))
         return false;
+    // The client size follows with the size event (the frame with it) or with the caller's resize to the mode.
     m_bFullScreen = fullscreen;
-    if (ZrInputManager* input = ZrInputManager::Instance())
-        input->SetMouseExclusive(fullscreen);
     return true;
 }

@@ -111,6 +111,43 @@ TEST_F(ZrWindowWin32Test, PlacementAgainstTheDesktop)
     }
 }
 
+TEST_F(ZrWindowWin32Test, FullScreenCoversTheDisplayAndTheWindowComesBackCentred)
+{
+    ZrRefPtr<ZrWindowWin32> window = MakeWindow(640, 480);
+    // The window's place and size, and the client size the frame takes.
+    auto expectRect = [&](i32 x, i32 y, u32 width, u32 height, const char* step) {
+        i32 left = -1, top = -1;
+        u32 w = 0, h = 0;
+        ASSERT_TRUE(ZrPlatformGetWindowRect(window->GetHandle(), &left, &top, &w, &h));
+        EXPECT_EQ(left, x) << step;
+        EXPECT_EQ(top, y) << step;
+        EXPECT_EQ(w, width) << step;
+        EXPECT_EQ(h, height) << step;
+        u32 clientWidth = 0, clientHeight = 0;
+        ASSERT_TRUE(window->GetClientSize(&clientWidth, &clientHeight));
+        EXPECT_EQ(clientWidth, width) << step;
+        EXPECT_EQ(clientHeight, height) << step;
+    };
+    const u32 dw = m_kDesktop.m_uWidth, dh = m_kDesktop.m_uHeight;
+    ASSERT_TRUE(window->SetFullscreen(true));
+    EXPECT_TRUE(window->IsFullscreen());
+    // The size asked is the display's mode; one that is none of its modes keeps the window over the whole desktop.
+    ASSERT_TRUE(window->Resize(dw / 2 + 3, dh / 2 + 1));
+    expectRect(0, 0, dw, dh, "full screen, a size of no mode asked");
+    ASSERT_TRUE(window->Resize(dw, dh));
+    expectRect(0, 0, dw, dh, "full screen at the desktop's mode");
+    ASSERT_TRUE(window->SetFullscreen(false));
+    ASSERT_TRUE(window->Resize(640, 480));
+    expectRect(i32(dw - 640) / 2, i32(dh - 480) / 2, 640, 480, "windowed again");
+    // Twice over: the second time starts from the centred window as the first did.
+    ASSERT_TRUE(window->SetFullscreen(true));
+    ASSERT_TRUE(window->Resize(dw, dh));
+    expectRect(0, 0, dw, dh, "full screen again");
+    ASSERT_TRUE(window->SetFullscreen(false));
+    ASSERT_TRUE(window->Resize(320, 200));
+    expectRect(i32(dw - 320) / 2, i32(dh - 200) / 2, 320, 200, "a smaller window");
+}
+
 TEST_F(ZrWindowWin32Test, CloseButtonAsksTheApplicationAndOnlyQuitEndsTheLoop)
 {
     ZrTestWindowApplication application;

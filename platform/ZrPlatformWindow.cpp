@@ -287,10 +287,57 @@ bool ZrPlatformSetWindowRect(ZrPlatformWindow* window, i32 x, i32 y, u32 width, 
     return true;
 }
 
-bool ZrPlatformSetWindowFullscreen(ZrPlatformWindow* window, bool fullscreen)
+bool ZrPlatformSetWindowFullscreen(ZrPlatformWindow* window, bool fullscreen, u32 width, u32 height)
 {
-    if (SDL_SetWindowFullscreen(window->m_pWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    SDL_Window* sdl = window->m_pWindow;
+    if (!fullscreen) {
+        if (SDL_SetWindowFullscreen(sdl, 0) != 0) {
+            Complain("SDL_SetWindowFullscreen");
+            return false;
+        }
+        SDL_SetWindowBordered(sdl, SDL_TRUE);
+        return true;
+    }
+    const int index = SDL_GetWindowDisplayIndex(sdl);
+    const int display = index < 0 ? 0 : index;
+    SDL_Rect bounds;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0) {
+        Complain("SDL_GetDisplayBounds");
+        return false;
+    }
+    // A mode of the display's own other than the desktop's switches the display; any other size covers the desktop.
+    u32 kind = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int coverWidth = bounds.w, coverHeight = bounds.h;
+    if (width != 0 && height != 0 && (i64(width) != desktop.w || i64(height) != desktop.h) && width <= 0x7FFFFFFFu &&
+        height <= 0x7FFFFFFFu) {
+        SDL_DisplayMode wanted;
+        SDL_zero(wanted);
+        wanted.w = static_cast<int>(width);
+        wanted.h = static_cast<int>(height);
+        SDL_DisplayMode closest;
+        if (SDL_GetClosestDisplayMode(display, &wanted, &closest) && closest.w == wanted.w && closest.h == wanted.h &&
+            SDL_SetWindowDisplayMode(sdl, &closest) == 0) {
+            kind = SDL_WINDOW_FULLSCREEN;
+            coverWidth = closest.w;
+            coverHeight = closest.h;
+        }
+    }
+    const u32 flags = SDL_GetWindowFlags(sdl);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) == kind)
+        return true;
+    // Only a window manager moves a window over the display on the full-screen request; without one the window kept
+    // its corner and hung off the screen. It is placed there itself first, without borders (SDL ignores placement
+    // once the window is full screen).
+    if ((flags & SDL_WINDOW_FULLSCREEN) == 0) {
+        SDL_SetWindowBordered(sdl, SDL_FALSE);
+        SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
+        SDL_SetWindowSize(sdl, coverWidth, coverHeight);
+    }
+    if (SDL_SetWindowFullscreen(sdl, kind) != 0) {
         Complain("SDL_SetWindowFullscreen");
+        if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) == 0)
+            SDL_SetWindowBordered(sdl, SDL_TRUE);
         return false;
     }
     return true;

@@ -86,8 +86,10 @@ void ZrPlatformGetWindowBorders(ZrPlatformWindow* window, i32* top, i32* left, i
 // Client rectangle: position on the desktop and size.
 bool ZrPlatformGetWindowRect(ZrPlatformWindow* window, i32* x, i32* y, u32* width, u32* height);
 bool ZrPlatformSetWindowRect(ZrPlatformWindow* window, i32 x, i32 y, u32 width, u32 height);
-// Full screen at the desktop's resolution, or back to a captioned window.
-bool ZrPlatformSetWindowFullscreen(ZrPlatformWindow* window, bool fullscreen);
+// Full screen over the window's display, or back to a captioned window (its size and place are the caller's). A
+// width and height naming one of the display's own modes other than the desktop's switch the display to it; any other
+// size (0 x 0 too) covers the desktop. Works with or without a window manager.
+bool ZrPlatformSetWindowFullscreen(ZrPlatformWindow* window, bool fullscreen, u32 width = 0, u32 height = 0);
 bool ZrPlatformSetWindowTopmost(ZrPlatformWindow* window, bool topmost);
 void ZrPlatformMinimizeWindow(ZrPlatformWindow* window);
 

@@ -40,8 +40,9 @@ ZR_SETTING_FLOAT(g_fRotationSpeedRangeMax, "ZR_GROUND_ORBIT_CAMERA_ROTATION_SPEE
 
 namespace
 {
-constexpr u32 COMMAND_PROPERTY_TEXT = 512;
-constexpr u32 COMMAND_PROPERTY_SELECTED = 513;
+// The key rows are radio buttons: their caption is the text the movie shows.
+constexpr u32 COMMAND_PROPERTY_TEXT = ZrGuiRadioButton::PROPERTY_CAPTION;
+constexpr u32 COMMAND_PROPERTY_SELECTED = ZrGuiRadioButton::PROPERTY_SELECTED;
 constexpr u32 COMMAND_EVENT_CLICK = 516;
 constexpr f32 DEGREES_TO_RADIANS = 0.017453292f;
 constexpr f32 RADIANS_TO_DEGREES = 57.29578f;

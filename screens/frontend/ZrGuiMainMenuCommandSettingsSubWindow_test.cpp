@@ -100,13 +100,11 @@ protected:
         click.SetNumber(0.0f);
         Widget<ZrGuiRadioButton>(("bindTextInput" + std::to_string(slot + 1)).c_str())->OnEvent(516, &click, 1);
     }
-    // The text the movie holds for the slot's button (property 512), as UTF-8.
+    // The text the movie shows on the slot's button, as UTF-8.
     std::string KeyText(u32 slot)
     {
-        const ZrFxNodeInfo info =
-            Node(m_pMovie, ("mainWindow.childWindow.commandsClip.bindTextInput" + std::to_string(slot + 1)).c_str());
-        const auto found = info.m_kProperties.find(512);
-        return found == info.m_kProperties.end() ? std::string() : found->second.GetString();
+        return Node(m_pMovie, ("mainWindow.childWindow.commandsClip.bindTextInput" + std::to_string(slot + 1)).c_str())
+            .m_strShownText;
     }
     const ZrInputBinding* Binding(const char* trigger, u32 index)
     {

@@ -44,8 +44,9 @@ namespace
 {
 using VideoPageType = ZrGuiMainMenuVideoPcSettingsSubWindow;
 
-constexpr u32 VIDEO_PROPERTY_TEXT = 512;
-constexpr u32 VIDEO_PROPERTY_SELECTED = 513;
+// The rows are radio buttons: their caption is the text the movie shows.
+constexpr u32 VIDEO_PROPERTY_TEXT = ZrGuiRadioButton::PROPERTY_CAPTION;
+constexpr u32 VIDEO_PROPERTY_SELECTED = ZrGuiRadioButton::PROPERTY_SELECTED;
 constexpr u32 VIDEO_EVENT_SELECTED = 512;
 constexpr u32 VIDEO_EVENT_CLICK = 516;
 constexpr u32 SLIDER_MINIMUM = 513;

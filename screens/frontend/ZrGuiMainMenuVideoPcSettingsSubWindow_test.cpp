@@ -126,6 +126,33 @@ TEST_F(VideoPageTest, AShortListHidesTheScrollBarAndRowsWithoutEntries)
     EXPECT_EQ(Current().m_uWidth, 1920u);
 }
 
+TEST_F(VideoPageTest, TheRowsShowTheirSizesInTheMovie)
+{
+    struct Row
+    {
+        bool m_bFullScreen;
+        const char* m_apShown[VideoPage::VISIBLE_ROWS];
+    };
+    // Windowed: the sizes under the desktop from the smallest (1280 x 720 is the third); full screen: the display's
+    // own four modes, the rows without one hidden.
+    const Row rows[] = {
+        {false, {"800 x 600", "1024 x 768", "1280 x 720", "1280 x 800", "1280 x 1024", "1366 x 768"}},
+        {true, {"1024 x 768", "1280 x 720", "1600 x 900", "1920 x 1080", "", ""}},
+    };
+    ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_VIDEO_RESOLUTION_FORMAT", ZrSettings::RIGHTS_INSTALL,
+                                 ZrConstString16(u"%1 x %2"));
+    Make();
+    for (const Row& r : rows) {
+        ToggleFullScreen(r.m_bFullScreen);
+        for (u32 i = 0; i < VideoPage::VISIBLE_ROWS; ++i) {
+            const std::string name = "ResolutionCheck" + std::to_string(i + 1);
+            const ZrFxNodeInfo row = Node(m_pMovie, ("mainWindow.childWindow.PcVideoClip." + name).c_str());
+            EXPECT_EQ(row.m_bVisible ? row.m_strShownText : std::string(), r.m_apShown[i])
+                << name << (r.m_bFullScreen ? " full screen" : " windowed");
+        }
+    }
+}
+
 TEST_F(VideoPageTest, AQualityOnlyConfirmClosesWithoutTheQuestion)
 {
     VideoPage* page = Make();
