@@ -316,4 +316,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAchievementManager = 0x03F0,
     // The 3D match results a competition's match opens (screens/match).
     CLASS_INDEX_ZrGuiInterfaceMatchResults3D = 0x0460,
+    // The building model's descriptor (world/buildings).
+    CLASS_INDEX_ZrBuildingModel_Descriptor = 0x05E0,
 };
