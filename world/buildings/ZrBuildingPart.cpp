@@ -185,6 +185,7 @@ void ZrBuildingPart::Update(ZrUpdateContext& context)
             m_fFadeEnd = m_fFadeStart + ZrBuildingConstants::GetPartFadeOutTime();
             m_eState = STATE_FADEOUT;
         } else if (m_fFadeEnd < t) {
+            // The alpha stays where the fade last set it: with blending off it no longer shows.
             SetBlending(false);
             m_eState = STATE_VISIBLE;
         } else {
