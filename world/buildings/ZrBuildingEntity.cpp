@@ -18,6 +18,7 @@
 #include "scene/ZrSceneObject.h"
 #include "world/buildings/ZrBuildingConstants.h"
 #include "world/buildings/ZrBuildingModel.h"
+#include "world/buildings/ZrBuildingPartComponent.h"
 
 namespace
 {
@@ -61,8 +62,12 @@ public:
         if (m_bEntity) {
             if (!ZrRttiClass::IsKindOf(type, ZrEntity::GetStaticRtti()))
                 return false;
-            // The building parts' component (walls and roofs that follow the building) comes with the parts.
-            ZrSceneObject* scene = static_cast<ZrEntity*>(static_cast<ZrObject*>(object))->GetSceneObject();
+            ZrEntity* entity = static_cast<ZrEntity*>(static_cast<ZrObject*>(object));
+            // A wall or roof entity follows the building's open state while it is inside it.
+            if (auto* part = static_cast<ZrBuildingPartComponent*>(
+                    entity->GetComponentByRtti(ZrBuildingPartComponent::GetStaticRtti())))
+                part->SetBuildingEntity(m_bLink ? building : nullptr);
+            ZrSceneObject* scene = entity->GetSceneObject();
             return scene && (m_bLink ? building->AttachInternalObject(scene) : building->DetachInternalObject(scene));
         }
         if (!ZrRttiClass::IsKindOf(type, ZrSceneObject::GetStaticRtti()))
@@ -218,6 +223,18 @@ u32 ZrBuildingEntity::GetInternalObjectCount() const
 {
     InternalScope scope(m_kInternalLock);
     return u32(m_kInternalObjects.size());
+}
+
+void ZrBuildingEntity::AdoptPartComponents()
+{
+    for (const ZrRefPtr<ZrSceneObject>& object : CopyInternalObjects()) {
+        ZrEntity* entity = object->GetEntity();
+        auto* part = entity ? static_cast<ZrBuildingPartComponent*>(
+                                  entity->GetComponentByRtti(ZrBuildingPartComponent::GetStaticRtti()))
+                            : nullptr;
+        if (part && !part->GetBuildingEntity())
+            part->SetBuildingEntity(this);
+    }
 }
 
 std::vector<ZrRefPtr<ZrSceneObject>> ZrBuildingEntity::CopyInternalObjects() const

@@ -84,6 +84,9 @@ public:
     // Visits a copy of the internal objects taken under the lock, so a visit may attach or detach; true when every
     // visit answered true, stopping at the first false.
     bool ForEachInternalObject(const VisibilityVisitor& visitor);
+    // Hands the building to the part component of every internal entity that has none yet: a level links its
+    // names before its entities take their components, so the link alone finds none.
+    void AdoptPartComponents();
     bool ForEachInternalObject(InternalObjectCallback callback, u32 user);
 
 private:

@@ -334,8 +334,10 @@ void ZrBuildingModel::StepState()
     const u8 context = ZrBuildingConstants::GetVisibilityContext();
     for (auto& entry : m_kInternalMeshes)
         entry.second->SetVisibilityBits(context, settings.m_bInteriors);
-    if (ZrBuildingEntity* building = ZrBuildingEntity::DynamicCast(GetEntity()))
+    if (ZrBuildingEntity* building = ZrBuildingEntity::DynamicCast(GetEntity())) {
+        building->AdoptPartComponents();
         building->ForEachInternalObject({settings.m_bInteriors, context});
+    }
     m_uCurrentState = requested;
     // An open or entered building shows its most detailed level.
     if (GetCurrentLodRaw() > 0)

@@ -4,17 +4,23 @@
 #include "world/buildings/ZrBuildingPart.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrEntity.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnUpdateProcess.h"
 #include "engine/mesh/EnMesh.h"
 #include "scene/ZrMaterial.h"
+#include "scene/ZrMeshCollection.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/buildings/ZrBuildingConstants.h"
+#include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
+#include "world/buildings/ZrBuildingPartComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -248,4 +254,84 @@ TEST_F(BuildingPartTest, OnlyAClosedBuildingSwitchesItsLevelOfDetail)
     At(1.0f);
     EXPECT_EQ(u32(ZrBuildingModel::STATE_OPENING), m_kModel->GetState());
     EXPECT_EQ(0u, m_kModel->SetVisibleLod(2));
+}
+
+namespace
+{
+// An entity whose model holds one node of that name with a mesh, at the rotation, and the component.
+ZrRefPtr<ZrEntity> PartEntity(const char* nodeName, const EnMatrix3& rotation, ZrFadeComponent* component)
+{
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ZrRefPtr<ZrModel::Descriptor> descriptor(new ZrModel::Descriptor());
+    EXPECT_TRUE(model->StreamInit(descriptor.Get(), nullptr));
+    EXPECT_TRUE(model->AttachEngineObject(PartNode(nodeName, "Brick", rotation), -1, -1, ZrModel::NO_RENDER_PRIORITY,
+                                          false));
+    // The node's world rotation, which the wall's facing test reads.
+    EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+    model->GetSceneGraphRoot()->GetEngineObject()->UpdateWithProcess(*process);
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    EXPECT_TRUE(entity->SetSceneObject(model.Get()));
+    entity->AttachComponent(component);
+    return entity;
+}
+} // namespace
+
+// Entities inside a building follow its open state: a wall entity is hidden while the building is closed, fades by
+// its "Wall" node's facing while it is open and shows inside; a roof entity fades out only while it is open. A wall
+// entity without a "Wall" node does not take the component.
+TEST_F(BuildingPartTest, WallAndRoofEntitiesFollowTheirBuildingsOpenState)
+{
+    ZrFadeComponent::CreateStatic();
+    ZrRefPtr<ZrBuildingEntity> building(new ZrBuildingEntity());
+    ASSERT_TRUE(building->SetSceneObject(m_kModel.Get()));
+    const EnMatrix3 north(0, -1, 0, 1, 0, 0, 0, 0, 1), south(0, 1, 0, -1, 0, 0, 0, 0, 1);
+    ZrRefPtr<ZrBuildingWallComponent> front(new ZrBuildingWallComponent());
+    ZrRefPtr<ZrBuildingWallComponent> back(new ZrBuildingWallComponent());
+    ZrRefPtr<ZrBuildingRoofComponent> roof(new ZrBuildingRoofComponent());
+    ZrRefPtr<ZrEntity> frontEntity = PartEntity("Wall", north, front.Get());
+    ZrRefPtr<ZrEntity> backEntity = PartEntity("Wall", south, back.Get());
+    ZrRefPtr<ZrEntity> roofEntity = PartEntity("Roof", EnMatrix3(), roof.Get());
+    ASSERT_NE(nullptr, front->GetWallNode());
+    for (ZrBuildingPartComponent* part : {static_cast<ZrBuildingPartComponent*>(front.Get()),
+                                          static_cast<ZrBuildingPartComponent*>(back.Get()),
+                                          static_cast<ZrBuildingPartComponent*>(roof.Get())})
+        part->SetBuildingEntity(building.Get());
+    EXPECT_EQ(building.Get(), roof->GetBuildingEntity());
+
+    using F = ZrFadeComponent;
+    // Each row: the building's request, then the fade states of the front wall, the back wall and the roof after
+    // the parts' update.
+    struct Row
+    {
+        u32 m_uMode;
+        f32 m_fTime;
+        u32 m_uFront, m_uBack, m_uRoof;
+    };
+    const Row rows[] = {
+        {ZrBuildingEntity::OPEN_STATE_CLOSED, 0.0f, F::FADEOUT, F::FADEOUT, F::VISIBLE},
+        {ZrBuildingEntity::OPEN_STATE_CLOSED, 1.0f, F::HIDDEN, F::HIDDEN, F::VISIBLE},
+        {ZrBuildingEntity::OPEN_STATE_OPEN, 2.0f, F::HIDDEN, F::FADEIN, F::FADEOUT},
+        {ZrBuildingEntity::OPEN_STATE_INSIDE, 3.0f, F::FADEIN, F::VISIBLE, F::FADEIN},
+    };
+    for (const Row& row : rows) {
+        const std::string at = "at " + std::to_string(row.m_fTime);
+        building->SetOpenState(row.m_uMode);
+        At(row.m_fTime - 0.2f);
+        At(row.m_fTime - 0.1f);
+        ASSERT_EQ(row.m_uMode, building->GetOpenState()) << at;
+        for (ZrEntity* entity : {frontEntity.Get(), backEntity.Get(), roofEntity.Get()})
+            for (u32 i = 0; i < 2; ++i)
+                entity->GetComponentByRtti(ZrBuildingPartComponent::GetStaticRtti())->Update(m_kContext);
+        EXPECT_EQ(row.m_uFront, front->GetState()) << at;
+        EXPECT_EQ(row.m_uBack, back->GetState()) << at;
+        EXPECT_EQ(row.m_uRoof, roof->GetState()) << at;
+    }
+
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrBuildingWallComponent> lost(new ZrBuildingWallComponent());
+    ZrRefPtr<ZrEntity> lostEntity = PartEntity("Ornament", north, lost.Get());
+    EXPECT_EQ(1u, ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot find a \"Wall\" node in"));
+    EXPECT_EQ(nullptr, lost->GetWallNode());
+    for (ZrEntity* entity : {frontEntity.Get(), backEntity.Get(), roofEntity.Get(), lostEntity.Get()})
+        entity->DetachAllComponents(false);
 }
