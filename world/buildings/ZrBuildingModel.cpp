@@ -12,9 +12,11 @@
 #include "engine/main/EnObject.h"
 #include "engine/main/EnTransform.h"
 #include "engine/mesh/EnMesh.h"
+#include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrEsf.h"
+#include "scene/ZrMaterial.h"
 #include "scene/ZrMeshCollection.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -326,6 +328,10 @@ void ZrBuildingModel::StepState()
         if (part->GetKind() == ZrBuildingPart::KIND_WALL) {
             part->SetState(settings.m_eWall);
             static_cast<ZrBuildingWall*>(part.get())->SetOpen(settings.m_bWallOpen);
+        } else if (settings.m_eRoof == ZrBuildingPart::STATE_HIDDEN) {
+            // Hidden only in its meshes, a roof that had faded in would drop the next fade-in as already visible
+            // and stay away inside the building.
+            part->Hide();
         } else {
             part->SetState(settings.m_eRoof);
         }

@@ -124,6 +124,14 @@ void ZrBuildingPart::SetState(EState state)
     }
 }
 
+void ZrBuildingPart::Hide()
+{
+    ShowExternal(false);
+    ShowInternal(false);
+    m_eState = STATE_HIDDEN;
+    m_uRequest = REQUEST_NONE;
+}
+
 bool ZrBuildingPart::IsFading() const
 {
     return m_eState == STATE_FADEIN || m_eState == STATE_FADEOUT ||

@@ -60,6 +60,9 @@ public:
     // VISIBLE and HIDDEN show or hide both lists at once, keeping the stored state; FADEIN and FADEOUT are requests
     // the next update carries out.
     void SetState(EState state);
+    // Hides both lists and takes the HIDDEN state at once, dropping any request: what an opened building does with
+    // its roof, so that the roof fades in again when the building is entered or closed.
+    void Hide();
     void ShowExternal(bool show);
     void ShowInternal(bool show);
     bool IsVisible() const { return m_eState != STATE_HIDDEN; }

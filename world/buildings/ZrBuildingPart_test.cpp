@@ -178,6 +178,9 @@ TEST_F(BuildingPartTest, OpeningFadesTheFacingWallAndTheRoofAndEnteringBringsThe
         {LEAVE, 4.0f, M::STATE_OPENED, 0.5f, true, true, false, true},
         {NONE, 4.125f, M::STATE_OPENED, 0.75f, true, true, false, true},
         {NONE, 4.6f, M::STATE_OPENED, 0.75f, false, true, false, true},
+        // Entered a second time, the roof comes back with the walls.
+        {ENTER, 5.0f, M::STATE_INSIDE, 0.75f, true, true, true, true},
+        {NONE, 5.6f, M::STATE_INSIDE, 0.75f, true, true, true, true},
     };
     for (const Row& row : rows) {
         const std::string at = "at " + std::to_string(row.m_fTime) + " request " + std::to_string(row.m_eRequest);
