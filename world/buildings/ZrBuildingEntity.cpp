@@ -13,11 +13,15 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnNode.h"
+#include "scene/ZrDynamicEffect.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrSceneObject.h"
 #include "world/buildings/ZrBuildingConstants.h"
 #include "world/buildings/ZrBuildingModel.h"
+#include "world/buildings/ZrBuildingPart.h"
 #include "world/buildings/ZrBuildingPartComponent.h"
 
 namespace
@@ -136,9 +140,59 @@ void ZrBuildingEntity::Descriptor::Prop_SetInternalObject(const ZrString8& name,
         m_kInternalObjects[index] = name;
 }
 
-ZrBuildingEntity::ZrBuildingEntity() = default;
+// Adds the model's interior nodes, and its parts', to every dynamic effect attached to the model, and takes them
+// out again when the effect leaves.
+class ZrBuildingEntity::EffectListener : public ZrSceneObject::EffectAttachmentListener
+{
+public:
+    void OnEffectAttached(ZrEffect* effect, ZrSceneObject* object) override { Apply(effect, object, true); }
+    void OnEffectDetached(ZrEffect* effect, ZrSceneObject* object) override { Apply(effect, object, false); }
 
-ZrBuildingEntity::~ZrBuildingEntity() = default;
+private:
+    static void Apply(ZrEffect* effect, ZrSceneObject* object, bool attach)
+    {
+        auto* dynamic = effect && ZrRttiClass::IsKindOf(effect->GetRtti(), ZrDynamicEffect::GetStaticRtti())
+                            ? static_cast<ZrDynamicEffect*>(effect)
+                            : nullptr;
+        EnDynamicEffect* engine = dynamic ? dynamic->GetEngineEffect() : nullptr;
+        ZrBuildingModel* model = object && ZrRttiClass::IsKindOf(object->GetRtti(), ZrBuildingModel::GetStaticRtti())
+                                     ? static_cast<ZrBuildingModel*>(object)
+                                     : nullptr;
+        if (!engine || !model)
+            return;
+        auto apply = [engine, attach](EnNode* node) {
+            if (!node)
+                return;
+            if (attach)
+                engine->AttachAffectedNode(node);
+            else
+                engine->DetachAffectedNode(node);
+        };
+        for (u32 i = 0; i < model->GetInteriorNodeCount(); ++i)
+            apply(model->GetInteriorNode(i));
+        for (u32 i = 0; i < model->GetPartCount(); ++i)
+            apply(model->GetPart(i)->GetInteriorNode());
+    }
+};
+
+ZrBuildingEntity::ZrBuildingEntity() : m_pEffectListener(new EffectListener()) {}
+
+ZrBuildingEntity::~ZrBuildingEntity()
+{
+    if (ZrBuildingModel* model = GetBuildingModel())
+        model->UnregisterEffectAttachmentListener(m_pEffectListener.get());
+}
+
+bool ZrBuildingEntity::SetSceneObject(ZrSceneObject* object)
+{
+    ZrBuildingModel* before = GetBuildingModel();
+    if (before)
+        before->UnregisterEffectAttachmentListener(m_pEffectListener.get());
+    const bool set = ZrEntity::SetSceneObject(object);
+    if (ZrBuildingModel* after = GetBuildingModel())
+        after->RegisterEffectAttachmentListener(m_pEffectListener.get());
+    return set;
+}
 
 void ZrBuildingEntity::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 {

@@ -276,6 +276,11 @@ bool ZrBuildingModel::AttachInteriors(EnNode* node)
     return true;
 }
 
+EnNode* ZrBuildingModel::GetInteriorNode(u32 index) const
+{
+    return index < m_kInteriorNodes.size() ? static_cast<EnNode*>(m_kInteriorNodes[index]) : nullptr;
+}
+
 ZrBuildingWall* ZrBuildingModel::GetWallByName(const ZrString8& name) const
 {
     for (const auto& part : m_kParts)

@@ -88,6 +88,7 @@ public:
     u32 GetInternalMeshCount() const { return u32(m_kInternalMeshes.size()); }
     bool IsInternalMesh(const ZrMesh* mesh) const { return mesh && m_kInternalMeshes.count(mesh->m_uObjectId) != 0; }
     u32 GetInteriorNodeCount() const { return u32(m_kInteriorNodes.size()); }
+    EnNode* GetInteriorNode(u32 index) const;
     // The world translation of the first "Interiors" node loaded.
     const ZrVec3& GetInteriorPoint() const { return m_kInteriorPoint; }
 

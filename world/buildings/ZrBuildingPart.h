@@ -68,6 +68,7 @@ public:
     bool IsVisible() const { return m_eState != STATE_HIDDEN; }
     bool IsFading() const;
     EnNode* GetNode() const { return m_spNode; }
+    EnNode* GetInteriorNode() const { return m_spInteriorNode; }
     const std::vector<ZrRefPtr<ZrBuildingPartMesh>>& GetExternalMeshes() const { return m_kExternal; }
     const std::vector<ZrRefPtr<ZrBuildingPartMesh>>& GetInternalMeshes() const { return m_kInternal; }
 

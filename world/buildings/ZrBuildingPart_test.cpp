@@ -5,16 +5,21 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrGameStream.h"
+#include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "engine/mesh/EnMesh.h"
+#include "scene/ZrLight.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMeshCollection.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/buildings/ZrBuildingConstants.h"
@@ -337,4 +342,44 @@ TEST_F(BuildingPartTest, WallAndRoofEntitiesFollowTheirBuildingsOpenState)
     EXPECT_EQ(nullptr, lost->GetWallNode());
     for (ZrEntity* entity : {frontEntity.Get(), backEntity.Get(), roofEntity.Get(), lostEntity.Get()})
         entity->DetachAllComponents(false);
+}
+
+// A light attached to a building's model lights its interiors and its parts' interiors as well, and leaves them when
+// it is taken off; the listener follows the building to its next model.
+TEST_F(BuildingPartTest, ALightOnTheModelLightsItsInteriors)
+{
+    EnPointer<EnNode> shelf = PartNode("Interiors", "WallShelf");
+    static_cast<EnNode*>(m_spFile->GetAt(0))->AttachChild(shelf);
+    ASSERT_TRUE(m_kModel->LoadActivePart(m_spFile, ZrPath(u"Active.esf")));
+    ZrRefPtr<ZrBuildingEntity> building(new ZrBuildingEntity());
+    ASSERT_TRUE(building->SetSceneObject(m_kModel.Get()));
+    ZrMemoryXmlFiles files;
+    files.Set(u"lamp.xml", "<stream><object class=\"ZrLight\" name=\"Lamp\" type=\"Point Light\"/></stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"lamp.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    auto* lamp = static_cast<ZrLight*>(stream.GetScene()->FindObjectByName(ZrString8("Lamp")));
+    ASSERT_TRUE(lamp && lamp->GetEngineEffect());
+    EnPtrList<EnNode>& affected = lamp->GetEngineEffect()->GetAffectedNodes();
+    auto affects = [&affected](EnNode* node) {
+        for (auto* at = affected.GetHeadPos(); at; at = at->m_pkNext)
+            if (at->m_pkElement == node)
+                return true;
+        return false;
+    };
+    EnNode* interiors = m_kModel->GetInteriorNode(0);
+    EnNode* wallInteriors = m_kModel->GetPart(0)->GetInteriorNode();
+    ASSERT_TRUE(interiors && wallInteriors);
+    ASSERT_TRUE(lamp->AttachAffectedObject(m_kModel.Get()));
+    EXPECT_TRUE(affects(interiors));
+    EXPECT_TRUE(affects(wallInteriors));
+    ASSERT_TRUE(lamp->DetachAffectedObject(m_kModel.Get()));
+    EXPECT_FALSE(affects(interiors));
+    EXPECT_FALSE(affects(wallInteriors));
+    // On another model the listener leaves this one.
+    ZrRefPtr<ZrBuildingModel> other(new ZrBuildingModel());
+    ASSERT_TRUE(building->SetSceneObject(other.Get()));
+    ASSERT_TRUE(lamp->AttachAffectedObject(m_kModel.Get()));
+    EXPECT_FALSE(affects(interiors));
+    lamp->DetachAffectedObject(m_kModel.Get());
+    stream.GetScene()->Clear();
 }
