@@ -22,6 +22,7 @@
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrShadowGenerator.h"
+#include "render/ZrRenderLayerServices.h"
 #include "render/ZrShadowManager.h"
 #include "render/shadows/ZrPssmConfiguration.h"
 #include "scene/ZrLight.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -50,7 +52,7 @@ protected:
     {
         ZrTestStartSceneFramework();
         ZrTempFolderFixture::SetUp();
-        for (const char* name : {"LitBoxes.esf", "LitBoxesBase.dds"})
+        for (const char* name : {"LitBoxes.esf", "LitBoxesBase.dds", "ShadowBox.esf"})
             std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / name, Work() / name);
         ZrEsfManager::Create();
         ZrD3D9ResetHooks();
@@ -76,9 +78,11 @@ protected:
         m_kOffscreen.Drop();
     }
 
-    bool MakeRenderer(bool gl, bool fixedFunction = false)
+    bool MakeRenderer(bool gl, bool fixedFunction = false, u32 width = WIDTH, u32 height = HEIGHT)
     {
-        if (!m_kOffscreen.Make(WIDTH, HEIGHT, gl))
+        m_uWidth = width;
+        m_uHeight = height;
+        if (!m_kOffscreen.Make(width, height, gl))
             return false;
         m_pRenderer = m_kOffscreen.Get();
         if (fixedFunction)
@@ -87,9 +91,11 @@ protected:
     }
 
     // The scene through the manager, updated, and a frame of one 3D view click looking at it.
-    bool LoadAndFrame()
+    bool LoadAndFrame() { return LoadAndFrame(u"LitBoxes.esf", nullptr, nullptr); }
+    // The scene file's first object, and the camera at eye looking at target when both are given.
+    bool LoadAndFrame(const char16_t* file, const EnPoint3* eye, const EnPoint3* target)
     {
-        m_kEsf = ZrEsfManager::Find(ZrPath(u"LitBoxes.esf"));
+        m_kEsf = ZrEsfManager::Find(ZrPath(file));
         if (!m_kEsf || m_kEsf->GetObjectCount() != 1)
             return false;
         m_spRoot = EnDynamicCast<EnNode>(m_kEsf->GetObjectAt(0));
@@ -108,6 +114,13 @@ protected:
         m_spCamera->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.375f, -0.375f, 1.0f, 50.0f, false));
         EnPointer<EnUpdateProcess> cameraProcess = new EnUpdateProcess;
         m_spCamera->UpdateWithProcess(*cameraProcess);
+        if (eye && target) {
+            m_spCamera->SetTranslate(*eye);
+            m_spCamera->UpdateWithProcess(*cameraProcess);
+            if (!m_spCamera->LookAtWorldPoint(*target, EnPoint3(0.0f, 0.0f, 1.0f)))
+                return false;
+            m_spCamera->UpdateWithProcess(*cameraProcess);
+        }
         EnPointer<En3DRenderView> view = new En3DRenderView(m_spCamera);
         view->AppendScene(m_spRoot);
         EnPointer<EnViewRenderClick> click = new EnViewRenderClick;
@@ -146,9 +159,9 @@ protected:
         for (size_t k = 0; k < points.size(); ++k) {
             u32 x = 0, y = 0;
             Project(points[k], x, y);
-            ASSERT_LT(x, WIDTH);
-            ASSERT_LT(y, HEIGHT);
-            const u8* p = shot->GetPixels() + (size_t(y) * WIDTH + x) * 4;
+            ASSERT_LT(x, m_uWidth);
+            ASSERT_LT(y, m_uHeight);
+            const u8* p = shot->GetPixels() + (size_t(y) * m_uWidth + x) * 4;
             for (u32 c = 0; c < 3; ++c)
                 out[k][c] = p[2 - c];
         }
@@ -159,12 +172,14 @@ protected:
     {
         f32 fx = -1.0f, fy = -1.0f;
         m_kOffscreen.Project(p, fx, fy);
-        x = fx < 0.0f ? WIDTH : u32(fx);
-        y = fy < 0.0f ? HEIGHT : u32(fy);
+        x = fx < 0.0f ? m_uWidth : u32(fx);
+        y = fy < 0.0f ? m_uHeight : u32(fy);
     }
 
     static constexpr u32 WIDTH = 320;
     static constexpr u32 HEIGHT = 240;
+    u32 m_uWidth = WIDTH;
+    u32 m_uHeight = HEIGHT;
     EnOffscreenRenderer m_kOffscreen;
     EnDX9Renderer* m_pRenderer = nullptr;
     ZrRefPtr<ZrEsf> m_kEsf;
@@ -496,5 +511,138 @@ TEST_F(EsfSceneDrawingTest, TheGamesSplitMapSunShadowDarkensTheGroundBehindABox)
     EXPECT_NE(EnShadowManager::GetShadowManager(), nullptr);
 
     ExpectSunShadow(lit, shadowed, false);
+}
+
+// The convex hull of screen points (monotone chain), counter-clockwise in screen coordinates.
+std::vector<std::array<f32, 2>> Hull(std::vector<std::array<f32, 2>> p)
+{
+    std::sort(p.begin(), p.end());
+    std::vector<std::array<f32, 2>> h(2 * p.size());
+    size_t k = 0;
+    auto cross = [](const std::array<f32, 2>& o, const std::array<f32, 2>& a, const std::array<f32, 2>& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+// The signed distance in pixels of a screen point from a hull's outline: positive inside.
+f32 InsideBy(const std::vector<std::array<f32, 2>>& hull, f32 x, f32 y)
+{
+    f32 inside = 1e9f;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const auto& a = hull[i];
+        const auto& b = hull[(i + 1) % hull.size()];
+        const f32 ex = b[0] - a[0], ey = b[1] - a[1];
+        inside = std::min(inside, (ex * (y - a[1]) - ey * (x - a[0])) / std::sqrt(ex * ex + ey * ey));
+    }
+    return inside;
+}
+
+// The test level's sun (four split slices, PCF) over the 2 m box on the ground of albedo 0.8, drawn at 640 x 480
+// through the game's shadow manager: the ground 8 px and more inside the box's shadow (the box's top corners traced
+// along the sun onto the ground, then through the camera) keeps only the ambient 0.3, the ground 8 px and more
+// outside it has the sun's 0.7 x N.L as well; with shadow quality 0 both read the lit value.
+TEST_F(EsfSceneDrawingTest, TheSplitMapSunLeavesTheAmbientInsideTheBoxsShadowAndTheSunOutside)
+{
+    ASSERT_TRUE(EnTestRestartShadowManager());
+    if (!MakeRenderer(true, false, 640, 480))
+        GTEST_SKIP() << "no OpenGL device";
+    const EnPoint3 eye(0.0f, -9.0f, 5.0f), target(1.0f, 0.5f, 0.0f);
+    ASSERT_TRUE(LoadAndFrame(u"ShadowBox.esf", &eye, &target));
+    ASSERT_TRUE(ZrShadowManager::Create());
+    EnShadowManager* shadows = EnShadowManager::GetShadowManager();
+    ASSERT_TRUE(shadows && shadows->GetRendererShadowSupport());
+    std::filesystem::copy_file(std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "../tools/testdata/ZrShadowLevel.xml",
+                               Work() / "ZrShadowLevel.xml");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"ZrShadowLevel.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    auto* sun = static_cast<ZrLight*>(stream.GetScene()->FindObjectByName(ZrString8("Sun")));
+    auto* ambient = static_cast<ZrLight*>(stream.GetScene()->FindObjectByName(ZrString8("Ambient")));
+    ASSERT_TRUE(sun && ambient && sun->GetShadowGenerator());
+    ASSERT_EQ(sun->GetShadowGenerator()->GetPssmConfiguration()->GetEngineConfiguration()->GetSliceCount(), 4u);
+    auto* sunLight = EnDynamicCast<EnLight>(sun->GetEngineEffect());
+    auto* ambientLight = EnDynamicCast<EnLight>(ambient->GetEngineEffect());
+    ASSERT_TRUE(sunLight && ambientLight);
+
+    // The sun travels along (0.6, 0.3, -0.74): the box's shadow falls beside it, towards +x, in the camera's view.
+    EnPoint3 travel(0.6f, 0.3f, -0.74f);
+    travel.Normalize();
+    EnPoint3 across, third;
+    EnPoint3::UnitCross(EnPoint3(0.0f, 0.0f, 1.0f), travel, across);
+    EnPoint3::UnitCross(travel, across, third);
+    EnMatrix3 rotation;
+    rotation.FromColumns(travel, across, third);
+    sunLight->SetRotate(rotation);
+    for (EnLight* light : {sunLight, ambientLight}) {
+        m_spRoot->AttachChild(light);
+        light->AttachAffectedNode(m_spRoot);
+    }
+    EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+    m_spRoot->UpdateWithProcess(*process);
+    m_spRoot->UpdateProperties();
+    m_spRoot->UpdateEffects();
+    shadows->SetSceneCamera(m_spCamera);
+    ASSERT_TRUE(ZrShadowManager::Get()->AddShadowGenerator(sun->GetShadowGenerator()));
+    m_spRoot->UpdateEffects();
+
+    const std::vector<EnPoint3> points{EnPoint3(2.0f, 0.6f, 0.0f), EnPoint3(3.5f, 0.6f, 0.0f)};
+    const int dark = Byte(Lit(0.0f, 0.8f, 0.3f, 0.0f, 0.0f));
+    const int sunlit = Byte(Lit(0.0f, 0.8f, 0.3f, -travel.m_fZ, 0.7f));
+    std::vector<Rgb> shadowed, off;
+    Shoot(true, "pssm_box_shadowed.png", points, shadowed);
+    // The shadow's outline and the box's silhouette on the screen, through the frame's view and projection.
+    auto screen = [&](const EnPoint3& p) {
+        f32 x = -1.0f, y = -1.0f;
+        EXPECT_TRUE(m_kOffscreen.Project(p, x, y));
+        return std::array<f32, 2>{x, y};
+    };
+    std::vector<std::array<f32, 2>> shadowPoints, boxPoints;
+    for (f32 x : {-1.0f, 1.0f})
+        for (f32 y : {-1.0f, 1.0f}) {
+            const EnPoint3 top(x, y, 2.0f);
+            shadowPoints.push_back(screen(EnPoint3(x, y, 0.0f)));
+            shadowPoints.push_back(screen(top + travel * (2.0f / -travel.m_fZ)));
+            boxPoints.push_back(screen(EnPoint3(x, y, 0.0f)));
+            boxPoints.push_back(screen(top));
+        }
+    const auto shadowHull = Hull(shadowPoints), boxHull = Hull(boxPoints);
+    const std::array<f32, 2> inside = screen(points[0]), outside = screen(points[1]);
+    ASSERT_GE(InsideBy(shadowHull, inside[0], inside[1]), 8.0f) << "inside the shadow";
+    ASSERT_LE(InsideBy(boxHull, inside[0], inside[1]), -8.0f) << "clear of the box";
+    ASSERT_LE(InsideBy(shadowHull, outside[0], outside[1]), -8.0f) << "outside the shadow";
+    ASSERT_LE(InsideBy(boxHull, outside[0], outside[1]), -8.0f) << "clear of the box";
+
+    ZrRenderLayerServices::Instance().SetShadows(false, 0);
+    m_spRoot->UpdateEffects();
+    Shoot(true, "pssm_box_quality0.png", points, off);
+    ZrRenderLayerServices::Instance().SetShadows(true, 0);
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_NEAR(int(shadowed[0][c]), dark, 3) << "inside the shadow, channel " << c;
+        EXPECT_NEAR(int(shadowed[1][c]), sunlit, 3) << "outside the shadow, channel " << c;
+        EXPECT_NEAR(int(off[0][c]), sunlit, 3) << "quality 0, inside, channel " << c;
+        EXPECT_NEAR(int(off[1][c]), sunlit, 3) << "quality 0, outside, channel " << c;
+    }
+
+    ZrShadowManager::Get()->RemoveShadowGenerator(sun->GetShadowGenerator());
+    shadows->SetSceneCamera(nullptr);
+    for (EnLight* light : {sunLight, ambientLight}) {
+        light->DetachAffectedNode(m_spRoot);
+        m_spRoot->DetachChild(light);
+    }
+    stream.GetScene()->Clear();
+    ZrShadowManager::Destroy();
+    ZrXmlDocManager::GetInstance()->FlushCache();
 }
 } // namespace

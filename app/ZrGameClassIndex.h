@@ -316,4 +316,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAchievementManager = 0x03F0,
     // The 3D match results a competition's match opens (screens/match).
     CLASS_INDEX_ZrGuiInterfaceMatchResults3D = 0x0460,
+    // The building model's descriptor and the building parts' fade components (world/buildings).
+    CLASS_INDEX_ZrBuildingModel_Descriptor = 0x05E0,
+    CLASS_INDEX_ZrBuildingPartComponent = 0x05E1,
+    CLASS_INDEX_ZrBuildingRoofComponent = 0x05E2,
+    CLASS_INDEX_ZrBuildingWallComponent = 0x05E3,
 };

@@ -5,6 +5,7 @@
 #include "engine/frame/EnShadowManager.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderObject.h"
+#include "engine/main/EnSwitchNode.h"
 
 #include <cmath>
 #include <cstring>
@@ -354,14 +355,14 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
                       pkGenerator->GetShadowTechnique()->GetName() == EnFixedString("EnVSMShadowTechnique");
     EnCullingProcess* pkCulling = pkManager->GetCullingProcess();
     EnShadowVisitor* pkVisitor = pkManager->GetShadowVisitor();
-    // Gathered once for every slice. Only fitting and VSM need what a slice sees before it draws; otherwise the
-    // slice's view culls the entries from its final camera when the click renders.
-    const bool bVisibleNow = pk->GetFlag(EnPSSMConfiguration::FLAG_FIT) || bVSM;
+    // Gathered once for every slice; each slice culls them from its light camera and draws what that camera sees.
+    // Receivers only count for fitting and VSM.
+    const bool bReceivers = pk->GetFlag(EnPSSMConfiguration::FLAG_FIT) || bVSM;
     m_kCasterEntries.clear();
     m_kReceiverEntries.clear();
     if (pkCulling && pkVisitor) {
         GatherEntries(pkVisitor, pkGenerator, true, m_kCasterEntries);
-        if (bVisibleNow)
+        if (bReceivers)
             GatherEntries(pkVisitor, pkGenerator, false, m_kReceiverEntries);
     }
     auto* pkPos = pkClick->GetViews().GetHeadPos();
@@ -413,12 +414,16 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
             pkCamera->UpdateWorldData();
         };
         Apply();
-        // Casters, and receivers when fitting or for VSM, as the culling process sees them from the light.
+        // Casters, and receivers when fitting or for VSM, as the culling process sees them from the light, each
+        // caster at the level of detail chosen for the main camera.
         m_kVisibleCasters.clear();
         m_kVisibleReceivers.clear();
-        if (bVisibleNow) {
+        if (pkCulling) {
+            const bool bLod = EnLODNode::GetLODEnabled();
+            EnLODNode::SetLODEnabled(false);
             Cull(pkCulling, pkCamera, m_kCasterEntries, m_kVisibleCasters);
             Cull(pkCulling, pkCamera, m_kReceiverEntries, m_kVisibleReceivers);
+            EnLODNode::SetLODEnabled(bLod);
         }
         if (pk->GetFlag(EnPSSMConfiguration::FLAG_FIT)) {
             if (!m_kVisibleCasters.empty()) {
@@ -468,8 +473,7 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
             }
         }
         // Steady frames see the same objects: the view's list is rebuilt only when they differ.
-        const std::vector<EnAVObject*>& kDrawn =
-            !bVisibleNow ? m_kCasterEntries : bVSM ? m_kVisibleReceivers : m_kVisibleCasters;
+        const std::vector<EnAVObject*>& kDrawn = bVSM ? m_kVisibleReceivers : m_kVisibleCasters;
         if (!SameScenes(pkView, kDrawn)) {
             pkView->RemoveAllScenes();
             for (EnAVObject* pkObject : kDrawn)

@@ -1217,11 +1217,14 @@ TEST_F(EnPSSMCullingTest, SlicesCullTheAffectedSubtreesWholeUnlessAnExclusionLie
     EnNode* pkGround = new EnNode;
     m_pkRoot->AttachChild(pkGround);
     EnMesh* pkGroundMesh = Mesh(pkGround, EnPoint3(5, 0, -3), 2.0f);
-    // No exclusions: each slice's view culls the affected node itself when it draws; nothing is culled before.
+    // No exclusions: each slice culls the affected node whole from its light camera (so its bound must hold its
+    // children, as after an update) and draws the render objects that camera sees.
+    m_pkRoot->SetWorldBound(EnBound(EnPoint3(5, 0, -2), 3.0f));
+    pkGround->SetWorldBound(pkGroundMesh->GetWorldBound());
     m_pkManager->GetShadowRenderClicks();
-    EXPECT_EQ(m_spCuller->m_uRuns, 0u);
+    EXPECT_EQ(m_spCuller->m_uRuns, 4u) << "one culling of the one subtree per slice";
     for (u32 i = 0; i < 4; ++i)
-        EXPECT_EQ(Scenes(i), (std::vector<EnAVObject*>{m_pkRoot})) << i;
+        EXPECT_EQ(Scenes(i), (std::vector<EnAVObject*>{pkNear, pkGroundMesh})) << i;
     // The ground's node casts nothing: the views get the gathered casters instead.
     m_pkGenerator->AttachUnaffectedCasterNode(pkGround);
     m_pkManager->GetShadowRenderClicks();

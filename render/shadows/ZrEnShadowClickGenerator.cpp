@@ -276,10 +276,11 @@ bool ZrEnShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* gen
     ComputeTransitionBand(configuration, configuration->GetSliceCount() < MAX_SLICES ? configuration->GetSliceCount()
                                                                                    : MAX_SLICES);
 
-    // 5. The casters.
+    // 5. The casters: the light's affected subtrees whole when no exclusion lies inside them (the culling walks
+    // them), else every caster node; a per-frame list of each caster would cost more than culling them.
     EnShadowVisitor* visitor = manager->GetShadowVisitor();
     m_kCasterNodes.RemoveAll();
-    if (visitor)
+    if (visitor && !visitor->GatherCasterSubtrees(generator, m_kCasterNodes))
         visitor->GatherCasters(generator, m_kCasterNodes);
 
     // 6. The light's orientation, held while it turns by less than the threshold.

@@ -13,11 +13,16 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnNode.h"
+#include "scene/ZrDynamicEffect.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrSceneObject.h"
 #include "world/buildings/ZrBuildingConstants.h"
 #include "world/buildings/ZrBuildingModel.h"
+#include "world/buildings/ZrBuildingPart.h"
+#include "world/buildings/ZrBuildingPartComponent.h"
 
 namespace
 {
@@ -61,8 +66,12 @@ public:
         if (m_bEntity) {
             if (!ZrRttiClass::IsKindOf(type, ZrEntity::GetStaticRtti()))
                 return false;
-            // The building parts' component (walls and roofs that follow the building) comes with the parts.
-            ZrSceneObject* scene = static_cast<ZrEntity*>(static_cast<ZrObject*>(object))->GetSceneObject();
+            ZrEntity* entity = static_cast<ZrEntity*>(static_cast<ZrObject*>(object));
+            // A wall or roof entity follows the building's open state while it is inside it.
+            if (auto* part = static_cast<ZrBuildingPartComponent*>(
+                    entity->GetComponentByRtti(ZrBuildingPartComponent::GetStaticRtti())))
+                part->SetBuildingEntity(m_bLink ? building : nullptr);
+            ZrSceneObject* scene = entity->GetSceneObject();
             return scene && (m_bLink ? building->AttachInternalObject(scene) : building->DetachInternalObject(scene));
         }
         if (!ZrRttiClass::IsKindOf(type, ZrSceneObject::GetStaticRtti()))
@@ -131,9 +140,59 @@ void ZrBuildingEntity::Descriptor::Prop_SetInternalObject(const ZrString8& name,
         m_kInternalObjects[index] = name;
 }
 
-ZrBuildingEntity::ZrBuildingEntity() = default;
+// Adds the model's interior nodes, and its parts', to every dynamic effect attached to the model, and takes them
+// out again when the effect leaves.
+class ZrBuildingEntity::EffectListener : public ZrSceneObject::EffectAttachmentListener
+{
+public:
+    void OnEffectAttached(ZrEffect* effect, ZrSceneObject* object) override { Apply(effect, object, true); }
+    void OnEffectDetached(ZrEffect* effect, ZrSceneObject* object) override { Apply(effect, object, false); }
 
-ZrBuildingEntity::~ZrBuildingEntity() = default;
+private:
+    static void Apply(ZrEffect* effect, ZrSceneObject* object, bool attach)
+    {
+        auto* dynamic = effect && ZrRttiClass::IsKindOf(effect->GetRtti(), ZrDynamicEffect::GetStaticRtti())
+                            ? static_cast<ZrDynamicEffect*>(effect)
+                            : nullptr;
+        EnDynamicEffect* engine = dynamic ? dynamic->GetEngineEffect() : nullptr;
+        ZrBuildingModel* model = object && ZrRttiClass::IsKindOf(object->GetRtti(), ZrBuildingModel::GetStaticRtti())
+                                     ? static_cast<ZrBuildingModel*>(object)
+                                     : nullptr;
+        if (!engine || !model)
+            return;
+        auto apply = [engine, attach](EnNode* node) {
+            if (!node)
+                return;
+            if (attach)
+                engine->AttachAffectedNode(node);
+            else
+                engine->DetachAffectedNode(node);
+        };
+        for (u32 i = 0; i < model->GetInteriorNodeCount(); ++i)
+            apply(model->GetInteriorNode(i));
+        for (u32 i = 0; i < model->GetPartCount(); ++i)
+            apply(model->GetPart(i)->GetInteriorNode());
+    }
+};
+
+ZrBuildingEntity::ZrBuildingEntity() : m_pEffectListener(new EffectListener()) {}
+
+ZrBuildingEntity::~ZrBuildingEntity()
+{
+    if (ZrBuildingModel* model = GetBuildingModel())
+        model->UnregisterEffectAttachmentListener(m_pEffectListener.get());
+}
+
+bool ZrBuildingEntity::SetSceneObject(ZrSceneObject* object)
+{
+    ZrBuildingModel* before = GetBuildingModel();
+    if (before)
+        before->UnregisterEffectAttachmentListener(m_pEffectListener.get());
+    const bool set = ZrEntity::SetSceneObject(object);
+    if (ZrBuildingModel* after = GetBuildingModel())
+        after->RegisterEffectAttachmentListener(m_pEffectListener.get());
+    return set;
+}
 
 void ZrBuildingEntity::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 {
@@ -218,6 +277,18 @@ u32 ZrBuildingEntity::GetInternalObjectCount() const
 {
     InternalScope scope(m_kInternalLock);
     return u32(m_kInternalObjects.size());
+}
+
+void ZrBuildingEntity::AdoptPartComponents()
+{
+    for (const ZrRefPtr<ZrSceneObject>& object : CopyInternalObjects()) {
+        ZrEntity* entity = object->GetEntity();
+        auto* part = entity ? static_cast<ZrBuildingPartComponent*>(
+                                  entity->GetComponentByRtti(ZrBuildingPartComponent::GetStaticRtti()))
+                            : nullptr;
+        if (part && !part->GetBuildingEntity())
+            part->SetBuildingEntity(this);
+    }
 }
 
 std::vector<ZrRefPtr<ZrSceneObject>> ZrBuildingEntity::CopyInternalObjects() const

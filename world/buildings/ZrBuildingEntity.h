@@ -1,14 +1,15 @@
 // ZrBuildingEntity: a building of the club grounds, the building's face towards the rest of the game: it answers
 // whether the building is open (from its model's state), takes requests to open, close or enter it and announces each
 // one with ZR_GAME_BUILDING_STATE_CHANGED_EVENT, and keeps its internal objects: the level objects its description
-// names as inside it, linked when the level resolves names and hidden while the building is closed. In its least
-// form it registers no effect listener (the model loads no interiors yet).
+// names as inside it, linked when the level resolves names and hidden while the building is closed. A light attached
+// to its model lights the model's interiors as well.
 #pragma once
 
 #include "app/ZrEntity.h"
 #include "core/ZrMutex.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class ZrBuildingModel;
@@ -52,6 +53,8 @@ public:
 
     ZrBuildingEntity();
     ~ZrBuildingEntity() override;
+    // The effect listener leaves the old model and joins the new one.
+    bool SetSceneObject(ZrSceneObject* object) override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // The object when it is a building entity (or a subclass); null otherwise.
     static ZrBuildingEntity* DynamicCast(ZrObject* object);
@@ -84,13 +87,20 @@ public:
     // Visits a copy of the internal objects taken under the lock, so a visit may attach or detach; true when every
     // visit answered true, stopping at the first false.
     bool ForEachInternalObject(const VisibilityVisitor& visitor);
+    // Hands the building to the part component of every internal entity that has none yet: a level links its
+    // names before its entities take their components, so the link alone finds none.
+    void AdoptPartComponents();
     bool ForEachInternalObject(InternalObjectCallback callback, u32 user);
 
 private:
+    class EffectListener;
+
     std::vector<ZrRefPtr<ZrSceneObject>> CopyInternalObjects() const;
 
     bool m_bClosed = true;
     // Keyed by object id, so visits follow the objects' creation order.
     std::map<u32, ZrRefPtr<ZrSceneObject>> m_kInternalObjects;
     mutable ZrRecursiveLock m_kInternalLock;
+    // Lights attached to the model light its interiors and its parts' interiors too.
+    std::unique_ptr<EffectListener> m_pEffectListener;
 };

@@ -20,6 +20,7 @@
 #include "tests/ZrTestUserClub.h"
 #include "world/buildings/ZrBuildingConstants.h"
 #include "world/buildings/ZrBuildingModel.h"
+#include "world/buildings/ZrBuildingPartComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +200,8 @@ TEST_F(BuildingEntityTest, InternalObjectsNamedByTheLevelHideWhileTheBuildingIsC
                           "<object class=\"ZrBuildingEntity\" name=\"Gym\"><internal id=\"Bench\"/>"
                           "<internal id=\"Coach\"/><scene_object class=\"ZrBuildingModel\"/></object>"
                           "<object class=\"ZrSceneObject\" name=\"Bench\"/>"
-                          "<object class=\"ZrEntity\" name=\"Coach\"><scene_object class=\"ZrSceneObject\"/></object>"))
+                          "<object class=\"ZrEntity\" name=\"Coach\"><scene_object class=\"ZrSceneObject\"/>"
+                          "<components><component class=\"ZrBuildingRoofComponent\"/></components></object>"))
         << stream.GetLastErrorMessage().CStr();
     ZrScene* scene = stream.GetScene();
     ZrBuildingEntity* gym = ZrBuildingEntity::DynamicCast(scene->FindObjectByName(ZrString8("Gym")));
@@ -208,6 +210,13 @@ TEST_F(BuildingEntityTest, InternalObjectsNamedByTheLevelHideWhileTheBuildingIsC
     ASSERT_TRUE(gym && bench && coachEntity && gym->GetBuildingModel());
     ZrSceneObject* coach = coachEntity->GetSceneObject();
     ASSERT_TRUE(coach);
+    // A roof entity linked into the building follows it from the building's first update (the level links names
+    // before its entities take their components).
+    auto* roof = static_cast<ZrBuildingPartComponent*>(
+        coachEntity->GetComponentByRtti(ZrBuildingPartComponent::GetStaticRtti()));
+    ASSERT_TRUE(roof);
+    gym->GetBuildingModel()->StepState();
+    EXPECT_EQ(roof->GetBuildingEntity(), gym);
     EXPECT_EQ(gym->GetInternalObjectCount(), 2u);
     EXPECT_TRUE(gym->IsInternalObject(bench));
     EXPECT_TRUE(gym->IsInternalObject(coach));
@@ -279,9 +288,10 @@ TEST_F(BuildingEntityTest, InternalObjectsNamedByTheLevelHideWhileTheBuildingIsC
             ++internals;
     }
     EXPECT_EQ(internals, 2u);
-    // Unlinking the scene takes every object out.
+    // Unlinking the scene takes every object out, and the roof entity leaves the building.
     scene->Clear();
     EXPECT_EQ(gym->GetInternalObjectCount(), 0u);
+    EXPECT_EQ(roof->GetBuildingEntity(), nullptr);
 }
 
 TEST_F(BuildingEntityTest, ABuildingOnAPlainModelFailsItsInitialisationNamingBothClasses)
