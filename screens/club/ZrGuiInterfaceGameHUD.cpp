@@ -443,6 +443,9 @@ void ZrGuiInterfaceGameHUD::Detach()
     m_kPhaseMovie = nullptr;
     m_kPicsMovie = nullptr;
     m_pCounterLabel = nullptr;
+    m_kToastManager = nullptr;
+    m_kClock = nullptr;
+    m_kShownToasts.clear();
 }
 
 void ZrGuiInterfaceGameHUD::OnPopUpAnimationEnded(void* object, ZrFlashMovie* movie, const ZrString16&,
@@ -621,14 +624,19 @@ void ZrGuiInterfaceGameHUD::Update()
             }
         }
     }
-    ZrTimeManagementComponent* time = m_pLevel ? ZrTimeManagementComponent::FindInLevel(m_pLevel) : nullptr;
-    if (time)
-        UpdatePhaseIndicators(time->GetDate());
+    ZrTimeManagementComponent* time = GetClock();
+    const ZrDate now = time ? time->GetDate() : ZrDate();
+    if (time) {
+        const u64 minute = u64(now.Date()) * 1440u + now.GetHour() * 60u + now.GetMinute();
+        if (minute != m_uIndicatorMinute) {
+            m_uIndicatorMinute = minute;
+            UpdatePhaseIndicators(now);
+        }
+    }
     if (m_bPlannerOpen && !IsPaused())
         FillPlanner();
     if (m_pLevel) {
         if (time) {
-            const ZrDate now = time->GetDate();
             RefreshPhaseLabel(now);
             if (i32(now.GetMinute()) != m_iLastMinute) {
                 m_iLastMinute = i32(now.GetMinute());
@@ -1167,8 +1175,12 @@ void ZrGuiInterfaceGameHUD::ShowIndicator(bool red)
 void ZrGuiInterfaceGameHUD::GiveTrainingOverNotices(const ZrDate& now)
 {
     const u32 m = now.GetHour() * 60 + now.GetMinute();
+    const bool toastDue = !m_bTrainingOverToastSent && m >= s_uToastHour * 60 + s_uToastMinute;
+    const bool messageDue = !m_bTrainingOverMessageSent && m >= s_uMessageHour * 60 + s_uMessageMinute;
+    if (!toastDue && !messageDue)
+        return;
     const ZrGameDirector* director = m_pLevel ? ZrGameDirector::FindInLevel(m_pLevel) : nullptr;
-    if (!m_bTrainingOverToastSent && m >= s_uToastHour * 60 + s_uToastMinute) {
+    if (toastDue) {
         // The toast only when someone trains; the notice counts as given either way.
         ZrToastManager* toasts = GetToastManager();
         ZrTrainingExerciseManager* exercises = m_pLevel ? ZrTrainingExerciseManager::FindInLevel(m_pLevel) : nullptr;
@@ -1185,7 +1197,7 @@ void ZrGuiInterfaceGameHUD::GiveTrainingOverNotices(const ZrDate& now)
         }
         m_bTrainingOverToastSent = true;
     }
-    if (m_bTrainingOverToastSent && !m_bTrainingOverMessageSent && m >= s_uMessageHour * 60 + s_uMessageMinute) {
+    if (m_bTrainingOverToastSent && messageDue) {
         if (director)
             ZrGomapMessageManager::Get().BroadcastSynchronizedGomapMessage(director, this, ZrLabel8("Players"),
                                                                            ZrLabel8("TrainingIsOver"), nullptr);
@@ -1232,8 +1244,20 @@ void ZrGuiInterfaceGameHUD::UpdatePhaseIndicators(const ZrDate& now)
 
 ZrToastManager* ZrGuiInterfaceGameHUD::GetToastManager() const
 {
-    return m_pLevel ? static_cast<ZrToastManager*>(m_pLevel->GetComponentByRtti(ZrToastManager::GetStaticRtti()))
-                    : nullptr;
+    if (!m_pLevel)
+        return nullptr;
+    if (!m_kToastManager || m_kToastManager->GetOwner() != m_pLevel)
+        m_kToastManager = static_cast<ZrToastManager*>(m_pLevel->GetComponentByRtti(ZrToastManager::GetStaticRtti()));
+    return m_kToastManager.Get();
+}
+
+ZrTimeManagementComponent* ZrGuiInterfaceGameHUD::GetClock() const
+{
+    if (!m_pLevel)
+        return nullptr;
+    if (!m_kClock || m_kClock->GetOwner() != m_pLevel)
+        m_kClock = ZrTimeManagementComponent::FindInLevel(m_pLevel);
+    return m_kClock.Get();
 }
 
 bool ZrGuiInterfaceGameHUD::IsPopUpAnimating(const PopUp& popUp) const
@@ -1325,7 +1349,8 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
     ZrToastManager* manager = GetToastManager();
     if (!manager)
         return;
-    std::vector<ZrToast*> shown;
+    std::vector<ZrToast*>& shown = m_kShownToasts;
+    shown.clear();
     manager->GetActiveToasts(shown);
     const auto inList = [&shown](u32 id) {
         for (const ZrToast* toast : shown)
@@ -1361,10 +1386,16 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
             if (k < shown.size()) {
                 const ZrToast& toast = *shown[k];
                 popUp.m_uToast = toast.m_uId;
-                if (popUp.m_pIconButton) {
+                const bool fresh = popUp.m_uWrittenToast != toast.m_uId;
+                if (popUp.m_pIconButton && (fresh || !(popUp.m_strWrittenText == toast.m_strText))) {
                     popUp.m_pIconButton->SetPropertyString(PROPERTY_ICON_TEXT, toast.m_strText);
-                    popUp.m_pIconButton->SetIconIndex(toast.m_uIcon);
+                    popUp.m_strWrittenText = toast.m_strText;
                 }
+                if (popUp.m_pIconButton && (fresh || popUp.m_uWrittenIcon != toast.m_uIcon)) {
+                    popUp.m_pIconButton->SetIconIndex(toast.m_uIcon);
+                    popUp.m_uWrittenIcon = toast.m_uIcon;
+                }
+                popUp.m_uWrittenToast = toast.m_uId;
                 if (popUp.m_uState == POPUP_CLOSED)
                     ShowPopUp(popUp, m_ePopUpMode == POPUP_CLOSED ? u32(POPUP_OPEN) : m_ePopUpMode,
                               free + k + 1 < NOTIFICATION_COUNT);
@@ -1380,12 +1411,15 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
             m_bCounterShown = true;
             ShowPopUp(m_aPopUps[COUNTER_POPUP], m_ePopUpMode == POPUP_CLOSED ? u32(POPUP_OPEN) : m_ePopUpMode, true);
         }
-        const std::string text = "+" + std::to_string(shown.size() - NOTIFICATION_COUNT);
-        const ZrString16 wide = ZrGuiWidget::Descriptor::Widen(ZrConstString8(text.c_str()));
-        if (!(wide == m_strCounterText)) {
-            m_strCounterText = wide;
-            if (m_pCounterLabel)
-                m_pCounterLabel->SetText(wide);
+        // The counter's text is made only when the number of waiting toasts changes.
+        if (shown.size() != m_uToastCount || m_strCounterText.Length() == 0) {
+            const std::string text = "+" + std::to_string(shown.size() - NOTIFICATION_COUNT);
+            const ZrString16 wide = ZrGuiWidget::Descriptor::Widen(ZrConstString8(text.c_str()));
+            if (!(wide == m_strCounterText)) {
+                m_strCounterText = wide;
+                if (m_pCounterLabel)
+                    m_pCounterLabel->SetText(wide);
+            }
         }
     } else if (m_bCounterShown) {
         m_bCounterShown = false;
