@@ -22,12 +22,14 @@ class ZrGuiLabel;
 class ZrGuiWidget;
 class ZrLevel;
 class ZrObject;
+class ZrPhaseDirector;
 class ZrPortraitBar;
 class ZrScheduledEventInformation;
 class ZrTimeManagementComponent;
 class ZrToast;
 class ZrToastManager;
 class ZrTutorialTipManager;
+class ZrWeatherManager;
 
 class ZrGuiInterfaceGameHUD : public ZrGui2dInterface
 {
@@ -300,8 +302,26 @@ private:
     // The level's toasts and clock, which every update asks for: looked up again only once they leave the level.
     mutable ZrRefPtr<ZrToastManager> m_kToastManager;
     mutable ZrRefPtr<ZrTimeManagementComponent> m_kClock;
+    mutable ZrRefPtr<ZrWeatherManager> m_kWeather;
+    mutable ZrRefPtr<ZrPhaseDirector> m_kPhases;
     // The toasts to show, kept from one synchronisation to the next so that the list is not made anew each update.
     std::vector<ZrToast*> m_kShownToasts;
+    // What a synchronisation that left no pop-up animating ended with: while the toasts to show and the pop-ups stay
+    // as they were, the next one would change nothing and is skipped.
+    struct SettledPopUps
+    {
+        bool m_bValid = false;
+        std::vector<u32> m_kToastIds;
+        u32 m_auStates[NOTIFICATION_COUNT + 1] = {};
+        u32 m_auToasts[NOTIFICATION_COUNT + 1] = {};
+        u32 m_uMode = 0;
+        bool m_bCounterShown = false;
+        u32 m_uToastCount = 0;
+    } m_kSettled;
+    // Every closed pop-up's movie is hidden, as the last full pass left them (cleared by anything that shows movies).
+    bool m_bClosedPopUpsHidden = false;
+    bool IsSettled(const std::vector<ZrToast*>& active) const;
+    void Settle(const std::vector<ZrToast*>& active);
     u32 m_uToastSounds = 0;
     u32 m_uIndicatorWrites = 0;
     u32 m_uSelectedPlayer = 0;

@@ -1,18 +1,22 @@
 // ZrGuiInterfaceGameHUD benchmark (by hand): 10,000 HUD sub-steps through one game day on the recording device, the
 // bundled HUD layouts loaded through the interface manager, five toasts raised (three pop-ups and the counter), the
-// planner built and open, the clock moving 8.64 game seconds a step (the phase indicators, the label and the weather
-// follow it); each step the HUD's update, then the Flash manager advancing and displaying the HUD's movies. Against
+// planner built and open, a weather manager and a phase director on the bundled day schedule, the clock moving 8.64
+// game seconds a step (the phase indicators, the label and the weather follow it); each step the HUD's update, then the Flash manager advancing and displaying the HUD's movies. Against
 // 10,000 bare 2D-interface updates on the same HUD and movies. The bar: within 1.5 times.
 // Run: btv_bench --benchmark_filter=GameHud
+#include "ai/ZrGomapSchedule.h"
 #include "ai/ZrScheduledEvents.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
+#include "career/managers/ZrWeatherManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
+#include "core/ZrPath.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "game/flow/ZrPhaseDirector.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiManager.h"
@@ -121,6 +125,16 @@ struct HudBench
         m_kCalendar->AddScheduledEvent(new PlannedEvent(ZrDate(2031, 9, 3, 15), u"Cup", u"UserMatch"));
         m_kToasts = new ZrToastManager();
         m_kLevel->AttachComponent(m_kToasts.Get());
+        m_kWeather = new ZrWeatherManager();
+        m_kLevel->AttachComponent(m_kWeather.Get());
+        // The day's phases from the bundled schedules: the bar follows the work and transition phases.
+        ZrString16 schedules;
+        schedules.FromUtf8((source + "/Scripts/Gameplay/Schedules").c_str());
+        ZrGomapSchedulesLibrary::Get().Load(ZrPath(schedules));
+        m_kPhases = new ZrPhaseDirector();
+        m_kPhases->SetGameTimer(m_kTimer.Get());
+        m_kLevel->AttachComponent(m_kPhases.Get());
+        m_kPhases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
 
         m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
         ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
@@ -192,6 +206,8 @@ struct HudBench
     ZrRefPtr<ZrTimeManagementComponent> m_kClock;
     ZrRefPtr<ZrScheduledEventManager> m_kCalendar;
     ZrRefPtr<ZrToastManager> m_kToasts;
+    ZrRefPtr<ZrWeatherManager> m_kWeather;
+    ZrRefPtr<ZrPhaseDirector> m_kPhases;
     ZrRefPtr<ZrGuiInterfaceGameHUD> m_kHud;
     std::vector<ZrFlashMovie*> m_kMovies;
 };
