@@ -57,6 +57,8 @@ public:
 
     ZrToastDefinitionsLoader& GetDefinitionsLoader() { return m_kDefinitionsLoader; }
     u32 GetLogCount() const { return static_cast<u32>(m_kLog.size()); }
+    // The toasts to display, oldest first, without a copy.
+    const std::vector<ZrToast*>& GetActiveList() const { return m_kActive; }
     u32 GetDefinitionCount() const { return static_cast<u32>(m_kDefinitions.size()); }
     // Stores a definition unless the name has one already: the first definition of a name wins.
     void InsertDefinition(const ZrStringBase16& name, const ZrToast& toast);

@@ -90,6 +90,7 @@ public:
     {
         DayScreen* self = static_cast<DayScreen*>(object);
         self->m_bSaved = ZrSaveGameHelper::Instance()->SaveGame(self);
+        self->m_bDayEnded = true;
     }
     // One fixed step of 0.04 s: the update, then the frame's render click.
     void Frame(ZrUpdateContext& context)
@@ -104,6 +105,7 @@ public:
     ZrRefPtr<ZrScreenTransitionLevelComponent> m_kFade;
     ZrRefPtr<ZrPhaseDirector> m_kPhases;
     bool m_bSaved = false;
+    bool m_bDayEnded = false;
 };
 
 void RecordDayEvent(void* object, const ZrEventMessage& message)
@@ -144,6 +146,39 @@ protected:
                                      ZrConstString16(u"Scripts\\Gameplay\\PhaseDirectorCalendar\\PhaseDirectorCalendar.xml"));
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTempFolderFixture::TearDown();
+    }
+    // Continues from the slot (or a new game), starts the club-grounds day and steps until its fade-in has run.
+    static ZrRefPtr<DayScreen> StartRunningDay(i32 slot, ZrUpdateContext& context)
+    {
+        ZrRefPtr<DayScreen> screen = Start(slot);
+        EXPECT_TRUE(screen->InitializeFromSaveSlot());
+        screen->m_kPhases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+        ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        for (u32 step = 0; step < 20 && screen->m_kPhases->GetTransitionState() !=
+                                            ZrPhaseDirector::TRANSITION_DAY_RUNNING; ++step)
+            screen->Frame(context);
+        EXPECT_EQ(screen->m_kPhases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_DAY_RUNNING));
+        return screen;
+    }
+    // Puts the running day's clock a little before its midnight and steps until the day has ended, the clock
+    // running at its normal factor; the number of steps taken (limit when it never ended).
+    static u32 RunDayOut(DayScreen* screen, ZrUpdateContext& context, u32 limit)
+    {
+        screen->Frame(context);
+        ZrDate end;
+        EXPECT_TRUE(screen->m_kPhases->GetDayEndDate(end));
+        ZrDate late = end;
+        late.AddDifference(ZrDateDifference(-20));
+        screen->GetGameTimer()->SetDate(late);
+        u32 steps = 0;
+        while (steps < limit && !screen->m_bDayEnded) {
+            // The clock runs as the game's step advances it.
+            screen->GetGameTimer()->Advance(0.04f);
+            screen->Frame(context);
+            ++steps;
+        }
+        return steps;
     }
     static ZrRefPtr<DayScreen> Start(i32 slot)
     {
@@ -222,6 +257,67 @@ TEST_F(CareerDayTest, ADayStartsEndsIsSavedAndContinues)
     EXPECT_EQ(next->GetGameTimer()->GetDate(), saved);
     EXPECT_EQ(MainDatabaseBytes(), bytes);
     ASSERT_TRUE(next->BeginUnload(true));
+}
+
+// The person only watches: the day's clock runs to midnight, the day ends behind its fade out and is saved; a save
+// cut short by a crash on a later day leaves the earlier one the save to continue from.
+TEST_F(CareerDayTest, ADayThatRunsOutIsSavedAndACrashKeepsThePreviousSave)
+{
+    ZrUpdateContext context;
+    ZrRefPtr<DayScreen> first = StartRunningDay(ZrBtvScreen::NO_SAVE_SLOT, context);
+    ZrPhaseDirector* phases = first->m_kPhases.Get();
+    ZrDate end;
+    first->Frame(context);
+    ASSERT_TRUE(phases->GetDayEndDate(end));
+    const ZrDate started = first->GetGameTimer()->GetDate();
+    EXPECT_EQ(end.GetSecondsOfDay(), 0u);
+    EXPECT_FALSE(end.IsSameDay(started));
+    EXPECT_LE(started.Subtract(end).GetSeconds(), 86400);
+
+    m_kSeen.clear();
+    // 20 game seconds before midnight at 20 game seconds a second and 0.04 s a step: about 25 steps, then the fade.
+    const u32 steps = RunDayOut(first.Get(), context, 200);
+    EXPECT_GE(steps, 25u);
+    EXPECT_LT(steps, 60u);
+    const std::vector<const ZrEventId*> expected = {&g_kEventGameScreenFadeoutCompleted, &g_kEventGamePhaseSkip,
+                                                    &g_kEventGameEndOfPlaygroundDay, &g_kEventGamePostPhaseSkip,
+                                                    &g_kEventGameLaunchMatchscreen};
+    EXPECT_EQ(m_kSeen, expected);
+    ASSERT_TRUE(first->m_bSaved);
+    EXPECT_EQ(ZrSaveGameHelper::Instance()->GetCurrentSlot(), 0);
+    // The day switch leaves the clock at the next morning's end of its night.
+    const ZrDate saved = first->GetGameTimer()->GetDate();
+    EXPECT_TRUE(saved.IsSameDay(end));
+    EXPECT_EQ(saved.GetHour(), 6u);
+    ZrRefPtr<ZrSaveGameHeader> header = ZrSaveGameHelper::Instance()->LoadHeader(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->m_eDayType, u32(ZrPhaseDirector::DAYTYPE_MATCH));
+    const std::vector<u8> bytes = MainDatabaseBytes();
+    ASSERT_TRUE(first->BeginUnload(true));
+
+    // The next club-grounds day runs out as well, but its save is cut short: before the staged save is whole, and
+    // once whole but not yet in the slot's place.
+    for (u32 stop : {u32(ZrSaveGameHelper::STEP_DATABASES), u32(ZrSaveGameHelper::STEP_FOOTER)}) {
+        ZrRefPtr<DayScreen> next = StartRunningDay(ZrSaveGameHelper::Instance()->FindSaveSlot(true), context);
+        ASSERT_EQ(next->m_iSaveSlot, 0);
+        ZrStatusData::SetCurrentDate(ZrDate(2020, 1, 1));
+        ZrSaveGameHelper::SetStopAfterStep(stop);
+        RunDayOut(next.Get(), context, 200);
+        ZrSaveGameHelper::SetStopAfterStep(ZrSaveGameHelper::STEP_NONE);
+        EXPECT_TRUE(next->m_bDayEnded) << stop;
+        EXPECT_FALSE(next->m_bSaved) << stop;
+        ASSERT_TRUE(next->BeginUnload(true));
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+
+        // Continuing finds the first day's save whole: its clock and its database bytes.
+        ZrRefPtr<DayScreen> again = Start(ZrSaveGameHelper::Instance()->FindSaveSlot(true));
+        ASSERT_EQ(again->m_iSaveSlot, 0) << stop;
+        ASSERT_TRUE(again->InitializeFromSaveSlot()) << stop;
+        EXPECT_EQ(again->GetGameTimer()->GetDate(), saved) << stop;
+        EXPECT_EQ(MainDatabaseBytes(), bytes) << stop;
+        ASSERT_TRUE(again->BeginUnload(true));
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+    }
 }
 
 TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)

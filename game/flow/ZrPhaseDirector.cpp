@@ -2,6 +2,7 @@
 // and the next day's kind, week and season.
 #include "game/flow/ZrPhaseDirector.h"
 
+#include "ai/ZrGomapSchedule.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
@@ -51,6 +52,14 @@ const ZrLabel8 LABEL_MATCH_DAY_SCHEDULE("PhaseDirectorMatchDaySchedule");
 const ZrLabel8 LABEL_BEHAVIOUR("PhaseDirectorBehaviour");
 const ZrLabel8 LABEL_LEVEL_MUSIC("LEVEL_MUSIC");
 const ZrLabel8 LABEL_LEVEL_AMBIENCE("LEVEL_AMBIENCE");
+
+// The first moment of the day after the date's.
+ZrDate NextMidnight(const ZrDate& date)
+{
+    ZrDate out = ZrGomapSchedule::SetTimeOfDay(date, 0.0f);
+    out.AddDifference(ZrDateDifference(i64(ZrGomapSchedule::SECONDS_PER_DAY)));
+    return out;
+}
 
 void Post(ZrEventId* id, i32 priority = 0, u32 parameter = 0)
 {
@@ -305,13 +314,17 @@ bool ZrPhaseDirector::AdvanceToNextEntry(ZrDate& date) const
     const ZrGomapSchedule::Entry* current = schedule ? schedule->FindModifierAt(date) : nullptr;
     if (!current)
         return false;
-    const ZrDate end = ZrGomapSchedule::SetTimeOfDay(date, current->m_fEnd);
+    // An entry that runs to midnight ends at the next day's start: read as today's last second, it found itself
+    // again and took the clock back to its own start.
+    const ZrDate end = current->m_fEnd >= ZrGomapSchedule::SECONDS_PER_DAY
+                           ? NextMidnight(date)
+                           : ZrGomapSchedule::SetTimeOfDay(date, current->m_fEnd);
     const ZrGomapSchedule::Entry* next = schedule->FindModifierAt(end);
     if (!next) {
         ZR_LOG_ERROR("%s", "Phase Director Modifier not found");
         return false;
     }
-    date = ZrGomapSchedule::SetTimeOfDay(date, next->m_fStart);
+    date = ZrGomapSchedule::SetTimeOfDay(end, next->m_fStart);
     return true;
 }
 
@@ -331,8 +344,44 @@ void ZrPhaseDirector::SkipToNextScheduledPhase()
     ZrDate date = Now();
     if (AdvanceToNextEntry(date))
         SkipTransitionEntries(date);
+    // The next work phase of a running day lies on the next day: the skip stops at the day's end, and the next
+    // step ends the day, as when its clock runs out.
+    if (m_bDayEndKnown && m_eTransitionState == TRANSITION_DAY_RUNNING && m_kDayEndDate < date)
+        date = m_kDayEndDate;
     SetNow(date);
     RequestReplan(REPLAN_SKIP);
+}
+
+bool ZrPhaseDirector::GetDayEndDate(ZrDate& out) const
+{
+    if (!m_bDayEndKnown)
+        return false;
+    out = m_kDayEndDate;
+    return true;
+}
+
+void ZrPhaseDirector::Update(ZrUpdateContext& context)
+{
+    ZrDirector::Update(context);
+    ZrGameTimer* timer = GetGameTimer();
+    if (!timer || timer->IsPaused())
+        return;
+    // Only a club-grounds day runs out: a match day ends with its match.
+    if (m_eTransitionState != TRANSITION_DAY_RUNNING || m_eDayType != DAYTYPE_PLAYGROUND) {
+        m_bDayEndKnown = false;
+        return;
+    }
+    const ZrDate now = timer->GetDate();
+    if (!m_bDayEndKnown) {
+        m_kDayEndDate = NextMidnight(now);
+        m_bDayEndKnown = true;
+        return;
+    }
+    if (now < m_kDayEndDate)
+        return;
+    m_bDayEndKnown = false;
+    ZR_LOG(ZrLogger::DEBUG, "%s", "The club-grounds day has run out\n");
+    TriggerEndOfPhaseTransition();
 }
 
 void ZrPhaseDirector::SkipTransitions()

@@ -57,6 +57,8 @@ public:
 
     bool OnTargetAttach() override;
     bool OnTargetDetach(bool bulk) override;
+    // The planner's step; a running club-grounds day also ends by itself once its clock reaches the next midnight.
+    void Update(ZrUpdateContext& context) override;
 
     //-------------------------------------------------------------------------
     // Days
@@ -101,8 +103,12 @@ public:
     ZrLabel8 GetCurrentScheduledPhase() const;
     // Today's dates of the start and end of the entry in force now; false outside every entry.
     bool GetCurrentScheduledPhaseBounds(ZrDate& start, ZrDate& end) const;
-    // Jumps the game time to the start of the next phase that is not a transition phase.
+    // Jumps the game time to the start of the next phase that is not a transition phase; never past the end of a
+    // running day, which then ends.
     void SkipToNextScheduledPhase();
+    // The moment the running day ends by itself (the first midnight after the clock it ran with); false before the
+    // day's first running step and after its end began.
+    bool GetDayEndDate(ZrDate& out) const;
     // The club grounds' skip first drops what is pending: a fade-in still running ends, so the skip acts on a
     // running day.
     void ClearPendingState()
@@ -151,6 +157,9 @@ private:
     std::vector<DaySpecification> m_aDaySpecifications;
     u32 m_uNextDaySpecificationIndex = 0;
     bool m_bSubscribed = false;
+    // Set at the day's first running step, from the clock then (the screens place the day after StartDay).
+    bool m_bDayEndKnown = false;
+    ZrDate m_kDayEndDate;
 };
 
 ZR_RTTI_DECLARE_EXTERNAL(ZrPhaseDirector::DayType);

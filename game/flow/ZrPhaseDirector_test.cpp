@@ -346,6 +346,87 @@ TEST_F(PhaseDirectorTest, AutomaticSkipEndsTheDayAfterItsFadeIn)
     EXPECT_EQ(Count(&g_kEventGameEndOfPlaygroundDay), 1u);
 }
 
+// A club-grounds day runs until its clock reaches the next midnight, then ends by itself; the skip to the next work
+// phase stops there and ends the day too. A match day waits for its match.
+TEST_F(PhaseDirectorTest, AClubGroundsDayRunsOutAtMidnight)
+{
+    const struct
+    {
+        u32 m_uHour;
+        u32 m_uMinute;
+        bool m_bSkip;
+        u32 m_uStepsBeforeEnd; // steps that keep the day running before the one that ends it
+    } cases[] = {
+        {23, 59, false, 1}, // one minute short: the next minute's step ends it
+        {18, 0, false, 1},  // the evening's transition keeps the day going
+        {10, 0, true, 0},   // a skip in the work phase reaches the day's end
+        {19, 30, true, 0},  // a skip in the evening goes forward, not back to 18:00
+    };
+    for (const auto& c : cases) {
+        m_kLevel->DetachAllComponents(false);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        m_kTimer->SetPaused(false);
+        m_kTimer->SetDate(ZrDate(2013, 9, 2, 7, 0, 0));
+        ZrPhaseDirector* phases = Attach(false);
+        phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+        ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
+        Deliver();
+        ZrUpdateContext step;
+        ZrDate end;
+        EXPECT_FALSE(phases->GetDayEndDate(end));
+        phases->Update(step);
+        ASSERT_TRUE(phases->GetDayEndDate(end));
+        EXPECT_EQ(end, ZrDate(2013, 9, 3, 0, 0, 0));
+        m_kSeen.clear();
+        m_kTimer->SetDate(ZrDate(2013, 9, 2, c.m_uHour, c.m_uMinute, 0));
+        if (c.m_bSkip) {
+            phases->SkipToNextScheduledPhase();
+            EXPECT_EQ(m_kTimer->GetDate(), end) << c.m_uHour;
+        }
+        for (u32 n = 0; n < c.m_uStepsBeforeEnd; ++n) {
+            phases->Update(step);
+            EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_DAY_RUNNING)) << c.m_uHour;
+            // Time passes to the next minute, or to the day's end.
+            ZrDate later = m_kTimer->GetDate();
+            later.AddDifference(ZrDateDifference(c.m_uHour == 23 ? 60 : 6 * 3600));
+            m_kTimer->SetDate(later);
+        }
+        phases->Update(step);
+        // Without a fade the day switches at once: the night's transition is skipped to the next morning.
+        EXPECT_TRUE(phases->IsSkippingPhase()) << c.m_uHour;
+        Deliver();
+        EXPECT_EQ(Count(&g_kEventGameEndOfPlaygroundDay), 1u) << c.m_uHour;
+        EXPECT_EQ(Count(&g_kEventGamePostPhaseSkip), 1u) << c.m_uHour;
+        EXPECT_EQ(m_kTimer->GetDate(), ZrDate(2013, 9, 3, 6, 0, 0)) << c.m_uHour;
+        // Paused after the switch: further steps end nothing more.
+        phases->Update(step);
+        Deliver();
+        EXPECT_EQ(Count(&g_kEventGameEndOfPlaygroundDay), 1u) << c.m_uHour;
+    }
+
+    // Before the day runs, a skip in the evening reaches the next day's work phase.
+    m_kLevel->DetachAllComponents(false);
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    m_kTimer->SetPaused(false);
+    m_kTimer->SetDate(ZrDate(2013, 9, 2, 7, 0, 0));
+    ZrPhaseDirector* phases = Attach(false);
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    m_kTimer->SetDate(ZrDate(2013, 9, 2, 19, 30, 0));
+    phases->SkipToNextScheduledPhase();
+    EXPECT_EQ(m_kTimer->GetDate(), ZrDate(2013, 9, 3, 8, 30, 0));
+
+    // A running match day past midnight goes on.
+    m_kTimer->SetDate(ZrDate(2013, 9, 2, 7, 0, 0));
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_MATCH);
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
+    Deliver();
+    ZrUpdateContext step;
+    phases->Update(step);
+    m_kTimer->SetDate(ZrDate(2013, 9, 3, 1, 0, 0));
+    phases->Update(step);
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_DAY_RUNNING));
+}
+
 TEST_F(PhaseDirectorTest, BrokenCalendarDays)
 {
     ZrPhaseDirector* phases = Attach(false);

@@ -2,7 +2,8 @@
 # test's own. A new career reaches the grounds; the HUD's planner button is live and opens the coming matches (the
 # slots hold the coming matches, with their competitions); Escape opens the in-game menu over the grounds and Escape
 # closes it again; fast forward runs the day: the day bar fills, a tip shows its box and its Cancel brings the HUD
-# back, and the next morning comes (the bar afresh). The window's quit request ends btv with 0.
+# back, the evening comes (the bar afresh) and at midnight the day ends by itself: its save is written anew, whole,
+# with no half-written file left beside it. The window's quit request ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrHudWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -125,16 +126,23 @@ try:
         return any(close(rows[cancel_edge[1]][cancel_edge[0]], buttons[s]) for s in ("fill", "over"))
 
     # Fast forward runs the day: the bar fills; a tip that comes is read and closed with its Cancel, which gives the
-    # HUD back; the day ends and the next morning comes (its bar afresh). The save files written anew are reported.
+    # HUD back; the evening's phase starts the bar afresh; at midnight the day ends by itself and writes its save.
     before = save_times()
     start = bar_share(shot("before-day"))
     hud_click("FastBtn")
-    most, tips, share = start, 0, start
-    deadline = time.time() + 900
+    most, tips, share, evening = start, 0, start, False
+    deadline = time.time() + 1000
     while True:
         time.sleep(3)
         if btv.poll() is not None:
             fail("btv ended with %d while the day ran; see %s" % (btv.returncode, log.name))
+        saved = {f: t for f, t in save_times().items() if before.get(f) != t}
+        # The footer is written last: the save is whole once it is written anew.
+        if any(os.path.basename(f) == "4135FBA4.DAT" for f in saved):
+            break
+        if time.time() > deadline:
+            fail("the day did not end with a save within 1000 s (bar from %.2f up to %.2f, now %.2f; evening %s)" %
+                 (start, most, share, evening))
         rows = shot("day")
         if tip_shown(rows):
             tips += 1
@@ -151,13 +159,21 @@ try:
         share = bar_share(rows)
         most = max(most, share)
         if most > start + 0.2 and share < most - 0.3:
-            break
-        if time.time() > deadline:
-            fail("the day did not end within 900 s (bar from %.2f up to %.2f, now %.2f)" % (start, most, share))
-    shot("next-day")
+            evening = True
+    # Every file of the slot is written by then; no staged or half-written file stays beside it.
+    time.sleep(7)
     saved = {f: t for f, t in save_times().items() if before.get(f) != t}
-    print("fast forward ran the day: bar %.2f -> %.2f, then %.2f on the next morning; %d save files written anew; "
-          "%d tips" % (start, most, share, len(saved), tips), flush=True)
+    if not evening:
+        fail("the day ended before its evening (bar from %.2f up to %.2f)" % (start, most))
+    for folder in saves():
+        for name in os.listdir(folder):
+            if name.endswith(".tmp") or name.startswith("~"):
+                fail("a half-written file %s stays in %s" % (name, folder))
+    shot("day-ended")
+    if btv.poll() is not None:
+        fail("btv ended with %d after the day's save; see %s" % (btv.returncode, log.name))
+    print("fast forward ran the day: bar %.2f -> %.2f, the evening afresh, then the day ended by itself at midnight; "
+          "%d save files written anew; %d tips" % (start, most, len(saved), tips), flush=True)
     end_session()
     print("passed: screenshots in %s" % WORK, flush=True)
 finally:

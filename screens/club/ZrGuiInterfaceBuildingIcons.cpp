@@ -789,19 +789,35 @@ void ZrBuildingIconEntity::Place(const EnCamera* camera)
     } else {
         if (node)
             at = node->GetWorldTransform().GetTranslation();
-        // The same camera over the same point gives the same scale and facing: nothing to work out again.
-        CameraKey key;
+        // The same camera over the same point gives the same scale and facing: nothing to work out again. The
+        // camera's values are compared where they stand, each byte for byte, and copied only when one changed.
+        const auto differs = [](const void* kept, const void* now, size_t size) {
+            return std::memcmp(kept, now, size) != 0;
+        };
+        CameraKey& key = m_kPlacedKey;
+        bool changed = !m_bKeyed || key.m_bCamera != (camera != nullptr) || key.m_fScale != m_fScale ||
+                       differs(&key.m_vAt, &at, sizeof(ZrVec3));
         if (camera) {
-            key.m_kEye = camera->GetWorldTranslate();
-            key.m_kRotate = camera->GetWorldRotate();
-            key.m_kFrustum = camera->GetViewFrustum();
-            key.m_kPort = camera->GetViewPort();
+            const EnPoint3& eye = camera->GetWorldTranslate();
+            const EnMatrix3& turn = camera->GetWorldRotate();
+            const EnFrustum& frustum = camera->GetViewFrustum();
+            const EnRect& port = camera->GetViewPort();
+            changed = changed || differs(&key.m_kEye, &eye, sizeof(EnPoint3)) ||
+                      differs(&key.m_kRotate, &turn, sizeof(EnMatrix3)) ||
+                      differs(&key.m_kFrustum, &frustum, sizeof(EnFrustum)) || differs(&key.m_kPort, &port, sizeof(EnRect));
+            if (changed) {
+                std::memcpy(static_cast<void*>(&key.m_kEye), &eye, sizeof(EnPoint3));
+                std::memcpy(static_cast<void*>(&key.m_kRotate), &turn, sizeof(EnMatrix3));
+                std::memcpy(static_cast<void*>(&key.m_kFrustum), &frustum, sizeof(EnFrustum));
+                std::memcpy(static_cast<void*>(&key.m_kPort), &port, sizeof(EnRect));
+            }
         }
-        key.m_vAt = at;
-        key.m_fScale = m_fScale;
-        key.m_bCamera = camera != nullptr;
-        const bool same = m_bPlaced && m_bKeyed && std::memcmp(&key, &m_kPlacedKey, sizeof(CameraKey)) == 0;
-        m_kPlacedKey = key;
+        const bool same = m_bPlaced && !changed;
+        if (changed) {
+            key.m_vAt = at;
+            key.m_fScale = m_fScale;
+            key.m_bCamera = camera != nullptr;
+        }
         m_bKeyed = true;
         if (same)
             m_fAppliedScale = m_fPlacedScale;

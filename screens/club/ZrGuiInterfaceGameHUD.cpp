@@ -56,6 +56,20 @@
 
 namespace
 {
+// A level component the HUD asks for every update, kept until it leaves the level.
+template <class T>
+T* KeptComponent(ZrRefPtr<T>& kept, ZrLevel* level)
+{
+    if (!level)
+        return nullptr;
+    if (!kept || kept->GetOwner() != level)
+        kept = static_cast<T*>(level->GetComponentByRtti(T::GetStaticRtti()));
+    return kept.Get();
+}
+} // namespace
+
+namespace
+{
 constexpr u32 CAT = ZrSettings::CATEGORY_TUNABLE;
 ZR_SETTING_UINT(s_uFastForwardSpeed, "ZR_GAME_PHASECONTROLLER_FASTFORWARDSPEED", CAT, 8u);
 ZR_SETTING_UCS2(s_strDisableOn, "ZR_GAME_PHASECONTROLLER_DISABLEON", CAT, u"DisableOn");
@@ -443,6 +457,11 @@ void ZrGuiInterfaceGameHUD::Detach()
     m_kPhaseMovie = nullptr;
     m_kPicsMovie = nullptr;
     m_pCounterLabel = nullptr;
+    m_kToastManager = nullptr;
+    m_kWeather = nullptr;
+    m_kPhases = nullptr;
+    m_kClock = nullptr;
+    m_kShownToasts.clear();
 }
 
 void ZrGuiInterfaceGameHUD::OnPopUpAnimationEnded(void* object, ZrFlashMovie* movie, const ZrString16&,
@@ -608,6 +627,9 @@ void ZrGuiInterfaceGameHUD::ApplyTimeTrigger(u32 trigger)
 void ZrGuiInterfaceGameHUD::Update()
 {
     ZrGui2dInterface::Update();
+    // The pop-ups' animations are timed on the GUI clock (a movie that never reports its end still ends).
+    if (const ZrGuiManager* gui = ZrGuiManager::Get())
+        m_fClock = gui->GetGuiTime();
     if (!IsPaused()) {
         if (m_kPortraitBar)
             m_kPortraitBar->Refresh(m_pLevel);
@@ -621,15 +643,23 @@ void ZrGuiInterfaceGameHUD::Update()
             }
         }
     }
-    ZrTimeManagementComponent* time = m_pLevel ? ZrTimeManagementComponent::FindInLevel(m_pLevel) : nullptr;
-    if (time)
-        UpdatePhaseIndicators(time->GetDate());
-    if (m_bPlannerOpen && !IsPaused())
+    ZrTimeManagementComponent* time = GetClock();
+    const ZrDate now = time ? time->GetDate() : ZrDate();
+    if (time) {
+        const u64 minute = u64(now.Date()) * 1440u + now.GetHour() * 60u + now.GetMinute();
+        if (minute != m_uIndicatorMinute) {
+            m_uIndicatorMinute = minute;
+            UpdatePhaseIndicators(now);
+            // The label names the month: it can only change with the minute.
+            if (m_pLevel)
+                RefreshPhaseLabel(now);
+        }
+    }
+    // Once built, the planner is not filled again for the life of the HUD.
+    if (m_bPlannerOpen && !m_bPlannerBuilt && !IsPaused())
         FillPlanner();
     if (m_pLevel) {
         if (time) {
-            const ZrDate now = time->GetDate();
-            RefreshPhaseLabel(now);
             if (i32(now.GetMinute()) != m_iLastMinute) {
                 m_iLastMinute = i32(now.GetMinute());
                 RefreshWeather();
@@ -645,6 +675,7 @@ void ZrGuiInterfaceGameHUD::Update()
 void ZrGuiInterfaceGameHUD::SetPaused(bool paused)
 {
     ZrGui2dInterface::SetPaused(paused);
+    m_bClosedPopUpsHidden = false;
     // A 3D training interface takes the time flow over: the button hides and the phase control is left alone.
     ZrGuiManager* gui = ZrGuiManager::Get();
     const ZrGuiInterface* training =
@@ -679,12 +710,14 @@ void ZrGuiInterfaceGameHUD::SetPaused(bool paused)
 void ZrGuiInterfaceGameHUD::SetVisible(bool visible)
 {
     ZrGui2dInterface::SetVisible(visible);
+    m_bClosedPopUpsHidden = false;
     SetPaused(!visible);
 }
 
 void ZrGuiInterfaceGameHUD::ShowMovies(bool show)
 {
     m_bMoviesShown = show;
+    m_bClosedPopUpsHidden = false;
     for (ZrGuiMovie* movie : {m_kPhaseMovie.Get(), m_kPicsMovie.Get(), m_aPopUps[0].m_kMovie.Get(),
                               m_aPopUps[1].m_kMovie.Get(), m_aPopUps[2].m_kMovie.Get()})
         ShowMovie(movie, show);
@@ -922,10 +955,8 @@ u32 ZrGuiInterfaceGameHUD::WeatherFrame(u32 kind, u32 hour)
 
 void ZrGuiInterfaceGameHUD::RefreshWeather()
 {
-    auto* weather = m_pLevel ? static_cast<ZrWeatherManager*>(
-                                   m_pLevel->GetComponentByRtti(ZrWeatherManager::GetStaticRtti()))
-                             : nullptr;
-    ZrTimeManagementComponent* time = m_pLevel ? ZrTimeManagementComponent::FindInLevel(m_pLevel) : nullptr;
+    ZrWeatherManager* weather = KeptComponent(m_kWeather, m_pLevel);
+    ZrTimeManagementComponent* time = GetClock();
     if (!weather || !time)
         return;
     const ZrDate now = time->GetDate();
@@ -1167,8 +1198,12 @@ void ZrGuiInterfaceGameHUD::ShowIndicator(bool red)
 void ZrGuiInterfaceGameHUD::GiveTrainingOverNotices(const ZrDate& now)
 {
     const u32 m = now.GetHour() * 60 + now.GetMinute();
+    const bool toastDue = !m_bTrainingOverToastSent && m >= s_uToastHour * 60 + s_uToastMinute;
+    const bool messageDue = !m_bTrainingOverMessageSent && m >= s_uMessageHour * 60 + s_uMessageMinute;
+    if (!toastDue && !messageDue)
+        return;
     const ZrGameDirector* director = m_pLevel ? ZrGameDirector::FindInLevel(m_pLevel) : nullptr;
-    if (!m_bTrainingOverToastSent && m >= s_uToastHour * 60 + s_uToastMinute) {
+    if (toastDue) {
         // The toast only when someone trains; the notice counts as given either way.
         ZrToastManager* toasts = GetToastManager();
         ZrTrainingExerciseManager* exercises = m_pLevel ? ZrTrainingExerciseManager::FindInLevel(m_pLevel) : nullptr;
@@ -1185,7 +1220,7 @@ void ZrGuiInterfaceGameHUD::GiveTrainingOverNotices(const ZrDate& now)
         }
         m_bTrainingOverToastSent = true;
     }
-    if (m_bTrainingOverToastSent && !m_bTrainingOverMessageSent && m >= s_uMessageHour * 60 + s_uMessageMinute) {
+    if (m_bTrainingOverToastSent && messageDue) {
         if (director)
             ZrGomapMessageManager::Get().BroadcastSynchronizedGomapMessage(director, this, ZrLabel8("Players"),
                                                                            ZrLabel8("TrainingIsOver"), nullptr);
@@ -1201,7 +1236,7 @@ void ZrGuiInterfaceGameHUD::UpdatePhaseIndicators(const ZrDate& now)
     const bool red = m < dayStart || m >= s_uRedHour * 60 + s_uRedMinute;
     ShowIndicator(red);
     f32 position = 1.0f;
-    ZrPhaseDirector* director = m_pLevel ? ZrPhaseDirector::FindInLevel(m_pLevel) : nullptr;
+    ZrPhaseDirector* director = KeptComponent(m_kPhases, m_pLevel);
     ZrDate start, end;
     if (m >= dayStart && director && director->GetCurrentScheduledPhaseBounds(start, end)) {
         const i64 startMinute = i64(start.GetSecondsOfDay() / 60), endMinute = i64(end.GetSecondsOfDay() / 60);
@@ -1209,13 +1244,18 @@ void ZrGuiInterfaceGameHUD::UpdatePhaseIndicators(const ZrDate& now)
     }
     if ((m >= dayStart || position == 1.0f) && position != m_fBarPosition) {
         m_fBarPosition = position;
-        ++m_uIndicatorWrites;
-        // A status indicator fills from its own value (514) within its range; other widgets take 263.
+        // A status indicator fills from its own value (514) within its range, by whole steps: a position that
+        // leaves the step as it was is not written. Other widgets take 263.
         ZrGuiWidget* bar = red ? m_pIndicatorRed : m_pIndicatorBlue;
-        if (ZrGuiStatusIndicator* indicator = ZrRttiKindCast<ZrGuiStatusIndicator>(bar))
-            indicator->SetValueFraction(position);
-        else
+        if (ZrGuiStatusIndicator* indicator = ZrRttiKindCast<ZrGuiStatusIndicator>(bar)) {
+            if (indicator->ValueForFraction(position) != indicator->GetValue()) {
+                ++m_uIndicatorWrites;
+                indicator->SetValueFraction(position);
+            }
+        } else {
+            ++m_uIndicatorWrites;
             SetIndicatorValue(bar, 0, 100, position);
+        }
     }
     const bool blink = m < dayStart || m >= s_uBlinkHour * 60 + s_uBlinkMinute;
     if (blink != m_bBlinking) {
@@ -1232,8 +1272,12 @@ void ZrGuiInterfaceGameHUD::UpdatePhaseIndicators(const ZrDate& now)
 
 ZrToastManager* ZrGuiInterfaceGameHUD::GetToastManager() const
 {
-    return m_pLevel ? static_cast<ZrToastManager*>(m_pLevel->GetComponentByRtti(ZrToastManager::GetStaticRtti()))
-                    : nullptr;
+    return KeptComponent(m_kToastManager, m_pLevel);
+}
+
+ZrTimeManagementComponent* ZrGuiInterfaceGameHUD::GetClock() const
+{
+    return KeptComponent(m_kClock, m_pLevel);
 }
 
 bool ZrGuiInterfaceGameHUD::IsPopUpAnimating(const PopUp& popUp) const
@@ -1290,9 +1334,19 @@ void ZrGuiInterfaceGameHUD::ClosePopUp(PopUp& popUp, bool animate)
 
 void ZrGuiInterfaceGameHUD::HideClosedPopUps()
 {
-    for (PopUp& popUp : m_aPopUps)
-        if (popUp.m_uState == POPUP_CLOSED && !IsPopUpAnimating(popUp) && IsMovieShown(popUp.m_kMovie.Get()))
+    // Settled pop-ups whose closed movies were all hidden stay so until something shows a movie or moves a pop-up.
+    if (m_kSettled.m_bValid && m_bClosedPopUpsHidden)
+        return;
+    bool all = true;
+    for (PopUp& popUp : m_aPopUps) {
+        if (popUp.m_uState != POPUP_CLOSED)
+            continue;
+        if (IsPopUpAnimating(popUp))
+            all = false;
+        else if (IsMovieShown(popUp.m_kMovie.Get()))
             ShowMovie(popUp.m_kMovie.Get(), false);
+    }
+    m_bClosedPopUpsHidden = all;
 }
 
 void ZrGuiInterfaceGameHUD::CollapseAll()
@@ -1325,7 +1379,10 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
     ZrToastManager* manager = GetToastManager();
     if (!manager)
         return;
-    std::vector<ZrToast*> shown;
+    if (IsSettled(manager->GetActiveList()))
+        return;
+    std::vector<ZrToast*>& shown = m_kShownToasts;
+    shown.clear();
     manager->GetActiveToasts(shown);
     const auto inList = [&shown](u32 id) {
         for (const ZrToast* toast : shown)
@@ -1361,10 +1418,16 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
             if (k < shown.size()) {
                 const ZrToast& toast = *shown[k];
                 popUp.m_uToast = toast.m_uId;
-                if (popUp.m_pIconButton) {
+                const bool fresh = popUp.m_uWrittenToast != toast.m_uId;
+                if (popUp.m_pIconButton && (fresh || !(popUp.m_strWrittenText == toast.m_strText))) {
                     popUp.m_pIconButton->SetPropertyString(PROPERTY_ICON_TEXT, toast.m_strText);
-                    popUp.m_pIconButton->SetIconIndex(toast.m_uIcon);
+                    popUp.m_strWrittenText = toast.m_strText;
                 }
+                if (popUp.m_pIconButton && (fresh || popUp.m_uWrittenIcon != toast.m_uIcon)) {
+                    popUp.m_pIconButton->SetIconIndex(toast.m_uIcon);
+                    popUp.m_uWrittenIcon = toast.m_uIcon;
+                }
+                popUp.m_uWrittenToast = toast.m_uId;
                 if (popUp.m_uState == POPUP_CLOSED)
                     ShowPopUp(popUp, m_ePopUpMode == POPUP_CLOSED ? u32(POPUP_OPEN) : m_ePopUpMode,
                               free + k + 1 < NOTIFICATION_COUNT);
@@ -1380,12 +1443,15 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
             m_bCounterShown = true;
             ShowPopUp(m_aPopUps[COUNTER_POPUP], m_ePopUpMode == POPUP_CLOSED ? u32(POPUP_OPEN) : m_ePopUpMode, true);
         }
-        const std::string text = "+" + std::to_string(shown.size() - NOTIFICATION_COUNT);
-        const ZrString16 wide = ZrGuiWidget::Descriptor::Widen(ZrConstString8(text.c_str()));
-        if (!(wide == m_strCounterText)) {
-            m_strCounterText = wide;
-            if (m_pCounterLabel)
-                m_pCounterLabel->SetText(wide);
+        // The counter's text is made only when the number of waiting toasts changes.
+        if (shown.size() != m_uToastCount || m_strCounterText.Length() == 0) {
+            const std::string text = "+" + std::to_string(shown.size() - NOTIFICATION_COUNT);
+            const ZrString16 wide = ZrGuiWidget::Descriptor::Widen(ZrConstString8(text.c_str()));
+            if (!(wide == m_strCounterText)) {
+                m_strCounterText = wide;
+                if (m_pCounterLabel)
+                    m_pCounterLabel->SetText(wide);
+            }
         }
     } else if (m_bCounterShown) {
         m_bCounterShown = false;
@@ -1395,6 +1461,44 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
     if (shown.size() > m_uToastCount)
         PlayToastSound();
     m_uToastCount = u32(shown.size());
+    Settle(shown);
+}
+
+bool ZrGuiInterfaceGameHUD::IsSettled(const std::vector<ZrToast*>& active) const
+{
+    const SettledPopUps& settled = m_kSettled;
+    if (!settled.m_bValid || settled.m_kToastIds.size() != active.size() || settled.m_uMode != m_ePopUpMode ||
+        settled.m_bCounterShown != m_bCounterShown || settled.m_uToastCount != m_uToastCount)
+        return false;
+    for (size_t i = 0; i < active.size(); ++i)
+        if (!active[i] || active[i]->m_uId != settled.m_kToastIds[i])
+            return false;
+    for (u32 i = 0; i <= NOTIFICATION_COUNT; ++i)
+        if (m_aPopUps[i].m_uState != settled.m_auStates[i] || m_aPopUps[i].m_uToast != settled.m_auToasts[i] ||
+            IsPopUpAnimating(m_aPopUps[i]))
+            return false;
+    return true;
+}
+
+void ZrGuiInterfaceGameHUD::Settle(const std::vector<ZrToast*>& active)
+{
+    SettledPopUps& settled = m_kSettled;
+    settled.m_bValid = false;
+    for (const PopUp& popUp : m_aPopUps)
+        if (IsPopUpAnimating(popUp))
+            return;
+    settled.m_kToastIds.clear();
+    for (const ZrToast* toast : active)
+        settled.m_kToastIds.push_back(toast ? toast->m_uId : 0);
+    for (u32 i = 0; i <= NOTIFICATION_COUNT; ++i) {
+        settled.m_auStates[i] = m_aPopUps[i].m_uState;
+        settled.m_auToasts[i] = m_aPopUps[i].m_uToast;
+    }
+    settled.m_uMode = m_ePopUpMode;
+    settled.m_bCounterShown = m_bCounterShown;
+    settled.m_uToastCount = m_uToastCount;
+    settled.m_bValid = true;
+    m_bClosedPopUpsHidden = false;
 }
 
 void ZrGuiInterfaceGameHUD::PlayToastSound()

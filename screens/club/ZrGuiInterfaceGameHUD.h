@@ -9,6 +9,8 @@
 #include "core/ZrRefPtr.h"
 #include "gui/ZrGui2dInterface.h"
 
+#include <vector>
+
 class ZrEntity;
 class ZrEventMessage;
 class ZrFlashMovie;
@@ -20,10 +22,14 @@ class ZrGuiLabel;
 class ZrGuiWidget;
 class ZrLevel;
 class ZrObject;
+class ZrPhaseDirector;
 class ZrPortraitBar;
 class ZrScheduledEventInformation;
+class ZrTimeManagementComponent;
+class ZrToast;
 class ZrToastManager;
 class ZrTutorialTipManager;
+class ZrWeatherManager;
 
 class ZrGuiInterfaceGameHUD : public ZrGui2dInterface
 {
@@ -76,6 +82,10 @@ public:
         u32 m_uState = POPUP_CLOSED;
         u32 m_uToast = 0;
         bool m_bAnimating = false;
+        // What the icon button was last given: the synchronisation runs every update and writes only a change.
+        u32 m_uWrittenToast = 0;
+        u32 m_uWrittenIcon = 0;
+        ZrString16 m_strWrittenText;
     };
 
     explicit ZrGuiInterfaceGameHUD(ZrLevel* level = nullptr);
@@ -223,6 +233,7 @@ private:
     void ShowIndicator(bool red);
     void PlayToastSound();
     ZrToastManager* GetToastManager() const;
+    ZrTimeManagementComponent* GetClock() const;
     static void OnClearSkipPhase(void* object, const ZrEventMessage& message);
     static void OnStartOfPlaygroundDay(void* object, const ZrEventMessage& message);
     static void OnLevelLoaded(void* object, const ZrEventMessage& message);
@@ -269,6 +280,8 @@ private:
     u32 m_uPhaseLabelMonth = 0;
     bool m_bEndOfSeasonShown = false;
     i32 m_iLastMinute = -1;
+    // The game minute the phase indicators were last worked out for: they change only from one minute to the next.
+    u64 m_uIndicatorMinute = ~u64(0);
     f32 m_fBarPosition = 3.4028235e38f;
     bool m_bRedShown = false;
     bool m_bIndicatorChosen = false;
@@ -286,6 +299,29 @@ private:
     ZrRefPtr<ZrTutorialTipManager> m_kTips;
     bool m_bMoviesShown = true;
     u32 m_uToastCount = 0;
+    // The level's toasts and clock, which every update asks for: looked up again only once they leave the level.
+    mutable ZrRefPtr<ZrToastManager> m_kToastManager;
+    mutable ZrRefPtr<ZrTimeManagementComponent> m_kClock;
+    mutable ZrRefPtr<ZrWeatherManager> m_kWeather;
+    mutable ZrRefPtr<ZrPhaseDirector> m_kPhases;
+    // The toasts to show, kept from one synchronisation to the next so that the list is not made anew each update.
+    std::vector<ZrToast*> m_kShownToasts;
+    // What a synchronisation that left no pop-up animating ended with: while the toasts to show and the pop-ups stay
+    // as they were, the next one would change nothing and is skipped.
+    struct SettledPopUps
+    {
+        bool m_bValid = false;
+        std::vector<u32> m_kToastIds;
+        u32 m_auStates[NOTIFICATION_COUNT + 1] = {};
+        u32 m_auToasts[NOTIFICATION_COUNT + 1] = {};
+        u32 m_uMode = 0;
+        bool m_bCounterShown = false;
+        u32 m_uToastCount = 0;
+    } m_kSettled;
+    // Every closed pop-up's movie is hidden, as the last full pass left them (cleared by anything that shows movies).
+    bool m_bClosedPopUpsHidden = false;
+    bool IsSettled(const std::vector<ZrToast*>& active) const;
+    void Settle(const std::vector<ZrToast*>& active);
     u32 m_uToastSounds = 0;
     u32 m_uIndicatorWrites = 0;
     u32 m_uSelectedPlayer = 0;

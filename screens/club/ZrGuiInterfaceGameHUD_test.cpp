@@ -4,6 +4,7 @@
 // bound and clicked.
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 
+#include "ai/ZrGomapSchedule.h"
 #include "ai/ZrScheduledEvents.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
@@ -13,14 +14,20 @@
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/main/EnSystem.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrSceneNames.h"
 #include "screens/match/ZrPortraitBar.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +54,53 @@ TEST(GameHudTest, TimeTriggersStepTheScale)
     }
     f32 out = 0.0f;
     EXPECT_FALSE(H::TimeScaleForTrigger(H::TRIGGER_SKIP_TO_NEXT_PLAYGROUND_PHASE, 1.0f, out));
+}
+
+// The two skip triggers, while the day's fade-in still runs: the club grounds' one ends the fade-in's wait first,
+// both jump the clock to the next work phase.
+TEST(GameHudTest, TheSkipTriggersJumpToTheNextWorkPhaseAndTheClubGroundsOneEndsTheFadeInsWait)
+{
+    ZrStartObjectModelForTests();
+    // The fade's render click is an engine object; the director reads its calendar through the documents manager.
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    const bool documents = ZrXmlDocManager::GetInstance() == nullptr && ZrXmlDocManager::Create();
+    ZrString16 schedules;
+    schedules.FromUtf8((std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/Gameplay/Schedules").c_str());
+    ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(schedules)));
+    const struct
+    {
+        u32 m_uTrigger;
+        u32 m_uStateAfter;
+    } rows[] = {{ZrGuiInterfaceGameHUD::TRIGGER_SKIP_TO_NEXT_PLAYGROUND_PHASE, ZrPhaseDirector::TRANSITION_DAY_RUNNING},
+                {ZrGuiInterfaceGameHUD::TRIGGER_SKIP_TO_NEXT_PHASE, ZrPhaseDirector::TRANSITION_FADING_IN}};
+    ZrTestEventsScope events;
+    for (const auto& row : rows) {
+        ZrRefPtr<ZrLevel> level(new ZrLevel());
+        ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+        timer->SetStartDate(ZrDate(2031, 8, 8, 7, 0, 0));
+        // The level is loaded and its fade-in starts: the day waits for it.
+        ZrRefPtr<ZrScreenTransitionLevelComponent> fade(new ZrScreenTransitionLevelComponent());
+        fade->SetFadeTime(500.0f);
+        ASSERT_TRUE(level->AttachComponent(fade.Get()));
+        ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
+        phases->SetGameTimer(timer.Get());
+        ASSERT_TRUE(level->AttachComponent(phases.Get()));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+        ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ASSERT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_IN));
+        timer->SetDate(ZrDate(2031, 8, 8, 10, 0, 0));
+        ZrRefPtr<ZrGuiInterfaceGameHUD> hud(new ZrGuiInterfaceGameHUD(level.Get()));
+        hud->ApplyTimeTrigger(row.m_uTrigger);
+        EXPECT_EQ(phases->GetTransitionState(), row.m_uStateAfter) << row.m_uTrigger;
+        EXPECT_EQ(timer->GetDate(), ZrDate(2031, 8, 9, 8, 30, 0)) << row.m_uTrigger;
+        level->DetachAllComponents(false);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    }
+    if (documents)
+        ZrXmlDocManager::Destroy();
 }
 
 TEST(GameHudTest, IndicatorsFollowTheDefaultTimesAndAreWrittenOnlyOnAChange)

@@ -29,6 +29,7 @@
 #include "rtti/ZrEventsManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -428,6 +429,7 @@ void ZrGuiInterfacePlayerIcons::RemoveSlot(PlayerIconsData& data, u32 slot)
             m_pIconsActivity->DetachEntity(icon);
         data.m_aIcons[slot] = nullptr;
     }
+    data.m_uIconSlots &= ~(1u << slot);
 }
 
 void ZrGuiInterfacePlayerIcons::OnClose()
@@ -539,6 +541,7 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSlot(ZrEntity* person, u32 sl
     ZrPlayerIconEntity* icon = data->m_aIcons[slot].Get();
     if (!icon) {
         data->m_aIcons[slot] = new ZrPlayerIconEntity();
+        data->m_uIconSlots |= 1u << slot;
         icon = data->m_aIcons[slot].Get();
         icon->SetTarget(person);
         icon->SetOwnerData(data);
@@ -670,22 +673,28 @@ void ZrGuiInterfacePlayerIcons::PlaceIcons(const ZrCamera* camera)
         // The person's projection, centred on the screen with y upwards; behind the camera he is off the screen.
         bool projected = false;
         f32 px = 0.0f, py = 0.0f;
+        // Read once: every icon of the person follows this point.
+        const ZrVec3 at = data.m_pEntity->GetTranslation();
         if (engine) {
-            const ZrVec3 at = data.m_pEntity->GetTranslation();
             f32 sx, sy;
             engine->WorldPtToScreenPt(EnPoint3(at.m_fX, at.m_fY, at.m_fZ), sx, sy, 1e-5f);
             projected = sx != FLT_MAX;
             px = sx - 0.5f;
             py = sy - 0.5f;
         }
-        for (u32 slot = 0; slot < SLOT_COUNT; ++slot) {
+        for (u32 slots = data.m_uIconSlots; slots != 0; slots &= slots - 1) {
+            const u32 slot = u32(std::countr_zero(slots));
             ZrPlayerIconEntity* icon = data.m_aIcons[slot].Get();
             if (!icon)
                 continue;
-            if (faces && data.m_aMovies[slot])
-                icon->Follow(facing);
-            else
+            if (faces && data.m_aMovies[slot]) {
+                if (icon->GetTarget() == data.m_pEntity)
+                    icon->Follow(facing, at);
+                else
+                    icon->Follow(facing);
+            } else {
                 icon->SetTranslation(icon->GetFloatPosition());
+            }
             if (icon->HasOutOfScreenHandler() && engine)
                 icon->ReportProjection(projected ? px : 0.0f, projected ? py : -2.0f);
         }
@@ -694,10 +703,16 @@ void ZrGuiInterfacePlayerIcons::PlaceIcons(const ZrCamera* camera)
 
 void ZrGuiInterfacePlayerIcons::AdvanceIcons(f32 dt)
 {
+    // An icon's expiry may remove icons of its person: the slots are read again after each one.
     for (size_t i = 0; i < m_aData.size(); ++i)
-        for (u32 slot = 0; slot < SLOT_COUNT; ++slot)
+        for (u32 slot = 0; slot < SLOT_COUNT; ++slot) {
+            const u32 later = m_aData[i]->m_uIconSlots >> slot;
+            if (later == 0)
+                break;
+            slot += u32(std::countr_zero(later));
             if (ZrPlayerIconEntity* icon = m_aData[i]->m_aIcons[slot].Get())
                 icon->Advance(dt);
+        }
 }
 
 void ZrGuiInterfacePlayerIcons::SetPaused(bool paused)
@@ -826,6 +841,12 @@ void ZrGuiInterfacePlayerIcons::ManageIssueOutOfScreen(void* owner, void* opaque
     }
     data->m_bRadarArrowsShown = true;
     ShowBorderMovie(data->m_kRadarArrows.Get(), true);
+    PlayerIconsData::ArrowInputs& last = data->m_kArrowInputs;
+    if (last.m_bValid && last.m_fX == x && last.m_fY == y && last.m_uVisibleSlot == data->m_uVisibleSlot &&
+        last.m_eIssueKind == data->m_eIssueKind && last.m_iScreenWidth == self->m_iScreenWidth &&
+        last.m_iScreenHeight == self->m_iScreenHeight && last.m_pMovie == data->m_kRadarArrows.Get())
+        return;
+    last.m_bValid = false;
     u32 direction = 0;
     f32 ix = 0.0f, iy = 0.0f;
     if (!ComputeArrowDirection(x, y, direction, ix, iy)) {
@@ -846,6 +867,8 @@ void ZrGuiInterfacePlayerIcons::ManageIssueOutOfScreen(void* owner, void* opaque
     if (data->m_pRadarArrowsIcon && data->m_pRadarArrowsIcon->GetCurrentIcon() != i32(data->m_uArrowFrame))
         data->m_pRadarArrowsIcon->SetIcon(i32(data->m_uArrowFrame));
     self->PlaceBorderMovie(data->m_kRadarArrows.Get(), data->m_iArrowX, data->m_iArrowY, 0, 0);
+    last = {x, y, data->m_uVisibleSlot, data->m_eIssueKind, self->m_iScreenWidth, self->m_iScreenHeight,
+            data->m_kRadarArrows.Get(), data->m_pRadarArrowsIcon != nullptr};
 }
 
 void ZrGuiInterfacePlayerIcons::ManageFilterOutOfScreen(void* owner, void* opaque, bool outOfScreen, f32 x, f32 y)

@@ -61,6 +61,8 @@ public:
     {
         ZrEntity* m_pEntity = nullptr; // not counted: the person's entity removes its icons before it goes
         ZrRefPtr<ZrPlayerIconEntity> m_aIcons[SLOT_COUNT];
+        // One bit per slot holding an icon: the per-frame passes visit only those.
+        u32 m_uIconSlots = 0;
         // Each slot's movie on its pick model (null when its layout did not load) and the two border movies.
         ZrRefPtr<ZrGuiMovie> m_aMovies[SLOT_COUNT];
         ZrRefPtr<ZrGuiMovie> m_kRadarArrows;
@@ -76,6 +78,17 @@ public:
         u32 m_uArrowFrame = 0;
         i32 m_iArrowX = 0;
         i32 m_iArrowY = 0;
+        // What the arrow's frame and place were last worked out from: a person standing still off the screen
+        // reports the same projection every frame, and nothing of the arrow has to be worked out again.
+        struct ArrowInputs
+        {
+            f32 m_fX = 0.0f, m_fY = 0.0f;
+            u32 m_uVisibleSlot = 0;
+            i32 m_eIssueKind = 0;
+            i32 m_iScreenWidth = 0, m_iScreenHeight = 0;
+            ZrGuiMovie* m_pMovie = nullptr;
+            bool m_bValid = false;
+        } m_kArrowInputs;
     };
 
     ZrGuiInterfacePlayerIcons();

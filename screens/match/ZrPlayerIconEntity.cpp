@@ -76,7 +76,12 @@ ZrVec3 ZrPlayerIconEntity::GetFloatPosition() const
 
 void ZrPlayerIconEntity::Follow(const ZrMat3& rotation)
 {
-    const ZrVec3 at = GetFloatPosition();
+    Follow(rotation, m_pTarget ? m_pTarget->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f));
+}
+
+void ZrPlayerIconEntity::Follow(const ZrMat3& rotation, const ZrVec3& targetAt)
+{
+    const ZrVec3 at(targetAt.m_fX, targetAt.m_fY, targetAt.m_fZ + m_fHeightOffset + m_fRise);
     const bool moved = !m_bPlaced || at.m_fX != m_vPlaced.m_fX || at.m_fY != m_vPlaced.m_fY || at.m_fZ != m_vPlaced.m_fZ;
     const bool turned = !m_bPlaced || std::memcmp(&rotation, &m_mPlaced, sizeof(ZrMat3)) != 0;
     const bool scaled = !m_bPlaced || m_fScale != m_fPlacedScale;

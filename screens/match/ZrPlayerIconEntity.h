@@ -81,6 +81,8 @@ public:
     // Puts the icon at its float position with the rotation and its scale; writes the transform only when one of
     // them changed since the last placement (the icons are placed every frame).
     void Follow(const ZrMat3& rotation);
+    // The same with the target's position already read.
+    void Follow(const ZrMat3& rotation, const ZrVec3& targetAt);
 
     u32 GetState() const { return m_eState; }
     f32 GetAlpha() const { return m_fAlpha; }
