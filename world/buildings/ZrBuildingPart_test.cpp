@@ -11,6 +11,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "engine/mesh/EnMesh.h"
+#include "rtti/ZrEventsManager.h"
 #include "scene/ZrLight.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMeshCollection.h"
@@ -91,6 +92,12 @@ protected:
         m_kCamera->SetTranslation(ZrVec3(0.0f, 20.0f, 2.0f));
         m_kCamera->LookAt(ZrVec3(0.0f, 0.0f, 2.0f));
         m_kContext.SetCamera(m_kCamera.Get());
+    }
+    // A queued state message holds its building: delivered here, it cannot outlive the engine at exit.
+    void TearDown() override
+    {
+        if (ZrEventsManager* events = ZrEventsManager::Instance())
+            events->DispatchQueuedMessages();
     }
 
     // One update of the model at the time.
