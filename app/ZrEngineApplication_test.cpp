@@ -3,6 +3,7 @@
 #include "app/ZrEngineApplication.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrInputManager.h"
+#include "app/ZrRendererConfigWin32.h"
 #include "app/ZrRendererManagerRecording.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiArg.h"
@@ -257,11 +258,24 @@ protected:
         return config->m_bFullscreen ? nullptr : ZrRendererManagerRecording::CreateRenderer(config);
     }
 };
+
+// An application's start saves the renderer configuration that worked into the settings, for the next start: a test
+// that starts one puts the process's renderer settings back when it ends, for the later tests of the process.
+class KeptRendererSettings
+{
+public:
+    KeptRendererSettings() : m_kConfig(new ZrRendererConfigWin32()) { m_kConfig->Load(false); }
+    ~KeptRendererSettings() { m_kConfig->Save(); }
+
+private:
+    ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
+};
 } // namespace
 
 TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultWindowOnce)
 {
     ZrTestStartSceneFramework();
+    KeptRendererSettings kept;
     const bool fullscreen = ZrSettings::GetBoolUnsafe("ZR_RENDERER_FULLSCREEN");
     const u32 width = ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH");
     const u32 height = ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT");
@@ -300,6 +314,7 @@ TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultW
 TEST(ZrEngineApplicationStartTest, ATimeScaleTriggerActsInTheFrameItIsPressed)
 {
     ZrTestStartSceneFramework();
+    KeptRendererSettings kept;
     ZrEngineApplication* application = new ZrEngineApplication();
     ASSERT_TRUE(application->Initialize());
     ZrInputManager* input = ZrInputManager::Instance();

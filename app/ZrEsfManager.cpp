@@ -157,6 +157,12 @@ ZrRefPtr<ZrEsf> ZrEsfManager::Find(const ZrPath& path)
     return s_pInstance->m_kCache.GetOrLoad(path);
 }
 
+void ZrEsfManager::OnRendererDestroyed()
+{
+    if (s_pInstance)
+        s_pInstance->m_kCache.RemoveAll();
+}
+
 bool ZrEsfManager::LoadFromStream(ZrEsf* esf, ZrStream* stream)
 {
     if (!s_pInstance)

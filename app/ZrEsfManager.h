@@ -43,6 +43,10 @@ public:
     // Reads a scene file from an open stream with a stream of pool 0.
     static bool LoadFromStream(ZrEsf* esf, ZrStream* stream);
 
+    // The renderer is about to go: every cached document is dropped, since its meshes' buffers belong to that
+    // renderer's device (a later renderer would draw them blank). Holders keep theirs; the next Find reads anew.
+    static void OnRendererDestroyed();
+
     // A stream of the pool (made on demand) and its return; pool 0 carries the texture policy.
     EnStream* AcquireStream(u32 pool);
     void ReleaseStream(u32 pool, EnStream* stream);

@@ -2,6 +2,7 @@
 // clicks from other threads, and screenshots.
 #include "app/ZrRendererManager.h"
 
+#include "app/ZrEsfManager.h"
 #include "app/ZrPostProcessingManager.h"
 #include "platform/ZrPlatformWindow.h"
 
@@ -83,6 +84,8 @@ bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
     // A start that failed after making the 2D canvas must not leave it drawing into the renderer that goes now.
     if (!hadCanvas)
         ZrBakingCanvas::DestroyInstance();
+    if (s_pInstance)
+        ZrEsfManager::OnRendererDestroyed();
     delete s_pInstance;
     s_pInstance = nullptr;
     return false;
@@ -94,6 +97,8 @@ void ZrRendererManager::Destroy()
     ZrPostProcessingManager::Destroy();
     ZrShadowManager::Destroy();
     ZrBakingCanvas::DestroyInstance();
+    if (s_pInstance)
+        ZrEsfManager::OnRendererDestroyed();
     delete s_pInstance;
     s_pInstance = nullptr;
 }

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include <signal.h>
+
 struct ZrPlatformWindow
 {
     SDL_Window* m_pWindow;
@@ -84,6 +86,16 @@ bool ZrPlatformVideoStart()
     // The program's own quit event ends the loop; a closed window must not end it behind the application's back.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // SDL turns SIGINT and SIGTERM into a quit request only where they have their default action; a shell starting
+    // the program in the background hands SIGINT over ignored, and the program could then not be stopped.
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction action;
+        if (sigaction(sig, nullptr, &action) == 0 && !(action.sa_flags & SA_SIGINFO) &&
+            action.sa_handler == SIG_IGN) {
+            action.sa_handler = SIG_DFL;
+            sigaction(sig, &action, nullptr);
+        }
+    }
     // No display advertised: straight to the driver that shows nothing (SDL would try its off-screen renderer).
     if (!std::getenv("SDL_VIDEODRIVER") && !ZrPlatformHasDisplay())
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

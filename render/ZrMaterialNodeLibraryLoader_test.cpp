@@ -150,8 +150,9 @@ TEST_F(ZrMaterialNodeLibraryLoaderTest, TheFileFormAnswersTheLibraryOrNullAfterO
     QuietCollector collector;
     EXPECT_FALSE(LoadMaterialNodeLibrary(collector, ZrPath(u"Shaders\\Missing.xml")));
     EXPECT_STREQ(collector.GetErrorText().CStr(), "Could not load document from \"Shaders\\Missing.xml\"");
-    const u32 before = ZrTestCountLog(ZrLogger::WARNING, "Could not load document from");
+    // Counted among the records after this point: the ring drops its oldest once full.
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     EXPECT_FALSE(ZrLoadMaterialNodeLibraryFile("Shaders\\Missing.xml"));
-    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "Could not load document from"), before + 1);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "Could not load document from"), 1u);
 }
 } // namespace

@@ -109,11 +109,14 @@ ZrRendererManagerDx9::~ZrRendererManagerDx9()
     ZrGpuProgramCache::UnregisterDeviceResetCallback(m_pkRenderer);
     m_spGammaClick = nullptr;
     s_spEffectLibrary = nullptr;
-    if (m_spShaderFactory && EnShaderFactory::GetInstance() == m_spShaderFactory) {
-        m_spShaderFactory->RemoveAllShaders();
-        m_spShaderFactory->RemoveAllLibraries();
-        EnShaderFactory::SetInstance(nullptr);
+    // The libraries this manager loaded, and the shaders made from them, belong to its renderer's device, whoever made
+    // the factory: kept, a later renderer would take its shaders from them.
+    if (EnShaderFactory* factory = EnShaderFactory::GetInstance()) {
+        factory->RemoveAllShaders();
+        factory->RemoveAllLibraries();
     }
+    if (m_spShaderFactory && EnShaderFactory::GetInstance() == m_spShaderFactory)
+        EnShaderFactory::SetInstance(nullptr);
     m_spShaderFactory = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrPath.h"
+#include "core/ZrSystem.h"
 #include "core/ZrXmlDocManager.h"
 
 #include <cstring>
@@ -79,7 +80,9 @@ public:
     {
         if (ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance())
             documents->FlushCache();
-        if (m_bOwn)
+        // A core started meanwhile took the manager for its own (its start makes none when one exists): it stays
+        // for the later tests of the process, which find it as that start leaves it.
+        if (m_bOwn && ZrSystem::GetState() != ZrSystem::STATE_RUNNING)
             ZrXmlDocManager::Destroy();
     }
     ZrTestXmlDocumentsScope(const ZrTestXmlDocumentsScope&) = delete;

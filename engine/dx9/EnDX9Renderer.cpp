@@ -45,6 +45,9 @@ namespace
 {
 void LogDeviceLine(const char* line) { ZR_LOG_WARNING("%s", line); }
 
+// The device kind the Direct3D object was made for: it makes devices of that kind only.
+EZrD3D9DeviceKind s_eDirect3DKind = ZR_D3D9_DEVICE_RECORDING;
+
 struct FrameBufferRow
 {
     D3DFORMAT m_eFormat;
@@ -113,9 +116,19 @@ bool EnDX9Renderer::LoadD3D9()
 i32 EnDX9Renderer::CreateDirect3D()
 {
     std::lock_guard<std::recursive_mutex> lock(ms_kSystemLock);
-    if (ms_pkDirect3D)
-        return 0;
+    if (ms_pkDirect3D) {
+        if (s_eDirect3DKind == ZrD3D9GetDeviceKind())
+            return 0;
+        // Chosen since for another device kind: the object made before would give the next renderer the old kind's
+        // device. Renderers made on it keep their own devices.
+        ms_pkDirect3D->Release();
+        ms_pkDirect3D = nullptr;
+        ms_pkDirect3D9Ex = nullptr;
+        delete ms_pkSystemDesc;
+        ms_pkSystemDesc = nullptr;
+    }
     ZrD3D9SetLogFunction(&LogDeviceLine);
+    s_eDirect3DKind = ZrD3D9GetDeviceKind();
     if (!LoadD3D9()) {
         EnDX9Debug("Create D3D9 instance...FAILED\n");
         return -1;
@@ -137,7 +150,7 @@ i32 EnDX9Renderer::CreateDirect3D()
 EnDX9SystemDesc* EnDX9Renderer::GetSystemDesc()
 {
     std::lock_guard<std::recursive_mutex> lock(ms_kSystemLock);
-    if (!ms_pkSystemDesc && CreateDirect3D() == 0)
+    if (CreateDirect3D() == 0 && !ms_pkSystemDesc)
         ms_pkSystemDesc = EnDX9SystemDesc::Build(ms_pkDirect3D, ms_kDisplayFormats);
     return ms_pkSystemDesc;
 }

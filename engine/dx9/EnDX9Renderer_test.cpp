@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +119,32 @@ TEST_F(EnDX9Test, NineExIsPreferredUnlessDisabledBeforeLoading)
     EXPECT_TRUE(EnDX9Renderer::IsD3D9ExInUse());
     EXPECT_EQ(D3DPOOL_DEFAULT, EnDX9Renderer::GetManagedPool());
     EXPECT_FALSE(EnDX9Renderer::SetD3D9ExDisabled(true));
+}
+
+// A device kind chosen after the Direct3D object was made replaces it: the object makes devices of its own kind only,
+// and a renderer left over from a test on the recording device would give every later renderer a recording device.
+// The same kind keeps the object.
+TEST_F(EnDX9Test, ADeviceKindChosenLaterReplacesTheDirect3DObjectOfTheFormerKind)
+{
+    auto driver = [] {
+        D3DADAPTER_IDENTIFIER9 identifier{};
+        EXPECT_EQ(D3D_OK, EnDX9Renderer::GetDirect3D()->GetAdapterIdentifier(0, 0, &identifier));
+        return std::string(identifier.Driver);
+    };
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    ASSERT_EQ(0, EnDX9Renderer::CreateDirect3D());
+    IDirect3D9* first = EnDX9Renderer::GetDirect3D();
+    EXPECT_EQ(driver(), "btv-recording");
+    ASSERT_EQ(0, EnDX9Renderer::CreateDirect3D());
+    EXPECT_EQ(EnDX9Renderer::GetDirect3D(), first) << "the same kind keeps its object";
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_GL);
+    ASSERT_EQ(0, EnDX9Renderer::CreateDirect3D());
+    EXPECT_EQ(driver(), "btv-gl33");
+    EXPECT_EQ(ZrD3D9LiveObjects(ZR_D3D9_OBJECT_DIRECT3D), 1u) << "the former object was let go";
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    ASSERT_NE(EnDX9Renderer::GetSystemDesc(), nullptr);
+    EXPECT_EQ(driver(), "btv-recording") << "the description asks for the chosen kind's object";
+    EnDX9Renderer::ShutdownDirect3D();
 }
 
 TEST_F(EnDX9Test, DescriptionModesRatesAndDepthChoice)

@@ -9,6 +9,7 @@
 #include "engine/gfx/EnGFxManager.h"
 #include "engine/gfx/EnGFxRenderer.h"
 #include "platform/flash/ZrFxMovieDef.h"
+#include "platform/flash/ZrFxMovieView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,6 +59,16 @@ struct MovieLock
     ~MovieLock() { m_pMovie->Unlock(); }
     EnGFxMovie* m_pMovie;
 };
+
+// The movie's lock as its view takes it, before the view's own.
+ZrFxMovieView::OwnerLock OwnerLockOf(EnGFxMovie* movie)
+{
+    ZrFxMovieView::OwnerLock owner;
+    owner.m_pfnLock = [](void* context) { static_cast<EnGFxMovie*>(context)->Lock(); };
+    owner.m_pfnUnlock = [](void* context) { static_cast<EnGFxMovie*>(context)->Unlock(); };
+    owner.m_pContext = movie;
+    return owner;
+}
 } // namespace
 
 EnGFxMovie::EnGFxMovie(EnGFxManager* manager)
@@ -68,8 +79,11 @@ EnGFxMovie::EnGFxMovie(EnGFxManager* manager)
 
 EnGFxMovie::~EnGFxMovie()
 {
-    if (m_pkView)
+    if (m_pkView) {
+        // Another holder of the view no longer reaches this movie.
+        m_pkView->SetOwnerLock(ZrFxMovieView::OwnerLock());
         m_pkView->Release();
+    }
     if (m_pkMovieDef)
         m_pkMovieDef->Release();
     for (Image& image : m_kImages) {
@@ -117,9 +131,12 @@ bool EnGFxMovie::Load(EnGFxRenderer* renderer, bool initFirstFrame, const char* 
     ZrFxMovieView* view = def->CreateInstance(initFirstFrame);
     if (!view)
         return false;
-    if (m_pkView)
+    if (m_pkView) {
+        m_pkView->SetOwnerLock(ZrFxMovieView::OwnerLock());
         m_pkView->Release();
+    }
     m_pkView = view;
+    view->SetOwnerLock(OwnerLockOf(this));
     SetViewportFlag16(m_bViewportFlag16);
     ZrFxPtr<ZrFxState> command = ZrFxPtr<ZrFxState>::Adopt(new CommandForward(this));
     ZrFxPtr<ZrFxState> external = ZrFxPtr<ZrFxState>::Adopt(new ExternalForward(this));

@@ -781,10 +781,10 @@ TEST_F(ZrBtvAppTest, AMatchDayLaunchRequestsTheMatchScreenOfTheUsersCalendarMatc
 
 namespace
 {
-// Runs the program headless without an end of its own in the folder for the seconds, then interrupts it as a user
-// would; its output goes to files there. The exit status, or -1 when it could not run.
-int RunProgramFor(const std::string& folder, const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& environment, double seconds)
+// Starts the program headless in the folder, its output going to files there; the signal, when not 0, is ignored
+// from the start, as a shell hands it to a program it starts in the background. The process, or -1.
+pid_t StartProgram(const std::string& folder, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, int ignored = 0)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -806,21 +806,83 @@ int RunProgramFor(const std::string& folder, const std::vector<std::string>& arg
     if (child == 0) {
         if (chdir(folder.c_str()) != 0 || !freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
             _exit(127);
+        if (ignored != 0)
+            signal(ignored, SIG_IGN);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
-    if (child < 0)
-        return -1;
+    return child < 0 ? -1 : child;
+}
+
+// Waits up to the seconds for the process; its exit status, or -1 when it ended otherwise or not in time.
+int WaitForProgram(pid_t child, double seconds, bool* ended = nullptr)
+{
     int status = 0;
     for (double waited = 0.0; waited < seconds; waited += 0.05) {
-        if (waitpid(child, &status, WNOHANG) == child)
+        if (waitpid(child, &status, WNOHANG) == child) {
+            if (ended)
+                *ended = true;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
         usleep(50000);
     }
+    if (ended)
+        *ended = false;
+    return -1;
+}
+
+// Runs the program headless without an end of its own in the folder for the seconds, then interrupts it as a user
+// would; its output goes to files there. The exit status, or -1 when it could not run.
+int RunProgramFor(const std::string& folder, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& environment, double seconds)
+{
+    const pid_t child = StartProgram(folder, arguments, environment);
+    if (child < 0)
+        return -1;
+    bool ended = false;
+    const int early = WaitForProgram(child, seconds, &ended);
+    if (ended)
+        return early;
     kill(child, SIGINT);
+    int status = 0;
     if (waitpid(child, &status, 0) != child)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether the process has a handler of its own for the signal (its status's caught mask).
+bool CatchesSignal(pid_t child, int sig)
+{
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1) != 0;
+    return false;
+}
+
+// A folder holding a copy of the build's game data under world/, the home and runtime folders, and a settings file
+// that keeps the headless run going until it is stopped.
+std::filesystem::path MakeRunFolder()
+{
+    char folderName[] = "/tmp/btv_hearing_XXXXXX";
+    if (!mkdtemp(folderName))
+        return {};
+    const std::filesystem::path folder = folderName;
+    std::filesystem::create_directories(folder / "home");
+    std::filesystem::create_directories(folder / "runtime");
+    std::filesystem::copy(BTV_GAMEDATA_BUILD_DIR, folder / "world", std::filesystem::copy_options::recursive);
+    // Without a display the run would end after a few frames.
+    std::ofstream(folder / "world/Settings/Btv/Application/Hearing.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters>"
+           "<symbol name=\"ZR_ENGINE_APP_HEADLESS_FRAMES\" type=\"uint\">0</symbol></parameters></config>";
+    return folder;
+}
+
+std::vector<std::string> RunEnvironment(const std::filesystem::path& folder, const std::string& config)
+{
+    return {"HOME=" + (folder / "home").string(), "XDG_DATA_HOME=" + (folder / "home").string(),
+            "XDG_RUNTIME_DIR=" + (folder / "runtime").string(), "ALSOFT_CONF=" + config};
 }
 } // namespace
 
@@ -828,22 +890,12 @@ int RunProgramFor(const std::string& folder, const std::vector<std::string>& arg
 // start to the end of the run, and says nothing on stderr.
 TEST(ZrBtvHearingTest, ReachingTheMainMenuPlaysItsMusicToTheEnd)
 {
-    char folderName[] = "/tmp/btv_hearing_XXXXXX";
-    ASSERT_NE(mkdtemp(folderName), nullptr);
-    const std::filesystem::path folder = folderName;
-    std::filesystem::create_directories(folder / "home");
-    std::filesystem::create_directories(folder / "runtime");
-    std::filesystem::copy(BTV_GAMEDATA_BUILD_DIR, folder / "world", std::filesystem::copy_options::recursive);
-    // Without a display the run would end after a few frames, long before a second of sound.
-    std::ofstream(folder / "world/Settings/Btv/Application/Hearing.xml")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters>"
-           "<symbol name=\"ZR_ENGINE_APP_HEADLESS_FRAMES\" type=\"uint\">0</symbol></parameters></config>";
+    const std::filesystem::path folder = MakeRunFolder();
+    ASSERT_FALSE(folder.empty());
     const std::string wave = (folder / "menu.wav").string();
     const std::string config = ZrWriteWaveWriterConfig(folder.string(), wave);
     const int status = RunProgramFor(folder.string(), {BTV_PROGRAM, "-w", (folder / "world").string()},
-                                     {"HOME=" + (folder / "home").string(), "XDG_DATA_HOME=" + (folder / "home").string(),
-                                      "XDG_RUNTIME_DIR=" + (folder / "runtime").string(), "ALSOFT_CONF=" + config},
-                                     12.0);
+                                     RunEnvironment(folder, config), 12.0);
     std::ifstream errors(folder / "stderr.txt");
     const std::string stderrText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
     EXPECT_EQ(status, 0);
@@ -882,4 +934,39 @@ TEST(ZrBtvHearingTest, ReachingTheMainMenuPlaysItsMusicToTheEnd)
     EXPECT_LT(below, root / 10);
     EXPECT_LT(above, root / 10);
     std::filesystem::remove_all(folder);
+}
+
+// A stop request ends the program cleanly however it was started: a shell starting it in the background hands it
+// SIGINT ignored (and a parent may ignore SIGTERM), and the program still takes the signal as a request to quit.
+TEST(ZrBtvHearingTest, AStopSignalEndsTheProgramCleanlyEvenWhenItStartedIgnored)
+{
+    for (const int sig : {SIGINT, SIGTERM}) {
+        const std::filesystem::path folder = MakeRunFolder();
+        ASSERT_FALSE(folder.empty());
+        const std::string config = ZrWriteWaveWriterConfig(folder.string(), (folder / "stop.wav").string());
+        const pid_t child =
+            StartProgram(folder.string(), {BTV_PROGRAM, "-w", (folder / "world").string()},
+                         RunEnvironment(folder, config), sig);
+        ASSERT_GT(child, 0);
+        // The program takes the signal once its window system has started; a loaded machine may take a while.
+        bool caught = false;
+        bool ended = false;
+        for (double waited = 0.0; waited < 30.0 && !caught && !ended; waited += 0.05) {
+            caught = CatchesSignal(child, sig);
+            int status = 0;
+            ended = waitpid(child, &status, WNOHANG) == child;
+            usleep(50000);
+        }
+        ASSERT_FALSE(ended) << "signal " << sig << ": the program ended by itself";
+        EXPECT_TRUE(caught) << "signal " << sig << ": the program never took it";
+        kill(child, sig);
+        const int status = WaitForProgram(child, caught ? 30.0 : 2.0, &ended);
+        if (!ended) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        EXPECT_TRUE(ended) << "signal " << sig << ": the program went on";
+        EXPECT_EQ(status, 0) << "signal " << sig;
+        std::filesystem::remove_all(folder);
+    }
 }

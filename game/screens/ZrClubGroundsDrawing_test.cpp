@@ -163,3 +163,30 @@ TEST(ZrClubGroundsDrawing, TheGroundsShowTheLitPitchTheLoungesShadowTheTreeAndTh
     EXPECT_GT(Frame::Channel(shot, u32(x), u32(y), 1), Frame::Channel(shot, u32(x), u32(y), 0) + 15)
         << x << ", " << y;
 }
+
+// A renderer made after another one went, in the same process, draws the grounds as the first did: what was loaded
+// for the first renderer's device must not reach the second one's frame (it drew a flat pale frame). The pitch's middle
+// is green, as is the tree's crown, and the sky above them is blue.
+TEST(ZrClubGroundsDrawing, ASecondRendererInTheSameProcessDrawsTheGroundsAsTheFirst)
+{
+    f32 pitch[2][3] = {};
+    for (u32 run = 0; run < 2; ++run) {
+        Frame frame;
+        if (!frame.StartRenderer())
+            GTEST_SKIP() << "no OpenGL device";
+        ASSERT_TRUE(frame.LoadGrounds()) << "run " << run;
+        const std::string name = "club_grounds_renderer_" + std::to_string(run);
+        EnPointer<EnPixelData> shot(frame.Shoot(name.c_str()));
+        ASSERT_TRUE(shot) << "run " << run;
+        const Frame::Projection p = frame.CameraProjection();
+        MeanOver(shot, p, 2.0f, -31.0f, 22.0f, -21.0f, 0.05f, pitch[run]);
+        EXPECT_GT(pitch[run][1], pitch[run][2] + 20.0f) << "the pitch is green in run " << run;
+        f32 x = 0, y = 0;
+        ASSERT_TRUE(p.Project(EnPoint3(-14.0f, -44.0f, 7.0f), x, y));
+        EXPECT_GT(Frame::Channel(shot, u32(x), u32(y), 1), Frame::Channel(shot, u32(x), u32(y), 0) + 15)
+            << "the crown in run " << run;
+        EXPECT_GT(Frame::Channel(shot, 8, 8, 2), Frame::Channel(shot, 8, 8, 0) + 20) << "the sky in run " << run;
+    }
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(pitch[1][c], pitch[0][c], 4.0f) << "pitch channel " << c;
+}

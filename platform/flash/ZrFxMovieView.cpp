@@ -284,7 +284,7 @@ ZrFxMovieView::~ZrFxMovieView()
 
 void ZrFxMovieView::SetState(u32 kind, ZrFxState* state)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     if (state)
         m_kStates[kind] = state;
     else
@@ -293,14 +293,14 @@ void ZrFxMovieView::SetState(u32 kind, ZrFxState* state)
 
 ZrFxState* ZrFxMovieView::GetState(u32 kind) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     auto found = m_kStates.find(kind);
     return found == m_kStates.end() ? nullptr : found->second.Get();
 }
 
 bool ZrFxMovieView::GetDirtyFlag(u32 clear)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     bool dirty = m_bDirty;
     if (clear)
         m_bDirty = false;
@@ -309,7 +309,7 @@ bool ZrFxMovieView::GetDirtyFlag(u32 clear)
 
 void ZrFxMovieView::SetViewport(const ZrFxViewport& viewport)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     m_kViewport = viewport;
     if (!(m_kViewport.m_fAspectRatio > 0.0f) || !std::isfinite(m_kViewport.m_fAspectRatio))
         m_kViewport.m_fAspectRatio = 1.0f;
@@ -318,33 +318,33 @@ void ZrFxMovieView::SetViewport(const ZrFxViewport& viewport)
 
 void ZrFxMovieView::GetViewport(ZrFxViewport& viewport) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     viewport = m_kViewport;
 }
 
 void ZrFxMovieView::SetBackgroundAlpha(f32 alpha)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     m_fBackgroundAlpha = alpha;
 }
 
 void ZrFxMovieView::SetViewScaleMode(i32 mode)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     m_iScaleMode = mode >= SCALE_EXACT_FIT && mode <= SCALE_NO_BORDER ? mode : SCALE_SHOW_ALL;
     m_bDirty = true;
 }
 
 void ZrFxMovieView::SetView3D(const f32* matrix)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     std::memcpy(m_afView3D, matrix, sizeof m_afView3D);
     m_b3D = true;
 }
 
 void ZrFxMovieView::SetPerspective3D(const f32* matrix)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     std::memcpy(m_afPerspective3D, matrix, sizeof m_afPerspective3D);
     m_b3D = true;
 }
@@ -561,7 +561,7 @@ void ZrFxMovieView::RunFirstFrame()
 
 f32 ZrFxMovieView::Advance(f32 seconds, u32 catchUpFrames)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     if (!std::isfinite(seconds) || seconds < 0)
         seconds = 0;
     if (!m_bFirstFrameDone) {
@@ -593,13 +593,13 @@ f32 ZrFxMovieView::Advance(f32 seconds, u32 catchUpFrames)
 
 void ZrFxMovieView::GotoFrame(u32 frame)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     GotoNodeFrame(-1, ZrFxValue::Number(frame + 1.0), m_aTimelines[0].m_bPlaying);
 }
 
 bool ZrFxMovieView::GotoLabeledFrame(const char* label, i32 offset)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     for (const auto& l : m_pDef->GetLabels())
         if (label && l.m_strName == label)
             return GotoNodeFrame(-1, ZrFxValue::Number(static_cast<f64>(l.m_uFrame) + offset),
@@ -609,19 +609,19 @@ bool ZrFxMovieView::GotoLabeledFrame(const char* label, i32 offset)
 
 u32 ZrFxMovieView::GetCurrentFrame() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     return m_aTimelines[0].m_uFrame - 1;
 }
 
 void ZrFxMovieView::SetPlayState(u32 state)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     m_aTimelines[0].m_bPlaying = state == PLAY_PLAYING;
 }
 
 u32 ZrFxMovieView::GetPlayState() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     return m_aTimelines[0].m_bPlaying ? PLAY_PLAYING : PLAY_STOPPED;
 }
 
@@ -925,7 +925,7 @@ i32 ZrFxMovieView::FindNodePath(const std::string& path) const
 
 bool ZrFxMovieView::SetVariable(const char* path, const ZrFxValue& value, u32 mode)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     if (!path || !*path)
         return false;
     std::string text = path;
@@ -969,7 +969,7 @@ bool ZrFxMovieView::SetVariable(const char* path, const ZrFxValue& value, u32 mo
 
 bool ZrFxMovieView::GetVariable(ZrFxValue* value, const char* path) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     if (!path || !value)
         return false;
     std::string text = path;
@@ -992,7 +992,7 @@ bool ZrFxMovieView::GetVariable(ZrFxValue* value, const char* path) const
 
 bool ZrFxMovieView::Invoke(const char* name, ZrFxValue* result, const ZrFxValue* args, u32 count)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     if (result)
         *result = ZrFxValue();
     if (!name || (count && !args))
@@ -1081,7 +1081,7 @@ bool ZrFxMovieView::SetElement(ZrFxValue& array, u32 index, const ZrFxValue& val
 
 bool ZrFxMovieView::SetImage(const char* name, ZrFxTexture* texture)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     if (!name || !m_pDef->FindImage(name))
         return false;
     if (texture)
@@ -1245,7 +1245,7 @@ bool ZrFxMovieView::PointerToStage(f32 x, f32 y, f32& stageX, f32& stageY) const
 
 bool ZrFxMovieView::HitTest(f32 x, f32 y, u32 /*condition*/)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     f32 sx, sy;
     return PointerToStage(x, y, sx, sy) && HitNode(sx, sy) >= 0;
 }
@@ -1447,7 +1447,7 @@ bool ZrFxMovieView::MoveFocusWithin(i32 scope, u32 flashKey)
 
 bool ZrFxMovieView::HasFocusCandidate() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     for (size_t i = 0; i < m_aDefs.size(); ++i)
         if (m_aDefs[i].m_bFocusable && m_aNodes[i].m_uGuiId && !m_aNodes[i].m_bDisabled && !m_aNodes[i].m_bRemoved &&
             IsVisible(static_cast<u32>(i)))
@@ -1513,7 +1513,7 @@ bool ZrFxMovieView::MoveFocusIn(i32 scope, u32 key, bool backwards)
 
 u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     switch (event.m_uType) {
     case ZrFxEvent::MOUSE_MOVE:
     case ZrFxEvent::MOUSE_DOWN:
@@ -1962,7 +1962,7 @@ f32 ZrFxMovieView::GetNodeRotation(u32 node) const { return m_aNodes[node].m_fRo
 
 void ZrFxMovieView::Display()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     m_kDrawList.Clear();
     auto* config = static_cast<ZrFxRenderConfig*>(m_spContext->GetState(FX_STATE_RENDER_CONFIG));
     ZrFxRenderer* renderer = config ? config->GetRenderer() : nullptr;
@@ -2022,7 +2022,7 @@ void ZrFxMovieView::Display()
 
 bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     i32 node = path ? FindNodePath(path) : -1;
     if (node < 0)
         return false;
@@ -2053,7 +2053,7 @@ bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
 
 bool ZrFxMovieView::GetNodeCenter(const char* path, f32& x, f32& y) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::lock_guard<Lock> lock(m_kLock);
     i32 node = path ? FindNodePath(path) : -1;
     if (node < 0)
         return false;

@@ -107,7 +107,17 @@ public:
     ~ZrFxMovieView() override;
 
     ZrFxMovieDef* GetMovieDef() const { return m_pDef; }
-    std::recursive_mutex& GetLock() { return m_kLock; }
+
+    // The lock of the movie that owns the view. The view's callbacks reach the movie, which takes its own lock, so
+    // every entry into the view takes the owner's lock before the view's: one order, whoever calls (the movie, a
+    // driver, a test). Cleared with a default value.
+    struct OwnerLock
+    {
+        void (*m_pfnLock)(void*) = nullptr;
+        void (*m_pfnUnlock)(void*) = nullptr;
+        void* m_pContext = nullptr;
+    };
+    void SetOwnerLock(const OwnerLock& owner) { m_kLock.m_kOwner = owner; }
 
     void SetViewport(const ZrFxViewport& viewport);
     void GetViewport(ZrFxViewport& viewport) const;
@@ -315,7 +325,28 @@ private:
     // The draw list of a movie on a plane: its stage-to-clip transform and depth test.
     void SetDrawListProjection();
 
-    mutable std::recursive_mutex m_kLock;
+    // The owner's lock, then the view's own.
+    class Lock
+    {
+    public:
+        void lock()
+        {
+            if (m_kOwner.m_pfnLock)
+                m_kOwner.m_pfnLock(m_kOwner.m_pContext);
+            m_kMutex.lock();
+        }
+        void unlock()
+        {
+            m_kMutex.unlock();
+            if (m_kOwner.m_pfnUnlock)
+                m_kOwner.m_pfnUnlock(m_kOwner.m_pContext);
+        }
+        OwnerLock m_kOwner;
+
+    private:
+        std::recursive_mutex m_kMutex;
+    };
+    mutable Lock m_kLock;
     ZrFxMovieDef* m_pDef;
     std::shared_ptr<ZrFxContext> m_spContext;
     // Node definitions are the instance's own copy, so that kinds can create nodes; deques keep references to

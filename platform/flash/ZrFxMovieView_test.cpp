@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -1312,3 +1315,51 @@ TEST_F(ZrFxMovieTest, ReleasingCachedMoviesDropsOnlyUnusedDefinitions)
     m_kLoader.SetState(18, nullptr);
 }
 } // namespace
+
+// ---- the owner's lock -------------------------------------------------------------------------------------------
+
+// Every entry into the view takes its owner's lock before its own, and gives both back: while another thread holds
+// the owner's lock, a call into the view waits for it (the view's callbacks reach the owner, which locks itself, so
+// the two locks are always taken in one order). Cleared, the view takes only its own.
+TEST_F(ZrFxMovieTest, EveryEntryTakesTheOwnersLockFirst)
+{
+    ZrFxMovieView* view = Open("Menu", MENU);
+    ASSERT_NE(view, nullptr);
+    struct Owner
+    {
+        std::recursive_mutex m_kMutex;
+        std::atomic<i32> m_iLocks{0}, m_iUnlocks{0};
+    } owner;
+    ZrFxMovieView::OwnerLock lock;
+    lock.m_pfnLock = [](void* o) {
+        static_cast<Owner*>(o)->m_kMutex.lock();
+        ++static_cast<Owner*>(o)->m_iLocks;
+    };
+    lock.m_pfnUnlock = [](void* o) {
+        ++static_cast<Owner*>(o)->m_iUnlocks;
+        static_cast<Owner*>(o)->m_kMutex.unlock();
+    };
+    lock.m_pContext = &owner;
+    view->SetOwnerLock(lock);
+    view->Advance(0.0f);
+    EXPECT_GT(owner.m_iLocks.load(), 0);
+    EXPECT_EQ(owner.m_iLocks.load(), owner.m_iUnlocks.load());
+
+    std::atomic<bool> done{false};
+    owner.m_kMutex.lock();
+    std::thread caller([&] {
+        ZrFxViewport viewport;
+        view->GetViewport(viewport);
+        done.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(done.load()) << "the call went in past the owner's lock";
+    owner.m_kMutex.unlock();
+    caller.join();
+    EXPECT_TRUE(done.load());
+
+    view->SetOwnerLock(ZrFxMovieView::OwnerLock());
+    const i32 locks = owner.m_iLocks.load();
+    view->Advance(0.1f);
+    EXPECT_EQ(owner.m_iLocks.load(), locks);
+}

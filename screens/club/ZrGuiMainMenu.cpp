@@ -436,6 +436,9 @@ void ZrGuiMainMenu::RefreshTexts()
 void ZrGuiMainMenu::Update()
 {
     ZrGui2dInterface::Update();
+    // The language page's reload ends on a worker; its event reaches the menu here, on the main thread.
+    if (auto* language = dynamic_cast<ZrGuiMainMenuLanguageSelectionSubWindow*>(m_apSubWindows[0]))
+        language->DeliverLanguageChanged();
     if (m_bRefreshTexts.exchange(false))
         RefreshTexts();
     if (m_iRequest != ZrGuiMainMenuSubWindow::REQUEST_NONE) {

@@ -22,7 +22,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -88,10 +92,12 @@ protected:
         m_pLanguage->OnMenuCompleted();
         return m_pLanguage.get();
     }
+    // The reload's end, then the menu's next frame, which delivers its event.
     void WaitForReload()
     {
         if (ZrTaskWorkflow* workflow = m_pLanguage->GetBackgroundWorkflow())
             workflow->Wait();
+        m_pLanguage->DeliverLanguageChanged();
     }
     static std::u16string Text(const char* key) { return ZrMainMenuText(key).CStr(); }
     std::u16string Label(const char* name) { return Widget<ZrGuiLabel>(name)->GetText().CStr(); }
@@ -165,6 +171,39 @@ TEST_F(LanguagePagesTest, ConfirmingANewLanguageSavesAndReloadsTheTexts)
     std::vector<ZrString8> keys;
     page->CollectSavedSettings(keys);
     EXPECT_EQ(keys.size(), 2u);
+}
+
+// The reload runs on a worker, but its event reaches the listeners (the menu, which redraws its trail) only on the
+// main thread, once per reload, when the menu's frame delivers it.
+TEST_F(LanguagePagesTest, TheReloadsEventReachesItsListenersOnTheMainThreadOncePerReload)
+{
+    ZrGuiMainMenuLanguageSelectionSubWindow* page = Language();
+    std::mutex lock;
+    std::vector<std::thread::id> threads;
+    std::pair<std::mutex*, std::vector<std::thread::id>*> record(&lock, &threads);
+    page->m_kLanguageChanged.Add(ZrDelegate(&record, [](void* o, void*, void*) {
+        auto* r = static_cast<std::pair<std::mutex*, std::vector<std::thread::id>*>*>(o);
+        std::lock_guard<std::mutex> guard(*r->first);
+        r->second->push_back(std::this_thread::get_id());
+    }));
+    Click("LanguageRightBtn");
+    Click("LanguageConfirmButton");
+    ASSERT_NE(page->GetBackgroundWorkflow(), nullptr);
+    page->GetBackgroundWorkflow()->Wait();
+    EXPECT_EQ(Text("ZR_TEST_MENU_GREETING"), u"Bonjour") << "the reload ran";
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_TRUE(threads.empty()) << "raised on the worker";
+    }
+    EXPECT_TRUE(page->DeliverLanguageChanged());
+    EXPECT_FALSE(page->DeliverLanguageChanged()) << "once per reload";
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads[0], std::this_thread::get_id());
+    EXPECT_EQ(m_iReloads.load(), 1);
+    page->ReloadLanguageTexts();
+    page->GetBackgroundWorkflow()->Wait();
+    EXPECT_TRUE(page->DeliverLanguageChanged());
+    EXPECT_EQ(threads.size(), 2u);
 }
 
 TEST_F(LanguagePagesTest, ConfirmingTheSameLanguageAgainWritesNothing)

@@ -213,7 +213,15 @@ void ZrGuiMainMenuLanguageSelectionSubWindow::Reload()
         manager->FlushCache();
     }
     ZrSettingsLoader::LoadFolder(ZrPath(ZrString16(s_kLanguageFolder.c_str())), ZrSettings::RIGHTS_LANGUAGE, true);
+    m_bReloaded.store(true);
+}
+
+bool ZrGuiMainMenuLanguageSelectionSubWindow::DeliverLanguageChanged()
+{
+    if (!m_bReloaded.exchange(false))
+        return false;
     m_kLanguageChanged.Invoke2Pointers(this, nullptr);
+    return true;
 }
 
 void ZrGuiMainMenuLanguageSelectionSubWindow::OnPreviousEvent(void* object, ZrGuiWidget*, i32)

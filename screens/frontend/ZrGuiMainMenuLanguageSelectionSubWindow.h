@@ -7,6 +7,7 @@
 #include "core/ZrTask.h"
 #include "screens/frontend/ZrGuiMainMenuSubWindow.h"
 
+#include <atomic>
 #include <vector>
 
 class ZrGuiMainMenuLanguageSelectionSubWindow : public ZrGuiMainMenuSubWindow
@@ -28,9 +29,12 @@ public:
     void SelectPrevious();
     void SelectNext();
     void Confirm();
-    // Unless in game: recomputes the language condition and reloads the language texts on a worker, then raises
-    // m_kLanguageChanged from there.
+    // Unless in game: recomputes the language condition and reloads the language texts on a worker; the next
+    // DeliverLanguageChanged after it finished raises m_kLanguageChanged.
     void ReloadLanguageTexts();
+    // On the main thread, every frame (the menu calls it): raises m_kLanguageChanged once for each finished reload,
+    // so that listeners redraw on the thread that draws. True when it raised it.
+    bool DeliverLanguageChanged();
 
     const std::vector<ZrString8>& GetLanguages() const { return m_kLanguages; }
     i32 GetSelectedIndex() const { return m_iSelected; }
@@ -41,7 +45,7 @@ public:
     // The language folder the reload reads (the application's language settings).
     static void SetLanguageFolder(const ZrPath& folder);
 
-    // Called as (listener, page, null) on the worker after a reload; listeners only set flags.
+    // Called as (listener, page, null) on the main thread after a reload.
     ZrDelegateList m_kLanguageChanged;
 
 private:
@@ -56,6 +60,8 @@ private:
     i32 m_iSelected = -1;
     i32 m_iInitial = -1;
     ZrTaskMemberJob<ZrGuiMainMenuLanguageSelectionSubWindow> m_kReloadJob;
+    // Set by the reload on its worker, taken by DeliverLanguageChanged.
+    std::atomic<bool> m_bReloaded{false};
     ZrGuiButton* m_pLeftButton = nullptr;
     ZrGuiButton* m_pRightButton = nullptr;
     ZrGuiButton* m_pConfirmButton = nullptr;
