@@ -473,8 +473,9 @@ public:
 };
 
 // The club here holds no simulation component: each day's transfer window check gets nil.
-constexpr const char* TWO_DAYS_CALLS = "OnFirstDayBriefing,OnTransferWindowCheck:nil,OnTrainingSulk,OnMorningSquadCheck,"
-                                       "OnEveningOffersCheck,OnTransferWindowCheck:nil,OnMorningSquadCheck,"
+// The window check comes at 10:00, after the morning check.
+constexpr const char* TWO_DAYS_CALLS = "OnFirstDayBriefing,OnTrainingSulk,OnMorningSquadCheck,OnTransferWindowCheck:nil,"
+                                       "OnEveningOffersCheck,OnMorningSquadCheck,OnTransferWindowCheck:nil,"
                                        "OnEveningOffersCheck";
 
 TEST_F(EventGeneratorDaysTest, TwoDaysRunTheCalendarAndTheGeneratedEvent)
