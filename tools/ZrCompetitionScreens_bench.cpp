@@ -7,6 +7,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrPlayerData.h"
+#include "data/ZrRowWrappers.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
@@ -78,8 +79,10 @@ double ScreensPass(ZrDivisionManager* manager, const League& league)
     ZrRefPtr<ZrGuiInterfaceCompetition> screen(new ZrGuiInterfaceCompetition());
     screen->SetDivisionManager(manager);
     screen->SetUserSquad(league.m_kUser);
+    // The country shows the competition of the user's last match, as the screen opens; another one is chosen.
     screen->SelectCountry(ZrDivisionsDataTable::GetNation(league.m_kDivision.m_uRecord));
-    screen->SelectCompetition(league.m_kDivision);
+    if (!(screen->GetSelectedCompetition() == league.m_kDivision))
+        screen->SelectCompetition(league.m_kDivision);
     size_t seen = 0;
     if (auto* fixtures = static_cast<ZrCompetitionFixturesView*>(screen->GetView(ZrGuiInterfaceCompetition::TAB_FIXTURES))) {
         while (fixtures->GetPage() > 1)
@@ -116,8 +119,13 @@ double DirectPass(const League& league)
             std::vector<ZrSquadGroupData> chart;
             ZrDivisionData::GetSquadGroups(group, division, league.m_pLive->m_uiYear, &chart);
             league.m_pLive->GetMatchSimulator()->OrderChart(league.m_pLive, &chart, false);
-            for (const ZrSquadGroupData& row : chart)
-                seen += ZrSquadsDataTable::GetName(ZrSquadsGroupsDataTable::GetSquad(row.GetRecord()).m_uRecord).Length();
+            for (const ZrSquadGroupData& row : chart) {
+                const ZrDbRowRef squad = ZrSquadsGroupsDataTable::GetSquad(row.GetRecord());
+                u8 logo[48] = {};
+                ZrSquadData(squad.m_uRecord).GetLogo(logo);
+                seen += ZrSquadsDataTable::GetName(squad.m_uRecord).Length() + logo[0] +
+                        ZrCompetitionView::LastResults(league.m_kDivision, squad, 5, 5).size();
+            }
         }
     }
     // Every match day's fixtures with their names and scores.
@@ -127,8 +135,15 @@ double DirectPass(const League& league)
         calendar.GetMatchesOfDay(day, &matches);
         if (matches.empty())
             break;
-        for (const ZrCalendarMatchData& match : matches)
-            seen += ZrCompetitionFixturesView::ScoreText(match).Length();
+        for (const ZrCalendarMatchData& match : matches) {
+            const ZrSquadData home(ZrCalendarMatchesDataTable::GetSquadHome(match.GetRecord()).m_uRecord);
+            const ZrSquadData away(ZrCalendarMatchesDataTable::GetSquadAway(match.GetRecord()).m_uRecord);
+            u8 homeLogo[48] = {}, awayLogo[48] = {};
+            home.GetLogo(homeLogo);
+            away.GetLogo(awayLogo);
+            seen += ZrCompetitionFixturesView::ScoreText(match).Length() + homeLogo[0] + awayLogo[0] +
+                    home.GetName().Length() + away.GetName().Length();
+        }
     }
     // The statistics: the season's history rows sorted by goals, assists and rating.
     const u32 year = calendar.IsNull() ? 0 : ZrCalendarsDataTable::GetYear(calendar.GetRecord());
@@ -153,7 +168,8 @@ double DirectPass(const League& league)
     ZrSquadData(league.m_kClub.m_uRecord).GetPlayers(players);
     SortPlayerList(players, PLAYER_SORT_SHIRT_NUMBER, false);
     for (const ZrPlayerData& p : players)
-        seen += p.GetShirtNumber() + p.GetInitialName().Length() + p.GetFirstRole() + u32(p.GetBestRoleRating(0) > 0.0f);
+        seen += p.GetShirtNumber() + p.GetDisplayName().Length() + ZrPlayerData::GetRoleLabel(p.GetFirstRole()).Length() +
+                u32(p.GetBestRoleRating(0) > 0.0f) + u32(p.GetNationality().IsNull());
     benchmark::DoNotOptimize(seen);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
