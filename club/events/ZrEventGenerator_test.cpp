@@ -473,7 +473,7 @@ public:
 };
 
 // The club here holds no simulation component: each day's transfer window check gets nil.
-// The window check comes at 10:00, after the morning check.
+// The window check comes at 9:00, after the morning check.
 constexpr const char* TWO_DAYS_CALLS = "OnFirstDayBriefing,OnTrainingSulk,OnMorningSquadCheck,OnTransferWindowCheck:nil,"
                                        "OnEveningOffersCheck,OnMorningSquadCheck,OnTransferWindowCheck:nil,"
                                        "OnEveningOffersCheck";
