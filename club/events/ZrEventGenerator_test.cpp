@@ -473,9 +473,8 @@ public:
 };
 
 // The club here holds no simulation component: each day's transfer window check gets nil.
-// The window check comes at 9:00, after the morning check.
-constexpr const char* TWO_DAYS_CALLS = "OnFirstDayBriefing,OnTrainingSulk,OnMorningSquadCheck,OnTransferWindowCheck:nil,"
-                                       "OnEveningOffersCheck,OnMorningSquadCheck,OnTransferWindowCheck:nil,"
+constexpr const char* TWO_DAYS_CALLS = "OnFirstDayBriefing,OnTransferWindowCheck:nil,OnTrainingSulk,OnMorningSquadCheck,"
+                                       "OnEveningOffersCheck,OnTransferWindowCheck:nil,OnMorningSquadCheck,"
                                        "OnEveningOffersCheck";
 
 TEST_F(EventGeneratorDaysTest, TwoDaysRunTheCalendarAndTheGeneratedEvent)

@@ -404,9 +404,17 @@ elseif(CASE STREQUAL "presentationresume")
     message(FATAL_ERROR "pictures left waiting after the saves: ${held}")
   endif()
 elseif(CASE STREQUAL "firstwindow")
-  # The build's world with its first summer window open: the career starts inside it, and the window at the end of
-  # the first match day buys the user a player, whom the run presents; a continued career keeps him.
+  # The build's world with its first summer window open and its window check at a club day's 9:00 start: the career
+  # starts inside the window, which at the end of the first match day buys the user a player, whom the run presents;
+  # the career goes on.
   file(COPY ${WORLD}/ DESTINATION ${WORK}/window)
+  set(calendar ${WORK}/window/Scripts/Gameplay/Events/ClubCalendar.xml)
+  file(READ ${calendar} text)
+  string(REGEX REPLACE "(OnTransferWindowCheck\"/>[ \t\r\n]*<TriggerDate [^>]*Hour=\")8\"" "\\19\"" changed "${text}")
+  if(changed STREQUAL text)
+    message(FATAL_ERROR "no 8:00 window check in ${calendar}")
+  endif()
+  file(WRITE ${calendar} "${changed}")
   file(WRITE ${WORK}/window/Settings/Btv/Application/FirstWindow.xml
        "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
        "name=\"ZR_SIMULATION_DISABLE_FIRST_TANSFER_MARKET\" type=\"bool\">false</symbol></parameters></config>")

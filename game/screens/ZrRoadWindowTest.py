@@ -4,8 +4,9 @@
 # closes it. The HUD's phase-skip key (N) then ends days until the transfer window has bought a player: the new
 # players' presentation shows, and Escape leaves it. After the next save btv quits; a fresh btv loads that slot through
 # the main menu's load page and the club grounds show again. The world is the build's, played with its first summer
-# window open (the career starts inside it) and its match days simulated between club days, so that the phase skips
-# reach the window within minutes. Screenshots go into the build tree as PNG files.
+# window open (the career starts inside it), its match days simulated between club days and its window check at a
+# club day's 9:00 start (the bundled 8:00 check is put off to a next morning that no played day reaches), so that the
+# phase skips reach the window within minutes. Screenshots go into the build tree as PNG files.
 # python3 ZrRoadWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
@@ -98,7 +99,18 @@ class Panel:
 
 SETTINGS = {"ZR_SIMULATION_DISABLE_FIRST_TANSFER_MARKET": ("bool", "false"),
             "ZR_GAME_PLAYGROUND_SKIP_MATCHES": ("bool", "true")}
-start_session(settings=SETTINGS)
+
+
+def window_check_at_nine(world):
+    path = os.path.join(world, "Scripts", "Gameplay", "Events", "ClubCalendar.xml")
+    text = open(path).read()
+    changed = re.sub(r'(ScriptFunction="OnTransferWindowCheck"/>\s*<TriggerDate [^>]*Hour=")8(")', r"\g<1>9\2", text)
+    if changed == text:
+        fail("no 8:00 window check in %s" % path)
+    open(path, "w").write(changed)
+
+
+start_session(settings=SETTINGS, prepare=window_check_at_nine)
 try:
     started = time.time()
     walk_to_grounds()
@@ -184,13 +196,32 @@ try:
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 240, "main-menu-again")
     time.sleep(2)
     click("LoadBtn")
+    # The newest save is the page's first row (its right end in the button colours: its left end holds the logo).
     x, y, w, h = layout_rect(pages_career_gfx, "loadButton1")
     slot = to_screen(x + w / 2, y + h / 2)
-    wait_for("the load page", lambda r: close(r[slot[1]][to_screen(x + 4, 0)[0]], style_colours("Button")["fill"]) or
-             close(r[slot[1]][to_screen(x + 4, 0)[0]], style_colours("Button")["over"]), 30, "load-page")
+    edge = to_screen(x + w - 10, y + h / 2)
+    rows = wait_for("the load page", lambda r: any(close(r[edge[1]][edge[0]], style_colours("Button")[s])
+                                                   for s in ("fill", "over", "selected")), 30, "load-page")
     press_point(slot, 2)
-    grounds = [(gx, gy) for gx in range(40, 1240, 40) for gy in range(120, 680, 40)]
-    wait_for("the grounds of the loaded slot", lambda r: lit(r, grounds), 240, "loaded")
+    shot("slot-chosen")
+    click("confirmButton")
+    # The loaded day's grounds: the load page gone, the HUD's play button drawn (its layout is in screen pixels), or
+    # the day's first tip over them, which its Close gives back.
+    hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
+    px, py, pw, ph = layout_rect(hud_gfx, "PlayBtn")
+    play = (int(px + 4), int(py + ph / 2))
+    colours = style_colours("Button")
+
+    def loaded(r):
+        on_page = any(close(r[edge[1]][edge[0]], colours[s]) for s in ("fill", "over", "selected"))
+        return not on_page and (tip_shown(r) or any(close(r[play[1]][play[0]], c) for c in colours.values()))
+
+    rows = wait_for("the grounds of the loaded slot", loaded, 240, "loaded")
+    if tip_shown(rows):
+        close_tip()
+        wait_for("the HUD after the tip", lambda r: not tip_shown(r) and loaded(r), 60, "loaded-tip-closed")
+    time.sleep(3)
+    shot("loaded-grounds")
     print("the slot loaded through the load page", flush=True)
     stop_btv()
     end_session()

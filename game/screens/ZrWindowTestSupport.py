@@ -49,10 +49,11 @@ def xwd_pixels(path):
     return width, height, rows
 
 
-def start_session(arguments=(), size=None, settings=None):
+def start_session(arguments=(), size=None, settings=None, prepare=None):
     """A fresh work folder holding a copy of the game data, an X server of the test's own and btv started on it in a
     window of the size (width, height; the screen's by default), with the extra arguments. Settings ({name: (type,
-    value)}) play a copy of the world with them in a settings file of its own."""
+    value)}) play a copy of the world with them in a settings file of its own; prepare(world folder) may change that
+    copy's files first."""
     global xvfb, number, env, log, btv, shots, menu_gfx, pages_gfx, theme_gfx, presentation_gfx, WORLD
     # A test stopped from outside (a timeout) still runs its clean-up, which stops btv and the X server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
@@ -69,6 +70,8 @@ def start_session(arguments=(), size=None, settings=None):
                           for name, (kind, value) in sorted(settings.items()))
         with open(os.path.join(world, "Settings", "Btv", "Application", "WindowTest.xml"), "w") as out:
             out.write('<?xml version="1.0" encoding="utf-8"?><config><parameters>%s</parameters></config>' % symbols)
+        if prepare:
+            prepare(world)
     start_btv(arguments, size)
 
 
