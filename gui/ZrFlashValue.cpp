@@ -7,6 +7,8 @@
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxValue.h"
 
+#include <utility>
+
 // The descriptor creates, constructs, copies, assigns and destroys values with the operations below.
 ZR_RTTI_DEFINE_CLASS(ZrFlashValue, "ZrFlashValue", ZrRttiObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrFlashValue, 0, nullptr)
 
@@ -33,6 +35,19 @@ void ZrFlashValue::Assign(const ZrFlashValue& other)
     default:
         break;
     }
+}
+
+void ZrFlashValue::Take(ZrFlashValue& other) noexcept
+{
+    m_iType = other.m_iType;
+    m_bValue = other.m_bValue;
+    m_fValue = other.m_fValue;
+    m_pString = other.m_pString;
+    m_pArray = other.m_pArray;
+    m_strUtf8 = std::move(other.m_strUtf8);
+    other.m_iType = TYPE_UNDEFINED;
+    other.m_pString = nullptr;
+    other.m_pArray = nullptr;
 }
 
 void ZrFlashValue::SetType(i32 type)
@@ -80,6 +95,14 @@ void ZrFlashValue::SetArray(const std::vector<ZrFlashValue>& values)
     m_pArray->resize(values.size());
     for (size_t i = 0; i < values.size(); ++i)
         (*m_pArray)[i].Assign(values[i]);
+}
+
+void ZrFlashValue::SetArray(std::vector<ZrFlashValue>&& values)
+{
+    if (&values == m_pArray)
+        return;
+    SetType(TYPE_ARRAY);
+    *m_pArray = std::move(values);
 }
 
 void ZrFlashValue::ToFlash(ZrFxValue& out, ZrFxMovieView* view)

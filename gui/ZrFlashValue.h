@@ -26,6 +26,16 @@ public:
         Assign(other);
         return *this;
     }
+    // A move takes the payload: vectors of values grow and hand values over without copying nested arrays.
+    ZrFlashValue(ZrFlashValue&& other) noexcept { Take(other); }
+    ZrFlashValue& operator=(ZrFlashValue&& other) noexcept
+    {
+        if (&other != this) {
+            SetType(TYPE_UNDEFINED);
+            Take(other);
+        }
+        return *this;
+    }
     ~ZrFlashValue() { SetType(TYPE_UNDEFINED); }
 
     // Copies type and payload (a string shares its buffer); never the UTF-8 copy. Nothing for itself.
@@ -36,6 +46,7 @@ public:
     void SetNumber(f32 value);
     void SetString(const ZrStringBase16& text);
     void SetArray(const std::vector<ZrFlashValue>& values);
+    void SetArray(std::vector<ZrFlashValue>&& values);
 
     // Read without checking the type: callers test it first.
     i32 GetType() const { return m_iType; }
@@ -51,6 +62,9 @@ public:
     void FromFlash(const ZrFxValue& value);
 
 private:
+    // This value is undefined and holds nothing; other's payload moves here and other is left undefined.
+    void Take(ZrFlashValue& other) noexcept;
+
     i32 m_iType = TYPE_UNDEFINED;
     bool m_bValue = false;
     f32 m_fValue = 0.0f;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 class ZrFlashValueTest : public ::testing::Test
@@ -119,6 +122,40 @@ TEST_F(ZrFlashValueTest, CopiesShareTheStringAndNeverTheUtf8Copy)
     EXPECT_EQ(c.GetString().CStr(), a.GetString().CStr());
     EXPECT_EQ(b.GetUtf8Copy().Length(), 0u);
     EXPECT_EQ(c.GetUtf8Copy().Length(), 0u);
+}
+
+TEST_F(ZrFlashValueTest, MovesTakeThePayloadAndLeaveTheSourceUndefined)
+{
+    std::vector<ZrFlashValue> inner(2);
+    inner[0].SetString(ZrConstString16(u"inner"));
+    inner[1].SetNumber(7.0f);
+    ZrFlashValue a;
+    a.SetArray(std::move(inner));
+    ASSERT_EQ(a.GetArray().size(), 2u);
+    const ZrFlashValue* first = &a.GetArray()[0];
+    ZrFlashValue b(std::move(a));
+    EXPECT_EQ(a.GetType(), ZrFlashValue::TYPE_UNDEFINED);
+    ASSERT_EQ(b.GetType(), ZrFlashValue::TYPE_ARRAY);
+    EXPECT_EQ(&b.GetArray()[0], first) << "the nested array itself moved, not a copy";
+    ZrFlashValue c;
+    c.SetString(ZrConstString16(u"old"));
+    c = std::move(b);
+    EXPECT_EQ(b.GetType(), ZrFlashValue::TYPE_UNDEFINED);
+    ASSERT_EQ(c.GetArray().size(), 2u);
+    EXPECT_EQ(c.GetArray()[0].GetString(), ZrString16(u"inner"));
+    EXPECT_EQ(c.GetArray()[1].GetNumber(), 7.0f);
+    c = std::move(c);
+    EXPECT_EQ(c.GetArray().size(), 2u) << "a move into itself keeps the value";
+    // A growing vector of arrays hands them over whole.
+    std::vector<ZrFlashValue> rows;
+    for (u32 i = 0; i < 40; ++i) {
+        std::vector<ZrFlashValue> cells(3);
+        cells[2].SetNumber(f32(i));
+        rows.emplace_back();
+        rows.back().SetArray(std::move(cells));
+    }
+    for (u32 i = 0; i < 40; ++i)
+        EXPECT_EQ(rows[i].GetArray()[2].GetNumber(), f32(i));
 }
 
 TEST_F(ZrFlashValueTest, VectorHelpersAppendAndDestroyRanges)

@@ -6,6 +6,7 @@
 #include "rtti/ZrRttiManager.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiTeamLogoNew, "ZrGuiTeamLogoNew", ZrGuiWidget, RTTI_MODULE_GUI,
@@ -38,10 +39,10 @@ void ZrGuiTeamLogoNew::BuildLogoValue(const u8* logo, ZrFlashValue& out)
     nibbles.push_back(LogoNumber(static_cast<f32>(logo[NIBBLE_BYTE] >> 4)));
     nibbles.push_back(LogoNumber(static_cast<f32>(logo[NIBBLE_BYTE] & 0x0F)));
     std::vector<ZrFlashValue> parts(3);
-    parts[0].SetArray(colors);
-    parts[1].SetArray(measures);
-    parts[2].SetArray(nibbles);
-    out.SetArray(parts);
+    parts[0].SetArray(std::move(colors));
+    parts[1].SetArray(std::move(measures));
+    parts[2].SetArray(std::move(nibbles));
+    out.SetArray(std::move(parts));
 }
 
 void ZrGuiTeamLogoNew::BuildLogoValueCopy(const u8* logo, ZrFlashValue& out)

@@ -506,15 +506,19 @@ u32 ZrSimulationComponent::GetNewPlayersCount() const
 
 void ZrSimulationComponent::OnEndOfMatchDay(void* object, const ZrEventMessage&)
 {
-    auto* self = static_cast<ZrSimulationComponent*>(object);
-    const ZrGameTimer* timer = self->GetGameTimer();
+    static_cast<ZrSimulationComponent*>(object)->EndMatchDay();
+}
+
+void ZrSimulationComponent::EndMatchDay()
+{
+    const ZrGameTimer* timer = GetGameTimer();
     const ZrDate now = timer ? const_cast<ZrGameTimer*>(timer)->GetDate() : ZrDate();
     const bool startYear = g_bSimulationDisableFirstTansferMarket && now.GetYear() == g_uGameTimerStartYear;
-    if (!g_bSimulationDisableTansferMarket && self->m_bMarketRequest && !startYear) {
-        self->RunTransferMarket();
-        self->m_bMarketDone = true;
+    if (!g_bSimulationDisableTansferMarket && m_bMarketRequest && !startYear) {
+        RunTransferMarket();
+        m_bMarketDone = true;
     }
-    self->m_bMarketRequest = false;
+    m_bMarketRequest = false;
 }
 
 void ZrSimulationComponent::OnStartOfPlaygroundDay(void* object, const ZrEventMessage&)

@@ -51,6 +51,9 @@ public:
     bool SimulateUserMatch(u32 calendarMatch, u8 minute);
     // The transfer market at once, without the checks of the end of a match day.
     void RunTransferMarketNow();
+    // The end of a match day, played or skipped: a requested transfer window runs (outside the first season when
+    // that is off), and the request is spent.
+    void EndMatchDay();
     u32 GetNewPlayersCount() const;
     void SimulateUntilLastSeasonDate();
 

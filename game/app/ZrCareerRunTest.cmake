@@ -403,6 +403,30 @@ elseif(CASE STREQUAL "presentationresume")
   if(held)
     message(FATAL_ERROR "pictures left waiting after the saves: ${held}")
   endif()
+elseif(CASE STREQUAL "firstwindow")
+  # The build's world with its first summer window open and its window check at a club day's 9:00 start: the career
+  # starts inside the window, which at the end of the first match day buys the user a player, whom the run presents;
+  # the career goes on.
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/window)
+  set(calendar ${WORK}/window/Scripts/Gameplay/Events/ClubCalendar.xml)
+  file(READ ${calendar} text)
+  string(REGEX REPLACE "(OnTransferWindowCheck\"/>[ \t\r\n]*<TriggerDate [^>]*Hour=\")8\"" "\\19\"" changed "${text}")
+  if(changed STREQUAL text)
+    message(FATAL_ERROR "no 8:00 window check in ${calendar}")
+  endif()
+  file(WRITE ${calendar} "${changed}")
+  file(WRITE ${WORK}/window/Settings/Btv/Application/FirstWindow.xml
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
+       "name=\"ZR_SIMULATION_DISABLE_FIRST_TANSFER_MARKET\" type=\"bool\">false</symbol></parameters></config>")
+  set(small ${WORK}/window)
+  career(home --new-career --days 4)
+  if(NOT output MATCHES "New-players presentations in this run: [1-9]")
+    message(FATAL_ERROR "the first summer window bought the user nobody:\n${output}")
+  endif()
+  career(home --continue --days 1)
+  if(NOT output MATCHES "Days played in this run: 1\n")
+    message(FATAL_ERROR "the career after the window did not go on:\n${output}")
+  endif()
 elseif(CASE STREQUAL "newcareer")
   # The default world and club, as scripts/run plays them.
   run_btv(-w ${WORLD} --new-career --days 2)

@@ -470,6 +470,9 @@ void ZrPhaseDirector::SimulateSkippedMatchDay()
     // The season runs to the end of the user's next match day, so the skipped match is played.
     if (simulation && time && time->FindUserMatchDate(Now(), &matchDay))
         simulation->UpdateSimulationUntil(matchDay, true);
+    // A skipped match day ends as a played one does: a requested transfer window runs.
+    if (simulation)
+        simulation->EndMatchDay();
 }
 
 bool ZrPhaseDirector::HasNewPlayersToPresent() const

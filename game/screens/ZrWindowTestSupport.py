@@ -49,44 +49,71 @@ def xwd_pixels(path):
     return width, height, rows
 
 
-def start_session(arguments=(), size=None):
+def start_session(arguments=(), size=None, settings=None, prepare=None):
     """A fresh work folder holding a copy of the game data, an X server of the test's own and btv started on it in a
-    window of the size (width, height; the screen's by default), with the extra arguments."""
-    global xvfb, number, env, log, btv, shots, menu_gfx, pages_gfx, theme_gfx, presentation_gfx
+    window of the size (width, height; the screen's by default), with the extra arguments. Settings ({name: (type,
+    value)}) play a copy of the world with them in a settings file of its own; prepare(world folder) may change that
+    copy's files first."""
+    global xvfb, number, env, log, btv, shots, menu_gfx, pages_gfx, theme_gfx, presentation_gfx, WORLD
     # A test stopped from outside (a timeout) still runs its clean-up, which stops btv and the X server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(os.path.join(WORK, "home"))
     os.makedirs(os.path.join(WORK, "runtime"), mode=0o700)
     shutil.copytree(GAMEDATA, os.path.join(WORK, "gamedata"))
+    globals().pop("shots", None)
+    if settings:
+        world = os.path.join(WORK, "world")
+        shutil.copytree(WORLD, world)
+        WORLD = world
+        symbols = "".join('<symbol name="%s" type="%s">%s</symbol>' % (name, kind, value)
+                          for name, (kind, value) in sorted(settings.items()))
+        with open(os.path.join(world, "Settings", "Btv", "Application", "WindowTest.xml"), "w") as out:
+            out.write('<?xml version="1.0" encoding="utf-8"?><config><parameters>%s</parameters></config>' % symbols)
+        if prepare:
+            prepare(world)
+    start_btv(arguments, size)
+
+
+def start_btv(arguments=(), size=None):
+    """btv started again on the session's X server, data and home (a fresh process that finds the saves)."""
+    global xvfb, number, env, log, btv, shots, menu_gfx, pages_gfx, theme_gfx, presentation_gfx
     menu_gfx = os.path.join(GAMEDATA, "Flash", "StartMainMenu.gfx")
     pages_gfx = os.path.join(GAMEDATA, "Flash", "KitEditor.gfx")
     theme_gfx = os.path.join(GAMEDATA, "Flash", "ZrTheme.gfx")
     presentation_gfx = os.path.join(GAMEDATA, "Flash", "PlayersPresentation.gfx")
-    xvfb, number = start_x()
+    if "xvfb" not in globals():
+        xvfb, number = start_x()
     env = dict(os.environ, DISPLAY=":" + number, HOME=os.path.join(WORK, "home"),
                XDG_DATA_HOME=os.path.join(WORK, "home"), XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("SDL_VIDEODRIVER", None)
-    log = open(os.path.join(WORK, "btv.log"), "w")
+    log = open(os.path.join(WORK, "btv.log"), "a")
     width, height = size or (SCREEN_W, SCREEN_H)
     btv = subprocess.Popen([BTV, "-w", WORLD, "--no-fullscreen", "--width", str(width), "--height", str(height)] +
                            list(arguments), cwd=os.path.join(WORK, "gamedata"), env=env, stdout=log,
                            stderr=subprocess.STDOUT)
-    shots = 0
+    # A second start goes on numbering the screenshots.
+    if "shots" not in globals():
+        shots = 0
+
+
+def stop_btv():
+    """btv asked to quit as the window's close does; it must end with 0. The X server stays."""
+    if btv.poll() is None:
+        btv.send_signal(signal.SIGTERM)
+        try:
+            code = btv.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            fail("btv did not end on the window's quit request")
+        if code != 0:
+            fail("btv ended with %d on the window's quit request" % code)
 
 
 def end_session():
     """btv asked to quit as the window's close does (it must end with 0), then the X server stopped."""
     try:
-        if btv.poll() is None:
-            btv.send_signal(signal.SIGTERM)
-            try:
-                code = btv.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                fail("btv did not end on the window's quit request")
-            if code != 0:
-                fail("btv ended with %d on the window's quit request" % code)
+        stop_btv()
     finally:
         if btv.poll() is None:
             btv.kill()
@@ -202,3 +229,27 @@ def wait_window(size, seconds=30):
             return found
         time.sleep(0.5)
     fail("no btv window of %s within %d s (last %s)" % (size, seconds, btv_window()))
+
+
+def tip_points():
+    """A tip box's Cancel button on the screen: a point inside its left edge and its centre."""
+    tip_gfx = os.path.join(GAMEDATA, "Flash", "WideTutorialMessage.gfx")
+    x, y, w, h = layout_rect(tip_gfx, "Cancel")
+    return to_screen(x + 4, y + h / 2), to_screen(x + w / 2, y + h / 2)
+
+
+def tip_shown(rows):
+    """A tip's box shows over the grounds (it hides the HUD and holds the day while it shows)."""
+    edge, _ = tip_points()
+    buttons = style_colours("Button")
+    return any(close(rows[edge[1]][edge[0]], buttons[s]) for s in ("fill", "over"))
+
+
+def close_tip():
+    """The shown tip closed by its Cancel button, and the pointer moved away again."""
+    _, middle = tip_points()
+    xdo("mousemove", str(middle[0]), str(middle[1]))
+    time.sleep(0.5)
+    xdo("click", "1")
+    time.sleep(0.5)
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))

@@ -27,6 +27,7 @@
 #include "season/simulation/ZrMatchSimulator.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -107,10 +108,10 @@ void SetLogo(ZrGuiWidget* widget, const ZrDbRowRef& squad)
     logo->SetVisible(true);
 }
 
-ZrFlashValue ArrayValue(const std::vector<ZrFlashValue>& values)
+ZrFlashValue ArrayValue(std::vector<ZrFlashValue> values)
 {
     ZrFlashValue v;
-    v.SetArray(values);
+    v.SetArray(std::move(values));
     return v;
 }
 
@@ -355,7 +356,7 @@ void ZrCompetitionStandingsView::Build(const ZrDbRowRef& division)
             cells.push_back(NumberValue(f32(value)));
         for (u32 i = 0; i < 5; ++i)
             cells.push_back(NumberValue(f32(row.m_auLastFive[i])));
-        table.push_back(ArrayValue(cells));
+        table.push_back(ArrayValue(std::move(cells)));
         m_aSquads.push_back(row.m_kSquad);
         if (m_iSelected < 0 && !user.IsEmpty() && row.m_kSquad.m_uRecord == user.m_uRecord)
             m_iSelected = static_cast<i32>(w);

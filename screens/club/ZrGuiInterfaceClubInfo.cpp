@@ -46,6 +46,7 @@
 #include "screens/club/ZrGuiWidgetHelpers.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -618,8 +619,8 @@ void ZrGuiInterfaceClubInfo::FillPlayerList()
         cells[4].SetNumber(row.m_fRating);
         cells[5].SetString(row.m_strNation);
         ZrFlashValue value;
-        value.SetArray(cells);
-        rows.push_back(value);
+        value.SetArray(std::move(cells));
+        rows.push_back(std::move(value));
         m_aRows.push_back(row);
     }
     if (ZrGuiScrollingList* list = AsWidget<ZrGuiScrollingList>(Find("PlayersScrollingList")))

@@ -1,9 +1,14 @@
 // The transfer market screen over a generated world: a purchase wish for a regular defender and a sale mark on a
 // midfielder, left by the screen, are carried out by the next summer transfer window; a mark taken back before the
-// window keeps its player; the screen shown again reads the new squad.
+// window keeps its player; the screen shown again reads the new squad; after the database is saved and read back, club
+// information lists the bought defender with his shirt number in the user's squad and no longer in his former club.
+#include "data/ZrDataCache.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
+#include "io/ZrMemStream.h"
+#include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceMarket.h"
 #include "season/ZrPlayerTransfer.h"
 #include "tests/ZrGuiLayoutFixture.h"
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -128,7 +134,14 @@ TEST_F(MarketWorldTest, TheNextWindowBuysTheWishedDefenderAndSellsTheMarkedMidfi
     EXPECT_TRUE(ZrPlayerData(sold).IsOnSale());
     EXPECT_FALSE(ZrPlayerData(kept).IsOnSale());
 
-    // The summer window.
+    // The summer window; every player's club before it.
+    std::map<u32, u32> clubs;
+    ZrPlayersDataTable* everyone = ZrPlayersDataTable::GetBound();
+    for (u32 slot = 0; slot < everyone->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = everyone->GetRowAt(slot);
+        if (!row.IsEmpty())
+            clubs[row.m_uRecord] = ZrPlayersDataTable::GetSquad(row.m_uRecord).m_uRecord;
+    }
     std::vector<ZrPlayerData> before;
     ZrSquadData(squad).GetPlayers(before);
     ZrString16 script;
@@ -160,4 +173,64 @@ TEST_F(MarketWorldTest, TheNextWindowBuysTheWishedDefenderAndSellsTheMarkedMidfi
     EXPECT_TRUE(InSquad(m_kScreen->GetSquadPlayers(), bought.GetRecord()));
     EXPECT_FALSE(InSquad(m_kScreen->GetSquadPlayers(), sold));
     EXPECT_FALSE(m_kScreen->IsMarked(kept));
+    m_kScreen->Close();
+    m_kScreen = nullptr;
+
+    // The database saved and read back, as a save and a fresh load of its slot do.
+    const u32 boughtRecord = bought.GetRecord();
+    const u32 former = clubs[boughtRecord];
+    ASSERT_NE(former, 0u) << "the bought defender came from a club";
+    ASSERT_NE(former, squad);
+    // A reload places the rows anew: the clubs are found again by their slots, the player by his id.
+    const u32 userSlot = ZrDataTable::GetRecordIndex(squad), formerSlot = ZrDataTable::GetRecordIndex(former);
+    const u32 boughtId = ZrPlayersDataTable::GetPlayerId(boughtRecord), soldId = ZrPlayersDataTable::GetPlayerId(sold);
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrMemStream saved;
+    ASSERT_TRUE(data->GetMainDb()->Save(&saved));
+    const std::string bytes(reinterpret_cast<const char*>(saved.GetData()), saved.GetSize());
+    ZrDataCacheRegistry::Flush();
+    ZrMemStream again(bytes.data(), bytes.size());
+    u32 version = 0;
+    ASSERT_TRUE(data->LoadMainDb(&again, version) && data->BindMainTables());
+    const auto player = [](u32 id) {
+        ZrDbRowVector rows;
+        ZrPlayersDataTable::SelectByPlayerId(id, &rows);
+        return rows.size() == 1 ? rows[0].m_uRecord : 0u;
+    };
+    const u32 club = ZrSquadsDataTable::GetBound()->GetRowAt(userSlot).m_uRecord;
+    const u32 left = ZrSquadsDataTable::GetBound()->GetRowAt(formerSlot).m_uRecord;
+    const u32 signing = player(boughtId);
+    ASSERT_NE(signing, 0u);
+    ASSERT_EQ(ZrPlayersDataTable::GetSquad(signing).m_uRecord, club);
+
+    size_t shown = 0;
+    const auto listed = [&shown](u32 club, u32 record, ZrString16* shirt) {
+        ZrRefPtr<ZrGuiInterfaceClubInfo> info(new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef::FromRecord(club)));
+        info->Prepare();
+        info->SetSquad(ZrDbRowRef::FromRecord(club));
+        const auto& players = info->GetPlayers();
+        shown = players.size();
+        for (size_t i = 0; i < players.size(); ++i) {
+            if (players[i].GetRecord() != record)
+                continue;
+            if (shirt && i < info->GetRows().size())
+                *shirt = info->GetRows()[i].m_strShirt;
+            return true;
+        }
+        return false;
+    };
+    ZrString16 shirt;
+    EXPECT_TRUE(listed(club, signing, &shirt)) << "club information lists the bought defender";
+    const u32 number = ZrPlayerData(signing).GetShirtNumber();
+    EXPECT_GT(number, 0u) << "he has a shirt number of his new club";
+    ZrString16 expected;
+    expected.FromUtf8(std::to_string(number).c_str());
+    EXPECT_TRUE(shirt == expected) << "his row shows his shirt number";
+    std::vector<ZrPlayerData> mates;
+    ZrSquadData(club).GetPlayers(mates);
+    for (const ZrPlayerData& mate : mates)
+        EXPECT_TRUE(mate.GetRecord() == signing || mate.GetShirtNumber() != number) << "no team-mate wears his number";
+    EXPECT_FALSE(listed(left, signing, nullptr)) << "his former club no longer lists him";
+    EXPECT_GT(shown, 10u) << "his former club lists its other players";
+    EXPECT_FALSE(listed(club, player(soldId), nullptr)) << "nor does the user's club list the sold midfielder";
 }
