@@ -231,6 +231,8 @@ ZrInputTriggerName s_kCameraHorizontal("CAMERA_HORIZONTAL_MOVEMENT");
 ZrInputTriggerName s_kCameraVertical("CAMERA_VERTICAL_MOVEMENT");
 ZrInputTriggerName s_kCameraZoom("CAMERA_ZOOM");
 ZrInputTriggerName s_kToggleLegend("LAUNCHPADSCREEN_SCREEN_TOGGLE_LEGEND_MENU");
+// The HUD's phase skip.
+ZrInputTriggerName s_kSkipPhase("PLAYGROUNDSCREEN_SKIP_TO_NEXT_PHASE");
 } // namespace
 
 TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
