@@ -145,7 +145,8 @@ try:
     press_point(market.point("buyButton"), 2)
     rows = shot("wished")
     ink = market.ink(rows, "rolePlayer1", cell)
-    if ink < 15:
+    # The cell's ink shrinks with the panel's scale on screen; an empty cell has none.
+    if ink < max(6, 15 * market.sx * market.sy):
         fail("the wish list's first row stays empty after the buy box (%d ink pixels)" % ink)
     print("the wish list's first row holds the wish (%d ink pixels)" % ink, flush=True)
     press_point(market.point("Cancel"), 3)

@@ -62,6 +62,8 @@ def start_session(arguments=(), size=None, settings=None, prepare=None):
     os.makedirs(os.path.join(WORK, "runtime"), mode=0o700)
     shutil.copytree(GAMEDATA, os.path.join(WORK, "gamedata"))
     globals().pop("shots", None)
+    # A session has an X server of its own; start_btv alone starts btv again on the session's.
+    globals().pop("xvfb", None)
     if settings:
         world = os.path.join(WORK, "world")
         shutil.copytree(WORLD, world)
