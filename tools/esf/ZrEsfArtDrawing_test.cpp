@@ -43,12 +43,9 @@ constexpr f32 AMBIENT = 0.3f;
 constexpr f32 SUN = 0.7f;
 constexpr const char16_t* RIVERSIDE = u"Level\\Playground_Riverside\\Scenes\\Riverside.esf";
 
-// Direct3D 9's lit colour of a face of a textured material whose ambient is its diffuse, without specular: (global
-// ambient + N.L x sun) x diffuse x texel, the global ambient reaching the device as an 8-bit colour.
 f32 Lit(f32 diffuse, f32 texel, f32 nDotL)
 {
-    const f32 ambient = std::floor(AMBIENT * 255.0f) / 255.0f;
-    return std::min(1.0f, diffuse * (ambient + std::max(nDotL, 0.0f) * SUN)) * texel;
+    return ZrEsfArtFixture::LitUnder(AMBIENT, SUN, diffuse, texel, nDotL);
 }
 
 class ZrEsfArtDrawingTest : public ZrEsfArtFixture
@@ -80,25 +77,7 @@ protected:
                 m_spRoot = EnDynamicCast<EnNode>(top->GetObjectByName(EnFixedString(root)));
         if (!m_spRoot)
             return false;
-        EnPointer<EnAmbientLight> ambient = new EnAmbientLight;
-        ambient->SetAmbientColor(EnColor(AMBIENT, AMBIENT, AMBIENT));
-        ambient->SetDiffuseColor(EnColor(0.0f, 0.0f, 0.0f));
-        ambient->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
-        m_spRoot->AttachChild(ambient);
-        ambient->AttachAffectedNode(m_spRoot);
-        m_spSun = new EnDirectionalLight;
-        // Columns: the travel direction and two axes across it.
-        EnPoint3 across, third;
-        EnPoint3::UnitCross(EnPoint3(0.0f, 0.0f, 1.0f), sunTravel, across);
-        EnPoint3::UnitCross(sunTravel, across, third);
-        EnMatrix3 rotation;
-        rotation.FromColumns(sunTravel, across, third);
-        m_spSun->SetRotate(rotation);
-        m_spSun->SetAmbientColor(EnColor(0.0f, 0.0f, 0.0f));
-        m_spSun->SetDiffuseColor(EnColor(SUN, SUN, SUN));
-        m_spSun->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
-        m_spRoot->AttachChild(m_spSun);
-        m_spSun->AttachAffectedNode(m_spRoot);
+        m_spSun = AttachLights(m_spRoot, AMBIENT, SUN, sunTravel);
         EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
         m_spRoot->UpdateWithProcess(*process);
         m_spRoot->UpdateProperties();

@@ -38,11 +38,9 @@ constexpr u32 SHOT_HEIGHT = 480;
 constexpr f32 ROOM_AMBIENT = 0.3f;
 constexpr f32 ROOM_SUN = 0.7f;
 
-// Direct3D 9's lit colour of a face whose ambient is its diffuse, without specular.
 f32 LitFace(f32 diffuse, f32 texel, f32 nDotL)
 {
-    const f32 ambient = std::floor(ROOM_AMBIENT * 255.0f) / 255.0f;
-    return std::min(1.0f, diffuse * (ambient + std::max(nDotL, 0.0f) * ROOM_SUN)) * texel;
+    return ZrEsfArtFixture::LitUnder(ROOM_AMBIENT, ROOM_SUN, diffuse, texel, nDotL);
 }
 
 class BuildingDrawingTest : public ZrEsfArtFixture
@@ -79,24 +77,7 @@ protected:
             return false;
         m_spRoot = new EnNode;
         m_spRoot->AttachChild(model);
-        EnPointer<EnAmbientLight> ambient = new EnAmbientLight;
-        ambient->SetAmbientColor(EnColor(ROOM_AMBIENT, ROOM_AMBIENT, ROOM_AMBIENT));
-        ambient->SetDiffuseColor(EnColor(0.0f, 0.0f, 0.0f));
-        ambient->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
-        m_spRoot->AttachChild(ambient);
-        ambient->AttachAffectedNode(m_spRoot);
-        EnPointer<EnDirectionalLight> sun = new EnDirectionalLight;
-        EnPoint3 across, third;
-        EnPoint3::UnitCross(EnPoint3(0.0f, 0.0f, 1.0f), travel, across);
-        EnPoint3::UnitCross(travel, across, third);
-        EnMatrix3 rotation;
-        rotation.FromColumns(travel, across, third);
-        sun->SetRotate(rotation);
-        sun->SetAmbientColor(EnColor(0.0f, 0.0f, 0.0f));
-        sun->SetDiffuseColor(EnColor(ROOM_SUN, ROOM_SUN, ROOM_SUN));
-        sun->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
-        m_spRoot->AttachChild(sun);
-        sun->AttachAffectedNode(m_spRoot);
+        AttachLights(m_spRoot, ROOM_AMBIENT, ROOM_SUN, travel);
         EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
         m_spRoot->UpdateWithProcess(*process);
         m_spRoot->UpdateProperties();
