@@ -26,6 +26,7 @@
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrBenchRecordingGui.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -77,18 +78,7 @@ struct IconsBench
         }
         CopyBenchFile(m_kRoot, "Flash/ZrTheme.gfx");
         ZrXmlDocManager::GetInstance()->FlushCache();
-        ZrD3D9ResetHooks();
-        EnDX9Renderer::ShutdownDirect3D();
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        EnDX9Renderer::CreationParameters p;
-        p.m_uWidth = 1280;
-        p.m_uHeight = 720;
-        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-        m_spRenderer = EnDX9Renderer::Create(p);
-        ZrFlashManager::Destroy();
-        ZrFlashManager::Create(m_spRenderer);
-        ZrGuiManager::Destroy();
-        ZrGuiManager::Create();
+        m_spRenderer = ZrBenchStartRecordingGui();
 
         m_kLevel = new ZrLevel();
         ZrRefPtr<ZrActivity> activity(new ZrActivity());

@@ -12,8 +12,8 @@
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/managers/ZrWeatherManager.h"
 #include "club/toasts/ZrToastManager.h"
-#include "core/ZrSettings.h"
 #include "core/ZrPath.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "game/flow/ZrPhaseDirector.h"
@@ -26,6 +26,7 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrBenchRecordingGui.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -96,18 +97,7 @@ struct HudBench
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml"));
         ZrXmlDocManager::GetInstance()->FlushCache();
-        ZrD3D9ResetHooks();
-        EnDX9Renderer::ShutdownDirect3D();
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        EnDX9Renderer::CreationParameters p;
-        p.m_uWidth = 1280;
-        p.m_uHeight = 720;
-        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-        m_spRenderer = EnDX9Renderer::Create(p);
-        ZrFlashManager::Destroy();
-        ZrFlashManager::Create(m_spRenderer);
-        ZrGuiManager::Destroy();
-        ZrGuiManager::Create();
+        m_spRenderer = ZrBenchStartRecordingGui();
 
         m_kLevel = new ZrLevel();
         m_kTimer = new ZrGameTimer();

@@ -21,6 +21,7 @@
 #include "screens/club/ZrGuiInterfaceStadiumLockers.h"
 #include "screens/training/ZrGuiInterfaceInjuryList.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrBenchRecordingGui.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -97,18 +98,7 @@ struct WindowsBench
         }
         CopyBenchFile(m_kRoot, "Flash/ZrTheme.gfx");
         ZrXmlDocManager::GetInstance()->FlushCache();
-        ZrD3D9ResetHooks();
-        EnDX9Renderer::ShutdownDirect3D();
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        EnDX9Renderer::CreationParameters p;
-        p.m_uWidth = 1280;
-        p.m_uHeight = 720;
-        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-        m_spRenderer = EnDX9Renderer::Create(p);
-        ZrFlashManager::Destroy();
-        ZrFlashManager::Create(m_spRenderer);
-        ZrGuiManager::Destroy();
-        ZrGuiManager::Create();
+        m_spRenderer = ZrBenchStartRecordingGui();
     }
     ~WindowsBench()
     {
