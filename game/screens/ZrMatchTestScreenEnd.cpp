@@ -29,6 +29,7 @@
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfaceMatchResult.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
+#include "screens/match/ZrGuiInterfacePreMatch.h"
 
 #include <algorithm>
 
@@ -322,6 +323,16 @@ void ZrMatchTestScreen::RecordUserLineup(u32 calendarMatch)
     }
 }
 
+void ZrMatchTestScreen::OnDayFadedIn()
+{
+    if (m_eInternalState != INTERNAL_STATE_PRE_MATCH || m_bSkipped || m_bUnattended ||
+        (m_kPreMatchInterface && m_kPreMatchInterface->CanChoose()))
+        return;
+    ZR_LOG(ZrLogger::DEBUG, "%s", "Nobody can choose before the match: it is simulated\n");
+    m_bUnattended = true;
+    Post(&g_kEventGameMatchSkip);
+}
+
 void ZrMatchTestScreen::OnMatchSkip()
 {
     ZR_LOG_WARNING("%s", "Skipping match (simulation)\n");
@@ -348,7 +359,8 @@ void ZrMatchTestScreen::OnMatchSkip()
             if (timer->GetDate() < after)
                 timer->SetDate(after);
         }
-        if (g_bDebugAutomaticMatchSkip)
+        // Nobody could answer the pre-match menu, so nobody could close a result either: the day ends at once.
+        if (g_bDebugAutomaticMatchSkip || m_bUnattended)
             PostEndOfMatch();
         else
             OnDisplayReport();
