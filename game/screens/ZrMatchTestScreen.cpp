@@ -401,6 +401,7 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
     ZrBtvScreen::Update(context);
     if (ZrReplayTimeLineManager* replay = ZrReplayTimeLineManager::Instance())
         replay->Update(context, context.GetCamera(), !IsLogicPaused());
+    UpdateUnattended(context.GetRealTime());
     ZrMatchActivity* activity = GetMatchActivity();
     switch (m_eInternalState) {
     case INTERNAL_STATE_PRESENTATION:

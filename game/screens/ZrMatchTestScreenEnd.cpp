@@ -35,6 +35,8 @@
 
 extern bool g_bDebugAutomaticMatchSkip;
 
+ZR_SETTING_FLOAT(g_fMatchUnattendedShowSeconds, "ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::CATEGORY_TUNABLE, 4.0f);
+
 namespace
 {
 using Matches = ZrCalendarMatchesDataTable;
@@ -330,6 +332,18 @@ void ZrMatchTestScreen::OnDayFadedIn()
         return;
     ZR_LOG(ZrLogger::DEBUG, "%s", "Nobody can choose before the match: it is simulated\n");
     m_bUnattended = true;
+    m_fUnattendedSince = -1.0f;
+}
+
+void ZrMatchTestScreen::UpdateUnattended(f32 realTime)
+{
+    if (!m_bUnattended || m_bUnattendedSkipPosted || m_bSkipped)
+        return;
+    if (m_fUnattendedSince < 0.0f)
+        m_fUnattendedSince = realTime;
+    if (realTime - m_fUnattendedSince < g_fMatchUnattendedShowSeconds)
+        return;
+    m_bUnattendedSkipPosted = true;
     Post(&g_kEventGameMatchSkip);
 }
 

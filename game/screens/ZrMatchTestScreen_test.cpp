@@ -337,8 +337,13 @@ TEST_F(MatchDayTest, APreMatchMenuNobodyCanAnswerLeavesTheMatchToTheSimulationAn
     screen->OnSwitchCompleted();
     m_pEvents->m_kSeen.clear();
     ZrUpdateContext context;
-    for (u32 step = 0; step < 120 && !ZrCalendarMatchData(match).IsPlayed(); ++step)
+    // The stadium stays shown for the set time (frames of 0.04 s), then the match is simulated.
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 2.0f);
+    u32 frames = 0;
+    for (; frames < 400 && !ZrCalendarMatchData(match).IsPlayed(); ++frames)
         screen->Frame(context);
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
+    EXPECT_GE(frames, 50u) << "simulated before the stadium was shown for two seconds";
     for (u32 step = 0; step < 4; ++step)
         screen->Frame(context);
     EXPECT_TRUE(screen->IsUnattended());
