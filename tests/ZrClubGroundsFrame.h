@@ -146,6 +146,27 @@ public:
         return true;
     }
 
+    // A match day's stadium of a size (1 to 7) loaded the way the match screen loads it, rendering, seen by the level's
+    // own camera from eye towards look; false (the reason logged) otherwise.
+    bool LoadStadium(u32 size, const ZrVec3& eye, const ZrVec3& look)
+    {
+        m_kScreen = new Screen();
+        if (!m_kScreen->Load(nullptr) ||
+            !ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), m_kScreen.Get(), 0, size, 0, 0, 12))
+            return false;
+        ZrLevel* level = m_kScreen->GetLevel();
+        level->StartRendering();
+        level->StartShadows();
+        m_pkCamera = level->GetActiveCamera();
+        if (!m_pkCamera)
+            return false;
+        // A vertical field of 45 degrees over the 16:9 frame, as the match's camera has.
+        ZrCamera::SetPerspective(m_pkCamera, 0.785398f, 16.0f / 9.0f, 1.5f, 1000.0f);
+        m_pkCamera->SetTranslation(eye);
+        m_pkCamera->LookAt(look);
+        return true;
+    }
+
     // One update step of 0.04 s (the trees start, the shadows follow the camera), then the manager's frame.
     void Frame(bool display = true)
     {

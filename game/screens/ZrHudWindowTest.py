@@ -21,17 +21,10 @@ ZrWindowTestSupport.install(globals())
 
 # The HUD's stage is the window's size: its layout rectangles are screen pixels.
 hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
-# The tips' box is fitted as the menus are.
-tip_gfx = os.path.join(GAMEDATA, "Flash", "WideTutorialMessage.gfx")
 BAR_BACK = (0x1E, 0x3A, 0x5F)
 TEXT = (0xD5, 0xDC, 0xE2)
 # The slot panels' fill, nearly opaque over the grounds.
 PANEL = (27, 38, 47)
-
-
-def hud_point(name, dx=4):
-    x, y, w, h = layout_rect(hud_gfx, name)
-    return int(x + dx), int(y + h / 2)
 
 
 def hud_click(name):
@@ -65,38 +58,17 @@ def bar_share(rows):
     return sum(1 for i in range(x + 1, x + w - 1) if not close(row[i], BAR_BACK, 12)) / float(w - 2)
 
 
-def save_times():
-    found = {}
-    for folder in saves():
-        for name in os.listdir(folder):
-            found[os.path.join(folder, name)] = os.path.getmtime(os.path.join(folder, name))
-    return found
-
-
 start_session()
 try:
     walk_to_grounds()
     buttons = style_colours("Button")
-    # A button that can be pressed: in its fill or over colour, or pressed down (the time speed in use).
-    live = [buttons[s] for s in ("fill", "over", "down", "selected") if s in buttons]
-
-    def button_live(rows, name):
-        x, y = hud_point(name)
-        return any(close(rows[y][x], c) for c in live)
-
-    def hud_shown(rows):
-        """The time buttons drawn: the speed in use is disabled, the other can be pressed."""
-        x, y = hud_point("PlayBtn")
-        return (button_live(rows, "PlayBtn") or close(rows[y][x], buttons["disabled"])) and \
-            (button_live(rows, "PlayBtn") or button_live(rows, "FastBtn"))
-
     rows = wait_for("the HUD's buttons", hud_shown, 60, "hud")
     print("the HUD shows over the grounds; day bar at %.2f" % bar_share(rows), flush=True)
 
     # The planner: its button is live (it is disabled when nothing lies ahead) and opens the coming matches; the
     # bottom slot holds the first one, with its competition's name.
     x, y = hud_point("TimeControlButton")
-    if not button_live(rows, "TimeControlButton"):
+    if not hud_button_live(rows, "TimeControlButton"):
         fail("the planner's button is disabled at the season's start (colour %s)" % (rows[y][x],))
     hud_click("TimeControlButton")
     rows = wait_for("the planner's slots", lambda r: planner_shown(r) and
@@ -117,13 +89,6 @@ try:
     wait_for("the grounds again", lambda r: not shows(r, "LoadBtn", "Button", ("fill", "over")) and hud_shown(r), 30,
              "menu-closed")
     print("Escape closed it", flush=True)
-
-    # A tip's box over the grounds (it hides the HUD and holds the day while it shows).
-    x, y, w, h = layout_rect(tip_gfx, "Cancel")
-    cancel_edge, cancel_centre = to_screen(x + 4, y + h / 2), to_screen(x + w / 2, y + h / 2)
-
-    def tip_shown(rows):
-        return any(close(rows[cancel_edge[1]][cancel_edge[0]], buttons[s]) for s in ("fill", "over"))
 
     # Fast forward runs the day: the bar fills; a tip that comes is read and closed with its Cancel, which gives the
     # HUD back; the evening's phase starts the bar afresh; at midnight the day ends by itself and writes its save.
@@ -146,10 +111,7 @@ try:
         rows = shot("day")
         if tip_shown(rows):
             tips += 1
-            xdo("mousemove", str(cancel_centre[0]), str(cancel_centre[1]))
-            time.sleep(0.5)
-            xdo("click", "1")
-            wait_for("the HUD after the tip", lambda r: not tip_shown(r) and hud_shown(r), 60, "tip-closed")
+            close_tip()
             print("a tip showed its box; its Cancel gave the HUD back", flush=True)
             # The tip set the time back to its normal speed.
             hud_click("FastBtn")

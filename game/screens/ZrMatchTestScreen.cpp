@@ -115,6 +115,7 @@ void ZrMatchTestScreen::Subscribe(bool subscribe)
         {&g_kEventGameMatchReplayStart, &OnReplayStartEvent},
         {&g_kEventGameMatchReplayStop, &OnReplayStopEvent},
         {&g_kEventGameMatchShootout, &OnShootoutEvent},
+        {&g_kEventGamePhaseSkipFadeinCompleted, &OnDayFadedInEvent},
     };
     for (const auto& handler : handlers) {
         const ZrEventDelegate d{this, handler.m_pHandler};
@@ -216,6 +217,10 @@ void ZrMatchTestScreen::OnReplayStopEvent(void* object, const ZrEventMessage&)
 void ZrMatchTestScreen::OnShootoutEvent(void* object, const ZrEventMessage&)
 {
     static_cast<ZrMatchTestScreen*>(object)->OnShootout();
+}
+void ZrMatchTestScreen::OnDayFadedInEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnDayFadedIn();
 }
 void ZrMatchTestScreen::OnPreMatchChoiceDelegate(void* object, u32 choice)
 {
@@ -396,6 +401,7 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
     ZrBtvScreen::Update(context);
     if (ZrReplayTimeLineManager* replay = ZrReplayTimeLineManager::Instance())
         replay->Update(context, context.GetCamera(), !IsLogicPaused());
+    UpdateUnattended(context.GetRealTime());
     ZrMatchActivity* activity = GetMatchActivity();
     switch (m_eInternalState) {
     case INTERNAL_STATE_PRESENTATION:

@@ -185,6 +185,12 @@ public:
     void OnDisplayReport();
     void OnShootout();
     void OnMatchSkip();
+    // The day has faded in: a pre-match menu nobody can answer leaves the match to the simulation, once the stadium
+    // has been shown for ZR_MATCH_UNATTENDED_SHOW_SECONDS of real time (the result does not depend on it).
+    void OnDayFadedIn();
+    void UpdateUnattended(f32 realTime);
+    // Whether the match went to the simulation because nobody could choose before it.
+    bool IsUnattended() const { return m_bUnattended; }
 
     //-------------------------------------------------------------------------
     // Input (ZrMatchTestScreenInput.cpp)
@@ -300,6 +306,9 @@ public:
     bool m_bHudTeamsSet = false;
     bool m_bEntitiesSetUp = false;
     bool m_bGoalMovieLoaded = false;
+    bool m_bUnattended = false;
+    bool m_bUnattendedSkipPosted = false;
+    f32 m_fUnattendedSince = -1.0f;
     i32 m_iEditorMode = 3;
     i32 m_eSeasonOutcome = SEASON_OUTCOME_NONE;
     i32 m_bSkipped = 0;
@@ -391,6 +400,7 @@ private:
     static void OnReplayStartEvent(void* object, const ZrEventMessage& message);
     static void OnReplayStopEvent(void* object, const ZrEventMessage& message);
     static void OnShootoutEvent(void* object, const ZrEventMessage& message);
+    static void OnDayFadedInEvent(void* object, const ZrEventMessage& message);
     static void OnPreMatchChoiceDelegate(void* object, u32 choice);
     // The in-game menu's load-game (the chosen slot) and quit lists.
     static void OnMenuLoadGameDelegate(void* object, u32 slot);

@@ -29,10 +29,13 @@
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfaceMatchResult.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
+#include "screens/match/ZrGuiInterfacePreMatch.h"
 
 #include <algorithm>
 
 extern bool g_bDebugAutomaticMatchSkip;
+
+ZR_SETTING_FLOAT(g_fMatchUnattendedShowSeconds, "ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::CATEGORY_TUNABLE, 4.0f);
 
 namespace
 {
@@ -322,6 +325,28 @@ void ZrMatchTestScreen::RecordUserLineup(u32 calendarMatch)
     }
 }
 
+void ZrMatchTestScreen::OnDayFadedIn()
+{
+    if (m_eInternalState != INTERNAL_STATE_PRE_MATCH || m_bSkipped || m_bUnattended ||
+        (m_kPreMatchInterface && m_kPreMatchInterface->CanChoose()))
+        return;
+    ZR_LOG(ZrLogger::DEBUG, "%s", "Nobody can choose before the match: it is simulated\n");
+    m_bUnattended = true;
+    m_fUnattendedSince = -1.0f;
+}
+
+void ZrMatchTestScreen::UpdateUnattended(f32 realTime)
+{
+    if (!m_bUnattended || m_bUnattendedSkipPosted || m_bSkipped)
+        return;
+    if (m_fUnattendedSince < 0.0f)
+        m_fUnattendedSince = realTime;
+    if (realTime - m_fUnattendedSince < g_fMatchUnattendedShowSeconds)
+        return;
+    m_bUnattendedSkipPosted = true;
+    Post(&g_kEventGameMatchSkip);
+}
+
 void ZrMatchTestScreen::OnMatchSkip()
 {
     ZR_LOG_WARNING("%s", "Skipping match (simulation)\n");
@@ -348,7 +373,8 @@ void ZrMatchTestScreen::OnMatchSkip()
             if (timer->GetDate() < after)
                 timer->SetDate(after);
         }
-        if (g_bDebugAutomaticMatchSkip)
+        // Nobody could answer the pre-match menu, so nobody could close a result either: the day ends at once.
+        if (g_bDebugAutomaticMatchSkip || m_bUnattended)
             PostEndOfMatch();
         else
             OnDisplayReport();

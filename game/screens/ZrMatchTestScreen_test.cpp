@@ -316,6 +316,58 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
+TEST_F(MatchDayTest, APreMatchMenuNobodyCanAnswerLeavesTheMatchToTheSimulationAndTheDayGoesOn)
+{
+    // In a window no automatic skip is set: the day faded in, the least pre-match menu can offer no choice.
+    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    const ZrDate day = Matches::GetDate(first);
+    SetProviderDate(day);
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = day;
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    ASSERT_NE(screen->GetMatchDescription(), nullptr);
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ASSERT_NE(match, 0u);
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    ASSERT_TRUE(screen->StartRunning());
+    screen->OnSwitchCompleted();
+    m_pEvents->m_kSeen.clear();
+    ZrUpdateContext context;
+    // The stadium stays shown for the set time (frames of 0.04 s), then the match is simulated.
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 2.0f);
+    u32 frames = 0;
+    for (; frames < 400 && !ZrCalendarMatchData(match).IsPlayed(); ++frames)
+        screen->Frame(context);
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
+    EXPECT_GE(frames, 50u) << "simulated before the stadium was shown for two seconds";
+    for (u32 step = 0; step < 4; ++step)
+        screen->Frame(context);
+    EXPECT_TRUE(screen->IsUnattended());
+    EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << "the day waited for a choice nobody could make";
+    EXPECT_EQ(CountStatistics(match, ZrCalendarMatchData::ACTION_STARTER), 11u);
+    EXPECT_EQ(screen->GetEndOfMatchPosts(), 1u);
+    // As a skipped day: the end of the match, the day's end and the next club-grounds day, once each.
+    const std::vector<const ZrEventId*> expected = {&g_kEventGameMatchSkip,       &g_kEventGameEndOfMatch,
+                                                    &g_kEventGamePhaseSkip,       &g_kEventGameEndOfMatchDay,
+                                                    &g_kEventGamePostPhaseSkip,   &g_kEventGameContinueGame};
+    std::vector<const ZrEventId*> seen;
+    for (const ZrEventId* id : m_pEvents->m_kSeen)
+        if (id != &g_kEventGameStartOfMatchDay)
+            seen.push_back(id);
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(ZrSaveGameHelper::Instance()->LoadHeader(0));
+    // A second fade-in of the same day skips nothing more.
+    screen->OnDayFadedIn();
+    for (u32 step = 0; step < 4; ++step)
+        screen->Frame(context);
+    EXPECT_EQ(screen->GetEndOfMatchPosts(), 1u);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
 TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheBall)
 {
     const u32 match = StartCareer();

@@ -52,8 +52,8 @@ def xwd_pixels(path):
 def start_session(arguments=(), size=None, settings=None, prepare=None):
     """A fresh work folder holding a copy of the game data, an X server of the test's own and btv started on it in a
     window of the size (width, height; the screen's by default), with the extra arguments. Settings ({name: (type,
-    value)}) play a copy of the world with them in a settings file of its own; prepare(world folder) may change that
-    copy's files first."""
+    value)}) play a copy of the world with them in a settings file of its own; prepare(world folder), when given, is
+    called once the work folder (and that copy) is made, before the X server starts."""
     global xvfb, number, env, log, btv, shots, menu_gfx, pages_gfx, theme_gfx, presentation_gfx, WORLD
     # A test stopped from outside (a timeout) still runs its clean-up, which stops btv and the X server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
@@ -72,8 +72,8 @@ def start_session(arguments=(), size=None, settings=None, prepare=None):
                           for name, (kind, value) in sorted(settings.items()))
         with open(os.path.join(world, "Settings", "Btv", "Application", "WindowTest.xml"), "w") as out:
             out.write('<?xml version="1.0" encoding="utf-8"?><config><parameters>%s</parameters></config>' % symbols)
-        if prepare:
-            prepare(world)
+    if prepare:
+        prepare(WORLD)
     start_btv(arguments, size)
 
 
@@ -233,25 +233,71 @@ def wait_window(size, seconds=30):
     fail("no btv window of %s within %d s (last %s)" % (size, seconds, btv_window()))
 
 
-def tip_points():
-    """A tip box's Cancel button on the screen: a point inside its left edge and its centre."""
-    tip_gfx = os.path.join(GAMEDATA, "Flash", "WideTutorialMessage.gfx")
-    x, y, w, h = layout_rect(tip_gfx, "Cancel")
+def hud_point(name, dx=4):
+    """A point of the club grounds' HUD widget: its stage is the window's size, so its rectangles are screen
+    pixels."""
+    x, y, w, h = layout_rect(os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx"), name)
+    return int(x + dx), int(y + h / 2)
+
+
+def hud_button_live(rows, name):
+    """A HUD button that can be pressed: in its fill or over colour, or pressed down (the time speed in use)."""
+    buttons = style_colours("Button")
+    x, y = hud_point(name)
+    return any(close(rows[y][x], buttons[s]) for s in ("fill", "over", "down", "selected") if s in buttons)
+
+
+def hud_shown(rows):
+    """The HUD's time buttons drawn: the speed in use is disabled, the other can be pressed."""
+    x, y = hud_point("PlayBtn")
+    return (hud_button_live(rows, "PlayBtn") or close(rows[y][x], style_colours("Button")["disabled"])) and \
+        (hud_button_live(rows, "PlayBtn") or hud_button_live(rows, "FastBtn"))
+
+
+def headless_career(days):
+    """A new career played for days without a display in the session's home and game data (as the career runs
+    do); ends with its summary's last save slot."""
+    run_env = dict(os.environ, HOME=os.path.join(WORK, "home"), XDG_DATA_HOME=os.path.join(WORK, "home"),
+                   XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        run_env.pop(name, None)
+    done = subprocess.run([BTV, "-w", WORLD, "--new-career", "--days", str(days)], cwd=os.path.join(WORK, "gamedata"),
+                          env=run_env, capture_output=True, text=True, timeout=900)
+    found = re.search(r"Last save: slot ([0-9])", done.stdout)
+    if done.returncode != 0 or not found:
+        fail("the headless career of %d days ended with %d:\n%s\n%s" % (days, done.returncode, done.stdout[-2000:],
+                                                                       done.stderr[-2000:]))
+    return int(found.group(1))
+
+
+def tip_cancel_points():
+    """The edge and the centre of the tips' box's Cancel on the screen (the box is fitted as the menus are)."""
+    x, y, w, h = layout_rect(os.path.join(GAMEDATA, "Flash", "WideTutorialMessage.gfx"), "Cancel")
     return to_screen(x + 4, y + h / 2), to_screen(x + w / 2, y + h / 2)
 
 
 def tip_shown(rows):
-    """A tip's box shows over the grounds (it hides the HUD and holds the day while it shows)."""
-    edge, _ = tip_points()
+    """A tip's box over the grounds (it hides the HUD and holds the day while it shows): its Cancel drawn."""
+    edge = tip_cancel_points()[0]
     buttons = style_colours("Button")
     return any(close(rows[edge[1]][edge[0]], buttons[s]) for s in ("fill", "over"))
 
 
 def close_tip():
-    """The shown tip closed by its Cancel button, and the pointer moved away again."""
-    _, middle = tip_points()
-    xdo("mousemove", str(middle[0]), str(middle[1]))
+    """The tip's Cancel clicked as a person clicks it; then the box is gone and the HUD is back."""
+    centre = tip_cancel_points()[1]
+    xdo("mousemove", str(centre[0]), str(centre[1]))
     time.sleep(0.5)
     xdo("click", "1")
     time.sleep(0.5)
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
+    wait_for("the HUD after the tip", lambda r: not tip_shown(r) and hud_shown(r), 60, "tip-closed")
+
+
+def save_times():
+    """Every file of the save slot folders with its modification time."""
+    found = {}
+    for folder in saves():
+        for name in os.listdir(folder):
+            found[os.path.join(folder, name)] = os.path.getmtime(os.path.join(folder, name))
+    return found

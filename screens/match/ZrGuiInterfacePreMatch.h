@@ -12,5 +12,8 @@ public:
     static constexpr u32 CHOICE_PLAY = 2;
     static constexpr u32 CHOICE_SIMULATE = 3;
 
+    // Whether a person can choose here: the least form shows no menu, so nobody can.
+    virtual bool CanChoose() const { return false; }
+
     ZrDelegateList m_kChoice;
 };

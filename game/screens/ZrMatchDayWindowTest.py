@@ -1,0 +1,100 @@
+# ZrMatchDayWindowTest: the day after the club grounds' first day, the user's match day, as a person meets it in a
+# window of an X server of the test's own. A career's first day is played to its end without a display (its save
+# names the match day as the next day, and is the only one kept); the person loads that save through the main menu's load page; the match day
+# shows its stadium, the pitch lit; nobody can choose before the match, so it is simulated as without a display, the
+# day ends with its save written anew and the next club-grounds day opens, drawn, with its HUD live. The window's
+# quit request ends btv with 0. Screenshots go into the build tree as PNG files.
+# python3 ZrMatchDayWindowTest.py BTV WORLD GAMEDATA WORK
+import os
+import sys
+import time
+
+BTV, WORLD, GAMEDATA, WORK = sys.argv[1:5]
+SCREEN_W, SCREEN_H = 1280, 720
+STAGE_W, STAGE_H = 1024, 576
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ZrWindowTestSupport  # noqa: E402
+
+ZrWindowTestSupport.install(globals())
+
+GRID = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
+
+
+def pitch_shown(rows):
+    """The match camera's view over the centre spot: lit grass, green above red and blue, all but its white lines (the
+    menu's background stadium, seen from afar, shows its stands and sky as well)."""
+    colours = [rows[y][x] for x, y in GRID]
+    grass = sum(1 for r, g, b in colours if g > 60 and g > r + 25 and g > b + 25)
+    return lit(rows, GRID) and grass >= len(colours) * 95 // 100
+
+
+first_day = {}
+
+
+def play_first_day(world):
+    """The first day without a display; only its save stays, so that the load page lists the match day alone (the
+    career's start and its end of day may bear one time)."""
+    first_day["slot"] = headless_career(1)
+    for folder in saves():
+        if not folder.endswith("Save%d" % first_day["slot"]):
+            shutil.rmtree(folder)
+
+
+start_session(prepare=play_first_day)
+try:
+    print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
+          flush=True)
+    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
+    time.sleep(2)
+    click("LanguageConfirmButton")
+    wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
+    time.sleep(2)
+    click("LoadBtn")
+    # The newest save comes first: the end of the first day. Its row is sampled right of its texts.
+    wait_for("load page", lambda r: shows(r, "loadButton1", "Button", dx=720), 30, "load-page")
+    time.sleep(1)
+    click("loadButton1")
+    wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "slot-chosen")
+    before = save_times()
+    click("confirmButton")
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
+
+    # The match day: the stadium drawn, not a black window.
+    wait_for("the match day's stadium", lambda r: pitch_shown(r) and not shows(r, "confirmButton", "Button"), 240,
+             "stadium")
+    print("the match day shows its stadium's lit pitch", flush=True)
+
+    # Nobody chooses before the match: it is simulated, the day ends with its save and the grounds come back.
+    def next_day(rows):
+        saved = {f: t for f, t in save_times().items() if before.get(f) != t}
+        return any(os.path.basename(f) == "4135FBA4.DAT" for f in saved) and not pitch_shown(rows) and \
+            lit(rows, GRID) and hud_shown(rows)
+
+    # A tip's box may open the new day; it is read and closed as a person would.
+    def next_day_or_tip(rows):
+        return next_day(rows) or (tip_shown(rows) and not pitch_shown(rows))
+
+    deadline = time.time() + 300
+    while not next_day(wait_for("the next club-grounds day with its HUD after the match day's save",
+                                next_day_or_tip, deadline - time.time(), "next-day")):
+        close_tip()
+        print("a tip of the new day showed its box; its Cancel gave the HUD back", flush=True)
+    time.sleep(7)
+    for folder in saves():
+        for name in os.listdir(folder):
+            if name.endswith(".tmp") or name.startswith("~"):
+                fail("a half-written file %s stays in %s" % (name, folder))
+    rows = shot("next-day-settled")
+    if not hud_shown(rows) or pitch_shown(rows):
+        fail("the grounds did not stay after the match day")
+    print("the match was simulated, the day saved, and the next club-grounds day shows its HUD", flush=True)
+    end_session()
+    print("passed: screenshots in %s" % WORK, flush=True)
+finally:
+    if btv.poll() is None:
+        btv.kill()
+        btv.wait()
+    if xvfb.poll() is None:
+        xvfb.terminate()
+        xvfb.wait()
