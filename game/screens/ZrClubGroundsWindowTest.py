@@ -241,8 +241,4 @@ try:
     end_session()
     print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)
 finally:
-    if btv.poll() is None:
-        btv.kill()
-        btv.wait()
-    xvfb.terminate()
-    xvfb.wait()
+    kill_session()

@@ -237,9 +237,4 @@ try:
     end_session()
     print("passed: screenshots in %s and %s" % (first, WORK), flush=True)
 finally:
-    if btv.poll() is None:
-        btv.kill()
-        btv.wait()
-    if xvfb.poll() is None:
-        xvfb.terminate()
-        xvfb.wait()
+    kill_session()

@@ -139,9 +139,4 @@ try:
     end_session()
     print("passed: screenshots in %s" % WORK, flush=True)
 finally:
-    if btv.poll() is None:
-        btv.kill()
-        btv.wait()
-    if xvfb.poll() is None:
-        xvfb.terminate()
-        xvfb.wait()
+    kill_session()

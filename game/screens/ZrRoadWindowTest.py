@@ -228,9 +228,4 @@ try:
     end_session()
     print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)
 finally:
-    if btv.poll() is None:
-        btv.kill()
-        btv.wait()
-    if xvfb.poll() is None:
-        xvfb.terminate()
-        xvfb.wait()
+    kill_session()

@@ -124,6 +124,16 @@ def end_session():
         xvfb.wait()
 
 
+def kill_session():
+    """The clean-up after a test, passed or not: btv killed if it still runs, the X server stopped if it still runs."""
+    if btv.poll() is None:
+        btv.kill()
+        btv.wait()
+    if xvfb.poll() is None:
+        xvfb.terminate()
+        xvfb.wait()
+
+
 def press(key, seconds=0.4):
     """A key held as a person holds it: down, a moment (longer than a slow frame), up."""
     xdo("keydown", key)

@@ -45,15 +45,6 @@ namespace
 constexpr u32 PEOPLE = 22, BUILDINGS = 30, FRAMES = 1000;
 constexpr f32 STEP = 0.04f;
 
-void CopyBenchFile(const std::filesystem::path& root, const std::string& file)
-{
-    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::filesystem::create_directories((root / file).parent_path());
-    std::ofstream(root / file, std::ios::binary) << text.str();
-}
-
 struct IconsBench
 {
     IconsBench()
@@ -69,14 +60,14 @@ struct IconsBench
         ZrFileSystem::ShutdownDrives();
         ZrFileSystem::InitDrives();
         for (const char* name : {"GuiBuildingButton", "ZrGuiActivityIcon"}) {
-            CopyBenchFile(m_kRoot, std::string("Flash/Gui/BuildingButton/") + name + ".xml");
-            CopyBenchFile(m_kRoot, std::string("Flash/") + name + ".gfx");
+            ZrBenchCopyGamedataFile(m_kRoot, std::string("Flash/Gui/BuildingButton/") + name + ".xml");
+            ZrBenchCopyGamedataFile(m_kRoot, std::string("Flash/") + name + ".gfx");
         }
         for (const char* name : {"ZrGuiPlayerIssueIcon", "ZrGuiRadarArrows"}) {
-            CopyBenchFile(m_kRoot, std::string("Flash/Gui/Character/") + name + ".xml");
-            CopyBenchFile(m_kRoot, std::string("Flash/") + name + ".gfx");
+            ZrBenchCopyGamedataFile(m_kRoot, std::string("Flash/Gui/Character/") + name + ".xml");
+            ZrBenchCopyGamedataFile(m_kRoot, std::string("Flash/") + name + ".gfx");
         }
-        CopyBenchFile(m_kRoot, "Flash/ZrTheme.gfx");
+        ZrBenchCopyGamedataFile(m_kRoot, "Flash/ZrTheme.gfx");
         ZrXmlDocManager::GetInstance()->FlushCache();
         m_spRenderer = ZrBenchStartRecordingGui();
 

@@ -45,15 +45,6 @@ namespace
 constexpr u32 STEPS = 10000;
 constexpr f32 GAME_SECONDS_PER_STEP = 86400.0f / f32(STEPS);
 
-void CopyHudFile(const std::filesystem::path& root, const std::string& from, const std::string& to)
-{
-    std::ifstream in(from, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::filesystem::create_directories((root / to).parent_path());
-    std::ofstream(root / to, std::ios::binary) << text.str();
-}
-
 // A calendar entry of the planner that does nothing when it runs.
 class PlannedEvent : public ZrScheduledEventInformation
 {
@@ -87,13 +78,13 @@ struct HudBench
                                  "Flash/ZrGuiPop-upNotification.gfx",
                                  "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiRowTotPop-upNotification.xml",
                                  "Flash/ZrGuiRowTotPop-upNotification.gfx", "Flash/ZrTheme.gfx"})
-            CopyHudFile(m_kRoot, source + "/" + file, file);
+            ZrBenchCopyFile(m_kRoot, source + "/" + file, file);
         // The labels' text is drawn with a real font, as in the game.
         std::ofstream(m_kRoot / "Flash/Fonts/ZrFonts.xml")
             << R"(<fonts><font originalName="$Body" convertedName="DejaVu Sans"/><source name="Flash\ZrFontLibrary.gfx"/></fonts>)";
         std::ofstream(m_kRoot / "Flash/ZrFontLibrary.gfx")
             << R"(<movie width="1" height="1" fps="1"><font name="DejaVu Sans" file="Fonts/DejaVuSans.ttf" style="normal"/></movie>)";
-        CopyHudFile(m_kRoot, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Flash/Fonts/DejaVuSans.ttf");
+        ZrBenchCopyFile(m_kRoot, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Flash/Fonts/DejaVuSans.ttf");
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml"));
         ZrXmlDocManager::GetInstance()->FlushCache();

@@ -57,15 +57,6 @@ const struct
     {"Flash/Gui/Newspaper/ZrGuiNewspaper.xml", "Flash/ZrGuiNewspaper.gfx", true},
 };
 
-void CopyBenchFile(const std::filesystem::path& root, const std::string& file)
-{
-    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::filesystem::create_directories((root / file).parent_path());
-    std::ofstream(root / file, std::ios::binary) << text.str();
-}
-
 ZrGuiInterface* MakeWindow(u32 which)
 {
     switch (which) {
@@ -93,10 +84,10 @@ struct WindowsBench
         ZrFileSystem::ShutdownDrives();
         ZrFileSystem::InitDrives();
         for (const auto& layout : LAYOUTS) {
-            CopyBenchFile(m_kRoot, layout.m_pLayout);
-            CopyBenchFile(m_kRoot, layout.m_pMovie);
+            ZrBenchCopyGamedataFile(m_kRoot, layout.m_pLayout);
+            ZrBenchCopyGamedataFile(m_kRoot, layout.m_pMovie);
         }
-        CopyBenchFile(m_kRoot, "Flash/ZrTheme.gfx");
+        ZrBenchCopyGamedataFile(m_kRoot, "Flash/ZrTheme.gfx");
         ZrXmlDocManager::GetInstance()->FlushCache();
         m_spRenderer = ZrBenchStartRecordingGui();
     }
