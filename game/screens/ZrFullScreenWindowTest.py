@@ -158,9 +158,10 @@ try:
     time.sleep(1)
     # Full screen lists the screen's own mode.
     click("FullscreenCheck")
-    rows = wait_for("the full-screen mode's row", lambda r: video_page(r, 1), 20, "full-screen-rows")
-    if shows(rows, "ResolutionCheck2", "ButtonQuiet", ("fill", "over", "selected")):
-        fail("a second full-screen row on a screen of one mode")
+    # Under load the page may show its first row's new text a frame before it hides the second row.
+    wait_for("the full-screen mode's row alone (a screen of one mode)",
+             lambda r: video_page(r, 1) and not shows(r, "ResolutionCheck2", "ButtonQuiet", ("fill", "over", "selected")),
+             20, "full-screen-rows")
     click("ResolutionCheck1")
     time.sleep(1)
     shot("full-screen-chosen")
