@@ -76,8 +76,9 @@ TEST_F(ZrXmlDocManagerMemoryTest, TheReadersNodeCountIsTheTreesUnlessGroupsOrThe
         ZrRefPtr<ZrXmlNode> root = m_pManager->LoadDocument(ZrPath(u"c:\\x\\count.xml"), &count);
         ASSERT_TRUE(root) << c.m_pText;
         EXPECT_EQ(count, c.m_uExpected) << c.m_pText;
-        if (c.m_uExpected)
+        if (c.m_uExpected) {
             EXPECT_EQ(root->CountNodes(), c.m_uExpected) << c.m_pText;
+        }
         u32 line = 0;
         u32 parsed = 99;
         bool sawGroup = false;

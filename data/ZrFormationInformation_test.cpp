@@ -174,7 +174,8 @@ TEST_F(FormationInformationTest, ABoxesFileWithoutAUsableBoxIsSaid)
         ParseFile(&boxes, row.m_pXml);
         EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "give no usable box"), row.m_bWarned ? 1u : 0u)
             << row.m_pXml;
-        if (row.m_bWarned)
+        if (row.m_bWarned) {
             EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "Boxes.xml give no usable box"), 1u);
+        }
     }
 }

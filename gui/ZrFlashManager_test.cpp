@@ -626,8 +626,9 @@ protected:
         hud->AddClick(ZrFlashManager::Get()->GetBridge()->GetOverlayClick());
         hud->Render();
         EnPointer<EnPixelData> picture(m_spRenderer->TakeScreenShot(nullptr, nullptr));
-        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR"); dir && shot)
+        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR"); dir && shot) {
             EXPECT_TRUE(m_spRenderer->SaveScreenShot((std::string(dir) + "/" + shot).c_str(), 1));
+        }
         EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
         EXPECT_TRUE(m_spRenderer->EndFrame());
         EXPECT_TRUE(m_spRenderer->DisplayFrame());

@@ -360,8 +360,9 @@ TEST_F(ZrFlashLogoLayerGLTest, TheLayerDrawsItsMovieIntoTheCurrentTargetOnItsRec
     // The right half of the target, 200 x 300: the 100 x 100 stage shown whole, 200 x 200 from y = 50.
     EXPECT_TRUE(layer->Draw(nullptr, 0.5f, 0.0f, 0.5f, 1.0f));
     EnPointer<EnPixelData> picture(m_spRenderer->TakeScreenShot(nullptr, nullptr));
-    if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR"))
+    if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR")) {
         EXPECT_TRUE(m_spRenderer->SaveScreenShot((std::string(dir) + "/logo_layer.png").c_str(), 1));
+    }
     EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
     EXPECT_TRUE(m_spRenderer->EndFrame());
     EXPECT_TRUE(m_spRenderer->DisplayFrame());

@@ -53,10 +53,12 @@ TEST(GuiCursorTest, AHintGoesAfterItsTimeAndItsHideDelayAndAResetHidesItAtOnce)
     while (cursor->GetHintState() != ZrGuiCursor::HINT_HIDDEN && steps < 100) {
         cursor->Step(dt, 100.0f, 100.0f);
         ++steps;
-        if (steps == 12)
+        if (steps == 12) {
             EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_SHOWN)) << "1.5 s not yet on the clock";
-        if (steps == 13)
+        }
+        if (steps == 13) {
             EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_HIDING));
+        }
     }
     // 1.5 s shown, then 0.5 s hiding: gone at the update that finds 2 s gone (after 16 steps of 0.125 s).
     EXPECT_EQ(steps, 17u);

@@ -302,8 +302,9 @@ TEST_F(GuiListTest, EventsReachTheirHandlersWithTheirSounds)
         Event(m_pTable, c.m_aArgs);
         EXPECT_EQ(recorder.m_aCalls, (std::vector<std::string>{c.m_pExpected})) << c.m_pExpected;
         EXPECT_EQ(s_aListSounds.size(), c.m_pSound ? 1u : 0u) << c.m_pExpected;
-        if (c.m_pSound && !s_aListSounds.empty())
+        if (c.m_pSound && !s_aListSounds.empty()) {
             EXPECT_EQ(s_aListSounds[0], c.m_pSound);
+        }
     }
     const u32 before = ZrTestCountLog(ZrLogger::WARNING, "ZrGuiListContainer::OnEvent: Unhandled event id 0x0000020c");
     Event(m_pTable, {ListNum(524)});

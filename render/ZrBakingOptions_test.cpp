@@ -94,8 +94,9 @@ TEST_F(ZrBakingOptionsTest, SizesMustBePowersOfTwoWithinTheLimits)
     for (const Case& c : cases) {
         ZrRefPtr<ZrBakingOptions::Descriptor> descriptor(new ZrBakingOptions::Descriptor);
         EXPECT_EQ(Load(*descriptor, c.m_pXml), c.m_bLoads) << c.m_pXml;
-        if (!c.m_bLoads)
+        if (!c.m_bLoads) {
             EXPECT_NE(Error().find(c.m_pError), std::string::npos) << c.m_pXml << ": " << Error();
+        }
     }
 }
 

@@ -366,10 +366,11 @@ TEST_F(ZrRendererManagerDx9DeviceTest, OffscreenWindowClearsToTheBackgroundAndDr
         EXPECT_TRUE(Near(p[2], probe.m_uR) && Near(p[1], probe.m_uG) && Near(p[0], probe.m_uB))
             << probe.m_uX << "," << probe.m_uY << ": " << u32(p[2]) << " " << u32(p[1]) << " " << u32(p[0]);
     }
-    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
         EXPECT_TRUE(manager->SaveSurface(renderer->GetDefaultBackBuffer(),
                                          ZrPath(ZrString16().FromUtf8((std::string(dir) + "/manager_quad.png").c_str())),
                                          1));
+    }
     manager->DisplayFrame();
     manager->GetRenderPass(ZrRendererManager::PASS_HUD)->RemoveClick(click);
     ZrSettings::SetRgb("ZR_RENDERER_MANAGER_BACKGROUND_COLOR", ZrSettings::RIGHTS_CONFIG, ZrColor(1.0f, 1.0f, 1.0f));

@@ -297,8 +297,9 @@ TEST_F(ZrLightTest, AffectedNamesTakeAnEntitysSceneObjectAndIgnoreTargetVolumes)
     ASSERT_TRUE(saved);
     for (u32 i = 0; i < saved->GetChildCount(); ++i) {
         ZrString16 name;
-        if (saved->GetChild(i)->FindAttribute(ZrSceneNames::NAME_NAME, name) && name == ZrString16(u"L"))
+        if (saved->GetChild(i)->FindAttribute(ZrSceneNames::NAME_NAME, name) && name == ZrString16(u"L")) {
             EXPECT_FALSE(saved->GetChild(i)->FindChild(ZrSceneNames::NAME_AFFECTED));
+        }
     }
 }
 

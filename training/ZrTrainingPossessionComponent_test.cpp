@@ -36,7 +36,8 @@ TEST(ZrTrainingPossessionComponent, TheTargetIsAnsweredOnlyWhenItsXIsNotTheLarge
         EXPECT_EQ(component->HasTarget(), row.m_bTarget) << row.m_vTarget.m_fX;
         EXPECT_EQ(component->GetTarget(position, code), row.m_bTarget) << row.m_vTarget.m_fX;
         EXPECT_EQ(code, row.m_bTarget ? 2u : 77u);
-        if (row.m_bTarget && !std::isnan(row.m_vTarget.m_fX))
+        if (row.m_bTarget && !std::isnan(row.m_vTarget.m_fX)) {
             EXPECT_TRUE(position.IsEqual(row.m_vTarget));
+        }
     }
 }

@@ -106,8 +106,9 @@ string Text = "x";
     for (const auto& k : KINDS) {
         const EnD3DXEffectParser::ParameterDesc* d = Parse(k.m_pcName);
         EXPECT_EQ(k.m_uKind, d ? d->m_uKind : 0u) << k.m_pcName;
-        if (d)
+        if (d) {
             EXPECT_EQ(k.m_pcName, d->m_kName);
+        }
     }
     const auto* swatch = static_cast<const EnD3DXEffectParser::VectorDesc*>(Parse("Swatch"));
     EXPECT_TRUE(swatch->m_bColor);

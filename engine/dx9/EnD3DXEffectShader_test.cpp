@@ -274,8 +274,9 @@ protected:
         EnD3DXEffectTechniqueSet* pkSet = m_pkFile->GetTechniqueSet("Fx");
         EnD3DXEffectShader* pkShader = pkSet ? pkSet->GetShader(m_spRenderer, 0) : nullptr;
         EXPECT_NE(nullptr, pkShader);
-        if (pkShader)
+        if (pkShader) {
             EXPECT_TRUE(pkShader->Initialize());
+        }
         return pkShader;
     }
     void Apply(EnShader* pkShader)

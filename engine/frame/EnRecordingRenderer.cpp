@@ -71,7 +71,10 @@ EnRecordingRenderer::~EnRecordingRenderer() = default;
 EnRecordingRenderer::Record& EnRecordingRenderer::Add(ECall call, u32 value, const EnRenderTargetGroup* target)
 {
     Record& record = m_akRecords[m_uRecordCount % RING_SIZE];
-    record = Record{call, value, target};
+    record = Record();
+    record.m_eCall = call;
+    record.m_uValue = value;
+    record.m_pkTarget = target;
     record.m_uLockDepth = GetLockDepth();
     ++m_uRecordCount;
     return record;

@@ -232,8 +232,9 @@ TEST_F(EnRendererTest, MergedMacrosTakeTheOverridesThenTheFileTypeThenTheGlobalV
         EnFixedString value;
         const bool found = out.GetMacro(row.m_pcName, value);
         EXPECT_EQ(found, row.m_pcValue != nullptr) << row.m_pcName;
-        if (found && row.m_pcValue)
+        if (found && row.m_pcValue) {
             EXPECT_STREQ(value.GetString(), row.m_pcValue) << row.m_pcName;
+        }
     }
     EnShaderMacroSettings all;
     m_spRenderer->MergeShaderMacros("hlsl", &overrides, &all);

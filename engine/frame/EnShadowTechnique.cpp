@@ -73,13 +73,13 @@ f32 EnShadowTechnique::GetDefaultDepthBias(u32 uLightIndex, bool bRenderBackFace
 {
     if (uLightIndex >= LIGHT_KIND_COUNT)
         return 0.0f;
-    return m_afDefaultBias[uLightIndex + (bRenderBackFaces ? 0 : LIGHT_KIND_COUNT)];
+    return m_afDefaultBias[uLightIndex + (bRenderBackFaces ? 0u : u32(LIGHT_KIND_COUNT))];
 }
 
 void EnShadowTechnique::SetDefaultDepthBias(u32 uLightIndex, bool bRenderBackFaces, f32 fBias)
 {
     if (uLightIndex < LIGHT_KIND_COUNT)
-        m_afDefaultBias[uLightIndex + (bRenderBackFaces ? 0 : LIGHT_KIND_COUNT)] = fBias;
+        m_afDefaultBias[uLightIndex + (bRenderBackFaces ? 0u : u32(LIGHT_KIND_COUNT))] = fBias;
 }
 
 namespace

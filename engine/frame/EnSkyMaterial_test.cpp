@@ -153,8 +153,9 @@ TEST_F(EnSkyMaterialTest, StageRequirementsAndRefusals)
         for (const char* pc : k.kValues)
             Value(k.uStage, pc);
         EXPECT_EQ(Describe(), k.bAccepted) << k.pcCase;
-        if (k.bAccepted)
+        if (k.bAccepted) {
             EXPECT_EQ(D::GetColorSource(Words(), k.uStage), (k.uConfiguration >> 16) & 7u) << k.pcCase;
+        }
     }
 }
 
@@ -392,8 +393,9 @@ TEST_F(EnSkyMaterialTest, EveryModeAndStageKindCompilesOnTheRecordingRenderer)
                 EXPECT_GE(pkTest->GetSemanticAdapterTable().GetEntryCount(), 2u) << kCase;
                 const bool bCube = (uByte & 7u) == 1 || (uByte & 7u) == 4;
                 EXPECT_EQ(pkTest->m_kPasses[0].m_kSamplers.size(), bCube ? 1u : 0u) << kCase;
-                if (bCube)
+                if (bCube) {
                     EXPECT_EQ(pkTest->m_kPasses[0].m_kSamplers[0].m_uObjectIndex, uStage) << kCase;
+                }
             }
         }
     }

@@ -47,8 +47,9 @@ TEST_F(EnTextureTest, TheListKeepsHeadAndTailAcrossRemovals)
     spFirst = nullptr;
     EXPECT_EQ(EnTexture::GetListTail(), spSecond.Get());
     EXPECT_EQ(spSecond->GetListPrev(), pkOldTail);
-    if (uBefore == 0)
+    if (uBefore == 0) {
         EXPECT_EQ(EnTexture::GetListHead(), spSecond.Get());
+    }
     spSecond = nullptr;
     EXPECT_EQ(EnTexture::GetListCount(), uBefore);
 }

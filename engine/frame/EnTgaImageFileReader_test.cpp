@@ -218,8 +218,9 @@ TEST_F(EnTgaImageFileReaderTest, RunLengthFilesMatchAPixelByPixelDecode)
         ASSERT_EQ(spAgain.Get(), sp.Get()) << kName;
         EXPECT_EQ(Texels(*spAgain), kExpected) << kName;
         for (size_t uCut : {size_t(1), size_t(2), size_t(5), size_t(17), size_t(64), size_t(65)})
-            if (uCut < kFile.size() - 18)
+            if (uCut < kFile.size() - 18) {
                 EXPECT_FALSE(Read(std::vector<u8>(kFile.begin(), kFile.end() - uCut))) << kName << " less " << uCut;
+            }
     };
     // Four files of each shape.
     for (u32 uRound = 0; uRound < 4; ++uRound)

@@ -227,9 +227,10 @@ TEST_F(EnStandardDescriptorTest, EveryFieldAtItsMaximumLeavesItsNeighboursZero)
             EnSetDescriptorField(auWords, k, 0xFFFFFFFFu);
             EXPECT_EQ(EnGetDescriptorField(auWords, k), EnDescriptorFieldMask(k)) << k.m_pcName;
             for (u32 g = 0; g < uFields; ++g)
-                if (g != f)
+                if (g != f) {
                     EXPECT_EQ(EnGetDescriptorField(auWords, field(g)), 0u) << k.m_pcName << " touches "
                                                                            << field(g).m_pcName;
+                }
         }
     };
     check("material", M::FIELD_COUNT, 5, [](u32 f) -> const EnDescriptorField& { return M::GetField(M::EField(f)); });

@@ -522,8 +522,9 @@ TEST_F(EnFallbackEndToEndTest, EightPixelLightsBeyondTheBudgetGetSeveralPasses)
     bool bRefused = false;
     for (const EnGateProgramCache::Program& k : kCaches.m_spPixel->m_kPrograms) {
         bRefused |= k.m_bOverBudget;
-        if (k.m_bCompiled)
+        if (k.m_bCompiled) {
             EXPECT_LE(k.m_uRegisters, 32u) << k.m_kName;
+        }
         EXPECT_TRUE(k.m_bOverBudget || k.m_bCompiled) << k.m_kName << "\n" << k.m_kLog;
     }
     EXPECT_TRUE(bRefused);

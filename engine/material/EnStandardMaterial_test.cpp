@@ -257,13 +257,15 @@ TEST_F(EnStandardMaterialClassTest, TheDeclarationFollowsTheDescriptor)
             kM.Set(f.first, f.second);
         EnPointer<EnShader> spShader(new EnShader);
         EXPECT_EQ(m_spMaterial->InitializeShader(spShader, spDescriptor, nullptr, 0), c.bResult) << c.pcWhat;
-        if (c.bResult)
+        if (c.bResult) {
             EXPECT_EQ(Bindings(*spShader), c.kBindings) << c.pcWhat;
+        }
         // Instanced programs read their coordinates from register 3 on.
         const EnSemanticAdapterTable& kTable = spShader->GetSemanticAdapterTable();
         for (u32 i = 0; c.bResult && i < kTable.GetFilledCount(); ++i)
-            if (kTable.GetEntry(i).m_kGenericSemantic.EqualsText("TEXCOORD") && kM.Get(M::TRANSFORM) == 3)
+            if (kTable.GetEntry(i).m_kGenericSemantic.EqualsText("TEXCOORD") && kM.Get(M::TRANSFORM) == 3) {
                 EXPECT_EQ(kTable.GetEntry(i).m_uRendererIndex, 3u) << c.pcWhat;
+            }
     }
 }
 } // namespace

@@ -73,8 +73,9 @@ protected:
         ZrFlashManager::Destroy();
         ASSERT_TRUE(ZrFlashManager::Create(ZrRendererManagerDx9::Get()->GetDX9Renderer()));
         m_bOwnGui = !ZrGuiManager::Get();
-        if (m_bOwnGui)
+        if (m_bOwnGui) {
             ASSERT_TRUE(ZrGuiManager::Create());
+        }
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
         ZrRandomizer::SeedAll();
@@ -219,8 +220,9 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsShowsTheCareersMonthAndYearAn
     for (u32 i = 0; i <= ZrGuiInterfaceGameHUD::NOTIFICATION_COUNT; ++i) {
         const ZrGuiInterfaceGameHUD::PopUp& popUp = hud->GetPopUp(i);
         ASSERT_TRUE(popUp.m_kMovie && popUp.m_kMovie->GetFlashMovie()) << i;
-        if (popUp.m_uState == ZrGuiInterfaceGameHUD::POPUP_CLOSED)
+        if (popUp.m_uState == ZrGuiInterfaceGameHUD::POPUP_CLOSED) {
             EXPECT_FALSE(popUp.m_kMovie->GetFlashMovie()->IsVisible()) << "closed pop-up " << i;
+        }
     }
     // The grounds themselves are drawn around the HUD: the frame's top left is the level's sky, not black.
     EXPECT_GT(u32(Frame::Channel(shot.Get(), 8, 8, 2)), 60u);

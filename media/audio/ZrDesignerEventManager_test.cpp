@@ -124,11 +124,12 @@ TEST_F(AudioTest, SpeakerSettingsAndDeviceNamesChooseTheDriverAndMode)
         EXPECT_EQ(m_pAudio->GetDeviceIndex(), row.m_iDriver) << row.m_pDeviceName;
         EXPECT_EQ(m_pAudio->GetSpeakerMode(), row.m_eMode) << row.m_pSpeakers;
         EXPECT_EQ(m_pAudio->GetDeviceCount(true), 3);
-        if (row.m_pLogged)
+        if (row.m_pLogged) {
             EXPECT_GE(ZrTestCountLogAfter(ZrLogger::WARNING, mark, row.m_pLogged) +
                           ZrTestCountLogAfter(ZrLogger::ERROR, mark, row.m_pLogged),
                       1u)
                 << row.m_pLogged;
+        }
         const ZrSound::TestHooks::Settings settings = ZrSound::TestHooks::GetSettings(m_pAudio->GetLowLevelSystem());
         EXPECT_EQ(settings.m_iDspBufferCount, row.m_iDriver == 2 ? 10 : 4);
         // Only the device named exactly "SigmaTel" gets the floating-point mixer at 48000.

@@ -405,7 +405,7 @@ private:
                 (pkValue->m_uClass == D3DXPC_MATRIX_ROWS || pkValue->m_uClass == D3DXPC_MATRIX_COLUMNS))
                 pkValue->m_uClass = c.m_uClass;
             pkProgram->m_kBindings.push_back(
-                {pkValue, c.m_uRegisterSet, c.m_uRegisterIndex, c.m_uRegisterCount, pkValue->m_uClass});
+                {pkValue, c.m_uRegisterSet, c.m_uRegisterIndex, c.m_uRegisterCount, pkValue->m_uClass, {}, 0});
         }
         m_kPrograms.push_back(std::move(pkProgram));
         return m_kPrograms.back().get();

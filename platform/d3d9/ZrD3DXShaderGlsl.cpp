@@ -48,12 +48,6 @@ void MakePrivate(std::string& text, const char* qualifier, const std::string& na
     }
 }
 
-const char* VecType(u32 components)
-{
-    static const char* const TYPES[] = {"float", "float", "vec2", "vec3", "vec4"};
-    return TYPES[components <= 4 ? components : 4];
-}
-
 std::string Widen(const ZrD3DXGlslVarying& v)
 {
     switch (v.m_uComponents) {

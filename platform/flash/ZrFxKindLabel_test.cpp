@@ -191,8 +191,9 @@ TEST_F(ZrFxKindLabelTest, TextAreaWrapsWordsIntoLines)
     for (size_t i = 0; i < lines.size(); ++i) {
         joined += (i ? " " : "") + lines[i].m_strText;
         EXPECT_LE(m_pView->MeasureNodeText(3, lines[i].m_strText), 90.0f) << lines[i].m_strText;
-        if (i)
+        if (i) {
             EXPECT_GT(lines[i].m_fY, lines[i - 1].m_fY);
+        }
     }
     EXPECT_EQ(joined, "one two three four five six");
 }

@@ -128,8 +128,9 @@ TEST_F(ZrTextureBakerManagerTest, ABorderIsInTheOutermostPixelsOfEveryLevel)
                 if (outer)
                     ASSERT_TRUE(g == 255 && a == 255 && Texel(baked, level, x, y, 0) == 0)
                         << "level " << level << " (" << x << ", " << y << "): " << u32(g) << " " << u32(a);
-                else if (level == 0)
+                else if (level == 0) {
                     ASSERT_EQ(a, 0) << "(" << x << ", " << y << ")";
+                }
             }
     }
     // Without a border nothing is drawn: the transparent background alone.

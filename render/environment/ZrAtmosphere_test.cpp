@@ -78,8 +78,9 @@ TEST_F(ZrAtmosphereTest, OnlyTheGivenExposureChangesTheEngineValues)
     EXPECT_FLOAT_EQ(atmosphere->GetExposure(), 3.5f);
     EXPECT_NE(plain->GetExposure(), 3.5f);
     for (u32 bit = 1; bit < Bits::BIT_SKYDOME_DETAIL_HORIZON_BIAS; ++bit)
-        if (bit != Bits::BIT_EXPOSURE)
+        if (bit != Bits::BIT_EXPOSURE) {
             EXPECT_EQ(atmosphere->GetValue(bit), plain->GetValue(bit)) << bit;
+        }
     EXPECT_EQ(atmosphere->GetSkyDome()->GetHorizonBias(), plain->GetSkyDome()->GetHorizonBias());
     // The sun was found by name: a directional light, whose affected nodes now hold the dome.
     ASSERT_NE(atmosphere->GetSunLight(), nullptr);

@@ -154,8 +154,9 @@ TEST_F(ZrHighDynamicRangeEffectTest, QualitiesGiveRadiusAndLayersAndShortChainsO
         const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ASSERT_NE(Build(), nullptr);
         EXPECT_EQ(m_spEffect->GetImpl()->m_uBlurRadius, row.m_uRadius);
-        if (row.m_pWarning)
+        if (row.m_pWarning) {
             EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, row.m_pWarning), 1u);
+        }
     }
 
     ZrSettings::SetUintUnsafe("ZR_BLOOM_QUALITY", 3);

@@ -317,8 +317,9 @@ TEST_F(GameEventsInLevelTest, ClosingATipRunsItsClosingActionAndEveryCloseGivesT
         m_kEvents->Close();
         EXPECT_EQ(m_kGui->m_uOpenTacticalEditorCalls - tactical, row.m_uTactical) << row.m_pPlace;
         EXPECT_EQ(m_kGui->m_uOpenTrainingLocationCalls - training, row.m_uTraining) << row.m_pPlace;
-        if (row.m_uTraining)
+        if (row.m_uTraining) {
             EXPECT_EQ(m_kGui->m_uLastTrainingLocation, row.m_uLocation) << row.m_pPlace;
+        }
         EXPECT_EQ(m_kCamera->GetActiveController(), m_kController.Get()) << row.m_pPlace;
         // The screens the actions opened are modal: close them for the next row.
         while (ZrGuiInterface* top = ZrGuiManager::Get()->GetTopModal())

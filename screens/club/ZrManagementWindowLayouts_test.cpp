@@ -226,8 +226,9 @@ TEST_F(ManagementWindowLayoutsTest, InTheGamesModeEachWindowLoadsOnAWorkerAndCom
             EXPECT_FALSE(windows[i]->HasLoadJob()) << i;
             EXPECT_EQ(windows[i]->GetItemCount(), 1u) << i;
             // The window on top of the modal stack is shown with its panel's movie.
-            if (windows[i].Get() == manager->GetTopModal() && windows[i]->GetItemCount() == 1)
+            if (windows[i].Get() == manager->GetTopModal() && windows[i]->GetItemCount() == 1) {
                 EXPECT_TRUE(windows[i]->GetItem(0).m_kMovie->GetFlashMovie()->IsVisible()) << i;
+            }
         }
         for (const auto& window : windows)
             manager->CloseInterface(window.Get());

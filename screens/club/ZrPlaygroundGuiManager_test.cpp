@@ -323,8 +323,9 @@ TEST_F(PlaygroundGuiManagerTest, WithAVisibleLegendTheClubInformationAndMarketDo
 TEST_F(PlaygroundGuiManagerTest, InitializeSubscribesTheClickAndHoverSetsAndDetachLeavesThem)
 {
     const bool created = !ZrInputEventsManager::Instance();
-    if (created)
+    if (created) {
         ASSERT_TRUE(ZrInputEventsManager::Create());
+    }
     ZrInputEventsManager* input = ZrInputEventsManager::Instance();
     using I = ZrInputEventsManager;
     const I::EEventList lists[] = {I::ON_ENTITY_CLICKED, I::ON_HOVER_ENTER_ENTITY, I::ON_HOVER_LEAVE_ENTITY};

@@ -94,8 +94,9 @@ TEST_F(EnShadowWriteFragmentsTest, TheThreeLibrariesHoldTheirFormsInOrder)
             ASSERT_NE(pk, nullptr);
             EXPECT_STREQ(pk->GetName(), l.kNames[i]);
             EXPECT_STREQ(pk->GetType(), i + 1 == l.kNames.size() ? "Vertex/Pixel" : "Pixel");
-            if (i + 1 < l.kNames.size())
+            if (i + 1 < l.kNames.size()) {
                 EXPECT_EQ(WriteText(pk->GetDescription()), WRITE_DESCRIPTION) << l.kNames[i];
+            }
         }
     }
 

@@ -1643,9 +1643,11 @@ TEST_P(EnStandardFragmentsRunTest, TheAlphaTestDiscardsAsItsFunctionSays)
         const bool bKeeps = AlphaTestKeeps(c);
         EXPECT_EQ(kRun.Kept(), bKeeps) << c.fValue << " (" << c.afFunction[0] << ", " << c.afFunction[1] << ", "
                                        << c.afFunction[2] << ") " << c.fRef;
-        if (bKeeps && kRun.Kept())
-            for (u32 i = 0; i < 4; ++i)
+        if (bKeeps && kRun.Kept()) {
+            for (u32 i = 0; i < 4; ++i) {
                 EXPECT_EQ(afOut[i], (i + 1) * 0.25f) << i;
+            }
+        }
         (bKeeps ? uKept : uDiscarded) += 1;
     }
     EXPECT_GT(uKept, 3u);
