@@ -1,60 +1,32 @@
 // ZrObject: ids, names and labels, weak blocks, the description protocol's defaults and the class's reflection.
 #include "app/ZrObject.h"
 
+#include "app/ZrProcessLocalField.h"
 #include "core/ZrAllocator.h"
 #include "core/ZrStringTable.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
-#include "rtti/ZrRttiProcess.h"
 #include "scene/ZrDescriptor.h"
 #include "scene/ZrSceneClassIndex.h"
 
-#include <cstring>
-
 namespace
 {
-bool IsIdField(const ZrRttiField& field)
-{
-    return std::strcmp(field.m_pName, "m_uObjectId") == 0;
-}
-
-// The id is the process's count of objects made so far, not the object's state: a stream keeps its place (so that
-// older streams still read) with no id in it, and an object read or copied keeps the id it was made with. A save
-// then holds the same bytes however many objects the process made before, and a loaded object never takes an id
-// that a live one holds.
+// The id is the process's count of objects made so far, not the object's state: a save then holds the same bytes
+// however many objects the process made before, and an object read or copied keeps the id it was made with, so
+// that a loaded object never takes an id a live one holds.
 void WriteObjects(const ZrRttiGenericType* type, void* data, u32 count, ZrRttiProcess* process)
 {
-    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
-    const auto* cls = static_cast<const ZrRttiGenericClass*>(type);
-    u8* element = static_cast<u8*>(data);
-    const u32 none = ZrObject::NO_OBJECT_ID;
-    for (u32 i = 0; i < count; ++i, element += cls->m_uSize) {
-        if (cls->m_pParent)
-            writer->WriteObject(cls->m_pParent, ZrRttiClass::Convert(element, cls, cls->m_pParent), 1);
-        for (u32 f = 0; f < cls->m_uFieldCount; ++f) {
-            const ZrRttiField& field = cls->m_pFields[f];
-            const void* value = IsIdField(field) ? static_cast<const void*>(&none) : element + field.m_uOffset;
-            writer->WriteObject(field.m_pType, value, field.m_uCount & ZrRttiField::COUNT_MASK);
-        }
-    }
+    ZrProcessLocalField::Write(type, data, count, process, "m_uObjectId");
 }
 
 void ReadObjects(const ZrRttiGenericType* type, void* data, u32 count, ZrRttiProcess* process)
 {
-    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    ZrProcessLocalField::Read(type, data, count, process, "m_uObjectId");
+    // The label is no stream's: it always is the label of the name.
     const auto* cls = static_cast<const ZrRttiGenericClass*>(type);
     u8* element = static_cast<u8*>(data);
-    for (u32 i = 0; i < count && !reader->HasFailed(); ++i, element += cls->m_uSize) {
-        if (cls->m_pParent)
-            reader->ReadObject(cls->m_pParent, ZrRttiClass::Convert(element, cls, cls->m_pParent), 1);
-        for (u32 f = 0; f < cls->m_uFieldCount; ++f) {
-            const ZrRttiField& field = cls->m_pFields[f];
-            u32 streamed = ZrObject::NO_OBJECT_ID;
-            void* value = IsIdField(field) ? static_cast<void*>(&streamed) : element + field.m_uOffset;
-            reader->ReadObject(field.m_pType, value, field.m_uCount & ZrRttiField::COUNT_MASK);
-        }
-        // The label is no stream's: it always is the label of the name.
+    for (u32 i = 0; i < count; ++i, element += cls->m_uSize) {
         ZrObject* object = reinterpret_cast<ZrObject*>(element);
         const ZrString8 name = object->GetName();
         object->SetName(name);

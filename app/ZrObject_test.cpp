@@ -192,10 +192,10 @@ TEST_F(ZrObjectTest, StreamsHoldNoIdAndObjectsReadKeepTheirOwn)
     later->SetName(ZrString8("Goal"));
     EXPECT_EQ(WriteObject(later.Get()), bytes);
 
-    // An older stream held the writer's id in the same place: the record of four bytes with no id in it.
+    // An older stream held the writer's id in the same place: the zero record of four bytes before the name's.
     std::vector<u8> older = bytes;
-    const u8 none[8] = {0x04, 0x00, 0x00, 0xA0, 0xFF, 0xFF, 0xFF, 0xFF};
-    auto at = std::search(older.begin(), older.end(), none, none + 8);
+    const u8 none[16] = {0x04, 0x00, 0x00, 0xA0, 0, 0, 0, 0, 0x04, 0x00, 0x00, 0xA0, 0x04, 0x00, 0x00, 0x00};
+    auto at = std::search(older.begin(), older.end(), none, none + 16);
     ASSERT_NE(at, older.end());
     for (int b = 0; b < 4; ++b)
         at[4 + b] = u8(first->m_uObjectId >> (8 * b));
