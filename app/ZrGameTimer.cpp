@@ -1,6 +1,7 @@
 // ZrGameTimer: the time factors of the modes, the date cache and the season tests.
 #include "app/ZrGameTimer.h"
 
+#include "app/ZrProcessLocalField.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
@@ -25,6 +26,18 @@ const FactorName FACTOR_NAMES[] = {
     {ZrGameTimer::GAME_TIME_FACTOR_REALISTIC, "GAME_TIME_FACTOR_REALISTIC"},
 };
 
+// The real time the timer ran is the frames' time, not the game's: a save holds none of it, so that its bytes do
+// not depend on the frame rate the game was played at.
+void WriteTimers(const ZrRttiGenericType* type, void* data, u32 count, ZrRttiProcess* process)
+{
+    ZrProcessLocalField::Write(type, data, count, process, "m_fRealTimeInSeconds");
+}
+
+void ReadTimers(const ZrRttiGenericType* type, void* data, u32 count, ZrRttiProcess* process)
+{
+    ZrProcessLocalField::Read(type, data, count, process, "m_fRealTimeInSeconds");
+}
+
 // Scripts read the calendar; the object streams see the reflected fields.
 void BuildGameTimer(ZrRttiGenericClass* type)
 {
@@ -46,6 +59,8 @@ void BuildGameTimer(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::IsEndOfSeason>(type, "IsEndOfSeason");
     for (const FactorName& row : FACTOR_NAMES)
         ZrRttiRegisterConstant(type, row.m_pName, &row.m_eFactor, &s_kFactorType);
+    type->m_pWriteWalker = WriteTimers;
+    type->m_pReadWalker = ReadTimers;
 }
 } // namespace
 

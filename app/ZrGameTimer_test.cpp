@@ -2,10 +2,15 @@
 // season tests.
 #include "app/ZrGameTimer.h"
 
+#include "io/ZrMemStream.h"
+#include "io/ZrRttiBinaryDeserializationProcess.h"
+#include "io/ZrRttiBinarySerializationProcess.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestSystemStart.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -99,4 +104,47 @@ TEST_F(ZrGameTimerTest, DatesFromGameSecondsAndBack)
         timer.SetLastSeasonDate(season.m_kLast);
         EXPECT_EQ(timer.GetSeasonYear(), season.m_iYear) << season.m_kLast.GetYear();
     }
+}
+
+namespace
+{
+std::vector<u8> WriteTimer(const ZrGameTimer& timer)
+{
+    ZrMemStream* stream = new ZrMemStream;
+    ZrRttiBinarySerializationProcess process;
+    process.SetStream(stream);
+    process.Serialize(ZrGameTimer::GetStaticRtti(), &timer);
+    return std::vector<u8>(stream->GetData(), stream->GetData() + stream->GetSize());
+}
+} // namespace
+
+// The same game time reached by frames of another length, as a slower machine plays it, is saved alike, and a timer
+// read back has its game time and no real time of the writer's.
+TEST_F(ZrGameTimerTest, ASavedTimerHoldsTheGameTimeAndNotTheFramesTime)
+{
+    ZrRefPtr<ZrGameTimer> fast(new ZrGameTimer());
+    ZrRefPtr<ZrGameTimer> slow(new ZrGameTimer());
+    for (ZrGameTimer* timer : {fast.Get(), slow.Get()})
+        timer->SetStartDate(ZrDate::FromUnixTime(1372636800));
+    // Twenty game seconds in one second of frames, and in two seconds of frames at the match's half pace.
+    fast->Advance(1.0f);
+    slow->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_MATCH);
+    for (int i = 0; i < 8; ++i)
+        slow->Advance(0.25f);
+    slow->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_NORMAL);
+    ASSERT_EQ(fast->GetSeconds(), slow->GetSeconds());
+    ASSERT_NE(fast->GetRealSeconds(), slow->GetRealSeconds());
+    const std::vector<u8> bytes = WriteTimer(*fast);
+    EXPECT_EQ(WriteTimer(*slow), bytes);
+
+    ZrMemStream* stream = new ZrMemStream(bytes.data(), bytes.size());
+    ZrRttiBinaryDeserializationProcess process;
+    process.SetStream(stream);
+    ZrRttiGenericType* type = nullptr;
+    void* root = process.Deserialize(&type);
+    ASSERT_EQ(type, ZrGameTimer::GetStaticRtti());
+    ZrRefPtr<ZrGameTimer> read(static_cast<ZrGameTimer*>(root));
+    EXPECT_EQ(read->GetSeconds(), fast->GetSeconds());
+    EXPECT_EQ(read->GetStartDate(), fast->GetStartDate());
+    EXPECT_EQ(read->GetRealSeconds(), 0.0f);
 }

@@ -1,6 +1,7 @@
 // ZrObject: ids, names and labels, weak blocks, the description protocol's defaults and the class's reflection.
 #include "app/ZrObject.h"
 
+#include "app/ZrProcessLocalField.h"
 #include "core/ZrAllocator.h"
 #include "core/ZrStringTable.h"
 #include "rtti/ZrRttiClass.h"
@@ -11,14 +12,38 @@
 
 namespace
 {
+// The id is the process's count of objects made so far, not the object's state: a save then holds the same bytes
+// however many objects the process made before, and an object read or copied keeps the id it was made with, so
+// that a loaded object never takes an id a live one holds.
+void WriteObjects(const ZrRttiGenericType* type, void* data, u32 count, ZrRttiProcess* process)
+{
+    ZrProcessLocalField::Write(type, data, count, process, "m_uObjectId");
+}
+
+void ReadObjects(const ZrRttiGenericType* type, void* data, u32 count, ZrRttiProcess* process)
+{
+    ZrProcessLocalField::Read(type, data, count, process, "m_uObjectId");
+    // The label is no stream's: it always is the label of the name.
+    const auto* cls = static_cast<const ZrRttiGenericClass*>(type);
+    u8* element = static_cast<u8*>(data);
+    for (u32 i = 0; i < count; ++i, element += cls->m_uSize) {
+        ZrObject* object = reinterpret_cast<ZrObject*>(element);
+        const ZrString8 name = object->GetName();
+        object->SetName(name);
+    }
+}
+
 void BuildObject(ZrRttiGenericClass* type)
 {
+    // Plain fields only: the walkers below visit fields and no properties.
     ZrRttiRegisterField(type, "m_uObjectId", &ZrObject::m_uObjectId);
     ZrRttiRegisterField(type, "m_strName", &ZrObject::m_strName);
     ZrRttiRegisterField(type, "m_kLabel", &ZrObject::m_kLabel);
     ZrRttiRegisterMethod<ZrObject, &ZrObject::SetName>(type, "SetName");
     ZrRttiRegisterMethod<ZrObject, &ZrObject::GetName>(type, "GetName");
     ZrRttiRegisterMethod<ZrObject, &ZrObject::GetLabel>(type, "GetLabel");
+    type->m_pWriteWalker = WriteObjects;
+    type->m_pReadWalker = ReadObjects;
 }
 } // namespace
 

@@ -2,15 +2,21 @@
 #include "app/ZrObject.h"
 
 #include "app/ZrLevel.h"
+#include "io/ZrMemStream.h"
+#include "io/ZrRttiBinaryDeserializationProcess.h"
+#include "io/ZrRttiBinarySerializationProcess.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiDefaultCloneProcess.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrDescriptor.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 class ZrObjectTest : public testing::Test
 {
@@ -148,4 +154,63 @@ TEST_F(ZrObjectTest, ReflectionFindsTheClassesByNameAndId)
         ASSERT_NE(type->GetParent(), nullptr) << r.name;
         EXPECT_STREQ(type->GetParent()->GetTypeName(), r.parent) << r.name;
     }
+}
+
+namespace
+{
+std::vector<u8> WriteObject(const ZrObject* object)
+{
+    ZrMemStream* stream = new ZrMemStream;
+    ZrRttiBinarySerializationProcess process;
+    process.SetStream(stream);
+    process.Serialize(ZrObject::GetStaticRtti(), object);
+    return std::vector<u8>(stream->GetData(), stream->GetData() + stream->GetSize());
+}
+
+ZrRefPtr<ZrObject> ReadObject(const std::vector<u8>& bytes)
+{
+    ZrMemStream* stream = new ZrMemStream(bytes.data(), bytes.size());
+    ZrRttiBinaryDeserializationProcess process;
+    process.SetStream(stream);
+    ZrRttiGenericType* type = nullptr;
+    void* root = process.Deserialize(&type);
+    return ZrRefPtr<ZrObject>(type == ZrObject::GetStaticRtti() ? static_cast<ZrObject*>(root) : nullptr);
+}
+} // namespace
+
+// The id counts the objects the process made: a stream of an object holds the same bytes however many came before,
+// and an object read or copied keeps the id it was made with (a stream that still holds one, too).
+TEST_F(ZrObjectTest, StreamsHoldNoIdAndObjectsReadKeepTheirOwn)
+{
+    ZrRefPtr<ZrObject> first(new ZrObject());
+    first->SetName(ZrString8("Goal"));
+    const std::vector<u8> bytes = WriteObject(first.Get());
+    std::vector<ZrRefPtr<ZrObject>> others;
+    for (int i = 0; i < 100; ++i)
+        others.emplace_back(new ZrObject());
+    ZrRefPtr<ZrObject> later(new ZrObject());
+    later->SetName(ZrString8("Goal"));
+    EXPECT_EQ(WriteObject(later.Get()), bytes);
+
+    // An older stream held the writer's id in the same place: the zero record of four bytes before the name's.
+    std::vector<u8> older = bytes;
+    const u8 none[16] = {0x04, 0x00, 0x00, 0xA0, 0, 0, 0, 0, 0x04, 0x00, 0x00, 0xA0, 0x04, 0x00, 0x00, 0x00};
+    auto at = std::search(older.begin(), older.end(), none, none + 16);
+    ASSERT_NE(at, older.end());
+    for (int b = 0; b < 4; ++b)
+        at[4 + b] = u8(first->m_uObjectId >> (8 * b));
+    for (const std::vector<u8>* stream : std::initializer_list<const std::vector<u8>*>{&bytes, &older}) {
+        ZrRefPtr<ZrObject> read = ReadObject(*stream);
+        ASSERT_TRUE(read);
+        EXPECT_STREQ(read->GetName().CStr(), "Goal");
+        EXPECT_EQ(read->GetLabel(), ZrLabel8("Goal"));
+        EXPECT_GT(read->m_uObjectId, later->m_uObjectId);
+    }
+
+    ZrRttiDefaultCloneProcess clone;
+    ZrRttiGenericType* type = nullptr;
+    ZrRefPtr<ZrObject> copy(static_cast<ZrObject*>(clone.Clone(ZrObject::GetStaticRtti(), later.Get(), &type)));
+    ASSERT_TRUE(copy);
+    EXPECT_STREQ(copy->GetName().CStr(), "Goal");
+    EXPECT_GT(copy->m_uObjectId, later->m_uObjectId);
 }

@@ -86,8 +86,11 @@ const CareerOption kOptions[] = {
     {u"--seasons", "ZR_CAREER_RUN_SEASONS", OPTION_NUMBER, 1, ZrCareerRun::MAX_SEASONS,
      "Ends a career run at the end of this many seasons (default 1)"},
     {u"--seed", "ZR_CAREER_RUN_SEED", OPTION_NUMBER, 0, ZrCareerRun::MAX_SEED,
-     "Seeds the random generators of a career run (default 1): the same seed plays the same career"},
+     "Seeds the random generators (a career run's default 1): the same seed and choices play the same career"},
 };
+
+// "--seed" was on the command line: a game played by a person draws from it too, so that it has a twin.
+bool s_bSeedGiven = false;
 
 struct ForcedSetting
 {
@@ -178,6 +181,7 @@ void ZrCareerRun::RegisterOptions(ZrCommandLine* commandLine)
 bool ZrCareerRun::CheckArguments(const ZrCommandLine& commandLine, std::string* error)
 {
     bool newCareer = false, continued = false;
+    s_bSeedGiven = false;
     for (u32 i = 1; i < commandLine.GetArgumentCount(); ++i) {
         const ZrString16& argument = commandLine.GetArgument(i);
         const CareerOption* found = nullptr;
@@ -186,6 +190,7 @@ bool ZrCareerRun::CheckArguments(const ZrCommandLine& commandLine, std::string* 
                 found = &option;
         if (!found)
             continue;
+        s_bSeedGiven = s_bSeedGiven || std::string(found->m_pKey) == "ZR_CAREER_RUN_SEED";
         const std::string name = ZrToUtf8(ZrString16(found->m_pText)).CStr();
         if (found->m_eKind == OPTION_FLAG) {
             (found->m_pKey == kOptions[0].m_pKey ? newCareer : continued) = true;
@@ -267,7 +272,7 @@ bool ZrCareerRun::ApplySettings()
         ok = false;
     }
     if (!IsRequested())
-        return ok;
+        return s_bSeedGiven ? WriteSeeds(s_uSeed) && ok : ok;
     for (const ForcedSetting& setting : kForced)
         ok = WriteBool(setting.m_pKey, setting.m_bValue) && ok;
     ok = WriteBool("ZR_LAUNCHPAD_AUTO_CONTINUE", IsContinueRequested()) && ok;

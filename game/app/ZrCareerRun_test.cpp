@@ -48,6 +48,7 @@ const char* const kTouchedKeys[] = {"ZR_CAREER_RUN_NEW_CAREER",
                                     "ZR_CAREER_RUN_CLUB",
                                     "ZR_CAREER_RUN_DAYS",
                                     "ZR_CAREER_RUN_SEASONS",
+                                    "ZR_CAREER_RUN_SEED",
                                     "ZR_CAREER_RUN_FRAMES_PER_DAY",
                                     "ZR_GAME_USER_SQUAD",
                                     "ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP",
@@ -168,6 +169,38 @@ TEST(CareerRunOptionsTest, ACareerRunForcesItsModeAndTheClub)
             EXPECT_EQ(ZrSettings::GetBoolUnsafe("ZR_LAUNCHPAD_AUTO_CONTINUE"), row.m_bContinue);
         }
     }
+}
+
+TEST(CareerRunOptionsTest, ASeedOnTheCommandLineSeedsAGamePlayedByAPerson)
+{
+    SettingsScope settings;
+    const char* const keys[] = {"RANDOMIZER_GAME", "RANDOMIZER_SIMULATION", "RANDOMIZER_SHUFFLE"};
+    std::vector<i32> saved;
+    for (const char* key : keys)
+        saved.push_back(ZrSettings::GetIntUnsafe(key));
+    const struct
+    {
+        std::vector<std::string> m_vArguments;
+        i32 m_iSeed; // -1: the clock seeds, as a game without the option does
+    } rows[] = {{{"--seed", "7"}, 7}, {{"--club", "Norlund Club"}, -1}, {{"--new-career", "--seed", "7"}, 7}};
+    for (const auto& row : rows) {
+        for (const char* key : keys)
+            ASSERT_TRUE(ZrSettings::SetInt(key, ZrSettings::RIGHTS_MASK, -1));
+        ASSERT_TRUE(ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_USER, false));
+        ZrCommandLine* commandLine = NewCommandLine(row.m_vArguments);
+        ZrCareerRun::RegisterOptions(commandLine);
+        ASSERT_EQ(commandLine->Parse(), ZrCommandLine::RESULT_OK);
+        std::string error;
+        ASSERT_TRUE(ZrCareerRun::CheckArguments(*commandLine, &error)) << error;
+        ASSERT_TRUE(ZrCareerRun::ApplySettings());
+        for (const char* key : keys) {
+            const i32 expected = row.m_iSeed < 0 ? -1 : ZrCareerRun::DeriveSeed(u32(row.m_iSeed), key);
+            EXPECT_EQ(ZrSettings::GetIntUnsafe(key), expected) << row.m_vArguments[0] << " " << key;
+        }
+        delete commandLine;
+    }
+    for (size_t i = 0; i < saved.size(); ++i)
+        ZrSettings::SetInt(keys[i], ZrSettings::RIGHTS_MASK, saved[i]);
 }
 
 namespace

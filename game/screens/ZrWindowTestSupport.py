@@ -311,3 +311,69 @@ def save_times():
         for name in os.listdir(folder):
             found[os.path.join(folder, name)] = os.path.getmtime(os.path.join(folder, name))
     return found
+
+
+def headless_twin(home, arguments):
+    """btv with the arguments (a career run) on the recording device with no display, in the home (made here) and the
+    session's game data; its output once it ended with 0 and its summary."""
+    os.makedirs(home, exist_ok=True)
+    run_env = dict(os.environ, HOME=home, XDG_DATA_HOME=home, XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        run_env.pop(name, None)
+    done = subprocess.run([BTV, "-w", WORLD, "--renderer", "recording"] + list(arguments),
+                          cwd=os.path.join(WORK, "gamedata"), env=run_env, capture_output=True, text=True, timeout=900)
+    if done.returncode != 0 or "Career summary\n" not in done.stdout:
+        fail("the headless twin ended with %d:\n%s\n%s" % (done.returncode, done.stdout[-3000:], done.stderr[-3000:]))
+    return done.stdout
+
+
+
+def save_without_date(part, data):
+    """A save part's bytes with the real-world date's masked: the header's date (its third record, the first of eight
+    bytes; a record is a three-byte size, a flag byte and the value) and the footer's hash of the header (the record
+    of eight bytes after the header's path in the footer)."""
+    record = b"\x08\x00\x00\xa0"
+    if part == "E737DA3E.DAT":
+        start = 0
+    elif part == "4135FBA4.DAT":
+        start = data.find("user:\\E737DA3E.DAT".encode("utf-16-le"))
+    else:
+        return data
+    at = data.find(record, start) if start >= 0 else -1
+    if at < 0:
+        fail("the save part %s holds no record of the real-world date" % part)
+    at += len(record)
+    return data[:at] + b"\0" * 8 + data[at + 8:]
+
+
+def save_slots(home):
+    """Every save slot folder of a home by its name (Save0, Save1, ...)."""
+    found = {}
+    for folder, _, files in os.walk(home):
+        if re.search(r"Save[0-9]+$", folder) and "4135FBA4.DAT" in files:
+            found[os.path.basename(folder)] = folder
+    return found
+
+
+def compare_homes(window_home, headless_home):
+    """The two homes' save slots hold the same files with the same bytes, the header's real-world date aside; the
+    count of slots compared."""
+    window, headless = save_slots(window_home), save_slots(headless_home)
+    if not window or sorted(window) != sorted(headless):
+        fail("the homes hold other save slots: window %s, headless %s" % (sorted(window), sorted(headless)))
+    differing = []
+    for name in sorted(window):
+        files, others = sorted(os.listdir(window[name])), sorted(os.listdir(headless[name]))
+        if files != others:
+            fail("the slot %s holds other files: window only %s, headless only %s" %
+                 (name, sorted(set(files) - set(others)), sorted(set(others) - set(files))))
+        for part in files:
+            a = save_without_date(part, open(os.path.join(window[name], part), "rb").read())
+            b = save_without_date(part, open(os.path.join(headless[name], part), "rb").read())
+            if a != b:
+                first = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+                differing.append("%s/%s (%d and %d bytes, first difference at %d)" % (name, part, len(a), len(b),
+                                                                                    first))
+    if differing:
+        fail("the window's saves differ from the headless twin's:\n  " + "\n  ".join(differing))
+    return len(window)

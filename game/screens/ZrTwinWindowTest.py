@@ -1,0 +1,63 @@
+# ZrTwinWindowTest: a career played in a window and the same career played without a display give the same saves.
+# The window's career runs on the OpenGL device in an X server of the test's own (drawn while it plays itself, seen
+# lit in a screenshot); its twin runs on the recording device with no display at all. Both start a new career with
+# the same club and seed and end the same days, a match day among them: every save slot of the two homes must hold
+# the same files with the same bytes (the header's real-world date aside), and the two summaries must tell the same
+# table and results.
+# python3 ZrTwinWindowTest.py BTV WORLD GAMEDATA WORK
+import os
+import subprocess
+import sys
+import time
+
+BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
+SCREEN_W, SCREEN_H = 1280, 720
+STAGE_W, STAGE_H = 1024, 576
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ZrWindowTestSupport  # noqa: E402
+
+ZrWindowTestSupport.install(globals())
+
+CLUB = "Norlund Club"
+DAYS = 4
+CAREER = ["--new-career", "--club", CLUB, "--days", str(DAYS)]
+GRID = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
+
+
+
+start_session(arguments=CAREER)
+try:
+    started = time.time()
+    # The window's career draws its days: a lit scene before it ends by itself.
+    wait_for("a drawn day of the window's career", lambda r: lit(r, GRID), 300, "drawn-day")
+    try:
+        code = btv.wait(timeout=900)
+    except subprocess.TimeoutExpired:
+        fail("the window's career did not end within 900 s")
+    if code != 0:
+        fail("the window's career ended with %d; see %s" % (code, log.name))
+    print("the window's career of %d days ended after %.0f s" % (DAYS, time.time() - started), flush=True)
+    window_output = open(log.name).read()
+    if "Career summary\n" not in window_output:
+        fail("the window's career printed no summary; see %s" % log.name)
+    if "no display here" in window_output:
+        fail("the window's career ran without its display; see %s" % log.name)
+    headless_output = headless_twin(os.path.join(WORK, "headless"), CAREER)
+    print("the headless twin ended after %.0f s" % (time.time() - started), flush=True)
+
+    def summary(text):
+        # The run's counts of frames and the slot numbers aside, the summary tells the career's state.
+        text = text[text.index("Career summary\n"):]
+        return [line for line in text.splitlines() if "in this run" not in line and not line.startswith("btv:")]
+
+    if summary(window_output) != summary(headless_output):
+        fail("the summaries differ:\n%s\n--- headless:\n%s" % ("\n".join(summary(window_output)),
+                                                               "\n".join(summary(headless_output))))
+    found = compare_homes(os.path.join(WORK, "home"), os.path.join(WORK, "headless"))
+    print("the two homes hold the same %d save slots, byte for byte (the header's real-world date aside)" % found,
+          flush=True)
+    end_session()
+    print("passed in %.0f s" % (time.time() - started), flush=True)
+finally:
+    kill_session()
