@@ -17,6 +17,7 @@
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestDdsPicture.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestPng.h"
 
@@ -146,13 +147,12 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
                                std::filesystem::copy_options::overwrite_existing);
     // Every loading-screen template: 16 x 10 texels of dark grey.
     for (u32 n = 1; n <= 12; ++n) {
-        std::vector<u8> bgra(16 * 10 * 4, 40);
+        std::vector<u8> rgba(16 * 10 * 4, 40);
         for (u32 i = 0; i < 16 * 10; ++i)
-            bgra[i * 4 + 3] = 255;
-        const std::vector<u8> file = EnDdsImageFileWriter::BuildUncompressed(16, 10, 1, bgra.data());
+            rgba[i * 4 + 3] = 255;
         char name[64];
         std::snprintf(name, sizeof(name), "LoadingScreenTemplate_%02u.dds", n);
-        WriteFile(Work() / "FlashImages" / "LoadingScreenTemplates" / name, std::string(file.begin(), file.end()));
+        ASSERT_TRUE(ZrTestSaveDds(Work() / "FlashImages" / "LoadingScreenTemplates" / name, 16, 10, 1, rgba.data()));
     }
     WriteFile(Work() / "Presentation.xml", R"(<stream>
 <object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
