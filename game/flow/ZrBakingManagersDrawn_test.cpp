@@ -174,15 +174,12 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
     ZrPlayersPresentationBakingManager::PresentationData data;
     data.m_kDescription.m_strScene = ZrString16(u"Presentation.xml");
     data.m_uFileIndex = 0x2B;
-    ASSERT_TRUE(presentations.BakePresentation(data, Context()));
+    ZrRefPtr<ZrTexture> drawn;
+    ASSERT_TRUE(presentations.BakePresentation(data, Context(), &drawn));
     EXPECT_EQ(presentations.GetBakeQueue().GetCount(), 0u) << "drawn, not a written placeholder";
-    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
-    for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
-        if (!scheduler->RunTasks(render, 1))
-            ZrSleep(1);
-    scheduler->DestroyJobSlot(render);
-    ASSERT_TRUE(Context()->IsDone());
+    ASSERT_TRUE(drawn);
+    // The wait a save makes: the picture is in the held folder when it returns, with no frame run.
+    ASSERT_TRUE(ZrSceneBaker::Get()->WaitForRequests({drawn}));
     saves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 1920);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 1200);
