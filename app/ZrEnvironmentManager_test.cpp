@@ -10,7 +10,6 @@
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
-#include "engine/frame/EnDdsImageFileWriter.h"
 #include "io/ZrTempFolderFixture.h"
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
@@ -18,6 +17,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestDdsPicture.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include "tests/ZrRecordingManagerScope.h"
@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,9 +153,7 @@ TEST_F(EnvironmentManagerTest, ALevelWhoseMapsAreAllCachedAddsNoTask)
     ZrRefPtr<ZrEnvironmentProbe> probe = Probe(4.0f, 5.0f, 8);
     const std::string name = ZrToUtf8(ZrEnvironmentManager::GetCache()->GetNaming().GetFileName(
         ZrEnvironmentManager::Map(m_kManager.Get(), probe.Get(), nullptr, {}).GetKey())).CStr();
-    const std::vector<u8> cube = EnDdsImageFileWriter::BuildUncompressed(8, 8, 6, nullptr);
-    std::ofstream(Work() / "cubes" / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(cube.data()), std::streamsize(cube.size()));
+    ASSERT_TRUE(ZrTestSaveDds(Work() / "cubes" / name, 8, 8, 6, nullptr));
     ZrRefPtr<RecordingConsumer> consumer(new RecordingConsumer());
     m_kManager->AddEnvironmentMap(probe.Get(), consumer.Get());
 

@@ -121,10 +121,12 @@ u32 ZrTextureManager::UpdateRendererData()
         EnSourceTexture* source = EnDynamicCast<EnSourceTexture>(texture->GetEnTexture());
         if (!source || !renderer)
             continue;
-        EnSourceTexture::ms_kLock.Lock();
+        // Under the renderer's lock, so no draw takes the texture between the two; the texture-data lock is the
+        // innermost one (the renderer's, the texture manager's, then it), and making the data takes it itself.
+        renderer->LockRenderer();
         renderer->PurgeTexture(source);
         const bool made = source->CreateRendererData();
-        EnSourceTexture::ms_kLock.Unlock();
+        renderer->UnlockRenderer();
         rebuilt += made ? 1 : 0;
     }
     return rebuilt;

@@ -20,6 +20,7 @@
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrSceneClassIndex.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <thread>
@@ -440,6 +441,37 @@ bool ZrSceneBaker::DrawsPictures()
     EnRenderer* renderer = EnRenderer::GetRenderer();
     return renderer && renderer->GetRendererID() == EnRenderer::RENDERER_ID_DX9 &&
            ZrD3D9GetDeviceKind() == ZR_D3D9_DEVICE_GL;
+}
+
+bool ZrSceneBaker::WaitForRequests(const std::vector<ZrRefPtr<ZrTexture>>& textures)
+{
+    auto running = [this, &textures] {
+        for (const auto& request : m_kRequests)
+            if (!request->IsFinished() &&
+                std::any_of(textures.begin(), textures.end(),
+                            [&request](const ZrRefPtr<ZrTexture>& t) { return t.Get() == request->GetTexture(); }))
+                return true;
+        return false;
+    };
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    if (!scheduler || !running())
+        return true;
+    ZrTaskJobSlot* slot =
+        scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK | ZrTaskScheduler::RENDERER_KIND_MASK);
+    if (!slot)
+        return false;
+    u32 idle = 0;
+    bool done = false;
+    while (!(done = !running()) && idle < MAX_WAIT_ROUNDS)
+        if (!scheduler->RunTasks(slot, 1)) {
+            ZrSleep(1);
+            ++idle;
+        }
+    scheduler->DestroyJobSlot(slot);
+    if (!done)
+        ZR_LOG_WARNING("%s", "ZrSceneBaker::WaitForRequests: the pictures are still baking; they wait for a later "
+                             "save\n");
+    return done;
 }
 
 void ZrSceneBaker::DestroyFinishedRequests()

@@ -10,6 +10,7 @@
 #include "app/ZrObject.h"
 #include "app/ZrTexture.h"
 #include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrTask.h"
 #include "core/ZrTypes.h"
@@ -81,6 +82,11 @@ public:
     bool DisableSharedTargetGroup(ZrTaskContext* context);
     // Destroys the finished requests; the others stay.
     void DestroyFinishedRequests();
+    // Runs the main thread's and the renderer's tasks here until every request of the textures has exported (or
+    // failed), for a save that must hold the pictures it asked for; false when they are still running after
+    // MAX_WAIT_ROUNDS idle rounds (a millisecond each), when the pictures wait for a later save.
+    bool WaitForRequests(const std::vector<ZrRefPtr<ZrTexture>>& textures);
+    static constexpr u32 MAX_WAIT_ROUNDS = 120000;
     u32 GetRequestCount() const { return u32(m_kRequests.size()); }
     bool HasSharedTarget() const { return m_spSharedTexture != nullptr; }
 

@@ -76,21 +76,31 @@ struct EngineMemory
     ZrEngineMemoryAdapter m_kAdapter;
     EnStartupOptions* m_pOptions = nullptr; // null when the engine was started elsewhere
     bool m_bEngineStartedHere = false;
+    // An engine started elsewhere (a test's own engine scope) is held, so that its starter's shutdown leaves it
+    // running for the module's lifetime, and it takes the game's texture settings as one started here does.
+    bool m_bEngineHeld = false;
 
     EngineMemory()
     {
-        if (EnIsEngineStarted())
-            return;
-        m_bEngineStartedHere = true;
-        m_pOptions = new (std::nothrow) EnStartupOptions(&m_kAdapter);
-        // Without options the engine starts with its default ones.
-        EnEngineStartup(m_pOptions);
+        if (EnIsEngineStarted()) {
+            m_bEngineHeld = EnEngineHold();
+        } else {
+            m_bEngineStartedHere = true;
+            m_pOptions = new (std::nothrow) EnStartupOptions(&m_kAdapter);
+            // Without options the engine starts with its default ones.
+            EnEngineStartup(m_pOptions);
+        }
         // The game reads every image family, converts for the device and builds mipmaps unless told otherwise.
         EnImageConverter::SetImageConverter(new EnDevImageConverter);
         EnTexture::ms_bMipmapByDefault = true;
     }
     ~EngineMemory()
     {
+        if (m_bEngineHeld) {
+            EnTexture::ms_bMipmapByDefault = false;
+            EnEngineShutdown();
+            m_bEngineHeld = false;
+        }
         if (!m_bEngineStartedHere)
             return;
         EnTexture::ms_bMipmapByDefault = false;

@@ -1,5 +1,7 @@
 // EnTestEngineScope: starts the engine and its main library for a test when nothing runs them yet, and stops only
-// what it started, so engine suites of one test process leave each other (and the start-up tests) as they were.
+// what it started, so engine suites of one test process leave each other (and the start-up tests) as they were. A
+// scene framework started inside the scope holds its engine (the framework's shutdown then stops it); a suite that
+// needs the framework's own engine (the program's allocator) starts the framework before its scope.
 #pragma once
 
 #include "core/ZrLogger.h"

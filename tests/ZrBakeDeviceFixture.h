@@ -7,7 +7,6 @@
 #include "app/ZrTextureManager.h"
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX9Renderer.h"
-#include "engine/frame/EnDdsImageFileWriter.h"
 #include "engine/frame/EnPixelData.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrPlatformWindow.h"
@@ -16,6 +15,7 @@
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestDdsPicture.h"
 
 #include <cstdlib>
 #include <vector>
@@ -93,15 +93,13 @@ protected:
         for (u32 y = 0; y < 16; ++y)
             for (u32 x = 0; x < 16; ++x) {
                 u8* r = &red[(y * 16 + x) * 4];
-                r[0] = 0, r[1] = 0, r[2] = 255, r[3] = 255; // B, G, R, A
+                r[0] = 255, r[1] = 0, r[2] = 0, r[3] = 255;
                 u8* m = &mask[(y * 16 + x) * 4];
                 const u8 v = x < 8 ? 255 : 0;
                 m[0] = v, m[1] = v, m[2] = v, m[3] = v;
             }
-        const std::vector<u8> redFile = EnDdsImageFileWriter::BuildUncompressed(16, 16, 1, red.data());
-        const std::vector<u8> maskFile = EnDdsImageFileWriter::BuildUncompressed(16, 16, 1, mask.data());
-        WriteFile(Work() / "Textures" / "Red.dds", std::string(redFile.begin(), redFile.end()));
-        WriteFile(Work() / "Textures" / "Mask.dds", std::string(maskFile.begin(), maskFile.end()));
+        ASSERT_TRUE(ZrTestSaveDds(Work() / "Textures" / "Red.dds", 16, 16, 1, red.data()));
+        ASSERT_TRUE(ZrTestSaveDds(Work() / "Textures" / "Mask.dds", 16, 16, 1, mask.data()));
     }
 
     // Channel c (0 red, 1 green, 2 blue, 3 alpha) of a BGRA32 level's texel.

@@ -4,7 +4,10 @@
 // zresf DESCRIPTION.xml OUT.esf [DATA_FOLDER]   with the data folder, every base map must be a file there;
 // the textures a description holds itself (<dds>) are written beside OUT.esf
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
 #include "engine/main/EnSystem.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "tools/ZrToolFiles.h"
 #include "tools/esf/ZrEsfDescription.h"
 
@@ -34,11 +37,14 @@ int Run(const char* description, const char* out, const char* dataFolder)
     const std::string scene = out;
     const size_t slash = scene.find_last_of('/');
     const std::string directory = slash == std::string::npos ? std::string() : scene.substr(0, slash + 1);
-    for (const ZrEsfDescription::SideFile& side : files)
-        if (!ZrToolWriteFile(directory + side.m_strName, side.m_kBytes)) {
+    for (const ZrEsfDescription::SideFile& side : files) {
+        ZrString16 path;
+        path.FromUtf8((directory + side.m_strName).c_str());
+        if (!ZrTextureUtils::SaveTexture(ZrPath(path), side.m_spPixels)) {
             std::fprintf(stderr, "zresf: cannot write %s\n", (directory + side.m_strName).c_str());
             return 1;
         }
+    }
     std::vector<u8> file;
     if (!ZrEsfDescription::Save(objects, file) || !ZrToolWriteFile(out, file)) {
         std::fprintf(stderr, "zresf: cannot write %s\n", out);

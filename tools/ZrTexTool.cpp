@@ -1,10 +1,15 @@
 // ZrTexTool: the zrtex command; paints the textures of a small XML description (tools/tex/ZrTexDescription.h) and
 // writes them as DDS files below an output folder, the same bytes for the same description. Nothing is written
-// unless the whole description reads; each file goes through a temporary name, and the stamp comes last.
+// unless the whole description reads; each file goes through the texture utilities' writer (a temporary name and a
+// rename), and the stamp comes last.
 //
 // zrtex DESCRIPTION.xml OUTDIR [STAMP]
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
+#include "engine/frame/EnPixelData.h"
 #include "engine/main/EnSystem.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "tools/ZrToolFiles.h"
 #include "tools/tex/ZrTexDescription.h"
 
@@ -39,17 +44,19 @@ int Run(const char* description, const std::string& out, const char* stamp)
         std::fprintf(stderr, "zrtex: %s: %s\n", description, error.c_str());
         return 1;
     }
-    std::vector<std::vector<u8>> files;
+    std::vector<EnPointer<EnPixelData>> files;
     for (const ZrTexDescription::Texture& texture : textures) {
-        files.push_back(ZrTexDescription::BuildFile(texture));
-        if (files.back().empty()) {
+        files.push_back(ZrTexDescription::BuildPixels(texture));
+        if (!files.back()) {
             std::fprintf(stderr, "zrtex: %s: %s cannot be stored\n", description, texture.m_strName.c_str());
             return 1;
         }
     }
     for (size_t i = 0; i < textures.size(); ++i) {
         const std::string relative = ZrTexDescription::OutputPath(textures[i].m_strName);
-        if (!MakeFolders(out, relative) || !ZrToolWriteFile(out + "/" + relative, files[i])) {
+        ZrString16 path;
+        path.FromUtf8((out + "/" + relative).c_str());
+        if (!MakeFolders(out, relative) || !ZrTextureUtils::SaveTexture(ZrPath(path), files[i])) {
             std::fprintf(stderr, "zrtex: cannot write %s/%s\n", out.c_str(), relative.c_str());
             return 1;
         }

@@ -243,9 +243,11 @@ bool EnDX9Renderer::ResetDevice()
         return false;
     WaitForTaskPool();
     std::lock_guard<std::recursive_mutex> streamLock(m_kResetListLock);
+    // The renderer's lock before the texture manager's, as every draw takes them (a click's target group, then a
+    // texture made ready), and the engine's texture-data lock innermost.
+    LockRenderer();
     EnCriticalSection& textureLock = GetSpareLock(1);
     textureLock.Lock();
-    LockRenderer();
     ReleaseDefaultPoolResources();
     bool ok = CallResetNotifications(true);
     D3DPRESENT_PARAMETERS present = *kept;
@@ -267,8 +269,8 @@ bool EnDX9Renderer::ResetDevice()
         DropResetReferences();
         m_bDeviceLost = true;
     }
-    UnlockRenderer();
     textureLock.Unlock();
+    UnlockRenderer();
     return ok;
 }
 

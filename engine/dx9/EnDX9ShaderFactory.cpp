@@ -158,20 +158,21 @@ EnShader* EnDX9ShaderFactory::RetrieveShader(const char* pcName, u32 uImplementa
     if (EnShader* pkFound = FindShader(pcName, uImplementation))
         return pkFound;
     EnShader* pkShader = nullptr;
+    // The renderer's lock before the factory's, as a draw that meets a new shader holds them.
+    m_pkRenderer->LockRenderer();
     {
         FactoryLock kLock(m_kLock);
         // Another thread may have made it meanwhile.
         pkShader = FindShader(pcName, uImplementation);
         if (!pkShader) {
-            m_pkRenderer->LockRenderer();
             for (EnShaderLibraryBase* pkLibrary = GetFirstLibrary(); pkLibrary && !pkShader;
                  pkLibrary = GetNextLibrary())
                 pkShader = pkLibrary->GetShader(m_pkRenderer, pcName, uImplementation);
             if (pkShader)
                 InsertShader(pkShader, uImplementation);
-            m_pkRenderer->UnlockRenderer();
         }
     }
+    m_pkRenderer->UnlockRenderer();
     if (!pkShader && bReportErrors)
         EnShaderFactory::ReportError(1, false, "Failed to find shader %s, Implementation %d\n", pcName,
                                      static_cast<int>(uImplementation));

@@ -8,7 +8,6 @@
 #include "engine/dx9/EnDX9TextureDataManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
-#include "engine/frame/EnDdsImageFileWriter.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnDxtBlockDecoder.h"
 #include "engine/frame/EnPixelData.h"
@@ -16,6 +15,7 @@
 #include "engine/frame/EnSourceTexture.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "tests/EnDdsTestFiles.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
@@ -345,9 +345,8 @@ TEST_F(EnDX9SourceTextureDataTest, PlaceholdersTellWhy)
         ASSERT_EQ(kTexels[i] | kTexels[i + 1] << 8, 0xF81F) << i;
 
     // A DDS with the hint goes straight through D3DX.
-    EnPointer<EnPixelData> spImage(new EnPixelData(8, 8, EnPixelFormat::RGBA32, 1, 1));
-    std::memset(spImage->GetPixels(0), 0x40, spImage->GetSizeInBytes(0));
-    const std::string kDds = Write("direct.dds", EnDdsImageFileWriter::Build(*spImage, EnDdsImageFileWriter::STORED_DXT1));
+    const std::vector<u8> kGrey(8 * 8 * 4, 0x40);
+    const std::string kDds = Write("direct.dds", EnDdsTestFile::Dxt1Of(8, 8, kGrey.data()).Build());
     EnPointer<EnSourceTexture> spDirect(EnSourceTexture::Create(kDds.c_str(), EnTexture::ms_kDefaultPreferences, true));
     pk = DataOf(spDirect);
     ASSERT_TRUE(pk && pk->GetD3DTexture());
@@ -356,8 +355,7 @@ TEST_F(EnDX9SourceTextureDataTest, PlaceholdersTellWhy)
     EXPECT_EQ(EnDX9GetD3DFormat(pk->GetPixelFormat()), D3DFMT_DXT1);
 
     // Cube faces that are not square.
-    EnPointer<EnPixelData> spFaces(new EnPixelData(64, 32, EnPixelFormat::RGBA32, 1, 6));
-    const std::string kCube = Write("cube.dds", EnDdsImageFileWriter::Build(*spFaces, EnDdsImageFileWriter::STORED_BGRA32));
+    const std::string kCube = Write("cube.dds", EnDdsTestFile::Bgra(64, 32, 6, {}).Build());
     EnPointer<EnSourceCubeMap> spCube(EnSourceCubeMap::Create(kCube.c_str(), m_spRenderer, EnTexture::ms_kDefaultPreferences));
     ASSERT_TRUE(spCube);
     pk = DataOf(spCube);
@@ -479,8 +477,8 @@ TEST_F(EnDX9SourceTextureDataTest, ImagesFromFileToScreenOnTheOpenGLDevice)
     ASSERT_NE(nullptr, pkWindow);
     ASSERT_TRUE(Make(256, 128, pkWindow));
 
-    // A 64 x 64 DXT1 file from the writer; its colours stay dark, where decoders that widen 5- and 6-bit values with
-    // or without bit replication agree within 1.
+    // A 64 x 64 DXT1 file of blocks along a gradient; its colours stay dark, where decoders that widen 5- and 6-bit
+    // values with or without bit replication agree within 1.
     EnPointer<EnPixelData> spArt(new EnPixelData(64, 64, EnPixelFormat::RGBA32, 1, 1));
     for (u32 y = 0; y < 64; ++y)
         for (u32 x = 0; x < 64; ++x) {
@@ -490,7 +488,7 @@ TEST_F(EnDX9SourceTextureDataTest, ImagesFromFileToScreenOnTheOpenGLDevice)
             p[2] = u8(63 - x);
             p[3] = 255;
         }
-    const std::string kDds = Write("art.dds", EnDdsImageFileWriter::Build(*spArt, EnDdsImageFileWriter::STORED_DXT1));
+    const std::string kDds = Write("art.dds", EnDdsTestFile::Dxt1Of(64, 64, spArt->GetPixels(0)).Build());
     const std::string kTga = Write("kit.tga", Tga(64, 64));
     const T::FormatPreferences kPrefs{T::LAYOUT_DEFAULT, T::ALPHA_FORMAT_DEFAULT, T::MIPMAP_NO};
     EnPointer<EnSourceTexture> spDxt(EnSourceTexture::Create(kDds.c_str(), kPrefs));

@@ -113,9 +113,8 @@ void EnSourceCubeMap::PostLinkObject(EnStream&)
 {
     if (!ms_bPreloadRendererData)
         return;
-    ms_kLock.Lock();
+    // Not under the texture-data lock, the innermost one: making the renderer data takes it itself.
     CreateRendererData();
-    ms_kLock.Unlock();
 }
 
 void EnSourceCubeMap::StreamLoad(EnStream& kStream)

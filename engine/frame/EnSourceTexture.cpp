@@ -326,9 +326,9 @@ void EnSourceTexture::PostLinkObject(EnStream& kStream)
         if (pkHeld && pkHeld != this)
             return;
     }
-    ms_kLock.Lock();
+    // Not under the texture-data lock: it is the innermost lock (the renderer's, the texture manager's, then it),
+    // and making the renderer data takes it around the pixel data itself.
     CreateRendererData();
-    ms_kLock.Unlock();
 }
 
 bool EnSourceTexture::RegisterStreamables(EnStream& kStream)

@@ -563,6 +563,15 @@ void EnGFxTextureMovie::Display(bool force)
     ++m_uDraws;
 }
 
+void EnGFxTextureMovie::DisplayNow()
+{
+    if (!m_spRenderer)
+        return;
+    m_spRenderer->Begin();
+    Display(true);
+    m_spRenderer->End();
+}
+
 void EnGFxTextureMovie::ResetTarget()
 {
     MovieLock lock(this);

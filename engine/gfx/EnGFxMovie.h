@@ -149,6 +149,9 @@ public:
                 f32 scale, const FormatPreferences* preferences, void* owner);
     // Draws into the texture when dirty and visible (and the player says it changed), or when forced.
     void Display(bool force) override;
+    // Draws into the texture now, outside the manager's texture step (a bake's render step), with the device state
+    // captured around it as that step does.
+    void DisplayNow();
     void ResetTarget() override;
 
     ZrFxRenderTarget* m_pkTarget = nullptr;

@@ -16,6 +16,7 @@ namespace
 EnStartupOptions* s_pkOptions = nullptr;
 bool s_bOwnsOptions = false;
 bool s_bSystemStarted = false;
+u32 s_uHolds = 0;
 EnHostDescription* s_pkHost = nullptr;
 EnAssertHandler s_pfnAssert = EnDefaultAssertHandler;
 EnMessageHandler s_pfnMessage = EnDefaultMessageBox;
@@ -53,6 +54,10 @@ void EnEngineShutdown()
 {
     if (!EnStaticDataManager::IsEngineStarted())
         return;
+    if (s_uHolds > 0) {
+        --s_uHolds;
+        return;
+    }
     EnStaticDataManager::StopLibraries();
     EnEngineStopSystem();
     if (s_bOwnsOptions)
@@ -65,6 +70,14 @@ void EnEngineShutdown()
 bool EnIsEngineStarted()
 {
     return EnStaticDataManager::IsEngineStarted();
+}
+
+bool EnEngineHold()
+{
+    if (!EnStaticDataManager::IsEngineStarted())
+        return false;
+    ++s_uHolds;
+    return true;
 }
 
 void EnEngineStartSystem()

@@ -34,6 +34,9 @@ public:
 void EnEngineStartup(EnStartupOptions* options = nullptr);
 void EnEngineShutdown();
 bool EnIsEngineStarted();
+// For a part that found the engine running and needs it longer than whoever started it: the next EnEngineShutdown
+// only lets this hold go, so the engine stops with its last user. False when the engine is not running.
+bool EnEngineHold();
 // Runs once per start; a second call does nothing.
 void EnEngineStartSystem();
 void EnEngineStopSystem();

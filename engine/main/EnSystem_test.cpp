@@ -88,6 +88,25 @@ TEST_F(EnEngineStartupTest, TheGamesAllocatorIsLeftAlone)
     }
 }
 
+// A part that holds a running engine keeps it past its starter's shutdown: the engine stops with its last user, in
+// either order of the two, and nothing is held while it is stopped.
+TEST_F(EnEngineStartupTest, AHeldEngineStopsWithItsLastUser)
+{
+    EXPECT_FALSE(EnEngineHold());
+    EnEngineStartup();
+    ASSERT_TRUE(EnEngineHold());
+    EnEngineShutdown(); // the starter's
+    EXPECT_TRUE(EnIsEngineStarted());
+    EXPECT_NE(EnMemGetInstalledAllocator(), nullptr);
+    EnEngineShutdown(); // the holder's
+    EXPECT_FALSE(EnIsEngineStarted());
+    EXPECT_EQ(EnMemGetInstalledAllocator(), nullptr);
+    EXPECT_FALSE(EnEngineHold());
+    EnEngineStartup();
+    EnEngineShutdown();
+    EXPECT_FALSE(EnIsEngineStarted());
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Host description over a table of identification leaves
 // ---------------------------------------------------------------------------------------------------------------

@@ -216,7 +216,8 @@ ZrRefPtr<ZrTexture> ZrPortraitBakingManager::LoadPortraitTexture(const ZrPlayerD
 // Players presentation
 //-----------------------------------------------------------------------------
 
-bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data, ZrTaskContext* context)
+bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data, ZrTaskContext* context,
+                                                         ZrRefPtr<ZrTexture>* drawn)
 {
     ZrBakeDescription description = data.m_kDescription;
     description.m_kParameters.emplace_back(ZrString8("PlayerInformationEnabled"), ZrString16(u"true"));
@@ -244,11 +245,14 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
         // The template from the picture's own number: the same player gets the same picture, and the game's
         // random sequence is left alone.
         scene->SetTemplateSeed(data.m_uFileIndex);
-        if (!baker->Request(options, scene.Get(), data.m_kExporters.back().Get(), context)) {
+        ZrRefPtr<ZrTexture> texture = baker->Request(options, scene.Get(), data.m_kExporters.back().Get(), context);
+        if (!texture) {
             ZR_LOG_ERROR("%s", "ZrPlayersPresentationBakingManager::BakePresentation: could not request the "
                                "presentation picture\n");
             return false;
         }
+        if (drawn)
+            *drawn = texture;
         return true;
     }
     // Where bakes do not draw, the picture is written at once (the placeholder of the requested format and size).

@@ -113,8 +113,9 @@ public:
     static u32 GetSlotState();
 
     // Writes the picture of the presentation size (with "PlayerInformationEnabled" = "true") at once, exported for
-    // the next save of the current slot's career. True when the bake was taken.
-    bool BakePresentation(PresentationData& data, ZrTaskContext* context);
+    // the next save of the current slot's career. True when the bake was taken; a drawn bake's texture goes into
+    // drawn (when given), for a caller that waits for the picture.
+    bool BakePresentation(PresentationData& data, ZrTaskContext* context, ZrRefPtr<ZrTexture>* drawn = nullptr);
     // The least description of a player's picture: the character's scene with his "playerRowId" alone, under the
     // picture's file number (the presentation describes its players whole; this stands where it cannot).
     static void DescribePresentation(u32 playerRecord, u32 fileIndex, PresentationData& out);

@@ -17,6 +17,7 @@
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestDdsPicture.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestPng.h"
 
@@ -146,13 +147,12 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
                                std::filesystem::copy_options::overwrite_existing);
     // Every loading-screen template: 16 x 10 texels of dark grey.
     for (u32 n = 1; n <= 12; ++n) {
-        std::vector<u8> bgra(16 * 10 * 4, 40);
+        std::vector<u8> rgba(16 * 10 * 4, 40);
         for (u32 i = 0; i < 16 * 10; ++i)
-            bgra[i * 4 + 3] = 255;
-        const std::vector<u8> file = EnDdsImageFileWriter::BuildUncompressed(16, 10, 1, bgra.data());
+            rgba[i * 4 + 3] = 255;
         char name[64];
         std::snprintf(name, sizeof(name), "LoadingScreenTemplate_%02u.dds", n);
-        WriteFile(Work() / "FlashImages" / "LoadingScreenTemplates" / name, std::string(file.begin(), file.end()));
+        ASSERT_TRUE(ZrTestSaveDds(Work() / "FlashImages" / "LoadingScreenTemplates" / name, 16, 10, 1, rgba.data()));
     }
     WriteFile(Work() / "Presentation.xml", R"(<stream>
 <object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
@@ -174,15 +174,12 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
     ZrPlayersPresentationBakingManager::PresentationData data;
     data.m_kDescription.m_strScene = ZrString16(u"Presentation.xml");
     data.m_uFileIndex = 0x2B;
-    ASSERT_TRUE(presentations.BakePresentation(data, Context()));
+    ZrRefPtr<ZrTexture> drawn;
+    ASSERT_TRUE(presentations.BakePresentation(data, Context(), &drawn));
     EXPECT_EQ(presentations.GetBakeQueue().GetCount(), 0u) << "drawn, not a written placeholder";
-    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
-    for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
-        if (!scheduler->RunTasks(render, 1))
-            ZrSleep(1);
-    scheduler->DestroyJobSlot(render);
-    ASSERT_TRUE(Context()->IsDone());
+    ASSERT_TRUE(drawn);
+    // The wait a save makes: the picture is in the held folder when it returns, with no frame run.
+    ASSERT_TRUE(ZrSceneBaker::Get()->WaitForRequests({drawn}));
     saves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 1920);
     ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 1200);

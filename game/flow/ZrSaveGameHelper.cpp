@@ -27,6 +27,7 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrMemStream.h"
 #include "platform/ZrPlatformFile.h"
+#include "render/ZrSceneBaker.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 ZR_SETTING_UCS2(g_kSaveMainDatabaseFileName, "ZR_GAME_SAVE_MAIN_DATABASE_FILE_NAME", ZrSettings::CATEGORY_STARTUP,
                 u"MAINDB.GDB");
@@ -412,10 +414,15 @@ i32 ZrSaveGameHelper::PrepareNewCareerSlot()
 
 bool ZrSaveGameHelper::SaveGame(ZrLevelScreen* owner)
 {
-    // A day whose market brought new players saves their presentation pictures with it.
+    // A day whose market brought new players saves their presentation pictures with it: drawn ones are waited for
+    // here, since the save takes only the pictures already written.
     if (ZrPhaseDirector* phases = owner ? ZrPhaseDirector::FindInLevel(owner->GetLevel()) : nullptr)
-        if (phases->HasNewPlayersToPresent())
-            ZrPlayersPresentationComponent::BakeDuePictures(m_iCurrentSlot);
+        if (phases->HasNewPlayersToPresent()) {
+            std::vector<ZrRefPtr<ZrTexture>> drawn;
+            ZrPlayersPresentationComponent::BakeDuePictures(m_iCurrentSlot, &drawn);
+            if (!drawn.empty() && ZrSceneBaker::Get())
+                ZrSceneBaker::Get()->WaitForRequests(drawn);
+        }
     i32 slot = FindSaveSlot(false);
     if (slot == NO_SLOT)
         slot = 0;

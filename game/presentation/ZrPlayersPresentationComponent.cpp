@@ -68,10 +68,13 @@ bool ReadText(const ZrXmlNode* node, const char16_t* name, ZrString16& out)
     return node && node->GetAttribute(name, out) && out.Length() <= ZrPlayersPresentationComponent::MAX_TEXT_LENGTH;
 }
 
-// Filter 1 presents the players whose user record carries the notice flag: the newly arrived.
+// Filter 1 presents the newly arrived: the players whose user record the market marked bought and not yet viewed
+// (the grounds' toasts clear the mark the next day), or that carries the notice flag.
 bool PassesFilter(const ZrPlayerData& player, i32 filter)
 {
-    return filter != 1 || (player.GetUserPlayerRecord() && player.GetUserPlayerData().IsNoticeFlagSet());
+    const u32 user = player.GetUserPlayerRecord();
+    return filter != 1 ||
+           (user && (ZrUserPlayersDataTable::GetJustBoughtNotViewed(user) || player.GetUserPlayerData().IsNoticeFlagSet()));
 }
 
 // The localized text of the key; empty when there is none or it is no text. The language files' texts are read with
@@ -148,7 +151,8 @@ void ZrPlayersPresentationComponent::CollectPlayers()
         ZrSquadData(squad.m_uRecord).GetPlayers(m_vPlayers);
 }
 
-u32 ZrPlayersPresentationComponent::PrepareBaking(ZrTaskContext* context, i32 keptIn)
+u32 ZrPlayersPresentationComponent::PrepareBaking(ZrTaskContext* context, i32 keptIn,
+                                                  std::vector<ZrRefPtr<ZrTexture>>* drawn)
 {
     ZrPlayersPresentationBakingManager* baking = ZrPlayersPresentationBakingManager::Instance();
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
@@ -165,16 +169,19 @@ u32 ZrPlayersPresentationComponent::PrepareBaking(ZrTaskContext* context, i32 ke
             continue;
         ZrPlayersPresentationBakingManager::PresentationData data;
         DescribeBake(player, ZrPlayersPresentationDataTable::GetFileIndex(presentation), data);
-        queued += baking->BakePresentation(data, context);
+        ZrRefPtr<ZrTexture> texture;
+        queued += baking->BakePresentation(data, context, drawn ? &texture : nullptr);
+        if (drawn && texture)
+            drawn->push_back(texture);
     }
     return queued;
 }
 
-u32 ZrPlayersPresentationComponent::BakeDuePictures(i32 currentSlot)
+u32 ZrPlayersPresentationComponent::BakeDuePictures(i32 currentSlot, std::vector<ZrRefPtr<ZrTexture>>* drawn)
 {
     ZrRefPtr<ZrPlayersPresentationComponent> presentation(new ZrPlayersPresentationComponent());
     presentation->CollectPlayers();
-    return presentation->PrepareBaking(nullptr, currentSlot);
+    return presentation->PrepareBaking(nullptr, currentSlot, drawn);
 }
 
 //-----------------------------------------------------------------------------

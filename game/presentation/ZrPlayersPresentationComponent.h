@@ -11,6 +11,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "data/ZrPlayerData.h"
+#include "app/ZrTexture.h"
 #include "game/flow/ZrBakingManagers.h"
 #include "scene/ZrClock.h"
 #include "scene/ZrComponent.h"
@@ -82,13 +83,16 @@ public:
     void SetPlayers(const std::vector<ZrPlayerData>& players) { m_vPlayers = players; }
     // One presentation picture per player (its presentation record made when missing), exported for the next save;
     // the count of bakes queued.
-    // keptIn: a save slot whose pictures (and those waiting for the next save) are not baked again.
-    u32 PrepareBaking(ZrTaskContext* context, i32 keptIn = NO_KEPT_SLOT);
+    // keptIn: a save slot whose pictures (and those waiting for the next save) are not baked again; drawn (when
+    // given) receives the textures of the drawn bakes.
+    u32 PrepareBaking(ZrTaskContext* context, i32 keptIn = NO_KEPT_SLOT,
+                      std::vector<ZrRefPtr<ZrTexture>>* drawn = nullptr);
     static constexpr i32 NO_KEPT_SLOT = -1;
     // The pictures of the new players' presentation that a day's end makes due, baked before that day's save so
     // that the save holds them (with the presentation records they are named after): a career stopped on that day
     // and continued has them as one that went on does. The pictures already in the slot or waiting are kept.
-    static u32 BakeDuePictures(i32 currentSlot);
+    // drawn (when given) receives the textures of the drawn bakes, which the save waits for.
+    static u32 BakeDuePictures(i32 currentSlot, std::vector<ZrRefPtr<ZrTexture>>* drawn = nullptr);
     // Shows the first player that passes the filter (0 every player, 1 the newly arrived) at once and turns the
     // slide show on; false with a warning when none passes.
     bool Present(i32 filter);

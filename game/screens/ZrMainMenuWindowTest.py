@@ -232,14 +232,16 @@ def ink_span(rows, name, ink):
 
 
 def flag_centres(path, frames=16):
-    """The centre colour (r, g, b) of each frame of an uncompressed BGRA flag strip written by the build."""
+    """The centre colour (r, g, b) of each frame of an uncompressed 32-bit flag strip written by the build, its bytes
+    read in the order its red and blue masks give."""
     data = open(path, "rb").read()
     height, width = struct.unpack("<II", data[12:20])
+    red_first = struct.unpack("<I", data[92:96])[0] == 0xFF
     centres = []
     for frame in range(frames):
         x, y = (2 * frame + 1) * width // (2 * frames), height // 2
-        b, g, r = data[128 + (y * width + x) * 4:128 + (y * width + x) * 4 + 3]
-        centres.append((r, g, b))
+        first, g, third = data[128 + (y * width + x) * 4:128 + (y * width + x) * 4 + 3]
+        centres.append((first, g, third) if red_first else (third, g, first))
     return centres
 
 

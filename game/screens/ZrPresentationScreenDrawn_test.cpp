@@ -587,7 +587,8 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayersPictureIsDrawnIntoTheWaitingPic
     m_bOwnBakers = true;
     m_pMainTasks = ZrTaskScheduler::Get()->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
     ASSERT_NE(m_pMainTasks, nullptr);
-    ZrPlayersPresentationComponent* presentation = StartPresentation(false);
+    // With the movies' manager: the pictures' information boards draw their movie.
+    ZrPlayersPresentationComponent* presentation = StartPresentation(true);
     ASSERT_NE(presentation, nullptr);
     const u32 players = u32(presentation->GetPlayers().size());
     ASSERT_GE(players, 2u);
@@ -675,5 +676,27 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayersPictureIsDrawnIntoTheWaitingPic
         for (u32 c = 0; c < 3; ++c)
             EXPECT_NEAR(picture.Texel(bx, by, c), Frame::Channel(shot, u32(x), u32(y), c), 20.0f)
                 << point.m_fX << ", " << point.m_fY << ", " << point.m_fZ << " channel " << c;
+    }
+
+    // The information board in the picture shows its movie opened (nothing but the bake draws it there): the gold
+    // (E9C46A) of its border and its dark blue fill, at the movie's points (pixels, y down) on the 1.2 x 0.6 m panel.
+    const struct
+    {
+        f32 m_fX, m_fY;
+        bool m_bGold;
+        const char* m_pWhere;
+    } board[] = {
+        {256.0f, 2.0f, true, "top border"}, {2.0f, 128.0f, true, "left border"},
+        {496.0f, 128.0f, false, "right fill"}, {256.0f, 246.0f, false, "fill below the last line"},
+    };
+    for (const auto& sample : board) {
+        f32 x = 0, y = 0;
+        ASSERT_TRUE(p.Project(EnPoint3(0.8f + 1.2f * sample.m_fX / 512.0f, 0.59f, 1.9f - 0.6f * sample.m_fY / 256.0f),
+                              x, y));
+        const u32 bx = 321 + u32(x * 1280.0f / Frame::WIDTH), by = 241 + u32(y * 720.0f / Frame::HEIGHT);
+        const f32 r = picture.Texel(bx, by, 0), g = picture.Texel(bx, by, 1), b = picture.Texel(bx, by, 2);
+        const bool gold = r > 120 && r > g && g > b + 30, fill = r < 60 && b > r && b < 90;
+        EXPECT_TRUE(sample.m_bGold ? gold : fill)
+            << sample.m_pWhere << " at " << bx << ", " << by << ": " << r << " " << g << " " << b;
     }
 }

@@ -5,6 +5,8 @@
 
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserPlayerData.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
 #include "game/flow/ZrSaveGameHelper.h"
@@ -192,5 +194,36 @@ TEST_F(ZrPresentationScreenTest, LeavingANewPlayersPresentationContinuesTheGame)
     EXPECT_EQ(Count(&g_kEventGameContinueGame), 1u);
     EXPECT_EQ(Count(&g_kEventGameLaunchNewgame), 0u);
     EXPECT_EQ(Count(&g_kEventGamePresentationVoiceover), 0u);
+    EXPECT_TRUE(screen->BeginUnload(false));
+}
+
+// The market marks the user's purchases bought and not yet viewed: the new players' presentation shows them, and
+// only them, as it opens (it showed nobody while only a notice flag nothing sets counted).
+TEST_F(ZrPresentationScreenTest, ANewPlayersPresentationShowsThePlayersTheMarketBought)
+{
+    std::vector<ZrPlayerData> squad;
+    ZrSquadData(m_pApp->GetUserCurrentSquad().m_uRecord).GetPlayers(squad);
+    ASSERT_GE(squad.size(), 5u);
+    for (const ZrPlayerData& player : squad)
+        if (player.GetUserPlayerRecord())
+            ZrUserPlayersDataTable::SetJustBoughtNotViewed(player.GetUserPlayerRecord(), false);
+    const u32 bought[] = {2, 4};
+    for (u32 i : bought)
+        ZrUserPlayersDataTable::SetJustBoughtNotViewed(squad[i].GetUserPlayerData().GetRecord(), true);
+
+    ZrRefPtr<ZrPresentationScreen> screen(new ZrPresentationScreen());
+    screen->SetPresentation(1, false);
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ZrGuiManager::Get()->Update(nullptr);
+    ZrGuiManager::Get()->Update(nullptr);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    ZrPlayersPresentationComponent* presentation = screen->GetPresentation();
+    EXPECT_TRUE(screen->IsSlideShowOn());
+    EXPECT_EQ(presentation->GetCurrentIndex(), 2);
+    EXPECT_EQ(presentation->NextIndex(2, 1), 4);
+    EXPECT_EQ(presentation->NextIndex(4, 1), ZrPlayersPresentationComponent::NO_PLAYER);
+    EXPECT_EQ(presentation->PrevIndex(2, 1), ZrPlayersPresentationComponent::NO_PLAYER);
+    for (u32 i : bought)
+        ZrUserPlayersDataTable::SetJustBoughtNotViewed(squad[i].GetUserPlayerRecord(), false);
     EXPECT_TRUE(screen->BeginUnload(false));
 }

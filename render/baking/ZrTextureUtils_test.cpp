@@ -4,9 +4,12 @@
 
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
+#include "engine/frame/EnDdsImageFileReader.h"
+#include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnDxtBlockDecoder.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnMemoryByteStream.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnTestEngineScope.h"
 
@@ -233,6 +236,58 @@ TEST_F(ZrTextureUtilsTest, DdsHeaderFollowsTheLayout)
     EXPECT_EQ(Word(plain, 104), 0xFF000000u);
     EXPECT_EQ(Word(plain, 108), 0x401008u);
     EXPECT_EQ(Word(plain, 112), 0u);
+}
+
+// The written files are what every generator and bake leaves on disk: the engine's DDS reader takes them back in
+// their format, size, levels and faces, with the colours written (blocks within 8 through the engine's decoder,
+// which widens 5- and 6-bit endpoints without bit replication; uncompressed texels exactly).
+TEST_F(ZrTextureUtilsTest, WrittenFilesReadBackThroughTheDdsReader)
+{
+    const std::vector<u8> colour = {0xF8, 0x40, 0x08, 0x80};
+    const struct
+    {
+        ZrTextureUtils::ECompressFormat eFormat;
+        u32 uRead;
+        u32 uLevels, uFaces;
+        u8 uAlpha; // what the decoder gives back
+    } cases[] = {
+        {ZrTextureUtils::COMPRESS_DXT1, EnPixelFormat::FORMAT_DXT1, 1, 1, 255},
+        {ZrTextureUtils::COMPRESS_DXT1, EnPixelFormat::FORMAT_DXT1, 0, 1, 255},
+        {ZrTextureUtils::COMPRESS_DXT3, EnPixelFormat::FORMAT_DXT3, 0, 6, 0x88},
+        {ZrTextureUtils::COMPRESS_DXT5, EnPixelFormat::FORMAT_DXT5, 0, 1, 0x80},
+        {ZrTextureUtils::COMPRESS_RGBA, EnPixelFormat::FORMAT_RGBA, 0, 6, 0x80},
+    };
+    EnDdsImageFileReader reader;
+    EnPointer<EnDevImageConverter> converter(new EnDevImageConverter);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << k.eFormat << ", faces " << k.uFaces);
+        EnPointer<EnPixelData> source = Solid(64, 64, EnPixelFormat::RGBA32, colour, k.uLevels, k.uFaces);
+        EnPointer<EnPixelData> stored = ZrTextureUtils::CompressPixelData(source, k.eFormat, 0);
+        ASSERT_TRUE(stored);
+        ASSERT_TRUE(ZrTextureUtils::SaveTexture(ZrPath(u"written.dds"), stored));
+        const std::string file = ReadFile(Work() / "written.dds");
+        EnMemoryByteStream stream(reinterpret_cast<const u8*>(file.data()), u32(file.size()));
+        EnPointer<EnPixelData> read(reader.ReadFile(stream, nullptr));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetPixelFormat().m_eFormat, k.uRead);
+        EXPECT_EQ(read->GetNumMipmapLevels(), k.uLevels ? k.uLevels : 7u);
+        EXPECT_EQ(read->GetNumFaces(), k.uFaces);
+        EXPECT_EQ(read->GetWidth(0), 64u);
+        if (k.eFormat == ZrTextureUtils::COMPRESS_RGBA) {
+            ASSERT_EQ(read->GetTotalSize(), source->GetTotalSize());
+            EXPECT_EQ(std::memcmp(read->GetStorageBlock(), source->GetStorageBlock(), source->GetTotalSize()), 0);
+            continue;
+        }
+        EnPointer<EnPixelData> rgba(converter->ConvertPixelData(*read, EnPixelFormat::RGBA32, nullptr, false));
+        ASSERT_TRUE(rgba);
+        const u32 last = rgba->GetNumMipmapLevels() - 1;
+        for (const u8* p : {rgba->GetPixels(0, 0), rgba->GetPixels(last, k.uFaces - 1)}) {
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(p[c], colour[c], 8) << "channel " << c;
+            // DXT3 keeps the alpha's top nibble, which the decoder widens by 17.
+            EXPECT_EQ(p[3], k.uAlpha);
+        }
+    }
 }
 
 TEST_F(ZrTextureUtilsTest, SaveTextureChoosesByExtensionIgnoringCase)

@@ -232,6 +232,12 @@ protected:
         return *m_pkDevice;
     }
 
+    // The scene framework's engine before the scope: one test here needs the framework, and an engine the scope
+    // started would be held by it for the rest of the process, on an allocator the later suites do not count.
+    struct FrameworkFirst
+    {
+        FrameworkFirst() { ZrTestStartSceneFramework(); }
+    } m_kFramework;
     EnTestEngineScope m_kEngine;
     std::unique_ptr<DeviceScope> m_pkDevice;
     ZrMemoryXmlFiles m_kFiles;
@@ -464,7 +470,6 @@ TEST_F(ZrTreesGrassTest, AMeshTheCpuCannotReadFeedsTheMapThroughAReadableCopy)
 TEST_F(ZrTreesGrassTest, TheLevelLetsAPatchGoOnceItsMeshIsBuilt)
 {
     // Levels tell entities by their classes' records.
-    ZrTestStartSceneFramework();
     ZrStartSceneForTests();
     ZrRttiManager::InitModule(RTTI_MODULE_TREES);
     ZrTreesGrassGenerator* g = Generator("");

@@ -14,8 +14,13 @@
 #include "scene/ZrBakingCanvas.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "engine/frame/EnRenderer.h"
+#include "engine/gfx/EnGFxMovie.h"
+#include "gui/ZrFlashRenderedTexture.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
+#include "screens/frontend/ZrPlayersPresentationInformation.h"
 
 #include <algorithm>
 
@@ -50,9 +55,30 @@ f32 BoxAspect()
 class BackgroundClick : public EnViewRenderClick
 {
 public:
-    explicit BackgroundClick(EnTexture* background) : m_spBackground(background) {}
+    BackgroundClick(EnTexture* background, const std::vector<ZrRefPtr<ZrPlayersPresentationInformation>>& boards)
+        : m_spBackground(background), m_kBoards(boards)
+    {
+    }
     void PerformRendering(u32 frameId) override
     {
+        // The board as the presentation shows it once opened, drawn on the device's thread (its movie's). A movie
+        // draws through a target group of its own, so the bake's target is taken up again after it (not cleared).
+        EnRenderer* renderer = EnRenderer::GetRenderer();
+        EnRenderTargetGroup* target =
+            renderer && renderer->IsRenderTargetGroupActive() ? renderer->GetCurrentRenderTargetGroup() : nullptr;
+        for (const auto& board : m_kBoards) {
+            board->ShowOpened(true);
+            if (ZrFlashRenderedTexture* movie = board->GetMovie()) {
+                movie->AdvanceNow();
+                if (EnGFxTextureMovie* bridge = movie->GetBridgeTextureMovie())
+                    bridge->DisplayNow();
+            }
+        }
+        if (target && !(renderer->IsRenderTargetGroupActive() && renderer->GetCurrentRenderTargetGroup() == target)) {
+            if (renderer->IsRenderTargetGroupActive())
+                renderer->EndUsingRenderTargetGroup();
+            renderer->BeginUsingRenderTargetGroup(target, 0);
+        }
         if (ZrBakingCanvas* canvas = ZrBakingCanvas::GetInstance()) {
             static const ZrBakingCanvas::TexturedVertex QUAD[4] = {{0, 0, 0, 1, 1, 1, 1, 0, 0},
                                                                    {0, 1, 0, 1, 1, 1, 1, 0, 1},
@@ -72,6 +98,7 @@ public:
 
 private:
     EnPointer<EnTexture> m_spBackground;
+    std::vector<ZrRefPtr<ZrPlayersPresentationInformation>> m_kBoards;
 };
 } // namespace
 
@@ -169,6 +196,10 @@ bool ZrPlayersPresentationScene::UpdateScene()
 {
     if (!ZrSceneBakerDefaultScene::UpdateScene())
         return false;
+    m_kBoards.clear();
+    ZrObject* named = GetLoadedScene() ? GetLoadedScene()->FindObjectByName(ZrString8("PlayerInformation")) : nullptr;
+    if (auto* board = named ? ZrRttiKindCast<ZrPlayersPresentationInformation>(named) : nullptr)
+        m_kBoards.emplace_back(board);
     if (!m_pPlayerModel)
         return true;
     ZrUpdateContext context;
@@ -200,7 +231,7 @@ EnPointer<EnViewRenderClick> ZrPlayersPresentationScene::CreateViewRenderClick()
     EnPointer<EnViewRenderClick> base = ZrSceneBakerDefaultScene::CreateViewRenderClick();
     if (!m_kBackground || !m_kBackground->GetEnTexture())
         return base;
-    EnPointer<EnViewRenderClick> click(new BackgroundClick(m_kBackground->GetEnTexture()));
+    EnPointer<EnViewRenderClick> click(new BackgroundClick(m_kBackground->GetEnTexture(), m_kBoards));
     if (m_spView)
         click->AppendView(m_spView);
     click->SetProcessor(base->GetProcessor());

@@ -7,7 +7,10 @@
 #include "core/ZrRefPtr.h"
 #include "render/ZrSceneBakerDefaultScene.h"
 
+#include <vector>
+
 class ZrEntity;
+class ZrPlayersPresentationInformation;
 
 class ZrPlayersPresentationScene : public ZrSceneBakerDefaultScene
 {
@@ -33,9 +36,11 @@ public:
     // The base load, the template behind a sized output and the camera's viewport on its box, the frustum at the
     // scene's aspect, and "Player_Model" set playing its pose; false when the template does not load.
     bool LoadScene() override;
-    // The base update, then "Player_Model" and what is attached to it at the pose's time.
+    // The base update, then "Player_Model" and what is attached to it at the pose's time; the information board
+    // is found.
     bool UpdateScene() override;
-    // With a template: a click that draws it over the whole target before the scene.
+    // With a template: a click that draws the information board's movie into its texture (nothing else draws it
+    // in a bake), then the template over the whole target, then the scene.
     EnPointer<EnViewRenderClick> CreateViewRenderClick() override;
 
     ZrTexture* GetBackground() const { return m_kBackground.Get(); }
@@ -44,6 +49,7 @@ public:
     f32 GetAspect() const { return m_fAspect; }
     u32 GetTemplateNumber() const { return m_uTemplate; }
     ZrEntity* GetPlayerModel() const { return m_pPlayerModel; }
+    const std::vector<ZrRefPtr<ZrPlayersPresentationInformation>>& GetBoards() const { return m_kBoards; }
 
 private:
     ZrEntity* FindPlayerModel() const;
@@ -58,4 +64,5 @@ private:
     u32 m_uTemplateSeed = 0;
     u32 m_uTemplate = 0;
     ZrEntity* m_pPlayerModel = nullptr;
+    std::vector<ZrRefPtr<ZrPlayersPresentationInformation>> m_kBoards;
 };

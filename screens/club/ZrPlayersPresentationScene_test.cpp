@@ -10,11 +10,11 @@
 #include "core/ZrTaskWorkflowGroup.h"
 #include "core/ZrXmlDocManager.h"
 #include "game/app/ZrAppScreensModule.h"
-#include "engine/frame/EnDdsImageFileWriter.h"
 #include "rtti/ZrTaskContext.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "screens/club/ZrPortraitScene.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestDdsPicture.h"
 #include "tests/ZrTestPng.h"
 
 #include <gtest/gtest.h>
@@ -63,17 +63,17 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
         // Template n: 16 x 10 texels of one colour (red 20 n).
         for (u32 n = 1; n <= 12; ++n) {
-            std::vector<u8> bgra(16 * 10 * 4);
+            std::vector<u8> rgba(16 * 10 * 4);
             for (u32 i = 0; i < 16 * 10; ++i) {
-                bgra[i * 4 + 0] = 40;
-                bgra[i * 4 + 1] = 60;
-                bgra[i * 4 + 2] = u8(20 * n);
-                bgra[i * 4 + 3] = 255;
+                rgba[i * 4 + 0] = u8(20 * n);
+                rgba[i * 4 + 1] = 60;
+                rgba[i * 4 + 2] = 40;
+                rgba[i * 4 + 3] = 255;
             }
-            const std::vector<u8> file = EnDdsImageFileWriter::BuildUncompressed(16, 10, 1, bgra.data());
             char name[64];
             std::snprintf(name, sizeof(name), "LoadingScreenTemplate_%02u.dds", n);
-            WriteFile(Work() / "FlashImages" / "LoadingScreenTemplates" / name, std::string(file.begin(), file.end()));
+            if (!ZrTestSaveDds(Work() / "FlashImages" / "LoadingScreenTemplates" / name, 16, 10, 1, rgba.data()))
+                return false;
         }
         ZrSceneBaker::Destroy();
         return ZrSceneBaker::Create();

@@ -7,7 +7,7 @@
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
-#include "engine/frame/EnDdsImageFileWriter.h"
+#include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnLight.h"
@@ -193,16 +193,14 @@ private:
         std::vector<f32> values(size_t(width) * height * 4);
         if (!Floats(element, "texels", values.data(), u32(values.size())))
             return false;
-        std::vector<u8> bgra(values.size());
-        static const u32 ORDER[4] = {2, 1, 0, 3};
-        for (size_t i = 0; i < values.size(); i += 4)
-            for (u32 c = 0; c < 4; ++c) {
-                const f32 value = values[i + ORDER[c]];
-                if (value < 0.0f || value > 1.0f)
-                    return Fail(element, "a texel component lies outside 0 to 1");
-                bgra[i + c] = u8(std::lround(value * 255.0f));
-            }
-        m_kFiles.push_back({name, EnDdsImageFileWriter::BuildUncompressed(width, height, 1, bgra.data())});
+        EnPointer<EnPixelData> pixels(new EnPixelData(width, height, EnPixelFormat::RGBA32, 1, 1));
+        u8* rgba = pixels->GetPixels(0);
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (values[i] < 0.0f || values[i] > 1.0f)
+                return Fail(element, "a texel component lies outside 0 to 1");
+            rgba[i] = u8(std::lround(values[i] * 255.0f));
+        }
+        m_kFiles.push_back({name, pixels});
         return true;
     }
 

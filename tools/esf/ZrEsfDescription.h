@@ -44,6 +44,7 @@
 // number that does not read whole refuses the description with its line of text.
 #pragma once
 
+#include "engine/frame/EnPixelData.h"
 #include "engine/main/EnObject.h"
 
 #include <string>
@@ -62,11 +63,12 @@ public:
     static constexpr u32 MAX_PART_BONES = 30;
     static constexpr float MAX_HEIGHT_MAP_RADIUS = 256.0f;
 
-    // A file the description asks to be written beside the scene file.
+    // A texture the description asks to be written beside the scene file (by ZrTextureUtils::SaveTexture): one
+    // level of RGBA32 texels.
     struct SideFile
     {
         std::string m_strName;
-        std::vector<u8> m_kBytes;
+        EnPointer<EnPixelData> m_spPixels;
     };
 
     // The top-level objects of the description (and its side files when asked); false with the reason in error.

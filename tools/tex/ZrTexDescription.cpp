@@ -6,7 +6,6 @@
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "tools/ZrToolFiles.h"
-#include "engine/frame/EnDdsImageFileWriter.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnMemAllocator.h"
 
@@ -285,13 +284,13 @@ private:
         std::string format = "DXT1";
         Attribute(node, "format", format);
         if (format == "BGRA")
-            out.m_uStored = EnDdsImageFileWriter::STORED_BGRA32;
+            out.m_eFormat = ZrTextureUtils::COMPRESS_RGBA;
         else if (format == "DXT1")
-            out.m_uStored = EnDdsImageFileWriter::STORED_DXT1;
+            out.m_eFormat = ZrTextureUtils::COMPRESS_DXT1;
         else if (format == "DXT3")
-            out.m_uStored = EnDdsImageFileWriter::STORED_DXT3;
+            out.m_eFormat = ZrTextureUtils::COMPRESS_DXT3;
         else if (format == "DXT5")
-            out.m_uStored = EnDdsImageFileWriter::STORED_DXT5;
+            out.m_eFormat = ZrTextureUtils::COMPRESS_DXT5;
         else
             return Fail(node, "unknown format \"" + format + "\" (BGRA, DXT1, DXT3 or DXT5)");
         std::string mipmaps = "true";
@@ -568,11 +567,11 @@ bool ZrTexDescription::Read(const u8* bytes, u32 count, std::vector<Texture>& te
     return true;
 }
 
-std::vector<u8> ZrTexDescription::BuildFile(const Texture& texture)
+EnPointer<EnPixelData> ZrTexDescription::BuildPixels(const Texture& texture)
 {
     if (texture.m_uWidth == 0 || texture.m_uHeight == 0 ||
         texture.m_kPixels.size() != size_t(texture.m_uWidth) * texture.m_uHeight * 4)
-        return {};
+        return EnPointer<EnPixelData>();
     EnPointer<EnPixelData> image(
         new EnPixelData(texture.m_uWidth, texture.m_uHeight, EnPixelFormat::RGBA32, texture.m_bMipmaps ? 0 : 1, 1));
     std::memcpy(image->GetPixels(0), texture.m_kPixels.data(), texture.m_kPixels.size());
@@ -592,8 +591,16 @@ std::vector<u8> ZrTexDescription::BuildFile(const Texture& texture)
                     level[(y * w + x) * 4 + k] = u8((sum + 2) / 4);
                 }
     }
-    // Painted art has smooth blocks, where the quick fit loses nothing visible.
-    return EnDdsImageFileWriter::Build(*image, texture.m_uStored, true);
+    if (texture.m_eFormat == ZrTextureUtils::COMPRESS_RGBA)
+        return image;
+    // Painted art has smooth blocks, where the quick fit (quality 0) loses nothing visible.
+    return ZrTextureUtils::CompressPixelData(image, texture.m_eFormat, 0);
+}
+
+std::vector<u8> ZrTexDescription::BuildFile(const Texture& texture)
+{
+    const EnPointer<EnPixelData> pixels = BuildPixels(texture);
+    return pixels ? ZrTextureUtils::BuildDds(*pixels) : std::vector<u8>();
 }
 
 void ZrTexDescription::StripColour(u32 frame, u8 rgb[3])

@@ -23,9 +23,13 @@
 #pragma once
 
 #include "core/ZrTypes.h"
+#include "engine/main/EnRefObject.h"
+#include "render/baking/ZrTextureUtils.h"
 
 #include <string>
 #include <vector>
+
+class EnPixelData;
 
 class ZrTexDescription
 {
@@ -40,14 +44,18 @@ public:
         std::string m_strName; // as written in the description, backslashes kept
         u32 m_uWidth = 0;
         u32 m_uHeight = 0;
-        u32 m_uStored = 0; // EnDdsImageFileWriter::EStored
+        // "BGRA" keeps the texels uncompressed (stored in the writer's RGBA layout).
+        ZrTextureUtils::ECompressFormat m_eFormat = ZrTextureUtils::COMPRESS_DXT1;
         bool m_bMipmaps = true;
         std::vector<u8> m_kPixels; // level 0, RGBA, rows from the top
     };
 
     // Reads and paints every texture; false with the reason in error.
     static bool Read(const u8* bytes, u32 count, std::vector<Texture>& textures, std::string& error);
-    // The DDS bytes of a painted texture (mipmaps box-filtered from level 0); empty when it cannot be stored.
+    // The pixel data of a painted texture in its format (mipmaps box-filtered from level 0); null when it cannot be
+    // stored. ZrTextureUtils::SaveTexture writes it.
+    static EnPointer<EnPixelData> BuildPixels(const Texture& texture);
+    // The DDS bytes SaveTexture writes for the texture; empty when it cannot be stored.
     static std::vector<u8> BuildFile(const Texture& texture);
     // The flat colour of a strip's frame, r g b: distinct for every frame of a strip.
     static void StripColour(u32 frame, u8 rgb[3]);
