@@ -11,11 +11,13 @@
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxTestDriver.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -67,3 +69,28 @@ protected:
 
     std::optional<EnTestEngineScope> m_kEngine;
 };
+
+// The test driver's game side for a movie that no window shows: the pointer goes straight into the movie's view as
+// the input router feeds the picked movie (mouse support on), the view's own handlers stay and hand its calls to the
+// widgets at once. The driver (ZrFxTestDriver(view, ZrTestHostPointer(view))) then clicks node paths as a user would.
+inline ZrFxTestDriver::GameMode ZrTestHostPointer(ZrFxMovieView* view)
+{
+    auto down = std::make_shared<bool>(false);
+    ZrFxTestDriver::GameMode game;
+    game.m_fnSetMouse = [view, down](f32 x, f32 y, bool leftDown) {
+        ZrFxViewport viewport;
+        view->GetViewport(viewport);
+        const f32 aspect = viewport.m_fAspectRatio > 0.0f ? viewport.m_fAspectRatio : 1.0f;
+        ZrFxEvent event;
+        event.m_uType = leftDown == *down ? ZrFxEvent::MOUSE_MOVE
+                        : leftDown        ? ZrFxEvent::MOUSE_DOWN
+                                          : ZrFxEvent::MOUSE_UP;
+        event.m_fX = x / aspect - static_cast<f32>(viewport.m_iLeft);
+        event.m_fY = y - static_cast<f32>(viewport.m_iTop);
+        *down = leftDown;
+        view->SetMouseSupport(true);
+        view->HandleEvent(event);
+    };
+    game.m_fnStep = [] {};
+    return game;
+}

@@ -35,7 +35,8 @@ protected:
     {
         ZrStartObjectModelForTests();
         ZrGuiGameFixture::SetUp();
-        for (const char* file : {"Flash/Gui/ZrGuiDialogueOptions.xml", "Flash/Gui/ZrGuiTextBalloonConference.xml",
+        for (const char* file : {"Flash/Gui/ZrGuiDialogueOptions.xml", "Flash/ZrGuiDialogueOptions.gfx",
+                                 "Flash/Gui/ZrGuiTextBalloonConference.xml",
                                  "Flash/ZrGuiTextBalloonConference.gfx", "Flash/ZrTheme.gfx"})
             WriteFile(Work() / file, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + file));
         // The bridge draws the planes in the overlay pass, which runs while an overlay shows: an empty one.
@@ -82,8 +83,9 @@ TEST_F(DialogueQuestionDrawnTest, TheBalloonShowsTheQuestionAboveTheSpeaker)
         m_kLevel.Get(), ZrGuiInterfaceDialogueQuestion::MODE_ANSWERING, journalist.Get()));
     gui->SetQuestion(ZrString16(u"Journalist"), ZrString16(u"Will you keep the captain?"));
     ASSERT_TRUE(gui->Initialise());
-    ASSERT_EQ(gui->GetItemCount(), 1u);
-    const ZrGui3dInterface::Interface3dData& item = gui->GetItem(0);
+    // The options on the dialogue model first, then the balloon.
+    ASSERT_EQ(gui->GetItemCount(), 2u);
+    const ZrGui3dInterface::Interface3dData& item = gui->GetItem(1);
     auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(item.m_kMovie.Get());
     ASSERT_NE(plane, nullptr);
     item.m_kMovie->GetFlashMovie()->SetVisible(true);
