@@ -39,6 +39,12 @@ constexpr i32 TALK_ALIGNMENT = 4;
 // The balloon's second text: what the person says (its 512 is his label).
 constexpr u32 BALLOON_SAID_TEXT = 256;
 const char* const SENTENCE_BUTTONS[] = {"Button1", "Button2", "Button3", "ButtonBack"};
+// Where a part stands beside the speaker (metres: across, forward, up) when the level has no anchor for it: the
+// balloon above him, the menus two by two around the sentence list at his chest.
+const ZrVec3 BALLOON_PLACE(0.0f, 0.0f, 2.3f);
+const ZrVec3 SENTENCES_PLACE(0.0f, 0.0f, 1.2f);
+const ZrVec3 MENU_PLACES[] = {ZrVec3(-0.9f, 0.0f, 1.6f), ZrVec3(-0.9f, 0.0f, 0.9f), ZrVec3(0.9f, 0.0f, 1.6f),
+                              ZrVec3(0.9f, 0.0f, 0.9f), ZrVec3(0.9f, 0.0f, 0.9f), ZrVec3(-0.9f, 0.0f, 1.6f)};
 
 ZrInputTriggerName s_kPadA("PAD_A");
 ZrInputTriggerName s_kPadX("PAD_X");
@@ -147,7 +153,7 @@ bool ZrGuiInterfaceDialogue::LoadBalloon()
     m_kBalloonLayout = movie;
     m_pBalloonModel = model.Get();
     m_pBalloon = TalkFind<ZrGuiTextBalloon>(movie, "ZrGuiTextBalloon");
-    PlaceAtSpeaker(model.Get(), "Dialogue_CharacterBalloon", nullptr);
+    PlaceAtSpeaker(model.Get(), "Dialogue_CharacterBalloon", nullptr, BALLOON_PLACE);
     return true;
 }
 
@@ -159,7 +165,7 @@ bool ZrGuiInterfaceDialogue::LoadMenu(u32 menu, const char16_t* file, const char
         return false;
     m_akMenuLayouts[menu] = movie;
     m_apMenuModels[menu] = GetItem(GetItemCount() - 1).m_kModel.Get();
-    PlaceAtSpeaker(m_apMenuModels[menu], anchor, mesh);
+    PlaceAtSpeaker(m_apMenuModels[menu], anchor, mesh, MENU_PLACES[menu]);
     if (ZrGuiIconButton* button = TalkFind<ZrGuiIconButton>(movie, "Button1")) {
         m_apMenuButtons[menu] = button;
         button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnMenuButton}, TALK_ALL_EVENTS);
@@ -175,7 +181,7 @@ void ZrGuiInterfaceDialogue::LoadSentences()
         return;
     m_kSentencesLayout = movie;
     m_pSentencesModel = GetItem(GetItemCount() - 1).m_kModel.Get();
-    PlaceAtSpeaker(m_pSentencesModel, "Dialogue_Sentences", "Dialogue_Sentences");
+    PlaceAtSpeaker(m_pSentencesModel, "Dialogue_Sentences", "Dialogue_Sentences", SENTENCES_PLACE);
     for (u32 i = 0; i < SENTENCE_BUTTON_COUNT; ++i) {
         m_apSentenceButtons[i] = TalkFind<ZrGuiIconButton>(movie, SENTENCE_BUTTONS[i]);
         if (m_apSentenceButtons[i])
@@ -188,7 +194,8 @@ void ZrGuiInterfaceDialogue::LoadSentences()
     m_pPitchBackground = TalkFind<ZrGuiWidget>(movie, "pitchBackground");
 }
 
-void ZrGuiInterfaceDialogue::PlaceAtSpeaker(ZrSceneObject* model, const char* anchor, const char* placeholder)
+void ZrGuiInterfaceDialogue::PlaceAtSpeaker(ZrSceneObject* model, const char* anchor, const char* placeholder,
+                                            const ZrVec3& fallback)
 {
     ZrSceneGraphNode* node = model ? model->GetSceneGraphRoot() : nullptr;
     if (!node)
@@ -196,6 +203,7 @@ void ZrGuiInterfaceDialogue::PlaceAtSpeaker(ZrSceneObject* model, const char* an
     // The anchor's place when the dialogue component came: its authored offset from the speaker.
     ZrSceneObject* object = m_pLevel ? m_pLevel->FindEntityByName(ZrString8(anchor)) : nullptr;
     ZrTransform offset;
+    offset.m_vTranslation = fallback;
     const ZrDialogueComponent* component =
         m_pLevel ? static_cast<const ZrDialogueComponent*>(
                        m_pLevel->GetComponentByRtti(ZrDialogueComponent::GetStaticRtti()))

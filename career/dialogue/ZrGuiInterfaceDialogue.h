@@ -20,6 +20,7 @@ class ZrGuiMovie;
 class ZrGuiTextBalloon;
 class ZrLevel;
 class ZrSceneObject;
+class ZrVec3;
 
 class ZrGuiInterfaceDialogue : public ZrGui3dInterface
 {
@@ -139,9 +140,9 @@ private:
     bool LoadMenu(u32 menu, const char16_t* file, const char* anchor, const char* mesh);
     bool LoadBalloon();
     void LoadSentences();
-    // The model takes the anchor's authored transform as an offset from the speaker; the anchor's placeholder mesh
-    // is hidden.
-    void PlaceAtSpeaker(ZrSceneObject* model, const char* anchor, const char* placeholder);
+    // The model takes the anchor's authored transform as an offset from the speaker (the fallback place, unturned,
+    // when the level has no such anchor); the anchor's placeholder mesh is hidden.
+    void PlaceAtSpeaker(ZrSceneObject* model, const char* anchor, const char* placeholder, const ZrVec3& fallback);
     void Unbind();
     // Writes what the movies show: texts, colours, visibility; pending while a widget has not registered.
     void Refresh();
