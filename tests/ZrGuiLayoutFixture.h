@@ -14,12 +14,29 @@
 #include "platform/flash/ZrFxTestDriver.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestFileBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+
+// The interface fonts under the folder: the font map, a font library movie and DejaVu Sans.
+inline void ZrTestWriteGuiFonts(const std::filesystem::path& root)
+{
+    const auto write = [&root](const char* file, const std::string& content) {
+        std::filesystem::create_directories((root / file).parent_path());
+        std::ofstream(root / file, std::ios::binary) << content;
+    };
+    write("Flash/Fonts/ZrFonts.xml", R"(<fonts><font originalName="$Body" convertedName="DejaVu Sans"/>
+  <source name="Flash\ZrFontLibrary.gfx"/></fonts>)");
+    write("Flash/ZrFontLibrary.gfx", R"(<movie width="1" height="1" fps="1">
+  <font name="DejaVu Sans" file="Fonts/DejaVuSans.ttf" style="normal"/></movie>)");
+    write("Flash/Fonts/DejaVuSans.ttf", ZrTestReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+}
 
 class ZrGuiLayoutFixture : public ZrTempFolderFixture
 {
@@ -32,11 +49,7 @@ protected:
         ZrTestStartSceneFramework();
         m_kEngine.emplace();
         ZrLibraryModule::Start(ZrGuiModule::Get());
-        WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", R"(<fonts><font originalName="$Body" convertedName="DejaVu Sans"/>
-  <source name="Flash\ZrFontLibrary.gfx"/></fonts>)");
-        WriteFile(Work() / "Flash/ZrFontLibrary.gfx", R"(<movie width="1" height="1" fps="1">
-  <font name="DejaVu Sans" file="Fonts/DejaVuSans.ttf" style="normal"/></movie>)");
-        WriteFile(Work() / "Flash/Fonts/DejaVuSans.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        ZrTestWriteGuiFonts(Work());
         ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                                  ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
         ZrFlashManager::Destroy();

@@ -10,6 +10,7 @@
 #include "gui/ZrGuiModule.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrTestFileBytes.h"
 
 #include <filesystem>
@@ -30,13 +31,7 @@ public:
         for (const char* file : files)
             Write(m_kRoot / file, ZrTestReadFileBytes(
                                                                std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + file));
-        Write(m_kRoot / "Flash/Fonts/ZrFonts.xml",
-                                       R"(<fonts><font originalName="$Body" convertedName="DejaVu Sans"/>
-  <source name="Flash\ZrFontLibrary.gfx"/></fonts>)");
-        Write(m_kRoot / "Flash/ZrFontLibrary.gfx", R"(<movie width="1" height="1" fps="1">
-  <font name="DejaVu Sans" file="Fonts/DejaVuSans.ttf" style="normal"/></movie>)");
-        Write(m_kRoot / "Flash/Fonts/DejaVuSans.ttf",
-                                       ZrTestReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        ZrTestWriteGuiFonts(m_kRoot);
         std::filesystem::current_path(m_kRoot);
         ZrFileSystem::ShutdownDrives();
         if (!ZrFileSystem::InitDrives())
