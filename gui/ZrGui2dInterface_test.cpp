@@ -266,8 +266,10 @@ TEST_F(GuiLayoutTest, CallsBeforeTheMovieIsReadyAreDropped)
 {
     ZrRefPtr<ZrGuiMovie> movie(new ZrGuiMovie());
     ASSERT_TRUE(movie->LoadMovie(ZrPath(u"Flash\\Gui\\ZrGuiTest.swf")));
-    ZrRefPtr<ZrGuiWidget> ok(new ZrGuiWidget(ZrConstString8("Ok"), ZrConstString8("Button")));
-    ZrRefPtr<ZrGuiWidget> panel(new ZrGuiWidget(ZrConstString8("Panel"), ZrConstString8("Panel")));
+    ZrRefPtr<ZrGuiWidget> ok(new ZrGuiWidget());
+    ok->SetName(ZrString8("Ok"));
+    ZrRefPtr<ZrGuiWidget> panel(new ZrGuiWidget());
+    panel->SetName(ZrString8("Panel"));
     panel->AddChild(ok.Get());
     movie->AddChild(panel.Get());
     ok->SetFlashPropertyInt(600, 7);

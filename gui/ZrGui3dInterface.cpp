@@ -802,30 +802,3 @@ void ZrGui3dInterface::RefreshCamera(ZrCamera* camera)
     if (auto* router = ZrRttiKindCast<ZrFlash3DInputRouter>(m_spRouterToTexture.Get()))
         router->SetCamera(camera);
 }
-
-//-----------------------------------------------------------------------------
-// Least form kept for the dialogue scenes
-//-----------------------------------------------------------------------------
-
-ZrRefPtr<ZrGuiWidget> ZrGui3dInterface::LoadLayout(const ZrPath& path, const ZrStringBase8& rootPanel,
-                                                   const ZrStringBase8& mesh)
-{
-    ZrRefPtr<ZrGuiWidget> layout = ZrGuiLayout::Load(path, rootPanel);
-    if (layout) {
-        m_kMeshes.push_back(ZrString8(mesh));
-        m_kLayouts.push_back(layout);
-    }
-    return layout;
-}
-
-ZrGuiWidget* ZrGui3dInterface::FindLayoutWidget(const ZrStringBase8& name) const
-{
-    const ZrString8 wanted(name);
-    for (const ZrRefPtr<ZrGuiWidget>& layout : m_kLayouts) {
-        if (layout->GetName() == wanted)
-            return layout.Get();
-        if (ZrGuiWidget* found = layout->FindChild(name))
-            return found;
-    }
-    return nullptr;
-}

@@ -2,9 +2,6 @@
 // (ZrGuiMovie3D) or into a texture a mesh of a model shows (ZrGuiMovieToTexture): it binds each movie to its model,
 // keeps the movies visible, paused, ordered and sized together, drives them with the joypad and tells the input
 // events manager which movie the pointer is over.
-//
-// Kept from the least form until the dialogue scenes load movies: LoadLayout of a <layout> panel, FindLayoutWidget,
-// the anchor, loading and movie flags.
 #pragma once
 
 #include "app/ZrInputEventsManager.h"
@@ -163,17 +160,8 @@ public:
     i32 GetWindowWidth() const { return m_iWidth; }
     i32 GetWindowHeight() const { return m_iHeight; }
 
-    //--- least form kept for the dialogue scenes
-    bool IsMovieVisible() const { return m_bMovieVisible; }
-    void SetMovieVisible(bool visible) { m_bMovieVisible = visible; }
-    bool IsMoviePaused() const { return m_bMoviePaused; }
-    void SetMoviePaused(bool paused) { m_bMoviePaused = paused; }
-    bool IsMovieToTexture() const { return m_bMovieToTexture; }
-    void SetMovieToTexture(bool toTexture) { m_bMovieToTexture = toTexture; }
-    ZrRefPtr<ZrGuiWidget> LoadLayout(const ZrPath& path, const ZrStringBase8& rootPanel, const ZrStringBase8& mesh);
-    const std::vector<ZrString8>& GetLayoutMeshes() const { return m_kMeshes; }
-    ZrGuiWidget* FindLayoutWidget(const ZrStringBase8& name) const;
-    void ReleaseLayouts() { m_kLayouts.clear(); }
+    //--- the screens' placing and loading state
+    // The level object whose place the interface's model takes; not held.
     ZrObject* GetAnchor() const { return m_pAnchor; }
     void SetAnchor(ZrObject* anchor) { m_pAnchor = anchor; }
     bool IsLoading() const { return m_bLoading; }
@@ -267,11 +255,6 @@ protected:
 private:
     static void OnLevelDestroying(void* self, void* level, void* unused);
 
-    bool m_bMovieVisible = true;
-    bool m_bMoviePaused = false;
-    bool m_bMovieToTexture = true;
-    std::vector<ZrString8> m_kMeshes;
-    std::vector<ZrRefPtr<ZrGuiWidget>> m_kLayouts;
     ZrObject* m_pAnchor = nullptr;
     bool m_bLoading = false;
     ZrCameraController* m_pCameraController = nullptr;

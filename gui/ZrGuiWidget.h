@@ -1,10 +1,6 @@
 // ZrGuiWidget: the base of every visible element of a layout: the four calls to its ActionScript node (method,
 // listener, property set and get), disabling and visibility, registration (listeners, the layout's hidden state,
 // sound definitions) and the base events (pointer over and out).
-//
-// Least form kept for the 3D interface's layouts and the dialogue and press interfaces only, until they move onto
-// the 3D interfaces: ZrGuiLayout (reads a "<layout>" XML tree whose elements with a "name" become widgets of their
-// tag's kind), the kind, texts by property code, Click, Select and the plain handler lists.
 #pragma once
 
 #include "core/ZrColor.h"
@@ -192,66 +188,17 @@ public:
         PROPERTY_SECOND_TEXT = 256,
         PROPERTY_TEXT = 512,
     };
-    // Called with the widget clicked, or the group whose selection changed.
-    using Handler = void (*)(void* user, ZrGuiWidget* widget);
 
     ZrGuiWidget() = default;
-    ZrGuiWidget(const ZrStringBase8& name, const ZrStringBase8& kind) : m_strKind(kind) { SetName(ZrString8(name)); }
 
-    const ZrString8& GetKind() const { return m_strKind; }
-    // Least form: depth first among the descendant widgets (not the widget itself); null when none has the name.
+    // Depth first among the descendant widgets (not the widget itself); null when none has the name.
     ZrGuiWidget* FindChild(const ZrStringBase8& name) const;
-
-    void SetTextProperty(u32 code, const ZrStringBase16& text) { m_kTexts[code] = ZrString16(text); }
-    // The empty text for a property never written.
-    ZrString16 GetTextProperty(u32 code) const;
     bool IsVisible() const { return m_bVisible; }
     // Stores the flag, then sends property 5.
     virtual void SetVisible(bool visible);
-    bool IsEnabled() const { return m_bEnabled; }
-    void SetEnabled(bool enabled) { m_bEnabled = enabled; }
-    u32 GetIconIndex() const { return m_uIcon; }
-    void SetIconIndex(u32 icon) { m_uIcon = icon; }
-    // The text colour; white until set.
-    const ZrColor& GetColour() const { return m_kColour; }
-    void SetColour(const ZrColor& colour) { m_kColour = colour; }
-
-    // Click handlers (event mask as given); the first one switches the widget's Flash listener on.
-    void AddHandler(Handler handler, void* user, i32 mask, u32 listener);
-    void RemoveHandler(Handler handler, void* user);
-    u32 GetHandlerCount() const { return u32(m_kHandlers.size()); }
-    // A click: every handler, in the order they were added.
-    void Click();
-
-    // A button group: its selected index and the delegates told when it changes.
-    void AddSelectionDelegate(Handler handler, void* user, u32 listener);
-    void RemoveSelectionDelegate(Handler handler, void* user);
-    u32 GetSelectionDelegateCount() const { return u32(m_kSelectionDelegates.size()); }
-    i32 GetSelectedIndex() const { return m_iSelected; }
-    void Select(i32 index);
-
-    bool IsListenerEnabled(u32 listener) const;
-    void EnableListener(u32 listener, bool enabled);
 
 private:
-    struct Delegate
-    {
-        Handler m_pHandler;
-        void* m_pUser;
-    };
-    static void Remove(std::vector<Delegate>& list, Handler handler, void* user);
-    static void Call(const std::vector<Delegate>& list, ZrGuiWidget* widget);
-
-    ZrString8 m_strKind;
-    std::map<u32, ZrString16> m_kTexts;
-    std::vector<Delegate> m_kHandlers;
-    std::vector<Delegate> m_kSelectionDelegates;
-    std::vector<u32> m_kListeners;
-    i32 m_iSelected = -1;
-    ZrColor m_kColour;
-    u32 m_uIcon = 0;
     bool m_bVisible = true;
-    bool m_bEnabled = true;
 
     u32 m_uAttributeFlags = 0;
     ZrDelegateList m_akEventLists[EVENT_LIST_COUNT];
@@ -269,17 +216,3 @@ private:
 
 // A colour as the movies take it: each component (0 to 1, clamped) times 255, truncated, packed as 0xRRGGBB.
 f32 ColorToNumber(const ZrColor& colour);
-
-class ZrGuiLayout
-{
-public:
-    // Most widgets one layout makes; a bigger file is refused.
-    static constexpr u32 MAX_WIDGETS = 1024;
-    static constexpr u32 MAX_DEPTH = 32;
-
-    // The widget named rootPanel in the layout file, with its descendants; null (logged) when the file cannot be
-    // read, is too big or has no such widget.
-    static ZrRefPtr<ZrGuiWidget> Load(const ZrPath& path, const ZrStringBase8& rootPanel);
-    // The same from a parsed tree.
-    static ZrRefPtr<ZrGuiWidget> FromTree(const ZrXmlNode* root, const ZrStringBase8& rootPanel);
-};

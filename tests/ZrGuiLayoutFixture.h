@@ -11,13 +11,32 @@
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxTestDriver.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestFileBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+
+// The interface fonts under the folder: the font map, a font library movie and DejaVu Sans.
+inline void ZrTestWriteGuiFonts(const std::filesystem::path& root)
+{
+    const auto write = [&root](const char* file, const std::string& content) {
+        std::filesystem::create_directories((root / file).parent_path());
+        std::ofstream(root / file, std::ios::binary) << content;
+    };
+    write("Flash/Fonts/ZrFonts.xml", R"(<fonts><font originalName="$Body" convertedName="DejaVu Sans"/>
+  <source name="Flash\ZrFontLibrary.gfx"/></fonts>)");
+    write("Flash/ZrFontLibrary.gfx", R"(<movie width="1" height="1" fps="1">
+  <font name="DejaVu Sans" file="Fonts/DejaVuSans.ttf" style="normal"/></movie>)");
+    write("Flash/Fonts/DejaVuSans.ttf", ZrTestReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+}
 
 class ZrGuiLayoutFixture : public ZrTempFolderFixture
 {
@@ -30,11 +49,7 @@ protected:
         ZrTestStartSceneFramework();
         m_kEngine.emplace();
         ZrLibraryModule::Start(ZrGuiModule::Get());
-        WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", R"(<fonts><font originalName="$Body" convertedName="DejaVu Sans"/>
-  <source name="Flash\ZrFontLibrary.gfx"/></fonts>)");
-        WriteFile(Work() / "Flash/ZrFontLibrary.gfx", R"(<movie width="1" height="1" fps="1">
-  <font name="DejaVu Sans" file="Fonts/DejaVuSans.ttf" style="normal"/></movie>)");
-        WriteFile(Work() / "Flash/Fonts/DejaVuSans.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        ZrTestWriteGuiFonts(Work());
         ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                                  ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
         ZrFlashManager::Destroy();
@@ -67,3 +82,28 @@ protected:
 
     std::optional<EnTestEngineScope> m_kEngine;
 };
+
+// The test driver's game side for a movie that no window shows: the pointer goes straight into the movie's view as
+// the input router feeds the picked movie (mouse support on), the view's own handlers stay and hand its calls to the
+// widgets at once. The driver (ZrFxTestDriver(view, ZrTestHostPointer(view))) then clicks node paths as a user would.
+inline ZrFxTestDriver::GameMode ZrTestHostPointer(ZrFxMovieView* view)
+{
+    auto down = std::make_shared<bool>(false);
+    ZrFxTestDriver::GameMode game;
+    game.m_fnSetMouse = [view, down](f32 x, f32 y, bool leftDown) {
+        ZrFxViewport viewport;
+        view->GetViewport(viewport);
+        const f32 aspect = viewport.m_fAspectRatio > 0.0f ? viewport.m_fAspectRatio : 1.0f;
+        ZrFxEvent event;
+        event.m_uType = leftDown == *down ? ZrFxEvent::MOUSE_MOVE
+                        : leftDown        ? ZrFxEvent::MOUSE_DOWN
+                                          : ZrFxEvent::MOUSE_UP;
+        event.m_fX = x / aspect - static_cast<f32>(viewport.m_iLeft);
+        event.m_fY = y - static_cast<f32>(viewport.m_iTop);
+        *down = leftDown;
+        view->SetMouseSupport(true);
+        view->HandleEvent(event);
+    };
+    game.m_fnStep = [] {};
+    return game;
+}

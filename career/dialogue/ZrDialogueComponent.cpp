@@ -20,10 +20,14 @@
 #include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMovieToTexture.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "screens/club/ZrGuiCameraController.h"
@@ -117,11 +121,18 @@ bool ZrDialogueComponent::PrepareBalloonScene()
     }
     // The balloon's movie draws into a texture that the balloon mesh shows.
     ZrRefPtr<ZrGui3dInterface> balloon(new ZrGui3dInterface());
-    balloon->SetMovieToTexture(true);
-    if (!balloon->LoadLayout(ZrPath(u"./Flash/Gui/ZrGuiTextBalloonScene.xml"), ZrString8("CharacterBalloon"),
-                             ZrString8("CharacterBalloon"))) {
+    ZrRefPtr<ZrGuiMovie> movie = ZrGui3dInterface::LoadGuiFile(ZrPath(u"./Flash/Gui/ZrGuiTextBalloonScene.xml"));
+    if (!movie) {
         ZR_LOG_ERROR("Error loading Dialogue file: %s\n", "./Flash/Gui/ZrGuiTextBalloonScene.xml");
         return false;
+    }
+    ZrMesh* mesh = model->GetMeshByName(ZrString8("CharacterBalloon"));
+    if (ZrRttiKindCast<ZrGuiMovieToTexture>(movie.Get())) {
+        balloon->AddItem(ZrConstString8("CharacterBalloon"), movie.Get(), model, ZrConstString8(""));
+        if (ZrMaterial* material = mesh->GetMaterial())
+            material->SetAlpha(1.0f);
+    } else if (ZrMaterial* material = mesh->GetMaterial()) {
+        material->SetTexture(ZrMaterial::BASE_MAP, nullptr);
     }
     m_kBalloonRegistry = new ZrDialogueTextBalloon();
     ZrSceneGraphNode* node = model->GetSceneGraphNode(ZrString8("CharacterBalloon"));

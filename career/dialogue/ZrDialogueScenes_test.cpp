@@ -1,5 +1,6 @@
-// Dialogue scene tests: dialogue parts shown, placed and hidden around a speaker, and the dialogue component's
-// start, end, camera point, pitch names and saved input.
+// Dialogue scene tests: dialogue parts shown, placed and hidden around a speaker; the dialogue component's start,
+// end, camera point, pitch names, saved input and balloon scene; the talk interface on its bundled layouts and
+// movies, driven through the movies as a user clicks them.
 #include "career/dialogue/ZrDialogueComponent.h"
 #include "career/dialogue/ZrGeneralDialogue.h"
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
@@ -7,24 +8,33 @@
 
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
-#include "career/entities/ZrPlayerBaseEntity.h"
-#include "career/entities/ZrPlayerDataComponent.h"
-#include "data/ZrUserPlayerData.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrSettings.h"
+#include "data/ZrUserPlayerData.h"
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashRenderedTexture.h"
+#include "gui/ZrGui3dInterface.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMovie3D.h"
+#include "gui/ZrGuiMovieToTexture.h"
+#include "gui/ZrGuiWindow.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "platform/flash/ZrFxTestDriver.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
-#include "scene/ZrUpdateContext.h"
-#include "gui/ZrGui3dInterface.h"
-#include "core/ZrSettings.h"
-#include "core/ZrXmlDocManager.h"
-#include "tests/EnTestEngineScope.h"
-#include "tests/ZrMemoryXmlFiles.h"
-#include "tests/ZrTestFileBytes.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiCameraController.h"
+#include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestUserClub.h"
@@ -33,26 +43,119 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <string>
 #include <memory>
+#include <utility>
+#include <string>
 #include <vector>
 
 namespace
 {
-class DialoguePartsTest : public testing::Test
+// The bundled layouts and movies of the talk, and the theme they take.
+const char* const TALK_FILES[] = {
+    "Flash/Gui/ZrGuiTextBalloonScene.xml",          "Flash/ZrGuiTextBalloonScene.gfx",
+    "Flash/Gui/ZrGuiDialogueOptions.xml",           "Flash/ZrGuiDialogueOptions.gfx",
+    "Flash/Gui/ZrGuiDialogueOptionTopLeft.xml",     "Flash/ZrGuiDialogueOptionTopLeft.gfx",
+    "Flash/Gui/ZrGuiDialogueOptionTopRight.xml",    "Flash/ZrGuiDialogueOptionTopRight.gfx",
+    "Flash/Gui/ZrGuiDialogueOptionBottomLeft.xml",  "Flash/ZrGuiDialogueOptionBottomLeft.gfx",
+    "Flash/Gui/ZrGuiDialogueOptionBottomRight.xml", "Flash/ZrGuiDialogueOptionBottomRight.gfx",
+    "Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml", "Flash/ZrGuiDialogueMonthlyReportBottomLeft.gfx",
+    "Flash/ZrTheme.gfx"};
+
+// A working folder with the Flash manager; the talk's files are copied in on request.
+class DialogueMoviesTest : public ZrGuiLayoutFixture
 {
 protected:
-    void SetUp() override { ZrStartObjectModelForTests(); }
+    void SetUp() override
+    {
+        ZrGuiLayoutFixture::SetUp();
+        ZrStartObjectModelForTests();
+        // Texture movies need a renderer: the recording device's.
+        ZrFlashManager::Destroy();
+        ZrD3D9ResetHooks();
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        EnDX9Renderer::CreationParameters p;
+        p.m_uWidth = 640;
+        p.m_uHeight = 360;
+        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        m_spRenderer = EnDX9Renderer::Create(p);
+        ASSERT_NE(m_spRenderer.Get(), nullptr);
+        ASSERT_TRUE(ZrFlashManager::Create(m_spRenderer));
+        // The language file's texts of the talk's movies.
+        for (const auto& [key, text] : TALK_TEXTS)
+            ASSERT_TRUE(ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrString16(text)));
+    }
+    void TearDown() override
+    {
+        for (const auto& entry : TALK_TEXTS)
+            ZrSettings::SetString16Value(entry.first, ZrSettings::RIGHTS_LANGUAGE, ZrString16());
+        ZrFlashManager::Destroy();
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrGuiLayoutFixture::TearDown();
+    }
+    void CopyTalkFiles()
+    {
+        for (const char* file : TALK_FILES)
+            WriteFile(Work() / file, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + file));
+    }
+    static inline const std::pair<const char*, const char16_t*> TALK_TEXTS[] = {
+        {"ZR_GUI_DIALOGUE_QUESTIONS", u"Ask"}, {"ZR_GUI_DIALOGUE_MONTHLY_REPORT", u"Monthly report"}};
+    EnPointer<EnDX9Renderer> m_spRenderer;
+    // Flash passes and interface updates until the movies' widgets have registered.
+    static void Settle(ZrGui3dInterface* gui)
+    {
+        for (int i = 0; i < 4; ++i) {
+            ZrFlashManager::Get()->Update(false);
+            gui->Update();
+        }
+        ZrFlashManager::Get()->Update(false);
+    }
+    static std::string Shown(ZrGuiMovie* movie, const char* path)
+    {
+        return movie ? Node(movie, path).m_strShownText : std::string("(no movie)");
+    }
+    static bool FlashVisible(ZrGuiMovie* movie) { return movie && movie->GetFlashMovie()->IsVisible(); }
+};
+
+class DialoguePartsTest : public DialogueMoviesTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogueMoviesTest::SetUp();
+        WriteMovieAndLayout("Part", R"(<movie width="64" height="32" fps="30"><node name="W" kind="Window" w="64" h="32"/></movie>)",
+                            "Part", R"(<object class="ZrGuiMovieToTexture" name="Part" swf="Flash\Gui\Part.swf" width="64" height="32">
+  <object class="ZrGuiWindow" name="W"/></object>)");
+    }
+    // A part whose interface holds a texture movie on a model with the mesh "Screen".
     ZrDialogueObject* MakePart()
     {
         EnNode* engine = new EnNode;
         m_kEngineNodes.push_back(EnPointer<EnNode>(engine));
         m_kNodes.push_back(std::make_unique<ZrSceneGraphNode>(nullptr, engine));
-        return new ZrDialogueObject(nullptr, m_kNodes.back().get(), new ZrGui3dInterface());
+        ZrRefPtr<ZrModel> model(new ZrModel());
+        EnMesh* mesh = new EnMesh;
+        mesh->SetName("Screen");
+        ZrRefPtr<ZrMesh> part(new ZrMesh(mesh, false, false));
+        model->AttachMesh(part.Get(), nullptr, true);
+        ZrRefPtr<ZrGui3dInterface> gui(new ZrGui3dInterface());
+        EXPECT_NE(gui->LoadOnModel(ZrPath(u"Flash\\Gui\\Part.xml"), model.Get(), ZrConstString8("Screen"),
+                                   ZrConstString8("")),
+                  nullptr);
+        return new ZrDialogueObject(model.Get(), m_kNodes.back().get(), gui.Get());
+    }
+    static bool MovieShown(const ZrDialogueObject* part)
+    {
+        const ZrFlashMovie* flash = part->GetMovie()->GetFlashMovie();
+        return flash->IsVisible() && !flash->IsPaused();
+    }
+    static bool MovieHidden(const ZrDialogueObject* part)
+    {
+        const ZrFlashMovie* flash = part->GetMovie()->GetFlashMovie();
+        return !flash->IsVisible() && flash->IsPaused();
     }
 
-    EnTestEngineScope m_kEngine;
     std::vector<EnPointer<EnNode>> m_kEngineNodes;
     std::vector<std::unique_ptr<ZrSceneGraphNode>> m_kNodes;
 };
@@ -67,21 +170,27 @@ TEST_F(DialoguePartsTest, PlaceShowsEveryPartAndHideLeavesThemInvisibleAndPaused
 
     ZrDialogueObject* first = MakePart();
     ZrDialogueObject* second = MakePart();
+    ASSERT_TRUE(first->GetMovie() && second->GetMovie());
     first->m_vOffset = ZrVec3(1.0f, 0.0f, 0.5f);
     dialogue->SetPart(ZrLabel8("Top"), first);
     dialogue->SetPart(ZrLabel8("Bottom"), second);
     EXPECT_EQ(dialogue->GetPartCount(), 2u);
     for (ZrDialogueObject* part : {first, second}) {
         EXPECT_FALSE(part->IsNodeVisible());
-        EXPECT_TRUE(part->m_pInterface->IsMoviePaused());
+        EXPECT_TRUE(MovieHidden(part));
     }
     EXPECT_TRUE(dialogue->IsHidden());
 
-    dialogue->Place(nullptr);
+    EXPECT_TRUE(dialogue->Place(nullptr));
     for (ZrDialogueObject* part : {first, second}) {
         EXPECT_TRUE(part->IsNodeVisible());
-        EXPECT_TRUE(part->m_pInterface->IsMovieVisible());
-        EXPECT_FALSE(part->m_pInterface->IsMoviePaused());
+        EXPECT_TRUE(MovieShown(part));
+        // The part's mesh shows its movie's texture.
+        const ZrGui3dInterface::Interface3dData& item = part->m_pInterface->GetItem(0);
+        auto* texture = ZrRttiKindCast<ZrGuiMovieToTexture>(item.m_kMovie.Get());
+        ASSERT_TRUE(texture && item.m_kMesh);
+        EXPECT_EQ(item.m_kMesh->GetMaterial()->GetTexture(ZrMaterial::BASE_MAP).Get(),
+                  texture->GetRenderedTexture()->GetTexture());
     }
     // A speaker at the origin facing along x: the offset turns by -90 degrees about the vertical axis.
     const ZrVec3 placed = first->m_pNode->GetLocalTranslation();
@@ -93,8 +202,7 @@ TEST_F(DialoguePartsTest, PlaceShowsEveryPartAndHideLeavesThemInvisibleAndPaused
     dialogue->Hide();
     for (ZrDialogueObject* part : {first, second}) {
         EXPECT_FALSE(part->IsNodeVisible());
-        EXPECT_FALSE(part->m_pInterface->IsMovieVisible());
-        EXPECT_TRUE(part->m_pInterface->IsMoviePaused());
+        EXPECT_TRUE(MovieHidden(part));
     }
     // A used label takes the new part.
     ZrDialogueObject* third = MakePart();
@@ -203,6 +311,7 @@ TEST(DialogueComponent, SavingTheInputTwiceKeepsTheFirstState)
     EXPECT_EQ(component->GetSavedInput(), 0u);
 }
 
+
 // What the interface handed its owner.
 struct TalkRecord
 {
@@ -223,33 +332,13 @@ struct TalkRecord
     u32 m_uLeaves = 0;
 };
 
-// The layouts the talk interface loads, from the bundled files.
-class DialogueLayoutsScope
-{
-public:
-    DialogueLayoutsScope() : m_pDocuments(std::make_unique<ZrTestXmlDocumentsScope>())
-    {
-        for (const char* name : {"ZrGuiTextBalloonScene.xml", "ZrGuiDialogueOptionTopLeft.xml", "ZrGuiDialogueOptions.xml",
-                                 "ZrGuiDialogueMonthlyReportBottomLeft.xml"}) {
-            const std::u16string wide(name, name + std::strlen(name));
-            m_kFiles.Set(wide, ZrTestReadFileBytes(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/" + name));
-        }
-    }
-    bool IsReady() const { return m_pDocuments->IsReady(); }
-
-private:
-    ZrMemoryXmlFiles m_kFiles;
-    std::unique_ptr<ZrTestXmlDocumentsScope> m_pDocuments;
-};
-
-class DialogueInterfaceTest : public testing::Test
+class DialogueInterfaceTest : public DialogueMoviesTest
 {
 protected:
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        m_pLayouts = std::make_unique<DialogueLayoutsScope>();
-        ASSERT_TRUE(m_pLayouts->IsReady());
+        DialogueMoviesTest::SetUp();
+        CopyTalkFiles();
         // Four judgements and promises whose tone variants carry their number as text.
         for (u32 i = 0; i < 4; ++i) {
             ZrJudgement j;
@@ -259,82 +348,128 @@ protected:
             m_kManager.m_aPromises.push_back(j);
         }
     }
-    void TearDown() override { m_pLayouts.reset(); }
+    ZrRefPtr<ZrGuiInterfaceDialogue> Open(ZrEntity* speaker)
+    {
+        ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, speaker, &m_kManager));
+        EXPECT_TRUE(gui->Initialise());
+        Settle(gui.Get());
+        return gui;
+    }
+    // Clicks a node of one of the talk's movies as a user would.
+    static void Click(ZrGuiMovie* movie, const char* path)
+    {
+        ASSERT_NE(movie, nullptr) << path;
+        ZrFxMovieView* view = View(movie);
+        ZrFxTestDriver driver(view, ZrTestHostPointer(view));
+        EXPECT_TRUE(driver.Click(path)) << path;
+    }
 
     ZrDialogManager m_kManager;
-    std::unique_ptr<DialogueLayoutsScope> m_pLayouts;
 };
 
-TEST_F(DialogueInterfaceTest, MenusByKindOfSpeaker)
+TEST_F(DialogueInterfaceTest, TheLayoutsAreMoviesOnTheirModelsAndTheMenusFollowTheSpeaker)
 {
     ZrRefPtr<ZrJournalistEntity> journalist(new ZrJournalistEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, journalist.Get(), &m_kManager));
-    ASSERT_TRUE(gui->Initialise());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui = Open(journalist.Get());
+    // The balloon draws into a texture, the menus and the sentences are planes of the scene on pick models.
+    EXPECT_NE(ZrRttiKindCast<ZrGuiMovieToTexture>(gui->GetBalloonLayout()), nullptr);
+    ASSERT_NE(ZrRttiKindCast<ZrGuiMovie3D>(gui->GetSentencesLayout()), nullptr);
+    EXPECT_TRUE(gui->GetSentencesLayout()->GetWindow()->GetName() == ZrString8("Sentence"));
+    for (u32 m = 0; m < ZrGuiInterfaceDialogue::MENU_COUNT; ++m) {
+        ASSERT_NE(ZrRttiKindCast<ZrGuiMovie3D>(gui->GetMenuLayout(m)), nullptr) << m;
+        EXPECT_NE(gui->GetMenuModel(m), nullptr) << m;
+    }
+    EXPECT_FALSE(gui->IsViewPending());
     EXPECT_EQ(gui->GetMode(), ZrGuiInterfaceDialogue::MODE_MENUS);
     EXPECT_EQ(gui->GetMenuKind(), 2);
+    // A journalist sees the supporters' menus: questions at top left, leave at bottom right.
     const bool journalistMenus[] = {false, false, false, false, true, true};
-    for (u32 m = 0; m < ZrGuiInterfaceDialogue::MENU_COUNT; ++m)
+    for (u32 m = 0; m < ZrGuiInterfaceDialogue::MENU_COUNT; ++m) {
         EXPECT_EQ(gui->IsMenuVisible(m), journalistMenus[m]) << m;
+        EXPECT_EQ(FlashVisible(gui->GetMenuLayout(m)), journalistMenus[m]) << m;
+    }
+    EXPECT_FALSE(FlashVisible(gui->GetSentencesLayout()));
+    EXPECT_EQ(Shown(gui->GetMenuLayout(ZrGuiInterfaceDialogue::MENU_SUPPORTERS_TOP_LEFT), "OptionTopLeft.Button1"),
+              "Ask");
+    // The balloon names the speaker.
+    EXPECT_EQ(Shown(gui->GetBalloonLayout(), "CharacterBalloon.ZrGuiTextBalloon"), std::string(journalist->GetName().CStr()));
 
     ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> board(new ZrGuiInterfaceDialogue(nullptr, president.Get(), &m_kManager));
-    ASSERT_TRUE(board->Initialise());
+    ZrRefPtr<ZrGuiInterfaceDialogue> board = Open(president.Get());
     EXPECT_TRUE(board->GetBottomLeftLayout() == "./Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml");
     const bool presidentMenus[] = {true, true, false, false, true, false};
     for (u32 m = 0; m < ZrGuiInterfaceDialogue::MENU_COUNT; ++m)
-        EXPECT_EQ(board->IsMenuVisible(m), presidentMenus[m]) << m;
+        EXPECT_EQ(FlashVisible(board->GetMenuLayout(m)), presidentMenus[m]) << m;
+    EXPECT_EQ(Shown(board->GetMenuLayout(ZrGuiInterfaceDialogue::MENU_BOTTOM_LEFT), "OptionBotLeft.Button1"),
+              "Monthly report");
+    gui->Detach();
+    board->Detach();
+    EXPECT_EQ(board->GetSentencesLayout(), nullptr);
 }
 
 TEST_F(DialogueInterfaceTest, ThePresidentsBottomLeftOptionOpensTheMonthlyReport)
 {
     ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> board(new ZrGuiInterfaceDialogue(nullptr, president.Get(), &m_kManager));
-    ASSERT_TRUE(board->Initialise());
+    ZrRefPtr<ZrGuiInterfaceDialogue> board = Open(president.Get());
     EXPECT_EQ(board->GetMonthlyReport(), nullptr);
-    board->OpenMonthlyReport();
+    Click(board->GetMenuLayout(ZrGuiInterfaceDialogue::MENU_BOTTOM_LEFT), "OptionBotLeft.Button1");
     ASSERT_NE(board->GetMonthlyReport(), nullptr);
     EXPECT_STREQ(board->GetMonthlyReport()->GetRtti()->GetName(), "ZrGuiInterfaceReport");
+    board->Detach();
 
     ZrRefPtr<ZrJournalistEntity> journalist(new ZrJournalistEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> press(new ZrGuiInterfaceDialogue(nullptr, journalist.Get(), &m_kManager));
-    ASSERT_TRUE(press->Initialise());
+    ZrRefPtr<ZrGuiInterfaceDialogue> press = Open(journalist.Get());
     press->OpenMonthlyReport();
     EXPECT_EQ(press->GetMonthlyReport(), nullptr) << "only the president has the report";
+    press->Detach();
 }
 
 TEST_F(DialogueInterfaceTest, SentenceListsTonesAndTheBackText)
 {
     ASSERT_TRUE(ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_ISSUE_NO_COMMENT", ZrSettings::RIGHTS_LANGUAGE,
                                              ZrString16(u"Not now")));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_BACK", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrString16(u"Back")));
     ZrRefPtr<ZrSupporterEntity> supporter(new ZrSupporterEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, supporter.Get(), &m_kManager));
-    ASSERT_TRUE(gui->Initialise());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui = Open(supporter.Get());
+    ZrGuiMovie* sentences = gui->GetSentencesLayout();
     gui->SetMode(ZrGuiInterfaceDialogue::MODE_ISSUE_OPTIONS);
-    EXPECT_TRUE(gui->FindSentenceWidget(ZrString8("ButtonBack"))->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT) ==
-                u"Not now");
+    Settle(gui.Get());
+    EXPECT_EQ(Shown(sentences, "Sentence.ButtonBack"), "Not now");
     EXPECT_TRUE(gui->IsSentencesVisible());
-    EXPECT_FALSE(gui->IsMenuVisible(ZrGuiInterfaceDialogue::MENU_SUPPORTERS_TOP_LEFT));
+    EXPECT_TRUE(FlashVisible(sentences));
+    EXPECT_FALSE(FlashVisible(gui->GetMenuLayout(ZrGuiInterfaceDialogue::MENU_SUPPORTERS_TOP_LEFT)));
 
+    // Judgements in the normal tone; the first tone button clicked shows the bad ones.
     gui->SetMode(ZrGuiInterfaceDialogue::MODE_JUDGEMENTS);
+    Settle(gui.Get());
     EXPECT_EQ(gui->GetTone(), 1);
-    EXPECT_TRUE(gui->FindSentenceWidget(ZrString8("Button2"))->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT) == u"J1-1");
-    ZrGuiWidget* group = gui->FindSentenceWidget(ZrString8("ButtonGroup"));
-    group->Select(0);
+    EXPECT_EQ(Shown(sentences, "Sentence.Button2"), "J1-1");
+    EXPECT_EQ(Shown(sentences, "Sentence.ButtonBack"), "Back");
+    EXPECT_TRUE(Node(sentences, "Sentence.pitchBackground").m_bVisible);
+    Click(sentences, "Sentence.ButtonGroup.badPitch");
     EXPECT_EQ(gui->GetTone(), 0);
-    EXPECT_TRUE(gui->FindSentenceWidget(ZrString8("Button1"))->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT) == u"J0-0");
+    EXPECT_EQ(Shown(sentences, "Sentence.Button1"), "J0-0");
     // The fourth entry of the tone group changes nothing.
-    group->Select(3);
+    gui->OnToneSelected(3);
     EXPECT_EQ(gui->GetTone(), 0);
+    // Questions hide the tone strip's background.
+    gui->SetMode(ZrGuiInterfaceDialogue::MODE_QUESTIONS);
+    Settle(gui.Get());
+    EXPECT_FALSE(Node(sentences, "Sentence.pitchBackground").m_bVisible);
     // Fewer than three entries show empty.
     m_kManager.m_aJudgements.resize(1);
     gui->SetMode(ZrGuiInterfaceDialogue::MODE_JUDGEMENTS);
+    Settle(gui.Get());
     EXPECT_EQ(gui->GetSentenceText(2).Length(), 0u);
+    EXPECT_EQ(Shown(sentences, "Sentence.Button3"), "");
     const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     gui->SetMode(7);
     EXPECT_TRUE(gui->GetSentenceText(0) == u"Error");
     EXPECT_EQ(ZrTestCountLogAfter(3, before, "unable to find the right dialogue mode\n"), 1u);
     gui->Detach();
     ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_ISSUE_NO_COMMENT", ZrSettings::RIGHTS_LANGUAGE, ZrString16());
+    ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_BACK", ZrSettings::RIGHTS_LANGUAGE, ZrString16());
 }
 
 TEST_F(DialogueInterfaceTest, GamePadButtonsActAsTheButtonsOfWhatIsShown)
@@ -392,21 +527,29 @@ TEST_F(DialogueInterfaceTest, GamePadButtonsActAsTheButtonsOfWhatIsShown)
 TEST_F(DialogueInterfaceTest, TheSentenceButtonsChooseAndTheBackButtonReturnsToTheMenus)
 {
     ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, player.Get(), &m_kManager));
-    ASSERT_TRUE(gui->Initialise());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui = Open(player.Get());
     TalkRecord record;
     gui->SetHandlers(record.Handlers());
-    gui->SetMode(ZrGuiInterfaceDialogue::MODE_JUDGEMENTS);
-    gui->FindSentenceWidget(ZrString8("ButtonGroup"))->Select(2);
-    gui->FindSentenceWidget(ZrString8("Button3"))->Click();
+    // A player's menus: the bottom-left one lists the judgements.
+    ASSERT_TRUE(FlashVisible(gui->GetMenuLayout(ZrGuiInterfaceDialogue::MENU_BOTTOM_LEFT)));
+    Click(gui->GetMenuLayout(ZrGuiInterfaceDialogue::MENU_BOTTOM_LEFT), "OptionBotLeft.Button1");
+    EXPECT_EQ(gui->GetMode(), ZrGuiInterfaceDialogue::MODE_JUDGEMENTS);
+    Settle(gui.Get());
+    ZrGuiMovie* sentences = gui->GetSentencesLayout();
+    Click(sentences, "Sentence.ButtonGroup.goodPitch");
+    Click(sentences, "Sentence.Button3");
     EXPECT_EQ(record.m_kChosen, (std::vector<std::vector<i32>>{{ZrGuiInterfaceDialogue::MODE_JUDGEMENTS, 2, 2}}));
     // Keyboard and mouse: the update leaves the pad alone.
     gui->Update();
-    gui->FindSentenceWidget(ZrString8("ButtonBack"))->Click();
+    Click(sentences, "Sentence.ButtonBack");
     EXPECT_TRUE(gui->AreMenusShown());
     EXPECT_EQ(gui->GetMode(), ZrGuiInterfaceDialogue::MODE_MENUS);
+    EXPECT_FALSE(FlashVisible(sentences));
+    // The bottom-right menu leaves the talk.
+    Click(gui->GetMenuLayout(ZrGuiInterfaceDialogue::MENU_BOTTOM_RIGHT), "OptionBotRight.Button1");
+    EXPECT_EQ(record.m_uLeaves, 1u);
     gui->Detach();
-    EXPECT_EQ(gui->FindSentenceWidget(ZrString8("Button1")), nullptr);
+    EXPECT_EQ(gui->GetSentencesLayout(), nullptr);
 }
 
 class DialogueColourTest : public ZrTestUserClub
@@ -416,8 +559,6 @@ protected:
     {
         ZrStartObjectModelForTests();
         ZrTestUserClub::SetUp();
-        m_pLayouts = std::make_unique<DialogueLayoutsScope>();
-        ASSERT_TRUE(m_pLayouts->IsReady());
         const u32 record = AddClubPlayer(AddSquad(u"Varnholm"), 100);
         m_kUser = ZrPlayerData(record).GetUserPlayerData();
         m_kPlayer = new ZrPlayerBaseEntity();
@@ -430,7 +571,6 @@ protected:
     {
         for (const auto& entry : COLOURS)
             ZrSettings::SetRgb(entry.first, ZrSettings::RIGHTS_CONFIG, ZrColor(1.0f, 1.0f, 1.0f));
-        m_pLayouts.reset();
         ZrTestUserClub::TearDown();
     }
     static inline const std::pair<const char*, ZrColor> COLOURS[] = {
@@ -440,16 +580,16 @@ protected:
         {"ZR_COLOUR_DIALOGUE_RED", ZrColor(1.0f, 0.0f, 0.0f)},
     };
 
-    std::unique_ptr<DialogueLayoutsScope> m_pLayouts;
     ZrUserPlayerData m_kUser;
     ZrRefPtr<ZrPlayerBaseEntity> m_kPlayer;
 };
 
 TEST_F(DialogueColourTest, AChangedIssueStateShowsItsColourOnce)
 {
+    // The colour steps need no movie: the talk opened without its layouts.
     ZrDialogManager bank;
     ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, m_kPlayer.Get(), &bank));
-    ASSERT_TRUE(gui->Initialise());
+    gui->Open(true);
     struct Step
     {
         const char* m_pCase;
@@ -472,20 +612,19 @@ TEST_F(DialogueColourTest, AChangedIssueStateShowsItsColourOnce)
             gui->BackToMenus();
         else
             gui->SetMode(step.m_iMode);
-        const ZrColor colour = gui->GetBalloonColour();
+        const ZrColor colour = gui->GetDialogueColour();
         EXPECT_FLOAT_EQ(colour.m_fR, step.m_afColour[0]) << step.m_pCase;
         EXPECT_FLOAT_EQ(colour.m_fG, step.m_afColour[1]) << step.m_pCase;
         EXPECT_FLOAT_EQ(colour.m_fB, step.m_afColour[2]) << step.m_pCase;
     }
-    gui->Detach();
 }
 
-class DialogueBalloonSceneTest : public testing::Test
+class DialogueBalloonSceneTest : public DialogueMoviesTest
 {
 protected:
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
+        DialogueMoviesTest::SetUp();
         m_pEvents = std::make_unique<ZrTestEventsScope>();
         m_kLevel = new ZrLevel();
         m_kComponent = new ZrDialogueComponent();
@@ -495,8 +634,8 @@ protected:
         m_kLevel->DetachAllComponents(false);
         m_kLevel->DetachAll();
         ZrEventsManager::Instance()->DispatchQueuedMessages();
-        m_pLayouts.reset();
         m_pEvents.reset();
+        DialogueMoviesTest::TearDown();
     }
     // A model of the level with one mesh of that name (none for an empty name).
     ZrModel* AddModel(const char* name, const char* mesh)
@@ -519,9 +658,7 @@ protected:
         return root && root->IsVisible(ZrDialogueObject::VISIBLE_BIT);
     }
 
-    EnTestEngineScope m_kEngine;
     std::unique_ptr<ZrTestEventsScope> m_pEvents;
-    std::unique_ptr<DialogueLayoutsScope> m_pLayouts;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrDialogueComponent> m_kComponent;
 };
@@ -547,8 +684,7 @@ TEST_F(DialogueBalloonSceneTest, WithoutTheBalloonModelOrItsLayoutTheComponentDo
 
 TEST_F(DialogueBalloonSceneTest, TheBalloonSceneIsPreparedAndTheBalloonOpensInTheDialogueState)
 {
-    m_pLayouts = std::make_unique<DialogueLayoutsScope>();
-    ASSERT_TRUE(m_pLayouts->IsReady());
+    CopyTalkFiles();
     ZrModel* balloon = AddModel("Dialogue_CharacterBalloon", "CharacterBalloon");
     ZrModel* sentences = AddModel("Dialogue_Sentences", "");
     ZrModel* other = AddModel("Scenery", "");
@@ -558,7 +694,11 @@ TEST_F(DialogueBalloonSceneTest, TheBalloonSceneIsPreparedAndTheBalloonOpensInTh
     ASSERT_NE(m_kComponent->GetBalloonRegistry(), nullptr);
     ZrDialogueObject* part = m_kComponent->GetBalloonRegistry()->GetPart(ZrLabel8("DialogueTextBalloon"));
     ASSERT_NE(part, nullptr);
-    EXPECT_TRUE(part->m_pInterface->IsMovieToTexture());
+    // The balloon's movie draws into the texture of the balloon mesh.
+    auto* texture = ZrRttiKindCast<ZrGuiMovieToTexture>(part->GetMovie());
+    ASSERT_NE(texture, nullptr);
+    ZrMesh* mesh = balloon->GetMeshByName(ZrString8("CharacterBalloon"));
+    EXPECT_EQ(mesh->GetMaterial()->GetTexture(ZrMaterial::BASE_MAP).Get(), texture->GetRenderedTexture()->GetTexture());
     // The balloon entities keep their places and are hidden; other objects are left alone.
     for (ZrModel* model : {balloon, sentences}) {
         EXPECT_NE(m_kComponent->GetBalloonTransform(model), nullptr);
@@ -625,8 +765,7 @@ struct HighlightAnswer
 
 TEST_F(DialogueBalloonSceneTest, TheHighlightedPersonIsTheCandidateUntilADialogueRuns)
 {
-    m_pLayouts = std::make_unique<DialogueLayoutsScope>();
-    ASSERT_TRUE(m_pLayouts->IsReady());
+    CopyTalkFiles();
     AddModel("Dialogue_CharacterBalloon", "CharacterBalloon");
     ASSERT_TRUE(m_kLevel->AttachComponent(m_kComponent.Get()));
     ZrRefPtr<ZrSupporterEntity> person(new ZrSupporterEntity());
@@ -665,8 +804,7 @@ TEST_F(DialogueBalloonSceneTest, TheHighlightedPersonIsTheCandidateUntilADialogu
 
 TEST_F(DialogueBalloonSceneTest, InTheLockersSceneTheDialogueCameraTakesTheLevelsCameraWhenThePersonIsReady)
 {
-    m_pLayouts = std::make_unique<DialogueLayoutsScope>();
-    ASSERT_TRUE(m_pLayouts->IsReady());
+    CopyTalkFiles();
     AddModel("Dialogue_CharacterBalloon", "CharacterBalloon");
     ZrRefPtr<ZrCamera> levelCamera(new ZrCamera());
     m_kLevel->SetActiveCamera(levelCamera.Get());

@@ -4,10 +4,18 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashRenderedTexture.h"
 #include "gui/ZrGui3dInterface.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMovieToTexture.h"
+#include "gui/ZrGuiTextBalloon.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrTransform.h"
 #include "world/ZrPeopleEntities.h"
 
 #include <cmath>
@@ -48,10 +56,18 @@ void ZrDialogueObject::Show(bool visible)
 {
     if (m_pNode)
         m_pNode->SetVisible(visible, VISIBLE_BIT);
-    if (m_pInterface) {
-        m_pInterface->SetMovieVisible(visible);
-        m_pInterface->SetMoviePaused(!visible);
+    for (u32 i = 0; m_pInterface && i < m_pInterface->GetItemCount(); ++i) {
+        ZrGuiMovie* movie = m_pInterface->GetItem(i).m_kMovie.Get();
+        if (ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr) {
+            flash->SetVisible(visible);
+            flash->SetPaused(!visible);
+        }
     }
+}
+
+ZrGuiMovie* ZrDialogueObject::GetMovie() const
+{
+    return m_pInterface && m_pInterface->GetItemCount() ? m_pInterface->GetItem(0).m_kMovie.Get() : nullptr;
 }
 
 bool ZrDialogueObject::IsNodeVisible() const
@@ -80,13 +96,15 @@ void ZrGeneralDialogue::SpeakerTransform(ZrEntity* speaker, ZrMat3* rotation, Zr
 
 bool ZrGeneralDialogue::ApplyMovieTextures(ZrEntity*)
 {
-    // The part object's mesh shows the movie's texture once the renderer draws movies into textures.
-    bool all = true;
     for (const auto& entry : m_kParts) {
-        const ZrGui3dInterface* gui = entry.second->m_pInterface.Get();
-        all = all && gui && gui->IsMovieToTexture();
+        const ZrDialogueObject* part = entry.second.Get();
+        auto* texture = ZrRttiKindCast<ZrGuiMovieToTexture>(part->GetMovie());
+        ZrFlashRenderedTexture* rendered = texture ? texture->GetRenderedTexture() : nullptr;
+        ZrMesh* mesh = rendered ? part->m_pInterface->GetItem(0).m_kMesh.Get() : nullptr;
+        if (ZrMaterial* material = mesh ? mesh->GetMaterial() : nullptr)
+            material->SetTexture(ZrMaterial::BASE_MAP, rendered->GetTexture());
     }
-    return all;
+    return true;
 }
 
 void ZrGeneralDialogue::SetPart(ZrLabel8 label, ZrDialogueObject* part)
@@ -146,9 +164,10 @@ bool ZrDialogueTextBalloon::ApplyMovieTextures(ZrEntity* speaker)
     const ZrPersonAiComponent* ai = ZrAiAgentEntity::DynamicCast(speaker) ? ZrPersonAiComponent::FindIn(speaker) : nullptr;
     const bool underControl = ai && ai->IsInDialogueState();
     if ((ZrJournalistEntity::DynamicCast(speaker) || underControl) && !m_kParts.empty()) {
-        const ZrGui3dInterface* gui = m_kParts.begin()->second->m_pInterface.Get();
-        if (ZrGuiWidget* balloon = gui ? gui->FindLayoutWidget(ZrString8("ZrGuiTextBalloon")) : nullptr)
-            balloon->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT, m_strText);
+        ZrGuiMovie* movie = m_kParts.begin()->second->GetMovie();
+        ZrGuiObject* found = movie ? movie->FindChildByName(ZrConstString8("ZrGuiTextBalloon"), true) : nullptr;
+        if (auto* balloon = ZrRttiKindCast<ZrGuiTextBalloon>(found))
+            balloon->SetPropertyString(ZrGuiTextBalloon::PROPERTY_BALLOON_TEXT, m_strText);
     }
     return ZrGeneralDialogue::ApplyMovieTextures(speaker);
 }
@@ -165,8 +184,7 @@ bool ZrDialogueTextBalloon::Place(ZrEntity* speaker)
     for (const auto& entry : m_kParts) {
         ZrDialogueObject* part = entry.second.Get();
         if (part->m_pNode) {
-            // The world bounding radius comes with the node's bounds; a part without them has none.
-            const f32 r = 0.0f;
+            const f32 r = part->m_pNode->GetWorldBoundingSphere().m_fRadius;
             part->m_pNode->SetLocalRotation(rotation.Multiply(part->m_kRotation.Multiply(turn)));
             part->m_pNode->SetLocalTranslation(
                 Sum(ZrVec3(t.m_fX - r, t.m_fY, t.m_fZ - r), turned.Transform(part->m_vOffset)));

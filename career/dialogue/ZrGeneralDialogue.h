@@ -14,6 +14,7 @@
 
 class ZrEntity;
 class ZrGui3dInterface;
+class ZrGuiMovie;
 class ZrSceneGraphNode;
 class ZrSceneObject;
 
@@ -32,6 +33,8 @@ public:
     // Node bit, movie visible and movie not paused, as one.
     void Show(bool visible);
     bool IsNodeVisible() const;
+    // The interface's first movie (the part shows one), or null.
+    ZrGuiMovie* GetMovie() const;
 
     ZrRefPtr<ZrSceneObject> m_kObject;
     ZrSceneGraphNode* m_pNode = nullptr;
@@ -59,7 +62,7 @@ public:
     static ZrMat3 SpeakerTurn();
 
     virtual void Nothing() {}
-    // Each part whose movie renders to a texture gives it to its object's mesh; true when every part had one to give.
+    // Each part whose movie renders to a texture gives it to its object's mesh as the base texture; true.
     virtual bool ApplyMovieTextures(ZrEntity* speaker);
     // Stores the part under the label (replacing and releasing a previous one) and hides it.
     virtual void SetPart(ZrLabel8 label, ZrDialogueObject* part);

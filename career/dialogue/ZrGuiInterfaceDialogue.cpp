@@ -1,29 +1,79 @@
-// ZrGuiInterfaceDialogue: the talk interface's menus, sentence lists, texts and tones.
+// ZrGuiInterfaceDialogue: the talk interface's layouts, menus, sentence lists, texts and tones.
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
 
+#include "ai/ZrPersonAiComponent.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrInputTrigger.h"
+#include "app/ZrLevel.h"
 #include "career/dialogue/ZrDialogManager.h"
+#include "career/dialogue/ZrDialogueComponent.h"
+#include "career/dialogue/ZrGeneralDialogue.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
+#include "core/ZrVec3.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiTextBalloon.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrTransform.h"
 #include "screens/club/ZrGuiInterfaceReport.h"
 #include "world/ZrPeopleEntities.h"
 
 namespace
 {
-constexpr u32 TONE_GROUP_LISTENER = 256;
-constexpr u32 TALK_BUTTON_LISTENER = 516;
-constexpr i32 TALK_ALL_EVENTS = -1;
-const char* const SENTENCE_BUTTONS[] = {"Button1", "Button2", "Button3"};
+constexpr u32 TALK_ALL_EVENTS = 0xFFFFFFFFu;
+// The pick models stand on their centre.
+constexpr i32 TALK_ALIGNMENT = 4;
+// The balloon's second text: what the person says (its 512 is his label).
+constexpr u32 BALLOON_SAID_TEXT = 256;
+const char* const SENTENCE_BUTTONS[] = {"Button1", "Button2", "Button3", "ButtonBack"};
+// Where a part stands beside the speaker (metres: across, forward, up) when the level has no anchor for it: the
+// balloon above him, the menus two by two around the sentence list at his chest.
+const ZrVec3 BALLOON_PLACE(0.0f, 0.0f, 2.3f);
+const ZrVec3 SENTENCES_PLACE(0.0f, 0.0f, 1.2f);
+const ZrVec3 MENU_PLACES[] = {ZrVec3(-0.9f, 0.0f, 1.6f), ZrVec3(-0.9f, 0.0f, 0.9f), ZrVec3(0.9f, 0.0f, 1.6f),
+                              ZrVec3(0.9f, 0.0f, 0.9f), ZrVec3(0.9f, 0.0f, 0.9f), ZrVec3(-0.9f, 0.0f, 1.6f)};
 
 ZrInputTriggerName s_kPadA("PAD_A");
 ZrInputTriggerName s_kPadX("PAD_X");
 ZrInputTriggerName s_kPadY("PAD_Y");
 ZrInputTriggerName s_kPadB("PAD_B");
+
+template <class T>
+T* TalkFind(ZrGuiMovie* movie, const char* name)
+{
+    return movie ? ZrRttiKindCast<T>(movie->FindChildByName(ZrConstString8(name), true)) : nullptr;
+}
+
+bool TalkRegistered(const ZrGuiObject* widget)
+{
+    return !widget || !widget->IsFirstRegistration();
+}
+
+void TalkShow(ZrSceneObject* model, ZrGuiMovie* movie, bool visible)
+{
+    if (model)
+        model->SetVisible(visible);
+    if (ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr)
+        flash->SetVisible(visible);
+}
+
+ZrVec3 TalkSum(const ZrVec3& a, const ZrVec3& b)
+{
+    return ZrVec3(a.m_fX + b.m_fX, a.m_fY + b.m_fY, a.m_fZ + b.m_fZ);
+}
 } // namespace
 
 ZR_SETTING_UCS2(g_kDialogueAnswerIssueNoComment, "ZR_DIALOGUE_ANSWER_ISSUE_NO_COMMENT", ZrSettings::CATEGORY_LOCALISED,
@@ -40,52 +90,179 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceDialogue, "ZrGuiInterfaceDialogue", Z
                              CLASS_INDEX_ZrGuiInterfaceDialogue, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 
 ZrGuiInterfaceDialogue::ZrGuiInterfaceDialogue(ZrLevel* level, ZrEntity* speaker, ZrDialogManager* manager)
-    : m_pSpeaker(speaker), m_pLevel(level), m_pDialogManager(manager)
+    : m_pSpeaker(speaker), m_pLevel(level), m_pDialogManager(manager), m_kColour(1.0f, 1.0f, 1.0f)
 {
 }
 
+ZrGuiInterfaceDialogue::~ZrGuiInterfaceDialogue()
+{
+    Unbind();
+}
+
+//-----------------------------------------------------------------------------
+// Loading
+//-----------------------------------------------------------------------------
+
 bool ZrGuiInterfaceDialogue::Initialise()
 {
+    if (!GetLevel() && m_pLevel)
+        SetLevel(m_pLevel);
     const bool president = ZrPresidentEntity::DynamicCast(m_pSpeaker) != nullptr;
     m_strBottomLeftLayout = president ? ZrString8("./Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml")
                                       : ZrString8("./Flash/Gui/ZrGuiDialogueOptionBottomLeft.xml");
-    m_kBalloonLayout = LoadLayout(ZrPath(u"./Flash/Gui/ZrGuiTextBalloonScene.xml"), ZrString8("CharacterBalloon"),
-                                  ZrString8(""));
+    LoadBalloon();
     // The top-left menu's "Button1" is required; the other menus are left out when they cannot be loaded.
-    ZrRefPtr<ZrGuiWidget> topLeft = LoadLayout(ZrPath(u"./Flash/Gui/ZrGuiDialogueOptionTopLeft.xml"),
-                                               ZrString8("OptionTopLeft"), ZrString8("Menu_OptionTopLeft"));
-    if (!topLeft || !topLeft->FindChild(ZrString8("Button1")))
+    if (!LoadMenu(MENU_TOP_LEFT, u"./Flash/Gui/ZrGuiDialogueOptionTopLeft.xml", "Dialogue_OptionTopLeft",
+                  "Menu_OptionTopLeft") ||
+        !m_apMenuButtons[MENU_TOP_LEFT])
         return false;
-    m_kSentencesLayout = LoadLayout(ZrPath(u"./Flash/Gui/ZrGuiDialogueOptions.xml"), ZrString8("Sentence"),
-                                    ZrString8("Dialogue_Sentences"));
-    if (ZrGuiWidget* group = FindSentenceWidget(ZrString8("ButtonGroup")))
-        group->AddSelectionDelegate(&OnToneChanged, this, TONE_GROUP_LISTENER);
-    for (const char* name : {"Button1", "Button2", "Button3", "ButtonBack"})
-        if (ZrGuiWidget* button = FindSentenceWidget(ZrString8(name)))
-            button->AddHandler(&OnSentenceButton, this, TALK_ALL_EVENTS, TALK_BUTTON_LISTENER);
-    if (president) {
-        m_kBottomLeftLayout = LoadLayout(ZrPath(u"./Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml"), ZrString8("OptionBotLeft"),
-                                         ZrString8("Menu_OptionBotLeft"));
-        if (ZrGuiWidget* report = m_kBottomLeftLayout ? m_kBottomLeftLayout->FindChild(ZrString8("Button1")) : nullptr)
-            report->AddHandler(&OnMonthlyReportButton, this, TALK_ALL_EVENTS, TALK_BUTTON_LISTENER);
-    }
+    LoadMenu(MENU_TOP_RIGHT, u"./Flash/Gui/ZrGuiDialogueOptionTopRight.xml", "Dialogue_OptionTopRight",
+             "Menu_OptionTopRight");
+    LoadMenu(MENU_BOTTOM_LEFT,
+             president ? u"./Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml"
+                       : u"./Flash/Gui/ZrGuiDialogueOptionBottomLeft.xml",
+             "Dialogue_OptionBotLeft", "Menu_OptionBotLeft");
+    LoadMenu(MENU_BOTTOM_RIGHT, u"./Flash/Gui/ZrGuiDialogueOptionBottomRight.xml", "Dialogue_OptionBotRight",
+             "Menu_OptionBotRight");
+    LoadMenu(MENU_SUPPORTERS_BOTTOM_RIGHT, u"./Flash/Gui/ZrGuiDialogueOptionBottomRight.xml",
+             "DialogueSupporters_OptionBotRight", "Menu_OptionBotRight");
+    LoadMenu(MENU_SUPPORTERS_TOP_LEFT, u"./Flash/Gui/ZrGuiDialogueOptionTopLeft.xml", "DialogueSupporters_OptionTopLeft",
+             "Menu_OptionTopLeft");
+    LoadSentences();
+    SetLoading(false);
     Open(true);
     return true;
 }
 
+bool ZrGuiInterfaceDialogue::LoadBalloon()
+{
+    // The level's balloon model when it has one, else a model of the interface's own.
+    ZrSceneObject* found = m_pLevel ? m_pLevel->FindEntityByName(ZrString8("Dialogue_CharacterBalloon")) : nullptr;
+    ZrRefPtr<ZrSceneObject> model(ZrRttiKindCast<ZrModel>(found));
+    if (!model) {
+        model = new ZrModel();
+        model->SetName(ZrString8("Dialogue_CharacterBalloon"));
+        m_kLevelObjects.push_back(model);
+        if (m_pLevel)
+            m_pLevel->AttachEntity(model.Get());
+    }
+    ZrGuiMovie* movie = LoadOnModel(ZrPath(u"./Flash/Gui/ZrGuiTextBalloonScene.xml"), model.Get(),
+                                    ZrConstString8("CharacterBalloon"), ZrConstString8(""));
+    if (!movie)
+        return false;
+    m_kBalloonLayout = movie;
+    m_pBalloonModel = model.Get();
+    m_pBalloon = TalkFind<ZrGuiTextBalloon>(movie, "ZrGuiTextBalloon");
+    PlaceAtSpeaker(model.Get(), "Dialogue_CharacterBalloon", nullptr, BALLOON_PLACE);
+    return true;
+}
+
+bool ZrGuiInterfaceDialogue::LoadMenu(u32 menu, const char16_t* file, const char* anchor, const char* mesh)
+{
+    const ZrString8 meshName(mesh);
+    ZrGuiMovie* movie = LoadLayout(ZrPath(file), &meshName, TALK_ALIGNMENT);
+    if (!movie)
+        return false;
+    m_akMenuLayouts[menu] = movie;
+    m_apMenuModels[menu] = GetItem(GetItemCount() - 1).m_kModel.Get();
+    PlaceAtSpeaker(m_apMenuModels[menu], anchor, mesh, MENU_PLACES[menu]);
+    if (ZrGuiIconButton* button = TalkFind<ZrGuiIconButton>(movie, "Button1")) {
+        m_apMenuButtons[menu] = button;
+        button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnMenuButton}, TALK_ALL_EVENTS);
+    }
+    return true;
+}
+
+void ZrGuiInterfaceDialogue::LoadSentences()
+{
+    const ZrString8 mesh("Dialogue_Sentences");
+    ZrGuiMovie* movie = LoadLayout(ZrPath(u"./Flash/Gui/ZrGuiDialogueOptions.xml"), &mesh, TALK_ALIGNMENT);
+    if (!movie)
+        return;
+    m_kSentencesLayout = movie;
+    m_pSentencesModel = GetItem(GetItemCount() - 1).m_kModel.Get();
+    PlaceAtSpeaker(m_pSentencesModel, "Dialogue_Sentences", "Dialogue_Sentences", SENTENCES_PLACE);
+    for (u32 i = 0; i < SENTENCE_BUTTON_COUNT; ++i) {
+        m_apSentenceButtons[i] = TalkFind<ZrGuiIconButton>(movie, SENTENCE_BUTTONS[i]);
+        if (m_apSentenceButtons[i])
+            m_apSentenceButtons[i]->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSentenceButton},
+                                                     TALK_ALL_EVENTS);
+    }
+    m_pToneGroup = TalkFind<ZrGuiButtonGroup>(movie, "ButtonGroup");
+    if (m_pToneGroup)
+        m_pToneGroup->AddChoiceHandler(ZrGuiGroupHandler{this, &OnToneChosen});
+    m_pPitchBackground = TalkFind<ZrGuiWidget>(movie, "pitchBackground");
+}
+
+void ZrGuiInterfaceDialogue::PlaceAtSpeaker(ZrSceneObject* model, const char* anchor, const char* placeholder,
+                                            const ZrVec3& fallback)
+{
+    ZrSceneGraphNode* node = model ? model->GetSceneGraphRoot() : nullptr;
+    if (!node)
+        return;
+    // The anchor's place when the dialogue component came: its authored offset from the speaker.
+    ZrSceneObject* object = m_pLevel ? m_pLevel->FindEntityByName(ZrString8(anchor)) : nullptr;
+    ZrTransform offset;
+    offset.m_vTranslation = fallback;
+    const ZrDialogueComponent* component =
+        m_pLevel ? static_cast<const ZrDialogueComponent*>(
+                       m_pLevel->GetComponentByRtti(ZrDialogueComponent::GetStaticRtti()))
+                 : nullptr;
+    if (const ZrTransform* stored = component ? component->GetBalloonTransform(object) : nullptr)
+        offset = *stored;
+    else if (const ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr)
+        offset = root->GetLocalTransform();
+    if (placeholder) {
+        ZrModel* anchorModel = ZrRttiKindCast<ZrModel>(object);
+        if (ZrMesh* mesh = anchorModel && anchorModel != model ? anchorModel->GetMeshByName(ZrString8(placeholder))
+                                                               : nullptr)
+            mesh->SetVisibilityBits(0x80, false);
+    }
+    const ZrSceneGraphNode* speaker = m_pSpeaker ? m_pSpeaker->GetSceneGraphRoot() : nullptr;
+    const ZrMat3 rotation = speaker ? speaker->GetLocalRotation() : ZrMat3::IDENTITY;
+    ZrVec3 position = speaker ? speaker->GetLocalTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    // A seated speaker's parts stand one length of his forward vector further.
+    const ZrPersonAiComponent* ai = m_pSpeaker ? ZrPersonAiComponent::FindIn(m_pSpeaker) : nullptr;
+    if (ai && ai->IsSitting())
+        position = TalkSum(position, m_pSpeaker->GetForward());
+    const ZrMat3 turned = rotation.Multiply(ZrGeneralDialogue::SpeakerTurn());
+    node->SetLocalRotation(turned.Multiply(offset.m_mRotation));
+    node->SetLocalTranslation(TalkSum(position, turned.Transform(offset.m_vTranslation)));
+}
+
+void ZrGuiInterfaceDialogue::Unbind()
+{
+    for (ZrGuiIconButton*& button : m_apMenuButtons) {
+        if (button)
+            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnMenuButton}, TALK_ALL_EVENTS);
+        button = nullptr;
+    }
+    for (ZrGuiIconButton*& button : m_apSentenceButtons) {
+        if (button)
+            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSentenceButton},
+                                        TALK_ALL_EVENTS);
+        button = nullptr;
+    }
+    if (m_pToneGroup)
+        m_pToneGroup->RemoveChoiceHandler(ZrGuiGroupHandler{this, &OnToneChosen});
+    m_pToneGroup = nullptr;
+    m_pPitchBackground = nullptr;
+    m_pBalloon = nullptr;
+}
+
 void ZrGuiInterfaceDialogue::Detach()
 {
-    if (ZrGuiWidget* group = FindSentenceWidget(ZrString8("ButtonGroup")))
-        group->RemoveSelectionDelegate(&OnToneChanged, this);
-    for (const char* name : {"Button1", "Button2", "Button3", "ButtonBack"})
-        if (ZrGuiWidget* button = FindSentenceWidget(ZrString8(name)))
-            button->RemoveHandler(&OnSentenceButton, this);
-    if (ZrGuiWidget* report = m_kBottomLeftLayout ? m_kBottomLeftLayout->FindChild(ZrString8("Button1")) : nullptr)
-        report->RemoveHandler(&OnMonthlyReportButton, this);
-    m_kBottomLeftLayout = nullptr;
+    DetachFromScene();
+    Unbind();
+    for (ZrRefPtr<ZrGuiMovie>& layout : m_akMenuLayouts)
+        layout = nullptr;
+    for (ZrSceneObject*& model : m_apMenuModels)
+        model = nullptr;
     m_kBalloonLayout = nullptr;
     m_kSentencesLayout = nullptr;
-    ReleaseLayouts();
+    m_pBalloonModel = nullptr;
+    m_pSentencesModel = nullptr;
+    m_bViewPending = false;
 }
 
 void ZrGuiInterfaceDialogue::OpenMonthlyReport()
@@ -99,15 +276,9 @@ void ZrGuiInterfaceDialogue::OpenMonthlyReport()
         manager->OpenInterface(report.Get());
 }
 
-void ZrGuiInterfaceDialogue::OnMonthlyReportButton(void* user, ZrGuiWidget*)
-{
-    static_cast<ZrGuiInterfaceDialogue*>(user)->OpenMonthlyReport();
-}
-
-ZrGuiWidget* ZrGuiInterfaceDialogue::FindSentenceWidget(const ZrStringBase8& name) const
-{
-    return m_kSentencesLayout ? m_kSentencesLayout->FindChild(name) : nullptr;
-}
+//-----------------------------------------------------------------------------
+// The talk
+//-----------------------------------------------------------------------------
 
 void ZrGuiInterfaceDialogue::Open(bool first)
 {
@@ -122,20 +293,16 @@ void ZrGuiInterfaceDialogue::Open(bool first)
         label = data->GetPlayerData().GetDisplayName();
     else if (m_pSpeaker)
         label.FromString8(m_pSpeaker->GetName());
-    ZrGuiWidget* balloon = FindBalloonWidget();
     if (first && player && m_iIssueState != 0 && m_pDialogManager) {
         m_pDialogManager->RankQuestions(m_pSpeaker);
         if (!m_pDialogManager->m_aQuestions.empty())
             SetBalloonText(m_pDialogManager->m_aQuestions.front().GetFilledText(m_pSpeaker));
         m_pDialogManager->BuildIssueOptions(m_pSpeaker);
         m_eMode = MODE_ISSUE_OPTIONS;
-        WriteSentenceTexts();
         HideMenus();
         m_bBalloonVisible = true;
     } else {
         ShowMenus();
-        if (balloon)
-            balloon->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT, ZrString16());
         if (m_pDialogManager) {
             m_pDialogManager->RankQuestions(m_pSpeaker);
             m_pDialogManager->RankJudgements(m_pSpeaker);
@@ -143,8 +310,8 @@ void ZrGuiInterfaceDialogue::Open(bool first)
         }
         m_eMode = MODE_MENUS;
     }
-    if (balloon)
-        balloon->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT, label);
+    m_strBalloonLabel = label;
+    Refresh();
 }
 
 void ZrGuiInterfaceDialogue::ShowMenus()
@@ -161,6 +328,7 @@ void ZrGuiInterfaceDialogue::ShowMenus()
     m_bBalloonVisible = false;
     m_bMenusShown = true;
     m_eMenuKind = a ? 4 : 2;
+    Refresh();
 }
 
 void ZrGuiInterfaceDialogue::HideMenus()
@@ -170,6 +338,7 @@ void ZrGuiInterfaceDialogue::HideMenus()
     m_bSentencesVisible = true;
     m_bBalloonVisible = true;
     m_bMenusShown = false;
+    Refresh();
 }
 
 void ZrGuiInterfaceDialogue::SetMode(i32 mode)
@@ -186,17 +355,15 @@ void ZrGuiInterfaceDialogue::SetMode(i32 mode)
         default: ZR_LOG_ERROR("%s", "unable to find the right dialogue mode\n"); break;
         }
     }
-    WriteSentenceTexts();
-    if (ZrGuiWidget* background = FindSentenceWidget(ZrString8("pitchBackground")))
-        background->SetVisible(mode != MODE_QUESTIONS);
     if (mode != MODE_QUESTIONS)
         ColourStep();
+    Refresh();
 }
 
 void ZrGuiInterfaceDialogue::SetBalloonText(const ZrStringBase16& text)
 {
-    if (ZrGuiWidget* balloon = FindBalloonWidget())
-        balloon->SetTextProperty(ZrGuiWidget::PROPERTY_SECOND_TEXT, text);
+    m_strBalloonText = ZrString16(text);
+    Refresh();
 }
 
 // An entry beyond the list's end shows empty (its list was shorter than three).
@@ -223,34 +390,56 @@ ZrString16 ZrGuiInterfaceDialogue::GetSentenceText(u32 i) const
 
 void ZrGuiInterfaceDialogue::OnToneSelected(i32 index)
 {
-    if (index == 3)
+    if (index == 3 || index < 0)
         return;
     m_eTone = index;
-    WriteSentenceTexts();
+    Refresh();
 }
 
-void ZrGuiInterfaceDialogue::WriteSentenceTexts()
+void ZrGuiInterfaceDialogue::Refresh()
 {
+    bool registered = TalkRegistered(m_pBalloon) && TalkRegistered(m_pPitchBackground);
+    for (const ZrGuiIconButton* button : m_apSentenceButtons)
+        registered = registered && TalkRegistered(button);
     for (u32 i = 0; i < 3; ++i)
-        if (ZrGuiWidget* button = FindSentenceWidget(ZrString8(SENTENCE_BUTTONS[i])))
-            button->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT, GetSentenceText(i));
-    if (ZrGuiWidget* back = FindSentenceWidget(ZrString8("ButtonBack")))
-        back->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT,
-                              ZrSettings::GetString16Unsafe(m_eMode == MODE_ISSUE_OPTIONS
-                                                                ? "ZR_DIALOGUE_ANSWER_ISSUE_NO_COMMENT"
-                                                                : "ZR_DIALOGUE_ANSWER_BACK"));
+        if (ZrGuiIconButton* button = m_apSentenceButtons[i]) {
+            button->SetPropertyString(ZrGuiButton::PROPERTY_CAPTION, GetSentenceText(i));
+            button->SetColor(m_kColour);
+        }
+    if (ZrGuiIconButton* back = m_apSentenceButtons[SENTENCE_BACK])
+        back->SetPropertyString(ZrGuiButton::PROPERTY_CAPTION,
+                                ZrSettings::GetString16Unsafe(m_eMode == MODE_ISSUE_OPTIONS
+                                                                  ? "ZR_DIALOGUE_ANSWER_ISSUE_NO_COMMENT"
+                                                                  : "ZR_DIALOGUE_ANSWER_BACK"));
+    if (m_pPitchBackground)
+        m_pPitchBackground->SetVisible(m_eMode != MODE_QUESTIONS);
+    if (m_pBalloon) {
+        m_pBalloon->SetPropertyString(ZrGuiTextBalloon::PROPERTY_BALLOON_TEXT, m_strBalloonLabel);
+        m_pBalloon->SetPropertyString(BALLOON_SAID_TEXT, m_strBalloonText);
+    }
+    for (u32 m = 0; m < MENU_COUNT; ++m)
+        TalkShow(m_apMenuModels[m], m_akMenuLayouts[m].Get(), m_abMenuVisible[m]);
+    TalkShow(m_pSentencesModel, m_kSentencesLayout.Get(), m_bSentencesVisible);
+    TalkShow(m_pBalloonModel, m_kBalloonLayout.Get(), m_bBalloonVisible);
+    m_bViewPending = !registered;
 }
 
-void ZrGuiInterfaceDialogue::OnToneChanged(void* user, ZrGuiWidget* widget)
+void ZrGuiInterfaceDialogue::OnToneChosen(void* user, ZrGuiButtonGroup* group, ZrGuiButton* button)
 {
-    static_cast<ZrGuiInterfaceDialogue*>(user)->OnToneSelected(widget->GetSelectedIndex());
+    // The chosen button's place among the group's children is the tone.
+    i32 index = -1;
+    for (u32 i = 0; button && i < group->GetChildCount(); ++i)
+        if (group->GetChild(i) == button)
+            index = static_cast<i32>(i);
+    static_cast<ZrGuiInterfaceDialogue*>(user)->OnToneSelected(index);
 }
 
-void ZrGuiInterfaceDialogue::OnSentenceButton(void* user, ZrGuiWidget* widget)
+void ZrGuiInterfaceDialogue::OnSentenceButton(void* user, ZrGuiWidget* widget, i32)
 {
     auto* self = static_cast<ZrGuiInterfaceDialogue*>(user);
+    ZrRefPtr<ZrGuiInterfaceDialogue> hold(self);
     for (u32 i = 0; i < 3; ++i) {
-        if (widget->GetName() == ZrString8(SENTENCE_BUTTONS[i])) {
+        if (widget == self->m_apSentenceButtons[i]) {
             self->ChooseSentence(i);
             return;
         }
@@ -258,14 +447,34 @@ void ZrGuiInterfaceDialogue::OnSentenceButton(void* user, ZrGuiWidget* widget)
     self->BackToMenus();
 }
 
-ZrGuiWidget* ZrGuiInterfaceDialogue::FindBalloonWidget() const
+void ZrGuiInterfaceDialogue::OnMenuButton(void* user, ZrGuiWidget* widget, i32)
 {
-    return m_kBalloonLayout ? m_kBalloonLayout->FindChild(ZrString8("ZrGuiTextBalloon")) : nullptr;
+    auto* self = static_cast<ZrGuiInterfaceDialogue*>(user);
+    ZrRefPtr<ZrGuiInterfaceDialogue> hold(self);
+    const bool president = ZrPresidentEntity::DynamicCast(self->m_pSpeaker) != nullptr;
+    for (u32 m = 0; m < MENU_COUNT; ++m) {
+        if (widget != self->m_apMenuButtons[m])
+            continue;
+        switch (m) {
+        case MENU_TOP_LEFT:
+        case MENU_SUPPORTERS_TOP_LEFT: self->SetMode(MODE_QUESTIONS); return;
+        case MENU_TOP_RIGHT: self->SetMode(MODE_PROMISES); return;
+        case MENU_BOTTOM_LEFT:
+            if (president)
+                self->OpenMonthlyReport();
+            else
+                self->SetMode(MODE_JUDGEMENTS);
+            return;
+        default: self->Leave(); return;
+        }
+    }
 }
 
 void ZrGuiInterfaceDialogue::Update()
 {
     ZrGui3dInterface::Update();
+    if (m_bViewPending)
+        Refresh();
     if (IsLoading() || ZrSettings::GetString8Unsafe("ZR_ENGINE_INPUT_DEVICE") != "JOYPAD")
         return;
     const ZrInputTriggerName* const triggers[] = {&s_kPadA, &s_kPadX, &s_kPadY, &s_kPadB};
@@ -310,6 +519,7 @@ void ZrGuiInterfaceDialogue::BackToMenus()
     m_eMode = MODE_MENUS;
     Open(false);
     m_bSentencesVisible = false;
+    Refresh();
 }
 
 void ZrGuiInterfaceDialogue::Leave()
@@ -337,13 +547,7 @@ void ZrGuiInterfaceDialogue::ColourStep()
                  : state == 2 ? &g_kColourDialogueYellow
                  : state == 3 ? &g_kColourDialogueRed
                               : &g_kColourDialogueNormal;
-    if (ZrGuiWidget* balloon = FindBalloonWidget())
-        balloon->SetColour(*colour);
+    m_kColour = *colour;
     m_iIssueState = state;
-}
-
-ZrColor ZrGuiInterfaceDialogue::GetBalloonColour() const
-{
-    const ZrGuiWidget* balloon = FindBalloonWidget();
-    return balloon ? balloon->GetColour() : ZrColor();
+    Refresh();
 }

@@ -10,20 +10,22 @@
 #include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
 #include "core/ZrVec3.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiTextBalloon.h"
 #include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 
 namespace
 {
 constexpr u16 INTERFACE_FLAGS = ZR_RTTI_FLAGS_NEVER_CREATED;
-// The Flash listener a button's first handler switches on, and a group's first delegate.
-constexpr u32 BUTTON_LISTENER = 516;
-constexpr u32 GROUP_LISTENER = 256;
-constexpr i32 ALL_EVENTS = -1;
+constexpr u32 ALL_EVENTS = 0xFFFFFFFFu;
 
 const char* const BUTTON_NAMES[] = {"Button1", "Button2", "Button3"};
 const char* const PITCH_BUTTONS[] = {"badPitch", "normalPitch", "goodPitch"};
@@ -71,7 +73,7 @@ void ZrGuiInterfaceDialogueQuestion::SetAnswers(const std::vector<ZrString16>& t
 
 ZrGuiWidget* ZrGuiInterfaceDialogueQuestion::FindWidget(const ZrStringBase8& name) const
 {
-    return m_kOptionsLayout ? m_kOptionsLayout->FindChild(name) : nullptr;
+    return m_kOptionsLayout ? ZrRttiKindCast<ZrGuiWidget>(m_kOptionsLayout->FindChildByName(name, true)) : nullptr;
 }
 
 ZrPressConferenceManager* ZrGuiInterfaceDialogueQuestion::GetPressOwner() const
@@ -82,46 +84,62 @@ ZrPressConferenceManager* ZrGuiInterfaceDialogueQuestion::GetPressOwner() const
         m_pLevel->GetComponentByRtti(ZrPressConferenceManager::GetStaticRtti()));
 }
 
+ZrSceneObject* ZrGuiInterfaceDialogueQuestion::TakeModel()
+{
+    // No assembly file describes the dialogue models: the level's sentence board stands in, else a model of our own.
+    ZrSceneObject* found = m_pLevel ? m_pLevel->FindEntityByName(ZrString8("Dialogue_Sentences")) : nullptr;
+    if (ZrModel* model = ZrRttiKindCast<ZrModel>(found))
+        return model;
+    ZrRefPtr<ZrSceneObject> model(new ZrModel());
+    model->SetName(ZrString8("Dialogue_Sentences"));
+    if (m_pLevel && !m_pLevel->AttachEntity(model.Get())) {
+        ZR_LOG_ERROR("%s", "Unable to attach the model to the level\n");
+        return nullptr;
+    }
+    m_kLevelObjects.push_back(model);
+    return model.Get();
+}
+
 bool ZrGuiInterfaceDialogueQuestion::Initialise()
 {
     // The meet-the-manager scene comes with the supporters' events: its answers have no owner to reach yet.
     m_strModelFile = m_eOwner == OWNER_PRESS_CONFERENCE
                          ? ZrString8("Object\\Dialogue\\XML\\DialoguePress_Assembly.xml")
                          : ZrString8("Object\\Dialogue\\XML\\DialogueMeetTheManager_CA_Assembly.xml");
-    m_kOptionsLayout = LoadLayout(ZrPath(u"Flash\\Gui\\ZrGuiDialogueOptions.xml"), ZrString8("Sentence"),
-                                  ZrString8("Dialogue_Sentences"));
-    if (!m_kOptionsLayout)
+    if (!GetLevel() && m_pLevel)
+        SetLevel(m_pLevel);
+    m_pModel = TakeModel();
+    if (!m_pModel)
         return false;
-    if (ZrGuiWidget* back = FindWidget(ZrString8("ButtonBack"))) {
-        back->AddHandler(&OnBackButton, this, ALL_EVENTS, BUTTON_LISTENER);
-        if (m_eMode == MODE_ANSWERING)
-            back->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT, ZrSettings::GetString16Unsafe("ZR_DIALOGUE_ANSWER_NO_COMMENT"));
-        else
-            back->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT,
-                                  ZrSettings::GetString16Unsafe(m_eOwner == OWNER_PRESS_CONFERENCE
-                                                                    ? "ZR_DIALOGUE_ANSWER_LEAVE_PRESS_CONFERENCE"
-                                                                    : "ZR_DIALOGUE_ANSWER_LEAVE_MEET_THE_MANAGER"));
-        if (m_eMode == MODE_ANSWERING)
-            back->SetIconIndex(g_uGuiMiDialoguePcStaticPoint);
+    ZrGuiMovie* options = LoadOnModel(ZrPath(u"Flash\\Gui\\ZrGuiDialogueOptions.xml"), m_pModel,
+                                      ZrConstString8("Dialogue_Sentences"), ZrConstString8(""));
+    if (!options)
+        return false;
+    m_kOptionsLayout = options;
+    if (ZrModel* model = ZrRttiKindCast<ZrModel>(m_pModel))
+        if (ZrMesh* placeholder = model->GetMeshByName(ZrString8("Dialogue_Sentences")))
+            placeholder->SetVisibilityBits(0x80, false);
+    const ZrGuiHandler answer{this, &OnAnswerButton};
+    const ZrGuiHandler back{this, &OnBackButton};
+    for (u32 i = 0; i < ANSWER_BUTTONS; ++i) {
+        m_apAnswers[i] = ZrRttiKindCast<ZrGuiIconButton>(FindWidget(ZrString8(BUTTON_NAMES[i])));
+        if (m_apAnswers[i] && m_eMode == MODE_ANSWERING)
+            m_apAnswers[i]->AddButtonHandler(ZrGuiButton::EVENT_CLICK, answer, ALL_EVENTS);
     }
-    for (const char* name : BUTTON_NAMES) {
-        ZrGuiWidget* button = FindWidget(ZrString8(name));
-        if (!button)
-            continue;
-        if (m_eMode == MODE_ANSWERING)
-            button->AddHandler(&OnAnswerButton, this, ALL_EVENTS, BUTTON_LISTENER);
-        else
-            button->SetVisible(false);
-    }
-    if (m_eMode == MODE_ANSWERING) {
-        if (ZrGuiWidget* group = FindWidget(ZrString8("ButtonGroup")))
-            group->AddSelectionDelegate(&OnToneChanged, this, GROUP_LISTENER);
-    } else {
-        for (const char* name : PITCH_BUTTONS)
-            if (ZrGuiWidget* pitch = FindWidget(ZrString8(name)))
-                pitch->SetVisible(false);
-        if (ZrGuiWidget* background = FindWidget(ZrString8("pitchBackground")))
-            background->SetVisible(false);
+    m_pBack = ZrRttiKindCast<ZrGuiIconButton>(FindWidget(ZrString8("ButtonBack")));
+    if (m_pBack)
+        m_pBack->AddButtonHandler(ZrGuiButton::EVENT_CLICK, back, ALL_EVENTS);
+    m_pTones = ZrRttiKindCast<ZrGuiButtonGroup>(FindWidget(ZrString8("ButtonGroup")));
+    if (m_pTones && m_eMode == MODE_ANSWERING)
+        m_pTones->AddChoiceHandler(ZrGuiGroupHandler{this, &OnToneChosen});
+    WriteView();
+    // The model stands at the anchor.
+    if (auto* anchor = ZrRttiKindCast<ZrSceneObject>(GetAnchor())) {
+        const ZrSceneGraphNode* from = anchor->GetSceneGraphRoot();
+        if (ZrSceneGraphNode* node = from ? m_pModel->GetSceneGraphRoot() : nullptr) {
+            node->SetLocalTranslation(from->GetLocalTranslation());
+            node->SetLocalRotation(from->GetLocalRotation());
+        }
     }
     if (m_pSpeaker)
         LoadBalloon();
@@ -131,6 +149,36 @@ bool ZrGuiInterfaceDialogueQuestion::Initialise()
         m_bAnswersPending = false;
     }
     return true;
+}
+
+void ZrGuiInterfaceDialogueQuestion::WriteView()
+{
+    bool registered = true;
+    auto send = [&registered](ZrGuiWidget* widget) {
+        registered = registered && (!widget || !widget->IsFirstRegistration());
+        return widget;
+    };
+    for (ZrGuiIconButton* button : m_apAnswers)
+        send(button);
+    if (ZrGuiIconButton* back = static_cast<ZrGuiIconButton*>(send(m_pBack))) {
+        const char* key = m_eMode == MODE_ANSWERING               ? "ZR_DIALOGUE_ANSWER_NO_COMMENT"
+                          : m_eOwner == OWNER_PRESS_CONFERENCE ? "ZR_DIALOGUE_ANSWER_LEAVE_PRESS_CONFERENCE"
+                                                               : "ZR_DIALOGUE_ANSWER_LEAVE_MEET_THE_MANAGER";
+        back->SetPropertyString(ZrGuiButton::PROPERTY_CAPTION, ZrSettings::GetString16Unsafe(key));
+        if (m_eMode == MODE_ANSWERING)
+            back->SetIconIndex(g_uGuiMiDialoguePcStaticPoint);
+    }
+    if (m_eMode == MODE_WAITING) {
+        for (ZrGuiIconButton* button : m_apAnswers)
+            if (send(button))
+                button->SetVisible(false);
+        for (const char* name : PITCH_BUTTONS)
+            if (ZrGuiWidget* pitch = send(FindWidget(ZrString8(name))))
+                pitch->SetVisible(false);
+        if (ZrGuiWidget* background = send(FindWidget(ZrString8("pitchBackground"))))
+            background->SetVisible(false);
+    }
+    m_bViewPending = !registered;
 }
 
 void ZrGuiInterfaceDialogueQuestion::LoadBalloon()
@@ -171,52 +219,65 @@ void ZrGuiInterfaceDialogueQuestion::WriteQuestion()
 void ZrGuiInterfaceDialogueQuestion::Update()
 {
     ZrGui3dInterface::Update();
+    const bool rewrite = m_bViewPending;
+    if (rewrite)
+        WriteView();
     WriteQuestion();
-    if (!IsLoading() && m_kOptionsLayout && m_bAnswersPending) {
+    if (!IsLoading() && m_kOptionsLayout && (m_bAnswersPending || (rewrite && !m_aAnswerTexts.empty()))) {
         WriteAnswers();
         m_bAnswersPending = false;
     }
 }
 
+void ZrGuiInterfaceDialogueQuestion::Unbind()
+{
+    const ZrGuiHandler answer{this, &OnAnswerButton};
+    for (ZrGuiIconButton*& button : m_apAnswers) {
+        if (button)
+            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, answer, ALL_EVENTS);
+        button = nullptr;
+    }
+    if (m_pBack)
+        m_pBack->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnBackButton}, ALL_EVENTS);
+    if (m_pTones)
+        m_pTones->RemoveChoiceHandler(ZrGuiGroupHandler{this, &OnToneChosen});
+    m_pBack = nullptr;
+    m_pTones = nullptr;
+}
+
 void ZrGuiInterfaceDialogueQuestion::Detach()
 {
-    // The balloon's pick model leaves the scene and its movie goes.
+    // The balloon's pick model leaves the scene and its movie goes; the dialogue model is hidden.
     DetachFromScene();
-    for (const char* name : BUTTON_NAMES)
-        if (ZrGuiWidget* button = FindWidget(ZrString8(name))) {
-            button->RemoveHandler(&OnAnswerButton, this);
-            button->EnableListener(BUTTON_LISTENER, false);
-        }
-    if (ZrGuiWidget* back = FindWidget(ZrString8("ButtonBack"))) {
-        back->RemoveHandler(&OnBackButton, this);
-        back->EnableListener(BUTTON_LISTENER, false);
-    }
-    if (ZrGuiWidget* group = FindWidget(ZrString8("ButtonGroup")))
-        group->RemoveSelectionDelegate(&OnToneChanged, this);
+    Unbind();
     m_kOptionsLayout = nullptr;
+    m_pModel = nullptr;
     m_kBalloon = nullptr;
     m_bQuestionPending = false;
+    m_bViewPending = false;
 }
 
 // Fewer than three answers leave the other buttons empty and inactive (they would read answers that do not exist).
 void ZrGuiInterfaceDialogueQuestion::WriteAnswers()
 {
+    if (m_eMode != MODE_ANSWERING)
+        return;
     for (u32 i = 0; i < ANSWER_BUTTONS; ++i) {
-        ZrGuiWidget* button = FindWidget(ZrString8(BUTTON_NAMES[i]));
+        ZrGuiIconButton* button = m_apAnswers[i];
         if (!button)
             continue;
         const bool present = i < m_aAnswerTexts.size();
-        button->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT, present ? m_aAnswerTexts[i] : ZrString16());
-        button->SetEnabled(present);
+        button->SetPropertyString(ZrGuiButton::PROPERTY_CAPTION, present ? m_aAnswerTexts[i] : ZrString16());
+        button->SetDisabled(!present);
     }
 }
 
-void ZrGuiInterfaceDialogueQuestion::OnAnswerButton(void* user, ZrGuiWidget* widget)
+void ZrGuiInterfaceDialogueQuestion::OnAnswerButton(void* user, ZrGuiWidget* widget, i32)
 {
     auto* self = static_cast<ZrGuiInterfaceDialogueQuestion*>(user);
     ZrRefPtr<ZrGuiInterfaceDialogueQuestion> hold(self);
     for (u32 k = 0; k < ANSWER_BUTTONS; ++k) {
-        if (widget->GetName() == ZrString8(BUTTON_NAMES[k])) {
+        if (widget == self->m_apAnswers[k]) {
             if (ZrPressConferenceManager* owner = self->GetPressOwner())
                 owner->ChooseAnswer(k);
             return;
@@ -224,7 +285,7 @@ void ZrGuiInterfaceDialogueQuestion::OnAnswerButton(void* user, ZrGuiWidget* wid
     }
 }
 
-void ZrGuiInterfaceDialogueQuestion::OnBackButton(void* user, ZrGuiWidget*)
+void ZrGuiInterfaceDialogueQuestion::OnBackButton(void* user, ZrGuiWidget*, i32)
 {
     auto* self = static_cast<ZrGuiInterfaceDialogueQuestion*>(user);
     ZrRefPtr<ZrGuiInterfaceDialogueQuestion> hold(self);
@@ -232,10 +293,14 @@ void ZrGuiInterfaceDialogueQuestion::OnBackButton(void* user, ZrGuiWidget*)
         owner->Back();
 }
 
-void ZrGuiInterfaceDialogueQuestion::OnToneChanged(void* user, ZrGuiWidget* widget)
+// The chosen button's place among the group's children is the tone.
+void ZrGuiInterfaceDialogueQuestion::OnToneChosen(void* user, ZrGuiButtonGroup* group, ZrGuiButton* button)
 {
     auto* self = static_cast<ZrGuiInterfaceDialogueQuestion*>(user);
-    self->m_eTone = widget->GetSelectedIndex();
+    ZrRefPtr<ZrGuiInterfaceDialogueQuestion> hold(self);
+    for (u32 i = 0; button && i < group->GetChildCount(); ++i)
+        if (group->GetChild(i) == button)
+            self->m_eTone = static_cast<i32>(i);
     if (ZrPressConferenceManager* owner = self->GetPressOwner())
         owner->ShowAnswers();
 }

@@ -9,8 +9,13 @@
 #include <vector>
 
 class ZrEntity;
+class ZrGuiButton;
+class ZrGuiButtonGroup;
+class ZrGuiIconButton;
+class ZrGuiMovie;
 class ZrLevel;
 class ZrPressConferenceManager;
+class ZrSceneObject;
 
 class ZrGuiInterfaceDialogueQuestion : public ZrGui3dInterface
 {
@@ -45,38 +50,54 @@ public:
 
     // The options layout's widget of that name (the buttons, the group); null before loading or when missing.
     ZrGuiWidget* FindWidget(const ZrStringBase8& name) const;
+    // The options layout (a 3D movie on the dialogue model) and the model.
+    ZrGuiMovie* GetOptionsLayout() const { return m_kOptionsLayout.Get(); }
+    ZrSceneObject* GetModel() const { return m_pModel; }
     // The balloon movie's window "poka"; null before loading, without a speaker or when it cannot be loaded.
     ZrGuiWidget* GetBalloon() const { return m_kBalloon.Get(); }
     const ZrString8& GetModelFile() const { return m_strModelFile; }
+    // True while something the movies dropped waits for their widgets' registration.
+    bool IsViewPending() const { return m_bViewPending; }
 
     // The attach: the owner, the model, the options layout and its wiring by mode, the balloon over the speaker.
     bool Initialise() override;
+    // After the base update: what the movies dropped is written again, then the answers that waited.
     void Update() override;
     // The detach: handlers removed, layouts released.
     void Detach() override;
 
 private:
-    static void OnAnswerButton(void* user, ZrGuiWidget* widget);
-    static void OnBackButton(void* user, ZrGuiWidget* widget);
-    static void OnToneChanged(void* user, ZrGuiWidget* widget);
+    static void OnAnswerButton(void* user, ZrGuiWidget* widget, i32 value);
+    static void OnBackButton(void* user, ZrGuiWidget* widget, i32 value);
+    static void OnToneChosen(void* user, ZrGuiButtonGroup* group, ZrGuiButton* button);
+    // The dialogue model: the level's "Dialogue_Sentences" model, else one of the interface's own.
+    ZrSceneObject* TakeModel();
     void WriteAnswers();
+    // The back button's text and icon and the waiting mode's hidden widgets; pending until they have registered.
+    void WriteView();
     // The asking person's balloon: a 3D movie on a pick model of its own above him, showing the question.
     void LoadBalloon();
     // The question to the balloon once its widget has registered with the movie.
     void WriteQuestion();
+    void Unbind();
     ZrPressConferenceManager* GetPressOwner() const;
 
     i32 m_eOwner = OWNER_PRESS_CONFERENCE;
     std::vector<ZrString16> m_aAnswerTexts;
     i32 m_eTone = 1;
-    ZrRefPtr<ZrGuiWidget> m_kOptionsLayout;
+    ZrRefPtr<ZrGuiMovie> m_kOptionsLayout;
     ZrString16 m_strSpeakerLabel;
     ZrString16 m_strQuestion;
     bool m_bAnswersPending = false;
     i32 m_eMode;
     ZrEntity* m_pSpeaker;
     ZrLevel* m_pLevel;
+    ZrSceneObject* m_pModel = nullptr;
+    ZrGuiIconButton* m_apAnswers[ANSWER_BUTTONS] = {};
+    ZrGuiIconButton* m_pBack = nullptr;
+    ZrGuiButtonGroup* m_pTones = nullptr;
     ZrRefPtr<ZrGuiWidget> m_kBalloon;
     bool m_bQuestionPending = false;
+    bool m_bViewPending = false;
     ZrString8 m_strModelFile;
 };

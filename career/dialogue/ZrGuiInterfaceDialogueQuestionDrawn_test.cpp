@@ -1,10 +1,15 @@
 // ZrGuiInterfaceDialogueQuestion drawn on the OpenGL device offscreen: the asking person's balloon stands as a plane
-// of the scene above him and shows the question in the theme's balloon.
+// of the scene above him and shows the question in the theme's balloon. The talk's menus and sentence list likewise.
 #include "career/dialogue/ZrGuiInterfaceDialogueQuestion.h"
+
+#include "career/dialogue/ZrDialogManager.h"
+#include "career/dialogue/ZrGuiInterfaceDialogue.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
 
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
 #include "core/ZrMat3.h"
+#include "core/ZrSettings.h"
 #include "core/ZrVec3.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnCamera.h"
@@ -23,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -35,7 +42,8 @@ protected:
     {
         ZrStartObjectModelForTests();
         ZrGuiGameFixture::SetUp();
-        for (const char* file : {"Flash/Gui/ZrGuiDialogueOptions.xml", "Flash/Gui/ZrGuiTextBalloonConference.xml",
+        for (const char* file : {"Flash/Gui/ZrGuiDialogueOptions.xml", "Flash/ZrGuiDialogueOptions.gfx",
+                                 "Flash/Gui/ZrGuiTextBalloonConference.xml",
                                  "Flash/ZrGuiTextBalloonConference.gfx", "Flash/ZrTheme.gfx"})
             WriteFile(Work() / file, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + file));
         // The bridge draws the planes in the overlay pass, which runs while an overlay shows: an empty one.
@@ -82,8 +90,9 @@ TEST_F(DialogueQuestionDrawnTest, TheBalloonShowsTheQuestionAboveTheSpeaker)
         m_kLevel.Get(), ZrGuiInterfaceDialogueQuestion::MODE_ANSWERING, journalist.Get()));
     gui->SetQuestion(ZrString16(u"Journalist"), ZrString16(u"Will you keep the captain?"));
     ASSERT_TRUE(gui->Initialise());
-    ASSERT_EQ(gui->GetItemCount(), 1u);
-    const ZrGui3dInterface::Interface3dData& item = gui->GetItem(0);
+    // The options on the dialogue model first, then the balloon.
+    ASSERT_EQ(gui->GetItemCount(), 2u);
+    const ZrGui3dInterface::Interface3dData& item = gui->GetItem(1);
     auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(item.m_kMovie.Get());
     ASSERT_NE(plane, nullptr);
     item.m_kMovie->GetFlashMovie()->SetVisible(true);
@@ -133,5 +142,121 @@ TEST_F(DialogueQuestionDrawnTest, TheBalloonShowsTheQuestionAboveTheSpeaker)
             ink += p[0] < 100 && p[1] < 100 && p[2] < 100;
         }
     EXPECT_GT(ink, 100u) << "the question's text";
+    gui->Detach();
+}
+
+namespace
+{
+// The talk's sentence list drawn: after a menu choice the list stands as a plane of the scene beside the player, its
+// three answers on their buttons; before it, only the menus show.
+class DialogueTalkDrawnTest : public DialogueQuestionDrawnTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogueQuestionDrawnTest::SetUp();
+        for (const char* base : {"ZrGuiTextBalloonScene", "ZrGuiDialogueOptionTopLeft", "ZrGuiDialogueOptionTopRight",
+                                 "ZrGuiDialogueOptionBottomLeft", "ZrGuiDialogueOptionBottomRight"}) {
+            const std::string layout = std::string("Flash/Gui/") + base + ".xml", movie = std::string("Flash/") + base + ".gfx";
+            WriteFile(Work() / layout, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + layout));
+            WriteFile(Work() / movie, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + movie));
+        }
+    }
+    void TearDown() override
+    {
+        for (const auto& entry : TEXTS)
+            ZrSettings::SetString16Value(entry.first, ZrSettings::RIGHTS_LANGUAGE, ZrString16());
+        DialogueQuestionDrawnTest::TearDown();
+    }
+    // The language file's captions of the menus and tones.
+    void SetTexts()
+    {
+        for (const auto& [key, text] : TEXTS)
+            ASSERT_TRUE(ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrString16(text)));
+    }
+    static inline const std::pair<const char*, const char16_t*> TEXTS[] = {
+        {"ZR_GUI_DIALOGUE_QUESTIONS", u"Ask"},        {"ZR_GUI_DIALOGUE_JUDGEMENTS", u"Judge"},
+        {"ZR_GUI_DIALOGUE_PROMISES", u"Promise"},     {"ZR_GUI_DIALOGUE_LEAVE", u"Goodbye"},
+        {"ZR_GUI_DIALOGUE_TONE_BAD", u"Harsh"},       {"ZR_GUI_DIALOGUE_TONE_NORMAL", u"Calm"},
+        {"ZR_GUI_DIALOGUE_TONE_GOOD", u"Warm"},       {"ZR_DIALOGUE_ANSWER_BACK", u"Back"}};
+    // Pixels of the frame within 2/255 of the colour.
+    static u32 Count(const EnPixelData* picture, u32 rgb)
+    {
+        u32 count = 0;
+        for (u32 i = 0; i < picture->GetWidth() * picture->GetHeight(); ++i) {
+            const u8* p = picture->GetPixels() + i * 4;
+            // Blue, green, red in memory.
+            const u32 want[3] = {rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF};
+            bool near = true;
+            for (u32 c = 0; c < 3; ++c)
+                near = near && std::abs(static_cast<i32>(p[c]) - static_cast<i32>(want[c])) <= 2;
+            count += near;
+        }
+        return count;
+    }
+};
+} // namespace
+
+TEST_F(DialogueTalkDrawnTest, TheChosenListShowsItsAnswersOnAPlaneBesideThePlayer)
+{
+    SetTexts();
+    ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
+    ZrRefPtr<ZrModel> body(new ZrModel());
+    ASSERT_TRUE(player->SetSceneObject(body.Get()));
+    ZrDialogManager bank;
+    for (u32 i = 0; i < 3; ++i) {
+        ZrJudgement judgement;
+        for (u32 tone = 0; tone < 3; ++tone)
+            judgement.m_aVariants[tone].m_strText = ZrString16(u"Well played, %1").Arg(i);
+        bank.m_aJudgements.push_back(judgement);
+    }
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(m_kLevel.Get(), player.Get(), &bank));
+    ASSERT_TRUE(gui->Initialise());
+    ZrSceneObject* model = gui->GetSentencesModel();
+    auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(gui->GetSentencesLayout());
+    ASSERT_TRUE(model && plane);
+    // 1.6 m wide on a 640 x 360 stage: 0.9 m high.
+    EXPECT_FLOAT_EQ(plane->GetHeight(), 0.9f);
+    const ZrSceneGraphNode* node = model->GetSceneGraphRoot();
+    const ZrMat3 rotation = node->GetLocalRotation();
+    const ZrVec3 base = node->GetLocalTranslation();
+    const ZrVec3 facing = rotation.Transform(ZrVec3(0, 1, 0));
+    const ZrVec3 aim(base.m_fX, base.m_fY, base.m_fZ + 0.25f);
+    m_kCamera->SetTranslation(ZrVec3(aim.m_fX - 5 * facing.m_fX, aim.m_fY - 5 * facing.m_fY, aim.m_fZ));
+    m_kCamera->LookAt(aim);
+    // The pick boxes collected, as a frame's scene update leaves them.
+    for (u32 i = 0; i < gui->GetItemCount(); ++i) {
+        ZrSceneGraph* graph = gui->GetItem(i).m_kModel->GetSceneGraph();
+        ASSERT_NE(graph, nullptr);
+        ZrUpdateContext context;
+        graph->RequestUpdate(ZrSceneGraph::UPDATE_COLLISION);
+        graph->Update(context);
+    }
+    auto draw = [&](const char* shot) {
+        EnPointer<EnPixelData> picture;
+        for (int i = 0; i < 4; ++i) {
+            ZrFlashManager::Get()->Update(false);
+            gui->Update();
+            ZrFlashManager::Get()->Update3DMovies(m_kCamera.Get());
+            Pass();
+            picture = Frame(shot);
+        }
+        return picture;
+    };
+    // The menus show; the answers' colour is nowhere.
+    EnPointer<EnPixelData> menus = draw("talk_menus.png");
+    ASSERT_NE(menus.Get(), nullptr);
+    const u32 answerFill = 0x3A6EA5;
+    EXPECT_EQ(Count(menus.Get(), answerFill), 0u);
+    EXPECT_GT(Count(menus.Get(), 0x2D6A4F), 1000u) << "the menus' buttons";
+
+    // The judgements chosen: the list stands, three answer buttons with their white text, the menus gone.
+    gui->SetMode(ZrGuiInterfaceDialogue::MODE_JUDGEMENTS);
+    EnPointer<EnPixelData> list = draw("talk_sentences.png");
+    ASSERT_NE(list.Get(), nullptr);
+    const u32 fill = Count(list.Get(), answerFill);
+    EXPECT_GT(fill, 3000u) << "three answer buttons";
+    EXPECT_EQ(Count(list.Get(), 0x2D6A4F), 0u) << "the menus are hidden";
+    EXPECT_GT(Count(list.Get(), 0xFFFFFF), 100u) << "the answers' text";
     gui->Detach();
 }

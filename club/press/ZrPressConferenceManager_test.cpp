@@ -1,5 +1,5 @@
 // ZrPressConferenceManager tests: activation, the questions of three journalists, answers by tone, the back button,
-// a second conference, the AI NPC controller's run on the headless road, and the question interface's modes.
+// a second conference and the AI NPC controller's run on the headless road; the answers clicked in the movie.
 #include "club/press/ZrPressConferenceManager.h"
 
 #include "ai/ZrGomapMessageManager.h"
@@ -9,17 +9,28 @@
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/gfx/EnGFxMovie.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxTestDriver.h"
 #include "screens/club/ZrGuiCameraController.h"
+#include "tests/EnTestEngineScope.h"
+#include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestFileBytes.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestGuiMoviesScope.h"
 #include "world/ZrPeopleEntities.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -54,6 +65,9 @@ class PressConferenceTest : public ZrTestCareerClub
 protected:
     void SetUp() override
     {
+        // The system first, as the GUI suites start it: the question interfaces make models.
+        ZrTestStartSceneFramework();
+        m_kEngine.emplace();
         ZrTestCareerClub::SetUp();
         m_pDocuments = std::make_unique<ZrTestXmlDocumentsScope>();
         ASSERT_TRUE(m_pDocuments->IsReady());
@@ -84,12 +98,15 @@ protected:
     {
         ZrSentence::SetRunningLevel(nullptr);
         ZrGuiManager::Get()->CloseAllInterfaces();
+        // The interfaces' movies go before their Flash manager.
+        m_pMovies.reset();
         for (const ZrRefPtr<ZrJournalistEntity>& j : m_kJournalists)
             m_kActivity->DetachEntity(j.Get());
         ZrTestCareerClub::TearDown();
         if (m_bOwnGui)
             ZrGuiManager::Destroy();
         m_pDocuments.reset();
+        m_kEngine.reset();
     }
     ZrJournalistEntity* AddJournalist(const char* name, bool handUp = true)
     {
@@ -117,7 +134,23 @@ protected:
         return Entity(1)->GetDataComponent()->GetUserPlayerData().GetLastTrainerInputValue();
     }
     static void Open() { ZrGuiManager::Get()->Update(nullptr); }
+    // Flash passes and interface updates until the movie's widgets have registered.
+    static void Settle(ZrGuiInterfaceDialogueQuestion* gui)
+    {
+        for (int i = 0; i < 4; ++i) {
+            ZrFlashManager::Get()->Update(false);
+            gui->Update();
+        }
+        ZrFlashManager::Get()->Update(false);
+    }
+    static ZrFxMovieView* ViewOf(ZrGuiInterfaceDialogueQuestion* gui)
+    {
+        return gui->GetOptionsLayout()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    }
 
+    // The question interfaces make their dialogue model.
+    std::optional<EnTestEngineScope> m_kEngine;
+    std::unique_ptr<ZrTestGuiMoviesScope> m_pMovies;
     ZrMemoryXmlFiles m_kFiles;
     ZrRefPtr<ZrPressConferenceManager> m_kPress;
     ZrRefPtr<ZrToastManager> m_kToasts;
@@ -188,6 +221,11 @@ TEST_F(PressConferenceTest, ThreeJournalistsTwoQuestionsAndADrawnDuplicate)
 
 TEST_F(PressConferenceTest, AnswersFollowTheSelectedToneAndBackEndsQuietly)
 {
+    m_pMovies = std::make_unique<ZrTestGuiMoviesScope>(std::initializer_list<const char*>{
+        "Flash/ZrGuiDialogueOptions.gfx", "Flash/ZrGuiTextBalloonConference.gfx", "Flash/ZrTheme.gfx"});
+    ASSERT_TRUE(m_pMovies->IsReady());
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_LEAVE_PRESS_CONFERENCE", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrString16(u"Leave")));
     ZrJournalistEntity* a = AddJournalist("JournalistA");
     ASSERT_TRUE(m_kPress->ActivatePressConference());
     m_kPress->EnterInPressMode();
@@ -200,49 +238,41 @@ TEST_F(PressConferenceTest, AnswersFollowTheSelectedToneAndBackEndsQuietly)
     Open();
     ZrGuiInterfaceDialogueQuestion* answering = m_kPress->GetQuestionInterface();
     ASSERT_NE(answering, nullptr);
+    ASSERT_NE(answering->GetOptionsLayout(), nullptr);
+    Settle(answering);
     EXPECT_EQ(answering->GetTone(), 1);
-    ZrGuiWidget* group = answering->FindWidget(ZrString8("ButtonGroup"));
-    ASSERT_NE(group, nullptr);
-    group->Select(2); // TONE_GOOD
-    ZrGuiWidget* second = answering->FindWidget(ZrString8("Button2"));
-    ZrGuiWidget* third = answering->FindWidget(ZrString8("Button3"));
-    ASSERT_TRUE(second && third);
-    EXPECT_TRUE(second->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT) == u"An answer");
+    // The user picks the good tone, then the second answer, in the movie.
+    ZrFxMovieView* view = ViewOf(answering);
+    ZrFxTestDriver driver(view, ZrTestHostPointer(view));
+    ASSERT_TRUE(driver.Click("Sentence.ButtonGroup.goodPitch"));
+    EXPECT_EQ(answering->GetTone(), 2);
+    Settle(answering);
+    ZrFxNodeInfo second, third;
+    ASSERT_TRUE(driver.Node("Sentence.Button2", second) && driver.Node("Sentence.Button3", third));
+    EXPECT_EQ(second.m_strShownText, "An answer");
     // Two good answers: the third button shows nothing and takes no click (mend).
-    EXPECT_EQ(third->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT).Length(), 0u);
-    EXPECT_FALSE(third->IsEnabled());
+    EXPECT_EQ(third.m_strShownText, "");
+    EXPECT_TRUE(third.m_bDisabled);
     // The file's answers are read last to first: the good ones are 0.8, then 0.7.
-    second->Click();
+    ASSERT_TRUE(driver.Click("Sentence.Button2"));
     EXPECT_EQ(SubjectInput(), 0.7f);
     EXPECT_EQ(m_kPress->GetAskingJournalist(), nullptr);
 
-    // Back in the waiting mode ends and deactivates without telling the game director.
+    // Back in the waiting mode, which shows its leave text, ends and deactivates without telling the game director.
     Open();
-    ASSERT_EQ(m_kPress->GetQuestionInterface()->GetMode(), ZrGuiInterfaceDialogueQuestion::MODE_WAITING);
-    ZrGuiWidget* back = m_kPress->GetQuestionInterface()->FindWidget(ZrString8("ButtonBack"));
-    ASSERT_NE(back, nullptr);
-    back->Click();
+    ZrGuiInterfaceDialogueQuestion* last = m_kPress->GetQuestionInterface();
+    ASSERT_EQ(last->GetMode(), ZrGuiInterfaceDialogueQuestion::MODE_WAITING);
+    Settle(last);
+    ZrFxMovieView* lastView = ViewOf(last);
+    ZrFxTestDriver back(lastView, ZrTestHostPointer(lastView));
+    ZrFxNodeInfo leave;
+    ASSERT_TRUE(back.Node("Sentence.ButtonBack", leave));
+    EXPECT_EQ(leave.m_strShownText, "Leave");
+    ASSERT_TRUE(back.Click("Sentence.ButtonBack"));
     EXPECT_FALSE(m_kPress->IsPressConferenceActive());
     EXPECT_FALSE(m_kPress->IsPressConferenceStarted());
     EXPECT_EQ(Sent("PressConferenceDeactivated", m_kDirector.Get()), 0u);
     EXPECT_EQ(m_kPress->GetQuestionInterface(), nullptr);
-}
-
-TEST_F(PressConferenceTest, TheWaitingInterfaceShowsOnlyTheBackButton)
-{
-    ZrRefPtr<ZrGuiInterfaceDialogueQuestion> gui(
-        new ZrGuiInterfaceDialogueQuestion(m_kLevel.Get(), ZrGuiInterfaceDialogueQuestion::MODE_WAITING, nullptr));
-    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_LEAVE_PRESS_CONFERENCE", ZrSettings::RIGHTS_LANGUAGE,
-                                             ZrString16(u"Leave")));
-    ASSERT_TRUE(gui->Initialise());
-    for (const char* name : {"Button1", "Button2", "Button3", "badPitch", "normalPitch", "goodPitch", "pitchBackground"})
-        EXPECT_FALSE(gui->FindWidget(ZrString8(name))->IsVisible()) << name;
-    ZrGuiWidget* back = gui->FindWidget(ZrString8("ButtonBack"));
-    EXPECT_TRUE(back->IsVisible());
-    EXPECT_TRUE(back->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT) == u"Leave");
-    EXPECT_EQ(back->GetHandlerCount(), 1u);
-    gui->Detach();
-    EXPECT_EQ(back->GetHandlerCount(), 0u);
     ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_LEAVE_PRESS_CONFERENCE", ZrSettings::RIGHTS_LANGUAGE, ZrString16());
 }
 

@@ -338,8 +338,6 @@ i32 ZrGuiInterfaceBuildingIcons::AddIconToBuilding(ZrObject* owner, const ZrStri
         value.Set<u32>(ZrRttiType<u32>::Get(), icon->m_uObjectId);
         button->SetUserValue(value);
         ConnectButton(button, true);
-        if (hint.Length())
-            button->SetTextProperty(ZrGuiWidget::PROPERTY_SECOND_TEXT, ZrGuiWidget::Descriptor::Widen(hint));
     }
     switch (kind) {
     case KIND_BUILDING:

@@ -29,6 +29,7 @@
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
@@ -1424,7 +1425,8 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
                     popUp.m_strWrittenText = toast.m_strText;
                 }
                 if (popUp.m_pIconButton && (fresh || popUp.m_uWrittenIcon != toast.m_uIcon)) {
-                    popUp.m_pIconButton->SetIconIndex(toast.m_uIcon);
+                    if (auto* icon = ZrRttiKindCast<ZrGuiIconButton>(popUp.m_pIconButton))
+                        icon->SetIconIndex(toast.m_uIcon);
                     popUp.m_uWrittenIcon = toast.m_uIcon;
                 }
                 popUp.m_uWrittenToast = toast.m_uId;

@@ -375,7 +375,6 @@ void ZrGuiInterfaceMarket::WriteMonthTip()
         date.SetMonth(1);
     }
     m_strMonthTip = ZrString16(u"%1").Arg(date.GetMonthName(2));
-    label->SetTextProperty(256, m_strMonthTip);
     if (ZrGuiLabel* text = ZrRttiKindCast<ZrGuiLabel>(label))
         text->SetText(m_strMonthTip);
     m_bMonthTipShown = true;
@@ -737,7 +736,6 @@ void ZrGuiInterfaceMarket::TeamAnalysisUpdateTable()
         }
         const u32 r = formation.GetRoleOfPlayer(player.GetRecord());
         role->SetPropertyString(512, ZrPlayerData::GetRoleLabel(r));
-        role->SetTextProperty(512, ZrPlayerData::GetRoleLabel(r));
         SetRowUserValue(role, static_cast<i32>(j));
         SetRowUserValue(regular, static_cast<i32>(j));
         regText->SetText(NamePair("ZR_GUI_MARKET_REG", player));
@@ -1094,7 +1092,6 @@ void ZrGuiInterfaceMarket::InboundShowAttributes(i32 wish)
         ZrGuiWidget* box = second ? FindIn<ZrGuiWidget>(second, Numbered("attribute%u", n).c_str()) : nullptr;
         if (box) {
             box->SetPropertyString(512, ZrPlayerData::GetSkillLabel(static_cast<u32>(skill)));
-            box->SetTextProperty(512, ZrPlayerData::GetSkillLabel(static_cast<u32>(skill)));
             SetRowUserValue(box, a);
         }
         if (auto* star = second ? FindIn<ZrGuiMultiIcon>(second, Numbered("starAttribute%u", n).c_str()) : nullptr)

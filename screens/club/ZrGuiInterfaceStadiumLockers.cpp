@@ -43,7 +43,7 @@ ZrInputTriggerName s_kLockersPadX("PAD_X");
 ZrInputTriggerName s_kLockersPadY("PAD_Y");
 
 template <class T>
-T* LockersAs(ZrGuiWidget* widget)
+T* LockersAs(ZrGuiObject* widget)
 {
     return widget ? ZrRttiKindCast<T>(widget) : nullptr;
 }
@@ -156,8 +156,8 @@ void ZrGuiInterfaceStadiumLockers::Bind(ZrGuiWidget* root)
     m_kRoot = root;
     if (!root)
         return;
-    m_pStart = LockersAs<ZrGuiButton>(root->FindChild(ZrString8("Button1")));
-    m_pSkip = LockersAs<ZrGuiButton>(root->FindChild(ZrString8("Button2")));
+    m_pStart = LockersAs<ZrGuiButton>(root->FindChildByName(ZrConstString8("Button1"), true));
+    m_pSkip = LockersAs<ZrGuiButton>(root->FindChildByName(ZrConstString8("Button2"), true));
     if (m_pStart)
         m_pStart->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnStart});
     if (m_pSkip)
@@ -180,8 +180,8 @@ void ZrGuiInterfaceStadiumLockers::SetEnabled(bool enabled)
     m_bEnabled = enabled;
     if (m_kRoot && (!m_pStart || !m_pSkip)) {
         ZR_LOG_WARNING("%s", "This should never happen, something went terribly wrong!\n");
-        m_pStart = LockersAs<ZrGuiButton>(m_kRoot->FindChild(ZrString8("Button1")));
-        m_pSkip = LockersAs<ZrGuiButton>(m_kRoot->FindChild(ZrString8("Button2")));
+        m_pStart = LockersAs<ZrGuiButton>(m_kRoot->FindChildByName(ZrConstString8("Button1"), true));
+        m_pSkip = LockersAs<ZrGuiButton>(m_kRoot->FindChildByName(ZrConstString8("Button2"), true));
     }
     if (m_pStart)
         m_pStart->SetDisabled(!enabled);
@@ -254,11 +254,15 @@ ZrGuiInterfaceStadiumLockers3D::~ZrGuiInterfaceStadiumLockers3D()
 
 bool ZrGuiInterfaceStadiumLockers3D::Initialise()
 {
-    ZrRefPtr<ZrGuiWidget> root = LoadLayout(ZrPath(u"./Flash/Gui/ZrGuiDialogueOptions.xml"), ZrString8("Sentence"),
-                                            ZrString8("Dialogue_Sentences"));
     ZrLevel* level = GetLevel();
     ZrModel* model = ZrRttiKindCast<ZrModel>(level ? level->FindEntityByName(ZrString8("Dialogue_Sentences")) : nullptr);
-    if (root && model) {
+    // The sentences stand on the board, a plane of the scene at the board's node.
+    ZrGuiMovie* movie = model ? LoadOnModel(ZrPath(u"./Flash/Gui/ZrGuiDialogueOptions.xml"), model,
+                                            ZrConstString8("Dialogue_Sentences"), ZrConstString8(""))
+                              : nullptr;
+    m_kTalkMovie = movie;
+    ZrGuiWidget* root = movie ? movie->GetWindow() : nullptr;
+    if (root) {
         model->SetVisible(true);
         if (ZrMesh* mesh = model->GetMeshByName(ZrString8("Dialogue_Sentences")))
             mesh->SetVisibilityBits(0x80, true);
@@ -291,7 +295,7 @@ bool ZrGuiInterfaceStadiumLockers3D::Initialise()
         }
     }
     if (root)
-        Bind(root.Get());
+        Bind(root);
     if (!m_pInputScope)
         m_pInputScope = ZrGameInputStateScope::Create();
     m_pInputScope->Push(TALK_INPUT_LAYER, TALK_INPUT_MASK);
@@ -311,13 +315,7 @@ void ZrGuiInterfaceStadiumLockers3D::Subscribe(ZrGuiWidget* button, bool answer,
             typed->AddButtonHandler(ZrGuiButton::EVENT_CLICK, handler);
         else
             typed->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, handler);
-        return;
     }
-    ZrGuiWidget::Handler plain = answer ? &OnPlainAnswer : &OnPlainBack;
-    if (on)
-        button->AddHandler(plain, this, -1, ZrGuiButton::EVENT_CLICK);
-    else
-        button->RemoveHandler(plain, this);
 }
 
 void ZrGuiInterfaceStadiumLockers3D::Bind(ZrGuiWidget* root)
@@ -326,17 +324,18 @@ void ZrGuiInterfaceStadiumLockers3D::Bind(ZrGuiWidget* root)
     m_kRoot = root;
     if (!root)
         return;
+    auto find = [root](const char* name) {
+        return ZrRttiKindCast<ZrGuiWidget>(root->FindChildByName(ZrConstString8(name), true));
+    };
     for (u32 i = 0; i < ANSWER_COUNT; ++i) {
-        m_apAnswers[i] = root->FindChild(ZrString8(ANSWER_BUTTONS[i]));
+        m_apAnswers[i] = find(ANSWER_BUTTONS[i]);
         Subscribe(m_apAnswers[i], true, true);
     }
-    m_pBack = root->FindChild(ZrString8("ButtonBack"));
+    m_pBack = find("ButtonBack");
     Subscribe(m_pBack, false, true);
-    m_pTones = root->FindChild(ZrString8("ButtonGroup"));
+    m_pTones = find("ButtonGroup");
     if (auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(m_pTones))
         group->AddChoiceHandler(ZrGuiGroupHandler{this, &OnTone});
-    else if (m_pTones)
-        m_pTones->AddSelectionDelegate(&OnPlainTone, this, ZrGuiButtonGroup::EVENT_CHOSEN);
     m_uTone = 1;
     ShowAnswers();
 }
@@ -350,8 +349,6 @@ void ZrGuiInterfaceStadiumLockers3D::Unbind()
     Subscribe(m_pBack, false, false);
     if (auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(m_pTones))
         group->RemoveChoiceHandler(ZrGuiGroupHandler{this, &OnTone});
-    else if (m_pTones)
-        m_pTones->RemoveSelectionDelegate(&OnPlainTone, this);
     m_pBack = nullptr;
     m_pTones = nullptr;
     m_kRoot = nullptr;
@@ -368,8 +365,7 @@ void ZrGuiInterfaceStadiumLockers3D::ShowAnswers()
 {
     for (u32 i = 0; i < ANSWER_COUNT; ++i)
         if (m_apAnswers[i]) {
-            m_apAnswers[i]->SetTextProperty(ZrGuiWidget::PROPERTY_TEXT, GetAnswerText(i));
-            m_apAnswers[i]->SetPropertyString(ZrGuiWidget::PROPERTY_TEXT, GetAnswerText(i));
+            m_apAnswers[i]->SetPropertyString(ZrGuiButton::PROPERTY_CAPTION, GetAnswerText(i));
         }
 }
 
@@ -456,24 +452,6 @@ void ZrGuiInterfaceStadiumLockers3D::OnAnswer(void* self, ZrGuiWidget*, i32)
 void ZrGuiInterfaceStadiumLockers3D::OnBack(void* self, ZrGuiWidget*, i32)
 {
     static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->Back();
-}
-
-void ZrGuiInterfaceStadiumLockers3D::OnPlainAnswer(void* self, ZrGuiWidget*)
-{
-    static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->Answer();
-}
-
-void ZrGuiInterfaceStadiumLockers3D::OnPlainBack(void* self, ZrGuiWidget*)
-{
-    static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->Back();
-}
-
-void ZrGuiInterfaceStadiumLockers3D::OnPlainTone(void* self, ZrGuiWidget* group)
-{
-    // The selection index names the group's child; its name is the tone's.
-    const i32 index = group ? group->GetSelectedIndex() : -1;
-    ZrGuiObject* child = index >= 0 && static_cast<u32>(index) < group->GetChildCount() ? group->GetChild(index) : nullptr;
-    static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->SelectTone(child ? child->GetName() : ZrString8());
 }
 
 void ZrGuiInterfaceStadiumLockers3D::OnTone(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)

@@ -105,7 +105,8 @@ public:
     ~ZrGuiInterfaceStadiumLockers3D() override;
 
     //--- the interface manager's calls
-    // The talk layout on "Dialogue_Sentences", the anchors, the camera, tone 1, input restricted, the talk run.
+    // The talk layout, a 3D movie on the board "Dialogue_Sentences", the anchors, the camera, tone 1, input
+    // restricted, the talk run.
     bool Initialise() override;
     void Update() override;
     // The models' saved transforms back, handlers removed, input and the dialogue component released, camera back.
@@ -128,15 +129,13 @@ public:
     u32 GetAnswers() const { return m_uAnswers; }
     u32 GetPostedEnds() const { return m_uEnds; }
     ZrGuiWidget* GetAnswerButton(u32 index) const { return index < ANSWER_COUNT ? m_apAnswers[index] : nullptr; }
+    // The talk layout's movie; null before the attach or when it could not be loaded.
+    ZrGuiMovie* GetTalkMovie() const { return m_kTalkMovie.Get(); }
 
 private:
     static void OnAnswer(void* self, ZrGuiWidget* widget, i32 value);
     static void OnBack(void* self, ZrGuiWidget* widget, i32 value);
     static void OnTone(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
-    // The dialogue scenes' layout form: plain widgets with click handlers and a selection index.
-    static void OnPlainAnswer(void* self, ZrGuiWidget* widget);
-    static void OnPlainBack(void* self, ZrGuiWidget* widget);
-    static void OnPlainTone(void* self, ZrGuiWidget* group);
     void Subscribe(ZrGuiWidget* button, bool answer, bool on);
     void ShowAnswers();
     void RestoreTransforms();
@@ -147,6 +146,7 @@ private:
     ZrVec3 m_vCamera{0.0f, 0.0f, 0.0f}, m_vLookAt{0.0f, 0.0f, 0.0f}, m_vInterface{0.0f, 0.0f, 0.0f};
     u32 m_uTone = 1;
     ZrRefPtr<ZrGuiWidget> m_kRoot;
+    ZrRefPtr<ZrGuiMovie> m_kTalkMovie;
     ZrGuiWidget* m_apAnswers[ANSWER_COUNT] = {};
     ZrGuiWidget* m_pBack = nullptr;
     ZrGuiWidget* m_pTones = nullptr;

@@ -131,33 +131,7 @@ TEST_F(StadiumLockersWindowTest, TheTalkOpensInToneOneAndAnotherNameKeepsTheTone
 
     Click(ZrRttiKindCast<ZrGuiButton>(talk->GetAnswerButton(1)));
     EXPECT_EQ(talk->GetAnswers(), 1u);
-    EXPECT_EQ(LockersUtf8(talk->GetAnswerButton(0)->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT)), "A0-0");
-}
-
-TEST_F(StadiumLockersWindowTest, TheDialogueScenesPlainLayoutFormWorksAlike)
-{
-    // The sentence layout of the dialogue scenes: plain widgets, the group's selection an index of its children.
-    ZrRefPtr<ZrGuiWidget> root(new ZrGuiWidget(ZrString8("Sentence"), ZrString8("panel")));
-    ZrGuiWidget* group = new ZrGuiWidget(ZrString8("ButtonGroup"), ZrString8("buttongroup"));
-    root->AddChild(group);
-    for (const char* tone : {"badPitch", "normalPitch", "goodPitch"})
-        group->AddChild(new ZrGuiWidget(ZrString8(tone), ZrString8("button")));
-    for (const char* name : {"Button1", "Button2", "Button3", "ButtonBack"})
-        root->AddChild(new ZrGuiWidget(ZrString8(name), ZrString8("iconbutton")));
-    ASSERT_TRUE(m_kPanel->StartTalk());
-    ZrGuiInterfaceStadiumLockers3D* talk = m_kPanel->GetTalk();
-    talk->Bind(root.Get());
-    EXPECT_EQ(LockersUtf8(talk->GetAnswerButton(2)->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT)), "A2-1");
-    group->Select(2);
-    EXPECT_EQ(talk->GetTone(), 2u);
-    EXPECT_EQ(LockersUtf8(talk->GetAnswerButton(2)->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT)), "A2-2");
-    group->Select(7);
-    EXPECT_EQ(talk->GetTone(), 2u);
-    talk->GetAnswerButton(0)->Click();
-    EXPECT_EQ(talk->GetAnswers(), 1u);
-    root->FindChild(ZrString8("ButtonBack"))->Click();
-    EXPECT_EQ(talk->GetPostedEnds(), 1u);
-    EXPECT_EQ(group->GetSelectionDelegateCount(), 0u);
+    EXPECT_EQ(LockersUtf8(talk->GetAnswerText(0)), "A0-0");
 }
 
 TEST_F(StadiumLockersWindowTest, TalkPadsActOnlyInJoypadModeAndBackPutsTheModelsBack)
