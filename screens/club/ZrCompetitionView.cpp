@@ -88,14 +88,6 @@ ZrFlashValue StringValue(const ZrStringBase16& text)
     return v;
 }
 
-ZrFlashValue LogoValue(const ZrDbRowRef& squad)
-{
-    u8 logo[ZrGuiTeamLogoNew::LOGO_BYTES] = {};
-    ZrSquadData(squad.m_uRecord).GetLogo(logo);
-    ZrFlashValue v;
-    ZrGuiTeamLogoNew::BuildLogoValue(logo, v);
-    return v;
-}
 
 void SetLogo(ZrGuiWidget* widget, const ZrDbRowRef& squad)
 {
@@ -108,8 +100,13 @@ void SetLogo(ZrGuiWidget* widget, const ZrDbRowRef& squad)
     logo->SetVisible(true);
 }
 
-ZrFlashValue ArrayValue(std::vector<ZrFlashValue> values)
+// The cells moved into one row (a braced list would copy each crest's nested arrays).
+template <class... Cells>
+ZrFlashValue RowValue(Cells&&... cells)
 {
+    std::vector<ZrFlashValue> values;
+    values.reserve(sizeof...(Cells));
+    (values.push_back(std::forward<Cells>(cells)), ...);
     ZrFlashValue v;
     v.SetArray(std::move(values));
     return v;
@@ -175,6 +172,17 @@ void ZrCompetitionView::SetVisible(bool visible)
 
 void ZrCompetitionView::OnMouseWheel(f32)
 {
+}
+
+ZrFlashValue ZrCompetitionView::LogoValue(const ZrDbRowRef& squad) const
+{
+    if (m_pScreen)
+        return m_pScreen->GetLogoValue(squad);
+    u8 logo[ZrGuiTeamLogoNew::LOGO_BYTES] = {};
+    ZrSquadData(squad.m_uRecord).GetLogo(logo);
+    ZrFlashValue v;
+    ZrGuiTeamLogoNew::BuildLogoValue(logo, v);
+    return v;
 }
 
 ZrGuiWidget* ZrCompetitionView::Find(const char* name) const
@@ -347,6 +355,7 @@ void ZrCompetitionStandingsView::Build(const ZrDbRowRef& division)
             row.m_auLastFive[i] = last[i];
 
         std::vector<ZrFlashValue> cells;
+        cells.reserve(16);
         cells.push_back(StringValue(Number(w + 1)));
         cells.push_back(NumberValue(f32(row.m_uZone)));
         cells.push_back(LogoValue(row.m_kSquad));
@@ -356,7 +365,9 @@ void ZrCompetitionStandingsView::Build(const ZrDbRowRef& division)
             cells.push_back(NumberValue(f32(value)));
         for (u32 i = 0; i < 5; ++i)
             cells.push_back(NumberValue(f32(row.m_auLastFive[i])));
-        table.push_back(ArrayValue(std::move(cells)));
+        ZrFlashValue line;
+        line.SetArray(std::move(cells));
+        table.push_back(std::move(line));
         m_aSquads.push_back(row.m_kSquad);
         if (m_iSelected < 0 && !user.IsEmpty() && row.m_kSquad.m_uRecord == user.m_uRecord)
             m_iSelected = static_cast<i32>(w);
@@ -929,14 +940,20 @@ void ZrCompetitionFixturesView::Refresh()
     for (size_t i = 0; i < matches.size(); ++i)
         if (static_cast<i32>(i) != m_iUserRow)
             m_aPageMatches.push_back(matches[i]);
-    std::vector<ZrFlashValue> rows;
-    for (const ZrCalendarMatchData& match : m_aPageMatches) {
+    for (const ZrCalendarMatchData& match : m_aPageMatches)
         m_aPageScores.push_back(ScoreText(match));
-        const ZrDbRowRef home = ZrCalendarMatchesDataTable::GetSquadHome(match.GetRecord());
-        const ZrDbRowRef away = ZrCalendarMatchesDataTable::GetSquadAway(match.GetRecord());
-        rows.push_back(ArrayValue({StringValue(ZrSquadData(home.m_uRecord).GetName()), LogoValue(home),
-                                   StringValue(m_aPageScores.back()), LogoValue(away),
-                                   StringValue(ZrSquadData(away.m_uRecord).GetName())}));
+    // A hidden page's rows are sent when the view is shown, which refreshes it.
+    if (!m_bVisible)
+        return;
+    std::vector<ZrFlashValue> rows;
+    rows.reserve(m_aPageMatches.size());
+    for (size_t i = 0; i < m_aPageMatches.size(); ++i) {
+        const u32 match = m_aPageMatches[i].GetRecord();
+        const ZrDbRowRef home = ZrCalendarMatchesDataTable::GetSquadHome(match);
+        const ZrDbRowRef away = ZrCalendarMatchesDataTable::GetSquadAway(match);
+        rows.push_back(RowValue(StringValue(ZrSquadData(home.m_uRecord).GetName()), LogoValue(home),
+                                StringValue(m_aPageScores[i]), LogoValue(away),
+                                StringValue(ZrSquadData(away.m_uRecord).GetName())));
     }
     if (list) {
         list->SetListData(rows);
@@ -1196,14 +1213,15 @@ void ZrCompetitionStatisticsView::ShowCategory()
     if (!list)
         return;
     std::vector<ZrFlashValue> rows;
+    rows.reserve(m_aRows[m_uCategory].size());
     for (const Row& row : m_aRows[m_uCategory]) {
         const ZrPlayerData player(row.m_kPlayer.m_uRecord);
         const u32 role = player.GetFirstRole();
-        rows.push_back(ArrayValue({NumberValue(f32(row.m_uRank)), StringValue(player.GetDisplayName()),
-                                   NumberValue(f32(GetRolePositionIcon(role))),
-                                   StringValue(ZrPlayerData::GetRoleLabel(role)),
-                                   StringValue(ZrSquadData(row.m_kSquad.m_uRecord).GetName()),
-                                   StringValue(row.m_strValue)}));
+        rows.push_back(RowValue(NumberValue(f32(row.m_uRank)), StringValue(player.GetDisplayName()),
+                                NumberValue(f32(GetRolePositionIcon(role))),
+                                StringValue(ZrPlayerData::GetRoleLabel(role)),
+                                StringValue(ZrSquadData(row.m_kSquad.m_uRecord).GetName()),
+                                StringValue(row.m_strValue)));
     }
     list->SetListData(rows);
     for (u32 index : m_aUserRows[m_uCategory])
