@@ -1165,39 +1165,57 @@ void ZrCompetitionStatisticsView::Refresh(const ZrDbRowRef& division)
         const ZrDbRowRef user = GetUserSquad();
         const u8 minimum = MinimumCaps(CurrentMatchDay(division), s_uCapShare);
         using H = ZrPlayersHistoryDataTable;
-        auto add = [&](u32 category, u32 record, const ZrString16& value) {
+        // Each history row is read once; the sorts compare the values read (the same order as comparing the rows).
+        struct Entry
+        {
+            u32 m_uGoals, m_uAssists, m_uCaps;
+            f32 m_fRating;
+            ZrDbRowRef m_kPlayer, m_kSquad;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(records.size());
+        for (const ZrPlayerHistoryData& record : records) {
+            const u32 r = record.GetRecord();
+            entries.push_back({H::GetTotGoals(r), H::GetTotAssists(r), H::GetTotCaps(r), H::GetRating(r),
+                               H::GetPlayer(r), H::GetSquad(r)});
+        }
+        auto add = [&](u32 category, const Entry& entry, const ZrString16& value) {
             std::vector<Row>& rows = m_aRows[category];
-            rows.push_back({static_cast<u32>(rows.size() + 1), H::GetPlayer(record), H::GetSquad(record), value});
-            if (!user.IsEmpty() && H::GetSquad(record).m_uRecord == user.m_uRecord)
+            rows.push_back({static_cast<u32>(rows.size() + 1), entry.m_kPlayer, entry.m_kSquad, value});
+            if (!user.IsEmpty() && entry.m_kSquad.m_uRecord == user.m_uRecord)
                 m_aUserRows[category].push_back(static_cast<u32>(rows.size() - 1));
         };
-        std::vector<ZrPlayerHistoryData> sorted = records;
-        ZrIntroSort(sorted.data(), static_cast<u32>(sorted.size()),
-                    [](const ZrPlayerHistoryData& a, const ZrPlayerHistoryData& b) {
-                        return H::GetTotGoals(a.GetRecord()) < H::GetTotGoals(b.GetRecord());
-                    });
-        for (size_t i = sorted.size(); i-- > 0;)
-            if (const u32 goals = H::GetTotGoals(sorted[i].GetRecord()))
-                add(CATEGORY_GOALS, sorted[i].GetRecord(), Number(goals));
-        sorted = records;
-        ZrIntroSort(sorted.data(), static_cast<u32>(sorted.size()),
-                    [](const ZrPlayerHistoryData& a, const ZrPlayerHistoryData& b) {
-                        return H::GetTotAssists(a.GetRecord()) < H::GetTotAssists(b.GetRecord());
-                    });
-        for (size_t i = sorted.size(); i-- > 0;)
-            if (const u32 assists = H::GetTotAssists(sorted[i].GetRecord()))
-                add(CATEGORY_ASSISTS, sorted[i].GetRecord(), Number(assists));
-        sorted = records;
-        ZrIntroSort(sorted.data(), static_cast<u32>(sorted.size()),
-                    [](const ZrPlayerHistoryData& a, const ZrPlayerHistoryData& b) {
-                        return H::GetRating(a.GetRecord()) < H::GetRating(b.GetRecord());
-                    });
-        for (size_t i = sorted.size(); i-- > 0;) {
-            const u32 r = sorted[i].GetRecord();
-            if (H::GetRating(r) > 1.0f && H::GetTotCaps(r) >= minimum) {
+        // Small counts repeat down a list: each text is made once.
+        std::vector<ZrString16> numbers(256);
+        auto number = [&numbers](u32 value) {
+            if (value >= numbers.size())
+                return Number(value);
+            if (numbers[value].IsEmpty())
+                numbers[value] = Number(value);
+            return numbers[value];
+        };
+        std::vector<u32> order(entries.size());
+        auto sortBy = [&](auto key) {
+            for (u32 i = 0; i < order.size(); ++i)
+                order[i] = i;
+            ZrIntroSort(order.data(), static_cast<u32>(order.size()),
+                        [&](u32 a, u32 b) { return key(entries[a]) < key(entries[b]); });
+        };
+        sortBy([](const Entry& e) { return e.m_uGoals; });
+        for (size_t i = order.size(); i-- > 0;)
+            if (const Entry& e = entries[order[i]]; e.m_uGoals)
+                add(CATEGORY_GOALS, e, number(e.m_uGoals));
+        sortBy([](const Entry& e) { return e.m_uAssists; });
+        for (size_t i = order.size(); i-- > 0;)
+            if (const Entry& e = entries[order[i]]; e.m_uAssists)
+                add(CATEGORY_ASSISTS, e, number(e.m_uAssists));
+        sortBy([](const Entry& e) { return e.m_fRating; });
+        for (size_t i = order.size(); i-- > 0;) {
+            const Entry& e = entries[order[i]];
+            if (e.m_fRating > 1.0f && e.m_uCaps >= minimum) {
                 char text[32];
-                std::snprintf(text, sizeof(text), "%2.2f", static_cast<double>(H::GetRating(r)));
-                add(CATEGORY_RATING, r, ZrString16().FromUtf8(text));
+                std::snprintf(text, sizeof(text), "%2.2f", static_cast<double>(e.m_fRating));
+                add(CATEGORY_RATING, e, ZrString16().FromUtf8(text));
             }
         }
     }
