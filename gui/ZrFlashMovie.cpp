@@ -336,10 +336,13 @@ bool ZrFlashMovie::Invoke(const ZrStringBase8& function, ZrFlashValue* arguments
     ZrFxMovieView* view = m_pkBridge->m_pkView;
     bool done = false;
     if (view && (count == 0 || arguments)) {
-        std::vector<ZrFxValue> records(count);
+        // A widget call's few records live on the stack (every property write comes this way).
+        ZrFxValue few[4];
+        std::vector<ZrFxValue> many(count > 4 ? count : 0);
+        ZrFxValue* records = count > 4 ? many.data() : few;
         for (u32 i = count; i-- > 0;)
             arguments[i].ToFlash(records[i], view);
-        done = view->Invoke(MovieText(function).c_str(), nullptr, records.data(), count);
+        done = view->Invoke(MovieText(function).c_str(), nullptr, records, count);
     }
     if (!done)
         ZR_LOG_WARNING("Cannot invoke function %s\n", function.CStr());

@@ -29,8 +29,8 @@ void ZrFlashValue::Assign(const ZrFlashValue& other)
             *m_pString = *other.m_pString;
         break;
     case TYPE_ARRAY:
-        if (m_pArray && other.m_pArray)
-            *m_pArray = *other.m_pArray;
+        // A copy shares the elements; whichever side is written through GetArray takes its own.
+        m_kArray = other.m_kArray;
         break;
     default:
         break;
@@ -43,11 +43,25 @@ void ZrFlashValue::Take(ZrFlashValue& other) noexcept
     m_bValue = other.m_bValue;
     m_fValue = other.m_fValue;
     m_pString = other.m_pString;
-    m_pArray = other.m_pArray;
+    m_kArray = std::move(other.m_kArray);
     m_strUtf8 = std::move(other.m_strUtf8);
     other.m_iType = TYPE_UNDEFINED;
     other.m_pString = nullptr;
-    other.m_pArray = nullptr;
+    other.m_kArray.reset();
+}
+
+std::vector<ZrFlashValue>& ZrFlashValue::OwnArray() const
+{
+    if (!m_kArray)
+        m_kArray = std::make_shared<std::vector<ZrFlashValue>>();
+    else if (m_kArray.use_count() > 1)
+        m_kArray = std::make_shared<std::vector<ZrFlashValue>>(*m_kArray);
+    return *m_kArray;
+}
+
+std::vector<ZrFlashValue>& ZrFlashValue::GetArray() const
+{
+    return OwnArray();
 }
 
 void ZrFlashValue::SetType(i32 type)
@@ -57,15 +71,16 @@ void ZrFlashValue::SetType(i32 type)
     if (m_iType == TYPE_STRING) {
         delete m_pString;
         m_pString = nullptr;
-    } else if (m_iType == TYPE_ARRAY && m_pArray) {
-        ZrFlashValueArray::DestroyRange(*m_pArray, 0, m_pArray->size());
-        delete m_pArray;
-        m_pArray = nullptr;
+    } else if (m_iType == TYPE_ARRAY && m_kArray) {
+        // The last owner destroys the elements, from the back; a shared array stays with the others.
+        if (m_kArray.use_count() == 1)
+            ZrFlashValueArray::DestroyRange(*m_kArray, 0, m_kArray->size());
+        m_kArray.reset();
     }
     if (type == TYPE_STRING)
         m_pString = new ZrString16();
     else if (type == TYPE_ARRAY)
-        m_pArray = new std::vector<ZrFlashValue>();
+        m_kArray = std::make_shared<std::vector<ZrFlashValue>>();
     m_iType = type;
 }
 
@@ -89,51 +104,57 @@ void ZrFlashValue::SetString(const ZrStringBase16& text)
 
 void ZrFlashValue::SetArray(const std::vector<ZrFlashValue>& values)
 {
-    if (&values == m_pArray)
+    if (&values == m_kArray.get())
         return;
     SetType(TYPE_ARRAY);
-    m_pArray->resize(values.size());
-    for (size_t i = 0; i < values.size(); ++i)
-        (*m_pArray)[i].Assign(values[i]);
+    // The elements are copied, so an array shared before is left to its other owners.
+    m_kArray = std::make_shared<std::vector<ZrFlashValue>>(values);
 }
 
 void ZrFlashValue::SetArray(std::vector<ZrFlashValue>&& values)
 {
-    if (&values == m_pArray)
+    if (&values == m_kArray.get())
         return;
     SetType(TYPE_ARRAY);
-    *m_pArray = std::move(values);
+    m_kArray = std::make_shared<std::vector<ZrFlashValue>>(std::move(values));
 }
 
 void ZrFlashValue::ToFlash(ZrFxValue& out, ZrFxMovieView* view)
 {
-    switch (m_iType) {
+    ToFlashShared(*this, out, view, m_strUtf8);
+}
+
+void ZrFlashValue::ToFlashShared(const ZrFlashValue& value, ZrFxValue& out, ZrFxMovieView* view, ZrString8& utf8)
+{
+    switch (value.m_iType) {
     case TYPE_NULL:
         out = ZrFxValue::Null();
         return;
     case TYPE_BOOL:
-        out = ZrFxValue::Bool(m_bValue);
+        out = ZrFxValue::Bool(value.m_bValue);
         return;
     case TYPE_NUMBER:
-        out = ZrFxValue::Number(m_fValue);
+        out = ZrFxValue::Number(value.m_fValue);
         return;
     case TYPE_STRING:
-        if (m_pString && ZrFlashUtf8::Encode(*m_pString, m_strUtf8))
-            out = ZrFxValue::String(std::string(m_strUtf8.CStr(), m_strUtf8.Length()));
+        if (value.m_pString && ZrFlashUtf8::Encode(*value.m_pString, utf8))
+            out = ZrFxValue::String(std::string(utf8.CStr(), utf8.Length()));
         else
             out = ZrFxValue();
         return;
     case TYPE_ARRAY: {
-        if (!view || !m_pArray) {
+        if (!view || !value.m_kArray) {
             out = ZrFxValue::Array();
             return;
         }
+        const std::vector<ZrFlashValue>& elements = *value.m_kArray;
         ZrFxValue array;
         view->CreateArray(&array);
-        view->SetArraySize(array, static_cast<u32>(m_pArray->size()));
-        for (size_t i = 0; i < m_pArray->size(); ++i) {
+        view->SetArraySize(array, static_cast<u32>(elements.size()));
+        ZrString8 scratch;
+        for (size_t i = 0; i < elements.size(); ++i) {
             ZrFxValue element;
-            (*m_pArray)[i].ToFlash(element, view);
+            ToFlashShared(elements[i], element, view, scratch);
             view->SetElement(array, static_cast<u32>(i), element);
         }
         out = array;
@@ -166,10 +187,14 @@ void ZrFlashValue::FromFlash(const ZrFxValue& value)
     }
     case ZrFxValue::TYPE_ARRAY: {
         SetType(TYPE_ARRAY);
+        // Every element is written anew: an array others share is left to them instead of copied.
+        if (m_kArray.use_count() > 1)
+            m_kArray.reset();
         const std::vector<ZrFxValue>& elements = value.GetArray();
-        m_pArray->resize(elements.size());
+        std::vector<ZrFlashValue>& own = OwnArray();
+        own.resize(elements.size());
         for (size_t i = 0; i < elements.size(); ++i)
-            (*m_pArray)[i].FromFlash(elements[i]);
+            own[i].FromFlash(elements[i]);
         return;
     }
     default:

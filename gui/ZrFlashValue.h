@@ -6,6 +6,7 @@
 #include "core/ZrTypes.h"
 #include "rtti/ZrRttiObject.h"
 
+#include <memory>
 #include <vector>
 
 class ZrFxMovieView;
@@ -38,7 +39,8 @@ public:
     }
     ~ZrFlashValue() { SetType(TYPE_UNDEFINED); }
 
-    // Copies type and payload (a string shares its buffer); never the UTF-8 copy. Nothing for itself.
+    // Copies type and payload (a string shares its buffer, an array its elements until either side is written
+    // through GetArray); never the UTF-8 copy. Nothing for itself.
     void Assign(const ZrFlashValue& other);
     // Releases the payload of the old type and makes an empty one of the new.
     void SetType(i32 type);
@@ -53,7 +55,8 @@ public:
     bool GetBool() const { return m_bValue; }
     f32 GetNumber() const { return m_fValue; }
     const ZrString16& GetString() const { return *m_pString; }
-    std::vector<ZrFlashValue>& GetArray() const { return *m_pArray; }
+    // A shared array is made this value's own first, so that writing through it never reaches the copies.
+    std::vector<ZrFlashValue>& GetArray() const;
     const ZrString8& GetUtf8Copy() const { return m_strUtf8; }
 
     // A string is encoded into this value's UTF-8 copy, which the player value then shows; a text the converter
@@ -64,12 +67,17 @@ public:
 private:
     // This value is undefined and holds nothing; other's payload moves here and other is left undefined.
     void Take(ZrFlashValue& other) noexcept;
+    // The array payload, made this value's own when copies share it.
+    std::vector<ZrFlashValue>& OwnArray() const;
+    // The conversion of a value another may share: nested strings encode into a scratch copy, never theirs.
+    static void ToFlashShared(const ZrFlashValue& value, ZrFxValue& out, ZrFxMovieView* view, ZrString8& utf8);
 
     i32 m_iType = TYPE_UNDEFINED;
     bool m_bValue = false;
     f32 m_fValue = 0.0f;
     ZrString16* m_pString = nullptr;
-    std::vector<ZrFlashValue>* m_pArray = nullptr;
+    // Copies share one array (a crest sent on every row costs a count, not its 65 values).
+    mutable std::shared_ptr<std::vector<ZrFlashValue>> m_kArray;
     ZrString8 m_strUtf8;
 };
 

@@ -124,6 +124,39 @@ TEST_F(ZrFlashValueTest, CopiesShareTheStringAndNeverTheUtf8Copy)
     EXPECT_EQ(c.GetUtf8Copy().Length(), 0u);
 }
 
+TEST_F(ZrFlashValueTest, CopiesShareAnArrayUntilOneSideWritesThroughIt)
+{
+    std::vector<ZrFlashValue> inner(2);
+    inner[0].SetString(ZrConstString16(u"x"));
+    inner[1].SetNumber(2.0f);
+    std::vector<ZrFlashValue> outer(1);
+    outer[0].SetArray(std::move(inner));
+    ZrFlashValue a;
+    a.SetArray(std::move(outer));
+    ZrFlashValue b(a), c;
+    c = a;
+    // Written through a copy: the original and the other copy keep their elements.
+    b.GetArray()[0].GetArray()[0].SetString(ZrConstString16(u"changed"));
+    c.GetArray()[0].GetArray()[1].SetNumber(5.0f);
+    EXPECT_EQ(a.GetArray()[0].GetArray()[0].GetString(), ZrString16(u"x"));
+    EXPECT_EQ(a.GetArray()[0].GetArray()[1].GetNumber(), 2.0f);
+    EXPECT_EQ(c.GetArray()[0].GetArray()[0].GetString(), ZrString16(u"x"));
+    EXPECT_EQ(b.GetArray()[0].GetArray()[1].GetNumber(), 2.0f);
+    // Read back from the player, an array written over a shared one leaves the sharer alone.
+    ZrFlashValue d(a);
+    d.FromFlash(ZrFxValue::Array());
+    EXPECT_TRUE(d.GetArray().empty());
+    ASSERT_EQ(a.GetArray().size(), 1u);
+    // The last owner keeps the elements after the others go.
+    ZrFlashValue kept(a);
+    a.SetType(ZrFlashValue::TYPE_UNDEFINED);
+    ZrFxValue player;
+    kept.ToFlash(player, m_pView);
+    EXPECT_EQ(player.ToText(), "[[\"x\", 2]]");
+    b.ToFlash(player, m_pView);
+    EXPECT_EQ(player.ToText(), "[[\"changed\", 2]]");
+}
+
 TEST_F(ZrFlashValueTest, MovesTakeThePayloadAndLeaveTheSourceUndefined)
 {
     std::vector<ZrFlashValue> inner(2);

@@ -353,9 +353,19 @@ bool ZrGuiMovie::InvokeWidgetFunction(const char* function, const ZrFlashValue* 
 {
     if (!m_bActionScriptReady || !m_pFlashMovie)
         return false;
-    std::vector<ZrFlashValue> values(args, args + count);
+    // The movie writes each value's UTF-8 copy, so it converts copies; a widget call's few fit on the stack.
+    ZrFlashValue few[4];
+    std::vector<ZrFlashValue> many;
+    ZrFlashValue* values = few;
+    if (count <= 4) {
+        for (u32 i = 0; i < count; ++i)
+            few[i] = args[i];
+    } else {
+        many.assign(args, args + count);
+        values = many.data();
+    }
     if (!result)
-        return m_pFlashMovie->Invoke(ZrConstString8(function), values.data(), count);
+        return m_pFlashMovie->Invoke(ZrConstString8(function), values, count);
     // The reading call has exactly two arguments (GuiId and code).
     if (count != 2)
         return false;

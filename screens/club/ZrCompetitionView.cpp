@@ -88,14 +88,6 @@ ZrFlashValue StringValue(const ZrStringBase16& text)
     return v;
 }
 
-ZrFlashValue LogoValue(const ZrDbRowRef& squad)
-{
-    u8 logo[ZrGuiTeamLogoNew::LOGO_BYTES] = {};
-    ZrSquadData(squad.m_uRecord).GetLogo(logo);
-    ZrFlashValue v;
-    ZrGuiTeamLogoNew::BuildLogoValue(logo, v);
-    return v;
-}
 
 void SetLogo(ZrGuiWidget* widget, const ZrDbRowRef& squad)
 {
@@ -108,8 +100,13 @@ void SetLogo(ZrGuiWidget* widget, const ZrDbRowRef& squad)
     logo->SetVisible(true);
 }
 
-ZrFlashValue ArrayValue(std::vector<ZrFlashValue> values)
+// The cells moved into one row (a braced list would copy each crest's nested arrays).
+template <class... Cells>
+ZrFlashValue RowValue(Cells&&... cells)
 {
+    std::vector<ZrFlashValue> values;
+    values.reserve(sizeof...(Cells));
+    (values.push_back(std::forward<Cells>(cells)), ...);
     ZrFlashValue v;
     v.SetArray(std::move(values));
     return v;
@@ -175,6 +172,17 @@ void ZrCompetitionView::SetVisible(bool visible)
 
 void ZrCompetitionView::OnMouseWheel(f32)
 {
+}
+
+ZrFlashValue ZrCompetitionView::LogoValue(const ZrDbRowRef& squad) const
+{
+    if (m_pScreen)
+        return m_pScreen->GetLogoValue(squad);
+    u8 logo[ZrGuiTeamLogoNew::LOGO_BYTES] = {};
+    ZrSquadData(squad.m_uRecord).GetLogo(logo);
+    ZrFlashValue v;
+    ZrGuiTeamLogoNew::BuildLogoValue(logo, v);
+    return v;
 }
 
 ZrGuiWidget* ZrCompetitionView::Find(const char* name) const
@@ -347,6 +355,7 @@ void ZrCompetitionStandingsView::Build(const ZrDbRowRef& division)
             row.m_auLastFive[i] = last[i];
 
         std::vector<ZrFlashValue> cells;
+        cells.reserve(16);
         cells.push_back(StringValue(Number(w + 1)));
         cells.push_back(NumberValue(f32(row.m_uZone)));
         cells.push_back(LogoValue(row.m_kSquad));
@@ -356,7 +365,9 @@ void ZrCompetitionStandingsView::Build(const ZrDbRowRef& division)
             cells.push_back(NumberValue(f32(value)));
         for (u32 i = 0; i < 5; ++i)
             cells.push_back(NumberValue(f32(row.m_auLastFive[i])));
-        table.push_back(ArrayValue(std::move(cells)));
+        ZrFlashValue line;
+        line.SetArray(std::move(cells));
+        table.push_back(std::move(line));
         m_aSquads.push_back(row.m_kSquad);
         if (m_iSelected < 0 && !user.IsEmpty() && row.m_kSquad.m_uRecord == user.m_uRecord)
             m_iSelected = static_cast<i32>(w);
@@ -929,14 +940,20 @@ void ZrCompetitionFixturesView::Refresh()
     for (size_t i = 0; i < matches.size(); ++i)
         if (static_cast<i32>(i) != m_iUserRow)
             m_aPageMatches.push_back(matches[i]);
-    std::vector<ZrFlashValue> rows;
-    for (const ZrCalendarMatchData& match : m_aPageMatches) {
+    for (const ZrCalendarMatchData& match : m_aPageMatches)
         m_aPageScores.push_back(ScoreText(match));
-        const ZrDbRowRef home = ZrCalendarMatchesDataTable::GetSquadHome(match.GetRecord());
-        const ZrDbRowRef away = ZrCalendarMatchesDataTable::GetSquadAway(match.GetRecord());
-        rows.push_back(ArrayValue({StringValue(ZrSquadData(home.m_uRecord).GetName()), LogoValue(home),
-                                   StringValue(m_aPageScores.back()), LogoValue(away),
-                                   StringValue(ZrSquadData(away.m_uRecord).GetName())}));
+    // A hidden page's rows are sent when the view is shown, which refreshes it.
+    if (!m_bVisible)
+        return;
+    std::vector<ZrFlashValue> rows;
+    rows.reserve(m_aPageMatches.size());
+    for (size_t i = 0; i < m_aPageMatches.size(); ++i) {
+        const u32 match = m_aPageMatches[i].GetRecord();
+        const ZrDbRowRef home = ZrCalendarMatchesDataTable::GetSquadHome(match);
+        const ZrDbRowRef away = ZrCalendarMatchesDataTable::GetSquadAway(match);
+        rows.push_back(RowValue(StringValue(ZrSquadData(home.m_uRecord).GetName()), LogoValue(home),
+                                StringValue(m_aPageScores[i]), LogoValue(away),
+                                StringValue(ZrSquadData(away.m_uRecord).GetName())));
     }
     if (list) {
         list->SetListData(rows);
@@ -1148,39 +1165,57 @@ void ZrCompetitionStatisticsView::Refresh(const ZrDbRowRef& division)
         const ZrDbRowRef user = GetUserSquad();
         const u8 minimum = MinimumCaps(CurrentMatchDay(division), s_uCapShare);
         using H = ZrPlayersHistoryDataTable;
-        auto add = [&](u32 category, u32 record, const ZrString16& value) {
+        // Each history row is read once; the sorts compare the values read (the same order as comparing the rows).
+        struct Entry
+        {
+            u32 m_uGoals, m_uAssists, m_uCaps;
+            f32 m_fRating;
+            ZrDbRowRef m_kPlayer, m_kSquad;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(records.size());
+        for (const ZrPlayerHistoryData& record : records) {
+            const u32 r = record.GetRecord();
+            entries.push_back({H::GetTotGoals(r), H::GetTotAssists(r), H::GetTotCaps(r), H::GetRating(r),
+                               H::GetPlayer(r), H::GetSquad(r)});
+        }
+        auto add = [&](u32 category, const Entry& entry, const ZrString16& value) {
             std::vector<Row>& rows = m_aRows[category];
-            rows.push_back({static_cast<u32>(rows.size() + 1), H::GetPlayer(record), H::GetSquad(record), value});
-            if (!user.IsEmpty() && H::GetSquad(record).m_uRecord == user.m_uRecord)
+            rows.push_back({static_cast<u32>(rows.size() + 1), entry.m_kPlayer, entry.m_kSquad, value});
+            if (!user.IsEmpty() && entry.m_kSquad.m_uRecord == user.m_uRecord)
                 m_aUserRows[category].push_back(static_cast<u32>(rows.size() - 1));
         };
-        std::vector<ZrPlayerHistoryData> sorted = records;
-        ZrIntroSort(sorted.data(), static_cast<u32>(sorted.size()),
-                    [](const ZrPlayerHistoryData& a, const ZrPlayerHistoryData& b) {
-                        return H::GetTotGoals(a.GetRecord()) < H::GetTotGoals(b.GetRecord());
-                    });
-        for (size_t i = sorted.size(); i-- > 0;)
-            if (const u32 goals = H::GetTotGoals(sorted[i].GetRecord()))
-                add(CATEGORY_GOALS, sorted[i].GetRecord(), Number(goals));
-        sorted = records;
-        ZrIntroSort(sorted.data(), static_cast<u32>(sorted.size()),
-                    [](const ZrPlayerHistoryData& a, const ZrPlayerHistoryData& b) {
-                        return H::GetTotAssists(a.GetRecord()) < H::GetTotAssists(b.GetRecord());
-                    });
-        for (size_t i = sorted.size(); i-- > 0;)
-            if (const u32 assists = H::GetTotAssists(sorted[i].GetRecord()))
-                add(CATEGORY_ASSISTS, sorted[i].GetRecord(), Number(assists));
-        sorted = records;
-        ZrIntroSort(sorted.data(), static_cast<u32>(sorted.size()),
-                    [](const ZrPlayerHistoryData& a, const ZrPlayerHistoryData& b) {
-                        return H::GetRating(a.GetRecord()) < H::GetRating(b.GetRecord());
-                    });
-        for (size_t i = sorted.size(); i-- > 0;) {
-            const u32 r = sorted[i].GetRecord();
-            if (H::GetRating(r) > 1.0f && H::GetTotCaps(r) >= minimum) {
+        // Small counts repeat down a list: each text is made once.
+        std::vector<ZrString16> numbers(256);
+        auto number = [&numbers](u32 value) {
+            if (value >= numbers.size())
+                return Number(value);
+            if (numbers[value].IsEmpty())
+                numbers[value] = Number(value);
+            return numbers[value];
+        };
+        std::vector<u32> order(entries.size());
+        auto sortBy = [&](auto key) {
+            for (u32 i = 0; i < order.size(); ++i)
+                order[i] = i;
+            ZrIntroSort(order.data(), static_cast<u32>(order.size()),
+                        [&](u32 a, u32 b) { return key(entries[a]) < key(entries[b]); });
+        };
+        sortBy([](const Entry& e) { return e.m_uGoals; });
+        for (size_t i = order.size(); i-- > 0;)
+            if (const Entry& e = entries[order[i]]; e.m_uGoals)
+                add(CATEGORY_GOALS, e, number(e.m_uGoals));
+        sortBy([](const Entry& e) { return e.m_uAssists; });
+        for (size_t i = order.size(); i-- > 0;)
+            if (const Entry& e = entries[order[i]]; e.m_uAssists)
+                add(CATEGORY_ASSISTS, e, number(e.m_uAssists));
+        sortBy([](const Entry& e) { return e.m_fRating; });
+        for (size_t i = order.size(); i-- > 0;) {
+            const Entry& e = entries[order[i]];
+            if (e.m_fRating > 1.0f && e.m_uCaps >= minimum) {
                 char text[32];
-                std::snprintf(text, sizeof(text), "%2.2f", static_cast<double>(H::GetRating(r)));
-                add(CATEGORY_RATING, r, ZrString16().FromUtf8(text));
+                std::snprintf(text, sizeof(text), "%2.2f", static_cast<double>(e.m_fRating));
+                add(CATEGORY_RATING, e, ZrString16().FromUtf8(text));
             }
         }
     }
@@ -1196,14 +1231,15 @@ void ZrCompetitionStatisticsView::ShowCategory()
     if (!list)
         return;
     std::vector<ZrFlashValue> rows;
+    rows.reserve(m_aRows[m_uCategory].size());
     for (const Row& row : m_aRows[m_uCategory]) {
         const ZrPlayerData player(row.m_kPlayer.m_uRecord);
         const u32 role = player.GetFirstRole();
-        rows.push_back(ArrayValue({NumberValue(f32(row.m_uRank)), StringValue(player.GetDisplayName()),
-                                   NumberValue(f32(GetRolePositionIcon(role))),
-                                   StringValue(ZrPlayerData::GetRoleLabel(role)),
-                                   StringValue(ZrSquadData(row.m_kSquad.m_uRecord).GetName()),
-                                   StringValue(row.m_strValue)}));
+        rows.push_back(RowValue(NumberValue(f32(row.m_uRank)), StringValue(player.GetDisplayName()),
+                                NumberValue(f32(GetRolePositionIcon(role))),
+                                StringValue(ZrPlayerData::GetRoleLabel(role)),
+                                StringValue(ZrSquadData(row.m_kSquad.m_uRecord).GetName()),
+                                StringValue(row.m_strValue)));
     }
     list->SetListData(rows);
     for (u32 index : m_aUserRows[m_uCategory])

@@ -54,6 +54,8 @@ public:
 protected:
     ZrGuiWidget* Find(const char* name) const;
     ZrDbRowRef GetUserSquad() const;
+    // The squad's crest as a list cell, through the screen's crests when there is a screen.
+    ZrFlashValue LogoValue(const ZrDbRowRef& squad) const;
 
     ZrGuiInterfaceCompetition* m_pScreen;
     ZrGuiWidget* m_pPanel;

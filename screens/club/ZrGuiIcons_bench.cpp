@@ -2,7 +2,8 @@
 // an issue icon (half of them off the screen, so their border arrows work) and 30 building icons (a third
 // of them activity icons being held, so they fill), each frame the GUI clock, both interfaces' updates (visible-slot
 // choice, border handling, placement, depth scaling, fills) and the Flash manager advancing and displaying every icon
-// movie; against 1,000 frames that advance and display the same 52 movies directly. The bar: within 1.5 times.
+// movie; against 1,000 frames that advance and display the same 52 movies directly. The bar: within 1.5 times
+// (counter "icons_vs_movies" of the alternating run).
 // Run: btv_bench --benchmark_filter=GuiIcons
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
@@ -32,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -199,3 +201,30 @@ static void BM_GuiIconsMoviesOnly(benchmark::State& state)
     state.counters["movies"] = f64(bench.m_kMovies.size());
 }
 BENCHMARK(BM_GuiIconsMoviesOnly)->Unit(benchmark::kMillisecond);
+
+// Both sides on one bench, alternated each iteration, so that a loaded machine slows both alike: the ratio of their
+// summed times is the figure against the bar.
+static void BM_GuiIconsAgainstMovies(benchmark::State& state)
+{
+    IconsBench bench;
+    if (bench.m_kMovies.size() != PEOPLE + BUILDINGS)
+        state.SkipWithError("the icon movies did not all load");
+    f64 icons = 0.0, movies = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (u32 f = 0; f < FRAMES; ++f)
+            bench.IconFrame(f);
+        auto middle = std::chrono::steady_clock::now();
+        for (u32 f = 0; f < FRAMES; ++f) {
+            ZrGuiManager::Get()->UpdateStep(STEP);
+            bench.Movies();
+        }
+        auto end = std::chrono::steady_clock::now();
+        icons += std::chrono::duration<f64>(middle - start).count();
+        movies += std::chrono::duration<f64>(end - middle).count();
+    }
+    state.counters["icons_ms"] = icons * 1e3 / f64(state.iterations());
+    state.counters["movies_ms"] = movies * 1e3 / f64(state.iterations());
+    state.counters["icons_vs_movies"] = movies > 0.0 ? icons / movies : 0.0;
+}
+BENCHMARK(BM_GuiIconsAgainstMovies)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -8,6 +8,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrText.h"
+#include "data/ZrCalendarData.h"
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
@@ -22,6 +23,7 @@
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiScrollingList.h"
+#include "gui/ZrGuiTeamLogoNew.h"
 #include "gui/ZrGuiWidget.h"
 #include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
@@ -297,6 +299,17 @@ ZrDbRowRef ZrGuiInterfaceCompetition::GetUserSquad() const
     return application ? application->GetUserCurrentSquad() : ZrDbRowRef{0, 0};
 }
 
+const ZrFlashValue& ZrGuiInterfaceCompetition::GetLogoValue(const ZrDbRowRef& squad)
+{
+    auto [entry, added] = m_kLogoValues.try_emplace(squad.m_uRecord);
+    if (added) {
+        u8 logo[ZrGuiTeamLogoNew::LOGO_BYTES] = {};
+        ZrSquadData(squad.m_uRecord).GetLogo(logo);
+        ZrGuiTeamLogoNew::BuildLogoValue(logo, entry->second);
+    }
+    return entry->second;
+}
+
 ZrGuiWidget* ZrGuiInterfaceCompetition::FindWidget(const char* name) const
 {
     return m_pRoot ? m_pRoot->FindChild(ZrString8(name)) : nullptr;
@@ -472,6 +485,10 @@ void ZrGuiInterfaceCompetition::SelectCompetition(const ZrDbRowRef& division)
 void ZrGuiInterfaceCompetition::BuildCompetitionViews(const ZrDbRowRef& division)
 {
     DestroyViews(false);
+    // A crest edited since the last build shows anew.
+    m_kLogoValues.clear();
+    // Building reads and moves no match: every squad's last results walk the calendar's rows looked up once.
+    ZrCalendarRowsScope calendarRows;
     if (!m_akViews[TAB_STATISTICS])
         m_akViews[TAB_STATISTICS] = new ZrCompetitionStatisticsView(this, FindWidget("StatisticsPanel"));
     auto* statistics = static_cast<ZrCompetitionStatisticsView*>(m_akViews[TAB_STATISTICS]);

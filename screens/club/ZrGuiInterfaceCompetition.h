@@ -6,9 +6,11 @@
 #include "core/ZrTask.h"
 #include "db/ZrDbRowRef.h"
 #include "data/ZrCalendarMatchData.h"
+#include "gui/ZrFlashValue.h"
 #include "gui/ZrGui3dInterface.h"
 #include "screens/match/ZrGuiInterfaceMatchResults3D.h"
 
+#include <unordered_map>
 #include <vector>
 
 class ZrCompetitionCupRoundView;
@@ -62,6 +64,9 @@ public:
     ZrGuiWidget* GetRootWidget() const { return m_pRoot; }
     void SetRootWidget(ZrGuiWidget* root) { m_pRoot = root; }
     ZrGuiWidget* FindWidget(const char* name) const;
+    // A squad's crest as the lists take it, built once per squad while the views stand: every fixtures page and the
+    // table show the same clubs again.
+    const ZrFlashValue& GetLogoValue(const ZrDbRowRef& squad);
 
     //--- countries and competitions
     // The nations of the season's divisions: national ones by localised name, then the international entry.
@@ -153,4 +158,5 @@ private:
     ZrDbRowRef m_kLastTeamInfo{0, 0};
     u32 m_uMatchResultsCalls = 0;
     ZrRefPtr<ZrGuiInterfaceMatchResults3D> m_kLastMatchResults;
+    std::unordered_map<u32, ZrFlashValue> m_kLogoValues;
 };

@@ -9,6 +9,7 @@
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiDropdownMenu.h"
 #include "gui/ZrGuiScrollBar.h"
+#include "gui/ZrGuiScrollingList.h"
 #include "screens/club/ZrCompetitionView.h"
 #include "screens/club/ZrGuiWidgetHelpers.h"
 #include "season/ZrDivision.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -325,4 +327,70 @@ TEST_F(CompetitionScreenTest, AGroupStagesButtonsOpenTheirSquadsStepTheDaysAndIt
     EXPECT_FALSE(left->IsDisabledFlag());
     left->OnEvent(ZrGuiButton::EVENT_CLICK, nullptr, 0);
     EXPECT_EQ(days->GetMatchDay(), 4u);
+}
+
+TEST_F(CompetitionScreenTest, TheShownFixturesPageSendsItsRowsWithTheClubsCrestsAndAHiddenOneWaitsUntilShown)
+{
+    const u32 zed = Nation(u"Zedland", 1);
+    const u32 league = Division(zed, 1, u"Zed First");
+    const u32 round = m_pWorld->AddRound(league, 3, 1.0f, true);
+    ZrRoundsDataTable::SetTotMatch(round, 6);
+    const u32 calendar = m_pWorld->AddCalendar(league, 2014);
+    const u32 avon = m_pWorld->AddSquad(u"Avon"), brae = m_pWorld->AddSquad(u"Brae");
+    const u32 cove = m_pWorld->AddSquad(u"Cove"), user = m_pWorld->AddSquad(u"Dale");
+    u8 white[48], black[48] = {};
+    std::memset(white, 0xFF, sizeof(white));
+    ZrSquadsDataTable::SetLogo(avon, white, sizeof(white));
+    ZrSquadsDataTable::SetLogo(brae, black, sizeof(black));
+    m_pWorld->AddMatch(calendar, ZrDate(2014, 8, 2, 15, 0), 1, avon, brae, u8(2), u8(1));
+    m_pWorld->AddMatch(calendar, ZrDate(2014, 8, 2, 17, 0), 1, cove, user, u8(0), u8(0));
+    m_pWorld->AddMatch(calendar, ZrDate(2014, 8, 9, 15, 0), 2, brae, cove);
+    m_pWorld->AddMatch(calendar, ZrDate(2014, 8, 9, 17, 0), 2, user, avon);
+
+    ZrGuiInterfaceCompetition& screen = Open(user);
+    screen.BuildCompetitionViews(ScreenRow(league));
+    auto* fixtures = static_cast<ZrCompetitionFixturesView*>(screen.GetView(ZrGuiInterfaceCompetition::TAB_FIXTURES));
+    ASSERT_NE(fixtures, nullptr);
+    ASSERT_TRUE(fixtures->IsVisible());
+    auto* list = W<ZrGuiScrollingList>("FixturesScrollingList");
+    ASSERT_NE(list, nullptr);
+    // Each row as "home score away", and the first colour's red of each crest.
+    auto rows = [list]() {
+        ZrFlashValue data;
+        list->GetFlashProperty(ZrGuiScrollingList::PROPERTY_LIST_DATA, data);
+        std::string out;
+        if (data.GetType() != ZrFlashValue::TYPE_ARRAY)
+            return std::string("no rows");
+        auto red = [](const ZrFlashValue& crest) {
+            if (crest.GetType() != ZrFlashValue::TYPE_ARRAY || crest.GetArray().size() != 3 ||
+                crest.GetArray()[0].GetArray().empty())
+                return std::string("?");
+            return std::to_string(static_cast<int>(crest.GetArray()[0].GetArray()[0].GetNumber()));
+        };
+        for (const ZrFlashValue& row : data.GetArray()) {
+            const std::vector<ZrFlashValue>& cells = row.GetArray();
+            if (cells.size() != 5)
+                return out + "bad row";
+            out += ScreenText(cells[0].GetString()) + "(" + red(cells[1]) + ") " + ScreenText(cells[2].GetString()) +
+                   " " + ScreenText(cells[4].GetString()) + "(" + red(cells[3]) + "),";
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(), "Cove(0) 0 - 0 Dale(0),Avon(1) 2 - 1 Brae(0),") << "the user's match first";
+    fixtures->StepRight();
+    EXPECT_EQ(rows(), "Dale(0)  -  Avon(1),Brae(0)  -  Cove(0),");
+
+    // Hidden, the page steps without sending; shown again, the list holds the page's rows.
+    screen.SetTab(ZrGuiInterfaceCompetition::TAB_STATISTICS);
+    fixtures->StepLeft();
+    ASSERT_EQ(fixtures->GetPageScores().size(), 2u);
+    EXPECT_EQ(ScreenText(fixtures->GetPageScores()[0]), "0 - 0");
+    EXPECT_EQ(rows(), "Dale(0)  -  Avon(1),Brae(0)  -  Cove(0),");
+    screen.SetTab(ZrGuiInterfaceCompetition::TAB_FIXTURES);
+    EXPECT_EQ(rows(), "Cove(0) 0 - 0 Dale(0),Avon(1) 2 - 1 Brae(0),");
+
+    // A crest changed shows with the next build of the views.
+    ZrSquadsDataTable::SetLogo(avon, black, sizeof(black));
+    screen.BuildCompetitionViews(ScreenRow(league));
+    EXPECT_EQ(rows(), "Cove(0) 0 - 0 Dale(0),Avon(0) 2 - 1 Brae(0),");
 }

@@ -2,7 +2,8 @@
 // bundled HUD layouts loaded through the interface manager, five toasts raised (three pop-ups and the counter), the
 // planner built and open, a weather manager and a phase director on the bundled day schedule, the clock moving 8.64
 // game seconds a step (the phase indicators, the label and the weather follow it); each step the HUD's update, then the Flash manager advancing and displaying the HUD's movies. Against
-// 10,000 bare 2D-interface updates on the same HUD and movies. The bar: within 1.5 times.
+// 10,000 bare 2D-interface updates on the same HUD and movies. The bar: within 1.5 times (counter "hud_vs_bare" of the
+// alternating run).
 // Run: btv_bench --benchmark_filter=GameHud
 #include "ai/ZrGomapSchedule.h"
 #include "ai/ZrScheduledEvents.h"
@@ -32,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -224,3 +226,25 @@ static void BM_GameHudBareUpdates(benchmark::State& state)
     state.counters["movies"] = f64(bench.m_kMovies.size());
 }
 BENCHMARK(BM_GameHudBareUpdates)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Both days on one bench, alternated each iteration, so that a loaded machine slows both alike: the ratio of their
+// summed times is the figure against the bar.
+static void BM_GameHudAgainstBareUpdates(benchmark::State& state)
+{
+    HudBench bench;
+    Check(state, bench);
+    f64 hud = 0.0, bare = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        bench.Day(true);
+        auto middle = std::chrono::steady_clock::now();
+        bench.Day(false);
+        auto end = std::chrono::steady_clock::now();
+        hud += std::chrono::duration<f64>(middle - start).count();
+        bare += std::chrono::duration<f64>(end - middle).count();
+    }
+    state.counters["hud_ms"] = hud * 1e3 / f64(state.iterations());
+    state.counters["bare_ms"] = bare * 1e3 / f64(state.iterations());
+    state.counters["hud_vs_bare"] = bare > 0.0 ? hud / bare : 0.0;
+}
+BENCHMARK(BM_GameHudAgainstBareUpdates)->Unit(benchmark::kMillisecond)->Iterations(60);
