@@ -49,7 +49,8 @@ struct WidgetBench
                                      ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml"));
         ZrFlashManager::Create();
         m_kMovie = new ZrGuiMovie();
-        m_kWidget = new ZrGuiWidget(ZrConstString8("Ok"), ZrConstString8("Widget"));
+        m_kWidget = new ZrGuiWidget();
+        m_kWidget->SetName(ZrString8(ZrConstString8("Ok")));
         m_kMovie->AddChild(m_kWidget.Get());
         m_kMovie->LoadMovie(ZrPath(u"Flash/Gui/Bench.swf"));
         m_kMovie->OnActionScriptReady(true);
