@@ -321,6 +321,12 @@ void ZrTreesManager::AddForest(ZrTreesForest* forest)
         m_aForests.push_back(forest);
 }
 
+void ZrTreesManager::RemoveForest(ZrTreesForest* forest)
+{
+    ZrMutexScope lock(m_kForestsLock);
+    m_aForests.erase(std::remove(m_aForests.begin(), m_aForests.end(), forest), m_aForests.end());
+}
+
 void ZrTreesManager::AddTreeModel(ZrTreesBase* model)
 {
     if (!m_kDefaultForest) {
