@@ -41,12 +41,6 @@ bool ZrTreesManager::CreateInstance()
     return true;
 }
 
-namespace
-{
-// The shadow manager the trees' generator was last registered with.
-ZrShadowManager* s_pTreesShadowsRegisteredWith = nullptr;
-} // namespace
-
 void ZrTreesManager::DestroyInstance()
 {
     delete s_pInstance;
@@ -57,7 +51,6 @@ void ZrTreesManager::DestroyInstance()
             ZrTreesRenderClickShadows::SetInstance(nullptr);
             generator->DecRefCount();
         }
-    s_pTreesShadowsRegisteredWith = nullptr;
 }
 
 ZrTreesRenderClick* ZrTreesManager::GetShadowSplits() const
@@ -77,13 +70,13 @@ void ZrTreesManager::InstallShadowClickGenerator()
         generator->IncRefCount();
         ZrTreesRenderClickShadows::SetInstance(generator);
     }
-    if (s_pTreesShadowsRegisteredWith != shadows) {
+    // Asked of the manager itself: a later manager may stand at a gone one's address, and a remembered pointer
+    // then left the next renderer without the trees' shadow click.
+    if (!shadows->HoldsClickGenerator(generator)) {
         // The shadow manager logs a refusal itself.
-        if (shadows->RegisterClickGenerator(generator)) {
-            s_pTreesShadowsRegisteredWith = shadows;
+        if (shadows->RegisterClickGenerator(generator))
             if (ZrEnShadowClickGenerator* game = shadows->GetClickGenerator())
                 generator->SetSizeShift(game->GetSizeShift());
-        }
     }
     EnShadowClickGenerator* active = engine->GetActiveShadowClickGenerator();
     const char* name = active ? active->GetName().GetString() : nullptr;
@@ -265,8 +258,12 @@ bool ZrTreesManager::InitGraphics()
 bool ZrTreesManager::ReleaseGraphics()
 {
     ZrMutexScope lock(m_kLock);
-    if (!m_bGraphicsInitialised)
+    if (!m_bGraphicsInitialised) {
+        // A level whose graphics never started (no device) goes too: the next level loads its configuration again
+        // and places its clicks in its own renderer's passes, instead of drawing without trees or their shadows.
+        ReleaseConfiguration();
         return false;
+    }
     if (IDirect3DDevice9* device = ZrTreeKit::GetDevice()) {
         for (u32 stage = 0; stage < 12; ++stage)
             device->SetTexture(stage, nullptr);

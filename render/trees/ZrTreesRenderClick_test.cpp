@@ -96,13 +96,13 @@ TEST_F(ZrTreesRenderClickTest, TheClicksOpenTheOpaquePassAndFrameTheTransparentO
     // The recording manager's renderer is not Direct3D 9: no graphics, and the lock stays free.
     EXPECT_FALSE(m_pManager->InitGraphics());
     EXPECT_FALSE(m_pManager->IsGraphicsInitialised());
-    EXPECT_FALSE(m_pManager->ReleaseGraphics());
     // A frame draws the clicks, which draw nothing without graphics.
     renderer->RenderFrame();
     EXPECT_EQ(m_pManager->GetFrame(), 0u);
-    // The next configuration (after the level's release) replaces the clicks in place.
-    m_pManager->ReleaseConfiguration();
-    // After the release the next level loads again and places new clicks.
+    // The level goes: its release finds no graphics but still lets the configuration go, so the next level (on
+    // this renderer or another) loads again and places new clicks in place of these.
+    EXPECT_FALSE(m_pManager->ReleaseGraphics());
+    EXPECT_FALSE(m_pManager->IsConfigurationLoaded());
     m_pManager->LoadConfiguration(ZrPath(u"trees.xml"));
     EXPECT_NE(m_pManager->GetTreesClick(), first);
     EXPECT_STREQ(NameAt(opaque, true), "ZrTreesRenderClick");
@@ -366,7 +366,7 @@ TEST_F(ZrTreesRenderClickTest, AForestDrawnThroughTheClicksShowsTrunkLeafCutAndN
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
-TEST_F(ZrTreesRenderClickTest, TheTreesShadowGeneratorIsActiveWhileTheGraphicsLiveAndThePreviousOneReturns)
+TEST_F(ZrTreesRenderClickTest, TheTreesShadowGeneratorIsActiveWhileTheGraphicsLiveThePreviousOneReturnsAndALaterShadowManagerTakesItAgain)
 {
     ZrStartSceneForTests();
     ZrRendererManager::Destroy();
@@ -405,6 +405,21 @@ TEST_F(ZrTreesRenderClickTest, TheTreesShadowGeneratorIsActiveWhileTheGraphicsLi
     m_pManager->SetShadowMap(nullptr);
     EXPECT_EQ(m_pManager->GetShadowMap(), nullptr);
     EXPECT_EQ(m_pManager->GetRenderInfo().m_iShadowMapCount, 0);
+
+    // A later renderer with a shadow manager of its own (made where the gone one stood, as the allocator gives it
+    // back): the next level's load hands it the trees' generator again, which becomes the active one.
+    ZrShadowManager* gone = ZrShadowManager::Get();
+    ZrRendererManager::Destroy();
+    ZrShadowManager::Destroy();
+    ASSERT_TRUE(ZrShadowManager::Create());
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    engine = EnShadowManager::GetShadowManager();
+    ASSERT_TRUE(engine);
+    m_pManager->LoadConfiguration(ZrPath(u"trees.xml"));
+    EXPECT_TRUE(ZrShadowManager::Get()->HoldsClickGenerator(ZrTreesRenderClickShadows::GetInstance()))
+        << (ZrShadowManager::Get() == gone ? "at the gone manager's address" : "at a new address");
+    ASSERT_TRUE(engine->GetActiveShadowClickGenerator());
+    EXPECT_STREQ(engine->GetActiveShadowClickGenerator()->GetName().GetString(), "ZrTreesRenderClickShadowGenerator");
     ZrTreesManager::DestroyInstance();
     ZrRendererManager::Destroy();
     ZrShadowManager::Destroy();
