@@ -3,7 +3,7 @@
 // click opens its list of the three countries, a click on the first chooses it and the competition drop-down then
 // shows that country's league. Each text's inked columns span FreeType's ink of that text (the same font, the
 // style's size), and the open list's entries lie on the list's fill. A league's pages show none of the cup panels,
-// whose blank buttons stood over its fixtures.
+// whose blank buttons stood over its fixtures, and the stepper's buttons show their arrows.
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 
 #include "core/ZrXmlDocManager.h"
@@ -247,4 +247,7 @@ TEST_F(CompetitionDrawnTest, TheCountryDropDownShowsListsAndChoosesTheSeasonsCou
         for (u32 x = 20; x < 1260; ++x)
             buttonFill += PixelIs(chosen.Get(), x, y, 0x2D6A4F) ? 1 : 0;
     EXPECT_EQ(buttonFill, 0u);
+    // The stepper's buttons carry their arrows (the right one at (580, 100), 40 x 30; the left one is disabled).
+    EXPECT_TRUE(InkedColumns(chosen.Get(), 581, 619, 101, 129, first, last)) << "the right step arrow";
+    EXPECT_TRUE(InkedColumns(chosen.Get(), 21, 59, 101, 129, first, last)) << "the left step arrow";
 }
