@@ -7,6 +7,7 @@
 #include "ai/ZrScheduledEvents.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
