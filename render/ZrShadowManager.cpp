@@ -112,14 +112,6 @@ bool ZrShadowManager::RegisterClickGenerator(EnShadowClickGenerator* clickGenera
     return true;
 }
 
-bool ZrShadowManager::HoldsClickGenerator(const EnShadowClickGenerator* clickGenerator) const
-{
-    for (const EnPointer<EnShadowClickGenerator>& held : m_kClickGenerators)
-        if (held.Get() == clickGenerator)
-            return true;
-    return false;
-}
-
 void ZrShadowManager::SetSceneCamera(ZrCamera* camera)
 {
     m_pCamera = camera;

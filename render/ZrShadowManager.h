@@ -39,8 +39,6 @@ public:
     // Appends it and registers it with the engine (which refuses a second one of a name; logged, false); every
     // known configuration is handed to it.
     bool RegisterClickGenerator(EnShadowClickGenerator* clickGenerator);
-    // True once it was handed to this manager (also when the engine refused it).
-    bool HoldsClickGenerator(const EnShadowClickGenerator* clickGenerator) const;
     ZrEnShadowClickGenerator* GetClickGenerator() const { return m_pClickGenerator; }
 
     void SetSceneCamera(ZrCamera* camera);

@@ -41,6 +41,12 @@ bool ZrTreesManager::CreateInstance()
     return true;
 }
 
+namespace
+{
+// The shadow manager the trees' generator was last registered with.
+ZrShadowManager* s_pTreesShadowsRegisteredWith = nullptr;
+} // namespace
+
 void ZrTreesManager::DestroyInstance()
 {
     delete s_pInstance;
@@ -51,6 +57,7 @@ void ZrTreesManager::DestroyInstance()
             ZrTreesRenderClickShadows::SetInstance(nullptr);
             generator->DecRefCount();
         }
+    s_pTreesShadowsRegisteredWith = nullptr;
 }
 
 ZrTreesRenderClick* ZrTreesManager::GetShadowSplits() const
@@ -70,13 +77,13 @@ void ZrTreesManager::InstallShadowClickGenerator()
         generator->IncRefCount();
         ZrTreesRenderClickShadows::SetInstance(generator);
     }
-    // Asked of the manager itself: a later manager may stand at a gone one's address, and a remembered pointer
-    // then left the next renderer without the trees' shadow click.
-    if (!shadows->HoldsClickGenerator(generator)) {
+    if (s_pTreesShadowsRegisteredWith != shadows) {
         // The shadow manager logs a refusal itself.
-        if (shadows->RegisterClickGenerator(generator))
+        if (shadows->RegisterClickGenerator(generator)) {
+            s_pTreesShadowsRegisteredWith = shadows;
             if (ZrEnShadowClickGenerator* game = shadows->GetClickGenerator())
                 generator->SetSizeShift(game->GetSizeShift());
+        }
     }
     EnShadowClickGenerator* active = engine->GetActiveShadowClickGenerator();
     const char* name = active ? active->GetName().GetString() : nullptr;
@@ -260,7 +267,7 @@ bool ZrTreesManager::ReleaseGraphics()
     ZrMutexScope lock(m_kLock);
     if (!m_bGraphicsInitialised) {
         // A level whose graphics never started (no device) goes too: the next level loads its configuration again
-        // and places its clicks in its own renderer's passes, instead of drawing without trees or their shadows.
+        // and places its clicks in its own renderer's passes, instead of drawing without trees.
         ReleaseConfiguration();
         return false;
     }

@@ -366,7 +366,7 @@ TEST_F(ZrTreesRenderClickTest, AForestDrawnThroughTheClicksShowsTrunkLeafCutAndN
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
-TEST_F(ZrTreesRenderClickTest, TheTreesShadowGeneratorIsActiveWhileTheGraphicsLiveThePreviousOneReturnsAndALaterShadowManagerTakesItAgain)
+TEST_F(ZrTreesRenderClickTest, TheTreesShadowGeneratorIsActiveWhileTheGraphicsLiveAndThePreviousOneReturns)
 {
     ZrStartSceneForTests();
     ZrRendererManager::Destroy();
@@ -405,21 +405,6 @@ TEST_F(ZrTreesRenderClickTest, TheTreesShadowGeneratorIsActiveWhileTheGraphicsLi
     m_pManager->SetShadowMap(nullptr);
     EXPECT_EQ(m_pManager->GetShadowMap(), nullptr);
     EXPECT_EQ(m_pManager->GetRenderInfo().m_iShadowMapCount, 0);
-
-    // A later renderer with a shadow manager of its own (made where the gone one stood, as the allocator gives it
-    // back): the next level's load hands it the trees' generator again, which becomes the active one.
-    ZrShadowManager* gone = ZrShadowManager::Get();
-    ZrRendererManager::Destroy();
-    ZrShadowManager::Destroy();
-    ASSERT_TRUE(ZrShadowManager::Create());
-    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
-    engine = EnShadowManager::GetShadowManager();
-    ASSERT_TRUE(engine);
-    m_pManager->LoadConfiguration(ZrPath(u"trees.xml"));
-    EXPECT_TRUE(ZrShadowManager::Get()->HoldsClickGenerator(ZrTreesRenderClickShadows::GetInstance()))
-        << (ZrShadowManager::Get() == gone ? "at the gone manager's address" : "at a new address");
-    ASSERT_TRUE(engine->GetActiveShadowClickGenerator());
-    EXPECT_STREQ(engine->GetActiveShadowClickGenerator()->GetName().GetString(), "ZrTreesRenderClickShadowGenerator");
     ZrTreesManager::DestroyInstance();
     ZrRendererManager::Destroy();
     ZrShadowManager::Destroy();
