@@ -249,6 +249,17 @@ ZrString8 ZrGuiObject::GetEventSound(u32 code) const
 
 void ZrGuiObject::SendFlashProperty(u32 code, const ZrFlashValue& value)
 {
+    if (GetAddressGuiId() == NO_GUI_ID) {
+        // Sent now, it would name no node and be lost: a screen fills its widgets before the movie announces them.
+        for (WaitingProperty& waiting : m_kWaitingProperties) {
+            if (waiting.m_uCode == code) {
+                waiting.m_kValue = value;
+                return;
+            }
+        }
+        m_kWaitingProperties.push_back({code, value});
+        return;
+    }
     if (!m_pMovie)
         return;
     ZrFlashValue args[3];
@@ -388,10 +399,21 @@ void ZrGuiObject::RemoveUnregisteredHandler(void* subscriber, ZrGuiObjectHandler
     m_kUnregisteredDelegates.Remove(ToDelegate(subscriber, function));
 }
 
+void ZrGuiObject::SendWaitingProperties()
+{
+    // Taken first: a property sent again while these go out waits no more, and its newer value follows.
+    std::vector<WaitingProperty> waiting;
+    waiting.swap(m_kWaitingProperties);
+    for (const WaitingProperty& property : waiting)
+        SendFlashProperty(property.m_uCode, property.m_kValue);
+}
+
 void ZrGuiObject::NotifyRegistered()
 {
     // A handler may drop the tree's last reference to this object.
     ZrRefPtr<ZrGuiObject> self(this);
+    // Before the registration's own sends, which carry the object's present state.
+    SendWaitingProperties();
     OnRegisterInternal();
     m_kRegisteredDelegates.InvokeEach(&CallObjectHandler, this);
 }

@@ -4,6 +4,7 @@
 
 #include "app/ZrObject.h"
 #include "core/ZrDelegateList.h"
+#include "gui/ZrFlashValue.h"
 #include "rtti/ZrRttiArg.h"
 #include "scene/ZrDescriptor.h"
 #include "core/ZrRefPtr.h"
@@ -12,7 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-class ZrFlashValue;
 class ZrGuiMovie;
 class ZrGuiObject;
 
@@ -122,8 +122,10 @@ public:
     virtual void SendSettingAsProperty(u32 code, const ZrStringBase8& key);
     // The value such a request answers; false (with the level-2 line) for a key it does not answer.
     static bool ReadSettingForMovie(const ZrStringBase8& key, ZrFlashValue& value);
-    // "ZrWidgetComPrpS" [GuiId, code, value]; dropped while the movie's ActionScript is not ready.
+    // "ZrWidgetComPrpS" [GuiId, code, value]; dropped while the movie's ActionScript is not ready. Before the node
+    // has registered (no GuiId) the property waits, the last value per code, and goes out at the registration.
     void SendFlashProperty(u32 code, const ZrFlashValue& value);
+    u32 GetWaitingPropertyCount() const { return static_cast<u32>(m_kWaitingProperties.size()); }
 
     //--- event sounds
     // Stores the name only when the code has none yet; true when it stored.
@@ -144,6 +146,15 @@ private:
     void ForgetInMovie();
     // Unlinks the child at index, dropping the list's reference.
     void UnlinkChild(size_t index, bool tellMovie);
+    // The properties sent before the registration, in the order of their first sending.
+    void SendWaitingProperties();
+
+    struct WaitingProperty
+    {
+        u32 m_uCode;
+        ZrFlashValue m_kValue;
+    };
+    std::vector<WaitingProperty> m_kWaitingProperties;
 
     std::unordered_map<u32, ZrString8> m_kEventSounds;
     i32 m_iPrimaryGuiId = NO_GUI_ID;

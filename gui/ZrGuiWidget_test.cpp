@@ -1,5 +1,6 @@
 // ZrGuiWidget base tests through a real movie: the event lists' listeners and calls, the pointer sets under the
-// game-input mask, the roll-over sound, hints shown and removed (only by the widget that showed one), focus.
+// game-input mask, the roll-over sound, hints shown and removed (only by the widget that showed one), focus, and the
+// properties sent before the node registered, which wait for it.
 #include "gui/ZrGuiWidget.h"
 
 #include "app/ZrGameInputState.h"
@@ -199,4 +200,40 @@ TEST_F(GuiWidgetBaseTest, FocusAnswersInTheNodesTypeAndParentVisibilityRestoresT
     EXPECT_FALSE(Node(m_kMovie.Get(), "Field").m_bVisible);
     field->ApplyParentVisibility(true);
     EXPECT_TRUE(field->ReadVisible());
+}
+
+TEST_F(GuiWidgetBaseTest, PropertiesSentBeforeTheRegistrationWaitForTheNodeAndKeepTheirLastValue)
+{
+    ZrGuiWidget* bare = Widget("Bare");
+    const i32 guiId = bare->GetPrimaryGuiId();
+    ASSERT_NE(guiId, ZrGuiObject::NO_GUI_ID);
+    // The node is not announced yet: the widget has no GuiId, as a screen finds it while the movie builds.
+    m_kMovie->ForgetObject(bare);
+    ASSERT_EQ(bare->GetAddressGuiId(), ZrGuiObject::NO_GUI_ID);
+    bare->SetVisible(true);
+    bare->SetDisabled(true);
+    bare->SetVisible(false);
+    bare->SetFlashPropertyInt(300, 7);
+    EXPECT_EQ(bare->GetWaitingPropertyCount(), 3u);
+    EXPECT_TRUE(Node(m_kMovie.Get(), "Bare").m_bVisible);
+    EXPECT_FALSE(Node(m_kMovie.Get(), "Bare").m_bDisabled);
+    EXPECT_EQ(Node(m_kMovie.Get(), "Bare").m_kProperties.count(300), 0u);
+
+    ZrFlashValue announce[4];
+    announce[0].SetNumber(static_cast<f32>(guiId));
+    announce[1].SetNumber(0);
+    announce[2].SetString(ZrConstString16(u"Bare"));
+    announce[3].SetString(ZrConstString16(u""));
+    m_kMovie->DispatchCall(ZrConstString16(u"0"), announce, 4);
+    ASSERT_EQ(bare->GetPrimaryGuiId(), guiId);
+    EXPECT_EQ(bare->GetWaitingPropertyCount(), 0u);
+    const ZrFxNodeInfo node = Node(m_kMovie.Get(), "Bare");
+    EXPECT_FALSE(node.m_bVisible);
+    EXPECT_TRUE(node.m_bDisabled);
+    ASSERT_EQ(node.m_kProperties.count(300), 1u);
+    EXPECT_EQ(node.m_kProperties.at(300), ZrFxValue::Number(7));
+    // Registered, a property goes out at once.
+    bare->SetVisible(true);
+    EXPECT_EQ(bare->GetWaitingPropertyCount(), 0u);
+    EXPECT_TRUE(Node(m_kMovie.Get(), "Bare").m_bVisible);
 }

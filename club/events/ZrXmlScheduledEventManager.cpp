@@ -490,10 +490,21 @@ u32 ZrXmlScheduledEventManager::ScheduleList(ZrScheduledEventManager* manager, Z
     if (!manager || found == m_kLists.end())
         return 0;
     const ZrDate now = ZrCurrentGameDate();
+    // What this manager has already processed never comes due again.
+    ZrDate unprocessed = manager->GetLastProcessEventDate();
+    unprocessed.AddDifference(ZrDateDifference(1));
     u32 created = 0;
     for (const std::unique_ptr<LuaScheduledEventSpecification>& spec : found->second.m_kSpecifications) {
+        // A trigger passed before the day came into play is still due while its allowed time runs: a club day that
+        // starts at 9:00 runs the 8:00 check at once instead of putting it off to a morning no day may live.
+        ZrDate due = now;
+        due.AddDifference(ZrDateDifference(-spec->m_iAllowedTime));
+        if (due < unprocessed)
+            due = unprocessed;
+        if (now < due)
+            due = now;
         ZrDate trigger;
-        if (!FindTriggerDate(*spec, searchStart, now, windowStart, windowEnd, &trigger))
+        if (!FindTriggerDate(*spec, searchStart, due, windowStart, windowEnd, &trigger))
             continue;
         ZrDate expiry = trigger;
         expiry.AddDifference(ZrDateDifference(spec->m_iAllowedTime));

@@ -1,11 +1,13 @@
 // ZrXmlScheduledEventManager tests: lists merge across files without duplicate names, a failing event entry
 // ends its list element, the category readers log their refusals, the trigger-date search finds its dates (and ends
-// on a fixed date before now), and the bundled events folder schedules its calendar lists.
+// on a fixed date before now), and the bundled events folder schedules its calendar lists, a check whose hour passed
+// before the day came into play included while its allowed time runs.
 #include "club/events/ZrXmlScheduledEventManager.h"
 
 #include "ai/ZrScheduledEvents.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -19,6 +21,18 @@
 namespace
 {
 using Manager = ZrXmlScheduledEventManager;
+
+// An event that runs: processing it moves its manager's processed date to its own.
+class RunningEvent : public ZrScheduledEventInformation
+{
+public:
+    explicit RunningEvent(const ZrDate& date)
+        : ZrScheduledEventInformation(date, ZrConstString16(u"ran"), ZrLabel8(), false, ZrConstString16(u""),
+                                      ZrConstString16(u"Other"), date, 0)
+    {
+    }
+    bool Trigger() override { return true; }
+};
 
 const char* const SINGLE = R"(<SingleEvent TargetType="Entity" TargetName="None" TargetGroup="" )"
                            R"(ScriptName="Events/ClubEvents.lua" ScriptFunction="OnCheck"/>)";
@@ -310,4 +324,55 @@ TEST(XmlScheduledEventManagerSchedule, TheBundledCalendarSchedulesItsChecks)
         manager.FindGeneratedSpecification(ZrConstString16(u"NightOutTemptation"));
     ASSERT_NE(vice, nullptr);
     EXPECT_TRUE(vice->m_kCategory && vice->m_kCategory->IsVice());
+}
+
+TEST(XmlScheduledEventManagerSchedule, APassedCheckIsDueWhileItsAllowedTimeRuns)
+{
+    ZrStartObjectModelForTests();
+    ZrTestProviderScope providers;
+    Manager manager;
+    ASSERT_TRUE(manager.LoadFolder(ZrPath(ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay/Events"))));
+    const auto at = [](u32 day, u32 hour) { return ZrDate(2031, 8, day, hour, 0, 0); };
+    // The transfer window's check runs at 8:00 with 12 hours allowed; a new career's first club day starts at 9:00,
+    // later ones at 8:00, and the manager may already have processed part of the day.
+    struct Row
+    {
+        const char* m_pCase;
+        ZrDate m_kNow;
+        bool m_bProcessed;
+        ZrDate m_kProcessed;
+        ZrDate m_kExpected;
+    };
+    const Row rows[] = {
+        {"a day placed at 8:00", at(12, 8), false, ZrDate(), at(12, 8)},
+        {"a first day placed at 9:00", at(12, 9), false, ZrDate(), at(12, 8)},
+        {"at 20:00, the last allowed moment", at(12, 20), false, ZrDate(), at(12, 8)},
+        {"at 21:00, past the allowed time", at(12, 21), false, ZrDate(), at(13, 8)},
+        {"8:00 already processed", at(12, 9), true, at(12, 8), at(13, 8)},
+        {"processed up to 7:00", at(12, 9), true, at(12, 7), at(12, 8)},
+    };
+    for (const Row& row : rows) {
+        providers.m_pGame->m_kDate = row.m_kNow;
+        ZrScheduledEventManager calendar;
+        if (row.m_bProcessed) {
+            ZrRefPtr<RunningEvent> ran(new RunningEvent(row.m_kProcessed));
+            calendar.AddScheduledEvent(ran.Get());
+            calendar.ProcessEvents(row.m_kProcessed);
+            ASSERT_TRUE(calendar.GetLastProcessEventDate() == row.m_kProcessed) << row.m_pCase;
+        }
+        ZrDate start = row.m_kNow, end = row.m_kNow;
+        start.AddDifference(ZrDateDifference(-86400));
+        end.AddDifference(ZrDateDifference(86400));
+        std::vector<ZrScheduledEventInformation*> made;
+        manager.ScheduleList(&calendar, ZrLabel8("TransferCheck"), row.m_kNow, start, end, &made);
+        const ZrScheduledEventInformation* check = nullptr;
+        for (ZrScheduledEventInformation* event : made)
+            if (event->m_strScheduledEventName == ZrConstString16(u"TransferWindowCheck"))
+                check = event;
+        ASSERT_NE(check, nullptr) << row.m_pCase;
+        EXPECT_TRUE(check->m_Date == row.m_kExpected) << row.m_pCase;
+        ZrDate expiry = row.m_kExpected;
+        expiry.AddDifference(ZrDateDifference(43200));
+        EXPECT_TRUE(check->m_kFinalAllowedRetryDate == expiry) << row.m_pCase;
+    }
 }

@@ -116,7 +116,8 @@ TEST_F(ZrBtvProgressTest, ANewCareerWithoutSlotLoadsNoPortrait)
 {
     SetConfiguration("<progress><presentation players_rate=\"1\"/>" + Tip("playground") + "</progress>");
     ASSERT_TRUE(m_pProgress->LoadConfiguration());
-    ASSERT_EQ(ZrSaveGameHelper::Instance()->GetCurrentSlot(), ZrSaveGameHelper::NO_SLOT);
+    // A new career has no slot yet (an earlier test of the process may have left one current).
+    ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
     m_pProgress->SetLabelCount(2);
     m_pProgress->AddCandidatePlayer(1, ZrString8("one"));
     m_pProgress->AddCandidatePlayer(2, ZrString8("two"));

@@ -404,17 +404,10 @@ elseif(CASE STREQUAL "presentationresume")
     message(FATAL_ERROR "pictures left waiting after the saves: ${held}")
   endif()
 elseif(CASE STREQUAL "firstwindow")
-  # The build's world with its first summer window open and its window check at a club day's 9:00 start: the career
-  # starts inside the window, which at the end of the first match day buys the user a player, whom the run presents;
-  # the career goes on.
+  # The build's world with its first summer window open: the career starts inside the window at 9:00, after the
+  # calendar's 8:00 window check, which still runs that day; at the end of the first match day the window buys the
+  # user a player, whom the run presents; the career goes on.
   file(COPY ${WORLD}/ DESTINATION ${WORK}/window)
-  set(calendar ${WORK}/window/Scripts/Gameplay/Events/ClubCalendar.xml)
-  file(READ ${calendar} text)
-  string(REGEX REPLACE "(OnTransferWindowCheck\"/>[ \t\r\n]*<TriggerDate [^>]*Hour=\")8\"" "\\19\"" changed "${text}")
-  if(changed STREQUAL text)
-    message(FATAL_ERROR "no 8:00 window check in ${calendar}")
-  endif()
-  file(WRITE ${calendar} "${changed}")
   file(WRITE ${WORK}/window/Settings/Btv/Application/FirstWindow.xml
        "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
        "name=\"ZR_SIMULATION_DISABLE_FIRST_TANSFER_MARKET\" type=\"bool\">false</symbol></parameters></config>")
@@ -428,10 +421,11 @@ elseif(CASE STREQUAL "firstwindow")
     message(FATAL_ERROR "the career after the window did not go on:\n${output}")
   endif()
 elseif(CASE STREQUAL "newcareer")
-  # The default world and club, as scripts/run plays them.
+  # The default world and club, as scripts/run plays them. The career starts inside the summer window, whose check
+  # runs on the first day, but a default career's first window stays closed: its first match day buys nobody.
   run_btv(-w ${WORLD} --new-career --days 2)
   if(NOT result EQUAL 0 OR NOT output MATCHES "Career summary\n" OR NOT output MATCHES "Days played in this run: 2\n"
-     OR NOT output MATCHES "Club: Norlund Club")
+     OR NOT output MATCHES "Club: Norlund Club" OR NOT output MATCHES "New-players presentations in this run: 0\n")
     message(FATAL_ERROR "a new career of two days ended with ${result}:\n${output}\nstderr:\n${errors}")
   endif()
 elseif(CASE STREQUAL "tendays")

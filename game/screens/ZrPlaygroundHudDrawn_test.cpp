@@ -1,7 +1,8 @@
 // The club grounds' HUD drawn over the grounds on the OpenGL device offscreen: a new career on the generated world
 // opens the club-grounds screen, whose level the renderer manager draws and whose HUD the Flash manager draws in the
 // HUD pass. The phase label shows the career's month and year in the player's ink width, and the day bar is filled
-// to the career's time of the current phase in the theme's fill colour, the rest in the bar's own colour.
+// to the career's time of the current phase in the theme's fill colour, the rest in the bar's own colour. The
+// planner's button carries its caption.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "career/managers/ZrTimeManagementComponent.h"
@@ -216,6 +217,15 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsShowsTheCareersMonthAndYearAn
     const u32 empty = Screen(bar.m_fX + bar.m_fWidth * (share + 0.02f));
     EXPECT_TRUE(Near(PixelAt(shot.Get(), filled, y), BAR_FILL)) << "at " << filled;
     EXPECT_TRUE(Near(PixelAt(shot.Get(), empty, y), BAR_TRACK)) << "at " << empty;
+    // The planner's button shows its caption's key (no language is read here), inked over the button's fill.
+    ZrFxNodeInfo planner;
+    ASSERT_TRUE(view->GetNodeInfo("TimeControlButton", planner));
+    EXPECT_EQ(planner.m_strShownText, "ZR_GUI_HUD_PLANNER");
+    const u32 buttonFill = PixelAt(shot.Get(), Screen(planner.m_fX + 1), Screen(planner.m_fY + 1));
+    EXPECT_TRUE(ZrTestInkedColumns(shot.Get(), Screen(planner.m_fX), Screen(planner.m_fX + planner.m_fWidth),
+                                   Screen(planner.m_fY), Screen(planner.m_fY + planner.m_fHeight), buttonFill, first,
+                                   last))
+        << "the planner's caption is drawn";
     // A pop-up shows only while it holds a toast.
     for (u32 i = 0; i <= ZrGuiInterfaceGameHUD::NOTIFICATION_COUNT; ++i) {
         const ZrGuiInterfaceGameHUD::PopUp& popUp = hud->GetPopUp(i);

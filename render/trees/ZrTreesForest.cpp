@@ -99,7 +99,13 @@ ZrTreesForest::ZrTreesForest() : m_kKitForestRI(m_kKitForest)
     }
 }
 
-ZrTreesForest::~ZrTreesForest() = default;
+ZrTreesForest::~ZrTreesForest()
+{
+    // The manager lists forests without holding them: one that a level loaded while the graphics never started (no
+    // device) would stay listed past its level, and the next level's start would walk it.
+    if (ZrTreesManager* manager = ZrTreesManager::GetInstance())
+        manager->RemoveForest(this);
+}
 
 void ZrTreesForest::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 {

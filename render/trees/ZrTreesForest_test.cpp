@@ -1,5 +1,6 @@
 // ZrTreesForest_test: a forest file naming one model in two blocks loads one model holding both blocks' instances
-// in file order, and the kit forest places them all (OpenGL device, offscreen).
+// in file order, and the kit forest places them all (OpenGL device, offscreen); a forest that goes leaves the manager's
+// list, also when the graphics never started.
 #include "render/trees/ZrTreesForest.h"
 
 #include "core/ZrLogger.h"
@@ -85,4 +86,22 @@ TEST_F(ZrTreesForestTest, AModelNamedInTwoBlocksIsOneModelWithEveryInstanceInFil
     }
     EXPECT_EQ(forest->GetKitForest().GetInstanceCount(model->GetKitTree()), 3u);
     EXPECT_EQ(m_pManager->GetForestCount(), 1u);
+}
+
+TEST_F(ZrTreesForestTest, AForestThatGoesLeavesTheManagersListAlsoWhenTheGraphicsNeverStarted)
+{
+    const u32 before = m_pManager->GetForestCount();
+    {
+        ZrRefPtr<ZrTreesForest> forest = new ZrTreesForest();
+        m_pManager->AddForest(forest.Get());
+        m_pManager->AddForest(forest.Get());
+        EXPECT_EQ(m_pManager->GetForestCount(), before + 1);
+        // A level on the recording device: the graphics do not start, so its detach releases nothing.
+        EXPECT_FALSE(m_pManager->InitGraphics());
+        EXPECT_FALSE(m_pManager->ReleaseGraphics());
+    }
+    // The next level's start would walk the gone forest.
+    EXPECT_EQ(m_pManager->GetForestCount(), before);
+    m_pManager->RemoveForest(nullptr);
+    EXPECT_EQ(m_pManager->GetForestCount(), before);
 }

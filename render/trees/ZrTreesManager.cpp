@@ -265,8 +265,12 @@ bool ZrTreesManager::InitGraphics()
 bool ZrTreesManager::ReleaseGraphics()
 {
     ZrMutexScope lock(m_kLock);
-    if (!m_bGraphicsInitialised)
+    if (!m_bGraphicsInitialised) {
+        // A level whose graphics never started (no device) goes too: the next level loads its configuration again
+        // and places its clicks in its own renderer's passes, instead of drawing without trees.
+        ReleaseConfiguration();
         return false;
+    }
     if (IDirect3DDevice9* device = ZrTreeKit::GetDevice()) {
         for (u32 stage = 0; stage < 12; ++stage)
             device->SetTexture(stage, nullptr);
@@ -319,6 +323,12 @@ void ZrTreesManager::AddForest(ZrTreesForest* forest)
     ZrMutexScope lock(m_kForestsLock);
     if (forest && std::find(m_aForests.begin(), m_aForests.end(), forest) == m_aForests.end())
         m_aForests.push_back(forest);
+}
+
+void ZrTreesManager::RemoveForest(ZrTreesForest* forest)
+{
+    ZrMutexScope lock(m_kForestsLock);
+    m_aForests.erase(std::remove(m_aForests.begin(), m_aForests.end(), forest), m_aForests.end());
 }
 
 void ZrTreesManager::AddTreeModel(ZrTreesBase* model)

@@ -101,6 +101,8 @@ public:
 
     // ---- forests
     void AddForest(ZrTreesForest* forest);
+    // A forest that goes leaves the list; nothing for one not listed.
+    void RemoveForest(ZrTreesForest* forest);
     u32 GetForestCount() const { return u32(m_aForests.size()); }
     ZrTreesForest* GetForest(u32 index) const { return index < m_aForests.size() ? m_aForests[index] : nullptr; }
     ZrTreesForest* GetDefaultForest() const { return m_kDefaultForest.Get(); }

@@ -96,13 +96,13 @@ TEST_F(ZrTreesRenderClickTest, TheClicksOpenTheOpaquePassAndFrameTheTransparentO
     // The recording manager's renderer is not Direct3D 9: no graphics, and the lock stays free.
     EXPECT_FALSE(m_pManager->InitGraphics());
     EXPECT_FALSE(m_pManager->IsGraphicsInitialised());
-    EXPECT_FALSE(m_pManager->ReleaseGraphics());
     // A frame draws the clicks, which draw nothing without graphics.
     renderer->RenderFrame();
     EXPECT_EQ(m_pManager->GetFrame(), 0u);
-    // The next configuration (after the level's release) replaces the clicks in place.
-    m_pManager->ReleaseConfiguration();
-    // After the release the next level loads again and places new clicks.
+    // The level goes: its release finds no graphics but still lets the configuration go, so the next level (on
+    // this renderer or another) loads again and places new clicks in place of these.
+    EXPECT_FALSE(m_pManager->ReleaseGraphics());
+    EXPECT_FALSE(m_pManager->IsConfigurationLoaded());
     m_pManager->LoadConfiguration(ZrPath(u"trees.xml"));
     EXPECT_NE(m_pManager->GetTreesClick(), first);
     EXPECT_STREQ(NameAt(opaque, true), "ZrTreesRenderClick");

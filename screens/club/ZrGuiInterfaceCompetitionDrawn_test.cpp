@@ -2,7 +2,8 @@
 // and layout (flat, as an overlay), a season of three countries; the country drop-down shows the user's nation, a
 // click opens its list of the three countries, a click on the first chooses it and the competition drop-down then
 // shows that country's league. Each text's inked columns span FreeType's ink of that text (the same font, the
-// style's size), and the open list's entries lie on the list's fill.
+// style's size), and the open list's entries lie on the list's fill. A league's pages show none of the cup panels,
+// whose blank buttons stood over its fixtures, and the stepper's buttons show their arrows.
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 
 #include "core/ZrXmlDocManager.h"
@@ -235,4 +236,18 @@ TEST_F(CompetitionDrawnTest, TheCountryDropDownShowsListsAndChoosesTheSeasonsCou
     ExpectText(chosen.Get(), 301, 558, 18, 44, U"Bel League", 16, "the chosen country's league");
     // The list closed with the choice: the frame under the button holds no entry's text (only the tab below it).
     EXPECT_FALSE(InkedColumns(chosen.Get(), 21, 250, 47, 59, first, last));
+
+    // A league has no group stage and no cup rounds: no view shows their panels, so none stands over the fixtures,
+    // and nothing below the tabs has a button's fill.
+    for (const char* name : {"InternationalCups", "EuropeanCup", "roundCups", "QuarterFinalsCups", "SemiFinalsCups",
+                             "FinalsCups"})
+        EXPECT_FALSE(Node(movie, PathOf(View(movie), name).c_str()).m_bVisible) << name;
+    u32 buttonFill = 0;
+    for (u32 y = 140; y < 700; ++y)
+        for (u32 x = 20; x < 1260; ++x)
+            buttonFill += PixelIs(chosen.Get(), x, y, 0x2D6A4F) ? 1 : 0;
+    EXPECT_EQ(buttonFill, 0u);
+    // The stepper's buttons carry their arrows (the right one at (580, 100), 40 x 30; the left one is disabled).
+    EXPECT_TRUE(InkedColumns(chosen.Get(), 581, 619, 101, 129, first, last)) << "the right step arrow";
+    EXPECT_TRUE(InkedColumns(chosen.Get(), 21, 59, 101, 129, first, last)) << "the left step arrow";
 }
