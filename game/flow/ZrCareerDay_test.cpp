@@ -353,7 +353,7 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "NewspaperPanelVolume", "ReportPanelCamera", "ScreenTransition", "Season",
         "StadiumLockersTeamDialogueCameraVolume", "StadiumLockersTeamDialogueInterfaceVolume",
         "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "TrainingPitch_ExerciseHotSpot",
-        "Weather", "Ambient", "Grass", "GrassExtents", "GrassPitchSide", "PostProcessing", "RenderCheckCamera",
+        "Weather", "Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "Ambient", "Grass", "GrassExtents", "GrassPitchSide", "PostProcessing", "RenderCheckCamera",
         "RiverBreeze", "RiversideTrees", "Sky", "Sun", "Trees"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
