@@ -15,6 +15,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
@@ -631,6 +632,15 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
         EXPECT_EQ(model->GetInteriorNodeCount(), 1u) << row.m_pName;
         EXPECT_GT(model->GetInternalMeshCount(), 0u) << row.m_pName;
         EXPECT_NE(model->GetWallByName(ZrString8("North")), nullptr) << row.m_pName;
+        // The level initialises its objects more than once: the model's root still holds its file's node once.
+        EnNode* root = model->GetSceneGraphRoot() ? EnDynamicCast<EnNode>(model->GetSceneGraphRoot()->GetEngineObject())
+                                                  : nullptr;
+        ASSERT_TRUE(root) << row.m_pName;
+        const std::string active = std::string(row.m_pName) + "_Active";
+        u32 copies = 0;
+        for (u32 i = 0; i < root->GetArrayCount(); ++i)
+            copies += root->GetAt(i) && active == root->GetAt(i)->GetName().GetString();
+        EXPECT_EQ(copies, 1u) << row.m_pName;
         EXPECT_FLOAT_EQ(building->GetTranslation().m_fX, row.m_afAt[0]) << row.m_pName;
         EXPECT_FLOAT_EQ(building->GetTranslation().m_fY, row.m_afAt[1]) << row.m_pName;
         for (ZrEffect* light : lights) {
