@@ -6,6 +6,7 @@
 #include "engine/main/EnLight.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneInstance.h"
 #include "render/trees/ZrTreesManager.h"
 #include "scene/ZrLight.h"
 #include "tests/ZrClubGroundsFrame.h"
@@ -219,8 +220,9 @@ TEST(ZrClubGroundsDrawing, ASecondRendererInTheSameProcessDrawsTheGroundsAsTheFi
 // The club's buildings, each the level's building entity drawn by its model from its own scene file, seen from high
 // south of them towards the starting view's focal point (Settings/Btv/Application/ClubGrounds.xml), where the whole
 // row is in sight, then each from near its south wall: each wall, turned to the sun, shows the lit brick at its
-// projected centre. The sun and the ambient light of the level light the buildings as they light the grounds.
-TEST(ZrClubGroundsDrawing, FromTheDefaultCameraEveryBuildingsWallShowsItsLitBrick)
+// projected centre. The sun and the ambient light of the level light the buildings as they light the grounds. Then the
+// gymnasium's hall, an upgrade's scene instance, switched in.
+TEST(ZrClubGroundsDrawing, EveryBuildingsWallAndTheSwitchedInHallShowTheirLitBrick)
 {
     Frame frame;
     if (!frame.StartRenderer())
@@ -286,4 +288,20 @@ TEST(ZrClubGroundsDrawing, FromTheDefaultCameraEveryBuildingsWallShowsItsLitBric
         for (u32 c = 0; c < 3; ++c)
             EXPECT_NEAR(got[c], 255.0f * std::min(1.0f, brick[c] * lit) * texel[c], 4.0f) << "wall channel " << c;
     }
+
+    // The gymnasium's hall, switched in as when the club owns it, stands where the shed stood: its south wall shows
+    // the lit brick under the daylight and sky light its scene file carries, the grounds' own.
+    ZrSceneInstance* hall = level->FindSceneInstance(ZrLabel8("Gymnasium_Hall"));
+    ASSERT_TRUE(hall);
+    EXPECT_FALSE(hall->GetActiveModule()) << "switched off until owned";
+    ASSERT_TRUE(hall->Enable());
+    const f32 y = 5.0f - 7.0f - 0.01f, z = 3.5f;
+    ASSERT_TRUE(frame.Aim(ZrVec3(82.0f, y - 9.0f, z), ZrVec3(82.0f, y, z)));
+    EnPointer<EnPixelData> shot(frame.Shoot("club_grounds_gymnasium_hall"));
+    ASSERT_TRUE(shot);
+    f32 got[3] = {};
+    MeanOverWall(shot, frame.CameraProjection(), 81.0f, 83.0f, y, z - 1.0f, z + 1.0f, got);
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * std::min(1.0f, brick[c] * lit) * texel[c], 4.0f) << "hall channel " << c;
+    EXPECT_TRUE(hall->Disable());
 }

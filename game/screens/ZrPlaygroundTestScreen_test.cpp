@@ -9,7 +9,9 @@
 #include "app/ZrCamera.h"
 #include "app/ZrGameTimer.h"
 #include "career/managers/ZrTimeManagementComponent.h"
+#include "career/upgrades/ZrEnvironmentUpgradeType.h"
 #include "club/ZrBuildingActivityManager.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "data/ZrDataTables.h"
@@ -44,6 +46,7 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -59,6 +62,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -107,6 +111,9 @@ protected:
     }
     void TearDown() override
     {
+        // A queued message holds its object (an upgraded piece of the grounds, a building) until it is delivered:
+        // delivered here, before the engine stops, not at the process's end.
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
         for (ZrEventId* id : WATCHED)
             ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{&m_kSeen, &RecordPlaygroundEvent});
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
@@ -697,4 +704,65 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
     EXPECT_EQ(entities[1]->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_CLOSED));
     level->DetachComponent(activities.Get());
     ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The grounds' upgradable pieces stand as the club owns them: of each piece only the owned version's scene instance
+// is switched on (the first versions for a new career), its model placed at the instance's spot; owning the next
+// version switches the instances over.
+TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrounds)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrLevel* level = screen->GetLevel();
+    ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level);
+    ASSERT_TRUE(upgrades);
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    const auto active = [&](const char* name) {
+        ZrSceneInstance* instance = level->FindSceneInstance(ZrLabel8(name));
+        EXPECT_TRUE(instance) << name;
+        return instance && instance->GetActiveModule();
+    };
+    // The piece's model, found among the instance's elements, and where its scene graph stands.
+    const auto model = [&](const char* instance, const char* entity) -> ZrEntity* {
+        ZrSceneInstance* found = level->FindSceneInstance(ZrLabel8(instance));
+        ZrLinkProvider::Module* module = found ? found->GetActiveModule() : nullptr;
+        for (u32 i = 0; module && i < module->GetElementCount(); ++i)
+            if (ZrEntity* e = ZrEntity::DynamicCast(module->GetElement(i)))
+                if (e->GetName() == entity)
+                    return e;
+        return nullptr;
+    };
+    const u32 gym = ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM, stand = ENVIRONMENT_UPGRADE_TYPE_STAND;
+    EXPECT_EQ(upgrades->GetUpgradeVersion(gym), 1u);
+    EXPECT_EQ(upgrades->GetUpgradeVersion(stand), 1u);
+    EXPECT_TRUE(active("Gymnasium_Shed"));
+    EXPECT_FALSE(active("Gymnasium_Hall"));
+    EXPECT_TRUE(active("MainStand_Benches"));
+    EXPECT_FALSE(active("MainStand_Roofed"));
+    for (const auto& [instance, entity, x, y] :
+         {std::tuple{"Gymnasium_Shed", "Gymnasium_ShedModel", 82.0f, 5.0f},
+          std::tuple{"MainStand_Benches", "MainStand_BenchesModel", 20.0f, 46.0f}}) {
+        ZrEntity* piece = model(instance, entity);
+        ASSERT_TRUE(piece && piece->GetSceneObject() && piece->GetSceneObject()->GetSceneGraphRoot()) << instance;
+        const ZrVec3 at = piece->GetSceneObject()->GetSceneGraphRoot()->GetWorldTransform().GetTranslation();
+        EXPECT_NEAR(at.m_fX, x, 1e-3f) << instance;
+        EXPECT_NEAR(at.m_fY, y, 1e-3f) << instance;
+    }
+    // The upgrade objects the camera flies to are the level's.
+    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+    for (const char* object : {"Gymnasium", "MainStand"}) {
+        EXPECT_TRUE(names->TryGetLevelObject(ZrLabel8(object))) << object;
+        EXPECT_TRUE(names->TryGetObjectTaggedAs(ZrLabel8("CameraFocalTarget"), ZrLabel8(object))) << object;
+    }
+
+    // The hall bought: the shed goes, the hall stands in its place.
+    upgrades->DisableCurrentVersion(gym);
+    upgrades->EnableVersion(gym, 2);
+    EXPECT_EQ(upgrades->GetUpgradeVersion(gym), 2u);
+    EXPECT_FALSE(active("Gymnasium_Shed"));
+    EXPECT_TRUE(active("Gymnasium_Hall"));
+    EXPECT_TRUE(model("Gymnasium_Hall", "Gymnasium_HallModel"));
+    EXPECT_TRUE(active("MainStand_Benches")) << "the other piece stays";
+    ASSERT_TRUE(screen->BeginUnload(true));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "switching and unloading the pieces";
 }
