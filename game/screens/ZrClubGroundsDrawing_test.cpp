@@ -1,14 +1,14 @@
 // ZrClubGroundsDrawing tests: the club grounds' level document loaded the way a game screen loads it, drawn whole by
 // the renderer manager on the OpenGL device offscreen at 1024 x 576 through the level's "RenderCheckCamera": the sky
 // of the level's atmosphere, the pitch and the ground lit by its sun and ambient light with the sun's split shadows,
-// the level's trees, then FXAA. Each checked colour is worked out from the material's colour, the texture's texels
-// and the lights, never read from a stored image.
+// the level's trees, then FXAA; the club's buildings and an upgrade's piece, each from near. Each checked colour is
+// worked out from the material's colour, the texture's texels and the lights, never read from a stored image.
 #include "engine/main/EnLight.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
-#include "scene/ZrGameplayInterpreter.h"
-#include "scene/ZrSceneInstance.h"
 #include "render/trees/ZrTreesManager.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrLight.h"
+#include "scene/ZrSceneInstance.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrDxt1Mean.h"
 #include "world/buildings/ZrBuildingEntity.h"
