@@ -159,8 +159,19 @@ ZrRefPtr<ZrEsf> ZrEsfManager::Find(const ZrPath& path)
 
 void ZrEsfManager::OnRendererDestroyed()
 {
-    if (s_pInstance)
-        s_pInstance->m_kCache.RemoveAll();
+    if (!s_pInstance)
+        return;
+    s_pInstance->m_kCache.RemoveAll();
+    // A pooled stream's palette holds every texture it has read, images of that renderer's device among them.
+    for (ZrLockFreeStack& pool : s_pInstance->m_akPools) {
+        auto* node = static_cast<PooledStream*>(pool.TakeAll());
+        while (node) {
+            auto* next = reinterpret_cast<PooledStream*>(node->m_kLink.m_pNext);
+            delete node->m_pStream;
+            ZrAllocator::Free(node);
+            node = next;
+        }
+    }
 }
 
 bool ZrEsfManager::LoadFromStream(ZrEsf* esf, ZrStream* stream)

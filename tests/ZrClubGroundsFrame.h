@@ -167,6 +167,16 @@ public:
         return true;
     }
 
+    // The grounds' check camera moved to eye, looking at look (its frustum kept); false before the grounds load.
+    bool Aim(const ZrVec3& eye, const ZrVec3& look)
+    {
+        if (!m_pkCamera)
+            return false;
+        m_pkCamera->SetTranslation(eye);
+        m_pkCamera->LookAt(look);
+        return true;
+    }
+
     // One update step of 0.04 s (the trees start, the shadows follow the camera), then the manager's frame.
     void Frame(bool display = true)
     {

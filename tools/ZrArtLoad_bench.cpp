@@ -18,8 +18,21 @@
 
 namespace
 {
-// Every scene file of the club grounds (each LOD level is a node of the same file).
-const char* const SCENES[] = {"Level/Playground_Riverside/Scenes/Riverside.esf"};
+// Every scene file of the club grounds (each LOD level is a node of the same file): the grounds, their grass, the
+// sentence board, the buildings' active files and every version of the upgradable pieces.
+const char* const SCENES[] = {"Level/Playground_Riverside/Scenes/Riverside.esf",
+                              "Level/Playground_Riverside/Scenes/RiversideGrass.esf",
+                              "Level/Playground_Riverside/Scenes/DialogueSentences.esf",
+                              "Level/Playground_Riverside/Scenes/Buildings/Clubhouse.esf",
+                              "Level/Playground_Riverside/Scenes/Buildings/Canteen.esf",
+                              "Level/Playground_Riverside/Scenes/Buildings/Lounge.esf",
+                              "Level/Playground_Riverside/Scenes/Buildings/Terrace.esf",
+                              "Level/Playground_Riverside/Scenes/Buildings/GamesRoom.esf",
+                              "Level/Playground_Riverside/Scenes/Buildings/MediaRoom.esf",
+                              "Level/Playground_Riverside/Scenes/Upgrades/Gymnasium_Shed.esf",
+                              "Level/Playground_Riverside/Scenes/Upgrades/Gymnasium_Hall.esf",
+                              "Level/Playground_Riverside/Scenes/Upgrades/MainStand_Benches.esf",
+                              "Level/Playground_Riverside/Scenes/Upgrades/MainStand_Roofed.esf"};
 
 std::string DataPath(std::string name)
 {

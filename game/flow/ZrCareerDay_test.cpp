@@ -353,7 +353,9 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "NewspaperPanelVolume", "ReportPanelCamera", "ScreenTransition", "Season",
         "StadiumLockersTeamDialogueCameraVolume", "StadiumLockersTeamDialogueInterfaceVolume",
         "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "TrainingPitch_ExerciseHotSpot",
-        "Weather", "Ambient", "Grass", "GrassExtents", "GrassPitchSide", "PostProcessing", "RenderCheckCamera",
+        "Weather", "Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "Gymnasium_Shed",
+        "Gymnasium_Hall", "MainStand_Benches", "MainStand_Roofed", "Gymnasium", "MainStand", "Gymnasium_FocalTarget",
+        "MainStand_FocalTarget", "Ambient", "Grass", "GrassExtents", "GrassPitchSide", "PostProcessing", "RenderCheckCamera",
         "RiverBreeze", "RiversideTrees", "Sky", "Sun", "Trees"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());

@@ -1,14 +1,18 @@
 // ZrClubGroundsDrawing tests: the club grounds' level document loaded the way a game screen loads it, drawn whole by
 // the renderer manager on the OpenGL device offscreen at 1024 x 576 through the level's "RenderCheckCamera": the sky
 // of the level's atmosphere, the pitch and the ground lit by its sun and ambient light with the sun's split shadows,
-// the level's trees, then FXAA. Each checked colour is worked out from the material's colour, the texture's texels
-// and the lights, never read from a stored image.
+// the level's trees, then FXAA; the club's buildings and an upgrade's piece, each from near. Each checked colour is
+// worked out from the material's colour, the texture's texels and the lights, never read from a stored image.
 #include "engine/main/EnLight.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
 #include "render/trees/ZrTreesManager.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrLight.h"
+#include "scene/ZrSceneInstance.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrDxt1Mean.h"
+#include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingModel.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,28 @@ void MeanOver(const EnPixelData* shot, const Frame::Projection& p, f32 x0, f32 y
             ++count;
         }
     ASSERT_EQ(count, STEPS * STEPS) << "the area lies on the screen";
+    for (u32 c = 0; c < 3; ++c)
+        out[c] = f32(sum[c] / count);
+}
+
+// The same over a grid of points of a wall facing south (y fixed), in [x0, x1] x [z0, z1].
+void MeanOverWall(const EnPixelData* shot, const Frame::Projection& p, f32 x0, f32 x1, f32 y, f32 z0, f32 z1,
+                  f32 out[3])
+{
+    f64 sum[3] = {};
+    u32 count = 0;
+    constexpr u32 STEPS = 40;
+    for (u32 i = 0; i < STEPS; ++i)
+        for (u32 j = 0; j < STEPS; ++j) {
+            const EnPoint3 point(x0 + (x1 - x0) * (i + 0.5f) / STEPS, y, z0 + (z1 - z0) * (j + 0.5f) / STEPS);
+            f32 x = 0, sy = 0;
+            if (!p.Project(point, x, sy) || x < 0 || sy < 0 || x >= Frame::WIDTH || sy >= Frame::HEIGHT)
+                continue;
+            for (u32 c = 0; c < 3; ++c)
+                sum[c] += Frame::Channel(shot, u32(x), u32(sy), c);
+            ++count;
+        }
+    ASSERT_EQ(count, STEPS * STEPS) << "the wall lies on the screen";
     for (u32 c = 0; c < 3; ++c)
         out[c] = f32(sum[c] / count);
 }
@@ -189,4 +215,93 @@ TEST(ZrClubGroundsDrawing, ASecondRendererInTheSameProcessDrawsTheGroundsAsTheFi
     }
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(pitch[1][c], pitch[0][c], 4.0f) << "pitch channel " << c;
+}
+
+// The club's buildings, each the level's building entity drawn by its model from its own scene file, seen from high
+// south of them towards the starting view's focal point (Settings/Btv/Application/ClubGrounds.xml), where the whole
+// row is in sight, then each from near its south wall: each wall, turned to the sun, shows the lit brick at its
+// projected centre. The sun and the ambient light of the level light the buildings as they light the grounds. Then the
+// gymnasium's hall, an upgrade's scene instance, switched in.
+TEST(ZrClubGroundsDrawing, EveryBuildingsWallAndTheSwitchedInHallShowTheirLitBrick)
+{
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_TRUE(frame.LoadGrounds());
+    ZrLevel* level = frame.GetLevel();
+    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(FindLight(level, "Sun"));
+    EnLight* ambient = FindLight(level, "Ambient");
+    ASSERT_TRUE(sun && ambient);
+    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+    ASSERT_TRUE(names);
+    const EnPoint3 travel = sun->GetWorldDirection();
+    const f32 shade = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f;
+    // N.L of a wall facing south (-y): the light travels north.
+    const f32 lit = shade + std::max(0.0f, travel.m_fY) * sun->GetDiffuseColor().m_fR;
+    f32 texel[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Buildings/Brick.dds", texel));
+    const f32 brick[3] = {0.72f, 0.36f, 0.26f};
+    // Each building's centre, its half width and half depth (its south wall's face) and its wall height.
+    const struct
+    {
+        const char* m_pName;
+        f32 m_fX, m_fY, m_fHalfWidth, m_fHalfDepth, m_fHeight;
+    } buildings[] = {{"Clubhouse", -45, -62, 12, 6, 7}, {"Canteen", -15, -62, 8, 5, 5}, {"Lounge", 7, -62, 7, 5, 5},
+                     {"Terrace", 27, -60, 8, 4, 3.5f},  {"GamesRoom", 47, -62, 7, 5, 5}, {"MediaRoom", 66, -62, 7, 5, 6}};
+    ASSERT_TRUE(frame.Aim(ZrVec3(10.0f, -150.0f, 45.0f), ZrVec3(10.0f, -40.0f, 0.0f)));
+    EnPointer<EnPixelData> row(frame.Shoot("club_grounds_buildings"));
+    ASSERT_TRUE(row);
+    const Frame::Projection p = frame.CameraProjection();
+    for (const auto& b : buildings) {
+        SCOPED_TRACE(b.m_pName);
+        ZrBuildingEntity* building = ZrBuildingEntity::DynamicCast(names->TryGetLevelObject(ZrLabel8(b.m_pName)));
+        ASSERT_TRUE(building && building->GetBuildingModel());
+        EXPECT_EQ(building->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_CLOSED));
+        // From the row's view the mortar is finer than a pixel and comes and goes between the pixels: the wall's
+        // centre is the lit brick's red, between the brick under the ambient light alone and under both lights.
+        const f32 y = b.m_fY - b.m_fHalfDepth - 0.01f, z = b.m_fHeight / 2;
+        f32 sx = 0, sy = 0;
+        ASSERT_TRUE(p.Project(EnPoint3(b.m_fX, y, z), sx, sy));
+        ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < Frame::WIDTH && sy < Frame::HEIGHT) << sx << ", " << sy;
+        f32 got[3] = {};
+        MeanOverWall(row, p, b.m_fX - 1.0f, b.m_fX + 1.0f, y, z - 1.0f, z + 1.0f, got);
+        EXPECT_GT(got[0], got[1] + 40.0f) << "brick red at " << sx << ", " << sy;
+        EXPECT_GT(got[0], 255.0f * brick[0] * shade * texel[0] + 20.0f) << "lit by the sun";
+        EXPECT_LT(got[0], 255.0f * std::min(1.0f, brick[0] * lit) * texel[0] + 4.0f);
+    }
+
+    // Near each wall, 9 m south of it (inside the grounds' fence) level with its centre, a texture period (2 m) spans
+    // about 130 pixels: the mean over one period each way about the wall's centre is the lit mean texel.
+    for (const auto& b : buildings) {
+        SCOPED_TRACE(b.m_pName);
+        const f32 y = b.m_fY - b.m_fHalfDepth - 0.01f, z = b.m_fHeight / 2;
+        ASSERT_TRUE(frame.Aim(ZrVec3(b.m_fX, y - 9.0f, z), ZrVec3(b.m_fX, y, z)));
+        EnPointer<EnPixelData> shot(frame.Shoot((std::string("club_grounds_wall_") + b.m_pName).c_str()));
+        ASSERT_TRUE(shot);
+        const Frame::Projection near = frame.CameraProjection();
+        f32 sx = 0, sy = 0;
+        ASSERT_TRUE(near.Project(EnPoint3(b.m_fX, y, z), sx, sy));
+        EXPECT_NEAR(sx, Frame::WIDTH / 2.0f, 1.0f);
+        EXPECT_NEAR(sy, Frame::HEIGHT / 2.0f, 1.0f);
+        f32 got[3] = {};
+        MeanOverWall(shot, near, b.m_fX - 1.0f, b.m_fX + 1.0f, y, z - 1.0f, z + 1.0f, got);
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c], 255.0f * std::min(1.0f, brick[c] * lit) * texel[c], 4.0f) << "wall channel " << c;
+    }
+
+    // The gymnasium's hall, switched in as when the club owns it, stands where the shed stood: its south wall shows
+    // the lit brick under the daylight and sky light its scene file carries, the grounds' own.
+    ZrSceneInstance* hall = level->FindSceneInstance(ZrLabel8("Gymnasium_Hall"));
+    ASSERT_TRUE(hall);
+    EXPECT_FALSE(hall->GetActiveModule()) << "switched off until owned";
+    ASSERT_TRUE(hall->Enable());
+    const f32 y = 5.0f - 7.0f - 0.01f, z = 3.5f;
+    ASSERT_TRUE(frame.Aim(ZrVec3(82.0f, y - 9.0f, z), ZrVec3(82.0f, y, z)));
+    EnPointer<EnPixelData> shot(frame.Shoot("club_grounds_gymnasium_hall"));
+    ASSERT_TRUE(shot);
+    f32 got[3] = {};
+    MeanOverWall(shot, frame.CameraProjection(), 81.0f, 83.0f, y, z - 1.0f, z + 1.0f, got);
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * std::min(1.0f, brick[c] * lit) * texel[c], 4.0f) << "hall channel " << c;
+    EXPECT_TRUE(hall->Disable());
 }

@@ -2,17 +2,25 @@
 // components and reports LOADED only after the game director's initialisation; with the automatic skip the days
 // pass by themselves through the application, each posting the end-of-day events and saving into the next of slots
 // 0 to 2, each next day continued from the latest slot. Then the weather filter, the end of a day phase, the
-// following keys and the pause key, and the world icons the game's definitions put over the buildings.
+// following keys and the pause key, the world icons the game's definitions put over the buildings, and the buildings
+// themselves.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
 #include "career/managers/ZrTimeManagementComponent.h"
+#include "career/upgrades/ZrEnvironmentUpgradeType.h"
+#include "club/ZrBuildingActivityManager.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
@@ -30,6 +38,7 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrEffect.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -40,6 +49,7 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -47,10 +57,15 @@
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestHeadlessRun.h"
 #include "world/ZrWorldIconTypes.h"
+#include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingModel.h"
+#include "world/buildings/ZrBuildingPart.h"
+#include "world/buildings/ZrBuildingsContextComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -99,6 +114,9 @@ protected:
     }
     void TearDown() override
     {
+        // A queued message holds its object (an upgraded piece of the grounds, a building) until it is delivered:
+        // delivered here, before the engine stops, not at the process's end.
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
         for (ZrEventId* id : WATCHED)
             ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{&m_kSeen, &RecordPlaygroundEvent});
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
@@ -585,4 +603,169 @@ TEST_F(PlaygroundScreenTest, TheGroundsOpenOnTheirStartingViewWithEveryBuildingI
         EXPECT_TRUE(x > 0.0f && x < 1.0f && y > 0.0f && y < 1.0f) << anchor << " at " << x << ", " << y;
     }
     ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The club's buildings are the level's building entities, named as the building activities name them, each with
+// its model's walls, roof and interiors from its generated scene file, lit by the level's sun and ambient light as
+// the grounds are. Their states follow the buildings context: a focused building opens (its walls and roof fade away,
+// its interiors show), and closes again when the focus moves on.
+TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAndCloseWithTheirFocus)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->Activate());
+    ZrLevel* level = screen->GetLevel();
+    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+    ASSERT_TRUE(names);
+    // The building activities' definitions, read as their manager reads them on the grounds.
+    const ZrRefPtr<ZrBuildingActivityManager> activities(new ZrBuildingActivityManager());
+    ASSERT_TRUE(level->AttachComponent(activities.Get()));
+    ZrEffect* lights[2] = {ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Sun"))),
+                           ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Ambient")))};
+    ASSERT_TRUE(lights[0] && lights[1]);
+    auto* grounds = ZrEntity::DynamicCast(names->TryGetLevelObject(ZrLabel8("Grounds")));
+    ASSERT_TRUE(grounds && grounds->GetSceneObject());
+    const struct
+    {
+        const char* m_pName;
+        f32 m_afAt[2];
+    } buildings[] = {{"Clubhouse", {-45, -62}}, {"Canteen", {-15, -62}},  {"Lounge", {7, -62}},
+                     {"Terrace", {27, -60}},    {"GamesRoom", {47, -62}}, {"MediaRoom", {66, -62}}};
+    std::vector<ZrBuildingEntity*> entities;
+    for (const auto& row : buildings) {
+        ZrBuildingEntity* building = ZrBuildingEntity::DynamicCast(names->TryGetLevelObject(ZrLabel8(row.m_pName)));
+        ASSERT_TRUE(building) << row.m_pName;
+        EXPECT_TRUE(activities->HasBuilding(ZrLabel8(row.m_pName))) << row.m_pName << ": an activity names it";
+        ZrBuildingModel* model = building->GetBuildingModel();
+        ASSERT_TRUE(model) << row.m_pName;
+        EXPECT_EQ(model->GetPartCount(), 5u) << row.m_pName << ": four walls and a roof";
+        EXPECT_EQ(model->GetInteriorNodeCount(), 1u) << row.m_pName;
+        EXPECT_GT(model->GetInternalMeshCount(), 0u) << row.m_pName;
+        EXPECT_NE(model->GetWallByName(ZrString8("North")), nullptr) << row.m_pName;
+        // The level initialises its objects more than once: the model's root still holds its file's node once.
+        EnNode* root = model->GetSceneGraphRoot() ? EnDynamicCast<EnNode>(model->GetSceneGraphRoot()->GetEngineObject())
+                                                  : nullptr;
+        ASSERT_TRUE(root) << row.m_pName;
+        const std::string active = std::string(row.m_pName) + "_Active";
+        u32 copies = 0;
+        for (u32 i = 0; i < root->GetArrayCount(); ++i)
+            copies += root->GetAt(i) && active == root->GetAt(i)->GetName().GetString();
+        EXPECT_EQ(copies, 1u) << row.m_pName;
+        EXPECT_FLOAT_EQ(building->GetTranslation().m_fX, row.m_afAt[0]) << row.m_pName;
+        EXPECT_FLOAT_EQ(building->GetTranslation().m_fY, row.m_afAt[1]) << row.m_pName;
+        for (ZrEffect* light : lights) {
+            EXPECT_TRUE(light->IsAffectedObject(model)) << light->GetName().CStr() << " on " << row.m_pName;
+            EXPECT_TRUE(light->IsAffectedObject(grounds->GetSceneObject())) << light->GetName().CStr();
+        }
+        entities.push_back(building);
+    }
+
+    ZrBuildingsContextComponent* context = screen->GetBuildingsContext();
+    ASSERT_TRUE(context);
+    ZrUpdateContext update;
+    const auto run = [&](f32 seconds) {
+        for (f32 t = 0.0f; t < seconds; t += 0.05f) {
+            update.SetUpdateTimeDelta(0.05f);
+            update.SetRealTime(update.GetRealTime() + 0.05f);
+            screen->Update(update);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        }
+    };
+    // A fresh building stands closed: walls and roof shown, interiors hidden.
+    run(0.2f);
+    for (ZrBuildingEntity* building : entities) {
+        EXPECT_EQ(building->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_CLOSED))
+            << building->GetName().CStr();
+        EXPECT_EQ(building->GetOpenState(), u32(ZrBuildingEntity::OPEN_STATE_CLOSED));
+    }
+    ZrBuildingEntity* lounge = entities[2];
+    ZrBuildingModel* model = lounge->GetBuildingModel();
+    ASSERT_TRUE(context->Focus(lounge));
+    run(0.1f);
+    EXPECT_TRUE(lounge->IsBuildingOpen());
+    run(5.0f);
+    EXPECT_EQ(model->GetState(), u32(ZrBuildingModel::STATE_OPENED));
+    ZrBuildingPart* roof = nullptr;
+    for (u32 i = 0; i < model->GetPartCount(); ++i)
+        if (dynamic_cast<ZrBuildingRoof*>(model->GetPart(i)))
+            roof = model->GetPart(i);
+    ASSERT_TRUE(roof);
+    EXPECT_EQ(roof->GetState(), ZrBuildingPart::STATE_HIDDEN);
+    for (ZrBuildingEntity* other : entities)
+        if (other != lounge)
+            EXPECT_EQ(other->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_CLOSED));
+
+    // The focus moves to the canteen: the lounge closes, the canteen opens.
+    ASSERT_TRUE(context->Focus(entities[1]));
+    run(5.0f);
+    EXPECT_EQ(model->GetState(), u32(ZrBuildingModel::STATE_CLOSED));
+    EXPECT_EQ(roof->GetState(), ZrBuildingPart::STATE_VISIBLE);
+    EXPECT_EQ(entities[1]->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_OPENED));
+    context->Unfocus();
+    run(5.0f);
+    EXPECT_EQ(entities[1]->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_CLOSED));
+    level->DetachComponent(activities.Get());
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The grounds' upgradable pieces stand as the club owns them: of each piece only the owned version's scene instance
+// is switched on (the first versions for a new career), its model placed at the instance's spot; owning the next
+// version switches the instances over.
+TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrounds)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrLevel* level = screen->GetLevel();
+    ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level);
+    ASSERT_TRUE(upgrades);
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    const auto active = [&](const char* name) {
+        ZrSceneInstance* instance = level->FindSceneInstance(ZrLabel8(name));
+        EXPECT_TRUE(instance) << name;
+        return instance && instance->GetActiveModule();
+    };
+    // The piece's model, found among the instance's elements, and where its scene graph stands.
+    const auto model = [&](const char* instance, const char* entity) -> ZrEntity* {
+        ZrSceneInstance* found = level->FindSceneInstance(ZrLabel8(instance));
+        ZrLinkProvider::Module* module = found ? found->GetActiveModule() : nullptr;
+        for (u32 i = 0; module && i < module->GetElementCount(); ++i)
+            if (ZrEntity* e = ZrEntity::DynamicCast(module->GetElement(i)))
+                if (e->GetName() == entity)
+                    return e;
+        return nullptr;
+    };
+    const u32 gym = ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM, stand = ENVIRONMENT_UPGRADE_TYPE_STAND;
+    EXPECT_EQ(upgrades->GetUpgradeVersion(gym), 1u);
+    EXPECT_EQ(upgrades->GetUpgradeVersion(stand), 1u);
+    EXPECT_TRUE(active("Gymnasium_Shed"));
+    EXPECT_FALSE(active("Gymnasium_Hall"));
+    EXPECT_TRUE(active("MainStand_Benches"));
+    EXPECT_FALSE(active("MainStand_Roofed"));
+    for (const auto& [instance, entity, x, y] :
+         {std::tuple{"Gymnasium_Shed", "Gymnasium_ShedModel", 82.0f, 5.0f},
+          std::tuple{"MainStand_Benches", "MainStand_BenchesModel", 20.0f, 46.0f}}) {
+        ZrEntity* piece = model(instance, entity);
+        ASSERT_TRUE(piece && piece->GetSceneObject() && piece->GetSceneObject()->GetSceneGraphRoot()) << instance;
+        const ZrVec3 at = piece->GetSceneObject()->GetSceneGraphRoot()->GetWorldTransform().GetTranslation();
+        EXPECT_NEAR(at.m_fX, x, 1e-3f) << instance;
+        EXPECT_NEAR(at.m_fY, y, 1e-3f) << instance;
+    }
+    // The upgrade objects the camera flies to are the level's.
+    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+    for (const char* object : {"Gymnasium", "MainStand"}) {
+        EXPECT_TRUE(names->TryGetLevelObject(ZrLabel8(object))) << object;
+        EXPECT_TRUE(names->TryGetObjectTaggedAs(ZrLabel8("CameraFocalTarget"), ZrLabel8(object))) << object;
+    }
+
+    // The hall bought: the shed goes, the hall stands in its place.
+    upgrades->DisableCurrentVersion(gym);
+    upgrades->EnableVersion(gym, 2);
+    EXPECT_EQ(upgrades->GetUpgradeVersion(gym), 2u);
+    EXPECT_FALSE(active("Gymnasium_Shed"));
+    EXPECT_TRUE(active("Gymnasium_Hall"));
+    EXPECT_TRUE(model("Gymnasium_Hall", "Gymnasium_HallModel"));
+    EXPECT_TRUE(active("MainStand_Benches")) << "the other piece stays";
+    ASSERT_TRUE(screen->BeginUnload(true));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "switching and unloading the pieces";
 }

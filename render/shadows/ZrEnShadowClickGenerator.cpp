@@ -56,17 +56,24 @@ public:
 private:
     bool m_bWas;
 };
+
+// The engine flags of a node hidden in any context of the shadows: the caster culler tests flags, while the
+// visibility mask holds one bit per context.
+u16 ShadowHiddenFlags()
+{
+    return ZrSceneGraphNode::FlagsWithVisibility(0, u8(~ZrNodeVisibility::GetShadowMask()));
+}
 } // namespace
 
 ZrEnShadowClickGenerator::ZrEnShadowClickGenerator(ZrEnPSSMConfiguration* configuration)
     : EnPSSMShadowClickGenerator(configuration ? configuration : new ZrEnPSSMConfiguration(), CLICK_GENERATOR_NAME),
-      m_spCasterCulling(new ZrShadowCasterCuller(ZrNodeVisibility::GetShadowMask()))
+      m_spCasterCulling(new ZrShadowCasterCuller(ShadowHiddenFlags()))
 {
 }
 
 ZrEnShadowClickGenerator::ZrEnShadowClickGenerator(ZrEnPSSMConfiguration* configuration, const char* name)
     : EnPSSMShadowClickGenerator(configuration ? configuration : new ZrEnPSSMConfiguration(), name),
-      m_spCasterCulling(new ZrShadowCasterCuller(ZrNodeVisibility::GetShadowMask()))
+      m_spCasterCulling(new ZrShadowCasterCuller(ShadowHiddenFlags()))
 {
 }
 

@@ -450,8 +450,8 @@ TEST_F(RiversidePanelsTest, TheGroundsHoldTheGroundHeightTheBuildingsFocalTarget
         const char* m_pName;
         const char16_t* m_pTag;
     };
-    for (const Focal& focal : {Focal{"Clubhouse_FocalTarget", u"CameraFocalTarget=Building_Clubhouse"},
-                               Focal{"MediaRoom_FocalTarget", u"CameraFocalTarget=Building_MediaRoom"}}) {
+    for (const Focal& focal : {Focal{"Clubhouse_FocalTarget", u"CameraFocalTarget=Clubhouse"},
+                               Focal{"MediaRoom_FocalTarget", u"CameraFocalTarget=MediaRoom"}}) {
         ZrObject* target = scene->FindObjectByName(ZrString8(focal.m_pName));
         ASSERT_NE(ZrRttiKindCast<ZrTargetVolume>(target), nullptr) << focal.m_pName;
         EXPECT_TRUE(ZrTagList::ToString(target->GetTags()) == focal.m_pTag) << focal.m_pName;

@@ -1,6 +1,7 @@
 // ZrEsfArtDrawing tests: the club grounds' scene drawn with the standard material's shaders on the OpenGL device
 // (offscreen, 1280 x 720) under a sun and an ambient light, behind the sky dome, from the default camera point
-// looking at the main pitch's centre. Each checked colour is worked out from the material's colour, the texture's
+// looking at the main pitch's centre (the buildings, entities of the level with their own scene files, are drawn by the
+// club grounds' drawing test). Each checked colour is worked out from the material's colour, the texture's
 // texels and the light by Direct3D 9's lighting formula, never read from a stored image.
 #include "app/ZrEsfManager.h"
 #include "app/ZrRendererManager.h"
@@ -182,7 +183,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchLinesAndWallsInTheirLitColours)
+TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchAndLinesInTheirLitColours)
 {
     if (!m_kRenderer.Make(WIDTH, HEIGHT))
         GTEST_SKIP() << "no OpenGL device";
@@ -190,7 +191,6 @@ TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchLinesAndWallsInTheirLitColours
     EnPoint3 travel(0.35f, 0.6f, -0.643f);
     travel.Normalize();
     const f32 up = -travel.m_fZ; // N.L of the ground
-    const f32 south = travel.m_fY; // N.L of a wall facing -y
 
     // The sky alone, then the grounds in front of it from the default camera point towards the main pitch's centre.
     ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Default", EnPoint3(), EnPoint3(0.0f, 0.0f, 0.0f), false));
@@ -227,17 +227,6 @@ TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchLinesAndWallsInTheirLitColours
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(m_kRenderer.Channel(grounds, line, u32(y), c), 255.0f * Lit(0.95f, white[c], up), 4.0f)
             << "line channel " << c << " at " << line << "," << y;
-
-    // The lounge's front from the buildings' camera point: the brick over whole periods (2 m) above the windows.
-    Forget();
-    ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Buildings", EnPoint3(), EnPoint3(7.0f, -67.0f, 2.5f)));
-    EnPointer<EnPixelData> buildings(Shoot("riverside_buildings"));
-    ASSERT_TRUE(buildings);
-    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Buildings/Brick.dds", texel));
-    MeanOver(buildings, EnPoint3(2.0f, -67.02f, 3.0f), EnPoint3(8.0f, 0.0f, 0.0f), EnPoint3(0.0f, 0.0f, 2.0f), got);
-    const f32 brick[3] = {0.72f, 0.36f, 0.26f};
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(got[c], 255.0f * Lit(brick[c], texel[c], south), 4.0f) << "wall channel " << c;
 }
 
 // The medium stadium from its default camera point: the north stand's crowd, a plane tilted towards the pitch, in

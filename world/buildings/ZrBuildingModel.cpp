@@ -167,6 +167,11 @@ void ZrBuildingModel::ClearActiveParts()
     m_kInternalMeshes.clear();
     m_kParts.clear();
     m_kInteriorNodes.clear();
+    // A model initialised again (a level initialises its objects more than once) keeps one copy of each file.
+    for (const EnPointer<EnNode>& copy : m_kActiveCopies)
+        if (EnNode* parent = copy->GetParent())
+            parent->DetachChild(copy);
+    m_kActiveCopies.clear();
 }
 
 bool ZrBuildingModel::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
@@ -225,6 +230,7 @@ bool ZrBuildingModel::LoadActivePart(EnObject* top, const ZrPath& path)
     EnCloningProcess process(EnCloningProcess::COPY_EXACT, '$');
     EnPointer<EnNode> copy(static_cast<EnNode*>(file->CloneWithProcess(process)));
     root->AttachChild(copy);
+    m_kActiveCopies.push_back(copy);
     if (ZrSceneGraph* graph = GetSceneGraph())
         graph->RequestUpdate(ZrSceneGraph::UPDATE_TRANSFORMS | ZrSceneGraph::UPDATE_PROPERTIES |
                              ZrSceneGraph::UPDATE_EFFECTS);

@@ -88,6 +88,7 @@ public:
     u32 GetInternalMeshCount() const { return u32(m_kInternalMeshes.size()); }
     bool IsInternalMesh(const ZrMesh* mesh) const { return mesh && m_kInternalMeshes.count(mesh->m_uObjectId) != 0; }
     u32 GetInteriorNodeCount() const { return u32(m_kInteriorNodes.size()); }
+    u32 GetActiveCopyCount() const { return u32(m_kActiveCopies.size()); }
     EnNode* GetInteriorNode(u32 index) const;
     // The world translation of the first "Interiors" node loaded.
     const ZrVec3& GetInteriorPoint() const { return m_kInteriorPoint; }
@@ -105,6 +106,8 @@ private:
     u32 m_uRequestedState = STATE_CLOSED;
     // "Interiors" nodes are held as engine nodes: a file names every one of them alike, so no name finds one.
     std::vector<EnPointer<EnNode>> m_kInteriorNodes;
+    // The copies of the active files under the model's root, in load order.
+    std::vector<EnPointer<EnNode>> m_kActiveCopies;
     std::vector<std::unique_ptr<ZrBuildingPart>> m_kParts;
     // Keyed by object id, so visits follow the meshes' creation order.
     std::map<u32, ZrRefPtr<ZrMesh>> m_kInternalMeshes;
