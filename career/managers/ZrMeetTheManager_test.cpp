@@ -12,6 +12,7 @@
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiManager.h"
+#include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestCareerClub.h"
@@ -41,6 +42,9 @@ class MeetTheManagerTest : public ZrTestCareerClub
 protected:
     void SetUp() override
     {
+        // The supporters' question builds its sentence board as a model of the scene; the engine outlives the
+        // fixture's objects.
+        static EnTestEngineScope s_kEngine;
         ZrTestCareerClub::SetUp();
         m_pDocuments = std::make_unique<ZrTestXmlDocumentsScope>();
         ASSERT_TRUE(m_pDocuments->IsReady());
