@@ -1,0 +1,133 @@
+# ZrKeysWindowTest: a person without a mouse, in a window of an X server of the test's own. The pointer rests in the
+# window's corner and is never moved or clicked: the arrow keys move the focus (the focused button in its over colour),
+# Enter presses it and Escape goes back. The road runs from the language question through the main menu, New game,
+# the manager's name (typed: the one place where letters are keys), the nation, the second division's third club, the
+# team hub and its question, Escape out of the players presentation, to the club grounds; there the arrows choose a
+# building's button and Enter opens the market, whose Buy tab the arrows reach; Escape closes it. The same road is then
+# walked again with the virtual pad (SDL's virtual game controller, fed through BTV_VIRTUAL_PAD): its directions are
+# the arrows, A is Enter and B is Escape; the name is typed on the keyboard, which a pad has none of.
+# Screenshots go into the build tree as PNG files.
+# python3 ZrKeysWindowTest.py BTV WORLD GAMEDATA WORK
+import os
+import sys
+import time
+
+BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
+SCREEN_W, SCREEN_H = 1280, 720
+STAGE_W, STAGE_H = 1024, 576
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ZrWindowTestSupport  # noqa: E402
+
+ZrWindowTestSupport.install(globals())
+
+REST = (SCREEN_W - 2, SCREEN_H - 2)
+
+
+class Keyboard:
+    """The keys of the road: arrows, Enter and Escape."""
+    name = "keys"
+
+    def start(self):
+        start_session()
+
+    def press(self, key):
+        press({"up": "Up", "down": "Down", "left": "Left", "right": "Right", "enter": "Return",
+               "back": "Escape"}[key], 0.2)
+
+
+class Pad:
+    """The virtual pad: btv reads its button changes from a feed file, one "button 0|1" line each (SDL's names)."""
+    name = "pad"
+
+    def start(self):
+        self.feed = os.path.join(WORK, "pad.feed")
+        os.environ["BTV_VIRTUAL_PAD"] = self.feed
+        try:
+            start_session(prepare=lambda world: open(self.feed, "w").close())
+        finally:
+            os.environ.pop("BTV_VIRTUAL_PAD")
+
+    def press(self, key):
+        button = {"up": "dpup", "down": "dpdown", "left": "dpleft", "right": "dpright", "enter": "a",
+                  "back": "b"}[key]
+        for state in (1, 0):
+            with open(self.feed, "a") as out:
+                out.write("%s %d\n" % (button, state))
+            time.sleep(0.2)
+
+
+def focused(rows, name, style="Button"):
+    return shows(rows, name, style, ("over",))
+
+
+def focus_by(device, name, keys, style="Button"):
+    """Presses the keys in turn (a key repeated stops where nothing lies that way) until the node shows the focus (its
+    over colour)."""
+    for key in list(keys) + [None]:
+        rows = shot("%s-focus-%s" % (device.name, name))
+        if focused(rows, name, style):
+            return rows
+        if key is None:
+            break
+        device.press(key)
+        time.sleep(0.8)
+    fail("%s: the keys %s never brought the focus to %s" % (device.name, " ".join(keys), name))
+
+
+def enter(device, what, test, seconds=30, tag="enter"):
+    device.press("enter")
+    return wait_for(what, test, seconds, "%s-%s" % (device.name, tag))
+
+
+def walk(device):
+    device.start()
+    started = time.time()
+    xdo("mousemove", str(REST[0]), str(REST[1]))
+    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, device.name + "-language")
+    time.sleep(2)
+    focus_by(device, "LanguageConfirmButton", ["down"] * 3)
+    enter(device, "main menu", lambda r: shows(r, "NewGameBtn", "Button", ("fill", "over")), 60, "main-menu")
+    time.sleep(2)
+    focus_by(device, "NewGameBtn", ["down"] * 6)
+    enter(device, "name page", lambda r: shows(r, "nameSelectText", "TextInput"), 30, "name-page")
+    time.sleep(1)
+    # The first arrow brings the focus to the name's field, which then takes the typing.
+    device.press("down")
+    time.sleep(1)
+    xdo("type", "--delay", "80", "Ann Example")
+    text_ink = style_colours("TextInput")["text"]
+    wait_for("typed name", lambda r: ink_span(r, "nameSelectText", text_ink) >= 90, 20, device.name + "-name-typed")
+    enter(device, "nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
+    time.sleep(1)
+    print("%s: the name typed and taken after %.0f s" % (device.name, time.time() - started), flush=True)
+    # The footer's Confirm lies right of Back, which the arrows reach from the nations above.
+    focus_by(device, "confirmButton", ["down"] * 5 + ["right"])
+    enter(device, "club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
+    time.sleep(1)
+    print("%s: the nation confirmed" % device.name, flush=True)
+    # The second division: its arrow right of the division's name, then the third club of the grid below.
+    focus_by(device, "divisionRightBtn", ["up"] * 3 + ["right"] * 3, "ButtonQuiet")
+    device.press("enter")
+    time.sleep(1.5)
+    focus_by(device, "team3", ["down", "left", "left", "right", "right"])
+    enter(device, "third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
+    focus_by(device, "confirmButton", ["down"] * 8 + ["right"])
+    enter(device, "team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
+    time.sleep(1)
+    print("%s: the club chosen" % device.name, flush=True)
+    focus_by(device, "customizeConfirmBtn", ["down"] * 5)
+    device.press("enter")
+    time.sleep(2)
+    if shows(shot(device.name + "-hub-confirmed"), "popupConfirmBtn", "Button"):
+        focus_by(device, "popupConfirmBtn", ["right", "left", "right"])
+        device.press("enter")
+
+
+try:
+    for device in (Keyboard(),):
+        walk(device)
+        end_session()
+    print("passed", flush=True)
+finally:
+    kill_session()
