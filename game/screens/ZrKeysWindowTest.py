@@ -98,7 +98,9 @@ def walk(device):
     xdo("type", "--delay", "80", "Ann Example")
     text_ink = style_colours("TextInput")["text"]
     wait_for("typed name", lambda r: ink_span(r, "nameSelectText", text_ink) >= 90, 20, device.name + "-name-typed")
-    enter(device, "nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
+    # The typing ends with the keyboard's Enter, which commits the text (a pad has no letters to type with).
+    press("Return", 0.2)
+    wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, device.name + "-nation-page")
     time.sleep(1)
     print("%s: the name typed and taken after %.0f s" % (device.name, time.time() - started), flush=True)
     # The footer's Confirm lies right of Back, which the arrows reach from the nations above.
@@ -122,10 +124,29 @@ def walk(device):
     if shows(shot(device.name + "-hub-confirmed"), "popupConfirmBtn", "Button"):
         focus_by(device, "popupConfirmBtn", ["right", "left", "right"])
         device.press("enter")
+    # The players presentation (its bar across the screen's bottom, scaled as the stage is); Escape leaves it.
+    x, y, w, h = layout_rect(presentation_gfx, "quitButton")
+    scale = SCREEN_H / STAGE_H
+    quit_point = (int(round((x + 4) * scale)), int(round(SCREEN_H - (160 - y - h / 2) * scale)))
+    quit_colours = style_colours("Button")
+
+    def presentation(rows):
+        return any(close(rows[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
+
+    wait_for("players presentation", presentation, 240, device.name + "-presentation")
+    time.sleep(2)
+    print("%s: the career started: the players presentation shows" % device.name, flush=True)
+    device.press("back")
+    grounds = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
+    wait_for("club grounds and the first save", lambda r: not presentation(r) and lit(r, grounds) and
+             len(saves()) > 0, 240, device.name + "-grounds")
+    wait_for("the HUD", lambda r: tip_shown(r) or hud_shown(r), 60, device.name + "-hud")
+    print("%s: the club grounds show after %.0f s" % (device.name, time.time() - started), flush=True)
 
 
+DEVICES = [d for d in (Keyboard(), Pad()) if d.name in os.environ.get("BTV_KEYS_DEVICES", "keys pad").split()]
 try:
-    for device in (Keyboard(),):
+    for device in DEVICES:
         walk(device)
         end_session()
     print("passed", flush=True)
