@@ -4,6 +4,7 @@
 # Screenshots go into the build tree as PNG files.
 # python3 ZrFailuresWindowTest.py BTV WORLD GAMEDATA WORK
 import os
+import re
 import subprocess
 import sys
 import time
@@ -20,16 +21,26 @@ ZrWindowTestSupport.install(globals())
 CAUSE = "btv: cannot make an OpenGL 3.3 context"
 
 
+def viewable_windows():
+    """The top-level windows mapped on the screen: {name: id} (xdotool's search misses the box's window)."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], env=env, capture_output=True, text=True).stdout
+    found = {}
+    for wid, name in re.findall(r'^\s+(0x[0-9a-f]+) "([^"]*)"', tree, re.M):
+        state = subprocess.run(["xwininfo", "-id", wid], env=env, capture_output=True, text=True).stdout
+        if "IsViewable" in state:
+            found[name] = wid
+    return found
+
+
 def message_box(seconds=60):
     """The id of the message box's window, once it is mapped."""
     deadline = time.time() + seconds
     while time.time() < deadline:
         if btv.poll() is not None:
             fail("btv ended with %d before any message box; see %s" % (btv.returncode, log.name))
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Application message"], env=env,
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return found[0]
+        found = viewable_windows()
+        if "Application message" in found:
+            return found["Application message"], found
         time.sleep(0.5)
     fail("no message box within %d s" % seconds)
 
@@ -41,8 +52,11 @@ finally:
     os.environ.pop("BTV_GL_UNAVAILABLE")
 try:
     started = time.time()
-    box = message_box()
+    box, shown = message_box()
     time.sleep(1)
+    # No black game window stands beside it.
+    if len(shown) != 1:
+        fail("windows shown beside the message box: %s" % sorted(shown))
     rows = shot("no-gl-box")
     geometry = dict(line.split("=", 1) for line in subprocess.run(
         ["xdotool", "getwindowgeometry", "--shell", box], env=env, capture_output=True, text=True).stdout.split()
@@ -52,10 +66,8 @@ try:
     colours = {rows[j][i] for j in range(y, min(y + h, SCREEN_H), 2) for i in range(x, min(x + w, SCREEN_W), 2)}
     if len(colours) < 2:
         fail("the message box at %d,%d (%dx%d) is blank" % (x, y, w, h))
-    # No game window stands beside it: the only visible windows are the box's.
     print("no OpenGL 3.3: the message box shows at %d,%d, %dx%d" % (x, y, w, h), flush=True)
     xdo("mousemove", str(x + w // 2), str(y + h // 2))
-    xdo("windowfocus", box)
     time.sleep(0.5)
     xdo("key", "--window", box, "Return")
     try:

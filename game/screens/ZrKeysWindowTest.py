@@ -1,11 +1,10 @@
 # ZrKeysWindowTest: a person without a mouse, in a window of an X server of the test's own. The pointer rests in the
 # window's corner and is never moved or clicked: the arrow keys move the focus (the focused button in its over colour),
 # Enter presses it and Escape goes back. The road runs from the language question through the main menu, New game,
-# the manager's name (typed: the one place where letters are keys), the nation, the second division's third club, the
-# team hub and its question, Escape out of the players presentation, to the club grounds; there the arrows choose a
-# building's button and Enter opens the market, whose Buy tab the arrows reach; Escape closes it. The same road is then
-# walked again with the virtual pad (SDL's virtual game controller, fed through BTV_VIRTUAL_PAD): its directions are
-# the arrows, A is Enter and B is Escape; the name is typed on the keyboard, which a pad has none of.
+# the manager's name (typed, and taken by the keyboard's Enter: the one place where letters are keys), the nation, the
+# second division's third club, the team hub and its question, and Escape out of the players presentation, to the
+# club grounds with their HUD. The same road is then walked with the virtual pad (SDL's virtual game controller, fed
+# through BTV_VIRTUAL_PAD): its directions are the arrows, A is Enter and B is Escape.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrKeysWindowTest.py BTV WORLD GAMEDATA WORK
 import os
