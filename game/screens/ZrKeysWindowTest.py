@@ -56,6 +56,13 @@ class Pad:
             time.sleep(0.2)
 
 
+market_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMarket.gfx")
+
+
+def count_of(rows, colour, tolerance=3):
+    return sum(1 for y in range(0, len(rows), 2) for x in range(0, len(rows[y]), 2) if close(rows[y][x], colour, tolerance))
+
+
 def focused(rows, name, style="Button"):
     return shows(rows, name, style, ("over",))
 
@@ -141,6 +148,33 @@ def walk(device):
              len(saves()) > 0, 240, device.name + "-grounds")
     wait_for("the HUD", lambda r: tip_shown(r) or hud_shown(r), 60, device.name + "-hud")
     print("%s: the club grounds show after %.0f s" % (device.name, time.time() - started), flush=True)
+    # The day's first tip: the arrows reach its buttons and Enter closes it.
+    for _ in range(6):
+        rows = shot(device.name + "-tip")
+        if not tip_shown(rows):
+            break
+        device.press("down")
+        time.sleep(0.8)
+        device.press("enter")
+        time.sleep(2)
+    else:
+        fail("%s: the day's tip did not close by the keys" % device.name)
+    # The buildings' buttons: Right chooses the next, Enter opens it; Escape closes a screen that is not the market.
+    pitch = theme_colour(market_gfx, "Pitch", "fill")
+    for attempt in range(8):
+        device.press("right")
+        time.sleep(1.5)
+        shot("%s-building-%d" % (device.name, attempt))
+        device.press("enter")
+        time.sleep(6)
+        rows = shot("%s-opened-%d" % (device.name, attempt))
+        if count_of(rows, pitch) >= 3000:
+            break
+        device.press("back")
+        time.sleep(4)
+    else:
+        fail("%s: no building's button opened the market" % device.name)
+    print("%s: the market opened by the keys after %d moves" % (device.name, attempt + 1), flush=True)
 
 
 DEVICES = [d for d in (Keyboard(), Pad()) if d.name in os.environ.get("BTV_KEYS_DEVICES", "keys pad").split()]

@@ -476,8 +476,7 @@ bool ZrPlaygroundTestScreen::StartNewGame()
                                           ZrPersistentComponentLoader::MODE_CREATE, m_kLevel.Get(), ZrPath()))
         return false;
     ZrCareerSetup::PrepareCareer(m_kLevel.Get(), 1);
-    if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
-        saves->SaveGame(this);
+    SaveDay(this);
     return true;
 }
 
@@ -553,8 +552,7 @@ void ZrPlaygroundTestScreen::OnPhaseSkip(void* object, const ZrEventMessage&)
 
 void ZrPlaygroundTestScreen::OnPostPhaseSkip(void* object, const ZrEventMessage&)
 {
-    if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
-        saves->SaveGame(static_cast<ZrPlaygroundTestScreen*>(object));
+    SaveDay(static_cast<ZrPlaygroundTestScreen*>(object));
 }
 
 void ZrPlaygroundTestScreen::OnToastAppeared(void* object, const ZrEventMessage& message)
