@@ -1,6 +1,8 @@
-# ZrFailuresWindowTest: failures a person may meet, in a window of an X server of the test's own. A driver without
-# OpenGL 3.3 (BTV_GL_UNAVAILABLE, which the OpenGL device honours): btv shows no black window but a message box that
-# says so, writes the same cause in one "btv: " line, and ends with 1 once the box's OK is taken (its Enter key).
+# ZrFailuresWindowTest: failures a person may meet, in a window of an X server of the test's own, each in a session
+# of its own. A driver without OpenGL 3.3 (BTV_GL_UNAVAILABLE, which the OpenGL device honours): btv shows no black
+# window but a message box that says so, writes the same cause in one "btv: " line, and ends with 1 once the box's OK
+# is taken (its Enter key). A welcome movie gone from the game's files: a message box and one "btv: " line say so, and
+# once the box is taken the game goes on to its first question, drawn; the window's quit request then ends it with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrFailuresWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -45,19 +47,19 @@ def message_box(seconds=60):
     fail("no message box within %d s" % seconds)
 
 
-os.environ["BTV_GL_UNAVAILABLE"] = "1"
-try:
-    start_session()
-finally:
-    os.environ.pop("BTV_GL_UNAVAILABLE")
-try:
-    started = time.time()
-    box, shown = message_box()
-    time.sleep(1)
-    # No black game window stands beside it.
-    if len(shown) != 1:
-        fail("windows shown beside the message box: %s" % sorted(shown))
-    rows = shot("no-gl-box")
+BASE = WORK
+
+
+def take_box(box):
+    xdo("key", "--window", box, "Return")
+
+
+def btv_lines():
+    log.flush()
+    return [line for line in open(log.name).read().splitlines() if line.startswith("btv: ")]
+
+
+def box_inked(rows, box):
     geometry = dict(line.split("=", 1) for line in subprocess.run(
         ["xdotool", "getwindowgeometry", "--shell", box], env=env, capture_output=True, text=True).stdout.split()
         if "=" in line)
@@ -66,21 +68,58 @@ try:
     colours = {rows[j][i] for j in range(y, min(y + h, SCREEN_H), 2) for i in range(x, min(x + w, SCREEN_W), 2)}
     if len(colours) < 2:
         fail("the message box at %d,%d (%dx%d) is blank" % (x, y, w, h))
+    return x, y, w, h
+
+
+started = time.time()
+# No OpenGL 3.3.
+WORK = os.path.join(BASE, "nogl")
+os.environ["BTV_GL_UNAVAILABLE"] = "1"
+try:
+    start_session()
+finally:
+    os.environ.pop("BTV_GL_UNAVAILABLE")
+try:
+    box, shown = message_box()
+    time.sleep(1)
+    # No black game window stands beside it.
+    if len(shown) != 1:
+        fail("windows shown beside the message box: %s" % sorted(shown))
+    x, y, w, h = box_inked(shot("no-gl-box"), box)
     print("no OpenGL 3.3: the message box shows at %d,%d, %dx%d" % (x, y, w, h), flush=True)
-    xdo("mousemove", str(x + w // 2), str(y + h // 2))
-    time.sleep(0.5)
-    xdo("key", "--window", box, "Return")
+    take_box(box)
     try:
         code = btv.wait(timeout=60)
     except subprocess.TimeoutExpired:
         fail("btv did not end once the message box was taken")
     if code != 1:
         fail("btv ended with %d after the failure (1 expected)" % code)
-    log.flush()
-    lines = [line for line in open(log.name).read().splitlines() if line.startswith("btv: ")]
+    lines = btv_lines()
     if len(lines) != 1 or not lines[0].startswith(CAUSE):
         fail("the failure's lines: %s" % lines)
     print("the failure's one line: %s" % lines[0], flush=True)
-    print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)
 finally:
     kill_session()
+
+# A welcome movie gone from a copy of the world.
+WORK = os.path.join(BASE, "nomovie")
+start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "Videos/welcome.ogv")},
+              prepare=lambda world: os.remove(os.path.join(world, "Videos", "welcome.ogv")))
+try:
+    box, shown = message_box()
+    time.sleep(1)
+    x, y, w, h = box_inked(shot("no-movie-box"), box)
+    lines = btv_lines()
+    if len(lines) != 1 or "welcome movie" not in lines[0] or "missing" not in lines[0]:
+        fail("the missing movie's lines: %s" % lines)
+    print("a missing movie: the message box shows at %d,%d, %dx%d; %s" % (x, y, w, h, lines[0]), flush=True)
+    take_box(box)
+    wait_for("language question after the missing movie", lambda r: shows(r, "LanguageConfirmButton", "Button"),
+             240, "no-movie-language")
+    if len(btv_lines()) != 1:
+        fail("more lines after the missing movie: %s" % btv_lines())
+    print("the game went on to its first question", flush=True)
+    end_session()
+finally:
+    kill_session()
+print("passed in %.0f s: screenshots in %s" % (time.time() - started, BASE), flush=True)

@@ -4,7 +4,9 @@
 # the manager's name (typed, and taken by the keyboard's Enter: the one place where letters are keys), the nation, the
 # second division's third club, the team hub and its question, and Escape out of the players presentation, to the
 # club grounds with their HUD. The same road is then walked with the virtual pad (SDL's virtual game controller, fed
-# through BTV_VIRTUAL_PAD): its directions are the arrows, A is Enter and B is Escape.
+# through BTV_VIRTUAL_PAD): its directions are the arrows, A is Enter and B is Escape. On the grounds Right chooses the
+# next building's button and Enter opens its screen; Escape closes a screen that is not the market, until the market's
+# pitch shows; Escape closes it too.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrKeysWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -175,6 +177,9 @@ def walk(device):
     else:
         fail("%s: no building's button opened the market" % device.name)
     print("%s: the market opened by the keys after %d moves" % (device.name, attempt + 1), flush=True)
+    device.press("back")
+    wait_for("the grounds after the market", lambda r: count_of(r, pitch) < 500, 60, device.name + "-market-closed")
+    print("%s: Escape closed the market" % device.name, flush=True)
 
 
 DEVICES = [d for d in (Keyboard(), Pad()) if d.name in os.environ.get("BTV_KEYS_DEVICES", "keys pad").split()]
