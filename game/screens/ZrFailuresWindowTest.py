@@ -3,10 +3,13 @@
 # window but a message box that says so, writes the same cause in one "btv: " line, and ends with 1 once the box's OK
 # is taken (its Enter key). A welcome movie gone from the game's files: a message box and one "btv: " line say so, and
 # once the box is taken the game goes on to its first question, drawn; the window's quit request then ends it with 0.
+# A damaged save beside whole ones (every file of its slot overwritten): the load page lists the whole ones alone, and
+# one "btv: " line names the slot it leaves out; the damaged slot's files stay as they were.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrFailuresWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -119,6 +122,50 @@ try:
     if len(btv_lines()) != 1:
         fail("more lines after the missing movie: %s" % btv_lines())
     print("the game went on to its first question", flush=True)
+    end_session()
+finally:
+    kill_session()
+# A damaged save in the load page's list.
+WORK = os.path.join(BASE, "damaged")
+start_session()
+try:
+    stop_btv()
+    slot = headless_career(1)
+    count = len(saves())
+    whole = [f for f in saves() if f.endswith("Save%d" % slot)][0]
+    damaged = os.path.join(os.path.dirname(whole), "Save16")
+    shutil.copytree(whole, damaged)
+    for name in os.listdir(damaged):
+        with open(os.path.join(damaged, name), "wb") as out:
+            out.write(b"not a save")
+    kept = {name: open(os.path.join(damaged, name), "rb").read() for name in os.listdir(damaged)}
+    start_btv()
+    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "damaged-language")
+    time.sleep(2)
+    click("LanguageConfirmButton")
+    wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "damaged-menu")
+    time.sleep(2)
+    click("LoadBtn")
+    pages_career_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMainMenuCareerPages.gfx")
+    colours = style_colours("Button")
+
+    def row_shown(rows, n):
+        x, y, w, h = layout_rect(pages_career_gfx, "loadButton%d" % n)
+        edge = to_screen(x + w - 10, y + h / 2)
+        return any(close(rows[edge[1]][edge[0]], colours[s]) for s in ("fill", "over", "selected"))
+
+    rows = wait_for("the load page", lambda r: row_shown(r, 1), 30, "damaged-load-page")
+    time.sleep(2)
+    rows = shot("damaged-load-page")
+    listed = [n for n in range(1, 6) if row_shown(rows, n)]
+    if listed != list(range(1, count + 1)):
+        fail("the load page lists rows %s for %d whole saves" % (listed, count))
+    lines = [line for line in btv_lines() if "slot 16" in line]
+    if len(lines) != 1:
+        fail("the damaged slot's lines: %s" % btv_lines())
+    if {name: open(os.path.join(damaged, name), "rb").read() for name in os.listdir(damaged)} != kept:
+        fail("the damaged slot's files changed")
+    print("a damaged save: the load page lists the %d whole ones alone; %s" % (count, lines[0]), flush=True)
     end_session()
 finally:
     kill_session()

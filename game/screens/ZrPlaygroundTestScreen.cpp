@@ -644,6 +644,8 @@ void ZrPlaygroundTestScreen::HandleInput(ZrInputManager* input)
     const bool menuActed = menu && menu->GetBoolValue() && ToggleMenu();
     if (!menuActed && legend && legend->GetBoolValue())
         ToggleLegendFromKey();
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    m_bModalAtLastInput = gui && gui->HasModal();
 }
 
 //-----------------------------------------------------------------------------
@@ -757,8 +759,8 @@ bool ZrPlaygroundTestScreen::ToggleMenu()
         menu->SetVisible(false);
         return true;
     }
-    // A management screen over the grounds takes the key for itself (Escape closes it).
-    if (gui && gui->HasModal())
+    // A management screen over the grounds takes the key for itself (Escape closes it, maybe earlier in this frame).
+    if ((gui && gui->HasModal()) || m_bModalAtLastInput)
         return false;
     m_bSavedLogicPause = IsLogicPaused();
     if (app)
