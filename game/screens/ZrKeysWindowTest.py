@@ -88,7 +88,13 @@ def enter(device, what, test, seconds=30, tag="enter"):
     return wait_for(what, test, seconds, "%s-%s" % (device.name, tag))
 
 
+BASE = WORK
+
+
 def walk(device):
+    # Each device's session keeps its own folder of shots.
+    global WORK
+    WORK = os.path.join(BASE, device.name)
     device.start()
     started = time.time()
     xdo("mousemove", str(REST[0]), str(REST[1]))
