@@ -51,6 +51,7 @@ def message_box(seconds=60):
 
 
 BASE = WORK
+BUILD_WORLD = WORLD
 
 
 def take_box(box):
@@ -127,19 +128,27 @@ finally:
     kill_session()
 # A damaged save in the load page's list.
 WORK = os.path.join(BASE, "damaged")
-start_session()
-try:
-    stop_btv()
+# The build's world again: the last session played a copy without its movie.
+WORLD = BUILD_WORLD
+made = {}
+
+
+def damaged_beside_whole(world):
+    """A day of a career played headless, then a copy of its last slot as slot 16 with every file overwritten."""
     slot = headless_career(1)
-    count = len(saves())
+    made["count"] = len(saves())
     whole = [f for f in saves() if f.endswith("Save%d" % slot)][0]
-    damaged = os.path.join(os.path.dirname(whole), "Save16")
-    shutil.copytree(whole, damaged)
-    for name in os.listdir(damaged):
-        with open(os.path.join(damaged, name), "wb") as out:
+    made["damaged"] = os.path.join(os.path.dirname(whole), "Save16")
+    shutil.copytree(whole, made["damaged"])
+    for name in os.listdir(made["damaged"]):
+        with open(os.path.join(made["damaged"], name), "wb") as out:
             out.write(b"not a save")
+
+
+start_session(prepare=damaged_beside_whole)
+try:
+    count, damaged = made["count"], made["damaged"]
     kept = {name: open(os.path.join(damaged, name), "rb").read() for name in os.listdir(damaged)}
-    start_btv()
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "damaged-language")
     time.sleep(2)
     click("LanguageConfirmButton")
