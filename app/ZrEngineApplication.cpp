@@ -216,8 +216,11 @@ bool ZrEngineApplication::Initialize()
         if (ZrRendererManager::Create(m_kRendererConfig.Get()))
             break;
         if (!m_kRendererConfig->m_bFullscreen) {
-            if (device == ZR_D3D9_DEVICE_GL)
+            if (device == ZR_D3D9_DEVICE_GL) {
+                // The window was made for the device: without it the window would stand black behind the box.
+                ZrPlatformHideWindow(m_kWindow->GetHandle());
                 ReportNoOpenGL();
+            }
             return false;
         }
         // A renderer that cannot start full screen gets one chance in a window of the default size.

@@ -601,7 +601,9 @@ i32 ZrGui3dInterface::Direction(const NavigationInput& input)
 
 void ZrGui3dInterface::Navigate(const NavigationInput& input, bool joypad)
 {
-    if (!joypad && !input.m_bForceClose)
+    // With the keyboard and mouse the pointer does the rest, but Escape (a cancel) still closes: a person without a
+    // mouse has no other way out of a screen.
+    if (!joypad && !input.m_bForceClose && !input.m_bCancel)
         return;
     // A handler may close the interface: the items are walked on a copy.
     const std::vector<ZrRefPtr<Interface3dData>> items = m_kItems;

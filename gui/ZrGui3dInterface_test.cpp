@@ -290,7 +290,7 @@ TEST_F(ZrGui3dInterfaceTest, DirectionsNeedAnAxisBeyondPointSix)
     }
 }
 
-TEST_F(ZrGui3dInterfaceTest, KeyboardModeNavigatesOnlyWhileTheMenuIsForcedClosed)
+TEST_F(ZrGui3dInterfaceTest, KeyboardModeTakesOnlyACancelOrTheForcedClose)
 {
     WriteLayout("PlaneWin", "ZrGuiMovie3D", "width=\"2\"", "<object class=\"ZrGuiWindow\" name=\"Win\"/>");
     ZrRefPtr<TestInterface> gui(new TestInterface());
@@ -307,18 +307,22 @@ TEST_F(ZrGui3dInterfaceTest, KeyboardModeNavigatesOnlyWhileTheMenuIsForcedClosed
     gui->Navigate(input, true);
     EXPECT_EQ(cancels, 0u);
     plane->GetFlashMovie()->SetVisible(true);
+    // Escape closes with the keyboard too: without a mouse it is the only way out.
     gui->Navigate(input, false);
-    EXPECT_EQ(cancels, 0u);
-    gui->Navigate(input, true);
     EXPECT_EQ(cancels, 1u);
+    gui->Navigate(input, true);
+    EXPECT_EQ(cancels, 2u);
     input.m_bCancel = false;
     input.m_bForceClose = true;
     gui->Navigate(input, false);
-    EXPECT_EQ(cancels, 2u);
-    // A direction goes to the window instead of cancelling.
+    EXPECT_EQ(cancels, 3u);
+    // A direction goes to the window instead of cancelling; alone, in keyboard mode, it does nothing.
     input.m_fAxisVertical = 0.8f;
     gui->Navigate(input, false);
-    EXPECT_EQ(cancels, 2u);
+    EXPECT_EQ(cancels, 3u);
+    input.m_bForceClose = false;
+    gui->Navigate(input, false);
+    EXPECT_EQ(cancels, 3u);
 }
 
 TEST_F(ZrGui3dInterfaceTest, SelectTakesTheOpenListOfAFocusedDropDownOrOfAPlayerIconsInnerOne)

@@ -10,8 +10,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace
 {
@@ -69,6 +71,18 @@ struct ActionPad
     i32 m_aiLast[ZR_PLATFORM_MAX_ACTIONS] = {};
 };
 ActionPad s_akActionPads[ZR_PLATFORM_ACTION_PADS];
+
+// The pad feed of BTV_VIRTUAL_PAD; guarded by the pad lock.
+struct PadFeed
+{
+    i32 m_iPad = -1;
+    std::string m_strPath;
+    long m_lOffset = 0;
+    std::string m_strPartial; // a line still being written
+};
+PadFeed s_kPadFeed;
+
+void PlayPadFeed();
 
 bool IsOurWindow(u32 windowId)
 {
@@ -213,6 +227,13 @@ bool ZrPlatformInputStart(ZrPlatformWindow* window)
     // Outside the capture lock: SDL calls the watch under its own lock, and the watch takes the capture lock.
     if (addWatch)
         SDL_AddEventWatch(Watch, nullptr);
+    const char* feed = std::getenv("BTV_VIRTUAL_PAD");
+    if (feed && *feed && s_kPadFeed.m_iPad < 0) {
+        s_kPadFeed.m_iPad = ZrPlatformAttachVirtualPad();
+        s_kPadFeed.m_strPath = feed;
+        s_kPadFeed.m_lOffset = 0;
+        s_kPadFeed.m_strPartial.clear();
+    }
     return true;
 }
 
@@ -239,6 +260,10 @@ void ZrPlatformInputStop()
         }
     }
     SDL_DelEventWatch(Watch, nullptr);
+    if (s_kPadFeed.m_iPad >= 0) {
+        ZrPlatformDetachVirtualPad(s_kPadFeed.m_iPad);
+        s_kPadFeed = PadFeed();
+    }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -321,6 +346,8 @@ bool ZrPlatformReadPad(u32 slot, ZrPlatformPadState* out)
     if (!ZrPlatformInputIsStarted())
         return false;
     std::lock_guard<std::mutex> pads(s_kCapture.m_kPadLock);
+    if (slot == 0 && s_kPadFeed.m_iPad >= 0)
+        PlayPadFeed();
     bool open = false;
     for (SDL_GameController* each : s_kCapture.m_apPads)
         open = open || each;
@@ -709,3 +736,65 @@ u32 ZrPlatformGetKeyName(u32 key, char* out, u32 capacity)
     out[length] = 0;
     return length;
 }
+
+//-----------------------------------------------------------------------------
+// The pad feed
+//-----------------------------------------------------------------------------
+
+bool ZrPlatformParsePadFeedLine(const char* line, u32 length, u32* button, bool* down)
+{
+    // "<name> <0|1>": a name of at most 31 characters, one space, one digit.
+    if (!line || length < 3 || length > 33 || line[length - 2] != ' ' ||
+        (line[length - 1] != '0' && line[length - 1] != '1'))
+        return false;
+    char name[32];
+    const u32 size = length - 2;
+    for (u32 i = 0; i < size; ++i) {
+        if (line[i] <= ' ' || line[i] > '~')
+            return false;
+        name[i] = line[i];
+    }
+    name[size] = 0;
+    const SDL_GameControllerButton found = SDL_GameControllerGetButtonFromString(name);
+    if (found == SDL_CONTROLLER_BUTTON_INVALID)
+        return false;
+    *button = static_cast<u32>(found);
+    *down = line[length - 1] == '1';
+    return true;
+}
+
+namespace
+{
+// Plays the lines appended to the feed since the last read; called under the pad lock.
+void PlayPadFeed()
+{
+    std::FILE* file = std::fopen(s_kPadFeed.m_strPath.c_str(), "rb");
+    if (!file)
+        return;
+    char chunk[512];
+    if (std::fseek(file, s_kPadFeed.m_lOffset, SEEK_SET) == 0) {
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+            s_kPadFeed.m_lOffset += static_cast<long>(got);
+            for (size_t i = 0; i < got; ++i) {
+                if (chunk[i] != '\n') {
+                    // A line past any valid length is kept short: it is skipped at its end anyway.
+                    if (s_kPadFeed.m_strPartial.size() < 64)
+                        s_kPadFeed.m_strPartial += chunk[i];
+                    continue;
+                }
+                const std::string& line = s_kPadFeed.m_strPartial;
+                u32 button = 0;
+                bool down = false;
+                if (ZrPlatformParsePadFeedLine(line.data(), static_cast<u32>(line.size()), &button, &down))
+                    ZrPlatformSetVirtualPadButton(s_kPadFeed.m_iPad, button, down);
+                else
+                    std::fprintf(stderr, "btv: the pad feed's line \"%.40s\" is not \"<button> <0|1>\"\n",
+                                 line.c_str());
+                s_kPadFeed.m_strPartial.clear();
+            }
+        }
+    }
+    std::fclose(file);
+}
+} // namespace

@@ -160,3 +160,11 @@ i32 ZrPlatformAttachVirtualJoystick(u32 axes, u32 buttons, u32 hats);
 bool ZrPlatformSetVirtualPadButton(i32 pad, u32 button, bool down);
 // Hat bits: up 1, right 2, down 4, left 8.
 bool ZrPlatformSetVirtualPadHat(i32 pad, u32 hat, u8 bits);
+
+// ---- the pad feed: a virtual pad driven from outside the process (window tests)
+// With BTV_VIRTUAL_PAD naming a file, the input start attaches a virtual pad, and each pad read plays the lines
+// appended to the file since the last read: "<button> <0|1>", the button by SDL's controller name ("a", "b",
+// "dpdown", "start"...). A line that is not of that form is skipped with one stderr line.
+// One line of the feed (without its line end): the controller button (SDL's numbering) and its state; false for a
+// line that is not of the form.
+bool ZrPlatformParsePadFeedLine(const char* line, u32 length, u32* button, bool* down);

@@ -261,6 +261,12 @@ void ZrPlatformShowWindow(ZrPlatformWindow* window)
     SDL_RaiseWindow(window->m_pWindow);
 }
 
+void ZrPlatformHideWindow(ZrPlatformWindow* window)
+{
+    if (window)
+        SDL_HideWindow(window->m_pWindow);
+}
+
 bool ZrPlatformSetWindowTitle(ZrPlatformWindow* window, const char* titleUtf8)
 {
     SDL_SetWindowTitle(window->m_pWindow, titleUtf8 ? titleUtf8 : "");

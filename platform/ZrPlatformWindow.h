@@ -80,6 +80,8 @@ void* ZrPlatformGetNativeWindow(ZrPlatformWindow* window);
 // The number the event queue names the window by; 0 for none.
 u32 ZrPlatformGetWindowId(const ZrPlatformWindow* window);
 void ZrPlatformShowWindow(ZrPlatformWindow* window);
+// Unmaps the window (a window that cannot be drawn in is never left standing black).
+void ZrPlatformHideWindow(ZrPlatformWindow* window);
 bool ZrPlatformSetWindowTitle(ZrPlatformWindow* window, const char* titleUtf8);
 // Border thickness around the client area; all 0 where the driver has no decorations.
 void ZrPlatformGetWindowBorders(ZrPlatformWindow* window, i32* top, i32* left, i32* bottom, i32* right);

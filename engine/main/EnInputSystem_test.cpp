@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace
 {
 class EnInputSystemTest : public testing::Test
@@ -439,4 +444,65 @@ TEST(EnInputDI8GamePadTest, MappingsAreFoundAndReplacedAndTheDirectionsTable)
         EXPECT_EQ(pad->IsButtonDown(EnInputGamePad::LLEFT), row.m_bLeft) << row.m_iAngle;
         EXPECT_EQ(pad->IsButtonDown(EnInputGamePad::LRIGHT), row.m_bRight) << row.m_iAngle;
     }
+}
+
+TEST(EnInputPadFeedTest, LinesNameAControllerButtonAndItsState)
+{
+    const struct
+    {
+        const char* m_pLine;
+        bool m_bParsed;
+        u32 m_uButton; // SDL's controller numbering
+        bool m_bDown;
+    } rows[] = {
+        {"a 1", true, 0, true},        {"b 0", true, 1, false},  {"dpdown 1", true, 12, true},
+        {"start 1", true, 6, true},    {"a 2", false, 0, false}, {"a1", false, 0, false},
+        {"a  1", false, 0, false},     {"", false, 0, false},    {"nosuchbutton 1", false, 0, false},
+        {"a 1 ", false, 0, false},     {"\x01 1", false, 0, false},
+        {"averylongbuttonnamethatgoesonandon 1", false, 0, false},
+    };
+    for (const auto& row : rows) {
+        u32 button = 99;
+        bool down = false;
+        const u32 length = static_cast<u32>(std::strlen(row.m_pLine));
+        ASSERT_EQ(ZrPlatformParsePadFeedLine(row.m_pLine, length, &button, &down), row.m_bParsed) << row.m_pLine;
+        if (row.m_bParsed) {
+            EXPECT_EQ(button, row.m_uButton) << row.m_pLine;
+            EXPECT_EQ(down, row.m_bDown) << row.m_pLine;
+        }
+    }
+}
+
+TEST_F(EnInputSystemTest, TheFeedPlaysItsLinesOnTheVirtualPadAsTheyAreWritten)
+{
+    const std::string path = testing::TempDir() + "btv_pad_feed";
+    std::FILE* feed = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(feed, nullptr);
+    setenv("BTV_VIRTUAL_PAD", path.c_str(), 1);
+    EnInputSystem* system = MakeSystem();
+    unsetenv("BTV_VIRTUAL_PAD");
+    ASSERT_NE(system, nullptr);
+    ZrPlatformPadState state;
+    ASSERT_TRUE(ZrPlatformReadPad(0, &state));
+    EXPECT_EQ(state.m_uButtons, 0u);
+    // A line is played once it is whole; a bad line is skipped and the next one still plays.
+    const struct
+    {
+        const char* m_pWritten;
+        u32 m_uButtons;
+    } steps[] = {
+        {"a 1\n", ZR_PAD_A}, {"dpdown 1\nb", ZR_PAD_A | ZR_PAD_DPAD_DOWN}, {" 1\n", ZR_PAD_A | ZR_PAD_DPAD_DOWN | ZR_PAD_B},
+        {"nosuch 1\na 0\n", ZR_PAD_DPAD_DOWN | ZR_PAD_B}, {"dpdown 0\nb 0\n", 0u},
+    };
+    for (const auto& step : steps) {
+        std::fputs(step.m_pWritten, feed);
+        std::fflush(feed);
+        ASSERT_TRUE(ZrPlatformReadPad(0, &state));
+        EXPECT_EQ(state.m_uButtons, step.m_uButtons) << step.m_pWritten;
+    }
+    std::fclose(feed);
+    m_kSystem.Release();
+    ZrPlatformInputStop();
+    EXPECT_FALSE(ZrPlatformReadPad(0, &state));
+    std::remove(path.c_str());
 }

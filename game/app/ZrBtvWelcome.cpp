@@ -1,11 +1,18 @@
 // ZrBtvWelcome: opening, fitting and closing the welcome video.
 #include "game/app/ZrBtvWelcome.h"
 
+#include "app/ZrApplication.h"
+#include "app/ZrProcessStart.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrSettings.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
+#include "io/ZrFileSystem.h"
 #include "game/app/ZrAppScreensClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+
+#include <string>
 
 namespace
 {
@@ -52,6 +59,16 @@ bool ZrBtvWelcome::Start()
     const ZrString16 path = ZrSettings::GetString16Unsafe("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH");
     if (path.Length() == 0)
         return false;
+    // A movie file that went missing is said once; the game goes on to its menu without the welcome.
+    if (!ZrFileSystem::ExistFile(ZrPath(path))) {
+        const std::string note = "the welcome movie " + std::string(ZrToUtf8(path).CStr()) +
+                                 " is missing; the game goes on without it";
+        ZrReportRunNote(note.c_str());
+        ZrString16 text;
+        text.FromUtf8(("The " + note.substr(4) + ".").c_str());
+        ZrReportApplicationMessage(text.CStr());
+        return false;
+    }
     m_kVideo = videos->CreateVideoTexture(ZrPath(path));
     if (!m_kVideo)
         return false;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(ZrBtvWelcomeTest, TheVideoIsFittedToTheWindow)
 {
     const f32 wide = (1.0f - (16.0f / 9.0f) / 2.35f) / 2.0f;
@@ -89,6 +91,21 @@ TEST(ZrBtvWelcomeTest, TheWelcomeVideoPlaysToItsEndAndFinishes)
         EXPECT_TRUE(welcome->IsFinished());
         EXPECT_TRUE(welcome->Stop());
         EXPECT_FALSE(ZrVideoManager::Get()->HasWorker());
+        EXPECT_EQ(ZrVideoManager::Get()->GetRegisteredCount(), 0u);
+    }
+    // A movie file gone missing: one line and one message, no video, and the welcome counts as finished, so the game
+    // goes on to its menu.
+    path.FromUtf8(BTV_GAMEDATA_BUILD_DIR "/Videos/gone.ogv");
+    ZrSettings::SetString16Value("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH", ZrSettings::RIGHTS_CONFIG, path);
+    {
+        ZrRefPtr<ZrBtvWelcome> welcome(new ZrBtvWelcome());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(welcome->Start());
+        const std::string said = testing::internal::GetCapturedStderr();
+        // The message box goes through the application's error callback, which the program sets.
+        EXPECT_EQ(said, "btv: the welcome movie " BTV_GAMEDATA_BUILD_DIR "/Videos/gone.ogv is missing; the game goes on "
+                        "without it\n");
+        EXPECT_TRUE(welcome->IsFinished());
         EXPECT_EQ(ZrVideoManager::Get()->GetRegisteredCount(), 0u);
     }
     ZrSettings::SetString16Value("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH", ZrSettings::RIGHTS_CONFIG,

@@ -1047,7 +1047,7 @@ bool ZrSaveGameHelper::LoadHeader(i32 slot, u32* year, bool* savedDuringMatch)
     return true;
 }
 
-void ZrSaveGameHelper::ListSaves(std::vector<SaveInfo>& out, bool manualOnly)
+void ZrSaveGameHelper::ListSaves(std::vector<SaveInfo>& out, bool manualOnly, std::vector<i32>* unreadable)
 {
     ZrFileSystem::SlotList slots;
     if (!ZrFileSystem::ListUserDrives(slots))
@@ -1058,6 +1058,8 @@ void ZrSaveGameHelper::ListSaves(std::vector<SaveInfo>& out, bool manualOnly)
             continue;
         if (ZrRefPtr<ZrSaveGameHeader> header = LoadHeader(slot))
             out.push_back(SaveInfo{slot, header});
+        else if (unreadable)
+            unreadable->push_back(slot);
     }
 }
 

@@ -111,7 +111,8 @@ public:
     ZrRefPtr<ZrSaveGameHeader> LoadHeader(i32 slot);
     // The header's start year and whether the game was saved on a match day; false without a valid header.
     bool LoadHeader(i32 slot, u32* year, bool* savedDuringMatch);
-    void ListSaves(std::vector<SaveInfo>& out, bool manualOnly);
+    // The slots whose header cannot be read are left out (and given in unreadable when asked).
+    void ListSaves(std::vector<SaveInfo>& out, bool manualOnly, std::vector<i32>* unreadable = nullptr);
     // The footer's checksums, then the version (each with the slot mounted).
     bool IsSlotValid(i32 slot, bool logErrors);
     // latest: the most recently written valid career slot, else NO_SLOT. Otherwise the first career slot without a

@@ -11,6 +11,7 @@
 #include "data/ZrDataDatabase.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrGameApplication.h"
+#include "game/screens/ZrBtvScreen.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -575,4 +576,21 @@ TEST_F(SaveSlotsTest, AnEntryThatIsNoSlotFolderTurnsTheSaveElsewhere)
         EXPECT_EQ(m_pSaves->FindLoadableSlot(&refused), 2) << kind;
         EXPECT_TRUE(std::filesystem::is_symlink(Slot(0)) || std::filesystem::is_regular_file(Slot(0))) << kind;
     }
+}
+
+// A day's save that fails in a game a person plays is said in one line; the slot keeps the previous save.
+TEST_F(SaveSlotsTest, AFailedDaySaveIsSaidAndKeepsThePreviousSave)
+{
+    ASSERT_TRUE(ZrBtvScreen::SaveDay(nullptr));
+    const i32 slot = m_pSaves->FindSaveSlot(true);
+    ASSERT_NE(slot, ZrSaveGameHelper::NO_SLOT);
+    const std::string previous = ReadFile(Slot(slot) / "4135FBA4.DAT");
+    ZrSaveGameHelper::SetStopAfterStep(ZrSaveGameHelper::STEP_DATABASES);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ZrBtvScreen::SaveDay(nullptr));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "btv: the game could not be saved; the previous save is kept\n");
+    ZrSaveGameHelper::SetStopAfterStep(ZrSaveGameHelper::STEP_NONE);
+    EXPECT_EQ(m_pSaves->FindSaveSlot(true), slot);
+    EXPECT_EQ(ReadFile(Slot(slot) / "4135FBA4.DAT"), previous);
+    EXPECT_TRUE(m_pSaves->LoadGame(slot, nullptr));
 }

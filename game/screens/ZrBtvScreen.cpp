@@ -14,7 +14,10 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "core/ZrSettings.h"
+#include "app/ZrApplication.h"
+#include "app/ZrProcessStart.h"
 #include "game/app/ZrAppScreensClassIndex.h"
+#include "game/app/ZrCareerRun.h"
 #include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrLevelAttachHelpers.h"
 #include "game/flow/ZrGameDirector.h"
@@ -434,4 +437,18 @@ void ZrBtvScreen::OnSwitchCompleted()
     if (ZrCamera* camera = GetLevel() ? GetLevel()->GetActiveCamera() : nullptr)
         camera->SetRunning(true);
     SetLogicPause(false);
+}
+
+bool ZrBtvScreen::SaveDay(ZrLevelScreen* owner)
+{
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    if (!saves || saves->SaveGame(owner))
+        return true;
+    // A career run says it in its own words and must not wait on a box.
+    if (ZrCareerRun::IsRequested())
+        return false;
+    static const char TEXT[] = "the game could not be saved; the previous save is kept";
+    ZrReportRunNote(TEXT);
+    ZrReportApplicationMessage(u"The game could not be saved; the previous save is kept.");
+    return false;
 }

@@ -33,6 +33,10 @@ public:
         PLAYGROUND_HUGE_OVAL_STADIUM = 6,
         PLAYGROUND_HUGE_RECT_STADIUM = 7,
     };
+    // The day's automatic save. A failed save in a game a person plays (no career run) is said in one "btv: " line
+    // and in a message box; the slots keep the previous save. False when the save failed.
+    static bool SaveDay(ZrLevelScreen* owner);
+
     // LoadLevel's flags.
     static constexpr u32 LEVEL_FOLLOWABLE_BUILDINGS = 1u << 0;
     static constexpr u32 LEVEL_DROP_SHADOW_GENERATORS = 1u << 1;

@@ -579,6 +579,5 @@ void ZrMatchTestScreen::OnPostPhaseSkipEvent(void* object, const ZrEventMessage&
 {
     ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
     ZrFormationData::EndMatchCopy();
-    if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
-        saves->SaveGame(self);
+    SaveDay(self);
 }

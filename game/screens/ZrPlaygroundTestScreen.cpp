@@ -476,8 +476,7 @@ bool ZrPlaygroundTestScreen::StartNewGame()
                                           ZrPersistentComponentLoader::MODE_CREATE, m_kLevel.Get(), ZrPath()))
         return false;
     ZrCareerSetup::PrepareCareer(m_kLevel.Get(), 1);
-    if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
-        saves->SaveGame(this);
+    SaveDay(this);
     return true;
 }
 
@@ -553,8 +552,7 @@ void ZrPlaygroundTestScreen::OnPhaseSkip(void* object, const ZrEventMessage&)
 
 void ZrPlaygroundTestScreen::OnPostPhaseSkip(void* object, const ZrEventMessage&)
 {
-    if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
-        saves->SaveGame(static_cast<ZrPlaygroundTestScreen*>(object));
+    SaveDay(static_cast<ZrPlaygroundTestScreen*>(object));
 }
 
 void ZrPlaygroundTestScreen::OnToastAppeared(void* object, const ZrEventMessage& message)
@@ -646,6 +644,8 @@ void ZrPlaygroundTestScreen::HandleInput(ZrInputManager* input)
     const bool menuActed = menu && menu->GetBoolValue() && ToggleMenu();
     if (!menuActed && legend && legend->GetBoolValue())
         ToggleLegendFromKey();
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    m_bModalAtLastInput = gui && gui->HasModal();
 }
 
 //-----------------------------------------------------------------------------
@@ -759,8 +759,8 @@ bool ZrPlaygroundTestScreen::ToggleMenu()
         menu->SetVisible(false);
         return true;
     }
-    // A management screen over the grounds takes the key for itself (Escape closes it).
-    if (gui && gui->HasModal())
+    // A management screen over the grounds takes the key for itself (Escape closes it, maybe earlier in this frame).
+    if ((gui && gui->HasModal()) || m_bModalAtLastInput)
         return false;
     m_bSavedLogicPause = IsLogicPaused();
     if (app)

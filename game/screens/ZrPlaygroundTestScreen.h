@@ -168,6 +168,8 @@ private:
     bool m_bInterfacesConnected = false;
     f32 m_fSavedTimeScale;
     bool m_bSavedLogicPause = false;
+    // A management screen stood over the grounds at the last input: the Escape that closed it opens no menu.
+    bool m_bModalAtLastInput = false;
 
     std::vector<u32> m_aLoadTrace;
 };

@@ -1433,7 +1433,7 @@ bool ZrFxMovieView::MoveFocus(u32 key, bool backwards)
     const auto& nodes = m_aDefs;
     // The scope is the window around the focused node, or the whole movie.
     i32 scope = -1;
-    if (m_iFocus >= 0)
+    if (m_iFocus >= 0 && TakesFocus(static_cast<u32>(m_iFocus)))
         for (i32 n = nodes[m_iFocus].m_iParent; n >= 0 && scope < 0; n = nodes[n].m_iParent)
             if (nodes[n].m_bWindow)
                 scope = n;
@@ -1449,10 +1449,15 @@ bool ZrFxMovieView::HasFocusCandidate() const
 {
     std::lock_guard<Lock> lock(m_kLock);
     for (size_t i = 0; i < m_aDefs.size(); ++i)
-        if (m_aDefs[i].m_bFocusable && m_aNodes[i].m_uGuiId && !m_aNodes[i].m_bDisabled && !m_aNodes[i].m_bRemoved &&
-            IsVisible(static_cast<u32>(i)))
+        if (TakesFocus(static_cast<u32>(i)))
             return true;
     return false;
+}
+
+bool ZrFxMovieView::TakesFocus(u32 node) const
+{
+    return node < m_aDefs.size() && m_aDefs[node].m_bFocusable && m_aNodes[node].m_uGuiId &&
+           !m_aNodes[node].m_bDisabled && !m_aNodes[node].m_bRemoved && IsVisible(node);
 }
 
 bool ZrFxMovieView::MoveFocusIn(i32 scope, u32 key, bool backwards)
@@ -1461,9 +1466,7 @@ bool ZrFxMovieView::MoveFocusIn(i32 scope, u32 key, bool backwards)
     std::vector<u32> candidates;
     for (size_t i = 0; i < nodes.size(); ++i) {
         u32 n = static_cast<u32>(i);
-        if (nodes[i].m_bFocusable && m_aNodes[i].m_uGuiId && !m_aNodes[i].m_bDisabled && !m_aNodes[i].m_bRemoved &&
-            IsVisible(n) &&
-            InScope(n, scope))
+        if (TakesFocus(n) && InScope(n, scope))
             candidates.push_back(n);
     }
     if (candidates.empty())
@@ -1477,16 +1480,21 @@ bool ZrFxMovieView::MoveFocusIn(i32 scope, u32 key, bool backwards)
             chosen = static_cast<i32>(at == candidates.begin() ? candidates.back() : *(at - 1));
         else
             chosen = static_cast<i32>(at + 1 == candidates.end() ? candidates.front() : *(at + 1));
-    } else if (m_iFocus < 0) {
+    } else if (m_iFocus < 0 || !TakesFocus(static_cast<u32>(m_iFocus))) {
         chosen = static_cast<i32>(candidates.front());
     } else {
-        f32 x, y, w, h;
-        GetStageRect(static_cast<u32>(m_iFocus), x, y, w, h);
-        f32 cx = x + w / 2, cy = y + h / 2;
+        f32 fx, fy, fw, fh;
+        GetStageRect(static_cast<u32>(m_iFocus), fx, fy, fw, fh);
+        const f32 cx = fx + fw / 2, cy = fy + fh / 2;
+        const bool across = key == 37 || key == 39;
+        // A node in line with the focus (their spans across the move overlap) comes before any off the line, so
+        // that Right from a row's first button reaches the next one and not a nearer button of the row below.
         f32 best = std::numeric_limits<f32>::infinity();
+        bool bestInLine = false;
         for (u32 n : candidates) {
             if (static_cast<i32>(n) == m_iFocus)
                 continue;
+            f32 x, y, w, h;
             GetStageRect(n, x, y, w, h);
             f32 dx = x + w / 2 - cx, dy = y + h / 2 - cy;
             f32 main, cross;
@@ -1498,9 +1506,13 @@ bool ZrFxMovieView::MoveFocusIn(i32 scope, u32 key, bool backwards)
             }
             if (main <= 0)
                 continue;
-            f32 score = main + 2 * cross;
-            if (score < best) { // strict: ties keep the first in document order
+            const bool inLine = across ? (y < fy + fh && fy < y + h) : (x < fx + fw && fx < x + w);
+            if (bestInLine && !inLine)
+                continue;
+            f32 score = inLine ? main : main + 2 * cross;
+            if (inLine != bestInLine || score < best) { // strict: ties keep the first in document order
                 best = score;
+                bestInLine = inLine;
                 chosen = static_cast<i32>(n);
             }
         }
@@ -1584,16 +1596,17 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
     }
     case ZrFxEvent::KEY_DOWN: {
         u32 key = event.m_uKeyCode;
+        const i32 focus = m_iFocus >= 0 && TakesFocus(static_cast<u32>(m_iFocus)) ? m_iFocus : -1;
         // The focused node's kind, then its ancestors' (a window takes arrows and Enter inside it).
-        for (i32 n = m_iFocus; n >= 0; n = m_aDefs[n].m_iParent)
+        for (i32 n = focus; n >= 0; n = m_aDefs[n].m_iParent)
             if (m_aNodes[n].m_pKind && m_aNodes[n].m_pKind->OnKey(*this, static_cast<u32>(n), key, event.m_uSpecialKeys)) {
                 m_bDirty = true;
                 return 1;
             }
         if (key == 9 || (key >= 37 && key <= 40))
             return MoveFocus(key, (event.m_uSpecialKeys & ZrFxEvent::SPECIAL_SHIFT) != 0) ? 1 : 0;
-        if ((key == 13 || key == 32) && m_iFocus >= 0) {
-            Click(static_cast<u32>(m_iFocus), true);
+        if ((key == 13 || key == 32) && focus >= 0) {
+            Click(static_cast<u32>(focus), true);
             return 1;
         }
         return 0;

@@ -304,6 +304,9 @@ private:
     void SetSelected(u32 node, bool selected);
     bool IsSelected(u32 node) const;
     bool MoveFocus(u32 key, bool backwards);
+    // A node keys may stop at: focusable, registered, enabled and shown. A focus left on any other node (a page
+    // that hid, a button disabled under it) counts as none for the keys.
+    bool TakesFocus(u32 node) const;
     bool MoveFocusIn(i32 scope, u32 key, bool backwards);
     void SetFocus(i32 node, bool byKeys = false, bool quiet = false);
     void InitNode(u32 node);

@@ -6,6 +6,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrInputEventsManager.h"
+#include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "career/upgrades/ZrEnvironmentUpgradeDefinitions.h"
 #include "club/ZrBuildingActivityManager.h"
@@ -540,10 +541,66 @@ f32 ZrGuiInterfaceBuildingIcons::GetFill(const Data& entry)
     return fill < 0.0f ? 1.0f : fill;
 }
 
+namespace
+{
+// The grounds' building choice without a mouse: the arrows (or the pad's directions) and Enter (or A).
+ZrInputTriggerName s_kNextBuilding("PLAYGROUNDSCREEN_NEXT_BUILDING");
+ZrInputTriggerName s_kPreviousBuilding("PLAYGROUNDSCREEN_PREVIOUS_BUILDING");
+ZrInputTriggerName s_kOpenBuilding("PLAYGROUNDSCREEN_OPEN_BUILDING");
+
+bool KeyChoosable(const ZrGuiInterfaceBuildingIcons::BuildingIconsData& entry, f32 cameraZ)
+{
+    return entry.m_uKind == ZrGuiInterfaceBuildingIcons::KIND_BUILDING && entry.m_kMovie && entry.m_pButton &&
+           !entry.m_bHiddenByBuilding && cameraZ > g_fGameCameraZHideIcons;
+}
+} // namespace
+
+void ZrGuiInterfaceBuildingIcons::MoveKeyChoice(i32 step)
+{
+    ZrCamera* camera = m_pLevel ? m_pLevel->GetActiveCamera() : nullptr;
+    const EnCamera* engine = camera ? camera->GetEnCamera() : nullptr;
+    const f32 z = engine ? engine->GetWorldLocation().m_fZ : FLT_MAX;
+    std::vector<Data*> shown;
+    i32 at = -1;
+    for (const ZrRefPtr<Data>& entry : m_kEntries)
+        if (KeyChoosable(*entry, z)) {
+            if (entry->m_iId == m_iKeyChoice)
+                at = static_cast<i32>(shown.size());
+            shown.push_back(entry.Get());
+        }
+    if (shown.empty())
+        return;
+    const i32 count = static_cast<i32>(shown.size());
+    // The first move from no choice takes the first (or the last) button.
+    const i32 next = at < 0 ? (step >= 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
+    if (Data* old = FindEntry(m_iKeyChoice))
+        if (old->m_pButton)
+            old->m_pButton->SetFocussed(false);
+    m_iKeyChoice = shown[next]->m_iId;
+    shown[next]->m_pButton->SetFocussed(true);
+}
+
+bool ZrGuiInterfaceBuildingIcons::OpenKeyChoice()
+{
+    Data* entry = FindEntry(m_iKeyChoice);
+    if (!entry || !entry->m_pButton || entry->m_uKind != KIND_BUILDING)
+        return false;
+    ZrGuiWidget* button = entry->m_pButton;
+    OnPress(this, button, 0);
+    OnClick(this, button, 0);
+    return true;
+}
+
 void ZrGuiInterfaceBuildingIcons::Update()
 {
     ZrGuiActivatorInterface::Update();
     if (m_bPaused)
+        return;
+    if (s_kNextBuilding.GetBoolValue())
+        MoveKeyChoice(1);
+    else if (s_kPreviousBuilding.GetBoolValue())
+        MoveKeyChoice(-1);
+    else if (s_kOpenBuilding.GetBoolValue() && OpenKeyChoice())
         return;
     ZrCamera* camera = m_pLevel ? m_pLevel->GetActiveCamera() : nullptr;
     const EnCamera* engine = camera ? camera->GetEnCamera() : nullptr;

@@ -102,6 +102,12 @@ public:
     void Update() override;
     // A lost input focus empties and hides every activity icon's progress circle.
     void OnInputFocusChanged(bool focused);
+    // Without a mouse: the next (step 1) or previous (-1) shown building button, in the order the buttons were
+    // added, takes the keys' choice and shows it focused; OpenKeyChoice presses and clicks it as the pointer would.
+    // The choice is the entry's id, NO_ICON for none. Update reads the grounds' building triggers into these.
+    void MoveKeyChoice(i32 step);
+    bool OpenKeyChoice();
+    i32 GetKeyChoice() const { return m_iKeyChoice; }
 
     // The new icon's id, or the id of the owner's icon when it has one (kinds other than 3). NO_ICON (logged by the
     // loader) when the kind's movie does not load or the kind is unknown.
@@ -172,6 +178,7 @@ private:
     ZrActivity* m_pIconsActivity = nullptr;
     ZrLevel* m_pLevel = nullptr;
     i32 m_iNextId = 0;
+    i32 m_iKeyChoice = NO_ICON;
     u32 m_uRemovals = 0;
     bool m_bConnected = false;
 };

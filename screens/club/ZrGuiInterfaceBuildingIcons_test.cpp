@@ -345,3 +345,42 @@ TEST_F(BuildingIconsTest, AnIconWithoutAScaleKeepsOneSizeOnScreenAtAnyDistance)
     // Behind the camera: no scale.
     EXPECT_EQ(ZrBuildingIconEntity::ScreenConstantScale(m_kCamera->GetEnCamera(), ZrVec3(-200.0f, 0.0f, 10.0f)), 0.0f);
 }
+
+// Without a mouse the keys choose among the shown building buttons in the order they came, round and round; Enter
+// clicks the chosen one as the pointer would. Activity icons and buttons of a building that is open are passed over.
+TEST_F(BuildingIconsTest, TheKeysChooseAShownBuildingButtonInTurnAndOpenIt)
+{
+    ZrRefPtr<ZrEntity> second(new ZrEntity());
+    ZrRefPtr<ZrEntity> third(new ZrEntity());
+    ZrRefPtr<ZrEntity> fourth(new ZrEntity());
+    const i32 a = Add(m_kOwner.Get(), BuildingIcons::KIND_BUILDING);
+    Add(second.Get(), BuildingIcons::KIND_ACTIVITY);
+    const i32 b = Add(third.Get(), BuildingIcons::KIND_BUILDING);
+    const i32 hidden = Add(fourth.Get(), BuildingIcons::KIND_BUILDING);
+    m_kIcons->FindEntry(hidden)->m_bHiddenByBuilding = true;
+    // Above the height where the buttons hide.
+    PlaceCamera(ZrVec3(-20.0f, 0.0f, 30.0f), ZrVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(m_kIcons->OpenKeyChoice()) << "nothing chosen yet";
+    const struct
+    {
+        i32 m_iStep;
+        i32 m_iChosen;
+    } steps[] = {{1, a}, {1, b}, {1, a}, {-1, b}, {-1, a}};
+    for (const auto& step : steps) {
+        m_kIcons->MoveKeyChoice(step.m_iStep);
+        EXPECT_EQ(m_kIcons->GetKeyChoice(), step.m_iChosen) << step.m_iStep;
+    }
+    EXPECT_TRUE(m_kIcons->OpenKeyChoice());
+    EXPECT_EQ(m_kHeard.m_aClicked, std::vector<i32>{a});
+    // Leaving from no choice backwards takes the last one.
+    ZrRefPtr<BuildingIcons> fresh(new BuildingIcons());
+    fresh->SetLevel(m_kLevel.Get());
+    const i32 c = fresh->AddIconToBuilding(m_kOwner.Get(), ZrConstString8("ZR_TEST_CAPTION"), 0.0f, ZrConstString8(""),
+                                           BuildingIcons::KIND_BUILDING, 2, false, ZrConstString8(""));
+    const i32 d = fresh->AddIconToBuilding(third.Get(), ZrConstString8("ZR_TEST_CAPTION"), 0.0f, ZrConstString8(""),
+                                           BuildingIcons::KIND_BUILDING, 2, false, ZrConstString8(""));
+    fresh->MoveKeyChoice(-1);
+    EXPECT_EQ(fresh->GetKeyChoice(), d);
+    EXPECT_NE(c, d);
+    fresh->Close();
+}

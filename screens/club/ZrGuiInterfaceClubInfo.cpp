@@ -126,6 +126,9 @@ void ZrGuiInterfaceClubInfo::MarkCompleted()
 {
     if (m_kLoaded && GetItemCount() == 0)
         AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
+    // Escape (the cancel) closes the screen as its Close button does: without a mouse there is no other way out.
+    if (m_kLoaded)
+        SetCancelDelegate(m_kLoaded.Get(), [](void* self, ZrGuiMovie*) { OnCancel(self, nullptr, 0); }, this);
     Prepare();
     ZrGui3dInterface::MarkCompleted();
     ZrGui3dInterface::SetVisible(false);

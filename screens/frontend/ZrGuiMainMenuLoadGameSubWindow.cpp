@@ -2,6 +2,7 @@
 // page's warning, confirm and erase question.
 #include "screens/frontend/ZrGuiMainMenuLoadGameSubWindow.h"
 
+#include "app/ZrProcessStart.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "game/flow/ZrSaveGameHelper.h"
@@ -206,10 +207,20 @@ void ZrGuiMainMenuSaveSlotsSubWindow::BuildList()
     m_kEntries.clear();
     if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance()) {
         std::vector<ZrSaveGameHelper::SaveInfo> listed;
-        saves->ListSaves(listed, m_bSavePage);
+        std::vector<i32> unreadable;
+        saves->ListSaves(listed, m_bSavePage, &unreadable);
         for (const ZrSaveGameHelper::SaveInfo& info : listed)
             if (info.m_kHeader)
                 m_kEntries.push_back(Entry{info.m_iSlot, info.m_kHeader});
+        // A person told once per slot why a save is missing from the page; its files stay as they are.
+        for (i32 slot : unreadable) {
+            if (std::find(m_kNotedUnreadable.begin(), m_kNotedUnreadable.end(), slot) != m_kNotedUnreadable.end())
+                continue;
+            m_kNotedUnreadable.push_back(slot);
+            char note[128];
+            std::snprintf(note, sizeof(note), "the saved game of slot %d cannot be read; the list leaves it out", slot);
+            ZrReportRunNote(note);
+        }
     }
     SortEntries(m_kEntries);
     if (m_bSavePage) {

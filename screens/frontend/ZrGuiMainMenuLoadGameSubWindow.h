@@ -57,6 +57,8 @@ protected:
     void Select(i32 index) { m_iSelected = index; }
 
     std::vector<Entry> m_kEntries;
+    // The slots whose unreadable save was already reported.
+    std::vector<i32> m_kNotedUnreadable;
     u32 m_uPageCount = 0;
     u32 m_uCurrentPage = 0;
     i32 m_iSelected = NONE_SELECTED;

@@ -197,8 +197,16 @@ TEST_F(SavePagesTest, ASlotWhoseHeaderCannotBeReadIsNotListed)
     std::snprintf(part, sizeof(part), "%X.DAT", ZrLabel16::HashName(u"SaveGameHeader"));
     ASSERT_TRUE(std::filesystem::exists(Saves() / "Save16" / part));
     WriteFile(Saves() / "Save16" / part, "not a header");
-    Open(m_kLoad, "loadAnimationManager");
-    EXPECT_EQ(Slots(*m_kLoad), (std::vector<i32>{0}));
+    // The page says once why the save is missing, however often it opens; the slot's files stay.
+    testing::internal::CaptureStderr();
+    for (int opening = 0; opening < 2; ++opening) {
+        Open(m_kLoad, "loadAnimationManager");
+        EXPECT_EQ(Slots(*m_kLoad), (std::vector<i32>{0}));
+        m_kLoad->Close(0, true);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "btv: the saved game of slot 16 cannot be read; the list leaves it out\n");
+    EXPECT_TRUE(std::filesystem::exists(Saves() / "Save16" / part));
 }
 
 // Fourteen own saves: three pages, the third shown, the free slot its fifth button; the autosaves are not listed.

@@ -1,0 +1,181 @@
+# ZrFailuresWindowTest: failures a person may meet, in a window of an X server of the test's own, each in a session
+# of its own. A driver without OpenGL 3.3 (BTV_GL_UNAVAILABLE, which the OpenGL device honours): btv shows no black
+# window but a message box that says so, writes the same cause in one "btv: " line, and ends with 1 once the box's OK
+# is taken (its Enter key). A welcome movie gone from the game's files: a message box and one "btv: " line say so, and
+# once the box is taken the game goes on to its first question, drawn; the window's quit request then ends it with 0.
+# A damaged save beside whole ones (every file of its slot overwritten): the load page lists the whole ones alone, and
+# one "btv: " line names the slot it leaves out; the damaged slot's files stay as they were.
+# Screenshots go into the build tree as PNG files.
+# python3 ZrFailuresWindowTest.py BTV WORLD GAMEDATA WORK
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
+SCREEN_W, SCREEN_H = 1280, 720
+STAGE_W, STAGE_H = 1024, 576
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ZrWindowTestSupport  # noqa: E402
+
+ZrWindowTestSupport.install(globals())
+
+CAUSE = "btv: cannot make an OpenGL 3.3 context"
+
+
+def viewable_windows():
+    """The top-level windows mapped on the screen: {name: id} (xdotool's search misses the box's window)."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], env=env, capture_output=True, text=True).stdout
+    found = {}
+    for wid, name in re.findall(r'^\s+(0x[0-9a-f]+) "([^"]*)"', tree, re.M):
+        state = subprocess.run(["xwininfo", "-id", wid], env=env, capture_output=True, text=True).stdout
+        if "IsViewable" in state:
+            found[name] = wid
+    return found
+
+
+def message_box(seconds=60):
+    """The id of the message box's window, once it is mapped."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if btv.poll() is not None:
+            fail("btv ended with %d before any message box; see %s" % (btv.returncode, log.name))
+        found = viewable_windows()
+        if "Application message" in found:
+            return found["Application message"], found
+        time.sleep(0.5)
+    fail("no message box within %d s" % seconds)
+
+
+BASE = WORK
+BUILD_WORLD = WORLD
+
+
+def take_box(box):
+    xdo("key", "--window", box, "Return")
+
+
+def btv_lines():
+    log.flush()
+    return [line for line in open(log.name).read().splitlines() if line.startswith("btv: ")]
+
+
+def box_inked(rows, box):
+    geometry = dict(line.split("=", 1) for line in subprocess.run(
+        ["xdotool", "getwindowgeometry", "--shell", box], env=env, capture_output=True, text=True).stdout.split()
+        if "=" in line)
+    x, y, w, h = (int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    # The box holds its text: more than one colour inside it (a blank window would be one).
+    colours = {rows[j][i] for j in range(y, min(y + h, SCREEN_H), 2) for i in range(x, min(x + w, SCREEN_W), 2)}
+    if len(colours) < 2:
+        fail("the message box at %d,%d (%dx%d) is blank" % (x, y, w, h))
+    return x, y, w, h
+
+
+started = time.time()
+# No OpenGL 3.3.
+WORK = os.path.join(BASE, "nogl")
+os.environ["BTV_GL_UNAVAILABLE"] = "1"
+try:
+    start_session()
+finally:
+    os.environ.pop("BTV_GL_UNAVAILABLE")
+try:
+    box, shown = message_box()
+    time.sleep(1)
+    # No black game window stands beside it.
+    if len(shown) != 1:
+        fail("windows shown beside the message box: %s" % sorted(shown))
+    x, y, w, h = box_inked(shot("no-gl-box"), box)
+    print("no OpenGL 3.3: the message box shows at %d,%d, %dx%d" % (x, y, w, h), flush=True)
+    take_box(box)
+    try:
+        code = btv.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        fail("btv did not end once the message box was taken")
+    if code != 1:
+        fail("btv ended with %d after the failure (1 expected)" % code)
+    lines = btv_lines()
+    if len(lines) != 1 or not lines[0].startswith(CAUSE):
+        fail("the failure's lines: %s" % lines)
+    print("the failure's one line: %s" % lines[0], flush=True)
+finally:
+    kill_session()
+
+# A welcome movie gone from a copy of the world.
+WORK = os.path.join(BASE, "nomovie")
+start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "Videos/welcome.ogv")},
+              prepare=lambda world: os.remove(os.path.join(world, "Videos", "welcome.ogv")))
+try:
+    box, shown = message_box()
+    time.sleep(1)
+    x, y, w, h = box_inked(shot("no-movie-box"), box)
+    lines = btv_lines()
+    if len(lines) != 1 or "welcome movie" not in lines[0] or "missing" not in lines[0]:
+        fail("the missing movie's lines: %s" % lines)
+    print("a missing movie: the message box shows at %d,%d, %dx%d; %s" % (x, y, w, h, lines[0]), flush=True)
+    take_box(box)
+    wait_for("language question after the missing movie", lambda r: shows(r, "LanguageConfirmButton", "Button"),
+             240, "no-movie-language")
+    if len(btv_lines()) != 1:
+        fail("more lines after the missing movie: %s" % btv_lines())
+    print("the game went on to its first question", flush=True)
+    end_session()
+finally:
+    kill_session()
+# A damaged save in the load page's list.
+WORK = os.path.join(BASE, "damaged")
+# The build's world again: the last session played a copy without its movie.
+WORLD = BUILD_WORLD
+made = {}
+
+
+def damaged_beside_whole(world):
+    """A day of a career played headless, then a copy of its last slot as slot 16 with every file overwritten."""
+    slot = headless_career(1)
+    made["count"] = len(saves())
+    whole = [f for f in saves() if f.endswith("Save%d" % slot)][0]
+    made["damaged"] = os.path.join(os.path.dirname(whole), "Save16")
+    shutil.copytree(whole, made["damaged"])
+    for name in os.listdir(made["damaged"]):
+        with open(os.path.join(made["damaged"], name), "wb") as out:
+            out.write(b"not a save")
+
+
+start_session(prepare=damaged_beside_whole)
+try:
+    count, damaged = made["count"], made["damaged"]
+    kept = {name: open(os.path.join(damaged, name), "rb").read() for name in os.listdir(damaged)}
+    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "damaged-language")
+    time.sleep(2)
+    click("LanguageConfirmButton")
+    wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "damaged-menu")
+    time.sleep(2)
+    click("LoadBtn")
+    pages_career_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMainMenuCareerPages.gfx")
+    colours = style_colours("Button")
+
+    def row_shown(rows, n):
+        x, y, w, h = layout_rect(pages_career_gfx, "loadButton%d" % n)
+        edge = to_screen(x + w - 10, y + h / 2)
+        return any(close(rows[edge[1]][edge[0]], colours[s]) for s in ("fill", "over", "selected"))
+
+    rows = wait_for("the load page", lambda r: row_shown(r, 1), 30, "damaged-load-page")
+    time.sleep(2)
+    rows = shot("damaged-load-page")
+    listed = [n for n in range(1, 6) if row_shown(rows, n)]
+    if listed != list(range(1, count + 1)):
+        fail("the load page lists rows %s for %d whole saves" % (listed, count))
+    lines = [line for line in btv_lines() if "slot 16" in line]
+    if len(lines) != 1:
+        fail("the damaged slot's lines: %s" % btv_lines())
+    if {name: open(os.path.join(damaged, name), "rb").read() for name in os.listdir(damaged)} != kept:
+        fail("the damaged slot's files changed")
+    print("a damaged save: the load page lists the %d whole ones alone; %s" % (count, lines[0]), flush=True)
+    end_session()
+finally:
+    kill_session()
+print("passed in %.0f s: screenshots in %s" % (time.time() - started, BASE), flush=True)

@@ -1,0 +1,198 @@
+# ZrKeysWindowTest: a person without a mouse, in a window of an X server of the test's own. The pointer rests in the
+# window's corner and is never moved or clicked: the arrow keys move the focus (the focused button in its over colour),
+# Enter presses it and Escape goes back. The road runs from the language question through the main menu, New game,
+# the manager's name (typed, and taken by the keyboard's Enter: the one place where letters are keys), the nation, the
+# second division's third club, the team hub and its question, and Escape out of the players presentation, to the
+# club grounds with their HUD. The same road is then walked with the virtual pad (SDL's virtual game controller, fed
+# through BTV_VIRTUAL_PAD): its directions are the arrows, A is Enter and B is Escape. On the grounds Right chooses the
+# next building's button and Enter opens its screen; Escape closes a screen that is not the market, until the market's
+# pitch shows; Escape closes it too.
+# Screenshots go into the build tree as PNG files.
+# python3 ZrKeysWindowTest.py BTV WORLD GAMEDATA WORK
+import os
+import sys
+import time
+
+BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
+SCREEN_W, SCREEN_H = 1280, 720
+STAGE_W, STAGE_H = 1024, 576
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ZrWindowTestSupport  # noqa: E402
+
+ZrWindowTestSupport.install(globals())
+
+REST = (SCREEN_W - 2, SCREEN_H - 2)
+
+
+class Keyboard:
+    """The keys of the road: arrows, Enter and Escape."""
+    name = "keys"
+
+    def start(self):
+        start_session()
+
+    def press(self, key):
+        press({"up": "Up", "down": "Down", "left": "Left", "right": "Right", "enter": "Return",
+               "back": "Escape"}[key], 0.2)
+
+
+class Pad:
+    """The virtual pad: btv reads its button changes from a feed file, one "button 0|1" line each (SDL's names)."""
+    name = "pad"
+
+    def start(self):
+        self.feed = os.path.join(WORK, "pad.feed")
+        os.environ["BTV_VIRTUAL_PAD"] = self.feed
+        try:
+            start_session(prepare=lambda world: open(self.feed, "w").close())
+        finally:
+            os.environ.pop("BTV_VIRTUAL_PAD")
+
+    def press(self, key):
+        button = {"up": "dpup", "down": "dpdown", "left": "dpleft", "right": "dpright", "enter": "a",
+                  "back": "b"}[key]
+        for state in (1, 0):
+            with open(self.feed, "a") as out:
+                out.write("%s %d\n" % (button, state))
+            time.sleep(0.2)
+
+
+market_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMarket.gfx")
+
+
+def count_of(rows, colour, tolerance=3):
+    return sum(1 for y in range(0, len(rows), 2) for x in range(0, len(rows[y]), 2) if close(rows[y][x], colour, tolerance))
+
+
+def focused(rows, name, style="Button"):
+    return shows(rows, name, style, ("over",))
+
+
+def focus_by(device, name, keys, style="Button"):
+    """Presses the keys in turn (a key repeated stops where nothing lies that way) until the node shows the focus (its
+    over colour)."""
+    for key in list(keys) + [None]:
+        rows = shot("%s-focus-%s" % (device.name, name))
+        if focused(rows, name, style):
+            return rows
+        if key is None:
+            break
+        device.press(key)
+        time.sleep(0.8)
+    fail("%s: the keys %s never brought the focus to %s" % (device.name, " ".join(keys), name))
+
+
+def enter(device, what, test, seconds=30, tag="enter"):
+    device.press("enter")
+    return wait_for(what, test, seconds, "%s-%s" % (device.name, tag))
+
+
+BASE = WORK
+
+
+def walk(device):
+    # Each device's session keeps its own folder of shots.
+    global WORK
+    WORK = os.path.join(BASE, device.name)
+    device.start()
+    started = time.time()
+    xdo("mousemove", str(REST[0]), str(REST[1]))
+    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, device.name + "-language")
+    time.sleep(2)
+    focus_by(device, "LanguageConfirmButton", ["down"] * 3)
+    enter(device, "main menu", lambda r: shows(r, "NewGameBtn", "Button", ("fill", "over")), 60, "main-menu")
+    time.sleep(2)
+    focus_by(device, "NewGameBtn", ["down"] * 6)
+    enter(device, "name page", lambda r: shows(r, "nameSelectText", "TextInput"), 30, "name-page")
+    time.sleep(1)
+    # The first arrow brings the focus to the name's field, which then takes the typing.
+    device.press("down")
+    time.sleep(1)
+    xdo("type", "--delay", "80", "Ann Example")
+    text_ink = style_colours("TextInput")["text"]
+    wait_for("typed name", lambda r: ink_span(r, "nameSelectText", text_ink) >= 90, 20, device.name + "-name-typed")
+    # The typing ends with the keyboard's Enter, which commits the text (a pad has no letters to type with).
+    press("Return", 0.2)
+    wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, device.name + "-nation-page")
+    time.sleep(1)
+    print("%s: the name typed and taken after %.0f s" % (device.name, time.time() - started), flush=True)
+    # The footer's Confirm lies right of Back, which the arrows reach from the nations above.
+    focus_by(device, "confirmButton", ["down"] * 5 + ["right"])
+    enter(device, "club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
+    time.sleep(1)
+    print("%s: the nation confirmed" % device.name, flush=True)
+    # The second division: its arrow right of the division's name, then the third club of the grid below.
+    focus_by(device, "divisionRightBtn", ["up"] * 3 + ["right"] * 3, "ButtonQuiet")
+    device.press("enter")
+    time.sleep(1.5)
+    focus_by(device, "team3", ["down", "left", "left", "right", "right"])
+    enter(device, "third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
+    focus_by(device, "confirmButton", ["down"] * 8 + ["right"])
+    enter(device, "team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
+    time.sleep(1)
+    print("%s: the club chosen" % device.name, flush=True)
+    focus_by(device, "customizeConfirmBtn", ["down"] * 5)
+    device.press("enter")
+    time.sleep(2)
+    if shows(shot(device.name + "-hub-confirmed"), "popupConfirmBtn", "Button"):
+        focus_by(device, "popupConfirmBtn", ["right", "left", "right"])
+        device.press("enter")
+    # The players presentation (its bar across the screen's bottom, scaled as the stage is); Escape leaves it.
+    x, y, w, h = layout_rect(presentation_gfx, "quitButton")
+    scale = SCREEN_H / STAGE_H
+    quit_point = (int(round((x + 4) * scale)), int(round(SCREEN_H - (160 - y - h / 2) * scale)))
+    quit_colours = style_colours("Button")
+
+    def presentation(rows):
+        return any(close(rows[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
+
+    wait_for("players presentation", presentation, 240, device.name + "-presentation")
+    time.sleep(2)
+    print("%s: the career started: the players presentation shows" % device.name, flush=True)
+    device.press("back")
+    grounds = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
+    wait_for("club grounds and the first save", lambda r: not presentation(r) and lit(r, grounds) and
+             len(saves()) > 0, 240, device.name + "-grounds")
+    wait_for("the HUD", lambda r: tip_shown(r) or hud_shown(r), 60, device.name + "-hud")
+    print("%s: the club grounds show after %.0f s" % (device.name, time.time() - started), flush=True)
+    # The day's first tip: the arrows reach its buttons and Enter closes it.
+    for _ in range(6):
+        rows = shot(device.name + "-tip")
+        if not tip_shown(rows):
+            break
+        device.press("down")
+        time.sleep(0.8)
+        device.press("enter")
+        time.sleep(2)
+    else:
+        fail("%s: the day's tip did not close by the keys" % device.name)
+    # The buildings' buttons: Right chooses the next, Enter opens it; Escape closes a screen that is not the market.
+    pitch = theme_colour(market_gfx, "Pitch", "fill")
+    for attempt in range(8):
+        device.press("right")
+        time.sleep(1.5)
+        shot("%s-building-%d" % (device.name, attempt))
+        device.press("enter")
+        time.sleep(6)
+        rows = shot("%s-opened-%d" % (device.name, attempt))
+        if count_of(rows, pitch) >= 3000:
+            break
+        device.press("back")
+        time.sleep(4)
+    else:
+        fail("%s: no building's button opened the market" % device.name)
+    print("%s: the market opened by the keys after %d moves" % (device.name, attempt + 1), flush=True)
+    device.press("back")
+    wait_for("the grounds after the market", lambda r: count_of(r, pitch) < 500, 60, device.name + "-market-closed")
+    print("%s: Escape closed the market" % device.name, flush=True)
+
+
+DEVICES = [d for d in (Keyboard(), Pad()) if d.name in os.environ.get("BTV_KEYS_DEVICES", "keys pad").split()]
+try:
+    for device in DEVICES:
+        walk(device)
+        end_session()
+    print("passed", flush=True)
+finally:
+    kill_session()
