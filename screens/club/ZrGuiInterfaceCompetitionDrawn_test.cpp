@@ -2,7 +2,7 @@
 // and layout (flat, as an overlay), a season of three countries; the country drop-down shows the user's nation, a
 // click opens its list of the three countries, a click on the first chooses it and the competition drop-down then
 // shows that country's league. Each text's inked columns span FreeType's ink of that text (the same font, the
-// style's size), and the open list's entries lie on the list's fill.
+// style's size), and the open list's entries lie on the list's fill; no cup panel shows over a league's fixtures.
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 
 #include "core/ZrXmlDocManager.h"
@@ -130,6 +130,17 @@ protected:
             }
         return any;
     }
+    // The pixels of the box within 8 of the colour (the picture is BGRA).
+    static u32 Count(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u8 r, u8 g, u8 b)
+    {
+        u32 count = 0;
+        for (u32 y = y0; y < y1; ++y)
+            for (u32 x = x0; x < x1; ++x) {
+                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+                count += std::abs(p[2] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[0] - b) <= 8;
+            }
+        return count;
+    }
     // The text's inked span in the box against FreeType's ink of it (±1 px).
     void ExpectText(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, const std::u32string& text,
                     u32 size, const char* what)
@@ -192,6 +203,9 @@ TEST_F(CompetitionDrawnTest, TheCountryDropDownShowsListsAndChoosesTheSeasonsCou
     ASSERT_NE(closed.Get(), nullptr);
     ExpectText(closed.Get(), 21, 278, 18, 44, U"Zedland", 16, "the country button");
     ExpectText(closed.Get(), 301, 558, 18, 44, U"Zed First", 16, "the competition button");
+    // A league has no cup rounds: no cup panel's buttons or trophy block lie over its fixtures.
+    EXPECT_EQ(Count(closed.Get(), 20, 1260, 140, 700, 0xC8, 0x10, 0x2E), 0u) << "a cup panel's block shows";
+    EXPECT_EQ(Count(closed.Get(), 500, 1260, 170, 700, 0x2D, 0x6A, 0x4F), 0u) << "a cup panel's buttons show";
 
     // Opened: the three countries by name under the button, one 26-pixel row each.
     // The panel's movie is reached through the 3D router in the game, not the overlay's: the driver's pointer goes
