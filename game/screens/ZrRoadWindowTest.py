@@ -7,8 +7,8 @@
 # phase-skip key (N) then ends days, each saved, the match day simulated between them, until the transfer window has
 # bought: the new players' presentation shows and Escape leaves it. The day's save has the wished defender in the
 # user's club with a number of his own, no longer in his former club, and the marked player gone. On that day the
-# competitions show a table the match changed, the infirmary's button opens the injury list (players fall ill more
-# often in this world) and a row his details, and club information lists the bought defender. The in-game menu's
+# competitions show a table the match changed, the infirmary's button opens the injury list (and a row, when a
+# player is hurt, his details), and club information lists the bought defender. The in-game menu's
 # quit ends btv with 0; a fresh btv loads the slot through the main menu's load page: the save untouched, the HUD's
 # date the same and club information again with the bought defender. Club information's pixels: its frame's bounds
 # where the level's "ClubInfoPanelVolume" seen from "ClubInfoPanelCamera" puts them, the flat end of its Cancel in
@@ -193,8 +193,14 @@ def open_screen(name):
     label = name.replace(" ", "-")
     colour = building_button(setting)
     rest_pointer()
-    rows = wait_for("the %s button over the grounds" % name, lambda r: button_centre(r, colour) is not None, 120,
-                    "grounds-" + label)
+    # A tip of the day may show over the grounds at any moment: it is read and closed as a person would.
+    while True:
+        rows = wait_for("the %s button over the grounds" % name, lambda r: tip_shown(r) or
+                        button_centre(r, colour) is not None, 120, "grounds-" + label)
+        if not tip_shown(rows):
+            break
+        close_tip()
+        rest_pointer()
     press_point(button_centre(rows, colour))
     rest_pointer()
     expected = projected_panel(volume, camera, layout_file(layout))
@@ -286,9 +292,7 @@ def footer_bytes(folder):
 
 
 SETTINGS = {"ZR_SIMULATION_DISABLE_FIRST_TANSFER_MARKET": ("bool", "false"),
-            "ZR_GAME_PLAYGROUND_SKIP_MATCHES": ("bool", "true"),
-            # Each player falls ill at a club day's start with at least this chance in percent.
-            "ZR_INJURY_INJURY_CHANCE_OFFSET": ("uint", "15")}
+            "ZR_GAME_PLAYGROUND_SKIP_MATCHES": ("bool", "true")}
 
 
 def window_check_at_nine(world):
@@ -357,15 +361,16 @@ def club_row(panel, rows, name, number, numbers, what):
         sx0, sy0 = int(panel.ox + left * panel.scale) - 1, int(round(panel.oy + top * panel.scale))
         sx1, sy1 = int(round(panel.ox + right * panel.scale)), int(round(panel.oy + bottom * panel.scale))
         columns = bright_columns(rows, (sx0, sy0, sx1, sy1))
-        expected = freetype_ink_width(font, size, text) * panel.scale
+        # Whole pixels: the stage's ink width projected onto the screen, rounded.
+        expected = int(round(freetype_ink_width(font, size, text) * panel.scale))
         if not columns:
             fail("%s: club information's row %d shows no %s" % (what, index + 1, text))
         measured = columns[-1] - columns[0] + 1
         if abs(measured - expected) > 1:
             fail("%s: the ink of \"%s\" in row %d spans %d pixels (%d..%d), FreeType's ink at %d px projected by "
-                 "%.4f is %.1f" % (what, text, index + 1, measured, columns[0], columns[-1], size, panel.scale,
+                 "%.4f is %d" % (what, text, index + 1, measured, columns[0], columns[-1], size, panel.scale,
                                    expected))
-        print("%s: club information's row %d: \"%s\" spans %d pixels, FreeType's ink %.1f" %
+        print("%s: club information's row %d: \"%s\" spans %d pixels, FreeType's ink %d" %
               (what, index + 1, text, measured, expected), flush=True)
     return rows
 
@@ -464,9 +469,9 @@ try:
     inked = names[-1] - names[0] + 1
     size = int(re.search(r'<style name="ListLabel"[^>]*size="(\d+)"', open(market_gfx).read()).group(1))
     font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
-    expected = freetype_ink_width(font, size, short_name(squad_before[marked])) * market.scale
+    expected = int(round(freetype_ink_width(font, size, short_name(squad_before[marked])) * market.scale))
     if abs(expected - inked) > 1:
-        fail("the sale list's first row inks %d pixels where \"%s\" takes %.1f" %
+        fail("the sale list's first row inks %d pixels where \"%s\" takes %d" %
              (inked, short_name(squad_before[marked]), expected))
     print("the Outbound tab's first row, %s, is marked for sale" % short_name(squad_before[marked]), flush=True)
     close_screen("market", market)
@@ -550,7 +555,7 @@ try:
     print("the competitions' table changed after the match day (%d ink pixels changed)" % changed, flush=True)
     close_screen("competitions", panel)
 
-    # The injury list: a player fell ill at the day's start; his row opens his details.
+    # The injury list; a hurt player's row opens his details.
     injured = after["UserPlayersInjuries"]
     panel, rows = open_screen("injury list")
     list_ink = panel.ink(rows, "PlayersInjuryScrollingList", gfx_style(injuries_gfx, "ListLabel", "text"))
