@@ -533,17 +533,18 @@ try:
         fail("the window bought no defender for the user's club (new players: %s)" %
              [full_name(squad_after[p]) for p in squad_after if p not in squad_before])
     defender = squad_after[bought[0]]
-    number = int(defender["uShirtNumber"])
-    numbers = [int(r["uShirtNumber"]) for r in squad_after.values()]
-    if number == 0 or numbers.count(number) != 1:
-        fail("the bought defender %s wears %d, which is no number of his own" % (full_name(defender), number))
+    # Not "number": the support module keeps its X display under that name.
+    shirt = int(defender["uShirtNumber"])
+    shirts = [int(r["uShirtNumber"]) for r in squad_after.values()]
+    if shirt == 0 or shirts.count(shirt) != 1:
+        fail("the bought defender %s wears %d, which is no number of his own" % (full_name(defender), shirt))
     former = [r for r in start["Players"] if r["uPlayerId"] == bought[0]][0]["pSquad"]
     if former == club or any(r["uPlayerId"] == bought[0] for r in after["Players"] if r["pSquad"] == former):
         fail("the bought defender's former club %s still has him" % former)
     if marked in squad_after:
         fail("the player marked for sale, %s, is still in the user's club" % full_name(squad_before[marked]))
     print("the window bought %s (shirt %d, from %s); %s has left" %
-          (full_name(defender), number, former, full_name(squad_before[marked])), flush=True)
+          (full_name(defender), shirt, former, full_name(squad_before[marked])), flush=True)
 
     # The match day passed by simulation: the competitions' table has changed.
     panel, rows = open_screen("competitions")
