@@ -108,7 +108,7 @@ constexpr u32 MARKET_BALANCE_STEPS_PER_PLACE = 4;
 void BuildPlayerTransfer(ZrRttiGenericClass*) {}
 
 // A player who joins a squad keeps his number unless a team-mate wears it; then he takes his line's first free
-// number, or the squad's lowest free one when his line has none.
+// number, or the squad's lowest free one when his line has none. A free agent's 0 is no number: he takes one too.
 void GiveFreeShirtNumber(const ZrPlayerData& player, const ZrSquadData& squad)
 {
     ZrPlayerList players;
@@ -118,7 +118,7 @@ void GiveFreeShirtNumber(const ZrPlayerData& player, const ZrSquadData& squad)
             return p.GetRecord() != player.GetRecord() && p.GetShirtNumber() == number;
         });
     };
-    if (!worn(player.GetShirtNumber()))
+    if (player.GetShirtNumber() != 0 && !worn(player.GetShirtNumber()))
         return;
     u32 number = squad.FindFreeShirtNumber(player.GetRoleLine(0));
     for (u32 n = 1; (number == 0 || worn(number)) && n <= 99; ++n)

@@ -401,3 +401,33 @@ TEST_F(PlayerTransferTest, PreferencesBuyPlayersOfTheRoleWhoExcelInTheAskedSkill
             left.push_back(preferences->GetRowAt(slot).m_uRecord);
     EXPECT_EQ(left, std::vector<u32>{unmet});
 }
+
+TEST_F(PlayerTransferTest, AJoiningPlayerKeepsHisFreeNumberAndAFreeAgentTakesOne)
+{
+    const u32 buyer = Squad(0, 2, 4, 4, 2);
+    std::vector<ZrPlayerData> mates;
+    ZrSquadData(buyer).GetPlayers(mates);
+    for (size_t i = 0; i < mates.size(); ++i)
+        mates[i].SetShirtNumber(u8(i + 1));
+    // The number he wore at his club, a team-mate's, and a free agent's 0 (no number).
+    const struct
+    {
+        u8 m_uWorn;
+        bool m_bKept;
+    } cases[] = {{40, true}, {3, false}, {0, false}};
+    ZrPlayerTransfer* market = Market();
+    for (const auto& row : cases) {
+        const ZrPlayerData player = Player(0, MARKET_DEF);
+        player.SetShirtNumber(row.m_uWorn);
+        market->RecordPurchase(player, ZrSquadData(buyer), false);
+        const u32 number = player.GetShirtNumber();
+        if (row.m_bKept)
+            EXPECT_EQ(number, row.m_uWorn);
+        EXPECT_NE(number, 0u) << "from " << u32(row.m_uWorn);
+        std::vector<ZrPlayerData> squad;
+        ZrSquadData(buyer).GetPlayers(squad);
+        for (const ZrPlayerData& mate : squad)
+            EXPECT_TRUE(mate == player || mate.GetShirtNumber() != number)
+                << "a team-mate wears " << number << " (from " << u32(row.m_uWorn) << ")";
+    }
+}

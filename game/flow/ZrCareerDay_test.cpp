@@ -337,11 +337,12 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     std::sort(names.begin(), names.end());
     // The world icons' owners and anchors, one block of the document.
     std::vector<std::string> expected = {"ClubhouseBuilding", "CanteenBuilding", "LoungeBuilding", "TerraceBuilding",
-                                         "GamesRoomBuilding", "MediaRoomBuilding", "MainPitchGround",
+                                         "GamesRoomBuilding", "MediaRoomBuilding", "NewsKioskBuilding",
+                                         "InfirmaryBuilding", "MainPitchGround",
                                          "TrainingPitchGround", "GoaliePitchGround", "TrainingPitch_WhistleAnchor",
                                          "TrainingPitch_EraseAnchor", "TrainingPitch_FreeTimeAnchor"};
-    for (const char* place : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "MainPitch",
-                              "TrainingPitch", "GoaliePitch"})
+    for (const char* place : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "NewsKiosk",
+                              "Infirmary", "MainPitch", "TrainingPitch", "GoaliePitch"})
         expected.push_back(std::string(place) + "_IconAnchor");
     // The time document's light is the sun; the sky, the effects, the trees and the grass follow it.
     const std::vector<std::string> others = {

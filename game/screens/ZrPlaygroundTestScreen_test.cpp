@@ -488,6 +488,8 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         {W::COMPETITION_ID, "Terrace_IconAnchor", B::KIND_BUILDING, false, "TerraceBuilding", "COMPETITIONS"},
         {W::CHALLENGE_ID, "GamesRoom_IconAnchor", B::KIND_BUILDING, false, "GamesRoomBuilding", "CHALLENGES"},
         {W::MARKET_ID, "MediaRoom_IconAnchor", B::KIND_BUILDING, false, "MediaRoomBuilding", "MARKET"},
+        {W::NEWSKIOSK_BUILDING_ID, "NewsKiosk_IconAnchor", B::KIND_BUILDING, false, "NewsKioskBuilding", "NEWSPAPER"},
+        {W::INJURIES_LIST_ID, "Infirmary_IconAnchor", B::KIND_BUILDING, false, "InfirmaryBuilding", "INJURIES"},
         {W::BIG_PITCH_ID, "MainPitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE, true, "MainPitchGround", "MAIN_PITCH"},
         {W::SMALLPITCH_ID, "TrainingPitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE,
          true, "TrainingPitchGround", "TRAINING_PITCH"},
@@ -531,7 +533,7 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         const std::string frame = std::string("ZR_GUI_MI_WORLD_ICON_") + row.m_pFrame;
         EXPECT_EQ(iconButton->GetIconIndex(), ZrSettings::GetUintUnsafe(frame.c_str())) << row.m_pAnchor;
     }
-    EXPECT_EQ(buildings, 6u) << "one button over every building";
+    EXPECT_EQ(buildings, 8u) << "one button over every building, the news kiosk and the infirmary";
     EXPECT_EQ(icons->GetEntryCount(), built);
 
     // A press and a click of the clubhouse's button, as its movie sends them, open the club information.
@@ -594,7 +596,8 @@ TEST_F(PlaygroundScreenTest, TheGroundsOpenOnTheirStartingViewWithEveryBuildingI
     ZrGameplayInterpreter* names = screen->GetLevel()->GetGameplayInterpreter();
     ASSERT_TRUE(names);
     for (const char* anchor : {"Clubhouse_IconAnchor", "Canteen_IconAnchor", "Lounge_IconAnchor", "Terrace_IconAnchor",
-                               "GamesRoom_IconAnchor", "MediaRoom_IconAnchor"}) {
+                               "GamesRoom_IconAnchor", "MediaRoom_IconAnchor", "NewsKiosk_IconAnchor",
+                               "Infirmary_IconAnchor"}) {
         auto* object = ZrRttiKindCast<ZrSceneObject>(names->TryGetLevelObject(ZrLabel8(anchor)));
         ASSERT_TRUE(object && object->GetSceneGraphRoot()) << anchor;
         const ZrVec3 at = object->GetSceneGraphRoot()->GetWorldTransform().GetTranslation();

@@ -1,15 +1,28 @@
-# ZrRoadWindowTest: the management game's road as a person walks it, in a window of an X server of the test's own.
-# A new career reaches the club grounds; the market opens by its building's button, and on its Inbound tab a purchase
-# wish for a regular defender is recorded through its widgets (a role, three skills, Regular, the buy box); Cancel
-# closes it. The HUD's phase-skip key (N) then ends days until the transfer window has bought a player: the new
-# players' presentation shows, and Escape leaves it. After the next save btv quits; a fresh btv loads that slot through
-# the main menu's load page and the club grounds show again. The world is the build's, played with its first summer
-# window open (the career starts inside it), its match days simulated between club days and its window check at a
-# club day's 9:00 start (the bundled 8:00 check is put off to a next morning that no played day reaches), so that the
-# phase skips reach the window within minutes. Screenshots go into the build tree as PNG files.
+# ZrRoadWindowTest: the management game's road as a person walks it, in a window of an X server of the test's own,
+# driven only by the pointer and the keys. A new career reaches the club grounds. On its first day the person opens
+# club information (its first row: the lowest shirt number and his name), the competitions (their table), the
+# newspaper and the market by their buttons, each panel where its volume seen from its camera puts it, and closes
+# each by its Cancel; on the market's Buy tab a purchase wish for a regular defender is recorded (a role, three
+# skills, Regular, the buy box) and on its Sell tab, sorted by name, the first player is marked for sale. The HUD's
+# phase-skip key (N) then ends days, each saved, the match day simulated between them, until the transfer window has
+# bought: the new players' presentation shows and Escape leaves it. The day's save has the wished defender in the
+# user's club with a number of his own, no longer in his former club, and the marked player gone. On that day the
+# competitions show a table the match changed, the infirmary's button opens the injury list (and a row, when a
+# player is hurt, his details), and club information lists the bought defender. The in-game menu's
+# quit ends btv with 0; a fresh btv loads the slot through the main menu's load page: the save untouched, the HUD's
+# date the same and club information again with the bought defender. Club information's pixels: its frame's bounds
+# where the level's "ClubInfoPanelVolume" seen from "ClubInfoPanelCamera" puts them, the flat end of its Cancel in
+# the button style's fill within 2/255, and a row's number and name cells each as wide as FreeType inks the text at
+# the list style's size projected by the panel's scale (+-1 px). The world is the build's, played with its first
+# summer window open (the career starts inside it), its match days simulated between club days and its window check
+# at a club day's 9:00 start (the bundled 8:00 check is put off to a next morning that no played day reaches), so
+# that the road takes minutes. Screenshots go into the build tree as PNG files.
 # python3 ZrRoadWindowTest.py BTV WORLD GAMEDATA WORK
+import math
 import os
 import re
+import shutil
+import subprocess
 import sys
 import time
 
@@ -17,31 +30,47 @@ BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
 SCREEN_W, SCREEN_H = 1280, 720
 STAGE_W, STAGE_H = 1024, 576
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ZRDB = os.path.join(os.path.dirname(BTV), "zrdb")
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ZrWindowTestSupport  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
 
-market_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMarket.gfx")
-pages_career_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMainMenuCareerPages.gfx")
+flash = os.path.join(GAMEDATA, "Flash")
+market_gfx = os.path.join(flash, "ZrGuiMarket.gfx")
+club_gfx = os.path.join(flash, "GuiClubInformation.gfx")
+competitions_gfx = os.path.join(flash, "ZrGuiCompetitions.gfx")
+newspaper_gfx = os.path.join(flash, "ZrGuiNewspaper.gfx")
+injuries_gfx = os.path.join(flash, "ZrGuiInjuryList.gfx")
+details_gfx = os.path.join(flash, "ZrGuiInjuryDetails.gfx")
+pages_career_gfx = os.path.join(flash, "ZrGuiMainMenuCareerPages.gfx")
+level_xml = os.path.join(GAMEDATA, "Level", "Playground_Riverside", "Playground_Riverside.xml")
+DEFENDER_LINE = 1
+# The scrolling lists' rows stand this many stage pixels apart.
+ROW_H = 28
 
 
 def gfx_style(gfx, style, key):
-    match = re.search(r'<style name="%s"[^>]*?\b%s="#([0-9A-Fa-f]{6})' % (style, key), open(gfx).read())
+    """A style's colour of the movie, or of its theme when the movie has no such style."""
+    for path in (gfx, os.path.join(flash, "ZrTheme.gfx")):
+        match = re.search(r'<style name="%s"[^>]*?\b%s="#([0-9A-Fa-f]{6})' % (style, key), open(path).read(), re.S)
+        if match:
+            return tuple(int(match.group(1)[i:i + 2], 16) for i in (0, 2, 4))
+    fail("no %s colour for the style %s of %s" % (key, style, gfx))
+
+
+def window_style(gfx):
+    """The style of the movie's top window node."""
+    match = re.search(r'<node name="\w+" kind="Window"[^>]*style="(\w+)"', open(gfx).read())
     if not match:
-        fail("no %s colour for the style %s of %s" % (key, style, gfx))
-    return tuple(int(match.group(1)[i:i + 2], 16) for i in (0, 2, 4))
+        fail("no window node in %s" % gfx)
+    return match.group(1)
 
 
 def pixels_of(rows, colour, tolerance=3, top=0):
     return [(x, y) for y in range(top, len(rows), 2) for x in range(0, len(rows[y]), 2)
             if close(rows[y][x], colour, tolerance)]
-
-
-def bounds(points):
-    xs, ys = [p[0] for p in points], [p[1] for p in points]
-    return min(xs), min(ys), max(xs), max(ys)
 
 
 def centre(points):
@@ -64,37 +93,202 @@ def press_point(point, pause=1.0):
     time.sleep(pause)
 
 
-def open_building(setting, name, shown, seconds=60):
-    """A click on the building's button where it stands; waits until the screen shows (shown(rows))."""
-    colour = building_button(setting)
-    rows = wait_for("the %s button over the grounds" % name, lambda r: len(pixels_of(r, colour)) >= 200, 120,
-                    "grounds-" + name)
-    press_point(centre(pixels_of(rows, colour)))
-    return wait_for("the %s screen" % name, shown, seconds, name)
+def rest_pointer():
+    # On the ground in front of the buildings: over no button and away from the window's scrolling edges.
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H * 3 // 4))
+
+
+def level_translation(name):
+    match = re.search(r'name="%s"><translation value="([-0-9. ]+)"' % name, open(level_xml).read())
+    if not match:
+        fail("no %s in %s" % (name, level_xml))
+    return [float(v) for v in match.group(1).split()]
+
+
+def projected_panel(volume, camera, layout):
+    """Where a 3D panel stands on the screen: it hangs by its top edge's middle from the volume and is seen from
+    the camera (which looks north, +y) with the level screens' vertical field of view: (left, top, right, bottom)."""
+    code = open(os.path.join(SOURCE, "game", "screens", "ZrLevelScreen.cpp")).read()
+    fov = float(re.search(r'"ZR_LEVEL_SCREEN_CAMERA_FOVY", ZrSettings::CATEGORY_TUNABLE, ([0-9.]+)f\)', code).group(1))
+    size = re.search(r'class="ZrGuiMovie3D"[^>]*width="([0-9.]+)" height="([0-9.]+)"', open(layout).read())
+    width, height = float(size.group(1)), float(size.group(2))
+    v, c = level_translation(volume), level_translation(camera)
+    depth = v[1] - c[1]
+    focal = (SCREEN_H / 2) / math.tan(math.radians(fov) / 2)
+
+    def x(world):
+        return SCREEN_W / 2 + focal * (world - c[0]) / depth
+
+    def y(world):
+        return SCREEN_H / 2 - focal * (world - c[2]) / depth
+
+    return x(v[0] - width / 2), y(v[2]), x(v[0] + width / 2), y(v[2] - height)
 
 
 class Panel:
-    """A 3D panel's stage seen from its camera, placed by a rectangle of the stage found on the screen (its left, top
-    and right edges: the panel may reach below the screen): stage points map to screen points by one scale and an
-    offset (the camera stands level with the panel's centre)."""
+    """A 3D panel's stage mapped onto its rectangle of the screen by one scale (the stage and the panel share an
+    aspect)."""
 
-    def __init__(self, gfx, name, found):
-        x, y, w, h = layout_rect(gfx, name)
-        left, top, right, _ = found
+    def __init__(self, gfx, box):
+        stage = re.search(r'<movie width="(\d+)" height="(\d+)"', open(gfx).read())
         self.gfx = gfx
-        self.sx = self.sy = (right - left) / w
-        self.ox, self.oy = left - x * self.sx, top - y * self.sy
-
-    def ink(self, rows, name, colour):
-        """The pixels of the node's rectangle near the colour (text drawn in it)."""
-        left, top = self.point(name, 0, 0)
-        right, bottom = self.point(name, 1, 1)
-        return sum(1 for y in range(top, min(bottom, len(rows))) for x in range(left, right)
-                   if close(rows[y][x], colour, 60))
+        self.box = box
+        self.scale = (box[2] - box[0]) / float(stage.group(1))
+        self.ox, self.oy = box[0], box[1]
 
     def point(self, name, fx=0.5, fy=0.5):
         x, y, w, h = layout_rect(self.gfx, name)
-        return int(round(self.ox + (x + w * fx) * self.sx)), int(round(self.oy + (y + h * fy) * self.sy))
+        return int(round(self.ox + (x + w * fx) * self.scale)), int(round(self.oy + (y + h * fy) * self.scale))
+
+    def rect(self, name):
+        x, y, w, h = layout_rect(self.gfx, name)
+        return (int(round(self.ox + x * self.scale)), int(round(self.oy + y * self.scale)),
+                int(round(self.ox + (x + w) * self.scale)), int(round(self.oy + (y + h) * self.scale)))
+
+    def ink(self, rows, name, colour, tolerance=60):
+        """The pixels of the node's rectangle near the colour (text drawn in it)."""
+        left, top, right, bottom = self.rect(name)
+        return sum(1 for y in range(top, min(bottom, len(rows))) for x in range(left, right)
+                   if close(rows[y][x], colour, tolerance))
+
+
+def border_box(rows, colour, within=None):
+    """The bounds of the pixels in the border colour (a panel's frame), or None when too few show."""
+    left, top, right, bottom = within or (0, 0, SCREEN_W, SCREEN_H)
+    points = [(x, y) for y in range(max(0, top), min(SCREEN_H, bottom)) for x in range(max(0, left), min(SCREEN_W, right))
+              if close(rows[y][x], colour, 6)]
+    if len(points) < 400:
+        return None
+    return min(p[0] for p in points), min(p[1] for p in points), max(p[0] for p in points), max(p[1] for p in points)
+
+
+SCREENS = {
+    # name: (button frame setting, movie, layout, volume, camera)
+    "club information": ("ZR_GUI_MI_WORLD_ICON_CLUB_INFO", club_gfx, "GuiClubInformation.xml", "ClubInfoPanelVolume",
+                         "ClubInfoPanelCamera"),
+    "competitions": ("ZR_GUI_MI_WORLD_ICON_COMPETITIONS", competitions_gfx, "ZrGuiCompetitions.xml",
+                     "CompetitionPanelVolume", "ClubInfoPanelCamera"),
+    "newspaper": ("ZR_GUI_MI_WORLD_ICON_NEWSPAPER", newspaper_gfx, "Newspaper/ZrGuiNewspaper.xml",
+                  "NewspaperPanelVolume", "NewspaperPanelCamera"),
+    "market": ("ZR_GUI_MI_WORLD_ICON_MARKET", market_gfx, "ZrGuiMarket.xml", "ClubInfoPanelVolume",
+               "MarketPanelCamera"),
+    "injury list": ("ZR_GUI_MI_WORLD_ICON_INJURIES", injuries_gfx, "ZrGuiInjuryList.xml", "InjuriesListMenu",
+                    "InjuryListPanelCamera"),
+}
+
+
+def layout_file(name):
+    for folder, _, files in os.walk(os.path.join(flash, "Gui")):
+        for f in files:
+            if os.path.join(folder, f).replace("\\", "/").endswith("/" + name):
+                return os.path.join(folder, f)
+    fail("no layout %s" % name)
+
+
+def open_screen(name):
+    """The building's button clicked where it stands on the grounds; the camera flies to the panel, which stands
+    where its volume seen from its camera puts it (its frame's bounds within 4 pixels). Answers the panel and the
+    settled shot."""
+    setting, gfx, layout, volume, camera = SCREENS[name]
+    label = name.replace(" ", "-")
+    colour = building_button(setting)
+    rest_pointer()
+    # A tip of the day may show over the grounds at any moment: it is read and closed as a person would.
+    while True:
+        rows = wait_for("the %s button over the grounds" % name, lambda r: tip_shown(r) or
+                        button_centre(r, colour) is not None, 120, "grounds-" + label)
+        if not tip_shown(rows):
+            break
+        close_tip()
+        rest_pointer()
+    press_point(button_centre(rows, colour))
+    rest_pointer()
+    expected = projected_panel(volume, camera, layout_file(layout))
+    edge = gfx_style(gfx, window_style(gfx), "border")
+
+    def placed(r):
+        box = border_box(r, edge)
+        return box is not None and all(abs(a - b) <= 4 for a, b in zip(box, expected))
+
+    wait_for("the %s panel at %s" % (name, tuple(int(v) for v in expected)), placed, 60, label)
+    # The flight ends and the panel stands still.
+    time.sleep(2)
+    rows = shot(label)
+    box = border_box(rows, edge)
+    if box is None or not all(abs(a - b) <= 4 for a, b in zip(box, expected)):
+        fail("the %s panel did not stay at %s (%s)" % (name, expected, box))
+    print("the %s panel shows at %s (projected %s)" % (name, box, tuple(int(round(v)) for v in expected)), flush=True)
+    return Panel(gfx, expected), rows
+
+
+def close_screen(name, panel):
+    """The panel's Cancel clicked; its frame goes and the grounds show again with the building's button."""
+    label = name.replace(" ", "-")
+    edge = gfx_style(panel.gfx, window_style(panel.gfx), "border")
+    press_point(panel.point("Cancel"), 1)
+    rest_pointer()
+    colour = building_button(SCREENS[name][0])
+    wait_for("the grounds after the %s" % name, lambda r: border_box(r, edge) is None and
+             button_centre(r, colour) is not None, 60, "closed-" + label)
+    print("Cancel closed the %s" % name, flush=True)
+
+
+def ink_points(rows, rect, colour, tolerance=40):
+    left, top, right, bottom = rect
+    return {(x, y) for y in range(top, bottom) for x in range(left, right) if close(rows[y][x], colour, tolerance)}
+
+
+# The saves' databases, read through the project's dump tool.
+def save_tables(path):
+    """The tables of a save's main database (a slot folder or the database file itself)."""
+    if os.path.isdir(path):
+        path = os.path.join(path, "MAINDB.GDB")
+    done = subprocess.run([ZRDB, "dump", path], capture_output=True, text=True)
+    if done.returncode != 0:
+        fail("zrdb could not dump %s: %s" % (path, done.stderr[-500:]))
+    tables, current = {}, None
+    for line in done.stdout.splitlines():
+        match = re.match(r"table (\w+):", line)
+        if match:
+            current = tables.setdefault(match.group(1), [])
+            continue
+        match = re.match(r"\s+row (\d+): (.*)", line)
+        if match and current is not None:
+            row = dict(re.findall(r'(\w+)=("(?:[^"\\]|\\.)*"|\d{4}-\d\d-\d\d \d\d:\d\d:\d\d|\S+)', match.group(2)))
+            # References name a row by its slot ("Players:12").
+            row["_slot"] = match.group(1)
+            current.append(row)
+    return tables
+
+
+def newest_save():
+    folders = saves()
+    if not folders:
+        fail("no save slot written")
+    return max(folders, key=lambda f: os.path.getmtime(os.path.join(f, "4135FBA4.DAT")))
+
+
+def text_of(value):
+    return value[1:-1] if value.startswith('"') else value
+
+
+def squad_of(tables):
+    """The user's club and its players: {player id: row}."""
+    club = tables["UserSquads"][0]["pSquad"]
+    return club, {r["uPlayerId"]: r for r in tables["Players"] if r["pSquad"] == club}
+
+
+def full_name(row):
+    return "%s %s" % (text_of(row["strFirstName"]), text_of(row["strSurname"]))
+
+
+def short_name(row):
+    first, surname = text_of(row["strFirstName"]), text_of(row["strSurname"])
+    return "%s. %s" % (first[0], surname) if first else surname
+
+
+def footer_bytes(folder):
+    return open(os.path.join(folder, "4135FBA4.DAT"), "rb").read()
 
 
 SETTINGS = {"ZR_SIMULATION_DISABLE_FIRST_TANSFER_MARKET": ("bool", "false"),
@@ -110,34 +304,130 @@ def window_check_at_nine(world):
     open(path, "w").write(changed)
 
 
+def table_ink(panel, rows):
+    """The text pixels of the competitions' table (its standings list)."""
+    return ink_points(rows, panel.rect("StandingsScrollingList"), gfx_style(competitions_gfx, "ListLabel", "text"))
+
+
+def show_standings(panel):
+    press_point(panel.point("StandingsTabButton"), 2)
+    rest_pointer()
+    time.sleep(1)
+    return shot("standings")
+
+
+def hud_date(rows):
+    """The text pixels of the HUD's day and month labels (its stage is the window's: its rectangles are pixels)."""
+    hud_gfx = os.path.join(flash, "GuiHUDPhaseControl.gfx")
+    found = set()
+    for name in ("weatherText", "PhaseLabel"):
+        x, y, w, h = (int(v) for v in layout_rect(hud_gfx, name))
+        found |= ink_points(rows, (x, y, x + w, y + h), gfx_style(hud_gfx, "Body", "text"), 60)
+    if len(found) < 50:
+        fail("the HUD shows no date (%d ink pixels)" % len(found))
+    return found
+
+
+def bright_columns(rows, rect):
+    """The columns of the screen rectangle holding light text: a pixel brighter than the rectangle's own fill, read
+    at its right end's middle (where no text reaches), by 30 over the three channels (antialiased edges count)."""
+    left, top, right, bottom = rect
+    fill = sum(rows[(top + bottom) // 2][right - 2])
+    return [c for c in range(left, right) if any(sum(rows[r][c]) > fill + 30 for r in range(top, bottom))]
+
+
+def club_row(panel, rows, name, number, numbers, what):
+    """Club information's squad list (sorted by ascending shirt numbers, its first column's default) holds the
+    player's row: its number cell and its name cell each span FreeType's ink width of their text at the size the
+    panel's scale projects the list's style to (+-1 px). A row below the list's visible part is brought up by one
+    click on the number column, which sorts the list the other way."""
+    x, y, w, h = layout_rect(club_gfx, "PlayersScrollingList")
+    visible = int(h // ROW_H)
+    index = sorted(numbers).index(number)
+    if index >= visible:
+        press_point(panel.point("Column0"), 2)
+        rest_pointer()
+        time.sleep(1)
+        rows = shot("club-sorted")
+        index = len(numbers) - 1 - index
+    cells = 6
+    # The panel's movie is drawn at its stage's size and the panel shows it scaled: the ink projects by its scale.
+    size = int(re.search(r'<style name="ListLabel"[^>]*size="(\d+)"', open(club_gfx).read()).group(1))
+    font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
+    top, bottom = y + index * ROW_H + 2, y + (index + 1) * ROW_H - 2
+    for cell, text in ((0, str(number)), (1, name)):
+        left, right = x + cell * w / cells + 1, x + (cell + 1) * w / cells - 1
+        # The text starts at the cell's left edge, which may fall within a screen pixel's first half.
+        sx0, sy0 = int(panel.ox + left * panel.scale) - 1, int(round(panel.oy + top * panel.scale))
+        sx1, sy1 = int(round(panel.ox + right * panel.scale)), int(round(panel.oy + bottom * panel.scale))
+        columns = bright_columns(rows, (sx0, sy0, sx1, sy1))
+        # Whole pixels: the stage's ink width projected onto the screen, rounded.
+        expected = int(round(freetype_ink_width(font, size, text) * panel.scale))
+        if not columns:
+            fail("%s: club information's row %d shows no %s" % (what, index + 1, text))
+        measured = columns[-1] - columns[0] + 1
+        if abs(measured - expected) > 1:
+            fail("%s: the ink of \"%s\" in row %d spans %d pixels (%d..%d), FreeType's ink at %d px projected by "
+                 "%.4f is %d" % (what, text, index + 1, measured, columns[0], columns[-1], size, panel.scale,
+                                   expected))
+        print("%s: club information's row %d: \"%s\" spans %d pixels, FreeType's ink %d" %
+              (what, index + 1, text, measured, expected), flush=True)
+    return rows
+
+
+def club_information_checked(squad, defender, what):
+    """Club information opened and checked: its panel where its volume and camera put it, the Cancel button's flat
+    left end in the button style's fill within 2/255, and the bought defender's row."""
+    panel, rows = open_screen("club information")
+    x, y, w, h = layout_rect(club_gfx, "Cancel")
+    point = (int(round(panel.ox + (x + 6) * panel.scale)), int(round(panel.oy + (y + h / 2) * panel.scale)))
+    fill = gfx_style(club_gfx, "Button", "fill")
+    if not close(rows[point[1]][point[0]], fill, 2):
+        fail("%s: club information's Cancel is %s at %s, not its fill %s" % (what, rows[point[1]][point[0]], point, fill))
+    rows = club_row(panel, rows, full_name(defender), int(defender["uShirtNumber"]),
+                    [int(r["uShirtNumber"]) for r in squad.values()], what)
+    close_screen("club information", panel)
+
+
 start_session(settings=SETTINGS, prepare=window_check_at_nine)
 try:
     started = time.time()
     walk_to_grounds()
     print("the career started and saved after %.0f s" % (time.time() - started), flush=True)
+    start = save_tables(newest_save())
+    club, squad_before = squad_of(start)
+    print("the user's club %s has %d players" % (club, len(squad_before)), flush=True)
 
-    # The market by its button: its pitch shows in the pitch style's colour.
-    pitch = gfx_style(market_gfx, "Pitch", "fill")
-    rows = open_building("ZR_GUI_MI_WORLD_ICON_MARKET", "market", lambda r: len(pixels_of(r, pitch)) >= 3000)
-    time.sleep(3)
-    rows = shot("market")
-    # The market's window is placed by its opaque border (the fill lets the grounds through).
-    edge = gfx_style(market_gfx, "Back", "border")
-    border = [(x, y) for y in range(len(rows)) for x in range(len(rows[y])) if close(rows[y][x], edge, 6)]
-    if len(border) < 500:
-        fail("the market's window border does not show (%d pixels)" % len(border))
-    market = Panel(market_gfx, "Market", bounds(border))
-    print("the market shows; its stage scales by %.3f x %.3f" % (market.sx, market.sy), flush=True)
+    # Club information: the squad list's first row holds the lowest shirt number's player.
+    first = min(squad_before.values(), key=lambda r: int(r["uShirtNumber"]))
+    club_information_checked(squad_before, first, "on the first day")
 
-    # The wish: the Buy tab, the roles list's third row (the centre back after the goalkeeper and the sweeper: the
-    # list's rows stand 28 stage pixels apart), three skills, Regular, the buy box. The wish list's first row then
-    # holds the wish's role.
+    # The competitions: their table before any match.
+    panel, rows = open_screen("competitions")
+    table_before = table_ink(panel, show_standings(panel))
+    if len(table_before) < 300:
+        fail("the competitions' table shows no clubs (%d ink pixels)" % len(table_before))
+    close_screen("competitions", panel)
+
+    # The newspaper: its paper and its masthead's ink.
+    panel, rows = open_screen("newspaper")
+    paper = gfx_style(newspaper_gfx, "Paper", "fill")
+    x, y = panel.point("Masthead", 0.02, 0.5)
+    if not close(rows[y][x], paper, 6):
+        fail("the newspaper's paper is %s at %s, not %s" % (rows[y][x], (x, y), paper))
+    masthead = panel.ink(rows, "Masthead", gfx_style(newspaper_gfx, "Masthead", "text"))
+    if masthead < 100:
+        fail("the newspaper's masthead holds no text (%d ink pixels)" % masthead)
+    close_screen("newspaper", panel)
+
+    # The market: the wish (the Buy tab, the roles list's third row, the centre back after the goalkeeper and the
+    # sweeper: the rows stand 28 stage pixels apart; three skills, Regular, the buy box), then a sale mark on the
+    # Outbound tab's first row.
+    market, rows = open_screen("market")
     cell = gfx_style(market_gfx, "Cell", "text")
     press_point(market.point("InboundTabBtn"), 2)
-    rows = shot("inbound")
     x, y, w, h = layout_rect(market_gfx, "RolesScrollingList")
     press_point(market.point("RolesScrollingList", 0.6, (11 + 2 * 28) / h), 2)
-    shot("role")
     for attribute in ("attribute1", "attribute4", "attribute10"):
         press_point(market.point(attribute), 1)
     press_point(market.point("RegularButton"), 1)
@@ -146,12 +436,45 @@ try:
     rows = shot("wished")
     ink = market.ink(rows, "rolePlayer1", cell)
     # The cell's ink shrinks with the panel's scale on screen; an empty cell has none.
-    if ink < max(6, 15 * market.sx * market.sy):
+    if ink < max(6, 15 * market.scale ** 2):
         fail("the wish list's first row stays empty after the buy box (%d ink pixels)" % ink)
     print("the wish list's first row holds the wish (%d ink pixels)" % ink, flush=True)
-    press_point(market.point("Cancel"), 3)
-    rows = wait_for("the grounds again", lambda r: len(pixels_of(r, pitch)) < 500, 60, "market-closed")
-    print("a wish was recorded and the market closed", flush=True)
+    press_point(market.point("OutboundTabBtn"), 2)
+    # The Player header sorts the list by surname and first name: the first row is the squad's first by name.
+    press_point(market.point("Column4Outbound"), 2)
+    marked = min(squad_before, key=lambda p: (text_of(squad_before[p]["strSurname"]),
+                                             text_of(squad_before[p]["strFirstName"])))
+    lx, ly, lw, lh = layout_rect(market_gfx, "OutboundList")
+    # The sale column's check box fills the first row's left end (a row is 26 stage pixels tall).
+    mark = (int(round(market.ox + (lx + 13) * market.scale)), int(round(market.oy + (ly + 13) * market.scale)))
+    tick = gfx_style(market_gfx, "CheckMark", "fill")
+    rest_pointer()
+    time.sleep(1)
+    unmarked = shot("outbound")
+    press_point(mark, 2)
+    rest_pointer()
+    time.sleep(1)
+    rows = shot("marked")
+    box = (mark[0] - 7, mark[1] - 7, mark[0] + 8, mark[1] + 8)
+    ticked = len(ink_points(rows, box, tick, 12)) - len(ink_points(unmarked, box, tick, 12))
+    if ticked < 10:
+        fail("the first row's sale box shows no mark after its click (%d more mark pixels)" % ticked)
+    # The player's name stands under the Player header, right of the role and place columns.
+    # The marked row's name stands under the Player header, as wide as FreeType inks his short name (projected by
+    # the panel's scale, +-1 px).
+    header = market.rect("Column4Outbound")
+    names = bright_columns(rows, (header[0], mark[1] - 6, header[2], mark[1] + 6))
+    if len(names) < 20:
+        fail("the sale list's first row shows no name under its Player header (%d inked columns)" % len(names))
+    inked = names[-1] - names[0] + 1
+    size = int(re.search(r'<style name="ListLabel"[^>]*size="(\d+)"', open(market_gfx).read()).group(1))
+    font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
+    expected = int(round(freetype_ink_width(font, size, short_name(squad_before[marked])) * market.scale))
+    if abs(expected - inked) > 1:
+        fail("the sale list's first row inks %d pixels where \"%s\" takes %d" %
+             (inked, short_name(squad_before[marked]), expected))
+    print("the Outbound tab's first row, %s, is marked for sale" % short_name(squad_before[marked]), flush=True)
+    close_screen("market", market)
 
     # Days end by the phase-skip key until the new players' presentation shows (the window bought).
     x, y, w, h = layout_rect(presentation_gfx, "quitButton")
@@ -162,8 +485,9 @@ try:
     def presentation(r):
         return any(close(r[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
 
-    deadline = time.time() + 420
     skips = tips = 0
+    skipped = time.time()
+    deadline = time.time() + 420
     while True:
         if btv.poll() is not None:
             fail("btv ended with %d while the days ran; see %s" % (btv.returncode, log.name))
@@ -183,14 +507,100 @@ try:
         time.sleep(4)
     print("the window bought: the new players' presentation shows after %d phase skips (%d tips closed)" %
           (skips, tips), flush=True)
-    before = {f: os.path.getmtime(os.path.join(d, f)) for d in saves() for f in os.listdir(d)}
+
     time.sleep(2)
     press("Escape")
-    wait_for("the grounds and a new save", lambda r: not presentation(r) and
-             any(os.path.getmtime(os.path.join(d, f)) != before.get(f) for d in saves() for f in os.listdir(d)),
-             240, "after-presentation")
-    stop_btv()
-    print("btv quit after the save", flush=True)
+    # The window's day is saved (before or after the presentation's end); a tip of the day is read and closed.
+    deadline = time.time() + 240
+    while True:
+        rows = wait_for("the grounds after the presentation", lambda r: not presentation(r) and
+                        (tip_shown(r) or hud_shown(r)), deadline - time.time(), "after-presentation")
+        if tip_shown(rows):
+            close_tip()
+            continue
+        if os.path.getmtime(os.path.join(newest_save(), "4135FBA4.DAT")) > skipped:
+            break
+        if time.time() > deadline:
+            fail("no save of the window's day")
+        time.sleep(2)
+    rest_pointer()
+    folder = newest_save()
+    after = save_tables(folder)
+    _, squad_after = squad_of(after)
+    bought = [p for p in squad_after if p not in squad_before and
+              (int(squad_after[p]["eFirstRole"]) & 3) == DEFENDER_LINE and (int(squad_after[p]["eFirstRole"]) & 64)]
+    if not bought:
+        fail("the window bought no defender for the user's club (new players: %s)" %
+             [full_name(squad_after[p]) for p in squad_after if p not in squad_before])
+    defender = squad_after[bought[0]]
+    # Not "number": the support module keeps its X display under that name.
+    shirt = int(defender["uShirtNumber"])
+    shirts = [int(r["uShirtNumber"]) for r in squad_after.values()]
+    if shirt == 0 or shirts.count(shirt) != 1:
+        fail("the bought defender %s wears %d, which is no number of his own" % (full_name(defender), shirt))
+    former = [r for r in start["Players"] if r["uPlayerId"] == bought[0]][0]["pSquad"]
+    if former == club or any(r["uPlayerId"] == bought[0] for r in after["Players"] if r["pSquad"] == former):
+        fail("the bought defender's former club %s still has him" % former)
+    if marked in squad_after:
+        fail("the player marked for sale, %s, is still in the user's club" % full_name(squad_before[marked]))
+    print("the window bought %s (shirt %d, from %s); %s has left" %
+          (full_name(defender), shirt, former, full_name(squad_before[marked])), flush=True)
+
+    # The match day passed by simulation: the competitions' table has changed.
+    panel, rows = open_screen("competitions")
+    table_after = table_ink(panel, show_standings(panel))
+    changed = len(table_after ^ table_before)
+    if len(table_after) < 300 or changed < 100:
+        fail("the competitions' table did not change with the match day (%d ink pixels, %d changed)" %
+             (len(table_after), changed))
+    print("the competitions' table changed after the match day (%d ink pixels changed)" % changed, flush=True)
+    close_screen("competitions", panel)
+
+    # The injury list; a hurt player's row opens his details.
+    injured = after["UserPlayersInjuries"]
+    panel, rows = open_screen("injury list")
+    list_ink = panel.ink(rows, "PlayersInjuryScrollingList", gfx_style(injuries_gfx, "ListLabel", "text"))
+    print("the injury list shows (%d injury rows saved, %d ink pixels in its list)" % (len(injured), list_ink),
+          flush=True)
+    if injured:
+        lx, ly, lw, lh = layout_rect(injuries_gfx, "PlayersInjuryScrollingList")
+        press_point((int(round(panel.ox + (lx + 100) * panel.scale)), int(round(panel.oy + (ly + 13) * panel.scale))),
+                    3)
+        rest_pointer()
+        rows = shot("injury-details")
+        quiet = gfx_style(details_gfx, "ButtonQuiet", "fill")
+        shown = sum(len(ink_points(rows, Panel(details_gfx, panel.box).rect(part), quiet, 6))
+                    for part in ("ButtonHead", "ButtonNeck", "ButtonUpperBody"))
+        print("injury details: %d body-part pixels" % shown, flush=True)
+        press_point(Panel(details_gfx, panel.box).point("Cancel"), 2)
+        rest_pointer()
+        shot("injury-details-closed")
+    close_screen("injury list", panel)
+
+    # Club information lists the bought defender with his shirt number.
+    club_information_checked(squad_after, defender, "after the window")
+
+    date_shown = hud_date(shot("date"))
+    # The day's save stays as it was written; the in-game menu's quit page and the question after it end btv with 0.
+    saved_footer = footer_bytes(newest_save())
+    press("Escape")
+    wait_for("the in-game menu", lambda r: shows(r, "QuitBtn", "ButtonQuiet", ("fill", "over")), 30, "in-game-menu")
+    time.sleep(2)
+    click("QuitBtn")
+    wait_for("the quit page", lambda r: shows(r, "QuitToDesktopButton", "Button", ("fill", "over")), 30, "quit-page")
+    time.sleep(1)
+    click("QuitToDesktopButton")
+    wait_for("the quit question", lambda r: shows(r, "popupConfirmBtn", "Button", ("fill", "over")), 30,
+             "quit-question")
+    time.sleep(1)
+    click("popupConfirmBtn")
+    try:
+        code = btv.wait(timeout=90)
+    except subprocess.TimeoutExpired:
+        fail("btv did not end after the quit to the desktop")
+    if code != 0:
+        fail("btv ended with %d after the quit to the desktop" % code)
+    print("btv quit through the menu with 0", flush=True)
 
     # A fresh btv: the load page's first slot.
     start_btv()
@@ -222,8 +632,15 @@ try:
         close_tip()
         wait_for("the HUD after the tip", lambda r: not tip_shown(r) and loaded(r), 60, "loaded-tip-closed")
     time.sleep(3)
-    shot("loaded-grounds")
+    rows = shot("loaded-grounds")
     print("the slot loaded through the load page", flush=True)
+    # The same squad and the saved date: the load wrote nothing yet, and its day's save is the one made before.
+    if footer_bytes(newest_save()) != saved_footer:
+        fail("loading the slot changed its save before the day ran")
+    if hud_date(rows) != date_shown:
+        fail("the HUD's date after the reload is not the saved day's")
+    print("the HUD shows the saved day's date again", flush=True)
+    club_information_checked(squad_after, defender, "after the reload")
     stop_btv()
     end_session()
     print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)

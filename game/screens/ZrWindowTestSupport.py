@@ -4,6 +4,8 @@
 # installs them into its own namespace (install), so that they see the script's display, btv process, files and
 # screen size; the script sets BTV, WORLD, GAMEDATA, WORK, SCREEN_W, SCREEN_H, STAGE_W and STAGE_H first.
 import ast
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -377,3 +379,95 @@ def compare_homes(window_home, headless_home):
     if differing:
         fail("the window's saves differ from the headless twin's:\n  " + "\n  ".join(differing))
     return len(window)
+
+def button_centre(rows, colour, least=None):
+    """The centre of a world button of the colour: its colour's widest run across a row (the buttons' edges may share
+    the colour, but they are narrow), then that column's run through the row; None when no run is wide enough (a
+    twentieth of the screen's height by default)."""
+    best = None
+    for y in range(0, len(rows), 2):
+        x = 0
+        while x < len(rows[y]):
+            if close(rows[y][x], colour):
+                begin = x
+                while x < len(rows[y]) and close(rows[y][x], colour):
+                    x += 1
+                if best is None or x - begin > best[0]:
+                    best = (x - begin, (begin + x) // 2, y)
+            x += 1
+    if best is None or best[0] < (least or len(rows) // 20):
+        return None
+    x, top, bottom = best[1], best[2], best[2]
+    while top > 0 and close(rows[top - 1][x], colour):
+        top -= 1
+    while bottom + 1 < len(rows) and close(rows[bottom + 1][x], colour):
+        bottom += 1
+    return x, (top + bottom) // 2
+
+
+def freetype_ink_width(font, pixels, text):
+    """The ink width in pixels of a one-line text as the game's text engine lays it out through FreeType: hinted
+    glyphs rendered in normal mode, advances and kerning rounded to whole pixels, from the first ink column to the
+    last."""
+    class Vector(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_long), ("y", ctypes.c_long)]
+
+    class Bitmap(ctypes.Structure):
+        _fields_ = [("rows", ctypes.c_uint), ("width", ctypes.c_uint), ("pitch", ctypes.c_int),
+                    ("buffer", ctypes.c_void_p), ("num_grays", ctypes.c_ushort), ("pixel_mode", ctypes.c_ubyte),
+                    ("palette_mode", ctypes.c_ubyte), ("palette", ctypes.c_void_p)]
+
+    class GlyphSlot(ctypes.Structure):
+        _fields_ = [("library", ctypes.c_void_p), ("face", ctypes.c_void_p), ("next", ctypes.c_void_p),
+                    ("glyph_index", ctypes.c_uint), ("generic", ctypes.c_void_p * 2), ("metrics", ctypes.c_long * 8),
+                    ("linearHoriAdvance", ctypes.c_long), ("linearVertAdvance", ctypes.c_long), ("advance", Vector),
+                    ("format", ctypes.c_uint), ("bitmap", Bitmap), ("bitmap_left", ctypes.c_int),
+                    ("bitmap_top", ctypes.c_int)]
+
+    class Face(ctypes.Structure):
+        _fields_ = [("num_faces", ctypes.c_long), ("face_index", ctypes.c_long), ("face_flags", ctypes.c_long),
+                    ("style_flags", ctypes.c_long), ("num_glyphs", ctypes.c_long), ("family_name", ctypes.c_char_p),
+                    ("style_name", ctypes.c_char_p), ("num_fixed_sizes", ctypes.c_int),
+                    ("available_sizes", ctypes.c_void_p), ("num_charmaps", ctypes.c_int), ("charmaps", ctypes.c_void_p),
+                    ("generic", ctypes.c_void_p * 2), ("bbox", ctypes.c_long * 4), ("units_per_EM", ctypes.c_ushort),
+                    ("ascender", ctypes.c_short), ("descender", ctypes.c_short), ("height", ctypes.c_short),
+                    ("max_advance_width", ctypes.c_short), ("max_advance_height", ctypes.c_short),
+                    ("underline_position", ctypes.c_short), ("underline_thickness", ctypes.c_short),
+                    ("glyph", ctypes.POINTER(GlyphSlot)), ("size", ctypes.c_void_p)]
+
+    ft = ctypes.CDLL(ctypes.util.find_library("freetype") or "libfreetype.so.6")
+    library = ctypes.c_void_p()
+    face = ctypes.POINTER(Face)()
+    if ft.FT_Init_FreeType(ctypes.byref(library)) != 0:
+        fail("FreeType did not start")
+    try:
+        if ft.FT_New_Face(library, font.encode(), ctypes.c_long(0), ctypes.byref(face)) != 0:
+            fail("FreeType cannot read %s" % font)
+        ft.FT_Set_Pixel_Sizes(face, ctypes.c_uint(0), ctypes.c_uint(pixels))
+        kerning = face.contents.face_flags & (1 << 6)
+        pen, left, right, previous = 0, None, None, 0
+        for character in text:
+            index = ft.FT_Get_Char_Index(face, ctypes.c_ulong(ord(character)))
+            if kerning and previous and index:
+                delta = Vector()
+                if ft.FT_Get_Kerning(face, ctypes.c_uint(previous), ctypes.c_uint(index), ctypes.c_uint(0),
+                                     ctypes.byref(delta)) == 0:
+                    pen += (delta.x + 32) >> 6
+            if ft.FT_Load_Glyph(face, ctypes.c_uint(index), ctypes.c_int(0)) != 0:
+                continue
+            slot = face.contents.glyph
+            if ft.FT_Render_Glyph(slot, ctypes.c_uint(0)) != 0:
+                continue
+            glyph = slot.contents
+            if glyph.bitmap.width:
+                left = pen + glyph.bitmap_left if left is None else min(left, pen + glyph.bitmap_left)
+                end = pen + glyph.bitmap_left + glyph.bitmap.width
+                right = end if right is None else max(right, end)
+            pen += (glyph.advance.x + 32) >> 6
+            previous = index
+        return 0 if left is None else right - left
+    finally:
+        if face:
+            ft.FT_Done_Face(face)
+        ft.FT_Done_FreeType(library)
+

@@ -128,6 +128,8 @@ class TextBalloonKind : public ZrFxNodeKind
 {
 public:
     TextBalloonKind() : ZrFxNodeKind("TextBalloon") {}
+    // A text longer than the balloon's width goes on in lines below, instead of being cut at its edge.
+    void OnCreate(ZrFxMovieView& view, u32 node) override { view.SetNodeTextLayout(node, 0, 0, true); }
     void OnProperty(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue& value) override
     {
         if (code == BALLOON_TEXT && value.GetType() == ZrFxValue::TYPE_STRING)

@@ -121,6 +121,13 @@ TEST_F(ZrFxWidgetKindTest, StatusBarsFillBalloonsTalkAndTooltipBarsPlaceRightToL
     EXPECT_EQ(Info("Bar").m_strShownText, "Drag a player");
     Property("Talk", 512, S("Well played"));
     EXPECT_EQ(Info("Talk").m_strShownText, "Well played");
+    // A text wider than the balloon goes on in a second line below the first, inside the balloon.
+    Property("Talk", 512, S("Well played, lads, that was the best half of the season"));
+    const std::string talk = m_pDriver->DrawList();
+    const size_t first = talk.find("TEXT \"Well played,"), second = talk.find("TEXT \"", first + 1);
+    ASSERT_NE(first, std::string::npos) << talk;
+    ASSERT_NE(second, std::string::npos) << "one line only: " << talk;
+    EXPECT_EQ(talk.find("TEXT \"Well played, lads, that was the best half of the season\""), std::string::npos) << talk;
 }
 
 TEST_F(ZrFxWidgetKindTest, CrestsDrawTheirColoursAndAnswerTheirFunctions)

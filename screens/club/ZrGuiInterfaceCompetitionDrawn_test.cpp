@@ -131,6 +131,17 @@ protected:
             }
         return any;
     }
+    // The pixels of the box within 8 of the colour (the picture is BGRA).
+    static u32 Count(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u8 r, u8 g, u8 b)
+    {
+        u32 count = 0;
+        for (u32 y = y0; y < y1; ++y)
+            for (u32 x = x0; x < x1; ++x) {
+                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+                count += std::abs(p[2] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[0] - b) <= 8;
+            }
+        return count;
+    }
     // The text's inked span in the box against FreeType's ink of it (±1 px).
     void ExpectText(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, const std::u32string& text,
                     u32 size, const char* what)
@@ -193,6 +204,9 @@ TEST_F(CompetitionDrawnTest, TheCountryDropDownShowsListsAndChoosesTheSeasonsCou
     ASSERT_NE(closed.Get(), nullptr);
     ExpectText(closed.Get(), 21, 278, 18, 44, U"Zedland", 16, "the country button");
     ExpectText(closed.Get(), 301, 558, 18, 44, U"Zed First", 16, "the competition button");
+    // A league has no cup rounds: no cup panel's buttons or trophy block lie over its fixtures.
+    EXPECT_EQ(Count(closed.Get(), 20, 1260, 140, 700, 0xC8, 0x10, 0x2E), 0u) << "a cup panel's block shows";
+    EXPECT_EQ(Count(closed.Get(), 500, 1260, 170, 700, 0x2D, 0x6A, 0x4F), 0u) << "a cup panel's buttons show";
 
     // Opened: the three countries by name under the button, one 26-pixel row each.
     // The panel's movie is reached through the 3D router in the game, not the overlay's: the driver's pointer goes
