@@ -233,6 +233,10 @@ ZrInputTriggerName s_kCameraZoom("CAMERA_ZOOM");
 ZrInputTriggerName s_kToggleLegend("LAUNCHPADSCREEN_SCREEN_TOGGLE_LEGEND_MENU");
 // The HUD's phase skip.
 ZrInputTriggerName s_kSkipPhase("PLAYGROUNDSCREEN_SKIP_TO_NEXT_PHASE");
+// The grounds' building choice by keys and pad.
+ZrInputTriggerName s_kNextBuilding("PLAYGROUNDSCREEN_NEXT_BUILDING");
+ZrInputTriggerName s_kPreviousBuilding("PLAYGROUNDSCREEN_PREVIOUS_BUILDING");
+ZrInputTriggerName s_kOpenBuilding("PLAYGROUNDSCREEN_OPEN_BUILDING");
 } // namespace
 
 TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
