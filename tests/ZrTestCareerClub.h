@@ -50,8 +50,9 @@ protected:
         m_pEvents.reset();
     }
 
-    // A user club of n players whose skills are all base, energy 50 and preferred foot 0; one entity each.
-    void MakeSquad(u32 n, u8 base = 60)
+    // A user club of n players whose skills are all base, energy 50 and preferred foot 0; one entity each, unless
+    // the entities come later (AddEntity).
+    void MakeSquad(u32 n, u8 base = 60, bool entities = true)
     {
         const u32 squad = AddSquad(u"Varnholm");
         for (u32 i = 0; i < n; ++i) {
@@ -62,7 +63,8 @@ protected:
             data.GetUserPlayerData();
             data.SetEnergy(50.0f);
             m_kPlayers.push_back(player);
-            AddEntity(player);
+            if (entities)
+                AddEntity(player);
         }
         const ZrDbRowRef user = m_pData->GetUserSquadsTable()->CreateRow();
         ZrUserSquadsDataTable::SetSquad(user.m_uRecord, ZrDbRowRef::FromRecord(squad));

@@ -602,7 +602,10 @@ bool ZrInjuryManager::OnTargetDetach(bool bulk)
 
 void ZrInjuryManager::OnPlayersLoadedEvent(void* object, const ZrEventMessage&)
 {
-    static_cast<ZrInjuryManager*>(object)->LoadInjuries();
+    ZrInjuryManager* self = static_cast<ZrInjuryManager*>(object);
+    self->LoadInjuries();
+    if (self->m_bFreeTimeRollsPending)
+        self->RollFreeTimeIllnesses();
 }
 
 void ZrInjuryManager::OnStartOfDayEvent(void* object, const ZrEventMessage&)
@@ -621,8 +624,22 @@ void ZrInjuryManager::OnStartOfPlaygroundDay()
     const ZrPhaseDirector* phases = ZrPhaseDirector::FindInLevel(GetLevel());
     if (phases && phases->IsFirstPhase())
         return;
+    ZrPlayerEntityList players;
+    ZrCollectLevelPlayers(GetLevel(), players);
+    // The club grounds start the day before their players are made: loading now would mark the injuries loaded
+    // with nobody to hold them (the stored ones lost) and roll for nobody. The players' arrival does both.
+    if (!m_bInjuriesLoaded && players.empty()) {
+        m_bFreeTimeRollsPending = true;
+        return;
+    }
     if (!m_bInjuriesLoaded)
         LoadInjuries();
+    RollFreeTimeIllnesses();
+}
+
+void ZrInjuryManager::RollFreeTimeIllnesses()
+{
+    m_bFreeTimeRollsPending = false;
     ZrPlayerEntityList players;
     ZrCollectLevelPlayers(GetLevel(), players);
     for (const ZrRefPtr<ZrPlayerBaseEntity>& player : players)

@@ -138,6 +138,7 @@ public:
     f32 ComputeFreeTimeChance(const ZrPlayerBaseEntity* player) const;
 
     //--- days and sessions
+    // The free-time illness rolls of a club day; before the day's players exist, they wait for their arrival.
     void OnStartOfPlaygroundDay();
     void OnEndOfDayUpdate();
     void SaveInjuries();
@@ -197,6 +198,7 @@ private:
     static void OnStartOfDayEvent(void* object, const ZrEventMessage& message);
     static void OnEndOfDayEvent(void* object, const ZrEventMessage& message);
     void NotifyInjury(ZrPlayerBaseEntity* player, bool duringTraining);
+    void RollFreeTimeIllnesses();
     // Removes the entry at index, clears the player's injury mark and counts him fit when it was his last.
     void RemoveEntryAt(size_t index);
     f32 SeasonFactor(bool freeTime) const;
@@ -207,6 +209,7 @@ private:
     bool m_bDefinitionsLoaded = false;
     u32 m_uFitPlayers = 0xFFFFFFFFu;
     bool m_bInjuriesLoaded = false;
+    bool m_bFreeTimeRollsPending = false;
     bool m_bSubscribed = false;
     bool m_bAttachSubscribed = false;
     std::vector<InjuredPlayer> m_kInjuredPlayers;

@@ -8,6 +8,7 @@
 #include "ai/ZrGomapMessageManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "core/ZrSettings.h"
+#include "data/ZrUserPlayerData.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestCareerClub.h"
@@ -465,6 +466,35 @@ TEST_F(InjuryDaysTest, FreeTimeIllnessesWaitForTheSecondDayAndStopAtElevenFit)
         EXPECT_FALSE(injuries->ComputeFreeTimeInjuryDetection(entry.m_kEntity.Get()));
         injuries->SetFitPlayers(11);
     }
+}
+
+TEST_F(InjuryDaysTest, AClubDayStartedBeforeItsPlayersArriveKeepsTheStoredInjuriesAndRollsThen)
+{
+    // A later club day whose grounds start the day before their players are made.
+    MakeSquad(14, 60, false);
+    ZrInjuryManager* injuries = Manager();
+    const ZrLabel8 hard(FirstOf(ZrInjuryManager::TYPE_INJURY, 2).c_str());
+    ZrUserPlayerData(UserPlayer(1)).AddInjury(hard.m_uValue, 759, 499, 1000, 500);
+    m_kPhases->m_bFirstPhase = false;
+    ZrSettings::SetUint("ZR_INJURY_INJURY_CHANCE_OFFSET", ZrSettings::RIGHTS_CONFIG, 1000);
+    Deliver(&g_kEventGameStartOfPlaygroundDay);
+    EXPECT_FALSE(injuries->AreInjuriesLoaded());
+    EXPECT_TRUE(injuries->GetInjuredPlayers().empty());
+
+    for (u32 player : m_kPlayers)
+        AddEntity(player);
+    Deliver(&g_kEventGamePlayersLoaded);
+    const auto held = injuries->GetPlayerInjuries(Entity(1));
+    ASSERT_FALSE(held.empty());
+    EXPECT_EQ(held[0].m_kInjuryId.m_uValue, hard.m_uValue);
+    EXPECT_EQ(held[0].m_uUnitsToInjuryEnd, 759u);
+    // The night's rolls then ran: every one hits until only eleven are fit (the injured player falls ill too,
+    // which costs no fit player).
+    EXPECT_EQ(injuries->GetFitPlayers(), 11u);
+    EXPECT_EQ(injuries->GetInjuredPlayers().size(), 4u);
+    // A later announcement of the players rolls no second time.
+    Deliver(&g_kEventGamePlayersLoaded);
+    EXPECT_EQ(injuries->GetInjuredPlayers().size(), 4u);
 }
 
 TEST_F(InjuryDaysTest, BandagesFollowTheSideOfThePreferredFoot)
