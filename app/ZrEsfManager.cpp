@@ -67,6 +67,11 @@ ZrEsfManager::ZrEsfManager() : m_kExternalTextureFolder(ZrString16(s_strExternal
 ZrEsfManager::~ZrEsfManager()
 {
     m_kCache.RemoveAll();
+    ReleasePools();
+}
+
+void ZrEsfManager::ReleasePools()
+{
     for (ZrLockFreeStack& pool : m_akPools) {
         auto* node = static_cast<PooledStream*>(pool.TakeAll());
         while (node) {
@@ -163,15 +168,7 @@ void ZrEsfManager::OnRendererDestroyed()
         return;
     s_pInstance->m_kCache.RemoveAll();
     // A pooled stream's palette holds every texture it has read, images of that renderer's device among them.
-    for (ZrLockFreeStack& pool : s_pInstance->m_akPools) {
-        auto* node = static_cast<PooledStream*>(pool.TakeAll());
-        while (node) {
-            auto* next = reinterpret_cast<PooledStream*>(node->m_kLink.m_pNext);
-            delete node->m_pStream;
-            ZrAllocator::Free(node);
-            node = next;
-        }
-    }
+    s_pInstance->ReleasePools();
 }
 
 bool ZrEsfManager::LoadFromStream(ZrEsf* esf, ZrStream* stream)

@@ -60,6 +60,8 @@ public:
     void SetCacheBudget(u32 objects) { m_kCache.SetMaxUsedMemory(i32(objects < u32(INT32_MAX) ? objects : INT32_MAX)); }
 
 private:
+    // Deletes every pooled stream.
+    void ReleasePools();
     class Cache : public ZrMemCachedResourceManager<ZrEsf>
     {
     public:
