@@ -1,7 +1,9 @@
 // ZrPlayerTransfer tests: pool order, offering (surplus and role quotas), how many players a squad wants, the
-// rating gap, the user's purchases without preferences, and whole windows leaving no sale or transfer rows behind.
+// rating gap, the user's purchases without preferences, whole windows leaving no sale or transfer rows behind, and
+// windows from one simulation state buying alike.
 #include "season/ZrPlayerTransfer.h"
 
+#include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerDataVolatile.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -429,5 +432,64 @@ TEST_F(PlayerTransferTest, AJoiningPlayerKeepsHisFreeNumberAndAFreeAgentTakesOne
         for (const ZrPlayerData& mate : squad)
             EXPECT_TRUE(mate == player || mate.GetShirtNumber() != number)
                 << "a team-mate wears " << number << " (from " << u32(row.m_uWorn) << ")";
+    }
+}
+
+// A person's game draws the other generators as its frames and clicks go (the menu, the grounds' animations, the
+// club day's events): a window that starts from the same simulation state buys the same players all the same.
+TEST_F(PlayerTransferTest, TheSameSimulationStateBuysTheSamePlayersWhateverTheOtherGeneratorsDrew)
+{
+    constexpr i32 STATE = 424242;
+    struct Case
+    {
+        u32 m_uOtherDraws;
+    };
+    const Case cases[] = {{0}, {1}, {977}};
+    std::vector<u32> first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_uOtherDraws);
+        // The same world each time: a new database and the same player ids.
+        TearDown();
+        SetUp();
+        m_uIds = 0;
+        const u32 league = League();
+        const u32 user = Squad(league, 2, 5, 6, 5);
+        // Every defender of the other clubs and of the free ones excels in the wished skills: which of them the
+        // window offers, and so buys, is the draws' choice.
+        auto gift = [](const ZrPlayerData& p) {
+            for (u32 skill : {0u, 1u, 8u})
+                ZrDataTable::WriteUint(MarketPlayers::GetBound()->GetColumn(19 + skill), p.GetRecord(), 72);
+        };
+        for (u32 s = 0; s < 4; ++s) {
+            ZrPlayerList players;
+            ZrSquadData(Squad(league, 3, 9, 9, 6, i8(56 + 2 * s))).GetPlayers(players);
+            for (const ZrPlayerData& p : players)
+                if (MarketPlayers::GetFirstRole(p.GetRecord()) == MARKET_DEF)
+                    gift(p);
+        }
+        for (u32 i = 0; i < 4; ++i)
+            gift(Player(0, MARKET_DEF, i8(57 + i)));
+        const u32 wish = m_pData->GetMarketPreferenceTable()->CreateRow().m_uRecord;
+        ZrMarketPreferenceDataTable::SetRole(wish, i16(MARKET_DEF));
+        ZrMarketPreferenceDataTable::SetSkill1(wish, 19 + 0);
+        ZrMarketPreferenceDataTable::SetSkill2(wish, 19 + 1);
+        ZrMarketPreferenceDataTable::SetSkill3(wish, 19 + 8);
+        ZrMarketPreferenceDataTable::SetImportance(wish, 0);
+
+        g_kRandomizerSimulation.SetState(STATE);
+        for (u32 i = 0; i < c.m_uOtherDraws; ++i)
+            for (ZrRandomizer* other = ZrRandomizer::GetFirst(); other; other = other->GetNext())
+                if (other != &g_kRandomizerSimulation)
+                    other->Draw();
+        ZrPlayerTransfer* market = Market();
+        market->RunMarket(ZrDate(2013, 7, 1), ZrSquadData(user), true, 2013);
+        std::vector<u32> bought;
+        for (const ZrPlayerData& p : market->m_vBought)
+            bought.push_back(ZrPlayersDataTable::GetPlayerId(p.GetRecord()));
+        ASSERT_GT(market->m_uUserPurchases, 0u) << "the user's club bought nobody: the comparison would prove nothing";
+        if (first.empty())
+            first = bought;
+        else
+            EXPECT_EQ(bought, first);
     }
 }

@@ -16,7 +16,8 @@
 # the list style's size projected by the panel's scale (+-1 px). The world is the build's, played with its first
 # summer window open (the career starts inside it), its match days simulated between club days and its window check
 # at a club day's 9:00 start (the bundled 8:00 check is put off to a next morning that no played day reaches), so
-# that the road takes minutes. Screenshots go into the build tree as PNG files.
+# that the road takes minutes. btv starts with a seed of the walk's own, so that its generators (the window's among
+# them) draw alike in every run. Screenshots go into the build tree as PNG files.
 # python3 ZrRoadWindowTest.py BTV WORLD GAMEDATA WORK
 import math
 import os
@@ -47,6 +48,7 @@ details_gfx = os.path.join(flash, "ZrGuiInjuryDetails.gfx")
 pages_career_gfx = os.path.join(flash, "ZrGuiMainMenuCareerPages.gfx")
 level_xml = os.path.join(GAMEDATA, "Level", "Playground_Riverside", "Playground_Riverside.xml")
 DEFENDER_LINE = 1
+SEED = 5
 # The scrolling lists' rows stand this many stage pixels apart.
 ROW_H = 28
 
@@ -389,7 +391,9 @@ def club_information_checked(squad, defender, what):
     close_screen("club information", panel)
 
 
-start_session(settings=SETTINGS, prepare=window_check_at_nine)
+# A new career draws from the clock unless a seed is given; the walk's seed makes the window buy the same defender
+# run after run.
+start_session(arguments=("--seed", str(SEED)), settings=SETTINGS, prepare=window_check_at_nine)
 try:
     started = time.time()
     walk_to_grounds()
