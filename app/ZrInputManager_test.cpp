@@ -233,10 +233,15 @@ ZrInputTriggerName s_kCameraZoom("CAMERA_ZOOM");
 ZrInputTriggerName s_kToggleLegend("LAUNCHPADSCREEN_SCREEN_TOGGLE_LEGEND_MENU");
 // The HUD's phase skip.
 ZrInputTriggerName s_kSkipPhase("PLAYGROUNDSCREEN_SKIP_TO_NEXT_PHASE");
-// The grounds' building choice by keys and pad.
+// The grounds' building choice and the management screens' focus without a mouse.
 ZrInputTriggerName s_kNextBuilding("PLAYGROUNDSCREEN_NEXT_BUILDING");
 ZrInputTriggerName s_kPreviousBuilding("PLAYGROUNDSCREEN_PREVIOUS_BUILDING");
 ZrInputTriggerName s_kOpenBuilding("PLAYGROUNDSCREEN_OPEN_BUILDING");
+ZrInputTriggerName s_kMenuUp("MENU_UP");
+ZrInputTriggerName s_kMenuDown("MENU_DOWN");
+ZrInputTriggerName s_kMenuLeft("MENU_LEFT");
+ZrInputTriggerName s_kMenuRight("MENU_RIGHT");
+ZrInputTriggerName s_kSelect("SELECT");
 } // namespace
 
 TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)

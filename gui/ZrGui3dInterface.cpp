@@ -572,7 +572,7 @@ void ZrGui3dInterface::Update()
     input.m_bSelect = s_kSelect.GetBoolValue();
     input.m_bCancel = s_kCancel.GetBoolValue();
     input.m_bForceClose = s_kForceCloseMenu.GetBoolValue();
-    Navigate(input, !IsKeyboardMouseInputMode());
+    Navigate(input);
 }
 
 bool ZrGui3dInterface::SetWindowSize(i32 width, i32 height, f32 aspect)
@@ -599,12 +599,10 @@ i32 ZrGui3dInterface::Direction(const NavigationInput& input)
     return 0;
 }
 
-void ZrGui3dInterface::Navigate(const NavigationInput& input, bool joypad)
+void ZrGui3dInterface::Navigate(const NavigationInput& input)
 {
-    // With the keyboard and mouse the pointer does the rest, but Escape (a cancel) still closes: a person without a
-    // mouse has no other way out of a screen.
-    if (!joypad && !input.m_bForceClose && !input.m_bCancel)
-        return;
+    // The keys move the focus and press in both input modes, not only the pad's: a person without a mouse has no
+    // other way through a screen.
     // A handler may close the interface: the items are walked on a copy.
     const std::vector<ZrRefPtr<Interface3dData>> items = m_kItems;
     for (const Interface3dData& item : ZrGuiRecords(items)) {

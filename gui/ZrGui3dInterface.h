@@ -76,7 +76,7 @@ public:
     void SetVisible(bool visible) override;
     ZrGuiMovie* GetMovie(ZrLabel8 label) const override;
     void SetMovieVisible(ZrLabel8 label, bool visible) override;
-    // Window size, then (joypad mode, or "FORCE_CLOSE_MENU") the menu navigation of the visible movies.
+    // Window size, then the menu navigation of the visible movies (keys or pad).
     void Update() override;
     void SetPaused(bool paused) override;
     void Detach() override { DetachFromScene(); }
@@ -143,8 +143,8 @@ public:
     //--- navigation and picking arithmetic
     // 1 up, 2 down, 3 left, 4 right, 0 none; an axis counts beyond ±0.6.
     static i32 Direction(const NavigationInput& input);
-    // What Update runs after reading the triggers; joypad tells the input mode.
-    void Navigate(const NavigationInput& input, bool joypad);
+    // What Update runs after reading the triggers.
+    void Navigate(const NavigationInput& input);
     // A point in the geometry's local frame to movie pixels: x = lx / (2 ex) × W × s, y = −lz / (2 ez) × H × s.
     static void LocalToMovie(const ZrVec3& local, f32 ex, f32 ez, f32 width, f32 height, f32 scale, f32& x, f32& y);
 

@@ -290,7 +290,7 @@ TEST_F(ZrGui3dInterfaceTest, DirectionsNeedAnAxisBeyondPointSix)
     }
 }
 
-TEST_F(ZrGui3dInterfaceTest, KeyboardModeTakesOnlyACancelOrTheForcedClose)
+TEST_F(ZrGui3dInterfaceTest, KeysCloseOnlyByACancelOrTheForcedClose)
 {
     WriteLayout("PlaneWin", "ZrGuiMovie3D", "width=\"2\"", "<object class=\"ZrGuiWindow\" name=\"Win\"/>");
     ZrRefPtr<TestInterface> gui(new TestInterface());
@@ -303,26 +303,23 @@ TEST_F(ZrGui3dInterfaceTest, KeyboardModeTakesOnlyACancelOrTheForcedClose)
     gui->SetCancelDelegate(plane.Get(), [](void* object, ZrGuiMovie*) { ++*static_cast<u32*>(object); }, &cancels);
     ZrGui3dInterface::NavigationInput input;
     input.m_bCancel = true;
-    // Hidden movies are not driven, in either mode.
-    gui->Navigate(input, true);
+    // Hidden movies are not driven.
+    gui->Navigate(input);
     EXPECT_EQ(cancels, 0u);
     plane->GetFlashMovie()->SetVisible(true);
-    // Escape closes with the keyboard too: without a mouse it is the only way out.
-    gui->Navigate(input, false);
+    gui->Navigate(input);
     EXPECT_EQ(cancels, 1u);
-    gui->Navigate(input, true);
-    EXPECT_EQ(cancels, 2u);
     input.m_bCancel = false;
     input.m_bForceClose = true;
-    gui->Navigate(input, false);
-    EXPECT_EQ(cancels, 3u);
-    // A direction goes to the window instead of cancelling; alone, in keyboard mode, it does nothing.
+    gui->Navigate(input);
+    EXPECT_EQ(cancels, 2u);
+    // A direction goes to the window instead of cancelling; alone it closes nothing.
     input.m_fAxisVertical = 0.8f;
-    gui->Navigate(input, false);
-    EXPECT_EQ(cancels, 3u);
+    gui->Navigate(input);
+    EXPECT_EQ(cancels, 2u);
     input.m_bForceClose = false;
-    gui->Navigate(input, false);
-    EXPECT_EQ(cancels, 3u);
+    gui->Navigate(input);
+    EXPECT_EQ(cancels, 2u);
 }
 
 TEST_F(ZrGui3dInterfaceTest, SelectTakesTheOpenListOfAFocusedDropDownOrOfAPlayerIconsInnerOne)
@@ -360,7 +357,7 @@ TEST_F(ZrGui3dInterfaceTest, SelectTakesTheOpenListOfAFocusedDropDownOrOfAPlayer
         ASSERT_TRUE(open) << c.m_pList->GetName().CStr();
         ZrGui3dInterface::NavigationInput input;
         input.m_bSelect = true;
-        gui->Navigate(input, true);
+        gui->Navigate(input);
         c.m_pList->GetFlashPropertyBool(open, ZrGuiDropdownMenu::PROPERTY_OPEN);
         EXPECT_FALSE(open) << c.m_pList->GetName().CStr() << ": the choice closes the list";
     }

@@ -8,6 +8,7 @@
 #include "engine/main/EnInputDevice.h"
 #include "engine/main/EnInputSystem.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
@@ -217,6 +218,34 @@ TEST_F(GuiKeyboardRoutingTest, TheFrontInterfaceTakesTheKeysWhileItShowsAndOneWi
     EXPECT_EQ(ZrGuiManager::Get()->RouteKeyboard(), nullptr);
     Press(KEY_DOWN);
     EXPECT_EQ(Focused(back.Get()), "Second");
+}
+
+// A management screen of the 3D world shown in front moves its own focus by the keys: the menu behind it (the HUD
+// under the screen) neither moves its focus nor presses a button until the screen is hidden again.
+TEST_F(GuiKeyboardRoutingTest, AShown3dScreenInFrontKeepsTheKeysFromTheMenuBehindIt)
+{
+    ZrRefPtr<LayoutInterface> menu = OpenMenu();
+    ZrRefPtr<ZrGui3dInterface> screen(new ZrGui3dInterface());
+    ZrGuiManager::Get()->OpenInterface(screen.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED);
+    const struct
+    {
+        bool m_bShown, m_bPaused;
+        const char* m_pFocused;
+        size_t m_uClicks;
+    } cases[] = {{true, false, "First", 0}, {false, false, "Second", 1}, {true, true, "Third", 2}};
+    for (const auto& c : cases) {
+        screen->SetVisible(c.m_bShown);
+        screen->SetPaused(c.m_bPaused);
+        const bool takes = !c.m_bShown || c.m_bPaused;
+        EXPECT_EQ(ZrGuiManager::Get()->RouteKeyboard(), takes ? Movie(menu.Get())->GetFlashMovie() : nullptr)
+            << c.m_bShown << c.m_bPaused;
+        Press(KEY_DOWN);
+        Press(KEY_RETURN);
+        EXPECT_EQ(Focused(menu.Get()), c.m_pFocused) << c.m_bShown << c.m_bPaused;
+        EXPECT_EQ(m_kClicks.m_aNames.size(), c.m_uClicks) << c.m_bShown << c.m_bPaused;
+    }
 }
 
 // A pad alone: its directions move the focus as the arrows do and A presses as Enter does, in the front menu only

@@ -348,6 +348,12 @@ ZrFlashMovie* ZrGuiManager::RouteKeyboard()
     if (!router)
         return nullptr;
     for (const ZrRefPtr<ZrGuiInterface>& gui : m_kActive) {
+        // A shown 3D screen in front moves its own focus by the same keys: the 2D interfaces behind it (the HUD under
+        // a management screen) must not move theirs or press a button.
+        if (gui->GetInterfaceType() == ZrGuiInterface::INTERFACE_TYPE_3D &&
+            ZrRttiKindCast<ZrGui3dInterface>(gui.Get()) && gui->IsVisible() && !gui->IsPaused() &&
+            !IsInCloseQueue(gui.Get()))
+            return nullptr;
         if (gui->GetInterfaceType() != ZrGuiInterface::INTERFACE_TYPE_2D || !gui->IsVisible() || gui->IsPaused() ||
             IsInCloseQueue(gui.Get()))
             continue;

@@ -167,6 +167,11 @@ void ZrGuiTextInput::OnEvent(u32 code, const ZrFlashValue* args, u32 count)
         ListCall(m_kCaretHandlers, this, caret);
         return;
     }
+    case EVENT_SUBMIT:
+        // As the keyboard's Enter through the text input: the manager's commit reaches every listener of it.
+        if (m_bEditing && manager)
+            manager->EndInput(true);
+        return;
     case EVENT_SELECTION: {
         const i32 a = ArgInt(args, count, 0), b = ArgInt(args, count, 1);
         if (m_bEditing && manager)
@@ -235,6 +240,7 @@ void ZrGuiTextInput::BeginEdit(i32 caret)
     manager->SetCursorPosition(caret);
     SetFlashListener(EVENT_CARET, true);
     SetFlashListener(EVENT_SELECTION, true);
+    SetFlashListener(EVENT_SUBMIT, true);
     m_bEditing = true;
 }
 
@@ -254,6 +260,7 @@ void ZrGuiTextInput::EndEdit(bool commit)
     m_bEditing = false;
     SetFlashListener(EVENT_CARET, false);
     SetFlashListener(EVENT_SELECTION, false);
+    SetFlashListener(EVENT_SUBMIT, false);
     if (ZrInputStringManager* manager = ZrInputStringManager::Instance())
         manager->EndInput(false);
     if (commit) {

@@ -17,6 +17,8 @@ public:
         EVENT_TEXT_REQUEST = 256,
         EVENT_CARET = 257,
         EVENT_SELECTION = 258,
+        // Enter, or the pad's A, on the focused input while it is edited: the typed text is taken.
+        EVENT_SUBMIT = 259,
         PROPERTY_INPUT_TEXT = 256,
         PROPERTY_CARET = 258,
         PROPERTY_MAX_CHARS = 259,

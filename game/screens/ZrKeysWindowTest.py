@@ -1,12 +1,12 @@
 # ZrKeysWindowTest: a person without a mouse, in a window of an X server of the test's own. The pointer rests in the
 # window's corner and is never moved or clicked: the arrow keys move the focus (the focused button in its over colour),
 # Enter presses it and Escape goes back. The road runs from the language question through the main menu, New game,
-# the manager's name (typed, and taken by the keyboard's Enter: the one place where letters are keys), the nation, the
+# the manager's name (typed, the one place where letters are keys, and taken by Enter), the nation, the
 # second division's third club, the team hub and its question, and Escape out of the players presentation, to the
 # club grounds with their HUD. The same road is then walked with the virtual pad (SDL's virtual game controller, fed
 # through BTV_VIRTUAL_PAD): its directions are the arrows, A is Enter and B is Escape. On the grounds Right chooses the
 # next building's button and Enter opens its screen; Escape closes a screen that is not the market, until the market's
-# pitch shows; Escape closes it too.
+# pitch shows. On the market the arrows move its focus to the Buy tab and Enter opens it; Escape closes the market.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrKeysWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -59,6 +59,46 @@ class Pad:
 
 
 market_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMarket.gfx")
+MARKET_W, MARKET_H = 1280, 720
+
+
+def market_frame(rows):
+    """The market's frame on screen (left, top, right, bottom) by its border colour; the panel faces the camera, so
+    its stage maps onto the frame linearly."""
+    border = theme_colour(market_gfx, "Back", "border")
+    xs, ys = [], []
+    for y in range(0, SCREEN_H, 2):
+        for x in range(0, SCREEN_W, 2):
+            if close(rows[y][x], border, 6):
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 200:
+        fail("the market's frame does not show (%d border pixels)" % len(xs))
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def market_share(rows, frame, name, colour, tolerance=6):
+    """The share of the node's inner half (on screen) in the colour."""
+    left, top, right, bottom = frame
+    x, y, w, h = layout_rect(market_gfx, name)
+    sx, sy = (right - left) / MARKET_W, (bottom - top) / MARKET_H
+    points = [(int(left + (x + w * fx) * sx), int(top + (y + h * fy) * sy))
+              for fx in (0.3, 0.4, 0.5, 0.6, 0.7) for fy in (0.25, 0.5, 0.75)]
+    return sum(1 for px, py in points if close(rows[py][px], colour, tolerance)) / len(points)
+
+
+def market_focus(device, frame, name, keys, style="Button"):
+    """Presses the keys in turn until the market's node shows its over colour (the focus)."""
+    over = theme_colour(market_gfx, style, "over")
+    for key in list(keys) + [None]:
+        rows = shot("%s-market-focus-%s" % (device.name, name))
+        if market_share(rows, frame, name, over) >= 0.6:
+            return rows
+        if key is None:
+            break
+        device.press(key)
+        time.sleep(0.8)
+    fail("%s: the keys %s never brought the market's focus to %s" % (device.name, " ".join(keys), name))
 
 
 def count_of(rows, colour, tolerance=3):
@@ -112,8 +152,8 @@ def walk(device):
     xdo("type", "--delay", "80", "Ann Example")
     text_ink = style_colours("TextInput")["text"]
     wait_for("typed name", lambda r: ink_span(r, "nameSelectText", text_ink) >= 90, 20, device.name + "-name-typed")
-    # The typing ends with the keyboard's Enter, which commits the text (a pad has no letters to type with).
-    press("Return", 0.2)
+    # The typing ends with the device's Enter (the pad's A), which takes the text.
+    device.press("enter")
     wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, device.name + "-nation-page")
     time.sleep(1)
     print("%s: the name typed and taken after %.0f s" % (device.name, time.time() - started), flush=True)
@@ -183,6 +223,16 @@ def walk(device):
     else:
         fail("%s: no building's button opened the market" % device.name)
     print("%s: the market opened by the keys after %d moves" % (device.name, attempt + 1), flush=True)
+    # The Buy tab by the keys: the first Right brings the focus to Close, Left goes along the tabs.
+    time.sleep(3)
+    frame = market_frame(shot(device.name + "-market"))
+    market_focus(device, frame, "InboundTabBtn", ["right", "left", "left", "left"])
+    device.press("enter")
+    # The Buy tab's first step: the role list, and the wish's buttons waiting for a role (their disabled colour).
+    waiting = theme_colour(market_gfx, "Button", "disabled")
+    wait_for("the Buy tab", lambda r: market_share(r, frame, "RegularButton", waiting) >= 0.6, 20,
+             device.name + "-buy-tab")
+    print("%s: the Buy tab opened by the keys" % device.name, flush=True)
     device.press("back")
     wait_for("the grounds after the market", lambda r: count_of(r, pitch) < 500, 60, device.name + "-market-closed")
     print("%s: Escape closed the market" % device.name, flush=True)

@@ -89,6 +89,8 @@ constexpr u32 EVENT_FOCUS_LOST = 3;
 constexpr u32 EVENT_POINTER_OVER = 4;
 constexpr u32 EVENT_POINTER_OUT = 5;
 constexpr u32 EVENT_CONTENT_REQUEST = 256;
+// A text input's event for Enter while the program edits it.
+constexpr u32 TEXT_INPUT_SUBMIT = 259;
 constexpr u32 PROPERTY_DISABLED = 0;
 constexpr u32 PROPERTY_FOCUSSED = 1;
 constexpr u32 PROPERTY_VISIBLE = 5;
@@ -1597,6 +1599,13 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
     case ZrFxEvent::KEY_DOWN: {
         u32 key = event.m_uKeyCode;
         const i32 focus = m_iFocus >= 0 && TakesFocus(static_cast<u32>(m_iFocus)) ? m_iFocus : -1;
+        // Enter on a text input being edited takes its text (the pad's A has no other way to); the program listens
+        // while it edits.
+        if (key == 13 && focus >= 0 && m_aDefs[focus].m_strKind == "TextInput" &&
+            m_aNodes[focus].m_kListeners.count(TEXT_INPUT_SUBMIT)) {
+            SendEvent(static_cast<u32>(focus), TEXT_INPUT_SUBMIT);
+            return 1;
+        }
         // The focused node's kind, then its ancestors' (a window takes arrows and Enter inside it).
         for (i32 n = focus; n >= 0; n = m_aDefs[n].m_iParent)
             if (m_aNodes[n].m_pKind && m_aNodes[n].m_pKind->OnKey(*this, static_cast<u32>(n), key, event.m_uSpecialKeys)) {

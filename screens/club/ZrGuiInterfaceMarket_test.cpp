@@ -746,7 +746,7 @@ TEST_F(MarketTest, CancelAndTheMenuCancelHideAndCommitAndTheScreenShowsAgainWhol
         ZrGui3dInterface::NavigationInput input;
         input.m_bCancel = !c.m_bForceClose;
         input.m_bForceClose = c.m_bForceClose;
-        m_kScreen->Navigate(input, true);
+        m_kScreen->Navigate(input);
         EXPECT_FALSE(m_kScreen->IsVisible()) << c.m_bForceClose;
         EXPECT_EQ(ZrPlayerData(player).IsOnSale(), marked) << "committed";
         // Shown again whole: its widgets and handlers are still there.

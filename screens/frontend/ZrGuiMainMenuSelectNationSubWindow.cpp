@@ -34,6 +34,16 @@ T* FindNationPageWidget(const char* name, ZrGuiWidget* parent)
 
 // The frame label of a selected radio button.
 constexpr u32 PROPERTY_FRAME_LABEL = 516;
+// The movie's nation buttons are numbered from 1; a button no nation takes is hidden.
+constexpr u32 MOST_NATION_BUTTONS = 32;
+
+bool Within(const ZrGuiObject* object, const ZrGuiObject* panel)
+{
+    for (; object; object = object->GetParent())
+        if (object == panel)
+            return true;
+    return false;
+}
 } // namespace
 
 ZrGuiMainMenuSelectNationSubWindow::ZrGuiMainMenuSelectNationSubWindow(ZrGuiMainMenu* owner)
@@ -124,6 +134,17 @@ void ZrGuiMainMenuSelectNationSubWindow::BuildNationButtons()
         button->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnNationSelected});
         m_kButtons.push_back(NationButton{button, nation});
     }
+    // A button without a nation would show an empty name a person could choose.
+    for (u32 icon = 1; icon <= MOST_NATION_BUTTONS; ++icon) {
+        const std::string name = "nationRadioButton" + std::to_string(icon);
+        auto* button = ZrRttiKindCast<ZrGuiRadioButton>(clip->FindChildByName(ZrString8(name.c_str()), true));
+        if (!button)
+            continue;
+        bool taken = false;
+        for (const NationButton& entry : m_kButtons)
+            taken = taken || entry.m_pButton == button;
+        button->SetVisible(taken);
+    }
     SelectPosition(EUROPE_DEFAULT_POSITION);
     if (ZrMainMenuNewGameParametersWithEvents* parameters = GetNewGameParameters())
         parameters->SetNation(m_kSelected);
@@ -140,6 +161,20 @@ void ZrGuiMainMenuSelectNationSubWindow::SelectPosition(u32 position)
     m_kSelected = m_kButtons[position].m_kNation;
 }
 
+bool ZrGuiMainMenuSelectNationSubWindow::HasNations(i32 continent) const
+{
+    return FirstPosition(continent) < m_kButtons.size();
+}
+
+u32 ZrGuiMainMenuSelectNationSubWindow::FirstPosition(i32 continent) const
+{
+    const ZrGuiWidget* panel = continent == CONTINENT_EUROPE ? m_pEuropePanel : m_pAmericaPanel;
+    for (u32 position = 0; position < m_kButtons.size(); ++position)
+        if (panel && Within(m_kButtons[position].m_pButton, panel))
+            return position;
+    return static_cast<u32>(m_kButtons.size());
+}
+
 void ZrGuiMainMenuSelectNationSubWindow::ShowContinent()
 {
     const bool europe = GetContinent() == CONTINENT_EUROPE;
@@ -150,7 +185,20 @@ void ZrGuiMainMenuSelectNationSubWindow::ShowContinent()
         m_pEuropePanel->SetVisible(europe);
     if (m_pAmericaPanel)
         m_pAmericaPanel->SetVisible(!europe);
-    SelectPosition(europe ? EUROPE_DEFAULT_POSITION : AMERICA_DEFAULT_POSITION);
+    // The arrows lead only to continents with a nation to choose: without a second one they do not show.
+    u32 continents = 0;
+    for (i32 continent : m_aiContinents)
+        continents += HasNations(continent) ? 1u : 0u;
+    for (ZrGuiButton* arrow : {m_pLeftArrow, m_pRightArrow})
+        if (arrow)
+            arrow->SetVisible(continents >= 2);
+    // The continent's default button, or its first nation where the default is no nation of it: what shows is
+    // what Confirm takes.
+    u32 position = europe ? EUROPE_DEFAULT_POSITION : AMERICA_DEFAULT_POSITION;
+    const ZrGuiWidget* panel = europe ? m_pEuropePanel : m_pAmericaPanel;
+    if (position >= m_kButtons.size() || !panel || !Within(m_kButtons[position].m_pButton, panel))
+        position = FirstPosition(GetContinent());
+    SelectPosition(position);
 }
 
 void ZrGuiMainMenuSelectNationSubWindow::ShowNation()
@@ -173,10 +221,16 @@ void ZrGuiMainMenuSelectNationSubWindow::ShowNationNames()
 void ZrGuiMainMenuSelectNationSubWindow::StepContinent(i32 direction)
 {
     const u32 count = static_cast<u32>(sizeof(m_aiContinents) / sizeof(m_aiContinents[0]));
-    if (direction == 0)
-        m_uContinentIndex = m_uContinentIndex == 0 ? count - 1 : m_uContinentIndex - 1;
-    else
-        m_uContinentIndex = m_uContinentIndex + 1 >= count ? 0 : m_uContinentIndex + 1;
+    // Continents without a nation are passed by; with no other to go to the page stays as it is.
+    u32 index = m_uContinentIndex;
+    for (u32 step = 0; step < count; ++step) {
+        index = direction == 0 ? (index == 0 ? count - 1 : index - 1) : (index + 1 >= count ? 0 : index + 1);
+        if (HasNations(m_aiContinents[index]))
+            break;
+    }
+    if (index == m_uContinentIndex)
+        return;
+    m_uContinentIndex = index;
     ShowContinent();
     ShowNation();
 }

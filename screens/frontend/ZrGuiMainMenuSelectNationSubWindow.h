@@ -44,14 +44,18 @@ public:
     ZrDbRowRef GetSelectedNation() const { return m_kSelected; }
     u32 GetContinentIndex() const { return m_uContinentIndex; }
     i32 GetContinent() const { return m_aiContinents[m_uContinentIndex]; }
-    // Previous (0) or next (1) continent, wrapping.
+    // Previous (0) or next (1) continent with a nation to choose, wrapping.
     void StepContinent(i32 direction);
+    // Whether the continent's panel holds a nation's button.
+    bool HasNations(i32 continent) const;
 
 private:
     void BuildNationButtons();
     void ForgetNationButtons();
     void SelectPosition(u32 position);
     void ShowContinent();
+    // The position of the continent's first nation button, the number of buttons for none.
+    u32 FirstPosition(i32 continent) const;
     // Each nation button shows its nation's name.
     void ShowNationNames();
     void ShowNation();

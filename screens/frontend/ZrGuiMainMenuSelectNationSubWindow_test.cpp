@@ -184,3 +184,42 @@ TEST_F(NationPageTest, ANationWithoutItsButtonIsSkipped)
     EXPECT_EQ(m_kPage->GetNationButtons().size(), 6u);
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Unable to find nationRadioButton40 GUI widget\n"), 1);
 }
+
+// A button no nation takes is hidden, and the arrows lead only to a continent with a nation: with the world's six
+// (all of the Old Continent) the arrows do not show and change nothing; with one nation across the sea it is chosen
+// there, the default button of that continent being no nation's.
+TEST_F(NationPageTest, OnlyNationsShowAndTheArrowsLeadOnlyToAContinentWithOne)
+{
+    const struct
+    {
+        u32 m_uFarNations;
+        bool m_bArrows;
+        i32 m_iContinent;
+        u32 m_uPosition;
+    } cases[] = {{0, false, 0, 1}, {1, true, 1, 6}};
+    for (const auto& c : cases) {
+        if (c.m_uFarNations) {
+            // A fresh page over the world with the far nation.
+            TearDown();
+            SetUp();
+        }
+        for (u32 i = 0; i < c.m_uFarNations; ++i)
+            AddNation(static_cast<u8>(9 + i), u"Far Nation");
+        ASSERT_EQ(InitializePages(), 1u);
+        m_kMenu->ResetNewGameParameters();
+        OpenPage();
+        const std::vector<ZrGuiMainMenuSelectNationSubWindow::NationButton> buttons = m_kPage->GetNationButtons();
+        ASSERT_EQ(buttons.size(), 6u + c.m_uFarNations);
+        for (u32 icon = 1; icon <= 12; ++icon)
+            EXPECT_EQ(Widget<ZrGuiRadioButton>(("nationRadioButton" + std::to_string(icon)).c_str())->IsVisible(),
+                      icon <= 6 || icon - 9 < c.m_uFarNations)
+                << c.m_uFarNations << " " << icon;
+        for (const char* arrow : {"continentLeftArrow", "continentRightArrow"})
+            EXPECT_EQ(Widget<ZrGuiButton>(arrow)->IsVisible(), c.m_bArrows) << c.m_uFarNations << arrow;
+        m_kPage->StepContinent(1);
+        EXPECT_EQ(m_kPage->GetContinent(), c.m_iContinent) << c.m_uFarNations;
+        EXPECT_EQ(m_kPage->GetSelectedNation(), buttons[c.m_uPosition].m_kNation) << c.m_uFarNations;
+        Click(m_kPage->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM));
+        EXPECT_EQ(Parameters().m_kNation, buttons[c.m_uPosition].m_kNation) << c.m_uFarNations;
+    }
+}

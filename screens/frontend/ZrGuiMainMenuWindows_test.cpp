@@ -176,7 +176,7 @@ TEST_F(MenuWindowsTest, TheLanguageQuestionComesFirstAndItsConfirmLeadsToTheColu
 
 // The pointer on the name page's field starts the entry (the placeholder goes); typed characters make the name and
 // enable Confirm.
-TEST_F(MenuWindowsTest, APointerClickOnTheNameFieldStartsTheEntryAndTypingEnablesConfirm)
+TEST_F(MenuWindowsTest, APointerClickOnTheNameFieldStartsTheEntryTypingEnablesConfirmAndEnterTakesTheName)
 {
     Run();
     Click(Column("NewGameBtn"));
@@ -205,6 +205,15 @@ TEST_F(MenuWindowsTest, APointerClickOnTheNameFieldStartsTheEntryAndTypingEnable
     EXPECT_EQ(ZrToUtf8(input->GetText()), ZrString8("Ann Example"));
     ZrGuiMainMenuSubWindow* page = m_kWindows->GetSubWindow(14);
     EXPECT_FALSE(page->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM)->IsDisabledFlag());
+    // Enter reaching the movie on the field (as the pad's A does, which has no keyboard behind it) takes the name:
+    // the nation page follows.
+    ZrFxEvent enter;
+    enter.m_uType = ZrFxEvent::KEY_DOWN;
+    enter.m_uKeyCode = 13;
+    view->HandleEvent(enter);
+    Run();
+    EXPECT_FALSE(strings->IsActive()) << "the entry ended";
+    EXPECT_EQ(m_kWindows->GetCurrentSubWindowIndex(), 15u);
 }
 
 TEST_F(MenuWindowsTest, QuitToDesktopAsksTheMenusQuitListenersAfterThePopup)
