@@ -34,6 +34,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(GameHudTest, TimeTriggersStepTheScale)
