@@ -202,6 +202,13 @@ void ZrGuiButton::OnRegisterInternal()
         group->ApplyToChild(this);
 }
 
+void ZrGuiButton::SetTextKey(const ZrStringBase8& key)
+{
+    m_strText = ZrString8(key);
+    m_uButtonFlags |= BUTTON_TEXT;
+    SetFlashPropertyString8(PROPERTY_CAPTION, m_strText);
+}
+
 void ZrGuiButton::RefreshText()
 {
     if (m_uButtonFlags & BUTTON_TEXT)

@@ -123,6 +123,8 @@ public:
 
     // Sends the caption key again, so the movie shows its text in the language now loaded.
     void RefreshText();
+    // A new caption key: shown now, and sent again when the movie announces the button and on each refresh.
+    void SetTextKey(const ZrStringBase8& key);
     u32 GetButtonFlags() const { return m_uButtonFlags; }
     const ZrString8& GetText() const { return m_strText; }
     const ZrString8& GetForcedCase() const { return m_strForcedCase; }

@@ -444,8 +444,59 @@ bool ZrSaveGameHelper::SaveIntoSlot(i32 slot)
     }
     if (slot == m_iCurrentSlot)
         return true;
+    if (slot < 0 || ZrFileSystem::IsUserDriveMounted()) {
+        ZR_LOG_ERROR("Cannot save into slot %d\n", slot);
+        return false;
+    }
     ForgetWrittenSlot();
-    return ZrFileSystem::CopyUserDrive(m_iCurrentSlot, slot);
+    RecoverSlot(m_iCurrentSlot);
+    RecoverSlot(slot);
+    // The copy is made beside the slot and swapped in whole: a copy cut short leaves the slot's previous save.
+    const ZrPath source = SlotFolder(m_iCurrentSlot);
+    const ZrPath staging = StagingFolder(slot);
+    if (!source.IsValid() || !ZrFileSystem::IsDirectory(source) || !staging.IsValid() || !RemoveFolder(staging) ||
+        !ZrFileSystem::CreateDirectory(staging, true) ||
+        !ZrPlatformCopyFolderContents(source.CStr(), staging.CStr())) {
+        ZR_LOG_ERROR("Cannot copy save %d for the save of slot %d\n", m_iCurrentSlot, slot);
+        RemoveFolder(staging);
+        return false;
+    }
+    RemoveTemporaries(staging);
+    if (!SwapStagedSlot(slot))
+        return false;
+    // After an exchange the previous save lies in the staging folder.
+    RemoveFolder(staging);
+    return true;
+}
+
+bool ZrSaveGameHelper::SwapStagedSlot(i32 slot)
+{
+    const ZrPath staging = StagingFolder(slot);
+    const ZrPath target = SlotFolder(slot);
+    // The swap: the staged save takes the slot's name in one step where the file system can; else the old save
+    // moves aside first and a cut between the two renames is put right by RecoverSlot.
+    bool swapped = false;
+    if (ZrFileSystem::IsDirectory(target)) {
+        swapped = ZrPlatformExchangeFolders(staging.CStr(), target.CStr());
+        if (!swapped) {
+            const ZrPath replaced = ReplacedFolder(slot);
+            RemoveFolder(replaced);
+            swapped = ZrPlatformRenameFolder(target.CStr(), replaced.CStr()) &&
+                      ZrPlatformRenameFolder(staging.CStr(), target.CStr());
+            if (swapped)
+                RemoveFolder(replaced);
+            else
+                RecoverSlot(slot);
+        }
+    } else {
+        swapped = ZrPlatformRenameFolder(staging.CStr(), target.CStr());
+    }
+    if (!swapped) {
+        ZR_LOG_ERROR("Cannot move the save into slot %d\n", slot);
+        RemoveFolder(staging);
+        return false;
+    }
+    return true;
 }
 
 bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
@@ -498,29 +549,8 @@ bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
         RemoveFolder(staging);
         return false;
     }
-    // The swap: the staged save takes the slot's name in one step where the file system can; else the old save
-    // moves aside first and a cut between the two renames is put right by RecoverSlot.
-    bool swapped = false;
-    if (ZrFileSystem::IsDirectory(target)) {
-        swapped = ZrPlatformExchangeFolders(staging.CStr(), target.CStr());
-        if (!swapped) {
-            const ZrPath replaced = ReplacedFolder(slot);
-            RemoveFolder(replaced);
-            swapped = ZrPlatformRenameFolder(target.CStr(), replaced.CStr()) &&
-                      ZrPlatformRenameFolder(staging.CStr(), target.CStr());
-            if (swapped)
-                RemoveFolder(replaced);
-            else
-                RecoverSlot(slot);
-        }
-    } else {
-        swapped = ZrPlatformRenameFolder(staging.CStr(), target.CStr());
-    }
-    if (!swapped) {
-        ZR_LOG_ERROR("Cannot move the save into slot %d\n", slot);
-        RemoveFolder(staging);
+    if (!SwapStagedSlot(slot))
         return false;
-    }
     if (StopsAfter(STEP_SWAPPED))
         return false;
     RemoveFolder(staging);

@@ -90,7 +90,8 @@ public:
     // The automatic save: the slot PrepareNewCareerSlot would choose (nothing deleted), then SaveGameInSlot.
     bool SaveGame(ZrLevelScreen* owner);
     bool SaveGameInSlot(i32 slot, ZrLevelScreen* owner);
-    // Copies the current slot into the slot; true at once for the current slot.
+    // Copies the current slot into the slot, beside it first and then swapped in, so that a failed copy keeps the
+    // slot's previous save; true at once for the current slot.
     bool SaveIntoSlot(i32 slot);
     // Makes the slot current, checks it and loads the databases, then the owner's own files.
     bool LoadGame(i32 slot, ZrLevelScreen* owner);
@@ -183,6 +184,8 @@ private:
     }
     // Puts a slot back whose swap was cut between its two renames, and removes stale staging folders.
     void RecoverSlot(i32 slot);
+    // The slot's staged folder takes the slot's place (its previous save kept on failure); false with one line.
+    bool SwapStagedSlot(i32 slot);
     bool StopsAfter(u32 step);
 
     i32 m_iCurrentSlot = NO_SLOT;

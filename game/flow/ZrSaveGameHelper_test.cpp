@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -338,6 +340,32 @@ TEST_F(SaveSlotsTest, TheNextSaveTakesAnotherSlotDamagedOrRemovedSinceTheLastSav
         EXPECT_TRUE(m_pSaves->IsSlotValid(2, true)) << removed;
         EXPECT_EQ(m_pSaves->FindSaveSlot(false), 1) << removed;
     }
+}
+
+// The menu's save over a manual slot: the copy is made beside the slot and swapped in, so a copy that fails half-way
+// leaves the slot's previous save whole, and a good copy replaces every file of it.
+TEST_F(SaveSlotsTest, ACopyOverASlotThatFailsKeepsItsPreviousSave)
+{
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    ASSERT_TRUE(m_pSaves->SaveIntoSlot(16));
+    WriteFile(Slot(16) / "OLDONLY.DAT", "from the first copy");
+    const std::string before = ReadFile(Slot(16) / "MAINDB.GDB");
+    // A pipe in the current save: no file to copy, so the copy fails after other files went over.
+    ASSERT_EQ(mkfifo((Slot(0) / "ZZPIPE.DAT").c_str(), 0600), 0);
+    EXPECT_FALSE(m_pSaves->SaveIntoSlot(16));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Cannot copy save 0 for the save of slot 16\n"), 1);
+    EXPECT_TRUE(m_pSaves->IsSlotValid(16, true));
+    EXPECT_EQ(ReadFile(Slot(16) / "MAINDB.GDB"), before);
+    EXPECT_TRUE(std::filesystem::exists(Slot(16) / "OLDONLY.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(Saves() / "Staging16"));
+    // Copied again once the pipe is gone: the slot holds the current save alone.
+    std::filesystem::remove(Slot(0) / "ZZPIPE.DAT");
+    EXPECT_TRUE(m_pSaves->SaveIntoSlot(16));
+    EXPECT_TRUE(m_pSaves->IsSlotValid(16, true));
+    EXPECT_FALSE(std::filesystem::exists(Slot(16) / "OLDONLY.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(Saves() / "Staging16"));
+    EXPECT_FALSE(std::filesystem::exists(Saves() / "Replaced16"));
+    EXPECT_EQ(m_pSaves->GetCurrentSlot(), 0);
 }
 
 TEST_F(SaveSlotsTest, CopiesBetweenSlots)

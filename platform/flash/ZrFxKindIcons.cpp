@@ -1,5 +1,6 @@
 // ZrFxKindIcons: the panel and icon kinds: a panel's 259 [label] plays its timeline at the label and 258 [x, y,
-// panel] centres it at the fractions (x, y) of the named enclosing panel; an icon's
+// panel] centres it at the fractions (x, y) of the named enclosing panel, and a panel with a stack gap keeps its
+// shown buttons in one column; an icon's
 // 256 [icon, key, button, label] makes its button and gives the movie's own label node the key, 257 the key again;
 // a multi-icon's 256 [frame] shows one frame of its strip (its timeline and its image strip) and 258 [x, y, symbol]
 // places the symbol's template; a label icon's 256 text and 259 case; a competitions item's 512 [name] makes its
@@ -36,6 +37,11 @@ bool Number(const ZrFxValue* args, u32 count, u32 k, f64& out)
     return true;
 }
 
+struct StackData : ZrFxKindData
+{
+    f32 m_fHeight = 0, m_fFirstY = 0;
+};
+
 class PanelKind : public ZrFxNodeKind
 {
 public:
@@ -49,6 +55,52 @@ public:
         if (!view.PlayNode(node, args[0]))
             view.LogLine("panel \"" + view.GetNode(node).m_strName + "\" has no frame " + args[0].ToText().substr(0, 64));
         return true;
+    }
+    void OnCreate(ZrFxMovieView& view, u32 node) override
+    {
+        // The layout's own height and first button's top: the stacking moves nodes, which rewrites their places.
+        const ZrFxMovieDef::Node& def = view.GetNode(node);
+        if (def.m_fStackGap < 0)
+            return;
+        auto data = std::make_unique<StackData>();
+        data->m_fHeight = def.m_fHeight;
+        for (u32 child : def.m_aChildren)
+            if (view.GetNode(child).m_strKind == "Button") {
+                data->m_fFirstY = view.GetNode(child).m_fY;
+                break;
+            }
+        view.SetKindData(node, std::move(data));
+    }
+    void OnAdvance(ZrFxMovieView& view, u32 node, f32) override { Stack(view, node); }
+
+    // A stacking panel's shown buttons follow one another from its first button's place, each its own height and
+    // the gap apart, so that buttons a variant hides leave no hole and the ones it shows never overlap; the panel
+    // grows to hold them. A hidden panel is left alone (its children read as hidden).
+    static void Stack(ZrFxMovieView& view, u32 node)
+    {
+        const auto* data = dynamic_cast<const StackData*>(view.GetKindData(node));
+        if (!data || !view.IsNodeVisible(node))
+            return;
+        const ZrFxMovieDef::Node& def = view.GetNode(node);
+        f32 y = data->m_fFirstY;
+        bool any = false;
+        for (u32 child : def.m_aChildren) {
+            if (view.GetNode(child).m_strKind != "Button" || view.IsRemoved(child) || !view.IsNodeVisible(child))
+                continue;
+            f32 x, oldY, w, h;
+            view.GetNodeLocal(child, x, oldY, w, h);
+            if (oldY != y)
+                view.SetNodeLocal(child, x, y, w, h);
+            y += h + def.m_fStackGap;
+            any = true;
+        }
+        if (!any)
+            return;
+        f32 x, top, w, h;
+        view.GetNodeLocal(node, x, top, w, h);
+        const f32 height = std::max(data->m_fHeight, y - def.m_fStackGap + data->m_fFirstY);
+        if (height != h)
+            view.SetNodeLocal(node, x, top, w, height);
     }
 
 private:

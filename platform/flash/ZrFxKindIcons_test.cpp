@@ -1,6 +1,7 @@
 // Panel, icon and scrolling-list kind tests: panels play labels, icons build their buttons and label their own
 // label node, multi-icons show frames (of their image strips too) and place symbols, label icons force their case, competitions items make
-// their multi-icon, kit icons act as radio buttons, and scrolling lists lay out, select, scroll and report rows.
+// their multi-icon, kit icons act as radio buttons, scrolling lists lay out (giving a text that would be cut its room),
+// select, scroll and report rows, and a stacking panel keeps its shown buttons in one column.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxRenderer.h"
 #include "platform/flash/ZrFxTestDriver.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +186,83 @@ TEST_F(ZrFxIconKindTest, ScrollingListsLayOutSelectScrollAndReportRows)
     Property("Table", 520, ZrFxValue::Array({ZrFxValue::Array({S("Only")})}));
     EXPECT_EQ(Info("Table.TableR0E0").m_strShownText, "Only");
     EXPECT_FALSE(Info("Table.TableR1").m_bVisible);
+}
+
+TEST_F(ZrFxIconKindTest, AScrollingListGivesATextThatWouldBeCutItsRoomAndKeepsItsColumnsApart)
+{
+    // A table row: position, crest, a long club name, three numbers; 180 px share out to 30 a column.
+    Property("Table", 521, ZrFxValue::Array({N(2), N(3), N(2), N(2), N(2), N(2)}));
+    const std::string name = "Northwick Athletic Reserves";
+    ZrFxValue rows = ZrFxValue::Array();
+    for (int i = 0; i < 3; ++i)
+        rows.GetArray().push_back(ZrFxValue::Array({S(std::to_string(i + 1).c_str()), N(0),
+                                                    S(i == 1 ? name.c_str() : "Cole"), N(i), N(10), N(3 * i)}));
+    Property("Table", 520, rows);
+    const f32 needed = m_pView->MeasureNodeText(static_cast<u32>(m_pView->FindPath("Table.TableR1E2")), name);
+    ASSERT_GT(needed, 30.0f);
+    f32 right = 200.0f;
+    for (u32 k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const ZrFxNodeInfo cell = Info(("Table.TableR1E" + std::to_string(k)).c_str());
+        // Each cell starts where the one before it ends, and the row stays inside the list.
+        EXPECT_GE(cell.m_fX + 0.01f, right);
+        right = cell.m_fX + cell.m_fWidth;
+        EXPECT_LE(right, 380.0f + 0.01f);
+    }
+    // Too narrow for the whole name: the name's column takes the most, the crest keeps its square.
+    const ZrFxNodeInfo club = Info("Table.TableR1E2");
+    EXPECT_GT(club.m_fWidth, 30.0f);
+    EXPECT_GT(club.m_fWidth, 3 * Info("Table.TableR1E3").m_fWidth);
+    EXPECT_FLOAT_EQ(Info("Table.TableR1E1").m_fWidth, 20.0f);
+    // Short texts again: equal columns.
+    rows = ZrFxValue::Array({ZrFxValue::Array({S("1"), N(0), S("A"), N(1), N(2), N(3)})});
+    Property("Table", 520, rows);
+    EXPECT_FLOAT_EQ(Info("Table.TableR0E2").m_fX, 260.0f);
+    EXPECT_FLOAT_EQ(Info("Table.TableR0E2").m_fWidth, 30.0f);
+}
+
+TEST_F(ZrFxIconKindTest, AStackingPanelKeepsItsShownButtonsInOneColumnAndGrowsToHoldThem)
+{
+    ZrFxMovieView* view = Open("Column", R"(<movie width="300" height="400" fps="30" theme="ZrTheme">
+  <node name="Column" kind="Panel" x="10" y="20" w="200" h="100" stack="8">
+    <node name="Mark" kind="Panel" w="1" h="1"/>
+    <node name="One" kind="Button" x="16" y="16" w="160" h="40" style="Button"/>
+    <node name="Two" kind="Button" x="16" y="64" w="160" h="40" style="Button" visible="false"/>
+    <node name="Three" kind="Button" x="16" y="64" w="160" h="40" style="Button"/>
+    <node name="Four" kind="Button" x="16" y="112" w="160" h="30" style="Button"/>
+  </node>
+</movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    const auto top = [&](const char* path) {
+        ZrFxNodeInfo info;
+        EXPECT_TRUE(driver.Node(path, info)) << path;
+        return info;
+    };
+    const auto show = [&](const char* path, bool shown) {
+        EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(top(path).m_uGuiId), N(5), ZrFxValue::Bool(shown)}));
+        view->Advance(0.0f);
+    };
+    const struct
+    {
+        bool m_bTwo, m_bFour;
+        std::vector<std::pair<const char*, f32>> m_aTops; // stage tops of the shown buttons
+        f32 m_fHeight; // the panel grown to its last shown button and the first one's margin
+    } cases[] = {
+        {false, true, {{"Column.One", 36}, {"Column.Three", 84}, {"Column.Four", 132}}, 158},
+        {true, true, {{"Column.One", 36}, {"Column.Two", 84}, {"Column.Three", 132}, {"Column.Four", 180}}, 206},
+        {true, false, {{"Column.One", 36}, {"Column.Two", 84}, {"Column.Three", 132}}, 168},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.m_bTwo << c.m_bFour);
+        show("Column.Two", c.m_bTwo);
+        show("Column.Four", c.m_bFour);
+        for (const auto& [path, y] : c.m_aTops)
+            EXPECT_FLOAT_EQ(top(path).m_fY, y) << path;
+        EXPECT_FLOAT_EQ(top("Column").m_fHeight, c.m_fHeight);
+    }
+    // The panel's other children stay where they are.
+    EXPECT_FLOAT_EQ(top("Column.Mark").m_fY, 20.0f);
 }
 
 TEST_F(ZrFxIconKindTest, AScrollingListReportsTheRowUnderThePointer)

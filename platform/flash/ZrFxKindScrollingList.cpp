@@ -1,6 +1,7 @@
 // ZrFxKindScrollingList: the scrolling list kind: property 520 holds the rows (each an array of element values),
 // 521 the kind of each element position (1 text, 2 label, 3 crest, 4 frame, 5 gauge; a crest is a plain swatch),
-// laid out in equal columns of rows 28 high; 512 and 513 [[i, true]] highlight and mark, 514 [i] selects, 515 []
+// laid out in equal columns of rows 28 high (unless a text would be cut: then each column takes what its widest
+// entry needs and shares the rest); 512 and 513 [[i, true]] highlight and mark, 514 [i] selects, 515 []
 // resets; a click sends 516 [row], the pointer coming onto the list 517 [], onto a row 514 [row] and off it 515 [row],
 // and the wheel scrolls. Row and cell
 // nodes are kept and reused between contents.
@@ -21,6 +22,8 @@ constexpr u32 EVENT_ITEM_CLICK = 516, EVENT_POINTER_OVER_LIST = 517, EVENT_ROW_O
 constexpr u32 PROPERTY_SELECTED = 513;
 constexpr f32 ROW_HEIGHT = 28.0f;
 constexpr u32 MAX_ROWS = 1024, MAX_ELEMENTS = 32;
+// The room a text cell keeps beside its widest text.
+constexpr f32 TEXT_PAD = 12.0f;
 enum : u32 { KIND_TEXT = 1, KIND_LABEL = 2, KIND_CREST = 3, KIND_FRAME = 4, KIND_GAUGE = 5 };
 
 struct ScrollingData : ZrFxKindData
@@ -28,6 +31,7 @@ struct ScrollingData : ZrFxKindData
     std::vector<u32> m_aKinds;
     std::vector<u32> m_aRowBars;             // one per row made so far
     std::vector<std::vector<i32>> m_aCells;  // per row, per element position (-1: none)
+    std::vector<f32> m_aColumnX, m_aColumnW; // per element position, fitted to the content; empty: equal columns
     u32 m_uRows = 0;                         // rows of the current content
     i32 m_iFirst = 0;
     i32 m_iMarked = -1;
@@ -87,6 +91,7 @@ public:
         const i32 last = static_cast<i32>(data.m_uRows > visible ? data.m_uRows - visible : 0);
         data.m_iFirst = std::clamp(data.m_iFirst, 0, last);
         const f32 cellWidth = data.m_aKinds.empty() ? w : w / static_cast<f32>(data.m_aKinds.size());
+        const bool fitted = data.m_aColumnW.size() == data.m_aKinds.size();
         for (u32 r = 0; r < data.m_aRowBars.size(); ++r) {
             const i32 at = static_cast<i32>(r) - data.m_iFirst;
             const bool shown = r < data.m_uRows && at >= 0 && at < static_cast<i32>(visible);
@@ -100,8 +105,10 @@ public:
                 f32 cx, cy, cw, ch;
                 view.GetNodeLocal(static_cast<u32>(cell), cx, cy, cw, ch);
                 const bool swatch = data.m_aKinds[k] == KIND_CREST || data.m_aKinds[k] == KIND_FRAME;
-                const f32 width = data.m_aKinds[k] == KIND_GAUGE ? cw : swatch ? ROW_HEIGHT - 8 : cellWidth;
-                view.SetNodeLocal(static_cast<u32>(cell), cellWidth * static_cast<f32>(k) + (swatch ? 4 : 0),
+                const f32 column = fitted ? data.m_aColumnW[k] : cellWidth;
+                const f32 left = fitted ? data.m_aColumnX[k] : cellWidth * static_cast<f32>(k);
+                const f32 width = data.m_aKinds[k] == KIND_GAUGE ? cw : swatch ? ROW_HEIGHT - 8 : column;
+                view.SetNodeLocal(static_cast<u32>(cell), left + (swatch ? 4 : 0),
                                   top + (swatch || data.m_aKinds[k] == KIND_GAUGE ? 4 : 0), width,
                                   swatch || data.m_aKinds[k] == KIND_GAUGE ? ROW_HEIGHT - 8 : ROW_HEIGHT);
                 view.SetNodeVisible(static_cast<u32>(cell), shown);
@@ -120,6 +127,47 @@ public:
         from.m_iStyle = def->FindStyle(style);
         const std::string name = view.GetNode(node).m_strName + "R" + std::to_string(row) + "E" + std::to_string(k);
         return view.CreateNode(static_cast<i32>(node), name, from, 0, 0, 1, ROW_HEIGHT);
+    }
+
+    // Equal columns while every text fits its share; else each column gets its need (its widest text and the pad, a
+    // swatch's square, an equal share for a gauge or an empty position) and an equal part of what is left, or, when
+    // the needs pass the list's width, the text columns share what the others leave in the ratio of their needs.
+    static void FitColumns(ScrollingData& data, const std::vector<f32>& widest, f32 w)
+    {
+        data.m_aColumnX.clear();
+        data.m_aColumnW.clear();
+        const u32 n = static_cast<u32>(data.m_aKinds.size());
+        if (n == 0 || w <= 0)
+            return;
+        const f32 equal = w / static_cast<f32>(n);
+        std::vector<f32> need(n, equal);
+        std::vector<bool> text(n, false);
+        bool cut = false;
+        f32 fixed = 0, texts = 0;
+        for (u32 k = 0; k < n; ++k) {
+            const u32 kind = data.m_aKinds[k];
+            text[k] = kind == KIND_TEXT || kind == KIND_LABEL;
+            if (text[k]) {
+                need[k] = widest[k] + TEXT_PAD;
+                cut = cut || need[k] > equal;
+                texts += need[k];
+            } else {
+                if (kind == KIND_CREST || kind == KIND_FRAME)
+                    need[k] = std::min(equal, ROW_HEIGHT);
+                fixed += need[k];
+            }
+        }
+        if (!cut || fixed >= w)
+            return;
+        const f32 extra = fixed + texts < w ? (w - fixed - texts) / static_cast<f32>(n) : 0.0f;
+        const f32 scale = fixed + texts > w ? (w - fixed) / texts : 1.0f;
+        f32 x = 0;
+        for (u32 k = 0; k < n; ++k) {
+            const f32 width = (text[k] ? need[k] * scale : need[k]) + extra;
+            data.m_aColumnX.push_back(x);
+            data.m_aColumnW.push_back(width);
+            x += width;
+        }
     }
 
     static void Fill(ZrFxMovieView& view, u32 node, ScrollingData& data, const ZrFxValue& rows)
@@ -144,6 +192,13 @@ public:
                 data.m_aCells.back().push_back(data.m_aKinds[k] ? MakeCell(view, node, r, k, data.m_aKinds[k]) : -1);
         }
         data.m_uRows = std::min(count, static_cast<u32>(data.m_aRowBars.size()));
+        std::vector<f32> widest(data.m_aKinds.size(), 0.0f);
+        struct Gauge
+        {
+            u32 m_uCell, m_uColumn;
+            f32 m_fShare;
+        };
+        std::vector<Gauge> gauges;
         for (u32 r = 0; r < data.m_uRows; ++r) {
             const ZrFxValue& row = rows.GetArray()[r];
             for (u32 k = 0; k < data.m_aCells[r].size(); ++k) {
@@ -155,17 +210,26 @@ public:
                                              ? (k < row.GetArray().size() ? row.GetArray()[k] : none)
                                              : (k == 0 ? row : none);
                 if (data.m_aKinds[k] <= KIND_LABEL) {
-                    view.SetNodeText(static_cast<u32>(cell), CellText(value));
+                    const std::string text = CellText(value);
+                    view.SetNodeText(static_cast<u32>(cell), text);
+                    widest[k] = std::max(widest[k], view.MeasureNodeText(static_cast<u32>(cell), text));
                 } else if (data.m_aKinds[k] == KIND_GAUGE) {
                     // A gauge's value is a share: 0..1, or a percentage above 1.
                     f64 share = value.GetType() == ZrFxValue::TYPE_NUMBER ? value.GetNumber() : 0.0;
                     share = std::isfinite(share) ? std::clamp(share > 1.0 ? share / 100.0 : share, 0.0, 1.0) : 0.0;
-                    f32 cx, cy, cw, ch;
-                    view.GetNodeLocal(static_cast<u32>(cell), cx, cy, cw, ch);
-                    view.SetNodeLocal(static_cast<u32>(cell), cx, cy, cellWidth * static_cast<f32>(share), ch);
+                    gauges.push_back({static_cast<u32>(cell), k, static_cast<f32>(share)});
                 }
             }
             view.StoreProperty(data.m_aRowBars[r], PROPERTY_SELECTED, ZrFxValue::Bool(false));
+        }
+        FitColumns(data, widest, w);
+        // A gauge fills its share of its column, known once the texts have set the columns.
+        for (const Gauge& gauge : gauges) {
+            const f32 column = data.m_aColumnW.size() == data.m_aKinds.size() ? data.m_aColumnW[gauge.m_uColumn]
+                                                                                : cellWidth;
+            f32 cx, cy, cw, ch;
+            view.GetNodeLocal(gauge.m_uCell, cx, cy, cw, ch);
+            view.SetNodeLocal(gauge.m_uCell, cx, cy, column * gauge.m_fShare, ch);
         }
         Layout(view, node, data);
     }
@@ -185,6 +249,8 @@ public:
                         view.RemoveNode(static_cast<u32>(cell));
             data->m_aRowBars.clear();
             data->m_aCells.clear();
+            data->m_aColumnX.clear();
+            data->m_aColumnW.clear();
             data->m_uRows = 0;
             data->m_aKinds.clear();
             for (const ZrFxValue& kind : value.GetArray()) {

@@ -327,14 +327,15 @@ struct ZrFxMovieReader
         std::string style;
         bool focusGiven = e.Find("focusable") != nullptr;
         if (!OnlyAttributes(e, {"name", "kind", "x", "y", "w", "h", "style", "visible", "text", "image", "frames",
-                                "loop", "duration", "focusable"}) ||
+                                "loop", "duration", "focusable", "stack"}) ||
             !Name(e, "name", node.m_strName) || !Name(e, "kind", node.m_strKind) ||
             !Float(e, "x", -65536, 65536, node.m_fX) || !Float(e, "y", -65536, 65536, node.m_fY) ||
             !Float(e, "w", 0, 65536, node.m_fWidth) || !Float(e, "h", 0, 65536, node.m_fHeight) ||
             !Name(e, "style", style, false) || !Bool(e, "visible", node.m_bVisible) ||
             !Text(e, "text", ZrFxMovieDef::MAX_TEXT, node.m_strText) || !Name(e, "image", node.m_strImage, false) ||
             !Unsigned(e, "frames", 1, 10000, node.m_uFrames) || !Bool(e, "loop", node.m_bLoop) ||
-            !Float(e, "duration", 0, 3600, node.m_fDuration) || !Bool(e, "focusable", node.m_bFocusable))
+            !Float(e, "duration", 0, 3600, node.m_fDuration) || !Bool(e, "focusable", node.m_bFocusable) ||
+            !Float(e, "stack", 0, 65536, node.m_fStackGap))
             return false;
         if (node.m_strName.find('.') != std::string::npos)
             return Fail(e, "node name \"" + node.m_strName + "\" holds a '.'");

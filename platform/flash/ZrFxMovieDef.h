@@ -104,6 +104,8 @@ public:
         u32 m_uFrames = 1;
         bool m_bLoop = true;
         f32 m_fDuration = 0.0f; // seconds for the whole timeline; 0: the movie's frame rate
+        // A panel's gap between its shown buttons, stacked top-down from its first button; below 0: no stacking.
+        f32 m_fStackGap = -1.0f;
         std::vector<Label> m_aLabels;
         std::vector<Key> m_aKeys;
         std::vector<Send> m_aSends;

@@ -715,6 +715,24 @@ void ZrGuiInterfaceGameHUD::SetVisible(bool visible)
     SetPaused(!visible);
 }
 
+void ZrGuiInterfaceGameHUD::ResetScale()
+{
+    ZrGui2dInterface::ResetScale();
+    // Left at the whole screen, a pop-up's small stage would be fitted to it: its picture and close button huge.
+    i32 top = static_cast<i32>(s_fPopUpPosition * static_cast<f32>(GetScreenHeight()));
+    for (PopUp& popUp : m_aPopUps) {
+        ZrFlashMovie* movie = popUp.m_kMovie ? popUp.m_kMovie->GetFlashMovie() : nullptr;
+        if (!movie)
+            continue;
+        const ZrGuiViewportRect rect = ComputeViewportAligned(f32(movie->GetNativeWidth()),
+                                                              f32(movie->GetNativeHeight()), ALIGN_RIGHT | ALIGN_MIDDLE,
+                                                              s_fHudScale, 0.0f, 0.0f);
+        movie->SetViewport(rect.m_iLeft, top, rect.m_iWidth, rect.m_iHeight, 0.0f, 0, GetScreenWidth(),
+                           GetScreenHeight(), 1.0f);
+        top += rect.m_iHeight;
+    }
+}
+
 void ZrGuiInterfaceGameHUD::ShowMovies(bool show)
 {
     m_bMoviesShown = show;

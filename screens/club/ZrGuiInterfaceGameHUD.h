@@ -98,6 +98,9 @@ public:
     void Update() override;
     void SetPaused(bool paused) override;
     void SetVisible(bool visible) override;
+    // The pop-ups at the HUD's scale on the screen's right edge, one under the other from the pop-up position down;
+    // the other movies keep the screen.
+    void ResetScale() override;
 
     //--- the screen's and the managers' calls
     void ShowMovies(bool show);

@@ -17,6 +17,7 @@
 #include "engine/main/EnSystem.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiManager.h"
@@ -33,6 +34,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(GameHudTest, TimeTriggersStepTheScale)
@@ -282,6 +284,38 @@ TEST_F(HudLayoutsTest, TheBundledLayoutsBindEveryWidgetAndTheirButtonsReachTheHu
     ASSERT_TRUE(flow);
     flow->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
     EXPECT_FALSE(m_kHud->IsTimeFlowing());
+}
+
+// A toast's pop-up is a small stage: left at the whole screen it would be fitted to it, its picture and close button
+// huge. The HUD places its pop-ups at its scale on the right edge, one under the other from the pop-up position.
+TEST_F(HudLayoutsTest, ThePopUpsStackSmallOnTheScreensRightEdge)
+{
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(width);
+        m_kHud->SetScreen(width, height, f32(width) / f32(height));
+        m_kHud->ResetScale();
+        i32 next = static_cast<i32>(ZrSettings::GetFloatUnsafe("ZR_GUI_GAME_HUD_POPUP_POSITION") * f32(height));
+        for (u32 i = 0; i <= ZrGuiInterfaceGameHUD::COUNTER_POPUP; ++i) {
+            ZrFlashMovie* movie = m_kHud->GetPopUp(i).m_kMovie ? m_kHud->GetPopUp(i).m_kMovie->GetFlashMovie() : nullptr;
+            ASSERT_TRUE(movie) << i;
+            i32 x = 0, y = 0, w = 0, h = 0, bw = 0, bh = 0;
+            f32 alpha = 0;
+            u32 flags = 0;
+            movie->GetViewport(x, y, w, h, alpha, flags, bw, bh);
+            EXPECT_EQ(x + w, width) << i;
+            EXPECT_EQ(y, next) << i;
+            EXPECT_GT(w, 0) << i;
+            EXPECT_LT(w, width / 2) << i;
+            EXPECT_LT(h, height / 4) << i;
+            // The stage's shape is kept, but for whole pixels: nothing is stretched.
+            const f32 shape = f32(movie->GetNativeWidth()) / f32(movie->GetNativeHeight());
+            EXPECT_NEAR(f32(w) / f32(h), shape, 0.05f * shape) << i;
+            next = y + h;
+        }
+    }
 }
 
 TEST(GameHudTest, WeatherFramesFollowTheKindAndTheNight)

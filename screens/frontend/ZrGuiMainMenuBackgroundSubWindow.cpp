@@ -25,7 +25,6 @@ ZR_SETTING_ASCII(g_kMainMenuWebsiteLink, "ZR_GUI_MAIN_MENU_BACKGROUND_WEBSITE_LI
 namespace
 {
 constexpr u32 COLUMN_PROPERTY_FOCUS = 1;
-constexpr u32 COLUMN_PROPERTY_TEXT = 512;
 constexpr u32 COLUMN_PROPERTY_HIGHLIGHT = 513;
 constexpr u32 COLUMN_PROPERTY_FRAME_LABEL = 517;
 } // namespace
@@ -117,18 +116,25 @@ void ZrGuiMainMenuBackgroundSubWindow::OnOpened()
 {
     ZrGuiMainMenuSubWindow::OnOpened();
     const bool inGame = InGame();
-    const bool inMatch = GetOwner() && GetOwner()->GetVariant() == ZrGuiMainMenu::VARIANT_MATCH;
     if (inGame && m_pAnimationManager)
         m_pAnimationManager->CallFlashMethod(METHOD_RETURN, nullptr, 0);
+    ApplyColumn();
+    ResetButtons();
+}
+
+void ZrGuiMainMenuBackgroundSubWindow::ApplyColumn()
+{
+    const bool inGame = InGame();
+    const bool inMatch = GetOwner() && GetOwner()->GetVariant() == ZrGuiMainMenu::VARIANT_MATCH;
     const bool shown[COLUMN_COUNT] = {true, true, inGame, true, inMatch, !inMatch, inMatch};
     for (u32 i = 0; i < COLUMN_COUNT; ++i)
         if (m_apButtons[i])
             m_apButtons[i]->SetVisible(shown[i]);
+    // A caption key, not a shown text: the button sends it again when its movie announces it and on each language
+    // refresh, so a running game's menu never falls back to the layout's "New game".
     if (m_apButtons[COLUMN_NEW_GAME])
-        m_apButtons[COLUMN_NEW_GAME]->SetPropertyString(
-            COLUMN_PROPERTY_TEXT, ZrMainMenuText(inGame ? "ZR_GUI_MAIN_MENU_BACKGROUND_RESUME_GAME"
-                                                                : "ZR_GUI_MAIN_MENU_BACKGROUND_NEW_GAME"));
-    ResetButtons();
+        m_apButtons[COLUMN_NEW_GAME]->SetTextKey(ZrConstString8(inGame ? "ZR_GUI_MAIN_MENU_BACKGROUND_RESUME_GAME"
+                                                                        : "ZR_GUI_MAIN_MENU_BACKGROUND_NEW_GAME"));
 }
 
 void ZrGuiMainMenuBackgroundSubWindow::OnClosed()

@@ -44,6 +44,8 @@ public:
 private:
     static void OnColumnEvent(void* object, ZrGuiWidget* widget, i32 value);
     static void OnWebsiteEvent(void* object, ZrGuiWidget* widget, i32 value);
+    // The variant's buttons shown, the others hidden, and the first one's caption (new game or resume).
+    void ApplyColumn();
     void ResetButtons();
     bool InGame() const;
 

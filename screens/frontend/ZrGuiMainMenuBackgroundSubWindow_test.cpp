@@ -6,6 +6,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiPanel.h"
 #include "screens/frontend/ZrGuiMainMenuButtonsSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuQuitSubWindow.h"
@@ -118,20 +119,30 @@ TEST_F(ColumnTest, TheFirstOpenInTheFrontEndFadesTheBackgroundIn)
     ZrSettings::SetFloat("ZR_KIT_EDITOR_FIRST_FADE_IN_TIME", ZrSettings::RIGHTS_CONFIG, 2.0f);
 }
 
+// The buttons of each mode, and the first one's caption key: a running game resumes. The key is the button's own,
+// so the caption it sends when its movie announces it and on a language refresh is the mode's too.
 TEST_F(ColumnTest, ButtonsShownByMode)
 {
     const struct
     {
         ZrGuiMainMenu::EVariant m_eVariant;
         bool m_abShown[ZrGuiMainMenuBackgroundSubWindow::COLUMN_COUNT];
-    } rows[] = {{ZrGuiMainMenu::VARIANT_FRONT_END, {true, true, false, true, false, true, false}},
-                {ZrGuiMainMenu::VARIANT_CLUB_GROUNDS, {true, true, true, true, false, true, false}},
-                {ZrGuiMainMenu::VARIANT_MATCH, {true, true, true, true, true, false, true}}};
+        const char* m_pFirstKey;
+    } rows[] = {{ZrGuiMainMenu::VARIANT_FRONT_END, {true, true, false, true, false, true, false},
+                 "ZR_GUI_MAIN_MENU_BACKGROUND_NEW_GAME"},
+                {ZrGuiMainMenu::VARIANT_CLUB_GROUNDS, {true, true, true, true, false, true, false},
+                 "ZR_GUI_MAIN_MENU_BACKGROUND_RESUME_GAME"},
+                {ZrGuiMainMenu::VARIANT_MATCH, {true, true, true, true, true, false, true},
+                 "ZR_GUI_MAIN_MENU_BACKGROUND_RESUME_GAME"}};
     for (const auto& row : rows) {
-        Open(Column(row.m_eVariant), nullptr);
+        ZrGuiMainMenuBackgroundSubWindow* column = Column(row.m_eVariant);
+        Open(column, nullptr);
         for (u32 i = 0; i < ZrGuiMainMenuBackgroundSubWindow::COLUMN_COUNT; ++i)
             EXPECT_EQ(Visible(ZrGuiMainMenuBackgroundSubWindow::BUTTON_NAMES[i]), row.m_abShown[i])
                 << row.m_eVariant << " " << ZrGuiMainMenuBackgroundSubWindow::BUTTON_NAMES[i];
+        ZrGuiButton* first = column->GetColumnButton(ZrGuiMainMenuBackgroundSubWindow::COLUMN_NEW_GAME);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetText(), ZrString8(row.m_pFirstKey)) << row.m_eVariant;
     }
 }
 

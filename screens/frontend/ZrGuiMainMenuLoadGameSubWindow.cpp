@@ -130,7 +130,12 @@ bool ZrGuiMainMenuSaveSlotsSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiW
     ZrGuiPanel* clip = FindSlotPageWidget<ZrGuiPanel>(m_pClipName, childWindow, m_bSavePage);
     if (!clip)
         return false;
-    SetContentClip(clip);
+    // The menu hides the child window's own widgets: a save clip held deeper shows and hides with its holder.
+    ZrGuiPanel* shown = clip;
+    if (m_bSavePage)
+        if (auto* holder = ZrRttiKindCast<ZrGuiPanel>(clip->GetParent()); holder && holder != childWindow)
+            shown = holder;
+    SetContentClip(shown);
     const std::string prefix = m_pPrefix;
     ZrGuiLabel* label = FindSlotPageWidget<ZrGuiLabel>((prefix + "PagesLabel").c_str(), clip, true);
     ZrGuiButton* left = label ? FindSlotPageWidget<ZrGuiButton>((prefix + "LeftBtn").c_str(), clip, true) : nullptr;

@@ -1,0 +1,138 @@
+# ZrInGameMenuWindowTest: the in-game menu over the club grounds of a running career, as a person uses it, in a window
+# of an X server of the test's own. Escape opens the menu: its column holds Resume (not New game), Load game, Save,
+# Settings and Quit, one under the other with none over another; Save opens the save page, whose free slot and
+# Confirm copy the day's save into a slot of its own (whole, with no staging folder left); the footer's Back leads to
+# the column, whose Resume closes the menu and gives the HUD back. The window's quit request ends btv with 0.
+# Screenshots go into the build tree as PNG files.
+# python3 ZrInGameMenuWindowTest.py BTV WORLD GAMEDATA WORK
+import os
+import sys
+import time
+
+BTV, WORLD, GAMEDATA, WORK = sys.argv[1:5]
+SCREEN_W, SCREEN_H = 1280, 720
+STAGE_W, STAGE_H = 1024, 576
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ZrWindowTestSupport  # noqa: E402
+
+ZrWindowTestSupport.install(globals())
+
+# The in-game column from the top: each button's layout name and style.
+COLUMN = [("NewGameBtn", "Button"), ("LoadBtn", "Button"), ("SaveBtn", "Button"), ("SettingsBtn", "Button"),
+          ("QuitBtn", "ButtonQuiet")]
+
+
+def column_rect(row):
+    """The stage rectangle of the column's row: the shown buttons stack from the first one's place, each its own
+    height and the panel's stack gap apart."""
+    x, y, w, h = layout_rect(menu_gfx, "NewGameBtn")
+    gap = float(re.search(r'name="BackgroundClip"[^>]*\bstack="([0-9.]+)"', open(menu_gfx).read()).group(1))
+    return x, y + row * (h + gap), w, h
+
+
+def column_point(row, dx=4):
+    x, y, w, h = column_rect(row)
+    return to_screen(x + dx, y + h / 2)
+
+
+def column_shown(rows, row, style):
+    x, y = column_point(row)
+    colours = style_colours(style)
+    return any(close(rows[y][x], colours[s]) for s in ("fill", "over") if s in colours)
+
+
+def column_ink(rows, row, ink):
+    """The ink span of the row's caption, in screen pixels (0 without ink)."""
+    x0, y0, w, h = column_rect(row)
+    left, top = to_screen(x0, y0)
+    right, bottom = to_screen(x0 + w, y0 + h)
+    columns = [x for x in range(left + 3, right - 3)
+               if any(close(rows[y][x], ink, 60) for y in range(top + 3, bottom - 3))]
+    return columns[-1] - columns[0] + 1 if columns else 0
+
+
+def menu_shown(rows):
+    return all(column_shown(rows, row, style) for row, (_, style) in enumerate(COLUMN))
+
+
+def press_at(point):
+    xdo("mousemove", str(point[0]), str(point[1]))
+    time.sleep(0.5)
+    xdo("click", "1")
+    time.sleep(0.5)
+    # Away again, off the buttons and the window's scrolling edges.
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
+
+
+def slot_folder(slot):
+    found = [f for f in saves() if os.path.basename(f) == "Save%d" % slot]
+    return found[0] if found else None
+
+
+start_session()
+try:
+    walk_to_grounds()
+    wait_for("the HUD's buttons", hud_shown, 60, "hud")
+    before = set(saves())
+
+    # Escape: the column of a running game, every button in its own row.
+    time.sleep(2)
+    press("Escape")
+    rows = wait_for("in-game menu", menu_shown, 30, "menu")
+    buttons = style_colours("Button")
+    for row, (name, style) in enumerate(COLUMN):
+        if column_ink(rows, row, style_colours(style)["text"]) < 20:
+            fail("the column's row %d (%s) holds no caption" % (row, name))
+    # Below the last row the panel's margin: no sixth button.
+    x, y = column_point(len(COLUMN))
+    if any(close(rows[y][x], buttons[s]) for s in ("fill", "over")):
+        fail("a sixth button shows under Quit at %s" % ((x, y),))
+    # Resume, not New game: the first caption is clearly narrower than Load game's.
+    resume, load = column_ink(rows, 0, buttons["text"]), column_ink(rows, 1, buttons["text"])
+    if not resume < 0.85 * load:
+        fail("the first button does not read Resume (ink %d px against Load game's %d px)" % (resume, load))
+    print("Escape opened the in-game menu: Resume, Load game, Save, Settings, Quit, one per row", flush=True)
+
+    # Save: the save page's free slot and Confirm copy the day's save into a slot of its own.
+    press_at(column_point(2, 60))
+    x, y, w, h = layout_rect(pages_gfx, "saveButton1")
+    slot_edge = to_screen(x + w - 10, y + h / 2)
+    wait_for("the save page", lambda r: any(close(r[slot_edge[1]][slot_edge[0]], buttons[s])
+                                            for s in ("fill", "over", "selected")), 30, "save-page")
+    time.sleep(1)
+    press_at(to_screen(x + w / 2, y + h / 2))
+    shot("slot-chosen")
+    click("confirmButton")
+    deadline = time.time() + 60
+    while slot_folder(15) is None:
+        if time.time() > deadline:
+            fail("no save in slot 15 after the save page's Confirm (saves: %s)" % sorted(saves()))
+        time.sleep(1)
+    saved = slot_folder(15)
+    source = sorted(before)[-1] if len(before) == 1 else None
+    if source:
+        names = sorted(os.listdir(source))
+        if sorted(os.listdir(saved)) != names:
+            fail("slot 15 holds %s, the day's save %s" % (sorted(os.listdir(saved)), names))
+        for name in names:
+            if open(os.path.join(saved, name), "rb").read() != open(os.path.join(source, name), "rb").read():
+                fail("slot 15's %s differs from the day's save" % name)
+    leftovers = [n for n in os.listdir(os.path.dirname(saved)) if n.startswith(("Staging", "Replaced"))]
+    if leftovers:
+        fail("the save left %s beside the slots" % leftovers)
+    shot("saved")
+    print("the save page copied the day's save into slot 15", flush=True)
+
+    # The footer's Back leads to the column, then Resume: the menu goes and the HUD is back.
+    time.sleep(1)
+    click("backButton")
+    wait_for("the column again", menu_shown, 30, "column-again")
+    time.sleep(1)
+    press_at(column_point(0, 60))
+    wait_for("the grounds again", lambda r: not column_shown(r, 1, "Button") and hud_shown(r), 30, "resumed")
+    print("Resume closed the menu", flush=True)
+    end_session()
+finally:
+    kill_session()
+print("in-game menu window test passed")
