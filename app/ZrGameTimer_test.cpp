@@ -2,9 +2,11 @@
 // season tests.
 #include "app/ZrGameTimer.h"
 
+#include "core/ZrRefPtr.h"
 #include "io/ZrMemStream.h"
 #include "io/ZrRttiBinaryDeserializationProcess.h"
 #include "io/ZrRttiBinarySerializationProcess.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestSystemStart.h"
 
