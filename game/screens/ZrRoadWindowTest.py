@@ -588,9 +588,17 @@ try:
     # The day's save stays as it was written; the in-game menu's quit page and the question after it end btv with 0.
     saved_footer = footer_bytes(newest_save())
     press("Escape")
-    wait_for("the in-game menu", lambda r: shows(r, "QuitBtn", "ButtonQuiet", ("fill", "over")), 30, "in-game-menu")
+    # In a game the column shows Resume, Load game, Save, Settings and Quit, stacked from the first one's place.
+    x, y, w, h = layout_rect(menu_gfx, "NewGameBtn")
+    gap = float(re.search(r'name="BackgroundClip"[^>]*\bstack="([0-9.]+)"', open(menu_gfx).read()).group(1))
+    quit_at = to_screen(x + 4, y + 4 * (h + gap) + h / 2)
+    quiet = style_colours("ButtonQuiet")
+    wait_for("the in-game menu", lambda r: any(close(r[quit_at[1]][quit_at[0]], quiet[s]) for s in ("fill", "over")),
+             30, "in-game-menu")
     time.sleep(2)
-    click("QuitBtn")
+    xdo("mousemove", str(quit_at[0]), str(quit_at[1]))
+    time.sleep(0.3)
+    xdo("click", "1")
     wait_for("the quit page", lambda r: shows(r, "QuitToDesktopButton", "Button", ("fill", "over")), 30, "quit-page")
     time.sleep(1)
     click("QuitToDesktopButton")
