@@ -37,14 +37,18 @@ const char SUPPORTER_FILE[] =
     "division='DIVISION_MATCH' situation='FEEDSITUATION_TEAM'/>"
     "<answer text='ZR_TEST_SUPPORTER_A' min='0' max='1'/></question></config>";
 
-class MeetTheManagerTest : public ZrTestCareerClub
+// The supporters' question builds its sentence board as a model of the scene: the engine runs from before the club's
+// fixture to after its objects go (a base is destroyed after the classes that follow it).
+struct MeetTheManagerEngine
+{
+    EnTestEngineScope m_kEngine;
+};
+
+class MeetTheManagerTest : private MeetTheManagerEngine, public ZrTestCareerClub
 {
 protected:
     void SetUp() override
     {
-        // The supporters' question builds its sentence board as a model of the scene; the engine outlives the
-        // fixture's objects.
-        static EnTestEngineScope s_kEngine;
         ZrTestCareerClub::SetUp();
         m_pDocuments = std::make_unique<ZrTestXmlDocumentsScope>();
         ASSERT_TRUE(m_pDocuments->IsReady());
