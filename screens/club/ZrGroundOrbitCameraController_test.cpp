@@ -4,6 +4,10 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrInputEventsManager.h"
+#include "app/ZrInputManager.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "engine/main/EnAVObject.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -154,6 +159,84 @@ TEST_F(GroundOrbitCursorTest, ThePlainScrollingHelperFollowsTheManagersCursorEve
     const ZrVec3 moved = m_kOrbit->GetFocalPoint();
     EXPECT_TRUE(moved.m_fX != start.m_fX || moved.m_fY != start.m_fY);
     m_kOrbit->SetScrollingHelper(nullptr);
+}
+
+// The keys turn the camera at the largest rotation speed, a tenth of it with the slower modifier held; the mouse's
+// rotation ignores the modifier. A zoom held against its largest distance stops there at once.
+TEST_F(GroundOrbitCursorTest, TheSlowerModifierSlowsTheKeysTurnButNotTheMousesAndAZoomHeldAtItsBoundStops)
+{
+    const char* triggers =
+        "<t><trigger name=\"CAMERA_ROTATION\" channel=\"CAMERA\">"
+        "<binding type=\"KEYBOARD_AXIS\" keyCodeLow=\"KEY_Q\" keyCodeHigh=\"KEY_E\"/>"
+        "<binding type=\"KEYBOARD_AXIS\" keyCodeLow=\"KEY_Q\" keyCodeHigh=\"KEY_E\" modifiers=\"L_SHIFT\"/></trigger>"
+        "<trigger name=\"CAMERA_SLOWER_SPEED_MODIFIER\" channel=\"CAMERA\">"
+        "<binding type=\"KEYBOARD_BUTTON\" keyCode=\"KEY_L_SHIFT\" state=\"BUTTON_DOWN\"/></trigger>"
+        "<trigger name=\"CAMERA_MOUSE_ROTATION\" channel=\"CAMERA\">"
+        "<binding type=\"MOUSE_AXIS\" axis=\"MOUSE_AXIS_X\"/></trigger>"
+        "<trigger name=\"CAMERA_ZOOM\" channel=\"CAMERA\">"
+        "<binding type=\"KEYBOARD_AXIS\" keyCodeLow=\"KEY_Z\" keyCodeHigh=\"KEY_X\"/></trigger></t>";
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(triggers), u32(std::strlen(triggers)), nullptr);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(ZrInputManager::Instance()->LoadConfigFromRoot(*root, 0xFFFF, true, false));
+    ASSERT_NE(ZrSettings::Find("ZR_GROUND_ORBIT_CAMERA_MAX_ROTATION_SPEED"), nullptr);
+    EXPECT_FLOAT_EQ(ZrSettings::GetFloatUnsafe("ZR_GROUND_ORBIT_CAMERA_MAX_ROTATION_SPEED"), 0.925f);
+    ZrGroundOrbitCameraParameters parameters = m_kOrbit->GetParameters();
+    parameters.m_bContextZoomEnabled = false;
+    m_kOrbit->SetParameters(parameters);
+    constexpr u32 KEY_E = 18, KEY_L_SHIFT = 42, KEY_Z = 44;
+    // One second of a key's turn: the yaw moves by the speed in radians a second.
+    auto turn = [&](bool slower) {
+        if (slower) {
+            EXPECT_TRUE(ZrPlatformPushKey(KEY_L_SHIFT, true));
+        }
+        EXPECT_TRUE(ZrPlatformPushKey(KEY_E, true));
+        const f32 before = m_kOrbit->GetZRotation();
+        Step(1.0f);
+        const f32 turned = m_kOrbit->GetZRotation() - before;
+        EXPECT_TRUE(ZrPlatformPushKey(KEY_E, false));
+        if (slower) {
+            EXPECT_TRUE(ZrPlatformPushKey(KEY_L_SHIFT, false));
+        }
+        // The speed left over damps away without input.
+        for (u32 i = 0; i < 3; ++i)
+            Step(1.0f);
+        return turned;
+    };
+    EXPECT_NEAR(turn(false), 0.925f, 1e-5f);
+    EXPECT_NEAR(turn(true), 0.0925f, 1e-5f) << "a tenth with the slower modifier";
+    // The mouse's turn: the same with the modifier held as without, and faster than the keys' full speed.
+    auto mouseTurn = [&](bool slower) {
+        if (slower) {
+            EXPECT_TRUE(ZrPlatformPushKey(KEY_L_SHIFT, true));
+        }
+        EXPECT_TRUE(ZrPlatformPushMouseMotion(40, 0));
+        const f32 before = m_kOrbit->GetZRotation();
+        Step(1.0f);
+        const f32 turned = m_kOrbit->GetZRotation() - before;
+        if (slower) {
+            EXPECT_TRUE(ZrPlatformPushKey(KEY_L_SHIFT, false));
+        }
+        EXPECT_TRUE(ZrPlatformPushMouseMotion(-40, 0));
+        for (u32 i = 0; i < 3; ++i)
+            Step(1.0f);
+        return turned;
+    };
+    const f32 plain = mouseTurn(false);
+    EXPECT_GT(std::fabs(plain), 0.925f);
+    EXPECT_NEAR(mouseTurn(true), plain, 1e-5f) << "the mouse ignores the slower modifier";
+
+    // Zooming out with the key held from just below the largest distance: there at once, with no speed left.
+    m_kOrbit->SetZoomDistance(m_kOrbit->GetMaxZoomDistance() - 0.01f);
+    EXPECT_TRUE(ZrPlatformPushKey(KEY_Z, true));
+    for (u32 i = 0; i < 2; ++i) {
+        Step(0.1f);
+        EXPECT_EQ(m_kOrbit->GetZoomDistance(), m_kOrbit->GetMaxZoomDistance()) << i;
+        EXPECT_EQ(m_kOrbit->GetZoomSpeed(), 0.0f) << i;
+    }
+    EXPECT_TRUE(ZrPlatformPushKey(KEY_Z, false));
+    Step(0.1f);
+    EXPECT_EQ(m_kOrbit->GetZoomDistance(), m_kOrbit->GetMaxZoomDistance()) << "no bounce back";
 }
 
 TEST_F(GroundOrbitCameraTest, TheOrbitOffsetFollowsTheHeightCurve)

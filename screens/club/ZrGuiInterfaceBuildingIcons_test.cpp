@@ -130,6 +130,7 @@ TEST_F(BuildingIconsTest, AnOwnerKeepsOneIconExceptOutdoorIconsWhichAreAlwaysNew
         const i32 first = Add(owner.Get(), kind);
         ASSERT_NE(first, BuildingIcons::NO_ICON);
         const u32 count = m_kIcons->GetEntryCount();
+        EXPECT_EQ(Add(owner.Get(), kind), first);
         EXPECT_EQ(Add(owner.Get(), BuildingIcons::KIND_BUILDING), first);
         EXPECT_EQ(m_kIcons->GetEntryCount(), count);
         m_kIcons->RemoveIconFromBuilding(first);

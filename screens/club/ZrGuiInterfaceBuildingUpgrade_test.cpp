@@ -5,16 +5,19 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
+#include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "game/presentation/ZrInterfaceObserverCameraController.h"
 #include "core/ZrLibraryModule.h"
+#include "core/ZrSettings.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiRadioButton.h"
 #include "gui/ZrGuiWindow.h"
+#include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -228,4 +231,34 @@ TEST_F(BuildingUpgradeTest, TheSecondCameraControllerTakesOverFromTheObserverUnt
     camera->SetActiveController(nullptr);
     camera->DetachAllComponents(false);
     level->SetActiveCamera(nullptr);
+}
+
+// A building button's edges show the version of its owner's upgrade that stands: bronze, silver and gold for
+// versions 1, 2 and 3, the default edges without a version or for an owner no upgrade names.
+TEST_F(BuildingUpgradeTest, ABuildingButtonsEdgesShowTheVersionOfItsOwnersUpgrade)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ASSERT_TRUE(level->AttachComponent(m_kManager.Get()));
+    // The attach reads the bundled definitions: the stand is named after its owner here.
+    Defs::UpgradeDefinition& stand = m_kManager->GetDefinitions().m_kUpgrades[ENVIRONMENT_UPGRADE_TYPE_STAND];
+    stand.m_eType = ENVIRONMENT_UPGRADE_TYPE_STAND;
+    stand.m_strObjectName = ZrString8("Casino");
+    ZrRefPtr<ZrEntity> owner(new ZrEntity()), stranger(new ZrEntity());
+    owner->SetName(ZrString8("Casino"));
+    stranger->SetName(ZrString8("Nowhere"));
+    ZrRefPtr<ZrGuiInterfaceBuildingIcons> icons(new ZrGuiInterfaceBuildingIcons());
+    icons->SetLevel(level.Get());
+    EXPECT_EQ(icons->GetEdgeFrame(owner.Get()), ZrSettings::GetUintUnsafe("ZR_GUI_MI_BUILDING_BUTTON_EDGE_DEFAULT"));
+    const struct
+    {
+        u8 m_uVersion;
+        u32 m_uFrame;
+    } rows[] = {{1, 3}, {2, 5}, {3, 7}};
+    for (const auto& row : rows) {
+        m_kManager->EnableVersion(ENVIRONMENT_UPGRADE_TYPE_STAND, row.m_uVersion);
+        ASSERT_EQ(m_kManager->GetUpgradeVersion(ENVIRONMENT_UPGRADE_TYPE_STAND), row.m_uVersion);
+        EXPECT_EQ(icons->GetEdgeFrame(owner.Get()), row.m_uFrame) << int(row.m_uVersion);
+        EXPECT_EQ(icons->GetEdgeFrame(stranger.Get()), ZrSettings::GetUintUnsafe("ZR_GUI_MI_BUILDING_BUTTON_EDGE_DEFAULT"));
+    }
+    level->DetachAllComponents(false);
 }

@@ -3,11 +3,13 @@
 // sub-tab and tab buttons follow the cup, and the cup-round and group buttons open what their rows hold.
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 
+#include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCompetitionsItem.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiDropdownMenu.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiScrollBar.h"
 #include "gui/ZrGuiScrollingList.h"
 #include "screens/club/ZrCompetitionView.h"
@@ -212,14 +214,47 @@ TEST_F(CompetitionScreenTest, ACupRoundsButtonsOpenTheirTiesAndItsBarScrollsThem
     for (u32 t = 0; t < 16; ++t) {
         const u32 h = squads[2 * t], a = squads[2 * t + 1];
         first.push_back(m_pWorld->AddMatch(calendar, ZrDate(2014, 8, 2, 12, t), 1, h, a, u8(1), u8(0)));
-        second.push_back(m_pWorld->AddMatch(calendar, ZrDate(2014, 8, 9, 12, t), 2, a, h, u8(0), u8(0)));
+        // Tie 3 level after 1-0 and 1-0, then penalties; tie 4 level on 1-0 and 2-1, its first leg's home side
+        // through on away goals.
+        const u8 home = t == 3 ? 1 : t == 4 ? 2 : 0, away = t == 4 ? 1 : 0;
+        second.push_back(m_pWorld->AddMatch(calendar, ZrDate(2014, 8, 9, 12, t), 2, a, h, home, away));
+        ZrCalendarMatchesDataTable::SetOtherLeg(first.back(), ScreenRow(second.back()));
+        ZrCalendarMatchesDataTable::SetOtherLeg(second.back(), ScreenRow(first.back()));
     }
+    ZrCalendarMatchesDataTable::SetHomePenalty(second[3], 4);
+    ZrCalendarMatchesDataTable::SetAwayPenalty(second[3], 2);
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_COMPETITION_PENALTY_LETTER_HINT", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"On penalties")));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_COMPETITION_AWAYRULE_LETTER_HINT", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"On away goals")));
     ZrGuiInterfaceCompetition& screen = Open(squads[5]); // the user's tie is tie 2
     screen.BuildCompetitionViews(ScreenRow(cup));
     ZrCompetitionCupRoundView* view = screen.GetRoundView(0);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->IsVisible());
     ASSERT_EQ(view->GetSuffix(), ZrString8(""));
+
+    // The decided ties' letters and hints: slots 3 and 4 (labels 4 and 5) hold ties 3 and 4, after the user's tie and ties 0 and 1.
+    view->Refresh();
+    const struct
+    {
+        const char* m_pLabel;
+        const char* m_pKey;
+        const char16_t* m_pHint;
+    } letters[] = {{"Events4", "ZR_GUI_PENALTYSHOOTOUT_LETTER", u"On penalties"},
+                   {"Events5", "ZR_GUI_AWAYRULE_LETTER", u"On away goals"},
+                   {"Events1", nullptr, nullptr}};
+    for (const auto& letter : letters) {
+        ZrGuiLabel* label = W<ZrGuiLabel>(letter.m_pLabel);
+        ASSERT_NE(label, nullptr) << letter.m_pLabel;
+        EXPECT_EQ(label->IsVisible(), letter.m_pKey != nullptr) << letter.m_pLabel;
+        if (!letter.m_pKey)
+            continue;
+        EXPECT_EQ(label->GetTextKey(), ZrString8(letter.m_pKey)) << letter.m_pLabel;
+        ZrString16 hint;
+        EXPECT_TRUE(label->GetHintText(hint)) << letter.m_pLabel;
+        EXPECT_EQ(hint, ZrString16(letter.m_pHint)) << letter.m_pLabel;
+    }
 
     // Each button opens the match it holds: the user's tie, then the others in order (second legs, both played).
     const struct
@@ -290,7 +325,10 @@ TEST_F(CompetitionScreenTest, AGroupStagesButtonsOpenTheirSquadsStepTheDaysAndIt
         const std::string my = "InternationalCupMyTeam" + std::to_string(r);
         EXPECT_EQ(GetWidgetRowValue(W<ZrGuiButton>(other.c_str())), squad) << r;
         EXPECT_EQ(GetWidgetRowValue(W<ZrGuiButton>(my.c_str())), squad) << r;
-        if (squad.m_uRecord == user)
+        const bool isUser = squad.m_uRecord == user;
+        EXPECT_EQ(W<ZrGuiButton>(my.c_str())->IsVisible(), isUser) << r;
+        EXPECT_EQ(W<ZrGuiButton>(other.c_str())->IsVisible(), !isUser) << r;
+        if (isUser)
             mine = r;
     }
     ASSERT_NE(mine, 0u);

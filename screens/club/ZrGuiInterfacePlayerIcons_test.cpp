@@ -6,9 +6,11 @@
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
 #include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "data/ZrPlayerData.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
@@ -20,6 +22,7 @@
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/ZrPlayerIconEntity.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrTestCareerClub.h"
@@ -229,34 +232,71 @@ protected:
     {
         ZrTestCareerClub::SetUp();
         MakeSquad(1);
+        ZrEventsManager* events = ZrEventsManager::Instance();
+        events->Subscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&m_kSeen, &HintSeen::OnShow});
+        events->Subscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&m_kSeen, &HintSeen::OnRemove});
+        events->ApplyPendingSubscriptions();
     }
+    void TearDown() override
+    {
+        ZrEventsManager* events = ZrEventsManager::Instance();
+        events->Unsubscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&m_kSeen, &HintSeen::OnShow});
+        events->Unsubscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&m_kSeen, &HintSeen::OnRemove});
+        events->ApplyPendingSubscriptions();
+        ZrTestCareerClub::TearDown();
+    }
+    // The shirt number, two spaces and the player's display name.
+    ZrString16 ExpectedHint(u32 number) const
+    {
+        ZrString16 expected;
+        expected.FromUtf8(std::to_string(number).c_str());
+        expected.Append(u"  ");
+        const ZrString16 name = ZrPlayerData(m_kPlayers[0]).GetDisplayName();
+        expected.Append(name.CStr());
+        return expected;
+    }
+
+    HintSeen m_kSeen;
 };
 } // namespace
 
 TEST_F(PlayerHintTest, AHoveredPlayersHintIsHisShirtNumberTwoSpacesAndHisName)
 {
-    ZrPlayerData player(m_kPlayers[0]);
-    player.SetShirtNumber(7);
-    HintSeen seen;
-    ZrEventsManager* events = ZrEventsManager::Instance();
-    events->Subscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&seen, &HintSeen::OnShow});
-    events->Subscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&seen, &HintSeen::OnRemove});
-    events->ApplyPendingSubscriptions();
+    ZrPlayerData(m_kPlayers[0]).SetShirtNumber(7);
     EXPECT_TRUE(Icons::ShowPlayerHint(Entity(0)));
     Icons::RemovePlayerHint();
     // Somebody without player data gets no hint.
     ZrRefPtr<ZrEntity> stranger(new ZrEntity());
     EXPECT_FALSE(Icons::ShowPlayerHint(stranger.Get()));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_kSeen.m_uShown, 1u);
+    EXPECT_EQ(m_kSeen.m_uRemoved, 1u);
+    EXPECT_TRUE(m_kSeen.m_strText == ExpectedHint(7).CStr());
+}
+
+// The grounds' hover of a player shows his hint beside the cursor; leaving him removes it, leaving somebody else
+// does not, and hovering a thing that is no player shows nothing.
+TEST_F(PlayerHintTest, HoveringAPlayerOnTheGroundsShowsHisHintAndLeavingHimRemovesIt)
+{
+    ZrPlayerData(m_kPlayers[0]).SetShirtNumber(11);
+    ZrRefPtr<ZrPlaygroundGuiManager> grounds(new ZrPlaygroundGuiManager());
+    ZrRefPtr<ZrEntity> thing(new ZrEntity());
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    grounds->OnEntityHoverBegin(thing.Get());
+    grounds->OnEntityHoverBegin(Entity(0));
     events->DispatchQueuedMessages();
-    EXPECT_EQ(seen.m_uShown, 1u);
-    EXPECT_EQ(seen.m_uRemoved, 1u);
-    ZrString16 expected(u"7  ");
-    const ZrString16 name = player.GetDisplayName();
-    expected.Append(name.CStr());
-    EXPECT_TRUE(seen.m_strText == expected.CStr());
-    events->Unsubscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&seen, &HintSeen::OnShow});
-    events->Unsubscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&seen, &HintSeen::OnRemove});
-    events->ApplyPendingSubscriptions();
+    EXPECT_EQ(m_kSeen.m_uShown, 1u);
+    EXPECT_TRUE(m_kSeen.m_strText == ExpectedHint(11).CStr());
+    EXPECT_EQ(grounds->GetHoveredPlayer(), Entity(0));
+    ZrRefPtr<ZrPlayerBaseEntity> other(new ZrPlayerBaseEntity());
+    grounds->OnEntityHoverEnd(other.Get());
+    grounds->OnEntityHoverEnd(thing.Get());
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(m_kSeen.m_uRemoved, 0u);
+    grounds->OnEntityHoverEnd(Entity(0));
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(m_kSeen.m_uRemoved, 1u);
+    EXPECT_EQ(grounds->GetHoveredPlayer(), nullptr);
 }
 
 namespace

@@ -821,6 +821,8 @@ void ZrPlaygroundGuiManager::OnEntityHoverBegin(ZrObject* entity)
     if (ZrSettings::GetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL"))
         if (ZrGuiInterfacePlayerIcons* labels = player->GetPlayerIcons())
             labels->ShowNameLabel(player);
+    // His hint beside the cursor: shirt number and name; the cursor lets it go by itself.
+    ZrGuiInterfacePlayerIcons::ShowPlayerHint(player);
     m_pHoveredPlayer = player;
 }
 
@@ -832,6 +834,8 @@ void ZrPlaygroundGuiManager::OnEntityHoverEnd(ZrObject* entity)
     if (ZrSettings::GetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL"))
         if (ZrGuiInterfacePlayerIcons* labels = player->GetPlayerIcons())
             labels->RemoveNameLabel(player);
-    if (m_pHoveredPlayer == player)
+    if (m_pHoveredPlayer == player) {
+        ZrGuiInterfacePlayerIcons::RemovePlayerHint();
         m_pHoveredPlayer = nullptr;
+    }
 }
