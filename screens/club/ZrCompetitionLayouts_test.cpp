@@ -16,6 +16,7 @@
 #include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/club/ZrCompetitionView.h"
+#include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 #include "screens/club/ZrGuiInterfaceMarket.h"
@@ -23,12 +24,16 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiManager.h"
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrTagList.h"
 #include "tests/ZrGuiLayoutFixture.h"
@@ -617,6 +622,77 @@ TEST_F(CompetitionLayoutsTest, ClubInformationsDropDownEventsDisableAndEnableThe
             EXPECT_FALSE(open);
         }
         screen->Detach();
+    }
+    ZrGuiManager::Destroy();
+    world.Stop();
+}
+
+// Club information opened by another screen (the competitions' row click) stands 0.1 in front of its volume, along
+// the volume's negative local y, and leaves the camera where that screen flew it; opened alone it stands at the
+// volume and flies the camera to its own camera point.
+TEST_F(CompetitionLayoutsTest, ClubInformationCalledByAnotherScreenStandsOffItsVolumeAndLeavesTheCamera)
+{
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ClubInfoLayoutData world;
+    world.Start();
+    const u32 squad = world.AddSquad(u"Varn");
+    ZrGuiManager::Destroy();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    {
+        ZrRefPtr<ZrLevel> level(new ZrLevel());
+        ZrRefPtr<ZrCamera> camera(new ZrCamera());
+        level->SetActiveCamera(camera.Get());
+        // The controller the calling screen left driving the camera, and the club information's own flight.
+        ZrRefPtr<ZrGuiCameraController> driving(new ZrGuiCameraController()), flight(new ZrGuiCameraController());
+        ASSERT_TRUE(camera->SetActiveController(driving.Get()));
+        auto place = [&](ZrSceneObject* object, ZrSceneObject::Descriptor* descriptor, const char* name,
+                         const ZrVec3& at, const ZrMat3& rotation) {
+            ZrRefPtr<ZrSceneObject> kept(object);
+            ZrRefPtr<ZrSceneObject::Descriptor> keptDescriptor(descriptor);
+            descriptor->Prop_SetTranslation(at);
+            descriptor->Prop_SetRotation(rotation);
+            EXPECT_TRUE(object->StreamInit(descriptor, nullptr)) << name;
+            object->SetName(ZrString8(name));
+            EXPECT_TRUE(level->Attach(object)) << name;
+            object->GetSceneGraphRoot()->GetEngineObject()->Update(0.0f);
+            return kept;
+        };
+        // The volume turned a quarter about z: its local y is the world's -x.
+        ZrRefPtr<ZrSceneObject> volume = place(new ZrTargetVolume(), new ZrTargetVolume::Descriptor(),
+                                               "ClubInfoPanelVolume", ZrVec3(5.0f, 6.0f, 7.0f),
+                                               ZrMat3(0, -1, 0, 1, 0, 0, 0, 0, 1));
+        ZrRefPtr<ZrSceneObject> point = place(new ZrSceneObject(), new ZrSceneObject::Descriptor(),
+                                              "ClubInfoPanelCamera", ZrVec3(5.0f, -4.0f, 8.0f),
+                                              ZrMat3(1, 0, 0, 0, 1, 0, 0, 0, 1));
+        ZrRefPtr<ZrGuiInterfaceCompetition> caller(new ZrGuiInterfaceCompetition());
+        const struct
+        {
+            bool m_bCalled;
+            ZrVec3 m_vAt;
+        } rows[] = {{true, ZrVec3(5.1f, 6.0f, 7.0f)}, {false, ZrVec3(5.0f, 6.0f, 7.0f)}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.m_bCalled);
+            ZrRefPtr<ZrGuiInterfaceClubInfo> info(new ZrGuiInterfaceClubInfo(level.Get(), ZrDbRowRef::FromRecord(squad)));
+            ASSERT_TRUE(info->Initialise());
+            info->MarkCompleted();
+            ASSERT_GT(info->GetItemCount(), 0u);
+            info->SetCameraController(flight.Get());
+            if (row.m_bCalled)
+                info->SetCallingInterface(caller.Get());
+            info->SetVisible(true);
+            const ZrVec3 at = info->GetItem(info->GetItemCount() - 1).m_kModel->GetSceneGraphRoot()->GetLocalTranslation();
+            EXPECT_NEAR(at.m_fX, row.m_vAt.m_fX, 1e-5f);
+            EXPECT_NEAR(at.m_fY, row.m_vAt.m_fY, 1e-5f);
+            EXPECT_NEAR(at.m_fZ, row.m_vAt.m_fZ, 1e-5f);
+            EXPECT_EQ(camera->GetActiveController(), row.m_bCalled ? driving.Get() : flight.Get());
+            info->SetVisible(false);
+            info->Detach();
+            ASSERT_TRUE(camera->SetActiveController(driving.Get()));
+        }
+        camera->SetActiveController(nullptr);
+        camera->DetachAllComponents(false);
+        level->SetActiveCamera(nullptr);
     }
     ZrGuiManager::Destroy();
     world.Stop();
