@@ -471,3 +471,75 @@ def freetype_ink_width(font, pixels, text):
             ft.FT_Done_Face(face)
         ft.FT_Done_FreeType(library)
 
+
+
+def install_script(namespace, script):
+    """Another window script's helpers defined in the namespace (a script's globals): its imports, functions,
+    classes and plain assignments, but not the line that reads its arguments nor its run, so that a script reuses
+    what another one measures without copying it. The namespace sets BTV, WORLD, GAMEDATA, WORK and the screen and
+    stage sizes first."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, script)
+    tree = ast.parse(open(path).read(), path)
+    nodes = []
+    for node in tree.body:
+        if isinstance(node, (ast.Import, ast.ImportFrom, ast.ClassDef)) or \
+                (isinstance(node, ast.FunctionDef) and node.name != "install"):
+            nodes.append(node)
+        elif isinstance(node, ast.Assign) and all(isinstance(t, ast.Name) for t in node.targets) and \
+                not any(t.id in namespace for t in node.targets):
+            nodes.append(node)
+    exec(compile(ast.Module(body=nodes, type_ignores=[]), path, "exec"), namespace)
+
+
+def headless_career_text(days):
+    """A new career played for days without a display in the session's home and game data, as headless_career
+    plays it; its output (the summary with the season engine's table) once it ended with 0."""
+    run_env = dict(os.environ, HOME=os.path.join(WORK, "home"), XDG_DATA_HOME=os.path.join(WORK, "home"),
+                   XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        run_env.pop(name, None)
+    done = subprocess.run([BTV, "-w", WORLD, "--new-career", "--days", str(days)], cwd=os.path.join(WORK, "gamedata"),
+                          env=run_env, capture_output=True, text=True, timeout=900)
+    if done.returncode != 0 or "Career summary\n" not in done.stdout:
+        fail("the headless career of %d days ended with %d:\n%s\n%s" % (days, done.returncode, done.stdout[-2000:],
+                                                                       done.stderr[-2000:]))
+    return done.stdout
+
+
+def load_newest_save():
+    """From the main menu through the load page's first row (the newest save) to its club grounds, as a person
+    clicks them (the language question first, when it shows); a tip over the grounds is closed. Answers the settled
+    shot of the grounds."""
+    rows = wait_for("the language question or the main menu", lambda r: shows(r, "LanguageConfirmButton", "Button") or
+                    shows(r, "LoadBtn", "Button", ("fill", "over")), 240, "start")
+    if shows(rows, "LanguageConfirmButton", "Button"):
+        time.sleep(2)
+        click("LanguageConfirmButton")
+    wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
+    time.sleep(2)
+    click("LoadBtn")
+    career_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMainMenuCareerPages.gfx")
+    x, y, w, h = layout_rect(career_gfx, "loadButton1")
+    slot, edge = to_screen(x + w / 2, y + h / 2), to_screen(x + w - 10, y + h / 2)
+    colours = style_colours("Button")
+    wait_for("the load page", lambda r: any(close(r[edge[1]][edge[0]], colours[s])
+                                            for s in ("fill", "over", "selected")), 30, "load-page")
+    xdo("mousemove", str(slot[0]), str(slot[1]))
+    time.sleep(0.5)
+    xdo("click", "1")
+    time.sleep(2)
+    click("confirmButton")
+    hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
+    px, py, pw, ph = layout_rect(hud_gfx, "PlayBtn")
+    play = (int(px + 4), int(py + ph / 2))
+
+    def loaded(r):
+        on_page = any(close(r[edge[1]][edge[0]], colours[s]) for s in ("fill", "over", "selected"))
+        return not on_page and (tip_shown(r) or any(close(r[play[1]][play[0]], c) for c in colours.values()))
+
+    rows = wait_for("the grounds of the newest save", loaded, 240, "loaded")
+    if tip_shown(rows):
+        close_tip()
+    time.sleep(3)
+    return shot("loaded-grounds")
