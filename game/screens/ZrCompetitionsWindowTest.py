@@ -180,12 +180,13 @@ try:
     # the first of the nation's competitions (they stand by type).
     size = int(re.search(r'<style name="DropdownButton"[^>]*?size="(\d+)"', open(theme_gfx).read(), re.S).group(1))
 
-    def drop_down_shows(rows, node, text):
-        left, top, right, bottom = panel.rect(node)
+    def drop_down_shows(rows, node, text, on=None):
+        on = on or panel
+        left, top, right, bottom = on.rect(node)
         runs = text_runs(rows, (left, top + 2, right - 2, bottom - 2))
         if not runs:
             fail("the %s shows no text" % node)
-        expected = ink_expected(panel, text, size)
+        expected = ink_expected(on, text, size)
         expect_width((runs[0][0], max(r[1] for r in runs if r[0] - runs[0][0] < expected + 12)), expected,
                      "the %s's \"%s\"" % (node, text))
         no_problems("the drop-downs")
@@ -315,6 +316,8 @@ try:
     first = min(squad.values(), key=lambda r: figure(r["uShirtNumber"]))
     club_row(info, rows, full_name(first), figure(first["uShirtNumber"]), [figure(r["uShirtNumber"]) for r in squad.values()],
              "the leader %s" % top["name"])
+    # Its squads' drop-down shows the club.
+    drop_down_shows(rows, "CompetitionsDropDown", top["name"], info)
     print("club information of %s stands 0.1 in front of its volume with its players" % top["name"], flush=True)
 
     # Its Cancel shows the competitions again, where they stood; theirs flies the camera back to the grounds.

@@ -70,6 +70,23 @@ std::vector<u32> DropdownEntries(const ZrFxMovieView& view, const DropdownData& 
     return out;
 }
 
+// What an entry shows: its own text, else the first text among its children (an item that draws its name in a
+// label of its own, as club information's squads do).
+std::string DropdownEntryText(const ZrFxMovieView& view, u32 entry)
+{
+    const std::string& own = view.GetNodeShownText(entry);
+    if (!own.empty())
+        return own;
+    for (u32 child : view.GetNode(entry).m_aChildren) {
+        if (view.IsRemoved(child))
+            continue;
+        std::string text = DropdownEntryText(view, child);
+        if (!text.empty())
+            return text;
+    }
+    return std::string();
+}
+
 class ZrFxDropdownKind : public ZrFxNodeKind
 {
 public:
@@ -301,7 +318,7 @@ public:
         const std::vector<u32> entries = DropdownEntries(view, *data);
         if (data->m_iShown >= static_cast<i32>(entries.size()))
             return;
-        const std::string text = view.GetNodeShownText(entries[static_cast<size_t>(data->m_iShown)]);
+        const std::string text = DropdownEntryText(view, entries[static_cast<size_t>(data->m_iShown)]);
         if (text != view.GetNodeShownText(static_cast<u32>(data->m_iButton)))
             view.SetNodeText(static_cast<u32>(data->m_iButton), text);
     }
@@ -337,8 +354,7 @@ private:
         }
         view.StoreProperty(node, DROPDOWN_SELECTED, ZrFxValue::Number(index));
         if (data.m_iButton >= 0)
-            view.SetNodeText(static_cast<u32>(data.m_iButton),
-                             view.GetNodeShownText(entries[static_cast<size_t>(index)]));
+            view.SetNodeText(static_cast<u32>(data.m_iButton), DropdownEntryText(view, entries[static_cast<size_t>(index)]));
     }
     static void Highlight(ZrFxMovieView& view, DropdownData& data)
     {

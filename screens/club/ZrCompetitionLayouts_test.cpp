@@ -255,6 +255,18 @@ TEST_F(CompetitionLayoutsTest, ClubInformationsSquadDropDownListsTheNationsSquad
     }
     EXPECT_EQ(dropdown->GetSelectedIndex(), 1) << "the shown squad is selected";
     EXPECT_EQ(screen->GetSquad(), ZrDbRowRef::FromRecord(squads[2]));
+    // The drop-down's button shows the chosen squad's name, which its item draws in its label (by the advance after
+    // the label took it).
+    auto buttonText = [&] {
+        flash->Lock();
+        ZrFxMovieView* shown = flash->GetView();
+        shown->Advance(0.0f);
+        const i32 button = shown->FindPath("ClubInformation.CompetitionsDropDown.CompetitionsDropDownButtonElement");
+        const std::string text = button >= 0 ? shown->GetNodeShownText(static_cast<u32>(button)) : "<no button>";
+        flash->Unlock();
+        return text;
+    };
+    EXPECT_EQ(buttonText(), "Brook");
 
     // A click on the third entry shows that squad.
     flash->Lock();
@@ -267,6 +279,7 @@ TEST_F(CompetitionLayoutsTest, ClubInformationsSquadDropDownListsTheNationsSquad
     flash->Unlock();
     EXPECT_EQ(dropdown->GetSelectedIndex(), 2);
     EXPECT_EQ(screen->GetSquad(), ZrDbRowRef::FromRecord(squads[0]));
+    EXPECT_EQ(buttonText(), "Varn");
     screen->Detach();
     world.Stop();
 }
