@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -335,4 +336,33 @@ TEST_F(ZrFxIconKindTest, AMultiIconWithAStripImageDrawsTheFrameItShowsAndAMadeIc
         R"(<movie width="10" height="10"><image name="S" w="4" h="4" frames="0"/></movie>)"};
     for (u32 i = 0; i < 2; ++i)
         EXPECT_EQ(Open("Refused" + std::to_string(i), refused[i]), nullptr) << refused[i];
+}
+
+// A frame cell draws its frame as a flat colour of its own (a table's zones 0 to 6, a match's results 0 to 3), each
+// apart from the others; a value that is no frame keeps the cell's style.
+TEST_F(ZrFxIconKindTest, AScrollingListsFrameCellsDrawEachFrameInAColourOfItsOwn)
+{
+    Property("Table", 521, ZrFxValue::Array({N(4)}));
+    auto fills = [&](const ZrFxValue& value) {
+        Property("Table", 520, ZrFxValue::Array({ZrFxValue::Array({value})}));
+        std::set<std::string> found;
+        const std::string list = m_pDriver->DrawList();
+        for (size_t at = list.find("RECT "); at != std::string::npos; at = list.find("RECT ", at + 1))
+            found.insert(list.substr(list.find('#', at), 9));
+        return found;
+    };
+    const std::set<std::string> plain = fills(S("no frame"));
+    std::set<std::string> seen;
+    for (int frame = 0; frame <= 6; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::set<std::string> drawn = fills(N(frame));
+        std::vector<std::string> added;
+        for (const std::string& colour : drawn)
+            if (!plain.count(colour))
+                added.push_back(colour);
+        ASSERT_EQ(added.size(), 1u) << "one colour of its own";
+        EXPECT_TRUE(seen.insert(added[0]).second) << added[0] << " already drawn by another frame";
+    }
+    EXPECT_EQ(fills(N(-1)), plain);
+    EXPECT_EQ(fills(N(4000)), plain);
 }

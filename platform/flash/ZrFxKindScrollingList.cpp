@@ -1,5 +1,6 @@
 // ZrFxKindScrollingList: the scrolling list kind: property 520 holds the rows (each an array of element values),
-// 521 the kind of each element position (1 text, 2 label, 3 crest, 4 frame, 5 gauge; a crest is a plain swatch),
+// 521 the kind of each element position (1 text, 2 label, 3 crest, 4 frame, 5 gauge; a crest is a plain swatch, a
+// frame a swatch in its frame's colour),
 // laid out in equal columns of rows 28 high (unless a text would be cut: then each column takes what its widest
 // entry needs and shares the rest); 512 and 513 [[i, true]] highlight and mark, 514 [i] selects, 515 []
 // resets; a click sends 516 [row], the pointer coming onto the list 517 [], onto a row 514 [row] and off it 515 [row],
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,12 @@ constexpr u32 MAX_ROWS = 1024, MAX_ELEMENTS = 32;
 // The room a text cell keeps beside its widest text.
 constexpr f32 TEXT_PAD = 12.0f;
 enum : u32 { KIND_TEXT = 1, KIND_LABEL = 2, KIND_CREST = 3, KIND_FRAME = 4, KIND_GAUGE = 5 };
+// A frame cell (a table's zone, a last result) shows its frame as a flat colour of its own (0xRRGGBBAA), so that
+// every frame a list uses reads apart from the others and from the lists' grey texts; other values keep the cell's
+// style.
+constexpr u32 FRAME_COLOURS[] = {0x7B2CBFFF, 0x2A9D8FFF, 0xE9C46AFF, 0xF4A261FF, 0x457B9DFF, 0xC8102EFF,
+                                 0x6A994EFF, 0xB5179EFF, 0x0077B6FF, 0xFFB703FF, 0x8338ECFF, 0x06D6A0FF,
+                                 0xEF476FFF, 0x3A86FFFF, 0xFB5607FF, 0x9E2A2BFF};
 
 struct ScrollingData : ZrFxKindData
 {
@@ -213,6 +221,10 @@ public:
                     const std::string text = CellText(value);
                     view.SetNodeText(static_cast<u32>(cell), text);
                     widest[k] = std::max(widest[k], view.MeasureNodeText(static_cast<u32>(cell), text));
+                } else if (data.m_aKinds[k] == KIND_FRAME) {
+                    const f64 frame = value.GetType() == ZrFxValue::TYPE_NUMBER ? value.GetNumber() : -1.0;
+                    const bool known = frame >= 0.0 && frame < static_cast<f64>(std::size(FRAME_COLOURS));
+                    view.SetNodeFill(static_cast<u32>(cell), known, known ? FRAME_COLOURS[static_cast<u32>(frame)] : 0);
                 } else if (data.m_aKinds[k] == KIND_GAUGE) {
                     // A gauge's value is a share: 0..1, or a percentage above 1.
                     f64 share = value.GetType() == ZrFxValue::TYPE_NUMBER ? value.GetNumber() : 0.0;
