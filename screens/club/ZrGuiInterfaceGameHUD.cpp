@@ -1398,11 +1398,12 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
     ZrToastManager* manager = GetToastManager();
     if (!manager)
         return;
-    if (IsSettled(manager->GetActiveList()))
+    if (IsSettled(*manager))
         return;
     std::vector<ZrToast*>& shown = m_kShownToasts;
     shown.clear();
     manager->GetActiveToasts(shown);
+    const u32 logCount = manager->GetLogCount();
     const auto inList = [&shown](u32 id) {
         for (const ZrToast* toast : shown)
             if (toast->m_uId == id)
@@ -1481,17 +1482,24 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
     if (shown.size() > m_uToastCount)
         PlayToastSound();
     m_uToastCount = u32(shown.size());
-    Settle(shown);
+    // A pass that closed a pop-up left the toasts' places to the next pass: settled now, the toasts behind the
+    // closed one would never move up.
+    if (animating)
+        m_kSettled.m_bValid = false;
+    else
+        Settle(shown, logCount);
 }
 
-bool ZrGuiInterfaceGameHUD::IsSettled(const std::vector<ZrToast*>& active) const
+bool ZrGuiInterfaceGameHUD::IsSettled(const ZrToastManager& manager) const
 {
     const SettledPopUps& settled = m_kSettled;
-    if (!settled.m_bValid || settled.m_kToastIds.size() != active.size() || settled.m_uMode != m_ePopUpMode ||
-        settled.m_bCounterShown != m_bCounterShown || settled.m_uToastCount != m_uToastCount)
+    const std::vector<ZrToast*>& active = manager.GetActiveList();
+    if (!settled.m_bValid || settled.m_kToasts.size() != active.size() || settled.m_uMode != m_ePopUpMode ||
+        settled.m_bCounterShown != m_bCounterShown || settled.m_uToastCount != m_uToastCount ||
+        settled.m_uLogCount != manager.GetLogCount())
         return false;
     for (size_t i = 0; i < active.size(); ++i)
-        if (!active[i] || active[i]->m_uId != settled.m_kToastIds[i])
+        if (active[i] != settled.m_kToasts[i])
             return false;
     for (u32 i = 0; i <= NOTIFICATION_COUNT; ++i)
         if (m_aPopUps[i].m_uState != settled.m_auStates[i] || m_aPopUps[i].m_uToast != settled.m_auToasts[i] ||
@@ -1500,16 +1508,15 @@ bool ZrGuiInterfaceGameHUD::IsSettled(const std::vector<ZrToast*>& active) const
     return true;
 }
 
-void ZrGuiInterfaceGameHUD::Settle(const std::vector<ZrToast*>& active)
+void ZrGuiInterfaceGameHUD::Settle(const std::vector<ZrToast*>& active, u32 logCount)
 {
     SettledPopUps& settled = m_kSettled;
     settled.m_bValid = false;
     for (const PopUp& popUp : m_aPopUps)
         if (IsPopUpAnimating(popUp))
             return;
-    settled.m_kToastIds.clear();
-    for (const ZrToast* toast : active)
-        settled.m_kToastIds.push_back(toast ? toast->m_uId : 0);
+    settled.m_kToasts.assign(active.begin(), active.end());
+    settled.m_uLogCount = logCount;
     for (u32 i = 0; i <= NOTIFICATION_COUNT; ++i) {
         settled.m_auStates[i] = m_aPopUps[i].m_uState;
         settled.m_auToasts[i] = m_aPopUps[i].m_uToast;

@@ -314,7 +314,10 @@ private:
     struct SettledPopUps
     {
         bool m_bValid = false;
-        std::vector<u32> m_kToastIds;
+        // The toasts as the manager listed them, and its log's length: a toast stays at its place in the log until
+        // the log is cleared, so equal pointers and length mean the same toasts without reading each one.
+        std::vector<const ZrToast*> m_kToasts;
+        u32 m_uLogCount = 0;
         u32 m_auStates[NOTIFICATION_COUNT + 1] = {};
         u32 m_auToasts[NOTIFICATION_COUNT + 1] = {};
         u32 m_uMode = 0;
@@ -323,8 +326,9 @@ private:
     } m_kSettled;
     // Every closed pop-up's movie is hidden, as the last full pass left them (cleared by anything that shows movies).
     bool m_bClosedPopUpsHidden = false;
-    bool IsSettled(const std::vector<ZrToast*>& active) const;
-    void Settle(const std::vector<ZrToast*>& active);
+    bool IsSettled(const ZrToastManager& manager) const;
+    // The toasts this synchronisation began with and the log's length then.
+    void Settle(const std::vector<ZrToast*>& active, u32 logCount);
     u32 m_uToastSounds = 0;
     u32 m_uIndicatorWrites = 0;
     u32 m_uSelectedPlayer = 0;

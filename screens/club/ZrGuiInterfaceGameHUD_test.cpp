@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -195,6 +196,42 @@ TEST_F(HudToastTest, FiveToastsFillThreePopUpsAndTheCounterShowsTheRest)
     Raise(1);
     Settle();
     EXPECT_EQ(m_kHud->GetToastSoundCount(), 2u);
+}
+
+// A toast that leaves the list closes its pop-up and the toasts behind it move up, also when another was raised
+// between two updates and the list is as long as it was.
+TEST_F(HudToastTest, AToastThatGoesMakesRoomForTheNextOne)
+{
+    const auto shownToasts = [this]() {
+        std::vector<u32> ids;
+        for (u32 i = 0; i < ZrGuiInterfaceGameHUD::NOTIFICATION_COUNT; ++i)
+            ids.push_back(m_kHud->GetPopUp(i).m_uToast);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    // Four toasts: three pop-ups and "+1"; the first expires and the fourth takes its place.
+    Raise(4);
+    Settle();
+    ASSERT_TRUE(m_kHud->IsCounterShown());
+    m_kToasts->m_kActive.erase(m_kToasts->m_kActive.begin());
+    std::vector<u32> left;
+    for (const ZrToast* toast : m_kToasts->GetActiveList())
+        left.push_back(toast->m_uId);
+    Settle();
+    EXPECT_EQ(shownToasts(), left);
+    EXPECT_FALSE(m_kHud->IsCounterShown());
+
+    const u32 first = m_kHud->GetPopUp(0).m_uToast;
+    ASSERT_NE(first, 0u);
+    m_kToasts->m_kActive.erase(m_kToasts->m_kActive.begin());
+    const u32 raised = m_kToasts->AddToast(ZrConstString16(u"new"), nullptr, 0, ZrToast::ONSCREEN_TIME,
+                                           ZrToast::NONE, true);
+    ASSERT_EQ(m_kToasts->GetActiveList().size(), 3u);
+    Settle();
+    const std::vector<u32> shown = shownToasts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), first), 0) << "the toast that went";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), raised), 1) << "the new one";
+    EXPECT_EQ(m_kHud->GetToastSoundCount(), 1u) << "the list is no longer than before";
 }
 
 TEST_F(HudToastTest, TheTimeFlowButtonStopsAndRestartsTheTime)
