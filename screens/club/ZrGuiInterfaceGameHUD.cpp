@@ -5,6 +5,7 @@
 #include "app/ZrEngineApplication.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
@@ -637,7 +638,8 @@ void ZrGuiInterfaceGameHUD::Update()
         if (m_bNotificationsActive)
             SynchronisePopUps();
         HideClosedPopUps();
-        for (u32 trigger = 0; trigger < TRIGGER_COUNT; ++trigger) {
+        // Without the input manager no trigger is bound, and none can be active (a headless career's HUD).
+        for (u32 trigger = 0; trigger < TRIGGER_COUNT && ZrInputManager::IsInitialized(); ++trigger) {
             if (TIME_TRIGGERS[trigger]->GetBoolValue()) {
                 ApplyTimeTrigger(trigger);
                 break;
