@@ -105,6 +105,7 @@ TEST_F(GuiCameraTest, ANonZeroFieldOfViewIsBlended)
 TEST_F(GuiCameraTest, TheReturnMoveGoesBackToWhereTheLastMoveStarted)
 {
     m_kCamera->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    const ZrVec3 before = ViewDirection();
     m_kPress->StartMoveLookAt(ZrVec3(11.0f, 12.0f, 3.0f), ZrVec3(11.0f, 2.0f, 3.0f), 0.0f);
     for (int i = 0; i < 4; ++i)
         Step(m_kPress.Get(), 0.25f);
@@ -112,6 +113,11 @@ TEST_F(GuiCameraTest, TheReturnMoveGoesBackToWhereTheLastMoveStarted)
     m_kPress->StartMoveToCameraPoint();
     EXPECT_TRUE(m_kPress->IsMovingBack());
     EXPECT_NEAR(m_kPress->GetTargetPosition().m_fX, 1.0f, 1e-5f);
+    // Without a return-to controller it looks 1000 units along the direction it had before the first move.
+    const ZrVec3 look = m_kPress->GetTargetLookAt();
+    EXPECT_NEAR(look.m_fX, 1.0f + 1000.0f * before.m_fX, 1e-2f);
+    EXPECT_NEAR(look.m_fY, 2.0f + 1000.0f * before.m_fY, 1e-2f);
+    EXPECT_NEAR(look.m_fZ, 3.0f + 1000.0f * before.m_fZ, 1e-2f);
     Step(m_kPress.Get(), 0.5f);
     EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, 6.0f, 1e-4f);
     Step(m_kPress.Get(), 0.5f);
