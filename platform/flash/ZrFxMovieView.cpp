@@ -2239,6 +2239,18 @@ const ZrFxValue* ZrFxMovieView::FindProperty(u32 node, u32 code) const
     return found == m_aNodes[node].m_kProperties.end() ? nullptr : &found->second;
 }
 
+void ZrFxMovieView::FindProperties(u32 node, u32 first, u32 count, const ZrFxValue** out) const
+{
+    const std::map<u32, ZrFxValue>& properties = m_aNodes[node].m_kProperties;
+    auto it = properties.lower_bound(first);
+    for (u32 i = 0; i < count; ++i) {
+        const bool here = it != properties.end() && it->first == first + i;
+        out[i] = here ? &it->second : nullptr;
+        if (here)
+            ++it;
+    }
+}
+
 void ZrFxMovieView::StoreProperty(u32 node, u32 code, const ZrFxValue& value)
 {
     m_aNodes[node].m_kProperties[code] = value;

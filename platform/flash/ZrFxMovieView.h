@@ -212,6 +212,9 @@ public:
     bool IsRemoved(u32 node) const;
     u32 GetGuiId(u32 node) const;
     const ZrFxValue* FindProperty(u32 node, u32 code) const;
+    // The properties first .. first + count - 1 in one search (null where one is missing); a kind that reads a run
+    // of codes on every write walks the node's properties once.
+    void FindProperties(u32 node, u32 first, u32 count, const ZrFxValue** out) const;
     // Stores a property without any of the game's write effects.
     void StoreProperty(u32 node, u32 code, const ZrFxValue& value);
     bool IsListening(u32 node, u32 code) const;

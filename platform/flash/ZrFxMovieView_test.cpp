@@ -235,6 +235,19 @@ TEST_F(ZrFxMovieTest, TheDirectPropertyWriteDoesWhatTheNamedCallDoes)
     ZrFxNodeInfo fill;
     ASSERT_TRUE(directDriver.Node("Bar.BarFill", fill));
     EXPECT_FLOAT_EQ(fill.m_fWidth, 25.0f) << "50 of 0..200 fills a quarter";
+    // The run of codes the indicator reads in one search: those it holds, null either side and for a gap.
+    const ZrFxValue* run[5] = {};
+    direct->FindProperties(static_cast<u32>(direct->FindChild(-1, "Bar")), 511, 5, run);
+    EXPECT_EQ(run[0], nullptr);
+    ASSERT_TRUE(run[1] && run[2] && run[3]);
+    EXPECT_EQ(*run[1], N(0));
+    EXPECT_EQ(*run[2], N(200));
+    EXPECT_EQ(*run[3], N(50));
+    EXPECT_EQ(run[4], nullptr);
+    direct->FindProperties(static_cast<u32>(direct->FindChild(-1, "Plain")), 299, 3, run);
+    EXPECT_TRUE(run[0] == nullptr && run[1] != nullptr && run[2] != nullptr) << "300 and 301, no 299";
+    direct->FindProperties(static_cast<u32>(direct->FindChild(-1, "Plain")), 302, 2, run);
+    EXPECT_TRUE(run[0] == nullptr && run[1] == nullptr);
     EXPECT_EQ(m_pLog->m_aLines.size(), 0u);
 }
 
