@@ -456,6 +456,7 @@ void ZrGuiInterfaceGameHUD::Detach()
     m_kFocusedPlayer = nullptr;
     for (PopUp& popUp : m_aPopUps)
         popUp = PopUp();
+    m_kSettled.m_bValid = false;
     m_kPhaseMovie = nullptr;
     m_kPicsMovie = nullptr;
     m_pCounterLabel = nullptr;
@@ -475,8 +476,10 @@ void ZrGuiInterfaceGameHUD::OnPopUpAnimationEnded(void* object, ZrFlashMovie* mo
         movie->SetVisible(false);
     }
     for (PopUp& popUp : self->m_aPopUps)
-        if (popUp.m_kMovie && popUp.m_kMovie->GetFlashMovie() == movie)
+        if (popUp.m_kMovie && popUp.m_kMovie->GetFlashMovie() == movie) {
             popUp.m_bAnimating = false;
+            self->m_kSettled.m_bValid = false;
+        }
 }
 
 namespace
@@ -630,8 +633,13 @@ void ZrGuiInterfaceGameHUD::Update()
 {
     ZrGui2dInterface::Update();
     // The pop-ups' animations are timed on the GUI clock (a movie that never reports its end still ends).
-    if (const ZrGuiManager* gui = ZrGuiManager::Get())
-        m_fClock = gui->GetGuiTime();
+    if (const ZrGuiManager* gui = ZrGuiManager::Get()) {
+        // A clock that went back could make a finished animation run again: the pop-ups are looked at afresh.
+        const f32 clock = gui->GetGuiTime();
+        if (clock < m_fClock)
+            m_kSettled.m_bValid = false;
+        m_fClock = clock;
+    }
     if (!IsPaused()) {
         if (m_kPortraitBar)
             m_kPortraitBar->Refresh(m_pLevel);
@@ -1315,6 +1323,7 @@ void ZrGuiInterfaceGameHUD::ShowPopUp(PopUp& popUp, u32 state, bool animate)
         return;
     }
     ShowMovie(popUp.m_kMovie.Get(), true);
+    m_kSettled.m_bValid = false;
     popUp.m_uState = state;
     if (state == POPUP_OPEN)
         CallMethodBool256(popUp.m_pAnimationManager, animate);
@@ -1332,6 +1341,7 @@ void ZrGuiInterfaceGameHUD::CollapsePopUp(PopUp& popUp)
         ZR_LOG_WARNING("%s", "ZrGuiInterfaceGameHUD::PopUp::Hide - movie and/or animation manager not set\n");
         return;
     }
+    m_kSettled.m_bValid = false;
     popUp.m_uState = POPUP_COLLAPSED;
     if (popUp.m_pAnimationManager)
         popUp.m_pAnimationManager->CallFlashMethod(METHOD_POPUP_COLLAPSE, nullptr, 0);
@@ -1343,6 +1353,7 @@ void ZrGuiInterfaceGameHUD::ClosePopUp(PopUp& popUp, bool animate)
         ZR_LOG_WARNING("%s", "ZrGuiInterfaceGameHUD::PopUp::Hide - movie and/or animation manager not set\n");
         return;
     }
+    m_kSettled.m_bValid = false;
     popUp.m_uState = POPUP_CLOSED;
     CallMethodBool258(popUp.m_pAnimationManager, animate);
     popUp.m_bAnimating = animate;
@@ -1500,12 +1511,10 @@ bool ZrGuiInterfaceGameHUD::IsSettled(const ZrToastManager& manager) const
         settled.m_bCounterShown != m_bCounterShown || settled.m_uToastCount != m_uToastCount ||
         settled.m_uLogCount != manager.GetLogCount())
         return false;
+    // The pop-ups themselves are not read: whatever shows, collapses or closes one, or ends its animation, drops
+    // the settled state.
     for (size_t i = 0; i < active.size(); ++i)
         if (active[i] != settled.m_kToasts[i])
-            return false;
-    for (u32 i = 0; i <= NOTIFICATION_COUNT; ++i)
-        if (m_aPopUps[i].m_uState != settled.m_auStates[i] || m_aPopUps[i].m_uToast != settled.m_auToasts[i] ||
-            IsPopUpAnimating(m_aPopUps[i]))
             return false;
     return true;
 }
@@ -1519,10 +1528,6 @@ void ZrGuiInterfaceGameHUD::Settle(const std::vector<ZrToast*>& active, u32 logC
             return;
     settled.m_kToasts.assign(active.begin(), active.end());
     settled.m_uLogCount = logCount;
-    for (u32 i = 0; i <= NOTIFICATION_COUNT; ++i) {
-        settled.m_auStates[i] = m_aPopUps[i].m_uState;
-        settled.m_auToasts[i] = m_aPopUps[i].m_uToast;
-    }
     settled.m_uMode = m_ePopUpMode;
     settled.m_bCounterShown = m_bCounterShown;
     settled.m_uToastCount = m_uToastCount;
