@@ -656,8 +656,10 @@ void ZrGuiInterfaceGameHUD::Update()
     }
     ZrTimeManagementComponent* time = GetClock();
     const ZrDate now = time ? time->GetDate() : ZrDate();
+    // The minute of the day once per update (hour * 60 + minute), for both checks below.
+    const u32 minuteOfDay = now.GetSecondsOfDay() / 60u;
     if (time) {
-        const u64 minute = u64(now.Date()) * 1440u + now.GetHour() * 60u + now.GetMinute();
+        const u64 minute = u64(now.Date()) * 1440u + minuteOfDay;
         if (minute != m_uIndicatorMinute) {
             m_uIndicatorMinute = minute;
             UpdatePhaseIndicators(now);
@@ -671,8 +673,8 @@ void ZrGuiInterfaceGameHUD::Update()
         FillPlanner();
     if (m_pLevel) {
         if (time) {
-            if (i32(now.GetMinute()) != m_iLastMinute) {
-                m_iLastMinute = i32(now.GetMinute());
+            if (i32(minuteOfDay % 60u) != m_iLastMinute) {
+                m_iLastMinute = i32(minuteOfDay % 60u);
                 RefreshWeather();
             }
         }
