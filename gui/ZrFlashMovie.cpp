@@ -368,6 +368,20 @@ bool ZrFlashMovie::InvokeWithResult(const ZrStringBase8& function, ZrFlashValue&
     return done;
 }
 
+bool ZrFlashMovie::SetWidgetProperty(f32 guiId, u32 code, const ZrFlashValue& value)
+{
+    Locked lock(this);
+    ZrFxMovieView* view = m_pkBridge->m_pkView;
+    if (!view) {
+        ZR_LOG_WARNING("Cannot invoke function %s\n", "ZrWidgetComPrpS");
+        return false;
+    }
+    ZrFxValue record;
+    value.ToFlashCopy(record, view, m_strUtf8Scratch);
+    view->SetWidgetProperty(guiId, code, record);
+    return true;
+}
+
 bool ZrFlashMovie::HitTest(f32 x, f32 y) const
 {
     Locked lock(this);

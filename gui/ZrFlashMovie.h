@@ -68,6 +68,9 @@ public:
     bool Invoke(const ZrStringBase8& function, ZrFlashValue* arguments, u32 count);
     bool InvokeWithResult(const ZrStringBase8& function, ZrFlashValue& result, ZrFlashValue& first,
                           ZrFlashValue& second);
+    // A widget's property write, as "ZrWidgetComPrpS" (GuiId as its number, code, value) makes it, without a call's
+    // name and argument list to copy and read; false (warned as that call) without a view.
+    bool SetWidgetProperty(f32 guiId, u32 code, const ZrFlashValue& value);
     // A screen point (pixels) against the visible shapes.
     bool HitTest(f32 x, f32 y) const;
     // The handler that feeds this movie its input (the cursor's, or a router adapter); null switches input off.

@@ -62,6 +62,11 @@ public:
     // A string is encoded into this value's UTF-8 copy, which the player value then shows; a text the converter
     // refuses gives undefined.
     void ToFlash(ZrFxValue& out, ZrFxMovieView* view);
+    // The same conversion for a value the caller may not write: a string encodes into the caller's scratch.
+    void ToFlashCopy(ZrFxValue& out, ZrFxMovieView* view, ZrString8& scratch) const
+    {
+        ToFlashShared(*this, out, view, scratch);
+    }
     void FromFlash(const ZrFxValue& value);
 
 private:

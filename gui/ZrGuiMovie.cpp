@@ -372,6 +372,13 @@ bool ZrGuiMovie::InvokeWidgetFunction(const char* function, const ZrFlashValue* 
     return m_pFlashMovie->InvokeWithResult(ZrConstString8(function), *result, values[0], values[1]);
 }
 
+bool ZrGuiMovie::SetWidgetProperty(i32 guiId, u32 code, const ZrFlashValue& value)
+{
+    if (!m_bActionScriptReady || !m_pFlashMovie)
+        return false;
+    return m_pFlashMovie->SetWidgetProperty(GuiIdToNumber(guiId), code, value);
+}
+
 ZrGuiWindow* ZrGuiMovie::GetWindow() const
 {
     for (u32 i = 0; i < GetChildCount(); ++i)

@@ -75,6 +75,9 @@ public:
     // Calls one of the four widget functions on the Flash movie; false (nothing sent) while there is no movie or its
     // ActionScript is not ready.
     bool InvokeWidgetFunction(const char* function, const ZrFlashValue* args, u32 count, ZrFlashValue* result);
+    // The property write of "ZrWidgetComPrpS" for the widget of that GuiId, straight to the movie (every widget's
+    // property write); false (nothing sent) as above.
+    bool SetWidgetProperty(i32 guiId, u32 code, const ZrFlashValue& value);
 
 protected:
     // Takes a movie the Flash manager made: its external calls come here and it starts hidden.

@@ -262,11 +262,7 @@ void ZrGuiObject::SendFlashProperty(u32 code, const ZrFlashValue& value)
     }
     if (!m_pMovie)
         return;
-    ZrFlashValue args[3];
-    args[0].SetNumber(GuiIdToNumber(GetAddressGuiId()));
-    args[1].SetNumber(static_cast<f32>(code));
-    args[2] = value;
-    m_pMovie->InvokeWidgetFunction("ZrWidgetComPrpS", args, 3, nullptr);
+    m_pMovie->SetWidgetProperty(GetAddressGuiId(), code, value);
 }
 
 void ZrGuiObject::SendSettingAsProperty(u32 code, const ZrStringBase8& key)

@@ -66,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
                 view->Invoke("ZrWidgetComPrpS", nullptr, args, 3);
                 args[2] = ZrFxValue::Bool(true);
                 view->Invoke("ZrWidgetComLstn", nullptr, args, 3);
+                // The game's direct writes: a flag, the fill's numbers, a text, twice each (the second unchanged).
+                for (u32 round = 0; round < 2; ++round) {
+                    view->SetWidgetProperty(id, 5, ZrFxValue::Bool(id % 2 == 0));
+                    view->SetWidgetProperty(id, 512 + id % 3, ZrFxValue::Number(id * 7.5));
+                    view->SetWidgetProperty(id, 256 + 4 * (id % 2), ZrFxValue::String("ZR_GUI_EMPTY"));
+                }
             }
             // The kinds' methods, creating ones with names of templates, classes and nothing.
             for (u32 id = 1; id < 8; ++id)

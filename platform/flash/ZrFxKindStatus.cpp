@@ -12,6 +12,8 @@
 namespace ZrFxStatusKindsImpl
 {
 constexpr u32 STATUS_MINIMUM = 512, STATUS_MAXIMUM = 513, STATUS_VALUE = 514;
+// Read as one run of codes.
+static_assert(STATUS_MAXIMUM == STATUS_MINIMUM + 1 && STATUS_VALUE == STATUS_MINIMUM + 2);
 constexpr u32 BAR_HINT = 256, BAR_ICON = 256, BAR_PLACE = 258, BAR_BIND = 259;
 constexpr u32 BALLOON_TEXT = 512;
 
@@ -58,9 +60,10 @@ public:
     static f64 Fraction(const ZrFxMovieView& view, u32 node)
     {
         f64 minimum = 0, maximum = 0, value = 0;
-        if (!Number(view.FindProperty(node, STATUS_MINIMUM), minimum) ||
-            !Number(view.FindProperty(node, STATUS_MAXIMUM), maximum) ||
-            !Number(view.FindProperty(node, STATUS_VALUE), value) || maximum == minimum)
+        const ZrFxValue* range[3];
+        view.FindProperties(node, STATUS_MINIMUM, 3, range);
+        if (!Number(range[0], minimum) || !Number(range[1], maximum) || !Number(range[2], value) ||
+            maximum == minimum)
             return 0.0;
         return std::clamp((value - minimum) / (maximum - minimum), 0.0, 1.0);
     }

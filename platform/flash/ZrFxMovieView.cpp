@@ -735,8 +735,16 @@ i32 ZrFxMovieView::FindNodeById(f64 id) const
     // 4294967296 (an unset id sent as a float) and anything else that is no id of this instance find nothing.
     if (!(id >= 1 && id <= MAX_GUI_ID) || id != std::floor(id))
         return -1;
-    auto found = m_kIds.find(static_cast<u32>(id));
-    return found == m_kIds.end() ? -1 : static_cast<i32>(found->second);
+    const u32 guiId = static_cast<u32>(id);
+    // A widget's writes come one after another: the node found last is tried first (a node holds its id exactly
+    // while the id map names it, so the check is sound).
+    if (m_uLastFoundNode < m_aNodes.size() && m_aNodes[m_uLastFoundNode].m_uGuiId == guiId)
+        return static_cast<i32>(m_uLastFoundNode);
+    auto found = m_kIds.find(guiId);
+    if (found == m_kIds.end())
+        return -1;
+    m_uLastFoundNode = found->second;
+    return static_cast<i32>(found->second);
 }
 
 void ZrFxMovieView::WriteProperty(u32 node, u32 code, const ZrFxValue& value)
@@ -770,6 +778,53 @@ void ZrFxMovieView::RequestKeyTexts()
     for (NodeState& state : m_aNodes)
         if (!state.m_strKey.empty() && !state.m_bRemoved)
             state.m_bKeyRequest = true;
+}
+
+void ZrFxMovieView::SetWidgetProperty(f64 guiId, u32 code, const ZrFxValue& value)
+{
+    std::lock_guard<Lock> lock(m_kLock);
+    WriteWidgetProperty(FindNodeById(guiId), code, value);
+}
+
+void ZrFxMovieView::WriteWidgetProperty(i32 node, u32 code, const ZrFxValue& value)
+{
+    if (node < 0)
+        return;
+    NodeState& state = m_aNodes[node];
+    bool flag = false;
+    if (code == PROPERTY_DISABLED && ToBool(value, flag)) {
+        const bool was = state.m_bDisabled;
+        state.m_bDisabled = flag;
+        if (flag && m_iFocus == node)
+            SetFocus(-1);
+        // A disabled button shows its label and sends nothing; enabled again, it is up.
+        if (state.m_uFamily != FAMILY_NONE && flag)
+            state.m_strState = "disabled";
+        else if (state.m_uFamily != FAMILY_NONE && was)
+            SetButtonState(static_cast<u32>(node), "up");
+    } else if (code == PROPERTY_VISIBLE && ToBool(value, flag)) {
+        // The same flag again changes nothing: the movie is not drawn anew for it.
+        if (state.m_bPropVisible == flag)
+            return;
+        state.m_bPropVisible = flag;
+    } else if (code == PROPERTY_FOCUSSED && ToBool(value, flag)) {
+        if (flag && m_iFocus != node)
+            SetFocus(node);
+        else if (!flag && m_iFocus == node)
+            SetFocus(-1);
+    } else {
+        // A node without a kind only keeps its properties: the number or flag it holds already changes nothing (a
+        // text may set the node's text and ask for its key again, so it is always written).
+        if (!state.m_pKind && value.GetType() != ZrFxValue::TYPE_STRING) {
+            const auto held = state.m_kProperties.find(code);
+            if (held != state.m_kProperties.end() && held->second == value)
+                return;
+        }
+        WriteProperty(static_cast<u32>(node), code, value);
+        if (state.m_pKind)
+            state.m_pKind->OnProperty(*this, static_cast<u32>(node), code, value);
+    }
+    m_bDirty = true;
 }
 
 bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count)
@@ -842,33 +897,7 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
     if (name == "ZrWidgetComPrpS") {
         if (count != 3)
             return bad();
-        if (node < 0)
-            return true;
-        NodeState& state = m_aNodes[node];
-        bool flag = false;
-        if (code == PROPERTY_DISABLED && ToBool(args[2], flag)) {
-            const bool was = state.m_bDisabled;
-            state.m_bDisabled = flag;
-            if (flag && m_iFocus == node)
-                SetFocus(-1);
-            // A disabled button shows its label and sends nothing; enabled again, it is up.
-            if (state.m_uFamily != FAMILY_NONE && flag)
-                state.m_strState = "disabled";
-            else if (state.m_uFamily != FAMILY_NONE && was)
-                SetButtonState(static_cast<u32>(node), "up");
-        } else if (code == PROPERTY_VISIBLE && ToBool(args[2], flag)) {
-            state.m_bPropVisible = flag;
-        } else if (code == PROPERTY_FOCUSSED && ToBool(args[2], flag)) {
-            if (flag && m_iFocus != node)
-                SetFocus(node);
-            else if (!flag && m_iFocus == node)
-                SetFocus(-1);
-        } else {
-            WriteProperty(static_cast<u32>(node), code, args[2]);
-            if (state.m_pKind)
-                state.m_pKind->OnProperty(*this, static_cast<u32>(node), code, args[2]);
-        }
-        m_bDirty = true;
+        WriteWidgetProperty(node, code, args[2]);
         return true;
     }
     if (name == "ZrWidgetComPrpG") {
@@ -2208,6 +2237,18 @@ const ZrFxValue* ZrFxMovieView::FindProperty(u32 node, u32 code) const
 {
     auto found = m_aNodes[node].m_kProperties.find(code);
     return found == m_aNodes[node].m_kProperties.end() ? nullptr : &found->second;
+}
+
+void ZrFxMovieView::FindProperties(u32 node, u32 first, u32 count, const ZrFxValue** out) const
+{
+    const std::map<u32, ZrFxValue>& properties = m_aNodes[node].m_kProperties;
+    auto it = properties.lower_bound(first);
+    for (u32 i = 0; i < count; ++i) {
+        const bool here = it != properties.end() && it->first == first + i;
+        out[i] = here ? &it->second : nullptr;
+        if (here)
+            ++it;
+    }
 }
 
 void ZrFxMovieView::StoreProperty(u32 node, u32 code, const ZrFxValue& value)

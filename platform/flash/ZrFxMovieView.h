@@ -161,6 +161,9 @@ public:
     bool GetVariable(ZrFxValue* value, const char* path) const;
     // Calls a root function; false when the movie has none of that name or its arguments do not fit.
     bool Invoke(const char* name, ZrFxValue* result, const ZrFxValue* args, u32 count);
+    // A widget's property write as "ZrWidgetComPrpS" (GuiId, code, value) makes it, without the call's name and
+    // argument list to read: the game's every property write comes this way. An id of no node writes nothing.
+    void SetWidgetProperty(f64 guiId, u32 code, const ZrFxValue& value);
     void SetExternalInterfaceRetVal(const ZrFxValue& value) { m_kExternalReturn = value; }
     const ZrFxValue& GetExternalInterfaceRetVal() const { return m_kExternalReturn; }
 
@@ -209,6 +212,9 @@ public:
     bool IsRemoved(u32 node) const;
     u32 GetGuiId(u32 node) const;
     const ZrFxValue* FindProperty(u32 node, u32 code) const;
+    // The properties first .. first + count - 1 in one search (null where one is missing); a kind that reads a run
+    // of codes on every write walks the node's properties once.
+    void FindProperties(u32 node, u32 first, u32 count, const ZrFxValue** out) const;
     // Stores a property without any of the game's write effects.
     void StoreProperty(u32 node, u32 code, const ZrFxValue& value);
     bool IsListening(u32 node, u32 code) const;
@@ -313,6 +319,8 @@ private:
     void ApplySets(u32 node);
     void Announce(u32 node);
     void WriteProperty(u32 node, u32 code, const ZrFxValue& value);
+    // The property write of both entries; node -1 writes nothing.
+    void WriteWidgetProperty(i32 node, u32 code, const ZrFxValue& value);
     bool InScope(u32 node, i32 scope) const;
     // Nodes on top are left out until their own pass.
     void DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY, bool onTopPass);
@@ -362,6 +370,7 @@ private:
     std::vector<u32> m_aPendingWithdrawals;   // GuiIds of removed widgets to withdraw ("1") then
     std::vector<u32> m_aOnTop;                // nodes drawn last and hit first, in the order they went on top
     std::map<u32, u32> m_kIds;          // GuiId to node
+    mutable u32 m_uLastFoundNode = ~0u; // the node of the last id found
     std::map<u32, ZrFxPtr<ZrFxState>> m_kStates;
     std::map<std::string, ZrFxValue> m_kVariables;
     std::map<std::string, ZrFxPtr<ZrFxTexture>> m_kImages;

@@ -185,6 +185,108 @@ TEST_F(ZrFxMovieTest, PropertiesComeBackAsSet)
     EXPECT_EQ(m_pLog->m_aLines.size(), 4u);
 }
 
+namespace
+{
+// A widget without behaviour, a status indicator (its kind fills its bar) and a button.
+const char* const WRITES = R"(<movie width="200" height="100" fps="30">
+  <node name="Plain" kind="Widget" x="0" y="0" w="50" h="20"/>
+  <node name="Bar" kind="StatusIndicator" x="0" y="40" w="100" h="10"/>
+  <node name="Ok" kind="Button" x="100" y="0" w="50" h="20"/>
+</movie>)";
+} // namespace
+
+// The game's property writes take the direct entry: it must leave a movie as the named call leaves it.
+TEST_F(ZrFxMovieTest, TheDirectPropertyWriteDoesWhatTheNamedCallDoes)
+{
+    ZrFxMovieView* called = Open("Called", WRITES);
+    ZrFxMovieView* direct = Open("Direct", WRITES);
+    ZrFxTestDriver calledDriver(called), directDriver(direct);
+    called->Advance(0.0f);
+    direct->Advance(0.0f);
+    ZrFxNodeInfo plain, bar, ok;
+    ASSERT_TRUE(calledDriver.Node("Plain", plain) && calledDriver.Node("Bar", bar) && calledDriver.Node("Ok", ok));
+    const struct
+    {
+        f64 m_fId;
+        u32 m_uCode;
+        ZrFxValue m_kValue;
+    } rows[] = {{f64(plain.m_uGuiId), 300, N(2.5)},         {f64(plain.m_uGuiId), 300, N(2.5)},
+                {f64(plain.m_uGuiId), 301, S("words")},     {f64(bar.m_uGuiId), 512, N(0)}, {f64(bar.m_uGuiId), 513, N(200)},
+                {f64(bar.m_uGuiId), 514, N(50)},            {f64(ok.m_uGuiId), 520, S("Go")},
+                {f64(ok.m_uGuiId), 0, ZrFxValue::Bool(true)}, {f64(ok.m_uGuiId), 0, ZrFxValue::Bool(false)},
+                {f64(ok.m_uGuiId), 1, ZrFxValue::Bool(true)}, {f64(plain.m_uGuiId), 5, ZrFxValue::Bool(false)},
+                {f64(plain.m_uGuiId), 5, ZrFxValue::Bool(false)}, {99.0, 300, N(1)},
+                {4294967296.0, 300, N(1)},                  {f64(ok.m_uGuiId), 302, ZrFxValue::Array({N(1), S("x")})}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(Call(called, "ZrWidgetComPrpS", {N(row.m_fId), N(row.m_uCode), row.m_kValue}));
+        direct->SetWidgetProperty(row.m_fId, row.m_uCode, row.m_kValue);
+        for (const char* path : {"Plain", "Bar", "Bar.BarFill", "Ok"}) {
+            ZrFxNodeInfo a, b;
+            ASSERT_TRUE(calledDriver.Node(path, a) && directDriver.Node(path, b)) << path;
+            EXPECT_EQ(a.m_kProperties, b.m_kProperties) << path << " after " << row.m_uCode;
+            EXPECT_EQ(a.m_bVisible, b.m_bVisible) << path << " after " << row.m_uCode;
+            EXPECT_EQ(a.m_bDisabled, b.m_bDisabled) << path << " after " << row.m_uCode;
+            EXPECT_EQ(a.m_bFocused, b.m_bFocused) << path << " after " << row.m_uCode;
+            EXPECT_EQ(a.m_strShownText, b.m_strShownText) << path << " after " << row.m_uCode;
+            EXPECT_EQ(a.m_strState, b.m_strState) << path << " after " << row.m_uCode;
+            EXPECT_EQ(a.m_fWidth, b.m_fWidth) << path << " after " << row.m_uCode;
+        }
+    }
+    ZrFxNodeInfo fill;
+    ASSERT_TRUE(directDriver.Node("Bar.BarFill", fill));
+    EXPECT_FLOAT_EQ(fill.m_fWidth, 25.0f) << "50 of 0..200 fills a quarter";
+    // The run of codes the indicator reads in one search: those it holds, null either side and for a gap.
+    const ZrFxValue* run[5] = {};
+    direct->FindProperties(static_cast<u32>(direct->FindChild(-1, "Bar")), 511, 5, run);
+    EXPECT_EQ(run[0], nullptr);
+    ASSERT_TRUE(run[1] && run[2] && run[3]);
+    EXPECT_EQ(*run[1], N(0));
+    EXPECT_EQ(*run[2], N(200));
+    EXPECT_EQ(*run[3], N(50));
+    EXPECT_EQ(run[4], nullptr);
+    direct->FindProperties(static_cast<u32>(direct->FindChild(-1, "Plain")), 299, 3, run);
+    EXPECT_TRUE(run[0] == nullptr && run[1] != nullptr && run[2] != nullptr) << "300 and 301, no 299";
+    direct->FindProperties(static_cast<u32>(direct->FindChild(-1, "Plain")), 302, 2, run);
+    EXPECT_TRUE(run[0] == nullptr && run[1] == nullptr);
+    EXPECT_EQ(m_pLog->m_aLines.size(), 0u);
+}
+
+// A write that changes nothing leaves the movie clean (it is not drawn again); a text and a kind's property are
+// always taken, and an id whose node went finds nothing, even right after a write to it.
+TEST_F(ZrFxMovieTest, AnUnchangedWriteLeavesTheMovieCleanAndARemovedWidgetTakesNoWrite)
+{
+    ZrFxMovieView* view = Open("Writes", WRITES);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    ZrFxNodeInfo plain, bar, ok;
+    ASSERT_TRUE(driver.Node("Plain", plain) && driver.Node("Bar", bar) && driver.Node("Ok", ok));
+    view->SetWidgetProperty(plain.m_uGuiId, 300, N(4));
+    view->SetWidgetProperty(bar.m_uGuiId, 514, N(1));
+    const struct
+    {
+        u32 m_uGuiId;
+        u32 m_uCode;
+        ZrFxValue m_kValue;
+        bool m_bDirty;
+    } rows[] = {{plain.m_uGuiId, 5, ZrFxValue::Bool(true), false},  {plain.m_uGuiId, 5, ZrFxValue::Bool(false), true},
+                {plain.m_uGuiId, 300, N(4), false},                 {plain.m_uGuiId, 300, N(5), true},
+                {plain.m_uGuiId, 300, S("4"), true},                {plain.m_uGuiId, 301, S(""), true},
+                {plain.m_uGuiId, 301, S(""), true},                 {bar.m_uGuiId, 514, N(1), true},
+                {plain.m_uGuiId, 303, N(std::nan("")), true},       {plain.m_uGuiId, 303, N(std::nan("")), true}};
+    for (const auto& row : rows) {
+        driver.DrawList();
+        ASSERT_FALSE(view->GetDirtyFlag(0));
+        view->SetWidgetProperty(row.m_uGuiId, row.m_uCode, row.m_kValue);
+        EXPECT_EQ(view->GetDirtyFlag(0), row.m_bDirty) << row.m_uCode << " " << row.m_kValue.ToText();
+    }
+    view->SetWidgetProperty(ok.m_uGuiId, 300, N(7));
+    view->RemoveNode(static_cast<u32>(view->FindChild(-1, "Ok")));
+    view->SetWidgetProperty(ok.m_uGuiId, 300, N(8));
+    ZrFxValue result = N(1);
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpG", {N(ok.m_uGuiId), N(300)}, &result));
+    EXPECT_TRUE(result.IsUndefined()) << result.ToText();
+}
+
 TEST_F(ZrFxMovieTest, UnsetGuiIdChangesNothing)
 {
     ZrFxMovieView* view = Open("Menu", MENU);

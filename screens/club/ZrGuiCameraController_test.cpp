@@ -1,6 +1,6 @@
 // ZrGuiCameraController tests: a move flies over its duration and ends once, zero durations jump, the field of view
-// follows a non-zero target, the return move goes back to where the last move started, and the camera is handed over
-// and back at the ends of the moves.
+// follows a non-zero target, the return move goes back to where the last move started, the camera is handed over
+// and back at the ends of the moves, and the dialogue instances leave the camera after their return.
 #include "screens/club/ZrGuiCameraController.h"
 
 #include "app/ZrCamera.h"
@@ -105,6 +105,7 @@ TEST_F(GuiCameraTest, ANonZeroFieldOfViewIsBlended)
 TEST_F(GuiCameraTest, TheReturnMoveGoesBackToWhereTheLastMoveStarted)
 {
     m_kCamera->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    const ZrVec3 before = ViewDirection();
     m_kPress->StartMoveLookAt(ZrVec3(11.0f, 12.0f, 3.0f), ZrVec3(11.0f, 2.0f, 3.0f), 0.0f);
     for (int i = 0; i < 4; ++i)
         Step(m_kPress.Get(), 0.25f);
@@ -112,6 +113,11 @@ TEST_F(GuiCameraTest, TheReturnMoveGoesBackToWhereTheLastMoveStarted)
     m_kPress->StartMoveToCameraPoint();
     EXPECT_TRUE(m_kPress->IsMovingBack());
     EXPECT_NEAR(m_kPress->GetTargetPosition().m_fX, 1.0f, 1e-5f);
+    // Without a return-to controller it looks 1000 units along the direction it had before the first move.
+    const ZrVec3 look = m_kPress->GetTargetLookAt();
+    EXPECT_NEAR(look.m_fX, 1.0f + 1000.0f * before.m_fX, 1e-2f);
+    EXPECT_NEAR(look.m_fY, 2.0f + 1000.0f * before.m_fY, 1e-2f);
+    EXPECT_NEAR(look.m_fZ, 3.0f + 1000.0f * before.m_fZ, 1e-2f);
     Step(m_kPress.Get(), 0.5f);
     EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, 6.0f, 1e-4f);
     Step(m_kPress.Get(), 0.5f);
@@ -167,5 +173,33 @@ TEST_F(GuiCameraTest, ATargetMoreThanHalfATurnAwayTurnsTheShortWay)
             EXPECT_NEAR(view.m_fX, std::cos(middle), 2e-2f) << start << " " << turn;
             EXPECT_NEAR(view.m_fY, std::sin(middle), 2e-2f) << start << " " << turn;
         }
+    }
+}
+
+// The two dialogue instances leave the camera once their return has ended; any other controller stays on it.
+TEST_F(GuiCameraTest, TheDialogueInstancesDetachThemselvesAfterTheirReturn)
+{
+    const struct
+    {
+        const char* m_pName;
+        bool m_bDetached;
+    } rows[] = {{"ZrGuiCameraControllerDialogueTacticalEditor", true},
+                {"ZrGuiCameraControllerDialogueTrainingRules", true},
+                {"ZrGuiCameraControllerPlayground", false}};
+    for (const auto& row : rows) {
+        ZrRefPtr<ZrGuiCameraController> dialogue(new ZrGuiCameraController());
+        dialogue->SetName(ZrString8(row.m_pName));
+        dialogue->SetDuration(0.0f);
+        ASSERT_TRUE(m_kCamera->SetActiveController(dialogue.Get()));
+        dialogue->StartMoveLookAt(ZrVec3(5.0f, 5.0f, 0.0f), ZrVec3(5.0f, 0.0f, 0.0f), 0.0f);
+        Step(dialogue.Get(), 0.1f);
+        ASSERT_TRUE(dialogue->IsMoveFinished()) << row.m_pName;
+        dialogue->StartMoveToCameraPoint();
+        Step(dialogue.Get(), 0.1f);
+        EXPECT_EQ(dialogue->GetOwner(), m_kCamera.Get()) << row.m_pName << ": still flying back";
+        Step(dialogue.Get(), 0.1f);
+        EXPECT_EQ(dialogue->GetOwner() == nullptr, row.m_bDetached) << row.m_pName;
+        if (dialogue->GetOwner())
+            m_kCamera->DetachComponent(dialogue.Get());
     }
 }

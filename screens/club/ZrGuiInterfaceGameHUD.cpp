@@ -5,6 +5,7 @@
 #include "app/ZrEngineApplication.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
@@ -455,6 +456,7 @@ void ZrGuiInterfaceGameHUD::Detach()
     m_kFocusedPlayer = nullptr;
     for (PopUp& popUp : m_aPopUps)
         popUp = PopUp();
+    m_kSettled.m_bValid = false;
     m_kPhaseMovie = nullptr;
     m_kPicsMovie = nullptr;
     m_pCounterLabel = nullptr;
@@ -474,8 +476,10 @@ void ZrGuiInterfaceGameHUD::OnPopUpAnimationEnded(void* object, ZrFlashMovie* mo
         movie->SetVisible(false);
     }
     for (PopUp& popUp : self->m_aPopUps)
-        if (popUp.m_kMovie && popUp.m_kMovie->GetFlashMovie() == movie)
+        if (popUp.m_kMovie && popUp.m_kMovie->GetFlashMovie() == movie) {
             popUp.m_bAnimating = false;
+            self->m_kSettled.m_bValid = false;
+        }
 }
 
 namespace
@@ -629,15 +633,21 @@ void ZrGuiInterfaceGameHUD::Update()
 {
     ZrGui2dInterface::Update();
     // The pop-ups' animations are timed on the GUI clock (a movie that never reports its end still ends).
-    if (const ZrGuiManager* gui = ZrGuiManager::Get())
-        m_fClock = gui->GetGuiTime();
+    if (const ZrGuiManager* gui = ZrGuiManager::Get()) {
+        // A clock that went back could make a finished animation run again: the pop-ups are looked at afresh.
+        const f32 clock = gui->GetGuiTime();
+        if (clock < m_fClock)
+            m_kSettled.m_bValid = false;
+        m_fClock = clock;
+    }
     if (!IsPaused()) {
         if (m_kPortraitBar)
             m_kPortraitBar->Refresh(m_pLevel);
         if (m_bNotificationsActive)
             SynchronisePopUps();
         HideClosedPopUps();
-        for (u32 trigger = 0; trigger < TRIGGER_COUNT; ++trigger) {
+        // Without the input manager no trigger is bound, and none can be active (a headless career's HUD).
+        for (u32 trigger = 0; trigger < TRIGGER_COUNT && ZrInputManager::IsInitialized(); ++trigger) {
             if (TIME_TRIGGERS[trigger]->GetBoolValue()) {
                 ApplyTimeTrigger(trigger);
                 break;
@@ -646,8 +656,10 @@ void ZrGuiInterfaceGameHUD::Update()
     }
     ZrTimeManagementComponent* time = GetClock();
     const ZrDate now = time ? time->GetDate() : ZrDate();
+    // The minute of the day once per update (hour * 60 + minute), for both checks below.
+    const u32 minuteOfDay = now.GetSecondsOfDay() / 60u;
     if (time) {
-        const u64 minute = u64(now.Date()) * 1440u + now.GetHour() * 60u + now.GetMinute();
+        const u64 minute = u64(now.Date()) * 1440u + minuteOfDay;
         if (minute != m_uIndicatorMinute) {
             m_uIndicatorMinute = minute;
             UpdatePhaseIndicators(now);
@@ -661,8 +673,8 @@ void ZrGuiInterfaceGameHUD::Update()
         FillPlanner();
     if (m_pLevel) {
         if (time) {
-            if (i32(now.GetMinute()) != m_iLastMinute) {
-                m_iLastMinute = i32(now.GetMinute());
+            if (i32(minuteOfDay % 60u) != m_iLastMinute) {
+                m_iLastMinute = i32(minuteOfDay % 60u);
                 RefreshWeather();
             }
         }
@@ -1313,6 +1325,7 @@ void ZrGuiInterfaceGameHUD::ShowPopUp(PopUp& popUp, u32 state, bool animate)
         return;
     }
     ShowMovie(popUp.m_kMovie.Get(), true);
+    m_kSettled.m_bValid = false;
     popUp.m_uState = state;
     if (state == POPUP_OPEN)
         CallMethodBool256(popUp.m_pAnimationManager, animate);
@@ -1330,6 +1343,7 @@ void ZrGuiInterfaceGameHUD::CollapsePopUp(PopUp& popUp)
         ZR_LOG_WARNING("%s", "ZrGuiInterfaceGameHUD::PopUp::Hide - movie and/or animation manager not set\n");
         return;
     }
+    m_kSettled.m_bValid = false;
     popUp.m_uState = POPUP_COLLAPSED;
     if (popUp.m_pAnimationManager)
         popUp.m_pAnimationManager->CallFlashMethod(METHOD_POPUP_COLLAPSE, nullptr, 0);
@@ -1341,6 +1355,7 @@ void ZrGuiInterfaceGameHUD::ClosePopUp(PopUp& popUp, bool animate)
         ZR_LOG_WARNING("%s", "ZrGuiInterfaceGameHUD::PopUp::Hide - movie and/or animation manager not set\n");
         return;
     }
+    m_kSettled.m_bValid = false;
     popUp.m_uState = POPUP_CLOSED;
     CallMethodBool258(popUp.m_pAnimationManager, animate);
     popUp.m_bAnimating = animate;
@@ -1398,11 +1413,12 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
     ZrToastManager* manager = GetToastManager();
     if (!manager)
         return;
-    if (IsSettled(manager->GetActiveList()))
+    if (IsSettled(*manager))
         return;
     std::vector<ZrToast*>& shown = m_kShownToasts;
     shown.clear();
     manager->GetActiveToasts(shown);
+    const u32 logCount = manager->GetLogCount();
     const auto inList = [&shown](u32 id) {
         for (const ZrToast* toast : shown)
             if (toast->m_uId == id)
@@ -1481,39 +1497,39 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
     if (shown.size() > m_uToastCount)
         PlayToastSound();
     m_uToastCount = u32(shown.size());
-    Settle(shown);
+    // A pass that closed a pop-up left the toasts' places to the next pass: settled now, the toasts behind the
+    // closed one would never move up.
+    if (animating)
+        m_kSettled.m_bValid = false;
+    else
+        Settle(shown, logCount);
 }
 
-bool ZrGuiInterfaceGameHUD::IsSettled(const std::vector<ZrToast*>& active) const
+bool ZrGuiInterfaceGameHUD::IsSettled(const ZrToastManager& manager) const
 {
     const SettledPopUps& settled = m_kSettled;
-    if (!settled.m_bValid || settled.m_kToastIds.size() != active.size() || settled.m_uMode != m_ePopUpMode ||
-        settled.m_bCounterShown != m_bCounterShown || settled.m_uToastCount != m_uToastCount)
+    const std::vector<ZrToast*>& active = manager.GetActiveList();
+    if (!settled.m_bValid || settled.m_kToasts.size() != active.size() || settled.m_uMode != m_ePopUpMode ||
+        settled.m_bCounterShown != m_bCounterShown || settled.m_uToastCount != m_uToastCount ||
+        settled.m_uLogCount != manager.GetLogCount())
         return false;
+    // The pop-ups themselves are not read: whatever shows, collapses or closes one, or ends its animation, drops
+    // the settled state.
     for (size_t i = 0; i < active.size(); ++i)
-        if (!active[i] || active[i]->m_uId != settled.m_kToastIds[i])
-            return false;
-    for (u32 i = 0; i <= NOTIFICATION_COUNT; ++i)
-        if (m_aPopUps[i].m_uState != settled.m_auStates[i] || m_aPopUps[i].m_uToast != settled.m_auToasts[i] ||
-            IsPopUpAnimating(m_aPopUps[i]))
+        if (active[i] != settled.m_kToasts[i])
             return false;
     return true;
 }
 
-void ZrGuiInterfaceGameHUD::Settle(const std::vector<ZrToast*>& active)
+void ZrGuiInterfaceGameHUD::Settle(const std::vector<ZrToast*>& active, u32 logCount)
 {
     SettledPopUps& settled = m_kSettled;
     settled.m_bValid = false;
     for (const PopUp& popUp : m_aPopUps)
         if (IsPopUpAnimating(popUp))
             return;
-    settled.m_kToastIds.clear();
-    for (const ZrToast* toast : active)
-        settled.m_kToastIds.push_back(toast ? toast->m_uId : 0);
-    for (u32 i = 0; i <= NOTIFICATION_COUNT; ++i) {
-        settled.m_auStates[i] = m_aPopUps[i].m_uState;
-        settled.m_auToasts[i] = m_aPopUps[i].m_uToast;
-    }
+    settled.m_kToasts.assign(active.begin(), active.end());
+    settled.m_uLogCount = logCount;
     settled.m_uMode = m_ePopUpMode;
     settled.m_bCounterShown = m_bCounterShown;
     settled.m_uToastCount = m_uToastCount;

@@ -309,22 +309,25 @@ private:
     mutable ZrRefPtr<ZrPhaseDirector> m_kPhases;
     // The toasts to show, kept from one synchronisation to the next so that the list is not made anew each update.
     std::vector<ZrToast*> m_kShownToasts;
-    // What a synchronisation that left no pop-up animating ended with: while the toasts to show and the pop-ups stay
-    // as they were, the next one would change nothing and is skipped.
+    // What a synchronisation that left no pop-up animating ended with: while the toasts to show stay as they were
+    // and nothing touched a pop-up (a show, collapse or close, an animation's end and the unload drop it), the next
+    // one would change nothing and is skipped.
     struct SettledPopUps
     {
         bool m_bValid = false;
-        std::vector<u32> m_kToastIds;
-        u32 m_auStates[NOTIFICATION_COUNT + 1] = {};
-        u32 m_auToasts[NOTIFICATION_COUNT + 1] = {};
+        // The toasts as the manager listed them, and its log's length: a toast stays at its place in the log until
+        // the log is cleared, so equal pointers and length mean the same toasts without reading each one.
+        std::vector<const ZrToast*> m_kToasts;
+        u32 m_uLogCount = 0;
         u32 m_uMode = 0;
         bool m_bCounterShown = false;
         u32 m_uToastCount = 0;
     } m_kSettled;
     // Every closed pop-up's movie is hidden, as the last full pass left them (cleared by anything that shows movies).
     bool m_bClosedPopUpsHidden = false;
-    bool IsSettled(const std::vector<ZrToast*>& active) const;
-    void Settle(const std::vector<ZrToast*>& active);
+    bool IsSettled(const ZrToastManager& manager) const;
+    // The toasts this synchronisation began with and the log's length then.
+    void Settle(const std::vector<ZrToast*>& active, u32 logCount);
     u32 m_uToastSounds = 0;
     u32 m_uIndicatorWrites = 0;
     u32 m_uSelectedPlayer = 0;

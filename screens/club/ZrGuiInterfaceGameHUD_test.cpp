@@ -1,7 +1,7 @@
 // ZrGuiInterfaceGameHUD tests: the time triggers, the phase indicators with the default settings (each written only
 // on a change), the toast pop-ups with their counter and sound, the time-flow button and the shared lookups, the
 // weather frames, the training-over notices, the planner's slots, the portraits' focus, and the bundled layouts
-// bound and clicked.
+// bound and clicked (a toast's pop-up and its icon button among them).
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 
 #include "ai/ZrGomapSchedule.h"
@@ -11,6 +11,7 @@
 #include "app/ZrLevel.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
+#include "club/toasts/ZrToast.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
@@ -22,6 +23,7 @@
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "platform/flash/ZrFxValue.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneNames.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -195,6 +198,42 @@ TEST_F(HudToastTest, FiveToastsFillThreePopUpsAndTheCounterShowsTheRest)
     Raise(1);
     Settle();
     EXPECT_EQ(m_kHud->GetToastSoundCount(), 2u);
+}
+
+// A toast that leaves the list closes its pop-up and the toasts behind it move up, also when another was raised
+// between two updates and the list is as long as it was.
+TEST_F(HudToastTest, AToastThatGoesMakesRoomForTheNextOne)
+{
+    const auto shownToasts = [this]() {
+        std::vector<u32> ids;
+        for (u32 i = 0; i < ZrGuiInterfaceGameHUD::NOTIFICATION_COUNT; ++i)
+            ids.push_back(m_kHud->GetPopUp(i).m_uToast);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    // Four toasts: three pop-ups and "+1"; the first expires and the fourth takes its place.
+    Raise(4);
+    Settle();
+    ASSERT_TRUE(m_kHud->IsCounterShown());
+    m_kToasts->m_kActive.erase(m_kToasts->m_kActive.begin());
+    std::vector<u32> left;
+    for (const ZrToast* toast : m_kToasts->GetActiveList())
+        left.push_back(toast->m_uId);
+    Settle();
+    EXPECT_EQ(shownToasts(), left);
+    EXPECT_FALSE(m_kHud->IsCounterShown());
+
+    const u32 first = m_kHud->GetPopUp(0).m_uToast;
+    ASSERT_NE(first, 0u);
+    m_kToasts->m_kActive.erase(m_kToasts->m_kActive.begin());
+    const u32 raised = m_kToasts->AddToast(ZrConstString16(u"new"), nullptr, 0, ZrToast::ONSCREEN_TIME,
+                                           ZrToast::NONE, true);
+    ASSERT_EQ(m_kToasts->GetActiveList().size(), 3u);
+    Settle();
+    const std::vector<u32> shown = shownToasts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), first), 0) << "the toast that went";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), raised), 1) << "the new one";
+    EXPECT_EQ(m_kHud->GetToastSoundCount(), 1u) << "the list is no longer than before";
 }
 
 TEST_F(HudToastTest, TheTimeFlowButtonStopsAndRestartsTheTime)
@@ -519,5 +558,48 @@ TEST_F(HudLayoutsTest, ThePhaseControlShowsTheMonthAndYearAndBindsThePlannerSlot
     zero.SetNumber(0.0f);
     control->OnEvent(516, &zero, 1);
     EXPECT_TRUE(m_kHud->IsPlannerOpen());
+    m_kLevel->DetachAllComponents(false);
+}
+
+namespace
+{
+class HudCountingAction : public ZrToastAction
+{
+public:
+    HudCountingAction(ZrToastManager* manager, u32* runs) : ZrToastAction(manager), m_pRuns(runs) {}
+    void Execute() override { ++*m_pRuns; }
+    u32* m_pRuns;
+};
+} // namespace
+
+// A raised toast shows in the first pop-up with its text; a click of its icon button runs the toast's action.
+TEST_F(HudLayoutsTest, ARaisedToastShowsInTheFirstPopUpAndItsIconButtonRunsItsAction)
+{
+    ZrRefPtr<ZrToastManager> toasts(new ZrToastManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(toasts.Get()));
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    m_kHud->SetNotificationsActive(true);
+    u32 runs = 0;
+    const u32 id = toasts->AddToast(ZrConstString16(u"Training starts"), new HudCountingAction(toasts.Get(), &runs), 0,
+                                    ZrToast::ONSCREEN_TIME, ZrToast::NONE, true);
+    for (u32 i = 0; i < 4; ++i)
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+    const ZrGuiInterfaceGameHUD::PopUp& first = m_kHud->GetPopUp(0);
+    ASSERT_EQ(first.m_uToast, id);
+    ASSERT_TRUE(first.m_kMovie && first.m_kMovie->GetFlashMovie());
+    EXPECT_TRUE(first.m_kMovie->GetFlashMovie()->IsVisible());
+    EXPECT_FALSE(m_kHud->GetPopUp(1).m_kMovie->GetFlashMovie()->IsVisible()) << "one toast, one pop-up";
+    const ZrFxNodeInfo icon = Node(first.m_kMovie.Get(), "popUpNotificationIconButton");
+    ASSERT_EQ(icon.m_kProperties.count(512), 1u);
+    EXPECT_EQ(icon.m_kProperties.at(512), ZrFxValue::String("Training starts"));
+    auto* button = ZrRttiKindCast<ZrGuiButton>(first.m_pIconButton);
+    ASSERT_TRUE(button);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(runs, 1u);
+    EXPECT_EQ(toasts->FindToast(id)->m_fRemainingTime, 0.0f) << "the clicked toast goes";
     m_kLevel->DetachAllComponents(false);
 }

@@ -17,6 +17,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
+#include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiMainMenu.h"
@@ -295,6 +296,42 @@ public:
     }
 };
 } // namespace
+
+namespace
+{
+// Opens for real, except the interfaces of one class, and keeps the names it was given.
+class FailingPlaygroundGuiManager : public ZrPlaygroundGuiManager
+{
+public:
+    const ZrRttiClass* m_pFailing = nullptr;
+    std::vector<std::string> m_aOpened;
+
+protected:
+    bool OpenGuiInterface(ZrGuiInterface* gui) override
+    {
+        if (m_pFailing && gui && ZrRttiClass::IsKindOf(gui->GetRtti(), m_pFailing))
+            return false;
+        m_aOpened.push_back(gui ? gui->GetRtti()->GetName() : "");
+        return ZrPlaygroundGuiManager::OpenGuiInterface(gui);
+    }
+};
+} // namespace
+
+TEST_F(PlaygroundGuiManagerTest, InitializeStopsAtTheFirstInterfaceThatFailsToOpen)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<FailingPlaygroundGuiManager> gui(new FailingPlaygroundGuiManager());
+    ASSERT_TRUE(level->AttachComponent(gui.Get()));
+    gui->m_aOpened.clear();
+    gui->m_pFailing = ZrGuiInterfaceClubInfo::GetStaticRtti();
+    EXPECT_FALSE(gui->Initialize(level.Get()));
+    EXPECT_EQ(gui->m_aOpened, (std::vector<std::string>{"ZrGuiInterfaceGameHUD", "ZrGuiMainMenu",
+                                                         "ZrGuiInterfaceBuildingIcons"}));
+    for (u32 which = ZrPlaygroundGuiManager::INTERFACE_CLUB_INFO + 1; which < ZrPlaygroundGuiManager::INTERFACE_COUNT;
+         ++which)
+        EXPECT_EQ(gui->GetInterface(which), nullptr) << "nothing after the failed one is made: " << which;
+    level->DetachAllComponents(false);
+}
 
 TEST_F(PlaygroundGuiManagerTest, WithAVisibleLegendTheClubInformationAndMarketDoNothing)
 {
