@@ -713,8 +713,8 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
 }
 
 // The grounds' upgradable pieces stand as the club owns them: of each piece only the owned version's scene instance
-// is switched on (the first versions for a new career), its model placed at the instance's spot; owning the next
-// version switches the instances over.
+// is switched on (the first versions for a new career), its model placed at the instance's spot and lit by the
+// grounds' lights; owning the next version switches the instances over, and the lights light the new version.
 TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrounds)
 {
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
@@ -738,6 +738,13 @@ TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrou
                     return e;
         return nullptr;
     };
+    // The grounds' sun (or moon) and ambient light name the pieces' scene instances: they light whatever version
+    // stands.
+    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+    ASSERT_TRUE(names);
+    ZrEffect* lights[2] = {ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Sun"))),
+                           ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Ambient")))};
+    ASSERT_TRUE(lights[0] && lights[1]);
     const u32 gym = ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM, stand = ENVIRONMENT_UPGRADE_TYPE_STAND;
     EXPECT_EQ(upgrades->GetUpgradeVersion(gym), 1u);
     EXPECT_EQ(upgrades->GetUpgradeVersion(stand), 1u);
@@ -753,9 +760,10 @@ TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrou
         const ZrVec3 at = piece->GetSceneObject()->GetSceneGraphRoot()->GetWorldTransform().GetTranslation();
         EXPECT_NEAR(at.m_fX, x, 1e-3f) << instance;
         EXPECT_NEAR(at.m_fY, y, 1e-3f) << instance;
+        for (ZrEffect* light : lights)
+            EXPECT_TRUE(light->IsAffectedObject(piece->GetSceneObject())) << light->GetName().CStr() << " on " << instance;
     }
     // The upgrade objects the camera flies to are the level's.
-    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
     for (const char* object : {"Gymnasium", "MainStand"}) {
         EXPECT_TRUE(names->TryGetLevelObject(ZrLabel8(object))) << object;
         EXPECT_TRUE(names->TryGetObjectTaggedAs(ZrLabel8("CameraFocalTarget"), ZrLabel8(object))) << object;
@@ -767,7 +775,10 @@ TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrou
     EXPECT_EQ(upgrades->GetUpgradeVersion(gym), 2u);
     EXPECT_FALSE(active("Gymnasium_Shed"));
     EXPECT_TRUE(active("Gymnasium_Hall"));
-    EXPECT_TRUE(model("Gymnasium_Hall", "Gymnasium_HallModel"));
+    ZrEntity* hall = model("Gymnasium_Hall", "Gymnasium_HallModel");
+    ASSERT_TRUE(hall && hall->GetSceneObject());
+    for (ZrEffect* light : lights)
+        EXPECT_TRUE(light->IsAffectedObject(hall->GetSceneObject())) << light->GetName().CStr() << " on the hall";
     EXPECT_TRUE(active("MainStand_Benches")) << "the other piece stays";
     ASSERT_TRUE(screen->BeginUnload(true));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "switching and unloading the pieces";
