@@ -40,6 +40,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrEffect.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrTagList.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrModel.h"
@@ -620,9 +621,16 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
     ZrLevel* level = screen->GetLevel();
     ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
     ASSERT_TRUE(names);
-    // The building activities' definitions, read as their manager reads them on the grounds.
-    const ZrRefPtr<ZrBuildingActivityManager> activities(new ZrBuildingActivityManager());
-    ASSERT_TRUE(level->AttachComponent(activities.Get()));
+    // The grounds carry the building activity manager, which has read the building activities' definitions.
+    const auto* activities = static_cast<const ZrBuildingActivityManager*>(
+        level->GetComponentByRtti(ZrBuildingActivityManager::GetStaticRtti()));
+    ASSERT_TRUE(activities);
+    EXPECT_EQ(activities->GetBuildingCount(), 6u);
+    // Today's activities run: the canteen's tasting evening, active from a career's start; no other building's.
+    for (const char* building : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"})
+        EXPECT_EQ(activities->GetCurrentActivity(ZrLabel8(building)).m_uValue,
+                  std::string(building) == "Canteen" ? ZrLabel8("TastingEvening").m_uValue : 0u)
+            << building;
     ZrEffect* lights[2] = {ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Sun"))),
                            ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Ambient")))};
     ASSERT_TRUE(lights[0] && lights[1]);
@@ -639,6 +647,7 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
         ZrBuildingEntity* building = ZrBuildingEntity::DynamicCast(names->TryGetLevelObject(ZrLabel8(row.m_pName)));
         ASSERT_TRUE(building) << row.m_pName;
         EXPECT_TRUE(activities->HasBuilding(ZrLabel8(row.m_pName))) << row.m_pName << ": an activity names it";
+        EXPECT_TRUE(ZrTagList::HasTag(building->GetTags(), ZrLabel8("Interactable"))) << row.m_pName;
         ZrBuildingModel* model = building->GetBuildingModel();
         ASSERT_TRUE(model) << row.m_pName;
         EXPECT_EQ(model->GetPartCount(), 5u) << row.m_pName << ": four walls and a roof";
@@ -665,6 +674,13 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
 
     ZrBuildingsContextComponent* context = screen->GetBuildingsContext();
     ASSERT_TRUE(context);
+    // A building opens by a click or by the camera while one of its activities is available: the canteen's and the
+    // clubhouse's are, the others' wait for an upgrade.
+    for (ZrBuildingEntity* building : entities) {
+        const bool available = building->GetName() == "Canteen" || building->GetName() == "Clubhouse";
+        EXPECT_EQ(activities->IsAnyActivityAvailable(building->GetLabel()), available) << building->GetName().CStr();
+        EXPECT_EQ(context->IsOpenable(building), available) << building->GetName().CStr();
+    }
     ZrUpdateContext update;
     const auto run = [&](f32 seconds) {
         for (f32 t = 0.0f; t < seconds; t += 0.05f) {
@@ -708,7 +724,16 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
     context->Unfocus();
     run(5.0f);
     EXPECT_EQ(entities[1]->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_CLOSED));
-    level->DetachComponent(activities.Get());
+
+    // Clicks on the buildings themselves: the lounge, without an available activity, stays unfocused; the
+    // clubhouse takes the focus and opens.
+    context->OnObjectClicked(lounge);
+    EXPECT_EQ(context->GetFocusedBuilding(), nullptr);
+    context->OnObjectClicked(entities[0]);
+    EXPECT_EQ(context->GetFocusedBuilding(), entities[0]);
+    run(5.0f);
+    EXPECT_EQ(entities[0]->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_OPENED));
+    context->Unfocus();
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
