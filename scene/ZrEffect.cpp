@@ -131,7 +131,9 @@ bool ZrEffect::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
     handler->PushBack(new AffectedHandler(true), LINK_KIND_LINK);
     handler->PushBack(new AffectedHandler(false), LINK_KIND_UNLINK);
     ZrLinkProvider::Vector<ZrString8> names(own->m_aAffected.begin(), own->m_aAffected.end());
-    provider->RequestLink(this, handler.Get(), names, 0);
+    // A scene instance passes the handler to its link group: the effect then reaches whatever the instance switches
+    // in, also long after the level linked its names (an upgrade's piece, a building's activity).
+    provider->RequestLink(this, handler.Get(), names, LINK_FLAG_SCENE_INSTANCE);
     return true;
 }
 

@@ -169,11 +169,8 @@ void ZrHeightMap::StreamLoad(EnStream& kStream)
     if (uCount == 0 || kStream.HasFailed() || !kStream.CheckRoom(u64(uCount) * 12, "height map points"))
         return;
     m_kPoints.resize(uCount);
-    for (EnPoint3& point : m_kPoints) {
-        kStream.Read(point.m_fX);
-        kStream.Read(point.m_fY);
-        kStream.Read(point.m_fZ);
-    }
+    static_assert(sizeof(EnPoint3) == 3 * sizeof(f32), "a point is its three coordinates");
+    kStream.ReadArray(&m_kPoints[0].m_fX, uCount * 3);
     // A grid that does not match its points answers no ground rather than reading past them.
     if (m_kPoints.size() != size_t(m_uCells + 1) * (m_uCells + 1)) {
         m_uCells = 0;

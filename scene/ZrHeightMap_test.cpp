@@ -3,6 +3,7 @@
 #include "scene/ZrHeightMap.h"
 
 #include "engine/collision/EnCollisionData.h"
+#include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "tests/EnStreamRoundTrip.h"
@@ -10,6 +11,8 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -55,14 +58,25 @@ TEST_F(HeightMapTest, GridsQueriesAndTheStreamForm)
     EnPointer<EnNode> holder(new EnNode);
     map->SetName("ZrHeightMap");
     holder->AddExtraData("ZrHeightMap", map);
-    EnStream loader;
-    ASSERT_TRUE(EnLoadObjects(loader, EnSaveObjects({holder}))) << loader.GetLastErrorMessage();
-    EnNode* loaded = EnDynamicCast<EnNode>(loader.GetObjectAt(0));
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(map->IsEqual(loaded->GetExtraData("ZrHeightMap")));
+    // Its points read back from a file of either byte order.
+    for (const bool little : {true, false}) {
+        EnStream saver;
+        saver.SetSaveLittleEndian(little);
+        saver.AddTopObject(holder);
+        u8* bytes = nullptr;
+        u32 size = 0;
+        ASSERT_TRUE(saver.SaveToMemory(bytes, size));
+        const std::vector<u8> file(bytes, bytes + size);
+        EnMemFree(bytes);
+        EnStream loader;
+        ASSERT_TRUE(EnLoadObjects(loader, file)) << loader.GetLastErrorMessage();
+        EnNode* loaded = EnDynamicCast<EnNode>(loader.GetObjectAt(0));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(map->IsEqual(loaded->GetExtraData("ZrHeightMap"))) << (little ? "little" : "big") << " endian";
+        loader.Reset();
+    }
     EnPointer<EnObject> copy(map->Clone());
     EXPECT_TRUE(map->IsEqual(copy));
-    loader.Reset();
 }
 
 TEST_F(HeightMapTest, AGroundIsSampledOnceAndNoBoundBuildsNothing)

@@ -1,6 +1,6 @@
 // ZrLight and ZrDynamicEffect tests: engine lights made from descriptors, the type-dependent parameters, refused
-// types, a save and reload, the engine effect's affected nodes following the active flag and visibility, and
-// attaches from workers under the effects lock.
+// types, a save and reload, the engine effect's affected nodes following the active flag and visibility, a light
+// reaching what a scene instance switches in, and attaches from workers under the effects lock.
 #include "scene/ZrLight.h"
 
 #include "app/ZrEntity.h"
@@ -9,6 +9,7 @@
 #include "engine/main/EnLight.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneNames.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -300,6 +301,44 @@ TEST_F(ZrLightTest, AffectedNamesTakeAnEntitysSceneObjectAndIgnoreTargetVolumes)
         if (saved->GetChild(i)->FindAttribute(ZrSceneNames::NAME_NAME, name) && name == ZrString16(u"L")) {
             EXPECT_FALSE(saved->GetChild(i)->FindChild(ZrSceneNames::NAME_AFFECTED));
         }
+    }
+}
+
+// A light that names a scene instance lights what the instance switches in, whenever that happens: the piece's entity
+// joins the light when the instance is enabled (also long after the scene was linked) and leaves it when disabled.
+TEST_F(ZrLightTest, ALightNamingASceneInstanceLightsWhatItSwitchesIn)
+{
+    m_kFiles.Set(u"piece.xml", "<stream><object class=\"ZrEntity\" name=\"P\"><scene_object class=\"ZrSceneObject\"/>"
+                               "</object></stream>");
+    ZrGameStream stream;
+    ZrObject* object = Load(stream, "<object class=\"ZrSceneInstance\" name=\"I\" scene_path=\"piece.xml\" "
+                                    "enabled=\"false\"/>"
+                                    "<object class=\"ZrLight\" name=\"L\" type=\"Directional Light\">"
+                                    "<affected id=\"I\"/></object>");
+    ASSERT_TRUE(object) << stream.GetLastErrorMessage().CStr();
+    ZrLight* light = static_cast<ZrLight*>(object);
+    auto* instance = ZrSceneInstance::DynamicCast(stream.GetScene()->FindObjectByName(ZrString8("I")));
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(light->GetAffectedObjectCount(), 0u) << "switched off: nothing to light";
+    const auto piece = [&]() -> ZrSceneObject* {
+        ZrLinkProvider::Module* module = instance->GetActiveModule();
+        for (u32 i = 0; module && i < module->GetElementCount(); ++i)
+            if (ZrEntity* entity = ZrEntity::DynamicCast(module->GetElement(i)))
+                return entity->GetSceneObject();
+        return nullptr;
+    };
+    for (u32 round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(instance->Enable());
+        ZrSceneObject* lit = piece();
+        ASSERT_TRUE(lit);
+        EXPECT_TRUE(light->IsAffectedObject(lit));
+        EXPECT_TRUE(lit->HasEffect(light));
+        EXPECT_EQ(light->GetAffectedObjectCount(), 1u);
+        ASSERT_TRUE(instance->Disable());
+        EXPECT_FALSE(light->IsAffectedObject(lit));
+        EXPECT_FALSE(lit->HasEffect(light));
+        EXPECT_EQ(light->GetAffectedObjectCount(), 0u);
     }
 }
 

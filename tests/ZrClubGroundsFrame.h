@@ -1,5 +1,5 @@
 // ZrClubGroundsFrame: the club grounds' level document loaded the way a game screen's loader reads it (Riverside by
-// day, clear weather), joined to a renderer manager started windowed on the OpenGL device offscreen (1024 x 576, the
+// day or at another hour, clear weather), joined to a renderer manager started windowed on the OpenGL device offscreen (1024 x 576, the
 // game's shader folder of the build tree) and to the shadows, and seen through the level's "RenderCheckCamera"; for
 // the grounds' drawing test and benchmark. Everything it started is stopped when it goes.
 #pragma once
@@ -127,12 +127,13 @@ public:
         return true;
     }
 
-    // The grounds loaded, rendering and shadowing, the check camera active; false (the reason logged) otherwise.
-    bool LoadGrounds()
+    // The grounds at the hour (noon by default; a night hour loads the night's time document) loaded, rendering and
+    // shadowing, the check camera active; false (the reason logged) otherwise.
+    bool LoadGrounds(u32 hour = 12)
     {
         m_kScreen = new Screen();
         if (!m_kScreen->Load(nullptr) ||
-            !ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), m_kScreen.Get(), 0, 0, 0, 0, 12))
+            !ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), m_kScreen.Get(), 0, 0, 0, 0, hour))
             return false;
         ZrLevel* level = m_kScreen->GetLevel();
         level->StartRendering();

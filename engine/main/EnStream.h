@@ -217,6 +217,12 @@ public:
             !m_pkPlainMemory->ReadPlainWhole(pkValues, u32(sizeof(T) * uCount)))
             ReadComponents(pkValues, sizeof(T), uCount);
     }
+    // Copies uBytes as they lie in the file when the file has the machine's byte order and lies in memory: true
+    // then; false, with nothing read, when its values must be read (and swapped) one by one.
+    bool ReadPlainBytes(void* pvBuffer, u32 uBytes)
+    {
+        return m_pkPlainMemory && !m_bFailed && m_pkPlainMemory->ReadPlainWhole(pvBuffer, uBytes);
+    }
     template <class T>
     void Write(const T& kValue)
     {

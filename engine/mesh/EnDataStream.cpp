@@ -482,7 +482,10 @@ void EnDataStream::StreamLoad(EnStream& kStream)
     Allocate();
     void* pvData = CanLoadData(auSizes, uComponents) ? Lock(LOCK_WRITE | LOCK_TOOL_WRITE) : nullptr;
     u8* puTo = static_cast<u8*>(pvData);
-    for (u32 e = 0; uStride && e < uSize / uStride; ++e)
+    // The elements lie in the file as in memory, component after component: in the machine's byte order they are
+    // one copy.
+    const bool bCopied = puTo && kStream.ReadPlainBytes(puTo, u32(uBytes));
+    for (u32 e = 0; !bCopied && uStride && e < uSize / uStride; ++e)
         for (u32 c = 0; c < uComponents; ++c) {
             // Read into the element when there is storage, else skipped through a scratch value.
             u8 auScratch[8];

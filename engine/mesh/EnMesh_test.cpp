@@ -1,6 +1,7 @@
 // EnMesh tests: element formats, access and lock rules, stream references and their lookups, primitive and vertex
 // counts, modifier order, scene-file round trips of meshes, streams and skinning modifiers, and cloning by cloning
 // behaviour.
+#include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -291,6 +293,59 @@ TEST_F(EnMeshTest, MeshAndStreamsSurviveASaveAndLoad)
         std::memcpy(&af[3 * i], pu + i * uStride, 12);
     EXPECT_EQ(std::memcmp(af, POSITIONS, sizeof af), 0);
     EXPECT_TRUE(EnHasViewerLine(pkLoaded, "Primitive Type = PRIMITIVE_TRIANGLES"));
+}
+
+// A stream of mixed fields (floats, bytes, half floats) reads back byte for byte from a file of either byte order: the
+// machine's order copies the elements whole, the other swaps each field on its own.
+TEST_F(EnMeshTest, AStreamOfMixedFieldsReadsTheSameFromEitherByteOrder)
+{
+    EnDataStreamElementSet kSet;
+    kSet.AddElement(Element::F_FLOAT32_3);
+    kSet.AddElement(Element::F_NORMUINT8_4);
+    kSet.AddElement(Element::F_FLOAT16_4);
+    constexpr u32 COUNT = 5;
+    EnPointer<EnMesh> sp = new EnMesh;
+    EnDataStreamRef* pkRef = sp->AddStreamRef(EnDataStream::CreateDataStream(kSet, COUNT, 0x11, 1), Semantic(NORMAL), 0);
+    EnDataStream* pkSource = pkRef->GetDataStream();
+    ASSERT_EQ(pkSource->GetStride(), 24u);
+    std::vector<u8> kBytes(pkSource->GetSize());
+    for (u32 e = 0; e < COUNT; ++e) {
+        const f32 af[3] = {1.5f * e, -2.25f, 1e6f + e};
+        const u8 au[4] = {u8(e), 0x80, 0xFF, u8(0x10 + e)};
+        const u16 auHalf[4] = {u16(0x3C00 + e), 0xBC00, 0x7BFF, u16(0x0400 + e)};
+        std::memcpy(&kBytes[e * 24], af, 12);
+        std::memcpy(&kBytes[e * 24 + 12], au, 4);
+        std::memcpy(&kBytes[e * 24 + 16], auHalf, 8);
+    }
+    void* pvTo = pkSource->Lock(EnDataStream::LOCK_WRITE | EnDataStream::LOCK_TOOL_WRITE);
+    ASSERT_NE(pvTo, nullptr);
+    std::memcpy(pvTo, kBytes.data(), kBytes.size());
+    pkSource->Unlock(EnDataStream::LOCK_WRITE | EnDataStream::LOCK_TOOL_WRITE);
+
+    for (const bool bLittle : {true, false}) {
+        SCOPED_TRACE(bLittle ? "little-endian file" : "big-endian file");
+        EnStream kSaver;
+        kSaver.SetSaveLittleEndian(bLittle);
+        kSaver.AddTopObject(sp);
+        u8* pu = nullptr;
+        u32 uSize = 0;
+        ASSERT_TRUE(kSaver.SaveToMemory(pu, uSize));
+        const std::vector<u8> kFile(pu, pu + uSize);
+        EnMemFree(pu);
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+        auto* pkLoaded = EnDynamicCast<EnMesh>(kStream.GetObjectAt(0));
+        ASSERT_NE(pkLoaded, nullptr);
+        EnDataStream* pkStream = pkLoaded->GetStreamRefAt(0)->GetDataStream();
+        ASSERT_NE(pkStream, nullptr);
+        ASSERT_EQ(pkStream->GetSize(), kBytes.size());
+        const void* pvFrom = pkStream->Lock(EnDataStream::LOCK_READ | EnDataStream::LOCK_TOOL_READ);
+        ASSERT_NE(pvFrom, nullptr);
+        EXPECT_EQ(std::memcmp(pvFrom, kBytes.data(), kBytes.size()), 0);
+        pkStream->Unlock(EnDataStream::LOCK_READ | EnDataStream::LOCK_TOOL_READ);
+        // Cut inside the elements, the file fails instead of leaving the stream half read.
+        EXPECT_NE(EnLoadError(std::vector<u8>(kFile.begin(), kFile.end() - 40)), 0u);
+    }
 }
 
 TEST_F(EnMeshTest, DamagedStreamRecordsFailTheLoad)

@@ -290,7 +290,7 @@ TEST(ZrClubGroundsDrawing, EveryBuildingsWallAndTheSwitchedInHallShowTheirLitBri
     }
 
     // The gymnasium's hall, switched in as when the club owns it, stands where the shed stood: its south wall shows
-    // the lit brick under the daylight and sky light its scene file carries, the grounds' own.
+    // the brick lit by the grounds' sun and ambient light, which reach the pieces the scene instances switch in.
     ZrSceneInstance* hall = level->FindSceneInstance(ZrLabel8("Gymnasium_Hall"));
     ASSERT_TRUE(hall);
     EXPECT_FALSE(hall->GetActiveModule()) << "switched off until owned";
@@ -303,5 +303,44 @@ TEST(ZrClubGroundsDrawing, EveryBuildingsWallAndTheSwitchedInHallShowTheirLitBri
     MeanOverWall(shot, frame.CameraProjection(), 81.0f, 83.0f, y, z - 1.0f, z + 1.0f, got);
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(got[c], 255.0f * std::min(1.0f, brick[c] * lit) * texel[c], 4.0f) << "hall channel " << c;
+    EXPECT_TRUE(hall->Disable());
+}
+
+// At night the grounds' moon (the night's time document's light where the sun stands) and the ambient light light an
+// upgrade's piece as they light the buildings: the hall's south wall shows the brick under the moon's blue-grey light,
+// channel by channel, nowhere near the daylit brick.
+TEST(ZrClubGroundsDrawing, AtNightTheSwitchedInHallShowsItsBrickUnderTheMoon)
+{
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_TRUE(frame.LoadGrounds(22));
+    ZrLevel* level = frame.GetLevel();
+    EnDirectionalLight* moon = EnDynamicCast<EnDirectionalLight>(FindLight(level, "Sun"));
+    EnLight* ambient = FindLight(level, "Ambient");
+    ASSERT_TRUE(moon && ambient);
+    EXPECT_NEAR(moon->GetDiffuseColor().m_fB, 0.25f, 1e-4f) << "the night's light";
+    const EnPoint3 travel = moon->GetWorldDirection();
+    const f32 shade = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f;
+    const f32 diffuse[3] = {moon->GetDiffuseColor().m_fR, moon->GetDiffuseColor().m_fG, moon->GetDiffuseColor().m_fB};
+    f32 texel[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Buildings/Brick.dds", texel));
+    const f32 brick[3] = {0.72f, 0.36f, 0.26f};
+
+    ZrSceneInstance* hall = level->FindSceneInstance(ZrLabel8("Gymnasium_Hall"));
+    ASSERT_TRUE(hall);
+    ASSERT_TRUE(hall->Enable());
+    const f32 y = 5.0f - 7.0f - 0.01f, z = 3.5f;
+    ASSERT_TRUE(frame.Aim(ZrVec3(82.0f, y - 9.0f, z), ZrVec3(82.0f, y, z)));
+    EnPointer<EnPixelData> shot(frame.Shoot("club_grounds_gymnasium_hall_night"));
+    ASSERT_TRUE(shot);
+    f32 got[3] = {};
+    MeanOverWall(shot, frame.CameraProjection(), 81.0f, 83.0f, y, z - 1.0f, z + 1.0f, got);
+    const f32 day = 255.0f * std::min(1.0f, brick[0] * (shade + 0.9397f * 0.7f)) * texel[0];
+    for (u32 c = 0; c < 3; ++c) {
+        const f32 light = shade + std::max(0.0f, travel.m_fY) * diffuse[c];
+        EXPECT_NEAR(got[c], 255.0f * std::min(1.0f, brick[c] * light) * texel[c], 4.0f) << "hall channel " << c;
+    }
+    EXPECT_LT(got[0] + 30.0f, day) << "not the daylit brick";
     EXPECT_TRUE(hall->Disable());
 }

@@ -26,6 +26,7 @@
 #include "career/managers/ZrSkillsManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/managers/ZrWeatherManager.h"
+#include "club/ZrBuildingActivityManager.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "club/squad/ZrVicesManager.h"
@@ -374,6 +375,10 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     // The grounds stand as the stored upgrade versions say; an upgrade earned just before the save plays now.
     if (ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level))
         upgrades->InitialiseScene();
+    // Each building runs today's activity (its row of today, else its first active one), with what the upgrades
+    // unlocked now available.
+    if (ZrBuildingActivityManager* activities = FindComponent<ZrBuildingActivityManager>(level))
+        activities->Initialise(nullptr);
     if (m_pkToastManager)
         m_pkToastManager->GetDefinitionsLoader().LoadFolder(ZrPath(u"Scripts/Toasts"), false);
     MarkManagersActive();

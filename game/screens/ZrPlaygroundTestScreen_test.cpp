@@ -17,6 +17,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
+#include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
@@ -40,6 +41,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrEffect.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrTagList.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrModel.h"
@@ -620,9 +622,19 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
     ZrLevel* level = screen->GetLevel();
     ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
     ASSERT_TRUE(names);
-    // The building activities' definitions, read as their manager reads them on the grounds.
-    const ZrRefPtr<ZrBuildingActivityManager> activities(new ZrBuildingActivityManager());
-    ASSERT_TRUE(level->AttachComponent(activities.Get()));
+    // The grounds carry the building activity manager, which has read the building activities' definitions.
+    const auto* activities = static_cast<const ZrBuildingActivityManager*>(
+        level->GetComponentByRtti(ZrBuildingActivityManager::GetStaticRtti()));
+    ASSERT_TRUE(activities);
+    EXPECT_EQ(activities->GetBuildingCount(), 6u);
+    // Today's activities run: the canteen's tasting evening, active from a career's start; no other building's.
+    // Today is the game state's date: in a process whose earlier tests (the match screen's) let the game state go,
+    // no row is of today.
+    if (ZrDataServiceHolder::GetGameState())
+        for (const char* building : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"})
+            EXPECT_EQ(activities->GetCurrentActivity(ZrLabel8(building)).m_uValue,
+                      std::string(building) == "Canteen" ? ZrLabel8("TastingEvening").m_uValue : 0u)
+                << building;
     ZrEffect* lights[2] = {ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Sun"))),
                            ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Ambient")))};
     ASSERT_TRUE(lights[0] && lights[1]);
@@ -639,6 +651,7 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
         ZrBuildingEntity* building = ZrBuildingEntity::DynamicCast(names->TryGetLevelObject(ZrLabel8(row.m_pName)));
         ASSERT_TRUE(building) << row.m_pName;
         EXPECT_TRUE(activities->HasBuilding(ZrLabel8(row.m_pName))) << row.m_pName << ": an activity names it";
+        EXPECT_TRUE(ZrTagList::HasTag(building->GetTags(), ZrLabel8("Interactable"))) << row.m_pName;
         ZrBuildingModel* model = building->GetBuildingModel();
         ASSERT_TRUE(model) << row.m_pName;
         EXPECT_EQ(model->GetPartCount(), 5u) << row.m_pName << ": four walls and a roof";
@@ -665,6 +678,13 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
 
     ZrBuildingsContextComponent* context = screen->GetBuildingsContext();
     ASSERT_TRUE(context);
+    // A building opens by a click or by the camera while one of its activities is available: the canteen's and the
+    // clubhouse's are, the others' wait for an upgrade.
+    for (ZrBuildingEntity* building : entities) {
+        const bool available = building->GetName() == "Canteen" || building->GetName() == "Clubhouse";
+        EXPECT_EQ(activities->IsAnyActivityAvailable(building->GetLabel()), available) << building->GetName().CStr();
+        EXPECT_EQ(context->IsOpenable(building), available) << building->GetName().CStr();
+    }
     ZrUpdateContext update;
     const auto run = [&](f32 seconds) {
         for (f32 t = 0.0f; t < seconds; t += 0.05f) {
@@ -708,13 +728,22 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
     context->Unfocus();
     run(5.0f);
     EXPECT_EQ(entities[1]->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_CLOSED));
-    level->DetachComponent(activities.Get());
+
+    // Clicks on the buildings themselves: the lounge, without an available activity, stays unfocused; the
+    // clubhouse takes the focus and opens.
+    context->OnObjectClicked(lounge);
+    EXPECT_EQ(context->GetFocusedBuilding(), nullptr);
+    context->OnObjectClicked(entities[0]);
+    EXPECT_EQ(context->GetFocusedBuilding(), entities[0]);
+    run(5.0f);
+    EXPECT_EQ(entities[0]->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_OPENED));
+    context->Unfocus();
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 // The grounds' upgradable pieces stand as the club owns them: of each piece only the owned version's scene instance
-// is switched on (the first versions for a new career), its model placed at the instance's spot; owning the next
-// version switches the instances over.
+// is switched on (the first versions for a new career), its model placed at the instance's spot and lit by the
+// grounds' lights; owning the next version switches the instances over, and the lights light the new version.
 TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrounds)
 {
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
@@ -738,6 +767,13 @@ TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrou
                     return e;
         return nullptr;
     };
+    // The grounds' sun (or moon) and ambient light name the pieces' scene instances: they light whatever version
+    // stands.
+    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+    ASSERT_TRUE(names);
+    ZrEffect* lights[2] = {ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Sun"))),
+                           ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Ambient")))};
+    ASSERT_TRUE(lights[0] && lights[1]);
     const u32 gym = ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM, stand = ENVIRONMENT_UPGRADE_TYPE_STAND;
     EXPECT_EQ(upgrades->GetUpgradeVersion(gym), 1u);
     EXPECT_EQ(upgrades->GetUpgradeVersion(stand), 1u);
@@ -753,9 +789,10 @@ TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrou
         const ZrVec3 at = piece->GetSceneObject()->GetSceneGraphRoot()->GetWorldTransform().GetTranslation();
         EXPECT_NEAR(at.m_fX, x, 1e-3f) << instance;
         EXPECT_NEAR(at.m_fY, y, 1e-3f) << instance;
+        for (ZrEffect* light : lights)
+            EXPECT_TRUE(light->IsAffectedObject(piece->GetSceneObject())) << light->GetName().CStr() << " on " << instance;
     }
     // The upgrade objects the camera flies to are the level's.
-    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
     for (const char* object : {"Gymnasium", "MainStand"}) {
         EXPECT_TRUE(names->TryGetLevelObject(ZrLabel8(object))) << object;
         EXPECT_TRUE(names->TryGetObjectTaggedAs(ZrLabel8("CameraFocalTarget"), ZrLabel8(object))) << object;
@@ -767,7 +804,10 @@ TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrou
     EXPECT_EQ(upgrades->GetUpgradeVersion(gym), 2u);
     EXPECT_FALSE(active("Gymnasium_Shed"));
     EXPECT_TRUE(active("Gymnasium_Hall"));
-    EXPECT_TRUE(model("Gymnasium_Hall", "Gymnasium_HallModel"));
+    ZrEntity* hall = model("Gymnasium_Hall", "Gymnasium_HallModel");
+    ASSERT_TRUE(hall && hall->GetSceneObject());
+    for (ZrEffect* light : lights)
+        EXPECT_TRUE(light->IsAffectedObject(hall->GetSceneObject())) << light->GetName().CStr() << " on the hall";
     EXPECT_TRUE(active("MainStand_Benches")) << "the other piece stays";
     ASSERT_TRUE(screen->BeginUnload(true));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "switching and unloading the pieces";

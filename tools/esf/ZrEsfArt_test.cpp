@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
@@ -171,6 +172,11 @@ TEST_F(ZrEsfArtTest, EverySceneALevelDocumentNamesLoadsWithItsRootAndTextures)
             EXPECT_TRUE(rooted) << reference.m_strRoot;
         }
         sawGrounds = sawGrounds || reference.m_strScene == "Level\\Playground_Riverside\\Scenes\\Riverside.esf";
+        // No test scene: every scene a level names is one the build writes from a description of gamedata/Art/.
+        std::string written = reference.m_strScene;
+        std::replace(written.begin(), written.end(), '\\', '/');
+        EXPECT_NE(("|" + std::string(BTV_ART_SCENES) + "|").find("|" + written + "|"), std::string::npos)
+            << "not written from gamedata/Art/";
 
         // The textures it names, read from the file as stored, are painted files of the data folder.
         std::string bytes;
