@@ -400,6 +400,8 @@ void ZrInputScriptPlayer::Update(f32 seconds)
 {
     if (IsFinished())
         return;
+    // The events manager may start after the player.
+    Subscribe(true);
     if (!m_bSizeChecked) {
         m_bSizeChecked = true;
         const ZrRendererManager* renderer = ZrRendererManager::Get();
