@@ -100,7 +100,8 @@ SCRIPTED = ["--seed", "5", "--input-script", os.path.join(WORK, "session.txt")]
 start_session(arguments=SCRIPTED, prepare=write_session)
 try:
     started = time.time()
-    wait_for("a drawn day of the window's session", lambda r: lit(r, GRID), 300, "session-day")
+    # The window draws from the start: the main menu over its lit scene before the script's first click.
+    wait_for("the window's session drawn", lambda r: lit(r, GRID), 300, "session-menu")
     try:
         code = btv.wait(timeout=900)
     except subprocess.TimeoutExpired:
