@@ -22,7 +22,9 @@ class ZrEventMessage;
 //   wait-day                 until the next club day or match day has begun
 //   key-until-day <name>     the key pressed every REPEAT_SECONDS game seconds until the next day has begun (a day
 //                            of several phases ends after as many phase skips)
-//   quit                     the application asked to quit
+//   quit                     the application asked to quit (the script's end asks it too)
+// A scripted run advances by fixed update steps, and the recording device takes the window's shape, so that a script
+// plays the same game hours and pixels in a window and without one.
 class ZrInputScript
 {
 public:
