@@ -8,6 +8,7 @@
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrInputManager.h"
+#include "app/ZrInputScript.h"
 #include "app/ZrInputStringManager.h"
 #include "app/ZrProcessStart.h"
 #include "app/ZrRendererManager.h"
@@ -105,6 +106,8 @@ ZR_SETTING_BOOL(s_bMinRequirementsCheck, "ZR_ENGINE_APP_ENABLE_MIN_REQUIREMENTS_
 ZR_SETTING_UCS2(s_kUnsupportedText, "ZR_ENGINE_APPLICATION_UNSUPPORTED_MIN_REQUIREMENT", ZrSettings::CATEGORY_LOCALISED,
                 u"");
 ZR_SETTING_UINT(s_uHeadlessFrames, "ZR_ENGINE_APP_HEADLESS_FRAMES", ZrSettings::CATEGORY_STARTUP, 120);
+// A file of a scripted session (a test hook): its actions drive the input as a person would.
+ZR_SETTING_UCS2(s_kInputScript, "ZR_ENGINE_APP_INPUT_SCRIPT", ZrSettings::CATEGORY_STARTUP, u"");
 
 ZR_SETTING_UCS2(s_kScreenshotsDirectory, "ZR_ENGINE_APP_SCREENSHOTS_DIRECTORY", TUNABLE, u"./Screenshots");
 ZR_SETTING_BOOL(s_bPngScreenshots, "ZR_ENGINE_APP_PNG_SCREENSHOTS", TUNABLE, false);
@@ -149,6 +152,9 @@ void ZrEngineApplication::RegisterCommandLineOptions()
 {
     ZrApplication::RegisterCommandLineOptions();
     m_pCommandLine->AddBoolOption(ZrConstString16(u"--safe-mode"), "ZR_ENGINE_APP_SAFE_MODE", true, nullptr);
+    m_pCommandLine->AddValueOption(ZrConstString16(u"--input-script"), "ZR_ENGINE_APP_INPUT_SCRIPT",
+                                   "A file of a scripted session (clicks on named widgets, keys, texts, waits), played\n"
+                                   "as input in a window and on the recording device alike; for tests.");
     m_kRendererConfig->RegisterCommandLineOptions(*m_pCommandLine);
 }
 
@@ -165,6 +171,17 @@ void ZrEngineApplication::ReportNoOpenGL()
 
 bool ZrEngineApplication::Initialize()
 {
+    const ZrString16 scriptPath = ZrSettings::GetString16Unsafe("ZR_ENGINE_APP_INPUT_SCRIPT");
+    if (!scriptPath.IsEmpty()) {
+        ZrInputScript script;
+        if (!script.Load(scriptPath.CStr()))
+            return false;
+        m_pInputScript = new ZrInputScriptPlayer(script);
+        // Its time advances by update steps, as a career run's does, so that a window and the recording device
+        // live the same game hours; the script, not the headless frame budget, ends the run.
+        s_bFixedTimeStepMode = true;
+        s_uHeadlessFrames = 0;
+    }
     SetFixedTimeStep(s_fDefaultFixedTimeStep);
     m_bFixedTimeStepMode = s_bFixedTimeStepMode;
     ZrRenderingServices& services = ZrRenderingServices::Get();
@@ -192,7 +209,9 @@ bool ZrEngineApplication::Initialize()
     if (!created)
         return false;
     m_kRendererConfig->m_hWindow = m_kWindow->GetHandle();
-    m_bSquarePixels = device == ZR_D3D9_DEVICE_GL;
+    // A scripted session lays its interfaces out alike on both devices: the recording device takes the window's
+    // shape as well, so that a widget stands at the same pixel in a window and without one.
+    m_bSquarePixels = device == ZR_D3D9_DEVICE_GL || m_pInputScript != nullptr;
 
     bool changed = false;
     for (;;) {
@@ -210,7 +229,7 @@ bool ZrEngineApplication::Initialize()
                 changed = true;
             }
             // A window's pixels are square: the interface fills the window a person sees, whatever shape it has.
-            if (device == ZR_D3D9_DEVICE_GL && m_kRendererConfig->m_uHeight != 0)
+            if (m_bSquarePixels && m_kRendererConfig->m_uHeight != 0)
                 m_kRendererConfig->SetAspectRatio(f32(m_kRendererConfig->m_uWidth) / f32(m_kRendererConfig->m_uHeight));
         }
         if (ZrRendererManager::Create(m_kRendererConfig.Get()))
@@ -303,6 +322,8 @@ void ZrEngineApplication::Shutdown()
     DetachAllScreens();
     if (ZrEventsManager* events = ZrEventsManager::Instance())
         events->Shutdown();
+    delete m_pInputScript;
+    m_pInputScript = nullptr;
     ZrInputStringManager::Destroy();
     if (m_bOwnInputEvents)
         ZrInputEventsManager::Destroy();
@@ -502,6 +523,12 @@ void ZrEngineApplication::RunFrame()
 
     // The input events are routed here too (not while screens load) once their manager exists.
     ZrInputManager* input = ZrInputManager::Instance();
+    // A script's events reach the devices' buffers before this frame reads them; its end ends the run.
+    if (m_pInputScript && !m_pInputScript->IsFinished()) {
+        m_pInputScript->Update(t);
+        if (m_pInputScript->IsFinished())
+            Quit();
+    }
     if (input)
         input->BeginFrame();
     if (ZrInputEventsManager* events = ZrInputEventsManager::Instance(); events && input && !HasLoadingScreens())

@@ -17,6 +17,8 @@
 
 class ZrRttiGenericClass;
 
+class ZrInputScriptPlayer;
+
 class ZrEngineApplication : public ZrApplication
 {
 public:
@@ -141,6 +143,8 @@ protected:
     // The OpenGL device draws a window's pixels square: its aspect ratio follows the window's size.
     bool m_bSquarePixels = false;
     bool m_bOwnInputEvents = false;
+    // The session played from "--input-script"; null without one.
+    ZrInputScriptPlayer* m_pInputScript = nullptr;
     ZrPerfTimer m_kFrameTimer;
     ZrPerfTimer m_kRenderTimer;
 

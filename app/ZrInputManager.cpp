@@ -296,7 +296,8 @@ void ZrInputManager::BeginFrame()
     for (u32 slot = 0; slot < EnInputSystem::USER_PAD_SLOTS; ++slot)
         if (EnInputGamePad* pad = m_kInputSystem ? m_kInputSystem->GetGamePad(slot) : nullptr)
             pad->Update();
-    if (mouse) {
+    // A placed pointer moves only when placed again: the mouse's motion is the script's alone.
+    if (mouse && !m_bCursorPlaced) {
         const f32 speed = s_fMouseSpeedFactor;
         m_fCursorX += static_cast<f32>(mouse->GetAxisValue(0)) * speed;
         m_fCursorY += static_cast<f32>(mouse->GetAxisValue(1)) * speed;
@@ -330,7 +331,7 @@ void ZrInputManager::UpdateDoubleClick(u32 button, u32* countdown, bool* doubleC
 void ZrInputManager::UpdateCursorFromSystem()
 {
     // A full screen is a window over the whole display: the system's pointer stays the pointer there too.
-    if (!s_bDrawCursor || s_bExclusiveMouse || !GetMouse() || !m_pWindow)
+    if (m_bCursorPlaced || !s_bDrawCursor || s_bExclusiveMouse || !GetMouse() || !m_pWindow)
         return;
     i32 x = 0, y = 0;
     bool foreground = false;
@@ -355,6 +356,23 @@ void ZrInputManager::UpdateCursorFromSystem()
     m_fCursorX = static_cast<f32>(x < 0 ? 0 : (x > width ? width : x));
     m_fCursorY = static_cast<f32>(y < 0 ? 0 : (y > height ? height : y));
     m_bCursorInWindow = x >= 0 && y >= 0 && x < m_iWindowWidth && y < m_iWindowHeight;
+}
+
+void ZrInputManager::PlaceCursor(f32 x, f32 y)
+{
+    const f32 width = static_cast<f32>(m_iWindowWidth), height = static_cast<f32>(m_iWindowHeight);
+    m_fCursorX = x < 0.0f ? 0.0f : (x > width ? width : x);
+    m_fCursorY = y < 0.0f ? 0.0f : (y > height ? height : y);
+    m_bCursorPlaced = true;
+    m_bCursorInWindow = true;
+}
+
+u32 ZrInputManager::FindKeyCode(const ZrStringBase8& name)
+{
+    for (u32 i = 0; i < ZR_PLATFORM_KEY_COUNT; ++i)
+        if (std::strlen(KEY_NAMES[i]) == name.Length() && std::memcmp(KEY_NAMES[i], name.CStr(), name.Length()) == 0)
+            return i + 1;
+    return 0;
 }
 
 void ZrInputManager::EndFrame()

@@ -83,6 +83,12 @@ public:
     // The screen-space position in the renderer's pixels; false without a renderer manager.
     bool GetViewportSpaceCursorPos(f32* x, f32* y) const;
     bool IsCursorInWindow() const { return m_bCursorInWindow; }
+    // The pointer placed by a script in client pixels: from then on the system's pointer no longer moves it, so a
+    // scripted session points alike in a window and on the dummy video driver.
+    void PlaceCursor(f32 x, f32 y);
+    bool IsCursorPlaced() const { return m_bCursorPlaced; }
+    // The key code (1..ZR_PLATFORM_KEY_COUNT) of a key's name in the triggers file ("KEY_RETURN"); 0 for none.
+    static u32 FindKeyCode(const ZrStringBase8& name);
     bool IsLeftDoubleClick() const { return m_bLeftDoubleClick; }
     bool IsRightDoubleClick() const { return m_bRightDoubleClick; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
@@ -130,6 +136,7 @@ private:
     bool m_bDeviceLost = false;
     bool m_bCursorInWindow = true;
     bool m_bKeyboardMouse = true;
+    bool m_bCursorPlaced = false;
     // The system pointer's place in the window at the last read (none yet: the first read takes it).
     i32 m_iSystemCursorX = -0x7FFFFFFF;
     i32 m_iSystemCursorY = -0x7FFFFFFF;

@@ -2,7 +2,8 @@
 # itself with 0, "--help" ends with 0 and opens no window, and a second start while the lock is held ends with 1 and
 # names the executable. Bad options and values and a broken simulation configuration are ignored and the start goes on,
 # each named on stderr (the broken configuration in exactly one line with its file and reason); without the triggers
-# file or the interface sounds the start fails; a crash report of a missing file names it.
+# file or the interface sounds the start fails; a crash report of a missing file names it. A scripted session plays
+# the menus to the grounds without a display, and a script with bad lines names each and ends the start.
 # The headless run moves with "-w" to WORLD, the build's generated game databases, and prints the world's counts.
 # cmake -DBTV=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrProcessStartTest.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -92,6 +93,51 @@ elseif(CASE STREQUAL "nogl" OR CASE STREQUAL "glrefused" OR CASE STREQUAL "recor
        OR errors MATCHES "Cannot initialize the application")
       message(FATAL_ERROR "${CASE}: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
     endif()
+  endif()
+elseif(CASE STREQUAL "script")
+  # A scripted session without a display: the menus by clicks on named widgets, a typed name, the grounds, the
+  # newspaper opened by the keys and the run quit while it is open (it crashed so): exit 0 and the career's first save.
+  file(WRITE ${WORK}/session.txt "dismiss WideTutorialMessage/Cancel
++2 click KitEditor/LanguageConfirmButton
++2 click StartMainMenu/NewGameBtn
++2 click KitEditor/nameSelectText
++1 type Ann Example
++1 click KitEditor/confirmButton
++2 wait-for KitEditor/nationRadioButton2
++1 click KitEditor/confirmButton
++2 wait-for KitEditor/team1
++1 click KitEditor/divisionRightBtn
++1 click KitEditor/team3
++1 click KitEditor/confirmButton
++2 click KitEditor/customizeConfirmBtn
++2 wait-for PlayersPresentation/quitButton
++2 key ESCAPE
+wait-for GuiHUDPhaseControl/PlayBtn
++3 key RIGHT
++2 key RETURN
++2 wait-for ZrGuiNewspaper/Masthead
++1 quit
+")
+  execute_process(COMMAND ${env} ${BTV} -w ${WORLD} --renderer recording --no-fullscreen --width 1280 --height 720
+                          --seed 5 --input-script ${WORK}/session.txt
+                  WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 600
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  file(GLOB_RECURSE saved "${WORK}/home/*4135FBA4.DAT")
+  list(FILTER saved INCLUDE REGEX "/Save0/")
+  if(NOT result EQUAL 0 OR NOT saved OR errors MATCHES "crashed|input script" OR output MATCHES "frames headless")
+    message(FATAL_ERROR "${CASE}: ${result} (saved: ${saved})\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+elseif(CASE STREQUAL "badscript")
+  # A script with bad lines: one line for each, and the start ends before any window runs.
+  file(WRITE ${WORK}/session.txt "click StartMainMenu/NewGameBtn\njump\nkey HYPER\n+1 quit\n")
+  execute_process(COMMAND ${env} ${BTV} -w ${WORLD} --input-script ${WORK}/session.txt
+                  WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  string(REGEX MATCHALL "btv: Input script [^\n]*session.txt line [0-9]+:" lines "${errors}")
+  list(LENGTH lines count)
+  if(NOT result EQUAL 1 OR NOT count EQUAL 2 OR NOT errors MATCHES "line 2: unknown action"
+     OR NOT errors MATCHES "line 3: no key is named" OR output MATCHES "frames headless")
+    message(FATAL_ERROR "${CASE}: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
   endif()
 elseif(CASE STREQUAL "crashreport")
   execute_process(COMMAND ${env} ${BTV} /CRASHREPORT /no/such/dump WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60

@@ -21,6 +21,7 @@
 #include "gui/ZrFlashMovie3D.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrFlashRenderedTexture.h"
+#include "gui/ZrFlashScriptTargets.h"
 #include "gui/ZrFlashSysAllocator.h"
 #include "io/ZrFileStream.h"
 #include "platform/ZrPlatformTime.h"
@@ -220,6 +221,8 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
 
     s_pInstance = new ZrFlashManager();
     s_pInstance->m_pkBridge = bridge;
+    // A scripted session finds its widgets in the movies from here on.
+    ZrFlashScriptTargets::Install();
     if (EnDX9Renderer* dx9 = EnDX9Renderer::GetDX9Renderer(); dx9 && engine == dx9)
         dx9->AddResetNotificationFunc(&ResetFlash, bridge);
     // Without a device the canvas draws the movies, so the recording renderer sees their draws.
@@ -244,6 +247,7 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
 
 void ZrFlashManager::Destroy()
 {
+    ZrFlashScriptTargets::Uninstall();
     delete s_pInstance;
     s_pInstance = nullptr;
     ZrFlashSysAllocator::Release();

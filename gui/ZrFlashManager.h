@@ -100,6 +100,8 @@ public:
     bool IsRegistered(const ZrFlashMovie* movie) const;
     bool IsPendingDestruction(const ZrFlashMovie* movie) const;
     u32 GetMovieCount() const;
+    // The registered movies now (a copy: a movie may go while the caller walks it).
+    std::vector<ZrFlashMovie*> GetMovies() const { return CopyRegistry(); }
     u32 GetCacheReleaseCount() const { return m_uCacheReleases; }
     // Definitions the releases let go of, in total.
     u32 GetReleasedMovieCount() const { return m_uReleasedMovies; }

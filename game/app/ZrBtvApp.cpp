@@ -956,9 +956,11 @@ void ZrBtvApp::SwitchFinish()
 void ZrBtvApp::UpdateQuit()
 {
     if (!m_kGoodbye) {
-        DetachAllScreens();
+        // The interfaces first: a management screen open over the grounds hands its camera controller back as it
+        // closes, and the controller goes with the grounds' level.
         if (ZrGuiManager* gui = ZrGuiManager::Get())
             gui->CloseAllInterfaces();
+        DetachAllScreens();
         m_kGoodbye = new ZrBtvGoodbye();
         // Without its movie nothing would ever end the goodbye: it counts as ended, so the window closes.
         if (!m_kGoodbye->Initialise())

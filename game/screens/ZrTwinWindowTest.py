@@ -3,7 +3,11 @@
 # lit in a screenshot); its twin runs on the recording device with no display at all. Both start a new career with
 # the same club and seed and end the same days, a match day among them: every save slot of the two homes must hold
 # the same files with the same bytes (the header's real-world date aside), and the two summaries must tell the same
-# table and results.
+# table and results. Then a person's short session, scripted (New game, a name typed, the first nation, the second
+# division's third club, the newspaper opened by the keys, two days ended by the phase-skip key), plays once in a
+# window and once without a display from the same script and seed: the slots hold the same files, the pictures of the
+# same format and levels (the recording device's are placeholders of 4 x 4), every other file with the same bytes (the
+# header's real-world date and the pictures' hashes in the slot index aside).
 # python3 ZrTwinWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import subprocess
@@ -23,6 +27,31 @@ CLUB = "Norlund Club"
 DAYS = 4
 CAREER = ["--new-career", "--club", CLUB, "--days", str(DAYS)]
 GRID = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
+# The session's actions name widgets and keys; time stamps are game seconds.
+SESSION = """dismiss WideTutorialMessage/Cancel
++2 click KitEditor/LanguageConfirmButton
++2 click StartMainMenu/NewGameBtn
++2 click KitEditor/nameSelectText
++1 type Ann Example
++1 click KitEditor/confirmButton
++2 wait-for KitEditor/nationRadioButton2
++1 click KitEditor/confirmButton
++2 wait-for KitEditor/team1
++1 click KitEditor/divisionRightBtn
++1 click KitEditor/team3
++1 click KitEditor/confirmButton
++2 click KitEditor/customizeConfirmBtn
++2 wait-for PlayersPresentation/quitButton
++2 key ESCAPE
+wait-for GuiHUDPhaseControl/PlayBtn
++3 key RIGHT
++2 key RETURN
++2 wait-for ZrGuiNewspaper/Masthead
++4 key ESCAPE
++4 key-until-day N
++4 key-until-day N
++10 quit
+"""
 
 
 
@@ -58,6 +87,37 @@ try:
     print("the two homes hold the same %d save slots, byte for byte (the header's real-world date aside)" % found,
           flush=True)
     end_session()
+finally:
+    kill_session()
+
+
+def write_session(world):
+    with open(os.path.join(WORK, "session.txt"), "w") as out:
+        out.write(SESSION)
+
+
+SCRIPTED = ["--seed", "5", "--input-script", os.path.join(WORK, "session.txt")]
+start_session(arguments=SCRIPTED, prepare=write_session)
+try:
+    started = time.time()
+    # The window draws from the start: the main menu over its lit scene before the script's first click.
+    wait_for("the window's session drawn", lambda r: lit(r, GRID), 300, "session-menu")
+    try:
+        code = btv.wait(timeout=900)
+    except subprocess.TimeoutExpired:
+        fail("the window's session did not end within 900 s")
+    if code != 0:
+        fail("the window's session ended with %d; see %s" % (code, log.name))
+    print("the window's session ended after %.0f s" % (time.time() - started), flush=True)
+    headless_session(os.path.join(WORK, "headless"), SCRIPTED)
+    print("its headless twin ended after %.0f s" % (time.time() - started), flush=True)
+    slots, pictures, sizes = compare_session_homes(os.path.join(WORK, "home"), os.path.join(WORK, "headless"))
+    if slots < 3:
+        fail("the session saved %d slots, not the start's and two days'" % slots)
+    print("the two homes hold the same %d save slots: the databases and records byte for byte, %d pictures of the "
+          "same format and levels (sizes in the window and without one: %s)" % (slots, pictures, sizes), flush=True)
+    xvfb.terminate()
+    xvfb.wait()
     print("passed in %.0f s" % (time.time() - started), flush=True)
 finally:
     kill_session()

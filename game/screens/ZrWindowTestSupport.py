@@ -543,3 +543,81 @@ def load_newest_save():
         close_tip()
     time.sleep(3)
     return shot("loaded-grounds")
+
+
+def headless_session(home, arguments):
+    """btv with the arguments (a scripted session) on the recording device with no display, in the home (made here)
+    and the session's game data; its output once it ended with 0."""
+    os.makedirs(home, exist_ok=True)
+    run_env = dict(os.environ, HOME=home, XDG_DATA_HOME=home, XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        run_env.pop(name, None)
+    done = subprocess.run([BTV, "-w", WORLD, "--renderer", "recording", "--no-fullscreen", "--width", str(SCREEN_W),
+                           "--height", str(SCREEN_H)] + list(arguments), cwd=os.path.join(WORK, "gamedata"),
+                          env=run_env, capture_output=True, text=True, timeout=900)
+    if done.returncode != 0:
+        fail("the headless session ended with %d:\n%s\n%s" % (done.returncode, done.stdout[-3000:], done.stderr[-3000:]))
+    return done.stdout + done.stderr
+
+
+def dds_shape(data):
+    """A DDS picture's format, size and levels: (four-character code or bit count, width, height, mip levels)."""
+    if len(data) < 128 or data[:4] != b"DDS ":
+        return None
+    height, width = struct.unpack("<II", data[12:20])
+    levels = struct.unpack("<I", data[28:32])[0]
+    flags, bits = struct.unpack("<I", data[80:84])[0], struct.unpack("<I", data[88:92])[0]
+    code = data[84:88]
+    return (code if flags & 0x4 else bits, width, height, max(levels, 1))
+
+
+def index_without_picture_hashes(data):
+    """The slot index's bytes with the hash of every picture's file masked (the record of eight bytes after each DDS
+    file's path), so that the index compares byte for byte where only the pictures' texels differ."""
+    record, suffix = b"\x08\x00\x00\xa0", ".DDS".encode("utf-16-le")
+    data = bytearray(data)
+    at = data.find(suffix)
+    while at >= 0:
+        hashed = data.find(record, at)
+        if hashed < 0:
+            fail("the slot index holds no hash after a picture's path")
+        data[hashed + len(record):hashed + len(record) + 8] = b"\0" * 8
+        at = data.find(suffix, at + len(suffix))
+    return bytes(data)
+
+
+def compare_session_homes(window_home, headless_home):
+    """The two homes' save slots hold the same files: the pictures (DDS) of the same format and levels (their size
+    is the device's: the recording device writes a placeholder of 4 x 4), every other file with the same bytes, the
+    header's real-world date and the pictures' hashes in the index aside; the count of slots, of pictures, and the
+    pictures' sizes in the window and without one."""
+    window, headless = save_slots(window_home), save_slots(headless_home)
+    if not window or sorted(window) != sorted(headless):
+        fail("the homes hold other save slots: window %s, headless %s" % (sorted(window), sorted(headless)))
+    differing, pictures, sizes = [], 0, set()
+    for name in sorted(window):
+        files, others = sorted(os.listdir(window[name])), sorted(os.listdir(headless[name]))
+        if files != others:
+            fail("the slot %s holds other files: window only %s, headless only %s" %
+                 (name, sorted(set(files) - set(others)), sorted(set(others) - set(files))))
+        for part in files:
+            a = open(os.path.join(window[name], part), "rb").read()
+            b = open(os.path.join(headless[name], part), "rb").read()
+            if part.upper().endswith(".DDS"):
+                pictures += 1
+                shapes = dds_shape(a), dds_shape(b)
+                if None in shapes or (shapes[0][0], shapes[0][3]) != (shapes[1][0], shapes[1][3]):
+                    differing.append("%s/%s (pictures %s and %s)" % (name, part, shapes[0], shapes[1]))
+                else:
+                    sizes.add((shapes[0][1:3], shapes[1][1:3]))
+                continue
+            a, b = save_without_date(part, a), save_without_date(part, b)
+            if part == "4135FBA4.DAT":
+                a, b = index_without_picture_hashes(a), index_without_picture_hashes(b)
+            if a != b:
+                first = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+                differing.append("%s/%s (%d and %d bytes, first difference at %d)" % (name, part, len(a), len(b),
+                                                                                    first))
+    if differing:
+        fail("the window's session saved otherwise than its headless twin:\n  " + "\n  ".join(differing))
+    return len(window), pictures, sorted(sizes)

@@ -229,6 +229,11 @@ public:
     void GetNodeLocal(u32 node, f32& x, f32& y, f32& w, f32& h) const;
     void SetNodeLocal(u32 node, f32 x, f32 y, f32 w, f32 h);
     void GetNodeStageRect(u32 node, f32& x, f32& y, f32& w, f32& h) const { GetStageRect(node, x, y, w, h); }
+    // The stage's scale and offset in the viewport (a flat movie's record units).
+    void GetStageTransform(f32& scaleX, f32& scaleY, f32& offsetX, f32& offsetY) const
+    {
+        StageTransform(scaleX, scaleY, offsetX, offsetY);
+    }
     // Turns the node with its subtree by degrees (clockwise on screen) about its centre, in drawing and hit tests;
     // nodes on top of it keep upright.
     void SetNodeRotation(u32 node, f32 degrees);
