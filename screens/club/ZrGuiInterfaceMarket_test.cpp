@@ -7,6 +7,7 @@
 #include "app/ZrTextureManager.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayerData.h"
 #include "gui/ZrGuiButton.h"
@@ -74,13 +75,14 @@ protected:
         m_pWorld->Start();
         m_uSquad = m_pWorld->m_pData->GetSquadsTable()->CreateRow().m_uRecord;
         for (const auto& [key, text] : {std::pair{"ZR_GUI_MARKET_REG", u"REG"}, std::pair{"ZR_GUI_MARKET_SUB", u"SUB"},
-                                        std::pair{"ZR_GUI_MARKET_RES", u"RES"}})
+                                        std::pair{"ZR_GUI_MARKET_RES", u"RES"},
+                                        std::pair{"ZR_PLAYER_SKILL_SPEED", u"Speed"}})
             ASSERT_TRUE(ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(text)));
     }
     void TearDown() override
     {
         m_kScreen = nullptr;
-        for (const char* key : {"ZR_GUI_MARKET_REG", "ZR_GUI_MARKET_SUB", "ZR_GUI_MARKET_RES"})
+        for (const char* key : {"ZR_GUI_MARKET_REG", "ZR_GUI_MARKET_SUB", "ZR_GUI_MARKET_RES", "ZR_PLAYER_SKILL_SPEED"})
             ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         m_pWorld->Stop();
         m_pWorld.reset();
@@ -480,6 +482,11 @@ TEST_F(MarketTest, AWishIsRecordedByTheKeysAlone)
     window->Select();
     EXPECT_EQ(screen.GetSelectedRole(), 65);
     EXPECT_EQ(screen.GetInboundStep(), ZrGuiInterfaceMarket::INBOUND_STEP_ATTRIBUTES);
+    // Each skill's box shows its skill's name beside it (a text sent to its checked event's code never showed).
+    const ZrString16 label = ZrPlayerData::GetSkillLabel(static_cast<u32>(19 + screen.GetAttributeOfBox(0)));
+    ASSERT_GT(label.Length(), 0u);
+    EXPECT_EQ(Node(window->GetMovie(), "Market.InboundPanel.InboundSecondStepPanel.attribute1").m_strShownText,
+              Narrow(label));
 
     // Past the last role the focus moves down to the skills; three of them by Right and Enter.
     ASSERT_TRUE(reach("attribute1", ZrGuiWindow::DIRECTION_DOWN));
