@@ -1,7 +1,8 @@
 # ZrInGameMenuWindowTest: the in-game menu over the club grounds of a running career, as a person uses it, in a window
 # of an X server of the test's own. Escape opens the menu: its column holds Resume (not New game), Load game, Save,
 # Settings and Quit, one under the other with none over another; Save opens the save page, whose free slot and
-# Confirm copy the day's save into a slot of its own (whole, with no staging folder left); the footer's Back leads to
+# Confirm copy the day's save into a slot of its own (whole, with no staging folder left), which the page then lists
+# with its texts in that row and a free row under it; the footer's Back leads to
 # the column, whose Resume closes the menu and gives the HUD back. The window's quit request ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrInGameMenuWindowTest.py BTV WORLD GAMEDATA WORK
@@ -65,6 +66,16 @@ def press_at(point):
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
 
 
+def slot_text_ink(rows, name, column):
+    """The light pixels of a slot row's text column (0 the left, 1 the right; the row's crest stands at its left end,
+    a square of its height): its texts over the row's fill."""
+    x, y, w, h = layout_rect(pages_gfx, name)
+    left = x + h + (w - h) * column / 2
+    l, t = to_screen(left + 2, y + 2)
+    r, b = to_screen(left + (w - h) / 2 - 2, y + h - 2)
+    return sum(1 for yy in range(t, b) for xx in range(l, r) if min(rows[yy][xx]) >= 0x80)
+
+
 def slot_folder(slot):
     found = [f for f in saves() if os.path.basename(f) == "Save%d" % slot]
     return found[0] if found else None
@@ -121,8 +132,14 @@ try:
     leftovers = [n for n in os.listdir(os.path.dirname(saved)) if n.startswith(("Staging", "Replaced"))]
     if leftovers:
         fail("the save left %s beside the slots" % leftovers)
-    shot("saved")
-    print("the save page copied the day's save into slot 15", flush=True)
+    # The page lists the new save in the chosen row (its date, club and week on the left, the day, manager and season
+    # on the right) from the frame after the save: the row is waited for, not taken from the first shot.
+    rows = wait_for("the saved slot's texts", lambda r: slot_text_ink(r, "saveButton1", 0) >= 40 and
+                    slot_text_ink(r, "saveButton1", 1) >= 40, 20, "saved")
+    if slot_text_ink(rows, "saveButton2", 0) or slot_text_ink(rows, "saveButton2", 1):
+        fail("the free row under the saved slot holds texts")
+    print("the save page copied the day's save into slot 15 and lists it (%d and %d ink pixels)" %
+          (slot_text_ink(rows, "saveButton1", 0), slot_text_ink(rows, "saveButton1", 1)), flush=True)
 
     # The footer's Back leads to the column, then Resume: the menu goes and the HUD is back.
     time.sleep(1)

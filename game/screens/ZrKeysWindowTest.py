@@ -6,7 +6,9 @@
 # club grounds with their HUD. The same road is then walked with the virtual pad (SDL's virtual game controller, fed
 # through BTV_VIRTUAL_PAD): its directions are the arrows, A is Enter and B is Escape. On the grounds Right chooses the
 # next building's button and Enter opens its screen; Escape closes a screen that is not the market, until the market's
-# pitch shows. On the market the arrows move its focus to the Buy tab and Enter opens it; Escape closes the market.
+# pitch shows. On the market the arrows move its focus to the Buy tab and Enter opens it; there a purchase wish for
+# a regular centre back is recorded by the keys alone (the roles list, three skills, Regular, the buy box) and shows
+# in the wish list; Escape closes the market.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrKeysWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -128,6 +130,128 @@ def enter(device, what, test, seconds=30, tag="enter"):
     return wait_for(what, test, seconds, "%s-%s" % (device.name, tag))
 
 
+def market_rect(frame, name):
+    """The node's rectangle on screen (left, top, right, bottom)."""
+    left, top, right, bottom = frame
+    x, y, w, h = layout_rect(market_gfx, name)
+    sx, sy = (right - left) / MARKET_W, (bottom - top) / MARKET_H
+    return int(left + x * sx), int(top + y * sy), int(left + (x + w) * sx), int(top + (y + h) * sy)
+
+
+def market_ink(rows, frame, name, colour, tolerance=40):
+    """The pixels inside the node's rectangle on screen in the text colour."""
+    left, top, right, bottom = market_rect(frame, name)
+    return sum(1 for y in range(top + 1, bottom - 1) for x in range(left + 1, right - 1)
+               if close(rows[y][x], colour, tolerance))
+
+
+def market_bright(rows, frame, name):
+    """The light pixels inside the node's rectangle on screen: a cell's small text over the dark panel."""
+    left, top, right, bottom = market_rect(frame, name)
+    return sum(1 for y in range(top + 1, bottom - 1) for x in range(left + 1, right - 1) if min(rows[y][x]) >= 0x90)
+
+
+def role_row_colour(rows, frame, row):
+    """The roles list's row at its right end, where no text lies (rows stand 28 stage pixels apart)."""
+    left, top, right, bottom = market_rect(frame, "RolesScrollingList")
+    sy = (bottom - top) / 192
+    return rows[int(top + (14 + 28 * row) * sy)][int(right - 6)]
+
+
+def role_marked(rows, frame, row, plain):
+    """The keys' mark on the row: its bar's selected colour laid over the list, greener than the plain row."""
+    colour = role_row_colour(rows, frame, row)
+    return colour[1] - plain[1] >= 15 and colour[1] - colour[0] >= plain[1] - plain[0] + 15
+
+
+def record_wish(device, frame):
+    """A purchase wish for a regular defender by the keys alone: Down into the roles list (its first row marked),
+    Down twice to the centre back (after the goalkeeper and the sweeper) and Enter; Down past the last role into
+    the skills, three of them by Right and Enter; Down and Left to Regular and Enter; Right to the buy box and Enter.
+    The wish list's first row then holds the wish."""
+    name = device.name
+    rows = shot(name + "-wish-start")
+    plain = role_row_colour(rows, frame, 0)
+    if market_bright(rows, frame, "rolePlayer1") or market_bright(rows, frame, "namePlayer1"):
+        fail("%s: the wish list's first row holds a wish before any was recorded" % name)
+    for _ in range(4):
+        device.press("down")
+        time.sleep(1)
+        rows = shot(name + "-roles-entered")
+        if role_marked(rows, frame, 0, plain):
+            break
+    else:
+        fail("%s: the keys never brought the focus into the roles list (its first row %s, plain %s)" %
+             (name, role_row_colour(rows, frame, 0), plain))
+    for _ in range(2):
+        device.press("down")
+        time.sleep(0.8)
+    rows = shot(name + "-centre-back")
+    if not role_marked(rows, frame, 2, plain) or role_marked(rows, frame, 0, plain):
+        fail("%s: Down twice did not move the roles list's mark to its third row" % name)
+    title = theme_colour(market_gfx, "Title", "text")
+    device.press("enter")
+    rows = wait_for("the chosen role's name", lambda r: market_ink(r, frame, "SelectedRoleLabel", title) >= 30, 20,
+                    name + "-role-chosen")
+    # Each skill's name stands after its box, so that a person sees what he ticks.
+    left, top, right, bottom = market_rect(frame, "attribute1")
+    named = sum(1 for y in range(top + 1, bottom - 1) for x in range(left + bottom - top + 2, right - 1)
+                if min(rows[y][x]) >= 0x90)
+    if named < 10:
+        fail("%s: the first skill's box shows no name beside it (%d ink pixels)" % (name, named))
+    print("%s: the centre back chosen in the roles list by the keys" % name, flush=True)
+    check = "CheckBox"
+    mark = style_colours("CheckMark")["fill"]
+    over = style_colours(check)["over"]
+
+    def box_share(rows, box, colour, tolerance):
+        """The share of the check box's square (its height's, at its left; its text stands after it) in the colour."""
+        left, top, right, bottom = market_rect(frame, box)
+        side = bottom - top
+        points = [(int(left + side * fx), int(top + side * fy)) for fx in (0.35, 0.5, 0.65) for fy in (0.35, 0.5, 0.65)]
+        return sum(1 for px, py in points if close(rows[py][px], colour, tolerance)) / len(points)
+
+    def box_focused(rows, box):
+        return box_share(rows, box, over, 4) >= 0.6
+
+    def box_ticked(rows, box):
+        return box_share(rows, box, mark, 12) >= 0.6
+
+    for box, keys in (("attribute1", ["down"] * 12), ("attribute2", ["right"] * 2), ("attribute3", ["right"] * 2)):
+        for key in keys + [None]:
+            rows = shot("%s-focus-%s" % (name, box))
+            if box_focused(rows, box):
+                break
+            if key is None:
+                fail("%s: the keys never brought the focus to the skill %s" % (name, box))
+            device.press(key)
+            time.sleep(0.8)
+        device.press("enter")
+        wait_for("the skill %s ticked" % box, lambda r: box_ticked(r, box), 10, "%s-%s-ticked" % (name, box))
+    print("%s: three skills ticked by the keys" % name, flush=True)
+    market_focus(device, frame, "RegularButton", ["down", "left", "left", "left"])
+    device.press("enter")
+    # Regular chosen: the buy box waits no more (its disabled colour goes).
+    waiting = style_colours(check)["disabled"]
+    wait_for("Regular chosen", lambda r: market_share(r, frame, "buyButton", waiting, 4) < 0.3, 10, name + "-regular")
+    for key in ["right"] * 3 + [None]:
+        rows = shot(name + "-focus-buy")
+        if box_focused(rows, "buyButton"):
+            break
+        if key is None:
+            fail("%s: the keys never brought the focus to the buy box" % name)
+        device.press(key)
+        time.sleep(0.8)
+    device.press("enter")
+    rows = wait_for("the wish in the wish list", lambda r: market_bright(r, frame, "rolePlayer1") >= 6 and
+                    market_bright(r, frame, "namePlayer1") >= 15, 20, name + "-wished")
+    if box_ticked(rows, "attribute1"):
+        fail("%s: the skills stay shown after the buy box" % name)
+    print("%s: the wish for a regular centre back stands in the wish list (%d, %d ink pixels)" %
+          (name, market_bright(rows, frame, "rolePlayer1"), market_bright(rows, frame, "namePlayer1")),
+          flush=True)
+
+
 BASE = WORK
 
 
@@ -233,6 +357,7 @@ def walk(device):
     wait_for("the Buy tab", lambda r: market_share(r, frame, "RegularButton", waiting) >= 0.6, 20,
              device.name + "-buy-tab")
     print("%s: the Buy tab opened by the keys" % device.name, flush=True)
+    record_wish(device, frame)
     device.press("back")
     wait_for("the grounds after the market", lambda r: count_of(r, pitch) < 500, 60, device.name + "-market-closed")
     print("%s: Escape closed the market" % device.name, flush=True)

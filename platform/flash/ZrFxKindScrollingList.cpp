@@ -4,8 +4,9 @@
 // laid out in equal columns of rows 28 high (unless a text would be cut: then each column takes what its widest
 // entry needs and shares the rest); 512 and 513 [[i, true]] highlight and mark, 514 [i] selects, 515 []
 // resets; a click sends 516 [row], the pointer coming onto the list 517 [], onto a row 514 [row] and off it 515 [row],
-// and the wheel scrolls. Row and cell
-// nodes are kept and reused between contents.
+// and the wheel scrolls. A list the layout makes focusable takes the keys: while it holds the focus one row shows
+// marked (the first when the focus comes), Up and Down move the mark (past the ends the focus moves on) and Enter
+// (a click by keys) sends 516 [row] as the pointer's click. Row and cell nodes are kept and reused between contents.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -23,6 +24,7 @@ constexpr u32 METHOD_HIGHLIGHT = 512, METHOD_MARK = 513, METHOD_SELECT = 514, ME
 constexpr u32 EVENT_ITEM_CLICK = 516, EVENT_POINTER_OVER_LIST = 517, EVENT_ROW_OVER = 514, EVENT_ROW_OUT = 515;
 constexpr u32 PROPERTY_SELECTED = 513;
 constexpr f32 ROW_HEIGHT = 28.0f;
+constexpr u32 KEY_UP = 38, KEY_DOWN = 40;
 constexpr u32 MAX_ROWS = 1024, MAX_ELEMENTS = 32;
 // The room a text cell keeps beside its widest text.
 constexpr f32 TEXT_PAD = 12.0f;
@@ -44,6 +46,7 @@ struct ScrollingData : ZrFxKindData
     i32 m_iFirst = 0;
     i32 m_iMarked = -1;
     i32 m_iOver = -1; // the row under the pointer
+    i32 m_iKeyRow = -1; // the row the keys mark while the list holds the focus
 };
 
 ScrollingData* Data(ZrFxMovieView& view, u32 node)
@@ -235,6 +238,11 @@ public:
             view.StoreProperty(data.m_aRowBars[r], PROPERTY_SELECTED, ZrFxValue::Bool(false));
         }
         FitColumns(data, widest, w);
+        // The keys' mark stays on its row, or the last, through a new content.
+        if (data.m_iKeyRow >= 0) {
+            data.m_iKeyRow = data.m_uRows ? std::min(data.m_iKeyRow, static_cast<i32>(data.m_uRows) - 1) : -1;
+            Highlight(view, data, data.m_iKeyRow);
+        }
         // A gauge fills its share of its column, known once the texts have set the columns.
         for (const Gauge& gauge : gauges) {
             const f32 column = data.m_aColumnW.size() == data.m_aKinds.size() ? data.m_aColumnW[gauge.m_uColumn]
@@ -297,18 +305,77 @@ public:
             view.SetNodeStyle(data->m_aRowBars[index], view.GetMovieDef()->FindStyle("ListHeader"));
             return true;
         }
-        for (u32 r = 0; r < data->m_uRows; ++r)
-            view.StoreProperty(data->m_aRowBars[r], PROPERTY_SELECTED, ZrFxValue::Bool(r == index));
-        if (code == METHOD_SELECT) {
-            // Selected rows come into view.
-            const u32 visible = Visible(view, node);
-            if (static_cast<i32>(index) < data->m_iFirst)
-                data->m_iFirst = static_cast<i32>(index);
-            else if (visible && static_cast<i32>(index) >= data->m_iFirst + static_cast<i32>(visible))
-                data->m_iFirst = static_cast<i32>(index - visible + 1);
-            Layout(view, node, *data);
-        }
+        Highlight(view, *data, static_cast<i32>(index));
+        if (code == METHOD_SELECT)
+            Reveal(view, node, *data, index);
         return true;
+    }
+
+    static void Highlight(ZrFxMovieView& view, ScrollingData& data, i32 index)
+    {
+        for (u32 r = 0; r < data.m_uRows; ++r)
+            view.StoreProperty(data.m_aRowBars[r], PROPERTY_SELECTED, ZrFxValue::Bool(static_cast<i32>(r) == index));
+        view.MarkDirty();
+    }
+
+    // Selected rows come into view.
+    static void Reveal(ZrFxMovieView& view, u32 node, ScrollingData& data, u32 index)
+    {
+        const u32 visible = Visible(view, node);
+        if (static_cast<i32>(index) < data.m_iFirst)
+            data.m_iFirst = static_cast<i32>(index);
+        else if (visible && static_cast<i32>(index) >= data.m_iFirst + static_cast<i32>(visible))
+            data.m_iFirst = static_cast<i32>(index - visible + 1);
+        Layout(view, node, data);
+    }
+
+    static bool HoldsKeys(const ZrFxMovieView& view, u32 node)
+    {
+        return view.GetNode(node).m_bFocusable && view.GetFocusNode() == static_cast<i32>(node) &&
+               !view.IsNodeDisabled(node) && view.IsNodeVisible(node);
+    }
+
+    bool OnKey(ZrFxMovieView& view, u32 node, u32 key, u8) override
+    {
+        ScrollingData* data = Data(view, node);
+        if (!data || (key != KEY_UP && key != KEY_DOWN) || !HoldsKeys(view, node) || data->m_uRows == 0)
+            return false;
+        const i32 last = static_cast<i32>(data->m_uRows) - 1;
+        const i32 row = std::clamp(data->m_iKeyRow, 0, last) + (key == KEY_DOWN ? 1 : -1);
+        // Past either end the key is not taken, so that the focus moves on that way.
+        if (row < 0 || row >= static_cast<i32>(data->m_uRows))
+            return false;
+        data->m_iKeyRow = row;
+        Highlight(view, *data, row);
+        Reveal(view, node, *data, static_cast<u32>(row));
+        return true;
+    }
+
+    bool OnClick(ZrFxMovieView& view, u32 node, bool byKeys) override
+    {
+        ScrollingData* data = Data(view, node);
+        if (!byKeys || !data || !view.GetNode(node).m_bFocusable || data->m_uRows == 0)
+            return false;
+        const i32 row = std::clamp(data->m_iKeyRow, 0, static_cast<i32>(data->m_uRows) - 1);
+        view.SendNodeEvent(node, EVENT_ITEM_CLICK, {ZrFxValue::Number(row)});
+        return true;
+    }
+
+    // The keys' mark follows the focus: it shows on the first row when the focus comes and goes with it.
+    void OnAdvance(ZrFxMovieView& view, u32 node, f32) override
+    {
+        ScrollingData* data = Data(view, node);
+        if (!data || !view.GetNode(node).m_bFocusable)
+            return;
+        const bool holds = HoldsKeys(view, node) && data->m_uRows > 0;
+        if (holds && data->m_iKeyRow < 0) {
+            data->m_iKeyRow = 0;
+            Highlight(view, *data, 0);
+            Reveal(view, node, *data, 0);
+        } else if (!holds && data->m_iKeyRow >= 0) {
+            data->m_iKeyRow = -1;
+            Highlight(view, *data, -1);
+        }
     }
 
     // The row whose bar or cell lies under the pointer; -1 for none.

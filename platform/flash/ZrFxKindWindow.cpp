@@ -2,7 +2,8 @@
 // to a child named in it; methods 256 [bar, type] and 257 [header] bind those nodes, 259 [name] the title label
 // (made in the title strip when the movie has none), 260 [1-4] moves the focus up, down, left or right by the
 // children's places, 261 [] clicks the focused child, 262 [] closes open drop-downs, 263 [] focuses the first child
-// quietly (not drawn until keys or 260 move it). Arrows and Enter inside the window act as 260 and 261.
+// quietly (not drawn until keys or 260 move it). Arrows and Enter inside the window act as 260 and 261; both offer
+// an arrow to the focused widget's kind first.
 #include "platform/flash/ZrFxKindDropdown.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
@@ -174,6 +175,14 @@ private:
             view.FocusNode(first, true);
             return first >= 0;
         }
+        // The focused widget and its parents inside the window take the arrows first, as the movie's own keys do
+        // (a list moves along its rows), so that a move asked by the game acts as the key would.
+        if (WindowFocusable(view, static_cast<u32>(focus)))
+            for (i32 n = focus; n >= 0 && n != static_cast<i32>(node); n = view.GetParent(static_cast<u32>(n))) {
+                ZrFxNodeKind* kind = view.GetNodeKind(static_cast<u32>(n));
+                if (kind && kind->OnKey(view, static_cast<u32>(n), key, 0))
+                    return true;
+            }
         if (view.MoveFocusWithin(static_cast<i32>(node), key))
             return true;
         view.FocusNode(focus, true); // nothing that way: a quiet focus shows where it is

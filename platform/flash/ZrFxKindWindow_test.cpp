@@ -264,3 +264,101 @@ TEST_F(ZrFxKindFormTest, SliderMovesByItsStepWithinItsRange)
     EXPECT_TRUE(m_pDriver->TakeCalls().empty());
 }
 } // namespace
+
+namespace
+{
+// A window with a list the keys may enter, a plain list they pass by, and a button under both.
+const char* const ROLES = R"(<movie width="400" height="400" fps="30">
+  <style name="F" fill="#202020" over="#404040" text="#FFFFFF"/>
+  <style name="RowBar" fill="#10101000" selected="#52B788FF"/>
+  <node name="Pick" kind="Window" x="0" y="0" w="400" h="400">
+    <node name="Top" kind="Button" x="10" y="10" w="100" h="30" style="F"/>
+    <node name="Roles" kind="ScrollingList" x="10" y="50" w="180" h="84" focusable="true"/>
+    <node name="Plain" kind="ScrollingList" x="200" y="50" w="180" h="84"/>
+    <node name="Ok" kind="Button" x="10" y="300" w="100" h="30" style="F"/>
+  </node>
+</movie>)";
+
+class ZrFxKindListKeysTest : public ZrFxKindFormTest
+{
+protected:
+    void SetUp() override
+    {
+        m_pView = Open("Roles", ROLES);
+        ASSERT_NE(m_pView, nullptr);
+        m_pDriver = std::make_unique<ZrFxTestDriver>(m_pView);
+        m_pView->Advance(0.0f);
+        for (const char* list : {"Pick.Roles", "Pick.Plain"}) {
+            ASSERT_TRUE(Call(m_pView, "ZrWidgetComPrpS", {N(Id(list)), N(521), ZrFxValue::Array({N(2)})}));
+            ZrFxValue rows = ZrFxValue::Array();
+            for (int i = 0; i < 5; ++i)
+                rows.GetArray().push_back(ZrFxValue::Array({S(("Role " + std::to_string(i)).c_str())}));
+            ASSERT_TRUE(Call(m_pView, "ZrWidgetComPrpS", {N(Id(list)), N(520), rows}));
+        }
+        Listen("Pick.Roles", 516);
+        m_pView->Advance(0.0f);
+        m_pDriver->TakeCalls();
+    }
+    // The rows the keys mark, by their selected property.
+    std::string Marked()
+    {
+        std::string out;
+        for (int i = 0; i < 5; ++i) {
+            ZrFxNodeInfo info;
+            const std::string path = "Pick.Roles.RolesR" + std::to_string(i);
+            if (m_pDriver->Node(path.c_str(), info) && info.m_kProperties[513] == ZrFxValue::Bool(true))
+                out += std::to_string(i);
+        }
+        return out;
+    }
+};
+
+TEST_F(ZrFxKindListKeysTest, AFocusableListTakesUpDownAndEnterAndLetsTheFocusOnPastItsEnds)
+{
+    const std::string id = std::to_string(static_cast<u32>(Id("Pick.Roles")));
+    Method("Pick", 263);
+    EXPECT_TRUE(Focused("Pick.Top"));
+    // Down from the button: the list takes the focus (the plain list beside it never does) and marks its first row.
+    EXPECT_TRUE(m_pDriver->Key(40));
+    EXPECT_TRUE(Focused("Pick.Roles"));
+    EXPECT_EQ(Marked(), "");
+    m_pView->Advance(0.0f);
+    EXPECT_EQ(Marked(), "0");
+    // The arrow key and the window's method 260 alike go along the rows; the fourth comes into view.
+    EXPECT_TRUE(m_pDriver->Key(40));
+    Method("Pick", 260, {N(2)});
+    Method("Pick", 260, {N(2)});
+    EXPECT_TRUE(Focused("Pick.Roles"));
+    EXPECT_EQ(Marked(), "3");
+    ZrFxNodeInfo fourth;
+    ASSERT_TRUE(m_pDriver->Node("Pick.Roles.RolesR3", fourth));
+    EXPECT_TRUE(fourth.m_bVisible);
+    EXPECT_TRUE(m_pDriver->Key(38));
+    EXPECT_EQ(Marked(), "2");
+    // Enter and the window's 261 send the marked row's click, as the pointer's.
+    EXPECT_TRUE(m_pDriver->Key(13));
+    Method("Pick", 261);
+    EXPECT_EQ(m_pDriver->TakeCalls(),
+              (std::vector<std::string>{"2 [" + id + ", 516, 2]", "2 [" + id + ", 516, 2]"}));
+    // Past the last row the focus moves on down; the mark goes with it.
+    for (int i = 0; i < 3; ++i)
+        Method("Pick", 260, {N(2)});
+    EXPECT_TRUE(Focused("Pick.Ok"));
+    m_pView->Advance(0.0f);
+    EXPECT_EQ(Marked(), "");
+    // Back up: the first row again; Up past it goes to the button above.
+    Method("Pick", 260, {N(1)});
+    EXPECT_TRUE(Focused("Pick.Roles"));
+    m_pView->Advance(0.0f);
+    EXPECT_EQ(Marked(), "0");
+    EXPECT_TRUE(m_pDriver->Key(38));
+    EXPECT_TRUE(Focused("Pick.Top"));
+    // A pointer click on a row is unchanged; a disabled list is passed by.
+    EXPECT_TRUE(m_pDriver->Click("Pick.Roles.RolesR1E0"));
+    EXPECT_EQ(m_pDriver->TakeCalls().back(), "2 [" + id + ", 516, 1]");
+    ASSERT_TRUE(Call(m_pView, "ZrWidgetComPrpS", {N(Id("Pick.Roles")), N(0), ZrFxValue::Bool(true)}));
+    Method("Pick", 263);
+    EXPECT_TRUE(m_pDriver->Key(40));
+    EXPECT_TRUE(Focused("Pick.Ok"));
+}
+} // namespace

@@ -24,8 +24,13 @@
 #include "core/ZrXmlDocManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -461,5 +466,54 @@ TEST_F(GameEventsLayoutsTest, EachBundledBoxShowsItsWindowWhileItsPopUpIsShown)
         m_kEvents->Close();
         ZrGuiManager::Get()->UpdateStep(0.04f);
         EXPECT_FALSE(movie->GetFlashMovie()->IsVisible()) << kind;
+    }
+}
+
+// A caption longer than its box's width goes on in lines inside the box, every word kept (it ran on past the box's
+// edge in one line).
+TEST_F(GameEventsLayoutsTest, ALongCaptionWrapsIntoLinesInsideItsBox)
+{
+    m_kEvents = new BundledGameEvents();
+    ZrGuiManager::Get()->OpenInterface(m_kEvents.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_EQ(m_kEvents->GetStatus(), ZrGuiInterface::COMPLETED);
+    const std::string caption = "The morning session starts on the main pitch at nine: the goalkeepers work on their "
+                                "handling, the defenders on their heading and the forwards on their finishing.";
+    for (u32 kind : {u32(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP), u32(ZrGuiInterfaceGameEvents::KIND_GAME_EVENT)}) {
+        ZrGuiMovie* movie = m_kEvents->Movie(kind);
+        ASSERT_NE(movie, nullptr) << kind;
+        ZrGameEventInfo event;
+        event.m_strTitle = ZrString8("Morning training");
+        event.m_kPageTexts = {ZrString8(caption.c_str())};
+        m_kEvents->Queue(kind, event);
+        m_kEvents->Update();
+        ASSERT_TRUE(m_kEvents->IsPopUpShown()) << kind;
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        const ZrFxNodeInfo box = Node(movie, "MainWindow.CaptionText");
+        EXPECT_EQ(box.m_strShownText, caption) << kind;
+        ZrFxMovieView* view = View(movie);
+        const i32 node = view->FindPath("MainWindow.CaptionText");
+        ASSERT_GE(node, 0);
+        view->Display();
+        // The caption's lines: the text runs that are pieces of it, top to bottom.
+        std::vector<const ZrFxDrawItem*> lines;
+        for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
+            if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.m_strName.size() > 8 &&
+                caption.find(item.m_strName) != std::string::npos)
+                lines.push_back(&item);
+        ASSERT_GE(lines.size(), 2u) << "one line only " << kind;
+        std::string joined;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(view->MeasureNodeText(static_cast<u32>(node), lines[i]->m_strName), box.m_fWidth + 0.5f)
+                << "line " << i << " \"" << lines[i]->m_strName << "\" of " << kind;
+            EXPECT_FLOAT_EQ(lines[i]->m_fX, lines[0]->m_fX) << "lines start at the box's left " << kind;
+            if (i > 0) {
+                EXPECT_GT(lines[i]->m_fY, lines[i - 1]->m_fY) << kind;
+            }
+            joined += (i ? " " : "") + lines[i]->m_strName;
+        }
+        EXPECT_EQ(joined, caption) << kind;
+        m_kEvents->Close();
+        ZrGuiManager::Get()->UpdateStep(0.04f);
     }
 }

@@ -1091,7 +1091,8 @@ void ZrGuiInterfaceMarket::InboundShowAttributes(i32 wish)
         m_aiAttributeOfBox[n - 1] = a;
         ZrGuiWidget* box = second ? FindIn<ZrGuiWidget>(second, Numbered("attribute%u", n).c_str()) : nullptr;
         if (box) {
-            box->SetPropertyString(512, ZrPlayerData::GetSkillLabel(static_cast<u32>(skill)));
+            // The check box shows its text property: 512 is its checked event, so a text sent there never showed.
+            box->SetPropertyString(ZrGuiCheckBox::PROPERTY_TEXT, ZrPlayerData::GetSkillLabel(static_cast<u32>(skill)));
             SetRowUserValue(box, a);
         }
         if (auto* star = second ? FindIn<ZrGuiMultiIcon>(second, Numbered("starAttribute%u", n).c_str()) : nullptr)

@@ -7,15 +7,18 @@
 #include "app/ZrTextureManager.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayerData.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
+#include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiSlider.h"
 #include "gui/ZrGuiWindow.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrPlayerSorting.h"
 #include "screens/match/ZrMatchScreenHelpers.h"
@@ -72,13 +75,14 @@ protected:
         m_pWorld->Start();
         m_uSquad = m_pWorld->m_pData->GetSquadsTable()->CreateRow().m_uRecord;
         for (const auto& [key, text] : {std::pair{"ZR_GUI_MARKET_REG", u"REG"}, std::pair{"ZR_GUI_MARKET_SUB", u"SUB"},
-                                        std::pair{"ZR_GUI_MARKET_RES", u"RES"}})
+                                        std::pair{"ZR_GUI_MARKET_RES", u"RES"},
+                                        std::pair{"ZR_PLAYER_SKILL_SPEED", u"Speed"}})
             ASSERT_TRUE(ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(text)));
     }
     void TearDown() override
     {
         m_kScreen = nullptr;
-        for (const char* key : {"ZR_GUI_MARKET_REG", "ZR_GUI_MARKET_SUB", "ZR_GUI_MARKET_RES"})
+        for (const char* key : {"ZR_GUI_MARKET_REG", "ZR_GUI_MARKET_SUB", "ZR_GUI_MARKET_RES", "ZR_PLAYER_SKILL_SPEED"})
             ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         m_pWorld->Stop();
         m_pWorld.reset();
@@ -434,6 +438,84 @@ TEST_F(MarketTest, WishesAreStoredInThreeStepsAndAtMostTen)
     EXPECT_EQ(ZrMarketPreferenceDataTable::GetBound()->GetLiveRowCount(), 9u);
     screen.InboundDeleteWish(9);
     EXPECT_EQ(screen.GetWishRows().size(), 9u) << "an index past the list does nothing";
+}
+
+// A person without a mouse: the screen's window moves the focus and presses as the 3D interface asks it to (the
+// arrows, Enter and the pad alike), and the wish is recorded from the roles list to the buy box.
+TEST_F(MarketTest, AWishIsRecordedByTheKeysAlone)
+{
+    Squad();
+    ZrFormationsSettingsDataTable::SetTotPlayersOnField(m_pWorld->AddFormation(2, m_pWorld->Places442()).GetRecord(),
+                                                        11);
+    ZrGuiInterfaceMarket& screen = Open();
+    const std::vector<i32> roles = screen.GetListedRoles();
+    const i32 defender = static_cast<i32>(std::find(roles.begin(), roles.end(), 65) - roles.begin());
+    ASSERT_LT(defender, static_cast<i32>(roles.size()));
+    ASSERT_GT(defender, 0) << "the walk moves along the list";
+    ASSERT_NE(W<ZrGuiWidget>("InboundPanel"), nullptr);
+    ZrGuiWindow* window = W<ZrGuiWidget>("InboundPanel")->GetMovie()->GetWindow();
+    ASSERT_NE(window, nullptr);
+    ZrFxMovieView* view = View(window->GetMovie());
+    screen.SelectTab(ZrGuiInterfaceMarket::TAB_INBOUND);
+    const auto focusedOn = [&](const char* name) { return window->GetFocusedChild() == W<ZrGuiWidget>(name); };
+    // Moves the focus one way until it rests on the widget.
+    const auto reach = [&](const char* name, i32 direction) {
+        for (int i = 0; i < 12 && !focusedOn(name); ++i) {
+            window->MoveFocus(direction);
+            view->Advance(0.0f);
+        }
+        return focusedOn(name);
+    };
+    const auto keyRow = [&](i32 row) {
+        return Node(window->GetMovie(), ("Market.InboundPanel.RolesPanel.RolesScrollingList.RolesScrollingListR" +
+                                         std::to_string(row)).c_str())
+            .m_kProperties[513];
+    };
+
+    ASSERT_TRUE(reach("RolesScrollingList", ZrGuiWindow::DIRECTION_DOWN));
+    EXPECT_EQ(keyRow(0), ZrFxValue::Bool(true)) << "the focus shows on the first role";
+    for (i32 i = 0; i < defender; ++i)
+        window->MoveFocus(ZrGuiWindow::DIRECTION_DOWN);
+    EXPECT_TRUE(focusedOn("RolesScrollingList")) << "Down goes along the roles";
+    EXPECT_EQ(keyRow(defender), ZrFxValue::Bool(true));
+    EXPECT_EQ(keyRow(0), ZrFxValue::Bool(false));
+    window->Select();
+    EXPECT_EQ(screen.GetSelectedRole(), 65);
+    EXPECT_EQ(screen.GetInboundStep(), ZrGuiInterfaceMarket::INBOUND_STEP_ATTRIBUTES);
+    // Each skill's box shows its skill's name beside it (a text sent to its checked event's code never showed).
+    const ZrString16 label = ZrPlayerData::GetSkillLabel(static_cast<u32>(19 + screen.GetAttributeOfBox(0)));
+    ASSERT_GT(label.Length(), 0u);
+    EXPECT_EQ(Node(window->GetMovie(), "Market.InboundPanel.InboundSecondStepPanel.attribute1").m_strShownText,
+              Narrow(label));
+
+    // Past the last role the focus moves down to the skills; three of them by Right and Enter.
+    ASSERT_TRUE(reach("attribute1", ZrGuiWindow::DIRECTION_DOWN));
+    view->Advance(0.0f);
+    EXPECT_EQ(keyRow(defender), ZrFxValue::Bool(false)) << "the mark leaves with the focus";
+    std::vector<i32> skills;
+    for (u32 box = 0; box < 3; ++box) {
+        const std::string name = "attribute" + std::to_string(box + 1);
+        ASSERT_TRUE(reach(name.c_str(), ZrGuiWindow::DIRECTION_RIGHT));
+        window->Select();
+        skills.push_back(19 + screen.GetAttributeOfBox(box));
+    }
+    EXPECT_EQ(screen.GetInboundStep(), ZrGuiInterfaceMarket::INBOUND_STEP_CONFIRM);
+    // Regular, then the buy box beside it.
+    ASSERT_TRUE(reach("RegularButton", ZrGuiWindow::DIRECTION_DOWN) ||
+                reach("RegularButton", ZrGuiWindow::DIRECTION_LEFT));
+    window->Select();
+    EXPECT_FALSE(W<ZrGuiWidget>("buyButton")->IsDisabledFlag());
+    ASSERT_TRUE(reach("buyButton", ZrGuiWindow::DIRECTION_RIGHT));
+    window->Select();
+    ASSERT_EQ(screen.GetWishRows().size(), 1u);
+    const u32 row = screen.GetWishRows()[0].m_uRecord;
+    EXPECT_EQ(ZrMarketPreferenceDataTable::GetRole(row), 65);
+    EXPECT_EQ(ZrMarketPreferenceDataTable::GetImportance(row), 2) << "a regular";
+    EXPECT_EQ((std::vector<i32>{ZrMarketPreferenceDataTable::GetSkill1(row),
+                                ZrMarketPreferenceDataTable::GetSkill2(row),
+                                ZrMarketPreferenceDataTable::GetSkill3(row)}),
+              skills);
+    EXPECT_EQ(screen.GetInboundStep(), ZrGuiInterfaceMarket::INBOUND_STEP_WISH_LIST);
 }
 
 TEST_F(MarketTest, SaleMarksAreCommittedOnCloseAndOnlyWhereTheUserChangedThem)
