@@ -590,6 +590,9 @@ TEST_F(MarketTest, AtSliderValueFiveTheRowsShowRegularsFiveToTenAndSixRegularsHi
     ZrGuiInterfaceMarket& screen = Open();
     ASSERT_EQ(screen.GetRegulars().size(), 11u);
     ZrGuiSlider* slider = W<ZrGuiSlider>("Slider");
+    i32 maximum = -1;
+    slider->GetFlashPropertyInt(maximum, ZrGuiSlider::PROPERTY_MAXIMUM);
+    EXPECT_EQ(maximum, 5) << "eleven regulars over six rows: the node's range";
     slider->SetValue(5);
     screen.OnSliderChanged();
     for (u32 k = 1; k <= 6; ++k)
