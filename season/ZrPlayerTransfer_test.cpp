@@ -1,6 +1,6 @@
 // ZrPlayerTransfer tests: pool order, offering (surplus and role quotas), how many players a squad wants, the
-// rating gap, the user's purchases without preferences, whole windows leaving no sale or transfer rows behind, and
-// windows from one simulation state buying alike.
+// rating gap, the user's purchases without preferences and his sale marks, whole windows leaving no sale or transfer
+// rows behind, and windows from one simulation state buying alike.
 #include "season/ZrPlayerTransfer.h"
 
 #include "core/ZrRandomizer.h"
@@ -403,6 +403,35 @@ TEST_F(PlayerTransferTest, PreferencesBuyPlayersOfTheRoleWhoExcelInTheAskedSkill
         if (!preferences->GetRowAt(slot).IsEmpty())
             left.push_back(preferences->GetRowAt(slot).m_uRecord);
     EXPECT_EQ(left, std::vector<u32>{unmet});
+}
+
+// The market screen writes a sale mark as a sale row and deletes it when the user unticks the player again.
+TEST_F(PlayerTransferTest, TheUsersMarkedPlayerLeavesInTheWindowAndAnUnmarkedOneStays)
+{
+    const u32 league = League();
+    const u32 user = Squad(league, 2, 6, 6, 4);
+    for (u32 s = 0; s < 3; ++s)
+        Squad(league, 2, 5, 5, 4, i8(56 + 2 * s));
+    std::vector<ZrPlayerData> mates;
+    ZrSquadData(user).GetPlayers(mates);
+    std::vector<ZrPlayerData> midfielders;
+    for (const ZrPlayerData& p : mates)
+        if (MarketPlayers::GetFirstRole(p.GetRecord()) == MARKET_MID)
+            midfielders.push_back(p);
+    ASSERT_GE(midfielders.size(), 2u);
+    const ZrPlayerData marked = midfielders[0], unmarked = midfielders[1];
+    marked.PutOnSale();
+    unmarked.PutOnSale();
+    unmarked.RemoveFromSale();
+    ASSERT_TRUE(marked.IsOnSale());
+    ASSERT_FALSE(unmarked.IsOnSale());
+
+    ZrPlayerTransfer* market = Market();
+    market->RunMarket(ZrDate(2013, 7, 1), ZrSquadData(user), false, 2013);
+    EXPECT_NE(marked.GetSquad().GetRecord(), user) << "the marked midfielder has left";
+    EXPECT_EQ(unmarked.GetSquad().GetRecord(), user) << "the mark removed before the window keeps him";
+    EXPECT_EQ(Rows(ZrOnSellPlayerDataTable::GetBound()), 0u);
+    ZrTransferPlayerData::ClearAll();
 }
 
 TEST_F(PlayerTransferTest, AJoiningPlayerKeepsHisFreeNumberAndAFreeAgentTakesOne)

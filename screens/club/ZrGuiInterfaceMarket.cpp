@@ -525,7 +525,7 @@ void ZrGuiInterfaceMarket::SelectFormation(i32 index)
         }
     }
     if (m_pSelectFormationsButton)
-        m_pSelectFormationsButton->SetPropertyString(512, shape);
+        m_pSelectFormationsButton->SetPropertyString(ZrGuiButton::PROPERTY_CAPTION, shape);
     TeamAnalysisResort();
     InboundFillRolesList();
     OutboundResort();
@@ -728,14 +728,14 @@ void ZrGuiInterfaceMarket::TeamAnalysisUpdateTable()
                          "the table. Player index: %d\n the field will be left blank \n this could be due to a "
                          "formation containing players that have been sold/replaced",
                          static_cast<i32>(j));
-            role->SetPropertyString(512, ZrString16());
+            role->SetPropertyString(ZrGuiButton::PROPERTY_CAPTION, ZrString16());
             for (ZrGuiLabel* label : {regText, regOverall, subText, subOverall})
                 label->SetText(ZrString16());
             regOverall->SetColor(GetRatingColour(0));
             continue;
         }
         const u32 r = formation.GetRoleOfPlayer(player.GetRecord());
-        role->SetPropertyString(512, ZrPlayerData::GetRoleLabel(r));
+        role->SetPropertyString(ZrGuiButton::PROPERTY_CAPTION, ZrPlayerData::GetRoleLabel(r));
         SetRowUserValue(role, static_cast<i32>(j));
         SetRowUserValue(regular, static_cast<i32>(j));
         regText->SetText(NamePair("ZR_GUI_MARKET_REG", player));

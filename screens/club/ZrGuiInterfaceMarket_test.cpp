@@ -1,6 +1,7 @@
 // ZrGuiInterfaceMarket tests over the game's market layout and a squad built row by row: the rating icons, the
 // sorting kinds, the formations offered and the preset line-up, the team analysis table, the purchase wishes in
-// their three steps, the sale marks committed on close, the month tip, the tabs and a layout missing a widget.
+// their three steps, the sale marks committed on close, the month tip, the tabs, a layout missing a widget, and the
+// drawn pitch panel, role column and wish boxes.
 #include "screens/club/ZrGuiInterfaceMarket.h"
 
 #include "app/ZrLevel.h"
@@ -11,6 +12,7 @@
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayerData.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiMovie.h"
@@ -26,8 +28,10 @@
 #include "gui/ZrGuiManager.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrInkMeasure.h"
 #include "tests/ZrStripTexel.h"
 #include "tests/ZrTestDataWorld.h"
+#include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDocManager.h"
 
 #include <gtest/gtest.h>
@@ -672,6 +676,9 @@ TEST_F(MarketTest, AtSliderValueFiveTheRowsShowRegularsFiveToTenAndSixRegularsHi
     ZrGuiInterfaceMarket& screen = Open();
     ASSERT_EQ(screen.GetRegulars().size(), 11u);
     ZrGuiSlider* slider = W<ZrGuiSlider>("Slider");
+    i32 maximum = -1;
+    slider->GetFlashPropertyInt(maximum, ZrGuiSlider::PROPERTY_MAXIMUM);
+    EXPECT_EQ(maximum, 5) << "eleven regulars over six rows: the node's range";
     slider->SetValue(5);
     screen.OnSliderChanged();
     for (u32 k = 1; k <= 6; ++k)
@@ -732,6 +739,7 @@ protected:
     void TearDown() override
     {
         m_kScreen = nullptr;
+        m_kOverlay = nullptr;
         m_pWorld->Stop();
         m_pWorld.reset();
         ZrGuiGameFixture::TearDown();
@@ -739,44 +747,69 @@ protected:
         if (m_bOwnTextures)
             ZrTextureManager::Destroy();
     }
+    // Eleven players of a 4-4-2 on the market's movie, drawn as an overlay; answers the formation.
+    ZrFormationData ShowMarket()
+    {
+        const u32 squad = m_pWorld->m_pData->GetSquadsTable()->CreateRow().m_uRecord;
+        const i8 roles[11] = {64, 69, 65, 65, 73, 70, 66, 66, 74, 67, 67};
+        for (u32 i = 0; i < 11; ++i) {
+            const u32 p = m_pWorld->AddPlayer(100 + i);
+            ZrPlayersDataTable::SetSquad(p, ZrDbRowRef::FromRecord(squad));
+            ZrPlayersDataTable::SetSurname(p, ZrString16(u"Player"));
+            ZrPlayersDataTable::SetFirstRole(p, roles[i]);
+        }
+        const ZrFormationData formation = m_pWorld->AddFormation(2, m_pWorld->Places442());
+        ZrFormationsSettingsDataTable::SetTotPlayersOnField(formation.GetRecord(), 11);
+
+        ZrGuiManager* manager = ZrGuiManager::Get();
+        m_kOverlay = new MarketOverlay();
+        manager->OpenInterface(m_kOverlay.Get());
+        manager->UpdateStep(0.04f);
+        ZrGuiMovie* movie = m_kOverlay->GetMovie(ZrLabel8("ZrGuiMarket"));
+        EXPECT_NE(movie, nullptr);
+        if (!movie)
+            return formation;
+        m_kScreen = new ZrGuiInterfaceMarket();
+        m_kScreen->SetUserSquad(ZrDbRowRef::FromRecord(squad));
+        m_kScreen->SetRootWidget(movie->GetWindow());
+        EXPECT_TRUE(m_kScreen->Initialise());
+        EXPECT_FALSE(m_kScreen->HasLoadFailed());
+        EXPECT_EQ(m_kScreen->GetRegulars().size(), 11u);
+        Pass();
+        Pass();
+        // The panels place themselves once the movie is ready: the screen writes them again as a showing does.
+        m_kScreen->PitchPanelUpdate(m_kScreen->GetFormationIndex());
+        Pass();
+        return formation;
+    }
+    // The inked width of the row y0..y1 between x0 and x1 over the background, 0 without ink.
+    static u32 Inked(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u32 background)
+    {
+        u32 first = 0, last = 0;
+        return ZrTestInkedColumns(picture, x0, x1, y0, y1, background, first, last) ? last + 1 - first : 0;
+    }
+    u32 InkWidth(const ZrString16& text, u32 pixelSize)
+    {
+        std::u32string codePoints;
+        for (u32 i = 0; i < text.Length(); ++i)
+            codePoints += static_cast<char32_t>(text.CStr()[i]);
+        return ZrTestInkWidth(m_kText, m_spFont, codePoints, pixelSize);
+    }
     static std::string RatingStrip() { return std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Rating.dds"; }
     bool m_bOwnTextures = false;
     std::unique_ptr<MarketData> m_pWorld;
+    ZrRefPtr<MarketOverlay> m_kOverlay;
     ZrRefPtr<ZrGuiInterfaceMarket> m_kScreen;
+    ZrFxTextEngine m_kText;
+    std::shared_ptr<const std::string> m_spFont =
+        std::make_shared<const std::string>(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
 };
 } // namespace
 
 TEST_F(MarketDrawingTest, TheTeamAnalysisShowsTheFormationOnThePitchPanelOnTheGlDevice)
 {
-    const u32 squad = m_pWorld->m_pData->GetSquadsTable()->CreateRow().m_uRecord;
-    const i8 roles[11] = {64, 69, 65, 65, 73, 70, 66, 66, 74, 67, 67};
-    for (u32 i = 0; i < 11; ++i) {
-        const u32 p = m_pWorld->AddPlayer(100 + i);
-        ZrPlayersDataTable::SetSquad(p, ZrDbRowRef::FromRecord(squad));
-        ZrPlayersDataTable::SetSurname(p, ZrString16(u"Player"));
-        ZrPlayersDataTable::SetFirstRole(p, roles[i]);
-    }
-    const ZrFormationData formation = m_pWorld->AddFormation(2, m_pWorld->Places442());
-    ZrFormationsSettingsDataTable::SetTotPlayersOnField(formation.GetRecord(), 11);
-
-    ZrGuiManager* manager = ZrGuiManager::Get();
-    ZrRefPtr<MarketOverlay> overlay(new MarketOverlay());
-    manager->OpenInterface(overlay.Get());
-    manager->UpdateStep(0.04f);
-    ZrGuiMovie* movie = overlay->GetMovie(ZrLabel8("ZrGuiMarket"));
-    ASSERT_NE(movie, nullptr);
-    m_kScreen = new ZrGuiInterfaceMarket();
-    m_kScreen->SetUserSquad(ZrDbRowRef::FromRecord(squad));
-    m_kScreen->SetRootWidget(movie->GetWindow());
-    ASSERT_TRUE(m_kScreen->Initialise());
-    ASSERT_FALSE(m_kScreen->HasLoadFailed());
-    ASSERT_EQ(m_kScreen->GetRegulars().size(), 11u);
-    Pass();
-    Pass();
-    // The panels place themselves once the movie is ready: the screen writes them again as a showing does.
-    m_kScreen->PitchPanelUpdate(m_kScreen->GetFormationIndex());
-    Pass();
-
+    const ZrFormationData formation = ShowMarket();
+    ASSERT_TRUE(m_kScreen);
     EnPointer<EnPixelData> picture = Frame("market_team_analysis.png");
     ASSERT_NE(picture.Get(), nullptr);
     ASSERT_EQ(picture->GetWidth(), 1280u);
@@ -800,6 +833,72 @@ TEST_F(MarketDrawingTest, TheTeamAnalysisShowsTheFormationOnThePitchPanelOnTheGl
     EXPECT_TRUE(PixelIs(picture.Get(), iconX, static_cast<u32>(cy - 45.0f), 0x2E7D32)) << "above the panel: pitch";
     EXPECT_TRUE(m_kScreen->FindWidget("teamAnalysisPanel")->IsVisible());
     EXPECT_FALSE(m_kScreen->FindWidget("InboundPanel")->IsVisible());
+}
+
+// The role column, the formation chooser, the skills' boxes and the buy box show their texts where the movie draws
+// them (each as wide as FreeType inks it, one pixel either way).
+TEST_F(MarketDrawingTest, TheRoleColumnTheSkillBoxesAndTheBuyBoxShowTheirTexts)
+{
+    // The bundled English texts: the roles', the skills' and the market's.
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    for (const char* texts : {"Players.xml", "Market.xml"}) {
+        WriteFile(Work() / "Settings/Language" / texts, ReadFile(data + "/Settings/Language/" + texts));
+        ZrString16 path;
+        path.FromUtf8((std::string("Settings\\Language\\") + texts).c_str());
+        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(path), ZrSettings::RIGHTS_LANGUAGE)) << texts;
+    }
+    const ZrFormationData formation = ShowMarket();
+    ASSERT_TRUE(m_kScreen);
+    EnPointer<EnPixelData> analysis = Frame("market_role_column.png");
+    ASSERT_NE(analysis.Get(), nullptr);
+    // "roleButton1" (10, 50, 90 x 50 in the panel at (20, 100)) over the row fill, its role's short text centred.
+    const ZrString16 role =
+        ZrPlayerData::GetRoleLabel(formation.GetRoleOfPlayer(m_kScreen->GetRegulars()[0].GetRecord()));
+    ASSERT_GT(role.Length(), 0u);
+    // Whole and centred in its cell (the button draws its caption a size smaller than the row's labels).
+    u32 first = 0, last = 0;
+    ASSERT_TRUE(ZrTestInkedColumns(analysis.Get(), 30, 120, 152, 198, 0x22384A, first, last)) << "no role text";
+    const int roleInk = int(last + 1 - first);
+    EXPECT_GE(roleInk, int(InkWidth(role, 12)) - 1);
+    EXPECT_LE(roleInk, int(InkWidth(role, 14)) + 1);
+    EXPECT_NEAR(int(first + last + 1) / 2.0, 75.0, 2.0) << "centred in the cell 30..120";
+    // "SelectFormationsButton" (10, 420, 300 x 36) shows the formation's shape.
+    EXPECT_GT(Inked(analysis.Get(), 32, 328, 522, 554, 0x2D6A4F), 10u) << "the formation chooser's caption";
+
+    // The Buy tab, a role chosen: the skills' boxes (the second step's panel at (440, 320) on the stage).
+    m_kScreen->SelectTab(ZrGuiInterfaceMarket::TAB_INBOUND);
+    const std::vector<i32> roles = m_kScreen->GetListedRoles();
+    const i32 defender = static_cast<i32>(std::find(roles.begin(), roles.end(), 65) - roles.begin());
+    ASSERT_LT(defender, static_cast<i32>(roles.size()));
+    m_kScreen->OnRoleSelected(defender);
+    ASSERT_EQ(m_kScreen->GetInboundStep(), ZrGuiInterfaceMarket::INBOUND_STEP_ATTRIBUTES);
+    for (i32 a : {0, 1, 8})
+        m_kScreen->OnAttributeToggled(a, true);
+    m_kScreen->OnWishOptionChanged(false);
+    Pass();
+    EnPointer<EnPixelData> skills = Frame("market_skill_boxes.png");
+    ASSERT_NE(skills.Get(), nullptr);
+    const u32 cols[3] = {4, 132, 260}, rowsY[5] = {6, 38, 70, 102, 134};
+    for (u32 n = 1; n <= ZrGuiInterfaceMarket::ATTRIBUTE_BOXES; ++n) {
+        auto* box = ZrRttiKindCast<ZrGuiCheckBox>(m_kScreen->FindWidget(("attribute" + std::to_string(n)).c_str()));
+        ASSERT_NE(box, nullptr) << n;
+        ZrFlashValue text;
+        box->GetFlashProperty(ZrGuiCheckBox::PROPERTY_TEXT, text);
+        ASSERT_EQ(text.GetType(), ZrFlashValue::TYPE_STRING) << "box " << n << " names no skill";
+        const ZrString16 label = text.GetString();
+        ASSERT_GT(label.Length(), 0u) << "box " << n;
+        // Beside the box's mark (22 x 22), up to the box's right border; over its own fill (ticked, or disabled as the
+        // unticked ones are once three are ticked), read above the text.
+        const u32 x = 440 + cols[(n - 1) % 3], y = 320 + rowsY[(n - 1) / 3];
+        const u8* fill = skills->GetPixels() + ((y + 3) * skills->GetWidth() + x + 24) * 4;
+        const u32 background = u32(fill[2]) << 16 | u32(fill[1]) << 8 | fill[0];
+        const int inked = int(Inked(skills.Get(), x + 24, x + 112, y + 3, y + 19, background));
+        EXPECT_NEAR(inked, int(InkWidth(label, 12)), 1) << "box " << n;
+    }
+    // The buy box (420, 442, 220 x 28 in the panel) says what it does.
+    EXPECT_NEAR(int(Inked(skills.Get(), 440 + 30, 440 + 218, 544, 566, 0x0E141A)),
+                int(InkWidth(ZrString16(u"Confirm the wish"), 16)), 1)
+        << "the buy box's caption";
 }
 
 TEST_F(MarketTest, CancelAndTheMenuCancelHideAndCommitAndTheScreenShowsAgainWhole)

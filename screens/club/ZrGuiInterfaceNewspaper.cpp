@@ -219,6 +219,9 @@ void ZrGuiInterfaceNewspaper::Fill(u32 dayIndex)
     label("TitleLabel", m_kShown.m_strTitle);
     label("SubTitleLabel", m_kShown.m_strSubTitle);
     label("DateLabel", m_kShown.m_strDate);
+    // The title's strip goes with it: a day without an issue shows no empty band.
+    if (ZrGuiWidget* strip = Find("TitleStrip"))
+        strip->SetVisible(m_bNews);
     if (ZrGuiLabel* none = NewspaperAs<ZrGuiLabel>(Find("NoNewsLabel")))
         none->SetVisible(!m_bNews);
     if (auto* row = NewspaperAs<ZrGuiMatchResult>(Find("MatchRow"))) {

@@ -8,6 +8,7 @@
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMatchResult.h"
 #include "gui/ZrGuiModule.h"
+#include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiWindow.h"
 #include "tests/ZrTestCompetitions.h"
 
@@ -36,6 +37,7 @@ protected:
         for (const char* name : {"TitleLabel", "SubTitleLabel", "DateLabel", "NoNewsLabel"})
             Widget<ZrGuiLabel>(name);
         m_pRow = Widget<ZrGuiMatchResult>("MatchRow");
+        m_pStrip = Widget<ZrGuiPanel>("TitleStrip");
         m_pCancel = Widget<ZrGuiButton>("Cancel");
         m_kPaper = new ZrGuiInterfaceNewspaper(nullptr);
         m_kPaper->Bind(m_kRoot.Get());
@@ -61,6 +63,7 @@ protected:
 
     ZrRefPtr<ZrGuiWindow> m_kRoot;
     ZrGuiMatchResult* m_pRow = nullptr;
+    ZrGuiPanel* m_pStrip = nullptr;
     ZrGuiButton* m_pCancel = nullptr;
     ZrRefPtr<ZrGuiInterfaceNewspaper> m_kPaper;
 };
@@ -100,10 +103,12 @@ TEST_F(NewspaperTest, ADayBeforeAnyIssueShowsTheNoNewsTextAndCancelCloses)
     EXPECT_FALSE(m_kPaper->HasNews());
     EXPECT_TRUE(Label("NoNewsLabel")->IsVisible());
     EXPECT_FALSE(Label("TitleLabel")->IsVisible());
+    EXPECT_FALSE(m_pStrip->IsVisible()) << "no empty title band";
     EXPECT_FALSE(m_pRow->IsVisible());
 
     m_kPaper->Fill(ZrDate(2013, 3, 10).Date());
     EXPECT_TRUE(m_kPaper->HasNews());
+    EXPECT_TRUE(m_pStrip->IsVisible());
     EXPECT_FALSE(m_pRow->IsVisible()) << "an issue without its match shows no row";
 
     EXPECT_EQ(m_pCancel->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 1u);
