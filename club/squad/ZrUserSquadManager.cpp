@@ -4,6 +4,7 @@
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomap.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
@@ -18,6 +19,7 @@
 #include "club/squad/ZrVicesManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrVec3.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrSquadGroupData.h"
@@ -43,6 +45,11 @@ namespace
 constexpr u16 USER_SQUAD_MANAGER_FLAGS = 6;
 constexpr u32 LEAGUE_DIVISION_TYPE = 1;
 constexpr i32 LARGEST_I32 = 2147483647;
+// Where the squad's players stand on the grounds until their agents walk: in rows over the training pitch's middle.
+constexpr const char* TRAINING_AREA = "TrainingPitch_ExerciseHotSpot";
+constexpr u32 PLAYERS_PER_ROW = 8;
+constexpr f32 PLAYER_SPACING = 2.0f;
+constexpr f32 ROW_SPACING = 2.5f;
 
 void BuildUserSquadManager(ZrRttiGenericClass* type)
 {
@@ -260,9 +267,27 @@ void ZrUserSquadManager::GeneratePlayersEntities(u32 maxGoalkeepers, u32 maxOthe
         if (counter >= (goalkeeper ? maxGoalkeepers : maxOthers))
             continue;
         ++counter;
-        ZrPlayerFactory::CreatePlayer(GetLevel(), player, fieldSetup, goalkeeperSetup, goalkeeper, context);
+        ZrPlayerBaseEntity* entity =
+            ZrPlayerFactory::CreatePlayer(GetLevel(), player, fieldSetup, goalkeeperSetup, goalkeeper, context);
+        if (entity)
+            StandOnTrainingArea(entity, goalkeepers + others - 1);
     }
     ZrPlayerFactory::EndPlayersLoading();
+}
+
+void ZrUserSquadManager::StandOnTrainingArea(ZrPlayerBaseEntity* entity, u32 index) const
+{
+    ZrLevel* level = GetLevel();
+    ZrActivity* main = level ? level->GetMainActivity() : nullptr;
+    const ZrEntity* area = main ? main->FindEntityByName(ZrString8(TRAINING_AREA)) : nullptr;
+    if (!area)
+        return;
+    // Rows across the area, the first nearest the grounds' camera; each player faces it (the model's front is -y).
+    const u32 column = index % PLAYERS_PER_ROW;
+    const u32 row = index / PLAYERS_PER_ROW;
+    const ZrVec3 centre = area->GetTranslation();
+    const f32 x = (f32(column) - 0.5f * f32(PLAYERS_PER_ROW - 1)) * PLAYER_SPACING;
+    entity->SetTranslation(ZrVec3(centre.m_fX + x, centre.m_fY - ROW_SPACING + f32(row) * ROW_SPACING, centre.m_fZ));
 }
 
 void ZrUserSquadManager::GeneratePlayersEntitiesStadiumLockers(ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,

@@ -63,6 +63,7 @@ public:
     void AdvanceMoodCycle(f32 seconds);
 
     //--- script methods
+    // The roster's entities, goalkeepers and others each up to their limit, standing on the training area.
     void GeneratePlayersEntities(u32 maxGoalkeepers, u32 maxOthers, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
                                  ZrTaskContext* context);
     // The user's side of the stadium match in its formation's order: a loaded player moves from his activity and
@@ -106,6 +107,8 @@ private:
     // the chart order; empty without a league, a simulation component or its entry.
     void BuildLeagueChart(std::vector<ChartRow>& chart) const;
     void GetLeagueNationIcons(std::vector<u8>& icons) const;
+    // The index-th player made stands in the rows over the training area; nowhere without the area.
+    void StandOnTrainingArea(ZrPlayerBaseEntity* entity, u32 index) const;
 
     ZrSquadData m_kUserSquad;
     ZrUserSquadData m_kUserSquadData;
