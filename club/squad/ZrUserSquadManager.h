@@ -107,8 +107,9 @@ private:
     // the chart order; empty without a league, a simulation component or its entry.
     void BuildLeagueChart(std::vector<ChartRow>& chart) const;
     void GetLeagueNationIcons(std::vector<u8>& icons) const;
-    // The index-th player made stands in the rows over the training area; nowhere without the area.
-    void StandOnTrainingArea(ZrPlayerBaseEntity* entity, u32 index) const;
+    // The index-th player made is lit by the grounds' lights and stands in the rows over the training area (where
+    // he was made without the area).
+    void PlaceOnGrounds(ZrPlayerBaseEntity* entity, u32 index) const;
 
     ZrSquadData m_kUserSquad;
     ZrUserSquadData m_kUserSquadData;

@@ -471,3 +471,12 @@ def freetype_ink_width(font, pixels, text):
             ft.FT_Done_Face(face)
         ft.FT_Done_FreeType(library)
 
+
+
+def install_functions(namespace, script):
+    """The function and class definitions of another window test's script (its helpers, never its steps) in the
+    namespace, as install takes the main menu test's; the module-level names they read are the caller's to set."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), script)
+    tree = ast.parse(open(path).read(), path)
+    nodes = [node for node in tree.body if isinstance(node, (ast.FunctionDef, ast.ClassDef))]
+    exec(compile(ast.Module(body=nodes, type_ignores=[]), path, "exec"), namespace)
