@@ -1,7 +1,7 @@
 # ZrInjuryWindowTest: an injured player of the user's squad in the injury list, as a person finds him, in a window of
 # an X server of the test's own. Before btv starts, a career plays its first days headless with the illness chance at
-# its top, so that the squad's players (made on the club grounds each day) fall ill on the second day and the save
-# holds their illnesses. btv then continues the latest save by itself: on the grounds the infirmary's button (its
+# its top, so that the squad's players (made on the club grounds each day) fall ill on the second club day and the
+# save holds their illnesses. btv then continues the latest save by itself: on the grounds the infirmary's button (its
 # frame of the building buttons' strip) opens the injury list where the infirmary's volume seen from its camera puts
 # it; its first row's name cell spans FreeType's ink width of one of the ill players' names at the list style's size
 # projected by the panel's scale (+-1 px); the row opens his details (the body's parts drawn), whose Cancel closes
@@ -35,7 +35,8 @@ SCREENS = {"injury list": ("ZR_GUI_MI_WORLD_ICON_INJURIES", injuries_gfx, "ZrGui
 # The scrolling list's rows stand this many stage pixels apart; its three columns share its width.
 ROW_H = 28
 COLUMNS = 3
-DAYS = 2
+# Club day, match day, club day (the illnesses), match day.
+DAYS = 4
 SETTINGS = {"ZR_INJURY_INJURY_CHANCE_OFFSET": ("uint", "1000"), "ZR_LAUNCHPAD_AUTO_CONTINUE": ("bool", "true")}
 made = {}
 
@@ -58,13 +59,17 @@ def ill_beforehand(world):
         fail("the headless days left no ill player in the save (%d injury rows)" %
              len(tables.get("UserPlayersInjuries", [])))
     made["names"] = names
+    # The continued day rolls at the usual chance: the saved illnesses stay the list's first rows.
+    with open(os.path.join(world, "Settings", "Btv", "Application", "WindowTest.xml"), "w") as out:
+        out.write('<?xml version="1.0" encoding="utf-8"?><config><parameters>'
+                  '<symbol name="ZR_LAUNCHPAD_AUTO_CONTINUE" type="bool">true</symbol></parameters></config>')
 
 
 def details_parts(rows, panel):
-    """The pixels of the details' body parts in their quiet fill (none while the details are closed)."""
+    """The pixels of the details' body parts in their figure's fill (none while the details are closed)."""
     details = Panel(details_gfx, panel.box)
-    quiet = gfx_style(details_gfx, "ButtonQuiet", "fill")
-    return sum(len(ink_points(rows, details.rect(part), quiet, 6))
+    fill = gfx_style(details_gfx, "BodyPart", "fill")
+    return sum(len(ink_points(rows, details.rect(part), fill, 6))
                for part in ("ButtonHead", "ButtonNeck", "ButtonUpperBody"))
 
 

@@ -474,9 +474,10 @@ def freetype_ink_width(font, pixels, text):
 
 
 def install_functions(namespace, script):
-    """The function and class definitions of another window test's script (its helpers, never its steps) in the
-    namespace, as install takes the main menu test's; the module-level names they read are the caller's to set."""
+    """The function and class definitions of another window test's script (its helpers, never its steps) and the
+    modules it imports in the namespace, as install takes the main menu test's; the module-level names its helpers
+    read are the caller's to set."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), script)
     tree = ast.parse(open(path).read(), path)
-    nodes = [node for node in tree.body if isinstance(node, (ast.FunctionDef, ast.ClassDef))]
+    nodes = [node for node in tree.body if isinstance(node, (ast.Import, ast.FunctionDef, ast.ClassDef))]
     exec(compile(ast.Module(body=nodes, type_ignores=[]), path, "exec"), namespace)

@@ -216,8 +216,9 @@ void ZrGuiInterfaceInjuryDetails::SetVisible(bool visible)
     ZrGui3dInterface::SetVisible(visible);
     ZrGuiGeneric3dWindow::Placement placement;
     placement.m_pLevel = GetLevel();
-    // Placed only at an anchor; without one the camera comes to the panel.
-    placement.m_pModel = GetAnchor() && GetItemCount() ? GetItem(0).m_kModel->GetSceneGraphRoot() : nullptr;
+    // Placed at an anchor, else in the injury list's place (which it covers), where the camera comes to the panel.
+    placement.m_pModel = GetItemCount() ? GetItem(0).m_kModel->GetSceneGraphRoot() : nullptr;
+    placement.m_pVolume = "InjuriesListMenu";
     placement.m_pCamera = "InjuryListPanelCamera";
     ZrGuiGeneric3dWindow::RunSequenceOnChange(*this, visible, placement, m_bShown);
 }
