@@ -48,6 +48,7 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrActivity.h"
 #include "scene/ZrEffect.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrMesh.h"
