@@ -81,7 +81,8 @@ void BuildUserSquadManager(ZrRttiGenericClass* type)
 void UpdateEntityMood(ZrPlayerBaseEntity* entity)
 {
     ZrPlayerDataComponent* data = entity->GetDataComponent();
-    if (!data || !data->HasPlayer())
+    // A player who left the club keeps his entity until the grounds close, but no user data.
+    if (!data || !data->HasPlayer() || data->GetUserPlayerRecord() == 0)
         return;
     ZrUserPlayer(data->GetPlayerData()).Refresh(false, false);
     data->UpdateMoodEffects(false);
@@ -146,7 +147,8 @@ void ZrUserSquadManager::SetUserSquad(const ZrSquadData& squad)
     // The pairs point into the roster, which is not resized after this.
     m_vPlayerEntityPairs.reserve(m_vUserPlayers.size());
     for (const ZrUserPlayer& player : m_vUserPlayers)
-        m_vPlayerEntityPairs.push_back(PlayerEntityPair{&player, nullptr});
+        m_vPlayerEntityPairs.push_back(
+            PlayerEntityPair{&player, nullptr, player.GetUserPlayerData().GetPlayerRecord()});
     m_uNextMoodUpdateIndex = 0;
 }
 
@@ -250,9 +252,13 @@ void ZrUserSquadManager::AdvanceMoodCycle(f32 seconds)
     if (m_fMoodUpdateTime < g_fSimulationUpdateplayermoodTimestep || m_vPlayerEntityPairs.empty())
         return;
     const PlayerEntityPair& pair = m_vPlayerEntityPairs[m_uNextMoodUpdateIndex];
+    // A roster entry whose player has left the club since (a transfer window run while the grounds stand) has no
+    // user data any more.
+    const bool inClub = pair.m_uPlayerRecord != 0 && ZrPlayerData(pair.m_uPlayerRecord).GetUserPlayerRecord() ==
+                                                         pair.m_pPlayer->GetUserPlayerData().GetRecord();
     if (pair.m_pEntity)
         UpdateEntityMood(pair.m_pEntity);
-    else
+    else if (inClub)
         pair.m_pPlayer->Refresh(false, false);
     if (++m_uNextMoodUpdateIndex >= m_vPlayerEntityPairs.size())
         m_uNextMoodUpdateIndex = 0;

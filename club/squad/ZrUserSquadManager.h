@@ -27,6 +27,8 @@ public:
     {
         const ZrUserPlayer* m_pPlayer;
         ZrPlayerBaseEntity* m_pEntity;
+        // His Players record: it outlives his user data when he leaves the club.
+        u32 m_uPlayerRecord = 0;
     };
     // A row of a league chart: the squad and its goal counts (read as 8-bit values).
     struct ChartRow

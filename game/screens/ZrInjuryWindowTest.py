@@ -4,8 +4,9 @@
 # save holds their illnesses. btv then continues the latest save by itself: on the grounds the infirmary's button (its
 # frame of the building buttons' strip) opens the injury list where the infirmary's volume seen from its camera puts
 # it; its first row's name cell spans FreeType's ink width of one of the ill players' names at the list style's size
-# projected by the panel's scale (+-1 px); the row opens his details (the body's parts drawn), whose Cancel closes
-# them and leaves the list, whose Cancel gives the grounds back. The window's quit request ends btv with 0.
+# projected by the panel's scale (+-1 px); the row opens his details (the body's parts drawn, his ailing part in its
+# seriousness's frame of the body-part strip), whose Cancel closes them and leaves the list, whose Cancel gives the
+# grounds back. The window's quit request ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrInjuryWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -65,6 +66,19 @@ def ill_beforehand(world):
                   '<symbol name="ZR_LAUNCHPAD_AUTO_CONTINUE" type="bool">true</symbol></parameters></config>')
 
 
+BODY_PARTS = ("ButtonHead", "ButtonIllness", "ButtonNeck", "ButtonLeftShoulder", "ButtonRightShoulder",
+              "ButtonUpperBody", "ButtonLeftHand", "ButtonRightHand", "ButtonLeftThigh", "ButtonRightThigh",
+              "ButtonLeftFoot", "ButtonRightFoot")
+
+
+def seriousness_colours():
+    """The body-part strip's frames 1 to 3 (light, medium, hard), as the strips' description paints them."""
+    text = open(os.path.join(GAMEDATA, "Art", "Strips.xml")).read()
+    strip = re.search(r'<texture name="Flash\\Strips\\BodyPart.dds".*?</texture>', text, re.S).group(0)
+    frames = [tuple(int(v) for v in c.split()) for c in re.findall(r'<rect [^>]*colour="([0-9 ]+)"', strip)]
+    return frames[1:4]
+
+
 def details_parts(rows, panel):
     """The pixels of the details' body parts in their figure's fill (none while the details are closed)."""
     details = Panel(details_gfx, panel.box)
@@ -109,7 +123,16 @@ try:
     press_point(panel.point("PlayersInjuryScrollingList", 100.0 / w, (ROW_H / 2) / h), 2)
     rest_pointer()
     rows = wait_for("the ill player's details", lambda r: details_parts(r, panel) > 200, 30, "details")
-    print("his details show (%d body-part pixels)" % details_parts(rows, panel), flush=True)
+    time.sleep(1)
+    rows = shot("details-settled")
+    details = Panel(details_gfx, panel.box)
+    colours = seriousness_colours()
+    hurt = [part for part in BODY_PARTS if any(close(rows[details.point(part)[1]][details.point(part)[0]], c, 4)
+                                               for c in colours)]
+    if not hurt:
+        fail("his details colour no body part by its seriousness")
+    print("his details show (%d body-part pixels), %s coloured by seriousness" %
+          (details_parts(rows, panel), ", ".join(hurt)), flush=True)
     press_point(Panel(details_gfx, panel.box).point("Cancel"), 2)
     rest_pointer()
     edge = gfx_style(injuries_gfx, window_style(injuries_gfx), "border")
