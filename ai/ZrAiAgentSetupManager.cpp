@@ -1,8 +1,12 @@
-// ZrAiAgentSetupManager: the resolved set-up events, kept for the callers that ask.
+// ZrAiAgentSetupManager: the set-ups read from their folder, and the agents and set-up events asked for.
 #include "ai/ZrAiAgentSetupManager.h"
 
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlNode.h"
+#include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
@@ -10,10 +14,15 @@ namespace
 {
 constexpr u16 SETUP_MANAGER_FLAGS = 6;
 
+ZR_SETTING_UCS2(s_kSetupsFolder, "ZR_GAME_SETUPS_FOLDER", ZrSettings::CATEGORY_TUNABLE,
+                u"./Scripts/Gameplay/Entities/Setups");
+
 void BuildSetupManager(ZrRttiGenericClass* type)
 {
     using M = ZrAiAgentSetupManager;
     ZrRttiRegisterMethod<M, &M::ResolveAllAiAgentsSetupEvent>(type, "ResolveAllAiAgentsSetupEvent");
+    ZrRttiRegisterMethod<M, &M::GetAiAgentSetupStreamPath>(type, "GetAiAgentSetupStreamPath");
+    ZrRttiRegisterMethod<M, &M::GetSetupBaseName>(type, "GetSetupBaseName");
 }
 } // namespace
 
@@ -32,6 +41,45 @@ ZrAiAgentSetupManager* ZrAiAgentSetupManager::FindInLevel(const ZrComponentsTarg
     return level ? static_cast<ZrAiAgentSetupManager*>(level->GetComponentByRtti(GetStaticRtti())) : nullptr;
 }
 
+bool ZrAiAgentSetupManager::OnTargetAttach()
+{
+    (void)LoadSetups(ZrPath(ZrString16(s_kSetupsFolder)));
+    return ZrLevelComponent::OnTargetAttach();
+}
+
+bool ZrAiAgentSetupManager::LoadSetups(const ZrPath& folder)
+{
+    ZrAiAgentSetupLoader loader(this);
+    return loader.LoadFolder(folder, true);
+}
+
+void ZrAiAgentSetupManager::InsertSetup(const Setup& setup)
+{
+    if (!FindSetup(setup.m_kLabel))
+        m_kSetups.push_back(setup);
+}
+
+const ZrAiAgentSetupManager::Setup* ZrAiAgentSetupManager::FindSetup(ZrLabel8 setup) const
+{
+    for (const Setup& entry : m_kSetups) {
+        if (entry.m_kLabel.m_uValue == setup.m_uValue)
+            return &entry;
+    }
+    return nullptr;
+}
+
+ZrPath ZrAiAgentSetupManager::GetAiAgentSetupStreamPath(ZrLabel8 setup) const
+{
+    const Setup* entry = FindSetup(setup);
+    return entry ? entry->m_kObjectFile : ZrPath(static_cast<const char16_t*>(nullptr));
+}
+
+ZrString8 ZrAiAgentSetupManager::GetSetupBaseName(ZrLabel8 setup) const
+{
+    const Setup* entry = FindSetup(setup);
+    return entry ? entry->m_strBaseName : ZrString8();
+}
+
 void ZrAiAgentSetupManager::CreateAgent(ZrLabel8 setup, u32 playerData, ZrTaskContext* context)
 {
     m_kAgentRequests.push_back(AgentRequest{setup, playerData, context});
@@ -40,4 +88,49 @@ void ZrAiAgentSetupManager::CreateAgent(ZrLabel8 setup, u32 playerData, ZrTaskCo
 void ZrAiAgentSetupManager::ResolveAllAiAgentsSetupEvent(ZrLabel8 event)
 {
     m_kResolvedEvents.push_back(event);
+}
+
+//-----------------------------------------------------------------------------
+// The set-up files
+//-----------------------------------------------------------------------------
+
+bool ZrAiAgentSetupLoader::ParseNode(ZrXmlNode* node)
+{
+    bool ok = true;
+    if (node->GetName() == ZrConstString16(u"Setup"))
+        ok = ParseSetup(node);
+    return ZrXmlDefinitionsLoader::ParseNode(node) && ok;
+}
+
+bool ZrAiAgentSetupLoader::ParseSetup(const ZrXmlNode* node)
+{
+    ZrAiAgentSetupManager::Setup setup;
+    ZrLabel8 base;
+    if (ReadLabelAttribute(node, ZrConstString16(u"Template"), base, ATTRIBUTE_OPTIONAL)) {
+        // An unknown template is ignored.
+        if (const ZrAiAgentSetupManager::Setup* copied = m_pManager->FindSetup(base))
+            setup = *copied;
+    }
+    bool ok = ReadLabelAttribute(node, ZrConstString16(u"Name"), setup.m_kLabel, ATTRIBUTE_REQUIRED);
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        const ZrXmlNode* creation = node->GetChild(i);
+        if (!(creation->GetName() == ZrConstString16(u"Creation")))
+            continue;
+        for (u32 j = 0; j < creation->GetChildCount(); ++j) {
+            const ZrXmlNode* child = creation->GetChild(j);
+            if (child->GetName() == ZrConstString16(u"ObjectXmlFile")) {
+                ZrString16 path;
+                if (ReadAttribute(child, ZrConstString16(u"Path"), path, ATTRIBUTE_OPTIONAL)) {
+                    setup.m_kObjectFile = ZrPath(path);
+                    setup.m_kObjectFile.Analyze();
+                }
+            } else if (child->GetName() == ZrConstString16(u"BaseName")) {
+                ok =
+                    ReadStringAttribute(child, ZrConstString16(u"Name"), setup.m_strBaseName, ATTRIBUTE_REQUIRED) && ok;
+            }
+        }
+    }
+    // Inserted even when part of it failed: the fields not read keep their defaults.
+    m_pManager->InsertSetup(setup);
+    return ok;
 }

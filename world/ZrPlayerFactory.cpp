@@ -1,10 +1,12 @@
 // ZrPlayerFactory: the player creation jobs' lists.
 #include "world/ZrPlayerFactory.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrUserPlayer.h"
@@ -12,6 +14,8 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
+#include "world/ZrEntityFactory.h"
 
 #include <string>
 #include <utility>
@@ -121,8 +125,22 @@ void ZrPlayerFactory::UncountPlayer()
     Post(&g_kEventGamePlayersLoaded, nullptr, 2147483646);
 }
 
+ZrRefPtr<ZrPlayerBaseEntity> ZrPlayerFactory::LoadPlayerEntity(ZrLevel* level, ZrLabel8 setup, ZrTaskContext* context)
+{
+    const ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
+    const ZrPath path = setups ? setups->GetAiAgentSetupStreamPath(setup) : ZrPath();
+    if (path.IsValid() && !path.IsEmpty()) {
+        ZrRefPtr<ZrObject> loaded =
+            ZrEntityFactory::CreateFromStream(nullptr, path, ZrPlayerBaseEntity::GetStaticRtti(), context);
+        if (ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(loaded.Get()))
+            return ZrRefPtr<ZrPlayerBaseEntity>(player);
+    }
+    // No set-up file, or one that failed (the entity factory said why): the player without a model.
+    return ZrRefPtr<ZrPlayerBaseEntity>(new ZrPlayerBaseEntity());
+}
+
 ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPlayer& player, ZrLabel8 fieldSetup,
-                                                  ZrLabel8 goalkeeperSetup, bool goalkeeper, ZrTaskContext*)
+                                                  ZrLabel8 goalkeeperSetup, bool goalkeeper, ZrTaskContext* context)
 {
     const u32 record = player.GetUserPlayerData().GetPlayerRecord();
     if (!level || record == 0) {
@@ -130,15 +148,13 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
         return nullptr;
     }
     ++s_iPlayersLoading;
-    ZrRefPtr<ZrPlayerBaseEntity> entity(new ZrPlayerBaseEntity());
+    ZrRefPtr<ZrPlayerBaseEntity> entity = LoadPlayerEntity(level, goalkeeper ? goalkeeperSetup : fieldSetup, context);
     entity->SetName(ZrString8(("UserPlayer" + std::to_string(ZrPlayersDataTable::GetPlayerId(record))).c_str()));
     if (!entity->BuildComponents()) {
         UncountPlayer();
         return nullptr;
     }
     entity->GetDataComponent()->SetPlayerData(ZrPlayerData(record));
-    // The agent set-up receives the set-up, "PlayerData", "TeamKit" 0 and "GoalkeeperKit" with the agents.
-    (void)(goalkeeper ? goalkeeperSetup : fieldSetup);
     ZrActivity* activity = nullptr;
     level->GetActivities().ForEachLive([&](ZrObject* object) {
         if (!activity)
@@ -146,6 +162,9 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
     });
     if (activity)
         activity->AttachEntity(entity.Get());
+    // In his club's kit (its goalkeeper kit for a goalkeeper), as the presentation dresses him.
+    if (entity->GetSceneObject())
+        ZrPresentationPlayerDress::DressPlayer(entity.Get(), ZrPlayerData(record));
     if (ZrGameDirector* director = ZrGameDirector::FindInLevel(level)) {
         if (director->RegisterEntity(entity.Get(), entity->GetGroups()))
             director->ActivateEntity(entity.Get(), true);

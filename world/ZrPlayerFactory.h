@@ -1,10 +1,12 @@
 // ZrPlayerFactory: builds the player entities of a squad through creation jobs; the jobs wait in a pending list and
 // move to a finished list. Headless no job is ever queued; the two lists exist while the application runs. A user
-// player's club-world entity is made at once: its meshes and agent set-up come with the entities and agents. Players
+// player's club-world entity is made at once from the object file of his agent set-up (the footballer's model,
+// dressed in his club's kit); the dress models, the car and the set-up's own events come with the agents. Players
 // being made are counted: when the count falls to 0 after a player was finished, "ZR_GAME_PLAYERS_LOADED" is posted.
 #pragma once
 
 #include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrTypes.h"
 
 #include <vector>
@@ -47,6 +49,8 @@ public:
     static u32 GetDressVariantsLeft();
 
 private:
+    // The entity the set-up's object file describes; a bare player entity without one.
+    static ZrRefPtr<ZrPlayerBaseEntity> LoadPlayerEntity(ZrLevel* level, ZrLabel8 setup, ZrTaskContext* context);
     // Counts down one player (or roster walk); at 0, after a finished player, posts the players-loaded event.
     static void UncountPlayer();
 

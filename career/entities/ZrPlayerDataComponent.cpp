@@ -137,8 +137,12 @@ void ZrPlayerDataComponent::MarkStale()
 
 bool ZrPlayerDataComponent::Reload()
 {
-    if (m_eDataState == DATA_STATE_BOUND)
+    if (m_eDataState == DATA_STATE_BOUND) {
+        // A player who left the user's club (a sale, the end of a loan) lost his user data: drop it, never read it.
+        if (!m_kUserPlayer.IsNull() && GetUserPlayerRecord() != m_kUserPlayer.GetUserPlayerData().GetRecord())
+            BindUserPlayer();
         return true;
+    }
     if (m_eDataState != DATA_STATE_STALE)
         return false;
     ZrDataDatabase* database = ZrDataDatabase::Instance();

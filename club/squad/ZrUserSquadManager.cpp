@@ -4,6 +4,7 @@
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomap.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
@@ -18,6 +19,7 @@
 #include "club/squad/ZrVicesManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrVec3.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrSquadGroupData.h"
@@ -31,6 +33,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrLight.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
@@ -43,6 +47,13 @@ namespace
 constexpr u16 USER_SQUAD_MANAGER_FLAGS = 6;
 constexpr u32 LEAGUE_DIVISION_TYPE = 1;
 constexpr i32 LARGEST_I32 = 2147483647;
+// Where the squad's players stand on the grounds until their agents walk: in rows over the training pitch's middle.
+constexpr const char* TRAINING_AREA = "TrainingPitch_ExerciseHotSpot";
+constexpr u32 PLAYERS_PER_ROW = 8;
+constexpr f32 PLAYER_SPACING = 2.0f;
+constexpr f32 ROW_SPACING = 2.5f;
+// The lights of the grounds' level document (the time document's sun or moon, and the sky's ambient light).
+constexpr const char* GROUNDS_LIGHTS[] = {"Sun", "Ambient"};
 
 void BuildUserSquadManager(ZrRttiGenericClass* type)
 {
@@ -70,7 +81,8 @@ void BuildUserSquadManager(ZrRttiGenericClass* type)
 void UpdateEntityMood(ZrPlayerBaseEntity* entity)
 {
     ZrPlayerDataComponent* data = entity->GetDataComponent();
-    if (!data || !data->HasPlayer())
+    // A player who left the club keeps his entity until the grounds close, but no user data.
+    if (!data || !data->HasPlayer() || data->GetUserPlayerRecord() == 0)
         return;
     ZrUserPlayer(data->GetPlayerData()).Refresh(false, false);
     data->UpdateMoodEffects(false);
@@ -135,7 +147,8 @@ void ZrUserSquadManager::SetUserSquad(const ZrSquadData& squad)
     // The pairs point into the roster, which is not resized after this.
     m_vPlayerEntityPairs.reserve(m_vUserPlayers.size());
     for (const ZrUserPlayer& player : m_vUserPlayers)
-        m_vPlayerEntityPairs.push_back(PlayerEntityPair{&player, nullptr});
+        m_vPlayerEntityPairs.push_back(
+            PlayerEntityPair{&player, nullptr, player.GetUserPlayerData().GetPlayerRecord()});
     m_uNextMoodUpdateIndex = 0;
 }
 
@@ -239,9 +252,13 @@ void ZrUserSquadManager::AdvanceMoodCycle(f32 seconds)
     if (m_fMoodUpdateTime < g_fSimulationUpdateplayermoodTimestep || m_vPlayerEntityPairs.empty())
         return;
     const PlayerEntityPair& pair = m_vPlayerEntityPairs[m_uNextMoodUpdateIndex];
+    // A roster entry whose player has left the club since (a transfer window run while the grounds stand) has no
+    // user data any more.
+    const bool inClub = pair.m_uPlayerRecord != 0 && ZrPlayerData(pair.m_uPlayerRecord).GetUserPlayerRecord() ==
+                                                         pair.m_pPlayer->GetUserPlayerData().GetRecord();
     if (pair.m_pEntity)
         UpdateEntityMood(pair.m_pEntity);
-    else
+    else if (inClub)
         pair.m_pPlayer->Refresh(false, false);
     if (++m_uNextMoodUpdateIndex >= m_vPlayerEntityPairs.size())
         m_uNextMoodUpdateIndex = 0;
@@ -260,9 +277,34 @@ void ZrUserSquadManager::GeneratePlayersEntities(u32 maxGoalkeepers, u32 maxOthe
         if (counter >= (goalkeeper ? maxGoalkeepers : maxOthers))
             continue;
         ++counter;
-        ZrPlayerFactory::CreatePlayer(GetLevel(), player, fieldSetup, goalkeeperSetup, goalkeeper, context);
+        ZrPlayerBaseEntity* entity =
+            ZrPlayerFactory::CreatePlayer(GetLevel(), player, fieldSetup, goalkeeperSetup, goalkeeper, context);
+        if (entity)
+            PlaceOnGrounds(entity, goalkeepers + others - 1);
     }
     ZrPlayerFactory::EndPlayersLoading();
+}
+
+void ZrUserSquadManager::PlaceOnGrounds(ZrPlayerBaseEntity* entity, u32 index) const
+{
+    ZrLevel* level = GetLevel();
+    ZrActivity* main = level ? level->GetMainActivity() : nullptr;
+    // The grounds' lights linked their objects when the level loaded, before any player existed.
+    ZrSceneObject* object = entity->GetSceneObject();
+    for (const char* name : GROUNDS_LIGHTS) {
+        ZrSceneObject* found = level && object ? level->FindEntityByName(ZrString8(name)) : nullptr;
+        if (found && ZrRttiClass::IsKindOf(found->GetRtti(), ZrLight::GetStaticRtti()))
+            static_cast<ZrLight*>(found)->AttachAffectedObject(object);
+    }
+    const ZrEntity* area = main ? main->FindEntityByName(ZrString8(TRAINING_AREA)) : nullptr;
+    if (!area)
+        return;
+    // Rows across the area, the first nearest the grounds' camera; each player faces it (the model's front is -y).
+    const u32 column = index % PLAYERS_PER_ROW;
+    const u32 row = index / PLAYERS_PER_ROW;
+    const ZrVec3 centre = area->GetTranslation();
+    const f32 x = (f32(column) - 0.5f * f32(PLAYERS_PER_ROW - 1)) * PLAYER_SPACING;
+    entity->SetTranslation(ZrVec3(centre.m_fX + x, centre.m_fY - ROW_SPACING + f32(row) * ROW_SPACING, centre.m_fZ));
 }
 
 void ZrUserSquadManager::GeneratePlayersEntitiesStadiumLockers(ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,

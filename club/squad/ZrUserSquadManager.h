@@ -27,6 +27,8 @@ public:
     {
         const ZrUserPlayer* m_pPlayer;
         ZrPlayerBaseEntity* m_pEntity;
+        // His Players record: it outlives his user data when he leaves the club.
+        u32 m_uPlayerRecord = 0;
     };
     // A row of a league chart: the squad and its goal counts (read as 8-bit values).
     struct ChartRow
@@ -63,6 +65,7 @@ public:
     void AdvanceMoodCycle(f32 seconds);
 
     //--- script methods
+    // The roster's entities, goalkeepers and others each up to their limit, standing on the training area.
     void GeneratePlayersEntities(u32 maxGoalkeepers, u32 maxOthers, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
                                  ZrTaskContext* context);
     // The user's side of the stadium match in its formation's order: a loaded player moves from his activity and
@@ -106,6 +109,9 @@ private:
     // the chart order; empty without a league, a simulation component or its entry.
     void BuildLeagueChart(std::vector<ChartRow>& chart) const;
     void GetLeagueNationIcons(std::vector<u8>& icons) const;
+    // The index-th player made is lit by the grounds' lights and stands in the rows over the training area (where
+    // he was made without the area).
+    void PlaceOnGrounds(ZrPlayerBaseEntity* entity, u32 index) const;
 
     ZrSquadData m_kUserSquad;
     ZrUserSquadData m_kUserSquadData;

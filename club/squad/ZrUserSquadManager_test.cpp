@@ -6,19 +6,27 @@
 #include "app/ZrEntity.h"
 #include "app/ZrScreen.h"
 #include "career/entities/ZrNonplayerDataComponent.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrEnergyManager.h"
 #include "club/ZrBuildingActivityManager.h"
+#include "club/settings/ZrClubManagerSettings.h"
 #include "club/squad/ZrActivityMoodDirector.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "club/squad/ZrVicesManager.h"
 #include "club/toasts/ZrToastActions.h"
 #include "club/toasts/ZrToastManager.h"
+#include "data/ZrDataTable.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrUserPlayerData.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManager.h"
 #include "match/ZrTeamComponent.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSquadTestClub.h"
 #include "world/ZrPlayerFactory.h"
@@ -286,6 +294,36 @@ TEST_F(UserSquadManagerTest, TheMoodCycleUpdatesOnePlayerPerStepAndWithoutPairsO
     EXPECT_EQ(squad->GetNextMoodUpdateIndex(), 0u);
     squad->AdvanceMoodCycle(0.01f);
     EXPECT_EQ(squad->GetNextMoodUpdateIndex(), 0u);
+}
+
+// A transfer window run while the grounds stand (a simulated match day) releases a sold player: his user data and
+// his person's go, his entity stays until the grounds close. Neither the mood cycle nor his entity's data component
+// reads his user data again (reading it touched freed state).
+TEST_F(UserSquadManagerTest, APlayerWhoLeftTheClubIsNoLongerReadThroughTheRosterOrHisEntity)
+{
+    MakeRoster(3, {});
+    ZrUserSquadManager* squad = AttachSquad();
+    squad->GeneratePlayersEntities(0, 1, ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrPlayerBaseEntity* first = SquadEntity(0);
+    ASSERT_TRUE(first && first->GetDataComponent());
+    EXPECT_FALSE(first->GetDataComponent()->GetUserPlayerData().IsNull());
+    // The first two leave as a sale releases them.
+    for (u32 i = 0; i < 2; ++i) {
+        ZrPlayersDataTable::SetUserPlayer(m_kPlayers[i], ZrDbRowRef{0, 0});
+        const ZrDbRowRef person = ZrPlayersDataTable::GetPerson(m_kPlayers[i]);
+        ZrUserPersonsDataTable::GetBound()->DeleteEqual(ZrUserPersonsDataTable::COLUMN_PERSON, ZrDataKey::Row(person));
+    }
+    EXPECT_TRUE(first->GetDataComponent()->GetUserPlayerData().IsNull());
+    EXPECT_EQ(first->GetDataComponent()->GetUserPlayerRecord(), 0u);
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    first->GetDataComponent()->Update(context);
+    // A whole cycle over the roster: the two who left are passed over, the third is refreshed.
+    for (u32 i = 0; i < 3; ++i)
+        squad->AdvanceMoodCycle(g_fSimulationUpdateplayermoodTimestep);
+    EXPECT_EQ(squad->GetNextMoodUpdateIndex(), 0u);
+    EXPECT_FALSE(ZrPlayerData(m_kPlayers[2]).GetUserPlayerData().IsNull());
 }
 
 TEST_F(UserSquadManagerTest, CountingQueriesReadTheBaseVicesAndTheTrainingFlag)

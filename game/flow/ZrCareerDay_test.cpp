@@ -346,8 +346,9 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         expected.push_back(std::string(place) + "_IconAnchor");
     // The time document's light is the sun; the sky, the effects, the trees and the grass follow it.
     const std::vector<std::string> others = {
-        "AudioDirector", "BuildingActivityManager", "BuildingUpgradeInterfaceCameraTargetVolume",
-        "BuildingUpgradeInterfaceTargetVolume", "Canteen_FocalTarget", "ClubInfoPanelCamera", "ClubInfoPanelVolume", "Clubhouse_FocalTarget",
+        "AiAgentSetupManager", "UserSquadManager", "AudioDirector", "BuildingActivityManager",
+        "BuildingUpgradeInterfaceCameraTargetVolume", "BuildingUpgradeInterfaceTargetVolume", "Canteen_FocalTarget",
+        "ClubInfoPanelCamera", "ClubInfoPanelVolume", "Clubhouse_FocalTarget",
         "CompetitionPanelVolume", "Dialogue_SentencesBoard", "GameDirector", "GamesRoom_FocalTarget", "GroundHeight", "Grounds",
         "InjuriesListMenu", "InjuryListPanelCamera", "Location", "Lounge_FocalTarget", "MainPitch_BenchHotSpot",
         "MarketPanelCamera", "MediaRoom_FocalTarget", "NavMesh_Anchor", "NewspaperPanelCamera",

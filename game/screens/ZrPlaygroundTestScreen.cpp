@@ -29,6 +29,7 @@
 #include "club/ZrBuildingActivityManager.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
+#include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
@@ -368,6 +369,7 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
         return false;
     }
     FindLevelComponents();
+    GenerateSquadEntities();
     // The user's fixtures become the calendar's match events (each once; the season's scripts leave it to the
     // grounds), before the HUD's planner reads the calendar.
     if (m_pkSimulation)
@@ -385,6 +387,15 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     if (m_pkPlaygroundGuiManager && !m_pkPlaygroundGuiManager->Initialize(level))
         return false;
     return true;
+}
+
+void ZrPlaygroundTestScreen::GenerateSquadEntities()
+{
+    // The whole of a usual squad walks the grounds: the injury and the other club-life managers hear of each
+    // player as he arrives.
+    if (ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(m_kLevel.Get()))
+        squad->GeneratePlayersEntities(PLAYGROUND_GOALKEEPERS, PLAYGROUND_OTHER_PLAYERS, ZrLabel8("PlaygroundPlayer"),
+                                       ZrLabel8("PlaygroundGoalkeeper"), nullptr);
 }
 
 bool ZrPlaygroundTestScreen::OnLevelLoaded()

@@ -58,6 +58,9 @@ public:
         STEP_GAME_DIRECTOR = 1,
         STEP_LOADED = 2,
     };
+    // The squad's players the grounds make: goalkeepers and the others each up to these (the roster's order).
+    static constexpr u32 PLAYGROUND_GOALKEEPERS = 3;
+    static constexpr u32 PLAYGROUND_OTHER_PLAYERS = 22;
 
     ZrPlaygroundTestScreen();
     ~ZrPlaygroundTestScreen() override;
@@ -120,6 +123,8 @@ private:
     // Steps 1 to 15 of the set-up; false ends it (FAILED).
     bool BuildClubGrounds();
     void FindLevelComponents();
+    // The user squad manager makes the roster's entities from the level's agent set-ups.
+    void GenerateSquadEntities();
     void MarkManagersActive();
     void OnEndOfDayPhase();
     void FollowByInitial(i32 step);

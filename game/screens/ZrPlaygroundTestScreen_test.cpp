@@ -6,22 +6,32 @@
 // themselves.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "career/managers/ZrInjuryManager.h"
+#include "career/managers/ZrManagerSupport.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/upgrades/ZrEnvironmentUpgradeType.h"
 #include "club/ZrBuildingActivityManager.h"
+#include "club/squad/ZrUserSquadManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
+#include "data/ZrUserPlayer.h"
 #include "data/ZrUserSquadData.h"
+#include "engine/main/EnColor.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
@@ -39,6 +49,7 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrActivity.h"
 #include "scene/ZrEffect.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrTagList.h"
@@ -51,6 +62,7 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
@@ -66,6 +78,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -811,4 +825,86 @@ TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrou
     EXPECT_TRUE(active("MainStand_Benches")) << "the other piece stays";
     ASSERT_TRUE(screen->BeginUnload(true));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "switching and unloading the pieces";
+}
+
+// The grounds bring the user's squad: the user squad manager makes the roster's entities from the level's agent
+// set-ups, goalkeepers and the others each up to the grounds' limits in the roster's order, each the footballer's
+// model in his club's kit standing over the training area; the injury manager hears them arrive (their
+// announcement loads the injuries with everybody fit on a new career's first day).
+TEST_F(PlaygroundScreenTest, TheGroundsMakeTheSquadsPlayersStandingOnTheTrainingAreaAndTheInjuryManagerHearsThem)
+{
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrLevel* level = screen->GetLevel();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
+    ASSERT_TRUE(squad && setups);
+    for (const char* setup : {"PlaygroundPlayer", "PlaygroundGoalkeeper"})
+        EXPECT_EQ(ZrToUtf8(setups->GetAiAgentSetupStreamPath(ZrLabel8(setup))),
+                  ZrString8("Character\\Player\\Common\\XML\\PlaygroundPlayer.xml"))
+            << setup;
+
+    // The roster's first goalkeepers and others up to the limits, in order.
+    u32 goalkeepers = 0, others = 0;
+    std::vector<u32> expected;
+    for (const ZrUserPlayer& player : squad->GetUserPlayers()) {
+        const u32 record = player.GetUserPlayerData().GetPlayerRecord();
+        const bool keeper = ZrPlayerData(record).IsFirstRoleGoalkeeper();
+        u32& count = keeper ? goalkeepers : others;
+        if (count < (keeper ? ZrPlaygroundTestScreen::PLAYGROUND_GOALKEEPERS
+                            : ZrPlaygroundTestScreen::PLAYGROUND_OTHER_PLAYERS)) {
+            ++count;
+            expected.push_back(record);
+        }
+    }
+    ASSERT_GT(goalkeepers, 0u);
+    ASSERT_GT(others, 10u);
+    ASSERT_EQ(squad->GetNumPlayers(), expected.size());
+    std::vector<u32> made;
+    const ZrEntity* area = level->GetMainActivity()->FindEntityByName(ZrString8("TrainingPitch_ExerciseHotSpot"));
+    ASSERT_TRUE(area);
+    const ZrVec3 centre = area->GetTranslation();
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+        ASSERT_TRUE(player && player->GetDataComponent());
+        const ZrPlayerData data = player->GetDataComponent()->GetPlayerData();
+        made.push_back(data.GetRecord());
+        EXPECT_EQ(squad->FindEntityOfPlayerRecord(data.GetRecord()), player);
+        // Standing on the exercise hot spot's area (10 x 8 m about its centre), on the ground.
+        const ZrVec3 at = player->GetTranslation();
+        EXPECT_LT(std::abs(at.m_fX - centre.m_fX), 10.0f) << i;
+        EXPECT_LT(std::abs(at.m_fY - centre.m_fY), 8.0f) << i;
+        EXPECT_FLOAT_EQ(at.m_fZ, centre.m_fZ) << i;
+        // The footballer's model, his shirt in his kit's shirt colour (the goalkeeper kit's for a goalkeeper).
+        ZrSceneGraphNode* root = player->GetSceneObject() ? player->GetSceneObject()->GetSceneGraphRoot() : nullptr;
+        ASSERT_TRUE(root && root->GetEngineObject()) << i;
+        EnAVObject* shirt = root->GetEngineObject()->GetObjectByName(EnFixedString("L0_PlayerShortTShirt"));
+        ASSERT_TRUE(shirt) << i;
+        const auto* material = static_cast<const EnMaterialProperty*>(shirt->GetProperty(EnProperty::MATERIAL));
+        ZrPresentationPlayerDress::Colours kit;
+        ASSERT_TRUE(material && ZrPresentationPlayerDress::GetKitColours(data, kit)) << i;
+        EXPECT_EQ(material->GetDiffuseColor(), EnColor(kit.m_kShirt.m_fR, kit.m_kShirt.m_fG, kit.m_kShirt.m_fB)) << i;
+    }
+    std::sort(made.begin(), made.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(made, expected);
+    // The two set-ups differ in the kit only: players stand apart.
+    EXPECT_NE(squad->GetPlayerAt(0)->GetTranslation().m_fX, squad->GetPlayerAt(1)->GetTranslation().m_fX);
+
+    // The game director holds them as the club's players, and the injury manager heard them all arrive.
+    ZrPlayerEntityList players;
+    ZrCollectLevelPlayers(level, players);
+    EXPECT_EQ(players.size(), expected.size());
+    auto* injuries = ZrRttiKindCast<ZrInjuryManager>(level->GetComponentByName(ZrString8("InjuryManager")));
+    ASSERT_TRUE(injuries);
+    EXPECT_TRUE(injuries->AreInjuriesLoaded());
+    EXPECT_EQ(injuries->GetFitPlayers(), expected.size());
+    EXPECT_TRUE(injuries->GetInjuredPlayers().empty()) << "a new career's first day starts with no injury";
+    ASSERT_TRUE(screen->BeginUnload(true));
+    // The headless post-processing lines aside, making the players logged nothing.
+    const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, mark);
+    for (const char* text : {"Player", "player", "Setup", "Cannot find", "Invalid"})
+        EXPECT_EQ(errors.find(text), std::string::npos) << errors;
 }

@@ -621,3 +621,4 @@ def compare_session_homes(window_home, headless_home):
     if differing:
         fail("the window's session saved otherwise than its headless twin:\n  " + "\n  ".join(differing))
     return len(window), pictures, sorted(sizes)
+

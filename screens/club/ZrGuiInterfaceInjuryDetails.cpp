@@ -214,10 +214,17 @@ void ZrGuiInterfaceInjuryDetails::MarkCompleted()
 void ZrGuiInterfaceInjuryDetails::SetVisible(bool visible)
 {
     ZrGui3dInterface::SetVisible(visible);
+    ZrGuiManager* manager = ZrGuiManager::Get();
+    if (visible && !m_bShown)
+        m_pShownOver = manager ? manager->GetTopModal() : nullptr;
+    // Over a window still open, the camera stays where both are seen.
+    if (!visible && m_bShown && m_pShownOver && manager && manager->IsOpen(m_pShownOver))
+        SetCameraController(nullptr);
     ZrGuiGeneric3dWindow::Placement placement;
     placement.m_pLevel = GetLevel();
-    // Placed only at an anchor; without one the camera comes to the panel.
-    placement.m_pModel = GetAnchor() && GetItemCount() ? GetItem(0).m_kModel->GetSceneGraphRoot() : nullptr;
+    // Placed at an anchor, else in the injury list's place (which it covers), where the camera comes to the panel.
+    placement.m_pModel = GetItemCount() ? GetItem(0).m_kModel->GetSceneGraphRoot() : nullptr;
+    placement.m_pVolume = "InjuriesListMenu";
     placement.m_pCamera = "InjuryListPanelCamera";
     ZrGuiGeneric3dWindow::RunSequenceOnChange(*this, visible, placement, m_bShown);
 }
@@ -225,6 +232,7 @@ void ZrGuiInterfaceInjuryDetails::SetVisible(bool visible)
 void ZrGuiInterfaceInjuryDetails::Detach()
 {
     SetVisible(false);
+    m_pShownOver = nullptr;
     ZrGuiGeneric3dWindow::FinishClose(*this);
     m_bShown = false;
     Unbind();

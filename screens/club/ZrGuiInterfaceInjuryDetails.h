@@ -105,5 +105,8 @@ private:
     u32 m_uShown = NO_INJURY;
     // The show sequence ran and no hiding undid it yet.
     bool m_bShown = false;
+    // The window the details were shown over (the injury list): while it stays open it keeps the camera at the
+    // panel, so closing the details flies nowhere.
+    const ZrGuiInterface* m_pShownOver = nullptr;
     ZrTaskMemberJob<ZrGuiInterfaceInjuryDetails> m_kLoadJob{this, &ZrGuiInterfaceInjuryDetails::LoadLayoutJob};
 };
