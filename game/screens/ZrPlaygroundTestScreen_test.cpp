@@ -48,6 +48,8 @@
 #include "scene/ZrEffect.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrMesh.h"
+#include "scene/ZrPickResults.h"
+#include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneObject.h"
@@ -816,10 +818,12 @@ TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyR
     flash.m_spRenderer = EnDX9Renderer::Create(parameters);
     ASSERT_TRUE(flash.m_spRenderer);
     ASSERT_TRUE(ZrFlashManager::Create(flash.m_spRenderer));
+    const u32 loading = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    // The recording device has no post-processing; nothing else the load logs an error.
-    EXPECT_EQ(ZrTestLogText(ZrLogger::ERROR).find("Dialogue"), std::string::npos) << ZrTestLogText(ZrLogger::ERROR);
+    // The recording device has no post-processing; the talk's parts load without a word.
+    const std::string loaded = ZrTestLogTextAfter(ZrLogger::ERROR, loading);
+    EXPECT_EQ(loaded.find("Dialogue"), std::string::npos) << loaded;
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ASSERT_TRUE(screen->Activate());
     ZrLevel* level = screen->GetLevel();
@@ -849,6 +853,24 @@ TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyR
     ASSERT_TRUE(president->GetAiComponent());
     EXPECT_TRUE(president->GetAiComponent()->AcceptsDialogue());
     ASSERT_TRUE(figure->GetSceneGraphNode(ZrString8("Bip01 Neck")));
+    // Lit as the grounds are.
+    for (const char* light : {"Sun", "Ambient"}) {
+        auto* effect = ZrRttiKindCast<ZrEffect>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(light)));
+        ASSERT_TRUE(effect) << light;
+        EXPECT_TRUE(effect->IsAffectedObject(figure)) << light;
+    }
+    // The cursor's ray from the south at his chest picks him, one beside him does not.
+    ASSERT_TRUE(figure->GetSceneGraph());
+    ZrUpdateContext collisions;
+    figure->GetSceneGraph()->RequestUpdate(ZrSceneGraph::UPDATE_COLLISION);
+    figure->GetSceneGraph()->Update(collisions);
+    const ZrVec3 stands = president->GetTranslation();
+    for (const auto& [across, picked] : {std::pair{0.0f, true}, std::pair{1.0f, false}}) {
+        ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
+        ASSERT_TRUE(figure->Pick(ZrVec3(stands.m_fX + across, stands.m_fY - 20.0f, 1.2f), ZrVec3(0.0f, 1.0f, 0.0f),
+                                 results));
+        EXPECT_EQ(results.GetCount() > 0, picked) << across;
+    }
 
     // The dialogue component took the balloon model and every anchor, each as its offset from the person talked to.
     auto* dialogue = static_cast<ZrDialogueComponent*>(level->GetComponentByRtti(ZrDialogueComponent::GetStaticRtti()));
@@ -874,6 +896,10 @@ TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyR
         EXPECT_NEAR(place->m_vTranslation.m_fY, row.m_afOffset[1], 1e-4f) << row.m_pAnchor;
         EXPECT_NEAR(place->m_vTranslation.m_fZ, row.m_afOffset[2], 1e-4f) << row.m_pAnchor;
     }
+
+    // The press room's camera points stand inside the media room.
+    for (const char* point : {"PressRoomUserCamera", "PressRoomUserCameraLookAt"})
+        EXPECT_TRUE(level->FindEntityByName(ZrString8(point))) << point;
 
     // The talk: accepted, the camera flown by the grounds' interface controller, the interface opened.
     ZrCameraController* orbit = camera->GetActiveController();

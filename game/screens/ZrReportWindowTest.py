@@ -21,15 +21,59 @@ import ZrWindowTestSupport  # noqa: E402
 ZrWindowTestSupport.install(globals())
 
 
-def jacket_points(rows):
-    """The screen points of the president's jacket: its own purple, far from the grounds' greens, browns and sky."""
+def jacket_points(rows, area=(0, 40, SCREEN_W, SCREEN_H - 40)):
+    """The screen points of the president's jacket inside the area: its own purple, far from the grounds' greens,
+    browns and sky (the buildings' buttons, some of them purple too, stand elsewhere)."""
     found = []
-    for y in range(40, SCREEN_H - 40):
-        for x in range(SCREEN_W):
+    left, top, right, bottom = area
+    for y in range(top, bottom):
+        for x in range(left, right):
             r, g, b = rows[y][x]
             if r > 60 and b > 80 and r > 2 * g and b > 2 * g:
                 found.append((x, y))
     return found
+
+
+def boxes_of(rows, colour, area, tolerance=2):
+    """The bounding boxes (left, top, right, bottom) of the patches of the colour inside the screen area: bands of
+    rows holding the colour, each split where a band's columns leave a gap; small specks are dropped."""
+    left, top, right, bottom = area
+    bands, band = [], None
+    for y in range(max(0, top), min(SCREEN_H, bottom)):
+        xs = [x for x in range(max(0, left), min(SCREEN_W, right)) if close(rows[y][x], colour, tolerance)]
+        if len(xs) >= 12:
+            band = band or [y, y, set()]
+            band[1] = y
+            band[2].update(xs)
+        elif band:
+            bands.append(band)
+            band = None
+    if band:
+        bands.append(band)
+    boxes = []
+    for y0, y1, xs in bands:
+        xs = sorted(xs)
+        start = previous = xs[0]
+        for x in xs[1:] + [None]:
+            if x is None or x > previous + 10:
+                if previous - start >= 20 and y1 - y0 >= 8:
+                    boxes.append((start, y0, previous, y1))
+                if x is not None:
+                    start = x
+            if x is not None:
+                previous = x
+    return boxes
+
+
+def talk_menus(rows):
+    """The talk's three option menus of a president, by where their button patches stand: questions at the top left,
+    the monthly report at the bottom left, leave at the bottom right; None when they are not all there."""
+    found = boxes_of(rows, style_colours("Button")["fill"], (0, 110, SCREEN_W, SCREEN_H - 40))
+    left = sorted((b for b in found if (b[0] + b[2]) / 2 < SCREEN_W / 2), key=lambda b: b[1])
+    right = [b for b in found if (b[0] + b[2]) / 2 > SCREEN_W / 2]
+    if len(left) != 2 or len(right) != 1:
+        return None
+    return {"questions": left[0], "report": left[1], "leave": right[0]}
 
 
 def runs_of(rows, colour, area, tolerance=2):
@@ -65,13 +109,17 @@ def ink_span(rows, box, ink, tolerance=60):
     return (columns[0], columns[-1]) if columns else None
 
 
+# Where the pointer rests: off the menus and the window's scrolling edges.
+REST = (SCREEN_W // 2, SCREEN_H // 2 + 60)
+
+
 def press_at(point, rest=True):
     xdo("mousemove", str(point[0]), str(point[1]))
     time.sleep(0.6)
     xdo("click", "1")
     time.sleep(0.5)
     if rest:
-        xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H - 30))
+        xdo("mousemove", str(REST[0]), str(REST[1]))
 
 
 start_session()
@@ -79,13 +127,13 @@ try:
     walk_to_grounds()
     wait_for("the HUD's buttons", hud_shown, 60, "hud")
     button = style_colours("Button")
-    # The grounds' own greens never match a button's fill this closely over a wide run.
     rows = shot("grounds")
-    if runs_of(rows, button["fill"], (0, 60, SCREEN_W, SCREEN_H - 80)):
-        print("note: the button green shows on the grounds before the talk", flush=True)
 
     # The president found by his jacket, the pointer rested on him (he is highlighted), then clicked.
-    jacket = jacket_points(rows)
+    # The starting view: the president on the grass south of the buildings, right of the infirmary's and the news
+    # kiosk's buttons, below the buildings' own.
+    grass = (SCREEN_W * 2 // 5, SCREEN_H * 3 // 5, SCREEN_W, SCREEN_H - 40)
+    jacket = jacket_points(rows, grass)
     if len(jacket) < 6:
         fail("the president's jacket shows in %d pixels of the grounds" % len(jacket))
     cx = sorted(p[0] for p in jacket)[len(jacket) // 2]
@@ -95,21 +143,16 @@ try:
     time.sleep(1.0)
     xdo("click", "1")
     time.sleep(0.5)
-    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H - 30))
+    xdo("mousemove", str(REST[0]), str(REST[1]))
 
     # The talk: the camera in front of him, his menus beside him; the report's at the bottom left.
-    def report_menu(r):
-        return runs_of(r, button["fill"], (0, SCREEN_H // 2, SCREEN_W // 2, SCREEN_H - 60))
-
-    rows = wait_for("the president's talk", lambda r: report_menu(r) and
-                    runs_of(r, button["fill"], (0, 60, SCREEN_W // 2, SCREEN_H // 2)), 40, "talk")
+    wait_for("the president's talk", talk_menus, 40, "talk")
     time.sleep(3)
     rows = shot("talk-still")
-    menu = report_menu(rows)
-    question = runs_of(rows, button["fill"], (0, 60, SCREEN_W // 2, SCREEN_H // 2))
-    leave = runs_of(rows, button["fill"], (SCREEN_W // 2, SCREEN_H // 2, SCREEN_W, SCREEN_H - 60))
-    if not (menu and question and leave):
-        fail("the talk's menus: report %s, questions %s, leave %s" % (menu, question, leave))
+    menus = talk_menus(rows)
+    if not menus:
+        fail("the talk's menus moved away")
+    menu, question = menus["report"], menus["questions"]
     if not menu[1] > question[3]:
         fail("the report's menu %s does not stand below the questions' %s" % (menu, question))
     flat, off = flat_inside(rows, menu, button["fill"])
@@ -119,17 +162,31 @@ try:
     if not caption or caption[1] - caption[0] < 20:
         fail("the report's menu %s holds no caption (%s)" % (menu, caption))
     print("the talk: the report's menu %s below the questions' %s, the leave menu %s, caption ink %s" %
-          (menu, question, leave, caption), flush=True)
+          (menu, question, menus["leave"], caption), flush=True)
 
     # The report: the camera flies to its panel; Cancel's flat fill and the title's ink.
     press_at(((menu[0] + menu[2]) // 2, (menu[1] + menu[3]) // 2))
     report_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMonthlyReport.gfx")
     cx0, cy0, cw, ch = layout_rect(report_gfx, "Close")
+    tab = layout_rect(report_gfx, "RightTabButton")
 
     def cancel(r):
-        box = runs_of(r, button["fill"], (SCREEN_W // 2, 0, SCREEN_W, SCREEN_H // 3))
-        # The panel fills most of the screen: its Cancel button is wide, and no talk menu stands below it.
-        return box if box and box[2] - box[0] > 0.05 * SCREEN_W and not report_menu(r) else None
+        """Cancel's box: a button patch with a tab's patch (in any of the button's states) where the layout puts the
+        right tab at the scale Cancel's width gives (the HUD's buttons have no such neighbour); None while the report
+        is not shown."""
+        found = boxes_of(r, button["fill"], (0, 0, SCREEN_W, SCREEN_H))
+        tabs = [b for state in ("fill", "over", "selected", "down") if state in button
+                for b in boxes_of(r, button[state], (0, 0, SCREEN_W, SCREEN_H))]
+        for box in found:
+            scale = (box[2] - box[0] + 1) / cw
+            if scale < 0.3:
+                continue
+            x = box[0] + (tab[0] - cx0) * scale
+            y = box[1] + (tab[1] - cy0) * scale
+            if any(abs(b[0] - x) <= 4 and abs(b[1] - y) <= 4 and abs((b[2] - b[0] + 1) - tab[2] * scale) <= 4
+                   for b in tabs):
+                return box
+        return None
 
     rows = wait_for("the monthly report", cancel, 40, "report")
     time.sleep(3)
@@ -148,7 +205,7 @@ try:
     span = ink_span(rows, (int(ox + tx * scale) - 1, int(oy + ty * scale), int(ox + (tx + tw) * scale) + 1,
                            int(oy + (ty + th) * scale)), title)
     size = int(re.search(r'<style name="Title"[^>]*size="(\d+)"', open(theme_gfx).read()).group(1))
-    font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans-Bold.ttf")
+    font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
     expected = int(round(freetype_ink_width(font, size, "Monthly report") * scale))
     if not span:
         fail("the report shows no title")
@@ -161,17 +218,17 @@ try:
 
     # Cancel: the talk's view again, then the talk's Goodbye: the grounds and their HUD.
     press_at(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
-    rows = wait_for("the talk after the report", lambda r: report_menu(r) and not cancel(r), 40, "talk-again")
+    wait_for("the talk after the report", lambda r: talk_menus(r) and not cancel(r), 40, "talk-again")
     time.sleep(2)
-    rows = shot("talk-again-still")
-    leave = runs_of(rows, button["fill"], (SCREEN_W // 2, SCREEN_H // 2, SCREEN_W, SCREEN_H - 60))
-    if not leave:
-        fail("the talk's leave menu is gone after the report")
+    menus = talk_menus(shot("talk-again-still"))
+    if not menus:
+        fail("the talk's menus are gone after the report")
+    leave = menus["leave"]
     press_at(((leave[0] + leave[2]) // 2, (leave[1] + leave[3]) // 2))
-    rows = wait_for("the grounds after the talk", lambda r: hud_shown(r) and not report_menu(r), 40, "grounds-again")
+    rows = wait_for("the grounds after the talk", lambda r: hud_shown(r) and not talk_menus(r), 40, "grounds-again")
     time.sleep(3)
     rows = shot("grounds-again-still")
-    if len(jacket_points(rows)) < 6:
+    if len(jacket_points(rows, grass)) < 6:
         fail("the grounds' view does not come back to the president")
     print("Goodbye: the talk closed, the grounds and their HUD back", flush=True)
     end_session()
