@@ -7,6 +7,7 @@
 # size the panel's scale projects it to (+-1 px). Cancel gives the talk's view back, the talk's Goodbye the grounds
 # and their HUD. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
 # python3 ZrReportWindowTest.py BTV WORLD GAMEDATA WORK
+import math
 import os
 import sys
 import time
@@ -109,6 +110,55 @@ def ink_span(rows, box, ink, tolerance=60):
     return (columns[0], columns[-1]) if columns else None
 
 
+def level_place(name):
+    """The translation the grounds' level document gives the object."""
+    level = os.path.join(GAMEDATA, "Level", "Playground_Riverside", "Playground_Riverside.xml")
+    match = re.search(r'name="%s"[^>]*><translation value="([-0-9. ]+)"/>(<rotation value="([^"]*)"/>)?' % name,
+                      open(level).read())
+    if not match:
+        fail("no %s in the level document" % name)
+    return [float(v) for v in match.group(1).split()], match.group(3)
+
+
+def projected_button(anchor, gfx, button):
+    """The screen rectangle (left, top, right, bottom) of a talk menu's button as the talk's camera shows it: the
+    camera 5 m in front of the president and 2 m up (ZR_DIALOGUE_CAM_OFFSET, ZR_DIALOGUE_CAM_HEIGHT), looking at his
+    neck, with the level screen's 34.5 degrees of height (ZR_LEVEL_SCREEN_CAMERA_FOVY); the menu's plane at the
+    anchor's offset from him (across to his left, behind him, up), 0.8 m wide, the button where its movie puts it."""
+    (px, py, pz), rotation = level_place("President")
+    if rotation != "x:0, y:0, z:90":
+        fail("the projection takes the president facing south, not %s" % rotation)
+    (a, b, c), _ = level_place(anchor)
+    art = open(os.path.join(GAMEDATA, "Art", "Character", "President.xml")).read()
+    neck = sum(float(re.search(r'name="Bip01 %s" translation="0 0 ([0-9.]+)"' % bone, art).group(1))
+               for bone in ("Pelvis", "Spine", "Neck"))
+    # Facing south: his left is east (+x), behind him north (+y).
+    centre = (px + a, py + b, pz + c)
+    eye = (px, py - 5.0, pz + 2.0)
+    look = (px, py, pz + neck)
+    f = [look[i] - eye[i] for i in range(3)]
+    length = sum(v * v for v in f) ** 0.5
+    f = [v / length for v in f]
+    r = (1.0, 0.0, 0.0)
+    u = (0.0, -f[2], f[1])
+    tan_half = math.tan(math.radians(34.5) / 2)
+    movie = open(gfx).read()
+    mw, mh = (float(v) for v in re.search(r'<movie width="(\d+)" height="(\d+)"', movie).groups())
+    bx, by, bw, bh = layout_rect(gfx, button)
+    width, height = 0.8, 0.8 * mh / mw
+    xs, ys = [], []
+    for sx in (bx, bx + bw):
+        for sy in (by, by + bh):
+            point = (centre[0] + (sx / mw - 0.5) * width, centre[1], centre[2] - (sy / mh - 0.5) * height)
+            d = [point[i] - eye[i] for i in range(3)]
+            z = sum(d[i] * f[i] for i in range(3))
+            x = sum(d[i] * r[i] for i in range(3)) / (z * tan_half * SCREEN_W / SCREEN_H)
+            y = sum(d[i] * u[i] for i in range(3)) / (z * tan_half)
+            xs.append(SCREEN_W / 2 * (1 + x))
+            ys.append(SCREEN_H / 2 * (1 - y))
+    return min(xs), min(ys), max(xs), max(ys)
+
+
 # Where the pointer rests: off the menus and the window's scrolling edges.
 REST = (SCREEN_W // 2, SCREEN_H // 2 + 60)
 
@@ -155,14 +205,21 @@ try:
     menu, question = menus["report"], menus["questions"]
     if not menu[1] > question[3]:
         fail("the report's menu %s does not stand below the questions' %s" % (menu, question))
+    # The menu stands where the anchor's offset from the president projects it (+-3 px at each edge).
+    expected_menu = projected_button("Dialogue_OptionBotLeft",
+                                     os.path.join(GAMEDATA, "Flash", "ZrGuiDialogueMonthlyReportBottomLeft.gfx"),
+                                     "Button1")
+    if any(abs(got - want) > 3 for got, want in zip(menu, expected_menu)):
+        fail("the report's menu %s stands away from its projected rectangle %s" %
+             (menu, tuple(round(v, 1) for v in expected_menu)))
     flat, off = flat_inside(rows, menu, button["fill"])
     if not flat:
         fail("the report's menu %s is not the button's flat fill: %s" % (menu, off))
     caption = ink_span(rows, (menu[0] + 3, menu[1] + 3, menu[2] - 2, menu[3] - 2), button["text"], 40)
     if not caption or caption[1] - caption[0] < 20:
         fail("the report's menu %s holds no caption (%s)" % (menu, caption))
-    print("the talk: the report's menu %s below the questions' %s, the leave menu %s, caption ink %s" %
-          (menu, question, menus["leave"], caption), flush=True)
+    print("the talk: the report's menu %s (projected %s) below the questions' %s, the leave menu %s, caption ink %s" %
+          (menu, tuple(round(v, 1) for v in expected_menu), question, menus["leave"], caption), flush=True)
 
     # The report: the camera flies to its panel; Cancel's flat fill and the title's ink.
     press_at(((menu[0] + menu[2]) // 2, (menu[1] + menu[3]) // 2))
