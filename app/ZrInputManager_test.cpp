@@ -278,6 +278,28 @@ TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
     EXPECT_TRUE(add->GetBoolValue());
     EndStep();
     EXPECT_FALSE(add->GetBoolValue());
+    // The pointer's buttons on the world, whatever else is held: the left one pressed with the right one, then both
+    // released.
+    const auto value = [&](const char* name) {
+        const ZrInputTrigger* trigger = m_pInput->FindTriggerByName(ZrString8(name));
+        EXPECT_NE(trigger, nullptr) << name;
+        return trigger && trigger->GetBoolValue();
+    };
+    ASSERT_TRUE(ZrPlatformPushMouseButton(1, true));
+    ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
+    Frame();
+    for (const char* held : {"MOUSE_LEFT_BUTTON_DOWN", "MOUSE_LEFT_BUTTON_PRESSED", "MOUSE_RIGHT_BUTTON_DOWN",
+                             "MOUSE_RIGHT_BUTTON_PRESSED"})
+        EXPECT_TRUE(value(held)) << held;
+    EXPECT_FALSE(value("MOUSE_LEFT_BUTTON_RELEASED"));
+    EndStep();
+    ASSERT_TRUE(ZrPlatformPushMouseButton(0, false));
+    ASSERT_TRUE(ZrPlatformPushMouseButton(1, false));
+    Frame();
+    EXPECT_TRUE(value("MOUSE_LEFT_BUTTON_RELEASED"));
+    EXPECT_TRUE(value("MOUSE_RIGHT_BUTTON_RELEASED"));
+    EXPECT_FALSE(value("MOUSE_LEFT_BUTTON_DOWN"));
+    EndStep();
     // A document that cannot be read fails the load.
     EXPECT_FALSE(m_pInput->LoadConfig(ZrString16(u"Settings/InputTriggers/Missing.xml"), 0xFFFF, false, true));
 }

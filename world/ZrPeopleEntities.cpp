@@ -1,6 +1,7 @@
 // ZrPeopleEntities: the reflection of the journalist, president and supporter entities.
 #include "world/ZrPeopleEntities.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -11,7 +12,7 @@ constexpr u16 PEOPLE_FLAGS = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRtt
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrJournalistEntity, "ZrJournalistEntity", ZrAiAgentEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrJournalistEntity, PEOPLE_FLAGS, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPresidentEntity, "ZrPresidentEntity", ZrAiAgentEntity, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPresidentEntity, "ZrPresidentEntity", ZrPersonEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPresidentEntity, PEOPLE_FLAGS, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSupporterEntity, "ZrSupporterEntity", ZrAiAgentEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrSupporterEntity, PEOPLE_FLAGS, nullptr)
@@ -21,9 +22,31 @@ ZrJournalistEntity* ZrJournalistEntity::DynamicCast(ZrObject* object)
     return ZrRttiKindCast<ZrJournalistEntity>(object);
 }
 
+ZrPresidentEntity::ZrPresidentEntity()
+{
+    SetName(ZrString8("President"));
+    AddGroupLabel(ZrLabel8("UserSquad"));
+    AddGroupLabel(ZrLabel8("Management"));
+    AddGroupLabel(ZrLabel8("President"));
+}
+
 ZrPresidentEntity* ZrPresidentEntity::DynamicCast(ZrObject* object)
 {
     return ZrRttiKindCast<ZrPresidentEntity>(object);
+}
+
+bool ZrPresidentEntity::AttachToLevel()
+{
+    if (!GetAiComponent() && !PostCreate())
+        return false;
+    return ZrPersonEntity::AttachToLevel();
+}
+
+ZrRefPtr<ZrPersonAiComponent> ZrPresidentEntity::CreateAiComponent()
+{
+    ZrRefPtr<ZrPersonAiComponent> ai = ZrPersonEntity::CreateAiComponent();
+    ai->SetAcceptsDialogue(true);
+    return ai;
 }
 
 ZrSupporterEntity* ZrSupporterEntity::DynamicCast(ZrObject* object)

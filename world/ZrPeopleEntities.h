@@ -1,8 +1,10 @@
 // ZrPeopleEntities: the club world's people that dialogues tell apart by class: journalists, the club president
-// and supporters, each an AI agent entity. Their meshes, set-ups and behaviours come with the club-world agents.
+// and supporters, each an AI agent entity. Their meshes, set-ups and behaviours come with the club-world agents; the
+// president is a person who stands in the grounds' level document and takes a talk when the manager clicks him.
 #pragma once
 
 #include "ai/ZrAiAgentEntity.h"
+#include "world/ZrPersonEntity.h"
 
 class ZrJournalistEntity : public ZrAiAgentEntity
 {
@@ -11,11 +13,21 @@ public:
     static ZrJournalistEntity* DynamicCast(ZrObject* object);
 };
 
-class ZrPresidentEntity : public ZrAiAgentEntity
+class ZrPresidentEntity : public ZrPersonEntity
 {
 public:
+    // Named "President", in the groups "UserSquad", "Management" and "President" besides a person's.
+    ZrPresidentEntity();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     static ZrPresidentEntity* DynamicCast(ZrObject* object);
+
+    // A president read from a level document gets his components here, as the entity factory's post-creation
+    // would give them.
+    bool AttachToLevel() override;
+
+protected:
+    // Until the agents' planner lands, the president accepts every talk the manager starts.
+    ZrRefPtr<ZrPersonAiComponent> CreateAiComponent() override;
 };
 
 class ZrSupporterEntity : public ZrAiAgentEntity

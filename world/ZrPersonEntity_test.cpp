@@ -1,5 +1,6 @@
 // ZrPersonEntity tests: a new person's groups, the gender that swaps its group, high heels for women only, the conga
-// line's walk style, and the components the post-creation makes and attaches once.
+// line's walk style, and the components the post-creation makes and attaches once; the club president's name, groups
+// and willingness to talk.
 #include "world/ZrPersonEntity.h"
 
 #include "ai/ZrPersonAiComponent.h"
@@ -7,6 +8,7 @@
 #include "core/ZrLogger.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "world/ZrPeopleEntities.h"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +101,21 @@ TEST_F(PersonEntityTest, PostCreationAttachesTheAiAndAnimationComponentsOnce)
     ASSERT_TRUE(person->PostCreate());
     EXPECT_EQ(person->GetAiComponent(), ai);
     EXPECT_EQ(person->GetComponents().CountLive(), 2u);
+}
+
+TEST_F(PersonEntityTest, ThePresidentIsAManOfTheManagementWhoAcceptsATalk)
+{
+    ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
+    EXPECT_STREQ(president->GetName().CStr(), "President");
+    EXPECT_EQ(president->GetLabel(), ZrLabel8("President"));
+    EXPECT_EQ(Groups(*president), Labels({"People", "Men", "UserSquad", "Management", "President"}));
+    EXPECT_EQ(ZrPersonEntity::DynamicCast(president.Get()), president.Get());
+    // A plain person turns a talk down until the planner answers for him; the president takes it.
+    ZrRefPtr<ZrPersonEntity> person(new ZrPersonEntity());
+    ASSERT_TRUE(person->PostCreate());
+    EXPECT_FALSE(person->GetAiComponent()->AcceptsDialogue());
+    ASSERT_TRUE(president->PostCreate());
+    ASSERT_NE(president->GetAiComponent(), nullptr);
+    EXPECT_TRUE(president->GetAiComponent()->AcceptsDialogue());
+    EXPECT_EQ(ZrPresidentEntity::DynamicCast(person.Get()), nullptr);
 }

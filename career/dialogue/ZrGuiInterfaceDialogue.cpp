@@ -2,6 +2,7 @@
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrInputTrigger.h"
@@ -28,6 +29,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTransform.h"
+#include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceReport.h"
 #include "world/ZrPeopleEntities.h"
 
@@ -263,6 +265,7 @@ void ZrGuiInterfaceDialogue::Detach()
     m_pBalloonModel = nullptr;
     m_pSentencesModel = nullptr;
     m_bViewPending = false;
+    ReleaseReportCamera();
 }
 
 void ZrGuiInterfaceDialogue::OpenMonthlyReport()
@@ -270,10 +273,39 @@ void ZrGuiInterfaceDialogue::OpenMonthlyReport()
     if (!ZrPresidentEntity::DynamicCast(m_pSpeaker))
         return;
     ZrRefPtr<ZrGuiInterfaceReport> report(new ZrGuiInterfaceReport(m_pLevel));
-    report->SetCameraController(GetCameraController());
+    report->SetCameraController(TakeReportCamera());
     m_kMonthlyReport = report.Get();
     if (ZrGuiManager* manager = ZrGuiManager::Get())
         manager->OpenInterface(report.Get());
+}
+
+ZrGuiCameraController* ZrGuiInterfaceDialogue::TakeReportCamera()
+{
+    ZrCamera* camera = m_pLevel ? m_pLevel->GetActiveCamera() : nullptr;
+    if (!camera)
+        return nullptr;
+    if (!m_kReportCamera) {
+        // Its return flies back to the grounds' interface controller, which holds the talk's view.
+        ZrCameraController* state = ZrRttiKindCast<ZrCameraController>(
+            camera->GetComponentByName(ZrString8("ZrGuiCameraControllerPlayground")));
+        if (!state)
+            state = camera->GetActiveController();
+        ZrRefPtr<ZrGuiCameraController> controller(new ZrGuiCameraController(state));
+        controller->SetName(ZrString8("ZrGuiCameraControllerMonthlyReport"));
+        if (!camera->AttachComponent(controller.Get(), 0))
+            return nullptr;
+        m_kReportCamera = controller.Get();
+        m_pReportCameraOwner = camera;
+    }
+    return m_kReportCamera.Get();
+}
+
+void ZrGuiInterfaceDialogue::ReleaseReportCamera()
+{
+    if (m_kReportCamera && m_pReportCameraOwner && m_pReportCameraOwner->GetActiveController() != m_kReportCamera.Get())
+        m_pReportCameraOwner->DetachComponent(m_kReportCamera.Get());
+    m_kReportCamera = nullptr;
+    m_pReportCameraOwner = nullptr;
 }
 
 //-----------------------------------------------------------------------------

@@ -11,8 +11,10 @@
 #include "core/ZrColor.h"
 #include "gui/ZrGui3dInterface.h"
 
+class ZrCamera;
 class ZrDialogManager;
 class ZrEntity;
+class ZrGuiCameraController;
 class ZrGuiButton;
 class ZrGuiButtonGroup;
 class ZrGuiIconButton;
@@ -114,10 +116,11 @@ public:
     bool IsBalloonVisible() const { return m_bBalloonVisible; }
     // The bottom-left menu's layout file: the monthly report's for the president.
     const ZrString8& GetBottomLeftLayout() const { return m_strBottomLeftLayout; }
-    // The president's bottom-left option: the monthly report, opened through the interface manager (no camera
-    // hand-over from the talk).
+    // The president's bottom-left option: the monthly report, opened through the interface manager with a camera
+    // controller of its own on the level's camera, which flies to the report and back to the talk's view.
     void OpenMonthlyReport();
     ZrGuiInterface* GetMonthlyReport() const { return m_kMonthlyReport.Get(); }
+    ZrGuiCameraController* GetReportCamera() const { return m_kReportCamera.Get(); }
 
     // The loaded layouts (null when one could not be loaded) and their models.
     ZrGuiMovie* GetBalloonLayout() const { return m_kBalloonLayout.Get(); }
@@ -144,6 +147,10 @@ private:
     // when the level has no such anchor); the anchor's placeholder mesh is hidden.
     void PlaceAtSpeaker(ZrSceneObject* model, const char* anchor, const char* placeholder, const ZrVec3& fallback);
     void Unbind();
+    // The report's controller, made and attached to the level's camera once per talk; null without a camera.
+    ZrGuiCameraController* TakeReportCamera();
+    // Detached from its camera unless it still holds the camera.
+    void ReleaseReportCamera();
     // Writes what the movies show: texts, colours, visibility; pending while a widget has not registered.
     void Refresh();
     // The speaker's issue state now; 0 for anyone but a player.
@@ -165,6 +172,8 @@ private:
     ZrGuiWidget* m_pPitchBackground = nullptr;
     ZrString8 m_strBottomLeftLayout;
     ZrRefPtr<ZrGuiInterface> m_kMonthlyReport;
+    ZrRefPtr<ZrGuiCameraController> m_kReportCamera;
+    ZrCamera* m_pReportCameraOwner = nullptr;
     ZrString16 m_strBalloonLabel;
     ZrString16 m_strBalloonText;
     ZrColor m_kColour;

@@ -20,6 +20,7 @@
 #include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
 #include "career/club/ZrCareerSetup.h"
+#include "career/dialogue/ZrDialogueComponent.h"
 #include "career/managers/ZrEnergyManager.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrScheduledEventManager.h"
@@ -474,6 +475,9 @@ void ZrPlaygroundTestScreen::RegisterCameraControllers()
     m_kGuiCamera->SetName(ZrString8("ZrGuiCameraControllerPlayground"));
     if (camera->AttachComponent(m_kGuiCamera.Get(), 0) && m_pkPlaygroundGuiManager)
         m_pkPlaygroundGuiManager->SetCameraController(m_kGuiCamera.Get());
+    // A talk flies the same controller to the person and back to the orbit.
+    if (ZrDialogueComponent* dialogue = FindComponent<ZrDialogueComponent>(m_kLevel.Get()))
+        dialogue->SetCameraController(m_kGuiCamera.Get());
 }
 
 void ZrPlaygroundTestScreen::AddBuildingIcons()

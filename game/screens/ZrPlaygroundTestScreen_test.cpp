@@ -3,11 +3,12 @@
 // pass by themselves through the application, each posting the end-of-day events and saving into the next of slots
 // 0 to 2, each next day continued from the latest slot. Then the weather filter, the end of a day phase, the
 // following keys and the pause key, the world icons the game's definitions put over the buildings, and the buildings
-// themselves.
+// themselves, and the president's talk with its monthly report.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
 #include "app/ZrCamera.h"
+#include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
@@ -15,6 +16,9 @@
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrManagerSupport.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "career/dialogue/ZrDialogueComponent.h"
+#include "career/dialogue/ZrGuiInterfaceDialogue.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/upgrades/ZrEnvironmentUpgradeType.h"
 #include "club/ZrBuildingActivityManager.h"
@@ -30,6 +34,7 @@
 #include "data/ZrUserPlayer.h"
 #include "data/ZrUserSquadData.h"
 #include "engine/main/EnColor.h"
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnSystem.h"
@@ -45,8 +50,10 @@
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
@@ -54,10 +61,16 @@
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrTagList.h"
 #include "scene/ZrMesh.h"
+#include "scene/ZrPickResults.h"
+#include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
+#include "scene/ZrTransform.h"
+#include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrGuiInterfaceReport.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
@@ -70,6 +83,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestHeadlessRun.h"
+#include "world/ZrPeopleEntities.h"
 #include "world/ZrWorldIconTypes.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
@@ -907,4 +921,190 @@ TEST_F(PlaygroundScreenTest, TheGroundsMakeTheSquadsPlayersStandingOnTheTraining
     const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, mark);
     for (const char* text : {"Player", "player", "Setup", "Cannot find", "Invalid"})
         EXPECT_EQ(errors.find(text), std::string::npos) << errors;
+
+// The president stands on the grounds as a person who may be clicked (his model pickable), and the grounds hold what
+// his talk needs: the dialogue component with the balloon model and the anchors, and the camera controller the
+// screen gives it. Talked to, he shows the monthly report's menu at the bottom left beside him; that menu opens the
+// report with a camera controller of its own, and leaving the talk gives the camera back to the grounds.
+TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyReport)
+{
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+    // The balloon's texture movie needs a renderer: the recording device's, as btv's headless runs have it.
+    ZrFlashManager::Destroy();
+    ZrD3D9ResetHooks();
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    EnDX9Renderer::CreationParameters parameters;
+    parameters.m_uWidth = 1280;
+    parameters.m_uHeight = 720;
+    parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+    struct FlashScope
+    {
+        EnPointer<EnDX9Renderer> m_spRenderer;
+        ~FlashScope()
+        {
+            ZrFlashManager::Destroy();
+            m_spRenderer = nullptr;
+            EnDX9Renderer::ShutdownDirect3D();
+            ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        }
+    } flash;
+    flash.m_spRenderer = EnDX9Renderer::Create(parameters);
+    ASSERT_TRUE(flash.m_spRenderer);
+    ASSERT_TRUE(ZrFlashManager::Create(flash.m_spRenderer));
+    const u32 loading = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    // The recording device has no post-processing; the talk's parts load without a word.
+    const std::string loaded = ZrTestLogTextAfter(ZrLogger::ERROR, loading);
+    EXPECT_EQ(loaded.find("Dialogue"), std::string::npos) << loaded;
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(screen->Activate());
+    ZrLevel* level = screen->GetLevel();
+    ZrCamera* camera = screen->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    // The talk and the report open and update through the interface manager, as the application runs it.
+    const bool ownManager = !ZrGuiManager::Get();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    struct ManagerScope
+    {
+        bool m_bOwn;
+        ~ManagerScope()
+        {
+            if (m_bOwn)
+                ZrGuiManager::Destroy();
+        }
+    } manager{ownManager};
+
+    // The president: his model is the level's, tagged for the cursor's picking, and he is a person of the grounds.
+    ZrSceneObject* figure = level->FindEntityByName(ZrString8("President_Model"));
+    ASSERT_TRUE(figure);
+    EXPECT_TRUE(ZrTagList::ContainsName(figure->GetTags(), ZrConstString8("pickable")));
+    auto* president = ZrPresidentEntity::DynamicCast(figure->GetEntity());
+    ASSERT_TRUE(president);
+    EXPECT_TRUE(president->IsInGroup(ZrLabel8("People")));
+    EXPECT_TRUE(president->GetActivity()) << "the picker takes only entities of an activity";
+    ASSERT_TRUE(president->GetAiComponent());
+    EXPECT_TRUE(president->GetAiComponent()->AcceptsDialogue());
+    ASSERT_TRUE(figure->GetSceneGraphNode(ZrString8("Bip01 Neck")));
+    // Lit as the grounds are.
+    for (const char* light : {"Sun", "Ambient"}) {
+        auto* effect = ZrRttiKindCast<ZrEffect>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(light)));
+        ASSERT_TRUE(effect) << light;
+        EXPECT_TRUE(effect->IsAffectedObject(figure)) << light;
+    }
+    // The cursor's ray from the south at his chest picks him, one beside him does not.
+    ASSERT_TRUE(figure->GetSceneGraph());
+    ZrUpdateContext collisions;
+    figure->GetSceneGraph()->RequestUpdate(ZrSceneGraph::UPDATE_COLLISION);
+    figure->GetSceneGraph()->Update(collisions);
+    const ZrVec3 stands = president->GetTranslation();
+    for (const auto& [across, picked] : {std::pair{0.0f, true}, std::pair{1.0f, false}}) {
+        ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
+        ASSERT_TRUE(figure->Pick(ZrVec3(stands.m_fX + across, stands.m_fY - 20.0f, 1.2f), ZrVec3(0.0f, 1.0f, 0.0f),
+                                 results));
+        EXPECT_EQ(results.GetCount() > 0, picked) << across;
+    }
+
+    // The dialogue component took the balloon model and every anchor, each as its offset from the person talked to.
+    auto* dialogue = static_cast<ZrDialogueComponent*>(level->GetComponentByRtti(ZrDialogueComponent::GetStaticRtti()));
+    ASSERT_TRUE(dialogue);
+    ASSERT_TRUE(dialogue->GetBalloonRegistry());
+    auto* balloon = ZrRttiKindCast<ZrModel>(level->FindEntityByName(ZrString8("Dialogue_CharacterBalloon")));
+    ASSERT_TRUE(balloon);
+    EXPECT_TRUE(balloon->GetMeshByName(ZrString8("CharacterBalloon")));
+    const struct
+    {
+        const char* m_pAnchor;
+        f32 m_afOffset[3];
+    } anchors[] = {
+        {"Dialogue_CharacterBalloon", {0.0f, -0.2f, 2.3f}},   {"Dialogue_OptionTopLeft", {-0.9f, -0.3f, 1.6f}},
+        {"Dialogue_OptionBotLeft", {-0.9f, -0.3f, 0.9f}},     {"Dialogue_OptionTopRight", {0.9f, -0.3f, 1.6f}},
+        {"Dialogue_OptionBotRight", {0.9f, -0.3f, 0.9f}},     {"DialogueSupporters_OptionTopLeft", {-0.9f, -0.3f, 1.6f}},
+        {"DialogueSupporters_OptionBotRight", {0.9f, -0.3f, 0.9f}},
+    };
+    for (const auto& row : anchors) {
+        const ZrTransform* place = dialogue->GetBalloonTransform(level->FindEntityByName(ZrString8(row.m_pAnchor)));
+        ASSERT_TRUE(place) << row.m_pAnchor;
+        EXPECT_NEAR(place->m_vTranslation.m_fX, row.m_afOffset[0], 1e-4f) << row.m_pAnchor;
+        EXPECT_NEAR(place->m_vTranslation.m_fY, row.m_afOffset[1], 1e-4f) << row.m_pAnchor;
+        EXPECT_NEAR(place->m_vTranslation.m_fZ, row.m_afOffset[2], 1e-4f) << row.m_pAnchor;
+    }
+
+    // The press room's camera points stand inside the media room.
+    for (const char* point : {"PressRoomUserCamera", "PressRoomUserCameraLookAt"})
+        EXPECT_TRUE(level->FindEntityByName(ZrString8(point))) << point;
+
+    // The talk: accepted, the camera flown by the grounds' interface controller, the interface opened.
+    ZrCameraController* orbit = camera->GetActiveController();
+    ASSERT_TRUE(dialogue->StartDialogue(president));
+    ZrUpdateContext update;
+    const auto run = [&](f32 seconds) {
+        for (f32 t = 0.0f; t < seconds; t += 0.05f) {
+            update.SetUpdateTimeDelta(0.05f);
+            update.SetRealTime(update.GetRealTime() + 0.05f);
+            screen->Update(update);
+            // The camera's controller steps as the frame's camera update runs it.
+            if (ZrCameraController* controller = camera->GetActiveController())
+                controller->Update(update);
+            ZrGuiManager::Get()->Update(&update);
+            ZrFlashManager::Get()->Update(false);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        }
+    };
+    run(0.5f);
+    auto* talk = ZrRttiKindCast<ZrGuiInterfaceDialogue>(dialogue->GetBalloonInterface());
+    ASSERT_TRUE(talk) << ZrTestLogText(ZrLogger::ERROR);
+    auto* flown = ZrRttiKindCast<ZrGuiCameraController>(camera->GetActiveController());
+    ASSERT_TRUE(flown);
+    EXPECT_STREQ(flown->GetName().CStr(), "ZrGuiCameraControllerPlayground");
+    run(3.0f);
+    EXPECT_TRUE(flown->IsMoveFinished());
+    ASSERT_TRUE(ZrGuiManager::Get()->IsOpen(talk));
+    EXPECT_STREQ(talk->GetBottomLeftLayout().CStr(), "./Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml");
+    EXPECT_TRUE(talk->IsMenuVisible(ZrGuiInterfaceDialogue::MENU_TOP_LEFT));
+    EXPECT_TRUE(talk->IsMenuVisible(ZrGuiInterfaceDialogue::MENU_BOTTOM_LEFT));
+    EXPECT_TRUE(talk->IsMenuVisible(ZrGuiInterfaceDialogue::MENU_SUPPORTERS_BOTTOM_RIGHT));
+    EXPECT_FALSE(talk->IsMenuVisible(ZrGuiInterfaceDialogue::MENU_TOP_RIGHT));
+    // He faces south: across to his left is east, in front of him south.
+    ZrSceneObject* menu = talk->GetMenuModel(ZrGuiInterfaceDialogue::MENU_BOTTOM_LEFT);
+    ASSERT_TRUE(menu && menu->GetSceneGraphRoot());
+    const ZrVec3 at = menu->GetSceneGraphRoot()->GetWorldTransform().GetTranslation();
+    const ZrVec3 him = president->GetTranslation();
+    EXPECT_NEAR(at.m_fX, him.m_fX - 0.9f, 1e-3f);
+    EXPECT_NEAR(at.m_fY, him.m_fY - 0.3f, 1e-3f);
+    EXPECT_NEAR(at.m_fZ, him.m_fZ + 0.9f, 1e-3f);
+
+    // The bottom-left menu's click opens the report with a controller of its own on the level's camera.
+    ZrGuiMovie* reportMenu = talk->GetMenuLayout(ZrGuiInterfaceDialogue::MENU_BOTTOM_LEFT);
+    auto* button =
+        reportMenu ? ZrRttiKindCast<ZrGuiButton>(reportMenu->FindChildByName(ZrConstString8("Button1"), true)) : nullptr;
+    ASSERT_TRUE(button);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    button->OnEvent(ZrGuiButton::EVENT_PRESS, &left, 1);
+    button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    auto* report = ZrRttiKindCast<ZrGuiInterfaceReport>(talk->GetMonthlyReport());
+    ASSERT_TRUE(report);
+    ZrGuiCameraController* reportCamera = talk->GetReportCamera();
+    ASSERT_TRUE(reportCamera);
+    EXPECT_EQ(report->GetCameraController(), reportCamera);
+    EXPECT_EQ(reportCamera->GetReturnToController(), flown);
+    run(3.0f);
+    ASSERT_TRUE(ZrGuiManager::Get()->IsOpen(report)) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(camera->GetActiveController(), reportCamera) << "flown to the report";
+    // Closed, the report gives the camera back to the talk's view; leaving the talk gives it back to the grounds.
+    report->Close();
+    run(3.0f);
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(report));
+    EXPECT_EQ(camera->GetActiveController(), flown);
+    talk->Leave();
+    run(3.0f);
+    EXPECT_FALSE(dialogue->IsDialogueRunning());
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(talk));
+    EXPECT_EQ(camera->GetActiveController(), orbit);
+    ASSERT_TRUE(screen->BeginUnload(true));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "the talk and the report on the grounds";
 }
