@@ -640,11 +640,21 @@ try:
         return not on_page and (tip_shown(r) or any(close(r[play[1]][play[0]], c) for c in colours.values()))
 
     rows = wait_for("the grounds of the loaded slot", loaded, 240, "loaded")
-    if tip_shown(rows):
+    # The loaded day may bring more than one tip, one after the other (the day's, the season's goal): each is read
+    # and closed before the HUD is read.
+    for _ in range(4):
+        if not tip_shown(rows):
+            break
         close_tip()
         wait_for("the HUD after the tip", lambda r: not tip_shown(r) and loaded(r), 60, "loaded-tip-closed")
+        time.sleep(3)
+        rows = shot("loaded-grounds")
     time.sleep(3)
     rows = shot("loaded-grounds")
+    if tip_shown(rows):
+        close_tip()
+        wait_for("the HUD after the last tip", lambda r: not tip_shown(r) and loaded(r), 60, "loaded-tip-closed")
+        rows = shot("loaded-grounds")
     print("the slot loaded through the load page", flush=True)
     # The same squad and the saved date: the load wrote nothing yet, and its day's save is the one made before.
     if footer_bytes(newest_save()) != saved_footer:
