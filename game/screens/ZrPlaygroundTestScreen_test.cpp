@@ -3,22 +3,22 @@
 // pass by themselves through the application, each posting the end-of-day events and saving into the next of slots
 // 0 to 2, each next day continued from the latest slot. Then the weather filter, the end of a day phase, the
 // following keys and the pause key, the world icons the game's definitions put over the buildings, and the buildings
-// themselves, and the president's talk with its monthly report.
+// themselves.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "career/dialogue/ZrDialogueComponent.h"
+#include "career/dialogue/ZrGuiInterfaceDialogue.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrManagerSupport.h"
-#include "ai/ZrPersonAiComponent.h"
-#include "career/dialogue/ZrDialogueComponent.h"
-#include "career/dialogue/ZrGuiInterfaceDialogue.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/upgrades/ZrEnvironmentUpgradeType.h"
 #include "club/ZrBuildingActivityManager.h"
@@ -33,8 +33,8 @@
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayer.h"
 #include "data/ZrUserSquadData.h"
-#include "engine/main/EnColor.h"
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/main/EnColor.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnSystem.h"
@@ -59,26 +59,25 @@
 #include "scene/ZrActivity.h"
 #include "scene/ZrEffect.h"
 #include "scene/ZrGameplayInterpreter.h"
-#include "scene/ZrTagList.h"
 #include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
-#include "scene/ZrModel.h"
+#include "scene/ZrSceneInstance.h"
+#include "scene/ZrSceneNames.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 #include "scene/ZrTransform.h"
+#include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
-#include "screens/club/ZrGuiInterfaceReport.h"
-#include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/club/ZrGuiInterfaceReport.h"
+#include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
-#include "scene/ZrSceneInstance.h"
-#include "scene/ZrSceneNames.h"
-#include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
@@ -921,6 +920,7 @@ TEST_F(PlaygroundScreenTest, TheGroundsMakeTheSquadsPlayersStandingOnTheTraining
     const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, mark);
     for (const char* text : {"Player", "player", "Setup", "Cannot find", "Invalid"})
         EXPECT_EQ(errors.find(text), std::string::npos) << errors;
+}
 
 // The president stands on the grounds as a person who may be clicked (his model pickable), and the grounds hold what
 // his talk needs: the dialogue component with the balloon model and the anchors, and the camera controller the
