@@ -85,7 +85,7 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumShowsItsPitchLitGreenWithItsWhiteLine)
 // figures to the stadium's impostor set, each to a slot view of its own, and the set's quads stand on every seat
 // marker of the stands' steps. Where a marker projects, the pixel is the shirt of the figure in the slot its quad
 // shows (each figure drawn into the atlas under its own ambient light of 1.0), the rows in front hiding no marker
-// behind them from this height.
+// behind them from this height; from low in front, each row's heads hide the legs of the row behind.
 TEST(ZrMatchStadiumDrawn, TheSmallStadiumsCrowdShowsEachSeatsFigureInItsShirtColour)
 {
     Frame frame;
@@ -171,4 +171,28 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumsCrowdShowsEachSeatsFigureInItsShirtCol
     }
     // Fifteen seats a step across the 12 m about the gangway between the halves, three steps.
     EXPECT_EQ(checked, 45u);
+
+    // From low in front of the stand each row's heads stand before the legs of the row behind: the quads test the
+    // depth of what is drawn before them, so the head of every figure on the first steps shows its skin.
+    ASSERT_TRUE(frame.Aim(ZrVec3(0.0f, 30.0f, 3.0f), ZrVec3(0.0f, 42.0f, 2.4f)));
+    const EnPixelData* low = frame.Shoot("match_stadium_crowd_low");
+    ASSERT_NE(low, nullptr);
+    const Frame::Projection q = frame.CameraProjection();
+    const i32 skin[3] = {217, 166, 128};
+    u32 heads = 0;
+    for (const ZrRefPtr<ZrImpostorSet::LeafGroup>& group : set->GetLeafGroups())
+        for (const ZrImpostorSet::InstanceRecord& seat : group->m_kInstances) {
+            const EnPoint3 head = root.TransformPoint(
+                EnPoint3(seat.m_afPosition[0], seat.m_afPosition[1], seat.m_afPosition[2] + 0.42f));
+            if (head.m_fY < 39.0f || head.m_fY > 42.5f || std::fabs(head.m_fX) > 4.0f)
+                continue;
+            f32 x = 0.0f, y = 0.0f;
+            ASSERT_TRUE(q.Project(head, x, y));
+            ASSERT_TRUE(x >= 0.0f && y >= 0.0f && x < Frame::WIDTH && y < Frame::HEIGHT) << x << " " << y;
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(Frame::Channel(low, u32(x), u32(y), c), skin[c], 4)
+                    << "head at (" << head.m_fX << ", " << head.m_fY << ", " << head.m_fZ << ") channel " << c;
+            ++heads;
+        }
+    EXPECT_EQ(heads, 30u);
 }
