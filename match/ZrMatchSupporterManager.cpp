@@ -5,12 +5,17 @@
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLabel.h"
+#include "core/ZrSettings.h"
 #include "render/postprocessing/ZrImpostorSet.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 
+#include <cfloat>
 #include <vector>
+
+ZR_SETTING_UINT(g_uMatchSupportersLod, "ZR_MATCH_SUPPORTERS_LOD", ZrSettings::CATEGORY_TUNABLE, 2);
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchSupporterManager, "ZrMatchSupporterManager", ZrLevelComponent,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrMatchSupporterManager, 6, nullptr)
@@ -49,9 +54,15 @@ void ZrMatchSupporterManager::StartReacting()
 void ZrMatchSupporterManager::AddEntityToCrowd(ZrEntity* entity)
 {
     ZrSceneObject* figure = entity ? entity->GetSceneObject() : nullptr;
-    if (!m_pImpostorSet || !figure)
+    if (!figure)
         return;
-    if (m_pImpostorSet->AddSlotObject(m_uCrowdCount, figure))
+    // A model drawn into the atlas keeps its near levels whatever the pass camera's distance.
+    if (ZrRttiClass::IsKindOf(figure->GetRtti(), ZrModel::GetStaticRtti())) {
+        ZrModel* model = static_cast<ZrModel*>(figure);
+        for (u32 i = 0; i < model->GetLodCount(); ++i)
+            model->SetLodRange(i, i <= g_uMatchSupportersLod ? 0.0f : FLT_MAX);
+    }
+    if (m_pImpostorSet && m_pImpostorSet->AddSlotObject(m_uCrowdCount, figure))
         ++m_uCrowdCount;
 }
 

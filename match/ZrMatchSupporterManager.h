@@ -23,8 +23,9 @@ public:
     // Binds the manager to the level's action log; the match screen calls it when the match is set up.
     void StartReacting();
     bool IsReacting() const { return m_kActions.IsTaken(); }
-    // The entity's scene object becomes the figure of the impostor set's next slot; without an impostor set, or for
-    // an entity without a scene object, nothing is placed and the counter stays.
+    // The entity's scene object becomes the figure of the impostor set's next slot, a model's levels of detail up to
+    // ZR_MATCH_SUPPORTERS_LOD forced near (range 0) and the others never taken; without an impostor set nothing is
+    // placed and the counter stays; an entity without a scene object is left as it is.
     void AddEntityToCrowd(ZrEntity* entity);
     // Every entity of the level tagged "crowd", in attach order.
     void AddTaggedEntitiesToCrowd();
