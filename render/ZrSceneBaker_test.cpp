@@ -1,6 +1,7 @@
 // ZrSceneBaker tests: requests drawn on the OpenGL device (the clear colour's alpha by format), the DXT size
-// round-up with its one warning, render steps in request order, the export flag, a scene that fails to load and
-// the states it leaves, the shared target and the default exporter.
+// round-up with its one warning (the recording device's target bind, clear and read-back recorded), render steps in
+// request order, the export flag, a scene that fails to load and the states it leaves, the shared target and the
+// default exporter.
 #include "render/ZrSceneBaker.h"
 
 #include "core/ZrPerfTimer.h"
@@ -8,7 +9,10 @@
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrTaskWorkflowGroup.h"
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrBakeDeviceFixture.h"
 
@@ -153,12 +157,26 @@ TEST_F(ZrSceneBakerTest, TheClearColourKeepsItsAlphaOnlyForFormatsWithAlpha)
 TEST_F(ZrSceneBakerTest, DxtSizesRiseToMultiplesOfFourWithOneWarning)
 {
     ASSERT_TRUE(StartBaker(false));
+    IDirect3DDevice9* device = ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetD3DDevice();
+    ZrD3D9ClearCalls(device);
     ZrRefPtr<KeepExporter> exporter(new KeepExporter);
     ZrRefPtr<ClearScene> scene(new ClearScene(1, true));
     ZrRefPtr<ZrTexture> texture = ZrSceneBaker::Get()->Request(
         Options(50, 70, ZrBakingOptions::FORMAT_DXT1C, 1.0f), scene.Get(), exporter.Get(), Context());
     ASSERT_TRUE(texture);
     RunBakes();
+    // The recording device recorded the bake: its target bound, cleared and read back at the rounded size.
+    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+    calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+    u32 binds = 0, clears = 0, readBacks = 0;
+    for (const ZrD3D9CallRecord& c : calls) {
+        binds += c.m_eCall == ZR_D3D9_CALL_SET_RENDER_TARGET;
+        clears += c.m_eCall == ZR_D3D9_CALL_CLEAR;
+        readBacks += c.m_eCall == ZR_D3D9_CALL_GET_RENDER_TARGET_DATA && c.m_uA == 52 && c.m_uB == 72;
+    }
+    EXPECT_GE(binds, 1u);
+    EXPECT_GE(clears, 1u);
+    EXPECT_EQ(readBacks, 1u);
     EXPECT_EQ(CountLogged(ZrLogger::WARNING,
                           "Portrait target is 50x70. Increased resolution to 52x72 for better DXT compression.\n"),
               1);

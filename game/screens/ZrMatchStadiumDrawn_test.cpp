@@ -1,9 +1,24 @@
 // ZrMatchStadiumDrawn tests: a match day's stadium document loaded as the match screen loads it and drawn by the
 // renderer manager on the OpenGL device offscreen at 1024 x 576: its pitch is lit by the stadium's own lights (a
-// stadium without them drew every surface black), its grass green and its lines white.
+// stadium without them drew every surface black), its grass green and its lines white; its crowd stands on the
+// stands' steps as the impostor set's quads of the spectator figures.
 #include "tests/ZrClubGroundsFrame.h"
 
+#include "core/ZrRandomizer.h"
+#include "engine/frame/EnRenderView.h"
+#include "engine/main/EnNode.h"
+#include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnMesh.h"
+#include "match/ZrMatchSupporterManager.h"
+#include "render/postprocessing/ZrImpostorSet.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -64,4 +79,120 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumShowsItsPitchLitGreenWithItsWhiteLine)
     const Area line = Sample(shot, p, -0.01f, -20.0f, 0.01f, -10.0f);
     EXPECT_GE(line.m_uWhite, line.m_uPoints / 2)
         << "mean " << line.m_afMean[0] << " " << line.m_afMean[1] << " " << line.m_afMean[2];
+}
+
+// The crowd of the small stadium seen from above the pitch in front of the north stand: the supporters hand the four
+// figures to the stadium's impostor set, each to a slot view of its own, and the set's quads stand on every seat
+// marker of the stands' steps. Where a marker projects, the pixel is the shirt of the figure in the slot its quad
+// shows (each figure drawn into the atlas under its own ambient light of 1.0), the rows in front hiding no marker
+// behind them from this height; from low in front, each row's heads hide the legs of the row behind.
+TEST(ZrMatchStadiumDrawn, TheSmallStadiumsCrowdShowsEachSeatsFigureInItsShirtColour)
+{
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    // The quads' slots are drawn from the engine's generator.
+    ZrRandomizer::SeedAll();
+    ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(0.0f, 30.0f, 12.0f), ZrVec3(0.0f, 42.0f, 1.5f)));
+    ZrLevel* level = frame.GetLevel();
+    auto* set = static_cast<ZrImpostorSet*>(level->GetComponentByRtti(ZrImpostorSet::GetStaticRtti()));
+    ASSERT_NE(set, nullptr);
+    ZrRefPtr<ZrMatchSupporterManager> supporters(new ZrMatchSupporterManager());
+    ASSERT_TRUE(level->AttachComponent(supporters.Get()));
+    supporters->AddTaggedEntitiesToCrowd();
+    EXPECT_EQ(supporters->GetCrowdCount(), 4u);
+    ASSERT_EQ(set->GetSlotCount(), 4u);
+    EXPECT_EQ(set->GetSlotGridSize(), 2u);
+    // Four stands of two halves: 2 x (72 + 48) seats on each of 8 steps.
+    ASSERT_EQ(set->GetLeafGroups().size(), 8u);
+    u32 seats = 0;
+    for (const ZrRefPtr<ZrImpostorSet::LeafGroup>& group : set->GetLeafGroups())
+        seats += u32(group->m_kInstances.size());
+    EXPECT_EQ(seats, 3840u);
+
+    // Each slot's figure, found among the slot views' roots, and its shirt (the art's colours in bytes).
+    const struct
+    {
+        const char* m_pName;
+        i32 m_aiShirt[3];
+    } figures[] = {{"Spectator_Red", {204, 26, 31}},
+                   {"Spectator_Blue", {31, 64, 191}},
+                   {"Spectator_Yellow", {235, 199, 38}},
+                   {"Spectator_White", {235, 235, 230}}};
+    const i32* shirtOf[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (const auto& figure : figures) {
+        ZrSceneObject* object = nullptr;
+        for (u32 i = 0; i < level->GetSceneObjectCount() && !object; ++i)
+            if (ZrEntity* entity = level->GetSceneObject(i)->GetEntity(); entity && entity->GetName() == figure.m_pName)
+                object = level->GetSceneObject(i);
+        ASSERT_NE(object, nullptr) << figure.m_pName;
+        EnAVObject* node = object->GetSceneGraphRoot()->GetEngineObject();
+        u32 views = 0;
+        for (u32 slot = 0; slot < 4; ++slot)
+            if (set->GetSlotView(slot)->HasScene(node)) {
+                shirtOf[slot] = figure.m_aiShirt;
+                ++views;
+            }
+        EXPECT_EQ(views, 1u) << figure.m_pName << " stands in one slot view, and in the main view no more";
+    }
+    for (u32 slot = 0; slot < 4; ++slot)
+        ASSERT_NE(shirtOf[slot], nullptr) << slot;
+
+    const EnPixelData* shot = frame.Shoot("match_stadium_crowd");
+    ASSERT_NE(shot, nullptr);
+    ASSERT_TRUE(set->IsRendererDataAttached());
+    const Frame::Projection p = frame.CameraProjection();
+    const EnTransform root = set->GetImpostorRoot()->GetWorldTransform();
+
+    // The markers of the north stand's first steps near its middle, each with the slot its quad shows.
+    u32 checked = 0;
+    for (const ZrRefPtr<ZrImpostorSet::LeafGroup>& group : set->GetLeafGroups()) {
+        EnDataStream* stream = group->GetMesh()->FindStreamBySemantic(EnFixedString("POSITION"), 0)->GetDataStream();
+        const auto* v = static_cast<const f32*>(stream->Lock(EnDataStream::LOCK_TOOL_READ | EnDataStream::LOCK_READ));
+        ASSERT_NE(v, nullptr);
+        const u32 quads = stream->GetCount() / 4;
+        for (u32 q = 0; q < quads; ++q) {
+            const f32* vertex = v + size_t(q) * 24;
+            const EnPoint3 marker = root.TransformPoint(EnPoint3(vertex[0], vertex[1], vertex[2]));
+            if (marker.m_fY < 39.0f || marker.m_fY > 42.5f || std::fabs(marker.m_fX) > 6.0f)
+                continue;
+            f32 x = 0.0f, y = 0.0f;
+            ASSERT_TRUE(p.Project(marker, x, y));
+            ASSERT_TRUE(x >= 0.0f && y >= 0.0f && x < Frame::WIDTH && y < Frame::HEIGHT) << x << " " << y;
+            const u32 slot = u32(vertex[5]);
+            ASSERT_LT(slot, 4u);
+            SCOPED_TRACE("marker (" + std::to_string(marker.m_fX) + ", " + std::to_string(marker.m_fY) + ", " +
+                         std::to_string(marker.m_fZ) + "), slot " + std::to_string(slot));
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(Frame::Channel(shot, u32(x), u32(y), c), shirtOf[slot][c], 4) << "channel " << c;
+            ++checked;
+        }
+        stream->Unlock(EnDataStream::LOCK_TOOL_READ | EnDataStream::LOCK_READ);
+    }
+    // Fifteen seats a step across the 12 m about the gangway between the halves, three steps.
+    EXPECT_EQ(checked, 45u);
+
+    // From low in front of the stand each row's heads stand before the legs of the row behind: the quads test the
+    // depth of what is drawn before them, so the head of every figure on the first steps shows its skin.
+    ASSERT_TRUE(frame.Aim(ZrVec3(0.0f, 30.0f, 3.0f), ZrVec3(0.0f, 42.0f, 2.4f)));
+    const EnPixelData* low = frame.Shoot("match_stadium_crowd_low");
+    ASSERT_NE(low, nullptr);
+    const Frame::Projection q = frame.CameraProjection();
+    const i32 skin[3] = {217, 166, 128};
+    u32 heads = 0;
+    for (const ZrRefPtr<ZrImpostorSet::LeafGroup>& group : set->GetLeafGroups())
+        for (const ZrImpostorSet::InstanceRecord& seat : group->m_kInstances) {
+            const EnPoint3 head = root.TransformPoint(
+                EnPoint3(seat.m_afPosition[0], seat.m_afPosition[1], seat.m_afPosition[2] + 0.42f));
+            if (head.m_fY < 39.0f || head.m_fY > 42.5f || std::fabs(head.m_fX) > 4.0f)
+                continue;
+            f32 x = 0.0f, y = 0.0f;
+            ASSERT_TRUE(q.Project(head, x, y));
+            ASSERT_TRUE(x >= 0.0f && y >= 0.0f && x < Frame::WIDTH && y < Frame::HEIGHT) << x << " " << y;
+            for (u32 c = 0; c < 3; ++c)
+                EXPECT_NEAR(Frame::Channel(low, u32(x), u32(y), c), skin[c], 4)
+                    << "head at (" << head.m_fX << ", " << head.m_fY << ", " << head.m_fZ << ") channel " << c;
+            ++heads;
+        }
+    EXPECT_EQ(heads, 30u);
 }

@@ -276,6 +276,8 @@ bool ZrMatchTestScreen::PrepareMatchLevel()
         m_kMatchManager->StartMatch(m_kMatchDescription.Get());
     m_kSupporterManager = new ZrMatchSupporterManager();
     level->AttachComponent(m_kSupporterManager.Get());
+    // The stadium's spectator figures become the crowd's slots (no level script hands them over).
+    m_kSupporterManager->AddTaggedEntitiesToCrowd();
     if (m_kGameDirector)
         m_kGameDirector->ActivateEntitiesByGroup(ZrLabel8("Stadium"), true);
 

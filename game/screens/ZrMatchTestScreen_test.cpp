@@ -46,6 +46,7 @@
 #include "match/ZrMatchSupporterManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerRatingTable.h"
+#include "render/postprocessing/ZrImpostorSet.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
@@ -258,6 +259,15 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
     EXPECT_EQ(screen->GetAiTacticsManager()->GetPreparedSide(), userSide ^ 1);
     EXPECT_FALSE(screen->GetPlayerLabels()->IsDisplayed()) << "shown once the match is set up";
     EXPECT_FALSE(screen->GetSupporterManager()->IsReacting()) << "reacts once the teams presentation ends";
+    // The stadium's crowd: its seat markers linked as the impostor set's hierarchy, its four spectator figures in the
+    // set's slots.
+    const auto* crowd = static_cast<const ZrImpostorSet*>(level->GetComponentByRtti(ZrImpostorSet::GetStaticRtti()));
+    ASSERT_NE(crowd, nullptr);
+    EXPECT_EQ(screen->GetSupporterManager()->GetImpostorSet(), crowd);
+    EXPECT_TRUE(crowd->GetHierarchy());
+    EXPECT_EQ(crowd->GetLeafGroups().size(), 8u);
+    EXPECT_EQ(screen->GetSupporterManager()->GetCrowdCount(), 4u);
+    EXPECT_EQ(crowd->GetSlotCount(), 4u);
 
     ASSERT_FALSE(ZrCalendarMatchData(match).IsPlayed());
 

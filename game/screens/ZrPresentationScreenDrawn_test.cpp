@@ -3,22 +3,31 @@
 // scene's sun and ambient light as the player's background trait's lighting set gives them, the footballer stands
 // before it, and the information board shows the whole of its movie, each trait line inside the board (every colour
 // worked out from the decoded texture, the lighting set's file and the movie's layout, never read from a stored
-// image); the next player's scene takes the camera's place. Like every drawn test, each runs in a process of its own
+// image); the next player's scene takes the camera's place. A market day's save holds the pictures of the players
+// bought that day. Like every drawn test, each runs in a process of its own
 // (as ctest runs them): a device started again in the same process does not draw.
 #include "game/screens/ZrPresentationScreen.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "app/ZrSequenceManager.h"
 #include "app/ZrTextureManager.h"
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "club/season/ZrSimulationComponent.h"
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrString.h"
 #include "core/ZrTaskScheduler.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrSquadData.h"
 #include "engine/main/EnLight.h"
 #include "game/app/ZrBtvApp.h"
+#include "game/app/ZrGameApplication.h"
+#include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrPlayersPresentationComponent.h"
 #include "gui/ZrFlashManager.h"
@@ -32,6 +41,7 @@
 #include "scene/ZrLight.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
+#include "season/ZrPlayerTransfer.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "screens/club/ZrPlayersPresentationScene.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
@@ -699,4 +709,126 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayersPictureIsDrawnIntoTheWaitingPic
         EXPECT_TRUE(sample.m_bGold ? gold : fill)
             << sample.m_pWhere << " at " << bx << ", " << by << ": " << r << " " << g << " " << b;
     }
+}
+
+// A market day's save: the day's automatic save draws the pictures of the players the market bought for the club and
+// waits for them (no frame runs meanwhile), so that the slot it writes holds each of them beside the pictures of the
+// squad's earlier players.
+TEST_F(ZrPresentationScreenDrawnTest, AMarketDaysSaveHoldsThePicturesOfThePlayersBoughtThatDay)
+{
+    if (!m_pFrame->StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTextureUtils::Create();
+    ZrTextureBakerManager::Create();
+    ASSERT_TRUE(ZrSceneBaker::Create());
+    ASSERT_TRUE(ZrSceneBaker::DrawsPictures());
+    m_bOwnBakers = true;
+    m_bOwnTextures = !ZrTextureManager::Instance();
+    ASSERT_TRUE(!m_bOwnTextures || ZrTextureManager::Create());
+    m_bOwnSequences = !ZrSequenceManager::Instance();
+    ASSERT_TRUE(!m_bOwnSequences || ZrSequenceManager::Create());
+    // Small pictures: the squad's are drawn one after the other.
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 192);
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 120);
+    ZrTestLoadBuildWorld(kData);
+    ZrGuiManager::Create();
+    m_pApp = new ZrBtvApp();
+    m_pApp->ResetCaches();
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    saves->PrepareNewCareerSlot();
+    ASSERT_TRUE(saves->PrepareHeldPictures().IsValid());
+
+    // The club's day: its clock, its phases and the market's record of the day.
+    ZrRefPtr<Frame::Screen> day(new Frame::Screen());
+    ASSERT_TRUE(day->Load(nullptr));
+    ZrLevel* level = day->GetLevel();
+    ZrRefPtr<ZrTimeManagementComponent> time(new ZrTimeManagementComponent());
+    ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+    timer->SetStartDate(ZrDate(2013, 9, 2, 9, 0, 0));
+    time->SetGameTimer(timer.Get());
+    ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
+    ZrRefPtr<ZrSimulationComponent> simulation(new ZrSimulationComponent());
+    simulation->m_bInitialised = true;
+    ASSERT_TRUE(level->AttachComponent(time.Get()) && level->AttachComponent(phases.Get()) &&
+                level->AttachComponent(simulation.Get()));
+    const ZrSquadData club(ZrGameApplication::Instance()->GetUserCurrentSquad().m_uRecord);
+    ASSERT_FALSE(club.IsNull());
+    simulation->m_kTransfer = new ZrPlayerTransfer(ZrPath(u"NoMarket.lua"), ZrDate(2013, 9, 2));
+    simulation->m_kTransfer->m_kUserSquad = club;
+    simulation->m_bMarketDone = true;
+
+    auto slotPictures = [&]() {
+        std::vector<std::string> found;
+        std::string folder = ZrToUtf8(ZrFileSystem::GetUserDrivePath(saves->GetCurrentSlot())).CStr();
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.path().extension() == ".DDS")
+                found.push_back(entry.path().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    auto pictureName = [](const ZrPlayerData& player) {
+        const u32 record = player.GetOrCreatePresentation();
+        return record ? std::string(ZrToUtf8(ZrPlayersPresentationExporter::MakeFileName(
+                                                 ZrPlayersPresentationDataTable::GetFileIndex(record)))
+                                        .CStr())
+                      : std::string();
+    };
+
+    // The first day: the squad's pictures drawn as its presentation draws them, then saved with the day.
+    ZrPlayerList squad;
+    club.GetPlayers(squad);
+    ASSERT_GE(squad.size(), 2u);
+    std::vector<ZrRefPtr<ZrTexture>> drawn;
+    EXPECT_EQ(ZrPlayersPresentationComponent::BakeDuePictures(saves->GetCurrentSlot(), &drawn), u32(squad.size()));
+    ASSERT_TRUE(ZrSceneBaker::Get()->WaitForRequests(drawn));
+    ASSERT_TRUE(saves->SaveGame(day.Get()));
+    const std::vector<std::string> first = slotPictures();
+    ASSERT_EQ(first.size(), squad.size());
+
+    // The market buys a player of another club for the user's.
+    const ZrPlayersDataTable* players = ZrDataDatabase::Instance()->GetPlayersTable();
+    ZrPlayerData bought;
+    for (u32 row = 0; row < players->GetRowCount() && bought.IsNull(); ++row) {
+        if (players->GetRowAt(row).IsEmpty())
+            continue;
+        const ZrPlayerData candidate(players->GetRowAt(row).m_uRecord);
+        const ZrSquadData from = candidate.GetSquad();
+        if (!from.IsNull() && from.GetRecord() != club.GetRecord())
+            bought = candidate;
+    }
+    ASSERT_FALSE(bought.IsNull());
+    simulation->m_kTransfer->RecordPurchase(bought, club, true);
+    ASSERT_TRUE(phases->HasNewPlayersToPresent());
+    const std::string name = pictureName(bought);
+    ASSERT_FALSE(name.empty());
+    for (const std::string& path : first)
+        ASSERT_EQ(std::filesystem::path(path).filename().string().find(name), std::string::npos);
+
+    // The market day's save: the bought player's picture is drawn while it waits.
+    ASSERT_TRUE(saves->SaveGame(day.Get()));
+    const std::vector<std::string> second = slotPictures();
+    EXPECT_EQ(second.size(), squad.size() + 1);
+    const auto found = std::find_if(second.begin(), second.end(), [&name](const std::string& path) {
+        return std::filesystem::path(path).filename().string() == name;
+    });
+    ASSERT_NE(found, second.end()) << name << " in the market day's slot " << saves->GetCurrentSlot();
+    Dxt1Picture picture;
+    ASSERT_TRUE(picture.Read(*found));
+    EXPECT_EQ(picture.m_uWidth, 192u);
+    EXPECT_EQ(picture.m_uHeight, 120u);
+    // Drawn, not a flat placeholder: the scene in the template's box differs along a row across it.
+    f32 least = 1e9f, most = -1e9f;
+    for (u32 x = 24; x < 168; x += 4) {
+        const f32 grey = picture.Texel(x, 60, 0) + picture.Texel(x, 60, 1) * 3 + picture.Texel(x, 60, 2) * 7;
+        least = std::min(least, grey);
+        most = std::max(most, grey);
+    }
+    EXPECT_GE(most - least, 30.0f);
+
+    level->DetachAllComponents(false);
+    day->Unload(true);
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 1920);
+    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 1200);
 }

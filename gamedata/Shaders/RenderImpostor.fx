@@ -15,8 +15,9 @@ texture BaseMap < string NTM = "base"; >;
 sampler2D BaseSampler = sampler_state
 {
     Texture = <BaseMap>;
-    MinFilter = Linear;
-    MagFilter = Linear;
+    // Nearest texels: a linear filter would blend the pass's magenta background into the figures' edges.
+    MinFilter = Point;
+    MagFilter = Point;
     MipFilter = None;
     AddressU = Clamp;
     AddressV = Clamp;
@@ -54,8 +55,11 @@ technique RenderImpostor
 {
     pass P0
     {
+        // The depth test's function too: the state the previous draw left (the sky's Always) would let a row of
+        // quads behind paint over the row in front.
         ZEnable = true;
         ZWriteEnable = true;
+        ZFunc = LessEqual;
         CullMode = None;
         AlphaTestEnable = false;
         AlphaBlendEnable = false;

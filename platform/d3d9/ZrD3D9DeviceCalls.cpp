@@ -1196,6 +1196,7 @@ HRESULT ZrD3D9Device::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDire
         return D3DERR_INVALIDCALL;
     SyncToMemory(s);
     std::memcpy(d->Bits(), s->Bits(), d->Size());
+    Record(ZR_D3D9_CALL_GET_RENDER_TARGET_DATA, d->Desc().Width, d->Desc().Height);
     return D3D_OK;
 }
 

@@ -62,6 +62,7 @@ enum EZrD3D9Call : u32
     ZR_D3D9_CALL_LOCK_BUFFER,    // a: flags, b: 1 vertex, 2 index
     ZR_D3D9_CALL_RESET,
     ZR_D3D9_CALL_SET_CONSTANTS,  // a: bank (0-2 vertex float, int, bool; 3-5 pixel), b: start, c: count
+    ZR_D3D9_CALL_GET_RENDER_TARGET_DATA, // a: width, b: height (a read-back that was made)
     ZR_D3D9_CALL_OTHER,
 };
 // The states a draw ran with.

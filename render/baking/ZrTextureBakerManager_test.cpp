@@ -1,13 +1,16 @@
 // ZrTextureBakerManager tests: the level arithmetic, layered bakes drawn level by level on the OpenGL device (texels
-// checked after DXT decoding), the border in every level, the same bakes on the recording device, and the
-// cube-map export.
+// checked after DXT decoding), the border in every level, the same bakes on the recording device (its target binds,
+// draws and read-backs recorded), and the cube-map export.
 #include "render/baking/ZrTextureBakerManager.h"
 
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDdsImageFileReader.h"
 #include "engine/frame/EnDxtBlockDecoder.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "render/ZrRendererManagerDx9.h"
 #include "render/baking/ZrTextureBaker.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "tests/ZrBakeDeviceFixture.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -147,8 +151,26 @@ TEST_F(ZrTextureBakerManagerTest, TheRecordingDeviceBakesTheSameShapes)
     ZrTextureBakerManager* manager = ZrTextureBakerManager::Get();
     ZrRefPtr<ZrTextureBaker> baker = KitBaker(256);
     baker->SetSize(256, 128);
+    IDirect3DDevice9* device = ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetD3DDevice();
+    ZrD3D9ClearCalls(device);
     EnPointer<EnPixelData> baked = manager->BakeToPixelData(baker.Get());
     ASSERT_TRUE(baked);
+    // The device recorded the bake: each level's target bound and its layers drawn, then each level read back.
+    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+    calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+    u32 binds = 0, draws = 0;
+    std::vector<u32> readBacks;
+    for (const ZrD3D9CallRecord& c : calls) {
+        binds += c.m_eCall == ZR_D3D9_CALL_SET_RENDER_TARGET;
+        draws += c.m_eCall == ZR_D3D9_CALL_DRAW;
+        if (c.m_eCall == ZR_D3D9_CALL_GET_RENDER_TARGET_DATA) {
+            EXPECT_EQ(c.m_uA, c.m_uB) << "the level targets are square";
+            readBacks.push_back(c.m_uA);
+        }
+    }
+    EXPECT_EQ(binds, 9u);
+    EXPECT_GE(draws, 9u);
+    EXPECT_EQ(readBacks, (std::vector<u32>{256, 128, 64, 32, 16, 8, 4, 2, 1}));
     EXPECT_EQ(manager->GetCurrentFirstLevel(), 2u);
     ASSERT_EQ(baked->GetNumMipmapLevels(), 9u);
     EXPECT_EQ(baked->GetWidth(0), 256u);

@@ -1081,7 +1081,14 @@ bool ZrImpostorSet::AddSlotObject(u32 slot, ZrSceneObject* object)
     }
     if (slot >= GetSlotCount())
         SetSlotCount(slot + 1);
+    // An object the level holds already stands in the main view: it moves to its slot's view at once.
+    ZrLevel* level = GetLevel();
+    const bool placed = level && level->IsAttached(object);
+    if (placed)
+        level->RemoveFromRenderViews(node);
     ZrRenderClick::SetRenderView(node, m_kSlotViews[slot]);
+    if (placed)
+        level->AddToRenderViews(node);
     return true;
 }
 

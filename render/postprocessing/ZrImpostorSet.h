@@ -310,7 +310,8 @@ public:
     void Update(ZrUpdateContext& context) override;
     // The same with a camera of its own (null: no evaluation, no main camera).
     void UpdateWithCamera(EnCamera* camera);
-    // Grows the grid to hold the slot and routes the object's engine node to that slot's view.
+    // Grows the grid to hold the slot and routes the object's engine node to that slot's view (at once when the
+    // set's level holds the object already).
     bool AddSlotObject(u32 slot, ZrSceneObject* object);
     // The object joins the set's link group when there is one.
     void AddToLinkGroup(ZrObject* object);

@@ -17,6 +17,7 @@
 #include "core/ZrThreadSystem.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnRenderView.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnExtraData.h"
@@ -487,6 +488,39 @@ TEST_F(ZrImpostorSetPassesTest, ALinkedSceneObjectOrEntityBecomesTheRootAndSlotO
             << slot;
     EXPECT_FALSE(set->AddSlotObject(7, bare.Get())) << "no engine node: nothing grows";
     EXPECT_EQ(set->GetSlotCount(), 5u);
+}
+
+// A slot object the set's level holds already leaves the main view for its slot's view at once; one added before
+// its level takes it goes straight to its slot's view; detached, either leaves every view.
+TEST_F(ZrImpostorSetPassesTest, ASlotObjectTheLevelHoldsAlreadyMovesToItsSlotsView)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<Set> set = MakeSet(1, 1);
+    ASSERT_TRUE(level->AttachComponent(set.Get()));
+    ZrRefPtr<ZrSceneObject> early(new ZrSceneObject()), late(new ZrSceneObject());
+    for (ZrSceneObject* object : {early.Get(), late.Get()})
+        object->SetSceneGraph(ZrRefPtr<ZrSceneGraph>(new ZrSceneGraph()).Get());
+    EnAVObject* earlyNode = early->GetSceneGraphRoot()->GetEngineObject();
+    EnAVObject* lateNode = late->GetSceneGraphRoot()->GetEngineObject();
+
+    ASSERT_TRUE(level->AttachEntity(late.Get()));
+    ASSERT_NE(level->GetMainRenderView(), nullptr);
+    EXPECT_TRUE(level->GetMainRenderView()->HasScene(lateNode));
+    ASSERT_TRUE(set->AddSlotObject(1, late.Get()));
+    EXPECT_FALSE(level->GetMainRenderView()->HasScene(lateNode));
+    EXPECT_TRUE(set->GetSlotView(1)->HasScene(lateNode));
+
+    ASSERT_TRUE(set->AddSlotObject(0, early.Get()));
+    EXPECT_FALSE(set->GetSlotView(0)->HasScene(earlyNode)) << "not in the level yet";
+    ASSERT_TRUE(level->AttachEntity(early.Get()));
+    EXPECT_TRUE(set->GetSlotView(0)->HasScene(earlyNode));
+    EXPECT_FALSE(level->GetMainRenderView()->HasScene(earlyNode));
+
+    ASSERT_TRUE(level->DetachEntity(early.Get()));
+    ASSERT_TRUE(level->DetachEntity(late.Get()));
+    EXPECT_FALSE(set->GetSlotView(0)->HasScene(earlyNode));
+    EXPECT_FALSE(set->GetSlotView(1)->HasScene(lateNode));
+    level->DetachAllComponents(false);
 }
 
 TEST_F(ZrImpostorSetPassesTest, ThePassClicksJoinAndLeaveTheOwningLevelAndAnUpdateTakesTheContextsCamera)

@@ -402,7 +402,47 @@ private:
             return ReadPrimitive(element, name, node);
         if (name == "part")
             return ReadPart(element, node);
+        if (name == "markers")
+            return ReadMarkers(element, node);
         return Fail(element, "unknown element or primitive");
+    }
+
+    // Rows of empty nodes, the placement markers of a crowd's seats: "count" per row from "start" on by "step",
+    // each row "row_step" on from the last; named "name" and their running number.
+    bool ReadMarkers(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {"name", "start", "step", "count", "rows", "row_step"}) ||
+            element->GetChildCount() > 0)
+            return Fail(element, "unknown attribute or child");
+        std::string name;
+        if (!Attribute(element, "name", name) || name.empty())
+            return Fail(element, "markers need a \"name\"");
+        f32 start[3] = {0.0f, 0.0f, 0.0f};
+        f32 step[3] = {1.0f, 0.0f, 0.0f};
+        f32 rowStep[3] = {0.0f, 1.0f, 0.0f};
+        f32 count = 1.0f;
+        f32 rows = 1.0f;
+        if (!OptionalFloats(element, "start", start, 3) || !OptionalFloats(element, "step", step, 3) ||
+            !OptionalFloats(element, "row_step", rowStep, 3) || !OptionalFloats(element, "count", &count, 1) ||
+            !OptionalFloats(element, "rows", &rows, 1))
+            return false;
+        if (count < 1.0f || rows < 1.0f || count > 4096.0f || rows > 4096.0f || count != std::floor(count) ||
+            rows != std::floor(rows))
+            return Fail(element, "\"count\" and \"rows\" are whole numbers from 1 to 4096");
+        const u32 total = u32(count) * u32(rows);
+        if (m_uNodes + total > ZrEsfDescription::MAX_NODES)
+            return Fail(element, "too many nodes");
+        m_uNodes += total;
+        for (u32 r = 0; r < u32(rows); ++r)
+            for (u32 i = 0; i < u32(count); ++i) {
+                EnPointer<EnNode> marker = new EnNode;
+                marker->SetName(EnFixedString((name + std::to_string(r * u32(count) + i)).c_str()));
+                marker->SetTranslate(EnPoint3(start[0] + f32(i) * step[0] + f32(r) * rowStep[0],
+                                              start[1] + f32(i) * step[1] + f32(r) * rowStep[1],
+                                              start[2] + f32(i) * step[2] + f32(r) * rowStep[2]));
+                node->AttachChild(marker);
+            }
+        return true;
     }
 
     bool OptionalColor(const ZrXmlNode* element, const char* name, EnColor& color)

@@ -36,6 +36,8 @@
 //              direction="x y z"/>                        ambient or directional; lights its node's tree
 //       <controller frequency="1" phase="0" start="0" stop="2" cycle="loop"/>   a transform controller
 //          (no interpolator yet: it moves nothing but marks the tree animated; cycle loop, reverse or clamp)
+//       <markers name="Seat" start="x y z" step="x y z" count="n" rows="m" row_step="x y z"/>
+//          (n x m empty child nodes "Seat0", "Seat1", ..., row by row: the placement markers of an impostor set)
 //       <node .../>
 //     </node>
 //     <dds file="Base.dds" width="4" height="4" texels="r g b a ..."/>   a texture written beside the scene

@@ -329,6 +329,34 @@ TEST_F(ZrEsfDescriptionTest, PrimitivesAreMeshesWithNormalsAndTextureCoordinates
     }
 }
 
+// Markers are rows of empty, named nodes: the seats an impostor set places its crowd on.
+TEST_F(ZrEsfDescriptionTest, MarkersAreRowsOfEmptyNamedNodesStepByStep)
+{
+    std::vector<EnPointer<EnObject>> objects;
+    std::string error;
+    ASSERT_TRUE(Read("<esf><node name=\"Seats\"><markers name=\"Seat\" start=\"1 2 3\" step=\"0.5 0 0\" count=\"3\" "
+                     "rows=\"2\" row_step=\"0 1 0.25\"/></node></esf>",
+                     objects, error))
+        << error;
+    std::vector<u8> file;
+    ASSERT_TRUE(ZrEsfDescription::Save(objects, file));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+    EnNode* seats = EnDynamicCast<EnNode>(stream.GetObjectAt(0));
+    ASSERT_TRUE(seats);
+    ASSERT_EQ(seats->GetArrayCount(), 6u);
+    const f32 expected[6][3] = {{1, 2, 3}, {1.5f, 2, 3}, {2, 2, 3}, {1, 3, 3.25f}, {1.5f, 3, 3.25f}, {2, 3, 3.25f}};
+    for (u32 i = 0; i < 6; ++i) {
+        EnNode* seat = EnDynamicCast<EnNode>(seats->GetAt(i));
+        ASSERT_TRUE(seat) << i;
+        EXPECT_STREQ(seat->GetName().GetString(), ("Seat" + std::to_string(i)).c_str());
+        EXPECT_EQ(seat->GetArrayCount(), 0u);
+        EXPECT_FLOAT_EQ(seat->GetTranslate().m_fX, expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(seat->GetTranslate().m_fY, expected[i][1]) << i;
+        EXPECT_FLOAT_EQ(seat->GetTranslate().m_fZ, expected[i][2]) << i;
+    }
+}
+
 // A sequence stands at the top of a keyframe file: written and read back, it is the file's first object with its
 // name and key times, and its length runs from begin to end.
 TEST_F(ZrEsfDescriptionTest, ASequenceIsAKeyframeFilesFirstObjectWithItsNameAndLength)
@@ -610,6 +638,11 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
          "unnamed primitives only"},
         {"<esf><node><part name=\"P\"><box size=\"0 1 1\"/></part></node></esf>", "<box>: a negative or zero size"},
         {"<esf><node><box colour=\"red\"/></node></esf>", "<box>: unknown attribute or child"},
+        {"<esf><node><markers count=\"2\"/></node></esf>", "<markers>: markers need a \"name\""},
+        {"<esf><node><markers name=\"S\" count=\"0\"/></node></esf>", "\"count\" and \"rows\" are whole numbers"},
+        {"<esf><node><markers name=\"S\" rows=\"1.5\"/></node></esf>", "\"count\" and \"rows\" are whole numbers"},
+        {"<esf><node><markers name=\"S\" count=\"4096\" rows=\"17\"/></node></esf>", "<markers>: too many nodes"},
+        {"<esf><node><markers name=\"S\" seat=\"1\"/></node></esf>", "<markers>: unknown attribute or child"},
         {"<esf><node><material diffuse=\"2 0 0\"/></node></esf>", "colours and alpha lie between 0 and 1"},
         {"<esf><node><material/><material/></node></esf>", "a node holds one material"},
         {"<esf><node><material alpha_test=\"300\"/></node></esf>", "\"alpha_test\" is a reference from 0 to 255"},
