@@ -358,7 +358,11 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "Weather", "Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "Gymnasium_Shed",
         "Gymnasium_Hall", "MainStand_Benches", "MainStand_Roofed", "Gymnasium", "MainStand", "Gymnasium_FocalTarget",
         "MainStand_FocalTarget", "Ambient", "Grass", "GrassExtents", "GrassPitchSide", "PostProcessing", "RenderCheckCamera",
-        "RiverBreeze", "RiversideTrees", "Sky", "Sun", "Trees"};
+        "RiverBreeze", "RiversideTrees", "Sky", "Sun", "Trees",
+        // The president and his talk's balloon, menu anchors and press room.
+        "President", "Dialogue_CharacterBalloon", "Dialogue_OptionTopLeft", "Dialogue_OptionBotLeft",
+        "Dialogue_OptionTopRight", "Dialogue_OptionBotRight", "DialogueSupporters_OptionTopLeft",
+        "DialogueSupporters_OptionBotRight", "PressRoomUserCamera", "PressRoomUserCameraLookAt"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);

@@ -287,6 +287,7 @@ bool ZrGuiInterfaceGameHUD::Initialise()
         if (i < NOTIFICATION_COUNT) {
             popUp.m_pIconButton = FindWidget(popUp.m_kMovie.Get(), "popUpNotificationIconButton");
             popUp.m_pCloseButton = FindWidget(popUp.m_kMovie.Get(), "closeButton");
+            popUp.m_pTextLabel = ZrRttiKindCast<ZrGuiLabel>(FindWidget(popUp.m_kMovie.Get(), "popUpNotificationText"));
             for (ZrGuiWidget* button : {popUp.m_pIconButton, popUp.m_pCloseButton})
                 if (ZrGuiButton* b = ZrRttiKindCast<ZrGuiButton>(button))
                     b->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &ClickHandler}, 33);
@@ -1456,6 +1457,9 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
                 const bool fresh = popUp.m_uWrittenToast != toast.m_uId;
                 if (popUp.m_pIconButton && (fresh || !(popUp.m_strWrittenText == toast.m_strText))) {
                     popUp.m_pIconButton->SetPropertyString(PROPERTY_ICON_TEXT, toast.m_strText);
+                    // The icon button draws its icon only: the text stands in the movie's label beside it.
+                    if (popUp.m_pTextLabel)
+                        popUp.m_pTextLabel->SetText(toast.m_strText);
                     popUp.m_strWrittenText = toast.m_strText;
                 }
                 if (popUp.m_pIconButton && (fresh || popUp.m_uWrittenIcon != toast.m_uIcon)) {

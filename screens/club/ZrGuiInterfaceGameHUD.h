@@ -78,6 +78,8 @@ public:
         ZrGuiWidget* m_pAnimationManager = nullptr;
         ZrGuiWidget* m_pIconButton = nullptr;
         ZrGuiWidget* m_pCloseButton = nullptr;
+        // The movie's text beside the icon button, when its layout has one.
+        ZrGuiLabel* m_pTextLabel = nullptr;
         f32 m_fAnimationStart = -1.0f;
         u32 m_uState = POPUP_CLOSED;
         u32 m_uToast = 0;

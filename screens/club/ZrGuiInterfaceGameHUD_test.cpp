@@ -21,6 +21,7 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "platform/flash/ZrFxValue.h"
@@ -594,6 +595,9 @@ TEST_F(HudLayoutsTest, ARaisedToastShowsInTheFirstPopUpAndItsIconButtonRunsItsAc
     const ZrFxNodeInfo icon = Node(first.m_kMovie.Get(), "popUpNotificationIconButton");
     ASSERT_EQ(icon.m_kProperties.count(512), 1u);
     EXPECT_EQ(icon.m_kProperties.at(512), ZrFxValue::String("Training starts"));
+    // The movie draws the text in its label beside the icon button.
+    ASSERT_NE(first.m_pTextLabel, nullptr);
+    EXPECT_TRUE(first.m_pTextLabel->GetText() == ZrString16(u"Training starts"));
     auto* button = ZrRttiKindCast<ZrGuiButton>(first.m_pIconButton);
     ASSERT_TRUE(button);
     ZrFlashValue left;
