@@ -97,27 +97,8 @@ elseif(CASE STREQUAL "nogl" OR CASE STREQUAL "glrefused" OR CASE STREQUAL "recor
 elseif(CASE STREQUAL "script")
   # A scripted session without a display: the menus by clicks on named widgets, a typed name, the grounds, the
   # newspaper opened by the keys and the run quit while it is open (it crashed so): exit 0 and the career's first save.
-  file(WRITE ${WORK}/session.txt "dismiss WideTutorialMessage/Cancel
-+2 click KitEditor/LanguageConfirmButton
-+2 click StartMainMenu/NewGameBtn
-+2 click KitEditor/nameSelectText
-+1 type Ann Example
-+1 click KitEditor/confirmButton
-+2 wait-for KitEditor/nationRadioButton2
-+1 click KitEditor/confirmButton
-+2 wait-for KitEditor/team1
-+1 click KitEditor/divisionRightBtn
-+1 click KitEditor/team3
-+1 click KitEditor/confirmButton
-+2 click KitEditor/customizeConfirmBtn
-+2 wait-for PlayersPresentation/quitButton
-+2 key ESCAPE
-wait-for GuiHUDPhaseControl/PlayBtn
-+3 key RIGHT
-+2 key RETURN
-+2 wait-for ZrGuiNewspaper/Masthead
-+1 quit
-")
+  file(READ ${GAMEDATA}/../tools/testdata/ZrScriptedNewspaperSession.txt session)
+  file(WRITE ${WORK}/session.txt "${session}+1 quit\n")
   execute_process(COMMAND ${env} ${BTV} -w ${WORLD} --renderer recording --no-fullscreen --width 1280 --height 720
                           --seed 5 --input-script ${WORK}/session.txt
                   WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 600

@@ -28,26 +28,8 @@ DAYS = 4
 CAREER = ["--new-career", "--club", CLUB, "--days", str(DAYS)]
 GRID = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
 # The session's actions name widgets and keys; time stamps are game seconds.
-SESSION = """dismiss WideTutorialMessage/Cancel
-+2 click KitEditor/LanguageConfirmButton
-+2 click StartMainMenu/NewGameBtn
-+2 click KitEditor/nameSelectText
-+1 type Ann Example
-+1 click KitEditor/confirmButton
-+2 wait-for KitEditor/nationRadioButton2
-+1 click KitEditor/confirmButton
-+2 wait-for KitEditor/team1
-+1 click KitEditor/divisionRightBtn
-+1 click KitEditor/team3
-+1 click KitEditor/confirmButton
-+2 click KitEditor/customizeConfirmBtn
-+2 wait-for PlayersPresentation/quitButton
-+2 key ESCAPE
-wait-for GuiHUDPhaseControl/PlayBtn
-+3 key RIGHT
-+2 key RETURN
-+2 wait-for ZrGuiNewspaper/Masthead
-+4 key ESCAPE
+SESSION = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "testdata",
+                            "ZrScriptedNewspaperSession.txt")).read() + """+4 key ESCAPE
 +4 key-until-day N
 +4 key-until-day N
 +10 quit

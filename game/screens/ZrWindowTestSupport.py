@@ -269,16 +269,10 @@ def hud_shown(rows):
 def headless_career(days):
     """A new career played for days without a display in the session's home and game data (as the career runs
     do); ends with its summary's last save slot."""
-    run_env = dict(os.environ, HOME=os.path.join(WORK, "home"), XDG_DATA_HOME=os.path.join(WORK, "home"),
-                   XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
-        run_env.pop(name, None)
-    done = subprocess.run([BTV, "-w", WORLD, "--new-career", "--days", str(days)], cwd=os.path.join(WORK, "gamedata"),
-                          env=run_env, capture_output=True, text=True, timeout=900)
-    found = re.search(r"Last save: slot ([0-9])", done.stdout)
-    if done.returncode != 0 or not found:
-        fail("the headless career of %d days ended with %d:\n%s\n%s" % (days, done.returncode, done.stdout[-2000:],
-                                                                       done.stderr[-2000:]))
+    output = headless_career_text(days)
+    found = re.search(r"Last save: slot ([0-9])", output)
+    if not found:
+        fail("the headless career of %d days names no last save:\n%s" % (days, output[-2000:]))
     return int(found.group(1))
 
 
