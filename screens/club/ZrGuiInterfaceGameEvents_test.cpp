@@ -297,6 +297,20 @@ TEST_F(GameEventsInLevelTest, APopUpFreezesTheCameraTheWorldsInputAndThePlannerU
     EXPECT_TRUE(hud->AreMoviesShown());
 }
 
+// The grounds' own pop-ups leave with their level: their interface keeps no level for its queued detach, which runs
+// after the level has gone (it reached the level's camera through the stale level and crashed a career run).
+TEST_F(GameEventsInLevelTest, TheGroundsPopUpsKeepNoLevelOnceTheirManagerLeavesIt)
+{
+    ZrRefPtr<ZrGuiInterfaceGameEvents> own(m_kGui->GetGameEvents());
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->GetLevel(), m_kLevel.Get());
+    ASSERT_TRUE(m_kLevel->DetachComponent(m_kGui.Get()));
+    EXPECT_EQ(own->GetLevel(), nullptr);
+    EXPECT_FALSE(own->IsPopUpShown());
+    EXPECT_EQ(m_kCamera->GetActiveController(), m_kController.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+}
+
 TEST_F(GameEventsInLevelTest, ClosingATipRunsItsClosingActionAndEveryCloseGivesTheCameraBack)
 {
     const struct

@@ -237,6 +237,12 @@ bool ZrCommonGuiManager::OnTargetAttach()
 
 bool ZrCommonGuiManager::OnTargetDetach(bool bulk)
 {
+    // A shown pop-up gives the camera its controller back while the level stands: the interface's queued detach
+    // runs after the level has gone, so it keeps no level to reach.
+    if (m_kGameEvents) {
+        m_kGameEvents->Close();
+        m_kGameEvents->SetLevel(nullptr);
+    }
     const bool result = ZrLevelComponent::OnTargetDetach(bulk);
     CloseGuiInterface(m_kGameEvents.Get());
     m_kGameEvents = nullptr;
