@@ -306,8 +306,7 @@ TEST_F(GameEventsInLevelTest, TheGroundsPopUpsKeepNoLevelOnceTheirManagerLeavesI
     EXPECT_EQ(own->GetLevel(), m_kLevel.Get());
     ASSERT_TRUE(m_kLevel->DetachComponent(m_kGui.Get()));
     EXPECT_EQ(own->GetLevel(), nullptr);
-    EXPECT_FALSE(own->IsPopUpShown());
-    EXPECT_EQ(m_kCamera->GetActiveController(), m_kController.Get());
+    EXPECT_EQ(own->GetSavedController(), nullptr);
     ZrGuiManager::Get()->UpdateStep(0.04f);
 }
 

@@ -237,10 +237,10 @@ bool ZrCommonGuiManager::OnTargetAttach()
 
 bool ZrCommonGuiManager::OnTargetDetach(bool bulk)
 {
-    // A shown pop-up gives the camera its controller back while the level stands: the interface's queued detach
-    // runs after the level has gone, so it keeps no level to reach.
+    // The interface's queued detach runs after the level has gone: a shown pop-up lets go of the camera's controller
+    // while the camera stands, and the interface keeps no level to reach.
     if (m_kGameEvents) {
-        m_kGameEvents->Close();
+        m_kGameEvents->DropSavedController();
         m_kGameEvents->SetLevel(nullptr);
     }
     const bool result = ZrLevelComponent::OnTargetDetach(bulk);
