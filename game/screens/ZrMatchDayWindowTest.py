@@ -30,6 +30,9 @@ def pitch_shown(rows):
 
 
 first_day = {}
+# The unattended match day shows its stadium for seconds of real time before it simulates the match: long enough here
+# for a screenshot to find it on a loaded machine, where one shot and its reading take seconds.
+SETTINGS = {"ZR_MATCH_UNATTENDED_SHOW_SECONDS": ("float", "45")}
 
 
 def play_first_day(world):
@@ -41,7 +44,7 @@ def play_first_day(world):
             shutil.rmtree(folder)
 
 
-start_session(prepare=play_first_day)
+start_session(settings=SETTINGS, prepare=play_first_day)
 try:
     print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
           flush=True)
