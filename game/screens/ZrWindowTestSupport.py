@@ -524,6 +524,9 @@ def load_newest_save():
     xdo("click", "1")
     time.sleep(2)
     click("confirmButton")
+    # Confirm stands in the grounds' bottom scrolling margin: a pointer left there scrolls the camera away once the
+    # grounds show, as a person's would.
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H * 3 // 4))
     hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
     px, py, pw, ph = layout_rect(hud_gfx, "PlayBtn")
     play = (int(px + 4), int(py + ph / 2))
