@@ -55,6 +55,7 @@ ZrShirtRenderRecord::~ZrShirtRenderRecord()
 
 void ZrShirtRenderRecord::ReleaseTargets()
 {
+    m_bImageShown = false;
     m_spTarget = nullptr;
     m_spMultisampled = nullptr;
     m_spTexture = nullptr;
@@ -224,7 +225,8 @@ bool ZrShirtRenderRecord::Render(ZrFlashMovie* movie, const ZrStringBase8& image
     if (m_spMultisampled)
         m_spMultisampled->FastCopy(m_spTexture->GetBuffer(), nullptr, 0, 0);
     ++m_uRenderCount;
-    if (!movie)
-        return false;
-    return movie->SetImage(image, m_spTexture);
+    m_bImageShown = movie && movie->SetImage(image, m_spTexture);
+    if (movie && !m_bImageShown)
+        ZR_LOG_WARNING("ZrShirtRenderRecord::Render: the movie has no image \"%s\"\n", image.CStr());
+    return m_bImageShown;
 }
