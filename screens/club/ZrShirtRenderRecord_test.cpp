@@ -2,14 +2,15 @@
 // the Direct3D 9 renderer, a device reset drops the targets and has the screen load its shirts again; without
 // multisampling no second buffer is made, with it the shirt is drawn into a multisampled buffer and copied into the
 // texture; objects of other classes are reported; the screen's bundled movie takes both shirts as its images, again
-// after a device reset; on the OpenGL device each kit's shirt is drawn into its 256 x 256 texture in its colour on
-// the clear colour, the bundled shirt in the kit's two colours, and the screen's movie shows both shirts once its
-// loading panel goes.
+// after a device reset and for another club; on the OpenGL device each kit's shirt is drawn into its 256 x 256
+// texture in its colour, opaque on the clear colour also after a draw that masked the alpha channel, the bundled
+// shirt in the kit's two colours, and the screen's movie shows both shirts once its loading panel goes.
 #include "screens/club/ZrShirtRenderRecord.h"
 
 #include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "app/ZrRendererManager.h"
@@ -21,6 +22,7 @@
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "tests/ZrBakeDeviceFixture.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrTestCompetitions.h"
 #include "tests/ZrTestPng.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,29 @@ protected:
     }
     ZrRefPtr<ZrGuiInterfaceClubInfo> m_kInfo;
     bool m_bMovies = false;
+};
+
+// The season rows, set up beside the device fixture.
+class ShirtClubs : public ZrTestCompetitions
+{
+public:
+    void TestBody() override {}
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    // Two clubs of one nation's league.
+    void MakeTwo(u32* first, u32* second)
+    {
+        const u32 nation = m_pData->GetNationsTable()->CreateRow().m_uRecord;
+        const u32 league = AddDivision(1);
+        ZrDivisionsDataTable::SetNation(league, ZrDbRowRef::FromRecord(nation));
+        ZrDivisionsDataTable::SetGameDivision(league, 1);
+        u32* const squads[2] = {first, second};
+        for (u32* squad : squads) {
+            *squad = AddSquad(squad == first ? u"Ashford" : u"Brackwater");
+            ZrSquadsDataTable::SetNation(*squad, ZrDbRowRef::FromRecord(nation));
+            Enter(league, *squad);
+        }
+    }
 };
 } // namespace
 
@@ -191,6 +216,35 @@ TEST_F(ZrShirtRenderTest, TheScreensMovieShowsBothShirtsAndTakesThemAgainAfterAR
     EXPECT_EQ(CountLogged(ZrLogger::WARNING, "ZrShirtRenderRecord::Render: the movie has no image"), warned + 1);
 }
 
+TEST_F(ZrShirtRenderTest, AnotherClubsShirtsReachTheScreensMovieToo)
+{
+    ASSERT_TRUE(StartShirts(false));
+    StartMovies();
+    ShirtClubs world;
+    world.Start();
+    u32 first = 0, second = 0;
+    world.MakeTwo(&first, &second);
+    m_kInfo = new ZrGuiInterfaceClubInfo(nullptr, ZrDbRowRef::FromRecord(first));
+    ASSERT_TRUE(m_kInfo->Initialise());
+    for (u32 round = 0; m_kInfo->GetStatus() != ZrGuiInterface::LOADED && round < 20000; ++round)
+        ZrSleep(1);
+    m_kInfo->MarkCompleted();
+    Wait();
+    m_kInfo->CheckShirtsReady();
+    m_kInfo->SetSquad(ZrDbRowRef::FromRecord(second));
+    EXPECT_EQ(m_kInfo->GetShirtState(), u32(ZrGuiInterfaceClubInfo::SHIRTS_RELOADING));
+    Wait();
+    m_kInfo->CheckShirtsReady();
+    EXPECT_EQ(m_kInfo->GetShirtSquad(), ZrDbRowRef::FromRecord(second));
+    for (u32 kit = 0; kit < 2; ++kit) {
+        EXPECT_EQ(m_kInfo->GetShirtRecord(kit)->GetRenderCount(), 2u) << kit;
+        EXPECT_TRUE(m_kInfo->GetShirtRecord(kit)->IsImageShown()) << kit;
+    }
+    m_kInfo->Detach();
+    m_kInfo = nullptr;
+    world.Stop();
+}
+
 TEST_F(ZrShirtRenderTest, WithoutMultisamplingNoSecondBufferIsMade)
 {
     ASSERT_TRUE(StartShirts(false));
@@ -264,10 +318,14 @@ TEST_F(ZrShirtRenderTest, EachKitsShirtIsDrawnInItsColourOnTheClearColour)
         const char* m_pShot;
     };
     const Row rows[] = {{0, {204, 26, 26}, "shirt_home.png"}, {1, {26, 51, 230}, "shirt_away.png"}};
+    EnDX9RenderStateCache* states = static_cast<EnDX9Renderer*>(EnRenderer::GetRenderer())->GetRenderStateCache();
+    ASSERT_NE(states, nullptr);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.m_uKit);
         ZrShirtRenderRecord* record = info->GetShirtRecord(row.m_uKit);
         ASSERT_TRUE(record->GetLoadJob().IsLoaded());
+        // The device as a bake without alpha leaves it: the alpha channel masked.
+        states->SetRenderState(D3DRS_COLORWRITEENABLE, 0x7);
         record->Render(nullptr, ZrString8("Shirt.png"));
         ASSERT_NE(record->GetTexture(), nullptr);
         EnPointer<EnPixelData> pixels = ZrTextureBakerManager::Get()->GetRenderedPixelData(record->GetTexture());
@@ -285,6 +343,7 @@ TEST_F(ZrShirtRenderTest, EachKitsShirtIsDrawnInItsColourOnTheClearColour)
         }
         for (u32 c = 0; c < 3; ++c)
             EXPECT_NEAR(at(128, 140, c), row.m_auColour[c], 2) << c;
+        EXPECT_EQ(at(128, 140, 3), 255) << "the shirt is opaque in its movie";
         for (u32 c = 0; c < 4; ++c)
             EXPECT_EQ(at(3, 3, c), 0) << c;
     }
