@@ -1,10 +1,12 @@
 // ZrClubGameState and ZrClubPlayerState tests: the day flags follow the four day events and Reset clears flags, clock
 // and played mark; the match clock is the match source's or a stored one; running states; energy thresholds without
 // a source; the night hour through the provider; the edge cases of the game services: no day flag before a day
-// event, the stored clock until a day end, the hour's entry at 23:59:59, and six equal vices.
+// event, the stored clock until a day end, the hour's entry at 23:59:59 (by the date and through the installed game
+// state), and six equal vices.
 #include "screens/club/ZrClubGameState.h"
 
 #include "career/managers/ZrWeatherManager.h"
+#include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrUserPlayerData.h"
 #include "match/ZrGameEvents.h"
@@ -187,6 +189,30 @@ TEST(ZrClubWeatherHours, TheHourOfTheDateIndexesTheTwentyFourTemperatures)
         EXPECT_EQ(weather.GetTemperatureCelsius(ZrDate(2031, 8, 1, row.m_uHour, row.m_uMinute, row.m_uSecond)),
                   10.0f + f32(row.m_uEntry))
             << row.m_uHour << ":" << row.m_uMinute;
+}
+
+TEST_F(ClubGameStateTest, TheInstalledStatesTemperatureIsTheEntryOfTheTimeSourcesHour)
+{
+    ASSERT_NE(ZrDataServiceHolder::GetGameStateHolder(), nullptr);
+    const bool clubBefore = dynamic_cast<ZrClubGameState*>(ZrDataServiceHolder::GetGameState()) != nullptr;
+    auto* state = new ZrClubGameState();
+    ASSERT_TRUE(ZrDataServiceHolder::InstallGameState(state));
+    FixedTime time;
+    ZrWeatherManager weather;
+    for (u32 h = 0; h < ZrWeatherManager::HOUR_COUNT; ++h)
+        weather.m_fTemperatureCelsius[h] = -5.0f + f32(h);
+    state->SetTimeSource(&time);
+    state->SetWeatherSource(&weather);
+    const struct
+    {
+        u32 m_uHour, m_uMinute, m_uSecond, m_uEntry;
+    } rows[] = {{23, 59, 59, 23}, {0, 0, 0, 0}, {12, 30, 0, 12}, {0, 59, 59, 0}};
+    for (const auto& row : rows) {
+        time.m_kDate = ZrDate(2031, 8, 1, row.m_uHour, row.m_uMinute, row.m_uSecond);
+        EXPECT_EQ(state->GetTemperature(), -5.0f + f32(row.m_uEntry)) << row.m_uHour << ":" << row.m_uMinute;
+    }
+    // The game module's kind of state back for the suites after this one, without these sources.
+    ZrDataServiceHolder::GetGameStateHolder()->Install(clubBefore ? new ZrClubGameState() : nullptr);
 }
 
 namespace

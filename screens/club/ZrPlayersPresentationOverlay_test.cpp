@@ -24,6 +24,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Two mottoes the tests' presentation records name (trait 2 "SEDUCER" and trait 9 "MISER", first motto each).
 ZR_SETTING_UCS2(s_strTestMottoSeducer, "ZR_PLAYERS_PRESENTATION_MOTTO_SEDUCER_01", 8, u"Charm comes first");
@@ -168,7 +169,21 @@ TEST_F(PresentationOverlayTest, TheLastPlayerUnchecksTheRunningSlideShowThroughT
 {
     ZrPlayersPresentationOverlay* overlay = Open();
     ASSERT_TRUE(overlay->GetPlayStop()->IsChecked());
+    // The presentation component hears the stop as the overlay does: one slide-show event with 0, at once.
+    struct Heard
+    {
+        static void On(void* self, const ZrEventMessage& message)
+        {
+            static_cast<Heard*>(self)->m_aParameters.push_back(message.GetParameter());
+        }
+        std::vector<u32> m_aParameters;
+    } heard;
+    ZrEventsManager::Instance()->Subscribe(&g_kEventGamePresentationSlideShow, ZrEventDelegate{&heard, &Heard::On});
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
     overlay->ShowPlayer(Presentation(2), false, true);
+    ZrEventsManager::Instance()->Unsubscribe(&g_kEventGamePresentationSlideShow, ZrEventDelegate{&heard, &Heard::On});
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    EXPECT_EQ(heard.m_aParameters, std::vector<u32>{0});
     EXPECT_FALSE(overlay->GetPlayStop()->IsChecked());
     EXPECT_TRUE(overlay->GetPlayStop()->IsDisabledFlag());
     EXPECT_TRUE(overlay->GetButton(ZrPlayersPresentationOverlay::BUTTON_NEXT)->IsDisabledFlag());

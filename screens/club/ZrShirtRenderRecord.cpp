@@ -9,6 +9,7 @@
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX92DBufferData.h"
 #include "engine/dx9/EnDX9Formats.h"
+#include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/main/EnNode.h"
@@ -30,6 +31,9 @@ ZR_SETTING_BOOL(s_bClubInfoShirtMultisampling, "ZR_CLUB_INFO_SHIRT_MULTISAMPLING
 
 namespace
 {
+// Red, green, blue and alpha.
+constexpr u32 COLOUR_WRITE_ALL = 0xF;
+
 EnDX9Renderer* Dx9Renderer()
 {
     EnRenderer* renderer = EnRenderer::GetRenderer();
@@ -55,6 +59,7 @@ ZrShirtRenderRecord::~ZrShirtRenderRecord()
 
 void ZrShirtRenderRecord::ReleaseTargets()
 {
+    m_bImageShown = false;
     m_spTarget = nullptr;
     m_spMultisampled = nullptr;
     m_spTexture = nullptr;
@@ -218,13 +223,19 @@ bool ZrShirtRenderRecord::Render(ZrFlashMovie* movie, const ZrStringBase8& image
     // The shirt's kit textures may still wait for their renderer data.
     if (ZrTextureManager* textures = ZrTextureManager::Instance())
         textures->UpdateRendererData();
+    // The shirt's alpha is its outline in the movie: an earlier draw that left the alpha channel masked (a bake
+    // without alpha does) must not leave the whole shirt transparent.
+    if (EnDX9Renderer* dx9 = Dx9Renderer())
+        if (EnDX9RenderStateCache* states = dx9->GetRenderStateCache())
+            states->SetRenderState(D3DRS_COLORWRITEENABLE, COLOUR_WRITE_ALL);
     frame->Draw();
     frame->Display();
     click->SetRenderTargetGroup(nullptr);
     if (m_spMultisampled)
         m_spMultisampled->FastCopy(m_spTexture->GetBuffer(), nullptr, 0, 0);
     ++m_uRenderCount;
-    if (!movie)
-        return false;
-    return movie->SetImage(image, m_spTexture);
+    m_bImageShown = movie && movie->SetImage(image, m_spTexture);
+    if (movie && !m_bImageShown)
+        ZR_LOG_WARNING("ZrShirtRenderRecord::Render: the movie has no image \"%s\"\n", image.CStr());
+    return m_bImageShown;
 }

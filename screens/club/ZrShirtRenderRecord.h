@@ -65,6 +65,8 @@ public:
     EnRenderTargetGroup* GetRenderTarget() const { return m_spTarget; }
     En2DBuffer* GetMultisampledBuffer() const { return m_spMultisampled; }
     u32 GetRenderCount() const { return m_uRenderCount; }
+    // The movie took the last drawn texture as its image (a movie without that image refuses it).
+    bool IsImageShown() const { return m_bImageShown; }
 
 private:
     ZrSceneFileLoadJob m_kLoadJob;
@@ -76,6 +78,7 @@ private:
     EnPointer<En2DBuffer> m_spMultisampled;
     ZrGuiInterfaceClubInfo* m_pOwner;
     u32 m_uRenderCount = 0;
+    bool m_bImageShown = false;
     bool m_bKitColours = false;
     ZrColor m_kPrimary;
     ZrColor m_kSecondary;
