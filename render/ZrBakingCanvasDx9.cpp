@@ -4,6 +4,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+#include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/dx9/EnDX9TextureDataManager.h"
 #include "engine/frame/EnRecordingRenderer.h"
@@ -318,6 +319,10 @@ bool ZrBakingCanvasDx9::End()
     if (!m_bDrawing)
         return Fail(ERROR_NOT_BEGUN);
     m_kState.m_bAlphaWrite = true;
+    // A pass drawn without alpha writes must not leave the device's alpha channel masked for the next drawer.
+    if (m_pkDX9Renderer)
+        if (EnDX9RenderStateCache* cache = m_pkDX9Renderer->GetRenderStateCache())
+            cache->SetRenderState(D3DRS_COLORWRITEENABLE, 0xFu);
     m_bDrawing = false;
     return true;
 }

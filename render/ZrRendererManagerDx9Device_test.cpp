@@ -282,7 +282,15 @@ TEST_F(ZrRendererManagerDx9DeviceTest, CanvasCountsTransformAndLostDevice)
     EXPECT_EQ(canvas->GetError(), u32(ZrBakingCanvas::ERROR_DEVICE_LOST));
     EXPECT_EQ(ZrD3D9CountCalls(device, ZR_D3D9_CALL_DRAW), before);
     ZrD3D9GetHooks().m_hrCooperativeLevel = D3D_OK;
+    // A pass without alpha writes masks the alpha channel while it draws and gives it back at its end.
+    ASSERT_TRUE(canvas->SetAlphaWrite(false));
+    ASSERT_TRUE(canvas->DrawColored(ZrBakingCanvas::TRIANGLE_STRIP, 3, v));
+    DWORD mask = 0;
+    ASSERT_EQ(device->GetRenderState(D3DRS_COLORWRITEENABLE, &mask), D3D_OK);
+    EXPECT_EQ(mask, 0x7u);
     EXPECT_TRUE(canvas->End());
+    ASSERT_EQ(device->GetRenderState(D3DRS_COLORWRITEENABLE, &mask), D3D_OK);
+    EXPECT_EQ(mask, 0xFu);
     EXPECT_TRUE(renderer->EndUsingRenderTargetGroup());
     EXPECT_TRUE(renderer->EndFrame());
 }
