@@ -14,6 +14,7 @@
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
+#include "platform/flash/ZrFxTestDriver.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
