@@ -3,6 +3,7 @@
 
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameClassIndex.h"
+#include "career/entities/ZrNonplayerDataComponent.h"
 #include "rtti/ZrRttiClass.h"
 
 namespace
@@ -47,6 +48,11 @@ ZrRefPtr<ZrPersonAiComponent> ZrPresidentEntity::CreateAiComponent()
     ZrRefPtr<ZrPersonAiComponent> ai = ZrPersonEntity::CreateAiComponent();
     ai->SetAcceptsDialogue(true);
     return ai;
+}
+
+ZrRefPtr<ZrEntityComponent> ZrPresidentEntity::CreateDataComponent()
+{
+    return ZrRefPtr<ZrEntityComponent>(new ZrNonplayerDataComponent());
 }
 
 ZrSupporterEntity* ZrSupporterEntity::DynamicCast(ZrObject* object)

@@ -28,6 +28,8 @@ public:
 protected:
     // Until the agents' planner lands, the president accepts every talk the manager starts.
     ZrRefPtr<ZrPersonAiComponent> CreateAiComponent() override;
+    // His nonplayer data: the squad's president row, bound by the squad's staff setter.
+    ZrRefPtr<ZrEntityComponent> CreateDataComponent() override;
 };
 
 class ZrSupporterEntity : public ZrAiAgentEntity

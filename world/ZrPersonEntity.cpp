@@ -8,6 +8,7 @@
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrComponent.h"
 
 namespace
 {
@@ -38,6 +39,7 @@ void BuildPerson(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::SetIsCongaLine>(type, "SetIsCongaLine");
     ZrRttiRegisterMethod<C, &C::GetAiComponent>(type, "GetAiComponent");
     ZrRttiRegisterMethod<C, &C::GetAnimationComponent>(type, "GetAnimationComponent");
+    ZrRttiRegisterMethod<C, &C::GetDataComponent>(type, "GetDataComponent");
 }
 } // namespace
 
@@ -108,18 +110,26 @@ ZrRefPtr<ZrPersonAnimationComponent> ZrPersonEntity::CreateAnimationComponent()
     return ZrRefPtr<ZrPersonAnimationComponent>(new ZrPersonAnimationComponent());
 }
 
+ZrRefPtr<ZrEntityComponent> ZrPersonEntity::CreateDataComponent()
+{
+    return ZrRefPtr<ZrEntityComponent>();
+}
+
 void ZrPersonEntity::CreateComponents()
 {
     if (!m_kAiComponent)
         m_kAiComponent = CreateAiComponent();
     if (!m_kAnimationComponent)
         m_kAnimationComponent = CreateAnimationComponent();
+    if (!m_kDataComponent)
+        m_kDataComponent = CreateDataComponent();
 }
 
 bool ZrPersonEntity::AttachComponents()
 {
-    // Both are tried whatever the first answers.
+    // Each is tried whatever the others answer.
     const bool ai = AttachOnce(this, m_kAiComponent.Get());
     const bool animation = AttachOnce(this, m_kAnimationComponent.Get());
-    return ai && animation;
+    const bool data = AttachOnce(this, m_kDataComponent.Get());
+    return ai && animation && data;
 }

@@ -1,13 +1,14 @@
 // ZrPersonEntity: a human of the club world and of the stadium (staff, supporters, officials, and the chickens that
 // borrow the same machinery): an AI agent whose gender is also one of its groups, with a walk style, high heels for
-// women, and its AI and animation components, made and attached when the entity factory post-creates it. Least form:
-// the data component, the extra component, the exclamation mark and the outdoor meshes come with the person data and
-// the player icons.
+// women, and its AI, animation and data components, made and attached when the entity factory post-creates it. Least
+// form: a plain person's data component (the person data one), the extra component, the exclamation mark and the
+// outdoor meshes come with the person data and the player icons; kinds of person with data of their own make theirs.
 #pragma once
 
 #include "ai/ZrAiAgentEntity.h"
 #include "core/ZrRefPtr.h"
 
+class ZrEntityComponent;
 class ZrPersonAiComponent;
 class ZrPersonAnimationComponent;
 
@@ -38,6 +39,8 @@ public:
     // Null until the entity is post-created.
     ZrPersonAiComponent* GetAiComponent() const { return m_kAiComponent.Get(); }
     ZrPersonAnimationComponent* GetAnimationComponent() const { return m_kAnimationComponent.Get(); }
+    // Who the person is in the game's data; null for a plain person and until the entity is post-created.
+    ZrEntityComponent* GetDataComponent() const { return m_kDataComponent.Get(); }
 
     // The agent's post-creation: the missing components made, then attached; true only when every one attached.
     bool PostCreate() override;
@@ -46,12 +49,15 @@ protected:
     // Kinds of person replace what they run.
     virtual ZrRefPtr<ZrPersonAiComponent> CreateAiComponent();
     virtual ZrRefPtr<ZrPersonAnimationComponent> CreateAnimationComponent();
+    // None for a plain person: the person data component is not there yet.
+    virtual ZrRefPtr<ZrEntityComponent> CreateDataComponent();
     virtual void CreateComponents();
     virtual bool AttachComponents();
 
 private:
     ZrRefPtr<ZrPersonAiComponent> m_kAiComponent;
     ZrRefPtr<ZrPersonAnimationComponent> m_kAnimationComponent;
+    ZrRefPtr<ZrEntityComponent> m_kDataComponent;
     ZrLabel8 m_kGender;
     ZrLabel8 m_kWalkStyle;
     bool m_bHighHeel = false;

@@ -1,11 +1,13 @@
 // ZrPersonEntity tests: a new person's groups, the gender that swaps its group, high heels for women only, the conga
-// line's walk style, and the components the post-creation makes and attaches once; the club president's name, groups
-// and willingness to talk.
+// line's walk style, and the components the post-creation makes and attaches once; the club president's name, groups,
+// willingness to talk and nonplayer data component.
 #include "world/ZrPersonEntity.h"
 
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "career/entities/ZrNonplayerDataComponent.h"
 #include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrPeopleEntities.h"
@@ -101,6 +103,7 @@ TEST_F(PersonEntityTest, PostCreationAttachesTheAiAndAnimationComponentsOnce)
     ASSERT_TRUE(person->PostCreate());
     EXPECT_EQ(person->GetAiComponent(), ai);
     EXPECT_EQ(person->GetComponents().CountLive(), 2u);
+    EXPECT_EQ(person->GetDataComponent(), nullptr) << "a plain person's data component comes with the person data";
 }
 
 TEST_F(PersonEntityTest, ThePresidentIsAManOfTheManagementWhoAcceptsATalk)
@@ -117,5 +120,13 @@ TEST_F(PersonEntityTest, ThePresidentIsAManOfTheManagementWhoAcceptsATalk)
     ASSERT_TRUE(president->PostCreate());
     ASSERT_NE(president->GetAiComponent(), nullptr);
     EXPECT_TRUE(president->GetAiComponent()->AcceptsDialogue());
+    // His data component is the nonplayer one, attached once, unbound until the squad gives him his row.
+    auto* data = ZrRttiKindCast<ZrNonplayerDataComponent>(president->GetDataComponent());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetOwner(), president.Get());
+    EXPECT_FALSE(data->IsNonplayerDataSet());
+    ASSERT_TRUE(president->PostCreate());
+    EXPECT_EQ(president->GetDataComponent(), data);
+    EXPECT_EQ(president->GetComponents().CountLive(), 3u);
     EXPECT_EQ(ZrPresidentEntity::DynamicCast(person.Get()), nullptr);
 }

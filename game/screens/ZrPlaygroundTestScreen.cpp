@@ -37,6 +37,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrNonplayerData.h"
 #include "data/ZrSquadData.h"
 #include "game/app/ZrAppScreensClassIndex.h"
 #include "game/app/ZrBtvApp.h"
@@ -53,6 +54,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
 #include "screens/club/ZrGuiMainMenu.h"
@@ -61,6 +63,7 @@
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "training/ZrTrainingExerciseManager.h"
+#include "world/ZrPeopleEntities.h"
 #include "world/ZrPersistentComponentLoader.h"
 #include "world/buildings/ZrBuildingsContextComponent.h"
 
@@ -394,9 +397,16 @@ void ZrPlaygroundTestScreen::GenerateSquadEntities()
 {
     // The whole of a usual squad walks the grounds: the injury and the other club-life managers hear of each
     // player as he arrives.
-    if (ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(m_kLevel.Get()))
-        squad->GeneratePlayersEntities(PLAYGROUND_GOALKEEPERS, PLAYGROUND_OTHER_PLAYERS, ZrLabel8("PlaygroundPlayer"),
-                                       ZrLabel8("PlaygroundGoalkeeper"), nullptr);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(m_kLevel.Get());
+    if (!squad)
+        return;
+    squad->GeneratePlayersEntities(PLAYGROUND_GOALKEEPERS, PLAYGROUND_OTHER_PLAYERS, ZrLabel8("PlaygroundPlayer"),
+                                   ZrLabel8("PlaygroundGoalkeeper"), nullptr);
+    // The president of the level document is the club's: his data component takes the squad's president row.
+    const ZrGameplayInterpreter* objects = m_kLevel->GetGameplayInterpreter();
+    if (ZrPresidentEntity* president =
+            ZrPresidentEntity::DynamicCast(objects ? objects->TryGetLevelObject(ZrLabel8("President")) : nullptr))
+        squad->SetPersonNonPlayerData(ZrNonplayerData::NONPLAYER_PRESIDENT, president);
 }
 
 bool ZrPlaygroundTestScreen::OnLevelLoaded()

@@ -5,7 +5,9 @@
 # theme's inside the menu's rectangle, its caption's white ink). That menu's click flies the camera to the report:
 # its Cancel button's flat fill within 2/255 and the title's ink spanning FreeType's width of "Monthly report" at the
 # size the panel's scale projects it to (+-1 px). Cancel gives the talk's view back, the talk's Goodbye the grounds
-# and their HUD. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
+# and their HUD. Before the report, Ask shows the answer list beside him where the sentence anchor's offset projects
+# it (its answer buttons' flat fill inside their projected rectangles, clear of his jacket), and its Back gives the
+# menus again. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
 # python3 ZrReportWindowTest.py BTV WORLD GAMEDATA WORK
 import math
 import os
@@ -120,11 +122,12 @@ def level_place(name):
     return [float(v) for v in match.group(1).split()], match.group(3)
 
 
-def projected_button(anchor, gfx, button):
+def projected_button(anchor, gfx, button, width=0.8):
     """The screen rectangle (left, top, right, bottom) of a talk menu's button as the talk's camera shows it: the
     camera 5 m in front of the president and 2 m up (ZR_DIALOGUE_CAM_OFFSET, ZR_DIALOGUE_CAM_HEIGHT), looking at his
     neck, with the level screen's 34.5 degrees of height (ZR_LEVEL_SCREEN_CAMERA_FOVY); the menu's plane at the
-    anchor's offset from him (across to his left, behind him, up), 0.8 m wide, the button where its movie puts it."""
+    anchor's offset from him (across to his left, behind him, up), the width its layout gives (a menu's 0.8 m), the
+    button where its movie puts it."""
     (px, py, pz), rotation = level_place("President")
     if rotation != "x:0, y:0, z:90":
         fail("the projection takes the president facing south, not %s" % rotation)
@@ -145,7 +148,7 @@ def projected_button(anchor, gfx, button):
     movie = open(gfx).read()
     mw, mh = (float(v) for v in re.search(r'<movie width="(\d+)" height="(\d+)"', movie).groups())
     bx, by, bw, bh = layout_rect(gfx, button)
-    width, height = 0.8, 0.8 * mh / mw
+    height = width * mh / mw
     xs, ys = [], []
     for sx in (bx, bx + bw):
         for sy in (by, by + bh):
@@ -220,6 +223,53 @@ try:
         fail("the report's menu %s holds no caption (%s)" % (menu, caption))
     print("the talk: the report's menu %s (projected %s) below the questions' %s, the leave menu %s, caption ink %s" %
           (menu, tuple(round(v, 1) for v in expected_menu), question, menus["leave"], caption), flush=True)
+
+    # Ask: the answer list beside him, each answer button's flat fill inside its projected rectangle (+-3 px at each
+    # edge), none of them over his jacket; its Back gives the menus again.
+    options_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiDialogueOptions.gfx")
+    answer = tuple(int(v, 16) for v in re.findall(r'([0-9A-Fa-f]{2})', re.search(
+        r'<style name="Answer" fill="#([0-9A-Fa-f]{6})"', open(options_gfx).read()).group(1)))
+    projected = {name: projected_button("Dialogue_SentencesBoard", options_gfx, name, 1.6)
+                 for name in ("Button1", "Button2", "Button3", "ButtonBack")}
+
+    def answers(r):
+        """The three answer buttons' patches of the answer fill where the list's projection puts them; None while
+        one is missing."""
+        found = []
+        for name in ("Button1", "Button2", "Button3"):
+            left, top, right, bottom = (int(round(v)) for v in projected[name])
+            # Two pixels round it: the next button stands four below.
+            box = runs_of(r, answer, (left - 2, top - 2, right + 3, bottom + 3))
+            if not box or any(abs(got - want) > 3 for got, want in zip(box, projected[name])):
+                return None
+            found.append(box)
+        return found
+
+    press_at(((question[0] + question[2]) // 2, (question[1] + question[3]) // 2))
+    wait_for("the answer list", answers, 40, "answers")
+    time.sleep(2)
+    rows = shot("answers-still")
+    listed = answers(rows)
+    if not listed:
+        fail("the answer list left its projected place %s" % projected)
+    if talk_menus(rows):
+        fail("the menus stand beside the answer list")
+    him = jacket_points(rows, (0, 40, SCREEN_W, SCREEN_H - 40))
+    if len(him) < 6:
+        fail("the president's jacket does not show beside his answer list (%d pixels)" % len(him))
+    inside = [p for p in him for b in listed if b[0] <= p[0] <= b[2] and b[1] <= p[1] <= b[3]]
+    if inside:
+        fail("the answer list stands over his jacket at %s" % inside[:3])
+    print("Ask: the answers %s beside his jacket (%d pixels, columns %d..%d)" %
+          (listed, len(him), min(p[0] for p in him), max(p[0] for p in him)), flush=True)
+    back = projected["ButtonBack"]
+    press_at((int((back[0] + back[2]) / 2), int((back[1] + back[3]) / 2)))
+    wait_for("the talk's menus after Back", lambda r: talk_menus(r) and not answers(r), 40, "menus-again")
+    time.sleep(2)
+    menus = talk_menus(shot("menus-again-still"))
+    if not menus:
+        fail("the talk's menus are gone after the answer list's Back")
+    menu, question = menus["report"], menus["questions"]
 
     # The report: the camera flies to its panel; Cancel's flat fill and the title's ink.
     press_at(((menu[0] + menu[2]) // 2, (menu[1] + menu[3]) // 2))

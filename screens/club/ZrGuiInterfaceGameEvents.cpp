@@ -175,6 +175,11 @@ void ZrGuiInterfaceGameEvents::Detach()
     m_uState = 0;
 }
 
+void ZrGuiInterfaceGameEvents::DropSavedController()
+{
+    m_kSavedController = nullptr;
+}
+
 void ZrGuiInterfaceGameEvents::Queue(u32 kind, const ZrGameEventInfo& event)
 {
     m_kQueue.push_back(Entry{kind, event});

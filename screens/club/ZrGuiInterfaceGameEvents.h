@@ -61,7 +61,7 @@ public:
     // The level whose camera, HUD and tip manager the pop-ups use (the common GUI manager's); not owned.
     void SetLevel(ZrLevel* level) { m_pLevel = level; }
     // Lets go of the controller a shown pop-up took from the camera, without handing it back.
-    void DropSavedController() { m_kSavedController = nullptr; }
+    void DropSavedController();
     ZrLevel* GetLevel() const { return m_pLevel; }
 
     // The entry keeps its own copy of the event.

@@ -750,9 +750,11 @@ void ZrGuiInterfaceGameHUD::ShowMovies(bool show)
 {
     m_bMoviesShown = show;
     m_bClosedPopUpsHidden = false;
-    for (ZrGuiMovie* movie : {m_kPhaseMovie.Get(), m_kPicsMovie.Get(), m_aPopUps[0].m_kMovie.Get(),
-                              m_aPopUps[1].m_kMovie.Get(), m_aPopUps[2].m_kMovie.Get()})
-        ShowMovie(movie, show);
+    ShowMovie(m_kPhaseMovie.Get(), show);
+    ShowMovie(m_kPicsMovie.Get(), show);
+    // Only open pop-ups show: a collapsed one stays hidden until it opens again, a closed one holds nothing.
+    for (u32 i = 0; i < NOTIFICATION_COUNT; ++i)
+        ShowMovie(m_aPopUps[i].m_kMovie.Get(), show && m_aPopUps[i].m_uState == POPUP_OPEN);
 }
 
 bool ZrGuiInterfaceGameHUD::AreMoviesVisible() const
@@ -1325,7 +1327,9 @@ void ZrGuiInterfaceGameHUD::ShowPopUp(PopUp& popUp, u32 state, bool animate)
         ZR_LOG_WARNING("%s", "ZrGuiInterfaceGameHUD::PopUp::Show - movie and/or animation manager not set\n");
         return;
     }
-    ShowMovie(popUp.m_kMovie.Get(), true);
+    // A collapsed pop-up stays out of the way (its movie has no collapsed look of its own): while a modal window is up
+    // the HUD is paused and its pop-ups collapse, and a toast must not stand over that window's buttons.
+    ShowMovie(popUp.m_kMovie.Get(), state != POPUP_COLLAPSED);
     m_kSettled.m_bValid = false;
     popUp.m_uState = state;
     if (state == POPUP_OPEN)
@@ -1348,6 +1352,7 @@ void ZrGuiInterfaceGameHUD::CollapsePopUp(PopUp& popUp)
     popUp.m_uState = POPUP_COLLAPSED;
     if (popUp.m_pAnimationManager)
         popUp.m_pAnimationManager->CallFlashMethod(METHOD_POPUP_COLLAPSE, nullptr, 0);
+    ShowMovie(popUp.m_kMovie.Get(), false);
 }
 
 void ZrGuiInterfaceGameHUD::ClosePopUp(PopUp& popUp, bool animate)

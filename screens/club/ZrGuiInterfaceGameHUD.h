@@ -1,7 +1,8 @@
 // ZrGuiInterfaceGameHUD: the head-up display over the club grounds: date, day-phase bar with its blue and red
 // indicators, play, fast-forward and time-flow buttons, weather, planner, portrait bar and up to three toast pop-ups
-// with a counter. Its buttons raise time-factor requests that the club-grounds screen applies; its input triggers
-// set the time scale directly. The mood and vice lookups other screens share live here too.
+// with a counter (collapsed, and not drawn, while a modal window pauses the HUD). Its buttons raise time-factor
+// requests that the club-grounds screen applies; its input triggers set the time scale directly. The mood and vice
+// lookups other screens share live here too.
 #pragma once
 
 #include "core/ZrDate.h"

@@ -607,3 +607,46 @@ TEST_F(HudLayoutsTest, ARaisedToastShowsInTheFirstPopUpAndItsIconButtonRunsItsAc
     EXPECT_EQ(toasts->FindToast(id)->m_fRemainingTime, 0.0f) << "the clicked toast goes";
     m_kLevel->DetachAllComponents(false);
 }
+
+// While a modal window is up the HUD is paused and its pop-ups collapse: a collapsed pop-up is not drawn, so no toast
+// stands over the window's buttons (its Close at the top right); one raised meanwhile waits. The window's close opens
+// them again.
+TEST_F(HudLayoutsTest, PopUpsCollapseOutOfTheWayWhileAModalWindowPausesTheHud)
+{
+    ZrRefPtr<ZrToastManager> toasts(new ZrToastManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(toasts.Get()));
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    m_kHud->SetNotificationsActive(true);
+    const auto step = [this](u32 passes) {
+        for (u32 i = 0; i < passes; ++i) {
+            m_kHud->AdvanceClock(0.04f);
+            ZrGuiManager::Get()->UpdateStep(0.04f);
+        }
+    };
+    const auto shown = [this](u32 i) { return m_kHud->GetPopUp(i).m_kMovie->GetFlashMovie()->IsVisible(); };
+    toasts->AddToast(ZrConstString16(u"Training starts"), nullptr, 0, ZrToast::ONSCREEN_TIME, ZrToast::NONE, true);
+    step(30);
+    ASSERT_TRUE(shown(0));
+    EXPECT_EQ(m_kHud->GetPopUp(0).m_uState, u32(ZrGuiInterfaceGameHUD::POPUP_OPEN));
+
+    m_kHud->SetPaused(true);
+    step(30);
+    EXPECT_EQ(m_kHud->GetPopUp(0).m_uState, u32(ZrGuiInterfaceGameHUD::POPUP_COLLAPSED));
+    EXPECT_FALSE(shown(0)) << "a collapsed pop-up over the window";
+    toasts->AddToast(ZrConstString16(u"Market opens"), nullptr, 0, ZrToast::ONSCREEN_TIME, ZrToast::NONE, true);
+    step(30);
+    EXPECT_FALSE(shown(1)) << "a toast raised under the window";
+    m_kHud->ShowMovies(true);
+    EXPECT_FALSE(shown(0) || shown(1)) << "showing the HUD's movies keeps collapsed pop-ups hidden";
+
+    m_kHud->SetPaused(false);
+    step(30);
+    for (u32 i = 0; i < 2; ++i) {
+        EXPECT_EQ(m_kHud->GetPopUp(i).m_uState, u32(ZrGuiInterfaceGameHUD::POPUP_OPEN)) << i;
+        EXPECT_TRUE(shown(i)) << i;
+    }
+    EXPECT_FALSE(shown(2)) << "two toasts, two pop-ups";
+    m_kLevel->DetachAllComponents(false);
+}

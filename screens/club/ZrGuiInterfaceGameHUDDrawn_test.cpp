@@ -1,0 +1,150 @@
+// The HUD's toast pop-ups drawn on the OpenGL device offscreen (1280 x 720): each pop-up's icon button shows its
+// toast's frame of the toasts' strip (the frame's flat colour at the icon's centre), and a click on the icon, through
+// the game's pointer road, still runs the toast's function.
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
+
+#include "app/ZrLevel.h"
+#include "app/ZrTextureManager.h"
+#include "club/toasts/ZrToast.h"
+#include "club/toasts/ZrToastManager.h"
+#include "core/ZrXmlDocManager.h"
+#include "engine/frame/EnPixelData.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
+#include "platform/flash/ZrFxTestDriver.h"
+#include "rtti/ZrRttiClass.h"
+#include "tests/ZrGuiGameFixture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrStripTexel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+constexpr u32 TOAST_FRAMES = 64;
+
+// Counts the runs of the toast's function.
+class DrawnToastAction : public ZrToastAction
+{
+public:
+    DrawnToastAction(ZrToastManager* manager, u32* runs) : ZrToastAction(manager), m_pRuns(runs) {}
+    void Execute() override { ++*m_pRuns; }
+    u32* m_pRuns;
+};
+
+class HudToastDrawnTest : public ZrGuiGameFixture
+{
+protected:
+    HudToastDrawnTest() : ZrGuiGameFixture(1280, 720) {}
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrGuiGameFixture::SetUp();
+        const std::string source = BTV_GAMEDATA_SOURCE_DIR;
+        for (const char* file : {"Flash/Gui/HUD/GuiHUDPhaseControl.xml", "Flash/GuiHUDPhaseControl.gfx",
+                                 "Flash/Gui/HUD/GuiHUDPlayerPics.xml", "Flash/GuiHUDPlayerPics.gfx",
+                                 "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiPop-upNotification.xml",
+                                 "Flash/ZrGuiPop-upNotification.gfx",
+                                 "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiRowTotPop-upNotification.xml",
+                                 "Flash/ZrGuiRowTotPop-upNotification.gfx", "Flash/ZrTheme.gfx"})
+            WriteFile(Work() / file, ReadFile(source + "/" + file));
+        WriteFile(Work() / "Flash/Strips/ToastIcon.dds", ReadFile(Strip()));
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        // The movies' images are the texture manager's.
+        m_bOwnTextures = !ZrTextureManager::IsInitialized();
+        ASSERT_TRUE(ZrTextureManager::Create());
+        m_kLevel = new ZrLevel();
+        m_kToasts = new ZrToastManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kToasts.Get()));
+    }
+    void TearDown() override
+    {
+        if (m_kHud)
+            ZrGuiManager::Get()->CloseInterface(m_kHud.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kHud = nullptr;
+        m_kLevel->DetachAllComponents(false);
+        m_kToasts = nullptr;
+        m_kLevel = nullptr;
+        ZrGuiGameFixture::TearDown();
+        // The cached textures belong to the device just gone.
+        if (m_bOwnTextures)
+            ZrTextureManager::Destroy();
+    }
+    static std::string Strip() { return std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/ToastIcon.dds"; }
+    // The screen pixel of a stage point of the pop-up's movie.
+    static void ToScreen(ZrFlashMovie* movie, f32 sx, f32 sy, u32& x, u32& y)
+    {
+        i32 left = 0, top = 0, w = 0, h = 0, bw = 0, bh = 0;
+        f32 alpha = 0;
+        u32 flags = 0;
+        movie->GetViewport(left, top, w, h, alpha, flags, bw, bh);
+        x = u32(f32(left) + sx * f32(w) / f32(movie->GetNativeWidth()));
+        y = u32(f32(top) + sy * f32(h) / f32(movie->GetNativeHeight()));
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrToastManager> m_kToasts;
+    ZrRefPtr<ZrGuiInterfaceGameHUD> m_kHud;
+    bool m_bOwnTextures = false;
+};
+} // namespace
+
+TEST_F(HudToastDrawnTest, EachPopUpShowsItsToastsIconFrameAndTheIconsClickRunsTheToast)
+{
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    m_kHud->SetNotificationsActive(true);
+    // Two toasts, each with an icon of its own (the energy's and the frames of the bundled toasts).
+    const u32 icons[] = {50, 7};
+    u32 runs[] = {0, 0};
+    u32 ids[2] = {};
+    for (u32 i = 0; i < 2; ++i)
+        ids[i] = m_kToasts->AddToast(ZrConstString16(u"Training starts"), new DrawnToastAction(m_kToasts.Get(), &runs[i]),
+                                     icons[i], ZrToast::ONSCREEN_TIME, ZrToast::NONE, true);
+    // The slide-in animations run their course.
+    for (u32 i = 0; i < 60; ++i) {
+        m_kHud->AdvanceClock(0.04f);
+        Pass();
+    }
+    EnPointer<EnPixelData> picture = Frame("hud_toast_icons.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    for (u32 i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ZrGuiInterfaceGameHUD::PopUp& popUp = m_kHud->GetPopUp(i);
+        ASSERT_EQ(popUp.m_uToast, ids[i]);
+        auto* button = ZrRttiKindCast<ZrGuiIconButton>(popUp.m_pIconButton);
+        ASSERT_NE(button, nullptr) << "the pop-up's icon button is an icon button";
+        ASSERT_NE(button->GetIconChild(), nullptr) << "its multi-icon was made";
+        EXPECT_EQ(button->GetIconIndex(), icons[i]);
+        ZrFlashMovie* movie = popUp.m_kMovie->GetFlashMovie();
+        ASSERT_TRUE(movie && movie->IsVisible());
+        const ZrFxNodeInfo icon =
+            Node(popUp.m_kMovie.Get(), "popUpNotificationIconButton.popUpNotificationIconButtonIcon");
+        EXPECT_EQ(icon.m_strKind, "MultiIcon");
+        EXPECT_GT(icon.m_fWidth, 40.0f) << "the icon fills its button";
+        u32 x = 0, y = 0;
+        ToScreen(movie, icon.m_fX + icon.m_fWidth / 2, icon.m_fY + icon.m_fHeight / 2, x, y);
+        const u32 expected = ZrStripTexel(Strip(), TOAST_FRAMES, icons[i]);
+        ASSERT_NE(expected, 0xFFFFFFFFu);
+        EXPECT_TRUE(PixelIs(picture.Get(), x, y, expected)) << "frame " << icons[i] << " at " << x << ", " << y;
+    }
+    // The frames tell apart: two icons, two colours.
+    EXPECT_NE(ZrStripTexel(Strip(), TOAST_FRAMES, icons[0]), ZrStripTexel(Strip(), TOAST_FRAMES, icons[1]));
+
+    // The second pop-up's icon clicked where it stands: its toast runs, the first's does not.
+    ZrFxTestDriver driver(View(m_kHud->GetPopUp(1).m_kMovie.Get()), Game());
+    EXPECT_TRUE(driver.Click("popUpNotificationIconButton"));
+    EXPECT_EQ(runs[1], 1u);
+    EXPECT_EQ(runs[0], 0u);
+    EXPECT_EQ(m_kToasts->FindToast(ids[1])->m_fRemainingTime, 0.0f) << "the clicked toast goes";
+}
