@@ -1,8 +1,7 @@
 // ZrGuiInterfaceBuildingIcons drawn on the OpenGL device offscreen: a building button stands on its anchor's
 // projection showing its frame of the generated strip (its number whole between the upgrade edges), keeps one
-// height on screen whatever the camera's distance,
-// draws nothing while its interface is paused under a management screen, and nothing once the camera comes down to
-// the hiding height.
+// height on screen whatever the camera's distance, draws nothing while its interface is paused under a management
+// screen, and nothing once the camera comes down to the hiding height.
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 
 #include "app/ZrCamera.h"
