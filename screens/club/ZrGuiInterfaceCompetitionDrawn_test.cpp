@@ -296,11 +296,13 @@ TEST_F(CompetitionDrawnTest, ACupsSubTabsShowTheirStageNamesWholeAndNoStepper)
                                 "ZR_DATABASE_SEMI_FINALS_NAME", "ZR_DATABASE_FINAL_NAME"};
     const u16 ties[] = {16, 16, 8, 4, 2, 1};
     std::vector<std::u16string> captions;
+    std::vector<u32> rounds;
     for (u32 r = 0; r < 6; ++r) {
         captions.push_back(LanguageText(keys[r]));
         ASSERT_TRUE(ZrSettings::SetString16Value(keys[r], ZrSettings::RIGHTS_LANGUAGE,
                                                  ZrString16(captions.back().c_str())));
         const u32 round = m_pWorld->AddRound(cup, 1, 1.0f - 0.1f * f32(r), r == 0);
+        rounds.push_back(round);
         ZrRoundsDataTable::SetTotMatch(round, ties[r]);
         const std::u16string name = u"@" + std::u16string(keys[r], keys[r] + std::strlen(keys[r]));
         ZrRoundsDataTable::SetInterfaceName(round, ZrString16(name.c_str()));
@@ -330,4 +332,16 @@ TEST_F(CompetitionDrawnTest, ACupsSubTabsShowTheirStageNamesWholeAndNoStepper)
         ExpectText(shown.Get(), left + 1, left + 199, 101, 131, std::u32string(captions[i].begin(), captions[i].end()),
                    16, keys[i]);
     }
+
+    // Later in the season (the quarter-finals active) the sub-tab before the active round is the chosen one, alone
+    // in the chosen fill: the first round's button, chosen before, is no longer.
+    ZrRoundsDataTable::SetActiveRound(rounds[0], false);
+    ZrRoundsDataTable::SetActiveRound(rounds[3], true);
+    m_kScreen->BuildCompetitionViews(ZrDbRowRef::FromRecord(cup));
+    for (int i = 0; i < 3; ++i)
+        Pass();
+    EnPointer<EnPixelData> later = Frame("competitions_cup_subtabs_later.png");
+    ASSERT_NE(later.Get(), nullptr);
+    for (u32 i = 0; i < 6; ++i)
+        EXPECT_EQ(PixelIs(later.Get(), 20 + 208 * i + 6, 104, 0xE9C46A), i == 2) << "sub-tab " << i + 1;
 }
