@@ -21,6 +21,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnSystem.h"
+#include "io/ZrFileSystem.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9.h"
 #include "render/ZrCarMaterial.h"
@@ -169,6 +170,25 @@ void ZrEngineApplication::ReportNoOpenGL()
     ZrReportApplicationMessage(text.CStr());
 }
 
+ZrPath ZrEngineApplication::GetBakeCacheFolder()
+{
+    const ZrPath setting(ZrSettings::GetString16Unsafe("ZR_ENGINE_APP_BAKERS_CACHE_DIRECTORY"));
+    // A folder with a drive or from the root is the user's choice; a relative one lives beside the game's other
+    // written files, never in whatever folder the process was started from.
+    if (!setting.IsValid() || setting.IsEmpty() || setting.GetDrive().IsValid() || !setting.IsRelative())
+        return setting;
+    ZrPath folder(u"installation:\\");
+    folder.AppendText(setting.ToString16());
+    ZrPath absolute;
+    if (!ZrFileSystem::GetAbsolutePath(folder, absolute)) {
+        ZR_LOG_ERROR("ZrEngineApplication: the bake cache folder %s has no place on the installation drive\n",
+                     ZrToUtf8(setting.ToString16()).CStr());
+        return ZrPath::Invalid();
+    }
+    absolute.EnsureTrailingSeparator();
+    return absolute;
+}
+
 bool ZrEngineApplication::Initialize()
 {
     const ZrString16 scriptPath = ZrSettings::GetString16Unsafe("ZR_ENGINE_APP_INPUT_SCRIPT");
@@ -263,7 +283,7 @@ bool ZrEngineApplication::Initialize()
     ZrTextureUtils::Create();
     ZrTextureBakerManager::Create();
     if (ZrTextureBakerManager* baker = ZrTextureBakerManager::Get()) {
-        const ZrPath cache(ZrSettings::GetString16Unsafe("ZR_ENGINE_APP_BAKERS_CACHE_DIRECTORY"));
+        const ZrPath cache = GetBakeCacheFolder();
         baker->SetOutputDirectory(cache);
         baker->AddSourceDirectory(cache, true);
     }

@@ -7,6 +7,7 @@
 #include "app/ZrRendererConfigWin32.h"
 #include "app/ZrScreen.h"
 #include "core/ZrArray.h"
+#include "core/ZrPath.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrTask.h"
 #include "core/ZrTaskWorkflow.h"
@@ -131,6 +132,9 @@ public:
     f32 GetLastSubStepTime() const { return m_fLastSubStepTime; }
     u64 GetFrameCount() const { return m_uFrameCount; }
     ZrRendererConfigWin32* GetRendererConfig() const { return m_kRendererConfig.Get(); }
+    // ZR_ENGINE_APP_BAKERS_CACHE_DIRECTORY as a folder: a relative value under the "installation:" drive, made
+    // absolute; invalid (logged) when that drive has no folder.
+    static ZrPath GetBakeCacheFolder();
 
 protected:
     // The OpenGL device was wanted and could not be made: one "btv: " line and a message box.

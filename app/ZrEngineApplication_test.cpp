@@ -15,11 +15,14 @@
 #include "core/ZrWallClock.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "io/ZrTempFolderFixture.h"
 #include "platform/ZrPlatformInput.h"
+#include "render/baking/ZrTextureBakerManager.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <vector>
 
@@ -270,9 +273,14 @@ public:
 private:
     ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
 };
+
+// A start writes its caches and settings: each test gets its own working folder and data home.
+class ZrEngineApplicationStartTest : public ZrTempFolderFixture
+{
+};
 } // namespace
 
-TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultWindowOnce)
+TEST_F(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultWindowOnce)
 {
     ZrTestStartSceneFramework();
     KeptRendererSettings kept;
@@ -311,7 +319,7 @@ TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultW
     ZrEventsManager::Create();
 }
 
-TEST(ZrEngineApplicationStartTest, ATimeScaleTriggerActsInTheFrameItIsPressed)
+TEST_F(ZrEngineApplicationStartTest, ATimeScaleTriggerActsInTheFrameItIsPressed)
 {
     ZrTestStartSceneFramework();
     KeptRendererSettings kept;
@@ -338,4 +346,45 @@ TEST(ZrEngineApplicationStartTest, ATimeScaleTriggerActsInTheFrameItIsPressed)
     EXPECT_EQ(ZrInputManager::Instance(), nullptr);
     ZrEventsManager::Destroy();
     ZrEventsManager::Create();
+}
+
+TEST_F(ZrEngineApplicationStartTest, TheBakeCacheLivesUnderTheInstallationDriveNotTheStartFolder)
+{
+    ZrTestStartSceneFramework();
+    KeptRendererSettings kept;
+    ZrEngineApplication* application = new ZrEngineApplication();
+    ASSERT_TRUE(application->Initialize());
+    ZrTextureBakerManager* baker = ZrTextureBakerManager::Get();
+    ASSERT_NE(baker, nullptr);
+    const std::u16string output = Text(baker->GetOutputDirectory());
+    const std::u16string data = Program(Data());
+    EXPECT_EQ(output.compare(0, data.size(), data), 0) << ZrToUtf8(baker->GetOutputDirectory()).CStr();
+    const std::u16string tail = u"\\Cache\\Baker\\";
+    ASSERT_GE(output.size(), tail.size());
+    EXPECT_EQ(output.compare(output.size() - tail.size(), tail.size(), tail), 0);
+    std::string native = ZrToUtf8(baker->GetOutputDirectory()).CStr();
+    std::replace(native.begin(), native.end(), '\\', '/');
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(native) / "BakerCacheInfo.txt")) << native;
+    EXPECT_FALSE(std::filesystem::exists(Work() / "Cache"));
+    application->Shutdown();
+    delete application;
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
+}
+
+TEST_F(ZrEngineApplicationStartTest, ABakeCacheSettingWithADriveOrFromTheRootIsKept)
+{
+    ZrTestStartSceneFramework();
+    const ZrString16 before = ZrSettings::GetString16Unsafe("ZR_ENGINE_APP_BAKERS_CACHE_DIRECTORY");
+    const std::u16string absolute = Program(m_kRoot / "own") + u"\\";
+    const struct
+    {
+        std::u16string m_strSetting;
+        std::u16string m_strFolder;
+    } cases[] = {{u"cache:\\Baker", u"cache:\\Baker"}, {absolute, absolute}};
+    for (const auto& c : cases) {
+        ZrSettings::SetString16Unsafe("ZR_ENGINE_APP_BAKERS_CACHE_DIRECTORY", ZrString16(c.m_strSetting.c_str()));
+        EXPECT_EQ(Text(ZrEngineApplication::GetBakeCacheFolder()), c.m_strFolder);
+    }
+    ZrSettings::SetString16Unsafe("ZR_ENGINE_APP_BAKERS_CACHE_DIRECTORY", before);
 }

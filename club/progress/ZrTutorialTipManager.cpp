@@ -480,8 +480,9 @@ bool ZrTutorialTipManager::OpenSeasonTip()
     u32 objective = ZrUserSquadData::NO_SEASON_OBJECTIVE;
     const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
     if (!user.IsNull()) {
-        const ZrDivisionData league = user.GetSquad().GetLeague();
-        firstDivision = !league.IsNull() && ZrDivisionsDataTable::GetGameDivision(league.GetRecord()) == 1;
+        // The top league is the one of full objective importance; the game-division flag marks every league the
+        // game plays, the second division's too.
+        firstDivision = user.IsLeagueObjectiveImportanceFull();
         objective = user.GetSeasonObjective();
     }
     return OpenSeasonTip(firstSeason, firstDivision, objective);

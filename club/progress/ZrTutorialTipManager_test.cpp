@@ -38,7 +38,7 @@
 namespace
 {
 // Two event tips (the second "Tactics" is ignored), a timed tip of the first training day at 10:30 with a sound,
-// one for the first match day, three of the second training day, a season tip, a tip without any trigger and a tip
+// one for the first match day, three of the second training day, two season tips, a tip without any trigger and a tip
 // with an unknown child.
 const char TIPS[] = R"(<GameplaySpecs>
   <TutorialTip Event="Tactics" WorldIconId="TACTICALEDITOR_ID" Topic="Tactics" InterfaceToOpenOnClose="TacticalEditor">
@@ -53,6 +53,7 @@ const char TIPS[] = R"(<GameplaySpecs>
   <TutorialTip Day="1" Hour="10" Minute="5" Topic="B"><Page Description="p"/></TutorialTip>
   <TutorialTip Day="1" Hour="10" Minute="11" Topic="C"><Page Description="p"/></TutorialTip>
   <TutorialTip Event="FirstSeasonSecondDivisionCupQualification" Topic="Cup"><Page Description="p"/></TutorialTip>
+  <TutorialTip Event="FirstSeasonFirstDivisionCupQualification" Topic="Top cup"><Page Description="p"/></TutorialTip>
   <TutorialTip Topic="Nothing opens me"><Page Description="p"/></TutorialTip>
   <TutorialTip Event="Odd" WorldIconId="tacticaleditor_id" Topic="Odd"><Page Description="p"/><Picture/></TutorialTip>
   <TutorialTip Event="Quiet" Topic="Quiet"/>
@@ -251,7 +252,8 @@ TEST_F(TutorialTipManagerTest, TheSeasonTipFollowsSeasonDivisionAndObjective)
 }
 
 // In a career the club gives the season tip's division and objective: a strong second-division club (team
-// relative level 6) in the start year opens the cup-qualification tip; a club without a league opens none.
+// relative level 6) in the start year opens the second division's cup-qualification tip, in the top league (full
+// objective importance) the top division's; a club without a league opens none.
 TEST_F(TutorialTipManagerTest, InACareerTheSeasonTipFollowsTheUserClubsLeagueAndObjective)
 {
     ASSERT_TRUE(ZrTestBindEmptyDatabases());
@@ -263,8 +265,10 @@ TEST_F(TutorialTipManagerTest, InACareerTheSeasonTipFollowsTheUserClubsLeagueAnd
     EXPECT_FALSE(m_kTips->OpenSeasonTip());
 
     const u32 league = data->GetDivisionsTable()->CreateRow().m_uRecord;
+    // A second league as the world makes it: played in the game, of lower importance than the top one.
     ZrDivisionsDataTable::SetDivisionType(league, ZrDivisionData::TYPE_LEAGUE);
-    ZrDivisionsDataTable::SetGameDivision(league, 2);
+    ZrDivisionsDataTable::SetGameDivision(league, 1);
+    ZrDivisionsDataTable::SetObjectiveImportance(league, 0.8f);
     const ZrDbRowRef entry = data->GetDivisionsSquadsTable()->CreateRow();
     ZrDivisionsSquadsDataTable::SetSquad(entry.m_uRecord, ZrDbRowRef::FromRecord(squad));
     ZrDivisionsSquadsDataTable::SetDivision(entry.m_uRecord, ZrDbRowRef::FromRecord(league));
@@ -278,6 +282,10 @@ TEST_F(TutorialTipManagerTest, InACareerTheSeasonTipFollowsTheUserClubsLeagueAnd
     ASSERT_EQ(ZrUserSquadData::GetCurrent().GetSeasonObjective(), 6u);
     EXPECT_TRUE(m_kTips->OpenSeasonTip());
     EXPECT_EQ(m_kShown, (std::vector<std::string>{"Cup"}));
+    // The same club in its nation's top league opens the top-division tip.
+    ZrDivisionsDataTable::SetObjectiveImportance(league, 1.0f);
+    EXPECT_TRUE(m_kTips->OpenSeasonTip());
+    EXPECT_EQ(m_kShown, (std::vector<std::string>{"Cup", "Top cup"}));
 
     ZrDataCacheRegistry::Flush();
     ZrDataDatabase::DestroyInstance();

@@ -152,6 +152,34 @@ def border_at(rows, gfx, box):
     return found is not None and all(abs(a - b) <= 4 for a, b in zip(found, box)), found
 
 
+def squad_columns_under_headers(info, rows):
+    """Club information's headers stand over their cells: a row's six equal cells (number, name, role icon, role,
+    rating, nation) each lie within the header of their column (the role's two under "Role"), so the first row's
+    band under the name header holds the name's grey text alone and the role's coloured icon stands under "Role"."""
+    x, y, w, h = layout_rect(club_gfx, "PlayersScrollingList")
+    for cell, column in enumerate((0, 1, 2, 2, 3, 4)):
+        hx, hy, hw, hh = layout_rect(club_gfx, "Column%d" % column)
+        left, right = x + cell * w / 6, x + (cell + 1) * w / 6
+        # The headers keep a gap of 4 stage pixels between them; the cells touch.
+        if left < hx - 5 or right > hx + hw + 5 or (column == 2 and cell == 2 and abs(left - hx) > 5) or \
+                (column == 2 and cell == 3 and abs(right - hx - hw) > 5):
+            fail("club information's cell %d (%.0f..%.0f) is not under its header Column%d (%.0f..%.0f)" %
+                 (cell, left, right, column, hx, hx + hw))
+    band_top, band_bottom = int(round(info.oy + (y + 4) * info.scale)), int(round(info.oy + (y + 24) * info.scale))
+
+    def coloured(name):
+        left, _, right, _ = info.rect(name)
+        fill = rows[(band_top + band_bottom) // 2][right - 3]
+        return sum(1 for r in range(band_top, band_bottom) for c in range(left + 2, right - 2)
+                   if max(rows[r][c]) - min(rows[r][c]) >= 60 and sum(rows[r][c]) > sum(fill) + 30)
+
+    if coloured("Column1"):
+        fail("club information's name column holds %d coloured pixels in its first row" % coloured("Column1"))
+    if not coloured("Column2"):
+        fail("club information's role column shows no role icon in its first row")
+    print("club information's cells stand under their headers, the role's icon under \"Role\"", flush=True)
+
+
 start_session(prepare=played_career)
 try:
     started = time.time()
@@ -282,9 +310,17 @@ try:
         fail("the fixtures' first row shows %d texts, not 3 (home, score, away): %s" % (len(runs), runs))
     for run, text in zip(runs, (names[ref(match["pSquadHome"])], score, names[ref(match["pSquadAway"])])):
         expect_width(run, ink_expected(panel, text), "the fixtures' first row's \"%s\"" % text)
+    # The stepper names the page's match day: the round's language text with the day for its "%1".
+    stepper = "Match day %d" % day
+    title = int(re.search(r'<style name="Title"[^>]*?size="(\d+)"', open(competitions_gfx).read()).group(1))
+    left, top, right, bottom = panel.rect("StepperLabel")
+    columns = bright_columns(rows, (left, top, right, bottom))
+    if not columns:
+        fail("the fixtures' stepper shows no text")
+    expect_width((columns[0], columns[-1]), ink_expected(panel, stepper, title), "the stepper's \"%s\"" % stepper)
     no_problems("the fixtures")
-    print("the fixtures page of day %d starts with the user's match: %s %s %s" %
-          (day, names[ref(match["pSquadHome"])], score, names[ref(match["pSquadAway"])]), flush=True)
+    print("the fixtures page of day %d (\"%s\") starts with the user's match: %s %s %s" %
+          (day, stepper, names[ref(match["pSquadHome"])], score, names[ref(match["pSquadAway"])]), flush=True)
 
     # A click on the leader's row opens his club information in front of the competitions; the camera stays.
     press_point(panel.point("StandingsTabButton"), 2)
@@ -316,8 +352,10 @@ try:
     first = min(squad.values(), key=lambda r: figure(r["uShirtNumber"]))
     club_row(info, rows, full_name(first), figure(first["uShirtNumber"]), [figure(r["uShirtNumber"]) for r in squad.values()],
              "the leader %s" % top["name"])
-    # Its squads' drop-down shows the club.
+    # Its squads' drop-down shows the club, its nations' drop-down the club's nation.
     drop_down_shows(rows, "CompetitionsDropDown", top["name"], info)
+    drop_down_shows(rows, "CountryDropDown", league["nation"], info)
+    squad_columns_under_headers(info, rows)
     print("club information of %s stands 0.1 in front of its volume with its players" % top["name"], flush=True)
 
     # Its Cancel shows the competitions again, where they stood; theirs flies the camera back to the grounds.

@@ -1,7 +1,7 @@
 // ZrGuiInterfaceBuildingIcons drawn on the OpenGL device offscreen: a building button stands on its anchor's
-// projection showing its frame of the generated strip, keeps one height on screen whatever the camera's distance,
-// draws nothing while its interface is paused under a management screen, and nothing once the camera comes down to
-// the hiding height.
+// projection showing its frame of the generated strip (its number whole between the upgrade edges), keeps one
+// height on screen whatever the camera's distance, draws nothing while its interface is paused under a management
+// screen, and nothing once the camera comes down to the hiding height.
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 
 #include "app/ZrCamera.h"
@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -117,6 +118,31 @@ protected:
         Pass();
         return Frame(shot);
     }
+    // The frame's number (the strip paints it dark in the frame's top-left corner) stands whole on the button:
+    // frame colour lies left of and above its ink, between the upgrade edges, so no edge covers a stroke of it.
+    static void ExpectWholeNumber(const EnPixelData* picture, u32 x, u32 y, u32 height, u32 rgb)
+    {
+        u32 left = x, top = y - height / 2 + 1;
+        while (left > 0 && PixelIs(picture, left - 1, y, rgb))
+            --left;
+        u32 inkLeft = x, inkTop = y, inks = 0;
+        for (u32 row = top; row < top + height / 3; ++row)
+            for (u32 column = left; column < x; ++column) {
+                const u8* p = picture->GetPixels() + (row * picture->GetWidth() + column) * 4;
+                if (p[0] + p[1] + p[2] < 120) {
+                    inkLeft = std::min(inkLeft, column);
+                    inkTop = std::min(inkTop, row);
+                    ++inks;
+                }
+            }
+        ASSERT_GT(inks, 0u) << "no number on the button";
+        EXPECT_GT(inkLeft, left) << "the number starts clear of the left edge";
+        // Two pixels off the ink: the scaled frame blends the ink's own border.
+        EXPECT_GE(inkLeft, left + 2) << "frame colour left of the number";
+        EXPECT_GE(inkTop, top + 2) << "frame colour above the number";
+        EXPECT_TRUE(PixelIs(picture, inkLeft - 2, inkTop + 2, rgb)) << inkLeft << " " << inkTop << " " << left;
+        EXPECT_TRUE(PixelIs(picture, inkLeft + 2, inkTop - 2, rgb)) << inkLeft << " " << inkTop << " " << top;
+    }
     // The run of pixels of the colour through (x, y) along the column: its length in pixels.
     static u32 ColumnRun(const EnPixelData* picture, u32 x, u32 y, u32 rgb)
     {
@@ -177,6 +203,8 @@ TEST_F(BuildingIconsDrawingTest, AButtonStandsOnItsAnchorInItsStripFrameAtOneHei
         // Its bottom edge is the anchor's row.
         EXPECT_NEAR(static_cast<f32>(py) + static_cast<f32>(heights[k]) / 2.0f, by, 2.0f) << d;
         EXPECT_FALSE(PixelIs(picture.Get(), px, static_cast<u32>(by) + 3, colour)) << "below the anchor: no button";
+        if (k == 0)
+            ExpectWholeNumber(picture.Get(), px, py, heights[k], colour);
     }
     // One world unit is ZR_BUILDING_ICON_SCALE * 2 of the viewport's height and the layout is half a unit square, so
     // the strip's frame (the whole button) stands a tenth of 720 pixels tall near and far alike.

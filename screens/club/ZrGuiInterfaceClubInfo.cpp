@@ -334,8 +334,9 @@ void ZrGuiInterfaceClubInfo::Prepare()
     WriteHeaderIcons();
     SetTab(TAB_PLAYERS);
     const ZrDbRowRef nation = m_kSquad.IsEmpty() ? ZrDbRowRef{0, 0} : ZrSquadsDataTable::GetNation(m_kSquad.m_uRecord);
-    // Nations show their flags only.
-    ZrGuiInterfaceCompetition::FillCountryDropDown(m_pDivisionManager, m_pCountryDropDown, nation, false,
+    // Nations show their names beside their flags: the closed drop-down draws its entry's text alone, and a box
+    // of flags only stood empty.
+    ZrGuiInterfaceCompetition::FillCountryDropDown(m_pDivisionManager, m_pCountryDropDown, nation, true,
                                                    &m_aCountries);
     SelectCountry(nation);
     m_bForceRefresh = false;

@@ -595,6 +595,9 @@ void ZrGuiInterfaceCompetition::ApplySubTabButtons()
                                                                        : u32(ZrGuiWidget::PROPERTY_TEXT),
                                   m_astrSubTabs[i]);
         SetWidgetRowValue(button, m_akRoundViews[i] ? m_akRoundViews[i]->GetRound() : ZrDbRowRef{0, 0});
+        // One chosen sub-tab: a button chosen for an earlier competition showed chosen beside the new one.
+        if (i != m_uSubTab)
+            button->SetFlashPropertyBool(COMPETITION_BUTTON_SELECTED, false);
     }
     std::snprintf(name, sizeof(name), "SubTab%u", m_uSubTab + 1);
     if (ZrGuiWidget* selected = FindWidget(name))

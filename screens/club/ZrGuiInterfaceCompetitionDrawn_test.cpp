@@ -6,6 +6,7 @@
 // whose blank buttons stood over its fixtures, and the stepper's buttons show their arrows.
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 
+#include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiCompetitionsItem.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ public:
     void Start() { SetUp(); }
     void Stop() { TearDown(); }
     using ZrTestCompetitions::AddDivision;
+    using ZrTestCompetitions::AddRound;
     using ZrTestCompetitions::AddSquad;
     using ZrTestCompetitions::m_pData;
 };
@@ -102,6 +105,19 @@ protected:
         division->m_uiYear = 2014;
         m_kManager->m_kDivisions.push_back(division);
         return d;
+    }
+    // The language's text of a key, as the game's language file has it.
+    static std::u16string LanguageText(const std::string& key)
+    {
+        const std::string file = ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/Language/Competitions.xml");
+        const std::string open = "<symbol name=\"" + key + "\" type=\"ucs2\">";
+        const size_t at = file.find(open);
+        EXPECT_NE(at, std::string::npos) << key;
+        if (at == std::string::npos)
+            return std::u16string();
+        const size_t from = at + open.size();
+        const std::string text = file.substr(from, file.find("</symbol>", from) - from);
+        return std::u16string(text.begin(), text.end());
     }
     // FreeType's ink width of the text at the pixel size, through the player's own text engine and the same font.
     u32 InkWidth(const std::u32string& text, u32 pixelSize)
@@ -264,4 +280,68 @@ TEST_F(CompetitionDrawnTest, TheCountryDropDownShowsListsAndChoosesTheSeasonsCou
     // The stepper's buttons carry their arrows (the right one at (580, 100), 40 x 30; the left one is disabled).
     EXPECT_TRUE(InkedColumns(chosen.Get(), 581, 619, 101, 129, first, last)) << "the right step arrow";
     EXPECT_TRUE(InkedColumns(chosen.Get(), 21, 59, 101, 129, first, last)) << "the left step arrow";
+}
+
+// A cup's rounds show their stage names (the language's texts of the world's round keys) on the sub-tabs under the
+// tabs, each caption whole within its 200 x 32 button at (20 + 208 i, 100): its ink spans FreeType's ink of it. The
+// league's stepper, which stood there, is hidden for a cup.
+TEST_F(CompetitionDrawnTest, ACupsSubTabsShowTheirStageNamesWholeAndNoStepper)
+{
+    const u32 zed = Nation(u"Zedland");
+    League(zed, u"Zed First");
+    const u32 cup = League(zed, u"Zed Cup");
+    ZrDivisionsDataTable::SetDivisionType(cup, 2);
+    const char* const keys[] = {"ZR_DATABASE_QUALIFYING_ROUND_NAME", "ZR_DATABASE_LAST_32_NAME",
+                                "ZR_DATABASE_LAST_16_NAME", "ZR_DATABASE_QUARTER_FINALS_NAME",
+                                "ZR_DATABASE_SEMI_FINALS_NAME", "ZR_DATABASE_FINAL_NAME"};
+    const u16 ties[] = {16, 16, 8, 4, 2, 1};
+    std::vector<std::u16string> captions;
+    std::vector<u32> rounds;
+    for (u32 r = 0; r < 6; ++r) {
+        captions.push_back(LanguageText(keys[r]));
+        ASSERT_TRUE(ZrSettings::SetString16Value(keys[r], ZrSettings::RIGHTS_LANGUAGE,
+                                                 ZrString16(captions.back().c_str())));
+        const u32 round = m_pWorld->AddRound(cup, 1, 1.0f - 0.1f * f32(r), r == 0);
+        rounds.push_back(round);
+        ZrRoundsDataTable::SetTotMatch(round, ties[r]);
+        const std::u16string name = u"@" + std::u16string(keys[r], keys[r] + std::strlen(keys[r]));
+        ZrRoundsDataTable::SetInterfaceName(round, ZrString16(name.c_str()));
+    }
+    const u32 user = m_pWorld->AddSquad(u"Zed United");
+    ZrSquadsDataTable::SetNation(user, ZrDbRowRef::FromRecord(zed));
+
+    m_kScreen = new ZrGuiInterfaceCompetition();
+    m_kScreen->SetDivisionManager(m_kManager.Get());
+    m_kScreen->SetUserSquad(ZrDbRowRef::FromRecord(user));
+    ASSERT_TRUE(m_kScreen->Initialise());
+    ZrGuiMovie* movie = m_kScreen->GetLoadedMovie();
+    ASSERT_NE(movie, nullptr);
+    movie->GetFlashMovie()->SetVisible(true);
+    m_kScreen->FillCompetitionsDropDown();
+    m_kScreen->BuildCompetitionViews(ZrDbRowRef::FromRecord(cup));
+    for (int i = 0; i < 3; ++i)
+        Pass();
+    ASSERT_TRUE(m_kScreen->IsSubTabPanelShown());
+    EXPECT_FALSE(Node(movie, PathOf(View(movie), "arrowPanel").c_str()).m_bVisible) << "a cup shows no stepper";
+
+    EnPointer<EnPixelData> shown = Frame("competitions_cup_subtabs.png");
+    ASSERT_NE(shown.Get(), nullptr);
+    for (u32 i = 0; i < 6; ++i) {
+        ASSERT_EQ(m_kScreen->GetSubTabText(i), ZrString16(captions[i].c_str())) << i;
+        const u32 left = 20 + 208 * i;
+        ExpectText(shown.Get(), left + 1, left + 199, 101, 131, std::u32string(captions[i].begin(), captions[i].end()),
+                   16, keys[i]);
+    }
+
+    // Later in the season (the quarter-finals active) the sub-tab before the active round is the chosen one, alone
+    // in the chosen fill: the first round's button, chosen before, is no longer.
+    ZrRoundsDataTable::SetActiveRound(rounds[0], false);
+    ZrRoundsDataTable::SetActiveRound(rounds[3], true);
+    m_kScreen->BuildCompetitionViews(ZrDbRowRef::FromRecord(cup));
+    for (int i = 0; i < 3; ++i)
+        Pass();
+    EnPointer<EnPixelData> later = Frame("competitions_cup_subtabs_later.png");
+    ASSERT_NE(later.Get(), nullptr);
+    for (u32 i = 0; i < 6; ++i)
+        EXPECT_EQ(PixelIs(later.Get(), 20 + 208 * i + 6, 104, 0xE9C46A), i == 2) << "sub-tab " << i + 1;
 }

@@ -1080,8 +1080,15 @@ void ZrGuiInterfaceGameHUD::FillMatchSlot(u32 n, ZrScheduledEventInformation* ev
     if (type == 0 || !slot.m_pSingleLine)
         return;
     const ZrDbRowRef round = ZrDivisionData(division.m_uRecord).GetActiveRound();
-    if (!round.IsEmpty())
-        slot.m_pSingleLine->SetText(LocalizeText(ZrRoundsDataTable::GetInterfaceName(round.m_uRecord)));
+    if (round.IsEmpty())
+        return;
+    // A league round's name numbers its match day ("%1"): the day of this match within its round.
+    u8 dayInRound = 0;
+    const u8 day = ZrCalendarMatchesDataTable::GetDay(match);
+    if (day != 0)
+        ZrDivisionData(division.m_uRecord).GetRoundOfDay(day, &dayInRound);
+    const ZrString16 name = LocalizeText(ZrRoundsDataTable::GetInterfaceName(round.m_uRecord));
+    slot.m_pSingleLine->SetText(name.Arg(u32(dayInRound) + 1u));
 }
 
 void ZrGuiInterfaceGameHUD::ShowSlotMonth(u32 n, const ZrDate& date, u32& lastMonth)

@@ -2,6 +2,7 @@
 // league table, the fixtures page, the statistics and a clicked club's squad show the season's own data; after the
 // whole season every cup tie shows its winner and how it was decided.
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadGroupData.h"
@@ -29,6 +30,10 @@ protected:
         ZrString16 folder;
         folder.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Simulation/");
         m_kManager->SetScriptFolder(ZrPath(folder));
+        // The rounds' names are the language's texts, as the game reads them.
+        ZrString16 language;
+        language.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Settings/Language/Competitions.xml");
+        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(language), ZrSettings::RIGHTS_LANGUAGE));
         ZrRandomizer::SeedAll();
         ZrWorldDescription description;
         LoadWorld("World/Small.xml", &description);
@@ -141,6 +146,7 @@ TEST_F(CompetitionScreensWorldTest, AfterFiveMatchDaysTheScreensShowTheSeason)
     auto* fixtures = static_cast<ZrCompetitionFixturesView*>(screen.GetView(ZrGuiInterfaceCompetition::TAB_FIXTURES));
     ASSERT_NE(fixtures, nullptr);
     EXPECT_EQ(fixtures->GetPage(), 5);
+    EXPECT_EQ(std::string(ZrToUtf8(fixtures->GetStepperText()).CStr()), "Match day 5") << "the stepper numbers the page";
     ASSERT_FALSE(fixtures->GetPageMatches().empty());
     const ZrCalendarMatchData first = fixtures->GetPageMatches()[0];
     ASSERT_TRUE(first.IsPlayed());
@@ -221,7 +227,10 @@ TEST_F(CompetitionScreensWorldTest, AfterTheSeasonEveryCupTieShowsItsWinnerAndHo
         ZrCompetitionCupRoundView* view = screen.GetRoundView(i);
         if (!view)
             continue;
+        // A stage's name, with no number to fill.
         EXPECT_FALSE(screen.GetSubTabText(i).IsEmpty()) << i;
+        const std::string caption = ZrToUtf8(screen.GetSubTabText(i)).CStr();
+        EXPECT_EQ(caption.find('0'), std::string::npos) << caption;
         for (i32 position = 0; position <= i32(view->GetScrollRange()); position += i32(view->GetSlotCount())) {
             view->SetScrollPosition(position);
             view->Refresh();

@@ -674,3 +674,50 @@ TEST_F(WorldGeneratorTest, KitsNamesAndLeagueRounds)
         }
     }
 }
+
+// Rounds carry language keys the language file defines: a league's round numbers its match days ("%1"), a cup's
+// rounds name their stage down to the final, the continental cup opening with its groups.
+TEST_F(WorldGeneratorTest, RoundsAreNamedByTheLanguagesStageTexts)
+{
+    std::ifstream file(BTV_GAMEDATA_SOURCE_DIR "/Settings/Language/Competitions.xml");
+    const std::string language((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(language.empty());
+    bool quiet = false;
+    Images images = GenerateWithConfig("Default.xml", 3, &quiet);
+    BoundWorld bound(images);
+    ASSERT_TRUE(bound.m_bBound);
+    auto key = [](const ZrRoundData& round) {
+        return std::string(ZrToUtf8(ZrRoundsDataTable::GetInterfaceName(round.GetRecord())).CStr());
+    };
+    u32 cups = 0;
+    for (u32 v : Rows(ZrDataDatabase::Instance()->GetDivisionsTable())) {
+        std::vector<ZrRoundData> rounds;
+        ZrDivisionData(v).GetRounds(&rounds);
+        const u8 type = ZrDivisionsDataTable::GetDivisionType(v);
+        for (const ZrRoundData& round : rounds) {
+            const std::string name = key(round);
+            ASSERT_GT(name.size(), 1u);
+            EXPECT_EQ(name[0], '@');
+            const std::string symbol = "<symbol name=\"" + name.substr(1) + "\"";
+            const size_t at = language.find(symbol);
+            ASSERT_NE(at, std::string::npos) << name;
+            const std::string text = language.substr(at, language.find("</symbol>", at) - at);
+            // Only a round-robin round numbers its pages; a cup round's placeholder would read 0.
+            EXPECT_EQ(text.find("%1") != std::string::npos, type == ZrDivisionData::TYPE_MATCH ||
+                                                                 type == ZrDivisionData::TYPE_LEAGUE)
+                << name;
+        }
+        if (type == ZrDivisionData::TYPE_LEAGUE || type == ZrDivisionData::TYPE_MATCH) {
+            ASSERT_EQ(rounds.size(), 1u);
+            EXPECT_EQ(key(rounds[0]), "@ZR_DATABASE_MATCH_DAY_NAME");
+            continue;
+        }
+        ASSERT_GE(rounds.size(), 2u);
+        ++cups;
+        EXPECT_EQ(key(rounds.back()), "@ZR_DATABASE_FINAL_NAME");
+        EXPECT_EQ(key(rounds[rounds.size() - 2]), "@ZR_DATABASE_SEMI_FINALS_NAME");
+        if (type == ZrDivisionData::TYPE_EUROPEAN_CUP)
+            EXPECT_EQ(key(rounds[0]), "@ZR_DATABASE_GROUP_STAGE_NAME");
+    }
+    EXPECT_GT(cups, 1u);
+}

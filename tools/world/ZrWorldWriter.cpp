@@ -189,6 +189,10 @@ const char* const s_apKitColumns[4] = {"uKit1", "uKit1G", "uKit2", "uKit2G"};
 // Each league plays one round of home and away matches among its squads, in one group; cups draw theirs later.
 constexpr u32 LEAGUE_START_WEEK = 32;
 
+// Round names are language keys: a round-robin round's names its match day by its "%1"; a cup round's is a stage
+// name without a number, since the competitions screen fills a cup round's placeholder with 0.
+constexpr const char16_t* MATCH_DAY_NAME = u"@ZR_DATABASE_MATCH_DAY_NAME";
+
 void WriteLeagueRounds(const ZrWorld& world, const std::vector<u32>& divisions, ZrDb* db, bool* ok)
 {
     RowWriter round(db, "Rounds", ok);
@@ -201,7 +205,7 @@ void WriteLeagueRounds(const ZrWorld& world, const std::vector<u32>& divisions, 
         u32 n = u32(division.m_vSquads.size());
         u32 roundRecord = round.New();
         round.Text("strName", c.m_strName);
-        round.Text("strInterfaceName", c.m_strInterfaceName);
+        round.Text("strInterfaceName", MATCH_DAY_NAME);
         round.Uint("uTotFixtures", n > 1 ? 2 * (n - 1) : 0);
         round.Uint("uTotMatch", n * (n > 1 ? n - 1 : 0));
         round.Record("pDivision", divisions[v]);
@@ -250,6 +254,31 @@ void AddKnockOutRounds(u32 groups, CupPlan* plan)
 {
     for (; groups >= 1; groups /= 2)
         plan->m_vRounds.push_back({groups, 2, 1});
+}
+
+// The stage a cup round is, by its ties: a group stage, the final and the rounds before it, or a qualifying round
+// when the next round has as many ties.
+std::u16string CupRoundName(const CupPlan& plan, u32 r)
+{
+    const CupRound& stage = plan.m_vRounds[r];
+    if (stage.m_uMatchesPerGroup > 2)
+        return u"@ZR_DATABASE_GROUP_STAGE_NAME";
+    if (r + 1 < plan.m_vRounds.size() && plan.m_vRounds[r + 1].m_uGroups == stage.m_uGroups)
+        return u"@ZR_DATABASE_QUALIFYING_ROUND_NAME";
+    switch (stage.m_uGroups) {
+    case 1:
+        return u"@ZR_DATABASE_FINAL_NAME";
+    case 2:
+        return u"@ZR_DATABASE_SEMI_FINALS_NAME";
+    case 4:
+        return u"@ZR_DATABASE_QUARTER_FINALS_NAME";
+    case 8:
+        return u"@ZR_DATABASE_LAST_16_NAME";
+    case 16:
+        return u"@ZR_DATABASE_LAST_32_NAME";
+    default:
+        return u"@ZR_DATABASE_KNOCKOUT_ROUND_NAME";
+    }
 }
 
 CupPlan PlanNationalCup(const ZrWorld& world, u32 nation)
@@ -353,7 +382,7 @@ void WriteCups(const ZrWorld& world, const std::vector<u32>& divisions, ZrDb* db
             const std::u16string name = c.m_strName + u" " + std::u16string(1, char16_t(u'1' + r));
             const u32 roundRecord = round.New();
             round.Text("strName", name);
-            round.Text("strInterfaceName", c.m_strInterfaceName);
+            round.Text("strInterfaceName", CupRoundName(plan, r));
             round.Uint("uTotFixtures", stage.m_uMatchesPerGroup);
             round.Uint("uTotMatch", stage.m_uGroups * stage.m_uMatchesPerGroup);
             round.Record("pDivision", divisions[v]);
@@ -384,7 +413,7 @@ void WriteFriendlyRound(const ZrWorld& world, const std::vector<u32>& divisions,
         const u32 n = u32(division.m_vSquads.size());
         const u32 roundRecord = round.New();
         round.Text("strName", c.m_strName);
-        round.Text("strInterfaceName", c.m_strInterfaceName);
+        round.Text("strInterfaceName", MATCH_DAY_NAME);
         round.Uint("uTotFixtures", n > 1 ? n - 1 + n % 2 : 0);
         round.Uint("uTotMatch", n * (n > 1 ? n - 1 : 0) / 2);
         round.Record("pDivision", divisions[v]);
