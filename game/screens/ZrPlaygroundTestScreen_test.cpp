@@ -12,6 +12,7 @@
 #include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "career/dialogue/ZrDialogueComponent.h"
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
@@ -44,20 +45,24 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrGameGroundOrbitCameraController.h"
+#include "game/presentation/ZrInputEventsPickerComponent.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "render/ZrMaterialNodeLibraryLoader.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrEffect.h"
+#include "scene/ZrEngineUtils.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
@@ -70,12 +75,15 @@
 #include "scene/ZrTagList.h"
 #include "scene/ZrTransform.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrDragAndDropComponent.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiInterfaceReport.h"
 #include "screens/club/ZrGuiMainMenu.h"
+#include "screens/club/ZrHighlightComponent.h"
+#include "screens/club/ZrHighlightEffectController.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "tests/ZrLogCapture.h"
@@ -1107,4 +1115,206 @@ TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyR
     EXPECT_EQ(camera->GetActiveController(), orbit);
     ASSERT_TRUE(screen->BeginUnload(true));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "the talk and the report on the grounds";
+}
+
+namespace
+{
+// The recording device's renderer with the interfaces' Flash manager, as btv's headless runs have them, so that the
+// cursor loads its movies; the scope ends them.
+struct RecordingFlashScope
+{
+    EnPointer<EnDX9Renderer> m_spRenderer;
+    bool Start()
+    {
+        if (!ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                          ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")))
+            return false;
+        ZrFlashManager::Destroy();
+        ZrD3D9ResetHooks();
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        EnDX9Renderer::CreationParameters parameters;
+        parameters.m_uWidth = 1280;
+        parameters.m_uHeight = 720;
+        parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        m_spRenderer = EnDX9Renderer::Create(parameters);
+        return m_spRenderer && ZrFlashManager::Create(m_spRenderer);
+    }
+    ~RecordingFlashScope()
+    {
+        ZrFlashManager::Destroy();
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+    }
+};
+
+// The input events manager of a test that made it.
+struct InputEventsScope
+{
+    bool m_bOwn = !ZrInputEventsManager::Instance() && ZrInputEventsManager::Create();
+    ~InputEventsScope()
+    {
+        if (m_bOwn)
+            ZrInputEventsManager::Destroy();
+    }
+};
+
+// "N  Name": the hint a hovered player shows beside the cursor.
+ZrString16 PlayerHint(const ZrPlayerBaseEntity* player)
+{
+    const ZrPlayerData data = player->GetDataComponent()->GetPlayerData();
+    ZrString16 text;
+    text.FromUtf8(std::to_string(u32(data.GetShirtNumber())).c_str());
+    text.Append(u"  ");
+    const ZrString16 name = data.GetDisplayName();
+    text.Append(name.CStr());
+    return text;
+}
+} // namespace
+
+// The squad's players answer the pointer as the president does: a player's model is tagged for the picker, and the
+// cursor's ray at his chest hits him (one a metre beside him hits nobody). The input events manager then hovers
+// him: his hint shows beside the cursor ("shirt number, two spaces, name"), without a character label while
+// ZR_GAME_ENABLE_CHARACTER_LABEL is off, and he glows in the selectable style, the highlight materials bound and
+// their colour the style's. The pointer leaving him lets the hint go within the hiding delay and stops the glow; a
+// hint shown and never removed is gone 2 s later.
+TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsInTheSelectableStyle)
+{
+    RecordingFlashScope flash;
+    ASSERT_TRUE(flash.Start());
+    InputEventsScope input;
+    ASSERT_TRUE(ZrInputEventsManager::Instance());
+    // The grounds' own configuration: their carry slots and the styles' colours.
+    struct CapacityScope
+    {
+        u32 m_uBefore = ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES");
+        ~CapacityScope() { ZrSettings::SetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES", m_uBefore); }
+    } capacity;
+    ASSERT_TRUE(
+        ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
+    // The glow's materials come from the node library the application's renderer set-up reads.
+    ZrEngineUtils::SetNodeLibraryLoader(&ZrLoadMaterialNodeLibraryFile);
+    struct LibraryScope
+    {
+        ~LibraryScope() { ZrEngineUtils::SetNodeLibraryLoader(nullptr); }
+    } library;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->Activate());
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrLevel* level = screen->GetLevel();
+    ZrCamera* camera = screen->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    auto* picker = static_cast<ZrInputEventsPickerComponent*>(
+        level->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
+    auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
+    auto* highlights = static_cast<ZrHighlightEffectController*>(
+        level->GetComponentByRtti(ZrHighlightEffectController::GetStaticRtti()));
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(gui && picker && drag && highlights && squad);
+    ASSERT_GT(squad->GetNumPlayers(), 0u);
+    // The cursor of the grounds' interfaces, loaded with its movies as the interface manager opens it.
+    ZrRefPtr<ZrGuiCursor> cursor(new ZrGuiCursor());
+    ASSERT_TRUE(cursor->Load());
+    struct CursorScope
+    {
+        ZrGuiCursor* m_pCursor;
+        ~CursorScope() { m_pCursor->Unload(); }
+    } cursorScope{cursor.Get()};
+
+    ZrPlayerBaseEntity* player = squad->GetPlayerAt(0);
+    ASSERT_TRUE(player && player->GetDataComponent() && player->GetSceneObject());
+    ZrSceneObject* figure = player->GetSceneObject();
+    EXPECT_TRUE(ZrTagList::ContainsName(figure->GetTags(), ZrConstString8("pickable")));
+    EXPECT_TRUE(player->GetActivity()) << "the picker takes only entities of an activity";
+    const auto& pickable = picker->GetPickableObjects();
+    EXPECT_NE(std::find(pickable.begin(), pickable.end(), figure), pickable.end());
+    figure->GetSceneGraph()->RequestUpdate(ZrSceneGraph::UPDATE_COLLISION);
+    ZrUpdateContext collisions;
+    figure->GetSceneGraph()->Update(collisions);
+
+    // The camera 6 m in front of him (he faces -y), looking at his chest.
+    const ZrVec3 at = player->GetTranslation();
+    const ZrVec3 chest(at.m_fX, at.m_fY, at.m_fZ + 1.2f);
+    camera->SetTranslation(ZrVec3(at.m_fX, at.m_fY - 6.0f, at.m_fZ + 1.4f));
+    camera->LookAt(chest);
+    ZrUpdateContext context;
+    context.SetCamera(camera);
+    ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    // The pointer at a point of the world: the picker's ray through it, then the input's frame.
+    const auto point = [&](const ZrVec3& world) {
+        f32 x = 0.0f, y = 0.0f;
+        EXPECT_TRUE(camera->WorldPointToScreenPoint(world, x, y));
+        picker->SetCursorOverride(x, 1.0f - y);
+        picker->Update(context);
+        ZrInputEventsManager::Input frame;
+        frame.m_fX = x * 1280.0f;
+        frame.m_fY = (1.0f - y) * 720.0f;
+        events->Step(frame);
+        drag->Update(context);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    };
+    ZrHighlightComponent* glow =
+        static_cast<ZrHighlightComponent*>(player->GetComponentByRtti(ZrHighlightComponent::GetStaticRtti()));
+    ASSERT_TRUE(glow);
+    const f32 distance = 6.0f;
+
+    ASSERT_FALSE(ZrSettings::GetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL"));
+    point(chest);
+    ASSERT_FALSE(events->GetEntityRayHits().empty());
+    EXPECT_EQ(events->GetEntityRayHits()[0].m_pSceneObject, figure);
+    EXPECT_EQ(events->GetHoveredObject(), player);
+    EXPECT_EQ(gui->GetHoveredPlayer(), player) << "the hover state began";
+    EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_SHOWN));
+    EXPECT_TRUE(cursor->GetHintText() == PlayerHint(player).CStr()) << ZrToUtf8(cursor->GetHintText()).CStr();
+    // Selectable: a carry slot is free and nobody is carried; his model's meshes go onto the highlight materials.
+    EXPECT_GT(drag->GetFreeCapacity(), 0u);
+    EXPECT_EQ(highlights->GetShownStyle(player), u32(ZrHighlightEffectController::STYLE_SELECTABLE));
+    for (u32 i = 0; i < 10; ++i)
+        glow->Step(0.05f, distance);
+    EXPECT_EQ(glow->GetState(), u32(ZrHighlightComponent::STATE_ON));
+    EXPECT_GT(glow->GetBindingCount(), 0u);
+    EXPECT_TRUE(glow->IsOnHighlightMaterials());
+    const ZrHighlightEffectController::Style* style =
+        highlights->FindStyle(ZrHighlightEffectController::STYLE_SELECTABLE);
+    ASSERT_TRUE(style);
+    EXPECT_FALSE(style->m_kColour.GetR() == style->m_kColour.GetG() && style->m_kColour.GetG() == style->m_kColour.GetB())
+        << "the grounds give the selectable glow a colour of its own";
+    EXPECT_NEAR(glow->GetColour().m_fX, style->m_kColour.GetR(), 1e-6f);
+    EXPECT_NEAR(glow->GetColour().m_fY, style->m_kColour.GetG(), 1e-6f);
+    EXPECT_NEAR(glow->GetColour().m_fZ, style->m_kColour.GetB(), 1e-6f);
+    ZrVec3 colour;
+    f32 exponent = 0.0f;
+    glow->ComputeGlow(distance, colour, exponent);
+    EXPECT_NEAR(glow->GetGlowColour().m_fX, colour.m_fX, 1e-5f);
+    EXPECT_NEAR(glow->GetGlowExponent(), exponent, 1e-5f);
+
+    // A metre beside him the ray meets nobody: the hint hides within the delay, the glow fades out.
+    point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
+    EXPECT_TRUE(events->GetEntityRayHits().empty() || events->GetEntityRayHits()[0].m_pSceneObject != figure);
+    EXPECT_EQ(gui->GetHoveredPlayer(), nullptr);
+    EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_HIDING));
+    EXPECT_EQ(highlights->GetShownStyle(player), ZrHighlightEffectController::NO_STYLE);
+    for (u32 i = 0; i < 10; ++i)
+        glow->Step(0.05f, distance);
+    EXPECT_EQ(glow->GetState(), u32(ZrHighlightComponent::STATE_OFF));
+    EXPECT_FALSE(glow->IsOnHighlightMaterials());
+    for (u32 i = 0; i < 6; ++i)
+        cursor->Step(0.1f, 640.0f, 360.0f);
+    EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_HIDDEN));
+
+    // Hovered again and left alone, the hint stays 1.5 s, hides for 0.5 s and is gone 2 s after it showed.
+    point(chest);
+    ASSERT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_SHOWN));
+    for (u32 i = 0; i < 19; ++i)
+        cursor->Step(0.1f, 640.0f, 360.0f);
+    EXPECT_NE(cursor->GetHintState(), i32(ZrGuiCursor::HINT_HIDDEN)) << "1.9 s";
+    for (u32 i = 0; i < 2; ++i)
+        cursor->Step(0.1f, 640.0f, 360.0f);
+    EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_HIDDEN)) << "2.1 s";
+    ASSERT_TRUE(screen->BeginUnload(true));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "the hover of a player on the grounds";
 }
