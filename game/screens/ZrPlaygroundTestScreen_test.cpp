@@ -80,6 +80,7 @@
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrGuiInterfaceReport.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrHighlightComponent.h"
@@ -1176,9 +1177,9 @@ ZrString16 PlayerHint(const ZrPlayerBaseEntity* player)
 // The squad's players answer the pointer as the president does: a player's model is tagged for the picker, and the
 // cursor's ray at his chest hits him (one a metre beside him hits nobody). The input events manager then hovers
 // him: his hint shows beside the cursor ("shirt number, two spaces, name"), without a character label while
-// ZR_GAME_ENABLE_CHARACTER_LABEL is off, and he glows in the selectable style, the highlight materials bound and
-// their colour the style's. The pointer leaving him lets the hint go within the hiding delay and stops the glow; a
-// hint shown and never removed is gone 2 s later.
+// ZR_GAME_ENABLE_CHARACTER_LABEL is off (with it on, his label too), and he glows in the selectable style, the
+// highlight materials bound and their colour the style's. The pointer leaving him lets the hint go within the hiding
+// delay and stops the glow; a hint shown and never removed is gone 2 s later.
 TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsInTheSelectableStyle)
 {
     RecordingFlashScope flash;
@@ -1268,6 +1269,11 @@ TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsIn
     EXPECT_EQ(events->GetEntityRayHits()[0].m_pSceneObject, figure);
     EXPECT_EQ(events->GetHoveredObject(), player);
     EXPECT_EQ(gui->GetHoveredPlayer(), player) << "the hover state began";
+    // The grounds' player icons float over him; with the character label off no label shows.
+    ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons();
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons, gui->GetPlayerIcons());
+    EXPECT_FALSE(icons->HasNameLabel(player));
     EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_SHOWN));
     EXPECT_TRUE(cursor->GetHintText() == PlayerHint(player).CStr()) << ZrToUtf8(cursor->GetHintText()).CStr();
     // Selectable: a carry slot is free and nobody is carried; his model's meshes go onto the highlight materials.
@@ -1315,6 +1321,16 @@ TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsIn
     for (u32 i = 0; i < 2; ++i)
         cursor->Step(0.1f, 640.0f, 360.0f);
     EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_HIDDEN)) << "2.1 s";
+
+    // With the character label on, the hover shows his label too and leaving him takes it away.
+    point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
+    ZrSettings::SetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL", true);
+    point(chest);
+    EXPECT_TRUE(icons->HasNameLabel(player));
+    EXPECT_EQ(gui->GetHoveredPlayer(), player);
+    point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
+    ZrSettings::SetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL", false);
+    EXPECT_FALSE(icons->HasNameLabel(player));
     ASSERT_TRUE(screen->BeginUnload(true));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "the hover of a player on the grounds";
 }
