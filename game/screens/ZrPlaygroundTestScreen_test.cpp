@@ -7,6 +7,7 @@
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
@@ -1333,4 +1334,98 @@ TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsIn
     EXPECT_FALSE(icons->HasNameLabel(player));
     ASSERT_TRUE(screen->BeginUnload(true));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "the hover of a player on the grounds";
+}
+
+namespace
+{
+// A planner that lets the manager lift its person.
+void AcceptEveryLift(void*, const ZrGomapMessageManager::Message& message,
+                     std::vector<ZrGomapMessageManager::Attribute>* attributes)
+{
+    if (message.m_kMessage.m_uValue == ZrLabel8("SelectedForDragging").m_uValue)
+        attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
+}
+} // namespace
+
+// Two players carried over the training pitch's hot spot by the grounds' rules: the one without the energy for an
+// exercise glows in the non-droppable style (its colour the grounds' own) and his icon says why, the rested one does
+// not glow; over the empty ground neither glows.
+TEST_F(PlaygroundScreenTest, ACarriedPlayerWhoMayNotBePutDownOnTheHotSpotUnderThePointerGlowsNonDroppable)
+{
+    InputEventsScope input;
+    ASSERT_TRUE(ZrInputEventsManager::Instance());
+    struct CapacityScope
+    {
+        u32 m_uBefore = ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES");
+        ~CapacityScope() { ZrSettings::SetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES", m_uBefore); }
+    } capacity;
+    ASSERT_TRUE(
+        ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->Activate());
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrLevel* level = screen->GetLevel();
+    auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
+    auto* highlights = static_cast<ZrHighlightEffectController*>(
+        level->GetComponentByRtti(ZrHighlightEffectController::GetStaticRtti()));
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(drag && highlights && squad);
+    ASSERT_GE(squad->GetNumPlayers(), 2u);
+    ZrEntity* spot = level->GetMainActivity()->FindEntityByName(ZrString8("TrainingPitch_ExerciseHotSpot"));
+    ASSERT_TRUE(spot && spot->GetSceneObject());
+    // The grounds' rules, as the component's activation in the running game reads them.
+    drag->GetEligibilityRules().Load(
+        ZrPath(ZrString16(ZrSettings::GetString16Unsafe("ZR_DRAG_AND_DROP_ELIGIBILITY_RULES_PATH"))));
+    ASSERT_GT(drag->GetEligibilityRules().GetRuleCount(), 0u);
+    ZrPlayerBaseEntity* tired = squad->GetPlayerAt(0);
+    ZrPlayerBaseEntity* rested = squad->GetPlayerAt(1);
+    tired->GetDataComponent()->SetEnergy(5.0f);
+    rested->GetDataComponent()->SetEnergy(100.0f);
+    struct PlannerScope
+    {
+        std::vector<ZrEntity*> m_kPeople;
+        ~PlannerScope()
+        {
+            for (ZrEntity* person : m_kPeople)
+                ZrGomapMessageManager::Get().SetPlanner(person, nullptr, nullptr);
+        }
+    } planners{{tired, rested}};
+    for (ZrEntity* person : planners.m_kPeople) {
+        ZrGomapMessageManager::Get().SetPlanner(person, &AcceptEveryLift, nullptr);
+        drag->AddCandidate(person);
+    }
+    drag->Step(0.0f);
+    ASSERT_EQ(drag->GetCarried().size(), 2u);
+
+    // The hot spot under the pointer.
+    ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    ZrPickHit hit;
+    hit.m_pSceneObject = spot->GetSceneObject();
+    hit.m_kPoint = spot->GetTranslation();
+    events->GetRayHits() = {hit};
+    events->GetEntityRayHits() = {hit};
+    drag->Step(0.0f);
+    EXPECT_EQ(highlights->GetShownStyle(tired), u32(ZrHighlightEffectController::STYLE_NON_DROPPABLE));
+    EXPECT_EQ(highlights->GetShownStyle(rested), ZrHighlightEffectController::NO_STYLE);
+    ZrGuiInterfacePlayerIcons::Request feedback{};
+    ASSERT_TRUE(tired->GetPlayerIcons());
+    ASSERT_TRUE(tired->GetPlayerIcons()->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_DRAG_FEEDBACK_ICON, &feedback));
+    EXPECT_EQ(feedback.m_aValues[1], ZrSettings::GetUintUnsafe("ZR_GUI_MI_ACTIVITY_NOT_DROPPABLE_BECAUSE_NO_ENERGY"));
+    auto* glow = static_cast<ZrHighlightComponent*>(tired->GetComponentByRtti(ZrHighlightComponent::GetStaticRtti()));
+    ASSERT_TRUE(glow);
+    const ZrHighlightEffectController::Style* style =
+        highlights->FindStyle(ZrHighlightEffectController::STYLE_NON_DROPPABLE);
+    ASSERT_TRUE(style);
+    EXPECT_NEAR(glow->GetColour().m_fX, style->m_kColour.GetR(), 1e-6f);
+    EXPECT_NEAR(glow->GetColour().m_fY, style->m_kColour.GetG(), 1e-6f);
+    EXPECT_GT(style->m_kColour.GetR(), style->m_kColour.GetG()) << "the grounds' non-droppable glow is red";
+    EXPECT_NE(glow->GetState(), u32(ZrHighlightComponent::STATE_OFF));
+
+    // Over the empty ground nobody glows.
+    events->GetRayHits().clear();
+    events->GetEntityRayHits().clear();
+    drag->Step(0.0f);
+    EXPECT_EQ(highlights->GetShownStyle(tired), ZrHighlightEffectController::NO_STYLE);
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
