@@ -1330,8 +1330,17 @@ TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsIn
     EXPECT_TRUE(icons->HasNameLabel(player));
     EXPECT_EQ(gui->GetHoveredPlayer(), player);
     point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
-    ZrSettings::SetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL", false);
     EXPECT_FALSE(icons->HasNameLabel(player));
+    // While the HUD shows his statistics, the panel names him: no label over him.
+    ZrGuiInterfaceGameHUD* hud = gui->GetHud();
+    ASSERT_TRUE(hud);
+    hud->ShowPlayerStats(player->GetDataComponent()->GetPlayerData().GetRecord());
+    point(chest);
+    EXPECT_FALSE(icons->HasNameLabel(player));
+    EXPECT_EQ(gui->GetHoveredPlayer(), player) << "his hover state began all the same";
+    point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
+    hud->ClosePlayerStats();
+    ZrSettings::SetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL", false);
     ASSERT_TRUE(screen->BeginUnload(true));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "the hover of a player on the grounds";
 }
