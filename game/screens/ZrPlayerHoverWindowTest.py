@@ -1,6 +1,6 @@
 # ZrPlayerHoverWindowTest: the squad's players on the club grounds answer the pointer, as a person meets them in a
 # window of an X server of the test's own. A new career's grounds open with the camera over the training pitch (the
-# starting view's settings of a copy of the world), the front row of players standing in their kits below the
+# starting view's settings of a copy of the world), the front row of players standing in their kits about the
 # screen's centre. The figure nearest the centre found on the screen, the pointer rests on it: his hint shows beside
 # the cursor (the tip bar's dark panel to the right of the pointer with a line of the hint style's light text ink in
 # it) and the players the pointer would take glow in the grounds' selectable colour (green). The pointer moved away
