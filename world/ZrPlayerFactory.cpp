@@ -14,6 +14,7 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "world/ZrEntityFactory.h"
 
@@ -162,6 +163,10 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
     });
     if (activity)
         activity->AttachEntity(entity.Get());
+    // The icons over the level's people (its GUI manager's) float over him too: his label when hovered, why he may
+    // not be put down while carried.
+    if (auto* gui = static_cast<ZrCommonGuiManager*>(level->GetComponentByRtti(ZrCommonGuiManager::GetStaticRtti())))
+        entity->SetPlayerIcons(gui->GetPlayerIcons());
     // In his club's kit (its goalkeeper kit for a goalkeeper), as the presentation dresses him.
     if (entity->GetSceneObject())
         ZrPresentationPlayerDress::DressPlayer(entity.Get(), ZrPlayerData(record));

@@ -19,9 +19,10 @@ class ZrUserPlayer;
 class ZrPlayerFactory
 {
 public:
-    // The player's entity with its data component, attached to the level's first activity, registered and
-    // activated in the game director's groups, then announced by "ZR_GAME_SINGLE_PLAYER_LOADED" and uncounted. The
-    // set-up label is the goalkeeper's or the field players'; null (logged) without a player.
+    // The player's entity with its data component, attached to the level's first activity, given the player icons of
+    // the level's GUI manager when it has one, registered and activated in the game director's groups, then
+    // announced by "ZR_GAME_SINGLE_PLAYER_LOADED" and uncounted. The set-up label is the goalkeeper's or the field
+    // players'; null (logged) without a player.
     static ZrPlayerBaseEntity* CreatePlayer(ZrLevel* level, const ZrUserPlayer& player, ZrLabel8 fieldSetup,
                                             ZrLabel8 goalkeeperSetup, bool goalkeeper, ZrTaskContext* context);
 

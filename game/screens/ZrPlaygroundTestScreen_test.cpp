@@ -7,11 +7,13 @@
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "career/dialogue/ZrDialogueComponent.h"
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
@@ -47,20 +49,24 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrGameGroundOrbitCameraController.h"
+#include "game/presentation/ZrInputEventsPickerComponent.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "render/ZrMaterialNodeLibraryLoader.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrEffect.h"
+#include "scene/ZrEngineUtils.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
@@ -73,12 +79,16 @@
 #include "scene/ZrTagList.h"
 #include "scene/ZrTransform.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrDragAndDropComponent.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrGuiInterfaceReport.h"
 #include "screens/club/ZrGuiMainMenu.h"
+#include "screens/club/ZrHighlightComponent.h"
+#include "screens/club/ZrHighlightEffectController.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "tests/ZrLogCapture.h"
@@ -1239,5 +1249,322 @@ TEST_F(PlaygroundScreenTest, ThePresidentCarriesHisRowAndHisAnswerListStandsBesi
     talk->Leave();
     run(3.0f);
     EXPECT_FALSE(dialogue->IsDialogueRunning());
+namespace
+{
+// The recording device's renderer with the interfaces' Flash manager, as btv's headless runs have them, so that the
+// cursor loads its movies; the scope ends them.
+struct RecordingFlashScope
+{
+    EnPointer<EnDX9Renderer> m_spRenderer;
+    bool Start()
+    {
+        if (!ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                          ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")))
+            return false;
+        ZrFlashManager::Destroy();
+        ZrD3D9ResetHooks();
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        EnDX9Renderer::CreationParameters parameters;
+        parameters.m_uWidth = 1280;
+        parameters.m_uHeight = 720;
+        parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        m_spRenderer = EnDX9Renderer::Create(parameters);
+        return m_spRenderer && ZrFlashManager::Create(m_spRenderer);
+    }
+    ~RecordingFlashScope()
+    {
+        ZrFlashManager::Destroy();
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+    }
+};
+
+// The input events manager of a test that made it.
+struct InputEventsScope
+{
+    bool m_bOwn = !ZrInputEventsManager::Instance() && ZrInputEventsManager::Create();
+    ~InputEventsScope()
+    {
+        if (m_bOwn)
+            ZrInputEventsManager::Destroy();
+    }
+};
+
+// "N  Name": the hint a hovered player shows beside the cursor.
+ZrString16 PlayerHint(const ZrPlayerBaseEntity* player)
+{
+    const ZrPlayerData data = player->GetDataComponent()->GetPlayerData();
+    ZrString16 text;
+    text.FromUtf8(std::to_string(u32(data.GetShirtNumber())).c_str());
+    text.Append(u"  ");
+    const ZrString16 name = data.GetDisplayName();
+    text.Append(name.CStr());
+    return text;
+}
+} // namespace
+
+// The squad's players answer the pointer as the president does: a player's model is tagged for the picker, and the
+// cursor's ray at his chest hits him (one a metre beside him hits nobody). The input events manager then hovers
+// him: his hint shows beside the cursor ("shirt number, two spaces, name"), without a character label while
+// ZR_GAME_ENABLE_CHARACTER_LABEL is off (with it on, his label too), and he glows in the selectable style, the
+// highlight materials bound and their colour the style's. The pointer leaving him lets the hint go within the hiding
+// delay and stops the glow; a hint shown and never removed is gone 2 s later.
+TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsInTheSelectableStyle)
+{
+    RecordingFlashScope flash;
+    ASSERT_TRUE(flash.Start());
+    InputEventsScope input;
+    ASSERT_TRUE(ZrInputEventsManager::Instance());
+    // The grounds' own configuration: their carry slots and the styles' colours.
+    struct CapacityScope
+    {
+        u32 m_uBefore = ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES");
+        ~CapacityScope() { ZrSettings::SetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES", m_uBefore); }
+    } capacity;
+    ASSERT_TRUE(
+        ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
+    // The glow's materials come from the node library the application's renderer set-up reads.
+    ZrEngineUtils::SetNodeLibraryLoader(&ZrLoadMaterialNodeLibraryFile);
+    struct LibraryScope
+    {
+        ~LibraryScope() { ZrEngineUtils::SetNodeLibraryLoader(nullptr); }
+    } library;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->Activate());
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrLevel* level = screen->GetLevel();
+    ZrCamera* camera = screen->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    auto* picker = static_cast<ZrInputEventsPickerComponent*>(
+        level->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
+    auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
+    auto* highlights = static_cast<ZrHighlightEffectController*>(
+        level->GetComponentByRtti(ZrHighlightEffectController::GetStaticRtti()));
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(gui && picker && drag && highlights && squad);
+    ASSERT_GT(squad->GetNumPlayers(), 0u);
+    // The cursor of the grounds' interfaces, loaded with its movies as the interface manager opens it.
+    ZrRefPtr<ZrGuiCursor> cursor(new ZrGuiCursor());
+    ASSERT_TRUE(cursor->Load());
+    struct CursorScope
+    {
+        ZrGuiCursor* m_pCursor;
+        ~CursorScope() { m_pCursor->Unload(); }
+    } cursorScope{cursor.Get()};
+
+    ZrPlayerBaseEntity* player = squad->GetPlayerAt(0);
+    ASSERT_TRUE(player && player->GetDataComponent() && player->GetSceneObject());
+    ZrSceneObject* figure = player->GetSceneObject();
+    EXPECT_TRUE(ZrTagList::ContainsName(figure->GetTags(), ZrConstString8("pickable")));
+    EXPECT_TRUE(player->GetActivity()) << "the picker takes only entities of an activity";
+    const auto& pickable = picker->GetPickableObjects();
+    EXPECT_NE(std::find(pickable.begin(), pickable.end(), figure), pickable.end());
+    figure->GetSceneGraph()->RequestUpdate(ZrSceneGraph::UPDATE_COLLISION);
+    ZrUpdateContext collisions;
+    figure->GetSceneGraph()->Update(collisions);
+
+    // The camera 6 m in front of him (he faces -y), looking at his chest.
+    const ZrVec3 at = player->GetTranslation();
+    const ZrVec3 chest(at.m_fX, at.m_fY, at.m_fZ + 1.2f);
+    camera->SetTranslation(ZrVec3(at.m_fX, at.m_fY - 6.0f, at.m_fZ + 1.4f));
+    camera->LookAt(chest);
+    ZrUpdateContext context;
+    context.SetCamera(camera);
+    ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    // The pointer at a point of the world: the picker's ray through it, then the input's frame.
+    const auto point = [&](const ZrVec3& world) {
+        f32 x = 0.0f, y = 0.0f;
+        EXPECT_TRUE(camera->WorldPointToScreenPoint(world, x, y));
+        picker->SetCursorOverride(x, 1.0f - y);
+        picker->Update(context);
+        ZrInputEventsManager::Input frame;
+        frame.m_fX = x * 1280.0f;
+        frame.m_fY = (1.0f - y) * 720.0f;
+        events->Step(frame);
+        drag->Update(context);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    };
+    ZrHighlightComponent* glow =
+        static_cast<ZrHighlightComponent*>(player->GetComponentByRtti(ZrHighlightComponent::GetStaticRtti()));
+    ASSERT_TRUE(glow);
+    const f32 distance = 6.0f;
+
+    ASSERT_FALSE(ZrSettings::GetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL"));
+    point(chest);
+    ASSERT_FALSE(events->GetEntityRayHits().empty());
+    EXPECT_EQ(events->GetEntityRayHits()[0].m_pSceneObject, figure);
+    EXPECT_EQ(events->GetHoveredObject(), player);
+    EXPECT_EQ(gui->GetHoveredPlayer(), player) << "the hover state began";
+    // The grounds' player icons float over him; with the character label off no label shows.
+    ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons();
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons, gui->GetPlayerIcons());
+    EXPECT_FALSE(icons->HasNameLabel(player));
+    EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_SHOWN));
+    EXPECT_TRUE(cursor->GetHintText() == PlayerHint(player).CStr()) << ZrToUtf8(cursor->GetHintText()).CStr();
+    // Selectable: a carry slot is free and nobody is carried; his model's meshes go onto the highlight materials.
+    EXPECT_GT(drag->GetFreeCapacity(), 0u);
+    EXPECT_EQ(highlights->GetShownStyle(player), u32(ZrHighlightEffectController::STYLE_SELECTABLE));
+    for (u32 i = 0; i < 10; ++i)
+        glow->Step(0.05f, distance);
+    EXPECT_EQ(glow->GetState(), u32(ZrHighlightComponent::STATE_ON));
+    EXPECT_GT(glow->GetBindingCount(), 0u);
+    EXPECT_TRUE(glow->IsOnHighlightMaterials());
+    const ZrHighlightEffectController::Style* style =
+        highlights->FindStyle(ZrHighlightEffectController::STYLE_SELECTABLE);
+    ASSERT_TRUE(style);
+    EXPECT_FALSE(style->m_kColour.GetR() == style->m_kColour.GetG() && style->m_kColour.GetG() == style->m_kColour.GetB())
+        << "the grounds give the selectable glow a colour of its own";
+    EXPECT_NEAR(glow->GetColour().m_fX, style->m_kColour.GetR(), 1e-6f);
+    EXPECT_NEAR(glow->GetColour().m_fY, style->m_kColour.GetG(), 1e-6f);
+    EXPECT_NEAR(glow->GetColour().m_fZ, style->m_kColour.GetB(), 1e-6f);
+    ZrVec3 colour;
+    f32 exponent = 0.0f;
+    glow->ComputeGlow(distance, colour, exponent);
+    EXPECT_NEAR(glow->GetGlowColour().m_fX, colour.m_fX, 1e-5f);
+    EXPECT_NEAR(glow->GetGlowExponent(), exponent, 1e-5f);
+
+    // A metre beside him the ray meets nobody: the hint hides within the delay, the glow fades out.
+    point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
+    EXPECT_TRUE(events->GetEntityRayHits().empty() || events->GetEntityRayHits()[0].m_pSceneObject != figure);
+    EXPECT_EQ(gui->GetHoveredPlayer(), nullptr);
+    EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_HIDING));
+    EXPECT_EQ(highlights->GetShownStyle(player), ZrHighlightEffectController::NO_STYLE);
+    for (u32 i = 0; i < 10; ++i)
+        glow->Step(0.05f, distance);
+    EXPECT_EQ(glow->GetState(), u32(ZrHighlightComponent::STATE_OFF));
+    EXPECT_FALSE(glow->IsOnHighlightMaterials());
+    for (u32 i = 0; i < 6; ++i)
+        cursor->Step(0.1f, 640.0f, 360.0f);
+    EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_HIDDEN));
+
+    // Hovered again and left alone, the hint stays 1.5 s, hides for 0.5 s and is gone 2 s after it showed.
+    point(chest);
+    ASSERT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_SHOWN));
+    for (u32 i = 0; i < 19; ++i)
+        cursor->Step(0.1f, 640.0f, 360.0f);
+    EXPECT_NE(cursor->GetHintState(), i32(ZrGuiCursor::HINT_HIDDEN)) << "1.9 s";
+    for (u32 i = 0; i < 2; ++i)
+        cursor->Step(0.1f, 640.0f, 360.0f);
+    EXPECT_EQ(cursor->GetHintState(), i32(ZrGuiCursor::HINT_HIDDEN)) << "2.1 s";
+
+    // With the character label on, the hover shows his label too and leaving him takes it away.
+    point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
+    ZrSettings::SetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL", true);
+    point(chest);
+    EXPECT_TRUE(icons->HasNameLabel(player));
+    EXPECT_EQ(gui->GetHoveredPlayer(), player);
+    point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
+    EXPECT_FALSE(icons->HasNameLabel(player));
+    // While the HUD shows his statistics, the panel names him: no label over him.
+    ZrGuiInterfaceGameHUD* hud = gui->GetHud();
+    ASSERT_TRUE(hud);
+    hud->ShowPlayerStats(player->GetDataComponent()->GetPlayerData().GetRecord());
+    point(chest);
+    EXPECT_FALSE(icons->HasNameLabel(player));
+    EXPECT_EQ(gui->GetHoveredPlayer(), player) << "his hover state began all the same";
+    point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
+    hud->ClosePlayerStats();
+    ZrSettings::SetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL", false);
+    ASSERT_TRUE(screen->BeginUnload(true));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "the hover of a player on the grounds";
+}
+
+namespace
+{
+// A planner that lets the manager lift its person.
+void AcceptEveryLift(void*, const ZrGomapMessageManager::Message& message,
+                     std::vector<ZrGomapMessageManager::Attribute>* attributes)
+{
+    if (message.m_kMessage.m_uValue == ZrLabel8("SelectedForDragging").m_uValue)
+        attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
+}
+} // namespace
+
+// Two players carried over the training pitch's hot spot by the grounds' rules: the one without the energy for an
+// exercise glows in the non-droppable style (its colour the grounds' own) and his icon says why, the rested one does
+// not glow; over the empty ground neither glows.
+TEST_F(PlaygroundScreenTest, ACarriedPlayerWhoMayNotBePutDownOnTheHotSpotUnderThePointerGlowsNonDroppable)
+{
+    InputEventsScope input;
+    ASSERT_TRUE(ZrInputEventsManager::Instance());
+    struct CapacityScope
+    {
+        u32 m_uBefore = ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES");
+        ~CapacityScope() { ZrSettings::SetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES", m_uBefore); }
+    } capacity;
+    ASSERT_TRUE(
+        ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->Activate());
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrLevel* level = screen->GetLevel();
+    auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
+    auto* highlights = static_cast<ZrHighlightEffectController*>(
+        level->GetComponentByRtti(ZrHighlightEffectController::GetStaticRtti()));
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(drag && highlights && squad);
+    ASSERT_GE(squad->GetNumPlayers(), 2u);
+    ZrEntity* spot = level->GetMainActivity()->FindEntityByName(ZrString8("TrainingPitch_ExerciseHotSpot"));
+    ASSERT_TRUE(spot && spot->GetSceneObject());
+    // The grounds' rules, as the component's activation in the running game reads them.
+    drag->GetEligibilityRules().Load(
+        ZrPath(ZrString16(ZrSettings::GetString16Unsafe("ZR_DRAG_AND_DROP_ELIGIBILITY_RULES_PATH"))));
+    ASSERT_GT(drag->GetEligibilityRules().GetRuleCount(), 0u);
+    ZrPlayerBaseEntity* tired = squad->GetPlayerAt(0);
+    ZrPlayerBaseEntity* rested = squad->GetPlayerAt(1);
+    tired->GetDataComponent()->SetEnergy(5.0f);
+    rested->GetDataComponent()->SetEnergy(100.0f);
+    struct PlannerScope
+    {
+        std::vector<ZrEntity*> m_kPeople;
+        ~PlannerScope()
+        {
+            for (ZrEntity* person : m_kPeople)
+                ZrGomapMessageManager::Get().SetPlanner(person, nullptr, nullptr);
+        }
+    } planners{{tired, rested}};
+    for (ZrEntity* person : planners.m_kPeople) {
+        ZrGomapMessageManager::Get().SetPlanner(person, &AcceptEveryLift, nullptr);
+        drag->AddCandidate(person);
+    }
+    drag->Step(0.0f);
+    ASSERT_EQ(drag->GetCarried().size(), 2u);
+
+    // The hot spot under the pointer.
+    ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    ZrPickHit hit;
+    hit.m_pSceneObject = spot->GetSceneObject();
+    hit.m_kPoint = spot->GetTranslation();
+    events->GetRayHits() = {hit};
+    events->GetEntityRayHits() = {hit};
+    drag->Step(0.0f);
+    EXPECT_EQ(highlights->GetShownStyle(tired), u32(ZrHighlightEffectController::STYLE_NON_DROPPABLE));
+    EXPECT_EQ(highlights->GetShownStyle(rested), ZrHighlightEffectController::NO_STYLE);
+    ZrGuiInterfacePlayerIcons::Request feedback{};
+    ASSERT_TRUE(tired->GetPlayerIcons());
+    ASSERT_TRUE(tired->GetPlayerIcons()->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_DRAG_FEEDBACK_ICON, &feedback));
+    EXPECT_EQ(feedback.m_aValues[1], ZrSettings::GetUintUnsafe("ZR_GUI_MI_ACTIVITY_NOT_DROPPABLE_BECAUSE_NO_ENERGY"));
+    auto* glow = static_cast<ZrHighlightComponent*>(tired->GetComponentByRtti(ZrHighlightComponent::GetStaticRtti()));
+    ASSERT_TRUE(glow);
+    const ZrHighlightEffectController::Style* style =
+        highlights->FindStyle(ZrHighlightEffectController::STYLE_NON_DROPPABLE);
+    ASSERT_TRUE(style);
+    EXPECT_NEAR(glow->GetColour().m_fX, style->m_kColour.GetR(), 1e-6f);
+    EXPECT_NEAR(glow->GetColour().m_fY, style->m_kColour.GetG(), 1e-6f);
+    EXPECT_GT(style->m_kColour.GetR(), style->m_kColour.GetG()) << "the grounds' non-droppable glow is red";
+    EXPECT_NE(glow->GetState(), u32(ZrHighlightComponent::STATE_OFF));
+
+    // Over the empty ground nobody glows.
+    events->GetRayHits().clear();
+    events->GetEntityRayHits().clear();
+    drag->Step(0.0f);
+    EXPECT_EQ(highlights->GetShownStyle(tired), ZrHighlightEffectController::NO_STYLE);
     ASSERT_TRUE(screen->BeginUnload(true));
 }

@@ -184,6 +184,8 @@ public:
     // The planner found nothing to come: "PhaseLabel" reads the season's end.
     bool IsEndOfSeasonShown() const { return m_bEndOfSeasonShown; }
     bool IsStatsOpen() const { return m_bStatsOpen; }
+    // The player whose statistics ShowPlayerStats opened last.
+    u32 GetSelectedPlayer() const { return m_uSelectedPlayer; }
     bool WasTrainingOverToastGiven() const { return m_bTrainingOverToastSent; }
     bool WasTrainingOverMessageGiven() const { return m_bTrainingOverMessageSent; }
     i32 GetLastTemperature() const { return m_iLastTemperature; }

@@ -8,6 +8,8 @@
 #include "app/ZrGameStream.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
+#include "engine/frame/EnRenderer.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/material/EnFragmentMaterial.h"
 #include "engine/material/EnMaterialInstance.h"
@@ -18,10 +20,12 @@
 #include "scene/ZrEngineUtils.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 ZR_SETTING_FLOAT(g_fHighlightComponentDefaultRed, "ZR_HIGHLIGHT_COMPONENT_DEFAULT_RED", ZrSettings::CATEGORY_TUNABLE,
                  1.0f);
@@ -69,6 +73,18 @@ bool IsMaterialKind(const EnMaterial* material, const EnRTTI* record)
 EnRenderObject* RenderObjectOf(const ZrMesh* mesh)
 {
     return mesh ? EnDynamicCast<EnRenderObject>(mesh->GetEngineObject()) : nullptr;
+}
+
+// The drawn objects of a subtree, children first.
+void CollectRenderObjects(EnAVObject* object, std::vector<EnRenderObject*>& out, u32 depth)
+{
+    if (!object || depth > 512)
+        return;
+    if (EnNode* node = EnDynamicCast<EnNode>(object))
+        for (u32 i = 0; i < node->GetArrayCount(); ++i)
+            CollectRenderObjects(node->GetAt(i), out, depth + 1);
+    if (EnRenderObject* drawn = EnDynamicCast<EnRenderObject>(object))
+        out.push_back(drawn);
 }
 } // namespace
 
@@ -292,6 +308,7 @@ void ZrHighlightComponent::DropBindings()
     m_kBindings.clear();
     m_kModel = ZrRefPtr<ZrModel>();
     m_uModelMeshCount = 0;
+    m_bGraphBound = false;
 }
 
 void ZrHighlightComponent::Bind(ZrModel* model)
@@ -302,13 +319,32 @@ void ZrHighlightComponent::Bind(ZrModel* model)
     if (!model)
         return;
     m_uModelMeshCount = model->GetMeshCount();
-    for (ZrMesh* mesh : model->GetMeshes()) {
+    std::vector<ZrRefPtr<ZrMesh>> meshes;
+    for (ZrMesh* mesh : model->GetMeshes())
+        meshes.emplace_back(mesh);
+    // A model made from a scene graph (a squad player's footballer) lists no meshes of its own: the graph's meshes
+    // glow, bound only once a glow is asked for, so that a player never hovered makes no glow materials.
+    m_bGraphBound = meshes.empty() && (wasOn || m_eState != STATE_OFF);
+    if (m_bGraphBound && model->GetSceneGraphRoot()) {
+        std::vector<EnRenderObject*> drawn;
+        CollectRenderObjects(model->GetSceneGraphRoot()->GetEngineObject(), drawn, 0);
+        for (EnRenderObject* object : drawn)
+            meshes.emplace_back(new ZrMesh(object, false, false));
+    }
+    for (const ZrRefPtr<ZrMesh>& kept : meshes) {
+        ZrMesh* mesh = kept.Get();
         EnRenderObject* object = RenderObjectOf(mesh);
         EnMaterial* own = object ? EnMaterialInstanceList::GetActiveMaterial(object) : nullptr;
+        // A mesh without a material of its own is drawn with the renderer's default: its glow is made from that one,
+        // and switching off gives the mesh back to the default (no active material).
+        EnMaterial* base = own;
+        if (object && !own && EnRenderer::GetRenderer())
+            base = EnRenderer::GetRenderer()->GetDefaultMaterial();
         // Fragment materials are the highlightable kind; a highlight material is never wrapped again.
-        if (!IsMaterialKind(own, &EnFragmentMaterial::ms_RTTI) || IsMaterialKind(own, &ZrEnHighlightMaterial::ms_RTTI))
+        if (!IsMaterialKind(base, &EnFragmentMaterial::ms_RTTI) ||
+            IsMaterialKind(base, &ZrEnHighlightMaterial::ms_RTTI))
             continue;
-        ZrEnHighlightMaterial* highlight = ZrEngineUtils::GetHighlightMaterial(static_cast<EnFragmentMaterial*>(own));
+        ZrEnHighlightMaterial* highlight = ZrEngineUtils::GetHighlightMaterial(static_cast<EnFragmentMaterial*>(base));
         if (highlight)
             m_kBindings.push_back(Binding{ZrRefPtr<ZrMesh>(mesh), own, highlight});
     }
@@ -340,7 +376,8 @@ void ZrHighlightComponent::Step(f32 elapsed, f32 distance)
 {
     ZrModel* model = ModelOf(ZrEntity::DynamicCast(GetOwner()));
     // The model's mesh count stands for its change counter: meshes come and go through the model only.
-    if (model != m_kModel.Get() || (model && model->GetMeshCount() != m_uModelMeshCount))
+    if (model != m_kModel.Get() || (model && model->GetMeshCount() != m_uModelMeshCount) ||
+        (model && model->GetMeshCount() == 0 && !m_bGraphBound && (m_bOnHighlight || m_eState != STATE_OFF)))
         Bind(model);
     if (!model)
         return;

@@ -119,6 +119,8 @@ private:
     std::vector<Binding> m_kBindings;
     ZrRefPtr<ZrModel> m_kModel;
     u32 m_uModelMeshCount = 0;
+    // The bindings were made from the model's scene graph (a model without meshes of its own).
+    bool m_bGraphBound = false;
     f32 m_fIntensityFactor = 1.0f;
     bool m_bOnHighlight = false;
     ZrVec3 m_vGlowColour{0.0f, 0.0f, 0.0f};

@@ -1,6 +1,6 @@
 // ZrHighlightComponent tests: the fade states of Enable with the reversed progress, a timed glow's end, the glow of a
-// distance and of the unset colour, the swap onto highlight materials and back, and the controller's styles on the
-// component.
+// distance and of the unset colour, the swap onto highlight materials and back (also of a model made from a scene
+// graph), and the controller's styles on the component.
 #include "screens/club/ZrHighlightComponent.h"
 
 #include "app/ZrEntity.h"
@@ -9,6 +9,7 @@
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "engine/main/EnExtraData.h"
+#include "engine/main/EnNode.h"
 #include "engine/material/EnFragmentMaterial.h"
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnMaterialNode.h"
@@ -18,6 +19,7 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrMeshCollection.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "screens/club/ZrHighlightEffectController.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -207,6 +209,37 @@ TEST_F(HighlightComponentTest, AGlowSwapsTheMeshOntoItsHighlightMaterialAndBackW
     m_kGlow->OnDeactivate(false);
     EXPECT_EQ(EnMaterialInstanceList::GetActiveMaterial(engine), m_spOwn);
     EXPECT_EQ(m_kGlow->GetBindingCount(), 0u);
+}
+
+// A model made from a scene graph lists no meshes of its own (a squad player's footballer): nothing is bound while
+// nobody asks for a glow; the first glow binds the graph's drawn meshes onto their highlight materials, and its end
+// gives each its own material back.
+TEST_F(HighlightComponentTest, AModelWithoutMeshesOfItsOwnGlowsWithTheMeshesOfItsSceneGraph)
+{
+    EnMesh* engine = new EnMesh;
+    engine->SetName("Shorts");
+    m_spOwn = new Shaded("Shorts");
+    ASSERT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(engine, m_spOwn, EnMaterialInstance::NO_EXTRA_DATA));
+    auto* root = m_kModel->GetSceneGraphRoot() ? EnDynamicCast<EnNode>(m_kModel->GetSceneGraphRoot()->GetEngineObject())
+                                               : nullptr;
+    ASSERT_NE(root, nullptr);
+    root->AttachChild(engine);
+    ASSERT_EQ(m_kModel->GetMeshCount(), 0u);
+    m_kGlow->Step(0.0f, 0.0f);
+    EXPECT_EQ(m_kGlow->GetBindingCount(), 0u) << "no glow asked for";
+    m_kGlow->Enable(true, 0.0f);
+    m_kGlow->Step(0.05f, 10.0f);
+    ASSERT_EQ(m_kGlow->GetBindingCount(), 1u);
+    EnMaterial* active = EnMaterialInstanceList::GetActiveMaterial(engine);
+    ASSERT_NE(active, nullptr);
+    ASSERT_TRUE(active->GetRTTI()->IsKindOf(&ZrEnHighlightMaterial::ms_RTTI));
+    EXPECT_EQ(static_cast<ZrEnHighlightMaterial*>(active)->GetBaseMaterial(), m_spOwn);
+    m_kGlow->Enable(false, 0.0f);
+    for (u32 i = 0; i < 5; ++i)
+        m_kGlow->Step(0.05f, 10.0f);
+    EXPECT_EQ(m_kGlow->GetState(), u32(Glow::STATE_OFF));
+    EXPECT_EQ(EnMaterialInstanceList::GetActiveMaterial(engine), m_spOwn);
+    EXPECT_EQ(m_kGlow->GetBindingCount(), 1u) << "bound once";
 }
 
 TEST_F(HighlightComponentTest, TheControllerShowsTheSmallestStyleOnTheComponentAndSwitchesItOffWithTheLast)

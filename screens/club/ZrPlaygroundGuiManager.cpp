@@ -824,7 +824,12 @@ void ZrPlaygroundGuiManager::OnEntityHoverBegin(ZrObject* entity)
     ZrPlayerBaseEntity* player = ZrRttiKindCast<ZrPlayerBaseEntity>(entity);
     if (!player)
         return;
-    if (ZrSettings::GetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL"))
+    // The player whose statistics the HUD shows gets no label over him: the panel already names him.
+    const ZrGuiInterfaceGameHUD* hud = GetHud();
+    const ZrPlayerDataComponent* data = player->GetDataComponent();
+    const bool inStats = hud && hud->IsStatsOpen() && data && data->HasPlayer() &&
+                         hud->GetSelectedPlayer() == data->GetPlayerData().GetRecord();
+    if (ZrSettings::GetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL") && !inStats)
         if (ZrGuiInterfacePlayerIcons* labels = player->GetPlayerIcons())
             labels->ShowNameLabel(player);
     // His hint beside the cursor: shirt number and name; the cursor lets it go by itself.

@@ -24,9 +24,11 @@
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiIconButton.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrBuildingIconsFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "world/ZrWorldIconTypes.h"
 
 #include <cstring>
 #include <string>
@@ -381,4 +383,65 @@ TEST_F(PlaygroundGuiManagerTest, InitializeSubscribesTheClickAndHoverSetsAndDeta
         EXPECT_EQ(input->GetEventList(lists[i]).GetCount(), before[i]) << i;
     if (created)
         ZrInputEventsManager::Destroy();
+}
+
+namespace
+{
+const char* const ACTIVITY_ICON_FILE = R"(<GameplaySpecs>
+  <WorldIcon Id="CASINO_DEFAULT_ACTIVITY_ID" Type="ICON_ACTIVITY_TYPE_ACTIVITY" AssetId="ZR_GUI_MI_EMPTY" FixedSize="1.0">
+    <Text Text="ZR_CASINO"/><PositionObject Name="CasinoAnchor"/><ActivePhases Phases="WorkPhase"/>
+  </WorldIcon>
+  <WorldIcon Id="CASINO_MEET_PLAYER_ACTIVITY_ID" Type="ICON_ACTIVITY_TYPE_ACTIVITY" AssetId="ZR_GUI_MI_EMPTY" FixedSize="1.0">
+    <Text Text="ZR_CASINO_PLAYER"/><PositionObject Name="CasinoPlayerAnchor"/><ActivePhases Phases="WorkPhase"/>
+  </WorldIcon>
+</GameplaySpecs>)";
+} // namespace
+
+// A switch of a leisure building's activity that the building-activity manager refuses (here there is none) leaves
+// every activity icon as it was, its frame and its disabled mark, and the HUD keeps the player statistics it shows.
+TEST_F(PlaygroundGuiManagerTest, ARefusedActivitySwitchLeavesEveryIconState)
+{
+    WriteFile(Work() / "Icons.xml", ACTIVITY_ICON_FILE);
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GAME_PLAYGROUND_WORLD_ICONS_DEFINITIONS_PATH", ZrSettings::RIGHTS_MASK,
+                                             ZrConstString16(u"Icons.xml")));
+    ASSERT_TRUE(m_kGui->Initialize(m_kLevel.Get()));
+    m_kGui->BuildWorldIcons();
+    ZrGuiInterfaceBuildingIcons* icons = m_kGui->GetBuildingIcons();
+    struct Seen
+    {
+        u32 m_uIcon;
+        i32 m_iDisabled;
+    };
+    const auto state = [&](u32 id) {
+        const ZrGuiInterfaceBuildingIcons::Entry* entry = icons->FindEntry(m_kGui->GetWorldIcon(id));
+        auto* button = entry ? ZrRttiKindCast<ZrGuiIconButton>(entry->m_pButton) : nullptr;
+        EXPECT_NE(button, nullptr) << id;
+        Seen seen{0, -1};
+        if (button) {
+            seen.m_uIcon = button->GetIconIndex();
+            button->GetFlashPropertyInt(seen.m_iDisabled, ZrGuiInterfaceBuildingIcons::PROPERTY_ACTIVITY_DISABLED);
+        }
+        return seen;
+    };
+    const u32 ids[] = {ZrWorldIconTypes::CASINO_DEFAULT_ACTIVITY_ID, ZrWorldIconTypes::CASINO_MEET_PLAYER_ACTIVITY_ID};
+    // The meet-the-player icon stands disabled, as after an earlier switch to it.
+    icons->SetActivityIconState(m_kGui->GetWorldIcon(ids[1]), false, false);
+    std::vector<Seen> before;
+    for (u32 id : ids)
+        before.push_back(state(id));
+    EXPECT_EQ(before[0].m_uIcon, u32(ZrGuiInterfaceBuildingIcons::ICON_ENABLED));
+    EXPECT_EQ(before[1].m_uIcon, u32(ZrGuiInterfaceBuildingIcons::ICON_DISABLED));
+    EXPECT_EQ(before[1].m_iDisabled, 1);
+    m_kGui->GetHud()->ShowPlayerStats(7);
+
+    for (u32 clicked : ids) {
+        EXPECT_FALSE(m_kGui->SwitchBuildingActivity(clicked));
+        m_kGui->OnWorldIconClicked(nullptr, m_kGui->GetWorldIcon(clicked));
+        for (u32 i = 0; i < 2; ++i) {
+            const Seen now = state(ids[i]);
+            EXPECT_EQ(now.m_uIcon, before[i].m_uIcon) << clicked << " " << i;
+            EXPECT_EQ(now.m_iDisabled, before[i].m_iDisabled) << clicked << " " << i;
+        }
+    }
+    EXPECT_TRUE(m_kGui->GetHud()->IsStatsOpen());
 }
