@@ -733,9 +733,12 @@ void ZrFxMovieView::ProcessRequests()
 i32 ZrFxMovieView::FindNodeById(f64 id) const
 {
     // 4294967296 (an unset id sent as a float) and anything else that is no id of this instance find nothing.
-    if (!(id >= 1 && id <= MAX_GUI_ID) || id != std::floor(id))
+    if (!(id >= 1 && id <= MAX_GUI_ID))
         return -1;
+    // Within the range the conversion is exact for whole ids; a fraction does not come back equal.
     const u32 guiId = static_cast<u32>(id);
+    if (static_cast<f64>(guiId) != id)
+        return -1;
     // A widget's writes come one after another: the node found last is tried first (a node holds its id exactly
     // while the id map names it, so the check is sound).
     if (m_uLastFoundNode < m_aNodes.size() && m_aNodes[m_uLastFoundNode].m_uGuiId == guiId)
