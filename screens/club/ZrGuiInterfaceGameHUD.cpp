@@ -638,6 +638,23 @@ void ZrGuiInterfaceGameHUD::ApplyTimeTrigger(u32 trigger)
 // Update, pause and visibility
 //-----------------------------------------------------------------------------
 
+bool ZrGuiInterfaceGameHUD::IsSettled(const ZrToastManager& manager) const
+{
+    const SettledPopUps& settled = m_kSettled;
+    const std::vector<ZrToast*>& active = manager.GetActiveList();
+    if (!settled.m_bValid || settled.m_kToasts.size() != active.size() || settled.m_uMode != m_ePopUpMode ||
+        settled.m_bCounterShown != m_bCounterShown || settled.m_uToastCount != m_uToastCount ||
+        settled.m_uLogCount != manager.GetLogCount())
+        return false;
+    // The pop-ups themselves are not read: whatever shows, collapses or closes one, or ends its animation, drops
+    // the settled state.
+    const ZrToast* const* kept = settled.m_kToasts.data();
+    for (size_t i = 0, n = active.size(); i < n; ++i)
+        if (active[i] != kept[i])
+            return false;
+    return true;
+}
+
 void ZrGuiInterfaceGameHUD::Update()
 {
     ZrGui2dInterface::Update();
@@ -652,8 +669,12 @@ void ZrGuiInterfaceGameHUD::Update()
     if (!IsPaused()) {
         if (m_kPortraitBar)
             m_kPortraitBar->Refresh(m_pLevel);
-        if (m_bNotificationsActive)
-            SynchronisePopUps();
+        // Settled pop-ups are answered here, without the synchronisation's call.
+        if (m_bNotificationsActive) {
+            const ZrToastManager* toasts = GetToastManager();
+            if (toasts && !IsSettled(*toasts))
+                SynchronisePopUps();
+        }
         // Settled pop-ups whose closed movies were all hidden stay so: no call for them.
         if (!m_kSettled.m_bValid || !m_bClosedPopUpsHidden)
             HideClosedPopUps();
@@ -1417,23 +1438,6 @@ void ZrGuiInterfaceGameHUD::OpenAll()
     if (m_bCounterShown)
         ShowPopUp(m_aPopUps[COUNTER_POPUP], POPUP_OPEN, true);
     m_ePopUpMode = POPUP_OPEN;
-}
-
-bool ZrGuiInterfaceGameHUD::IsSettled(const ZrToastManager& manager) const
-{
-    const SettledPopUps& settled = m_kSettled;
-    const std::vector<ZrToast*>& active = manager.GetActiveList();
-    if (!settled.m_bValid || settled.m_kToasts.size() != active.size() || settled.m_uMode != m_ePopUpMode ||
-        settled.m_bCounterShown != m_bCounterShown || settled.m_uToastCount != m_uToastCount ||
-        settled.m_uLogCount != manager.GetLogCount())
-        return false;
-    // The pop-ups themselves are not read: whatever shows, collapses or closes one, or ends its animation, drops
-    // the settled state.
-    const ZrToast* const* kept = settled.m_kToasts.data();
-    for (size_t i = 0, n = active.size(); i < n; ++i)
-        if (active[i] != kept[i])
-            return false;
-    return true;
 }
 
 void ZrGuiInterfaceGameHUD::SynchronisePopUps()
