@@ -71,10 +71,10 @@ f32 ZrGomapSchedule::GetScheduleEntryTimeEnd(ZrLabel8 name) const
 
 ZrDate ZrGomapSchedule::SetTimeOfDay(const ZrDate& date, f32 seconds)
 {
-    ZrDate out = date;
     const u32 whole = seconds <= 0.0f ? 0u : seconds >= SECONDS_PER_DAY ? 86399u : u32(seconds);
-    out.SetDate(date.GetYear(), date.GetMonth(), date.GetMonthDay(), whole / 3600, whole / 60 % 60, whole % 60);
-    return out;
+    // The same day's index with the new seconds: what SetDate makes of the day's own fields, without taking the
+    // index apart and putting it together again (the HUD's bar asks every game minute).
+    return ZrDate::FromPacked((static_cast<u64>(date.Date()) << ZrDate::INDEX_SHIFT) | whole);
 }
 
 //-----------------------------------------------------------------------------

@@ -1,11 +1,13 @@
 // ZrGomap tests: the attributes map's element rules, goal modifiers removed by group across goals, status effects
-// and activity flags, and the message manager's delivery to an agent's two gomaps, a director's gomap and a group.
+// and activity flags, and the message manager's delivery to an agent's two gomaps, a director's gomap and a group;
+// a schedule entry's time of day on a given date.
 #include "ai/ZrGomap.h"
 
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrDirector.h"
 #include "ai/ZrGomapComponent.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrGomapSchedule.h"
 #include "app/ZrEntity.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -221,4 +223,30 @@ TEST_F(GomapTest, ABroadcastReachesTheGroupsMainGomapsButNeverTheSender)
     EXPECT_EQ(agents[0]->GetGomap()->CountReceived(ZrLabel8("RuleApplied")), 1u);
     for (auto& agent : agents)
         agent->DetachAllComponents(false);
+}
+
+TEST(GomapScheduleTest, ATimeOfDayKeepsTheDayAndClampsItsSecondsToTheDay)
+{
+    const struct
+    {
+        ZrDate m_kDate;
+        f32 m_fSeconds;
+        u32 m_auExpected[6]; // year, month, day, hour, minute, second
+    } rows[] = {
+        {ZrDate(2031, 8, 8, 13, 20, 5), 21600.0f, {2031, 8, 8, 6, 0, 0}},
+        {ZrDate(2032, 2, 29, 0, 0, 0), 77759.9f, {2032, 2, 29, 21, 35, 59}},
+        {ZrDate(2031, 12, 31, 23, 59, 59), -5.0f, {2031, 12, 31, 0, 0, 0}},
+        {ZrDate(2031, 12, 31, 1, 0, 0), 86400.0f, {2031, 12, 31, 23, 59, 59}},
+        {ZrDate(2031, 1, 1, 12, 0, 0), 90000.0f, {2031, 1, 1, 23, 59, 59}},
+    };
+    for (const auto& row : rows) {
+        const ZrDate out = ZrGomapSchedule::SetTimeOfDay(row.m_kDate, row.m_fSeconds);
+        const u32 got[6] = {out.GetYear(), u32(out.GetMonth()), out.GetMonthDay(),
+                            out.GetHour(), out.GetMinute(),      out.GetSecond()};
+        for (u32 i = 0; i < 6; ++i)
+            EXPECT_EQ(got[i], row.m_auExpected[i]) << row.m_fSeconds << " field " << i;
+        EXPECT_EQ(out, ZrDate(row.m_auExpected[0], row.m_auExpected[1], row.m_auExpected[2], row.m_auExpected[3],
+                              row.m_auExpected[4], row.m_auExpected[5]))
+            << row.m_fSeconds;
+    }
 }

@@ -378,7 +378,8 @@ bool ZrFlashMovie::SetWidgetProperty(f32 guiId, u32 code, const ZrFlashValue& va
     }
     ZrFxValue record;
     value.ToFlashCopy(record, view, m_strUtf8Scratch);
-    view->SetWidgetProperty(guiId, code, record);
+    // The view's owner is this movie's bridge, whose lock is held here: the view takes only its own.
+    view->SetWidgetPropertyOwnerHeld(guiId, code, record);
     return true;
 }
 

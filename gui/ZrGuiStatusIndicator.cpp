@@ -107,10 +107,23 @@ void ZrGuiStatusIndicator::SetMaximum(i32 value)
 i32 ZrGuiStatusIndicator::ValueForFraction(f32 fraction) const
 {
     const f32 range = static_cast<f32>(m_iMaximum - m_iMinimum);
-    const f32 scaled = std::ceil(range * fraction - 0.5f);
-    // A fraction far outside 0..1 (or not a number) must not overflow the conversion.
-    const f32 bounded = std::isfinite(scaled) ? std::fmax(-2147483648.0f, std::fmin(scaled, 2147483520.0f)) : 0.0f;
-    const i64 value = static_cast<i64>(m_iMinimum) + static_cast<i64>(bounded);
+    const f32 scaled = range * fraction - 0.5f;
+    // A fraction far outside 0..1 (or not a number) must not overflow the conversion. Floats beyond 2^24 are whole,
+    // so the bounds apply before the rounding up; within them it is done on integers (the library's ceil is a call
+    // on a baseline build, and the HUD's bar asks every minute).
+    i64 steps = 0;
+    if (!std::isfinite(scaled))
+        steps = 0;
+    else if (scaled >= 2147483520.0f)
+        steps = 2147483520;
+    else if (scaled <= -2147483648.0f)
+        steps = INT32_MIN;
+    else {
+        steps = static_cast<i64>(scaled);
+        if (static_cast<f32>(steps) < scaled)
+            ++steps;
+    }
+    const i64 value = static_cast<i64>(m_iMinimum) + steps;
     return static_cast<i32>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
 }
 
@@ -118,4 +131,14 @@ void ZrGuiStatusIndicator::SetValueFraction(f32 fraction)
 {
     m_iValue = ValueForFraction(fraction);
     SetFlashPropertyInt(PROPERTY_VALUE, m_iValue);
+}
+
+bool ZrGuiStatusIndicator::SetValueFractionOnChange(f32 fraction)
+{
+    const i32 value = ValueForFraction(fraction);
+    if (value == m_iValue)
+        return false;
+    m_iValue = value;
+    SetFlashPropertyInt(PROPERTY_VALUE, m_iValue);
+    return true;
 }

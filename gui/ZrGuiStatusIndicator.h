@@ -48,6 +48,8 @@ public:
     void SetValueFraction(f32 fraction);
     // The value SetValueFraction gives the fraction, sent nowhere: callers that fill every frame write on a change.
     i32 ValueForFraction(f32 fraction) const;
+    // SetValueFraction only when the fraction's value differs from the kept one; true when it was sent.
+    bool SetValueFractionOnChange(f32 fraction);
 
     void AddStatusHandler(const ZrGuiHandler& handler) { ListAdd(m_kStatusHandlers, handler); }
     void RemoveStatusHandler(const ZrGuiHandler& handler) { ListRemove(m_kStatusHandlers, handler); }

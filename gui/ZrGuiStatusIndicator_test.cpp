@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,43 @@ TEST_F(GuiStatusWidgetsTest, AnIndicatorRegistersItsRangeAndRoundsHalvesDown)
     const u32 before = ZrTestCountLog(ZrLogger::WARNING, unhandled);
     Event(gauge, 513);
     EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, unhandled), before + 1);
+}
+
+TEST_F(GuiStatusWidgetsTest, AFractionsValueRoundsHalvesDownAtEveryMagnitudeAndIsSentOnlyOnAChange)
+{
+    m_kMovie = Load(Layout("ZrGuiStatus", R"(<object class="ZrGuiStatusIndicator" name="Gauge"/>)"));
+    ASSERT_TRUE(m_kMovie);
+    auto* gauge = Find<ZrGuiStatusIndicator>("Gauge");
+    // The rounding as written out: ceil(range × fraction - 0.5) within what 32 bits hold, 0 for no number.
+    const auto reference = [gauge](f32 fraction) {
+        const f32 range = static_cast<f32>(gauge->GetMaximum() - gauge->GetMinimum());
+        const f32 scaled = std::ceil(range * fraction - 0.5f);
+        const f32 bounded = std::isfinite(scaled) ? std::fmax(-2147483648.0f, std::fmin(scaled, 2147483520.0f)) : 0.0f;
+        const i64 value = static_cast<i64>(gauge->GetMinimum()) + static_cast<i64>(bounded);
+        return static_cast<i32>(std::clamp<i64>(value, INT32_MIN, INT32_MAX));
+    };
+    const struct
+    {
+        i32 m_iMinimum, m_iMaximum;
+    } ranges[] = {{0, 10}, {0, 1000}, {-50, 50}, {-1000000000, 1000000000}, {7, 7}};
+    const f32 fractions[] = {0.0f,  0.0005f, 0.0015f, 0.25f,  0.35f,         0.5f,      0.9995f,   1.0f,
+                             -0.5f, -0.0004f, 1.5f,   1e30f, -1e30f, std::nanf(""), INFINITY, -INFINITY};
+    for (const auto& range : ranges) {
+        gauge->SetMinimum(range.m_iMinimum);
+        gauge->SetMaximum(range.m_iMaximum);
+        for (f32 fraction : fractions)
+            EXPECT_EQ(gauge->ValueForFraction(fraction), reference(fraction))
+                << range.m_iMinimum << ".." << range.m_iMaximum << " at " << fraction;
+    }
+    gauge->SetMinimum(0);
+    gauge->SetMaximum(1000);
+    EXPECT_TRUE(gauge->SetValueFractionOnChange(0.25f));
+    EXPECT_EQ(Property("Gauge", ZrGuiStatusIndicator::PROPERTY_VALUE), ZrFxValue::Number(250));
+    // A fraction that lands on the same thousandth is not sent again.
+    EXPECT_FALSE(gauge->SetValueFractionOnChange(0.2502f));
+    EXPECT_TRUE(gauge->SetValueFractionOnChange(0.2506f));
+    EXPECT_EQ(Property("Gauge", ZrGuiStatusIndicator::PROPERTY_VALUE), ZrFxValue::Number(251));
+    EXPECT_EQ(gauge->GetValue(), 251);
 }
 
 TEST_F(GuiStatusWidgetsTest, IndicatorNumbersMustFitInSigned32BitsAndSaveTogether)

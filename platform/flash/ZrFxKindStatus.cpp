@@ -71,7 +71,8 @@ public:
 private:
     static void Refill(ZrFxMovieView& view, u32 node)
     {
-        StatusData* data = dynamic_cast<StatusData*>(view.GetKindData(node));
+        // Only OnCreate gives these nodes their data, and it is always a StatusData.
+        StatusData* data = static_cast<StatusData*>(view.GetKindData(node));
         if (!data || data->m_iFill < 0)
             return;
         f32 x, y, w, h;

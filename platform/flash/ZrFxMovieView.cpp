@@ -733,9 +733,12 @@ void ZrFxMovieView::ProcessRequests()
 i32 ZrFxMovieView::FindNodeById(f64 id) const
 {
     // 4294967296 (an unset id sent as a float) and anything else that is no id of this instance find nothing.
-    if (!(id >= 1 && id <= MAX_GUI_ID) || id != std::floor(id))
+    if (!(id >= 1 && id <= MAX_GUI_ID))
         return -1;
+    // Within the range the conversion is exact for whole ids; a fraction does not come back equal.
     const u32 guiId = static_cast<u32>(id);
+    if (static_cast<f64>(guiId) != id)
+        return -1;
     // A widget's writes come one after another: the node found last is tried first (a node holds its id exactly
     // while the id map names it, so the check is sound).
     if (m_uLastFoundNode < m_aNodes.size() && m_aNodes[m_uLastFoundNode].m_uGuiId == guiId)
@@ -784,6 +787,13 @@ void ZrFxMovieView::SetWidgetProperty(f64 guiId, u32 code, const ZrFxValue& valu
 {
     std::lock_guard<Lock> lock(m_kLock);
     WriteWidgetProperty(FindNodeById(guiId), code, value);
+}
+
+void ZrFxMovieView::SetWidgetPropertyOwnerHeld(f64 guiId, u32 code, const ZrFxValue& value)
+{
+    m_kLock.LockOwn();
+    WriteWidgetProperty(FindNodeById(guiId), code, value);
+    m_kLock.UnlockOwn();
 }
 
 void ZrFxMovieView::WriteWidgetProperty(i32 node, u32 code, const ZrFxValue& value)
@@ -2235,8 +2245,9 @@ u32 ZrFxMovieView::GetGuiId(u32 node) const { return node < m_aNodes.size() ? m_
 
 const ZrFxValue* ZrFxMovieView::FindProperty(u32 node, u32 code) const
 {
-    auto found = m_aNodes[node].m_kProperties.find(code);
-    return found == m_aNodes[node].m_kProperties.end() ? nullptr : &found->second;
+    const std::map<u32, ZrFxValue>& properties = m_aNodes[node].m_kProperties;
+    auto found = properties.find(code);
+    return found == properties.end() ? nullptr : &found->second;
 }
 
 void ZrFxMovieView::FindProperties(u32 node, u32 first, u32 count, const ZrFxValue** out) const
@@ -2262,20 +2273,25 @@ bool ZrFxMovieView::IsListening(u32 node, u32 code) const
     return m_aNodes[node].m_uGuiId && m_aNodes[node].m_kListeners.count(code) != 0;
 }
 
+// Each node is looked up once: a deque's index is a call of its own.
 void ZrFxMovieView::GetNodeLocal(u32 node, f32& x, f32& y, f32& w, f32& h) const
 {
-    x = m_aNodes[node].m_fX;
-    y = m_aNodes[node].m_fY;
-    w = m_aDefs[node].m_fWidth;
-    h = m_aDefs[node].m_fHeight;
+    const NodeState& state = m_aNodes[node];
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
+    x = state.m_fX;
+    y = state.m_fY;
+    w = def.m_fWidth;
+    h = def.m_fHeight;
 }
 
 void ZrFxMovieView::SetNodeLocal(u32 node, f32 x, f32 y, f32 w, f32 h)
 {
-    m_aNodes[node].m_fX = m_aDefs[node].m_fX = x;
-    m_aNodes[node].m_fY = m_aDefs[node].m_fY = y;
-    m_aDefs[node].m_fWidth = std::max(0.0f, w);
-    m_aDefs[node].m_fHeight = std::max(0.0f, h);
+    NodeState& state = m_aNodes[node];
+    ZrFxMovieDef::Node& def = m_aDefs[node];
+    state.m_fX = def.m_fX = x;
+    state.m_fY = def.m_fY = y;
+    def.m_fWidth = std::max(0.0f, w);
+    def.m_fHeight = std::max(0.0f, h);
     m_bDirty = true;
 }
 
@@ -2288,7 +2304,8 @@ void ZrFxMovieView::SetNodeStyle(u32 node, i32 style)
 
 void ZrFxMovieView::SetNodeVisible(u32 node, bool visible)
 {
-    m_aNodes[node].m_bPropVisible = visible && !m_aNodes[node].m_bRemoved;
+    NodeState& state = m_aNodes[node];
+    state.m_bPropVisible = visible && !state.m_bRemoved;
     m_bDirty = true;
 }
 

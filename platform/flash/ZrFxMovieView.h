@@ -164,6 +164,9 @@ public:
     // A widget's property write as "ZrWidgetComPrpS" (GuiId, code, value) makes it, without the call's name and
     // argument list to read: the game's every property write comes this way. An id of no node writes nothing.
     void SetWidgetProperty(f64 guiId, u32 code, const ZrFxValue& value);
+    // The same for a caller that already holds the owner's lock (the movie writing its widgets): only the view's
+    // own lock is taken, in the same order.
+    void SetWidgetPropertyOwnerHeld(f64 guiId, u32 code, const ZrFxValue& value);
     void SetExternalInterfaceRetVal(const ZrFxValue& value) { m_kExternalReturn = value; }
     const ZrFxValue& GetExternalInterfaceRetVal() const { return m_kExternalReturn; }
 
@@ -357,6 +360,9 @@ private:
             if (m_kOwner.m_pfnUnlock)
                 m_kOwner.m_pfnUnlock(m_kOwner.m_pContext);
         }
+        // The view's own part alone, for a thread that holds the owner's lock already.
+        void LockOwn() { m_kMutex.lock(); }
+        void UnlockOwn() { m_kMutex.unlock(); }
         OwnerLock m_kOwner;
 
     private:

@@ -60,13 +60,21 @@ namespace
 {
 // A level component the HUD asks for every update, kept until it leaves the level.
 template <class T>
-T* KeptComponent(ZrRefPtr<T>& kept, ZrLevel* level)
+T* FindKeptComponent(ZrRefPtr<T>& kept, ZrLevel* level)
 {
     if (!level)
         return nullptr;
-    if (!kept || kept->GetOwner() != level)
-        kept = static_cast<T*>(level->GetComponentByRtti(T::GetStaticRtti()));
+    kept = static_cast<T*>(level->GetComponentByRtti(T::GetStaticRtti()));
     return kept.Get();
+}
+// The kept one answers inline: the HUD asks every sub-step, and the level's search runs only when it left.
+template <class T>
+inline T* KeptComponent(ZrRefPtr<T>& kept, ZrLevel* level)
+{
+    T* component = kept.Get();
+    if (level && component && component->GetOwner() == level)
+        return component;
+    return FindKeptComponent(kept, level);
 }
 } // namespace
 
@@ -630,6 +638,23 @@ void ZrGuiInterfaceGameHUD::ApplyTimeTrigger(u32 trigger)
 // Update, pause and visibility
 //-----------------------------------------------------------------------------
 
+bool ZrGuiInterfaceGameHUD::IsSettled(const ZrToastManager& manager) const
+{
+    const SettledPopUps& settled = m_kSettled;
+    const std::vector<ZrToast*>& active = manager.GetActiveList();
+    if (!settled.m_bValid || settled.m_kToasts.size() != active.size() || settled.m_uMode != m_ePopUpMode ||
+        settled.m_bCounterShown != m_bCounterShown || settled.m_uToastCount != m_uToastCount ||
+        settled.m_uLogCount != manager.GetLogCount())
+        return false;
+    // The pop-ups themselves are not read: whatever shows, collapses or closes one, or ends its animation, drops
+    // the settled state.
+    const ZrToast* const* kept = settled.m_kToasts.data();
+    for (size_t i = 0, n = active.size(); i < n; ++i)
+        if (active[i] != kept[i])
+            return false;
+    return true;
+}
+
 void ZrGuiInterfaceGameHUD::Update()
 {
     ZrGui2dInterface::Update();
@@ -644,9 +669,15 @@ void ZrGuiInterfaceGameHUD::Update()
     if (!IsPaused()) {
         if (m_kPortraitBar)
             m_kPortraitBar->Refresh(m_pLevel);
-        if (m_bNotificationsActive)
-            SynchronisePopUps();
-        HideClosedPopUps();
+        // Settled pop-ups are answered here, without the synchronisation's call.
+        if (m_bNotificationsActive) {
+            const ZrToastManager* toasts = GetToastManager();
+            if (toasts && !IsSettled(*toasts))
+                SynchronisePopUps();
+        }
+        // Settled pop-ups whose closed movies were all hidden stay so: no call for them.
+        if (!m_kSettled.m_bValid || !m_bClosedPopUpsHidden)
+            HideClosedPopUps();
         // Without the input manager no trigger is bound, and none can be active (a headless career's HUD).
         for (u32 trigger = 0; trigger < TRIGGER_COUNT && ZrInputManager::IsInitialized(); ++trigger) {
             if (TIME_TRIGGERS[trigger]->GetBoolValue()) {
@@ -656,7 +687,9 @@ void ZrGuiInterfaceGameHUD::Update()
         }
     }
     ZrTimeManagementComponent* time = GetClock();
-    const ZrDate now = time ? time->GetDate() : ZrDate();
+    // The clock's timer read directly: one call fewer every sub-step for the same date.
+    ZrGameTimer* timer = time ? time->GetGameTimer() : nullptr;
+    const ZrDate now = timer ? timer->GetDate() : ZrDate();
     // The minute of the day once per update (hour * 60 + minute), for both checks below.
     const u32 minuteOfDay = now.GetSecondsOfDay() / 60u;
     if (time) {
@@ -1289,10 +1322,8 @@ void ZrGuiInterfaceGameHUD::UpdatePhaseIndicators(const ZrDate& now)
         // leaves the step as it was is not written. Other widgets take 263.
         ZrGuiWidget* bar = red ? m_pIndicatorRed : m_pIndicatorBlue;
         if (ZrGuiStatusIndicator* indicator = ZrRttiKindCast<ZrGuiStatusIndicator>(bar)) {
-            if (indicator->ValueForFraction(position) != indicator->GetValue()) {
+            if (indicator->SetValueFractionOnChange(position))
                 ++m_uIndicatorWrites;
-                indicator->SetValueFraction(position);
-            }
         } else {
             ++m_uIndicatorWrites;
             SetIndicatorValue(bar, 0, 100, position);
@@ -1519,22 +1550,6 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
         m_kSettled.m_bValid = false;
     else
         Settle(shown, logCount);
-}
-
-bool ZrGuiInterfaceGameHUD::IsSettled(const ZrToastManager& manager) const
-{
-    const SettledPopUps& settled = m_kSettled;
-    const std::vector<ZrToast*>& active = manager.GetActiveList();
-    if (!settled.m_bValid || settled.m_kToasts.size() != active.size() || settled.m_uMode != m_ePopUpMode ||
-        settled.m_bCounterShown != m_bCounterShown || settled.m_uToastCount != m_uToastCount ||
-        settled.m_uLogCount != manager.GetLogCount())
-        return false;
-    // The pop-ups themselves are not read: whatever shows, collapses or closes one, or ends its animation, drops
-    // the settled state.
-    for (size_t i = 0; i < active.size(); ++i)
-        if (active[i] != settled.m_kToasts[i])
-            return false;
-    return true;
 }
 
 void ZrGuiInterfaceGameHUD::Settle(const std::vector<ZrToast*>& active, u32 logCount)

@@ -220,11 +220,14 @@ ZrGuiCursor* ZrCommonGuiManager::GetCursor() const
 
 bool ZrCommonGuiManager::OnTargetAttach()
 {
-    ZrRefPtr<ZrGuiCursor> cursor = ZrGuiCursor::CreateForInputDevice();
-    m_kCursor = cursor.Get();
     m_kGameEvents = new ZrGuiInterfaceGameEvents();
     m_kGameEvents->SetLevel(GetLevel());
-    if (!OpenGuiInterface(m_kGameEvents.Get()) || !OpenGuiInterface(m_kCursor.Get()))
+    if (!OpenGuiInterface(m_kGameEvents.Get()))
+        return false;
+    // Made only once the pop-ups opened: a failed open leaves no cursor behind.
+    ZrRefPtr<ZrGuiCursor> cursor = ZrGuiCursor::CreateForInputDevice();
+    m_kCursor = cursor.Get();
+    if (!OpenGuiInterface(m_kCursor.Get()))
         return false;
     m_kPlayerIcons = new ZrGuiInterfacePlayerIcons();
     m_kPlayerIcons->SetLevel(GetLevel());

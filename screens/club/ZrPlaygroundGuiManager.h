@@ -35,8 +35,8 @@ public:
     ZrCommonGuiManager();
     ~ZrCommonGuiManager() override;
 
-    // The cursor (joypad or mouse by the input device), then the game events and the cursor opened, then the player
-    // icons; false at the first interface that cannot be opened.
+    // The game events opened, then the cursor (joypad or mouse by the input mode), then the player icons; false at
+    // the first interface that cannot be opened, leaving the later ones unmade.
     bool OnTargetAttach() override;
     // Closes the game events, the cursor and the player icons, in this order.
     bool OnTargetDetach(bool bulk) override;
@@ -57,7 +57,8 @@ public:
 protected:
     // Queues the interface with the interface manager; true without one (headless tools keep what they made).
     virtual bool OpenGuiInterface(ZrGuiInterface* gui);
-    static void CloseGuiInterface(ZrGuiInterface* gui);
+    // Asks the interface manager to close a held interface; nothing for null.
+    virtual void CloseGuiInterface(ZrGuiInterface* gui);
 
 private:
     ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kPlayerIcons;

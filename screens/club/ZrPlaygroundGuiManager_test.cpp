@@ -1,4 +1,5 @@
-// ZrPlaygroundGuiManager tests: the toast clicks and actions of club life reach the club-grounds interface by class.
+// ZrPlaygroundGuiManager tests: the toast clicks and actions of club life reach the club-grounds interface by class;
+// the opening and closing orders of the common and the grounds' managers.
 #include "screens/club/ZrPlaygroundGuiManager.h"
 
 #include "app/ZrEntity.h"
@@ -20,6 +21,7 @@
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "gui/ZrFlashValue.h"
@@ -168,6 +170,7 @@ TEST(CommonGuiManagerTest, AFailedGameEventsOpenLeavesTheCursorAndIconsUncreated
     ZrRefPtr<FailingCommonGuiManager> gui(new FailingCommonGuiManager());
     gui->m_pFailing = ZrGuiInterfaceGameEvents::GetStaticRtti();
     EXPECT_FALSE(level->AttachComponent(gui.Get()));
+    EXPECT_EQ(gui->GetCursor(), nullptr) << "the cursor was never made";
     EXPECT_EQ(gui->GetPlayerIcons(), nullptr);
     EXPECT_EQ(gui->m_uOpened, 0u) << "the cursor was never opened";
 }
@@ -301,12 +304,13 @@ public:
 
 namespace
 {
-// Opens for real, except the interfaces of one class, and keeps the names it was given.
+// Opens for real, except the interfaces of one class, and keeps the names it was given to open and to close.
 class FailingPlaygroundGuiManager : public ZrPlaygroundGuiManager
 {
 public:
     const ZrRttiClass* m_pFailing = nullptr;
     std::vector<std::string> m_aOpened;
+    std::vector<const ZrGuiInterface*> m_aClosed;
 
 protected:
     bool OpenGuiInterface(ZrGuiInterface* gui) override
@@ -315,6 +319,12 @@ protected:
             return false;
         m_aOpened.push_back(gui ? gui->GetRtti()->GetName() : "");
         return ZrPlaygroundGuiManager::OpenGuiInterface(gui);
+    }
+    void CloseGuiInterface(ZrGuiInterface* gui) override
+    {
+        if (gui)
+            m_aClosed.push_back(gui);
+        ZrPlaygroundGuiManager::CloseGuiInterface(gui);
     }
 };
 } // namespace
@@ -333,6 +343,39 @@ TEST_F(PlaygroundGuiManagerTest, InitializeStopsAtTheFirstInterfaceThatFailsToOp
          ++which)
         EXPECT_EQ(gui->GetInterface(which), nullptr) << "nothing after the failed one is made: " << which;
     level->DetachAllComponents(false);
+}
+
+TEST_F(PlaygroundGuiManagerTest, DetachClosesTheSharedInterfacesThenTheGroundsOnesInTheirOrder)
+{
+    using P = ZrPlaygroundGuiManager;
+    const struct
+    {
+        const char* m_pCase;
+        const ZrRttiClass* m_pFailing; // null: every interface opens
+    } cases[] = {{"all open", nullptr}, {"the club information fails", ZrGuiInterfaceClubInfo::GetStaticRtti()}};
+    for (const auto& row : cases) {
+        ZrRefPtr<ZrLevel> level(new ZrLevel());
+        ZrRefPtr<FailingPlaygroundGuiManager> gui(new FailingPlaygroundGuiManager());
+        ASSERT_TRUE(level->AttachComponent(gui.Get())) << row.m_pCase;
+        gui->m_pFailing = row.m_pFailing;
+        EXPECT_EQ(gui->Initialize(level.Get()), row.m_pFailing == nullptr) << row.m_pCase;
+        // The common manager's three first, then the grounds' in the detach order; the training tips close before
+        // the club information although they open last. What was never made is not closed.
+        std::vector<const ZrGuiInterface*> expected = {gui->GetGameEvents(), gui->GetCursor(), gui->GetPlayerIcons()};
+        for (u32 which : {P::INTERFACE_HUD, P::INTERFACE_MAIN_MENU, P::INTERFACE_BUILDING_ICONS,
+                          P::INTERFACE_TRAINING_TIPS, P::INTERFACE_CLUB_INFO, P::INTERFACE_PLAYER_STATS_3D,
+                          P::INTERFACE_COMPETITION, P::INTERFACE_TACTICAL_EDITOR, P::INTERFACE_MARKET})
+            if (const ZrGuiInterface* held = gui->GetInterface(which))
+                expected.push_back(held);
+        EXPECT_EQ(expected.size(), row.m_pFailing ? 7u : 12u) << row.m_pCase;
+        level->DetachAllComponents(false);
+        EXPECT_EQ(gui->m_aClosed, expected) << row.m_pCase;
+        for (u32 which = 0; which < P::INTERFACE_COUNT; ++which)
+            EXPECT_EQ(gui->GetInterface(which), nullptr) << row.m_pCase << ": the reference is dropped: " << which;
+        EXPECT_EQ(gui->GetCursor(), nullptr) << row.m_pCase;
+        EXPECT_EQ(gui->GetGameEvents(), nullptr) << row.m_pCase;
+        EXPECT_EQ(gui->GetPlayerIcons(), nullptr) << row.m_pCase;
+    }
 }
 
 TEST_F(PlaygroundGuiManagerTest, WithAVisibleLegendTheClubInformationAndMarketDoNothing)
