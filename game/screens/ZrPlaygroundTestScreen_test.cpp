@@ -4,6 +4,9 @@
 // 0 to 2, each next day continued from the latest slot. Then the weather filter, the end of a day phase, the
 // following keys and the pause key, the world icons the game's definitions put over the buildings, and the buildings
 // themselves.
+#include "career/entities/ZrNonplayerDataComponent.h"
+#include "data/ZrNonplayerData.h"
+#include "engine/main/EnFrustum.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
@@ -17,7 +20,6 @@
 #include "app/ZrLevel.h"
 #include "career/dialogue/ZrDialogueComponent.h"
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
-#include "career/entities/ZrNonplayerDataComponent.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrInjuryManager.h"
@@ -32,14 +34,12 @@
 #include "core/ZrSettingsLoader.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
-#include "data/ZrNonplayerData.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayer.h"
 #include "data/ZrUserSquadData.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnColor.h"
-#include "engine/main/EnFrustum.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnSystem.h"
@@ -1122,133 +1122,6 @@ TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyR
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "the talk and the report on the grounds";
 }
 
-// The president carries the club's president row in his nonplayer data component. Asked a question, his talk's
-// answer list stands where the grounds' sentence anchor puts it: beside him in the talk's camera, clear of his
-// figure and whole inside the view (the anchor was once the lockers board's world place, far from him).
-TEST_F(PlaygroundScreenTest, ThePresidentCarriesHisRowAndHisAnswerListStandsBesideHim)
-{
-    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-    ZrFlashManager::Destroy();
-    ZrD3D9ResetHooks();
-    EnDX9Renderer::ShutdownDirect3D();
-    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-    EnDX9Renderer::CreationParameters parameters;
-    parameters.m_uWidth = 1280;
-    parameters.m_uHeight = 720;
-    parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-    struct FlashScope
-    {
-        EnPointer<EnDX9Renderer> m_spRenderer;
-        bool m_bOwnManager = false;
-        ~FlashScope()
-        {
-            if (m_bOwnManager)
-                ZrGuiManager::Destroy();
-            ZrFlashManager::Destroy();
-            m_spRenderer = nullptr;
-            EnDX9Renderer::ShutdownDirect3D();
-            ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
-        }
-    } flash;
-    flash.m_spRenderer = EnDX9Renderer::Create(parameters);
-    ASSERT_TRUE(flash.m_spRenderer);
-    ASSERT_TRUE(ZrFlashManager::Create(flash.m_spRenderer));
-    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    ASSERT_TRUE(screen->Activate());
-    ZrLevel* level = screen->GetLevel();
-    ZrCamera* camera = screen->GetActiveCamera();
-    ASSERT_TRUE(camera);
-    flash.m_bOwnManager = !ZrGuiManager::Get();
-    ASSERT_TRUE(ZrGuiManager::Create());
-
-    auto* president = ZrPresidentEntity::DynamicCast(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("President")));
-    ASSERT_TRUE(president);
-    auto* data = ZrRttiKindCast<ZrNonplayerDataComponent>(president->GetDataComponent());
-    ASSERT_TRUE(data) << "the president's data component is a nonplayer one";
-    EXPECT_EQ(data->GetOwner(), president);
-    EXPECT_EQ(president->GetComponentByRtti(ZrNonplayerDataComponent::GetStaticRtti()), data);
-    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
-    ASSERT_TRUE(squad);
-    const ZrNonplayerData row = squad->GetUserSquadData().GetNonplayer(ZrNonplayerData::NONPLAYER_PRESIDENT);
-    ASSERT_FALSE(row.IsNull());
-    ASSERT_TRUE(data->IsNonplayerDataSet());
-    EXPECT_EQ(data->GetNonplayerData().GetRecord(), row.GetRecord());
-    EXPECT_EQ(data->GetNonplayerData().GetType(), ZrNonplayerData::NONPLAYER_PRESIDENT);
-
-    auto* dialogue = static_cast<ZrDialogueComponent*>(level->GetComponentByRtti(ZrDialogueComponent::GetStaticRtti()));
-    ASSERT_TRUE(dialogue);
-    ASSERT_TRUE(dialogue->StartDialogue(president));
-    ZrUpdateContext update;
-    const auto run = [&](f32 seconds) {
-        for (f32 t = 0.0f; t < seconds; t += 0.05f) {
-            update.SetUpdateTimeDelta(0.05f);
-            update.SetRealTime(update.GetRealTime() + 0.05f);
-            screen->Update(update);
-            if (ZrCameraController* controller = camera->GetActiveController())
-                controller->Update(update);
-            ZrGuiManager::Get()->Update(&update);
-            ZrFlashManager::Get()->Update(false);
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-            update.IncFrameId();
-        }
-    };
-    run(3.5f);
-    auto* talk = ZrRttiKindCast<ZrGuiInterfaceDialogue>(dialogue->GetBalloonInterface());
-    ASSERT_TRUE(talk && ZrGuiManager::Get()->IsOpen(talk)) << ZrTestLogText(ZrLogger::ERROR);
-    // Ask: the questions' list replaces the menus.
-    talk->SetMode(ZrGuiInterfaceDialogue::MODE_QUESTIONS);
-    run(0.2f);
-    ASSERT_TRUE(talk->IsSentencesVisible());
-    ZrSceneObject* list = talk->GetSentencesModel();
-    ASSERT_TRUE(list && list->GetSceneGraphRoot());
-    EXPECT_TRUE(list->Prop_GetVisible());
-    // The list's plane (1.6 m by 0.9 m, its node at its centre, facing the camera as his menus do) and his figure
-    // (0.4 m each side of his middle, from his feet to his head), both projected through the talk's camera.
-    const ZrVec3 at = list->GetSceneGraphRoot()->GetWorldTransform().GetTranslation();
-    const ZrVec3 him = president->GetTranslation();
-    const f32 reach = std::hypot(at.m_fX - him.m_fX, at.m_fY - him.m_fY);
-    EXPECT_LT(reach, 2.0f) << "the list stands " << reach << " m from him";
-    EXPECT_GT(std::fabs(at.m_fX - him.m_fX), 1.2f) << "the list stands at his side";
-    EXPECT_GT(at.m_fZ, him.m_fZ + 0.9f);
-    EXPECT_LT(at.m_fZ, him.m_fZ + 1.6f);
-    // In a 16:9 and a 4:3 window, at the level screen's height of view.
-    const f32 tanHalf = std::tan(ZrSettings::GetFloatUnsafe("ZR_LEVEL_SCREEN_CAMERA_FOVY") * 3.1415927f / 360.0f);
-    for (const f32 aspect : {16.0f / 9.0f, 4.0f / 3.0f}) {
-        SCOPED_TRACE(aspect);
-        camera->SetFrustum(EnFrustum(-tanHalf * aspect, tanHalf * aspect, tanHalf, -tanHalf, 1.0f, 1000.0f, false));
-        // The screen point (0, 0 at the top left), or false off the view.
-        const auto project = [camera](const ZrVec3& p, f32& x, f32& y) {
-            const bool seen = camera->WorldPointToScreenPoint(p, x, y);
-            y = 1.0f - y;
-            return seen;
-        };
-        // He faces south: the list's across is the world's x.
-        f32 listLeft = 1.0f, listRight = 0.0f, figureLeft = 1.0f, figureRight = 0.0f;
-        for (const f32 across : {-0.8f, 0.8f})
-            for (const f32 up : {-0.45f, 0.45f}) {
-                f32 x = -1.0f, y = -1.0f;
-                EXPECT_TRUE(project(ZrVec3(at.m_fX + across, at.m_fY, at.m_fZ + up), x, y)) << x << ", " << y;
-                listLeft = std::min(listLeft, x);
-                listRight = std::max(listRight, x);
-            }
-        for (const f32 across : {-0.4f, 0.4f})
-            for (const f32 up : {0.0f, 1.8f}) {
-                f32 x = -1.0f, y = -1.0f;
-                EXPECT_TRUE(project(ZrVec3(him.m_fX + across, him.m_fY, him.m_fZ + up), x, y)) << x << ", " << y;
-                figureLeft = std::min(figureLeft, x);
-                figureRight = std::max(figureRight, x);
-            }
-        EXPECT_TRUE(listLeft > figureRight || listRight < figureLeft)
-            << "the list (" << listLeft << ".." << listRight << ") covers his figure (" << figureLeft << ".."
-            << figureRight << ")";
-        EXPECT_LT(std::min(std::fabs(listLeft - figureRight), std::fabs(figureLeft - listRight)), 0.1f)
-            << "beside him";
-    }
-    talk->Leave();
-    run(3.0f);
-    EXPECT_FALSE(dialogue->IsDialogueRunning());
 namespace
 {
 // The recording device's renderer with the interfaces' Flash manager, as btv's headless runs have them, so that the
@@ -1566,5 +1439,135 @@ TEST_F(PlaygroundScreenTest, ACarriedPlayerWhoMayNotBePutDownOnTheHotSpotUnderTh
     events->GetEntityRayHits().clear();
     drag->Step(0.0f);
     EXPECT_EQ(highlights->GetShownStyle(tired), ZrHighlightEffectController::NO_STYLE);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The president carries the club's president row in his nonplayer data component. Asked a question, his talk's
+// answer list stands where the grounds' sentence anchor puts it: beside him in the talk's camera, clear of his
+// figure and whole inside the view (the anchor was once the lockers board's world place, far from him).
+TEST_F(PlaygroundScreenTest, ThePresidentCarriesHisRowAndHisAnswerListStandsBesideHim)
+{
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+    ZrFlashManager::Destroy();
+    ZrD3D9ResetHooks();
+    EnDX9Renderer::ShutdownDirect3D();
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    EnDX9Renderer::CreationParameters parameters;
+    parameters.m_uWidth = 1280;
+    parameters.m_uHeight = 720;
+    parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+    struct FlashScope
+    {
+        EnPointer<EnDX9Renderer> m_spRenderer;
+        bool m_bOwnManager = false;
+        ~FlashScope()
+        {
+            if (m_bOwnManager)
+                ZrGuiManager::Destroy();
+            ZrFlashManager::Destroy();
+            m_spRenderer = nullptr;
+            EnDX9Renderer::ShutdownDirect3D();
+            ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        }
+    } flash;
+    flash.m_spRenderer = EnDX9Renderer::Create(parameters);
+    ASSERT_TRUE(flash.m_spRenderer);
+    ASSERT_TRUE(ZrFlashManager::Create(flash.m_spRenderer));
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->Activate());
+    ZrLevel* level = screen->GetLevel();
+    ZrCamera* camera = screen->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    flash.m_bOwnManager = !ZrGuiManager::Get();
+    ASSERT_TRUE(ZrGuiManager::Create());
+
+    auto* president = ZrPresidentEntity::DynamicCast(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("President")));
+    ASSERT_TRUE(president);
+    auto* data = ZrRttiKindCast<ZrNonplayerDataComponent>(president->GetDataComponent());
+    ASSERT_TRUE(data) << "the president's data component is a nonplayer one";
+    EXPECT_EQ(data->GetOwner(), president);
+    EXPECT_EQ(president->GetComponentByRtti(ZrNonplayerDataComponent::GetStaticRtti()), data);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(squad);
+    const ZrNonplayerData row = squad->GetUserSquadData().GetNonplayer(ZrNonplayerData::NONPLAYER_PRESIDENT);
+    ASSERT_FALSE(row.IsNull());
+    ASSERT_TRUE(data->IsNonplayerDataSet());
+    EXPECT_EQ(data->GetNonplayerData().GetRecord(), row.GetRecord());
+    EXPECT_EQ(data->GetNonplayerData().GetType(), ZrNonplayerData::NONPLAYER_PRESIDENT);
+
+    auto* dialogue = static_cast<ZrDialogueComponent*>(level->GetComponentByRtti(ZrDialogueComponent::GetStaticRtti()));
+    ASSERT_TRUE(dialogue);
+    ASSERT_TRUE(dialogue->StartDialogue(president));
+    ZrUpdateContext update;
+    const auto run = [&](f32 seconds) {
+        for (f32 t = 0.0f; t < seconds; t += 0.05f) {
+            update.SetUpdateTimeDelta(0.05f);
+            update.SetRealTime(update.GetRealTime() + 0.05f);
+            screen->Update(update);
+            if (ZrCameraController* controller = camera->GetActiveController())
+                controller->Update(update);
+            ZrGuiManager::Get()->Update(&update);
+            ZrFlashManager::Get()->Update(false);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        }
+    };
+    run(3.5f);
+    auto* talk = ZrRttiKindCast<ZrGuiInterfaceDialogue>(dialogue->GetBalloonInterface());
+    ASSERT_TRUE(talk && ZrGuiManager::Get()->IsOpen(talk)) << ZrTestLogText(ZrLogger::ERROR);
+    // Ask: the questions' list replaces the menus.
+    talk->SetMode(ZrGuiInterfaceDialogue::MODE_QUESTIONS);
+    run(0.2f);
+    ASSERT_TRUE(talk->IsSentencesVisible());
+    ZrSceneObject* list = talk->GetSentencesModel();
+    ASSERT_TRUE(list && list->GetSceneGraphRoot());
+    EXPECT_TRUE(list->Prop_GetVisible());
+    // The list's plane (1.6 m by 0.9 m, its node at its centre, facing the camera as his menus do) and his figure
+    // (0.4 m each side of his middle, from his feet to his head), both projected through the talk's camera.
+    const ZrVec3 at = list->GetSceneGraphRoot()->GetWorldTransform().GetTranslation();
+    const ZrVec3 him = president->GetTranslation();
+    const f32 reach = std::hypot(at.m_fX - him.m_fX, at.m_fY - him.m_fY);
+    EXPECT_LT(reach, 2.0f) << "the list stands " << reach << " m from him";
+    EXPECT_GT(std::fabs(at.m_fX - him.m_fX), 1.2f) << "the list stands at his side";
+    EXPECT_GT(at.m_fZ, him.m_fZ + 0.9f);
+    EXPECT_LT(at.m_fZ, him.m_fZ + 1.6f);
+    // In a 16:9 and a 4:3 window, at the level screen's height of view.
+    const f32 tanHalf = std::tan(ZrSettings::GetFloatUnsafe("ZR_LEVEL_SCREEN_CAMERA_FOVY") * 3.1415927f / 360.0f);
+    for (const f32 aspect : {16.0f / 9.0f, 4.0f / 3.0f}) {
+        SCOPED_TRACE(aspect);
+        camera->SetFrustum(EnFrustum(-tanHalf * aspect, tanHalf * aspect, tanHalf, -tanHalf, 1.0f, 1000.0f, false));
+        // The screen point (0, 0 at the top left), or false off the view.
+        const auto project = [camera](const ZrVec3& p, f32& x, f32& y) {
+            const bool seen = camera->WorldPointToScreenPoint(p, x, y);
+            y = 1.0f - y;
+            return seen;
+        };
+        // He faces south: the list's across is the world's x.
+        f32 listLeft = 1.0f, listRight = 0.0f, figureLeft = 1.0f, figureRight = 0.0f;
+        for (const f32 across : {-0.8f, 0.8f})
+            for (const f32 up : {-0.45f, 0.45f}) {
+                f32 x = -1.0f, y = -1.0f;
+                EXPECT_TRUE(project(ZrVec3(at.m_fX + across, at.m_fY, at.m_fZ + up), x, y)) << x << ", " << y;
+                listLeft = std::min(listLeft, x);
+                listRight = std::max(listRight, x);
+            }
+        for (const f32 across : {-0.4f, 0.4f})
+            for (const f32 up : {0.0f, 1.8f}) {
+                f32 x = -1.0f, y = -1.0f;
+                EXPECT_TRUE(project(ZrVec3(him.m_fX + across, him.m_fY, him.m_fZ + up), x, y)) << x << ", " << y;
+                figureLeft = std::min(figureLeft, x);
+                figureRight = std::max(figureRight, x);
+            }
+        EXPECT_TRUE(listLeft > figureRight || listRight < figureLeft)
+            << "the list (" << listLeft << ".." << listRight << ") covers his figure (" << figureLeft << ".."
+            << figureRight << ")";
+        EXPECT_LT(std::min(std::fabs(listLeft - figureRight), std::fabs(figureLeft - listRight)), 0.1f)
+            << "beside him";
+    }
+    talk->Leave();
+    run(3.0f);
+    EXPECT_FALSE(dialogue->IsDialogueRunning());
     ASSERT_TRUE(screen->BeginUnload(true));
 }
