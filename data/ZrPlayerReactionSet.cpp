@@ -183,13 +183,40 @@ void ZrPlayerReactionSet::UpdatePlayer(ZrUserPlayerData& player)
     ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
     const bool playgroundDay = game && game->IsPlaygroundDay();
     const bool matchDay = game && game->IsMatchDay();
-    ZrDate now;
-    if (playgroundDay) {
-        game->GetCurrentDate(&now);
-        const i64 seconds = state->m_kDate.Subtract(now).GetSeconds();
-        state->m_iElapsedSeconds = seconds;
-        state->m_fElapsedHours = static_cast<f32>(seconds) / 3600.0f;
+    if (!playgroundDay) {
+        RunCycle(player, matchDay);
+        return;
     }
+    // One cycle per whole cycle time since the record's date, however the updates split the game hours: many short
+    // steps of a float sum round differently from one long one, and a step taken once an update (a threshold, the
+    // decay without punishment) would be taken as often as frames run, so that the values would follow the frame
+    // rate. The rest of a cycle's time waits for later updates.
+    ZrDate now;
+    game->GetCurrentDate(&now);
+    i64 seconds = state->m_kDate.Subtract(now).GetSeconds();
+    if (seconds < 0) {
+        // A clock set back gives no time: the hours count again from its date.
+        state->m_kDate = now;
+        return;
+    }
+    if (seconds > MAX_CYCLES * CYCLE_SECONDS) {
+        // A long break (the turn of a season, a record never set) runs its last week only.
+        state->m_kDate = now;
+        state->m_kDate.AddDifference(ZrDateDifference(-MAX_CYCLES * CYCLE_SECONDS));
+        seconds = MAX_CYCLES * CYCLE_SECONDS;
+    }
+    for (i64 cycle = 0; cycle < seconds / CYCLE_SECONDS; ++cycle) {
+        state->m_iElapsedSeconds = CYCLE_SECONDS;
+        state->m_fElapsedHours = static_cast<f32>(CYCLE_SECONDS) / 3600.0f;
+        RunCycle(player, matchDay);
+        state->m_kDate.AddDifference(ZrDateDifference(CYCLE_SECONDS));
+    }
+}
+
+void ZrPlayerReactionSet::RunCycle(ZrUserPlayerData& player, bool matchDay)
+{
+    ZrUserPlayerState* state = player.GetState();
+    ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
     f32 clock = 0.0f;
     if (matchDay) {
         clock = game->GetMatchClock();
@@ -223,8 +250,6 @@ void ZrPlayerReactionSet::UpdatePlayer(ZrUserPlayerData& player)
         state->m_avPreviousMacroStatePoints[category] = state->m_avMacroStatePoints[category];
         state->m_avMacroStatePoints[category] = ZrVec2(sums[category].m_fX * scale, sums[category].m_fY * scale);
     }
-    if (playgroundDay)
-        state->m_kDate = now;
     if (matchDay)
         state->m_fLastMatchClock = clock;
 }
