@@ -197,7 +197,7 @@ void ZrPlayerReactionSet::UpdatePlayer(ZrUserPlayerData& player)
     if (seconds < 0) {
         // A clock set back gives no time: the hours count again from its date.
         state->m_kDate = now;
-        return;
+        seconds = 0;
     }
     if (seconds > MAX_CYCLES * CYCLE_SECONDS) {
         // A long break (the turn of a season, a record never set) runs its last week only.
@@ -205,26 +205,32 @@ void ZrPlayerReactionSet::UpdatePlayer(ZrUserPlayerData& player)
         state->m_kDate.AddDifference(ZrDateDifference(-MAX_CYCLES * CYCLE_SECONDS));
         seconds = MAX_CYCLES * CYCLE_SECONDS;
     }
-    for (i64 cycle = 0; cycle < seconds / CYCLE_SECONDS; ++cycle) {
+    const i64 cycles = seconds / CYCLE_SECONDS;
+    for (i64 cycle = 0; cycle < cycles; ++cycle) {
         state->m_iElapsedSeconds = CYCLE_SECONDS;
         state->m_fElapsedHours = static_cast<f32>(CYCLE_SECONDS) / 3600.0f;
         RunCycle(player, matchDay);
         state->m_kDate.AddDifference(ZrDateDifference(CYCLE_SECONDS));
     }
+    // Between cycles the points still show the events' changes (and a record just set up gets its points); folding
+    // the same values again gives the same points, so this part may run as often as frames do.
+    if (cycles == 0)
+        RunCycle(player, matchDay, false);
 }
 
-void ZrPlayerReactionSet::RunCycle(ZrUserPlayerData& player, bool matchDay)
+void ZrPlayerReactionSet::RunCycle(ZrUserPlayerData& player, bool matchDay, bool react)
 {
     ZrUserPlayerState* state = player.GetState();
     ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
     f32 clock = 0.0f;
-    if (matchDay) {
+    if (matchDay && react) {
         clock = game->GetMatchClock();
         state->m_fMachineDuration = clock - state->m_fLastMatchClock;
         state->m_fMachineDurationHours = state->m_fMachineDuration / 3600.0f;
     }
-    for (auto& entry : m_kReactions)
-        entry.second->ComputeHourReaction(player);
+    if (react)
+        for (auto& entry : m_kReactions)
+            entry.second->ComputeHourReaction(player);
     for (auto& entry : m_kReactions)
         entry.second->Commit(player);
     for (auto& entry : m_kReactions)
@@ -247,10 +253,11 @@ void ZrPlayerReactionSet::RunCycle(ZrUserPlayerData& player, bool matchDay)
     }
     for (u32 category = 0; category < ZrPlayerReaction::CATEGORY_COUNT; ++category) {
         const f32 scale = m_afCategoryMembers[category] > 0.0f ? 1.0f / m_afCategoryMembers[category] : 0.0f;
-        state->m_avPreviousMacroStatePoints[category] = state->m_avMacroStatePoints[category];
+        if (react)
+            state->m_avPreviousMacroStatePoints[category] = state->m_avMacroStatePoints[category];
         state->m_avMacroStatePoints[category] = ZrVec2(sums[category].m_fX * scale, sums[category].m_fY * scale);
     }
-    if (matchDay)
+    if (matchDay && react)
         state->m_fLastMatchClock = clock;
 }
 

@@ -60,8 +60,9 @@ public:
     static void DestroyInstance();
 
     // One update of the player. On a club-grounds day: one cycle for each whole CYCLE_SECONDS of game time since the
-    // record's date, which moves on by as many (at most MAX_CYCLES; a clock set back restarts it); none before a
-    // cycle's time is full. Otherwise one cycle (on a match day with the match clock's delta since the last update).
+    // record's date, which moves on by as many (at most MAX_CYCLES; a clock set back restarts it); before a cycle's
+    // time is full only the points are folded again from the values. Otherwise one cycle (on a match day with the
+    // match clock's delta since the last update).
     void UpdatePlayer(ZrUserPlayerData& player);
     // Game seconds of one cycle (five minutes), and the most cycles one update runs (a week's).
     static constexpr i64 CYCLE_SECONDS = 300;
@@ -109,8 +110,9 @@ public:
     static f32 Clamp(f32 v) { return v < -MOOD_LIMIT ? -MOOD_LIMIT : v > MOOD_LIMIT ? MOOD_LIMIT : v; }
 
 private:
-    // One cycle: every reaction's change, components, points, category points.
-    void RunCycle(ZrUserPlayerData& player, bool matchDay);
+    // One cycle: every reaction's change, components, points, category points (the current ones kept as the
+    // previous). Without react only the components and points, from the values as they are.
+    void RunCycle(ZrUserPlayerData& player, bool matchDay, bool react = true);
 
     std::map<u32, ZrPlayerReaction*> m_kReactions;
     f32 m_afCategoryMembers[3] = {};

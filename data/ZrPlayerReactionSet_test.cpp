@@ -392,9 +392,15 @@ TEST_F(PlayerReactionSetTest, AClockSetBackOrALongBreakLeavesNoHoursBehind)
     Set()->UpdatePlayer(user);
     EXPECT_EQ(user.GetTrainerTrainIntensity(), 0.0f);
     EXPECT_EQ(user.GetState()->m_kDate, ZrDate(2031, 8, 1, 9, 0));
+    // Within a cycle's time an event's change still shows in the points, the previous points stay the cycle's.
+    user.SetFact(ZrUserPlayerData::TERM_SHORT, 0.6f);
+    user.SetFact(ZrUserPlayerData::TERM_LONG, 0.6f);
     m_kProviders.m_pGame->m_kDate = ZrDate(2031, 8, 1, 9, 4, 59);
     Set()->UpdatePlayer(user);
+    Set()->UpdatePlayer(user);
     EXPECT_EQ(user.GetTrainerTrainIntensity(), 0.0f);
+    EXPECT_FLOAT_EQ(user.GetState()->m_avMacroStatePoints[2].m_fX, 1.2f / 3.0f);
+    EXPECT_EQ(user.GetState()->m_avPreviousMacroStatePoints[2].m_fX, 0.0f);
     m_kProviders.m_pGame->m_kDate = ZrDate(2031, 8, 1, 9, 5);
     Set()->UpdatePlayer(user);
     EXPECT_NE(user.GetTrainerTrainIntensity(), 0.0f);
