@@ -70,6 +70,8 @@ public:
     // A step that is not a positive number is refused (logged): no frame may advance by it.
     bool SetFixedTimeStep(f32 step);
     bool IsFixedTimeStepModeEnabled() const { return m_bFixedTimeStepMode; }
+    // An input script plays this run (the option "--input-script").
+    bool HasInputScript() const { return m_pInputScript != nullptr; }
     void EnableFixedTimeStepMode(bool enable) { m_bFixedTimeStepMode = enable; }
     void ToggleFixedTimeStepMode() { m_bFixedTimeStepMode = !m_bFixedTimeStepMode; }
     bool IsStepByStepModeEnabled() const { return m_bStepByStepMode; }

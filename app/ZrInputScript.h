@@ -23,8 +23,9 @@ class ZrEventMessage;
 //   key-until-day <name>     the key pressed every REPEAT_SECONDS game seconds until the next day has begun (a day
 //                            of several phases ends after as many phase skips)
 //   quit                     the application asked to quit (the script's end asks it too)
-// A scripted run advances by fixed update steps, and the recording device takes the window's shape, so that a script
-// plays the same game hours and pixels in a window and without one.
+// A scripted run advances by fixed update steps, loads the interfaces' pages at once instead of on workers (the game
+// application's part), and the recording device takes the window's shape, so that a script plays the same game hours
+// and pixels in a window and without one, on an idle machine or a loaded one.
 class ZrInputScript
 {
 public:

@@ -183,21 +183,54 @@ void ZrPlayerReactionSet::UpdatePlayer(ZrUserPlayerData& player)
     ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
     const bool playgroundDay = game && game->IsPlaygroundDay();
     const bool matchDay = game && game->IsMatchDay();
-    ZrDate now;
-    if (playgroundDay) {
-        game->GetCurrentDate(&now);
-        const i64 seconds = state->m_kDate.Subtract(now).GetSeconds();
-        state->m_iElapsedSeconds = seconds;
-        state->m_fElapsedHours = static_cast<f32>(seconds) / 3600.0f;
+    if (!playgroundDay) {
+        RunCycle(player, matchDay);
+        return;
     }
+    // One cycle per whole cycle time since the record's date, however the updates split the game hours: many short
+    // steps of a float sum round differently from one long one, and a step taken once an update (a threshold, the
+    // decay without punishment) would be taken as often as frames run, so that the values would follow the frame
+    // rate. The rest of a cycle's time waits for later updates.
+    ZrDate now;
+    game->GetCurrentDate(&now);
+    i64 seconds = state->m_kDate.Subtract(now).GetSeconds();
+    if (seconds < 0) {
+        // A clock set back gives no time: the hours count again from its date.
+        state->m_kDate = now;
+        seconds = 0;
+    }
+    if (seconds > MAX_CYCLES * CYCLE_SECONDS) {
+        // A long break (the turn of a season, a record never set) runs its last week only.
+        state->m_kDate = now;
+        state->m_kDate.AddDifference(ZrDateDifference(-MAX_CYCLES * CYCLE_SECONDS));
+        seconds = MAX_CYCLES * CYCLE_SECONDS;
+    }
+    const i64 cycles = seconds / CYCLE_SECONDS;
+    for (i64 cycle = 0; cycle < cycles; ++cycle) {
+        state->m_iElapsedSeconds = CYCLE_SECONDS;
+        state->m_fElapsedHours = static_cast<f32>(CYCLE_SECONDS) / 3600.0f;
+        RunCycle(player, matchDay);
+        state->m_kDate.AddDifference(ZrDateDifference(CYCLE_SECONDS));
+    }
+    // Between cycles the points still show the events' changes (and a record just set up gets its points); folding
+    // the same values again gives the same points, so this part may run as often as frames do.
+    if (cycles == 0)
+        RunCycle(player, matchDay, false);
+}
+
+void ZrPlayerReactionSet::RunCycle(ZrUserPlayerData& player, bool matchDay, bool react)
+{
+    ZrUserPlayerState* state = player.GetState();
+    ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
     f32 clock = 0.0f;
-    if (matchDay) {
+    if (matchDay && react) {
         clock = game->GetMatchClock();
         state->m_fMachineDuration = clock - state->m_fLastMatchClock;
         state->m_fMachineDurationHours = state->m_fMachineDuration / 3600.0f;
     }
-    for (auto& entry : m_kReactions)
-        entry.second->ComputeHourReaction(player);
+    if (react)
+        for (auto& entry : m_kReactions)
+            entry.second->ComputeHourReaction(player);
     for (auto& entry : m_kReactions)
         entry.second->Commit(player);
     for (auto& entry : m_kReactions)
@@ -220,12 +253,11 @@ void ZrPlayerReactionSet::UpdatePlayer(ZrUserPlayerData& player)
     }
     for (u32 category = 0; category < ZrPlayerReaction::CATEGORY_COUNT; ++category) {
         const f32 scale = m_afCategoryMembers[category] > 0.0f ? 1.0f / m_afCategoryMembers[category] : 0.0f;
-        state->m_avPreviousMacroStatePoints[category] = state->m_avMacroStatePoints[category];
+        if (react)
+            state->m_avPreviousMacroStatePoints[category] = state->m_avMacroStatePoints[category];
         state->m_avMacroStatePoints[category] = ZrVec2(sums[category].m_fX * scale, sums[category].m_fY * scale);
     }
-    if (playgroundDay)
-        state->m_kDate = now;
-    if (matchDay)
+    if (matchDay && react)
         state->m_fLastMatchClock = clock;
 }
 

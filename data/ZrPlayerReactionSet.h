@@ -59,8 +59,14 @@ public:
     static void CreateInstance();
     static void DestroyInstance();
 
-    // One update of the player: elapsed time, every reaction's change, components, points, category points.
+    // One update of the player. On a club-grounds day: one cycle for each whole CYCLE_SECONDS of game time since the
+    // record's date, which moves on by as many (at most MAX_CYCLES; a clock set back restarts it); before a cycle's
+    // time is full only the points are folded again from the values. Otherwise one cycle (on a match day with the
+    // match clock's delta since the last update).
     void UpdatePlayer(ZrUserPlayerData& player);
+    // Game seconds of one cycle (five minutes), and the most cycles one update runs (a week's).
+    static constexpr i64 CYCLE_SECONDS = 300;
+    static constexpr i64 MAX_CYCLES = 7 * 24 * 3600 / CYCLE_SECONDS;
     // Applies a fact value: default-formation place, bench and friendly factors, captain, emotionality, clamps.
     void ApplyFact(ZrUserPlayerData& player, f32 value);
     // The fact value v weighted by the match clock: rising from the minimum to the maximum multiplier over 90
@@ -104,6 +110,10 @@ public:
     static f32 Clamp(f32 v) { return v < -MOOD_LIMIT ? -MOOD_LIMIT : v > MOOD_LIMIT ? MOOD_LIMIT : v; }
 
 private:
+    // One cycle: every reaction's change, components, points, category points (the current ones kept as the
+    // previous). Without react only the components and points, from the values as they are.
+    void RunCycle(ZrUserPlayerData& player, bool matchDay, bool react = true);
+
     std::map<u32, ZrPlayerReaction*> m_kReactions;
     f32 m_afCategoryMembers[3] = {};
 };

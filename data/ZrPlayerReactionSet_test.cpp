@@ -1,6 +1,6 @@
 // ZrPlayerReactionSet tests: match-time weights, the default-formation gate, the captain's silence, punishment of
 // innocents and teammates, the decay without input, needs thresholds, training values by day and night, tiredness,
-// category means and the reaction log's addressing.
+// category means, the reaction log's addressing and the hourly cycles whatever the updates' lengths.
 #include "data/ZrPlayerReactionSet.h"
 
 #include "data/ZrDataTables.h"
@@ -11,7 +11,9 @@
 #include "tests/ZrTestDataWorld.h"
 #include "tests/ZrTestProviders.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -315,4 +317,97 @@ TEST_F(PlayerReactionSetTest, AnUnpunishedOffenceWeighsItsImportanceTwice)
     Set()->OnPunishmentAvoided(offender);
     EXPECT_FLOAT_EQ(offender.GetPunishment(ZrUserPlayerData::TERM_SHORT), 0.15f * m);
     EXPECT_EQ(offender.GetBadBehavior().m_eType, ZrBehaviorData::BADBEHA_TYPE_NONE);
+}
+
+// A window's frames and a machine's load split a day's game hours into updates of any length: the cycles give the
+// same values for the same hours whatever the split, and a part of a cycle's time waits for the rest.
+TEST_F(PlayerReactionSetTest, TheSameGameHoursGiveTheSameValuesHoweverTheUpdatesSplitThem)
+{
+    const ZrDate start(2031, 8, 1, 9, 0);
+    const i64 day = 5 * 3600 + 1900;
+    struct Split
+    {
+        const char* m_pName;
+        i64 m_iStep; // game seconds between updates; a jump covers the rest at once
+        i64 m_iJumpAt;
+    };
+    const Split splits[] = {{"one jump", day, 0}, {"frames of 0.8 s", 1, day}, {"steps of 7 s", 7, day},
+                            {"37 minutes", 37 * 60, day}, {"a skip after 333 s", 1, 333}};
+    struct Result
+    {
+        f32 m_fIntensity, m_fCondition, m_fPunishmentShort, m_fPunishmentLong, m_fNeeds;
+        ZrDate m_kDate;
+    };
+    std::vector<Result> results;
+    m_kProviders.m_pGame->m_bPlaygroundDay = true;
+    m_kProviders.m_pPlayers->m_iStrongest = 150;
+    m_kProviders.m_pPlayers->m_fStrongestTrend = 1.0f;
+    for (const Split& split : splits) {
+        ZrUserPlayerData user = NewUserPlayer();
+        m_kProviders.m_pPlayers->m_kPunished = {user.GetRecord()};
+        user.SetTrainerTrainIntensity(0.3f);
+        user.SetTrainerTrainCondition(-0.2f);
+        user.AddTrainerInput(0, 0, 1);
+        user.GetState()->m_kDate = start;
+        for (i64 at = 0; at < day;) {
+            at = at >= split.m_iJumpAt ? day : std::min(day, at + split.m_iStep);
+            m_kProviders.m_pGame->m_kDate = start;
+            m_kProviders.m_pGame->m_kDate.AddDifference(ZrDateDifference(at));
+            Set()->UpdatePlayer(user);
+            // Frames of 0.8 s read in whole seconds see some seconds twice.
+            if (split.m_iStep == 1)
+                Set()->UpdatePlayer(user);
+        }
+        results.push_back({user.GetTrainerTrainIntensity(), user.GetTrainerTrainCondition(),
+                           user.GetPunishment(ZrUserPlayerData::TERM_SHORT),
+                           user.GetPunishment(ZrUserPlayerData::TERM_LONG), user.GetNeeds(ZrUserPlayerData::TERM_SHORT),
+                           user.GetState()->m_kDate});
+    }
+    ZrDate lastCycle = start;
+    lastCycle.AddDifference(ZrDateDifference(day / ZrPlayerReactionSet::CYCLE_SECONDS * ZrPlayerReactionSet::CYCLE_SECONDS));
+    ASSERT_LT(lastCycle, m_kProviders.m_pGame->m_kDate);
+    // The hours moved the values; the last minutes wait for the rest of their cycle.
+    EXPECT_NE(results[0].m_fIntensity, 0.3f);
+    EXPECT_NE(results[0].m_fPunishmentShort, 0.0f);
+    EXPECT_NE(results[0].m_fNeeds, 0.0f);
+    for (size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(splits[i].m_pName);
+        EXPECT_EQ(results[i].m_fIntensity, results[0].m_fIntensity);
+        EXPECT_EQ(results[i].m_fCondition, results[0].m_fCondition);
+        EXPECT_EQ(results[i].m_fPunishmentShort, results[0].m_fPunishmentShort);
+        EXPECT_EQ(results[i].m_fPunishmentLong, results[0].m_fPunishmentLong);
+        EXPECT_EQ(results[i].m_fNeeds, results[0].m_fNeeds);
+        EXPECT_EQ(results[i].m_kDate, lastCycle);
+    }
+}
+
+TEST_F(PlayerReactionSetTest, AClockSetBackOrALongBreakLeavesNoHoursBehind)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    m_kProviders.m_pGame->m_bPlaygroundDay = true;
+    user.SetTrainerTrainIntensity(0.0f);
+    // Set back: no cycle, and the hours count again from the earlier date.
+    user.GetState()->m_kDate = ZrDate(2031, 8, 1, 12, 0);
+    m_kProviders.m_pGame->m_kDate = ZrDate(2031, 8, 1, 9, 0);
+    Set()->UpdatePlayer(user);
+    EXPECT_EQ(user.GetTrainerTrainIntensity(), 0.0f);
+    EXPECT_EQ(user.GetState()->m_kDate, ZrDate(2031, 8, 1, 9, 0));
+    // Within a cycle's time an event's change still shows in the points, the previous points stay the cycle's.
+    user.SetFact(ZrUserPlayerData::TERM_SHORT, 0.6f);
+    user.SetFact(ZrUserPlayerData::TERM_LONG, 0.6f);
+    m_kProviders.m_pGame->m_kDate = ZrDate(2031, 8, 1, 9, 4, 59);
+    Set()->UpdatePlayer(user);
+    Set()->UpdatePlayer(user);
+    EXPECT_EQ(user.GetTrainerTrainIntensity(), 0.0f);
+    EXPECT_FLOAT_EQ(user.GetState()->m_avMacroStatePoints[2].m_fX, 1.2f / 3.0f);
+    EXPECT_EQ(user.GetState()->m_avPreviousMacroStatePoints[2].m_fX, 0.0f);
+    m_kProviders.m_pGame->m_kDate = ZrDate(2031, 8, 1, 9, 5);
+    Set()->UpdatePlayer(user);
+    EXPECT_NE(user.GetTrainerTrainIntensity(), 0.0f);
+    EXPECT_EQ(user.GetState()->m_kDate, ZrDate(2031, 8, 1, 9, 5));
+    // Two months away (a record never set since 1970, the turn of a season): one update runs the last week's cycles
+    // and ends at the date.
+    m_kProviders.m_pGame->m_kDate = ZrDate(2031, 10, 1, 10, 0);
+    Set()->UpdatePlayer(user);
+    EXPECT_EQ(user.GetState()->m_kDate, ZrDate(2031, 10, 1, 10, 0));
 }

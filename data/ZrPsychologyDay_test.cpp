@@ -82,7 +82,8 @@ TEST_F(PsychologyDayTest, APlaygroundDayAndAMatchKeepTheValuesInRange)
             set->UpdatePlayer(user);
             ExpectInRange(user);
             ExpectCategoryMeans(user);
-            EXPECT_EQ(user.GetState()->m_fElapsedHours, 1.0f);
+            // The hour ran in whole cycles, up to the clock.
+            EXPECT_EQ(user.GetState()->m_kDate, providers.m_pGame->m_kDate);
         }
     }
     set->OnInjured(users[2], false, true);

@@ -201,8 +201,10 @@ bool ZrGameApplication::Initialize()
     ZrPath3DManager::Create();
     ZrPlayerFactory::CreateJobLists();
     ZrGuiManager::Create();
-    // The screens' layouts load on workers while the game runs.
-    ZrGuiInterface::SetLoadJobsOnWorkers(true);
+    // The screens' layouts load on workers while the game runs. A scripted run loads them at once: its actions wait
+    // for pages while its fixed steps and the club day's clock go on, so a worker's speed would decide the game hour
+    // of every later action, and a window and the recording device would live different days.
+    ZrGuiInterface::SetLoadJobsOnWorkers(!HasInputScript());
 
     if (ZrSimulationConfig* config = ZrSimulationConfig::Instance()) {
         config->m_uLoaded = 1;
