@@ -4,12 +4,15 @@
 # the same club and seed and end the same days, a match day among them: every save slot of the two homes must hold
 # the same files with the same bytes (the header's real-world date aside), and the two summaries must tell the same
 # table and results. Then a person's short session, scripted (New game, a name typed, the first nation, the second
-# division's third club, the newspaper opened by the keys, two days ended by the phase-skip key), plays once in a
-# window and once without a display from the same script and seed: the slots hold the same files, the pictures of the
-# same format and levels (the recording device's are placeholders of 4 x 4), every other file with the same bytes (the
-# header's real-world date and the pictures' hashes in the slot index aside).
+# division's third club, the market opened by the keys and clicked on its panel: a purchase wish for a regular centre
+# back and the first player by name marked for sale; the newspaper opened by the keys, two days ended by the
+# phase-skip key), plays once in a window and once without a display from the same script and seed: the slots hold
+# the same files, the pictures of the same format and levels (the recording device's are placeholders of 4 x 4), every
+# other file with the same bytes (the header's real-world date and the pictures' hashes in the slot index aside), and
+# the last day's save holds the wish in both homes.
 # python3 ZrTwinWindowTest.py BTV WORLD GAMEDATA WORK
 import os
+import re
 import subprocess
 import sys
 import time
@@ -23,6 +26,7 @@ import ZrWindowTestSupport  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
 
+ZRDB = os.path.join(os.path.dirname(BTV), "zrdb")
 CLUB = "Norlund Club"
 DAYS = 4
 CAREER = ["--new-career", "--club", CLUB, "--days", str(DAYS)]
@@ -98,6 +102,25 @@ try:
         fail("the session saved %d slots, not the start's and two days'" % slots)
     print("the two homes hold the same %d save slots: the databases and records byte for byte, %d pictures of the "
           "same format and levels (sizes in the window and without one: %s)" % (slots, pictures, sizes), flush=True)
+
+    def wishes(home):
+        """The purchase wishes of the home's newest save: (role, importance) of each MarketPreference row."""
+        folders = [folder for folder, _, files in os.walk(home) if re.search(r"Save[0-9]+$", folder)
+                   and "MAINDB.GDB" in files]
+        if not folders:
+            fail("no save in %s" % home)
+        newest = max(folders, key=lambda f: os.path.getmtime(os.path.join(f, "MAINDB.GDB")))
+        done = subprocess.run([ZRDB, "dump", os.path.join(newest, "MAINDB.GDB")], capture_output=True, text=True)
+        if done.returncode != 0:
+            fail("zrdb could not dump %s: %s" % (newest, done.stderr[-500:]))
+        rows = done.stdout.split("table MarketPreference:", 1)[-1].split("\ntable ", 1)[0]
+        return re.findall(r"row \d+: .*?iImportance=(\d+).*?pRole=(\S+)", rows)
+
+    window_wishes, headless_wishes = wishes(os.path.join(WORK, "home")), wishes(os.path.join(WORK, "headless"))
+    if not window_wishes or window_wishes != headless_wishes:
+        fail("the market's wish is not in both homes' last saves: window %s, headless %s" %
+             (window_wishes, headless_wishes))
+    print("both homes' last saves hold the market's wish: %s" % window_wishes, flush=True)
     xvfb.terminate()
     xvfb.wait()
     print("passed in %.0f s" % (time.time() - started), flush=True)
