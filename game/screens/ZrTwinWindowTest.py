@@ -9,7 +9,7 @@
 # phase-skip key), plays once in a window and once without a display from the same script and seed: the slots hold
 # the same files, the pictures of the same format and levels (the recording device's are placeholders of 4 x 4), every
 # other file with the same bytes (the header's real-world date and the pictures' hashes in the slot index aside), and
-# the last day's save holds the wish in both homes.
+# the last day's save holds the wish and the player on sale in both homes.
 # python3 ZrTwinWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
@@ -103,8 +103,9 @@ try:
     print("the two homes hold the same %d save slots: the databases and records byte for byte, %d pictures of the "
           "same format and levels (sizes in the window and without one: %s)" % (slots, pictures, sizes), flush=True)
 
-    def wishes(home):
-        """The purchase wishes of the home's newest save: (role, importance) of each MarketPreference row."""
+    def market_rows(home):
+        """The newest save's purchase wishes ((importance, role) of each MarketPreference row) and players on sale
+        (the OnSellPlayer rows' players)."""
         folders = [folder for folder, _, files in os.walk(home) if re.search(r"Save[0-9]+$", folder)
                    and "MAINDB.GDB" in files]
         if not folders:
@@ -113,14 +114,19 @@ try:
         done = subprocess.run([ZRDB, "dump", os.path.join(newest, "MAINDB.GDB")], capture_output=True, text=True)
         if done.returncode != 0:
             fail("zrdb could not dump %s: %s" % (newest, done.stderr[-500:]))
-        rows = done.stdout.split("table MarketPreference:", 1)[-1].split("\ntable ", 1)[0]
-        return re.findall(r"row \d+: .*?iImportance=(\d+).*?pRole=(\S+)", rows)
 
-    window_wishes, headless_wishes = wishes(os.path.join(WORK, "home")), wishes(os.path.join(WORK, "headless"))
-    if not window_wishes or window_wishes != headless_wishes:
-        fail("the market's wish is not in both homes' last saves: window %s, headless %s" %
-             (window_wishes, headless_wishes))
-    print("both homes' last saves hold the market's wish: %s" % window_wishes, flush=True)
+        def table(name):
+            return done.stdout.split("table %s:" % name, 1)[-1].split("\ntable ", 1)[0]
+
+        return (re.findall(r"row \d+: .*?iImportance=(\d+).*?pRole=(\S+)", table("MarketPreference")),
+                re.findall(r"row \d+: pPlayer=(\S+)", table("OnSellPlayer")))
+
+    window_market = market_rows(os.path.join(WORK, "home"))
+    headless_market = market_rows(os.path.join(WORK, "headless"))
+    if not window_market[0] or not window_market[1] or window_market != headless_market:
+        fail("the market's wish and sale mark are not in both homes' last saves: window %s, headless %s" %
+             (window_market, headless_market))
+    print("both homes' last saves hold the market's wish %s and the player on sale %s" % window_market, flush=True)
     xvfb.terminate()
     xvfb.wait()
     print("passed in %.0f s" % (time.time() - started), flush=True)
