@@ -245,6 +245,15 @@ try:
     rows = wait_for("the box that says the save failed", lambda r: shows(r, "popupConfirmBtn", "Button") and
                     inked(r, "popupWarningTitle", title, 0) >= 30, 30, "unwritable-box")
     ink = inked(rows, "popupWarningTitle", title)
+    # The box's text whole on its line: its ink ends short of the label's right edge, where a cut text would stop.
+    body = theme_colour(theme_gfx, "Body", "text")
+    x0, y0, w0, h0 = layout_rect(pages_gfx, "popupWarningText")
+    left, top = to_screen(x0, y0)
+    right, bottom = to_screen(x0 + w0, y0 + h0)
+    columns = [c for c in range(left, right) if any(close(rows[r][c], body, 60) for r in range(top, bottom))]
+    if len(columns) < 20 or columns[-1] > right - 8:
+        fail("the box's text is missing or cut at its label's edge (ink columns %s..%s, edge %d)" %
+             (columns[0] if columns else None, columns[-1] if columns else None, right))
     lines = btv_lines()[lines_before:]
     if len(lines) != 1 or "could not be saved" not in lines[0]:
         fail("the failed save's lines: %s" % lines)
