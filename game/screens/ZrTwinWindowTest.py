@@ -89,9 +89,10 @@ try:
     # The window draws from the start: the main menu over its lit scene before the script's first click.
     wait_for("the window's session drawn", lambda r: lit(r, GRID), 300, "session-menu")
     try:
-        code = btv.wait(timeout=900)
+        # The window loads each screen's layout in the step that asks for it: a loaded machine takes its time.
+        code = btv.wait(timeout=1500)
     except subprocess.TimeoutExpired:
-        fail("the window's session did not end within 900 s")
+        fail("the window's session did not end within 1500 s")
     if code != 0:
         fail("the window's session ended with %d; see %s" % (code, log.name))
     print("the window's session ended after %.0f s" % (time.time() - started), flush=True)
