@@ -95,8 +95,9 @@ elseif(CASE STREQUAL "nogl" OR CASE STREQUAL "glrefused" OR CASE STREQUAL "recor
     endif()
   endif()
 elseif(CASE STREQUAL "script")
-  # A scripted session without a display: the menus by clicks on named widgets, a typed name, the grounds, the
-  # newspaper opened by the keys and the run quit while it is open (it crashed so): exit 0 and the career's first save.
+  # A scripted session without a display: the menus by clicks on named widgets, a typed name, the grounds, the market
+  # opened by the keys and clicked on its panel (a purchase wish, a sale mark), the newspaper opened by the keys and the
+  # run quit while it is open (it crashed so): exit 0, every widget found, and the career's first save.
   file(READ ${GAMEDATA}/../tools/testdata/ZrScriptedNewspaperSession.txt session)
   file(WRITE ${WORK}/session.txt "${session}+1 quit\n")
   execute_process(COMMAND ${env} ${BTV} -w ${WORLD} --renderer recording --no-fullscreen --width 1280 --height 720

@@ -89,8 +89,10 @@ bool NodePointer(const ZrFxMovieView& view, u32 node, f32* x, f32* y)
     }
     if (!met)
         return false;
-    *x = static_cast<f32>(pixelX / aspect);
-    *y = static_cast<f32>(pixelY);
+    // The movie's input takes the pointer over the aspect and back (the handler's x / aspect - left, then the
+    // plane's x * aspect): the pixel is the pointer's own, shifted by the viewport's left edge.
+    *x = static_cast<f32>(pixelX + static_cast<f64>(viewport.m_iLeft) * aspect);
+    *y = static_cast<f32>(pixelY + static_cast<f64>(viewport.m_iTop));
     // The 3D router hands the movie the pointer's place on the renderer's screen.
     const ZrRendererManager* renderer = ZrRendererManager::Get();
     const ZrInputManager* input = ZrInputManager::Instance();

@@ -17,6 +17,7 @@
 #include "gui/ZrFlash3DInputRouter.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "gui/ZrFlashRenderedTexture.h"
+#include "gui/ZrFlashScriptTargets.h"
 #include "gui/ZrGuiActivatorInterface.h"
 #include "gui/ZrGuiMovie3D.h"
 #include "gui/ZrGuiMovieToTexture.h"
@@ -43,6 +44,10 @@ namespace
 const char* const PLANE = R"(<movie width="400" height="300" fps="30"><style name="S" fill="#FF0000"/>
   <node name="Corner" kind="Shape" w="100" h="100" style="S"/>
   <node name="Win" kind="Window" x="200" y="200" w="100" h="50"/></movie>)";
+
+// 1280 x 720, one button off the centre: a market tab standing alone.
+const char* const TAB = R"(<movie width="1280" height="720" fps="30"><style name="B" fill="#00FF00"/>
+  <node name="Tab" kind="Button" x="220" y="100" w="210" h="32" style="B"/></movie>)";
 
 // A window holding a player icon and a drop-down, the joypad's focus moving between them.
 const char* const SELECTABLE = R"(<movie width="400" height="300" fps="30">
@@ -717,4 +722,54 @@ TEST_F(ZrGui3dInterfaceTest, AnActivatorPutsA3DMovieOnAPickModelOfItsOwn)
     auto* volume = static_cast<EnBoxBV*>(EnCollisionData::Of(node)->GetModelABV());
     EXPECT_FLOAT_EQ(volume->m_kCenter.m_fZ, 0.5f); // bottom centre
     EXPECT_FLOAT_EQ(gui->GetItem(0).m_fPausedAlpha, 0.5f);
+}
+
+// A scripted click on a button of a movie on a plane of the scene, on the recording device, in a window of 16:9 (the
+// movie's record then takes the pixels over the aspect): the point the script finds is where the plane's view and
+// projection draw the button's centre, and the pointer there, as the movie's input handler passes it on (x over the
+// record's ratio), lands on the button; the pixel over the aspect, where the script pointed before, misses it.
+TEST_F(ZrGui3dInterfaceTest, AScriptedClickOnAPlaneMovieLandsWhereItsButtonIsDrawn)
+{
+    WriteFile(Work() / "Flash/Tab.gfx", TAB);
+    WriteFile(Work() / "Flash/Gui/TabPanel.xml",
+              "<object class=\"ZrGuiMovie3D\" name=\"TabPanel\" swf=\"Flash\\Gui\\Tab.swf\" width=\"1.6\"/>");
+    ZrRefPtr<ZrGui3dInterface> gui(new ZrGui3dInterface());
+    ZrRefPtr<ZrGuiMovie> loaded = gui->LoadGuiFile(LayoutPath("TabPanel"));
+    auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(loaded.Get());
+    ASSERT_NE(plane, nullptr);
+    ZrFlashMovie* movie = plane->GetFlashMovie();
+    const f32 aspect = 1280.0f / 720.0f;
+    movie->SetViewport(0, 0, 1280, 720, 0.0f, 0, 1280, 720, aspect);
+    movie->SetVisible(true);
+    // Stage twips to a camera's space, the plane turned about its vertical axis (depth grows across it), then a
+    // perspective: row vectors, clip = (x, y, z - 1, z).
+    const f32 s = 1.0f / (20.0f * 640.0f), t = 1.0f / (20.0f * 360.0f);
+    const f32 view[16] = {s, 0, 0.4f * s, 0, 0, -t, 0, 0, 0, 0, 1, 0, -1, 1, 2, 1};
+    const f32 projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
+    EnGFxMovie3D* bridge = plane->GetFlashMovie3D()->GetBridgeMovie3D();
+    bridge->SetView3D(view);
+    bridge->SetProjection3D(projection);
+    // Where the button's centre is drawn: its twips through both matrices, then the window's pixels.
+    const f64 cx = (220 + 105) * 20.0, cy = (100 + 16) * 20.0;
+    const f64 xc = cx * s - 1, yc = -cy * t + 1, zc = 0.4 * cx * s + 2;
+    const f64 drawnX = (xc / zc + 1) / 2 * 1280, drawnY = (1 - yc / zc) / 2 * 720;
+
+    f32 x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(ZrFlashScriptTargets::FindWidgetPoint("Tab", "Tab", &x, &y, true));
+    EXPECT_NEAR(x, drawnX, 0.5);
+    EXPECT_NEAR(y, drawnY, 0.5);
+    EXPECT_TRUE(movie->HitTest(x, y)) << "the pick of the pointer's pixel";
+    EXPECT_FALSE(movie->HitTest(x / aspect, y)) << "the pixel over the aspect is off the button";
+
+    // The pointer as the movie's input handler hands it on: down and up on the button press it.
+    ZrFxViewport record;
+    movie->GetView()->GetViewport(record);
+    ZrFxEvent event;
+    event.m_fX = x / record.m_fAspectRatio;
+    event.m_fY = y;
+    event.m_uType = ZrFxEvent::MOUSE_DOWN;
+    EXPECT_NE(movie->GetView()->HandleEvent(event), 0u);
+    event.m_uType = ZrFxEvent::MOUSE_UP;
+    EXPECT_NE(movie->GetView()->HandleEvent(event), 0u);
+    movie->SetVisible(false);
 }

@@ -4,7 +4,10 @@
 # is taken (its Enter key). A welcome movie gone from the game's files: a message box and one "btv: " line say so, and
 # once the box is taken the game goes on to its first question, drawn; the window's quit request then ends it with 0.
 # A damaged save beside whole ones (every file of its slot overwritten): the load page lists the whole ones alone, and
-# one "btv: " line names the slot it leaves out; the damaged slot's files stay as they were.
+# one "btv: " line names the slot it leaves out; the damaged slot's files stay as they were. A save folder that cannot
+# be written (running as root, a plain file stands where the save page's new slot folder must go): the in-game save
+# page's Confirm shows a box that says the game was not saved, one "btv: " line says so, the day's save and the file
+# stay as they were, and once the box is taken the save page shows again.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrFailuresWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -175,6 +178,98 @@ try:
     if {name: open(os.path.join(damaged, name), "rb").read() for name in os.listdir(damaged)} != kept:
         fail("the damaged slot's files changed")
     print("a damaged save: the load page lists the %d whole ones alone; %s" % (count, lines[0]), flush=True)
+    end_session()
+finally:
+    kill_session()
+
+# A save folder that cannot be written: the in-game save page's new slot.
+WORK = os.path.join(BASE, "unwritable")
+made = {}
+
+
+def file_in_the_way(world):
+    """A plain file where the save page's first slot folder (15) must be made."""
+    root = os.path.join(WORK, "home", "Saved Games", "Zorvane", "Btv")
+    os.makedirs(root)
+    made["file"] = os.path.join(root, "Save15")
+    with open(made["file"], "wb") as out:
+        out.write(b"not a folder")
+
+
+def files_of(folder):
+    return {name: open(os.path.join(folder, name), "rb").read() for name in sorted(os.listdir(folder))}
+
+
+def column_point(row, dx=4):
+    """A point of the in-game column's row: the shown buttons stack from the first one's place."""
+    x, y, w, h = layout_rect(menu_gfx, "NewGameBtn")
+    gap = float(re.search(r'name="BackgroundClip"[^>]*\bstack="([0-9.]+)"', open(menu_gfx).read()).group(1))
+    return to_screen(x + dx, y + row * (h + gap) + h / 2)
+
+
+def press_at(point):
+    xdo("mousemove", str(point[0]), str(point[1]))
+    time.sleep(0.5)
+    xdo("click", "1")
+    time.sleep(0.5)
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
+
+
+start_session(prepare=file_in_the_way)
+try:
+    walk_to_grounds()
+    wait_for("the HUD's buttons", hud_shown, 60, "unwritable-hud")
+    before = saves()
+    if len(before) != 1:
+        fail("the new career wrote %s" % sorted(before))
+    kept = files_of(before[0])
+    lines_before = len(btv_lines())
+    time.sleep(2)
+    press("Escape")
+    buttons = style_colours("Button")
+    save_row = column_point(2, 60)
+    wait_for("in-game menu", lambda r: any(close(r[save_row[1]][save_row[0]], buttons[s]) for s in ("fill", "over")),
+             30, "unwritable-menu")
+    press_at(save_row)
+    x, y, w, h = layout_rect(pages_gfx, "saveButton1")
+    slot_edge = to_screen(x + w - 10, y + h / 2)
+
+    def save_page(rows):
+        return any(close(rows[slot_edge[1]][slot_edge[0]], buttons[s]) for s in ("fill", "over", "selected"))
+
+    wait_for("the save page", save_page, 30, "unwritable-save-page")
+    time.sleep(1)
+    press_at(to_screen(x + w / 2, y + h / 2))
+    click("confirmButton")
+    title = theme_colour(theme_gfx, "Title", "text")
+    rows = wait_for("the box that says the save failed", lambda r: shows(r, "popupConfirmBtn", "Button") and
+                    inked(r, "popupWarningTitle", title, 0) >= 30, 30, "unwritable-box")
+    ink = inked(rows, "popupWarningTitle", title)
+    # The box's text whole on its line: its ink ends short of the label's right edge, where a cut text would stop.
+    body = theme_colour(theme_gfx, "Body", "text")
+    x0, y0, w0, h0 = layout_rect(pages_gfx, "popupWarningText")
+    left, top = to_screen(x0, y0)
+    right, bottom = to_screen(x0 + w0, y0 + h0)
+    columns = [c for c in range(left, right) if any(close(rows[r][c], body, 60) for r in range(top, bottom))]
+    if len(columns) < 20 or columns[-1] > right - 8:
+        fail("the box's text is missing or cut at its label's edge (ink columns %s..%s, edge %d)" %
+             (columns[0] if columns else None, columns[-1] if columns else None, right))
+    lines = btv_lines()[lines_before:]
+    if len(lines) != 1 or "could not be saved" not in lines[0]:
+        fail("the failed save's lines: %s" % lines)
+    if sorted(saves()) != sorted(before) or files_of(before[0]) != kept:
+        fail("the failed save changed the saves: %s" % sorted(saves()))
+    if not os.path.isfile(made["file"]) or open(made["file"], "rb").read() != b"not a folder":
+        fail("the file in the save folder's way changed")
+    leftovers = [n for n in os.listdir(os.path.dirname(made["file"])) if n.startswith(("Staging", "Replaced"))]
+    if leftovers:
+        fail("the failed save left %s beside the slots" % leftovers)
+    print("an unwritable save folder: the box says so (%d title ink pixels); %s; the day's save is kept" %
+          (ink, lines[0]), flush=True)
+    click("popupConfirmBtn")
+    wait_for("the save page after the box", lambda r: save_page(r) and not shows(r, "popupConfirmBtn", "Button"), 30,
+             "unwritable-box-taken")
+    print("the box taken, the save page shows again", flush=True)
     end_session()
 finally:
     kill_session()

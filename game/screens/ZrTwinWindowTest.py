@@ -4,12 +4,15 @@
 # the same club and seed and end the same days, a match day among them: every save slot of the two homes must hold
 # the same files with the same bytes (the header's real-world date aside), and the two summaries must tell the same
 # table and results. Then a person's short session, scripted (New game, a name typed, the first nation, the second
-# division's third club, the newspaper opened by the keys, two days ended by the phase-skip key), plays once in a
-# window and once without a display from the same script and seed: the slots hold the same files, the pictures of the
-# same format and levels (the recording device's are placeholders of 4 x 4), every other file with the same bytes (the
-# header's real-world date and the pictures' hashes in the slot index aside).
+# division's third club, the market opened by the keys and clicked on its panel: a purchase wish for a regular centre
+# back and the first player by name marked for sale; the newspaper opened by the keys, two days ended by the
+# phase-skip key), plays once in a window and once without a display from the same script and seed: the slots hold
+# the same files, the pictures of the same format and levels (the recording device's are placeholders of 4 x 4), every
+# other file with the same bytes (the header's real-world date and the pictures' hashes in the slot index aside), and
+# the last day's save holds the wish and the player on sale in both homes.
 # python3 ZrTwinWindowTest.py BTV WORLD GAMEDATA WORK
 import os
+import re
 import subprocess
 import sys
 import time
@@ -23,6 +26,7 @@ import ZrWindowTestSupport  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
 
+ZRDB = os.path.join(os.path.dirname(BTV), "zrdb")
 CLUB = "Norlund Club"
 DAYS = 4
 CAREER = ["--new-career", "--club", CLUB, "--days", str(DAYS)]
@@ -85,9 +89,10 @@ try:
     # The window draws from the start: the main menu over its lit scene before the script's first click.
     wait_for("the window's session drawn", lambda r: lit(r, GRID), 300, "session-menu")
     try:
-        code = btv.wait(timeout=900)
+        # The window loads each screen's layout in the step that asks for it: a loaded machine takes its time.
+        code = btv.wait(timeout=1500)
     except subprocess.TimeoutExpired:
-        fail("the window's session did not end within 900 s")
+        fail("the window's session did not end within 1500 s")
     if code != 0:
         fail("the window's session ended with %d; see %s" % (code, log.name))
     print("the window's session ended after %.0f s" % (time.time() - started), flush=True)
@@ -98,6 +103,31 @@ try:
         fail("the session saved %d slots, not the start's and two days'" % slots)
     print("the two homes hold the same %d save slots: the databases and records byte for byte, %d pictures of the "
           "same format and levels (sizes in the window and without one: %s)" % (slots, pictures, sizes), flush=True)
+
+    def market_rows(home):
+        """The newest save's purchase wishes ((importance, role) of each MarketPreference row) and players on sale
+        (the OnSellPlayer rows' players)."""
+        folders = [folder for folder, _, files in os.walk(home) if re.search(r"Save[0-9]+$", folder)
+                   and "MAINDB.GDB" in files]
+        if not folders:
+            fail("no save in %s" % home)
+        newest = max(folders, key=lambda f: os.path.getmtime(os.path.join(f, "MAINDB.GDB")))
+        done = subprocess.run([ZRDB, "dump", os.path.join(newest, "MAINDB.GDB")], capture_output=True, text=True)
+        if done.returncode != 0:
+            fail("zrdb could not dump %s: %s" % (newest, done.stderr[-500:]))
+
+        def table(name):
+            return done.stdout.split("table %s:" % name, 1)[-1].split("\ntable ", 1)[0]
+
+        return (re.findall(r"row \d+: .*?iImportance=(\d+).*?pRole=(\S+)", table("MarketPreference")),
+                re.findall(r"row \d+: pPlayer=(\S+)", table("OnSellPlayer")))
+
+    window_market = market_rows(os.path.join(WORK, "home"))
+    headless_market = market_rows(os.path.join(WORK, "headless"))
+    if not window_market[0] or not window_market[1] or window_market != headless_market:
+        fail("the market's wish and sale mark are not in both homes' last saves: window %s, headless %s" %
+             (window_market, headless_market))
+    print("both homes' last saves hold the market's wish %s and the player on sale %s" % window_market, flush=True)
     xvfb.terminate()
     xvfb.wait()
     print("passed in %.0f s" % (time.time() - started), flush=True)

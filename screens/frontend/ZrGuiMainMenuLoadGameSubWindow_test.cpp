@@ -1,6 +1,7 @@
 // Load and save page tests over the career pages' frame and real save slots in a temporary saved-games folder: the
 // paging, the order (autosaves first), the no-save warning, loading and erasing, the running game's save kept, the
-// save page's free slot and its slot numbers, overwriting, and a slot whose header cannot be read.
+// save page's free slot and its slot numbers, overwriting, a slot whose header cannot be read, and a save that cannot
+// be written.
 #include "screens/frontend/ZrGuiMainMenuLoadGameSubWindow.h"
 
 #include "career/save/ZrSaveGamePart.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,4 +296,40 @@ TEST_F(SavePagesTest, OverwritingAndErasingAnOwnSaveAskFirst)
     EXPECT_FALSE(SlotExists(16));
     EXPECT_EQ(Slots(*m_kSave), (std::vector<i32>{15}));
     EXPECT_EQ(m_kSave->GetFreeIndex(), 1);
+}
+
+// A save into a folder that cannot be written (a plain file stands where the new slot's folder must be): the page says
+// so in its box and in one line, lists nothing new, and once the box is closed stays open on its slots; the file in
+// the way and the running game's save are as they were.
+TEST_F(SavePagesTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheSaves)
+{
+    ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_SAVE_FAILED_TITLE", ZrSettings::RIGHTS_LANGUAGE,
+                                 ZrConstString16(u"Not saved"));
+    MakeSave(0, 1, u"Running FC");
+    m_pSaves->SetCurrentSlot(0);
+    const std::filesystem::path inTheWay = Saves() / "Save15";
+    {
+        std::ofstream out(inTheWay, std::ios::binary);
+        out << "not a folder";
+    }
+    Open(m_kSave, "saveAnimationManager");
+    ASSERT_EQ(m_kSave->GetFreeIndex(), 0);
+    Click(Widget<ZrGuiWidget>("saveButton1"));
+    testing::internal::CaptureStderr();
+    Click(m_kSave->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM));
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines, "btv: the game could not be saved into slot 15; the saves stay as they were\n");
+    EXPECT_EQ(m_kSave->GetQuestion(), ZrGuiMainMenuSaveGameSubWindow::QUESTION_FAILED);
+    EXPECT_TRUE(Visible("mainWindow.childWindow.popupClip"));
+    EXPECT_EQ(Shown("mainWindow.childWindow.popupClip.popupWarningTitle"), "Not saved");
+    EXPECT_TRUE(Slots(*m_kSave).empty());
+    AnswerPopup("popupConfirmBtn");
+    EXPECT_EQ(m_kSave->Update(), ZrGuiMainMenuSubWindow::REQUEST_NONE) << "the page stays open";
+    EXPECT_EQ(m_kSave->GetFreeIndex(), 0);
+    EXPECT_TRUE(Visible(std::string(SAVE) + "saveButton1"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(inTheWay));
+    EXPECT_FALSE(std::filesystem::exists(Saves() / "Staging15"));
+    EXPECT_TRUE(m_pSaves->IsSlotValid(0, true));
+    EXPECT_EQ(m_pSaves->LoadHeader(0)->m_strUserTeam, ZrString16(u"Running FC"));
+    ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_SAVE_FAILED_TITLE", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
 }

@@ -1,13 +1,18 @@
 // ZrGuiMainMenuSaveGameSubWindow: the save page's new-slot save, overwrite and erase questions.
 #include "screens/frontend/ZrGuiMainMenuSaveGameSubWindow.h"
 
+#include "app/ZrProcessStart.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "game/flow/ZrSaveGameHelper.h"
 
+#include <cstdio>
+
 ZR_SETTING_UCS2(s_kTextOverwriteTitle, "ZR_GUI_MAIN_MENU_SAVE_OVERWRITE_TITLE", ZrSettings::CATEGORY_LOCALISED, u"");
 // Key name kept as the language files give it.
 ZR_SETTING_UCS2(s_kTextOverwriteText, "ZR_GUI_MAIN_MENU_SAVE_OVERWRITEE_TEXT", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(s_kTextFailedTitle, "ZR_GUI_MAIN_MENU_SAVE_FAILED_TITLE", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(s_kTextFailedText, "ZR_GUI_MAIN_MENU_SAVE_FAILED_TEXT", ZrSettings::CATEGORY_LOCALISED, u"");
 
 ZrGuiMainMenuSaveGameSubWindow::ZrGuiMainMenuSaveGameSubWindow(ZrGuiMainMenu* owner)
     : ZrGuiMainMenuSaveSlotsSubWindow(owner, "save", "SaveClip", true)
@@ -36,9 +41,16 @@ i32 ZrGuiMainMenuSaveGameSubWindow::NextFreeSlot(const std::vector<Entry>& entri
 ZrRefPtr<ZrSaveGameHeader> ZrGuiMainMenuSaveGameSubWindow::SaveInto(i32 slot)
 {
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
-    if (!saves || !saves->SaveIntoSlot(slot))
-        return nullptr;
-    return saves->LoadHeader(slot);
+    if (saves && saves->SaveIntoSlot(slot))
+        return saves->LoadHeader(slot);
+    // A failed save left the page as it was: the person is told, not shown a page that looks saved.
+    char note[128];
+    std::snprintf(note, sizeof(note), "the game could not be saved into slot %d; the saves stay as they were", slot);
+    ZrReportRunNote(note);
+    ShowPopup(ZrSettings::GetString16Unsafe("ZR_GUI_MAIN_MENU_SAVE_FAILED_TITLE"),
+              ZrSettings::GetString16Unsafe("ZR_GUI_MAIN_MENU_SAVE_FAILED_TEXT"), POPUP_CONFIRM);
+    m_eQuestion = QUESTION_FAILED;
+    return nullptr;
 }
 
 void ZrGuiMainMenuSaveGameSubWindow::OnConfirm(ZrGuiButton*, i32)
@@ -74,8 +86,10 @@ void ZrGuiMainMenuSaveGameSubWindow::OnPopupClosed(u32 result)
 {
     ZrGuiMainMenuSaveSlotsSubWindow::OnPopupClosed(result);
     // Only a confirmation acts: a cancelled or dismissed question changes no save.
-    if (result != POPUP_RESULT_CONFIRM) {
+    if (result != POPUP_RESULT_CONFIRM || m_eQuestion == QUESTION_FAILED) {
+        m_eQuestion = QUESTION_ERASE;
         FillPage();
+        UpdateFooter();
         return;
     }
     if (m_iSelected < 0 || m_iSelected == m_iFreeIndex) {

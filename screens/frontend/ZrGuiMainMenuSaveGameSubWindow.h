@@ -11,6 +11,8 @@ public:
     {
         QUESTION_ERASE = 0,
         QUESTION_OVERWRITE = 1,
+        // Not a question: the box that says a save failed, closed back onto the page.
+        QUESTION_FAILED = 2,
     };
 
     explicit ZrGuiMainMenuSaveGameSubWindow(ZrGuiMainMenu* owner);
@@ -32,8 +34,9 @@ public:
     static i32 NextFreeSlot(const std::vector<Entry>& entries);
 
 private:
-    // Saves the running game into the slot and answers its header read back (null when it cannot be read).
-    static ZrRefPtr<ZrSaveGameHeader> SaveInto(i32 slot);
+    // Saves the running game into the slot and answers its header read back (null when it cannot be read). A save
+    // that fails is told: the page's box and one line, and the slot keeps what it held.
+    ZrRefPtr<ZrSaveGameHeader> SaveInto(i32 slot);
 
     bool m_bOpenedFlag = false;
     EQuestion m_eQuestion = QUESTION_ERASE;
