@@ -1,7 +1,6 @@
 // ZrGuiInterface: the interface base's defaults, and the 2D interface's depths, layout bookkeeping and placement.
 #include "gui/ZrGui2dInterface.h"
 
-#include "app/ZrEngineApplication.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
@@ -104,11 +103,7 @@ bool ZrGuiInterface::StartLoadJob(ZrTaskJob* job)
 {
     WaitLoadJob();
     m_kLockedLoadJob.m_pJob = job;
-    // A run of fixed steps (a scripted session) loads here: its screens then open after the same number of steps
-    // on every run, whatever the workers' timing, and the game's state with them.
-    const ZrEngineApplication* app = ZrEngineApplication::Instance();
-    const bool fixedSteps = app && app->IsFixedTimeStepModeEnabled() && app->GetFixedTimeStep() > 0.0f;
-    ZrTaskScheduler* scheduler = AreLoadJobsOnWorkers() && !fixedSteps ? ZrTaskScheduler::Get() : nullptr;
+    ZrTaskScheduler* scheduler = AreLoadJobsOnWorkers() ? ZrTaskScheduler::Get() : nullptr;
     ZrTask* task = scheduler ? ZrTask::Create() : nullptr;
     if (task) {
         task->SetJob(&m_kLockedLoadJob);
