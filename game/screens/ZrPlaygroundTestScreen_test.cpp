@@ -935,37 +935,59 @@ TEST_F(PlaygroundScreenTest, TheGroundsMakeTheSquadsPlayersStandingOnTheTraining
         EXPECT_EQ(errors.find(text), std::string::npos) << errors;
 }
 
+namespace
+{
+// The recording device's renderer with the interfaces' Flash manager, as btv's headless runs have them, so that the
+// cursor and the talks load their movies; the scope ends them.
+struct RecordingFlashScope
+{
+    EnPointer<EnDX9Renderer> m_spRenderer;
+    bool Start()
+    {
+        if (!ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                          ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")))
+            return false;
+        ZrFlashManager::Destroy();
+        ZrD3D9ResetHooks();
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        EnDX9Renderer::CreationParameters parameters;
+        parameters.m_uWidth = 1280;
+        parameters.m_uHeight = 720;
+        parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        m_spRenderer = EnDX9Renderer::Create(parameters);
+        return m_spRenderer && ZrFlashManager::Create(m_spRenderer);
+    }
+    ~RecordingFlashScope()
+    {
+        ZrFlashManager::Destroy();
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+    }
+};
+
+// The interface manager of a test that made it: the talks open and update through it, as the application runs them.
+struct GuiManagerScope
+{
+    bool m_bOwn = !ZrGuiManager::Get() && ZrGuiManager::Create();
+    ~GuiManagerScope()
+    {
+        if (m_bOwn)
+            ZrGuiManager::Destroy();
+    }
+};
+} // namespace
+
 // The president stands on the grounds as a person who may be clicked (his model pickable), and the grounds hold what
 // his talk needs: the dialogue component with the balloon model and the anchors, and the camera controller the
 // screen gives it. Talked to, he shows the monthly report's menu at the bottom left beside him; that menu opens the
 // report with a camera controller of its own, and leaving the talk gives the camera back to the grounds.
 TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyReport)
 {
-    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
     // The balloon's texture movie needs a renderer: the recording device's, as btv's headless runs have it.
-    ZrFlashManager::Destroy();
-    ZrD3D9ResetHooks();
-    EnDX9Renderer::ShutdownDirect3D();
-    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-    EnDX9Renderer::CreationParameters parameters;
-    parameters.m_uWidth = 1280;
-    parameters.m_uHeight = 720;
-    parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-    struct FlashScope
-    {
-        EnPointer<EnDX9Renderer> m_spRenderer;
-        ~FlashScope()
-        {
-            ZrFlashManager::Destroy();
-            m_spRenderer = nullptr;
-            EnDX9Renderer::ShutdownDirect3D();
-            ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
-        }
-    } flash;
-    flash.m_spRenderer = EnDX9Renderer::Create(parameters);
-    ASSERT_TRUE(flash.m_spRenderer);
-    ASSERT_TRUE(ZrFlashManager::Create(flash.m_spRenderer));
+    RecordingFlashScope flash;
+    ASSERT_TRUE(flash.Start());
     const u32 loading = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
@@ -978,17 +1000,8 @@ TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyR
     ZrCamera* camera = screen->GetActiveCamera();
     ASSERT_TRUE(camera);
     // The talk and the report open and update through the interface manager, as the application runs it.
-    const bool ownManager = !ZrGuiManager::Get();
-    ASSERT_TRUE(ZrGuiManager::Create());
-    struct ManagerScope
-    {
-        bool m_bOwn;
-        ~ManagerScope()
-        {
-            if (m_bOwn)
-                ZrGuiManager::Destroy();
-        }
-    } manager{ownManager};
+    GuiManagerScope manager;
+    ASSERT_TRUE(ZrGuiManager::Get());
 
     // The president: his model is the level's, tagged for the cursor's picking, and he is a person of the grounds.
     ZrSceneObject* figure = level->FindEntityByName(ZrString8("President_Model"));
@@ -1124,36 +1137,6 @@ TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyR
 
 namespace
 {
-// The recording device's renderer with the interfaces' Flash manager, as btv's headless runs have them, so that the
-// cursor loads its movies; the scope ends them.
-struct RecordingFlashScope
-{
-    EnPointer<EnDX9Renderer> m_spRenderer;
-    bool Start()
-    {
-        if (!ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                          ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")))
-            return false;
-        ZrFlashManager::Destroy();
-        ZrD3D9ResetHooks();
-        EnDX9Renderer::ShutdownDirect3D();
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        EnDX9Renderer::CreationParameters parameters;
-        parameters.m_uWidth = 1280;
-        parameters.m_uHeight = 720;
-        parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-        m_spRenderer = EnDX9Renderer::Create(parameters);
-        return m_spRenderer && ZrFlashManager::Create(m_spRenderer);
-    }
-    ~RecordingFlashScope()
-    {
-        ZrFlashManager::Destroy();
-        m_spRenderer = nullptr;
-        EnDX9Renderer::ShutdownDirect3D();
-        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
-    }
-};
-
 // The input events manager of a test that made it.
 struct InputEventsScope
 {
@@ -1447,41 +1430,16 @@ TEST_F(PlaygroundScreenTest, ACarriedPlayerWhoMayNotBePutDownOnTheHotSpotUnderTh
 // figure and whole inside the view (the anchor was once the lockers board's world place, far from him).
 TEST_F(PlaygroundScreenTest, ThePresidentCarriesHisRowAndHisAnswerListStandsBesideHim)
 {
-    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-    ZrFlashManager::Destroy();
-    ZrD3D9ResetHooks();
-    EnDX9Renderer::ShutdownDirect3D();
-    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-    EnDX9Renderer::CreationParameters parameters;
-    parameters.m_uWidth = 1280;
-    parameters.m_uHeight = 720;
-    parameters.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-    struct FlashScope
-    {
-        EnPointer<EnDX9Renderer> m_spRenderer;
-        bool m_bOwnManager = false;
-        ~FlashScope()
-        {
-            if (m_bOwnManager)
-                ZrGuiManager::Destroy();
-            ZrFlashManager::Destroy();
-            m_spRenderer = nullptr;
-            EnDX9Renderer::ShutdownDirect3D();
-            ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
-        }
-    } flash;
-    flash.m_spRenderer = EnDX9Renderer::Create(parameters);
-    ASSERT_TRUE(flash.m_spRenderer);
-    ASSERT_TRUE(ZrFlashManager::Create(flash.m_spRenderer));
+    RecordingFlashScope flash;
+    ASSERT_TRUE(flash.Start());
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
     ASSERT_TRUE(screen->Activate());
     ZrLevel* level = screen->GetLevel();
     ZrCamera* camera = screen->GetActiveCamera();
     ASSERT_TRUE(camera);
-    flash.m_bOwnManager = !ZrGuiManager::Get();
-    ASSERT_TRUE(ZrGuiManager::Create());
+    GuiManagerScope manager;
+    ASSERT_TRUE(ZrGuiManager::Get());
 
     auto* president = ZrPresidentEntity::DynamicCast(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("President")));
     ASSERT_TRUE(president);

@@ -17,6 +17,7 @@
 #include "platform/flash/ZrFxTestDriver.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrGuiGameFixture.h"
+#include "tests/ZrHudTestFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrStripTexel.h"
 
@@ -46,12 +47,7 @@ protected:
         ZrStartObjectModelForTests();
         ZrGuiGameFixture::SetUp();
         const std::string source = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : {"Flash/Gui/HUD/GuiHUDPhaseControl.xml", "Flash/GuiHUDPhaseControl.gfx",
-                                 "Flash/Gui/HUD/GuiHUDPlayerPics.xml", "Flash/GuiHUDPlayerPics.gfx",
-                                 "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiPop-upNotification.xml",
-                                 "Flash/ZrGuiPop-upNotification.gfx",
-                                 "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiRowTotPop-upNotification.xml",
-                                 "Flash/ZrGuiRowTotPop-upNotification.gfx", "Flash/ZrTheme.gfx"})
+        for (const char* file : ZR_TEST_HUD_FILES)
             WriteFile(Work() / file, ReadFile(source + "/" + file));
         WriteFile(Work() / "Flash/Strips/ToastIcon.dds", ReadFile(Strip()));
         ZrXmlDocManager::GetInstance()->FlushCache();

@@ -28,6 +28,7 @@
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrBenchRecordingGui.h"
+#include "tests/ZrHudTestFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -74,12 +75,7 @@ struct HudBench
         ZrFileSystem::ShutdownDrives();
         ZrFileSystem::InitDrives();
         const std::string source = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : {"Flash/Gui/HUD/GuiHUDPhaseControl.xml", "Flash/GuiHUDPhaseControl.gfx",
-                                 "Flash/Gui/HUD/GuiHUDPlayerPics.xml", "Flash/GuiHUDPlayerPics.gfx",
-                                 "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiPop-upNotification.xml",
-                                 "Flash/ZrGuiPop-upNotification.gfx",
-                                 "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiRowTotPop-upNotification.xml",
-                                 "Flash/ZrGuiRowTotPop-upNotification.gfx", "Flash/ZrTheme.gfx"})
+        for (const char* file : ZR_TEST_HUD_FILES)
             ZrBenchCopyFile(m_kRoot, source + "/" + file, file);
         // The labels' text is drawn with a real font, as in the game.
         std::ofstream(m_kRoot / "Flash/Fonts/ZrFonts.xml")

@@ -30,6 +30,7 @@
 #include "scene/ZrSceneNames.h"
 #include "screens/match/ZrPortraitBar.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrHudTestFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestUserClub.h"
 
@@ -267,12 +268,7 @@ protected:
         ZrStartObjectModelForTests();
         ZrGuiLayoutFixture::SetUp();
         const std::string source = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : {"Flash/Gui/HUD/GuiHUDPhaseControl.xml", "Flash/GuiHUDPhaseControl.gfx",
-                                 "Flash/Gui/HUD/GuiHUDPlayerPics.xml", "Flash/GuiHUDPlayerPics.gfx",
-                                 "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiPop-upNotification.xml",
-                                 "Flash/ZrGuiPop-upNotification.gfx",
-                                 "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiRowTotPop-upNotification.xml",
-                                 "Flash/ZrGuiRowTotPop-upNotification.gfx", "Flash/ZrTheme.gfx"})
+        for (const char* file : ZR_TEST_HUD_FILES)
             WriteFile(Work() / file, ReadFile(source + "/" + file));
         ZrXmlDocManager::GetInstance()->FlushCache();
         ZrGuiManager::Destroy();
