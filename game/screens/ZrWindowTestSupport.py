@@ -524,16 +524,21 @@ def load_newest_save():
     xdo("click", "1")
     time.sleep(2)
     click("confirmButton")
-    # Confirm stands in the grounds' bottom scrolling margin: a pointer left there scrolls the camera away once the
-    # grounds show, as a person's would.
-    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H * 3 // 4))
     hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
     px, py, pw, ph = layout_rect(hud_gfx, "PlayBtn")
     play = (int(px + 4), int(py + ph / 2))
 
+    def on_page(r):
+        return any(close(r[edge[1]][edge[0]], colours[s]) for s in ("fill", "over", "selected"))
+
     def loaded(r):
-        on_page = any(close(r[edge[1]][edge[0]], colours[s]) for s in ("fill", "over", "selected"))
-        return not on_page and (tip_shown(r) or any(close(r[play[1]][play[0]], c) for c in colours.values()))
+        return not on_page(r) and (tip_shown(r) or any(close(r[play[1]][play[0]], c) for c in colours.values()))
+
+    # Confirm stands in the grounds' bottom scrolling margin: a pointer left there scrolls the camera away once the
+    # grounds show, as a person's would. It leaves once the page has taken the click (a slow frame would otherwise
+    # read the click where the pointer has gone).
+    wait_for("the load page taking Confirm", lambda r: not on_page(r), 120, "confirmed")
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H * 3 // 4))
 
     rows = wait_for("the grounds of the newest save", loaded, 240, "loaded")
     if tip_shown(rows):

@@ -19,6 +19,7 @@
 #include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiWidget.h"
+#include "gui/ZrGuiWindow.h"
 #include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "tests/ZrBakeDeviceFixture.h"
 #include "tests/ZrGuiLayoutFixture.h"
@@ -426,8 +427,9 @@ TEST_F(ZrShirtRenderTest, TheClubInformationMovieShowsBothShirtsOnceItsLoadingPa
         hud->AddClick(ZrFlashManager::Get()->GetBridge()->GetOverlayClick());
         hud->Render();
         EnPointer<EnPixelData> picture(renderer->TakeScreenShot(nullptr, nullptr));
-        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR"))
+        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR")) {
             EXPECT_TRUE(renderer->SaveScreenShot((std::string(dir) + "/" + shot).c_str(), 1));
+        }
         EXPECT_TRUE(renderer->EndUsingRenderTargetGroup());
         EXPECT_TRUE(renderer->EndFrame());
         EXPECT_TRUE(renderer->DisplayFrame());
