@@ -3,6 +3,7 @@
 #include "tests/ZrInputTestSupport.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrScreen.h"
+#include "engine/main/EnInputDevice.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -128,6 +129,41 @@ TEST_F(ZrInputManagerTest, DoubleClicksAreCountedInFrames)
         EndStep();
         ASSERT_TRUE(ZrPlatformPushMouseButton(1, false));
     }
+}
+
+// A click read by a frame slower than the click: the pointer has gone on, yet the cursor answers where the button
+// went down and up for the frame that takes the press and the next (which takes the deferred release), then where
+// the pointer stands.
+TEST_F(ZrInputManagerTest, AClickIsReadWhereItHappenedThoughThePointerMovedOn)
+{
+    i32 x = 0, y = 0;
+    bool foreground = false;
+    ZrPlatformGetCursor(m_kWindow->GetHandle(), &x, &y, &foreground);
+    const i32 pointerX = x, pointerY = y;
+    ASSERT_TRUE(ZrPlatformPushMouseButtonAt(0, true, pointerX + 100, pointerY + 50));
+    ASSERT_TRUE(ZrPlatformPushMouseButtonAt(0, false, pointerX + 100, pointerY + 50));
+    const struct
+    {
+        bool m_bPinned, m_bDown;
+    } frames[] = {{true, true}, {true, false}, {false, false}};
+    for (const auto& frame : frames) {
+        Frame();
+        EXPECT_EQ(m_pInput->GetMouse()->IsButtonDown(0), frame.m_bDown);
+        ZrPlatformGetCursor(m_kWindow->GetHandle(), &x, &y, &foreground);
+        EXPECT_EQ(x, frame.m_bPinned ? pointerX + 100 : pointerX);
+        EXPECT_EQ(y, frame.m_bPinned ? pointerY + 50 : pointerY);
+        EndStep();
+    }
+    // The program's own pushed buttons carry no place: the cursor stays the pointer's.
+    ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
+    Frame();
+    ZrPlatformGetCursor(m_kWindow->GetHandle(), &x, &y, &foreground);
+    EXPECT_EQ(x, pointerX);
+    EXPECT_EQ(y, pointerY);
+    EndStep();
+    ASSERT_TRUE(ZrPlatformPushMouseButton(0, false));
+    Frame();
+    EndStep();
 }
 
 TEST_F(ZrInputManagerTest, OnlyExactlyJoypadIgnoresTheMouse)

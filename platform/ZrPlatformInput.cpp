@@ -29,6 +29,8 @@ constexpr u32 KEY_BUFFER = 256;
 // SDL reports a device change.
 constexpr u64 PAD_READ_MS = 1;
 constexpr u64 HOT_PLUG_MS = 250;
+// The mouse instance of the button events the program pushes itself (no real mouse has it).
+constexpr Uint32 PUSHED_MOUSE_ID = SDL_TOUCH_MOUSEID - 1;
 
 struct Capture
 {
@@ -42,6 +44,15 @@ struct Capture
     u32 m_uKeyHead = 0;
     u32 m_uKeyCount = 0;
     ZrPlatformMouseRead m_kMouse;
+    // Where the buffer's last button event happened, and for how many more mouse reads the cursor answers that place:
+    // on a frame slower than a click the pointer may have moved on before the frame reads the click, which then
+    // belongs where it was pressed (the read that takes it and the next, which takes a deferred release).
+    bool m_bButtonPlace = false;
+    i32 m_iButtonX = 0;
+    i32 m_iButtonY = 0;
+    i32 m_iPinX = 0;
+    i32 m_iPinY = 0;
+    u32 m_uPinReads = 0;
     // Pads have a lock of their own, never held with m_kLock: the controller calls take SDL's locks, and SDL calls the
     // event watch, which takes m_kLock, under those.
     std::mutex m_kPadLock;
@@ -115,6 +126,12 @@ void TakeMouseButton(const SDL_MouseButtonEvent& button)
     }
     mouse.m_akButtons[mouse.m_uButtonCount++] =
         ZrPlatformMouseButtonEvent{static_cast<u32>(button.button - 1), button.type == SDL_MOUSEBUTTONDOWN};
+    // Pushed events carry no place of their own: the cursor stays wherever it is.
+    if (button.which != PUSHED_MOUSE_ID) {
+        s_kCapture.m_bButtonPlace = true;
+        s_kCapture.m_iButtonX = button.x;
+        s_kCapture.m_iButtonY = button.y;
+    }
 }
 
 int Watch(void*, SDL_Event* e)
@@ -302,6 +319,14 @@ void ZrPlatformReadMouse(ZrPlatformMouseRead* out)
     std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
     *out = s_kCapture.m_kMouse;
     s_kCapture.m_kMouse = ZrPlatformMouseRead();
+    if (s_kCapture.m_bButtonPlace) {
+        s_kCapture.m_iPinX = s_kCapture.m_iButtonX;
+        s_kCapture.m_iPinY = s_kCapture.m_iButtonY;
+        s_kCapture.m_uPinReads = 2;
+        s_kCapture.m_bButtonPlace = false;
+    } else if (s_kCapture.m_uPinReads > 0) {
+        --s_kCapture.m_uPinReads;
+    }
 }
 
 u32 ZrPlatformGetMouseButtons()
@@ -323,6 +348,13 @@ void ZrPlatformGetCursor(ZrPlatformWindow* window, i32* x, i32* y, bool* foregro
 {
     int px = 0, py = 0;
     SDL_GetMouseState(&px, &py);
+    {
+        std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+        if (s_kCapture.m_uPinReads > 0) {
+            px = s_kCapture.m_iPinX;
+            py = s_kCapture.m_iPinY;
+        }
+    }
     *x = px;
     *y = py;
     SDL_Window* focus = SDL_GetKeyboardFocus();
@@ -445,9 +477,26 @@ bool ZrPlatformPushMouseButton(u32 button, bool down)
     SDL_zero(e);
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = s_kCapture.m_uWindowId;
+    e.button.which = PUSHED_MOUSE_ID;
     e.button.button = static_cast<Uint8>(button + 1);
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool ZrPlatformPushMouseButtonAt(u32 button, bool down, i32 x, i32 y)
+{
+    if (button > 4)
+        return false;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = s_kCapture.m_uWindowId;
+    e.button.button = static_cast<Uint8>(button + 1);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
     return SDL_PushEvent(&e) == 1;
 }
 

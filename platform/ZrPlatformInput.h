@@ -149,6 +149,9 @@ bool ZrPlatformPushKey(u32 key, bool down);
 u32 ZrPlatformGetKeyName(u32 key, char* out, u32 capacity);
 bool ZrPlatformPushMouseMotion(i32 dx, i32 dy);
 bool ZrPlatformPushMouseButton(u32 button, bool down);
+// A button event as the mouse reports it, with the window pixel where it happened: the cursor answers that place
+// for the mouse read that takes it and the next, wherever the pointer has gone since.
+bool ZrPlatformPushMouseButtonAt(u32 button, bool down, i32 x, i32 y);
 bool ZrPlatformPushMouseWheel(i32 notches);
 // A virtual game controller; its id, or -1 (logged to stderr) when SDL cannot attach one.
 i32 ZrPlatformAttachVirtualPad();
