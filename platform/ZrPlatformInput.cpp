@@ -814,32 +814,46 @@ bool ZrPlatformParsePadFeedLine(const char* line, u32 length, u32* button, bool*
 
 namespace
 {
-// Plays the lines appended to the feed since the last read; called under the pad lock.
+// Plays the lines appended to the feed since the last read; called under the pad lock. A second change of one button
+// waits for the next read: a press and its release played in one read would leave no trace in the state it reads.
 void PlayPadFeed()
 {
     std::FILE* file = std::fopen(s_kPadFeed.m_strPath.c_str(), "rb");
     if (!file)
         return;
     char chunk[512];
+    u32 changed = 0;
+    bool held = false;
     if (std::fseek(file, s_kPadFeed.m_lOffset, SEEK_SET) == 0) {
         size_t got;
-        while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-            s_kPadFeed.m_lOffset += static_cast<long>(got);
+        while (!held && (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
             for (size_t i = 0; i < got; ++i) {
                 if (chunk[i] != '\n') {
                     // A line past any valid length is kept short: it is skipped at its end anyway.
                     if (s_kPadFeed.m_strPartial.size() < 64)
                         s_kPadFeed.m_strPartial += chunk[i];
+                    ++s_kPadFeed.m_lOffset;
                     continue;
                 }
                 const std::string& line = s_kPadFeed.m_strPartial;
                 u32 button = 0;
                 bool down = false;
-                if (ZrPlatformParsePadFeedLine(line.data(), static_cast<u32>(line.size()), &button, &down))
+                if (ZrPlatformParsePadFeedLine(line.data(), static_cast<u32>(line.size()), &button, &down)) {
+                    const u32 bit = button < 32 ? 1u << button : 0;
+                    if (changed & bit) {
+                        // Read again from this line's start next time.
+                        s_kPadFeed.m_lOffset -= static_cast<long>(line.size());
+                        s_kPadFeed.m_strPartial.clear();
+                        held = true;
+                        break;
+                    }
+                    changed |= bit;
                     ZrPlatformSetVirtualPadButton(s_kPadFeed.m_iPad, button, down);
-                else
+                } else {
                     std::fprintf(stderr, "btv: the pad feed's line \"%.40s\" is not \"<button> <0|1>\"\n",
                                  line.c_str());
+                }
+                ++s_kPadFeed.m_lOffset;
                 s_kPadFeed.m_strPartial.clear();
             }
         }

@@ -493,6 +493,9 @@ TEST_F(EnInputSystemTest, TheFeedPlaysItsLinesOnTheVirtualPadAsTheyAreWritten)
     } steps[] = {
         {"a 1\n", ZR_PAD_A}, {"dpdown 1\nb", ZR_PAD_A | ZR_PAD_DPAD_DOWN}, {" 1\n", ZR_PAD_A | ZR_PAD_DPAD_DOWN | ZR_PAD_B},
         {"nosuch 1\na 0\n", ZR_PAD_DPAD_DOWN | ZR_PAD_B}, {"dpdown 0\nb 0\n", 0u},
+        // A press and its release written between two reads (a frame slower than the tap): each read sees one change
+        // of the button, so the press is not lost.
+        {"a 1\na 0\nx 1\nx 0\n", ZR_PAD_A}, {"", ZR_PAD_X}, {"", 0u}, {"", 0u},
     };
     for (const auto& step : steps) {
         std::fputs(step.m_pWritten, feed);
