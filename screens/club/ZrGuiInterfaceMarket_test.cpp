@@ -11,6 +11,7 @@
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayerData.h"
+#include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiLabel.h"
@@ -422,10 +423,13 @@ TEST_F(MarketTest, WishesAreStoredInThreeStepsAndAtMostTen)
     ZrMarketPreferenceDataTable::SetRole(row, 71);
     screen.InboundShowAttributes(0);
     EXPECT_EQ(screen.GetSelectedRole(), 64);
-    handling = false;
-    for (u32 box = 0; box < ZrGuiInterfaceMarket::ATTRIBUTE_BOXES; ++box)
+    handling = finishing = false;
+    for (u32 box = 0; box < ZrGuiInterfaceMarket::ATTRIBUTE_BOXES; ++box) {
         handling |= screen.GetAttributeOfBox(box) == 5;
+        finishing |= screen.GetAttributeOfBox(box) == 6;
+    }
     EXPECT_TRUE(handling);
+    EXPECT_FALSE(finishing) << "a goalkeeper wish leaves finishing out";
     screen.OnBuyPressed();
     EXPECT_EQ(ZrMarketPreferenceDataTable::GetRole(row), 64);
 
@@ -685,9 +689,19 @@ TEST_F(MarketTest, AtSliderValueFiveTheRowsShowRegularsFiveToTenAndSixRegularsHi
         EXPECT_EQ(Narrow(W<ZrGuiLabel>(("regText" + std::to_string(k)).c_str())->GetText()),
                   "REG - " + Narrow(screen.GetRegulars()[4 + k].GetDisplayShortName()))
             << k;
-    // The wheel scrolls while a row is hovered, a substitute's too: one step up.
+    // The wheel scrolls while a row is hovered, a substitute's too: one step up; not in the joypad mode, nor with
+    // nothing hovered.
+    ZrGuiInterfaceMarket::FrameInput wheel;
+    wheel.m_fWheel = 1.0f;
+    screen.ZrGui3dInterface::SetVisible(true); // shown as it is, without the showing's refresh
+    screen.HandleFrameInput(wheel);
+    EXPECT_EQ(slider->GetValue(), 5) << "nothing hovered";
     screen.OnRowButtonOver(W<ZrGuiButton>("subButton2"));
-    screen.ScrollTable(1.0f);
+    wheel.m_bKeyboardMouse = false;
+    screen.HandleFrameInput(wheel);
+    EXPECT_EQ(slider->GetValue(), 5) << "the joypad mode";
+    wheel.m_bKeyboardMouse = true;
+    screen.HandleFrameInput(wheel);
     EXPECT_EQ(slider->GetValue(), 4);
     EXPECT_EQ(Narrow(W<ZrGuiLabel>("regText1")->GetText()), "REG - " + Narrow(screen.GetRegulars()[4].GetDisplayShortName()));
 
@@ -901,7 +915,7 @@ TEST_F(MarketDrawingTest, TheRoleColumnTheSkillBoxesAndTheBuyBoxShowTheirTexts)
         << "the buy box's caption";
 }
 
-TEST_F(MarketTest, CancelAndTheMenuCancelHideAndCommitAndTheScreenShowsAgainWhole)
+TEST_F(MarketTest, CancelTheMenuTriggersAndPadBHideAndCommitAndTheScreenShowsAgainWhole)
 {
     Squad();
     ZrFormationsSettingsDataTable::SetTotPlayersOnField(m_pWorld->AddFormation(2, m_pWorld->Places442()).GetRecord(),
@@ -914,21 +928,47 @@ TEST_F(MarketTest, CancelAndTheMenuCancelHideAndCommitAndTheScreenShowsAgainWhol
     ASSERT_EQ(m_kScreen->GetItemCount(), 1u) << "the movie on its pick model";
     EXPECT_EQ(m_kScreen->GetStatus(), ZrGuiInterface::COMPLETED);
     EXPECT_FALSE(m_kScreen->IsVisible()) << "completed hidden";
+    enum EWay
+    {
+        CANCEL_BUTTON,
+        CANCEL_TRIGGER,
+        FORCE_CLOSE_TRIGGER,
+        PAD_B,
+    };
     const struct
     {
-        bool m_bForceClose;
-    } cases[] = {{false}, {true}};
+        EWay m_eWay;
+        const char* m_pName;
+    } cases[] = {{CANCEL_BUTTON, "\"Cancel\""},
+                 {CANCEL_TRIGGER, "CANCEL"},
+                 {FORCE_CLOSE_TRIGGER, "FORCE_CLOSE_MENU"},
+                 {PAD_B, "PAD_B"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pName);
         m_kScreen->SetVisible(true);
         ASSERT_TRUE(m_kScreen->IsVisible());
         const u32 player = m_kScreen->GetSquadPlayers()[0].GetRecord();
         m_kScreen->OutboundToggleSaleMark(0);
         const bool marked = m_kScreen->IsMarked(player);
-        ZrGui3dInterface::NavigationInput input;
-        input.m_bCancel = !c.m_bForceClose;
-        input.m_bForceClose = c.m_bForceClose;
-        m_kScreen->Navigate(input);
-        EXPECT_FALSE(m_kScreen->IsVisible()) << c.m_bForceClose;
+        if (c.m_eWay == CANCEL_BUTTON) {
+            const ZrFlashValue click;
+            W<ZrGuiButton>("Cancel")->OnEvent(ZrGuiButton::EVENT_CLICK, &click, 1);
+        } else if (c.m_eWay == PAD_B) {
+            ZrGuiInterfaceMarket::FrameInput input;
+            input.m_bPadB = true;
+            m_kScreen->SetPaused(true);
+            m_kScreen->HandleFrameInput(input);
+            EXPECT_TRUE(m_kScreen->IsVisible()) << "paused: nothing";
+            m_kScreen->SetPaused(false);
+            m_kScreen->HandleFrameInput(input);
+        } else {
+            ZrGui3dInterface::NavigationInput input;
+            input.m_bCancel = c.m_eWay == CANCEL_TRIGGER;
+            input.m_bForceClose = c.m_eWay == FORCE_CLOSE_TRIGGER;
+            m_kScreen->Navigate(input);
+        }
+        EXPECT_FALSE(m_kScreen->IsVisible());
+        EXPECT_EQ(m_kScreen->GetStatus(), ZrGuiInterface::COMPLETED) << "hidden, not unloaded";
         EXPECT_EQ(ZrPlayerData(player).IsOnSale(), marked) << "committed";
         // Shown again whole: its widgets and handlers are still there.
         m_kScreen->SetVisible(true);
