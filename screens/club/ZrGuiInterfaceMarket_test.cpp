@@ -23,6 +23,7 @@
 #include "gui/ZrGuiWindow.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "screens/club/ZrGuiCameraController.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPlayerSorting.h"
 #include "screens/match/ZrMatchScreenHelpers.h"
 #include "gui/ZrGui2dInterface.h"
@@ -357,6 +358,41 @@ TEST_F(MarketTest, TeamAnalysisTableSortsScrollsAndHighlights)
     EXPECT_EQ(keeperIcon->GetCurrentIcon(), before + 1) << "the row's regular is highlighted";
     screen.OnRowButtonOut(W<ZrGuiButton>("regularButton1"));
     EXPECT_EQ(keeperIcon->GetCurrentIcon(), before);
+}
+
+// A regular's or substitute's button asks the club grounds for his statistics; a row without substitute (no squad
+// player beyond the eleven) asks nothing.
+TEST_F(MarketTest, ARowsButtonsAskForTheirPlayersStatisticsAndARowWithoutSubstituteAsksNothing)
+{
+    Squad();
+    ZrFormationsSettingsDataTable::SetTotPlayersOnField(m_pWorld->AddFormation(2, m_pWorld->Places442()).GetRecord(),
+                                                        11);
+    const struct
+    {
+        bool m_bOnlyEleven;
+        bool m_bSubstituteAsks;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_bOnlyEleven);
+        if (c.m_bOnlyEleven)
+            for (size_t i = 11; i < m_vPlayers.size(); ++i)
+                ZrPlayersDataTable::SetSquad(m_vPlayers[i], ZrDbRowRef{0, 0});
+        ZrRefPtr<ZrLevel> level(new ZrLevel());
+        ZrRefPtr<ZrPlaygroundGuiManager> grounds(new ZrPlaygroundGuiManager());
+        ASSERT_TRUE(level->AttachComponent(grounds.Get()));
+        m_kScreen = new ZrGuiInterfaceMarket(level.Get());
+        m_kScreen->SetUserSquad(ZrDbRowRef::FromRecord(m_uSquad));
+        ASSERT_TRUE(m_kScreen->Initialise());
+        ASSERT_EQ(m_kScreen->GetRegulars().size(), 11u);
+        EXPECT_TRUE(m_kScreen->OnRegularPressed(0));
+        EXPECT_EQ(m_kScreen->GetSubstitutes()[0].IsNull(), c.m_bOnlyEleven);
+        EXPECT_EQ(m_kScreen->OnSubstitutePressed(0), c.m_bSubstituteAsks);
+        EXPECT_EQ(m_kScreen->GetStatsRequests(), c.m_bSubstituteAsks ? 2u : 1u);
+        EXPECT_FALSE(m_kScreen->OnRegularPressed(11)) << "past the table";
+        m_kScreen->Detach();
+        m_kScreen = nullptr;
+        level->DetachAllComponents(false);
+    }
 }
 
 TEST_F(MarketTest, WishesAreStoredInThreeStepsAndAtMostTen)
