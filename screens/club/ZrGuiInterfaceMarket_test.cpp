@@ -33,6 +33,7 @@
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrStripTexel.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestSimulationConfig.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDocManager.h"
 
@@ -247,6 +248,48 @@ TEST_F(MarketTest, SortKindsOrderBothWays)
     const std::vector<ZrPlayerData> before = players;
     ZrGuiInterfaceMarket::SortPlayers(players, 6, none, false);
     EXPECT_TRUE(players == before) << "an unknown kind leaves the order";
+}
+
+// With the game's skill weights the ratings differ: the rating kinds order by them both ways, and the team
+// analysis's third column sorts the regulars by their rating in their formation role, lowest first.
+TEST_F(MarketTest, RatingKindsOrderByTheRatingsAndTheThirdColumnByTheRoleRatingAscending)
+{
+    ASSERT_TRUE(ZrTestLoadSimulationConfig());
+    Squad();
+    for (size_t i = 0; i < m_vPlayers.size(); ++i)
+        for (i32 skill = 0; skill < 16; ++skill)
+            ZrPlayerData(m_vPlayers[i]).SetAttribute(skill, 0.05f + 0.045f * f32((i * 7 + skill) % 20), true);
+    const ZrFormationData formation = m_pWorld->AddFormation(2, m_pWorld->Places442());
+    ZrFormationsSettingsDataTable::SetTotPlayersOnField(formation.GetRecord(), 11);
+    const auto roleRating = [&](const ZrPlayerData& p) {
+        return p.ComputeRoleRating(formation.GetRoleOfPlayer(p.GetRecord()), 0);
+    };
+    const auto overall = [](const ZrPlayerData& p) { return p.GetBestRoleRating(0); };
+
+    std::vector<ZrPlayerData> players;
+    for (u32 p : m_vPlayers)
+        players.push_back(ZrPlayerData(p));
+    for (bool descending : {false, true}) {
+        ZrGuiInterfaceMarket::SortPlayers(players, ZrGuiInterfaceMarket::SORT_OVERALL, formation, descending);
+        for (size_t i = 1; i < players.size(); ++i)
+            EXPECT_TRUE(descending ? overall(players[i - 1]) >= overall(players[i])
+                                   : overall(players[i - 1]) <= overall(players[i]))
+                << descending << " " << i;
+        EXPECT_NE(overall(players.front()), overall(players.back())) << "ratings differ";
+    }
+
+    ZrGuiInterfaceMarket& screen = Open();
+    ASSERT_EQ(screen.GetRegulars().size(), 11u);
+    for (bool descending : {false, true}) {
+        screen.TeamAnalysisSortByColumn(2);
+        ASSERT_EQ(screen.IsTeamAnalysisSortDescending(), descending);
+        const std::vector<ZrPlayerData>& regulars = screen.GetRegulars();
+        for (size_t i = 1; i < regulars.size(); ++i)
+            EXPECT_TRUE(descending ? roleRating(regulars[i - 1]) >= roleRating(regulars[i])
+                                   : roleRating(regulars[i - 1]) <= roleRating(regulars[i]))
+                << descending << " " << i;
+        EXPECT_NE(roleRating(regulars.front()), roleRating(regulars.back())) << "ratings differ";
+    }
 }
 
 TEST_F(MarketTest, FormationsOfferedThePresetLineUpAndTheMissingFormations)
