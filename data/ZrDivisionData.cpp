@@ -496,3 +496,19 @@ void ZrDivisionData::GetGroupsOfRound(const ZrDbRowRef& round, ZrDbRowVector* gr
 {
     GroupsOf(round, groups);
 }
+
+void ZrDivisionData::GetCupsByLabel(const ZrStringBase8& label, ZrDbRowVector* cups)
+{
+    cups->clear();
+    ZrDataTable* table = ZrCupsDataTable::GetBound();
+    for (u32 i = 0; table && i < table->GetRowCount(); ++i) {
+        const ZrDbRowRef cup = table->GetRowAt(i);
+        if (!cup.IsEmpty() && ZrCupsDataTable::GetLabel(cup.m_uRecord) == label)
+            cups->push_back(cup);
+    }
+}
+
+i32 ZrDivisionData::GetCupRowIndex(const ZrDbRowRef& cup)
+{
+    return cup.IsEmpty() ? -1 : ZrDataTable::GetRecordIndex(cup.m_uRecord);
+}

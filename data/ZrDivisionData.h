@@ -3,9 +3,13 @@
 #pragma once
 
 #include "core/ZrDate.h"
+#include "core/ZrString.h"
+#include "core/ZrTypes.h"
 #include "data/ZrCalendarData.h"
 #include "data/ZrDataWrapper.h"
 #include "data/ZrRowWrappers.h"
+#include "db/ZrDbRowRef.h"
+#include "db/ZrDbTable.h"
 
 #include <vector>
 
@@ -91,6 +95,10 @@ public:
     bool IsCalendarPlayed() const;
     // The Groups rows of a round, in table order; empty for a null round.
     static void GetGroupsOfRound(const ZrDbRowRef& round, ZrDbRowVector* groups);
+    // The Cups rows whose strLabel is the label, in table order.
+    static void GetCupsByLabel(const ZrStringBase8& label, ZrDbRowVector* cups);
+    // The slot of a Cups row in its table; -1 for a null row.
+    static i32 GetCupRowIndex(const ZrDbRowRef& cup);
 
 private:
     static ChartOrder s_pChartOrder;

@@ -3,6 +3,8 @@
 #include "data/ZrDivisionData.h"
 #include "data/ZrCalendarData.h"
 #include "data/ZrDataTables.h"
+#include "db/ZrDbRowRef.h"
+#include "db/ZrDbTable.h"
 
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 class ZrDivisionDataTest : public ZrTestCompetitions
 {
@@ -347,6 +350,34 @@ TEST_F(ZrDivisionDataTest, CalendarQueries)
     matches.clear();
     cal.GetSquadMatchesOfMonth(ZrDbRowRef::FromRecord(b), 9, &matches); // unplayed
     EXPECT_TRUE(matches.empty());
+}
+
+TEST_F(ZrDivisionDataTest, CupsByLabelInTableOrderAndTheirSlots)
+{
+    ZrDataTable* cups = m_pData->GetCupsTable();
+    auto cup = [&](const char* label) {
+        const ZrDbRowRef row = cups->CreateRow();
+        ZrCupsDataTable::SetLabel(row.m_uRecord, ZrString8(label));
+        return row;
+    };
+    const ZrDbRowRef a1 = cup("CUP_A"), b = cup("CUP_B"), a2 = cup("CUP_A");
+    const struct
+    {
+        const char* m_pLabel;
+        std::vector<u32> m_aRecords;
+    } cases[] = {{"CUP_A", {a1.m_uRecord, a2.m_uRecord}}, {"CUP_B", {b.m_uRecord}}, {"CUP_", {}}, {"", {}}};
+    for (const auto& c : cases) {
+        ZrDbRowVector found{a1}; // emptied first
+        ZrDivisionData::GetCupsByLabel(ZrString8(c.m_pLabel), &found);
+        std::vector<u32> records;
+        for (const ZrDbRowRef& row : found)
+            records.push_back(row.m_uRecord);
+        EXPECT_EQ(records, c.m_aRecords) << c.m_pLabel;
+    }
+    EXPECT_EQ(ZrDivisionData::GetCupRowIndex(a1), 0);
+    EXPECT_EQ(ZrDivisionData::GetCupRowIndex(b), 1);
+    EXPECT_EQ(ZrDivisionData::GetCupRowIndex(a2), 2);
+    EXPECT_EQ(ZrDivisionData::GetCupRowIndex(ZrDbRowRef{0, 0}), -1);
 }
 
 TEST_F(ZrDivisionDataTest, StatusDateRow)

@@ -384,8 +384,9 @@ void ZrCompetitionStandingsView::Build(const ZrDbRowRef& division)
 // ZrCompetitionCupRoundView
 //-----------------------------------------------------------------------------
 
-ZrCompetitionCupRoundView* ZrCompetitionCupRoundView::Create(ZrGuiInterfaceCompetition* screen, u32 fixtures,
-                                                             u32 ties, const ZrDbRowRef& round)
+ZrCompetitionCupRoundView* ZrCompetitionCupRoundView::CreateCupRoundView(ZrGuiInterfaceCompetition* screen,
+                                                                         u32 fixtures, u32 ties,
+                                                                         const ZrDbRowRef& round)
 {
     const struct
     {
@@ -443,17 +444,9 @@ ZrCompetitionCupRoundView::ZrCompetitionCupRoundView(ZrGuiInterfaceCompetition* 
     }
     if (ties == 1) {
         // The trophy of the one Cups row carrying the division's label; -1 for none or several.
-        const ZrString8 label = ZrDivisionsDataTable::GetLabel(division.m_uRecord);
-        i32 index = -1, found = 0;
-        ZrDataTable* cups = ZrCupsDataTable::GetBound();
-        for (u32 i = 0; cups && i < cups->GetRowCount(); ++i) {
-            const ZrDbRowRef cup = cups->GetRowAt(i);
-            if (cup.IsEmpty() || !(ZrCupsDataTable::GetLabel(cup.m_uRecord) == label))
-                continue;
-            index = static_cast<i32>(i);
-            ++found;
-        }
-        SetTrophyIcon(found == 1 ? index : -1);
+        ZrDbRowVector cups;
+        ZrDivisionData::GetCupsByLabel(ZrDivisionsDataTable::GetLabel(division.m_uRecord), &cups);
+        SetTrophyIcon(cups.size() == 1 ? ZrDivisionData::GetCupRowIndex(cups[0]) : -1);
     }
     Show(m_pPanel, false);
 }
@@ -595,21 +588,11 @@ void ZrCompetitionCupRoundView::Refresh()
             calendar.GetMatchesOfDay(first + 1u, &b);
         } else {
             calendar.GetMatchesOfDay(first + m_uMatchDay, &a);
+            // With fewer than two groups every key is 0: the date order stays.
             ZrDbRowVector groups;
             ZrDivisionData::GetGroupsOfRound(m_kRound, &groups);
-            if (groups.size() >= 2) {
-                auto indexOf = [&groups](const ZrCalendarMatchData& m) {
-                    const ZrDbRowRef g = ZrCalendarMatchesDataTable::GetGroup(m.GetRecord());
-                    for (size_t i = 1; i < groups.size(); ++i)
-                        if (groups[i].m_uRecord == g.m_uRecord)
-                            return i;
-                    return size_t(0);
-                };
-                ZrIntroSort(a.data(), static_cast<u32>(a.size()),
-                            [&indexOf](const ZrCalendarMatchData& x, const ZrCalendarMatchData& y) {
-                                return indexOf(x) < indexOf(y);
-                            });
-            }
+            if (groups.size() >= 2)
+                ZrIntroSort(a.data(), static_cast<u32>(a.size()), &CompareMatchGroups);
         }
     }
     Show(FindSuffixed("SingleScore"), !twoLegs);
@@ -726,6 +709,24 @@ void ZrCompetitionCupRoundView::Refresh()
     }
 }
 
+bool ZrCompetitionCupRoundView::CompareMatchGroups(const ZrCalendarMatchData& a, const ZrCalendarMatchData& b)
+{
+    auto indexOf = [](const ZrCalendarMatchData& match) {
+        if (match.IsNull())
+            return size_t(0);
+        const ZrDbRowRef group = ZrCalendarMatchesDataTable::GetGroup(match.GetRecord());
+        if (group.IsEmpty())
+            return size_t(0);
+        ZrDbRowVector groups;
+        ZrDivisionData::GetGroupsOfRound(ZrGroupsDataTable::GetRound(group.m_uRecord), &groups);
+        for (size_t i = 1; i < groups.size(); ++i)
+            if (groups[i].m_uRecord == group.m_uRecord)
+                return i;
+        return size_t(0);
+    };
+    return indexOf(a) < indexOf(b);
+}
+
 void ZrCompetitionCupRoundView::ShowSlot(u32 k, const Slot& slot)
 {
     if (!m_pPanel)
@@ -808,7 +809,7 @@ ZrCompetitionFixturesView::ZrCompetitionFixturesView(ZrGuiInterfaceCompetition* 
         u8 pages = fixtures;
         if (fixtures <= 2) {
             pages = 1;
-            view = ZrCompetitionCupRoundView::Create(screen, fixtures, ties, round.GetRow());
+            view = ZrCompetitionCupRoundView::CreateCupRoundView(screen, fixtures, ties, round.GetRow());
         }
         m_aRoundViews.push_back(view);
         const u8 last = static_cast<u8>(page + pages - 1);

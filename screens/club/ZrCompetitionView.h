@@ -114,8 +114,11 @@ public:
     };
 
     // The layout chosen by fixtures and ties; null when no layout fits.
-    static ZrCompetitionCupRoundView* Create(ZrGuiInterfaceCompetition* screen, u32 fixtures, u32 ties,
-                                             const ZrDbRowRef& round);
+    static ZrCompetitionCupRoundView* CreateCupRoundView(ZrGuiInterfaceCompetition* screen, u32 fixtures, u32 ties,
+                                                         const ZrDbRowRef& round);
+    // Order of a group-stage day: by the index of each match's group among its round's groups, counted from the
+    // second group (the first group, or a group not found, counts as 0).
+    static bool CompareMatchGroups(const ZrCalendarMatchData& a, const ZrCalendarMatchData& b);
     ~ZrCompetitionCupRoundView() override;
 
     void SetVisible(bool visible) override;

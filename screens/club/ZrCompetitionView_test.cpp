@@ -3,7 +3,9 @@
 // statistics' lists and caps, the screen's cup sub-tabs and country list.
 #include "screens/club/ZrCompetitionView.h"
 
+#include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
@@ -11,10 +13,12 @@
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
 #include "data/ZrDataQuery.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCompetitions.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -213,7 +217,11 @@ TEST_F(CompetitionViewTest, APlayOffIsOnePageShowingItsCupViewAndTheSettingStops
     ZrCompetitionFixturesView on(m_kScreen.Get(), nullptr, Row(l.m_uDivision));
     EXPECT_EQ(on.GetLastPage(), 38) << "the active regular season's last page";
     ZrSettings::SetBoolUnsafe("ZR_GUI_COMPETITION_DISABLE_NEXT_ROUND", false);
+    // A round of no fixtures between them has no pages and no view: skipped with one line.
+    AddRound(l.m_uDivision, 0, 0.7f);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrCompetitionFixturesView off(m_kScreen.Get(), nullptr, Row(l.m_uDivision));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "has no fixtures; skipped\n"), 1u);
     EXPECT_EQ(off.GetLastPage(), 39) << "both legs share one page";
     for (int i = 0; i < 40; ++i)
         off.StepRight();
@@ -245,7 +253,7 @@ TEST_F(CompetitionViewTest, CupTiesShowBothLegsTheirDecisionsAndScroll)
     ZrCalendarMatchesDataTable::SetAwayPenalty(second[1], 2);
     // Tie 2: 1-0 then 2-1: level on aggregate, first leg's home side through on away goals.
     m_kScreen->SetUserSquad(Row(squads[5])); // tie 2
-    std::unique_ptr<ZrCompetitionCupRoundView> view(ZrCompetitionCupRoundView::Create(m_kScreen.Get(), 2, 16, Row(round)));
+    std::unique_ptr<ZrCompetitionCupRoundView> view(ZrCompetitionCupRoundView::CreateCupRoundView(m_kScreen.Get(), 2, 16, Row(round)));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->GetSuffix(), ZrString8(""));
     EXPECT_EQ(view->GetSlotCount(), 8u);
@@ -287,20 +295,20 @@ TEST_F(CompetitionViewTest, AFirstLegAloneShowsItsScoreAndAFinalWithoutOneCupRow
     const u32 calendar = AddCalendar(cup, 2014);
     const u32 a = AddSquad(u"Alder"), b = AddSquad(u"Birch");
     AddMatch(calendar, Day(1), 1, a, b, u8(0), u8(2));
-    std::unique_ptr<ZrCompetitionCupRoundView> none(ZrCompetitionCupRoundView::Create(m_kScreen.Get(), 1, 1, Row(final)));
+    std::unique_ptr<ZrCompetitionCupRoundView> none(ZrCompetitionCupRoundView::CreateCupRoundView(m_kScreen.Get(), 1, 1, Row(final)));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->GetSuffix(), ZrString8("Finals"));
     EXPECT_EQ(none->GetTrophyIcon(), -1) << "no Cups row";
     for (int i = 0; i < 2; ++i)
         ZrCupsDataTable::SetLabel(m_pData->GetCupsTable()->CreateRow().m_uRecord, ZrString8("CUP_A"));
-    std::unique_ptr<ZrCompetitionCupRoundView> two(ZrCompetitionCupRoundView::Create(m_kScreen.Get(), 1, 1, Row(final)));
+    std::unique_ptr<ZrCompetitionCupRoundView> two(ZrCompetitionCupRoundView::CreateCupRoundView(m_kScreen.Get(), 1, 1, Row(final)));
     EXPECT_EQ(two->GetTrophyIcon(), -1) << "two Cups rows";
     two->Refresh();
     EXPECT_EQ(Utf8(two->GetWinner()), "Birch");
     EXPECT_EQ(Utf8(two->GetSlots()[0].m_strScore1), "0");
     EXPECT_EQ(Utf8(two->GetSlots()[0].m_strScore2), "2");
     EXPECT_EQ(two->GetSlots()[0].m_uThrough, 2u);
-    EXPECT_EQ(ZrCompetitionCupRoundView::Create(m_kScreen.Get(), 1, 3, Row(final)), nullptr) << "no layout for 3";
+    EXPECT_EQ(ZrCompetitionCupRoundView::CreateCupRoundView(m_kScreen.Get(), 1, 3, Row(final)), nullptr) << "no layout for 3";
 }
 
 TEST_F(CompetitionViewTest, GroupsScrollToTheLastThreeAndMarkTheUsersRow)
@@ -337,6 +345,39 @@ TEST_F(CompetitionViewTest, GroupsScrollToTheLastThreeAndMarkTheUsersRow)
     EXPECT_TRUE(mine.m_bMine);
     EXPECT_FALSE(leader.m_bMine);
     EXPECT_EQ(std::vector<u32>(mine.m_auResults, mine.m_auResults + 4), (std::vector<u32>{1, 2, 0, 0}));
+}
+
+TEST_F(CompetitionViewTest, AGroupStageDaysMatchesFollowTheirGroupsOrderFromTheSecondGroup)
+{
+    const u32 cup = AddDivision(3);
+    const u32 round = AddRound(cup, 6, 1.0f, true);
+    const u32 calendar = AddCalendar(cup, 2014);
+    const u32 g0 = AddGroup(round), g1 = AddGroup(round), g2 = AddGroup(round);
+    const u32 a = AddSquad(u"Ash"), b = AddSquad(u"Birch");
+    auto match = [&](u32 group) {
+        const u32 m = AddMatch(calendar, Day(1), 1, a, b);
+        if (group)
+            ZrCalendarMatchesDataTable::SetGroup(m, Row(group));
+        return ZrCalendarMatchData(m);
+    };
+    const ZrCalendarMatchData first = match(g0), second = match(g1), third = match(g2), none = match(0);
+    const struct
+    {
+        const ZrCalendarMatchData* m_pA;
+        const ZrCalendarMatchData* m_pB;
+        bool m_bLess;
+    } cases[] = {
+        {&second, &third, true},
+        {&third, &second, false},
+        {&first, &second, true},
+        {&second, &second, false},
+        // The first group and no group both count as 0.
+        {&first, &none, false},
+        {&none, &first, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ZrCompetitionCupRoundView::CompareMatchGroups(*cases[i].m_pA, *cases[i].m_pB), cases[i].m_bLess)
+            << i;
 }
 
 TEST_F(CompetitionViewTest, StatisticsListsAndTheirCaps)

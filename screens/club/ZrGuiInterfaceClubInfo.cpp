@@ -128,7 +128,7 @@ void ZrGuiInterfaceClubInfo::MarkCompleted()
         AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
     // Escape (the cancel) closes the screen as its Close button does: without a mouse there is no other way out.
     if (m_kLoaded)
-        SetCancelDelegate(m_kLoaded.Get(), [](void* self, ZrGuiMovie*) { OnCancel(self, nullptr, 0); }, this);
+        SetCancelDelegate(m_kLoaded.Get(), [](void* self, ZrGuiMovie*) { OnCancelClicked(self, nullptr, 0); }, this);
     Prepare();
     ZrGui3dInterface::MarkCompleted();
     ZrGui3dInterface::SetVisible(false);
@@ -146,7 +146,7 @@ void ZrGuiInterfaceClubInfo::Subscribe(bool on)
     if (on == m_bSubscribed || !m_pRoot)
         return;
     m_bSubscribed = on;
-    const ZrGuiHandler header{this, &OnHeader}, cancel{this, &OnCancel}, row{this, &OnRow};
+    const ZrGuiHandler header{this, &OnHeader}, cancel{this, &OnCancelClicked}, row{this, &OnRow};
     auto button = [on](ZrGuiWidget* widget, const ZrGuiHandler& handler) {
         if (auto* b = AsWidget<ZrGuiButton>(widget)) {
             if (on)
@@ -166,7 +166,7 @@ void ZrGuiInterfaceClubInfo::Subscribe(bool on)
     }
     m_pCountryDropDown = AsWidget<ZrGuiDropdownMenu>(Find("CountryDropDown"));
     m_pTeamDropDown = AsWidget<ZrGuiDropdownMenu>(Find("CompetitionsDropDown"));
-    const ZrGuiHandler country{this, &OnCountryChosen}, team{this, &OnTeamChosen}, event{this, &OnDropDownEvent};
+    const ZrGuiHandler country{this, &OnCountrySelected}, team{this, &OnTeamChosen}, event{this, &OnDropDownEvent};
     if (m_pCountryDropDown)
         on ? m_pCountryDropDown->AddSelectionHandler(country) : m_pCountryDropDown->RemoveSelectionHandler(country);
     if (m_pTeamDropDown)
@@ -177,7 +177,7 @@ void ZrGuiInterfaceClubInfo::Subscribe(bool on)
     if (!on)
         m_pCountryDropDown = m_pTeamDropDown = nullptr;
     if (auto* group = AsWidget<ZrGuiButtonGroup>(Find("ButtonGroup"))) {
-        const ZrGuiGroupHandler tab{this, &OnTabChosen};
+        const ZrGuiGroupHandler tab{this, &OnTabSelected};
         if (on)
             group->AddChoiceHandler(tab);
         else
@@ -194,7 +194,7 @@ void ZrGuiInterfaceClubInfo::OnHeader(void* self, ZrGuiWidget* widget, i32)
             static_cast<ZrGuiInterfaceClubInfo*>(self)->OnColumnClicked(i);
 }
 
-void ZrGuiInterfaceClubInfo::OnCancel(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceClubInfo::OnCancelClicked(void* self, ZrGuiWidget*, i32)
 {
     static_cast<ZrGuiInterfaceClubInfo*>(self)->SetVisible(false);
 }
@@ -204,7 +204,7 @@ void ZrGuiInterfaceClubInfo::OnRow(void* self, ZrGuiWidget*, i32 row)
     static_cast<ZrGuiInterfaceClubInfo*>(self)->OnPlayerClicked(row);
 }
 
-void ZrGuiInterfaceClubInfo::OnTabChosen(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
+void ZrGuiInterfaceClubInfo::OnTabSelected(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
 {
     const ZrString8 name = button ? button->GetName() : ZrString8();
     if (name == ZrString8("PlayerListTabBtn"))
@@ -213,7 +213,7 @@ void ZrGuiInterfaceClubInfo::OnTabChosen(void* self, ZrGuiButtonGroup*, ZrGuiBut
         static_cast<ZrGuiInterfaceClubInfo*>(self)->SetTab(TAB_HONOURS);
 }
 
-void ZrGuiInterfaceClubInfo::OnCountryChosen(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceClubInfo::OnCountrySelected(void* self, ZrGuiWidget*, i32)
 {
     auto* screen = static_cast<ZrGuiInterfaceClubInfo*>(self);
     ZrGuiDropdownMenu* dropdown = screen->m_pCountryDropDown;

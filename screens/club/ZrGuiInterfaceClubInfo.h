@@ -149,10 +149,10 @@ private:
     ZrGuiWidget* Find(const char* name) const;
     void Subscribe(bool on);
     static void OnHeader(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnCancel(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnCancelClicked(void* self, ZrGuiWidget* widget, i32 value);
     static void OnRow(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnTabChosen(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
-    static void OnCountryChosen(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnTabSelected(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
+    static void OnCountrySelected(void* self, ZrGuiWidget* widget, i32 value);
     static void OnTeamChosen(void* self, ZrGuiWidget* widget, i32 value);
     // Any event of either drop-down: its property 768 enables or disables the list widgets beside it.
     static void OnDropDownEvent(void* self, ZrGuiWidget* widget, i32 value);

@@ -134,7 +134,7 @@ void ZrGuiInterfaceCompetition::MarkCompleted()
         AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
     // Escape (the cancel) closes the screen as its Close button does: without a mouse there is no other way out.
     if (m_kLoaded)
-        SetCancelDelegate(m_kLoaded.Get(), [](void* self, ZrGuiMovie*) { OnCancel(self, nullptr, 0); }, this);
+        SetCancelDelegate(m_kLoaded.Get(), [](void* self, ZrGuiMovie*) { OnCancelClicked(self, nullptr, 0); }, this);
     ZrGui3dInterface::MarkCompleted();
     ZrGui3dInterface::SetVisible(false);
 }
@@ -168,7 +168,7 @@ void ZrGuiInterfaceCompetition::Subscribe(bool on)
     if (m_pCompetitionsDropDown)
         on ? m_pCompetitionsDropDown->AddSelectionHandler(competition)
            : m_pCompetitionsDropDown->RemoveSelectionHandler(competition);
-    const ZrGuiHandler cancel{this, &OnCancel}, step{this, &OnStep}, list{this, &OnList};
+    const ZrGuiHandler cancel{this, &OnCancelClicked}, step{this, &OnStep}, list{this, &OnList};
     for (const char* name : {"Cancel", "StepLeftButton", "StepRightButton", "StatisticsStepLeftButton",
                              "StatisticsStepRightButton"}) {
         auto* button = ZrRttiKindCast<ZrGuiButton>(FindWidget(name));
@@ -186,7 +186,7 @@ void ZrGuiInterfaceCompetition::Subscribe(bool on)
         else
             fixtures->RemoveListHandler(516, list);
     }
-    const ZrGuiGroupHandler tab{this, &OnTab}, subTab{this, &OnSubTab};
+    const ZrGuiGroupHandler tab{this, &OnTabSelected}, subTab{this, &OnSubTabSelected};
     if (auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(FindWidget("ButtonGroup"))) {
         if (on)
             group->AddChoiceHandler(tab);
@@ -201,7 +201,7 @@ void ZrGuiInterfaceCompetition::Subscribe(bool on)
     }
 }
 
-void ZrGuiInterfaceCompetition::OnCancel(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceCompetition::OnCancelClicked(void* self, ZrGuiWidget*, i32)
 {
     auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
     for (ZrGuiDropdownMenu* dropdown : {screen->m_pCountryDropDown, screen->m_pCompetitionsDropDown})
@@ -263,7 +263,7 @@ void ZrGuiInterfaceCompetition::OnList(void* self, ZrGuiWidget*, i32 row)
         screen->OpenMatchResults(match);
 }
 
-void ZrGuiInterfaceCompetition::OnTab(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
+void ZrGuiInterfaceCompetition::OnTabSelected(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
 {
     const std::string name = button ? button->GetName().CStr() : "";
     static_cast<ZrGuiInterfaceCompetition*>(self)->SetTab(name == "StandingsTabButton"    ? TAB_STANDINGS
@@ -271,7 +271,7 @@ void ZrGuiInterfaceCompetition::OnTab(void* self, ZrGuiButtonGroup*, ZrGuiButton
                                                                                           : TAB_FIXTURES);
 }
 
-void ZrGuiInterfaceCompetition::OnSubTab(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
+void ZrGuiInterfaceCompetition::OnSubTabSelected(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
 {
     const std::string name = button ? button->GetName().CStr() : "";
     u32 index = 0;
@@ -523,16 +523,9 @@ void ZrGuiInterfaceCompetition::BuildCompetitionViews(const ZrDbRowRef& division
         shown.push_back(round.GetRow());
     }
     const ZrDbRowRef active = ZrDivisionData(division.m_uRecord).GetActiveRound();
-    const ZrString8 label = ZrDivisionsDataTable::GetLabel(division.m_uRecord);
-    u32 randomPot = 0;
-    if (ZrDataTable* cups = ZrCupsDataTable::GetBound())
-        for (u32 i = 0; i < cups->GetRowCount() && randomPot == 0; ++i) {
-            const ZrDbRowRef cup = cups->GetRowAt(i);
-            if (!cup.IsEmpty() && ZrCupsDataTable::GetLabel(cup.m_uRecord) == label) {
-                randomPot = ZrCupsDataTable::GetRandomPot(cup.m_uRecord);
-                break;
-            }
-        }
+    ZrDbRowVector cups;
+    ZrDivisionData::GetCupsByLabel(ZrDivisionsDataTable::GetLabel(division.m_uRecord), &cups);
+    const u32 randomPot = cups.empty() ? 0 : ZrCupsDataTable::GetRandomPot(cups[0].m_uRecord);
     bool locked = false;
     bool groupStage = false;
     for (u32 i = 0; i < SUB_TAB_COUNT; ++i) {
@@ -559,7 +552,7 @@ void ZrGuiInterfaceCompetition::BuildCompetitionViews(const ZrDbRowRef& division
         u32 ties = ZrRoundsDataTable::GetTotMatch(round.m_uRecord) / fixtures;
         if (i == 0 && randomPot != 0)
             ties = randomPot;
-        m_akRoundViews[i] = ZrCompetitionCupRoundView::Create(this, fixtures, ties, round);
+        m_akRoundViews[i] = ZrCompetitionCupRoundView::CreateCupRoundView(this, fixtures, ties, round);
         if (m_akRoundViews[i] && ties == 1)
             m_akRoundViews[i]->SetTrophyIcon(GetTrophyIconIndex(division));
         if (fixtures > 2) {

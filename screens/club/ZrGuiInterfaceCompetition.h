@@ -121,7 +121,7 @@ public:
 private:
     void DestroyViews(bool withStatistics);
     void Subscribe(bool on);
-    static void OnCancel(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnCancelClicked(void* self, ZrGuiWidget* widget, i32 value);
     static void OnCountryChosen(void* self, ZrGuiWidget* widget, i32 value);
     static void OnCompetitionChosen(void* self, ZrGuiWidget* widget, i32 value);
     // The row of a drop-down entry: the cell's user value, else the list's entry at that index.
@@ -130,8 +130,8 @@ private:
     void ApplySubTabButtons();
     static void OnStep(void* self, ZrGuiWidget* widget, i32 value);
     static void OnList(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnTab(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
-    static void OnSubTab(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
+    static void OnTabSelected(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
+    static void OnSubTabSelected(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
 
     ZrRefPtr<ZrGuiMovie> m_kLoaded;
     ZrTaskMemberJob<ZrGuiInterfaceCompetition> m_kLoadJob{this, &ZrGuiInterfaceCompetition::LoadLayoutJob};

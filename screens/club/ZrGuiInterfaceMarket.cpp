@@ -399,15 +399,24 @@ void ZrGuiInterfaceMarket::SetVisible(bool visible)
 void ZrGuiInterfaceMarket::Update()
 {
     ZrGui3dInterface::Update();
+    FrameInput input;
+    input.m_bPadB = s_kPadB.GetBoolValue();
+    input.m_fWheel = s_kMarketWheel.GetValue();
+    input.m_bKeyboardMouse = IsKeyboardMouseInputMode();
+    HandleFrameInput(input);
+}
+
+void ZrGuiInterfaceMarket::HandleFrameInput(const FrameInput& input)
+{
     if (IsPaused() || !IsVisible())
         return;
     // Mend: the interface manager's close would unload the screen the club grounds keep; "PAD_B" cancels.
-    if (s_kPadB.GetBoolValue()) {
+    if (input.m_bPadB) {
         Close();
         return;
     }
-    if (m_pHoveredRowButton && IsKeyboardMouseInputMode())
-        ScrollTable(s_kMarketWheel.GetValue());
+    if (m_pHoveredRowButton && input.m_bKeyboardMouse)
+        ScrollTable(input.m_fWheel);
 }
 
 void ZrGuiInterfaceMarket::ScrollTable(f32 wheel)
@@ -671,7 +680,7 @@ bool ZrGuiInterfaceMarket::TeamAnalysisPanelSetup()
     m_pFormationsList = FindIn<ZrGuiScrollingList>(m_pTeamAnalysisPanel, "FormationsScrollingList");
     m_pFormationsPanel = FindIn<ZrGuiPanel>(m_pTeamAnalysisPanel, "FormationsPanel");
     if (m_pFormationsList)
-        Subscribe(m_pFormationsList, 516, &OnFormationHandler);
+        Subscribe(m_pFormationsList, 516, &OnFormationSelected);
     return true;
 }
 
@@ -886,7 +895,7 @@ bool ZrGuiInterfaceMarket::InboundPanelSetup()
         {
             const char* m_pPattern;
             ZrGuiHandlerFunction m_pHandler;
-        } buttons[2] = {{"cancelButton%u", &OnCancelWishHandler}, {"changeButton%u", &OnChangeWishHandler}};
+        } buttons[2] = {{"cancelButton%u", &OnCancelWishPressed}, {"changeButton%u", &OnChangeWishPressed}};
         for (const auto& b : buttons) {
             ZrGuiButton* button = FindIn<ZrGuiButton>(m_pInboundPanel, Numbered(b.m_pPattern, n).c_str());
             if (!button) {
@@ -1271,7 +1280,7 @@ bool ZrGuiInterfaceMarket::OutboundPanelSetup()
             ZR_LOG_ERROR("Cannot find Column%uOutbound\n", n);
             return false;
         }
-        Subscribe(column, 516, &OnOutboundColumnHandler);
+        Subscribe(column, 516, &OnOutboundColumnPressed);
         SetRowUserValue(column, static_cast<i32>(n) - 1);
     }
     ZrGuiListContainer* list = FindIn<ZrGuiListContainer>(m_pOutboundPanel, "OutboundList");
@@ -1588,7 +1597,7 @@ void ZrGuiInterfaceMarket::OnSliderHandler(void* self, ZrGuiWidget*, i32)
     Self(self)->OnSliderChanged();
 }
 
-void ZrGuiInterfaceMarket::OnFormationHandler(void* self, ZrGuiWidget*, i32 item)
+void ZrGuiInterfaceMarket::OnFormationSelected(void* self, ZrGuiWidget*, i32 item)
 {
     ZrGuiInterfaceMarket* market = Self(self);
     market->SelectFormation(item);
@@ -1611,12 +1620,12 @@ void ZrGuiInterfaceMarket::OnWishOptionHandler(void* self, ZrGuiWidget* widget, 
     Self(self)->OnWishOptionChanged(widget && widget->GetName() == ZrString8("SubstituteButton"));
 }
 
-void ZrGuiInterfaceMarket::OnCancelWishHandler(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnCancelWishPressed(void* self, ZrGuiWidget* widget, i32)
 {
     Self(self)->InboundDeleteWish(UserValueOf(widget));
 }
 
-void ZrGuiInterfaceMarket::OnChangeWishHandler(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnChangeWishPressed(void* self, ZrGuiWidget* widget, i32)
 {
     Self(self)->InboundShowAttributes(UserValueOf(widget));
 }
@@ -1633,7 +1642,7 @@ void ZrGuiInterfaceMarket::OnAttributeHandler(void* self, ZrGuiWidget* widget, i
         }
 }
 
-void ZrGuiInterfaceMarket::OnOutboundColumnHandler(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnOutboundColumnPressed(void* self, ZrGuiWidget* widget, i32)
 {
     Self(self)->OutboundSortByColumn(UserValueOf(widget));
 }

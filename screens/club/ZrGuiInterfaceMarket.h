@@ -122,6 +122,16 @@ public:
     bool OnSubstitutePressed(i32 row);
     // The slider moved by the mouse wheel as Update does (w the wheel's value).
     void ScrollTable(f32 wheel);
+    // What Update reads of the input triggers each frame.
+    struct FrameInput
+    {
+        bool m_bPadB = false;
+        f32 m_fWheel = 0.0f;
+        bool m_bKeyboardMouse = true;
+    };
+    // Update's part after the base's: nothing while paused or hidden; "PAD_B" closes; the wheel scrolls the table
+    // while a row button is under the pointer in the keyboard-and-mouse mode.
+    void HandleFrameInput(const FrameInput& input);
 
     //--- purchase wishes (34.168)
     void InboundFillRolesList();
@@ -222,14 +232,14 @@ private:
     static void OnRegularHandler(void* self, ZrGuiWidget* widget, i32 value);
     static void OnSubstituteHandler(void* self, ZrGuiWidget* widget, i32 value);
     static void OnSliderHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnFormationHandler(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnFormationSelected(void* self, ZrGuiWidget* widget, i32 value);
     static void OnRoleHandler(void* self, ZrGuiWidget* widget, i32 value);
     static void OnBuyHandler(void* self, ZrGuiWidget* widget, i32 value);
     static void OnWishOptionHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnCancelWishHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnChangeWishHandler(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnCancelWishPressed(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnChangeWishPressed(void* self, ZrGuiWidget* widget, i32 value);
     static void OnAttributeHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnOutboundColumnHandler(void* self, ZrGuiWidget* widget, i32 value);
+    static void OnOutboundColumnPressed(void* self, ZrGuiWidget* widget, i32 value);
     static void OnOutboundRowHandler(void* self, ZrGuiWidget* widget, i32 value);
     static void OnCloseHook(void* self, ZrGuiMovie* movie);
 

@@ -11,6 +11,7 @@
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayerData.h"
+#include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiLabel.h"
@@ -22,6 +23,7 @@
 #include "gui/ZrGuiWindow.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "screens/club/ZrGuiCameraController.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPlayerSorting.h"
 #include "screens/match/ZrMatchScreenHelpers.h"
 #include "gui/ZrGui2dInterface.h"
@@ -31,6 +33,7 @@
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrStripTexel.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestSimulationConfig.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDocManager.h"
 
@@ -247,6 +250,48 @@ TEST_F(MarketTest, SortKindsOrderBothWays)
     EXPECT_TRUE(players == before) << "an unknown kind leaves the order";
 }
 
+// With the game's skill weights the ratings differ: the rating kinds order by them both ways, and the team
+// analysis's third column sorts the regulars by their rating in their formation role, lowest first.
+TEST_F(MarketTest, RatingKindsOrderByTheRatingsAndTheThirdColumnByTheRoleRatingAscending)
+{
+    ASSERT_TRUE(ZrTestLoadSimulationConfig());
+    Squad();
+    for (size_t i = 0; i < m_vPlayers.size(); ++i)
+        for (i32 skill = 0; skill < 16; ++skill)
+            ZrPlayerData(m_vPlayers[i]).SetAttribute(skill, 0.05f + 0.045f * f32((i * 7 + skill) % 20), true);
+    const ZrFormationData formation = m_pWorld->AddFormation(2, m_pWorld->Places442());
+    ZrFormationsSettingsDataTable::SetTotPlayersOnField(formation.GetRecord(), 11);
+    const auto roleRating = [&](const ZrPlayerData& p) {
+        return p.ComputeRoleRating(formation.GetRoleOfPlayer(p.GetRecord()), 0);
+    };
+    const auto overall = [](const ZrPlayerData& p) { return p.GetBestRoleRating(0); };
+
+    std::vector<ZrPlayerData> players;
+    for (u32 p : m_vPlayers)
+        players.push_back(ZrPlayerData(p));
+    for (bool descending : {false, true}) {
+        ZrGuiInterfaceMarket::SortPlayers(players, ZrGuiInterfaceMarket::SORT_OVERALL, formation, descending);
+        for (size_t i = 1; i < players.size(); ++i)
+            EXPECT_TRUE(descending ? overall(players[i - 1]) >= overall(players[i])
+                                   : overall(players[i - 1]) <= overall(players[i]))
+                << descending << " " << i;
+        EXPECT_NE(overall(players.front()), overall(players.back())) << "ratings differ";
+    }
+
+    ZrGuiInterfaceMarket& screen = Open();
+    ASSERT_EQ(screen.GetRegulars().size(), 11u);
+    for (bool descending : {false, true}) {
+        screen.TeamAnalysisSortByColumn(2);
+        ASSERT_EQ(screen.IsTeamAnalysisSortDescending(), descending);
+        const std::vector<ZrPlayerData>& regulars = screen.GetRegulars();
+        for (size_t i = 1; i < regulars.size(); ++i)
+            EXPECT_TRUE(descending ? roleRating(regulars[i - 1]) >= roleRating(regulars[i])
+                                   : roleRating(regulars[i - 1]) <= roleRating(regulars[i]))
+                << descending << " " << i;
+        EXPECT_NE(roleRating(regulars.front()), roleRating(regulars.back())) << "ratings differ";
+    }
+}
+
 TEST_F(MarketTest, FormationsOfferedThePresetLineUpAndTheMissingFormations)
 {
     Squad();
@@ -358,6 +403,41 @@ TEST_F(MarketTest, TeamAnalysisTableSortsScrollsAndHighlights)
     EXPECT_EQ(keeperIcon->GetCurrentIcon(), before);
 }
 
+// A regular's or substitute's button asks the club grounds for his statistics; a row without substitute (no squad
+// player beyond the eleven) asks nothing.
+TEST_F(MarketTest, ARowsButtonsAskForTheirPlayersStatisticsAndARowWithoutSubstituteAsksNothing)
+{
+    Squad();
+    ZrFormationsSettingsDataTable::SetTotPlayersOnField(m_pWorld->AddFormation(2, m_pWorld->Places442()).GetRecord(),
+                                                        11);
+    const struct
+    {
+        bool m_bOnlyEleven;
+        bool m_bSubstituteAsks;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_bOnlyEleven);
+        if (c.m_bOnlyEleven)
+            for (size_t i = 11; i < m_vPlayers.size(); ++i)
+                ZrPlayersDataTable::SetSquad(m_vPlayers[i], ZrDbRowRef{0, 0});
+        ZrRefPtr<ZrLevel> level(new ZrLevel());
+        ZrRefPtr<ZrPlaygroundGuiManager> grounds(new ZrPlaygroundGuiManager());
+        ASSERT_TRUE(level->AttachComponent(grounds.Get()));
+        m_kScreen = new ZrGuiInterfaceMarket(level.Get());
+        m_kScreen->SetUserSquad(ZrDbRowRef::FromRecord(m_uSquad));
+        ASSERT_TRUE(m_kScreen->Initialise());
+        ASSERT_EQ(m_kScreen->GetRegulars().size(), 11u);
+        EXPECT_TRUE(m_kScreen->OnRegularPressed(0));
+        EXPECT_EQ(m_kScreen->GetSubstitutes()[0].IsNull(), c.m_bOnlyEleven);
+        EXPECT_EQ(m_kScreen->OnSubstitutePressed(0), c.m_bSubstituteAsks);
+        EXPECT_EQ(m_kScreen->GetStatsRequests(), c.m_bSubstituteAsks ? 2u : 1u);
+        EXPECT_FALSE(m_kScreen->OnRegularPressed(11)) << "past the table";
+        m_kScreen->Detach();
+        m_kScreen = nullptr;
+        level->DetachAllComponents(false);
+    }
+}
+
 TEST_F(MarketTest, WishesAreStoredInThreeStepsAndAtMostTen)
 {
     Squad();
@@ -422,10 +502,13 @@ TEST_F(MarketTest, WishesAreStoredInThreeStepsAndAtMostTen)
     ZrMarketPreferenceDataTable::SetRole(row, 71);
     screen.InboundShowAttributes(0);
     EXPECT_EQ(screen.GetSelectedRole(), 64);
-    handling = false;
-    for (u32 box = 0; box < ZrGuiInterfaceMarket::ATTRIBUTE_BOXES; ++box)
+    handling = finishing = false;
+    for (u32 box = 0; box < ZrGuiInterfaceMarket::ATTRIBUTE_BOXES; ++box) {
         handling |= screen.GetAttributeOfBox(box) == 5;
+        finishing |= screen.GetAttributeOfBox(box) == 6;
+    }
     EXPECT_TRUE(handling);
+    EXPECT_FALSE(finishing) << "a goalkeeper wish leaves finishing out";
     screen.OnBuyPressed();
     EXPECT_EQ(ZrMarketPreferenceDataTable::GetRole(row), 64);
 
@@ -685,9 +768,19 @@ TEST_F(MarketTest, AtSliderValueFiveTheRowsShowRegularsFiveToTenAndSixRegularsHi
         EXPECT_EQ(Narrow(W<ZrGuiLabel>(("regText" + std::to_string(k)).c_str())->GetText()),
                   "REG - " + Narrow(screen.GetRegulars()[4 + k].GetDisplayShortName()))
             << k;
-    // The wheel scrolls while a row is hovered, a substitute's too: one step up.
+    // The wheel scrolls while a row is hovered, a substitute's too: one step up; not in the joypad mode, nor with
+    // nothing hovered.
+    ZrGuiInterfaceMarket::FrameInput wheel;
+    wheel.m_fWheel = 1.0f;
+    screen.ZrGui3dInterface::SetVisible(true); // shown as it is, without the showing's refresh
+    screen.HandleFrameInput(wheel);
+    EXPECT_EQ(slider->GetValue(), 5) << "nothing hovered";
     screen.OnRowButtonOver(W<ZrGuiButton>("subButton2"));
-    screen.ScrollTable(1.0f);
+    wheel.m_bKeyboardMouse = false;
+    screen.HandleFrameInput(wheel);
+    EXPECT_EQ(slider->GetValue(), 5) << "the joypad mode";
+    wheel.m_bKeyboardMouse = true;
+    screen.HandleFrameInput(wheel);
     EXPECT_EQ(slider->GetValue(), 4);
     EXPECT_EQ(Narrow(W<ZrGuiLabel>("regText1")->GetText()), "REG - " + Narrow(screen.GetRegulars()[4].GetDisplayShortName()));
 
@@ -901,7 +994,7 @@ TEST_F(MarketDrawingTest, TheRoleColumnTheSkillBoxesAndTheBuyBoxShowTheirTexts)
         << "the buy box's caption";
 }
 
-TEST_F(MarketTest, CancelAndTheMenuCancelHideAndCommitAndTheScreenShowsAgainWhole)
+TEST_F(MarketTest, CancelTheMenuTriggersAndPadBHideAndCommitAndTheScreenShowsAgainWhole)
 {
     Squad();
     ZrFormationsSettingsDataTable::SetTotPlayersOnField(m_pWorld->AddFormation(2, m_pWorld->Places442()).GetRecord(),
@@ -914,21 +1007,47 @@ TEST_F(MarketTest, CancelAndTheMenuCancelHideAndCommitAndTheScreenShowsAgainWhol
     ASSERT_EQ(m_kScreen->GetItemCount(), 1u) << "the movie on its pick model";
     EXPECT_EQ(m_kScreen->GetStatus(), ZrGuiInterface::COMPLETED);
     EXPECT_FALSE(m_kScreen->IsVisible()) << "completed hidden";
+    enum EWay
+    {
+        CANCEL_BUTTON,
+        CANCEL_TRIGGER,
+        FORCE_CLOSE_TRIGGER,
+        PAD_B,
+    };
     const struct
     {
-        bool m_bForceClose;
-    } cases[] = {{false}, {true}};
+        EWay m_eWay;
+        const char* m_pName;
+    } cases[] = {{CANCEL_BUTTON, "\"Cancel\""},
+                 {CANCEL_TRIGGER, "CANCEL"},
+                 {FORCE_CLOSE_TRIGGER, "FORCE_CLOSE_MENU"},
+                 {PAD_B, "PAD_B"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pName);
         m_kScreen->SetVisible(true);
         ASSERT_TRUE(m_kScreen->IsVisible());
         const u32 player = m_kScreen->GetSquadPlayers()[0].GetRecord();
         m_kScreen->OutboundToggleSaleMark(0);
         const bool marked = m_kScreen->IsMarked(player);
-        ZrGui3dInterface::NavigationInput input;
-        input.m_bCancel = !c.m_bForceClose;
-        input.m_bForceClose = c.m_bForceClose;
-        m_kScreen->Navigate(input);
-        EXPECT_FALSE(m_kScreen->IsVisible()) << c.m_bForceClose;
+        if (c.m_eWay == CANCEL_BUTTON) {
+            const ZrFlashValue click;
+            W<ZrGuiButton>("Cancel")->OnEvent(ZrGuiButton::EVENT_CLICK, &click, 1);
+        } else if (c.m_eWay == PAD_B) {
+            ZrGuiInterfaceMarket::FrameInput input;
+            input.m_bPadB = true;
+            m_kScreen->SetPaused(true);
+            m_kScreen->HandleFrameInput(input);
+            EXPECT_TRUE(m_kScreen->IsVisible()) << "paused: nothing";
+            m_kScreen->SetPaused(false);
+            m_kScreen->HandleFrameInput(input);
+        } else {
+            ZrGui3dInterface::NavigationInput input;
+            input.m_bCancel = c.m_eWay == CANCEL_TRIGGER;
+            input.m_bForceClose = c.m_eWay == FORCE_CLOSE_TRIGGER;
+            m_kScreen->Navigate(input);
+        }
+        EXPECT_FALSE(m_kScreen->IsVisible());
+        EXPECT_EQ(m_kScreen->GetStatus(), ZrGuiInterface::COMPLETED) << "hidden, not unloaded";
         EXPECT_EQ(ZrPlayerData(player).IsOnSale(), marked) << "committed";
         // Shown again whole: its widgets and handlers are still there.
         m_kScreen->SetVisible(true);
