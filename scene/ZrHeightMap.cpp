@@ -168,9 +168,17 @@ void ZrHeightMap::StreamLoad(EnStream& kStream)
     // Each point holds 12 bytes: a count the data cannot hold fails before anything is allocated.
     if (uCount == 0 || kStream.HasFailed() || !kStream.CheckRoom(u64(uCount) * 12, "height map points"))
         return;
-    m_kPoints.resize(uCount);
+    // Read through a small buffer and appended, so that the grid is written once: made at its size first, every
+    // point would be set to zero before its value comes.
     static_assert(sizeof(EnPoint3) == 3 * sizeof(f32), "a point is its three coordinates");
-    kStream.ReadArray(&m_kPoints[0].m_fX, uCount * 3);
+    m_kPoints.reserve(uCount);
+    EnPoint3 akPart[256];
+    for (u32 uDone = 0; uDone < uCount && !kStream.HasFailed();) {
+        const u32 uPart = uCount - uDone < 256 ? uCount - uDone : 256;
+        kStream.ReadArray(&akPart[0].m_fX, uPart * 3);
+        m_kPoints.insert(m_kPoints.end(), akPart, akPart + uPart);
+        uDone += uPart;
+    }
     // A grid that does not match its points answers no ground rather than reading past them.
     if (m_kPoints.size() != size_t(m_uCells + 1) * (m_uCells + 1)) {
         m_uCells = 0;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -55,11 +56,18 @@ TEST_F(HeightMapTest, GridsQueriesAndTheStreamForm)
     EXPECT_FLOAT_EQ(map->GetPosition(-9.0f, -9.0f).m_fZ, 0.0f); // clamped to (0, 0)
     EXPECT_FLOAT_EQ(map->GetPosition(9.0f, 0.0f).m_fZ, 12.0f);  // clamped to column 2
 
-    EnPointer<EnNode> holder(new EnNode);
-    map->SetName("ZrHeightMap");
-    holder->AddExtraData("ZrHeightMap", map);
-    // Its points read back from a file of either byte order.
-    for (const bool little : {true, false}) {
+    // Its points read back from a file of either byte order: this grid, and one of 625 points, which the load reads
+    // in parts of 256.
+    EnPointer<ZrHeightMap> large(new ZrHeightMap);
+    ASSERT_TRUE(large->SetGrid(3.0f, -2.0f, 12.0f));
+    ASSERT_EQ(large->GetPointCount(), 625u);
+    FillRamp(*large);
+    for (const auto& [grid, little] : {std::pair{map, true}, std::pair{map, false}, std::pair{large, true},
+                                       std::pair{large, false}}) {
+        SCOPED_TRACE(grid->GetPointCount());
+        EnPointer<EnNode> holder(new EnNode);
+        grid->SetName("ZrHeightMap");
+        holder->AddExtraData("ZrHeightMap", grid);
         EnStream saver;
         saver.SetSaveLittleEndian(little);
         saver.AddTopObject(holder);
@@ -72,8 +80,11 @@ TEST_F(HeightMapTest, GridsQueriesAndTheStreamForm)
         ASSERT_TRUE(EnLoadObjects(loader, file)) << loader.GetLastErrorMessage();
         EnNode* loaded = EnDynamicCast<EnNode>(loader.GetObjectAt(0));
         ASSERT_NE(loaded, nullptr);
-        EXPECT_TRUE(map->IsEqual(loaded->GetExtraData("ZrHeightMap"))) << (little ? "little" : "big") << " endian";
+        EXPECT_TRUE(grid->IsEqual(loaded->GetExtraData("ZrHeightMap"))) << (little ? "little" : "big") << " endian";
         loader.Reset();
+        // Cut inside its points, the file does not load.
+        EXPECT_NE(EnLoadError(std::vector<u8>(file.begin(), file.end() - 40)), 0u);
+        holder->RemoveExtraData("ZrHeightMap");
     }
     EnPointer<EnObject> copy(map->Clone());
     EXPECT_TRUE(map->IsEqual(copy));

@@ -306,10 +306,10 @@ TEST(ZrClubGroundsDrawing, EveryBuildingsWallAndTheSwitchedInHallShowTheirLitBri
     EXPECT_TRUE(hall->Disable());
 }
 
-// At night the grounds' moon (the night's time document's light where the sun stands) and the ambient light light an
-// upgrade's piece as they light the buildings: the hall's south wall shows the brick under the moon's blue-grey light,
-// channel by channel, nowhere near the daylit brick.
-TEST(ZrClubGroundsDrawing, AtNightTheSwitchedInHallShowsItsBrickUnderTheMoon)
+// At night the grounds' moon (the night's time document's light where the sun stands) and the ambient light light
+// the upgrades' pieces as they light the buildings: each version of the gymnasium, switched in on its own, shows its
+// south wall under the moon's blue-grey light, channel by channel, nowhere near its daylit colour.
+TEST(ZrClubGroundsDrawing, AtNightTheSwitchedInGymnasiumsShowTheirWallsUnderTheMoon)
 {
     Frame frame;
     if (!frame.StartRenderer())
@@ -323,24 +323,41 @@ TEST(ZrClubGroundsDrawing, AtNightTheSwitchedInHallShowsItsBrickUnderTheMoon)
     const EnPoint3 travel = moon->GetWorldDirection();
     const f32 shade = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f;
     const f32 diffuse[3] = {moon->GetDiffuseColor().m_fR, moon->GetDiffuseColor().m_fG, moon->GetDiffuseColor().m_fB};
-    f32 texel[3] = {};
-    ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Buildings/Brick.dds", texel));
-    const f32 brick[3] = {0.72f, 0.36f, 0.26f};
 
-    ZrSceneInstance* hall = level->FindSceneInstance(ZrLabel8("Gymnasium_Hall"));
-    ASSERT_TRUE(hall);
-    ASSERT_TRUE(hall->Enable());
-    const f32 y = 5.0f - 7.0f - 0.01f, z = 3.5f;
-    ASSERT_TRUE(frame.Aim(ZrVec3(82.0f, y - 9.0f, z), ZrVec3(82.0f, y, z)));
-    EnPointer<EnPixelData> shot(frame.Shoot("club_grounds_gymnasium_hall_night"));
-    ASSERT_TRUE(shot);
-    f32 got[3] = {};
-    MeanOverWall(shot, frame.CameraProjection(), 81.0f, 83.0f, y, z - 1.0f, z + 1.0f, got);
-    const f32 day = 255.0f * std::min(1.0f, brick[0] * (shade + 0.9397f * 0.7f)) * texel[0];
-    for (u32 c = 0; c < 3; ++c) {
-        const f32 light = shade + std::max(0.0f, travel.m_fY) * diffuse[c];
-        EXPECT_NEAR(got[c], 255.0f * std::min(1.0f, brick[c] * light) * texel[c], 4.0f) << "hall channel " << c;
+    // Each piece about (82, 5): its south face's y, its wall's middle height, its wall's texture and colour.
+    const struct
+    {
+        const char* m_pInstance;
+        f32 m_fY;
+        f32 m_fZ;
+        const char* m_pTexture;
+        f32 m_afColour[3];
+    } pieces[] = {{"Gymnasium_Shed", 5.0f - 4.0f - 0.01f, 1.75f, "/Environment/Buildings/Wood.dds", {0.45f, 0.30f, 0.18f}},
+                  {"Gymnasium_Hall", 5.0f - 7.0f - 0.01f, 3.5f, "/Environment/Buildings/Brick.dds", {0.72f, 0.36f, 0.26f}}};
+    // Only one version stands at a time, as the upgrade manager switches them.
+    for (const auto& piece : pieces)
+        if (ZrSceneInstance* instance = level->FindSceneInstance(ZrLabel8(piece.m_pInstance)))
+            EXPECT_TRUE(instance->Disable());
+    for (const auto& piece : pieces) {
+        SCOPED_TRACE(piece.m_pInstance);
+        f32 texel[3] = {};
+        ASSERT_TRUE(ZrMeanDxt1(kData + piece.m_pTexture, texel));
+        ZrSceneInstance* instance = level->FindSceneInstance(ZrLabel8(piece.m_pInstance));
+        ASSERT_TRUE(instance);
+        ASSERT_TRUE(instance->Enable());
+        const f32 y = piece.m_fY, z = piece.m_fZ;
+        ASSERT_TRUE(frame.Aim(ZrVec3(82.0f, y - 9.0f, z), ZrVec3(82.0f, y, z)));
+        EnPointer<EnPixelData> shot(frame.Shoot((std::string("club_grounds_night_") + piece.m_pInstance).c_str()));
+        ASSERT_TRUE(shot);
+        f32 got[3] = {};
+        MeanOverWall(shot, frame.CameraProjection(), 81.0f, 83.0f, y, z - 1.0f, z + 1.0f, got);
+        const f32* colour = piece.m_afColour;
+        const f32 day = 255.0f * std::min(1.0f, colour[0] * (shade + 0.9397f * 0.7f)) * texel[0];
+        for (u32 c = 0; c < 3; ++c) {
+            const f32 light = shade + std::max(0.0f, travel.m_fY) * diffuse[c];
+            EXPECT_NEAR(got[c], 255.0f * std::min(1.0f, colour[c] * light) * texel[c], 4.0f) << "wall channel " << c;
+        }
+        EXPECT_LT(got[0], 0.6f * day) << "not the daylit wall";
+        EXPECT_TRUE(instance->Disable());
     }
-    EXPECT_LT(got[0] + 30.0f, day) << "not the daylit brick";
-    EXPECT_TRUE(hall->Disable());
 }

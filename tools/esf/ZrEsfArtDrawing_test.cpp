@@ -1,7 +1,8 @@
 // ZrEsfArtDrawing tests: the club grounds' scene drawn with the standard material's shaders on the OpenGL device
 // (offscreen, 1280 x 720) under a sun and an ambient light, behind the sky dome, from the default camera point
-// looking at the main pitch's centre (the buildings, entities of the level with their own scene files, are drawn by the
-// club grounds' drawing test). Each checked colour is worked out from the material's colour, the texture's
+// looking at the main pitch's centre, with one building's scene file placed where the level document places it (every
+// building and its states are drawn by the club grounds' drawing test). Each checked colour is worked out from the
+// material's colour, the texture's
 // texels and the light by Direct3D 9's lighting formula, never read from a stored image.
 #include "app/ZrEsfManager.h"
 #include "app/ZrRendererManager.h"
@@ -43,6 +44,7 @@ constexpr u32 HEIGHT = 720;
 constexpr f32 AMBIENT = 0.3f;
 constexpr f32 SUN = 0.7f;
 constexpr const char16_t* RIVERSIDE = u"Level\\Playground_Riverside\\Scenes\\Riverside.esf";
+constexpr const char16_t* LOUNGE = u"Level\\Playground_Riverside\\Scenes\\Buildings\\Lounge.esf";
 
 f32 Lit(f32 diffuse, f32 texel, f32 nDotL)
 {
@@ -54,6 +56,7 @@ class ZrEsfArtDrawingTest : public ZrEsfArtFixture
 protected:
     void TearDown() override
     {
+        Unplace();
         m_spFrame = nullptr;
         m_spEnvironment = nullptr;
         m_spCamera = nullptr;
@@ -66,7 +69,8 @@ protected:
 
     // The grounds lit by an ambient light and a sun travelling along its direction, and a frame of the sky click
     // then the scene's click from the default camera point towards the main pitch's centre.
-    // The camera stands at the scene's node named cameraPoint, or at position when that is null.
+    // The camera stands at the scene's node named cameraPoint, or at position when that is null. A placed node
+    // (see Place) joins the scene before it is lit.
     bool LoadAndFrame(const char16_t* file, const char* root, const EnPoint3& sunTravel, const char* cameraPoint,
                       const EnPoint3& position, const EnPoint3& target, bool scene = true)
     {
@@ -78,6 +82,8 @@ protected:
                 m_spRoot = EnDynamicCast<EnNode>(top->GetObjectByName(EnFixedString(root)));
         if (!m_spRoot)
             return false;
+        if (m_spPlaced)
+            m_spRoot->AttachChild(m_spPlaced);
         m_spSun = AttachLights(m_spRoot, AMBIENT, SUN, sunTravel);
         EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
         m_spRoot->UpdateWithProcess(*process);
@@ -158,9 +164,37 @@ protected:
         return shot;
     }
 
+    // The root node of another scene file, placed at a spot of the next scene LoadAndFrame loads, as a level
+    // places an entity's scene there.
+    bool Place(const char16_t* file, const char* root, const EnPoint3& at)
+    {
+        m_kPlacedEsf = ZrEsfManager::Find(ZrPath(file));
+        EnAVObject* node = nullptr;
+        for (u32 i = 0; m_kPlacedEsf && i < m_kPlacedEsf->GetObjectCount() && !node; ++i)
+            if (EnNode* top = EnDynamicCast<EnNode>(m_kPlacedEsf->GetObjectAt(i)))
+                node = top->GetObjectByName(EnFixedString(root));
+        if (!node)
+            return false;
+        m_spPlaced = new EnNode;
+        m_spPlaced->SetTranslate(at);
+        m_spPlaced->AttachChild(node);
+        return true;
+    }
+
+    void Unplace()
+    {
+        if (m_spPlaced && m_spRoot)
+            m_spRoot->DetachChild(m_spPlaced);
+        if (m_spPlaced)
+            m_spPlaced->DetachAllChildren();
+        m_spPlaced = nullptr;
+        m_kPlacedEsf = nullptr;
+    }
+
     // Drops the scene's objects (the next frame loads and lights it again).
     void Forget()
     {
+        Unplace();
         m_spFrame = nullptr;
         m_spEnvironment = nullptr;
         m_spCamera = nullptr;
@@ -175,6 +209,8 @@ protected:
 
     EnOffscreenRenderer m_kRenderer;
     ZrRefPtr<ZrEsf> m_kEsf;
+    ZrRefPtr<ZrEsf> m_kPlacedEsf;
+    EnPointer<EnNode> m_spPlaced;
     EnPointer<EnNode> m_spRoot;
     EnPointer<EnDirectionalLight> m_spSun;
     EnPointer<EnCamera> m_spCamera;
@@ -192,10 +228,12 @@ TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchAndLinesInTheirLitColours)
     travel.Normalize();
     const f32 up = -travel.m_fZ; // N.L of the ground
 
-    // The sky alone, then the grounds in front of it from the default camera point towards the main pitch's centre.
+    // The sky alone, then the grounds in front of it from the default camera point towards the main pitch's centre,
+    // with the lounge, a building entity of the level document, on its spot (7, -62) in the row of buildings.
     ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Default", EnPoint3(), EnPoint3(0.0f, 0.0f, 0.0f), false));
     EnPointer<EnPixelData> sky(Shoot("riverside_sky"));
     Forget();
+    ASSERT_TRUE(Place(LOUNGE, "Lounge_Active", EnPoint3(7.0f, -62.0f, 0.0f)));
     ASSERT_TRUE(LoadAndFrame(RIVERSIDE, "Riverside", travel, "Camera_Default", EnPoint3(), EnPoint3(0.0f, 0.0f, 0.0f)));
     EnPointer<EnPixelData> grounds(Shoot("riverside_default"));
     ASSERT_TRUE(sky && grounds);
@@ -227,6 +265,15 @@ TEST_F(ZrEsfArtDrawingTest, TheGroundsShowSkyPitchAndLinesInTheirLitColours)
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(m_kRenderer.Channel(grounds, line, u32(y), c), 255.0f * Lit(0.95f, white[c], up), 4.0f)
             << "line channel " << c << " at " << line << "," << y;
+
+    // The lounge's south wall, the face towards the camera, round its centre (7, -67, 2.5): whole periods (2 m) of
+    // its brick, below the roof's eaves, in the brick's lit colour; a wall facing south takes the sun's y as N.L.
+    f32 brick[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Environment/Buildings/Brick.dds", brick));
+    MeanOver(grounds, EnPoint3(1.0f, -67.01f, 0.5f), EnPoint3(12.0f, 0.0f, 0.0f), EnPoint3(0.0f, 0.0f, 4.0f), got);
+    const f32 wall[3] = {0.72f, 0.36f, 0.26f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(wall[c], brick[c], travel.m_fY), 4.0f) << "wall channel " << c;
 }
 
 // The medium stadium from its default camera point: the north stand's crowd, a plane tilted towards the pitch, in
