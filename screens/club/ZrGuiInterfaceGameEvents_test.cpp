@@ -16,6 +16,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "gui/ZrGuiInterfaceLegend.h"
 #include "gui/ZrGuiManager.h"
 #include "media/video/ZrVideoManager.h"
 #include "scene/ZrUpdateContext.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,18 @@ public:
         m_kSquaredMovie = new ZrGuiMovie();
         m_bLoaded = true;
         OnLevelLoaded();
+        return true;
+    }
+};
+
+// Shown as soon as it opens, without the legend's own showing.
+class ShownLegend : public ZrGuiInterfaceLegend
+{
+public:
+    ShownLegend() : ZrGuiInterfaceLegend(nullptr) {}
+    bool Initialise() override
+    {
+        ZrGuiInterface::SetVisible(true);
         return true;
     }
 };
@@ -119,17 +133,39 @@ TEST_F(GameEventsTest, TwoPopUpsShowOneAfterTheOtherAndTheQueueReportsWhenEmpty)
     EXPECT_EQ(m_kHeard.m_uEmptied, 1u);
 }
 
-TEST_F(GameEventsTest, APopUpWaitsWhileAnotherModalInterfaceIsOpen)
+TEST_F(GameEventsTest, APopUpWaitsWhileAnotherModalInterfaceOrAVisibleLegendIsOpen)
 {
     ZrRefPtr<ZrGuiInterface> modal(new ZrGuiInterface());
-    ZrGuiManager::Get()->SetModal(modal.Get(), true);
-    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, m_kOneTip);
-    m_kEvents->Update();
-    EXPECT_FALSE(m_kEvents->IsPopUpShown());
-    ZrGuiManager::Get()->SetModal(modal.Get(), false);
-    m_kEvents->Update();
-    EXPECT_TRUE(m_kEvents->IsPopUpShown());
-    m_kEvents->Close();
+    // A legend that shows without pushing itself on the modal stack: only its visibility holds the pop-up back.
+    ZrRefPtr<ShownLegend> legend(new ShownLegend());
+    ZrGuiManager::Get()->OpenInterface(legend.Get());
+    ZrGuiManager::Get()->Update(nullptr);
+    ASSERT_EQ(ZrGuiManager::Get()->FindInterface(ZrGuiInterfaceLegend::GetStaticRtti()), legend.Get());
+    legend->ZrGuiInterface::SetVisible(false);
+    const struct
+    {
+        const char* m_pCause;
+        std::function<void(bool)> m_fnHold;
+        bool m_bModal;
+    } rows[] = {
+        {"a modal interface", [&](bool on) { ZrGuiManager::Get()->SetModal(modal.Get(), on); }, true},
+        {"a visible legend", [&](bool on) { legend->ZrGuiInterface::SetVisible(on); }, false},
+    };
+    for (const auto& row : rows) {
+        row.m_fnHold(true);
+        ASSERT_EQ(ZrGuiManager::Get()->HasModal(), row.m_bModal) << row.m_pCause;
+        m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, m_kOneTip);
+        m_kEvents->Update();
+        EXPECT_FALSE(m_kEvents->IsPopUpShown()) << row.m_pCause;
+        m_kEvents->Update();
+        EXPECT_FALSE(m_kEvents->IsPopUpShown()) << row.m_pCause << ", still";
+        row.m_fnHold(false);
+        m_kEvents->Update();
+        EXPECT_TRUE(m_kEvents->IsPopUpShown()) << row.m_pCause;
+        m_kEvents->Close();
+    }
+    ZrGuiManager::Get()->CloseInterface(legend.Get());
+    ZrGuiManager::Get()->Update(nullptr);
 }
 
 TEST_F(GameEventsTest, PagesMoveWithinBothEndsAndCloseIsEnabledFromTheLastPage)
