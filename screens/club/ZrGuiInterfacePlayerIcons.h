@@ -103,6 +103,15 @@ public:
     ZrPlayerIconEntity* ShowIssueIcon(ZrEntity* person, i32 kind);
     // The filter icon (slot 6) with its border movie.
     ZrPlayerIconEntity* ShowFilterIcon(ZrEntity* person, u32 frame);
+    // The mood movie (slot 2): the mood's frame and the skill arrow (0 up, 1 down, else none).
+    ZrPlayerIconEntity* ShowMoodIcon(ZrEntity* person, i32 mood, bool persistent, i32 arrow);
+    ZrPlayerIconEntity* ShowMoodChangeIcon(ZrEntity* person, bool increased, bool persistent);
+    // The mood movie of the injury slot (1): 0 blue, 1 yellow, any other severity red.
+    ZrPlayerIconEntity* ShowInjuryIcon(ZrEntity* person, i32 severity);
+    // The activity movie of the skill-change slot (10): the skill's frame and its arrow.
+    ZrPlayerIconEntity* ShowSkillChangeIcon(ZrEntity* person, i32 arrow, u32 frame, bool persistent);
+    // Why a carried player may not be put down here (slot 0).
+    ZrPlayerIconEntity* ShowDragFeedbackIcon(ZrEntity* person, u32 frame);
     // With fade an icon not hidden fades out; without, it hides at once. Either way it is no longer active.
     void RemoveIcon(ZrEntity* person, u32 slot, bool fade);
     void OnIconExpired(ZrPlayerIconEntity* icon) override;
