@@ -16,6 +16,8 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "core/ZrSettings.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiInterfaceLegend.h"
 #include "gui/ZrGuiManager.h"
 #include "media/video/ZrVideoManager.h"
@@ -483,6 +485,41 @@ protected:
     ZrRefPtr<BundledGameEvents> m_kEvents;
 };
 } // namespace
+
+// The boxes stand centred on the screen at the scale of their setting; a changed setting asks for a new layout.
+TEST_F(GameEventsLayoutsTest, TheBoxesStandCentredAtTheScaleOfTheirSetting)
+{
+    using Events = ZrGuiInterfaceGameEvents;
+    m_kEvents = new BundledGameEvents();
+    ZrGuiManager::Get()->OpenInterface(m_kEvents.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_EQ(m_kEvents->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kEvents->SetScreen(1280, 720, 1280.0f / 720.0f);
+    const struct
+    {
+        f32 m_fScale;
+        i32 m_iX, m_iY, m_iWidth, m_iHeight;
+    } rows[] = {{1.0f, 0, 0, 1280, 720}, {0.5f, 320, 180, 640, 360}, {1.0f, 0, 0, 1280, 720}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(ZrSettings::SetFloat("ZR_GUI_GAME_EVENTS_MOVIE_SCALE", ZrSettings::RIGHTS_MASK, row.m_fScale));
+        EXPECT_EQ(m_kEvents->HasScaleOverride(), m_kEvents->GetScale() != row.m_fScale) << row.m_fScale;
+        m_kEvents->ResetScale();
+        EXPECT_FALSE(m_kEvents->HasScaleOverride()) << row.m_fScale;
+        for (u32 kind : {u32(Events::KIND_TUTORIAL_TIP), u32(Events::KIND_GAME_EVENT)}) {
+            ZrFlashMovie* movie = m_kEvents->Movie(kind)->GetFlashMovie();
+            i32 x = 0, y = 0, w = 0, h = 0, bw = 0, bh = 0;
+            f32 alpha = 0.0f;
+            u32 flags = 0;
+            movie->GetViewport(x, y, w, h, alpha, flags, bw, bh);
+            EXPECT_EQ(x, row.m_iX) << row.m_fScale << " " << kind;
+            EXPECT_EQ(y, row.m_iY) << row.m_fScale << " " << kind;
+            EXPECT_EQ(w, row.m_iWidth) << row.m_fScale << " " << kind;
+            EXPECT_EQ(h, row.m_iHeight) << row.m_fScale << " " << kind;
+            EXPECT_EQ(bw, 1280) << kind;
+            EXPECT_EQ(bh, 720) << kind;
+        }
+    }
+}
 
 // Each bundled box shows its window, alone and with its words, while its pop-up is shown, and hides it again when
 // closed (a window hidden in the layout once left a modal pop-up nobody could see, the HUD gone and the camera frozen).
