@@ -16,9 +16,11 @@
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
 #include "screens/training/ZrIconUtilities.h"
@@ -680,6 +682,37 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowDragFeedbackIcon(ZrEntity* pe
     ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_DRAG_FEEDBACK, true);
     if (icon)
         SetSlotFrame(FindData(person), SLOT_DRAG_FEEDBACK, "IconsMultiIcon", frame);
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowActivityBar(ZrEntity* person, u32 frame, i32 number,
+                                                               i32 percentage)
+{
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_ACTIVITY_BAR, true);
+    PlayerIconsData* data = icon ? FindData(person) : nullptr;
+    if (!data)
+        return icon;
+    ZrGuiMovie* movie = data->m_aMovies[SLOT_ACTIVITY_BAR].Get();
+    const auto widget = [movie](const char* name) {
+        return movie ? movie->FindChildByName(ZrConstString8(name), true) : nullptr;
+    };
+    if (percentage != data->m_iLastProgress) {
+        data->m_iLastProgress = percentage;
+        if (auto* progress = ZrRttiKindCast<ZrGuiStatusIndicator>(widget("progress")))
+            progress->SetValueFraction(f32(percentage) / 100.0f);
+    }
+    if (f32(number) != data->m_fLastValue) {
+        data->m_fLastValue = f32(number);
+        if (auto* text = ZrRttiKindCast<ZrGuiLabel>(widget("text"))) {
+            ZrString16 digits;
+            digits.FromUtf8(std::to_string(number).c_str());
+            text->SetText(digits);
+        }
+    }
+    if (i32(frame) != data->m_iLastIcon) {
+        data->m_iLastIcon = i32(frame);
+        SetSlotFrame(data, SLOT_ACTIVITY_BAR, "IconsMultiIcon", frame);
+    }
     return icon;
 }
 

@@ -15,9 +15,11 @@
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiRegistrations.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -440,6 +442,43 @@ TEST_F(PlayerIconMoviesTest, EachShowFillsItsSlotsMovieWithItsFrames)
         ASSERT_NE(icon, nullptr) << row.m_pCase;
         EXPECT_EQ(icon->GetCurrentIcon(), i32(row.m_uFrame)) << row.m_pCase;
     }
+}
+
+// The activity bar writes each of its widgets only when its own value changed: a widget changed behind its back keeps
+// what it was given until the bar's value for it changes.
+TEST_F(PlayerIconMoviesTest, TheActivityBarWritesEachOfItsWidgetsOnlyWhenItsValueChanges)
+{
+    ZrEntity* person = m_kPerson.Get();
+    ASSERT_NE(m_kIcons->ShowActivityBar(person, 3, 40, 50), nullptr);
+    ZrGuiMovie* movie = m_kIcons->FindData(person)->m_aMovies[Icons::SLOT_ACTIVITY_BAR].Get();
+    ASSERT_NE(movie, nullptr);
+    auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(movie->FindChildByName(ZrConstString8("IconsMultiIcon"), true));
+    auto* progress = ZrRttiKindCast<ZrGuiStatusIndicator>(movie->FindChildByName(ZrConstString8("progress"), true));
+    auto* text = ZrRttiKindCast<ZrGuiLabel>(movie->FindChildByName(ZrConstString8("text"), true));
+    ASSERT_TRUE(icon && progress && text);
+    EXPECT_EQ(icon->GetCurrentIcon(), 3);
+    EXPECT_EQ(progress->GetValue(), progress->ValueForFraction(0.5f));
+    EXPECT_EQ(text->GetText(), ZrString16(u"40"));
+
+    icon->SetIcon(7);
+    progress->SetValueFraction(0.1f);
+    text->SetText(ZrString16(u"x"));
+    m_kIcons->ShowActivityBar(person, 3, 40, 50);
+    EXPECT_EQ(icon->GetCurrentIcon(), 7) << "the same frame is not written again";
+    EXPECT_EQ(progress->GetValue(), progress->ValueForFraction(0.1f));
+    EXPECT_EQ(text->GetText(), ZrString16(u"x"));
+
+    const struct
+    {
+        u32 m_uFrame;
+        i32 m_iNumber, m_iPercentage;
+    } rows[] = {{4, 40, 50}, {4, 41, 50}, {4, 41, 80}};
+    for (const auto& row : rows) {
+        m_kIcons->ShowActivityBar(person, row.m_uFrame, row.m_iNumber, row.m_iPercentage);
+        EXPECT_EQ(icon->GetCurrentIcon(), 4);
+    }
+    EXPECT_EQ(text->GetText(), ZrString16(u"41"));
+    EXPECT_EQ(progress->GetValue(), progress->ValueForFraction(0.8f));
 }
 
 TEST_F(PlayerIconMoviesTest, IconsFollowTheirPersonAndTheBorderMovieShowsOnlyWhileHeIsOffTheScreen)
