@@ -8,6 +8,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiCursorPositionHandler.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
@@ -53,8 +54,6 @@ constexpr const char16_t* TOOLTIP_LAYOUT = u"Flash\\Gui\\HUD\\GuiHUDTipBar.xml";
 constexpr const char16_t* CONTEXT_LAYOUT = u"Flash\\Gui\\Character\\ZrGuiMatchOverlayIcons.xml";
 constexpr u32 PROPERTY_WIDTH = 3;
 constexpr u32 PROPERTY_HEIGHT = 4;
-constexpr u32 PROPERTY_HOTSPOT_X = 256;
-constexpr u32 PROPERTY_HOTSPOT_Y = 257;
 constexpr u32 TOOLTIP_COLOUR_METHOD = 512;
 
 // The multi-icon frames of the player icons' group, read by name: the GUI framework sits below the club screens that
@@ -210,13 +209,17 @@ void ZrGuiCursor::OnClose()
 void ZrGuiCursor::ResetScale()
 {
     ZrGuiCursorInterface::ResetScale();
-    // The hotspot: where the "cursorHandler" sits inside the cursor movie, scaled to the screen.
-    ZrGuiWidget* handler = FindIn<ZrGuiWidget>(m_kCursorMovie.Get(), "cursorHandler");
+    ComputeHotspot();
+}
+
+void ZrGuiCursor::ComputeHotspot()
+{
+    auto* handler = FindIn<ZrGuiCursorPositionHandler>(m_kCursorMovie.Get(), "cursorHandler");
     if (!handler)
         return;
     i32 x = 0, y = 0;
-    handler->GetFlashPropertyInt(x, PROPERTY_HOTSPOT_X);
-    handler->GetFlashPropertyInt(y, PROPERTY_HOTSPOT_Y);
+    handler->GetFlashPropertyInt(x, ZrGuiCursorPositionHandler::PROPERTY_X);
+    handler->GetFlashPropertyInt(y, ZrGuiCursorPositionHandler::PROPERTY_Y);
     m_fHotspotX = Scale() * f32(x);
     m_fHotspotY = Scale() * f32(y);
 }

@@ -134,6 +134,8 @@ public:
 protected:
     // Screen height over the layout height; 1 without a screen.
     f32 Scale() const;
+    // The hotspot: the "cursorHandler"'s place inside the cursor movie, scaled to the screen.
+    void ComputeHotspot();
     void Subscribe(bool on);
     void FollowMouse(f32 x, f32 y);
     void PlaceHint(f32 x, f32 y);

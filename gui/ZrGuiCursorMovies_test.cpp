@@ -84,8 +84,8 @@ TEST_F(GuiCursorMoviesTest, TheJoypadCursorSitsCentred)
     EXPECT_EQ(y, (720 - 48) / 2);
 }
 
-// The cursor's movie follows the pointer at its native size scaled to the screen's height, and so does the hint beside
-// it: neither keeps the screen-filling viewport a layout movie is loaded with.
+// The cursor's movie follows the pointer at its native size scaled to the screen's height, its hotspot on the pointer's
+// pixel, and so does the hint beside it: neither keeps the screen-filling viewport a layout movie is loaded with.
 TEST_F(GuiCursorMoviesTest, TheCursorAndItsHintStandBesideThePointerAtTheirOwnSize)
 {
     ZrRefPtr<ZrGuiCursor> cursor(new ZrGuiCursor());
@@ -93,6 +93,10 @@ TEST_F(GuiCursorMoviesTest, TheCursorAndItsHintStandBesideThePointerAtTheirOwnSi
     ASSERT_TRUE(cursor->Load());
     ASSERT_GT(cursor->GetLayoutHeight(), 0.0f);
     const f32 s = 720.0f / cursor->GetLayoutHeight();
+    // The pointer's pixel is where the movie's "cursorHandler" stands: the centre of its 128 x 128 stage, around
+    // which its border panels lie.
+    EXPECT_NEAR(cursor->GetHotspotX(), 64.0f * s, 0.5f);
+    EXPECT_NEAR(cursor->GetHotspotY(), 64.0f * s, 0.5f);
     cursor->ShowHint(ZrString16(u"The clubhouse"), ZrColor(1.0f, 1.0f, 1.0f));
     cursor->Step(0.01f, 400.0f, 300.0f);
     struct Row

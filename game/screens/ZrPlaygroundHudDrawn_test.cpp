@@ -2,7 +2,7 @@
 // opens the club-grounds screen, whose level the renderer manager draws and whose HUD the Flash manager draws in the
 // HUD pass. The phase label shows the career's month and year in the player's ink width, and the day bar is filled
 // to the career's time of the current phase in the theme's fill colour, the rest in the bar's own colour. The
-// planner's button carries its caption.
+// planner's button carries its caption, and the screen sets the time buttons to each speed it applies.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "career/managers/ZrTimeManagementComponent.h"
@@ -226,6 +226,21 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsShowsTheCareersMonthAndYearAn
                                    Screen(planner.m_fY), Screen(planner.m_fY + planner.m_fHeight), buttonFill, first,
                                    last))
         << "the planner's caption is drawn";
+    // The screen applies the HUD's speeds and sets the buttons to each: play is live after fast forward, and off
+    // again once the normal speed is back.
+    const struct
+    {
+        void (ZrGuiInterfaceGameHUD::*m_pfnClick)();
+        bool m_bPlayDisabled;
+    } speeds[] = {{&ZrGuiInterfaceGameHUD::OnFastClicked, false}, {&ZrGuiInterfaceGameHUD::OnPlayClicked, true}};
+    ZrFxNodeInfo play;
+    ASSERT_TRUE(view->GetNodeInfo("PlayBtn", play));
+    EXPECT_TRUE(play.m_bDisabled) << "at the normal speed";
+    for (const auto& speed : speeds) {
+        (hud->*speed.m_pfnClick)();
+        ASSERT_TRUE(view->GetNodeInfo("PlayBtn", play));
+        EXPECT_EQ(play.m_bDisabled, speed.m_bPlayDisabled);
+    }
     // A pop-up shows only while it holds a toast.
     for (u32 i = 0; i <= ZrGuiInterfaceGameHUD::NOTIFICATION_COUNT; ++i) {
         const ZrGuiInterfaceGameHUD::PopUp& popUp = hud->GetPopUp(i);

@@ -716,9 +716,15 @@ void ZrPlaygroundTestScreen::ConnectInterfaces(bool connect)
 
 void ZrPlaygroundTestScreen::OnHudSpeed(void* object, u32 speed)
 {
+    auto* self = static_cast<ZrPlaygroundTestScreen*>(object);
     if (ZrEngineApplication* app = ZrEngineApplication::Instance())
         app->SetTimeScale(f32(speed));
-    static_cast<ZrPlaygroundTestScreen*>(object)->m_bSpeedChanged = speed != 1;
+    self->m_bSpeedChanged = speed != 1;
+    // The buttons show the speed applied: without this, play stayed disabled after fast forward and the normal speed
+    // could not be chosen again.
+    ZrPlaygroundGuiManager* gui = self->m_pkPlaygroundGuiManager;
+    if (ZrGuiInterfaceGameHUD* hud = gui ? gui->GetHud() : nullptr)
+        hud->SetTimeFactorButtons(speed);
 }
 
 void ZrPlaygroundTestScreen::OnHudLegend(void* object)

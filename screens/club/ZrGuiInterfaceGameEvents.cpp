@@ -39,6 +39,7 @@ namespace
 {
 const char16_t* const WIDE_MOVIE = u"Flash\\Gui\\Common\\Pop-upBox\\WideTutorialMessage.xml";
 const char16_t* const SQUARED_MOVIE = u"Flash\\Gui\\Common\\Pop-upBox\\SquaredIntro.xml";
+ZR_SETTING_FLOAT(s_fMovieScale, "ZR_GUI_GAME_EVENTS_MOVIE_SCALE", ZrSettings::CATEGORY_TUNABLE, 1.0f);
 // The input contexts a shown pop-up takes from the club world.
 const char* const FROZEN_CONTEXTS[3] = {"DRAG_AND_DROP", "INTERFACE_OBJECT_CONTEXT", "CAMERA"};
 
@@ -159,6 +160,32 @@ bool ZrGuiInterfaceGameEvents::Initialise()
     m_uState = STATE_OPEN;
     SetVisible(false);
     return true;
+}
+
+bool ZrGuiInterfaceGameEvents::HasScaleOverride() const
+{
+    return ZrGui2dInterface::HasScaleOverride() || m_fScale != s_fMovieScale;
+}
+
+void ZrGuiInterfaceGameEvents::ResetScale()
+{
+    ZrGui2dInterface::ResetScale();
+    m_fScale = s_fMovieScale;
+    if (GetScreenWidth() <= 0 || GetScreenHeight() <= 0)
+        return;
+    for (ZrGuiMovie* box : {m_kSquaredMovie.Get(), m_kWideMovie.Get()}) {
+        ZrFlashMovie* movie = box ? box->GetFlashMovie() : nullptr;
+        if (!movie)
+            continue;
+        i32 x = 0, y = 0, w = 0, h = 0, bufferWidth = 0, bufferHeight = 0;
+        f32 alpha = 1.0f;
+        u32 flags = 0;
+        movie->GetViewport(x, y, w, h, alpha, flags, bufferWidth, bufferHeight);
+        const ZrGuiViewportRect rect = ComputeViewportAligned(
+            f32(movie->GetNativeWidth()), f32(movie->GetNativeHeight()), ALIGN_CENTRE | ALIGN_MIDDLE, m_fScale, 0.0f, 0.0f);
+        movie->SetViewport(rect.m_iLeft, rect.m_iTop, rect.m_iWidth, rect.m_iHeight, alpha, flags, GetScreenWidth(),
+                           GetScreenHeight(), m_fScreenAspect);
+    }
 }
 
 void ZrGuiInterfaceGameEvents::Detach()

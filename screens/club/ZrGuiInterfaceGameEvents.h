@@ -57,6 +57,11 @@ public:
     void Detach() override;
     // Shows the front entry once nothing blocks it.
     void Update() override;
+    // The boxes keep the scale of ZR_GUI_GAME_EVENTS_MOVIE_SCALE: a changed setting lays them out again.
+    bool HasScaleOverride() const override;
+    // Each loaded box centred on the screen at that scale.
+    void ResetScale() override;
+    f32 GetScale() const { return m_fScale; }
 
     // The level whose camera, HUD and tip manager the pop-ups use (the common GUI manager's); not owned.
     void SetLevel(ZrLevel* level) { m_pLevel = level; }
@@ -118,6 +123,8 @@ private:
     void ClosePlanner(bool visible);
 
     std::deque<Entry> m_kQueue;
+    // 0 until the first layout.
+    f32 m_fScale = 0.0f;
     ZrRefPtr<ZrGuiMovie> m_kShownMovie;
     ZrGameEventInfo m_kEvent;
     ZrRefPtr<ZrCameraController> m_kSavedController;

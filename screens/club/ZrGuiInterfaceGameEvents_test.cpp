@@ -16,6 +16,9 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "core/ZrSettings.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiInterfaceLegend.h"
 #include "gui/ZrGuiManager.h"
 #include "media/video/ZrVideoManager.h"
 #include "scene/ZrUpdateContext.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,18 @@ public:
         m_kSquaredMovie = new ZrGuiMovie();
         m_bLoaded = true;
         OnLevelLoaded();
+        return true;
+    }
+};
+
+// Shown as soon as it opens, without the legend's own showing.
+class ShownLegend : public ZrGuiInterfaceLegend
+{
+public:
+    ShownLegend() : ZrGuiInterfaceLegend(nullptr) {}
+    bool Initialise() override
+    {
+        ZrGuiInterface::SetVisible(true);
         return true;
     }
 };
@@ -119,17 +135,39 @@ TEST_F(GameEventsTest, TwoPopUpsShowOneAfterTheOtherAndTheQueueReportsWhenEmpty)
     EXPECT_EQ(m_kHeard.m_uEmptied, 1u);
 }
 
-TEST_F(GameEventsTest, APopUpWaitsWhileAnotherModalInterfaceIsOpen)
+TEST_F(GameEventsTest, APopUpWaitsWhileAnotherModalInterfaceOrAVisibleLegendIsOpen)
 {
     ZrRefPtr<ZrGuiInterface> modal(new ZrGuiInterface());
-    ZrGuiManager::Get()->SetModal(modal.Get(), true);
-    m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, m_kOneTip);
-    m_kEvents->Update();
-    EXPECT_FALSE(m_kEvents->IsPopUpShown());
-    ZrGuiManager::Get()->SetModal(modal.Get(), false);
-    m_kEvents->Update();
-    EXPECT_TRUE(m_kEvents->IsPopUpShown());
-    m_kEvents->Close();
+    // A legend that shows without pushing itself on the modal stack: only its visibility holds the pop-up back.
+    ZrRefPtr<ShownLegend> legend(new ShownLegend());
+    ZrGuiManager::Get()->OpenInterface(legend.Get());
+    ZrGuiManager::Get()->Update(nullptr);
+    ASSERT_EQ(ZrGuiManager::Get()->FindInterface(ZrGuiInterfaceLegend::GetStaticRtti()), legend.Get());
+    legend->ZrGuiInterface::SetVisible(false);
+    const struct
+    {
+        const char* m_pCause;
+        std::function<void(bool)> m_fnHold;
+        bool m_bModal;
+    } rows[] = {
+        {"a modal interface", [&](bool on) { ZrGuiManager::Get()->SetModal(modal.Get(), on); }, true},
+        {"a visible legend", [&](bool on) { legend->ZrGuiInterface::SetVisible(on); }, false},
+    };
+    for (const auto& row : rows) {
+        row.m_fnHold(true);
+        ASSERT_EQ(ZrGuiManager::Get()->HasModal(), row.m_bModal) << row.m_pCause;
+        m_kEvents->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP, m_kOneTip);
+        m_kEvents->Update();
+        EXPECT_FALSE(m_kEvents->IsPopUpShown()) << row.m_pCause;
+        m_kEvents->Update();
+        EXPECT_FALSE(m_kEvents->IsPopUpShown()) << row.m_pCause << ", still";
+        row.m_fnHold(false);
+        m_kEvents->Update();
+        EXPECT_TRUE(m_kEvents->IsPopUpShown()) << row.m_pCause;
+        m_kEvents->Close();
+    }
+    ZrGuiManager::Get()->CloseInterface(legend.Get());
+    ZrGuiManager::Get()->Update(nullptr);
 }
 
 TEST_F(GameEventsTest, PagesMoveWithinBothEndsAndCloseIsEnabledFromTheLastPage)
@@ -447,6 +485,41 @@ protected:
     ZrRefPtr<BundledGameEvents> m_kEvents;
 };
 } // namespace
+
+// The boxes stand centred on the screen at the scale of their setting; a changed setting asks for a new layout.
+TEST_F(GameEventsLayoutsTest, TheBoxesStandCentredAtTheScaleOfTheirSetting)
+{
+    using Events = ZrGuiInterfaceGameEvents;
+    m_kEvents = new BundledGameEvents();
+    ZrGuiManager::Get()->OpenInterface(m_kEvents.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_EQ(m_kEvents->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kEvents->SetScreen(1280, 720, 1280.0f / 720.0f);
+    const struct
+    {
+        f32 m_fScale;
+        i32 m_iX, m_iY, m_iWidth, m_iHeight;
+    } rows[] = {{1.0f, 0, 0, 1280, 720}, {0.5f, 320, 180, 640, 360}, {1.0f, 0, 0, 1280, 720}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(ZrSettings::SetFloat("ZR_GUI_GAME_EVENTS_MOVIE_SCALE", ZrSettings::RIGHTS_MASK, row.m_fScale));
+        EXPECT_EQ(m_kEvents->HasScaleOverride(), m_kEvents->GetScale() != row.m_fScale) << row.m_fScale;
+        m_kEvents->ResetScale();
+        EXPECT_FALSE(m_kEvents->HasScaleOverride()) << row.m_fScale;
+        for (u32 kind : {u32(Events::KIND_TUTORIAL_TIP), u32(Events::KIND_GAME_EVENT)}) {
+            ZrFlashMovie* movie = m_kEvents->Movie(kind)->GetFlashMovie();
+            i32 x = 0, y = 0, w = 0, h = 0, bw = 0, bh = 0;
+            f32 alpha = 0.0f;
+            u32 flags = 0;
+            movie->GetViewport(x, y, w, h, alpha, flags, bw, bh);
+            EXPECT_EQ(x, row.m_iX) << row.m_fScale << " " << kind;
+            EXPECT_EQ(y, row.m_iY) << row.m_fScale << " " << kind;
+            EXPECT_EQ(w, row.m_iWidth) << row.m_fScale << " " << kind;
+            EXPECT_EQ(h, row.m_iHeight) << row.m_fScale << " " << kind;
+            EXPECT_EQ(bw, 1280) << kind;
+            EXPECT_EQ(bh, 720) << kind;
+        }
+    }
+}
 
 // Each bundled box shows its window, alone and with its words, while its pop-up is shown, and hides it again when
 // closed (a window hidden in the layout once left a modal pop-up nobody could see, the HUD gone and the camera frozen).

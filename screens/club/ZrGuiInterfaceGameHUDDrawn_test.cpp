@@ -1,20 +1,27 @@
-// The HUD's toast pop-ups drawn on the OpenGL device offscreen (1280 x 720): each pop-up's icon button shows its
-// toast's frame of the toasts' strip (the frame's flat colour at the icon's centre), and a click on the icon, through
-// the game's pointer road, still runs the toast's function.
+// The HUD drawn on the OpenGL device offscreen (1280 x 720): each pop-up's icon button shows its toast's frame of the
+// toasts' strip (the frame's flat colour at the icon's centre), and a click on the icon, through the game's pointer
+// road, still runs the toast's function; the day bar is filled to the time of the work phase, and the time buttons
+// clicked through that road raise their factors and stop and restart the screen's logic.
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 
+#include "ai/ZrGomapSchedule.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "app/ZrScreen.h"
 #include "app/ZrTextureManager.h"
 #include "club/toasts/ZrToast.h"
 #include "club/toasts/ZrToastManager.h"
+#include "core/ZrDate.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/frame/EnPixelData.h"
+#include "game/flow/ZrPhaseDirector.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "platform/flash/ZrFxTestDriver.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrHudTestFiles.h"
@@ -24,10 +31,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
 constexpr u32 TOAST_FRAMES = 64;
+// The theme's status fill and the day bar's own colour.
+constexpr u32 BAR_FILL = 0x52B788, BAR_TRACK = 0x1E3A5F;
 
 // Counts the runs of the toast's function.
 class DrawnToastAction : public ZrToastAction
@@ -54,7 +64,8 @@ protected:
         // The movies' images are the texture manager's.
         m_bOwnTextures = !ZrTextureManager::IsInitialized();
         ASSERT_TRUE(ZrTextureManager::Create());
-        m_kLevel = new ZrLevel();
+        m_kScreen = new ZrScreen();
+        m_kLevel = new ZrLevel(m_kScreen.Get());
         m_kToasts = new ZrToastManager();
         ASSERT_TRUE(m_kLevel->AttachComponent(m_kToasts.Get()));
     }
@@ -84,6 +95,8 @@ protected:
         y = u32(f32(top) + sy * f32(h) / f32(movie->GetNativeHeight()));
     }
 
+    // Before the level, which keeps it unheld.
+    ZrRefPtr<ZrScreen> m_kScreen;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrToastManager> m_kToasts;
     ZrRefPtr<ZrGuiInterfaceGameHUD> m_kHud;
@@ -143,4 +156,79 @@ TEST_F(HudToastDrawnTest, EachPopUpShowsItsToastsIconFrameAndTheIconsClickRunsTh
     EXPECT_EQ(runs[1], 1u);
     EXPECT_EQ(runs[0], 0u);
     EXPECT_EQ(m_kToasts->FindToast(ids[1])->m_fRemainingTime, 0.0f) << "the clicked toast goes";
+}
+
+// At 13:15 of the work phase (08:30 to 18:00) the day bar is half filled: at a quarter of its width it shows the fill,
+// at three quarters its own colour. Through the game's pointer road fast forward raises the fast speed and play the
+// normal one (the screen sets the time scale from them), and the time-flow button stops the screen's logic and
+// starts it again.
+TEST_F(HudToastDrawnTest, TheDayBarFollowsTheWorkPhaseAndTheTimeButtonsActThroughThePointer)
+{
+    ZrString16 schedules;
+    schedules.FromUtf8((std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/Gameplay/Schedules").c_str());
+    ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(schedules)));
+    ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+    timer->SetStartDate(ZrDate(2031, 8, 8, 7, 0, 0));
+    ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
+    phases->SetGameTimer(timer.Get());
+    ASSERT_TRUE(m_kLevel->AttachComponent(phases.Get()));
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    timer->SetDate(ZrDate(2031, 8, 8, 13, 15, 0));
+    ZrDate start, end;
+    ASSERT_TRUE(phases->GetCurrentScheduledPhaseBounds(start, end));
+    ASSERT_EQ(start.GetSecondsOfDay(), u32((8 * 60 + 30) * 60)) << "the work phase";
+    ASSERT_EQ(end.GetSecondsOfDay(), u32(18 * 60 * 60));
+
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    m_kHud->UpdatePhaseIndicators(timer->GetDate());
+    EXPECT_FALSE(m_kHud->IsRedShown()) << "by day";
+    EXPECT_FLOAT_EQ(m_kHud->GetBarPosition(), 0.5f);
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("hud_day_bar.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    ZrGuiMovie* phase = m_kHud->GetMovie(ZrLabel8("GuiHUDPhaseControl"));
+    ASSERT_TRUE(phase && phase->GetFlashMovie());
+    const ZrFxNodeInfo bar = Node(phase, "IndicatorBlue");
+    ASSERT_TRUE(bar.m_bVisible);
+    const struct
+    {
+        f32 m_fShare;
+        u32 m_uColour;
+    } rows[] = {{0.25f, BAR_FILL}, {0.75f, BAR_TRACK}};
+    for (const auto& row : rows) {
+        u32 x = 0, y = 0;
+        ToScreen(phase->GetFlashMovie(), bar.m_fX + bar.m_fWidth * row.m_fShare, bar.m_fY + bar.m_fHeight / 2, x, y);
+        EXPECT_TRUE(PixelIs(picture.Get(), x, y, row.m_uColour)) << row.m_fShare << " of the bar at " << x << ", " << y;
+    }
+
+    // The factors heard, and the buttons set to each as the club-grounds screen sets them when it applies one.
+    struct Heard
+    {
+        ZrGuiInterfaceGameHUD* m_pHud;
+        std::vector<u32> m_aFactors;
+    } heard{m_kHud.Get(), {}};
+    m_kHud->m_TimeFactorRequested.Add(ZrDelegate(&heard, [](void* o, u32 factor) {
+        auto* self = static_cast<Heard*>(o);
+        self->m_aFactors.push_back(factor);
+        self->m_pHud->SetTimeFactorButtons(factor);
+    }));
+    ZrFxTestDriver driver(View(phase), Game());
+    EXPECT_TRUE(Node(phase, "PlayBtn").m_bDisabled) << "at the normal speed";
+    EXPECT_TRUE(driver.Click("FastBtn"));
+    EXPECT_FALSE(Node(phase, "PlayBtn").m_bDisabled);
+    EXPECT_TRUE(driver.Click("PlayBtn"));
+    EXPECT_TRUE(Node(phase, "PlayBtn").m_bDisabled);
+    EXPECT_EQ(heard.m_aFactors, (std::vector<u32>{8, 1}));
+    ASSERT_FALSE(m_kScreen->IsLogicPaused());
+    EXPECT_TRUE(driver.Click("TimeFlowButton"));
+    EXPECT_TRUE(m_kScreen->IsLogicPaused()) << "the time stops";
+    EXPECT_TRUE(driver.Click("TimeFlowButton"));
+    EXPECT_FALSE(m_kScreen->IsLogicPaused()) << "and flows again";
 }

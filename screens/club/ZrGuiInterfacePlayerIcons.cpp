@@ -15,9 +15,12 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
 #include "screens/training/ZrIconUtilities.h"
@@ -346,6 +349,22 @@ u32 RadarFrame(u32 row, u32 direction)
     }
     return table[row][direction];
 }
+// A multi-icon of the slot's movie shows the frame; nothing without the movie or the widget.
+void SetSlotFrame(const ZrGuiInterfacePlayerIcons::PlayerIconsData* data, u32 slot, const char* name, u32 frame)
+{
+    ZrGuiMovie* movie = data ? data->m_aMovies[slot].Get() : nullptr;
+    auto* icon = movie ? ZrRttiKindCast<ZrGuiMultiIcon>(movie->FindChildByName(ZrConstString8(name), true)) : nullptr;
+    if (icon)
+        icon->SetIcon(i32(frame));
+}
+
+u32 SkillArrowFrame(i32 arrow)
+{
+    if (arrow == 0 || arrow == 1)
+        return arrow == 0 ? g_uGuiMiSkillUp : g_uGuiMiSkillDown;
+    return ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY");
+}
+
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfacePlayerIcons, "ZrGuiInterfacePlayerIcons", ZrGuiActivatorInterface,
@@ -572,9 +591,17 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowIssueIcon(ZrEntity* person, i
     PlayerIconsData* before = FindData(person);
     const bool created = !before || !before->m_aIcons[SLOT_ISSUE];
     ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_ISSUE, true);
-    if (!icon || !created)
+    if (!icon)
         return icon;
     PlayerIconsData* data = FindData(person);
+    const u32 frames[] = {g_uGuiMiIssueRed, g_uGuiMiIssueYellow, g_uGuiMiIssueGreen, g_uGuiMiIssueBlue,
+                          g_uGuiMiIssueBlueQuestionMark};
+    ZrGuiMovie* movie = data->m_aMovies[SLOT_ISSUE].Get();
+    ZrGuiObject* found = movie ? movie->FindChildByName(ZrConstString8("issueButton"), true) : nullptr;
+    if (auto* button = found ? ZrRttiKindCast<ZrGuiIconButton>(found) : nullptr)
+        button->SetIconIndex(kind >= 0 && kind < 5 ? frames[kind] : ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY"));
+    if (!created)
+        return icon;
     data->m_eIssueKind = kind;
     data->m_bHasRadarArrows = true;
     data->m_bRadarArrowsShown = false;
@@ -588,13 +615,15 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowIssueIcon(ZrEntity* person, i
 
 ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowFilterIcon(ZrEntity* person, u32 frame)
 {
-    (void)frame; // the frame goes to the filter movie's "IconsMultiIcon" with the movies
     PlayerIconsData* before = FindData(person);
     const bool created = !before || !before->m_aIcons[SLOT_FILTER];
     ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_FILTER, true);
-    if (!icon || !created)
+    if (!icon)
         return icon;
     PlayerIconsData* data = FindData(person);
+    SetSlotFrame(data, SLOT_FILTER, "IconsMultiIcon", frame);
+    if (!created)
+        return icon;
     data->m_bHasRadarFilters = true;
     data->m_bRadarFiltersShown = false;
     if (!data->m_kRadarFilters) {
@@ -602,6 +631,88 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowFilterIcon(ZrEntity* person, 
         ShowBorderMovie(data->m_kRadarFilters.Get(), false);
     }
     icon->SetOutOfScreenHandler(this, &ManageFilterOutOfScreen);
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowMoodIcon(ZrEntity* person, i32 mood, bool persistent, i32 arrow)
+{
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_MOOD, persistent);
+    if (icon) {
+        SetSlotFrame(FindData(person), SLOT_MOOD, "moodIcon", MoodFrame(mood));
+        SetSlotFrame(FindData(person), SLOT_MOOD, "ArrowMultiIcon", SkillArrowFrame(arrow));
+    }
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowMoodChangeIcon(ZrEntity* person, bool increased, bool persistent)
+{
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_MOOD, persistent);
+    if (icon) {
+        SetSlotFrame(FindData(person), SLOT_MOOD, "moodIcon", increased ? g_uGuiMiDialogueUp : g_uGuiMiDialogueDown);
+        SetSlotFrame(FindData(person), SLOT_MOOD, "ArrowMultiIcon", ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY"));
+    }
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowInjuryIcon(ZrEntity* person, i32 severity)
+{
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_INJURY, true);
+    if (icon) {
+        const u32 frame = severity == 0   ? g_uGuiMiDialogueBlueInjury
+                          : severity == 1 ? g_uGuiMiDialogueYellowInjury
+                                          : g_uGuiMiDialogueRedInjury;
+        SetSlotFrame(FindData(person), SLOT_INJURY, "moodIcon", frame);
+    }
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSkillChangeIcon(ZrEntity* person, i32 arrow, u32 frame,
+                                                                   bool persistent)
+{
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_SKILL_CHANGE, persistent);
+    if (icon) {
+        SetSlotFrame(FindData(person), SLOT_SKILL_CHANGE, "IconsMultiIcon", frame);
+        SetSlotFrame(FindData(person), SLOT_SKILL_CHANGE, "ArrowMultiIcon", SkillArrowFrame(arrow));
+    }
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowDragFeedbackIcon(ZrEntity* person, u32 frame)
+{
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_DRAG_FEEDBACK, true);
+    if (icon)
+        SetSlotFrame(FindData(person), SLOT_DRAG_FEEDBACK, "IconsMultiIcon", frame);
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowActivityBar(ZrEntity* person, u32 frame, i32 number,
+                                                               i32 percentage)
+{
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_ACTIVITY_BAR, true);
+    PlayerIconsData* data = icon ? FindData(person) : nullptr;
+    if (!data)
+        return icon;
+    ZrGuiMovie* movie = data->m_aMovies[SLOT_ACTIVITY_BAR].Get();
+    const auto widget = [movie](const char* name) {
+        return movie ? movie->FindChildByName(ZrConstString8(name), true) : nullptr;
+    };
+    if (percentage != data->m_iLastProgress) {
+        data->m_iLastProgress = percentage;
+        if (auto* progress = ZrRttiKindCast<ZrGuiStatusIndicator>(widget("progress")))
+            progress->SetValueFraction(f32(percentage) / 100.0f);
+    }
+    if (f32(number) != data->m_fLastValue) {
+        data->m_fLastValue = f32(number);
+        if (auto* text = ZrRttiKindCast<ZrGuiLabel>(widget("text"))) {
+            ZrString16 digits;
+            digits.FromUtf8(std::to_string(number).c_str());
+            text->SetText(digits);
+        }
+    }
+    if (i32(frame) != data->m_iLastIcon) {
+        data->m_iLastIcon = i32(frame);
+        SetSlotFrame(data, SLOT_ACTIVITY_BAR, "IconsMultiIcon", frame);
+    }
     return icon;
 }
 

@@ -89,6 +89,10 @@ public:
             ZrGuiMovie* m_pMovie = nullptr;
             bool m_bValid = false;
         } m_kArrowInputs;
+        // What the activity bar last showed, so that each of its widgets is written only on a change.
+        i32 m_iLastProgress = -1;
+        f32 m_fLastValue = -1.0f;
+        i32 m_iLastIcon = -1;
     };
 
     ZrGuiInterfacePlayerIcons();
@@ -103,6 +107,17 @@ public:
     ZrPlayerIconEntity* ShowIssueIcon(ZrEntity* person, i32 kind);
     // The filter icon (slot 6) with its border movie.
     ZrPlayerIconEntity* ShowFilterIcon(ZrEntity* person, u32 frame);
+    // The mood movie (slot 2): the mood's frame and the skill arrow (0 up, 1 down, else none).
+    ZrPlayerIconEntity* ShowMoodIcon(ZrEntity* person, i32 mood, bool persistent, i32 arrow);
+    ZrPlayerIconEntity* ShowMoodChangeIcon(ZrEntity* person, bool increased, bool persistent);
+    // The mood movie of the injury slot (1): 0 blue, 1 yellow, any other severity red.
+    ZrPlayerIconEntity* ShowInjuryIcon(ZrEntity* person, i32 severity);
+    // The activity movie of the skill-change slot (10): the skill's frame and its arrow.
+    ZrPlayerIconEntity* ShowSkillChangeIcon(ZrEntity* person, i32 arrow, u32 frame, bool persistent);
+    // Why a carried player may not be put down here (slot 0).
+    ZrPlayerIconEntity* ShowDragFeedbackIcon(ZrEntity* person, u32 frame);
+    // The activity bar (slot 12): its icon, its number and its progress (percent), each written when it changed.
+    ZrPlayerIconEntity* ShowActivityBar(ZrEntity* person, u32 frame, i32 number, i32 percentage);
     // With fade an icon not hidden fades out; without, it hides at once. Either way it is no longer active.
     void RemoveIcon(ZrEntity* person, u32 slot, bool fade);
     void OnIconExpired(ZrPlayerIconEntity* icon) override;

@@ -14,11 +14,16 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiRegistrations.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
@@ -31,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -310,7 +316,7 @@ protected:
         ZrStartObjectModelForTests();
         ZrGuiLayoutFixture::SetUp();
         for (const char* name : {"ZrGuiPlayerIssueIcon", "ZrGuiRadarArrows", "ZrGuiPlayerMoodIcon",
-                                 "ZrGuiPlayerFilters", "ZrGuiPlayerRadarFilters"}) {
+                                 "ZrGuiPlayerFilters", "ZrGuiPlayerRadarFilters", "ZrGuiPlayerActivity"}) {
             const std::string layout = std::string("Flash/Gui/Character/") + name + ".xml";
             const std::string movie = std::string("Flash/") + name + ".gfx";
             WriteFile(Work() / layout, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + layout));
@@ -383,6 +389,96 @@ TEST_F(PlayerIconMoviesTest, AnIssueIconRidesItsModelInTheIconsActivityAndItsCli
     EXPECT_EQ(issue->GetActivity(), nullptr);
     EXPECT_EQ(m_kIcons->GetItemCount(), 0u);
     EXPECT_EQ(m_kIcons->GetDataCount(), 0u);
+}
+
+// Each Show fills the widgets of its slot's movie, when the icon is made and when it is shown again: the frames of
+// the multi-icons and the issue button's icon.
+TEST_F(PlayerIconMoviesTest, EachShowFillsItsSlotsMovieWithItsFrames)
+{
+    ZrEntity* person = m_kPerson.Get();
+    const auto key = [](const char* name) { return ZrSettings::GetUintUnsafe(name); };
+    const struct
+    {
+        const char* m_pCase;
+        std::function<void()> m_fnShow;
+        u32 m_uSlot;
+        const char* m_pWidget;
+        u32 m_uFrame;
+    } rows[] = {
+        {"angry mood", [&] { m_kIcons->ShowMoodIcon(person, 8, false, 1); }, Icons::SLOT_MOOD, "moodIcon",
+         key("ZR_GUI_MI_DIALOGUE_ANGRY")},
+        {"the mood's arrow down", [] {}, Icons::SLOT_MOOD, "ArrowMultiIcon", key("ZR_GUI_MI_SKILL_DOWN")},
+        {"mood up, shown again", [&] { m_kIcons->ShowMoodChangeIcon(person, true, false); }, Icons::SLOT_MOOD,
+         "moodIcon", key("ZR_GUI_MI_DIALOGUE_UP")},
+        {"a mood change has no arrow", [] {}, Icons::SLOT_MOOD, "ArrowMultiIcon", key("ZR_GUI_MI_EMPTY")},
+        {"injury 1", [&] { m_kIcons->ShowInjuryIcon(person, 1); }, Icons::SLOT_INJURY, "moodIcon",
+         key("ZR_GUI_MI_DIALOGUE_YELLOW_INJURY")},
+        {"injury 7", [&] { m_kIcons->ShowInjuryIcon(person, 7); }, Icons::SLOT_INJURY, "moodIcon",
+         key("ZR_GUI_MI_DIALOGUE_RED_INJURY")},
+        {"skill gained", [&] { m_kIcons->ShowSkillChangeIcon(person, 0, 21, true); }, Icons::SLOT_SKILL_CHANGE,
+         "IconsMultiIcon", 21},
+        {"the skill's arrow up", [] {}, Icons::SLOT_SKILL_CHANGE, "ArrowMultiIcon", key("ZR_GUI_MI_SKILL_UP")},
+        {"drag feedback", [&] { m_kIcons->ShowDragFeedbackIcon(person, 9); }, Icons::SLOT_DRAG_FEEDBACK,
+         "IconsMultiIcon", 9},
+        {"filter", [&] { m_kIcons->ShowFilterIcon(person, 5); }, Icons::SLOT_FILTER, "IconsMultiIcon", 5},
+        {"filter shown again", [&] { m_kIcons->ShowFilterIcon(person, 6); }, Icons::SLOT_FILTER, "IconsMultiIcon", 6},
+        {"green issue", [&] { m_kIcons->ShowIssueIcon(person, 2); }, Icons::SLOT_ISSUE, "issueButton",
+         key("ZR_GUI_MI_ISSUE_GREEN")},
+        {"unknown issue kind", [&] { m_kIcons->ShowIssueIcon(person, 9); }, Icons::SLOT_ISSUE, "issueButton",
+         key("ZR_GUI_MI_EMPTY")},
+    };
+    for (const auto& row : rows) {
+        row.m_fnShow();
+        Icons::PlayerIconsData* data = m_kIcons->FindData(person);
+        ASSERT_NE(data, nullptr) << row.m_pCase;
+        ZrGuiMovie* movie = data->m_aMovies[row.m_uSlot].Get();
+        ASSERT_NE(movie, nullptr) << row.m_pCase;
+        ZrGuiObject* widget = movie->FindChildByName(ZrConstString8(row.m_pWidget), true);
+        if (auto* button = ZrRttiKindCast<ZrGuiIconButton>(widget)) {
+            EXPECT_EQ(button->GetIconIndex(), row.m_uFrame) << row.m_pCase;
+            continue;
+        }
+        auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(widget);
+        ASSERT_NE(icon, nullptr) << row.m_pCase;
+        EXPECT_EQ(icon->GetCurrentIcon(), i32(row.m_uFrame)) << row.m_pCase;
+    }
+}
+
+// The activity bar writes each of its widgets only when its own value changed: a widget changed behind its back keeps
+// what it was given until the bar's value for it changes.
+TEST_F(PlayerIconMoviesTest, TheActivityBarWritesEachOfItsWidgetsOnlyWhenItsValueChanges)
+{
+    ZrEntity* person = m_kPerson.Get();
+    ASSERT_NE(m_kIcons->ShowActivityBar(person, 3, 40, 50), nullptr);
+    ZrGuiMovie* movie = m_kIcons->FindData(person)->m_aMovies[Icons::SLOT_ACTIVITY_BAR].Get();
+    ASSERT_NE(movie, nullptr);
+    auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(movie->FindChildByName(ZrConstString8("IconsMultiIcon"), true));
+    auto* progress = ZrRttiKindCast<ZrGuiStatusIndicator>(movie->FindChildByName(ZrConstString8("progress"), true));
+    auto* text = ZrRttiKindCast<ZrGuiLabel>(movie->FindChildByName(ZrConstString8("text"), true));
+    ASSERT_TRUE(icon && progress && text);
+    EXPECT_EQ(icon->GetCurrentIcon(), 3);
+    EXPECT_EQ(progress->GetValue(), progress->ValueForFraction(0.5f));
+    EXPECT_EQ(text->GetText(), ZrString16(u"40"));
+
+    icon->SetIcon(7);
+    progress->SetValueFraction(0.1f);
+    text->SetText(ZrString16(u"x"));
+    m_kIcons->ShowActivityBar(person, 3, 40, 50);
+    EXPECT_EQ(icon->GetCurrentIcon(), 7) << "the same frame is not written again";
+    EXPECT_EQ(progress->GetValue(), progress->ValueForFraction(0.1f));
+    EXPECT_EQ(text->GetText(), ZrString16(u"x"));
+
+    const struct
+    {
+        u32 m_uFrame;
+        i32 m_iNumber, m_iPercentage;
+    } rows[] = {{4, 40, 50}, {4, 41, 50}, {4, 41, 80}};
+    for (const auto& row : rows) {
+        m_kIcons->ShowActivityBar(person, row.m_uFrame, row.m_iNumber, row.m_iPercentage);
+        EXPECT_EQ(icon->GetCurrentIcon(), 4);
+    }
+    EXPECT_EQ(text->GetText(), ZrString16(u"41"));
+    EXPECT_EQ(progress->GetValue(), progress->ValueForFraction(0.8f));
 }
 
 TEST_F(PlayerIconMoviesTest, IconsFollowTheirPersonAndTheBorderMovieShowsOnlyWhileHeIsOffTheScreen)

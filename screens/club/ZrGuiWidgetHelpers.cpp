@@ -9,12 +9,14 @@
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiClubInfoItem.h"
 #include "gui/ZrGuiCompetitionsItem.h"
+#include "gui/ZrGuiCursorPositionHandler.h"
 #include "gui/ZrGuiDropdownMenu.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiMainMenuSubWindowManager.h"
 #include "gui/ZrGuiMatchResult.h"
 #include "gui/ZrGuiObject.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiTextBalloon.h"
 #include "gui/ZrGuiTooltipBar.h"
 #include "gui/ZrGuiWindow.h"
@@ -95,6 +97,11 @@ ZrGuiWindow* FindChildWindow(const ZrGuiObject* parent, const ZrStringBase8& nam
 ZrGuiTooltipBar* FindChildTooltipBar(const ZrGuiObject* parent, const ZrStringBase8& name)
 {
     return FindTyped<ZrGuiTooltipBar>(parent, name, false);
+}
+
+ZrGuiCursorPositionHandler* FindChildCursorPositionHandler(const ZrGuiObject* parent, const ZrStringBase8& name)
+{
+    return FindTyped<ZrGuiCursorPositionHandler>(parent, name, false);
 }
 
 ZrGuiPopUpNotificationAnimationManager* FindChildPopUpAnimationManager(const ZrGuiObject* parent,
@@ -206,6 +213,18 @@ void SetTooltipTextKey(ZrGuiWidget* bar, const ZrStringBase8& key)
 void SetTextBoxCaret(ZrGuiWidget* box, i32 caret)
 {
     SendNumber(box, PROPERTY_CARET, static_cast<f32>(caret));
+}
+
+void SetIndicatorMinimum(ZrGuiStatusIndicator* indicator, i32 value)
+{
+    if (indicator)
+        indicator->SetMinimum(value);
+}
+
+void SetIndicatorMaximum(ZrGuiStatusIndicator* indicator, i32 value)
+{
+    if (indicator)
+        indicator->SetMaximum(value);
 }
 
 void SetFocusTarget(ZrGuiWindow* window, const ZrStringBase8& child)

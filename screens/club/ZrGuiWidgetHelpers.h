@@ -13,12 +13,14 @@ class ZrGuiButtonGroup;
 class ZrGuiCheckBox;
 class ZrGuiClubInfoItem;
 class ZrGuiCompetitionsItem;
+class ZrGuiCursorPositionHandler;
 class ZrGuiDropdownMenu;
 class ZrGuiLabel;
 class ZrGuiListContainer;
 class ZrGuiMatchResult;
 class ZrGuiObject;
 class ZrGuiPopUpNotificationAnimationManager;
+class ZrGuiStatusIndicator;
 class ZrGuiTextBalloon;
 class ZrGuiTooltipBar;
 class ZrGuiWindow;
@@ -27,6 +29,7 @@ class ZrGuiWindow;
 ZrGuiWindow* FindChildWindow(const ZrGuiObject* parent, const ZrStringBase8& name, bool recursive);
 // Direct children only.
 ZrGuiTooltipBar* FindChildTooltipBar(const ZrGuiObject* parent, const ZrStringBase8& name);
+ZrGuiCursorPositionHandler* FindChildCursorPositionHandler(const ZrGuiObject* parent, const ZrStringBase8& name);
 // Recursive.
 ZrGuiPopUpNotificationAnimationManager* FindChildPopUpAnimationManager(const ZrGuiObject* parent,
                                                                        const ZrStringBase8& name);
@@ -60,6 +63,9 @@ void SetLabelTextKey(ZrGuiLabel* label, const ZrStringBase8& key);
 // Sends the widened key as string property 257.
 void SetTooltipTextKey(ZrGuiWidget* bar, const ZrStringBase8& key);
 void SetTextBoxCaret(ZrGuiWidget* box, i32 caret);
+// The indicator keeps the bound and sends it (number property 512, the maximum 513); nothing for null.
+void SetIndicatorMinimum(ZrGuiStatusIndicator* indicator, i32 value);
+void SetIndicatorMaximum(ZrGuiStatusIndicator* indicator, i32 value);
 // The widened child name as string property 260 of the window.
 void SetFocusTarget(ZrGuiWindow* window, const ZrStringBase8& child);
 // x clamped to [0, 1]; lower + trunc((upper - lower) x) goes as number property 263.

@@ -7,10 +7,12 @@
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiButtonGroup.h"
 #include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiCursorPositionHandler.h"
 #include "gui/ZrGuiDropdownMenu.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiTextBalloon.h"
 #include "gui/ZrGuiTooltipBar.h"
 #include "gui/ZrGuiWindow.h"
@@ -29,24 +31,28 @@ const char* const HELPERS_MOVIE = R"(<movie width="640" height="360" fps="30">
     <node name="Inner" kind="Panel" w="300" h="200">
       <node name="SubWin" kind="Window" w="100" h="100"/>
       <node name="Deep" kind="Button" x="120" w="60" h="30"/>
+      <node name="DeepSpot" kind="CursorPositionHandler" x="200" y="20" w="1" h="1"/>
     </node>
   </node>
   <node name="Tip" kind="TooltipBar" x="10" y="300" w="300" h="30"/>
   <node name="Gauge" kind="StatusIndicator" x="330" y="10" w="200" h="20"/>
   <node name="Caption" kind="Label" x="330" y="40" w="200" h="20"/>
   <node name="Btn" kind="Button" x="330" y="80" w="100" h="30"/>
+  <node name="Spot" kind="CursorPositionHandler" x="600" y="300" w="1" h="1"/>
 </movie>)";
 const char* const HELPERS_LAYOUT = R"(<object class="ZrGuiMovie" name="Helpers" swf="Flash\Gui\ZrGuiHelpers.swf">
   <object class="ZrGuiWindow" name="Win">
     <object class="ZrGuiPanel" name="Inner">
       <object class="ZrGuiWindow" name="SubWin"/>
       <object class="ZrGuiButton" name="Deep"/>
+      <object class="ZrGuiCursorPositionHandler" name="DeepSpot"/>
     </object>
   </object>
   <object class="ZrGuiTooltipBar" name="Tip" skinType="TooltipBar"/>
   <object class="ZrGuiStatusIndicator" name="Gauge"/>
   <object class="ZrGuiLabel" name="Caption" text="ZR_TEST_HELPERS_SHOWN"/>
   <object class="ZrGuiButton" name="Btn"/>
+  <object class="ZrGuiCursorPositionHandler" name="Spot"/>
 </object>)";
 ZR_SETTING_UCS2(s_kShown, "ZR_TEST_HELPERS_SHOWN", ZrSettings::CATEGORY_LOCALISED, u"Shown");
 
@@ -118,6 +124,11 @@ TEST_F(WidgetHelpersTest, TypedLookupsAnswerOnlyTheirClassAtTheDepthAsked)
         {"grandchild, recursive", FindChildWindow(win, ZrConstString8("SubWin"), true), "SubWin"},
         {"tooltip bar among the direct children", FindChildTooltipBar(root, ZrConstString8("Tip")), "Tip"},
         {"a window is no tooltip bar", FindChildTooltipBar(root, ZrConstString8("Win")), nullptr},
+        {"position handler among the direct children", FindChildCursorPositionHandler(root, ZrConstString8("Spot")),
+         "Spot"},
+        {"a button is no position handler", FindChildCursorPositionHandler(root, ZrConstString8("Btn")), nullptr},
+        {"position handler below a panel, direct children only",
+         FindChildCursorPositionHandler(win, ZrConstString8("DeepSpot")), nullptr},
         {"a button is no drop-down", FindChildDropdownMenu(root, ZrConstString8("Btn"), true), nullptr},
         {"a panel is no button group", FindChildButtonGroup(root, ZrConstString8("Inner")), nullptr},
         {"a label is no text balloon", FindChildTextBalloon(root, ZrConstString8("Caption"), true), nullptr},
@@ -163,6 +174,17 @@ TEST_F(WidgetHelpersTest, TheIndicatorValueIsClampedToItsBoundsAndTheFocusTarget
         SetIndicatorValue(Widget("Gauge"), -10, 40, row.m_fX);
         EXPECT_EQ(Number("Gauge", 263), row.m_fSent) << row.m_fX;
     }
+    // The bounds are kept by the indicator and sent as 512 and 513.
+    auto* gauge = ZrRttiKindCast<ZrGuiStatusIndicator>(Widget("Gauge"));
+    ASSERT_TRUE(gauge);
+    SetIndicatorMinimum(gauge, -10);
+    SetIndicatorMaximum(gauge, 40);
+    EXPECT_EQ(gauge->GetMinimum(), -10);
+    EXPECT_EQ(gauge->GetMaximum(), 40);
+    EXPECT_EQ(Number("Gauge", 512), -10.0);
+    EXPECT_EQ(Number("Gauge", 513), 40.0);
+    SetIndicatorMinimum(nullptr, 3);
+    SetIndicatorMaximum(nullptr, 3);
     SetFocusTarget(ZrRttiKindCast<ZrGuiWindow>(Widget("Win")), ZrConstString8("Deep"));
     const ZrFxNodeInfo win = Node(m_pMovie, "Win");
     ASSERT_TRUE(win.m_kProperties.count(260));
