@@ -453,8 +453,9 @@ TEST_F(PlayerTransferTest, AJoiningPlayerKeepsHisFreeNumberAndAFreeAgentTakesOne
         player.SetShirtNumber(row.m_uWorn);
         market->RecordPurchase(player, ZrSquadData(buyer), false);
         const u32 number = player.GetShirtNumber();
-        if (row.m_bKept)
+        if (row.m_bKept) {
             EXPECT_EQ(number, row.m_uWorn);
+        }
         EXPECT_NE(number, 0u) << "from " << u32(row.m_uWorn);
         std::vector<ZrPlayerData> squad;
         ZrSquadData(buyer).GetPlayers(squad);

@@ -1,5 +1,5 @@
-// ZrHudTestFiles: the bundled HUD's layouts, movies and theme, which the HUD's tests and benchmark copy into their work
-// folders to open the HUD as the club grounds open it.
+// ZrHudTestFiles: the bundled HUD's and game-event pop-up boxes' layouts, movies and theme, which their tests and
+// benchmark copy into their work folders to open them as the club grounds open them.
 #pragma once
 
 inline constexpr const char* ZR_TEST_HUD_FILES[] = {
@@ -11,5 +11,13 @@ inline constexpr const char* ZR_TEST_HUD_FILES[] = {
     "Flash/ZrGuiPop-upNotification.gfx",
     "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiRowTotPop-upNotification.xml",
     "Flash/ZrGuiRowTotPop-upNotification.gfx",
+    "Flash/ZrTheme.gfx",
+};
+
+inline constexpr const char* ZR_TEST_POP_UP_BOX_FILES[] = {
+    "Flash/Gui/Common/Pop-upBox/WideTutorialMessage.xml",
+    "Flash/WideTutorialMessage.gfx",
+    "Flash/Gui/Common/Pop-upBox/SquaredIntro.xml",
+    "Flash/SquaredIntro.gfx",
     "Flash/ZrTheme.gfx",
 };

@@ -336,8 +336,9 @@ TEST(ZrClubGroundsDrawing, AtNightTheSwitchedInGymnasiumsShowTheirWallsUnderTheM
                   {"Gymnasium_Hall", 5.0f - 7.0f - 0.01f, 3.5f, "/Environment/Buildings/Brick.dds", {0.72f, 0.36f, 0.26f}}};
     // Only one version stands at a time, as the upgrade manager switches them.
     for (const auto& piece : pieces)
-        if (ZrSceneInstance* instance = level->FindSceneInstance(ZrLabel8(piece.m_pInstance)))
+        if (ZrSceneInstance* instance = level->FindSceneInstance(ZrLabel8(piece.m_pInstance))) {
             EXPECT_TRUE(instance->Disable());
+        }
     for (const auto& piece : pieces) {
         SCOPED_TRACE(piece.m_pInstance);
         f32 texel[3] = {};

@@ -670,11 +670,12 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
     // Today's activities run: the canteen's tasting evening, active from a career's start; no other building's.
     // Today is the game state's date: in a process whose earlier tests (the match screen's) let the game state go,
     // no row is of today.
-    if (ZrDataServiceHolder::GetGameState())
+    if (ZrDataServiceHolder::GetGameState()) {
         for (const char* building : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"})
             EXPECT_EQ(activities->GetCurrentActivity(ZrLabel8(building)).m_uValue,
                       std::string(building) == "Canteen" ? ZrLabel8("TastingEvening").m_uValue : 0u)
                 << building;
+    }
     ZrEffect* lights[2] = {ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Sun"))),
                            ZrRttiKindCast<ZrEffect>(names->TryGetLevelObject(ZrLabel8("Ambient")))};
     ASSERT_TRUE(lights[0] && lights[1]);
@@ -756,8 +757,9 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
     ASSERT_TRUE(roof);
     EXPECT_EQ(roof->GetState(), ZrBuildingPart::STATE_HIDDEN);
     for (ZrBuildingEntity* other : entities)
-        if (other != lounge)
+        if (other != lounge) {
             EXPECT_EQ(other->GetBuildingModel()->GetState(), u32(ZrBuildingModel::STATE_CLOSED));
+        }
 
     // The focus moves to the canteen: the lounge closes, the canteen opens.
     ASSERT_TRUE(context->Focus(entities[1]));
@@ -937,6 +939,23 @@ TEST_F(PlaygroundScreenTest, TheGroundsMakeTheSquadsPlayersStandingOnTheTraining
 
 namespace
 {
+// Frames of the grounds during a talk, as the application runs them: the screen, the camera's controller (the
+// frame's camera update steps it), the interfaces, the movies and the queued messages, 0.05 s each.
+void RunTalkFrames(ZrPlaygroundTestScreen* screen, ZrCamera* camera, ZrUpdateContext& update, f32 seconds)
+{
+    for (f32 t = 0.0f; t < seconds; t += 0.05f) {
+        update.SetUpdateTimeDelta(0.05f);
+        update.SetRealTime(update.GetRealTime() + 0.05f);
+        screen->Update(update);
+        if (ZrCameraController* controller = camera->GetActiveController())
+            controller->Update(update);
+        ZrGuiManager::Get()->Update(&update);
+        ZrFlashManager::Get()->Update(false);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+    }
+}
+
 // The recording device's renderer with the interfaces' Flash manager, as btv's headless runs have them, so that the
 // cursor and the talks load their movies; the scope ends them.
 struct RecordingFlashScope
@@ -1066,20 +1085,7 @@ TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyR
     ZrCameraController* orbit = camera->GetActiveController();
     ASSERT_TRUE(dialogue->StartDialogue(president));
     ZrUpdateContext update;
-    const auto run = [&](f32 seconds) {
-        for (f32 t = 0.0f; t < seconds; t += 0.05f) {
-            update.SetUpdateTimeDelta(0.05f);
-            update.SetRealTime(update.GetRealTime() + 0.05f);
-            screen->Update(update);
-            // The camera's controller steps as the frame's camera update runs it.
-            if (ZrCameraController* controller = camera->GetActiveController())
-                controller->Update(update);
-            ZrGuiManager::Get()->Update(&update);
-            ZrFlashManager::Get()->Update(false);
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-            update.IncFrameId();
-        }
-    };
+    const auto run = [&](f32 seconds) { RunTalkFrames(screen.Get(), camera, update, seconds); };
     run(0.5f);
     auto* talk = ZrRttiKindCast<ZrGuiInterfaceDialogue>(dialogue->GetBalloonInterface());
     ASSERT_TRUE(talk) << ZrTestLogText(ZrLogger::ERROR);
@@ -1459,19 +1465,7 @@ TEST_F(PlaygroundScreenTest, ThePresidentCarriesHisRowAndHisAnswerListStandsBesi
     ASSERT_TRUE(dialogue);
     ASSERT_TRUE(dialogue->StartDialogue(president));
     ZrUpdateContext update;
-    const auto run = [&](f32 seconds) {
-        for (f32 t = 0.0f; t < seconds; t += 0.05f) {
-            update.SetUpdateTimeDelta(0.05f);
-            update.SetRealTime(update.GetRealTime() + 0.05f);
-            screen->Update(update);
-            if (ZrCameraController* controller = camera->GetActiveController())
-                controller->Update(update);
-            ZrGuiManager::Get()->Update(&update);
-            ZrFlashManager::Get()->Update(false);
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-            update.IncFrameId();
-        }
-    };
+    const auto run = [&](f32 seconds) { RunTalkFrames(screen.Get(), camera, update, seconds); };
     run(3.5f);
     auto* talk = ZrRttiKindCast<ZrGuiInterfaceDialogue>(dialogue->GetBalloonInterface());
     ASSERT_TRUE(talk && ZrGuiManager::Get()->IsOpen(talk)) << ZrTestLogText(ZrLogger::ERROR);

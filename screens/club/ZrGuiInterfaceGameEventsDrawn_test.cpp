@@ -7,6 +7,7 @@
 #include "gui/ZrGuiMovie.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrHudTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,7 @@ protected:
         ZrStartObjectModelForTests();
         ZrGuiGameFixture::SetUp();
         const std::string source = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : {"Flash/Gui/Common/Pop-upBox/WideTutorialMessage.xml", "Flash/WideTutorialMessage.gfx",
-                                 "Flash/Gui/Common/Pop-upBox/SquaredIntro.xml", "Flash/SquaredIntro.gfx",
-                                 "Flash/ZrTheme.gfx"})
+        for (const char* file : ZR_TEST_POP_UP_BOX_FILES)
             WriteFile(Work() / file, ReadFile(source + "/" + file));
         ZrXmlDocManager::GetInstance()->FlushCache();
     }

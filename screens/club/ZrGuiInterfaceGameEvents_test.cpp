@@ -29,6 +29,7 @@
 #include "tests/ZrGuiLayoutFixture.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxRenderer.h"
+#include "tests/ZrHudTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -465,9 +466,7 @@ protected:
         ZrStartObjectModelForTests();
         ZrGuiLayoutFixture::SetUp();
         const std::string source = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : {"Flash/Gui/Common/Pop-upBox/WideTutorialMessage.xml", "Flash/WideTutorialMessage.gfx",
-                                 "Flash/Gui/Common/Pop-upBox/SquaredIntro.xml", "Flash/SquaredIntro.gfx",
-                                 "Flash/ZrTheme.gfx"})
+        for (const char* file : ZR_TEST_POP_UP_BOX_FILES)
             WriteFile(Work() / file, ReadFile(source + "/" + file));
         ZrXmlDocManager::GetInstance()->FlushCache();
         ZrGuiManager::Destroy();

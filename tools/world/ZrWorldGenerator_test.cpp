@@ -716,8 +716,9 @@ TEST_F(WorldGeneratorTest, RoundsAreNamedByTheLanguagesStageTexts)
         ++cups;
         EXPECT_EQ(key(rounds.back()), "@ZR_DATABASE_FINAL_NAME");
         EXPECT_EQ(key(rounds[rounds.size() - 2]), "@ZR_DATABASE_SEMI_FINALS_NAME");
-        if (type == ZrDivisionData::TYPE_EUROPEAN_CUP)
+        if (type == ZrDivisionData::TYPE_EUROPEAN_CUP) {
             EXPECT_EQ(key(rounds[0]), "@ZR_DATABASE_GROUP_STAGE_NAME");
+        }
     }
     EXPECT_GT(cups, 1u);
 }
