@@ -207,7 +207,6 @@ void ZrSceneBakerDefaultScene::PostProcessClick(EnRenderClick*, void*)
 
 bool ZrSceneBakerDefaultScene::RestoreAlphaBlending()
 {
-    // The engine's answer: the recording renderer also reports the Direct3D 9 kind, and is no Direct3D 9 renderer.
     EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer();
     EnDX9RenderStateCache* cache = renderer ? renderer->GetRenderStateCache() : nullptr;
     if (!cache)
