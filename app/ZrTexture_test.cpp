@@ -7,6 +7,7 @@
 #include "core/ZrSettings.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnSystem.h"
 #include "engine/frame/EnPixelData.h"
 #include "io/ZrTempFolderFixture.h"
 #include "render/baking/ZrTextureUtils.h"
@@ -48,6 +49,9 @@ protected:
     void TearDown() override
     {
         ZrTextureManager::Destroy();
+        // The handle's shared name lives in the engine's string pool, which the scope's end frees.
+        if (!m_bEngineWasRunning)
+            ZrTexture::DestroyStatic();
         ZrRenderingServices::Install(nullptr);
         ZrSettings::SetBoolUnsafe("ZR_TEXTURE_MANAGER_ENABLE_DUMMY_TEXTURE", false);
         EnImageConverter::SetImageConverter(m_spConverter);
@@ -59,6 +63,8 @@ protected:
         WriteFile(Work() / "Textures" / name, std::string(bytes.begin(), bytes.end()));
     }
 
+    // Read before the scope starts the engine.
+    const bool m_bEngineWasRunning = EnIsEngineStarted();
     EnTestEngineScope m_kEngine;
     DummyServices m_kServices;
     EnPointer<EnImageConverter> m_spConverter;
