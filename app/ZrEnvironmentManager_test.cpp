@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -166,8 +167,8 @@ TEST_F(EnvironmentManagerTest, ALevelWhoseMapsAreAllCachedAddsNoTask)
 }
 
 // A map not in the cache is rendered: the workflow's tasks run on their thread kinds (main thread and renderer here,
-// the consumer's hand-over on a worker); the map lands in the cache, so the next level finds it there. With no
-// forced updates the level is updated only once per face.
+// the consumer's hand-over on a worker); the map lands in the cache as a DXT1 cube, so the next level and the next
+// run find it there. With no forced updates the level is updated only once per face.
 TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
 {
     ZrRecordingManagerScope recording;
@@ -208,6 +209,30 @@ TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
     EXPECT_FALSE(m_kManager->BuildUpdateWorkflow({again, nullptr, nullptr}));
     EXPECT_EQ(next->m_iMaps.load(), 1);
     again->Release();
+
+    // The cache holds a DXT1 cube map, which the next run's manager takes without rendering.
+    const std::string name = ZrToUtf8(ZrEnvironmentManager::GetCache()->GetNaming().GetFileName(
+        ZrEnvironmentManager::Map(m_kManager.Get(), probe.Get(), nullptr, {}).GetKey())).CStr();
+    const std::string file = ReadFile(Work() / "cubes" / name);
+    ASSERT_EQ(file.size(), 128u + 6u * 8u);
+    EXPECT_EQ(file.substr(84, 4), "DXT1");
+    u32 caps2 = 0;
+    std::memcpy(&caps2, file.data() + 112, 4);
+    EXPECT_EQ(caps2, 0xFE00u);
+    m_kLevel->DetachAll();
+    ZrEnvironmentManager::DestroyStatic();
+    ZrEnvironmentManager::CreateStatic();
+    ASSERT_TRUE(ZrEnvironmentManager::SetOutputDirectory(ZrPath(u"cubes")));
+    m_kLevel = new ZrLevel();
+    m_kManager = new ZrEnvironmentManager();
+    ASSERT_TRUE(m_kLevel->AttachComponent(m_kManager.Get()));
+    ZrRefPtr<RecordingConsumer> restarted(new RecordingConsumer());
+    m_kManager->AddEnvironmentMap(probe.Get(), restarted.Get());
+    ZrTaskWorkflow* after = ZrTaskWorkflow::Create();
+    EXPECT_FALSE(m_kManager->BuildUpdateWorkflow({after, nullptr, nullptr}));
+    EXPECT_EQ(after->GetTaskCount(), 0u);
+    EXPECT_EQ(restarted->m_iMaps.load(), 1);
+    after->Release();
 }
 
 // Several uncached maps: their read-backs and hand-overs run on workers at the same time while the main thread and

@@ -1,12 +1,16 @@
 // ZrTexture and ZrTextureManager tests: ".dds" before ".esf" and the missing-file line, one read per path, the dummy
-// texture, the size estimates and the link from an engine texture back to its handle.
+// texture, the texture utilities' replacements, the size estimates and the link from an engine texture back to its
+// handle.
 #include "app/ZrRenderingServices.h"
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrSettings.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnSystem.h"
+#include "engine/frame/EnPixelData.h"
 #include "io/ZrTempFolderFixture.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "tests/EnDdsTestFiles.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
@@ -45,6 +49,9 @@ protected:
     void TearDown() override
     {
         ZrTextureManager::Destroy();
+        // The handle's shared name lives in the engine's string pool, which the scope's end frees.
+        if (!m_bEngineWasRunning)
+            ZrTexture::DestroyStatic();
         ZrRenderingServices::Install(nullptr);
         ZrSettings::SetBoolUnsafe("ZR_TEXTURE_MANAGER_ENABLE_DUMMY_TEXTURE", false);
         EnImageConverter::SetImageConverter(m_spConverter);
@@ -56,6 +63,8 @@ protected:
         WriteFile(Work() / "Textures" / name, std::string(bytes.begin(), bytes.end()));
     }
 
+    // Read before the scope starts the engine.
+    const bool m_bEngineWasRunning = EnIsEngineStarted();
     EnTestEngineScope m_kEngine;
     DummyServices m_kServices;
     EnPointer<EnImageConverter> m_spConverter;
@@ -130,6 +139,37 @@ TEST_F(ZrTextureTest, DamagedImagesAndTheDummySetting)
     manager->FlushEndOfLoad();
     EXPECT_EQ(manager->GetEndOfLoadCount(), 0u);
     EXPECT_EQ(manager->GetCachedTexture(ZrPath(u"Textures\\grass")).Get(), grass.Get());
+}
+
+// With the texture utilities (as the game starts), a picture that cannot load shows replacement 0's red and the
+// dummy mode replacement 2's pale blue, each a texture of its own over the shared replacement pixels.
+TEST_F(ZrTextureTest, TheUtilitiesReplacementsStandInForABrokenFileAndInTheDummyMode)
+{
+    ZrTextureUtils::Create();
+    std::vector<u8> damaged = EnDdsTestFile().Build();
+    damaged[4] = 99; // header size
+    WriteBytes("broken.dds", damaged);
+    WriteBytes("grass.dds", EnDdsTestFile::Dxt1().Build());
+    ZrTextureManager* manager = ZrTextureManager::Instance();
+    auto pixelsOf = [](const ZrTexture* texture) -> const EnPixelData* {
+        const auto* source = EnDynamicCast<EnSourceTexture>(texture->GetEnTexture());
+        return source ? source->GetPixelData() : nullptr;
+    };
+    ZrRefPtr<ZrTexture> broken = manager->LoadTexture(ZrPath(u"Textures\\broken"), ZrTextureManager::LT_SILENT);
+    ASSERT_TRUE(broken);
+    ZrTextureUtils* utils = ZrTextureUtils::Get();
+    EXPECT_EQ(pixelsOf(broken.Get()), utils->GetReplacementPixelData(ZrTextureUtils::REPLACEMENT_MISSING));
+    EXPECT_EQ(broken->GetEstimatedSize(), 1u);
+    ZrSettings::SetBoolUnsafe("ZR_TEXTURE_MANAGER_ENABLE_DUMMY_TEXTURE", true);
+    ZrRefPtr<ZrTexture> grass = manager->LoadTexture(ZrPath(u"Textures\\grass"), 0);
+    ASSERT_TRUE(grass);
+    EXPECT_EQ(pixelsOf(grass.Get()), utils->GetReplacementPixelData(ZrTextureUtils::REPLACEMENT_DUMMY));
+    EXPECT_NE(grass->GetEnTexture(), broken->GetEnTexture());
+    grass = nullptr;
+    broken = nullptr;
+    manager->Forget(ZrPath(u"Textures\\grass"));
+    manager->Forget(ZrPath(u"Textures\\broken"));
+    ZrTextureUtils::Destroy();
 }
 
 TEST_F(ZrTextureTest, SizeEstimates)

@@ -45,9 +45,10 @@ void BuildBakingSequence(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::PushDarkMapLayer>(type, "PushDarkMapLayer");
     ZrRttiRegisterMethod<C, &C::SplitDarkMapLayers>(type, "SplitDarkMapLayers");
     ZrRttiRegisterMethod<C, &C::Bake>(type, "Bake");
-    ZrRttiRegisterMethod<C, &C::CanBake>(type, "CanBake");
     ZrRttiRegisterMethod<C, &C::GetLayersCount>(type, "GetLayersCount");
     ZrRttiRegisterMethod<C, &C::GetTexture>(type, "GetTexture");
+    // Last, so that the methods before it keep their order.
+    ZrRttiRegisterMethod<C, &C::CanBake>(type, "CanBake");
 }
 } // namespace
 

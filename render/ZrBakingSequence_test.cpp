@@ -1,11 +1,15 @@
-// ZrBakingSequence tests: the layer kinds' blend functions, insertions that keep an existing entry, the split of the
-// dark maps by a positive or negative index, and the backgrounds of a new and a split sequence.
+// ZrBakingSequence tests: the scripts' methods in their order, the layer kinds' blend functions, insertions that keep
+// an existing entry, the split of the dark maps by a positive or negative index, and the backgrounds of a new and a
+// split sequence.
 #include "render/ZrBakingSequence.h"
 
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrMaterial.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace
 {
@@ -113,4 +117,14 @@ TEST_F(ZrBakingSequenceTest, ANegativeSplitKeepsTheLayersBelowItsMagnitude)
     ASSERT_TRUE(none->SplitDarkMapLayers(target.Get(), 0));
     for (i32 i = 0; i <= 12; ++i)
         EXPECT_EQ(none->GetLayer(i) != nullptr, i != 2 && i != 7 && i != 11) << i;
+}
+
+TEST_F(ZrBakingSequenceTest, TheScriptsMethodsAreRegisteredInTheirOrder)
+{
+    const char* const names[] = {"SetSize", "GetWidth", "GetHeight", "SetFormat", "SetBackGroundColor",
+                                 "PushLayer", "PushDefaultLayer", "PushMaskLayer", "PushMultiply2xLayer",
+                                 "PushDarkMapLayer", "SplitDarkMapLayers", "Bake", "GetLayersCount", "GetTexture"};
+    const ZrRttiGenericClass* type = ZrBakingSequence::GetStaticRtti();
+    for (i32 i = 0; i < i32(std::size(names)); ++i)
+        EXPECT_EQ(ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, names[i]), i) << names[i];
 }

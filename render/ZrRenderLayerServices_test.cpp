@@ -2,7 +2,9 @@
 // files and leaves appends enabled; the hardware check fails without a renderer.
 #include "render/ZrRenderLayerServices.h"
 
+#include "engine/frame/EnSourceTexture.h"
 #include "io/ZrTempFolderFixture.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "render/config/ZrGpuProgramCache.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrTestSystemStart.h"
@@ -44,4 +46,18 @@ TEST_F(ZrRenderLayerServicesTest, TheFolderSwitchMakesTheFolderAndLeavesAppendsO
     EXPECT_TRUE(std::filesystem::is_directory(Work() / "Cache" / "Shaders" / "ServicesTest_noShadow"))
         << "under the base directory";
     EXPECT_FALSE(ZrGpuProgramCache::IsAppendDisabled());
+}
+
+// The dummy texture is the texture utilities' pale-blue replacement, one texture kept while they live; none before.
+TEST_F(ZrRenderLayerServicesTest, TheDummyTextureIsTheUtilitiesPaleBlueReplacement)
+{
+    ZrRenderLayerServices& services = ZrRenderLayerServices::Instance();
+    ZrTextureUtils::Destroy();
+    EXPECT_EQ(services.GetDummyTexture(), nullptr);
+    ZrTextureUtils::Create();
+    auto* dummy = EnDynamicCast<EnSourceTexture>(services.GetDummyTexture());
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(dummy->GetPixelData(), ZrTextureUtils::Get()->GetReplacementPixelData(ZrTextureUtils::REPLACEMENT_DUMMY));
+    EXPECT_EQ(services.GetDummyTexture(), dummy);
+    ZrTextureUtils::Destroy();
 }

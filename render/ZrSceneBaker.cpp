@@ -9,6 +9,7 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "io/ZrFileSystem.h"
@@ -438,9 +439,13 @@ void ZrSceneBaker::Destroy()
 
 bool ZrSceneBaker::DrawsPictures()
 {
-    EnRenderer* renderer = EnRenderer::GetRenderer();
-    return renderer && renderer->GetRendererID() == EnRenderer::RENDERER_ID_DX9 &&
-           ZrD3D9GetDeviceKind() == ZR_D3D9_DEVICE_GL;
+    return RunsBakes() && ZrD3D9GetDeviceKind() == ZR_D3D9_DEVICE_GL;
+}
+
+bool ZrSceneBaker::RunsBakes()
+{
+    // The engine's test: the recording renderer answers the same kind and has no device.
+    return EnDX9Renderer::GetDX9Renderer() != nullptr;
 }
 
 bool ZrSceneBaker::WaitForRequests(const std::vector<ZrRefPtr<ZrTexture>>& textures)

@@ -2,9 +2,9 @@
 // picture and hands it to an exporter, without stalling the frame: each request returns at once a texture showing a
 // transparent placeholder, the work runs as four tasks (load, render, compress, export) and the compressed picture
 // replaces the placeholder's pixel data in place. The render steps of successive requests run in request order.
-// Where bakes draw no picture (the recording device), the baking managers' request lists stand in: a queued bake
-// completes at once with a small placeholder picture of its format, written to its cache file and handed to its
-// exporter, so that headless careers have every file a drawn bake would leave.
+// Where no Direct3D 9 renderer runs, and for presentation pictures on the recording device, the baking managers'
+// request lists stand in: a queued bake completes at once with a small placeholder picture of its format, written
+// to its cache file and handed to its exporter, so that headless careers have every file a drawn bake would leave.
 #pragma once
 
 #include "app/ZrObject.h"
@@ -92,9 +92,11 @@ public:
 
     static bool Create();
     static void Destroy();
-    // Whether bakes draw real pictures: a Direct3D 9 renderer on the OpenGL device. The recording device draws
-    // nothing, and the baking managers then keep their small immediate pictures.
+    // Whether bakes draw real pictures: a Direct3D 9 renderer on the OpenGL device.
     static bool DrawsPictures();
+    // Whether bakes run their steps: a Direct3D 9 renderer on either device (the recording device records the
+    // draws and read-backs, and its pictures hold the clear colour).
+    static bool RunsBakes();
     static ZrSceneBaker* Get() { return s_pInstance; }
 
     // Drops every baked resource so that it is baked again for the new renderer.

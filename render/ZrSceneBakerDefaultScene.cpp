@@ -34,13 +34,6 @@ namespace
 // Instances inside instances stop here, as the scene's own modules do.
 constexpr u32 MAX_INSTANCE_DEPTH = ZrScene::MAX_MODULE_DEPTH;
 
-EnDX9Renderer* Dx9Renderer()
-{
-    EnRenderer* renderer = EnRenderer::GetRenderer();
-    if (!renderer || renderer->GetRendererID() != EnRenderer::RENDERER_ID_DX9)
-        return nullptr;
-    return static_cast<EnDX9Renderer*>(renderer);
-}
 } // namespace
 
 ZrSceneBakerDefaultScene::ZrSceneBakerDefaultScene() = default;
@@ -195,7 +188,8 @@ EnPointer<EnViewRenderClick> ZrSceneBakerDefaultScene::CreateViewRenderClick()
 
 bool ZrSceneBakerDefaultScene::PreProcessClick(EnRenderClick*, void*)
 {
-    EnDX9Renderer* renderer = Dx9Renderer();
+    // The engine's answer: the recording renderer also reports the Direct3D 9 kind, and is no Direct3D 9 renderer.
+    EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer();
     EnDX9RenderStateCache* cache = renderer ? renderer->GetRenderStateCache() : nullptr;
     if (!cache)
         return false;
@@ -213,7 +207,7 @@ void ZrSceneBakerDefaultScene::PostProcessClick(EnRenderClick*, void*)
 
 bool ZrSceneBakerDefaultScene::RestoreAlphaBlending()
 {
-    EnDX9Renderer* renderer = Dx9Renderer();
+    EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer();
     EnDX9RenderStateCache* cache = renderer ? renderer->GetRenderStateCache() : nullptr;
     if (!cache)
         return false;

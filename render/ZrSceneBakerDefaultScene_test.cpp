@@ -1,5 +1,6 @@
 // ZrSceneBakerDefaultScene tests: the default values, the camera found inside a scene instance before or after the
-// models, no camera and a second camera, the forced level of detail, the callbacks' renderer check, and on the
+// models, no camera and a second camera, the forced level of detail, the callbacks' renderer check (other kinds and
+// the recording renderer do nothing), and on the
 // OpenGL device the quad scene baked through the scene baker (white inside, the clear colour outside).
 #include "render/ZrSceneBakerDefaultScene.h"
 
@@ -9,6 +10,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflowGroup.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/frame/EnRecordingRenderer.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrModel.h"
@@ -37,6 +39,14 @@ const char* const BAKE_CAMERA_XML = R"(<object class="ZrCamera" name="BakeCamera
 const char* const BAKE_QUAD_XML = R"(<object class="ZrEntity" name="Quad"><scene_object class="ZrModel">
   <scene_graph class="ZrSceneGraph" esf="BakeQuad.esf" root="BakeQuad"/>
   <lod_ranges><lod from="0"/><lod from="10"/><lod from="20"/></lod_ranges></scene_object></object>)";
+
+// A renderer of the Direct3D 10 kind, which this program does not build.
+class Direct3D10KindRenderer : public EnRecordingRenderer
+{
+public:
+    Direct3D10KindRenderer() : EnRecordingRenderer(16, 16) {}
+    u32 GetRendererID() const override { return RENDERER_ID_D3D10; }
+};
 
 class QuadExporter : public ZrSceneBaker::Exporter
 {
@@ -209,9 +219,18 @@ TEST_F(ZrSceneBakerDefaultSceneTest, TheCallbacksRunOnlyOnTheDirect3D9Renderer)
     EXPECT_TRUE(ZrSceneBakerDefaultScene::PreProcessClick(nullptr, nullptr));
     EXPECT_TRUE(ZrSceneBakerDefaultScene::RestoreAlphaBlending());
     Stop();
-    // No renderer (as under any other kind): nothing runs.
+    // No renderer, a renderer of the Direct3D 10 kind, and the engine's recording renderer, which answers the
+    // Direct3D 9 kind without being that renderer: nothing runs.
     EXPECT_FALSE(ZrSceneBakerDefaultScene::PreProcessClick(nullptr, nullptr));
     EXPECT_FALSE(ZrSceneBakerDefaultScene::RestoreAlphaBlending());
+    for (bool direct3D10 : {true, false}) {
+        SCOPED_TRACE(direct3D10 ? "Direct3D 10 kind" : "recording renderer");
+        EnPointer<EnRecordingRenderer> renderer(direct3D10 ? new Direct3D10KindRenderer()
+                                                           : new EnRecordingRenderer(16, 16));
+        ASSERT_EQ(EnRenderer::GetRenderer(), renderer.Get());
+        EXPECT_FALSE(ZrSceneBakerDefaultScene::PreProcessClick(nullptr, nullptr));
+        EXPECT_FALSE(ZrSceneBakerDefaultScene::RestoreAlphaBlending());
+    }
 }
 
 TEST_F(ZrSceneBakerDefaultSceneTest, TheQuadSceneBakesWhiteInsideAndTransparentOutside)

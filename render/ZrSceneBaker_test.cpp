@@ -26,8 +26,10 @@ namespace
 {
 std::mutex s_kOrderLock;
 std::vector<int> s_kRenderOrder;
+// The alpha of the colour each render cleared to, in render order.
+std::vector<f32> s_kClearAlpha;
 
-// A click that only clears its target, noting the order in which requests render.
+// A click that only clears its target, noting the order in which requests render and the colour they clear to.
 class OrderClick : public EnViewRenderClick
 {
 public:
@@ -37,6 +39,7 @@ public:
         {
             std::lock_guard<std::mutex> guard(s_kOrderLock);
             s_kRenderOrder.push_back(m_iId);
+            s_kClearAlpha.push_back(GetBackgroundColor().m_fA);
         }
         EnViewRenderClick::PerformRendering(frameId);
     }
@@ -80,6 +83,7 @@ protected:
         if (!Start(gl))
             return false;
         s_kRenderOrder.clear();
+        s_kClearAlpha.clear();
         ZrSceneBaker::Destroy();
         return ZrSceneBaker::Create();
     }
@@ -138,6 +142,10 @@ TEST_F(ZrSceneBakerTest, TheClearColourKeepsItsAlphaOnlyForFormatsWithAlpha)
     RunBakes();
     EXPECT_EQ(ZrSceneBaker::GetBakeState(first.Get()), ZrSceneBaker::STATE_DONE);
     EXPECT_EQ(ZrSceneBaker::GetBakeState(second.Get()), ZrSceneBaker::STATE_DONE);
+    // The clicks cleared to alpha 1 for the format without alpha, to the background's 0.5 for RGBA.
+    ASSERT_EQ(s_kClearAlpha.size(), 2u);
+    EXPECT_EQ(s_kClearAlpha[0], 1.0f);
+    EXPECT_EQ(s_kClearAlpha[1], 0.5f);
     ASSERT_TRUE(rgb->m_spPixels && rgba->m_spPixels);
     EXPECT_TRUE(rgb->m_spPixels->GetPixelFormat() == EnPixelFormat::RGB24);
     EXPECT_TRUE(rgba->m_spPixels->GetPixelFormat() == EnPixelFormat::RGBA32);

@@ -1,7 +1,10 @@
 // ZrMaterial tests: getters that create nothing, the start values of created properties and maps, and binding that
 // writes only the flagged attributes into clones of an engine object's own properties.
 #include "scene/ZrMaterial.h"
+
+#include "app/ZrTexture.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnSystem.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "tests/EnTestEngineScope.h"
@@ -14,6 +17,14 @@ class ZrMaterialTest : public testing::Test
 {
 protected:
     void SetUp() override { ZrTexture::CreateStatic(); }
+    // The handle's shared name lives in the engine's string pool, which the scope's end frees.
+    void TearDown() override
+    {
+        if (!m_bEngineWasRunning)
+            ZrTexture::DestroyStatic();
+    }
+    // Read before the scope starts the engine.
+    const bool m_bEngineWasRunning = EnIsEngineStarted();
     EnTestEngineScope m_kEngine;
 };
 

@@ -190,8 +190,9 @@ ZrRefPtr<ZrTexture> ZrPortraitBakingManager::LoadPortraitTexture(const ZrPlayerD
     ZrSceneBaker* baker = ZrSceneBaker::Get();
     if (baker)
         baker->RegisterBakingOptions(options);
-    if (baker && ZrSceneBaker::DrawsPictures()) {
-        // Drawn for real: the placeholder shows until the picture replaces it, and the exporter fills the cache.
+    if (baker && ZrSceneBaker::RunsBakes()) {
+        // Baked for real (drawn on the OpenGL device, recorded on the recording device): the placeholder shows until
+        // the picture replaces it, and the exporter fills the cache.
         ZrRefPtr<ZrPortraitScene> scene(new ZrPortraitScene(ZrPath(description.m_strScene), context));
         FillParameters(description, *scene->GetParameters());
         ZrRefPtr<ZrSceneBakerDefaultExporter> exporter(new ZrSceneBakerDefaultExporter(file));

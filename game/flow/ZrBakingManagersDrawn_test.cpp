@@ -1,6 +1,7 @@
 // ZrBakingManagers drawn tests: on the OpenGL device a portrait is baked through the scene baker: its texture shows
 // the placeholder while baking, then the picture, and the cache holds the DXT5 file whose centre is the scene's
-// white quad and whose corners are transparent. A player's presentation picture is drawn into the current slot's
+// white quad and whose corners are transparent; on the recording device the same steps are recorded and write the
+// same file. A player's presentation picture is drawn into the current slot's
 // waiting pictures as a DXT1 file of the presentation size, the scene in the template's box.
 #include "game/flow/ZrBakingManagers.h"
 
@@ -15,6 +16,8 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "io/ZrFileSystem.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrBakeDeviceFixture.h"
 #include "tests/ZrTestDdsPicture.h"
@@ -29,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -51,6 +55,75 @@ protected:
         }
         return m_kContext.Get();
     }
+    // The build's world, the scene baker and the portrait scene (a camera and the white quad over the middle half),
+    // the quad under a scene file name of each test's own: the scene-file cache keeps a quad whose buffers belonged
+    // to an earlier test's device.
+    bool StartPortraits(const std::string& esf)
+    {
+        ZrLibraryModule::Start(GetApplicationModule());
+        ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+        if (!ZrSceneBaker::Create())
+            return false;
+        std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / esf,
+                                   std::filesystem::copy_options::overwrite_existing);
+        WriteFile(Work() / "Portrait.xml", R"(<stream>
+<object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>
+<object class="ZrEntity" name="Head"><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf=")" + esf + R"(" root="BakeQuad"/></scene_object></object></stream>)");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        return true;
+    }
+    // A 64 x 64 portrait of the first player through the portrait manager, baked with the renderer's job queue run
+    // here; the bytes of its cache file.
+    std::string BakePortrait()
+    {
+        const ZrPlayersDataTable* players = ZrDataDatabase::Instance()->GetPlayersTable();
+        ZrPlayerData player;
+        for (u32 slot = 0; slot < players->GetRowCount() && player.IsNull(); ++slot)
+            if (!players->GetRowAt(slot).IsEmpty())
+                player = ZrPlayerData(players->GetRowAt(slot).m_uRecord);
+        EXPECT_FALSE(player.IsNull());
+        ZrPortraitBakingManager portraits;
+        ZrString16 folder;
+        folder.FromUtf8((Work() / "Portraits").c_str());
+        EXPECT_TRUE(portraits.SetOutputDirectory(ZrPath(folder)));
+        const ZrBakeDescription description{ZrString16(u"Portrait.xml"), {}};
+        ZrRefPtr<ZrTexture> texture = portraits.LoadPortraitTexture(player, 64, 64, 0, description, Context());
+        EXPECT_TRUE(texture);
+        if (!texture)
+            return std::string();
+        EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_BAKING);
+        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+        for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
+            if (!scheduler->RunTasks(render, 1))
+                ZrSleep(1);
+        scheduler->DestroyJobSlot(render);
+        EXPECT_TRUE(Context()->IsDone());
+        EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_DONE);
+        EXPECT_EQ(portraits.GetBakeCount(), 1u);
+        ZrString16 key;
+        EXPECT_TRUE(ZrPortraitBakingManager::MakeCacheKey(player, 64, 64, 0, description, key));
+        const std::string name = ZrToUtf8(portraits.GetCache().GetNaming().GetFileName(key)).CStr();
+        return ReadFile(Work() / "Portraits" / name);
+    }
+    // Level 0 of a 64 x 64 DXT5 file, 16 blocks a row, as RGBA.
+    static std::vector<u8> DecodeDxt5(const std::string& file)
+    {
+        EnDxtBlockDecoder decoder;
+        std::vector<u8> rgba(64 * 64 * 4);
+        for (u32 by = 0; by < 16; ++by)
+            for (u32 bx = 0; bx < 16; ++bx) {
+                u8 texels[64];
+                decoder.DecodeDxt5(reinterpret_cast<const u8*>(file.data()) + 128 + (by * 16 + bx) * 16, texels);
+                for (u32 t = 0; t < 16; ++t)
+                    for (u32 c = 0; c < 4; ++c)
+                        rgba[((by * 4 + t / 4) * 64 + bx * 4 + t % 4) * 4 + c] = texels[t * 4 + c];
+            }
+        return rgba;
+    }
     ZrRefPtr<ZrTaskContext> m_kContext;
 };
 } // namespace
@@ -59,61 +132,12 @@ TEST_F(ZrBakingManagersDrawnTest, APortraitIsDrawnIntoItsTextureAndTheCache)
 {
     if (!Start(true))
         GTEST_SKIP() << "no video for the OpenGL device";
-    ZrLibraryModule::Start(GetApplicationModule());
-    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
-    ASSERT_TRUE(ZrSceneBaker::Create());
+    ASSERT_TRUE(StartPortraits("BakeQuad.esf"));
     ASSERT_TRUE(ZrSceneBaker::DrawsPictures());
-    std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / "BakeQuad.esf",
-                               std::filesystem::copy_options::overwrite_existing);
-    WriteFile(Work() / "Portrait.xml", R"(<stream>
-<object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
-  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
-  </scene_object></object>
-<object class="ZrEntity" name="Head"><scene_object class="ZrModel">
-  <scene_graph class="ZrSceneGraph" esf="BakeQuad.esf" root="BakeQuad"/></scene_object></object></stream>)");
-    ZrXmlDocManager::GetInstance()->FlushCache();
-
-    const ZrPlayersDataTable* players = ZrDataDatabase::Instance()->GetPlayersTable();
-    ZrPlayerData player;
-    for (u32 slot = 0; slot < players->GetRowCount() && player.IsNull(); ++slot)
-        if (!players->GetRowAt(slot).IsEmpty())
-            player = ZrPlayerData(players->GetRowAt(slot).m_uRecord);
-    ASSERT_FALSE(player.IsNull());
-    ZrPortraitBakingManager portraits;
-    ZrString16 folder;
-    folder.FromUtf8((Work() / "Portraits").c_str());
-    ASSERT_TRUE(portraits.SetOutputDirectory(ZrPath(folder)));
-    const ZrBakeDescription description{ZrString16(u"Portrait.xml"), {}};
-    ZrRefPtr<ZrTexture> texture = portraits.LoadPortraitTexture(player, 64, 64, 0, description, Context());
-    ASSERT_TRUE(texture);
-    EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_BAKING);
-    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
-    for (u32 round = 0; !Context()->IsDone() && round < 100000; ++round)
-        if (!scheduler->RunTasks(render, 1))
-            ZrSleep(1);
-    scheduler->DestroyJobSlot(render);
-    ASSERT_TRUE(Context()->IsDone());
-    EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_DONE);
-    EXPECT_EQ(portraits.GetBakeCount(), 1u);
-
-    ZrString16 key;
-    ASSERT_TRUE(ZrPortraitBakingManager::MakeCacheKey(player, 64, 64, 0, description, key));
-    const std::string name = ZrToUtf8(portraits.GetCache().GetNaming().GetFileName(key)).CStr();
-    const std::string file = ReadFile(Work() / "Portraits" / name);
+    const std::string file = BakePortrait();
     ASSERT_GE(file.size(), 128u + 16u * 16u * 16u);
     EXPECT_EQ(file.substr(84, 4), "DXT5");
-    // Level 0's blocks, 16 per row: decode every block into a picture, then read the centre and a corner.
-    EnDxtBlockDecoder decoder;
-    std::vector<u8> rgba(64 * 64 * 4);
-    for (u32 by = 0; by < 16; ++by)
-        for (u32 bx = 0; bx < 16; ++bx) {
-            u8 texels[64];
-            decoder.DecodeDxt5(reinterpret_cast<const u8*>(file.data()) + 128 + (by * 16 + bx) * 16, texels);
-            for (u32 t = 0; t < 16; ++t)
-                for (u32 c = 0; c < 4; ++c)
-                    rgba[((by * 4 + t / 4) * 64 + bx * 4 + t % 4) * 4 + c] = texels[t * 4 + c];
-        }
+    const std::vector<u8> rgba = DecodeDxt5(file);
     if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
         std::vector<u8> shown(rgba);
         for (size_t i = 0; i < shown.size(); i += 4) {
@@ -132,6 +156,41 @@ TEST_F(ZrBakingManagersDrawnTest, APortraitIsDrawnIntoItsTextureAndTheCache)
     EXPECT_EQ(centre[3], 255);
     EXPECT_EQ(rgba[3], 0) << "a transparent corner";
     EXPECT_EQ(rgba[(63 * 64 + 63) * 4 + 3], 0);
+}
+
+// The same portrait on the recording device runs the same steps: the target bound, the quad drawn, the 64 x 64
+// target read back, and the cache file of the drawn one's format and size, its texels the transparent clear colour.
+TEST_F(ZrBakingManagersDrawnTest, OnTheRecordingDeviceAPortraitRecordsItsDrawAndWritesTheSameFile)
+{
+    ASSERT_TRUE(Start(false));
+    ASSERT_TRUE(StartPortraits("RecordedQuad.esf"));
+    EXPECT_FALSE(ZrSceneBaker::DrawsPictures());
+    IDirect3DDevice9* device = ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetD3DDevice();
+    ZrD3D9ClearCalls(device);
+    const std::string file = BakePortrait();
+    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+    calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+    u32 binds = 0, draws = 0, readBacks = 0;
+    for (const ZrD3D9CallRecord& c : calls) {
+        binds += c.m_eCall == ZR_D3D9_CALL_SET_RENDER_TARGET;
+        draws += c.m_eCall == ZR_D3D9_CALL_DRAW;
+        readBacks += c.m_eCall == ZR_D3D9_CALL_GET_RENDER_TARGET_DATA && c.m_uA == 64 && c.m_uB == 64;
+    }
+    EXPECT_GE(binds, 1u);
+    EXPECT_GE(draws, 1u) << "the quad";
+    EXPECT_EQ(readBacks, 1u);
+    ASSERT_EQ(file.size(), 128u + 16u * 16u * 16u);
+    EXPECT_EQ(file.substr(84, 4), "DXT5");
+    u32 height = 0, width = 0, levels = 0;
+    std::memcpy(&height, file.data() + 12, 4);
+    std::memcpy(&width, file.data() + 16, 4);
+    std::memcpy(&levels, file.data() + 28, 4);
+    EXPECT_EQ(width, 64u);
+    EXPECT_EQ(height, 64u);
+    EXPECT_EQ(levels, 1u);
+    const std::vector<u8> rgba = DecodeDxt5(file);
+    EXPECT_EQ(rgba[(32 * 64 + 32) * 4 + 3], 0);
+    EXPECT_EQ(rgba[3], 0);
 }
 
 TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotAsADdsOfThePresentationSize)

@@ -1,16 +1,26 @@
 // ZrPresentationScreen tests: the two ready jobs mark the screen loaded once in either order; a new career's
 // presentation bakes the squad's pictures into its slot, toggles the slide show off, on, off, and leaving it starts
-// the new career, while a new-players presentation continues the game.
+// the new career, while a new-players presentation continues the game; a market day's save holds the pictures of
+// the players bought that day.
 #include "game/screens/ZrPresentationScreen.h"
 
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "core/ZrDate.h"
+#include "core/ZrPath.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayerData.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
+#include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrPlayersPresentationComponent.h"
+#include "game/screens/ZrBtvScreen.h"
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrFileSystem.h"
@@ -20,9 +30,13 @@
 #include "rtti/ZrEventsManager.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "screens/club/ZrPlayersPresentationOverlay.h"
+#include "season/ZrPlayerTransfer.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -226,4 +240,96 @@ TEST_F(ZrPresentationScreenTest, ANewPlayersPresentationShowsThePlayersTheMarket
     for (u32 i : bought)
         ZrUserPlayersDataTable::SetJustBoughtNotViewed(squad[i].GetUserPlayerRecord(), false);
     EXPECT_TRUE(screen->BeginUnload(false));
+}
+
+namespace
+{
+// The club's day the save is made from.
+class DayScreen : public ZrBtvScreen
+{
+};
+} // namespace
+
+// A market day's save without a drawing device: the pictures of the players bought that day are written at once
+// (the placeholder of the picture's format) and the day's save holds them in its slot beside the squad's.
+TEST_F(ZrPresentationScreenTest, AMarketDaysSaveHoldsThePicturesOfThePlayersBoughtThatDay)
+{
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    saves->PrepareNewCareerSlot();
+    ASSERT_TRUE(saves->PrepareHeldPictures().IsValid());
+    ZrRefPtr<DayScreen> day(new DayScreen());
+    ASSERT_TRUE(day->Load(nullptr));
+    ZrLevel* level = day->GetLevel();
+    ASSERT_NE(level, nullptr);
+    ZrRefPtr<ZrTimeManagementComponent> time(new ZrTimeManagementComponent());
+    ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+    timer->SetStartDate(ZrDate(2013, 9, 2, 9, 0, 0));
+    time->SetGameTimer(timer.Get());
+    ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
+    ZrRefPtr<ZrSimulationComponent> simulation(new ZrSimulationComponent());
+    simulation->m_bInitialised = true;
+    ASSERT_TRUE(level->AttachComponent(time.Get()) && level->AttachComponent(phases.Get()) &&
+                level->AttachComponent(simulation.Get()));
+    const ZrSquadData club(m_pApp->GetUserCurrentSquad().m_uRecord);
+    ASSERT_FALSE(club.IsNull());
+    simulation->m_kTransfer = new ZrPlayerTransfer(ZrPath(u"NoMarket.lua"), ZrDate(2013, 9, 2));
+    simulation->m_kTransfer->m_kUserSquad = club;
+    simulation->m_bMarketDone = true;
+
+    auto slotPictures = [&]() {
+        std::vector<std::string> found;
+        std::string folder = ZrToUtf8(ZrFileSystem::GetUserDrivePath(saves->GetCurrentSlot())).CStr();
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.path().extension() == ".DDS")
+                found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+
+    // The first day: the squad's pictures, written at once (nothing to wait for), then saved with the day.
+    ZrPlayerList squad;
+    club.GetPlayers(squad);
+    ASSERT_GE(squad.size(), 2u);
+    std::vector<ZrRefPtr<ZrTexture>> drawn;
+    EXPECT_EQ(ZrPlayersPresentationComponent::BakeDuePictures(saves->GetCurrentSlot(), &drawn), u32(squad.size()));
+    EXPECT_TRUE(drawn.empty());
+    ASSERT_TRUE(saves->SaveGame(day.Get()));
+    const std::vector<std::string> first = slotPictures();
+    ASSERT_EQ(first.size(), squad.size());
+
+    // The market buys a player of another club for the user's.
+    const ZrPlayersDataTable* players = ZrDataDatabase::Instance()->GetPlayersTable();
+    ZrPlayerData bought;
+    for (u32 row = 0; row < players->GetRowCount() && bought.IsNull(); ++row) {
+        if (players->GetRowAt(row).IsEmpty())
+            continue;
+        const ZrPlayerData candidate(players->GetRowAt(row).m_uRecord);
+        const ZrSquadData from = candidate.GetSquad();
+        if (!from.IsNull() && from.GetRecord() != club.GetRecord())
+            bought = candidate;
+    }
+    ASSERT_FALSE(bought.IsNull());
+    simulation->m_kTransfer->RecordPurchase(bought, club, true);
+    ASSERT_TRUE(phases->HasNewPlayersToPresent());
+    const u32 record = bought.GetOrCreatePresentation();
+    ASSERT_NE(record, 0u);
+    const std::string name = ZrToUtf8(ZrPlayersPresentationExporter::MakeFileName(
+                                          ZrPlayersPresentationDataTable::GetFileIndex(record)))
+                                 .CStr();
+    ASSERT_EQ(std::find(first.begin(), first.end(), name), first.end());
+
+    // The market day's save: the bought player's picture is written and saved with the day, beside the squad's.
+    ASSERT_TRUE(saves->SaveGame(day.Get()));
+    const std::vector<std::string> second = slotPictures();
+    EXPECT_EQ(second.size(), squad.size() + 1);
+    EXPECT_NE(std::find(second.begin(), second.end(), name), second.end())
+        << name << " in the market day's slot " << saves->GetCurrentSlot();
+    for (const std::string& earlier : first)
+        EXPECT_NE(std::find(second.begin(), second.end(), earlier), second.end()) << earlier;
+    EXPECT_TRUE(saves->IsSlotValid(saves->GetCurrentSlot(), true));
+
+    level->DetachAllComponents(false);
+    day->Unload(true);
 }

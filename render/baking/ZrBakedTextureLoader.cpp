@@ -114,7 +114,7 @@ void ZrBakedTextureLoader::MakeKey(const ZrTextureBaker& baker, ZrString16& key)
 {
     const ZrColorAlpha& c = baker.GetBackgroundColor();
     static const char* const QUALITY_TAGS[] = {" dq", " hq", " hq+"};
-    const u32 quality = baker.GetQuality() <= ZrBakingOptions::QUALITY_HIGHEST ? baker.GetQuality() : 0;
+    const u32 quality = baker.GetQuality() <= ZrBakingOptions::QUALITY_HIGHEST ? u32(baker.GetQuality()) : 0;
     char head[128];
     std::snprintf(head, sizeof(head), "%ux%u %u;%u;%u;%u %s%s", baker.GetWidth(), baker.GetHeight(),
                   u32(c.GetR() * 255.0f), u32(c.GetG() * 255.0f), u32(c.GetB() * 255.0f), u32(c.GetA() * 255.0f),
@@ -131,7 +131,7 @@ void ZrBakedTextureLoader::MakeKey(const ZrTextureBaker& baker, ZrString16& key)
 u32 ZrBakedTextureLoader::EstimateSize(const ZrBakingOptions& options)
 {
     static const u32 BITS[] = {32, 24, 4, 4, 8, 8};
-    const u32 format = options.GetFormat() <= ZrBakingOptions::FORMAT_DXT5 ? options.GetFormat() : 0;
+    const u32 format = options.GetFormat() <= ZrBakingOptions::FORMAT_DXT5 ? u32(options.GetFormat()) : 0;
     const u64 texels = u64(options.GetWidth()) * options.GetHeight() * 4 / 3;
     const u64 size = texels * BITS[format] / 8;
     return size > 0xFFFFFFFEu ? 0xFFFFFFFEu : u32(size);

@@ -1,15 +1,19 @@
 // ZrBakedTextureLoader and ZrBakingSequence bakes: the key, a kit sequence baked on the OpenGL device into the bake
-// cache as a seven-level DXT1 file (texels checked after decoding), the cached file taken after a restart, bakes
-// again before the save and with export off, RGB compressed as RGBA, the transparent placeholder, and the same bake
-// on the recording device.
+// cache as a seven-level DXT1 file (texels checked after decoding), the cached file taken after the save and after a
+// restart, bakes again before the save and with export off, RGB compressed as RGBA, the transparent placeholder, the
+// same bake on the recording device (its levels recorded, the same file), and the backgrounds of a new and a split
+// sequence.
 #include "render/baking/ZrBakedTextureLoader.h"
 
-#include "core/ZrTaskScheduler.h"
 #include "core/ZrPerfTimer.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflowGroup.h"
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDxtBlockDecoder.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrBakingSequence.h"
-#include "core/ZrTaskWorkflowGroup.h"
+#include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrBakeDeviceFixture.h"
 
@@ -17,6 +21,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -77,6 +83,32 @@ protected:
             count += entry.path().extension() == ".dds" ? 1 : 0;
         return count;
     }
+    // The read-backs the recording device made since the last clear, by size.
+    static std::vector<u32> ReadBacks()
+    {
+        IDirect3DDevice9* device = ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetD3DDevice();
+        std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+        calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+        std::vector<u32> sizes;
+        for (const ZrD3D9CallRecord& c : calls)
+            if (c.m_eCall == ZR_D3D9_CALL_GET_RENDER_TARGET_DATA)
+                sizes.push_back(c.m_uA);
+        return sizes;
+    }
+    static void ClearCalls() { ZrD3D9ClearCalls(ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetD3DDevice()); }
+    static u32 Word(const std::string& bytes, u32 offset)
+    {
+        u32 value = 0;
+        std::memcpy(&value, bytes.data() + offset, 4);
+        return value;
+    }
+    static std::filesystem::path FileOf(ZrTexture* texture)
+    {
+        std::string name = ZrToUtf8(texture->GetPath()).CStr();
+        for (char& c : name)
+            c = c == '\\' ? '/' : c;
+        return std::filesystem::path(name);
+    }
     static EnPixelData* PixelsOf(ZrTexture* texture)
     {
         EnSourceTexture* source = texture ? EnDynamicCast<EnSourceTexture>(texture->GetEnTexture()) : nullptr;
@@ -130,10 +162,7 @@ TEST_F(ZrBakedTextureLoaderTest, AKitSequenceBakesIntoTheCacheAndLoadsItAfterARe
     EXPECT_TRUE(baked->GetPixelFormat() == EnPixelFormat::DXT1);
     EXPECT_EQ(baked->GetNumMipmapLevels(), 7u);
     ASSERT_EQ(CacheFileCount(), 1u);
-    std::string name = ZrToUtf8(texture->GetPath()).CStr();
-    for (char& c : name)
-        c = c == '\\' ? '/' : c;
-    const std::filesystem::path file(name);
+    const std::filesystem::path file = FileOf(texture.Get());
     const std::string bytes = ReadFile(file);
     ASSERT_GT(bytes.size(), 128u);
     EXPECT_EQ(bytes.substr(84, 4), "DXT1");
@@ -169,6 +198,7 @@ TEST_F(ZrBakedTextureLoaderTest, AKitSequenceBakesIntoTheCacheAndLoadsItAfterARe
 TEST_F(ZrBakedTextureLoaderTest, BakesAgainBeforeTheSaveAndEveryRunWithExportOff)
 {
     ASSERT_TRUE(StartWithCache(false));
+    ClearCalls();
     ZrRefPtr<ZrBakingSequence> first = KitSequence();
     ZrRefPtr<ZrBakingSequence> second = KitSequence();
     first->Bake(Context(), true);
@@ -178,17 +208,104 @@ TEST_F(ZrBakedTextureLoaderTest, BakesAgainBeforeTheSaveAndEveryRunWithExportOff
     EXPECT_NE(second->GetTexture(), nullptr);
     RunBakes();
     EXPECT_EQ(CacheFileCount(), 1u);
+    EXPECT_EQ(ReadBacks().size(), 2u * 7u) << "both drew their seven levels";
+
+    // Once the file is saved, the same sequence loads it: no task, nothing drawn.
+    ZrRefPtr<ZrBakingSequence> third = KitSequence();
+    third->Bake(Context(), true);
+    EXPECT_EQ(ZrTaskScheduler::Get()->GetPendingTaskCount(), 0);
+    ASSERT_NE(third->GetTexture(), nullptr);
+    EnPixelData* loaded = PixelsOf(third->GetTexture());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->GetPixelFormat() == EnPixelFormat::DXT1);
+    EXPECT_EQ(loaded->GetWidth(0), 64u);
+    RunBakes();
+    EXPECT_EQ(ReadBacks().size(), 2u * 7u);
 
     ZrRefPtr<ZrBakingSequence> unsaved = KitSequence();
     unsaved->SetSize(32, 32);
     for (u32 run = 0; run < 2; ++run) {
+        ClearCalls();
         unsaved->Bake(Context(), false);
         RunBakes();
+        EXPECT_EQ(ReadBacks().size(), 6u) << "run " << run << " drew again";
         EnPixelData* pixels = PixelsOf(unsaved->GetTexture());
         ASSERT_NE(pixels, nullptr);
         EXPECT_EQ(pixels->GetWidth(0), 32u);
     }
     EXPECT_EQ(CacheFileCount(), 1u);
+}
+
+// The recording device runs the drawn bake's steps: each level's target bound, drawn and read back; the cache file
+// has the drawn file's format, size and levels, its texels the clear colour.
+TEST_F(ZrBakedTextureLoaderTest, OnTheRecordingDeviceAKitSequenceRecordsItsLevelsAndWritesTheSameFile)
+{
+    ASSERT_TRUE(StartWithCache(false));
+    ClearCalls();
+    ZrRefPtr<ZrBakingSequence> sequence = KitSequence();
+    sequence->Bake(Context(), true);
+    ASSERT_TRUE(sequence->GetTexture());
+    RunBakes();
+    IDirect3DDevice9* device = ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetD3DDevice();
+    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+    calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+    u32 binds = 0, draws = 0;
+    for (const ZrD3D9CallRecord& c : calls) {
+        binds += c.m_eCall == ZR_D3D9_CALL_SET_RENDER_TARGET;
+        draws += c.m_eCall == ZR_D3D9_CALL_DRAW;
+    }
+    EXPECT_EQ(binds, 7u);
+    EXPECT_GE(draws, 7u);
+    EXPECT_EQ(ReadBacks(), (std::vector<u32>{64, 32, 16, 8, 4, 2, 1}));
+
+    ASSERT_EQ(CacheFileCount(), 1u);
+    const std::string bytes = ReadFile(FileOf(sequence->GetTexture()));
+    // 64 x 64 down to 1 x 1 in 8-byte blocks: 256 + 64 + 16 + 4 + 1 + 1 + 1 blocks.
+    ASSERT_EQ(bytes.size(), 128u + 343u * 8u);
+    EXPECT_EQ(bytes.substr(84, 4), "DXT1");
+    EXPECT_EQ(Word(bytes, 12), 64u);
+    EXPECT_EQ(Word(bytes, 16), 64u);
+    EXPECT_EQ(Word(bytes, 28), 7u);
+    // The clear colour: the background's white, opaque in a format without alpha.
+    EnDxtBlockDecoder decoder;
+    u8 texels[64];
+    decoder.DecodeDxt1(reinterpret_cast<const u8*>(bytes.data()) + 128 + 8 * (8 * 16 + 2), texels);
+    EXPECT_EQ(texels[0] >> 3, 31);
+    EXPECT_EQ(texels[1] >> 2, 63);
+    EXPECT_EQ(texels[2] >> 3, 31);
+    EXPECT_EQ(texels[3], 255);
+}
+
+// A new sequence bakes on transparent white, the target of a split on opaque white (the recording device leaves the
+// clear colour in every texel; RGBA keeps its alpha).
+TEST_F(ZrBakedTextureLoaderTest, ANewSequenceBakesOnTransparentWhiteAndASplitTargetOnOpaqueWhite)
+{
+    ASSERT_TRUE(StartWithCache(false));
+    ZrRefPtr<ZrBakingSequence> fresh = KitSequence();
+    ZrRefPtr<ZrBakingSequence> split(new ZrBakingSequence());
+    ASSERT_TRUE(fresh->SplitDarkMapLayers(split.Get(), 0));
+    const struct
+    {
+        ZrBakingSequence* m_pSequence;
+        u8 m_uAlpha;
+        const char* m_pWhat;
+    } rows[] = {{fresh.Get(), 0, "a new sequence"}, {split.Get(), 255, "a split target"}};
+    for (const auto& row : rows) {
+        row.m_pSequence->SetFormat(ZrBakingOptions::FORMAT_RGBA);
+        row.m_pSequence->Bake(Context(), false);
+    }
+    RunBakes();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pWhat);
+        EnPixelData* pixels = PixelsOf(row.m_pSequence->GetTexture());
+        ASSERT_NE(pixels, nullptr);
+        ASSERT_TRUE(pixels->GetPixelFormat() == EnPixelFormat::RGBA32);
+        ASSERT_EQ(pixels->GetWidth(0), 64u);
+        const u8 expected[4] = {255, 255, 255, row.m_uAlpha};
+        const u8* at = pixels->GetPixels(0, 0);
+        for (u32 t = 0; t < 64 * 64; t += 97)
+            ASSERT_EQ(std::memcmp(at + 4 * t, expected, 4), 0) << "texel " << t << " alpha " << u32(at[4 * t + 3]);
+    }
 }
 
 TEST_F(ZrBakedTextureLoaderTest, RgbBakesAreCompressedAsRgba)

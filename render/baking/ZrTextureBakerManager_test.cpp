@@ -1,16 +1,18 @@
 // ZrTextureBakerManager tests: the level arithmetic, layered bakes drawn level by level on the OpenGL device (texels
 // checked after DXT decoding), the border in every level, the same bakes on the recording device (its target binds,
-// draws and read-backs recorded), and the cube-map export.
+// draws and read-backs recorded), the cube-map export, and no manager under a Direct3D 10 renderer.
 #include "render/baking/ZrTextureBakerManager.h"
 
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDdsImageFileReader.h"
 #include "engine/frame/EnDxtBlockDecoder.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRecordingRenderer.h"
 #include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrRendererManagerDx9.h"
+#include "render/ZrSceneBaker.h"
 #include "render/baking/ZrTextureBaker.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "tests/ZrBakeDeviceFixture.h"
@@ -22,6 +24,14 @@
 
 namespace
 {
+// A renderer of the Direct3D 10 kind, which this program does not build.
+class Direct3D10KindRenderer : public EnRecordingRenderer
+{
+public:
+    Direct3D10KindRenderer() : EnRecordingRenderer(16, 16) {}
+    u32 GetRendererID() const override { return RENDERER_ID_D3D10; }
+};
+
 class ZrTextureBakerManagerTest : public ZrBakeDeviceFixture
 {
 protected:
@@ -201,4 +211,17 @@ TEST_F(ZrTextureBakerManagerTest, ACubeMapExportIsADxt1CubeTheReaderTakes)
                                                                file.size(), EnTexture::FormatPreferences()));
     EXPECT_TRUE(loaded);
     EXPECT_FALSE(ZrTextureBakerManager::Get()->ExportRenderedCubemap(nullptr, ZrPath(u"none.dds")));
+}
+
+// Under a renderer of the Direct3D 10 kind no bake manager is made (one line) and bakes draw no pictures.
+TEST_F(ZrTextureBakerManagerTest, UnderADirect3D10RendererNoManagerIsMade)
+{
+    ZrTestStartSceneFramework();
+    ZrTextureBakerManager::Destroy();
+    EnPointer<EnRecordingRenderer> renderer(new Direct3D10KindRenderer());
+    ASSERT_EQ(EnRenderer::GetRenderer(), renderer.Get());
+    ZrTextureBakerManager::Create();
+    EXPECT_EQ(ZrTextureBakerManager::Get(), nullptr);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "ZrTextureBakerManager: the Direct3D 10 renderer is not available\n"), 1);
+    EXPECT_FALSE(ZrSceneBaker::DrawsPictures());
 }

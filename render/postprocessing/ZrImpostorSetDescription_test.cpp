@@ -1,10 +1,12 @@
 // ZrImpostorSet description tests: the level element read into the descriptor (slots, pass textures, slot box),
 // refused elements, the slot-box points of the initialisation, a set without textures, the impostor-name property
-// and a save that needs exactly one impostor name.
+// and a save that needs exactly one impostor name, and the link group objects join.
 #include "render/postprocessing/ZrImpostorSet.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
+#include "scene/ZrLinkGroup.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
 #include "tests/ZrLogCapture.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 namespace
@@ -149,8 +152,9 @@ TEST_F(ZrImpostorSetDescriptionTest, ASetWithoutTexturesFailsItsInitialisationNa
     EXPECT_FALSE(Load(stream, "impostor=\"Crowd\"",
                       "<texture count=\"0\" width=\"64\" height=\"64\"/><box center=\"0 0 0\" extent=\"1 1 1\"/>"));
     const std::string error = stream.GetLastErrorMessage().CStr();
-    EXPECT_NE(error.find("No textures available for \""), std::string::npos) << error;
-    EXPECT_NE(error.find("I"), std::string::npos) << error;
+    // The component's debug name: its class, its number and its name.
+    EXPECT_TRUE(std::regex_search(error, std::regex("No textures available for \"ZrImpostorSet-[0-9]+ \\(I\\)\"")))
+        << error;
 }
 
 TEST_F(ZrImpostorSetDescriptionTest, TheImpostorNamePropertyAppendsAndRemovesAndASaveNeedsExactlyOne)
@@ -178,4 +182,31 @@ TEST_F(ZrImpostorSetDescriptionTest, TheImpostorNamePropertyAppendsAndRemovesAnd
     descriptor->Prop_SetImpostorRoot(ZrString8());
     EXPECT_FALSE(Saved(stream));
     EXPECT_NE(std::string(stream.GetLastErrorMessage().CStr()).find("it has 0"), std::string::npos);
+}
+
+// The element's link group is loaded as an object; objects handed to the set join it, and a set without one takes
+// nothing.
+TEST_F(ZrImpostorSetDescriptionTest, ObjectsJoinTheLinkGroupOfTheElementAndASetWithoutOneIgnoresThem)
+{
+    ZrGameStream stream;
+    ZrImpostorSet* set =
+        Load(stream, "impostor=\"Crowd\"", std::string("<link_group class=\"ZrLinkGroup\"/>") + TEXTURE_AND_BOX);
+    ASSERT_TRUE(set) << stream.GetLastErrorMessage().CStr();
+    auto* group = dynamic_cast<ZrLinkGroup*>(set->GetLinkGroup());
+    ASSERT_NE(group, nullptr);
+    ZrRefPtr<ZrEntity> spectator(new ZrEntity());
+    set->AddToLinkGroup(spectator.Get());
+    set->AddToLinkGroup(nullptr);
+    const auto members = group->GetImpl()->GetMembers();
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0], static_cast<ZrRttiVirtualObject*>(spectator.Get()));
+    ZrRefPtr<ZrXmlNode> saved = Saved(stream);
+    ASSERT_TRUE(saved) << stream.GetLastErrorMessage().CStr();
+    EXPECT_TRUE(saved->FindChild(ZrConstString16(u"link_group")));
+
+    ZrGameStream plain;
+    ZrImpostorSet* without = Load(plain, "impostor=\"Crowd\"", TEXTURE_AND_BOX);
+    ASSERT_TRUE(without);
+    without->AddToLinkGroup(spectator.Get());
+    EXPECT_EQ(without->GetLinkGroup(), nullptr);
 }

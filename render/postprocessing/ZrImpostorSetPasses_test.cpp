@@ -2,7 +2,8 @@
 // corner coordinates and slots, the shader constants and the empty base map); the weights of the soft frustum
 // border; instance-tree nodes taken whole; the split of the hierarchy over the passes; the slot grid and the slot
 // objects' binding; the renderer data on the recording device, which the first update after it is ready attaches
-// (an update before only warns); the link of the impostor root; the pass clicks in the owning level.
+// (an update before only warns); the link of the impostor root; the pass clicks in the owning level; a pass over
+// no node or a weightless one sets up no camera.
 #include "render/postprocessing/ZrImpostorSet.h"
 
 #include "app/ZrCamera.h"
@@ -676,4 +677,19 @@ TEST_F(ZrImpostorSetPassesTest, ThePassFrustumFitsTheSlotBoxForCentredAndOffCent
         EXPECT_NEAR((pivot[0] + tl->GetValue(0)) / pivot[3], mainMin[0], 1e-5f);
         EXPECT_NEAR((pivot[1] + tl->GetValue(1)) / pivot[3], mainMin[1], 1e-5f);
     }
+}
+
+// A pass without a node, or over a node that carries no weight (none of its instances seen), sets up no camera, so
+// it renders nothing.
+TEST_F(ZrImpostorSetPassesTest, APassWithoutANodeOrOverANodeWithoutWeightSetsUpNoCamera)
+{
+    ZrRefPtr<Set::Pass> pass(new Set::Pass());
+    EnPointer<EnCamera> main = new EnCamera;
+    main->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false));
+    main->Update(0.0f);
+    EXPECT_FALSE(Set::Pass::SetupCamera(pass.Get(), main));
+    ZrRefPtr<Set::LeafGroup> group(new Set::LeafGroup());
+    pass->m_kNode = group.Get();
+    EXPECT_EQ(group->m_fTotalWeight, 0.0f);
+    EXPECT_FALSE(Set::Pass::SetupCamera(pass.Get(), main));
 }
