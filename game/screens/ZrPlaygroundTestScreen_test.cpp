@@ -59,6 +59,7 @@
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
@@ -1318,8 +1319,18 @@ TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsIn
     point(chest);
     EXPECT_TRUE(icons->HasNameLabel(player));
     EXPECT_EQ(gui->GetHoveredPlayer(), player);
+    // The label itself over him, loaded with his name.
+    const ZrGuiInterfacePlayerIcons::PlayerIconsData* labelled = icons->FindData(player);
+    ASSERT_TRUE(labelled && labelled->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_LABEL]);
+    EXPECT_TRUE(labelled->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_LABEL]->IsActive());
+    ZrGuiMovie* labelMovie = labelled->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_LABEL].Get();
+    ASSERT_TRUE(labelMovie);
+    auto* name = ZrRttiKindCast<ZrGuiLabel>(labelMovie->FindChildByName(ZrConstString8("playerName"), true));
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->GetText() == player->GetDataComponent()->GetPlayerData().GetCompactName().CStr());
     point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
     EXPECT_FALSE(icons->HasNameLabel(player));
+    EXPECT_FALSE(labelled->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_LABEL]->IsActive());
     // While the HUD shows his statistics, the panel names him: no label over him.
     ZrGuiInterfaceGameHUD* hud = gui->GetHud();
     ASSERT_TRUE(hud);
