@@ -1393,6 +1393,11 @@ TEST_F(PlaygroundScreenTest, APlayerWhoseMoodChangesOnTheGroundsShowsTheMoodIcon
     ASSERT_TRUE(icon);
     EXPECT_FALSE(icon->IsPersistent()) << "a mood change passes";
     EXPECT_EQ(icon->GetTarget(), player);
+    // In the grounds' icons activity, so that his icon's model stands in the level.
+    ASSERT_TRUE(icons->GetIconsActivity());
+    EXPECT_EQ(icon->GetActivity(), icons->GetIconsActivity());
+    ASSERT_TRUE(icon->GetSceneObject());
+    EXPECT_TRUE(level->IsAttached(icon->GetSceneObject()));
     ZrGuiMovie* movie = data->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_MOOD].Get();
     ASSERT_TRUE(movie) << "the mood movie loads on the recording device";
     const auto frame = [movie](const char* name) {

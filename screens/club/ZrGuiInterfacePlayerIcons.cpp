@@ -474,7 +474,7 @@ void ZrGuiInterfacePlayerIcons::RemoveSlot(PlayerIconsData& data, u32 slot)
     if (ZrPlayerIconEntity* icon = data.m_aIcons[slot].Get()) {
         icon->SetListener(nullptr);
         icon->SetOutOfScreenHandler(nullptr, nullptr);
-        if (m_pIconsActivity)
+        if (m_pIconsActivity && icon->GetActivity() == m_pIconsActivity)
             m_pIconsActivity->DetachEntity(icon);
         data.m_aIcons[slot] = nullptr;
     }
@@ -608,6 +608,9 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSlot(ZrEntity* person, u32 sl
                         ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrConstString8("issueButton"), true)))
                     button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnIssueClicked});
         }
+        // The grounds make their icons activity after the common interfaces open: looked up again until found.
+        if (!m_pIconsActivity && m_pLevel)
+            m_pIconsActivity = m_pLevel->GetActivityByName(ZrString8("GuiIconsActivity"));
         if (m_pIconsActivity)
             m_pIconsActivity->AttachEntity(icon);
     }

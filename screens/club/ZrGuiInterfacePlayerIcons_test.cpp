@@ -7,6 +7,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
@@ -30,6 +31,7 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/ZrPlayerIconEntity.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
@@ -642,6 +644,32 @@ TEST_F(PlayerIconMoviesTest, TheLabelViceAndMatchNameSlotsKeepTheirTimingsAndFil
     auto* name = ZrRttiKindCast<ZrGuiLabel>(movie(Icons::SLOT_MATCH_NAME)->FindChildByName(ZrConstString8("playerName"), true));
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->GetText().IsEmpty());
+}
+
+// The grounds make their icons activity after the common interfaces opened: an icon made then still joins it, and
+// one made before it existed stays out of it and leaves quietly on close.
+TEST_F(PlayerIconMoviesTest, AnIconsActivityMadeAfterTheInterfaceOpenedStillTakesTheNewIcons)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<Icons> icons(new Icons());
+    icons->SetLevel(level.Get());
+    ASSERT_TRUE(icons->Initialise());
+    EXPECT_EQ(icons->GetIconsActivity(), nullptr);
+    ZrRefPtr<ZrEntity> early(new ZrEntity());
+    Icon* before = icons->ShowIssueIcon(early.Get(), 0);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->GetActivity(), nullptr);
+    ZrRefPtr<ZrActivity> activity(new ZrActivity());
+    activity->SetName(ZrString8("GuiIconsActivity"));
+    ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    Icon* after = icons->ShowMoodIcon(m_kPerson.Get(), 5, false, 2);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(icons->GetIconsActivity(), activity.Get());
+    EXPECT_EQ(after->GetActivity(), activity.Get());
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    icons->OnClose();
+    EXPECT_EQ(after->GetActivity(), nullptr);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, mark), "");
 }
 
 namespace
