@@ -58,6 +58,8 @@ public:
     u32 GetPlainMovieCount() const { return static_cast<u32>(m_kPlainMovies.size()); }
     ZrGuiMovie* GetPlainMovie(u32 index) const { return m_kPlainMovies[index].Get(); }
     u32 GetPickedMovie() const { return m_uPickedMovie; }
+    // What the last pick found: the interface itself here; subclasses name the object their picked movie stands for.
+    virtual ZrObject* GetPickedEntity() { return this; }
 
 protected:
     // Ray hits on an item's model reach this interface's pick, as a 3D interface's do.

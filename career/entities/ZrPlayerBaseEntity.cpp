@@ -398,22 +398,31 @@ f32 ZrPlayerBaseEntity::GetAnimationFrequency(u32 skill) const
 // Icons
 //-----------------------------------------------------------------------------
 
-void ZrPlayerBaseEntity::AddIncreaseDecreaseMoodIcon(bool increase, bool decrease)
+// Each forward shows the icon over this player and keeps the request in the interface's record, which the drag
+// and drop and the tests still read back.
+void ZrPlayerBaseEntity::AddIncreaseDecreaseMoodIcon(bool increase, bool persistent)
 {
-    if (m_kPlayerIcons)
-        m_kPlayerIcons->ShowMoodChangeIcon(increase, decrease);
+    if (!m_kPlayerIcons)
+        return;
+    m_kPlayerIcons->ShowMoodChangeIcon(this, increase, persistent);
+    m_kPlayerIcons->ShowMoodChangeIcon(increase, persistent);
 }
 
 void ZrPlayerBaseEntity::ShowSkillChangeIcon(u32 icon, bool gain)
 {
-    if (m_kPlayerIcons)
-        m_kPlayerIcons->ShowSkillChangeIcon(icon, gain);
+    if (!m_kPlayerIcons)
+        return;
+    // A short-lived rising arrow: up for a gain, down for a loss.
+    m_kPlayerIcons->ShowSkillChangeIcon(this, gain ? 0 : 1, icon, false);
+    m_kPlayerIcons->ShowSkillChangeIcon(icon, gain);
 }
 
 void ZrPlayerBaseEntity::ShowInjuryIcon(u32 seriousness)
 {
-    if (m_kPlayerIcons)
-        m_kPlayerIcons->ShowInjuryIcon(seriousness);
+    if (!m_kPlayerIcons)
+        return;
+    m_kPlayerIcons->ShowInjuryIcon(this, i32(seriousness));
+    m_kPlayerIcons->ShowInjuryIcon(seriousness);
 }
 
 void ZrPlayerBaseEntity::ShowMainSkill(u32 whole, u32 fraction, u32 frame)
@@ -424,14 +433,19 @@ void ZrPlayerBaseEntity::ShowMainSkill(u32 whole, u32 fraction, u32 frame)
 
 void ZrPlayerBaseEntity::ShowMoodIcon(u32 state, u32 direction, bool arrow)
 {
-    if (m_kPlayerIcons)
-        m_kPlayerIcons->ShowMoodIcon(state, direction, arrow);
+    if (!m_kPlayerIcons)
+        return;
+    // The change's direction shows as the arrow only for a heavy change; the icon goes after its time.
+    m_kPlayerIcons->ShowMoodIcon(this, i32(state), false, arrow ? i32(direction) : NO_ARROW);
+    m_kPlayerIcons->ShowMoodIcon(state, direction, arrow);
 }
 
 void ZrPlayerBaseEntity::ShowIssueIcon(u32 state)
 {
-    if (m_kPlayerIcons)
-        m_kPlayerIcons->ShowIssueIcon(state);
+    if (!m_kPlayerIcons)
+        return;
+    m_kPlayerIcons->ShowIssueIcon(this, i32(state));
+    m_kPlayerIcons->ShowIssueIcon(state);
 }
 
 void ZrPlayerBaseEntity::ShowActivityProgressIcon(bool increase, bool decrease)
@@ -442,8 +456,10 @@ void ZrPlayerBaseEntity::ShowActivityProgressIcon(bool increase, bool decrease)
 
 void ZrPlayerBaseEntity::RemoveIcon(u32 number)
 {
-    if (m_kPlayerIcons)
-        m_kPlayerIcons->RemoveIcon(number);
+    if (!m_kPlayerIcons)
+        return;
+    m_kPlayerIcons->RemoveIcon(this, number, true);
+    m_kPlayerIcons->RemoveIcon(number);
 }
 
 u32 ZrPlayerBaseEntity::GetKeySkill() const

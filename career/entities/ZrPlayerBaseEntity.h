@@ -35,6 +35,8 @@ public:
     static constexpr u32 UNDEFINED_KEY_SKILL = 1;
     static constexpr u32 ISSUE_ICON_NUMBER = 7;
     static constexpr u32 INJURY_ICON_NUMBER = 1;
+    // The mood icon's arrow code for none (0 up, 1 down).
+    static constexpr i32 NO_ARROW = 2;
 
     // Adds the group labels "Players" and "UserSquad".
     ZrPlayerBaseEntity();
@@ -108,7 +110,8 @@ public:
     ZrVice GetMostDesiredFreeTimeActivity() const;
 
     //--- forwards to the icons interface (nothing without one)
-    void AddIncreaseDecreaseMoodIcon(bool increase, bool decrease);
+    // The mood-change icon: up or down, kept until removed when persistent.
+    void AddIncreaseDecreaseMoodIcon(bool increase, bool persistent);
     void ShowSkillChangeIcon(u32 icon, bool gain);
     void ShowInjuryIcon(u32 seriousness);
     void ShowMainSkill(u32 whole, u32 fraction, u32 frame);

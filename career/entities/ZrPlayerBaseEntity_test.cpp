@@ -16,6 +16,8 @@
 #include "data/ZrUserPersonData.h"
 #include "data/ZrUserPlayerData.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/match/ZrPlayerIconEntity.h"
 #include "tests/ZrTestCareerClub.h"
 
 #include <cmath>
@@ -315,6 +317,16 @@ TEST_F(PlayerEntityTest, TheIssueIconFollowsTheIssueLevelAndTheDisplaySwitch)
         Icons(player)->Clear();
         player->UpdateIssueIcon();
         ZrGuiInterfacePlayerIcons::Request request{};
+        // The issue icon over the player himself: shown for a level, going (inactive) without one.
+        const ZrGuiInterfacePlayerIcons::PlayerIconsData* data = Icons(player)->FindData(player);
+        const ZrPlayerIconEntity* issue = data ? data->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_ISSUE].Get() : nullptr;
+        if (row.m_iShownState >= 0) {
+            ASSERT_TRUE(issue) << row.m_iLevel;
+            EXPECT_TRUE(issue->IsActive()) << row.m_iLevel;
+            EXPECT_EQ(data->m_uVisibleSlot, u32(ZrGuiInterfacePlayerIcons::SLOT_ISSUE)) << row.m_iLevel;
+        } else if (issue) {
+            EXPECT_FALSE(issue->IsActive()) << row.m_iLevel;
+        }
         if (row.m_iShownState < 0) {
             ASSERT_TRUE(Icons(player)->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_REMOVE_ICON, &request));
             EXPECT_EQ(request.m_aValues[0], ZrPlayerBaseEntity::ISSUE_ICON_NUMBER);

@@ -9,6 +9,7 @@
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "core/ZrSettings.h"
 #include "data/ZrUserPlayerData.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestCareerClub.h"
@@ -422,6 +423,8 @@ TEST_F(InjuryDaysTest, TrainingInjuriesNeedTwelveFitPlayersAndOneInjuryAtATime)
     EXPECT_TRUE(injuries->IsPlayerInjured(Entity(0)));
     EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("PlayerInjured"), Entity(0)), 1u);
     EXPECT_EQ(Icons(Entity(0))->Count(ZrGuiInterfacePlayerIcons::REQUEST_INJURY_ICON), 1u);
+    const ZrGuiInterfacePlayerIcons::PlayerIconsData* shown = Icons(Entity(0))->FindData(Entity(0));
+    ASSERT_TRUE(shown && shown->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_INJURY]) << "the injury icon over him";
     EXPECT_EQ(injuries->GetFitPlayers(), 11u);
     // Now eleven fit: nobody else is injured in training, and the injured player gets no second injury.
     EXPECT_FALSE(injuries->ComputeTrainingInjury(round, Entity(1), 1000.0f));

@@ -224,8 +224,10 @@ void ZrDesiresIconsComponent::RefreshIcons(u32 mode)
         if (icon == NO_ICON)
             continue;
         player->RemoveIcon(ZrGuiInterfacePlayerIcons::FILTER_ICON_NUMBER);
-        if (ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons())
+        if (ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons()) {
+            icons->ShowFilterIcon(player, icon);
             icons->ShowFilterIcon(icon);
+        }
     }
 }
 

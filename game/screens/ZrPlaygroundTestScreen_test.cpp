@@ -35,6 +35,8 @@
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
+#include "gui/ZrGuiMultiIcon.h"
+#include "data/ZrUserPersonData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayer.h"
 #include "data/ZrUserSquadData.h"
@@ -57,6 +59,7 @@
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
@@ -85,6 +88,7 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/match/ZrPlayerIconEntity.h"
 #include "screens/club/ZrGuiInterfaceReport.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrHighlightComponent.h"
@@ -1321,8 +1325,18 @@ TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsIn
     point(chest);
     EXPECT_TRUE(icons->HasNameLabel(player));
     EXPECT_EQ(gui->GetHoveredPlayer(), player);
+    // The label itself over him, loaded with his name.
+    const ZrGuiInterfacePlayerIcons::PlayerIconsData* labelled = icons->FindData(player);
+    ASSERT_TRUE(labelled && labelled->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_LABEL]);
+    EXPECT_TRUE(labelled->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_LABEL]->IsActive());
+    ZrGuiMovie* labelMovie = labelled->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_LABEL].Get();
+    ASSERT_TRUE(labelMovie);
+    auto* name = ZrRttiKindCast<ZrGuiLabel>(labelMovie->FindChildByName(ZrConstString8("playerName"), true));
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->GetText() == player->GetDataComponent()->GetPlayerData().GetCompactName().CStr());
     point(ZrVec3(chest.m_fX + 1.0f, chest.m_fY, chest.m_fZ));
     EXPECT_FALSE(icons->HasNameLabel(player));
+    EXPECT_FALSE(labelled->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_LABEL]->IsActive());
     // While the HUD shows his statistics, the panel names him: no label over him.
     ZrGuiInterfaceGameHUD* hud = gui->GetHud();
     ASSERT_TRUE(hud);
@@ -1347,6 +1361,69 @@ void AcceptEveryLift(void*, const ZrGomapMessageManager::Message& message,
         attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
 }
 } // namespace
+
+// A squad player whose mood changes on the grounds shows the mood icon through the grounds' player icons: the
+// passing mood icon over him, its movie loaded with his new mood's frame and the arrow of a heavy change, fading in
+// and standing over him.
+TEST_F(PlaygroundScreenTest, APlayerWhoseMoodChangesOnTheGroundsShowsTheMoodIconOverHim)
+{
+    RecordingFlashScope flash;
+    ASSERT_TRUE(flash.Start());
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrLevel* level = screen->GetLevel();
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(gui && squad && squad->GetNumPlayers() > 0);
+    ZrGuiInterfacePlayerIcons* icons = gui->GetPlayerIcons();
+    ZrPlayerBaseEntity* player = squad->GetPlayerAt(0);
+    ASSERT_TRUE(icons && player->GetDataComponent());
+    EXPECT_EQ(player->GetPlayerIcons(), icons) << "the grounds' players carry the grounds' icons";
+
+    // Neutral to happy, a heavy change upwards.
+    ZrUserPersonState* mood = player->GetDataComponent()->GetUserPersonData().GetState();
+    ASSERT_TRUE(mood);
+    mood->SetVisibleMood(3);
+    mood->SetVisibleMood(5);
+    mood->SetMoodPoint(ZrVec2(0.0f, 0.0f));
+    mood->SetMoodPoint(ZrVec2(0.5f, 0.0f));
+    mood->SetMoodChangeSize(100.0f);
+    player->GetDataComponent()->UpdateMoodEffects(false);
+
+    ZrGuiInterfacePlayerIcons::PlayerIconsData* data = icons->FindData(player);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->m_uVisibleSlot, u32(ZrGuiInterfacePlayerIcons::SLOT_MOOD));
+    ZrPlayerIconEntity* icon = data->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_MOOD].Get();
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->IsPersistent()) << "a mood change passes";
+    EXPECT_EQ(icon->GetTarget(), player);
+    // In the grounds' icons activity, so that his icon's model stands in the level.
+    ASSERT_TRUE(icons->GetIconsActivity());
+    EXPECT_EQ(icon->GetActivity(), icons->GetIconsActivity());
+    ASSERT_TRUE(icon->GetSceneObject());
+    EXPECT_TRUE(level->IsAttached(icon->GetSceneObject()));
+    ZrGuiMovie* movie = data->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_MOOD].Get();
+    ASSERT_TRUE(movie) << "the mood movie loads on the recording device";
+    const auto frame = [movie](const char* name) {
+        auto* multi = ZrRttiKindCast<ZrGuiMultiIcon>(movie->FindChildByName(ZrConstString8(name), true));
+        return multi ? multi->GetCurrentIcon() : -1;
+    };
+    EXPECT_EQ(frame("moodIcon"), i32(ZrSettings::GetUintUnsafe("ZR_GUI_MI_DIALOGUE_HAPPY")));
+    EXPECT_EQ(frame("ArrowMultiIcon"), i32(ZrSettings::GetUintUnsafe("ZR_GUI_MI_SKILL_UP")));
+    // Fading in (0.5 a second), then shown, standing over him.
+    for (u32 step = 0; step < 25; ++step)
+        icons->AdvanceIcons(0.1f);
+    EXPECT_EQ(icon->GetState(), u32(ZrPlayerIconEntity::STATE_SHOWN));
+    icons->PlaceIcons(screen->GetActiveCamera());
+    const ZrVec3 at = player->GetTranslation(), over = icon->GetTranslation();
+    EXPECT_NEAR(over.m_fX, at.m_fX, 1e-3f);
+    EXPECT_NEAR(over.m_fY, at.m_fY, 1e-3f);
+    EXPECT_GE(over.m_fZ, at.m_fZ);
+    ASSERT_TRUE(screen->BeginUnload(true));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, mark), "") << "a mood icon on the grounds";
+}
 
 // Two players carried over the training pitch's hot spot by the grounds' rules: the one without the energy for an
 // exercise glows in the non-droppable style (its colour the grounds' own) and his icon says why, the rested one does
@@ -1413,6 +1490,14 @@ TEST_F(PlaygroundScreenTest, ACarriedPlayerWhoMayNotBePutDownOnTheHotSpotUnderTh
     ASSERT_TRUE(tired->GetPlayerIcons());
     ASSERT_TRUE(tired->GetPlayerIcons()->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_DRAG_FEEDBACK_ICON, &feedback));
     EXPECT_EQ(feedback.m_aValues[1], ZrSettings::GetUintUnsafe("ZR_GUI_MI_ACTIVITY_NOT_DROPPABLE_BECAUSE_NO_ENERGY"));
+    // The feedback icon stands over the tired player through the grounds' interface, the rested one has none.
+    const ZrGuiInterfacePlayerIcons::PlayerIconsData* tiredIcons = tired->GetPlayerIcons()->FindData(tired);
+    ASSERT_TRUE(tiredIcons);
+    EXPECT_EQ(tiredIcons->m_uVisibleSlot, u32(ZrGuiInterfacePlayerIcons::SLOT_DRAG_FEEDBACK));
+    ASSERT_TRUE(tiredIcons->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_DRAG_FEEDBACK]);
+    EXPECT_TRUE(tiredIcons->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_DRAG_FEEDBACK]->IsActive());
+    const ZrGuiInterfacePlayerIcons::PlayerIconsData* restedIcons = rested->GetPlayerIcons()->FindData(rested);
+    EXPECT_TRUE(!restedIcons || !restedIcons->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_DRAG_FEEDBACK]);
     auto* glow = static_cast<ZrHighlightComponent*>(tired->GetComponentByRtti(ZrHighlightComponent::GetStaticRtti()));
     ASSERT_TRUE(glow);
     const ZrHighlightEffectController::Style* style =

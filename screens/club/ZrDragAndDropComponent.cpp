@@ -1000,8 +1000,10 @@ void ZrDragAndDropComponent::ShowEligibilityFeedback(ZrEntity* entity)
         if (flags & (1u << bit))
             frame = frames[bit];
     ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons();
-    if (frame != g_uGuiMiEmpty && icons)
+    if (frame != g_uGuiMiEmpty && icons) {
+        icons->ShowDragFeedbackIcon(player, frame);
         icons->ShowDragFeedbackIcon(frame);
+    }
     else if (frame == g_uGuiMiEmpty)
         RemoveEligibilityFeedback(player);
 }

@@ -293,6 +293,15 @@ ZR_SETTING_FLOAT(g_fGameFilterRadarIconScale, "ZR_GAME_FILTER_RADAR_ICON_SCALE",
 ZR_SETTING_BOOL(g_bGameInstantFeedbackSlowMotionActivated, "ZR_GAME_INSTANT_FEEDBACK_SLOW_MOTION_ACTIVATED",
                 ZrSettings::CATEGORY_TUNABLE, false);
 
+// The match name label's role arrows; read only by the player icons, so registered here.
+ZR_SETTING_UINT(g_uGuiMiPlayerNameArrowKeeper, "ZR_GUI_MI_PLAYER_NAME_ARROW_KEEPER", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiPlayerNameArrowDefender, "ZR_GUI_MI_PLAYER_NAME_ARROW_DEFENDER",
+    ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiPlayerNameArrowMidfielder, "ZR_GUI_MI_PLAYER_NAME_ARROW_MIDFIELDER",
+    ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiPlayerNameArrowAttacker, "ZR_GUI_MI_PLAYER_NAME_ARROW_ATTACKER",
+    ZrSettings::CATEGORY_TUNABLE, 4u);
+
 namespace
 {
 using Icons = ZrGuiInterfacePlayerIcons;
@@ -349,6 +358,27 @@ u32 RadarFrame(u32 row, u32 direction)
     }
     return table[row][direction];
 }
+// The player data of a person's data component; null for anyone without player data.
+const ZrPlayerData* IconPlayerOf(const ZrEntity* person)
+{
+    const auto* component = person ? static_cast<const ZrPlayerDataComponent*>(
+                                         person->GetComponentByRtti(ZrPlayerDataComponent::GetStaticRtti()))
+                                   : nullptr;
+    return component && component->HasPlayer() ? &component->GetPlayerData() : nullptr;
+}
+
+template <class Widget> Widget* IconWidget(ZrGuiMovie* movie, const char* name)
+{
+    return movie ? ZrRttiKindCast<Widget>(movie->FindChildByName(ZrConstString8(name), true)) : nullptr;
+}
+
+ZrString16 IconDecimal(i32 value)
+{
+    ZrString16 text;
+    text.FromUtf8(std::to_string(value).c_str());
+    return text;
+}
+
 // A multi-icon of the slot's movie shows the frame; nothing without the movie or the widget.
 void SetSlotFrame(const ZrGuiInterfacePlayerIcons::PlayerIconsData* data, u32 slot, const char* name, u32 frame)
 {
@@ -444,7 +474,7 @@ void ZrGuiInterfacePlayerIcons::RemoveSlot(PlayerIconsData& data, u32 slot)
     if (ZrPlayerIconEntity* icon = data.m_aIcons[slot].Get()) {
         icon->SetListener(nullptr);
         icon->SetOutOfScreenHandler(nullptr, nullptr);
-        if (m_pIconsActivity)
+        if (m_pIconsActivity && icon->GetActivity() == m_pIconsActivity)
             m_pIconsActivity->DetachEntity(icon);
         data.m_aIcons[slot] = nullptr;
     }
@@ -578,6 +608,9 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSlot(ZrEntity* person, u32 sl
                         ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrConstString8("issueButton"), true)))
                     button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnIssueClicked});
         }
+        // The grounds make their icons activity after the common interfaces open: looked up again until found.
+        if (!m_pIconsActivity && m_pLevel)
+            m_pIconsActivity = m_pLevel->GetActivityByName(ZrString8("GuiIconsActivity"));
         if (m_pIconsActivity)
             m_pIconsActivity->AttachEntity(icon);
     }
@@ -714,6 +747,103 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowActivityBar(ZrEntity* person,
         SetSlotFrame(data, SLOT_ACTIVITY_BAR, "IconsMultiIcon", frame);
     }
     return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowCharacterLabel(ZrEntity* person, bool persistent)
+{
+    PlayerIconsData* before = FindData(person);
+    const bool created = !before || !before->m_aIcons[SLOT_LABEL];
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_LABEL, persistent);
+    const ZrPlayerData* player = icon && created ? IconPlayerOf(person) : nullptr;
+    if (!player)
+        return icon;
+    ZrGuiMovie* movie = FindData(person)->m_aMovies[SLOT_LABEL].Get();
+    auto* panel = IconWidget<ZrGuiWidget>(movie, "LabelPanel");
+    const auto inPanel = [panel](const char* name) {
+        return panel ? panel->FindChildByName(ZrConstString8(name), true) : nullptr;
+    };
+    if (auto* name = ZrRttiKindCast<ZrGuiLabel>(inPanel("playerName")))
+        name->SetText(player->GetCompactName());
+    const u32 role = player->GetFirstRole();
+    const u32 symbols[] = {g_uGuiMiCharacterLabelRoleGoalkeeper, g_uGuiMiCharacterLabelRoleDefender,
+                           g_uGuiMiCharacterLabelRoleMidfielder, g_uGuiMiCharacterLabelRoleAttacker};
+    if (auto* symbol = ZrRttiKindCast<ZrGuiMultiIcon>(inPanel("roleSymbol")))
+        symbol->SetIcon(i32(symbols[role % 4]));
+    // The status shown is the player's energy, in percent; its integer part goes to the bar.
+    const auto* component = static_cast<const ZrPlayerDataComponent*>(
+        person->GetComponentByRtti(ZrPlayerDataComponent::GetStaticRtti()));
+    if (auto* status = IconWidget<ZrGuiStatusIndicator>(movie, "statusIndicator"))
+        status->SetFlashPropertyReal(ZrGuiStatusIndicator::PROPERTY_VALUE, f32(i32(component->GetEnergy())));
+    if (auto* text = ZrRttiKindCast<ZrGuiLabel>(inPanel("roleLabel")))
+        text->SetText(ZrPlayerData::GetRoleLabel(role));
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowViceChangeIcon(ZrEntity* person, i32 arrow, i32 vice,
+                                                                  bool persistent, i32 number, i32 percentage,
+                                                                  bool withBar)
+{
+    PlayerIconsData* before = FindData(person);
+    const bool existed = before && before->m_aMovies[SLOT_VICE_CHANGE];
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_VICE_CHANGE, persistent);
+    if (!icon)
+        return icon;
+    PlayerIconsData* data = FindData(person);
+    ZrGuiMovie* movie = data->m_aMovies[SLOT_VICE_CHANGE].Get();
+    if (existed && withBar) {
+        if (auto* progress = IconWidget<ZrGuiStatusIndicator>(movie, "progress")) {
+            if (ZrFlashMovie* flash = movie->GetFlashMovie()) {
+                ZrFlashValue colour;
+                colour.SetString(ZrString16(u"Orange"));
+                flash->Invoke(ZrConstString8("_root.ChangeIndicatorColor"), &colour, 1);
+            }
+            progress->SetValueFraction(f32(percentage) / 100.0f);
+            progress->SetVisible(true);
+        }
+        if (auto* text = IconWidget<ZrGuiLabel>(movie, "text"))
+            text->SetText(IconDecimal(number));
+    }
+    SetSlotFrame(data, SLOT_VICE_CHANGE, "ArrowMultiIcon", SkillArrowFrame(arrow));
+    static const char* const viceKeys[] = {"ZR_GUI_MI_ACTIVITY_FOOD_ICON", "ZR_GUI_MI_ACTIVITY_ALCOHOL_ICON",
+                                           "ZR_GUI_MI_ACTIVITY_SEX_ICON", "ZR_GUI_MI_ACTIVITY_PARTY_LIFE_ICON",
+                                           "ZR_GUI_MI_ACTIVITY_GAMBLING_ICON", "ZR_GUI_MI_ACTIVITY_EGOTISM_ICON"};
+    const u32 frame = vice >= 64 && vice <= 69 ? ZrSettings::GetUintUnsafe(viceKeys[vice - 64])
+                                               : ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY");
+    SetSlotFrame(data, SLOT_VICE_CHANGE, "IconsMultiIcon", frame);
+    return icon;
+}
+
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowMatchPlayerName(ZrEntity* person)
+{
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_MATCH_NAME, true);
+    const ZrPlayerData* player = icon ? IconPlayerOf(person) : nullptr;
+    if (!player)
+        return icon;
+    PlayerIconsData* data = FindData(person);
+    ZrGuiMovie* movie = data->m_aMovies[SLOT_MATCH_NAME].Get();
+    ZrString16 text = IconDecimal(i32(player->GetShirtNumber()));
+    text.Append(u" ");
+    const ZrString16 name = player->GetDisplayName();
+    text.Append(name.CStr());
+    for (const char* widget : {"playerName", "selectedPlayerName"})
+        if (auto* label = IconWidget<ZrGuiLabel>(movie, widget))
+            label->SetText(text);
+    // The match's position component is not built yet: the line of the player's first role stands for its role.
+    const u32 arrows[] = {g_uGuiMiPlayerNameArrowKeeper, g_uGuiMiPlayerNameArrowDefender,
+                          g_uGuiMiPlayerNameArrowMidfielder, g_uGuiMiPlayerNameArrowAttacker};
+    SetSlotFrame(data, SLOT_MATCH_NAME, "DownArrowMultiIcon", arrows[player->GetRoleLine(0)]);
+    return icon;
+}
+
+ZrObject* ZrGuiInterfacePlayerIcons::GetPickedEntity()
+{
+    const u32 picked = GetPickedMovie();
+    if (picked != 0)
+        for (const std::unique_ptr<PlayerIconsData>& data : m_aData)
+            for (u32 slot = 0; slot < SLOT_COUNT; ++slot)
+                if (data->m_aMovies[slot] && data->m_aMovies[slot]->m_uObjectId == picked && data->m_aIcons[slot])
+                    return data->m_aIcons[slot]->GetTarget();
+    return ZrGuiActivatorInterface::GetPickedEntity();
 }
 
 void ZrGuiInterfacePlayerIcons::RemoveIcon(ZrEntity* person, u32 slot, bool fade)

@@ -2,8 +2,8 @@
 // whose movies ride pick models carried by icon entities that follow their person. Each person carries up to
 // fourteen icons, one per slot, of which one shows: an active non-persistent icon beats every persistent one, and a
 // lower slot beats a higher one. Off the screen the issue and filter icons give way to border movies. The career's
-// per-player requests are still kept as a record, so its choices can be read back until every caller names the
-// person.
+// per-player requests are also kept as a record, which the drag and drop reads its filter frames from until it
+// reads them from the movies.
 #pragma once
 
 #include "core/ZrDelegateList.h"
@@ -118,6 +118,16 @@ public:
     ZrPlayerIconEntity* ShowDragFeedbackIcon(ZrEntity* person, u32 frame);
     // The activity bar (slot 12): its icon, its number and its progress (percent), each written when it changed.
     ZrPlayerIconEntity* ShowActivityBar(ZrEntity* person, u32 frame, i32 number, i32 percentage);
+    // The character label (slot 4): compact name, role symbol and text, status bar; filled only when made.
+    ZrPlayerIconEntity* ShowCharacterLabel(ZrEntity* person, bool persistent);
+    // The vice change icon (slot 11): the vice's frame and the arrow; a shown movie also gets the orange bar at the
+    // percentage and the number when withBar is set.
+    ZrPlayerIconEntity* ShowViceChangeIcon(ZrEntity* person, i32 arrow, i32 vice, bool persistent, i32 number,
+                                           i32 percentage, bool withBar);
+    // The match name label (slot 8): "<shirt number> <display name>" and the role's arrow, refilled each call.
+    ZrPlayerIconEntity* ShowMatchPlayerName(ZrEntity* person);
+    // The person whose icon movie the activator last picked; the interface itself when no icon matches.
+    ZrObject* GetPickedEntity() override;
     // With fade an icon not hidden fades out; without, it hides at once. Either way it is no longer active.
     void RemoveIcon(ZrEntity* person, u32 slot, bool fade);
     void OnIconExpired(ZrPlayerIconEntity* icon) override;

@@ -7,6 +7,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
@@ -30,6 +31,7 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/ZrPlayerIconEntity.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
@@ -316,7 +318,8 @@ protected:
         ZrStartObjectModelForTests();
         ZrGuiLayoutFixture::SetUp();
         for (const char* name : {"ZrGuiPlayerIssueIcon", "ZrGuiRadarArrows", "ZrGuiPlayerMoodIcon",
-                                 "ZrGuiPlayerFilters", "ZrGuiPlayerRadarFilters", "ZrGuiPlayerActivity"}) {
+                                 "ZrGuiPlayerFilters", "ZrGuiPlayerRadarFilters", "ZrGuiPlayerActivity",
+                                 "ZrGuiCharacterLabelLight", "ZrGuiMatchPlayerName"}) {
             const std::string layout = std::string("Flash/Gui/Character/") + name + ".xml";
             const std::string movie = std::string("Flash/") + name + ".gfx";
             WriteFile(Work() / layout, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + layout));
@@ -557,4 +560,262 @@ TEST_F(PlayerIconMoviesTest, TheBorderMoviesStandWhereTheirHandlersPlaceThemOnTh
         EXPECT_EQ(w, size);
         EXPECT_EQ(h, size);
     }
+}
+
+// The label, vice change and match name slots with their timings, and what each call writes into its movie: the
+// vice change's bar and number only when its movie already stands and the bar is asked for.
+TEST_F(PlayerIconMoviesTest, TheLabelViceAndMatchNameSlotsKeepTheirTimingsAndFillTheirMovies)
+{
+    ZrEntity* person = m_kPerson.Get();
+    const auto key = [](const char* name) { return ZrSettings::GetUintUnsafe(name); };
+    const auto movie = [&](u32 slot) { return m_kIcons->FindData(person)->m_aMovies[slot].Get(); };
+    const auto frame = [&](u32 slot, const char* name) {
+        auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(movie(slot)->FindChildByName(ZrConstString8(name), true));
+        return icon ? icon->GetCurrentIcon() : -1;
+    };
+    const auto text = [&](u32 slot) {
+        auto* label = ZrRttiKindCast<ZrGuiLabel>(movie(slot)->FindChildByName(ZrConstString8("text"), true));
+        return label ? ZrToUtf8(label->GetText()) : ZrString8("?");
+    };
+    const auto bar = [&](u32 slot) {
+        return ZrRttiKindCast<ZrGuiStatusIndicator>(movie(slot)->FindChildByName(ZrConstString8("progress"), true));
+    };
+    const struct
+    {
+        const char* m_pCase;
+        std::function<Icon*()> m_fnShow;
+        u32 m_uSlot;
+        bool m_bPersistent, m_bRising;
+        f32 m_fFadeIn, m_fFadeOut, m_fScale;
+    } rows[] = {
+        {"kept label", [&] { return m_kIcons->ShowCharacterLabel(person, true); }, Icons::SLOT_LABEL, true, false,
+         0.5f, 0.1f, 1.0f},
+        {"passing vice change", [&] { return m_kIcons->ShowViceChangeIcon(person, 1, 65, false, 40, 40, true); },
+         Icons::SLOT_VICE_CHANGE, false, true, 0.5f, 0.3f, 1.0f},
+        {"match name", [&] { return m_kIcons->ShowMatchPlayerName(person); }, Icons::SLOT_MATCH_NAME, true, false,
+         0.5f, 0.1f, 0.8f},
+    };
+    for (const auto& row : rows) {
+        Icon* icon = row.m_fnShow();
+        ASSERT_NE(icon, nullptr) << row.m_pCase;
+        EXPECT_EQ(m_kIcons->FindData(person)->m_aIcons[row.m_uSlot].Get(), icon) << row.m_pCase;
+        ASSERT_NE(movie(row.m_uSlot), nullptr) << row.m_pCase;
+        EXPECT_EQ(icon->IsPersistent(), row.m_bPersistent) << row.m_pCase;
+        EXPECT_EQ(icon->IsRising(), row.m_bRising) << row.m_pCase;
+        EXPECT_FLOAT_EQ(icon->GetFadeInSpeed(), row.m_fFadeIn) << row.m_pCase;
+        EXPECT_FLOAT_EQ(icon->GetFadeOutSpeed(), row.m_fFadeOut) << row.m_pCase;
+        EXPECT_FLOAT_EQ(icon->GetScale(), row.m_fScale) << row.m_pCase;
+    }
+    // The passing vice change beats the kept label and name.
+    EXPECT_EQ(m_kIcons->FindData(person)->m_uVisibleSlot, u32(Icons::SLOT_VICE_CHANGE));
+
+    const struct
+    {
+        const char* m_pCase;
+        i32 m_iArrow, m_iVice, m_iNumber;
+        bool m_bBar;
+        u32 m_uArrowFrame, m_uViceFrame;
+        const char* m_pText;
+        i32 m_iProgress;
+    } vices[] = {
+        // The call that made the movie (above) set the two multi-icons only: the bar was never written.
+        {"made: icons only", 1, 65, 40, true, key("ZR_GUI_MI_SKILL_DOWN"), key("ZR_GUI_MI_ACTIVITY_ALCOHOL_ICON"), "",
+         -1},
+        {"shown again with the bar", 0, 68, 55, true, key("ZR_GUI_MI_SKILL_UP"),
+         key("ZR_GUI_MI_ACTIVITY_GAMBLING_ICON"), "55", 55},
+        {"without the bar: the bar and the number stay", 2, 64, 70, false, key("ZR_GUI_MI_EMPTY"),
+         key("ZR_GUI_MI_ACTIVITY_FOOD_ICON"), "55", 55},
+        {"no vice code", 0, 12, 10, true, key("ZR_GUI_MI_SKILL_UP"), key("ZR_GUI_MI_EMPTY"), "10", 10},
+    };
+    for (const auto& row : vices) {
+        if (row.m_iVice != 65 || row.m_iNumber != 40)
+            m_kIcons->ShowViceChangeIcon(person, row.m_iArrow, row.m_iVice, true, row.m_iNumber, row.m_iNumber,
+                                         row.m_bBar);
+        EXPECT_EQ(frame(Icons::SLOT_VICE_CHANGE, "ArrowMultiIcon"), i32(row.m_uArrowFrame)) << row.m_pCase;
+        EXPECT_EQ(frame(Icons::SLOT_VICE_CHANGE, "IconsMultiIcon"), i32(row.m_uViceFrame)) << row.m_pCase;
+        EXPECT_EQ(text(Icons::SLOT_VICE_CHANGE), ZrString8(row.m_pText)) << row.m_pCase;
+        ZrGuiStatusIndicator* progress = bar(Icons::SLOT_VICE_CHANGE);
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(progress->GetValue(),
+                  row.m_iProgress < 0 ? i32(ZrGuiStatusIndicator::NO_VALUE) : progress->ValueForFraction(f32(row.m_iProgress) / 100.0f))
+            << row.m_pCase;
+    }
+    // Somebody without player data: the label and the name stand empty.
+    auto* name = ZrRttiKindCast<ZrGuiLabel>(movie(Icons::SLOT_MATCH_NAME)->FindChildByName(ZrConstString8("playerName"), true));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->GetText().IsEmpty());
+}
+
+// The grounds make their icons activity after the common interfaces opened: an icon made then still joins it, and
+// one made before it existed stays out of it and leaves quietly on close.
+TEST_F(PlayerIconMoviesTest, AnIconsActivityMadeAfterTheInterfaceOpenedStillTakesTheNewIcons)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<Icons> icons(new Icons());
+    icons->SetLevel(level.Get());
+    ASSERT_TRUE(icons->Initialise());
+    EXPECT_EQ(icons->GetIconsActivity(), nullptr);
+    ZrRefPtr<ZrEntity> early(new ZrEntity());
+    Icon* before = icons->ShowIssueIcon(early.Get(), 0);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->GetActivity(), nullptr);
+    ZrRefPtr<ZrActivity> activity(new ZrActivity());
+    activity->SetName(ZrString8("GuiIconsActivity"));
+    ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    Icon* after = icons->ShowMoodIcon(m_kPerson.Get(), 5, false, 2);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(icons->GetIconsActivity(), activity.Get());
+    EXPECT_EQ(after->GetActivity(), activity.Get());
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    icons->OnClose();
+    EXPECT_EQ(after->GetActivity(), nullptr);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, mark), "");
+}
+
+namespace
+{
+// The activator's last pick, as its hit test leaves it.
+class PickedIcons : public Icons
+{
+public:
+    void Pick(u32 movie) { m_uPickedMovie = movie; }
+};
+} // namespace
+
+// A picked icon movie stands for the person it floats over; any other pick for the interface itself.
+TEST_F(PlayerIconMoviesTest, APickedIconMovieNamesItsPersonAndAnyOtherPickTheInterface)
+{
+    ZrRefPtr<PickedIcons> icons(new PickedIcons());
+    icons->SetLevel(m_kLevel.Get());
+    ASSERT_TRUE(icons->Initialise());
+    ZrRefPtr<ZrEntity> other(new ZrEntity());
+    icons->ShowIssueIcon(m_kPerson.Get(), 0);
+    icons->ShowMoodIcon(other.Get(), 3, false, 2);
+    ZrGuiMovie* issue = icons->FindData(m_kPerson.Get())->m_aMovies[Icons::SLOT_ISSUE].Get();
+    ZrGuiMovie* mood = icons->FindData(other.Get())->m_aMovies[Icons::SLOT_MOOD].Get();
+    ZrGuiMovie* arrows = icons->FindData(m_kPerson.Get())->m_kRadarArrows.Get();
+    ASSERT_TRUE(issue && mood && arrows);
+    const struct
+    {
+        const char* m_pCase;
+        u32 m_uPicked;
+        ZrObject* m_pExpected;
+    } rows[] = {
+        {"nothing picked", 0, icons.Get()},
+        {"the issue icon", issue->m_uObjectId, m_kPerson.Get()},
+        {"the other's mood icon", mood->m_uObjectId, other.Get()},
+        {"a border movie is no icon", arrows->m_uObjectId, icons.Get()},
+    };
+    for (const auto& row : rows) {
+        icons->Pick(row.m_uPicked);
+        EXPECT_EQ(icons->GetPickedEntity(), row.m_pExpected) << row.m_pCase;
+    }
+    icons->OnClose();
+}
+
+namespace
+{
+// The layout fixture's working folder, fonts and Flash manager inside a career test.
+class LayoutScope : public ZrGuiLayoutFixture
+{
+public:
+    void Start()
+    {
+        SetUp();
+        for (const char* name : {"ZrGuiCharacterLabelLight", "ZrGuiMatchPlayerName"}) {
+            const std::string layout = std::string("Flash/Gui/Character/") + name + ".xml";
+            const std::string movie = std::string("Flash/") + name + ".gfx";
+            WriteFile(Work() / layout, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + layout));
+            WriteFile(Work() / movie, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + movie));
+        }
+        WriteFile(Work() / "Flash/ZrTheme.gfx", ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/ZrTheme.gfx"));
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    void Stop() { TearDown(); }
+    void TestBody() override {}
+};
+
+class PlayerLabelMoviesTest : public ZrTestCareerClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCareerClub::SetUp();
+        MakeSquad(1);
+        m_kLayouts.Start();
+        m_kIcons = new ZrGuiInterfacePlayerIcons();
+    }
+    void TearDown() override
+    {
+        m_kIcons->OnClose();
+        m_kIcons = nullptr;
+        m_kLayouts.Stop();
+        ZrTestCareerClub::TearDown();
+    }
+    ZrGuiObject* Widget(u32 slot, const char* name)
+    {
+        ZrGuiMovie* movie = m_kIcons->FindData(Entity(0))->m_aMovies[slot].Get();
+        return movie ? movie->FindChildByName(ZrConstString8(name), true) : nullptr;
+    }
+    ZrString8 Text(u32 slot, const char* name)
+    {
+        auto* label = ZrRttiKindCast<ZrGuiLabel>(Widget(slot, name));
+        return label ? ZrToUtf8(label->GetText()) : ZrString8("?");
+    }
+    i32 Frame(u32 slot, const char* name)
+    {
+        auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(Widget(slot, name));
+        return icon ? icon->GetCurrentIcon() : -1;
+    }
+
+    LayoutScope m_kLayouts;
+    ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kIcons;
+};
+} // namespace
+
+// A player's character label carries his compact name, his first role's symbol and text; his match name label his
+// shirt number, one space and his display name with his role's arrow. The label is filled when made only, the
+// name each time.
+TEST_F(PlayerLabelMoviesTest, ThePlayersLabelAndMatchNameCarryHisNameRoleAndNumber)
+{
+    const ZrPlayerData player(m_kPlayers[0]);
+    player.SetShirtNumber(9);
+    const auto key = [](const char* name) { return i32(ZrSettings::GetUintUnsafe(name)); };
+    const struct
+    {
+        u32 m_uRole;
+        const char* m_pSymbol;
+        const char* m_pArrow;
+    } roles[] = {
+        {64, "ZR_GUI_MI_CHARACTER_LABEL_ROLE_GOALKEEPER", "ZR_GUI_MI_PLAYER_NAME_ARROW_KEEPER"},
+        {65, "ZR_GUI_MI_CHARACTER_LABEL_ROLE_DEFENDER", "ZR_GUI_MI_PLAYER_NAME_ARROW_DEFENDER"},
+        {70, "ZR_GUI_MI_CHARACTER_LABEL_ROLE_MIDFIELDER", "ZR_GUI_MI_PLAYER_NAME_ARROW_MIDFIELDER"},
+        {99, "ZR_GUI_MI_CHARACTER_LABEL_ROLE_ATTACKER", "ZR_GUI_MI_PLAYER_NAME_ARROW_ATTACKER"},
+    };
+    for (const auto& row : roles) {
+        ZrPlayersDataTable::SetFirstRole(player.GetRecord(), i8(row.m_uRole));
+        ASSERT_EQ(player.GetFirstRole(), row.m_uRole);
+        m_kIcons->OnClose();
+        ASSERT_NE(m_kIcons->ShowCharacterLabel(Entity(0), true), nullptr);
+        EXPECT_EQ(Text(ZrGuiInterfacePlayerIcons::SLOT_LABEL, "playerName"), ZrToUtf8(player.GetCompactName())) << row.m_uRole;
+        EXPECT_EQ(Frame(ZrGuiInterfacePlayerIcons::SLOT_LABEL, "roleSymbol"), key(row.m_pSymbol)) << row.m_uRole;
+        EXPECT_EQ(Text(ZrGuiInterfacePlayerIcons::SLOT_LABEL, "roleLabel"), ZrToUtf8(ZrPlayerData::GetRoleLabel(row.m_uRole)))
+            << row.m_uRole;
+        ASSERT_NE(m_kIcons->ShowMatchPlayerName(Entity(0)), nullptr);
+        ZrString8 name("9 ");
+        name.Append(ZrToUtf8(player.GetDisplayName()).CStr());
+        EXPECT_EQ(Text(ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME, "playerName"), name) << row.m_uRole;
+        EXPECT_EQ(Text(ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME, "selectedPlayerName"), name) << row.m_uRole;
+        EXPECT_EQ(Frame(ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME, "DownArrowMultiIcon"), key(row.m_pArrow)) << row.m_uRole;
+    }
+    // Shown again, the label is only re-armed; the name label is refilled.
+    player.SetShirtNumber(4);
+    auto* label = ZrRttiKindCast<ZrGuiLabel>(Widget(ZrGuiInterfacePlayerIcons::SLOT_LABEL, "playerName"));
+    ASSERT_NE(label, nullptr);
+    label->SetText(ZrString16(u"changed"));
+    m_kIcons->ShowCharacterLabel(Entity(0), false);
+    EXPECT_EQ(Text(ZrGuiInterfacePlayerIcons::SLOT_LABEL, "playerName"), ZrString8("changed"));
+    EXPECT_FALSE(m_kIcons->FindData(Entity(0))->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_LABEL]->IsPersistent());
+    m_kIcons->ShowMatchPlayerName(Entity(0));
+    EXPECT_EQ(Text(ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME, "playerName").CStr()[0], '4');
 }

@@ -833,8 +833,11 @@ void ZrPlaygroundGuiManager::OnEntityHoverBegin(ZrObject* entity)
     const bool inStats = hud && hud->IsStatsOpen() && data && data->HasPlayer() &&
                          hud->GetSelectedPlayer() == data->GetPlayerData().GetRecord();
     if (ZrSettings::GetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL") && !inStats)
-        if (ZrGuiInterfacePlayerIcons* labels = player->GetPlayerIcons())
+        if (ZrGuiInterfacePlayerIcons* labels = player->GetPlayerIcons()) {
+            // Kept while he is hovered: the hover's end takes it away.
+            labels->ShowCharacterLabel(player, true);
             labels->ShowNameLabel(player);
+        }
     // His hint beside the cursor: shirt number and name; the cursor lets it go by itself.
     ZrGuiInterfacePlayerIcons::ShowPlayerHint(player);
     m_pHoveredPlayer = player;
@@ -846,8 +849,10 @@ void ZrPlaygroundGuiManager::OnEntityHoverEnd(ZrObject* entity)
     if (!player)
         return;
     if (ZrSettings::GetBoolUnsafe("ZR_GAME_ENABLE_CHARACTER_LABEL"))
-        if (ZrGuiInterfacePlayerIcons* labels = player->GetPlayerIcons())
+        if (ZrGuiInterfacePlayerIcons* labels = player->GetPlayerIcons()) {
+            labels->RemoveIcon(player, ZrGuiInterfacePlayerIcons::SLOT_LABEL, true);
             labels->RemoveNameLabel(player);
+        }
     if (m_pHoveredPlayer == player) {
         ZrGuiInterfacePlayerIcons::RemovePlayerHint();
         m_pHoveredPlayer = nullptr;
