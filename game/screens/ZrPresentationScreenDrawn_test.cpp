@@ -49,6 +49,7 @@
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestPng.h"
+#include "tests/ZrTestOtherClubPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -788,16 +789,7 @@ TEST_F(ZrPresentationScreenDrawnTest, AMarketDaysSaveHoldsThePicturesOfThePlayer
     ASSERT_EQ(first.size(), squad.size());
 
     // The market buys a player of another club for the user's.
-    const ZrPlayersDataTable* players = ZrDataDatabase::Instance()->GetPlayersTable();
-    ZrPlayerData bought;
-    for (u32 row = 0; row < players->GetRowCount() && bought.IsNull(); ++row) {
-        if (players->GetRowAt(row).IsEmpty())
-            continue;
-        const ZrPlayerData candidate(players->GetRowAt(row).m_uRecord);
-        const ZrSquadData from = candidate.GetSquad();
-        if (!from.IsNull() && from.GetRecord() != club.GetRecord())
-            bought = candidate;
-    }
+    const ZrPlayerData bought = ZrTestOtherClubPlayer(club);
     ASSERT_FALSE(bought.IsNull());
     simulation->m_kTransfer->RecordPurchase(bought, club, true);
     ASSERT_TRUE(phases->HasNewPlayersToPresent());

@@ -33,6 +33,7 @@
 #include "season/ZrPlayerTransfer.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestOtherClubPlayer.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -300,16 +301,7 @@ TEST_F(ZrPresentationScreenTest, AMarketDaysSaveHoldsThePicturesOfThePlayersBoug
     ASSERT_EQ(first.size(), squad.size());
 
     // The market buys a player of another club for the user's.
-    const ZrPlayersDataTable* players = ZrDataDatabase::Instance()->GetPlayersTable();
-    ZrPlayerData bought;
-    for (u32 row = 0; row < players->GetRowCount() && bought.IsNull(); ++row) {
-        if (players->GetRowAt(row).IsEmpty())
-            continue;
-        const ZrPlayerData candidate(players->GetRowAt(row).m_uRecord);
-        const ZrSquadData from = candidate.GetSquad();
-        if (!from.IsNull() && from.GetRecord() != club.GetRecord())
-            bought = candidate;
-    }
+    const ZrPlayerData bought = ZrTestOtherClubPlayer(club);
     ASSERT_FALSE(bought.IsNull());
     simulation->m_kTransfer->RecordPurchase(bought, club, true);
     ASSERT_TRUE(phases->HasNewPlayersToPresent());
