@@ -245,7 +245,16 @@ try:
             found.append(box)
         return found
 
-    press_at(((question[0] + question[2]) // 2, (question[1] + question[3]) // 2))
+    ask = ((question[0] + question[2]) // 2, (question[1] + question[3]) // 2)
+    press_at(ask)
+    deadline = time.time() + 20
+    while not answers(shot("answers")):
+        if time.time() > deadline:
+            # Under a load of about 90 one click on Ask got no reaction in one run of several: a second press, said.
+            print("the talk: no answer list 20 s after the click on Ask; Ask pressed again", flush=True)
+            press_at(ask)
+            break
+        time.sleep(1)
     wait_for("the answer list", answers, 40, "answers")
     time.sleep(2)
     rows = shot("answers-still")
