@@ -63,9 +63,13 @@ protected:
         ZrTestStartSceneFramework();
         ZrStartSceneForTests();
         ZrTempFolderFixture::SetUp();
+        StartManager();
+    }
+    // A fresh manager on a fresh level, as a run starts them; the output directory is also the first place looked in.
+    void StartManager()
+    {
         ZrEnvironmentManager::DestroyStatic();
         ZrEnvironmentManager::CreateStatic();
-        // The output directory is also the first place looked in.
         ASSERT_TRUE(ZrEnvironmentManager::SetOutputDirectory(ZrPath(u"cubes")));
         m_kLevel = new ZrLevel();
         m_kManager = new ZrEnvironmentManager();
@@ -220,12 +224,8 @@ TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
     std::memcpy(&caps2, file.data() + 112, 4);
     EXPECT_EQ(caps2, 0xFE00u);
     m_kLevel->DetachAll();
-    ZrEnvironmentManager::DestroyStatic();
-    ZrEnvironmentManager::CreateStatic();
-    ASSERT_TRUE(ZrEnvironmentManager::SetOutputDirectory(ZrPath(u"cubes")));
-    m_kLevel = new ZrLevel();
-    m_kManager = new ZrEnvironmentManager();
-    ASSERT_TRUE(m_kLevel->AttachComponent(m_kManager.Get()));
+    StartManager();
+    ASSERT_FALSE(HasFatalFailure());
     ZrRefPtr<RecordingConsumer> restarted(new RecordingConsumer());
     m_kManager->AddEnvironmentMap(probe.Get(), restarted.Get());
     ZrTaskWorkflow* after = ZrTaskWorkflow::Create();
