@@ -252,6 +252,11 @@ EnPointer<EnPixelData> ZrTextureUtils::CompressPixelData(EnPixelData* data, ECom
         return EnPointer<EnPixelData>();
     const int flags = GetSquishFlags(format, quality);
     const u32 blockBytes = format == COMPRESS_DXT1 ? 8 : 16;
+    // A block like the last one compresses to the same bytes: flat areas (a recorded bake's clear colour, a
+    // picture's plain background) are fitted once.
+    u8 lastRgba[64] = {};
+    int lastMask = -1;
+    const u8* lastBlock = nullptr;
     for (u32 f = 0; f < faces; ++f)
         for (u32 l = 0; l < levels; ++l) {
             const u32 w = data->GetWidth(l), h = data->GetHeight(l);
@@ -276,7 +281,14 @@ EnPointer<EnPixelData> ZrTextureUtils::CompressPixelData(EnPixelData* data, ECom
                                 at[c] = reader.m_auIndex[c] < 4 ? pixel[reader.m_auIndex[c]] : 255;
                             mask |= 1 << (py * 4 + px);
                         }
-                    ms_pfnCompressBlock(rgba, mask, dst, flags);
+                    if (lastBlock && mask == lastMask && std::memcmp(rgba, lastRgba, sizeof(rgba)) == 0) {
+                        std::memcpy(dst, lastBlock, blockBytes);
+                    } else {
+                        ms_pfnCompressBlock(rgba, mask, dst, flags);
+                        std::memcpy(lastRgba, rgba, sizeof(rgba));
+                        lastMask = mask;
+                    }
+                    lastBlock = dst;
                     dst += blockBytes;
                 }
         }

@@ -176,10 +176,42 @@ TEST_F(ZrTextureUtilsTest, QualityPicksTheColourFit)
     EXPECT_EQ(ZrTextureUtils::GetSquishFlags(ZrTextureUtils::COMPRESS_DXT1, 0), squish::kDxt1 | squish::kColourRangeFit);
     Record();
     EnPointer<EnPixelData> source = Solid(8, 4, EnPixelFormat::RGBA32, {1, 2, 3, 4});
+    source->GetPixels(0, 0)[0] = 9; // the two blocks differ
     ASSERT_TRUE(ZrTextureUtils::CompressPixelData(source, ZrTextureUtils::COMPRESS_DXT5, 2));
     ASSERT_EQ(m_kCalls.size(), 2u);
     EXPECT_EQ(m_kCalls[0].m_iFlags, 260);
     EXPECT_EQ(m_kCalls[1].m_iFlags, 260);
+}
+
+// Blocks A A B A in a row: a block like the one before it takes that one's bytes without a fit, any other is fitted,
+// and the bytes are the fit's own.
+TEST_F(ZrTextureUtilsTest, ABlockLikeTheOneBeforeItTakesItsBytesWithoutAFit)
+{
+    EnPointer<EnPixelData> source = Solid(16, 4, EnPixelFormat::RGBA32, {200, 40, 10, 255});
+    u8* at = source->GetPixels(0, 0);
+    for (u32 y = 0; y < 4; ++y)
+        for (u32 x = 8; x < 12; ++x)
+            at[4 * (y * 16 + x) + 2] = 250;
+    for (u32 quality = 0; quality < 3; ++quality) {
+        SCOPED_TRACE(quality);
+        EnPointer<EnPixelData> out = ZrTextureUtils::CompressPixelData(source, ZrTextureUtils::COMPRESS_DXT5, quality);
+        ASSERT_TRUE(out);
+        const u8* blocks = out->GetPixels(0, 0);
+        for (u32 b = 0; b < 4; ++b) {
+            u8 rgba[64];
+            for (u32 t = 0; t < 16; ++t)
+                std::memcpy(rgba + 4 * t, at + 4 * ((t / 4) * 16 + b * 4 + t % 4), 4);
+            u8 fitted[16];
+            squish::CompressMasked(rgba, 0xFFFF, fitted, ZrTextureUtils::GetSquishFlags(ZrTextureUtils::COMPRESS_DXT5,
+                                                                                        quality));
+            EXPECT_EQ(std::memcmp(blocks + 16 * b, fitted, 16), 0) << "block " << b;
+        }
+    }
+    Record();
+    ASSERT_TRUE(ZrTextureUtils::CompressPixelData(source, ZrTextureUtils::COMPRESS_DXT1, 0));
+    ASSERT_EQ(m_kCalls.size(), 3u) << "A, B and A again";
+    EXPECT_EQ(m_kCalls[1].m_kRgba[2], 250);
+    EXPECT_EQ(m_kCalls[2].m_kRgba[2], 10);
 }
 
 TEST_F(ZrTextureUtilsTest, CompressedLevelsDecodeToTheirColours)
