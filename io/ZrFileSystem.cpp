@@ -6,8 +6,10 @@
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
 #include "core/ZrNumberText.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrText.h"
+#include "core/ZrThread.h"
 #include "io/ZrFileObject.h"
 #include "io/ZrFileStream.h"
 #include "platform/ZrPlatformFile.h"
@@ -71,6 +73,7 @@ struct DriveState
     ZrPath kInstallation;
     ZrPath kCache;
     ZrPath kUser;
+    u32 uUserOwner = 0; // the thread index of the user drive's mount, 0 when none
     ZrPath kSavesRoot;
     bool bSavesRootComputed = false;
 };
@@ -708,9 +711,54 @@ bool ZrFileSystem::IsUserDriveMounted()
     return s_pState && !s_pState->kUser.IsEmpty();
 }
 
+namespace
+{
+// The longest wait for another thread's mount of the user drive (an export's single write holds it for far less).
+constexpr u32 USER_DRIVE_WAIT_MS = 60000;
+
+// The user drive is one for the process. A thread that finds it mounted by another one (an exported picture being
+// written on a worker) waits for that unmount: save-slot work and such writes never run over each other, and
+// neither fails for the other. With claim, the free drive is mounted on folder for this thread at once.
+enum EAwaitedDrive
+{
+    DRIVE_FREE,
+    DRIVE_HELD_HERE,
+    DRIVE_STILL_LENT
+};
+EAwaitedDrive AwaitUserDrive(const ZrPath* claim)
+{
+    const u32 self = ZrThread::GetCurrentThreadIndex();
+    for (u32 waited = 0;; ++waited) {
+        {
+            ZrMutexScope lock(s_kLock);
+            DriveState& state = State();
+            if (state.kUser.IsEmpty()) {
+                if (claim) {
+                    state.kUser = *claim;
+                    state.uUserOwner = self;
+                }
+                return DRIVE_FREE;
+            }
+            if (state.uUserOwner == self)
+                return DRIVE_HELD_HERE;
+        }
+        if (waited == USER_DRIVE_WAIT_MS) {
+            ZR_LOG_ERROR("%s", "The user drive stayed mounted by another thread for a minute\n");
+            return DRIVE_STILL_LENT;
+        }
+        ZrSleep(1);
+    }
+}
+} // namespace
+
+bool ZrFileSystem::IsUserDriveMountedHere()
+{
+    return AwaitUserDrive(nullptr) != DRIVE_FREE;
+}
+
 bool ZrFileSystem::MountUserDrive(i32 slot)
 {
-    if (IsUserDriveMounted()) {
+    if (IsUserDriveMountedHere()) {
         ZR_LOG_ERROR(" \"user:\\\" already mount.\n");
         return false;
     }
@@ -720,34 +768,34 @@ bool ZrFileSystem::MountUserDrive(i32 slot)
     CreateDirectory(folder, true);
     if (!IsDirectory(folder))
         return false;
-    ZrMutexScope lock(s_kLock);
-    State().kUser = folder;
-    return true;
+    const EAwaitedDrive drive = AwaitUserDrive(&folder);
+    if (drive == DRIVE_HELD_HERE)
+        ZR_LOG_ERROR(" \"user:\\\" already mount.\n");
+    return drive == DRIVE_FREE;
 }
 
 bool ZrFileSystem::MountUserDriveFolder(const ZrPath& folder)
 {
-    if (IsUserDriveMounted()) {
-        ZR_LOG_ERROR(" \"user:\\\" already mount.\n");
-        return false;
-    }
     if (!folder.IsValid() || !IsDirectory(folder))
         return false;
     ZrPath mounted = folder;
     mounted.EnsureTrailingSeparator();
-    ZrMutexScope lock(s_kLock);
-    State().kUser = mounted;
-    return true;
+    const EAwaitedDrive drive = AwaitUserDrive(&mounted);
+    if (drive == DRIVE_HELD_HERE)
+        ZR_LOG_ERROR(" \"user:\\\" already mount.\n");
+    return drive == DRIVE_FREE;
 }
 
 bool ZrFileSystem::UnmountUserDrive()
 {
-    if (!IsUserDriveMounted()) {
+    // Any thread may end the mount: exports that overlap share one, and the last of them ends it.
+    ZrMutexScope lock(s_kLock);
+    if (!s_pState || s_pState->kUser.IsEmpty()) {
         ZR_LOG_ERROR(" \"user:\\\" not mounted.\n");
         return false;
     }
-    ZrMutexScope lock(s_kLock);
     State().kUser = ZrPath();
+    State().uUserOwner = 0;
     return true;
 }
 
@@ -775,7 +823,7 @@ bool ZrFileSystem::ListUserDrives(SlotList& out)
 
 bool ZrFileSystem::CopyUserDrive(i32 source, i32 target)
 {
-    if (IsUserDriveMounted()) {
+    if (IsUserDriveMountedHere()) {
         ZR_LOG_ERROR("CopyUserDrive can be used only when user driver is not mount.\n");
         return false;
     }
@@ -808,7 +856,7 @@ bool ZrFileSystem::CopyUserDrive(i32 source, i32 target)
 bool ZrFileSystem::GetUserDriveModifyTime(i32 slot, u64& time)
 {
     time = 0;
-    if (IsUserDriveMounted()) {
+    if (IsUserDriveMountedHere()) {
         ZR_LOG_ERROR("GetUserDriveModifyTime can be used only when user driver is not mount.\n");
         return false;
     }
@@ -826,7 +874,7 @@ bool ZrFileSystem::GetUserDriveModifyTime(i32 slot, u64& time)
 bool ZrFileSystem::GetUserDriveModifyTimeNanoseconds(i32 slot, u64& time)
 {
     time = 0;
-    if (IsUserDriveMounted()) {
+    if (IsUserDriveMountedHere()) {
         ZR_LOG_ERROR("GetUserDriveModifyTime can be used only when user driver is not mount.\n");
         return false;
     }

@@ -132,6 +132,8 @@ public:
     static bool MountUserDriveFolder(const ZrPath& folder);
     static bool UnmountUserDrive();
     static bool IsUserDriveMounted();
+    // Whether this thread holds the user drive; another thread's mount (an export's write) is waited for first.
+    static bool IsUserDriveMountedHere();
     static bool DeleteUserDrive(i32 slot);
     static bool UserDriveExists(i32 slot);
     static bool ListUserDrives(SlotList& out);

@@ -11,7 +11,10 @@
 #include "platform/ZrPlatformFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace
@@ -483,6 +486,42 @@ TEST_F(FileSystemTest, AFolderCopyBringsEveryFileButTheSkippedOnesWhole)
     EXPECT_FALSE(ZrPlatformCopyFolderContents(Program(from).c_str(), Program(from).c_str(), skipped));
     EXPECT_EQ(ReadFile(from / "Big.DAT"), big);
     std::filesystem::permissions(from / "One.DAT", std::filesystem::perms::owner_all);
+}
+
+// The drive is one for the process: a mount from another thread (an export's write on a worker) is waited out by
+// this thread's mount, copy and checks instead of failing them, and any thread may end a mount.
+TEST_F(FileSystemTest, AMountOfAnotherThreadIsWaitedForAndAnyThreadMayEndIt)
+{
+    ASSERT_TRUE(ZrFileSystem::CreateDirectory(ZrFileSystem::GetUserDrivePath(3), true));
+    std::atomic<int> step{0};
+    std::thread writer([&step] {
+        EXPECT_TRUE(ZrFileSystem::MountUserDrive(2));
+        // This thread's own second mount is an error at once.
+        EXPECT_FALSE(ZrFileSystem::MountUserDrive(2));
+        EXPECT_TRUE(ZrFileSystem::IsUserDriveMountedHere());
+        step.store(1);
+        while (step.load() != 2)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(ZrFileSystem::UnmountUserDrive());
+    });
+    while (step.load() != 1)
+        std::this_thread::yield();
+    EXPECT_TRUE(ZrFileSystem::IsUserDriveMounted());
+    const int already = CountLogged(ZrLogger::ERROR, " \"user:\\\" already mount.\n");
+    step.store(2);
+    // Waits for the writer's unmount, then mounts for this thread.
+    EXPECT_TRUE(ZrFileSystem::MountUserDrive(3));
+    writer.join();
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, " \"user:\\\" already mount.\n"), already) << "the wait is no error";
+    EXPECT_TRUE(ZrFileSystem::IsUserDriveMountedHere());
+    ZrFileStream save(ZrPath(u"user:\\slot.sav"), ZrFileStream::WRITE_ONLY);
+    save.Write("three", 5);
+    save.Close();
+    EXPECT_EQ(ReadFile(Saves() / "Save3" / "slot.sav"), "three");
+    std::thread([] { EXPECT_TRUE(ZrFileSystem::UnmountUserDrive()); }).join();
+    EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted());
+    EXPECT_FALSE(ZrFileSystem::IsUserDriveMountedHere());
 }
 
 TEST_F(FileSystemTest, CopyUserDriveReplacesTheTarget)

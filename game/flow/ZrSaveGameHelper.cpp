@@ -285,7 +285,7 @@ bool ListFingerprint(const ZrPath& folder, std::vector<u64>& out, u64& latest)
 
 void ZrSaveGameHelper::RecoverSlot(i32 slot)
 {
-    if (ZrFileSystem::IsUserDriveMounted())
+    if (ZrFileSystem::IsUserDriveMountedHere())
         return;
     const ZrPath replaced = ReplacedFolder(slot);
     if (!ZrFileSystem::IsDirectory(replaced))
@@ -318,7 +318,7 @@ bool ZrSaveGameHelper::CopySlot(i32 from, i32 to)
 i32 ZrSaveGameHelper::FindWrittenSlot(u64* times)
 {
     const i32 slot = m_iWrittenSlot;
-    if (slot == NO_SLOT || slot != m_iCurrentSlot || ZrFileSystem::IsUserDriveMounted())
+    if (slot == NO_SLOT || slot != m_iCurrentSlot || ZrFileSystem::IsUserDriveMountedHere())
         return NO_SLOT;
     // Anything that touched the slot's files since the save, or a save in another slot as new as it, sends the
     // look-up through every slot's checks.
@@ -444,7 +444,7 @@ bool ZrSaveGameHelper::SaveIntoSlot(i32 slot)
     }
     if (slot == m_iCurrentSlot)
         return true;
-    if (slot < 0 || ZrFileSystem::IsUserDriveMounted()) {
+    if (slot < 0 || ZrFileSystem::IsUserDriveMountedHere()) {
         ZR_LOG_ERROR("Cannot save into slot %d\n", slot);
         return false;
     }
@@ -502,7 +502,7 @@ bool ZrSaveGameHelper::SwapStagedSlot(i32 slot)
 bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
 {
     ForgetWrittenSlot();
-    if (slot < 0 || ZrFileSystem::IsUserDriveMounted()) {
+    if (slot < 0 || ZrFileSystem::IsUserDriveMountedHere()) {
         ZR_LOG_ERROR("%s", "Failed to mount user drive");
         return false;
     }
