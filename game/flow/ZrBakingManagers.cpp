@@ -23,7 +23,7 @@ ZR_SETTING_UINT(g_uGamePlayersPresentationTextureWidth, "ZR_GAME_PLAYERS_PRESENT
                 ZrSettings::CATEGORY_TUNABLE, 1920);
 ZR_SETTING_UINT(g_uGamePlayersPresentationTextureHeight, "ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT",
                 ZrSettings::CATEGORY_TUNABLE, 1200);
-// Where bakes draw, the pictures are drawn through the scene baker; off, they are written at once as placeholders.
+// Where bakes run, the pictures are baked through the scene baker; off, they are written at once as placeholders.
 ZR_SETTING_BOOL(g_bGamePlayersPresentationDrawnBake, "ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE",
                 ZrSettings::CATEGORY_TUNABLE, true);
 
@@ -233,10 +233,11 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
         return static_cast<ZrPlayersPresentationBakingManager*>(owner)->UnmountUserDrive();
     };
     data.m_kExporters.emplace_back(new ZrPlayersPresentationExporter(data.m_uFileIndex, this, mount, unmount));
-    if (baker && ZrSceneBaker::DrawsPictures() && g_bGamePlayersPresentationDrawnBake) {
-        // Drawn for real, lightly: a squad's pictures at the presentation size come with the career's start, and
-        // the highest quality's iterative fit of every 4 x 4 block held that start for minutes on a software
-        // renderer. The fast fit of DXT1 (no alpha: the picture is opaque) costs little beside the drawing.
+    if (baker && ZrSceneBaker::RunsBakes() && g_bGamePlayersPresentationDrawnBake) {
+        // Baked for real (drawn on the OpenGL device, recorded on the recording device), lightly: a squad's
+        // pictures at the presentation size come with the career's start, and the highest quality's iterative fit
+        // of every 4 x 4 block held that start for minutes on a software renderer. The fast fit of DXT1 (no alpha:
+        // the picture is opaque) costs little beside the drawing.
         options.SetFormat(ZrBakingOptions::FORMAT_DXT1C);
         options.SetQuality(ZrBakingOptions::QUALITY_DEFAULT);
         ZrRefPtr<ZrPlayersPresentationScene> scene(
@@ -256,7 +257,7 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
             *drawn = texture;
         return true;
     }
-    // Where bakes do not draw, the picture is written at once (the placeholder of the requested format and size).
+    // Without a renderer to bake on, the picture is written at once (a placeholder of the requested format).
     return m_kBakeQueue.QueueBake(options, description.m_strScene, ZrPath(), data.m_kExporters.back().Get(),
                                   context) != nullptr;
 }

@@ -1,8 +1,9 @@
 // ZrBakingManagers drawn tests: on the OpenGL device a portrait is baked through the scene baker: its texture shows
 // the placeholder while baking, then the picture, and the cache holds the DXT5 file whose centre is the scene's
 // white quad and whose corners are transparent; on the recording device the same steps are recorded and write the
-// same file. A player's presentation picture is drawn into the current slot's
-// waiting pictures as a DXT1 file of the presentation size, the scene in the template's box.
+// same file. A player's presentation picture is drawn into the current slot's waiting pictures as a DXT1 file of the
+// presentation size, the scene in the template's box; on the recording device its steps are recorded and its file
+// has the same shape.
 #include "game/flow/ZrBakingManagers.h"
 
 #include "core/ZrPerfTimer.h"
@@ -124,6 +125,75 @@ protected:
             }
         return rgba;
     }
+    // A player's presentation picture of width x height through the presentation manager into slot 1's waiting
+    // pictures, its scene the white quad over the template; the bytes of its file.
+    void BakePresentationPicture(const std::string& esf, u32 width, u32 height, std::string& file)
+    {
+        ZrLibraryModule::Start(GetApplicationModule());
+        ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+        ASSERT_TRUE(ZrSceneBaker::Create());
+        std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / esf,
+                                   std::filesystem::copy_options::overwrite_existing);
+        // Every loading-screen template: 16 x 10 texels of dark grey.
+        for (u32 n = 1; n <= 12; ++n) {
+            std::vector<u8> rgba(16 * 10 * 4, 40);
+            for (u32 i = 0; i < 16 * 10; ++i)
+                rgba[i * 4 + 3] = 255;
+            char name[64];
+            std::snprintf(name, sizeof(name), "LoadingScreenTemplate_%02u.dds", n);
+            ASSERT_TRUE(
+                ZrTestSaveDds(Work() / "FlashImages" / "LoadingScreenTemplates" / name, 16, 10, 1, rgba.data()));
+        }
+        WriteFile(Work() / "Presentation.xml", R"(<stream>
+<object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>
+<object class="ZrEntity" name="Player_Model"><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf=")" + esf + R"(" root="BakeQuad"/></scene_object></object></stream>)");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", width);
+        ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", height);
+        ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE", true);
+        ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+        saves->SetCurrentSlot(1);
+        ASSERT_TRUE(ZrFileSystem::CreateDirectory(ZrFileSystem::GetUserDrivePath(1), true));
+        const ZrPath held = saves->PrepareHeldPictures();
+        ASSERT_TRUE(held.IsValid());
+
+        ZrPlayersPresentationBakingManager presentations;
+        ZrPlayersPresentationBakingManager::PresentationData data;
+        data.m_kDescription.m_strScene = ZrString16(u"Presentation.xml");
+        data.m_uFileIndex = 0x2B;
+        ZrRefPtr<ZrTexture> drawn;
+        ASSERT_TRUE(presentations.BakePresentation(data, Context(), &drawn));
+        EXPECT_EQ(presentations.GetBakeQueue().GetCount(), 0u) << "baked, not a written placeholder";
+        ASSERT_TRUE(drawn);
+        // The wait a save makes: the picture is in the held folder when it returns, with no frame run.
+        ASSERT_TRUE(ZrSceneBaker::Get()->WaitForRequests({drawn}));
+        saves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 1920);
+        ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 1200);
+        ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE", true);
+        EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted()) << "the drive is lent around the write only";
+
+        ZrPath picture = held;
+        picture.Append(ZrPath(u"P000002B.DDS"));
+        EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(picture));
+        std::string disk = ZrToUtf8(picture).CStr();
+        std::replace(disk.begin(), disk.end(), '\\', '/');
+        file = ReadFile(std::filesystem::path(disk));
+        // One level of DXT1 blocks of 8 bytes.
+        ASSERT_EQ(file.size(), 128u + (width / 4) * (height / 4) * 8u) << ZrToUtf8(picture).CStr();
+        EXPECT_EQ(file.substr(0, 4), "DDS ");
+        EXPECT_EQ(file.substr(84, 4), "DXT1");
+        u32 fileHeight = 0, fileWidth = 0, levels = 0;
+        std::memcpy(&fileHeight, file.data() + 12, 4);
+        std::memcpy(&fileWidth, file.data() + 16, 4);
+        std::memcpy(&levels, file.data() + 28, 4);
+        EXPECT_EQ(fileWidth, width);
+        EXPECT_EQ(fileHeight, height);
+        EXPECT_EQ(levels, 1u);
+    }
     ZrRefPtr<ZrTaskContext> m_kContext;
 };
 } // namespace
@@ -197,68 +267,10 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
 {
     if (!Start(true))
         GTEST_SKIP() << "no video for the OpenGL device";
-    ZrLibraryModule::Start(GetApplicationModule());
-    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
-    ASSERT_TRUE(ZrSceneBaker::Create());
     // A scene file of its own name: the scene-file cache keeps the portrait test's quad, whose buffers belonged to
     // that test's device, and a scene taken from it after a renderer restart draws nothing.
-    std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / "PresentationQuad.esf",
-                               std::filesystem::copy_options::overwrite_existing);
-    // Every loading-screen template: 16 x 10 texels of dark grey.
-    for (u32 n = 1; n <= 12; ++n) {
-        std::vector<u8> rgba(16 * 10 * 4, 40);
-        for (u32 i = 0; i < 16 * 10; ++i)
-            rgba[i * 4 + 3] = 255;
-        char name[64];
-        std::snprintf(name, sizeof(name), "LoadingScreenTemplate_%02u.dds", n);
-        ASSERT_TRUE(ZrTestSaveDds(Work() / "FlashImages" / "LoadingScreenTemplates" / name, 16, 10, 1, rgba.data()));
-    }
-    WriteFile(Work() / "Presentation.xml", R"(<stream>
-<object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
-  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
-  </scene_object></object>
-<object class="ZrEntity" name="Player_Model"><scene_object class="ZrModel">
-  <scene_graph class="ZrSceneGraph" esf="PresentationQuad.esf" root="BakeQuad"/></scene_object></object></stream>)");
-    ZrXmlDocManager::GetInstance()->FlushCache();
-    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 96);
-    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 60);
-    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE", true);
-    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
-    saves->SetCurrentSlot(1);
-    ASSERT_TRUE(ZrFileSystem::CreateDirectory(ZrFileSystem::GetUserDrivePath(1), true));
-    const ZrPath held = saves->PrepareHeldPictures();
-    ASSERT_TRUE(held.IsValid());
-
-    ZrPlayersPresentationBakingManager presentations;
-    ZrPlayersPresentationBakingManager::PresentationData data;
-    data.m_kDescription.m_strScene = ZrString16(u"Presentation.xml");
-    data.m_uFileIndex = 0x2B;
-    ZrRefPtr<ZrTexture> drawn;
-    ASSERT_TRUE(presentations.BakePresentation(data, Context(), &drawn));
-    EXPECT_EQ(presentations.GetBakeQueue().GetCount(), 0u) << "drawn, not a written placeholder";
-    ASSERT_TRUE(drawn);
-    // The wait a save makes: the picture is in the held folder when it returns, with no frame run.
-    ASSERT_TRUE(ZrSceneBaker::Get()->WaitForRequests({drawn}));
-    saves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", 1920);
-    ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", 1200);
-    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYERS_PRESENTATION_DRAWN_BAKE", true);
-    EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted()) << "the drive is lent around the write only";
-
-    ZrPath picture = held;
-    picture.Append(ZrPath(u"P000002B.DDS"));
-    EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(picture));
-    std::string disk = ZrToUtf8(picture).CStr();
-    std::replace(disk.begin(), disk.end(), '\\', '/');
-    const std::string file = ReadFile(std::filesystem::path(disk));
-    ASSERT_GE(file.size(), 128u + 24u * 15u * 8u) << ZrToUtf8(picture).CStr();
-    EXPECT_EQ(file.substr(0, 4), "DDS ");
-    EXPECT_EQ(file.substr(84, 4), "DXT1");
-    u32 height = 0, width = 0;
-    std::memcpy(&height, file.data() + 12, 4);
-    std::memcpy(&width, file.data() + 16, 4);
-    EXPECT_EQ(width, 96u);
-    EXPECT_EQ(height, 60u);
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(BakePresentationPicture("PresentationQuad.esf", 96, 60, file));
     // Level 0's blocks, 24 per row: the box's centre is the scene's white quad, a corner the template's grey.
     EnDxtBlockDecoder decoder;
     auto texel = [&](u32 x, u32 y, u32 c) {
@@ -278,4 +290,30 @@ TEST_F(ZrBakingManagersDrawnTest, APresentationPictureIsDrawnIntoTheCurrentSlotA
         EXPECT_GE(texel(48, 30, c), 247) << c;
         EXPECT_NEAR(texel(2, 2, c), 40, 6) << c;
     }
+}
+
+// The same bake on the recording device at the presentation size: the target bound, the quad drawn, the 1920 x 1200
+// target read back, and the file of the drawn one's format, size and levels, its texels the clear colour.
+TEST_F(ZrBakingManagersDrawnTest, OnTheRecordingDeviceAPresentationPictureRecordsItsDrawAndWritesTheSameShape)
+{
+    ASSERT_TRUE(Start(false));
+    EXPECT_FALSE(ZrSceneBaker::DrawsPictures());
+    IDirect3DDevice9* device = ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetD3DDevice();
+    ZrD3D9ClearCalls(device);
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(BakePresentationPicture("RecordedPresentationQuad.esf", 1920, 1200, file));
+    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+    calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+    u32 binds = 0, draws = 0, readBacks = 0;
+    for (const ZrD3D9CallRecord& c : calls) {
+        binds += c.m_eCall == ZR_D3D9_CALL_SET_RENDER_TARGET;
+        draws += c.m_eCall == ZR_D3D9_CALL_DRAW;
+        readBacks += c.m_eCall == ZR_D3D9_CALL_GET_RENDER_TARGET_DATA && c.m_uA == 1920 && c.m_uB == 1200;
+    }
+    EXPECT_GE(binds, 1u);
+    EXPECT_GE(draws, 1u) << "the quad";
+    EXPECT_EQ(readBacks, 1u);
+    // Every block is the one of the opaque clear colour.
+    for (size_t at = 128 + 8; at < file.size(); at += 8)
+        ASSERT_EQ(file.compare(at, 8, file, 128, 8), 0) << "block " << (at - 128) / 8;
 }

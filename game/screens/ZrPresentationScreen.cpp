@@ -111,7 +111,7 @@ void ZrPresentationScreen::SetUpJob()
     }
     ZrRefPtr<ZrPlayersPresentationComponent> presentation(new ZrPlayersPresentationComponent());
     presentation->CollectPlayers();
-    // Headless the bakes complete as they are queued: the baking is done once they are.
+    // The squad's pictures are queued here and written into the slot as their bakes finish; none is waited on.
     presentation->PrepareBaking(nullptr);
     if (!level->AttachComponent(presentation.Get(), 0)) {
         SetState(FAILED);

@@ -7,9 +7,9 @@
 # division's third club, the market opened by the keys and clicked on its panel: a purchase wish for a regular centre
 # back and the first player by name marked for sale; the newspaper opened by the keys, two days ended by the
 # phase-skip key), plays once in a window and once without a display from the same script and seed: the slots hold
-# the same files, the pictures of the same format and levels (the recording device's are placeholders of 4 x 4), every
-# other file with the same bytes (the header's real-world date and the pictures' hashes in the slot index aside), and
-# the last day's save holds the wish and the player on sale in both homes.
+# the same files, the pictures of the same format, size and levels (the recording device's texels its clear colour),
+# every other file with the same bytes (the header's real-world date and the pictures' hashes in the slot index
+# aside), and the last day's save holds the wish and the player on sale in both homes.
 # python3 ZrTwinWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
@@ -102,7 +102,7 @@ try:
     if slots < 3:
         fail("the session saved %d slots, not the start's and two days'" % slots)
     print("the two homes hold the same %d save slots: the databases and records byte for byte, %d pictures of the "
-          "same format and levels (sizes in the window and without one: %s)" % (slots, pictures, sizes), flush=True)
+          "same format, size and levels (%s)" % (slots, pictures, sizes), flush=True)
 
     def market_rows(home):
         """The newest save's purchase wishes ((importance, role) of each MarketPreference row) and players on sale

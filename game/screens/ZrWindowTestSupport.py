@@ -589,10 +589,10 @@ def index_without_picture_hashes(data):
 
 
 def compare_session_homes(window_home, headless_home):
-    """The two homes' save slots hold the same files: the pictures (DDS) of the same format and levels (their size
-    is the device's: the recording device writes a placeholder of 4 x 4), every other file with the same bytes, the
-    header's real-world date and the pictures' hashes in the index aside; the count of slots, of pictures, and the
-    pictures' sizes in the window and without one."""
+    """The two homes' save slots hold the same files: the pictures (DDS) of the same format, size and levels (their
+    texels are the device's: the recording device reads back its clear colour), every other file with the same bytes,
+    the header's real-world date and the pictures' hashes in the index aside; the count of slots, of pictures, and
+    the pictures' shapes."""
     window, headless = save_slots(window_home), save_slots(headless_home)
     if not window or sorted(window) != sorted(headless):
         fail("the homes hold other save slots: window %s, headless %s" % (sorted(window), sorted(headless)))
@@ -608,10 +608,10 @@ def compare_session_homes(window_home, headless_home):
             if part.upper().endswith(".DDS"):
                 pictures += 1
                 shapes = dds_shape(a), dds_shape(b)
-                if None in shapes or (shapes[0][0], shapes[0][3]) != (shapes[1][0], shapes[1][3]):
+                if None in shapes or shapes[0] != shapes[1]:
                     differing.append("%s/%s (pictures %s and %s)" % (name, part, shapes[0], shapes[1]))
                 else:
-                    sizes.add((shapes[0][1:3], shapes[1][1:3]))
+                    sizes.add(shapes[0])
                 continue
             a, b = save_without_date(part, a), save_without_date(part, b)
             if part == "4135FBA4.DAT":
