@@ -194,6 +194,22 @@ protected:
         EXPECT_EQ(fileHeight, height);
         EXPECT_EQ(levels, 1u);
     }
+    // What the recording device recorded since its calls were cleared: a bake's target bound, its quad drawn and
+    // its width x height target read back once.
+    static void ExpectOneRecordedBake(IDirect3DDevice9* device, u32 width, u32 height)
+    {
+        std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
+        calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
+        u32 binds = 0, draws = 0, readBacks = 0;
+        for (const ZrD3D9CallRecord& c : calls) {
+            binds += c.m_eCall == ZR_D3D9_CALL_SET_RENDER_TARGET;
+            draws += c.m_eCall == ZR_D3D9_CALL_DRAW;
+            readBacks += c.m_eCall == ZR_D3D9_CALL_GET_RENDER_TARGET_DATA && c.m_uA == width && c.m_uB == height;
+        }
+        EXPECT_GE(binds, 1u);
+        EXPECT_GE(draws, 1u) << "the quad";
+        EXPECT_EQ(readBacks, 1u);
+    }
     ZrRefPtr<ZrTaskContext> m_kContext;
 };
 } // namespace
@@ -238,17 +254,7 @@ TEST_F(ZrBakingManagersDrawnTest, OnTheRecordingDeviceAPortraitRecordsItsDrawAnd
     IDirect3DDevice9* device = ZrRendererManagerDx9::Get()->GetDX9Renderer()->GetD3DDevice();
     ZrD3D9ClearCalls(device);
     const std::string file = BakePortrait();
-    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
-    calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
-    u32 binds = 0, draws = 0, readBacks = 0;
-    for (const ZrD3D9CallRecord& c : calls) {
-        binds += c.m_eCall == ZR_D3D9_CALL_SET_RENDER_TARGET;
-        draws += c.m_eCall == ZR_D3D9_CALL_DRAW;
-        readBacks += c.m_eCall == ZR_D3D9_CALL_GET_RENDER_TARGET_DATA && c.m_uA == 64 && c.m_uB == 64;
-    }
-    EXPECT_GE(binds, 1u);
-    EXPECT_GE(draws, 1u) << "the quad";
-    EXPECT_EQ(readBacks, 1u);
+    ExpectOneRecordedBake(device, 64, 64);
     ASSERT_EQ(file.size(), 128u + 16u * 16u * 16u);
     EXPECT_EQ(file.substr(84, 4), "DXT5");
     u32 height = 0, width = 0, levels = 0;
@@ -302,17 +308,7 @@ TEST_F(ZrBakingManagersDrawnTest, OnTheRecordingDeviceAPresentationPictureRecord
     ZrD3D9ClearCalls(device);
     std::string file;
     ASSERT_NO_FATAL_FAILURE(BakePresentationPicture("RecordedPresentationQuad.esf", 1920, 1200, file));
-    std::vector<ZrD3D9CallRecord> calls(ZR_D3D9_CALL_RING);
-    calls.resize(ZrD3D9GetCalls(device, calls.data(), u32(calls.size())));
-    u32 binds = 0, draws = 0, readBacks = 0;
-    for (const ZrD3D9CallRecord& c : calls) {
-        binds += c.m_eCall == ZR_D3D9_CALL_SET_RENDER_TARGET;
-        draws += c.m_eCall == ZR_D3D9_CALL_DRAW;
-        readBacks += c.m_eCall == ZR_D3D9_CALL_GET_RENDER_TARGET_DATA && c.m_uA == 1920 && c.m_uB == 1200;
-    }
-    EXPECT_GE(binds, 1u);
-    EXPECT_GE(draws, 1u) << "the quad";
-    EXPECT_EQ(readBacks, 1u);
+    ExpectOneRecordedBake(device, 1920, 1200);
     // Every block is the one of the opaque clear colour.
     for (size_t at = 128 + 8; at < file.size(); at += 8)
         ASSERT_EQ(file.compare(at, 8, file, 128, 8), 0) << "block " << (at - 128) / 8;
