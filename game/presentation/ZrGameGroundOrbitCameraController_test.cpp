@@ -110,11 +110,11 @@ TEST_F(GameGroundOrbitCameraTest, AnActivatedCameraStaysPutUntilTheCursorMoves)
     EXPECT_NE(ZrRttiKindCast<ZrGameCameraScrollingHelper>(helper), nullptr);
     EXPECT_FALSE(helper->IsScrolling());
     m_kOrbit->SetZoomDistance(40.0f);
-    m_kOrbit->SetGroundFocalPoint(ZrVec3(94.0f, 8.8f, 0.0f));
+    m_kOrbit->SetGroundFocalPoint(ZrVec3(54.0f, 8.8f, 0.0f));
     m_kContext.SetUpdateTimeDelta(0.1f);
     for (u32 frame = 0; frame < 30; ++frame)
         m_kOrbit->Update(m_kContext);
-    EXPECT_NEAR(m_kOrbit->GetFocalPoint().m_fX, 94.0f, 1e-3f);
+    EXPECT_NEAR(m_kOrbit->GetFocalPoint().m_fX, 54.0f, 1e-3f);
     EXPECT_NEAR(m_kOrbit->GetFocalPoint().m_fY, 8.8f, 1e-3f);
 }
 
