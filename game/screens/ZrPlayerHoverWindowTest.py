@@ -106,6 +106,9 @@ settings = {
     "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_Y": ("float", "%g" % FRONT_PLAYER[1]),
     "ZR_GAME_CAMERA_STARTING_Z_ROTATION": ("float", "0"),
     "ZR_GAME_CAMERA_STARTING_ZOOM_DISTANCE": ("float", "12"),
+    # The hint stays while the pointer rests (it lives 2 s by default): under load a screenshot and its reading take
+    # longer than that, and the test would look after it had gone.
+    "ZR_GUI_CURSOR_HINT_TTL": ("float", "60"),
 }
 start_session(settings=settings)
 PANEL = style_colours("Hint")["fill"]
