@@ -56,6 +56,16 @@ protected:
         }
         return m_kContext.Get();
     }
+    // A bake scene: the camera in front of the quad of the scene file esf, under the entity name the manager looks for.
+    void WriteQuadScene(const std::string& file, const std::string& entity, const std::string& esf)
+    {
+        WriteFile(Work() / file, R"(<stream>
+<object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>
+<object class="ZrEntity" name=")" + entity + R"("><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf=")" + esf + R"(" root="BakeQuad"/></scene_object></object></stream>)");
+    }
     // The build's world, the scene baker and the portrait scene (a camera and the white quad over the middle half),
     // the quad under a scene file name of each test's own: the scene-file cache keeps a quad whose buffers belonged
     // to an earlier test's device.
@@ -67,12 +77,7 @@ protected:
             return false;
         std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / esf,
                                    std::filesystem::copy_options::overwrite_existing);
-        WriteFile(Work() / "Portrait.xml", R"(<stream>
-<object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
-  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
-  </scene_object></object>
-<object class="ZrEntity" name="Head"><scene_object class="ZrModel">
-  <scene_graph class="ZrSceneGraph" esf=")" + esf + R"(" root="BakeQuad"/></scene_object></object></stream>)");
+        WriteQuadScene("Portrait.xml", "Head", esf);
         ZrXmlDocManager::GetInstance()->FlushCache();
         return true;
     }
@@ -144,12 +149,7 @@ protected:
             ASSERT_TRUE(
                 ZrTestSaveDds(Work() / "FlashImages" / "LoadingScreenTemplates" / name, 16, 10, 1, rgba.data()));
         }
-        WriteFile(Work() / "Presentation.xml", R"(<stream>
-<object class="ZrCamera" name="Camera"><translation value="-5 0 0"/>
-  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
-  </scene_object></object>
-<object class="ZrEntity" name="Player_Model"><scene_object class="ZrModel">
-  <scene_graph class="ZrSceneGraph" esf=")" + esf + R"(" root="BakeQuad"/></scene_object></object></stream>)");
+        WriteQuadScene("Presentation.xml", "Player_Model", esf);
         ZrXmlDocManager::GetInstance()->FlushCache();
         ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH", width);
         ZrSettings::SetUintUnsafe("ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT", height);
