@@ -89,7 +89,7 @@ EnSkyMaterial::EnSkyMaterial(EnMaterialNodeLibrary* pkLibrary, bool bAutoCreateC
     AddNodeLibrary(EnSkyFragments::CreateAtmosphereLibrary());
     // After the libraries: the caches' versions count them.
     if (bAutoCreateCaches)
-        EnRenderer::SetDefaultProgramCache(this);
+        TakeDefaultProgramCaches();
 }
 
 EnSkyMaterial::~EnSkyMaterial() = default;

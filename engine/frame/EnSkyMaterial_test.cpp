@@ -2,6 +2,7 @@
 // graphs of each mode and stage kind, and every such shader made on the recording renderer with programs that pass
 // the gate.
 #include "engine/frame/EnSkyMaterial.h"
+#include "engine/frame/EnRenderer.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderObject.h"
@@ -399,4 +400,21 @@ TEST_F(EnSkyMaterialTest, EveryModeAndStageKindCompilesOnTheRecordingRenderer)
             }
         }
     }
+}
+
+TEST_F(EnSkyMaterialTest, MadeBeforeAnyRendererItTakesTheFirstRenderersCachesAndMakesItsShader)
+{
+    // The grounds' sky made while no renderer ran (a level loaded headless first) still draws once one runs.
+    ASSERT_EQ(EnRenderer::GetRenderer(), nullptr);
+    EnPointer<EnSkyMaterial> spMaterial(new EnSkyMaterial(nullptr, true, EnFixedString("EarlySkyMaterial")));
+    EXPECT_EQ(spMaterial->GetProgramCache(EnFragmentMaterial::PROGRAM_VERTEX), nullptr);
+    EnPointer<EnTestFragmentRenderer> spRenderer(new EnTestFragmentRenderer);
+    EXPECT_GE(EnFragmentMaterial::CreateMissingProgramCaches(spRenderer), 1u);
+    ASSERT_NE(spMaterial->GetProgramCache(EnFragmentMaterial::PROGRAM_VERTEX), nullptr);
+    ASSERT_NE(spMaterial->GetProgramCache(EnFragmentMaterial::PROGRAM_PIXEL), nullptr);
+    EnPointer<EnMaterialDescriptor> spDescriptor(new EnMaterialDescriptor(D::WORD_COUNT));
+    spDescriptor->SetIdentifier(EnFixedString(D::IDENTIFIER));
+    spDescriptor->GetWords()[0] = UNUSED_STAGES;
+    spDescriptor->GetWords()[1] = Word1(0);
+    EXPECT_NE(spMaterial->GetShader(spDescriptor), nullptr);
 }

@@ -84,6 +84,12 @@ EnFragmentMaterial::EnFragmentMaterial(EnMaterialNodeLibrary* pkLibrary, const E
         EnRenderer::SetDefaultProgramCache(this);
 }
 
+void EnFragmentMaterial::TakeDefaultProgramCaches()
+{
+    m_bAutoCreateCaches = true;
+    EnRenderer::SetDefaultProgramCache(this);
+}
+
 u32 EnFragmentMaterial::CreateMissingProgramCaches(EnRenderer* pkRenderer)
 {
     if (!pkRenderer)

@@ -224,6 +224,11 @@ public:
     u32 GetCachedShaderCount() const;
     u32 GetFailedDescriptorCount() const;
 
+protected:
+    // For a derived material whose caches wait for its own node libraries: it takes the renderer's default caches
+    // now where a renderer exists, and from the first renderer made later otherwise.
+    void TakeDefaultProgramCaches();
+
 private:
     bool m_bAutoCreateCaches = false;
     EnRefArray<EnMaterialNodeLibrary> m_kLibraries;
