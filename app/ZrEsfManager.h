@@ -43,8 +43,9 @@ public:
     // Reads a scene file from an open stream with a stream of pool 0.
     static bool LoadFromStream(ZrEsf* esf, ZrStream* stream);
 
-    // The renderer is about to go: every cached document is dropped, since its meshes' buffers belong to that
-    // renderer's device (a later renderer would draw them blank). Holders keep theirs; the next Find reads anew.
+    // The renderer is about to go, or one comes after documents were read without one: every cached document is
+    // dropped, since its meshes' buffers belong to that renderer's device (a later renderer would draw them blank)
+    // or to none. Holders keep theirs; the next Find reads anew.
     static void OnRendererDestroyed();
 
     // A stream of the pool (made on demand) and its return; pool 0 carries the texture policy.

@@ -78,6 +78,9 @@ bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
         return false;
     }
     const bool hadCanvas = ZrBakingCanvas::HasInstance();
+    // Documents read while no renderer ran (a level loaded headless) hold no device buffers and the dummy
+    // textures: the new renderer reads them anew.
+    ZrEsfManager::OnRendererDestroyed();
     s_pInstance = factory();
     if (s_pInstance && s_pInstance->Start(config))
         return true;

@@ -1,11 +1,13 @@
 // ZrRendererManager tests over the recording renderer: what a frame asks of the renderer and in which order, one
 // manager per process, super sampling, resizing, the HUD passes, clicks queued from another thread, screenshots.
 #include "app/ZrEngineApplication.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrPostProcessingManager.h"
 #include "app/ZrRendererManagerRecording.h"
 #include "app/ZrRenderingServices.h"
 
 #include "core/ZrSettings.h"
+#include "engine/main/EnCamera.h"
 #include "scene/ZrBakingCanvas.h"
 #include "core/ZrThread.h"
 #include "io/ZrTempFolderFixture.h"
@@ -197,6 +199,29 @@ TEST_F(ZrRendererManagerTest, SecondCreateWarnsAndKeepsTheFirst)
     EXPECT_EQ(ZrRendererManager::Get(), first);
     EXPECT_EQ(first->GetStoredWidth(), 1280u);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, "ZrRendererManager has been already created"), 1u);
+}
+
+// A scene file read while no renderer ran holds no device buffers: the renderer that starts reads it anew, and what
+// is read while it runs stays cached until it goes.
+TEST_F(ZrRendererManagerTest, SceneFilesReadBeforeTheRendererStartsAreReadAnewAndKeptWhileItRuns)
+{
+    const ZrPath path(u"Early/Camera.nif");
+    ZrRefPtr<ZrEsf> esf;
+    bool inserted = false;
+    ZrEsfManager::LoadCached(path, new EnCamera(), esf, inserted);
+    ASSERT_TRUE(inserted);
+    esf = nullptr;
+    Make();
+    ZrEsfManager::LoadCached(path, new EnCamera(), esf, inserted);
+    EXPECT_TRUE(inserted) << "read anew";
+    ZrEsfManager::LoadCached(path, new EnCamera(), esf, inserted);
+    EXPECT_FALSE(inserted) << "kept while the renderer runs";
+    esf = nullptr;
+    ZrRendererManager::Destroy();
+    ZrEsfManager::LoadCached(path, new EnCamera(), esf, inserted);
+    EXPECT_TRUE(inserted) << "dropped with the renderer";
+    esf = nullptr;
+    ZrEsfManager::OnRendererDestroyed();
 }
 
 TEST_F(ZrRendererManagerTest, TheEffectChainLivesAsLongAsTheManager)
