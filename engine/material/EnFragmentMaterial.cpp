@@ -79,9 +79,8 @@ EnFragmentMaterial::EnFragmentMaterial(EnMaterialNodeLibrary* pkLibrary, const E
       m_uPixelVersion(uPixelVersion)
 {
     AddNodeLibrary(pkLibrary);
-    m_bAutoCreateCaches = bAutoCreateCaches;
     if (bAutoCreateCaches)
-        EnRenderer::SetDefaultProgramCache(this);
+        TakeDefaultProgramCaches();
 }
 
 void EnFragmentMaterial::TakeDefaultProgramCaches()
