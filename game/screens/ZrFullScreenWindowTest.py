@@ -158,9 +158,10 @@ try:
     time.sleep(1)
     # Full screen lists the screen's own mode.
     click("FullscreenCheck")
-    # Under load the page may show its first row's new text a frame before it hides the second row.
+    # Under load the page may show its first row's new text a frame before it hides the second row. The hidden row
+    # is told by its caption's ink: the translucent panel over the moving stadium can match a row's fill colour.
     wait_for("the full-screen mode's row alone (a screen of one mode)",
-             lambda r: video_page(r, 1) and not shows(r, "ResolutionCheck2", "ButtonQuiet", ("fill", "over", "selected")),
+             lambda r: video_page(r, 1) and inked_count(r, "ResolutionCheck2", "ButtonQuiet") < 30,
              20, "full-screen-rows")
     click("ResolutionCheck1")
     time.sleep(1)
