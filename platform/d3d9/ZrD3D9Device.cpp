@@ -6,6 +6,7 @@
 #include "platform/ZrPlatformWindow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -573,8 +574,18 @@ ZrD3D9Buffer* ZrD3D9BufferOf(IDirect3DIndexBuffer9* buffer)
     return face ? face->m_pOwner : nullptr;
 }
 
+namespace
+{
+u32 NextDeclarationSerial()
+{
+    static std::atomic<u32> next{1};
+    return next++;
+}
+} // namespace
+
 ZrD3D9Declaration::ZrD3D9Declaration(ZrD3D9Device* device, const D3DVERTEXELEMENT9* elements, u32 count)
-    : ZrD3D9Object(ZR_D3D9_OBJECT_DECLARATION, device), m_kElements(elements, elements + count)
+    : ZrD3D9Object(ZR_D3D9_OBJECT_DECLARATION, device), m_kElements(elements, elements + count),
+      m_uSerial(NextDeclarationSerial())
 {
     device->AddRef();
 }

@@ -246,6 +246,8 @@ public:
     ~ZrD3D9Declaration() override;
     HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) override;
     std::vector<D3DVERTEXELEMENT9> m_kElements; // without the end marker
+    // Never reused within a process, unlike the address: the OpenGL device keys its vertex arrays by it.
+    const u32 m_uSerial;
 };
 
 // Both shader kinds keep their byte code, the program it carries and the program's GLSL form.
@@ -435,7 +437,7 @@ public:
     virtual void ForgetGpuObjects(ZrD3D9Buffer* buffer);
     // A shader is going away: the programs linked with it go (the base unbinds it).
     virtual void ForgetGpuObjects(ZrD3D9ShaderBase* shader);
-    void ForgetGpuObjects(ZrD3D9Declaration* declaration);
+    virtual void ForgetGpuObjects(ZrD3D9Declaration* declaration);
     // Live state blocks hold no references, as the device state does not: an object going away leaves them too,
     // so that applying an older capture never binds a dead object.
     void AddStateBlock(ZrD3D9StateBlock* block);

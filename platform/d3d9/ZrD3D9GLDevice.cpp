@@ -9,6 +9,14 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -25,6 +33,84 @@
 #define GL_COMPRESSED_RGBA_S3TC_DXT1_EXT 0x83F1
 #define GL_COMPRESSED_RGBA_S3TC_DXT3_EXT 0x83F2
 #define GL_COMPRESSED_RGBA_S3TC_DXT5_EXT 0x83F3
+#endif
+
+// ---- call counts ------------------------------------------------------------------------------------------
+// Builds with BTV_GL_CALL_COUNTS count every GL call by function; while a test turns the check on, each state call
+// also asks GL whether it already held the value, so that a call the shadow should have saved shows as redundant.
+#if defined(ZR_D3D9_GL_COUNTS)
+namespace
+{
+constexpr u32 GL_COUNTED_KINDS = 128;
+struct GlCallCounts
+{
+    const char* m_apNames[GL_COUNTED_KINDS] = {};
+    u32 m_auCalls[GL_COUNTED_KINDS] = {};
+    u32 m_auRedundant[GL_COUNTED_KINDS] = {};
+    u32 m_uKinds = 0;
+    bool m_bCheck = false;
+    std::mutex m_kLock;
+};
+GlCallCounts& Counts()
+{
+    static GlCallCounts counts;
+    return counts;
+}
+// Once per call site: the kind of a function name (the last slot takes any beyond the table).
+u32 GlKindOf(const char* name)
+{
+    GlCallCounts& c = Counts();
+    std::lock_guard<std::mutex> lock(c.m_kLock);
+    for (u32 i = 0; i < c.m_uKinds; ++i)
+        if (std::strcmp(c.m_apNames[i], name) == 0)
+            return i;
+    if (c.m_uKinds == GL_COUNTED_KINDS - 1) {
+        c.m_apNames[c.m_uKinds] = "other";
+        return c.m_uKinds;
+    }
+    c.m_apNames[c.m_uKinds] = name;
+    return c.m_uKinds++;
+}
+inline void CountGlCall(u32 kind) { ++Counts().m_auCalls[kind]; }
+template <class Held>
+inline void CountGlState(u32 kind, Held held)
+{
+    CountGlCall(kind);
+    if (Counts().m_bCheck && held())
+        ++Counts().m_auRedundant[kind];
+}
+} // namespace
+#define ZR_GL_KIND(fn) ([] { static const u32 kind = GlKindOf(#fn); return kind; }())
+#define ZR_GL(fn) (CountGlCall(ZR_GL_KIND(fn)), fn)
+// A state call; the expression after it is true when GL already holds what the call sets.
+#define ZR_GL_STATE(fn, ...) (CountGlState(ZR_GL_KIND(fn), [&]() -> bool { return __VA_ARGS__; }), fn)
+
+bool ZrD3D9GLCountsCalls() { return true; }
+u32 ZrD3D9GetGLCallCounts(ZrD3D9GLCallCount* out, u32 capacity)
+{
+    GlCallCounts& c = Counts();
+    std::lock_guard<std::mutex> lock(c.m_kLock);
+    u32 n = 0;
+    for (u32 i = 0; i < c.m_uKinds && n < capacity; ++i)
+        if (c.m_auCalls[i])
+            out[n++] = {c.m_apNames[i], c.m_auCalls[i], c.m_auRedundant[i]};
+    return n;
+}
+void ZrD3D9ClearGLCallCounts()
+{
+    GlCallCounts& c = Counts();
+    std::lock_guard<std::mutex> lock(c.m_kLock);
+    std::memset(c.m_auCalls, 0, sizeof(c.m_auCalls));
+    std::memset(c.m_auRedundant, 0, sizeof(c.m_auRedundant));
+}
+void ZrD3D9CheckGLRedundancy(bool on) { Counts().m_bCheck = on; }
+#else
+#define ZR_GL(fn) fn
+#define ZR_GL_STATE(fn, ...) fn
+bool ZrD3D9GLCountsCalls() { return false; }
+u32 ZrD3D9GetGLCallCounts(ZrD3D9GLCallCount*, u32) { return 0; }
+void ZrD3D9ClearGLCallCounts() {}
+void ZrD3D9CheckGLRedundancy(bool) {}
 #endif
 
 namespace
@@ -137,15 +223,6 @@ constexpr u32 STREAM_INDEXED_DATA = 0x40000000u;
 constexpr u32 STREAM_INSTANCE_DATA = 0x80000000u;
 
 // How an element's data reaches an attribute; false for a type OpenGL cannot read.
-// The value an attribute without data reads: zero, with w 1 for floats.
-void DefaultAttribute(GLuint location, bool integer)
-{
-    if (integer)
-        glVertexAttribI4i(location, 0, 0, 0, 0);
-    else
-        glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
-}
-
 bool FromDeclType(u8 type, GLint* size, GLenum* glType, GLboolean* normalized)
 {
     *normalized = GL_FALSE;
@@ -237,21 +314,132 @@ u32 Components(u8 type)
     return 4;
 }
 
-// A linked (vertex, pixel) pair and where its uniforms are.
+// A GL name or value nobody knows (after an invalidation): the next setter issues its call.
+constexpr u32 UNKNOWN = 0xFFFFFFFFu;
+constexpr u32 TEXTURE_UNITS = 28; // pixel samplers 0-15, vertex samplers 16-19, fixed-function cubes 20-27
+constexpr u32 CURRENT_ATTRIBUTES = 32;
+
+// One register bank's uniform array and what the program last received in it.
+template <class T>
+struct UniformBank
+{
+    GLint m_iLocation = -1;
+    u32 m_uCount = 0;
+    // Elements of the array sit at consecutive locations, so a changed range can be sent alone.
+    bool m_bConsecutive = false;
+    bool m_bKnown = false;
+    std::vector<T> m_kHeld; // four per register
+};
+
+// What a vertex array object holds for one program attribute, and where the attribute's data comes from.
+struct LayoutAttribute
+{
+    GLuint m_uLocation = 0;
+    bool m_bIntegerInput = false; // the program reads integers (blend indices)
+    bool m_bReadable = false;     // an element feeds it with a type OpenGL reads
+    bool m_bIntegerPointer = false;
+    GLint m_iSize = 0;
+    GLenum m_eType = GL_FLOAT;
+    GLboolean m_bNormalized = GL_FALSE;
+    u32 m_uStream = 0;
+    u32 m_uOffset = 0;
+    // The vertex array object's own state.
+    u32 m_uEnabled = 0;
+    u32 m_uBuffer = UNKNOWN;
+    uintptr_t m_uPointer = 0;
+    GLsizei m_iStride = 0;
+    u32 m_uDivisor = 0;
+};
+// A vertex array object per (program, vertex declaration): attribute locations are resolved once, and pointers are
+// set again only when a stream's buffer, offset or stride changes.
+struct VertexLayout
+{
+    u32 m_uDeclaration = 0; // the declaration's serial; 0 for an FVF code
+    DWORD m_uFVF = 0;
+    GLuint m_uVertexArray = 0;
+    u32 m_uElementBuffer = 0;
+    std::vector<LayoutAttribute> m_kAttributes;
+};
+
+// A linked (vertex, pixel) pair, where its uniforms are and what it last received.
 struct LinkedProgram
 {
     bool m_bOk = false;
     GLuint m_uProgram = 0;
     bool m_bFixedVertex = false, m_bFixedPixel = false;
-    GLint m_aiVertexBanks[3] = {-1, -1, -1}, m_aiPixelBanks[3] = {-1, -1, -1};
-    u32 m_auVertexCounts[3] = {}, m_auPixelCounts[3] = {};
-    GLint m_iFixedVertex = -1, m_iFixedPixel = -1;
+    UniformBank<float> m_kVertexFloats, m_kPixelFloats, m_kFixedVertex, m_kFixedPixel;
+    UniformBank<GLint> m_kVertexInts, m_kPixelInts;
+    UniformBank<GLuint> m_kVertexBools, m_kPixelBools;
     GLint m_iHalfPixel = -1, m_iAlphaFunc = -1, m_iAlphaRef = -1, m_iFogMode = -1, m_iFogColor = -1, m_iFogRange = -1;
+    // The scalar uniforms as last sent: half pixel (2), alpha reference, fog colour (4), fog range (3); then the
+    // alpha function and fog mode. NaN and UNKNOWN until the first draw.
+    float m_afScalars[10];
+    u32 m_uAlphaFunc = UNKNOWN, m_uFogMode = UNKNOWN;
     std::vector<std::pair<GLint, std::string>> m_kAttributes;
     // Per attribute: the program reads it as integers (blend indices), which only an integer pointer feeds.
     std::vector<bool> m_kIntegerAttributes;
     std::vector<u32> m_kVertexSamplers, m_kVertexDimensions, m_kPixelSamplers, m_kPixelDimensions;
+    std::vector<VertexLayout> m_kLayouts;
+    u32 m_uLastLayout = 0;
+    LinkedProgram() { std::fill(std::begin(m_afScalars), std::end(m_afScalars), std::numeric_limits<float>::quiet_NaN()); }
 };
+
+// A sampler object per distinct sampling state, found by its values.
+struct SamplerKey
+{
+    GLint m_aiValues[5]; // min filter, mag filter, wrap s, t, r
+    bool operator==(const SamplerKey& other) const
+    {
+        return std::memcmp(m_aiValues, other.m_aiValues, sizeof(m_aiValues)) == 0;
+    }
+};
+
+enum ECap : u32
+{
+    CAP_CULL,
+    CAP_DEPTH,
+    CAP_BLEND,
+    CAP_SCISSOR,
+    CAP_COUNT
+};
+const GLenum CAPS[CAP_COUNT] = {GL_CULL_FACE, GL_DEPTH_TEST, GL_BLEND, GL_SCISSOR_TEST};
+
+// What the context holds as this device last set it. Every state call of the device goes through its setters, so
+// a draw issues only changes; code that changes GL behind it calls Invalidate.
+struct GlShadow
+{
+    u32 m_auCap[CAP_COUNT];
+    u32 m_uCullFace, m_uFrontFace, m_uPolygonMode, m_uDepthFunc, m_uDepthMask, m_uBlendSrc, m_uBlendDst;
+    u32 m_uBlendEquation, m_uColorMask, m_uStencilMask;
+    u32 m_auViewport[4], m_auScissor[4];
+    float m_afDepthRange[2], m_afClearColor[4], m_fClearDepth;
+    u32 m_uClearStencil;
+    u32 m_uProgram, m_uActiveUnit, m_uVertexArray, m_uArrayBuffer, m_uDrawFramebuffer, m_uReadFramebuffer;
+    u32 m_uRenderbuffer;
+    u32 m_auTexture2D[TEXTURE_UNITS], m_auTextureCube[TEXTURE_UNITS], m_auSampler[TEXTURE_UNITS];
+    // The current values of attributes without an array: 1 zero with w one (floats), 2 integer zero.
+    u32 m_auCurrent[CURRENT_ATTRIBUTES];
+
+    void Invalidate()
+    {
+        // Every member is a u32 or a float: all bits set is UNKNOWN for the first and a NaN for the second, which
+        // compares unequal to every value.
+        std::memset(static_cast<void*>(this), 0xFF, sizeof(*this));
+    }
+};
+static_assert(std::is_trivially_copyable<GlShadow>::value, "the shadow is filled bytewise");
+
+// What one of the device's own framebuffers has attached at its colour, depth and depth-stencil points.
+struct FboAttachments
+{
+    ZrD3D9Surface* m_apSlot[3] = {};
+    bool m_bKnown = false;
+    bool m_bReadBufferSet = false;
+    bool m_bDrawBufferSet = false;
+    void Forget() { *this = FboAttachments(); }
+};
+
+bool FloatsEqual(const float* a, const float* b, u32 n) { return std::memcmp(a, b, n * sizeof(float)) == 0; }
 
 class ZrD3D9GLDevice final : public ZrD3D9Device
 {
@@ -259,6 +447,7 @@ public:
     ZrD3D9GLDevice(ZrD3D9Direct3D* direct3d, const D3DDEVICE_CREATION_PARAMETERS& creation, bool ex)
         : ZrD3D9Device(direct3d, creation, ex)
     {
+        m_kGl.Invalidate();
     }
     ~ZrD3D9GLDevice() override
     {
@@ -270,13 +459,16 @@ public:
         if (m_pAutoDepth)
             ForgetGpuObjects(m_pAutoDepth);
         FlushDeletions();
-        for (auto& entry : m_kLinked)
-            glDeleteProgram(entry.second.m_uProgram);
-        glDeleteVertexArrays(1, &m_uVertexArray);
+        for (auto& entry : m_kLinked) {
+            DeleteLayouts(entry.second, 0, true);
+            ZR_GL(glDeleteProgram)(entry.second.m_uProgram);
+        }
+        for (const auto& sampler : m_kSamplers)
+            ZR_GL(glDeleteSamplers)(1, &sampler.second);
         GLuint buffers[2] = {m_uStreamBuffer, m_uStreamIndices};
-        glDeleteBuffers(2, buffers);
+        ZR_GL(glDeleteBuffers)(2, buffers);
         GLuint fbos[3] = {m_uDrawFbo, m_uReadFbo, m_uCopyFbo};
-        glDeleteFramebuffers(3, fbos);
+        ZR_GL(glDeleteFramebuffers)(3, fbos);
         SDL_GL_DeleteContext(m_pContext);
     }
 
@@ -307,20 +499,18 @@ public:
         }
         SDL_GL_SetSwapInterval(0);
         MeasureVideoMemory();
-        glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        ZR_GL(glClipControl)(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
         // The fixed-function pair must link, or the device draws nothing.
         if (!Linked(nullptr, nullptr).m_bOk)
             return false;
-        glGenVertexArrays(1, &m_uVertexArray);
-        glBindVertexArray(m_uVertexArray);
-        glGenBuffers(1, &m_uStreamBuffer);
-        glGenBuffers(1, &m_uStreamIndices);
-        glGenFramebuffers(1, &m_uDrawFbo);
-        glGenFramebuffers(1, &m_uReadFbo);
-        glGenFramebuffers(1, &m_uCopyFbo);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        return glGetError() == GL_NO_ERROR;
+        ZR_GL(glGenBuffers)(1, &m_uStreamBuffer);
+        ZR_GL(glGenBuffers)(1, &m_uStreamIndices);
+        ZR_GL(glGenFramebuffers)(1, &m_uDrawFbo);
+        ZR_GL(glGenFramebuffers)(1, &m_uReadFbo);
+        ZR_GL(glGenFramebuffers)(1, &m_uCopyFbo);
+        ZR_GL(glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
+        ZR_GL(glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+        return ZR_GL(glGetError)() == GL_NO_ERROR;
     }
 
     // The window's gamma, as Direct3D's swap chain 0 has it.
@@ -352,20 +542,378 @@ public:
     static void MeasureVideoMemory()
     {
         GLint count = 0;
-        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        ZR_GL(glGetIntegerv)(GL_NUM_EXTENSIONS, &count);
         for (GLint i = 0; i < count; ++i) {
-            const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+            const char* name = reinterpret_cast<const char*>(ZR_GL(glGetStringi)(GL_EXTENSIONS, GLuint(i)));
             GLint kib[4] = {};
             if (name && std::strcmp(name, "GL_NVX_gpu_memory_info") == 0)
-                glGetIntegerv(0x9047, kib); // dedicated video memory
+                ZR_GL(glGetIntegerv)(0x9047, kib); // dedicated video memory
             else if (name && std::strcmp(name, "GL_ATI_meminfo") == 0)
-                glGetIntegerv(0x87FC, kib); // texture free memory: total free first
+                ZR_GL(glGetIntegerv)(0x87FC, kib); // texture free memory: total free first
             if (kib[0] > 0) {
                 ZrD3D9SetDriverVideoMemory(u64(kib[0]) * 1024);
                 break;
             }
         }
-        glGetError();
+        ZR_GL(glGetError)();
+    }
+
+    // ---- the shadow's setters: each issues its call only when GL holds another value ----
+    void SetCap(ECap cap, bool on)
+    {
+        if (m_kGl.m_auCap[cap] == u32(on))
+            return;
+        m_kGl.m_auCap[cap] = on;
+        if (on)
+            ZR_GL_STATE(glEnable, glIsEnabled(CAPS[cap]))(CAPS[cap]);
+        else
+            ZR_GL_STATE(glDisable, !glIsEnabled(CAPS[cap]))(CAPS[cap]);
+    }
+    static GLint GlInteger(GLenum name)
+    {
+        GLint value = 0;
+        glGetIntegerv(name, &value);
+        return value;
+    }
+    void SetCullFace(GLenum face)
+    {
+        if (m_kGl.m_uCullFace == face)
+            return;
+        m_kGl.m_uCullFace = face;
+        ZR_GL_STATE(glCullFace, GlInteger(GL_CULL_FACE_MODE) == GLint(face))(face);
+    }
+    void SetFrontFace(GLenum order)
+    {
+        if (m_kGl.m_uFrontFace == order)
+            return;
+        m_kGl.m_uFrontFace = order;
+        ZR_GL_STATE(glFrontFace, GlInteger(GL_FRONT_FACE) == GLint(order))(order);
+    }
+    void SetPolygonMode(GLenum mode)
+    {
+        if (m_kGl.m_uPolygonMode == mode)
+            return;
+        m_kGl.m_uPolygonMode = mode;
+        ZR_GL_STATE(glPolygonMode, GlInteger(GL_POLYGON_MODE) == GLint(mode))(GL_FRONT_AND_BACK, mode);
+    }
+    void SetDepthFunc(GLenum func)
+    {
+        if (m_kGl.m_uDepthFunc == func)
+            return;
+        m_kGl.m_uDepthFunc = func;
+        ZR_GL_STATE(glDepthFunc, GlInteger(GL_DEPTH_FUNC) == GLint(func))(func);
+    }
+    void SetDepthMask(bool on)
+    {
+        if (m_kGl.m_uDepthMask == u32(on))
+            return;
+        m_kGl.m_uDepthMask = on;
+        ZR_GL_STATE(glDepthMask, (GlInteger(GL_DEPTH_WRITEMASK) != 0) == on)(on ? GL_TRUE : GL_FALSE);
+    }
+    void SetBlendFunc(GLenum source, GLenum dest)
+    {
+        if (m_kGl.m_uBlendSrc == source && m_kGl.m_uBlendDst == dest)
+            return;
+        m_kGl.m_uBlendSrc = source;
+        m_kGl.m_uBlendDst = dest;
+        ZR_GL_STATE(glBlendFunc, GlInteger(GL_BLEND_SRC_RGB) == GLint(source) &&
+                                     GlInteger(GL_BLEND_SRC_ALPHA) == GLint(source) &&
+                                     GlInteger(GL_BLEND_DST_RGB) == GLint(dest) &&
+                                     GlInteger(GL_BLEND_DST_ALPHA) == GLint(dest))(source, dest);
+    }
+    void SetBlendEquation(GLenum equation)
+    {
+        if (m_kGl.m_uBlendEquation == equation)
+            return;
+        m_kGl.m_uBlendEquation = equation;
+        ZR_GL_STATE(glBlendEquation, GlInteger(GL_BLEND_EQUATION_RGB) == GLint(equation) &&
+                                         GlInteger(GL_BLEND_EQUATION_ALPHA) == GLint(equation))(equation);
+    }
+    // mask: red 1, green 2, blue 4, alpha 8.
+    void SetColorMask(u32 mask)
+    {
+        if (m_kGl.m_uColorMask == mask)
+            return;
+        m_kGl.m_uColorMask = mask;
+        ZR_GL_STATE(glColorMask, [] {
+            GLboolean held[4] = {};
+            glGetBooleanv(GL_COLOR_WRITEMASK, held);
+            return u32((held[0] ? 1 : 0) | (held[1] ? 2 : 0) | (held[2] ? 4 : 0) | (held[3] ? 8 : 0));
+        }() == mask)(mask & 1 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE, mask & 4 ? GL_TRUE : GL_FALSE,
+                     mask & 8 ? GL_TRUE : GL_FALSE);
+    }
+    void SetStencilMask(u32 mask)
+    {
+        if (m_kGl.m_uStencilMask == mask)
+            return;
+        m_kGl.m_uStencilMask = mask;
+        ZR_GL_STATE(glStencilMask, u32(GlInteger(GL_STENCIL_WRITEMASK)) == mask &&
+                                       u32(GlInteger(GL_STENCIL_BACK_WRITEMASK)) == mask)(mask);
+    }
+    static bool HeldRect(GLenum name, const u32* rect)
+    {
+        GLint held[4] = {};
+        glGetIntegerv(name, held);
+        return u32(held[0]) == rect[0] && u32(held[1]) == rect[1] && u32(held[2]) == rect[2] && u32(held[3]) == rect[3];
+    }
+    void SetViewport(GLint x, GLint y, GLsizei w, GLsizei h)
+    {
+        const u32 rect[4] = {u32(x), u32(y), u32(w), u32(h)};
+        if (std::memcmp(rect, m_kGl.m_auViewport, sizeof(rect)) == 0)
+            return;
+        std::memcpy(m_kGl.m_auViewport, rect, sizeof(rect));
+        ZR_GL_STATE(glViewport, HeldRect(GL_VIEWPORT, rect))(x, y, w, h);
+    }
+    void SetScissor(GLint x, GLint y, GLsizei w, GLsizei h)
+    {
+        const u32 rect[4] = {u32(x), u32(y), u32(w), u32(h)};
+        if (std::memcmp(rect, m_kGl.m_auScissor, sizeof(rect)) == 0)
+            return;
+        std::memcpy(m_kGl.m_auScissor, rect, sizeof(rect));
+        ZR_GL_STATE(glScissor, HeldRect(GL_SCISSOR_BOX, rect))(x, y, w, h);
+    }
+    static bool HeldFloats(GLenum name, const float* values, u32 n)
+    {
+        float held[4] = {};
+        glGetFloatv(name, held);
+        return FloatsEqual(held, values, n);
+    }
+    void SetDepthRange(float nearZ, float farZ)
+    {
+        const float range[2] = {nearZ, farZ};
+        if (FloatsEqual(range, m_kGl.m_afDepthRange, 2))
+            return;
+        std::memcpy(m_kGl.m_afDepthRange, range, sizeof(range));
+        ZR_GL_STATE(glDepthRange, HeldFloats(GL_DEPTH_RANGE, range, 2))(nearZ, farZ);
+    }
+    void SetClearColor(const float* rgba)
+    {
+        if (FloatsEqual(rgba, m_kGl.m_afClearColor, 4))
+            return;
+        std::memcpy(m_kGl.m_afClearColor, rgba, 4 * sizeof(float));
+        ZR_GL_STATE(glClearColor, HeldFloats(GL_COLOR_CLEAR_VALUE, rgba, 4))(rgba[0], rgba[1], rgba[2], rgba[3]);
+    }
+    void SetClearDepth(float z)
+    {
+        if (FloatsEqual(&z, &m_kGl.m_fClearDepth, 1))
+            return;
+        m_kGl.m_fClearDepth = z;
+        ZR_GL_STATE(glClearDepth, HeldFloats(GL_DEPTH_CLEAR_VALUE, &z, 1))(z);
+    }
+    void SetClearStencil(u32 value)
+    {
+        if (m_kGl.m_uClearStencil == value)
+            return;
+        m_kGl.m_uClearStencil = value;
+        ZR_GL_STATE(glClearStencil, u32(GlInteger(GL_STENCIL_CLEAR_VALUE)) == value)(GLint(value));
+    }
+    void UseProgram(GLuint program)
+    {
+        if (m_kGl.m_uProgram == program)
+            return;
+        m_kGl.m_uProgram = program;
+        ZR_GL_STATE(glUseProgram, GLuint(GlInteger(GL_CURRENT_PROGRAM)) == program)(program);
+    }
+    void ActiveUnit(u32 unit)
+    {
+        if (m_kGl.m_uActiveUnit == unit)
+            return;
+        m_kGl.m_uActiveUnit = unit;
+        ZR_GL_STATE(glActiveTexture, GlInteger(GL_ACTIVE_TEXTURE) == GLint(GL_TEXTURE0 + unit))(GL_TEXTURE0 + unit);
+    }
+    // Binds on the active unit (unit 0 when nobody knows which is active): uploads and realisations use this.
+    void BindTexture(GLenum target, GLuint texture)
+    {
+        if (m_kGl.m_uActiveUnit >= TEXTURE_UNITS)
+            ActiveUnit(0);
+        u32& held = (target == GL_TEXTURE_CUBE_MAP ? m_kGl.m_auTextureCube : m_kGl.m_auTexture2D)[m_kGl.m_uActiveUnit];
+        if (held == texture)
+            return;
+        held = texture;
+        ZR_GL_STATE(glBindTexture, GLuint(GlInteger(target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_BINDING_CUBE_MAP
+                                                                                   : GL_TEXTURE_BINDING_2D)) == texture)(
+            target, texture);
+    }
+    void BindTextureOn(u32 unit, GLenum target, GLuint texture)
+    {
+        const u32 held = (target == GL_TEXTURE_CUBE_MAP ? m_kGl.m_auTextureCube : m_kGl.m_auTexture2D)[unit];
+        if (held == texture)
+            return;
+        ActiveUnit(unit);
+        BindTexture(target, texture);
+    }
+    void BindSamplerOn(u32 unit, GLuint sampler)
+    {
+        if (m_kGl.m_auSampler[unit] == sampler)
+            return;
+        m_kGl.m_auSampler[unit] = sampler;
+        ZR_GL_STATE(glBindSampler, [&] {
+            GLint active = GlInteger(GL_ACTIVE_TEXTURE);
+            glActiveTexture(GL_TEXTURE0 + unit);
+            const GLuint held = GLuint(GlInteger(GL_SAMPLER_BINDING));
+            glActiveTexture(GLenum(active));
+            return held == sampler;
+        }())(unit, sampler);
+    }
+    void BindVertexArray(GLuint vertexArray)
+    {
+        if (m_kGl.m_uVertexArray == vertexArray)
+            return;
+        m_kGl.m_uVertexArray = vertexArray;
+        ZR_GL_STATE(glBindVertexArray, GLuint(GlInteger(GL_VERTEX_ARRAY_BINDING)) == vertexArray)(vertexArray);
+    }
+    void BindArrayBuffer(GLuint buffer)
+    {
+        if (m_kGl.m_uArrayBuffer == buffer)
+            return;
+        m_kGl.m_uArrayBuffer = buffer;
+        ZR_GL_STATE(glBindBuffer, GLuint(GlInteger(GL_ARRAY_BUFFER_BINDING)) == buffer)(GL_ARRAY_BUFFER, buffer);
+    }
+    // The element buffer is the bound vertex array's state.
+    void BindElementBuffer(VertexLayout& layout, GLuint buffer)
+    {
+        if (layout.m_uElementBuffer == buffer)
+            return;
+        layout.m_uElementBuffer = buffer;
+        ZR_GL_STATE(glBindBuffer, GLuint(GlInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING)) == buffer)(GL_ELEMENT_ARRAY_BUFFER,
+                                                                                               buffer);
+    }
+    // GL_FRAMEBUFFER binds both the draw and the read framebuffer.
+    void BindFramebuffer(GLenum target, GLuint framebuffer)
+    {
+        const bool draw = target != GL_READ_FRAMEBUFFER, read = target != GL_DRAW_FRAMEBUFFER;
+        if ((!draw || m_kGl.m_uDrawFramebuffer == framebuffer) && (!read || m_kGl.m_uReadFramebuffer == framebuffer))
+            return;
+        if (draw)
+            m_kGl.m_uDrawFramebuffer = framebuffer;
+        if (read)
+            m_kGl.m_uReadFramebuffer = framebuffer;
+        ZR_GL_STATE(glBindFramebuffer,
+                    (!draw || GLuint(GlInteger(GL_DRAW_FRAMEBUFFER_BINDING)) == framebuffer) &&
+                        (!read || GLuint(GlInteger(GL_READ_FRAMEBUFFER_BINDING)) == framebuffer))(target, framebuffer);
+    }
+    void BindRenderbuffer(GLuint renderbuffer)
+    {
+        if (m_kGl.m_uRenderbuffer == renderbuffer)
+            return;
+        m_kGl.m_uRenderbuffer = renderbuffer;
+        ZR_GL_STATE(glBindRenderbuffer, GLuint(GlInteger(GL_RENDERBUFFER_BINDING)) == renderbuffer)(GL_RENDERBUFFER,
+                                                                                                   renderbuffer);
+    }
+    // The value an attribute without data reads: zero, with w one for floats. Drawing with arrays leaves the
+    // current values as they were (Mesa and the common drivers keep them), so each is set once.
+    void DefaultAttribute(GLuint location, bool integer)
+    {
+        const u32 want = integer ? 2 : 1;
+        if (location < CURRENT_ATTRIBUTES && m_kGl.m_auCurrent[location] == want)
+            return;
+        if (location < CURRENT_ATTRIBUTES)
+            m_kGl.m_auCurrent[location] = want;
+        if (integer) {
+            ZR_GL_STATE(glVertexAttribI4i, [&] {
+                GLint held[4] = {1, 1, 1, 1};
+                glGetVertexAttribIiv(location, GL_CURRENT_VERTEX_ATTRIB, held);
+                return held[0] == 0 && held[1] == 0 && held[2] == 0 && held[3] == 0;
+            }())(location, 0, 0, 0, 0);
+        } else {
+            ZR_GL_STATE(glVertexAttrib4f, [&] {
+                float held[4] = {1, 1, 1, 0};
+                glGetVertexAttribfv(location, GL_CURRENT_VERTEX_ATTRIB, held);
+                return held[0] == 0.0f && held[1] == 0.0f && held[2] == 0.0f && held[3] == 1.0f;
+            }())(location, 0.0f, 0.0f, 0.0f, 1.0f);
+        }
+    }
+    void EnableAttribute(LayoutAttribute& a, bool on)
+    {
+        if (a.m_uEnabled == u32(on))
+            return;
+        a.m_uEnabled = on;
+        [[maybe_unused]] auto held = [&] {
+            GLint enabled = 0;
+            glGetVertexAttribiv(a.m_uLocation, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+            return (enabled != 0) == on;
+        };
+        if (on)
+            ZR_GL_STATE(glEnableVertexAttribArray, held())(a.m_uLocation);
+        else
+            ZR_GL_STATE(glDisableVertexAttribArray, held())(a.m_uLocation);
+    }
+    // The bound vertex array's pointer of an attribute: set again only when buffer, offset or stride change.
+    void PointAttribute(LayoutAttribute& a, GLuint buffer, uintptr_t pointer, GLsizei stride)
+    {
+        if (a.m_uBuffer == buffer && a.m_uPointer == pointer && a.m_iStride == stride)
+            return;
+        BindArrayBuffer(buffer);
+        a.m_uBuffer = buffer;
+        a.m_uPointer = pointer;
+        a.m_iStride = stride;
+        [[maybe_unused]] auto held = [&] {
+            GLint heldBuffer = 0, heldStride = 0;
+            void* heldPointer = nullptr;
+            glGetVertexAttribiv(a.m_uLocation, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &heldBuffer);
+            glGetVertexAttribiv(a.m_uLocation, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &heldStride);
+            glGetVertexAttribPointerv(a.m_uLocation, GL_VERTEX_ATTRIB_ARRAY_POINTER, &heldPointer);
+            return GLuint(heldBuffer) == buffer && heldStride == stride &&
+                   reinterpret_cast<uintptr_t>(heldPointer) == pointer;
+        };
+        const void* at = reinterpret_cast<const void*>(pointer);
+        if (a.m_bIntegerPointer)
+            ZR_GL_STATE(glVertexAttribIPointer, held())(a.m_uLocation, a.m_iSize, a.m_eType, stride, at);
+        else
+            ZR_GL_STATE(glVertexAttribPointer, held())(a.m_uLocation, a.m_iSize, a.m_eType, a.m_bNormalized, stride, at);
+    }
+    void SetAttributeDivisor(LayoutAttribute& a, GLuint divisor)
+    {
+        if (a.m_uDivisor == divisor)
+            return;
+        a.m_uDivisor = divisor;
+        ZR_GL_STATE(glVertexAttribDivisor, [&] {
+            GLint held = 0;
+            glGetVertexAttribiv(a.m_uLocation, GL_VERTEX_ATTRIB_ARRAY_DIVISOR, &held);
+            return GLuint(held) == divisor;
+        }())(a.m_uLocation, divisor);
+    }
+    // A GL object went away: bindings that named it revert to zero, and its name may come back for a new object.
+    void ForgetName(GLuint texture, GLuint renderbuffer, GLuint buffer, GLuint program)
+    {
+        for (u32 unit = 0; unit < TEXTURE_UNITS; ++unit) {
+            if (texture && m_kGl.m_auTexture2D[unit] == texture)
+                m_kGl.m_auTexture2D[unit] = 0;
+            if (texture && m_kGl.m_auTextureCube[unit] == texture)
+                m_kGl.m_auTextureCube[unit] = 0;
+        }
+        if (renderbuffer && m_kGl.m_uRenderbuffer == renderbuffer)
+            m_kGl.m_uRenderbuffer = 0;
+        if (buffer) {
+            if (m_kGl.m_uArrayBuffer == buffer)
+                m_kGl.m_uArrayBuffer = 0;
+            // Other vertex arrays keep the dead buffer until their pointer changes: point them again.
+            for (auto& entry : m_kLinked)
+                for (VertexLayout& layout : entry.second.m_kLayouts) {
+                    if (layout.m_uElementBuffer == buffer)
+                        layout.m_uElementBuffer = UNKNOWN;
+                    for (LayoutAttribute& a : layout.m_kAttributes)
+                        if (a.m_uBuffer == buffer)
+                            a.m_uBuffer = UNKNOWN;
+                }
+        }
+        if (program && m_kGl.m_uProgram == program)
+            m_kGl.m_uProgram = UNKNOWN;
+    }
+    // Anything that changed GL behind the shadow (another context's work on this one) calls this.
+    void Invalidate()
+    {
+        m_kGl.Invalidate();
+        for (auto& entry : m_kLinked)
+            for (VertexLayout& layout : entry.second.m_kLayouts) {
+                layout.m_uElementBuffer = UNKNOWN;
+                for (LayoutAttribute& a : layout.m_kAttributes) {
+                    a.m_uEnabled = a.m_uDivisor = a.m_uBuffer = UNKNOWN;
+                }
+            }
+        m_kReadAttached.Forget();
+        m_kCopyAttached.Forget();
+        m_bAttachmentsStale = true;
     }
 
     // ---- memory and GPU copies ----
@@ -380,11 +928,14 @@ public:
         if (!f || f->m_bCompressed || ZrD3D9IsDepthFormat(surface->Desc().Format))
             return;
         MakeCurrent();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uReadFbo);
-        Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-        glReadPixels(0, 0, GLsizei(surface->Desc().Width), GLsizei(surface->Desc().Height), f->m_eFormatGl,
-                     f->m_eType, surface->Bits());
+        BindFramebuffer(GL_READ_FRAMEBUFFER, m_uReadFbo);
+        AttachOnce(m_kReadAttached, GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface);
+        if (!m_kReadAttached.m_bReadBufferSet) {
+            ZR_GL(glReadBuffer)(GL_COLOR_ATTACHMENT0);
+            m_kReadAttached.m_bReadBufferSet = true;
+        }
+        ZR_GL(glReadPixels)(0, 0, GLsizei(surface->Desc().Width), GLsizei(surface->Desc().Height), f->m_eFormatGl,
+                            f->m_eType, surface->Bits());
         surface->m_bMemoryNewer = false;
     }
 
@@ -393,20 +944,28 @@ public:
         ZrD3D9Device::ForgetGpuObjects(surface);
         Delete(surface->m_uGlTexture, surface->m_uGlRenderbuffer, 0);
         surface->m_uGlTexture = surface->m_uGlRenderbuffer = 0;
-        m_bAttachmentsStale = true;
+        ForgetAttachments();
     }
     void ForgetGpuObjects(ZrD3D9Texture* texture) override
     {
         ZrD3D9Device::ForgetGpuObjects(texture);
         Delete(texture->m_uGlTexture, 0, 0);
         texture->m_uGlTexture = 0;
-        m_bAttachmentsStale = true;
+        ForgetAttachments();
     }
     void ForgetGpuObjects(ZrD3D9Buffer* buffer) override
     {
         ZrD3D9Device::ForgetGpuObjects(buffer);
         Delete(0, 0, buffer->m_uGlBuffer);
         buffer->m_uGlBuffer = 0;
+    }
+    // The vertex arrays made for a declaration go with it (on the device's thread).
+    void ForgetGpuObjects(ZrD3D9Declaration* declaration) override
+    {
+        ZrD3D9Device::ForgetGpuObjects(declaration);
+        std::lock_guard<std::mutex> lock(m_kDeleteLock);
+        m_kPendingDeclarations.push_back(declaration->m_uSerial);
+        m_bPending = true;
     }
 
 protected:
@@ -416,10 +975,10 @@ protected:
         // Waiting for the retrace only where asked (the settings' vsync); a driver that cannot is no failure.
         const UINT interval = m_kPresent.PresentationInterval;
         SDL_GL_SetSwapInterval(interval != D3DPRESENT_INTERVAL_IMMEDIATE && interval != D3DPRESENT_INTERVAL_DEFAULT ? 1 : 0);
-        m_bAttachmentsStale = true;
+        ForgetAttachments();
         if (!Realize(m_pBackBuffer) || (m_pAutoDepth && !Realize(m_pAutoDepth)))
             return false;
-        return glGetError() == GL_NO_ERROR;
+        return ZR_GL(glGetError)() == GL_NO_ERROR;
     }
 
     void DoClear(const RECT& rect, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override
@@ -431,29 +990,30 @@ protected:
         const D3DSURFACE_DESC& whole = m_apTargets[0]->Desc();
         const bool partial = rect.left != 0 || rect.top != 0 || u32(rect.right) != whole.Width ||
                              u32(rect.bottom) != whole.Height;
-        if (partial) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        }
+        // The scissor stays as the clear left it: every draw, copy and present sets the one it needs.
+        SetCap(CAP_SCISSOR, partial);
+        if (partial)
+            SetScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         GLbitfield bits = 0;
         if (flags & D3DCLEAR_TARGET) {
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glClearColor(float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
-                         float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
+            SetColorMask(15);
+            const float rgba[4] = {float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
+                                   float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f};
+            SetClearColor(rgba);
             bits |= GL_COLOR_BUFFER_BIT;
         }
         if ((flags & D3DCLEAR_ZBUFFER) && m_pDepth) {
-            glDepthMask(GL_TRUE);
-            glClearDepth(std::clamp(z, 0.0f, 1.0f));
+            SetDepthMask(true);
+            SetClearDepth(std::clamp(z, 0.0f, 1.0f));
             bits |= GL_DEPTH_BUFFER_BIT;
         }
         if ((flags & D3DCLEAR_STENCIL) && m_pDepth) {
-            glStencilMask(0xFF);
-            glClearStencil(GLint(stencil & 0xFF));
+            SetStencilMask(0xFF);
+            SetClearStencil(stencil & 0xFF);
             bits |= GL_STENCIL_BUFFER_BIT;
         }
-        glClear(bits);
-        glDisable(GL_SCISSOR_TEST);
+        if (bits)
+            ZR_GL(glClear)(bits);
         MarkTargetsWritten();
     }
 
@@ -466,9 +1026,8 @@ protected:
         if (!BindTargets())
             return;
         const ZrD3D9State& s = m_kState;
-        const std::vector<D3DVERTEXELEMENT9> elements =
-            s.m_pDeclaration ? static_cast<const ZrD3D9Declaration*>(s.m_pDeclaration)->m_kElements
-                             : ElementsOfFVF(s.m_uFVF);
+        const ZrD3D9Declaration* declaration = static_cast<const ZrD3D9Declaration*>(s.m_pDeclaration);
+        const std::vector<D3DVERTEXELEMENT9>& elements = declaration ? declaration->m_kElements : FvfElements(s.m_uFVF);
         ZrD3D9ShaderBase* vs = s.m_pVertexShader ? dynamic_cast<ZrD3D9ShaderBase*>(s.m_pVertexShader) : nullptr;
         ZrD3D9ShaderBase* ps = s.m_pPixelShader ? dynamic_cast<ZrD3D9ShaderBase*>(s.m_pPixelShader) : nullptr;
         // Without a pixel program the fixed-function stage is specialised for the stages' codes of this draw.
@@ -483,85 +1042,60 @@ protected:
                 found = m_kFixedPixelKeys.insert(m_strFixedKeyScratch).first;
             fixedKey = &*found;
         }
-        const LinkedProgram& program = Linked(vs, ps, fixedKey, fixedPixel);
+        LinkedProgram& program = Linked(vs, ps, fixedKey, fixedPixel);
         if (!program.m_bOk)
             return;
         ApplyRasterState();
-        glUseProgram(program.m_uProgram);
-        UploadUniforms(program, vs, ps, elements, ps ? nullptr : fixedPixel);
+        UseProgram(program.m_uProgram);
+        UploadUniforms(program, elements, ps ? nullptr : fixedPixel);
         BindTextures(program);
-        glBindVertexArray(m_uVertexArray);
+        VertexLayout& layout = LayoutOf(program, declaration ? declaration->m_uSerial : 0, declaration ? 0 : s.m_uFVF,
+                                        elements);
+        BindVertexArray(layout.m_uVertexArray);
         if (!fromStreams) {
-            glBindBuffer(GL_ARRAY_BUFFER, m_uStreamBuffer);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), vertices, GL_STREAM_DRAW);
+            BindArrayBuffer(m_uStreamBuffer);
+            ZR_GL(glBufferData)(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), vertices, GL_STREAM_DRAW);
         }
         // Instancing: stream 0 counts the instances, streams of instance data step once per instance.
         const u32 frequency0 = s.m_akStreams[0].m_uFrequency;
         const GLsizei instances =
             fromStreams && (frequency0 & STREAM_INDEXED_DATA) ? GLsizei(std::max(1u, frequency0 & 0x3FFFFFFFu)) : 1;
-        for (size_t a = 0; a < program.m_kAttributes.size(); ++a) {
-            const auto& attribute = program.m_kAttributes[a];
-            const bool integer = program.m_kIntegerAttributes[a];
-            const GLuint location = GLuint(attribute.first);
-            const D3DVERTEXELEMENT9* element = nullptr;
-            for (const D3DVERTEXELEMENT9& e : elements)
-                if (AttributeName(e) == attribute.second) {
-                    element = &e;
-                    break;
-                }
-            GLint size = 0;
-            GLenum glType = GL_FLOAT;
-            GLboolean normalized = GL_FALSE;
-            if (!element || !FromDeclType(element->Type, &size, &glType, &normalized)) {
-                glDisableVertexAttribArray(location);
-                DefaultAttribute(location, integer);
+        for (LayoutAttribute& a : layout.m_kAttributes) {
+            const ZrD3D9Stream* stream = fromStreams && a.m_bReadable ? &s.m_akStreams[a.m_uStream] : nullptr;
+            if (!a.m_bReadable || (stream && !stream->m_pBuffer)) {
+                EnableAttribute(a, false);
+                DefaultAttribute(a.m_uLocation, a.m_bIntegerInput);
                 continue;
             }
-            size_t base = 0;
-            GLsizei attributeStride = GLsizei(stride);
-            GLuint divisor = 0;
-            if (fromStreams) {
-                const ZrD3D9Stream& stream = s.m_akStreams[element->Stream & 15];
-                if (!stream.m_pBuffer) {
-                    glDisableVertexAttribArray(location);
-                    DefaultAttribute(location, integer);
-                    continue;
-                }
-                Upload(stream.m_pBuffer, GL_ARRAY_BUFFER);
-                const bool perInstance = instances > 1 && (stream.m_uFrequency & STREAM_INSTANCE_DATA);
-                divisor = perInstance ? GLuint(std::max(1u, stream.m_uFrequency & 0x3FFFFFFFu)) : 0;
-                base = stream.m_uOffset + (perInstance ? 0 : size_t(startVertex) * stream.m_uStride);
-                attributeStride = GLsizei(stream.m_uStride);
+            if (stream) {
+                const GLuint buffer = Upload(stream->m_pBuffer, GL_ARRAY_BUFFER);
+                const bool perInstance = instances > 1 && (stream->m_uFrequency & STREAM_INSTANCE_DATA);
+                const size_t base = stream->m_uOffset + (perInstance ? 0 : size_t(startVertex) * stream->m_uStride);
+                PointAttribute(a, buffer, base + a.m_uOffset, GLsizei(stream->m_uStride));
+                SetAttributeDivisor(a, perInstance ? GLuint(std::max(1u, stream->m_uFrequency & 0x3FFFFFFFu)) : 0);
             } else {
-                glBindBuffer(GL_ARRAY_BUFFER, m_uStreamBuffer);
+                PointAttribute(a, m_uStreamBuffer, a.m_uOffset, GLsizei(stride));
+                SetAttributeDivisor(a, 0);
             }
-            glEnableVertexAttribArray(location);
-            // Integer data read as integers (Direct3D's UBYTE4 blend indices into an int4 input): a float pointer
-            // would hand the program the bits of floats.
-            if (integer && !normalized && glType != GL_FLOAT && glType != GL_HALF_FLOAT && size != GL_BGRA)
-                glVertexAttribIPointer(location, size, glType, attributeStride,
-                                       reinterpret_cast<const void*>(base + element->Offset));
-            else
-                glVertexAttribPointer(location, size, glType, normalized, attributeStride,
-                                      reinterpret_cast<const void*>(base + element->Offset));
-            glVertexAttribDivisor(location, divisor);
+            EnableAttribute(a, true);
         }
         const GLenum mode = Mode(type);
         if (indexCount > 0) {
             const GLenum indexType = indexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
             const u32 width = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
             if (fromStreams) {
-                Upload(s.m_pIndices, GL_ELEMENT_ARRAY_BUFFER);
-                glDrawElementsInstancedBaseVertex(mode, GLsizei(indexCount), indexType,
-                                                  reinterpret_cast<const void*>(size_t(startIndex) * width), instances,
-                                                  baseVertex);
+                UploadIndices(layout, s.m_pIndices);
+                ZR_GL(glDrawElementsInstancedBaseVertex)(mode, GLsizei(indexCount), indexType,
+                                                         reinterpret_cast<const void*>(size_t(startIndex) * width),
+                                                         instances, baseVertex);
             } else {
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uStreamIndices);
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(indexCount) * width), indices, GL_STREAM_DRAW);
-                glDrawElements(mode, GLsizei(indexCount), indexType, nullptr);
+                BindElementBuffer(layout, m_uStreamIndices);
+                ZR_GL(glBufferData)(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(indexCount) * width), indices,
+                                    GL_STREAM_DRAW);
+                ZR_GL(glDrawElements)(mode, GLsizei(indexCount), indexType, nullptr);
             }
         } else {
-            glDrawArraysInstanced(mode, 0, GLsizei(vertexCount), instances);
+            ZR_GL(glDrawArraysInstanced)(mode, 0, GLsizei(vertexCount), instances);
         }
         MarkTargetsWritten();
     }
@@ -572,6 +1106,7 @@ protected:
         if (!OnThread()) {
             std::lock_guard<std::mutex> lock(m_kDeleteLock);
             m_kPendingShaders.push_back(shader);
+            m_bPending = true;
             return;
         }
         ForgetPrograms(shader);
@@ -580,6 +1115,7 @@ protected:
     {
         for (auto it = m_kLinked.begin(); it != m_kLinked.end();) {
             if (it->first.first == shader || it->first.second == shader) {
+                DeleteLayouts(it->second, 0, true);
                 Delete(0, 0, 0, it->second.m_uProgram);
                 it = m_kLinked.erase(it);
             } else {
@@ -599,13 +1135,13 @@ protected:
             UploadSurface(m_pBackBuffer);
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_pWindow, &w, &h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uReadFbo);
-        Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_pBackBuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
+        BindFramebuffer(GL_READ_FRAMEBUFFER, m_uReadFbo);
+        AttachOnce(m_kReadAttached, GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_pBackBuffer);
+        BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        SetCap(CAP_SCISSOR, false);
         const GLint bw = GLint(m_pBackBuffer->Desc().Width), bh = GLint(m_pBackBuffer->Desc().Height);
         // Row 0 of the surface is its top row; the window's row 0 is its bottom.
-        glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        ZR_GL(glBlitFramebuffer)(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         SDL_GL_SwapWindow(m_pWindow);
         return D3D_OK;
     }
@@ -621,22 +1157,28 @@ protected:
         if (source->m_bMemoryNewer && !source->m_bGpuNewer)
             UploadSurface(source);
         const GLenum attachment = depth ? DepthAttachment(source->Desc().Format) : GL_COLOR_ATTACHMENT0;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uReadFbo);
-        Attach(GL_READ_FRAMEBUFFER, attachment, source);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uCopyFbo);
-        Attach(GL_DRAW_FRAMEBUFFER, depth ? DepthAttachment(dest->Desc().Format) : GL_COLOR_ATTACHMENT0, dest);
+        BindFramebuffer(GL_READ_FRAMEBUFFER, m_uReadFbo);
+        AttachOnce(m_kReadAttached, GL_READ_FRAMEBUFFER, attachment, source);
+        BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uCopyFbo);
+        AttachOnce(m_kCopyAttached, GL_DRAW_FRAMEBUFFER, depth ? DepthAttachment(dest->Desc().Format)
+                                                               : GL_COLOR_ATTACHMENT0, dest);
         if (!depth) {
-            glReadBuffer(GL_COLOR_ATTACHMENT0);
-            const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
-            glDrawBuffers(1, &drawBuffer);
+            if (!m_kReadAttached.m_bReadBufferSet) {
+                ZR_GL(glReadBuffer)(GL_COLOR_ATTACHMENT0);
+                m_kReadAttached.m_bReadBufferSet = true;
+            }
+            if (!m_kCopyAttached.m_bDrawBufferSet) {
+                const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
+                ZR_GL(glDrawBuffers)(1, &drawBuffer);
+                m_kCopyAttached.m_bDrawBufferSet = true;
+            }
         }
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
-                          depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
-                          filter == D3DTEXF_LINEAR && !depth ? GL_LINEAR : GL_NEAREST);
+        SetCap(CAP_SCISSOR, false);
+        ZR_GL(glBlitFramebuffer)(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
+                                 depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
+                                 filter == D3DTEXF_LINEAR && !depth ? GL_LINEAR : GL_NEAREST);
         dest->m_bGpuNewer = true;
         dest->m_bMemoryNewer = false;
-        m_bAttachmentsStale = true;
         return true;
     }
 
@@ -644,19 +1186,21 @@ public:
     bool PlainFrame(D3DCOLOR color)
     {
         MakeCurrent();
-        glBindFramebuffer(GL_FRAMEBUFFER, m_uDrawFbo);
-        Attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_pBackBuffer);
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
-                     float(color & 0xFF) / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        BindFramebuffer(GL_FRAMEBUFFER, m_uDrawFbo);
+        ZR_GL(glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pBackBuffer->m_uGlTexture,
+                                      0);
+        SetCap(CAP_SCISSOR, false);
+        SetColorMask(15);
+        const float rgba[4] = {float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
+                               float(color & 0xFF) / 255.0f, 1.0f};
+        SetClearColor(rgba);
+        ZR_GL(glClear)(GL_COLOR_BUFFER_BIT);
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_pWindow, &w, &h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uDrawFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        BindFramebuffer(GL_READ_FRAMEBUFFER, m_uDrawFbo);
+        BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         const GLint bw = GLint(m_pBackBuffer->Desc().Width), bh = GLint(m_pBackBuffer->Desc().Height);
-        glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        ZR_GL(glBlitFramebuffer)(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         SDL_GL_SwapWindow(m_pWindow);
         m_bAttachmentsStale = true;
         return true;
@@ -669,6 +1213,12 @@ private:
         if (SDL_GL_GetCurrentContext() != m_pContext)
             SDL_GL_MakeCurrent(m_pWindow, m_pContext);
     }
+    void ForgetAttachments()
+    {
+        m_bAttachmentsStale = true;
+        m_kReadAttached.Forget();
+        m_kCopyAttached.Forget();
+    }
 
     // GL objects of resources dropped on another thread wait for the device's thread.
     void Delete(GLuint texture, GLuint renderbuffer, GLuint buffer, GLuint program = 0)
@@ -678,32 +1228,116 @@ private:
         if (!OnThread() || !m_pContext) {
             std::lock_guard<std::mutex> lock(m_kDeleteLock);
             m_kPendingDeletes.push_back({texture, renderbuffer, buffer, program});
+            m_bPending = true;
             return;
         }
         MakeCurrent();
         if (program)
-            glDeleteProgram(program);
+            ZR_GL(glDeleteProgram)(program);
         if (texture)
-            glDeleteTextures(1, &texture);
+            ZR_GL(glDeleteTextures)(1, &texture);
         if (renderbuffer)
-            glDeleteRenderbuffers(1, &renderbuffer);
+            ZR_GL(glDeleteRenderbuffers)(1, &renderbuffer);
         if (buffer)
-            glDeleteBuffers(1, &buffer);
+            ZR_GL(glDeleteBuffers)(1, &buffer);
+        ForgetName(texture, renderbuffer, buffer, program);
     }
     void FlushDeletions()
     {
+        // Most draws find nothing waiting: no lock then.
+        if (!m_bPending.load(std::memory_order_acquire))
+            return;
         std::vector<PendingDelete> pending;
         std::vector<const void*> shaders;
+        std::vector<u32> declarations;
         {
             std::lock_guard<std::mutex> lock(m_kDeleteLock);
             pending.swap(m_kPendingDeletes);
             shaders.swap(m_kPendingShaders);
+            declarations.swap(m_kPendingDeclarations);
+            m_bPending = false;
         }
         // Before any lookup: a new shader may sit where a dropped one was.
         for (const void* shader : shaders)
             ForgetPrograms(shader);
         for (const PendingDelete& p : pending)
             Delete(p.m_uTexture, p.m_uRenderbuffer, p.m_uBuffer, p.m_uProgram);
+        for (u32 serial : declarations)
+            for (auto& entry : m_kLinked)
+                DeleteLayouts(entry.second, serial, false);
+    }
+    // A program's vertex arrays: those of one declaration, or all.
+    void DeleteLayouts(LinkedProgram& program, u32 declaration, bool all)
+    {
+        for (size_t i = 0; i < program.m_kLayouts.size();) {
+            VertexLayout& layout = program.m_kLayouts[i];
+            if (!all && (layout.m_uDeclaration != declaration || declaration == 0)) {
+                ++i;
+                continue;
+            }
+            if (m_kGl.m_uVertexArray == layout.m_uVertexArray)
+                m_kGl.m_uVertexArray = UNKNOWN;
+            ZR_GL(glDeleteVertexArrays)(1, &layout.m_uVertexArray);
+            program.m_kLayouts[i] = std::move(program.m_kLayouts.back());
+            program.m_kLayouts.pop_back();
+        }
+        program.m_uLastLayout = 0;
+    }
+
+    // The elements an FVF code stands for, made once per code.
+    const std::vector<D3DVERTEXELEMENT9>& FvfElements(DWORD fvf)
+    {
+        if (m_uLastFvf < m_kFvfElements.size() && m_kFvfElements[m_uLastFvf].first == fvf)
+            return m_kFvfElements[m_uLastFvf].second;
+        for (size_t i = 0; i < m_kFvfElements.size(); ++i)
+            if (m_kFvfElements[i].first == fvf) {
+                m_uLastFvf = u32(i);
+                return m_kFvfElements[i].second;
+            }
+        m_kFvfElements.emplace_back(fvf, ElementsOfFVF(fvf));
+        m_uLastFvf = u32(m_kFvfElements.size() - 1);
+        return m_kFvfElements.back().second;
+    }
+
+    // The vertex array of a (program, declaration) pair, its attributes resolved at its first draw.
+    VertexLayout& LayoutOf(LinkedProgram& program, u32 declaration, DWORD fvf,
+                           const std::vector<D3DVERTEXELEMENT9>& elements)
+    {
+        auto same = [&](const VertexLayout& layout) {
+            return layout.m_uDeclaration == declaration && layout.m_uFVF == fvf;
+        };
+        if (program.m_uLastLayout < program.m_kLayouts.size() && same(program.m_kLayouts[program.m_uLastLayout]))
+            return program.m_kLayouts[program.m_uLastLayout];
+        for (size_t i = 0; i < program.m_kLayouts.size(); ++i)
+            if (same(program.m_kLayouts[i])) {
+                program.m_uLastLayout = u32(i);
+                return program.m_kLayouts[i];
+            }
+        VertexLayout layout;
+        layout.m_uDeclaration = declaration;
+        layout.m_uFVF = fvf;
+        ZR_GL(glGenVertexArrays)(1, &layout.m_uVertexArray);
+        for (size_t i = 0; i < program.m_kAttributes.size(); ++i) {
+            LayoutAttribute a;
+            a.m_uLocation = GLuint(program.m_kAttributes[i].first);
+            a.m_bIntegerInput = program.m_kIntegerAttributes[i];
+            for (const D3DVERTEXELEMENT9& e : elements) {
+                if (AttributeName(e) != program.m_kAttributes[i].second)
+                    continue;
+                a.m_bReadable = FromDeclType(e.Type, &a.m_iSize, &a.m_eType, &a.m_bNormalized);
+                a.m_uStream = e.Stream & 15u;
+                a.m_uOffset = e.Offset;
+                // Integer data read as integers (Direct3D's UBYTE4 blend indices into an int4 input): a float
+                // pointer would hand the program the bits of floats.
+                a.m_bIntegerPointer = a.m_bIntegerInput && !a.m_bNormalized && a.m_eType != GL_FLOAT &&
+                                      a.m_eType != GL_HALF_FLOAT && a.m_iSize != GL_BGRA;
+                break;
+            }
+            layout.m_kAttributes.push_back(a);
+        }
+        program.m_kLayouts.push_back(std::move(layout));
+        program.m_uLastLayout = u32(program.m_kLayouts.size() - 1);
+        return program.m_kLayouts.back();
     }
 
     // The packed fixed-function pixel constants of the current state.
@@ -719,7 +1353,7 @@ private:
     // The program of a (vertex, pixel) pair, linked at its first draw; a null side is the fixed-function stage, the
     // pixel one specialised for fixedKey (its packed constants in fixedPixel) when given. A pair that fails is kept
     // as failed, so its message comes once.
-    const LinkedProgram& Linked(ZrD3D9ShaderBase* vs, ZrD3D9ShaderBase* ps, const std::string* fixedKey = nullptr,
+    LinkedProgram& Linked(ZrD3D9ShaderBase* vs, ZrD3D9ShaderBase* ps, const std::string* fixedKey = nullptr,
                                 const float* fixedPixel = nullptr)
     {
         const void* pixelKey = ps ? static_cast<const void*>(ps) : static_cast<const void*>(fixedKey);
@@ -738,18 +1372,18 @@ private:
         std::string vertexText, pixelText;
         ZrD3DXLinkGlsl(vertex, pixel, vertexText, pixelText);
         auto compile = [](GLenum kind, const std::string& text) -> GLuint {
-            GLuint shader = glCreateShader(kind);
+            GLuint shader = ZR_GL(glCreateShader)(kind);
             const char* source = text.c_str();
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
+            ZR_GL(glShaderSource)(shader, 1, &source, nullptr);
+            ZR_GL(glCompileShader)(shader);
             GLint ok = 0;
-            glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+            ZR_GL(glGetShaderiv)(shader, GL_COMPILE_STATUS, &ok);
             if (!ok) {
                 char log[1024] = {};
-                glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+                ZR_GL(glGetShaderInfoLog)(shader, sizeof(log), nullptr, log);
                 ZrD3D9Log("IDirect3DDevice9::Draw> the %s program does not compile: %s",
                           kind == GL_VERTEX_SHADER ? "vertex" : "pixel", log);
-                glDeleteShader(shader);
+                ZR_GL(glDeleteShader)(shader);
                 return 0;
             }
             return shader;
@@ -757,82 +1391,132 @@ private:
         const GLuint vsObject = compile(GL_VERTEX_SHADER, vertexText);
         const GLuint psObject = compile(GL_FRAGMENT_SHADER, pixelText);
         if (!vsObject || !psObject) {
-            glDeleteShader(vsObject);
-            glDeleteShader(psObject);
+            ZR_GL(glDeleteShader)(vsObject);
+            ZR_GL(glDeleteShader)(psObject);
             return program;
         }
-        program.m_uProgram = glCreateProgram();
-        glAttachShader(program.m_uProgram, vsObject);
-        glAttachShader(program.m_uProgram, psObject);
-        glLinkProgram(program.m_uProgram);
-        glDeleteShader(vsObject);
-        glDeleteShader(psObject);
+        program.m_uProgram = ZR_GL(glCreateProgram)();
+        ZR_GL(glAttachShader)(program.m_uProgram, vsObject);
+        ZR_GL(glAttachShader)(program.m_uProgram, psObject);
+        ZR_GL(glLinkProgram)(program.m_uProgram);
+        ZR_GL(glDeleteShader)(vsObject);
+        ZR_GL(glDeleteShader)(psObject);
         GLint ok = 0;
-        glGetProgramiv(program.m_uProgram, GL_LINK_STATUS, &ok);
+        ZR_GL(glGetProgramiv)(program.m_uProgram, GL_LINK_STATUS, &ok);
         if (!ok) {
             char log[1024] = {};
-            glGetProgramInfoLog(program.m_uProgram, sizeof(log), nullptr, log);
+            ZR_GL(glGetProgramInfoLog)(program.m_uProgram, sizeof(log), nullptr, log);
             ZrD3D9Log("IDirect3DDevice9::Draw> the program pair does not link: %s", log);
             return program;
         }
         const GLuint id = program.m_uProgram;
-        static const char* const BANKS[3] = {"Floats", "Ints", "Bools"};
-        const u32 vertexCounts[3] = {vertex.m_uFloatRegisters, vertex.m_uIntRegisters, vertex.m_uBoolRegisters};
-        const u32 pixelCounts[3] = {pixel.m_uFloatRegisters, pixel.m_uIntRegisters, pixel.m_uBoolRegisters};
-        for (u32 b = 0; b < 3; ++b) {
-            program.m_aiVertexBanks[b] = glGetUniformLocation(id, (std::string("ZrVs") + BANKS[b]).c_str());
-            program.m_aiPixelBanks[b] = glGetUniformLocation(id, (std::string("ZrPs") + BANKS[b]).c_str());
-            program.m_auVertexCounts[b] = vertexCounts[b];
-            program.m_auPixelCounts[b] = pixelCounts[b];
-        }
-        program.m_iFixedVertex = glGetUniformLocation(id, "ZrFfVs");
-        program.m_iFixedPixel = glGetUniformLocation(id, "ZrFfPs");
-        program.m_iHalfPixel = glGetUniformLocation(id, "ZrHalfPixel");
-        program.m_iAlphaFunc = glGetUniformLocation(id, "ZrAlphaFunc");
-        program.m_iAlphaRef = glGetUniformLocation(id, "ZrAlphaRef");
-        program.m_iFogMode = glGetUniformLocation(id, "ZrFogMode");
-        program.m_iFogColor = glGetUniformLocation(id, "ZrFogColor");
-        program.m_iFogRange = glGetUniformLocation(id, "ZrFogRange");
+        FindBank(id, "ZrVsFloats", std::min(vertex.m_uFloatRegisters, 256u), program.m_kVertexFloats);
+        FindBank(id, "ZrVsInts", std::min(vertex.m_uIntRegisters, 16u), program.m_kVertexInts);
+        FindBank(id, "ZrVsBools", std::min(vertex.m_uBoolRegisters, 16u), program.m_kVertexBools);
+        FindBank(id, "ZrPsFloats", std::min(pixel.m_uFloatRegisters, 224u), program.m_kPixelFloats);
+        FindBank(id, "ZrPsInts", std::min(pixel.m_uIntRegisters, 16u), program.m_kPixelInts);
+        FindBank(id, "ZrPsBools", std::min(pixel.m_uBoolRegisters, 16u), program.m_kPixelBools);
+        FindBank(id, "ZrFfVs", ZR_D3D9_FIXED_VERTEX_VECTORS, program.m_kFixedVertex);
+        FindBank(id, "ZrFfPs", ZR_D3D9_FIXED_PIXEL_VECTORS, program.m_kFixedPixel);
+        program.m_iHalfPixel = ZR_GL(glGetUniformLocation)(id, "ZrHalfPixel");
+        program.m_iAlphaFunc = ZR_GL(glGetUniformLocation)(id, "ZrAlphaFunc");
+        program.m_iAlphaRef = ZR_GL(glGetUniformLocation)(id, "ZrAlphaRef");
+        program.m_iFogMode = ZR_GL(glGetUniformLocation)(id, "ZrFogMode");
+        program.m_iFogColor = ZR_GL(glGetUniformLocation)(id, "ZrFogColor");
+        program.m_iFogRange = ZR_GL(glGetUniformLocation)(id, "ZrFogRange");
         std::set<std::string> integers;
         GLint active = 0;
-        glGetProgramiv(id, GL_ACTIVE_ATTRIBUTES, &active);
+        ZR_GL(glGetProgramiv)(id, GL_ACTIVE_ATTRIBUTES, &active);
         for (GLint i = 0; i < active; ++i) {
             GLchar text[128];
             GLsizei length = 0;
             GLint count = 0;
             GLenum kind = 0;
-            glGetActiveAttrib(id, GLuint(i), GLsizei(sizeof(text)), &length, &count, &kind, text);
+            ZR_GL(glGetActiveAttrib)(id, GLuint(i), GLsizei(sizeof(text)), &length, &count, &kind, text);
             if (kind == GL_INT || kind == GL_INT_VEC2 || kind == GL_INT_VEC3 || kind == GL_INT_VEC4 ||
                 kind == GL_UNSIGNED_INT || kind == GL_UNSIGNED_INT_VEC2 || kind == GL_UNSIGNED_INT_VEC3 ||
                 kind == GL_UNSIGNED_INT_VEC4)
                 integers.insert(std::string(text, size_t(length)));
         }
         for (const std::string& name : vertex.m_kAttributes) {
-            const GLint location = glGetAttribLocation(id, name.c_str());
+            const GLint location = ZR_GL(glGetAttribLocation)(id, name.c_str());
             if (location >= 0) {
                 program.m_kAttributes.push_back({location, name});
                 program.m_kIntegerAttributes.push_back(integers.count(name) != 0);
             }
         }
         // Sampler units: pixel registers 0-15, vertex registers on 16-19, fixed-function cube stages on 20-27.
-        glUseProgram(id);
+        UseProgram(id);
         if (ps) {
             program.m_kPixelSamplers = pixel.m_kSamplers;
             program.m_kPixelDimensions = pixel.m_kSamplerDimensions;
             for (u32 r : pixel.m_kSamplers)
-                glUniform1i(glGetUniformLocation(id, ("ZrPsSampler" + std::to_string(r)).c_str()), GLint(r));
+                ZR_GL(glUniform1i)(ZR_GL(glGetUniformLocation)(id, ("ZrPsSampler" + std::to_string(r)).c_str()), GLint(r));
         } else {
             for (u32 i = 0; i < 8; ++i) {
-                glUniform1i(glGetUniformLocation(id, ("ZrPsSampler" + std::to_string(i)).c_str()), GLint(i));
-                glUniform1i(glGetUniformLocation(id, ("ZrPsCube" + std::to_string(i)).c_str()), GLint(20 + i));
+                ZR_GL(glUniform1i)(ZR_GL(glGetUniformLocation)(id, ("ZrPsSampler" + std::to_string(i)).c_str()), GLint(i));
+                ZR_GL(glUniform1i)(ZR_GL(glGetUniformLocation)(id, ("ZrPsCube" + std::to_string(i)).c_str()), GLint(20 + i));
             }
         }
         program.m_kVertexSamplers = vertex.m_kSamplers;
         program.m_kVertexDimensions = vertex.m_kSamplerDimensions;
         for (u32 r : vertex.m_kSamplers)
-            glUniform1i(glGetUniformLocation(id, ("ZrVsSampler" + std::to_string(r)).c_str()), GLint(16 + r));
+            ZR_GL(glUniform1i)(ZR_GL(glGetUniformLocation)(id, ("ZrVsSampler" + std::to_string(r)).c_str()), GLint(16 + r));
         program.m_bOk = true;
         return program;
+    }
+
+    // A register bank's uniform array: its location, active size and whether its elements sit side by side.
+    template <class T>
+    static void FindBank(GLuint id, const char* name, u32 count, UniformBank<T>& bank)
+    {
+        bank.m_iLocation = ZR_GL(glGetUniformLocation)(id, name);
+        bank.m_uCount = 0;
+        bank.m_bKnown = false;
+        if (bank.m_iLocation < 0 || count == 0)
+            return;
+        // The linker may keep fewer elements than declared; what lies beyond them is never read.
+        GLuint index = GL_INVALID_INDEX;
+        ZR_GL(glGetUniformIndices)(id, 1, &name, &index);
+        GLint active = GLint(count);
+        if (index != GL_INVALID_INDEX)
+            ZR_GL(glGetActiveUniformsiv)(id, 1, &index, GL_UNIFORM_SIZE, &active);
+        bank.m_uCount = std::min(count, u32(std::max(active, 1)));
+        bank.m_kHeld.assign(size_t(bank.m_uCount) * 4, T());
+        char element[64];
+        std::snprintf(element, sizeof(element), "%s[%u]", name, bank.m_uCount - 1);
+        const GLint last = ZR_GL(glGetUniformLocation)(id, element);
+        std::snprintf(element, sizeof(element), "%s[1]", name);
+        const GLint second = bank.m_uCount > 1 ? ZR_GL(glGetUniformLocation)(id, element) : bank.m_iLocation + 1;
+        bank.m_bConsecutive = second == bank.m_iLocation + 1 && last == bank.m_iLocation + GLint(bank.m_uCount) - 1;
+    }
+
+    // Sends the registers of a bank that differ from what the program last received: one call for the changed
+    // range (from the first register where the elements do not sit side by side).
+    template <class T, class Send>
+    static void UploadBank(UniformBank<T>& bank, const T* want, Send send)
+    {
+        if (bank.m_uCount == 0)
+            return;
+        u32 first = 0, last = bank.m_uCount;
+        if (bank.m_bKnown) {
+            const size_t vector = 4 * sizeof(T);
+            while (first < bank.m_uCount && std::memcmp(&bank.m_kHeld[first * 4], want + first * 4, vector) == 0)
+                ++first;
+            if (first == bank.m_uCount)
+                return;
+            while (last > first && std::memcmp(&bank.m_kHeld[(last - 1) * 4], want + (last - 1) * 4, vector) == 0)
+                --last;
+            if (!bank.m_bConsecutive)
+                first = 0;
+        }
+        send(bank.m_iLocation + GLint(first), GLsizei(last - first), want + first * 4);
+        std::memcpy(&bank.m_kHeld[first * 4], want + first * 4, size_t(last - first) * 4 * sizeof(T));
+        bank.m_bKnown = true;
+    }
+    static void UploadFloats(UniformBank<float>& bank, const float* want)
+    {
+        UploadBank(bank, want, [](GLint at, GLsizei n, const float* v) { ZR_GL(glUniform4fv)(at, n, v); });
     }
 
     static GLenum DepthAttachment(D3DFORMAT format)
@@ -854,16 +1538,16 @@ private:
             return true;
         const D3DSURFACE_DESC& d = surface->Desc();
         if (ZrD3D9IsDepthFormat(d.Format)) {
-            glGenRenderbuffers(1, &surface->m_uGlRenderbuffer);
-            glBindRenderbuffer(GL_RENDERBUFFER, surface->m_uGlRenderbuffer);
-            glRenderbufferStorage(GL_RENDERBUFFER, f->m_eInternal, GLsizei(d.Width), GLsizei(d.Height));
+            ZR_GL(glGenRenderbuffers)(1, &surface->m_uGlRenderbuffer);
+            BindRenderbuffer(surface->m_uGlRenderbuffer);
+            ZR_GL(glRenderbufferStorage)(GL_RENDERBUFFER, f->m_eInternal, GLsizei(d.Width), GLsizei(d.Height));
             return true;
         }
-        glGenTextures(1, &surface->m_uGlTexture);
-        glBindTexture(GL_TEXTURE_2D, surface->m_uGlTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(f->m_eInternal), GLsizei(d.Width), GLsizei(d.Height), 0, f->m_eFormatGl,
-                     f->m_eType, surface->Bits());
+        ZR_GL(glGenTextures)(1, &surface->m_uGlTexture);
+        BindTexture(GL_TEXTURE_2D, surface->m_uGlTexture);
+        ZR_GL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        ZR_GL(glTexImage2D)(GL_TEXTURE_2D, 0, GLint(f->m_eInternal), GLsizei(d.Width), GLsizei(d.Height), 0,
+                            f->m_eFormatGl, f->m_eType, surface->Bits());
         surface->m_bMemoryNewer = false;
         return true;
     }
@@ -876,14 +1560,14 @@ private:
         const GLenum target = texture->Faces() == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         const bool fresh = texture->m_uGlTexture == 0;
         if (fresh) {
-            glGenTextures(1, &texture->m_uGlTexture);
-            glBindTexture(target, texture->m_uGlTexture);
-            glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, GLint(texture->Levels() - 1));
-            glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, f->m_aiSwizzle);
+            ZR_GL(glGenTextures)(1, &texture->m_uGlTexture);
+            BindTexture(target, texture->m_uGlTexture);
+            ZR_GL(glTexParameteri)(target, GL_TEXTURE_MAX_LEVEL, GLint(texture->Levels() - 1));
+            ZR_GL(glTexParameteriv)(target, GL_TEXTURE_SWIZZLE_RGBA, f->m_aiSwizzle);
         }
         if (!fresh && !texture->IsMemoryNewer())
             return texture->m_uGlTexture;
-        glBindTexture(target, texture->m_uGlTexture);
+        BindTexture(target, texture->m_uGlTexture);
         for (u32 face = 0; face < texture->Faces(); ++face)
             for (u32 level = 0; level < texture->Levels(); ++level) {
                 ZrD3D9Surface* s = texture->Level(face, level);
@@ -893,11 +1577,11 @@ private:
                                                                         : GL_TEXTURE_2D;
                 const GLsizei w = GLsizei(s->Desc().Width), h = GLsizei(s->Desc().Height);
                 if (f->m_bCompressed)
-                    glCompressedTexImage2D(faceTarget, GLint(level), f->m_eInternal, w, h, 0, GLsizei(s->Size()),
-                                           s->Bits());
+                    ZR_GL(glCompressedTexImage2D)(faceTarget, GLint(level), f->m_eInternal, w, h, 0,
+                                                  GLsizei(s->Size()), s->Bits());
                 else
-                    glTexImage2D(faceTarget, GLint(level), GLint(f->m_eInternal), w, h, 0, f->m_eFormatGl, f->m_eType,
-                                 s->Bits());
+                    ZR_GL(glTexImage2D)(faceTarget, GLint(level), GLint(f->m_eInternal), w, h, 0, f->m_eFormatGl,
+                                        f->m_eType, s->Bits());
                 s->m_bMemoryNewer = false;
             }
         return texture->m_uGlTexture;
@@ -912,33 +1596,49 @@ private:
             RealizeTexture(texture);
             return;
         }
-        glBindTexture(GL_TEXTURE_2D, surface->m_uGlTexture);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(surface->Desc().Width), GLsizei(surface->Desc().Height),
-                        f->m_eFormatGl, f->m_eType, surface->Bits());
+        BindTexture(GL_TEXTURE_2D, surface->m_uGlTexture);
+        ZR_GL(glTexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, GLsizei(surface->Desc().Width),
+                               GLsizei(surface->Desc().Height), f->m_eFormatGl, f->m_eType, surface->Bits());
         surface->m_bMemoryNewer = false;
     }
 
     void Attach(GLenum framebuffer, GLenum attachment, ZrD3D9Surface* surface)
     {
         if (!surface) {
-            glFramebufferTexture2D(framebuffer, attachment, GL_TEXTURE_2D, 0, 0);
+            ZR_GL(glFramebufferTexture2D)(framebuffer, attachment, GL_TEXTURE_2D, 0, 0);
             return;
         }
         Realize(surface);
         if (ZrD3D9Texture* texture = dynamic_cast<ZrD3D9Texture*>(surface->Container())) {
             const GLenum target = texture->Faces() == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + surface->m_uFace
                                                         : GL_TEXTURE_2D;
-            glFramebufferTexture2D(framebuffer, attachment, target, texture->m_uGlTexture, GLint(surface->m_uLevel));
+            ZR_GL(glFramebufferTexture2D)(framebuffer, attachment, target, texture->m_uGlTexture,
+                                          GLint(surface->m_uLevel));
         } else if (surface->m_uGlRenderbuffer) {
-            glFramebufferRenderbuffer(framebuffer, attachment, GL_RENDERBUFFER, surface->m_uGlRenderbuffer);
+            ZR_GL(glFramebufferRenderbuffer)(framebuffer, attachment, GL_RENDERBUFFER, surface->m_uGlRenderbuffer);
         } else {
-            glFramebufferTexture2D(framebuffer, attachment, GL_TEXTURE_2D, surface->m_uGlTexture, 0);
+            ZR_GL(glFramebufferTexture2D)(framebuffer, attachment, GL_TEXTURE_2D, surface->m_uGlTexture, 0);
         }
+    }
+    // The read and copy framebuffers attach again only what changed at one of their points.
+    void AttachOnce(FboAttachments& held, GLenum framebuffer, GLenum attachment, ZrD3D9Surface* surface)
+    {
+        const u32 slot = attachment == GL_COLOR_ATTACHMENT0 ? 0 : attachment == GL_DEPTH_ATTACHMENT ? 1 : 2;
+        if (held.m_bKnown && held.m_apSlot[slot] == surface) {
+            Realize(surface);
+            return;
+        }
+        if (!held.m_bKnown) {
+            std::fill(std::begin(held.m_apSlot), std::end(held.m_apSlot), nullptr);
+            held.m_bKnown = true;
+        }
+        held.m_apSlot[slot] = surface;
+        Attach(framebuffer, attachment, surface);
     }
 
     bool BindTargets()
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_uDrawFbo);
+        BindFramebuffer(GL_FRAMEBUFFER, m_uDrawFbo);
         bool changed = m_bAttachmentsStale;
         for (u32 i = 0; i < 4; ++i)
             changed = changed || m_apAttached[i] != m_apTargets[i];
@@ -953,11 +1653,11 @@ private:
                 if (m_apTargets[i])
                     count = GLsizei(i + 1);
             }
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+            ZR_GL(glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
             if (m_pDepth)
                 Attach(GL_FRAMEBUFFER, DepthAttachment(m_pDepth->Desc().Format), m_pDepth);
             m_pAttachedDepth = m_pDepth;
-            glDrawBuffers(count, draw);
+            ZR_GL(glDrawBuffers)(count, draw);
             m_bAttachmentsStale = false;
         }
         for (ZrD3D9Surface* target : m_apTargets)
@@ -965,15 +1665,15 @@ private:
                 UploadSurface(target);
         // Checked when the attachments change only: the check costs a driver round trip.
         if (changed) {
-            m_bComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            m_bComplete = ZR_GL(glCheckFramebufferStatus)(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
             if (!m_bComplete)
                 ZrD3D9Log("IDirect3DDevice9> the bound targets make no complete framebuffer");
         }
         if (!m_bComplete)
             return false;
         const D3DVIEWPORT9& vp = m_kState.m_kViewport;
-        glViewport(GLint(vp.X), GLint(vp.Y), GLsizei(vp.Width), GLsizei(vp.Height));
-        glDepthRange(vp.MinZ, vp.MaxZ);
+        SetViewport(GLint(vp.X), GLint(vp.Y), GLsizei(vp.Width), GLsizei(vp.Height));
+        SetDepthRange(vp.MinZ, vp.MaxZ);
         return true;
     }
 
@@ -988,19 +1688,34 @@ private:
             m_pDepth->m_bGpuNewer = true;
     }
 
+    // A vertex buffer's GL copy, uploaded when its memory is newer (bound then only).
     GLuint Upload(ZrD3D9Buffer* buffer, GLenum target)
     {
         if (!buffer->m_uGlBuffer) {
-            glGenBuffers(1, &buffer->m_uGlBuffer);
+            ZR_GL(glGenBuffers)(1, &buffer->m_uGlBuffer);
             buffer->m_bMemoryNewer = true;
         }
-        glBindBuffer(target, buffer->m_uGlBuffer);
         if (buffer->m_bMemoryNewer) {
-            glBufferData(target, GLsizeiptr(buffer->Size()), buffer->Bytes(),
-                         (buffer->Usage() & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+            BindArrayBuffer(buffer->m_uGlBuffer);
+            ZR_GL(glBufferData)(target, GLsizeiptr(buffer->Size()), buffer->Bytes(),
+                                (buffer->Usage() & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
             buffer->m_bMemoryNewer = false;
         }
         return buffer->m_uGlBuffer;
+    }
+    // The index buffer, bound to the vertex array (which holds the element binding) and uploaded when newer.
+    void UploadIndices(VertexLayout& layout, ZrD3D9Buffer* buffer)
+    {
+        if (!buffer->m_uGlBuffer) {
+            ZR_GL(glGenBuffers)(1, &buffer->m_uGlBuffer);
+            buffer->m_bMemoryNewer = true;
+        }
+        BindElementBuffer(layout, buffer->m_uGlBuffer);
+        if (buffer->m_bMemoryNewer) {
+            ZR_GL(glBufferData)(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(buffer->Size()), buffer->Bytes(),
+                                (buffer->Usage() & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+            buffer->m_bMemoryNewer = false;
+        }
     }
 
     void ApplyRasterState()
@@ -1009,46 +1724,45 @@ private:
         // Culling: Direct3D names the order that is culled, as seen on screen; under the upper-left clip control
         // OpenGL's front faces are then those of the other order.
         if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
-            glDisable(GL_CULL_FACE);
+            SetCap(CAP_CULL, false);
         } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            glFrontFace(rs[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_CW : GL_CCW);
+            SetCap(CAP_CULL, true);
+            SetCullFace(GL_BACK);
+            SetFrontFace(rs[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_CW : GL_CCW);
         }
-        glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME
-                                             ? GL_LINE
-                                             : (rs[D3DRS_FILLMODE] == D3DFILL_POINT ? GL_POINT : GL_FILL));
+        SetPolygonMode(rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                       : rs[D3DRS_FILLMODE] == D3DFILL_POINT   ? GL_POINT
+                                                                : GL_FILL);
         if (m_pDepth && rs[D3DRS_ZENABLE]) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(Compare(rs[D3DRS_ZFUNC]));
+            SetCap(CAP_DEPTH, true);
+            SetDepthFunc(Compare(rs[D3DRS_ZFUNC]));
         } else {
-            glDisable(GL_DEPTH_TEST);
+            SetCap(CAP_DEPTH, false);
         }
-        glDepthMask(m_pDepth && rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+        SetDepthMask(m_pDepth && rs[D3DRS_ZWRITEENABLE]);
         if (rs[D3DRS_ALPHABLENDENABLE]) {
-            glEnable(GL_BLEND);
-            glBlendFunc(Blend(rs[D3DRS_SRCBLEND]), Blend(rs[D3DRS_DESTBLEND]));
+            SetCap(CAP_BLEND, true);
+            SetBlendFunc(Blend(rs[D3DRS_SRCBLEND]), Blend(rs[D3DRS_DESTBLEND]));
             // Direct3D 9's blend operations 1-5: add, subtract, reverse subtract, min, max.
             const DWORD op = rs[D3DRS_BLENDOP];
-            glBlendEquation(op == 2 ? GL_FUNC_SUBTRACT : op == 3 ? GL_FUNC_REVERSE_SUBTRACT : op == 4 ? GL_MIN
-                            : op == 5 ? GL_MAX : GL_FUNC_ADD);
+            SetBlendEquation(op == 2 ? GL_FUNC_SUBTRACT : op == 3 ? GL_FUNC_REVERSE_SUBTRACT : op == 4 ? GL_MIN
+                             : op == 5 ? GL_MAX : GL_FUNC_ADD);
         } else {
-            glDisable(GL_BLEND);
+            SetCap(CAP_BLEND, false);
         }
-        const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
-        glColorMask(mask & 4 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE, mask & 1 ? GL_TRUE : GL_FALSE,
-                    mask & 8 ? GL_TRUE : GL_FALSE);
-        glDisable(GL_SCISSOR_TEST);
+        // Direct3D's write bits are red 1, green 2, blue 4, alpha 8 as the setter's.
+        SetColorMask(rs[D3DRS_COLORWRITEENABLE] & 15);
+        SetCap(CAP_SCISSOR, false);
     }
 
-    // fixedPixel: the packed fixed-function pixel constants of this draw when it has no pixel program.
-    void UploadUniforms(const LinkedProgram& program, ZrD3D9ShaderBase* vs, ZrD3D9ShaderBase* ps,
-                        const std::vector<D3DVERTEXELEMENT9>& elements, const float* fixedPixel)
+    // fixedPixel: the packed fixed-function pixel constants of this draw when it has no pixel program. Each uniform
+    // goes out only when it differs from what the program last received.
+    void UploadUniforms(LinkedProgram& program, const std::vector<D3DVERTEXELEMENT9>& elements,
+                        const float* fixedPixel)
     {
         const ZrD3D9State& s = m_kState;
         const DWORD* rs = s.m_auRender;
         const D3DVIEWPORT9& vp = s.m_kViewport;
-        glUniform2f(program.m_iHalfPixel, 1.0f / float(std::max(1u, vp.Width)), -1.0f / float(std::max(1u, vp.Height)));
         if (program.m_bFixedVertex) {
             ZrD3D9FixedInputs inputs;
             for (const D3DVERTEXELEMENT9& e : elements) {
@@ -1061,10 +1775,12 @@ private:
             }
             float packed[ZR_D3D9_FIXED_VERTEX_VECTORS * 4];
             ZrD3D9PackFixedVertex(s, inputs, packed);
-            glUniform4fv(program.m_iFixedVertex, GLsizei(ZR_D3D9_FIXED_VERTEX_VECTORS), packed);
+            UploadFloats(program.m_kFixedVertex, packed);
         } else {
-            UploadBanks(program.m_aiVertexBanks, program.m_auVertexCounts, s.m_afVertexF, 256, s.m_aiVertexI,
-                        s.m_abVertexB);
+            UploadFloats(program.m_kVertexFloats, s.m_afVertexF);
+            UploadBank(program.m_kVertexInts, s.m_aiVertexI,
+                       [](GLint at, GLsizei n, const GLint* v) { ZR_GL(glUniform4iv)(at, n, v); });
+            UploadBools(program.m_kVertexBools, s.m_abVertexB);
         }
         if (program.m_bFixedPixel) {
             float packed[ZR_D3D9_FIXED_PIXEL_VECTORS * 4];
@@ -1072,71 +1788,100 @@ private:
                 PackFixedPixel(program.m_bFixedVertex, packed);
                 fixedPixel = packed;
             }
-            glUniform4fv(program.m_iFixedPixel, GLsizei(ZR_D3D9_FIXED_PIXEL_VECTORS), fixedPixel);
+            UploadFloats(program.m_kFixedPixel, fixedPixel);
         } else {
-            UploadBanks(program.m_aiPixelBanks, program.m_auPixelCounts, s.m_afPixelF, 224, s.m_aiPixelI,
-                        s.m_abPixelB);
+            UploadFloats(program.m_kPixelFloats, s.m_afPixelF);
+            UploadBank(program.m_kPixelInts, s.m_aiPixelI,
+                       [](GLint at, GLsizei n, const GLint* v) { ZR_GL(glUniform4iv)(at, n, v); });
+            UploadBools(program.m_kPixelBools, s.m_abPixelB);
         }
-        (void)vs;
-        (void)ps;
-        glUniform1i(program.m_iAlphaFunc, rs[D3DRS_ALPHATESTENABLE] ? GLint(rs[D3DRS_ALPHAFUNC]) : GLint(D3DCMP_ALWAYS));
-        glUniform1f(program.m_iAlphaRef, float(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+        float* held = program.m_afScalars;
+        const float halfPixel[2] = {1.0f / float(std::max(1u, vp.Width)), -1.0f / float(std::max(1u, vp.Height))};
+        if (program.m_iHalfPixel >= 0 && !FloatsEqual(held, halfPixel, 2)) {
+            std::memcpy(held, halfPixel, sizeof(halfPixel));
+            ZR_GL(glUniform2f)(program.m_iHalfPixel, halfPixel[0], halfPixel[1]);
+        }
+        const u32 alphaFunc = rs[D3DRS_ALPHATESTENABLE] ? u32(rs[D3DRS_ALPHAFUNC]) : u32(D3DCMP_ALWAYS);
+        if (program.m_iAlphaFunc >= 0 && program.m_uAlphaFunc != alphaFunc) {
+            program.m_uAlphaFunc = alphaFunc;
+            ZR_GL(glUniform1i)(program.m_iAlphaFunc, GLint(alphaFunc));
+        }
+        const float alphaRef = float(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f;
+        if (program.m_iAlphaRef >= 0 && !FloatsEqual(held + 2, &alphaRef, 1)) {
+            held[2] = alphaRef;
+            ZR_GL(glUniform1f)(program.m_iAlphaRef, alphaRef);
+        }
         // Fog: 0 off, 1 the vertex factor, 2 exp, 3 exp2, 4 linear of the depth.
-        GLint fog = 0;
+        u32 fog = 0;
         if (rs[D3DRS_FOGENABLE]) {
             const DWORD table = rs[D3DRS_FOGTABLEMODE];
             fog = table == 0 ? 1 : table == 1 ? 2 : table == 2 ? 3 : 4;
         }
-        glUniform1i(program.m_iFogMode, fog);
+        if (program.m_iFogMode >= 0 && program.m_uFogMode != fog) {
+            program.m_uFogMode = fog;
+            ZR_GL(glUniform1i)(program.m_iFogMode, GLint(fog));
+        }
         const DWORD fc = rs[D3DRS_FOGCOLOR];
-        glUniform4f(program.m_iFogColor, float((fc >> 16) & 0xFF) / 255.0f, float((fc >> 8) & 0xFF) / 255.0f,
-                    float(fc & 0xFF) / 255.0f, 1.0f);
-        float start, end, density;
-        std::memcpy(&start, &rs[D3DRS_FOGSTART], 4);
-        std::memcpy(&end, &rs[D3DRS_FOGEND], 4);
-        std::memcpy(&density, &rs[D3DRS_FOGDENSITY], 4);
-        glUniform3f(program.m_iFogRange, start, end, density);
+        const float fogColor[4] = {float((fc >> 16) & 0xFF) / 255.0f, float((fc >> 8) & 0xFF) / 255.0f,
+                                   float(fc & 0xFF) / 255.0f, 1.0f};
+        if (program.m_iFogColor >= 0 && !FloatsEqual(held + 3, fogColor, 4)) {
+            std::memcpy(held + 3, fogColor, sizeof(fogColor));
+            ZR_GL(glUniform4f)(program.m_iFogColor, fogColor[0], fogColor[1], fogColor[2], fogColor[3]);
+        }
+        float range[3];
+        std::memcpy(&range[0], &rs[D3DRS_FOGSTART], 4);
+        std::memcpy(&range[1], &rs[D3DRS_FOGEND], 4);
+        std::memcpy(&range[2], &rs[D3DRS_FOGDENSITY], 4);
+        if (program.m_iFogRange >= 0 && !FloatsEqual(held + 7, range, 3)) {
+            std::memcpy(held + 7, range, sizeof(range));
+            ZR_GL(glUniform3f)(program.m_iFogRange, range[0], range[1], range[2]);
+        }
+    }
+    // Direct3D's boolean registers reach the program as the first component of unsigned vectors.
+    static void UploadBools(UniformBank<GLuint>& bank, const BOOL* bools)
+    {
+        GLuint values[16 * 4] = {};
+        for (u32 i = 0; i < bank.m_uCount; ++i)
+            values[i * 4] = bools[i] ? 1u : 0u;
+        UploadBank(bank, values, [](GLint at, GLsizei n, const GLuint* v) { ZR_GL(glUniform4uiv)(at, n, v); });
     }
 
-    // The used range of each register bank.
-    static void UploadBanks(const GLint* locations, const u32* counts, const float* floats, u32 floatRegisters,
-                            const int* ints, const BOOL* bools)
+    // The sampler object of a sampling state, made at its first use.
+    GLuint SamplerOf(const SamplerKey& key)
     {
-        if (locations[0] >= 0 && counts[0])
-            glUniform4fv(locations[0], GLsizei(std::min(counts[0], floatRegisters)), floats);
-        if (locations[1] >= 0 && counts[1])
-            glUniform4iv(locations[1], GLsizei(std::min(counts[1], 16u)), ints);
-        if (locations[2] >= 0 && counts[2]) {
-            GLuint values[16 * 4] = {};
-            const u32 n = std::min(counts[2], 16u);
-            for (u32 i = 0; i < n; ++i)
-                values[i * 4] = bools[i] ? 1u : 0u;
-            glUniform4uiv(locations[2], GLsizei(n), values);
-        }
+        for (const auto& entry : m_kSamplers)
+            if (entry.first == key)
+                return entry.second;
+        GLuint sampler = 0;
+        ZR_GL(glGenSamplers)(1, &sampler);
+        static const GLenum NAMES[5] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S,
+                                        GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R};
+        for (u32 i = 0; i < 5; ++i)
+            ZR_GL(glSamplerParameteri)(sampler, NAMES[i], key.m_aiValues[i]);
+        m_kSamplers.push_back({key, sampler});
+        return sampler;
     }
 
     void BindSampler(u32 unit, u32 slot, bool cube)
     {
-        glActiveTexture(GL_TEXTURE0 + unit);
         ZrD3D9Texture* texture = ZrD3D9TextureOf(m_kState.m_apTexture[slot]);
         const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         if (!texture || (texture->Faces() == 6) != cube || !RealizeTexture(texture)) {
-            glBindTexture(target, 0);
+            BindTextureOn(unit, target, 0);
             return;
         }
-        glBindTexture(target, texture->m_uGlTexture);
+        BindTextureOn(unit, target, texture->m_uGlTexture);
         const DWORD* ss = m_kState.m_auSampler[slot];
         const bool mips = texture->Levels() > 1 && ss[D3DSAMP_MIPFILTER] != D3DTEXF_NONE;
         const bool linearMin = ss[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
         const bool linearMip = ss[D3DSAMP_MIPFILTER] == D3DTEXF_LINEAR;
-        glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
-                        !mips ? (linearMin ? GL_LINEAR : GL_NEAREST)
-                              : (linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                                           : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)));
-        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, ss[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-        glTexParameteri(target, GL_TEXTURE_WRAP_S, GLint(Address(ss[D3DSAMP_ADDRESSU])));
-        glTexParameteri(target, GL_TEXTURE_WRAP_T, GLint(Address(ss[D3DSAMP_ADDRESSV])));
-        glTexParameteri(target, GL_TEXTURE_WRAP_R, GLint(Address(ss[D3DSAMP_ADDRESSW])));
+        const SamplerKey key{{GLint(!mips ? (linearMin ? GL_LINEAR : GL_NEAREST)
+                                          : (linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                                                       : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST))),
+                              GLint(ss[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST),
+                              GLint(Address(ss[D3DSAMP_ADDRESSU])), GLint(Address(ss[D3DSAMP_ADDRESSV])),
+                              GLint(Address(ss[D3DSAMP_ADDRESSW]))}};
+        BindSamplerOn(unit, SamplerOf(key));
     }
 
     void BindTextures(const LinkedProgram& program)
@@ -1158,7 +1903,6 @@ private:
             if (r < 4)
                 BindSampler(16 + r, 16 + r, program.m_kVertexDimensions[i] == 6);
         }
-        glActiveTexture(GL_TEXTURE0);
     }
 
     struct PendingDelete
@@ -1167,22 +1911,28 @@ private:
     };
     SDL_Window* m_pWindow = nullptr;
     SDL_GLContext m_pContext = nullptr;
+    GlShadow m_kGl;
     std::map<std::pair<const void*, const void*>, LinkedProgram> m_kLinked;
     // The keys of the specialised fixed-function pixel programs; kept for the device's life, so their addresses
     // stay valid keys of m_kLinked.
     std::set<std::string> m_kFixedPixelKeys;
     std::string m_strFixedKeyScratch;
-    GLuint m_uVertexArray = 0;
+    std::vector<std::pair<DWORD, std::vector<D3DVERTEXELEMENT9>>> m_kFvfElements;
+    u32 m_uLastFvf = 0;
+    std::vector<std::pair<SamplerKey, GLuint>> m_kSamplers;
     GLuint m_uStreamBuffer = 0;
     GLuint m_uStreamIndices = 0;
     GLuint m_uDrawFbo = 0, m_uReadFbo = 0, m_uCopyFbo = 0;
     ZrD3D9Surface* m_apAttached[4] = {};
     ZrD3D9Surface* m_pAttachedDepth = nullptr;
+    FboAttachments m_kReadAttached, m_kCopyAttached;
     bool m_bAttachmentsStale = true;
     bool m_bComplete = false;
     std::mutex m_kDeleteLock;
+    std::atomic<bool> m_bPending{false};
     std::vector<PendingDelete> m_kPendingDeletes;
     std::vector<const void*> m_kPendingShaders;
+    std::vector<u32> m_kPendingDeclarations;
 };
 } // namespace
 

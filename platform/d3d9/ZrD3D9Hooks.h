@@ -121,3 +121,17 @@ void ZrD3D9SetLogFunction(ZrD3D9LogFunction function);
 // The reference frame of the renderer benchmark, in plain OpenGL on an OpenGL device's own context and back buffer:
 // clear, blit into the window, swap. False on a device of another kind.
 bool ZrD3D9RunPlainGLFrame(IDirect3DDevice9* device, D3DCOLOR color);
+
+// The OpenGL device's GL calls by function since the last clear, process-wide (builds with BTV_GL_CALL_COUNTS;
+// otherwise none): calls, and the state calls among them that set what GL already held, asked of GL itself while
+// the check is on (it costs a query per state call).
+struct ZrD3D9GLCallCount
+{
+    const char* m_pName;
+    u32 m_uCalls;
+    u32 m_uRedundant;
+};
+bool ZrD3D9GLCountsCalls();
+u32 ZrD3D9GetGLCallCounts(ZrD3D9GLCallCount* out, u32 capacity);
+void ZrD3D9ClearGLCallCounts();
+void ZrD3D9CheckGLRedundancy(bool on);

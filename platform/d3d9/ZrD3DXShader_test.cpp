@@ -1,6 +1,6 @@
 // ZrD3DXShader tests: D3DX's shader entry points (code blobs, constant tables, versions, semantics, refused texts
 // and blobs) on the recording device, and compiled programs drawn by the OpenGL device alone and mixed with the
-// fixed-function stages, pixels checked.
+// fixed-function stages, pixels checked, and the GL calls a steady frame issues.
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DXEffect.h"
@@ -349,6 +349,182 @@ TEST(ZrD3DXShaderTest, OpenGLDeviceRunsCompiledPrograms)
               device->CreatePixelShader(static_cast<const DWORD*>(code->GetBufferPointer()), &refused));
     code->Release();
     device->SetVertexDeclaration(nullptr);
+    declaration->Release();
+    texture->Release();
+    vs->Release();
+    ps->Release();
+}
+
+namespace
+{
+// The GL calls counted since the last clear: all of them, the redundant state calls among them and those of one name.
+struct GlCalls
+{
+    u32 m_uAll = 0, m_uRedundant = 0;
+    std::string m_strRedundant;
+    u32 Of(const char* name) const
+    {
+        for (u32 i = 0; i < m_uKinds; ++i)
+            if (std::strcmp(m_akCounts[i].m_pName, name) == 0)
+                return m_akCounts[i].m_uCalls;
+        return 0;
+    }
+    ZrD3D9GLCallCount m_akCounts[128];
+    u32 m_uKinds = 0;
+};
+GlCalls ReadGlCalls()
+{
+    GlCalls calls;
+    calls.m_uKinds = ZrD3D9GetGLCallCounts(calls.m_akCounts, 128);
+    for (u32 i = 0; i < calls.m_uKinds; ++i) {
+        calls.m_uAll += calls.m_akCounts[i].m_uCalls;
+        calls.m_uRedundant += calls.m_akCounts[i].m_uRedundant;
+        if (calls.m_akCounts[i].m_uRedundant)
+            calls.m_strRedundant += std::string(calls.m_akCounts[i].m_pName) + " ";
+    }
+    return calls;
+}
+IDirect3DVertexBuffer9* QuadBuffer(IDirect3DDevice9* device, float left, D3DCOLOR color)
+{
+    const Vertex quad[4] = {{left, 1, 0.5f, color, 0, 0}, {left + 1, 1, 0.5f, color, 1, 0},
+                            {left, -1, 0.5f, color, 0, 1}, {left + 1, -1, 0.5f, color, 1, 1}};
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    device->CreateVertexBuffer(sizeof(quad), 0, 0, D3DPOOL_MANAGED, &buffer, nullptr);
+    void* bytes = nullptr;
+    buffer->Lock(0, 0, &bytes, 0);
+    std::memcpy(bytes, quad, sizeof(quad));
+    buffer->Unlock();
+    return buffer;
+}
+} // namespace
+
+// The OpenGL device keeps a shadow of what GL holds: a steady frame (programs and fixed-function stages, two
+// vertex layouts, blending on and off, a texture, constants) issues no state call GL already holds, asked of GL
+// itself, and draws the same pixels; an unchanged second draw is one GL call, a changed register one upload.
+TEST(ZrD3DXShaderTest, ASteadyFrameOnTheOpenGLDeviceIssuesNoRedundantStateCall)
+{
+    if (!ZrD3D9GLCountsCalls())
+        GTEST_SKIP() << "built without BTV_GL_CALL_COUNTS";
+    DeviceScope scope(true);
+    ASSERT_NE(nullptr, scope.m_pDevice);
+    IDirect3DDevice9* device = scope.m_pDevice;
+    Compiled vsCode, psCode;
+    Compile(VERTEX_PROGRAM, "vs_3_0", vsCode);
+    Compile(PIXEL_PROGRAM, "ps_2_0", psCode);
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateVertexShader(vsCode.m_kCode.data(), &vs));
+    ASSERT_EQ(D3D_OK, device->CreatePixelShader(psCode.m_kCode.data(), &ps));
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateVertexDeclaration(ELEMENTS, &declaration));
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+    D3DLOCKED_RECT locked;
+    texture->LockRect(0, &locked, nullptr, 0);
+    const u32 texel = 0xFF80FF40u;
+    std::memcpy(locked.pBits, &texel, 4);
+    texture->UnlockRect(0);
+    IDirect3DVertexBuffer9* left = QuadBuffer(device, -1, 0xFFFFFFFFu);
+    IDirect3DVertexBuffer9* right = QuadBuffer(device, 0, 0xFFFFFFFFu);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float tint[4] = {0.5f, 1.0f, 1.0f, 1.0f};
+    const float dim[4] = {1.0f, 0.5f, 0.5f, 0.5f};
+    struct Rhw
+    {
+        float x, y, z, rhw;
+        D3DCOLOR c;
+    };
+    const Rhw strip[4] = {{0, 0, 0, 1, 0xFF2060A0u}, {64, 0, 0, 1, 0xFF2060A0u}, {0, 8, 0, 1, 0xFF2060A0u},
+                          {64, 8, 0, 1, 0xFF2060A0u}};
+    auto frame = [&] {
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_LIGHTING, 0);
+        device->SetRenderState(D3DRS_ZENABLE, 1);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        device->SetVertexDeclaration(declaration);
+        device->SetTexture(0, texture);
+        device->SetVertexShaderConstantF(0, identity, 4);
+        device->SetPixelShaderConstantF(0, tint, 1);
+        device->SetVertexShader(vs);
+        device->SetPixelShader(ps);
+        device->SetStreamSource(0, left, 0, sizeof(Vertex));
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        // The right half: another buffer, another tint, blended over the cleared black.
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetPixelShaderConstantF(0, dim, 1);
+        device->SetStreamSource(0, right, 0, sizeof(Vertex));
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        // A fixed-function strip over the top rows from the program's memory.
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        device->SetRenderState(D3DRS_ZENABLE, 0);
+        device->SetVertexShader(nullptr);
+        device->SetPixelShader(nullptr);
+        device->SetTexture(0, nullptr);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+        device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(Rhw));
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        return std::vector<u32>{scope.Pixel(16, 32), scope.Pixel(48, 32), scope.Pixel(32, 4)};
+    };
+    const std::vector<u32> first = frame();
+    // texel (0x80, 0xFF, 0x40) x tint (0.5, 1, 1); x dim (1, 0.5, 0.5) at alpha 0.5 over black; the strip's colour.
+    EXPECT_NEAR(0x40, int((first[0] >> 16) & 0xFF), 1);
+    EXPECT_EQ(0xFFu, (first[0] >> 8) & 0xFF);
+    EXPECT_NEAR(0x40, int((first[1] >> 16) & 0xFF), 2);
+    EXPECT_NEAR(0x40, int((first[1] >> 8) & 0xFF), 2);
+    EXPECT_NEAR(0x10, int(first[1] & 0xFF), 2);
+    EXPECT_EQ(0x2060A0u, first[2] & 0xFFFFFFu);
+
+    for (int round = 0; round < 2; ++round) {
+        ZrD3D9ClearGLCallCounts();
+        ZrD3D9CheckGLRedundancy(true);
+        const std::vector<u32> again = frame();
+        ZrD3D9CheckGLRedundancy(false);
+        const GlCalls calls = ReadGlCalls();
+        EXPECT_EQ(first, again);
+        EXPECT_EQ(0u, calls.m_uRedundant) << calls.m_strRedundant;
+        EXPECT_GT(calls.m_uAll, 0u);
+        // Sampling states are sampler objects, attribute locations and uniforms are resolved once.
+        EXPECT_EQ(0u, calls.Of("glTexParameteri"));
+        EXPECT_EQ(0u, calls.Of("glGetUniformLocation"));
+        EXPECT_EQ(0u, calls.Of("glGenVertexArrays"));
+    }
+
+    // An unchanged second draw is the draw call alone; one changed register is one upload beside it.
+    device->BeginScene();
+    device->SetRenderState(D3DRS_ZENABLE, 1);
+    device->SetVertexShader(vs);
+    device->SetPixelShader(ps);
+    device->SetVertexDeclaration(declaration);
+    device->SetTexture(0, texture);
+    device->SetStreamSource(0, left, 0, sizeof(Vertex));
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    ZrD3D9ClearGLCallCounts();
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    GlCalls calls = ReadGlCalls();
+    EXPECT_EQ(1u, calls.m_uAll);
+    EXPECT_EQ(1u, calls.Of("glDrawArraysInstanced"));
+    ZrD3D9ClearGLCallCounts();
+    device->SetPixelShaderConstantF(0, tint, 1);
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    calls = ReadGlCalls();
+    EXPECT_EQ(2u, calls.m_uAll);
+    EXPECT_EQ(1u, calls.Of("glUniform4fv"));
+    device->EndScene();
+
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetVertexDeclaration(nullptr);
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
+    device->SetTexture(0, nullptr);
+    left->Release();
+    right->Release();
     declaration->Release();
     texture->Release();
     vs->Release();
