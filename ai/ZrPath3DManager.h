@@ -5,7 +5,7 @@
 #include "ai/ZrPathGraph.h"
 #include "core/ZrMat3.h"
 #include "core/ZrPath.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrVec3.h"
 
 class ZrPath3DManager

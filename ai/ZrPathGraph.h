@@ -3,7 +3,7 @@
 // it; the drag and drop asks it for the point nearest to where people are put down. ZrDropPoint names one point.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrVec3.h"
 
 #include <vector>

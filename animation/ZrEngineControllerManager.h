@@ -6,7 +6,7 @@
 
 #include "animation/ZrEngineControllerSequence.h"
 #include "core/ZrRefPtr.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrRefObject.h"
 #include "scene/ZrTransform.h"
 

@@ -3,7 +3,7 @@
 // nothing, so it never answers that its animations are loaded.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrIds
 {

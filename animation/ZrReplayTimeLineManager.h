@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/ZrDelegateList.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrCamera;
 class ZrUpdateContext;

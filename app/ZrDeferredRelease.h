@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ZrLockFreeStack.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <atomic>
 

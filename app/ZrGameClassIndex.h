@@ -4,7 +4,7 @@
 // that registers classes in the module, so that every layer above reads one table.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Indices 700 and up stay free for the test classes of the object-model tests.
 enum EGameClassIndex : u32

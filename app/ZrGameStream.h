@@ -13,7 +13,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrVec3.h"
 #include "core/ZrXmlNode.h"
 #include "rtti/ZrRttiObject.h"

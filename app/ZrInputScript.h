@@ -3,7 +3,7 @@
 // the devices would deliver them, so that one script plays the same session in a window and on the recording device.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <string>
 #include <vector>

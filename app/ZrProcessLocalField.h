@@ -4,7 +4,7 @@
 // of plain fields only: no properties, no counted pointers.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrRttiGenericType;
 class ZrRttiProcess;

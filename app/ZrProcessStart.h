@@ -2,7 +2,7 @@
 // lock, the settings, the code modules, Initialize, Run and Shutdown, and the exit code. The entry function calls it.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrApplication;
 class ZrCommandLine;

@@ -6,7 +6,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrMemoryPartition.h"
 #include "core/ZrMutex.h"
-#include "core/ZrSanitizer.h"
+#include "platform/ZrSanitizer.h"
 #include "core/ZrThreadSystem.h"
 #include "platform/ZrPlatformThread.h"
 

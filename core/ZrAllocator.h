@@ -2,7 +2,7 @@
 // (ZrMemoryPartition) for the rest. Every own object and buffer comes from here, never from malloc.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <atomic>
 

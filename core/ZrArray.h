@@ -3,7 +3,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrAssert.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <new>
 

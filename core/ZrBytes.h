@@ -2,7 +2,7 @@
 // little-endian for file formats.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstring>
 

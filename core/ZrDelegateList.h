@@ -1,7 +1,7 @@
 // ZrDelegateList: calls every registered {object, function} delegate; changes made during a call wait for its end.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // An object pointer and a function that takes the object first, then the call's 32-bit arguments.
 // The function is stored type-erased; a list's users agree on one arity and invoke it with that arity.

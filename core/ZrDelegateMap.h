@@ -4,7 +4,7 @@
 
 #include "core/ZrDelegateList.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // ZrLabel: 32-bit name hashes (h = h * 101 + unit) that key entities, events, settings and interned strings.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrStringBase8;
 class ZrStringBase16;

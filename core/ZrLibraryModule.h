@@ -1,7 +1,7 @@
 // ZrLibraryModule: one static object per code library; starting a module starts the modules it needs first, depth first.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Life states of library modules and of the service objects their start-ups create in static storage.
 // A service's process-wide pointer is set when it reaches RUNNING and cleared before STOPPED.

@@ -1,7 +1,7 @@
 // ZrLockFreeStack: intrusive LIFO of nodes whose first word is the next link, changed only by compare-and-swap.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // A node's first pointer-sized word belongs to the stack; the rest belongs to the user.
 struct ZrLockFreeNode

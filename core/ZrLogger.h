@@ -1,7 +1,7 @@
 // ZrLogger: the process-wide diagnostic log, one lock-free 16 KB ring per stored level, fatal level ends the process.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrLogger
 {

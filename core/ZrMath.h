@@ -2,7 +2,7 @@
 // tangents, fast square root, ln Gamma.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Division of 32-bit numbers by a divisor fixed in advance, by one multiplication instead of a division: exact for
 // every numerator and every divisor from 1 up (a loop that divides millions of offsets by a record size).

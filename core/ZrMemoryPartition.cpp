@@ -3,7 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
-#include "core/ZrSanitizer.h"
+#include "platform/ZrSanitizer.h"
 #include "core/ZrThread.h"
 #include "platform/ZrPlatformMemory.h"
 

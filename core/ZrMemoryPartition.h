@@ -2,7 +2,7 @@
 // boundary tags for coalescing, per-thread sub-heaps, chunks from two callbacks (virtual memory for the program's).
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrMutex;
 

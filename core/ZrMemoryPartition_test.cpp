@@ -2,7 +2,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMemoryPartition.h"
-#include "core/ZrSanitizer.h"
+#include "platform/ZrSanitizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // ZrMutex: the non-recursive lock of all own code, one compare-and-swap when free; ZrRecursiveLock builds on it.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrWaitEvent.h"
 
 #include <atomic>

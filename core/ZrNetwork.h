@@ -2,7 +2,7 @@
 // handlers that turn the runtime's last-resort failures into one logged message and an exit.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // One IPv4 address in host byte order.
 struct ZrIPv4Address

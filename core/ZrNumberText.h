@@ -1,7 +1,7 @@
 // ZrNumberText: numbers to text (integers in any radix, floats to fixed significant digits) and simple value texts.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrString8;
 class ZrString16;

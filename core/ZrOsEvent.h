@@ -1,7 +1,7 @@
 // ZrOsEvent: thin wrappers of the operating system's manual-reset events, the lowest level under the wait events.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // A new unnamed manual-reset event, not signalled; 0 when none can be made.
 u32 ZrOsEventCreate();

@@ -1,7 +1,7 @@
 // ZrPerfTimer: elapsed time on the high-resolution counter; ZrIntervalTimer adds deadlines and fade progress.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Milliseconds of wall time since the process started; the locks measure their time-outs with it.
 u64 ZrGetMilliseconds();

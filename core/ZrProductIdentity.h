@@ -2,7 +2,7 @@
 // the crash handler and reporter.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 struct ZrProductIdentity
 {

@@ -6,7 +6,7 @@
 // ZrRandScriptUtilities, ZrWeightedRandom.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrRttiObject.h"
 
 class ZrRecursiveLock;

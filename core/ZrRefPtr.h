@@ -1,7 +1,7 @@
 // ZrRefPtr: a handle holding one reference of a counted object; the pointee's own release policy destroys it.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // T provides static AddRef (T*) and Release (T*) that ignore null: the counted bases do, and Release runs
 // their policy (destructor only, or shutdown hook then destructor) when the count reaches 0.

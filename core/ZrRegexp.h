@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrRttiObject.h"
 
 struct real_pcre;

@@ -4,7 +4,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrBytes.h"
 #include "core/ZrLogger.h"
-#include "core/ZrSanitizer.h"
+#include "platform/ZrSanitizer.h"
 #include "core/ZrThread.h"
 #include "core/ZrThreadSystem.h"
 #include "core/ZrTlsSlot.h"

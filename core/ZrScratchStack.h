@@ -1,7 +1,7 @@
 // ZrScratchStack: per-thread LIFO region for short-lived buffers; requests that do not fit fall back to the allocator.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrThread;
 

@@ -1,7 +1,7 @@
 // ZrSemaphore: counting semaphore on one claimed state word and a wait slot, like ZrMutex.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrWaitEvent.h"
 
 #include <atomic>

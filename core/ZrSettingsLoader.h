@@ -4,7 +4,7 @@
 
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrRttiObject.h"
 
 class ZrXmlNode;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/ZrAssert.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrString8;
 class ZrString16;

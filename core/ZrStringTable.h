@@ -1,7 +1,7 @@
 // ZrStringTable: the two interning tables (8-bit, UTF-16) that let equal names share one buffer.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrString8;
 class ZrString16;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/ZrMemoryPartition.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrLibraryModule;
 

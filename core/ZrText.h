@@ -1,7 +1,7 @@
 // ZrText: locale-free text routines under the strings: parsing, folding comparisons, searches, bounded copy and print.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstdarg>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/ZrSemaphore.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/ZrPlatformThread.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/ZrMutex.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrThread;
 

@@ -1,7 +1,7 @@
 // ZrThreadSystem: processor count and affinity, the lock spin count, the thread registry and the thread-mode hooks.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrThread;
 class ZrThreadRegistry;

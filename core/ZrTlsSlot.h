@@ -1,7 +1,7 @@
 // ZrTlsSlot: one pointer per thread behind a process-wide slot object; slots are made as statics.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrTlsSlot
 {

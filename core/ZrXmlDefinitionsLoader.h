@@ -6,7 +6,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrXmlNode;
 

@@ -3,7 +3,7 @@
 
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrStream;
 class ZrGameStream;

@@ -3,7 +3,7 @@
 // found by following references can be kept while the version has not moved.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <atomic>
 

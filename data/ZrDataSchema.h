@@ -1,7 +1,7 @@
 // ZrDataSchema: the one description of the 60 game-database tables (slot order, columns, indexes) that both the table classes and the world generator follow.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrDb;
 class ZrDbTable;

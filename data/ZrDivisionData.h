@@ -4,7 +4,7 @@
 
 #include "core/ZrDate.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "data/ZrCalendarData.h"
 #include "data/ZrDataWrapper.h"
 #include "data/ZrRowWrappers.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ZrDate.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Base of the objects a ZrDataServiceHolder keeps; destroying the holder destroys the service through it.
 class ZrDataService

@@ -2,7 +2,7 @@
 // numbers derived from the position's role and place.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrFormationData;
 

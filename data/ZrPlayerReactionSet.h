@@ -3,7 +3,7 @@
 // match and club events change them at once.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <map>
 

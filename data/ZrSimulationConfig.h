@@ -2,7 +2,7 @@
 // kit pattern fractions and the armband and scrimmage vest colours that ratings and kit generation read.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrVec3.h"
 
 class ZrXmlNode;

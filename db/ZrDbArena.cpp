@@ -3,7 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
-#include "core/ZrSanitizer.h"
+#include "platform/ZrSanitizer.h"
 #include "db/ZrDbStlAllocator.h"
 #include "platform/ZrPlatformMemory.h"
 #include "platform/ZrVirtualMemory.h"

@@ -1,7 +1,7 @@
 // ZrDbArena: one reserved range holding every database block, so that records and descriptions keep 32-bit addresses.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // freed neighbours are merged to serve a larger request.
 #include "db/ZrDbArena.h"
 
-#include "core/ZrSanitizer.h"
+#include "platform/ZrSanitizer.h"
 
 #include <gtest/gtest.h>
 

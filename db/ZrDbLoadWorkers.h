@@ -1,7 +1,7 @@
 // ZrDbLoadWorkers: a few threads that share the record work of a large image load with the loading thread.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrDbLoadWorkers
 {

@@ -1,7 +1,7 @@
 // ZrDbSettings: the few unsigned settings the database engine reads (category 1, tunable by configuration files).
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 u32 ZrDbGrowFactor();
 u32 ZrDbMinRows();

@@ -2,7 +2,7 @@
 // text routines and fold tables. 16-bit texts in records and buffers may be unaligned, so they are read unit by unit.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 namespace ZrDbText
 {

@@ -2,7 +2,7 @@
 // (NaN keys, head-to-head rules): every loop stays inside its range, so a cyclic order still ends in a permutation.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstddef>
 #include <utility>

@@ -4,7 +4,7 @@
 // player yet, draw nothing. A 3D movie's quads go through its projection, the clip depth as z.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/gfx/EnGFxRenderer.h"
 
 class EnRenderTargetGroup;

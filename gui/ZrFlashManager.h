@@ -7,7 +7,7 @@
 #include "core/ZrMutex.h"
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/gfx/EnGFxManager.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 #include "core/ZrDelegateList.h"
 #include "core/ZrDelegateMap.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "gui/ZrFlashValue.h"
 #include "rtti/ZrRttiObject.h"
 

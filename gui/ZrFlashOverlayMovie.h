@@ -2,7 +2,7 @@
 // Flash manager orders the overlays: a higher depth draws later, on top.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "gui/ZrFlashMovie.h"
 
 class ZrFlashOverlayMovie : public ZrFlashMovie

@@ -3,7 +3,7 @@
 // it back onto the node's centre (flat movies and movies on planes of the scene alike).
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/ZrMemoryPartition.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/flash/ZrFxValue.h"
 
 #include <atomic>

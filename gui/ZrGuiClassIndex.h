@@ -3,7 +3,7 @@
 // takes its index when it is built.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 enum EGuiClassIndex : u32
 {

@@ -1,7 +1,7 @@
 // GUI layout lint: every layout under gamedata/Flash/ whose top object is a movie names a movie file that exists
 // ("swf" through the Flash folder's mapping), and every named object of it has a node of its name in that movie;
 // a widget's node is of its class's kind (the class name without "ZrGui") or of a base class's.
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiWidget.h"
 #include "platform/flash/ZrFxXml.h"

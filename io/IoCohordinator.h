@@ -6,7 +6,7 @@
 #include "core/ZrLockFreeStack.h"
 #include "core/ZrSemaphore.h"
 #include "core/ZrThread.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <atomic>
 

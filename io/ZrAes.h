@@ -1,7 +1,7 @@
 // ZrAes: the AES block cipher (128, 192 and 256-bit keys) in 32-bit table form; the AES streams chain it in CBC.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrAes
 {

@@ -2,7 +2,7 @@
 // case-insensitive name index; the archive reader mounts through it and the packer writes what it checks.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrStream;
 

@@ -3,7 +3,7 @@
 // object: the handler is installed before the allocator and the logger exist, and runs while the heap may be broken.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/ZrPlatformCrash.h"
 
 class ZrCrashHandler

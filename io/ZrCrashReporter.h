@@ -17,7 +17,7 @@
 // Without an answer and without a terminal on the standard input the report is cancelled: nothing is sent unasked.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrCrashHandler;
 

@@ -2,7 +2,7 @@
 // is the one over an operating-system file handle.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <new>
 

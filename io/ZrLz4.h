@@ -1,7 +1,7 @@
 // ZrLz4: the program's only door to the LZ4 library: raw block compression for the packer and the safe decoder.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrLz4
 {

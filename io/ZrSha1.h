@@ -1,7 +1,7 @@
 // ZrSha1: SHA-1 digest of a byte run, block by block; the crash reporter signs its uploads with it.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrSha1
 {

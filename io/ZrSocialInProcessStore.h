@@ -7,7 +7,7 @@
 
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrSocialInProcessStore
 {

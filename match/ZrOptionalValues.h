@@ -2,7 +2,7 @@
 // value such a record stands for.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 struct ZrOptionalValues
 {

@@ -2,7 +2,7 @@
 // loaded: creating and initialising the manager succeed without effect.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrPhysicsManager
 {

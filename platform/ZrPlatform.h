@@ -1,7 +1,7 @@
 // ZrPlatform: the small operating-system layer under the core; the only place that includes OS headers.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Ends the process at once with the given exit code (stdio is flushed first).
 [[noreturn]] void ZrPlatformExitProcess(i32 code);

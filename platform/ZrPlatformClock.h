@@ -1,7 +1,7 @@
 // ZrPlatformClock: the runtime library's wall-clock time and its local calendar conversion.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // A broken-down local time: full year, month 1..12, day 1..31, 0-based day of the year.
 struct ZrCalendarTime

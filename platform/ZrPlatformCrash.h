@@ -2,7 +2,7 @@
 // that the crash handler needs of the OS; nothing here allocates once a fault is being handled.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 struct ZrPlatformCrashInfo
 {

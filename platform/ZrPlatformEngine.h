@@ -2,7 +2,7 @@
 // identification leaves, the process's processor count and per-thread scheduling priority.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 struct ZrPlatformThread;
 

@@ -1,7 +1,7 @@
 // ZrPlatformEvent: manual-reset kernel events named by a 32-bit handle, the sleeping half of the own locks.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Handles are 1-based indices into one process table; 0 is never a valid handle.
 constexpr u32 ZR_PLATFORM_WAIT_FOREVER = 0xFFFFFFFFu;

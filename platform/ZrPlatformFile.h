@@ -2,7 +2,7 @@
 // backslashes) and become UTF-8 with '/' only here; a name missing in its exact case is looked up case-insensitively.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 constexpr i64 ZR_PLATFORM_INVALID_FILE = -1;
 

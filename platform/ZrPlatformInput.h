@@ -4,7 +4,7 @@
 // action pads: plain joysticks read through a map from actions to their axes, hats and buttons.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 struct ZrPlatformWindow;
 

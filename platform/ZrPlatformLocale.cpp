@@ -2,7 +2,7 @@
 // the one newlocale call that reads them.
 #include "platform/ZrPlatformLocale.h"
 
-#include "core/ZrSanitizer.h"
+#include "platform/ZrSanitizer.h"
 #include "platform/ZrPlatformCrash.h"
 
 #include <clocale>

@@ -2,7 +2,7 @@
 // classifies letters through the C library, and this locale's classes make "!", "$", "&" and "|" letters too.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // An opaque C library locale.
 using ZrPlatformLocale = void*;

@@ -1,7 +1,7 @@
 // ZrPlatformMemory: virtual memory over mmap/munmap (large pages by madvise), page size from sysconf.
 #include "platform/ZrPlatformMemory.h"
 
-#include "core/ZrSanitizer.h"
+#include "platform/ZrSanitizer.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // ZrPlatformMemory: page size and whole reservations of read-write virtual memory for the allocator's partitions.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // The system page size, read once.
 u32 ZrPlatformGetPageSize();

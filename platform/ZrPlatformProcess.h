@@ -1,7 +1,7 @@
 // ZrPlatformProcess: process facts the core asks the OS for: debugger, physical memory, environment.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <string>
 #include <vector>

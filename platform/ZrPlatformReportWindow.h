@@ -5,7 +5,7 @@
 // draws it and hands back what the user did.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // What the window shows and where the user's actions go; the reporter fills it. Texts are UTF-8.
 struct ZrPlatformReportView

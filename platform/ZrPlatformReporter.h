@@ -2,7 +2,7 @@
 // to report files, and the console it talks to when no window layer draws its dialog.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Fills count bytes from the kernel's random source (getrandom); false when the source cannot give them.
 bool ZrPlatformRandomBytes(void* out, u32 count);

@@ -1,7 +1,7 @@
 // ZrPlatformSocket: the socket library's start-up and the host resolver, over BSD sockets.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Nothing to load on POSIX; a peer that closes must not kill the process through SIGPIPE, so that is ignored.
 bool ZrPlatformSocketStartup();

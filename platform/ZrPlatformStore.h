@@ -11,7 +11,7 @@
 //   5. Entry points and the library lookup
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstddef>
 

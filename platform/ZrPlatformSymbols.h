@@ -3,7 +3,7 @@
 // of the crashed process (ZrPlatformCrashRunIsolated), never in the process that has to survive.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/ZrPlatformCrash.h"
 
 struct ZrPlatformSymbols;

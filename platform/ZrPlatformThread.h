@@ -1,7 +1,7 @@
 // ZrPlatformThread: OS threads held at a start gate, affinity masks, thread names and thread-local slots.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <atomic>
 

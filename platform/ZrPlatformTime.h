@@ -1,7 +1,7 @@
 // ZrPlatformTime: the high-resolution counter, a millisecond clock since process start, and sleeping.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Counter in nanoseconds of a monotonic clock; false when the clock cannot be read.
 bool ZrPlatformQueryPerformanceCounter(u64* counter);

@@ -2,7 +2,7 @@
 // exists), one top-level window, the non-blocking event queue, the message box, the cursor and the clipboard.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 struct ZrPlatformWindow; // opaque; one per created window
 

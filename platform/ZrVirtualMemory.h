@@ -1,7 +1,7 @@
 // ZrVirtualMemory: address ranges reserved without memory behind them, whose pages are committed on demand.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // Reserves size bytes of address space, inaccessible until committed; null on failure.
 void* ZrPlatformReserveAddressRange(u64 size);

@@ -5,7 +5,7 @@
 #include "app/ZrObject.h"
 #include "core/ZrColor.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrDescriptor.h"
 

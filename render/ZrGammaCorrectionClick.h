@@ -2,7 +2,7 @@
 // offset, subtracts through a reverse-subtract blend) the brightness offset to the whole frame.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "render/ZrPostProcessingClick.h"
 
 class EnMaterial;

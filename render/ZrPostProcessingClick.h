@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ZrRefPtr.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "rtti/ZrRefObject.h"
 #include "scene/ZrSampleKernel.h"

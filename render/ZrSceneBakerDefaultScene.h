@@ -5,7 +5,7 @@
 
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderView.h"
 #include "render/ZrSceneBaker.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/ZrRefPtr.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/main/EnRefObject.h"
 #include "rtti/ZrRttiObject.h"
 

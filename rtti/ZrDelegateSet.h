@@ -2,7 +2,7 @@
 // widgets); changes made while the set is being called wait until the outermost call returns.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // pointer types on demand.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrRttiGenericType;
 class ZrRttiGenericClass;

@@ -1,7 +1,7 @@
 // ZrRttiObject: the roots of the reflected class tree; every class with a vtable derives from ZrRttiVirtualObject.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstddef>
 #include <new>

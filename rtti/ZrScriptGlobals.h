@@ -2,7 +2,7 @@
 // argument holders, symbol tests, 16-bit bit operations and calls into other script objects.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 struct lua_State;
 class ZrScriptSymbolTable;

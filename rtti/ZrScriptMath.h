@@ -2,7 +2,7 @@
 // reached by plain names such as ZrSin and ZR_PI), and a curve only the program calls.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 namespace ZrScriptMath
 {

@@ -3,7 +3,7 @@
 // current renderer's kind when the renderer manager starts. Failures set an error code that only ClearError resets.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnCamera;
 class EnTexture;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/ZrObject.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrPriorityCollection
 {

@@ -2,7 +2,7 @@
 // and a 2 x 2 box for downscaling. A kernel computes its table on first use; its parameters are fixed for its life.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrRefObject.h"
 
 class ZrSampleKernel : public ZrRefObject

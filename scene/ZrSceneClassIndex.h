@@ -2,7 +2,7 @@
 // the module base plus index << 8, and the binary serialization stream writes it, so an index never changes.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // One row per type, in the module's build order: X(identifier, class index, name, parent name or null for an
 // enumeration, class flags). Classes not built yet keep their row, so that each later class takes its index from

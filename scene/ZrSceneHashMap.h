@@ -3,7 +3,7 @@
 // entry, and a look-up reads one or two neighbouring slots.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrScriptSymbolTable.h"
 
 #include <utility>

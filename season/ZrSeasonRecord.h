@@ -5,7 +5,7 @@
 // run-time data is set up, which a loaded game would otherwise compute again from other line-ups or start afresh.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrDivisionManager;
 class ZrStream;

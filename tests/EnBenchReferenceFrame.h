@@ -2,7 +2,7 @@
 // 256 x 256 texture, drawn straight on the device.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/d3d9/ZrD3D9.h"
 
 class EnBenchReferenceQuad

@@ -3,7 +3,7 @@
 // reach the game's DDS writer (a higher layer), so the few files they need are laid out here by hand.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstring>
 #include <utility>

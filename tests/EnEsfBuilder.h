@@ -2,7 +2,7 @@
 // of older versions and damaged files can be made without the saver.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstring>
 #include <string>

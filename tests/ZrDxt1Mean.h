@@ -2,7 +2,7 @@
 // texture periods against its lit colour: every block's four colours decoded as the format defines them.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "tools/ZrToolFiles.h"
 
 #include <algorithm>

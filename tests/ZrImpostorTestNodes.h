@@ -1,7 +1,7 @@
 // ZrImpostorTestNodes: the marker hierarchies the impostor set's tests build their groups from.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPoint3.h"
 

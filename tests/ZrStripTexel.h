@@ -3,7 +3,7 @@
 // read.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/frame/EnDdsImageFileReader.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"

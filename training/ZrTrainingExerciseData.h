@@ -3,7 +3,7 @@
 // at exit; until the exercise files are read it holds no exercise.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrTrainingExerciseData
 {

@@ -2,7 +2,7 @@
 // player training tasks (where the exercise wants the player, and its kind), cleared by its reset.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrComponent.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // the level's clock. Least form: the squad's division records and the user club's first set-up.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrLevel;
 

@@ -2,7 +2,7 @@
 // and losses, energy cost and injury risk. The training exercises fill it from their own data and pass it in.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <vector>
 

@@ -14,10 +14,8 @@
 #include "io/ZrMemStream.h"
 #include "platform/ZrPlatformFile.h"
 #include "platform/ZrPlatformProcess.h"
+#include "tests/ZrBenchWorldImages.h"
 #include "tests/ZrObjectModelTestSupport.h"
-#include "tools/world/ZrWorldDescription.h"
-#include "tools/world/ZrWorldGenerator.h"
-#include "tools/world/ZrWorldWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,24 +47,10 @@ const SlotBench& Bench()
         ZrFileSystem::ShutdownDrives();
         if (!ZrFileSystem::InitDrives())
             return bench;
-        std::ifstream in(std::string(BTV_WORLD_DIR) + "/Default.xml", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ZrWorldDescription description;
-        if (!description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())))
-            return bench;
-        ZrWorld world;
-        ZrWorldGenerator(description, 1).Generate(&world);
-        ZrDb* dbs[DATABASES];
-        for (ZrDb*& db : dbs)
-            db = ZrDb::Create();
-        bench.m_bReady = ZrWorldWriter::Write(world, dbs);
-        for (u32 d = 0; d < DATABASES; ++d) {
-            ZrMemStream stream;
-            bench.m_bReady = dbs[d]->Save(&stream) && bench.m_bReady;
-            bench.m_astrImages[d].assign(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-            bench.m_uBytes += stream.GetSize();
-            ZrDb::Destroy(dbs[d]);
-        }
+        bench.m_bReady = ZrBenchDefaultWorldImages(std::string(BTV_WORLD_DIR) + "/Default.xml", bench.m_astrImages) ==
+                         nullptr;
+        for (const std::string& image : bench.m_astrImages)
+            bench.m_uBytes += image.size();
         return bench;
     }();
     return s_kBench;

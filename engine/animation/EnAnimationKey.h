@@ -2,7 +2,7 @@
 // holds the 21 registered cells with their key sizes; the cells' key operations come with the key formats.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnAnimationKey
 {

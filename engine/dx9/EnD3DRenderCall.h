@@ -2,7 +2,7 @@
 // and transform, its binding, and where the pass and sub-mesh loops stand.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnBound;
 class EnDX9MeshMaterialBinding;

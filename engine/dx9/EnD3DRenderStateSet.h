@@ -2,7 +2,7 @@
 // states whose previous device value is put back after the pass. Sets and their nodes are pooled.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnDX9Renderer;
 class EnDX9RenderStateCache;

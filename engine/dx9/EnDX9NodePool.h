@@ -3,7 +3,7 @@
 // which the precache queues append to from loader threads and drain on the rendering thread.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <mutex>
 #include <new>

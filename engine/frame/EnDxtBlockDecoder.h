@@ -2,7 +2,7 @@
 // bits of each byte (no bit replication).
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnPixelData;
 

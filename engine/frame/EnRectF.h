@@ -2,7 +2,7 @@
 // floats (the whole target is left 0, right 1, top 1, bottom 0) and a pixel area in unsigned values.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 struct EnRectF
 {

@@ -3,7 +3,7 @@
 // The game's cursor handler derives from it.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/main/EnRefObject.h"
 
 #include <vector>

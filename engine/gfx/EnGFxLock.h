@@ -2,7 +2,7 @@
 // tell whether the calling thread already holds it.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <mutex>
 #include <thread>

@@ -3,7 +3,7 @@
 // overlay click and texture step. The bridge clock is the engine application's, injectable for tests.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/gfx/EnGFxLock.h"
 #include "engine/gfx/EnGFxMovie.h"

@@ -4,7 +4,7 @@
 // an engine rendered texture.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/gfx/EnGFxLock.h"
 #include "platform/flash/ZrFxLoader.h"
 #include "platform/flash/ZrFxMovieView.h"

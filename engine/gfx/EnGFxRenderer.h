@@ -4,7 +4,7 @@
 // (the 2D canvas), or are only counted, as on a machine without a display.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/main/EnRefObject.h"
 #include "platform/flash/ZrFxRenderer.h"
 

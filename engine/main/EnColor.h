@@ -1,7 +1,7 @@
 // EnColor: the engine's float colours, its 8-bit colour and the small numeric helpers of pixel data.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnColor
 {

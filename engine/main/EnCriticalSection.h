@@ -2,7 +2,7 @@
 // holder can tell whether it holds the lock and hooks can run on the outermost entry and exit only.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <atomic>
 #include <mutex>

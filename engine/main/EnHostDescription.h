@@ -2,7 +2,7 @@
 // frequency, feature flags), detected once at engine start from the processor's identification leaves.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // What the detection reads of the machine. The live probe asks the processor and the scheduler; tests give a table
 // of leaves and a pin callback.

@@ -2,7 +2,7 @@
 // high bits of the code name the device family.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 constexpr u32 EN_ACTION_GAMEPAD = 0x10000000;
 constexpr u32 EN_ACTION_KEYBOARD = 0x20000000;

@@ -2,7 +2,7 @@
 // route engine messages into its own logger.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 using EnLogCallback = void (*)(u32 channel, const char* text, void* context);
 

@@ -2,7 +2,7 @@
 // it, with the kind of operation that made it, to the one installed allocator object.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <new>
 #include <utility>

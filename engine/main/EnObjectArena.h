@@ -2,7 +2,7 @@
 // in order; each object stays individually releasable and a slab goes back once its last object is gone.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstddef>
 

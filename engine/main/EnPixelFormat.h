@@ -2,7 +2,7 @@
 // data, textures, image readers and renderers; its standard records, comparison under a mask and stream form.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnStream;
 

@@ -1,7 +1,7 @@
 // EnPoint3: the engine's 3-vector of single-precision floats, copied by value.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnPoint3
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ZrAssert.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/main/EnMemAllocator.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // object. EnPointer is the one counted smart pointer; EnRTTI is the static class record every engine class owns.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnObjectArena.h"
 

@@ -2,7 +2,7 @@
 // when the engine starts and stops them in the reverse order.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 using EnLibraryRoutine = void (*)();
 

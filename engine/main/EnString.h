@@ -1,7 +1,7 @@
 // EnString: the engine's copy-on-write text, built piece by piece where shader code and cache names are made.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <cstdarg>
 

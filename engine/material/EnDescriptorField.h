@@ -2,7 +2,7 @@
 // and the text form of a field table, shared by the standard material's three descriptor kinds.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnString;
 

@@ -3,7 +3,7 @@
 // not positions: the numbers between them stay free.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 enum EAppScreensClassIndex : u32
 {

@@ -5,7 +5,7 @@
 
 #include "core/ZrDate.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <string>
 #include <vector>

@@ -17,10 +17,8 @@
 #include "io/ZrMemStream.h"
 #include "platform/ZrPlatformFile.h"
 #include "platform/ZrPlatformProcess.h"
+#include "tests/ZrBenchWorldImages.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
-#include "tools/world/ZrWorldDescription.h"
-#include "tools/world/ZrWorldGenerator.h"
-#include "tools/world/ZrWorldWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,28 +51,13 @@ bool StartWorld()
     static const bool s_bWritten = [] {
         ZrTestStartSceneFramework();
         ZrLibraryModule::Start(GetApplicationModule());
-        std::ifstream in(std::string(BTV_WORLD_DIR) + "/Default.xml", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ZrWorldDescription description;
-        if (!description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size()))) {
-            g_pStartFailure = "the default world description could not be read";
-            return false;
-        }
-        ZrWorld world;
-        ZrWorldGenerator(description, 1).Generate(&world);
-        ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
-        for (ZrDb*& db : dbs)
-            db = ZrDb::Create();
-        bool ok = ZrWorldWriter::Write(world, dbs);
-        for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-            ZrMemStream stream;
-            ok = dbs[d]->Save(&stream) && ok;
-            std::ofstream(ImageFile(d), std::ios::binary)
-                .write(reinterpret_cast<const char*>(stream.GetData()), std::streamsize(stream.GetSize()));
-            ZrDb::Destroy(dbs[d]);
-        }
+        std::string images[ZrDataSchema::DATABASE_COUNT];
+        const char* failure = ZrBenchDefaultWorldImages(std::string(BTV_WORLD_DIR) + "/Default.xml", images);
+        for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d)
+            std::ofstream(ImageFile(d), std::ios::binary).write(images[d].data(), std::streamsize(images[d].size()));
+        const bool ok = failure == nullptr;
         if (!ok)
-            g_pStartFailure = "the default world's databases could not be written";
+            g_pStartFailure = failure;
         return ok;
     }();
     if (!s_bWritten)

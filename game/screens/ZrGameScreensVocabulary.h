@@ -2,7 +2,7 @@
 // registered once before the program's entry function runs; the screens read them through these lookups.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrInputTriggerName;
 

@@ -2,7 +2,7 @@
 // base plus index << 8, so an index never changes once given.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 enum EAudioClassIndex : u32
 {

@@ -3,7 +3,7 @@
 // Two devices implement it: a recording device in memory (tests, runs without a display) and an OpenGL 3.3 one.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 struct ZrPlatformWindow;
 

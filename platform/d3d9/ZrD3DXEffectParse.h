@@ -3,7 +3,7 @@
 // down in ZrD3DXEffectParse.cpp).
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // semantics out (glslang); the program's GLSL 330 form for the OpenGL device (SPIRV-Cross).
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // the player opens nothing else. A memory opener serves tests and tools.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/flash/ZrFxLoader.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 // ZrFxKindDropdown: what other kinds ask of the drop-down kind: a window closes the open drop-downs inside it.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrFxMovieView;
 

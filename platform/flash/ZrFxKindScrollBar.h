@@ -3,7 +3,7 @@
 // the track and the up and down keys move the position within 0..maximum and report it as 512 [position].
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrFxMovieView;
 

@@ -3,7 +3,7 @@
 // the shared caches (movies, styles, faces, glyphs) behind one mutex, since layouts load on workers.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/flash/ZrFxValue.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // count, depth, length, number and colour, and refuses unknown kinds and elements with one line.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/flash/ZrFxLoader.h"
 #include "platform/flash/ZrFxValue.h"
 

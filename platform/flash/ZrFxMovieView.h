@@ -3,7 +3,7 @@
 // tests, variables, invocation and the draw list that Display hands to the renderer.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/flash/ZrFxLoader.h"
 #include "platform/flash/ZrFxMovieDef.h"
 #include "platform/flash/ZrFxRenderer.h"

@@ -3,7 +3,7 @@
 // kind lives in its own file and the instance only dispatches.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/flash/ZrFxValue.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // the list through the canvas; the list's text form is what tests compare.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/flash/ZrFxValue.h"
 
 #include <string>

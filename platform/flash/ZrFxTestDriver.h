@@ -4,7 +4,7 @@
 // game's passes, whose input router feeds the movie, and the game keeps its own handlers on the instance.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/flash/ZrFxMovieView.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // Only this file and its source include FreeType. Callers hold the context mutex.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/flash/ZrFxRenderer.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 // an overlong, cut or invalid sequence, an encoded surrogate or a code point above 0x10FFFF.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <string>
 

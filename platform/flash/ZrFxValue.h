@@ -2,7 +2,7 @@
 // reference-counted object base that every object handed across the player's boundary uses.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <atomic>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // comments, declarations); text content is not kept because movie files carry everything in attributes.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <string>
 #include <utility>

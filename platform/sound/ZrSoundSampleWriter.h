@@ -2,7 +2,7 @@
 // so the same samples give the same bytes); the audio tool makes the game's banks with it.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // the audio layer was written against, so its tables of results and modes read the same.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 namespace ZrSound
 {

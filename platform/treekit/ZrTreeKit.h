@@ -6,7 +6,7 @@
 // instances; views; cull results; forests; drawing; grass.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <new>
 #include <utility>

@@ -5,7 +5,7 @@
 // one player's worker or its opener uses it at a time. The libraries allocate from the C heap.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrVideoOggDecoder
 {

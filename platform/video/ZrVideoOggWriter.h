@@ -4,7 +4,7 @@
 // interleaved by their end times, headers first, as players expect.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <vector>
 

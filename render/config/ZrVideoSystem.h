@@ -2,7 +2,7 @@
 // and the graphics driver's application profile, attempted once per process.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrRttiObject.h"
 
 class ZrVideoSystem : public ZrRttiObject

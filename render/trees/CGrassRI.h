@@ -3,7 +3,7 @@
 // meshes into the grass map. Main thread only (device calls); name kept as the kit's.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/treekit/ZrTreeKit.h"
 #include "platform/treekit/ZrTreeKitRI.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "app/ZrObject.h"
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/treekit/ZrTreeKit.h"
 #include "render/trees/ZrTreesBase.h"
 #include "scene/ZrDescriptor.h"

@@ -3,7 +3,7 @@
 // truncation and read back as fractions of the field's maximum; writing one field keeps the others.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrTreesGrassTexel
 {

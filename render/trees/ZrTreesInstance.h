@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ZrPath.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/treekit/ZrTreeKit.h"
 #include "rtti/ZrRefObject.h"
 #include "scene/ZrSceneObject.h"

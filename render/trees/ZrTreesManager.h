@@ -6,7 +6,7 @@
 #include "core/ZrMutex.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "render/trees/ZrTreesBase.h"
 #include "render/trees/ZrTreesConfiguration.h"
 #include "render/trees/ZrTreesCullingThread.h"

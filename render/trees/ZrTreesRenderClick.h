@@ -3,7 +3,7 @@
 // and frusta of the frame's shadow splits.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnFrustum.h"

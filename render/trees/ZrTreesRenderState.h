@@ -2,7 +2,7 @@
 // values stay true and unchanged values are not sent again; plus the sampler and clean-up steps around kit drawing.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/treekit/ZrTreeKit.h"
 #include "rtti/ZrRefObject.h"
 #include "rtti/ZrRttiObject.h"

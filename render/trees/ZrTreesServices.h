@@ -6,7 +6,7 @@
 #include "core/ZrMutex.h"
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "platform/treekit/ZrTreeKit.h"
 #include "rtti/ZrRefObject.h"
 #include "rtti/ZrRttiObject.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "data/ZrCalendarMatchData.h"
 #include "db/ZrDbRowRef.h"
 #include "gui/ZrFlashValue.h"

@@ -8,7 +8,7 @@
 
 #include "core/ZrDelegateList.h"
 #include "core/ZrRefPtr.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "gui/ZrGuiActivatorInterface.h"
 #include "screens/match/ZrPlayerIconEntity.h"
 

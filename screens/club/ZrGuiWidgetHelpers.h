@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "db/ZrDbRowRef.h"
 #include "gui/ZrGuiWidget.h"
 

@@ -2,7 +2,7 @@
 // from the first slot, a priority and whether the new player is to be a regular (importance 2) or a substitute (4).
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 struct ZrMarketWish
 {

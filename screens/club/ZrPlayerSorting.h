@@ -2,7 +2,7 @@
 // join year or shirt number, either way round), the pitch order of the sixteen roles and their position icons.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "data/ZrPlayerData.h"
 #include "db/ZrDbRowRef.h"
 

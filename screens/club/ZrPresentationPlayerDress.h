@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/ZrColor.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnAVObject;
 class ZrEntity;

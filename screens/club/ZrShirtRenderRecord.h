@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/ZrColor.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/frame/EnRenderView.h"

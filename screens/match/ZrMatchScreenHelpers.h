@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ZrColor.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "data/ZrPlayerData.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // with the training screens.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class ZrCamera;
 class ZrMat3;

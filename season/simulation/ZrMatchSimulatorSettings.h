@@ -2,7 +2,7 @@
 // once with its default; the simulator reads them at the moment of use.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern u32 g_uSimMaxOvertime;
 extern u32 g_uSimMaxOvertimeExtraTime;

@@ -22,7 +22,7 @@
 // element or attribute, or a number that does not read whole refuses the description with one reason.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "engine/main/EnRefObject.h"
 #include "render/baking/ZrTextureUtils.h"
 

@@ -18,7 +18,7 @@
 // them. Anything else refuses the description with one reason.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <string>
 #include <vector>

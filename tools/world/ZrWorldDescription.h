@@ -19,7 +19,7 @@
 // Lists are separated by commas or white space. Texts are ASCII, or UTF-8 when the file starts with its mark.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <string>
 #include <vector>

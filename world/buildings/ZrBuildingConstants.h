@@ -3,7 +3,7 @@
 // parts' fade settings. Statics only; the game module creates them at start-up, before any building loads.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnFixedString;
 

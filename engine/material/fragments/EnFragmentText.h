@@ -3,7 +3,7 @@
 // library node by the common generator pattern.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 class EnMaterialFragmentNode;
 class EnMaterialNodeLibrary;

@@ -1,7 +1,7 @@
 // EnShaderError: the result codes of the shader classes and their constant maps.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 enum EnShaderError : u32
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ZrLogger.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 #include <string>
 #include <vector>
