@@ -2,6 +2,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSystem.h"
 #include "platform/ZrPlatformProcess.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
     // could wait for a lock or a join that no copied thread will ever give. The child runs the binary afresh.
     // Fixtures whose child must see the parent's set-up (the crash tests) ask for the fast style themselves.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The device tests read what an OpenGL device was asked, as they read the recording device's calls.
+    ZrD3D9SetGLCallRecording(true);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ZrRingPrinter);
     int result = RUN_ALL_TESTS();

@@ -945,7 +945,7 @@ HRESULT ZrD3D9Direct3D::Make(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DW
         }
     }
     if (!made)
-        made = new (std::nothrow) ZrD3D9Device(this, creation, m_bEx);
+        made = ZrD3D9CreateRecordingDevice(this, creation, m_bEx);
     if (!made)
         return E_OUTOFMEMORY;
     hr = made->Initialize(parameters);

@@ -1,6 +1,6 @@
-// ZrD3D9Device: the device interface's shared implementation (private to platform/d3d9): reference-counted
-// objects, resources whose pixels and bytes live in memory, the device state, the recording ring and the rules; the
-// recording device is this class as it stands, the OpenGL device overrides its drawing hooks.
+// ZrD3D9Device: the device interface's front (private to platform/d3d9): reference-counted objects, resources whose
+// pixels and bytes live in memory, the device state, validation, device loss, the optional recording of calls and
+// the rules. Two siblings draw behind it: the recording device in memory and the OpenGL device.
 #pragma once
 
 #include "platform/d3d9/ZrD3D9Hooks.h"
@@ -340,7 +340,25 @@ bool ZrD3D9SamplerSlot(DWORD sampler, u32* slot);
 class ZrD3D9Direct3D;
 class ZrD3D9StateBlock;
 
-// The recording device, and the base of the OpenGL one.
+// One draw as the front validated it, for the device behind.
+struct ZrD3D9DrawPacket
+{
+    D3DPRIMITIVETYPE m_eType = D3DPT_TRIANGLELIST;
+    u32 m_uPrimitiveCount = 0;
+    // From the program's memory (the UP draws): its vertices and indices; null when the draw reads the streams.
+    const u8* m_pVertices = nullptr;
+    u32 m_uVertexCount = 0;
+    u32 m_uStride = 0;
+    const void* m_pIndices = nullptr;
+    D3DFORMAT m_eIndexFormat = D3DFMT_UNKNOWN;
+    u32 m_uIndexCount = 0; // 0: not indexed
+    bool m_bFromStreams = false;
+    u32 m_uStartVertex = 0;
+    i32 m_iBaseVertex = 0;
+    u32 m_uStartIndex = 0;
+};
+
+// The front both devices share; each draws, clears and copies in its own way.
 class ZrD3D9Device : public ZrD3D9Object<IDirect3DDevice9Ex>
 {
 public:
@@ -443,10 +461,16 @@ public:
     void AddStateBlock(ZrD3D9StateBlock* block);
     void RemoveStateBlock(ZrD3D9StateBlock* block);
     // The OpenGL device refuses what it cannot run (assembled programs).
-    virtual bool IsOpenGL() const { return false; }
+    virtual bool RunsAssembledPrograms() const = 0;
     void ResourceCreated(D3DPOOL pool, bool implicit);
     void ResourceDestroyed(D3DPOOL pool, bool implicit);
-    void Record(u32 call, u32 a = 0, u32 b = 0, u32 c = 0, u32 d = 0);
+    // Calls go into the ring and the counts only while recording is on: always on the recording device, on the
+    // OpenGL device when the process asked (ZrD3D9SetGLCallRecording).
+    void Record(u32 call, u32 a = 0, u32 b = 0, u32 c = 0, u32 d = 0)
+    {
+        if (m_bRecording)
+            RecordCall(call, a, b, c, d);
+    }
     u32 GetCalls(ZrD3D9CallRecord* out, u32 capacity) const;
     u32 CountCalls(u32 call) const { return call < ZR_D3D9_CALL_OTHER + 1 ? m_auCallCounts[call] : 0; }
     void ClearCalls();
@@ -457,11 +481,12 @@ public:
     void ApplyState(const ZrD3D9State& state);
 
 protected:
-    // ---- hooks of the OpenGL device (the recording device does the memory work itself) ----
-    virtual void DoClear(const RECT& rect, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
-    virtual void DoDraw(D3DPRIMITIVETYPE type, u32 primitiveCount, const u8* vertices, u32 vertexCount, u32 stride,
-                        const void* indices, D3DFORMAT indexFormat, u32 indexCount, bool fromStreams,
-                        u32 startVertex, i32 baseVertex, u32 startIndex);
+    // ---- what each device behind the front does its own way ----
+    // rect lies inside the first target.
+    virtual void DoClear(const RECT& rect, DWORD flags, D3DCOLOR color, float z, DWORD stencil) = 0;
+    virtual void DoDraw(const ZrD3D9DrawPacket& packet) = 0;
+    // Direct3D's answer to TestCooperativeLevel before the reset rule.
+    virtual HRESULT CooperativeLevel() const = 0;
     virtual HRESULT DoPresent() { return D3D_OK; }
     virtual void DoSetGammaRamp(const D3DGAMMARAMP&) {}
     static D3DGAMMARAMP IdentityGammaRamp()
@@ -472,7 +497,11 @@ protected:
         return ramp;
     }
     virtual bool DoStretchRect(ZrD3D9Surface* source, const RECT& sourceRect, ZrD3D9Surface* dest,
-                               const RECT& destRect, D3DTEXTUREFILTERTYPE filter);
+                               const RECT& destRect, D3DTEXTUREFILTERTYPE filter) = 0;
+    // The memory forms of a clear and a copy: the recording device's, and the OpenGL device's for memory-only
+    // surfaces.
+    void ClearInMemory(const RECT& rect, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
+    bool StretchInMemory(ZrD3D9Surface* source, const RECT& sourceRect, ZrD3D9Surface* dest, const RECT& destRect);
     // The back buffer and depth buffer were (re)made.
     virtual bool DoBuildBackBuffer() { return true; }
     ZrD3D9DrawStates SnapshotDrawStates() const;
@@ -501,7 +530,9 @@ protected:
     u32 m_uRingNext = 0;
     u32 m_uRingCount = 0;
     u32 m_auCallCounts[ZR_D3D9_CALL_OTHER + 1] = {};
+    bool m_bRecording = true;
     std::vector<ZrD3D9StateBlock*> m_kStateBlocks;
+    void RecordCall(u32 call, u32 a, u32 b, u32 c, u32 d);
     // Each state that may name the object: the device's own and every live block's.
     template <class Forget>
     void ForgetInStates(Forget forget);
@@ -546,6 +577,9 @@ private:
     D3DDISPLAYMODE m_kDesktop{};
 };
 
+// Made by the recording device's file: null when out of memory.
+ZrD3D9Device* ZrD3D9CreateRecordingDevice(ZrD3D9Direct3D* direct3d, const D3DDEVICE_CREATION_PARAMETERS& creation,
+                                          bool ex);
 // Made by the OpenGL device's file: null (logged) when no OpenGL 3.3 core context opens on the window.
 ZrD3D9Device* ZrD3D9CreateGLDevice(ZrD3D9Direct3D* direct3d, const D3DDEVICE_CREATION_PARAMETERS& creation, bool ex);
 // The GL device's format answers; false when it has no mapping for the format.

@@ -245,7 +245,7 @@ void ZrD3D9Device::ResourceDestroyed(D3DPOOL pool, bool implicit)
 }
 
 // ---- the ring ---------------------------------------------------------------------------------------------
-void ZrD3D9Device::Record(u32 call, u32 a, u32 b, u32 c, u32 d)
+void ZrD3D9Device::RecordCall(u32 call, u32 a, u32 b, u32 c, u32 d)
 {
     ZrD3D9CallRecord& r = m_kRing[m_uRingNext];
     r.m_eCall = call;
@@ -302,7 +302,7 @@ ZrD3D9DrawStates ZrD3D9Device::SnapshotDrawStates() const
 // answers "not reset" until one succeeds, as a real device does.
 HRESULT ZrD3D9Device::TestCooperativeLevel()
 {
-    const HRESULT asked = IsOpenGL() ? D3D_OK : ZrD3D9GetHooks().m_hrCooperativeLevel;
+    const HRESULT asked = CooperativeLevel();
     return asked == D3D_OK && m_bNeedsReset ? D3DERR_DEVICENOTRESET : asked;
 }
 
@@ -423,7 +423,7 @@ HRESULT ZrD3D9Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DC
     return D3D_OK;
 }
 
-void ZrD3D9Device::DoClear(const RECT& rect, DWORD flags, D3DCOLOR color, float z, DWORD stencil)
+void ZrD3D9Device::ClearInMemory(const RECT& rect, DWORD flags, D3DCOLOR color, float z, DWORD stencil)
 {
     if (flags & D3DCLEAR_TARGET) {
         for (ZrD3D9Surface* target : m_apTargets) {
@@ -701,11 +701,6 @@ HRESULT ZrD3D9Device::SetIndices(IDirect3DIndexBuffer9* indices)
     return D3D_OK;
 }
 
-void ZrD3D9Device::DoDraw(D3DPRIMITIVETYPE, u32, const u8*, u32, u32, const void*, D3DFORMAT, u32, bool, u32, i32,
-                          u32)
-{
-}
-
 HRESULT ZrD3D9Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)
 {
     const u32 vertices = VertexCount(type, primitiveCount);
@@ -714,7 +709,14 @@ HRESULT ZrD3D9Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UIN
         u64(s.m_uOffset) + (u64(startVertex) + vertices) * s.m_uStride > s.m_pBuffer->Size())
         return D3DERR_INVALIDCALL;
     Record(ZR_D3D9_CALL_DRAW, type, primitiveCount, 0);
-    DoDraw(type, primitiveCount, nullptr, vertices, s.m_uStride, nullptr, D3DFMT_UNKNOWN, 0, true, startVertex, 0, 0);
+    ZrD3D9DrawPacket packet;
+    packet.m_eType = type;
+    packet.m_uPrimitiveCount = primitiveCount;
+    packet.m_uVertexCount = vertices;
+    packet.m_uStride = s.m_uStride;
+    packet.m_bFromStreams = true;
+    packet.m_uStartVertex = startVertex;
+    DoDraw(packet);
     return D3D_OK;
 }
 
@@ -730,8 +732,16 @@ HRESULT ZrD3D9Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex
     (void)minIndex;
     (void)vertexCount;
     Record(ZR_D3D9_CALL_DRAW, type, primitiveCount, 1);
-    DoDraw(type, primitiveCount, nullptr, 0, m_kState.m_akStreams[0].m_uStride, nullptr, ib->Format(), indices, true,
-           0, baseVertex, startIndex);
+    ZrD3D9DrawPacket packet;
+    packet.m_eType = type;
+    packet.m_uPrimitiveCount = primitiveCount;
+    packet.m_uStride = m_kState.m_akStreams[0].m_uStride;
+    packet.m_eIndexFormat = ib->Format();
+    packet.m_uIndexCount = indices;
+    packet.m_bFromStreams = true;
+    packet.m_iBaseVertex = baseVertex;
+    packet.m_uStartIndex = startIndex;
+    DoDraw(packet);
     return D3D_OK;
 }
 
@@ -741,8 +751,13 @@ HRESULT ZrD3D9Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount
     if (n == 0 || !vertices || stride == 0)
         return D3DERR_INVALIDCALL;
     Record(ZR_D3D9_CALL_DRAW, type, primitiveCount, 2);
-    DoDraw(type, primitiveCount, static_cast<const u8*>(vertices), n, stride, nullptr, D3DFMT_UNKNOWN, 0, false, 0, 0,
-           0);
+    ZrD3D9DrawPacket packet;
+    packet.m_eType = type;
+    packet.m_uPrimitiveCount = primitiveCount;
+    packet.m_pVertices = static_cast<const u8*>(vertices);
+    packet.m_uVertexCount = n;
+    packet.m_uStride = stride;
+    DoDraw(packet);
     // Direct3D unbinds stream 0 after a draw from the program's memory.
     m_kState.m_akStreams[0] = ZrD3D9Stream();
     return D3D_OK;
@@ -764,8 +779,16 @@ HRESULT ZrD3D9Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minInde
             return D3DERR_INVALIDCALL;
     }
     Record(ZR_D3D9_CALL_DRAW, type, primitiveCount, 3);
-    DoDraw(type, primitiveCount, static_cast<const u8*>(vertices), minIndex + vertexCount, stride, indices,
-           indexFormat, n, false, 0, 0, 0);
+    ZrD3D9DrawPacket packet;
+    packet.m_eType = type;
+    packet.m_uPrimitiveCount = primitiveCount;
+    packet.m_pVertices = static_cast<const u8*>(vertices);
+    packet.m_uVertexCount = minIndex + vertexCount;
+    packet.m_uStride = stride;
+    packet.m_pIndices = indices;
+    packet.m_eIndexFormat = indexFormat;
+    packet.m_uIndexCount = n;
+    DoDraw(packet);
     m_kState.m_akStreams[0] = ZrD3D9Stream();
     m_kState.m_pIndices = nullptr;
     return D3D_OK;
@@ -835,7 +858,7 @@ HRESULT MakeShader(ZrD3D9Device* device, const DWORD* function, u32 kindTop, con
     }
     ZrD3DXGlslStage glsl;
     if (program.m_kSpirv.empty() && !program.m_kAssembly.empty()) {
-        if (device->IsOpenGL()) {
+        if (!device->RunsAssembledPrograms()) {
             ZrD3D9Log("IDirect3DDevice9::%s> the OpenGL device runs no assembled programs", call);
             return D3DERR_INVALIDCALL;
         }
@@ -1085,8 +1108,7 @@ HRESULT ZrD3D9Device::SetDepthStencilSurface(IDirect3DSurface9* surface)
     return D3D_OK;
 }
 
-bool ZrD3D9Device::DoStretchRect(ZrD3D9Surface* source, const RECT& s, ZrD3D9Surface* dest, const RECT& d,
-                                 D3DTEXTUREFILTERTYPE)
+bool ZrD3D9Device::StretchInMemory(ZrD3D9Surface* source, const RECT& s, ZrD3D9Surface* dest, const RECT& d)
 {
     SyncToMemory(source);
     SyncToMemory(dest);

@@ -115,6 +115,9 @@ void ZrD3D9CheckGLRedundancy(bool) {}
 
 namespace
 {
+// Whether OpenGL devices made from now on record their calls (test binaries ask; the game never does).
+std::atomic<bool> s_bRecordGLCalls{false};
+
 // How a Direct3D format lives in OpenGL; the swizzle makes the channels read as Direct3D's do.
 struct GlFormat
 {
@@ -448,6 +451,7 @@ public:
         : ZrD3D9Device(direct3d, creation, ex)
     {
         m_kGl.Invalidate();
+        m_bRecording = s_bRecordGLCalls.load();
     }
     ~ZrD3D9GLDevice() override
     {
@@ -1017,12 +1021,13 @@ protected:
         MarkTargetsWritten();
     }
 
-    void DoDraw(D3DPRIMITIVETYPE type, u32, const u8* vertices, u32 vertexCount, u32 stride, const void* indices,
-                D3DFORMAT indexFormat, u32 indexCount, bool fromStreams, u32 startVertex, i32 baseVertex,
-                u32 startIndex) override
+    void DoDraw(const ZrD3D9DrawPacket& packet) override
     {
+        const bool fromStreams = packet.m_bFromStreams;
+        const u32 stride = packet.m_uStride, indexCount = packet.m_uIndexCount;
         MakeCurrent();
         FlushDeletions();
+        ++m_uFrameDraws;
         if (!BindTargets())
             return;
         const ZrD3D9State& s = m_kState;
@@ -1054,7 +1059,8 @@ protected:
         BindVertexArray(layout.m_uVertexArray);
         if (!fromStreams) {
             BindArrayBuffer(m_uStreamBuffer);
-            ZR_GL(glBufferData)(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), vertices, GL_STREAM_DRAW);
+            ZR_GL(glBufferData)(GL_ARRAY_BUFFER, GLsizeiptr(size_t(packet.m_uVertexCount) * stride), packet.m_pVertices,
+                                GL_STREAM_DRAW);
         }
         // Instancing: stream 0 counts the instances, streams of instance data step once per instance.
         const u32 frequency0 = s.m_akStreams[0].m_uFrequency;
@@ -1070,7 +1076,8 @@ protected:
             if (stream) {
                 const GLuint buffer = Upload(stream->m_pBuffer, GL_ARRAY_BUFFER);
                 const bool perInstance = instances > 1 && (stream->m_uFrequency & STREAM_INSTANCE_DATA);
-                const size_t base = stream->m_uOffset + (perInstance ? 0 : size_t(startVertex) * stream->m_uStride);
+                const size_t base =
+                    stream->m_uOffset + (perInstance ? 0 : size_t(packet.m_uStartVertex) * stream->m_uStride);
                 PointAttribute(a, buffer, base + a.m_uOffset, GLsizei(stream->m_uStride));
                 SetAttributeDivisor(a, perInstance ? GLuint(std::max(1u, stream->m_uFrequency & 0x3FFFFFFFu)) : 0);
             } else {
@@ -1079,23 +1086,24 @@ protected:
             }
             EnableAttribute(a, true);
         }
-        const GLenum mode = Mode(type);
+        const GLenum mode = Mode(packet.m_eType);
         if (indexCount > 0) {
-            const GLenum indexType = indexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-            const u32 width = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
+            const GLenum indexType = packet.m_eIndexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+            const u32 width = packet.m_eIndexFormat == D3DFMT_INDEX32 ? 4 : 2;
             if (fromStreams) {
                 UploadIndices(layout, s.m_pIndices);
                 ZR_GL(glDrawElementsInstancedBaseVertex)(mode, GLsizei(indexCount), indexType,
-                                                         reinterpret_cast<const void*>(size_t(startIndex) * width),
-                                                         instances, baseVertex);
+                                                         reinterpret_cast<const void*>(size_t(packet.m_uStartIndex) *
+                                                                                       width),
+                                                         instances, packet.m_iBaseVertex);
             } else {
                 BindElementBuffer(layout, m_uStreamIndices);
-                ZR_GL(glBufferData)(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(indexCount) * width), indices,
+                ZR_GL(glBufferData)(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(indexCount) * width), packet.m_pIndices,
                                     GL_STREAM_DRAW);
                 ZR_GL(glDrawElements)(mode, GLsizei(indexCount), indexType, nullptr);
             }
         } else {
-            ZR_GL(glDrawArraysInstanced)(mode, 0, GLsizei(vertexCount), instances);
+            ZR_GL(glDrawArraysInstanced)(mode, 0, GLsizei(packet.m_uVertexCount), instances);
         }
         MarkTargetsWritten();
     }
@@ -1123,7 +1131,8 @@ protected:
             }
         }
     }
-    bool IsOpenGL() const override { return true; }
+    bool RunsAssembledPrograms() const override { return false; }
+    HRESULT CooperativeLevel() const override { return D3D_OK; }
 
     HRESULT DoPresent() override
     {
@@ -1143,7 +1152,44 @@ protected:
         // Row 0 of the surface is its top row; the window's row 0 is its bottom.
         ZR_GL(glBlitFramebuffer)(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         SDL_GL_SwapWindow(m_pWindow);
+        ReportFrame();
         return D3D_OK;
+    }
+
+    // A test hook of counting builds: with BTV_GL_CALL_REPORT=N, every Nth frame logs its draws, GL calls and the
+    // redundant state calls among them (the check stays on for the process).
+    void ReportFrame()
+    {
+#if defined(ZR_D3D9_GL_COUNTS)
+        static const u32 every = [] {
+            const char* text = std::getenv("BTV_GL_CALL_REPORT");
+            const long n = text ? std::strtol(text, nullptr, 10) : 0;
+            return n > 0 ? u32(n) : 0u;
+        }();
+        if (every == 0)
+            return;
+        ZrD3D9CheckGLRedundancy(true);
+        ++m_uReportFrames;
+        if (m_uReportFrames % every == 0) {
+            ZrD3D9GLCallCount counts[GL_COUNTED_KINDS];
+            const u32 kinds = ZrD3D9GetGLCallCounts(counts, GL_COUNTED_KINDS);
+            u32 calls = 0, redundant = 0;
+            char names[256] = {};
+            for (u32 i = 0; i < kinds; ++i) {
+                calls += counts[i].m_uCalls;
+                redundant += counts[i].m_uRedundant;
+                if (counts[i].m_uRedundant && std::strlen(names) + std::strlen(counts[i].m_pName) + 2 < sizeof(names)) {
+                    std::strcat(names, " ");
+                    std::strcat(names, counts[i].m_pName);
+                }
+            }
+            ZrD3D9Log("IDirect3DDevice9::Present> frame %u: %u draws, %u GL calls (%.1f a draw), %u redundant state "
+                      "calls%s", m_uReportFrames, m_uFrameDraws, calls, m_uFrameDraws ? double(calls) / m_uFrameDraws : 0.0,
+                      redundant, names);
+        }
+        ZrD3D9ClearGLCallCounts();
+        m_uFrameDraws = 0;
+#endif
     }
 
     bool DoStretchRect(ZrD3D9Surface* source, const RECT& s, ZrD3D9Surface* dest, const RECT& d,
@@ -1933,6 +1979,7 @@ private:
     std::vector<PendingDelete> m_kPendingDeletes;
     std::vector<const void*> m_kPendingShaders;
     std::vector<u32> m_kPendingDeclarations;
+    u32 m_uFrameDraws = 0, m_uReportFrames = 0;
 };
 } // namespace
 
@@ -1968,3 +2015,5 @@ bool ZrD3D9RunPlainGLFrame(IDirect3DDevice9* device, D3DCOLOR color)
     ZrD3D9GLDevice* gl = dynamic_cast<ZrD3D9GLDevice*>(device);
     return gl && gl->PlainFrame(color);
 }
+
+void ZrD3D9SetGLCallRecording(bool on) { s_bRecordGLCalls = on; }

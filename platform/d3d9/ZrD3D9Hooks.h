@@ -92,6 +92,9 @@ constexpr u32 ZR_D3D9_CALL_RING = 1024;
 
 // The calls a device recorded, oldest first (at most the ring's size); 0 for a device of another kind.
 u32 ZrD3D9GetCalls(IDirect3DDevice9* device, ZrD3D9CallRecord* out, u32 capacity);
+// The recording device records every call; an OpenGL device records only when made after the process asked (test
+// binaries do at start), so the game's frames on OpenGL record nothing.
+void ZrD3D9SetGLCallRecording(bool on);
 // Counts of recorded calls of a kind since creation (never wraps with the ring).
 u32 ZrD3D9CountCalls(IDirect3DDevice9* device, EZrD3D9Call call);
 void ZrD3D9ClearCalls(IDirect3DDevice9* device);
@@ -124,7 +127,8 @@ bool ZrD3D9RunPlainGLFrame(IDirect3DDevice9* device, D3DCOLOR color);
 
 // The OpenGL device's GL calls by function since the last clear, process-wide (builds with BTV_GL_CALL_COUNTS;
 // otherwise none): calls, and the state calls among them that set what GL already held, asked of GL itself while
-// the check is on (it costs a query per state call).
+// the check is on (it costs a query per state call). BTV_GL_CALL_REPORT=N in the environment logs every Nth frame's
+// draws, calls and redundant state calls with the check on.
 struct ZrD3D9GLCallCount
 {
     const char* m_pName;

@@ -529,6 +529,30 @@ TEST(ZrD3D9GLTest, ClearsDrawsAndCullsAsDirect3D9)
     EXPECT_EQ(0u, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_DEVICE));
 }
 
+// The OpenGL device records its calls only when the process asked before it was made; the recording device always.
+TEST(ZrD3D9GLTest, RecordsItsCallsOnlyWhenAsked)
+{
+    Scope scope;
+    GlScope gl;
+    ASSERT_NE(nullptr, gl.m_pWindow);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    for (const bool asked : {false, true}) {
+        ZrD3D9SetGLCallRecording(asked);
+        IDirect3DDevice9* device = MakeDevice(d3d, 64, 64, gl.m_pWindow);
+        ASSERT_NE(nullptr, device);
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030u, 1.0f, 0);
+        device->SetRenderState(D3DRS_LIGHTING, 0);
+        EXPECT_EQ(asked ? 1u : 0u, ZrD3D9CountCalls(device, ZR_D3D9_CALL_CLEAR));
+        EXPECT_EQ(asked ? 1u : 0u, ZrD3D9CountCalls(device, ZR_D3D9_CALL_SET_RENDER_STATE));
+        device->EndScene();
+        device->Release();
+    }
+    // Test binaries ask at start.
+    ZrD3D9SetGLCallRecording(true);
+    d3d->Release();
+}
+
 // ---- D3DX images --------------------------------------------------------------------------------------------
 namespace
 {

@@ -264,6 +264,41 @@ void DrawHalfQuad(IDirect3DDevice9* device, D3DCOLOR color)
     device->SetStreamSource(0, nullptr, 0, 0);
     buffer->Release();
 }
+
+// The compiled pair of the two programs above, their declaration and a 1 x 1 texture of one colour (sampling anywhere
+// gives it); released when it goes.
+struct CompiledPair
+{
+    static constexpr u32 TEXEL = 0xFF80FF40u;
+    bool Make(IDirect3DDevice9* device)
+    {
+        Compiled vsCode, psCode;
+        Compile(VERTEX_PROGRAM, "vs_3_0", vsCode);
+        Compile(PIXEL_PROGRAM, "ps_2_0", psCode);
+        if (vsCode.m_hr != D3D_OK || psCode.m_hr != D3D_OK ||
+            device->CreateVertexShader(vsCode.m_kCode.data(), &m_pVs) != D3D_OK ||
+            device->CreatePixelShader(psCode.m_kCode.data(), &m_pPs) != D3D_OK ||
+            device->CreateVertexDeclaration(ELEMENTS, &m_pDeclaration) != D3D_OK ||
+            device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_pTexture, nullptr) != D3D_OK)
+            return false;
+        D3DLOCKED_RECT locked;
+        m_pTexture->LockRect(0, &locked, nullptr, 0);
+        std::memcpy(locked.pBits, &TEXEL, 4);
+        m_pTexture->UnlockRect(0);
+        return true;
+    }
+    ~CompiledPair()
+    {
+        for (IUnknown* object : {static_cast<IUnknown*>(m_pDeclaration), static_cast<IUnknown*>(m_pTexture),
+                                 static_cast<IUnknown*>(m_pVs), static_cast<IUnknown*>(m_pPs)})
+            if (object)
+                object->Release();
+    }
+    IDirect3DVertexShader9* m_pVs = nullptr;
+    IDirect3DPixelShader9* m_pPs = nullptr;
+    IDirect3DVertexDeclaration9* m_pDeclaration = nullptr;
+    IDirect3DTexture9* m_pTexture = nullptr;
+};
 } // namespace
 
 // The compiled pair draws with its constants, sampler and attributes; each side mixes with the fixed-function one.
@@ -272,25 +307,12 @@ TEST(ZrD3DXShaderTest, OpenGLDeviceRunsCompiledPrograms)
     DeviceScope scope(true);
     ASSERT_NE(nullptr, scope.m_pDevice);
     IDirect3DDevice9* device = scope.m_pDevice;
-    Compiled vsCode, psCode;
-    Compile(VERTEX_PROGRAM, "vs_3_0", vsCode);
-    Compile(PIXEL_PROGRAM, "ps_2_0", psCode);
-    ASSERT_EQ(D3D_OK, vsCode.m_hr);
-    ASSERT_EQ(D3D_OK, psCode.m_hr);
-    IDirect3DVertexShader9* vs = nullptr;
-    IDirect3DPixelShader9* ps = nullptr;
-    ASSERT_EQ(D3D_OK, device->CreateVertexShader(vsCode.m_kCode.data(), &vs));
-    ASSERT_EQ(D3D_OK, device->CreatePixelShader(psCode.m_kCode.data(), &ps));
-    IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(D3D_OK, device->CreateVertexDeclaration(ELEMENTS, &declaration));
-    // A 1 x 1 texture of one colour: sampling anywhere gives it.
-    IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(D3D_OK, device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
-    D3DLOCKED_RECT locked;
-    texture->LockRect(0, &locked, nullptr, 0);
-    const u32 texel = 0xFF80FF40u;
-    std::memcpy(locked.pBits, &texel, 4);
-    texture->UnlockRect(0);
+    CompiledPair pair;
+    ASSERT_TRUE(pair.Make(device));
+    IDirect3DVertexShader9* vs = pair.m_pVs;
+    IDirect3DPixelShader9* ps = pair.m_pPs;
+    IDirect3DVertexDeclaration9* declaration = pair.m_pDeclaration;
+    IDirect3DTexture9* texture = pair.m_pTexture;
 
     device->BeginScene();
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
@@ -349,10 +371,6 @@ TEST(ZrD3DXShaderTest, OpenGLDeviceRunsCompiledPrograms)
               device->CreatePixelShader(static_cast<const DWORD*>(code->GetBufferPointer()), &refused));
     code->Release();
     device->SetVertexDeclaration(nullptr);
-    declaration->Release();
-    texture->Release();
-    vs->Release();
-    ps->Release();
 }
 
 namespace
@@ -408,22 +426,12 @@ TEST(ZrD3DXShaderTest, ASteadyFrameOnTheOpenGLDeviceIssuesNoRedundantStateCall)
     DeviceScope scope(true);
     ASSERT_NE(nullptr, scope.m_pDevice);
     IDirect3DDevice9* device = scope.m_pDevice;
-    Compiled vsCode, psCode;
-    Compile(VERTEX_PROGRAM, "vs_3_0", vsCode);
-    Compile(PIXEL_PROGRAM, "ps_2_0", psCode);
-    IDirect3DVertexShader9* vs = nullptr;
-    IDirect3DPixelShader9* ps = nullptr;
-    ASSERT_EQ(D3D_OK, device->CreateVertexShader(vsCode.m_kCode.data(), &vs));
-    ASSERT_EQ(D3D_OK, device->CreatePixelShader(psCode.m_kCode.data(), &ps));
-    IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(D3D_OK, device->CreateVertexDeclaration(ELEMENTS, &declaration));
-    IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(D3D_OK, device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
-    D3DLOCKED_RECT locked;
-    texture->LockRect(0, &locked, nullptr, 0);
-    const u32 texel = 0xFF80FF40u;
-    std::memcpy(locked.pBits, &texel, 4);
-    texture->UnlockRect(0);
+    CompiledPair pair;
+    ASSERT_TRUE(pair.Make(device));
+    IDirect3DVertexShader9* vs = pair.m_pVs;
+    IDirect3DPixelShader9* ps = pair.m_pPs;
+    IDirect3DVertexDeclaration9* declaration = pair.m_pDeclaration;
+    IDirect3DTexture9* texture = pair.m_pTexture;
     IDirect3DVertexBuffer9* left = QuadBuffer(device, -1, 0xFFFFFFFFu);
     IDirect3DVertexBuffer9* right = QuadBuffer(device, 0, 0xFFFFFFFFu);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -525,10 +533,6 @@ TEST(ZrD3DXShaderTest, ASteadyFrameOnTheOpenGLDeviceIssuesNoRedundantStateCall)
     device->SetTexture(0, nullptr);
     left->Release();
     right->Release();
-    declaration->Release();
-    texture->Release();
-    vs->Release();
-    ps->Release();
 }
 
 // Direct3D 9's lighting on the fixed-function stages: emissive + ambient × (global + light) + diffuse × N·L.
