@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ZrPath.h"
+#include "engine/main/EnObject.h"
 #include "engine/main/EnRefArray.h"
 #include "rtti/ZrRefObject.h"
 #include "rtti/ZrScriptSymbolTable.h"
@@ -12,7 +13,6 @@
 #include <unordered_map>
 
 class EnAVObject;
-class EnObject;
 class EnStream;
 class ZrStream;
 

@@ -4,6 +4,7 @@
 // routes clicks; it does not act on them itself.
 #pragma once
 
+#include "app/ZrEntity.h"
 #include "core/ZrVec3.h"
 #include "game/presentation/ZrEntityPicker.h"
 #include "scene/ZrComponent.h"

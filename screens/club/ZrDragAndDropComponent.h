@@ -6,6 +6,7 @@
 // lifted.
 #pragma once
 
+#include "app/ZrEntity.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
@@ -18,7 +19,6 @@
 #include <vector>
 
 struct ZrDropPoint;
-class ZrEntity;
 class ZrGameInputStateScope;
 class ZrHighlightEffectController;
 class ZrObject;

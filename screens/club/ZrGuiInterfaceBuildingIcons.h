@@ -12,6 +12,7 @@
 #include "engine/main/EnCamera.h"
 #include "gui/ZrGuiActivatorInterface.h"
 #include "scene/ZrBaseInterfaceEntity.h"
+#include "scene/ZrSceneObject.h"
 
 #include <cstring>
 #include <vector>
@@ -26,7 +27,6 @@ class ZrGuiStatusIndicator;
 class ZrGuiWidget;
 class ZrLevel;
 class ZrObject;
-class ZrSceneObject;
 class ZrBuildingIconEntity;
 
 class ZrGuiInterfaceBuildingIcons : public ZrGuiActivatorInterface

@@ -4,6 +4,8 @@
 
 #include "platform/ZrTypes.h"
 
+#include <initializer_list>
+
 struct ZrMarketWish
 {
     static constexpr i32 NO_SKILL = 46;
