@@ -1,11 +1,9 @@
-// Status, club, icon-button, relay, player-icon, header and menu kind tests: bars fill by their values, bars place
-// their elements right to left, crests draw their colours and answer their functions, cabinets and items make their
-// widgets, icon buttons scroll and fill, relays send their events at their timelines' ends, player icons drag within
-// their pitch, headers place items by index, crumbs draw their path, palettes report the swatch clicked, slot cards,
-// kit and crest buttons show their colours and maps their markers.
+// Status, icon-button, relay, header and menu kind tests: bars fill by their values, bars place their elements right
+// to left, icon buttons scroll and fill, relays send their events at their timelines' ends, headers place items by
+// index, crumbs draw their path, palettes report the swatch clicked, slot cards, kit and crest buttons show their
+// colours and maps their markers.
 #include "platform/flash/ZrFxMovieView.h"
-#include "platform/flash/ZrFxTestDriver.h"
-#include "tests/ZrFxMovieFixture.h"
+#include "tests/ZrFxWidgetKindFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +13,12 @@
 
 namespace
 {
-class ZrFxWidgetKindTest : public ZrFxMovieTest
+class ZrFxWidgetKindTest : public ZrFxWidgetKindFixture
 {
 protected:
     void SetUp() override
     {
-        m_pView = Open("Widgets", R"(<movie width="800" height="600" fps="10">
+        OpenWidgets(R"(<movie width="800" height="600" fps="10">
   <style name="StatusFill" fill="#00FF00"/>
   <style name="Strip" fill="#202020"/>
   <style name="Body" text="#FFFFFF" font="$NormalFont" size="16" align="left"/>
@@ -31,15 +29,11 @@ protected:
     <node name="A" kind="Widget" w="50" h="30"/><node name="B" kind="Widget" w="70" h="30"/>
   </node>
   <node name="Talk" kind="TextBalloon" x="10" y="80" w="200" h="40" style="Body"/>
-  <node name="Crest" kind="TeamLogoNew" x="400" y="10" w="100" h="100"/>
-  <node name="Cabinet" kind="TeamHonours" x="400" y="200" w="240" h="240"/>
-  <node name="Result" kind="MatchResult" x="10" y="130" w="200" h="50" frames="100" loop="false"/>
   <node name="Ticker" kind="IconButton" x="10" y="190" w="100" h="30"/>
   <node name="Train" kind="StatusIconButton" x="120" y="190" w="100" h="30" style="Item"/>
   <node name="Wish" kind="WishListAnimationManager" x="10" y="230" w="10" h="10" frames="5" loop="false"/>
   <node name="Sub" kind="MainMenuSubWindowManager" x="30" y="230" w="10" h="10" frames="5" loop="false"/>
   <node name="Pitch" kind="Widget" x="10" y="300" w="300" h="200" style="Strip"/>
-  <node name="Player" kind="PlayerIcon" x="0" y="0" w="20" h="20" style="Item"/>
   <node name="Head" kind="Header" x="400" y="460" w="400" h="40"><node name="H1" kind="HeaderItem" w="40" h="40"/>
     <node name="H2" kind="Widget" w="40" h="40"/></node>
   <node name="Path" kind="BreadcrumbLabel" x="400" y="510" w="300" h="20" style="Body"/>
@@ -49,51 +43,7 @@ protected:
   <node name="Logo" kind="RadioLogoButton" x="700" y="60" w="40" h="40"/>
   <node name="Map" kind="Map" x="650" y="110" w="140" h="140"/>
 </movie>)");
-        ASSERT_NE(m_pView, nullptr);
-        m_pDriver = std::make_unique<ZrFxTestDriver>(m_pView);
-        m_pView->Advance(0.0f);
-        m_pDriver->TakeCalls();
     }
-    void TearDown() override { m_pDriver.reset(); }
-    ZrFxNodeInfo Info(const char* path)
-    {
-        ZrFxNodeInfo info;
-        EXPECT_TRUE(m_pDriver->Node(path, info)) << path;
-        return info;
-    }
-    bool Exists(const char* path)
-    {
-        ZrFxNodeInfo info;
-        return m_pDriver->Node(path, info);
-    }
-    std::string IdOf(const char* path) { return std::to_string(Info(path).m_uGuiId); }
-    void Method(const char* path, u32 code, std::vector<ZrFxValue> args)
-    {
-        args.insert(args.begin(), {N(Info(path).m_uGuiId), N(code)});
-        EXPECT_TRUE(Call(m_pView, "ZrWidgetComMeth", args));
-    }
-    void Property(const char* path, u32 code, const ZrFxValue& value)
-    {
-        EXPECT_TRUE(Call(m_pView, "ZrWidgetComPrpS", {N(Info(path).m_uGuiId), N(code), value}));
-    }
-    void Listen(const char* path, u32 code)
-    {
-        EXPECT_TRUE(Call(m_pView, "ZrWidgetComLstn", {N(Info(path).m_uGuiId), N(code), ZrFxValue::Bool(true)}));
-    }
-    // A crest value: field, pattern and border colours, the measures and the nibbles.
-    static ZrFxValue Crest(std::vector<f64> first9, f64 shape, f64 pattern, std::vector<f64> measures)
-    {
-        ZrFxValue colours = ZrFxValue::Array();
-        for (u32 i = 0; i < 45; ++i)
-            colours.GetArray().push_back(N(i < first9.size() ? first9[i] : 0));
-        ZrFxValue bytes = ZrFxValue::Array();
-        for (u32 i = 0; i < 14; ++i)
-            bytes.GetArray().push_back(N(i < measures.size() ? measures[i] : 0));
-        return ZrFxValue::Array({colours, bytes, ZrFxValue::Array({N(shape), N(pattern)})});
-    }
-
-    ZrFxMovieView* m_pView = nullptr;
-    std::unique_ptr<ZrFxTestDriver> m_pDriver;
 };
 } // namespace
 
@@ -128,102 +78,6 @@ TEST_F(ZrFxWidgetKindTest, StatusBarsFillBalloonsTalkAndTooltipBarsPlaceRightToL
     ASSERT_NE(first, std::string::npos) << talk;
     ASSERT_NE(second, std::string::npos) << "one line only: " << talk;
     EXPECT_EQ(talk.find("TEXT \"Well played, lads, that was the best half of the season\""), std::string::npos) << talk;
-}
-
-TEST_F(ZrFxWidgetKindTest, CrestsDrawTheirColoursAndAnswerTheirFunctions)
-{
-    // Field red, pattern white, border blue; a vertical stripe from 0.5 of the field, 0.2 wide.
-    Method("Crest", 256, {Crest({1, 0, 0, 1, 1, 1, 0, 0, 1}, 0, 1, {127.5, 51})});
-    const std::string list = m_pDriver->DrawList();
-    EXPECT_NE(list.find("#0000FFFF"), std::string::npos) << list;
-    EXPECT_NE(list.find("#FF0000FF"), std::string::npos) << list;
-    EXPECT_NE(list.find("#FFFFFFFF"), std::string::npos) << list;
-    const ZrFxNodeInfo field = Info("Crest.CrestField");
-    EXPECT_FLOAT_EQ(field.m_fX, 406);
-    EXPECT_FLOAT_EQ(field.m_fWidth, 88);
-    EXPECT_FLOAT_EQ(Info("Crest.CrestPatternA").m_fX, 406 + 88.0f * 127 / 255);
-    EXPECT_FLOAT_EQ(Info("Crest.CrestPatternA").m_fWidth, 88.0f * 51 / 255);
-    EXPECT_TRUE(Info("Crest.CrestBackground").m_bVisible);
-    Method("Crest", 257, {ZrFxValue::Bool(false)});
-    EXPECT_FALSE(Info("Crest.CrestBackground").m_bVisible);
-    // A wrong value changes nothing and says so.
-    Method("Crest", 256, {ZrFxValue::Array({N(1)})});
-    EXPECT_EQ(CountLog("crest \"Crest\": a crest value of the wrong shape"), 1u);
-    EXPECT_TRUE(Info("Crest.CrestField").m_bVisible);
-    // The movie's functions act on its crest: placed and sized anew, the background back in its colour.
-    ZrFxValue result;
-    const ZrFxValue params[] = {Crest({0, 1, 0}, 2, 0, {}), N(500), N(300), N(50), N(60), N(0)};
-    ASSERT_TRUE(m_pView->Invoke("ZrGuiTeamLogoSetLogoWithParams", &result, params, 6));
-    EXPECT_EQ(result, ZrFxValue::Bool(true));
-    EXPECT_FLOAT_EQ(Info("Crest").m_fX, 500);
-    EXPECT_FLOAT_EQ(Info("Crest").m_fHeight, 60);
-    EXPECT_FALSE(Info("Crest.CrestPatternA").m_bVisible);
-    const ZrFxValue background[] = {N(0x123456)};
-    ASSERT_TRUE(m_pView->Invoke("ZrGuiTeamLogoSetBackground", &result, background, 1));
-    EXPECT_TRUE(Info("Crest.CrestBackground").m_bVisible);
-    EXPECT_NE(m_pDriver->DrawList().find("RECT 500 300 50 60 #123456FF"), std::string::npos);
-    ASSERT_TRUE(m_pView->Invoke("ZrGuiTeamLogoHideBackground", &result, nullptr, 0));
-    EXPECT_FALSE(Info("Crest.CrestBackground").m_bVisible);
-    // The shade darkens the crest and leaves it opaque; no shade (the kit editor's 0) keeps its colours.
-    const struct
-    {
-        f64 m_fShade;
-        const char* m_pField;
-    } shades[] = {{0.5, "#008000FF"}, {1.0, "#000000FF"}, {0.0, "#00FF00FF"}};
-    for (const auto& row : shades) {
-        const ZrFxValue shade[] = {N(row.m_fShade)};
-        ASSERT_TRUE(m_pView->Invoke("ZrGuiTeamLogoSetShadeAlpha", &result, shade, 1));
-        EXPECT_NE(m_pDriver->DrawList().find(row.m_pField), std::string::npos)
-            << row.m_fShade << ": " << m_pDriver->DrawList();
-    }
-    EXPECT_FALSE(m_pView->Invoke("ZrGuiTeamLogoSetShadeAlpha", &result, nullptr, 0));
-    // The kit editor's form: one array of the six values; 0.5, 0.5, 1, 1 fill the crest's layout rectangle, a
-    // quarter size stays centred on it, and a wrong crest in it changes nothing.
-    const struct
-    {
-        f64 m_afPlace[4];
-        f32 m_afRect[4];
-    } forms[] = {{{0.5, 0.5, 1, 1}, {400, 10, 100, 100}}, {{0.5, 0.5, 0.25, 0.5}, {437.5, 35, 25, 50}}};
-    for (const auto& form : forms) {
-        const ZrFxValue one[] = {ZrFxValue::Array({Crest({0, 0, 1}, 0, 0, {}), N(form.m_afPlace[0]),
-                                                   N(form.m_afPlace[1]), N(form.m_afPlace[2]),
-                                                   N(form.m_afPlace[3]), N(0)})};
-        ASSERT_TRUE(m_pView->Invoke("ZrGuiTeamLogoSetLogoWithParams", &result, one, 1));
-        const ZrFxNodeInfo crest = Info("Crest");
-        EXPECT_FLOAT_EQ(crest.m_fX, form.m_afRect[0]);
-        EXPECT_FLOAT_EQ(crest.m_fY, form.m_afRect[1]);
-        EXPECT_FLOAT_EQ(crest.m_fWidth, form.m_afRect[2]);
-        EXPECT_FLOAT_EQ(crest.m_fHeight, form.m_afRect[3]);
-    }
-    EXPECT_NE(m_pDriver->DrawList().find("#0000FF"), std::string::npos) << "the field in the crest's first colour";
-    const ZrFxValue wrong[] = {ZrFxValue::Array({N(1), N(0.5), N(0.5), N(1), N(1), N(0)})};
-    EXPECT_FALSE(m_pView->Invoke("ZrGuiTeamLogoSetLogoWithParams", &result, wrong, 1));
-    EXPECT_FLOAT_EQ(Info("Crest").m_fWidth, 25);
-}
-
-TEST_F(ZrFxWidgetKindTest, CabinetsMakeTheirWidgetsAndResultsShowFramesTextsAndProgress)
-{
-    Method("Cabinet", 514, {S("CTitle"), S("CBg"), S("CIcon"), S("CLabel"), S("CNum")});
-    for (const char* path : {"Cabinet.CTitle", "Cabinet.CNum", "Cabinet.CBg", "Cabinet.CIcon", "Cabinet.CLabel0",
-                             "Cabinet.CLabel9", "Cabinet.CIcon0", "Cabinet.CIcon9"})
-        EXPECT_NE(Info(path).m_uGuiId, 0u) << path;
-    EXPECT_EQ(Info("Cabinet.CLabel3").m_strKind, "Label");
-    EXPECT_EQ(Info("Cabinet.CIcon3").m_strKind, "MultiIcon");
-    // The 24 are announced at the next advance.
-    m_pView->Advance(0.0f);
-    u32 announced = 0;
-    for (const std::string& call : m_pDriver->TakeCalls())
-        announced += call.rfind("0 [", 0) == 0;
-    EXPECT_EQ(announced, 24u);
-
-    Method("Result", 256, {N(12)});
-    EXPECT_EQ(Info("Result").m_uFrame, 13u);
-    Property("Result", 258, S("2 - 1"));
-    EXPECT_EQ(Info("Result.ResultText2").m_strShownText, "2 - 1");
-    Property("Result", 261, N(0));
-    Property("Result", 262, N(10));
-    Property("Result", 263, N(5));
-    EXPECT_FLOAT_EQ(Info("Result.ResultProgress").m_fWidth, 100);
 }
 
 TEST_F(ZrFxWidgetKindTest, IconButtonsScrollAfterTheirDelayAndStatusIconsFill)
@@ -272,28 +126,6 @@ TEST_F(ZrFxWidgetKindTest, RelaysSendTheirEventsWhenTheirTimelinesEnd)
     m_pView->Advance(0.1f);
     m_pView->Advance(0.1f);
     EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Sub") + ", 257]"}));
-}
-
-TEST_F(ZrFxWidgetKindTest, PlayerIconsStandOnTheirPitchAndAreDraggedWithinIt)
-{
-    Method("Player", 513, {S("PlayerDropdown"), S("orders")});
-    Method("Player", 514, {S("PlayerMultiIcon")});
-    EXPECT_EQ(Info("Player.PlayerDropdown").m_strKind, "DropdownMenu");
-    EXPECT_EQ(Info("Player.PlayerMultiIcon").m_strKind, "MultiIcon");
-    Method("Player", 516, {S("Pitch"), ZrFxValue::Bool(true)});
-    EXPECT_FLOAT_EQ(Info("Player").m_fX, 10 + 150 - 10);
-    EXPECT_FLOAT_EQ(Info("Player").m_fY, 300 + 100 - 10);
-    Listen("Player", 512);
-    Listen("Player", 513);
-    m_pDriver->TakeCalls();
-    const std::string id = IdOf("Player");
-    EXPECT_TRUE(m_pDriver->Click("Player"));
-    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 512]"}));
-    // Dragged past the pitch's corner it stops at the edge; the drag's end sends 513.
-    m_pDriver->Drag("Player", "Map");
-    EXPECT_FLOAT_EQ(Info("Player").m_fX, 10 + 300 - 20);
-    EXPECT_FLOAT_EQ(Info("Player").m_fY, 300);
-    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 513]"}));
 }
 
 TEST_F(ZrFxWidgetKindTest, HeadersPlaceTheirItemsByIndexAndCrumbsDrawThePath)

@@ -1,6 +1,7 @@
-// ZrFxKindPlayerIcon: a player icon shows a frame of its clip (512 [frame]), makes its drop-down (513 [name, type])
-// and multi-icon (514 [name]), and 516 [pitch clip, draggable] places it on the centre of that node and lets it be
-// dragged within it. A click sends 512; a drag that moved the icon sends 513 when it ends.
+// ZrFlashKindPlayerIcon: the game's player icon kind (registered from gui/): an icon shows a frame of its clip (512
+// [frame]), makes its drop-down (513 [name, type]) and multi-icon (514 [name]), and 516 [pitch clip, draggable] places
+// it on the centre of that node and lets it be dragged within it. A click sends 512; a drag that moved the icon sends
+// 513 when it ends.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 

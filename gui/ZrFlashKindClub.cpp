@@ -1,8 +1,9 @@
-// ZrFxKindClub: the club information kinds, which make the nodes their widgets register: a team honours cabinet's
-// 514 [title, background, icon, label, count prefixes] makes its 24 nodes (title, count, ten lines, background, main
-// icon, ten trophies); a player card's 512 [name] its fatigue gauge and 513 [name] its role icon; a club information
-// item's 512, 513, 514 its icon, gauge and label; a tactic item's 512 its icon. A match result shows texts 256-260,
-// a progress bar of 263 within 261..262, and its strip's frame by 256 [frame].
+// ZrFlashKindClub: the club information kinds of the game's movies (registered from gui/, beside their widgets), which
+// make the nodes their widgets register: a team honours cabinet's 514 [title, background, icon, label, count prefixes]
+// makes its 24 nodes (title, count, ten lines, background, main icon, ten trophies); a player card's 512 [name] its
+// fatigue gauge and 513 [name] its role icon; a club information item's 512, 513, 514 its icon, gauge and label; a
+// tactic item's 512 its icon. A match result shows texts 256-260, a progress bar of 263 within 261..262, and its
+// strip's frame by 256 [frame].
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 

@@ -1,12 +1,11 @@
-// ZrFxKindTeamLogo: the club crest drawn from its description (method 256: [[r, g, b] × 15 as 0..1], [14 measures],
-// [shape, pattern]): a background, the border in colour 2, the field in colour 0 inset by the shape (0 square to 15
-// narrowest), and the pattern in colour 1 by the pattern nibble (1 vertical stripe, 2 horizontal stripe, 3 two
-// stripes, 4 cross, 5 left half, 6 top half, others none) at the measures' places (n / 255 of the field).
-// 257 [false] hides the background. The movie's functions "ZrGuiTeamLogoSetLogoWithParams" (crest, x, y, w, h,
-// rotation in degrees, clockwise about the crest's centre; or one array of those six, its centre and size as shares
-// of the node's layout rectangle),
-// "ZrGuiTeamLogoHideBackground", "ZrGuiTeamLogoSetShadeAlpha" (the alpha 0..1 of a black shade over the crest: its colours darken by
-// it, the crest stays opaque) and "ZrGuiTeamLogoSetBackground"
+// ZrFlashKindTeamLogo: the game's club crest kind (registered from gui/), drawn from its description (method 256: [[r,
+// g, b] × 15 as 0..1], [14 measures], [shape, pattern]): a background, the border in colour 2, the field in colour 0
+// inset by the shape (0 square to 15 narrowest), and the pattern in colour 1 by the pattern nibble (1 vertical stripe,
+// 2 horizontal stripe, 3 two stripes, 4 cross, 5 left half, 6 top half, others none) at the measures' places (n / 255
+// of the field). 257 [false] hides the background. The movie's functions "ZrGuiTeamLogoSetLogoWithParams" (crest, x, y,
+// w, h, rotation in degrees, clockwise about the crest's centre; or one array of those six, its centre and size as
+// shares of the node's layout rectangle), "ZrGuiTeamLogoHideBackground", "ZrGuiTeamLogoSetShadeAlpha" (the alpha 0..1
+// of a black shade over the crest: its colours darken by it, the crest stays opaque) and "ZrGuiTeamLogoSetBackground"
 // (0xRRGGBB) act on the movie's first crest.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
