@@ -142,7 +142,9 @@ def start_x():
 
 xvfb, number = start_x()
 env = dict(os.environ, DISPLAY=":" + number, HOME=os.path.join(WORK, "home"), XDG_DATA_HOME=os.path.join(WORK, "home"),
-           XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
+           XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"),
+           # Builds that count GL calls report every 30th frame's calls and the redundant state calls among them.
+           BTV_GL_CALL_REPORT="30")
 env.pop("WAYLAND_DISPLAY", None)
 env.pop("SDL_VIDEODRIVER", None)
 log = open(os.path.join(WORK, "btv.log"), "w")
@@ -466,6 +468,18 @@ try:
         fail("btv did not end on the window's quit request")
     if code != 0:
         fail("btv ended with %d on the window's quit request" % code)
+    # The OpenGL device sends GL only what it does not hold already: no reported frame, from the menu to the club
+    # grounds, has a redundant state call.
+    log.flush()
+    reports = [l for l in open(log.name, errors="replace") if l.startswith("gl calls: frame ")]
+    redundant = [l.strip() for l in reports if not l.rstrip().endswith(" 0 redundant state calls")]
+    if redundant:
+        fail("frames with redundant GL state calls: %s" % "; ".join(redundant[:3]))
+    if reports:
+        print("%d frames reported, none with a redundant GL state call; the last: %s" % (len(reports), reports[-1].strip()),
+              flush=True)
+    else:
+        print("this build counts no GL calls", flush=True)
     print("passed: screenshots in %s" % WORK, flush=True)
 finally:
     if btv.poll() is None:

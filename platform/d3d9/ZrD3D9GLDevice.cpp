@@ -1183,9 +1183,10 @@ protected:
                     std::strcat(names, counts[i].m_pName);
                 }
             }
-            ZrD3D9Log("IDirect3DDevice9::Present> frame %u: %u draws, %u GL calls (%.1f a draw), %u redundant state "
-                      "calls%s", m_uReportFrames, m_uFrameDraws, calls, m_uFrameDraws ? double(calls) / m_uFrameDraws : 0.0,
-                      redundant, names);
+            // Straight to the error stream: the engine keeps the device's lines in its rings only.
+            std::fprintf(stderr, "gl calls: frame %u: %u draws, %u GL calls (%.1f a draw), %u redundant state calls%s\n",
+                         m_uReportFrames, m_uFrameDraws, calls, m_uFrameDraws ? double(calls) / m_uFrameDraws : 0.0,
+                         redundant, names);
         }
         ZrD3D9ClearGLCallCounts();
         m_uFrameDraws = 0;
