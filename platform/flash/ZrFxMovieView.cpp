@@ -1,5 +1,5 @@
 // ZrFxMovieView: a playing instance. Sections: state; timelines; the GUI protocol; variables and invocation;
-// coordinates and hit tests; input and focus; drawing; introspection.
+// coordinates and hit tests; input and focus; drawing; introspection; for node kinds.
 #include "platform/flash/ZrFxMovieView.h"
 
 #include "platform/flash/ZrFxFileOpener.h"
