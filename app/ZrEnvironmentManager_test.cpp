@@ -18,6 +18,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestAtmosphere.h"
 #include "tests/ZrTestDdsPicture.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -266,13 +267,9 @@ TEST_F(EnvironmentManagerTest, SeveralMapsAreReadBackAndHandedOverOnWorkersToget
 // was, whatever it was.
 TEST_F(EnvironmentManagerTest, ACaptureClearsTheAtmospheresTwoFlagsAndGivesThemBack)
 {
-    ZrRefPtr<ZrAtmosphere> atmosphere(new ZrAtmosphere());
-    ZrRefPtr<ZrAtmosphere::Descriptor> descriptor(new ZrAtmosphere::Descriptor());
-    ASSERT_TRUE(atmosphere->StreamInit(descriptor.Get(), nullptr));
-    ZrRefPtr<ZrAtmosphereLevelComponent> component(new ZrAtmosphereLevelComponent());
-    ZrRefPtr<ZrAtmosphereLevelComponent::Descriptor> componentDescriptor(new ZrAtmosphereLevelComponent::Descriptor());
-    componentDescriptor->m_kAtmosphere = atmosphere;
-    ASSERT_TRUE(component->StreamInit(componentDescriptor.Get(), nullptr));
+    ZrRefPtr<ZrAtmosphereLevelComponent> component = ZrTestMakeAtmosphereComponent();
+    ASSERT_TRUE(component);
+    ZrAtmosphere* atmosphere = component->GetAtmosphere();
     ASSERT_TRUE(m_kLevel->AttachComponent(component.Get()));
     const struct
     {

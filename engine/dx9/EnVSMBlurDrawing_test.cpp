@@ -15,16 +15,16 @@
 #include "engine/main/EnZBufferProperty.h"
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnVSMBlurMaterial.h"
-#include "engine/material/shader/EnShaderConstantMap.h"
-#include "engine/material/shader/EnShaderFactory.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/EnOffscreenRenderer.h"
+#include "tests/EnShaderTablesScope.h"
 #include "tests/EnTestMaterialScope.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace
@@ -40,26 +40,13 @@ protected:
     {
         ZrD3D9ResetHooks();
         EnDX9Renderer::ShutdownDirect3D();
-        if (!EnShaderFactory::GetInstance()) {
-            m_pkFactory = new EnShaderFactory();
-            m_pkFactory->IncRefCount();
-            EnShaderFactory::SetInstance(m_pkFactory);
-        }
-        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
-            EnShaderConstantMap::CreatePredefinedMappings();
-            m_bOwnTables = true;
-        }
+        m_kTables.emplace();
     }
     void TearDown() override
     {
         m_spMaterial = nullptr;
         m_kOffscreen.Drop();
-        if (m_bOwnTables)
-            EnShaderConstantMap::DestroyPredefinedMappings();
-        if (m_pkFactory) {
-            EnShaderFactory::SetInstance(nullptr);
-            m_pkFactory->DecRefCount();
-        }
+        m_kTables.reset();
     }
 
     // Black, with column LIT (or row LIT) white, one level, sampled texel by texel.
@@ -123,8 +110,8 @@ protected:
     }
 
     EnTestMaterialScope m_kScope;
-    EnShaderFactory* m_pkFactory = nullptr;
-    bool m_bOwnTables = false;
+    // Made after the hooks are reset and released after the renderer is dropped.
+    std::optional<EnShaderTablesScope> m_kTables;
     EnOffscreenRenderer m_kOffscreen;
     EnDX9Renderer* m_pRenderer = nullptr;
     EnPointer<EnMaterial> m_spMaterial;
