@@ -21,7 +21,6 @@
 #include "gui/ZrGuiSlider.h"
 #include "media/audio/ZrDesignerEventCategory.h"
 #include "media/audio/ZrDesignerEventManager.h"
-#include "platform/d3d9/ZrD3D9Hooks.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
@@ -50,18 +49,9 @@ protected:
     void SetUp() override
     {
         ZrGuiLayoutFixture::SetUp();
-        // The console renders into a texture: texture movies need a renderer, the recording device's.
-        ZrFlashManager::Destroy();
-        ZrD3D9ResetHooks();
-        EnDX9Renderer::ShutdownDirect3D();
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        EnDX9Renderer::CreationParameters p;
-        p.m_uWidth = 320;
-        p.m_uHeight = 180;
-        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-        m_spRenderer = EnDX9Renderer::Create(p);
+        // The console renders into a texture.
+        m_spRenderer = StartRecordingFlash(320, 180);
         ASSERT_NE(m_spRenderer.Get(), nullptr);
-        ASSERT_TRUE(ZrFlashManager::Create(m_spRenderer));
         ZrStartSceneForTests();
         for (const char* file : {"Flash/GuiAudioSettings.gfx", "Flash/Gui/GuiAudioSettings.xml", "Flash/ZrTheme.gfx"})
             WriteFile(Work() / file, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + file));
