@@ -10,6 +10,7 @@
 #include "engine/frame/EnRenderView.h"
 #include "engine/frame/EnShadowManager.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnRenderObject.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnZBufferProperty.h"
