@@ -16,6 +16,7 @@
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "render/baking/ZrTextureBakerManager.h"
+#include "render/environment/ZrAtmosphere.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrCachedResourceManager.h"
@@ -449,9 +450,22 @@ void ZrEnvironmentManager::ForcedUpdates()
 
 void ZrEnvironmentManager::BeginCapture()
 {
-    if (ZrLevel* level = GetLevel()) {
+    ZrLevel* level = GetLevel();
+    if (level) {
         level->StartRendering();
         level->StartShadows();
+    }
+    // The atmosphere's two fog switches stay off while the faces draw; EndCapture gives them back.
+    m_kAtmosphere = nullptr;
+    auto* component = level ? static_cast<ZrAtmosphereLevelComponent*>(ZrComponentsTarget::FindInComponentArray(
+                                  level->GetComponents(), ZrAtmosphereLevelComponent::GetStaticRtti()))
+                            : nullptr;
+    if (ZrAtmosphere* atmosphere = component ? component->GetAtmosphere() : nullptr) {
+        m_kAtmosphere = atmosphere;
+        m_bSavedFogFromAtmosphere = atmosphere->GetFogFromAtmosphere();
+        m_bSavedClearWithFog = atmosphere->GetClearWithFog();
+        atmosphere->SetFogFromAtmosphere(false);
+        atmosphere->SetClearWithFog(false);
     }
     m_pRenderer = ZrRendererManager::Get();
     m_kPasses.clear();
@@ -474,6 +488,11 @@ void ZrEnvironmentManager::EndCapture()
         record.m_pPass->SetOutputTarget(record.m_bHadTarget ? record.m_spSaved.Get() : nullptr);
     m_kPasses.clear();
     m_pRenderer = nullptr;
+    if (m_kAtmosphere) {
+        m_kAtmosphere->SetFogFromAtmosphere(m_bSavedFogFromAtmosphere);
+        m_kAtmosphere->SetClearWithFog(m_bSavedClearWithFog);
+        m_kAtmosphere = nullptr;
+    }
     if (ZrLevel* level = GetLevel()) {
         level->StopRendering();
         level->StopShadows();

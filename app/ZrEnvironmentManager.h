@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class ZrAtmosphere;
 class ZrCachedResourceManager;
 class ZrCamera;
 class ZrEnvironmentManager;
@@ -196,6 +197,10 @@ private:
     ZrString8 m_strVersion;
     std::vector<PassRecord> m_kPasses;
     ZrRendererManager* m_pRenderer = nullptr;
+    // The level's atmosphere during a capture, and its two fog switches as they were before it.
+    ZrRefPtr<ZrAtmosphere> m_kAtmosphere;
+    bool m_bSavedFogFromAtmosphere = false;
+    bool m_bSavedClearWithFog = false;
     ZrTaskMemberJob<ZrEnvironmentManager> m_kForcedUpdatesJob{this, &ZrEnvironmentManager::ForcedUpdates};
     ZrTaskMemberJob<ZrEnvironmentManager> m_kBeginJob{this, &ZrEnvironmentManager::BeginCapture};
     ZrTaskMemberJob<ZrEnvironmentManager> m_kEndJob{this, &ZrEnvironmentManager::EndCapture};

@@ -13,10 +13,12 @@
 #include "io/ZrTempFolderFixture.h"
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
+#include "render/environment/ZrAtmosphere.h"
 #include "scene/ZrCachedResourceManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestAtmosphere.h"
 #include "tests/ZrTestDdsPicture.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -259,4 +261,28 @@ TEST_F(EnvironmentManagerTest, SeveralMapsAreReadBackAndHandedOverOnWorkersToget
         EXPECT_EQ(consumers[i]->m_iMaps.load(), 1) << i;
     EXPECT_EQ(m_kManager->GetEnvironmentMapCount(), 0u);
     EXPECT_FALSE(m_kLevel->IsRendering());
+}
+
+// A capture switches the level's atmosphere's two fog switches off while the faces draw and gives each back as it
+// was, whatever it was.
+TEST_F(EnvironmentManagerTest, ACaptureClearsTheAtmospheresTwoFlagsAndGivesThemBack)
+{
+    ZrRefPtr<ZrAtmosphereLevelComponent> component = ZrTestMakeAtmosphereComponent();
+    ASSERT_TRUE(component);
+    ZrAtmosphere* atmosphere = component->GetAtmosphere();
+    ASSERT_TRUE(m_kLevel->AttachComponent(component.Get()));
+    const struct
+    {
+        bool m_bFog, m_bClear;
+    } cases[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto& c : cases) {
+        atmosphere->SetFogFromAtmosphere(c.m_bFog);
+        atmosphere->SetClearWithFog(c.m_bClear);
+        m_kManager->BeginCapture();
+        EXPECT_FALSE(atmosphere->GetFogFromAtmosphere());
+        EXPECT_FALSE(atmosphere->GetClearWithFog());
+        m_kManager->EndCapture();
+        EXPECT_EQ(atmosphere->GetFogFromAtmosphere(), c.m_bFog);
+        EXPECT_EQ(atmosphere->GetClearWithFog(), c.m_bClear);
+    }
 }

@@ -17,7 +17,9 @@
 #include "render/ZrShadowGenerator.h"
 #include "render/ZrShadowManager.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneInstance.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -430,6 +432,24 @@ TEST_F(ZrLevelTest, SubtreesGoIntoTheRenderViewsTheyName)
     ZrRenderClick::SetRenderViewName(stand, "Tunnel");
     EXPECT_EQ(m_kLevel->ResolveRenderView(stand), nullptr);
     EXPECT_GE(ZrTestCountLog(ZrLogger::ERROR, "No render view called \"Tunnel\" is in the level"), 1u);
+}
+
+// An entity answers its scene object's root, a scene object its own root; anything else, or none, is logged.
+TEST_F(ZrLevelTest, TheSceneGraphNodeOfAGameObjectIsItsRoot)
+{
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+    object->SetSceneGraph(new ZrSceneGraph(new EnNode));
+    ASSERT_NE(object->GetSceneGraphRoot(), nullptr);
+    EXPECT_EQ(ZrRenderClick::GetSceneGraphNode(object.Get()), object->GetSceneGraphRoot());
+
+    ZrRefPtr<ZrEntity> entity = NamedEntity("Keeper");
+    ASSERT_TRUE(entity->SetSceneObject(object.Get()));
+    EXPECT_EQ(ZrRenderClick::GetSceneGraphNode(entity.Get()), object->GetSceneGraphRoot());
+
+    const u32 before = ZrTestCountLog(ZrLogger::ERROR, "Invalid object");
+    EXPECT_EQ(ZrRenderClick::GetSceneGraphNode(m_kLevel.Get()), nullptr);
+    EXPECT_EQ(ZrRenderClick::GetSceneGraphNode(nullptr), nullptr);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Invalid object"), before + 2);
 }
 
 TEST_F(ZrLevelTest, TwoViewsOfOneNameWarnAndDetachingReportsMissingOnes)

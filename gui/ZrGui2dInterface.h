@@ -81,6 +81,7 @@ public:
     void RefitScreenMovies(i32 width, i32 height, f32 aspect);
     i32 GetScreenWidth() const { return m_iScreenWidth; }
     i32 GetScreenHeight() const { return m_iScreenHeight; }
+    f32 GetScreenAspect() const { return m_fScreenAspect; }
     f32 GetLayoutHeight() const { return m_fLayoutHeight; }
     void SetLayoutHeight(f32 height) { m_fLayoutHeight = height; }
     ZrGuiOverlayInputRouter* GetInputRouter() const { return m_pInputRouter; }

@@ -137,6 +137,76 @@ TEST_F(GuiLayoutTest, MoviesTakeConsecutiveDepthsAndTheLastLoadedVisibleOneIsPic
     EXPECT_TRUE(second->GetFlashMovie()->IsPaused());
 }
 
+// The four placements on a 1920 x 1080 screen laid out for 576 virtual units, over the 1024 x 576 test movie.
+TEST_F(GuiLayoutTest, ThePlacementsPutTheMovieWhereTheInterfaceSays)
+{
+    ZrRefPtr<ZrGui2dInterface> gui(new ZrGui2dInterface());
+    ZrRefPtr<ZrGuiMovie> movie = gui->LoadGuiFile(ZrPath(u"Flash\\Gui\\Test.xml"));
+    ASSERT_TRUE(movie);
+    gui->SetScreen(1920, 1080, 1.0f);
+    gui->SetLayoutHeight(576.0f);
+    using A = ZrGui2dInterface;
+    enum EPlace { ALIGNED, AT, FULL_SCREEN, SIZE };
+    struct Case
+    {
+        const char* m_pName;
+        EPlace m_ePlace;
+        u8 m_uFlags;
+        f32 m_fScale, m_fX, m_fY;
+        i32 m_iLeft, m_iTop, m_iWidth, m_iHeight, m_iScaleMode;
+    };
+    const u8 bottomCentre = A::ALIGN_BOTTOM | A::ALIGN_CENTRE, rightMiddle = A::ALIGN_RIGHT | A::ALIGN_MIDDLE;
+    const i32 showAll = ZrFxMovieView::SCALE_SHOW_ALL, noBorder = ZrFxMovieView::SCALE_NO_BORDER;
+    const Case cases[] = {
+        {"bottom centre, whole", ALIGNED, bottomCentre, 1.0f, 0.0f, 0.0f, 0, 0, 1920, 1080, showAll},
+        {"bottom centre, half", ALIGNED, bottomCentre, 0.5f, 0.0f, 0.0f, 480, 540, 960, 540, showAll},
+        {"right middle, offset by screen heights", ALIGNED, rightMiddle, 0.5f, 0.25f, -0.125f, 1230, 135, 960, 540,
+         showAll},
+        {"at a pixel, a quarter", AT, 0, 0.25f, 100.0f, 50.0f, 100, 50, 480, 270, showAll},
+        {"full screen", FULL_SCREEN, 0, 0.0f, 0.0f, 0.0f, 0, 0, 1920, 1080, noBorder},
+        {"a size", SIZE, 0, 0.0f, 640.0f, 360.0f, 0, 0, 640, 360, showAll},
+    };
+    for (const Case& c : cases) {
+        switch (c.m_ePlace) {
+        case ALIGNED: movie->SetViewportAligned(gui.Get(), c.m_uFlags, c.m_fScale, c.m_fX, c.m_fY); break;
+        case AT: movie->SetViewportAt(gui.Get(), i32(c.m_fX), i32(c.m_fY), c.m_fScale); break;
+        case FULL_SCREEN: movie->SetViewportFullScreen(gui.Get()); break;
+        case SIZE: movie->SetViewportSize(i32(c.m_fX), i32(c.m_fY)); break;
+        }
+        i32 x = -1, y = -1, w = -1, h = -1, bufferWidth = 0, bufferHeight = 0;
+        f32 alpha = 1.0f;
+        u32 flags = 0;
+        movie->GetFlashMovie()->GetViewport(x, y, w, h, alpha, flags, bufferWidth, bufferHeight);
+        EXPECT_EQ(x, c.m_iLeft) << c.m_pName;
+        EXPECT_EQ(y, c.m_iTop) << c.m_pName;
+        EXPECT_EQ(w, c.m_iWidth) << c.m_pName;
+        EXPECT_EQ(h, c.m_iHeight) << c.m_pName;
+        EXPECT_EQ(View(movie.Get())->GetViewScaleMode(), c.m_iScaleMode) << c.m_pName;
+    }
+}
+
+// The view's user pointer is set once; a second one is refused with its line, null clears it.
+TEST_F(GuiLayoutTest, TheMoviesUserDataIsSetOnceUntilCleared)
+{
+    ZrRefPtr<ZrGui2dInterface> gui(new ZrGui2dInterface());
+    ZrRefPtr<ZrGuiMovie> movie = gui->LoadGuiFile(ZrPath(u"Flash\\Gui\\Test.xml"));
+    ASSERT_TRUE(movie);
+    int first = 0, second = 0;
+    movie->SetUserData(&first);
+    EXPECT_EQ(View(movie.Get())->GetUserData(), &first);
+    const char* const refusal = "ZrGui3dInterface: trying to set the user data of a movie but the user data wasn't empty";
+    const u32 before = ZrTestCountLog(ZrLogger::ERROR, refusal);
+    movie->SetUserData(&second);
+    EXPECT_EQ(movie->GetUserData(), &first);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, refusal), before + 1);
+    movie->SetUserData(nullptr);
+    EXPECT_EQ(movie->GetUserData(), nullptr);
+    movie->SetUserData(&second);
+    EXPECT_EQ(movie->GetUserData(), &second);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, refusal), before + 1);
+    movie->SetUserData(nullptr);
+}
+
 TEST_F(GuiLayoutTest, RefusedLayoutsLogAndGiveNull)
 {
     ZrRefPtr<ZrGui2dInterface> gui(new ZrGui2dInterface());

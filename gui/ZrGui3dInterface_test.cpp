@@ -76,18 +76,8 @@ protected:
         ZrGuiLayoutFixture::SetUp();
         WriteFile(Work() / "Flash/Plane.gfx", PLANE);
         WriteFile(Work() / "Flash/Selectable.gfx", SELECTABLE);
-        // Texture movies need a renderer: the recording device's.
-        ZrFlashManager::Destroy();
-        ZrD3D9ResetHooks();
-        EnDX9Renderer::ShutdownDirect3D();
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        EnDX9Renderer::CreationParameters p;
-        p.m_uWidth = 400;
-        p.m_uHeight = 300;
-        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-        m_spRenderer = EnDX9Renderer::Create(p);
+        m_spRenderer = StartRecordingFlash(400, 300);
         ASSERT_NE(m_spRenderer.Get(), nullptr);
-        ASSERT_TRUE(ZrFlashManager::Create(m_spRenderer));
     }
     void TearDown() override
     {

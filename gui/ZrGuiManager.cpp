@@ -284,7 +284,7 @@ void ZrGuiManager::UpdateStep(f32 timeStep)
         // Index loop: an interface's initialisation may open further interfaces.
         for (size_t i = 0; i < m_kOpenQueue.size(); ++i) {
             ZrRefPtr<ZrGuiInterface> gui = m_kOpenQueue[i];
-            if (gui->GetStatus() == ZrGuiInterface::COMPLETED)
+            if (!gui || gui->GetStatus() == ZrGuiInterface::COMPLETED)
                 continue;
             allCompleted = false;
             if (gui->GetStatus() == ZrGuiInterface::UNINITIALISED) {

@@ -8,8 +8,10 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashOverlayMovie.h"
+#include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGuiClassIndex.h"
 #include "gui/ZrGuiWindow.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -100,6 +102,11 @@ ZrGuiMovie::~ZrGuiMovie()
 {
     if (m_pFlashMovie) {
         m_pFlashMovie->SetExternalInterfaceCallback(nullptr, nullptr);
+        if (ZrFxMovieView* view = m_pFlashMovie->GetView()) {
+            m_pFlashMovie->Lock();
+            view->SetUserData(nullptr);
+            m_pFlashMovie->Unlock();
+        }
         if (ZrFlashManager* flash = ZrFlashManager::Get())
             flash->DestroyMovie(m_pFlashMovie);
         m_pFlashMovie = nullptr;
@@ -164,6 +171,69 @@ void ZrGuiMovie::SetAlpha(f32 alpha)
     m_pFlashMovie->Lock();
     m_pFlashMovie->SetVariable(ZrConstString8("_root._alpha"), value);
     m_pFlashMovie->Unlock();
+}
+
+void ZrGuiMovie::SetViewportAligned(const ZrGui2dInterface* gui, u8 flags, f32 scale, f32 x, f32 y)
+{
+    if (!m_pFlashMovie || !gui)
+        return;
+    const ZrGuiViewportRect rect = gui->ComputeViewportAligned(f32(m_pFlashMovie->GetNativeWidth()),
+                                                               f32(m_pFlashMovie->GetNativeHeight()), flags, scale, x, y);
+    m_pFlashMovie->SetViewport(rect.m_iLeft, rect.m_iTop, rect.m_iWidth, rect.m_iHeight, 0.0f, 0,
+                               gui->GetScreenWidth(), gui->GetScreenHeight(), gui->GetScreenAspect());
+}
+
+void ZrGuiMovie::SetViewportAt(const ZrGui2dInterface* gui, i32 x, i32 y, f32 scale)
+{
+    if (!m_pFlashMovie || !gui)
+        return;
+    const ZrGuiViewportRect rect = gui->ComputeViewportAt(f32(m_pFlashMovie->GetNativeWidth()),
+                                                          f32(m_pFlashMovie->GetNativeHeight()), x, y, scale);
+    m_pFlashMovie->SetViewport(rect.m_iLeft, rect.m_iTop, rect.m_iWidth, rect.m_iHeight, 0.0f, 0,
+                               gui->GetScreenWidth(), gui->GetScreenHeight(), gui->GetScreenAspect());
+}
+
+void ZrGuiMovie::SetViewportSize(i32 width, i32 height)
+{
+    if (!m_pFlashMovie)
+        return;
+    // Zero buffer sizes and aspect take the renderer's.
+    m_pFlashMovie->SetViewport(0, 0, width, height, 0.0f, 0, 0, 0, 0.0f);
+    m_pFlashMovie->SetScaleMode(ZrFxMovieView::SCALE_SHOW_ALL);
+}
+
+void ZrGuiMovie::SetViewportFullScreen(const ZrGui2dInterface* gui)
+{
+    if (!m_pFlashMovie || !gui)
+        return;
+    m_pFlashMovie->Lock();
+    m_pFlashMovie->SetViewport(0, 0, gui->GetScreenWidth(), gui->GetScreenHeight(), 0.0f, 0, 0, 0, 0.0f);
+    m_pFlashMovie->SetScaleMode(ZrFxMovieView::SCALE_NO_BORDER);
+    m_pFlashMovie->Unlock();
+}
+
+void ZrGuiMovie::SetUserData(void* data)
+{
+    ZrFxMovieView* view = m_pFlashMovie ? m_pFlashMovie->GetView() : nullptr;
+    if (!view)
+        return;
+    m_pFlashMovie->Lock();
+    if (view->GetUserData() && data)
+        ZR_LOG_ERROR("%s", "ZrGui3dInterface: trying to set the user data of a movie but the user data wasn't empty\n");
+    else
+        view->SetUserData(data);
+    m_pFlashMovie->Unlock();
+}
+
+void* ZrGuiMovie::GetUserData() const
+{
+    ZrFxMovieView* view = m_pFlashMovie ? m_pFlashMovie->GetView() : nullptr;
+    if (!view)
+        return nullptr;
+    m_pFlashMovie->Lock();
+    void* data = view->GetUserData();
+    m_pFlashMovie->Unlock();
+    return data;
 }
 
 bool ZrGuiMovie::RegisterNamedCall(const ZrStringBase16& name, void* object, NamedCallFunction function)

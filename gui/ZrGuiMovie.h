@@ -11,6 +11,7 @@
 #include <vector>
 
 class ZrFlashMovie;
+class ZrGui2dInterface;
 class ZrGuiWindow;
 
 class ZrGuiMovie : public ZrGuiObject
@@ -72,6 +73,18 @@ public:
     ZrGuiWindow* InitWindow();
     // "_root._alpha" = alpha × 100.
     void SetAlpha(f32 alpha);
+    // Placements of an overlay movie on the screen its interface last laid out for (nothing without a movie).
+    // Aligned: scaled from the interface's layout height, placed by ZrGui2dInterface::EAlign flags, offset by
+    // fractions of the screen height. At: at a pixel position, scaled. Size: at (0, 0), shown whole. Full screen:
+    // the whole screen, filled without a border.
+    void SetViewportAligned(const ZrGui2dInterface* gui, u8 flags, f32 scale, f32 x, f32 y);
+    void SetViewportAt(const ZrGui2dInterface* gui, i32 x, i32 y, f32 scale);
+    void SetViewportSize(i32 width, i32 height);
+    void SetViewportFullScreen(const ZrGui2dInterface* gui);
+    // The Flash view's user pointer (the 3D input routing's): a second non-null pointer is refused (logged) and the
+    // first kept; null clears it. Nothing while there is no movie.
+    void SetUserData(void* data);
+    void* GetUserData() const;
     // Calls one of the four widget functions on the Flash movie; false (nothing sent) while there is no movie or its
     // ActionScript is not ready.
     bool InvokeWidgetFunction(const char* function, const ZrFlashValue* args, u32 count, ZrFlashValue* result);

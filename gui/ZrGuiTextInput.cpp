@@ -34,6 +34,14 @@ struct SelectionCall
     ZrGuiTextInput* m_pInput;
     i32 m_iFirst, m_iSecond;
 };
+
+// Stored type-erased through the generic function type, which converts to and from any other without a warning.
+ZrDelegate SelectionDelegate(void* object, ZrGuiTextInput::SelectionFunction function)
+{
+    ZrDelegate d(object, static_cast<ZrDelegate::Function0>(nullptr));
+    d.m_pFunction = reinterpret_cast<ZrDelegate::AnyFunction>(function);
+    return d;
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiTextInput, "ZrGuiTextInput", ZrGuiWidget, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiTextInput,
@@ -273,12 +281,12 @@ void ZrGuiTextInput::EndEdit(bool commit)
 
 void ZrGuiTextInput::AddSelectionHandler(void* object, SelectionFunction function)
 {
-    m_kSelectionHandlers.Add(ZrDelegate(object, reinterpret_cast<ZrDelegate::Function0>(function)));
+    m_kSelectionHandlers.Add(SelectionDelegate(object, function));
 }
 
 void ZrGuiTextInput::RemoveSelectionHandler(void* object, SelectionFunction function)
 {
-    m_kSelectionHandlers.Remove(ZrDelegate(object, reinterpret_cast<ZrDelegate::Function0>(function)));
+    m_kSelectionHandlers.Remove(SelectionDelegate(object, function));
 }
 
 void ZrGuiTextInput::CallSelection(const ZrDelegate& delegate, void* context)

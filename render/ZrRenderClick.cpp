@@ -2,6 +2,7 @@
 // step-bound clicks.
 #include "render/ZrRenderClick.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
@@ -11,6 +12,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneObject.h"
 
 namespace
 {
@@ -110,6 +112,17 @@ void ZrRenderClick::SetRenderView(EnAVObject* object, En3DRenderView* view)
     object->RemoveExtraData(key);
     if (view)
         object->AddExtraData(key, new PointerExtraData(view));
+}
+
+ZrSceneGraphNode* ZrRenderClick::GetSceneGraphNode(ZrObject* object)
+{
+    const ZrRttiGenericClass* type = object ? object->GetRtti() : nullptr;
+    if (type && ZrRttiClass::IsKindOf(type, ZrEntity::GetStaticRtti()))
+        return static_cast<ZrEntity*>(object)->GetSceneGraphRoot();
+    if (type && ZrRttiClass::IsKindOf(type, ZrSceneObject::GetStaticRtti()))
+        return static_cast<ZrSceneObject*>(object)->GetSceneGraphRoot();
+    ZR_LOG_ERROR("%s", "Invalid object");
+    return nullptr;
 }
 
 void ZrRenderClick::SetRenderViewName(EnAVObject* object, const char* name)

@@ -12,6 +12,7 @@ class EnAVObject;
 class EnCamera;
 class ZrCullingProcess;
 class ZrRendererManager;
+class ZrSceneGraphNode;
 
 class ZrRenderClick : public ZrLevelComponent
 {
@@ -52,6 +53,9 @@ public:
     static En3DRenderView* GetRenderView(EnAVObject* object);
     // Replaces any binding with one holding the view itself; null removes it.
     static void SetRenderView(EnAVObject* object, En3DRenderView* view);
+    // The scene-graph node of a game object: an entity's root, a scene object's own root; null (logged) for anything
+    // else.
+    static ZrSceneGraphNode* GetSceneGraphNode(ZrObject* object);
 
 private:
     EnPointer<EnRenderClick> m_spClick;

@@ -4,12 +4,14 @@
 
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/dx9/EnDX9Renderer.h"
 #include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrTempFolderFixture.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxTestDriver.h"
 #include "tests/EnTestEngineScope.h"
@@ -73,6 +75,23 @@ protected:
         WriteFile(Work() / ("Flash/Gui/" + layout + ".xml"), layoutText);
     }
     static ZrFxMovieView* View(ZrGuiMovie* movie) { return movie->GetFlashMovie()->GetBridgeMovie()->m_pkView; }
+    // Texture movies need a renderer: a recording one of that size, the Flash manager made again over it; null
+    // when either cannot be made. The caller destroys the manager before it drops the renderer.
+    static EnPointer<EnDX9Renderer> StartRecordingFlash(u32 width, u32 height)
+    {
+        ZrFlashManager::Destroy();
+        ZrD3D9ResetHooks();
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        EnDX9Renderer::CreationParameters p;
+        p.m_uWidth = width;
+        p.m_uHeight = height;
+        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        EnPointer<EnDX9Renderer> renderer = EnDX9Renderer::Create(p);
+        if (!renderer || !ZrFlashManager::Create(renderer))
+            return nullptr;
+        return renderer;
+    }
     static ZrFxNodeInfo Node(ZrGuiMovie* movie, const char* path)
     {
         ZrFxNodeInfo info;

@@ -114,12 +114,18 @@ void WriteElement(const std::vector<XmlElement>& elements, u32 index, int depth,
 {
     const XmlElement& element = elements[index];
     out.append(static_cast<size_t>(depth) * 2, ' ');
-    out += "<" + std::string(element.m_strName.c_str());
+    // Appended piece by piece: no temporaries to copy, and none for the optimiser to see overlap in.
+    out += '<';
+    out += element.m_strName.c_str();
     const bool sample = element.m_strName == "sample";
     for (const auto& attribute : element.m_kAttributes) {
         if (sample && attribute.m_strName != "name" && attribute.m_strName != "file")
             continue;
-        out += " " + std::string(attribute.m_strName.c_str()) + "=\"" + Escape(attribute.m_strValue.c_str()) + "\"";
+        out += ' ';
+        out += attribute.m_strName.c_str();
+        out += "=\"";
+        out += Escape(attribute.m_strValue.c_str());
+        out += '"';
     }
     if (element.m_kChildren.empty()) {
         out += "/>\n";
@@ -129,7 +135,9 @@ void WriteElement(const std::vector<XmlElement>& elements, u32 index, int depth,
     for (u32 child : element.m_kChildren)
         WriteElement(elements, child, depth + 1, out);
     out.append(static_cast<size_t>(depth) * 2, ' ');
-    out += "</" + std::string(element.m_strName.c_str()) + ">\n";
+    out += "</";
+    out += element.m_strName.c_str();
+    out += ">\n";
 }
 
 bool MakeFolder(const std::string& path)

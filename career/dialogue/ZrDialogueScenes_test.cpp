@@ -69,18 +69,8 @@ protected:
     {
         ZrGuiLayoutFixture::SetUp();
         ZrStartObjectModelForTests();
-        // Texture movies need a renderer: the recording device's.
-        ZrFlashManager::Destroy();
-        ZrD3D9ResetHooks();
-        EnDX9Renderer::ShutdownDirect3D();
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        EnDX9Renderer::CreationParameters p;
-        p.m_uWidth = 640;
-        p.m_uHeight = 360;
-        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
-        m_spRenderer = EnDX9Renderer::Create(p);
+        m_spRenderer = StartRecordingFlash(640, 360);
         ASSERT_NE(m_spRenderer.Get(), nullptr);
-        ASSERT_TRUE(ZrFlashManager::Create(m_spRenderer));
         // The language file's texts of the talk's movies.
         for (const auto& [key, text] : TALK_TEXTS)
             ASSERT_TRUE(ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrString16(text)));

@@ -463,7 +463,7 @@ void ZrPressConferenceManager::AnswerQuestionsAsAiNpc()
 // Camera, interface, messages
 //-----------------------------------------------------------------------------
 
-void ZrPressConferenceManager::SetCameraController(ZrInterfacePressConferenceCameraController* controller)
+void ZrPressConferenceManager::SetCameraController(ZrGuiCameraController* controller)
 {
     if (m_kCameraController)
         m_kCameraController->ArrivalDelegates.Remove(ZrGuiCameraController::MakeArrivalDelegate(this, &OnCameraArrivedDelegate));

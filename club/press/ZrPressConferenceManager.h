@@ -15,7 +15,7 @@ class ZrAiAgentEntity;
 class ZrEntity;
 class ZrEventMessage;
 class ZrGuiInterfaceDialogueQuestion;
-class ZrInterfacePressConferenceCameraController;
+class ZrGuiCameraController;
 class ZrObject;
 class ZrToastManager;
 
@@ -66,7 +66,7 @@ public:
     bool Activate();
     void Deactivate(bool notify);
     bool TryStartFromActivity();
-    void SetCameraController(ZrInterfacePressConferenceCameraController* controller);
+    void SetCameraController(ZrGuiCameraController* controller);
     void OnJournalistClicked(ZrEntity* entity);
     // The k-th answer of the tone selected in the interface (1 without one).
     void ChooseAnswer(u32 k);
@@ -117,7 +117,7 @@ private:
     bool m_bStarted = false;
     bool m_bComplete = false;
     ZrEntity* m_pAiNpcController = nullptr;
-    ZrRefPtr<ZrInterfacePressConferenceCameraController> m_kCameraController;
+    ZrRefPtr<ZrGuiCameraController> m_kCameraController;
     ZrVec3 m_vCameraPosition{0.0f, 0.0f, 0.0f};
     ZrVec3 m_vCameraLookAt{0.0f, 0.0f, 0.0f};
     std::vector<ZrEntity*> m_aJournalists;

@@ -283,7 +283,7 @@ TEST_F(PressConferenceTest, AnAiNpcControllerRunsTheConferenceWithoutInterface)
     AddJournalist("JournalistA");
     AddJournalist("JournalistB", false);
     AddJournalist("JournalistC");
-    ZrRefPtr<ZrInterfacePressConferenceCameraController> camera(new ZrInterfacePressConferenceCameraController());
+    ZrRefPtr<ZrGuiCameraController> camera(new ZrGuiCameraController());
     m_kPress->SetCameraController(camera.Get());
     ZrRefPtr<ZrJournalistEntity> controller(new ZrJournalistEntity());
     m_kPress->SetAiNpcController(controller.Get());

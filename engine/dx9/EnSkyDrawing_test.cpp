@@ -12,12 +12,11 @@
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnUpdateProcess.h"
-#include "engine/material/shader/EnShaderConstantMap.h"
-#include "engine/material/shader/EnShaderFactory.h"
 #include "engine/mesh/EnMesh.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/EnOffscreenRenderer.h"
+#include "tests/EnShaderTablesScope.h"
 #include "tests/EnTestMaterialScope.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,15 +52,7 @@ protected:
         ZrD3D9ResetHooks();
         EnDX9Renderer::ShutdownDirect3D();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!EnShaderFactory::GetInstance()) {
-            m_pkFactory = new EnShaderFactory();
-            m_pkFactory->IncRefCount();
-            EnShaderFactory::SetInstance(m_pkFactory);
-        }
-        if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
-            EnShaderConstantMap::CreatePredefinedMappings();
-            m_bOwnTables = true;
-        }
+        m_kTables.emplace();
     }
     void TearDown() override
     {
@@ -69,12 +61,7 @@ protected:
         m_spCamera = nullptr;
         m_pRenderer = nullptr;
         m_kOffscreen.Drop();
-        if (m_bOwnTables)
-            EnShaderConstantMap::DestroyPredefinedMappings();
-        if (m_pkFactory) {
-            EnShaderFactory::SetInstance(nullptr);
-            m_pkFactory->DecRefCount();
-        }
+        m_kTables.reset();
     }
 
     bool MakeRenderer(bool bGl)
@@ -124,8 +111,8 @@ protected:
     static constexpr u32 WIDTH = 320;
     static constexpr u32 HEIGHT = 240;
     EnTestMaterialScope m_kScope;
-    EnShaderFactory* m_pkFactory = nullptr;
-    bool m_bOwnTables = false;
+    // Made after the hooks are reset and released after the renderer is dropped.
+    std::optional<EnShaderTablesScope> m_kTables;
     EnOffscreenRenderer m_kOffscreen;
     EnDX9Renderer* m_pRenderer = nullptr;
     EnPointer<EnEnvironment> m_spEnvironment;

@@ -140,8 +140,7 @@ TEST_F(EnEnvironmentTest, TheCallbackColoursTheFogAtTheHorizonInTheCameraHeading
     m_spCamera->SetRotate(Look(180.0f, 10.0f));
     EnEnvironment::SkyCallback(spClick, pkView);
     EXPECT_NE(m_spEnvironment->GetFogProperty()->GetFogColor(), kFog);
-    // Straight up there is no heading: the colour stays.
-    const EnColor kBefore = m_spEnvironment->GetFogProperty()->GetFogColor();
+    // Straight up the heading is all but gone (the rotation's float cosine is not quite 0): the colour stays finite.
     m_spCamera->SetRotate(Look(0.0f, 90.0f));
     EnEnvironment::SkyCallback(spClick, pkView);
     const EnColor kAfter = m_spEnvironment->GetFogProperty()->GetFogColor();

@@ -7,6 +7,7 @@
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnStream.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -112,7 +113,25 @@ u32 EnShadowMapNodePool<MapType, BLOCK>::GetFreeCount()
 template <class MapType, u32 BLOCK>
 typename EnShadowMapNodePool<MapType, BLOCK>::Node* EnShadowMapNodePool<MapType, BLOCK>::FromMap(MapType* pkMap)
 {
-    return pkMap ? reinterpret_cast<Node*>(reinterpret_cast<char*>(pkMap) - offsetof(Node, m_kMap)) : nullptr;
+    // The node is found through the block that holds it: a node embedding a polymorphic map has no standard layout,
+    // so the map's offset inside it is not a constant to subtract.
+    if (!pkMap)
+        return nullptr;
+    PoolState<Node>& k = Pool<Node>();
+    const std::uintptr_t uMap = reinterpret_cast<std::uintptr_t>(pkMap);
+    Node* pkFound = nullptr;
+    k.m_kLock.Lock();
+    for (Node* pkBlock : k.m_kBlocks) {
+        const std::uintptr_t uBlock = reinterpret_cast<std::uintptr_t>(pkBlock);
+        if (uMap >= uBlock && uMap < uBlock + sizeof(Node) * BLOCK) {
+            Node* pk = &pkBlock[(uMap - uBlock) / sizeof(Node)];
+            if (&pk->m_kMap == pkMap)
+                pkFound = pk;
+            break;
+        }
+    }
+    k.m_kLock.Unlock();
+    return pkFound;
 }
 
 template class EnShadowMapNodePool<EnShadowMap, 256>;

@@ -235,11 +235,54 @@ void EnTriBasedGeomData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 EnGeometry::~EnGeometry()
 {
+    m_kMaterialInstances.clear();
     m_kMaterials.Clear();
     m_spModelData = nullptr;
     m_spSkinInstance = nullptr;
     m_spEffectState = nullptr;
     m_spPropertyState = nullptr;
+}
+
+void EnGeometry::SetMaterialNeedsUpdate(bool b)
+{
+    for (MaterialInstance& k : m_kMaterialInstances)
+        k.m_uNeedsUpdate = b ? 1 : 0;
+}
+
+i32 EnGeometry::FindMaterialInstance(const EnRefObject* pkMaterial) const
+{
+    for (u32 i = 0; i < m_kMaterialInstances.size(); ++i)
+        if (m_kMaterialInstances[i].m_spMaterial == pkMaterial)
+            return i32(i);
+    return NO_ACTIVE_MATERIAL;
+}
+
+bool EnGeometry::ApplyMaterial(EnRefObject* pkMaterial, u32 uExtraData)
+{
+    if (!pkMaterial || FindMaterialInstance(pkMaterial) != NO_ACTIVE_MATERIAL)
+        return false;
+    if (m_kMaterialInstances.size() == m_kMaterialInstances.capacity())
+        m_kMaterialInstances.reserve(m_kMaterialInstances.empty() ? 1 : m_kMaterialInstances.capacity() * 2);
+    MaterialInstance& k = m_kMaterialInstances.emplace_back();
+    k.m_spMaterial = pkMaterial;
+    k.m_uExtraData = uExtraData;
+    k.m_uNeedsUpdate = 1;
+    return true;
+}
+
+bool EnGeometry::ApplyAndSetActiveMaterial(EnRefObject* pkMaterial, u32 uExtraData)
+{
+    if (!pkMaterial) {
+        m_iActiveMaterialInstance = NO_ACTIVE_MATERIAL;
+        return true;
+    }
+    i32 i = FindMaterialInstance(pkMaterial);
+    if (i == NO_ACTIVE_MATERIAL) {
+        i = i32(m_kMaterialInstances.size());
+        ApplyMaterial(pkMaterial, uExtraData);
+    }
+    m_iActiveMaterialInstance = i;
+    return true;
 }
 
 void EnGeometry::SetSkinInstance(EnSkinInstance* pk)
@@ -308,7 +351,16 @@ void EnGeometry::ProcessClone(EnCloningProcess& kProcess)
 {
     EnAVObject::ProcessClone(kProcess);
     auto* pkClone = static_cast<EnGeometry*>(kProcess.FindClone(this));
-    if (!pkClone || pkClone == this || !m_spSkinInstance)
+    if (!pkClone || pkClone == this)
+        return;
+    // The clone wears the same materials, each applied to it afresh, and the same one active.
+    for (const MaterialInstance& k : m_kMaterialInstances)
+        pkClone->ApplyMaterial(k.m_spMaterial, k.m_uExtraData);
+    pkClone->m_iActiveMaterialInstance =
+        m_iActiveMaterialInstance == NO_ACTIVE_MATERIAL
+            ? NO_ACTIVE_MATERIAL
+            : pkClone->FindMaterialInstance(m_kMaterialInstances[u32(m_iActiveMaterialInstance)].m_spMaterial);
+    if (!m_spSkinInstance)
         return;
     EnObject* pkSkin = m_spSkinInstance->CreateSharedClone(kProcess);
     if (!kProcess.IsProcessed(m_spSkinInstance))

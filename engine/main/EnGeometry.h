@@ -8,6 +8,8 @@
 #include "engine/main/EnSkinInstance.h"
 #include "engine/main/EnPlainArray.h"
 
+#include <vector>
+
 class EnGeometryData : public EnObject
 {
     EN_DECLARE_RTTI(EnGeometryData)
@@ -122,8 +124,28 @@ public:
     void UpdateWorldBound() override;
     void PurgeRendererData() override;
 
-    // The material library applies materials; until then the list is empty or holds the names a file gave.
-    virtual void SetMaterialNeedsUpdate(bool) {}
+    // One applied material: the material (an engine material; this library holds it as a counted object), the extra
+    // data it was applied with and whether it must be asked for its shader again.
+    struct MaterialInstance
+    {
+        EnPointer<EnRefObject> m_spMaterial;
+        u32 m_uExtraData = 0;
+        u8 m_uNeedsUpdate = 1;
+    };
+    static constexpr i32 NO_ACTIVE_MATERIAL = -1;
+
+    // Stores the flag into every applied material.
+    virtual void SetMaterialNeedsUpdate(bool b);
+    // False for a null material or one applied already; otherwise a new instance is appended.
+    bool ApplyMaterial(EnRefObject* pkMaterial, u32 uExtraData);
+    // Always true: an applied material becomes the active one, another is applied and made active; null clears the
+    // active index.
+    bool ApplyAndSetActiveMaterial(EnRefObject* pkMaterial, u32 uExtraData);
+    u32 GetMaterialInstanceCount() const { return u32(m_kMaterialInstances.size()); }
+    const MaterialInstance& GetMaterialInstance(u32 u) const { return m_kMaterialInstances[u]; }
+    // The index of the material's instance, or NO_ACTIVE_MATERIAL.
+    i32 FindMaterialInstance(const EnRefObject* pkMaterial) const;
+    i32 GetActiveMaterialInstance() const { return m_iActiveMaterialInstance; }
     virtual void SetDefaultMaterialNeedsUpdateFlag(bool b) { m_uDefaultMaterialNeedsUpdate = b ? 1 : 0; }
     // Null is ignored; a collision object recomputes its world data first.
     virtual void SetModelData(EnGeometryData* pkData);
@@ -147,6 +169,8 @@ protected:
     EnPointer<EnSkinInstance> m_spSkinInstance;
     EnMaterialNameList m_kMaterials;
     u8 m_uDefaultMaterialNeedsUpdate = 1;
+    std::vector<MaterialInstance> m_kMaterialInstances;
+    i32 m_iActiveMaterialInstance = NO_ACTIVE_MATERIAL;
 };
 
 class EnTriBasedGeom : public EnGeometry

@@ -658,3 +658,43 @@ TEST_F(EnGeometryTest, BonesOutsideTheLoadedSceneBecomeNull)
     pkSkin->UpdateModelBound(kBound);
     EXPECT_GT(kBound.m_fRadius, 0.0f);
 }
+
+// ---- applied materials ----
+
+// Materials are counted objects to this library; plain counted objects stand in for them.
+TEST_F(EnGeometryTest, MaterialsApplyOnceAndTheActiveOneFollowsToAClone)
+{
+    EnPointer<EnTriStrips> spShape(new EnTriStrips);
+    spShape->SetModelData(GeometryStrips({3}));
+    EnPointer<EnRefObject> spA(new EnRefObject), spB(new EnRefObject);
+    EXPECT_FALSE(spShape->ApplyMaterial(nullptr, 0));
+    EXPECT_TRUE(spShape->ApplyMaterial(spA, 7));
+    EXPECT_FALSE(spShape->ApplyMaterial(spA, 8)) << "applied already";
+    ASSERT_EQ(spShape->GetMaterialInstanceCount(), 1u);
+    EXPECT_EQ(spShape->GetMaterialInstance(0).m_uExtraData, 7u);
+    EXPECT_EQ(spShape->GetActiveMaterialInstance(), EnGeometry::NO_ACTIVE_MATERIAL);
+
+    // A new material is appended and made active; an applied one becomes active; null clears it.
+    EXPECT_TRUE(spShape->ApplyAndSetActiveMaterial(spB, 9));
+    EXPECT_EQ(spShape->GetMaterialInstanceCount(), 2u);
+    EXPECT_EQ(spShape->GetActiveMaterialInstance(), 1);
+    EXPECT_TRUE(spShape->ApplyAndSetActiveMaterial(spA, 0));
+    EXPECT_EQ(spShape->GetActiveMaterialInstance(), 0);
+    EXPECT_EQ(spShape->GetMaterialInstanceCount(), 2u);
+    EXPECT_TRUE(spShape->ApplyAndSetActiveMaterial(nullptr, 0));
+    EXPECT_EQ(spShape->GetActiveMaterialInstance(), EnGeometry::NO_ACTIVE_MATERIAL);
+
+    spShape->SetMaterialNeedsUpdate(false);
+    EXPECT_EQ(spShape->GetMaterialInstance(1).m_uNeedsUpdate, 0u);
+
+    // The clone wears both, applied afresh (needing an update), with the same one active.
+    spShape->ApplyAndSetActiveMaterial(spB, 9);
+    EnPointer<EnObject> spCloneObject(spShape->Clone());
+    auto* pkClone = static_cast<EnTriStrips*>(spCloneObject.Get());
+    ASSERT_EQ(pkClone->GetMaterialInstanceCount(), 2u);
+    EXPECT_EQ(pkClone->GetMaterialInstance(0).m_spMaterial, spA.Get());
+    EXPECT_EQ(pkClone->GetMaterialInstance(1).m_spMaterial, spB.Get());
+    EXPECT_EQ(pkClone->GetMaterialInstance(1).m_uExtraData, 9u);
+    EXPECT_EQ(pkClone->GetMaterialInstance(1).m_uNeedsUpdate, 1u);
+    EXPECT_EQ(pkClone->GetActiveMaterialInstance(), 1);
+}

@@ -4,6 +4,7 @@
 #include "engine/frame/EnRenderer.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/material/EnMaterialLibrary.h"
+#include "engine/material/EnVSMBlurMaterial.h"
 #include "engine/mesh/EnMesh.h"
 
 #include <vector>
@@ -223,5 +224,6 @@ void EnMaterialInstanceList::InstallRendererService(bool bInstall)
     kServices.m_pfnGetActiveShader = bInstall ? &GetActiveShaderAndBinding : nullptr;
     kServices.m_pfnGetActiveMaterial = bInstall ? &GetActiveMaterial : nullptr;
     kServices.m_pfnFindMaterial = bInstall ? &EnMaterialLibrary::CreateMaterial : nullptr;
+    kServices.m_pfnCreateVSMBlurMaterial = bInstall ? &EnVSMBlurMaterial::Create : nullptr;
     EnRenderer::SetMaterialServices(kServices);
 }

@@ -1,6 +1,6 @@
 // EnMeshScreenFillingRenderView: the concrete screen-filling render view: a quad mesh with its own property list,
 // rebuilt into the quad's states when the properties or effects changed. The mesh library installs its factory at
-// start-up; the quad carries no vertex data until the screen-element meshes arrive.
+// start-up; the quad is the unit square of the screen-space camera, with one coordinate set.
 #pragma once
 
 #include "engine/frame/EnRenderView.h"

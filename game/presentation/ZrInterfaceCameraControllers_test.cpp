@@ -6,6 +6,7 @@
 #include "core/ZrRandomizer.h"
 #include "game/presentation/ZrInterfaceObserverCameraController.h"
 #include "game/presentation/ZrSlowMotionModeCameraController.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
@@ -146,6 +147,32 @@ TEST_F(CameraControllersTest, TheObserversPullTargetStaysWithinTheDeadZoneAndFol
     const ZrVec3 pulled = observer->GetPullTarget();
     EXPECT_GT(pulled.m_fX, 0.0f);
     EXPECT_NEAR(ZrVec3(pulled.m_fX, pulled.m_fY + 10.0f, pulled.m_fZ).Length(), 1.0f, 1e-5f);
+}
+
+// The press room's camera is an observer whose cursor pulls the view by the press mode's limit: the same cursor at
+// the right edge turns it further than the plain observer's small limit allows.
+TEST_F(CameraControllersTest, ThePressCameraIsAnObserverWhoseCursorPullsFarther)
+{
+    ZrRefPtr<ZrInterfacePressConferenceCameraController> press(new ZrInterfacePressConferenceCameraController());
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(press->GetRtti(), ZrInterfaceObserverCameraController::GetStaticRtti()));
+    EXPECT_FLOAT_EQ(press->GetMaxCursorPullDistance(), 80.0f);
+    ZrRefPtr<ZrInterfaceObserverCameraController> plain(new ZrInterfaceObserverCameraController());
+    EXPECT_FLOAT_EQ(plain->GetMaxCursorPullDistance(), 0.018f);
+    f32 pulledX[2] = {0.0f, 0.0f};
+    ZrInterfaceObserverCameraController* observers[2] = {plain.Get(), press.Get()};
+    for (u32 i = 0; i < 2; ++i) {
+        ZrInterfaceObserverCameraController* observer = observers[i];
+        observer->SetEyePosition(ZrVec3(0.0f, -10.0f, 0.0f));
+        observer->SetLookAtPoint(ZrVec3(0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(m_kCamera->AttachComponent(observer));
+        m_kCamera->SetTranslation(ZrVec3(0.0f, -10.0f, 0.0f));
+        m_kCamera->LookAt(ZrVec3(0.0f, 0.0f, 0.0f));
+        observer->OnCursor(1.0f, 0.5f);
+        pulledX[i] = observer->GetPullTarget().m_fX;
+        m_kCamera->DetachAllComponents(false);
+    }
+    EXPECT_GT(pulledX[0], 0.0f);
+    EXPECT_GT(pulledX[1], 10.0f * pulledX[0]);
 }
 
 TEST_F(CameraControllersTest, SlowMotionDampsWithoutInputAndItsFieldOfViewFollowsTheDistance)

@@ -17,6 +17,9 @@
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrInterfaceObserverCameraController, "ZrInterfaceObserverCameraController",
                              ZrInterpolationCameraController, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrInterfaceObserverCameraController, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrInterfacePressConferenceCameraController, "ZrInterfacePressConferenceCameraController",
+                             ZrInterfaceObserverCameraController, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrInterfacePressConferenceCameraController, 6, nullptr)
 
 namespace
 {
@@ -162,10 +165,20 @@ void ZrInterfaceObserverCameraController::OnCursor(f32 x, f32 y)
         return;
     const ZrVec3 fromLookAt = ObserverSub(hit, m_vLookAt);
     const f32 reach = std::min(fromLookAt.Length(),
-                               ObserverSetting("MAX_CURSOR_PULL_DISTANCE") *
+                               GetMaxCursorPullDistance() *
                                    m_fDistanceScale);
     const ZrVec3 pulled = ObserverAdd(m_vLookAt, ObserverScale(ObserverNormalise(fromLookAt), reach));
     m_vLookAtTarget = ObserverAdd(m_vEye, ObserverNormalise(ObserverSub(pulled, m_vEye)));
+}
+
+f32 ZrInterfaceObserverCameraController::GetMaxCursorPullDistance() const
+{
+    return ObserverSetting("MAX_CURSOR_PULL_DISTANCE");
+}
+
+f32 ZrInterfacePressConferenceCameraController::GetMaxCursorPullDistance() const
+{
+    return ZrSettings::GetFloatUnsafe("ZR_FLOAT_INTERFACE_PRESS_CONFERENCE_CAMERA_CONTROLLER_MAX_CURSOR_PULL_DISTANCE_IN_PRESSMODE");
 }
 
 f32 ZrInterfaceObserverCameraController::Draw()

@@ -38,6 +38,8 @@ public:
     f32 GetDistanceScale() const { return m_fDistanceScale; }
     // Vibration steps drawn since Start.
     u32 GetVibrationSteps() const { return m_uVibrationSteps; }
+    // How far the cursor may pull the look-at point, before the distance scale.
+    virtual f32 GetMaxCursorPullDistance() const;
 
 protected:
     // The update places the camera itself: the curves keep the camera where it is.
@@ -61,4 +63,13 @@ private:
     ZrRandUint m_kRandom;
     u32 m_uVibrationSteps = 0;
     bool m_bSubscribed = false;
+};
+
+// The press room's camera: the observer whose cursor may pull the view as far as the press mode allows.
+class ZrInterfacePressConferenceCameraController : public ZrInterfaceObserverCameraController
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    f32 GetMaxCursorPullDistance() const override;
 };

@@ -11,15 +11,19 @@
 #include "core/ZrSettings.h"
 #include "gui/ZrFlash3DInputRouter.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashRenderedTexture.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMovieToTexture.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiSlider.h"
 #include "media/audio/ZrDesignerEventCategory.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -152,13 +156,26 @@ void ZrAudioPreferenceWindow::SetUp(ZrLevel* level)
     if (checkBox)
         checkBox->AddCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnCheckBoxChanged});
 
-    // The mesh that shows the movie, and the router that turns pointer rays on the model into movie input.
-    model->GetMeshByName(ZrString8(g_strAudioConsoleMesh));
+    // The mesh that shows the movie's texture, and the router that turns pointer rays on the model into movie
+    // input, installed on the movie.
+    const ZrString8 meshName(g_strAudioConsoleMesh);
+    ZrMesh* mesh = model->GetMeshByName(meshName);
+    if (auto* texture = ZrRttiKindCast<ZrGuiMovieToTexture>(m_kInterface.Get())) {
+        ZrGuiMovieTarget& target = texture->GetTarget();
+        target.m_pNode = model->GetSceneGraphRoot();
+        target.m_uMesh = ZrLabel8(meshName.CStr());
+        target.m_uPickGroup = target.m_uMesh;
+        ZrFlashRenderedTexture* rendered = texture->GetRenderedTexture();
+        if (mesh && rendered)
+            if (ZrMaterial* material = mesh->GetMaterial())
+                material->SetTexture(ZrMaterial::BASE_MAP, rendered->GetTexture());
+    }
     ZrFlashMovie* flash = m_kInterface->GetFlashMovie();
     m_kInputRouter = new ZrFlash3DInputRouter(level->GetActiveCamera(), model->GetSceneGraphRoot(),
                                               flash ? flash->GetNativeWidth() : 0,
-                                              flash ? flash->GetNativeHeight() : 0, ZrLabel8());
+                                              flash ? flash->GetNativeHeight() : 0, ZrLabel8(meshName.CStr()));
     if (flash) {
+        flash->SetInputRouter(ZrFlash3DInputRouter::CreateAdapter(m_kInputRouter.Get(), flash));
         flash->SetVisible(false);
         flash->SetPaused(true);
     }
@@ -177,6 +194,9 @@ void ZrAudioPreferenceWindow::TearDown()
         if (ZrGuiCheckBox* checkBox = ZrRttiKindCast<ZrGuiCheckBox>(FindWidget("StreamingCheckBox")))
             checkBox->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnCheckBoxChanged});
     }
+    // The movie lets go of the router before the router goes.
+    if (ZrFlashMovie* flash = m_kInterface ? m_kInterface->GetFlashMovie() : nullptr)
+        flash->SetInputRouter(nullptr);
     m_kInterface = nullptr;
     m_kInputRouter = nullptr;
     m_kBuilding = nullptr;

@@ -1,10 +1,8 @@
 // ZrAudioPreferenceWindow: the club grounds' in-world audio console: a GUI movie shown on a mesh of the radio model
 // with three volume sliders (effects, ambience, music), a check box that silences the music and an icon that shows
 // it. The console is visible and live only while its building is open; slider changes act at once on the sound
-// categories and nothing is written to the settings. Main thread only.
-//
-// Least form where the movies on models have not landed: the mesh is found but no render texture exists to put in
-// its material, and the 3D input router is made and kept but not installed on the movie.
+// categories and nothing is written to the settings. The movie renders into a texture that the radio mesh's material
+// shows; its 3D input router turns pointer rays on the model into movie input. Main thread only.
 #pragma once
 
 #include "core/ZrRefPtr.h"

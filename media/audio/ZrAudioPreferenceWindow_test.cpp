@@ -6,10 +6,17 @@
 #include "app/ZrLevel.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/gfx/EnGFxMovie.h"
+#include "engine/main/EnNode.h"
+#include "gui/ZrFlash3DInputRouter.h"
+#include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashRenderedTexture.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMovieToTexture.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiSlider.h"
 #include "media/audio/ZrDesignerEventCategory.h"
@@ -17,6 +24,8 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -40,6 +49,9 @@ protected:
     void SetUp() override
     {
         ZrGuiLayoutFixture::SetUp();
+        // The console renders into a texture.
+        m_spRenderer = StartRecordingFlash(320, 180);
+        ASSERT_NE(m_spRenderer.Get(), nullptr);
         ZrStartSceneForTests();
         for (const char* file : {"Flash/GuiAudioSettings.gfx", "Flash/Gui/GuiAudioSettings.xml", "Flash/ZrTheme.gfx"})
             WriteFile(Work() / file, ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + file));
@@ -61,6 +73,9 @@ protected:
             events->DispatchQueuedMessages();
         m_kLevel = nullptr;
         ZrStopAudioForTests();
+        ZrFlashManager::Destroy();
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
         ZrGuiLayoutFixture::TearDown();
     }
     ZrDesignerEventCategory* Category(const char* path)
@@ -113,6 +128,7 @@ protected:
         m_kBuilding->SetBuildingOpen(open);
     }
 
+    EnPointer<EnDX9Renderer> m_spRenderer;
     ZrAudioTestClock m_kClock;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrModel> m_kModel;
@@ -250,4 +266,28 @@ TEST_F(AudioConsoleTest, WithoutTheModelTheConsoleHasNoInterface)
     AddBuilding(true);
     Step();
     EXPECT_EQ(m_kConsole->GetBuilding(), m_kBuilding.Get());
+}
+
+// The console's movie renders into a texture that the radio mesh's material shows, aimed at the radio model, and
+// takes its input from the 3D router, which it lets go of when the console leaves.
+TEST_F(AudioConsoleTest, TheMovieShowsOnTheRadioMeshAndTakesTheRoutersInput)
+{
+    EnPointer<EnNode> node(new EnNode());
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(node.Get(), false, false));
+    mesh->SetName(ZrString8("L0_RadioGUI"));
+    ASSERT_TRUE(m_kModel->AttachMesh(mesh.Get(), nullptr, true));
+    Attach();
+    auto* texture = ZrRttiKindCast<ZrGuiMovieToTexture>(m_kConsole->GetInterface());
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->GetRenderedTexture(), nullptr);
+    EXPECT_EQ(mesh->GetMaterial()->GetTexture(ZrMaterial::BASE_MAP).Get(), texture->GetRenderedTexture()->GetTexture());
+    EXPECT_EQ(texture->GetTarget().m_pNode, m_kModel->GetSceneGraphRoot());
+    EXPECT_EQ(texture->GetTarget().m_uMesh, ZrLabel8("L0_RadioGUI"));
+    ASSERT_NE(m_kConsole->GetInputRouter(), nullptr);
+    EXPECT_EQ(m_kConsole->GetInputRouter()->GetPickGroup(), ZrLabel8("L0_RadioGUI"));
+    EnGFxMovie* bridge = texture->GetFlashMovie()->GetBridgeMovie();
+    EXPECT_NE(bridge->m_spInput, nullptr);
+    ZrRefPtr<ZrGuiMovie> keep(texture);
+    ASSERT_TRUE(m_kLevel->DetachComponent(m_kConsole.Get()));
+    EXPECT_EQ(bridge->m_spInput, nullptr);
 }

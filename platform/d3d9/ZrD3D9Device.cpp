@@ -360,7 +360,8 @@ HRESULT ZrD3D9Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD 
     if (m_bGpuNewer && m_pDevice)
         m_pDevice->SyncToMemory(this);
     u32 bw, bh, bytes;
-    ZrD3D9FormatBlock(m_kDesc.Format, &bw, &bh, &bytes);
+    if (!ZrD3D9FormatBlock(m_kDesc.Format, &bw, &bh, &bytes))
+        return D3DERR_INVALIDCALL;
     locked->Pitch = INT(m_uPitch);
     locked->pBits = m_kBytes.data() + size_t(y / bh) * m_uPitch + size_t(x / bw) * bytes;
     m_bLocked = true;

@@ -965,10 +965,10 @@ HRESULT ZrD3D9Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD 
                                                            format, pool);
     if (!made)
         return E_OUTOFMEMORY;
-    if (bytes) {
+    u32 bw, bh, blockBytes;
+    // Initial bytes of a format without a known block size cannot be laid out: the texture starts empty.
+    if (bytes && ZrD3D9FormatBlock(format, &bw, &bh, &blockBytes)) {
         ZrD3D9Surface* level = made->Level(0, 0);
-        u32 bw, bh, blockBytes;
-        ZrD3D9FormatBlock(format, &bw, &bh, &blockBytes);
         const u32 rows = (height + bh - 1) / bh, rowBytes = (width + bw - 1) / bw * blockBytes;
         for (u32 r = 0; r < rows; ++r)
             std::memcpy(level->Bits() + size_t(r) * level->Pitch(), static_cast<const u8*>(bytes) + size_t(r) * rowBytes,
@@ -1190,7 +1190,8 @@ HRESULT ZrD3D9Device::UpdateSurface(IDirect3DSurface9* source, const RECT* sourc
     RECT sr = sourceRect ? *sourceRect : RECT{0, 0, LONG(s->Desc().Width), LONG(s->Desc().Height)};
     const POINT dp = destPoint ? *destPoint : POINT{0, 0};
     u32 bw, bh, bytes;
-    ZrD3D9FormatBlock(s->Desc().Format, &bw, &bh, &bytes);
+    if (!ZrD3D9FormatBlock(s->Desc().Format, &bw, &bh, &bytes))
+        return D3DERR_INVALIDCALL;
     const LONG w = sr.right - sr.left, h = sr.bottom - sr.top;
     if (sr.left < 0 || sr.top < 0 || w <= 0 || h <= 0 || u32(sr.right) > s->Desc().Width ||
         u32(sr.bottom) > s->Desc().Height || dp.x < 0 || dp.y < 0 || u64(dp.x) + u64(w) > d->Desc().Width ||

@@ -9,16 +9,25 @@ namespace ZrSound
 {
 namespace
 {
-void Put32(std::vector<u8>& out, u32 value)
+// The file is sized once and written in place: its size is known before the first byte.
+u8* Put32(u8* at, u32 value)
 {
     for (u32 i = 0; i < 4; ++i)
-        out.push_back(static_cast<u8>(value >> (8 * i)));
+        *at++ = static_cast<u8>(value >> (8 * i));
+    return at;
 }
 
-void Put16(std::vector<u8>& out, u16 value)
+u8* Put16(u8* at, u16 value)
 {
-    out.push_back(static_cast<u8>(value));
-    out.push_back(static_cast<u8>(value >> 8));
+    *at++ = static_cast<u8>(value);
+    *at++ = static_cast<u8>(value >> 8);
+    return at;
+}
+
+u8* PutTag(u8* at, const char* tag)
+{
+    std::memcpy(at, tag, 4);
+    return at + 4;
 }
 
 void Append(std::vector<u8>& out, const ogg_page& page)
@@ -30,22 +39,23 @@ void Append(std::vector<u8>& out, const ogg_page& page)
 
 std::vector<u8> WriteWav(const std::vector<i16>& pcm, u32 channels, u32 rate)
 {
-    std::vector<u8> out;
     const u32 bytes = static_cast<u32>(pcm.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + bytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, static_cast<u16>(channels));
-    Put32(out, rate);
-    Put32(out, rate * channels * 2);
-    Put16(out, static_cast<u16>(channels * 2));
-    Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, bytes);
+    std::vector<u8> out(44 + size_t(bytes));
+    u8* at = PutTag(out.data(), "RIFF");
+    at = Put32(at, 36 + bytes);
+    at = PutTag(at, "WAVE");
+    at = PutTag(at, "fmt ");
+    at = Put32(at, 16);
+    at = Put16(at, 1);
+    at = Put16(at, static_cast<u16>(channels));
+    at = Put32(at, rate);
+    at = Put32(at, rate * channels * 2);
+    at = Put16(at, static_cast<u16>(channels * 2));
+    at = Put16(at, 16);
+    at = PutTag(at, "data");
+    at = Put32(at, bytes);
     for (i16 sample : pcm)
-        Put16(out, static_cast<u16>(sample));
+        at = Put16(at, static_cast<u16>(sample));
     return out;
 }
 

@@ -18,6 +18,7 @@
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestAtmosphere.h"
 
 #include <gtest/gtest.h>
 
@@ -143,13 +144,9 @@ TEST_F(ZrAtmosphereTest, TheSkyMaterialFollowsTheLevelsHdrEffectWithinOneUpdate)
     ASSERT_TRUE(post->StreamInit(postDescriptor.Get(), nullptr));
     ASSERT_TRUE(level->AttachComponent(post.Get()));
 
-    ZrRefPtr<ZrAtmosphere> atmosphere(new ZrAtmosphere());
-    ZrRefPtr<ZrAtmosphere::Descriptor> descriptor(new ZrAtmosphere::Descriptor());
-    ASSERT_TRUE(atmosphere->StreamInit(descriptor.Get(), nullptr));
-    ZrRefPtr<ZrAtmosphereLevelComponent> component(new ZrAtmosphereLevelComponent());
-    ZrRefPtr<ZrAtmosphereLevelComponent::Descriptor> componentDescriptor(new ZrAtmosphereLevelComponent::Descriptor());
-    componentDescriptor->m_kAtmosphere = atmosphere;
-    ASSERT_TRUE(component->StreamInit(componentDescriptor.Get(), nullptr));
+    ZrRefPtr<ZrAtmosphereLevelComponent> component = ZrTestMakeAtmosphereComponent();
+    ASSERT_TRUE(component);
+    ZrRefPtr<ZrAtmosphere> atmosphere(component->GetAtmosphere());
     EXPECT_EQ(atmosphere->GetOwner(), component.Get());
     ASSERT_TRUE(level->AttachComponent(component.Get()));
     ASSERT_NE(atmosphere->GetSkyClick(), nullptr);

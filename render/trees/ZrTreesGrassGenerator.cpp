@@ -11,7 +11,7 @@
 #include "render/trees/ZrTreesConfiguration.h"
 #include "render/trees/ZrTreesCullingThread.h"
 #include "render/trees/ZrTreesForest.h"
-#include "render/trees/ZrTreesGrassPatch.h"
+#include "render/trees/ZrTreesGrassPiece.h"
 #include "render/trees/ZrTreesManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -131,53 +131,53 @@ void ZrTreesGrassGenerator::ReleaseTargets()
     m_uRenderedSize = 0;
 }
 
-u32 ZrTreesGrassGenerator::NameLabel(const ZrTreesGrassPatch* patch)
+u32 ZrTreesGrassGenerator::NameLabel(const ZrTreesGrassPiece* piece)
 {
     // FNV-1a of the name's bytes.
-    const ZrString8& name = patch->GetName();
+    const ZrString8& name = piece->GetName();
     u32 h = 2166136261u;
     for (const char* c = name.CStr(); c && *c; ++c)
         h = (h ^ u8(*c)) * 16777619u;
     return h;
 }
 
-// ---- patches --------------------------------------------------------------------------------------------------------
+// ---- pieces --------------------------------------------------------------------------------------------------------
 
-void ZrTreesGrassGenerator::AddPatch(ZrTreesGrassPatch* patch)
+void ZrTreesGrassGenerator::AddPiece(ZrTreesGrassPiece* piece)
 {
-    if (!patch)
+    if (!piece)
         return;
     ZrMutexScope lock(m_kLock);
-    std::vector<ZrRefPtr<ZrTreesGrassPatch>>& list = patch->IsFromTexture() ? m_akTexturePatches : m_akPlainPatches;
-    const ZrString8& name = patch->GetName();
+    std::vector<ZrRefPtr<ZrTreesGrassPiece>>& list = piece->IsFromTexture() ? m_akTexturePieces : m_akPlainPieces;
+    const ZrString8& name = piece->GetName();
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const ZrRefPtr<ZrTreesGrassPatch>& other) {
+                              [&](const ZrRefPtr<ZrTreesGrassPiece>& other) {
                                   return other->GetName().Length() == name.Length() &&
                                          std::strcmp(other->GetName().CStr(), name.CStr()) == 0;
                               }),
                list.end());
-    if (patch->CalculatesExtents())
-        list.insert(list.begin(), ZrRefPtr<ZrTreesGrassPatch>(patch));
+    if (piece->CalculatesExtents())
+        list.insert(list.begin(), ZrRefPtr<ZrTreesGrassPiece>(piece));
     else
-        list.push_back(ZrRefPtr<ZrTreesGrassPatch>(patch));
+        list.push_back(ZrRefPtr<ZrTreesGrassPiece>(piece));
 }
 
-bool ZrTreesGrassGenerator::HasPendingPatches()
+bool ZrTreesGrassGenerator::HasPendingPieces()
 {
     ZrMutexScope lock(m_kLock);
-    return !m_akTexturePatches.empty() || !m_akPlainPatches.empty();
+    return !m_akTexturePieces.empty() || !m_akPlainPieces.empty();
 }
 
 u32 ZrTreesGrassGenerator::GetPendingCount(bool fromTexture)
 {
     ZrMutexScope lock(m_kLock);
-    return u32((fromTexture ? m_akTexturePatches : m_akPlainPatches).size());
+    return u32((fromTexture ? m_akTexturePieces : m_akPlainPieces).size());
 }
 
-ZrTreesGrassPatch* ZrTreesGrassGenerator::GetPendingPatch(bool fromTexture, u32 index)
+ZrTreesGrassPiece* ZrTreesGrassGenerator::GetPendingPiece(bool fromTexture, u32 index)
 {
     ZrMutexScope lock(m_kLock);
-    const auto& list = fromTexture ? m_akTexturePatches : m_akPlainPatches;
+    const auto& list = fromTexture ? m_akTexturePieces : m_akPlainPieces;
     return index < list.size() ? list[index].Get() : nullptr;
 }
 
@@ -208,7 +208,7 @@ EnMesh* ZrTreesGrassGenerator::BuildAuxiliaryMesh(EnMesh* mesh, bool extents)
     for (u32 semantic : semantics) {
         const EnDataStreamRef* ref = mesh->FindStreamBySemantic(GrassSemantic(semantic), 0);
         if (!ref) {
-            ZR_LOG_ERROR("ZrTreesGrassGenerator: a grass patch's mesh has no %s stream\n",
+            ZR_LOG_ERROR("ZrTreesGrassGenerator: a grass piece's mesh has no %s stream\n",
                          EnRenderObject::GetCommonSemantic(semantic));
             return nullptr;
         }
@@ -299,7 +299,7 @@ ZrTreeKit::CGeometryBufferRI* ZrTreesGrassGenerator::BuildTerrainBuffer(const st
         indices += 3ull * mesh->GetPrimitiveCount();
     }
     if (indices > TERRAIN_MAX_INDICES || vertices > TERRAIN_MAX_VERTICES) {
-        ZR_LOG_ERROR("ZrTreesGrassGenerator: the grass patches need %llu indices and %llu vertices in one pass, more "
+        ZR_LOG_ERROR("ZrTreesGrassGenerator: the grass pieces need %llu indices and %llu vertices in one pass, more "
                      "than 65535 and 65536; the grass map is kept\n",
                      (unsigned long long)indices, (unsigned long long)vertices);
         return nullptr;
@@ -403,27 +403,27 @@ ZrTreeKit::CGeometryBufferRI* ZrTreesGrassGenerator::BuildTerrainBuffer(const st
 
 bool ZrTreesGrassGenerator::BuildPass(bool fromTexture)
 {
-    auto& patches = fromTexture ? m_akTexturePatches : m_akPlainPatches;
+    auto& pieces = fromTexture ? m_akTexturePieces : m_akPlainPieces;
     auto& cache = fromTexture ? m_kTextureMeshes : m_kPlainMeshes;
-    if (patches.empty())
+    if (pieces.empty())
         return true;
-    for (const ZrRefPtr<ZrTreesGrassPatch>& patch : patches) {
-        EnMesh* mesh = BuildAuxiliaryMesh(patch->FindMesh(), patch->CalculatesExtents());
+    for (const ZrRefPtr<ZrTreesGrassPiece>& piece : pieces) {
+        EnMesh* mesh = BuildAuxiliaryMesh(piece->FindMesh(), piece->CalculatesExtents());
         if (!mesh)
             continue;
-        const u32 label = NameLabel(patch.Get());
+        const u32 label = NameLabel(piece.Get());
         auto same = std::find_if(cache.begin(), cache.end(), [&](const auto& e) { return e.first == label; });
         if (same != cache.end())
             same->second = mesh;
         else
             cache.emplace_back(label, EnPointer<EnMesh>(mesh));
-        // The map holds what it needs of the patch now: the level lets it go.
+        // The map holds what it needs of the piece now: the level lets it go.
         ZrTreesManager* manager = ZrTreesManager::GetInstance();
         if (ZrLevel* level = manager ? manager->GetLevel() : nullptr)
-            if (patch->GetActivity() && patch->GetActivity()->GetLevel() == level)
-                level->Detach(patch.Get());
+            if (piece->GetActivity() && piece->GetActivity()->GetLevel() == level)
+                level->Detach(piece.Get());
     }
-    patches.clear();
+    pieces.clear();
     std::vector<EnMesh*> meshes;
     for (const auto& entry : cache)
         meshes.push_back(entry.second);
@@ -442,9 +442,9 @@ bool ZrTreesGrassGenerator::UpdateGrassMap()
 {
     {
         ZrMutexScope lock(m_kLock);
-        for (const auto* list : {&m_akTexturePatches, &m_akPlainPatches})
-            for (const ZrRefPtr<ZrTreesGrassPatch>& patch : *list)
-                if (!patch->IsReady())
+        for (const auto* list : {&m_akTexturePieces, &m_akPlainPieces})
+            for (const ZrRefPtr<ZrTreesGrassPiece>& piece : *list)
+                if (!piece->IsReady())
                     return true;
         m_bMapReady = false;
         BuildPass(true);
@@ -793,7 +793,7 @@ void ZrTreesGrassGenerator::AdvanceWind(f32 seconds)
 
 void ZrTreesGrassGenerator::Cull(const ZrTreeKit::CView& view)
 {
-    if (HasPendingPatches() || m_kGrassRI.GetAtlasColumns() <= 0)
+    if (HasPendingPieces() || m_kGrassRI.GetAtlasColumns() <= 0)
         return;
     m_kGrassRI.SetHeightRange(m_kMin.m_fZ, m_kMax.m_fZ);
     m_kGrassRI.Cull(view, m_kCulledCells);
@@ -804,7 +804,7 @@ void ZrTreesGrassGenerator::Cull(const ZrTreeKit::CView& view)
 
 bool ZrTreesGrassGenerator::PopulatePending()
 {
-    if (HasPendingPatches() || m_kGrassRI.GetAtlasColumns() <= 0 || m_kCulledCells.m_aNewlyVisible.empty())
+    if (HasPendingPieces() || m_kGrassRI.GetAtlasColumns() <= 0 || m_kCulledCells.m_aNewlyVisible.empty())
         return false;
     Populate();
     return true;

@@ -1,4 +1,4 @@
-// ZrTreesGrassGenerator: turns the level's grass patches into the grass map (N × N packed texels drawn from above in
+// ZrTreesGrassGenerator: turns the level's grass pieces into the grass map (N × N packed texels drawn from above in
 // up to four passes and read back), then places blades cell by cell by sampling the map, on the main thread or on
 // the trees culling threads, and draws the visible cells. One per trees manager, registered when initialised.
 #pragma once
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-class ZrTreesGrassPatch;
+class ZrTreesGrassPiece;
 class IDirect3DTexture9;
 
 class ZrTreesGrassGenerator : public ZrObject
@@ -46,12 +46,12 @@ public:
     bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
 
-    // Same-named patches replace each other; an extents patch goes to the front of its list.
-    void AddPatch(ZrTreesGrassPatch* patch);
-    bool HasPendingPatches();
+    // Same-named pieces replace each other; an extents piece goes to the front of its list.
+    void AddPiece(ZrTreesGrassPiece* piece);
+    bool HasPendingPieces();
     u32 GetPendingCount(bool fromTexture);
-    ZrTreesGrassPatch* GetPendingPatch(bool fromTexture, u32 index);
-    // Builds the map once every pending patch is ready; true (also when it waits).
+    ZrTreesGrassPiece* GetPendingPiece(bool fromTexture, u32 index);
+    // Builds the map once every pending piece is ready; true (also when it waits).
     bool UpdateGrassMap();
     // The forest's shader loader and its first tree model (the grass wind's leader; may be null).
     bool SetupGrass(ZrTreeKit::CShaderLoader* loader, const ZrTreeKit::CCore* leader);
@@ -60,7 +60,7 @@ public:
     bool PopulatePending();
     bool Render(const CGrassRI::SLighting& lighting);
     // One frame of the grass click: the render interface set up once (a failed set-up is not retried), the map
-    // built once its patches are ready, the wind advanced, the cells culled by the view and the visible ones drawn
+    // built once its pieces are ready, the wind advanced, the cells culled by the view and the visible ones drawn
     // under the trees' light material. False when nothing could be drawn.
     bool RenderFrame(const ZrTreeKit::CView& view, ZrTreeKit::CShaderLoader* loader, f32 seconds);
     bool IsReady() const { return m_bMapReady && m_bInitialised; }
@@ -74,7 +74,7 @@ public:
     bool WorldToMapTexel(f32 x, f32 y, i32& column, i32& row, i32& fromBottom) const;
     bool RenderEngineModelsToTexture(u32 mask);
 
-    // The mesh a patch feeds to the map (null with one line when it has none or cannot be read); with the extents
+    // The mesh a piece feeds to the map (null with one line when it has none or cannot be read); with the extents
     // flag the mesh's world bounds and transform become the map's.
     // A mesh whose streams the CPU cannot all read is replaced by a copy whose streams it can (one line when the
     // copy fails and the mesh itself is used).
@@ -112,12 +112,12 @@ private:
     bool DeviceReadBack(u32 size, std::vector<u32>& pixels);
     void ReleaseTargets();
     void WriteCell(ZrTreeKit::SGrassCell* cell, const std::vector<ZrTreesGrassVertex>& blades);
-    // Patches handed to the map are detached from the trees manager's level.
+    // Pieces handed to the map are detached from the trees manager's level.
     bool BuildPass(bool fromTexture);
     // The mesh's name, type, submeshes, bounds and world transform over its four grass streams, each one the CPU
     // cannot read copied into one it can; null when a copy fails.
     EnMesh* CopyReadableMesh(EnMesh* mesh);
-    static u32 NameLabel(const ZrTreesGrassPatch* patch);
+    static u32 NameLabel(const ZrTreesGrassPiece* piece);
 
     CGrassRI m_kGrassRI;
     ZrTreesGrassTexel* m_pkGrassMap = nullptr;
@@ -128,8 +128,8 @@ private:
     EnTransform m_kWorldTransform, m_kNormalTransform;
     ZrTreeKit::Mat4 m_kMapViewProjection;
     f32 m_fAtlasCellU = 1, m_fAtlasCellV = 1;
-    std::vector<ZrRefPtr<ZrTreesGrassPatch>> m_akTexturePatches, m_akPlainPatches;
-    // By name label, in the order the patches first came.
+    std::vector<ZrRefPtr<ZrTreesGrassPiece>> m_akTexturePieces, m_akPlainPieces;
+    // By name label, in the order the pieces first came.
     std::vector<std::pair<u32, EnPointer<EnMesh>>> m_kTextureMeshes, m_kPlainMeshes;
     // The last readable copy made, held until the cache takes it (or the next copy replaces it).
     EnPointer<EnMesh> m_spReadableCopy;

@@ -1,5 +1,5 @@
 // ZrTreesGrass_test: the grass map's records and rules, blade placement (cells, density, types, the two-blade-width
-// check, threads against the main thread), the patches' lists and caches, the render interface's pools, draws and
+// check, threads against the main thread), the pieces' lists and caches, the render interface's pools, draws and
 // shader loading on the recording device, and the grass map and blades drawn on the OpenGL device.
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
@@ -15,7 +15,7 @@
 #include "platform/d3d9/ZrD3DX.h"
 #include "render/trees/CGrassRI.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
-#include "render/trees/ZrTreesGrassPatch.h"
+#include "render/trees/ZrTreesGrassPiece.h"
 #include "render/trees/ZrTreesGrassTexel.h"
 #include "render/trees/ZrTreesManager.h"
 #include "tests/EnTestEngineScope.h"
@@ -82,7 +82,7 @@ std::string Quality(u32 density, f32 cellSize)
            "\"/><b name=\"ZR_TREES_GRASS_CELL_SIZE\" value=\"" + std::to_string(cellSize) + "\"/></quality>";
 }
 
-// A mesh of triangles with the four streams a grass patch needs; one colour for every vertex, stored red first or,
+// A mesh of triangles with the four streams a grass piece needs; one colour for every vertex, stored red first or,
 // as the scene files store it, blue first.
 EnPointer<EnMesh> MakeMesh(const std::vector<f32>& positions, const std::vector<u16>& indices, const u8* rgb,
                            bool bgra = false)
@@ -263,14 +263,14 @@ CView LookDown(f32 x, f32 y, f32 z)
     return view;
 }
 
-ZrRefPtr<ZrTreesGrassPatch> Patch(const char* name, bool fromTexture, bool extents, EnMesh* mesh)
+ZrRefPtr<ZrTreesGrassPiece> Piece(const char* name, bool fromTexture, bool extents, EnMesh* mesh)
 {
-    ZrRefPtr<ZrTreesGrassPatch> patch(new ZrTreesGrassPatch());
-    patch->SetName(ZrString8(name));
-    patch->SetFlags(fromTexture, extents);
-    patch->SetMesh(mesh);
-    patch->SetReady(true);
-    return patch;
+    ZrRefPtr<ZrTreesGrassPiece> piece(new ZrTreesGrassPiece());
+    piece->SetName(ZrString8(name));
+    piece->SetFlags(fromTexture, extents);
+    piece->SetMesh(mesh);
+    piece->SetReady(true);
+    return piece;
 }
 } // namespace
 
@@ -325,49 +325,49 @@ TEST(ZrTreesGrassTexel, FieldsTruncateClampAndKeepEachOther)
     EXPECT_FLOAT_EQ(k.GetTintB(1), 0.0f);
 }
 
-// ---- patches ----------------------------------------------------------------------------------------------------
+// ---- pieces ----------------------------------------------------------------------------------------------------
 
-TEST_F(ZrTreesGrassTest, SameNamedPatchesReplaceEachOtherAndExtentsPatchesGoFirst)
+TEST_F(ZrTreesGrassTest, SameNamedPiecesReplaceEachOtherAndExtentsPiecesGoFirst)
 {
     ZrTreesGrassGenerator* g = Generator("");
     EXPECT_EQ(m_pkManager->GetGrassGenerator(), g);
     const u8 green[3] = {0, 200, 0};
     EnPointer<EnMesh> a = Quad(0, 0, 1, 1, 0, green), b = Quad(0, 0, 2, 2, 0, green);
-    auto first = Patch("Pitch", false, false, a);
-    auto other = Patch("Side", false, false, a);
-    auto again = Patch("Pitch", false, false, b);
-    auto bounds = Patch("Bounds", false, true, ExtentsMesh(8, 2));
-    auto tinted = Patch("Tint", true, false, a);
-    g->AddPatch(first.Get());
-    g->AddPatch(other.Get());
-    g->AddPatch(again.Get());
-    g->AddPatch(bounds.Get());
-    g->AddPatch(tinted.Get());
+    auto first = Piece("Pitch", false, false, a);
+    auto other = Piece("Side", false, false, a);
+    auto again = Piece("Pitch", false, false, b);
+    auto bounds = Piece("Bounds", false, true, ExtentsMesh(8, 2));
+    auto tinted = Piece("Tint", true, false, a);
+    g->AddPiece(first.Get());
+    g->AddPiece(other.Get());
+    g->AddPiece(again.Get());
+    g->AddPiece(bounds.Get());
+    g->AddPiece(tinted.Get());
     ASSERT_EQ(g->GetPendingCount(false), 3u);
-    EXPECT_EQ(g->GetPendingPatch(false, 0), bounds.Get());
-    EXPECT_EQ(g->GetPendingPatch(false, 1), other.Get());
-    EXPECT_EQ(g->GetPendingPatch(false, 2), again.Get());
+    EXPECT_EQ(g->GetPendingPiece(false, 0), bounds.Get());
+    EXPECT_EQ(g->GetPendingPiece(false, 1), other.Get());
+    EXPECT_EQ(g->GetPendingPiece(false, 2), again.Get());
     EXPECT_EQ(g->GetPendingCount(true), 1u);
-    EXPECT_TRUE(g->HasPendingPatches());
+    EXPECT_TRUE(g->HasPendingPieces());
 
     // Not set up: the build runs its lists into the caches without drawing; the latest "Pitch" holds the cache.
     g->UpdateGrassMap();
-    EXPECT_FALSE(g->HasPendingPatches());
+    EXPECT_FALSE(g->HasPendingPieces());
     EXPECT_EQ(g->GetCachedMeshCount(false), 3u);
-    auto later = Patch("Pitch", false, false, a);
-    g->AddPatch(later.Get());
+    auto later = Piece("Pitch", false, false, a);
+    g->AddPiece(later.Get());
     g->UpdateGrassMap();
     EXPECT_EQ(g->GetCachedMeshCount(false), 3u);
-    // The bounds are those of the extents patch.
+    // The bounds are those of the extents piece.
     EXPECT_FLOAT_EQ(g->GetMax().m_fX, 8.0f);
     EXPECT_FLOAT_EQ(g->GetExtent().m_fZ, 2.0f);
 
-    // A patch not yet updated holds the whole build back.
-    auto waiting = Patch("Late", false, false, a);
+    // A piece not yet updated holds the whole build back.
+    auto waiting = Piece("Late", false, false, a);
     waiting->SetReady(false);
-    g->AddPatch(waiting.Get());
+    g->AddPiece(waiting.Get());
     g->UpdateGrassMap();
-    EXPECT_TRUE(g->HasPendingPatches());
+    EXPECT_TRUE(g->HasPendingPieces());
     EXPECT_FALSE(g->IsReady());
 }
 
@@ -467,7 +467,7 @@ TEST_F(ZrTreesGrassTest, AMeshTheCpuCannotReadFeedsTheMapThroughAReadableCopy)
     }
 }
 
-TEST_F(ZrTreesGrassTest, TheLevelLetsAPatchGoOnceItsMeshIsBuilt)
+TEST_F(ZrTreesGrassTest, TheLevelLetsAPieceGoOnceItsMeshIsBuilt)
 {
     // Levels tell entities by their classes' records.
     ZrStartSceneForTests();
@@ -476,22 +476,22 @@ TEST_F(ZrTreesGrassTest, TheLevelLetsAPatchGoOnceItsMeshIsBuilt)
     const u8 green[3] = {0, 200, 0};
     ZrRefPtr<ZrLevel> level(new ZrLevel());
     ZrRefPtr<ZrLevel> other(new ZrLevel());
-    auto fed = Patch("Fed", false, true, ExtentsMesh(8, 2));
-    auto elsewhere = Patch("Elsewhere", false, false, Quad(0, 0, 1, 1, 0, green));
-    auto bare = Patch("Bare", false, false, new EnMesh);
+    auto fed = Piece("Fed", false, true, ExtentsMesh(8, 2));
+    auto elsewhere = Piece("Elsewhere", false, false, Quad(0, 0, 1, 1, 0, green));
+    auto bare = Piece("Bare", false, false, new EnMesh);
     ASSERT_TRUE(level->Attach(fed.Get()));
     ASSERT_TRUE(level->Attach(bare.Get()));
     ASSERT_TRUE(other->Attach(elsewhere.Get()));
-    for (auto* patch : {fed.Get(), elsewhere.Get(), bare.Get()}) {
-        ASSERT_NE(patch->GetActivity(), nullptr);
-        g->AddPatch(patch);
+    for (auto* piece : {fed.Get(), elsewhere.Get(), bare.Get()}) {
+        ASSERT_NE(piece->GetActivity(), nullptr);
+        g->AddPiece(piece);
     }
     m_pkManager->SetLevel(level.Get());
     g->UpdateGrassMap();
     m_pkManager->SetLevel(nullptr);
     EXPECT_EQ(g->GetCachedMeshCount(false), 2u);
     EXPECT_EQ(fed->GetActivity(), nullptr);
-    // A patch of another level, and one whose mesh could not be built, stay where they are.
+    // A piece of another level, and one whose mesh could not be built, stay where they are.
     EXPECT_NE(elsewhere->GetActivity(), nullptr);
     EXPECT_NE(bare->GetActivity(), nullptr);
     other->DetachAll();
@@ -791,14 +791,14 @@ TEST_F(ZrTreesGrassTest, TheMapAndTheBladesSetTheirStatesThroughTheTreesRenderSt
 
     // The map passes: one sample, the trees' depth and alpha defaults, alpha tested, solid, back faces kept.
     const u8 colour[3] = {255, 128, 64};
-    auto bounds = Patch("Bounds", false, true, ExtentsMesh(64, 10));
-    auto pitch = Patch("Pitch", false, false, Quad(0, 0, 64, 64, 5, colour));
+    auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
+    auto pitch = Piece("Pitch", false, false, Quad(0, 0, 64, 64, 5, colour));
     g->SetReadBack([](u32 n, std::vector<u32>& pixels) {
         pixels.assign(size_t(n) * n, 0xFF000000u);
         return true;
     });
-    g->AddPatch(bounds.Get());
-    g->AddPatch(pitch.Get());
+    g->AddPiece(bounds.Get());
+    g->AddPiece(pitch.Get());
     ZrD3D9ClearCalls(device);
     g->UpdateGrassMap();
     for (const char* call : {"multisampling 0", "coverage 0", "depth function 2", "depth test 1", "depth writes 1",
@@ -826,15 +826,15 @@ TEST_F(ZrTreesGrassTest, AFailedReadBackZeroesTheMapAndAnswersFalse)
     ZrTreesGrassGenerator* g = Generator(PLACEMENT_BODY + Quality(40, 16));
     ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
     const u8 colour[3] = {255, 128, 64};
-    auto bounds = Patch("Bounds", false, true, ExtentsMesh(64, 10));
-    auto pitch = Patch("Pitch", false, false, Quad(0, 0, 64, 64, 5, colour));
+    auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
+    auto pitch = Piece("Pitch", false, false, Quad(0, 0, 64, 64, 5, colour));
     u32 reads = 0;
     g->SetReadBack([&](u32 n, std::vector<u32>& pixels) {
         pixels.assign(size_t(n) * n, 0xFFFFFFFFu);
         return ++reads < 2;
     });
-    g->AddPatch(bounds.Get());
-    g->AddPatch(pitch.Get());
+    g->AddPiece(bounds.Get());
+    g->AddPiece(pitch.Get());
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     g->UpdateGrassMap();
     EXPECT_EQ(reads, 2u) << "the steps stop at the failure";
@@ -889,10 +889,10 @@ TEST_F(ZrTreesGrassTest, TheMapPassesOnOpenGLDecodeToTheShippedTerrainStatement)
         ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
         // A box of 64 × 64 × 10 m gives the bounds; the plain quad lies at half its height over x 16..48, y 8..40.
         const u8 colour[3] = {200, 100, 40};
-        auto bounds = Patch("Bounds", false, true, ExtentsMesh(64, 10));
-        auto quad = Patch("Pitch", false, false, Quad(16, 8, 48, 40, 5, colour, bgra));
-        g->AddPatch(quad.Get());
-        g->AddPatch(bounds.Get());
+        auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
+        auto quad = Piece("Pitch", false, false, Quad(16, 8, 48, 40, 5, colour, bgra));
+        g->AddPiece(quad.Get());
+        g->AddPiece(bounds.Get());
         device.m_pDevice->BeginScene();
         ASSERT_TRUE(g->UpdateGrassMap());
         device.m_pDevice->EndScene();
@@ -916,7 +916,7 @@ TEST_F(ZrTreesGrassTest, TheMapPassesOnOpenGLDecodeToTheShippedTerrainStatement)
                     EXPECT_EQ(t.GetTintABits(0), u32(200 / 255.0f * 15));
                     EXPECT_EQ(t.GetTintABits(1), u32(100 / 255.0f * 15));
                     EXPECT_EQ(t.GetTintABits(2), u32(40 / 255.0f * 15));
-                    EXPECT_EQ(t.GetWord(3), 0u) << "tint B comes from texture patches only";
+                    EXPECT_EQ(t.GetWord(3), 0u) << "tint B comes from texture pieces only";
                 } else if (!edge) {
                     // The bare floor: height 0, no grass (the raised corner texel aside).
                     if (col == 0 && row == 0)
@@ -948,10 +948,10 @@ TEST_F(ZrTreesGrassTest, BladesOnAPitchDrawInTheLitTintWhereTheirCellsPlaceThem)
     ASSERT_TRUE(g->SetupGrass(&m_kShaders, nullptr));
     // Grass grows on a strip across the view at x 20..28 (density 1, size 0.5, type 0); the rest is bare.
     const u8 colour[3] = {255, 128, 0};
-    auto bounds = Patch("Bounds", false, true, ExtentsMesh(64, 10));
-    auto strip = Patch("Strip", false, false, Quad(20, 0, 28, 64, 0.5f, colour));
-    g->AddPatch(bounds.Get());
-    g->AddPatch(strip.Get());
+    auto bounds = Piece("Bounds", false, true, ExtentsMesh(64, 10));
+    auto strip = Piece("Strip", false, false, Quad(20, 0, 28, 64, 0.5f, colour));
+    g->AddPiece(bounds.Get());
+    g->AddPiece(strip.Get());
     d->BeginScene();
     ASSERT_TRUE(g->UpdateGrassMap());
 

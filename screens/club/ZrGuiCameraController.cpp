@@ -45,9 +45,6 @@ ZrVec3 ViewDirection(const ZrMat3& rotation)
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiCameraController, "ZrGuiCameraController", ZrCameraController, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGuiCameraController, CONTROLLER_FLAGS, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrInterfacePressConferenceCameraController, "ZrInterfacePressConferenceCameraController",
-                             ZrGuiCameraController, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrInterfacePressConferenceCameraController, CONTROLLER_FLAGS, nullptr)
 
 ZrGuiCameraController::ZrGuiCameraController(ZrCameraController* returnTo, bool findHandOver)
     : m_fDuration(s_fInterpolationTime), m_pReturnTo(returnTo), m_bFindHandOver(findHandOver)

@@ -1,7 +1,6 @@
 // ZrGuiCameraController: the camera controller of the club screens' interfaces: it flies the camera over a set
 // duration to a point looking at another (or back to where it came from); once arrived it tells its listeners on
 // every update while it keeps the camera, and hands the camera on (forward moves) or back (return moves).
-// ZrInterfacePressConferenceCameraController: the press room's controller, which the press conference drives.
 #pragma once
 
 #include "app/ZrCameraController.h"
@@ -95,10 +94,4 @@ private:
     bool m_bFindHandOver;
     bool m_bMoving = false;
     bool m_bMovingBack = false;
-};
-
-class ZrInterfacePressConferenceCameraController : public ZrGuiCameraController
-{
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 };

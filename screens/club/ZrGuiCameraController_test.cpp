@@ -24,7 +24,7 @@ protected:
         ZrStartSceneForTests();
         m_kCamera = new ZrCamera();
         m_kCamera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
-        m_kPress = new ZrInterfacePressConferenceCameraController();
+        m_kPress = new ZrGuiCameraController();
         m_kPress->SetDuration(1.0f);
         m_kPress->ArrivalDelegates.Add(ZrGuiCameraController::MakeArrivalDelegate(this, &GuiCameraTest::OnArrived));
         ASSERT_TRUE(m_kCamera->SetActiveController(m_kPress.Get()));
@@ -43,7 +43,7 @@ protected:
     }
 
     ZrRefPtr<ZrCamera> m_kCamera;
-    ZrRefPtr<ZrInterfacePressConferenceCameraController> m_kPress;
+    ZrRefPtr<ZrGuiCameraController> m_kPress;
     ZrUpdateContext m_kContext;
     u32 m_uArrivals = 0;
 };

@@ -54,6 +54,7 @@
 #include "training/ZrTrainingExerciseManager.h"
 #include "world/ZrPersonsContextComponent.h"
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -413,7 +414,9 @@ void ZrGuiInterfaceGameHUD::RefreshPhaseLabel(const ZrDate& date)
 ZrString16 ZrGuiInterfaceGameHUD::MonthAndYear(const ZrDate& date)
 {
     ZrString16 text = date.GetMonthName(2);
-    text.Append(ZrGuiWidget::Descriptor::Widen(ZrConstString8((" " + std::to_string(date.GetYear())).c_str())));
+    char year[16];
+    std::snprintf(year, sizeof(year), " %u", unsigned(date.GetYear()));
+    text.Append(ZrGuiWidget::Descriptor::Widen(ZrConstString8(year)));
     return text;
 }
 
@@ -1528,8 +1531,9 @@ void ZrGuiInterfaceGameHUD::SynchronisePopUps()
         }
         // The counter's text is made only when the number of waiting toasts changes.
         if (shown.size() != m_uToastCount || m_strCounterText.Length() == 0) {
-            const std::string text = "+" + std::to_string(shown.size() - NOTIFICATION_COUNT);
-            const ZrString16 wide = ZrGuiWidget::Descriptor::Widen(ZrConstString8(text.c_str()));
+            char text[24];
+            std::snprintf(text, sizeof(text), "+%zu", size_t(shown.size() - NOTIFICATION_COUNT));
+            const ZrString16 wide = ZrGuiWidget::Descriptor::Widen(ZrConstString8(text));
             if (!(wide == m_strCounterText)) {
                 m_strCounterText = wide;
                 if (m_pCounterLabel)

@@ -15,9 +15,12 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrScriptCacheManager.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -215,4 +218,36 @@ TEST_F(ZrAchievementManagerTest, WithoutOnlineServicesNothingIsAwarded)
     // this one: its services come back the same way they went.
     ZrSocialModule::Get()->StartUp();
     EXPECT_NE(ZrSocialManager::Instance(), nullptr);
+}
+
+// The bundled definitions over the bundled script: every achievement binds, and each function condition and
+// progress it names is a function of the script.
+TEST_F(ZrAchievementManagerTest, TheBundledAchievementsNameFunctionsOfTheBundledScript)
+{
+    const std::string source = BTV_GAMEDATA_SOURCE_DIR;
+    const std::string definitions = ReadFile(source + "/Scripts/Achievements/Achievements.xml");
+    ASSERT_FALSE(definitions.empty());
+    WriteFile(Work() / "Scripts" / "Achievements" / "Achievements.xml", definitions);
+    WriteFile(Work() / "Scripts" / "Gameplay" / "AchievementFunctions.lua",
+              ReadFile(source + "/Scripts/Gameplay/AchievementFunctions.lua"));
+    Attach();
+    u32 expected = 0;
+    for (size_t at = definitions.find("<Achievement "); at != std::string::npos;
+         at = definitions.find("<Achievement ", at + 1))
+        ++expected;
+    ASSERT_EQ(m_kManager->GetAchievementCount(), expected);
+    const char* const missing = "not a function of the challenge script";
+    const u32 before = ZrTestCountLog(ZrLogger::ERROR, missing);
+    u32 scripted = 0;
+    for (u32 i = 0; i < m_kManager->GetAchievementCount(); ++i) {
+        const ZrAchievementManager::Achievement& achievement = m_kManager->GetAchievement(i);
+        EXPECT_TRUE(achievement.m_bEvaluable) << achievement.m_kChallenge.m_strTopic.CStr();
+        if (achievement.m_kChallenge.m_strFunctionCondition.IsEmpty())
+            continue;
+        ++scripted;
+        achievement.m_kChallenge.IsConditionMet();
+        achievement.m_kChallenge.GetProgress();
+    }
+    EXPECT_GT(scripted, 0u);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, missing), before);
 }

@@ -1,5 +1,5 @@
-// ZrTreesGrassPatch: the grass patch's reflected classes, its two flags and its hand-over to the grass generator.
-#include "render/trees/ZrTreesGrassPatch.h"
+// ZrTreesGrassPiece: the grass piece's reflected classes, its two flags and its hand-over to the grass generator.
+#include "render/trees/ZrTreesGrassPiece.h"
 
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
@@ -14,18 +14,18 @@
 
 namespace
 {
-constexpr u32 GRASS_CLASS_INDEX_PATCH_DESCRIPTOR = 30;
-constexpr u32 GRASS_CLASS_INDEX_PATCH = 31;
+constexpr u32 GRASS_CLASS_INDEX_PIECE_DESCRIPTOR = 30;
+constexpr u32 GRASS_CLASS_INDEX_PIECE = 31;
 constexpr ZrConstString16 GRASS_NAME_IS_FROM_TEXTURE{u"isFromTexture"};
 constexpr ZrConstString16 GRASS_NAME_CALCULATE_EXTENTS{u"calculateExtents"};
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPatch, "ZrTreesGrassPatch", ZrEntity, RTTI_MODULE_TREES,
-                             GRASS_CLASS_INDEX_PATCH, 6, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPatch::Descriptor, "ZrTreesGrassPatch::Descriptor", ZrEntity::Descriptor,
-                             RTTI_MODULE_TREES, GRASS_CLASS_INDEX_PATCH_DESCRIPTOR, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPiece, "ZrTreesGrassPiece", ZrEntity, RTTI_MODULE_TREES,
+                             GRASS_CLASS_INDEX_PIECE, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTreesGrassPiece::Descriptor, "ZrTreesGrassPiece::Descriptor", ZrEntity::Descriptor,
+                             RTTI_MODULE_TREES, GRASS_CLASS_INDEX_PIECE_DESCRIPTOR, 6, nullptr)
 
-bool ZrTreesGrassPatch::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
+bool ZrTreesGrassPiece::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
 {
     if (!ZrEntity::Descriptor::StreamLoadAttributes(stream))
         return false;
@@ -42,7 +42,7 @@ bool ZrTreesGrassPatch::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
     return true;
 }
 
-bool ZrTreesGrassPatch::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
+bool ZrTreesGrassPiece::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
 {
     if (!ZrEntity::Descriptor::StreamSaveAttributes(stream))
         return false;
@@ -52,12 +52,12 @@ bool ZrTreesGrassPatch::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
     return true;
 }
 
-void ZrTreesGrassPatch::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+void ZrTreesGrassPiece::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 {
     out = new Descriptor();
 }
 
-bool ZrTreesGrassPatch::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+bool ZrTreesGrassPiece::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
 {
     if (!ZrEntity::StreamInit(descriptor, context))
         return false;
@@ -68,17 +68,17 @@ bool ZrTreesGrassPatch::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* con
     }
     ZrTreesManager* manager = ZrTreesManager::GetInstance();
     if (manager && manager->GetGrassGenerator())
-        manager->GetGrassGenerator()->AddPatch(this);
+        manager->GetGrassGenerator()->AddPiece(this);
     return true;
 }
 
-void ZrTreesGrassPatch::OnUpdate(ZrUpdateContext& context)
+void ZrTreesGrassPiece::OnUpdate(ZrUpdateContext& context)
 {
     ZrEntity::OnUpdate(context);
     m_bReady = true;
 }
 
-EnMesh* ZrTreesGrassPatch::FindMesh()
+EnMesh* ZrTreesGrassPiece::FindMesh()
 {
     if (m_spMesh)
         return m_spMesh;

@@ -1,4 +1,4 @@
-// ZrTreesGrassPatch: a patch of grass a level designer places to feed the grass map: the first mesh of its model gives
+// ZrTreesGrassPiece: a piece of grass a level designer places to feed the grass map: the first mesh of its model gives
 // height, density, size, type and tint A ("isFromTexture" false) or tint B (true); "calculateExtents" makes its
 // mesh's bounds the map's. Ready after its first update.
 #pragma once
@@ -6,7 +6,7 @@
 #include "app/ZrEntity.h"
 #include "engine/mesh/EnMesh.h"
 
-class ZrTreesGrassPatch : public ZrEntity
+class ZrTreesGrassPiece : public ZrEntity
 {
 public:
     class Descriptor : public ZrEntity::Descriptor
@@ -21,9 +21,9 @@ public:
         bool m_bCalculateExtents = false;
     };
 
-    ZrTreesGrassPatch() = default;
+    ZrTreesGrassPiece() = default;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-    // The entity's initialisation, the flags, then the trees manager's grass generator takes the patch.
+    // The entity's initialisation, the flags, then the trees manager's grass generator takes the piece.
     bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
     void OnUpdate(ZrUpdateContext& context) override;
@@ -37,7 +37,7 @@ public:
         m_bCalculateExtents = calculateExtents;
     }
     void SetReady(bool ready) { m_bReady = ready; }
-    // The model's first mesh, after updating its scene graph at time 0; a patch made in code (tools, tests)
+    // The model's first mesh, after updating its scene graph at time 0; a piece made in code (tools, tests)
     // carries its mesh directly. Null when there is none.
     EnMesh* FindMesh();
     void SetMesh(EnMesh* mesh) { m_spMesh = mesh; }
