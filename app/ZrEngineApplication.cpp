@@ -124,6 +124,8 @@ ZrEngineApplication* s_pEngineInstance = nullptr;
 ZrTaskJobSlot* s_pMainThreadTasks = nullptr;
 } // namespace
 
+bool ZrEngineApplication::s_bSkipsUnwatchedFrames = false;
+
 ZrEngineApplication::ZrEngineApplication()
     : m_kRendererConfig(new ZrRendererConfigWin32()), m_fMinFrameRate(FLT_MAX), m_fMaxFrameRate(-FLT_MAX)
 {
@@ -575,8 +577,12 @@ void ZrEngineApplication::RunFrame()
     m_kRenderTimer.Clear();
     m_kRenderTimer.Start();
     if (ZrRendererManager* renderer = ZrRendererManager::Get()) {
-        renderer->RenderFrame();
-        renderer->DisplayFrame();
+        if (DrawsFrames()) {
+            renderer->RenderFrame();
+            renderer->DisplayFrame();
+        } else {
+            renderer->RunUndrawnFrame();
+        }
     }
     m_fLastRenderTime = m_kRenderTimer.GetElapsedSeconds();
     m_kUpdateContext.IncFrameId();
@@ -718,11 +724,21 @@ void ZrEngineApplication::UpdateScreens(ZrUpdateContext& context)
 // Screenshots and the HUD
 //-----------------------------------------------------------------------------
 
+bool ZrEngineApplication::DrawsFrames() const
+{
+    return !s_bSkipsUnwatchedFrames || !ZrPlatformVideoIsHeadless() || m_bAutoScreenShot;
+}
+
 bool ZrEngineApplication::TakeScreenShot(ZrString16* pathOut)
 {
     ZrRendererManager* renderer = ZrRendererManager::Get();
     if (!renderer)
         return false;
+    // The last frame was not drawn: the shot draws the scene as it stands now.
+    if (!DrawsFrames()) {
+        renderer->RenderFrame();
+        renderer->DisplayFrame();
+    }
     const bool png = s_bPngScreenshots;
     const u32 number = m_uScreenshotCounter++;
     const ZrString16 path = ZrString16(u"%1/%2.%3")
