@@ -517,6 +517,12 @@ void ZrEngineApplication::RunFrame()
         m_kRenderTimer.Start();
     }
     f32 dt = m_kFrameTimer.GetElapsedSeconds();
+    // An undrawn frame passes in microseconds: in real time it waits out the shortest frame, so that the game's time
+    // keeps to the wall's as the workers' loads and bakes do (in a window the display's swap does that).
+    if (!m_bFixedTimeStepMode && !(dt >= 0.001f) && !DrawsFrames()) {
+        ZrSleep(1);
+        dt = m_kFrameTimer.GetElapsedSeconds();
+    }
     if (!(dt >= 0.001f))
         dt = 0.001f;
     if (s_fMaxDeltaTime >= 0.001f && dt > s_fMaxDeltaTime)
@@ -726,7 +732,8 @@ void ZrEngineApplication::UpdateScreens(ZrUpdateContext& context)
 
 bool ZrEngineApplication::DrawsFrames() const
 {
-    return !s_bSkipsUnwatchedFrames || !ZrPlatformVideoIsHeadless() || m_bAutoScreenShot;
+    // A scripted session is a test that reads what the window would show: its frames are drawn on every device.
+    return !s_bSkipsUnwatchedFrames || !ZrPlatformVideoIsHeadless() || m_bAutoScreenShot || m_pInputScript;
 }
 
 bool ZrEngineApplication::TakeScreenShot(ZrString16* pathOut)

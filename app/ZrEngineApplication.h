@@ -92,7 +92,8 @@ public:
     void ToggleAutoScreenShot() { m_bAutoScreenShot = !m_bAutoScreenShot; }
     // "%1/%2.%3": the screenshots folder, the run's counter in 4 digits or more, "jpg" or "png".
     bool TakeScreenShot(ZrString16* pathOut);
-    // The program's choice: frames nobody looks at (no display) are not drawn, unless a screenshot asks for them.
+    // The program's choice: frames nobody looks at (no display) are not drawn, unless a screenshot or a scripted
+    // session asks for them.
     // Off by default, so that in-process tests of the loop keep their drawn frames.
     static void SetSkipsUnwatchedFrames(bool skips) { s_bSkipsUnwatchedFrames = skips; }
     // Whether this frame is drawn: always with a display, else as the program chose.
