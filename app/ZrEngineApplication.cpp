@@ -124,6 +124,8 @@ ZrEngineApplication* s_pEngineInstance = nullptr;
 ZrTaskJobSlot* s_pMainThreadTasks = nullptr;
 } // namespace
 
+bool ZrEngineApplication::s_bSkipsUnwatchedFrames = false;
+
 ZrEngineApplication::ZrEngineApplication()
     : m_kRendererConfig(new ZrRendererConfigWin32()), m_fMinFrameRate(FLT_MAX), m_fMaxFrameRate(-FLT_MAX)
 {
@@ -515,6 +517,12 @@ void ZrEngineApplication::RunFrame()
         m_kRenderTimer.Start();
     }
     f32 dt = m_kFrameTimer.GetElapsedSeconds();
+    // An undrawn frame passes in microseconds: in real time it waits out the shortest frame, so that the game's time
+    // keeps to the wall's as the workers' loads and bakes do (in a window the display's swap does that).
+    if (!m_bFixedTimeStepMode && !(dt >= 0.001f) && !DrawsFrames()) {
+        ZrSleep(1);
+        dt = m_kFrameTimer.GetElapsedSeconds();
+    }
     if (!(dt >= 0.001f))
         dt = 0.001f;
     if (s_fMaxDeltaTime >= 0.001f && dt > s_fMaxDeltaTime)
@@ -575,8 +583,12 @@ void ZrEngineApplication::RunFrame()
     m_kRenderTimer.Clear();
     m_kRenderTimer.Start();
     if (ZrRendererManager* renderer = ZrRendererManager::Get()) {
-        renderer->RenderFrame();
-        renderer->DisplayFrame();
+        if (DrawsFrames()) {
+            renderer->RenderFrame();
+            renderer->DisplayFrame();
+        } else {
+            renderer->RunUndrawnFrame();
+        }
     }
     m_fLastRenderTime = m_kRenderTimer.GetElapsedSeconds();
     m_kUpdateContext.IncFrameId();
@@ -718,11 +730,22 @@ void ZrEngineApplication::UpdateScreens(ZrUpdateContext& context)
 // Screenshots and the HUD
 //-----------------------------------------------------------------------------
 
+bool ZrEngineApplication::DrawsFrames() const
+{
+    // A scripted session is a test that reads what the window would show: its frames are drawn on every device.
+    return !s_bSkipsUnwatchedFrames || !ZrPlatformVideoIsHeadless() || m_bAutoScreenShot || m_pInputScript;
+}
+
 bool ZrEngineApplication::TakeScreenShot(ZrString16* pathOut)
 {
     ZrRendererManager* renderer = ZrRendererManager::Get();
     if (!renderer)
         return false;
+    // The last frame was not drawn: the shot draws the scene as it stands now.
+    if (!DrawsFrames()) {
+        renderer->RenderFrame();
+        renderer->DisplayFrame();
+    }
     const bool png = s_bPngScreenshots;
     const u32 number = m_uScreenshotCounter++;
     const ZrString16 path = ZrString16(u"%1/%2.%3")

@@ -92,6 +92,12 @@ public:
     void ToggleAutoScreenShot() { m_bAutoScreenShot = !m_bAutoScreenShot; }
     // "%1/%2.%3": the screenshots folder, the run's counter in 4 digits or more, "jpg" or "png".
     bool TakeScreenShot(ZrString16* pathOut);
+    // The program's choice: frames nobody looks at (no display) are not drawn, unless a screenshot or a scripted
+    // session asks for them.
+    // Off by default, so that in-process tests of the loop keep their drawn frames.
+    static void SetSkipsUnwatchedFrames(bool skips) { s_bSkipsUnwatchedFrames = skips; }
+    // Whether this frame is drawn: always with a display, else as the program chose.
+    bool DrawsFrames() const;
     bool TakeScreenShotForScript() { return TakeScreenShot(nullptr); }
     // The "HUD" and "Unfiltered" passes of the renderer manager.
     bool IsHudRenderingEnabled() const;
@@ -203,4 +209,5 @@ protected:
     u32 m_uLastSubStepCount = 0;
     f32 m_fLastSubStepTime = 0.0f;
     u64 m_uFrameCount = 0;
+    static bool s_bSkipsUnwatchedFrames;
 };

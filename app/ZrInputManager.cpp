@@ -9,6 +9,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "platform/ZrPlatformInput.h"
+#include "platform/ZrPlatformWindow.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
@@ -298,6 +299,8 @@ void ZrInputManager::BeginFrame()
             pad->Update();
     // A placed pointer moves only when placed again: the mouse's motion is the script's alone.
     if (mouse && !m_bCursorPlaced) {
+        if (mouse->GetAxisValue(0) != 0 || mouse->GetAxisValue(1) != 0)
+            m_bPointerMoved = true;
         const f32 speed = s_fMouseSpeedFactor;
         m_fCursorX += static_cast<f32>(mouse->GetAxisValue(0)) * speed;
         m_fCursorY += static_cast<f32>(mouse->GetAxisValue(1)) * speed;
@@ -356,6 +359,11 @@ void ZrInputManager::UpdateCursorFromSystem()
     m_fCursorX = static_cast<f32>(x < 0 ? 0 : (x > width ? width : x));
     m_fCursorY = static_cast<f32>(y < 0 ? 0 : (y > height ? height : y));
     m_bCursorInWindow = x >= 0 && y >= 0 && x < m_iWindowWidth && y < m_iWindowHeight;
+}
+
+bool ZrInputManager::HasPointer() const
+{
+    return m_bCursorPlaced || m_bPointerMoved || !ZrPlatformVideoIsHeadless();
 }
 
 void ZrInputManager::PlaceCursor(f32 x, f32 y)

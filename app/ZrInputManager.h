@@ -87,6 +87,9 @@ public:
     // scripted session points alike in a window and on the dummy video driver.
     void PlaceCursor(f32 x, f32 y);
     bool IsCursorPlaced() const { return m_bCursorPlaced; }
+    // Whether anybody points: always with a display; without one only once a script placed the pointer or the
+    // mouse device moved it.
+    bool HasPointer() const;
     // The key code (1..ZR_PLATFORM_KEY_COUNT) of a key's name in the triggers file ("KEY_RETURN"); 0 for none.
     static u32 FindKeyCode(const ZrStringBase8& name);
     bool IsLeftDoubleClick() const { return m_bLeftDoubleClick; }
@@ -137,6 +140,7 @@ private:
     bool m_bCursorInWindow = true;
     bool m_bKeyboardMouse = true;
     bool m_bCursorPlaced = false;
+    bool m_bPointerMoved = false;
     // The system pointer's place in the window at the last read (none yet: the first read takes it).
     i32 m_iSystemCursorX = -0x7FFFFFFF;
     i32 m_iSystemCursorY = -0x7FFFFFFF;

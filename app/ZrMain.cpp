@@ -1,6 +1,7 @@
 // ZrMain: the process entry of btv: the product identity, the crash handler and the message callback, the core, the
 // single-instance lock, the archives, the application's whole run, and the exit code.
 #include "app/ZrApplication.h"
+#include "app/ZrEngineApplication.h"
 #include "app/ZrProcessStart.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
@@ -183,6 +184,8 @@ int main(int argc, char** argv)
         if (ZrFileSystem::FileExistsOnDisk(ZrFractionedFileStream::GetPartPath(archive, 0)))
             ZrFileSystem::Mount(archive, ZrPath(u"./additional_archives.zr"), ZrPath(u".\\"));
         ZrApplication* application = CreateApplication();
+        // The program's frames without a display are looked at by nobody: a headless career is the simulation.
+        ZrEngineApplication::SetSkipsUnwatchedFrames(true);
         ZrCommandLine commandLine;
         commandLine.CollectArguments();
         ZrProcessModules modules;

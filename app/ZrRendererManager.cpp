@@ -23,6 +23,7 @@
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneGraphNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRendererManager, "ZrRendererManager", ZrRttiVirtualObject, RTTI_MODULE_ENGINE,
@@ -363,6 +364,48 @@ void ZrRendererManager::RenderFrame()
         m_pRenderTasks->m_pScheduler->RunTasks(m_pRenderTasks, s_uRenderTasksTimeSlice);
     m_pkFrame->Draw();
     EndFrame();
+}
+
+void ZrRendererManager::RunUndrawnFrame()
+{
+    if (!m_pkRenderer)
+        return;
+    BeginFrame();
+    FlushQueues();
+    if (m_pRenderTasks)
+        m_pRenderTasks->m_pScheduler->RunTasks(m_pRenderTasks, s_uRenderTasksTimeSlice);
+    const u32 frameId = m_pkRenderer->GetFrameCount();
+    for (ZrRenderPass* pass : m_apkPasses) {
+        if (!pass || !pass->IsEnabled())
+            continue;
+        for (auto* node = pass->GetRenderClicks().GetHeadPos(); node; node = node->m_pkNext) {
+            EnRenderClick* click = node->m_pkElement;
+            if (click->GetActive() && std::any_of(m_kUndrawnFrameClicks.begin(), m_kUndrawnFrameClicks.end(),
+                                                  [click](const EnPointer<EnRenderClick>& c) { return c == click; }))
+                click->PerformRendering(frameId);
+        }
+    }
+    // A bake of the tasks may have ended the frame and shown it already.
+    if (m_pkRenderer->GetFrameState() == EnRenderer::FRAMESTATE_INSIDE_FRAME)
+        m_pkRenderer->EndFrame();
+    EndFrame();
+    m_pkRenderer->DisplayFrame();
+    ++m_uUndrawnFrames;
+}
+
+void ZrRendererManager::AddUndrawnFrameClick(EnRenderClick* click)
+{
+    if (click)
+        m_kUndrawnFrameClicks.emplace_back(click);
+}
+
+void ZrRendererManager::RemoveUndrawnFrameClick(EnRenderClick* click)
+{
+    for (auto it = m_kUndrawnFrameClicks.begin(); it != m_kUndrawnFrameClicks.end(); ++it)
+        if (*it == click) {
+            m_kUndrawnFrameClicks.erase(it);
+            return;
+        }
 }
 
 void ZrRendererManager::DisplayFrame()

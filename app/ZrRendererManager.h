@@ -13,6 +13,8 @@
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "rtti/ZrRttiObject.h"
 
+#include <vector>
+
 class ZrCullingProcess;
 struct ZrTaskJobSlot;
 
@@ -95,6 +97,15 @@ public:
     void RenderFrame();
     // The super-sampled target copied down first, then the frame presented.
     void DisplayFrame();
+    // A frame nobody looks at: the renderer's frame begins and ends (its deferred releases run), the queued clicks
+    // join their passes and the render tasks run (bakes draw their own frames), but no pass is drawn and no target
+    // filled.
+    void RunUndrawnFrame();
+    u64 GetUndrawnFrameCount() const { return m_uUndrawnFrames; }
+    // A click whose rendering also advances what the game reads (a fade): an undrawn frame runs it too, while it is
+    // active in an enabled pass, as a drawn frame would. Held until removed.
+    void AddUndrawnFrameClick(EnRenderClick* click);
+    void RemoveUndrawnFrameClick(EnRenderClick* click);
 
     ZrRenderPass* GetRenderPass(u32 index) const { return index < PASS_COUNT ? m_apkPasses[index] : nullptr; }
     EnRenderFrame* GetFrame() const { return m_pkFrame; }
@@ -209,6 +220,8 @@ protected:
     ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
     EnRenderer* m_pkRenderer = nullptr;
     EnRenderFrame* m_pkFrame = nullptr;
+    u64 m_uUndrawnFrames = 0;
+    std::vector<EnPointer<EnRenderClick>> m_kUndrawnFrameClicks;
     EnViewRenderClick* m_pkSceneClick = nullptr; // held by the opaque pass
     ZrCullingProcess* m_pkCulling = nullptr;      // counted
     ZrRenderPass* m_apkPasses[PASS_COUNT] = {};

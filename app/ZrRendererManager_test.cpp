@@ -1,5 +1,6 @@
 // ZrRendererManager tests over the recording renderer: what a frame asks of the renderer and in which order, one
-// manager per process, super sampling, resizing, the HUD passes, clicks queued from another thread, screenshots.
+// manager per process, super sampling, resizing, the HUD passes, clicks queued from another thread, screenshots; a
+// frame nobody looks at.
 #include "app/ZrEngineApplication.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrPostProcessingManager.h"
@@ -333,6 +334,70 @@ TEST_F(ZrRendererManagerTest, DisabledHudPassesLeaveTheFrameButKeepTheirClicks)
     EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_UNFILTERED)->GetClickCount(), 1u);
     application.ToggleHudRendering();
     EXPECT_TRUE(manager->GetRenderPass(ZrRendererManager::PASS_UNFILTERED)->IsEnabled());
+}
+
+namespace
+{
+// Counts the frames it was run in.
+class CountingClick : public EnRenderClick
+{
+public:
+    u32 GetNumObjectsDrawn() const override { return 0; }
+    f32 GetCullingTime() const override { return 0.0f; }
+    f32 GetRenderingTime() const override { return 0.0f; }
+    void PerformRendering(u32) override { ++m_uRuns; }
+    u32 m_uRuns = 0;
+};
+} // namespace
+
+// A frame nobody looks at begins, ends and is shown, but binds no target and draws no pass; queued clicks still join
+// their passes, and a click registered for undrawn frames runs while it is active in an enabled pass.
+TEST_F(ZrRendererManagerTest, AnUndrawnFrameDrawsNoPassButRunsTheClicksThatAdvanceTheGame)
+{
+    ZrRendererManagerRecording* manager = Make();
+    ASSERT_NE(manager, nullptr);
+    EnRecordingRenderer* renderer = manager->GetRecordingRenderer();
+    EnRenderTargetGroup* hudGroup = nullptr;
+    manager->GetRenderPass(ZrRendererManager::PASS_HUD)->AddClick(OwnTargetClick(renderer, &hudGroup));
+    EnPointer<CountingClick> fade(new CountingClick());
+    EnPointer<CountingClick> other(new CountingClick());
+    manager->GetRenderPass(ZrRendererManager::PASS_HUD)->AddClick(fade);
+    manager->GetRenderPass(ZrRendererManager::PASS_HUD)->AddClick(other);
+    manager->AddUndrawnFrameClick(fade);
+    EnViewRenderClick* queued = new EnViewRenderClick();
+    EnAddRef(queued);
+    manager->QueueRenderClick(queued, ZrRendererManager::PASS_POST_PROCESS);
+
+    renderer->ClearRecords();
+    manager->RunUndrawnFrame();
+    const std::vector<std::pair<Call, const EnRenderTargetGroup*>> expected = {
+        {EnRecordingRenderer::CALL_BEGIN_FRAME, nullptr},
+        {EnRecordingRenderer::CALL_END_FRAME, nullptr},
+        {EnRecordingRenderer::CALL_DISPLAY_FRAME, nullptr},
+    };
+    EXPECT_EQ(Calls(renderer), expected);
+    EXPECT_EQ(fade->m_uRuns, 1u);
+    EXPECT_EQ(other->m_uRuns, 0u) << "a click not registered is not run";
+    EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_POST_PROCESS)->GetClickCount(), 1u);
+    EXPECT_EQ(manager->GetUndrawnFrameCount(), 1u);
+
+    // A disabled pass or an inactive click runs in no frame; a removed click no longer in undrawn ones.
+    manager->GetRenderPass(ZrRendererManager::PASS_HUD)->SetEnabled(false);
+    manager->RunUndrawnFrame();
+    manager->GetRenderPass(ZrRendererManager::PASS_HUD)->SetEnabled(true);
+    fade->SetActive(false);
+    manager->RunUndrawnFrame();
+    fade->SetActive(true);
+    EXPECT_EQ(fade->m_uRuns, 1u);
+    manager->RemoveUndrawnFrameClick(fade);
+    manager->RunUndrawnFrame();
+    EXPECT_EQ(fade->m_uRuns, 1u);
+    manager->RenderFrame();
+    manager->DisplayFrame();
+    EXPECT_EQ(fade->m_uRuns, 2u) << "a drawn frame runs it as before";
+    manager->QueueRemoveRenderClick(queued, ZrRendererManager::PASS_POST_PROCESS);
+    manager->ReleaseTasks();
+    EnDropRef(queued);
 }
 
 TEST_F(ZrRendererManagerTest, ClicksQueuedFromAnotherThreadEnterAtTheNextFrame)

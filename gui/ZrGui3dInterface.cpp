@@ -140,6 +140,11 @@ void ZrGui3dInterface::OnLevelDestroying(void* self, void* level, void*)
             gui->m_pLevel->DetachEntity(object.Get());
     // The level's list is mid-call: its removal of this delegate waits for the call's end.
     gui->SetLevel(nullptr);
+    // Its objects go with it; a close after the level touches none of them.
+    gui->m_pAnchor = nullptr;
+    gui->m_pActiveCamera = nullptr;
+    gui->m_kCameraController = nullptr;
+    gui->OnLevelGone();
 }
 
 bool ZrGui3dInterface::ReadWindowSize(i32& width, i32& height, f32& aspect) const

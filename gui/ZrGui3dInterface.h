@@ -4,9 +4,11 @@
 // events manager which movie the pointer is over.
 #pragma once
 
+#include "app/ZrCameraController.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrObject.h"
 #include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 #include "gui/ZrGuiCursorInterface.h"
 #include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiWidget.h"
@@ -14,7 +16,6 @@
 #include <vector>
 
 class ZrCamera;
-class ZrCameraController;
 class ZrFlash3DInputRouter;
 struct ZrGuiMovieTarget;
 class ZrGuiWindow;
@@ -166,9 +167,10 @@ public:
     void SetAnchor(ZrObject* anchor) { m_pAnchor = anchor; }
     bool IsLoading() const { return m_bLoading; }
     void SetLoading(bool loading) { m_bLoading = loading; }
-    // The controller that flies the camera to the interface when it shows; not owned (the camera owns it).
-    void SetCameraController(ZrCameraController* controller) { m_pCameraController = controller; }
-    ZrCameraController* GetCameraController() const { return m_pCameraController; }
+    // The controller that flies the camera to the interface when it shows. Counted, and let go with the anchor and
+    // the active camera when the interface's level goes: an interface may stay open across levels.
+    void SetCameraController(ZrCameraController* controller) { m_kCameraController = controller; }
+    ZrCameraController* GetCameraController() const { return m_kCameraController.Get(); }
     // The interface that showed this one (the parent) and the one this one showed (the child); neither is owned.
     void SetCallingInterface(ZrGui3dInterface* caller) { m_pParent = caller; }
     ZrGui3dInterface* GetCallingInterface() const { return m_pParent; }
@@ -235,6 +237,8 @@ protected:
 
     bool ReadWindowSize(i32& width, i32& height, f32& aspect) const;
     void NavigateItem(const Interface3dData& item, const NavigationInput& input);
+    // The level is going: a derived interface lets go of what it holds of it (called after the base let go).
+    virtual void OnLevelGone() {}
 
     std::vector<ZrRefPtr<Interface3dData>> m_kItems;
     std::vector<ZrRefPtr<ZrSceneObject>> m_kLevelObjects;
@@ -257,5 +261,5 @@ private:
 
     ZrObject* m_pAnchor = nullptr;
     bool m_bLoading = false;
-    ZrCameraController* m_pCameraController = nullptr;
+    ZrRefPtr<ZrCameraController> m_kCameraController;
 };

@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrString.h"
+#include "engine/main/EnBound.h"
 #include "engine/mesh/EnMesh.h"
 
 #include <cfloat>
@@ -542,6 +543,26 @@ void LogUnreadablePositions(const EnMesh& mesh)
     ZR_LOG_ERROR("Geometry for EnPick operation is missing. May need to ensure that CPU_READ is specified for "
                  "POSITION\n");
 }
+
+// Whether the ray surely misses the sphere; an empty bound (radius 0) is never trusted. The radius is widened a
+// little, so that rounding never drops a triangle at the sphere's edge.
+bool MissesBound(const EnBound& bound, const EnPoint3& origin, const EnPoint3& direction, bool frontOnly)
+{
+    if (!(bound.m_fRadius > 0.0f))
+        return false;
+    const double r = double(bound.m_fRadius) * 1.01 + 1e-3;
+    const double mx = double(origin.m_fX) - bound.m_kCenter.m_fX, my = double(origin.m_fY) - bound.m_kCenter.m_fY,
+                 mz = double(origin.m_fZ) - bound.m_kCenter.m_fZ;
+    const double dx = direction.m_fX, dy = direction.m_fY, dz = direction.m_fZ;
+    const double a = dx * dx + dy * dy + dz * dz, b = mx * dx + my * dy + mz * dz;
+    const double c = mx * mx + my * my + mz * mz - r * r;
+    if (!(a > 0.0))
+        return false;
+    // Outside and heading away: its only crossings lie behind the origin, which a front-only pick refuses.
+    if (frontOnly && c > 0.0 && b > 0.0)
+        return true;
+    return b * b - a * c < 0.0;
+}
 } // namespace
 
 bool FindRayMeshIntersects(const EnPoint3& origin, const EnPoint3& direction, const EnMesh& mesh, u32 approach,
@@ -556,15 +577,23 @@ bool FindRayMeshIntersects(const EnPoint3& origin, const EnPoint3& direction, co
                      "tristrips.\n");
         return false;
     }
+    MeshCandidate visitor;
+    visitor.m_pWorld = &mesh.GetWorldTransform();
+    ModelSpaceRay(origin, direction, mesh.GetWorldTransform(), visitor.m_kOrigin, visitor.m_kDirection);
+    // A ray clear of the mesh's bounding sphere crosses none of its triangles: the walk is spared (not for the
+    // nearest approach, which every ray has).
+    if (approach != ZrPickResults::APPROACH && MissesBound(mesh.GetModelBound(), visitor.m_kOrigin,
+                                                          visitor.m_kDirection, frontOnly)) {
+        if (failed)
+            *failed = false;
+        return false;
+    }
     EnDataStreamElementLock positions(&mesh, EnFixedString(EnRenderObject::GetCommonSemantic(1)), 0,
                                       EnDataStreamElement::F_FLOAT32_3, EnDataStream::LOCK_READ);
     if (!positions.DataIsLocked()) {
         LogUnreadablePositions(mesh);
         return false;
     }
-    MeshCandidate visitor;
-    visitor.m_pWorld = &mesh.GetWorldTransform();
-    ModelSpaceRay(origin, direction, mesh.GetWorldTransform(), visitor.m_kOrigin, visitor.m_kDirection);
     visitor.m_bApproach = approach == ZrPickResults::APPROACH;
     visitor.m_bFrontOnly = frontOnly;
     // The normals are made available to the walk as the engine does; no visitor reads them.

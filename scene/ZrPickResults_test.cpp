@@ -1,9 +1,11 @@
 // ZrPickResults tests of mesh picking: crossings on shared edges and strips, front-only, the nearest approach, meshes
-// that cannot be read, the mesh branch of the pick walk, and which meshes a collision object keeps.
+// that cannot be read, the bounding sphere before the triangles, the mesh branch of the pick walk, and which meshes a
+// collision object keeps.
 #include "scene/ZrPickResults.h"
 
 #include "core/ZrLogger.h"
 #include "engine/collision/EnCollisionData.h"
+#include "engine/main/EnBound.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
 #include "scene/ZrSceneGraph.h"
@@ -123,6 +125,46 @@ TEST_F(MeshPickTest, CrossingsApproachesAndFrontOnly)
     EXPECT_FLOAT_EQ(hit.m_fDistance, 3.0f);
     EXPECT_FLOAT_EQ(hit.m_kPoint.m_fX, 11.0f);
     EXPECT_FLOAT_EQ(hit.m_kPoint.m_fZ, 0.0f);
+}
+
+// A crossing ray is tested against the mesh's bounding sphere before its triangles: within the sphere every answer
+// is the triangles', a ray clear of it (or only behind its origin) misses without a walk, an empty sphere is never
+// trusted and the nearest approach ignores it.
+TEST_F(MeshPickTest, TheBoundingSphereComesBeforeTheTriangles)
+{
+    EnPointer<EnMesh> mesh = MakeMesh(SQUARE, SQUARE_INDICES);
+    struct Row
+    {
+        const char* what;
+        EnBound bound;
+        EnPoint3 origin;
+        EnPoint3 direction;
+        u32 approach;
+        bool frontOnly;
+        bool found;
+    };
+    const EnBound square(EnPoint3(0.5f, 0.5f, 0.0f), 0.7072f);
+    const EnBound elsewhere(EnPoint3(5.0f, 5.0f, 0.0f), 0.5f);
+    const Row rows[] = {
+        {"inside the sphere", square, EnPoint3(0.5f, 0.5f, 1.0f), DOWN, 0, true, true},
+        {"the sphere's edge, a corner", square, EnPoint3(0.0f, 0.0f, 2.0f), DOWN, 0, true, true},
+        {"beside", square, EnPoint3(2.0f, 0.5f, 1.0f), DOWN, 0, true, false},
+        {"only behind the origin, front only", square, EnPoint3(0.5f, 0.5f, 1.0f), EnPoint3(0, 0, 1), 0, true, false},
+        {"behind the origin counts otherwise", square, EnPoint3(0.5f, 0.5f, 1.0f), EnPoint3(0, 0, 1), 0, false, true},
+        {"a sphere elsewhere is trusted", elsewhere, EnPoint3(0.5f, 0.5f, 1.0f), DOWN, 0, true, false},
+        {"an empty sphere is not", EnBound(), EnPoint3(0.5f, 0.5f, 1.0f), DOWN, 0, true, true},
+        {"the approach ignores it", elsewhere, EnPoint3(2.0f, 0.5f, 1.0f), DOWN, ZrPickResults::APPROACH, true, true},
+    };
+    for (const Row& r : rows) {
+        mesh->SetModelBound(r.bound);
+        ZrPickHit hit;
+        bool failed = true;
+        EXPECT_EQ(ZrCollisionUtils::FindRayMeshIntersects(r.origin, r.direction, *mesh, r.approach, r.frontOnly, hit,
+                                                          &failed),
+                  r.found)
+            << r.what;
+        EXPECT_FALSE(failed) << r.what << ": a miss lets the walk go on";
+    }
 }
 
 TEST_F(MeshPickTest, ALaterCrossingBeatsAnEarlierApproach)

@@ -3,7 +3,8 @@
 # cause. Careers on the build's world: ten days with match days; a career of twenty days against one of ten continued
 # for ten in another process (same save parts); two runs of one seed against each other and against another seed; a
 # whole season on the small world (generated here with zrworld into a copy of the build's data folder) continued into
-# the next; two seasons, straight and continued from the first season's end, across the turn. A missing level document
+# the next; two seasons, straight and continued from the first season's end, across the turn; a whole season of the
+# build's world. A missing level document
 # and a save folder that cannot be made end with one line naming the cause; a save killed half-way is passed over by
 # the continue.
 # cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrCareerRunTest.cmake
@@ -474,6 +475,11 @@ elseif(CASE STREQUAL "season")
      OR NOT output MATCHES "Days played in this run: 1\n")
     message(FATAL_ERROR "the season's last save did not go on into the next season:\n${output}")
   endif()
+elseif(CASE STREQUAL "defaultseason")
+  # A whole season of the build's world: an upgrade offer nobody answers stays open across the days' levels, and the
+  # quit closes it with the rest; the run ends with 0 and its summary.
+  career(home --new-career --seasons 1)
+  final_table(2013)
 elseif(CASE STREQUAL "seasons")
   make_small_world()
   career(one --new-career --club ${club} --seasons 1)

@@ -288,7 +288,10 @@ void ZrInputEventsPickerComponent::Update(ZrUpdateContext& context)
     else
         origin = PickAdd(origin, PickScale(direction, camera->GetNear() / f));
     ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
-    PickObjects(camera, origin, direction, results);
+    // Nobody points without a display (until a script does): nothing lies under a pointer that is not there.
+    ZrInputManager* input = ZrInputManager::Instance();
+    if (m_bCursorOverride || !input || input->HasPointer())
+        PickObjects(camera, origin, direction, results);
     WriteHits(results);
     UpdateGround(camera, origin, direction);
 }

@@ -5,6 +5,7 @@
 // day, as the match day plays them. The goal: a match day at most 10x the simulation of its match. The simulation
 // runs after the match days and takes their days; both sides must leave the same number of played calendar matches,
 // else the benchmark fails.
+#include "app/ZrEngineApplication.h"
 #include "app/ZrGameTimer.h"
 #include "core/ZrDate.h"
 #include "core/ZrRandomizer.h"
@@ -30,7 +31,9 @@ namespace
 constexpr u32 MATCH_DAYS = 20;
 constexpr u32 SEASON_YEAR = 2013;
 const std::string kBenchWorld = std::string(BTV_BENCH_SCRATCH_DIR) + "/gamedata";
-const std::string kBenchData = std::string(BTV_WORLD_DIR) + "/..";
+// The data folder a career runs in (btv -w): the sources' files with the generated scenes, forests and textures the
+// grounds load.
+const std::string kBenchData = BTV_GAMEDATA_BUILD_DIR;
 
 struct Season
 {
@@ -47,6 +50,8 @@ std::vector<ZrDate> s_kScreenDays;
 bool StartWorld(Season* season)
 {
     ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "match_bench_home", kBenchData);
+    // As the program runs without a display: frames nobody looks at are not drawn.
+    ZrEngineApplication::SetSkipsUnwatchedFrames(true);
     // Set at every start: another benchmark of the run may have set the system up with its own settings.
     ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, true);
     ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 0);

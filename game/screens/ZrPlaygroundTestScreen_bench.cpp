@@ -5,6 +5,7 @@
 // saves), against 20 loads and binds of the three game databases, the part of a day no screen avoids. The goal: a day
 // at most 4x the reference. The counter "load_share" is the share of a day spent in frames that switch screens (the
 // screen's load jobs run inline in them).
+#include "app/ZrEngineApplication.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
@@ -25,12 +26,16 @@ namespace
 {
 constexpr u32 DAYS = 20;
 const std::string kBenchWorld = std::string(BTV_BENCH_SCRATCH_DIR) + "/gamedata";
-const std::string kBenchData = std::string(BTV_WORLD_DIR) + "/..";
+// The data folder a career runs in (btv -w): the sources' files with the generated scenes, forests and textures the
+// grounds load.
+const std::string kBenchData = BTV_GAMEDATA_BUILD_DIR;
 
 // The system once with the automatic skip on; then a fresh world.
 bool StartWorld()
 {
     ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "playground_bench_home", kBenchData);
+    // As the program runs without a display: frames nobody looks at are not drawn.
+    ZrEngineApplication::SetSkipsUnwatchedFrames(true);
     // Set at every start: another benchmark of the run may have set the system up with its own settings.
     ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", ZrSettings::RIGHTS_CONFIG, true);
     // Club-grounds days only: the calendar's match days between them are simulated.

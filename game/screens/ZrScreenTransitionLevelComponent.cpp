@@ -155,6 +155,8 @@ bool ZrScreenTransitionLevelComponent::OnTargetAttach()
     if (ZrRendererManager* renderer = ZrRendererManager::Get()) {
         if (ZrRenderPass* pass = renderer->GetRenderPass(GetPass()))
             pass->AddClick(m_spRenderClick);
+        // The fade advances where it is drawn: a frame nobody looks at still ends it.
+        renderer->AddUndrawnFrameClick(m_spRenderClick);
     }
     return true;
 }
@@ -166,6 +168,7 @@ bool ZrScreenTransitionLevelComponent::OnTargetDetach(bool bulk)
         if (ZrRendererManager* renderer = ZrRendererManager::Get()) {
             ZrRenderPass* pass = renderer->GetRenderPass(GetPass());
             removed = pass && pass->RemoveClick(m_spRenderClick);
+            renderer->RemoveUndrawnFrameClick(m_spRenderClick);
         }
         m_spRenderClick->SetComponent(nullptr);
     }

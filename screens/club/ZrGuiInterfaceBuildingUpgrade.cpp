@@ -129,6 +129,13 @@ void ZrGuiInterfaceBuildingUpgrade::Detach()
     Commit(m_pManager);
 }
 
+void ZrGuiInterfaceBuildingUpgrade::OnLevelGone()
+{
+    m_pManager = nullptr;
+    m_kTakenFrom = nullptr;
+    m_kSecondCamera = nullptr;
+}
+
 ZrGuiWidget* ZrGuiInterfaceBuildingUpgrade::Find(const char* name) const
 {
     return m_kRoot ? m_kRoot->FindChild(ZrString8(name)) : nullptr;

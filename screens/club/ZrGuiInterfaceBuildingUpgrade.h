@@ -71,6 +71,8 @@ private:
     static void OnOption(void* self, ZrGuiWidget* widget, i32 value);
     static void OnBack(void* self, ZrGuiMovie* movie);
     void Close();
+    // The upgrade manager and the taken-over controller are the level's: a close after it commits nothing.
+    void OnLevelGone() override;
     ZrGuiWidget* Find(const char* name) const;
 
     u32 m_uSelected = 0;

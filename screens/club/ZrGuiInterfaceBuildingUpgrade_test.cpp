@@ -1,6 +1,7 @@
 // ZrGuiInterfaceBuildingUpgrade tests: two options of a branch's level over a widget tree of the layout's names, the
 // first shown, the third button disabled; what each close commits; a type or version outside the table commits
-// nothing; the owner's second camera controller over the observer while the window is open.
+// nothing; the owner's second camera controller over the observer while the window is open; a window left open while
+// its level goes.
 #include "screens/club/ZrGuiInterfaceBuildingUpgrade.h"
 
 #include "app/ZrCamera.h"
@@ -231,6 +232,38 @@ TEST_F(BuildingUpgradeTest, TheSecondCameraControllerTakesOverFromTheObserverUnt
     camera->SetActiveController(nullptr);
     camera->DetachAllComponents(false);
     level->SetActiveCamera(nullptr);
+}
+
+// Nobody answers an offer in a headless career, so the window stays open while its level goes and a new day's level
+// comes: it lets go of the level's controllers and upgrade manager, and the close at quit touches none of them.
+TEST_F(BuildingUpgradeTest, AWindowLeftOpenWhileItsLevelGoesClosesWithoutTouchingTheLevelsObjects)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    level->SetActiveCamera(camera.Get());
+    ZrRefPtr<CountingController> flight(new CountingController()), second(new CountingController());
+    ZrRefPtr<ZrObject> anchor(new ZrObject());
+    ZrRefPtr<Upgrade> window(new Upgrade(level.Get(), GOALS_UPGRADE_BRANCH));
+    window->SetUpgradeManager(m_kManager.Get());
+    window->Bind(m_kRoot.Get());
+    window->Prepare(m_kManager.Get());
+    window->SetCameraController(flight.Get());
+    window->SetSecondCameraController(second.Get());
+    window->SetAnchor(anchor.Get());
+    ASSERT_EQ(window->GetOptions().size(), 2u);
+
+    level->SetActiveCamera(nullptr);
+    level = nullptr;
+    EXPECT_EQ(window->GetLevel(), nullptr);
+    EXPECT_EQ(window->GetCameraController(), nullptr);
+    EXPECT_EQ(window->GetSecondCameraController(), nullptr);
+    EXPECT_EQ(window->GetAnchor(), nullptr);
+    EXPECT_EQ(window->GetActiveCamera(), nullptr);
+    window->Update();
+    window->Detach();
+    EXPECT_EQ(window->GetCommitted(), nullptr) << "the gone level's manager is not handed the choice";
+    EXPECT_EQ(m_kManager->m_uCurrentUpgradeLevel[GOALS_UPGRADE_BRANCH], 0u);
+    EXPECT_EQ(flight->m_uActivations, 0u) << "no return flight of the gone level's controller";
 }
 
 // A building button's edges show the version of its owner's upgrade that stands: bronze, silver and gold for
