@@ -198,6 +198,7 @@ inline constexpr EnRTTI EnInputDI8GamePad{"EnInputDI8GamePad", &EnInputGamePad};
 // The mesh library's classes.
 inline constexpr EnRTTI EnMesh{"EnMesh", &EnRenderObject};
 inline constexpr EnRTTI EnMeshCullingProcess{"EnMeshCullingProcess", &EnCullingProcess};
+inline constexpr EnRTTI EnMeshUpdateProcess{"EnMeshUpdateProcess", &EnUpdateProcess};
 inline constexpr EnRTTI EnDataStream{"EnDataStream", &EnObject};
 inline constexpr EnRTTI EnToolDataStream{"EnToolDataStream", &EnDataStream};
 inline constexpr EnRTTI EnMeshModifier{"EnMeshModifier", &EnObject};

@@ -157,13 +157,24 @@ public:
     EnMeshModifier* GetModifierAt(u32 i) const { return i < m_uModifierCount ? m_aspModifiers[i].Get() : nullptr; }
     bool IsModifierEnabled(u32 i) const { return i < m_uModifierCount && (m_uEnabled & (1u << i)); }
 
+    // ---- Scene-graph passes: each drives the modifiers at its sync points ----
+    void UpdateDownwardPass(EnUpdateProcess& kProcess) override;
+    void UpdateSelectedDownwardPass(EnUpdateProcess& kProcess) override;
+    void UpdateRigidDownwardPass(EnUpdateProcess& kProcess) override;
+    void SetSelectiveUpdateFlags(bool& bSelective, bool bTransforms, bool& bRigid) override;
     void UpdateWorldBound() override;
     void OnVisible(EnCullingProcess& kProcess) override;
+    // The complete and submit passes over the enabled modifiers whose lists hold the pair's points; the submit pass
+    // flushes the pair's groups when anything was submitted.
+    void CompleteModifiers(EnSyncPair& kPair);
+    bool SubmitModifiers(EnSyncPair& kPair, EnSluiceTaskGroupMap* pkManager);
     void PostLinkObject(EnStream& kStream) override;
 
 private:
     i32 FindModifier(const EnMeshModifier* pkModifier) const;
     void CompleteModifier(u32 i);
+    void CompleteUpdateModifiers();
+    void SubmitUpdateModifiers(EnUpdateProcess& kProcess);
 
     EnBound m_kModelBound;
     std::vector<EnDataStreamRef*> m_kRefs;

@@ -3,8 +3,8 @@
 
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnStream.h"
-#include "engine/main/EnUpdateProcess.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/mesh/EnMeshScreenFillingRenderView.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 
@@ -30,18 +30,18 @@ void EnMeshSDM::Init()
     EnStream::RegisterCreateFunction("EnSkinningMeshModifier", &EnSkinningMeshModifier::CreateObject);
     EnScreenFillingRenderView::SetFactory(&EnMeshScreenFillingRenderView::CreateView);
     // The process-wide default process: without it every update at a time alone (EnAVObject::Update) did nothing.
-    EnAVObject::SetDefaultUpdateProcess(new EnUpdateProcess);
+    EnAVObject::SetDefaultUpdateProcess(new EnMeshUpdateProcess);
 }
 
 void EnMeshSDM::Shutdown()
 {
     if (!s_bInitialized)
         return;
+    EnAVObject::SetDefaultUpdateProcess(nullptr);
     EnStream::UnregisterCreateFunction("EnMesh");
     EnStream::UnregisterCreateFunction("EnDataStream");
     EnStream::UnregisterCreateFunction("EnSkinningMeshModifier");
     EnScreenFillingRenderView::SetFactory(nullptr);
-    EnAVObject::SetDefaultUpdateProcess(nullptr);
     s_bInitialized = false;
 }
 
