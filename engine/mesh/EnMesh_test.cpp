@@ -6,6 +6,7 @@
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "tests/EnStreamRoundTrip.h"
+#include "tests/EnTestSkinStreams.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
@@ -80,26 +81,10 @@ struct SkinnedTree
     EnPointer<EnSkinningMeshModifier> skin;
 };
 
-// The streams a skin attaches to in either mode: positions it may write, bind positions, weights and indices it may
-// read (every vertex on bone 0) and a palette of two bones.
-void AddSkinStreams(EnMesh* pkMesh)
-{
-    const f32 POSITIONS[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    const f32 WEIGHTS[9] = {1, 0, 0, 1, 0, 0, 1, 0, 0};
-    const u8 INDICES[12] = {};
-    const u16 PALETTE[2] = {0, 1};
-    const u32 UINT8_4 = Element::GetFormat(Element::T_UINT8, 4, false);
-    pkMesh->AddStream(Semantic(POSITION), 0, Element::F_FLOAT32_3, 3, 0x15, EnDataStream::USAGE_VERTEX, POSITIONS);
-    pkMesh->AddStream(Semantic(20), 0, Element::F_FLOAT32_3, 3, 0x11, EnDataStream::USAGE_VERTEX, POSITIONS);
-    pkMesh->AddStream(Semantic(6), 0, Element::F_FLOAT32_3, 3, 0x11, EnDataStream::USAGE_VERTEX, WEIGHTS);
-    pkMesh->AddStream(Semantic(7), 0, UINT8_4, 3, 0x11, EnDataStream::USAGE_VERTEX, INDICES);
-    pkMesh->AddStream(Semantic(18), 0, Element::F_UINT16_1, 2, 0x03, EnDataStream::USAGE_USER, PALETTE);
-}
-
 SkinnedTree MakeSkinnedTree(bool bRootIsRootBoneParent)
 {
     SkinnedTree tree{new EnNode, new EnNode, new EnMesh, new EnSkinningMeshModifier(2)};
-    AddSkinStreams(tree.mesh);
+    EnTestAddSkinStreams(tree.mesh);
     tree.root->AttachChild(tree.hip);
     tree.root->AttachChild(tree.mesh);
     tree.skin->SetBone(0, tree.hip);
@@ -421,7 +406,7 @@ TEST_F(EnMeshTest, SkinningModifiersSurviveASaveAndLoadWithTheirSkeleton)
     kit->AttachChild(hip);
     hip->AttachChild(knee);
     EnMesh* mesh = new EnMesh;
-    AddSkinStreams(mesh);
+    EnTestAddSkinStreams(mesh);
     kit->AttachChild(mesh);
 
     struct Row
@@ -598,7 +583,7 @@ TEST_F(EnMeshTest, ASkinLetGoByItsMeshHoldsWhatIsStillThere)
     EnNode* floating = new EnNode;
     EnMesh* floatingMesh = new EnMesh;
     floating->AttachChild(floatingMesh);
-    AddSkinStreams(floatingMesh);
+    EnTestAddSkinStreams(floatingMesh);
     EnSkinningMeshModifier* floatingSkin = new EnSkinningMeshModifier(1);
     floatingSkin->SetBone(0, floating);
     floatingSkin->SetRootBoneParent(floating);

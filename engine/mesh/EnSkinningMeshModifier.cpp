@@ -604,10 +604,26 @@ bool EnSkinningMeshModifier::Attach(EnMesh* pkMesh)
         ClearSyncPoints();
         return false;
     }
+    // The matrices of the pose at the attach, so that a mesh drawn before its first update with a mesh process is
+    // drawn where it stands.
+    const EnTransform kFixed = ComputeFixedTransform(pkMesh);
+    for (u32 i = 0; i < m_akBoneMatrices.size(); ++i)
+        m_akBoneMatrices[i] = EnBoneMatrix::FromTransform((kFixed * *m_kBoneWorldTransforms[i]) * m_kSkinToBone[i]);
     m_fLastUpdateTime = -1.0f;
     m_bSkinningPending = false;
     m_bAttached = true;
     return true;
+}
+
+EnTransform EnSkinningMeshModifier::ComputeFixedTransform(const EnMesh* pkMesh) const
+{
+    if (IsSoftware())
+        return ComputeWorldToSkin();
+    // The mesh's world transform as its update is about to make it.
+    const EnAVObject* pkParent = pkMesh->GetParent();
+    const EnTransform kWorld =
+        pkParent ? pkParent->GetWorldTransform() * pkMesh->GetLocalTransform() : pkMesh->GetLocalTransform();
+    return kWorld * ComputeWorldToSkin();
 }
 
 bool EnSkinningMeshModifier::SetupBoneMatrixTask()
@@ -789,16 +805,8 @@ bool EnSkinningMeshModifier::SubmitTasks(EnMesh* pkMesh, EnSyncPair& kPair, EnSl
             EnSyncPair kAll{SYNC_ANY, SYNC_ANY, nullptr};
             CompleteTasks(pkMesh, kAll);
         }
-        u32 uKey = EnSluiceMakeGroupKey(SYNC_POST_UPDATE, SYNC_VISIBLE);
-        if (IsSoftware()) {
-            m_kFixedInput.m_kTransform = ComputeWorldToSkin();
-        } else {
-            const EnAVObject* pkParent = pkMesh->GetParent();
-            const EnTransform kWorld =
-                pkParent ? pkParent->GetWorldTransform() * pkMesh->GetLocalTransform() : pkMesh->GetLocalTransform();
-            m_kFixedInput.m_kTransform = kWorld * ComputeWorldToSkin();
-            uKey = EnSluiceMakeGroupKey(SYNC_POST_UPDATE, SYNC_RENDER);
-        }
+        const u32 uKey = EnSluiceMakeGroupKey(SYNC_POST_UPDATE, IsSoftware() ? SYNC_VISIBLE : SYNC_RENDER);
+        m_kFixedInput.m_kTransform = ComputeFixedTransform(pkMesh);
         if (m_uSkinFlags & RECOMPUTE_BOUNDS)
             RecomputeBounds(pkMesh);
         m_pkBoneMatrixBatch = pkManager->AddTask(m_spBoneMatrixTask, uKey, true);

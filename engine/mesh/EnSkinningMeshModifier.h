@@ -105,6 +105,8 @@ private:
     // Binds every bone and the root bone parent for this mesh (or none), each to what it resolves to now.
     void Rehome(EnMesh* pkMesh);
     bool CheckBlendIndices(EnMesh* pkMesh) const;
+    // The transform before every bone's chain: world to skin, and in hardware mode the mesh's world before it.
+    EnTransform ComputeFixedTransform(const EnMesh* pkMesh) const;
     bool SetupBoneMatrixTask();
     bool SetupSkinningTask(EnMesh* pkMesh);
     void RecomputeBounds(EnMesh* pkMesh);

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -477,6 +479,31 @@ TEST_F(EnSkinningMeshModifierTest, KernelsAndKeysFollowTheMeshStreams)
     }
 }
 
+TEST_F(EnSkinningMeshModifierTest, EveryFrameSkinsItsOwnPose)
+{
+    for (bool bSoftware : {true, false}) {
+        SCOPED_TRACE(bSoftware ? "software" : "hardware");
+        SkinOptions o;
+        o.m_bSoftware = bSoftware;
+        Skinned k = MakeSkinned(o);
+        ASSERT_TRUE(k.m_pkMesh->AddModifierAt(0, k.m_spSkin, true));
+        EnMeshCullingProcess kCulling(&m_kVisible);
+        for (u32 uFrame = 0; uFrame < 4; ++uFrame) {
+            EnMatrix3 kTurn;
+            kTurn.MakeZRotation(0.25f * f32(uFrame));
+            k.m_apkBones[1]->SetRotate(kTurn);
+            RunFrame(k, 1.0f + f32(uFrame), kCulling);
+            const EnPoint3 kExpected = k.m_apkBones[1]->GetWorldTransform().m_kRotate * EnPoint3(0, 1, 0);
+            const EnPoint3 kGot = bSoftware ? [&] {
+                const std::vector<f32> kPositions = ReadFloats(k.m_pkMesh, POSITION);
+                return EnPoint3(kPositions[3], kPositions[4], kPositions[5]);
+            }()
+                                            : k.m_spSkin->GetBoneMatrices()[1].TransformPoint(EnPoint3(0, 1, 0));
+            EXPECT_EQ(kGot, kExpected) << "frame " << uFrame;
+        }
+    }
+}
+
 TEST_F(EnSkinningMeshModifierTest, BoneMatricesOfBothModes)
 {
     // Software: a bone in its bind pose gives the identity.
@@ -767,6 +794,52 @@ TEST_F(EnSkinningMeshModifierTest, RecordViewerLinesAndEquality)
     }
     kOther.SetRootBoneParent(spRoot);
     EXPECT_TRUE(kMany.IsEqual(&kOther));
+}
+
+TEST_F(EnSkinningMeshModifierTest, SkinnedMeshesSurviveASaveAndLoadInBothModes)
+{
+    struct Row
+    {
+        const char* m_pcName;
+        bool m_bSoftware;
+        bool m_bBounds;
+    };
+    const Row ROWS[] = {
+        {"skinned-software-bounds-palette", true, true},
+        {"skinned-hardware-palette", false, false},
+    };
+    for (const Row& r : ROWS) {
+        SCOPED_TRACE(r.m_pcName);
+        SkinOptions o;
+        o.m_bSoftware = r.m_bSoftware;
+        o.m_bFrames = r.m_bSoftware;
+        Skinned k = MakeSkinned(o);
+        if (r.m_bBounds) {
+            k.m_spSkin->EnableBoundRecompute();
+            k.m_spSkin->SetBoneBound(0, EnBound(EnPoint3(0, 0, 0), 1.0f));
+            k.m_spSkin->SetBoneBound(1, EnBound(EnPoint3(0, 1, 0), 0.5f));
+        }
+        ASSERT_TRUE(k.m_pkMesh->AddModifierAt(0, k.m_spSkin, true));
+        const std::vector<u8> kFile = EnSaveObjects({k.m_spRoot});
+        // The bytes of these files seed the scene-file reader's fuzz target.
+        if (const char* pcDir = std::getenv("BTV_FUZZ_SEED_DIR"))
+            if (FILE* pk = std::fopen((std::string(pcDir) + "/" + r.m_pcName).c_str(), "wb")) {
+                std::fwrite(kFile.data(), 1, kFile.size(), pk);
+                std::fclose(pk);
+            }
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+        auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+        ASSERT_TRUE(pkRoot);
+        auto* pkMesh = EnDynamicCast<EnMesh>(pkRoot->GetAt(2));
+        ASSERT_TRUE(pkMesh);
+        EXPECT_TRUE(pkMesh->IsModifierEnabled(0)) << "attached after the link";
+        auto* pkSkin = EnDynamicCast<Skin>(pkMesh->GetModifierAt(0));
+        ASSERT_TRUE(pkSkin);
+        EXPECT_EQ(pkSkin->GetSkinFlags(), k.m_spSkin->GetSkinFlags());
+        EXPECT_EQ(pkSkin->GetKernelKey(), k.m_spSkin->GetKernelKey());
+        EXPECT_TRUE(k.m_spRoot->IsEqual(pkRoot));
+    }
 }
 
 // ---- single vertices ----
