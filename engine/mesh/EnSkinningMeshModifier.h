@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class EnDataStream;
 class EnSluiceBatch;
 class EnSluiceStream;
 class EnSluiceTask;

@@ -386,6 +386,11 @@ TEST_F(EnSkinningMeshModifierTest, ProcessesFinishTheirGroupsEvenWhenNothingWasS
     EnPointer<EnMeshUpdateProcess> spOwn = new EnMeshUpdateProcess;
     EXPECT_TRUE(spOwn->OwnsManager());
     EXPECT_TRUE(spOwn->GetWorkflowManager());
+    // After the library's shutdown there is no default process; a start-up installs one again.
+    EnMeshSDM::Shutdown();
+    EXPECT_EQ(EnAVObject::GetDefaultUpdateProcess(), nullptr);
+    EnMeshSDM::Init();
+    EXPECT_TRUE(EnAVObject::GetDefaultUpdateProcess());
 }
 
 // ---- the skinning modifier ----
