@@ -9,6 +9,8 @@
 
 namespace
 {
+// EnBound's sphere of points has the same box centre, but sums the squared distance in another order and reads only
+// packed points: mesh bounds keep this order, (dy dy + dx dx) + dz dz, at any stride.
 template <class Read>
 void BoundFromPoints(EnBound& kBound, u32 uCount, Read read)
 {
