@@ -1,5 +1,5 @@
-// EnSkinningMeshModifier_bench: software skinning through a whole frame (bone matrices at the update's submission,
-// the kernels at visibility, completion before drawing) against a plain single-threaded loop that blends the same
+// EnSkinningMeshModifier_bench: software skinning through a whole frame of one scene (bone matrices at the update's
+// submission, the kernels at visibility, completion before drawing) against a plain single-threaded loop that blends the same
 // bone matrices over the same arrays. Workloads: 25 meshes of 5,000 vertices (positions and normals, four bones of
 // 20 a vertex) and one mesh of 100,000 vertices (one task is one job); worker counts 1, 2 and the default. Each
 // iteration times both in turn; the counter "ratio" is the frame's time over the loop's.
@@ -131,9 +131,13 @@ void BM_SoftwareSkinningFrameAgainstAPlainLoop(benchmark::State& state)
     const u32 uMeshes = u32(state.range(0)), uVertices = u32(state.range(1));
     const u32 uWorkers = state.range(2) ? u32(state.range(2)) : s_uDefaultWorkers;
     EnSluiceScheduler::Get()->SetWorkerCount(uWorkers);
+    // One scene holds every skinned mesh's tree: a frame updates it once.
+    EnPointer<EnNode> spScene = new EnNode;
     std::vector<SkinnedMesh> kMeshes;
-    for (u32 i = 0; i < uMeshes; ++i)
+    for (u32 i = 0; i < uMeshes; ++i) {
         kMeshes.push_back(MakeMesh(uVertices, i));
+        spScene->AttachChild(kMeshes.back().m_spRoot);
+    }
     EnPointer<EnMeshUpdateProcess> spProcess = new EnMeshUpdateProcess;
     EnCullingProcess::VisibleArray kVisible;
     EnMeshCullingProcess kCulling(&kVisible);
@@ -143,8 +147,7 @@ void BM_SoftwareSkinningFrameAgainstAPlainLoop(benchmark::State& state)
         fTime += 1.0f;
         const auto t0 = std::chrono::steady_clock::now();
         spProcess->SetTime(fTime);
-        for (SkinnedMesh& k : kMeshes)
-            k.m_spRoot->UpdateWithProcess(*spProcess);
+        spScene->UpdateWithProcess(*spProcess);
         kVisible.RemoveAll();
         for (SkinnedMesh& k : kMeshes)
             k.m_pkMesh->OnVisible(kCulling);
