@@ -586,6 +586,7 @@ bool EnSkinningMeshModifier::Attach(EnMesh* pkMesh)
     if (!uPosition || !uIndex || !uWeight || !CheckBlendIndices(pkMesh))
         return false;
     m_uiKernelKey = BuildKernelKey(uWeightComponents, uIndex, uWeight, uPosition, uNormal);
+    m_pkSkinnedMesh = pkMesh;
     AddSubmitSyncPoint(SYNC_POST_UPDATE);
     AddCompleteSyncPoint(SYNC_RENDER);
     m_akBoneMatrices.assign(GetBoneCount(), EnBoneMatrix::Identity());
@@ -690,7 +691,6 @@ bool EnSkinningMeshModifier::SetupSkinningTask(EnMesh* pkMesh)
                            : EnSkinningKernel::FAMILY_P;
     m_pkSkinningKernel = EnSkinningKernel::Create(eFamily);
     m_spSkinningTask->SetKernel(m_pkSkinningKernel);
-    m_pkMesh = pkMesh;
     return true;
 }
 
@@ -720,6 +720,7 @@ void EnSkinningMeshModifier::ReleaseAttachment()
     m_akBoneMatrices.clear();
     m_uVertexCount = 0;
     m_bSkinningPending = false;
+    m_pkSkinnedMesh = nullptr;
 }
 
 bool EnSkinningMeshModifier::Detach(EnMesh*)
@@ -740,7 +741,7 @@ bool EnSkinningMeshModifier::LockMeshStreams()
     for (u32 i = 0; i < MESH_STREAMS; ++i) {
         if (!m_apkMeshStreams[i])
             continue;
-        EnDataStream* pk = FindStream(m_pkMesh, MESH_SEMANTICS[i]);
+        EnDataStream* pk = m_pkSkinnedMesh ? FindStream(m_pkSkinnedMesh, MESH_SEMANTICS[i]) : nullptr;
         const u8 uLock = i >= FIRST_OUTPUT ? EnDataStream::LOCK_WRITE : EnDataStream::LOCK_READ;
         void* pv = pk ? pk->Lock(uLock) : nullptr;
         // A stream that changed size since the attach would be run past its end.

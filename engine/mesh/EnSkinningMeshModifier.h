@@ -156,6 +156,8 @@ private:
     static constexpr u32 MESH_STREAMS = 10;
     EnSluiceStream* m_apkMeshStreams[MESH_STREAMS] = {};
     EnDataStream* m_apkLockedStreams[MESH_STREAMS] = {};
+    // The mesh attached to, whose streams the skinning task runs over (m_pkMesh keeps the binding rule's mesh).
+    EnMesh* m_pkSkinnedMesh = nullptr;
     u32 m_uVertexCount = 0;
     // While IsEqual compares the bones.
     bool m_bComparing = false;

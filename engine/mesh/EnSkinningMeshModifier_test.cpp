@@ -913,14 +913,17 @@ TEST_F(EnSkinningMeshModifierTest, AFailedAttachLeavesTheDetachedState)
         EXPECT_TRUE(k.m_spSkin->GetSubmitSyncPoints().empty());
         EXPECT_TRUE(k.m_spSkin->GetCompleteSyncPoints().empty());
     }
-    // The same modifier then attaches to a mesh that has it all.
-    Skinned w = MakeSkinned();
-    w.m_spSkin = k.m_spSkin;
-    w.m_spSkin->SetBone(0, w.m_apkBones[0]);
-    w.m_spSkin->SetBone(1, w.m_apkBones[1]);
-    w.m_spSkin->SetRootBoneParent(w.m_spRoot);
-    EXPECT_TRUE(w.m_pkMesh->AddModifierAt(0, w.m_spSkin, true));
-    EXPECT_TRUE(w.m_pkMesh->IsModifierEnabled(0));
+    // Once the mesh has its positions, the same modifier attaches and skins.
+    const f32 POSITIONS[12] = {};
+    k.m_pkMesh->AddStream(Semantic(POSITION), 0, Element::F_FLOAT32_3, 4, 0x15, EnDataStream::USAGE_VERTEX, POSITIONS);
+    EXPECT_TRUE(k.m_pkMesh->AddModifierAt(0, k.m_spSkin, true));
+    EXPECT_TRUE(k.m_pkMesh->IsModifierEnabled(0));
+    TurnBone(k);
+    EnMeshCullingProcess kCulling(&m_kVisible);
+    RunFrame(k, 1.0f, kCulling);
+    const std::vector<f32> kPositions = ReadFloats(k.m_pkMesh, POSITION);
+    EXPECT_EQ(EnPoint3(kPositions[3], kPositions[4], kPositions[5]),
+              k.m_apkBones[1]->GetWorldTransform().m_kRotate * EnPoint3(0, 1, 0));
 }
 
 TEST_F(EnSkinningMeshModifierTest, ABlendIndexPastTheBonesRefusesTheSkin)
