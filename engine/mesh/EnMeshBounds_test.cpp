@@ -2,7 +2,7 @@
 // stream requirement test by access and format, and a region lock past the stream's regions.
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshBounds.h"
-#include "tests/EnTestEngineScope.h"
+#include "tests/EnTestMeshScope.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,7 @@ using Element = EnDataStreamElement;
 class EnMeshBoundsTest : public testing::Test
 {
 protected:
-    EnMeshBoundsTest()
-    {
-        if (!EnMeshSDM::IsInitialized()) {
-            EnMeshSDM::Init();
-            m_bStarted = true;
-        }
-    }
-    ~EnMeshBoundsTest() override
-    {
-        if (m_bStarted)
-            EnMeshSDM::Shutdown();
-    }
-    EnTestEngineScope m_kEngine;
-    bool m_bStarted = false;
+    EnTestMeshScope m_kMesh;
 };
 
 EnFixedString Position()

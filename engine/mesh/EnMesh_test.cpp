@@ -7,7 +7,7 @@
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestSkinStreams.h"
-#include "tests/EnTestEngineScope.h"
+#include "tests/EnTestMeshScope.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +21,7 @@ using Element = EnDataStreamElement;
 class EnMeshTest : public testing::Test
 {
 protected:
-    EnMeshTest()
-    {
-        if (!EnMeshSDM::IsInitialized()) {
-            EnMeshSDM::Init();
-            m_bStartedMesh = true;
-        }
-    }
-    ~EnMeshTest() override
-    {
-        if (m_bStartedMesh)
-            EnMeshSDM::Shutdown();
-    }
-    EnTestEngineScope m_kEngine;
-    bool m_bStartedMesh = false;
+    EnTestMeshScope m_kMesh;
 };
 
 // A stream that keeps the base lock rule, as a renderer's stream does.

@@ -9,6 +9,7 @@
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "engine/sluice/EnSluiceTaskGroupMap.h"
 #include "tests/EnStreamRoundTrip.h"
+#include "tests/EnTestMeshScope.h"
 #include "tests/EnTestSluiceScope.h"
 #include "tests/ZrLogCapture.h"
 
@@ -219,21 +220,9 @@ std::vector<f32> ReadFloats(EnMesh* pkMesh, u32 uSemantic)
 class EnSkinningMeshModifierTest : public testing::Test
 {
 protected:
-    EnSkinningMeshModifierTest()
-    {
-        if (!EnMeshSDM::IsInitialized()) {
-            EnMeshSDM::Init();
-            m_bStartedMesh = true;
-        }
-        EXPECT_TRUE(EnTestSluiceScope::Scheduler()->SetWorkerCount(2));
-    }
-    ~EnSkinningMeshModifierTest() override
-    {
-        if (m_bStartedMesh)
-            EnMeshSDM::Shutdown();
-    }
+    EnSkinningMeshModifierTest() { EXPECT_TRUE(EnTestSluiceScope::Scheduler()->SetWorkerCount(2)); }
     EnTestSluiceScope m_kSluice;
-    bool m_bStartedMesh = false;
+    EnTestMeshScope m_kMesh;
     EnCullingProcess::VisibleArray m_kVisible;
 };
 
