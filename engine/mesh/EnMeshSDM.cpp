@@ -6,6 +6,7 @@
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/mesh/EnMeshScreenFillingRenderView.h"
+#include "engine/mesh/EnMorphMeshModifier.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 
 namespace
@@ -28,6 +29,7 @@ void EnMeshSDM::Init()
     EnStream::RegisterCreateFunction("EnMesh", &EnMesh::CreateObject);
     EnStream::RegisterCreateFunction("EnDataStream", &EnDataStream::CreateObject);
     EnStream::RegisterCreateFunction("EnSkinningMeshModifier", &EnSkinningMeshModifier::CreateObject);
+    EnStream::RegisterCreateFunction("EnMorphMeshModifier", &EnMorphMeshModifier::CreateObject);
     EnScreenFillingRenderView::SetFactory(&EnMeshScreenFillingRenderView::CreateView);
     // The process-wide default process: without it every update at a time alone (EnAVObject::Update) did nothing.
     EnAVObject::SetDefaultUpdateProcess(new EnMeshUpdateProcess);
@@ -41,6 +43,7 @@ void EnMeshSDM::Shutdown()
     EnStream::UnregisterCreateFunction("EnMesh");
     EnStream::UnregisterCreateFunction("EnDataStream");
     EnStream::UnregisterCreateFunction("EnSkinningMeshModifier");
+    EnStream::UnregisterCreateFunction("EnMorphMeshModifier");
     EnScreenFillingRenderView::SetFactory(nullptr);
     s_bInitialized = false;
 }
