@@ -197,6 +197,7 @@ inline constexpr EnRTTI EnInputXInputGamePad{"EnInputXInputGamePad", &EnInputGam
 inline constexpr EnRTTI EnInputDI8GamePad{"EnInputDI8GamePad", &EnInputGamePad};
 // The mesh library's classes.
 inline constexpr EnRTTI EnMesh{"EnMesh", &EnRenderObject};
+inline constexpr EnRTTI EnMeshScreenElements{"EnMeshScreenElements", &EnMesh};
 inline constexpr EnRTTI EnMeshCullingProcess{"EnMeshCullingProcess", &EnCullingProcess};
 inline constexpr EnRTTI EnMeshUpdateProcess{"EnMeshUpdateProcess", &EnUpdateProcess};
 inline constexpr EnRTTI EnDataStream{"EnDataStream", &EnObject};

@@ -6,6 +6,7 @@
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/mesh/EnMeshScreenFillingRenderView.h"
+#include "engine/mesh/EnMeshScreenElements.h"
 #include "engine/mesh/EnMorphMeshModifier.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 
@@ -27,6 +28,7 @@ void EnMeshSDM::Init()
         return;
     s_bInitialized = true;
     EnStream::RegisterCreateFunction("EnMesh", &EnMesh::CreateObject);
+    EnStream::RegisterCreateFunction("EnMeshScreenElements", &EnMeshScreenElements::CreateObject);
     EnStream::RegisterCreateFunction("EnDataStream", &EnDataStream::CreateObject);
     EnStream::RegisterCreateFunction("EnSkinningMeshModifier", &EnSkinningMeshModifier::CreateObject);
     EnStream::RegisterCreateFunction("EnMorphMeshModifier", &EnMorphMeshModifier::CreateObject);
@@ -41,6 +43,7 @@ void EnMeshSDM::Shutdown()
         return;
     EnAVObject::SetDefaultUpdateProcess(nullptr);
     EnStream::UnregisterCreateFunction("EnMesh");
+    EnStream::UnregisterCreateFunction("EnMeshScreenElements");
     EnStream::UnregisterCreateFunction("EnDataStream");
     EnStream::UnregisterCreateFunction("EnSkinningMeshModifier");
     EnStream::UnregisterCreateFunction("EnMorphMeshModifier");

@@ -6,8 +6,17 @@ EnScreenFillingRenderView* EnMeshScreenFillingRenderView::CreateView()
     return new EnMeshScreenFillingRenderView();
 }
 
-EnMeshScreenFillingRenderView::EnMeshScreenFillingRenderView() : m_spQuad(new EnMesh())
+EnMeshScreenFillingRenderView::EnMeshScreenFillingRenderView()
+    : m_spQuad(new EnMeshScreenElements(false, false, 1, 1, 1, 4, 4, 2, 2,
+                                        EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_MUTABLE |
+                                            EnDataStream::ACCESS_GPU_READ,
+                                        false))
 {
+    const i32 iQuad = m_spQuad->Insert(4);
+    m_spQuad->SetRectangle(iQuad, 0.0f, 0.0f, 1.0f, 1.0f);
+    const f32 afCoordinates[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+    m_spQuad->SetTextureArray(iQuad, 0, afCoordinates);
+    m_spQuad->Update(0.0f);
 }
 
 void EnMeshScreenFillingRenderView::AttachProperty(EnProperty* property)
