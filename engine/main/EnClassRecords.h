@@ -205,6 +205,7 @@ inline constexpr EnRTTI EnToolDataStream{"EnToolDataStream", &EnDataStream};
 inline constexpr EnRTTI EnMeshModifier{"EnMeshModifier", &EnObject};
 inline constexpr EnRTTI EnSkinningMeshModifier{"EnSkinningMeshModifier", &EnMeshModifier};
 inline constexpr EnRTTI EnMorphMeshModifier{"EnMorphMeshModifier", &EnMeshModifier};
+inline constexpr EnRTTI EnInstancingMeshModifier{"EnInstancingMeshModifier", &EnMeshModifier};
 inline constexpr EnRTTI EnSkinningLODController{"EnSkinningLODController", &EnTimeController};
 inline constexpr EnRTTI CreateParams{"EnInputSystem::CreateParams", nullptr};
 inline constexpr EnRTTI DI8CreateParams{"EnDI8InputSystem::DI8CreateParams", &CreateParams};

@@ -8,10 +8,13 @@
 #include "engine/main/EnShaderInfo.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
+#include "engine/mesh/EnInstancingUtilities.h"
 #include "engine/mesh/EnMeshCullingProcess.h"
 #include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "engine/sluice/EnSluiceTaskGroupMap.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -232,11 +235,26 @@ EnDataStreamRef* EnMesh::AddStreamRefCopy(const EnDataStreamRef* pkSource)
     return pkRef;
 }
 
+void EnMesh::RemoveStreamRef(EnDataStreamRef* pkRef)
+{
+    auto it = std::find(m_kRefs.begin(), m_kRefs.end(), pkRef);
+    if (it == m_kRefs.end())
+        return;
+    if (m_pkSourceTransformsRef == pkRef)
+        m_pkSourceTransformsRef = nullptr;
+    if (m_pkVisibleTransformsRef == pkRef)
+        m_pkVisibleTransformsRef = nullptr;
+    delete pkRef;
+    m_kRefs.erase(it);
+    m_uCachedPrimitives = UNCOMPUTED;
+}
+
 void EnMesh::RemoveAllStreamRefs()
 {
     for (EnDataStreamRef* pk : m_kRefs)
         delete pk;
     m_kRefs.clear();
+    m_pkSourceTransformsRef = m_pkVisibleTransformsRef = nullptr;
     m_uCachedPrimitives = UNCOMPUTED;
 }
 
@@ -631,6 +649,8 @@ void EnMesh::OnVisible(EnCullingProcess& kProcess)
 void EnMesh::PostLinkObject(EnStream& kStream)
 {
     EnRenderObject::PostLinkObject(kStream);
+    if (m_bInstancing)
+        EnInstancingUtilities::RefreshInstancing(this);
     for (u32 i = 0; i < m_uModifierCount; ++i) {
         m_aspModifiers[i]->OnListedByMesh(this);
         AttachModifier(m_aspModifiers[i]);

@@ -105,6 +105,12 @@ public:
     void SetModelBound(const EnBound& k) { m_kModelBound = k; }
     bool GetInstancingEnabled() const { return m_bInstancing; }
     void SetInstancingEnabled(bool b) { m_bInstancing = b; }
+    // References of the mesh's own list (not owned) that the instancing code binds: the instances to consider and
+    // those the renderer draws (the same reference without per-instance culling).
+    EnDataStreamRef* GetSourceTransformsRef() const { return m_pkSourceTransformsRef; }
+    EnDataStreamRef* GetVisibleTransformsRef() const { return m_pkVisibleTransformsRef; }
+    void SetSourceTransformsRef(EnDataStreamRef* pk) { m_pkSourceTransformsRef = pk; }
+    void SetVisibleTransformsRef(EnDataStreamRef* pk) { m_pkVisibleTransformsRef = pk; }
 
     // ---- Stream references ----
     // A new reference mapping every submesh to region 0, with its first field named; meant for one-field streams.
@@ -117,6 +123,8 @@ public:
     u32 GetStreamRefCount() const { return u32(m_kRefs.size()); }
     EnDataStreamRef* GetStreamRefAt(u32 i) const { return i < m_kRefs.size() ? m_kRefs[i] : nullptr; }
     void RemoveAllStreamRefs();
+    // Deletes the reference when it is one of the mesh's (its stream released); the later ones move down.
+    void RemoveStreamRef(EnDataStreamRef* pkRef);
     // Both positions -1 and false when no field has the semantic name and index.
     bool FindStreamAndElementBySemantic(const EnFixedString& kName, u32 uIndex, i32& iRef, i32& iElement) const;
     // A format of 0 matches any field.
@@ -180,6 +188,8 @@ private:
     std::vector<EnDataStreamRef*> m_kRefs;
     EnPointer<EnMeshModifier> m_aspModifiers[MAX_MODIFIERS];
     bool m_bInstancing = false;
+    EnDataStreamRef* m_pkSourceTransformsRef = nullptr;
+    EnDataStreamRef* m_pkVisibleTransformsRef = nullptr;
     u8 m_uEnabled = 0;
     u8 m_uModifierCount = 0;
     u32 m_ePrimitive = PRIMITIVE_TRIANGLES;
