@@ -198,19 +198,18 @@ void RefreshInstancing(EnMesh* pkMesh)
 {
     if (!IsInstanced(pkMesh))
         return;
-    const EnRenderer* pkRenderer = EnRenderer::GetRenderer();
-    if (!pkRenderer || !(pkRenderer->GetFlags() & CAPS_HARDWARE_INSTANCING)) {
-        DisableInstancing(pkMesh);
-        return;
-    }
-    // Without index data there is nothing to draw per instance.
+    // Without index data there is nothing to draw per instance (and nothing DisableInstancing would accept).
     if (!pkMesh->FindStreamBySemantic("INDEX", 0)) {
         ZR_LOG_ERROR("EnInstancingUtilities: an instanced mesh without \"INDEX\" data is drawn once\n");
-        pkMesh->SetInstancingEnabled(false);
-        pkMesh->SetMaterialNeedsUpdate(true);
         for (const char* pc : {"TRANSFORMS", "INSTANCETRANSFORMS"})
             pkMesh->RemoveStreamRef(pkMesh->FindStreamBySemantic(pc, 0));
+        pkMesh->SetInstancingEnabled(false);
+        pkMesh->SetMaterialNeedsUpdate(true);
+        return;
     }
+    const EnRenderer* pkRenderer = EnRenderer::GetRenderer();
+    if (!pkRenderer || !(pkRenderer->GetFlags() & CAPS_HARDWARE_INSTANCING))
+        DisableInstancing(pkMesh);
 }
 
 bool DisableInstancing(EnMesh* pkMesh)

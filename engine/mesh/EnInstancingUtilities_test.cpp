@@ -176,6 +176,15 @@ TEST_F(EnInstancingUtilitiesTest, SwitchingInstancingOff)
     spNoIndex->RemoveStreamRef(spNoIndex->FindStreamBySemantic("INDEX", 0));
     EXPECT_FALSE(U::DisableInstancing(spNoIndex));
     EXPECT_EQ(U::GetIndicesPerInstance(spNoIndex), 0u);
+    const u32 uErrors = ZrTestCountLog(ZrLogger::ERROR, "without \"INDEX\"");
+    const std::vector<u8> kNoIndexFile = EnSaveObjects({spNoIndex});
+    EnStream kNoIndex;
+    ASSERT_TRUE(EnLoadObjects(kNoIndex, kNoIndexFile)) << kNoIndex.GetLastErrorMessage();
+    auto* pkNoIndex = EnDynamicCast<EnMesh>(kNoIndex.GetObjectAt(0));
+    ASSERT_TRUE(pkNoIndex);
+    EXPECT_FALSE(pkNoIndex->GetInstancingEnabled());
+    EXPECT_FALSE(pkNoIndex->FindStreamBySemantic("INSTANCETRANSFORMS", 0));
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "without \"INDEX\""), uErrors + 1);
 }
 
 // Six planes of the box |x|, |y|, |z| <= 10, normals inward, constants -10.
