@@ -165,12 +165,9 @@ EnDataStreamRef* CreateVisibleTransformsStream(EnMesh* pkMesh, u32 uCount)
     EnDataStreamElementSet kElements;
     for (u32 i = 0; i < 3; ++i)
         kElements.AddElement(EnDataStreamElement::F_FLOAT32_4);
-    EnDataStreamFactory* pkFactory = EnDataStreamFactory::Get();
-    EnDataStream* pkStream =
-        pkFactory ? pkFactory->Create(kElements, uCount,
-                                      EnDataStream::ACCESS_CPU_WRITE_VOLATILE | EnDataStream::ACCESS_GPU_READ,
-                                      EnDataStream::USAGE_VERTEX)
-                  : nullptr;
+    EnDataStream* pkStream = EnDataStream::CreateDataStream(
+        kElements, uCount, EnDataStream::ACCESS_CPU_WRITE_VOLATILE | EnDataStream::ACCESS_GPU_READ,
+        EnDataStream::USAGE_VERTEX);
     if (!pkStream)
         return nullptr;
     pkStream->SetStreamable(false);

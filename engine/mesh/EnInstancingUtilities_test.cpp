@@ -1,7 +1,13 @@
 // EnInstancingUtilities tests: batches and counts, packing, the world bound, switching instancing off (also at link
 // time without a renderer, and for a mesh without index data), and the culling kernel at the plane's edge and over
 // 10,000 instances with 0 and 2 workers alike.
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnShaderInfo.h"
+#include "engine/mesh/EnInstancingMeshModifier.h"
 #include "engine/mesh/EnInstancingUtilities.h"
+#include "engine/mesh/EnMeshCullingProcess.h"
+#include "engine/mesh/EnMeshHWInstance.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/sluice/EnSluiceBatch.h"
 #include "engine/sluice/EnSluiceScheduler.h"
@@ -16,7 +22,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace EnInstancingUtilitiesTests
@@ -270,6 +279,129 @@ TEST_F(EnInstancingUtilitiesTest, CullingTenThousandIsTheSameMultisetWithNoWorke
     std::sort(kSerial.begin(), kSerial.end());
     std::sort(kParallel.begin(), kParallel.end());
     EXPECT_EQ(kSerial, kParallel);
+}
+
+// ---- the modifier and its nodes ----
+
+struct InstancedScene
+{
+    EnPointer<EnNode> m_spRoot = new EnNode;
+    EnMesh* m_pkMesh = nullptr;
+    EnPointer<EnInstancingMeshModifier> m_spModifier = new EnInstancingMeshModifier;
+    std::vector<EnMeshHWInstance*> m_kNodes;
+};
+
+// A box instanced over nodes at the points, with per-instance culling, 8 slots in one batch.
+void MakeScene(InstancedScene& k, const std::vector<EnPoint3>& kAt, u32 uSlots = 8)
+{
+    EnPointer<EnMesh> spMesh = MakeInstanced(uSlots, 1, uSlots, true);
+    spMesh->SetModelBound(EnBound(EnPoint3(0, 0, 0), 0.9f));
+    spMesh->RemoveStreamRef(spMesh->FindStreamBySemantic("INSTANCETRANSFORMS", 0));
+    k.m_pkMesh = spMesh;
+    k.m_spRoot->AttachChild(spMesh);
+    k.m_spModifier->SetPerInstanceCulling(true);
+    k.m_spModifier->SetTargetMesh(spMesh);
+    ASSERT_TRUE(spMesh->AddModifierAt(0, k.m_spModifier, true));
+    ASSERT_TRUE(spMesh->IsModifierEnabled(0));
+    U::SetActiveInstanceCount(spMesh, 0);
+    for (const EnPoint3& p : kAt) {
+        auto* pkNode = new EnMeshHWInstance;
+        pkNode->SetTranslate(p);
+        k.m_spRoot->AttachChild(pkNode);
+        k.m_spModifier->AddInstance(pkNode);
+        k.m_kNodes.push_back(pkNode);
+    }
+}
+
+TEST_F(EnInstancingUtilitiesTest, NodesJoinUpToTheSlotsAndLeaveLastIntoTheirPlace)
+{
+    InstancedScene k;
+    MakeScene(k, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 3);
+    EXPECT_EQ(U::GetActiveInstanceCount(k.m_pkMesh), 3u);
+    EXPECT_EQ(k.m_kNodes[0]->GetMasterMesh(), k.m_pkMesh);
+    EXPECT_EQ(k.m_kNodes[0]->GetInstancingModifier(), k.m_spModifier.Get());
+    EXPECT_TRUE(k.m_kNodes[0]->GetAppCulled());
+    EnPointer<EnMeshHWInstance> spExtra = new EnMeshHWInstance;
+    k.m_spModifier->AddInstance(spExtra);
+    EXPECT_FALSE(spExtra->GetMasterMesh()) << "at the maximum count";
+    k.m_spModifier->RemoveInstance(k.m_kNodes[0]);
+    ASSERT_EQ(k.m_spModifier->GetInstanceCount(), 2u);
+    EXPECT_EQ(k.m_spModifier->GetInstance(0), k.m_kNodes[2]);
+    EXPECT_EQ(k.m_spModifier->GetInstance(1), k.m_kNodes[1]);
+    EXPECT_FALSE(k.m_kNodes[0]->GetMasterMesh());
+    EXPECT_EQ(U::GetActiveInstanceCount(k.m_pkMesh), 2u);
+    // A node without master mesh keeps its bound through updates.
+    k.m_kNodes[0]->SetWorldBound(EnBound(EnPoint3(7, 7, 7), 3.0f));
+    k.m_kNodes[0]->Update(1.0f);
+    EXPECT_EQ(k.m_kNodes[0]->GetWorldBound().m_fRadius, 3.0f);
+    bool bValue = false;
+    EXPECT_TRUE(k.m_spModifier->QueryMaterialOption(
+        EnShaderTables::GetMaterialOptionName(MATERIAL_OPTION_TRANSFORM_INSTANCED), bValue));
+    EXPECT_TRUE(bValue);
+    bValue = false;
+    EXPECT_FALSE(k.m_spModifier->QueryMaterialOption(
+        EnShaderTables::GetMaterialOptionName(MATERIAL_OPTION_TRANSFORM_SKINNED), bValue));
+    EXPECT_FALSE(bValue);
+    // The record: the nodes come back listed, with their master mesh, and the active count follows them.
+    const std::vector<u8> kFile = EnSaveObjects({k.m_spRoot});
+    if (const char* pcDir = std::getenv("BTV_FUZZ_SEED_DIR"))
+        if (FILE* pk = std::fopen((std::string(pcDir) + "/instanced-box-nodes").c_str(), "wb")) {
+            std::fwrite(kFile.data(), 1, kFile.size(), pk);
+            std::fclose(pk);
+        }
+    {
+        EnStream kStream;
+        ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+        auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+        ASSERT_TRUE(pkRoot);
+        auto* pkMesh = EnDynamicCast<EnMesh>(pkRoot->GetAt(0));
+        ASSERT_TRUE(pkMesh);
+        // Without a renderer that instances, the link switches instancing off and drops the modifier.
+        EXPECT_FALSE(pkMesh->GetInstancingEnabled());
+        EXPECT_FALSE(pkMesh->GetModifierByType(&EnInstancingMeshModifier::ms_RTTI));
+    }
+    // Switching instancing off takes the modifier away too.
+    EXPECT_TRUE(U::DisableInstancing(k.m_pkMesh));
+    EXPECT_FALSE(k.m_pkMesh->GetModifierByType(&EnInstancingMeshModifier::ms_RTTI));
+}
+
+TEST_F(EnInstancingUtilitiesTest, TheCulledNodeIsNotDrawn)
+{
+    ASSERT_TRUE(EnTestSluiceScope::Scheduler()->SetWorkerCount(2));
+    InstancedScene k;
+    // The camera at the origin looks along +x: the third box stands behind it.
+    MakeScene(k, {{6, 0, 0}, {9, 1, 0}, {-20, 0, 0}});
+    // The slots are written at the update after the nodes' own (the mesh updates before its sibling nodes).
+    k.m_spRoot->Update(1.0f);
+    k.m_spRoot->Update(2.0f);
+    EXPECT_NEAR(k.m_kNodes[1]->GetWorldBound().m_kCenter.m_fX, 9.0f, 1e-5f);
+    EXPECT_NEAR(k.m_pkMesh->GetWorldBound().m_fRadius, 15.0f, 1.0f) << "over the three boxes";
+    EnPointer<EnCamera> spCamera = new EnCamera;
+    spCamera->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false));
+    spCamera->Update(0.0f);
+    EnCullingProcess::VisibleArray kVisible;
+    EnMeshCullingProcess kCulling(&kVisible);
+    kCulling.Cull(spCamera, k.m_spRoot, &kVisible);
+    kCulling.PostProcess();
+    EnSyncPair kRender{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_RENDER, nullptr};
+    k.m_pkMesh->CompleteModifiers(kRender);
+    EXPECT_EQ(U::GetVisibleInstanceCount(k.m_pkMesh), 2u);
+    EXPECT_EQ(U::GetVisibleBatchCount(k.m_pkMesh), 1u);
+    for (u32 i = 0; i < kVisible.GetSize(); ++i)
+        EXPECT_FALSE(EnDynamicCast<EnMeshHWInstance>(kVisible.GetAt(i))) << "a node is never visible itself";
+    // The packed records are those of the two boxes before the camera, in either order.
+    EnDataStream* pkVisible = k.m_pkMesh->GetVisibleTransformsRef()->GetDataStream();
+    const auto* pf = static_cast<const f32*>(pkVisible->Lock(EnDataStream::LOCK_READ));
+    std::vector<f32> kX = {pf[3], pf[12 + 3]};
+    pkVisible->Unlock(EnDataStream::LOCK_READ);
+    std::sort(kX.begin(), kX.end());
+    EXPECT_EQ(kX, (std::vector<f32>{6.0f, 9.0f}));
+    // No active instance: nothing is submitted and nothing is drawn.
+    U::SetActiveInstanceCount(k.m_pkMesh, 0);
+    EnSluiceTaskGroupMap kMap(64, 1, 3);
+    EnSyncPair kVisiblePair{EnMeshModifier::SYNC_VISIBLE, EnMeshModifier::SYNC_RENDER, &kCulling};
+    EXPECT_FALSE(k.m_spModifier->SubmitTasks(k.m_pkMesh, kVisiblePair, &kMap));
+    EXPECT_EQ(U::GetVisibleInstanceCount(k.m_pkMesh), 0u);
 }
 } // namespace
 } // namespace EnInstancingUtilitiesTests

@@ -3,7 +3,9 @@
 
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnStream.h"
+#include "engine/mesh/EnInstancingMeshModifier.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnMeshHWInstance.h"
 #include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/mesh/EnMeshScreenFillingRenderView.h"
 #include "engine/mesh/EnMeshScreenElements.h"
@@ -32,6 +34,8 @@ void EnMeshSDM::Init()
     EnStream::RegisterCreateFunction("EnDataStream", &EnDataStream::CreateObject);
     EnStream::RegisterCreateFunction("EnSkinningMeshModifier", &EnSkinningMeshModifier::CreateObject);
     EnStream::RegisterCreateFunction("EnMorphMeshModifier", &EnMorphMeshModifier::CreateObject);
+    EnStream::RegisterCreateFunction("EnInstancingMeshModifier", &EnInstancingMeshModifier::CreateObject);
+    EnStream::RegisterCreateFunction("EnMeshHWInstance", &EnMeshHWInstance::CreateObject);
     EnScreenFillingRenderView::SetFactory(&EnMeshScreenFillingRenderView::CreateView);
     // The process-wide default process: without it every update at a time alone (EnAVObject::Update) did nothing.
     EnAVObject::SetDefaultUpdateProcess(new EnMeshUpdateProcess);
@@ -47,6 +51,8 @@ void EnMeshSDM::Shutdown()
     EnStream::UnregisterCreateFunction("EnDataStream");
     EnStream::UnregisterCreateFunction("EnSkinningMeshModifier");
     EnStream::UnregisterCreateFunction("EnMorphMeshModifier");
+    EnStream::UnregisterCreateFunction("EnInstancingMeshModifier");
+    EnStream::UnregisterCreateFunction("EnMeshHWInstance");
     EnScreenFillingRenderView::SetFactory(nullptr);
     s_bInitialized = false;
 }
