@@ -344,11 +344,7 @@ TEST_F(EnInstancingUtilitiesTest, NodesJoinUpToTheSlotsAndLeaveLastIntoTheirPlac
     EXPECT_FALSE(bValue);
     // The record: the nodes come back listed, with their master mesh, and the active count follows them.
     const std::vector<u8> kFile = EnSaveObjects({k.m_spRoot});
-    if (const char* pcDir = std::getenv("BTV_FUZZ_SEED_DIR"))
-        if (FILE* pk = std::fopen((std::string(pcDir) + "/instanced-box-nodes").c_str(), "wb")) {
-            std::fwrite(kFile.data(), 1, kFile.size(), pk);
-            std::fclose(pk);
-        }
+    EnWriteFuzzSeed("instanced-box-nodes", kFile);
     {
         EnStream kStream;
         ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();

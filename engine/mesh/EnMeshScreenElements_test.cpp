@@ -150,11 +150,7 @@ TEST_F(EnMeshScreenElementsTest, TheRecordAcrossVersionsAndClones)
     ASSERT_EQ(spScreen->Insert(4), 0);
     spScreen->SetRectangle(0, 0.1f, 0.1f, 0.2f, 0.2f);
     const std::vector<u8> kFile = EnSaveObjects({spScreen});
-    if (const char* pcDir = std::getenv("BTV_FUZZ_SEED_DIR"))
-        if (FILE* pk = std::fopen((std::string(pcDir) + "/screen-elements-quad").c_str(), "wb")) {
-            std::fwrite(kFile.data(), 1, kFile.size(), pk);
-            std::fclose(pk);
-        }
+    EnWriteFuzzSeed("screen-elements-quad", kFile);
     EnStream kStream;
     ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
     auto* pkLoaded = EnDynamicCast<Screen>(kStream.GetObjectAt(0));

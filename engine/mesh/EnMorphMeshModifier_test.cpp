@@ -619,11 +619,7 @@ TEST_F(EnMorphMeshModifierTest, TheRecordSurvivesASaveAndALoad)
     spMorph->SetFlags(Morph::RELATIVE_TARGETS | Morph::ALWAYS_UPDATE);
     ASSERT_TRUE(spMesh->AddModifierAt(0, spMorph, false));
     const std::vector<u8> kFile = EnSaveObjects({spMesh});
-    if (const char* pcDir = std::getenv("BTV_FUZZ_SEED_DIR"))
-        if (FILE* pk = std::fopen((std::string(pcDir) + "/morphed-quad").c_str(), "wb")) {
-            std::fwrite(kFile.data(), 1, kFile.size(), pk);
-            std::fclose(pk);
-        }
+    EnWriteFuzzSeed("morphed-quad", kFile);
     EnStream kStream;
     ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
     auto* pkMesh = EnDynamicCast<EnMesh>(kStream.GetObjectAt(0));

@@ -816,11 +816,7 @@ TEST_F(EnSkinningMeshModifierTest, SkinnedMeshesSurviveASaveAndLoadInBothModes)
         ASSERT_TRUE(k.m_pkMesh->AddModifierAt(0, k.m_spSkin, true));
         const std::vector<u8> kFile = EnSaveObjects({k.m_spRoot});
         // The bytes of these files seed the scene-file reader's fuzz target.
-        if (const char* pcDir = std::getenv("BTV_FUZZ_SEED_DIR"))
-            if (FILE* pk = std::fopen((std::string(pcDir) + "/" + r.m_pcName).c_str(), "wb")) {
-                std::fwrite(kFile.data(), 1, kFile.size(), pk);
-                std::fclose(pk);
-            }
+        EnWriteFuzzSeed(r.m_pcName, kFile);
         EnStream kStream;
         ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
         auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
