@@ -325,6 +325,16 @@ void EnInstancingMeshModifier::ContributeUpdateFlags(bool& bSelective, bool& bTr
     bRigid = false;
 }
 
+void EnInstancingMeshModifier::OnRemovedFromMesh(EnMesh* pkMesh)
+{
+    if (!pkMesh || pkMesh != m_pkTargetMesh)
+        return;
+    // A node outliving the mesh would follow its master mesh's address when it goes.
+    for (EnMeshHWInstance* pk : m_kInstanceNodes)
+        pk->SetMasterMesh(nullptr);
+    m_pkTargetMesh = nullptr;
+}
+
 // ---- scene file ----
 
 void EnInstancingMeshModifier::StreamLoad(EnStream& kStream)

@@ -53,6 +53,8 @@ public:
     // "TRANSFORM_INSTANCED": true.
     bool QueryMaterialOption(const EnFixedString& kOption, bool& bValue) const override;
     void ContributeUpdateFlags(bool& bSelective, bool& bTransforms, bool& bRigid) override;
+    // Let go by its mesh (also as the mesh goes): the nodes and the modifier stop naming it.
+    void OnRemovedFromMesh(EnMesh* pkMesh) override;
 
     void StreamLoad(EnStream& kStream) override;
     void StreamLink(EnStream& kStream) override;

@@ -356,9 +356,13 @@ TEST_F(EnInstancingUtilitiesTest, NodesJoinUpToTheSlotsAndLeaveLastIntoTheirPlac
         EXPECT_FALSE(pkMesh->GetInstancingEnabled());
         EXPECT_FALSE(pkMesh->GetModifierByType(&EnInstancingMeshModifier::ms_RTTI));
     }
-    // Switching instancing off takes the modifier away too.
+    // Switching instancing off takes the modifier away too; its nodes no longer name the mesh.
     EXPECT_TRUE(U::DisableInstancing(k.m_pkMesh));
     EXPECT_FALSE(k.m_pkMesh->GetModifierByType(&EnInstancingMeshModifier::ms_RTTI));
+    EXPECT_FALSE(k.m_kNodes[1]->GetMasterMesh());
+    // The mesh can go before its nodes: they outlive it cleanly.
+    k.m_spRoot->DetachChild(k.m_pkMesh);
+    k.m_pkMesh = nullptr;
 }
 
 TEST_F(EnInstancingUtilitiesTest, TheCulledNodeIsNotDrawn)
