@@ -2,7 +2,6 @@
 // the visible transforms, against a plain single-threaded loop doing the same sphere-plane tests and copies. Each
 // iteration times both in turn; the counter "ratio" is the pool's time over the loop's.
 #include "engine/mesh/EnInstancingUtilities.h"
-#include "engine/mesh/EnMeshSDM.h"
 #include "engine/sluice/EnSluiceBatch.h"
 #include "engine/sluice/EnSluiceScheduler.h"
 #include "engine/sluice/EnSluiceTaskGroupMap.h"
