@@ -4,10 +4,9 @@
 // over the loop's.
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshCullingProcess.h"
-#include "engine/mesh/EnMeshSDM.h"
 #include "engine/mesh/EnMorphMeshModifier.h"
 #include "engine/sluice/EnSluiceScheduler.h"
-#include "tests/EnBenchEngineStart.h"
+#include "tests/EnBenchMeshStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,16 +24,7 @@ u32 s_uMorphDefaultWorkers = 0;
 
 void StartMorphEngine()
 {
-    EnBenchStartEngine();
-    if (!EnSluiceIsStarted())
-        EnSluiceStartup();
-    if (!EnMeshSDM::IsInitialized())
-        EnMeshSDM::Init();
-    static bool s_bRead = [] {
-        s_uMorphDefaultWorkers = EnSluiceScheduler::Get()->GetWorkerCount();
-        return true;
-    }();
-    (void)s_bRead;
+    s_uMorphDefaultWorkers = EnBenchStartMeshLibrary();
 }
 
 struct MorphedMesh

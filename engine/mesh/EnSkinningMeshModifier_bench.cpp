@@ -6,11 +6,10 @@
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshCullingProcess.h"
-#include "engine/mesh/EnMeshSDM.h"
 #include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "engine/sluice/EnSluiceScheduler.h"
-#include "tests/EnBenchEngineStart.h"
+#include "tests/EnBenchMeshStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,16 +30,7 @@ u32 s_uDefaultWorkers = 0;
 
 void StartEngine()
 {
-    EnBenchStartEngine();
-    if (!EnSluiceIsStarted())
-        EnSluiceStartup();
-    if (!EnMeshSDM::IsInitialized())
-        EnMeshSDM::Init();
-    static bool s_bRead = [] {
-        s_uDefaultWorkers = EnSluiceScheduler::Get()->GetWorkerCount();
-        return true;
-    }();
-    (void)s_bRead;
+    s_uDefaultWorkers = EnBenchStartMeshLibrary();
 }
 
 struct SkinnedMesh
