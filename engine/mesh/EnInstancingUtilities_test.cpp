@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -345,6 +346,9 @@ TEST_F(EnInstancingUtilitiesTest, NodesJoinUpToTheSlotsAndLeaveLastIntoTheirPlac
     // The record: the nodes come back listed, with their master mesh, and the active count follows them.
     const std::vector<u8> kFile = EnSaveObjects({k.m_spRoot});
     EnWriteFuzzSeed("instanced-box-nodes", kFile);
+    // Every cut of the file fails its load cleanly (counts are checked against the bytes left).
+    for (size_t n = 0; n < kFile.size(); n += 3)
+        EXPECT_NE(EnLoadError(std::vector<u8>(kFile.begin(), kFile.begin() + std::ptrdiff_t(n))), 0u) << n;
     {
         EnStream kStream;
         ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();

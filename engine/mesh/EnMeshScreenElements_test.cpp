@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,9 @@ TEST_F(EnMeshScreenElementsTest, TheRecordAcrossVersionsAndClones)
     spScreen->SetRectangle(0, 0.1f, 0.1f, 0.2f, 0.2f);
     const std::vector<u8> kFile = EnSaveObjects({spScreen});
     EnWriteFuzzSeed("screen-elements-quad", kFile);
+    // Every cut of the file fails its load cleanly (counts are checked against the bytes left).
+    for (size_t n = 0; n < kFile.size(); n += 3)
+        EXPECT_NE(EnLoadError(std::vector<u8>(kFile.begin(), kFile.begin() + std::ptrdiff_t(n))), 0u) << n;
     EnStream kStream;
     ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
     auto* pkLoaded = EnDynamicCast<Screen>(kStream.GetObjectAt(0));

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -620,6 +621,9 @@ TEST_F(EnMorphMeshModifierTest, TheRecordSurvivesASaveAndALoad)
     ASSERT_TRUE(spMesh->AddModifierAt(0, spMorph, false));
     const std::vector<u8> kFile = EnSaveObjects({spMesh});
     EnWriteFuzzSeed("morphed-quad", kFile);
+    // Every cut of the file fails its load cleanly (counts are checked against the bytes left).
+    for (size_t n = 0; n < kFile.size(); n += 3)
+        EXPECT_NE(EnLoadError(std::vector<u8>(kFile.begin(), kFile.begin() + std::ptrdiff_t(n))), 0u) << n;
     EnStream kStream;
     ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
     auto* pkMesh = EnDynamicCast<EnMesh>(kStream.GetObjectAt(0));
