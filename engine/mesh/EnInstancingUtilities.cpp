@@ -205,14 +205,21 @@ void RefreshInstancing(EnMesh* pkMesh)
         return;
     }
     const EnRenderer* pkRenderer = EnRenderer::GetRenderer();
-    if (!pkRenderer || !(pkRenderer->GetFlags() & CAPS_HARDWARE_INSTANCING))
+    if (!pkRenderer || !(pkRenderer->GetFlags() & CAPS_HARDWARE_INSTANCING)) {
         DisableInstancing(pkMesh);
+        return;
+    }
+    if (IsDuplicatedIndexLayout(pkMesh) &&
+        CollapseDuplicatedIndices(pkMesh, pkMesh->FindStreamBySemantic("INDEX", 0)))
+        CollapseToOneBatch(pkMesh);
 }
 
 bool DisableInstancing(EnMesh* pkMesh)
 {
     if (!IsInstanced(pkMesh) || !pkMesh->FindStreamBySemantic("INDEX", 0))
         return false;
+    if (IsDuplicatedIndexLayout(pkMesh))
+        CollapseDuplicatedIndices(pkMesh, pkMesh->FindStreamBySemantic("INDEX", 0));
     // Before a modifier has bound them, the references are those the file names.
     EnDataStreamRef* pkVisible = pkMesh->GetVisibleTransformsRef();
     if (!pkVisible)
@@ -242,6 +249,47 @@ u32 GetTotalIndexCount(const EnDataStreamRef* pkRef)
     for (u32 i = 0; pk && i < pk->GetRegionCount(); ++i)
         uSum += pk->GetRegion(i).m_uCount;
     return uSum;
+}
+
+bool IsDuplicatedIndexLayout(const EnMesh* pkMesh)
+{
+    const EnDataStreamRef* pk = pkMesh ? pkMesh->FindStreamBySemantic("INDEX", 0) : nullptr;
+    return pk && pk->GetDataStream() && pk->GetDataStream()->GetRegionCount() == 3;
+}
+
+bool CollapseDuplicatedIndices(EnMesh* pkMesh, EnDataStreamRef* pkIndexRef)
+{
+    EnDataStream* pkOld = pkIndexRef ? pkIndexRef->GetDataStream() : nullptr;
+    const u32 c = GetInstancesPerBatch(pkMesh);
+    if (!pkOld || !c || !pkOld->GetStride() || !(pkOld->GetAccessMask() & EnDataStream::ACCESS_CPU_READ) ||
+        !pkOld->GetElementDescCount())
+        return false;
+    const u32 T = pkOld->GetCount(), n = T / c;
+    const void* pv = pkOld->Lock(EnDataStream::LOCK_READ);
+    if (!pv)
+        return false;
+    const u8 uAccess = u8(pkOld->GetAccessMask() & ~EnDataStream::ACCESS_CPU_WRITE_STATIC_INITIALIZED);
+    EnDataStream* pkNew = EnDataStream::CreateSingleElementDataStream(
+        pkOld->GetElements().GetAt(0).m_uFormat, n, uAccess, EnDataStream::USAGE_VERTEX_INDEX, pv, false);
+    pkOld->Unlock(EnDataStream::LOCK_READ);
+    if (!pkNew)
+        return false;
+    pkIndexRef->SetDataStream(pkNew);
+    pkMesh->SetSubmeshCount(1);
+    pkIndexRef->BindRegionToSubmesh(0, {0, n});
+    return true;
+}
+
+void CollapseToOneBatch(EnMesh* pkMesh)
+{
+    const u32 b = GetMaxInstanceCount(pkMesh);
+    for (const char* pc : {"TRANSFORMS", "INSTANCETRANSFORMS"})
+        for (u32 i = 0; i < 3; ++i)
+            if (EnDataStreamRef* pkRef = pkMesh->FindStreamBySemantic(pc, i))
+                if (EnDataStream* pk = pkRef->GetDataStream())
+                    pk->GetRegions().clear();
+    BindTransformRegions(pkMesh, "TRANSFORMS", 1, b, b);
+    BindTransformRegions(pkMesh, "INSTANCETRANSFORMS", 1, b, b);
 }
 } // namespace EnInstancingUtilities
 

@@ -38,6 +38,12 @@ void RefreshInstancing(EnMesh* pkMesh);
 // Removes both transform references and any instancing modifier; the flag goes off.
 bool DisableInstancing(EnMesh* pkMesh);
 u32 GetTotalIndexCount(const EnDataStreamRef* pkRef);
+// The duplicated-index layout: an "INDEX" stream of exactly three regions, one list per instance of a batch.
+bool IsDuplicatedIndexLayout(const EnMesh* pkMesh);
+// Keeps the first copy of the list as a new stream, region {0, n} of one submesh.
+bool CollapseDuplicatedIndices(EnMesh* pkMesh, EnDataStreamRef* pkIndexRef);
+// Brings a collapsed mesh's transform regions to one batch of every slot.
+void CollapseToOneBatch(EnMesh* pkMesh);
 } // namespace EnInstancingUtilities
 
 // Inputs: source transforms, bound (centre, radius), six frustum planes (normal, constant), the visible counter

@@ -282,6 +282,34 @@ TEST_F(EnInstancingUtilitiesTest, CullingTenThousandIsTheSameMultisetWithNoWorke
     EXPECT_EQ(kSerial, kParallel);
 }
 
+TEST_F(EnInstancingUtilitiesTest, TheDuplicatedIndexLayoutCollapsesToOneCopy)
+{
+    EnPointer<EnMesh> spMesh = MakeInstanced(3, 1, 3, false);
+    spMesh->RemoveStreamRef(spMesh->FindStreamBySemantic("INDEX", 0));
+    std::vector<u16> kCopies;
+    for (u32 k = 0; k < 3; ++k)
+        for (u32 i = 0; i < 36; ++i)
+            kCopies.push_back(u16(i % 8 + k * 8));
+    EnDataStreamRef* pkIndex = spMesh->AddStream("INDEX", 0, Element::F_UINT16_1, 108, 0x11,
+                                                 EnDataStream::USAGE_VERTEX_INDEX, kCopies.data(), true, false);
+    for (const EnDataStream::Region& r : {EnDataStream::Region{0, 108}, {0, 0}, {0, 0}})
+        pkIndex->GetDataStream()->AddRegion(r);
+    pkIndex->SetRegionIndexForSubmesh(0, 0);
+    ASSERT_TRUE(U::IsDuplicatedIndexLayout(spMesh));
+    // What the link does on a renderer that instances.
+    ASSERT_TRUE(U::CollapseDuplicatedIndices(spMesh, pkIndex));
+    U::CollapseToOneBatch(spMesh);
+    EnDataStream* pkStream = spMesh->FindStreamBySemantic("INDEX", 0)->GetDataStream();
+    EXPECT_EQ(pkStream->GetCount(), 36u);
+    const auto* pu = static_cast<const u16*>(pkStream->Lock(EnDataStream::LOCK_READ));
+    EXPECT_EQ(std::vector<u16>(pu, pu + 36), std::vector<u16>(kCopies.begin(), kCopies.begin() + 36));
+    pkStream->Unlock(EnDataStream::LOCK_READ);
+    EXPECT_EQ(*spMesh->FindStreamBySemantic("INDEX", 0)->GetRegionForSubmesh(0), (EnDataStream::Region{0, 36}));
+    EXPECT_EQ(spMesh->GetSubmeshCount(), 1u);
+    EXPECT_FALSE(U::IsDuplicatedIndexLayout(spMesh));
+    EXPECT_EQ(*spMesh->GetVisibleTransformsRef()->GetRegionForSubmesh(0), (EnDataStream::Region{0, 3}));
+}
+
 // ---- the modifier and its nodes ----
 
 struct InstancedScene
