@@ -11,6 +11,7 @@
 #include "core/ZrLogger.h"
 #include "engine/main/EnSystem.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "render/ZrRenderClick.h"
 #include "render/ZrShadowGenerator.h"
 #include "render/ZrShadowManager.h"
@@ -524,7 +525,7 @@ void ZrLevel::AttachSceneRoot(ZrSceneGraphNode* root)
         return;
     EnAVObject* object = root->GetEngineObject();
     AddToRenderViews(object);
-    EnPointer<EnUpdateProcess> process(new EnUpdateProcess);
+    EnPointer<EnUpdateProcess> process(new EnMeshUpdateProcess);
     process->SetTime(0.0f);
     object->UpdateWithProcess(*process);
     object->UpdateEffects();

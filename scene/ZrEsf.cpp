@@ -6,6 +6,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "io/ZrFileStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -102,7 +103,7 @@ void ZrEsf::UpdateLoadedObjects(ZrEsf* esf)
 {
     if (!esf)
         return;
-    EnPointer<EnUpdateProcess> process(new EnUpdateProcess);
+    EnPointer<EnUpdateProcess> process(new EnMeshUpdateProcess);
     for (u32 i = esf->GetObjectCount(); i-- > 0;) {
         EnAVObject* object = EnDynamicCast<EnAVObject>(esf->GetObjectAt(i));
         if (!object)

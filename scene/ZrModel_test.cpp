@@ -33,6 +33,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/EnDdsTestFiles.h"
 #include "tests/EnStreamRoundTrip.h"
+#include "tests/EnTestSkinStreams.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -769,6 +770,9 @@ TEST_F(ModelTest, SkinnedMeshesFollowTheModelsSkeleton)
     modifier->SetBone(0, other);
     modifier->SetBone(1, knee);
     modifier->SetBone(2, toe);
+    // An attached skin needs its root bone parent and its streams.
+    modifier->SetRootBoneParent(other);
+    EnTestAddSkinStreams(engine, 3, 3);
     ASSERT_TRUE(engine->AddModifierAt(0, modifier, true));
     ASSERT_TRUE(engine->IsModifierEnabled(0));
 

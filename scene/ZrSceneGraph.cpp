@@ -7,6 +7,7 @@
 #include "core/ZrLogger.h"
 #include "engine/main/EnTimeController.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -153,7 +154,7 @@ bool ZrSceneGraph::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
     // Names are copied exactly: the wrappers find the clone's nodes by the file's names.
     EnCloningProcess cloning(EnCloningProcess::COPY_EXACT, '$');
     EnPointer<EnAVObject> clone(static_cast<EnAVObject*>(root->CloneWithProcess(cloning)));
-    EnPointer<EnUpdateProcess> process(new EnUpdateProcess);
+    EnPointer<EnUpdateProcess> process(new EnMeshUpdateProcess);
     process->SetTime(0.0f);
     clone->UpdateWithProcess(*process);
     SetRoot(clone);
@@ -217,7 +218,7 @@ void ZrSceneGraph::UpdatePending(ZrUpdateContext& context, u32 pending)
 {
     EnAVObject* root = m_pRoot->GetEngineObject();
     const f32 time = context.GetUpdateTime();
-    EnPointer<EnUpdateProcess> process(new EnUpdateProcess);
+    EnPointer<EnUpdateProcess> process(new EnMeshUpdateProcess);
     process->SetTime(time);
     if (pending & UPDATE_ENGINE) {
         if (pending & UPDATE_EFFECTS)

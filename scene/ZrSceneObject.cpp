@@ -7,6 +7,7 @@
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
@@ -476,7 +477,7 @@ ZrEntityAttachment::ZrEntityAttachment(ZrEntity* parent, ZrSceneGraphNode* paren
     : m_pParent(parent), m_kChild(child), m_pParentNode(parentNode), m_pChildNode(childNode)
 {
     // World transforms of this moment, without touching controllers.
-    EnPointer<EnUpdateProcess> process(new EnUpdateProcess);
+    EnPointer<EnUpdateProcess> process(new EnMeshUpdateProcess);
     process->SetUpdateControllers(false);
     parentNode->GetEngineObject()->UpdateWithProcess(*process);
     childNode->GetEngineObject()->UpdateWithProcess(*process);

@@ -52,7 +52,7 @@ void ZrUpdateContext::AdvanceSubStep(ZrClock& gameClock, ZrClock& realClock, flo
 {
     gameClock.Advance(step);
     realClock.Advance(step);
-    m_pUpdateProcess->m_fTime = gameClock.GetSeconds();
+    m_pUpdateProcess->SetTime(gameClock.GetSeconds());
     m_fUpdateTimeDelta = gameClock.GetDeltaSec();
     m_fRealTime = realClock.GetSeconds();
     m_fRealTimeDelta = realClock.GetDeltaSec();

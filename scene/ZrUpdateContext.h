@@ -28,8 +28,8 @@ public:
     // One update sub-step of length step: advances the game clock, then the real clock, and takes their times.
     void AdvanceSubStep(ZrClock& gameClock, ZrClock& realClock, float step);
 
-    float GetUpdateTime() const { return m_pUpdateProcess->m_fTime; }
-    void SetUpdateTime(float time) { m_pUpdateProcess->m_fTime = time; }
+    float GetUpdateTime() const { return m_pUpdateProcess->GetTime(); }
+    void SetUpdateTime(float time) { m_pUpdateProcess->SetTime(time); }
     float GetUpdateTimeDelta() const { return m_fUpdateTimeDelta; }
     void SetUpdateTimeDelta(float delta) { m_fUpdateTimeDelta = delta; }
     float GetRealTime() const { return m_fRealTime; }

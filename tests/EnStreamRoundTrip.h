@@ -5,6 +5,8 @@
 #include "engine/main/EnStream.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +29,18 @@ inline std::vector<u8> EnSaveObjects(std::initializer_list<EnObject*> kObjects)
 inline bool EnLoadObjects(EnStream& kStream, const std::vector<u8>& k)
 {
     return kStream.LoadFromMemory(k.data(), u32(k.size()));
+}
+
+// Writes the file as a seed of the scene-file reader's fuzz target when BTV_FUZZ_SEED_DIR names the seeds' folder.
+inline void EnWriteFuzzSeed(const char* pcName, const std::vector<u8>& kFile)
+{
+    const char* pcDir = std::getenv("BTV_FUZZ_SEED_DIR");
+    if (!pcDir)
+        return;
+    if (FILE* pk = std::fopen((std::string(pcDir) + "/" + pcName).c_str(), "wb")) {
+        std::fwrite(kFile.data(), 1, kFile.size(), pk);
+        std::fclose(pk);
+    }
 }
 
 // The error a load of the file ends with (0 when it loads); the reason goes to the text when asked.

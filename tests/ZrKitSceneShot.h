@@ -15,6 +15,7 @@
 #include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "render/ZrCullingProcess.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -89,7 +90,7 @@ public:
         m_spRoot->AttachChild(m_spAmbient);
         m_spAmbient->AttachAffectedNode(m_spRoot);
         EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
-        m_spRoot->UpdateWithProcess(*process);
+        UpdateSkins();
         m_spRoot->UpdateProperties();
         m_spRoot->UpdateEffects();
 
@@ -119,6 +120,7 @@ public:
     // One frame on a black clear; its screenshot.
     EnPointer<EnPixelData> Shoot(const char* name)
     {
+        UpdateSkins();
         m_spRoot->UpdateProperties();
         m_rRenderer.Get()->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
         m_spFrame->Draw();
@@ -127,6 +129,15 @@ public:
             m_rRenderer.Get()->SaveScreenShot((std::string(dir) + "/" + name + ".png").c_str(), 1);
         m_spFrame->Display();
         return shot;
+    }
+    // An update at a new time with the mesh process: the skins compute their bone matrices where the model stands
+    // now (an update at an unchanged time computes none).
+    void UpdateSkins()
+    {
+        EnPointer<EnUpdateProcess> process = new EnMeshUpdateProcess;
+        m_fSkinTime += 1.0f;
+        process->SetTime(m_fSkinTime);
+        m_spRoot->UpdateWithProcess(*process);
     }
     // The shirt's local point (its mesh's own frame) on the screen, through the last frame's camera.
     bool ProjectShirtPoint(const EnPoint3& local, f32& x, f32& y) const
@@ -168,6 +179,7 @@ public:
 private:
     EnOffscreenRenderer& m_rRenderer;
     EnPointer<EnNode> m_spRoot;
+    f32 m_fSkinTime = 0.0f;
     EnAVObject* m_pShirt = nullptr;
     EnPointer<EnAmbientLight> m_spAmbient;
     EnPointer<EnCamera> m_spCamera;

@@ -17,6 +17,7 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnSystem.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "platform/ZrPlatformWindow.h"
 
 #include <cmath>
@@ -125,7 +126,7 @@ int Run(const char* scene, const char* data, const char* screenshotArgument)
                     root->AttachChild(object);
             if (!HasLight(root))
                 AddViewerLights(root);
-            EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+            EnPointer<EnUpdateProcess> process = new EnMeshUpdateProcess;
             root->UpdateWithProcess(*process);
             root->UpdateProperties();
             root->UpdateEffects();

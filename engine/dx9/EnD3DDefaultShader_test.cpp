@@ -18,6 +18,7 @@
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/EnTestSkinStreams.h"
 #include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -345,11 +346,22 @@ TEST_F(EnD3DDefaultShaderTest, TheFixedFunctionTableRefusesGapsAndTooManyBones)
     EnPointer<EnMesh> spSkinned = new EnMesh;
     spSkinned->AddStream(EnFixedString("POSITION_BP"), 0, EnDataStreamElement::F_FLOAT32_3, 3, PIPELINE_ACCESS,
                          EnDataStream::USAGE_VERTEX, nullptr);
+    const u16 auPalette[5] = {0, 1, 2, 3, 4};
     EnDataStreamRef* pkPalette = spSkinned->AddStream(
         EnFixedString("BONE_PALETTE"), 0, EnDataStreamElement::F_UINT16_1, 5,
-        EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_STATIC, EnDataStream::USAGE_USER, nullptr, true);
+        EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_STATIC, EnDataStream::USAGE_USER, auPalette,
+        true);
     pkPalette->BindRegionToSubmesh(0, {0, 5});
-    spSkinned->AddModifierAt(0, new EnSkinningMeshModifier(5), false);
+    // Only an attached skin answers the option: bones, a root bone parent, weights and indices.
+    spSkinned->AddStream(EnFixedString("BLENDWEIGHT"), 0, EnDataStreamElement::F_FLOAT32_3, 3, PIPELINE_ACCESS,
+                         EnDataStream::USAGE_VERTEX, nullptr);
+    const u8 auIndices[12] = {};
+    spSkinned->AddStream(EnFixedString("BLENDINDICES"), 0,
+                         EnDataStreamElement::GetFormat(EnDataStreamElement::T_UINT8, 4, false), 3, PIPELINE_ACCESS,
+                         EnDataStream::USAGE_VERTEX, auIndices);
+    std::vector<EnPointer<EnNode>> kBones;
+    EnPointer<EnSkinningMeshModifier> spSkin = EnTestMakeSkin(5, kBones);
+    spSkinned->AddModifierAt(0, spSkin, true);
     ASSERT_TRUE(spSkinned->RequiresMaterialOption(EnFixedString("TRANSFORM_SKINNED")));
     EXPECT_FALSE(EnD3DDefaultShader::CreateSemanticAdapterTable(spSkinned, kTable));
     EXPECT_EQ(1u, ZrTestCountLogAfter(ZrLogger::WARNING, uMark, "Submesh 0 requires more than 4 bones"));

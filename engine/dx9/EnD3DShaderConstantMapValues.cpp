@@ -249,13 +249,12 @@ u32 EnD3DShaderConstantMap::SetPredefinedConstant(EnD3DRenderCall* pkCall, EnD3D
         if (!pkSkin || !pkSkin->GetBoneCount())
             return RESULT_PROGRAM_REFUSED;
         const u32 uBones = pkSkin->GetBoneCount();
+        // The modifier's matrices, bind pose to world, completed at the mesh's render sync point: rows of the 3x4.
         std::vector<f32> kRows(size_t(uBones) * 12, 0.0f);
+        const EnBoneMatrix kIdentity = EnBoneMatrix::Identity();
         for (u32 b = 0; b < uBones; ++b) {
-            EnAVObject* pkBone = pkSkin->GetBone(b);
-            const EnTransform kBone = (pkBone ? pkBone->GetWorldTransform() : EnTransform::IDENTITY) *
-                                      pkSkin->GetSkinToBone(b);
-            const Matrix m = Transpose(FromTransform(kBone));
-            std::memcpy(&kRows[size_t(b) * 12], &m._11, 48);
+            const EnBoneMatrix& kBone = b < pkSkin->GetBoneMatrixCount() ? pkSkin->GetBoneMatrices()[b] : kIdentity;
+            std::memcpy(&kRows[size_t(b) * 12], kBone.m_afRow, 48);
         }
         return pkProgram && pkProgram->SetShaderConstantArray(pkEntry, kRows.data(), uBones, 3, nullptr)
                    ? RESULT_SUCCESS

@@ -28,6 +28,7 @@
 #include "platform/d3d9/ZrD3DX.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/EnTestShadowManager.h"
+#include "tests/EnTestSkinStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -397,7 +398,12 @@ TEST_F(EnD3DShaderConstantMapTest, TheBonePaletteWritesThreeRowsABone)
     EnPointer<EnSkinningMeshModifier> spSkin = new EnSkinningMeshModifier(2);
     spSkin->SetBone(0, spFirst);
     spSkin->SetBone(1, spSecond);
-    ASSERT_TRUE(m_spMesh->AddModifierAt(0, spSkin, false));
+    // Attached, the skin's matrices carry the bind pose to world: the bones' own transforms here.
+    EnPointer<EnNode> spRootParent = new EnNode();
+    spSkin->SetRootBoneParent(spRootParent);
+    EnTestAddSkinStreams(m_spMesh);
+    ASSERT_TRUE(m_spMesh->AddModifierAt(0, spSkin, true));
+    ASSERT_TRUE(m_spMesh->IsModifierEnabled(0));
 
     EnPointer<EnD3DShaderConstantMap> spMap = new EnD3DShaderConstantMap(0);
     ASSERT_EQ(0u, spMap->AddPredefinedEntry("SkinBoneMatrix3", 2u << 16, 4, nullptr));
@@ -409,6 +415,15 @@ TEST_F(EnD3DShaderConstantMapTest, TheBonePaletteWritesThreeRowsABone)
     ExpectRegister(6, 0, 0, 1, 3);
     ExpectRegister(7, 2, 0, 0, 0);
     ExpectRegister(9, 0, 0, 2, 0);
+
+    // The rows are the modifier's matrices, not the renderer's own product: a bone moved since the skin last
+    // computed them changes nothing until it computes them again.
+    EnTransform kMoved;
+    kMoved.m_kTranslate = EnPoint3(5.0f, 6.0f, 7.0f);
+    spFirst->SetWorldTransform(kMoved);
+    EXPECT_FALSE(spMap->SetShaderConstants(&m_kCall, m_spProgram, false));
+    ExpectRegister(4, 1, 0, 0, 1);
+    EXPECT_EQ(spSkin->GetBoneMatrices()[0].m_afRow[0][3], 1.0f);
 }
 
 namespace

@@ -844,20 +844,15 @@ u32 EnD3DXEffectParameter::SetBonePalette(EnD3DRenderCall* pkCall, ID3DXEffect* 
     const u8* puIndices = kPalette.ElementAt(pkCall->m_uSubmesh, uStride);
     for (u32 i = 0; i < uBones && puIndices; ++i) {
         const u16 uBone = *reinterpret_cast<const u16*>(puIndices + size_t(i) * uStride);
-        EnTransform kBone;
-        if (uBone < pkSkin->GetBoneCount()) {
-            const EnAVObject* pkNode = pkSkin->GetBone(uBone);
-            kBone = pkNode ? pkNode->GetWorldTransform() * pkSkin->GetSkinToBone(uBone) : pkSkin->GetSkinToBone(uBone);
-        }
+        // The modifier's matrix of the bone, completed at the mesh's render sync point.
+        const EnBoneMatrix kBone = uBone < pkSkin->GetBoneMatrixCount() ? pkSkin->GetBoneMatrices()[uBone]
+                                                                          : EnBoneMatrix::Identity();
         // Rows 0-2 the 3x4 bone matrix (column vectors), row 3 (0, 0, 0, 1); uploaded transposed.
         D3DXMATRIX& m = g_kBoneMatrices[i];
         m = D3DXMATRIX{};
-        for (u32 r = 0; r < 3; ++r) {
-            for (u32 c = 0; c < 3; ++c)
-                (&m._11)[r * 4 + c] = kBone.m_kRotate.m_afEntry[r][c] * kBone.m_fScale;
-            (&m._11)[r * 4 + 3] = r == 0 ? kBone.m_kTranslate.m_fX : r == 1 ? kBone.m_kTranslate.m_fY
-                                                                            : kBone.m_kTranslate.m_fZ;
-        }
+        for (u32 r = 0; r < 3; ++r)
+            for (u32 c = 0; c < 4; ++c)
+                (&m._11)[r * 4 + c] = kBone.m_afRow[r][c];
         m._44 = 1.0f;
     }
     pkEffect->SetMatrixTransposeArray(m_hHandle, g_kBoneMatrices.data(), uBones);

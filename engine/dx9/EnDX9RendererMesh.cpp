@@ -40,6 +40,18 @@ void ToRowVectorMatrix(const EnTransform& transform, D3DMATRIX& out)
     out.m[3][3] = 1.0f;
 }
 
+// The same row-vector form of a bone matrix (three rows of rotation times scale and translation).
+void ToRowVectorMatrix(const EnBoneMatrix& bone, D3DMATRIX& out)
+{
+    for (u32 r = 0; r < 3; ++r) {
+        for (u32 c = 0; c < 3; ++c)
+            out.m[r][c] = bone.m_afRow[c][r];
+        out.m[r][3] = 0.0f;
+        out.m[3][r] = bone.m_afRow[r][3];
+    }
+    out.m[3][3] = 1.0f;
+}
+
 // Sub-meshes an instanced mesh draws: those with instances in its instance-data stream.
 u32 DrawCount(const EnMesh* mesh)
 {
@@ -114,12 +126,9 @@ void EnDX9Renderer::SetBoneWorldMatrices(EnMesh* mesh, u32 submesh)
     const u8* indices = palette.ElementAt(submesh, stride);
     for (u32 i = 0; i < bones && indices; ++i) {
         const u16 bone = *reinterpret_cast<const u16*>(indices + size_t(i) * stride);
-        // The bone's world transform after the skin-to-bone transform: skin space to world.
-        EnTransform matrix;
-        if (bone < skin->GetBoneCount()) {
-            const EnAVObject* node = skin->GetBone(bone);
-            matrix = node ? node->GetWorldTransform() * skin->GetSkinToBone(bone) : skin->GetSkinToBone(bone);
-        }
+        // The modifier's matrix of the bone, bind pose to world, completed at the mesh's render sync point.
+        const EnBoneMatrix matrix = bone < skin->GetBoneMatrixCount() ? skin->GetBoneMatrices()[bone]
+                                                                        : EnBoneMatrix::Identity();
         D3DMATRIX out;
         ToRowVectorMatrix(matrix, out);
         m_pkDevice->SetTransform(D3DTRANSFORMSTATETYPE(D3DTS_WORLDMATRIX(i)), &out);

@@ -197,11 +197,15 @@ inline constexpr EnRTTI EnInputXInputGamePad{"EnInputXInputGamePad", &EnInputGam
 inline constexpr EnRTTI EnInputDI8GamePad{"EnInputDI8GamePad", &EnInputGamePad};
 // The mesh library's classes.
 inline constexpr EnRTTI EnMesh{"EnMesh", &EnRenderObject};
+inline constexpr EnRTTI EnMeshScreenElements{"EnMeshScreenElements", &EnMesh};
 inline constexpr EnRTTI EnMeshCullingProcess{"EnMeshCullingProcess", &EnCullingProcess};
+inline constexpr EnRTTI EnMeshUpdateProcess{"EnMeshUpdateProcess", &EnUpdateProcess};
 inline constexpr EnRTTI EnDataStream{"EnDataStream", &EnObject};
 inline constexpr EnRTTI EnToolDataStream{"EnToolDataStream", &EnDataStream};
 inline constexpr EnRTTI EnMeshModifier{"EnMeshModifier", &EnObject};
 inline constexpr EnRTTI EnSkinningMeshModifier{"EnSkinningMeshModifier", &EnMeshModifier};
+inline constexpr EnRTTI EnMorphMeshModifier{"EnMorphMeshModifier", &EnMeshModifier};
+inline constexpr EnRTTI EnInstancingMeshModifier{"EnInstancingMeshModifier", &EnMeshModifier};
 inline constexpr EnRTTI EnSkinningLODController{"EnSkinningLODController", &EnTimeController};
 inline constexpr EnRTTI CreateParams{"EnInputSystem::CreateParams", nullptr};
 inline constexpr EnRTTI DI8CreateParams{"EnDI8InputSystem::DI8CreateParams", &CreateParams};

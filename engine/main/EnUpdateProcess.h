@@ -10,6 +10,7 @@ class EnUpdateProcess : public EnRefObject
 {
 public:
     static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnUpdateProcess;
+    virtual const EnRTTI* GetRTTI() const { return &ms_RTTI; }
 
     virtual void PreUpdate(EnAVObject*) {}
     virtual void PostUpdate(EnAVObject*) {}

@@ -17,6 +17,7 @@
 #include "tests/EnTestFragmentShader.h"
 #include "tests/EnTestMaterialScope.h"
 #include "tests/EnTestShadowManager.h"
+#include "tests/EnTestSkinStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -272,7 +273,12 @@ TEST_F(EnCommonMaterialLibraryTest, TheWireframeMaterialKeepsASkinnedAndARigidSh
     EnPointer<EnFlatWireframeMaterial> spMaterial(new EnFlatWireframeMaterial);
     EnPointer<EnMesh> spRigid(new EnMesh);
     EnPointer<EnMesh> spSkinned(new EnMesh);
-    ASSERT_TRUE(spSkinned->AddModifierAt(0, new EnSkinningMeshModifier(4), false));
+    // Skinned while its skin is attached: bones, a root bone parent and the skin's streams.
+    std::vector<EnPointer<EnNode>> kBones;
+    EnPointer<EnSkinningMeshModifier> spSkin = EnTestMakeSkin(4, kBones);
+    EnTestAddSkinStreams(spSkinned, 3, 4);
+    ASSERT_TRUE(spSkinned->AddModifierAt(0, spSkin, true));
+    ASSERT_TRUE(spSkinned->IsModifierEnabled(0));
     // No factory: nothing, and asked again later.
     EXPECT_EQ(spMaterial->GetCurrentShader(spRigid, nullptr, nullptr, nullptr), nullptr);
 

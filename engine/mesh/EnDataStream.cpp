@@ -348,11 +348,13 @@ bool EnDataStream::IsLockRequestValid(u8 uLock) const
 
 void* EnDataStream::LockRegion(u32 uRegion, u8 uLock)
 {
+    // A region the stream does not have is no lock (it was the stream's start, as if region 0).
+    if (uRegion >= m_kRegions.size())
+        return nullptr;
     u8* puData = static_cast<u8*>(Lock(uLock));
     if (!puData)
         return nullptr;
-    const u32 uStart = uRegion < m_kRegions.size() ? m_kRegions[uRegion].m_uStart : 0;
-    return puData + size_t(uStart) * GetStride();
+    return puData + size_t(m_kRegions[uRegion].m_uStart) * GetStride();
 }
 
 bool EnDataStream::GetComponentSizes(u32* puSizes, u32 uCapacity, u32& uCount) const

@@ -8,7 +8,13 @@
 #include "engine/main/EnShaderInfo.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
+#include "engine/mesh/EnInstancingUtilities.h"
+#include "engine/mesh/EnMeshCullingProcess.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
+#include "engine/sluice/EnSluiceTaskGroupMap.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -229,11 +235,26 @@ EnDataStreamRef* EnMesh::AddStreamRefCopy(const EnDataStreamRef* pkSource)
     return pkRef;
 }
 
+void EnMesh::RemoveStreamRef(EnDataStreamRef* pkRef)
+{
+    auto it = std::find(m_kRefs.begin(), m_kRefs.end(), pkRef);
+    if (it == m_kRefs.end())
+        return;
+    if (m_pkSourceTransformsRef == pkRef)
+        m_pkSourceTransformsRef = nullptr;
+    if (m_pkVisibleTransformsRef == pkRef)
+        m_pkVisibleTransformsRef = nullptr;
+    delete pkRef;
+    m_kRefs.erase(it);
+    m_uCachedPrimitives = UNCOMPUTED;
+}
+
 void EnMesh::RemoveAllStreamRefs()
 {
     for (EnDataStreamRef* pk : m_kRefs)
         delete pk;
     m_kRefs.clear();
+    m_pkSourceTransformsRef = m_pkVisibleTransformsRef = nullptr;
     m_uCachedPrimitives = UNCOMPUTED;
 }
 
@@ -403,6 +424,8 @@ void EnMesh::RenderImmediate(EnRenderer* pkRenderer)
 {
     if (!pkRenderer)
         return;
+    EnSyncPair kPair{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_RENDER, nullptr};
+    CompleteModifiers(kPair);
     pkRenderer->SetCurrentRenderObject(this);
     pkRenderer->Do_RenderMesh(this);
 }
@@ -501,6 +524,105 @@ EnMeshModifier* EnMesh::GetModifierByType(const EnRTTI* pkRTTI) const
 
 // ---- Scene-graph passes ----
 
+void EnMesh::CompleteModifiers(EnSyncPair& kPair)
+{
+    for (u32 i = 0; i < m_uModifierCount; ++i)
+        if ((m_uEnabled & (1u << i)) && m_aspModifiers[i]->HasSubmitSyncPoint(kPair.m_uSubmit) &&
+            m_aspModifiers[i]->HasCompleteSyncPoint(kPair.m_uComplete))
+            m_aspModifiers[i]->CompleteTasks(this, kPair);
+}
+
+bool EnMesh::SubmitModifiers(EnSyncPair& kPair, EnSluiceTaskGroupMap* pkManager)
+{
+    bool bAny = false;
+    for (u32 i = 0; i < m_uModifierCount; ++i)
+        if ((m_uEnabled & (1u << i)) && m_aspModifiers[i]->HasSubmitSyncPoint(kPair.m_uSubmit) &&
+            m_aspModifiers[i]->HasCompleteSyncPoint(kPair.m_uComplete))
+            bAny |= m_aspModifiers[i]->SubmitTasks(this, kPair, pkManager);
+    if (bAny && pkManager)
+        pkManager->SubmitGroups(EnSyncPairKey(kPair), EnSyncPairMask(kPair));
+    return bAny;
+}
+
+void EnMesh::CompleteUpdateModifiers()
+{
+    for (u32 i = 0; i < m_uModifierCount; ++i) {
+        if (!(m_uEnabled & (1u << i)))
+            continue;
+        EnMeshModifier* pk = m_aspModifiers[i];
+        for (u16 uPoint : {EnMeshModifier::SYNC_UPDATE, EnMeshModifier::SYNC_POST_UPDATE})
+            if (pk->HasCompleteSyncPoint(uPoint)) {
+                EnSyncPair kPair{EnMeshModifier::SYNC_ANY, uPoint, nullptr};
+                pk->CompleteTasks(this, kPair);
+            }
+    }
+}
+
+void EnMesh::SubmitUpdateModifiers(EnUpdateProcess& kProcess)
+{
+    if (!kProcess.GetRTTI()->IsKindOf(&EnMeshUpdateProcess::ms_RTTI))
+        return;
+    auto& kMeshProcess = static_cast<EnMeshUpdateProcess&>(kProcess);
+    if (!kMeshProcess.GetSubmitModifiers())
+        return;
+    EnSluiceTaskGroupMap* pkManager = kMeshProcess.GetWorkflowManager();
+    bool abAny[2] = {false, false};
+    const u16 auPoints[2] = {EnMeshModifier::SYNC_UPDATE, EnMeshModifier::SYNC_POST_UPDATE};
+    for (u32 i = 0; i < m_uModifierCount; ++i) {
+        if (!(m_uEnabled & (1u << i)))
+            continue;
+        for (u32 p = 0; p < 2; ++p)
+            if (m_aspModifiers[i]->HasSubmitSyncPoint(auPoints[p])) {
+                EnSyncPair kPair{auPoints[p], EnMeshModifier::SYNC_ANY, &kProcess};
+                abAny[p] |= m_aspModifiers[i]->SubmitTasks(this, kPair, pkManager);
+            }
+    }
+    for (u32 p = 0; p < 2; ++p)
+        if (abAny[p])
+            pkManager->SubmitGroups(EnSluiceMakeGroupKey(auPoints[p], EnMeshModifier::SYNC_ANY), 0xFFFF0000u);
+}
+
+void EnMesh::UpdateDownwardPass(EnUpdateProcess& kProcess)
+{
+    CompleteUpdateModifiers();
+    if (kProcess.GetUpdateControllers())
+        UpdateObjectControllers(kProcess.GetTime(), true);
+    SubmitUpdateModifiers(kProcess);
+    UpdateWorldData();
+    UpdateWorldBound();
+}
+
+void EnMesh::UpdateSelectedDownwardPass(EnUpdateProcess& kProcess)
+{
+    CompleteUpdateModifiers();
+    UpdateObjectControllers(kProcess.GetTime(), GetFlag(FLAG_SELECTIVE_PROPERTY_CONTROLLERS));
+    SubmitUpdateModifiers(kProcess);
+    if (GetFlag(FLAG_SELECTIVE_TRANSFORMS)) {
+        UpdateWorldData();
+        UpdateWorldBound();
+    }
+}
+
+void EnMesh::UpdateRigidDownwardPass(EnUpdateProcess& kProcess)
+{
+    EnMesh::UpdateSelectedDownwardPass(kProcess);
+}
+
+void EnMesh::SetSelectiveUpdateFlags(bool& bSelective, bool bTransforms, bool& bRigid)
+{
+    EnRenderObject::SetSelectiveUpdateFlags(bSelective, bTransforms, bRigid);
+    bool bTransformsResult = GetFlag(FLAG_SELECTIVE_TRANSFORMS);
+    for (u32 i = 0; i < m_uModifierCount; ++i) {
+        bool bSel = false, bTrans = false, bRig = true;
+        m_aspModifiers[i]->ContributeUpdateFlags(bSel, bTrans, bRig);
+        bSelective |= bSel;
+        bTransformsResult |= bTrans;
+        bRigid &= bRig;
+    }
+    SetFlag(FLAG_SELECTIVE_UPDATE, bSelective);
+    SetFlag(FLAG_SELECTIVE_TRANSFORMS, bSelective && bTransformsResult);
+}
+
 void EnMesh::UpdateWorldBound()
 {
     if (!m_bInstancing)
@@ -511,11 +633,24 @@ void EnMesh::OnVisible(EnCullingProcess& kProcess)
 {
     if (EnCullingProcess::VisibleArray* pkVisible = kProcess.GetVisibleSet())
         pkVisible->Add(this);
+    if (!m_uEnabled)
+        return;
+    EnSyncPair kComplete{EnMeshModifier::SYNC_ANY, EnMeshModifier::SYNC_VISIBLE, &kProcess};
+    CompleteModifiers(kComplete);
+    if (!kProcess.GetRTTI()->IsKindOf(&EnMeshCullingProcess::ms_RTTI))
+        return;
+    auto& kMeshProcess = static_cast<EnMeshCullingProcess&>(kProcess);
+    if (!kMeshProcess.GetSubmitModifiers())
+        return;
+    EnSyncPair kSubmit{EnMeshModifier::SYNC_VISIBLE, EnMeshModifier::SYNC_ANY, &kProcess};
+    SubmitModifiers(kSubmit, kMeshProcess.GetWorkflowManager());
 }
 
 void EnMesh::PostLinkObject(EnStream& kStream)
 {
     EnRenderObject::PostLinkObject(kStream);
+    if (m_bInstancing)
+        EnInstancingUtilities::RefreshInstancing(this);
     for (u32 i = 0; i < m_uModifierCount; ++i) {
         m_aspModifiers[i]->OnListedByMesh(this);
         AttachModifier(m_aspModifiers[i]);
@@ -717,6 +852,10 @@ u32 EnDataStreamElementLock::GetCount(u32 uSubmesh) const
 
 bool EnMesh::RequiresMaterialOption(const EnFixedString& kOption) const
 {
-    return !kOption.IsNull() && kOption == EnShaderTables::GetMaterialOptionName(MATERIAL_OPTION_TRANSFORM_SKINNED) &&
-           GetModifierByType(&EnSkinningMeshModifier::ms_RTTI) != nullptr;
+    for (u32 i = 0; i < m_uModifierCount; ++i) {
+        bool bValue = false;
+        if ((m_uEnabled & (1u << i)) && m_aspModifiers[i]->QueryMaterialOption(kOption, bValue))
+            return bValue;
+    }
+    return false;
 }

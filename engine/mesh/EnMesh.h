@@ -105,6 +105,12 @@ public:
     void SetModelBound(const EnBound& k) { m_kModelBound = k; }
     bool GetInstancingEnabled() const { return m_bInstancing; }
     void SetInstancingEnabled(bool b) { m_bInstancing = b; }
+    // References of the mesh's own list (not owned) that the instancing code binds: the instances to consider and
+    // those the renderer draws (the same reference without per-instance culling).
+    EnDataStreamRef* GetSourceTransformsRef() const { return m_pkSourceTransformsRef; }
+    EnDataStreamRef* GetVisibleTransformsRef() const { return m_pkVisibleTransformsRef; }
+    void SetSourceTransformsRef(EnDataStreamRef* pk) { m_pkSourceTransformsRef = pk; }
+    void SetVisibleTransformsRef(EnDataStreamRef* pk) { m_pkVisibleTransformsRef = pk; }
 
     // ---- Stream references ----
     // A new reference mapping every submesh to region 0, with its first field named; meant for one-field streams.
@@ -117,6 +123,8 @@ public:
     u32 GetStreamRefCount() const { return u32(m_kRefs.size()); }
     EnDataStreamRef* GetStreamRefAt(u32 i) const { return i < m_kRefs.size() ? m_kRefs[i] : nullptr; }
     void RemoveAllStreamRefs();
+    // Deletes the reference when it is one of the mesh's (its stream released); the later ones move down.
+    void RemoveStreamRef(EnDataStreamRef* pkRef);
     // Both positions -1 and false when no field has the semantic name and index.
     bool FindStreamAndElementBySemantic(const EnFixedString& kName, u32 uIndex, i32& iRef, i32& iElement) const;
     // A format of 0 matches any field.
@@ -157,18 +165,31 @@ public:
     EnMeshModifier* GetModifierAt(u32 i) const { return i < m_uModifierCount ? m_aspModifiers[i].Get() : nullptr; }
     bool IsModifierEnabled(u32 i) const { return i < m_uModifierCount && (m_uEnabled & (1u << i)); }
 
+    // ---- Scene-graph passes: each drives the modifiers at its sync points ----
+    void UpdateDownwardPass(EnUpdateProcess& kProcess) override;
+    void UpdateSelectedDownwardPass(EnUpdateProcess& kProcess) override;
+    void UpdateRigidDownwardPass(EnUpdateProcess& kProcess) override;
+    void SetSelectiveUpdateFlags(bool& bSelective, bool bTransforms, bool& bRigid) override;
     void UpdateWorldBound() override;
     void OnVisible(EnCullingProcess& kProcess) override;
+    // The complete and submit passes over the enabled modifiers whose lists hold the pair's points; the submit pass
+    // flushes the pair's groups when anything was submitted.
+    void CompleteModifiers(EnSyncPair& kPair);
+    bool SubmitModifiers(EnSyncPair& kPair, EnSluiceTaskGroupMap* pkManager);
     void PostLinkObject(EnStream& kStream) override;
 
 private:
     i32 FindModifier(const EnMeshModifier* pkModifier) const;
     void CompleteModifier(u32 i);
+    void CompleteUpdateModifiers();
+    void SubmitUpdateModifiers(EnUpdateProcess& kProcess);
 
     EnBound m_kModelBound;
     std::vector<EnDataStreamRef*> m_kRefs;
     EnPointer<EnMeshModifier> m_aspModifiers[MAX_MODIFIERS];
     bool m_bInstancing = false;
+    EnDataStreamRef* m_pkSourceTransformsRef = nullptr;
+    EnDataStreamRef* m_pkVisibleTransformsRef = nullptr;
     u8 m_uEnabled = 0;
     u8 m_uModifierCount = 0;
     u32 m_ePrimitive = PRIMITIVE_TRIANGLES;

@@ -3,9 +3,13 @@
 
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnStream.h"
-#include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnInstancingMeshModifier.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnMeshHWInstance.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
 #include "engine/mesh/EnMeshScreenFillingRenderView.h"
+#include "engine/mesh/EnMeshScreenElements.h"
+#include "engine/mesh/EnMorphMeshModifier.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 
 namespace
@@ -26,22 +30,30 @@ void EnMeshSDM::Init()
         return;
     s_bInitialized = true;
     EnStream::RegisterCreateFunction("EnMesh", &EnMesh::CreateObject);
+    EnStream::RegisterCreateFunction("EnMeshScreenElements", &EnMeshScreenElements::CreateObject);
     EnStream::RegisterCreateFunction("EnDataStream", &EnDataStream::CreateObject);
     EnStream::RegisterCreateFunction("EnSkinningMeshModifier", &EnSkinningMeshModifier::CreateObject);
+    EnStream::RegisterCreateFunction("EnMorphMeshModifier", &EnMorphMeshModifier::CreateObject);
+    EnStream::RegisterCreateFunction("EnInstancingMeshModifier", &EnInstancingMeshModifier::CreateObject);
+    EnStream::RegisterCreateFunction("EnMeshHWInstance", &EnMeshHWInstance::CreateObject);
     EnScreenFillingRenderView::SetFactory(&EnMeshScreenFillingRenderView::CreateView);
     // The process-wide default process: without it every update at a time alone (EnAVObject::Update) did nothing.
-    EnAVObject::SetDefaultUpdateProcess(new EnUpdateProcess);
+    EnAVObject::SetDefaultUpdateProcess(new EnMeshUpdateProcess);
 }
 
 void EnMeshSDM::Shutdown()
 {
     if (!s_bInitialized)
         return;
+    EnAVObject::SetDefaultUpdateProcess(nullptr);
     EnStream::UnregisterCreateFunction("EnMesh");
+    EnStream::UnregisterCreateFunction("EnMeshScreenElements");
     EnStream::UnregisterCreateFunction("EnDataStream");
     EnStream::UnregisterCreateFunction("EnSkinningMeshModifier");
+    EnStream::UnregisterCreateFunction("EnMorphMeshModifier");
+    EnStream::UnregisterCreateFunction("EnInstancingMeshModifier");
+    EnStream::UnregisterCreateFunction("EnMeshHWInstance");
     EnScreenFillingRenderView::SetFactory(nullptr);
-    EnAVObject::SetDefaultUpdateProcess(nullptr);
     s_bInitialized = false;
 }
 

@@ -1,33 +1,22 @@
-// EnMeshScreenFillingRenderView: the quad's geometry, its property list and its per-frame update.
+// EnMeshScreenFillingRenderView: the quad's property list and its per-frame update.
 #include "engine/mesh/EnMeshScreenFillingRenderView.h"
-
-#include "engine/main/EnRenderObject.h"
-#include "engine/mesh/EnDataStream.h"
 
 EnScreenFillingRenderView* EnMeshScreenFillingRenderView::CreateView()
 {
     return new EnMeshScreenFillingRenderView();
 }
 
-EnMeshScreenFillingRenderView::EnMeshScreenFillingRenderView() : m_spQuad(new EnMesh())
+EnMeshScreenFillingRenderView::EnMeshScreenFillingRenderView()
+    : m_spQuad(new EnMeshScreenElements(false, false, 1, 1, 1, 4, 4, 2, 2,
+                                        EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_MUTABLE |
+                                            EnDataStream::ACCESS_GPU_READ,
+                                        false))
 {
-    // The unit square of the screen-space camera, (0, 0) at the top left, its coordinates running with it: the
-    // quad covers the viewport and its texture's (0, 0) lies at the viewport's top left.
-    constexpr u8 ACCESS = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
-    const f32 afPositions[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
-    const f32 afCoordinates[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-    const u16 auIndices[6] = {0, 1, 2, 1, 3, 2};
-    EnDataStreamRef* pkIndex = nullptr;
-    if (m_spQuad->AddStream(EnRenderObject::GetCommonSemanticName(1), 0, EnDataStreamElement::F_FLOAT32_3, 4, ACCESS,
-                            EnDataStream::USAGE_VERTEX, afPositions) &&
-        m_spQuad->AddStream(EnRenderObject::GetCommonSemanticName(5), 0, EnDataStreamElement::F_FLOAT32_2, 4, ACCESS,
-                            EnDataStream::USAGE_VERTEX, afCoordinates))
-        pkIndex = m_spQuad->AddStream(EnRenderObject::GetCommonSemanticName(16), 0, EnDataStreamElement::F_UINT16_1, 6,
-                                      ACCESS, EnDataStream::USAGE_VERTEX_INDEX, auIndices);
-    if (!pkIndex)
-        return;
-    m_spQuad->SetSubmeshCount(1);
-    pkIndex->BindRegionToSubmesh(0, {0, 6});
+    const i32 iQuad = m_spQuad->Insert(4);
+    m_spQuad->SetRectangle(iQuad, 0.0f, 0.0f, 1.0f, 1.0f);
+    const f32 afCoordinates[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+    m_spQuad->SetTextureArray(iQuad, 0, afCoordinates);
+    m_spQuad->Update(0.0f);
 }
 
 void EnMeshScreenFillingRenderView::AttachProperty(EnProperty* property)

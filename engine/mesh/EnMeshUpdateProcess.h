@@ -1,19 +1,37 @@
-// EnMeshUpdateProcess: the process an update pass hands to every object it visits, carrying what meshes need: the
-// update time and the switches for controllers and modifiers. The workflow manager joins with the task pool.
+// EnMeshUpdateProcess: the update process meshes need to drive their modifiers: the task-group map into which they
+// submit modifier tasks, whether to submit at all, and a post-update step that waits for every group.
 #pragma once
 
-class EnMeshUpdateProcess
+#include "engine/main/EnUpdateProcess.h"
+
+class EnSluiceTaskGroupMap;
+
+class EnMeshUpdateProcess : public EnUpdateProcess
 {
 public:
-    EnMeshUpdateProcess() = default;
+    static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnMeshUpdateProcess;
+    // The map a process makes for itself: buckets, priority, submission threshold.
+    static constexpr u32 MAP_BUCKETS = 64;
+    static constexpr u32 MAP_PRIORITY = 1;
+    static constexpr u32 MAP_THRESHOLD = 3;
+
+    // With null the process makes its own map (when first asked for) and owns it; a caller's map stays the caller's.
+    explicit EnMeshUpdateProcess(EnSluiceTaskGroupMap* pkManager = nullptr);
+    ~EnMeshUpdateProcess() override;
     EnMeshUpdateProcess(const EnMeshUpdateProcess&) = delete;
     EnMeshUpdateProcess& operator=(const EnMeshUpdateProcess&) = delete;
-    virtual ~EnMeshUpdateProcess();
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 
-    float GetTime() const { return m_fTime; }
-    void SetTime(float time) { m_fTime = time; }
+    // Every group of the map is completed: each task submitted during the update is done when it returns.
+    void PostUpdate(EnAVObject*) override;
 
-    float m_fTime = 0.0f;
-    bool m_bUpdateControllers = true;
+    EnSluiceTaskGroupMap* GetWorkflowManager();
+    bool GetSubmitModifiers() const { return m_bSubmitModifiers; }
+    void SetSubmitModifiers(bool b) { m_bSubmitModifiers = b; }
+    bool OwnsManager() const { return m_bOwnsManager; }
+
+private:
+    EnSluiceTaskGroupMap* m_pkManager;
     bool m_bSubmitModifiers = true;
+    bool m_bOwnsManager;
 };

@@ -1,14 +1,21 @@
-// EnSkinningMeshModifier: the modifier that deforms a mesh by a skeleton; so far its bones, their skin-to-bone
-// transforms, bone bounds and the root bone parent, which game code rebinds to another skeleton while the modifier is
-// detached, and its scene-file record.
+// EnSkinningMeshModifier: the modifier that deforms a mesh by a skeleton: its bones, their skin-to-bone transforms,
+// bone bounds and the root bone parent, which game code rebinds to another skeleton while the modifier is detached;
+// its scene-file record; and, while attached, one bone matrix per bone each update on the task pool, then in software
+// mode the kernels that write the deformed streams, or in hardware mode the matrices the renderer uploads.
 // EnSkinningLODController: the time controller whose bone LOD selects the skinning level of detail.
 #pragma once
 
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnTimeController.h"
 #include "engine/mesh/EnMeshModifier.h"
+#include "engine/mesh/EnSkinningKernels.h"
 
 #include <vector>
+
+class EnDataStream;
+class EnSluiceBatch;
+class EnSluiceStream;
+class EnSluiceTask;
 
 class EnSkinningMeshModifier : public EnMeshModifier
 {
@@ -31,10 +38,39 @@ public:
     void StreamSave(EnStream& kStream) override;
     bool IsEqual(EnObject* pkOther) override;
 
-    // The bones must all be present: each one's world transform is read every frame.
-    bool AreRequirementsMet(EnMesh* pkMesh) override;
+    // The streams the mode needs for the renderer of that id.
+    bool AreRequirementsMet(EnMesh* pkMesh, u32 uRendererId) override;
+    using EnMeshModifier::AreRequirementsMet;
+    void CollectRequirements(EnStreamRequirementSets& kSets) override;
+    // Needs every bone, the root bone parent, bind positions, weights and indices below the bone count (through the
+    // palette where there is one); a failed attach leaves the modifier as detached.
     bool Attach(EnMesh* pkMesh) override;
+    // Completes what is still submitted first.
     bool Detach(EnMesh* pkMesh) override;
+    bool SubmitTasks(EnMesh* pkMesh, EnSyncPair& kPair, EnSluiceTaskGroupMap* pkManager) override;
+    bool CompleteTasks(EnMesh* pkMesh, EnSyncPair& kPair) override;
+    // "TRANSFORM_SKINNED": true in hardware mode, false in software mode.
+    bool QueryMaterialOption(const EnFixedString& kOption, bool& bValue) const override;
+    void ContributeUpdateFlags(bool& bSelective, bool& bTransforms, bool& bRigid) override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+
+    // Root-parent-to-skin after the inverse of the root bone parent's world transform.
+    EnTransform ComputeWorldToSkin() const;
+    static u32 BuildKernelKey(u32 uWeightComponents, u32 uIndexSize, u32 uWeightSize, u32 uPositionSize,
+                              u32 uNormalSize);
+    u32 GetKernelKey() const { return m_uiKernelKey; }
+    // The skinned position (and, with bind normals, normal) of one vertex in skin space, on the calling thread.
+    void ComputeSkinnedVertex(EnPoint3& kPosition, EnPoint3& kNormal, EnMesh* pkMesh, u32 uSubmesh, u32 uVertex);
+    // One per bone while attached: skin space to skin space in software mode, bind pose to world in hardware mode;
+    // complete after the mesh's SyncRender pass.
+    const EnBoneMatrix* GetBoneMatrices() const { return m_akBoneMatrices.empty() ? nullptr : m_akBoneMatrices.data(); }
+    u32 GetBoneMatrixCount() const { return u32(m_akBoneMatrices.size()); }
+    f32 GetLastUpdateTime() const { return m_fLastUpdateTime; }
+    bool IsSkinningPending() const { return m_bSkinningPending; }
+    bool IsSoftware() const { return (m_uSkinFlags & SOFTWARE_SKINNING) != 0; }
+    const EnSluiceKernel* GetSkinningKernel() const { return m_pkSkinningKernel; }
+    bool HasBoneMatrixBatch() const { return m_pkBoneMatrixBatch != nullptr; }
+    bool HasSkinningBatch() const { return m_pkSkinningBatch != nullptr; }
     void OnListedByMesh(EnMesh* pkMesh) override;
     void OnRemovedFromMesh(EnMesh* pkMesh) override;
     EnObject* CreateClone(EnCloningProcess& kProcess) override;
@@ -69,6 +105,18 @@ private:
     void Bind(Binding& k, EnAVObject* pk);
     // Binds every bone and the root bone parent for this mesh (or none), each to what it resolves to now.
     void Rehome(EnMesh* pkMesh);
+    bool CheckBlendIndices(EnMesh* pkMesh) const;
+    // The transform before every bone's chain: world to skin, and in hardware mode the mesh's world before it.
+    EnTransform ComputeFixedTransform(const EnMesh* pkMesh) const;
+    bool SetupBoneMatrixTask();
+    bool SetupSkinningTask(EnMesh* pkMesh);
+    void RecomputeBounds(EnMesh* pkMesh);
+    // Drops tasks, kernels, streams and arrays: the detached state.
+    void ReleaseAttachment();
+    // The mesh streams of the skinning task, locked from its submission to its completion.
+    bool LockMeshStreams();
+    void UnlockMeshStreams();
+    void WaitAndRelease(EnSluiceBatch*& pkBatch);
 
     u16 m_uSkinFlags = 0;
     Binding m_kRootBoneParent;
@@ -87,6 +135,30 @@ private:
     // While attached, each bone's world transform.
     std::vector<const EnTransform*> m_kBoneWorldTransforms;
     bool m_bAttached = false;
+
+    std::vector<EnBoneMatrix> m_akBoneMatrices;
+    EnBoneMatrixFixedInput m_kFixedInput;
+    u32 m_uiKernelKey = 0;
+    f32 m_fLastUpdateTime = -1.0f;
+    bool m_bSkinningPending = false;
+    EnPointer<EnSluiceTask> m_spBoneMatrixTask;
+    EnPointer<EnSluiceTask> m_spSkinningTask;
+    // Each with one reference while submitted and not yet completed.
+    EnSluiceBatch* m_pkBoneMatrixBatch = nullptr;
+    EnSluiceBatch* m_pkSkinningBatch = nullptr;
+    EnCalculateBoneMatricesKernel* m_pkBoneMatrixKernel = nullptr;
+    EnSkinningKernel* m_pkSkinningKernel = nullptr;
+    // Bone-matrix task: fixed input, bone world pointers, skin-to-bone (inputs), matrices (output).
+    EnSluiceStream* m_apkBoneStreams[4] = {};
+    // Skinning task: key, matrices, then the ten mesh streams in the order of MESH_SEMANTICS.
+    EnSluiceStream* m_pkKeyStream = nullptr;
+    EnSluiceStream* m_pkMatrixInput = nullptr;
+    static constexpr u32 MESH_STREAMS = 10;
+    EnSluiceStream* m_apkMeshStreams[MESH_STREAMS] = {};
+    EnDataStream* m_apkLockedStreams[MESH_STREAMS] = {};
+    // The mesh attached to, whose streams the skinning task runs over (m_pkMesh keeps the binding rule's mesh).
+    EnMesh* m_pkSkinnedMesh = nullptr;
+    u32 m_uVertexCount = 0;
     // While IsEqual compares the bones.
     bool m_bComparing = false;
 };

@@ -137,6 +137,7 @@ void EnSluiceBatch::Reset()
     m_iResetWord = -1;
     m_kDispatched.Clear();
     m_uKey = 0;
+    SetHolder(nullptr, 0);
 }
 
 // ---- analysis ----

@@ -5,6 +5,8 @@
 #include "engine/main/EnRefArray.h"
 #include "engine/sluice/EnSluiceTask.h"
 
+class EnSluiceTaskGroupMap;
+
 class EnSluiceBatch
 {
 public:
@@ -60,6 +62,16 @@ public:
     void AddDispatched(EnSluiceJob* job) { m_kDispatched.Add(job); }
     u32 GetDispatchedCount() const { return m_kDispatched.GetCount(); }
 
+    // The group map that holds the batch unsubmitted, and its group's key (main thread only): a wait on the batch
+    // submits that group first, so a held batch is never taken as done before it ran.
+    EnSluiceTaskGroupMap* GetHolder() const { return m_pkHolder; }
+    u32 GetHolderKey() const { return m_uHolderKey; }
+    void SetHolder(EnSluiceTaskGroupMap* holder, u32 key)
+    {
+        m_pkHolder = holder;
+        m_uHolderKey = key;
+    }
+
 private:
     void SortRange(i32 first, i32 last);
 
@@ -71,6 +83,8 @@ private:
     u32 m_uTaskResetWord = 0;
     std::atomic<u32> m_uRefCount{0};
     u32 m_uPriority = 0;
+    EnSluiceTaskGroupMap* m_pkHolder = nullptr;
+    u32 m_uHolderKey = 0;
 };
 
 // Orders a batch's tasks into stages: a task runs one stage after the latest writer of its inputs.

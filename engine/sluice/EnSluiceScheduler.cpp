@@ -4,6 +4,7 @@
 
 #include "core/ZrLogger.h"
 #include "engine/main/EnStaticDataManager.h"
+#include "engine/sluice/EnSluiceTaskGroupMap.h"
 #include "platform/ZrPlatformThread.h"
 
 EnSluiceScheduler* EnSluiceScheduler::ms_pkScheduler = nullptr;
@@ -306,6 +307,9 @@ bool EnSluiceScheduler::Submit(EnSluiceBatch* batch, u32 priority)
 
 bool EnSluiceScheduler::Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds)
 {
+    // Still held in its group: the group goes first (and is waited for there).
+    if (batch && batch->GetState() == EnSluiceBatch::STATE_IDLE && batch->GetHolder())
+        batch->GetHolder()->CompleteGroups(batch->GetHolderKey(), EnSluiceTaskGroupMap::EXACT);
     if (!batch || !IsPending(batch->GetState()))
         return true;
     if (timeoutMicroseconds == 0)

@@ -372,6 +372,17 @@ EnSluiceTask::EnSluiceTask()
     m_uId = id;
 }
 
+EnSluiceTask* EnSluiceTask::Create(u32 inputCapacity, u32 outputCapacity)
+{
+    if (!EnSluicePools::ms_pkTasks) {
+        ZR_LOG_ERROR("EnSluiceTask: the task pool does not run\n");
+        return nullptr;
+    }
+    EnSluiceTask* task = EnSluicePools::ms_pkTasks->Take();
+    task->ReserveStreams(inputCapacity, outputCapacity);
+    return task;
+}
+
 void EnSluiceTask::ReserveStreams(u32 inputs, u32 outputs)
 {
     m_kInputs.Reserve(inputs);

@@ -287,6 +287,9 @@ public:
 
     EnSluiceTask();
     ~EnSluiceTask() override = default;
+    // A task from the pool with room for the streams, for a client to hold (counted) and add to batches again and
+    // again; null with one line when the task pool does not run.
+    static EnSluiceTask* Create(u32 inputCapacity, u32 outputCapacity);
     // The last reference returns the task to its pool.
     void DeleteThis() override { Recycle(); }
 

@@ -25,8 +25,15 @@ const char* const PRIMITIVE_NAMES[] = {"PRIMITIVE_TRIANGLES", "PRIMITIVE_TRISTRI
 
 void SubmitBatch(EnSluiceBatch* batch, u32 priority)
 {
+    batch->SetHolder(nullptr, 0);
     if (EnSluiceScheduler* scheduler = EnSluiceScheduler::Get())
         scheduler->Submit(batch, priority);
+    batch->Release();
+}
+
+void DropBatch(EnSluiceBatch* batch)
+{
+    batch->SetHolder(nullptr, 0);
     batch->Release();
 }
 } // namespace
@@ -58,11 +65,11 @@ EnSluiceTaskGroupMap::~EnSluiceTaskGroupMap()
         while (Group* group = m_ppkBuckets[i]) {
             m_ppkBuckets[i] = group->m_pkNext;
             if (group->m_pkImmediate)
-                group->m_pkImmediate->Release();
+                DropBatch(group->m_pkImmediate);
             if (group->m_pkHeld)
-                group->m_pkHeld->Release();
+                DropBatch(group->m_pkHeld);
             for (u32 b = 0; b < group->m_kHeldBatches.GetCount(); ++b)
-                group->m_kHeldBatches[b]->Release();
+                DropBatch(group->m_kHeldBatches[b]);
             delete group;
         }
     EnMemAlignedFree(m_ppkBuckets);
@@ -90,6 +97,7 @@ EnSluiceBatch* EnSluiceTaskGroupMap::AddTask(EnSluiceTask* task, u32 key, bool h
     if (!slot && !(slot = EnSluiceBatch::Create()))
         return nullptr;
     slot->AddExistingTask(task);
+    slot->SetHolder(this, key);
     ++(held ? group->m_uHeldTasks : group->m_uImmediateTasks);
     slot->AddRef();
     return slot;
@@ -134,19 +142,35 @@ void EnSluiceTaskGroupMap::SubmitGroups(u32 key, u32 mask)
 
 bool EnSluiceTaskGroupMap::CompleteGroups(u32 key, u32 mask)
 {
-    return ForMatching(key, mask, [](Group* group) {
+    // Completing waits for what it submits: each batch is kept (one more reference) until its wait is over.
+    EnSluiceArray<EnSluiceBatch*> kSubmitted;
+    auto Submit = [&kSubmitted](EnSluiceBatch* batch, u32 priority) {
+        batch->AddRef();
+        kSubmitted.Add(batch);
+        SubmitBatch(batch, priority);
+    };
+    const bool bAny = ForMatching(key, mask, [&Submit](Group* group) {
         if (group->m_pkImmediate) {
-            SubmitBatch(group->m_pkImmediate, group->m_uPriority);
+            EnSluiceBatch* batch = group->m_pkImmediate;
             group->m_pkImmediate = nullptr;
             group->m_uImmediateTasks = 0;
+            Submit(batch, group->m_uPriority);
         }
         if (group->m_pkHeld) {
-            SubmitBatch(group->m_pkHeld, group->m_uPriority);
+            EnSluiceBatch* batch = group->m_pkHeld;
             group->m_pkHeld = nullptr;
             group->m_uHeldTasks = 0;
+            Submit(batch, group->m_uPriority);
         }
         for (u32 b = group->m_kHeldBatches.GetCount(); b-- > 0;)
-            SubmitBatch(group->m_kHeldBatches[b], group->m_uPriority);
+            Submit(group->m_kHeldBatches[b], group->m_uPriority);
         group->m_kHeldBatches.Clear();
     });
+    EnSluiceScheduler* scheduler = EnSluiceScheduler::Get();
+    for (u32 i = 0; i < kSubmitted.GetCount(); ++i) {
+        if (scheduler)
+            scheduler->Wait(kSubmitted[i], EnSluiceScheduler::WAIT_FOREVER);
+        kSubmitted[i]->Release();
+    }
+    return bAny;
 }

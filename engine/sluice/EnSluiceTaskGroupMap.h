@@ -59,7 +59,7 @@ public:
     EnSluiceBatch* AddTask(EnSluiceTask* task, u32 key, bool held);
     // Submits the batches that reached the threshold (held ones move to the held list).
     void SubmitGroups(u32 key, u32 mask);
-    // Submits everything the matching groups hold; whether any group matched.
+    // Submits everything the matching groups hold and waits for it; whether any group matched.
     bool CompleteGroups(u32 key, u32 mask);
 
 private:

@@ -16,6 +16,9 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnTransform.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnMeshUpdateProcess.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 #include "io/ZrFileSystem.h"
 #include "render/ZrCullingProcess.h"
 #include "render/ZrKitEditorMaterial.h"
@@ -35,6 +38,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -154,6 +158,31 @@ protected:
     }
 
     // One frame drawn and read back; saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
+    // The kit footballer lit by a sun travelling along travel, seen from in front, his far level of detail hidden.
+    bool LoadKitPlayer(const EnPoint3& travel)
+    {
+        if (!LoadAndFrame(u"Character\\Player\\Common\\Models\\KitModels.esf", "KitPlayer", travel, nullptr,
+                          EnPoint3(0.0f, -2.6f, 1.1f), EnPoint3(0.0f, 0.0f, 1.05f)))
+            return false;
+        for (const char* far : {"L1_PlayerShortTShirt", "L1_PlayerShorts", "L1_LongSocks", "L1_PlayerShoes",
+                                "L1_PlayerSkin", "L1_PlayerHead", "L1_PlayerHair"}) {
+            EnAVObject* object = m_spRoot->GetObjectByName(EnFixedString(far));
+            if (!object)
+                return false;
+            object->SetAppCulled(true);
+        }
+        return true;
+    }
+
+    // The channels of a screenshot's pixel at a point's projection.
+    void PixelAt(const EnPixelData* shot, const EnPoint3& p, f32 out[3])
+    {
+        f32 x = 0.0f, y = 0.0f;
+        ASSERT_TRUE(m_kRenderer.Project(p, x, y));
+        for (u32 c = 0; c < 3; ++c)
+            out[c] = m_kRenderer.Channel(shot, u32(x), u32(y), c);
+    }
+
     EnPixelData* Shoot(const char* name)
     {
         m_spFrame->Draw();
@@ -404,26 +433,14 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballersArmFollowsItsBones)
         GTEST_SKIP() << "no OpenGL device";
     EnPoint3 travel(0.3f, 0.8f, -0.5f);
     travel.Normalize();
-    ASSERT_TRUE(LoadAndFrame(u"Character\\Player\\Common\\Models\\KitModels.esf", "KitPlayer", travel, nullptr,
-                             EnPoint3(0.0f, -2.6f, 1.1f), EnPoint3(0.0f, 0.0f, 1.05f)));
-    for (const char* far : {"L1_PlayerShortTShirt", "L1_PlayerShorts", "L1_LongSocks", "L1_PlayerShoes",
-                            "L1_PlayerSkin", "L1_PlayerHead", "L1_PlayerHair"}) {
-        EnAVObject* object = m_spRoot->GetObjectByName(EnFixedString(far));
-        ASSERT_TRUE(object) << far;
-        object->SetAppCulled(true);
-    }
+    ASSERT_TRUE(LoadKitPlayer(travel));
     EnAVObject* upperArm = m_spRoot->GetObjectByName(EnFixedString("Bip01 L UpperArm"));
     ASSERT_TRUE(upperArm);
     const EnPoint3 shoulder = upperArm->GetWorldTranslate();
     // A point on the front of the forearm's skin and one on the hand's end, in the bind pose.
     const EnPoint3 forearm(shoulder.m_fX, -0.047f, 1.03f);
     const EnPoint3 hand(shoulder.m_fX, -0.047f, 0.8f);
-    auto pixel = [&](const EnPixelData* shot, const EnPoint3& p, f32 out[3]) {
-        f32 x = 0.0f, y = 0.0f;
-        ASSERT_TRUE(m_kRenderer.Project(p, x, y));
-        for (u32 c = 0; c < 3; ++c)
-            out[c] = m_kRenderer.Channel(shot, u32(x), u32(y), c);
-    };
+    auto pixel = [this](const EnPixelData* shot, const EnPoint3& p, f32 out[3]) { PixelAt(shot, p, out); };
     EnPointer<EnPixelData> bind(Shoot("kit_player_bind"));
     ASSERT_TRUE(bind);
     f32 skin[3], handBefore[3], sky[3];
@@ -437,7 +454,9 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballersArmFollowsItsBones)
 
     // (0, 0, -1) turns to (1, 0, 0) about the y axis.
     upperArm->SetRotate(EnMatrix3(0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f));
-    EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+    // An update with a mesh process at a new time computes the skins' bone matrices.
+    EnPointer<EnUpdateProcess> process = new EnMeshUpdateProcess;
+    process->SetTime(1.0f);
     m_spRoot->UpdateWithProcess(*process);
     EnPointer<EnPixelData> raised(Shoot("kit_player_raised"));
     ASSERT_TRUE(raised);
@@ -448,5 +467,81 @@ TEST_F(ZrEsfArtDrawingTest, TheFootballersArmFollowsItsBones)
     for (u32 c = 0; c < 3; ++c) {
         EXPECT_NEAR(handAfter[c], sky[c], 4.0f) << "the hand's old place shows the sky, channel " << c;
         EXPECT_NEAR(along[c], skin[c], 4.0f) << "the raised forearm keeps its lit skin, channel " << c;
+    }
+}
+
+// His skins drawn by the card (hardware mode: the renderer uploads the modifiers' bone matrices) and by the task
+// pool (software mode: the kernels write his positions and normals) give the same picture: the right upper arm and
+// the left thigh turned a quarter, the turned forearm lit as the skin's material and the sun make it, its bind-pose
+// place showing what stands behind it.
+TEST_F(ZrEsfArtDrawingTest, TheFootballerIsSkinnedAlikeInHardwareAndInSoftware)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPoint3 travel(0.3f, 0.8f, -0.5f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadKitPlayer(travel));
+    EnAVObject* arm = m_spRoot->GetObjectByName(EnFixedString("Bip01 R UpperArm"));
+    EnAVObject* thigh = m_spRoot->GetObjectByName(EnFixedString("Bip01 L Thigh"));
+    ASSERT_TRUE(arm && thigh);
+    const EnPoint3 shoulder = arm->GetWorldTranslate();
+    const EnPoint3 forearm(shoulder.m_fX, -0.047f, 1.03f);
+    // (0, 0, -1) turns to (-1, 0, 0) for the right arm, to (1, 0, 0) for the left leg.
+    arm->SetRotate(EnMatrix3(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f));
+    thigh->SetRotate(EnMatrix3(0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f));
+
+    std::vector<EnMesh*> meshes;
+    EnPtrList<EnAVObject> found;
+    m_spRoot->CollectObjectsOfExactType(&EnMesh::ms_RTTI, found);
+    for (auto* node = found.GetHeadPos(); node; node = node->m_pkNext)
+        if (auto* mesh = EnDynamicCast<EnMesh>(node->m_pkElement))
+            if (mesh->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI))
+                meshes.push_back(mesh);
+    ASSERT_GE(meshes.size(), 7u);
+    auto frame = [&](bool software, f32 time, const char* name) -> EnPixelData* {
+        for (EnMesh* mesh : meshes) {
+            auto* skin = static_cast<EnSkinningMeshModifier*>(mesh->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI));
+            EXPECT_TRUE(mesh->DetachModifier(skin));
+            skin->SetSkinFlags(software ? EnSkinningMeshModifier::SOFTWARE_SKINNING : 0);
+            EXPECT_TRUE(mesh->AttachModifier(skin)) << mesh->GetName().GetString();
+            mesh->SetMaterialNeedsUpdate(true);
+        }
+        EnPointer<EnUpdateProcess> process = new EnMeshUpdateProcess;
+        process->SetTime(time);
+        m_spRoot->UpdateWithProcess(*process);
+        return Shoot(name);
+    };
+    EnPointer<EnPixelData> hardware(frame(false, 1.0f, "kit_player_hardware"));
+    EnPointer<EnPixelData> software(frame(true, 2.0f, "kit_player_software"));
+    ASSERT_TRUE(hardware && software);
+    u32 worst = 0;
+    for (u32 y = 0; y < HEIGHT; ++y)
+        for (u32 x = 0; x < WIDTH; ++x)
+            for (u32 c = 0; c < 3; ++c) {
+                const i32 a = m_kRenderer.Channel(hardware, x, y, c), b = m_kRenderer.Channel(software, x, y, c);
+                worst = std::max(worst, u32(std::abs(a - b)));
+            }
+    EXPECT_LE(worst, 2u) << "the largest difference of a channel between the two pictures";
+
+    auto pixel = [this](const EnPixelData* shot, const EnPoint3& p, f32 out[3]) { PixelAt(shot, p, out); };
+    // The front of the turned forearm still faces the camera, (0, -1, 0): lit by N.L = travel.y.
+    f32 texel[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_DIR) + "/Character/Player/Skin/SkinMedium.dds", texel));
+    const EnPoint3 offset = forearm - shoulder;
+    for (const EnPixelData* shot : {hardware.Get(), software.Get()}) {
+        f32 turned[3], bind[3], behind[3];
+        pixel(shot, shoulder + EnPoint3(offset.m_fZ, offset.m_fY, -offset.m_fX), turned);
+        pixel(shot, forearm, bind);
+        pixel(shot, forearm + EnPoint3(-0.3f, 0.0f, 0.0f), behind);
+        for (u32 c = 0; c < 3; ++c) {
+            EXPECT_NEAR(turned[c], 255.0f * Lit(1.0f, texel[c], travel.m_fY), 4.0f) << "the forearm, channel " << c;
+            EXPECT_NEAR(bind[c], behind[c], 4.0f) << "the forearm's bind-pose place, channel " << c;
+        }
+    }
+    for (EnMesh* mesh : meshes) {
+        auto* skin = static_cast<EnSkinningMeshModifier*>(mesh->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI));
+        mesh->DetachModifier(skin);
+        skin->SetSkinFlags(0);
+        mesh->AttachModifier(skin);
     }
 }

@@ -40,6 +40,7 @@ constexpr u32 SEMANTIC_BLENDWEIGHT = 6;
 constexpr u32 SEMANTIC_BLENDINDICES = 7;
 constexpr u32 SEMANTIC_COLOR = 8;
 constexpr u32 SEMANTIC_INDEX = 16;
+constexpr u32 SEMANTIC_BONE_PALETTE = 18;
 constexpr u32 SEMANTIC_POSITION_BP = 20;
 constexpr u32 SEMANTIC_NORMAL_BP = 21;
 constexpr u8 ACCESS_CPU_READ = EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ;
@@ -684,11 +685,16 @@ private:
             mesh->SetName(EnFixedString(text.c_str()));
         mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
         mesh->SetModelBound(BoundOf(positions));
+        // A mesh skinned by its bones (software skinning) has its positions and normals rewritten each frame.
+        std::string boneNames;
+        const u8 deformed = Attribute(element, "bones", boneNames)
+                                ? u8(ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_MUTABLE)
+                                : ACCESS_CPU_READ;
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION)), 0,
-                        EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                        EnDataStreamElement::F_FLOAT32_3, vertices, deformed, EnDataStream::USAGE_VERTEX,
                         positions.data());
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_NORMAL)), 0,
-                        EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                        EnDataStreamElement::F_FLOAT32_3, vertices, deformed, EnDataStream::USAGE_VERTEX,
                         normals.data());
         if (!colors.empty())
             mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_COLOR)), 0,
@@ -722,6 +728,23 @@ private:
                 return Fail(element, "\"bones\" names 1 to " + std::to_string(ZrEsfDescription::MAX_BONES) + " nodes");
             skin.m_spModifier = new EnSkinningMeshModifier(u32(skin.m_kBones.size()));
             skin.m_spModifier->SetSkinFlags(EnSkinningMeshModifier::SOFTWARE_SKINNING);
+            // Every vertex follows the first bone: its bind pose is the mesh as written.
+            std::vector<f32> weights(size_t(vertices) * 3, 0.0f);
+            for (u32 v = 0; v < vertices; ++v)
+                weights[size_t(v) * 3] = 1.0f;
+            const std::vector<u8> boneIndices(size_t(vertices) * 4, 0);
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION_BP)), 0,
+                            EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                            positions.data());
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_NORMAL_BP)), 0,
+                            EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                            normals.data());
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_BLENDWEIGHT)), 0,
+                            EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                            weights.data());
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_BLENDINDICES)), 0,
+                            EnDataStreamElement::GetFormat(EnDataStreamElement::T_UINT8, 4, false), vertices,
+                            ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX, boneIndices.data());
             mesh->AddModifierAt(0, skin.m_spModifier, false);
             m_kSkins.push_back(skin);
         }
@@ -1004,7 +1027,7 @@ private:
             for (u16 index : g.m_kIndices)
                 whole.m_kIndices.push_back(u16(first + index));
         }
-        EnMesh* mesh = AttachGeometry(node, whole, name, u32(sets));
+        EnMesh* mesh = AttachGeometry(node, whole, name, u32(sets), skinned);
         // A part's own material: the mesh carries it, so whoever takes the mesh alone (a model's mesh collection,
         // a kit material made from it) takes its look too.
         if (material && !ReadMaterial(material, mesh))
@@ -1023,6 +1046,14 @@ private:
             mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_BLENDINDICES)), 0,
                             EnDataStreamElement::GetFormat(EnDataStreamElement::T_UINT8, 4, false), vertices,
                             ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX, indices.data());
+            // The part's one submesh names the skin's bones directly: the palette is the identity over them.
+            std::vector<u16> palette(skin.m_kBones.size());
+            for (u32 i = 0; i < palette.size(); ++i)
+                palette[i] = u16(i);
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_BONE_PALETTE)), 0,
+                            EnDataStreamElement::F_UINT16_1, u32(palette.size()),
+                            EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_STATIC,
+                            EnDataStream::USAGE_USER, palette.data());
             skin.m_strRoot = root;
             skin.m_pkMesh = mesh;
             skin.m_spModifier = new EnSkinningMeshModifier(u32(skin.m_kBones.size()));
@@ -1366,18 +1397,21 @@ private:
         return bound;
     }
 
-    static EnMesh* AttachGeometry(EnNode* node, const Geometry& g, const std::string& name, u32 uvSets)
+    // A skinned part's positions and normals may also be rewritten each frame: its skin then runs in either mode.
+    static EnMesh* AttachGeometry(EnNode* node, const Geometry& g, const std::string& name, u32 uvSets,
+                                  bool skinned = false)
     {
+        const u8 deformed = skinned ? u8(ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_MUTABLE) : ACCESS_CPU_READ;
         EnPointer<EnMesh> mesh = new EnMesh;
         mesh->SetName(EnFixedString(name.c_str()));
         mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
         mesh->SetModelBound(BoundOf(g.m_kPositions));
         const u32 vertices = g.VertexCount();
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION)), 0,
-                        EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                        EnDataStreamElement::F_FLOAT32_3, vertices, deformed, EnDataStream::USAGE_VERTEX,
                         g.m_kPositions.data());
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_NORMAL)), 0,
-                        EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                        EnDataStreamElement::F_FLOAT32_3, vertices, deformed, EnDataStream::USAGE_VERTEX,
                         g.m_kNormals.data());
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_TEXCOORD)), 0,
                         EnDataStreamElement::F_FLOAT32_2, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,

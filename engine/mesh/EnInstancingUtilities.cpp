@@ -1,0 +1,350 @@
+// EnInstancingUtilities: counts, batches, bounds and the link-time check of instanced meshes; the culling kernel.
+#include "engine/mesh/EnInstancingUtilities.h"
+
+#include "core/ZrLogger.h"
+#include "engine/frame/EnRenderer.h"
+#include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnMeshModifier.h"
+
+#include <algorithm>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr u32 RECORD_BYTES = 48;
+constexpr u32 CAPS_HARDWARE_INSTANCING = 0x20;
+
+bool IsInstanced(const EnMesh* pkMesh)
+{
+    return pkMesh && pkMesh->GetInstancingEnabled();
+}
+
+u32 SumRanges(const EnMesh* pkMesh, const EnDataStreamRef* pkRef)
+{
+    if (!IsInstanced(pkMesh) || !pkRef)
+        return 0;
+    u32 uSum = 0;
+    for (u32 k = 0; k < pkMesh->GetSubmeshCount(); ++k)
+        if (const EnDataStream::Region* pk = pkRef->GetRegionForSubmesh(k))
+            uSum += pk->m_uCount;
+    return uSum;
+}
+
+u32 SetRanges(EnMesh* pkMesh, EnDataStreamRef* pkRef, u32 uCount)
+{
+    if (!IsInstanced(pkMesh))
+        return 0;
+    const u32 C = EnInstancingUtilities::GetInstancesPerBatch(pkMesh);
+    u32 S = 0;
+    for (u32 k = 0; pkRef && pkRef->GetDataStream() && k < pkMesh->GetSubmeshCount(); ++k) {
+        const u16 uRegion = pkRef->GetRegionIndexForSubmesh(k);
+        std::vector<EnDataStream::Region>& kRegions = pkRef->GetDataStream()->GetRegions();
+        if (uRegion >= kRegions.size())
+            continue;
+        const u32 uRange = S >= uCount ? 0 : std::min(uCount - S, C);
+        kRegions[uRegion].m_uCount = uRange;
+        S += uRange;
+    }
+    pkMesh->UpdateCachedPrimitiveCount();
+    return pkMesh->GetPrimitiveCount();
+}
+} // namespace
+
+namespace EnInstancingUtilities
+{
+void PackInstanceTransform(const EnTransform& k, f32* pf)
+{
+    const f32 s = k.m_fScale;
+    const f32 afT[3] = {k.m_kTranslate.m_fX, k.m_kTranslate.m_fY, k.m_kTranslate.m_fZ};
+    for (u32 r = 0; r < 3; ++r) {
+        for (u32 c = 0; c < 3; ++c)
+            pf[r * 4 + c] = s * k.m_kRotate.m_afEntry[c][r];
+        pf[r * 4 + 3] = afT[r];
+    }
+}
+
+EnTransform UnpackInstanceTransform(const f32* pf)
+{
+    EnTransform k;
+    for (u32 r = 0; r < 3; ++r)
+        for (u32 c = 0; c < 3; ++c)
+            k.m_kRotate.m_afEntry[r][c] = pf[c * 4 + r];
+    k.m_kTranslate = EnPoint3(pf[3], pf[7], pf[11]);
+    k.m_fScale = 1.0f;
+    return k;
+}
+
+u32 GetMaxInstanceCount(const EnMesh* pkMesh)
+{
+    const EnDataStreamRef* pk = IsInstanced(pkMesh) ? pkMesh->GetSourceTransformsRef() : nullptr;
+    return pk && pk->GetDataStream() ? pk->GetDataStream()->GetCount() : 0;
+}
+
+u32 GetActiveInstanceCount(const EnMesh* pkMesh)
+{
+    return pkMesh ? SumRanges(pkMesh, pkMesh->GetSourceTransformsRef()) : 0;
+}
+
+u32 GetVisibleInstanceCount(const EnMesh* pkMesh)
+{
+    return pkMesh ? SumRanges(pkMesh, pkMesh->GetVisibleTransformsRef()) : 0;
+}
+
+u32 GetVisibleBatchCount(const EnMesh* pkMesh)
+{
+    const EnDataStreamRef* pkRef = IsInstanced(pkMesh) ? pkMesh->GetVisibleTransformsRef() : nullptr;
+    u32 uBatches = 0;
+    for (u32 k = 0; pkRef && k < pkMesh->GetSubmeshCount(); ++k)
+        if (const EnDataStream::Region* pk = pkRef->GetRegionForSubmesh(k))
+            uBatches += pk->m_uCount != 0;
+    return uBatches;
+}
+
+u32 GetInstancesPerBatch(const EnMesh* pkMesh)
+{
+    if (!IsInstanced(pkMesh) || pkMesh->GetSubmeshCount() == 0)
+        return 0;
+    if (pkMesh->GetSubmeshCount() == 1)
+        return GetMaxInstanceCount(pkMesh);
+    const EnDataStreamRef* pkRef = pkMesh->GetSourceTransformsRef();
+    const EnDataStream::Region* pk = pkRef ? pkRef->GetRegionForSubmesh(1) : nullptr;
+    return pk ? pk->m_uStart : 0;
+}
+
+u32 GetIndicesPerInstance(const EnMesh* pkMesh)
+{
+    const EnDataStreamRef* pk = IsInstanced(pkMesh) ? pkMesh->FindStreamBySemantic("INDEX", 0) : nullptr;
+    return pk && pk->GetDataStream() ? pk->GetDataStream()->GetCount() : 0;
+}
+
+u32 SetActiveInstanceCount(EnMesh* pkMesh, u32 uCount)
+{
+    return pkMesh ? SetRanges(pkMesh, pkMesh->GetSourceTransformsRef(), uCount) : 0;
+}
+
+u32 SetVisibleInstanceCount(EnMesh* pkMesh, u32 uCount)
+{
+    return pkMesh ? SetRanges(pkMesh, pkMesh->GetVisibleTransformsRef(), uCount) : 0;
+}
+
+bool ComputeWorldBound(EnMesh* pkMesh)
+{
+    const u32 uActive = GetActiveInstanceCount(pkMesh);
+    EnDataStreamRef* pkRef = uActive ? pkMesh->GetSourceTransformsRef() : nullptr;
+    EnDataStream* pkStream = pkRef ? pkRef->GetDataStream() : nullptr;
+    const u8* p = pkStream && pkStream->GetStride() == RECORD_BYTES
+                      ? static_cast<const u8*>(pkStream->Lock(EnDataStream::LOCK_READ))
+                      : nullptr;
+    if (!p)
+        return false;
+    EnBound kResult;
+    const u32 n = std::min(uActive, pkStream->GetCount());
+    for (u32 i = 0; i < n; ++i) {
+        f32 af[12];
+        std::memcpy(af, p + size_t(i) * RECORD_BYTES, sizeof af);
+        EnBound k;
+        k.Transform(pkMesh->GetModelBound(), UnpackInstanceTransform(af));
+        if (i == 0)
+            kResult = k;
+        else
+            kResult.Merge(k);
+    }
+    pkStream->Unlock(EnDataStream::LOCK_READ);
+    pkMesh->SetWorldBound(kResult);
+    return true;
+}
+
+EnDataStreamRef* CreateVisibleTransformsStream(EnMesh* pkMesh, u32 uCount)
+{
+    if (!pkMesh || uCount == 0)
+        return nullptr;
+    EnDataStreamElementSet kElements;
+    for (u32 i = 0; i < 3; ++i)
+        kElements.AddElement(EnDataStreamElement::F_FLOAT32_4);
+    EnDataStream* pkStream = EnDataStream::CreateDataStream(
+        kElements, uCount, EnDataStream::ACCESS_CPU_WRITE_VOLATILE | EnDataStream::ACCESS_GPU_READ,
+        EnDataStream::USAGE_VERTEX);
+    if (!pkStream)
+        return nullptr;
+    pkStream->SetStreamable(false);
+    EnDataStreamRef* pkRef = pkMesh->AddStreamRef(pkStream, "INSTANCETRANSFORMS", 0, true);
+    pkRef->BindSemanticToElementDescAt(1, "INSTANCETRANSFORMS", 1);
+    pkRef->BindSemanticToElementDescAt(2, "INSTANCETRANSFORMS", 2);
+    pkMesh->SetVisibleTransformsRef(pkRef);
+    return pkRef;
+}
+
+void BindTransformRegions(EnMesh* pkMesh, const char* pcSemantic, u32 K, u32 P, u32 T)
+{
+    if (!pkMesh)
+        return;
+    for (u32 uIndex = 0; uIndex < 3; ++uIndex) {
+        EnDataStreamRef* pkRef = pkMesh->FindStreamBySemantic(pcSemantic, uIndex);
+        if (!pkRef)
+            continue;
+        for (u32 j = 0; j < K; ++j)
+            pkRef->BindRegionToSubmesh(j, {j * P, j * P + P > T ? (T > j * P ? T - j * P : 0) : P});
+    }
+}
+
+void RefreshInstancing(EnMesh* pkMesh)
+{
+    if (!IsInstanced(pkMesh))
+        return;
+    // Without index data there is nothing to draw per instance (and nothing DisableInstancing would accept).
+    if (!pkMesh->FindStreamBySemantic("INDEX", 0)) {
+        ZR_LOG_ERROR("EnInstancingUtilities: an instanced mesh without \"INDEX\" data is drawn once\n");
+        for (const char* pc : {"TRANSFORMS", "INSTANCETRANSFORMS"})
+            pkMesh->RemoveStreamRef(pkMesh->FindStreamBySemantic(pc, 0));
+        pkMesh->SetInstancingEnabled(false);
+        pkMesh->SetMaterialNeedsUpdate(true);
+        return;
+    }
+    const EnRenderer* pkRenderer = EnRenderer::GetRenderer();
+    if (!pkRenderer || !(pkRenderer->GetFlags() & CAPS_HARDWARE_INSTANCING)) {
+        DisableInstancing(pkMesh);
+        return;
+    }
+    if (IsDuplicatedIndexLayout(pkMesh) &&
+        CollapseDuplicatedIndices(pkMesh, pkMesh->FindStreamBySemantic("INDEX", 0)))
+        CollapseToOneBatch(pkMesh);
+}
+
+bool DisableInstancing(EnMesh* pkMesh)
+{
+    if (!IsInstanced(pkMesh) || !pkMesh->FindStreamBySemantic("INDEX", 0))
+        return false;
+    if (IsDuplicatedIndexLayout(pkMesh))
+        CollapseDuplicatedIndices(pkMesh, pkMesh->FindStreamBySemantic("INDEX", 0));
+    // Before a modifier has bound them, the references are those the file names.
+    EnDataStreamRef* pkVisible = pkMesh->GetVisibleTransformsRef();
+    if (!pkVisible)
+        pkVisible = pkMesh->FindStreamBySemantic("INSTANCETRANSFORMS", 0);
+    EnDataStreamRef* pkSource = pkMesh->GetSourceTransformsRef();
+    if (!pkSource)
+        pkSource = pkMesh->FindStreamBySemantic("TRANSFORMS", 0);
+    if (!pkSource)
+        pkSource = pkVisible;
+    pkMesh->RemoveStreamRef(pkSource);
+    if (pkVisible && pkVisible != pkSource)
+        pkMesh->RemoveStreamRef(pkVisible);
+    if (EnMeshModifier* pk = pkMesh->GetModifierByType(&EnClassRecords::EnInstancingMeshModifier)) {
+        pkMesh->DetachModifier(pk);
+        pkMesh->RemoveModifier(pk);
+    }
+    pkMesh->SetInstancingEnabled(false);
+    // The material option "TRANSFORM_INSTANCED" no longer applies.
+    pkMesh->SetMaterialNeedsUpdate(true);
+    return true;
+}
+
+u32 GetTotalIndexCount(const EnDataStreamRef* pkRef)
+{
+    const EnDataStream* pk = pkRef ? pkRef->GetDataStream() : nullptr;
+    u32 uSum = 0;
+    for (u32 i = 0; pk && i < pk->GetRegionCount(); ++i)
+        uSum += pk->GetRegion(i).m_uCount;
+    return uSum;
+}
+
+bool IsDuplicatedIndexLayout(const EnMesh* pkMesh)
+{
+    const EnDataStreamRef* pk = pkMesh ? pkMesh->FindStreamBySemantic("INDEX", 0) : nullptr;
+    return pk && pk->GetDataStream() && pk->GetDataStream()->GetRegionCount() == 3;
+}
+
+bool CollapseDuplicatedIndices(EnMesh* pkMesh, EnDataStreamRef* pkIndexRef)
+{
+    EnDataStream* pkOld = pkIndexRef ? pkIndexRef->GetDataStream() : nullptr;
+    const u32 c = GetInstancesPerBatch(pkMesh);
+    if (!pkOld || !c || !pkOld->GetStride() || !(pkOld->GetAccessMask() & EnDataStream::ACCESS_CPU_READ) ||
+        !pkOld->GetElementDescCount())
+        return false;
+    const u32 T = pkOld->GetCount(), n = T / c;
+    const void* pv = pkOld->Lock(EnDataStream::LOCK_READ);
+    if (!pv)
+        return false;
+    const u8 uAccess = u8(pkOld->GetAccessMask() & ~EnDataStream::ACCESS_CPU_WRITE_STATIC_INITIALIZED);
+    EnDataStream* pkNew = EnDataStream::CreateSingleElementDataStream(
+        pkOld->GetElements().GetAt(0).m_uFormat, n, uAccess, EnDataStream::USAGE_VERTEX_INDEX, pv, false);
+    pkOld->Unlock(EnDataStream::LOCK_READ);
+    if (!pkNew)
+        return false;
+    pkIndexRef->SetDataStream(pkNew);
+    pkMesh->SetSubmeshCount(1);
+    pkIndexRef->BindRegionToSubmesh(0, {0, n});
+    return true;
+}
+
+void CollapseToOneBatch(EnMesh* pkMesh)
+{
+    const u32 b = GetMaxInstanceCount(pkMesh);
+    for (const char* pc : {"TRANSFORMS", "INSTANCETRANSFORMS"})
+        for (u32 i = 0; i < 3; ++i)
+            if (EnDataStreamRef* pkRef = pkMesh->FindStreamBySemantic(pc, i))
+                if (EnDataStream* pk = pkRef->GetDataStream())
+                    pk->GetRegions().clear();
+    BindTransformRegions(pkMesh, "TRANSFORMS", 1, b, b);
+    BindTransformRegions(pkMesh, "INSTANCETRANSFORMS", 1, b, b);
+}
+} // namespace EnInstancingUtilities
+
+// ---- culling ----
+
+bool EnInstanceCullingKernel::IsVisible(const f32* pf, f32 fScale, const EnBound& kBound, const f32 (*pafPlanes)[4])
+{
+    EnTransform k;
+    const f32 fInverse = 1.0f / (fScale + 1.1920929e-7f);
+    for (u32 r = 0; r < 3; ++r)
+        for (u32 c = 0; c < 3; ++c)
+            k.m_kRotate.m_afEntry[r][c] = pf[c * 4 + r] * fInverse;
+    k.m_kTranslate = EnPoint3(pf[3], pf[7], pf[11]);
+    k.m_fScale = fScale;
+    EnBound kPlaced;
+    kPlaced.Transform(kBound, k);
+    bool bVisible = true;
+    for (u32 p = 0; p < 6; ++p) {
+        const f32 d = pafPlanes[p][0] * kPlaced.m_kCenter.m_fX + pafPlanes[p][1] * kPlaced.m_kCenter.m_fY +
+                      pafPlanes[p][2] * kPlaced.m_kCenter.m_fZ - pafPlanes[p][3];
+        if (d <= -kPlaced.m_fRadius)
+            bVisible = false;
+    }
+    return bVisible;
+}
+
+void EnInstanceCullingKernel::Execute(const EnSluiceBlock& kBlock)
+{
+    if (kBlock.GetInputCount() < 5 || kBlock.GetOutputCount() < 2)
+        return;
+    const EnSluiceRange& kSource = kBlock.GetInput(0);
+    const u8* pSource = kSource.GetElements<u8>();
+    const auto* pkBound = kBlock.GetInput(1).GetElements<EnBound>();
+    const auto* pafPlanes = kBlock.GetInput(2).GetElements<f32[4]>();
+    auto* pkCounter = kBlock.GetInput(3).GetElements<std::atomic<u32>>();
+    const f32* pfScales = kBlock.GetInput(4).GetElements<f32>();
+    const EnSluiceRange& kVisible = kBlock.GetOutput(0);
+    u8* pScratch = kBlock.GetOutput(1).GetElements<u8>();
+    if (!pSource || !pkBound || !pafPlanes || !pkCounter || !pScratch || !kVisible.m_pData)
+        return;
+    const u32 n = kSource.m_uCount;
+    u32 v = 0;
+    for (u32 i = 0; i < n; ++i) {
+        const u8* p = pSource + size_t(i) * kSource.m_uStride;
+        f32 af[12];
+        std::memcpy(af, p, sizeof af);
+        if (!IsVisible(af, pfScales ? pfScales[i] : 1.0f, *pkBound, pafPlanes))
+            continue;
+        std::memcpy(pScratch + size_t(v) * RECORD_BYTES, p, RECORD_BYTES);
+        ++v;
+    }
+    if (!v)
+        return;
+    // One reservation per block: the blocks' ranges of the visible stream are disjoint, and each source slot is
+    // counted once, so they end within the visible stream, which holds at least the active count.
+    const u32 P = pkCounter->fetch_add(v, std::memory_order_relaxed);
+    std::memcpy(kVisible.m_pData + size_t(P) * RECORD_BYTES, pScratch, size_t(v) * RECORD_BYTES);
+}
