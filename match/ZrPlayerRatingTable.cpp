@@ -130,30 +130,54 @@ bool ZrPlayerRatingTable::Loader::ReadCount(const ZrXmlNode* node, const char16_
     ZrString16 text;
     if (!ReadAttribute(node, ZrConstString16(name), text, ATTRIBUTE_REQUIRED))
         return false;
-    const ZrString8 digits = ZrNarrow(text);
-    u64 value = 0;
-    const char* at = digits.CStr();
-    if (!*at)
-        return false;
-    for (; *at; ++at) {
-        if (*at < '0' || *at > '9' || value > 0xFFFFFFFFull / 10)
-            return false;
-        value = value * 10 + u64(*at - '0');
-    }
-    if (value > 0xFFFFFFFFull)
-        return false;
-    out = u32(value);
+    out = ParseCount(ZrNarrow(text).CStr());
     return true;
+}
+
+u32 ZrPlayerRatingTable::ParseCount(const char* at)
+{
+    while (*at == ' ' || *at == '\t')
+        ++at;
+    u32 base = 10;
+    if (at[0] == '0' && (at[1] == 'x' || at[1] == 'X')) {
+        base = 16;
+        at += 2;
+    } else if (at[0] == '0') {
+        base = 8;
+    }
+    // A sign, a text that is not a number or a value beyond 32 bits reads 0 (the attribute still counts as read).
+    u64 value = 0;
+    if (!*at)
+        return 0;
+    for (; *at; ++at) {
+        u32 digit = 0;
+        if (*at >= '0' && *at <= '9')
+            digit = u32(*at - '0');
+        else if (*at >= 'a' && *at <= 'f')
+            digit = u32(*at - 'a' + 10);
+        else if (*at >= 'A' && *at <= 'F')
+            digit = u32(*at - 'A' + 10);
+        else
+            return 0;
+        if (digit >= base)
+            return 0;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFull)
+            return 0;
+    }
+    return u32(value);
 }
 
 bool ZrPlayerRatingTable::Loader::ParseStatistic(ZrXmlNode* node, u32 scope)
 {
     const ZrString8 name = ZrNarrow(node->GetName());
-    if (!m_pTable->FindEntry(ZrLabel8(name.CStr()).m_uValue) && m_pTable->m_akEntries.size() >= MAX_ENTRIES) {
+    if (m_pTable->m_akEntries.size() >= MAX_ENTRIES) {
         ZR_LOG_ERROR("Too many statistics in the player rating list (%s)\n", name.CStr());
         return false;
     }
-    Entry& entry = m_pTable->AddEntry(name.CStr(), scope);
+    // Each element is an entry of its own, the same name under both groups too; look-ups find the first.
+    m_pTable->m_akEntries.push_back(Entry{ZrLabel8(name.CStr()), scope, {}});
+    Entry& entry = m_pTable->m_akEntries.back();
     if (!IsKnown(name))
         return true;
     bool success = true;
