@@ -43,6 +43,18 @@ bool CrossParameters(const ZrVec3& a0, const ZrVec3& a1, const ZrVec3& b0, const
     tb = (d.m_fX * da.m_fY - d.m_fY * da.m_fX) / cross;
     return true;
 }
+
+// The cone's two bounding normals, turned once for a whole count; false when the cone holds every point.
+bool ConeNormals(const ZrVec3& axis, f32 opening, ZrVec3& right, ZrVec3& left)
+{
+    const f32 half = std::fabs(opening) * 0.5f;
+    const f32 pi = 3.14159265f;
+    if (half >= pi)
+        return false;
+    right = Turn(axis, half - pi * 0.5f);
+    left = Turn(axis, pi * 0.5f - half);
+    return true;
+}
 } // namespace
 
 bool ZrMatchQueries::IsInWedge(const ZrVec3& p, const ZrVec3& apex, const ZrVec3& a, const ZrVec3& b)
@@ -58,12 +70,12 @@ bool ZrMatchQueries::IsInWedge(const ZrVec3& p, const ZrVec3& apex, const ZrVec3
 
 bool ZrMatchQueries::IsInCone(const ZrVec3& p, const ZrVec3& apex, const ZrVec3& axis, f32 opening)
 {
-    const f32 half = std::fabs(opening) * 0.5f;
-    const f32 pi = 3.14159265f;
-    if (half >= pi)
+    ZrVec3 right;
+    ZrVec3 left;
+    if (!ConeNormals(axis, opening, right, left))
         return true;
     const ZrVec3 op = Sub(p, apex);
-    return Dot2(Turn(axis, half - pi * 0.5f), op) >= 0.0f && Dot2(Turn(axis, pi * 0.5f - half), op) >= 0.0f;
+    return Dot2(right, op) >= 0.0f && Dot2(left, op) >= 0.0f;
 }
 
 bool ZrMatchQueries::IntersectLines(const ZrVec3& a0, const ZrVec3& a1, const ZrVec3& b0, const ZrVec3& b1,
@@ -132,13 +144,17 @@ ZrMatchQueries::WedgeCount ZrMatchQueries::CountOpponentsInWedge(const Opponent*
 u32 ZrMatchQueries::CountOpponentsInCone(const Opponent* opponents, u32 count, const ZrVec3& x,
                                          const ZrVec3& attackDirection)
 {
+    ZrVec3 right;
+    ZrVec3 left;
+    const bool bounded = ConeNormals(attackDirection, 0.7853982f, right, left);
     u32 result = 0;
     for (u32 i = 0; i < count; ++i) {
         const Opponent& opponent = opponents[i];
         if (!TakesPart(opponent.m_uPositionCode) || opponent.m_bGoalkeeper ||
             IsBehind(opponent.m_kPosition, x, attackDirection))
             continue;
-        if (IsInCone(opponent.m_kPosition, x, attackDirection, 0.7853982f))
+        const ZrVec3 op = Sub(opponent.m_kPosition, x);
+        if (!bounded || (Dot2(right, op) >= 0.0f && Dot2(left, op) >= 0.0f))
             ++result;
     }
     return result;
