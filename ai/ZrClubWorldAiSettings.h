@@ -1,4 +1,6 @@
-// ZrClubWorldAiSettings: the club-world agents' settings: people collisions, gomap switches, ownership, sneezing, the agent entity and the path finder utility; declared once, overridable from the settings files.
+// ZrClubWorldAiSettings: the club-world agents' settings: people collisions, gomap switches, ownership, sneezing,
+// the agent entity and the path finder utility;
+// declared once, overridable from the settings files.
 #pragma once
 
 #include "core/ZrTypes.h"

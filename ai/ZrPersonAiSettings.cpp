@@ -37,10 +37,14 @@ ZR_SETTING_FLOAT(g_fSpeechFemaleTeen, "ZR_SPEECH_FEMALE_TEEN", ZrSettings::CATEG
 ZR_SETTING_UCS2(g_kGamePersonParametersSteps, "ZR_GAME_PERSON_PARAMETERS_STEPS",
                 ZrSettings::CATEGORY_STARTUP, u".\\Audio\\SoundParGroups\\Character\\Npcs\\ZrSoundParGroupSteps.dat");
 ZR_SETTING_UCS2(g_kGamePersonParametersSpeechMale, "ZR_GAME_PERSON_PARAMETERS_SPEECH_MALE",
-                ZrSettings::CATEGORY_STARTUP, u".\\Audio\\SoundParGroups\\Character\\Npcs\\ZrSoundParGroupMaleSpeech.dat");
+                ZrSettings::CATEGORY_STARTUP, u".\\Audio\\SoundParGroups\\Character\\Npcs\\"
+                 "ZrSoundParGroupMaleSpeech.dat");
 ZR_SETTING_UCS2(g_kGamePersonParametersSpeechFemale, "ZR_GAME_PERSON_PARAMETERS_SPEECH_FEMALE",
-                ZrSettings::CATEGORY_STARTUP, u".\\Audio\\SoundParGroups\\Character\\Npcs\\ZrSoundParGroupFemaleSpeech.dat");
+                ZrSettings::CATEGORY_STARTUP, u".\\Audio\\SoundParGroups\\Character\\Npcs\\"
+                 "ZrSoundParGroupFemaleSpeech.dat");
 ZR_SETTING_UCS2(g_kGamePersonParametersSpeechTeenMale, "ZR_GAME_PERSON_PARAMETERS_SPEECH_TEEN_MALE",
-                ZrSettings::CATEGORY_STARTUP, u".\\Audio\\SoundParGroups\\Character\\Npcs\\ZrSoundParGroupTeenMaleSpeech.dat");
+                ZrSettings::CATEGORY_STARTUP, u".\\Audio\\SoundParGroups\\Character\\Npcs\\"
+                 "ZrSoundParGroupTeenMaleSpeech.dat");
 ZR_SETTING_UCS2(g_kGamePersonParametersSpeechTeenFemale, "ZR_GAME_PERSON_PARAMETERS_SPEECH_TEEN_FEMALE",
-                ZrSettings::CATEGORY_STARTUP, u".\\Audio\\SoundParGroups\\Character\\Npcs\\ZrSoundParGroupTeenFemaleSpeech.dat");
+                ZrSettings::CATEGORY_STARTUP, u".\\Audio\\SoundParGroups\\Character\\Npcs\\"
+                 "ZrSoundParGroupTeenFemaleSpeech.dat");

@@ -1,4 +1,5 @@
-// ZrPersonAiSettings: the person AI component's locomotion, seating and sound settings; declared once, overridable from the settings files.
+// ZrPersonAiSettings: the person AI component's locomotion, seating and sound settings;
+// declared once, overridable from the settings files.
 #pragma once
 
 #include "core/ZrString.h"

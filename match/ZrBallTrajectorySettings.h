@@ -1,4 +1,5 @@
-// ZrBallTrajectorySettings: the ball trajectory prediction's longest simulated time; declared once, overridable from the settings files.
+// ZrBallTrajectorySettings: the ball trajectory prediction's longest simulated time;
+// declared once, overridable from the settings files.
 #pragma once
 
 #include "core/ZrTypes.h"

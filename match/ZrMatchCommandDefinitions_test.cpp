@@ -51,7 +51,8 @@ TEST(ZrMatchCommandDefinitionsTest, WhatTheListKeepsAndRefuses)
 <MatchCommand Name="NoReturn" GroupName="G"><Condition Function="IsPlayerOnPitch"/><Cost Timebar="0.3"/></MatchCommand>
 <MatchCommand Name="BadWord" GroupName="G"><Cost Timebar="0.3"/><CallbackInfo Requirement="Anyone"/></MatchCommand>
 <MatchCommand Name="BadWordFirst" GroupName="G"><CallbackInfo Requirement="Anyone"/><Cost Timebar="0.3"/></MatchCommand>
-<MatchCommand Name="NoCost" GroupName="G"><Visible Text="T" Icon="I" ArrowType="run" PerformArrowType="MARK"/></MatchCommand>
+<MatchCommand Name="NoCost" GroupName="G">
+  <Visible Text="T" Icon="I" ArrowType="run" PerformArrowType="MARK"/></MatchCommand>
 <MatchCommand Name="Arrows" GroupName="G"><Visible Text="T" Icon="I" ArrowType="PASS" PerformArrowType="RUN"/>
   <Visible Text="U" Icon="J"/></MatchCommand>
 <MatchCommand GroupName="G"/>

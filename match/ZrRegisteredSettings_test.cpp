@@ -1,9 +1,16 @@
 // ZrRegisteredSettings tests: every key of the club-world, match and club-data constants is registered once, with
-// its type, category and default, as the golden table under tests/data lists them; no two keys share a hash.
+// its type, category and default, as the golden table under tests/data lists them; no two keys share a hash. And the
+// other static registrations: labels, the locomotion ids, the HUD's trigger names, the cursor's prefixes and the
+// sound descriptor's first state.
+#include "animation/ZrIdsSettings.h"
+#include "app/ZrInputTrigger.h"
 #include "core/ZrLabel.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
 
+#include "gui/ZrGuiCursor.h"
+#include "media/audio/ZrSoundComponent.h"
+#include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestSettingsTable.h"
 
 #include <gtest/gtest.h>
@@ -109,4 +116,66 @@ TEST(ZrRegisteredSettingsTest, TheReportTextsKeepTheirPlaceholdersAndLengths)
     EXPECT_EQ(text.Length(), 86u);
     ASSERT_TRUE(ZrSettings::GetValue64("ZR_GAME_REPORT_TOPIC", ZrSettings::RIGHTS_CONFIG, &text));
     EXPECT_TRUE(std::u16string(text.CStr(), text.Length()) == u"%1 Report");
+}
+
+TEST(ZrRegistrationsTest, LabelsAndTheLocomotionIds)
+{
+    EXPECT_EQ(ZrLabel8("").m_uValue, 0u);
+    EXPECT_EQ(ZrLabel8(static_cast<const char*>(nullptr)).m_uValue, 0u);
+    // h = h * 101 + c over signed bytes.
+    EXPECT_EQ(ZrLabel8("AB").m_uValue, 65u * 101u + 66u);
+    const char* const names[IDS_LOCOMOTION_COUNT] = {
+        "STANCE",       "WALK",         "SLOWRUN",      "RUN",          "SPRINT",          "WALKSIDELEFT",
+        "WALKSIDERIGHT", "SLOWRUNSIDELEFT", "SLOWRUNSIDERIGHT", "RUNSIDELEFT", "RUNSIDERIGHT", "WALKBACKWARD",
+        "SLOWRUNBACKWARD", "RUNBACKWARD"};
+    for (u32 i = 0; i < IDS_LOCOMOTION_COUNT; ++i)
+        EXPECT_EQ(g_akIdsLocomotionActions[i], ZrLabel8(names[i])) << i;
+}
+
+TEST(ZrRegistrationsTest, TheHudsTriggerNamesStandInReverseOrderAndReadInactiveUnresolved)
+{
+    // The table's order; the list holds the names in the reverse of their construction.
+    const char* const table[] = {"INTERFACE_SECONDARY_CONTEXT",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_PREV",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_NEXT",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_1",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_2",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_5",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_10",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_20",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_50",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_100",
+                                 "PLAYGROUNDSCREEN_SKIP_TO_NEXT_PHASE",
+                                 "PLAYGROUNDSCREEN_SKIP_TO_NEXT_PLAYGROUND_PHASE"};
+    std::vector<std::string> found;
+    for (const ZrInputTriggerName* name = ZrInputTriggerName::s_pHead; name; name = name->m_pNext) {
+        for (const char* wanted : table) {
+            if (std::string(name->m_pName) == wanted) {
+                found.push_back(wanted);
+                // No input manager has resolved it: it reads as not active.
+                EXPECT_FALSE(name->GetBoolValue()) << wanted;
+            }
+        }
+    }
+    const std::vector<std::string> reversed(std::rbegin(table), std::rend(table));
+    EXPECT_EQ(found, reversed);
+}
+
+TEST(ZrRegistrationsTest, TheCursorsDirectionalPrefixes)
+{
+    const char* const prefixes[] = {"S_", "SW_", "W_", "NW_", "N_", "NE_", "E_", "SE_"};
+    ASSERT_EQ(ZrGuiCursor::PANEL_COUNT, 8u);
+    for (u32 i = 0; i < 8; ++i)
+        EXPECT_STREQ(ZrGuiCursor::PANEL_PREFIXES[i], prefixes[i]) << i;
+}
+
+TEST(ZrRegistrationsTest, ANewSoundComponentDescriptorHasNoIncludesAndOneTypeQuery)
+{
+    ZrStartObjectModelForTests();
+    ZrRefPtr<ZrSoundComponentDescriptor> first(new ZrSoundComponentDescriptor());
+    ZrRefPtr<ZrSoundComponentDescriptor> second(new ZrSoundComponentDescriptor());
+    EXPECT_TRUE(first->m_kIncludes.empty());
+    EXPECT_EQ(first->m_kIncludes.capacity(), 0u);
+    EXPECT_EQ(first->GetRtti(), second->GetRtti());
+    EXPECT_EQ(first->GetRtti(), ZrSoundComponentDescriptor::GetStaticRtti());
 }

@@ -1,4 +1,6 @@
-// ZrTrainingExerciseSettings: the training exercises' settings: pattern queues, the possession scenarios and the exercise data file; declared once, overridable from the settings files.
+// ZrTrainingExerciseSettings: the training exercises' settings: pattern queues, the possession scenarios and the
+// exercise data file;
+// declared once, overridable from the settings files.
 #pragma once
 
 #include "core/ZrString.h"

@@ -1,4 +1,5 @@
-// ZrClubDataSettings: Club data tuning settings and player texts that no landed row reads yet; declared once, overridable from the settings files.
+// ZrClubDataSettings: the club data tuning settings and player texts that no row reads yet;
+// declared once, overridable from the settings files.
 #pragma once
 
 #include "core/ZrString.h"

@@ -226,8 +226,8 @@ ZrMatchFormulas::Kick ZrMatchFormulas::GetShotPower(u32 shotBits, const ZrVec3& 
             } else {
                 const f32 c = g_fShotHighChipGoalkeeper;
                 const f32 nearest = g_fShotMinDistanceGoalkeeperPlayerToChip + g_fShotMinDistanceGoalkeeperGoalToChip;
-                kick.m_fMinHeight = std::max(kick.m_fMinHeight, MapClamped(std::sqrt(Sub(aimed, origin).SquaredLength()),
-                                                                           nearest, 55.0f, c, 2.0f * c));
+                const f32 length = std::sqrt(Sub(aimed, origin).SquaredLength());
+                kick.m_fMinHeight = std::max(kick.m_fMinHeight, MapClamped(length, nearest, 55.0f, c, 2.0f * c));
             }
         }
     }

@@ -1,4 +1,6 @@
-// ZrGuiInterfaceGameHUDSettings: the game HUD's calendar, phase-control and report texts that only settings files and scripts read yet; declared once, overridable from the settings files.
+// ZrGuiInterfaceGameHUDSettings: the game HUD's calendar, phase-control and report texts that only settings files
+// and scripts read yet;
+// declared once, overridable from the settings files.
 #pragma once
 
 #include "core/ZrString.h"

@@ -1,4 +1,5 @@
-// ZrGuiInterfacePlayerIconsSettings: the player icons' timings that only the settings files and scripts read yet; declared once, overridable from the settings files.
+// ZrGuiInterfacePlayerIconsSettings: the player icons' timings that only the settings files and scripts read yet;
+// declared once, overridable from the settings files.
 #pragma once
 
 #include "core/ZrString.h"
