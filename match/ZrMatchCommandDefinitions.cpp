@@ -16,19 +16,6 @@ bool Equals(const ZrStringBase8& text, const char* word)
     const u32 length = u32(std::strlen(word));
     return text.Length() == length && std::memcmp(text.CStr(), word, length) == 0;
 }
-
-// A callback names a script function: letters, digits and underscores, not starting with a digit.
-bool IsFunctionName(const ZrStringBase8& text)
-{
-    if (text.Length() == 0 || (text[0] >= '0' && text[0] <= '9'))
-        return false;
-    for (u32 i = 0; i < text.Length(); ++i) {
-        const char c = text[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 // ===================================================================== arrow types
@@ -79,6 +66,18 @@ bool ZrMatchCommandDefinition::Overrides(const ZrMatchCommandDefinition* other) 
 const char* const ZrMatchCommandDefinitions::REQUIREMENTS[6] = {"Player",         "PlayerOpposition", "Position",
                                                                 "PositionOrPlayer", "RestrictedKick", "OpponentNotGK"};
 ZrMatchCommandDefinitions* ZrMatchCommandDefinitions::s_pInstance = nullptr;
+
+bool ZrMatchCommandDefinitions::IsFunctionName(const ZrStringBase8& text)
+{
+    if (text.Length() == 0 || (text[0] >= '0' && text[0] <= '9'))
+        return false;
+    for (u32 i = 0; i < text.Length(); ++i) {
+        const char c = text[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    }
+    return true;
+}
 
 bool ZrMatchCommandDefinitions::IsRequirementWord(const ZrStringBase8& word)
 {
@@ -233,7 +232,7 @@ bool ZrMatchCommandDefinitionsLoader::ParseCommand(const ZrXmlNode* node, ZrMatc
             ZrString8 function;
             result = ReadText(child, s_strFunction, function, ATTRIBUTE_REQUIRED);
             // The callback is looked up by name among the match command scripts: a name, never script text.
-            if (result && !IsFunctionName(function)) {
+            if (result && !ZrMatchCommandDefinitions::IsFunctionName(function)) {
                 ZR_LOG_ERROR("Match command %s: callback '%s' is not a function name\n", name.CStr(),
                              function.CStr());
                 result = false;

@@ -92,6 +92,8 @@ public:
     // The six requirement words.
     static const char* const REQUIREMENTS[6];
     static bool IsRequirementWord(const ZrStringBase8& word);
+    // A callback names a script function: letters, digits and underscores, not starting with a digit.
+    static bool IsFunctionName(const ZrStringBase8& text);
 
     // Created and destroyed by the game application; null outside.
     static ZrMatchCommandDefinitions* Instance() { return s_pInstance; }

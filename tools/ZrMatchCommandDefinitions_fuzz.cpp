@@ -14,16 +14,6 @@ bool Start()
     ZrStartObjectModelForTests();
     return ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create();
 }
-
-bool IsFunctionName(const ZrString8& text)
-{
-    for (u32 i = 0; i < text.Length(); ++i) {
-        const char c = text[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
-            return false;
-    }
-    return text.Length() == 0 || !(text[0] >= '0' && text[0] <= '9');
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
@@ -46,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         ZR_FUZZ_CHECK(definition.m_kOverrides.size() <= ZrMatchCommandDefinitions::MAX_CHILDREN + 1);
         ZR_FUZZ_CHECK(definition.m_kRequirements.size() <= 6);
         ZR_FUZZ_CHECK(definition.m_strName.Length() <= ZrMatchCommandDefinitions::MAX_TEXT);
-        ZR_FUZZ_CHECK(IsFunctionName(definition.GetCallbackFunction()));
+        ZR_FUZZ_CHECK(definition.GetCallbackFunction().Length() == 0 ||
+                      ZrMatchCommandDefinitions::IsFunctionName(definition.GetCallbackFunction()));
         ZR_FUZZ_CHECK(definition.m_kVisible.m_eArrowType <= ZrMatchCommandTypes::ARROW_PASS);
         definition.Overrides(&table.GetAt(0));
     }

@@ -98,11 +98,7 @@ bool ZrMatchQueries::IntersectSegments(const ZrVec3& a0, const ZrVec3& a1, const
     if (!CrossParameters(a0, a1, b0, b1, ta, tb))
         return false;
     const auto within = [](f32 t) { return t >= -TOLERANCE && t <= 1.0f + TOLERANCE; };
-    if (!within(ta) || !within(tb))
-        return false;
-    out = ZrVec3(a0.m_fX + ta * (a1.m_fX - a0.m_fX), a0.m_fY + ta * (a1.m_fY - a0.m_fY),
-                 b0.m_fZ + tb * (b1.m_fZ - b0.m_fZ));
-    return true;
+    return within(ta) && within(tb) && IntersectLines(a0, a1, b0, b1, out);
 }
 
 bool ZrMatchQueries::IntersectRayPlane(const ZrVec3& origin, const ZrVec3& p, const ZrVec3& q, const ZrVec3& n,
