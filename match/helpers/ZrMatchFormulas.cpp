@@ -191,6 +191,95 @@ f32 ZrMatchFormulas::GetIdealLateralDistance(f32 goalWidth, bool goalkeeperReady
            (goalkeeperReady ? g_fIdealTargetDistanceFromPost : g_fIdealTargetDistanceFromPostGoalkeeperNotReady);
 }
 
+ZrVec3 ZrMatchFormulas::GetShotAtGoalAim(const Goal& goal, u32 shotBits, f32 skill, bool shooterInBox, bool side,
+                                         bool goalkeeperReady)
+{
+    const ZrVec3 along(goal.m_kNormal.m_fY, -goal.m_kNormal.m_fX, 0.0f);
+    const f32 lateral = GetIdealLateralDistance(goal.m_fWidth, goalkeeperReady);
+    const ZrVec3 centre(goal.m_kCentre.m_fX, goal.m_kCentre.m_fY, GetShotTargetHeight(shotBits, skill, shooterInBox));
+    return AddScaled(centre, along, side ? lateral : -lateral);
+}
+
+namespace
+{
+// Squared distance of p from the line through a and b, in the horizontal plane.
+f32 SquaredDistanceToLine(const ZrVec3& p, const ZrVec3& a, const ZrVec3& b)
+{
+    const f32 dx = b.m_fX - a.m_fX;
+    const f32 dy = b.m_fY - a.m_fY;
+    const f32 length = dx * dx + dy * dy;
+    if (length <= 0.0f)
+        return (p.m_fX - a.m_fX) * (p.m_fX - a.m_fX) + (p.m_fY - a.m_fY) * (p.m_fY - a.m_fY);
+    const f32 cross = dx * (p.m_fY - a.m_fY) - dy * (p.m_fX - a.m_fX);
+    return cross * cross / length;
+}
+} // namespace
+
+ZrVec3 ZrMatchFormulas::ChooseShotTarget(const ZrVec3& shooter, const ZrVec3& ball, const Goal& goal, f32 quarter,
+                                         const ZrVec3& goalkeeper, u32 shotBits, f32 skill, bool shooterInBox,
+                                         bool goalkeeperReady)
+{
+    const ZrVec3 apex = AddScaled(ball, goal.m_kNormal, 1.0f);
+    if (ZrMatchQueries::IsInWedge(goalkeeper, apex, goal.m_kPost2, goal.m_kPost1)) {
+        const bool side = SquaredDistanceToLine(goalkeeper, ball, goal.m_kPost2) <
+                          SquaredDistanceToLine(goalkeeper, ball, goal.m_kPost1);
+        return GetShotAtGoalAim(goal, shotBits, skill, shooterInBox, side, goalkeeperReady);
+    }
+    const ZrVec3 s(goal.m_kNormal.m_fY, -goal.m_kNormal.m_fX, 0.0f);
+    const f32 sk = s.Dot(Sub(goalkeeper, goal.m_kCentre));
+    const f32 sp = s.Dot(Sub(shooter, goal.m_kCentre));
+    const ZrVec3 middle(goal.m_kCentre.m_fX, goal.m_kCentre.m_fY, g_fShotMiddleTargetZ);
+    // The post on the keeper's side when the shooter is nearer it than the keeper, else across the goal.
+    const f32 sign = sk <= 0.0f ? -1.0f : 1.0f;
+    const ZrVec3 near = AddScaled(goal.m_kCentre, s, sign * quarter);
+    const bool sameSide = sk <= 0.0f ? sp <= 0.0f : sp > 0.0f;
+    if (sameSide && Sub(shooter, near).SquaredLength() < Sub(goalkeeper, near).SquaredLength())
+        return near;
+    return AddScaled(middle, s, -sign * quarter);
+}
+
+ZrVec3 ZrMatchFormulas::GetCornerIdealTarget(const Goal& goal, const ZrVec3& ball)
+{
+    const ZrVec3 t(goal.m_kNormal.m_fY, -goal.m_kNormal.m_fX, 0.0f);
+    const f32 side = t.Dot(Sub(ball, goal.m_kCentre)) > 0.0f ? 1.0f : -1.0f;
+    ZrVec3 target = AddScaled(AddScaled(goal.m_kCentre, goal.m_kNormal, g_fSetPieceCornerKickIdealTargetGoalDistance),
+                              t, side * g_fSetPieceCornerKickIdealTargetSideDistance);
+    target.m_fZ = g_fSetPieceCornerKickIdealTargetZ;
+    return target;
+}
+
+ZrVec3 ZrMatchFormulas::GetPenaltyAim(const ZrVec3& goalPoint, const ZrVec3& kickDirection, f32 goalWidth, f32 skill,
+                                      bool kickerInBox)
+{
+    const ZrVec3 across = Unit(ZrVec3(kickDirection.m_fY, -kickDirection.m_fX, 0.0f));
+    ZrRandUint local(DrawSeed());
+    const f32 lateral = GetIdealLateralDistance(goalWidth, true);
+    ZrVec3 aim = AddScaled(ZrVec3(goalPoint.m_fX, goalPoint.m_fY, 0.0f), across,
+                           (local.Next() & 1) ? lateral : -lateral);
+    aim.m_fZ = GetShotTargetHeight(1025, skill, kickerInBox);
+    return aim;
+}
+
+u32 ZrMatchFormulas::GetChipShotBits(u32 kind, const ZrVec3& shooter, const ZrVec3& goalkeeper,
+                                     const ZrVec3& goalPoint, bool inFrontWedge, bool smothering)
+{
+    static const u32 BASE[4] = {1025, 1026, 260, 520};
+    u32 bits = BASE[kind < 4 ? kind : 0];
+    if (!inFrontWedge)
+        return bits;
+    const f32 toShooter = Sub(goalkeeper, shooter).SquaredLength();
+    const f32 smother = g_fShotMaxDistanceSmotheringGoalkeeperPlayerToChip;
+    if (smothering && toShooter < smother * smother)
+        return bits | SHOT_CHIP_SMOTHER;
+    const f32 toGoal = Sub(goalkeeper, goalPoint).SquaredLength();
+    const f32 fromGoal = g_fShotMinDistanceGoalkeeperGoalToChip;
+    const f32 fromShooter = g_fShotMinDistanceGoalkeeperPlayerToChip;
+    if (toGoal < Sub(shooter, goalPoint).SquaredLength() && toGoal > fromGoal * fromGoal &&
+        toShooter > fromShooter * fromShooter)
+        bits |= SHOT_CHIP;
+    return bits;
+}
+
 ZrMatchFormulas::Kick ZrMatchFormulas::GetShotPower(u32 shotBits, const ZrVec3& origin, const ZrVec3& target,
                                                     const ZrVec3& aimed, f32 noise, const ZrVec3& reference,
                                                     f32 chipSkill)

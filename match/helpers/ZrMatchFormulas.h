@@ -71,6 +71,34 @@ public:
     static f32 GetShotTargetHeight(u32 shotBits, f32 skill, bool shooterInBox);
     // Half the goal width less the distance from the post for a ready or an unready goalkeeper.
     static f32 GetIdealLateralDistance(f32 goalWidth, bool goalkeeperReady);
+    // The attacked goal as the pitch record gives it.
+    struct Goal
+    {
+        ZrVec3 m_kCentre;
+        ZrVec3 m_kNormal; // unit, into the field
+        ZrVec3 m_kPost1;
+        ZrVec3 m_kPost2;
+        f32 m_fWidth = 0.0f;
+    };
+    // The aimed point of a shot at goal: the centre at the shot's height, moved by the lateral aim along N x up
+    // (+ with the side flag, - without).
+    static ZrVec3 GetShotAtGoalAim(const Goal& goal, u32 shotBits, f32 skill, bool shooterInBox, bool side,
+                                   bool goalkeeperReady);
+    // The aimed point of a shot from P with the ball at B and the keeper at K; quarter a quarter of the pitch
+    // record's length.
+    static ZrVec3 ChooseShotTarget(const ZrVec3& shooter, const ZrVec3& ball, const Goal& goal, f32 quarter,
+                                   const ZrVec3& goalkeeper, u32 shotBits, f32 skill, bool shooterInBox,
+                                   bool goalkeeperReady);
+    // A corner's ideal target: 7.5 in front of the goal and 3.0 toward the corner's side, 2.3 high.
+    static ZrVec3 GetCornerIdealTarget(const Goal& goal, const ZrVec3& ball);
+    // A penalty's aim from the goal point, moved sideways of the kick by the ready keeper's lateral aim to a drawn
+    // side, at the height of the shot type 1025.
+    static ZrVec3 GetPenaltyAim(const ZrVec3& goalPoint, const ZrVec3& kickDirection, f32 goalWidth, f32 skill,
+                                bool kickerInBox);
+    // The shot type bits of a kind (0 to 3) with the chip bits the keeper's place asks for; inFrontWedge: the
+    // keeper stands in the wedge in front of the goal seen from the shooter.
+    static u32 GetChipShotBits(u32 kind, const ZrVec3& shooter, const ZrVec3& goalkeeper, const ZrVec3& goalPoint,
+                               bool inFrontWedge, bool smothering);
     // After a shot or header deviation: origin the ball, aimed the point aimed at, noise the horizontal noise,
     // reference the direction a really close target is turned away from, chipSkill the shooter's attribute 12.
     static Kick GetShotPower(u32 shotBits, const ZrVec3& origin, const ZrVec3& target, const ZrVec3& aimed,

@@ -249,3 +249,76 @@ TEST_F(ZrMatchFormulasTest, RunUps)
     EXPECT_NEAR(std::hypot(start.m_fX - ball.m_fX, start.m_fY - ball.m_fY), 5.5f, 1e-4f);
     EXPECT_NEAR(std::atan2(start.m_fY - ball.m_fY, start.m_fX - ball.m_fX), 20.0f * DEGREES, 1e-4f);
 }
+
+namespace
+{
+// A goal on x = 52.5 facing -x into the field, 7.32 wide; post 1 at +y.
+ZrMatchFormulas::Goal AttackedGoal()
+{
+    ZrMatchFormulas::Goal goal;
+    goal.m_kCentre = ZrVec3(52.5f, 0.0f, 0.0f);
+    goal.m_kNormal = ZrVec3(-1.0f, 0.0f, 0.0f);
+    goal.m_kPost1 = ZrVec3(52.5f, 3.66f, 0.0f);
+    goal.m_kPost2 = ZrVec3(52.5f, -3.66f, 0.0f);
+    goal.m_fWidth = 7.32f;
+    return goal;
+}
+} // namespace
+
+TEST_F(ZrMatchFormulasTest, AimsAtGoalCornersPenaltiesAndChips)
+{
+    const ZrMatchFormulas::Goal goal = AttackedGoal();
+    // N x up = (0, 1, 0): the side flag aims toward +y, 3.31 from the centre with a ready keeper.
+    const ZrVec3 left = ZrMatchFormulas::GetShotAtGoalAim(goal, 1, 50.0f, true, true, true);
+    EXPECT_FLOAT_EQ(left.m_fY, 3.31f);
+    EXPECT_FLOAT_EQ(left.m_fZ, 0.5f);
+    EXPECT_FLOAT_EQ(ZrMatchFormulas::GetShotAtGoalAim(goal, 513, 50.0f, true, false, false).m_fY, -2.16f);
+
+    // A keeper between the ball and the goal: aim at the side of the post he leaves more room to.
+    const ZrVec3 ball(40.0f, 0.0f, 0.0f);
+    const ZrVec3 aimed = ZrMatchFormulas::ChooseShotTarget(ball, ball, goal, 26.25f, ZrVec3(50.0f, -1.0f, 0.0f), 1,
+                                                           50.0f, true, true);
+    EXPECT_FLOAT_EQ(std::fabs(aimed.m_fY), 3.31f);
+    // A keeper off the goal's wedge on the -y side with the shooter on the +y side: across the goal, middle height.
+    const ZrVec3 across = ZrMatchFormulas::ChooseShotTarget(ZrVec3(40.0f, 20.0f, 0.0f), ZrVec3(40.0f, 20.0f, 0.0f),
+                                                            goal, 26.25f, ZrVec3(45.0f, -20.0f, 0.0f), 1, 50.0f,
+                                                            false, true);
+    EXPECT_FLOAT_EQ(across.m_fY, 26.25f);
+    EXPECT_FLOAT_EQ(across.m_fZ, 1.1f);
+
+    const ZrVec3 corner = ZrMatchFormulas::GetCornerIdealTarget(goal, ZrVec3(52.5f, 34.0f, 0.0f));
+    EXPECT_FLOAT_EQ(corner.m_fX, 45.0f);
+    EXPECT_FLOAT_EQ(corner.m_fY, 3.0f);
+    EXPECT_FLOAT_EQ(corner.m_fZ, 2.3f);
+    EXPECT_FLOAT_EQ(ZrMatchFormulas::GetCornerIdealTarget(goal, ZrVec3(52.5f, -34.0f, 0.0f)).m_fY, -3.0f);
+
+    for (int i = 0; i < 10; ++i) {
+        const ZrVec3 penalty =
+            ZrMatchFormulas::GetPenaltyAim(goal.m_kCentre, ZrVec3(1.0f, 0.0f, 0.0f), 7.32f, 60.0f, false);
+        EXPECT_FLOAT_EQ(std::fabs(penalty.m_fY), 3.31f);
+        EXPECT_FLOAT_EQ(penalty.m_fZ, 1.1f); // the shooter is not in the box: the middle height
+    }
+
+    const ZrVec3 shooter(30.0f, 0.0f, 0.0f);
+    const ZrVec3 goalPoint(52.5f, 0.0f, 0.0f);
+    const struct
+    {
+        u32 m_uKind;
+        ZrVec3 m_kKeeper;
+        bool m_bWedge, m_bSmothering;
+        u32 m_uBits;
+    } chips[] = {
+        {0, {40.0f, 0.0f, 0.0f}, false, false, 1025},
+        {0, {40.0f, 0.0f, 0.0f}, true, false, 1025 | 4096},
+        {1, {32.0f, 0.0f, 0.0f}, true, true, 1026 | 8192},
+        {1, {32.0f, 0.0f, 0.0f}, true, false, 1026}, // too near the shooter for a chip
+        {3, {50.0f, 0.0f, 0.0f}, true, false, 520},  // too near his goal
+        {2, {40.0f, 0.0f, 0.0f}, true, false, 260 | 4096},
+    };
+    for (const auto& c : chips) {
+        EXPECT_EQ(ZrMatchFormulas::GetChipShotBits(c.m_uKind, shooter, c.m_kKeeper, goalPoint, c.m_bWedge,
+                                                   c.m_bSmothering),
+                  c.m_uBits)
+            << c.m_kKeeper.m_fX;
+    }
+}
