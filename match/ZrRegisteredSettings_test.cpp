@@ -3,6 +3,8 @@
 // other static registrations: labels, the locomotion ids, the HUD's trigger names, the cursor's prefixes and the
 // sound descriptor's first state.
 #include "animation/ZrIdsSettings.h"
+#include "ai/ZrClubWorldAiSettings.h"
+#include "ai/ZrPersonAiSettings.h"
 #include "app/ZrInputTrigger.h"
 #include "core/ZrLabel.h"
 #include "core/ZrSettings.h"
@@ -12,6 +14,7 @@
 #include "media/audio/ZrSoundComponent.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestSettingsTable.h"
+#include "training/ZrTrainingExerciseSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,14 @@ TEST(ZrRegistrationsTest, LabelsAndTheLocomotionIds)
         "SLOWRUNBACKWARD", "RUNBACKWARD"};
     for (u32 i = 0; i < IDS_LOCOMOTION_COUNT; ++i)
         EXPECT_EQ(g_akIdsLocomotionActions[i], ZrLabel8(names[i])) << i;
+    // Exercise levels past the four give the empty label instead of reading past them.
+    EXPECT_EQ(GetExerciseLevelLabel(0), ZrLabel8("EXERCISE_LEVEL_LIGHT"));
+    EXPECT_EQ(GetExerciseLevelLabel(3), ZrLabel8("EXERCISE_LEVEL_SUPER"));
+    EXPECT_EQ(GetExerciseLevelLabel(4).m_uValue, 0u);
+    EXPECT_EQ(GetExerciseLevelLabel(0xFFFFFFFFu).m_uValue, 0u);
+    EXPECT_EQ(g_kLabelScheduledStartup, g_kLabelInteractionStartup);
+    EXPECT_EQ(g_kLabelSitdownlockersroomorpitchbench, ZrLabel8("SITDOWNLOCKERSROOMORPITCHBENCH"));
+    EXPECT_EQ(g_kLabelNavCollide, ZrLabel8("NavCollide"));
 }
 
 TEST(ZrRegistrationsTest, TheHudsTriggerNamesStandInReverseOrderAndReadInactiveUnresolved)
