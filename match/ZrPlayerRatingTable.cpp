@@ -33,6 +33,9 @@ bool IsKnown(const ZrString8& name)
 } // namespace
 
 ZrPlayerRatingTable* ZrPlayerRatingTable::s_pInstance = nullptr;
+const ZrConstString16 ZrPlayerRatingTable::s_strPlayerRatingList{u"PlayerRatingList"};
+const ZrConstString16 ZrPlayerRatingTable::s_strPlayerRating{u"PlayerRating"};
+const ZrConstString16 ZrPlayerRatingTable::s_strTeamRating{u"TeamRating"};
 const ZrConstString16 ZrPlayerRatingTable::s_strGoalKeeper{u"GoalKeeper"};
 const ZrConstString16 ZrPlayerRatingTable::s_strDefender{u"Defender"};
 const ZrConstString16 ZrPlayerRatingTable::s_strMidfielder{u"Midfielder"};
@@ -111,12 +114,12 @@ void ZrPlayerRatingTable::Load(const ZrPath& path)
 
 bool ZrPlayerRatingTable::Loader::ParseNode(ZrXmlNode* node)
 {
-    if (!(node->GetName() == u"PlayerRatingList"))
+    if (!(node->GetName() == s_strPlayerRatingList))
         return ZrXmlDefinitionsLoader::ParseNode(node);
     bool success = true;
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         ZrXmlNode* group = node->GetChild(i);
-        if (group->GetName() == u"PlayerRating" || group->GetName() == u"TeamRating") {
+        if (group->GetName() == s_strPlayerRating || group->GetName() == s_strTeamRating) {
             // Every entry loads with the player scope, those of the teams' group too.
             for (u32 j = 0; j < group->GetChildCount(); ++j)
                 success = ParseStatistic(group->GetChild(j), SCOPE_PLAYER) && success;

@@ -15,6 +15,10 @@
 class ZrPlayerRatingTable : public ZrRefObject
 {
 public:
+    // The list's element and its two groups.
+    static const ZrConstString16 s_strPlayerRatingList;
+    static const ZrConstString16 s_strPlayerRating;
+    static const ZrConstString16 s_strTeamRating;
     // The definitions' four position element names, in order, and the attributes of a position element.
     static const ZrConstString16 s_strGoalKeeper;
     static const ZrConstString16 s_strDefender;
