@@ -3,6 +3,7 @@
 
 #include "career/entities/ZrUserSquadUtilities.h"
 #include "core/ZrRandomizer.h"
+#include "match/ZrPitchUtility.h"
 #include "match/helpers/ZrMatchFormulas.h"
 #include "match/helpers/ZrMatchHelperSettings.h"
 #include "match/helpers/ZrMatchQueries.h"
@@ -169,17 +170,15 @@ ZrMatchPositioning::Lines ZrMatchPositioning::DefendQuickly(f32 reference, bool 
 }
 
 u32 ZrMatchPositioning::GetDefendersBackup(const ZrVec3& d, const ZrVec3& p, const Mate* mates, u32 count,
-                                           const ZrVec3& pitchMin, const ZrVec3& pitchMax)
+                                           const ZrPitchInfo& pitch)
 {
     const f32 c = g_fDefendersbackupControlpointsDistance;
     const ZrVec3 side(d.m_fY, -d.m_fX, 0.0f);
     const ZrVec3 ahead = AddScaled(p, d, c);
     const ZrVec3 points[2] = {AddScaled(ahead, side, c), AddScaled(ahead, side, -c)};
     bool covered[2];
-    for (u32 i = 0; i < 2; ++i) {
-        covered[i] = points[i].m_fX < pitchMin.m_fX || points[i].m_fX > pitchMax.m_fX ||
-                     points[i].m_fY < pitchMin.m_fY || points[i].m_fY > pitchMax.m_fY;
-    }
+    for (u32 i = 0; i < 2; ++i)
+        covered[i] = !ZrPitchUtility::IsInsidePitch(pitch, points[i], 0.0f);
     const f32 radius = g_fDefendersbackupDistancecheckRadius;
     for (u32 m = 0; m < count && !(covered[0] && covered[1]); ++m) {
         if (mates[m].m_uPositionCode < 1 || mates[m].m_uPositionCode > 3)

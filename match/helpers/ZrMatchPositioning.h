@@ -8,6 +8,8 @@
 #include "core/ZrTypes.h"
 #include "core/ZrVec3.h"
 
+struct ZrPitchInfo;
+
 class ZrMatchPositioning
 {
 public:
@@ -58,9 +60,9 @@ public:
         ZrVec3 m_kPosition;
         u32 m_uPositionCode;
     };
-    // pitchMin and pitchMax: the pitch rectangle in x and y; a point outside it counts as covered.
+    // A point outside the pitch counts as covered.
     static u32 GetDefendersBackup(const ZrVec3& d, const ZrVec3& p, const Mate* mates, u32 count,
-                                  const ZrVec3& pitchMin, const ZrVec3& pitchMax);
+                                  const ZrPitchInfo& pitch);
 
     // ---- clear on goal: the first two refusals (facing within 45 degrees of the attack point, at least the
     // forward percentage); the team mates' wedge counts follow with the match players.

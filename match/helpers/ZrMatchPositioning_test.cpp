@@ -7,6 +7,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDocManager.h"
+#include "match/ZrPitchUtility.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
 #include <gtest/gtest.h>
@@ -174,19 +175,23 @@ TEST_F(ZrMatchPositioningTest, DefendingQuicklyOnEitherSide)
 
 TEST_F(ZrMatchPositioningTest, BackupCountsPointsOffThePitchAsCovered)
 {
-    const ZrVec3 pitchMin(-50.0f, -30.0f, 0.0f);
-    const ZrVec3 pitchMax(50.0f, 30.0f, 0.0f);
+    // A pitch 100 long and 60 wide about the origin, its length along x.
+    ZrPitchInfo pitch;
+    pitch.m_akPoints[ZrPitchInfo::POINT_CENTRE] = ZrVec3(0.0f, 0.0f, 0.0f);
+    pitch.m_akPoints[ZrPitchInfo::POINT_SIDE_0 + ZrPitchInfo::SIDE_DIRECTION] = ZrVec3(1.0f, 0.0f, 0.0f);
+    pitch.m_afDimensions[ZrPitchInfo::LENGTH] = 100.0f;
+    pitch.m_afDimensions[ZrPitchInfo::WIDTH] = 60.0f;
     const ZrVec3 forward(1.0f, 0.0f, 0.0f);
     // Control points at (3, +-3) ahead of the origin.
     const ZrMatchPositioning::Mate mates[] = {
         {{3.0f, -4.0f, 0.0f}, 2}, // covers (3, -3)
         {{3.0f, 3.0f, 0.0f}, 0},  // the goalkeeper covers nothing
     };
-    EXPECT_EQ(ZrMatchPositioning::GetDefendersBackup(forward, ZrVec3(0, 0, 0), mates, 2, pitchMin, pitchMax), 1u);
-    EXPECT_EQ(ZrMatchPositioning::GetDefendersBackup(forward, ZrVec3(0, 0, 0), mates, 0, pitchMin, pitchMax), 0u);
+    EXPECT_EQ(ZrMatchPositioning::GetDefendersBackup(forward, ZrVec3(0, 0, 0), mates, 2, pitch), 1u);
+    EXPECT_EQ(ZrMatchPositioning::GetDefendersBackup(forward, ZrVec3(0, 0, 0), mates, 0, pitch), 0u);
     // Near the touch line one point lies off the pitch.
-    EXPECT_EQ(ZrMatchPositioning::GetDefendersBackup(forward, ZrVec3(0, 28, 0), mates, 0, pitchMin, pitchMax), 1u);
-    EXPECT_EQ(ZrMatchPositioning::GetDefendersBackup(forward, ZrVec3(0, -1, 0), mates, 1, pitchMin, pitchMax), 1u);
+    EXPECT_EQ(ZrMatchPositioning::GetDefendersBackup(forward, ZrVec3(0, 28, 0), mates, 0, pitch), 1u);
+    EXPECT_EQ(ZrMatchPositioning::GetDefendersBackup(forward, ZrVec3(0, -1, 0), mates, 1, pitch), 1u);
 }
 
 TEST_F(ZrMatchPositioningTest, FacingAwayOrStandingBackIsNeverClearOnGoal)
