@@ -178,7 +178,7 @@ TEST_F(ZrMatchPositioningTest, BackupCountsPointsOffThePitchAsCovered)
     // A pitch 100 long and 60 wide about the origin, its length along x.
     ZrPitchInfo pitch;
     pitch.m_akPoints[ZrPitchInfo::POINT_CENTRE] = ZrVec3(0.0f, 0.0f, 0.0f);
-    pitch.m_akPoints[ZrPitchInfo::POINT_SIDE_0 + ZrPitchInfo::SIDE_DIRECTION] = ZrVec3(1.0f, 0.0f, 0.0f);
+    pitch.m_akPoints[u32(ZrPitchInfo::POINT_SIDE_0) + ZrPitchInfo::SIDE_DIRECTION] = ZrVec3(1.0f, 0.0f, 0.0f);
     pitch.m_afDimensions[ZrPitchInfo::LENGTH] = 100.0f;
     pitch.m_afDimensions[ZrPitchInfo::WIDTH] = 60.0f;
     const ZrVec3 forward(1.0f, 0.0f, 0.0f);

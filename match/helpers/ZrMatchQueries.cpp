@@ -177,15 +177,31 @@ u32 ZrMatchQueries::GetRestartCode(u32 s)
     return 63;
 }
 
+u32 ZrMatchQueries::GetUserSide(const ZrMatchActivity* activity)
+{
+    if (!activity)
+        return NO_SIDE;
+    return activity->GetTeam(0).m_bUser ? 0u : activity->GetTeam(1).m_bUser ? 1u : NO_SIDE;
+}
+
+ZrPlayerEntity* ZrMatchQueries::GetTeamGoalkeeper(const ZrMatchActivity* activity, u32 side)
+{
+    if (!activity || side > 1)
+        return nullptr;
+    ZrPlayerEntity* goalkeeper = nullptr;
+    for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(side).m_kPlayers) {
+        if (player && player->GetLine() == 0)
+            goalkeeper = player.Get();
+    }
+    return goalkeeper;
+}
+
 ZrPlayerEntity* ZrMatchQueries::GetUserPlayerNearestToBall(const ZrMatchActivity* activity)
 {
-    if (!activity || !activity->GetBall())
+    const u32 side = GetUserSide(activity);
+    if (side == NO_SIDE || !activity->GetBall())
         return nullptr;
-    const ZrMatchActivity::Team* team = activity->GetTeam(0).m_bUser   ? &activity->GetTeam(0)
-                                        : activity->GetTeam(1).m_bUser ? &activity->GetTeam(1)
-                                                                       : nullptr;
-    if (!team)
-        return nullptr;
+    const ZrMatchActivity::Team* team = &activity->GetTeam(side);
     const ZrVec3 ball = activity->GetBall()->GetTranslation();
     ZrPlayerEntity* best = nullptr;
     f32 bestDistance = 0.0f;

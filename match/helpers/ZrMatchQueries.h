@@ -87,6 +87,11 @@ public:
     static u32 GetRestartCode(u32 s);
 
     // ---- players
+    static constexpr u32 NO_SIDE = 0xFFFFFFFFu;
+    // The user's team's side: home when its user flag is set, else away when set; NO_SIDE otherwise.
+    static u32 GetUserSide(const ZrMatchActivity* activity);
+    // The side's goalkeeper: the last player of its list whose position code is 0; null when none.
+    static ZrPlayerEntity* GetTeamGoalkeeper(const ZrMatchActivity* activity, u32 side);
     // The user's team's player on the pitch nearest the ball (3D); visited from the last to the first, a later
     // visit wins only when strictly nearer, so of two equally near the later in the list stays. Null without a
     // user's team or a ball.

@@ -187,4 +187,14 @@ TEST(ZrMatchQueriesTest, OfTwoEquallyNearUserPlayersTheLaterInTheListIsNearest)
         team.m_kPlayers.push_back(player);
     }
     EXPECT_EQ(ZrMatchQueries::GetUserPlayerNearestToBall(&activity), team.m_kPlayers[1].Get());
+    EXPECT_EQ(ZrMatchQueries::GetUserSide(&activity), 1u);
+    activity.GetTeam(0).m_bUser = true;
+    EXPECT_EQ(ZrMatchQueries::GetUserSide(&activity), 0u);
+    EXPECT_EQ(ZrMatchQueries::GetUserSide(nullptr), ZrMatchQueries::NO_SIDE);
+    // The last of the list in goal is the goalkeeper.
+    EXPECT_EQ(ZrMatchQueries::GetTeamGoalkeeper(&activity, 1), nullptr);
+    team.m_kPlayers[0]->SetLine(0);
+    team.m_kPlayers[2]->SetLine(0);
+    EXPECT_EQ(ZrMatchQueries::GetTeamGoalkeeper(&activity, 1), team.m_kPlayers[2].Get());
+    EXPECT_EQ(ZrMatchQueries::GetTeamGoalkeeper(&activity, 2), nullptr);
 }
