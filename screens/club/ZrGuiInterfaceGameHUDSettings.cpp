@@ -3,6 +3,17 @@
 
 #include "core/ZrSettings.h"
 
+// The report's team part, also the whole text when there is no match (text kept as authored).
+#define ZR_REPORT_TEAM_ANALYSIS                                                                                        \
+    "Team analisys\n"                                                                                                  \
+    "\n"                                                                                                               \
+    "Avg ENERGY: %1\n"                                                                                                 \
+    "Avg MOOD: %1\n"                                                                                                   \
+    "\n"                                                                                                               \
+    "ADDICTION: %1%\n"                                                                                                 \
+    "SERENITY: %1%\n"                                                                                                  \
+    "LONGING: %1%\n"
+
 ZR_SETTING_UINT(g_uGuiInterfaceMaxcalendarnotifications, "ZR_GUI_INTERFACE_MAXCALENDARNOTIFICATIONS",
                 ZrSettings::CATEGORY_TUNABLE, 5);
 ZR_SETTING_UCS2(g_kGamePhasecontrollerPlannerdisableon, "ZR_GAME_PHASECONTROLLER_PLANNERDISABLEON",
@@ -24,21 +35,7 @@ ZR_SETTING_UCS2(g_kGameReportDescription, "ZR_GAME_REPORT_DESCRIPTION",
                  "Avg DEFENSE strength: %1 v %1\n"
                  "Avg MIDFIELD strength: %1 v %1\n"
                  "Avg ATTACK strength: %1 v %1\n"
-                 "|Team analisys\n"
-                 "\n"
-                 "Avg ENERGY: %1\n"
-                 "Avg MOOD: %1\n"
-                 "\n"
-                 "ADDICTION: %1%\n"
-                 "SERENITY: %1%\n"
-                 "LONGING: %1%\n");
+                 "|" ZR_REPORT_TEAM_ANALYSIS);
 ZR_SETTING_UCS2(g_kGameReportDescriptionNoMatch, "ZR_GAME_REPORT_DESCRIPTION_NO_MATCH",
                 ZrSettings::CATEGORY_TUNABLE,
-                u"Team analisys\n"
-                 "\n"
-                 "Avg ENERGY: %1\n"
-                 "Avg MOOD: %1\n"
-                 "\n"
-                 "ADDICTION: %1%\n"
-                 "SERENITY: %1%\n"
-                 "LONGING: %1%\n");
+                u"" ZR_REPORT_TEAM_ANALYSIS);
