@@ -2,6 +2,7 @@
 #include "match/helpers/ZrMatchFormulas.h"
 
 #include "core/ZrRandomizer.h"
+#include "match/ZrPitchUtility.h"
 #include "match/helpers/ZrMatchHelperSettings.h"
 #include "match/helpers/ZrMatchQueries.h"
 #include "match/helpers/ZrMatchVector.h"
@@ -403,6 +404,20 @@ f32 ZrMatchFormulas::GetZoneDifficulty(f32 x, u32 wedge)
     default:
         return g_fShotDifficultyDifficultyLvl4;
     }
+}
+
+f32 ZrMatchFormulas::GetShotDifficulty(const ZrPitchInfo& pitch, u32 side, const ZrVec3& ball, u32 kind, u32 flags,
+                                       bool attackingGoal, f32 skill, u32 wedge)
+{
+    const bool inArea = ZrPitchUtility::IsInsideBox(pitch, side, ball, 0.0f);
+    const f32 score = GetShotDifficultyScore(flags, inArea, attackingGoal);
+    const bool header = kind == 2 || kind == 3;
+    f32 zone = g_fShotDifficultyDifficultyLvl4;
+    if (!header || ZrPitchUtility::IsInsideBox(pitch, side, ball, g_fShotByHeadPenaltyBoxReducingOffset)) {
+        const ZrVec3& goal = pitch.GetSidePoint(side, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        zone = GetZoneDifficulty(Sub(ball, goal).SquaredLength(), wedge);
+    }
+    return score + zone - skill;
 }
 
 void ZrMatchFormulas::GetSetPieceRunUp(const ZrVec3& ball, u32 kind, u32 lengthClass, const ZrVec3& target,

@@ -8,6 +8,8 @@
 #include "core/ZrTypes.h"
 #include "core/ZrVec3.h"
 
+struct ZrPitchInfo;
+
 class ZrMatchFormulas
 {
 public:
@@ -117,6 +119,12 @@ public:
     // The zone difficulty of a ball at squared distance x from the goal, by the wedge it lies in (0 central,
     // 1 middle, 2 wide, other none).
     static f32 GetZoneDifficulty(f32 squaredDistance, u32 wedge);
+
+    // The difficulty of a shot of a kind (2 and 3 headers) by a shooter whose skill is his attribute 4 for a header
+    // and 9 otherwise, at the goal of the side: its score (in the area when the ball is in that side's box) plus the
+    // zone difficulty (a header from outside the box shrunk by 1.5 is the hardest) less the skill.
+    static f32 GetShotDifficulty(const ZrPitchInfo& pitch, u32 side, const ZrVec3& ball, u32 kind, u32 flags,
+                                 bool attackingGoal, f32 skill, u32 wedge);
 
     // ---- run-ups
     // Ball b, set-piece kind, length class (0 short, 1 mid, other long), target, unit direction k and foot flag:

@@ -3,6 +3,7 @@
 #include "match/helpers/ZrMatchFormulas.h"
 
 #include "core/ZrRandomizer.h"
+#include "match/ZrPitchUtility.h"
 
 #include <gtest/gtest.h>
 
@@ -320,5 +321,33 @@ TEST_F(ZrMatchFormulasTest, AimsAtGoalCornersPenaltiesAndChips)
                                                    c.m_bSmothering),
                   c.m_uBits)
             << c.m_kKeeper.m_fX;
+    }
+}
+
+TEST_F(ZrMatchFormulasTest, ShotDifficultyByBoxZoneAndSkill)
+{
+    // Side 0's goal line at x = -52.5 facing +x; its box 16 deep and 40 wide.
+    ZrPitchInfo pitch;
+    pitch.m_akPoints[u32(ZrPitchInfo::POINT_SIDE_0) + ZrPitchInfo::SIDE_GOAL_LINE_CENTRE] = ZrVec3(-52.5f, 0.0f, 0.0f);
+    pitch.m_akPoints[u32(ZrPitchInfo::POINT_SIDE_0) + ZrPitchInfo::SIDE_DIRECTION] = ZrVec3(1.0f, 0.0f, 0.0f);
+    pitch.m_afDimensions[ZrPitchInfo::BOX_LENGTH] = 16.0f;
+    pitch.m_afDimensions[ZrPitchInfo::BOX_WIDTH] = 40.0f;
+    const u32 keeperAndAssist = 8 | 16;
+    const struct
+    {
+        ZrVec3 m_kBall;
+        u32 m_uKind;
+        f32 m_fExpected;
+    } cases[] = {
+        {{-47.5f, 0.0f, 0.0f}, 0, 50.0f - 60.0f},          // 5 from goal, in the area: zone 0
+        {{-32.5f, 0.0f, 0.0f}, 0, 50.0f + 66.0f - 60.0f},  // 20 out, central wedge
+        {{-37.5f, 0.0f, 0.0f}, 2, 50.0f + 200.0f - 60.0f}, // a header just inside the box, outside the shrunk one
+        {{-40.0f, 0.0f, 0.0f}, 3, 50.0f - 60.0f},          // a header well inside it: 12.5 out, zone 1
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(ZrMatchFormulas::GetShotDifficulty(pitch, 0, c.m_kBall, c.m_uKind, keeperAndAssist, false,
+                                                           60.0f, 0),
+                        c.m_fExpected)
+            << c.m_kBall.m_fX;
     }
 }
