@@ -1,8 +1,15 @@
 // ZrMatchCommandManager: the command definitions' queries and running a command.
 #include "match/ZrMatchCommandManager.h"
 
+#include "ai/ZrGameplayScriptCall.h"
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "match/ZrMatchCommandDefinitions.h"
 #include "rtti/ZrRttiClass.h"
+
+ZR_SETTING_UCS2(g_kMatchCommandsScript, "ZR_GAME_MATCH_COMMANDS_SCRIPT", ZrSettings::CATEGORY_TUNABLE,
+                u"Scripts/Match/MatchCommands.lua");
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchCommandManager, "ZrMatchCommandManager", ZrLevelComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchCommandManager, 6, nullptr)
@@ -14,21 +21,87 @@ ZrMatchCommandManager::ZrMatchCommandManager()
 
 ZrMatchCommandManager::~ZrMatchCommandManager() = default;
 
-bool ZrMatchCommandManager::HasTarget(const ZrString8&) const
+const ZrMatchCommandDefinition* ZrMatchCommandManager::FindDefinition(const ZrString8& id)
 {
+    const ZrMatchCommandDefinitions* table = ZrMatchCommandDefinitions::Instance();
+    return table && id.Length() ? table->Find(ZrLabel8(id.CStr())) : nullptr;
+}
+
+bool ZrMatchCommandManager::HasTarget(const ZrString8& id) const
+{
+    const ZrMatchCommandDefinition* definition = FindDefinition(id);
+    if (!definition)
+        return false;
+    for (const char* kind : {"Player", "PlayerOpposition", "Position", "PositionOrPlayer", "OpponentNotGK"}) {
+        if (definition->HasRequirement(ZrLabel8(kind)))
+            return true;
+    }
     return false;
 }
 
-bool ZrMatchCommandManager::IsCommandToPlayer(const ZrString8&) const
+bool ZrMatchCommandManager::IsCommandToPlayer(const ZrString8& id) const
 {
-    return false;
+    const ZrMatchCommandDefinition* definition = FindDefinition(id);
+    return definition && definition->GetConditionReturn(ZrString8("IsCommandToPlayer"));
 }
 
-bool ZrMatchCommandManager::GetCommandText(const ZrString8&, ZrString8&) const
+bool ZrMatchCommandManager::GetCommandText(const ZrString8& id, ZrString8& out) const
 {
-    return false;
+    const ZrMatchCommandDefinition* definition = FindDefinition(id);
+    if (!definition)
+        return false;
+    out = definition->m_kVisible.m_strText;
+    return true;
 }
 
-void ZrMatchCommandManager::Execute(const ZrString8&)
+bool ZrMatchCommandManager::GetCommandIcon(const ZrString8& id, ZrString8& out) const
 {
+    const ZrMatchCommandDefinition* definition = FindDefinition(id);
+    if (!definition)
+        return false;
+    out = definition->m_kVisible.m_strIcon;
+    return true;
+}
+
+bool ZrMatchCommandManager::GetCommandGroup(const ZrString8& id, ZrLabel8& out) const
+{
+    const ZrMatchCommandDefinition* definition = FindDefinition(id);
+    if (!definition)
+        return false;
+    out = definition->m_kGroupName;
+    return true;
+}
+
+bool ZrMatchCommandManager::HasTargetKind(const ZrString8& id, const char* kind) const
+{
+    const ZrMatchCommandDefinition* definition = FindDefinition(id);
+    return definition && kind && definition->HasRequirement(ZrLabel8(kind));
+}
+
+f32 ZrMatchCommandManager::GetCommandCost(const ZrString8& id) const
+{
+    const ZrMatchCommandDefinition* definition = FindDefinition(id);
+    return definition ? definition->GetTimebar() : 0.0f;
+}
+
+bool ZrMatchCommandManager::CancelsCommand(const ZrString8& newId, const ZrString8& oldId) const
+{
+    const ZrMatchCommandDefinition* definition = FindDefinition(newId);
+    return definition && definition->Overrides(FindDefinition(oldId));
+}
+
+void ZrMatchCommandManager::Execute(const ZrString8& id)
+{
+    const ZrMatchCommandDefinition* definition = FindDefinition(id);
+    if (!definition || definition->GetCallbackFunction().Length() == 0)
+        return;
+    if (!m_kScript)
+        m_kScript = ZrGameplayScript::LoadScriptFile(ZrPath(g_kMatchCommandsScript));
+    if (!m_kScript) {
+        ZR_LOG_ERROR("Match command %s: no match command script to run it\n", id.CStr());
+        return;
+    }
+    // The callback was checked to be a function name when it was read.
+    GameplayScriptCall(m_kScript, definition->GetCallbackFunction().CStr(), nullptr, 0, nullptr, nullptr);
+    m_bCommandsGiven = true;
 }

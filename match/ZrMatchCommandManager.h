@@ -1,10 +1,15 @@
-// ZrMatchCommandManager: answers the match commands interface about the command definitions and runs a chosen
-// command. The definitions come with the gameplay scripts' match commands; until then no definition is found, every
-// query answers as for a missing one and nothing runs.
+// ZrMatchCommandManager: answers the match commands interface from the command definitions (text, icon, target
+// kinds, group, cost, overrides) and runs a chosen command through the function of the match command scripts that
+// its callback names. Without a definition every query answers as for a missing one and nothing runs.
 #pragma once
 
+#include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "scene/ZrComponent.h"
+
+class ZrMatchCommandDefinition;
+class ZrScriptObject;
 
 class ZrMatchCommandManager : public ZrLevelComponent
 {
@@ -14,15 +19,29 @@ public:
     ZrMatchCommandManager();
     ~ZrMatchCommandManager() override;
 
+    // The definition of the command id in the program's table; null without one.
+    static const ZrMatchCommandDefinition* FindDefinition(const ZrString8& id);
+
     // False without a definition.
+    // A target of the kinds Player, PlayerOpposition, Position, PositionOrPlayer or OpponentNotGK.
     bool HasTarget(const ZrString8& id) const;
+    // The expected result of the definition's first "IsCommandToPlayer" condition.
     bool IsCommandToPlayer(const ZrString8& id) const;
     bool GetCommandText(const ZrString8& id, ZrString8& out) const;
-    // Runs the command's script method; nothing happens without a definition.
+    bool GetCommandIcon(const ZrString8& id, ZrString8& out) const;
+    bool GetCommandGroup(const ZrString8& id, ZrLabel8& out) const;
+    // The requirement word (one of the six) among the command's target kinds.
+    bool HasTargetKind(const ZrString8& id, const char* kind) const;
+    // The time-bar cost; 0 without a definition.
+    f32 GetCommandCost(const ZrString8& id) const;
+    // The new command overrides the old one (by its group or its name).
+    bool CancelsCommand(const ZrString8& newId, const ZrString8& oldId) const;
+    // Runs the command's script function; nothing happens without a definition or a script.
     void Execute(const ZrString8& id);
     // True for the rest of the match once any command has run.
     bool WereCommandsGiven() const { return m_bCommandsGiven; }
 
 private:
     bool m_bCommandsGiven = false;
+    ZrRefPtr<ZrScriptObject> m_kScript;
 };

@@ -237,6 +237,38 @@ bool ZrPitchUtility::ParsePitch(const ZrXmlNode* node, ZrPitchInfo& out)
     return true;
 }
 
+namespace
+{
+// The point's coordinates along d and along s (d x up) from the origin o, in the horizontal plane.
+void LocalCoordinates(const ZrVec3& point, const ZrVec3& o, const ZrVec3& d, f32& along, f32& across)
+{
+    const f32 x = point.m_fX - o.m_fX;
+    const f32 y = point.m_fY - o.m_fY;
+    along = x * d.m_fX + y * d.m_fY;
+    across = x * d.m_fY - y * d.m_fX;
+}
+} // namespace
+
+bool ZrPitchUtility::IsInsidePitch(const ZrPitchInfo& pitch, const ZrVec3& point, f32 margin)
+{
+    f32 along = 0.0f;
+    f32 across = 0.0f;
+    LocalCoordinates(point, pitch.m_akPoints[ZrPitchInfo::POINT_CENTRE],
+                     pitch.GetSidePoint(0, ZrPitchInfo::SIDE_DIRECTION), along, across);
+    return std::fabs(along) <= pitch.m_afDimensions[ZrPitchInfo::LENGTH] / 2.0f + margin &&
+           std::fabs(across) <= pitch.m_afDimensions[ZrPitchInfo::WIDTH] / 2.0f + margin;
+}
+
+bool ZrPitchUtility::IsInsideBox(const ZrPitchInfo& pitch, u32 side, const ZrVec3& point, f32 margin)
+{
+    f32 along = 0.0f;
+    f32 across = 0.0f;
+    LocalCoordinates(point, pitch.GetSidePoint(side, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE),
+                     pitch.GetSidePoint(side, ZrPitchInfo::SIDE_DIRECTION), along, across);
+    return along >= -margin && along <= pitch.m_afDimensions[ZrPitchInfo::BOX_LENGTH] + margin &&
+           std::fabs(across) <= pitch.m_afDimensions[ZrPitchInfo::BOX_WIDTH] / 2.0f + margin;
+}
+
 bool ZrPitchUtility::ParseWeather(const ZrXmlNode* node, ZrPitchWeather& out)
 {
     out = ZrPitchWeather();

@@ -131,6 +131,11 @@ public:
     f32 GetPitchFloatH(ZrLabel8 id) const;
     // Nothing for an id not in the table.
     void SetRestartPoint(ZrLabel8 id, const ZrVec3& point);
+    // Whether the point (x and y, in the pitch's own turned frame) lies inside the pitch rectangle grown by the
+    // margin; a negative margin shrinks it.
+    static bool IsInsidePitch(const ZrPitchInfo& pitch, const ZrVec3& point, f32 margin);
+    // The same for the penalty box of the side (0 or 1), from its goal line to its front line.
+    static bool IsInsideBox(const ZrPitchInfo& pitch, u32 side, const ZrVec3& point, f32 margin);
     // The record of the weather, else that of "normal", else null.
     const ZrPitchWeather* GetWeather(ZrLabel8 id) const;
 

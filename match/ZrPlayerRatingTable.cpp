@@ -33,6 +33,9 @@ bool IsKnown(const ZrString8& name)
 } // namespace
 
 ZrPlayerRatingTable* ZrPlayerRatingTable::s_pInstance = nullptr;
+const ZrConstString16 ZrPlayerRatingTable::s_strPlayerRatingList{u"PlayerRatingList"};
+const ZrConstString16 ZrPlayerRatingTable::s_strPlayerRating{u"PlayerRating"};
+const ZrConstString16 ZrPlayerRatingTable::s_strTeamRating{u"TeamRating"};
 const ZrConstString16 ZrPlayerRatingTable::s_strGoalKeeper{u"GoalKeeper"};
 const ZrConstString16 ZrPlayerRatingTable::s_strDefender{u"Defender"};
 const ZrConstString16 ZrPlayerRatingTable::s_strMidfielder{u"Midfielder"};
@@ -111,12 +114,12 @@ void ZrPlayerRatingTable::Load(const ZrPath& path)
 
 bool ZrPlayerRatingTable::Loader::ParseNode(ZrXmlNode* node)
 {
-    if (!(node->GetName() == u"PlayerRatingList"))
+    if (!(node->GetName() == s_strPlayerRatingList))
         return ZrXmlDefinitionsLoader::ParseNode(node);
     bool success = true;
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         ZrXmlNode* group = node->GetChild(i);
-        if (group->GetName() == u"PlayerRating" || group->GetName() == u"TeamRating") {
+        if (group->GetName() == s_strPlayerRating || group->GetName() == s_strTeamRating) {
             // Every entry loads with the player scope, those of the teams' group too.
             for (u32 j = 0; j < group->GetChildCount(); ++j)
                 success = ParseStatistic(group->GetChild(j), SCOPE_PLAYER) && success;
@@ -130,30 +133,54 @@ bool ZrPlayerRatingTable::Loader::ReadCount(const ZrXmlNode* node, const char16_
     ZrString16 text;
     if (!ReadAttribute(node, ZrConstString16(name), text, ATTRIBUTE_REQUIRED))
         return false;
-    const ZrString8 digits = ZrNarrow(text);
-    u64 value = 0;
-    const char* at = digits.CStr();
-    if (!*at)
-        return false;
-    for (; *at; ++at) {
-        if (*at < '0' || *at > '9' || value > 0xFFFFFFFFull / 10)
-            return false;
-        value = value * 10 + u64(*at - '0');
-    }
-    if (value > 0xFFFFFFFFull)
-        return false;
-    out = u32(value);
+    out = ParseCount(ZrNarrow(text).CStr());
     return true;
+}
+
+u32 ZrPlayerRatingTable::ParseCount(const char* at)
+{
+    while (*at == ' ' || *at == '\t')
+        ++at;
+    u32 base = 10;
+    if (at[0] == '0' && (at[1] == 'x' || at[1] == 'X')) {
+        base = 16;
+        at += 2;
+    } else if (at[0] == '0') {
+        base = 8;
+    }
+    // A sign, a text that is not a number or a value beyond 32 bits reads 0 (the attribute still counts as read).
+    u64 value = 0;
+    if (!*at)
+        return 0;
+    for (; *at; ++at) {
+        u32 digit = 0;
+        if (*at >= '0' && *at <= '9')
+            digit = u32(*at - '0');
+        else if (*at >= 'a' && *at <= 'f')
+            digit = u32(*at - 'a' + 10);
+        else if (*at >= 'A' && *at <= 'F')
+            digit = u32(*at - 'A' + 10);
+        else
+            return 0;
+        if (digit >= base)
+            return 0;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFull)
+            return 0;
+    }
+    return u32(value);
 }
 
 bool ZrPlayerRatingTable::Loader::ParseStatistic(ZrXmlNode* node, u32 scope)
 {
     const ZrString8 name = ZrNarrow(node->GetName());
-    if (!m_pTable->FindEntry(ZrLabel8(name.CStr()).m_uValue) && m_pTable->m_akEntries.size() >= MAX_ENTRIES) {
+    if (m_pTable->m_akEntries.size() >= MAX_ENTRIES) {
         ZR_LOG_ERROR("Too many statistics in the player rating list (%s)\n", name.CStr());
         return false;
     }
-    Entry& entry = m_pTable->AddEntry(name.CStr(), scope);
+    // Each element is an entry of its own, the same name under both groups too; look-ups find the first.
+    m_pTable->m_akEntries.push_back(Entry{ZrLabel8(name.CStr()), scope, {}});
+    Entry& entry = m_pTable->m_akEntries.back();
     if (!IsKnown(name))
         return true;
     bool success = true;

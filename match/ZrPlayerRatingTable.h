@@ -15,6 +15,10 @@
 class ZrPlayerRatingTable : public ZrRefObject
 {
 public:
+    // The list's element and its two groups.
+    static const ZrConstString16 s_strPlayerRatingList;
+    static const ZrConstString16 s_strPlayerRating;
+    static const ZrConstString16 s_strTeamRating;
     // The definitions' four position element names, in order, and the attributes of a position element.
     static const ZrConstString16 s_strGoalKeeper;
     static const ZrConstString16 s_strDefender;
@@ -62,13 +66,17 @@ public:
     // fails is logged and left out.
     void Load(const ZrPath& path);
 
-    // A statistic named twice keeps one entry; the ranges go to it in order.
+    // A statistic named twice keeps one entry; the ranges go to it in order. (The list's reader keeps one entry per
+    // element instead.)
     Entry& AddEntry(const char* statistic, u32 scope = SCOPE_PLAYER);
     void AddRange(const char* statistic, const char* line, u32 start, u32 end, f32 rating);
 
     const std::vector<Entry>& GetEntries() const { return m_akEntries; }
     // Null when the table does not name the statistic.
     const Entry* FindEntry(u32 key) const;
+    // A count as the list writes it: blanks first, "0x" hexadecimal, a leading 0 octal, else decimal; a sign, another
+    // text or a value beyond 32 bits reads 0.
+    static u32 ParseCount(const char* text);
     // The rating of the first range of the entry for the line name that holds the count; false when none does.
     static bool FindRating(const Entry& entry, ZrLabel8 line, u32 count, f32* rating);
 

@@ -96,7 +96,53 @@ TEST(PlayerRatingTable, ARangeWithoutItsThreeValuesIsRefusedAndTheOthersKept)
 </GameplaySpecs>)");
     const ZrPlayerRatingTable::Entry* foul = table->FindEntry(ZrLabel8("Foul").m_uValue);
     ASSERT_NE(foul, nullptr);
-    ASSERT_EQ(foul->m_akRanges.size(), 1u);
+    // A negative count and one beyond 32 bits read 0 and keep their ranges.
+    ASSERT_EQ(foul->m_akRanges.size(), 3u);
+    EXPECT_EQ(foul->m_akRanges[0].m_uStart, 0u);
+    EXPECT_EQ(foul->m_akRanges[1].m_uStart, 0u);
     EXPECT_EQ(RatingOf(table.Get(), "Foul", 3, 2), -0.2f);
-    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Invalid range in the player rating list"), 4u);
+    EXPECT_EQ(RatingOf(table.Get(), "Foul", 1, 3), -0.1f);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Invalid range in the player rating list"), 2u);
+}
+
+TEST(PlayerRatingTable, CountsReadInTheirBaseAndTheFirstEventOfANameIsFound)
+{
+    const ZrRefPtr<ZrPlayerRatingTable> table = LoadText(R"(<?xml version="1.0"?>
+<GameplaySpecs>
+  <PlayerRatingList>
+    <PlayerRating>
+      <Assist>
+        <Defender StartValue="0" EndValue="0" Rating="0.5"/>
+        <Defender StartValue="1" EndValue="3" Rating="1.0"/>
+        <Defender StartValue="2" EndValue="9" Rating="2.0"/>
+        <Midfielder StartValue="0x10" EndValue=" 0x20" Rating="3.0"/>
+        <Attacker StartValue="010" EndValue="010" Rating="4.0"/>
+      </Assist>
+    </PlayerRating>
+    <TeamRating>
+      <Assist>
+        <Defender StartValue="0" EndValue="99" Rating="9.0"/>
+      </Assist>
+    </TeamRating>
+  </PlayerRatingList>
+</GameplaySpecs>)");
+    ASSERT_EQ(table->GetEntries().size(), 2u);
+    EXPECT_EQ(table->FindEntry(ZrLabel8("Assist").m_uValue), &table->GetEntries()[0]);
+    const struct
+    {
+        u32 m_uLine, m_uCount;
+        f32 m_fRating;
+    } cases[] = {
+        {1, 0, 0.5f}, {1, 2, 1.0f}, {1, 5, 2.0f}, {2, 16, 3.0f}, {2, 32, 3.0f}, {2, 15, 0.0f},
+        {3, 8, 4.0f}, {3, 10, 0.0f}, {4, 2, 0.0f}, {0, 1, 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RatingOf(table.Get(), "Assist", c.m_uLine, c.m_uCount), c.m_fRating) << c.m_uLine << " " << c.m_uCount;
+    const struct
+    {
+        const char* m_pText;
+        u32 m_uValue;
+    } counts[] = {{"0x10", 16}, {"-1", 0}, {"\t 7", 7}, {"017", 15}, {"08", 0}, {"4294967296", 0}, {"12ab", 0}, {"", 0}};
+    for (const auto& c : counts)
+        EXPECT_EQ(ZrPlayerRatingTable::ParseCount(c.m_pText), c.m_uValue) << c.m_pText;
 }

@@ -5,6 +5,7 @@
 #include "core/ZrColor.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
+#include "core/ZrVec3.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,11 @@ inline std::map<std::string, u32> ZrTestCountSettingRecords()
 }
 
 // skip: a key left out of the value checks (one a test has just overridden).
-template <size_t N>
-void ZrTestCheckSettingsTable(const ZrTestSettingRow (&rows)[N], const char* skip = nullptr)
+inline void ZrTestCheckSettingsRows(const ZrTestSettingRow* rows, size_t count, const char* skip = nullptr)
 {
     const std::map<std::string, u32> counts = ZrTestCountSettingRecords();
-    for (const ZrTestSettingRow& row : rows) {
+    for (size_t i = 0; i < count; ++i) {
+        const ZrTestSettingRow& row = rows[i];
         SCOPED_TRACE(row.m_pKey);
         if (skip && std::strcmp(row.m_pKey, skip) == 0)
             continue;
@@ -101,8 +102,23 @@ void ZrTestCheckSettingsTable(const ZrTestSettingRow (&rows)[N], const char* ski
             EXPECT_EQ(value.GetB(), part);
             break;
         }
+        case ZrSettings::TYPE_VEC3: {
+            ZrVec3 value(0.0f, 0.0f, 0.0f);
+            ASSERT_TRUE(ZrSettings::GetVec3(row.m_pKey, rights, &value));
+            const f32 part = static_cast<f32>(row.m_dNumber);
+            EXPECT_EQ(value.m_fX, part);
+            EXPECT_EQ(value.m_fY, part);
+            EXPECT_EQ(value.m_fZ, part);
+            break;
+        }
         default:
             ADD_FAILURE() << "type " << row.m_uType;
         }
     }
+}
+
+template <size_t N>
+void ZrTestCheckSettingsTable(const ZrTestSettingRow (&rows)[N], const char* skip = nullptr)
+{
+    ZrTestCheckSettingsRows(rows, N, skip);
 }

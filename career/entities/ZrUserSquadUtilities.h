@@ -9,6 +9,17 @@
 
 class ZrLevel;
 
+// The match energy settings, shared with the match formulas.
+extern f32 g_fEnergyLost45Min;
+extern f32 g_fEnergyLost45Max;
+extern f32 g_fEnergyLost45MinGoalkeeper;
+extern f32 g_fEnergyLost45MaxGoalkeeper;
+extern f32 g_fEnergyInMatchMinimumValue;
+extern f32 g_fEnergyRecoverFirstHalfMin;
+extern f32 g_fEnergyRecoverFirstHalfMax;
+extern f32 g_fEnergyRecoverSecondHalfMin;
+extern f32 g_fEnergyRecoverSecondHalfMax;
+
 class ZrUserSquadUtilities : public ZrRttiObject
 {
 public:

@@ -32,6 +32,7 @@
 #include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchCommandDefinitions.h"
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchInvestigator.h"
 #include "match/ZrMatchManager.h"
@@ -222,6 +223,7 @@ bool ZrMatchTestScreen::PrepareMatchLevel()
     ZrLevel* level = GetLevel();
     ZrReplayTimeLineManager::Create();
     ZrPlayerRatingTable::LoadDefault();
+    ZrMatchCommandDefinitions::LoadDefault();
     // The pitches come again from their file (a file that does not load says so and leaves the table empty).
     if (ZrPitchUtility* pitches = ZrPitchUtility::Instance())
         pitches->LoadPitches();

@@ -73,6 +73,10 @@
 // 1. Settings, events, triggers and descriptor
 //-----------------------------------------------------------------------------
 
+// Declared once with the match screen, which shares them.
+extern u32 g_uGuiIconsActivityPriority;
+extern bool g_bGameDivergenceCheckManagerEnabled;
+
 namespace
 {
 constexpr u32 SCREEN_TUNABLE = ZrSettings::CATEGORY_TUNABLE;
@@ -83,8 +87,6 @@ ZR_SETTING_UCS2(s_kPersistentComponentsPath, "ZR_LAUNCHPAD_PLAYGROUNDTESTSCREEN_
 ZR_SETTING_FLOAT(s_fDefaultSpeedMultiplier, "ZR_LAUNCHPAD_PLAYGROUND_DEFAULT_SPEED_MULTIPLIER", SCREEN_TUNABLE, 1.0f);
 ZR_SETTING_UINT(s_uSimulationWeeksDifference, "ZR_LAUNCHPAD_PLAYGROUND_SIMULATION_WEEKS_DIFFERENCE", SCREEN_TUNABLE,
                 1);
-ZR_SETTING_UINT(s_uGuiIconsActivityPriority, "ZR_GUI_ICONS_ACTIVITY_PRIORITY", SCREEN_TUNABLE, 1111);
-ZR_SETTING_BOOL(s_bDivergenceCheckManagerEnabled, "ZR_GAME_DIVERGENCE_CHECK_MANAGER_ENABLED", SCREEN_TUNABLE, false);
 ZR_SETTING_BOOL(s_bNightWeatherFilter, "ZR_BTV_DEBUG_NIGHT_WEATHER_FILTER_ENABLED", SCREEN_TUNABLE, false);
 ZR_SETTING_FLOAT(s_fCameraStartX, "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_X", SCREEN_TUNABLE, 94.0f);
 ZR_SETTING_FLOAT(s_fCameraStartY, "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_Y", SCREEN_TUNABLE, 8.8f);
@@ -318,7 +320,7 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     ZrLevel* level = m_kLevel.Get();
     if (!level)
         return false;
-    if (s_bDivergenceCheckManagerEnabled)
+    if (g_bGameDivergenceCheckManagerEnabled)
         level->AttachComponent(ZrRefPtr<ZrDivergenceCheckManager>(new ZrDivergenceCheckManager()).Get());
     // Step 1: the animation ids are made with the game module; the pitches come again from their file (a file that
     // does not load says so and leaves the table empty).
@@ -334,7 +336,7 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
             ZR_LOG_ERROR("%s", "Cannot attach the GUI icons activity\n");
             return false;
         }
-        level->GetActivities().SetPriority(icons.Get(), s_uGuiIconsActivityPriority);
+        level->GetActivities().SetPriority(icons.Get(), g_uGuiIconsActivityPriority);
     }
     m_kPicker = new ZrInputEventsPickerComponent();
     if (!level->AttachComponent(m_kPicker.Get()))

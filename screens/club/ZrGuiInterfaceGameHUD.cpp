@@ -140,6 +140,8 @@ ZR_VICE_FILTERS(EGOTISM);
 const u32* const VICE_FRAMES[6][3] = {ZR_VICE_ROW(FOOD),       ZR_VICE_ROW(ALCOHOL),  ZR_VICE_ROW(SEX),
                                       ZR_VICE_ROW(PARTY_LIFE), ZR_VICE_ROW(GAMBLING), ZR_VICE_ROW(EGOTISM)};
 
+// Declared in the order of the triggers table, so the trigger list holds them in its reverse.
+ZrInputTriggerName s_kSecondaryContext("INTERFACE_SECONDARY_CONTEXT");
 ZrInputTriggerName s_kMultPrev("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_PREV");
 ZrInputTriggerName s_kMultNext("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_NEXT");
 ZrInputTriggerName s_kMult1("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_1");
@@ -151,7 +153,6 @@ ZrInputTriggerName s_kMult50("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_50");
 ZrInputTriggerName s_kMult100("PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_100");
 ZrInputTriggerName s_kSkipPhase("PLAYGROUNDSCREEN_SKIP_TO_NEXT_PHASE");
 ZrInputTriggerName s_kSkipPlaygroundPhase("PLAYGROUNDSCREEN_SKIP_TO_NEXT_PLAYGROUND_PHASE");
-ZrInputTriggerName s_kSecondaryContext("INTERFACE_SECONDARY_CONTEXT");
 const ZrInputTriggerName* const TIME_TRIGGERS[ZrGuiInterfaceGameHUD::TRIGGER_COUNT] = {
     &s_kMultPrev, &s_kMultNext, &s_kMult1,  &s_kMult2,    &s_kMult5,          &s_kMult10,
     &s_kMult20,   &s_kMult50,   &s_kMult100, &s_kSkipPhase, &s_kSkipPlaygroundPhase};

@@ -1,0 +1,7 @@
+// ZrBallTrajectorySettings: the ball trajectory prediction's longest simulated time;
+// declared once, overridable from the settings files.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+extern f32 g_fBallTrajectorySimulatorMaxSimulationTime;

@@ -1,0 +1,192 @@
+// ZrRegisteredSettings tests: every key of the club-world, match and club-data constants is registered once, with
+// its type, category and default, as the golden table under tests/data lists them; no two keys share a hash. And the
+// other static registrations: labels, the locomotion ids, the HUD's trigger names, the cursor's prefixes and the
+// sound descriptor's first state.
+#include "animation/ZrIdsSettings.h"
+#include "ai/ZrClubWorldAiSettings.h"
+#include "ai/ZrPersonAiSettings.h"
+#include "app/ZrInputTrigger.h"
+#include "core/ZrLabel.h"
+#include "core/ZrSettings.h"
+#include "core/ZrString.h"
+
+#include "gui/ZrGuiCursor.h"
+#include "media/audio/ZrSoundComponent.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestSettingsTable.h"
+#include "training/ZrTrainingExerciseSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct GoldenTable
+{
+    std::vector<std::string> m_akKeys;
+    std::vector<std::u16string> m_akTexts;
+    std::vector<ZrTestSettingRow> m_akRows;
+};
+
+// Texts are in double quotes with "\n" for a line feed; vectors and colours are three equal numbers.
+std::u16string Unquote(const std::string& text)
+{
+    std::u16string out;
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == '\\' && text[i + 1] == 'n' && i + 2 < text.size()) {
+            out += u'\n';
+            ++i;
+        } else {
+            out += static_cast<char16_t>(static_cast<u8>(text[i]));
+        }
+    }
+    return out;
+}
+
+bool ReadGolden(GoldenTable& table)
+{
+    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/../tests/data/ZrRegisteredSettings.csv");
+    if (!in)
+        return false;
+    std::string line;
+    std::getline(in, line); // header
+    std::vector<std::string> defaults;
+    while (std::getline(in, line)) {
+        const size_t a = line.find(',');
+        const size_t b = line.find(',', a + 1);
+        const size_t c = line.find(',', b + 1);
+        if (c == std::string::npos)
+            return false;
+        table.m_akKeys.push_back(line.substr(0, a));
+        ZrTestSettingRow row{nullptr, u32(std::atoi(line.substr(a + 1).c_str())),
+                             u32(std::atoi(line.substr(b + 1).c_str())), 0.0, nullptr};
+        const std::string value = line.substr(c + 1);
+        if (row.m_uType == ZrSettings::TYPE_ASCII || row.m_uType == ZrSettings::TYPE_UCS2)
+            table.m_akTexts.push_back(Unquote(value));
+        else
+            table.m_akTexts.emplace_back();
+        if (row.m_uType == ZrSettings::TYPE_BOOL)
+            row.m_dNumber = value == "true" ? 1.0 : 0.0;
+        else
+            row.m_dNumber = std::strtod(value.c_str(), nullptr);
+        table.m_akRows.push_back(row);
+    }
+    for (size_t i = 0; i < table.m_akRows.size(); ++i) {
+        table.m_akRows[i].m_pKey = table.m_akKeys[i].c_str();
+        table.m_akRows[i].m_pText = table.m_akTexts[i].c_str();
+    }
+    return true;
+}
+} // namespace
+
+TEST(ZrRegisteredSettingsTest, EveryGoldenKeyIsRegisteredOnceWithItsTypeCategoryAndDefault)
+{
+    GoldenTable table;
+    ASSERT_TRUE(ReadGolden(table));
+    EXPECT_EQ(table.m_akRows.size(), 513u);
+    std::vector<ZrTestSettingRow> present;
+    for (const ZrTestSettingRow& row : table.m_akRows) {
+        if (ZrSettings::GetType(row.m_pKey) == 0)
+            ADD_FAILURE() << row.m_pKey << " is not registered";
+        else
+            present.push_back(row);
+    }
+    ZrTestCheckSettingsRows(present.data(), present.size());
+}
+
+// Each golden key's single record is checked above, with its row.
+TEST(ZrRegisteredSettingsTest, NoTwoKeysShareAHash)
+{
+    std::map<u32, std::set<std::string>> byHash;
+    for (const auto& [key, count] : ZrTestCountSettingRecords())
+        byHash[ZrLabel8::HashName(key.c_str())].insert(key);
+    for (const auto& [hash, keys] : byHash)
+        EXPECT_EQ(keys.size(), 1u) << *keys.begin() << " shares its hash";
+}
+
+TEST(ZrRegisteredSettingsTest, TheReportTextsKeepTheirPlaceholdersAndLengths)
+{
+    ZrStringBase16 text;
+    ASSERT_TRUE(ZrSettings::GetValue64("ZR_GAME_REPORT_DESCRIPTION", ZrSettings::RIGHTS_CONFIG, &text));
+    EXPECT_EQ(text.Length(), 295u);
+    ASSERT_TRUE(ZrSettings::GetValue64("ZR_GAME_REPORT_DESCRIPTION_NO_MATCH", ZrSettings::RIGHTS_CONFIG, &text));
+    EXPECT_EQ(text.Length(), 86u);
+    ASSERT_TRUE(ZrSettings::GetValue64("ZR_GAME_REPORT_TOPIC", ZrSettings::RIGHTS_CONFIG, &text));
+    EXPECT_TRUE(std::u16string(text.CStr(), text.Length()) == u"%1 Report");
+}
+
+TEST(ZrRegistrationsTest, LabelsAndTheLocomotionIds)
+{
+    EXPECT_EQ(ZrLabel8("").m_uValue, 0u);
+    EXPECT_EQ(ZrLabel8(static_cast<const char*>(nullptr)).m_uValue, 0u);
+    // h = h * 101 + c over signed bytes.
+    EXPECT_EQ(ZrLabel8("AB").m_uValue, 65u * 101u + 66u);
+    const char* const names[IDS_LOCOMOTION_COUNT] = {
+        "STANCE",       "WALK",         "SLOWRUN",      "RUN",          "SPRINT",          "WALKSIDELEFT",
+        "WALKSIDERIGHT", "SLOWRUNSIDELEFT", "SLOWRUNSIDERIGHT", "RUNSIDELEFT", "RUNSIDERIGHT", "WALKBACKWARD",
+        "SLOWRUNBACKWARD", "RUNBACKWARD"};
+    for (u32 i = 0; i < IDS_LOCOMOTION_COUNT; ++i)
+        EXPECT_EQ(g_akIdsLocomotionActions[i], ZrLabel8(names[i])) << i;
+    // Exercise levels past the four give the empty label instead of reading past them.
+    EXPECT_EQ(GetExerciseLevelLabel(0), ZrLabel8("EXERCISE_LEVEL_LIGHT"));
+    EXPECT_EQ(GetExerciseLevelLabel(3), ZrLabel8("EXERCISE_LEVEL_SUPER"));
+    EXPECT_EQ(GetExerciseLevelLabel(4).m_uValue, 0u);
+    EXPECT_EQ(GetExerciseLevelLabel(0xFFFFFFFFu).m_uValue, 0u);
+    EXPECT_EQ(g_kLabelScheduledStartup, g_kLabelInteractionStartup);
+    EXPECT_EQ(g_kLabelSitdownlockersroomorpitchbench, ZrLabel8("SITDOWNLOCKERSROOMORPITCHBENCH"));
+    EXPECT_EQ(g_kLabelNavCollide, ZrLabel8("NavCollide"));
+}
+
+TEST(ZrRegistrationsTest, TheHudsTriggerNamesStandInReverseOrderAndReadInactiveUnresolved)
+{
+    // The table's order; the list holds the names in the reverse of their construction.
+    const char* const table[] = {"INTERFACE_SECONDARY_CONTEXT",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_PREV",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_NEXT",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_1",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_2",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_5",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_10",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_20",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_50",
+                                 "PLAYGROUNDSCREEN_SET_SCREEN_TIME_MULT_100",
+                                 "PLAYGROUNDSCREEN_SKIP_TO_NEXT_PHASE",
+                                 "PLAYGROUNDSCREEN_SKIP_TO_NEXT_PLAYGROUND_PHASE"};
+    std::vector<std::string> found;
+    for (const ZrInputTriggerName* name = ZrInputTriggerName::s_pHead; name; name = name->m_pNext) {
+        for (const char* wanted : table) {
+            if (std::string(name->m_pName) == wanted) {
+                found.push_back(wanted);
+                // No input manager has resolved it: it reads as not active.
+                EXPECT_FALSE(name->GetBoolValue()) << wanted;
+            }
+        }
+    }
+    const std::vector<std::string> reversed(std::rbegin(table), std::rend(table));
+    EXPECT_EQ(found, reversed);
+}
+
+TEST(ZrRegistrationsTest, TheCursorsDirectionalPrefixes)
+{
+    const char* const prefixes[] = {"S_", "SW_", "W_", "NW_", "N_", "NE_", "E_", "SE_"};
+    ASSERT_EQ(ZrGuiCursor::PANEL_COUNT, 8u);
+    for (u32 i = 0; i < 8; ++i)
+        EXPECT_STREQ(ZrGuiCursor::PANEL_PREFIXES[i], prefixes[i]) << i;
+}
+
+TEST(ZrRegistrationsTest, ANewSoundComponentDescriptorHasNoIncludesAndOneTypeQuery)
+{
+    ZrStartObjectModelForTests();
+    ZrRefPtr<ZrSoundComponentDescriptor> first(new ZrSoundComponentDescriptor());
+    ZrRefPtr<ZrSoundComponentDescriptor> second(new ZrSoundComponentDescriptor());
+    EXPECT_TRUE(first->m_kIncludes.empty());
+    EXPECT_EQ(first->m_kIncludes.capacity(), 0u);
+    EXPECT_EQ(first->GetRtti(), second->GetRtti());
+    EXPECT_EQ(first->GetRtti(), ZrSoundComponentDescriptor::GetStaticRtti());
+}

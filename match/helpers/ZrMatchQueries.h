@@ -1,0 +1,99 @@
+// ZrMatchQueries: the stateless pitch and match-state queries the match players, the match commands' script
+// predicates, the HUD and the training exercises share: wedge, cone and line tests in the horizontal plane, opponent
+// counts ahead of a point, thirds and zones, and the predicates on match state codes.
+//
+// Index: geometry, opponent counts, thirds and zones, match state codes, players.
+#pragma once
+
+#include "core/ZrTypes.h"
+#include "core/ZrVec3.h"
+
+class ZrMatchActivity;
+class ZrPlayerEntity;
+
+class ZrMatchQueries
+{
+public:
+    // Float comparisons of the match code.
+    static constexpr f32 TOLERANCE = 1.1920929e-7f;
+    // A radius that asks for no near count.
+    static constexpr f32 NO_RADIUS = 3.4028235e38f;
+
+    // ---- geometry (horizontal plane, up = +z)
+    // P in the wedge swept counter-clockwise from the ray O->A to the ray O->B; points on a ray are inside.
+    static bool IsInWedge(const ZrVec3& p, const ZrVec3& apex, const ZrVec3& a, const ZrVec3& b);
+    // P within the opening angle (radians, full width) around the axis direction seen from the apex.
+    static bool IsInCone(const ZrVec3& p, const ZrVec3& apex, const ZrVec3& axis, f32 opening);
+    // The lines a0-a1 and b0-b1 in x and y, the height interpolated along b; false when parallel.
+    static bool IntersectLines(const ZrVec3& a0, const ZrVec3& a1, const ZrVec3& b0, const ZrVec3& b1, ZrVec3& out);
+    // As IntersectLines, only where both segments cross.
+    static bool IntersectSegments(const ZrVec3& a0, const ZrVec3& a1, const ZrVec3& b0, const ZrVec3& b1,
+                                  ZrVec3& out);
+    // The ray from origin through p against the plane through q with normal n; false when parallel.
+    static bool IntersectRayPlane(const ZrVec3& origin, const ZrVec3& p, const ZrVec3& q, const ZrVec3& n,
+                                  ZrVec3& out);
+
+    // ---- opponent counts
+    struct Opponent
+    {
+        ZrVec3 m_kPosition;
+        u32 m_uPositionCode; // 0 to 6; 4, 5 and 6 take no part
+        bool m_bGoalkeeper;
+    };
+    struct WedgeCount
+    {
+        u32 m_uCount = 0;
+        u32 m_uNear = 0;
+        bool m_bGoalkeeper = false;
+    };
+    // Opponents not behind X along the attack direction that lie in the wedge (apex X, rays to a and b) and, when
+    // second is given, in the wedge of its pair too; those within radius of X (not the goalkeeper) count as near.
+    static WedgeCount CountOpponentsInWedge(const Opponent* opponents, u32 count, const ZrVec3& x,
+                                            const ZrVec3& attackDirection, const ZrVec3& a, const ZrVec3& b,
+                                            const ZrVec3* secondA, const ZrVec3* secondB, f32 radius);
+    // Opponents ahead of X (not the goalkeeper) in the cone of opening pi/4 around the attack direction.
+    static u32 CountOpponentsInCone(const Opponent* opponents, u32 count, const ZrVec3& x,
+                                    const ZrVec3& attackDirection);
+    static bool TakesPart(u32 positionCode) { return positionCode < 4; }
+
+    // ---- thirds on the percent forward, and zone codes 0 (attacked box) to 7 of a side
+    static bool IsPercentDefensiveThird(f32 percent) { return percent <= 34.0f; }
+    static bool IsPercentMiddleThird(f32 percent) { return percent > 34.0f && percent <= 67.0f; }
+    static bool IsPercentAttackingThird(f32 percent) { return percent > 67.0f; }
+    static bool IsPercentOpposingHalf(f32 percent) { return percent > 50.0f; }
+    // 100 |x - goal| / the length to the nearer (in x, to the reference) of the opposing goal and the ball.
+    static f32 GetPercentForward(f32 x, f32 ownGoalX, f32 opposingGoalX, f32 ballX, f32 referenceX);
+    static bool IsZoneDefensiveHalf(u32 zone) { return zone > 3; }
+    static bool IsZoneAttackingHalf(u32 zone) { return zone < 4; }
+    static bool IsZoneDefensiveThird(u32 zone) { return zone > 4; }
+    static bool IsZoneMiddleThird(u32 zone) { return zone == 3 || zone == 4; }
+    static bool IsZoneAttackingThird(u32 zone) { return zone < 3; }
+
+    // ---- match state codes (0 to 44)
+    static bool IsMatchInProgress(u32 s) { return s >= 4 && s <= 33; }
+    static bool IsOpenPlay(u32 s) { return s == 4; }
+    static bool IsOutOfPlay(u32 s) { return s >= 8 && s <= 22; }
+    static bool IsFreeKick(u32 s) { return s == 14 || s == 15 || s == 24 || s == 26; }
+    static bool IsCornerKick(u32 s) { return s == 13 || s == 28; }
+    static bool IsThrowIn(u32 s) { return s == 10 || s == 29; }
+    static bool IsGoalKick(u32 s) { return s == 11 || s == 27; }
+    static bool IsPenalty(u32 s) { return s == 16 || s == 25; }
+    static bool IsSetPiece(u32 s)
+    {
+        return IsFreeKick(s) || IsCornerKick(s) || IsThrowIn(s) || IsGoalKick(s) || IsPenalty(s);
+    }
+    static bool IsSecondaryState(u32 s) { return s >= 38 && s <= 41; }
+    // 29 throw-in, 25 corner kick, 30 goal kick, 63 otherwise.
+    static u32 GetRestartCode(u32 s);
+
+    // ---- players
+    static constexpr u32 NO_SIDE = 0xFFFFFFFFu;
+    // The user's team's side: home when its user flag is set, else away when set; NO_SIDE otherwise.
+    static u32 GetUserSide(const ZrMatchActivity* activity);
+    // The side's goalkeeper: the last player of its list whose position code is 0; null when none.
+    static ZrPlayerEntity* GetTeamGoalkeeper(const ZrMatchActivity* activity, u32 side);
+    // The user's team's player on the pitch nearest the ball (3D); visited from the last to the first, a later
+    // visit wins only when strictly nearer, so of two equally near the later in the list stays. Null without a
+    // user's team or a ball.
+    static ZrPlayerEntity* GetUserPlayerNearestToBall(const ZrMatchActivity* activity);
+};

@@ -1,0 +1,200 @@
+// ZrMatchQueries tests: wedge and cone tests, opponents ahead, thirds, zones, state codes and the nearest user player.
+#include "match/helpers/ZrMatchQueries.h"
+
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPlayerEntity.h"
+#include "scene/ZrSceneObject.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Opponent = ZrMatchQueries::Opponent;
+
+// A wedge opening toward +x from the origin, counter-clockwise from the ray to (10, -10) to the ray to (10, 10).
+const ZrVec3 APEX(0.0f, 0.0f, 0.0f);
+const ZrVec3 RAY_A(10.0f, -10.0f, 0.0f);
+const ZrVec3 RAY_B(10.0f, 10.0f, 0.0f);
+const ZrVec3 ATTACK(1.0f, 0.0f, 0.0f);
+
+// Entities keep their position on their scene object.
+template <class T>
+ZrRefPtr<T> Placed(const ZrVec3& position)
+{
+    ZrRefPtr<T> entity(new T());
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+    EXPECT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+    EXPECT_TRUE(entity->SetSceneObject(object.Get()));
+    entity->SetTranslation(position);
+    return entity;
+}
+} // namespace
+
+TEST(ZrMatchQueriesTest, WedgeAndConeTests)
+{
+    const struct
+    {
+        ZrVec3 m_kPoint;
+        bool m_bWedge;
+        bool m_bCone;
+    } cases[] = {
+        {{5.0f, 0.0f, 0.0f}, true, true},
+        {{5.0f, 5.0f, 0.0f}, true, false},  // on the wedge's ray, outside the pi/8 half-cone
+        {{5.0f, 6.0f, 0.0f}, false, false},
+        {{-1.0f, 0.0f, 0.0f}, false, false},
+        {{5.0f, 1.0f, 3.0f}, true, true},   // the height plays no part
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZrMatchQueries::IsInWedge(c.m_kPoint, APEX, RAY_A, RAY_B), c.m_bWedge) << c.m_kPoint.m_fY;
+        EXPECT_EQ(ZrMatchQueries::IsInCone(c.m_kPoint, APEX, ATTACK, 0.7853982f), c.m_bCone) << c.m_kPoint.m_fY;
+    }
+    EXPECT_TRUE(ZrMatchQueries::IsInCone(ZrVec3(-5.0f, 0.0f, 0.0f), APEX, ATTACK, 7.0f));
+}
+
+TEST(ZrMatchQueriesTest, LinesSegmentsAndPlanes)
+{
+    ZrVec3 out;
+    ASSERT_TRUE(ZrMatchQueries::IntersectLines(ZrVec3(0, 0, 0), ZrVec3(1, 0, 0), ZrVec3(3, -1, 0), ZrVec3(3, 1, 2),
+                                               out));
+    EXPECT_FLOAT_EQ(out.m_fX, 3.0f);
+    EXPECT_FLOAT_EQ(out.m_fY, 0.0f);
+    EXPECT_FLOAT_EQ(out.m_fZ, 1.0f); // interpolated along the second line
+    EXPECT_FALSE(ZrMatchQueries::IntersectLines(ZrVec3(0, 0, 0), ZrVec3(1, 0, 0), ZrVec3(0, 1, 0), ZrVec3(2, 1, 0),
+                                                out));
+    EXPECT_FALSE(ZrMatchQueries::IntersectSegments(ZrVec3(0, 0, 0), ZrVec3(1, 0, 0), ZrVec3(3, -1, 0),
+                                                   ZrVec3(3, 1, 0), out));
+    EXPECT_TRUE(ZrMatchQueries::IntersectSegments(ZrVec3(0, 0, 0), ZrVec3(4, 0, 0), ZrVec3(3, -1, 0),
+                                                  ZrVec3(3, 1, 0), out));
+    ASSERT_TRUE(ZrMatchQueries::IntersectRayPlane(ZrVec3(0, 0, 0), ZrVec3(1, 1, 0), ZrVec3(5, 0, 0),
+                                                  ZrVec3(-1, 0, 0), out));
+    EXPECT_FLOAT_EQ(out.m_fY, 5.0f);
+    EXPECT_FALSE(ZrMatchQueries::IntersectRayPlane(ZrVec3(0, 0, 0), ZrVec3(0, 1, 0), ZrVec3(5, 0, 0),
+                                                   ZrVec3(-1, 0, 0), out));
+}
+
+TEST(ZrMatchQueriesTest, OpponentsLevelWithTheApexCountThoseBehindDoNot)
+{
+    const Opponent opponents[] = {
+        {{0.0f, 0.0f, 0.0f}, 1, false},  // level with X: counted
+        {{-0.5f, 0.0f, 0.0f}, 1, false}, // behind: not
+        {{4.0f, 1.0f, 0.0f}, 2, false},  // near
+        {{9.0f, 0.0f, 0.0f}, 0, true},   // the goalkeeper: counted, flagged, never near
+        {{3.0f, 0.0f, 0.0f}, 4, false},  // on the bench: takes no part
+    };
+    const ZrMatchQueries::WedgeCount near =
+        ZrMatchQueries::CountOpponentsInWedge(opponents, 5, APEX, ATTACK, RAY_A, RAY_B, nullptr, nullptr, 5.0f);
+    EXPECT_EQ(near.m_uCount, 3u);
+    EXPECT_EQ(near.m_uNear, 2u);
+    EXPECT_TRUE(near.m_bGoalkeeper);
+    const ZrMatchQueries::WedgeCount none = ZrMatchQueries::CountOpponentsInWedge(
+        opponents, 5, APEX, ATTACK, RAY_A, RAY_B, nullptr, nullptr, ZrMatchQueries::NO_RADIUS);
+    EXPECT_EQ(none.m_uCount, 3u);
+    EXPECT_EQ(none.m_uNear, 0u);
+    // A second wedge narrows the count.
+    const ZrVec3 a2(10.0f, -0.5f, 0.0f);
+    const ZrVec3 b2(10.0f, 0.5f, 0.0f);
+    EXPECT_EQ(ZrMatchQueries::CountOpponentsInWedge(opponents, 5, APEX, ATTACK, RAY_A, RAY_B, &a2, &b2, 5.0f).m_uCount,
+              2u);
+    EXPECT_EQ(ZrMatchQueries::CountOpponentsInCone(opponents, 5, APEX, ATTACK), 2u);
+}
+
+TEST(ZrMatchQueriesTest, ThirdsZonesAndStateCodes)
+{
+    const struct
+    {
+        f32 m_fPercent;
+        bool m_bDefensive, m_bMiddle, m_bAttacking, m_bOpposingHalf;
+    } thirds[] = {
+        {34.0f, true, false, false, false},
+        {34.5f, false, true, false, false},
+        {50.0f, false, true, false, false},
+        {67.0f, false, true, false, true},
+        {67.5f, false, false, true, true},
+    };
+    for (const auto& t : thirds) {
+        EXPECT_EQ(ZrMatchQueries::IsPercentDefensiveThird(t.m_fPercent), t.m_bDefensive) << t.m_fPercent;
+        EXPECT_EQ(ZrMatchQueries::IsPercentMiddleThird(t.m_fPercent), t.m_bMiddle) << t.m_fPercent;
+        EXPECT_EQ(ZrMatchQueries::IsPercentAttackingThird(t.m_fPercent), t.m_bAttacking) << t.m_fPercent;
+        EXPECT_EQ(ZrMatchQueries::IsPercentOpposingHalf(t.m_fPercent), t.m_bOpposingHalf) << t.m_fPercent;
+    }
+    const struct
+    {
+        u32 m_uZone;
+        bool m_bMiddle, m_bAttackingHalf, m_bDefensiveHalf, m_bAttackingThird, m_bDefensiveThird;
+    } zones[] = {
+        {2, false, true, false, true, false},
+        {3, true, true, false, false, false},
+        {4, true, false, true, false, false},
+        {5, false, false, true, false, true},
+    };
+    for (const auto& z : zones) {
+        EXPECT_EQ(ZrMatchQueries::IsZoneMiddleThird(z.m_uZone), z.m_bMiddle) << z.m_uZone;
+        EXPECT_EQ(ZrMatchQueries::IsZoneAttackingHalf(z.m_uZone), z.m_bAttackingHalf) << z.m_uZone;
+        EXPECT_EQ(ZrMatchQueries::IsZoneDefensiveHalf(z.m_uZone), z.m_bDefensiveHalf) << z.m_uZone;
+        EXPECT_EQ(ZrMatchQueries::IsZoneAttackingThird(z.m_uZone), z.m_bAttackingThird) << z.m_uZone;
+        EXPECT_EQ(ZrMatchQueries::IsZoneDefensiveThird(z.m_uZone), z.m_bDefensiveThird) << z.m_uZone;
+    }
+    const struct
+    {
+        u32 m_uState;
+        bool m_bOpenPlay, m_bInProgress, m_bOutOfPlay, m_bSetPiece;
+        u32 m_uRestart;
+    } states[] = {
+        {4, true, true, false, false, 63},   {33, false, true, false, false, 63}, {34, false, false, false, false, 63},
+        {8, false, true, true, false, 63},   {23, false, true, false, false, 63}, {10, false, true, true, true, 29},
+        {28, false, true, false, true, 25},  {11, false, true, true, true, 30},   {16, false, true, true, true, 63},
+        {26, false, true, false, true, 63},
+    };
+    for (const auto& s : states) {
+        EXPECT_EQ(ZrMatchQueries::IsOpenPlay(s.m_uState), s.m_bOpenPlay) << s.m_uState;
+        EXPECT_EQ(ZrMatchQueries::IsMatchInProgress(s.m_uState), s.m_bInProgress) << s.m_uState;
+        EXPECT_EQ(ZrMatchQueries::IsOutOfPlay(s.m_uState), s.m_bOutOfPlay) << s.m_uState;
+        EXPECT_EQ(ZrMatchQueries::IsSetPiece(s.m_uState), s.m_bSetPiece) << s.m_uState;
+        EXPECT_EQ(ZrMatchQueries::GetRestartCode(s.m_uState), s.m_uRestart) << s.m_uState;
+    }
+    EXPECT_TRUE(ZrMatchQueries::IsSecondaryState(38));
+    EXPECT_FALSE(ZrMatchQueries::IsSecondaryState(42));
+}
+
+TEST(ZrMatchQueriesTest, PercentForwardMeasuresFromTheOwnGoal)
+{
+    // Own goal at 0, opposing goal at 100, the ball at 60: the reference at 90 is nearer the goal.
+    EXPECT_FLOAT_EQ(ZrMatchQueries::GetPercentForward(25.0f, 0.0f, 100.0f, 60.0f, 90.0f), 25.0f);
+    // Reference at 50: the ball is nearer, so the length is 60.
+    EXPECT_FLOAT_EQ(ZrMatchQueries::GetPercentForward(30.0f, 0.0f, 100.0f, 60.0f, 50.0f), 50.0f);
+    EXPECT_FLOAT_EQ(ZrMatchQueries::GetPercentForward(30.0f, 0.0f, 0.0f, 0.0f, 0.0f), -100.0f);
+}
+
+TEST(ZrMatchQueriesTest, OfTwoEquallyNearUserPlayersTheLaterInTheListIsNearest)
+{
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ZrMatchActivity activity;
+    EXPECT_EQ(ZrMatchQueries::GetUserPlayerNearestToBall(&activity), nullptr);
+    ZrRefPtr<ZrBallEntity> ball = Placed<ZrBallEntity>(ZrVec3(0.0f, 0.0f, 0.0f));
+    activity.SetBall(ball.Get());
+    EXPECT_EQ(ZrMatchQueries::GetUserPlayerNearestToBall(&activity), nullptr); // no user's team
+    ZrMatchActivity::Team& team = activity.GetTeam(1);
+    team.m_bUser = true;
+    const ZrVec3 spots[] = {{3, 0, 0}, {0, 3, 0}, {5, 0, 0}, {1, 0, 0}};
+    const u32 lines[] = {1, 2, 3, 4}; // the last sits on the bench
+    for (u32 i = 0; i < 4; ++i) {
+        ZrRefPtr<ZrPlayerEntity> player = Placed<ZrPlayerEntity>(spots[i]);
+        player->SetLine(lines[i]);
+        team.m_kPlayers.push_back(player);
+    }
+    EXPECT_EQ(ZrMatchQueries::GetUserPlayerNearestToBall(&activity), team.m_kPlayers[1].Get());
+    EXPECT_EQ(ZrMatchQueries::GetUserSide(&activity), 1u);
+    activity.GetTeam(0).m_bUser = true;
+    EXPECT_EQ(ZrMatchQueries::GetUserSide(&activity), 0u);
+    EXPECT_EQ(ZrMatchQueries::GetUserSide(nullptr), ZrMatchQueries::NO_SIDE);
+    // The last of the list in goal is the goalkeeper.
+    EXPECT_EQ(ZrMatchQueries::GetTeamGoalkeeper(&activity, 1), nullptr);
+    team.m_kPlayers[0]->SetLine(0);
+    team.m_kPlayers[2]->SetLine(0);
+    EXPECT_EQ(ZrMatchQueries::GetTeamGoalkeeper(&activity, 1), team.m_kPlayers[2].Get());
+    EXPECT_EQ(ZrMatchQueries::GetTeamGoalkeeper(&activity, 2), nullptr);
+}
