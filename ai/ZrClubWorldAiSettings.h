@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ZrLabel.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern f32 g_fGamePeopleCylinderDiameterSquared;
 extern f32 g_fGameMainToIdleGomapSwitchFlexibility;

@@ -4,7 +4,7 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern f32 g_fCharacterMinDistanceToBeInPlace;
 extern f32 g_fCharacterReferenceTimeStep;

@@ -4,7 +4,7 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern ZrConstString16 g_kIdsAnimationsPath;
 extern ZrConstString16 g_kIdsActionStateInfoPath;

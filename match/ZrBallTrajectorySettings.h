@@ -2,6 +2,6 @@
 // declared once, overridable from the settings files.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern f32 g_fBallTrajectorySimulatorMaxSimulationTime;

@@ -5,7 +5,7 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern f32 g_fTrainingPatternQueueDist;
 extern f32 g_fPatternExercisesLateralExit;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern f32 g_fSimulationSquaddata442Mult;
 extern f32 g_fAttitudeExpectationTrainergoalweight;

@@ -5,7 +5,7 @@
 // Index: shared functions, deviation and its uses, targets and powers, free kicks and difficulty, run-ups.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrVec3.h"
 
 struct ZrPitchInfo;

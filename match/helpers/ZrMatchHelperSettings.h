@@ -5,7 +5,7 @@
 // Keys are kept as registered, misspellings included ("POSITIOINING").
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern f32 g_fSkillMinBalancedFinishingSkill;
 extern f32 g_fSkillMaxBalancedFinishingSkill;

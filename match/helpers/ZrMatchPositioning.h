@@ -5,7 +5,7 @@
 // Index: goalkeeping, speed class, energy, lines, backup, clear on goal.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrVec3.h"
 
 struct ZrPitchInfo;

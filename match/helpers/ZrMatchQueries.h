@@ -5,7 +5,7 @@
 // Index: geometry, opponent counts, thirds and zones, match state codes, players.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrVec3.h"
 
 class ZrMatchActivity;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern u32 g_uGuiInterfaceMaxcalendarnotifications;
 extern ZrConstString16 g_kGamePhasecontrollerPlannerdisableon;
