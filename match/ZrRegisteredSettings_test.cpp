@@ -49,9 +49,23 @@ std::u16string Unquote(const std::string& text)
     return out;
 }
 
-bool ReadGolden(GoldenTable& table)
+// A value ends at the next comma outside its quotes; a fifth column (the reader) may follow.
+std::string ValueField(const std::string& line, size_t start)
 {
-    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/../tests/data/ZrRegisteredSettings.csv");
+    bool quoted = false;
+    size_t end = start;
+    for (; end < line.size(); ++end) {
+        if (line[end] == '"')
+            quoted = !quoted;
+        else if (line[end] == ',' && !quoted)
+            break;
+    }
+    return line.substr(start, end - start);
+}
+
+bool ReadGolden(GoldenTable& table, const char* file = "ZrRegisteredSettings.csv")
+{
+    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR "/../tests/data/") + file);
     if (!in)
         return false;
     std::string line;
@@ -66,7 +80,7 @@ bool ReadGolden(GoldenTable& table)
         table.m_akKeys.push_back(line.substr(0, a));
         ZrTestSettingRow row{nullptr, u32(std::atoi(line.substr(a + 1).c_str())),
                              u32(std::atoi(line.substr(b + 1).c_str())), 0.0, nullptr};
-        const std::string value = line.substr(c + 1);
+        const std::string value = ValueField(line, c + 1);
         if (row.m_uType == ZrSettings::TYPE_ASCII || row.m_uType == ZrSettings::TYPE_UCS2)
             table.m_akTexts.push_back(Unquote(value));
         else
@@ -83,13 +97,9 @@ bool ReadGolden(GoldenTable& table)
     }
     return true;
 }
-} // namespace
 
-TEST(ZrRegisteredSettingsTest, EveryGoldenKeyIsRegisteredOnceWithItsTypeCategoryAndDefault)
+void CheckGolden(const GoldenTable& table)
 {
-    GoldenTable table;
-    ASSERT_TRUE(ReadGolden(table));
-    EXPECT_EQ(table.m_akRows.size(), 513u);
     std::vector<ZrTestSettingRow> present;
     for (const ZrTestSettingRow& row : table.m_akRows) {
         if (ZrSettings::GetType(row.m_pKey) == 0)
@@ -98,6 +108,60 @@ TEST(ZrRegisteredSettingsTest, EveryGoldenKeyIsRegisteredOnceWithItsTypeCategory
             present.push_back(row);
     }
     ZrTestCheckSettingsRows(present.data(), present.size());
+}
+} // namespace
+
+TEST(ZrRegisteredSettingsTest, EveryGoldenKeyIsRegisteredOnceWithItsTypeCategoryAndDefault)
+{
+    GoldenTable table;
+    ASSERT_TRUE(ReadGolden(table));
+    EXPECT_EQ(table.m_akRows.size(), 513u);
+    CheckGolden(table);
+}
+
+// The match presentation's table: its own settings, the multi-icon numbers and those it declares for other parts.
+TEST(ZrRegisteredSettingsTest, EveryMatchPresentationKeyIsRegisteredOnceWithItsDefault)
+{
+    GoldenTable table;
+    ASSERT_TRUE(ReadGolden(table, "ZrMatchPresentationSettings.csv"));
+    ASSERT_EQ(table.m_akRows.size(), 671u);
+    std::map<u32, u32> types;
+    std::map<u32, u32> categories;
+    u32 icons = 0;
+    for (size_t i = 0; i < table.m_akRows.size(); ++i) {
+        ++types[table.m_akRows[i].m_uType];
+        ++categories[table.m_akRows[i].m_uCategory];
+        icons += table.m_akKeys[i].rfind("ZR_GUI_MI_", 0) == 0 ? 1 : 0;
+    }
+    const std::map<u32, u32> wantedTypes = {{ZrSettings::TYPE_UINT, 298},  {ZrSettings::TYPE_FLOAT, 193},
+                                            {ZrSettings::TYPE_ASCII, 81},  {ZrSettings::TYPE_UCS2, 41},
+                                            {ZrSettings::TYPE_RGB, 27},    {ZrSettings::TYPE_BOOL, 24},
+                                            {ZrSettings::TYPE_INT, 5},     {ZrSettings::TYPE_VEC3, 2}};
+    EXPECT_EQ(types, wantedTypes);
+    const std::map<u32, u32> wantedCategories = {{1, 638}, {3, 1}, {8, 32}};
+    EXPECT_EQ(categories, wantedCategories);
+    EXPECT_EQ(icons, 265u);
+    CheckGolden(table);
+}
+
+// Every key of the program has one record: a key read by several parts is declared once, in the lowest that reads it.
+TEST(ZrRegisteredSettingsTest, EveryKeyOfTheProgramHasOneRecord)
+{
+    // Declared twice by the engine's scene, render, GUI, replay and launch code; each is still to be folded.
+    const std::set<std::string> pending = {"ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MIN",
+                                           "ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MODULATION",
+                                           "ZR_GUI_MOVIE_3D_DEFAULT_RENDER_PRIORITY",
+                                           "ZR_LAUNCHPAD_PHASESKIP_LOADING_DISABLED",
+                                           "ZR_PSSM_SLICE_TRANSITION_NOISE_SCALE",
+                                           "ZR_PSSM_SLICE_TRANSITION_SIZE_CONST",
+                                           "ZR_PSSM_SLICE_TRANSITION_SIZE_MULT",
+                                           "ZR_RENDERER_MANAGER_MAX_BRIGHTNESS_OFFSET",
+                                           "ZR_RENDERER_MANAGER_MIN_BRIGHTNESS_OFFSET",
+                                           "ZR_SHADOW_CLICK_ANGLE_THRESHOLD",
+                                           "ZR_SHADOW_CLICK_GENERATOR_ENABLED",
+                                           "ZR_SHADOW_CLICK_GENERATOR_FAVOR_STABILITY"};
+    for (const auto& [key, count] : ZrTestCountSettingRecords())
+        EXPECT_EQ(count, pending.count(key) ? 2u : 1u) << key;
 }
 
 // Each golden key's single record is checked above, with its row.
@@ -108,6 +172,8 @@ TEST(ZrRegisteredSettingsTest, NoTwoKeysShareAHash)
         byHash[ZrLabel8::HashName(key.c_str())].insert(key);
     for (const auto& [hash, keys] : byHash)
         EXPECT_EQ(keys.size(), 1u) << *keys.begin() << " shares its hash";
+    // The start-up check walks the same table.
+    EXPECT_EQ(ZrSettings::CheckHashCollisions(), 0u);
 }
 
 TEST(ZrRegisteredSettingsTest, TheReportTextsKeepTheirPlaceholdersAndLengths)

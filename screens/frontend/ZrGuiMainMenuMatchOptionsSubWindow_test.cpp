@@ -104,11 +104,12 @@ TEST_F(MatchOptionsTest, LeavingTheCameraPageWithoutAChoiceKeepsTheSetting)
     ASSERT_TRUE(Install(m_pCamera.get(), 11));
     i32 saves = 0;
     m_pCamera->m_kSettingsChanged.Add(ZrDelegate(&saves, [](void* o, void*, void*) { ++*static_cast<i32*>(o); }));
+    const u32 before = ZrSettings::GetUintUnsafe("ZR_MATCH_CAMERA_DEFAULT");
     Open(m_pCamera.get(), "matchCameraAnimationManager");
     Click("CameraButton2");
     EXPECT_EQ(m_pCamera->GetChosenCamera(), 0u) << "no camera manager outside a match";
     Click("matchCameraBackBtn");
     EXPECT_EQ(m_pCamera->Update(), 6);
     EXPECT_EQ(saves, 0);
-    EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_MATCH_CAMERA_DEFAULT"), 3u);
+    EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_MATCH_CAMERA_DEFAULT"), before);
 }
