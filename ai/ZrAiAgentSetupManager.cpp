@@ -4,6 +4,7 @@
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
 #include "io/ZrStream.h"
@@ -43,7 +44,8 @@ ZrAiAgentSetupManager* ZrAiAgentSetupManager::FindInLevel(const ZrComponentsTarg
 
 bool ZrAiAgentSetupManager::OnTargetAttach()
 {
-    (void)LoadSetups(ZrPath(ZrString16(s_kSetupsFolder)));
+    (void)LoadSetups(
+        ZrPath::FromSetting("ZR_GAME_SETUPS_FOLDER", s_kSetupsFolder, u"./Scripts/Gameplay/Entities/Setups"));
     return ZrLevelComponent::OnTargetAttach();
 }
 

@@ -8,10 +8,15 @@
 #include "app/ZrInputTrigger.h"
 #include "core/ZrLabel.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "core/ZrString.h"
 
 #include "gui/ZrGuiCursor.h"
+#include "match/ZrMatchManagerSettings.h"
 #include "media/audio/ZrSoundComponent.h"
+#include "screens/match/declarations/ZrMatchPresentationSettings.h"
+#include "screens/match/declarations/ZrMultiIconSettings.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestSettingsTable.h"
 #include "training/ZrTrainingExerciseSettings.h"
@@ -22,6 +27,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,4 +261,100 @@ TEST(ZrRegistrationsTest, ANewSoundComponentDescriptorHasNoIncludesAndOneTypeQue
     EXPECT_EQ(first->m_kIncludes.capacity(), 0u);
     EXPECT_EQ(first->GetRtti(), second->GetRtti());
     EXPECT_EQ(first->GetRtti(), ZrSoundComponentDescriptor::GetStaticRtti());
+}
+
+TEST(ZrRegisteredSettingsTest, DefaultsReadBeforeAnyConfigurationAndWritesByKeyReachTheCode)
+{
+    ZrStringBase8 command;
+    ASSERT_TRUE(ZrSettings::GetValue64("ZR_GAME_MATCH_COMMAND_1", ZrSettings::RIGHTS_CONFIG, &command));
+    EXPECT_EQ(std::string(command.CStr(), command.Length()), "ZR_MATCHCOMMAND_OFFSIDE");
+    // An 8-bit default "" is a view of length 0.
+    EXPECT_EQ(g_kGameMatchSupportersFoulHomeSounds.Length(), 0u);
+    // A localisable text never set by key stays empty.
+    EXPECT_EQ(g_kGuiMatchMoodfactGoal.Length(), 0u);
+    EXPECT_EQ(g_kGuiPlayerstatsSkillColor.GetR(), 1.0f);
+    // A write by key is what the code reads next; a write to an undeclared key makes a record no code reads.
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_GUI_MI_MATCH_EVENT_GOAL", ZrSettings::RIGHTS_CONFIG, 7));
+    EXPECT_EQ(g_uGuiMiMatchEventGoal, 7u);
+    EXPECT_EQ(g_uGuiMiMatchEventFoul, 1u);
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_GUI_MI_MATCH_EVENT_GOAL", ZrSettings::RIGHTS_CONFIG, 1));
+    EXPECT_EQ(g_uGuiMiMatchEventGoal, g_uGuiMiMatchEventFoul);
+    EXPECT_EQ(g_uGuiMiMatchEventShootoutPenaltyMissed, g_uGuiMiMatchEventOffside);
+    EXPECT_EQ(ZrSettings::Find("ZR_MATCH_PRESENTATION_NEVER_DECLARED"), nullptr);
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_MATCH_PRESENTATION_NEVER_DECLARED", ZrSettings::RIGHTS_CONFIG, 2.0f));
+    EXPECT_NE(ZrSettings::Find("ZR_MATCH_PRESENTATION_NEVER_DECLARED"), nullptr);
+    // Registering a declaration again leaves its one entry.
+    ZrSettingsRecord* record = ZrSettings::Find("ZR_MATCH_HUD_SCORE_SCALE");
+    ASSERT_NE(record, nullptr);
+    ZrSettings::DefineSymbol(ZrSettings::CATEGORY_TUNABLE, ZrSettings::TYPE_FLOAT, record, "ZR_MATCH_HUD_SCORE_SCALE",
+                             &g_fMatchHudScoreScale);
+    EXPECT_EQ(ZrTestCountSettingRecords()["ZR_MATCH_HUD_SCORE_SCALE"], 1u);
+}
+
+TEST(ZrRegisteredSettingsTest, TheLanguageFilesGiveEveryLocalisableTextOfTheMatchScreens)
+{
+    ZrStartObjectModelForTests();
+    GoldenTable table;
+    ASSERT_TRUE(ReadGolden(table, "ZrMatchPresentationSettings.csv"));
+    auto read = [](const char* path) {
+        std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    };
+    {
+        ZrMemoryXmlFiles files;
+        files.Set(u"Match.xml", read("/Settings/Language/Match.xml"));
+        files.Set(u"Market.xml", read("/Settings/Language/Market.xml"));
+        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"Match.xml"), ZrSettings::RIGHTS_LANGUAGE));
+        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"Market.xml"), ZrSettings::RIGHTS_LANGUAGE));
+    }
+    u32 texts = 0;
+    for (const ZrTestSettingRow& row : table.m_akRows) {
+        if (row.m_uCategory != ZrSettings::CATEGORY_LOCALISED)
+            continue;
+        ++texts;
+        ZrStringBase16 text;
+        ASSERT_TRUE(ZrSettings::GetValue64(row.m_pKey, ZrSettings::RIGHTS_CONFIG, &text)) << row.m_pKey;
+        EXPECT_GT(text.Length(), 0u) << row.m_pKey;
+        // Back to the empty default, as the other tests read it.
+        ASSERT_TRUE(ZrSettings::SetString16Value(row.m_pKey, ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"")));
+    }
+    EXPECT_EQ(texts, 32u);
+}
+
+TEST(ZrRegistrationsTest, TheMatchTriggerNamesStandInReverseOrderAndReadInactiveUnbound)
+{
+    const char* const declared[] = {"ENTER_MATCH_COMMAND_MODE",   "LEAVE_MATCH_COMMAND_MODE",
+                                    "MATCH_COMMAND_PRESELECT",    "MATCH_COMMAND_PRIMARY",
+                                    "MATCH_COMMAND_SECONDARY",    "TEAM_MATCH_COMMAND_PRIMARY",
+                                    "TEAM_MATCH_COMMAND_SECONDARY"};
+    const char* const cameras[] = {"CAMERA_ROTATION_AXIS_Y", "CAMERA_HORIZONTAL_MOVEMENT", "CAMERA_VERTICAL_MOVEMENT",
+                                   "CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT", "CAMERA_GAMEPAD_VERTICAL_MOVEMENT",
+                                   "CAMERA_ROTATION"};
+    std::vector<std::string> found;
+    std::map<std::string, u32> names;
+    for (const ZrInputTriggerName* name = ZrInputTriggerName::s_pHead; name; name = name->m_pNext) {
+        ++names[name->m_pName];
+        for (const char* wanted : declared)
+            if (std::string(name->m_pName) == wanted) {
+                found.push_back(wanted);
+                EXPECT_FALSE(name->GetBoolValue()) << wanted;
+                EXPECT_EQ(name->GetValue(), 0.0f) << wanted;
+            }
+    }
+    EXPECT_EQ(found, std::vector<std::string>(std::rbegin(declared), std::rend(declared)));
+    // The camera names are declared by each camera that reads them; all resolve to one trigger of the name.
+    for (const char* camera : cameras)
+        EXPECT_GE(names[camera], 1u) << camera;
+}
+
+TEST(ZrRegistrationsTest, LabelsHashTheirBytesAsSignedCharsAtAnyTime)
+{
+    const char high[] = {'A', static_cast<char>(0xE9), 'B', 0};
+    // h = h * 101 + c, c taken as signed: 0xE9 adds -23.
+    const u32 expected = (65u * 101u + static_cast<u32>(-23)) * 101u + 66u;
+    EXPECT_EQ(ZrLabel8::HashName(high), expected);
+    EXPECT_EQ(ZrLabel8(high).m_uValue, expected);
+    EXPECT_EQ(g_kLabelNavCollide.m_uValue, ZrLabel8::HashName(std::string("Nav").append("Collide").c_str()));
 }
