@@ -153,21 +153,25 @@ TEST(ZrRegisteredSettingsTest, EveryMatchPresentationKeyIsRegisteredOnceWithItsD
 // Every key of the program has one record: a key read by several parts is declared once, in the lowest that reads it.
 TEST(ZrRegisteredSettingsTest, EveryKeyOfTheProgramHasOneRecord)
 {
-    // Declared twice by the engine's scene, render, GUI, replay and launch code; each is still to be folded.
-    const std::set<std::string> pending = {"ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MIN",
-                                           "ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MODULATION",
-                                           "ZR_GUI_MOVIE_3D_DEFAULT_RENDER_PRIORITY",
-                                           "ZR_LAUNCHPAD_PHASESKIP_LOADING_DISABLED",
-                                           "ZR_PSSM_SLICE_TRANSITION_NOISE_SCALE",
-                                           "ZR_PSSM_SLICE_TRANSITION_SIZE_CONST",
-                                           "ZR_PSSM_SLICE_TRANSITION_SIZE_MULT",
-                                           "ZR_RENDERER_MANAGER_MAX_BRIGHTNESS_OFFSET",
-                                           "ZR_RENDERER_MANAGER_MIN_BRIGHTNESS_OFFSET",
-                                           "ZR_SHADOW_CLICK_ANGLE_THRESHOLD",
-                                           "ZR_SHADOW_CLICK_GENERATOR_ENABLED",
-                                           "ZR_SHADOW_CLICK_GENERATOR_FAVOR_STABILITY"};
     for (const auto& [key, count] : ZrTestCountSettingRecords())
-        EXPECT_EQ(count, pending.count(key) ? 2u : 1u) << key;
+        EXPECT_EQ(count, 1u) << key;
+    // Keys once declared twice keep their reader's one record, type, category and default.
+    constexpr u32 F = ZrSettings::TYPE_FLOAT;
+    constexpr u32 B = ZrSettings::TYPE_BOOL;
+    static const ZrTestSettingRow folded[] = {
+        {"ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MIN", ZrSettings::TYPE_INT, 7, 1000, nullptr},
+        {"ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MODULATION", F, 1, 1.0, nullptr},
+        {"ZR_GUI_MOVIE_3D_DEFAULT_RENDER_PRIORITY", ZrSettings::TYPE_UINT, 1, 1024, nullptr},
+        {"ZR_LAUNCHPAD_PHASESKIP_LOADING_DISABLED", B, 1, 0, nullptr},
+        {"ZR_PSSM_SLICE_TRANSITION_NOISE_SCALE", F, 1, -1.0, nullptr},
+        {"ZR_PSSM_SLICE_TRANSITION_SIZE_CONST", F, 1, -1.0, nullptr},
+        {"ZR_PSSM_SLICE_TRANSITION_SIZE_MULT", F, 1, -1.0, nullptr},
+        {"ZR_RENDERER_MANAGER_MIN_BRIGHTNESS_OFFSET", F, 1, -1.0, nullptr},
+        {"ZR_RENDERER_MANAGER_MAX_BRIGHTNESS_OFFSET", F, 1, 1.0, nullptr},
+        {"ZR_SHADOW_CLICK_ANGLE_THRESHOLD", F, 1, 0.0001, nullptr},
+        {"ZR_SHADOW_CLICK_GENERATOR_ENABLED", B, 1, 1, nullptr},
+        {"ZR_SHADOW_CLICK_GENERATOR_FAVOR_STABILITY", B, 1, 1, nullptr}};
+    ZrTestCheckSettingsTable(folded);
 }
 
 // Each golden key's single record is checked above, with its row.

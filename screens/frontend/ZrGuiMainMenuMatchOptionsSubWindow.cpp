@@ -2,6 +2,7 @@
 // question; the match camera page's camera buttons and its setting.
 #include "screens/frontend/ZrGuiMainMenuMatchOptionsSubWindow.h"
 
+#include "animation/ZrReplayTimeLineManager.h"
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -25,7 +26,6 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuMatchCameraSettingsSubWindow, "ZrGuiMa
                              CLASS_INDEX_ZrGuiMainMenuMatchCameraSettingsSubWindow, ZR_RTTI_FLAGS_NEVER_CREATED,
                              nullptr)
 
-ZR_SETTING_INT(g_iReplayTimeMin, "ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MIN", ZrSettings::CATEGORY_TUNABLE, 1000);
 
 namespace
 {
@@ -83,7 +83,9 @@ void ZrGuiMainMenuMatchOptionsSubWindow::OnMenuCompleted()
 
 void ZrGuiMainMenuMatchOptionsSubWindow::RefreshButtons()
 {
-    const bool replay = GetRecordedReplayTime() >= u32(g_iReplayTimeMin > 0 ? g_iReplayTimeMin : 0) && IsReplayAllowed();
+    const bool replay =
+        GetRecordedReplayTime() >= u32(g_iReplayTimeManagerTimeMin > 0 ? g_iReplayTimeManagerTimeMin : 0) &&
+        IsReplayAllowed();
     const struct
     {
         ZrGuiButton* m_pButton;
