@@ -2,10 +2,8 @@
 // the match manager's timing, ratings, slow motion, the crowd's reactions and sound lists and the pitch utility.
 #pragma once
 
-#include "core/ZrColor.h"
 #include "core/ZrString.h"
 #include "core/ZrTypes.h"
-#include "core/ZrVec3.h"
 
 extern bool g_bMakeBothTeamsPlayUserFormation;
 extern u32 g_uMatchTimeEarlyTacticalSub;

@@ -1,5 +1,6 @@
-// ZrMatchPresentationSettings: the match presentation's own settings that no landed reader declares: the cameras, the commands
-// interface, the HUD, the tactical editor and its panels and the player statistics screens, in their readers' order.
+// ZrMatchPresentationSettings: the match presentation's own settings that no landed reader declares: the cameras, the
+// commands interface, the HUD, the tactical editor and its panels and the player statistics screens, in their readers'
+// order.
 #pragma once
 
 #include "core/ZrColor.h"

@@ -3,10 +3,7 @@
 // Pad icon sets and the competition and home-city icons carry neutral names.
 #pragma once
 
-#include "core/ZrColor.h"
-#include "core/ZrString.h"
 #include "core/ZrTypes.h"
-#include "core/ZrVec3.h"
 
 extern u32 g_uGuiMiEmptyPenalty;
 extern u32 g_uGuiMiWrongPenalty;

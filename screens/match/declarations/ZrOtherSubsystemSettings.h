@@ -2,10 +2,7 @@
 // club-world agent components, declared here until their readers land beside them.
 #pragma once
 
-#include "core/ZrColor.h"
-#include "core/ZrString.h"
 #include "core/ZrTypes.h"
-#include "core/ZrVec3.h"
 
 extern f32 g_fFloatInterfacePressConferenceCameraControllerMaxCursorPullDistanceInPressmode;
 extern f32 g_fMeetTheManagerCameraLerp;
