@@ -14,6 +14,7 @@
 #include "gui/ZrGuiCursor.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "media/audio/ZrSoundComponent.h"
+#include "rtti/ZrRttiManager.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
 #include "screens/match/declarations/ZrMultiIconSettings.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -361,4 +362,27 @@ TEST(ZrRegistrationsTest, LabelsHashTheirBytesAsSignedCharsAtAnyTime)
     EXPECT_EQ(ZrLabel8::HashName(high), expected);
     EXPECT_EQ(ZrLabel8(high).m_uValue, expected);
     EXPECT_EQ(g_kLabelNavCollide.m_uValue, ZrLabel8::HashName(std::string("Nav").append("Collide").c_str()));
+}
+
+// The class descriptors of the match presentation's list whose classes have landed: each registered once by name.
+TEST(ZrRegistrationsTest, TheLandedClassDescriptorsAreRegisteredByName)
+{
+    ZrStartObjectModelForTests();
+    const char* const landed[] = {
+        "ZrAiAgentSetupManager", "ZrBuildingActivityManager", "ZrCommonGuiManager", "ZrDialogueComment",
+        "ZrDivergenceCheckManager", "ZrGuiCameraController", "ZrGuiInterfaceBuildingUpgrade",
+        "ZrGuiInterfaceGameEvents", "ZrGuiInterfaceMarket", "ZrInterfacePressConferenceCameraController",
+        "ZrJournalistEntity", "ZrKitEditorLogoEntityComponent", "ZrKitEditorLogoEntityComponent::GenerationCode",
+        "ZrMatchAITacticsManager", "ZrMatchActionManager", "ZrMatchCameraManager", "ZrMatchCommandManager",
+        "ZrMatchInvestigator", "ZrMatchManager", "ZrMatchMoodManager", "ZrMatchPlayerLabelsManager",
+        "ZrMatchPlayerRatingsManager", "ZrMatchPlayerStatisticalManager", "ZrMatchReplayManager",
+        "ZrMatchSlowMotionManager", "ZrMatchSupporterManager", "ZrMeetTheManager", "ZrNewsPapersManager",
+        "ZrPlayerBaseEntity", "ZrPlayerDataComponent", "ZrPressQuestion", "ZrQuestion", "ZrSaveGameFooter",
+        "ZrSaveGameFooter::FilesChecksumMap", "ZrScheduledEventInfoScriptedEntity", "ZrUserSquadUtilities"};
+    std::set<const void*> seen;
+    for (const char* name : landed) {
+        const ZrRttiGenericType* type = ZrRttiManager::GetRttiByName(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(seen.insert(type).second) << name;
+    }
 }
