@@ -17,6 +17,10 @@ constexpr u16 SETUP_MANAGER_FLAGS = 6;
 
 ZR_SETTING_UCS2(s_kSetupsFolder, "ZR_GAME_SETUPS_FOLDER", ZrSettings::CATEGORY_TUNABLE,
                 u"./Scripts/Gameplay/Entities/Setups");
+ZR_SETTING_FLOAT(g_fGameFloatMinTemperatureForWarmDress, "ZR_GAME_FLOAT_MIN_TEMPERATURE_FOR_WARM_DRESS",
+                 ZrSettings::CATEGORY_TUNABLE, 20.0f);
+ZR_SETTING_BOOL(g_bGameDisableAgentsBackgroundLoading, "ZR_GAME_DISABLE_AGENTS_BACKGROUND_LOADING",
+                ZrSettings::CATEGORY_TUNABLE, false);
 
 void BuildSetupManager(ZrRttiGenericClass* type)
 {

@@ -3,12 +3,6 @@
 
 #include "core/ZrSettings.h"
 
-ZR_SETTING_FLOAT(g_fFloatInterfacePressConferenceCameraControllerMaxCursorPullDistanceInPressmode,
-                 "ZR_FLOAT_INTERFACE_PRESS_CONFERENCE_CAMERA_CONTROLLER_MAX_CURSOR_PULL_DISTANCE_IN_PRESSMODE",
-                 ZrSettings::CATEGORY_TUNABLE, 80.0f);
-ZR_SETTING_FLOAT(g_fMeetTheManagerCameraLerp, "ZR_MEET_THE_MANAGER_CAMERA_LERP", ZrSettings::CATEGORY_TUNABLE, 0.45f);
-ZR_SETTING_BOOL(g_bGameDisableInstantFeedbackIcon, "ZR_GAME_DISABLE_INSTANT_FEEDBACK_ICON",
-                ZrSettings::CATEGORY_TUNABLE, false);
 ZR_SETTING_BOOL(g_bMatchDebugPassLinesShow, "ZR_MATCH_DEBUG_PASS_LINES_SHOW", ZrSettings::CATEGORY_TUNABLE, true);
 ZR_SETTING_FLOAT(g_fGameMatchKickPowerLimit, "ZR_GAME_MATCH_KICK_POWER_LIMIT", ZrSettings::CATEGORY_TUNABLE, 80.0f);
 ZR_SETTING_FLOAT(g_fGameMatchOnballDoclosepassFactor, "ZR_GAME_MATCH_ONBALL_DOCLOSEPASS_FACTOR",
@@ -33,10 +27,6 @@ ZR_SETTING_FLOAT(g_fPunishmentChickenTimeBetweenIdle, "ZR_PUNISHMENT_CHICKEN_TIM
                  ZrSettings::CATEGORY_TUNABLE, 200.0f);
 ZR_SETTING_FLOAT(g_fPunishmentChickenPlayerTimeExhausted, "ZR_PUNISHMENT_CHICKEN_PLAYER_TIME_EXHAUSTED",
                  ZrSettings::CATEGORY_TUNABLE, 100.0f);
-ZR_SETTING_BOOL(g_bGameDisableAgentsBackgroundLoading, "ZR_GAME_DISABLE_AGENTS_BACKGROUND_LOADING",
-                ZrSettings::CATEGORY_TUNABLE, false);
-ZR_SETTING_FLOAT(g_fGameFloatMinTemperatureForWarmDress, "ZR_GAME_FLOAT_MIN_TEMPERATURE_FOR_WARM_DRESS",
-                 ZrSettings::CATEGORY_TUNABLE, 20.0f);
 ZR_SETTING_BOOL(g_bGameDisablePathfinding, "ZR_GAME_DISABLE_PATHFINDING", ZrSettings::CATEGORY_TUNABLE, false);
 ZR_SETTING_FLOAT(g_fTimeOfDayLineForcedValue, "ZR_TIME_OF_DAY_LINE_FORCED_VALUE", ZrSettings::CATEGORY_TUNABLE, -1.0f);
 ZR_SETTING_FLOAT(g_fVehicleFadeHigh, "ZR_VEHICLE_FADE_HIGH", ZrSettings::CATEGORY_TUNABLE, 2.5f);

@@ -1,12 +1,9 @@
-// ZrOtherSubsystemSettings: settings of the press conference, club life, pass calculation, training punishment and
-// club-world agent components, declared here until their readers land beside them.
+// ZrOtherSubsystemSettings: settings of the pass calculation, the training punishment, the mobile AI, the time of
+// day and the vehicles, declared here until their readers land beside them.
 #pragma once
 
 #include "core/ZrTypes.h"
 
-extern f32 g_fFloatInterfacePressConferenceCameraControllerMaxCursorPullDistanceInPressmode;
-extern f32 g_fMeetTheManagerCameraLerp;
-extern bool g_bGameDisableInstantFeedbackIcon;
 extern bool g_bMatchDebugPassLinesShow;
 extern f32 g_fGameMatchKickPowerLimit;
 extern f32 g_fGameMatchOnballDoclosepassFactor;
@@ -20,8 +17,6 @@ extern f32 g_fPunishmentChickenPlayerMinSqrDistance;
 extern f32 g_fPunishmentChickenPlayerSqrDistanceLimitToStartMoving;
 extern f32 g_fPunishmentChickenTimeBetweenIdle;
 extern f32 g_fPunishmentChickenPlayerTimeExhausted;
-extern bool g_bGameDisableAgentsBackgroundLoading;
-extern f32 g_fGameFloatMinTemperatureForWarmDress;
 extern bool g_bGameDisablePathfinding;
 extern f32 g_fTimeOfDayLineForcedValue;
 extern f32 g_fVehicleFadeHigh;
