@@ -217,9 +217,9 @@ void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnCameraEvent(void* object, ZrGu
     for (u32 n = 1; n <= 4; ++n)
         if (page->m_apCameraButtons[n - 1] == widget) {
             page->m_uChosen = n;
-            // Camera n is the manager's mode n - 1.
-            if (page->m_kCameraManager->GetCameraMode() != n - 1)
-                page->m_kCameraManager->SetCameraMode(n - 1);
+            // Camera n is the match's camera kind n, as the match screen's camera keys choose it.
+            if (page->m_kCameraManager->GetCameraMode() != n)
+                page->m_kCameraManager->SetCameraMode(n);
         }
 }
 
@@ -232,8 +232,8 @@ void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBackButtonEvent(void* object, 
 void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBack(ZrGuiButton*, i32)
 {
     if (m_uChosen != 0) {
-        // The setting holds the camera mode (camera n is mode n - 1), as the match reads it.
-        ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_INSTALL, m_uChosen - 1);
+        // The setting holds the camera kind (camera n is kind n), as the match reads it.
+        ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_INSTALL, m_uChosen);
         m_kSettingsChanged.Invoke2Pointers(this, nullptr);
     }
     SetRequest(6);
