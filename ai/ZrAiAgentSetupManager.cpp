@@ -4,6 +4,7 @@
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
 #include "io/ZrStream.h"
@@ -16,6 +17,10 @@ constexpr u16 SETUP_MANAGER_FLAGS = 6;
 
 ZR_SETTING_UCS2(s_kSetupsFolder, "ZR_GAME_SETUPS_FOLDER", ZrSettings::CATEGORY_TUNABLE,
                 u"./Scripts/Gameplay/Entities/Setups");
+ZR_SETTING_FLOAT(g_fGameFloatMinTemperatureForWarmDress, "ZR_GAME_FLOAT_MIN_TEMPERATURE_FOR_WARM_DRESS",
+                 ZrSettings::CATEGORY_TUNABLE, 20.0f);
+ZR_SETTING_BOOL(g_bGameDisableAgentsBackgroundLoading, "ZR_GAME_DISABLE_AGENTS_BACKGROUND_LOADING",
+                ZrSettings::CATEGORY_TUNABLE, false);
 
 void BuildSetupManager(ZrRttiGenericClass* type)
 {
@@ -43,7 +48,8 @@ ZrAiAgentSetupManager* ZrAiAgentSetupManager::FindInLevel(const ZrComponentsTarg
 
 bool ZrAiAgentSetupManager::OnTargetAttach()
 {
-    (void)LoadSetups(ZrPath(ZrString16(s_kSetupsFolder)));
+    (void)LoadSetups(
+        ZrPath::FromSetting("ZR_GAME_SETUPS_FOLDER", s_kSetupsFolder, u"./Scripts/Gameplay/Entities/Setups"));
     return ZrLevelComponent::OnTargetAttach();
 }
 

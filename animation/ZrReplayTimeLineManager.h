@@ -7,6 +7,9 @@
 #include "core/ZrDelegateList.h"
 #include "platform/ZrTypes.h"
 
+// ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MIN: the shortest recording that makes a replay, in milliseconds.
+extern i32 g_iReplayTimeManagerTimeMin;
+
 class ZrCamera;
 class ZrUpdateContext;
 

@@ -278,6 +278,19 @@ ZrInputTriggerName s_kMenuDown("MENU_DOWN");
 ZrInputTriggerName s_kMenuLeft("MENU_LEFT");
 ZrInputTriggerName s_kMenuRight("MENU_RIGHT");
 ZrInputTriggerName s_kSelect("SELECT");
+// The match commands and the match screen's cameras.
+ZrInputTriggerName s_kEnterCommandMode("ENTER_MATCH_COMMAND_MODE");
+ZrInputTriggerName s_kLeaveCommandMode("LEAVE_MATCH_COMMAND_MODE");
+ZrInputTriggerName s_kCommandPreselect("MATCH_COMMAND_PRESELECT");
+ZrInputTriggerName s_kCommandPrimary("MATCH_COMMAND_PRIMARY");
+ZrInputTriggerName s_kCommandSecondary("MATCH_COMMAND_SECONDARY");
+ZrInputTriggerName s_kTeamCommandPrimary("TEAM_MATCH_COMMAND_PRIMARY");
+ZrInputTriggerName s_kTeamCommandSecondary("TEAM_MATCH_COMMAND_SECONDARY");
+ZrInputTriggerName s_kVerticalRailCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_VERTICAL_RAIL_CAMERA");
+ZrInputTriggerName s_kHorizontalRailCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_HORIZONTAL_RAIL_CAMERA");
+ZrInputTriggerName s_kBroadcastCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_CAMERA");
+ZrInputTriggerName s_kBroadcastRailCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_RAIL_CAMERA");
+ZrInputTriggerName s_kToggleCameraMode("MATCHTESTSCREEN_TOGGLE_MATCH_CAMERA_MODE");
 } // namespace
 
 TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
@@ -294,6 +307,16 @@ TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->GetBindingCount(), 1u);
     EXPECT_EQ(m_pInput->FindTriggerByName(ZrString8("ENGINE_APPLICATION_STEP"))->GetBindingCount(), 2u);
+    // The match commands have a key or mouse button and a pad button each; the four cameras a key each.
+    for (const char* name : {"ENTER_MATCH_COMMAND_MODE", "LEAVE_MATCH_COMMAND_MODE", "MATCH_COMMAND_PRESELECT",
+                             "MATCH_COMMAND_PRIMARY", "MATCH_COMMAND_SECONDARY", "TEAM_MATCH_COMMAND_PRIMARY",
+                             "TEAM_MATCH_COMMAND_SECONDARY", "MATCHTESTSCREEN_TOGGLE_MATCH_CAMERA_MODE"})
+        EXPECT_EQ(m_pInput->FindTriggerByName(ZrString8(name))->GetBindingCount(), 2u) << name;
+    for (const char* name : {"MATCHTESTSCREEN_ACTIVATE_MATCH_VERTICAL_RAIL_CAMERA",
+                             "MATCHTESTSCREEN_ACTIVATE_MATCH_HORIZONTAL_RAIL_CAMERA",
+                             "MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_CAMERA",
+                             "MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_RAIL_CAMERA"})
+        EXPECT_EQ(m_pInput->FindTriggerByName(ZrString8(name))->GetBindingCount(), 1u) << name;
     // The talk's pad triggers are the face buttons: the pad's A, X, Y and B read as RDOWN, RLEFT, RUP and RRIGHT.
     const struct
     {

@@ -15,6 +15,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
 #include "data/ZrDataServiceHolder.h"
@@ -241,7 +242,8 @@ bool ZrBuildingActivityManager::OnTargetAttach()
 {
     if (!ZrLevelComponent::OnTargetAttach())
         return false;
-    LoadDefinitions(ZrPath(g_kBuildingActivityDefinitionsPath));
+    LoadDefinitions(ZrPath::FromSetting("ZR_GAME_BUILDING_ACTIVITY_DEFINITIONS_PATH", g_kBuildingActivityDefinitionsPath,
+                                        u"Scripts\\Gameplay\\BuildingActivities\\BuildingActivityDefinitions.xml"));
     m_kZoomCamera = new ZrBuildingZoomCameraController();
     GetCamera();
     return true;

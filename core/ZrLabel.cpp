@@ -6,11 +6,24 @@
 
 namespace
 {
+u32 SignedUnit(char c)
+{
+    return static_cast<u32>(static_cast<i32>(static_cast<i8>(c)));
+}
+
 u32 HashBytes(const char* name, u32 n)
 {
     u32 h = 0;
-    for (u32 i = 0; i < n && name[i] != 0; ++i)
-        h = h * 101u + static_cast<u32>(static_cast<i32>(static_cast<i8>(name[i])));
+    u32 i = 0;
+    // Four units a step, h * 101^4 + c0 * 101^3 + c1 * 101^2 + c2 * 101 + c3: the same value with a quarter of the
+    // chain of dependent multiplications (lookups by key hash every key they are given).
+    while (n - i >= 4 && name[i] != 0 && name[i + 1] != 0 && name[i + 2] != 0 && name[i + 3] != 0) {
+        h = h * 104060401u + SignedUnit(name[i]) * 1030301u + SignedUnit(name[i + 1]) * 10201u +
+            SignedUnit(name[i + 2]) * 101u + SignedUnit(name[i + 3]);
+        i += 4;
+    }
+    for (; i < n && name[i] != 0; ++i)
+        h = h * 101u + SignedUnit(name[i]);
     return h;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(ZrLabel, HashTable)
 {
     const struct
@@ -63,4 +65,19 @@ TEST(ZrLabel, ConstructionAndOperations)
     EXPECT_EQ(a.Hash(), ZrLabel8::HashName("Striker"));
     ZrLabel16 c(ZrString16(u"x"));
     EXPECT_TRUE(c == ZrLabel16(u"x"));
+}
+
+// The hash steps four units at a time: every length, bound and byte above 127 gives the one-unit polynomial.
+TEST(ZrLabel, StepsOfFourGiveTheUnitPolynomial)
+{
+    const char text[] = {'Z', 'r', static_cast<char>(0xE9), '_', static_cast<char>(0x80), 'k', 'e', 'y', '9',
+                         static_cast<char>(0xFF), 'x', 0};
+    for (u32 length = 0; length + 1 < sizeof(text); ++length) {
+        const std::string part(text, length);
+        u32 expected = 0;
+        for (char c : part)
+            expected = expected * 101u + static_cast<u32>(static_cast<i32>(static_cast<signed char>(c)));
+        EXPECT_EQ(ZrLabel8::HashName(part.c_str()), expected) << length;
+        EXPECT_EQ(ZrLabel8::HashNameN(text, length), expected) << length;
+    }
 }

@@ -504,6 +504,33 @@ ZrPath ZrPath::GetParent() const
     return parent;
 }
 
+bool ZrPath::StaysBelowItsFolder(const ZrStringBase16& text)
+{
+    const char16_t* units = text.m_pText;
+    const u32 length = units ? text.Length() : 0;
+    if (length > 0 && IsSeparator(units[0]))
+        return false;
+    u32 start = 0;
+    for (u32 i = 0; i <= length; ++i) {
+        if (i < length && units[i] == u':')
+            return false;
+        if (i == length || IsSeparator(units[i])) {
+            if (i - start == 2 && units[start] == u'.' && units[start + 1] == u'.')
+                return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+ZrPath ZrPath::FromSetting(const char* key, const ZrStringBase16& text, const char16_t* fallback)
+{
+    if (StaysBelowItsFolder(text))
+        return ZrPath(text);
+    ZR_LOG_WARNING("ZrPath: %s may name neither \"..\" nor an absolute path; its default is used\n", key);
+    return ZrPath(fallback);
+}
+
 bool ZrPath::IsRelative() const
 {
     if (!m_bValid || m_strPath.IsEmpty())

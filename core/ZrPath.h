@@ -27,6 +27,11 @@ public:
     static bool GetBaseDirectory(ZrPath& out);
     static void SetBaseDirectory(const ZrPath& directory);
 
+    // A path a setting holds (writable from XML, the command line and scripts): the text when it stays below the
+    // folder it is read from, else fallback after one line naming key. No drive, no leading separator, no "..".
+    static ZrPath FromSetting(const char* key, const ZrStringBase16& text, const char16_t* fallback);
+    static bool StaysBelowItsFolder(const ZrStringBase16& text);
+
     // Recomputes the positions and flags from the text; every edit calls it.
     void Analyze();
     // Joins a relative path: an invalid operand makes this invalid, an empty base takes the operand.

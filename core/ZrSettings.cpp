@@ -280,6 +280,7 @@ bool GetPlain(const char* key, u32 rights, T* out, u32 typeA, u32 typeB, const c
 void CreateSettingsMutex()
 {
     ZrSettings::CreateMutex();
+    ZrSettings::CheckHashCollisions();
 }
 
 void ShutdownSettings()
@@ -664,6 +665,23 @@ void ZrSettings::CreateMutex()
         return;
     }
     s_pMutex = new (memory) ZrMutex;
+}
+
+u32 ZrSettings::CheckHashCollisions()
+{
+    u32 count = 0;
+    Lock();
+    // Equal hashes share a bucket, so each chain is compared with itself only.
+    for (u32 b = 0; b < BUCKET_COUNT; ++b)
+        for (const ZrSettingsRecord* r = s_apBuckets[b]; r; r = r->m_pNext)
+            for (const ZrSettingsRecord* o = r->m_pNext; o; o = o->m_pNext)
+                if (o->m_uHash == r->m_uHash && std::strcmp(o->m_pKey, r->m_pKey) != 0) {
+                    ZR_LOG(ZrLogger::DEBUG, "ZrSettings: keys %s and %s share the hash %08x\n", r->m_pKey,
+                           o->m_pKey, r->m_uHash);
+                    ++count;
+                }
+    Unlock();
+    return count;
 }
 
 void ZrSettings::Shutdown()

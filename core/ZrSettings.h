@@ -149,6 +149,9 @@ public:
 
     // ---- life (core start-up and shutdown)
     static void CreateMutex();
+    // Start-up check: lookups compare hashes only, so two keys with one hash would hide each other. Logs each such
+    // pair (level 1) and answers their number.
+    static u32 CheckHashCollisions();
     // Frees every created record and copied text, then the mutex. Registered records stay, with their literal texts.
     static void Shutdown();
 

@@ -9,6 +9,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "gui/ZrGuiClassIndex.h"
+#include "gui/ZrGuiRegistrations.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -19,8 +20,6 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMovie3D::Descriptor, "ZrGuiMovie3D::Descriptor
 
 namespace
 {
-ZR_SETTING_UINT(s_uDefaultRenderPriority, "ZR_GUI_MOVIE_3D_DEFAULT_RENDER_PRIORITY", ZrSettings::CATEGORY_TUNABLE,
-                1024u);
 
 bool HasAttribute(ZrXmlNode* node, const char16_t* name)
 {
@@ -28,7 +27,7 @@ bool HasAttribute(ZrXmlNode* node, const char16_t* name)
 }
 } // namespace
 
-ZrGuiMovie3D::Descriptor::Descriptor() : m_uRenderPriority(s_uDefaultRenderPriority) {}
+ZrGuiMovie3D::Descriptor::Descriptor() : m_uRenderPriority(g_uGuiMovie3dDefaultRenderPriority) {}
 
 bool ZrGuiMovie3D::Descriptor::StreamLoad(ZrGameStream& stream)
 {

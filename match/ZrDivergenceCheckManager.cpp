@@ -8,6 +8,7 @@
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "io/ZrFileStream.h"
+#include "io/ZrFileSystem.h"
 #include "match/ZrMatchActivity.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
@@ -18,8 +19,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDivergenceCheckManager, "ZrDivergenceCheckManager
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrDivergenceCheckManager, 6, nullptr)
 
 ZR_SETTING_BOOL(g_bGameDivergenceReplayMode, "ZR_GAME_DIVERGENCE_REPLAY_MODE", ZrSettings::CATEGORY_TUNABLE, false);
+// Writable by key: the reader keeps it inside the user's folder.
 ZR_SETTING_UCS2(g_kGameDivergenceFilePath, "ZR_GAME_DIRVERGENCE_FILE_PATH", ZrSettings::CATEGORY_TUNABLE,
-                u"../DivergenceData.bin");
+                u"DivergenceData.bin");
 
 namespace
 {
@@ -115,10 +117,17 @@ ZrDivergenceCheckManager::ZrDivergenceCheckManager()
 
 ZrDivergenceCheckManager::~ZrDivergenceCheckManager() = default;
 
+ZrPath ZrDivergenceCheckManager::ResolveFilePath()
+{
+    ZrPath path = ZrFileSystem::GetUserSavesRoot();
+    path.Append(ZrPath::FromSetting("ZR_GAME_DIRVERGENCE_FILE_PATH", g_kGameDivergenceFilePath, u"DivergenceData.bin"));
+    return path;
+}
+
 bool ZrDivergenceCheckManager::OnTargetAttach()
 {
     m_uMode = g_bGameDivergenceReplayMode ? MODE_REPLAY : MODE_RECORD;
-    const ZrPath path(g_kGameDivergenceFilePath);
+    const ZrPath path = ResolveFilePath();
     m_kStream = new ZrFileStream(path, m_uMode == MODE_RECORD ? ZrFileStream::WRITE_ONLY : ZrFileStream::READ_ONLY);
     if (!m_kStream->IsOpened()) {
         // The snapshots are still taken.

@@ -5,6 +5,8 @@
 // the match's activities; until then every snapshot holds none.
 #pragma once
 
+#include "core/ZrPath.h"
+
 #include "core/ZrMat3.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
@@ -70,6 +72,8 @@ public:
     const std::vector<Snapshot>& GetHistory() const { return m_kHistory; }
 
     // The file's layout: little-endian, no header, one snapshot after the other.
+    // The file the setting names, in the user's folder; a ".." or an absolute path is refused for the default.
+    static ZrPath ResolveFilePath();
     static void WriteSnapshot(const Snapshot& snapshot, std::vector<u8>& out);
     // False (nothing kept) when the bytes end early or a count is beyond its bound.
     static bool ReadSnapshot(const u8* data, size_t size, size_t& offset, Snapshot& out);

@@ -3,16 +3,20 @@
 #include "match/ZrDivergenceCheckManager.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "io/ZrFileSystem.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestMatchLevel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -45,11 +49,18 @@ TEST(DivergenceCheckManager, AReplayOfTheRecordedRunLogsOnlyTheEndOfTheFile)
 {
     ZrTestMatchLevel world;
     ZrRandomizer::SeedAll();
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("btv_divergence_" + std::to_string(std::random_device()()) + ".bin");
+    // A plain name lies in the user's folder.
+    const std::string name = "btv_divergence_" + std::to_string(std::random_device()()) + ".bin";
     ZrString16 path;
-    path.FromUtf8(file.string().c_str());
+    path.FromUtf8(name.c_str());
     ZrSettings::SetString16Unsafe("ZR_GAME_DIRVERGENCE_FILE_PATH", path);
+    ZrPath resolved;
+    ASSERT_TRUE(ZrFileSystem::GetAbsolutePath(Manager::ResolveFilePath(), resolved));
+    std::string native = ZrToUtf8(resolved).CStr();
+    std::replace(native.begin(), native.end(), '\\', '/');
+    const std::filesystem::path file(native);
+    ASSERT_EQ(file.filename().string(), name);
+    std::filesystem::create_directories(file.parent_path());
     const i32 game = g_kRandomizerGame.GetState();
     const i32 script = g_kRandomizerScript.GetState();
     auto run = [&](u32 updates) {
@@ -81,6 +92,29 @@ TEST(DivergenceCheckManager, AReplayOfTheRecordedRunLogsOnlyTheEndOfTheFile)
     // Without a ball the ball's scale is 0.
     EXPECT_EQ(replayed->GetHistory()[0].m_kBall.m_fScale, 0.0f);
     std::filesystem::remove(file);
+}
+
+TEST(DivergenceCheckManager, AFilePathThatLeavesTheUserFolderIsRefusedForTheDefault)
+{
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetAbsolutePath(ZrFileSystem::GetUserSavesRoot(), folder));
+    const std::u16string cases[] = {u"../x.bin", u"a\\..\\..\\x.bin", u"/tmp/x.bin", u"\\x.bin", u"c:\\x.bin", u".."};
+    for (const std::u16string& text : cases) {
+        ZrSettings::SetString16Unsafe("ZR_GAME_DIRVERGENCE_FILE_PATH", ZrString16(text.c_str()));
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrPath resolved;
+        ASSERT_TRUE(ZrFileSystem::GetAbsolutePath(Manager::ResolveFilePath(), resolved));
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "ZR_GAME_DIRVERGENCE_FILE_PATH"), 1u);
+        ZrPath expected = folder;
+        expected.Append(ZrPath(u"DivergenceData.bin"));
+        EXPECT_TRUE(resolved == expected) << ZrToUtf8(resolved).CStr();
+    }
+    // A name in a sub-folder, or with dots inside it, stays.
+    ZrSettings::SetString16Unsafe("ZR_GAME_DIRVERGENCE_FILE_PATH", ZrString16(u"runs\\..x.bin"));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(Manager::ResolveFilePath().GetFileName(), ZrPath(u"..x.bin"));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "ZR_GAME_DIRVERGENCE_FILE_PATH"), 0u);
+    ZrSettings::SetString16Unsafe("ZR_GAME_DIRVERGENCE_FILE_PATH", ZrString16(u"DivergenceData.bin"));
 }
 
 TEST(DivergenceCheckManager, TheFileLayoutReadsBackAndACorruptRestIsRefused)

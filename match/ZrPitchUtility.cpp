@@ -123,7 +123,8 @@ ZrPitchUtility* ZrPitchUtility::Instance()
 
 bool ZrPitchUtility::LoadPitches()
 {
-    return LoadPitches(ZrPath(g_kPitchUtilsPath));
+    return LoadPitches(
+        ZrPath::FromSetting("ZR_PITCH_UTILS_PATH", g_kPitchUtilsPath, u"Scripts\\PitchInfo\\PitchesInfo.xml"));
 }
 
 bool ZrPitchUtility::LoadPitches(const ZrPath& path)

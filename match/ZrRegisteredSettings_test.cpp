@@ -8,10 +8,16 @@
 #include "app/ZrInputTrigger.h"
 #include "core/ZrLabel.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "core/ZrString.h"
 
 #include "gui/ZrGuiCursor.h"
+#include "match/ZrMatchManagerSettings.h"
 #include "media/audio/ZrSoundComponent.h"
+#include "rtti/ZrRttiManager.h"
+#include "screens/match/declarations/ZrMatchPresentationSettings.h"
+#include "screens/match/declarations/ZrMultiIconSettings.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestSettingsTable.h"
 #include "training/ZrTrainingExerciseSettings.h"
@@ -22,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,9 +56,23 @@ std::u16string Unquote(const std::string& text)
     return out;
 }
 
-bool ReadGolden(GoldenTable& table)
+// A value ends at the next comma outside its quotes; a fifth column (the reader) may follow.
+std::string ValueField(const std::string& line, size_t start)
 {
-    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/../tests/data/ZrRegisteredSettings.csv");
+    bool quoted = false;
+    size_t end = start;
+    for (; end < line.size(); ++end) {
+        if (line[end] == '"')
+            quoted = !quoted;
+        else if (line[end] == ',' && !quoted)
+            break;
+    }
+    return line.substr(start, end - start);
+}
+
+bool ReadGolden(GoldenTable& table, const char* file = "ZrRegisteredSettings.csv")
+{
+    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR "/../tests/data/") + file);
     if (!in)
         return false;
     std::string line;
@@ -66,7 +87,7 @@ bool ReadGolden(GoldenTable& table)
         table.m_akKeys.push_back(line.substr(0, a));
         ZrTestSettingRow row{nullptr, u32(std::atoi(line.substr(a + 1).c_str())),
                              u32(std::atoi(line.substr(b + 1).c_str())), 0.0, nullptr};
-        const std::string value = line.substr(c + 1);
+        const std::string value = ValueField(line, c + 1);
         if (row.m_uType == ZrSettings::TYPE_ASCII || row.m_uType == ZrSettings::TYPE_UCS2)
             table.m_akTexts.push_back(Unquote(value));
         else
@@ -83,13 +104,9 @@ bool ReadGolden(GoldenTable& table)
     }
     return true;
 }
-} // namespace
 
-TEST(ZrRegisteredSettingsTest, EveryGoldenKeyIsRegisteredOnceWithItsTypeCategoryAndDefault)
+void CheckGolden(const GoldenTable& table)
 {
-    GoldenTable table;
-    ASSERT_TRUE(ReadGolden(table));
-    EXPECT_EQ(table.m_akRows.size(), 513u);
     std::vector<ZrTestSettingRow> present;
     for (const ZrTestSettingRow& row : table.m_akRows) {
         if (ZrSettings::GetType(row.m_pKey) == 0)
@@ -98,6 +115,64 @@ TEST(ZrRegisteredSettingsTest, EveryGoldenKeyIsRegisteredOnceWithItsTypeCategory
             present.push_back(row);
     }
     ZrTestCheckSettingsRows(present.data(), present.size());
+}
+} // namespace
+
+TEST(ZrRegisteredSettingsTest, EveryGoldenKeyIsRegisteredOnceWithItsTypeCategoryAndDefault)
+{
+    GoldenTable table;
+    ASSERT_TRUE(ReadGolden(table));
+    EXPECT_EQ(table.m_akRows.size(), 513u);
+    CheckGolden(table);
+}
+
+// The match presentation's table: its own settings, the multi-icon numbers and those it declares for other parts.
+TEST(ZrRegisteredSettingsTest, EveryMatchPresentationKeyIsRegisteredOnceWithItsDefault)
+{
+    GoldenTable table;
+    ASSERT_TRUE(ReadGolden(table, "ZrMatchPresentationSettings.csv"));
+    ASSERT_EQ(table.m_akRows.size(), 671u);
+    std::map<u32, u32> types;
+    std::map<u32, u32> categories;
+    u32 icons = 0;
+    for (size_t i = 0; i < table.m_akRows.size(); ++i) {
+        ++types[table.m_akRows[i].m_uType];
+        ++categories[table.m_akRows[i].m_uCategory];
+        icons += table.m_akKeys[i].rfind("ZR_GUI_MI_", 0) == 0 ? 1 : 0;
+    }
+    const std::map<u32, u32> wantedTypes = {{ZrSettings::TYPE_UINT, 298},  {ZrSettings::TYPE_FLOAT, 193},
+                                            {ZrSettings::TYPE_ASCII, 81},  {ZrSettings::TYPE_UCS2, 41},
+                                            {ZrSettings::TYPE_RGB, 27},    {ZrSettings::TYPE_BOOL, 24},
+                                            {ZrSettings::TYPE_INT, 5},     {ZrSettings::TYPE_VEC3, 2}};
+    EXPECT_EQ(types, wantedTypes);
+    const std::map<u32, u32> wantedCategories = {{1, 638}, {3, 1}, {8, 32}};
+    EXPECT_EQ(categories, wantedCategories);
+    EXPECT_EQ(icons, 265u);
+    CheckGolden(table);
+}
+
+// Every key of the program has one record: a key read by several parts is declared once, in the lowest that reads it.
+TEST(ZrRegisteredSettingsTest, EveryKeyOfTheProgramHasOneRecord)
+{
+    for (const auto& [key, count] : ZrTestCountSettingRecords())
+        EXPECT_EQ(count, 1u) << key;
+    // Keys once declared twice keep their reader's one record, type, category and default.
+    constexpr u32 F = ZrSettings::TYPE_FLOAT;
+    constexpr u32 B = ZrSettings::TYPE_BOOL;
+    static const ZrTestSettingRow folded[] = {
+        {"ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MIN", ZrSettings::TYPE_INT, 7, 1000, nullptr},
+        {"ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MODULATION", F, 1, 1.0, nullptr},
+        {"ZR_GUI_MOVIE_3D_DEFAULT_RENDER_PRIORITY", ZrSettings::TYPE_UINT, 1, 1024, nullptr},
+        {"ZR_LAUNCHPAD_PHASESKIP_LOADING_DISABLED", B, 1, 0, nullptr},
+        {"ZR_PSSM_SLICE_TRANSITION_NOISE_SCALE", F, 1, -1.0, nullptr},
+        {"ZR_PSSM_SLICE_TRANSITION_SIZE_CONST", F, 1, -1.0, nullptr},
+        {"ZR_PSSM_SLICE_TRANSITION_SIZE_MULT", F, 1, -1.0, nullptr},
+        {"ZR_RENDERER_MANAGER_MIN_BRIGHTNESS_OFFSET", F, 1, -1.0, nullptr},
+        {"ZR_RENDERER_MANAGER_MAX_BRIGHTNESS_OFFSET", F, 1, 1.0, nullptr},
+        {"ZR_SHADOW_CLICK_ANGLE_THRESHOLD", F, 1, 0.0001, nullptr},
+        {"ZR_SHADOW_CLICK_GENERATOR_ENABLED", B, 1, 1, nullptr},
+        {"ZR_SHADOW_CLICK_GENERATOR_FAVOR_STABILITY", B, 1, 1, nullptr}};
+    ZrTestCheckSettingsTable(folded);
 }
 
 // Each golden key's single record is checked above, with its row.
@@ -108,6 +183,8 @@ TEST(ZrRegisteredSettingsTest, NoTwoKeysShareAHash)
         byHash[ZrLabel8::HashName(key.c_str())].insert(key);
     for (const auto& [hash, keys] : byHash)
         EXPECT_EQ(keys.size(), 1u) << *keys.begin() << " shares its hash";
+    // The start-up check walks the same table.
+    EXPECT_EQ(ZrSettings::CheckHashCollisions(), 0u);
 }
 
 TEST(ZrRegisteredSettingsTest, TheReportTextsKeepTheirPlaceholdersAndLengths)
@@ -189,4 +266,123 @@ TEST(ZrRegistrationsTest, ANewSoundComponentDescriptorHasNoIncludesAndOneTypeQue
     EXPECT_EQ(first->m_kIncludes.capacity(), 0u);
     EXPECT_EQ(first->GetRtti(), second->GetRtti());
     EXPECT_EQ(first->GetRtti(), ZrSoundComponentDescriptor::GetStaticRtti());
+}
+
+TEST(ZrRegisteredSettingsTest, DefaultsReadBeforeAnyConfigurationAndWritesByKeyReachTheCode)
+{
+    ZrStringBase8 command;
+    ASSERT_TRUE(ZrSettings::GetValue64("ZR_GAME_MATCH_COMMAND_1", ZrSettings::RIGHTS_CONFIG, &command));
+    EXPECT_EQ(std::string(command.CStr(), command.Length()), "ZR_MATCHCOMMAND_OFFSIDE");
+    // An 8-bit default "" is a view of length 0.
+    EXPECT_EQ(g_kGameMatchSupportersFoulHomeSounds.Length(), 0u);
+    // A localisable text never set by key stays empty.
+    EXPECT_EQ(g_kGuiMatchMoodfactGoal.Length(), 0u);
+    EXPECT_EQ(g_kGuiPlayerstatsSkillColor.GetR(), 1.0f);
+    // A write by key is what the code reads next; a write to an undeclared key makes a record no code reads.
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_GUI_MI_MATCH_EVENT_GOAL", ZrSettings::RIGHTS_CONFIG, 7));
+    EXPECT_EQ(g_uGuiMiMatchEventGoal, 7u);
+    EXPECT_EQ(g_uGuiMiMatchEventFoul, 1u);
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_GUI_MI_MATCH_EVENT_GOAL", ZrSettings::RIGHTS_CONFIG, 1));
+    EXPECT_EQ(g_uGuiMiMatchEventGoal, g_uGuiMiMatchEventFoul);
+    EXPECT_EQ(g_uGuiMiMatchEventShootoutPenaltyMissed, g_uGuiMiMatchEventOffside);
+    EXPECT_EQ(ZrSettings::Find("ZR_MATCH_PRESENTATION_NEVER_DECLARED"), nullptr);
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_MATCH_PRESENTATION_NEVER_DECLARED", ZrSettings::RIGHTS_CONFIG, 2.0f));
+    EXPECT_NE(ZrSettings::Find("ZR_MATCH_PRESENTATION_NEVER_DECLARED"), nullptr);
+    // Registering a declaration again leaves its one entry.
+    ZrSettingsRecord* record = ZrSettings::Find("ZR_MATCH_HUD_SCORE_SCALE");
+    ASSERT_NE(record, nullptr);
+    ZrSettings::DefineSymbol(ZrSettings::CATEGORY_TUNABLE, ZrSettings::TYPE_FLOAT, record, "ZR_MATCH_HUD_SCORE_SCALE",
+                             &g_fMatchHudScoreScale);
+    EXPECT_EQ(ZrTestCountSettingRecords()["ZR_MATCH_HUD_SCORE_SCALE"], 1u);
+}
+
+TEST(ZrRegisteredSettingsTest, TheLanguageFilesGiveEveryLocalisableTextOfTheMatchScreens)
+{
+    ZrStartObjectModelForTests();
+    GoldenTable table;
+    ASSERT_TRUE(ReadGolden(table, "ZrMatchPresentationSettings.csv"));
+    auto read = [](const char* path) {
+        std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    };
+    {
+        ZrMemoryXmlFiles files;
+        files.Set(u"Match.xml", read("/Settings/Language/Match.xml"));
+        files.Set(u"Market.xml", read("/Settings/Language/Market.xml"));
+        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"Match.xml"), ZrSettings::RIGHTS_LANGUAGE));
+        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"Market.xml"), ZrSettings::RIGHTS_LANGUAGE));
+    }
+    u32 texts = 0;
+    for (const ZrTestSettingRow& row : table.m_akRows) {
+        if (row.m_uCategory != ZrSettings::CATEGORY_LOCALISED)
+            continue;
+        ++texts;
+        ZrStringBase16 text;
+        ASSERT_TRUE(ZrSettings::GetValue64(row.m_pKey, ZrSettings::RIGHTS_CONFIG, &text)) << row.m_pKey;
+        EXPECT_GT(text.Length(), 0u) << row.m_pKey;
+        // Back to the empty default, as the other tests read it.
+        ASSERT_TRUE(ZrSettings::SetString16Value(row.m_pKey, ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"")));
+    }
+    EXPECT_EQ(texts, 32u);
+}
+
+TEST(ZrRegistrationsTest, TheMatchTriggerNamesStandInReverseOrderAndReadInactiveUnbound)
+{
+    const char* const declared[] = {"ENTER_MATCH_COMMAND_MODE",   "LEAVE_MATCH_COMMAND_MODE",
+                                    "MATCH_COMMAND_PRESELECT",    "MATCH_COMMAND_PRIMARY",
+                                    "MATCH_COMMAND_SECONDARY",    "TEAM_MATCH_COMMAND_PRIMARY",
+                                    "TEAM_MATCH_COMMAND_SECONDARY"};
+    const char* const cameras[] = {"CAMERA_ROTATION_AXIS_Y", "CAMERA_HORIZONTAL_MOVEMENT", "CAMERA_VERTICAL_MOVEMENT",
+                                   "CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT", "CAMERA_GAMEPAD_VERTICAL_MOVEMENT",
+                                   "CAMERA_ROTATION"};
+    std::vector<std::string> found;
+    std::map<std::string, u32> names;
+    for (const ZrInputTriggerName* name = ZrInputTriggerName::s_pHead; name; name = name->m_pNext) {
+        ++names[name->m_pName];
+        for (const char* wanted : declared)
+            if (std::string(name->m_pName) == wanted) {
+                found.push_back(wanted);
+                EXPECT_FALSE(name->GetBoolValue()) << wanted;
+                EXPECT_EQ(name->GetValue(), 0.0f) << wanted;
+            }
+    }
+    EXPECT_EQ(found, std::vector<std::string>(std::rbegin(declared), std::rend(declared)));
+    // The camera names are declared by each camera that reads them; all resolve to one trigger of the name.
+    for (const char* camera : cameras)
+        EXPECT_GE(names[camera], 1u) << camera;
+}
+
+TEST(ZrRegistrationsTest, LabelsHashTheirBytesAsSignedCharsAtAnyTime)
+{
+    const char high[] = {'A', static_cast<char>(0xE9), 'B', 0};
+    // h = h * 101 + c, c taken as signed: 0xE9 adds -23.
+    const u32 expected = (65u * 101u + static_cast<u32>(-23)) * 101u + 66u;
+    EXPECT_EQ(ZrLabel8::HashName(high), expected);
+    EXPECT_EQ(ZrLabel8(high).m_uValue, expected);
+    EXPECT_EQ(g_kLabelNavCollide.m_uValue, ZrLabel8::HashName(std::string("Nav").append("Collide").c_str()));
+}
+
+// The class descriptors of the match presentation's list whose classes have landed: each registered once by name.
+TEST(ZrRegistrationsTest, TheLandedClassDescriptorsAreRegisteredByName)
+{
+    ZrStartObjectModelForTests();
+    const char* const landed[] = {
+        "ZrAiAgentSetupManager", "ZrBuildingActivityManager", "ZrCommonGuiManager", "ZrDialogueComment",
+        "ZrDivergenceCheckManager", "ZrGuiCameraController", "ZrGuiInterfaceBuildingUpgrade",
+        "ZrGuiInterfaceGameEvents", "ZrGuiInterfaceMarket", "ZrInterfacePressConferenceCameraController",
+        "ZrJournalistEntity", "ZrKitEditorLogoEntityComponent", "ZrKitEditorLogoEntityComponent::GenerationCode",
+        "ZrMatchAITacticsManager", "ZrMatchActionManager", "ZrMatchCameraManager", "ZrMatchCommandManager",
+        "ZrMatchInvestigator", "ZrMatchManager", "ZrMatchMoodManager", "ZrMatchPlayerLabelsManager",
+        "ZrMatchPlayerRatingsManager", "ZrMatchPlayerStatisticalManager", "ZrMatchReplayManager",
+        "ZrMatchSlowMotionManager", "ZrMatchSupporterManager", "ZrMeetTheManager", "ZrNewsPapersManager",
+        "ZrPlayerBaseEntity", "ZrPlayerDataComponent", "ZrPressQuestion", "ZrQuestion", "ZrSaveGameFooter",
+        "ZrSaveGameFooter::FilesChecksumMap", "ZrScheduledEventInfoScriptedEntity", "ZrUserSquadUtilities"};
+    std::set<const void*> seen;
+    for (const char* name : landed) {
+        const ZrRttiGenericType* type = ZrRttiManager::GetRttiByName(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(seen.insert(type).second) << name;
+    }
 }

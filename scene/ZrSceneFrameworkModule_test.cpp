@@ -280,7 +280,6 @@ const SettingRow SETTINGS[] = {
     {"ZR_CAMERA_LOD_REFERENCE_FOVY", F, 1, 34.5, nullptr},
     {"ZR_PARAMETER_TABLE_MAX_RECURSION", U, 1, 32, nullptr},
     {"RANDOMIZER_ENGINE", I, 1, -1, nullptr},
-    {"ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MODULATION", F, 1, 1.0, nullptr},
     {"ZR_ENGINE_INPUT_DEVICE", A, 7, 0, "KEYBOARD_MOUSE"},
     {"ZR_FXAA_SUB_PIXEL_ALIASING_REMOVAL", F, 1, 0.75, nullptr},
     {"ZR_FXAA_QUALITY_EDGE_THRESHOLD", F, 1, 0.166, nullptr},
@@ -340,7 +339,7 @@ const SettingRow SETTINGS[] = {
 TEST(SceneFrameworkSettingsTest, EveryKeyIsRegisteredOnceWithItsTypeCategoryAndDefault)
 {
     ZrTestStartSystem({});
-    ASSERT_EQ(sizeof(SETTINGS) / sizeof(SETTINGS[0]), 78u);
+    ASSERT_EQ(sizeof(SETTINGS) / sizeof(SETTINGS[0]), 77u);
     for (const SettingRow& row : SETTINGS) {
         SCOPED_TRACE(row.m_pKey);
         const ZrSettingsRecord* record = ZrSettings::Find(row.m_pKey);

@@ -33,32 +33,18 @@ ZR_SETTING_UINT(s_uSceneBakerDefaultForcedLod, "ZR_SCENE_BAKER_DEFAULT_FORCED_LO
 //-----------------------------------------------------------------------------
 
 ZR_SETTING_FLOAT(s_fCameraLodReferenceFovy, "ZR_CAMERA_LOD_REFERENCE_FOVY", ZrSettings::CATEGORY_TUNABLE, 34.5f);
-ZR_SETTING_FLOAT(s_fEngineReplaytimemanagerTimeModulation, "ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MODULATION",
-                 ZrSettings::CATEGORY_TUNABLE, 1.0f);
 
 //-----------------------------------------------------------------------------
 // 3. Shadows and split shadow maps
 //-----------------------------------------------------------------------------
 
 ZR_SETTING_BOOL(s_bShadowCullingDebugEnabled, "ZR_SHADOW_CULLING_DEBUG_ENABLED", ZrSettings::CATEGORY_TUNABLE, false);
-ZR_SETTING_BOOL(s_bShadowClickGeneratorEnabled, "ZR_SHADOW_CLICK_GENERATOR_ENABLED",
-                ZrSettings::CATEGORY_TUNABLE, true);
-ZR_SETTING_BOOL(s_bShadowClickGeneratorFavorStability, "ZR_SHADOW_CLICK_GENERATOR_FAVOR_STABILITY",
-                ZrSettings::CATEGORY_TUNABLE, true);
 ZR_SETTING_UINT(s_uShadowClickGeneratorDebugSplit, "ZR_SHADOW_CLICK_GENERATOR_DEBUG_SPLIT",
                 ZrSettings::CATEGORY_TUNABLE, 0);
-ZR_SETTING_FLOAT(s_fShadowClickAngleThreshold, "ZR_SHADOW_CLICK_ANGLE_THRESHOLD",
-                 ZrSettings::CATEGORY_TUNABLE, 0.0001f);
 ZR_SETTING_FLOAT(s_fPssmSlice0BiasMult, "ZR_PSSM_SLICE_0_BIAS_MULT", ZrSettings::CATEGORY_TUNABLE, -1.0f);
 ZR_SETTING_FLOAT(s_fPssmSlice1BiasMult, "ZR_PSSM_SLICE_1_BIAS_MULT", ZrSettings::CATEGORY_TUNABLE, -1.0f);
 ZR_SETTING_FLOAT(s_fPssmSlice2BiasMult, "ZR_PSSM_SLICE_2_BIAS_MULT", ZrSettings::CATEGORY_TUNABLE, -1.0f);
 ZR_SETTING_FLOAT(s_fPssmSlice3BiasMult, "ZR_PSSM_SLICE_3_BIAS_MULT", ZrSettings::CATEGORY_TUNABLE, -1.0f);
-ZR_SETTING_FLOAT(s_fPssmSliceTransitionNoiseScale, "ZR_PSSM_SLICE_TRANSITION_NOISE_SCALE",
-                 ZrSettings::CATEGORY_TUNABLE, -1.0f);
-ZR_SETTING_FLOAT(s_fPssmSliceTransitionSizeConst, "ZR_PSSM_SLICE_TRANSITION_SIZE_CONST",
-                 ZrSettings::CATEGORY_TUNABLE, -1.0f);
-ZR_SETTING_FLOAT(s_fPssmSliceTransitionSizeMult, "ZR_PSSM_SLICE_TRANSITION_SIZE_MULT",
-                 ZrSettings::CATEGORY_TUNABLE, -1.0f);
 
 //-----------------------------------------------------------------------------
 // 4. Bloom and tone mapping of the high-dynamic-range effect
@@ -102,10 +88,6 @@ ZR_SETTING_BOOL(s_bRendererManagerDx9DisableDx9ex, "ZR_RENDERER_MANAGER_DX9_DISA
                 ZrSettings::CATEGORY_STARTUP, false);
 ZR_SETTING_BOOL(s_bRendererManagerDx9LargeAddressAware, "ZR_RENDERER_MANAGER_DX9_LARGE_ADDRESS_AWARE",
                 ZrSettings::CATEGORY_STARTUP, false);
-ZR_SETTING_FLOAT(s_fRendererManagerMinBrightnessOffset, "ZR_RENDERER_MANAGER_MIN_BRIGHTNESS_OFFSET",
-                 ZrSettings::CATEGORY_TUNABLE, -1.0f);
-ZR_SETTING_FLOAT(s_fRendererManagerMaxBrightnessOffset, "ZR_RENDERER_MANAGER_MAX_BRIGHTNESS_OFFSET",
-                 ZrSettings::CATEGORY_TUNABLE, 1.0f);
 ZR_SETTING_UCS2(s_kEngineRendererManagerNoD3dcompilerFound, "ZR_ENGINE_RENDERER_MANAGER_NO_D3DCOMPILER_FOUND",
                 ZrSettings::CATEGORY_LOCALISED, u"");
 

@@ -6,6 +6,7 @@
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrSettings.h"
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
@@ -25,6 +26,8 @@
 #include "rtti/ZrRttiManager.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrScheduledEventInfoScriptedComponent.h"
+
+ZR_SETTING_FLOAT(g_fMeetTheManagerCameraLerp, "ZR_MEET_THE_MANAGER_CAMERA_LERP", ZrSettings::CATEGORY_TUNABLE, 0.45f);
 
 namespace
 {

@@ -30,3 +30,5 @@ ZR_SETTING_UINT(g_uGuiMiActivityAerialSkillsIcon, "ZR_GUI_MI_ACTIVITY_AERIAL_SKI
     21u);
 ZR_SETTING_UINT(g_uGuiMiActivityGoalkeepingCoachIcon, "ZR_GUI_MI_ACTIVITY_GOALKEEPING_COACH_ICON",
     ZrSettings::CATEGORY_TUNABLE, 13u);
+ZR_SETTING_BOOL(g_bGameDisableInstantFeedbackIcon, "ZR_GAME_DISABLE_INSTANT_FEEDBACK_ICON",
+                ZrSettings::CATEGORY_TUNABLE, false);

@@ -265,8 +265,8 @@ ZR_SETTING_UINT(g_uLogWindowMode, "ZR_GAME_LOG_WINDOW_STARTING_DEBUG_MODE", ZrSe
 ZR_SETTING_UCS2(g_kGameUserDivision, "ZR_GAME_USER_DIVISION", ZrSettings::CATEGORY_TUNABLE, u"Italian First Division");
 ZR_SETTING_UCS2(g_kGameUserSquadShortGameVersion, "ZR_GAME_USER_SQUAD_SHORT_GAME_VERSION", ZrSettings::CATEGORY_TUNABLE,
                 u"Holbrook");
-// The camera mode 0 to 3 (camera 1 to 4 on the match camera page), a user option the page saves.
-ZR_SETTING_UINT(g_uMatchCameraDefault, "ZR_MATCH_CAMERA_DEFAULT", ZrSettings::CATEGORY_USER_OPTION, 3);
+// The user's match camera, a user option the camera page saves; 4 is the broadcast camera.
+ZR_SETTING_UINT(g_uMatchCameraDefault, "ZR_MATCH_CAMERA_DEFAULT", ZrSettings::CATEGORY_USER_OPTION, 4);
 
 //=============================================================================
 // Lookups

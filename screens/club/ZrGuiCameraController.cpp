@@ -23,6 +23,9 @@ constexpr u16 CONTROLLER_FLAGS = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | Z
 
 ZR_SETTING_FLOAT(s_fInterpolationTime, "ZR_GUICAMERACONTROLLER_INTERPOLATION_TIME", ZrSettings::CATEGORY_TUNABLE, 1.4f);
 ZR_SETTING_FLOAT(s_fLookDistance, "ZR_GUICAMERACONTROLLER_LOOK_DISTANCE", ZrSettings::CATEGORY_TUNABLE, 1000.0f);
+ZR_SETTING_FLOAT(g_fFloatInterfacePressConferenceCameraControllerMaxCursorPullDistanceInPressmode,
+                 "ZR_FLOAT_INTERFACE_PRESS_CONFERENCE_CAMERA_CONTROLLER_MAX_CURSOR_PULL_DISTANCE_IN_PRESSMODE",
+                 ZrSettings::CATEGORY_TUNABLE, 80.0f);
 
 ZrVec3 Sub(const ZrVec3& a, const ZrVec3& b)
 {

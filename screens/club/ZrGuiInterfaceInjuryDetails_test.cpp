@@ -11,6 +11,7 @@
 #include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiWindow.h"
 #include "core/ZrLibraryModule.h"
+#include "core/ZrSettings.h"
 #include "gui/ZrGuiModule.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -222,4 +223,14 @@ TEST_F(InjuryDetailsTest, TheManagersEntriesAreCopiedInOrderWithTheirDefinitions
     EXPECT_FALSE(copied[1].m_bDefined);
     EXPECT_EQ(Details::PickMostRecent(copied), 1u);
     EXPECT_TRUE(Details::CopyInjuries(nullptr, a.Get()).empty());
+}
+
+TEST_F(InjuryDetailsTest, AnIconNumberWrittenByKeyBeforeTheWindowFillsIsTheIconItShows)
+{
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_GUI_MI_INJURY_BODY_PART_RED", ZrSettings::RIGHTS_CONFIG, 9));
+    m_kWindow->Fill(m_kRoot.Get(), ZrString16(u"A"), 0, {Injury(ZrInjuryManager::CATEGORY_NECK, 2, 250, 1000, 2)},
+                    240);
+    EXPECT_EQ(m_kWindow->GetButtonIcon(ButtonIndex("ButtonNeck")), 9u);
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_GUI_MI_INJURY_BODY_PART_RED", ZrSettings::RIGHTS_CONFIG, 3));
+    m_kWindow->Unbind();
 }

@@ -2,6 +2,7 @@
 // question; the match camera page's camera buttons and its setting.
 #include "screens/frontend/ZrGuiMainMenuMatchOptionsSubWindow.h"
 
+#include "animation/ZrReplayTimeLineManager.h"
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -25,7 +26,6 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuMatchCameraSettingsSubWindow, "ZrGuiMa
                              CLASS_INDEX_ZrGuiMainMenuMatchCameraSettingsSubWindow, ZR_RTTI_FLAGS_NEVER_CREATED,
                              nullptr)
 
-ZR_SETTING_INT(g_iReplayTimeMin, "ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MIN", ZrSettings::CATEGORY_TUNABLE, 1000);
 
 namespace
 {
@@ -83,7 +83,9 @@ void ZrGuiMainMenuMatchOptionsSubWindow::OnMenuCompleted()
 
 void ZrGuiMainMenuMatchOptionsSubWindow::RefreshButtons()
 {
-    const bool replay = GetRecordedReplayTime() >= u32(g_iReplayTimeMin > 0 ? g_iReplayTimeMin : 0) && IsReplayAllowed();
+    const bool replay =
+        GetRecordedReplayTime() >= u32(g_iReplayTimeManagerTimeMin > 0 ? g_iReplayTimeManagerTimeMin : 0) &&
+        IsReplayAllowed();
     const struct
     {
         ZrGuiButton* m_pButton;
@@ -215,9 +217,9 @@ void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnCameraEvent(void* object, ZrGu
     for (u32 n = 1; n <= 4; ++n)
         if (page->m_apCameraButtons[n - 1] == widget) {
             page->m_uChosen = n;
-            // Camera n is the manager's mode n - 1.
-            if (page->m_kCameraManager->GetCameraMode() != n - 1)
-                page->m_kCameraManager->SetCameraMode(n - 1);
+            // Camera n is the match's camera kind n, as the match screen's camera keys choose it.
+            if (page->m_kCameraManager->GetCameraMode() != n)
+                page->m_kCameraManager->SetCameraMode(n);
         }
 }
 
@@ -230,8 +232,8 @@ void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBackButtonEvent(void* object, 
 void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBack(ZrGuiButton*, i32)
 {
     if (m_uChosen != 0) {
-        // The setting holds the camera mode (camera n is mode n - 1), as the match reads it.
-        ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_INSTALL, m_uChosen - 1);
+        // The setting holds the camera kind (camera n is kind n), as the match reads it.
+        ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_INSTALL, m_uChosen);
         m_kSettingsChanged.Invoke2Pointers(this, nullptr);
     }
     SetRequest(6);

@@ -2,12 +2,16 @@
 // animation, the skip question, the disabled actions, the camera choice and its setting.
 #include "screens/frontend/ZrGuiMainMenuMatchOptionsSubWindow.h"
 
+#include "app/ZrLevel.h"
 #include "core/ZrSettings.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
+#include "screens/match/ZrMatchCameraManager.h"
 #include "tests/ZrMainMenuPageFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -104,11 +108,33 @@ TEST_F(MatchOptionsTest, LeavingTheCameraPageWithoutAChoiceKeepsTheSetting)
     ASSERT_TRUE(Install(m_pCamera.get(), 11));
     i32 saves = 0;
     m_pCamera->m_kSettingsChanged.Add(ZrDelegate(&saves, [](void* o, void*, void*) { ++*static_cast<i32*>(o); }));
+    const u32 before = ZrSettings::GetUintUnsafe("ZR_MATCH_CAMERA_DEFAULT");
     Open(m_pCamera.get(), "matchCameraAnimationManager");
     Click("CameraButton2");
     EXPECT_EQ(m_pCamera->GetChosenCamera(), 0u) << "no camera manager outside a match";
     Click("matchCameraBackBtn");
     EXPECT_EQ(m_pCamera->Update(), 6);
     EXPECT_EQ(saves, 0);
-    EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_MATCH_CAMERA_DEFAULT"), 3u);
+    EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_MATCH_CAMERA_DEFAULT"), before);
+}
+
+// Camera n of the page is the match's camera kind n: the first is kind 1 (kind 0 is no camera), the last kind 4.
+TEST_F(MatchOptionsTest, TheCameraPageChoosesAndSavesTheMatchsCameraKind)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrMatchCameraManager> cameras(new ZrMatchCameraManager());
+    ASSERT_TRUE(level->AttachComponent(cameras.Get()));
+    m_pCamera.reset(new ZrGuiMainMenuMatchCameraSettingsSubWindow(Menu(ZrGuiMainMenu::VARIANT_MATCH)));
+    m_pCamera->SetMatchLevel(level.Get());
+    ASSERT_TRUE(Install(m_pCamera.get(), 11));
+    Open(m_pCamera.get(), "matchCameraAnimationManager");
+    for (u32 n : {1u, 4u}) {
+        Click(("CameraButton" + std::to_string(n)).c_str());
+        EXPECT_EQ(m_pCamera->GetChosenCamera(), n);
+        EXPECT_EQ(cameras->GetCameraMode(), n);
+    }
+    Click("matchCameraBackBtn");
+    EXPECT_EQ(m_pCamera->Update(), 6);
+    EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_MATCH_CAMERA_DEFAULT"), 4u);
+    EXPECT_TRUE(level->DetachComponent(cameras.Get()));
 }
