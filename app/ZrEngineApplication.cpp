@@ -197,6 +197,8 @@ bool ZrEngineApplication::Initialize()
         if (!script.Load(scriptPath.CStr()))
             return false;
         m_pInputScript = new ZrInputScriptPlayer(script);
+        // No script can press a box's button: the session takes each box's default itself.
+        ZrPlatformAnswerMessageBoxes(true);
         // Its time advances by update steps, as a career run's does, so that a window and the recording device
         // live the same game hours; the script, not the headless frame budget, ends the run.
         s_bFixedTimeStepMode = true;
@@ -342,6 +344,8 @@ void ZrEngineApplication::Shutdown()
     DetachAllScreens();
     if (ZrEventsManager* events = ZrEventsManager::Instance())
         events->Shutdown();
+    if (m_pInputScript)
+        ZrPlatformAnswerMessageBoxes(false);
     delete m_pInputScript;
     m_pInputScript = nullptr;
     ZrInputStringManager::Destroy();

@@ -1,0 +1,56 @@
+// ZrBadFile: the one line and the box for a damaged game file, told once per file.
+#include "core/ZrBadFile.h"
+
+#include "core/ZrMutex.h"
+#include "core/ZrString.h"
+#include "platform/ZrPlatform.h"
+#include "platform/ZrPlatformWindow.h"
+
+#include <set>
+#include <string>
+
+namespace
+{
+ZrMutex s_kLock;
+std::set<std::string>& Told()
+{
+    static std::set<std::string> s_kTold;
+    return s_kTold;
+}
+} // namespace
+
+bool ZrReportBadFile(const char* path, const char* reason)
+{
+    std::string shown = path ? path : "";
+    for (char& c : shown)
+        if (c == '\\')
+            c = '/';
+    while (shown.rfind("./", 0) == 0)
+        shown.erase(0, 2);
+    {
+        ZrMutexScope scope(s_kLock);
+        if (!Told().insert(shown).second)
+            return false;
+    }
+    const std::string sentence = "the game file " + shown + " cannot be used: " + (reason ? reason : "it is damaged") + ".";
+    const std::string line = "btv: " + sentence + "\n";
+    ZrPlatformWriteStderr(line.data(), line.size());
+    // The box repeats the line where a person looks at the window; without a display the line is all.
+    if (ZrPlatformHasDisplay()) {
+        std::string text = sentence;
+        text[0] = 'T';
+        ZrPlatformShowMessageBox("Damaged game file", text.c_str());
+    }
+    return true;
+}
+
+bool ZrReportBadFile(const char16_t* path, const char* reason)
+{
+    return ZrReportBadFile(ZrToUtf8(ZrConstString16(path ? path : u"")).CStr(), reason);
+}
+
+void ZrForgetBadFiles()
+{
+    ZrMutexScope scope(s_kLock);
+    Told().clear();
+}
