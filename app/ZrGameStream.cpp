@@ -12,6 +12,7 @@
 
 #include "app/ZrObject.h"
 #include "core/ZrAllocator.h"
+#include "core/ZrBadFile.h"
 #include "core/ZrLogger.h"
 #include "core/ZrNumberText.h"
 #include "core/ZrSettings.h"
@@ -406,6 +407,11 @@ bool ZrGameStream::PushDocument(const ZrPath& path)
         ZrRefPtr<ZrXmlNode> root = manager ? manager->GetDocument(path) : ZrRefPtr<ZrXmlNode>();
         if (!root) {
             ReportError(ZrString8("Cannot read the document %1").Arg(ZrToUtf8(path.ToString16())));
+            // A missing document is the caller's to tell; one that stands there and does not read is damage.
+            if (ZrFileSystem::IsDirectory(path))
+                ZrReportBadFile(ZrToUtf8(path.ToString16()).CStr(), "a folder stands in its place");
+            else if (ZrFileSystem::ExistFile(path))
+                ZrReportBadFile(ZrToUtf8(path.ToString16()).CStr(), "it is not a well-formed XML document");
             return false;
         }
         m_kLoadDocuments.push_back({path, root});

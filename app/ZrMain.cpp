@@ -2,6 +2,7 @@
 // single-instance lock, the archives, the application's whole run, and the exit code.
 #include "app/ZrApplication.h"
 #include "app/ZrProcessStart.h"
+#include "core/ZrBadFile.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrProductIdentity.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv)
     ZrCrashHandler::s_pShowReport = ZrCrashReporter::ShowReportFromHandler;
     ZrCrashHandler::Install(argc, argv);
     ZrLogger::s_pErrorCallback = ShowMessage;
+    ZrShowBadFileBoxes(true);
     ZrLogger::s_pErrorUserData = nullptr;
 
     ZrStartOptions options;

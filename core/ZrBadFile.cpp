@@ -12,6 +12,7 @@
 namespace
 {
 ZrMutex s_kLock;
+bool s_bBoxes = false;
 std::set<std::string>& Told()
 {
     static std::set<std::string> s_kTold;
@@ -36,7 +37,7 @@ bool ZrReportBadFile(const char* path, const char* reason)
     const std::string line = "btv: " + sentence + "\n";
     ZrPlatformWriteStderr(line.data(), line.size());
     // The box repeats the line where a person looks at the window; without a display the line is all.
-    if (ZrPlatformHasDisplay()) {
+    if (s_bBoxes && ZrPlatformHasDisplay()) {
         std::string text = sentence;
         text[0] = 'T';
         ZrPlatformShowMessageBox("Damaged game file", text.c_str());
@@ -47,6 +48,17 @@ bool ZrReportBadFile(const char* path, const char* reason)
 bool ZrReportBadFile(const char16_t* path, const char* reason)
 {
     return ZrReportBadFile(ZrToUtf8(ZrConstString16(path ? path : u"")).CStr(), reason);
+}
+
+void ZrShowBadFileBoxes(bool show)
+{
+    s_bBoxes = show;
+}
+
+u32 ZrGetBadFileCount()
+{
+    ZrMutexScope scope(s_kLock);
+    return static_cast<u32>(Told().size());
 }
 
 void ZrForgetBadFiles()

@@ -8,5 +8,9 @@
 // False when the file was told before.
 bool ZrReportBadFile(const char* path, const char* reason);
 bool ZrReportBadFile(const char16_t* path, const char* reason);
+// The program's entry turns the boxes on; tests and tools get the line only.
+void ZrShowBadFileBoxes(bool show);
+// The files told in this run: a start that then fails has said why.
+u32 ZrGetBadFileCount();
 // For tests: forgets the files told.
 void ZrForgetBadFiles();

@@ -313,8 +313,7 @@ EnGFxMovie* ZrFlashManager::LoadBridgeMovie(const ZrPath& path, u32 kind, bool i
             ZR_LOG_ERROR("Cannot open %s: %s\n", ZrToUtf8(path).CStr(),
                          ZrToUtf8(ZrConstString16(stream->GetErrorMessage())).CStr());
             // A missing movie is said by its caller; a folder standing in the file's place is damage.
-            if (ZrFileSystem::IsDirectory(converted))
-                ZrReportBadFile(ZrToUtf8(converted).CStr(), "a folder stands in its place");
+            ZrReportBadFlashPath(converted, "it cannot be opened");
             return nullptr;
         }
         stream = direct;
@@ -357,34 +356,8 @@ EnGFxMovie* ZrFlashManager::LoadBridgeMovie(const ZrPath& path, u32 kind, bool i
 
 void ZrFlashManager::ReportBadMovie(const ZrString8& streamName)
 {
-    std::string why;
-    if (ZrFxLoader* loader = m_pkBridge->GetLoader()) {
-        const std::shared_ptr<ZrFxContext>& context = loader->GetContext();
-        std::lock_guard<std::recursive_mutex> lock(context->m_kMutex);
-        why = context->m_strLastLog;
-    }
-    // The reader names the streams it read: the last one named is the file at fault (a movie's theme, say), and
-    // what follows its name is the reason.
-    static const std::string PREFIX = "ZrFlashManagerFileStream:///";
-    std::string file = streamName.CStr();
-    if (file.rfind(PREFIX, 0) == 0)
-        file.erase(0, PREFIX.size());
-    const size_t at = why.rfind(PREFIX);
-    if (at != std::string::npos) {
-        const size_t end = std::min(why.find(' ', at), why.size());
-        file = why.substr(at + PREFIX.size(), end - at - PREFIX.size());
-        why.erase(0, end);
-    }
-    while (!why.empty() && (why[0] == ' ' || why[0] == ':'))
-        why.erase(0, 1);
-    while (!why.empty() && (why.back() == '\n' || why.back() == '.'))
-        why.pop_back();
-    static const std::string NOT_A_MOVIE = "is not a movie: ";
-    if (why.rfind(NOT_A_MOVIE, 0) == 0)
-        why = "it is not a movie (" + why.substr(NOT_A_MOVIE.size()) + ")";
-    else if (why.empty() || why.rfind("cannot read", 0) == 0)
-        why = "it cannot be read";
-    ZrReportBadFile(file.c_str(), why.c_str());
+    if (ZrFxLoader* loader = m_pkBridge->GetLoader())
+        ZrReportBadFlashFile(*loader, streamName.CStr());
 }
 
 void ZrFlashManager::BindImageSources(EnGFxMovie* movie)

@@ -57,6 +57,22 @@ ZrFxTextEngine::~ZrFxTextEngine()
         FT_Done_FreeType(m_pImpl->m_pLibrary);
 }
 
+bool ZrFxTextEngine::IsScalableFont(const std::string& bytes)
+{
+    FT_Library library = nullptr;
+    if (bytes.empty() || FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    bool scalable = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                       static_cast<FT_Long>(bytes.size()), 0, &face) == 0;
+    if (scalable) {
+        scalable = FT_IS_SCALABLE(face);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return scalable;
+}
+
 i32 ZrFxTextEngine::GetFace(const std::string& key, const std::shared_ptr<const std::string>& bytes)
 {
     for (size_t i = 0; i < m_pImpl->m_aFaces.size(); ++i)
