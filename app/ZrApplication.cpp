@@ -92,12 +92,36 @@ void ZrApplication::RegisterCommandLineOptions()
     commandLine.AddValueOption(ZrConstString16(u"--working-dir"), "ZR_APPLICATION_WORKING_DIRECTORY", nullptr);
 }
 
+namespace
+{
+// The process's folder before the working-directory option moved it; a plain array, as it outlives the string pool.
+constexpr u32 FOLDER_UNITS = 4096;
+char16_t s_acStartFolder[FOLDER_UNITS] = {};
+} // namespace
+
+ZrPath ZrApplication::FromStartFolder(const ZrPath& path)
+{
+    if (!path.IsValid() || !path.IsRelative() || path.m_iDriveDelim >= 0)
+        return path;
+    char16_t current[FOLDER_UNITS];
+    const char16_t* start = s_acStartFolder;
+    if (!start[0])
+        start = ZrPlatformGetWorkingDirectory(current, FOLDER_UNITS) != 0 ? current : nullptr;
+    if (!start)
+        return path;
+    ZrPath absolute(start);
+    absolute.AppendText(path.ToString16());
+    absolute.Normalize();
+    return absolute.IsValid() ? absolute : path;
+}
+
 bool ZrApplication::SetWorkingDirectory(const ZrPath& path)
 {
+    if (!s_acStartFolder[0] && ZrPlatformGetWorkingDirectory(s_acStartFolder, FOLDER_UNITS) == 0)
+        s_acStartFolder[0] = 0;
     // A folder the user names is taken from the process's own folder, ".." included: the rule that a path stays on
     // its drive guards paths read from data, not this one.
     if (path.IsValid() && path.IsRelative() && path.m_iDriveDelim < 0) {
-        constexpr u32 FOLDER_UNITS = 4096;
         char16_t current[FOLDER_UNITS];
         if (ZrPlatformGetWorkingDirectory(current, FOLDER_UNITS) != 0) {
             ZrPath absolute(current);

@@ -194,7 +194,7 @@ bool ZrEngineApplication::Initialize()
     const ZrString16 scriptPath = ZrSettings::GetString16Unsafe("ZR_ENGINE_APP_INPUT_SCRIPT");
     if (!scriptPath.IsEmpty()) {
         ZrInputScript script;
-        if (!script.Load(scriptPath.CStr()))
+        if (!script.Load(FromStartFolder(ZrPath(scriptPath)).ToString16().CStr()))
             return false;
         m_pInputScript = new ZrInputScriptPlayer(script);
         // No script can press a box's button: the session takes each box's default itself.

@@ -121,6 +121,16 @@ elseif(CASE STREQUAL "badscript")
      OR NOT errors MATCHES "line 3: no key is named" OR output MATCHES "frames headless")
     message(FATAL_ERROR "${CASE}: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
   endif()
+elseif(CASE STREQUAL "relativescript")
+  # A relative script path is taken from the folder btv was started in, though "-w" moves the process elsewhere: the
+  # script's bad line is read and named, not "cannot be opened".
+  file(WRITE ${WORK}/gamedata/session.txt "jump\n")
+  execute_process(COMMAND ${env} ${BTV} -w ${WORLD} --input-script ./session.txt
+                  WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 1 OR NOT errors MATCHES "session.txt line 1: unknown action" OR errors MATCHES "cannot be opened")
+    message(FATAL_ERROR "${CASE}: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
 elseif(CASE STREQUAL "crashreport")
   execute_process(COMMAND ${env} ${BTV} /CRASHREPORT /no/such/dump WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
