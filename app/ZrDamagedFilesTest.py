@@ -1,6 +1,7 @@
 # ZrDamagedFilesTest: starts btv without a display on a copy of the build's game data with one file damaged at a time
 # (junk, cut in half, empty, or a folder in its place) and checks that the start says so in exactly one "btv: " line
-# naming that file, and goes on (exit 0) or ends (exit 1) as the table says; nothing hangs or crashes.
+# naming that file, and goes on (exit 0) or ends (exit 1) as the table says; nothing hangs or crashes. A file only a
+# club day reads is damaged under a new career's first day.
 # python3 ZrDamagedFilesTest.py BTV WORLD WORK
 import os
 import re
@@ -10,7 +11,10 @@ import sys
 
 BTV, WORLD, WORK = sys.argv[1:4]
 
-# The file, relative to the data folder, and whether the start goes on without it.
+# The file, relative to the data folder, whether the start goes on without it, and the run: the menu's frames, or a
+# new career's first day for the files only the club day reads.
+MENU = []
+DAY = ["--new-career", "--days", "1"]
 CASES = [
     ("Flash/StartMainMenu.gfx", True),
     ("Flash/KitEditor.gfx", True),
@@ -21,6 +25,8 @@ CASES = [
     ("Flash/ZrFontLibrary.gfx", False),
     ("Flash/Fonts/ZrFonts.xml", False),
     ("Audio/SoundDefs/Gui/ZrSoundDefGui.xml", False),
+    ("Flash/Strips/NationFlags.dds", True),
+    ("Audio/AudioDirectorConfig.xml", True, DAY),
 ]
 KINDS = ["junk", "cut", "empty", "folder"]
 
@@ -57,14 +63,16 @@ env.pop("DISPLAY", None)
 env.pop("WAYLAND_DISPLAY", None)
 
 failures = []
-for relative, goes_on in CASES:
+for case in CASES:
+    relative, goes_on = case[:2]
+    run_arguments = case[2] if len(case) > 2 else MENU
     path = os.path.join(copy, relative)
     with open(path, "rb") as f:
         original = f.read()
     for kind in KINDS:
         damage(path, kind, original)
         try:
-            run = subprocess.run([BTV, "-w", copy], cwd=copy, env=env, capture_output=True, text=True, timeout=300)
+            run = subprocess.run([BTV, "-w", copy] + run_arguments, cwd=copy, env=env, capture_output=True, text=True, timeout=300)
             code, errors = run.returncode, run.stderr
         except subprocess.TimeoutExpired:
             code, errors = "a hang", ""

@@ -12,13 +12,13 @@
 
 #include "app/ZrObject.h"
 #include "core/ZrAllocator.h"
-#include "core/ZrBadFile.h"
 #include "core/ZrLogger.h"
 #include "core/ZrNumberText.h"
 #include "core/ZrSettings.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/main/EnTransform.h"
+#include "io/ZrBadFilePath.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrRttiClass.h"
@@ -408,10 +408,7 @@ bool ZrGameStream::PushDocument(const ZrPath& path)
         if (!root) {
             ReportError(ZrString8("Cannot read the document %1").Arg(ZrToUtf8(path.ToString16())));
             // A missing document is the caller's to tell; one that stands there and does not read is damage.
-            if (ZrFileSystem::IsDirectory(path))
-                ZrReportBadFile(ZrToUtf8(path.ToString16()).CStr(), "a folder stands in its place");
-            else if (ZrFileSystem::ExistFile(path))
-                ZrReportBadFile(ZrToUtf8(path.ToString16()).CStr(), "it is not a well-formed XML document");
+            ZrReportBadFileAt(path, "it is not a well-formed XML document");
             return false;
         }
         m_kLoadDocuments.push_back({path, root});

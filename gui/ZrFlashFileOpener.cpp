@@ -8,7 +8,7 @@
 #include "core/ZrXmlNode.h"
 #include "gui/ZrFlashUtf8.h"
 #include "io/ZrFileStream.h"
-#include "io/ZrFileSystem.h"
+#include "io/ZrBadFilePath.h"
 #include "io/ZrStream.h"
 #include "platform/flash/ZrFxLoader.h"
 #include "platform/flash/ZrFxMovieDef.h"
@@ -282,7 +282,7 @@ ZrFxFile* ZrFlashFileOpener::OpenPath(const ZrPath& path)
     ZrFxFile* file = nullptr;
     if (!stream->IsSuccess()) {
         ZR_LOG_ERROR("Cannot open %s: %s\n", ZrToUtf8(normal).CStr(), ZrToUtf8(ZrConstString16(stream->GetErrorMessage())).CStr());
-        ZrReportBadFlashPath(normal, "it cannot be opened");
+        ZrReportBadFileAt(normal, "it cannot be opened");
     } else
         file = new ZrFlashFile(stream, ZrToUtf8(normal).CStr());
     ZrRefObject::Release(stream);
@@ -324,15 +324,6 @@ void ZrReportBadFlashFile(ZrFxLoader& loader, const char* streamName)
     else if (why.empty() || why.rfind("cannot read", 0) == 0 || why.rfind("cannot be read", 0) == 0)
         why = "it cannot be read";
     ZrReportBadFile(file.c_str(), why.c_str());
-}
-
-void ZrReportBadFlashPath(const ZrPath& path, const char* reason)
-{
-    // A missing file is said by its caller; one that stands there and cannot be read is damage.
-    if (ZrFileSystem::IsDirectory(path))
-        ZrReportBadFile(ZrToUtf8(path).CStr(), "a folder stands in its place");
-    else if (ZrFileSystem::ExistFile(path))
-        ZrReportBadFile(ZrToUtf8(path).CStr(), reason);
 }
 
 //-----------------------------------------------------------------------------
@@ -394,7 +385,7 @@ bool ZrFlashFontsConfiguration::Parse(const ZrPath& path, ZrFxLoader& loader, Zr
         ZrFxPtr<ZrFxState> map = ZrFxPtr<ZrFxState>::Adopt(new ZrFxFontMap());
         loader.SetState(FX_STATE_FONT_MAP, map.Get());
         ZR_LOG_ERROR("ParseFontsConfiguration() Error while loading configuration file\n");
-        ZrReportBadFlashPath(path, "it is not a fonts configuration (wrong XML format)");
+        ZrReportBadFileAt(path, "it is not a fonts configuration (wrong XML format)");
         return false;
     }
     return ParseDocument(*root, loader, opener);
@@ -469,7 +460,7 @@ bool ZrFlashFontsConfiguration::ParseDocument(const ZrXmlNode& root, ZrFxLoader&
     }
     if (!stream || !stream->IsSuccess()) {
         ZR_LOG_ERROR("ParseFontsConfiguration() Unable to open the file %s\n", name.c_str());
-        ZrReportBadFlashPath(libraryPath, "it cannot be opened");
+        ZrReportBadFileAt(libraryPath, "it cannot be opened");
         if (stream)
             ZrRefObject::Release(stream);
         return false;

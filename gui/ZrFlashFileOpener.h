@@ -71,8 +71,6 @@ private:
 
 // Tells the user once which Flash file the loader's last refusal names and why (a movie, its theme, a font library).
 void ZrReportBadFlashFile(ZrFxLoader& loader, const char* streamName);
-// Tells the user once that the file at path stands there but cannot be used (a folder in its place, or reason).
-void ZrReportBadFlashPath(const ZrPath& path, const char* reason);
 // "Flash/<any folders>/<name>.<ext>" → "./Flash/<name>.gfx"; other paths unchanged.
 ZrPath MakeFlashPath(const ZrPath& path);
 // " bold | italic " → 3; "normal" adds nothing; an unknown part warns and adds nothing.

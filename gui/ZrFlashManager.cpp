@@ -24,6 +24,7 @@
 #include "gui/ZrFlashRenderedTexture.h"
 #include "gui/ZrFlashScriptTargets.h"
 #include "gui/ZrFlashSysAllocator.h"
+#include "io/ZrBadFilePath.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "platform/ZrPlatformTime.h"
@@ -313,7 +314,7 @@ EnGFxMovie* ZrFlashManager::LoadBridgeMovie(const ZrPath& path, u32 kind, bool i
             ZR_LOG_ERROR("Cannot open %s: %s\n", ZrToUtf8(path).CStr(),
                          ZrToUtf8(ZrConstString16(stream->GetErrorMessage())).CStr());
             // A missing movie is said by its caller; a folder standing in the file's place is damage.
-            ZrReportBadFlashPath(converted, "it cannot be opened");
+            ZrReportBadFileAt(converted, "it cannot be opened");
             return nullptr;
         }
         stream = direct;
