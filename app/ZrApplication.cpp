@@ -1,6 +1,7 @@
 // ZrApplication: settings and command-line options, the working directory, the main loop and quitting.
 #include "app/ZrApplication.h"
 
+#include "core/ZrBadFile.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -139,11 +140,15 @@ i32 ZrApplication::LoadSettings(ZrCommandLine* commandLine)
     m_pCommandLine = commandLine;
     RegisterCommandLineOptions();
 
+    // A damaged settings file told in its own line needs no second, vaguer one (the second pass reads it again).
+    const u32 told = ZrGetBadFileCount();
     const i32 first = commandLine->Run();
-    if (first == ZrCommandLine::RESULT_INSTALLATION_FAILED || first == ZrCommandLine::RESULT_USER_FAILED)
-        ZR_LOG_ERROR("Ignoring user settings files. They seems corrupt\n");
-    else if (first != ZrCommandLine::RESULT_OK)
+    if (first == ZrCommandLine::RESULT_INSTALLATION_FAILED || first == ZrCommandLine::RESULT_USER_FAILED) {
+        if (ZrGetBadFileCount() == told)
+            ZR_LOG_ERROR("Ignoring user settings files. They seems corrupt\n");
+    } else if (first != ZrCommandLine::RESULT_OK) {
         return first;
+    }
 
     const ZrPath directory(ZrSettings::GetString16Unsafe("ZR_APPLICATION_WORKING_DIRECTORY"));
     if (!directory.IsEmpty() && !(directory == ZrPath(u"./")) && !(directory == ZrPath(u".\\"))) {
@@ -155,10 +160,12 @@ i32 ZrApplication::LoadSettings(ZrCommandLine* commandLine)
 
     // Again, from the working directory: its settings folders override the defaults.
     const i32 second = commandLine->Run();
-    if (second == ZrCommandLine::RESULT_INSTALLATION_FAILED || second == ZrCommandLine::RESULT_USER_FAILED)
-        ZR_LOG_ERROR("Ignoring user settings files. They seems corrupt\n");
-    else if (second != ZrCommandLine::RESULT_OK)
+    if (second == ZrCommandLine::RESULT_INSTALLATION_FAILED || second == ZrCommandLine::RESULT_USER_FAILED) {
+        if (ZrGetBadFileCount() == told)
+            ZR_LOG_ERROR("Ignoring user settings files. They seems corrupt\n");
+    } else if (second != ZrCommandLine::RESULT_OK) {
         return second;
+    }
 
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || !events->PostMessage(ZrEventMessage(&g_kEventCoreInitialSettingsLoaded, nullptr)))

@@ -1,7 +1,7 @@
 # ZrDamagedFilesTest: starts btv without a display on a copy of the build's game data with one file damaged at a time
 # (junk, cut in half, empty, or a folder in its place) and checks that the start says so in exactly one "btv: " line
 # naming that file, and goes on (exit 0) or ends (exit 1) as the table says; nothing hangs or crashes. A file only a
-# club day reads is damaged under a new career's first day.
+# club day reads is damaged under a new career's first day; the user's own settings file last.
 # python3 ZrDamagedFilesTest.py BTV WORLD WORK
 import os
 import re
@@ -87,6 +87,29 @@ for case in CASES:
         else:
             print("%s %s: %s" % (relative, kind, lines[0]), flush=True)
 
+# The user's own settings file, beside the game's data: the start tells it and goes on with the game's settings.
+user_settings = os.path.join(home, "Zorvane", "Btv", "Settings")
+os.makedirs(user_settings, exist_ok=True)
+audio_video = os.path.join(user_settings, "AudioVideo.xml")
+whole = b'<?xml version="1.0" encoding="utf-8"?><config><parameters></parameters></config>\n'
+for kind in KINDS:
+    with open(audio_video, "wb") as f:
+        f.write(whole)
+    damage(audio_video, kind, whole)
+    try:
+        run = subprocess.run([BTV, "-w", copy], cwd=copy, env=env, capture_output=True, text=True, timeout=300)
+        code, errors = run.returncode, run.stderr
+    except subprocess.TimeoutExpired:
+        code, errors = "a hang", ""
+    finally:
+        restore(audio_video, whole)
+    lines = [line for line in errors.splitlines() if line.startswith("btv: ")]
+    if code != 0 or len(lines) != 1 or "Settings/AudioVideo.xml" not in lines[0]:
+        failures.append("AudioVideo.xml %s: exit %s, lines:\n  %s" % (kind, code, "\n  ".join(lines) or "(none)"))
+    else:
+        print("AudioVideo.xml %s: %s" % (kind, lines[0]), flush=True)
+os.remove(audio_video)
+
 if failures:
     sys.exit("damaged files not told in one line:\n" + "\n".join(failures))
-print("passed: %d damaged files each told in one line" % (len(CASES) * len(KINDS)))
+print("passed: %d damaged files each told in one line" % ((len(CASES) + 1) * len(KINDS)))

@@ -105,7 +105,7 @@ u32 PrintRecordsSince(u32 after, u32 lowestLevel = ZrLogger::WARNING)
               [](const LoggedRecord& a, const LoggedRecord& b) { return a.m_uSequence < b.m_uSequence; });
     u32 printed = 0;
     for (const LoggedRecord& record : records) {
-        if (!s_kShownTexts.insert(record.m_strText).second)
+        if (!s_kShownTexts.insert(record.m_strText).second || ZrIsBadFileNamedIn(record.m_strText.c_str()))
             continue;
         std::fprintf(stderr, "btv: %s", record.m_strText.c_str());
         if (record.m_strText.empty() || record.m_strText.back() != '\n')

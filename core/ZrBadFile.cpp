@@ -33,13 +33,12 @@ bool ZrReportBadFile(const char* path, const char* reason)
         if (!Told().insert(shown).second)
             return false;
     }
-    const std::string sentence = "the game file " + shown + " cannot be used: " + (reason ? reason : "it is damaged") + ".";
-    const std::string line = "btv: " + sentence + "\n";
+    const std::string why = reason ? reason : "it is damaged";
+    // The line names the file first, as the game's other file lines do; the box says it in a sentence.
+    const std::string line = "btv: " + shown + ": " + why + ".\n";
     ZrPlatformWriteStderr(line.data(), line.size());
-    // The box repeats the line where a person looks at the window; without a display the line is all.
     if (s_bBoxes && ZrPlatformHasDisplay()) {
-        std::string text = sentence;
-        text[0] = 'T';
+        const std::string text = "The game file " + shown + " cannot be used: " + why + ".";
         ZrPlatformShowMessageBox("Damaged game file", text.c_str());
     }
     return true;
@@ -59,6 +58,19 @@ u32 ZrGetBadFileCount()
 {
     ZrMutexScope scope(s_kLock);
     return static_cast<u32>(Told().size());
+}
+
+bool ZrIsBadFileNamedIn(const char* text)
+{
+    std::string shown = text ? text : "";
+    for (char& c : shown)
+        if (c == '\\')
+            c = '/';
+    ZrMutexScope scope(s_kLock);
+    for (const std::string& path : Told())
+        if (!path.empty() && shown.find(path) != std::string::npos)
+            return true;
+    return false;
 }
 
 void ZrForgetBadFiles()

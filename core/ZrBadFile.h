@@ -12,5 +12,7 @@ bool ZrReportBadFile(const char16_t* path, const char* reason);
 void ZrShowBadFileBoxes(bool show);
 // The files told in this run: a start that then fails has said why.
 u32 ZrGetBadFileCount();
+// True when the text (a log record) names a file told already: its reader's own lines would only repeat it.
+bool ZrIsBadFileNamedIn(const char* text);
 // For tests: forgets the files told.
 void ZrForgetBadFiles();
