@@ -242,7 +242,9 @@ bool ZrEngineApplication::Initialize()
         const bool coveringWindow = m_kWindow->IsFullscreen() && device == ZR_D3D9_DEVICE_GL;
         if (coveringWindow)
             m_kWindow->Resize(m_kRendererConfig->m_uWidth, m_kRendererConfig->m_uHeight);
-        if (!m_kWindow->IsFullscreen() || coveringWindow) {
+        // The recording device draws nothing a screen shows: it takes the window's size in every mode, so that a
+        // script's widget lookups in the window's pixels meet the interface it lays out.
+        if (!m_kWindow->IsFullscreen() || coveringWindow || device != ZR_D3D9_DEVICE_GL) {
             u32 width = 0, height = 0;
             if (m_kWindow->GetClientSize(&width, &height) &&
                 (width != m_kRendererConfig->m_uWidth || height != m_kRendererConfig->m_uHeight)) {
