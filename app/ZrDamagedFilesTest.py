@@ -51,6 +51,19 @@ def restore(path, original):
         f.write(original)
 
 
+def start(arguments, path, original):
+    """btv's exit code (or "a hang") and its "btv: " lines, the damaged file restored afterwards."""
+    try:
+        run = subprocess.run([BTV, "-w", copy] + arguments, cwd=copy, env=env, capture_output=True, text=True,
+                             timeout=300)
+        code, errors = run.returncode, run.stderr
+    except subprocess.TimeoutExpired:
+        code, errors = "a hang", ""
+    finally:
+        restore(path, original)
+    return code, [line for line in errors.splitlines() if line.startswith("btv: ")]
+
+
 shutil.rmtree(WORK, ignore_errors=True)
 copy = os.path.join(WORK, "world")
 shutil.copytree(WORLD, copy)
@@ -71,14 +84,7 @@ for case in CASES:
         original = f.read()
     for kind in KINDS:
         damage(path, kind, original)
-        try:
-            run = subprocess.run([BTV, "-w", copy] + run_arguments, cwd=copy, env=env, capture_output=True, text=True, timeout=300)
-            code, errors = run.returncode, run.stderr
-        except subprocess.TimeoutExpired:
-            code, errors = "a hang", ""
-        finally:
-            restore(path, original)
-        lines = [line for line in errors.splitlines() if line.startswith("btv: ")]
+        code, lines = start(run_arguments, path, original)
         expected = 0 if goes_on else 1
         named = len(lines) == 1 and re.search(r"\b" + re.escape(relative) + r"\b", lines[0])
         if code != expected or not named:
@@ -96,14 +102,7 @@ for kind in KINDS:
     with open(audio_video, "wb") as f:
         f.write(whole)
     damage(audio_video, kind, whole)
-    try:
-        run = subprocess.run([BTV, "-w", copy], cwd=copy, env=env, capture_output=True, text=True, timeout=300)
-        code, errors = run.returncode, run.stderr
-    except subprocess.TimeoutExpired:
-        code, errors = "a hang", ""
-    finally:
-        restore(audio_video, whole)
-    lines = [line for line in errors.splitlines() if line.startswith("btv: ")]
+    code, lines = start(MENU, audio_video, whole)
     if code != 0 or len(lines) != 1 or "Settings/AudioVideo.xml" not in lines[0]:
         failures.append("AudioVideo.xml %s: exit %s, lines:\n  %s" % (kind, code, "\n  ".join(lines) or "(none)"))
     else:
