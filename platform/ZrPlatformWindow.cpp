@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include <dirent.h>
 #include <semaphore.h>
 #include <signal.h>
 #include <thread>
@@ -52,8 +53,40 @@ void OnTerminationSignal(int)
     sem_post(&s_kSignalSemaphore);
 }
 
+// SDL shows a message box from a child process of its own: ending without it would leave the box on the screen.
+void EndChildren()
+{
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return;
+    const pid_t self = getpid();
+    while (dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end)
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof(path), "/proc/%ld/stat", pid);
+        FILE* stat = std::fopen(path, "r");
+        if (!stat)
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses, so the fields start after the last ')'.
+        char line[512];
+        const size_t n = std::fread(line, 1, sizeof(line) - 1, stat);
+        std::fclose(stat);
+        line[n] = 0;
+        const char* close = std::strrchr(line, ')');
+        char state = 0;
+        long parent = 0;
+        if (close && std::sscanf(close + 1, " %c %ld", &state, &parent) == 2 && parent == self)
+            kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    closedir(proc);
+}
+
 [[noreturn]] void EndOnSignal(const char* why)
 {
+    EndChildren();
     char line[160];
     const int n = std::snprintf(line, sizeof(line), "btv: ended by a termination signal %s\n", why);
     if (n > 0)

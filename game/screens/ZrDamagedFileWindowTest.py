@@ -1,6 +1,7 @@
 # ZrDamagedFileWindowTest: btv in a window of its own on a copy of the world whose menu movie is junk: a box titled
 # "Damaged game file" shows, one "btv: " line names Flash/StartMainMenu.gfx, and a termination signal sent while the
-# box is open still ends btv (within the signal's grace, not never).
+# box is open still ends btv (within the signal's grace, not never). Started again with a script, btv shows no box,
+# writes the same line and ends with the script's quit.
 # python3 ZrDamagedFileWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
@@ -56,6 +57,32 @@ try:
         code = btv.wait(timeout=120)
     except subprocess.TimeoutExpired:
         fail("btv did not end on a termination signal while the box was open")
-    print("passed: btv ended with %d on a termination signal while the box was open" % code, flush=True)
+    print("btv ended with %d on a termination signal while the box was open" % code, flush=True)
+
+    # A scripted session answers the box itself: no box shows, the same one line is written and the script's quit
+    # ends btv with 0.
+    script = os.path.join(WORK, "quit.txt")
+    with open(script, "w") as out:
+        out.write("+20 quit\n")
+    # The ended process's box leaves the screen with its connection.
+    gone = time.time() + 60
+    while box_shown():
+        if time.time() > gone:
+            fail("the ended btv's box stayed on the screen")
+        time.sleep(0.5)
+    lines_before = len([line for line in open(log.name).read().splitlines() if line.startswith("btv: ")])
+    start_btv(["--input-script", script])
+    deadline = time.time() + 240
+    while btv.poll() is None:
+        if box_shown():
+            fail("a box showed in a scripted session")
+        if time.time() > deadline:
+            fail("the scripted session did not end within 240 s")
+        time.sleep(0.5)
+    log.flush()
+    lines = [line for line in open(log.name).read().splitlines() if line.startswith("btv: ")][lines_before:]
+    if btv.returncode != 0 or len(lines) != 1 or "Flash/StartMainMenu.gfx" not in lines[0]:
+        fail("the scripted session ended with %d and lines %s" % (btv.returncode, lines))
+    print("passed: the scripted session took the box's default and ended with 0", flush=True)
 finally:
     kill_session()
