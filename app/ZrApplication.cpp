@@ -1,6 +1,7 @@
 // ZrApplication: settings and command-line options, the working directory, the main loop and quitting.
 #include "app/ZrApplication.h"
 
+#include "core/ZrBadFile.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -92,12 +93,36 @@ void ZrApplication::RegisterCommandLineOptions()
     commandLine.AddValueOption(ZrConstString16(u"--working-dir"), "ZR_APPLICATION_WORKING_DIRECTORY", nullptr);
 }
 
+namespace
+{
+// The process's folder before the working-directory option moved it; a plain array, as it outlives the string pool.
+constexpr u32 FOLDER_UNITS = 4096;
+char16_t s_acStartFolder[FOLDER_UNITS] = {};
+} // namespace
+
+ZrPath ZrApplication::FromStartFolder(const ZrPath& path)
+{
+    if (!path.IsValid() || !path.IsRelative() || path.m_iDriveDelim >= 0)
+        return path;
+    char16_t current[FOLDER_UNITS];
+    const char16_t* start = s_acStartFolder;
+    if (!start[0])
+        start = ZrPlatformGetWorkingDirectory(current, FOLDER_UNITS) != 0 ? current : nullptr;
+    if (!start)
+        return path;
+    ZrPath absolute(start);
+    absolute.AppendText(path.ToString16());
+    absolute.Normalize();
+    return absolute.IsValid() ? absolute : path;
+}
+
 bool ZrApplication::SetWorkingDirectory(const ZrPath& path)
 {
+    if (!s_acStartFolder[0] && ZrPlatformGetWorkingDirectory(s_acStartFolder, FOLDER_UNITS) == 0)
+        s_acStartFolder[0] = 0;
     // A folder the user names is taken from the process's own folder, ".." included: the rule that a path stays on
     // its drive guards paths read from data, not this one.
     if (path.IsValid() && path.IsRelative() && path.m_iDriveDelim < 0) {
-        constexpr u32 FOLDER_UNITS = 4096;
         char16_t current[FOLDER_UNITS];
         if (ZrPlatformGetWorkingDirectory(current, FOLDER_UNITS) != 0) {
             ZrPath absolute(current);
@@ -115,11 +140,15 @@ i32 ZrApplication::LoadSettings(ZrCommandLine* commandLine)
     m_pCommandLine = commandLine;
     RegisterCommandLineOptions();
 
+    // A damaged settings file told in its own line needs no second, vaguer one (the second pass reads it again).
+    const u32 told = ZrGetBadFileCount();
     const i32 first = commandLine->Run();
-    if (first == ZrCommandLine::RESULT_INSTALLATION_FAILED || first == ZrCommandLine::RESULT_USER_FAILED)
-        ZR_LOG_ERROR("Ignoring user settings files. They seems corrupt\n");
-    else if (first != ZrCommandLine::RESULT_OK)
+    if (first == ZrCommandLine::RESULT_INSTALLATION_FAILED || first == ZrCommandLine::RESULT_USER_FAILED) {
+        if (ZrGetBadFileCount() == told)
+            ZR_LOG_ERROR("Ignoring user settings files. They seems corrupt\n");
+    } else if (first != ZrCommandLine::RESULT_OK) {
         return first;
+    }
 
     const ZrPath directory(ZrSettings::GetString16Unsafe("ZR_APPLICATION_WORKING_DIRECTORY"));
     if (!directory.IsEmpty() && !(directory == ZrPath(u"./")) && !(directory == ZrPath(u".\\"))) {
@@ -131,10 +160,12 @@ i32 ZrApplication::LoadSettings(ZrCommandLine* commandLine)
 
     // Again, from the working directory: its settings folders override the defaults.
     const i32 second = commandLine->Run();
-    if (second == ZrCommandLine::RESULT_INSTALLATION_FAILED || second == ZrCommandLine::RESULT_USER_FAILED)
-        ZR_LOG_ERROR("Ignoring user settings files. They seems corrupt\n");
-    else if (second != ZrCommandLine::RESULT_OK)
+    if (second == ZrCommandLine::RESULT_INSTALLATION_FAILED || second == ZrCommandLine::RESULT_USER_FAILED) {
+        if (ZrGetBadFileCount() == told)
+            ZR_LOG_ERROR("Ignoring user settings files. They seems corrupt\n");
+    } else if (second != ZrCommandLine::RESULT_OK) {
         return second;
+    }
 
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || !events->PostMessage(ZrEventMessage(&g_kEventCoreInitialSettingsLoaded, nullptr)))

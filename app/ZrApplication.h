@@ -57,6 +57,9 @@ public:
 
     // The working directory of ZR_APPLICATION_WORKING_DIRECTORY; a folder only the archives hold is made on disk.
     static bool SetWorkingDirectory(const ZrPath& path);
+    // A path a person gave on the command line, taken from the folder the process started in (the working-directory
+    // option moves the process before the path is opened); other paths unchanged.
+    static ZrPath FromStartFolder(const ZrPath& path);
 
 protected:
     ZrRefPtr<ZrWindowWin32> m_kWindow;

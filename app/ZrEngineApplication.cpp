@@ -196,9 +196,11 @@ bool ZrEngineApplication::Initialize()
     const ZrString16 scriptPath = ZrSettings::GetString16Unsafe("ZR_ENGINE_APP_INPUT_SCRIPT");
     if (!scriptPath.IsEmpty()) {
         ZrInputScript script;
-        if (!script.Load(scriptPath.CStr()))
+        if (!script.Load(FromStartFolder(ZrPath(scriptPath)).ToString16().CStr()))
             return false;
         m_pInputScript = new ZrInputScriptPlayer(script);
+        // No script can press a box's button: the session takes each box's default itself.
+        ZrPlatformAnswerMessageBoxes(true);
         // Its time advances by update steps, as a career run's does, so that a window and the recording device
         // live the same game hours; the script, not the headless frame budget, ends the run.
         s_bFixedTimeStepMode = true;
@@ -242,7 +244,9 @@ bool ZrEngineApplication::Initialize()
         const bool coveringWindow = m_kWindow->IsFullscreen() && device == ZR_D3D9_DEVICE_GL;
         if (coveringWindow)
             m_kWindow->Resize(m_kRendererConfig->m_uWidth, m_kRendererConfig->m_uHeight);
-        if (!m_kWindow->IsFullscreen() || coveringWindow) {
+        // The recording device draws nothing a screen shows: it takes the window's size in every mode, so that a
+        // script's widget lookups in the window's pixels meet the interface it lays out.
+        if (!m_kWindow->IsFullscreen() || coveringWindow || device != ZR_D3D9_DEVICE_GL) {
             u32 width = 0, height = 0;
             if (m_kWindow->GetClientSize(&width, &height) &&
                 (width != m_kRendererConfig->m_uWidth || height != m_kRendererConfig->m_uHeight)) {
@@ -344,6 +348,8 @@ void ZrEngineApplication::Shutdown()
     DetachAllScreens();
     if (ZrEventsManager* events = ZrEventsManager::Instance())
         events->Shutdown();
+    if (m_pInputScript)
+        ZrPlatformAnswerMessageBoxes(false);
     delete m_pInputScript;
     m_pInputScript = nullptr;
     ZrInputStringManager::Destroy();

@@ -18,6 +18,7 @@
 #include "core/ZrText.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/main/EnTransform.h"
+#include "io/ZrBadFilePath.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrRttiClass.h"
@@ -406,6 +407,8 @@ bool ZrGameStream::PushDocument(const ZrPath& path)
         ZrRefPtr<ZrXmlNode> root = manager ? manager->GetDocument(path) : ZrRefPtr<ZrXmlNode>();
         if (!root) {
             ReportError(ZrString8("Cannot read the document %1").Arg(ZrToUtf8(path.ToString16())));
+            // A missing document is the caller's to tell; one that stands there and does not read is damage.
+            ZrReportBadFileAt(path, "it is not a well-formed XML document");
             return false;
         }
         m_kLoadDocuments.push_back({path, root});

@@ -3,6 +3,7 @@
 #include "app/ZrApplication.h"
 #include "app/ZrEngineApplication.h"
 #include "app/ZrProcessStart.h"
+#include "core/ZrBadFile.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrProductIdentity.h"
@@ -105,7 +106,7 @@ u32 PrintRecordsSince(u32 after, u32 lowestLevel = ZrLogger::WARNING)
               [](const LoggedRecord& a, const LoggedRecord& b) { return a.m_uSequence < b.m_uSequence; });
     u32 printed = 0;
     for (const LoggedRecord& record : records) {
-        if (!s_kShownTexts.insert(record.m_strText).second)
+        if (!s_kShownTexts.insert(record.m_strText).second || ZrIsBadFileNamedIn(record.m_strText.c_str()))
             continue;
         std::fprintf(stderr, "btv: %s", record.m_strText.c_str());
         if (record.m_strText.empty() || record.m_strText.back() != '\n')
@@ -166,6 +167,7 @@ int main(int argc, char** argv)
     ZrCrashHandler::s_pShowReport = ZrCrashReporter::ShowReportFromHandler;
     ZrCrashHandler::Install(argc, argv);
     ZrLogger::s_pErrorCallback = ShowMessage;
+    ZrShowBadFileBoxes(true);
     ZrLogger::s_pErrorUserData = nullptr;
 
     ZrStartOptions options;

@@ -2,6 +2,7 @@
 #include "app/ZrProcessStart.h"
 
 #include "app/ZrApplication.h"
+#include "core/ZrBadFile.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrProductIdentity.h"
 #include "platform/ZrPlatformProcess.h"
@@ -70,6 +71,9 @@ bool ZrRunApplication(ZrApplication* application, ZrCommandLine& commandLine, co
                 modules.m_pInitialized();
             application->Run();
             success = !s_bRunFailureReported;
+        } else if (ZrGetBadFileCount() > 0) {
+            // The damaged file's line (and box) said why the start cannot go on: no more lines.
+            s_bRunFailureReported = true;
         } else if (!s_bRunFailureReported) {
             ZrReportApplicationMessage(u"Cannot initialize the application");
         }

@@ -109,6 +109,23 @@ elseif(CASE STREQUAL "script")
   if(NOT result EQUAL 0 OR NOT saved OR errors MATCHES "crashed|input script" OR output MATCHES "frames headless")
     message(FATAL_ERROR "${CASE}: ${result} (saved: ${saved})\nstdout:\n${output}\nstderr:\n${errors}")
   endif()
+elseif(CASE STREQUAL "scriptnosize")
+  # The same session with no window option (full screen by default) and with "--fullscreen" alone: the recording
+  # device and the window take one size, so every widget is found and the career's first save is written.
+  file(READ ${GAMEDATA}/../tools/testdata/ZrScriptedNewspaperSession.txt session)
+  file(WRITE ${WORK}/session.txt "${session}+1 quit\n")
+  foreach(options "--seed;5" "--fullscreen;--seed;5")
+    file(REMOVE_RECURSE ${WORK}/home)
+    file(MAKE_DIRECTORY ${WORK}/home)
+    execute_process(COMMAND ${env} ${BTV} -w ${WORLD} ${options} --input-script ${WORK}/session.txt
+                    WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 600
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    file(GLOB_RECURSE saved "${WORK}/home/*4135FBA4.DAT")
+    list(FILTER saved INCLUDE REGEX "/Save0/")
+    if(NOT result EQUAL 0 OR NOT saved OR errors MATCHES "never showed|crashed")
+      message(FATAL_ERROR "${CASE} (${options}): ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+    endif()
+  endforeach()
 elseif(CASE STREQUAL "badscript")
   # A script with bad lines: one line for each, and the start ends before any window runs.
   file(WRITE ${WORK}/session.txt "click StartMainMenu/NewGameBtn\njump\nkey HYPER\n+1 quit\n")
@@ -119,6 +136,16 @@ elseif(CASE STREQUAL "badscript")
   list(LENGTH lines count)
   if(NOT result EQUAL 1 OR NOT count EQUAL 2 OR NOT errors MATCHES "line 2: unknown action"
      OR NOT errors MATCHES "line 3: no key is named" OR output MATCHES "frames headless")
+    message(FATAL_ERROR "${CASE}: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+elseif(CASE STREQUAL "relativescript")
+  # A relative script path is taken from the folder btv was started in, though "-w" moves the process elsewhere: the
+  # script's bad line is read and named, not "cannot be opened".
+  file(WRITE ${WORK}/gamedata/session.txt "jump\n")
+  execute_process(COMMAND ${env} ${BTV} -w ${WORLD} --input-script ./session.txt
+                  WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 1 OR NOT errors MATCHES "session.txt line 1: unknown action" OR errors MATCHES "cannot be opened")
     message(FATAL_ERROR "${CASE}: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
   endif()
 elseif(CASE STREQUAL "crashreport")

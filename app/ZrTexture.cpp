@@ -12,6 +12,7 @@
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnStream.h"
+#include "io/ZrBadFilePath.h"
 #include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -185,6 +186,15 @@ bool ZrTexture::Impl::DoLoad(ZrStream* stream, u32 flags)
         }
     }
     const bool loaded = texture != nullptr;
+    // A file that stands there and does not read is damage the user is told of; a stream of the game's own making
+    // (a bake) names no file.
+    if (!loaded) {
+        ZrPath file(m_kPath);
+        const bool esf = (flags & ZrTextureManager::LT_STREAM_IS_ESF) != 0;
+        file.SetExtension(esf ? u"esf" : u"dds");
+        if (!m_kPath.IsEmpty())
+            ZrReportBadFileAt(file, esf ? "it is not a texture scene file" : "it is not a DDS image");
+    }
     if (!loaded) {
         // The red replacement tells a missing picture from one still baking.
         EnPointer<EnTexture> missing;

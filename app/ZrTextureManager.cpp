@@ -3,16 +3,23 @@
 #include "app/ZrTextureManager.h"
 
 #include "app/ZrRenderingServices.h"
+#include "core/ZrBadFile.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "engine/frame/EnDdsImageFileReader.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "io/ZrFileStream.h"
+#include "io/ZrBadFilePath.h"
+#include "io/ZrStream.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
+
+#include <algorithm>
+#include <vector>
 
 ZrTextureManager* ZrTextureManager::s_pInstance = nullptr;
 
@@ -58,6 +65,24 @@ ZrRefPtr<ZrFileStream> OpenWithExtension(const ZrPath& path, const char16_t* ext
     if (!stream->IsOpened() || !stream->IsReadable())
         return ZrRefPtr<ZrFileStream>();
     return stream;
+}
+// Without drawing a picture is never decoded, yet a damaged file is told as where it is drawn: its header and the
+// bytes it says it holds are checked, nothing more.
+void CheckDdsFile(ZrStream& stream, const ZrPath& path)
+{
+    constexpr u64 MAX_CHECKED_BYTES = u64(1) << 28;
+    const u64 size = stream.GetSize();
+    std::vector<u8> bytes(size_t(std::min(size, MAX_CHECKED_BYTES)));
+    const bool read = !bytes.empty() && stream.Read(bytes.data(), bytes.size()) == bytes.size();
+    EnDdsHeader header;
+    const bool whole = read && EnDdsImageFileReader::ReadHeader(bytes.data(), bytes.size(), header) &&
+                       EnSourceTexture::GetImageSize(header.m_kShape) != 0 &&
+                       EnSourceTexture::GetImageSize(header.m_kShape) <= bytes.size() - EnDdsImageFileReader::DATA_OFFSET;
+    if (!whole) {
+        ZrPath file(path);
+        file.SetExtension(u"dds");
+        ZrReportBadFile(ZrToUtf8(file).CStr(), "it is not a DDS image");
+    }
 }
 } // namespace
 
@@ -166,11 +191,16 @@ ZrRefPtr<ZrTexture> ZrTextureManager::LoadFromDisk(const ZrPath& path, Request& 
         } else {
             if (!(request.m_uFlags & LT_SILENT))
                 ZR_LOG_ERROR("Cannot load %s: file not found\n", ZrToUtf8(path).CStr());
+            ZrPath folder(path);
+            if (folder.SetExtension(u"dds"))
+                ZrReportBadFileAt(folder, "it cannot be opened");
             return ZrRefPtr<ZrTexture>();
         }
         stream.Reset(file.Get());
     }
     ZrRefPtr<ZrTexture> texture(new ZrTexture);
+    if (s_bDummyTexture && (request.m_uFlags & LT_STREAM_IS_DDS))
+        CheckDdsFile(*stream, path);
     if (s_bDummyTexture) {
         EnPointer<EnTexture> dummy;
         if (ZrTextureUtils* utils = ZrTextureUtils::Get())

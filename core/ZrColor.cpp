@@ -15,7 +15,8 @@ f32 Clamp01(f32 v)
 {
     if (v > 1.0f)
         return 1.0f;
-    if (v < 0.0f)
+    // Not a number goes to 0 too: callers convert the result to an integer.
+    if (!(v >= 0.0f))
         return 0.0f;
     return v;
 }

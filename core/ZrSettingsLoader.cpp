@@ -3,6 +3,7 @@
 #include "core/ZrSettingsLoader.h"
 
 #include "core/ZrAllocator.h"
+#include "core/ZrBadFile.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
@@ -89,6 +90,9 @@ bool VisitEntry(const ZrPath& name, bool isFolder, void* context)
     FolderWalk& walk = *static_cast<FolderWalk*>(context);
     ZrPath path = walk.m_kFolder;
     path.Append(name);
+    // A folder in a settings file's place holds no settings; the user is told, and the walk goes on.
+    if (isFolder && !walk.m_bRecursive && name.Match(u"*.xml"))
+        ZrReportBadFile(path.ToString16().CStr(), "a folder stands in its place; its settings are ignored");
     if (isFolder) {
         if (!walk.m_bRecursive || name.ToString16() == u"." || name.ToString16() == u"..")
             return true;
@@ -166,7 +170,14 @@ bool ZrSettingsLoader::Apply(const ZrPath& path, u32 rights)
     else
         reason = "no XML document manager";
     if (!root) {
-        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", ZrNarrow(path.ToString16()).CStr(), reason);
+        const char* format = manager ? ZrXmlDocManager::GetLastFormatError() : "";
+        if (format[0]) {
+            // A settings file that stands there and does not read: the user is told which and why, once.
+            ZrReportBadFile(path.ToString16().CStr(), format);
+            return false;
+        }
+        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", ZrNarrow(path.ToString16()).CStr(),
+                     manager ? "the document could not be read" : reason);
         return false;
     }
     if (!(root->GetName() == u"config")) {

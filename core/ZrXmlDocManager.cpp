@@ -6,6 +6,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrXmlReader.h"
 
+#include <cstdio>
 #include <new>
 
 ZrXmlDocManager* ZrXmlDocManager::s_pSingleton = nullptr;
@@ -111,8 +112,19 @@ i32 ZrXmlDocManager::Cache::GetSize(ZrXmlNode* root)
     return static_cast<i32>(counted ? t_uCountedNodes : root->CountNodes());
 }
 
+namespace
+{
+thread_local char t_acLastFormatError[64];
+} // namespace
+
+const char* ZrXmlDocManager::GetLastFormatError()
+{
+    return t_acLastFormatError;
+}
+
 ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path, u32* nodeCount)
 {
+    t_acLastFormatError[0] = 0;
     if (nodeCount)
         *nodeCount = 0;
     const ZrString8 name = ZrToUtf8(path.ToString16());
@@ -137,9 +149,10 @@ ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path, u32* nodeC
     ZrAllocator::Free(data);
     if (!root) {
         if (line)
-            ZR_LOG_ERROR("Cannot load %s: wrong XML format at line %d\n", name.CStr(), static_cast<i32>(line));
+            std::snprintf(t_acLastFormatError, sizeof(t_acLastFormatError), "wrong XML format at line %u", line);
         else
-            ZR_LOG_ERROR("Cannot load %s: wrong XML format\n", name.CStr());
+            std::snprintf(t_acLastFormatError, sizeof(t_acLastFormatError), "wrong XML format");
+        ZR_LOG_ERROR("Cannot load %s: %s\n", name.CStr(), t_acLastFormatError);
         return root;
     }
     if (m_bFilterEnabled && !m_kFilter.Apply(root.Get())) {

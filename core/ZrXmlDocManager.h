@@ -50,6 +50,10 @@ public:
     void SetReload(bool reload) { m_bReload = reload; }
     bool GetReload() const { return m_bReload; }
 
+    // Why the calling thread's last document read by this manager was refused for its format ("wrong XML format at
+    // line 3"); empty when it read, or could not be opened.
+    static const char* GetLastFormatError();
+
     // Moves the children of every "atgroup" element, with the group's attributes as defaults, into its parent.
     static bool ExpandAtGroups(ZrXmlNode* root);
 

@@ -2,20 +2,25 @@
 // rule, font styles and the fonts configuration.
 #include "gui/ZrFlashFileOpener.h"
 
+#include "core/ZrBadFile.h"
 #include "core/ZrLogger.h"
 #include "core/ZrUrl.h"
 #include "core/ZrXmlNode.h"
 #include "gui/ZrFlashUtf8.h"
 #include "io/ZrFileStream.h"
+#include "io/ZrBadFilePath.h"
 #include "io/ZrStream.h"
 #include "platform/flash/ZrFxLoader.h"
 #include "platform/flash/ZrFxMovieDef.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -275,12 +280,50 @@ ZrFxFile* ZrFlashFileOpener::OpenPath(const ZrPath& path)
     auto* stream = new ZrFileStream(normal, ZrFileStream::READ_ONLY);
     ZrRefObject::AddRef(stream);
     ZrFxFile* file = nullptr;
-    if (!stream->IsSuccess())
+    if (!stream->IsSuccess()) {
         ZR_LOG_ERROR("Cannot open %s: %s\n", ZrToUtf8(normal).CStr(), ZrToUtf8(ZrConstString16(stream->GetErrorMessage())).CStr());
-    else
+        ZrReportBadFileAt(normal, "it cannot be opened");
+    } else
         file = new ZrFlashFile(stream, ZrToUtf8(normal).CStr());
     ZrRefObject::Release(stream);
     return file;
+}
+
+void ZrReportBadFlashFile(ZrFxLoader& loader, const char* streamName)
+{
+    std::string why;
+    {
+        const std::shared_ptr<ZrFxContext>& context = loader.GetContext();
+        std::lock_guard<std::recursive_mutex> lock(context->m_kMutex);
+        why = context->m_strLastLog;
+    }
+    // The reader names the streams it read: the last one named is the file at fault (a movie's theme, say), and
+    // what follows its name is the reason.
+    static const std::string PREFIX = "ZrFlashManagerFileStream:///";
+    std::string file = streamName ? streamName : "";
+    if (file.rfind(PREFIX, 0) == 0)
+        file.erase(0, PREFIX.size());
+    const size_t at = why.rfind(PREFIX);
+    if (at != std::string::npos) {
+        const size_t end = std::min(why.find(' ', at), why.size());
+        file = why.substr(at + PREFIX.size(), end - at - PREFIX.size());
+        why.erase(0, end);
+    }
+    // A name the reader quoted.
+    while (!file.empty() && file.back() == '"')
+        file.pop_back();
+    while (!why.empty() && (why[0] == ' ' || why[0] == ':' || why[0] == '"'))
+        why.erase(0, 1);
+    while (!why.empty() && (why.back() == '\n' || why.back() == '.'))
+        why.pop_back();
+    static const std::string NOT_A_MOVIE = "is not a movie: ";
+    if (why.rfind(NOT_A_MOVIE, 0) == 0)
+        why = "it is not a movie (" + why.substr(NOT_A_MOVIE.size()) + ")";
+    else if (why.rfind("is ", 0) == 0)
+        why = "it " + why;
+    else if (why.empty() || why.rfind("cannot read", 0) == 0 || why.rfind("cannot be read", 0) == 0)
+        why = "it cannot be read";
+    ZrReportBadFile(file.c_str(), why.c_str());
 }
 
 //-----------------------------------------------------------------------------
@@ -342,6 +385,7 @@ bool ZrFlashFontsConfiguration::Parse(const ZrPath& path, ZrFxLoader& loader, Zr
         ZrFxPtr<ZrFxState> map = ZrFxPtr<ZrFxState>::Adopt(new ZrFxFontMap());
         loader.SetState(FX_STATE_FONT_MAP, map.Get());
         ZR_LOG_ERROR("ParseFontsConfiguration() Error while loading configuration file\n");
+        ZrReportBadFileAt(path, "it is not a fonts configuration (wrong XML format)");
         return false;
     }
     return ParseDocument(*root, loader, opener);
@@ -416,6 +460,7 @@ bool ZrFlashFontsConfiguration::ParseDocument(const ZrXmlNode& root, ZrFxLoader&
     }
     if (!stream || !stream->IsSuccess()) {
         ZR_LOG_ERROR("ParseFontsConfiguration() Unable to open the file %s\n", name.c_str());
+        ZrReportBadFileAt(libraryPath, "it cannot be opened");
         if (stream)
             ZrRefObject::Release(stream);
         return false;
@@ -433,6 +478,7 @@ bool ZrFlashFontsConfiguration::ParseDocument(const ZrXmlNode& root, ZrFxLoader&
     opener.UnregisterStream(registered);
     if (!movie) {
         ZR_LOG_ERROR("ParseFontsConfiguration() Cannot load the font library %s\n", name.c_str());
+        ZrReportBadFlashFile(loader, registered.CStr());
         return false;
     }
     library->AddFontsFrom(movie, true);

@@ -69,6 +69,8 @@ private:
     std::map<std::string, ZrStream*> m_kStreams; // each holds a reference
 };
 
+// Tells the user once which Flash file the loader's last refusal names and why (a movie, its theme, a font library).
+void ZrReportBadFlashFile(ZrFxLoader& loader, const char* streamName);
 // "Flash/<any folders>/<name>.<ext>" → "./Flash/<name>.gfx"; other paths unchanged.
 ZrPath MakeFlashPath(const ZrPath& path);
 // " bold | italic " → 3; "normal" adds nothing; an unknown part warns and adds nothing.

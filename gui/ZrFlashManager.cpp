@@ -6,6 +6,7 @@
 #include "app/ZrEngineApplication.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrTextureManager.h"
+#include "core/ZrBadFile.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/collision/EnBoundingVolume.h"
@@ -23,9 +24,12 @@
 #include "gui/ZrFlashRenderedTexture.h"
 #include "gui/ZrFlashScriptTargets.h"
 #include "gui/ZrFlashSysAllocator.h"
+#include "io/ZrBadFilePath.h"
 #include "io/ZrFileStream.h"
+#include "io/ZrFileSystem.h"
 #include "platform/ZrPlatformTime.h"
 #include "scene/ZrBakingCanvas.h"
+#include "platform/flash/ZrFxLoader.h"
 #include "platform/flash/ZrFxMovieDef.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "scene/ZrBoundingVolume.h"
@@ -37,6 +41,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <string>
 
 ZR_SETTING_UCS2(g_strGuiFontMap, "ZR_GUI_FONT_MAP", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_FLOAT(g_fGuiMovieScaleFactor, "ZR_GUI_MOVIE_SCALE_FACTOR", ZrSettings::CATEGORY_TUNABLE, 0.05f);
@@ -307,6 +313,8 @@ EnGFxMovie* ZrFlashManager::LoadBridgeMovie(const ZrPath& path, u32 kind, bool i
         if (!direct->IsOpened()) {
             ZR_LOG_ERROR("Cannot open %s: %s\n", ZrToUtf8(path).CStr(),
                          ZrToUtf8(ZrConstString16(stream->GetErrorMessage())).CStr());
+            // A missing movie is said by its caller; a folder standing in the file's place is damage.
+            ZrReportBadFileAt(converted, "it cannot be opened");
             return nullptr;
         }
         stream = direct;
@@ -339,11 +347,18 @@ EnGFxMovie* ZrFlashManager::LoadBridgeMovie(const ZrPath& path, u32 kind, bool i
     UnregisterStream(name);
     if (!loaded) {
         ZR_LOG_ERROR("%s\n", failures[kind]);
+        ReportBadMovie(name);
         movie->Release();
         return nullptr;
     }
     BindImageSources(movie);
     return movie;
+}
+
+void ZrFlashManager::ReportBadMovie(const ZrString8& streamName)
+{
+    if (ZrFxLoader* loader = m_pkBridge->GetLoader())
+        ZrReportBadFlashFile(*loader, streamName.CStr());
 }
 
 void ZrFlashManager::BindImageSources(EnGFxMovie* movie)

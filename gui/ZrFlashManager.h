@@ -117,6 +117,8 @@ private:
     ~ZrFlashManager();
     // Binds every image of the movie that names a texture ("src") to that texture when its file loads.
     static void BindImageSources(EnGFxMovie* movie);
+    // Tells the user once that the movie file cannot be loaded, with the reader's reason.
+    void ReportBadMovie(const ZrString8& streamName);
     EnGFxMovie* LoadBridgeMovie(const ZrPath& path, u32 kind, bool initFirstFrame, i32 width, i32 height, f32 alpha,
                                 f32 scale);
     ZrFlashMovie* Register(ZrFlashMovie* movie);

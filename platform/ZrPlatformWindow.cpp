@@ -11,7 +11,12 @@
 #include <cstring>
 #include <new>
 
+#include <dirent.h>
+#include <semaphore.h>
 #include <signal.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
 
 struct ZrPlatformWindow
 {
@@ -29,6 +34,119 @@ u32 s_uQuitEventType = 0;
 ZrPlatformWindow* s_pLastWindow = nullptr;
 // Windows made while set carry SDL's OpenGL flag, so that an OpenGL device can draw into them.
 std::atomic<bool> s_bOpenGLWindows{false};
+
+// A scripted session answers message boxes itself: no box is shown, as if its default had been taken at once.
+std::atomic<bool> s_bBoxesAnswered{false};
+
+// ---- Termination signals ----
+// SIGTERM and SIGINT ask the program to quit through its event queue, as the window's close does. A main loop held
+// by a load or a modal box reads no event: a watcher thread then ends the process, so a signal ends it at any time.
+std::atomic<u32> s_uPolls{0};
+std::atomic<u32> s_uSignals{0};
+sem_t s_kSignalSemaphore;
+// Past this many milliseconds without an event read after a signal, the main loop counts as held.
+constexpr u32 HELD_LOOP_MS = 10000;
+
+void OnTerminationSignal(int)
+{
+    s_uSignals.fetch_add(1);
+    sem_post(&s_kSignalSemaphore);
+}
+
+// SDL shows a message box from a child process of its own: ending without it would leave the box on the screen.
+void EndChildren()
+{
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return;
+    const pid_t self = getpid();
+    while (dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end)
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof(path), "/proc/%ld/stat", pid);
+        FILE* stat = std::fopen(path, "r");
+        if (!stat)
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses, so the fields start after the last ')'.
+        char line[512];
+        const size_t n = std::fread(line, 1, sizeof(line) - 1, stat);
+        std::fclose(stat);
+        line[n] = 0;
+        const char* close = std::strrchr(line, ')');
+        char state = 0;
+        long parent = 0;
+        if (close && std::sscanf(close + 1, " %c %ld", &state, &parent) == 2 && parent == self)
+            kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    closedir(proc);
+}
+
+[[noreturn]] void EndOnSignal(const char* why)
+{
+    EndChildren();
+    char line[160];
+    const int n = std::snprintf(line, sizeof(line), "btv: ended by a termination signal %s\n", why);
+    if (n > 0)
+        ZrPlatformWriteStderr(line, static_cast<size_t>(n) < sizeof(line) ? static_cast<size_t>(n) : sizeof(line) - 1);
+    _exit(1);
+}
+
+void WatchTerminationSignals()
+{
+    for (;;) {
+        while (sem_wait(&s_kSignalSemaphore) != 0) {
+        }
+        if (s_uVideoUsers.load() == 0)
+            EndOnSignal("outside the main loop");
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+        u32 polls = s_uPolls.load();
+        u32 heldMs = 0;
+        for (;;) {
+            timespec until;
+            clock_gettime(CLOCK_REALTIME, &until);
+            until.tv_nsec += 100 * 1000000L;
+            if (until.tv_nsec >= 1000000000L) {
+                until.tv_nsec -= 1000000000L;
+                ++until.tv_sec;
+            }
+            // A second signal: at once.
+            if (sem_timedwait(&s_kSignalSemaphore, &until) == 0)
+                EndOnSignal("given twice");
+            const u32 now = s_uPolls.load();
+            heldMs = now == polls ? heldMs + 100 : 0;
+            polls = now;
+            if (heldMs >= HELD_LOOP_MS)
+                EndOnSignal("while the game was busy (a load or a box)");
+        }
+    }
+}
+
+void InstallTerminationSignals()
+{
+    static bool s_bInstalled = [] {
+        if (sem_init(&s_kSignalSemaphore, 0, 0) != 0)
+            return false;
+        std::thread(WatchTerminationSignals).detach();
+        return true;
+    }();
+    if (!s_bInstalled)
+        return;
+    // SDL's own handlers (set by its start) only queue a quit, which a held loop never reads: ours replace them.
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction action;
+        std::memset(&action, 0, sizeof(action));
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(sig, &action, nullptr);
+    }
+}
 
 void Complain(const char* what)
 {
@@ -116,6 +234,7 @@ bool ZrPlatformVideoStart()
         s_uQuitEventType = type == static_cast<u32>(-1) ? 0 : type;
     }
     s_uVideoUsers.store(1);
+    InstallTerminationSignals();
     return true;
 }
 
@@ -374,6 +493,7 @@ void ZrPlatformMinimizeWindow(ZrPlatformWindow* window)
 
 bool ZrPlatformPollEvent(ZrPlatformWindow* window, ZrPlatformWindowEvent* out)
 {
+    s_uPolls.fetch_add(1);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         *out = ZrPlatformWindowEvent();
@@ -481,12 +601,17 @@ void ZrPlatformFlushEvents()
 
 bool ZrPlatformShowMessageBox(const char* captionUtf8, const char* textUtf8)
 {
-    if (!ZrPlatformHasDisplay())
+    if (!ZrPlatformHasDisplay() || s_bBoxesAnswered.load())
         return false;
     // A full-screen window would hide the box: it steps aside first.
     if (s_pLastWindow && (SDL_GetWindowFlags(s_pLastWindow->m_pWindow) & SDL_WINDOW_FULLSCREEN))
         SDL_MinimizeWindow(s_pLastWindow->m_pWindow);
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, captionUtf8, textUtf8, nullptr) == 0;
+}
+
+void ZrPlatformAnswerMessageBoxes(bool answered)
+{
+    s_bBoxesAnswered.store(answered);
 }
 
 void ZrPlatformShowCursor(bool show)

@@ -104,8 +104,10 @@ bool ZrPlatformPushWindowEvent(ZrPlatformWindow* window, const ZrPlatformWindowE
 // Drops every queued event.
 void ZrPlatformFlushEvents();
 
-// A modal warning box with the caption; false when no display can show it.
+// A modal warning box with the caption; false when no display can show it or boxes are answered.
 bool ZrPlatformShowMessageBox(const char* captionUtf8, const char* textUtf8);
+// While set, no box is shown (a scripted session takes each box's default itself): the show answers false.
+void ZrPlatformAnswerMessageBoxes(bool answered);
 void ZrPlatformShowCursor(bool show);
 // The clipboard's text as UTF-8 into out (zero-terminated, cut at capacity); false when it holds none.
 bool ZrPlatformGetClipboardText(char* out, u32 capacity);

@@ -7,6 +7,7 @@
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 namespace
@@ -193,7 +194,9 @@ bool ZrRttiDefaultDeserializationProcess::CreateObject(u32 index, ZrRttiGenericT
     u64 perElement = GetMinStreamBytes(type);
     u64 bytes = static_cast<u64>(count) * type->GetSize();
     m_uDeclaredBytes += static_cast<u64>(count) * (perElement ? perElement : 1);
-    if (m_uCreatedBytes + bytes > FREE_CREATED_BYTES && m_uDeclaredBytes > GetRemainingBytes()) {
+    // An array of an empty type allocates nothing but still costs a step per element.
+    const u64 countedBytes = static_cast<u64>(count) * std::max<u64>(type->GetSize(), 1);
+    if (m_uCreatedBytes + countedBytes > FREE_CREATED_BYTES && m_uDeclaredBytes > GetRemainingBytes()) {
         Refuse("ZrRttiDefaultDeserializationProcess: object %u declares more data than the stream holds\n", index);
         return false;
     }
@@ -282,8 +285,11 @@ void* ZrRttiDefaultDeserializationProcess::Deserialize(ZrRttiGenericType** rootT
     if (rootIndex >= m_kObjects.m_uCount || elements == 0)
         return nullptr;
     const Object& root = m_kObjects[rootIndex];
-    u64 rootBytes = static_cast<u64>(elements) * type->GetSize();
-    u64 objectBytes = static_cast<u64>(root.m_uCount) * root.m_pType->GetSize();
+    // An element of an empty type still counts as one byte, so a root count read from the stream is bounded by the
+    // object's, itself bounded by the bytes the stream holds.
+    const u64 elementSize = std::max<u64>(type->GetSize(), 1);
+    u64 rootBytes = static_cast<u64>(elements) * elementSize;
+    u64 objectBytes = static_cast<u64>(root.m_uCount) * std::max<u64>(root.m_pType->GetSize(), 1);
     if (!root.m_pAddress || !Holds(root.m_pType, root.m_uCount, rootOffset, type) ||
         rootOffset + rootBytes > objectBytes) {
         Refuse("ZrRttiDefaultDeserializationProcess: the root (%u elements of %s at offset %u) lies outside object %u\n",
@@ -292,7 +298,7 @@ void* ZrRttiDefaultDeserializationProcess::Deserialize(ZrRttiGenericType** rootT
     }
     // Every element of the root must be one: the bytes after a base part inside a larger object are no second base
     // object, and writing them back as one would call through whatever lies there.
-    const bool wholeArray = root.m_pType == type && rootOffset % type->GetSize() == 0;
+    const bool wholeArray = root.m_pType == type && rootOffset % elementSize == 0;
     for (u32 e = 1; e < elements && !wholeArray; ++e) {
         const u64 at = rootOffset + static_cast<u64>(e) * type->GetSize();
         if (!Holds(root.m_pType, root.m_uCount, at, type)) {

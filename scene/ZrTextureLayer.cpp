@@ -166,7 +166,9 @@ void ZrDefaultTextureLayer::GetKey(ZrString8& key) const
         text.Append(ZrToUtf8(m_kTexturePath));
         text.Append(" ");
     }
-    const f32 channels[4] = {m_kColor.m_fR, m_kColor.m_fG, m_kColor.m_fB, m_kColor.m_fA};
+    ZrColorAlpha color = m_kColor;
+    color.Clamp();
+    const f32 channels[4] = {color.m_fR, color.m_fG, color.m_fB, color.m_fA};
     char number[16];
     for (u32 i = 0; i < 4; ++i) {
         std::snprintf(number, sizeof(number), i ? ";%u" : "%u", u32(channels[i] * 255.0f));

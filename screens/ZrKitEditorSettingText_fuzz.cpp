@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     code.m_auData[0] = 0xA5;
     if (LogoCode::FromText(cText, code)) {
         ZR_FUZZ_CHECK(std::strlen(cText) == 98);
-        std::string upper = text;
+        // The reader sees the text up to its first NUL, as a C string.
+        std::string upper = cText;
         for (char& c : upper)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         std::string written = code.ToText().CStr();

@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     u64 id = 0;
     std::memcpy(&id, data, 8);
     std::vector<char16_t> units((size - 8) / 2);
-    std::memcpy(units.data(), data + 8, units.size() * 2);
+    // An empty vector may hold no buffer at all, and memcpy takes none.
+    if (!units.empty())
+        std::memcpy(units.data(), data + 8, units.size() * 2);
     const ZrString16 name = ZrGuiMainMenuCustomizeUserNameSubWindow::MakeDownloadName(
         id, ZrConstString16(units.data(), static_cast<u32>(units.size())));
     if (name.Length() == 0)

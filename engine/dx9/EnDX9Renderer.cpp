@@ -77,10 +77,11 @@ void EnDX9Debug(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(line, sizeof(line), format, args);
     va_end(args);
+    // One record a line, ending with its line feed, so that no reader of the log glues it to the next record.
     size_t n = std::strlen(line);
     while (n > 0 && line[n - 1] == '\n')
         line[--n] = 0;
-    ZR_LOG_WARNING("%s", line);
+    ZR_LOG_WARNING("%s\n", line);
 }
 
 // ---- process-wide state -------------------------------------------------------------------------------------

@@ -183,6 +183,16 @@ void EnPixelData::StreamLoad(EnStream& kStream)
             kStream.SetDamaged("mipmap level offset beyond the face size");
             return;
         }
+        // Converters walk each level by its sides: a level halves the one before and its bytes fit its span.
+        if (i > 0 && (uWidth != std::max(auTables[i - 1] >> 1, 1u) || uHeight != std::max(auTables[uLevels + i - 1] >> 1, 1u))) {
+            kStream.SetDamaged("mipmap level that does not halve the one before");
+            return;
+        }
+        const u32 uEnd = i + 1 < uLevels ? auTables[2 * uLevels + i + 1] : uFaceSize;
+        if (LevelSize(m_kFormat, uWidth, uHeight) > u64(uEnd) - auTables[2 * uLevels + i]) {
+            kStream.SetDamaged("mipmap level larger than its bytes");
+            return;
+        }
     }
     if (uFaces != 1 && uFaces != MAX_FACES) {
         kStream.SetDamaged("pixel data face count");

@@ -7,6 +7,7 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrProcessStart.h"
 #include "career/save/ZrSaveGameFooter.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "career/save/ZrSaveGameVersion.h"
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 ZR_SETTING_UCS2(g_kSaveMainDatabaseFileName, "ZR_GAME_SAVE_MAIN_DATABASE_FILE_NAME", ZrSettings::CATEGORY_STARTUP,
@@ -428,9 +430,17 @@ bool ZrSaveGameHelper::SaveGame(ZrLevelScreen* owner)
         slot = 0;
     for (i32 other = 0; other < CAREER_SLOTS; ++other) {
         const std::string fault = other == slot ? std::string() : GetSlotEntryFault(other);
-        if (!fault.empty())
-            ZR_LOG_WARNING("Slot %d cannot take a save (%s): this save goes into slot %d\n", other, fault.c_str(),
-                           slot);
+        if (fault.empty())
+            continue;
+        ZR_LOG_WARNING("Slot %d cannot take a save (%s): this save goes into slot %d\n", other, fault.c_str(), slot);
+        // The user is told once a run which slot is passed over and why; the saves go on in the others.
+        static u32 s_uToldSlots = 0;
+        if (!(s_uToldSlots & (1u << other))) {
+            s_uToldSlots |= 1u << other;
+            ZrReportRunNote(("slot " + std::to_string(other) + " cannot take a save (" + fault +
+                             "); the saves go into the other slots")
+                                .c_str());
+        }
     }
     return SaveGameInSlot(slot, owner);
 }
@@ -918,9 +928,15 @@ i32 ZrSaveGameHelper::FindLoadableSlot(std::vector<SlotRefusal>* refused)
         m_uRefusedSlots |= 1u << candidate.m_iSlot;
         // A save of another version is whole: only the others are damaged.
         const bool otherVersion = reason.rfind("saved by ", 0) == 0;
+        // A folder the game may not write holds no damage: the user is told what stands in the way.
+        static const std::string UNWRITABLE = " cannot be written";
+        const bool unwritable = reason.size() > UNWRITABLE.size() &&
+                                reason.compare(reason.size() - UNWRITABLE.size(), UNWRITABLE.size(), UNWRITABLE) == 0;
         if (refused)
-            refused->push_back(
-                {candidate.m_iSlot, DescribeSlot(candidate.m_iSlot), (otherVersion ? "was " : "is damaged: ") + reason});
+            refused->push_back({candidate.m_iSlot, DescribeSlot(candidate.m_iSlot),
+                                otherVersion ? "was " + reason
+                                : unwritable ? "cannot be continued: its folder " + reason
+                                             : "is damaged: " + reason});
     }
     return NO_SLOT;
 }

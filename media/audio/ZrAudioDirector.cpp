@@ -14,6 +14,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "game/flow/ZrPhaseDirector.h"
+#include "io/ZrBadFilePath.h"
 #include "match/ZrGameEvents.h"
 #include "media/audio/ZrDesignerEvent.h"
 #include "media/audio/ZrDesignerEventCategory.h"
@@ -307,6 +308,7 @@ bool ZrAudioDirector::LoadConfiguration(const ZrPath& path)
     if (!root) {
         ZR_LOG_ERROR("Error parsing %s. Last error = %s\n", name.CStr(),
                      manager ? "the document could not be read" : "no XML document manager");
+        ZrReportBadFileAt(path, "it is not a well-formed XML document");
         return false;
     }
     if (!(root->GetName() == u"players")) {

@@ -732,6 +732,9 @@ private:
         return pcEnd && !*pcEnd;
     }
 
+    // An int value takes only what an int holds: the cast of anything else is undefined.
+    static bool IsInt(float f) { return f >= -2147483648.0f && f < 2147483648.0f; }
+
     // After '<': "type name = literal;" entries up to '>'.
     bool Annotations(std::vector<ZrD3DXEffectValueDecl>& kList, Token& kClose)
     {
@@ -771,6 +774,8 @@ private:
                 float f = 0;
                 if (!Literal(kValue, f))
                     return Fail(kValue.m_uLine, "annotation \"" + a.m_kName + "\" needs a number");
+                if (a.m_uType == 2 && !IsInt(f))
+                    return Fail(kValue.m_uLine, "annotation \"" + a.m_kName + "\" is out of the int range");
                 a.m_kNumbers.push_back(a.m_uType == 3 ? f : a.m_uType == 1 ? (f != 0 ? 1.0f : 0.0f) : float(i32(f)));
             }
             if (!Expect(';'))
@@ -956,6 +961,8 @@ private:
                     return Fail(k.m_uLine, "bad number in the initializer of \"" + d.m_kName + "\"");
                 if (d.m_kNumbers.size() >= ZR_D3DX_EFFECT_MAX_INITIALIZER)
                     return Fail(k.m_uLine, "initializer longer than 16384 numbers");
+                if (d.m_uType == 2 && !IsInt(f))
+                    return Fail(k.m_uLine, "a number of the initializer of \"" + d.m_kName + "\" is out of the int range");
                 d.m_kNumbers.push_back(f);
             }
         }

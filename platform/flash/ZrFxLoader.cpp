@@ -82,6 +82,7 @@ void ZrFxContext::Log(const char* format, ...)
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     std::lock_guard<std::recursive_mutex> lock(m_kMutex);
+    m_strLastLog = buffer;
     auto* log = static_cast<ZrFxLog*>(GetState(FX_STATE_LOG));
     if (log) {
         log->LogMessage(buffer);

@@ -132,6 +132,8 @@ public:
     void SetState(u32 kind, ZrFxState* state);
 
     mutable std::recursive_mutex m_kMutex;
+    // The last line logged: why the last movie or font refused, for a caller that names the file to the user.
+    std::string m_strLastLog;
     std::map<u32, ZrFxPtr<ZrFxState>> m_kStates;
     u32 m_uStateVersion = 1; // rises with every state change, so instances resolve their fonts again
     std::map<std::string, ZrFxPtr<ZrFxMovieDef>> m_kMovies; // read definitions by path

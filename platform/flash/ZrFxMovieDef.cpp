@@ -4,6 +4,7 @@
 
 #include "platform/flash/ZrFxFileOpener.h"
 #include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxText.h"
 #include "platform/flash/ZrFxUtf8.h"
 #include "platform/flash/ZrFxXml.h"
 
@@ -503,6 +504,8 @@ struct ZrFxMovieReader
         std::string bytes;
         if (!ZrFxReadWholeFile(opener, path.c_str(), ZrFxMovieDef::MAX_FONT_BYTES, bytes))
             return Fail(e, "font file \"" + path + "\" cannot be read");
+        if (!ZrFxTextEngine::IsScalableFont(bytes))
+            return Fail(e, "font file \"" + path + "\" is not a scalable font");
         font.m_spBytes = std::make_shared<const std::string>(std::move(bytes));
         m_kDef.m_aFonts.push_back(font);
         return true;

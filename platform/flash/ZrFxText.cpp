@@ -3,6 +3,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <climits>
@@ -54,6 +55,22 @@ ZrFxTextEngine::~ZrFxTextEngine()
         FT_Done_Face(face.m_pFace);
     if (m_pImpl->m_pLibrary)
         FT_Done_FreeType(m_pImpl->m_pLibrary);
+}
+
+bool ZrFxTextEngine::IsScalableFont(const std::string& bytes)
+{
+    FT_Library library = nullptr;
+    if (bytes.empty() || FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    bool scalable = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                       static_cast<FT_Long>(bytes.size()), 0, &face) == 0;
+    if (scalable) {
+        scalable = FT_IS_SCALABLE(face);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return scalable;
 }
 
 i32 ZrFxTextEngine::GetFace(const std::string& key, const std::shared_ptr<const std::string>& bytes)
@@ -110,8 +127,18 @@ const ZrFxTextEngine::Glyph* ZrFxTextEngine::FindGlyph(i32 face, bool slant, u32
     if (found != m_kGlyphs.end() && found->second.m_uGeneration == m_uGeneration)
         return &found->second;
     FT_Face ftFace = m_pImpl->Use(face, pixelSize, slant);
-    if (FT_Load_Glyph(ftFace, glyphIndex, FT_LOAD_DEFAULT) != 0 ||
-        FT_Render_Glyph(ftFace->glyph, FT_RENDER_MODE_NORMAL) != 0)
+    if (FT_Load_Glyph(ftFace, glyphIndex, FT_LOAD_DEFAULT) != 0)
+        return nullptr;
+    // A damaged font can give a glyph far larger than the atlas: rendering it would take seconds only for the atlas
+    // to refuse it, so its outline's box is measured first.
+    if (ftFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&ftFace->glyph->outline, &box);
+        const i64 width = (i64(box.xMax) - box.xMin) / 64 + 2, height = (i64(box.yMax) - box.yMin) / 64 + 2;
+        if (width + 2 > i64(ATLAS_SIZE) || height + 2 > i64(ATLAS_SIZE))
+            return nullptr;
+    }
+    if (FT_Render_Glyph(ftFace->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return nullptr;
     FT_GlyphSlot slot = ftFace->glyph;
     Glyph glyph;

@@ -21,6 +21,8 @@ public:
     ZrFxTextEngine();
     ~ZrFxTextEngine();
 
+    // True when FreeType reads the bytes as a scalable font (a movie refuses a font file that is none).
+    static bool IsScalableFont(const std::string& bytes);
     // A face over font bytes, kept under key; -1 when FreeType refuses the bytes.
     i32 GetFace(const std::string& key, const std::shared_ptr<const std::string>& bytes);
     bool IsItalicFace(i32 face) const;

@@ -112,7 +112,9 @@ void ZrBakedTextureLoader::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 
 void ZrBakedTextureLoader::MakeKey(const ZrTextureBaker& baker, ZrString16& key)
 {
-    const ZrColorAlpha& c = baker.GetBackgroundColor();
+    // A description may hold any float; the key takes channels in 0..1.
+    ZrColorAlpha c = baker.GetBackgroundColor();
+    c.Clamp();
     static const char* const QUALITY_TAGS[] = {" dq", " hq", " hq+"};
     const u32 quality = baker.GetQuality() <= ZrBakingOptions::QUALITY_HIGHEST ? u32(baker.GetQuality()) : 0;
     char head[128];

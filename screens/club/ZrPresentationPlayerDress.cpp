@@ -2,7 +2,9 @@
 #include "screens/club/ZrPresentationPlayerDress.h"
 
 #include "app/ZrEntity.h"
+#include "core/ZrLogger.h"
 #include "core/ZrString.h"
+#include "data/ZrDataTable.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
@@ -25,6 +27,18 @@ bool EndsWith(const std::string& name, const char* tail)
 {
     const size_t n = std::strlen(tail);
     return name.size() >= n && name.compare(name.size() - n, n, tail) == 0;
+}
+// A row id read from a saved description or a list is a record handle of another run, perhaps: it is read only when
+// it names a live row of the players' table.
+bool IsPlayerRecord(u32 record)
+{
+    const ZrDataTable* table = ZrPlayersDataTable::GetBound();
+    if (!table || record == 0)
+        return false;
+    for (u32 slot = 0, count = table->GetRowCount(); slot < count; ++slot)
+        if (table->GetRowAt(slot).m_uRecord == record)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -115,5 +129,9 @@ u32 ZrPresentationPlayerDress::DressFromParameters(ZrEntity* entity, const ZrPar
             return 0;
         record = record * 16 + digit;
     }
-    return record ? DressPlayer(entity, ZrPlayerData(record)) : 0;
+    if (!IsPlayerRecord(record)) {
+        ZR_LOG_ERROR("ZrPresentationPlayerDress: playerRowId %s names no player\n", ZrToUtf8(row).CStr());
+        return 0;
+    }
+    return DressPlayer(entity, ZrPlayerData(record));
 }
