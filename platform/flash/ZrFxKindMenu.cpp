@@ -166,6 +166,9 @@ public:
             return false;
         if (code == SLOT_CLEAR) {
             Show(view, *data, nullptr);
+            // A blank card may carry a caption of its own ("New save") where its first text stands.
+            if (count >= 1 && args[0].GetType() == ZrFxValue::TYPE_STRING && data->m_aiTexts[0] >= 0)
+                view.SetNodeText(static_cast<u32>(data->m_aiTexts[0]), args[0].GetString().substr(0, MAX_TEXT));
             return true;
         }
         // One array of nine: crest, seven texts, flag.

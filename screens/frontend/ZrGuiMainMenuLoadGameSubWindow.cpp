@@ -30,7 +30,7 @@ ZR_SETTING_UCS2(s_kTextNoSaveTitle, "ZR_GUI_MAIN_MENU_LOAD_NO_SAVE_TITLE", ZrSet
 ZR_SETTING_UCS2(s_kTextNoSaveText, "ZR_GUI_MAIN_MENU_LOAD_NO_SAVE_TEXT", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(s_kTextDamagedTitle, "ZR_GUI_MAIN_MENU_LOAD_DAMAGED_TITLE", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(s_kTextDamagedText, "ZR_GUI_MAIN_MENU_LOAD_DAMAGED_TEXT", ZrSettings::CATEGORY_LOCALISED, u"");
-// Declared for the movie's slot buttons; the page itself does not read them.
+// Declared for the movie's slot buttons: the save page's free slot reads the second.
 ZR_SETTING_UCS2(s_kTextEmptySlot, "ZR_GUI_MAIN_MENU_SAVE_EMPTY_SLOT", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(s_kTextFreeSlot, "ZR_GUI_MAIN_MENU_SAVE_FREE_SLOT", ZrSettings::CATEGORY_LOCALISED, u"");
 
@@ -298,7 +298,7 @@ void ZrGuiMainMenuSaveSlotsSubWindow::FillPage()
             button->SetDisabled(false);
             m_aiButtonIndex[i] = static_cast<i32>(index);
         } else if (m_bSavePage && index == count) {
-            button->Clear();
+            button->ClearWithCaption(SlotPageText("ZR_GUI_MAIN_MENU_SAVE_FREE_SLOT"));
             button->SetFlashPropertyInt(ZrGuiRadioButton::PROPERTY_SELECTED, 0);
             button->SetVisible(true);
             button->SetDisabled(false);

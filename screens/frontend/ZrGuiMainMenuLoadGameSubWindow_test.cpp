@@ -36,6 +36,8 @@ protected:
                                      ZrConstString16(u"Season %1"));
         ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_AUTOSAVE", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u"Autosave"));
+        ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_SAVE_FREE_SLOT", ZrSettings::RIGHTS_LANGUAGE,
+                                     ZrConstString16(u"New save"));
         m_kLoad = AddPage<ZrGuiMainMenuLoadGameSubWindow>(2);
         m_kSave = AddPage<ZrGuiMainMenuSaveGameSubWindow>(3);
         ASSERT_EQ(InitializePages(), 2u);
@@ -45,6 +47,8 @@ protected:
         ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_SEASON_NAME_NUMBER", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u""));
         ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_AUTOSAVE", ZrSettings::RIGHTS_LANGUAGE,
+                                     ZrConstString16(u""));
+        ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_SAVE_FREE_SLOT", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u""));
         ZrCareerPagesFixture::TearDown();
     }
@@ -277,6 +281,7 @@ TEST_F(SavePagesTest, TheSavePageOpensOnItsLastPageWithTheFreeSlot)
     for (u32 i = 1; i <= 5; ++i)
         EXPECT_TRUE(Visible(std::string(SAVE) + "saveButton" + std::to_string(i))) << i;
     EXPECT_EQ(Shown(std::string(SAVE) + "saveButton5.saveButton5Text2"), "") << "the free slot's card is clear";
+    EXPECT_EQ(Shown(std::string(SAVE) + "saveButton5.saveButton5Text0"), "New save") << "but for its caption";
     Click(Widget<ZrGuiWidget>("saveButton5"));
     EXPECT_TRUE(m_kSave->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_TRASH)->IsDisabledFlag());
     EXPECT_FALSE(m_kSave->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM)->IsDisabledFlag());
