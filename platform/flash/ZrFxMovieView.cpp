@@ -1773,6 +1773,16 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
         context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, codePoints, x, y, w, h,
                                    static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), cache.m_kItem,
                                    cache.m_aQuads);
+        // A centred or right-aligned text wider than its box starts at the box's left: cut at one end only, its
+        // beginning stays readable.
+        if (style.m_uAlign != ZrFxTextEngine::ALIGN_LEFT && cache.m_kItem.m_fWidth > w) {
+            cache.m_kItem = ZrFxDrawItem();
+            cache.m_kItem.m_eKind = ZrFxDrawItem::KIND_TEXT;
+            cache.m_kItem.m_strName = text;
+            cache.m_aQuads.clear();
+            context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, codePoints, x, y, w, h,
+                                       ZrFxTextEngine::ALIGN_LEFT, cache.m_kItem, cache.m_aQuads);
+        }
         // A layout that restarted the atlas leaves every other cached run stale: they see the new generation.
         cache.m_uGeneration = context.m_pText->GetAtlasGeneration();
         cache.m_strText = text;

@@ -1008,6 +1008,29 @@ TEST_F(ZrFxMovieTest, DisplayDrawsRectanglesImagesAndText)
     }
 }
 
+// A centred text that fits stands in its box's middle; one wider than its box starts at the box's left, cut at its end
+// only (centred, it lost both ends: "3reberg Albic").
+TEST_F(ZrFxMovieTest, ACentredTextWiderThanItsBoxStartsAtTheBoxsLeft)
+{
+    ZrFxMovieView* view = Open("Narrow", R"(<movie width="640" height="360" fps="30">
+  <style name="Centred" text="#FFFFFFFF" size="16" align="center"/>
+  <node name="Fits" kind="Text" x="100" y="10" w="300" h="40" style="Centred" text="Amiara"/>
+  <node name="Wide" kind="Text" x="100" y="60" w="60" h="40" style="Centred" text="Ameberg Albion Wanderers"/>
+</movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.DrawList();
+    const ZrFxDrawList& list = view->GetLastDrawList();
+    f32 fitsLeft = 1e9f, wideLeft = 1e9f;
+    for (const ZrFxGlyphQuad& quad : list.m_aGlyphs)
+        (quad.m_fY < 50 ? fitsLeft : wideLeft) = std::min(quad.m_fY < 50 ? fitsLeft : wideLeft, quad.m_fX);
+    const ZrFxInk ink = MeasureInk(FontPath("DejaVuSans.ttf"), 16, U"Amiara");
+    EXPECT_NEAR(fitsLeft, 100 + (300 - (ink.m_iRight - ink.m_iLeft)) / 2.0f, 3.0f) << "centred";
+    EXPECT_GE(wideLeft, 100.0f - 1) << "the wide text's beginning is not cut";
+    EXPECT_LT(wideLeft, 104.0f);
+}
+
 TEST_F(ZrFxMovieTest, RootAlphaHalvesEveryAlpha)
 {
     ZrFxMovieView* view = Open("Screen", SCREEN);
