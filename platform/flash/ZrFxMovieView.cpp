@@ -91,6 +91,9 @@ constexpr u32 EVENT_POINTER_OUT = 5;
 constexpr u32 EVENT_CONTENT_REQUEST = 256;
 // A text input's event for Enter while the program edits it.
 constexpr u32 TEXT_INPUT_SUBMIT = 259;
+// The keys' focus ring: its width in stage pixels and its colour where the movie names no "FocusRing" style.
+constexpr f32 FOCUS_RING_WIDTH = 3.0f;
+constexpr u32 FOCUS_RING_COLOUR = 0xF2C94CFF;
 constexpr u32 PROPERTY_DISABLED = 0;
 constexpr u32 PROPERTY_FOCUSSED = 1;
 constexpr u32 PROPERTY_VISIBLE = 5;
@@ -1986,6 +1989,26 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
     }
     for (u32 child : def.m_aChildren)
         DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY, false);
+    // The keys' focus shows as a ring over the node and all it holds: a button its picture covers (the grounds'
+    // building buttons) showed no change when focused. A quiet focus (a page's first control) shows none.
+    if (state.m_bFocused && !state.m_bFocusQuiet && def.m_eCategory != ZrFxMovieDef::CATEGORY_SCRIPTED) {
+        f32 sx, sy, sw, sh;
+        GetStageRect(node, sx, sy, sw, sh);
+        const f32 x = offsetX + sx * scaleX, y = offsetY + sy * scaleY, w = sw * scaleX, h = sh * scaleY;
+        const i32 ring = m_pDef->FindStyle("FocusRing");
+        const u32 colour = ring >= 0 && m_pDef->GetStyles()[ring].m_bFill ? m_pDef->GetStyles()[ring].m_uFill
+                                                                          : FOCUS_RING_COLOUR;
+        const f32 b = std::min(FOCUS_RING_WIDTH * scaleY, std::min(w, h) / 2);
+        const f32 edges[4][4] = {{x, y, w, b}, {x, y + h - b, w, b}, {x, y + b, b, h - 2 * b},
+                                 {x + w - b, y + b, b, h - 2 * b}};
+        for (const auto& edge : edges) {
+            ZrFxDrawItem rect;
+            rect.m_fX = edge[0], rect.m_fY = edge[1], rect.m_fWidth = edge[2];
+            rect.m_fHeight = std::max(0.0f, edge[3]);
+            rect.m_uColor = MultiplyAlpha(colour, alpha);
+            m_kDrawList.m_aItems.push_back(rect);
+        }
+    }
     if (state.m_fRotation != 0)
         TurnItems(node, firstItem, scaleX, scaleY, offsetX, offsetY);
 }
