@@ -183,6 +183,20 @@ u32 MultiplyAlpha(u32 color, f32 alpha)
     return (color & 0xFFFFFF00u) | static_cast<u32>(std::lround(a));
 }
 
+// A frame of four edges b wide inside the box, in the colour: a style's border, the keys' focus ring.
+void PushFrame(std::vector<ZrFxDrawItem>& items, f32 x, f32 y, f32 w, f32 h, f32 b, u32 color)
+{
+    const f32 edges[4][4] = {{x, y, w, b}, {x, y + h - b, w, b}, {x, y + b, b, h - 2 * b},
+                             {x + w - b, y + b, b, h - 2 * b}};
+    for (const auto& edge : edges) {
+        ZrFxDrawItem rect;
+        rect.m_fX = edge[0], rect.m_fY = edge[1], rect.m_fWidth = edge[2];
+        rect.m_fHeight = std::max(0.0f, edge[3]);
+        rect.m_uColor = color;
+        items.push_back(rect);
+    }
+}
+
 bool IsNumber(const ZrFxValue& v) { return v.GetType() == ZrFxValue::TYPE_NUMBER; }
 
 // A number or a numeric text (variables set as strings).
@@ -1931,18 +1945,9 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
                 rect.m_uColor = MultiplyAlpha(color, alpha);
                 m_kDrawList.m_aItems.push_back(rect);
             }
-            if (style.m_bBorder && style.m_fBorderWidth > 0) {
-                f32 b = style.m_fBorderWidth * scaleY;
-                const f32 edges[4][4] = {{x, y, w, b}, {x, y + h - b, w, b}, {x, y + b, b, h - 2 * b},
-                                         {x + w - b, y + b, b, h - 2 * b}};
-                for (const auto& edge : edges) {
-                    ZrFxDrawItem rect;
-                    rect.m_fX = edge[0], rect.m_fY = edge[1], rect.m_fWidth = edge[2];
-                    rect.m_fHeight = std::max(0.0f, edge[3]);
-                    rect.m_uColor = MultiplyAlpha(style.m_uBorder, alpha);
-                    m_kDrawList.m_aItems.push_back(rect);
-                }
-            }
+            if (style.m_bBorder && style.m_fBorderWidth > 0)
+                PushFrame(m_kDrawList.m_aItems, x, y, w, h, style.m_fBorderWidth * scaleY,
+                          MultiplyAlpha(style.m_uBorder, alpha));
         }
         if (!def.m_strImage.empty()) {
             const ZrFxMovieDef::Image* image = m_pDef->FindImage(def.m_strImage);
@@ -1998,16 +2003,8 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
         const i32 ring = m_pDef->FindStyle("FocusRing");
         const u32 colour = ring >= 0 && m_pDef->GetStyles()[ring].m_bFill ? m_pDef->GetStyles()[ring].m_uFill
                                                                           : FOCUS_RING_COLOUR;
-        const f32 b = std::min(FOCUS_RING_WIDTH * scaleY, std::min(w, h) / 2);
-        const f32 edges[4][4] = {{x, y, w, b}, {x, y + h - b, w, b}, {x, y + b, b, h - 2 * b},
-                                 {x + w - b, y + b, b, h - 2 * b}};
-        for (const auto& edge : edges) {
-            ZrFxDrawItem rect;
-            rect.m_fX = edge[0], rect.m_fY = edge[1], rect.m_fWidth = edge[2];
-            rect.m_fHeight = std::max(0.0f, edge[3]);
-            rect.m_uColor = MultiplyAlpha(colour, alpha);
-            m_kDrawList.m_aItems.push_back(rect);
-        }
+        PushFrame(m_kDrawList.m_aItems, x, y, w, h, std::min(FOCUS_RING_WIDTH * scaleY, std::min(w, h) / 2),
+                  MultiplyAlpha(colour, alpha));
     }
     if (state.m_fRotation != 0)
         TurnItems(node, firstItem, scaleX, scaleY, offsetX, offsetY);
