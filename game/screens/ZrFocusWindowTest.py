@@ -1,7 +1,6 @@
 # btv in a window of an X server of the test's own, played by keys on the club grounds: the arrows choose a building's
 # button and its focus ring shows over it (the buttons' pictures hid any other sign), Enter opens its screen; Escape
 # from the in-game menu's Settings goes back to the menu, not past it, and Escape from the menu closes it.
-import ast
 import os
 import re
 import sys
@@ -14,22 +13,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 sys.path.insert(0, HERE)
 import ZrWindowTestSupport  # noqa: E402
+import ZrWindowTestBorrow  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
-
-
-def borrow(script, names):
-    """The named functions of a sibling window test, defined here (the in-game menu's column)."""
-    path = os.path.join(HERE, script)
-    tree = ast.parse(open(path).read(), path)
-    nodes = [node for node in tree.body if isinstance(node, ast.FunctionDef) and node.name in names]
-    exec(compile(ast.Module(body=nodes, type_ignores=[]), path, "exec"), globals())
-
-
-borrow("ZrInGameMenuWindowTest.py", {"column_rect", "column_point", "column_shown", "menu_shown"})
-# The in-game menu's column from the top, as the in-game menu's test reads it.
-COLUMN = [("NewGameBtn", "Button"), ("LoadBtn", "Button"), ("SaveBtn", "Button"), ("SettingsBtn", "Button"),
-          ("QuitBtn", "ButtonQuiet")]
+ZrWindowTestBorrow.borrow_in_game_menu(globals())
 
 
 def ring_colour():

@@ -2,7 +2,6 @@
 # newspaper's button on the grounds says in one message box and one "btv: " line that the window's layout cannot be
 # read; once the box is taken the grounds are back with their HUD and the button, and Escape opens the in-game menu
 # over them and closes it again.
-import ast
 import os
 import sys
 import time
@@ -15,24 +14,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 sys.path.insert(0, HERE)
 import ZrWindowTestSupport  # noqa: E402
+import ZrWindowTestBorrow  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
-
-
-def borrow(script, names):
-    """The named functions of a sibling window test, defined here (the building buttons' and the message box's)."""
-    path = os.path.join(HERE, script)
-    tree = ast.parse(open(path).read(), path)
-    nodes = [node for node in tree.body if isinstance(node, ast.FunctionDef) and node.name in names]
-    exec(compile(ast.Module(body=nodes, type_ignores=[]), path, "exec"), globals())
-
-
-borrow("ZrRoadWindowTest.py", {"building_button", "press_point", "rest_pointer"})
-borrow("ZrFailuresWindowTest.py", {"viewable_windows", "message_box", "take_box", "btv_lines", "box_inked"})
-borrow("ZrInGameMenuWindowTest.py", {"column_rect", "column_point", "column_shown", "menu_shown"})
-# The in-game menu's column from the top, as the in-game menu's test reads it.
-COLUMN = [("NewGameBtn", "Button"), ("LoadBtn", "Button"), ("SaveBtn", "Button"), ("SettingsBtn", "Button"),
-          ("QuitBtn", "ButtonQuiet")]
+# The building buttons', the message box's and the in-game menu's helpers of their own window tests.
+ZrWindowTestBorrow.borrow(globals(), "ZrRoadWindowTest.py", {"building_button", "press_point", "rest_pointer"})
+ZrWindowTestBorrow.borrow(globals(), "ZrFailuresWindowTest.py",
+                          {"viewable_windows", "message_box", "take_box", "btv_lines", "box_inked"})
+ZrWindowTestBorrow.borrow_in_game_menu(globals())
 
 LAYOUT = os.path.join("Flash", "Gui", "Newspaper", "ZrGuiNewspaper.xml")
 NEWSPAPER = "ZR_GUI_MI_WORLD_ICON_NEWSPAPER"
