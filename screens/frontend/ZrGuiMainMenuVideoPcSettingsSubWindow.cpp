@@ -595,6 +595,17 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::ChangeResolutionList()
     }
     BuildResolutions(m_kCurrent.m_uAdapter, m_kCurrent.m_bFullScreen);
     m_kCurrent.m_uResolution = Nearest(width, height);
+    // Leaving full screen, the window takes the nearest size smaller than the desktop: a window as large as the
+    // screen stays choosable, but is no one's first pick.
+    const u32 shown = m_kCurrent.m_uResolution;
+    if (!m_kCurrent.m_bFullScreen && shown < m_kResolutions.size() && m_kResolutions.size() > 1 &&
+        m_kResolutions[shown].m_uWidth == m_uDesktopWidth && m_kResolutions[shown].m_uHeight == m_uDesktopHeight) {
+        const ResolutionEntry desktop = m_kResolutions[shown];
+        m_kResolutions.erase(m_kResolutions.begin() + shown);
+        const u32 smaller = Nearest(width, height);
+        m_kResolutions.insert(m_kResolutions.begin() + shown, desktop);
+        m_kCurrent.m_uResolution = smaller < shown ? smaller : smaller + 1;
+    }
     ScrollIntoView(m_kCurrent.m_uResolution);
     DrawScrollBar();
     DrawRows();

@@ -126,6 +126,17 @@ TEST_F(VideoPageTest, ASizeNoModeHasKeepsTheDefaultIndex)
     EXPECT_EQ(Current().m_uHeight, 1080u);
 }
 
+TEST_F(VideoPageTest, LeavingFullScreenTakesTheNearestSizeSmallerThanTheDesktop)
+{
+    Set(true, 1920, 1080);
+    Make();
+    ASSERT_EQ(Current().m_uWidth, 1920u);
+    ToggleFullScreen(false);
+    EXPECT_EQ(Current().m_uWidth, 1680u) << "not a window as large as the screen";
+    EXPECT_EQ(Current().m_uHeight, 1050u);
+    EXPECT_EQ(m_pPage->GetResolutions().back().m_uWidth, 1920u) << "the desktop's size stays listed";
+}
+
 TEST_F(VideoPageTest, AShortListHidesTheScrollBarAndRowsWithoutEntries)
 {
     Set(true, 1920, 1080);
