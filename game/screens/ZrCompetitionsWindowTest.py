@@ -249,7 +249,8 @@ try:
             order = [c["name"] for c in clubs]
         if order[position - 1] != name or clubs[position - 1]["points"] != points:
             fail("the summary's place %d (%s, %d points) is not the save's table %s" % (position, name, points, order))
-    visible = int(layout_rect(competitions_gfx, "StandingsScrollingList")[3] // 28) - header_rows("StandingsScrollingList")
+    visible = int(layout_rect(competitions_gfx, "StandingsScrollingList")[3] // 28)
+    visible -= header_rows("StandingsScrollingList")
     user_index = next(i for i, c in enumerate(clubs) if c["slot"] == league["user"])
     fills = []
     shown = {}
