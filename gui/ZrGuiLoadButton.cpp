@@ -2,6 +2,7 @@
 #include "gui/ZrGuiLoadButton.h"
 
 #include "core/ZrLogger.h"
+#include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiClassIndex.h"
 #include "gui/ZrGuiTeamLogoNew.h"
 #include "rtti/ZrRttiClass.h"
@@ -44,6 +45,13 @@ bool ZrGuiLoadButton::SetSlotInfo(const u8* logo, u32 logoSize, const ZrString16
 void ZrGuiLoadButton::Clear()
 {
     CallFlashMethod(METHOD_CLEAR, nullptr, 0);
+}
+
+void ZrGuiLoadButton::ClearWithCaption(const ZrStringBase16& caption)
+{
+    ZrFlashValue text;
+    text.SetString(caption);
+    CallFlashMethod(METHOD_CLEAR, &text, 1);
 }
 
 ZrString16 ZrGuiRadioKitIconButton::KitText(const u8* kit, u32 size)

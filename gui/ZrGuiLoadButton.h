@@ -24,6 +24,8 @@ public:
     bool SetSlotInfo(const u8* logo, u32 logoSize, const ZrString16 (&texts)[SLOT_TEXT_COUNT], bool flag);
     // Method 769 without arguments.
     void Clear();
+    // Method 769 with one text: the blank card reads it where the first text stands (the save page's free slot).
+    void ClearWithCaption(const ZrStringBase16& caption);
 };
 
 class ZrGuiRadioKitIconButton : public ZrGuiRadioButton

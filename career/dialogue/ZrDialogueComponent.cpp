@@ -233,7 +233,14 @@ void ZrDialogueComponent::OpenBalloon()
     m_kBalloonInterface = gui.Get();
 }
 
-// A question is put in the balloon; a judgement, promise or issue option takes effect in the chosen tone.
+ZrString16 ZrDialogueComponent::AnswerOrQuestion(const ZrQuestion& question, ZrEntity* person)
+{
+    ZrString16 answer = question.GetAnswerText(person);
+    return answer.Length() ? answer : question.GetFilledText(person);
+}
+
+// A question's answer is put in the balloon (the question itself when no answer is in range); a judgement, promise
+// or issue option takes effect in the chosen tone.
 void ZrDialogueComponent::OnChooseSentence(void* self, i32 mode, u32 index, i32 tone)
 {
     auto* component = static_cast<ZrDialogueComponent*>(self);
@@ -241,7 +248,7 @@ void ZrDialogueComponent::OnChooseSentence(void* self, i32 mode, u32 index, i32 
     if (mode == ZrGuiInterfaceDialogue::MODE_QUESTIONS) {
         auto* gui = static_cast<ZrGuiInterfaceDialogue*>(component->m_kBalloonInterface.Get());
         if (gui && index < texts.m_aQuestions.size())
-            gui->SetBalloonText(texts.m_aQuestions[index].GetFilledText(component->m_pPerson));
+            gui->SetBalloonText(AnswerOrQuestion(texts.m_aQuestions[index], component->m_pPerson));
         return;
     }
     const std::vector<ZrJudgement>* list = mode == ZrGuiInterfaceDialogue::MODE_JUDGEMENTS  ? &texts.m_aJudgements

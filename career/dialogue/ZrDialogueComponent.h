@@ -72,6 +72,9 @@ public:
     static ZrVec3 ComputeEyePoint(const ZrVec3& position, const ZrVec3& forward);
     // 0 "badPitch", 1 "normalPitch", 2 "goodPitch" (exact), 3 for any other text.
     static u32 GetPitchIndex(const ZrStringBase8& text);
+    // What the balloon says once a question was picked: its answer for the person, or the question filled for him
+    // when no answer is in range.
+    static ZrString16 AnswerOrQuestion(const ZrQuestion& question, ZrEntity* person);
 
     // Saved once: a second save keeps the first; a restore without a saved state changes nothing.
     void SaveAndSwitchOffInput();

@@ -462,6 +462,39 @@ TEST_F(DialogueInterfaceTest, SentenceListsTonesAndTheBackText)
     ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_BACK", ZrSettings::RIGHTS_LANGUAGE, ZrString16());
 }
 
+TEST_F(DialogueInterfaceTest, QuestionsShowTheirWordsFilledAndAPickedOneItsAnswer)
+{
+    // A question whose text takes a call function's result, with one answer in range and one without.
+    ZrQuestion asked;
+    asked.m_strText = ZrString16(u"Who leads %1?");
+    asked.m_aCallStrings = {ZrString8("GetUserName")};
+    ZrQuestionAnswer answer;
+    answer.m_strText = ZrString16(u"%1 does.");
+    answer.m_fMinValue = 0.0f;
+    answer.m_fMaxValue = 1.0f;
+    answer.m_aCallStrings = {ZrString8("GetUserName")};
+    asked.m_aAnswers.push_back(answer);
+    ZrQuestion unanswered = asked;
+    unanswered.m_aAnswers[0].m_fMinValue = 0.5f;
+    m_kManager.m_aQuestions = {asked, unanswered};
+    ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui = Open(president.Get());
+    gui->SetMode(ZrGuiInterfaceDialogue::MODE_QUESTIONS);
+    Settle(gui.Get());
+    for (u32 i = 0; i < 2; ++i) {
+        EXPECT_EQ(std::string(ZrToUtf8(gui->GetSentenceText(i)).CStr()), std::string("Who leads The Coach?")) << i;
+        EXPECT_EQ(Shown(gui->GetSentencesLayout(), ("Sentence.Button" + std::to_string(i + 1)).c_str()),
+                  "Who leads The Coach?")
+            << i;
+    }
+    EXPECT_EQ(std::string(ZrToUtf8(ZrDialogueComponent::AnswerOrQuestion(asked, president.Get())).CStr()),
+              std::string("The Coach does."));
+    EXPECT_EQ(std::string(ZrToUtf8(ZrDialogueComponent::AnswerOrQuestion(unanswered, president.Get())).CStr()),
+              std::string("Who leads The Coach?"))
+        << "no answer in range: the question stays";
+    gui->Detach();
+}
+
 TEST_F(DialogueInterfaceTest, GamePadButtonsActAsTheButtonsOfWhatIsShown)
 {
     using G = ZrGuiInterfaceDialogue;

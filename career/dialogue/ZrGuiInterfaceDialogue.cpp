@@ -404,7 +404,8 @@ ZrString16 ZrGuiInterfaceDialogue::GetSentenceText(u32 i) const
     if (!m_pDialogManager)
         return ZrString16();
     if (m_eMode == MODE_QUESTIONS)
-        return i < m_pDialogManager->m_aQuestions.size() ? m_pDialogManager->m_aQuestions[i].m_strText : ZrString16();
+        return i < m_pDialogManager->m_aQuestions.size() ? m_pDialogManager->m_aQuestions[i].GetFilledText(m_pSpeaker)
+                                                         : ZrString16();
     const std::vector<ZrJudgement>* list = m_eMode == MODE_JUDGEMENTS ? &m_pDialogManager->m_aJudgements
                                            : m_eMode == MODE_PROMISES ? &m_pDialogManager->m_aPromises
                                            : m_eMode == MODE_ISSUE_OPTIONS ? &m_pDialogManager->m_aIssueOptions

@@ -113,9 +113,17 @@ def ink_expected(panel, text, size=14):
     return int(round(freetype_ink_width(FONT, size, text) * panel.scale))
 
 
+def header_rows(name):
+    """1 for a list whose movie node has a text (its header row of column titles), else 0."""
+    match = re.search(r'<node\b[^>]*\bname="%s"[^>]*>' % name, open(competitions_gfx).read())
+    return 1 if match and re.search(r'\btext="', match.group(0)) else 0
+
+
 def row_box(panel, name, index):
-    """A list row's screen rectangle (the lists' rows are 28 stage pixels high), a pixel in from its edges."""
+    """A list row's screen rectangle (the lists' rows are 28 stage pixels high, below the header row of a list that
+    has one; index -1 is that header row), a pixel in from its edges."""
     x, y, w, h = layout_rect(competitions_gfx, name)
+    index += header_rows(name)
     return (int(panel.ox + x * panel.scale) - 1, int(round(panel.oy + (y + index * 28 + 2) * panel.scale)),
             int(round(panel.ox + (x + w) * panel.scale)) - 1, int(round(panel.oy + (y + index * 28 + 26) * panel.scale)))
 
@@ -242,6 +250,7 @@ try:
         if order[position - 1] != name or clubs[position - 1]["points"] != points:
             fail("the summary's place %d (%s, %d points) is not the save's table %s" % (position, name, points, order))
     visible = int(layout_rect(competitions_gfx, "StandingsScrollingList")[3] // 28)
+    visible -= header_rows("StandingsScrollingList")
     user_index = next(i for i, c in enumerate(clubs) if c["slot"] == league["user"])
     fills = []
     shown = {}
@@ -264,6 +273,11 @@ try:
                      (index + 1, club["points"]))
         fills.append(rows[(box[1] + box[3]) // 2][box[2] - 3])
     no_problems("the standings")
+    # The header row over the columns: "#", the club and the eight titles of the figures and the form.
+    titles = text_runs(rows, row_box(panel, "StandingsScrollingList", -1))
+    if len(titles) < 10:
+        fail("the standings' header row shows %d titles, not 10: %s" % (len(titles), titles))
+    print("the standings' header row shows its %d titles" % len(titles), flush=True)
     # The user's row alone in the selection's colour.
     others = [f for i, f in enumerate(fills) if i != user_index]
     if user_index < len(fills) and any(close(f, fills[user_index], 6) for f in others):

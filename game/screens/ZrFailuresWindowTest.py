@@ -3,11 +3,11 @@
 # window but a message box that says so, writes the same cause in one "btv: " line, and ends with 1 once the box's OK
 # is taken (its Enter key). A welcome movie gone from the game's files: a message box and one "btv: " line say so, and
 # once the box is taken the game goes on to its first question, drawn; the window's quit request then ends it with 0.
-# A damaged save beside whole ones (every file of its slot overwritten): the load page lists the whole ones alone, and
-# one "btv: " line names the slot it leaves out; the damaged slot's files stay as they were. A save folder that cannot
-# be written (running as root, a plain file stands where the save page's new slot folder must go): the in-game save
-# page's Confirm shows a box that says the game was not saved, one "btv: " line says so, the day's save and the file
-# stay as they were, and once the box is taken the save page shows again.
+# A damaged save beside whole ones (every file of its slot overwritten): the load page's box says a save was left out,
+# the page lists the whole ones alone, and one "btv: " line names the slot it leaves out; the damaged slot's files
+# stay as they were. A save folder that cannot be written (running as root, a plain file stands where the save page's
+# new slot folder must go): the in-game save page's Confirm shows a box that says the game was not saved, one "btv: "
+# line says so, the day's save and the file stay as they were, and once the box is taken the save page shows again.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrFailuresWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -166,7 +166,15 @@ try:
         edge = to_screen(x + w - 10, y + h / 2)
         return any(close(rows[edge[1]][edge[0]], colours[s]) for s in ("fill", "over", "selected"))
 
-    rows = wait_for("the load page", lambda r: row_shown(r, 1), 30, "damaged-load-page")
+    # The page's box says as well that a save was left out; its button takes it and the page stays.
+    title = theme_colour(theme_gfx, "Title", "text")
+    wait_for("the box that says a save was left out", lambda r: shows(r, "popupConfirmBtn", "Button") and
+             inked(r, "popupWarningTitle", title, 0) >= 30, 30, "damaged-box")
+    print("a damaged save: the load page's box says it is left out", flush=True)
+    time.sleep(1)
+    click("popupConfirmBtn")
+    rows = wait_for("the load page", lambda r: row_shown(r, 1) and not shows(r, "popupConfirmBtn", "Button"), 30,
+                    "damaged-load-page")
     time.sleep(2)
     rows = shot("damaged-load-page")
     listed = [n for n in range(1, 6) if row_shown(rows, n)]

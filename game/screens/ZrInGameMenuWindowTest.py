@@ -2,7 +2,7 @@
 # of an X server of the test's own. Escape opens the menu: its column holds Resume (not New game), Load game, Save,
 # Settings and Quit, one under the other with none over another; Save opens the save page, whose free slot and
 # Confirm copy the day's save into a slot of its own (whole, with no staging folder left), which the page then lists
-# with its texts in that row and a free row under it; the footer's Back leads to
+# with its texts in that row and a free row under it that reads "New save"; the footer's Back leads to
 # the column, whose Resume closes the menu and gives the HUD back. The window's quit request ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrInGameMenuWindowTest.py BTV WORLD GAMEDATA WORK
@@ -136,8 +136,11 @@ try:
     # on the right) from the frame after the save: the row is waited for, not taken from the first shot.
     rows = wait_for("the saved slot's texts", lambda r: slot_text_ink(r, "saveButton1", 0) >= 40 and
                     slot_text_ink(r, "saveButton1", 1) >= 40, 20, "saved")
-    if slot_text_ink(rows, "saveButton2", 0) or slot_text_ink(rows, "saveButton2", 1):
-        fail("the free row under the saved slot holds texts")
+    # The free row under it reads its caption ("New save") where its first text stands, and nothing else.
+    free_left, free_right = slot_text_ink(rows, "saveButton2", 0), slot_text_ink(rows, "saveButton2", 1)
+    if free_right or not 0 < free_left < slot_text_ink(rows, "saveButton1", 0):
+        fail("the free row under the saved slot holds %d and %d ink pixels, not its caption alone" %
+             (free_left, free_right))
     print("the save page copied the day's save into slot 15 and lists it (%d and %d ink pixels)" %
           (slot_text_ink(rows, "saveButton1", 0), slot_text_ink(rows, "saveButton1", 1)), flush=True)
 

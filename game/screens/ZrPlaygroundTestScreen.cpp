@@ -669,15 +669,19 @@ void ZrPlaygroundTestScreen::HandleInput(ZrInputManager* input)
             break;
         }
     }
-    if (!input)
-        return;
-    const ZrInputTrigger* menu = input->FindTriggerByName(ZrString8("TOGGLE_MENU"));
-    const ZrInputTrigger* legend = input->FindTriggerByName(ZrString8("LAUNCHPADSCREEN_SCREEN_TOGGLE_LEGEND_MENU"));
-    const bool menuActed = menu && menu->GetBoolValue() && ToggleMenu();
-    if (!menuActed && legend && legend->GetBoolValue())
-        ToggleLegendFromKey();
+    if (input) {
+        const ZrInputTrigger* menu = input->FindTriggerByName(ZrString8("TOGGLE_MENU"));
+        const ZrInputTrigger* legend =
+            input->FindTriggerByName(ZrString8("LAUNCHPADSCREEN_SCREEN_TOGGLE_LEGEND_MENU"));
+        const bool menuActed = menu && menu->GetBoolValue() && ToggleMenu();
+        if (!menuActed && legend && legend->GetBoolValue())
+            ToggleLegendFromKey();
+    }
     ZrGuiManager* gui = ZrGuiManager::Get();
     m_bModalAtLastInput = gui && gui->HasModal();
+    const ZrGuiMainMenu* shown = m_pkPlaygroundGuiManager ? m_pkPlaygroundGuiManager->GetInGameMenu() : nullptr;
+    m_bMenuAwayAtLastInput =
+        shown && shown->IsVisible() && (shown->GetCurrentPage() != 1 || shown->GetPageState() != 1);
 }
 
 //-----------------------------------------------------------------------------
@@ -789,7 +793,7 @@ bool ZrPlaygroundTestScreen::ToggleMenu()
     if (menu->IsVisible()) {
         // Away from its first page the key is the menu's own (back): saving the pause and speed again would store
         // the menu's own and lose those to restore.
-        if (menu->GetCurrentPage() != 1 || menu->GetPageState() != 1)
+        if (menu->GetCurrentPage() != 1 || menu->GetPageState() != 1 || m_bMenuAwayAtLastInput)
             return true;
         if (app)
             app->SetTimeScale(m_fSavedTimeScale);

@@ -175,6 +175,9 @@ private:
     bool m_bSavedLogicPause = false;
     // A management screen stood over the grounds at the last input: the Escape that closed it opens no menu.
     bool m_bModalAtLastInput = false;
+    // The in-game menu stood away from its first page at the last input: the Escape that brought it back there (its
+    // Back) does not close it as well.
+    bool m_bMenuAwayAtLastInput = false;
 
     std::vector<u32> m_aLoadTrace;
 };

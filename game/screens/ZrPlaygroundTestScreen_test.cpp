@@ -281,7 +281,18 @@ TEST_F(PlaygroundScreenTest, TheMenuKeyOpensTheInGameMenuOverAnIdleHudAndClosesI
         EXPECT_FALSE(menu->IsVisible());
         EXPECT_EQ(screen->IsLogicPaused(), pausedBefore);
     }
-    EXPECT_EQ(mouseOut, 2u) << "raised at once on each opening only";
+    // The Escape that took the menu back from a page to its first (the menu's own Back, handled before the key
+    // reached the screen) leaves it open: it stood away from its first page at the last input.
+    ASSERT_TRUE(screen->ToggleMenu());
+    menu->SetCurrentPage(5, 1);
+    screen->HandleInput(nullptr);
+    menu->SetCurrentPage(1, 1);
+    ASSERT_TRUE(screen->ToggleMenu());
+    EXPECT_TRUE(menu->IsVisible()) << "Escape from a page returns to the menu, not past it";
+    screen->HandleInput(nullptr);
+    ASSERT_TRUE(screen->ToggleMenu());
+    EXPECT_FALSE(menu->IsVisible()) << "the next Escape, from the first page, closes it";
+    EXPECT_EQ(mouseOut, 3u) << "raised at once on each opening only";
     ZrEventsManager::Instance()->Unsubscribe(&g_kEventGameEventMouseOutBuilding, counter);
     ZrEventsManager::Instance()->ApplyPendingSubscriptions();
 

@@ -222,6 +222,46 @@ TEST_F(ZrFxIconKindTest, AScrollingListGivesATextThatWouldBeCutItsRoomAndKeepsIt
     EXPECT_FLOAT_EQ(Info("Table.TableR0E2").m_fWidth, 30.0f);
 }
 
+TEST_F(ZrFxIconKindTest, AScrollingListsTextIsItsHeaderRowOverItsColumns)
+{
+    ZrFxMovieView* view = Open("Titled", R"(<movie width="400" height="300" fps="30" theme="ZrTheme">
+  <node name="Table" kind="ScrollingList" x="20" y="10" w="240" h="140" text="#|Club|Pld|Pts|Form"/>
+</movie>)");
+    ASSERT_NE(view, nullptr);
+    // The fixture's helpers drive this movie.
+    m_pView = view;
+    m_pDriver = std::make_unique<ZrFxTestDriver>(view);
+    ZrFxTestDriver& driver = *m_pDriver;
+    view->Advance(0.0f);
+    // Position, club, two numbers, then three frame cells (the last results) under one title.
+    Property("Table", 521, ZrFxValue::Array({N(2), N(2), N(2), N(2), N(4), N(4), N(4)}));
+    ZrFxValue rows = ZrFxValue::Array();
+    for (int i = 0; i < 6; ++i)
+        rows.GetArray().push_back(ZrFxValue::Array({S(std::to_string(i + 1).c_str()), S("Riverside"), N(3), N(9 - i),
+                                                    N(0), N(1), N(2)}));
+    Property("Table", 520, rows);
+    ZrFxNodeInfo title, cell, form, firstRow;
+    for (const auto& [k, text] : {std::pair{0, "#"}, std::pair{1, "Club"}, std::pair{2, "Pld"}, std::pair{3, "Pts"}}) {
+        ASSERT_TRUE(driver.Node(("Table.TableH" + std::to_string(k)).c_str(), title)) << k;
+        ASSERT_TRUE(driver.Node(("Table.TableR0E" + std::to_string(k)).c_str(), cell)) << k;
+        EXPECT_EQ(title.m_strShownText, text);
+        EXPECT_FLOAT_EQ(title.m_fX, cell.m_fX) << "over its column";
+        EXPECT_FLOAT_EQ(title.m_fY, 10.0f) << "at the list's top";
+        EXPECT_GE(cell.m_fY, title.m_fY + title.m_fHeight) << "the rows below it";
+    }
+    ASSERT_TRUE(driver.Node("Table.TableH4", form));
+    ASSERT_TRUE(driver.Node("Table.TableR0E6", cell));
+    EXPECT_NEAR(form.m_fX + form.m_fWidth, 260.0f, 0.01f) << "the last title spans its untitled columns";
+    ZrFxNodeInfo none;
+    EXPECT_FALSE(driver.Node("Table.TableH5", none));
+    // The list's own text is not drawn as one run; four rows show below the title (140 high, 28 a row).
+    EXPECT_EQ(driver.DrawList().find("#|Club"), std::string::npos);
+    ASSERT_TRUE(driver.Node("Table.TableR3", firstRow));
+    EXPECT_TRUE(firstRow.m_bVisible);
+    ASSERT_TRUE(driver.Node("Table.TableR4", firstRow));
+    EXPECT_FALSE(firstRow.m_bVisible);
+}
+
 TEST_F(ZrFxIconKindTest, AStackingPanelKeepsItsShownButtonsInOneColumnAndGrowsToHoldThem)
 {
     ZrFxMovieView* view = Open("Column", R"(<movie width="300" height="400" fps="30" theme="ZrTheme">

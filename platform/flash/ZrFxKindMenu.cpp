@@ -19,7 +19,8 @@ constexpr u32 PICK_SELECT = 515, PICK_PALETTE = 516, PICK_CHOSEN = 518;
 constexpr u32 SLOT_CARD = 768, SLOT_CLEAR = 769, SLOT_TEXTS = 7;
 constexpr u32 KIT_SET = 520, KIT_REFRESH = 521, LOGO_SET = 520;
 constexpr u32 MAP_MARKER = 256;
-constexpr u32 MAX_SWATCHES = 64, MAX_MARKERS = 128, MAX_TEXT = 256;
+constexpr u32 MAX_SWATCHES = 64, MAX_TEXT = 256;
+constexpr f32 MARKER_W = 160, MARKER_H = 20;
 
 const std::string* Text(const ZrFxValue* args, u32 count, u32 k)
 {
@@ -166,6 +167,9 @@ public:
             return false;
         if (code == SLOT_CLEAR) {
             Show(view, *data, nullptr);
+            // A blank card may carry a caption of its own ("New save") where its first text stands.
+            if (count >= 1 && args[0].GetType() == ZrFxValue::TYPE_STRING && data->m_aiTexts[0] >= 0)
+                view.SetNodeText(static_cast<u32>(data->m_aiTexts[0]), args[0].GetString().substr(0, MAX_TEXT));
             return true;
         }
         // One array of nine: crest, seven texts, flag.
@@ -301,7 +305,7 @@ private:
 
 struct MapData : ZrFxKindData
 {
-    u32 m_uMarkers = 0;
+    i32 m_iMarker = -1;
 };
 
 class MapKind : public ZrFxNodeKind
@@ -317,13 +321,21 @@ public:
         const std::string* text = Text(args, count, 2);
         if (!text || count < 2 || args[0].GetType() != ZrFxValue::TYPE_NUMBER ||
             args[1].GetType() != ZrFxValue::TYPE_NUMBER || !std::isfinite(args[0].GetNumber()) ||
-            !std::isfinite(args[1].GetNumber()) || data->m_uMarkers >= MAX_MARKERS)
+            !std::isfinite(args[1].GetNumber()))
             return true;
-        const i32 marker = MakeText(view, node, view.GetNode(node).m_strName + "Marker" + std::to_string(data->m_uMarkers++),
-                                    static_cast<f32>(std::clamp(args[0].GetNumber(), -65536.0, 65536.0)),
-                                    static_cast<f32>(std::clamp(args[1].GetNumber(), -65536.0, 65536.0)), 160, 20);
-        if (marker >= 0)
-            view.SetNodeText(static_cast<u32>(marker), text->substr(0, MAX_TEXT));
+        // One marker, moved by each call (each call made another before, one over the other), and kept inside the
+        // map: a point past its edges stood the text outside the map's panel.
+        f32 x, y, w, h;
+        view.GetNodeLocal(node, x, y, w, h);
+        const f32 markerW = std::min(MARKER_W, w / 2), markerH = std::min(MARKER_H, h);
+        const f32 left = static_cast<f32>(std::clamp(args[0].GetNumber(), 0.0, std::max(0.0, f64(w - markerW))));
+        const f32 top = static_cast<f32>(std::clamp(args[1].GetNumber(), 0.0, std::max(0.0, f64(h - markerH))));
+        if (data->m_iMarker < 0)
+            data->m_iMarker = MakeText(view, node, view.GetNode(node).m_strName + "Marker0", left, top, markerW, markerH);
+        else
+            view.SetNodeLocal(static_cast<u32>(data->m_iMarker), left, top, markerW, markerH);
+        if (data->m_iMarker >= 0)
+            view.SetNodeText(static_cast<u32>(data->m_iMarker), text->substr(0, MAX_TEXT));
         return true;
     }
 };

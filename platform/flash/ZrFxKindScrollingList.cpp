@@ -7,6 +7,8 @@
 // and the wheel scrolls. A list the layout makes focusable takes the keys: while it holds the focus one row shows
 // marked (the first when the focus comes), Up and Down move the mark (past the ends the focus moves on) and Enter
 // (a click by keys) sends 516 [row] as the pointer's click. Row and cell nodes are kept and reused between contents.
+// The list's own text, when it has one, is its header row: the columns' titles split at "|", each over its column and
+// the empty ones after it; the rows start below it.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -47,7 +49,25 @@ struct ScrollingData : ZrFxKindData
     i32 m_iMarked = -1;
     i32 m_iOver = -1; // the row under the pointer
     i32 m_iKeyRow = -1; // the row the keys mark while the list holds the focus
+    std::vector<i32> m_aHeaders; // per element position, its title's node (-1: none)
 };
+
+// The list's header titles: its own text split at "|" (none without a text).
+std::vector<std::string> HeaderTitles(const ZrFxMovieView& view, u32 node)
+{
+    std::vector<std::string> titles;
+    const std::string& text = view.GetNodeShownText(node);
+    if (text.empty())
+        return titles;
+    size_t from = 0;
+    for (size_t at = text.find('|'); ; at = text.find('|', from)) {
+        titles.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            break;
+        from = at + 1;
+    }
+    return titles;
+}
 
 ScrollingData* Data(ZrFxMovieView& view, u32 node)
 {
@@ -87,11 +107,68 @@ public:
 
     void OnCreate(ZrFxMovieView& view, u32 node) override { view.SetKindData(node, std::make_unique<ScrollingData>()); }
 
+    // The list's text is its header row, drawn by its titles' nodes.
+    bool GetDrawnText(const ZrFxMovieView&, u32, const std::string&, std::string& out) const override
+    {
+        out.clear();
+        return true;
+    }
+
+    static f32 HeaderHeight(ZrFxMovieView& view, u32 node)
+    {
+        const ScrollingData* data = Data(view, node);
+        return data && !data->m_aHeaders.empty() ? ROW_HEIGHT : 0.0f;
+    }
+
     static u32 Visible(ZrFxMovieView& view, u32 node)
     {
         f32 x, y, w, h;
         view.GetNodeLocal(node, x, y, w, h);
-        return static_cast<u32>(std::max(0.0f, std::floor(h / ROW_HEIGHT)));
+        return static_cast<u32>(std::max(0.0f, std::floor((h - HeaderHeight(view, node)) / ROW_HEIGHT)));
+    }
+
+    // The header's titles made (once) and written; widest takes their widths.
+    static void WriteHeaders(ZrFxMovieView& view, u32 node, ScrollingData& data, std::vector<f32>& widest)
+    {
+        const std::vector<std::string> titles = HeaderTitles(view, node);
+        if (titles.empty() || data.m_aKinds.empty())
+            return;
+        const ZrFxMovieDef* def = view.GetMovieDef();
+        data.m_aHeaders.resize(data.m_aKinds.size(), -1);
+        for (u32 k = 0; k < data.m_aKinds.size(); ++k) {
+            const std::string title = k < titles.size() ? titles[k] : std::string();
+            if (data.m_aHeaders[k] < 0 && !title.empty()) {
+                ZrFxMovieDef::Template from = def->ResolveTemplate("ListHeader", "Text");
+                from.m_strKind = "Text";
+                from.m_iStyle = def->FindStyle("ListHeader");
+                data.m_aHeaders[k] = view.CreateNode(static_cast<i32>(node), view.GetNode(node).m_strName + "H" +
+                                                                                 std::to_string(k),
+                                                     from, 0, 0, 1, ROW_HEIGHT);
+            }
+            if (data.m_aHeaders[k] < 0)
+                continue;
+            view.SetNodeText(static_cast<u32>(data.m_aHeaders[k]), title);
+            // A text column's need takes its title; a swatch's title spans the columns after it.
+            if (data.m_aKinds[k] <= KIND_LABEL)
+                widest[k] = std::max(widest[k], view.MeasureNodeText(static_cast<u32>(data.m_aHeaders[k]), title));
+        }
+    }
+
+    // Each title over its column and the untitled columns after it.
+    static void LayoutHeaders(ScrollingData& data, ZrFxMovieView& view, f32 w, f32 cellWidth, bool fitted)
+    {
+        for (u32 k = 0; k < data.m_aHeaders.size(); ++k) {
+            if (data.m_aHeaders[k] < 0)
+                continue;
+            u32 end = k + 1;
+            while (end < data.m_aHeaders.size() && data.m_aHeaders[end] < 0)
+                ++end;
+            const f32 left = fitted ? data.m_aColumnX[k] : cellWidth * static_cast<f32>(k);
+            const f32 right = end >= data.m_aKinds.size() ? w
+                              : fitted                   ? data.m_aColumnX[end]
+                                                         : cellWidth * static_cast<f32>(end);
+            view.SetNodeLocal(static_cast<u32>(data.m_aHeaders[k]), left, 0, std::max(0.0f, right - left), ROW_HEIGHT);
+        }
     }
 
     static void Layout(ZrFxMovieView& view, u32 node, ScrollingData& data)
@@ -103,10 +180,12 @@ public:
         data.m_iFirst = std::clamp(data.m_iFirst, 0, last);
         const f32 cellWidth = data.m_aKinds.empty() ? w : w / static_cast<f32>(data.m_aKinds.size());
         const bool fitted = data.m_aColumnW.size() == data.m_aKinds.size();
+        const f32 head = HeaderHeight(view, node);
+        LayoutHeaders(data, view, w, cellWidth, fitted);
         for (u32 r = 0; r < data.m_aRowBars.size(); ++r) {
             const i32 at = static_cast<i32>(r) - data.m_iFirst;
             const bool shown = r < data.m_uRows && at >= 0 && at < static_cast<i32>(visible);
-            const f32 top = static_cast<f32>(at) * ROW_HEIGHT;
+            const f32 top = head + static_cast<f32>(at) * ROW_HEIGHT;
             view.SetNodeLocal(data.m_aRowBars[r], 0, top, w, ROW_HEIGHT);
             view.SetNodeVisible(data.m_aRowBars[r], shown);
             for (u32 k = 0; k < data.m_aCells[r].size(); ++k) {
@@ -237,6 +316,7 @@ public:
             }
             view.StoreProperty(data.m_aRowBars[r], PROPERTY_SELECTED, ZrFxValue::Bool(false));
         }
+        WriteHeaders(view, node, data, widest);
         FitColumns(data, widest, w);
         // The keys' mark stays on its row, or the last, through a new content.
         if (data.m_iKeyRow >= 0) {
@@ -267,6 +347,10 @@ public:
                 for (i32 cell : cells)
                     if (cell >= 0)
                         view.RemoveNode(static_cast<u32>(cell));
+            for (i32 header : data->m_aHeaders)
+                if (header >= 0)
+                    view.RemoveNode(static_cast<u32>(header));
+            data->m_aHeaders.clear();
             data->m_aRowBars.clear();
             data->m_aCells.clear();
             data->m_aColumnX.clear();

@@ -178,6 +178,10 @@ TEST_F(ZrFxWidgetKindTest, PalettesSlotsKitsCrestsAndMapsShowWhatTheyAreGiven)
     Method("Slot", 769, {});
     EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "");
     EXPECT_FALSE(Info("Slot.SlotCrest").m_bVisible);
+    // A blank card with a caption reads it where its first text stands.
+    Method("Slot", 769, {S("New save")});
+    EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "New save");
+    EXPECT_EQ(Info("Slot.SlotText1").m_strShownText, "");
     Method("Slot", 768, {S("nonsense")});
     EXPECT_EQ(CountLog("load button \"Slot\": a slot card of the wrong shape"), 1u);
 
@@ -190,6 +194,15 @@ TEST_F(ZrFxWidgetKindTest, PalettesSlotsKitsCrestsAndMapsShowWhatTheyAreGiven)
     Method("Map", 256, {N(20), N(30), S("Training ground")});
     EXPECT_EQ(Info("Map.MapMarker0").m_strShownText, "Training ground");
     EXPECT_FLOAT_EQ(Info("Map.MapMarker0").m_fX, 670);
+    // A second call moves the one marker; a point past the map's edges stands it inside the map.
+    Method("Map", 256, {N(400), N(300), S("Harbour")});
+    EXPECT_EQ(Info("Map.MapMarker0").m_strShownText, "Harbour");
+    ZrFxNodeInfo second;
+    EXPECT_FALSE(m_pDriver->Node("Map.MapMarker1", second)) << "no second marker";
+    const ZrFxNodeInfo marker = Info("Map.MapMarker0"), map = Info("Map");
+    EXPECT_GE(marker.m_fX, map.m_fX);
+    EXPECT_LE(marker.m_fX + marker.m_fWidth, map.m_fX + map.m_fWidth);
+    EXPECT_LE(marker.m_fY + marker.m_fHeight, map.m_fY + map.m_fHeight);
 }
 
 TEST_F(ZrFxWidgetKindTest, AClickSendsGenericEvent0AndARightClickEvent1WhenListened)

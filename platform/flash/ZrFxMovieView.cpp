@@ -91,6 +91,9 @@ constexpr u32 EVENT_POINTER_OUT = 5;
 constexpr u32 EVENT_CONTENT_REQUEST = 256;
 // A text input's event for Enter while the program edits it.
 constexpr u32 TEXT_INPUT_SUBMIT = 259;
+// The keys' focus ring: its width in stage pixels and its colour where the movie names no "FocusRing" style.
+constexpr f32 FOCUS_RING_WIDTH = 3.0f;
+constexpr u32 FOCUS_RING_COLOUR = 0xF2C94CFF;
 constexpr u32 PROPERTY_DISABLED = 0;
 constexpr u32 PROPERTY_FOCUSSED = 1;
 constexpr u32 PROPERTY_VISIBLE = 5;
@@ -178,6 +181,20 @@ u32 MultiplyAlpha(u32 color, f32 alpha)
 {
     f32 a = static_cast<f32>(color & 0xFF) * std::clamp(alpha, 0.0f, 1.0f);
     return (color & 0xFFFFFF00u) | static_cast<u32>(std::lround(a));
+}
+
+// A frame of four edges b wide inside the box, in the colour: a style's border, the keys' focus ring.
+void PushFrame(std::vector<ZrFxDrawItem>& items, f32 x, f32 y, f32 w, f32 h, f32 b, u32 color)
+{
+    const f32 edges[4][4] = {{x, y, w, b}, {x, y + h - b, w, b}, {x, y + b, b, h - 2 * b},
+                             {x + w - b, y + b, b, h - 2 * b}};
+    for (const auto& edge : edges) {
+        ZrFxDrawItem rect;
+        rect.m_fX = edge[0], rect.m_fY = edge[1], rect.m_fWidth = edge[2];
+        rect.m_fHeight = std::max(0.0f, edge[3]);
+        rect.m_uColor = color;
+        items.push_back(rect);
+    }
 }
 
 bool IsNumber(const ZrFxValue& v) { return v.GetType() == ZrFxValue::TYPE_NUMBER; }
@@ -1773,6 +1790,16 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
         context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, codePoints, x, y, w, h,
                                    static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), cache.m_kItem,
                                    cache.m_aQuads);
+        // A centred or right-aligned text wider than its box starts at the box's left: cut at one end only, its
+        // beginning stays readable.
+        if (style.m_uAlign != ZrFxTextEngine::ALIGN_LEFT && cache.m_kItem.m_fWidth > w) {
+            cache.m_kItem = ZrFxDrawItem();
+            cache.m_kItem.m_eKind = ZrFxDrawItem::KIND_TEXT;
+            cache.m_kItem.m_strName = text;
+            cache.m_aQuads.clear();
+            context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, codePoints, x, y, w, h,
+                                       ZrFxTextEngine::ALIGN_LEFT, cache.m_kItem, cache.m_aQuads);
+        }
         // A layout that restarted the atlas leaves every other cached run stale: they see the new generation.
         cache.m_uGeneration = context.m_pText->GetAtlasGeneration();
         cache.m_strText = text;
@@ -1918,18 +1945,9 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
                 rect.m_uColor = MultiplyAlpha(color, alpha);
                 m_kDrawList.m_aItems.push_back(rect);
             }
-            if (style.m_bBorder && style.m_fBorderWidth > 0) {
-                f32 b = style.m_fBorderWidth * scaleY;
-                const f32 edges[4][4] = {{x, y, w, b}, {x, y + h - b, w, b}, {x, y + b, b, h - 2 * b},
-                                         {x + w - b, y + b, b, h - 2 * b}};
-                for (const auto& edge : edges) {
-                    ZrFxDrawItem rect;
-                    rect.m_fX = edge[0], rect.m_fY = edge[1], rect.m_fWidth = edge[2];
-                    rect.m_fHeight = std::max(0.0f, edge[3]);
-                    rect.m_uColor = MultiplyAlpha(style.m_uBorder, alpha);
-                    m_kDrawList.m_aItems.push_back(rect);
-                }
-            }
+            if (style.m_bBorder && style.m_fBorderWidth > 0)
+                PushFrame(m_kDrawList.m_aItems, x, y, w, h, style.m_fBorderWidth * scaleY,
+                          MultiplyAlpha(style.m_uBorder, alpha));
         }
         if (!def.m_strImage.empty()) {
             const ZrFxMovieDef::Image* image = m_pDef->FindImage(def.m_strImage);
@@ -1976,6 +1994,18 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
     }
     for (u32 child : def.m_aChildren)
         DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY, false);
+    // The keys' focus shows as a ring over the node and all it holds: a button its picture covers (the grounds'
+    // building buttons) showed no change when focused. A quiet focus (a page's first control) shows none.
+    if (state.m_bFocused && !state.m_bFocusQuiet && def.m_eCategory != ZrFxMovieDef::CATEGORY_SCRIPTED) {
+        f32 sx, sy, sw, sh;
+        GetStageRect(node, sx, sy, sw, sh);
+        const f32 x = offsetX + sx * scaleX, y = offsetY + sy * scaleY, w = sw * scaleX, h = sh * scaleY;
+        const i32 ring = m_pDef->FindStyle("FocusRing");
+        const u32 colour = ring >= 0 && m_pDef->GetStyles()[ring].m_bFill ? m_pDef->GetStyles()[ring].m_uFill
+                                                                          : FOCUS_RING_COLOUR;
+        PushFrame(m_kDrawList.m_aItems, x, y, w, h, std::min(FOCUS_RING_WIDTH * scaleY, std::min(w, h) / 2),
+                  MultiplyAlpha(colour, alpha));
+    }
     if (state.m_fRotation != 0)
         TurnItems(node, firstItem, scaleX, scaleY, offsetX, offsetY);
 }

@@ -1008,6 +1008,61 @@ TEST_F(ZrFxMovieTest, DisplayDrawsRectanglesImagesAndText)
     }
 }
 
+// A centred text that fits stands in its box's middle; one wider than its box starts at the box's left, cut at its end
+// only (centred, it lost both ends: "3reberg Albic").
+TEST_F(ZrFxMovieTest, ACentredTextWiderThanItsBoxStartsAtTheBoxsLeft)
+{
+    ZrFxMovieView* view = Open("Narrow", R"(<movie width="640" height="360" fps="30">
+  <style name="Centred" text="#FFFFFFFF" size="16" align="center"/>
+  <node name="Fits" kind="Text" x="100" y="10" w="300" h="40" style="Centred" text="Amiara"/>
+  <node name="Wide" kind="Text" x="100" y="60" w="60" h="40" style="Centred" text="Ameberg Albion Wanderers"/>
+</movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.DrawList();
+    const ZrFxDrawList& list = view->GetLastDrawList();
+    f32 fitsLeft = 1e9f, wideLeft = 1e9f;
+    for (const ZrFxGlyphQuad& quad : list.m_aGlyphs)
+        (quad.m_fY < 50 ? fitsLeft : wideLeft) = std::min(quad.m_fY < 50 ? fitsLeft : wideLeft, quad.m_fX);
+    const ZrFxInk ink = MeasureInk(FontPath("DejaVuSans.ttf"), 16, U"Amiara");
+    EXPECT_NEAR(fitsLeft, 100 + (300 - (ink.m_iRight - ink.m_iLeft)) / 2.0f, 3.0f) << "centred";
+    EXPECT_GE(wideLeft, 100.0f - 1) << "the wide text's beginning is not cut";
+    EXPECT_LT(wideLeft, 104.0f);
+}
+
+// The keys' focus draws a ring over the focused control and what it holds (a button its picture covers showed no
+// change when focused); a quiet focus draws none, and neither does a node without the focus.
+TEST_F(ZrFxMovieTest, TheKeysFocusDrawsARingOverTheControl)
+{
+    ZrFxMovieView* view = Open("Ringed", R"(<movie width="640" height="360" fps="30">
+  <style name="FocusRing" fill="#F2C94C"/>
+  <image name="Logo" w="64" h="64" src="ClubLogo"/>
+  <node name="Pictured" kind="Button" x="100" y="50" w="64" h="64">
+    <node name="Picture" kind="Image" x="0" y="0" w="64" h="64" image="Logo"/>
+  </node>
+  <node name="Other" kind="Button" x="300" y="50" w="64" h="64"/>
+</movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    auto rings = [&] {
+        const std::string lines = driver.DrawList();
+        u32 count = 0;
+        for (size_t at = lines.find("#F2C94CFF"); at != std::string::npos; at = lines.find("#F2C94CFF", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(rings(), 0u) << "no focus, no ring";
+    view->FocusNode(view->FindPath("Pictured"), true);
+    const std::string lines = driver.DrawList();
+    EXPECT_NE(lines.find("RECT 100 50 64 3 #F2C94CFF"), std::string::npos) << lines;
+    EXPECT_LT(lines.find("IMAGE Logo"), lines.find("RECT 100 50 64 3 #F2C94CFF")) << "over the picture";
+    EXPECT_EQ(rings(), 4u) << "four edges";
+    view->FocusNode(view->FindPath("Other"), false, true);
+    EXPECT_EQ(rings(), 0u) << "a quiet focus shows none";
+}
+
 TEST_F(ZrFxMovieTest, RootAlphaHalvesEveryAlpha)
 {
     ZrFxMovieView* view = Open("Screen", SCREEN);

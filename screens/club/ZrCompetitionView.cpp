@@ -40,6 +40,9 @@ ZR_SETTING_UCS2(s_strFirstRoundDay, "ZR_DATABASE_FIRST_ROUND_DAY_NAME", ZrSettin
 ZR_SETTING_UCS2(s_strGoalsTitle, "ZR_GUI_COMPETITION_GOALS_LABEL", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(s_strAssistsTitle, "ZR_GUI_COMPETITION_ASSISTS_LABEL", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(s_strAverageTitle, "ZR_GUI_COMPETITION_AVERAGE_LABEL", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(s_strNoGoals, "ZR_GUI_COMPETITION_NO_GOALS", ZrSettings::CATEGORY_LOCALISED, u"No goals scored yet");
+ZR_SETTING_UCS2(s_strNoStatistics, "ZR_GUI_COMPETITION_NO_STATISTICS", ZrSettings::CATEGORY_LOCALISED,
+                u"Nobody to list yet");
 
 constexpr u32 LIST_CLICK = 516;
 
@@ -1245,4 +1248,9 @@ void ZrCompetitionStatisticsView::ShowCategory()
     list->SetListData(rows);
     for (u32 index : m_aUserRows[m_uCategory])
         list->HighlightItem(index);
+    // An empty category says so.
+    if (ZrGuiWidget* empty = Find("StatisticsEmptyLabel")) {
+        SetText(empty, ZrString16(m_uCategory == CATEGORY_GOALS ? s_strNoGoals : s_strNoStatistics));
+        Show(empty, rows.empty());
+    }
 }

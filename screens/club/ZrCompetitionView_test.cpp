@@ -9,6 +9,9 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiPanel.h"
+#include "gui/ZrGuiScrollingList.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
@@ -419,6 +422,21 @@ TEST_F(CompetitionViewTest, StatisticsListsAndTheirCaps)
     ZrCompetitionStatisticsView empty(m_kScreen.Get(), nullptr);
     empty.Refresh(ZrDbRowRef{0, 0});
     EXPECT_FALSE(empty.AreStepsEnabled());
+
+    // On its panel: an empty category says so over its list, a listed one hides the text.
+    ZrRefPtr<ZrGuiPanel> panel(new ZrGuiPanel());
+    auto* list = new ZrGuiScrollingList();
+    list->SetName(ZrString8("StatisticsScrollingList"));
+    panel->AddChild(list);
+    auto* none = new ZrGuiLabel();
+    none->SetName(ZrString8("StatisticsEmptyLabel"));
+    panel->AddChild(none);
+    ZrCompetitionStatisticsView shown(m_kScreen.Get(), panel.Get());
+    shown.Refresh(Row(l.m_uDivision));
+    EXPECT_TRUE(none->IsVisible()) << "no goals";
+    EXPECT_EQ(Utf8(none->GetText()), "No goals scored yet");
+    shown.StepRight();
+    EXPECT_FALSE(none->IsVisible()) << "the assists list has a row";
 }
 
 TEST_F(CompetitionViewTest, CupSubTabsSkipEmptyRoundsAndLeaveStandings)

@@ -1,10 +1,13 @@
 // ZrGuiGeneric3dWindow: the 3D management windows' shared show and hide sequence.
 #include "screens/club/ZrGuiGeneric3dWindow.h"
 
+#include "app/ZrApplication.h"
 #include "app/ZrCamera.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "app/ZrProcessStart.h"
 #include "core/ZrLogger.h"
+#include "core/ZrString.h"
 #include "gui/ZrGuiManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
@@ -12,6 +15,8 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrGuiCameraController.h"
+
+#include <string>
 
 // Never streamed and never made by name: a free game-module index (the Part's one is the dialogue object's).
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiGeneric3dWindow, "ZrGuiGeneric3dWindow", ZrGui3dInterface, RTTI_MODULE_GAME,
@@ -102,4 +107,19 @@ void ZrGuiGeneric3dWindow::ShowAtCompletion(ZrGui3dInterface& window)
 {
     window.ZrGui3dInterface::SetVisible(false);
     window.SetVisible(true);
+}
+
+bool ZrGuiGeneric3dWindow::RefuseWithoutLayout(ZrGui3dInterface& window, bool& missing, const char* path)
+{
+    if (!missing)
+        return false;
+    missing = false;
+    const std::string note = std::string("the window's layout ") + path + " cannot be read; the window stays closed";
+    ZrReportRunNote(note.c_str());
+    ZrString16 text;
+    text.FromUtf8(("The " + note.substr(4) + ".").c_str());
+    ZrReportApplicationMessage(text.CStr());
+    if (ZrGuiManager* manager = ZrGuiManager::Get(); manager && manager->IsOpen(&window))
+        manager->CloseInterface(&window);
+    return true;
 }

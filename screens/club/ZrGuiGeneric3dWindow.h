@@ -40,4 +40,8 @@ public:
     // A window's show at its completion: its panel's movie is made hidden while the interface already counts as
     // shown, so the base's visibility goes off first and the window's own show then shows the movie too.
     static void ShowAtCompletion(ZrGui3dInterface& window);
+    // A window whose layout could not be read (missing) says so in one line and a box, and closes at once so the
+    // grounds, their HUD and Escape come back; true when it refused, once (missing is cleared). The path names the
+    // layout.
+    static bool RefuseWithoutLayout(ZrGui3dInterface& window, bool& missing, const char* path);
 };

@@ -76,6 +76,7 @@ bool ZrGuiInterfaceBuildingUpgrade::Initialise()
 void ZrGuiInterfaceBuildingUpgrade::LoadLayoutJob()
 {
     m_kLoaded = LoadGuiFile(ZrPath(u"Flash\\Gui\\BuildingUpgrade\\ZrGuiBuildingUpgrade.xml"));
+    m_bLayoutMissing = !m_kLoaded;
     if (m_kLoaded)
         Bind(m_kLoaded->GetWindow());
     SetStatus(LOADED);
@@ -104,6 +105,9 @@ void ZrGuiInterfaceBuildingUpgrade::SetVisible(bool visible)
 void ZrGuiInterfaceBuildingUpgrade::Update()
 {
     ZrGui3dInterface::Update();
+    if (ZrGuiGeneric3dWindow::RefuseWithoutLayout(*this, m_bLayoutMissing,
+                                                  "Flash/Gui/BuildingUpgrade/ZrGuiBuildingUpgrade.xml"))
+        return;
     ZrLevel* level = GetLevel();
     ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
     ZrCameraController* active = camera ? camera->GetActiveController() : nullptr;

@@ -82,6 +82,8 @@ private:
     ZrEnvironmentUpgradeManager* m_pManager = nullptr;
     const Item* m_pCommitted = nullptr;
     ZrRefPtr<ZrGuiMovie> m_kLoaded;
+    // The load read no layout: the window says so and closes.
+    bool m_bLayoutMissing = false;
     ZrRefPtr<ZrGuiWidget> m_kRoot;
     ZrGuiButton* m_pConfirm = nullptr;
     ZrGuiRadioButton* m_apOptions[OPTION_COUNT] = {};

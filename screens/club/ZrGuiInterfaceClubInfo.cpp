@@ -39,6 +39,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "screens/club/ZrGuiGeneric3dWindow.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
 #include "screens/club/ZrPlayerSorting.h"
@@ -115,6 +116,7 @@ bool ZrGuiInterfaceClubInfo::Initialise()
 void ZrGuiInterfaceClubInfo::LoadLayoutJob()
 {
     m_kLoaded = LoadGuiFile(ZrPath(u"Flash\\Gui\\GuiClubInformation.xml"));
+    m_bLayoutMissing = !m_kLoaded;
     if (m_kLoaded) {
         SetRootWidget(m_kLoaded->GetWindow());
         Subscribe(true);
@@ -484,6 +486,8 @@ bool ZrGuiInterfaceClubInfo::AreShirtsLoaded()
 void ZrGuiInterfaceClubInfo::Update()
 {
     ZrGui3dInterface::Update();
+    if (ZrGuiGeneric3dWindow::RefuseWithoutLayout(*this, m_bLayoutMissing, "Flash/Gui/GuiClubInformation.xml"))
+        return;
     CheckShirtsReady();
     PadInput input;
     input.m_bPadB = s_kInfoPadB.GetBoolValue();

@@ -162,6 +162,8 @@ private:
     void RefreshDropDowns();
 
     ZrRefPtr<ZrGuiMovie> m_kLoaded;
+    // The load read no layout: the window says so and closes.
+    bool m_bLayoutMissing = false;
     ZrTaskMemberJob<ZrGuiInterfaceClubInfo> m_kLoadJob{this, &ZrGuiInterfaceClubInfo::LoadLayoutJob};
     bool m_bSubscribed = false;
     void SortPlayers();

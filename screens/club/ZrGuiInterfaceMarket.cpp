@@ -399,6 +399,10 @@ void ZrGuiInterfaceMarket::SetVisible(bool visible)
 void ZrGuiInterfaceMarket::Update()
 {
     ZrGui3dInterface::Update();
+    bool missing = m_bLoadFailed && !m_pRoot && !m_bLayoutTold;
+    m_bLayoutTold = m_bLayoutTold || missing;
+    if (ZrGuiGeneric3dWindow::RefuseWithoutLayout(*this, missing, "Flash/Gui/Market/ZrGuiMarket.xml"))
+        return;
     FrameInput input;
     input.m_bPadB = s_kPadB.GetBoolValue();
     input.m_fWheel = s_kMarketWheel.GetValue();

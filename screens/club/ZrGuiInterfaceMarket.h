@@ -278,6 +278,8 @@ private:
     // Beyond the Part's members: the movie, the root, the subscriptions, the marks' baseline and what the tests
     // read of the check boxes (their property 513 lives in the movie).
     ZrRefPtr<ZrGuiMovie> m_kLoaded;
+    // A missing layout was told (once).
+    bool m_bLayoutTold = false;
     ZrGuiWidget* m_pRoot = nullptr;
     ZrRefPtr<ZrGuiWidget> m_kRootHold;
     ZrDbRowRef m_kUserSquad{0, 0};

@@ -74,6 +74,7 @@ bool ZrGuiInterfaceNewspaper::Initialise()
 void ZrGuiInterfaceNewspaper::LoadLayoutJob()
 {
     m_kLoaded = LoadGuiFile(ZrPath(u"Flash/Gui/Newspaper/ZrGuiNewspaper.xml"));
+    m_bLayoutMissing = !m_kLoaded;
     if (!m_kLoaded || !m_kLoaded->GetWindow())
         m_kLoaded = nullptr;
     else
@@ -119,6 +120,8 @@ void ZrGuiInterfaceNewspaper::SetVisible(bool visible)
 void ZrGuiInterfaceNewspaper::Update()
 {
     ZrGui3dInterface::Update();
+    if (ZrGuiGeneric3dWindow::RefuseWithoutLayout(*this, m_bLayoutMissing, "Flash/Gui/Newspaper/ZrGuiNewspaper.xml"))
+        return;
     if (!IsPaused() && s_kNewspaperPadB.GetBoolValue())
         Close();
 }

@@ -103,6 +103,7 @@ bool ZrGuiInterfaceReport::Initialise()
 void ZrGuiInterfaceReport::LoadLayoutJob()
 {
     m_kLoaded = LoadGuiFile(ZrPath(u"Flash/Gui/MeetingRoom/ZrGuiMonthlyReport.xml"));
+    m_bLayoutMissing = !m_kLoaded;
     ZrGuiWindow* root = m_kLoaded ? FindChildWindow(m_kLoaded.Get(), ZrString8("PlayerStatistics"), true) : nullptr;
     if (root)
         Bind(root);
@@ -159,6 +160,9 @@ void ZrGuiInterfaceReport::SetVisible(bool visible)
 void ZrGuiInterfaceReport::Update()
 {
     ZrGui3dInterface::Update();
+    if (ZrGuiGeneric3dWindow::RefuseWithoutLayout(*this, m_bLayoutMissing,
+                                                  "Flash/Gui/MeetingRoom/ZrGuiMonthlyReport.xml"))
+        return;
     OnPadB(s_kReportPadB.GetBoolValue());
 }
 

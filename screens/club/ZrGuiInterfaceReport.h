@@ -96,6 +96,8 @@ private:
     u32 Today() const;
 
     ZrRefPtr<ZrGuiMovie> m_kLoaded;
+    // The load read no layout: the window says so and closes.
+    bool m_bLayoutMissing = false;
     ZrRefPtr<ZrGuiWidget> m_kRoot;
     ZrGuiButton* m_pClose = nullptr;
     ZrGuiButtonGroup* m_pTabs = nullptr;

@@ -435,6 +435,19 @@ void ZrGuiMainMenu::RefreshTexts()
 
 void ZrGuiMainMenu::Update()
 {
+    UpdatePages();
+    // The page and its state follow the navigation: the grounds' menu key read page 1, shown and idle, on every page,
+    // so Escape on a page closed the whole menu along with the page's own Back.
+    const ZrGuiMainMenuSubWindow* page = GetSubWindow(m_uCurrentSubWindow);
+    m_uCurrentPage = m_uCurrentSubWindow;
+    m_uPageState = m_uPendingSubWindow == NO_SUB_WINDOW && m_iRequest == ZrGuiMainMenuSubWindow::REQUEST_NONE && page &&
+                           page->GetState() == ZrGuiMainMenuSubWindow::STATE_OPEN
+                       ? 1
+                       : 0;
+}
+
+void ZrGuiMainMenu::UpdatePages()
+{
     ZrGui2dInterface::Update();
     // The language page's reload ends on a worker; its event reaches the menu here, on the main thread.
     if (auto* language = dynamic_cast<ZrGuiMainMenuLanguageSelectionSubWindow*>(m_apSubWindows[0]))

@@ -109,6 +109,8 @@ public:
     // (ZR_KIT_EDITOR_FIRST_FADE_OUT_TIME) and are served when it has covered it, once (the request state stays 29).
     // Without a fade a request is served at once.
     void Update() override;
+    // The pages' update: requests served, the first page opened, the current page's own update.
+    void UpdatePages();
     // A page's answer: a kind switches pages, a request code is kept for serving.
     void ServeRequest(i32 request);
     // REQUEST_NONE (30) without a request; the waiting request; REQUEST_RESERVED (29) once one was served.

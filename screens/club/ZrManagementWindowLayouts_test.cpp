@@ -1,5 +1,6 @@
 // The small management windows' layouts and movies of the game data, loaded as the windows load them: every widget
 // they bind is there with its class, and each window opens on its own layout.
+#include "core/ZrLogger.h"
 #include "core/ZrTaskScheduler.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -235,5 +237,43 @@ TEST_F(ManagementWindowLayoutsTest, InTheGamesModeEachWindowLoadsOnAWorkerAndCom
         manager->UpdateStep(0.04f);
     }
     ZrGuiInterface::SetLoadJobsOnWorkers(false);
+    ZrGuiManager::Destroy();
+}
+
+// A window whose layout is missing from the data says so in one "btv: " line and a box, and closes at once: nothing
+// stays modal over the grounds (their HUD and Escape come back).
+TEST_F(ManagementWindowLayoutsTest, AMissingLayoutGivesOneLineABoxAndTheGroundsBack)
+{
+    std::filesystem::remove(Work() / "Flash/Gui/Newspaper/ZrGuiNewspaper.xml");
+    ZrGuiManager::Destroy();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    ZrGuiManager* manager = ZrGuiManager::Get();
+    struct Boxes
+    {
+        static void Show(const char16_t* text, void* self) { static_cast<Boxes*>(self)->m_aTexts.push_back(text); }
+        std::vector<std::u16string> m_aTexts;
+    } boxes;
+    const auto callback = ZrLogger::s_pErrorCallback;
+    void* const data = ZrLogger::s_pErrorUserData;
+    ZrLogger::s_pErrorCallback = &Boxes::Show;
+    ZrLogger::s_pErrorUserData = &boxes;
+    ZrRefPtr<ZrGuiInterfaceNewspaper> paper(new ZrGuiInterfaceNewspaper(nullptr));
+    ASSERT_TRUE(manager->OpenInterface(paper.Get()));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        manager->UpdateStep(0.04f);
+    const std::string lines = testing::internal::GetCapturedStderr();
+    ZrLogger::s_pErrorCallback = callback;
+    ZrLogger::s_pErrorUserData = data;
+    std::vector<std::string> notes;
+    for (size_t at = lines.find("btv: "); at != std::string::npos; at = lines.find("btv: ", at + 1))
+        notes.push_back(lines.substr(at, lines.find('\n', at) - at));
+    EXPECT_EQ(notes, std::vector<std::string>{"btv: the window's layout Flash/Gui/Newspaper/ZrGuiNewspaper.xml cannot "
+                                              "be read; the window stays closed"});
+    ASSERT_EQ(boxes.m_aTexts.size(), 1u);
+    EXPECT_EQ(boxes.m_aTexts[0], u"The window's layout Flash/Gui/Newspaper/ZrGuiNewspaper.xml cannot be read; the window "
+                                 u"stays closed.");
+    EXPECT_FALSE(manager->IsOpen(paper.Get()));
+    EXPECT_FALSE(manager->HasModal());
     ZrGuiManager::Destroy();
 }

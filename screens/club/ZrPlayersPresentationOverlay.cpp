@@ -147,8 +147,9 @@ void ZrPlayersPresentationOverlay::ResetScale()
                        GetScreenHeight(), 1.0f);
 }
 
-void ZrPlayersPresentationOverlay::OnButton(void*, ZrGuiWidget* widget, i32)
+void ZrPlayersPresentationOverlay::OnButton(void* self, ZrGuiWidget* widget, i32)
 {
+    auto* overlay = static_cast<ZrPlayersPresentationOverlay*>(self);
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || !widget)
         return;
@@ -159,6 +160,10 @@ void ZrPlayersPresentationOverlay::OnButton(void*, ZrGuiWidget* widget, i32)
                                                       : nullptr;
     if (!id)
         return;
+    // A person's step takes over from the slide show: left running, it went on moving after the press, so a press
+    // seemed to jump several players or to go the wrong way.
+    if (id != &g_kEventGamePresentationExit && overlay && overlay->m_pPlayStop && overlay->m_pPlayStop->IsChecked())
+        RaiseSlideShow(false);
     if (!events->PostMessage(ZrEventMessage(id, nullptr)))
         ZR_LOG_WARNING("Cannot queue a new message while shutting down.\n");
 }

@@ -193,3 +193,48 @@ TEST_F(PresentationOverlayTest, TheLastPlayerUnchecksTheRunningSlideShowThroughT
     ZrEventsManager::Instance()->RaiseEvent(&message, false);
     EXPECT_TRUE(overlay->GetPlayStop()->IsChecked());
 }
+
+TEST_F(PresentationOverlayTest, APersonsNextOrPreviousStopsTheSlideShowAndAsksForOneStep)
+{
+    // What the presentation component hears of a press: the slide show's stop first, then one step.
+    struct Heard
+    {
+        static void On(void* self, const ZrEventMessage& message)
+        {
+            const ZrEventId* id = message.GetEventId();
+            static_cast<Heard*>(self)->m_aEvents.push_back(
+                id == &g_kEventGamePresentationSlideShow    ? "show " + std::to_string(message.GetParameter())
+                : id == &g_kEventGamePresentationNextPlayer ? std::string("next")
+                : id == &g_kEventGamePresentationPrevPlayer ? std::string("previous")
+                                                            : std::string("other"));
+        }
+        std::vector<std::string> m_aEvents;
+    } heard;
+    ZrEventId* const ids[] = {&g_kEventGamePresentationSlideShow, &g_kEventGamePresentationNextPlayer,
+                              &g_kEventGamePresentationPrevPlayer};
+    for (ZrEventId* id : ids)
+        ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{&heard, &Heard::On});
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    ZrPlayersPresentationOverlay* overlay = Open();
+    ASSERT_TRUE(overlay->GetPlayStop()->IsChecked());
+    const struct
+    {
+        u32 m_uButton;
+        std::vector<std::string> m_aEvents;
+    } presses[] = {{ZrPlayersPresentationOverlay::BUTTON_NEXT, {"show 0", "next"}},
+                   {ZrPlayersPresentationOverlay::BUTTON_PREV, {"previous"}},
+                   {ZrPlayersPresentationOverlay::BUTTON_NEXT, {"next"}}};
+    for (const auto& press : presses) {
+        heard.m_aEvents.clear();
+        ZrFlashValue value;
+        value.SetNumber(0.0f);
+        overlay->GetButton(press.m_uButton)->OnEvent(ZrGuiButton::EVENT_CLICK, &value, 1);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        EXPECT_EQ(heard.m_aEvents, press.m_aEvents) << press.m_uButton;
+        EXPECT_FALSE(overlay->GetPlayStop()->IsChecked()) << press.m_uButton;
+    }
+    EXPECT_FALSE(m_kComponent->IsSlideShowOn());
+    for (ZrEventId* id : ids)
+        ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{&heard, &Heard::On});
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+}

@@ -232,3 +232,40 @@ TEST_F(CommandPageTest, SavedKeysReachTheTriggersAtStartAndBadOnesAreIgnored)
     page->CollectSavedSettings(keys);
     EXPECT_EQ(keys.size(), 14u);
 }
+
+TEST_F(CommandPageTest, DefaultsGiveBackTheKeysThePageShowedFirst)
+{
+    const std::string xml =
+        ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/Btv/Application/MainMenuSettings.xml");
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.data()), u32(xml.size()), &line);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    const ZrXmlNode* parameters = root->GetChild(0);
+    for (u32 i = 0; i < parameters->GetChildCount(); ++i) {
+        const ZrXmlNode* symbol = parameters->GetChild(i);
+        ZrString16 name, type;
+        ASSERT_TRUE(symbol->GetAttribute(u"name", name) && symbol->GetAttribute(u"type", type));
+        // The command page's defaults, with the configuration's rights as the game reads them.
+        if (std::string(ZrNarrow(name).CStr()).rfind("ZR_MAINMENU_COMMAND_DEFAULT_", 0) != 0)
+            continue;
+        ASSERT_EQ(ZrSettings::SetFromText(ZrNarrow(name).CStr(), ZrNarrow(type).CStr(), symbol->GetText(),
+                                          ZrSettings::RIGHTS_CONFIG),
+                  ZrSettings::TEXT_SET);
+    }
+    ZrGuiMainMenuCommandSettingsSubWindow* page = Page();
+    std::vector<u32> first;
+    std::vector<std::string> texts;
+    for (u32 slot = 0; slot < ZrGuiMainMenuCommandSettingsSubWindow::KEY_SLOTS; ++slot) {
+        first.push_back(page->GetSlotKey(slot));
+        texts.push_back(KeyText(slot));
+    }
+    Capture(4);
+    Tap(ID_G);
+    ASSERT_EQ(page->GetSlotKey(4), ID_G);
+    Click("commandsRevertBtn");
+    for (u32 slot = 0; slot < ZrGuiMainMenuCommandSettingsSubWindow::KEY_SLOTS; ++slot) {
+        EXPECT_EQ(page->GetSlotKey(slot), first[slot]) << "slot " << slot;
+        EXPECT_EQ(KeyText(slot), texts[slot]) << "slot " << slot;
+    }
+}

@@ -400,6 +400,9 @@ void ZrGuiMainMenuCustomizeUserNameSubWindow::BeginOpen(u32 transition)
 {
     if (Parameters* parameters = GetNewGameParameters())
         SetName(parameters->m_strSpareName);
+    // The database button reads its text from the first visit on (it stayed blank until a pick or a Back).
+    if (m_kChosenDatabase.Length() == 0)
+        SetDropDownText(Text("ZR_GUI_MAIN_MENU_DATABASE_CHOICE"));
     ZrGuiMainMenuCustomizeNameSubWindow::BeginOpen(transition);
 }
 

@@ -163,6 +163,17 @@ TEST_F(UserNamePageTest, ADownloadIsWrittenWholeOrNotAtAll)
 // The folder's databases follow the default in the list; a user database is loaded on Confirm, which goes on to the
 // nation page with the manager's name; choosing the default afterwards restores it on the first Confirm and goes on
 // with the second.
+TEST_F(UserNamePageTest, TheDatabaseButtonReadsItsTextOnTheFirstVisit)
+{
+    ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_DATABASE_CHOICE", ZrSettings::RIGHTS_LANGUAGE,
+                                 ZrConstString16(u"Choose a database"));
+    UserName* page = StartPage();
+    Open(page, "nameAnimationManager");
+    EXPECT_EQ(Node(m_pMovie, "mainWindow.childWindow.nameSelectClip.DBDropDownPanel.DatabaseDropDown").m_strShownText,
+              "Choose a database");
+    ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_DATABASE_CHOICE", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+}
+
 TEST_F(UserNamePageTest, AUserDatabaseLoadsAndTheDefaultComesBackOnTheFirstConfirm)
 {
     WriteUserDatabase("12AB34CD-My Team.zrdb");

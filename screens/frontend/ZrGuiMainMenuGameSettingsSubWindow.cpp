@@ -100,10 +100,15 @@ void ZrGuiMainMenuGameSettingsSubWindow::BeginOpen(u32 transition)
     }
     for (u32 i = m_uCount; i < LANGUAGE_COUNT; ++i)
         m_astrCodes[i] = ZrString8();
-    // Buttons without a code are not offered.
+    // Buttons without a code are not offered; the others read their language's name.
     for (u32 i = 0; i < LANGUAGE_COUNT; ++i)
-        if (m_apButtons[i])
+        if (m_apButtons[i]) {
             m_apButtons[i]->SetVisible(i < m_uCount);
+            if (i < m_uCount) {
+                const std::string key = std::string("ZR_GUI_LANGUAGE_SELECTION_") + m_astrCodes[i].CStr();
+                m_apButtons[i]->SetPropertyString(ZrGuiRadioButton::PROPERTY_CAPTION, ZrMainMenuText(key.c_str()));
+            }
+        }
     ShowName(m_uChosen);
 }
 

@@ -231,6 +231,9 @@ TEST_F(LanguagePagesTest, TheGameSettingsPageAppliesAtOnceAndBackRestores)
     EXPECT_EQ(game->GetLanguageCount(), 2u);
     EXPECT_FALSE(Visible("gameOptionsRadioButton4")) << "no button without a code";
     EXPECT_EQ(Label("selectedLangLabel"), u"English");
+    // Each language's button reads its name.
+    EXPECT_EQ(Node(m_pMovie, "mainWindow.childWindow.gameOptionsClip.gameOptionsRadioButton2").m_strShownText, "English");
+    EXPECT_EQ(Node(m_pMovie, "mainWindow.childWindow.gameOptionsClip.gameOptionsRadioButton3").m_strShownText, "French");
 
     ZrFlashValue click;
     click.SetNumber(0.0f);

@@ -28,7 +28,9 @@ ZR_SETTING_UCS2(s_kTextEraseTitle, "ZR_GUI_MAIN_MENU_LOAD_ERASE_TITLE", ZrSettin
 ZR_SETTING_UCS2(s_kTextEraseText, "ZR_GUI_MAIN_MENU_LOAD_ERASE_TEXT", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(s_kTextNoSaveTitle, "ZR_GUI_MAIN_MENU_LOAD_NO_SAVE_TITLE", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(s_kTextNoSaveText, "ZR_GUI_MAIN_MENU_LOAD_NO_SAVE_TEXT", ZrSettings::CATEGORY_LOCALISED, u"");
-// Declared for the movie's slot buttons; the page itself does not read them.
+ZR_SETTING_UCS2(s_kTextDamagedTitle, "ZR_GUI_MAIN_MENU_LOAD_DAMAGED_TITLE", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(s_kTextDamagedText, "ZR_GUI_MAIN_MENU_LOAD_DAMAGED_TEXT", ZrSettings::CATEGORY_LOCALISED, u"");
+// Declared for the movie's slot buttons: the save page's free slot reads the second.
 ZR_SETTING_UCS2(s_kTextEmptySlot, "ZR_GUI_MAIN_MENU_SAVE_EMPTY_SLOT", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(s_kTextFreeSlot, "ZR_GUI_MAIN_MENU_SAVE_FREE_SLOT", ZrSettings::CATEGORY_LOCALISED, u"");
 
@@ -210,6 +212,7 @@ void ZrGuiMainMenuSaveSlotsSubWindow::SortEntries(std::vector<Entry>& entries)
 void ZrGuiMainMenuSaveSlotsSubWindow::BuildList()
 {
     m_kEntries.clear();
+    m_kNewlyUnreadable.clear();
     if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance()) {
         std::vector<ZrSaveGameHelper::SaveInfo> listed;
         std::vector<i32> unreadable;
@@ -222,6 +225,7 @@ void ZrGuiMainMenuSaveSlotsSubWindow::BuildList()
             if (std::find(m_kNotedUnreadable.begin(), m_kNotedUnreadable.end(), slot) != m_kNotedUnreadable.end())
                 continue;
             m_kNotedUnreadable.push_back(slot);
+            m_kNewlyUnreadable.push_back(slot);
             char note[128];
             std::snprintf(note, sizeof(note), "the saved game of slot %d cannot be read; the list leaves it out", slot);
             ZrReportRunNote(note);
@@ -294,7 +298,7 @@ void ZrGuiMainMenuSaveSlotsSubWindow::FillPage()
             button->SetDisabled(false);
             m_aiButtonIndex[i] = static_cast<i32>(index);
         } else if (m_bSavePage && index == count) {
-            button->Clear();
+            button->ClearWithCaption(SlotPageText("ZR_GUI_MAIN_MENU_SAVE_FREE_SLOT"));
             button->SetFlashPropertyInt(ZrGuiRadioButton::PROPERTY_SELECTED, 0);
             button->SetVisible(true);
             button->SetDisabled(false);
@@ -375,7 +379,20 @@ ZrGuiMainMenuLoadGameSubWindow::ZrGuiMainMenuLoadGameSubWindow(ZrGuiMainMenu* ow
 
 i32 ZrGuiMainMenuLoadGameSubWindow::Update()
 {
-    if (m_kEntries.empty() && m_bWarnWhenEmpty) {
+    if (!m_kDamagedToShow.empty()) {
+        std::u16string slots;
+        for (i32 slot : m_kDamagedToShow) {
+            if (!slots.empty())
+                slots += u", ";
+            for (char c : std::to_string(slot))
+                slots += char16_t(c);
+        }
+        m_kDamagedToShow.clear();
+        ShowPopup(SlotPageText("ZR_GUI_MAIN_MENU_LOAD_DAMAGED_TITLE"),
+                  ZrString16(SlotPageText("ZR_GUI_MAIN_MENU_LOAD_DAMAGED_TEXT")).Arg(ZrString16(slots.c_str())),
+                  POPUP_CONFIRM);
+        m_bDamagedBoxShown = true;
+    } else if (m_kEntries.empty() && m_bWarnWhenEmpty && !m_bDamagedBoxShown) {
         ShowPopup(SlotPageText("ZR_GUI_MAIN_MENU_LOAD_NO_SAVE_TITLE"), SlotPageText("ZR_GUI_MAIN_MENU_LOAD_NO_SAVE_TEXT"),
                   POPUP_CONFIRM);
         m_bWarnWhenEmpty = false;
@@ -387,6 +404,8 @@ void ZrGuiMainMenuLoadGameSubWindow::OnOpened()
 {
     ZrGuiMainMenuSaveSlotsSubWindow::OnOpened();
     BuildList();
+    m_kDamagedToShow = m_kNewlyUnreadable;
+    m_bDamagedBoxShown = false;
     m_bWarnWhenEmpty = true;
     m_iSelected = NONE_SELECTED;
     UpdateFooter();
@@ -409,6 +428,12 @@ void ZrGuiMainMenuLoadGameSubWindow::OnTrash(ZrGuiButton*, i32)
 void ZrGuiMainMenuLoadGameSubWindow::OnPopupClosed(u32 result)
 {
     ZrGuiMainMenuSaveSlotsSubWindow::OnPopupClosed(result);
+    // The damaged saves' box only tells: the page stays (an empty list warns next).
+    if (m_bDamagedBoxShown) {
+        m_bDamagedBoxShown = false;
+        FillPage();
+        return;
+    }
     // Only a confirmation acts: a cancelled or dismissed question erases nothing.
     if (result != POPUP_RESULT_CONFIRM) {
         FillPage();

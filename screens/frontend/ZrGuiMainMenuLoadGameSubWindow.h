@@ -57,8 +57,9 @@ protected:
     void Select(i32 index) { m_iSelected = index; }
 
     std::vector<Entry> m_kEntries;
-    // The slots whose unreadable save was already reported.
+    // The slots whose unreadable save was already reported; those the last list reported first.
     std::vector<i32> m_kNotedUnreadable;
+    std::vector<i32> m_kNewlyUnreadable;
     u32 m_uPageCount = 0;
     u32 m_uCurrentPage = 0;
     i32 m_iSelected = NONE_SELECTED;
@@ -97,7 +98,11 @@ public:
     void OnPopupClosed(u32 result) override;
 
     bool IsWarnWhenEmpty() const { return m_bWarnWhenEmpty; }
+    bool IsDamagedBoxShown() const { return m_bDamagedBoxShown; }
 
 private:
     bool m_bWarnWhenEmpty = false;
+    // A save left out of the list is told in a box as well as on stderr, once per slot.
+    std::vector<i32> m_kDamagedToShow;
+    bool m_bDamagedBoxShown = false;
 };

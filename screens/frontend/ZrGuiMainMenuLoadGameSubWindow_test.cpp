@@ -36,6 +36,8 @@ protected:
                                      ZrConstString16(u"Season %1"));
         ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_AUTOSAVE", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u"Autosave"));
+        ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_SAVE_FREE_SLOT", ZrSettings::RIGHTS_LANGUAGE,
+                                     ZrConstString16(u"New save"));
         m_kLoad = AddPage<ZrGuiMainMenuLoadGameSubWindow>(2);
         m_kSave = AddPage<ZrGuiMainMenuSaveGameSubWindow>(3);
         ASSERT_EQ(InitializePages(), 2u);
@@ -45,6 +47,8 @@ protected:
         ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_SEASON_NAME_NUMBER", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u""));
         ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_AUTOSAVE", ZrSettings::RIGHTS_LANGUAGE,
+                                     ZrConstString16(u""));
+        ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_SAVE_FREE_SLOT", ZrSettings::RIGHTS_LANGUAGE,
                                      ZrConstString16(u""));
         ZrCareerPagesFixture::TearDown();
     }
@@ -211,6 +215,56 @@ TEST_F(SavePagesTest, ASlotWhoseHeaderCannotBeReadIsNotListed)
     EXPECT_TRUE(std::filesystem::exists(Saves() / "Save16" / part));
 }
 
+// A damaged save that the list leaves out is told in the page's box as well as in its line, once per slot; the box
+// only tells (the page stays on its whole saves), and with no whole save the empty list's warning follows it.
+TEST_F(SavePagesTest, ADamagedSaveLeftOutShowsItsBoxOnce)
+{
+    ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_DAMAGED_TITLE", ZrSettings::RIGHTS_LANGUAGE,
+                                 ZrConstString16(u"Damaged"));
+    ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_DAMAGED_TEXT", ZrSettings::RIGHTS_LANGUAGE,
+                                 ZrConstString16(u"Slot %1 left out"));
+    char part[16];
+    std::snprintf(part, sizeof(part), "%X.DAT", ZrLabel16::HashName(u"SaveGameHeader"));
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "beside a whole save" : "alone");
+        const i32 slot = whole ? 16 : 17;
+        MakeSave(0, 2, u"Kept FC");
+        MakeSave(slot, 3, u"Damaged FC");
+        WriteFile(Saves() / ("Save" + std::to_string(slot)) / part, "not a header");
+        if (!whole) {
+            m_pSaves->DeleteSlot(0);
+            std::filesystem::remove_all(Saves() / "Save16");
+        }
+        testing::internal::CaptureStderr();
+        Open(m_kLoad, "loadAnimationManager");
+        EXPECT_EQ(m_kLoad->Update(), ZrGuiMainMenuSubWindow::REQUEST_NONE);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(m_kLoad->IsDamagedBoxShown());
+        EXPECT_TRUE(Visible("mainWindow.childWindow.popupClip"));
+        EXPECT_EQ(Shown("mainWindow.childWindow.popupClip.popupWarningTitle"), "Damaged");
+        EXPECT_EQ(Shown("mainWindow.childWindow.popupClip.popupWarningText"), "Slot " + std::to_string(slot) + " left out");
+        AnswerPopup("popupConfirmBtn");
+        EXPECT_FALSE(m_kLoad->IsDamagedBoxShown());
+        EXPECT_EQ(m_kLoad->Update(), ZrGuiMainMenuSubWindow::REQUEST_NONE) << "the box only tells";
+        if (whole) {
+            EXPECT_EQ(Slots(*m_kLoad), (std::vector<i32>{0}));
+            EXPECT_EQ(m_kLoad->GetPopupButtons(), 0u) << "no empty-list warning beside a whole save";
+        } else {
+            EXPECT_EQ(m_kLoad->GetPopupButtons(), ZrGuiMainMenuSubWindow::POPUP_CONFIRM) << "the empty list's warning";
+            AnswerPopup("popupConfirmBtn");
+            EXPECT_EQ(m_kLoad->Update(), 1);
+        }
+        m_kLoad->Close(0, true);
+        // Opened again: the slot was told already.
+        Open(m_kLoad, "loadAnimationManager");
+        m_kLoad->Update();
+        EXPECT_FALSE(m_kLoad->IsDamagedBoxShown());
+        m_kLoad->Close(0, true);
+    }
+    ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_DAMAGED_TITLE", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+    ZrSettings::SetString16Value("ZR_GUI_MAIN_MENU_LOAD_DAMAGED_TEXT", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+}
+
 // Fourteen own saves: three pages, the third shown, the free slot its fifth button; the autosaves are not listed.
 TEST_F(SavePagesTest, TheSavePageOpensOnItsLastPageWithTheFreeSlot)
 {
@@ -227,6 +281,7 @@ TEST_F(SavePagesTest, TheSavePageOpensOnItsLastPageWithTheFreeSlot)
     for (u32 i = 1; i <= 5; ++i)
         EXPECT_TRUE(Visible(std::string(SAVE) + "saveButton" + std::to_string(i))) << i;
     EXPECT_EQ(Shown(std::string(SAVE) + "saveButton5.saveButton5Text2"), "") << "the free slot's card is clear";
+    EXPECT_EQ(Shown(std::string(SAVE) + "saveButton5.saveButton5Text0"), "New save") << "but for its caption";
     Click(Widget<ZrGuiWidget>("saveButton5"));
     EXPECT_TRUE(m_kSave->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_TRASH)->IsDisabledFlag());
     EXPECT_FALSE(m_kSave->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM)->IsDisabledFlag());

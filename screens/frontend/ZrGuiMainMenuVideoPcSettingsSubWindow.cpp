@@ -4,6 +4,7 @@
 #include "screens/frontend/ZrGuiMainMenuVideoPcSettingsSubWindow.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrRendererConfigWin32.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuVideoPcSettingsSubWindow, "ZrGuiMainMenuVideoPcSettingsSubWindow",
                              ZrGuiMainMenuAnimatedSubWindow, RTTI_MODULE_GAME,
@@ -251,9 +253,21 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::BuildResolutions(u32 adapter, bool f
     name += m_kAdapters[adapter].m_strDisplayName.CStr();
     const u32 index = manager->FindAdapter(ZrString16(name.c_str()));
     const u32 count = manager->GetModeCount(index);
+    std::vector<ZrRendererManager::DisplayMode> modes;
     for (u32 i = 0; i < count; ++i) {
         ZrRendererManager::DisplayMode mode;
-        if (!manager->GetMode(index, i, mode) || !manager->IsModeUsable(mode))
+        if (manager->GetMode(index, i, mode))
+            modes.push_back(mode);
+    }
+    // A window may be as large as the desktop, and the window's own size (made by hand) stays choosable: without
+    // them a 1280 x 720 screen listed 800 x 600 alone.
+    if (!fullScreen) {
+        modes.push_back({m_uDesktopWidth, m_uDesktopHeight, false});
+        if (const ZrRendererConfigWin32* config = manager->GetConfig())
+            modes.push_back({config->m_uWidth, config->m_uHeight, false});
+    }
+    for (const ZrRendererManager::DisplayMode& mode : modes) {
+        if (!manager->IsModeUsable(mode))
             continue;
         ResolutionEntry entry{mode.m_uWidth, mode.m_uHeight, 0.0f};
         if (fullScreen) {
@@ -261,7 +275,7 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::BuildResolutions(u32 adapter, bool f
                 continue;
             entry.m_fAspect = f32(m_uDesktopWidth) / f32(m_uDesktopHeight);
         } else {
-            if (mode.m_uWidth >= m_uDesktopWidth || mode.m_uHeight >= m_uDesktopHeight)
+            if (mode.m_uWidth > m_uDesktopWidth || mode.m_uHeight > m_uDesktopHeight)
                 continue;
             entry.m_fAspect = f32(mode.m_uWidth) / f32(mode.m_uHeight);
         }
@@ -581,6 +595,17 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::ChangeResolutionList()
     }
     BuildResolutions(m_kCurrent.m_uAdapter, m_kCurrent.m_bFullScreen);
     m_kCurrent.m_uResolution = Nearest(width, height);
+    // Leaving full screen, the window takes the nearest size smaller than the desktop: a window as large as the
+    // screen stays choosable, but is no one's first pick.
+    const u32 shown = m_kCurrent.m_uResolution;
+    if (!m_kCurrent.m_bFullScreen && shown < m_kResolutions.size() && m_kResolutions.size() > 1 &&
+        m_kResolutions[shown].m_uWidth == m_uDesktopWidth && m_kResolutions[shown].m_uHeight == m_uDesktopHeight) {
+        const ResolutionEntry desktop = m_kResolutions[shown];
+        m_kResolutions.erase(m_kResolutions.begin() + shown);
+        const u32 smaller = Nearest(width, height);
+        m_kResolutions.insert(m_kResolutions.begin() + shown, desktop);
+        m_kCurrent.m_uResolution = smaller < shown ? smaller : smaller + 1;
+    }
     ScrollIntoView(m_kCurrent.m_uResolution);
     DrawScrollBar();
     DrawRows();

@@ -88,15 +88,28 @@ protected:
 };
 } // namespace
 
-TEST_F(VideoPageTest, WindowedListsOnlyModesSmallerThanTheDesktop)
+TEST_F(VideoPageTest, WindowedListsModesUpToTheDesktopWithTheDesktopsAndTheWindowsOwnSize)
 {
+    // The window was made 1111 x 777 by hand: no mode has that size.
+    ZrRendererConfigWin32* config = ZrRendererManager::Get()->GetConfig();
+    ASSERT_NE(config, nullptr);
+    const u32 width = config->m_uWidth, height = config->m_uHeight;
+    config->m_uWidth = 1111;
+    config->m_uHeight = 777;
     VideoPage* page = Make();
+    config->m_uWidth = width;
+    config->m_uHeight = height;
     ASSERT_EQ(page->GetAdapters().size(), 1u);
     ASSERT_FALSE(page->GetResolutions().empty());
+    bool desktop = false, window = false;
     for (const auto& r : page->GetResolutions()) {
-        EXPECT_LT(r.m_uWidth, 1920u);
-        EXPECT_LT(r.m_uHeight, 1080u);
+        EXPECT_LE(r.m_uWidth, 1920u);
+        EXPECT_LE(r.m_uHeight, 1080u);
+        desktop = desktop || (r.m_uWidth == 1920 && r.m_uHeight == 1080);
+        window = window || (r.m_uWidth == 1111 && r.m_uHeight == 777);
     }
+    EXPECT_TRUE(desktop) << "the desktop's size";
+    EXPECT_TRUE(window) << "the window's own size";
     EXPECT_EQ(Current().m_uWidth, 1280u);
     EXPECT_EQ(Current().m_uHeight, 720u);
     EXPECT_TRUE(Visible("ResolutionScrollbar")) << page->GetResolutions().size() << " entries";
@@ -108,9 +121,20 @@ TEST_F(VideoPageTest, ASizeNoModeHasKeepsTheDefaultIndex)
     Set(false, 1111, 777);
     VideoPage* page = Make();
     EXPECT_EQ(page->GetCurrent().m_uResolution, page->GetDefaults().m_uResolution);
-    // No windowed 1920 x 1080: the largest mode of the desktop's aspect.
-    EXPECT_EQ(Current().m_uWidth, 1600u);
-    EXPECT_EQ(Current().m_uHeight, 900u);
+    // The default is the desktop's size, which a window may take.
+    EXPECT_EQ(Current().m_uWidth, 1920u);
+    EXPECT_EQ(Current().m_uHeight, 1080u);
+}
+
+TEST_F(VideoPageTest, LeavingFullScreenTakesTheNearestSizeSmallerThanTheDesktop)
+{
+    Set(true, 1920, 1080);
+    Make();
+    ASSERT_EQ(Current().m_uWidth, 1920u);
+    ToggleFullScreen(false);
+    EXPECT_EQ(Current().m_uWidth, 1680u) << "not a window as large as the screen";
+    EXPECT_EQ(Current().m_uHeight, 1050u);
+    EXPECT_EQ(m_pPage->GetResolutions().back().m_uWidth, 1920u) << "the desktop's size stays listed";
 }
 
 TEST_F(VideoPageTest, AShortListHidesTheScrollBarAndRowsWithoutEntries)

@@ -31,6 +31,7 @@ constexpr u32 INJURY_LIST_TEXTS = ZrSettings::CATEGORY_LOCALISED;
 ZR_SETTING_UCS2(s_strDaysLeftHint0, "ZR_GUI_INJURY_LIST_DAYS_LEFT_HINT0", INJURY_LIST_TEXTS, u"Days left");
 ZR_SETTING_UCS2(s_strDaysLeftHint1, "ZR_GUI_INJURY_LIST_DAYS_LEFT_HINT1", INJURY_LIST_TEXTS, u"Treatment");
 ZR_SETTING_UCS2(s_strAwaiting, "ZR_GUI_INJURY_LIST_AWAITING", INJURY_LIST_TEXTS, u"Awaiting diagnosis");
+ZR_SETTING_UCS2(s_strNoInjuries, "ZR_GUI_INJURY_LIST_EMPTY", INJURY_LIST_TEXTS, u"No injured players");
 ZR_SETTING_UCS2(s_strAssigned, "ZR_GUI_INJURY_LIST_ASSIGNED", INJURY_LIST_TEXTS, u"In treatment");
 ZR_SETTING_UCS2(s_strNotAssigned, "ZR_GUI_INJURY_LIST_NOTASSIGNED", INJURY_LIST_TEXTS, u"Not assigned");
 ZR_SETTING_UCS2(s_strNonDiagnosed, "ZR_GUI_PHYSIO_PLAYER_NONDIAGNOSED", INJURY_LIST_TEXTS,
@@ -227,6 +228,10 @@ void ZrGuiInterfaceInjuryList::Refresh()
         }
         m_aRows.push_back(row);
     }
+    // An empty list says so.
+    if (m_kRoot)
+        if (ZrGuiWidget* none = m_kRoot->FindChild(ZrString8("NoInjuriesLabel")))
+            none->SetVisible(m_aRows.empty());
     if (!m_pList)
         return;
     std::vector<ZrFlashValue> rows;

@@ -7,6 +7,7 @@
 #include "career/settings/ZrCareerIds.h"
 #include "core/ZrLibraryModule.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiScrollingList.h"
 #include "gui/ZrGuiTooltipBar.h"
@@ -92,8 +93,13 @@ TEST_F(InjuryListTest, DaysTextsAreTheDaysAndTheirHalfRoundedUp)
 
 TEST_F(InjuryListTest, OneRowPerPlayerWithHisCurrentInjurysDays)
 {
+    // The list's empty text: shown while nobody is listed.
+    auto* none = new ZrGuiLabel();
+    none->SetName(ZrString8("NoInjuriesLabel"));
+    m_kRoot->AddChild(none);
     m_kList->Refresh();
     EXPECT_TRUE(m_kList->GetRows().empty()) << "no injured player";
+    EXPECT_TRUE(none->IsVisible()) << "the empty list says so";
 
     ZrPlayerBaseEntity* a = Player();
     ZrPlayerBaseEntity* b = Player();
@@ -102,6 +108,7 @@ TEST_F(InjuryListTest, OneRowPerPlayerWithHisCurrentInjurysDays)
     Injure(a, 240 * 7); // a's later entry is his current injury
     m_kList->Refresh();
     ASSERT_EQ(m_kList->GetRows().size(), 2u);
+    EXPECT_FALSE(none->IsVisible());
     EXPECT_EQ(m_kList->GetPlayers()[0].Get(), b) << "in the order of each player's last entry";
     EXPECT_EQ(ListUtf8(m_kList->GetRows()[0].m_strDays), "1 (1)");
     EXPECT_EQ(ListUtf8(m_kList->GetRows()[1].m_strDays), "7 (4)");
