@@ -2,7 +2,7 @@
 // where a display shows the game, a box; once per file and run, whichever reader found it.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 // path as the game names it (backslashes are shown as forward slashes); reason a short phrase without a full stop.
 // False when the file was told before.

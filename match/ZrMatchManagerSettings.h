@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern bool g_bMakeBothTeamsPlayUserFormation;
 extern u32 g_uMatchTimeEarlyTacticalSub;

@@ -5,7 +5,7 @@
 
 #include "core/ZrColor.h"
 #include "core/ZrString.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrVec3.h"
 
 extern bool g_bBoolMatchCameraRadarShow;

@@ -3,7 +3,7 @@
 // Pad icon sets and the competition and home-city icons carry neutral names.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern u32 g_uGuiMiEmptyPenalty;
 extern u32 g_uGuiMiWrongPenalty;

@@ -2,7 +2,7 @@
 // day and the vehicles, declared here until their readers land beside them.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 
 extern bool g_bMatchDebugPassLinesShow;
 extern f32 g_fGameMatchKickPowerLimit;
