@@ -247,9 +247,9 @@ try:
 
     ask = ((question[0] + question[2]) // 2, (question[1] + question[3]) // 2)
     press_at(ask)
-    deadline = time.time() + 20
+    limit = guard(20)
     while not answers(shot("answers")):
-        if time.time() > deadline:
+        if limit.expired():
             # Under a load of about 90 one click on Ask got no reaction in one run of several: a second press, said.
             print("the talk: no answer list 20 s after the click on Ask; Ask pressed again", flush=True)
             press_at(ask)
