@@ -30,6 +30,14 @@ def fail(text):
     raise SystemExit(1)
 
 
+def count_frames(environment):
+    """btv started with this environment writes its count of frames, which scales the waits' limits; a new start
+    counts from 0 again."""
+    environment["BTV_FRAME_COUNT_FILE"] = os.path.join(WORK, "frames.txt")
+    if os.path.exists(environment["BTV_FRAME_COUNT_FILE"]):
+        os.remove(environment["BTV_FRAME_COUNT_FILE"])
+
+
 def xwd_rgb(path):
     """The root window of an xwd file as (width, height, bytes of r, g, b a pixel, row after row); with btv's window
     on this larger screen xwd may write three bytes a pixel (24 bits per pixel) instead of four. The usual layouts
@@ -240,14 +248,6 @@ def shows(rows, name, style, states=("fill", "over", "selected", "down"), dx=Non
     x, y = node_point(name, dx)
     colours = style_colours(style)
     return any(close(rows[y][x], colours[s]) for s in states if s in colours)
-
-
-def count_frames(environment):
-    """btv started with this environment writes its count of frames, which scales the waits' limits; a new start
-    counts from 0 again."""
-    environment["BTV_FRAME_COUNT_FILE"] = os.path.join(WORK, "frames.txt")
-    if os.path.exists(environment["BTV_FRAME_COUNT_FILE"]):
-        os.remove(environment["BTV_FRAME_COUNT_FILE"])
 
 
 def frames_drawn():
