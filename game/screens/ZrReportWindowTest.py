@@ -342,10 +342,9 @@ try:
     leave = menus["leave"]
     press_at(((leave[0] + leave[2]) // 2, (leave[1] + leave[3]) // 2))
     rows = wait_for("the grounds after the talk", lambda r: hud_shown(r) and not talk_menus(r), 40, "grounds-again")
-    time.sleep(3)
-    rows = shot("grounds-again-still")
-    if len(jacket_points(rows, grass)) < 6:
-        fail("the grounds' view does not come back to the president")
+    # The camera flies back over frames of its own: a loaded machine draws them later.
+    rows = wait_for("the grounds' view back on the president", lambda r: hud_shown(r) and not talk_menus(r) and
+                    len(jacket_points(r, grass)) >= 6, 30, "grounds-again-still")
     print("Goodbye: the talk closed, the grounds and their HUD back", flush=True)
     end_session()
 except BaseException:
