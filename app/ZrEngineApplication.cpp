@@ -22,6 +22,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnSystem.h"
 #include "io/ZrFileSystem.h"
+#include "platform/ZrPlatformProcess.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9.h"
 #include "render/ZrCarMaterial.h"
@@ -42,6 +43,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -437,6 +439,26 @@ void ZrEngineApplication::HandleTimeMultiplierTriggers()
         HandleTimeMultiplierTrigger(TIME_MULTIPLIER_RESET);
 }
 
+namespace
+{
+// A test hook: with BTV_FRAME_COUNT_FILE set, the count of frames run so far is written there about once a second
+// (a temporary file put in place), so that a window test's last-resort limits follow the frame rate the machine
+// gives the game rather than the wall clock alone.
+void WriteFrameCount(u64 frames)
+{
+    static const char* const path = ZrPlatformGetEnvironment("BTV_FRAME_COUNT_FILE");
+    if (!path || !*path)
+        return;
+    const std::string temporary = std::string(path) + ".tmp";
+    std::FILE* out = std::fopen(temporary.c_str(), "w");
+    if (!out)
+        return;
+    const bool written = std::fprintf(out, "%llu\n", static_cast<unsigned long long>(frames)) > 0;
+    if (std::fclose(out) == 0 && written)
+        std::rename(temporary.c_str(), path);
+}
+} // namespace
+
 void ZrEngineApplication::UpdateFrameRateMetrics(f32 dt)
 {
     const f32 rate = 1.0f / dt;
@@ -444,6 +466,7 @@ void ZrEngineApplication::UpdateFrameRateMetrics(f32 dt)
     m_fAccumulatedSeconds += dt;
     m_fAccumulatedFrames += 1.0f;
     if (m_fAccumulatedSeconds >= 1.0f) {
+        WriteFrameCount(m_uFrameCount);
         m_fLastSecondFrameRate = m_fAccumulatedFrames / m_fAccumulatedSeconds;
         m_fAccumulatedSeconds = 0.0f;
         m_fAccumulatedFrames = 0.0f;

@@ -60,11 +60,15 @@ TEST_F(ZrGammaCorrectionClickDrawingTest, OffsetsBrightenAndDarkenTheWholeFrame)
     ASSERT_TRUE(LoadShaders());
     struct Row
     {
-        f32 m_fGamma; // the offset of brightness 0.75, 0.25 and 0.5
+        f32 m_fGamma; // the offset of brightness 0.75, 0.25, 0.375 and 0.5
         i32 m_iExpected;
         const char* m_pcShot;
     };
-    const Row rows[] = {{0.5f, 191, "gamma_up.png"}, {-0.5f, 0, "gamma_down.png"}, {0.0f, 64, "gamma_same.png"}};
+    // The darkening inside the range (64 - 32) tells the subtraction from a black frame, which the clamp (0) gives too.
+    const Row rows[] = {{0.5f, 191, "gamma_up.png"},
+                        {-0.5f, 0, "gamma_down.png"},
+                        {-0.125f, 32, "gamma_down_inside.png"},
+                        {0.0f, 64, "gamma_same.png"}};
     for (const Row& row : rows) {
         u32 blendOp = 0;
         EnPointer<EnPixelData> shot = Draw(row.m_fGamma, row.m_pcShot, blendOp);

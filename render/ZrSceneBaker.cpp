@@ -451,27 +451,36 @@ bool ZrSceneBaker::RunsBakes()
 bool ZrSceneBaker::WaitForRequests(const std::vector<ZrRefPtr<ZrTexture>>& textures)
 {
     auto running = [this, &textures] {
+        u32 count = 0;
         for (const auto& request : m_kRequests)
             if (!request->IsFinished() &&
                 std::any_of(textures.begin(), textures.end(),
                             [&request](const ZrRefPtr<ZrTexture>& t) { return t.Get() == request->GetTexture(); }))
-                return true;
-        return false;
+                ++count;
+        return count;
     };
     ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-    if (!scheduler || !running())
+    u32 left = scheduler ? running() : 0;
+    if (left == 0)
         return true;
     ZrTaskJobSlot* slot =
         scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK | ZrTaskScheduler::RENDERER_KIND_MASK);
     if (!slot)
         return false;
+    // The guard counts idle rounds since the last request ended, not the whole wait: a slow machine finishes each
+    // picture late but finishes it, and the save must hold every one.
     u32 idle = 0;
-    bool done = false;
-    while (!(done = !running()) && idle < MAX_WAIT_ROUNDS)
+    while (left != 0 && idle < MAX_WAIT_ROUNDS) {
         if (!scheduler->RunTasks(slot, 1)) {
             ZrSleep(1);
             ++idle;
         }
+        const u32 now = running();
+        if (now < left)
+            idle = 0;
+        left = now;
+    }
+    const bool done = left == 0;
     scheduler->DestroyJobSlot(slot);
     if (!done)
         ZR_LOG_WARNING("%s", "ZrSceneBaker::WaitForRequests: the pictures are still baking; they wait for a later "

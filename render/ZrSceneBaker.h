@@ -83,8 +83,8 @@ public:
     // Destroys the finished requests; the others stay.
     void DestroyFinishedRequests();
     // Runs the main thread's and the renderer's tasks here until every request of the textures has exported (or
-    // failed), for a save that must hold the pictures it asked for; false when they are still running after
-    // MAX_WAIT_ROUNDS idle rounds (a millisecond each), when the pictures wait for a later save.
+    // failed), for a save that must hold the pictures it asked for; false when none of them ended within
+    // MAX_WAIT_ROUNDS idle rounds (a millisecond each), when the pictures left wait for a later save.
     bool WaitForRequests(const std::vector<ZrRefPtr<ZrTexture>>& textures);
     static constexpr u32 MAX_WAIT_ROUNDS = 120000;
     u32 GetRequestCount() const { return u32(m_kRequests.size()); }

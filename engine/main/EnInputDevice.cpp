@@ -114,10 +114,13 @@ u32 EnInputDI8Keyboard::Update()
         Acquire();
         return SetStatus(EN_INPUT_LOST);
     }
-    // The waiting changes come first, then this read's. A key that changed in this read holds its later changes
-    // back, and they keep their order; a full wait list drops the newest.
+    // The waiting changes come first, then this read's, as one queue: a read takes changes in order until one would
+    // be a key's second change or a second key's press (a modifier's aside); that one and every later change wait,
+    // so keys typed faster than the frames reach the bindings one step a frame, in order. A full wait list drops the
+    // newest.
     u32 touched[KEY_BITS / 32] = {};
-    u32 waiting[KEY_BITS / 32] = {};
+    bool pressed = false;
+    bool holding = false;
     ZrPlatformKeyEvent pending[PENDING_SIZE];
     u32 pendingCount = m_uPendingCount;
     for (u32 i = 0; i < pendingCount; ++i)
@@ -129,14 +132,16 @@ u32 EnInputDI8Keyboard::Update()
             return;
         const u32 bit = 1u << (code & 31);
         const bool changes = event.m_bDown != IsKeyDown(code);
-        if ((waiting[code >> 5] & bit) || ((touched[code >> 5] & bit) && changes)) {
-            waiting[code >> 5] |= bit;
+        const bool press = changes && event.m_bDown && EnGetKeyModifierBit(code) == 0;
+        if (holding || ((touched[code >> 5] & bit) && changes) || (press && pressed)) {
+            holding = true;
             if (m_uPendingCount < PENDING_SIZE)
                 m_akPending[m_uPendingCount++] = event;
             return;
         }
         ApplyKey(code, event.m_bDown);
         touched[code >> 5] |= bit;
+        pressed = pressed || press;
     };
     for (u32 i = 0; i < pendingCount; ++i)
         take(pending[i]);

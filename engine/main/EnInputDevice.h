@@ -161,8 +161,9 @@ public:
     u32 Update() override;
 
 private:
-    // A key changes once per read: a tap (press and release within one frame) reads as a press, then a release at
-    // the next read, so a binding asking for the press sees it. The later changes wait here, oldest first.
+    // A key changes once per read and one key is pressed per read (modifiers aside): a tap (press and release
+    // within one frame) reads as a press, then a release at the next read, and taps of several keys within one
+    // frame reach the bindings in their order, one a read. The later changes wait here, oldest first.
     ZrPlatformKeyEvent m_akPending[PENDING_SIZE] = {};
     u32 m_uPendingCount = 0;
 };

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -223,8 +224,8 @@ TEST_F(EnInputSystemTest, AClickWithinOneReadIsAPressThenARelease)
 }
 
 // A key tapped quicker than a frame (press and release in one read, as a person's quick tap or a window driver's key
-// arrives) reads as a press, then as a release at the next read; a key's changes keep their order, and another key's
-// change in the same read is not held back.
+// arrives) reads as a press, then as a release at the next read; the changes keep their order across keys, and a
+// second key's press waits for the next read.
 TEST_F(EnInputSystemTest, AKeyTapWithinOneReadIsAPressThenARelease)
 {
     constexpr u32 ESCAPE = 1;
@@ -237,10 +238,10 @@ TEST_F(EnInputSystemTest, AKeyTapWithinOneReadIsAPressThenARelease)
     ASSERT_TRUE(ZrPlatformPushKey(ESCAPE, true));
     ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_A, true));
     ASSERT_TRUE(ZrPlatformPushKey(ESCAPE, false));
-    // Per read: Escape down, pressed, released; A down.
-    const bool expected[][4] = {{true, true, false, true},
-                                {false, false, true, true},
-                                {true, true, false, true},
+    // Per read: Escape down, pressed, released; A down (pressed after Escape's second press, so a read later).
+    const bool expected[][4] = {{true, true, false, false},
+                                {false, false, true, false},
+                                {true, true, false, false},
                                 {false, false, true, true},
                                 {false, false, false, true}};
     for (u32 read = 0; read < 5; ++read) {
@@ -273,6 +274,53 @@ TEST_F(EnInputSystemTest, AKeyTapWithinOneReadIsAPressThenARelease)
     EXPECT_FALSE(keyboard->IsKeyReleased(ESCAPE));
     EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
     EXPECT_FALSE(keyboard->IsKeyDown(ESCAPE));
+}
+
+// Keys typed three times faster than the frames (a frame of a third of a second, a person's ten keys a second):
+// "right left left left" reaches the bindings as four presses in that order, each once, one a read; a modifier held
+// before a key's press still holds in the read of the press.
+TEST_F(EnInputSystemTest, KeysTypedFasterThanTheFramesArePressedInOrderOneARead)
+{
+    constexpr u32 LEFT = 123;
+    constexpr u32 RIGHT = 124;
+    EnInputSystem* system = MakeSystem();
+    ASSERT_NE(system, nullptr);
+    EnInputKeyboard* keyboard = system->OpenKeyboardDevice();
+    ASSERT_NE(keyboard, nullptr);
+    struct Change
+    {
+        u32 m_uKey;
+        bool m_bDown;
+    };
+    // What arrives between one read and the next.
+    const std::vector<std::vector<Change>> arriving = {
+        {{RIGHT, true}, {RIGHT, false}, {LEFT, true}},
+        {{LEFT, false}, {LEFT, true}, {LEFT, false}},
+        {{LEFT, true}, {LEFT, false}},
+        {{EN_KEY_L_SHIFT, true}, {EN_KEY_A, true}, {EN_KEY_A, false}, {EN_KEY_L_SHIFT, false}},
+    };
+    std::vector<u32> presses;
+    std::vector<u32> modifiersAtPress;
+    for (u32 read = 0; read < 16; ++read) {
+        if (read < arriving.size())
+            for (const Change& change : arriving[read])
+                ASSERT_TRUE(ZrPlatformPushKey(change.m_uKey, change.m_bDown));
+        EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+        u32 pressedNow = 0;
+        for (u32 key : {RIGHT, LEFT, u32(EN_KEY_A)})
+            if (keyboard->IsKeyPressed(key)) {
+                presses.push_back(key);
+                modifiersAtPress.push_back(keyboard->GetModifierMask());
+                ++pressedNow;
+            }
+        EXPECT_LE(pressedNow, 1u) << "read " << read;
+        keyboard->StorePreviousState();
+    }
+    EXPECT_EQ(presses, (std::vector<u32>{RIGHT, LEFT, LEFT, LEFT, EN_KEY_A}));
+    ASSERT_EQ(modifiersAtPress.size(), 5u);
+    EXPECT_EQ(modifiersAtPress[4], u32(EN_MOD_L_SHIFT));
+    for (u32 key : {RIGHT, LEFT, u32(EN_KEY_A), u32(EN_KEY_L_SHIFT)})
+        EXPECT_FALSE(keyboard->IsKeyDown(key)) << key;
 }
 
 TEST_F(EnInputSystemTest, KeyboardModifiersReachTheMouseThroughUpdateAll)

@@ -7,7 +7,7 @@
 # build's world. A missing level document
 # and a save folder that cannot be made end with one line naming the cause; a save killed half-way is passed over by
 # the continue.
-# cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrCareerRunTest.cmake
+# cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DFIXTURES=dir -DCASE=name -P ZrCareerRunTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
 set(env ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home XDG_RUNTIME_DIR=${WORK}/runtime
@@ -191,9 +191,38 @@ function(damage file how)
   endif()
 endfunction()
 
-# A career of four days under "base"; base_lines, base_slot (the latest slot's number) and base_folder (its folder).
+# The careers several cases start from are played once a run by the fixture cases (ctest's FIXTURES_SETUP) in their
+# own work folders: fixturebase the four days of the damage cases, fixtureseason the small world's first season. A case
+# copies a fixture's folder under its own work folder, the saves' times kept (they tell the latest slot), and reads
+# the fixture's output.
+set(base_fixture ${FIXTURES}/career_fixturebase)
+set(season_fixture ${FIXTURES}/career_fixtureseason)
+function(from_fixture fixture from to)
+  if(NOT EXISTS ${fixture}/output.txt)
+    message(FATAL_ERROR "the fixture ${fixture} was not prepared: its case runs first (ctest's fixtures)")
+  endif()
+  file(REMOVE_RECURSE ${WORK}/${to})
+  execute_process(COMMAND cp -a ${fixture}/${from} ${WORK}/${to} RESULT_VARIABLE code)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "cannot copy ${fixture}/${from}")
+  endif()
+  file(READ ${fixture}/output.txt out)
+  set(output "${out}" PARENT_SCOPE)
+endfunction()
+
+# The small world's first season, its world copied under the case's work folder.
+function(season_from_fixture home)
+  from_fixture(${season_fixture} small small)
+  from_fixture(${season_fixture} one ${home})
+  set(small ${WORK}/small PARENT_SCOPE)
+  set(club "Brevik Comets" PARENT_SCOPE)
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+# A career of four days under "base" (the fixture's); base_lines, base_slot (the latest slot's number) and
+# base_folder (its folder).
 function(base_career)
-  career(base --new-career --club ${club} --days 4)
+  from_fixture(${base_fixture} base base)
   career_lines("${output}" lines)
   set(base_lines "${lines}" PARENT_SCOPE)
   if(NOT output MATCHES "Last save: slot ([0-2])\n")
@@ -273,8 +302,8 @@ elseif(CASE STREQUAL "nosavefolder")
 elseif(CASE STREQUAL "killedsave")
   # A save killed half-way has no footer and a cut database: the continue takes the day before, so the career goes on
   # as one that was never stopped.
-  career(straight --new-career --club ${club} --days 4)
-  set(straight_output "${output}")
+  # The straight career is the fixture's four days.
+  file(READ ${base_fixture}/output.txt straight_output)
   career(killed --new-career --club ${club} --days 4)
   last_slot(killed killed_slot)
   file(REMOVE "${killed_slot}/4135FBA4.DAT")
@@ -472,9 +501,15 @@ elseif(CASE STREQUAL "determinism")
   career(other --new-career --club ${club} --days 6 --seed 2)
   last_slot(other other_slot)
   compare_saves("${first_slot}" "${other_slot}" FALSE)
-elseif(CASE STREQUAL "season")
+elseif(CASE STREQUAL "fixturebase")
+  career(base --new-career --club ${club} --days 4)
+  file(WRITE ${WORK}/output.txt "${output}")
+elseif(CASE STREQUAL "fixtureseason")
   make_small_world()
-  career(home --new-career --club ${club} --seasons 1)
+  career(one --new-career --club ${club} --seasons 1)
+  file(WRITE ${WORK}/output.txt "${output}")
+elseif(CASE STREQUAL "season")
+  season_from_fixture(home)
   final_table(2013)
   # The last save goes on with the next season's first club-grounds day.
   career(home --continue --days 1)
@@ -488,8 +523,7 @@ elseif(CASE STREQUAL "defaultseason")
   career(home --new-career --seasons 1)
   final_table(2013)
 elseif(CASE STREQUAL "seasons")
-  make_small_world()
-  career(one --new-career --club ${club} --seasons 1)
+  season_from_fixture(one)
   league_and_opponents(first_league first_opponents)
   career(straight --new-career --club ${club} --seasons 2)
   set(straight_output "${output}")

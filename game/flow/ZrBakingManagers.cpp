@@ -16,6 +16,7 @@
 #include "screens/club/ZrPlayersPresentationScene.h"
 #include "screens/club/ZrPortraitScene.h"
 
+#include <algorithm>
 #include <new>
 
 ZR_SETTING_UINT(g_uPortraitVersionNumber, "ZR_PORTRAIT_VERSION_NUMBER", ZrSettings::CATEGORY_TUNABLE, 0);
@@ -253,6 +254,15 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
                                "presentation picture\n");
             return false;
         }
+        ZrMutexScope hold(m_kQueuedLock);
+        // Finished ones leave, so that a career that never saves holds no list of every picture.
+        m_kQueued.erase(std::remove_if(m_kQueued.begin(), m_kQueued.end(),
+                                       [](const ZrRefPtr<ZrTexture>& queued) {
+                                           return ZrSceneBaker::GetBakeState(queued.Get()) !=
+                                                  ZrSceneBaker::STATE_BAKING;
+                                       }),
+                        m_kQueued.end());
+        m_kQueued.push_back(texture);
         if (drawn)
             *drawn = texture;
         return true;
@@ -359,4 +369,21 @@ bool ZrPlayersPresentationBakingManager::UnmountUserDrive()
     }
     m_kMountLock.Unlock();
     return unmounted;
+}
+
+bool ZrPlayersPresentationBakingManager::FinishQueuedPictures()
+{
+    std::vector<ZrRefPtr<ZrTexture>> queued;
+    {
+        ZrMutexScope hold(m_kQueuedLock);
+        queued.swap(m_kQueued);
+    }
+    ZrSceneBaker* baker = ZrSceneBaker::Get();
+    return queued.empty() || !baker || baker->WaitForRequests(queued);
+}
+
+u32 ZrPlayersPresentationBakingManager::GetQueuedPictureCount()
+{
+    ZrMutexScope hold(m_kQueuedLock);
+    return u32(m_kQueued.size());
 }

@@ -131,8 +131,16 @@ public:
     // The last matching unmount takes the drive away.
     bool UnmountUserDrive();
     u32 GetMountCount() const { return m_uMountCount; }
+    // Runs the pictures asked of the scene baker so far to their end, so that a save holds the picture of every
+    // player presented by then, however fast the bakes run; false when one of them made no progress for the baker's
+    // last guard (its line), and that picture waits for a later save.
+    bool FinishQueuedPictures();
+    // The baker's pictures asked for and not yet run to their end by FinishQueuedPictures.
+    u32 GetQueuedPictureCount();
 
 private:
     ZrMutex m_kMountLock;
     u32 m_uMountCount = 0;
+    ZrMutex m_kQueuedLock;
+    std::vector<ZrRefPtr<ZrTexture>> m_kQueued;
 };

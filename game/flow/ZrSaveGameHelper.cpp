@@ -416,15 +416,10 @@ i32 ZrSaveGameHelper::PrepareNewCareerSlot()
 
 bool ZrSaveGameHelper::SaveGame(ZrLevelScreen* owner)
 {
-    // A day whose market brought new players saves their presentation pictures with it: drawn ones are waited for
-    // here, since the save takes only the pictures already written.
+    // A day whose market brought new players saves their presentation pictures with it.
     if (ZrPhaseDirector* phases = owner ? ZrPhaseDirector::FindInLevel(owner->GetLevel()) : nullptr)
-        if (phases->HasNewPlayersToPresent()) {
-            std::vector<ZrRefPtr<ZrTexture>> drawn;
-            ZrPlayersPresentationComponent::BakeDuePictures(m_iCurrentSlot, &drawn);
-            if (!drawn.empty() && ZrSceneBaker::Get())
-                ZrSceneBaker::Get()->WaitForRequests(drawn);
-        }
+        if (phases->HasNewPlayersToPresent())
+            ZrPlayersPresentationComponent::BakeDuePictures(m_iCurrentSlot, nullptr);
     i32 slot = FindSaveSlot(false);
     if (slot == NO_SLOT)
         slot = 0;
@@ -516,6 +511,10 @@ bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
         ZR_LOG_ERROR("%s", "Failed to mount user drive");
         return false;
     }
+    // The save takes only the pictures already written: every bake asked for so far (the squad's presentation, the
+    // day's new players) runs to its end first, so that what the save holds never depends on the bakes' speed.
+    if (ZrPlayersPresentationBakingManager* baking = ZrPlayersPresentationBakingManager::Instance())
+        baking->FinishQueuedPictures();
     RecoverSlot(slot);
     const ZrPath staging = StagingFolder(slot);
     const ZrPath target = SlotFolder(slot);

@@ -101,12 +101,12 @@ try:
                 if re.search(r"Save[0-9]+$", folder) and "4135FBA4.DAT" in files]
 
     # The players presentation: Escape leaves it (again while it loads) until the first save is written.
-    deadline = time.time() + 240
+    limit = guard(240)
     while not saves():
         if btv.poll() is not None:
             fail("btv ended with %d before the grounds; see %s" % (btv.returncode, log.name))
-        if time.time() > deadline:
-            fail("no first save within 240 s (last shot in %s)" % WORK)
+        if limit.expired():
+            fail("no first save (%s; last shot in %s)" % (limit.tell(), WORK))
         xdo("mousemove", "640", "200")
         xdo("key", "Escape")
         time.sleep(3)

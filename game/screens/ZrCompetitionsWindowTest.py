@@ -235,7 +235,16 @@ try:
     entry = float(re.search(r'<template name="DropdownEntry"[^>]*\bh="(\d+)"', open(competitions_gfx).read()).group(1))
     press_point((int(round(panel.ox + (x + w / 2) * panel.scale)), int(round(panel.oy + (y + h + entry / 2) * panel.scale))), 2)
     rest_pointer()
-    rows = shot("league-chosen")
+
+    def chosen_shown(rows):
+        """The drop-down has drawn the chosen league's name whole (a loaded machine draws the choice frames later)."""
+        left, top, right, bottom = panel.rect("CompetitionsDropDown")
+        runs = text_runs(rows, (left, top + 2, right - 2, bottom - 2))
+        expected = ink_expected(panel, league["name"], size)
+        return bool(runs) and abs(max(r[1] for r in runs if r[0] - runs[0][0] < expected + 12) - runs[0][0] + 1 -
+                                  expected) <= 1
+
+    rows = wait_for("the chosen league's name in its drop-down", chosen_shown, 30, "league-chosen")
     drop_down_shows(rows, "CompetitionsDropDown", league["name"])
 
     # The standings: every club in the season engine's order, its points, the user's row selected.

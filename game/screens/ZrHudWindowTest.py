@@ -96,7 +96,7 @@ try:
     start = bar_share(shot("before-day"))
     hud_click("FastBtn")
     most, tips, share, evening = start, 0, start, False
-    deadline = time.time() + 1000
+    limit = guard(1000)
     while True:
         time.sleep(3)
         if btv.poll() is not None:
@@ -105,9 +105,9 @@ try:
         # The footer is written last: the save is whole once it is written anew.
         if any(os.path.basename(f) == "4135FBA4.DAT" for f in saved):
             break
-        if time.time() > deadline:
-            fail("the day did not end with a save within 1000 s (bar from %.2f up to %.2f, now %.2f; evening %s)" %
-                 (start, most, share, evening))
+        if limit.expired():
+            fail("the day did not end with a save (%s; bar from %.2f up to %.2f, now %.2f; evening %s)" %
+                 (limit.tell(), start, most, share, evening))
         rows = shot("day")
         if tip_shown(rows):
             tips += 1

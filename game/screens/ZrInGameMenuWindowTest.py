@@ -115,9 +115,9 @@ try:
     press_at(to_screen(x + w / 2, y + h / 2))
     shot("slot-chosen")
     click("confirmButton")
-    deadline = time.time() + 60
+    limit = guard(60)
     while slot_folder(15) is None:
-        if time.time() > deadline:
+        if limit.expired():
             fail("no save in slot 15 after the save page's Confirm (saves: %s)" % sorted(saves()))
         time.sleep(1)
     saved = slot_folder(15)

@@ -92,15 +92,17 @@ def market_share(rows, frame, name, colour, tolerance=6):
 def market_focus(device, frame, name, keys, style="Button"):
     """Presses the keys in turn until the market's node shows its over colour (the focus)."""
     over = theme_colour(market_gfx, style, "over")
-    for key in list(keys) + [None]:
+    for key in keys:
         rows = shot("%s-market-focus-%s" % (device.name, name))
         if market_share(rows, frame, name, over) >= 0.6:
             return rows
-        if key is None:
-            break
         device.press(key)
-        time.sleep(0.8)
-    fail("%s: the keys %s never brought the market's focus to %s" % (device.name, " ".join(keys), name))
+        # Read and drawn before the next key or shot.
+        settle()
+    # The last key's step shows once the game has drawn it: a slow frame takes its time.
+    return wait_for("%s: the market's focus on %s after the keys %s" % (device.name, name, " ".join(keys)),
+                    lambda r: market_share(r, frame, name, over) >= 0.6, 20,
+                    "%s-market-focus-%s" % (device.name, name))
 
 
 def count_of(rows, colour, tolerance=3):
@@ -114,15 +116,15 @@ def focused(rows, name, style="Button"):
 def focus_by(device, name, keys, style="Button"):
     """Presses the keys in turn (a key repeated stops where nothing lies that way) until the node shows the focus (its
     over colour)."""
-    for key in list(keys) + [None]:
+    for key in keys:
         rows = shot("%s-focus-%s" % (device.name, name))
         if focused(rows, name, style):
             return rows
-        if key is None:
-            break
         device.press(key)
-        time.sleep(0.8)
-    fail("%s: the keys %s never brought the focus to %s" % (device.name, " ".join(keys), name))
+        # Read and drawn before the next key or shot.
+        settle()
+    return wait_for("%s: the focus on %s after the keys %s" % (device.name, name, " ".join(keys)),
+                    lambda r: focused(r, name, style), 20, "%s-focus-%s" % (device.name, name))
 
 
 def enter(device, what, test, seconds=30, tag="enter"):
@@ -241,7 +243,8 @@ def record_wish(device, frame):
         if key is None:
             fail("%s: the keys never brought the focus to the buy box" % name)
         device.press(key)
-        time.sleep(0.8)
+        # Read and drawn before the next key or shot.
+        settle()
     device.press("enter")
     rows = wait_for("the wish in the wish list", lambda r: market_bright(r, frame, "rolePlayer1") >= 6 and
                     market_bright(r, frame, "namePlayer1") >= 15, 20, name + "-wished")

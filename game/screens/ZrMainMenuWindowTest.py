@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import time
+import types
 import zlib
 
 BTV, WORLD, GAMEDATA, WORK = sys.argv[1:5]
@@ -29,36 +30,74 @@ def fail(text):
     raise SystemExit(1)
 
 
-def xwd_pixels(path):
-    """The root window of an xwd file as (width, height, rows of (r, g, b))."""
+def count_frames(environment):
+    """btv started with this environment writes its count of frames, which scales the waits' limits; a new start
+    counts from 0 again."""
+    environment["BTV_FRAME_COUNT_FILE"] = os.path.join(WORK, "frames.txt")
+    if os.path.exists(environment["BTV_FRAME_COUNT_FILE"]):
+        os.remove(environment["BTV_FRAME_COUNT_FILE"])
+
+
+def xwd_rgb(path):
+    """The root window of an xwd file as (width, height, bytes of r, g, b a pixel, row after row); with btv's window
+    on this larger screen xwd may write three bytes a pixel (24 bits per pixel) instead of four. The usual layouts
+    (blue, green, red in the low bytes) are copied by slices, which keeps a shot cheap on a loaded machine."""
     data = open(path, "rb").read()
     header = struct.unpack(">25I", data[:100])
     size, version, _, _, width, height = header[:6]
     byte_order, bpp, line = header[7], header[11], header[12]
     masks = header[14:17]
     colors = header[19]
-    if version != 7 or bpp != 32:
+    if version != 7 or bpp not in (24, 32):
         fail("unexpected xwd layout: version %d, %d bits per pixel" % (version, bpp))
-    pixels = data[size + colors * 12:]
-    fmt = "<I" if byte_order == 0 else ">I"
+    pixels = memoryview(data)[size + colors * 12:]
+    step = bpp // 8
+    rgb = bytearray(width * height * 3)
+    if byte_order == 0 and masks == (0xFF0000, 0xFF00, 0xFF):
+        for y in range(height):
+            row = pixels[y * line:y * line + width * step]
+            out = y * width * 3
+            for channel, at in ((0, 2), (1, 1), (2, 0)):
+                rgb[out + channel:out + width * 3:3] = row[at::step]
+        return width, height, bytes(rgb)
+    order = "little" if byte_order == 0 else "big"
     shifts = [(m & -m).bit_length() - 1 for m in masks]
+    at = 0
+    for y in range(height):
+        row = pixels[y * line:y * line + width * step]
+        for x in range(0, width * step, step):
+            value = int.from_bytes(row[x:x + step], order)
+            rgb[at:at + 3] = bytes((value & m) >> s for m, s in zip(masks, shifts))
+            at += 3
+    return width, height, bytes(rgb)
+
+
+def rgb_rows(width, height, rgb):
+    """Rows of (r, g, b) tuples from packed bytes."""
     rows = []
     for y in range(height):
-        row = pixels[y * line:y * line + width * 4]
-        values = struct.unpack(fmt[0] + "%dI" % width, row)
-        rows.append([tuple((v & m) >> s for m, s in zip(masks, shifts)) for v in values])
-    return width, height, rows
+        row = rgb[y * width * 3:(y + 1) * width * 3]
+        rows.append(list(zip(row[0::3], row[1::3], row[2::3])))
+    return rows
 
 
-def write_png(path, width, height, rows):
-    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
+def xwd_pixels(path):
+    """The root window of an xwd file as (width, height, rows of (r, g, b))."""
+    width, height, rgb = xwd_rgb(path)
+    return width, height, rgb_rows(width, height, rgb)
+
+
+def write_png_rgb(path, width, height, rgb):
+    """Packed r, g, b bytes as a PNG file (quickly compressed: the shots only show what a test saw)."""
+    stride = width * 3
+    raw = b"".join(b"\0" + rgb[y * stride:(y + 1) * stride] for y in range(height))
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-                  chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+                  chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b""))
 
 
 def layout_rect(gfx, name):
@@ -147,6 +186,7 @@ env = dict(os.environ, DISPLAY=":" + number, HOME=os.path.join(WORK, "home"), XD
            BTV_GL_CALL_REPORT="30")
 env.pop("WAYLAND_DISPLAY", None)
 env.pop("SDL_VIDEODRIVER", None)
+count_frames(env)
 log = open(os.path.join(WORK, "btv.log"), "w")
 btv = subprocess.Popen([BTV, "-w", WORLD, "--no-fullscreen", "--width", str(SCREEN_W), "--height", str(SCREEN_H)],
                        cwd=os.path.join(WORK, "gamedata"), env=env, stdout=log, stderr=subprocess.STDOUT)
@@ -154,15 +194,16 @@ shots = 0
 
 
 def shot(name):
+    """The X screen now, as rows of (r, g, b); kept as a numbered PNG in the work folder."""
     global shots
     shots += 1
     path = os.path.join(WORK, "shot.xwd")
     done = subprocess.run(["xwd", "-root", "-silent", "-out", path], env=env, capture_output=True, text=True)
     if done.returncode != 0:
         fail("xwd on %s: %s" % (env["DISPLAY"], done.stderr.strip()))
-    width, height, rows = xwd_pixels(path)
-    write_png(os.path.join(WORK, "%02d-%s.png" % (shots, name)), width, height, rows)
-    return rows
+    width, height, rgb = xwd_rgb(path)
+    write_png_rgb(os.path.join(WORK, "%02d-%s.png" % (shots, name)), width, height, rgb)
+    return rgb_rows(width, height, rgb)
 
 
 def style_colours(style):
@@ -211,8 +252,44 @@ def shows(rows, name, style, states=("fill", "over", "selected", "down"), dx=Non
     return any(close(rows[y][x], colours[s]) for s in states if s in colours)
 
 
+def frames_drawn():
+    """The count of frames btv has run, as its test hook last wrote it (about once a second); None before the
+    first."""
+    try:
+        return int(open(os.path.join(WORK, "frames.txt")).read().split()[0])
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+def guard(seconds, fps=10, slowest=10):
+    """The last-resort limit of a wait, from now: it expires once both the seconds have passed and btv has drawn as
+    many frames as it would in them at fps, so a machine that draws slower gets longer; a btv that draws nothing at
+    all, after slowest times the seconds. Answers expired() and tell() (what has passed)."""
+    started, first = time.time(), frames_drawn()
+
+    def expired():
+        elapsed = time.time() - started
+        if elapsed <= seconds:
+            return False
+        if elapsed > slowest * seconds:
+            return True
+        now = frames_drawn()
+        if now is None:
+            # No count to scale by (btv runs without the hook): twice the seconds.
+            return elapsed > 2 * seconds
+        return now - (first or 0) >= seconds * fps
+
+    def tell():
+        now = frames_drawn()
+        drawn = "%d frames" % (now - (first or 0)) if now is not None else "no frame count"
+        return "%.0f s and %s, the limit %d s at %d frames a second" % (time.time() - started, drawn, seconds, fps)
+
+    return types.SimpleNamespace(expired=expired, tell=tell)
+
+
 def wait_for(what, test, seconds=60, name="waiting"):
-    deadline = time.time() + seconds
+    """Shots until test(rows) holds (its rows answered); fails once the guard of the seconds has expired."""
+    limit = guard(seconds)
     while True:
         if btv.poll() is not None:
             fail("btv ended with %d while waiting for %s; see %s" % (btv.returncode, what, log.name))
@@ -220,8 +297,8 @@ def wait_for(what, test, seconds=60, name="waiting"):
         rows = shot(name)
         if test(rows):
             return rows
-        if time.time() > deadline:
-            fail("no %s within %d s (last shot in %s)" % (what, seconds, WORK))
+        if limit.expired():
+            fail("no %s (%s; last shot in %s)" % (what, limit.tell(), WORK))
 
 
 def ink_span(rows, name, ink):

@@ -78,9 +78,11 @@ try:
     def next_day_or_tip(rows):
         return next_day(rows) or (tip_shown(rows) and not pitch_shown(rows))
 
-    deadline = time.time() + 300
+    limit = guard(300)
     while not next_day(wait_for("the next club-grounds day with its HUD after the match day's save",
-                                next_day_or_tip, deadline - time.time(), "next-day")):
+                                next_day_or_tip, 300, "next-day")):
+        if limit.expired():
+            fail("no next club-grounds day (%s)" % limit.tell())
         close_tip()
         print("a tip of the new day showed its box; its Cancel gave the HUD back", flush=True)
     time.sleep(7)

@@ -4,8 +4,8 @@
 # screen's centre. The figure nearest the centre found on the screen, the pointer rests on it: his hint shows beside
 # the cursor (the tip bar's dark panel to the right of the pointer with a line of the hint style's light text ink in
 # it) and the players the pointer would take glow in the grounds' selectable colour (green). The pointer moved away
-# onto the grass, the hint is gone 2 s later and nobody glows any more. Screenshots go into the build tree as PNG
-# files.
+# onto the grass, the hint is gone (long before its life ends) and nobody glows any more. Screenshots go into the
+# build tree as PNG files.
 # python3 ZrPlayerHoverWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
@@ -149,17 +149,17 @@ try:
     print("the pointer on a player at %s shows his hint %s with ink %d px wide, and %d glowing pixels" %
           (found, box, ink[-1] - ink[0] + 1, len(glow)), flush=True)
 
-    # Away onto the grass: 2 s later the hint is gone and the figure no longer glows.
+    # Away onto the grass: the hint goes (long before its 60 s of life) and the figure no longer glows, once the
+    # game has drawn the frames after the pointer left.
     xdo("mousemove", str(REST[0]), str(REST[1]))
     left_at = time.time()
-    time.sleep(2.2)
-    rows = shot("player-left")
-    if hint_box(rows, found) is not None or hint_box(rows, REST) is not None:
-        fail("the hint still shows %.1f s after the pointer left the player" % (time.time() - left_at))
+    rows = wait_for("the hint gone after the pointer left the player",
+                    lambda r: hint_box(r, found) is None and hint_box(r, REST) is None, 10, "player-left")
     after = glowing(rows, found)
     if len(after) > grass_glow + 20:
         fail("the player still glows after the pointer left him (%d glow-green pixels)" % len(after))
-    print("2 s after the pointer left him the hint is gone and he no longer glows", flush=True)
+    print("%.0f s after the pointer left him the hint is gone and he no longer glows" % (time.time() - left_at),
+          flush=True)
 
     end_session()
     print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)

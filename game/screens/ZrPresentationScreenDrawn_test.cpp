@@ -27,6 +27,7 @@
 #include "engine/main/EnLight.h"
 #include "game/app/ZrBtvApp.h"
 #include "game/app/ZrGameApplication.h"
+#include "game/flow/ZrBakingManagers.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrPlayersPresentationComponent.h"
@@ -714,7 +715,7 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayersPictureIsDrawnIntoTheWaitingPic
 
 // A market day's save: the day's automatic save draws the pictures of the players the market bought for the club and
 // waits for them (no frame runs meanwhile), so that the slot it writes holds each of them beside the pictures of the
-// squad's earlier players.
+// squad's earlier players; the first day's save waits in the same way for the squad's pictures asked for before it.
 TEST_F(ZrPresentationScreenDrawnTest, AMarketDaysSaveHoldsThePicturesOfThePlayersBoughtThatDay)
 {
     if (!m_pFrame->StartRenderer())
@@ -777,14 +778,20 @@ TEST_F(ZrPresentationScreenDrawnTest, AMarketDaysSaveHoldsThePicturesOfThePlayer
                       : std::string();
     };
 
-    // The first day: the squad's pictures drawn as its presentation draws them, then saved with the day.
+    // The first day: the squad's pictures asked for as its presentation asks for them, and the day saved at once,
+    // with no frame between: the save runs every picture asked for to its end, so however slowly they are drawn the
+    // slot holds the whole squad's.
     ZrPlayerList squad;
     club.GetPlayers(squad);
     ASSERT_GE(squad.size(), 2u);
     std::vector<ZrRefPtr<ZrTexture>> drawn;
     EXPECT_EQ(ZrPlayersPresentationComponent::BakeDuePictures(saves->GetCurrentSlot(), &drawn), u32(squad.size()));
-    ASSERT_TRUE(ZrSceneBaker::Get()->WaitForRequests(drawn));
+    ASSERT_EQ(drawn.size(), squad.size());
+    EXPECT_EQ(ZrPlayersPresentationBakingManager::Instance()->GetQueuedPictureCount(), u32(squad.size()));
     ASSERT_TRUE(saves->SaveGame(day.Get()));
+    EXPECT_EQ(ZrPlayersPresentationBakingManager::Instance()->GetQueuedPictureCount(), 0u);
+    for (const ZrRefPtr<ZrTexture>& texture : drawn)
+        EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_DONE);
     const std::vector<std::string> first = slotPictures();
     ASSERT_EQ(first.size(), squad.size());
 

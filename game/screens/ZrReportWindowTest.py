@@ -247,9 +247,9 @@ try:
 
     ask = ((question[0] + question[2]) // 2, (question[1] + question[3]) // 2)
     press_at(ask)
-    deadline = time.time() + 20
+    limit = guard(20)
     while not answers(shot("answers")):
-        if time.time() > deadline:
+        if limit.expired():
             # Under a load of about 90 one click on Ask got no reaction in one run of several: a second press, said.
             print("the talk: no answer list 20 s after the click on Ask; Ask pressed again", flush=True)
             press_at(ask)
@@ -342,10 +342,9 @@ try:
     leave = menus["leave"]
     press_at(((leave[0] + leave[2]) // 2, (leave[1] + leave[3]) // 2))
     rows = wait_for("the grounds after the talk", lambda r: hud_shown(r) and not talk_menus(r), 40, "grounds-again")
-    time.sleep(3)
-    rows = shot("grounds-again-still")
-    if len(jacket_points(rows, grass)) < 6:
-        fail("the grounds' view does not come back to the president")
+    # The camera flies back over frames of its own: a loaded machine draws them later.
+    rows = wait_for("the grounds' view back on the president", lambda r: hud_shown(r) and not talk_menus(r) and
+                    len(jacket_points(r, grass)) >= 6, 30, "grounds-again-still")
     print("Goodbye: the talk closed, the grounds and their HUD back", flush=True)
     end_session()
 except BaseException:

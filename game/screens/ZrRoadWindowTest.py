@@ -491,7 +491,7 @@ try:
 
     skips = tips = 0
     skipped = time.time()
-    deadline = time.time() + 420
+    limit = guard(420)
     while True:
         if btv.poll() is not None:
             fail("btv ended with %d while the days ran; see %s" % (btv.returncode, log.name))
@@ -503,8 +503,8 @@ try:
             close_tip()
             time.sleep(2)
             continue
-        if time.time() > deadline:
-            fail("no new players' presentation after %d phase skips" % skips)
+        if limit.expired():
+            fail("no new players' presentation after %d phase skips (%s)" % (skips, limit.tell()))
         xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
         press("n")
         skips += 1
@@ -515,17 +515,17 @@ try:
     time.sleep(2)
     press("Escape")
     # The window's day is saved (before or after the presentation's end); a tip of the day is read and closed.
-    deadline = time.time() + 240
+    limit = guard(240)
     while True:
         rows = wait_for("the grounds after the presentation", lambda r: not presentation(r) and
-                        (tip_shown(r) or hud_shown(r)), deadline - time.time(), "after-presentation")
+                        (tip_shown(r) or hud_shown(r)), 240, "after-presentation")
         if tip_shown(rows):
             close_tip()
             continue
         if os.path.getmtime(os.path.join(newest_save(), "4135FBA4.DAT")) > skipped:
             break
-        if time.time() > deadline:
-            fail("no save of the window's day")
+        if limit.expired():
+            fail("no save of the window's day (%s)" % limit.tell())
         time.sleep(2)
     rest_pointer()
     folder = newest_save()

@@ -46,10 +46,7 @@ try:
     started = time.time()
     # The window's career draws its days: a lit scene before it ends by itself.
     wait_for("a drawn day of the window's career", lambda r: lit(r, GRID), 300, "drawn-day")
-    try:
-        code = btv.wait(timeout=900)
-    except subprocess.TimeoutExpired:
-        fail("the window's career did not end within 900 s")
+    code = wait_exit("the window's career", 900)
     if code != 0:
         fail("the window's career ended with %d; see %s" % (code, log.name))
     print("the window's career of %d days ended after %.0f s" % (DAYS, time.time() - started), flush=True)
@@ -88,11 +85,8 @@ try:
     started = time.time()
     # The window draws from the start: the main menu over its lit scene before the script's first click.
     wait_for("the window's session drawn", lambda r: lit(r, GRID), 300, "session-menu")
-    try:
-        # The window loads each screen's layout in the step that asks for it: a loaded machine takes its time.
-        code = btv.wait(timeout=1500)
-    except subprocess.TimeoutExpired:
-        fail("the window's session did not end within 1500 s")
+    # The window loads each screen's layout in the step that asks for it: a loaded machine takes its time.
+    code = wait_exit("the window's session", 1500)
     if code != 0:
         fail("the window's session ended with %d; see %s" % (code, log.name))
     print("the window's session ended after %.0f s" % (time.time() - started), flush=True)

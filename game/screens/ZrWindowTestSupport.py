@@ -28,27 +28,30 @@ def install(namespace):
         exec(compile(ast.Module(body=nodes, type_ignores=[]), path, "exec"), namespace)
 
 
-def xwd_pixels(path):
-    """The root window of an xwd file as (width, height, rows of (r, g, b)); with btv's window on this larger screen
-    xwd may write three bytes a pixel (24 bits per pixel) instead of four."""
-    data = open(path, "rb").read()
-    header = struct.unpack(">25I", data[:100])
-    size, version, _, _, width, height = header[:6]
-    byte_order, bpp, line = header[7], header[11], header[12]
-    masks = header[14:17]
-    colors = header[19]
-    if version != 7 or bpp not in (24, 32):
-        fail("unexpected xwd layout: version %d, %d bits per pixel" % (version, bpp))
-    pixels = data[size + colors * 12:]
-    step = bpp // 8
-    order = "little" if byte_order == 0 else "big"
-    shifts = [(m & -m).bit_length() - 1 for m in masks]
-    rows = []
-    for y in range(height):
-        row = pixels[y * line:y * line + width * step]
-        values = [int.from_bytes(row[x:x + step], order) for x in range(0, width * step, step)]
-        rows.append([tuple((v & m) >> s for m, s in zip(masks, shifts)) for v in values])
-    return width, height, rows
+def settle(frames=3, seconds=30):
+    """Waits until btv has run the frames from now on (by its count, written about once a second), so that the keys
+    and clicks sent before have been read and their answer drawn; a second without the count."""
+    first = frames_drawn()
+    if first is None:
+        time.sleep(1)
+        return
+    limit = guard(seconds)
+    while (frames_drawn() or 0) < first + frames:
+        if btv.poll() is not None:
+            fail("btv ended with %d while its frames were awaited; see %s" % (btv.returncode, log.name))
+        if limit.expired():
+            fail("btv ran no %d frames within %d s (%s)" % (frames, seconds, limit.tell()))
+        time.sleep(0.2)
+
+
+def wait_exit(what, seconds):
+    """btv's exit code once it ended by itself; fails once the guard of the seconds has expired."""
+    limit = guard(seconds)
+    while btv.poll() is None:
+        if limit.expired():
+            fail("%s did not end within %d s (%s)" % (what, seconds, limit.tell()))
+        time.sleep(1)
+    return btv.returncode
 
 
 def start_session(arguments=(), size=None, settings=None, prepare=None):
@@ -92,6 +95,7 @@ def start_btv(arguments=(), size=None):
                XDG_DATA_HOME=os.path.join(WORK, "home"), XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("SDL_VIDEODRIVER", None)
+    count_frames(env)
     log = open(os.path.join(WORK, "btv.log"), "a")
     width, height = size or (SCREEN_W, SCREEN_H)
     btv = subprocess.Popen([BTV, "-w", WORLD, "--no-fullscreen", "--width", str(width), "--height", str(height)] +

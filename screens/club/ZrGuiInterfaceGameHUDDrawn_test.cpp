@@ -227,8 +227,8 @@ TEST_F(HudToastDrawnTest, TheDayBarFollowsTheWorkPhaseAndTheTimeButtonsActThroug
     EXPECT_TRUE(Node(phase, "PlayBtn").m_bDisabled);
     EXPECT_EQ(heard.m_aFactors, (std::vector<u32>{8, 1}));
     ASSERT_FALSE(m_kScreen->IsLogicPaused());
-    EXPECT_TRUE(driver.Click("TimeFlowButton"));
+    EXPECT_TRUE(driver.Click("TimeFlowPanel.TimeFlowButton"));
     EXPECT_TRUE(m_kScreen->IsLogicPaused()) << "the time stops";
-    EXPECT_TRUE(driver.Click("TimeFlowButton"));
+    EXPECT_TRUE(driver.Click("TimeFlowPanel.TimeFlowButton"));
     EXPECT_FALSE(m_kScreen->IsLogicPaused()) << "and flows again";
 }

@@ -9,6 +9,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "app/ZrScreen.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/toasts/ZrToast.h"
@@ -24,6 +25,7 @@
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxValue.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -153,7 +155,9 @@ protected:
     void SetUp() override
     {
         ZrStartObjectModelForTests();
-        m_kLevel = new ZrLevel();
+        // The level stands on a screen of its own: the time-flow button pauses the screen's logic.
+        m_kScreen = new ZrScreen();
+        m_kLevel = new ZrLevel(m_kScreen.Get());
         m_kToasts = new ZrToastManager();
         ASSERT_TRUE(m_kLevel->AttachComponent(m_kToasts.Get()));
         m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
@@ -175,6 +179,7 @@ protected:
         }
     }
 
+    ZrRefPtr<ZrScreen> m_kScreen;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrToastManager> m_kToasts;
     ZrRefPtr<ZrGuiInterfaceGameHUD> m_kHud;
@@ -238,13 +243,17 @@ TEST_F(HudToastTest, AToastThatGoesMakesRoomForTheNextOne)
     EXPECT_EQ(m_kHud->GetToastSoundCount(), 1u) << "the list is no longer than before";
 }
 
+// The button's flag, the screen's logic pause it stands for, and (with the bundled layout) its frame.
 TEST_F(HudToastTest, TheTimeFlowButtonStopsAndRestartsTheTime)
 {
     EXPECT_TRUE(m_kHud->IsTimeFlowing());
+    EXPECT_FALSE(m_kScreen->IsLogicPaused());
     m_kHud->OnTimeFlowClicked();
     EXPECT_FALSE(m_kHud->IsTimeFlowing());
+    EXPECT_TRUE(m_kScreen->IsLogicPaused());
     m_kHud->OnTimeFlowClicked();
     EXPECT_TRUE(m_kHud->IsTimeFlowing());
+    EXPECT_FALSE(m_kScreen->IsLogicPaused());
 }
 
 TEST_F(HudToastTest, PlayAndFastRaiseTheirFactors)
@@ -315,11 +324,21 @@ TEST_F(HudLayoutsTest, TheBundledLayoutsBindEveryWidgetAndTheirButtonsReachTheHu
         button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
     }
     EXPECT_EQ(heard, (std::vector<u32>{8, 1}));
-    // "TimeFlowButton" stops the time.
+    // "TimeFlowButton" stops the time and shows its paused frame; a second click shows the flowing one again.
     auto* flow = ZrRttiKindCast<ZrGuiButton>(phase->FindChildByName(ZrConstString8("TimeFlowButton"), true));
     ASSERT_TRUE(flow);
+    ZrFxMovieView* view = phase->GetFlashMovie() ? phase->GetFlashMovie()->GetView() : nullptr;
+    ASSERT_TRUE(view);
+    const i32 node = view->FindPath("_root.TimeFlowPanel.TimeFlowButton");
+    ASSERT_GE(node, 0);
+    const u32 flowing = view->GetNodeFrame(u32(node));
     flow->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
     EXPECT_FALSE(m_kHud->IsTimeFlowing());
+    const u32 paused = view->GetNodeFrame(u32(node));
+    EXPECT_NE(paused, flowing) << "the paused frame";
+    flow->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_TRUE(m_kHud->IsTimeFlowing());
+    EXPECT_EQ(view->GetNodeFrame(u32(node)), flowing);
 }
 
 // A toast's pop-up is a small stage: left at the whole screen it would be fitted to it, its picture and close button
