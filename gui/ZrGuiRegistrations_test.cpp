@@ -268,6 +268,6 @@ TEST_F(GuiRegistrationsTest, TheAnimationKeyTypesAreRegisteredAtStartAndASecondF
     EXPECT_EQ(registered, 21u);
     EXPECT_FALSE(EnAnimationKey::RegisterRotEuler());
     EnAnimationKey::RegisterAll();
-    EXPECT_EQ(EnAnimationKey::GetKeySize(EnAnimationKey::ROTATION_KEY, EnAnimationKey::EULER), 72u);
+    EXPECT_EQ(EnAnimationKey::GetKeySize(EnAnimationKey::ROTATION_KEY, EnAnimationKey::EULER), sizeof(EnEulerRotKey));
     EXPECT_EQ(EnAnimationKey::GetKeySize(EnAnimationKey::BOOL_KEY, EnAnimationKey::STEP), 8u);
 }
