@@ -1019,6 +1019,12 @@ EN_ANIMATION_KEY_REGISTER(RegisterBoolStep, BOOL_KEY, STEP, (Plain<EnBoolKey, ST
 
 #undef EN_ANIMATION_KEY_REGISTER
 
+namespace
+{
+// The table is whole before any key is used; the other users' runs change nothing.
+const bool s_bAllRegistered = (EnAnimationKey::RegisterAll(), true);
+} // namespace
+
 void EnAnimationKey::RegisterAll()
 {
     RegisterFloatNoInterp();

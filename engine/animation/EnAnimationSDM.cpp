@@ -1,7 +1,9 @@
 // EnAnimationSDM: registration of the animation library with the static data manager and the scene-file loader.
 #include "engine/animation/EnAnimationSDM.h"
 
+#include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnSequenceData.h"
+#include "engine/animation/EnTransformData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/main/EnStream.h"
 
@@ -11,6 +13,19 @@ u32 s_uRegistrations = 0;
 bool s_bInitialized = false;
 // Older files name the transform controller by its former name.
 const char* const TRANSFORM_NAMES[] = {"EnTransformController", "EnKeyframeController"};
+
+// The create functions of the library's streamable classes; older names create their present classes.
+const struct
+{
+    const char* m_pcName;
+    EnCreateFunction m_pfnCreate;
+} CLASSES[] = {
+    {"EnSequenceData", &EnSequenceData::CreateObject},   {"EnFloatData", &EnFloatData::CreateObject},
+    {"EnPosData", &EnPosData::CreateObject},             {"EnRotData", &EnRotData::CreateObject},
+    {"EnColorData", &EnColorData::CreateObject},         {"EnBoolData", &EnBoolData::CreateObject},
+    {"EnVisData", &EnBoolData::CreateObject},            {"EnTransformData", &EnTransformData::CreateObject},
+    {"EnKeyframeData", &EnTransformData::CreateObject},
+};
 } // namespace
 
 EnAnimationSDM::EnAnimationSDM()
@@ -26,7 +41,8 @@ void EnAnimationSDM::Init()
     s_bInitialized = true;
     for (const char* pcName : TRANSFORM_NAMES)
         EnStream::RegisterCreateFunction(pcName, &EnTransformController::CreateObject);
-    EnStream::RegisterCreateFunction("EnSequenceData", &EnSequenceData::CreateObject);
+    for (const auto& kClass : CLASSES)
+        EnStream::RegisterCreateFunction(kClass.m_pcName, kClass.m_pfnCreate);
 }
 
 void EnAnimationSDM::Shutdown()
@@ -35,7 +51,8 @@ void EnAnimationSDM::Shutdown()
         return;
     for (const char* pcName : TRANSFORM_NAMES)
         EnStream::UnregisterCreateFunction(pcName);
-    EnStream::UnregisterCreateFunction("EnSequenceData");
+    for (const auto& kClass : CLASSES)
+        EnStream::UnregisterCreateFunction(kClass.m_pcName);
     s_bInitialized = false;
 }
 
