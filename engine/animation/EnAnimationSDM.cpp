@@ -2,6 +2,7 @@
 #include "engine/animation/EnAnimationSDM.h"
 
 #include "engine/animation/EnKeyData.h"
+#include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformData.h"
 #include "engine/animation/EnTransformController.h"
@@ -25,6 +26,13 @@ const struct
     {"EnColorData", &EnColorData::CreateObject},         {"EnBoolData", &EnBoolData::CreateObject},
     {"EnVisData", &EnBoolData::CreateObject},            {"EnTransformData", &EnTransformData::CreateObject},
     {"EnKeyframeData", &EnTransformData::CreateObject},
+    {"EnTransformInterpolator", &EnTransformInterpolator::CreateObject},
+    {"EnQuaternionInterpolator", &EnQuaternionInterpolator::CreateObject},
+    {"EnPoint3Interpolator", &EnPoint3Interpolator::CreateObject},
+    {"EnFloatInterpolator", &EnFloatInterpolator::CreateObject},
+    {"EnColorInterpolator", &EnColorInterpolator::CreateObject},
+    {"EnBoolInterpolator", &EnBoolInterpolator::CreateObject},
+    {"EnBoolTimelineInterpolator", &EnBoolTimelineInterpolator::CreateObject},
 };
 } // namespace
 
