@@ -1,6 +1,7 @@
 // EnAnimationSDM: registration of the animation library with the static data manager and the scene-file loader.
 #include "engine/animation/EnAnimationSDM.h"
 
+#include "engine/animation/EnBSplineData.h"
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnSequenceData.h"
@@ -33,6 +34,8 @@ const struct
     {"EnColorInterpolator", &EnColorInterpolator::CreateObject},
     {"EnBoolInterpolator", &EnBoolInterpolator::CreateObject},
     {"EnBoolTimelineInterpolator", &EnBoolTimelineInterpolator::CreateObject},
+    {"EnBSplineData", &EnBSplineData::CreateObject},
+    {"EnBSplineBasisData", &EnBSplineBasisData::CreateObject},
 };
 } // namespace
 
