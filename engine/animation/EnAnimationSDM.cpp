@@ -2,6 +2,7 @@
 #include "engine/animation/EnAnimationSDM.h"
 
 #include "engine/animation/EnBSplineData.h"
+#include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnSequenceData.h"
@@ -36,6 +37,12 @@ const struct
     {"EnBoolTimelineInterpolator", &EnBoolTimelineInterpolator::CreateObject},
     {"EnBSplineData", &EnBSplineData::CreateObject},
     {"EnBSplineBasisData", &EnBSplineBasisData::CreateObject},
+    {"EnBlendTransformInterpolator", &EnBlendTransformInterpolator::CreateObject},
+    {"EnBlendQuaternionInterpolator", &EnBlendQuaternionInterpolator::CreateObject},
+    {"EnBlendPoint3Interpolator", &EnBlendPoint3Interpolator::CreateObject},
+    {"EnBlendFloatInterpolator", &EnBlendFloatInterpolator::CreateObject},
+    {"EnBlendColorInterpolator", &EnBlendColorInterpolator::CreateObject},
+    {"EnBlendBoolInterpolator", &EnBlendBoolInterpolator::CreateObject},
 };
 } // namespace
 
