@@ -23,7 +23,8 @@ const struct
     const char* m_pcName;
     EnCreateFunction m_pfnCreate;
 } CLASSES[] = {
-    {"EnSequenceData", &EnSequenceData::CreateObject},   {"EnFloatData", &EnFloatData::CreateObject},
+    {"EnSequenceData", &EnSequenceData::CreateObject},   {"EnControllerSequence", &EnSequenceData::CreateObject},
+    {"EnFloatData", &EnFloatData::CreateObject},
     {"EnPosData", &EnPosData::CreateObject},             {"EnRotData", &EnRotData::CreateObject},
     {"EnColorData", &EnColorData::CreateObject},         {"EnBoolData", &EnBoolData::CreateObject},
     {"EnVisData", &EnBoolData::CreateObject},            {"EnTransformData", &EnTransformData::CreateObject},
@@ -44,7 +45,30 @@ const struct
     {"EnBlendColorInterpolator", &EnBlendColorInterpolator::CreateObject},
     {"EnBlendBoolInterpolator", &EnBlendBoolInterpolator::CreateObject},
 };
+
+const char* const CONSTANT_TEXTS[EnAnimationSDM::CONSTANT_NAME_COUNT] = {
+    "EnFlipController", "EnGeomMorpherController", "EnMorphWeightsController", "EnPSEmitParticlesCtlr",
+    "EnTransformController", "BirthRate", "EmitterActive", " NonAccum", "start", "end", "morph:"};
+EnFixedString s_akConstantNames[EnAnimationSDM::CONSTANT_NAME_COUNT];
+u32 s_uNonAccumLength = 0;
+u32 s_uMorphLength = 0;
 } // namespace
+
+const EnFixedString& EnAnimationSDM::GetConstantName(EConstantName eName)
+{
+    static const EnFixedString s_kNull;
+    return eName < CONSTANT_NAME_COUNT ? s_akConstantNames[eName] : s_kNull;
+}
+
+u32 EnAnimationSDM::GetNonAccumSuffixLength()
+{
+    return s_uNonAccumLength;
+}
+
+u32 EnAnimationSDM::GetMorphPrefixLength()
+{
+    return s_uMorphLength;
+}
 
 EnAnimationSDM::EnAnimationSDM()
 {
@@ -61,6 +85,10 @@ void EnAnimationSDM::Init()
         EnStream::RegisterCreateFunction(pcName, &EnTransformController::CreateObject);
     for (const auto& kClass : CLASSES)
         EnStream::RegisterCreateFunction(kClass.m_pcName, kClass.m_pfnCreate);
+    for (u32 i = 0; i < CONSTANT_NAME_COUNT; ++i)
+        s_akConstantNames[i] = CONSTANT_TEXTS[i];
+    s_uNonAccumLength = 9;
+    s_uMorphLength = 6;
 }
 
 void EnAnimationSDM::Shutdown()
@@ -71,6 +99,9 @@ void EnAnimationSDM::Shutdown()
         EnStream::UnregisterCreateFunction(pcName);
     for (const auto& kClass : CLASSES)
         EnStream::UnregisterCreateFunction(kClass.m_pcName);
+    for (EnFixedString& kName : s_akConstantNames)
+        kName = EnFixedString();
+    s_uNonAccumLength = s_uMorphLength = 0;
     s_bInitialized = false;
 }
 
