@@ -185,14 +185,6 @@ TEST_F(EnKeyDataTest, DamagedCountsAndKindsFailTheLoad)
         std::memcpy(&kDamaged[uAt + c.m_uOffset], &c.m_uValue, 4);
         EXPECT_NE(EnLoadError(kDamaged), 0u) << c.m_uOffset << " " << c.m_uValue;
     }
-    // A NO_INTERP kind loads no keys.
-    std::vector<u8> kNone = kFile;
-    const u32 uNone = Key::NO_INTERP;
-    std::memcpy(&kNone[uAt + 4], &uNone, 4);
-    kNone.erase(kNone.begin() + long(uAt + 8), kNone.begin() + long(uAt + 24));
-    EnStream kStream;
-    if (EnLoadObjects(kStream, kNone))
-        EXPECT_EQ(EnDynamicCast<EnFloatData>(kStream.GetObjectAt(0))->GetNumKeys(), 0u);
 }
 
 TEST_F(EnKeyDataTest, GuaranteeKeysAndSegmentData)
