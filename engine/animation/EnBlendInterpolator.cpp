@@ -505,70 +505,110 @@ const EnPoint3 INVALID_P(UNSET, UNSET, UNSET);
 const EnColorA INVALID_C(UNSET, UNSET, UNSET, UNSET);
 } // namespace
 
-// Transform: no stored value.
-#define CopyValue(k) (void)(k)
-#define LoadValue(s) (void)(s)
-#define SaveValue(s) (void)(s)
-#define EqualValue(k) ((void)(k), true)
 EN_IMPLEMENT_BLEND_CLASS(EnBlendTransformInterpolator)
-#undef CopyValue
-#undef LoadValue
-#undef SaveValue
-#undef EqualValue
-
-#define CopyValue(k) ((k).m_kQuaternionValue = m_kQuaternionValue)
-#define LoadValue(s) Read4(s, m_kQuaternionValue.m_fW, m_kQuaternionValue.m_fX, m_kQuaternionValue.m_fY, m_kQuaternionValue.m_fZ)
-#define SaveValue(s) Write4(s, m_kQuaternionValue.m_fW, m_kQuaternionValue.m_fX, m_kQuaternionValue.m_fY, m_kQuaternionValue.m_fZ)
-#define EqualValue(k) ((k).m_kQuaternionValue == m_kQuaternionValue)
 EN_IMPLEMENT_BLEND_CLASS(EnBlendQuaternionInterpolator)
-#undef CopyValue
-#undef LoadValue
-#undef SaveValue
-#undef EqualValue
-
-#define CopyValue(k) ((k).m_kPoint3Value = m_kPoint3Value, (k).m_bValidValue = m_bValidValue)
-#define LoadValue(s)                                                                                               \
-    (s.Read(m_kPoint3Value.m_fX), s.Read(m_kPoint3Value.m_fY), s.Read(m_kPoint3Value.m_fZ),                         \
-     m_bValidValue = !(m_kPoint3Value == INVALID_P))
-#define SaveValue(s) (s.Write(m_kPoint3Value.m_fX), s.Write(m_kPoint3Value.m_fY), s.Write(m_kPoint3Value.m_fZ))
-#define EqualValue(k) ((k).m_kPoint3Value == m_kPoint3Value)
 EN_IMPLEMENT_BLEND_CLASS(EnBlendPoint3Interpolator)
-#undef CopyValue
-#undef LoadValue
-#undef SaveValue
-#undef EqualValue
-
-#define CopyValue(k) ((k).m_fFloatValue = m_fFloatValue)
-#define LoadValue(s) s.Read(m_fFloatValue)
-#define SaveValue(s) s.Write(m_fFloatValue)
-#define EqualValue(k) ((k).m_fFloatValue == m_fFloatValue)
 EN_IMPLEMENT_BLEND_CLASS(EnBlendFloatInterpolator)
-#undef CopyValue
-#undef LoadValue
-#undef SaveValue
-#undef EqualValue
-
-#define CopyValue(k) ((k).m_kColorValue = m_kColorValue, (k).m_bValidValue = m_bValidValue)
-#define LoadValue(s)                                                                                               \
-    (Read4(s, m_kColorValue.m_fR, m_kColorValue.m_fG, m_kColorValue.m_fB, m_kColorValue.m_fA),                      \
-     m_bValidValue = !(m_kColorValue == INVALID_C))
-#define SaveValue(s) Write4(s, m_kColorValue.m_fR, m_kColorValue.m_fG, m_kColorValue.m_fB, m_kColorValue.m_fA)
-#define EqualValue(k) ((k).m_kColorValue == m_kColorValue)
 EN_IMPLEMENT_BLEND_CLASS(EnBlendColorInterpolator)
-#undef CopyValue
-#undef LoadValue
-#undef SaveValue
-#undef EqualValue
-
-#define CopyValue(k) ((k).m_bBoolValue = m_bBoolValue)
-#define LoadValue(s) s.Read(m_bBoolValue)
-#define SaveValue(s) s.Write(m_bBoolValue)
-#define EqualValue(k) ((k).m_bBoolValue == m_bBoolValue)
 EN_IMPLEMENT_BLEND_CLASS(EnBlendBoolInterpolator)
-#undef CopyValue
-#undef LoadValue
-#undef SaveValue
-#undef EqualValue
+
+// A transform blend stores no value.
+void EnBlendTransformInterpolator::CopyValue(EnBlendTransformInterpolator&) const {}
+void EnBlendTransformInterpolator::LoadValue(EnStream&) {}
+void EnBlendTransformInterpolator::SaveValue(EnStream&) const {}
+bool EnBlendTransformInterpolator::EqualValue(const EnBlendTransformInterpolator&) const
+{
+    return true;
+}
+
+void EnBlendQuaternionInterpolator::CopyValue(EnBlendQuaternionInterpolator& k) const
+{
+    k.m_kQuaternionValue = m_kQuaternionValue;
+}
+void EnBlendQuaternionInterpolator::LoadValue(EnStream& s)
+{
+    Read4(s, m_kQuaternionValue.m_fW, m_kQuaternionValue.m_fX, m_kQuaternionValue.m_fY, m_kQuaternionValue.m_fZ);
+}
+void EnBlendQuaternionInterpolator::SaveValue(EnStream& s) const
+{
+    Write4(s, m_kQuaternionValue.m_fW, m_kQuaternionValue.m_fX, m_kQuaternionValue.m_fY, m_kQuaternionValue.m_fZ);
+}
+bool EnBlendQuaternionInterpolator::EqualValue(const EnBlendQuaternionInterpolator& k) const
+{
+    return k.m_kQuaternionValue == m_kQuaternionValue;
+}
+
+void EnBlendPoint3Interpolator::CopyValue(EnBlendPoint3Interpolator& k) const
+{
+    k.m_kPoint3Value = m_kPoint3Value;
+    k.m_bValidValue = m_bValidValue;
+}
+void EnBlendPoint3Interpolator::LoadValue(EnStream& s)
+{
+    s.Read(m_kPoint3Value.m_fX), s.Read(m_kPoint3Value.m_fY), s.Read(m_kPoint3Value.m_fZ);
+    m_bValidValue = !(m_kPoint3Value == INVALID_P);
+}
+void EnBlendPoint3Interpolator::SaveValue(EnStream& s) const
+{
+    s.Write(m_kPoint3Value.m_fX), s.Write(m_kPoint3Value.m_fY), s.Write(m_kPoint3Value.m_fZ);
+}
+bool EnBlendPoint3Interpolator::EqualValue(const EnBlendPoint3Interpolator& k) const
+{
+    return k.m_kPoint3Value == m_kPoint3Value;
+}
+
+void EnBlendFloatInterpolator::CopyValue(EnBlendFloatInterpolator& k) const
+{
+    k.m_fFloatValue = m_fFloatValue;
+}
+void EnBlendFloatInterpolator::LoadValue(EnStream& s)
+{
+    s.Read(m_fFloatValue);
+}
+void EnBlendFloatInterpolator::SaveValue(EnStream& s) const
+{
+    s.Write(m_fFloatValue);
+}
+bool EnBlendFloatInterpolator::EqualValue(const EnBlendFloatInterpolator& k) const
+{
+    return k.m_fFloatValue == m_fFloatValue;
+}
+
+void EnBlendColorInterpolator::CopyValue(EnBlendColorInterpolator& k) const
+{
+    k.m_kColorValue = m_kColorValue;
+    k.m_bValidValue = m_bValidValue;
+}
+void EnBlendColorInterpolator::LoadValue(EnStream& s)
+{
+    Read4(s, m_kColorValue.m_fR, m_kColorValue.m_fG, m_kColorValue.m_fB, m_kColorValue.m_fA);
+    m_bValidValue = !(m_kColorValue == INVALID_C);
+}
+void EnBlendColorInterpolator::SaveValue(EnStream& s) const
+{
+    Write4(s, m_kColorValue.m_fR, m_kColorValue.m_fG, m_kColorValue.m_fB, m_kColorValue.m_fA);
+}
+bool EnBlendColorInterpolator::EqualValue(const EnBlendColorInterpolator& k) const
+{
+    return k.m_kColorValue == m_kColorValue;
+}
+
+void EnBlendBoolInterpolator::CopyValue(EnBlendBoolInterpolator& k) const
+{
+    k.m_bBoolValue = m_bBoolValue;
+}
+void EnBlendBoolInterpolator::LoadValue(EnStream& s)
+{
+    s.Read(m_bBoolValue);
+}
+void EnBlendBoolInterpolator::SaveValue(EnStream& s) const
+{
+    s.Write(m_bBoolValue);
+}
+bool EnBlendBoolInterpolator::EqualValue(const EnBlendBoolInterpolator& k) const
+{
+    return k.m_bBoolValue == m_bBoolValue;
+}
 
 #undef EN_IMPLEMENT_BLEND_CLASS
 

@@ -134,7 +134,12 @@ protected:
         void GetViewerStrings(EnViewerStringArray* pkStrings) override;                                            \
                                                                                                                    \
     private:                                                                                                       \
-        bool Blended(f32 fTime, EnObjectNET* pkTarget, valueType& kValue);
+        bool Blended(f32 fTime, EnObjectNET* pkTarget, valueType& kValue);                                         \
+        /* The stored value, after the base's part. */                                                             \
+        void CopyValue(className& k) const;                                                                        \
+        void LoadValue(EnStream& kStream);                                                                         \
+        void SaveValue(EnStream& kStream) const;                                                                   \
+        bool EqualValue(const className& k) const;
 
 EN_DECLARE_BLEND_INTERPOLATOR(EnBlendTransformInterpolator, EnQuatTransform, IsTransformValueSupported)
 };
