@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <utility>
 
 namespace
@@ -87,11 +88,12 @@ TEST_F(EnAnimationKeyOps, FloatValueAtSearchesFromTheLastIndexAndClampsAtTheEnds
         f32 m_fTime, m_fValue;
         u32 m_uStartIdx, m_uLastIdx;
     } cases[] = {
-        {linear, Key::LINEAR, 0.25f, 2.5f, 0, 0},  {linear, Key::LINEAR, 1.0f, 10.0f, 0, 1},
+        {linear, Key::LINEAR, 0.25f, 2.5f, 0, 0},  {linear, Key::LINEAR, 1.0f, 10.0f, 0, 0},
         {linear, Key::LINEAR, 0.25f, 2.5f, 1, 0},  {linear, Key::LINEAR, 5.0f, 10.0f, 0, 1},
         {linear, Key::LINEAR, -1.0f, 0.0f, 1, 0},  {step, Key::STEP, 0.0f, 1.0f, 0, 0},
-        {step, Key::STEP, 0.999f, 1.0f, 0, 0},     {step, Key::STEP, 1.0f, 2.0f, 0, 1},
+        {step, Key::STEP, 0.999f, 1.0f, 0, 0},     {step, Key::STEP, 1.0f, 2.0f, 0, 0},
         {step, Key::STEP, 7.0f, 2.0f, 0, 1},
+        {linear, Key::LINEAR, std::nanf(""), 0.0f, 1, 0},
     };
     for (const auto& c : cases) {
         u32 uLast = c.m_uStartIdx;

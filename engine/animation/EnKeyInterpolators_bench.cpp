@@ -2,6 +2,7 @@
 // quaternion interpolators at 25 Hz over the sequence, against a plain loop over the same key arrays doing the same
 // bracket search from the last index and EnQuaternion::Slerp. The goal: the interpolators at most 1.5x the loop.
 #include "engine/animation/EnKeyInterpolators.h"
+#include "tests/EnBenchEngineStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +32,7 @@ EnRotData* Channel(u32 c)
 
 void BM_RotationChannelsInterpolators(benchmark::State& state)
 {
+    EnBenchStartEngine();
     std::vector<EnPointer<EnQuaternionInterpolator>> kInterps;
     for (u32 c = 0; c < CHANNELS; ++c) {
         kInterps.emplace_back(new EnQuaternionInterpolator);
@@ -47,6 +49,7 @@ void BM_RotationChannelsInterpolators(benchmark::State& state)
 
 void BM_RotationChannelsPlainLoop(benchmark::State& state)
 {
+    EnBenchStartEngine();
     std::vector<EnPointer<EnRotData>> kData;
     std::vector<u32> kLast(CHANNELS, 0);
     for (u32 c = 0; c < CHANNELS; ++c)
