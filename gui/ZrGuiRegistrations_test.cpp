@@ -264,10 +264,17 @@ TEST_F(GuiRegistrationsTest, TheAnimationKeyTypesAreRegisteredAtStartAndASecondF
     u32 registered = 0;
     for (u32 content = 0; content < EnAnimationKey::CONTENT_COUNT; ++content)
         for (u32 type = 0; type < EnAnimationKey::TYPE_COUNT; ++type)
-            registered += EnAnimationKey::IsRegistered(content, type) ? 1 : 0;
+            if (EnAnimationKey::IsRegistered(content, type)) {
+                ++registered;
+                // Every registered cell carries its key operations, not only its size.
+                const EnAnimationKey::Cell& kCell = EnAnimationKey::GetCell(content, type);
+                EXPECT_TRUE(kCell.m_pfnInterpolate && kCell.m_pfnKeysEqual && kCell.m_pfnNewArray &&
+                            kCell.m_pfnLoadKeys && kCell.m_pfnSaveKeys)
+                    << content << " " << type;
+            }
     EXPECT_EQ(registered, 21u);
     EXPECT_FALSE(EnAnimationKey::RegisterRotEuler());
     EnAnimationKey::RegisterAll();
-    EXPECT_EQ(EnAnimationKey::GetKeySize(EnAnimationKey::ROTATION_KEY, EnAnimationKey::EULER), 72u);
+    EXPECT_EQ(EnAnimationKey::GetKeySize(EnAnimationKey::ROTATION_KEY, EnAnimationKey::EULER), sizeof(EnEulerRotKey));
     EXPECT_EQ(EnAnimationKey::GetKeySize(EnAnimationKey::BOOL_KEY, EnAnimationKey::STEP), 8u);
 }

@@ -1,7 +1,12 @@
 // EnAnimationSDM: registration of the animation library with the static data manager and the scene-file loader.
 #include "engine/animation/EnAnimationSDM.h"
 
+#include "engine/animation/EnBSplineData.h"
+#include "engine/animation/EnBlendInterpolator.h"
+#include "engine/animation/EnKeyData.h"
+#include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnSequenceData.h"
+#include "engine/animation/EnTransformData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/main/EnStream.h"
 
@@ -11,7 +16,59 @@ u32 s_uRegistrations = 0;
 bool s_bInitialized = false;
 // Older files name the transform controller by its former name.
 const char* const TRANSFORM_NAMES[] = {"EnTransformController", "EnKeyframeController"};
+
+// The create functions of the library's streamable classes; older names create their present classes.
+const struct
+{
+    const char* m_pcName;
+    EnCreateFunction m_pfnCreate;
+} CLASSES[] = {
+    {"EnSequenceData", &EnSequenceData::CreateObject},   {"EnControllerSequence", &EnSequenceData::CreateObject},
+    {"EnFloatData", &EnFloatData::CreateObject},
+    {"EnPosData", &EnPosData::CreateObject},             {"EnRotData", &EnRotData::CreateObject},
+    {"EnColorData", &EnColorData::CreateObject},         {"EnBoolData", &EnBoolData::CreateObject},
+    {"EnVisData", &EnBoolData::CreateObject},            {"EnTransformData", &EnTransformData::CreateObject},
+    {"EnKeyframeData", &EnTransformData::CreateObject},
+    {"EnTransformInterpolator", &EnTransformInterpolator::CreateObject},
+    {"EnQuaternionInterpolator", &EnQuaternionInterpolator::CreateObject},
+    {"EnPoint3Interpolator", &EnPoint3Interpolator::CreateObject},
+    {"EnFloatInterpolator", &EnFloatInterpolator::CreateObject},
+    {"EnColorInterpolator", &EnColorInterpolator::CreateObject},
+    {"EnBoolInterpolator", &EnBoolInterpolator::CreateObject},
+    {"EnBoolTimelineInterpolator", &EnBoolTimelineInterpolator::CreateObject},
+    {"EnBSplineData", &EnBSplineData::CreateObject},
+    {"EnBSplineBasisData", &EnBSplineBasisData::CreateObject},
+    {"EnBlendTransformInterpolator", &EnBlendTransformInterpolator::CreateObject},
+    {"EnBlendQuaternionInterpolator", &EnBlendQuaternionInterpolator::CreateObject},
+    {"EnBlendPoint3Interpolator", &EnBlendPoint3Interpolator::CreateObject},
+    {"EnBlendFloatInterpolator", &EnBlendFloatInterpolator::CreateObject},
+    {"EnBlendColorInterpolator", &EnBlendColorInterpolator::CreateObject},
+    {"EnBlendBoolInterpolator", &EnBlendBoolInterpolator::CreateObject},
+};
+
+const char* const CONSTANT_TEXTS[EnAnimationSDM::CONSTANT_NAME_COUNT] = {
+    "EnFlipController", "EnGeomMorpherController", "EnMorphWeightsController", "EnPSEmitParticlesCtlr",
+    "EnTransformController", "BirthRate", "EmitterActive", " NonAccum", "start", "end", "morph:"};
+EnFixedString s_akConstantNames[EnAnimationSDM::CONSTANT_NAME_COUNT];
+u32 s_uNonAccumLength = 0;
+u32 s_uMorphLength = 0;
 } // namespace
+
+const EnFixedString& EnAnimationSDM::GetConstantName(EConstantName eName)
+{
+    static const EnFixedString s_kNull;
+    return eName < CONSTANT_NAME_COUNT ? s_akConstantNames[eName] : s_kNull;
+}
+
+u32 EnAnimationSDM::GetNonAccumSuffixLength()
+{
+    return s_uNonAccumLength;
+}
+
+u32 EnAnimationSDM::GetMorphPrefixLength()
+{
+    return s_uMorphLength;
+}
 
 EnAnimationSDM::EnAnimationSDM()
 {
@@ -26,7 +83,12 @@ void EnAnimationSDM::Init()
     s_bInitialized = true;
     for (const char* pcName : TRANSFORM_NAMES)
         EnStream::RegisterCreateFunction(pcName, &EnTransformController::CreateObject);
-    EnStream::RegisterCreateFunction("EnSequenceData", &EnSequenceData::CreateObject);
+    for (const auto& kClass : CLASSES)
+        EnStream::RegisterCreateFunction(kClass.m_pcName, kClass.m_pfnCreate);
+    for (u32 i = 0; i < CONSTANT_NAME_COUNT; ++i)
+        s_akConstantNames[i] = CONSTANT_TEXTS[i];
+    s_uNonAccumLength = 9;
+    s_uMorphLength = 6;
 }
 
 void EnAnimationSDM::Shutdown()
@@ -35,7 +97,11 @@ void EnAnimationSDM::Shutdown()
         return;
     for (const char* pcName : TRANSFORM_NAMES)
         EnStream::UnregisterCreateFunction(pcName);
-    EnStream::UnregisterCreateFunction("EnSequenceData");
+    for (const auto& kClass : CLASSES)
+        EnStream::UnregisterCreateFunction(kClass.m_pcName);
+    for (EnFixedString& kName : s_akConstantNames)
+        kName = EnFixedString();
+    s_uNonAccumLength = s_uMorphLength = 0;
     s_bInitialized = false;
 }
 

@@ -1,0 +1,59 @@
+// Animation library start tests: one library record however many registration objects, the older stream names, and
+// Init, Shutdown, Init registering the names and constant names again.
+#include "engine/animation/EnAnimationSDM.h"
+#include "engine/animation/EnKeyData.h"
+#include "engine/animation/EnSequenceData.h"
+#include "engine/animation/EnTransformController.h"
+#include "engine/animation/EnTransformData.h"
+#include "engine/main/EnStaticDataManager.h"
+#include "engine/main/EnStream.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(EnAnimationSDMTest, MoreRegistrationObjectsAddTheLibraryOnce)
+{
+    EnAnimationSDM kA, kB, kC;
+    u32 uRecords = 0;
+    for (u32 i = 0; i < EnStaticDataManager::GetLibraryCount(); ++i)
+        uRecords += std::strcmp(EnStaticDataManager::GetLibrary(i)->m_pcName, "EnAnimation") == 0 ? 1 : 0;
+    EXPECT_EQ(uRecords, 1u);
+}
+
+TEST(EnAnimationSDMTest, InitShutdownInitRegistersTheNamesAgain)
+{
+    EnTestEngineScope kEngine;
+    const struct
+    {
+        const char* m_pcName;
+        const EnRTTI* m_pkClass;
+    } cases[] = {
+        {"EnKeyframeData", &EnTransformData::ms_RTTI},
+        {"EnVisData", &EnBoolData::ms_RTTI},
+        {"EnControllerSequence", &EnSequenceData::ms_RTTI},
+        {"EnKeyframeController", &EnTransformController::ms_RTTI},
+    };
+    const bool bWasStarted = EnAnimationSDM::IsInitialized();
+    for (u32 uRound = 0; uRound < 2; ++uRound) {
+        EnAnimationSDM::Init();
+        for (const auto& c : cases) {
+            const EnCreateFunction pfnCreate = EnStream::FindCreateFunction(c.m_pcName);
+            ASSERT_TRUE(pfnCreate) << c.m_pcName;
+            EnPointer<EnObject> sp = pfnCreate(nullptr, 0);
+            EXPECT_EQ(sp->GetRTTI(), c.m_pkClass) << c.m_pcName;
+        }
+        EXPECT_STREQ(EnAnimationSDM::GetConstantName(EnAnimationSDM::NON_ACCUM_SUFFIX), " NonAccum");
+        EXPECT_EQ(EnAnimationSDM::GetNonAccumSuffixLength(), 9u);
+        EXPECT_STREQ(EnAnimationSDM::GetConstantName(EnAnimationSDM::MORPH_PREFIX), "morph:");
+        EXPECT_EQ(EnAnimationSDM::GetMorphPrefixLength(), 6u);
+        EnAnimationSDM::Shutdown();
+        EXPECT_EQ(EnStream::FindCreateFunction("EnKeyframeData"), nullptr);
+        for (u32 i = 0; i < EnAnimationSDM::CONSTANT_NAME_COUNT; ++i)
+            EXPECT_TRUE(EnAnimationSDM::GetConstantName(EnAnimationSDM::EConstantName(i)).IsNull()) << i;
+        EXPECT_EQ(EnAnimationSDM::GetMorphPrefixLength(), 0u);
+    }
+    if (bWasStarted)
+        EnAnimationSDM::Init();
+}
