@@ -96,6 +96,8 @@ TEST(DivergenceCheckManager, AReplayOfTheRecordedRunLogsOnlyTheEndOfTheFile)
 
 TEST(DivergenceCheckManager, AFilePathThatLeavesTheUserFolderIsRefusedForTheDefault)
 {
+    // The match level starts the logger whose ring the refusals are counted in.
+    ZrTestMatchLevel world;
     ZrPath folder;
     ASSERT_TRUE(ZrFileSystem::GetAbsolutePath(ZrFileSystem::GetUserSavesRoot(), folder));
     const std::u16string cases[] = {u"../x.bin", u"a\\..\\..\\x.bin", u"/tmp/x.bin", u"\\x.bin", u"c:\\x.bin", u".."};

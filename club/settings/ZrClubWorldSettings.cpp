@@ -37,9 +37,6 @@ ZR_SETTING_FLOAT(g_fFloatInterfaceObserverCameraControllerCursorPullDeadzone,
 ZR_SETTING_FLOAT(g_fFloatInterfaceObserverCameraControllerMaxCursorPullDistance,
     "ZR_FLOAT_INTERFACE_OBSERVER_CAMERA_CONTROLLER_MAX_CURSOR_PULL_DISTANCE",
     ZrSettings::CATEGORY_TUNABLE, 0.018f);
-ZR_SETTING_FLOAT(g_fFloatInterfacePressConferenceCameraControllerMaxCursorPullDistanceInPressmode,
-    "ZR_FLOAT_INTERFACE_PRESS_CONFERENCE_CAMERA_CONTROLLER_MAX_CURSOR_PULL_DISTANCE_IN_PRESSMODE",
-    ZrSettings::CATEGORY_TUNABLE, 80.0f);
 ZR_SETTING_FLOAT(g_fFloatInterfaceObserverCameraControllerDefaultMinReactionTime,
     "ZR_FLOAT_INTERFACE_OBSERVER_CAMERA_CONTROLLER_DEFAULT_MIN_REACTION_TIME",
     ZrSettings::CATEGORY_TUNABLE, 1.0f);

@@ -9,7 +9,9 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
+#include "core/ZrLibraryModule.h"
 #include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiScrollingList.h"
 #include "screens/club/ZrGuiInterfaceCompetition.h"
@@ -423,7 +425,9 @@ TEST_F(CompetitionViewTest, StatisticsListsAndTheirCaps)
     empty.Refresh(ZrDbRowRef{0, 0});
     EXPECT_FALSE(empty.AreStepsEnabled());
 
-    // On its panel: an empty category says so over its list, a listed one hides the text.
+    // On its panel: an empty category says so over its list, a listed one hides the text. The widgets' kinds are
+    // the GUI module's, started as the game starts it.
+    ZrLibraryModule::Start(ZrGuiModule::Get());
     ZrRefPtr<ZrGuiPanel> panel(new ZrGuiPanel());
     auto* list = new ZrGuiScrollingList();
     list->SetName(ZrString8("StatisticsScrollingList"));

@@ -3,6 +3,8 @@
 // whole season every cup tie shows its winner and how it was decided.
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
+#include "core/ZrXmlConditionalFilter.h"
+#include "core/ZrXmlDocManager.h"
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadGroupData.h"
@@ -33,6 +35,11 @@ protected:
         // The rounds' names are the language's texts, as the game reads them.
         ZrString16 language;
         language.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Settings/Language/Competitions.xml");
+        // The file holds both languages under conditions, filtered as the game filters it.
+        ZrXmlDocManager* manager = ZrXmlDocManager::GetInstance();
+        ASSERT_NE(manager, nullptr);
+        ZrXmlCoreAppFilter::AddCoreConditions(manager->GetFilter());
+        manager->SetFilterEnabled(true);
         ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(language), ZrSettings::RIGHTS_LANGUAGE));
         ZrRandomizer::SeedAll();
         ZrWorldDescription description;
