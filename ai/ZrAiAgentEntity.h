@@ -1,38 +1,88 @@
-// ZrAiAgentEntity: a person of the club world driven by the agents' AI (staff, journalists, supporters): an entity
-// with its AI group labels ("Press", "Journalist", "Supporters", ...), which the directors ask it about, and its
-// planners in its gomap component; its behaviour lives in its person AI component.
+// ZrAiAgentEntity: the entity every AI-driven inhabitant of the club grounds is (staff, journalists, supporters,
+// vehicles): it creates and attaches its own path-finding, gomap, animation and AI components, carries the group
+// labels by which scripts, spawners and finders select it, sets up its planners and sends their messages.
 #pragma once
 
 #include "app/ZrEntity.h"
+#include "ai/ZrGomapComponent.h"
+#include "ai/ZrPathFindingComponent.h"
 #include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
 
 #include <vector>
 
 class ZrGomap;
-class ZrGomapComponent;
+class ZrGomapAttributesMap;
+class ZrGomapMessageManager;
+class ZrLevel;
 
 class ZrAiAgentEntity : public ZrEntity
 {
 public:
-    ZrAiAgentEntity() = default;
+    // Joins the group "Agent".
+    ZrAiAgentEntity();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     // The object when its class is ZrAiAgentEntity or derived from it, else null.
     static ZrAiAgentEntity* DynamicCast(ZrObject* object);
 
+    //--- own components: each created only while its member is null; attached in this order after the agent's own.
+    // The persons make and attach their AI and animation components themselves (PostCreate).
+    virtual void CreateOwnComponents();
+    // Every attachment is tried; false when one failed (a missing or already attached component is no failure).
+    virtual bool AttachOwnComponents();
+    // After the game director placed the agent.
+    virtual void OnPlaceChanged(ZrLabel8 place);
+    virtual void CreatePathFindingComponent();
+    virtual void CreateGomapComponent();
+
+    ZrPathFindingComponent* GetPathFindingComponent() const { return m_kPathFindingComponent.Get(); }
+
+    //--- groups, in insertion order, duplicates kept
     bool IsInGroup(ZrLabel8 group) const;
-    // Adds the label unless the agent carries it already.
     void AddGroupLabel(ZrLabel8 group);
-    void RemoveGroupLabel(ZrLabel8 group);
-    const std::vector<ZrLabel8>& GetGroups() const { return m_kGroups; }
-    // The main gomap of the agent's gomap component; null without one.
-    ZrGomap* GetGomap() const;
+    // Removes the first equal label; false when absent.
+    bool RemoveGroupLabel(ZrLabel8 group);
+    const std::vector<ZrLabel8>& GetGroupLabels() const { return m_aGroupLabels; }
+    const std::vector<ZrLabel8>& GetGroups() const { return m_aGroupLabels; }
+
+    //--- planners
+    // The gomap component's: the agent's own, else one attached to it.
     ZrGomapComponent* GetGomapComponent() const;
-    // The place the agent stands on; "Playground" until the agents' planner moves people between places.
+    // The main and idle gomaps of the gomap component; null without one.
+    ZrGomap* GetGomap() const;
+    ZrGomap* GetIdleGomap() const;
+    // Starts the main gomap with the behaviour unless it runs it already; then the component checks its content.
+    void InitialiseGomap(ZrLabel8 behaviour);
+    void InitialiseIdleGomap(ZrLabel8 behaviour);
+    void SetGomapSchedule(ZrLabel8 schedule);
+    // Status effects of the main gomap: kind 2 for the agent's own, kind 3 for a place's.
+    void AddGomapEffect(ZrLabel8 effect, bool flag);
+    void AddPlaceEffect(ZrLabel8 effect, bool flag);
+    // To the level object of that name label; false without a message manager, a level or such a receiver.
+    bool SendGomapMessage(ZrLabel8 receiver, ZrLabel8 message);
+    bool SendGomapMessageWithData(ZrLabel8 receiver, ZrLabel8 message, ZrGomapAttributesMap* data);
+    ZrGomapMessageManager* GetGomapMessageManager() const;
+
+    // The place the agent stands on; "Playground" until the game director keeps the agents' places.
     ZrLabel8 GetCurrentPlace() const { return m_kCurrentPlace; }
     void SetCurrentPlace(ZrLabel8 place) { m_kCurrentPlace = place; }
 
+    // Puts a reused agent back into play at the position: planners reset, no deferred operation, visible.
+    void ResetAt(const ZrVec3& position);
+
+    // The level of the agent's activity; null without one.
+    ZrLevel* GetAgentLevel() const;
+
+    std::vector<ZrLabel8> m_aGroupLabels;
+    // Counted, so that a component made but never attached is released with the agent (the components target
+    // holds its own reference once attached).
+    ZrRefPtr<ZrPathFindingComponent> m_kPathFindingComponent;
+    ZrRefPtr<ZrGomapComponent> m_kGomapComponent;
+
 private:
-    std::vector<ZrLabel8> m_kGroups;
     ZrLabel8 m_kCurrentPlace{"Playground"};
+
+    void InitialiseOne(ZrGomap* gomap, ZrLabel8 behaviour);
 };
