@@ -11,12 +11,23 @@
 #include "core/ZrRefPtr.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrPriorityCollection.h"
 
 #include <algorithm>
+#include <cfloat>
+
+ZR_SETTING_UINT(g_uOpaqueObjectsRenderPriorityDifference, "ZR_OPAQUE_OBJECTS_RENDER_PRIORITY_DIFFERENCE",
+                ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_FLOAT(g_fEmittanceMaxValue, "ZR_EMITTANCE_MAX_VALUE", ZrSettings::CATEGORY_TUNABLE, 3.0f);
 
 namespace
 {
@@ -44,6 +55,9 @@ void BuildAiAgentEntity(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<A, &A::GetIdleGomap>(type, "GetIdleGomap");
     ZrRttiRegisterMethod<A, &A::SendGomapMessage>(type, "SendGomapMessage");
     ZrRttiRegisterMethod<A, &A::SendGomapMessageWithData>(type, "SendGomapMessageWithData");
+    ZrRttiRegisterMethod<A, &A::IsFading>(type, "IsFading");
+    ZrRttiRegisterMethod<A, &A::StartFadeIn>(type, "StartFadeIn");
+    ZrRttiRegisterMethod<A, &A::StartFadeOut>(type, "StartFadeOut");
 }
 } // namespace
 
@@ -221,4 +235,233 @@ void ZrAiAgentEntity::ResetAt(const ZrVec3& position)
     if (ZrGomapComponent* gomaps = GetGomapComponent())
         gomaps->Reset();
     SetVisible(true);
+}
+
+//-----------------------------------------------------------------------------
+// Fading and glow
+//-----------------------------------------------------------------------------
+
+void ZrAiAgentEntity::ClearTransition()
+{
+    m_eFadeState = FADE_STATE_VISIBLE;
+    m_eRequestedFadeState = FADE_STATE_VISIBLE;
+    m_fFadeStartTime = 0.0f;
+    m_fFadeEndTime = 0.0f;
+}
+
+f32 ZrAiAgentEntity::Progress(f32 time) const
+{
+    const f32 length = m_fFadeEndTime - m_fFadeStartTime;
+    return length > 0.0f ? (time - m_fFadeStartTime) / length : 1.0f;
+}
+
+bool ZrAiAgentEntity::HasEnded(f32 time) const
+{
+    // A transition without length has ended at once.
+    return time - m_fFadeEndTime >= FLT_EPSILON || !(m_fFadeEndTime > m_fFadeStartTime);
+}
+
+void ZrAiAgentEntity::RebuildFadeMaterials()
+{
+    ZrModel* model = ZrRttiKindCast<ZrModel>(GetSceneObject());
+    if (!model) {
+        ZR_LOG_WARNING("%s", "Model cast failed.\n");
+        return;
+    }
+    m_aFadeMaterials.clear();
+    for (ZrMesh* mesh : model->GetMeshes()) {
+        ZrMaterial* material = mesh ? mesh->GetMaterial() : nullptr;
+        if (!material)
+            continue;
+        FadeMaterial record;
+        record.m_fAlpha = material->GetAlpha();
+        record.m_bAlphaBlending = material->IsAlphaBlendingEnabled();
+        record.m_iRenderPriority = mesh->GetEngineObject() ? ZrMesh::GetRenderPriority(mesh->GetEngineObject()) : 0;
+        record.m_kMesh = mesh;
+        m_aFadeMaterials.push_back(record);
+    }
+}
+
+void ZrAiAgentEntity::SetFadeAlpha(f32 factor)
+{
+    for (const FadeMaterial& record : m_aFadeMaterials) {
+        if (ZrMaterial* material = record.m_kMesh->GetMaterial())
+            material->SetAlpha(record.m_fAlpha * factor);
+    }
+}
+
+void ZrAiAgentEntity::SetFadeBlending(bool on)
+{
+    for (const FadeMaterial& record : m_aFadeMaterials) {
+        if (record.m_bAlphaBlending)
+            continue;
+        if (ZrMaterial* material = record.m_kMesh->GetMaterial())
+            material->SetAlphaBlendingEnabled(on);
+        if (EnAVObject* object = record.m_kMesh->GetEngineObject()) {
+            const i32 lowered = record.m_iRenderPriority - i32(g_uOpaqueObjectsRenderPriorityDifference);
+            ZrMesh::SetRenderPriority(object, on ? lowered : record.m_iRenderPriority);
+        }
+    }
+}
+
+void ZrAiAgentEntity::SetFadeProgress(f32 time, bool fadingIn)
+{
+    const f32 progress = Progress(time);
+    SetFadeAlpha(fadingIn ? progress : 1.0f - progress);
+}
+
+void ZrAiAgentEntity::SetEmittanceGlow(f32)
+{
+}
+
+void ZrAiAgentEntity::PokeGomaps()
+{
+    if (m_kGomapComponent)
+        m_kGomapComponent->Poke();
+}
+
+void ZrAiAgentEntity::ResetFadeForVisibility(bool visible)
+{
+    const bool settled = m_eFadeState == FADE_STATE_VISIBLE || m_eFadeState == FADE_STATE_HIDDEN;
+    if (!settled || m_eFadeState != m_eRequestedFadeState)
+        PokeGomaps();
+    m_fFadeStartTime = 0.0f;
+    m_fFadeEndTime = 0.0f;
+    m_eFadeState = m_eRequestedFadeState = visible ? FADE_STATE_VISIBLE : FADE_STATE_HIDDEN;
+}
+
+void ZrAiAgentEntity::SetVisible(bool visible)
+{
+    if (m_eFadeState == FADE_STATE_EMITTANCE_RISING || m_eFadeState == FADE_STATE_EMITTANCE_FALLING) {
+        ClearTransition();
+        SetEmittanceGlow(0.0f);
+    }
+    if (IsFading()) {
+        SetFadeBlending(false);
+        SetFadeAlpha(1.0f);
+    }
+    ResetFadeForVisibility(visible);
+    ZrEntity::SetVisible(visible);
+}
+
+void ZrAiAgentEntity::OnUpdate(ZrUpdateContext& context)
+{
+    ZrEntity::OnUpdate(context);
+    if (context.GetUpdateProcess())
+        UpdateFade(context.GetUpdateTime());
+}
+
+bool ZrAiAgentEntity::StartFadeIn(f32 duration)
+{
+    if (m_eFadeState == FADE_STATE_FADING_OUT) {
+        ZrEntity::SetVisible(false);
+        SetFadeAlpha(0.0f);
+        m_eFadeState = FADE_STATE_HIDDEN;
+    }
+    if (m_eFadeState != FADE_STATE_HIDDEN) {
+        PokeGomaps();
+        return false;
+    }
+    m_eRequestedFadeState = FADE_STATE_VISIBLE;
+    m_fFadeEndTime = duration;
+    return true;
+}
+
+bool ZrAiAgentEntity::StartFadeOut(f32 duration)
+{
+    if (m_eFadeState == FADE_STATE_FADING_IN) {
+        ZrEntity::SetVisible(true);
+        SetFadeAlpha(1.0f);
+        m_eFadeState = FADE_STATE_VISIBLE;
+    }
+    if (m_eFadeState != FADE_STATE_VISIBLE) {
+        PokeGomaps();
+        return false;
+    }
+    m_eRequestedFadeState = FADE_STATE_HIDDEN;
+    m_fFadeEndTime = duration;
+    return true;
+}
+
+bool ZrAiAgentEntity::StartEmittanceRise(f32 start, f32 duration)
+{
+    if (m_eFadeState == FADE_STATE_HIDDEN || IsFading())
+        return false;
+    m_fFadeStartTime = start;
+    m_eFadeState = m_eRequestedFadeState = FADE_STATE_EMITTANCE_RISING;
+    m_fFadeEndTime = start + duration;
+    return true;
+}
+
+bool ZrAiAgentEntity::StartEmittanceFall(f32 start, f32 duration)
+{
+    if (m_eFadeState == FADE_STATE_HIDDEN || IsFading())
+        return false;
+    const bool fromVisible = m_eFadeState == FADE_STATE_VISIBLE;
+    m_fFadeStartTime = start;
+    m_eFadeState = m_eRequestedFadeState = FADE_STATE_EMITTANCE_FALLING;
+    m_fFadeEndTime = start + duration;
+    if (fromVisible)
+        SetEmittanceGlow(1.0f);
+    return true;
+}
+
+void ZrAiAgentEntity::UpdateFade(f32 time)
+{
+    switch (m_eFadeState) {
+    case FADE_STATE_VISIBLE:
+        if (m_eRequestedFadeState == FADE_STATE_HIDDEN) {
+            m_fFadeStartTime = time;
+            m_fFadeEndTime = time + m_fFadeEndTime;
+            m_eFadeState = FADE_STATE_FADING_OUT;
+            SetFadeBlending(true);
+            SetFadeAlpha(1.0f);
+        }
+        break;
+    case FADE_STATE_HIDDEN:
+        if (m_eRequestedFadeState == FADE_STATE_VISIBLE) {
+            m_fFadeStartTime = time;
+            m_fFadeEndTime = time + m_fFadeEndTime;
+            m_eFadeState = FADE_STATE_FADING_IN;
+            SetFadeBlending(true);
+            SetFadeAlpha(0.0f);
+            ZrEntity::SetVisible(true);
+        }
+        break;
+    case FADE_STATE_FADING_IN:
+        if (HasEnded(time)) {
+            SetFadeBlending(false);
+            SetFadeAlpha(1.0f);
+            ResetFadeForVisibility(true);
+            ZrEntity::SetVisible(true);
+            PokeGomaps();
+        } else {
+            SetFadeProgress(time, true);
+        }
+        break;
+    case FADE_STATE_FADING_OUT:
+        if (HasEnded(time)) {
+            SetVisible(false);
+            PokeGomaps();
+        } else {
+            SetFadeProgress(time, false);
+        }
+        break;
+    case FADE_STATE_EMITTANCE_RISING:
+        if (HasEnded(time)) {
+            ClearTransition();
+            SetEmittanceGlow(1.0f);
+        } else {
+            SetEmittanceGlow(Progress(time));
+        }
+        break;
+    case FADE_STATE_EMITTANCE_FALLING:
+        if (HasEnded(time)) {
+            ClearTransition();
+            SetEmittanceGlow(0.0f);
+        } else {
+            SetEmittanceGlow(1.0f - Progress(time));
+        }
+        break;
+    }
 }

@@ -16,10 +16,31 @@ class ZrGomap;
 class ZrGomapAttributesMap;
 class ZrGomapMessageManager;
 class ZrLevel;
+class ZrMesh;
+class ZrUpdateContext;
 
 class ZrAiAgentEntity : public ZrEntity
 {
 public:
+    enum EFadeState : u32
+    {
+        FADE_STATE_VISIBLE = 0,
+        FADE_STATE_HIDDEN = 1,
+        FADE_STATE_FADING_IN = 2,
+        FADE_STATE_FADING_OUT = 3,
+        FADE_STATE_EMITTANCE_RISING = 4,
+        FADE_STATE_EMITTANCE_FALLING = 5,
+    };
+
+    // One mesh of the model as the fade found it: its material's alpha and blending and its render priority.
+    struct FadeMaterial
+    {
+        f32 m_fAlpha = 1.0f;
+        bool m_bAlphaBlending = false;
+        i32 m_iRenderPriority = 0;
+        ZrMesh* m_kMesh = nullptr;
+    };
+
     // Joins the group "Agent".
     ZrAiAgentEntity();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -72,6 +93,31 @@ public:
     // Puts a reused agent back into play at the position: planners reset, no deferred operation, visible.
     void ResetAt(const ZrVec3& position);
 
+    //--- fading and glow, advanced by OnUpdate
+    // Cuts any transition short, then shows or hides the scene object.
+    void SetVisible(bool visible) override;
+    // The deferred work of the frame, then the fade at the update time.
+    void OnUpdate(ZrUpdateContext& context) override;
+    // Requests only: the next update begins the transition. A refusal pokes the gomaps and answers false.
+    virtual bool StartFadeIn(f32 duration);
+    virtual bool StartFadeOut(f32 duration);
+    bool IsFading() const { return m_eFadeState == FADE_STATE_FADING_IN || m_eFadeState == FADE_STATE_FADING_OUT; }
+    bool StartEmittanceRise(f32 start, f32 duration);
+    bool StartEmittanceFall(f32 start, f32 duration);
+    void UpdateFade(f32 time);
+    virtual void SetFadeProgress(f32 time, bool fadingIn);
+    // Empties and refills the fade records from the current model; a scene object that is no model logs.
+    void RebuildFadeMaterials();
+    void SetFadeAlpha(f32 factor);
+    void SetFadeBlending(bool on);
+    // The persons' highlight glow; other agents have none.
+    virtual void SetEmittanceGlow(f32 level);
+    void PokeGomaps();
+    void ResetFadeForVisibility(bool visible);
+    EFadeState GetFadeState() const { return m_eFadeState; }
+    EFadeState GetRequestedFadeState() const { return m_eRequestedFadeState; }
+    const std::vector<FadeMaterial>& GetFadeMaterials() const { return m_aFadeMaterials; }
+
     // The level of the agent's activity; null without one.
     ZrLevel* GetAgentLevel() const;
 
@@ -80,9 +126,19 @@ public:
     // holds its own reference once attached).
     ZrRefPtr<ZrPathFindingComponent> m_kPathFindingComponent;
     ZrRefPtr<ZrGomapComponent> m_kGomapComponent;
+    EFadeState m_eFadeState = FADE_STATE_VISIBLE;
+    EFadeState m_eRequestedFadeState = FADE_STATE_VISIBLE;
+    f32 m_fFadeStartTime = 0.0f;
+    // The end of the running transition; the requested duration while a fade waits to begin.
+    f32 m_fFadeEndTime = 0.0f;
+    std::vector<FadeMaterial> m_aFadeMaterials;
 
 private:
     ZrLabel8 m_kCurrentPlace{"Playground"};
 
     void InitialiseOne(ZrGomap* gomap, ZrLabel8 behaviour);
+    void ClearTransition();
+    // The transition's progress at the time; 1 when it has no length (never a division by zero).
+    f32 Progress(f32 time) const;
+    bool HasEnded(f32 time) const;
 };
