@@ -1,20 +1,73 @@
-// ZrAiAgentEntity: the agent entity's reflection and its group labels.
+// ZrAiAgentEntity: the agent's reflection, its own components, groups, planner set-up and messages.
 #include "ai/ZrAiAgentEntity.h"
 
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapComponent.h"
+#include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrPathFindingComponent.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "core/ZrRefPtr.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
+#include "scene/ZrComponent.h"
+#include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrPriorityCollection.h"
 
 #include <algorithm>
+#include <cfloat>
+
+ZR_SETTING_UINT(g_uOpaqueObjectsRenderPriorityDifference, "ZR_OPAQUE_OBJECTS_RENDER_PRIORITY_DIFFERENCE",
+                ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_FLOAT(g_fEmittanceMaxValue, "ZR_EMITTANCE_MAX_VALUE", ZrSettings::CATEGORY_TUNABLE, 3.0f);
 
 namespace
 {
 // Not copied or assigned through its descriptor, as no entity is.
 constexpr u16 AGENT_ENTITY_FLAGS = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
+
+const ZrLabel8 GROUP_AGENT("Agent");
+constexpr u32 EFFECT_KIND_AGENT = 2;
+constexpr u32 EFFECT_KIND_PLACE = 3;
+
+// The script methods, in registration order, as far as the agent has them ("GetGomapMessageManager" waits for
+// the message manager's reflection).
+void BuildAiAgentEntity(ZrRttiGenericClass* type)
+{
+    using A = ZrAiAgentEntity;
+    ZrRttiRegisterMethod<A, &A::IsInGroup>(type, "IsInGroup");
+    ZrRttiRegisterMethod<A, &A::GetGomapComponent>(type, "GetGomapComponent");
+    ZrRttiRegisterMethod<A, &A::InitialiseGomap>(type, "InitialiseGomap");
+    ZrRttiRegisterMethod<A, &A::InitialiseIdleGomap>(type, "InitialiseIdleGomap");
+    ZrRttiRegisterMethod<A, &A::SetGomapSchedule>(type, "SetGomapSchedule");
+    ZrRttiRegisterMethod<A, &A::AddGomapEffect>(type, "AddGomapEffect");
+    ZrRttiRegisterMethod<A, &A::AddPlaceEffect>(type, "AddPlaceEffect");
+    ZrRttiRegisterMethod<A, &A::AddGroupLabel>(type, "AddGroupLabel");
+    ZrRttiRegisterMethod<A, &A::GetGomap>(type, "GetGomap");
+    ZrRttiRegisterMethod<A, &A::GetIdleGomap>(type, "GetIdleGomap");
+    ZrRttiRegisterMethod<A, &A::SendGomapMessage>(type, "SendGomapMessage");
+    ZrRttiRegisterMethod<A, &A::SendGomapMessageWithData>(type, "SendGomapMessageWithData");
+    ZrRttiRegisterMethod<A, &A::IsFading>(type, "IsFading");
+    ZrRttiRegisterMethod<A, &A::StartFadeIn>(type, "StartFadeIn");
+    ZrRttiRegisterMethod<A, &A::StartFadeOut>(type, "StartFadeOut");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAiAgentEntity, "ZrAiAgentEntity", ZrEntity, RTTI_MODULE_GAME, CLASS_INDEX_ZrAiAgentEntity,
-                             AGENT_ENTITY_FLAGS, nullptr)
+                             AGENT_ENTITY_FLAGS, BuildAiAgentEntity)
+
+ZrAiAgentEntity::ZrAiAgentEntity()
+{
+    AddGroupLabel(GROUP_AGENT);
+}
 
 ZrAiAgentEntity* ZrAiAgentEntity::DynamicCast(ZrObject* object)
 {
@@ -23,28 +76,392 @@ ZrAiAgentEntity* ZrAiAgentEntity::DynamicCast(ZrObject* object)
     return static_cast<ZrAiAgentEntity*>(object);
 }
 
+//-----------------------------------------------------------------------------
+// Own components
+//-----------------------------------------------------------------------------
+
+void ZrAiAgentEntity::CreateOwnComponents()
+{
+    if (!m_kPathFindingComponent)
+        CreatePathFindingComponent();
+    if (!m_kGomapComponent)
+        CreateGomapComponent();
+}
+
+bool ZrAiAgentEntity::AttachOwnComponents()
+{
+    bool ok = true;
+    ZrComponent* const parts[] = {m_kPathFindingComponent.Get(), m_kGomapComponent.Get()};
+    for (ZrComponent* component : parts) {
+        if (!component || component->GetOwner() == this)
+            continue;
+        // At the end of the update order.
+        ok = AttachComponent(component, GetComponents().Size()) && ok;
+    }
+    return ok;
+}
+
+void ZrAiAgentEntity::OnPlaceChanged(ZrLabel8)
+{
+}
+
+void ZrAiAgentEntity::CreatePathFindingComponent()
+{
+    m_kPathFindingComponent = new ZrPathFindingComponent();
+}
+
+void ZrAiAgentEntity::CreateGomapComponent()
+{
+    m_kGomapComponent = new ZrGomapComponent();
+}
+
+//-----------------------------------------------------------------------------
+// Groups
+//-----------------------------------------------------------------------------
+
 bool ZrAiAgentEntity::IsInGroup(ZrLabel8 group) const
 {
-    return std::any_of(m_kGroups.begin(), m_kGroups.end(), [&](ZrLabel8 g) { return g.m_uValue == group.m_uValue; });
+    return std::find(m_aGroupLabels.begin(), m_aGroupLabels.end(), group) != m_aGroupLabels.end();
 }
 
 void ZrAiAgentEntity::AddGroupLabel(ZrLabel8 group)
 {
-    if (!IsInGroup(group))
-        m_kGroups.push_back(group);
+    m_aGroupLabels.push_back(group);
 }
 
-void ZrAiAgentEntity::RemoveGroupLabel(ZrLabel8 group)
+bool ZrAiAgentEntity::RemoveGroupLabel(ZrLabel8 group)
 {
-    m_kGroups.erase(std::remove(m_kGroups.begin(), m_kGroups.end(), group), m_kGroups.end());
+    const auto found = std::find(m_aGroupLabels.begin(), m_aGroupLabels.end(), group);
+    if (found == m_aGroupLabels.end())
+        return false;
+    m_aGroupLabels.erase(found);
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// Planners
+//-----------------------------------------------------------------------------
+
+ZrGomapComponent* ZrAiAgentEntity::GetGomapComponent() const
+{
+    return m_kGomapComponent ? m_kGomapComponent.Get() : ZrGomapComponent::FindIn(this);
 }
 
 ZrGomap* ZrAiAgentEntity::GetGomap() const
 {
-    return ZrGomapComponent::FindMainGomap(this);
+    const ZrGomapComponent* component = GetGomapComponent();
+    return component ? component->GetMainGomap() : nullptr;
 }
 
-ZrGomapComponent* ZrAiAgentEntity::GetGomapComponent() const
+ZrGomap* ZrAiAgentEntity::GetIdleGomap() const
 {
-    return ZrGomapComponent::FindIn(this);
+    const ZrGomapComponent* component = GetGomapComponent();
+    return component ? component->GetIdleGomap() : nullptr;
+}
+
+void ZrAiAgentEntity::InitialiseOne(ZrGomap* gomap, ZrLabel8 behaviour)
+{
+    // The level's clock comes with the planner runtime; until then the set-up starts at the epoch.
+    gomap->Initialise(ZrDate(), this, 0.0f, behaviour);
+}
+
+void ZrAiAgentEntity::InitialiseGomap(ZrLabel8 behaviour)
+{
+    ZrGomap* gomap = GetGomap();
+    if (!gomap || (gomap->HasBehaviour() && gomap->GetBehaviourLabel() == behaviour))
+        return;
+    InitialiseOne(gomap, behaviour);
+    GetGomapComponent()->CheckContent();
+}
+
+void ZrAiAgentEntity::InitialiseIdleGomap(ZrLabel8 behaviour)
+{
+    ZrGomap* gomap = GetIdleGomap();
+    if (!gomap || (gomap->HasBehaviour() && gomap->GetBehaviourLabel() == behaviour))
+        return;
+    InitialiseOne(gomap, behaviour);
+}
+
+void ZrAiAgentEntity::SetGomapSchedule(ZrLabel8 schedule)
+{
+    if (ZrGomap* gomap = GetGomap())
+        gomap->SetSchedule(schedule);
+}
+
+void ZrAiAgentEntity::AddGomapEffect(ZrLabel8 effect, bool flag)
+{
+    if (ZrGomap* gomap = GetGomap())
+        gomap->AddStatusEffect(effect, flag, EFFECT_KIND_AGENT);
+}
+
+void ZrAiAgentEntity::AddPlaceEffect(ZrLabel8 effect, bool flag)
+{
+    if (ZrGomap* gomap = GetGomap())
+        gomap->AddStatusEffect(effect, flag, EFFECT_KIND_PLACE);
+}
+
+ZrLevel* ZrAiAgentEntity::GetAgentLevel() const
+{
+    const ZrActivity* activity = GetActivity();
+    return activity ? activity->GetLevel() : nullptr;
+}
+
+ZrGomapMessageManager* ZrAiAgentEntity::GetGomapMessageManager() const
+{
+    return &ZrGomapMessageManager::Get();
+}
+
+bool ZrAiAgentEntity::SendGomapMessage(ZrLabel8 receiver, ZrLabel8 message)
+{
+    ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+    return SendGomapMessageWithData(receiver, message, data.Get());
+}
+
+bool ZrAiAgentEntity::SendGomapMessageWithData(ZrLabel8 receiver, ZrLabel8 message, ZrGomapAttributesMap* data)
+{
+    ZrGomapMessageManager* manager = GetGomapMessageManager();
+    const ZrLevel* level = GetAgentLevel();
+    const ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr;
+    const ZrObject* target = interpreter ? interpreter->GetLevelObject(receiver) : nullptr;
+    if (!manager || !target)
+        return false;
+    ZrRefPtr<ZrGomapAttributesMap> held(data);
+    return manager->DeliverToGomaps(target, this, message, held.Get());
+}
+
+void ZrAiAgentEntity::ResetAt(const ZrVec3& position)
+{
+    SetTranslation(position);
+    if (ZrGomapComponent* gomaps = GetGomapComponent())
+        gomaps->Reset();
+    SetVisible(true);
+}
+
+//-----------------------------------------------------------------------------
+// Fading and glow
+//-----------------------------------------------------------------------------
+
+void ZrAiAgentEntity::ClearTransition()
+{
+    m_eFadeState = FADE_STATE_VISIBLE;
+    m_eRequestedFadeState = FADE_STATE_VISIBLE;
+    m_fFadeStartTime = 0.0f;
+    m_fFadeEndTime = 0.0f;
+}
+
+f32 ZrAiAgentEntity::Progress(f32 time) const
+{
+    const f32 length = m_fFadeEndTime - m_fFadeStartTime;
+    return length > 0.0f ? (time - m_fFadeStartTime) / length : 1.0f;
+}
+
+bool ZrAiAgentEntity::HasEnded(f32 time) const
+{
+    // A transition without length has ended at once.
+    return time - m_fFadeEndTime >= FLT_EPSILON || !(m_fFadeEndTime > m_fFadeStartTime);
+}
+
+void ZrAiAgentEntity::RebuildFadeMaterials()
+{
+    ZrModel* model = ZrRttiKindCast<ZrModel>(GetSceneObject());
+    if (!model) {
+        ZR_LOG_WARNING("%s", "Model cast failed.\n");
+        return;
+    }
+    m_aFadeMaterials.clear();
+    for (ZrMesh* mesh : model->GetMeshes()) {
+        ZrMaterial* material = mesh ? mesh->GetMaterial() : nullptr;
+        if (!material)
+            continue;
+        FadeMaterial record;
+        record.m_fAlpha = material->GetAlpha();
+        record.m_bAlphaBlending = material->IsAlphaBlendingEnabled();
+        record.m_iRenderPriority = mesh->GetEngineObject() ? ZrMesh::GetRenderPriority(mesh->GetEngineObject()) : 0;
+        record.m_kMesh = mesh;
+        m_aFadeMaterials.push_back(record);
+    }
+}
+
+void ZrAiAgentEntity::SetFadeAlpha(f32 factor)
+{
+    for (const FadeMaterial& record : m_aFadeMaterials) {
+        if (ZrMaterial* material = record.m_kMesh->GetMaterial())
+            material->SetAlpha(record.m_fAlpha * factor);
+    }
+}
+
+void ZrAiAgentEntity::SetFadeBlending(bool on)
+{
+    for (const FadeMaterial& record : m_aFadeMaterials) {
+        if (record.m_bAlphaBlending)
+            continue;
+        if (ZrMaterial* material = record.m_kMesh->GetMaterial())
+            material->SetAlphaBlendingEnabled(on);
+        if (EnAVObject* object = record.m_kMesh->GetEngineObject()) {
+            const i32 lowered = record.m_iRenderPriority - i32(g_uOpaqueObjectsRenderPriorityDifference);
+            ZrMesh::SetRenderPriority(object, on ? lowered : record.m_iRenderPriority);
+        }
+    }
+}
+
+void ZrAiAgentEntity::SetFadeProgress(f32 time, bool fadingIn)
+{
+    const f32 progress = Progress(time);
+    SetFadeAlpha(fadingIn ? progress : 1.0f - progress);
+}
+
+void ZrAiAgentEntity::SetEmittanceGlow(f32)
+{
+}
+
+void ZrAiAgentEntity::PokeGomaps()
+{
+    if (m_kGomapComponent)
+        m_kGomapComponent->Poke();
+}
+
+void ZrAiAgentEntity::ResetFadeForVisibility(bool visible)
+{
+    const bool settled = m_eFadeState == FADE_STATE_VISIBLE || m_eFadeState == FADE_STATE_HIDDEN;
+    if (!settled || m_eFadeState != m_eRequestedFadeState)
+        PokeGomaps();
+    m_fFadeStartTime = 0.0f;
+    m_fFadeEndTime = 0.0f;
+    m_eFadeState = m_eRequestedFadeState = visible ? FADE_STATE_VISIBLE : FADE_STATE_HIDDEN;
+}
+
+void ZrAiAgentEntity::SetVisible(bool visible)
+{
+    if (m_eFadeState == FADE_STATE_EMITTANCE_RISING || m_eFadeState == FADE_STATE_EMITTANCE_FALLING) {
+        ClearTransition();
+        SetEmittanceGlow(0.0f);
+    }
+    if (IsFading()) {
+        SetFadeBlending(false);
+        SetFadeAlpha(1.0f);
+    }
+    ResetFadeForVisibility(visible);
+    ZrEntity::SetVisible(visible);
+}
+
+void ZrAiAgentEntity::OnUpdate(ZrUpdateContext& context)
+{
+    ZrEntity::OnUpdate(context);
+    if (context.GetUpdateProcess())
+        UpdateFade(context.GetUpdateTime());
+}
+
+bool ZrAiAgentEntity::StartFadeIn(f32 duration)
+{
+    if (m_eFadeState == FADE_STATE_FADING_OUT) {
+        ZrEntity::SetVisible(false);
+        SetFadeAlpha(0.0f);
+        m_eFadeState = FADE_STATE_HIDDEN;
+    }
+    if (m_eFadeState != FADE_STATE_HIDDEN) {
+        PokeGomaps();
+        return false;
+    }
+    m_eRequestedFadeState = FADE_STATE_VISIBLE;
+    m_fFadeEndTime = duration;
+    return true;
+}
+
+bool ZrAiAgentEntity::StartFadeOut(f32 duration)
+{
+    if (m_eFadeState == FADE_STATE_FADING_IN) {
+        ZrEntity::SetVisible(true);
+        SetFadeAlpha(1.0f);
+        m_eFadeState = FADE_STATE_VISIBLE;
+    }
+    if (m_eFadeState != FADE_STATE_VISIBLE) {
+        PokeGomaps();
+        return false;
+    }
+    m_eRequestedFadeState = FADE_STATE_HIDDEN;
+    m_fFadeEndTime = duration;
+    return true;
+}
+
+bool ZrAiAgentEntity::StartEmittanceRise(f32 start, f32 duration)
+{
+    if (m_eFadeState == FADE_STATE_HIDDEN || IsFading())
+        return false;
+    m_fFadeStartTime = start;
+    m_eFadeState = m_eRequestedFadeState = FADE_STATE_EMITTANCE_RISING;
+    m_fFadeEndTime = start + duration;
+    return true;
+}
+
+bool ZrAiAgentEntity::StartEmittanceFall(f32 start, f32 duration)
+{
+    if (m_eFadeState == FADE_STATE_HIDDEN || IsFading())
+        return false;
+    const bool fromVisible = m_eFadeState == FADE_STATE_VISIBLE;
+    m_fFadeStartTime = start;
+    m_eFadeState = m_eRequestedFadeState = FADE_STATE_EMITTANCE_FALLING;
+    m_fFadeEndTime = start + duration;
+    if (fromVisible)
+        SetEmittanceGlow(1.0f);
+    return true;
+}
+
+void ZrAiAgentEntity::UpdateFade(f32 time)
+{
+    switch (m_eFadeState) {
+    case FADE_STATE_VISIBLE:
+        if (m_eRequestedFadeState == FADE_STATE_HIDDEN) {
+            m_fFadeStartTime = time;
+            m_fFadeEndTime = time + m_fFadeEndTime;
+            m_eFadeState = FADE_STATE_FADING_OUT;
+            SetFadeBlending(true);
+            SetFadeAlpha(1.0f);
+        }
+        break;
+    case FADE_STATE_HIDDEN:
+        if (m_eRequestedFadeState == FADE_STATE_VISIBLE) {
+            m_fFadeStartTime = time;
+            m_fFadeEndTime = time + m_fFadeEndTime;
+            m_eFadeState = FADE_STATE_FADING_IN;
+            SetFadeBlending(true);
+            SetFadeAlpha(0.0f);
+            ZrEntity::SetVisible(true);
+        }
+        break;
+    case FADE_STATE_FADING_IN:
+        if (HasEnded(time)) {
+            SetFadeBlending(false);
+            SetFadeAlpha(1.0f);
+            ResetFadeForVisibility(true);
+            ZrEntity::SetVisible(true);
+            PokeGomaps();
+        } else {
+            SetFadeProgress(time, true);
+        }
+        break;
+    case FADE_STATE_FADING_OUT:
+        if (HasEnded(time)) {
+            SetVisible(false);
+            PokeGomaps();
+        } else {
+            SetFadeProgress(time, false);
+        }
+        break;
+    case FADE_STATE_EMITTANCE_RISING:
+        if (HasEnded(time)) {
+            ClearTransition();
+            SetEmittanceGlow(1.0f);
+        } else {
+            SetEmittanceGlow(Progress(time));
+        }
+        break;
+    case FADE_STATE_EMITTANCE_FALLING:
+        if (HasEnded(time)) {
+            ClearTransition();
+            SetEmittanceGlow(0.0f);
+        } else {
+            SetEmittanceGlow(1.0f - Progress(time));
+        }
+        break;
+    }
 }

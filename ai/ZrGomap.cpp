@@ -107,6 +107,24 @@ void ZrGomap::Start(const ZrObject* owner, f32 time, ZrLabel8 behaviour)
     m_bStarted = true;
 }
 
+void ZrGomap::Initialise(const ZrDate& date, const ZrObject* owner, f32 time, ZrLabel8 behaviour)
+{
+    m_kInitialiseDate = date;
+    m_fInitialiseTime = time;
+    m_pOwner = owner;
+    m_bStarted = true;
+    SetBehaviour(behaviour);
+    ClearStatus();
+    Restart();
+    ++m_uInitialisations;
+}
+
+void ZrGomap::AddStatusEffect(ZrLabel8 label, bool flag, u32)
+{
+    // The kind tells who set it; the least planner keeps one set of effects.
+    SetStatusEffect(label, flag);
+}
+
 void ZrGomap::SetStatusEffect(ZrLabel8 label, bool value)
 {
     // Kept sorted by label value, as the planner's status sets are.

@@ -8,6 +8,7 @@
 
 #include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrTimedModifiers.h"
+#include "core/ZrDate.h"
 #include "core/ZrLabel.h"
 #include "core/ZrMutex.h"
 #include "core/ZrRefPtr.h"
@@ -120,6 +121,22 @@ public:
     void RequestReplan() { ++m_uReplans; }
     u32 GetReplanCount() const { return m_uReplans; }
 
+    //--- the set-up calls of an owner; recorded until the planner runtime runs them
+    // Records date and time, sets the behaviour, clears the status effects and restarts, for the owner.
+    void Initialise(const ZrDate& date, const ZrObject* owner, f32 time, ZrLabel8 behaviour);
+    u32 GetInitialiseCount() const { return m_uInitialisations; }
+    const ZrDate& GetInitialiseDate() const { return m_kInitialiseDate; }
+    f32 GetInitialiseTime() const { return m_fInitialiseTime; }
+    // The behaviour stack's current behaviour; false when the stack is empty.
+    bool HasBehaviour() const { return m_kBehaviour != ZrLabel8(); }
+    // A status effect as set-ups add it: the agent's own (kind 2) or a place's (kind 3).
+    void AddStatusEffect(ZrLabel8 label, bool flag, u32 kind);
+    void ClearStatus() { m_kStatus.clear(); }
+    void Restart() { ++m_uRestarts; }
+    u32 GetRestartCount() const { return m_uRestarts; }
+    void Poke() { ++m_uPokes; }
+    u32 GetPokeCount() const { return m_uPokes; }
+
 private:
     struct ActivityFlag
     {
@@ -132,6 +149,11 @@ private:
     bool m_bStarted = false;
     ZrLabel8 m_kBehaviour;
     ZrLabel8 m_kSchedule;
+    ZrDate m_kInitialiseDate;
+    f32 m_fInitialiseTime = 0.0f;
+    u32 m_uInitialisations = 0;
+    u32 m_uRestarts = 0;
+    u32 m_uPokes = 0;
     ZrRefPtr<ZrGomapAttributesMap> m_kAttributes;
     ZrGomapGoalModifiers m_kGoalModifiers;
     std::vector<StatusEffect> m_kStatus;

@@ -55,3 +55,19 @@ bool ZrGomapComponent::OnTargetAttach()
     }
     return true;
 }
+
+void ZrGomapComponent::Reset()
+{
+    for (ZrGomap* gomap : {m_kMain.Get(), m_kIdle.Get()}) {
+        if (gomap)
+            gomap->Restart();
+    }
+}
+
+void ZrGomapComponent::Poke()
+{
+    for (ZrGomap* gomap : {m_kMain.Get(), m_kIdle.Get()}) {
+        if (gomap)
+            gomap->Poke();
+    }
+}

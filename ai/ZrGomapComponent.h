@@ -27,6 +27,14 @@ public:
     ZrGomap* GetIdleGomap() const { return m_kIdle.Get(); }
     // Replaces the main gomap (a set-up's own).
     void SetMainGomap(ZrGomap* gomap) { m_kMain = gomap; }
+    // Whether the main gomap's current graph has anything to run, stored in the component; recorded until the
+    // planner runtime evaluates it.
+    void CheckContent() { ++m_uContentChecks; }
+    u32 GetContentCheckCount() const { return m_uContentChecks; }
+    // Restarts both gomaps.
+    void Reset();
+    // Pokes each gomap present.
+    void Poke();
     bool IsMainActive() const { return m_bMainActive; }
     bool IsIdleActive() const { return m_bIdleActive; }
 
@@ -35,4 +43,5 @@ private:
     ZrRefPtr<ZrGomap> m_kIdle;
     bool m_bMainActive = true;
     bool m_bIdleActive = false;
+    u32 m_uContentChecks = 0;
 };

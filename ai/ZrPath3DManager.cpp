@@ -31,3 +31,17 @@ bool ZrPath3DManager::ReplaceNavMesh(const ZrPath& path, const ZrMat3& rotation,
     m_vNavMeshTranslation = translation;
     return true;
 }
+
+bool ZrPath3DManager::FindPath(u32, const ZrVec3&, const ZrVec3&, u32, bool, const ZrVec3&, const std::vector<u16>&,
+                               std::vector<ZrDropPoint>&) const
+{
+    // No path finder runs before the navigation mesh's graph is read.
+    return false;
+}
+
+bool ZrPath3DManager::FindPathReleasingNodes(u32, const ZrVec3&, const ZrVec3&, u32, bool, const ZrVec3&,
+                                             const std::vector<u16>&, const std::vector<u16>&,
+                                             std::vector<ZrDropPoint>&) const
+{
+    return false;
+}

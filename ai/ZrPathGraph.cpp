@@ -42,6 +42,16 @@ bool ZrPathGraph::SetNodeOwner(u32 index, i32 owner)
     return true;
 }
 
+bool ZrPathGraph::SetNodeFlags(u32 index, u32 mask, bool set)
+{
+    if (index >= m_kStatus.size()) {
+        ZR_LOG_ERROR("ZrPathGraph: cannot flag node %u of %u\n", index, u32(m_kStatus.size()));
+        return false;
+    }
+    m_kStatus[index] = set ? (m_kStatus[index] | mask) : (m_kStatus[index] & ~mask);
+    return true;
+}
+
 bool ZrPathGraph::Qualifies(u32 index, u32 queryBits, i32 owner) const
 {
     const u32 status = m_kStatus[index];

@@ -43,6 +43,11 @@ public:
     bool CreateAndAddNode(u16 index, f32 x, f32 y, f32 z);
     bool MarkNode(u32 index, i32 status);
     bool SetNodeOwner(u32 index, i32 owner);
+    // Sets (or clears) the bits of the mask, keeping the others.
+    bool SetNodeFlags(u32 index, u32 mask, bool set);
+    // The status word and the owner; 0 and NO_OWNER outside the graph.
+    u32 GetNodeStatus(u32 index) const { return index < m_kStatus.size() ? m_kStatus[index] : 0u; }
+    i32 GetNodeOwner(u32 index) const { return index < m_kOwners.size() ? m_kOwners[index] : NO_OWNER; }
     u16 GetCapacity() const { return u16(m_kPositions.size()); }
 
     // The point nearest to the position among those with any bit of the mask; none (NO_NODE) when no point qualifies.

@@ -321,4 +321,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBuildingPartComponent = 0x05E1,
     CLASS_INDEX_ZrBuildingRoofComponent = 0x05E2,
     CLASS_INDEX_ZrBuildingWallComponent = 0x05E3,
+    // The agents' path-finding component (ai).
+    CLASS_INDEX_ZrPathFindingComponent = 0x0610,
 };

@@ -44,7 +44,7 @@ protected:
 TEST_F(PersonEntityTest, TheGenderIsOneGroupAndOnlyAKnownGenderIsTaken)
 {
     ZrRefPtr<ZrPersonEntity> person(new ZrPersonEntity());
-    EXPECT_EQ(Groups(*person), Labels({"People", "Men"}));
+    EXPECT_EQ(Groups(*person), Labels({"Agent", "People", "Men"}));
     EXPECT_EQ(person->GetWalkStyle(), ZrLabel8("normal"));
 
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
@@ -55,11 +55,11 @@ TEST_F(PersonEntityTest, TheGenderIsOneGroupAndOnlyAKnownGenderIsTaken)
         std::vector<u32> m_kGroups;
     };
     const Row rows[] = {
-        {"Kids", true, Labels({"People", "Kids"})},
-        {"Robots", false, Labels({"People", "Kids"})},
-        {"Women", true, Labels({"People", "Women"})},
-        {"Women", true, Labels({"People", "Women"})},
-        {"Men", true, Labels({"People", "Men"})},
+        {"Kids", true, Labels({"Agent", "People", "Kids"})},
+        {"Robots", false, Labels({"Agent", "People", "Kids"})},
+        {"Women", true, Labels({"Agent", "People", "Women"})},
+        {"Women", true, Labels({"Agent", "People", "Women"})},
+        {"Men", true, Labels({"Agent", "People", "Men"})},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(person->SetGenderType(ZrLabel8(row.m_pGender)), row.m_bTaken) << row.m_pGender;
@@ -111,7 +111,7 @@ TEST_F(PersonEntityTest, ThePresidentIsAManOfTheManagementWhoAcceptsATalk)
     ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
     EXPECT_STREQ(president->GetName().CStr(), "President");
     EXPECT_EQ(president->GetLabel(), ZrLabel8("President"));
-    EXPECT_EQ(Groups(*president), Labels({"People", "Men", "UserSquad", "Management", "President"}));
+    EXPECT_EQ(Groups(*president), Labels({"Agent", "People", "Men", "UserSquad", "Management", "President"}));
     EXPECT_EQ(ZrPersonEntity::DynamicCast(president.Get()), president.Get());
     // A plain person turns a talk down until the planner answers for him; the president takes it.
     ZrRefPtr<ZrPersonEntity> person(new ZrPersonEntity());

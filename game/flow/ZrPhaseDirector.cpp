@@ -116,9 +116,9 @@ public:
             ZrLabel8 trigger;
             if (!ReadLabelAttribute(child, ATTRIBUTE_NAME, trigger, ATTRIBUTE_REQUIRED))
                 ok = false;
-            ZrRefPtr<ZrSetupEvent>& list = day.m_kCommandsByTrigger[trigger.m_uValue];
+            ZrRefPtr<ZrPhaseSetupEvent>& list = day.m_kCommandsByTrigger[trigger.m_uValue];
             if (!list)
-                list = new ZrSetupEvent();
+                list = new ZrPhaseSetupEvent();
             if (!list->Parse(child))
                 ok = false;
         }
@@ -156,6 +156,7 @@ void BuildPhaseDirector(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<P, &P::SwitchPhase>(type, "SwitchPhase");
     ZrRttiRegisterMethod<P, &P::IsSkippingPhase>(type, "IsSkippingPhase");
     ZrRttiRegisterMethod<P, &P::GetNumDaysOfDayType>(type, "GetNumDaysOfDayType");
+    ZrRttiRegisterStaticFunction<&P::OnWeekStarts>(type, "OnWeekStarts");
 }
 
 ZrPhaseDirector::DayType Runnable(u32 type)
@@ -260,6 +261,11 @@ bool ZrPhaseDirector::SetNextDaySpecification(ZrLabel8 day)
     return true;
 }
 
+bool ZrPhaseDirector::OnWeekStarts()
+{
+    return true;
+}
+
 void ZrPhaseDirector::RunCommands(ZrLabel8 trigger)
 {
     if (m_uDaySpecificationIndex >= m_aDaySpecifications.size())
@@ -268,8 +274,8 @@ void ZrPhaseDirector::RunCommands(ZrLabel8 trigger)
     const auto found = day.m_kCommandsByTrigger.find(trigger.m_uValue);
     if (found != day.m_kCommandsByTrigger.end() && found->second) {
         // The list may run "JumpToDay" on this director: hold it while it runs.
-        ZrRefPtr<ZrSetupEvent> list = found->second;
-        list->Execute(this, this);
+        ZrRefPtr<ZrPhaseSetupEvent> list = found->second;
+        list->RunCommands(this, this);
     }
 }
 

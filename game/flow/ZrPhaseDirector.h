@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ai/ZrDirector.h"
-#include "ai/ZrSetupEvent.h"
+#include "game/flow/ZrPhaseSetupEvent.h"
 #include "core/ZrDate.h"
 #include "core/ZrLabel.h"
 #include "core/ZrPath.h"
@@ -46,7 +46,7 @@ public:
         ZrLabel8 m_kName;
         u32 m_eDayType = DAYTYPE_PLAYGROUND;
         // Trigger label value -> its command list, shared by copies.
-        std::map<u32, ZrRefPtr<ZrSetupEvent>> m_kCommandsByTrigger;
+        std::map<u32, ZrRefPtr<ZrPhaseSetupEvent>> m_kCommandsByTrigger;
     };
 
     ZrPhaseDirector();
@@ -81,6 +81,8 @@ public:
     bool FindUserMatchForDate(const ZrDate& date, ZrMatchSetup* setup);
     // A calendar day of that name becomes the next one; false when none has it.
     bool SetNextDaySpecification(ZrLabel8 day) override;
+    // The calendar's "Callback" at the start of a club day: nothing more is due then, the day runs as it starts.
+    static bool OnWeekStarts();
     // True between the day switch and the next screen's take-over.
     bool IsSkippingPhase() const { return m_eTransitionState == TRANSITION_DAY_SWITCHED; }
     // True until the first day switch of this director.

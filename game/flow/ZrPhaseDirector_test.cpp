@@ -7,6 +7,10 @@
 #include "app/ZrLevel.h"
 #include "engine/main/EnSystem.h"
 #include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "game/flow/ZrPhaseSetupEvent.h"
+#include "rtti/ZrEventsManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrGameEvents.h"
@@ -456,10 +460,95 @@ TEST_F(PhaseDirectorTest, BrokenCalendarDays)
     Deliver();
     EXPECT_EQ(phases->GetDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
     EXPECT_EQ(Count(&g_kEventGameContinueGame), 1u);
-    // A jump to a day that does not exist keeps the next day; an unknown command succeeds after one line.
+    // An element that is no calendar command is refused when the calendar is read.
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Invalid Setup Event sub node (Teleport)"), 1u);
+    // A jump to a day that does not exist keeps the next day.
     phases->m_uDaySpecificationIndex = 2;
     phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
     phases->SwitchPhase();
     EXPECT_EQ(phases->m_uDaySpecificationIndex, 2u);
     std::remove(path.c_str());
+}
+
+namespace
+{
+ZrRefPtr<ZrPhaseSetupEvent> ParseCommands(const std::string& xml)
+{
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> node = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.data()), u32(xml.size()), &line);
+    ZrRefPtr<ZrPhaseSetupEvent> event(new ZrPhaseSetupEvent());
+    EXPECT_TRUE(event->Parse(node.Get())) << xml;
+    return event;
+}
+} // namespace
+
+TEST_F(PhaseDirectorTest, TheCalendarsDayStartCallsOnWeekStartsOnTheDirector)
+{
+    ZrPhaseDirector* phases = Attach(false);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrPhaseSetupEvent> event = ParseCommands("<Commands Name=\"StartOfDay\"><Callback Function=\"OnWeekStarts\"/></Commands>");
+    ASSERT_EQ(event->GetCommandCount(), 1u);
+    EXPECT_TRUE(event->RunCommands(phases, phases));
+    // The club day of the bundled calendar runs it without a line.
+    const auto& days = phases->GetDaySpecifications();
+    ASSERT_FALSE(days.empty());
+    const auto found = days[0].m_kCommandsByTrigger.find(ZrLabel8("StartOfDay").m_uValue);
+    ASSERT_NE(found, days[0].m_kCommandsByTrigger.end());
+    ASSERT_EQ(found->second->GetCommandCount(), 1u);
+    EXPECT_TRUE(found->second->RunCommands(phases, phases));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "callback"), 0u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "command"), 0u);
+}
+
+TEST_F(PhaseDirectorTest, CallbacksNeedATargetWithABoolStaticFunctionOfItsOwnClass)
+{
+    ZrPhaseDirector* phases = Attach(false);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrPhaseSetupEvent> event = ParseCommands(
+        "<Commands Name=\"E\"><Callback Function=\"OnWeekStarts\"/><Callback Function=\"SwitchPhase\"/>"
+        "<Callback Function=\"NoSuchFunction\"/></Commands>");
+    ASSERT_EQ(event->GetCommandCount(), 3u);
+    EXPECT_TRUE(event->m_kCommands[0]->Execute(phases, nullptr));
+    EXPECT_FALSE(event->m_kCommands[0]->Execute(nullptr, nullptr)); // no target
+    EXPECT_FALSE(event->m_kCommands[1]->Execute(phases, nullptr)); // a method, not a static function
+    EXPECT_FALSE(event->m_kCommands[2]->Execute(phases, nullptr));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "no static function"), 2u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "has no target"), 1u);
+}
+
+TEST_F(PhaseDirectorTest, JumpToDayNeedsAPhaseDirectorAndDisableGuiAnOpenInterface)
+{
+    ZrPhaseDirector* phases = Attach(false);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrPhaseSetupEvent> event =
+        ParseCommands("<Commands Name=\"E\"><JumpToDay Name=\"MatchDay\"/><DisableGui Name=\"NotOpen\"/>"
+                      "<DisableWorldIcon Name=\"RADIO_ID\"/></Commands>");
+    ASSERT_EQ(event->GetCommandCount(), 3u);
+    EXPECT_TRUE(event->m_kCommands[0]->Execute(phases, phases));
+    ZrRefPtr<ZrLevel> notADirector(new ZrLevel());
+    EXPECT_FALSE(event->m_kCommands[0]->Execute(notADirector.Get(), nullptr));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Invalid JumpToDay command target"), 1u);
+    EXPECT_FALSE(event->m_kCommands[1]->Execute(phases, phases));
+    // Without the club grounds' GUI manager nothing is removed, and that is no failure.
+    EXPECT_TRUE(event->m_kCommands[2]->Execute(phases, phases));
+    EXPECT_TRUE(event->m_kCommands[2]->Execute(nullptr, nullptr));
+}
+
+TEST_F(PhaseDirectorTest, EndGameAsksForTheMainMenuAndDuringShutdownSaysItCannot)
+{
+    ZrRefPtr<ZrPhaseSetupEvent> event = ParseCommands("<Commands Name=\"E\"><EndGame/></Commands>");
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    const u32 queued = events->GetQueuedCount();
+    EXPECT_TRUE(event->RunCommands(nullptr, nullptr));
+    EXPECT_EQ(events->GetQueuedCount(), queued + 1);
+    events->DispatchQueuedMessages();
+    // A manager of its own that has begun to shut down; a fresh one afterwards for the rest of the run.
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
+    ZrEventsManager::Instance()->ShutdownQueue();
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(event->RunCommands(nullptr, nullptr));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Cannot queue a new message while shutting down.\n"), 1u);
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
 }

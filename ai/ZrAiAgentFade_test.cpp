@@ -1,0 +1,161 @@
+// ZrAiAgentEntity fade tests: a fade request waits for the next update, the alpha follows the progress, the end
+// lands at least FLT_EPSILON past the end time, refusals poke the gomaps, SetVisible cuts a fade short, a
+// zero-length fade ends without dividing by zero, and the glow runs through its states.
+#include "ai/ZrAiAgentEntity.h"
+
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapComponent.h"
+#include "core/ZrRefPtr.h"
+#include "engine/main/EnSystem.h"
+#include "engine/mesh/EnMesh.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+using A = ZrAiAgentEntity;
+
+class AiAgentFadeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        m_kAgent = new ZrAiAgentEntity();
+        m_kAgent->CreateOwnComponents();
+        ASSERT_TRUE(m_kAgent->AttachOwnComponents());
+    }
+    u32 Pokes() const { return m_kAgent->GetGomap()->GetPokeCount(); }
+
+    ZrRefPtr<ZrAiAgentEntity> m_kAgent;
+};
+
+TEST_F(AiAgentFadeTest, AFadeOutWaitsForTheNextUpdateAndEndsPastTheEndTime)
+{
+    // Models are engine objects.
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    // The meshes' shared names ("RenderPriority") come with the scene module's start.
+    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
+    ASSERT_TRUE(s_bMeshNames);
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ZrRefPtr<ZrMesh> opaque(new ZrMesh(new EnMesh, false, false));
+    ZrRefPtr<ZrMesh> blending(new ZrMesh(new EnMesh, false, false));
+    ZrMesh::SetRenderPriority(opaque->GetEngineObject(), 7);
+    ASSERT_TRUE(model->AttachMesh(opaque.Get(), nullptr, false));
+    ASSERT_TRUE(model->AttachMesh(blending.Get(), nullptr, false));
+    opaque->GetMaterial()->SetAlpha(0.8f);
+    blending->GetMaterial()->SetAlpha(0.5f);
+    blending->GetMaterial()->SetAlphaBlendingEnabled(true);
+    ASSERT_TRUE(m_kAgent->SetSceneObject(model.Get()));
+    m_kAgent->RebuildFadeMaterials();
+    ASSERT_EQ(m_kAgent->GetFadeMaterials().size(), 2u);
+
+    const u32 pokes = Pokes();
+    ASSERT_TRUE(m_kAgent->StartFadeOut(0.5f));
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_VISIBLE);
+    EXPECT_EQ(m_kAgent->GetRequestedFadeState(), A::FADE_STATE_HIDDEN);
+    EXPECT_FALSE(m_kAgent->IsFading());
+    EXPECT_FLOAT_EQ(opaque->GetMaterial()->GetAlpha(), 0.8f);
+
+    m_kAgent->UpdateFade(10.0f);
+    EXPECT_TRUE(m_kAgent->IsFading());
+    EXPECT_TRUE(opaque->GetMaterial()->IsAlphaBlendingEnabled());
+    // The opaque mesh draws with the blending ones while it fades; the blending mesh keeps its priority.
+    EXPECT_EQ(ZrMesh::GetRenderPriority(opaque->GetEngineObject()), 6);
+    EXPECT_EQ(ZrMesh::GetRenderPriority(blending->GetEngineObject()), 0);
+    m_kAgent->UpdateFade(10.25f);
+    EXPECT_NEAR(opaque->GetMaterial()->GetAlpha(), 0.4f, 1e-5f);
+    EXPECT_NEAR(blending->GetMaterial()->GetAlpha(), 0.25f, 1e-5f);
+    // Exactly at the end time the fade still runs.
+    m_kAgent->UpdateFade(10.5f);
+    EXPECT_TRUE(m_kAgent->IsFading());
+    m_kAgent->UpdateFade(std::nextafter(10.5f, 11.0f));
+    EXPECT_FALSE(m_kAgent->IsFading());
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_HIDDEN);
+    // Back at the captured alpha and blending.
+    EXPECT_FLOAT_EQ(opaque->GetMaterial()->GetAlpha(), 0.8f);
+    EXPECT_FALSE(opaque->GetMaterial()->IsAlphaBlendingEnabled());
+    EXPECT_EQ(ZrMesh::GetRenderPriority(opaque->GetEngineObject()), 7);
+    EXPECT_TRUE(blending->GetMaterial()->IsAlphaBlendingEnabled());
+    EXPECT_GT(Pokes(), pokes);
+}
+
+TEST_F(AiAgentFadeTest, RefusedRequestsAnswerFalseAndPokeTheGomaps)
+{
+    struct Case
+    {
+        bool hidden;
+        bool fadeIn;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.fadeIn);
+        m_kAgent->SetVisible(!c.hidden);
+        const u32 pokes = Pokes();
+        EXPECT_FALSE(c.fadeIn ? m_kAgent->StartFadeIn(1.0f) : m_kAgent->StartFadeOut(1.0f));
+        EXPECT_EQ(Pokes(), pokes + 1);
+    }
+    // A fading-out agent refuses a second fade-out.
+    m_kAgent->SetVisible(true);
+    ASSERT_TRUE(m_kAgent->StartFadeOut(1.0f));
+    m_kAgent->UpdateFade(0.0f);
+    EXPECT_FALSE(m_kAgent->StartFadeOut(1.0f));
+}
+
+TEST_F(AiAgentFadeTest, SetVisibleCutsAFadeShortAndAZeroLengthFadeEndsAtOnce)
+{
+    ASSERT_TRUE(m_kAgent->StartFadeOut(2.0f));
+    m_kAgent->UpdateFade(1.0f);
+    ASSERT_TRUE(m_kAgent->IsFading());
+    const u32 pokes = Pokes();
+    m_kAgent->SetVisible(true);
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_VISIBLE);
+    EXPECT_EQ(m_kAgent->GetRequestedFadeState(), A::FADE_STATE_VISIBLE);
+    EXPECT_EQ(Pokes(), pokes + 1);
+    m_kAgent->UpdateFade(1.5f);
+    EXPECT_FALSE(m_kAgent->IsFading());
+
+    // No length and a clock that does not move: it ends at the update after it began.
+    ASSERT_TRUE(m_kAgent->StartFadeOut(0.0f));
+    m_kAgent->UpdateFade(3.0f);
+    EXPECT_TRUE(m_kAgent->IsFading());
+    m_kAgent->UpdateFade(3.0f);
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_HIDDEN);
+    ASSERT_TRUE(m_kAgent->StartFadeIn(0.0f));
+    m_kAgent->UpdateFade(3.0f);
+    m_kAgent->UpdateFade(3.0f);
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_VISIBLE);
+}
+
+TEST_F(AiAgentFadeTest, TheGlowRunsThroughItsStatesAndNeedsAVisibleAgent)
+{
+    ASSERT_TRUE(m_kAgent->StartEmittanceFall(1.0f, 0.5f));
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_EMITTANCE_FALLING);
+    ASSERT_TRUE(m_kAgent->StartEmittanceRise(1.0f, 0.5f));
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_EMITTANCE_RISING);
+    m_kAgent->UpdateFade(1.25f);
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_EMITTANCE_RISING);
+    m_kAgent->UpdateFade(2.0f);
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_VISIBLE);
+    m_kAgent->SetVisible(false);
+    EXPECT_FALSE(m_kAgent->StartEmittanceRise(3.0f, 1.0f));
+    EXPECT_FALSE(m_kAgent->StartEmittanceFall(3.0f, 1.0f));
+    EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_HIDDEN);
+}
+
+TEST_F(AiAgentFadeTest, AnAgentWithoutAModelKeepsItsRecordsAndSaysSo)
+{
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kAgent->RebuildFadeMaterials();
+    EXPECT_TRUE(m_kAgent->GetFadeMaterials().empty());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Model cast failed.\n"), 1u);
+}
+} // namespace

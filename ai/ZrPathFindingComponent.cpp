@@ -1,0 +1,70 @@
+// ZrPathFindingComponent: the owner's id on every path request and the claim of the nearest graph node.
+#include "ai/ZrPathFindingComponent.h"
+
+#include "ai/ZrPath3DManager.h"
+#include "app/ZrComponentsTarget.h"
+#include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
+#include "core/ZrSettings.h"
+#include "rtti/ZrRttiClass.h"
+
+namespace
+{
+// Compared with the squared distance: 1.0 means within one metre.
+ZR_SETTING_FLOAT(s_fMinDistance, "ZR_PATHFINDINGCOMPONENT_MINDISTANCE", ZrSettings::CATEGORY_TUNABLE, 1.0f);
+
+constexpr u16 PATH_FINDING_COMPONENT_FLAGS = 6;
+
+const ZrPath3DManager* InitialisedManager()
+{
+    const ZrPath3DManager* manager = ZrPath3DManager::Get();
+    return manager && manager->IsInitialised() ? manager : nullptr;
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPathFindingComponent, "ZrPathFindingComponent", ZrEntityComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPathFindingComponent, PATH_FINDING_COMPONENT_FLAGS, nullptr)
+
+ZrPathFindingComponent::ZrPathFindingComponent() = default;
+
+bool ZrPathFindingComponent::OnTargetAttach()
+{
+    if (const ZrComponentsTarget* owner = GetOwner())
+        m_uOwnerId = owner->m_uObjectId;
+    return ZrEntityComponent::OnTargetAttach();
+}
+
+bool ZrPathFindingComponent::FindPath(std::vector<ZrDropPoint>& path, const ZrVec3& from, const ZrVec3& to, u32 mode,
+                                      bool flag, const ZrVec3& second, const std::vector<u16>& nodes) const
+{
+    const ZrPath3DManager* manager = InitialisedManager();
+    return manager && manager->FindPath(m_uOwnerId, from, to, mode, flag, second, nodes, path);
+}
+
+bool ZrPathFindingComponent::FindPathReleasingNodes(std::vector<ZrDropPoint>& path, const ZrVec3& from,
+                                                    const ZrVec3& to, u32 mode, bool flag, const ZrVec3& second,
+                                                    const std::vector<u16>& nodes,
+                                                    const std::vector<u16>& heldNodes) const
+{
+    const ZrPath3DManager* manager = InitialisedManager();
+    return manager && manager->FindPathReleasingNodes(m_uOwnerId, from, to, mode, flag, second, nodes, heldNodes, path);
+}
+
+u32 ZrPathFindingComponent::ClaimNearestNode()
+{
+    ZrPath3DManager* manager = ZrPath3DManager::Get();
+    ZrEntity* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
+    if (!manager || !owner)
+        return NO_NODE;
+    const ZrVec3 p = owner->GetTranslation();
+    ZrPathGraph& graph = manager->GetPathGraph();
+    const ZrDropPoint point = graph.FindNearestPoint(p, ZrPathGraph::FLAG_WALKABLE_BY_PERSON);
+    if (!point.IsNode())
+        return NO_NODE;
+    const ZrVec3 d(point.m_vPosition.m_fX - p.m_fX, point.m_vPosition.m_fY - p.m_fY, point.m_vPosition.m_fZ - p.m_fZ);
+    if (!(d.SquaredLength() < s_fMinDistance))
+        return NO_NODE;
+    graph.SetNodeFlags(point.m_uNode, ZrPathGraph::FLAG_CURRENTLY_USED, true);
+    graph.SetNodeOwner(point.m_uNode, i32(owner->m_uObjectId));
+    return point.m_uNode;
+}
