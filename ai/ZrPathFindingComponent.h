@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ai/ZrPathGraph.h"
-#include "core/ZrTypes.h"
+#include "platform/ZrTypes.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrComponent.h"
 
