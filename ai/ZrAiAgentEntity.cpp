@@ -1,6 +1,7 @@
 // ZrAiAgentEntity: the agent's reflection, its own components, groups, planner set-up and messages.
 #include "ai/ZrAiAgentEntity.h"
 
+#include "ai/ZrClubWorldAiSettings.h"
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapComponent.h"
@@ -25,9 +26,6 @@
 #include <algorithm>
 #include <cfloat>
 
-ZR_SETTING_UINT(g_uOpaqueObjectsRenderPriorityDifference, "ZR_OPAQUE_OBJECTS_RENDER_PRIORITY_DIFFERENCE",
-                ZrSettings::CATEGORY_TUNABLE, 1u);
-ZR_SETTING_FLOAT(g_fEmittanceMaxValue, "ZR_EMITTANCE_MAX_VALUE", ZrSettings::CATEGORY_TUNABLE, 3.0f);
 
 namespace
 {
