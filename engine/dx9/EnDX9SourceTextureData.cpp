@@ -40,7 +40,7 @@ bool IsDxt(const EnPixelFormat& k)
     return k.m_eFormat == F::FORMAT_DXT1 || k.m_eFormat == F::FORMAT_DXT3 || k.m_eFormat == F::FORMAT_DXT5;
 }
 
-// Candidate lists are built as vectors and searched once, so the Part's "then" chains read as written.
+// Candidate lists are built as vectors and searched once, so the "then" chains of the format rules read as written.
 using Slots = std::vector<u32>;
 
 void Append(Slots& k, std::initializer_list<u32> kMore)

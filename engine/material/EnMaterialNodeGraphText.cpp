@@ -69,7 +69,7 @@ EnString InlineConstant(const EnMaterialResource* pk)
 }
 } // namespace
 
-// The sweep follows the order of the Part's algorithm exactly; its end on a cycle (a sweep ordering nothing) and on a
+// The sweep follows the ordering algorithm's steps exactly; its end on a cycle (a sweep ordering nothing) and on a
 // fragment without a code block are this implementation's: both give no text.
 bool EnMaterialNodeGraph::Evaluate(EnString& kText, const char*, u32, EnRefArray<EnMaterialResource>& kUniforms)
 {

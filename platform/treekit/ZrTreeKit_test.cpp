@@ -90,7 +90,7 @@ void PutU32At(std::vector<u8>& bytes, size_t at, u32 value)
 // Offsets in the broad tree's bytes (two cards, names of 13, 13 and 18 bytes).
 constexpr size_t AT_VERSION = 4, AT_EXTENTS = 8, AT_SIDES = 32, AT_CARDS = 60, AT_BARK_NAME = 64 + 48;
 
-// Camera at the origin looking along +x, z up, a 90° frustum: the Part's perspective over a z-up look.
+// Camera at the origin looking along +x, z up, a 90° frustum: the tree kit's perspective over a z-up look.
 Mat4 Projection(float nearDistance, float farDistance)
 {
     Mat4 p;

@@ -1,4 +1,4 @@
-// ZrTreesGrassPiece: the grass piece's reflected classes, its two flags and its hand-over to the grass generator.
+// ZrTreesGrassPiece: the grass patch's reflected classes, its two flags and its hand-over to the grass generator.
 #include "render/trees/ZrTreesGrassPiece.h"
 
 #include "app/ZrGameStream.h"

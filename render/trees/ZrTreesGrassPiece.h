@@ -1,6 +1,6 @@
-// ZrTreesGrassPiece: a piece of grass a level designer places to feed the grass map: the first mesh of its model gives
-// height, density, size, type and tint A ("isFromTexture" false) or tint B (true); "calculateExtents" makes its
-// mesh's bounds the map's. Ready after its first update.
+// ZrTreesGrassPiece (name kept as registered: levels make it by this name): a patch of grass a level designer places
+// to feed the grass map: the first mesh of its model gives height, density, size, type and tint A ("isFromTexture"
+// false) or tint B (true); "calculateExtents" makes its mesh's bounds the map's. Ready after its first update.
 #pragma once
 
 #include "app/ZrEntity.h"
@@ -23,7 +23,7 @@ public:
 
     ZrTreesGrassPiece() = default;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-    // The entity's initialisation, the flags, then the trees manager's grass generator takes the piece.
+    // The entity's initialisation, the flags, then the trees manager's grass generator takes the patch.
     bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
     void OnUpdate(ZrUpdateContext& context) override;
@@ -37,7 +37,7 @@ public:
         m_bCalculateExtents = calculateExtents;
     }
     void SetReady(bool ready) { m_bReady = ready; }
-    // The model's first mesh, after updating its scene graph at time 0; a piece made in code (tools, tests)
+    // The model's first mesh, after updating its scene graph at time 0; a patch made in code (tools, tests)
     // carries its mesh directly. Null when there is none.
     EnMesh* FindMesh();
     void SetMesh(EnMesh* mesh) { m_spMesh = mesh; }

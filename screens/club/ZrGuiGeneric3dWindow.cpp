@@ -18,7 +18,7 @@
 
 #include <string>
 
-// Never streamed and never made by name: a free game-module index (the Part's one is the dialogue object's).
+// Never streamed and never made by name: a free game-module index (the registered one is the dialogue object's).
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiGeneric3dWindow, "ZrGuiGeneric3dWindow", ZrGui3dInterface, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGuiGeneric3dWindow, 6 | ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR,
                              nullptr)

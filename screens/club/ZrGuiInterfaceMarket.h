@@ -275,7 +275,7 @@ private:
     ZrGuiButton* m_apTabButtons[3] = {};
     ZrGuiPanel* m_pPitchPanel = nullptr;
 
-    // Beyond the Part's members: the movie, the root, the subscriptions, the marks' baseline and what the tests
+    // Beyond the market's own members: the movie, the root, the subscriptions, the marks' baseline and what the tests
     // read of the check boxes (their property 513 lives in the movie).
     ZrRefPtr<ZrGuiMovie> m_kLoaded;
     // A missing layout was told (once).

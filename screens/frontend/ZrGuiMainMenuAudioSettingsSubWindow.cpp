@@ -239,7 +239,7 @@ void ZrGuiMainMenuAudioSettingsSubWindow::OnSliderEvent(void* object, ZrGuiWidge
         r.m_pSlider->GetFlashPropertyInt(value, SLIDER_VALUE);
         r.m_pSlider->GetFlashPropertyInt(minimum, SLIDER_MINIMUM);
         r.m_pSlider->GetFlashPropertyInt(maximum, SLIDER_MAXIMUM);
-        // A slider without a range keeps its volume (the Part's division would give no number).
+        // A slider without a range keeps its volume (dividing by the empty range would give no number).
         if (maximum == minimum)
             return;
         r.m_fVolume = f32(value - minimum) / f32(maximum - minimum);

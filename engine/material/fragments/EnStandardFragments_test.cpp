@@ -1069,7 +1069,7 @@ const NumericCase NUMERIC_CASES[] = {
 
 namespace
 {
-// ---- cases that sample textures: fixtures, and the Parts' formulas computed here on the CPU ----
+// ---- cases that sample textures: fixtures, and the fragments' formulas computed here on the CPU ----
 
 struct Float4
 {
@@ -1592,7 +1592,7 @@ TEST_P(EnStandardFragmentsRunTest, NumericCasesRunOnTheOpenGLDevice)
 }
 
 // The fragments that sample: shadow maps plain, by variance and filtered, cube shadows, the four samples and the
-// transition noise, each against the Part's formula computed here from the same texels.
+// transition noise, each against the fragment's formula computed here from the same texels.
 TEST_P(EnStandardFragmentsRunTest, TextureCasesRunOnTheOpenGLDevice)
 {
     ZrShaderRun kRun;
