@@ -1,5 +1,5 @@
-// EnGFxManager tests: the bridge clock's steps, command dispatch, images, list removal, 3D culling and order, and
-// the overlay click's skip and viewport defaults.
+// EnGFxManager tests: the bridge clock's steps, command dispatch, images, list removal, 3D culling and order, the
+// overlay click's skip and viewport defaults, and the player renderer's textures going with their movies.
 #include "engine/gfx/EnGFxManager.h"
 
 #include "platform/flash/ZrFxFileOpener.h"
@@ -216,4 +216,29 @@ TEST_F(EnGFxManagerTest, AViewportOfSizesZeroTakesTheMoviesOwn)
     EXPECT_EQ(viewport.m_uFlags & ZrFxViewport::FLAG_16, ZrFxViewport::FLAG_16);
     EXPECT_EQ(viewport.m_iWidth, 100);
     movie->Release();
+}
+
+TEST_F(EnGFxManagerTest, MoviesThatComeAndGoLeaveNoAtlasWithThePlayerRenderer)
+{
+    // A long career opens and closes movies by the thousand: each drawn one's glyph atlas goes with it.
+    for (int round = 0; round < 3; ++round) {
+        EnGFxMovie* movie = Make<EnGFxMovie>();
+        movie->AddRef();
+        m_pManager->m_kOverlayMovies.push_back(movie);
+        m_pManager->GetOverlayClick()->PerformRendering(0);
+        EXPECT_EQ(m_pPlayer->GetTextureCount(), 1u) << round;
+        EXPECT_TRUE(m_pManager->RemoveMovie(movie));
+        movie->Release();
+        EXPECT_EQ(m_pPlayer->GetTextureCount(), 0u) << round;
+    }
+    // A texture that outlives the renderer that made it still takes its pixels and goes alone.
+    auto* renderer = new EnGFxPlayerRenderer();
+    ZrFxTexture* texture = renderer->CreateTexture(2, 2);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(renderer->GetTextureCount(), 1u);
+    renderer->Detach();
+    renderer->Release();
+    const u8 pixels[4] = {0, 64, 128, 255};
+    EXPECT_TRUE(texture->Update(pixels, 2, 2));
+    texture->Release();
 }

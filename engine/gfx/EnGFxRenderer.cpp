@@ -8,7 +8,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <vector>
+
+struct EnGFxPlayerRenderer::TextureList
+{
+    std::mutex m_kLock;
+    std::vector<ZrFxTexture*> m_aTextures;
+};
 
 namespace
 {
@@ -19,8 +26,24 @@ EnGFxPlayerRenderer::DeviceTextureSource s_pfnDeviceTexture = nullptr;
 class BridgeTexture : public ZrFxTexture
 {
 public:
-    BridgeTexture(u32 width, u32 height, void* engine) : m_uWidth(width), m_uHeight(height), m_pEngine(engine) {}
-    ~BridgeTexture() override { DropDevice(); }
+    BridgeTexture(u32 width, u32 height, void* engine,
+                  std::shared_ptr<EnGFxPlayerRenderer::TextureList> list = nullptr)
+        : m_uWidth(width), m_uHeight(height), m_pEngine(engine), m_spList(std::move(list))
+    {
+        if (m_spList) {
+            std::lock_guard<std::mutex> hold(m_spList->m_kLock);
+            m_spList->m_aTextures.push_back(this);
+        }
+    }
+    ~BridgeTexture() override
+    {
+        if (m_spList) {
+            std::lock_guard<std::mutex> hold(m_spList->m_kLock);
+            auto& textures = m_spList->m_aTextures;
+            textures.erase(std::remove(textures.begin(), textures.end(), this), textures.end());
+        }
+        DropDevice();
+    }
     u32 GetWidth() const override { return m_uWidth; }
     u32 GetHeight() const override { return m_uHeight; }
     bool Update(const u8* pixels, u32 width, u32 height) override
@@ -73,6 +96,7 @@ private:
     std::vector<u8> m_aPixels;
     u32 m_uVersion = 0, m_uDeviceVersion = 0;
     IDirect3DTexture9* m_pTexture = nullptr;
+    std::shared_ptr<EnGFxPlayerRenderer::TextureList> m_spList;
 };
 
 class BridgeTarget : public ZrFxRenderTarget
@@ -253,10 +277,14 @@ EnGFxDrawSink* EnGFxRenderer::GetDrawSink()
 // EnGFxPlayerRenderer
 //-----------------------------------------------------------------------------
 
-EnGFxPlayerRenderer::~EnGFxPlayerRenderer()
+EnGFxPlayerRenderer::~EnGFxPlayerRenderer() = default;
+
+u32 EnGFxPlayerRenderer::GetTextureCount() const
 {
-    for (ZrFxTexture* texture : m_aTextures)
-        texture->Release();
+    if (!m_spTextures)
+        return 0;
+    std::lock_guard<std::mutex> hold(m_spTextures->m_kLock);
+    return static_cast<u32>(m_spTextures->m_aTextures.size());
 }
 
 bool EnGFxPlayerRenderer::Attach(void* device)
@@ -270,8 +298,11 @@ void EnGFxPlayerRenderer::Detach()
 {
     m_bAttached = false;
     // Device textures of the default pool would keep the device from resetting.
-    for (ZrFxTexture* texture : m_aTextures)
-        static_cast<BridgeTexture*>(texture)->DropDevice();
+    if (m_spTextures) {
+        std::lock_guard<std::mutex> hold(m_spTextures->m_kLock);
+        for (ZrFxTexture* texture : m_spTextures->m_aTextures)
+            static_cast<BridgeTexture*>(texture)->DropDevice();
+    }
     m_pDevice = nullptr;
 }
 
@@ -279,10 +310,10 @@ ZrFxTexture* EnGFxPlayerRenderer::CreateTexture(u32 width, u32 height)
 {
     if (width == 0 || height == 0)
         return nullptr;
-    auto* texture = new BridgeTexture(width, height, nullptr);
-    texture->AddRef();
-    m_aTextures.push_back(texture);
-    return texture;
+    // The list holds no reference: a movie's atlas goes with the movie.
+    if (!m_spTextures)
+        m_spTextures = std::make_shared<TextureList>();
+    return new BridgeTexture(width, height, nullptr, m_spTextures);
 }
 
 ZrFxTexture* EnGFxPlayerRenderer::CreateTextureFromEngine(void* engineTexture)

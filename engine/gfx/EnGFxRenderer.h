@@ -8,6 +8,7 @@
 #include "engine/main/EnRefObject.h"
 #include "platform/flash/ZrFxRenderer.h"
 
+#include <memory>
 #include <vector>
 
 class EnRenderer;
@@ -101,6 +102,12 @@ public:
     ZrFxRenderTarget* GetDisplayTarget() const { return m_pkTarget; }
     const ZrFxDrawList& GetLastList() const { return m_kLast; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
+    // The textures made here that their users still hold.
+    u32 GetTextureCount() const;
+
+    // The live textures made here, each leaving it as it goes (its user's last release), so that a renderer that
+    // outlives many movies holds none of their atlases.
+    struct TextureList;
 
 private:
     void DrawWithDevice(const ZrFxDrawList& list);
@@ -112,5 +119,5 @@ private:
     u32 m_uLists = 0, m_uFrames = 0, m_uDeviceQuads = 0, m_uDeviceImages = 0;
     ZrFxRenderTarget* m_pkTarget = nullptr;
     ZrFxDrawList m_kLast;
-    std::vector<ZrFxTexture*> m_aTextures; // the textures made here, for their device copies around resets
+    std::shared_ptr<TextureList> m_spTextures; // for the live textures' device copies around resets
 };

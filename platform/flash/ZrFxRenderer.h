@@ -103,7 +103,7 @@ public:
     // Around a device reset: Detach drops device resources, Attach takes the (new) device.
     virtual bool Attach(void* device) = 0;
     virtual void Detach() = 0;
-    // A coverage texture of the given size (the glyph atlas); null when none can be made.
+    // A coverage texture of the given size (the glyph atlas), the caller's to release; null when none can be made.
     virtual ZrFxTexture* CreateTexture(u32 width, u32 height) = 0;
     // A texture over an engine texture (the handle is the engine's); null when none can be made.
     virtual ZrFxTexture* CreateTextureFromEngine(void* engineTexture) = 0;
