@@ -6,7 +6,7 @@
 # the next; two seasons, straight and continued from the first season's end, across the turn; a whole season of the
 # build's world. A missing level document
 # and a save folder that cannot be made end with one line naming the cause; a save killed half-way is passed over by
-# the continue.
+# the continue. A career continued from its set-up's save alone presents its own squad (zrdb, -DZRDB, reads the save).
 # cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DFIXTURES=dir -DCASE=name -P ZrCareerRunTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
@@ -440,6 +440,49 @@ elseif(CASE STREQUAL "presentationresume")
   file(GLOB held "${root}/HeldPictures/*")
   if(held)
     message(FATAL_ERROR "pictures left waiting after the saves: ${held}")
+  endif()
+elseif(CASE STREQUAL "setupcontinue")
+  # A career continued from its set-up's save alone (a kill during the first day leaves only it) presents its own
+  # squad: the latest save holds the winter presentation's pictures, each of a player of the user's squad (a
+  # picture's name is its player's record id).
+  career(home --new-career --club ${club} --days 1)
+  file(GLOB root "${WORK}/home/Saved Games/*/*")
+  file(REMOVE_RECURSE "${root}/Save1")
+  career(home --continue --days 60)
+  last_slot(home slot)
+  execute_process(COMMAND ${ZRDB} dump "${slot}/MAINDB.GDB" OUTPUT_FILE ${WORK}/dump.txt RESULT_VARIABLE code)
+  file(STRINGS ${WORK}/dump.txt user REGEX "^    row 0: pSquad=Squads:[0-9]+ fDeltaLeading=")
+  file(STRINGS ${WORK}/dump.txt id REGEX "^table Players: id 0x")
+  if(NOT code EQUAL 0 OR NOT user MATCHES "pSquad=Squads:([0-9]+) " OR NOT id MATCHES "id 0x0*([0-9A-F]+)00000,")
+    message(FATAL_ERROR "zrdb could not dump the user's squad and its players from ${slot} (${code})")
+  endif()
+  string(REGEX MATCH "pSquad=Squads:([0-9]+) " found "${user}")
+  set(squad ${CMAKE_MATCH_1})
+  string(REGEX MATCH "id 0x0*([0-9A-F]+)00000," found "${id}")
+  set(table ${CMAKE_MATCH_1})
+  file(GLOB pictures RELATIVE "${slot}" "${slot}/P*.DDS")
+  set(rows "")
+  foreach(picture ${pictures})
+    if(NOT picture MATCHES "^P${table}([0-9A-F]+)\\.DDS$")
+      message(FATAL_ERROR "the picture ${picture} names no player's record")
+    endif()
+    math(EXPR row "0x${CMAKE_MATCH_1}")
+    list(APPEND rows ${row})
+  endforeach()
+  list(LENGTH rows count)
+  string(REPLACE ";" "|" any "${rows}")
+  file(STRINGS ${WORK}/dump.txt players REGEX "^    row (${any}): uPlayerId=")
+  set(strangers "")
+  foreach(player ${players})
+    if(NOT player MATCHES " pSquad=Squads:${squad} ")
+      string(REGEX MATCH "^    row [0-9]+: uPlayerId=[0-9]+ [^\n]* strSurname=\"[^\"]*\"" name "${player}")
+      list(APPEND strangers "${name}")
+    endif()
+  endforeach()
+  list(LENGTH players listed)
+  if(count LESS 20 OR NOT listed EQUAL count OR strangers)
+    message(FATAL_ERROR "the continued career's pictures are not its squad's (squad ${squad}, ${count} pictures, "
+                        "${listed} players found): ${pictures}\nnot of the squad: ${strangers}\n${output}")
   endif()
 elseif(CASE STREQUAL "firstwindow")
   # The build's world with its first summer window open: the career starts inside the window at 9:00, after the

@@ -19,6 +19,10 @@ ZrWindowTestSupport.install(globals())
 ZrWindowTestBorrow.borrow_in_game_menu(globals())
 
 
+# The walk to the grounds without the welcome movie, which no check here looks at.
+WALK_SETTINGS = {"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "")}
+
+
 def ring_colour():
     """The theme's focus ring colour."""
     match = re.search(r'<style name="FocusRing" fill="#([0-9A-Fa-f]{6})', open(theme_gfx).read())
@@ -33,10 +37,10 @@ def ring_pixels(rows):
     return sum(1 for y in range(0, SCREEN_H, 2) for x in range(0, SCREEN_W, 2) if close(rows[y][x], colour, 12))
 
 
-started = time.time()
-start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "")})
-try:
-    walk_to_grounds()
+
+def focus_checks():
+    """On the grounds after walk_to_grounds: the arrows' focus ring, Enter's screen, Escape from the in-game menu's
+    Settings and from the menu."""
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H * 3 // 4))
     while True:
         rows = wait_for("the grounds' HUD", lambda r: tip_shown(r) or hud_shown(r), 120, "grounds-hud")
@@ -74,7 +78,16 @@ try:
     press("Escape")
     wait_for("the grounds after Escape from the menu", lambda r: not menu_shown(r) and hud_shown(r), 30, "menu-closed")
     print("Escape from the menu closed it", flush=True)
-    end_session()
-finally:
-    kill_session()
-print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)
+
+
+# Alone, this script walks a new career to the grounds for its checks; the HUD's window test runs them in its own walk.
+if __name__ == "__main__":
+    started = time.time()
+    start_session(settings=WALK_SETTINGS)
+    try:
+        walk_to_grounds()
+        focus_checks()
+        end_session()
+    finally:
+        kill_session()
+    print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)

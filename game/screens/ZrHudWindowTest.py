@@ -1,5 +1,7 @@
 # ZrHudWindowTest: the club grounds' HUD and in-game menu as a person uses them, in a window of an X server of the
-# test's own. A new career reaches the grounds; the HUD's planner button is live and opens the coming matches (the
+# test's own. A new career reaches the grounds, where one btv runs the checks of three scripts, each in its turn: the
+# keys' focus (ZrFocusWindowTest), the in-game menu's column and save page (ZrInGameMenuWindowTest), then the HUD's
+# own, which end the day. The HUD's: the planner button is live and opens the coming matches (the
 # slots hold the coming matches, with their competitions); Escape opens the in-game menu over the grounds and Escape
 # closes it again; fast forward runs the day: the day bar fills, a tip shows its box and its Cancel brings the HUD
 # back, the evening comes (the bar afresh) and at midnight the day ends by itself: its save is written anew, whole,
@@ -18,6 +20,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ZrWindowTestSupport  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
+ZrWindowTestSupport.install_script(globals(), "ZrFocusWindowTest.py")
+ZrWindowTestSupport.install_script(globals(), "ZrInGameMenuWindowTest.py")
 
 # The HUD's stage is the window's size: its layout rectangles are screen pixels.
 hud_gfx = os.path.join(GAMEDATA, "Flash", "GuiHUDPhaseControl.gfx")
@@ -58,9 +62,9 @@ def bar_share(rows):
     return sum(1 for i in range(x + 1, x + w - 1) if not close(row[i], BAR_BACK, 12)) / float(w - 2)
 
 
-start_session()
-try:
-    walk_to_grounds()
+def hud_checks():
+    """On the grounds after walk_to_grounds: the planner, Escape's menu, then the day run by fast forward to its
+    save."""
     buttons = style_colours("Button")
     rows = wait_for("the HUD's buttons", hud_shown, 60, "hud")
     print("the HUD shows over the grounds; day bar at %.2f" % bar_share(rows), flush=True)
@@ -136,6 +140,22 @@ try:
         fail("btv ended with %d after the day's save; see %s" % (btv.returncode, log.name))
     print("fast forward ran the day: bar %.2f -> %.2f, the evening afresh, then the day ended by itself at midnight; "
           "%d save files written anew; %d tips" % (start, most, len(saved), tips), flush=True)
+
+
+def check(what, checks):
+    """One script's checks in the shared walk; a failure's line says whose it is."""
+    print("== %s" % what, flush=True)
+    started = time.time()
+    checks()
+    print("== %s: passed in %.0f s" % (what, time.time() - started), flush=True)
+
+
+start_session(settings=WALK_SETTINGS)
+try:
+    walk_to_grounds()
+    check("the keys' focus on the grounds", focus_checks)
+    check("the in-game menu", in_game_menu_checks)
+    check("the HUD", hud_checks)
     end_session()
     print("passed: screenshots in %s" % WORK, flush=True)
 finally:

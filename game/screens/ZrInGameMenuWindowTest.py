@@ -81,9 +81,9 @@ def slot_folder(slot):
     return found[0] if found else None
 
 
-start_session()
-try:
-    walk_to_grounds()
+def in_game_menu_checks():
+    """On the grounds after walk_to_grounds: the in-game menu's column, its save page's copy of the day's save, Back
+    and Resume."""
     wait_for("the HUD's buttons", hud_shown, 60, "hud")
     before = set(saves())
 
@@ -152,7 +152,15 @@ try:
     press_at(column_point(0, 60))
     wait_for("the grounds again", lambda r: not column_shown(r, 1, "Button") and hud_shown(r), 30, "resumed")
     print("Resume closed the menu", flush=True)
-    end_session()
-finally:
-    kill_session()
-print("in-game menu window test passed")
+
+
+# Alone, this script walks a new career to the grounds for its checks; the HUD's window test runs them in its own walk.
+if __name__ == "__main__":
+    start_session()
+    try:
+        walk_to_grounds()
+        in_game_menu_checks()
+        end_session()
+    finally:
+        kill_session()
+    print("in-game menu window test passed")
