@@ -19,6 +19,7 @@
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
 
+#include <optional>
 #include <string>
 
 namespace
@@ -243,6 +244,29 @@ const EnSourceTexture* SourceOf(const ZrTexture* texture)
     return texture ? EnDynamicCast<EnSourceTexture>(texture->GetEnTexture()) : nullptr;
 }
 
+// The task system's workers for one scope, started unless another test of the process left them running.
+class WorkersScope
+{
+public:
+    WorkersScope()
+        : m_bOwnThreads(!ZrThreadSystem::IsRunning() && ZrThreadSystem::Start()),
+          m_bOwnScheduler(!ZrTaskScheduler::Get() && ZrTaskScheduler::Start())
+    {
+    }
+    ~WorkersScope()
+    {
+        if (m_bOwnScheduler)
+            ZrTaskScheduler::Shutdown();
+        if (m_bOwnThreads)
+            ZrThreadSystem::Shutdown();
+    }
+    WorkersScope(const WorkersScope&) = delete;
+    WorkersScope& operator=(const WorkersScope&) = delete;
+
+private:
+    const bool m_bOwnThreads, m_bOwnScheduler;
+};
+
 // The picture a texture shows: its size and its top level's bytes.
 std::string PictureOf(const ZrTexture* texture)
 {
@@ -271,11 +295,9 @@ TEST_F(ZrTextureTest, ABackgroundLoadFillsItsStandInWhenFinishedWithOrWithoutWor
         // Another test of the same process may have left its scheduler running.
         if (!workers && ZrTaskScheduler::Get())
             continue;
-        bool ownThreads = false, ownScheduler = false;
-        if (workers && !ZrThreadSystem::IsRunning())
-            ownThreads = ZrThreadSystem::Start();
-        if (workers && !ZrTaskScheduler::Get())
-            ownScheduler = ZrTaskScheduler::Start();
+        std::optional<WorkersScope> scope;
+        if (workers)
+            scope.emplace();
         ASSERT_EQ(ZrTaskScheduler::Get() != nullptr, workers);
 
         const ZrPath grassPath(u"Textures\\grass");
@@ -310,10 +332,6 @@ TEST_F(ZrTextureTest, ABackgroundLoadFillsItsStandInWhenFinishedWithOrWithoutWor
         EXPECT_EQ(manager->FinishBackgroundLoads(), 0u);
 
         manager->Forget(grassPath);
-        if (ownScheduler)
-            ZrTaskScheduler::Shutdown();
-        if (ownThreads)
-            ZrThreadSystem::Shutdown();
     }
 }
 
@@ -321,18 +339,13 @@ TEST_F(ZrTextureTest, ABackgroundLoadFillsItsStandInWhenFinishedWithOrWithoutWor
 TEST_F(ZrTextureTest, TheManagerWaitsForItsBackgroundLoadsWhenItGoes)
 {
     WriteBytes("grass.dds", EnDdsTestFile().Build());
-    const bool ownThreads = !ZrThreadSystem::IsRunning() && ZrThreadSystem::Start();
-    const bool ownScheduler = !ZrTaskScheduler::Get() && ZrTaskScheduler::Start();
+    WorkersScope workers;
     ZrRefPtr<ZrTexture> grass =
         ZrTextureManager::Instance()->LoadTextureAsync(ZrPath(u"Textures\\grass"), nullptr, -1);
     ASSERT_TRUE(grass);
     ZrTextureManager::Destroy();
     EXPECT_EQ(PictureOf(grass.Get()).substr(0, 4), "1x1:");
     ZrTextureManager::Create();
-    if (ownScheduler)
-        ZrTaskScheduler::Shutdown();
-    if (ownThreads)
-        ZrThreadSystem::Shutdown();
 }
 
 // The scene files' texture policy: a name under the external texture folder is the texture manager's texture, shared
