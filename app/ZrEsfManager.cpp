@@ -1,6 +1,7 @@
 // ZrEsfManager: the scene-file cache's loader, the pooled engine streams and the texture policy.
 #include "app/ZrEsfManager.h"
 
+#include "app/ZrTextureManager.h"
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -50,10 +51,27 @@ ZrPath ZrEsfTexturePolicy::ResolveTexturePath(const char* name, const ZrPath& fo
     return path;
 }
 
-EnObject* ZrEsfTexturePolicy::GetTexture(const char*, EnObject*)
+EnObject* ZrEsfTexturePolicy::GetTexture(const char* pcName, EnObject* pkRequester)
 {
-    // The texture manager fills this in: LoadTexture(ResolveTexturePath(name, folder), LT_SILENT).
-    return nullptr;
+    ZrTextureManager* textures = ZrTextureManager::Instance();
+    if (!textures)
+        return nullptr;
+    ZrEsfManager* esf = ZrEsfManager::Instance();
+    const ZrPath path = ResolveTexturePath(pcName, esf ? esf->GetExternalTextureFolder() : ZrPath());
+    if (!path.IsValid())
+        return nullptr;
+    ZrRefPtr<ZrTexture> texture;
+    if (!m_bBackground) {
+        texture = textures->LoadTexture(path, ZrTextureManager::LT_SILENT);
+    } else {
+        // A name with no file gets no stand-in: the stream goes on with the texture its file describes.
+        const i64 size = ZrTextureManager::GetTextureFileSize(path);
+        if (textures->IsTextureCached(path) || size >= 0)
+            texture = textures->LoadTextureAsync(path, nullptr, size);
+    }
+    EnTexture* engine = texture ? texture->GetEnTexture() : nullptr;
+    // As every palette: the requester is never its own answer.
+    return engine == pkRequester ? nullptr : engine;
 }
 
 //-----------------------------------------------------------------------------

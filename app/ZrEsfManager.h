@@ -12,15 +12,22 @@
 class EnStream;
 class ZrStream;
 
-// Answers the textures named in scene files. Until the texture manager lands it loads none: the engine stream then
-// leaves the texture out, as for a missing file.
+// Answers the textures named in scene files through the texture manager (silently: a scene's missing texture logs
+// nothing here). A name the manager finds no file for is answered none, and the engine stream keeps the texture the
+// file describes. The background variant answers at once with a texture whose picture a worker reads
+// (ZrTextureManager::LoadTextureAsync); without a texture manager nothing is answered.
 class ZrEsfTexturePolicy : public EnStreamTexturePalette
 {
 public:
+    explicit ZrEsfTexturePolicy(bool background = false) : m_bBackground(background) {}
     EnObject* GetTexture(const char* pcName, EnObject* pkRequester) override;
+    bool IsBackground() const { return m_bBackground; }
     // The path a texture name stands for: relative names go under the external texture folder when it is set;
     // an empty name has none (invalid path).
     static ZrPath ResolveTexturePath(const char* name, const ZrPath& folder);
+
+private:
+    bool m_bBackground;
 };
 
 class ZrEsfManager : public ZrRttiObject

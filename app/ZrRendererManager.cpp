@@ -4,6 +4,7 @@
 
 #include "app/ZrEsfManager.h"
 #include "app/ZrPostProcessingManager.h"
+#include "app/ZrTextureManager.h"
 #include "platform/ZrPlatformWindow.h"
 
 #include <string>
@@ -352,6 +353,13 @@ void ZrRendererManager::ReleaseTasks()
     }
 }
 
+void ZrRendererManager::FinishBackgroundTextures()
+{
+    // Every texture asked for before the frame is whole when it draws, however fast the workers were.
+    if (ZrTextureManager* textures = ZrTextureManager::Instance())
+        textures->FinishBackgroundLoads();
+}
+
 void ZrRendererManager::RenderFrame()
 {
     if (!m_pkRenderer)
@@ -359,6 +367,7 @@ void ZrRendererManager::RenderFrame()
     // Visibility contexts are handed out by modules started after the manager.
     m_pkCulling->SetExcludeMask(BuildExcludeMask());
     BeginFrame();
+    FinishBackgroundTextures();
     FlushQueues();
     if (m_pRenderTasks)
         m_pRenderTasks->m_pScheduler->RunTasks(m_pRenderTasks, s_uRenderTasksTimeSlice);
@@ -371,6 +380,7 @@ void ZrRendererManager::RunUndrawnFrame()
     if (!m_pkRenderer)
         return;
     BeginFrame();
+    FinishBackgroundTextures();
     FlushQueues();
     if (m_pRenderTasks)
         m_pRenderTasks->m_pScheduler->RunTasks(m_pRenderTasks, s_uRenderTasksTimeSlice);

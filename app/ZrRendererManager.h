@@ -212,6 +212,8 @@ protected:
     // Renderer, configuration, video memory, shader libraries, default frame, 2D canvas, gamma, super sampling.
     bool Start(ZrRendererConfigWin32* config);
     void BuildFrame();
+    // The texture manager's background loads, finished before a frame draws.
+    void FinishBackgroundTextures();
     void SetupSuperSampling();
     void FlushQueues();
     // Every click that drew into from draws into to.

@@ -6,6 +6,9 @@
 #include "core/ZrBadFile.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTask.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
 #include "engine/frame/EnDdsImageFileReader.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/frame/EnSourceTexture.h"
@@ -19,6 +22,7 @@
 #include "scene/ZrSceneClassIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 ZrTextureManager* ZrTextureManager::s_pInstance = nullptr;
@@ -84,7 +88,47 @@ void CheckDdsFile(ZrStream& stream, const ZrPath& path)
         ZrReportBadFile(ZrToUtf8(file).CStr(), "it is not a DDS image");
     }
 }
+
+// What a texture loaded in the background shows until its picture is there: one white texel.
+EnSourceTexture* MakeLoadingTexture()
+{
+    static const u8 WHITE[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    EnSourceTexture::Shape shape;
+    shape.m_uWidth = shape.m_uHeight = 1;
+    shape.m_kFormat.FromMasks(EnPixelFormat::FORMAT_RGBA, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+    return EnSourceTexture::Create(shape, WHITE, sizeof(WHITE), EnTexture::ms_kDefaultPreferences);
+}
 } // namespace
+
+struct ZrTextureManager::BackgroundLoad : public ZrTaskJob
+{
+    // Whoever claims the load first reads the file: a worker, or the finish when no worker has begun.
+    void Invoke() override
+    {
+        if (m_bClaimed.exchange(true))
+            return;
+        Request request{LT_SILENT, nullptr};
+        m_kLoaded = m_pOwner->LoadFromDisk(m_kPath, request);
+    }
+    // Until no worker runs the load: a queued one is taken off its queue (and runs on the caller at Invoke).
+    void WaitForWorker()
+    {
+        if (!m_pWorkflow)
+            return;
+        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+        if (!scheduler || !scheduler->CancelWorkflow(m_pWorkflow))
+            m_pWorkflow->Wait();
+        m_pWorkflow->Release();
+        m_pWorkflow = nullptr;
+    }
+
+    ZrTextureManager* m_pOwner = nullptr;
+    ZrPath m_kPath;
+    ZrRefPtr<ZrTexture> m_kTexture; // the cached handle
+    ZrRefPtr<ZrTexture> m_kLoaded;  // the worker's own texture; null when no file opened
+    ZrTaskWorkflow* m_pWorkflow = nullptr;
+    std::atomic<bool> m_bClaimed{false};
+};
 
 ZrRttiGenericType* ZrRttiType<ZrTextureManager::LoadTextureFlags>::Get()
 {
@@ -109,6 +153,16 @@ void ZrTextureManager::Destroy()
 
 ZrTextureManager::~ZrTextureManager()
 {
+    // No worker may read for a manager that is gone; what they read is dropped.
+    std::vector<BackgroundLoad*> loads;
+    {
+        ZrMutexScope guard(m_kBackgroundLock);
+        loads.swap(m_kBackgroundLoads);
+    }
+    for (BackgroundLoad* load : loads) {
+        load->WaitForWorker();
+        delete load;
+    }
     ZrMutexScope guard(m_kEndOfLoadLock);
     m_kEndOfLoad.clear();
 }
@@ -123,6 +177,103 @@ ZrRefPtr<ZrTexture> ZrTextureManager::LoadTexture(const ZrPath& path, ZrStream* 
 {
     Request request{flags, stream};
     return m_kCache.GetOrLoad(path, &request);
+}
+
+ZrRefPtr<ZrTexture> ZrTextureManager::LoadTextureAsync(const ZrPath& path, EnTexture* shownUntilLoaded, i64 fileSize)
+{
+    if (ZrRefPtr<ZrTexture> cached = GetCachedTexture(path))
+        return cached;
+    EnPointer<EnTexture> shown(shownUntilLoaded);
+    if (!shown)
+        shown = MakeLoadingTexture();
+    if (!shown)
+        return ZrRefPtr<ZrTexture>();
+    ZrRefPtr<ZrTexture> texture(new ZrTexture);
+    texture->SetTexture(path, shown, fileSize > 0 ? u32(std::min<i64>(fileSize, 0xFFFFFFFE)) : 1);
+    // Another thread's entry of the same path may have come meanwhile: the first one stays.
+    ZrRefPtr<ZrTexture> cached = m_kCache.Insert(path, texture.Get());
+    if (cached.Get() != texture.Get())
+        return cached;
+
+    auto* load = new BackgroundLoad;
+    load->m_pOwner = this;
+    load->m_kPath = path;
+    load->m_kTexture = texture;
+    // Without a task system the finish reads the file.
+    if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get()) {
+        ZrTaskWorkflow* workflow = ZrTaskWorkflow::Create();
+        ZrTask* task = workflow ? ZrTask::Create() : nullptr;
+        if (task) {
+            task->SetJob(load);
+            task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
+            workflow->AddTask(task);
+            task->Release();
+            load->m_pWorkflow = workflow;
+            if (!scheduler->SubmitWorkflow(workflow)) {
+                load->m_pWorkflow = nullptr;
+                workflow->Release();
+            }
+        } else if (workflow) {
+            workflow->Release();
+        }
+    }
+    ZrMutexScope guard(m_kBackgroundLock);
+    m_kBackgroundLoads.push_back(load);
+    return texture;
+}
+
+u32 ZrTextureManager::FinishBackgroundLoads()
+{
+    std::vector<BackgroundLoad*> loads;
+    {
+        ZrMutexScope guard(m_kBackgroundLock);
+        if (m_kBackgroundLoads.empty())
+            return 0;
+        loads.swap(m_kBackgroundLoads);
+    }
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    for (BackgroundLoad* load : loads) {
+        load->WaitForWorker();
+        load->Invoke();
+        ZrTexture* texture = load->m_kTexture.Get();
+        EnTexture* loaded = load->m_kLoaded ? load->m_kLoaded->GetEnTexture() : nullptr;
+        EnSourceTexture* target = EnDynamicCast<EnSourceTexture>(texture->GetEnTexture());
+        EnSourceTexture* source = EnDynamicCast<EnSourceTexture>(loaded);
+        if (target && source && source->HasPixelData()) {
+            // In place: whoever took the shown texture (a scene file's mesh) draws the picture.
+            target->SetPixelData(source->GetPixelData());
+            if (renderer) {
+                renderer->LockRenderer();
+                renderer->PurgeTexture(target);
+                target->CreateRendererData();
+                renderer->UnlockRenderer();
+            }
+        } else if (loaded && !target) {
+            texture->SetTexture(load->m_kPath, loaded, load->m_kLoaded->GetEstimatedSize());
+        }
+        if (load->m_kLoaded) {
+            texture->SetEstimatedSize(load->m_kLoaded->GetEstimatedSize());
+        } else if (GetCachedTexture(load->m_kPath).Get() == texture) {
+            // No file: later requests look again, as for a texture never found.
+            Forget(load->m_kPath);
+        }
+        delete load;
+    }
+    return u32(loads.size());
+}
+
+u32 ZrTextureManager::GetBackgroundLoadCount()
+{
+    ZrMutexScope guard(m_kBackgroundLock);
+    return u32(m_kBackgroundLoads.size());
+}
+
+i64 ZrTextureManager::GetTextureFileSize(const ZrPath& path)
+{
+    ZrRefPtr<ZrFileStream> file = OpenWithExtension(path, u"dds");
+    if (!file)
+        file = OpenWithExtension(path, u"esf");
+    return file ? i64(file->GetSize()) : -1;
 }
 
 void ZrTextureManager::QueueRendererDataUpdate(ZrTexture* texture)

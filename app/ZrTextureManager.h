@@ -37,6 +37,18 @@ public:
     ZrRefPtr<ZrTexture> LoadTexture(const ZrPath& path, u32 flags, ZrTaskContext* context = nullptr);
     // The same from an open stream (a ".dds" file unless the flags say LT_STREAM_IS_ESF), cached under the path.
     ZrRefPtr<ZrTexture> LoadTexture(const ZrPath& path, ZrStream* stream, u32 flags, ZrTaskContext* context);
+    // A new texture of the path, cached at once, whose file is read on a worker. Until the load is finished it shows
+    // the given engine texture (with none, a 1 x 1 white one the finished load fills in place, so every user of it
+    // sees the picture); its estimated size is the file's size (a negative size: 1). An entry cached already wins and
+    // is answered instead. Reads are silent, as LT_SILENT. Null only when no texture can be made.
+    ZrRefPtr<ZrTexture> LoadTextureAsync(const ZrPath& path, EnTexture* shownUntilLoaded, i64 fileSize);
+    // Main (rendering) thread: waits for every background load asked so far (running any a worker has not begun
+    // here) and puts each picture into its texture. The renderer's frame calls it first, so what a frame draws never
+    // depends on how fast the workers were. The number finished.
+    u32 FinishBackgroundLoads();
+    u32 GetBackgroundLoadCount();
+    // The size of the file a load of the path reads (".dds", else ".esf"); -1 when neither opens.
+    static i64 GetTextureFileSize(const ZrPath& path);
     ZrRefPtr<ZrTexture> GetCachedTexture(const ZrPath& path);
     // Enters a texture made elsewhere (a bake's placeholder) under the path; the one cached already wins.
     ZrRefPtr<ZrTexture> RegisterTexture(const ZrPath& path, ZrTexture* texture) { return m_kCache.Insert(path, texture); }
@@ -81,6 +93,10 @@ private:
         ZrRefPtr<ZrTexture> m_kTexture;
     };
 
+    // One background load: the worker reads the file into a texture of its own; the finish moves its picture into
+    // the cached texture's engine texture on the rendering thread.
+    struct BackgroundLoad;
+
     ZrTextureManager() : m_kCache(*this) {}
     ~ZrTextureManager() override;
 
@@ -91,6 +107,8 @@ private:
     std::vector<Pending, ZrScriptStlAllocator<Pending>> m_kEndOfLoad;
     ZrMutex m_kUpdateLock;
     std::vector<ZrRefPtr<ZrTexture>> m_kRendererUpdates;
+    ZrMutex m_kBackgroundLock;
+    std::vector<BackgroundLoad*> m_kBackgroundLoads;
 
     static ZrTextureManager* s_pInstance;
 };

@@ -1,19 +1,26 @@
 // ZrTexture and ZrTextureManager tests: ".dds" before ".esf" and the missing-file line, one read per path, the dummy
 // texture, the texture utilities' replacements, the size estimates and the link from an engine texture back to its
 // handle.
+#include "app/ZrEsfManager.h"
 #include "app/ZrRenderingServices.h"
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrThreadSystem.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnSystem.h"
 #include "engine/frame/EnPixelData.h"
 #include "io/ZrTempFolderFixture.h"
 #include "render/baking/ZrTextureUtils.h"
+#include "scene/ZrEsf.h"
 #include "tests/EnDdsTestFiles.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
+
+#include <optional>
+#include <string>
 
 namespace
 {
@@ -228,4 +235,174 @@ TEST_F(ZrTextureTest, AnEngineTextureFindsItsHandle)
     ZrRefPtr<ZrTexture> second = ZrTexture::FromEnTexture(texture, ZrTexture::ESTIMATE_SIZE);
     EXPECT_EQ(second->GetEstimatedSize(), 0u);
     EXPECT_EQ(second->GetEnTexture(), texture);
+}
+
+namespace
+{
+const EnSourceTexture* SourceOf(const ZrTexture* texture)
+{
+    return texture ? EnDynamicCast<EnSourceTexture>(texture->GetEnTexture()) : nullptr;
+}
+
+// The task system's workers for one scope, started unless another test of the process left them running.
+class WorkersScope
+{
+public:
+    WorkersScope()
+        : m_bOwnThreads(!ZrThreadSystem::IsRunning() && ZrThreadSystem::Start()),
+          m_bOwnScheduler(!ZrTaskScheduler::Get() && ZrTaskScheduler::Start())
+    {
+    }
+    ~WorkersScope()
+    {
+        if (m_bOwnScheduler)
+            ZrTaskScheduler::Shutdown();
+        if (m_bOwnThreads)
+            ZrThreadSystem::Shutdown();
+    }
+    WorkersScope(const WorkersScope&) = delete;
+    WorkersScope& operator=(const WorkersScope&) = delete;
+
+private:
+    const bool m_bOwnThreads, m_bOwnScheduler;
+};
+
+// The picture a texture shows: its size and its top level's bytes.
+std::string PictureOf(const ZrTexture* texture)
+{
+    const EnSourceTexture* source = SourceOf(texture);
+    const EnPixelData* pixels = source ? source->GetPixelData() : nullptr;
+    if (!pixels)
+        return "none";
+    const u8* bytes = pixels->GetPixels(0, 0);
+    return std::to_string(pixels->GetWidth(0)) + "x" + std::to_string(pixels->GetHeight(0)) + ":" +
+           std::string(reinterpret_cast<const char*>(bytes), size_t(pixels->GetSizeInBytes(0)));
+}
+} // namespace
+
+// A background load answers at once with a stand-in the finish fills in place; the picture is the one a plain load
+// reads, with no task system and with the workers alike, and a missing file leaves the cache as a plain load does.
+TEST_F(ZrTextureTest, ABackgroundLoadFillsItsStandInWhenFinishedWithOrWithoutWorkers)
+{
+    WriteBytes("grass.dds", EnDdsTestFile().Build());
+    WriteBytes("turf.dds", EnDdsTestFile().Build());
+    ZrTextureManager* manager = ZrTextureManager::Instance();
+    const std::string expected = PictureOf(manager->LoadTexture(ZrPath(u"Textures\\turf"), 0).Get());
+    ASSERT_NE(expected, "none");
+
+    for (const bool workers : {false, true}) {
+        SCOPED_TRACE(workers ? "workers" : "no task system");
+        // Another test of the same process may have left its scheduler running.
+        if (!workers && ZrTaskScheduler::Get())
+            continue;
+        std::optional<WorkersScope> scope;
+        if (workers)
+            scope.emplace();
+        ASSERT_EQ(ZrTaskScheduler::Get() != nullptr, workers);
+
+        const ZrPath grassPath(u"Textures\\grass");
+        const i64 size = ZrTextureManager::GetTextureFileSize(grassPath);
+        EXPECT_EQ(size, 128 + 64);
+        ZrRefPtr<ZrTexture> grass = manager->LoadTextureAsync(grassPath, nullptr, size);
+        ASSERT_TRUE(grass);
+        EnTexture* shown = grass->GetEnTexture();
+        ASSERT_TRUE(SourceOf(grass.Get()));
+        EXPECT_EQ(grass->GetEstimatedSize(), u32(size));
+        EXPECT_TRUE(manager->IsTextureCached(grassPath));
+        // Asked again before the finish: the same texture, no second load.
+        EXPECT_EQ(manager->LoadTextureAsync(grassPath, nullptr, size).Get(), grass.Get());
+        EXPECT_EQ(manager->LoadTexture(grassPath, 0).Get(), grass.Get());
+        // A texture cached already is answered as it is.
+        EXPECT_EQ(manager->LoadTextureAsync(ZrPath(u"Textures\\turf"), nullptr, -1).Get(),
+                  manager->GetCachedTexture(ZrPath(u"Textures\\turf")).Get());
+        ZrRefPtr<ZrTexture> sand = manager->LoadTextureAsync(ZrPath(u"Textures\\sand"), nullptr, -1);
+        ASSERT_TRUE(sand);
+        EXPECT_EQ(sand->GetEstimatedSize(), 1u);
+        EXPECT_EQ(manager->GetBackgroundLoadCount(), 2u);
+
+        EXPECT_EQ(manager->FinishBackgroundLoads(), 2u);
+        EXPECT_EQ(manager->GetBackgroundLoadCount(), 0u);
+        EXPECT_EQ(grass->GetEnTexture(), shown);
+        EXPECT_EQ(PictureOf(grass.Get()), expected);
+        EXPECT_EQ(grass->GetEstimatedSize(), 128u + 64u);
+        // No file: the stand-in stays with its holder and the path is looked for again next time.
+        EXPECT_EQ(PictureOf(sand.Get()).substr(0, 4), "1x1:");
+        EXPECT_FALSE(manager->IsTextureCached(ZrPath(u"Textures\\sand")));
+        EXPECT_EQ(CountLogged(3, "Cannot load Textures\\sand"), 0);
+        EXPECT_EQ(manager->FinishBackgroundLoads(), 0u);
+
+        manager->Forget(grassPath);
+    }
+}
+
+// Loads still running when the manager goes are waited for and dropped.
+TEST_F(ZrTextureTest, TheManagerWaitsForItsBackgroundLoadsWhenItGoes)
+{
+    WriteBytes("grass.dds", EnDdsTestFile().Build());
+    WorkersScope workers;
+    ZrRefPtr<ZrTexture> grass =
+        ZrTextureManager::Instance()->LoadTextureAsync(ZrPath(u"Textures\\grass"), nullptr, -1);
+    ASSERT_TRUE(grass);
+    ZrTextureManager::Destroy();
+    EXPECT_EQ(PictureOf(grass.Get()).substr(0, 4), "1x1:");
+    ZrTextureManager::Create();
+}
+
+// The scene files' texture policy: a name under the external texture folder is the texture manager's texture, shared
+// by every file; a name with no file, an empty name and a policy without a manager answer nothing and log nothing.
+// The background variant answers the stand-in at once, whose picture the finish puts in.
+TEST_F(ZrTextureTest, TheSceneFilePolicyAnswersTheManagersTextures)
+{
+    WriteBytes("grass.dds", EnDdsTestFile().Build());
+    WriteBytes("turf.dds", EnDdsTestFile().Build());
+    ZrEsfManager::Create();
+    ZrTextureManager* manager = ZrTextureManager::Instance();
+    EnPointer<ZrEsfTexturePolicy> policy(new ZrEsfTexturePolicy);
+    EnPointer<ZrEsfTexturePolicy> background(new ZrEsfTexturePolicy(true));
+    EXPECT_FALSE(policy->IsBackground());
+    EXPECT_TRUE(background->IsBackground());
+
+    EnObject* grass = policy->GetTexture("grass.dds", nullptr);
+    ZrRefPtr<ZrTexture> cached = manager->GetCachedTexture(ZrPath(u"Textures\\grass.dds"));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(grass, cached->GetEnTexture());
+    EXPECT_EQ(policy->GetTexture("grass.dds", nullptr), grass);
+    EXPECT_EQ(background->GetTexture("grass.dds", nullptr), grass);
+    // Never the requester itself.
+    EXPECT_EQ(policy->GetTexture("grass.dds", grass), nullptr);
+    EXPECT_EQ(policy->GetTexture("rock.dds", nullptr), nullptr);
+    EXPECT_EQ(policy->GetTexture("", nullptr), nullptr);
+    EXPECT_EQ(background->GetTexture("rock.dds", nullptr), nullptr);
+    EXPECT_EQ(manager->GetBackgroundLoadCount(), 0u);
+    EXPECT_EQ(CountLogged(3, "rock"), 0);
+
+    EnObject* turf = background->GetTexture("turf.dds", nullptr);
+    ASSERT_NE(turf, nullptr);
+    EXPECT_EQ(manager->GetBackgroundLoadCount(), 1u);
+    EXPECT_EQ(background->GetTexture("turf.dds", nullptr), turf);
+    EXPECT_EQ(manager->FinishBackgroundLoads(), 1u);
+    EXPECT_EQ(PictureOf(manager->GetCachedTexture(ZrPath(u"Textures\\turf.dds")).Get()),
+              PictureOf(cached.Get()));
+
+    // A scene file naming the texture by file shares the manager's; one naming a file nobody has keeps its own.
+    const bool preload = EnSourceTexture::ms_bPreloadRendererData;
+    EnSourceTexture::ms_bPreloadRendererData = false;
+    EnPointer<EnSourceTexture> spNamed(EnSourceTexture::Create("grass.dds", EnTexture::FormatPreferences()));
+    EnPointer<EnSourceTexture> spMissing(EnSourceTexture::Create("rock.dds", EnTexture::FormatPreferences()));
+    EnSourceTexture::ms_bPreloadRendererData = preload;
+    const std::vector<u8> scene = EnSaveObjects({spNamed, spMissing});
+    WriteFile(Work() / "scene.esf", std::string(scene.begin(), scene.end()));
+    ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(ZrPath(u"scene.esf"));
+    ASSERT_TRUE(esf);
+    ASSERT_EQ(esf->GetObjectCount(), 2u);
+    EXPECT_EQ(esf->GetObjectAt(0), grass);
+    auto* missing = EnDynamicCast<EnSourceTexture>(esf->GetObjectAt(1));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_STREQ(missing->GetFileName().GetString(), "rock.dds");
+    esf = nullptr;
+
+    ZrEsfManager::Destroy();
+    ZrTextureManager::Destroy();
+    EXPECT_EQ(policy->GetTexture("grass.dds", nullptr), nullptr);
+    ZrTextureManager::Create();
 }

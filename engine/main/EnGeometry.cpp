@@ -14,6 +14,8 @@ namespace
 // Process-wide identifiers of geometry data, from 1, wrapping at 65536.
 std::atomic<u16> s_uNextID{1};
 
+EnGeometry::MaterialFileServices s_kMaterialFileServices;
+
 } // namespace
 
 // ==== EnGeometryData ====
@@ -285,6 +287,61 @@ bool EnGeometry::ApplyAndSetActiveMaterial(EnRefObject* pkMaterial, u32 uExtraDa
     return true;
 }
 
+void EnGeometry::SetMaterialFileServices(const MaterialFileServices& k)
+{
+    s_kMaterialFileServices = k;
+}
+
+const EnGeometry::MaterialFileServices& EnGeometry::GetMaterialFileServices()
+{
+    return s_kMaterialFileServices;
+}
+
+void EnGeometry::ApplyFileMaterials(bool bSingleShader)
+{
+    m_kMaterialInstances.clear();
+    m_iActiveMaterialInstance = NO_ACTIVE_MATERIAL;
+    const MaterialFileServices& k = s_kMaterialFileServices;
+    if (bSingleShader) {
+        if (k.m_pfnCreateShaderMaterial && m_kMaterials.GetCount() != 0) {
+            const EnMaterialNameList::Entry& e = m_kMaterials.GetAt(0);
+            EnPointer<EnRefObject> spMaterial(k.m_pfnCreateShaderMaterial(e.m_kName.GetString()));
+            ApplyAndSetActiveMaterial(spMaterial, e.m_uExtraData);
+        }
+        return;
+    }
+    if (!k.m_pfnFindMaterial)
+        return;
+    EnPointer<EnRefObject> spActive;
+    for (u32 i = 0; i < m_kMaterials.GetCount(); ++i) {
+        const EnMaterialNameList::Entry& e = m_kMaterials.GetAt(i);
+        EnPointer<EnRefObject> spMaterial(k.m_pfnFindMaterial(e.m_kName.GetString()));
+        ApplyMaterial(spMaterial, e.m_uExtraData);
+        if (i32(i) == m_kMaterials.GetActive())
+            spActive = spMaterial;
+    }
+    // A name met twice is one instance: the active one is found by its material, not by the stored position.
+    if (spActive)
+        m_iActiveMaterialInstance = FindMaterialInstance(spActive);
+}
+
+bool EnGeometry::GetAppliedMaterialNames(EnMaterialNameList& kOut) const
+{
+    const MaterialFileServices& k = s_kMaterialFileServices;
+    if (!k.m_pfnGetMaterialName || m_kMaterialInstances.empty() ||
+        m_kMaterialInstances.size() < m_kMaterials.GetCount())
+        return false;
+    kOut.Clear();
+    for (const MaterialInstance& kInstance : m_kMaterialInstances) {
+        const EnFixedString* pkName = k.m_pfnGetMaterialName(kInstance.m_spMaterial);
+        if (!pkName || pkName->IsNull())
+            return false;
+        kOut.Add(*pkName, kInstance.m_uExtraData);
+    }
+    kOut.SetActive(m_iActiveMaterialInstance);
+    return true;
+}
+
 void EnGeometry::SetSkinInstance(EnSkinInstance* pk)
 {
     m_spSkinInstance = pk;
@@ -385,8 +442,10 @@ void EnGeometry::StreamLoad(EnStream& kStream)
             m_kMaterials.Add(kName, uExtra);
             m_kMaterials.SetActive(0);
         }
+        ApplyFileMaterials(true);
     } else {
         m_kMaterials.Load(kStream);
+        ApplyFileMaterials(false);
     }
     if (V >= EnStreamVersion(20, 2, 0, 7))
         m_uDefaultMaterialNeedsUpdate = kStream.ReadBool() ? 1 : 0;
@@ -407,7 +466,8 @@ bool EnGeometry::RegisterStreamables(EnStream& kStream)
         m_spModelData->RegisterStreamables(kStream);
     if (m_spSkinInstance)
         m_spSkinInstance->RegisterStreamables(kStream);
-    m_kMaterials.Register(kStream);
+    EnMaterialNameList kApplied;
+    (GetAppliedMaterialNames(kApplied) ? kApplied : m_kMaterials).Register(kStream);
     return true;
 }
 
@@ -416,7 +476,8 @@ void EnGeometry::StreamSave(EnStream& kStream)
     EnAVObject::StreamSave(kStream);
     kStream.SaveLinkID(m_spModelData);
     kStream.SaveLinkID(m_spSkinInstance);
-    m_kMaterials.Save(kStream);
+    EnMaterialNameList kApplied;
+    (GetAppliedMaterialNames(kApplied) ? kApplied : m_kMaterials).Save(kStream);
     kStream.WriteBool(m_uDefaultMaterialNeedsUpdate != 0);
 }
 

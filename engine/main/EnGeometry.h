@@ -134,6 +134,18 @@ public:
     };
     static constexpr i32 NO_ACTIVE_MATERIAL = -1;
 
+    // What reading and writing the materials a file names needs of the material library, which installs it at its
+    // start (this library knows no material class): the registered material of a name, else one its libraries make;
+    // the material of an older file's one shader; a material's name. Unset, a file's names are kept as read.
+    struct MaterialFileServices
+    {
+        EnRefObject* (*m_pfnFindMaterial)(const char* pcName) = nullptr;
+        EnRefObject* (*m_pfnCreateShaderMaterial)(const char* pcShaderName) = nullptr;
+        const EnFixedString* (*m_pfnGetMaterialName)(const EnRefObject* pkMaterial) = nullptr;
+    };
+    static void SetMaterialFileServices(const MaterialFileServices& k);
+    static const MaterialFileServices& GetMaterialFileServices();
+
     // Stores the flag into every applied material.
     virtual void SetMaterialNeedsUpdate(bool b);
     // False for a null material or one applied already; otherwise a new instance is appended.
@@ -162,6 +174,12 @@ public:
 protected:
     // Shares the model data; the concrete shapes make the clone.
     void CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess);
+    // The materials the file named, applied through the material services (an older file's shader becomes the
+    // active material); the stored active index names the active one.
+    void ApplyFileMaterials(bool bSingleShader);
+    // The applied materials as a file names them; false when some name read from the file was never applied (or
+    // the services cannot name a material), so that the names are written back as read.
+    bool GetAppliedMaterialNames(EnMaterialNameList& kOut) const;
 
     EnPointer<EnPropertyState> m_spPropertyState;
     EnPointer<EnDynamicEffectState> m_spEffectState;

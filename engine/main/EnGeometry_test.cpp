@@ -148,6 +148,161 @@ TEST_F(EnGeometryTest, MaterialCountZeroMakesTheActiveIndexNone)
     EXPECT_EQ(pk->GetActiveMaterialIndex(), -1);
 }
 
+// ---- materials a file names ----
+
+namespace
+{
+// A material of the test's own: the material library stands above this library.
+class NamedMaterial : public EnRefObject
+{
+public:
+    explicit NamedMaterial(const char* pc) : m_kName(pc) {}
+    EnFixedString m_kName;
+};
+
+// The services the material library installs, over two known materials and an older file's shaders.
+class MaterialServicesScope
+{
+public:
+    MaterialServicesScope()
+    {
+        s_pkScope = this;
+        EnGeometry::MaterialFileServices k;
+        k.m_pfnFindMaterial = [](const char* pc) -> EnRefObject* {
+            for (NamedMaterial* pk : {s_pkScope->m_spStone.Get(), s_pkScope->m_spGrass.Get()})
+                if (pc && pk->m_kName == EnFixedString(pc))
+                    return pk;
+            return nullptr;
+        };
+        k.m_pfnCreateShaderMaterial = [](const char* pc) -> EnRefObject* {
+            s_pkScope->m_spShader = new NamedMaterial(pc);
+            return s_pkScope->m_spShader;
+        };
+        k.m_pfnGetMaterialName = [](const EnRefObject* pk) -> const EnFixedString* {
+            return &static_cast<const NamedMaterial*>(pk)->m_kName;
+        };
+        EnGeometry::SetMaterialFileServices(k);
+    }
+    ~MaterialServicesScope()
+    {
+        EnGeometry::SetMaterialFileServices(EnGeometry::MaterialFileServices());
+        s_pkScope = nullptr;
+    }
+
+    EnPointer<NamedMaterial> m_spStone{new NamedMaterial("Stone")};
+    EnPointer<NamedMaterial> m_spGrass{new NamedMaterial("Grass")};
+    EnPointer<NamedMaterial> m_spShader;
+    static MaterialServicesScope* s_pkScope;
+};
+MaterialServicesScope* MaterialServicesScope::s_pkScope = nullptr;
+
+// A 20.6.0.0 triangle shape naming the materials (string-table indices with their extra data) and the active index.
+std::vector<u8> ShapeNamingMaterials(const std::vector<std::pair<u32, u32>>& kMaterials, u32 uActive)
+{
+    const u32 V = 0x14060000;
+    EnEsfBuilder kShape;
+    EnLegacyFixtures::AVPart(kShape, V).U32(0xFFFFFFFF).U32(0xFFFFFFFF).U32(u32(kMaterials.size()));
+    for (const auto& k : kMaterials)
+        kShape.U32(k.first).U32(k.second);
+    kShape.U32(uActive).U8(1);
+    return EnLegacyFixtures::File(V, {{"EnTriShape", kShape.m_kBytes}}, {"Stone", "Grass", "Nobody"});
+}
+
+EnTriShape* FirstShape(EnStream& kStream, const std::vector<u8>& kFile)
+{
+    if (!EnLoadObjects(kStream, kFile) || kStream.GetObjectCount() == 0)
+        return nullptr;
+    return EnDynamicCast<EnTriShape>(kStream.GetObjectAt(0));
+}
+} // namespace
+
+// Loaded with the material library, each material a file names is applied, an older file's shader becomes the
+// active material, and the active one is found by its material; names nobody knows are not applied.
+TEST_F(EnGeometryTest, AFilesMaterialsAreAppliedThroughTheMaterialServices)
+{
+    MaterialServicesScope kServices;
+    {
+        EnStream kStream;
+        EnTriShape* pk = FirstShape(kStream, EnLegacyFixtures::ShapeWithShader());
+        ASSERT_NE(pk, nullptr) << kStream.GetLastErrorMessage();
+        ASSERT_EQ(pk->GetMaterialInstanceCount(), 1u);
+        EXPECT_EQ(pk->GetMaterialInstance(0).m_spMaterial.Get(), kServices.m_spShader.Get());
+        EXPECT_TRUE(kServices.m_spShader->m_kName == EnFixedString("LegacyShader"));
+        EXPECT_EQ(pk->GetMaterialInstance(0).m_uExtraData, 7u);
+        EXPECT_EQ(pk->GetActiveMaterialInstance(), 0);
+    }
+    {
+        EnStream kStream;
+        EnTriShape* pk = FirstShape(kStream, EnLegacyFixtures::ShapeWithShader(false));
+        ASSERT_NE(pk, nullptr);
+        EXPECT_EQ(pk->GetMaterialInstanceCount(), 0u);
+        EXPECT_EQ(pk->GetActiveMaterialInstance(), EnGeometry::NO_ACTIVE_MATERIAL);
+    }
+    struct Row
+    {
+        const char* pcCase;
+        std::vector<std::pair<u32, u32>> kMaterials; // string index, extra data
+        u32 uActive;
+        std::vector<NamedMaterial*> kApplied;
+        i32 iActive;
+        u32 uFirstExtra;
+    };
+    NamedMaterial* pkStone = kServices.m_spStone;
+    NamedMaterial* pkGrass = kServices.m_spGrass;
+    const Row ROWS[] = {
+        {"two, the second active", {{0, 3}, {1, 4}}, 1, {pkStone, pkGrass}, 1, 3},
+        {"a name met twice is one instance", {{1, 3}, {0, 4}, {1, 5}}, 2, {pkGrass, pkStone}, 0, 3},
+        {"an unknown name is left out", {{2, 3}, {1, 4}}, 1, {pkGrass}, 0, 4},
+        {"the unknown one active", {{0, 3}, {2, 4}}, 1, {pkStone}, -1, 3},
+        {"count 0 whatever index is stored", {}, 5, {}, -1, 0},
+    };
+    for (const Row& row : ROWS) {
+        SCOPED_TRACE(row.pcCase);
+        EnStream kStream;
+        EnTriShape* pk = FirstShape(kStream, ShapeNamingMaterials(row.kMaterials, row.uActive));
+        ASSERT_NE(pk, nullptr) << kStream.GetLastErrorMessage();
+        ASSERT_EQ(pk->GetMaterialInstanceCount(), row.kApplied.size());
+        for (u32 i = 0; i < row.kApplied.size(); ++i)
+            EXPECT_EQ(pk->GetMaterialInstance(i).m_spMaterial.Get(), row.kApplied[i]);
+        EXPECT_EQ(pk->GetActiveMaterialInstance(), row.iActive);
+        if (!row.kApplied.empty()) {
+            EXPECT_EQ(pk->GetMaterialInstance(0).m_uExtraData, row.uFirstExtra);
+        }
+    }
+}
+
+// Saving writes the applied materials by name, so a material applied in code comes back from the file; a file whose
+// names were not all applied is written back as read.
+TEST_F(EnGeometryTest, SavedGeometryNamesItsAppliedMaterials)
+{
+    MaterialServicesScope kServices;
+    EnPointer<EnTriShape> spShape(new EnTriShape);
+    EXPECT_TRUE(spShape->ApplyMaterial(kServices.m_spStone, 11));
+    EXPECT_TRUE(spShape->ApplyAndSetActiveMaterial(kServices.m_spGrass, 12));
+    EnStream kStream;
+    EnTriShape* pkBack = FirstShape(kStream, EnSaveObjects({spShape}));
+    ASSERT_NE(pkBack, nullptr) << kStream.GetLastErrorMessage();
+    ASSERT_EQ(pkBack->GetMaterialInstanceCount(), 2u);
+    EXPECT_EQ(pkBack->GetMaterialInstance(0).m_spMaterial.Get(), kServices.m_spStone.Get());
+    EXPECT_EQ(pkBack->GetMaterialInstance(0).m_uExtraData, 11u);
+    EXPECT_EQ(pkBack->GetMaterialInstance(1).m_spMaterial.Get(), kServices.m_spGrass.Get());
+    EXPECT_EQ(pkBack->GetMaterialInstance(1).m_uExtraData, 12u);
+    EXPECT_EQ(pkBack->GetActiveMaterialInstance(), 1);
+    ASSERT_EQ(pkBack->GetMaterialNames().GetCount(), 2u);
+    EXPECT_STREQ(pkBack->GetMaterialNames().GetAt(1).m_kName.GetString(), "Grass");
+
+    EnStream kPartly;
+    EnTriShape* pkPartly = FirstShape(kPartly, ShapeNamingMaterials({{2, 3}, {1, 4}}, 1));
+    ASSERT_NE(pkPartly, nullptr);
+    EnStream kAgain;
+    EnTriShape* pkAgain = FirstShape(kAgain, EnSaveObjects({pkPartly}));
+    ASSERT_NE(pkAgain, nullptr);
+    ASSERT_EQ(pkAgain->GetMaterialNames().GetCount(), 2u);
+    EXPECT_STREQ(pkAgain->GetMaterialNames().GetAt(0).m_kName.GetString(), "Nobody");
+    EXPECT_EQ(pkAgain->GetActiveMaterialIndex(), 1);
+    EXPECT_EQ(pkAgain->GetActiveMaterialInstance(), 0);
+}
+
 // ---- particles ----
 
 TEST_F(EnGeometryTest, ParticleDataDefaultsAndOldRotations)

@@ -5,17 +5,27 @@
 // without a script run, and the footballer is not drawn before the menu shows it. The scene's logo shows its movie's
 // drawing on the chosen shape's slab.
 #include "app/ZrEsfManager.h"
+#include "app/ZrRendererManager.h"
+#include "app/ZrSequenceManager.h"
 #include "core/ZrColor.h"
 #include "core/ZrSettings.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderView.h"
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnLight.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnUpdateProcess.h"
 #include "gui/ZrFlashManager.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "render/ZrCullingProcess.h"
 #include "render/ZrKitEditorMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
@@ -239,3 +249,138 @@ TEST_F(ZrKitEditorSceneDrawnTest, TheShownLogoShapesCentreIsTheLogosBaseColour)
     shoot("kit_scene_logo_magenta", code.GetLogoColor(0));
 }
 
+
+// The transition effect's sheet fills the menu's view wherever the menu's camera frames the kit (34.5 degrees high,
+// the framed point at 62 % of the width; the player's middle from 5.5 m, the logo from 2.5 m, a sock from 2.2 m) in
+// a 4:3 and a 16:9 view: while the effect plays every pixel is the sheet's colour, in front of the stand; before and
+// after the play the sheet is hidden and the stand shows under the framed point.
+TEST_F(ZrKitEditorSceneDrawnTest, TheTransitionSheetFillsTheMenusViewOnlyWhileTheEffectPlays)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    const bool ownSequences = !ZrSequenceManager::Instance();
+    if (ownSequences)
+        ZrSequenceManager::Create();
+    m_kScene = ZrKitSceneShot::LoadKitScene();
+    ASSERT_TRUE(m_kScene);
+    ZrRefPtr<ZrKitEditorTransitionEffectEntity> effect(ZrKitSceneShot::FindInScene<ZrKitEditorTransitionEffectEntity>(
+        m_kScene.Get(), "ZrKitEditorTransitionEffectEntity"));
+    ASSERT_TRUE(effect);
+    ASSERT_TRUE(effect->AttachToLevel());
+    ASSERT_TRUE(effect->GetSequenceData()) << "the generated keyframe file";
+    ZrEntity* stand = nullptr;
+    for (const auto& object : m_kScene->GetModuleElements())
+        if (auto* entity = ZrRttiKindCast<ZrEntity>(object.Get()); entity && entity->GetName() == ZrConstString8("KitStand"))
+            stand = entity;
+    ASSERT_TRUE(stand && stand->AttachToLevel());
+    ZrSceneGraphNode* sheetRoot = effect->GetSceneGraphRoot();
+    ZrSceneGraphNode* standRoot = stand->GetSceneGraphRoot();
+    ASSERT_TRUE(sheetRoot && standRoot);
+    EnPointer<EnNode> sheet(EnDynamicCast<EnNode>(sheetRoot->GetEngineObject()));
+    EnPointer<EnNode> base(EnDynamicCast<EnNode>(standRoot->GetEngineObject()));
+    ASSERT_TRUE(sheet && base);
+    ASSERT_NE(sheet->GetObjectByName(EnFixedString("L0_KitTransitionSheet")), nullptr);
+
+    // Both models under an ambient light of 1.0: the sheet shows its material's ambient colour exactly.
+    EnPointer<EnAmbientLight> light(new EnAmbientLight);
+    light->SetAmbientColor(EnColor(1.0f, 1.0f, 1.0f));
+    light->SetDiffuseColor(EnColor(0.0f, 0.0f, 0.0f));
+    light->SetSpecularColor(EnColor(0.0f, 0.0f, 0.0f));
+    base->AttachChild(light);
+    light->AttachAffectedNode(base);
+    light->AttachAffectedNode(sheet);
+    const ZrColorAlpha sheetColour(0.08f, 0.2f, 0.36f, 1.0f);
+    const ZrColorAlpha standColour(0.62f, 0.64f, 0.68f, 1.0f);
+
+    struct Framing
+    {
+        const char* m_pName;
+        EnPoint3 m_kTarget;
+        f32 m_fDepth;
+        f32 m_fAspect;
+    };
+    const Framing FRAMINGS[] = {
+        {"player", EnPoint3(0.0f, 0.0f, 0.9f), 5.5f, 4.0f / 3.0f},
+        {"player_wide", EnPoint3(0.0f, 0.0f, 0.9f), 5.5f, 16.0f / 9.0f},
+        {"logo", EnPoint3(0.0f, 0.0f, 0.25f), 2.5f, 16.0f / 9.0f},
+        {"sock", EnPoint3(0.1f, 0.0f, 0.0f), 2.2f, 4.0f / 3.0f},
+    };
+    const f32 top = std::tan(0.5f * 34.5f * 3.14159265f / 180.0f);
+    auto shoot = [&](const Framing& framing, const char* when) -> EnPointer<EnPixelData> {
+        EnPointer<EnUpdateProcess> process = new EnUpdateProcess;
+        for (EnNode* root : {base.Get(), sheet.Get()}) {
+            root->UpdateWithProcess(*process);
+            root->UpdateProperties();
+            root->UpdateEffects();
+        }
+        // The framed point lies 0.24 of the half width right of the middle, as the menu's screen position 0.62.
+        const f32 right = top * framing.m_fAspect;
+        const EnPoint3 eye = framing.m_kTarget + EnPoint3(-0.24f * right * framing.m_fDepth, -framing.m_fDepth, 0.0f);
+        EnPointer<EnCamera> camera = new EnCamera;
+        camera->SetTranslate(eye);
+        camera->SetViewFrustum(EnFrustum(-right, right, top, -top, 1.0f, 1000.0f, false));
+        camera->UpdateWithProcess(*process);
+        EXPECT_TRUE(camera->LookAtWorldPoint(eye + EnPoint3(0.0f, 1.0f, 0.0f), EnPoint3(0.0f, 0.0f, 1.0f)));
+        camera->UpdateWithProcess(*process);
+        EnPointer<En3DRenderView> view =
+            new En3DRenderView(camera, new ZrCullingProcess(nullptr, ZrRendererManager::BuildExcludeMask()));
+        view->AppendScene(base);
+        view->AppendScene(sheet);
+        EnPointer<EnViewRenderClick> click = new EnViewRenderClick;
+        click->AppendView(view);
+        click->SetClearMode(EnRenderer::CLEAR_ALL);
+        EnPointer<EnDefaultClickRenderStep> step = new EnDefaultClickRenderStep;
+        step->GetRenderClicks().AddTail(click);
+        EnPointer<EnRenderFrame> frame = new EnRenderFrame;
+        frame->AppendRenderStep(step);
+        m_kRenderer.Get()->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
+        frame->Draw();
+        EnPointer<EnPixelData> shot(m_kRenderer.Get()->TakeScreenShot(nullptr, nullptr));
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+            m_kRenderer.Get()->SaveScreenShot(
+                (std::string(dir) + "/kit_transition_" + framing.m_pName + "_" + when + ".png").c_str(), 1);
+        frame->Display();
+        return shot;
+    };
+    // The stand's top under the framed point of the near framings: the sock's and the logo's.
+    auto standShows = [&](const char* when) {
+        for (const Framing& framing : {FRAMINGS[2], FRAMINGS[3]}) {
+            EnPointer<EnPixelData> shot = shoot(framing, when);
+            ASSERT_TRUE(shot);
+            f32 x = 0.0f, y = 0.0f;
+            ASSERT_TRUE(m_kRenderer.Project(EnPoint3(framing.m_kTarget.m_fX, -0.3f, -0.02f), x, y));
+            EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, u32(x), u32(y), standColour))
+                << framing.m_pName << " " << when;
+        }
+    };
+
+    EXPECT_FALSE(effect->IsVisible()) << "hidden until played";
+    standShows("before");
+    effect->Play();
+    ASSERT_TRUE(effect->IsPlaying());
+    EXPECT_TRUE(effect->IsVisible());
+    for (const Framing& framing : FRAMINGS) {
+        EnPointer<EnPixelData> shot = shoot(framing, "playing");
+        ASSERT_TRUE(shot);
+        u32 covered = 0;
+        for (u32 y = 0; y < HEIGHT; ++y)
+            for (u32 x = 0; x < WIDTH; ++x)
+                covered += ZrKitSceneShot::Near(m_kRenderer, shot, x, y, sheetColour) ? 1 : 0;
+        EXPECT_EQ(covered, WIDTH * HEIGHT) << framing.m_pName;
+    }
+    ZrUpdateContext context;
+    for (u32 i = 0; i < 3 && effect->IsPlaying(); ++i) {
+        context.SetUpdateTimeDelta(0.5f);
+        context.SetUpdateTime(context.GetUpdateTime() + 0.5f);
+        effect->OnUpdate(context);
+    }
+    ASSERT_FALSE(effect->IsPlaying());
+    EXPECT_FALSE(effect->IsVisible()) << "hidden again at the end";
+    standShows("after");
+
+    base->DetachChild(light);
+    effect->DetachFromLevel(false);
+    effect = nullptr;
+    if (ownSequences)
+        ZrSequenceManager::Destroy();
+}

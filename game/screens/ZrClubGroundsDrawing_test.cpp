@@ -4,13 +4,20 @@
 // the level's trees, then FXAA; the club's buildings and an upgrade's piece, each from near. Each checked colour is
 // worked out from the material's colour, the texture's texels and the lights, never read from a stored image.
 #include "engine/main/EnLight.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiMovie.h"
+#include "media/audio/ZrAudioPreferenceWindow.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
 #include "render/trees/ZrTreesManager.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrLight.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneInstance.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrDxt1Mean.h"
+#include "tests/ZrLogCapture.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
 
@@ -361,4 +368,84 @@ TEST(ZrClubGroundsDrawing, AtNightTheSwitchedInGymnasiumsShowTheirWallsUnderTheM
         EXPECT_LT(got[0], 0.6f * day) << "not the daylit wall";
         EXPECT_TRUE(instance->Disable());
     }
+}
+
+// The media room's radio shows the audio console: once the room is open the console's movie shows and draws, and
+// the radio's screen (0.32 x 0.16 m on the cabinet's front, lit by nothing) shows it whole from 1.6 m: the confirm
+// button's green and the check box's dark fill where the movie draws them, the cabinet's brown above the screen.
+TEST(ZrClubGroundsDrawing, TheMediaRoomsRadioShowsTheAudioConsolesMovieWhileTheRoomIsOpen)
+{
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    // As the bundled settings of the grounds say (Settings/Btv/Application/ClubGrounds.xml), and the build's fonts.
+    ZrSettings::SetString8Unsafe("ZR_GAME_BUILDING_NAME", ZrString8("MediaRoom"));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+    ASSERT_TRUE(ZrFlashManager::Create(ZrRendererManagerDx9::Get()->GetDX9Renderer()));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(frame.LoadGrounds());
+    ZrLevel* level = frame.GetLevel();
+    auto* console = ZrRttiKindCast<ZrAudioPreferenceWindow>(level->GetComponentByName(ZrString8("AudioConsole")));
+    ASSERT_TRUE(console);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Error loading"), 0u);
+    ASSERT_TRUE(console->GetInterface() && console->GetModel());
+    EXPECT_STREQ(console->GetModel()->GetName().CStr(), "RadioGUI");
+    ASSERT_TRUE(console->GetModel()->GetMeshByName(ZrString8("L0_RadioGUI")));
+    ZrFlashMovie* movie = console->GetInterface()->GetFlashMovie();
+    ASSERT_TRUE(movie);
+    ZrBuildingEntity* room = ZrBuildingEntity::DynamicCast(level->GetMainActivity()->FindEntityByName(ZrString8("MediaRoom")));
+    ASSERT_TRUE(room);
+
+    frame.Frame();
+    EXPECT_FALSE(movie->IsVisible()) << "the room is closed";
+    room->SetBuildingOpen(true);
+    frame.Frame();
+    EXPECT_TRUE(movie->IsVisible());
+    EXPECT_FALSE(movie->IsPaused());
+
+    // The screen's centre on the table (62.5, -62, 0.8) plus its place on the cabinet.
+    const f32 left = 62.5f - 0.03f - 0.16f, top = 0.8f + 0.19f + 0.08f, front = -62.0f - 0.125f - 0.001f;
+    ASSERT_TRUE(frame.Aim(ZrVec3(62.47f, front - 1.6f, 0.99f), ZrVec3(62.47f, front, 0.99f)));
+    ZrFlashManager::Get()->Update(false);
+    EnPointer<EnPixelData> shot(frame.Shoot("club_grounds_radio_console"));
+    ASSERT_TRUE(shot);
+    const Frame::Projection p = frame.CameraProjection();
+    // A point of the movie (512 x 256 pixels) on the screen's front.
+    auto at = [&](f32 mx, f32 my, u8 rgb[3]) {
+        f32 x = 0, y = 0;
+        ASSERT_TRUE(p.Project(EnPoint3(left + 0.32f * mx / 512.0f, front, top - 0.16f * my / 256.0f), x, y));
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < Frame::WIDTH && y < Frame::HEIGHT) << x << ", " << y;
+        for (u32 c = 0; c < 3; ++c)
+            rgb[c] = Frame::Channel(shot, u32(x), u32(y), c);
+    };
+    f32 x0 = 0, x1 = 0, y0 = 0;
+    ASSERT_TRUE(p.Project(EnPoint3(left, front, top), x0, y0));
+    ASSERT_TRUE(p.Project(EnPoint3(left + 0.32f, front, top), x1, y0));
+    EXPECT_GT(x1 - x0, 100.0f) << "the screen spans enough pixels to tell the movie's parts";
+    const struct
+    {
+        const char* m_pPart;
+        f32 m_fX, m_fY;
+        u8 m_auColour[3];
+    } PARTS[] = {{"the confirm button's fill", 404, 214, {0x2D, 0x6A, 0x4F}},
+                 {"the cancel button's fill", 284, 234, {0x2D, 0x6A, 0x4F}},
+                 {"the check box's fill", 92, 180, {0x0E, 0x14, 0x1A}}};
+    for (const auto& part : PARTS) {
+        u8 got[3] = {};
+        at(part.m_fX, part.m_fY, got);
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(int(got[c]), int(part.m_auColour[c]), 6) << part.m_pPart << " channel " << c;
+    }
+    f32 x = 0, y = 0;
+    ASSERT_TRUE(p.Project(EnPoint3(62.47f, -62.0f - 0.121f, 0.8f + 0.32f), x, y));
+    const u8 red = Frame::Channel(shot, u32(x), u32(y), 0), blue = Frame::Channel(shot, u32(x), u32(y), 2);
+    EXPECT_NEAR(int(red), int(0.45f * 255.0f), 4) << "the cabinet above the screen";
+    EXPECT_NEAR(int(blue), int(0.18f * 255.0f), 4);
+
+    room->SetBuildingOpen(false);
+    frame.Frame();
+    EXPECT_FALSE(movie->IsVisible()) << "closed again";
+    EXPECT_TRUE(movie->IsPaused());
+    ZrFlashManager::Destroy();
 }

@@ -138,6 +138,9 @@ void ZrKitEditorTransitionEffectEntity::Play()
     }
     m_bHalfWay = false;
     m_kActiveSequence = manager->ActivateSequence(m_kSequenceData.Get(), 0, 1.0f, 0.0f, -1.0f, 0.0f);
+    // The sheet covers the view only while the effect plays.
+    if (m_kActiveSequence)
+        SetVisible(true);
 }
 
 void ZrKitEditorTransitionEffectEntity::OnUpdate(ZrUpdateContext& context)
@@ -163,6 +166,8 @@ void ZrKitEditorTransitionEffectEntity::OnUpdate(ZrUpdateContext& context)
 
 void ZrKitEditorTransitionEffectEntity::StopAnimation()
 {
+    if (m_kActiveSequence)
+        SetVisible(false);
     for (ZrEngineControllerManager* manager : {m_kOwnManager.Get(), GetControllerManager()}) {
         if (!manager)
             continue;

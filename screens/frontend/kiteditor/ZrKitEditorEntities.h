@@ -138,8 +138,9 @@ public:
     // While the animation plays: its time runs; half-way (twice its time past its length) tells the swap, its end
     // the finish, both in one step when the step crosses both.
     void OnUpdate(ZrUpdateContext& context) override;
-    // Starts the animation unless it plays already. Without an animation (no keyframe file could be read) the swap,
-    // then the finish, are told at once: what waits for them is never left covered.
+    // Starts the animation unless it plays already, and shows the entity's model (the screen-filling sheet) until
+    // the animation ends or stops. Without an animation (no keyframe file could be read) the swap, then the finish,
+    // are told at once and nothing is shown: what waits for them is never left covered.
     void Play();
     bool IsPlaying() const { return m_kActiveSequence.Get() != nullptr; }
     // The sequence read from the keyframe file (read when first asked); null without one.
