@@ -279,6 +279,16 @@ ZrFxTexture* EnGFxPlayerRenderer::CreateTexture(u32 width, u32 height)
 {
     if (width == 0 || height == 0)
         return nullptr;
+    // Textures only this list still holds belonged to movies that are gone: each movie makes its own glyph atlas,
+    // and a career's bakes made hundreds of megabytes of them that lived until the renderer went.
+    m_aTextures.erase(std::remove_if(m_aTextures.begin(), m_aTextures.end(),
+                                     [](ZrFxTexture* held) {
+                                         if (held->GetRefCount() != 1)
+                                             return false;
+                                         held->Release();
+                                         return true;
+                                     }),
+                      m_aTextures.end());
     auto* texture = new BridgeTexture(width, height, nullptr);
     texture->AddRef();
     m_aTextures.push_back(texture);

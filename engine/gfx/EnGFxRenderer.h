@@ -99,6 +99,8 @@ public:
     u32 GetDeviceQuadCount() const { return m_uDeviceQuads; }
     u32 GetDeviceImageCount() const { return m_uDeviceImages; }
     ZrFxRenderTarget* GetDisplayTarget() const { return m_pkTarget; }
+    // The textures made here that are still kept.
+    u32 GetTextureCount() const { return u32(m_aTextures.size()); }
     const ZrFxDrawList& GetLastList() const { return m_kLast; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
