@@ -582,7 +582,7 @@ void ZrEngineApplication::RunFrame()
     ZrInputManager* input = ZrInputManager::Instance();
     // A script's events reach the devices' buffers before this frame reads them; its end ends the run.
     if (m_pInputScript && !m_pInputScript->IsFinished()) {
-        m_pInputScript->Update(t);
+        m_pInputScript->Update(t, HasLoadingScreens());
         if (m_pInputScript->IsFinished())
             Quit();
     }
@@ -761,8 +761,14 @@ void ZrEngineApplication::UpdateScreens(ZrUpdateContext& context)
 
 bool ZrEngineApplication::DrawsFrames() const
 {
-    // A scripted session is a test that reads what the window would show: its frames are drawn on every device.
-    return !s_bSkipsUnwatchedFrames || !ZrPlatformVideoIsHeadless() || m_bAutoScreenShot || m_pInputScript;
+    if (!s_bSkipsUnwatchedFrames || m_bAutoScreenShot)
+        return true;
+    // Nobody sees a run without a display, nor a window while it is minimised or hidden. A scripted session reads
+    // the interfaces' state, not their pixels, and its screenshots draw the frame they take.
+    if (ZrPlatformVideoIsHeadless())
+        return false;
+    const ZrWindowWin32* window = GetWindow();
+    return !window || window->IsShown();
 }
 
 bool ZrEngineApplication::TakeScreenShot(ZrString16* pathOut)

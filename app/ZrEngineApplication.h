@@ -96,7 +96,8 @@ public:
     // session asks for them.
     // Off by default, so that in-process tests of the loop keep their drawn frames.
     static void SetSkipsUnwatchedFrames(bool skips) { s_bSkipsUnwatchedFrames = skips; }
-    // Whether this frame is drawn: always with a display, else as the program chose.
+    // Whether this frame is drawn: always unless the program skips unwatched frames; then with automatic
+    // screenshots, or in a window that is shown (neither minimised nor hidden).
     bool DrawsFrames() const;
     bool TakeScreenShotForScript() { return TakeScreenShot(nullptr); }
     // The "HUD" and "Unfiltered" passes of the renderer manager.

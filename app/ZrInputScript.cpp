@@ -317,11 +317,14 @@ bool ZrInputScriptPlayer::UpdateClick(const ZrInputScript::Step& step, Press& pr
     f32 x = 0.0f, y = 0.0f;
     ZrInputManager* input = ZrInputManager::Instance();
     // The widget may still move (an opening page): the pointer follows it until the button goes up.
-    const bool shown = s_pFindWidget && s_pFindWidget(step.m_strMovie, step.m_strWidget, &x, &y,
-                                                       step.m_eAction != ZrInputScript::ACTION_WAIT_FOR);
+    // A loading screen's interfaces may show before the screen reads its input: they count once it runs.
+    const bool shown = !m_bLoading && s_pFindWidget &&
+                       s_pFindWidget(step.m_strMovie, step.m_strWidget, &x, &y,
+                                     step.m_eAction != ZrInputScript::ACTION_WAIT_FOR);
     if (shown && input && step.m_eAction != ZrInputScript::ACTION_WAIT_FOR)
         input->PlaceCursor(x, y);
-    ++press.m_uFrames;
+    if (!m_bLoading)
+        ++press.m_uFrames;
     if (press.m_uStage == 0) {
         if (!shown) {
             if (press.m_uFrames > WAIT_FRAMES)
@@ -396,10 +399,11 @@ bool ZrInputScriptPlayer::UpdateStanding()
     return false;
 }
 
-void ZrInputScriptPlayer::Update(f32 seconds)
+void ZrInputScriptPlayer::Update(f32 seconds, bool loading)
 {
     if (IsFinished())
         return;
+    m_bLoading = loading;
     // The events manager may start after the player.
     Subscribe(true);
     if (!m_bSizeChecked) {

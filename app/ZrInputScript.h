@@ -88,8 +88,9 @@ public:
     ZrInputScriptPlayer(const ZrInputScriptPlayer&) = delete;
     ZrInputScriptPlayer& operator=(const ZrInputScriptPlayer&) = delete;
 
-    // seconds: the game time the previous frame ran.
-    void Update(f32 seconds);
+    // seconds: the game time the previous frame ran; loading: a screen loads, so frames pass without the interfaces
+    // moving on (undrawn frames pass in microseconds) and do not count against a widget's wait.
+    void Update(f32 seconds, bool loading = false);
     bool IsFinished() const { return m_uStep >= m_aSteps.size(); }
     bool HasFailed() const { return m_bFailed; }
     u32 GetStepIndex() const { return m_uStep; }
@@ -142,4 +143,5 @@ private:
     bool m_bSizeChecked = false;
     bool m_bSubscribed = false;
     bool m_bFailed = false;
+    bool m_bLoading = false;
 };

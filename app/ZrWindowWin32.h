@@ -47,6 +47,8 @@ public:
     bool HasFocus() const { return m_bHasFocus; }
     bool IsApplicationActive() const { return m_bApplicationActive; }
     bool IsPaused() const { return m_bPaused; }
+    // False while minimised or hidden.
+    bool IsShown() const { return ZrPlatformIsWindowShown(m_pWindow); }
     ZrPlatformWindow* GetHandle() const { return m_pWindow; }
     static void SetTextSink(ZrWindowTextSink* sink) { s_pTextSink = sink; }
 

@@ -1,5 +1,5 @@
 // ZrWindowWin32 tests under SDL's dummy driver: placement against the desktop, the close button's quit event, the
-// loop that ends only on Quit, size events the application ignores, and pasting.
+// loop that ends only on Quit, size events the application ignores, a hidden window's state, and pasting.
 #include "app/ZrApplication.h"
 
 #include "rtti/ZrEventsManager.h"
@@ -202,6 +202,19 @@ TEST_F(ZrWindowWin32Test, MinimiseAndZeroSizesChangeNothing)
     EXPECT_EQ(width, 800u);
     EXPECT_EQ(height, 600u);
     application.SetWindow(nullptr);
+}
+
+TEST_F(ZrWindowWin32Test, AHiddenWindowIsNotShownUntilShownAgain)
+{
+    ZrRefPtr<ZrWindowWin32> window = MakeWindow(320, 200);
+    EXPECT_TRUE(window->IsShown());
+    ZrPlatformHideWindow(window->GetHandle());
+    window->PumpPending();
+    EXPECT_FALSE(window->IsShown());
+    ZrPlatformShowWindow(window->GetHandle());
+    window->PumpPending();
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_FALSE(ZrPlatformIsWindowShown(nullptr));
 }
 
 TEST_F(ZrWindowWin32Test, FocusLossPausesOnlyAFullScreenWindow)

@@ -491,6 +491,14 @@ void ZrPlatformMinimizeWindow(ZrPlatformWindow* window)
     SDL_MinimizeWindow(window->m_pWindow);
 }
 
+bool ZrPlatformIsWindowShown(const ZrPlatformWindow* window)
+{
+    if (!window)
+        return false;
+    const Uint32 flags = SDL_GetWindowFlags(window->m_pWindow);
+    return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
 bool ZrPlatformPollEvent(ZrPlatformWindow* window, ZrPlatformWindowEvent* out)
 {
     s_uPolls.fetch_add(1);

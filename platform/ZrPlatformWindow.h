@@ -94,6 +94,8 @@ bool ZrPlatformSetWindowRect(ZrPlatformWindow* window, i32 x, i32 y, u32 width, 
 bool ZrPlatformSetWindowFullscreen(ZrPlatformWindow* window, bool fullscreen, u32 width = 0, u32 height = 0);
 bool ZrPlatformSetWindowTopmost(ZrPlatformWindow* window, bool topmost);
 void ZrPlatformMinimizeWindow(ZrPlatformWindow* window);
+// False while the window is hidden or minimised (nobody can see what it draws); false for null.
+bool ZrPlatformIsWindowShown(const ZrPlatformWindow* window);
 
 // Takes the next event without waiting; false when none waits. Events of other windows are dropped.
 bool ZrPlatformPollEvent(ZrPlatformWindow* window, ZrPlatformWindowEvent* event);

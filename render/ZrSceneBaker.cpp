@@ -67,6 +67,18 @@ void SubmitThrough(ZrTaskContext* context, ZrTaskWorkflow* workflow)
     }
 }
 
+// The step waits for the oldest of the last steps once they are MAX_AHEAD; the newest joins them.
+void FollowAtDistance(std::deque<ZrTaskWorkflow*>& last, ZrTaskWorkflow* step, ZrTaskWorkflow* newest)
+{
+    if (last.size() == ZrSceneBaker::MAX_AHEAD) {
+        step->AddPredecessor(last.front());
+        last.front()->Release();
+        last.pop_front();
+    }
+    newest->AddRef();
+    last.push_back(newest);
+}
+
 void CancelOrWait(ZrTaskWorkflow* workflow)
 {
     if (!workflow)
@@ -227,6 +239,10 @@ bool ZrSceneBaker::InternalRequest::Initialize(const ZrBakingOptions& options, S
         }
         m_pLoad->AddRef();
         m_pOwner->m_pLastLoad = m_pLoad;
+        // A load waits for the render, and a render for the compression, of the request a few places before it:
+        // loaded scenes and full-size pictures never pile up however many requests come at once.
+        FollowAtDistance(m_pOwner->m_kLastRenders, m_pLoad, m_pRender);
+        FollowAtDistance(m_pOwner->m_kLastCompressions, m_pRender, m_pCompressExport);
     }
     for (ZrTask* task : {load, render, compress, exportTask})
         if (task)
@@ -388,7 +404,8 @@ ZrSceneBaker::~ZrSceneBaker()
 {
     ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
     ZrTaskJobSlot* slot =
-        scheduler && (!m_kRequests.empty() || m_pLastRender || m_pLastLoad)
+        scheduler && (!m_kRequests.empty() || m_pLastRender || m_pLastLoad || !m_kLastRenders.empty() ||
+                      !m_kLastCompressions.empty())
             ? scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK | ZrTaskScheduler::RENDERER_KIND_MASK)
             : nullptr;
     if (slot) {
@@ -422,6 +439,13 @@ void ZrSceneBaker::ReleaseRequests()
             (*last)->Release();
             *last = nullptr;
         }
+    for (std::deque<ZrTaskWorkflow*>* last : {&m_kLastRenders, &m_kLastCompressions}) {
+        for (ZrTaskWorkflow* workflow : *last) {
+            CancelOrWait(workflow);
+            workflow->Release();
+        }
+        last->clear();
+    }
 }
 
 bool ZrSceneBaker::Create()

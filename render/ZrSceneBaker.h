@@ -22,6 +22,7 @@
 #include "rtti/ZrRttiObject.h"
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
     // MAX_WAIT_ROUNDS idle rounds (a millisecond each), when the pictures left wait for a later save.
     bool WaitForRequests(const std::vector<ZrRefPtr<ZrTexture>>& textures);
     static constexpr u32 MAX_WAIT_ROUNDS = 120000;
+    // How far a request's steps run ahead of the request's before it: its load waits for the render, its render for
+    // the compression, of the request this many places before it.
+    static constexpr u32 MAX_AHEAD = 2;
     u32 GetRequestCount() const { return u32(m_kRequests.size()); }
     bool HasSharedTarget() const { return m_spSharedTexture != nullptr; }
 
@@ -135,6 +139,9 @@ private:
     ZrTaskWorkflow* m_pLastRender = nullptr;
     // Orders the loads of successive requests.
     ZrTaskWorkflow* m_pLastLoad = nullptr;
+    // The renders and compressions of the last requests, oldest first (at most MAX_AHEAD, one reference each).
+    std::deque<ZrTaskWorkflow*> m_kLastRenders;
+    std::deque<ZrTaskWorkflow*> m_kLastCompressions;
     ZrTaskMemberJob<ZrSceneBaker> m_kCreateSharedJob{this, &ZrSceneBaker::CreateSharedTarget};
     ZrTaskMemberJob<ZrSceneBaker> m_kDropSharedJob{this, &ZrSceneBaker::DropSharedTarget};
 

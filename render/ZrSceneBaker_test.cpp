@@ -1,7 +1,7 @@
 // ZrSceneBaker tests: requests drawn on the OpenGL device (the clear colour's alpha by format), the DXT size
 // round-up with its one warning (the recording device's target bind, clear and read-back recorded), render steps in
-// request order, the export flag, a scene that fails to load and the states it leaves, the shared target and the
-// default exporter.
+// request order, loads and renders at most two requests ahead, the export flag, a scene that fails to load and the
+// states it leaves, the shared target and the default exporter.
 #include "render/ZrSceneBaker.h"
 
 #include "core/ZrPerfTimer.h"
@@ -203,6 +203,76 @@ TEST_F(ZrSceneBakerTest, DxtSizesRiseToMultiplesOfFourWithOneWarning)
     ASSERT_TRUE(half->m_spPixels);
     EXPECT_EQ(half->m_spPixels->GetWidth(0), 28u);
     EXPECT_EQ(half->m_spPixels->GetHeight(0), 36u);
+}
+
+namespace
+{
+// What had ended when each request loaded and rendered: a load may run only once the render two requests before it
+// has, a render once the export two before it has.
+std::atomic<u32> s_uRenders{0}, s_uExports{0};
+std::vector<u32> s_kRendersAtLoad, s_kExportsAtRender;
+
+class CountingClick : public EnViewRenderClick
+{
+public:
+    explicit CountingClick(u32 id) : m_uId(id) {}
+    void PerformRendering(u32 frameId) override
+    {
+        s_kExportsAtRender[m_uId] = s_uExports.load();
+        EnViewRenderClick::PerformRendering(frameId);
+        ++s_uRenders;
+    }
+    u32 m_uId;
+};
+
+class CountingScene : public ZrSceneBaker::Scene
+{
+public:
+    explicit CountingScene(u32 id) : m_uId(id) {}
+    bool LoadScene() override
+    {
+        s_kRendersAtLoad[m_uId] = s_uRenders.load();
+        return true;
+    }
+    bool UpdateScene() override { return true; }
+    EnPointer<EnViewRenderClick> CreateViewRenderClick() override { return new CountingClick(m_uId); }
+    u32 m_uId;
+};
+
+class CountingExporter : public ZrSceneBaker::Exporter
+{
+public:
+    bool ExportTexture(EnPixelData*) override
+    {
+        ++s_uExports;
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(ZrSceneBakerTest, ManyRequestsAtOnceKeepAtMostTwoScenesAndTwoPicturesWaiting)
+{
+    ASSERT_TRUE(StartBaker(false));
+    constexpr u32 COUNT = 8;
+    s_uRenders = 0;
+    s_uExports = 0;
+    s_kRendersAtLoad.assign(COUNT, 0);
+    s_kExportsAtRender.assign(COUNT, 0);
+    ZrRefPtr<CountingExporter> exporter(new CountingExporter);
+    std::vector<ZrRefPtr<ZrTexture>> textures;
+    for (u32 i = 0; i < COUNT; ++i) {
+        ZrRefPtr<CountingScene> scene(new CountingScene(i));
+        textures.push_back(ZrSceneBaker::Get()->Request(Options(64, 64, ZrBakingOptions::FORMAT_DXT1C, 1.0f),
+                                                        scene.Get(), exporter.Get(), Context()));
+    }
+    RunBakes();
+    EXPECT_EQ(s_uExports.load(), COUNT);
+    for (u32 i = 0; i < COUNT; ++i) {
+        EXPECT_EQ(ZrSceneBaker::GetBakeState(textures[i].Get()), ZrSceneBaker::STATE_DONE) << i;
+        const u32 before = i >= ZrSceneBaker::MAX_AHEAD ? i - ZrSceneBaker::MAX_AHEAD + 1 : 0;
+        EXPECT_GE(s_kRendersAtLoad[i], before) << i;
+        EXPECT_GE(s_kExportsAtRender[i], before) << i;
+    }
 }
 
 TEST_F(ZrSceneBakerTest, ExportOffWritesNothingAndTheDefaultExporterSaves)

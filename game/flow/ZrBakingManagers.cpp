@@ -10,6 +10,7 @@
 #include "data/ZrPlayerData.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrPlayersPresentationComponent.h"
+#include "gui/ZrFlashManager.h"
 #include "io/ZrFileSystem.h"
 #include "render/ZrSceneBaker.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
@@ -379,7 +380,17 @@ bool ZrPlayersPresentationBakingManager::FinishQueuedPictures()
         queued.swap(m_kQueued);
     }
     ZrSceneBaker* baker = ZrSceneBaker::Get();
-    return queued.empty() || !baker || baker->WaitForRequests(queued);
+    if (queued.empty() || !baker)
+        return true;
+    // One picture at a time: each bake's scene lets go of its board's movie, which the interface frees at its next
+    // step; a squad's pictures finished in one wait held every board (hundreds of megabytes) until the wait ended.
+    bool finished = true;
+    for (const ZrRefPtr<ZrTexture>& texture : queued) {
+        finished = baker->WaitForRequests({texture}) && finished;
+        if (ZrFlashManager* flash = ZrFlashManager::Get())
+            flash->FlushDestroyedMovies();
+    }
+    return finished;
 }
 
 u32 ZrPlayersPresentationBakingManager::GetQueuedPictureCount()
