@@ -1,7 +1,8 @@
 # ZrDamagedFilesTest: starts btv without a display on a copy of the build's game data with one file damaged at a time
 # (junk, cut in half, empty, or a folder in its place) and checks that the start says so in exactly one "btv: " line
 # naming that file, and goes on (exit 0) or ends (exit 1) as the table says; nothing hangs or crashes. A file only a
-# club day reads is damaged under a new career's first day; the user's own settings file last.
+# club day reads is damaged under a new career's first day; the user's own settings file last. Pictures and the welcome
+# movie are read only where the game is drawn: the window test damages those.
 # python3 ZrDamagedFilesTest.py BTV WORLD WORK
 import os
 import re
@@ -26,7 +27,12 @@ CASES = [
     ("Flash/Fonts/ZrFonts.xml", False),
     ("Audio/SoundDefs/Gui/ZrSoundDefGui.xml", False),
     ("Flash/Strips/NationFlags.dds", True),
+    ("Shaders/Gamma.fx", True),
+    ("Shaders/FXAA_High.fx", True),
+    ("Character/Player/Common/Models/KitModels.esf", True),
     ("Audio/AudioDirectorConfig.xml", True, DAY),
+    ("Level/Playground_Riverside/Trees.xml", True, DAY),
+    ("Forests/Club/Riverside.stf", True, DAY),
 ]
 KINDS = ["junk", "cut", "empty", "folder"]
 

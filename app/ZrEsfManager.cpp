@@ -6,6 +6,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/main/EnStream.h"
+#include "io/ZrBadFilePath.h"
 #include "io/ZrFileStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -162,14 +163,18 @@ ZrRefPtr<ZrEsf> ZrEsfManager::Cache::Load(const ZrPath& path, void* context)
         file = new ZrFileStream(path, ZrFileStream::READ_ONLY);
         if (!file->IsOpened() || !file->IsReadable()) {
             ZR_LOG_ERROR("ZrEsfManager: cannot open %s for reading\n", ZrToUtf8(path).CStr());
+            // A missing scene is its user's to tell; a folder in its place is damage.
+            ZrReportBadFileAt(path, "it cannot be opened");
             return ZrRefPtr<ZrEsf>();
         }
         open = file.Get();
     }
     ZrRefPtr<ZrEsf> esf(new ZrEsf(path));
     // ZrEsf::Read logs the engine stream's reason when the file does not load.
-    if (!LoadFromStream(esf.Get(), open))
+    if (!LoadFromStream(esf.Get(), open)) {
+        ZrReportBadFileAt(path, "it is not a scene file");
         return ZrRefPtr<ZrEsf>();
+    }
     return esf;
 }
 

@@ -1,6 +1,6 @@
 // ZrTreesForestFile_fuzz: libFuzzer target for the forest file reader. The input is the file. No input may end the
-// process; every model path holds ".srt", no model has more instances than the cap, and all models together never
-// hold more instances than the file has lines.
+// process; every model path holds ".srt", no model has more instances than the cap, all models together never hold
+// more instances than the file has lines, and a file without a model is answered as damaged.
 #include "render/trees/ZrTreesForestFile.h"
 #include "tests/ZrFuzzCheck.h"
 
@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     if (size > (1u << 20))
         return 0;
     std::vector<ZrTreesForestFile::Model> models;
-    ZrTreesForestFile::Parse(data, size, "Forests\\", models);
+    const char* damage = ZrTreesForestFile::Parse(data, size, "Forests\\", models);
+    ZR_FUZZ_CHECK(!models.empty() || damage != nullptr);
     size_t lines = 1, total = 0;
     for (size_t i = 0; i < size; ++i)
         lines += data[i] == '\n' || data[i] == '\r';

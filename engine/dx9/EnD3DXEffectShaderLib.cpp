@@ -4,6 +4,7 @@
 // Sections: trace; library; loader; factory; creation entries and start-up.
 #include "engine/dx9/EnD3DXEffectShaderLib.h"
 
+#include "core/ZrBadFile.h"
 #include "engine/dx9/EnD3DXEffectFile.h"
 #include "engine/dx9/EnD3DXEffectParameter.h"
 #include "engine/dx9/EnD3DXEffectShader.h"
@@ -260,6 +261,11 @@ u32 EnD3DXEffectLoader::AddFilesInDirectory(const char* pcDirectory, const char*
         if (k.m_uKind == EN_PATH_DIRECTORY) {
             if (!bRecurse || std::strcmp(k.m_acName, ".") == 0 || std::strcmp(k.m_acName, "..") == 0)
                 continue;
+            // A folder named as an effect stands where an effect file was.
+            if (IsEffectExtension(k.m_acName)) {
+                ZrReportBadFile(kPath.c_str(), "a folder stands in its place");
+                continue;
+            }
             const std::string kSub = kPath + "\\";
             EnD3DXEffectShaderLib::Trace("    Recurse directory %s\n", kSub.c_str());
             uCount += AddFilesInDirectory(kSub.c_str(), pcExtension, bRecurse, kList, uDepth + 1);
@@ -519,6 +525,8 @@ bool EnD3DXEffectFactory::LoadEffectFile(const char* pcPath, EnD3DXEffectFile*& 
     ID3DXBaseEffect* pkEffect =
         pkLoader ? pkLoader->CreateEffectFromFile(ms_pkDevice, acFull, uFlags, nullptr, &pcErrors) : nullptr;
     if (!pkEffect) {
+        ZrReportBadFile(acFull, pcErrors && *pcErrors ? "it does not compile as an effect"
+                                                      : "it is empty or cannot be read");
         EnShaderFactory::ReportError(1, false, "Failed to compile D3D Effect using Temp Device:\n %s\n",
                                      pcErrors ? pcErrors : "");
         EnD3DXEffectLoader::FreeFile(pcErrors);

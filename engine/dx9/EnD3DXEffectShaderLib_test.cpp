@@ -4,6 +4,8 @@
 // generation however many shaders report it.
 #include "engine/dx9/EnD3DXEffectShaderLib.h"
 
+#include "core/ZrBadFile.h"
+
 #include "engine/dx9/EnD3DXEffectFile.h"
 #include "engine/dx9/EnD3DXEffectShader.h"
 #include "engine/dx9/EnDX9Renderer.h"
@@ -213,6 +215,32 @@ TEST_F(EnD3DXEffectShaderLibTest, RefusedAndMissingPathsAreReportedAndSkipped)
     ASSERT_NE(nullptr, pkLibrary);
     EXPECT_EQ(1u, pkLibrary->GetEffectFileCount());
     EXPECT_EQ(1u, Lines("trace: Failed to load ")) << "broken.fx";
+}
+
+// The user is told of each damaged effect file once (junk, cut, empty, a folder in its place); a missing one and a
+// file that is no effect by its name are not damage; the whole effects still load.
+TEST_F(EnD3DXEffectShaderLibTest, EachDamagedEffectFileIsToldOnceAndTheOthersLoad)
+{
+    MakeRenderer();
+    ZrForgetBadFiles();
+    const std::string kWhole = Effect("Whole", "1, 1, 1, 1");
+    Write(m_kDir / "whole.fx", kWhole);
+    Write(m_kDir / "junk.fx", std::string("\x11\x72\xd3\x34\x95\x08", 6));
+    Write(m_kDir / "cut.fx", kWhole.substr(0, kWhole.size() / 2));
+    Write(m_kDir / "empty.fx", "");
+    std::filesystem::create_directories(m_kDir / "folder.fx");
+    Write(m_kDir / "notes.txt", "not an effect");
+    EnD3DXEffectShaderLib* pkLibrary = LoadAll(true);
+    ASSERT_NE(nullptr, pkLibrary);
+    EXPECT_EQ(1u, pkLibrary->GetEffectFileCount());
+    EXPECT_NE(nullptr, pkLibrary->FindTechniqueSet("Whole"));
+    EXPECT_EQ(4u, ZrGetBadFileCount());
+    for (const char* pcName : {"junk.fx", "cut.fx", "empty.fx", "folder.fx"})
+        EXPECT_TRUE(ZrIsBadFileNamedIn((m_kDir / pcName).string().c_str())) << pcName;
+    EXPECT_FALSE(ZrIsBadFileNamedIn((m_kDir / "whole.fx").string().c_str()));
+    LoadAll(true);
+    EXPECT_EQ(4u, ZrGetBadFileCount()) << "told once a run";
+    ZrForgetBadFiles();
 }
 
 TEST_F(EnD3DXEffectShaderLibTest, NoLibraryWithoutEffectFilesOrOnAnotherRenderer)

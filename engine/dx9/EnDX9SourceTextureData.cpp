@@ -3,6 +3,7 @@
 // direct loading through D3DX and cube maps.
 #include "engine/dx9/EnDX9SourceTextureData.h"
 
+#include "core/ZrBadFile.h"
 #include "engine/dx9/EnDX9Formats.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
@@ -409,6 +410,12 @@ bool EnDX9SourceTextureData::Fill(EnSourceTexture* pkTexture, bool bCube)
             bFound = pkFile && pkFile->IsGood();
             delete pkFile;
             bReadable = bFound && pkConverter && pkConverter->CanReadImageFile(pcName);
+            // A missing picture shows its placeholder quietly; one that stands there and does not read is damage
+            // the user is told of.
+            if (EnFile::DirectoryExists(ac))
+                ZrReportBadFile(ac, "a folder stands in its place");
+            else if (bFound)
+                ZrReportBadFile(ac, bReadable ? "it cannot be read as an image" : "it is not an image the game reads");
         }
     }
     const u32 uBase = bCube ? 5 : 0; // cube codes follow the 2D ones by 5

@@ -7,6 +7,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
+#include "io/ZrBadFilePath.h"
 #include "io/ZrFileSystem.h"
 #include "game/app/ZrAppScreensClassIndex.h"
 #include "rtti/ZrRttiClass.h"
@@ -59,6 +60,12 @@ bool ZrBtvWelcome::Start()
     const ZrString16 path = ZrSettings::GetString16Unsafe("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH");
     if (path.Length() == 0)
         return false;
+    // A folder in the movie's place, or a file that does not play whole, is damage: told once, and the game goes on
+    // to its menu without (or after) the welcome.
+    if (ZrFileSystem::IsDirectory(ZrPath(path))) {
+        ZrReportBadFileAt(ZrPath(path), "a folder stands in its place");
+        return false;
+    }
     // A movie file that went missing is said once; the game goes on to its menu without the welcome.
     if (!ZrFileSystem::ExistFile(ZrPath(path))) {
         const std::string note = "the welcome movie " + std::string(ZrToUtf8(path).CStr()) +
@@ -70,8 +77,12 @@ bool ZrBtvWelcome::Start()
         return false;
     }
     m_kVideo = videos->CreateVideoTexture(ZrPath(path));
-    if (!m_kVideo)
+    if (!m_kVideo) {
+        ZrReportBadFileAt(ZrPath(path), "it is not a video the game plays");
         return false;
+    }
+    if (m_kVideo->GetPlayer() && !m_kVideo->GetPlayer()->EndsWhole())
+        ZrReportBadFileAt(ZrPath(path), "it is cut short");
     // Picture and sound, once; playback starts last.
     m_kVideo->SetLoop(false);
     m_kVideo->SetSpeed(1.0f);

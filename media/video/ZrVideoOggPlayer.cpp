@@ -554,6 +554,8 @@ bool ZrVideoOggPlayer::ScanDuration()
             return false;
         d.SyncReset();
         bool ended = false;
+        // Each stream of a whole file ends with a page that says so; one cut short lacks it.
+        bool theoraEnds = false, otherEnds = false;
         for (;;) {
             const i64 skipped = d.SyncPageSeek();
             if (skipped > 0)
@@ -570,6 +572,8 @@ bool ZrVideoOggPlayer::ScanDuration()
                 if (!first && !NextPage())
                     break;
                 first = false;
+                if (d.PageIsEos())
+                    (d.PageIsTheora() ? theoraEnds : otherEnds) = true;
                 if (!d.PageIsTheora())
                     continue;
                 const i64 granule = d.PageGranule();
@@ -582,8 +586,10 @@ bool ZrVideoOggPlayer::ScanDuration()
                 }
             }
         }
-        if (count >= 0)
+        if (count >= 0) {
+            m_bEndsWhole = theoraEnds && (otherEnds || !(m_uFlags.load() & FLAG_VORBIS_STREAM));
             break;
+        }
         if (fromStart || back <= -SCAN_LIMIT)
             return false;
     }

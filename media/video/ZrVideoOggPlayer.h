@@ -147,6 +147,9 @@ public:
     f32 GetClock() const { return m_fClock; }
     f32 GetDuration() const { return m_fDuration; }
     i64 GetFrameCount() const { return m_iFrameCount; }
+    // False when a stream of the file (its picture or its sound) lacks its last page: a file cut short plays up to
+    // the cut.
+    bool EndsWhole() const { return m_bEndsWhole; }
     f32 GetNewestFrameTime() const { return m_fNewestFrameTime; }
     u64 GetAudioSamplesWritten() const { return m_uAudioSamplesWritten; }
     i32 GetFrameCounter() const { return m_iFrameCounter.load(); }
@@ -205,6 +208,7 @@ private:
     f32 m_fStallTime = 0.0f;
     f32 m_fDuration = 0.0f;
     i64 m_iFrameCount = 0;
+    bool m_bEndsWhole = false;
     f32 m_fNewestFrameTime = 0.0f;
     u64 m_uAudioSamplesWritten = 0;
     ZrRefPtr<ZrStream> m_kStream;

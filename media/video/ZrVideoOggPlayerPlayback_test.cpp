@@ -190,6 +190,31 @@ TEST_F(VideoPlayerTest, TheLengthIsReadFromTheLastFrameNumber)
     }
 }
 
+// Each stream of a whole file ends with a page that says so; the same file cut where its last page begins either
+// does not open or, opened from its whole pages, tells that it does not end whole, so that the user can be told.
+TEST_F(VideoPlayerTest, AFileCutAtAPageNeverPassesForWhole)
+{
+    const std::string cut = std::string(BTV_VIDEO_DIR) + "/CutAtItsLastPage.ogv";
+    u32 opened = 0;
+    for (const char* name : {"theora_only", "seek10", "seek10_silent", "tiny", "odd420"}) {
+        ZrVideoOggPlayer* whole = Open(Fixture(name));
+        ASSERT_NE(whole, nullptr) << name;
+        EXPECT_TRUE(whole->EndsWhole()) << name;
+        std::ifstream in(Fixture(name), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t last = bytes.rfind("OggS");
+        ASSERT_NE(last, std::string::npos) << name;
+        ASSERT_GT(last, 0u) << name;
+        std::ofstream(cut, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(last));
+        if (ZrVideoOggPlayer* player = Open(cut)) {
+            ++opened;
+            EXPECT_FALSE(player->EndsWhole()) << name;
+        }
+    }
+    std::remove(cut.c_str());
+    EXPECT_GT(opened, 0u);
+}
+
 // Bytes without a Theora page in the last 200 KiB: the scan gives up and the file does not open, silently.
 TEST_F(VideoPlayerTest, NoFrameNumberInTheLastTwoHundredKibibytesFailsTheScan)
 {

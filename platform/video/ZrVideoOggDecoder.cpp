@@ -142,6 +142,11 @@ bool ZrVideoOggDecoder::PageIsBos() const
     return m_pState->m_bPage && ogg_page_bos(&m_pState->m_kPage) != 0;
 }
 
+bool ZrVideoOggDecoder::PageIsEos() const
+{
+    return m_pState->m_bPage && ogg_page_eos(&m_pState->m_kPage) != 0;
+}
+
 i32 ZrVideoOggDecoder::PageSerial() const
 {
     return m_pState->m_bPage ? ogg_page_serialno(&m_pState->m_kPage) : 0;

@@ -59,6 +59,8 @@ public:
     i64 SyncPageSeek();
 
     bool PageIsBos() const;
+    // The page ends its logical stream: a whole file's last page does.
+    bool PageIsEos() const;
     i32 PageSerial() const;
     i64 PageGranule() const;
     bool PageIsTheora() const;

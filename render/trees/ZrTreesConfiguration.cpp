@@ -7,6 +7,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "io/ZrBadFilePath.h"
 
 #include <cerrno>
 #include <climits>
@@ -231,9 +232,15 @@ bool ZrTreesConfiguration::Parse(const ZrPath& given)
     if (!root) {
         ZR_LOG_ERROR("Error loading the trees config in %s: %s\n", ZrToUtf8(path).CStr(),
                      documents ? "the document cannot be read" : "no document manager");
+        if (documents)
+            ZrReportBadFileAt(path, "it is not a well-formed XML document");
         return false;
     }
-    return ParseRoot(root.Get());
+    if (!ParseRoot(root.Get())) {
+        ZrReportBadFileAt(path, "it is not a trees configuration");
+        return false;
+    }
+    return true;
 }
 
 bool ZrTreesConfiguration::ParseRoot(const ZrXmlNode* root)

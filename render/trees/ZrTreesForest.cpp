@@ -10,6 +10,8 @@
 #include "engine/frame/EnShadowMap.h"
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnFrustum.h"
+#include "io/ZrBadFilePath.h"
+#include "io/ZrFileSystem.h"
 #include "platform/ZrPlatformFile.h"
 #include "platform/d3d9/ZrD3D9.h"
 #include "render/trees/ZrTreesForestFile.h"
@@ -133,10 +135,20 @@ bool ZrTreesForest::LoadForestFile(const ZrPath& path)
     if (!manager || !path.IsValid() || path.IsEmpty() || !ReadForestBytes(path, bytes, reason)) {
         ZR_LOG_ERROR("Error opening tree model from file %s. %s\n", text.CStr(),
                      manager ? reason : "no trees manager");
-        return false;
+        // A file that stands there and cannot be read (a folder in its place) is told, and the level goes on
+        // without its trees; a missing one fails the level.
+        const bool stands = manager && path.IsValid() && !path.IsEmpty() &&
+                            (ZrFileSystem::IsDirectory(path) || ZrFileSystem::ExistFile(path));
+        if (!stands)
+            return false;
+        ZrReportBadFileAt(path, "it cannot be read");
+        bytes.clear();
     }
     std::vector<ZrTreesForestFile::Model> models;
-    ZrTreesForestFile::Parse(bytes.data(), bytes.size(), ZrToUtf8(path.GetDirectory()).CStr(), models);
+    // The forest keeps what it could read; the user learns that the file is damaged.
+    if (const char* damage =
+            ZrTreesForestFile::Parse(bytes.data(), bytes.size(), ZrToUtf8(path.GetDirectory()).CStr(), models))
+        ZrReportBadFileAt(path, damage);
 
     m_aTreeModels.clear();
     m_aTreeModels.reserve(models.size());

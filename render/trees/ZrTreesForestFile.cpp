@@ -32,20 +32,19 @@ Line Trim(Line line)
     return line;
 }
 
-// Automatic radix; anything unreadable or out of range counts as 0.
-u32 ParseCount(const Line& line)
+// Automatic radix; anything unreadable or out of range counts as 0 and clears *read.
+u32 ParseCount(const Line& line, bool* read)
 {
     std::string text(line.m_pBegin, line.m_uLength);
     char* end = nullptr;
     errno = 0;
     long long value = std::strtoll(text.c_str(), &end, 0);
-    if (end == text.c_str() || *end != 0 || errno != 0 || value < 0 || value > INT_MAX)
-        return 0;
-    return static_cast<u32>(value);
+    *read = !(end == text.c_str() || *end != 0 || errno != 0 || value < 0 || value > INT_MAX);
+    return *read ? static_cast<u32>(value) : 0;
 }
 
-// Numbers separated by single blanks; the first one that does not read ends the line.
-void ParseInstance(const Line& line, ZrTreesForestFile::Instance& out)
+// Numbers separated by single blanks; the first one that does not read ends the line. The numbers read.
+int ParseInstance(const Line& line, ZrTreesForestFile::Instance& out)
 {
     std::string text(line.m_pBegin, line.m_uLength);
     const char* at = text.c_str();
@@ -65,12 +64,18 @@ void ParseInstance(const Line& line, ZrTreesForestFile::Instance& out)
         out.m_fRotation = values[3];
     if (count >= 5)
         out.m_fScale = values[4];
+    return count;
 }
 } // namespace
 
-void ZrTreesForestFile::Parse(const u8* bytes, size_t size, const char* directory, std::vector<Model>& models)
+const char* ZrTreesForestFile::Parse(const u8* bytes, size_t size, const char* directory, std::vector<Model>& models)
 {
     models.clear();
+    const char* damage = nullptr;
+    auto note = [&damage](const char* reason) {
+        if (!damage)
+            damage = reason;
+    };
     // Non-empty lines, ends of CR and/or LF.
     std::vector<Line> lines;
     const char* text = reinterpret_cast<const char*>(bytes);
@@ -99,15 +104,24 @@ void ZrTreesForestFile::Parse(const u8* bytes, size_t size, const char* director
             models.back().m_strPath = path;
         }
         Model* model = &models[found.first->second];
-        u32 count = next < lines.size() ? ParseCount(Trim(lines[next++])) : 0;
-        if (count > lines.size() - next)
+        bool read = false;
+        u32 count = next < lines.size() ? ParseCount(Trim(lines[next++]), &read) : 0;
+        if (!read)
+            note("a tree model's count of instances cannot be read");
+        if (count > lines.size() - next) {
+            // A file cut short ends inside its last block.
+            note("a tree model's block asks for more instances than the file holds");
             count = u32(lines.size() - next);
+        }
         // Lines past the cap are still taken as the block's, so they are never read as model lines.
         const size_t first = model->m_aInstances.size();
         const size_t kept = std::min<size_t>(count, MAX_INSTANCES_PER_MODEL - first);
         model->m_aInstances.resize(first + kept);
         for (u32 k = 0; k < count; ++k, ++next)
-            if (k < kept)
-                ParseInstance(Trim(lines[next]), model->m_aInstances[first + k]);
+            if (k < kept && ParseInstance(Trim(lines[next]), model->m_aInstances[first + k]) < 3)
+                note("an instance line holds fewer than three coordinates");
     }
+    if (models.empty())
+        note("it holds no tree model");
+    return damage;
 }

@@ -1,5 +1,6 @@
 // ZrTreesForestFile: the text forest file (".stf"): blocks of a model line naming a ".srt" file, a count line and
-// that many instance lines "x y z [rotation [scale]]". Reading never fails: what cannot be read takes its default.
+// that many instance lines "x y z [rotation [scale]]". Reading never fails: what cannot be read takes its default,
+// and the first sign of damage is answered so that the user can be told.
 // A model line naming a path already read adds its block's instances to that model, so every path is listed once.
 #pragma once
 
@@ -27,6 +28,8 @@ public:
         std::vector<Instance> m_aInstances;
     };
 
-    // directory: the forest file's folder as 8-bit text, with its trailing separator (or empty).
-    static void Parse(const u8* bytes, size_t size, const char* directory, std::vector<Model>& models);
+    // directory: the forest file's folder as 8-bit text, with its trailing separator (or empty). Answers null for a
+    // whole file, else why it looks damaged (a phrase without a full stop): no model at all, a count that cannot be
+    // read or asks for more lines than are left, or an instance line without its three coordinates.
+    static const char* Parse(const u8* bytes, size_t size, const char* directory, std::vector<Model>& models);
 };

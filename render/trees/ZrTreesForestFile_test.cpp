@@ -111,3 +111,34 @@ TEST(ZrTreesForestFile, TheCapHoldsOverAModelsBlocksAndLinesPastItAreNoModelLine
     EXPECT_STREQ(models[1].m_strPath.CStr(), "Forests\\B.srt");
     ASSERT_EQ(models[1].m_aInstances.size(), 1u);
 }
+
+// What a damaged file shows is answered (the first sign, for the line that tells the user), while reading goes on as
+// before; a whole file answers nothing.
+TEST(ZrTreesForestFile, TheFirstSignOfDamageIsAnsweredAndReadingGoesOn)
+{
+    const struct
+    {
+        std::string text;
+        const char* damage; // null: whole
+        size_t instances;   // of the first model
+    } rows[] = {
+        {"A.srt\n2\n1 2 3\n4 5 6 0.5 2\n", nullptr, 2},
+        {"Readme\nA.srt\n1\n1 2 3\n", nullptr, 1},                  // a line before the first model is skipped
+        {"", "it holds no tree model", 0},                           // empty
+        {"\x11\x72\xd3\x34\x95", "it holds no tree model", 0},       // junk
+        {"A.srt\n3\n1 2 3\n4 5 6\n", "a tree model's block asks for more instances than the file holds", 2}, // cut
+        {"A.srt\n2\n1 2 3\n4 5", "an instance line holds fewer than three coordinates", 2},                 // cut
+        {"A.srt\nmany\n", "a tree model's count of instances cannot be read", 0},
+        {"A.srt", "a tree model's count of instances cannot be read", 0},
+    };
+    for (const auto& row : rows) {
+        std::vector<ZrTreesForestFile::Model> models;
+        const char* damage = ZrTreesForestFile::Parse(reinterpret_cast<const u8*>(row.text.data()), row.text.size(),
+                                                      "", models);
+        if (!row.damage)
+            EXPECT_EQ(damage, nullptr) << row.text << ": " << damage;
+        else
+            EXPECT_STREQ(damage, row.damage) << row.text;
+        EXPECT_EQ(models.empty() ? 0u : models[0].m_aInstances.size(), row.instances) << row.text;
+    }
+}

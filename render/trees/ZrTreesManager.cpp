@@ -14,6 +14,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnShadowManager.h"
 #include "engine/main/EnSystem.h"
+#include "io/ZrBadFilePath.h"
 #include "engine/frame/EnShadowMap.h"
 #include "platform/d3d9/ZrD3DX.h"
 #include "render/ZrShadowManager.h"
@@ -234,6 +235,8 @@ bool ZrTreesManager::InitGraphics()
                                          D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
                                          &texture) != D3D_OK) {
             ZR_LOG_WARNING("Cannot load the tree texture %s\n", file.c_str());
+            // A missing picture is the forest's to tell; one that stands there and does not read is damage.
+            ZrReportBadFileAt(path, "it is not a DDS image");
             return nullptr;
         }
         return texture;
