@@ -10,7 +10,7 @@ ZrFxNodeKind*& Head()
 }
 } // namespace
 
-ZrFxNodeKind::ZrFxNodeKind(const char* kind) : m_pKind(kind)
+ZrFxNodeKind::ZrFxNodeKind(const char* kind, const ZrFxKindTraits& traits) : m_pKind(kind), m_kTraits(traits)
 {
     if (Find(kind))
         return;
