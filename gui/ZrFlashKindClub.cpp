@@ -19,11 +19,6 @@ constexpr u32 HONOURS_CHILDREN = 514;
 constexpr u32 RESULT_FRAME = 256, RESULT_FIRST_TEXT = 256, RESULT_TEXTS = 5, RESULT_MINIMUM = 261,
               RESULT_MAXIMUM = 262, RESULT_PROGRESS = 263;
 
-const std::string* Text(const ZrFxValue* args, u32 count, u32 k)
-{
-    return k < count && args[k].GetType() == ZrFxValue::TYPE_STRING ? &args[k].GetString() : nullptr;
-}
-
 // A widget node of the kind under the parent, named and placed; the template of the class name gives its style.
 i32 MakeWidget(ZrFxMovieView& view, u32 parent, const std::string& name, const char* kind, f32 x, f32 y, f32 w, f32 h)
 {
@@ -40,8 +35,8 @@ public:
     {
         if (code != HONOURS_CHILDREN)
             return false;
-        const std::string *title = Text(args, count, 0), *background = Text(args, count, 1),
-                          *icon = Text(args, count, 2), *label = Text(args, count, 3), *number = Text(args, count, 4);
+        const std::string *title = TextArgument(args, count, 0), *background = TextArgument(args, count, 1),
+                          *icon = TextArgument(args, count, 2), *label = TextArgument(args, count, 3), *number = TextArgument(args, count, 4);
         if (!title || !background || !icon || !label || !number) {
             view.LogLine("team honours \"" + view.GetNode(node).m_strName + "\": 514 wants five names");
             return true;
@@ -76,7 +71,7 @@ public:
     {
         if (code < m_uFirstCode || code >= m_uFirstCode + 3 || !m_apKinds[code - m_uFirstCode])
             return false;
-        const std::string* name = Text(args, count, 0);
+        const std::string* name = TextArgument(args, count, 0);
         if (!name)
             return true;
         f32 x, y, w, h;
@@ -172,7 +167,7 @@ public:
     {
         if (code != ITEM_ICON)
             return false;
-        if (const std::string* name = Text(args, count, 0)) {
+        if (const std::string* name = TextArgument(args, count, 0)) {
             f32 x, y, w, h;
             view.GetNodeLocal(node, x, y, w, h);
             ZrFxMovieDef::Template from = view.GetMovieDef()->ResolveTemplate("ZrGuiMultiIcon", "MultiIcon");

@@ -32,18 +32,6 @@ ZrFxKindTraits RadioTraits(bool focusable)
     return traits;
 }
 
-const std::string* Text(const ZrFxValue* args, u32 count, u32 k)
-{
-    return k < count && args[k].GetType() == ZrFxValue::TYPE_STRING ? &args[k].GetString() : nullptr;
-}
-
-i32 MakeShape(ZrFxMovieView& view, u32 parent, const std::string& name, f32 x, f32 y, f32 w, f32 h)
-{
-    ZrFxMovieDef::Template shape;
-    shape.m_strKind = "Shape";
-    return view.CreateNode(static_cast<i32>(parent), name, shape, x, y, std::max(w, 0.001f), std::max(h, 0.001f));
-}
-
 i32 MakeText(ZrFxMovieView& view, u32 parent, const std::string& name, f32 x, f32 y, f32 w, f32 h)
 {
     ZrFxMovieDef::Template text = view.GetMovieDef()->ResolveTemplate("MenuText", "Text");
@@ -199,7 +187,7 @@ public:
         bool shown = false, patterned = false;
         if (m_bKit) {
             // "0x" and two hexadecimal digits per byte: a squad's 64 bytes, or the kit editor's 100 for a portion.
-            const std::string* kit = Text(args, count, 1);
+            const std::string* kit = TextArgument(args, count, 1);
             const u32 portion = count >= 1 && args[0].GetType() == ZrFxValue::TYPE_NUMBER && args[0].GetNumber() >= 0
                                     ? static_cast<u32>(args[0].GetNumber())
                                     : 0;
@@ -249,7 +237,7 @@ public:
         MapData* data = dynamic_cast<MapData*>(view.GetKindData(node));
         if (!data || code != MAP_MARKER)
             return false;
-        const std::string* text = Text(args, count, 2);
+        const std::string* text = TextArgument(args, count, 2);
         if (!text || count < 2 || args[0].GetType() != ZrFxValue::TYPE_NUMBER ||
             args[1].GetType() != ZrFxValue::TYPE_NUMBER || !std::isfinite(args[0].GetNumber()) ||
             !std::isfinite(args[1].GetNumber()))

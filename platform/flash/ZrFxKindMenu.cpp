@@ -15,18 +15,6 @@ namespace ZrFxMenuKindsImpl
 constexpr u32 PICK_SELECT = 515, PICK_PALETTE = 516, PICK_CHOSEN = 518;
 constexpr u32 MAX_SWATCHES = 64;
 
-const std::string* Text(const ZrFxValue* args, u32 count, u32 k)
-{
-    return k < count && args[k].GetType() == ZrFxValue::TYPE_STRING ? &args[k].GetString() : nullptr;
-}
-
-i32 MakeShape(ZrFxMovieView& view, u32 parent, const std::string& name, f32 x, f32 y, f32 w, f32 h)
-{
-    ZrFxMovieDef::Template shape;
-    shape.m_strKind = "Shape";
-    return view.CreateNode(static_cast<i32>(parent), name, shape, x, y, std::max(w, 0.001f), std::max(h, 0.001f));
-}
-
 struct PickerData : ZrFxKindData
 {
     std::vector<i32> m_aSwatches;
@@ -59,7 +47,7 @@ public:
             }
             return true;
         }
-        const std::string* palette = Text(args, count, 0);
+        const std::string* palette = TextArgument(args, count, 0);
         if (!palette)
             return true;
         std::vector<std::string> entries;

@@ -112,6 +112,12 @@ public:
         return false;
     }
 
+protected:
+    // The k-th argument's text; null when it is missing or not a text.
+    static const std::string* TextArgument(const ZrFxValue* args, u32 count, u32 k);
+    // A plain shape under the parent (sides below 0.001 raised to it); its node, or -1.
+    static i32 MakeShape(ZrFxMovieView& view, u32 parent, const std::string& name, f32 x, f32 y, f32 w, f32 h);
+
 private:
     const char* m_pKind;
     ZrFxKindTraits m_kTraits;
