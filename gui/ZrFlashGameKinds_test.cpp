@@ -1,6 +1,11 @@
 // The game's widget kinds registered from gui/ (the club crest, the honours cabinet and match result, the player
 // icon): crests draw their colours and answer their functions, cabinets make their widgets, results show frames,
-// texts and progress, player icons stand on their pitch and are dragged within it.
+// texts and progress, player icons stand on their pitch and are dragged within it; relays send their events at their
+// timelines' ends; slot cards, kit and crest buttons show their colours and maps their markers; competitions items
+// make their multi-icon; the kit icons and the slot, kit and crest buttons act as radio buttons, the time-control
+// button as a button, and the game's classes without behaviour of their own are known kinds.
+#include "platform/flash/ZrFxMovieDef.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "tests/ZrFxWidgetKindFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +23,24 @@ protected:
         OpenWidgets(R"(<movie width="800" height="600" fps="10">
   <style name="Strip" fill="#202020"/>
   <style name="Item" fill="#404040"/>
+  <style name="Body" text="#FFFFFF" font="$NormalFont" size="16" align="left"/>
   <node name="Crest" kind="TeamLogoNew" x="400" y="10" w="100" h="100"/>
   <node name="Cabinet" kind="TeamHonours" x="400" y="200" w="240" h="240"/>
   <node name="Result" kind="MatchResult" x="10" y="130" w="200" h="50" frames="100" loop="false"/>
   <node name="Pitch" kind="Widget" x="10" y="300" w="300" h="200" style="Strip"/>
   <node name="Player" kind="PlayerIcon" x="0" y="0" w="20" h="20" style="Item"/>
   <node name="Map" kind="Map" x="650" y="110" w="140" h="140"/>
+  <node name="Wish" kind="WishListAnimationManager" x="10" y="230" w="10" h="10" frames="5" loop="false"/>
+  <node name="Sub" kind="MainMenuSubWindowManager" x="30" y="230" w="10" h="10" frames="5" loop="false"/>
+  <node name="Slot" kind="LoadButton" x="650" y="10" w="140" h="40"/>
+  <node name="Kit" kind="RadioKitIconButton" x="650" y="60" w="40" h="40"/>
+  <node name="Logo" kind="RadioLogoButton" x="700" y="60" w="40" h="40"/>
+  <node name="Cup" kind="CompetitionsItem" x="220" y="230" w="40" h="40"/>
+  <node name="Entry" kind="CompetitionsItem" x="520" y="520" w="200" h="28" style="Body"/>
+  <node name="Home" kind="KitIcon" x="10" y="520" w="40" h="40" style="Item"/>
+  <node name="Away" kind="KitIcon" x="60" y="520" w="40" h="40" style="Item"/>
+  <node name="Clock" kind="TimeControlButton" x="110" y="520" w="60" h="30" style="Item"/>
+  <node name="Tips" kind="TrainingTips" x="180" y="520" w="60" h="30"/>
 </movie>)");
     }
 };
@@ -147,4 +164,122 @@ TEST_F(ZrFxWidgetKindTest, PlayerIconsStandOnTheirPitchAndAreDraggedWithinIt)
     EXPECT_FLOAT_EQ(Info("Player").m_fX, 10 + 300 - 20);
     EXPECT_FLOAT_EQ(Info("Player").m_fY, 300);
     EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 513]"}));
+}
+
+TEST_F(ZrFxWidgetKindTest, RelaysSendTheirEventsWhenTheirTimelinesEnd)
+{
+    Listen("Wish", 512);
+    Listen("Wish", 513);
+    Listen("Sub", 257);
+    m_pDriver->TakeCalls();
+    // Five frames at 10 a second.
+    for (u32 i = 0; i < 6; ++i)
+        m_pView->Advance(0.1f);
+    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Wish") + ", 512]",
+                                                                 "2 [" + IdOf("Wish") + ", 513]"}));
+    // 257 [2] plays from frame 3: three steps to its end.
+    Method("Sub", 257, {N(2)});
+    m_pView->Advance(0.1f);
+    m_pView->Advance(0.1f);
+    EXPECT_TRUE(m_pDriver->TakeCalls().empty());
+    m_pView->Advance(0.1f);
+    m_pView->Advance(0.1f);
+    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Sub") + ", 257]"}));
+}
+
+TEST_F(ZrFxWidgetKindTest, SlotsKitsCrestsAndMapsShowWhatTheyAreGiven)
+{
+    ZrFxValue card = ZrFxValue::Array({Crest({0, 0, 1}, 0, 0, {})});
+    for (const char* text : {"Riverside", "Day 12", "b", "c", "d", "e", "f"})
+        card.GetArray().push_back(S(text));
+    card.GetArray().push_back(ZrFxValue::Bool(true));
+    Method("Slot", 768, {card});
+    EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "Riverside");
+    EXPECT_TRUE(Info("Slot.SlotCrest").m_bVisible);
+    Method("Slot", 769, {});
+    EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "");
+    EXPECT_FALSE(Info("Slot.SlotCrest").m_bVisible);
+    // A blank card with a caption reads it where its first text stands.
+    Method("Slot", 769, {S("New save")});
+    EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "New save");
+    EXPECT_EQ(Info("Slot.SlotText1").m_strShownText, "");
+    Method("Slot", 768, {S("nonsense")});
+    EXPECT_EQ(CountLog("load button \"Slot\": a slot card of the wrong shape"), 1u);
+
+    Method("Kit", 520, {N(0), S(("0x12AB34" + std::string(122, '0')).c_str())});
+    EXPECT_NE(m_pDriver->DrawList().find("#12AB34FF"), std::string::npos);
+    Method("Kit", 520, {N(0), S("0x12")});
+    EXPECT_FALSE(Info("Kit.KitSwatch").m_bVisible);
+    Method("Logo", 520, {Crest({0, 1, 0}, 0, 0, {})});
+    EXPECT_TRUE(Info("Logo.LogoSwatch").m_bVisible);
+    Method("Map", 256, {N(20), N(30), S("Training ground")});
+    EXPECT_EQ(Info("Map.MapMarker0").m_strShownText, "Training ground");
+    EXPECT_FLOAT_EQ(Info("Map.MapMarker0").m_fX, 670);
+    // A second call moves the one marker; a point past the map's edges stands it inside the map.
+    Method("Map", 256, {N(400), N(300), S("Harbour")});
+    EXPECT_EQ(Info("Map.MapMarker0").m_strShownText, "Harbour");
+    ZrFxNodeInfo second;
+    EXPECT_FALSE(m_pDriver->Node("Map.MapMarker1", second)) << "no second marker";
+    const ZrFxNodeInfo marker = Info("Map.MapMarker0"), map = Info("Map");
+    EXPECT_GE(marker.m_fX, map.m_fX);
+    EXPECT_LE(marker.m_fX + marker.m_fWidth, map.m_fX + map.m_fWidth);
+    EXPECT_LE(marker.m_fY + marker.m_fHeight, map.m_fY + map.m_fHeight);
+}
+
+TEST_F(ZrFxWidgetKindTest, CompetitionsItemsMakeTheirIconAndShowTheirText)
+{
+    // The competitions item's multi-icon, of the item's size.
+    Method("Cup", 512, {S("CupComp")});
+    EXPECT_EQ(Info("Cup.CupComp").m_strKind, "MultiIcon");
+    EXPECT_FLOAT_EQ(Info("Cup.CupComp").m_fHeight, 40);
+    // A wider item (a drop-down entry): the icon a square at its right end, its text property 512 shown.
+    Method("Entry", 512, {S("EntryComp")});
+    const ZrFxNodeInfo icon = Info("Entry.EntryComp");
+    EXPECT_FLOAT_EQ(icon.m_fX, 692);
+    EXPECT_FLOAT_EQ(icon.m_fWidth, 28);
+    EXPECT_FLOAT_EQ(icon.m_fHeight, 28);
+    Property("Entry", 512, S("Zedland"));
+    EXPECT_EQ(Info("Entry").m_strShownText, "Zedland");
+    // The text set 6 px in from the item's left edge.
+    m_pView->Display();
+    const ZrFxDrawItem* text = nullptr;
+    for (const ZrFxDrawItem& item : m_pView->GetLastDrawList().m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.m_strName == "Zedland")
+            text = &item;
+    ASSERT_NE(text, nullptr);
+    EXPECT_FLOAT_EQ(text->m_fX, 526);
+}
+
+TEST_F(ZrFxWidgetKindTest, TheGamesButtonClassesActAsTheirFamilies)
+{
+    // Kit icons are radio buttons: the second clicked is the one selected.
+    Property("Home", 514, S("Kit"));
+    Property("Away", 514, S("Kit"));
+    Listen("Home", 512);
+    m_pDriver->TakeCalls();
+    m_pDriver->Click("Home");
+    m_pDriver->Click("Away");
+    EXPECT_EQ(Info("Home").m_kProperties[513], ZrFxValue::Bool(false));
+    EXPECT_EQ(Info("Away").m_kProperties[513], ZrFxValue::Bool(true));
+    // The slot, kit and crest buttons and the time-control button take the keys' focus; a kit icon and a class
+    // without behaviour do not.
+    const struct
+    {
+        const char* m_pPath;
+        bool m_bFocusable;
+    } rows[] = {{"Slot", true}, {"Kit", true}, {"Logo", true}, {"Clock", true}, {"Home", false}, {"Tips", false}};
+    for (const char* kind : {"HUDPlayerPic", "DateOrResultLabel", "MainMenu", "TrainingTips", "KitIcon"})
+        EXPECT_TRUE(ZrFxMovieDef::IsKnownKind(kind)) << kind;
+    for (const auto& row : rows) {
+        const i32 node = m_pView->FindPath(row.m_pPath);
+        ASSERT_GE(node, 0) << row.m_pPath;
+        EXPECT_EQ(m_pView->GetNode(static_cast<u32>(node)).m_bFocusable, row.m_bFocusable) << row.m_pPath;
+    }
+    // A time-control button shows its text and is clicked as a button.
+    Property("Clock", 522, S("Play"));
+    EXPECT_EQ(Info("Clock").m_strShownText, "Play");
+    Listen("Clock", 516);
+    m_pDriver->TakeCalls();
+    EXPECT_TRUE(m_pDriver->Click("Clock"));
+    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Clock") + ", 516, 0]"}));
 }

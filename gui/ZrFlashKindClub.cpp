@@ -3,7 +3,8 @@
 // makes its 24 nodes (title, count, ten lines, background, main icon, ten trophies); a player card's 512 [name] its
 // fatigue gauge and 513 [name] its role icon; a club information item's 512, 513, 514 its icon, gauge and label; a
 // tactic item's 512 its icon. A match result shows texts 256-260, a progress bar of 263 within 261..262, and its
-// strip's frame by 256 [frame].
+// strip's frame by 256 [frame]. A competitions item's 512 [name] makes its multi-icon, a square at its right end, and
+// its text is property 512, set 6 px in.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -17,11 +18,6 @@ namespace ZrFxClubKindsImpl
 constexpr u32 HONOURS_CHILDREN = 514;
 constexpr u32 RESULT_FRAME = 256, RESULT_FIRST_TEXT = 256, RESULT_TEXTS = 5, RESULT_MINIMUM = 261,
               RESULT_MAXIMUM = 262, RESULT_PROGRESS = 263;
-
-const std::string* Text(const ZrFxValue* args, u32 count, u32 k)
-{
-    return k < count && args[k].GetType() == ZrFxValue::TYPE_STRING ? &args[k].GetString() : nullptr;
-}
 
 // A widget node of the kind under the parent, named and placed; the template of the class name gives its style.
 i32 MakeWidget(ZrFxMovieView& view, u32 parent, const std::string& name, const char* kind, f32 x, f32 y, f32 w, f32 h)
@@ -39,8 +35,8 @@ public:
     {
         if (code != HONOURS_CHILDREN)
             return false;
-        const std::string *title = Text(args, count, 0), *background = Text(args, count, 1),
-                          *icon = Text(args, count, 2), *label = Text(args, count, 3), *number = Text(args, count, 4);
+        const std::string *title = TextArgument(args, count, 0), *background = TextArgument(args, count, 1),
+                          *icon = TextArgument(args, count, 2), *label = TextArgument(args, count, 3), *number = TextArgument(args, count, 4);
         if (!title || !background || !icon || !label || !number) {
             view.LogLine("team honours \"" + view.GetNode(node).m_strName + "\": 514 wants five names");
             return true;
@@ -75,7 +71,7 @@ public:
     {
         if (code < m_uFirstCode || code >= m_uFirstCode + 3 || !m_apKinds[code - m_uFirstCode])
             return false;
-        const std::string* name = Text(args, count, 0);
+        const std::string* name = TextArgument(args, count, 0);
         if (!name)
             return true;
         f32 x, y, w, h;
@@ -158,9 +154,44 @@ public:
     }
 };
 
+constexpr u32 ITEM_ICON = 512, ITEM_TEXT = 512;
+constexpr f32 ITEM_TEXT_INSET = 6.0f;
+
+class CompetitionsItemKind : public ZrFxNodeKind
+{
+public:
+    CompetitionsItemKind() : ZrFxNodeKind("CompetitionsItem", Traits()) {}
+    // The text starts clear of an enclosing list's border.
+    void OnCreate(ZrFxMovieView& view, u32 node) override { view.SetNodeTextLayout(node, -ITEM_TEXT_INSET, 0, false); }
+    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
+    {
+        if (code != ITEM_ICON)
+            return false;
+        if (const std::string* name = TextArgument(args, count, 0)) {
+            f32 x, y, w, h;
+            view.GetNodeLocal(node, x, y, w, h);
+            ZrFxMovieDef::Template from = view.GetMovieDef()->ResolveTemplate("ZrGuiMultiIcon", "MultiIcon");
+            from.m_strKind = "MultiIcon";
+            // A square at the item's right end, clear of its text (property 512) on the left.
+            const f32 side = std::min(w, h);
+            view.CreateNode(static_cast<i32>(node), *name, from, w - side, 0, side, side);
+        }
+        return true;
+    }
+
+private:
+    static ZrFxKindTraits Traits()
+    {
+        ZrFxKindTraits traits;
+        traits.m_uTextProperty = ITEM_TEXT;
+        return traits;
+    }
+};
+
 TeamHonoursKind s_kTeamHonoursKind;
 NamedChildrenKind s_kPlayerShortInfoKind("PlayerShortInfo", 512, "StatusIndicator", "MultiIcon", nullptr);
 NamedChildrenKind s_kClubInfoItemKind("ClubInfoItem", 512, "MultiIcon", "StatusIndicator", "Label");
 NamedChildrenKind s_kTacticItemKind("TacticItem", 512, "MultiIcon", nullptr, nullptr);
 MatchResultKind s_kMatchResultKind;
+CompetitionsItemKind s_kCompetitionsItemKind;
 } // namespace ZrFxClubKindsImpl

@@ -142,9 +142,9 @@ ZrGuiListContainer::~ZrGuiListContainer()
     // The parts leave the tree first: the listener switches below then go to no movie, which may be dying too.
     RemoveAllChildren();
     if (m_kScrollBar)
-        m_kScrollBar->RemovePositionHandler(ZrGuiHandler{this, &OnScroll});
+        m_kScrollBar->RemovePositionHandler(ZrBind<&ZrGuiListContainer::OnScroll>(this));
     for (const ZrRefPtr<ZrGuiListSelection>& row : m_kRows)
-        row->RemoveRowHandler(ROW_EVENT, ZrGuiHandler{this, &OnRowEvent});
+        row->RemoveRowHandler(ROW_EVENT, ZrBind<&ZrGuiListContainer::OnRowEvent>(this));
 }
 
 void ZrGuiListContainer::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
@@ -245,16 +245,16 @@ void ZrGuiListContainer::CreateScrollBar()
     m_kScrollBar = new ZrGuiScrollBar();
     m_kScrollBar->SetName(name);
     // Subscribed and a child before the node exists: the bar registers only once its node announces itself.
-    m_kScrollBar->AddPositionHandler(ZrGuiHandler{this, &OnScroll});
+    m_kScrollBar->AddPositionHandler(ZrBind<&ZrGuiListContainer::OnScroll>(this));
     AddChild(m_kScrollBar.Get());
     const ZrFlashValue args[2] = {ContainerText8(name), ContainerText8(m_strScrollBarSkin)};
     CallFlashMethod(METHOD_SCROLL_BAR, args, 2);
     m_kScrollBar->SetSoundEnabled(true);
 }
 
-void ZrGuiListContainer::OnScroll(void* object, ZrGuiWidget*, i32 position)
+void ZrGuiListContainer::OnScroll(ZrGuiWidget*, i32 position)
 {
-    static_cast<ZrGuiListContainer*>(object)->SetFlashPropertyInt(PROPERTY_FIRST_ROW, position);
+    SetFlashPropertyInt(PROPERTY_FIRST_ROW, position);
 }
 
 //-----------------------------------------------------------------------------
@@ -287,7 +287,7 @@ bool ZrGuiListContainer::AddRow(u32& index)
     row->SetName(name);
     AddChild(row.Get());
     m_kRows.push_back(row);
-    row->AddRowHandler(ROW_EVENT, ZrGuiHandler{this, &OnRowEvent}, 0xFFFFFFFFu);
+    row->AddRowHandler(ROW_EVENT, ZrBind<&ZrGuiListContainer::OnRowEvent>(this), 0xFFFFFFFFu);
     const ZrFlashValue args[2] = {ContainerText8(name), ContainerText8(m_strSkin)};
     CallFlashMethod(METHOD_ADD_ROW, args, 2);
     CallFlashMethod(METHOD_ROW_COMPLETE, args, 1);
@@ -320,7 +320,7 @@ bool ZrGuiListContainer::RemoveRow(u32 index)
 void ZrGuiListContainer::ReleaseRow(ZrGuiListSelection* row)
 {
     // The row stays a child until its node is withdrawn, as a column's elements do.
-    row->RemoveRowHandler(ROW_EVENT, ZrGuiHandler{this, &OnRowEvent}, 0xFFFFFFFFu);
+    row->RemoveRowHandler(ROW_EVENT, ZrBind<&ZrGuiListContainer::OnRowEvent>(this), 0xFFFFFFFFu);
 }
 
 void ZrGuiListContainer::SetRowCount(u32 count)
@@ -444,10 +444,9 @@ u32 ZrGuiListContainer::GetContainerHandlerCount(u32 code) const
     return code >= FIRST_EVENT && code <= LAST_EVENT ? m_akHandlers[code - FIRST_EVENT].GetCount() : 0;
 }
 
-void ZrGuiListContainer::OnRowEvent(void* object, ZrGuiWidget* row, i32 value)
+void ZrGuiListContainer::OnRowEvent(ZrGuiWidget* row, i32 value)
 {
-    ZrGuiListContainer* self = static_cast<ZrGuiListContainer*>(object);
-    ListCall(self->m_kRowEvents, row, value);
+    ListCall(m_kRowEvents, row, value);
 }
 
 void ZrGuiListContainer::OnEvent(u32 code, const ZrFlashValue* args, u32 count)

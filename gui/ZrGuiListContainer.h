@@ -151,8 +151,8 @@ public:
     const ZrString8& GetSkin() const { return m_strSkin; }
 
 private:
-    static void OnRowEvent(void* object, ZrGuiWidget* row, i32 value);
-    static void OnScroll(void* object, ZrGuiWidget* bar, i32 position);
+    void OnRowEvent(ZrGuiWidget* row, i32 value);
+    void OnScroll(ZrGuiWidget* bar, i32 position);
     void CreateScrollBar();
     // Takes the container's handler off a dropped row.
     void ReleaseRow(ZrGuiListSelection* row);

@@ -30,6 +30,32 @@ struct ZrGuiHandler
     ZrGuiHandlerFunction m_pFunction;
 };
 
+// The function that calls a member of the subscriber's class with the widget and the event's integer, or with
+// nothing. One function per member, so that the binding that added a handler also names it for its removal.
+template <auto Method>
+struct ZrGuiBinding;
+template <class T, void (T::*Method)(ZrGuiWidget*, i32)>
+struct ZrGuiBinding<Method>
+{
+    using Class = T;
+    static void Call(void* object, ZrGuiWidget* widget, i32 value)
+    {
+        (static_cast<T*>(object)->*Method)(widget, value);
+    }
+};
+template <class T, void (T::*Method)()>
+struct ZrGuiBinding<Method>
+{
+    using Class = T;
+    static void Call(void* object, ZrGuiWidget*, i32) { (static_cast<T*>(object)->*Method)(); }
+};
+
+// A handler that calls a member function of the subscriber: ZrBind<&Class::OnClicked>(this).
+template <auto Method>
+ZrGuiHandler ZrBind(typename ZrGuiBinding<Method>::Class* object)
+{
+    return ZrGuiHandler{object, &ZrGuiBinding<Method>::Call};
+}
 
 // The data of a shown hint: its text and where to show it ((1, 1, 1) when the widget gives no position). Not a class
 // of its own: its class is the counted object's.

@@ -55,6 +55,17 @@ struct Seen
     static void OnRemove(void* object, const ZrEventMessage&) { static_cast<Seen*>(object)->m_aHints.push_back("remove"); }
 };
 Seen* s_pSeen = nullptr;
+
+// A subscriber whose members are the handlers.
+struct BoundSubscriber
+{
+    std::vector<std::string> m_aCalls;
+    void OnWidget(ZrGuiWidget* widget, i32 value)
+    {
+        m_aCalls.push_back(std::string(widget->GetName().CStr()) + " " + std::to_string(value));
+    }
+    void OnAny() { m_aCalls.push_back("any"); }
+};
 void RecordBaseSound(const ZrStringBase8& name)
 {
     s_pSeen->m_aSounds.push_back(ZrString8(name).CStr());
@@ -145,6 +156,28 @@ TEST_F(GuiWidgetBaseTest, EventListsSwitchTheirListenersAndPointerSetsFollowTheM
     Event(bare, 0x200);
     Event(bare, 6);
     EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "ZrGuiWidget::OnEvent: Unhandled event id 0x00000006"), before + 1);
+}
+
+// A member bound twice is one handler (the second binding removes what the first added); two members of one
+// subscriber are two handlers.
+TEST_F(GuiWidgetBaseTest, BoundMembersAreHandlersNamedByTheirSubscriberAndMember)
+{
+    ZrGuiWidget* tip = Widget("Tip");
+    ASSERT_NE(tip, nullptr);
+    BoundSubscriber clicks;
+    const ZrGuiHandler widget = ZrBind<&BoundSubscriber::OnWidget>(&clicks);
+    const ZrGuiHandler any = ZrBind<&BoundSubscriber::OnAny>(&clicks);
+    EXPECT_EQ(widget.m_pFunction, ZrBind<&BoundSubscriber::OnWidget>(&clicks).m_pFunction);
+    EXPECT_NE(widget.m_pFunction, any.m_pFunction);
+    tip->AddEventListHandler(ZrGuiWidget::EVENT_GENERIC_0, widget);
+    tip->AddEventListHandler(ZrGuiWidget::EVENT_GENERIC_0, any);
+    Event(tip, 0);
+    EXPECT_EQ(clicks.m_aCalls, (std::vector<std::string>{"Tip 0", "any"}));
+    tip->RemoveEventListHandler(ZrGuiWidget::EVENT_GENERIC_0, ZrBind<&BoundSubscriber::OnWidget>(&clicks));
+    Event(tip, 0);
+    EXPECT_EQ(clicks.m_aCalls, (std::vector<std::string>{"Tip 0", "any", "any"}));
+    tip->RemoveEventListHandler(ZrGuiWidget::EVENT_GENERIC_0, ZrBind<&BoundSubscriber::OnAny>(&clicks));
+    EXPECT_EQ(Node(m_kMovie.Get(), "Tip").m_kListeners, (std::set<u32>{4, 5})) << "no handler left for 0";
 }
 
 TEST_F(GuiWidgetBaseTest, HintsShowOnPointerOverAndOnlyTheirWidgetRemovesThem)

@@ -170,7 +170,8 @@ bool ZrGuiInterfaceDialogue::LoadMenu(u32 menu, const char16_t* file, const char
     PlaceAtSpeaker(m_apMenuModels[menu], anchor, mesh, MENU_PLACES[menu]);
     if (ZrGuiIconButton* button = TalkFind<ZrGuiIconButton>(movie, "Button1")) {
         m_apMenuButtons[menu] = button;
-        button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnMenuButton}, TALK_ALL_EVENTS);
+        button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceDialogue::OnMenuButton>(this),
+                                 TALK_ALL_EVENTS);
     }
     return true;
 }
@@ -187,7 +188,8 @@ void ZrGuiInterfaceDialogue::LoadSentences()
     for (u32 i = 0; i < SENTENCE_BUTTON_COUNT; ++i) {
         m_apSentenceButtons[i] = TalkFind<ZrGuiIconButton>(movie, SENTENCE_BUTTONS[i]);
         if (m_apSentenceButtons[i])
-            m_apSentenceButtons[i]->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSentenceButton},
+            m_apSentenceButtons[i]->AddButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                                     ZrBind<&ZrGuiInterfaceDialogue::OnSentenceButton>(this),
                                                      TALK_ALL_EVENTS);
     }
     m_pToneGroup = TalkFind<ZrGuiButtonGroup>(movie, "ButtonGroup");
@@ -236,13 +238,14 @@ void ZrGuiInterfaceDialogue::Unbind()
 {
     for (ZrGuiIconButton*& button : m_apMenuButtons) {
         if (button)
-            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnMenuButton}, TALK_ALL_EVENTS);
+            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceDialogue::OnMenuButton>(this),
+                                        TALK_ALL_EVENTS);
         button = nullptr;
     }
     for (ZrGuiIconButton*& button : m_apSentenceButtons) {
         if (button)
-            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSentenceButton},
-                                        TALK_ALL_EVENTS);
+            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                        ZrBind<&ZrGuiInterfaceDialogue::OnSentenceButton>(this), TALK_ALL_EVENTS);
         button = nullptr;
     }
     if (m_pToneGroup)
@@ -467,38 +470,36 @@ void ZrGuiInterfaceDialogue::OnToneChosen(void* user, ZrGuiButtonGroup* group, Z
     static_cast<ZrGuiInterfaceDialogue*>(user)->OnToneSelected(index);
 }
 
-void ZrGuiInterfaceDialogue::OnSentenceButton(void* user, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceDialogue::OnSentenceButton(ZrGuiWidget* widget, i32)
 {
-    auto* self = static_cast<ZrGuiInterfaceDialogue*>(user);
-    ZrRefPtr<ZrGuiInterfaceDialogue> hold(self);
+    ZrRefPtr<ZrGuiInterfaceDialogue> hold(this);
     for (u32 i = 0; i < 3; ++i) {
-        if (widget == self->m_apSentenceButtons[i]) {
-            self->ChooseSentence(i);
+        if (widget == m_apSentenceButtons[i]) {
+            ChooseSentence(i);
             return;
         }
     }
-    self->BackToMenus();
+    BackToMenus();
 }
 
-void ZrGuiInterfaceDialogue::OnMenuButton(void* user, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceDialogue::OnMenuButton(ZrGuiWidget* widget, i32)
 {
-    auto* self = static_cast<ZrGuiInterfaceDialogue*>(user);
-    ZrRefPtr<ZrGuiInterfaceDialogue> hold(self);
-    const bool president = ZrPresidentEntity::DynamicCast(self->m_pSpeaker) != nullptr;
+    ZrRefPtr<ZrGuiInterfaceDialogue> hold(this);
+    const bool president = ZrPresidentEntity::DynamicCast(m_pSpeaker) != nullptr;
     for (u32 m = 0; m < MENU_COUNT; ++m) {
-        if (widget != self->m_apMenuButtons[m])
+        if (widget != m_apMenuButtons[m])
             continue;
         switch (m) {
         case MENU_TOP_LEFT:
-        case MENU_SUPPORTERS_TOP_LEFT: self->SetMode(MODE_QUESTIONS); return;
-        case MENU_TOP_RIGHT: self->SetMode(MODE_PROMISES); return;
+        case MENU_SUPPORTERS_TOP_LEFT: SetMode(MODE_QUESTIONS); return;
+        case MENU_TOP_RIGHT: SetMode(MODE_PROMISES); return;
         case MENU_BOTTOM_LEFT:
             if (president)
-                self->OpenMonthlyReport();
+                OpenMonthlyReport();
             else
-                self->SetMode(MODE_JUDGEMENTS);
+                SetMode(MODE_JUDGEMENTS);
             return;
-        default: self->Leave(); return;
+        default: Leave(); return;
         }
     }
 }

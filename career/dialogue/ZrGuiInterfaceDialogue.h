@@ -137,8 +137,8 @@ public:
 
 private:
     static void OnToneChosen(void* user, ZrGuiButtonGroup* group, ZrGuiButton* button);
-    static void OnSentenceButton(void* user, ZrGuiWidget* widget, i32 value);
-    static void OnMenuButton(void* user, ZrGuiWidget* widget, i32 value);
+    void OnSentenceButton(ZrGuiWidget* widget, i32 value);
+    void OnMenuButton(ZrGuiWidget* widget, i32 value);
     // One menu's layout on its pick model at its anchor; its "Button1" wired.
     bool LoadMenu(u32 menu, const char16_t* file, const char* anchor, const char* mesh);
     bool LoadBalloon();

@@ -119,8 +119,8 @@ bool ZrGuiInterfaceDialogueQuestion::Initialise()
     if (ZrModel* model = ZrRttiKindCast<ZrModel>(m_pModel))
         if (ZrMesh* placeholder = model->GetMeshByName(ZrString8("Dialogue_Sentences")))
             placeholder->SetVisibilityBits(0x80, false);
-    const ZrGuiHandler answer{this, &OnAnswerButton};
-    const ZrGuiHandler back{this, &OnBackButton};
+    const ZrGuiHandler answer = ZrBind<&ZrGuiInterfaceDialogueQuestion::OnAnswerButton>(this);
+    const ZrGuiHandler back = ZrBind<&ZrGuiInterfaceDialogueQuestion::OnBackButton>(this);
     for (u32 i = 0; i < ANSWER_BUTTONS; ++i) {
         m_apAnswers[i] = ZrRttiKindCast<ZrGuiIconButton>(FindWidget(ZrString8(BUTTON_NAMES[i])));
         if (m_apAnswers[i] && m_eMode == MODE_ANSWERING)
@@ -231,14 +231,15 @@ void ZrGuiInterfaceDialogueQuestion::Update()
 
 void ZrGuiInterfaceDialogueQuestion::Unbind()
 {
-    const ZrGuiHandler answer{this, &OnAnswerButton};
+    const ZrGuiHandler answer = ZrBind<&ZrGuiInterfaceDialogueQuestion::OnAnswerButton>(this);
     for (ZrGuiIconButton*& button : m_apAnswers) {
         if (button)
             button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, answer, ALL_EVENTS);
         button = nullptr;
     }
     if (m_pBack)
-        m_pBack->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnBackButton}, ALL_EVENTS);
+        m_pBack->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                     ZrBind<&ZrGuiInterfaceDialogueQuestion::OnBackButton>(this), ALL_EVENTS);
     if (m_pTones)
         m_pTones->RemoveChoiceHandler(ZrGuiGroupHandler{this, &OnToneChosen});
     m_pBack = nullptr;
@@ -272,24 +273,22 @@ void ZrGuiInterfaceDialogueQuestion::WriteAnswers()
     }
 }
 
-void ZrGuiInterfaceDialogueQuestion::OnAnswerButton(void* user, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceDialogueQuestion::OnAnswerButton(ZrGuiWidget* widget, i32)
 {
-    auto* self = static_cast<ZrGuiInterfaceDialogueQuestion*>(user);
-    ZrRefPtr<ZrGuiInterfaceDialogueQuestion> hold(self);
+    ZrRefPtr<ZrGuiInterfaceDialogueQuestion> hold(this);
     for (u32 k = 0; k < ANSWER_BUTTONS; ++k) {
-        if (widget == self->m_apAnswers[k]) {
-            if (ZrPressConferenceManager* owner = self->GetPressOwner())
+        if (widget == m_apAnswers[k]) {
+            if (ZrPressConferenceManager* owner = GetPressOwner())
                 owner->ChooseAnswer(k);
             return;
         }
     }
 }
 
-void ZrGuiInterfaceDialogueQuestion::OnBackButton(void* user, ZrGuiWidget*, i32)
+void ZrGuiInterfaceDialogueQuestion::OnBackButton(ZrGuiWidget*, i32)
 {
-    auto* self = static_cast<ZrGuiInterfaceDialogueQuestion*>(user);
-    ZrRefPtr<ZrGuiInterfaceDialogueQuestion> hold(self);
-    if (ZrPressConferenceManager* owner = self->GetPressOwner())
+    ZrRefPtr<ZrGuiInterfaceDialogueQuestion> hold(this);
+    if (ZrPressConferenceManager* owner = GetPressOwner())
         owner->Back();
 }
 

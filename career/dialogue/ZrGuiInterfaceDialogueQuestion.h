@@ -67,8 +67,8 @@ public:
     void Detach() override;
 
 private:
-    static void OnAnswerButton(void* user, ZrGuiWidget* widget, i32 value);
-    static void OnBackButton(void* user, ZrGuiWidget* widget, i32 value);
+    void OnAnswerButton(ZrGuiWidget* widget, i32 value);
+    void OnBackButton(ZrGuiWidget* widget, i32 value);
     static void OnToneChosen(void* user, ZrGuiButtonGroup* group, ZrGuiButton* button);
     // The dialogue model: the level's "Dialogue_Sentences" model, else one of the interface's own.
     ZrSceneObject* TakeModel();

@@ -139,7 +139,7 @@ void ZrAudioPreferenceWindow::SetUp(ZrLevel* level)
     if (m_bJoypad)
         for (const char* name : JOYPAD_BUTTONS)
             if (ZrGuiButton* button = ZrRttiKindCast<ZrGuiButton>(FindWidget(name)))
-                button->EnableEventHandler(ZrGuiHandler{this, &OnDoNothing}, true);
+                button->EnableEventHandler(ZrBind<&ZrAudioPreferenceWindow::OnDoNothing>(this), true);
 
     for (const SliderRow& row : SLIDERS) {
         ZrGuiSlider* slider = ZrRttiKindCast<ZrGuiSlider>(FindWidget(row.m_pSlider));
@@ -147,14 +147,15 @@ void ZrAudioPreferenceWindow::SetUp(ZrLevel* level)
             continue;
         ZrDesignerEventCategory* category = Category(row.m_pCategory);
         slider->SetValue(category ? static_cast<i32>(category->GetVolume() * 100.0f) : 100);
-        OnSliderChanged(this, slider, 0);
-        slider->AddValueHandler(ZrGuiHandler{this, &OnSliderChanged});
+        OnSliderChanged(slider, 0);
+        slider->AddValueHandler(ZrBind<&ZrAudioPreferenceWindow::OnSliderChanged>(this));
     }
     ZrGuiCheckBox* checkBox = ZrRttiKindCast<ZrGuiCheckBox>(FindWidget("StreamingCheckBox"));
     if (ZrGuiMultiIcon* icon = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget("ConsoleIcon")))
         icon->SetIcon(checkBox && checkBox->IsChecked() ? ICON_MUSIC_SILENCED : ICON_MUSIC_ON);
     if (checkBox)
-        checkBox->AddCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnCheckBoxChanged});
+        checkBox->AddCheckHandler(ZrGuiCheckBox::EVENT_CHECKED,
+                                  ZrBind<&ZrAudioPreferenceWindow::OnCheckBoxChanged>(this));
 
     // The mesh that shows the movie's texture, and the router that turns pointer rays on the model into movie
     // input, installed on the movie.
@@ -187,12 +188,13 @@ void ZrAudioPreferenceWindow::TearDown()
         if (m_bJoypad)
             for (const char* name : JOYPAD_BUTTONS)
                 if (ZrGuiButton* button = ZrRttiKindCast<ZrGuiButton>(FindWidget(name)))
-                    button->EnableEventHandler(ZrGuiHandler{this, &OnDoNothing}, false);
+                    button->EnableEventHandler(ZrBind<&ZrAudioPreferenceWindow::OnDoNothing>(this), false);
         for (const SliderRow& row : SLIDERS)
             if (ZrGuiSlider* slider = ZrRttiKindCast<ZrGuiSlider>(FindWidget(row.m_pSlider)))
-                slider->RemoveValueHandler(ZrGuiHandler{this, &OnSliderChanged});
+                slider->RemoveValueHandler(ZrBind<&ZrAudioPreferenceWindow::OnSliderChanged>(this));
         if (ZrGuiCheckBox* checkBox = ZrRttiKindCast<ZrGuiCheckBox>(FindWidget("StreamingCheckBox")))
-            checkBox->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnCheckBoxChanged});
+            checkBox->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CHECKED,
+                                         ZrBind<&ZrAudioPreferenceWindow::OnCheckBoxChanged>(this));
     }
     // The movie lets go of the router before the router goes.
     if (ZrFlashMovie* flash = m_kInterface ? m_kInterface->GetFlashMovie() : nullptr)
@@ -237,9 +239,8 @@ void ZrAudioPreferenceWindow::Update(ZrUpdateContext&)
     }
 }
 
-void ZrAudioPreferenceWindow::OnSliderChanged(void* self, ZrGuiWidget* widget, i32)
+void ZrAudioPreferenceWindow::OnSliderChanged(ZrGuiWidget* widget, i32)
 {
-    ZrAudioPreferenceWindow* window = static_cast<ZrAudioPreferenceWindow*>(self);
     ZrGuiSlider* slider = ZrRttiKindCast<ZrGuiSlider>(widget);
     const SliderRow* row = slider ? RowOf(slider) : nullptr;
     if (!row)
@@ -249,19 +250,18 @@ void ZrAudioPreferenceWindow::OnSliderChanged(void* self, ZrGuiWidget* widget, i
         category->SetVolume(static_cast<f32>(value) / 100.0f);
     char text[16];
     std::snprintf(text, sizeof(text), "%d", value);
-    if (ZrGuiWidget* counter = window->FindWidget(row->m_pCounter))
+    if (ZrGuiWidget* counter = FindWidget(row->m_pCounter))
         counter->SetFlashPropertyString8(COUNTER_TEXT, ZrConstString8(text));
 }
 
-void ZrAudioPreferenceWindow::OnCheckBoxChanged(void* self, ZrGuiWidget*, i32 ticked)
+void ZrAudioPreferenceWindow::OnCheckBoxChanged(ZrGuiWidget*, i32 ticked)
 {
-    ZrAudioPreferenceWindow* window = static_cast<ZrAudioPreferenceWindow*>(self);
     ZrDesignerEventCategory* music = Category(MUSIC_CATEGORY);
-    ZrGuiSlider* slider = ZrRttiKindCast<ZrGuiSlider>(window->FindWidget("MusicSlider"));
+    ZrGuiSlider* slider = ZrRttiKindCast<ZrGuiSlider>(FindWidget("MusicSlider"));
     if (music)
         music->SetVolume(ticked ? 0.0f : (slider ? static_cast<f32>(slider->GetValue()) / 100.0f : 1.0f));
-    if (ZrGuiMultiIcon* icon = ZrRttiKindCast<ZrGuiMultiIcon>(window->FindWidget("ConsoleIcon")))
+    if (ZrGuiMultiIcon* icon = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget("ConsoleIcon")))
         icon->SetIcon(ticked ? ICON_MUSIC_SILENCED : ICON_MUSIC_ON);
 }
 
-void ZrAudioPreferenceWindow::OnDoNothing(void*, ZrGuiWidget*, i32) {}
+void ZrAudioPreferenceWindow::OnDoNothing(ZrGuiWidget*, i32) {}

@@ -40,10 +40,10 @@ private:
     void TearDown();
     ZrGuiWidget* FindWidget(const char* name) const;
     // The slider that changed: its value / 100 to its category, its value in decimal to its counter.
-    static void OnSliderChanged(void* self, ZrGuiWidget* slider, i32 value);
+    void OnSliderChanged(ZrGuiWidget* slider, i32 value);
     // Ticked: music at 0 and the silenced icon; cleared: music at the music slider's value and the music icon.
-    static void OnCheckBoxChanged(void* self, ZrGuiWidget* checkBox, i32 ticked);
-    static void OnDoNothing(void* self, ZrGuiWidget* button, i32 value);
+    void OnCheckBoxChanged(ZrGuiWidget* checkBox, i32 ticked);
+    void OnDoNothing(ZrGuiWidget* button, i32 value);
 
     ZrRefPtr<ZrGuiMovie> m_kInterface;
     ZrRefPtr<ZrModel> m_kModel;

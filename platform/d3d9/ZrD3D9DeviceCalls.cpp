@@ -253,7 +253,9 @@ void ZrD3D9Device::RecordCall(u32 call, u32 a, u32 b, u32 c, u32 d)
     r.m_uB = b;
     r.m_uC = c;
     r.m_uD = d;
-    r.m_kStates = call == ZR_D3D9_CALL_DRAW ? SnapshotDrawStates() : ZrD3D9DrawStates();
+    // Only draws carry states; the others' are cleared when they are read, not on each of the many state calls.
+    if (call == ZR_D3D9_CALL_DRAW)
+        r.m_kStates = SnapshotDrawStates();
     m_uRingNext = (m_uRingNext + 1) % ZR_D3D9_CALL_RING;
     m_uRingCount = std::min(m_uRingCount + 1, ZR_D3D9_CALL_RING);
     if (call <= ZR_D3D9_CALL_OTHER)
@@ -266,8 +268,11 @@ u32 ZrD3D9Device::GetCalls(ZrD3D9CallRecord* out, u32 capacity) const
     const u32 first = (m_uRingNext + ZR_D3D9_CALL_RING - m_uRingCount) % ZR_D3D9_CALL_RING;
     // The newest n when the caller takes fewer than the ring holds.
     const u32 skip = m_uRingCount - n;
-    for (u32 i = 0; i < n; ++i)
+    for (u32 i = 0; i < n; ++i) {
         out[i] = m_kRing[(first + skip + i) % ZR_D3D9_CALL_RING];
+        if (out[i].m_eCall != ZR_D3D9_CALL_DRAW)
+            out[i].m_kStates = ZrD3D9DrawStates();
+    }
     return n;
 }
 

@@ -1,5 +1,6 @@
-// ZrD3D9_test: the device interface on both devices: creation rules, the reset rule, lock rules, the call ring,
-// clears and read-backs in memory, and on the OpenGL device (offscreen) clears, a textured quad and culling.
+// ZrD3D9_test: the device interface, each device rule on both devices (the recording one and the OpenGL one,
+// offscreen): creation rules, the reset rule, lock rules, the call ring, clears and read-backs; on the OpenGL device
+// a textured quad and culling too.
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DX.h"
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -64,6 +67,55 @@ u32 PixelAt(IDirect3DDevice9* device, IDirect3DSurface9* surface, u32 x, u32 y)
     copy->Release();
     return v;
 }
+
+struct GlScope
+{
+    GlScope()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        m_bVideo = ZrPlatformVideoStart();
+        ZrPlatformSetOpenGLWindows(true);
+        if (m_bVideo)
+            m_pWindow = ZrPlatformCreateWindow("d3d9", 0, 0, 64, 64);
+        ZrPlatformSetOpenGLWindows(false);
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_GL);
+    }
+    ~GlScope()
+    {
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        if (m_pWindow)
+            ZrPlatformDestroyWindow(m_pWindow);
+        if (m_bVideo)
+            ZrPlatformVideoStop();
+    }
+    bool m_bVideo = false;
+    ZrPlatformWindow* m_pWindow = nullptr;
+};
+
+// The device tests run on both devices behind the one front: the recording device and the OpenGL one (offscreen).
+class ZrD3D9DeviceTest : public ::testing::TestWithParam<EZrD3D9DeviceKind>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == ZR_D3D9_DEVICE_GL) {
+            m_pGl = std::make_unique<GlScope>();
+            ASSERT_NE(nullptr, m_pGl->m_pWindow);
+        }
+        ZrD3D9SetDeviceKind(GetParam());
+    }
+    HWND Window() const { return m_pGl ? m_pGl->m_pWindow : nullptr; }
+    IDirect3DDevice9* Make(IDirect3D9* d3d, u32 w, u32 h) { return MakeDevice(d3d, w, h, Window()); }
+    D3DPRESENT_PARAMETERS Parameters(u32 w, u32 h) const { return Windowed(w, h, Window()); }
+
+    Scope m_kScope;
+    std::unique_ptr<GlScope> m_pGl;
+};
+
+std::string DeviceName(const ::testing::TestParamInfo<EZrD3D9DeviceKind>& info)
+{
+    return info.param == ZR_D3D9_DEVICE_GL ? "OpenGL" : "Recording";
+}
 } // namespace
 
 TEST(ZrD3D9Test, ModuleHooksAndTheDirect3DObject)
@@ -96,45 +148,43 @@ TEST(ZrD3D9Test, ModuleHooksAndTheDirect3DObject)
     EXPECT_EQ(0u, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_DIRECT3D));
 }
 
-TEST(ZrD3D9Test, CreationFollowsTheCapsAndTheInjectedFailures)
+TEST_P(ZrD3D9DeviceTest, CreationFollowsTheCapsAndTheInjectedFailures)
 {
-    Scope scope;
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS p = Windowed(64, 64, nullptr);
+    D3DPRESENT_PARAMETERS p = Parameters(64, 64);
     IDirect3DDevice9* device = nullptr;
     ZrD3D9GetHooks().m_eCapsProfile = ZR_D3D9_CAPS_NO_HWVP;
     EXPECT_EQ(D3DERR_INVALIDCALL,
-              d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
+              d3d->CreateDevice(0, D3DDEVTYPE_HAL, Window(),
                                 D3DCREATE_PUREDEVICE | D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device));
     EXPECT_EQ(D3DERR_INVALIDCALL,
-              d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MIXED_VERTEXPROCESSING, &p, &device));
-    EXPECT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device));
+              d3d->CreateDevice(0, D3DDEVTYPE_HAL, Window(), D3DCREATE_MIXED_VERTEXPROCESSING, &p, &device));
+    EXPECT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, Window(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device));
     ASSERT_NE(nullptr, device);
     device->Release();
     // Too many back buffers: the count is lowered and the call fails once.
     p.BackBufferCount = 7;
     EXPECT_EQ(D3DERR_INVALIDCALL,
-              d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device));
+              d3d->CreateDevice(0, D3DDEVTYPE_HAL, Window(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device));
     EXPECT_EQ(3u, p.BackBufferCount);
     ZrD3D9GetHooks().m_uFailCreateDevice = 1;
     EXPECT_EQ(D3DERR_NOTAVAILABLE,
-              d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device));
-    EXPECT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device));
+              d3d->CreateDevice(0, D3DDEVTYPE_HAL, Window(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device));
+    EXPECT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, Window(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device));
     device->Release();
     d3d->Release();
     EXPECT_EQ(0u, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_DEVICE));
 }
 
-TEST(ZrD3D9Test, ResetRefusesWhileADefaultPoolResourceLives)
+TEST_P(ZrD3D9DeviceTest, ResetRefusesWhileADefaultPoolResourceLives)
 {
-    Scope scope;
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = MakeDevice(d3d, 32, 32);
+    IDirect3DDevice9* device = Make(d3d, 32, 32);
     IDirect3DVertexBuffer9* vb = nullptr;
     ASSERT_EQ(D3D_OK, device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &vb, nullptr));
     IDirect3DVertexBuffer9* managed = nullptr;
     ASSERT_EQ(D3D_OK, device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &managed, nullptr));
-    D3DPRESENT_PARAMETERS p = Windowed(48, 40, nullptr);
+    D3DPRESENT_PARAMETERS p = Parameters(48, 40);
     EXPECT_EQ(D3DERR_INVALIDCALL, device->Reset(&p));
     vb->Release();
     EXPECT_EQ(D3D_OK, device->Reset(&p));
@@ -155,16 +205,15 @@ TEST(ZrD3D9Test, ResetRefusesWhileADefaultPoolResourceLives)
 
 // 9Ex only: a one-level system-memory texture over the caller's bytes (rows without padding), which UpdateSurface
 // copies into a default-pool level.
-TEST(ZrD3D9Test, SystemMemoryTexturesOverTheCallersBytesOnlyOn9Ex)
+TEST_P(ZrD3D9DeviceTest, SystemMemoryTexturesOverTheCallersBytesOnlyOn9Ex)
 {
-    Scope scope;
     u8 aBytes[3 * 2 * 4];
     for (u32 i = 0; i < sizeof(aBytes); ++i)
         aBytes[i] = u8(i * 7 + 1);
     HANDLE hBytes = aBytes;
     IDirect3DTexture9* texture = nullptr;
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = MakeDevice(d3d, 32, 32);
+    IDirect3DDevice9* device = Make(d3d, 32, 32);
     EXPECT_EQ(D3DERR_INVALIDCALL,
               device->CreateTexture(3, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, &hBytes));
     device->Release();
@@ -172,7 +221,7 @@ TEST(ZrD3D9Test, SystemMemoryTexturesOverTheCallersBytesOnlyOn9Ex)
 
     IDirect3D9Ex* d3dEx = nullptr;
     ASSERT_EQ(D3D_OK, Direct3DCreate9Ex(D3D_SDK_VERSION, &d3dEx));
-    device = MakeDevice(d3dEx, 32, 32);
+    device = Make(d3dEx, 32, 32);
     ASSERT_TRUE(device);
     // One level of system memory, over bytes that exist.
     HANDLE hNone = nullptr;
@@ -202,11 +251,10 @@ TEST(ZrD3D9Test, SystemMemoryTexturesOverTheCallersBytesOnlyOn9Ex)
     d3dEx->Release();
 }
 
-TEST(ZrD3D9Test, TheGammaRampOfSwapChainZeroIsKept)
+TEST_P(ZrD3D9DeviceTest, TheGammaRampOfSwapChainZeroIsKept)
 {
-    Scope scope;
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = MakeDevice(d3d, 32, 32);
+    IDirect3DDevice9* device = Make(d3d, 32, 32);
     D3DGAMMARAMP ramp{};
     device->GetGammaRamp(0, &ramp);
     EXPECT_EQ(0, ramp.red[0]);
@@ -230,11 +278,10 @@ TEST(ZrD3D9Test, TheGammaRampOfSwapChainZeroIsKept)
     d3d->Release();
 }
 
-TEST(ZrD3D9Test, DiscardAndNoOverwriteOnlyOnDynamicResources)
+TEST_P(ZrD3D9DeviceTest, DiscardAndNoOverwriteOnlyOnDynamicResources)
 {
-    Scope scope;
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = MakeDevice(d3d, 16, 16);
+    IDirect3DDevice9* device = Make(d3d, 16, 16);
     IDirect3DVertexBuffer9* stat = nullptr;
     IDirect3DVertexBuffer9* dyn = nullptr;
     ASSERT_EQ(D3D_OK, device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &stat, nullptr));
@@ -268,11 +315,10 @@ TEST(ZrD3D9Test, DiscardAndNoOverwriteOnlyOnDynamicResources)
     d3d->Release();
 }
 
-TEST(ZrD3D9Test, RecordingDeviceClearsMemoryAndRecordsDraws)
+TEST_P(ZrD3D9DeviceTest, ClearsReadBackAndDrawsAreRecorded)
 {
-    Scope scope;
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = MakeDevice(d3d, 8, 4);
+    IDirect3DDevice9* device = Make(d3d, 8, 4);
     IDirect3DSurface9* back = nullptr;
     device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
     ASSERT_EQ(D3D_OK, device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF7F00u, 1.0f, 0));
@@ -319,12 +365,11 @@ TEST(ZrD3D9Test, RecordingDeviceClearsMemoryAndRecordsDraws)
     d3d->Release();
 }
 
-TEST(ZrD3D9Test, BuffersOfAnotherDeviceAreRefusedAndLeaveNothingBoundToDraw)
+TEST_P(ZrD3D9DeviceTest, BuffersOfAnotherDeviceAreRefusedAndLeaveNothingBoundToDraw)
 {
-    Scope scope;
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* first = MakeDevice(d3d, 8, 8);
-    IDirect3DDevice9* second = MakeDevice(d3d, 8, 8);
+    IDirect3DDevice9* first = Make(d3d, 8, 8);
+    IDirect3DDevice9* second = Make(d3d, 8, 8);
     IDirect3DVertexBuffer9 *own = nullptr, *foreign = nullptr;
     IDirect3DIndexBuffer9 *ownIndices = nullptr, *foreignIndices = nullptr;
     ASSERT_EQ(D3D_OK, second->CreateVertexBuffer(3 * 16, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &own, nullptr));
@@ -353,11 +398,10 @@ TEST(ZrD3D9Test, BuffersOfAnotherDeviceAreRefusedAndLeaveNothingBoundToDraw)
     d3d->Release();
 }
 
-TEST(ZrD3D9Test, ReleaseOffTheDevicesThreadIsReported)
+TEST_P(ZrD3D9DeviceTest, ReleaseOffTheDevicesThreadIsReported)
 {
-    Scope scope;
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = MakeDevice(d3d, 8, 8);
+    IDirect3DDevice9* device = Make(d3d, 8, 8);
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(D3D_OK, device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
     EXPECT_EQ(1u, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_TEXTURE));
@@ -369,11 +413,10 @@ TEST(ZrD3D9Test, ReleaseOffTheDevicesThreadIsReported)
     d3d->Release();
 }
 
-TEST(ZrD3D9Test, StateBlockCapturesAndApplies)
+TEST_P(ZrD3D9DeviceTest, StateBlockCapturesAndApplies)
 {
-    Scope scope;
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = MakeDevice(d3d, 8, 8);
+    IDirect3DDevice9* device = Make(d3d, 8, 8);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     IDirect3DStateBlock9* block = nullptr;
     ASSERT_EQ(D3D_OK, device->CreateStateBlock(D3DSBT_ALL, &block));
@@ -386,6 +429,9 @@ TEST(ZrD3D9Test, StateBlockCapturesAndApplies)
     device->Release();
     d3d->Release();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, ZrD3D9DeviceTest,
+                         ::testing::Values(ZR_D3D9_DEVICE_RECORDING, ZR_D3D9_DEVICE_GL), DeviceName);
 
 TEST(ZrD3D9Test, MatricesOfD3DX)
 {
@@ -413,32 +459,8 @@ TEST(ZrD3D9Test, MatricesOfD3DX)
     EXPECT_EQ(nullptr, D3DXMatrixInverse(&inverse, nullptr, &zero));
 }
 
-// ---- the OpenGL device, offscreen ---------------------------------------------------------------------------
 namespace
 {
-struct GlScope
-{
-    GlScope()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        m_bVideo = ZrPlatformVideoStart();
-        ZrPlatformSetOpenGLWindows(true);
-        if (m_bVideo)
-            m_pWindow = ZrPlatformCreateWindow("d3d9", 0, 0, 64, 64);
-        ZrPlatformSetOpenGLWindows(false);
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_GL);
-    }
-    ~GlScope()
-    {
-        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        if (m_pWindow)
-            ZrPlatformDestroyWindow(m_pWindow);
-        if (m_bVideo)
-            ZrPlatformVideoStop();
-    }
-    bool m_bVideo = false;
-    ZrPlatformWindow* m_pWindow = nullptr;
-};
 struct TexturedVertex
 {
     float x, y, z, rhw;

@@ -235,8 +235,16 @@ public:
     {
         if (!h)
             return nullptr;
+        // The engine sets one parameter a draw by the same handle: the last one found answers without a look-up.
+        if (h == m_hLastValue)
+            return m_pLastValue;
         const auto it = m_kValueHandles.find(h);
-        return it != m_kValueHandles.end() ? it->second : FindParameter(h);
+        EffectValue* v = it != m_kValueHandles.end() ? it->second : FindParameter(h);
+        if (it != m_kValueHandles.end()) {
+            m_hLastValue = h;
+            m_pLastValue = v;
+        }
+        return v;
     }
     EffectValue* FindParameter(const char* pcName) const
     {
@@ -343,7 +351,11 @@ private:
         return true;
     }
 
-    void Register(EffectValue* pkValue) { m_kValueHandles[pkValue->m_kName.c_str()] = pkValue; }
+    void Register(EffectValue* pkValue)
+    {
+        m_kValueHandles[pkValue->m_kName.c_str()] = pkValue;
+        m_hLastValue = nullptr;
+    }
 
     void AddAnnotations(std::vector<std::unique_ptr<EffectValue>>& kList,
                         const std::vector<ZrD3DXEffectValueDecl>& kDecls, const char* pcOwner)
@@ -412,6 +424,8 @@ private:
     }
 
     std::unordered_map<const void*, EffectValue*> m_kValueHandles;
+    mutable D3DXHANDLE m_hLastValue = nullptr;
+    mutable EffectValue* m_pLastValue = nullptr;
     std::unordered_map<const void*, Technique*> m_kTechniqueHandles;
     std::unordered_map<const void*, Pass*> m_kPassHandles;
     std::unordered_map<const void*, std::vector<std::unique_ptr<EffectValue>>*> m_kAnnotated;
@@ -969,32 +983,30 @@ private:
         const u32 uSize = v.m_uRows * v.m_uColumns;
         const bool bBools = b.m_uSet == D3DXRS_BOOL, bInts = b.m_uSet == D3DXRS_INT4;
         b.m_kPacked.assign(size_t(uCount) * (bBools ? 1 : 4), 0);
-        for (u32 r = 0; r < uCount; ++r) {
-            const u32 e = r / uPer, k = r % uPer;
-            if (bBools) {
-                b.m_kPacked[r] = v.AsInt(e * uSize) != 0;
-                continue;
-            }
-            for (u32 c = 0; c < 4; ++c) {
-                u32 i;
-                if (b.m_uClass == D3DXPC_MATRIX_COLUMNS) {
-                    if (c >= v.m_uRows)
-                        break;
-                    i = e * uSize + c * v.m_uColumns + k;
-                } else if (b.m_uClass == D3DXPC_MATRIX_ROWS) {
-                    if (c >= v.m_uColumns)
-                        break;
-                    i = e * uSize + k * v.m_uColumns + c;
-                } else {
-                    if (c >= v.m_uColumns)
-                        break;
-                    i = e * uSize + c;
-                }
-                if (bInts) {
-                    b.m_kPacked[r * 4 + c] = u32(v.AsInt(i));
+        if (bBools) {
+            for (u32 r = 0; r < uCount; ++r)
+                b.m_kPacked[r] = v.AsInt((r / uPer) * uSize) != 0;
+            b.m_uPackedVersion = v.m_uVersion;
+            return;
+        }
+        // A register holds element e's column k (column-major), row k (row-major) or the whole vector, lane c at
+        // e * size + k * kStride + c * cStride. Float registers of a float value take its words as they are.
+        const bool bColumns = b.m_uClass == D3DXPC_MATRIX_COLUMNS, bRows = b.m_uClass == D3DXPC_MATRIX_ROWS;
+        const u32 uLanes = std::min(4u, bColumns ? v.m_uRows : v.m_uColumns);
+        const u32 uKStride = bColumns ? 1 : bRows ? v.m_uColumns : 0, uCStride = bColumns ? v.m_uColumns : 1;
+        const bool bBits = !bInts && v.m_uType == 3;
+        u32* puOut = b.m_kPacked.data();
+        for (u32 r = 0; r < uCount; ++r, puOut += 4) {
+            const u32 uBase = (r / uPer) * uSize + (r % uPer) * uKStride;
+            for (u32 c = 0; c < uLanes; ++c) {
+                const u32 i = uBase + c * uCStride;
+                if (bBits) {
+                    puOut[c] = v.m_kWords[i];
+                } else if (bInts) {
+                    puOut[c] = u32(v.AsInt(i));
                 } else {
                     const float f = v.AsFloat(i);
-                    std::memcpy(&b.m_kPacked[r * 4 + c], &f, 4);
+                    std::memcpy(&puOut[c], &f, 4);
                 }
             }
         }

@@ -356,9 +356,14 @@ TEST(ZrD3DXEffectParseTest, RefusesAnythingElseWithItsLine)
     EXPECT_FALSE(ZrD3DXParseEffect(huge.data(), u32(huge.size()), d, errors));
 }
 
-TEST(ZrD3DXEffectTest, PassesSendThroughTheStateManagerAtTheProgramsRegisters)
+// The effect rules that need no pixels, on both devices.
+class ZrD3DXEffectDeviceTest : public ::testing::TestWithParam<bool>
 {
-    EffectDevice scope(false);
+};
+
+TEST_P(ZrD3DXEffectDeviceTest, PassesSendThroughTheStateManagerAtTheProgramsRegisters)
+{
+    EffectDevice scope(GetParam());
     ASSERT_NE(nullptr, scope.m_pDevice);
     CreatedEffect created;
     Create(scope.m_pDevice, TWO_PASS, created);
@@ -481,11 +486,11 @@ TEST(ZrD3DXEffectTest, PassesSendThroughTheStateManagerAtTheProgramsRegisters)
     base->Release();
 }
 
-TEST(ZrD3DXEffectTest, ValidationLossResetCompilerAndErrors)
+TEST_P(ZrD3DXEffectDeviceTest, ValidationLossResetCompilerAndErrors)
 {
     {
         // Below shader model 3 the first technique's profiles are too high, and vs_2_0 is above vs_1_1.
-        EffectDevice scope(false, ZR_D3D9_CAPS_PS14);
+        EffectDevice scope(GetParam(), ZR_D3D9_CAPS_PS14);
         ASSERT_NE(nullptr, scope.m_pDevice);
         CreatedEffect created;
         Create(scope.m_pDevice, TWO_PASS, created);
@@ -494,7 +499,7 @@ TEST(ZrD3DXEffectTest, ValidationLossResetCompilerAndErrors)
         EXPECT_EQ(E_FAIL, created.m_pEffect->ValidateTechnique("Low"));
         EXPECT_EQ(D3DERR_INVALIDCALL, created.m_pEffect->ValidateTechnique("Missing"));
     }
-    EffectDevice scope(false);
+    EffectDevice scope(GetParam());
     ASSERT_NE(nullptr, scope.m_pDevice);
     CreatedEffect created;
     Create(scope.m_pDevice, TWO_PASS, created);
@@ -582,6 +587,11 @@ TEST(ZrD3DXEffectTest, ValidationLossResetCompilerAndErrors)
     EXPECT_EQ(D3DERR_INVALIDCALL,
               D3DXCreateEffect(nullptr, TWO_PASS, 10, nullptr, nullptr, 0, nullptr, &none, nullptr));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, ZrD3DXEffectDeviceTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OpenGL" : "Recording");
+                         });
 
 namespace ZrD3DXEffectTestDetail
 {

@@ -178,6 +178,36 @@ TEST(ZrD3DXShaderTest, BlobsRoundTripThroughTheReaders)
     EXPECT_EQ(0u, c.RegisterIndex);
 }
 
+namespace
+{
+// A program the device takes, and the same blob damaged, which it refuses.
+void RefusesDamagedBlobs(IDirect3DDevice9* device, Compiled& k)
+{
+    Compile(VERTEX_PROGRAM, "vs_3_0", k);
+    ASSERT_EQ(D3D_OK, k.m_hr);
+    IDirect3DVertexShader9* shader = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateVertexShader(k.m_kCode.data(), &shader));
+    shader->Release();
+    // A vertex blob is no pixel shader; a blob of another chunk version, with a damaged profile or a SPIR-V count
+    // beyond its end is refused.
+    IDirect3DPixelShader9* pixel = nullptr;
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->CreatePixelShader(k.m_kCode.data(), &pixel));
+    struct Damage
+    {
+        size_t uWord;
+        DWORD uValue;
+    };
+    const Damage DAMAGES[] = {{3, 2}, {5, 0x7FFFFFFF}, {8, 0xFFFFFFF0u}};
+    for (const Damage& d : DAMAGES) {
+        std::vector<DWORD> bad = k.m_kCode;
+        bad[d.uWord] = d.uValue;
+        EXPECT_EQ(D3DERR_INVALIDCALL, device->CreateVertexShader(bad.data(), &shader)) << d.uWord;
+    }
+    const DWORD noEnd[] = {0xFFFE0300u, 0x0000FFFEu};
+    EXPECT_EQ(0u, ZrD3DXShaderBlobLength(reinterpret_cast<const u32*>(noEnd), 2));
+}
+} // namespace
+
 TEST(ZrD3DXShaderTest, RefusedTextsAndBlobs)
 {
     Compiled k;
@@ -188,31 +218,14 @@ TEST(ZrD3DXShaderTest, RefusedTextsAndBlobs)
     Compile("float4 Main() : COLOR0 { return 1; }", "ps_9_9", k);
     EXPECT_EQ(E_FAIL, k.m_hr);
 
+    for (const bool gl : {false, true}) {
+        DeviceScope scope(gl);
+        ASSERT_NE(nullptr, scope.m_pDevice) << gl;
+        RefusesDamagedBlobs(scope.m_pDevice, k);
+    }
     DeviceScope scope(false);
     ASSERT_NE(nullptr, scope.m_pDevice);
-    Compile(VERTEX_PROGRAM, "vs_3_0", k);
-    ASSERT_EQ(D3D_OK, k.m_hr);
     IDirect3DVertexShader9* shader = nullptr;
-    ASSERT_EQ(D3D_OK, scope.m_pDevice->CreateVertexShader(k.m_kCode.data(), &shader));
-    shader->Release();
-    // A vertex blob is no pixel shader; a blob of another chunk version, with a damaged profile or a SPIR-V count
-    // beyond its end is refused.
-    IDirect3DPixelShader9* pixel = nullptr;
-    EXPECT_EQ(D3DERR_INVALIDCALL, scope.m_pDevice->CreatePixelShader(k.m_kCode.data(), &pixel));
-    struct Damage
-    {
-        size_t uWord;
-        DWORD uValue;
-    };
-    const Damage DAMAGES[] = {{3, 2}, {5, 0x7FFFFFFF}, {8, 0xFFFFFFF0u}};
-    for (const Damage& d : DAMAGES) {
-        std::vector<DWORD> bad = k.m_kCode;
-        bad[d.uWord] = d.uValue;
-        EXPECT_EQ(D3DERR_INVALIDCALL, scope.m_pDevice->CreateVertexShader(bad.data(), &shader)) << d.uWord;
-    }
-    const DWORD noEnd[] = {0xFFFE0300u, 0x0000FFFEu};
-    EXPECT_EQ(0u, ZrD3DXShaderBlobLength(reinterpret_cast<const u32*>(noEnd), 2));
-
     // Assembly keeps its text: the recording device accepts it.
     ID3DXBuffer* code = nullptr;
     const char* assembly = "vs_2_0\ndcl_position v0\nmov oPos, v0\n";
@@ -225,14 +238,18 @@ TEST(ZrD3DXShaderTest, RefusedTextsAndBlobs)
 
 TEST(ZrD3DXShaderTest, ProfilesFollowTheCaps)
 {
-    {
-        DeviceScope scope(false);
-        EXPECT_STREQ("vs_3_0", D3DXGetVertexShaderProfile(scope.m_pDevice));
-        EXPECT_STREQ("ps_3_0", D3DXGetPixelShaderProfile(scope.m_pDevice));
+    for (const bool gl : {false, true}) {
+        {
+            DeviceScope scope(gl);
+            ASSERT_NE(nullptr, scope.m_pDevice) << gl;
+            EXPECT_STREQ("vs_3_0", D3DXGetVertexShaderProfile(scope.m_pDevice)) << gl;
+            EXPECT_STREQ("ps_3_0", D3DXGetPixelShaderProfile(scope.m_pDevice)) << gl;
+        }
+        DeviceScope scope(gl, ZR_D3D9_CAPS_PS14);
+        ASSERT_NE(nullptr, scope.m_pDevice) << gl;
+        EXPECT_STREQ("vs_1_1", D3DXGetVertexShaderProfile(scope.m_pDevice)) << gl;
+        EXPECT_STREQ("ps_1_4", D3DXGetPixelShaderProfile(scope.m_pDevice)) << gl;
     }
-    DeviceScope scope(false, ZR_D3D9_CAPS_PS14);
-    EXPECT_STREQ("vs_1_1", D3DXGetVertexShaderProfile(scope.m_pDevice));
-    EXPECT_STREQ("ps_1_4", D3DXGetPixelShaderProfile(scope.m_pDevice));
 }
 
 namespace
@@ -866,9 +883,13 @@ float4 Main() : COLOR0
     ps->Release();
 }
 
-TEST(ZrD3DXShaderTest, AStateBlockNeverBindsAShaderOrDeclarationReleasedAfterItsCapture)
+class ZrD3DXShaderDeviceTest : public ::testing::TestWithParam<bool>
 {
-    DeviceScope scope(false);
+};
+
+TEST_P(ZrD3DXShaderDeviceTest, AStateBlockNeverBindsAShaderOrDeclarationReleasedAfterItsCapture)
+{
+    DeviceScope scope(GetParam());
     ASSERT_NE(nullptr, scope.m_pDevice);
     Compiled vs;
     Compile(VERTEX_PROGRAM, "vs_3_0", vs);
@@ -899,3 +920,8 @@ TEST(ZrD3DXShaderTest, AStateBlockNeverBindsAShaderOrDeclarationReleasedAfterIts
     EXPECT_EQ(0u, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_DECLARATION));
     block->Release();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, ZrD3DXShaderDeviceTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OpenGL" : "Recording");
+                         });

@@ -1,7 +1,7 @@
 // ZrFxKindIconButtons: the icon button kinds (clicked as buttons): an icon button's 768 [icon, class, maxWidth,
 // delay, drift] makes its multi-icon; property 768 (true) scrolls the icon after the delay (milliseconds) at drift
 // pixels a second, wrapping within maxWidth, and 769 (true) sizes the icon to the button. A status icon button's bar
-// fills over 1024's milliseconds after each click. A time-control button shows its text (522, a key or a text).
+// fills over 1024's milliseconds after each click.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -11,7 +11,7 @@
 
 namespace ZrFxIconButtonKindsImpl
 {
-constexpr u32 MAKE_ICON = 768, SCROLL = 768, RESIZE = 769, FILL_TIME = 1024, TIME_TEXT = 522;
+constexpr u32 MAKE_ICON = 768, SCROLL = 768, RESIZE = 769, FILL_TIME = 1024;
 constexpr f64 MAX_MEASURE = 1e6;
 
 bool Number(const ZrFxValue* args, u32 count, u32 k, f64& out)
@@ -131,18 +131,6 @@ public:
     }
 };
 
-class TimeControlButtonKind : public ZrFxNodeKind
-{
-public:
-    TimeControlButtonKind() : ZrFxNodeKind("TimeControlButton") {}
-    void OnProperty(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue& value) override
-    {
-        if (code == TIME_TEXT && value.GetType() == ZrFxValue::TYPE_STRING)
-            view.SetNodeText(node, value.GetString());
-    }
-};
-
 IconButtonKind s_kIconButtonKind;
 StatusIconButtonKind s_kStatusIconButtonKind;
-TimeControlButtonKind s_kTimeControlButtonKind;
 } // namespace ZrFxIconButtonKindsImpl

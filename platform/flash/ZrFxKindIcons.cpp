@@ -3,8 +3,7 @@
 // shown buttons in one column; an icon's
 // 256 [icon, key, button, label] makes its button and gives the movie's own label node the key, 257 the key again;
 // a multi-icon's 256 [frame] shows one frame of its strip (its timeline and its image strip) and 258 [x, y, symbol]
-// places the symbol's template; a label icon's 256 text and 259 case; a competitions item's 512 [name] makes its
-// multi-icon, a square at its right end, and its text is property 512, set 6 px in.
+// places the symbol's template; a label icon's 256 text and 259 case.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -19,7 +18,6 @@ constexpr u32 PANEL_PLAY_LABEL = 259, PANEL_PLACE = 258;
 constexpr u32 ICON_BUILD = 256, ICON_KEY = 257;
 constexpr u32 MULTI_SHOW_FRAME = 256, MULTI_PLACE = 258;
 constexpr u32 LABEL_ICON_TEXT = 256, LABEL_ICON_CASE = 259;
-constexpr u32 ITEM_ICON = 512;
 // What the shown frame is kept as on a multi-icon node (its strip's frame, 0-based).
 constexpr u32 MULTI_FRAME_SHOWN = 0x10000;
 constexpr u32 MAX_PLACED = 256;
@@ -255,34 +253,8 @@ public:
     }
 };
 
-constexpr f32 ITEM_TEXT_INSET = 6.0f;
-
-class CompetitionsItemKind : public ZrFxNodeKind
-{
-public:
-    CompetitionsItemKind() : ZrFxNodeKind("CompetitionsItem") {}
-    // The text starts clear of an enclosing list's border.
-    void OnCreate(ZrFxMovieView& view, u32 node) override { view.SetNodeTextLayout(node, -ITEM_TEXT_INSET, 0, false); }
-    bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
-    {
-        if (code != ITEM_ICON)
-            return false;
-        if (const std::string* name = Text(args, count, 0)) {
-            f32 x, y, w, h;
-            view.GetNodeLocal(node, x, y, w, h);
-            ZrFxMovieDef::Template from = view.GetMovieDef()->ResolveTemplate("ZrGuiMultiIcon", "MultiIcon");
-            from.m_strKind = "MultiIcon";
-            // A square at the item's right end, clear of its text (property 512) on the left.
-            const f32 side = std::min(w, h);
-            view.CreateNode(static_cast<i32>(node), *name, from, w - side, 0, side, side);
-        }
-        return true;
-    }
-};
-
 PanelKind s_kPanelKind;
 IconKind s_kIconKind;
 MultiIconKind s_kMultiIconKind;
 LabelIconKind s_kLabelIconKind;
-CompetitionsItemKind s_kCompetitionsItemKind;
 } // namespace ZrFxIconKindsImpl

@@ -1,7 +1,7 @@
 // Panel, icon and scrolling-list kind tests: panels play labels, icons build their buttons and label their own
-// label node, multi-icons show frames (of their image strips too) and place symbols, label icons force their case, competitions items make
-// their multi-icon, kit icons act as radio buttons, scrolling lists lay out (giving a text that would be cut its room),
-// select, scroll and report rows, and a stacking panel keeps its shown buttons in one column.
+// label node, multi-icons show frames (of their image strips too) and place symbols, label icons force their case,
+// scrolling lists lay out (giving a text that would be cut its room), select, scroll and report rows, and a stacking
+// panel keeps its shown buttons in one column.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxRenderer.h"
 #include "platform/flash/ZrFxTestDriver.h"
@@ -33,10 +33,6 @@ protected:
     style="Body"/></node>
   <node name="Crest" kind="MultiIcon" x="200" w="40" h="40" frames="40" loop="false"/>
   <node name="Caption" kind="LabelIcon" y="150" w="200" h="20" style="Body"/>
-  <node name="Cup" kind="CompetitionsItem" x="200" y="150" w="40" h="40"/>
-  <node name="Entry" kind="CompetitionsItem" x="100" y="250" w="200" h="28" style="Body"/>
-  <node name="Home" kind="KitIcon" y="200" w="40" h="40" style="Button"/>
-  <node name="Away" kind="KitIcon" x="50" y="200" w="40" h="40" style="Button"/>
   <node name="Table" kind="ScrollingList" x="200" y="200" w="180" h="84"/>
 </movie>)");
         ASSERT_NE(m_pView, nullptr);
@@ -113,42 +109,14 @@ TEST_F(ZrFxIconKindTest, PanelsPlayLabelsAndIconsBuildTheirParts)
     const ZrFxNodeInfo star = Info("Crest.Star0");
     EXPECT_FLOAT_EQ(star.m_fX, 205);
     EXPECT_FLOAT_EQ(star.m_fWidth, 6);
-    // The competitions item's multi-icon, of the item's size.
-    Method("Cup", 512, {S("CupComp")});
-    EXPECT_EQ(Info("Cup.CupComp").m_strKind, "MultiIcon");
-    EXPECT_FLOAT_EQ(Info("Cup.CupComp").m_fHeight, 40);
-    // A wider item (a drop-down entry): the icon a square at its right end, its text property 512 shown.
-    Method("Entry", 512, {S("EntryComp")});
-    const ZrFxNodeInfo icon = Info("Entry.EntryComp");
-    EXPECT_FLOAT_EQ(icon.m_fX, 272);
-    EXPECT_FLOAT_EQ(icon.m_fWidth, 28);
-    EXPECT_FLOAT_EQ(icon.m_fHeight, 28);
-    Property("Entry", 512, S("Zedland"));
-    EXPECT_EQ(Info("Entry").m_strShownText, "Zedland");
-    // The text set 6 px in from the item's left edge.
-    m_pView->Display();
-    const ZrFxDrawItem* text = nullptr;
-    for (const ZrFxDrawItem& item : m_pView->GetLastDrawList().m_aItems)
-        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.m_strName == "Zedland")
-            text = &item;
-    ASSERT_NE(text, nullptr);
-    EXPECT_FLOAT_EQ(text->m_fX, 106);
 }
 
-TEST_F(ZrFxIconKindTest, LabelIconsDrawTheirCaseAndKitIconsAreRadioButtons)
+TEST_F(ZrFxIconKindTest, LabelIconsDrawTheirCase)
 {
     Property("Caption", 259, S("upper"));
     Property("Caption", 256, S("First Division"));
     m_pView->Display();
     EXPECT_NE(m_pDriver->DrawList().find("FIRST DIVISION"), std::string::npos) << m_pDriver->DrawList();
-    Property("Home", 514, S("Kit"));
-    Property("Away", 514, S("Kit"));
-    Listen("Home", 512);
-    m_pDriver->TakeCalls();
-    m_pDriver->Click("Home");
-    m_pDriver->Click("Away");
-    EXPECT_EQ(Info("Home").m_kProperties[513], ZrFxValue::Bool(false));
-    EXPECT_EQ(Info("Away").m_kProperties[513], ZrFxValue::Bool(true));
 }
 
 TEST_F(ZrFxIconKindTest, ScrollingListsLayOutSelectScrollAndReportRows)

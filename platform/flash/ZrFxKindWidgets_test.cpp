@@ -1,8 +1,9 @@
-// Status, icon-button, relay, header and menu kind tests: bars fill by their values, bars place their elements right
-// to left, icon buttons scroll and fill, relays send their events at their timelines' ends, headers place items by
-// index, crumbs draw their path, palettes report the swatch clicked, slot cards, kit and crest buttons show their
-// colours and maps their markers.
+// Status, icon-button, header and palette kind tests: bars fill by their values, bars place their elements right to
+// left, icon buttons scroll and fill, headers place items by index, crumbs draw their path, palettes report the
+// swatch clicked.
+#include "platform/flash/ZrFxMovieDef.h"
 #include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxNodeKind.h"
 #include "tests/ZrFxWidgetKindFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,17 +32,11 @@ protected:
   <node name="Talk" kind="TextBalloon" x="10" y="80" w="200" h="40" style="Body"/>
   <node name="Ticker" kind="IconButton" x="10" y="190" w="100" h="30"/>
   <node name="Train" kind="StatusIconButton" x="120" y="190" w="100" h="30" style="Item"/>
-  <node name="Wish" kind="WishListAnimationManager" x="10" y="230" w="10" h="10" frames="5" loop="false"/>
-  <node name="Sub" kind="MainMenuSubWindowManager" x="30" y="230" w="10" h="10" frames="5" loop="false"/>
   <node name="Pitch" kind="Widget" x="10" y="300" w="300" h="200" style="Strip"/>
   <node name="Head" kind="Header" x="400" y="460" w="400" h="40"><node name="H1" kind="HeaderItem" w="40" h="40"/>
     <node name="H2" kind="Widget" w="40" h="40"/></node>
   <node name="Path" kind="BreadcrumbLabel" x="400" y="510" w="300" h="20" style="Body"/>
   <node name="Palette" kind="ColorPicker" x="400" y="540" w="200" h="20"/>
-  <node name="Slot" kind="LoadButton" x="650" y="10" w="140" h="40"/>
-  <node name="Kit" kind="RadioKitIconButton" x="650" y="60" w="40" h="40"/>
-  <node name="Logo" kind="RadioLogoButton" x="700" y="60" w="40" h="40"/>
-  <node name="Map" kind="Map" x="650" y="110" w="140" h="140"/>
 </movie>)");
     }
 };
@@ -107,27 +102,6 @@ TEST_F(ZrFxWidgetKindTest, IconButtonsScrollAfterTheirDelayAndStatusIconsFill)
     EXPECT_FLOAT_EQ(Info("Train.TrainFill").m_fWidth, 100);
 }
 
-TEST_F(ZrFxWidgetKindTest, RelaysSendTheirEventsWhenTheirTimelinesEnd)
-{
-    Listen("Wish", 512);
-    Listen("Wish", 513);
-    Listen("Sub", 257);
-    m_pDriver->TakeCalls();
-    // Five frames at 10 a second.
-    for (u32 i = 0; i < 6; ++i)
-        m_pView->Advance(0.1f);
-    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Wish") + ", 512]",
-                                                                 "2 [" + IdOf("Wish") + ", 513]"}));
-    // 257 [2] plays from frame 3: three steps to its end.
-    Method("Sub", 257, {N(2)});
-    m_pView->Advance(0.1f);
-    m_pView->Advance(0.1f);
-    EXPECT_TRUE(m_pDriver->TakeCalls().empty());
-    m_pView->Advance(0.1f);
-    m_pView->Advance(0.1f);
-    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Sub") + ", 257]"}));
-}
-
 TEST_F(ZrFxWidgetKindTest, HeadersPlaceTheirItemsByIndexAndCrumbsDrawThePath)
 {
     Method("Head", 258, {S("HeadTitle"), S("Win")});
@@ -152,7 +126,7 @@ TEST_F(ZrFxWidgetKindTest, HeadersPlaceTheirItemsByIndexAndCrumbsDrawThePath)
     EXPECT_EQ(m_pDriver->DrawList().find("Squad"), std::string::npos);
 }
 
-TEST_F(ZrFxWidgetKindTest, PalettesSlotsKitsCrestsAndMapsShowWhatTheyAreGiven)
+TEST_F(ZrFxWidgetKindTest, PalettesShowTheirSwatchesAndReportTheOneClicked)
 {
     Method("Palette", 516, {S("0xFF0000,0xFF,-1")});
     EXPECT_TRUE(Info("Palette.PaletteSwatch0").m_bVisible);
@@ -167,42 +141,6 @@ TEST_F(ZrFxWidgetKindTest, PalettesSlotsKitsCrestsAndMapsShowWhatTheyAreGiven)
     m_pDriver->TakeCalls();
     EXPECT_TRUE(m_pDriver->Click("Palette.PaletteSwatch1"));
     EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Palette") + ", 518, 1]"}));
-
-    ZrFxValue card = ZrFxValue::Array({Crest({0, 0, 1}, 0, 0, {})});
-    for (const char* text : {"Riverside", "Day 12", "b", "c", "d", "e", "f"})
-        card.GetArray().push_back(S(text));
-    card.GetArray().push_back(ZrFxValue::Bool(true));
-    Method("Slot", 768, {card});
-    EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "Riverside");
-    EXPECT_TRUE(Info("Slot.SlotCrest").m_bVisible);
-    Method("Slot", 769, {});
-    EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "");
-    EXPECT_FALSE(Info("Slot.SlotCrest").m_bVisible);
-    // A blank card with a caption reads it where its first text stands.
-    Method("Slot", 769, {S("New save")});
-    EXPECT_EQ(Info("Slot.SlotText0").m_strShownText, "New save");
-    EXPECT_EQ(Info("Slot.SlotText1").m_strShownText, "");
-    Method("Slot", 768, {S("nonsense")});
-    EXPECT_EQ(CountLog("load button \"Slot\": a slot card of the wrong shape"), 1u);
-
-    Method("Kit", 520, {N(0), S(("0x12AB34" + std::string(122, '0')).c_str())});
-    EXPECT_NE(m_pDriver->DrawList().find("#12AB34FF"), std::string::npos);
-    Method("Kit", 520, {N(0), S("0x12")});
-    EXPECT_FALSE(Info("Kit.KitSwatch").m_bVisible);
-    Method("Logo", 520, {Crest({0, 1, 0}, 0, 0, {})});
-    EXPECT_TRUE(Info("Logo.LogoSwatch").m_bVisible);
-    Method("Map", 256, {N(20), N(30), S("Training ground")});
-    EXPECT_EQ(Info("Map.MapMarker0").m_strShownText, "Training ground");
-    EXPECT_FLOAT_EQ(Info("Map.MapMarker0").m_fX, 670);
-    // A second call moves the one marker; a point past the map's edges stands it inside the map.
-    Method("Map", 256, {N(400), N(300), S("Harbour")});
-    EXPECT_EQ(Info("Map.MapMarker0").m_strShownText, "Harbour");
-    ZrFxNodeInfo second;
-    EXPECT_FALSE(m_pDriver->Node("Map.MapMarker1", second)) << "no second marker";
-    const ZrFxNodeInfo marker = Info("Map.MapMarker0"), map = Info("Map");
-    EXPECT_GE(marker.m_fX, map.m_fX);
-    EXPECT_LE(marker.m_fX + marker.m_fWidth, map.m_fX + map.m_fWidth);
-    EXPECT_LE(marker.m_fY + marker.m_fHeight, map.m_fY + map.m_fHeight);
 }
 
 TEST_F(ZrFxWidgetKindTest, AClickSendsGenericEvent0AndARightClickEvent1WhenListened)
@@ -224,4 +162,20 @@ TEST_F(ZrFxWidgetKindTest, AClickSendsGenericEvent0AndARightClickEvent1WhenListe
     EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Pitch") + ", 1]"}));
     m_pDriver->Click("Pitch");
     EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + IdOf("Pitch") + ", 0]"}));
+}
+
+// The runtime knows only its own kinds: the game's classes are known once gui/ registers them, which this binary
+// does not link.
+TEST(ZrFxNodeKindTest, TheGamesClassesAreNoKindsOfTheRuntime)
+{
+    for (const char* kind : {"CompetitionsItem", "MatchResult", "PlayerShortInfo", "TeamHonours", "TeamLogoNew",
+                             "TimeControlButton", "WishListAnimationManager", "SlowMotionAnimationManager", "KitIcon",
+                             "PlayerIcon", "TacticItem", "HUDPlayerPic", "HUDPlayerPicAnimationManager", "LoadButton",
+                             "ClubInfoItem", "DateOrResultLabel", "MainMenu", "MainMenuAnimationManager",
+                             "MainMenuSubWindowManager", "PopUpNotificationAnimationManager", "RadioKitIconButton",
+                             "RadioLogoButton", "TrainingTips", "Map"}) {
+        EXPECT_EQ(ZrFxNodeKind::Find(kind), nullptr) << kind;
+        EXPECT_FALSE(ZrFxMovieDef::IsKnownKind(kind)) << kind;
+    }
+    EXPECT_TRUE(ZrFxMovieDef::IsKnownKind("ColorPicker"));
 }

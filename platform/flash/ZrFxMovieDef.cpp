@@ -4,6 +4,7 @@
 
 #include "platform/flash/ZrFxFileOpener.h"
 #include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxNodeKind.h"
 #include "platform/flash/ZrFxText.h"
 #include "platform/flash/ZrFxUtf8.h"
 #include "platform/flash/ZrFxXml.h"
@@ -15,22 +16,16 @@
 
 namespace
 {
-// The widget classes of the GUI, named without "ZrGui"; kinds not built yet act as the base widget.
+// The runtime's own widget classes, named without "ZrGui"; the game's kinds are known by registering (ZrFxNodeKind).
 const char* const s_apWidgetKinds[] = {
     "Widget", "Label", "SelectableWidget", "Button", "RadioButton", "ButtonGroup", "Window", "DropdownMenu",
-    "Slider", "CompetitionsItem", "ListContainer", "ScrollingList", "ListSelection", "ListElement",
-    "StatusIndicator", "TooltipBar", "TextBalloon", "TextArea", "SkillLabel", "MatchResult", "PlayerShortInfo",
-    "TeamHonours", "TeamLogoNew", "IconButton", "StatusIconButton", "TimeControlButton", "WishListAnimationManager",
-    "SlowMotionAnimationManager", "Panel", "Icon", "MultiIcon", "LabelIcon", "ColorStatic", "KitIcon", "TextInput",
-    "List", "CheckBox", "ScrollBar", "PlayerIcon", "TacticItem", "HUDPlayerPic", "HUDPlayerPicAnimationManager",
-    "Header", "HeaderTitle", "HeaderItem", "BreadcrumbLabel", "CursorPositionHandler", "Movie3D", "MovieToTexture",
-    "ColorPicker", "LoadButton", "ClubInfoItem", "DateOrResultLabel", "MainMenu", "MainMenuAnimationManager",
-    "MainMenuSubWindowManager", "PopUpNotificationAnimationManager", "RadioKitIconButton", "RadioLogoButton",
-    "TrainingTips", "Map", "Sandbox"};
-// Kinds that take focus by default, and kinds that scroll (take the wheel).
+    "Slider", "ListContainer", "ScrollingList", "ListSelection", "ListElement", "StatusIndicator", "TooltipBar",
+    "TextBalloon", "TextArea", "SkillLabel", "IconButton", "StatusIconButton", "Panel", "Icon", "MultiIcon",
+    "LabelIcon", "ColorStatic", "TextInput", "List", "CheckBox", "ScrollBar", "Header", "HeaderTitle", "HeaderItem",
+    "BreadcrumbLabel", "CursorPositionHandler", "Movie3D", "MovieToTexture", "ColorPicker"};
+// The runtime's kinds that take focus by default, and kinds that scroll (take the wheel).
 const char* const s_apFocusKinds[] = {"Button", "RadioButton", "CheckBox", "TextInput", "Slider", "DropdownMenu",
-                                      "IconButton", "StatusIconButton", "TimeControlButton", "LoadButton",
-                                      "RadioKitIconButton", "RadioLogoButton", "ListElement", "SelectableWidget",
+                                      "IconButton", "StatusIconButton", "ListElement", "SelectableWidget",
                                       "ColorPicker"};
 const char* const s_apScrollKinds[] = {"ScrollingList", "ListContainer", "List", "ScrollBar", "TextArea"};
 
@@ -605,7 +600,8 @@ ZrFxMovieView* ZrFxMovieDef::CreateInstance(bool initFirstFrame)
 
 bool ZrFxMovieDef::IsKnownKind(const std::string& kind)
 {
-    return kind == "Shape" || kind == "Image" || kind == "Text" || InList(s_apWidgetKinds, kind);
+    return kind == "Shape" || kind == "Image" || kind == "Text" || InList(s_apWidgetKinds, kind) ||
+           ZrFxNodeKind::Find(kind);
 }
 
 void ZrFxMovieDef::ApplyKind(Node& node, bool focusGiven)
@@ -620,8 +616,11 @@ void ZrFxMovieDef::ApplyKind(Node& node, bool focusGiven)
         node.m_eCategory = CATEGORY_SCRIPTED;
     else
         node.m_eCategory = CATEGORY_WIDGET;
-    if (!focusGiven)
-        node.m_bFocusable = InList(s_apFocusKinds, node.m_strKind);
+    if (!focusGiven) {
+        const ZrFxNodeKind* registered = ZrFxNodeKind::Find(node.m_strKind);
+        node.m_bFocusable =
+            InList(s_apFocusKinds, node.m_strKind) || (registered && registered->GetTraits().m_bFocusable);
+    }
     node.m_bScrolls = InList(s_apScrollKinds, node.m_strKind);
     node.m_bWindow = node.m_strKind == "Window";
 }

@@ -112,21 +112,18 @@ constexpr u32 RADIO_FORCED_CASE = 519;
 constexpr u32 GROUP_CHOSEN = 256;
 constexpr u32 METHOD_WINDOW_NAME = 256;
 constexpr u32 METHOD_TEXT_COLOR = 512;
-enum EFamily : u8 { FAMILY_NONE, FAMILY_BUTTON, FAMILY_RADIO, FAMILY_GROUP, FAMILY_CHECK };
-
-EFamily FamilyOf(const std::string& kind)
+// The runtime's own kinds' families; a registered kind declares its own.
+EFxFamily FamilyOf(const std::string& kind, const ZrFxNodeKind* registered)
 {
-    if (kind == "Button" || kind == "IconButton" || kind == "StatusIconButton" || kind == "TimeControlButton")
+    if (kind == "Button" || kind == "IconButton" || kind == "StatusIconButton")
         return FAMILY_BUTTON;
-    // Kit icons and the menus' slot, kit and crest buttons are radio buttons of their own classes.
-    if (kind == "RadioButton" || kind == "KitIcon" || kind == "LoadButton" || kind == "RadioKitIconButton" ||
-        kind == "RadioLogoButton")
+    if (kind == "RadioButton")
         return FAMILY_RADIO;
     if (kind == "ButtonGroup")
         return FAMILY_GROUP;
     if (kind == "CheckBox")
         return FAMILY_CHECK;
-    return FAMILY_NONE;
+    return registered ? registered->GetTraits().m_eFamily : FAMILY_NONE;
 }
 
 // The forced case a button's property names: "upper" or "lower" change ASCII letters, anything else nothing.
@@ -151,7 +148,7 @@ constexpr u32 METHOD_ADD_SOUND = 1025;
 constexpr u32 MAX_GUI_ID = (1u << 24) - 1;
 
 // The property that carries a kind's text, which may be a text key as the node's own text may; 0 for none.
-u32 KindTextProperty(const std::string& kind)
+u32 KindTextProperty(const std::string& kind, const ZrFxNodeKind* registered)
 {
     if (kind == "Label" || kind == "TextArea" || kind == "SkillLabel" || kind == "LabelIcon")
         return 256;
@@ -161,9 +158,7 @@ u32 KindTextProperty(const std::string& kind)
         return 520;
     if (kind == "RadioButton")
         return 518;
-    if (kind == "CompetitionsItem")
-        return 512;
-    return 0;
+    return registered ? registered->GetTraits().m_uTextProperty : 0;
 }
 
 // "ZR_" followed by A-Z, 0-9 and "_".
@@ -265,8 +260,8 @@ void ZrFxMovieView::InitNode(u32 i)
     state.m_fY = node.m_fY;
     state.m_bPropVisible = node.m_bVisible;
     state.m_bRegisters = node.m_eCategory == ZrFxMovieDef::CATEGORY_WIDGET;
-    state.m_uFamily = state.m_bRegisters ? FamilyOf(node.m_strKind) : FAMILY_NONE;
     state.m_pKind = state.m_bRegisters ? ZrFxNodeKind::Find(node.m_strKind) : nullptr;
+    state.m_uFamily = state.m_bRegisters ? FamilyOf(node.m_strKind, state.m_pKind) : FAMILY_NONE;
     if (IsTextKey(node.m_strText)) {
         state.m_strKey = node.m_strText;
         state.m_bKeyRequest = true;
@@ -772,7 +767,8 @@ void ZrFxMovieView::WriteProperty(u32 node, u32 code, const ZrFxValue& value)
     NodeState& state = m_aNodes[node];
     state.m_kProperties[code] = value;
     // Numbers (fills, states, every frame) never set a text: the kind's names are compared for strings only.
-    if (value.GetType() == ZrFxValue::TYPE_STRING && code != 0 && code == KindTextProperty(m_aDefs[node].m_strKind))
+    if (value.GetType() == ZrFxValue::TYPE_STRING && code != 0 &&
+        code == KindTextProperty(m_aDefs[node].m_strKind, state.m_pKind))
         SetNodeText(node, value.GetString());
 }
 

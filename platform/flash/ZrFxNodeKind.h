@@ -16,17 +16,34 @@ struct ZrFxKindData
     virtual ~ZrFxKindData() = default;
 };
 
+// The runtime's button behaviour a widget kind shares: none, a button, a radio button (selected within its group), a
+// group of buttons, a check box.
+enum EFxFamily : u8 { FAMILY_NONE, FAMILY_BUTTON, FAMILY_RADIO, FAMILY_GROUP, FAMILY_CHECK };
+
+// What the runtime's common behaviour gives a registered kind's nodes, so that a kind of the game declares it where it
+// registers instead of the runtime naming it.
+struct ZrFxKindTraits
+{
+    EFxFamily m_eFamily = FAMILY_NONE;
+    // Takes the keys' focus unless the movie says otherwise.
+    bool m_bFocusable = false;
+    // The property whose text is the node's shown text (0: none).
+    u32 m_uTextProperty = 0;
+};
+
 class ZrFxNodeKind
 {
 public:
-    // Registers the kind under its name (a kind registered twice keeps the first).
-    explicit ZrFxNodeKind(const char* kind);
+    // Registers the kind under its name (a kind registered twice keeps the first). A registered name is a known kind
+    // of the movie files.
+    explicit ZrFxNodeKind(const char* kind, const ZrFxKindTraits& traits = ZrFxKindTraits());
     virtual ~ZrFxNodeKind();
     ZrFxNodeKind(const ZrFxNodeKind&) = delete;
     ZrFxNodeKind& operator=(const ZrFxNodeKind&) = delete;
     // Null when no behaviour is registered for the kind.
     static ZrFxNodeKind* Find(const std::string& kind);
     const char* GetKind() const { return m_pKind; }
+    const ZrFxKindTraits& GetTraits() const { return m_kTraits; }
 
     // The node exists with its initial properties (an instance's nodes after all of them, or a created node).
     virtual void OnCreate(ZrFxMovieView& /*view*/, u32 /*node*/) {}
@@ -95,7 +112,14 @@ public:
         return false;
     }
 
+protected:
+    // The k-th argument's text; null when it is missing or not a text.
+    static const std::string* TextArgument(const ZrFxValue* args, u32 count, u32 k);
+    // A plain shape under the parent (sides below 0.001 raised to it); its node, or -1.
+    static i32 MakeShape(ZrFxMovieView& view, u32 parent, const std::string& name, f32 x, f32 y, f32 w, f32 h);
+
 private:
     const char* m_pKind;
+    ZrFxKindTraits m_kTraits;
     ZrFxNodeKind* m_pNext = nullptr;
 };

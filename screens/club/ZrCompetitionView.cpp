@@ -265,18 +265,18 @@ ZrCompetitionStandingsView::ZrCompetitionStandingsView(ZrGuiInterfaceCompetition
     m_pList = As<ZrGuiScrollingList>(Find("StandingsScrollingList"));
     Build(division);
     if (m_pList)
-        m_pList->AddListHandler(LIST_CLICK, {this, &ZrCompetitionStandingsView::OnListEvent});
+        m_pList->AddListHandler(LIST_CLICK, ZrBind<&ZrCompetitionStandingsView::OnListEvent>(this));
 }
 
 ZrCompetitionStandingsView::~ZrCompetitionStandingsView()
 {
     if (m_pList)
-        m_pList->RemoveListHandler(LIST_CLICK, {this, &ZrCompetitionStandingsView::OnListEvent});
+        m_pList->RemoveListHandler(LIST_CLICK, ZrBind<&ZrCompetitionStandingsView::OnListEvent>(this));
 }
 
-void ZrCompetitionStandingsView::OnListEvent(void* self, ZrGuiWidget*, i32 value)
+void ZrCompetitionStandingsView::OnListEvent(ZrGuiWidget*, i32 value)
 {
-    static_cast<ZrCompetitionStandingsView*>(self)->OnRowClicked(value);
+    OnRowClicked(value);
 }
 
 bool ZrCompetitionStandingsView::OnRowClicked(i32 row)
@@ -428,22 +428,25 @@ ZrCompetitionCupRoundView::ZrCompetitionCupRoundView(ZrGuiInterfaceCompetition* 
         if (!m_bScrollable)
             m_pScrollBar->SetVisible(false);
         else
-            m_pScrollBar->AddPositionHandler(ZrGuiHandler{this, &OnScroll});
+            m_pScrollBar->AddPositionHandler(ZrBind<&ZrCompetitionCupRoundView::OnScroll>(this));
     } else {
         // Without a bar the ties beyond the slots are reached by the position alone (tests, headless).
         m_bScrollable = ties > slots;
     }
-    Subscribe(As<ZrGuiButton>(FindSuffixed("myTeamButton")), &OnTie);
+    Subscribe(As<ZrGuiButton>(FindSuffixed("myTeamButton")), &ZrGuiBinding<&ZrCompetitionCupRoundView::OnTie>::Call);
     for (u32 k = 0; k < slots; ++k)
-        Subscribe(As<ZrGuiButton>(FindSuffixed("otherRoundButton", static_cast<i32>(k + 1))), &OnTie);
+        Subscribe(As<ZrGuiButton>(FindSuffixed("otherRoundButton", static_cast<i32>(k + 1))),
+                  &ZrGuiBinding<&ZrCompetitionCupRoundView::OnTie>::Call);
     const ZrDbRowRef division = ZrRoundsDataTable::GetDivision(round.m_uRecord);
     const u8 fixtures = ZrRoundsDataTable::GetTotFixtures(round.m_uRecord);
     if (fixtures > 2) {
         const u8 first = ZrDivisionData(division.m_uRecord).GetRoundFirstDay(round);
         const u8 day = static_cast<u8>(CurrentMatchDay(division) - first);
         m_uMatchDay = day < fixtures ? day : 0;
-        Subscribe(As<ZrGuiButton>(Find("EuropeanStepLeftButton")), &OnStepLeft);
-        Subscribe(As<ZrGuiButton>(Find("EuropeanStepRightButton")), &OnStepRight);
+        Subscribe(As<ZrGuiButton>(Find("EuropeanStepLeftButton")),
+                  &ZrGuiBinding<&ZrCompetitionCupRoundView::OnStepLeft>::Call);
+        Subscribe(As<ZrGuiButton>(Find("EuropeanStepRightButton")),
+                  &ZrGuiBinding<&ZrCompetitionCupRoundView::OnStepRight>::Call);
     }
     if (ties == 1) {
         // The trophy of the one Cups row carrying the division's label; -1 for none or several.
@@ -459,7 +462,7 @@ ZrCompetitionCupRoundView::~ZrCompetitionCupRoundView()
     for (const auto& [button, function] : m_aButtons)
         button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, function});
     if (m_pScrollBar && m_bScrollable)
-        m_pScrollBar->RemovePositionHandler(ZrGuiHandler{this, &OnScroll});
+        m_pScrollBar->RemovePositionHandler(ZrBind<&ZrCompetitionCupRoundView::OnScroll>(this));
     Show(m_pPanel, false);
 }
 
@@ -471,9 +474,9 @@ void ZrCompetitionCupRoundView::Subscribe(ZrGuiButton* button, ZrGuiHandlerFunct
     m_aButtons.emplace_back(button, function);
 }
 
-void ZrCompetitionCupRoundView::OnTie(void* self, ZrGuiWidget* widget, i32)
+void ZrCompetitionCupRoundView::OnTie(ZrGuiWidget* widget, i32)
 {
-    static_cast<ZrCompetitionCupRoundView*>(self)->OnTieButton(widget);
+    OnTieButton(widget);
 }
 
 bool ZrCompetitionCupRoundView::OnTieButton(ZrGuiWidget* button)
@@ -490,21 +493,20 @@ bool ZrCompetitionCupRoundView::OnTieButton(ZrGuiWidget* button)
     return true;
 }
 
-void ZrCompetitionCupRoundView::OnStepLeft(void* self, ZrGuiWidget*, i32)
+void ZrCompetitionCupRoundView::OnStepLeft(ZrGuiWidget*, i32)
 {
-    static_cast<ZrCompetitionCupRoundView*>(self)->StepMatchDay(-1);
+    StepMatchDay(-1);
 }
 
-void ZrCompetitionCupRoundView::OnStepRight(void* self, ZrGuiWidget*, i32)
+void ZrCompetitionCupRoundView::OnStepRight(ZrGuiWidget*, i32)
 {
-    static_cast<ZrCompetitionCupRoundView*>(self)->StepMatchDay(1);
+    StepMatchDay(1);
 }
 
-void ZrCompetitionCupRoundView::OnScroll(void* self, ZrGuiWidget*, i32 position)
+void ZrCompetitionCupRoundView::OnScroll(ZrGuiWidget*, i32 position)
 {
-    auto* view = static_cast<ZrCompetitionCupRoundView*>(self);
-    if (view->m_bVisible && view->m_bScrollable && position != view->m_iScrollPos)
-        view->SetScrollPosition(position);
+    if (m_bVisible && m_bScrollable && position != m_iScrollPos)
+        SetScrollPosition(position);
 }
 
 ZrGuiWidget* ZrCompetitionCupRoundView::FindSuffixed(const char* name, i32 number) const
@@ -976,7 +978,7 @@ ZrCompetitionGroupsView::ZrCompetitionGroupsView(ZrGuiInterfaceCompetition* scre
 {
     m_pScrollBar = As<ZrGuiScrollBar>(Find("ScrollBarInternational"));
     if (m_pScrollBar) {
-        m_pScrollBar->AddPositionHandler(ZrGuiHandler{this, &OnScroll});
+        m_pScrollBar->AddPositionHandler(ZrBind<&ZrCompetitionGroupsView::OnScroll>(this));
         m_pScrollBar->SetPageAndRange(3, 13);
         m_pScrollBar->SetFlashPropertyInt(512, 0);
     }
@@ -985,7 +987,7 @@ ZrCompetitionGroupsView::ZrCompetitionGroupsView(ZrGuiInterfaceCompetition* scre
         for (const char* pattern : {"InternationalCupOtherTeam%u", "InternationalCupMyTeam%u"}) {
             std::snprintf(name, sizeof(name), pattern, r);
             if (ZrGuiButton* button = As<ZrGuiButton>(Find(name))) {
-                button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSquad});
+                button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrCompetitionGroupsView::OnSquad>(this));
                 m_aButtons.push_back(button);
             }
         }
@@ -995,15 +997,15 @@ ZrCompetitionGroupsView::ZrCompetitionGroupsView(ZrGuiInterfaceCompetition* scre
 ZrCompetitionGroupsView::~ZrCompetitionGroupsView()
 {
     for (ZrGuiButton* button : m_aButtons)
-        button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSquad});
+        button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrCompetitionGroupsView::OnSquad>(this));
     if (m_pScrollBar)
-        m_pScrollBar->RemovePositionHandler(ZrGuiHandler{this, &OnScroll});
+        m_pScrollBar->RemovePositionHandler(ZrBind<&ZrCompetitionGroupsView::OnScroll>(this));
     Show(m_pPanel, false);
 }
 
-void ZrCompetitionGroupsView::OnSquad(void* self, ZrGuiWidget* widget, i32)
+void ZrCompetitionGroupsView::OnSquad(ZrGuiWidget* widget, i32)
 {
-    static_cast<ZrCompetitionGroupsView*>(self)->OnSquadButton(widget);
+    OnSquadButton(widget);
 }
 
 bool ZrCompetitionGroupsView::OnSquadButton(ZrGuiWidget* button)
@@ -1020,11 +1022,10 @@ bool ZrCompetitionGroupsView::OnSquadButton(ZrGuiWidget* button)
     return opened;
 }
 
-void ZrCompetitionGroupsView::OnScroll(void* self, ZrGuiWidget*, i32 position)
+void ZrCompetitionGroupsView::OnScroll(ZrGuiWidget*, i32 position)
 {
-    auto* view = static_cast<ZrCompetitionGroupsView*>(self);
-    if (view->m_bVisible && position != view->m_iScrollPos)
-        view->SetScrollPosition(position);
+    if (m_bVisible && position != m_iScrollPos)
+        SetScrollPosition(position);
 }
 
 void ZrCompetitionGroupsView::OnMouseWheel(f32 delta)

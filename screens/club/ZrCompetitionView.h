@@ -86,7 +86,7 @@ public:
     static u32 ZoneCode(u32 w, u32 n, u32 promote, u32 relegate, u32 playOff, u32 champion, u32 promotion);
 
 private:
-    static void OnListEvent(void* self, ZrGuiWidget* widget, i32 value);
+    void OnListEvent(ZrGuiWidget* widget, i32 value);
     void Build(const ZrDbRowRef& division);
 
     ZrGuiScrollingList* m_pList = nullptr;
@@ -152,10 +152,10 @@ private:
     ZrGuiWidget* FindSuffixed(const char* name, i32 number = -1) const;
     void ShowSlot(u32 k, const Slot& slot);
     void Subscribe(ZrGuiButton* button, ZrGuiHandlerFunction function);
-    static void OnTie(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnStepLeft(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnStepRight(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnScroll(void* self, ZrGuiWidget* widget, i32 position);
+    void OnTie(ZrGuiWidget* widget, i32 value);
+    void OnStepLeft(ZrGuiWidget* widget, i32 value);
+    void OnStepRight(ZrGuiWidget* widget, i32 value);
+    void OnScroll(ZrGuiWidget* widget, i32 position);
 
     // The buttons subscribed and their handler functions, unsubscribed when the view goes.
     std::vector<std::pair<ZrGuiButton*, ZrGuiHandlerFunction>> m_aButtons;
@@ -244,8 +244,8 @@ public:
     const ZrString16& GetGroupLabel(u32 g) const { return m_astrGroups[g < 3 ? g : 0]; }
 
 private:
-    static void OnSquad(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnScroll(void* self, ZrGuiWidget* widget, i32 position);
+    void OnSquad(ZrGuiWidget* widget, i32 value);
+    void OnScroll(ZrGuiWidget* widget, i32 position);
 
     ZrDbRowRef m_kRound;
     i32 m_iScrollPos = 0;

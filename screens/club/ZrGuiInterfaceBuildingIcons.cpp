@@ -259,7 +259,9 @@ void ZrGuiInterfaceBuildingIcons::ConnectButton(ZrGuiButton* button, bool connec
     {
         u32 m_uCode;
         ZrGuiHandlerFunction m_pFunction;
-    } links[] = {{EVENT_PRESS, &OnPress}, {EVENT_CLICK, &OnClick}, {EVENT_RELEASE, &OnRelease}};
+    } links[] = {{EVENT_PRESS, &ZrGuiBinding<&ZrGuiInterfaceBuildingIcons::OnPress>::Call},
+                 {EVENT_CLICK, &ZrGuiBinding<&ZrGuiInterfaceBuildingIcons::OnClick>::Call},
+                 {EVENT_RELEASE, &ZrGuiBinding<&ZrGuiInterfaceBuildingIcons::OnRelease>::Call}};
     for (const auto& link : links) {
         const ZrGuiHandler handler{this, link.m_pFunction};
         if (connect)
@@ -267,7 +269,8 @@ void ZrGuiInterfaceBuildingIcons::ConnectButton(ZrGuiButton* button, bool connec
         else
             button->RemoveButtonHandler(link.m_uCode, handler);
     }
-    const ZrGuiHandler over{this, &OnPointerOver}, out{this, &OnPointerOut};
+    const ZrGuiHandler over = ZrBind<&ZrGuiInterfaceBuildingIcons::OnPointerOver>(this),
+    out = ZrBind<&ZrGuiInterfaceBuildingIcons::OnPointerOut>(this);
     if (connect) {
         button->AddPointerOverHandler(over, 0xFFFFFFFFu);
         button->AddPointerOutHandler(out, 0xFFFFFFFFu);
@@ -588,8 +591,8 @@ bool ZrGuiInterfaceBuildingIcons::OpenKeyChoice()
     if (!entry || !entry->m_pButton || entry->m_uKind != KIND_BUILDING)
         return false;
     ZrGuiWidget* button = entry->m_pButton;
-    OnPress(this, button, 0);
-    OnClick(this, button, 0);
+    OnPress(button, 0);
+    OnClick(button, 0);
     return true;
 }
 
@@ -680,14 +683,13 @@ bool ZrGuiInterfaceBuildingIcons::IsBuildingActivityRunning() const
     return activities && activities->IsChangingActivity();
 }
 
-void ZrGuiInterfaceBuildingIcons::OnPress(void* object, ZrGuiWidget* button, i32 mouseButton)
+void ZrGuiInterfaceBuildingIcons::OnPress(ZrGuiWidget* button, i32 mouseButton)
 {
-    auto* self = static_cast<ZrGuiInterfaceBuildingIcons*>(object);
-    if (self->IsBuildingActivityRunning())
+    if (IsBuildingActivityRunning())
         return;
     ZrBuildingIconEntity* entity;
     Data* entry;
-    if (!self->GetIconDataFromButton(button, entity, entry))
+    if (!GetIconDataFromButton(button, entity, entry))
         return;
     ZrRefPtr<Data> keep(entry);
     if (mouseButton == 0) {
@@ -699,27 +701,26 @@ void ZrGuiInterfaceBuildingIcons::OnPress(void* object, ZrGuiWidget* button, i32
             i32 disabled = 0;
             button->GetFlashPropertyInt(disabled, PROPERTY_ACTIVITY_DISABLED);
             if (disabled == 0)
-                self->StartFill(*entry, true);
+                StartFill(*entry, true);
         } else if (entry->m_uKind == KIND_TRAINING_COMMANDS) {
             CallMethodFloat1026(button, 0.0f);
-            self->StartFill(*entry, true);
+            StartFill(*entry, true);
         }
         entry->m_bPressed = true;
     } else if (mouseButton == 1) {
-        Raise(self->m_kIconRightClicked, entity, entry->m_iId, entry->m_uKind);
+        Raise(m_kIconRightClicked, entity, entry->m_iId, entry->m_uKind);
         entry->m_bPressed = false;
-        self->StartFill(*entry, false);
+        StartFill(*entry, false);
     }
 }
 
-void ZrGuiInterfaceBuildingIcons::OnClick(void* object, ZrGuiWidget* button, i32 mouseButton)
+void ZrGuiInterfaceBuildingIcons::OnClick(ZrGuiWidget* button, i32 mouseButton)
 {
-    auto* self = static_cast<ZrGuiInterfaceBuildingIcons*>(object);
-    if (self->IsBuildingActivityRunning() || mouseButton != 0)
+    if (IsBuildingActivityRunning() || mouseButton != 0)
         return;
     ZrBuildingIconEntity* entity;
     Data* entry;
-    if (!self->GetIconDataFromButton(button, entity, entry))
+    if (!GetIconDataFromButton(button, entity, entry))
         return;
     ZrRefPtr<Data> keep(entry);
     HideIconProgress(*entry);
@@ -727,59 +728,56 @@ void ZrGuiInterfaceBuildingIcons::OnClick(void* object, ZrGuiWidget* button, i32
         const f32 fill = GetFill(*entry);
         if (fill > 0.0f && fill < 1.0f)
             button->SetFlashPropertyInt(PROPERTY_ACTIVITY_DISABLED, 0);
-        self->StartFill(*entry, false);
+        StartFill(*entry, false);
     } else if (entry->m_uKind == KIND_TRAINING_COMMANDS) {
         CallMethodFloat1026(button, 0.0f);
-        self->StartFill(*entry, false);
+        StartFill(*entry, false);
     } else if (entry->m_bPressed) {
         entry->m_bPressed = false;
-        Raise(self->m_kIconClicked, entity, entry->m_iId, entry->m_uKind);
+        Raise(m_kIconClicked, entity, entry->m_iId, entry->m_uKind);
     }
     entry->m_bPressed = false;
 }
 
-void ZrGuiInterfaceBuildingIcons::OnRelease(void* object, ZrGuiWidget* button, i32)
+void ZrGuiInterfaceBuildingIcons::OnRelease(ZrGuiWidget* button, i32)
 {
-    auto* self = static_cast<ZrGuiInterfaceBuildingIcons*>(object);
     ZrBuildingIconEntity* entity;
     Data* entry;
-    if (!self->GetIconDataFromButton(button, entity, entry))
+    if (!GetIconDataFromButton(button, entity, entry))
         return;
     HideIconProgress(*entry);
     if (entry->m_uKind == KIND_ACTIVITY) {
         const f32 fill = GetFill(*entry);
         if (fill > 0.0f && fill < 1.0f)
             button->SetFlashPropertyInt(PROPERTY_ACTIVITY_DISABLED, 0);
-        self->StartFill(*entry, false);
+        StartFill(*entry, false);
     } else if (entry->m_uKind == KIND_TRAINING_COMMANDS) {
         CallMethodFloat1026(button, 0.0f);
-        self->StartFill(*entry, false);
+        StartFill(*entry, false);
     }
     entry->m_bPressed = false;
 }
 
-void ZrGuiInterfaceBuildingIcons::OnPointerOver(void* object, ZrGuiWidget* button, i32)
+void ZrGuiInterfaceBuildingIcons::OnPointerOver(ZrGuiWidget* button, i32)
 {
-    auto* self = static_cast<ZrGuiInterfaceBuildingIcons*>(object);
     ZrBuildingIconEntity* entity;
     Data* entry;
-    if (!self->GetIconDataFromButton(button, entity, entry))
+    if (!GetIconDataFromButton(button, entity, entry))
         return;
     if (entry->m_uKind == KIND_TRAINING_COMMANDS)
         ShowButtonIcon(button, entry->m_uFrame + 1);
-    Raise(self->m_kIconMouseOver, entity, entry->m_iId, entry->m_uKind);
+    Raise(m_kIconMouseOver, entity, entry->m_iId, entry->m_uKind);
 }
 
-void ZrGuiInterfaceBuildingIcons::OnPointerOut(void* object, ZrGuiWidget* button, i32)
+void ZrGuiInterfaceBuildingIcons::OnPointerOut(ZrGuiWidget* button, i32)
 {
-    auto* self = static_cast<ZrGuiInterfaceBuildingIcons*>(object);
     ZrBuildingIconEntity* entity;
     Data* entry;
-    if (!self->GetIconDataFromButton(button, entity, entry))
+    if (!GetIconDataFromButton(button, entity, entry))
         return;
     if (entry->m_uKind == KIND_TRAINING_COMMANDS)
         ShowButtonIcon(button, entry->m_uFrame);
-    Raise(self->m_kIconMouseOut, entity, entry->m_iId, entry->m_uKind);
+    Raise(m_kIconMouseOut, entity, entry->m_iId, entry->m_uKind);
 }
 
 void ZrGuiInterfaceBuildingIcons::Raise(ZrDelegateList& list, ZrObject* entity, i32 id, u32 kind)

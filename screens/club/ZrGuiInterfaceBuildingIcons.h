@@ -156,11 +156,11 @@ public:
     }
 
     // The button events of an icon, as the movie sends them (tests call them directly too).
-    static void OnPress(void* object, ZrGuiWidget* button, i32 mouseButton);
-    static void OnClick(void* object, ZrGuiWidget* button, i32 mouseButton);
-    static void OnRelease(void* object, ZrGuiWidget* button, i32 mouseButton);
-    static void OnPointerOver(void* object, ZrGuiWidget* button, i32 value);
-    static void OnPointerOut(void* object, ZrGuiWidget* button, i32 value);
+    void OnPress(ZrGuiWidget* button, i32 mouseButton);
+    void OnClick(ZrGuiWidget* button, i32 mouseButton);
+    void OnRelease(ZrGuiWidget* button, i32 mouseButton);
+    void OnPointerOver(ZrGuiWidget* button, i32 value);
+    void OnPointerOut(ZrGuiWidget* button, i32 value);
     // The building-state message and the director's enter and leave calls.
     void OnBuildingStateChanged(const ZrEventMessage& message);
     void OnPlayerInBuilding(ZrObject* building, bool entered);

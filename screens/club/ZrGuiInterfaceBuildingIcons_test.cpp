@@ -230,7 +230,7 @@ TEST_F(BuildingIconsTest, ABuildingButtonClicksOnTheReleaseOfItsPressAndPointerE
     ZrGuiButton* button = Button(id);
     ZrRefPtr<ZrGuiMovie> keep(m_kIcons->FindEntry(id)->m_kMovie);
     m_kIcons->RemoveIconFromBuilding(id);
-    BuildingIcons::OnPress(m_kIcons.Get(), button, 0);
+    m_kIcons->OnPress(button, 0);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "no icon entity associated with button"), 1u);
 }
 

@@ -153,13 +153,14 @@ void ZrGuiInterfaceBuildingUpgrade::Bind(ZrGuiWidget* root)
         return;
     m_pConfirm = UpgradeAs<ZrGuiButton>(Find("Confirm"));
     if (m_pConfirm)
-        m_pConfirm->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnConfirm});
+        m_pConfirm->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceBuildingUpgrade::OnConfirm>(this));
     else
         ZR_LOG_ERROR("%s", "Unable to find Confirm GUI widget\n");
     for (u32 i = 0; i < OPTION_COUNT; ++i) {
         m_apOptions[i] = UpgradeAs<ZrGuiRadioButton>(Find(OPTION_BUTTONS[i]));
         if (m_apOptions[i])
-            m_apOptions[i]->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnOption});
+            m_apOptions[i]->AddButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                             ZrBind<&ZrGuiInterfaceBuildingUpgrade::OnOption>(this));
         else
             ZR_LOG_ERROR("Unable to find %s GUI widget\n", OPTION_BUTTONS[i]);
     }
@@ -168,11 +169,13 @@ void ZrGuiInterfaceBuildingUpgrade::Bind(ZrGuiWidget* root)
 void ZrGuiInterfaceBuildingUpgrade::Unbind()
 {
     if (m_pConfirm)
-        m_pConfirm->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnConfirm});
+        m_pConfirm->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                        ZrBind<&ZrGuiInterfaceBuildingUpgrade::OnConfirm>(this));
     m_pConfirm = nullptr;
     for (ZrGuiRadioButton*& option : m_apOptions) {
         if (option)
-            option->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnOption});
+            option->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                        ZrBind<&ZrGuiInterfaceBuildingUpgrade::OnOption>(this));
         option = nullptr;
     }
     m_kRoot = nullptr;
@@ -251,14 +254,14 @@ void ZrGuiInterfaceBuildingUpgrade::Close()
         Detach();
 }
 
-void ZrGuiInterfaceBuildingUpgrade::OnConfirm(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceBuildingUpgrade::OnConfirm(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiInterfaceBuildingUpgrade*>(self)->Close();
+    Close();
 }
 
-void ZrGuiInterfaceBuildingUpgrade::OnOption(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceBuildingUpgrade::OnOption(ZrGuiWidget* widget, i32)
 {
-    static_cast<ZrGuiInterfaceBuildingUpgrade*>(self)->ShowOption(widget);
+    ShowOption(widget);
 }
 
 void ZrGuiInterfaceBuildingUpgrade::OnBack(void* self, ZrGuiMovie*)

@@ -67,8 +67,8 @@ public:
     ZrCameraController* GetSecondCameraController() const { return m_kSecondCamera.Get(); }
 
 private:
-    static void OnConfirm(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnOption(void* self, ZrGuiWidget* widget, i32 value);
+    void OnConfirm(ZrGuiWidget* widget, i32 value);
+    void OnOption(ZrGuiWidget* widget, i32 value);
     static void OnBack(void* self, ZrGuiMovie* movie);
     void Close();
     // The upgrade manager and the taken-over controller are the level's: a close after it commits nothing.

@@ -130,7 +130,9 @@ void ZrGuiInterfaceClubInfo::MarkCompleted()
         AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
     // Escape (the cancel) closes the screen as its Close button does: without a mouse there is no other way out.
     if (m_kLoaded)
-        SetCancelDelegate(m_kLoaded.Get(), [](void* self, ZrGuiMovie*) { OnCancelClicked(self, nullptr, 0); }, this);
+        SetCancelDelegate(
+            m_kLoaded.Get(), [](void* self, ZrGuiMovie*) { static_cast<ZrGuiInterfaceClubInfo*>(self)->OnCancelClicked(nullptr, 0); },
+            this);
     Prepare();
     ZrGui3dInterface::MarkCompleted();
     ZrGui3dInterface::SetVisible(false);
@@ -148,7 +150,8 @@ void ZrGuiInterfaceClubInfo::Subscribe(bool on)
     if (on == m_bSubscribed || !m_pRoot)
         return;
     m_bSubscribed = on;
-    const ZrGuiHandler header{this, &OnHeader}, cancel{this, &OnCancelClicked}, row{this, &OnRow};
+    const ZrGuiHandler header = ZrBind<&ZrGuiInterfaceClubInfo::OnHeader>(this),
+    cancel = ZrBind<&ZrGuiInterfaceClubInfo::OnCancelClicked>(this), row = ZrBind<&ZrGuiInterfaceClubInfo::OnRow>(this);
     auto button = [on](ZrGuiWidget* widget, const ZrGuiHandler& handler) {
         if (auto* b = AsWidget<ZrGuiButton>(widget)) {
             if (on)
@@ -168,7 +171,9 @@ void ZrGuiInterfaceClubInfo::Subscribe(bool on)
     }
     m_pCountryDropDown = AsWidget<ZrGuiDropdownMenu>(Find("CountryDropDown"));
     m_pTeamDropDown = AsWidget<ZrGuiDropdownMenu>(Find("CompetitionsDropDown"));
-    const ZrGuiHandler country{this, &OnCountrySelected}, team{this, &OnTeamChosen}, event{this, &OnDropDownEvent};
+    const ZrGuiHandler country = ZrBind<&ZrGuiInterfaceClubInfo::OnCountrySelected>(this),
+    team = ZrBind<&ZrGuiInterfaceClubInfo::OnTeamChosen>(this),
+    event = ZrBind<&ZrGuiInterfaceClubInfo::OnDropDownEvent>(this);
     if (m_pCountryDropDown)
         on ? m_pCountryDropDown->AddSelectionHandler(country) : m_pCountryDropDown->RemoveSelectionHandler(country);
     if (m_pTeamDropDown)
@@ -187,23 +192,23 @@ void ZrGuiInterfaceClubInfo::Subscribe(bool on)
     }
 }
 
-void ZrGuiInterfaceClubInfo::OnHeader(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceClubInfo::OnHeader(ZrGuiWidget* widget, i32)
 {
     // The header's index is its name's number ("Column0" .. "Column4").
     const char* name = widget ? widget->GetName().CStr() : "";
     for (u32 i = 0; i < COLUMN_COUNT; ++i)
         if (std::strcmp(name, COLUMN_NAMES[i]) == 0)
-            static_cast<ZrGuiInterfaceClubInfo*>(self)->OnColumnClicked(i);
+            OnColumnClicked(i);
 }
 
-void ZrGuiInterfaceClubInfo::OnCancelClicked(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceClubInfo::OnCancelClicked(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiInterfaceClubInfo*>(self)->SetVisible(false);
+    SetVisible(false);
 }
 
-void ZrGuiInterfaceClubInfo::OnRow(void* self, ZrGuiWidget*, i32 row)
+void ZrGuiInterfaceClubInfo::OnRow(ZrGuiWidget*, i32 row)
 {
-    static_cast<ZrGuiInterfaceClubInfo*>(self)->OnPlayerClicked(row);
+    OnPlayerClicked(row);
 }
 
 void ZrGuiInterfaceClubInfo::OnTabSelected(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
@@ -215,17 +220,16 @@ void ZrGuiInterfaceClubInfo::OnTabSelected(void* self, ZrGuiButtonGroup*, ZrGuiB
         static_cast<ZrGuiInterfaceClubInfo*>(self)->SetTab(TAB_HONOURS);
 }
 
-void ZrGuiInterfaceClubInfo::OnCountrySelected(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceClubInfo::OnCountrySelected(ZrGuiWidget*, i32)
 {
-    auto* screen = static_cast<ZrGuiInterfaceClubInfo*>(self);
-    ZrGuiDropdownMenu* dropdown = screen->m_pCountryDropDown;
+    ZrGuiDropdownMenu* dropdown = m_pCountryDropDown;
     if (!dropdown)
         return;
     const i32 index = dropdown->GetSelectedIndex();
     ZrDbRowRef nation = index >= 0 ? GetWidgetRowValue(dropdown->GetCellWidget(0, u32(index))) : ZrDbRowRef{0, 0};
-    if (nation.IsEmpty() && index >= 0 && u32(index) < screen->m_aCountries.size())
-        nation = screen->m_aCountries[u32(index)];
-    screen->FillTeamDropDown(nation);
+    if (nation.IsEmpty() && index >= 0 && u32(index) < m_aCountries.size())
+        nation = m_aCountries[u32(index)];
+    FillTeamDropDown(nation);
 }
 
 void ZrGuiInterfaceClubInfo::EnableListWidgets(ZrGuiWidget* root, bool enable)
@@ -239,7 +243,7 @@ void ZrGuiInterfaceClubInfo::EnableListWidgets(ZrGuiWidget* root, bool enable)
             widget->SetDisabled(!enable);
 }
 
-void ZrGuiInterfaceClubInfo::OnDropDownEvent(void*, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceClubInfo::OnDropDownEvent(ZrGuiWidget* widget, i32)
 {
     // What 768 means is the movie's; the screen forwards it to the drop-down's neighbours.
     auto* dropdown = AsWidget<ZrGuiDropdownMenu>(widget);
@@ -250,19 +254,18 @@ void ZrGuiInterfaceClubInfo::OnDropDownEvent(void*, ZrGuiWidget* widget, i32)
     EnableListWidgets(ZrRttiKindCast<ZrGuiWidget>(dropdown->GetParent()), value);
 }
 
-void ZrGuiInterfaceClubInfo::OnTeamChosen(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceClubInfo::OnTeamChosen(ZrGuiWidget*, i32)
 {
-    auto* screen = static_cast<ZrGuiInterfaceClubInfo*>(self);
-    ZrGuiDropdownMenu* dropdown = screen->m_pTeamDropDown;
+    ZrGuiDropdownMenu* dropdown = m_pTeamDropDown;
     if (!dropdown)
         return;
     EnableListWidgets(ZrRttiKindCast<ZrGuiWidget>(dropdown->GetParent()), true);
     const i32 index = dropdown->GetSelectedIndex();
     ZrDbRowRef squad = index >= 0 ? GetWidgetRowValue(dropdown->GetCellWidget(0, u32(index))) : ZrDbRowRef{0, 0};
-    if (squad.IsEmpty() && index >= 0 && u32(index) < screen->m_aSquadList.size())
-        squad = screen->m_aSquadList[u32(index)];
+    if (squad.IsEmpty() && index >= 0 && u32(index) < m_aSquadList.size())
+        squad = m_aSquadList[u32(index)];
     if (!squad.IsEmpty())
-        screen->OnTeamSelected(squad);
+        OnTeamSelected(squad);
 }
 
 ZrGuiWidget* ZrGuiInterfaceClubInfo::Find(const char* name) const

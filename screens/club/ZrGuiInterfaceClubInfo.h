@@ -148,14 +148,14 @@ public:
 private:
     ZrGuiWidget* Find(const char* name) const;
     void Subscribe(bool on);
-    static void OnHeader(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnCancelClicked(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnRow(void* self, ZrGuiWidget* widget, i32 value);
+    void OnHeader(ZrGuiWidget* widget, i32 value);
+    void OnCancelClicked(ZrGuiWidget* widget, i32 value);
+    void OnRow(ZrGuiWidget* widget, i32 value);
     static void OnTabSelected(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
-    static void OnCountrySelected(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnTeamChosen(void* self, ZrGuiWidget* widget, i32 value);
+    void OnCountrySelected(ZrGuiWidget* widget, i32 value);
+    void OnTeamChosen(ZrGuiWidget* widget, i32 value);
     // Any event of either drop-down: its property 768 enables or disables the list widgets beside it.
-    static void OnDropDownEvent(void* self, ZrGuiWidget* widget, i32 value);
+    void OnDropDownEvent(ZrGuiWidget* widget, i32 value);
     // The squads of the nation into "CompetitionsDropDown", the shown squad selected, then that squad shown.
     void FillTeamDropDown(const ZrDbRowRef& nation);
     // The drop-downs lay their entries out again (method 523).

@@ -134,7 +134,9 @@ void ZrGuiInterfaceCompetition::MarkCompleted()
         AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
     // Escape (the cancel) closes the screen as its Close button does: without a mouse there is no other way out.
     if (m_kLoaded)
-        SetCancelDelegate(m_kLoaded.Get(), [](void* self, ZrGuiMovie*) { OnCancelClicked(self, nullptr, 0); }, this);
+        SetCancelDelegate(
+            m_kLoaded.Get(), [](void* self, ZrGuiMovie*) { static_cast<ZrGuiInterfaceCompetition*>(self)->OnCancelClicked(nullptr, 0); },
+            this);
     ZrGui3dInterface::MarkCompleted();
     ZrGui3dInterface::SetVisible(false);
 }
@@ -162,13 +164,15 @@ void ZrGuiInterfaceCompetition::Subscribe(bool on)
     m_bSubscribed = on;
     m_pCountryDropDown = ZrRttiKindCast<ZrGuiDropdownMenu>(FindWidget("CountryDropDown"));
     m_pCompetitionsDropDown = ZrRttiKindCast<ZrGuiDropdownMenu>(FindWidget("CompetitionsDropDown"));
-    const ZrGuiHandler country{this, &OnCountryChosen}, competition{this, &OnCompetitionChosen};
+    const ZrGuiHandler country = ZrBind<&ZrGuiInterfaceCompetition::OnCountryChosen>(this),
+    competition = ZrBind<&ZrGuiInterfaceCompetition::OnCompetitionChosen>(this);
     if (m_pCountryDropDown)
         on ? m_pCountryDropDown->AddSelectionHandler(country) : m_pCountryDropDown->RemoveSelectionHandler(country);
     if (m_pCompetitionsDropDown)
         on ? m_pCompetitionsDropDown->AddSelectionHandler(competition)
            : m_pCompetitionsDropDown->RemoveSelectionHandler(competition);
-    const ZrGuiHandler cancel{this, &OnCancelClicked}, step{this, &OnStep}, list{this, &OnList};
+    const ZrGuiHandler cancel = ZrBind<&ZrGuiInterfaceCompetition::OnCancelClicked>(this),
+    step = ZrBind<&ZrGuiInterfaceCompetition::OnStep>(this), list = ZrBind<&ZrGuiInterfaceCompetition::OnList>(this);
     for (const char* name : {"Cancel", "StepLeftButton", "StepRightButton", "StatisticsStepLeftButton",
                              "StatisticsStepRightButton"}) {
         auto* button = ZrRttiKindCast<ZrGuiButton>(FindWidget(name));
@@ -201,13 +205,12 @@ void ZrGuiInterfaceCompetition::Subscribe(bool on)
     }
 }
 
-void ZrGuiInterfaceCompetition::OnCancelClicked(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceCompetition::OnCancelClicked(ZrGuiWidget*, i32)
 {
-    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
-    for (ZrGuiDropdownMenu* dropdown : {screen->m_pCountryDropDown, screen->m_pCompetitionsDropDown})
+    for (ZrGuiDropdownMenu* dropdown : {m_pCountryDropDown, m_pCompetitionsDropDown})
         if (dropdown)
             dropdown->Close();
-    screen->SetVisible(false);
+    SetVisible(false);
 }
 
 ZrDbRowRef ZrGuiInterfaceCompetition::EntryRow(ZrGuiDropdownMenu* dropdown, const std::vector<ZrDbRowRef>& list,
@@ -221,46 +224,42 @@ ZrDbRowRef ZrGuiInterfaceCompetition::EntryRow(ZrGuiDropdownMenu* dropdown, cons
     return u32(index) < list.size() ? list[u32(index)] : ZrDbRowRef{0, 0};
 }
 
-void ZrGuiInterfaceCompetition::OnCountryChosen(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceCompetition::OnCountryChosen(ZrGuiWidget*, i32)
 {
-    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
-    if (screen->m_pCountryDropDown)
-        screen->FillCompetitionsDropDown();
+    if (m_pCountryDropDown)
+        FillCompetitionsDropDown();
 }
 
-void ZrGuiInterfaceCompetition::OnCompetitionChosen(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceCompetition::OnCompetitionChosen(ZrGuiWidget*, i32)
 {
-    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
-    ZrGuiDropdownMenu* dropdown = screen->m_pCompetitionsDropDown;
+    ZrGuiDropdownMenu* dropdown = m_pCompetitionsDropDown;
     if (!dropdown)
         return;
-    screen->m_kCompetition = EntryRow(dropdown, screen->m_aCompetitions, dropdown->GetSelectedIndex());
-    screen->BuildCompetitionViews(screen->m_kCompetition);
+    m_kCompetition = EntryRow(dropdown, m_aCompetitions, dropdown->GetSelectedIndex());
+    BuildCompetitionViews(m_kCompetition);
 }
 
-void ZrGuiInterfaceCompetition::OnStep(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceCompetition::OnStep(ZrGuiWidget* widget, i32)
 {
-    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
     const std::string name = widget ? widget->GetName().CStr() : "";
     const bool left = name.find("Left") != std::string::npos;
     if (name.rfind("Statistics", 0) == 0) {
-        auto* statistics = static_cast<ZrCompetitionStatisticsView*>(screen->m_akViews[TAB_STATISTICS]);
+        auto* statistics = static_cast<ZrCompetitionStatisticsView*>(m_akViews[TAB_STATISTICS]);
         if (statistics)
             left ? statistics->StepLeft() : statistics->StepRight();
         return;
     }
-    auto* fixtures = dynamic_cast<ZrCompetitionFixturesView*>(screen->m_akViews[TAB_FIXTURES]);
+    auto* fixtures = dynamic_cast<ZrCompetitionFixturesView*>(m_akViews[TAB_FIXTURES]);
     if (fixtures)
         left ? fixtures->StepLeft() : fixtures->StepRight();
 }
 
-void ZrGuiInterfaceCompetition::OnList(void* self, ZrGuiWidget*, i32 row)
+void ZrGuiInterfaceCompetition::OnList(ZrGuiWidget*, i32 row)
 {
-    auto* screen = static_cast<ZrGuiInterfaceCompetition*>(self);
-    auto* fixtures = dynamic_cast<ZrCompetitionFixturesView*>(screen->m_akViews[TAB_FIXTURES]);
+    auto* fixtures = dynamic_cast<ZrCompetitionFixturesView*>(m_akViews[TAB_FIXTURES]);
     const ZrCalendarMatchData match = fixtures ? fixtures->MatchOfRow(row) : ZrCalendarMatchData();
     if (!match.IsNull())
-        screen->OpenMatchResults(match);
+        OpenMatchResults(match);
 }
 
 void ZrGuiInterfaceCompetition::OnTabSelected(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)

@@ -121,15 +121,15 @@ public:
 private:
     void DestroyViews(bool withStatistics);
     void Subscribe(bool on);
-    static void OnCancelClicked(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnCountryChosen(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnCompetitionChosen(void* self, ZrGuiWidget* widget, i32 value);
+    void OnCancelClicked(ZrGuiWidget* widget, i32 value);
+    void OnCountryChosen(ZrGuiWidget* widget, i32 value);
+    void OnCompetitionChosen(ZrGuiWidget* widget, i32 value);
     // The row of a drop-down entry: the cell's user value, else the list's entry at that index.
     static ZrDbRowRef EntryRow(ZrGuiDropdownMenu* dropdown, const std::vector<ZrDbRowRef>& list, i32 index);
     void FillCompetitionsOf(const ZrDbRowRef& nation);
     void ApplySubTabButtons();
-    static void OnStep(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnList(void* self, ZrGuiWidget* widget, i32 value);
+    void OnStep(ZrGuiWidget* widget, i32 value);
+    void OnList(ZrGuiWidget* widget, i32 value);
     static void OnTabSelected(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
     static void OnSubTabSelected(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
 

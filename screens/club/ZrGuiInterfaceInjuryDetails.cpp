@@ -256,7 +256,7 @@ void ZrGuiInterfaceInjuryDetails::Fill(ZrGuiWidget* root, const ZrStringBase16& 
         return;
     m_pCancel = DetailsAs<ZrGuiButton>(Find("Cancel"));
     if (m_pCancel)
-        m_pCancel->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnCancel});
+        m_pCancel->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceInjuryDetails::OnCancel>(this));
     else
         ZR_LOG_ERROR("%s", "Unable to find Cancel GUI widget\n");
     for (u32 i = 0; i < BODY_PART_COUNT; ++i) {
@@ -267,7 +267,7 @@ void ZrGuiInterfaceInjuryDetails::Fill(ZrGuiWidget* root, const ZrStringBase16& 
             continue;
         }
         DetailsSetUserValue(m_apButtons[i], NO_INJURY);
-        m_apButtons[i]->AddEventListHandler(4, ZrGuiHandler{this, &OnBodyPart});
+        m_apButtons[i]->AddEventListHandler(4, ZrBind<&ZrGuiInterfaceInjuryDetails::OnBodyPart>(this));
     }
     if (ZrGuiLabel* label = DetailsAs<ZrGuiLabel>(Find("PlayerName")))
         label->SetText(name);
@@ -314,22 +314,22 @@ void ZrGuiInterfaceInjuryDetails::ShowInjury(ZrGuiWidget* button)
 void ZrGuiInterfaceInjuryDetails::Unbind()
 {
     if (m_pCancel)
-        m_pCancel->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnCancel});
+        m_pCancel->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceInjuryDetails::OnCancel>(this));
     m_pCancel = nullptr;
     for (ZrGuiIconButton*& button : m_apButtons) {
         if (button)
-            button->RemoveEventListHandler(4, ZrGuiHandler{this, &OnBodyPart});
+            button->RemoveEventListHandler(4, ZrBind<&ZrGuiInterfaceInjuryDetails::OnBodyPart>(this));
         button = nullptr;
     }
     m_kRoot = nullptr;
 }
 
-void ZrGuiInterfaceInjuryDetails::OnCancel(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceInjuryDetails::OnCancel(ZrGuiWidget*, i32)
 {
-    DetailsClose(static_cast<ZrGuiInterfaceInjuryDetails*>(self));
+    DetailsClose(this);
 }
 
-void ZrGuiInterfaceInjuryDetails::OnBodyPart(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceInjuryDetails::OnBodyPart(ZrGuiWidget* widget, i32)
 {
-    static_cast<ZrGuiInterfaceInjuryDetails*>(self)->ShowInjury(widget);
+    ShowInjury(widget);
 }

@@ -90,8 +90,8 @@ public:
     ZrPlayerBaseEntity* GetPlayer() const { return m_kPlayer.Get(); }
 
 private:
-    static void OnCancel(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnBodyPart(void* self, ZrGuiWidget* widget, i32 value);
+    void OnCancel(ZrGuiWidget* widget, i32 value);
+    void OnBodyPart(ZrGuiWidget* widget, i32 value);
     ZrGuiWidget* Find(const char* name) const;
 
     ZrRefPtr<ZrGuiWidget> m_kRoot;

@@ -152,7 +152,7 @@ void ZrGuiInterfaceMarket::Load()
         return;
     }
     if (ZrGuiWidget* cancel = Find<ZrGuiButton>("Cancel"))
-        Subscribe(cancel, 516, &OnCancelPressed);
+        Subscribe(cancel, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnCancelPressed>::Call);
     if (ZrGuiWidget* group = FindWidget("ButtonGroup")) {
         const char* names[3] = {"TeamAnalysisTabBtn", "InboundTabBtn", "OutboundTabBtn"};
         for (i32 i = 0; i < 3; ++i) {
@@ -160,7 +160,7 @@ void ZrGuiInterfaceMarket::Load()
             if (!m_apTabButtons[i])
                 continue;
             SetRowUserValue(m_apTabButtons[i], i);
-            Subscribe(m_apTabButtons[i], 516, &OnTabPressed);
+            Subscribe(m_apTabButtons[i], 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnTabPressed>::Call);
         }
     }
     m_iEditedWish = -1;
@@ -656,7 +656,7 @@ bool ZrGuiInterfaceMarket::TeamAnalysisPanelSetup()
             ZR_LOG_ERROR("Cannot find Column%u\n", n);
             return false;
         }
-        Subscribe(column, 516, &OnTeamAnalysisColumnPressed);
+        Subscribe(column, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnTeamAnalysisColumnPressed>::Call);
         SetRowUserValue(column, static_cast<i32>(n) - 1);
     }
     for (u32 n = 1; n <= TABLE_ROWS; ++n) {
@@ -666,25 +666,25 @@ bool ZrGuiInterfaceMarket::TeamAnalysisPanelSetup()
                 ZR_LOG_ERROR("Cannot find %s\n", Numbered(pattern, n).c_str());
                 return false;
             }
-            Subscribe(button, 4, &OnRowOverHandler);
-            Subscribe(button, 5, &OnRowOutHandler);
+            Subscribe(button, 4, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnRowOverHandler>::Call);
+            Subscribe(button, 5, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnRowOutHandler>::Call);
             if (pattern[0] == 'r' && pattern[1] == 'e')
-                Subscribe(button, 516, &OnRegularHandler);
+                Subscribe(button, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnRegularHandler>::Call);
             else if (pattern[0] == 's')
-                Subscribe(button, 516, &OnSubstituteHandler);
+                Subscribe(button, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnSubstituteHandler>::Call);
         }
     }
     if (ZrGuiSlider* slider = FindIn<ZrGuiSlider>(m_pTeamAnalysisPanel, "Slider")) {
         slider->SetFlashPropertyInt(513, 0);
         slider->SetVisible(false);
         slider->SetValue(0);
-        Subscribe(slider, 512, &OnSliderHandler);
+        Subscribe(slider, 512, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnSliderHandler>::Call);
     }
     m_pSelectFormationsButton = FindIn<ZrGuiButton>(m_pTeamAnalysisPanel, "SelectFormationsButton");
     m_pFormationsList = FindIn<ZrGuiScrollingList>(m_pTeamAnalysisPanel, "FormationsScrollingList");
     m_pFormationsPanel = FindIn<ZrGuiPanel>(m_pTeamAnalysisPanel, "FormationsPanel");
     if (m_pFormationsList)
-        Subscribe(m_pFormationsList, 516, &OnFormationSelected);
+        Subscribe(m_pFormationsList, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnFormationSelected>::Call);
     return true;
 }
 
@@ -874,13 +874,13 @@ bool ZrGuiInterfaceMarket::InboundPanelSetup()
     if (m_pSelectedRoleLabel)
         m_pSelectedRoleLabel->SetText(ZrString16());
     if (m_pRolesList)
-        Subscribe(m_pRolesList, 516, &OnRoleHandler);
+        Subscribe(m_pRolesList, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnRoleHandler>::Call);
     ZrGuiCheckBox* buy = FindIn<ZrGuiCheckBox>(m_pInboundPanel, "buyButton");
     if (!buy) {
         ZR_LOG_ERROR("Cannot find buyButton component.\n");
         return false;
     }
-    Subscribe(buy, 516, &OnBuyHandler);
+    Subscribe(buy, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnBuyHandler>::Call);
     buy->SetDisabled(true);
     ZrGuiRadioButton* regular = FindIn<ZrGuiRadioButton>(m_pInboundPanel, "RegularButton");
     if (!regular) {
@@ -892,14 +892,15 @@ bool ZrGuiInterfaceMarket::InboundPanelSetup()
         ZR_LOG_ERROR("Cannot find Substitution component.\n");
         return false;
     }
-    Subscribe(regular, 516, &OnWishOptionHandler);
-    Subscribe(substitute, 516, &OnWishOptionHandler);
+    Subscribe(regular, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnWishOptionHandler>::Call);
+    Subscribe(substitute, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnWishOptionHandler>::Call);
     for (u32 n = 1; n <= MAX_WISHES; ++n) {
         const struct
         {
             const char* m_pPattern;
             ZrGuiHandlerFunction m_pHandler;
-        } buttons[2] = {{"cancelButton%u", &OnCancelWishPressed}, {"changeButton%u", &OnChangeWishPressed}};
+        } buttons[2] = {{"cancelButton%u", &ZrGuiBinding<&ZrGuiInterfaceMarket::OnCancelWishPressed>::Call},
+                        {"changeButton%u", &ZrGuiBinding<&ZrGuiInterfaceMarket::OnChangeWishPressed>::Call}};
         for (const auto& b : buttons) {
             ZrGuiButton* button = FindIn<ZrGuiButton>(m_pInboundPanel, Numbered(b.m_pPattern, n).c_str());
             if (!button) {
@@ -920,7 +921,7 @@ bool ZrGuiInterfaceMarket::InboundPanelSetup()
     ZrGuiWidget* second = FindIn<ZrGuiWidget>(m_pInboundPanel, "InboundSecondStepPanel");
     for (u32 n = 1; n <= ATTRIBUTE_BOXES; ++n)
         if (ZrGuiCheckBox* box = second ? FindIn<ZrGuiCheckBox>(second, Numbered("attribute%u", n).c_str()) : nullptr)
-            Subscribe(box, 516, &OnAttributeHandler);
+            Subscribe(box, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnAttributeHandler>::Call);
     return true;
 }
 
@@ -1284,7 +1285,7 @@ bool ZrGuiInterfaceMarket::OutboundPanelSetup()
             ZR_LOG_ERROR("Cannot find Column%uOutbound\n", n);
             return false;
         }
-        Subscribe(column, 516, &OnOutboundColumnPressed);
+        Subscribe(column, 516, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnOutboundColumnPressed>::Call);
         SetRowUserValue(column, static_cast<i32>(n) - 1);
     }
     ZrGuiListContainer* list = FindIn<ZrGuiListContainer>(m_pOutboundPanel, "OutboundList");
@@ -1292,7 +1293,7 @@ bool ZrGuiInterfaceMarket::OutboundPanelSetup()
         ZR_LOG_ERROR("Cannot find OutboundList\n");
         return false;
     }
-    Subscribe(list, 523, &OnOutboundRowHandler);
+    Subscribe(list, 523, &ZrGuiBinding<&ZrGuiInterfaceMarket::OnOutboundRowHandler>::Call);
     return true;
 }
 
@@ -1556,9 +1557,9 @@ ZrGuiInterfaceMarket* Self(void* self)
 }
 } // namespace
 
-void ZrGuiInterfaceMarket::OnCancelPressed(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceMarket::OnCancelPressed(ZrGuiWidget*, i32)
 {
-    Self(self)->Close();
+    Close();
 }
 
 void ZrGuiInterfaceMarket::OnCloseHook(void* self, ZrGuiMovie*)
@@ -1566,77 +1567,77 @@ void ZrGuiInterfaceMarket::OnCloseHook(void* self, ZrGuiMovie*)
     Self(self)->Close();
 }
 
-void ZrGuiInterfaceMarket::OnTabPressed(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnTabPressed(ZrGuiWidget* widget, i32)
 {
-    Self(self)->SelectTab(UserValueOf(widget));
+    SelectTab(UserValueOf(widget));
 }
 
-void ZrGuiInterfaceMarket::OnTeamAnalysisColumnPressed(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnTeamAnalysisColumnPressed(ZrGuiWidget* widget, i32)
 {
-    Self(self)->TeamAnalysisSortByColumn(UserValueOf(widget));
+    TeamAnalysisSortByColumn(UserValueOf(widget));
 }
 
-void ZrGuiInterfaceMarket::OnRowOverHandler(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnRowOverHandler(ZrGuiWidget* widget, i32)
 {
-    Self(self)->OnRowButtonOver(widget);
+    OnRowButtonOver(widget);
 }
 
-void ZrGuiInterfaceMarket::OnRowOutHandler(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnRowOutHandler(ZrGuiWidget* widget, i32)
 {
-    Self(self)->OnRowButtonOut(widget);
+    OnRowButtonOut(widget);
 }
 
-void ZrGuiInterfaceMarket::OnRegularHandler(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnRegularHandler(ZrGuiWidget* widget, i32)
 {
-    Self(self)->OnRegularPressed(UserValueOf(widget));
+    OnRegularPressed(UserValueOf(widget));
 }
 
-void ZrGuiInterfaceMarket::OnSubstituteHandler(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnSubstituteHandler(ZrGuiWidget* widget, i32)
 {
-    Self(self)->OnSubstitutePressed(UserValueOf(widget));
+    OnSubstitutePressed(UserValueOf(widget));
 }
 
-void ZrGuiInterfaceMarket::OnSliderHandler(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceMarket::OnSliderHandler(ZrGuiWidget*, i32)
 {
-    Self(self)->OnSliderChanged();
+    OnSliderChanged();
 }
 
-void ZrGuiInterfaceMarket::OnFormationSelected(void* self, ZrGuiWidget*, i32 item)
+void ZrGuiInterfaceMarket::OnFormationSelected(ZrGuiWidget*, i32 item)
 {
-    ZrGuiInterfaceMarket* market = Self(self);
+    ZrGuiInterfaceMarket* market = this;
     market->SelectFormation(item);
     if (market->m_pFormationsPanel)
         market->m_pFormationsPanel->PlayLabel(ZrConstString16(u"Close"));
 }
 
-void ZrGuiInterfaceMarket::OnRoleHandler(void* self, ZrGuiWidget*, i32 item)
+void ZrGuiInterfaceMarket::OnRoleHandler(ZrGuiWidget*, i32 item)
 {
-    Self(self)->OnRoleSelected(item);
+    OnRoleSelected(item);
 }
 
-void ZrGuiInterfaceMarket::OnBuyHandler(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceMarket::OnBuyHandler(ZrGuiWidget*, i32)
 {
-    Self(self)->OnBuyPressed();
+    OnBuyPressed();
 }
 
-void ZrGuiInterfaceMarket::OnWishOptionHandler(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnWishOptionHandler(ZrGuiWidget* widget, i32)
 {
-    Self(self)->OnWishOptionChanged(widget && widget->GetName() == ZrString8("SubstituteButton"));
+    OnWishOptionChanged(widget && widget->GetName() == ZrString8("SubstituteButton"));
 }
 
-void ZrGuiInterfaceMarket::OnCancelWishPressed(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnCancelWishPressed(ZrGuiWidget* widget, i32)
 {
-    Self(self)->InboundDeleteWish(UserValueOf(widget));
+    InboundDeleteWish(UserValueOf(widget));
 }
 
-void ZrGuiInterfaceMarket::OnChangeWishPressed(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnChangeWishPressed(ZrGuiWidget* widget, i32)
 {
-    Self(self)->InboundShowAttributes(UserValueOf(widget));
+    InboundShowAttributes(UserValueOf(widget));
 }
 
-void ZrGuiInterfaceMarket::OnAttributeHandler(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnAttributeHandler(ZrGuiWidget* widget, i32)
 {
-    ZrGuiInterfaceMarket* market = Self(self);
+    ZrGuiInterfaceMarket* market = this;
     const i32 attribute = UserValueOf(widget);
     // The box toggled itself in the movie: its new state is the opposite of what the screen last wrote.
     for (u32 n = 0; n < ATTRIBUTE_BOXES; ++n)
@@ -1646,12 +1647,12 @@ void ZrGuiInterfaceMarket::OnAttributeHandler(void* self, ZrGuiWidget* widget, i
         }
 }
 
-void ZrGuiInterfaceMarket::OnOutboundColumnPressed(void* self, ZrGuiWidget* widget, i32)
+void ZrGuiInterfaceMarket::OnOutboundColumnPressed(ZrGuiWidget* widget, i32)
 {
-    Self(self)->OutboundSortByColumn(UserValueOf(widget));
+    OutboundSortByColumn(UserValueOf(widget));
 }
 
-void ZrGuiInterfaceMarket::OnOutboundRowHandler(void* self, ZrGuiWidget*, i32 row)
+void ZrGuiInterfaceMarket::OnOutboundRowHandler(ZrGuiWidget*, i32 row)
 {
-    Self(self)->OutboundToggleSaleMark(row);
+    OutboundToggleSaleMark(row);
 }

@@ -224,23 +224,23 @@ private:
     static const char* StepKey(i32 step);
 
     //--- handlers (the screen as object)
-    static void OnCancelPressed(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnTabPressed(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnTeamAnalysisColumnPressed(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnRowOverHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnRowOutHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnRegularHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnSubstituteHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnSliderHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnFormationSelected(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnRoleHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnBuyHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnWishOptionHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnCancelWishPressed(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnChangeWishPressed(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnAttributeHandler(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnOutboundColumnPressed(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnOutboundRowHandler(void* self, ZrGuiWidget* widget, i32 value);
+    void OnCancelPressed(ZrGuiWidget* widget, i32 value);
+    void OnTabPressed(ZrGuiWidget* widget, i32 value);
+    void OnTeamAnalysisColumnPressed(ZrGuiWidget* widget, i32 value);
+    void OnRowOverHandler(ZrGuiWidget* widget, i32 value);
+    void OnRowOutHandler(ZrGuiWidget* widget, i32 value);
+    void OnRegularHandler(ZrGuiWidget* widget, i32 value);
+    void OnSubstituteHandler(ZrGuiWidget* widget, i32 value);
+    void OnSliderHandler(ZrGuiWidget* widget, i32 value);
+    void OnFormationSelected(ZrGuiWidget* widget, i32 value);
+    void OnRoleHandler(ZrGuiWidget* widget, i32 value);
+    void OnBuyHandler(ZrGuiWidget* widget, i32 value);
+    void OnWishOptionHandler(ZrGuiWidget* widget, i32 value);
+    void OnCancelWishPressed(ZrGuiWidget* widget, i32 value);
+    void OnChangeWishPressed(ZrGuiWidget* widget, i32 value);
+    void OnAttributeHandler(ZrGuiWidget* widget, i32 value);
+    void OnOutboundColumnPressed(ZrGuiWidget* widget, i32 value);
+    void OnOutboundRowHandler(ZrGuiWidget* widget, i32 value);
     static void OnCloseHook(void* self, ZrGuiMovie* movie);
 
     i32 m_iInboundStep = INBOUND_STEP_WISH_LIST;

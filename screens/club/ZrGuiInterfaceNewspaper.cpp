@@ -156,7 +156,7 @@ void ZrGuiInterfaceNewspaper::Bind(ZrGuiWidget* root)
         return;
     m_pCancel = NewspaperAs<ZrGuiButton>(Find("Cancel"));
     if (m_pCancel)
-        m_pCancel->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnCancel});
+        m_pCancel->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceNewspaper::OnCancel>(this));
     else
         ZR_LOG_ERROR("%s", "Unable to find Cancel GUI widget\n");
 }
@@ -164,7 +164,7 @@ void ZrGuiInterfaceNewspaper::Bind(ZrGuiWidget* root)
 void ZrGuiInterfaceNewspaper::Unbind()
 {
     if (m_pCancel)
-        m_pCancel->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnCancel});
+        m_pCancel->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceNewspaper::OnCancel>(this));
     m_pCancel = nullptr;
     m_kRoot = nullptr;
 }
@@ -237,9 +237,9 @@ void ZrGuiInterfaceNewspaper::Fill(u32 dayIndex)
     }
 }
 
-void ZrGuiInterfaceNewspaper::OnCancel(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceNewspaper::OnCancel(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiInterfaceNewspaper*>(self)->Close();
+    Close();
 }
 
 void ZrGuiInterfaceNewspaper::OnBack(void* self, ZrGuiMovie*)

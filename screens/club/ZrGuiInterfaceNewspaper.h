@@ -58,7 +58,7 @@ public:
     void SetToday(u32 dayIndex) { m_uToday = dayIndex; }
 
 private:
-    static void OnCancel(void* self, ZrGuiWidget* widget, i32 value);
+    void OnCancel(ZrGuiWidget* widget, i32 value);
     static void OnBack(void* self, ZrGuiMovie* movie);
     ZrGuiWidget* Find(const char* name) const;
     u32 Today() const;

@@ -467,7 +467,8 @@ void ZrGuiInterfacePlayerIcons::RemoveSlot(PlayerIconsData& data, u32 slot)
     if (ZrGuiMovie* movie = data.m_aMovies[slot].Get()) {
         if (slot == SLOT_ISSUE)
             if (auto* button = ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrConstString8("issueButton"), true)))
-                button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnIssueClicked});
+                button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                            ZrBind<&ZrGuiInterfacePlayerIcons::OnIssueClicked>(this));
         RemoveMovie(movie);
         data.m_aMovies[slot] = nullptr;
     }
@@ -498,15 +499,14 @@ void ZrGuiInterfacePlayerIcons::OnClose()
     ZrGuiActivatorInterface::OnClose();
 }
 
-void ZrGuiInterfacePlayerIcons::OnIssueClicked(void* object, ZrGuiWidget* button, i32)
+void ZrGuiInterfacePlayerIcons::OnIssueClicked(ZrGuiWidget* button, i32)
 {
-    auto* self = static_cast<ZrGuiInterfacePlayerIcons*>(object);
-    if (!button || self->m_kIssueClicked.GetCount() == 0)
+    if (!button || m_kIssueClicked.GetCount() == 0)
         return;
-    for (const std::unique_ptr<PlayerIconsData>& data : self->m_aData) {
+    for (const std::unique_ptr<PlayerIconsData>& data : m_aData) {
         ZrGuiMovie* movie = data->m_aMovies[SLOT_ISSUE].Get();
         if (movie && button->GetMovie() == movie) {
-            self->m_kIssueClicked.InvokeEach(
+            m_kIssueClicked.InvokeEach(
                 [](const ZrDelegate& d, void* person) {
                     reinterpret_cast<void (*)(void*, ZrEntity*)>(d.m_pFunction)(d.m_pObject,
                                                                                 static_cast<ZrEntity*>(person));
@@ -606,7 +606,8 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSlot(ZrEntity* person, u32 sl
             if (slot == SLOT_ISSUE)
                 if (auto* button =
                         ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrConstString8("issueButton"), true)))
-                    button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnIssueClicked});
+                    button->AddButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                             ZrBind<&ZrGuiInterfacePlayerIcons::OnIssueClicked>(this));
         }
         // The grounds make their icons activity after the common interfaces open: looked up again until found.
         if (!m_pIconsActivity && m_pLevel)

@@ -150,7 +150,7 @@ public:
     ZrActivity* GetIconsActivity() const { return m_pIconsActivity; }
     // Invoked with the person whose issue icon was clicked (FunctionPointers1 delegates).
     ZrDelegateList m_kIssueClicked;
-    static void OnIssueClicked(void* object, ZrGuiWidget* button, i32 mouseButton);
+    void OnIssueClicked(ZrGuiWidget* button, i32 mouseButton);
     // The slots' layouts; null for the slots without an icon kind.
     static const char16_t* GetSlotLayout(u32 slot);
     // Does nothing outside a match (no command manager): the match commands come with the match screens.

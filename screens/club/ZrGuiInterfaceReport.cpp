@@ -202,7 +202,7 @@ void ZrGuiInterfaceReport::Bind(ZrGuiWidget* root)
         return;
     m_pClose = ReportAs<ZrGuiButton>(Find("Close"));
     if (m_pClose)
-        m_pClose->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnClose});
+        m_pClose->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceReport::OnClose>(this));
     else
         ZR_LOG_ERROR("%s", "Unable to find Close GUI widget\n");
     m_pTabs = ReportAs<ZrGuiButtonGroup>(Find("TabGroup"));
@@ -213,7 +213,7 @@ void ZrGuiInterfaceReport::Bind(ZrGuiWidget* root)
 void ZrGuiInterfaceReport::Unbind()
 {
     if (m_pClose)
-        m_pClose->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnClose});
+        m_pClose->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceReport::OnClose>(this));
     if (m_pTabs)
         m_pTabs->RemoveChoiceHandler(ZrGuiGroupHandler{this, &OnTab});
     m_pClose = nullptr;
@@ -364,9 +364,9 @@ void ZrGuiInterfaceReport::OnTabChanged(ZrGuiButtonGroup*, ZrGuiButton* selected
     }
 }
 
-void ZrGuiInterfaceReport::OnClose(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceReport::OnClose(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiInterfaceReport*>(self)->Close();
+    Close();
 }
 
 void ZrGuiInterfaceReport::OnTab(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button)

@@ -159,18 +159,18 @@ void ZrGuiInterfaceStadiumLockers::Bind(ZrGuiWidget* root)
     m_pStart = LockersAs<ZrGuiButton>(root->FindChildByName(ZrConstString8("Button1"), true));
     m_pSkip = LockersAs<ZrGuiButton>(root->FindChildByName(ZrConstString8("Button2"), true));
     if (m_pStart)
-        m_pStart->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnStart});
+        m_pStart->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceStadiumLockers::OnStart>(this));
     if (m_pSkip)
-        m_pSkip->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSkip});
+        m_pSkip->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceStadiumLockers::OnSkip>(this));
     SetEnabled(m_bEnabled);
 }
 
 void ZrGuiInterfaceStadiumLockers::Unbind()
 {
     if (m_pStart)
-        m_pStart->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnStart});
+        m_pStart->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceStadiumLockers::OnStart>(this));
     if (m_pSkip)
-        m_pSkip->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSkip});
+        m_pSkip->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceStadiumLockers::OnSkip>(this));
     m_pStart = m_pSkip = nullptr;
     m_kRoot = nullptr;
 }
@@ -222,14 +222,14 @@ bool ZrGuiInterfaceStadiumLockers::Skip()
     return true;
 }
 
-void ZrGuiInterfaceStadiumLockers::OnStart(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceStadiumLockers::OnStart(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiInterfaceStadiumLockers*>(self)->StartTalk();
+    StartTalk();
 }
 
-void ZrGuiInterfaceStadiumLockers::OnSkip(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceStadiumLockers::OnSkip(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiInterfaceStadiumLockers*>(self)->Skip();
+    Skip();
 }
 
 //-----------------------------------------------------------------------------
@@ -309,7 +309,8 @@ void ZrGuiInterfaceStadiumLockers3D::Subscribe(ZrGuiWidget* button, bool answer,
 {
     if (!button)
         return;
-    const ZrGuiHandler handler{this, answer ? &OnAnswer : &OnBack};
+    const ZrGuiHandler handler = answer ? ZrBind<&ZrGuiInterfaceStadiumLockers3D::OnAnswer>(this)
+                                        : ZrBind<&ZrGuiInterfaceStadiumLockers3D::OnBack>(this);
     if (ZrGuiButton* typed = ZrRttiKindCast<ZrGuiButton>(button)) {
         if (on)
             typed->AddButtonHandler(ZrGuiButton::EVENT_CLICK, handler);
@@ -444,14 +445,14 @@ void ZrGuiInterfaceStadiumLockers3D::Detach()
         controller->StartMoveToCameraPoint();
 }
 
-void ZrGuiInterfaceStadiumLockers3D::OnAnswer(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceStadiumLockers3D::OnAnswer(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->Answer();
+    Answer();
 }
 
-void ZrGuiInterfaceStadiumLockers3D::OnBack(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceStadiumLockers3D::OnBack(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiInterfaceStadiumLockers3D*>(self)->Back();
+    Back();
 }
 
 void ZrGuiInterfaceStadiumLockers3D::OnTone(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)

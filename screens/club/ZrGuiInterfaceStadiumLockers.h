@@ -76,8 +76,8 @@ public:
     u32 GetPostedSkips() const { return m_uSkips; }
 
 private:
-    static void OnStart(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnSkip(void* self, ZrGuiWidget* widget, i32 value);
+    void OnStart(ZrGuiWidget* widget, i32 value);
+    void OnSkip(ZrGuiWidget* widget, i32 value);
 
     ZrRefPtr<ZrGui3dInterface> m_kTalk;
     bool m_bEnabled = true;
@@ -133,8 +133,8 @@ public:
     ZrGuiMovie* GetTalkMovie() const { return m_kTalkMovie.Get(); }
 
 private:
-    static void OnAnswer(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnBack(void* self, ZrGuiWidget* widget, i32 value);
+    void OnAnswer(ZrGuiWidget* widget, i32 value);
+    void OnBack(ZrGuiWidget* widget, i32 value);
     static void OnTone(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
     void Subscribe(ZrGuiWidget* button, bool answer, bool on);
     void ShowAnswers();

@@ -124,13 +124,13 @@ T* ZrInterfaceBaseHandlerWrapper::Require(const char* method) const
 void ZrInterfaceBaseHandlerWrapper::AddOnClickGuiButtonHandler()
 {
     if (ZrGuiButton* button = Require<ZrGuiButton>("AddOnClickGuiButtonHandler"))
-        button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnClick});
+        button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrInterfaceBaseHandlerWrapper::OnClick>(this));
 }
 
 void ZrInterfaceBaseHandlerWrapper::RemoveOnClickGuiButtonHandler()
 {
     if (ZrGuiButton* button = Require<ZrGuiButton>("RemoveOnClickGuiButtonHandler"))
-        button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnClick});
+        button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrInterfaceBaseHandlerWrapper::OnClick>(this));
 }
 
 void ZrInterfaceBaseHandlerWrapper::AddOnChangeGuiButtonGroupHandler()
@@ -148,13 +148,13 @@ void ZrInterfaceBaseHandlerWrapper::RemoveOnChangeGuiButtonGroupHandler()
 void ZrInterfaceBaseHandlerWrapper::AddOnSelectionChangeGuiDropdownMenuHandler()
 {
     if (ZrGuiDropdownMenu* menu = Require<ZrGuiDropdownMenu>("AddOnSelectionChangeGuiDropdownMenuHandler"))
-        menu->AddSelectionHandler(ZrGuiHandler{this, &OnSelection});
+        menu->AddSelectionHandler(ZrBind<&ZrInterfaceBaseHandlerWrapper::OnSelection>(this));
 }
 
 void ZrInterfaceBaseHandlerWrapper::RemoveOnSelectionChangeGuiDropdownMenuHandler()
 {
     if (ZrGuiDropdownMenu* menu = Require<ZrGuiDropdownMenu>("RemoveOnSelectionChangeGuiDropdownMenuHandler"))
-        menu->RemoveSelectionHandler(ZrGuiHandler{this, &OnSelection});
+        menu->RemoveSelectionHandler(ZrBind<&ZrInterfaceBaseHandlerWrapper::OnSelection>(this));
 }
 
 void ZrInterfaceBaseHandlerWrapper::Call(ZrRttiArg* args, u32 count)
@@ -198,9 +198,9 @@ void ZrInterfaceBaseHandlerWrapper::HandleSelectionChange(ZrGuiDropdownMenu* men
     ZrRttiArg::Clear(&arg);
 }
 
-void ZrInterfaceBaseHandlerWrapper::OnClick(void* self, ZrGuiWidget* widget, i32 value)
+void ZrInterfaceBaseHandlerWrapper::OnClick(ZrGuiWidget* widget, i32 value)
 {
-    static_cast<ZrInterfaceBaseHandlerWrapper*>(self)->HandleClick(ZrRttiKindCast<ZrGuiButton>(widget), value);
+    HandleClick(ZrRttiKindCast<ZrGuiButton>(widget), value);
 }
 
 void ZrInterfaceBaseHandlerWrapper::OnChange(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button)
@@ -208,7 +208,7 @@ void ZrInterfaceBaseHandlerWrapper::OnChange(void* self, ZrGuiButtonGroup* group
     static_cast<ZrInterfaceBaseHandlerWrapper*>(self)->HandleChange(group, button);
 }
 
-void ZrInterfaceBaseHandlerWrapper::OnSelection(void* self, ZrGuiWidget* widget, i32)
+void ZrInterfaceBaseHandlerWrapper::OnSelection(ZrGuiWidget* widget, i32)
 {
-    static_cast<ZrInterfaceBaseHandlerWrapper*>(self)->HandleSelectionChange(ZrRttiKindCast<ZrGuiDropdownMenu>(widget));
+    HandleSelectionChange(ZrRttiKindCast<ZrGuiDropdownMenu>(widget));
 }

@@ -55,9 +55,9 @@ public:
 
 private:
     ZrInterfaceBaseHandlerWrapper(ZrObject* target, ZrGuiWidget* widget, const ZrRttiGenericClass* type, u32 method);
-    static void OnClick(void* self, ZrGuiWidget* widget, i32 value);
+    void OnClick(ZrGuiWidget* widget, i32 value);
     static void OnChange(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
-    static void OnSelection(void* self, ZrGuiWidget* widget, i32 value);
+    void OnSelection(ZrGuiWidget* widget, i32 value);
     void Call(ZrRttiArg* args, u32 count);
     // The widget as the class; null, after one line naming the script method, when it is of another.
     template <class T>

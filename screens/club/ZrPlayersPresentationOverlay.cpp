@@ -91,7 +91,8 @@ void ZrPlayersPresentationOverlay::Handlers(bool on)
     if (on == m_bHandlers)
         return;
     m_bHandlers = on;
-    const ZrGuiHandler button{this, &OnButton}, box{this, &OnCheckBox};
+    const ZrGuiHandler button = ZrBind<&ZrPlayersPresentationOverlay::OnButton>(this),
+    box = ZrBind<&ZrPlayersPresentationOverlay::OnCheckBox>(this);
     for (ZrGuiButton* b : m_apButtons) {
         if (!b)
             continue;
@@ -147,9 +148,8 @@ void ZrPlayersPresentationOverlay::ResetScale()
                        GetScreenHeight(), 1.0f);
 }
 
-void ZrPlayersPresentationOverlay::OnButton(void* self, ZrGuiWidget* widget, i32)
+void ZrPlayersPresentationOverlay::OnButton(ZrGuiWidget* widget, i32)
 {
-    auto* overlay = static_cast<ZrPlayersPresentationOverlay*>(self);
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || !widget)
         return;
@@ -162,7 +162,7 @@ void ZrPlayersPresentationOverlay::OnButton(void* self, ZrGuiWidget* widget, i32
         return;
     // A person's step takes over from the slide show: left running, it went on moving after the press, so a press
     // seemed to jump several players or to go the wrong way.
-    if (id != &g_kEventGamePresentationExit && overlay && overlay->m_pPlayStop && overlay->m_pPlayStop->IsChecked())
+    if (id != &g_kEventGamePresentationExit && this && m_pPlayStop && m_pPlayStop->IsChecked())
         RaiseSlideShow(false);
     if (!events->PostMessage(ZrEventMessage(id, nullptr)))
         ZR_LOG_WARNING("Cannot queue a new message while shutting down.\n");
@@ -177,11 +177,10 @@ void ZrPlayersPresentationOverlay::RaiseSlideShow(bool on)
     }
 }
 
-void ZrPlayersPresentationOverlay::OnCheckBox(void* self, ZrGuiWidget*, i32)
+void ZrPlayersPresentationOverlay::OnCheckBox(ZrGuiWidget*, i32)
 {
-    auto* overlay = static_cast<ZrPlayersPresentationOverlay*>(self);
-    if (overlay->m_pPlayStop)
-        RaiseSlideShow(overlay->m_pPlayStop->IsChecked());
+    if (m_pPlayStop)
+        RaiseSlideShow(m_pPlayStop->IsChecked());
 }
 
 void ZrPlayersPresentationOverlay::OnSlideShow(void* self, const ZrEventMessage& message)

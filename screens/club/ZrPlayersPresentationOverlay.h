@@ -65,8 +65,8 @@ public:
 private:
     void Unsubscribe();
     void Handlers(bool on);
-    static void OnButton(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnCheckBox(void* self, ZrGuiWidget* widget, i32 value);
+    void OnButton(ZrGuiWidget* widget, i32 value);
+    void OnCheckBox(ZrGuiWidget* widget, i32 value);
     static void OnSlideShow(void* self, const ZrEventMessage& message);
     static void RaiseSlideShow(bool on);
 

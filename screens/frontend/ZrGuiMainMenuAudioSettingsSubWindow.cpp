@@ -80,7 +80,7 @@ bool ZrGuiMainMenuAudioSettingsSubWindow::Initialize(ZrGuiWidget* mainWindow, Zr
         r.m_pSlider = r.m_pLabel ? FindTyped<ZrGuiSlider>(ROWS[row].m_pSlider, clip) : nullptr;
         if (!r.m_pSlider)
             return false;
-        r.m_pSlider->AddValueHandler(ZrGuiHandler{this, &OnSliderEvent});
+        r.m_pSlider->AddValueHandler(ZrBind<&ZrGuiMainMenuAudioSettingsSubWindow::OnSliderEvent>(this));
     }
     m_pStreamingCheckBox = FindTyped<ZrGuiCheckBox>("StreamingCheckBox", clip);
     if (!m_pStreamingCheckBox)
@@ -96,8 +96,8 @@ bool ZrGuiMainMenuAudioSettingsSubWindow::Initialize(ZrGuiWidget* mainWindow, Zr
     if (!m_pRevertButton)
         return false;
     for (ZrGuiButton* arrow : {m_apDeviceArrows[0], m_apDeviceArrows[1], m_apChannelArrows[0], m_apChannelArrows[1]})
-        arrow->EnableEventHandler(ZrGuiHandler{this, &OnArrowEvent}, true);
-    m_pRevertButton->EnableEventHandler(ZrGuiHandler{this, &OnRevertEvent}, true);
+        arrow->EnableEventHandler(ZrBind<&ZrGuiMainMenuAudioSettingsSubWindow::OnArrowEvent>(this), true);
+    m_pRevertButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuAudioSettingsSubWindow::OnRevertEvent>(this), true);
     return true;
 }
 
@@ -105,14 +105,14 @@ void ZrGuiMainMenuAudioSettingsSubWindow::Shutdown()
 {
     for (Row& r : m_akRows) {
         if (r.m_pSlider)
-            r.m_pSlider->RemoveValueHandler(ZrGuiHandler{this, &OnSliderEvent});
+            r.m_pSlider->RemoveValueHandler(ZrBind<&ZrGuiMainMenuAudioSettingsSubWindow::OnSliderEvent>(this));
         r = Row();
     }
     for (ZrGuiButton* arrow : {m_apDeviceArrows[0], m_apDeviceArrows[1], m_apChannelArrows[0], m_apChannelArrows[1]})
         if (arrow)
-            arrow->EnableEventHandler(ZrGuiHandler{this, &OnArrowEvent}, false);
+            arrow->EnableEventHandler(ZrBind<&ZrGuiMainMenuAudioSettingsSubWindow::OnArrowEvent>(this), false);
     if (m_pRevertButton)
-        m_pRevertButton->EnableEventHandler(ZrGuiHandler{this, &OnRevertEvent}, false);
+        m_pRevertButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuAudioSettingsSubWindow::OnRevertEvent>(this), false);
     m_apDeviceArrows[0] = m_apDeviceArrows[1] = m_apChannelArrows[0] = m_apChannelArrows[1] = nullptr;
     m_pRevertButton = nullptr;
     m_pStreamingCheckBox = nullptr;
@@ -226,13 +226,12 @@ void ZrGuiMainMenuAudioSettingsSubWindow::ApplyVolume(u32 row)
             category->SetVolume(m_akRows[row].m_fVolume);
 }
 
-void ZrGuiMainMenuAudioSettingsSubWindow::OnSliderEvent(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuAudioSettingsSubWindow::OnSliderEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuAudioSettingsSubWindow*>(object);
-    if (page->m_bUpdating)
+    if (m_bUpdating)
         return;
     for (u32 row = 0; row < ROW_COUNT; ++row) {
-        Row& r = page->m_akRows[row];
+        Row& r = m_akRows[row];
         if (r.m_pSlider != widget)
             continue;
         i32 value = 0, minimum = 0, maximum = 0;
@@ -243,8 +242,8 @@ void ZrGuiMainMenuAudioSettingsSubWindow::OnSliderEvent(void* object, ZrGuiWidge
         if (maximum == minimum)
             return;
         r.m_fVolume = f32(value - minimum) / f32(maximum - minimum);
-        page->WriteValueLabel(row);
-        page->ApplyVolume(row);
+        WriteValueLabel(row);
+        ApplyVolume(row);
     }
 }
 
@@ -265,44 +264,42 @@ void ZrGuiMainMenuAudioSettingsSubWindow::WriteChannelLabel()
         m_pChannelLabel->SetText(ValidChannel() ? m_kChannels[m_iChannel].m_strText : ZrString16());
 }
 
-void ZrGuiMainMenuAudioSettingsSubWindow::OnArrowEvent(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuAudioSettingsSubWindow::OnArrowEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuAudioSettingsSubWindow*>(object);
-    const bool device = widget == page->m_apDeviceArrows[0] || widget == page->m_apDeviceArrows[1];
-    const bool left = widget == page->m_apDeviceArrows[0] || widget == page->m_apChannelArrows[0];
-    const i32 count = i32(device ? page->m_kDevices.size() : page->m_kChannels.size());
+    const bool device = widget == m_apDeviceArrows[0] || widget == m_apDeviceArrows[1];
+    const bool left = widget == m_apDeviceArrows[0] || widget == m_apChannelArrows[0];
+    const i32 count = i32(device ? m_kDevices.size() : m_kChannels.size());
     if (count == 0)
         return;
-    i32& index = device ? page->m_iDevice : page->m_iChannel;
+    i32& index = device ? m_iDevice : m_iChannel;
     index = left ? (index + count - 1) % count : (index + 1) % count;
     if (device) {
-        page->BuildChannels(false);
-        page->WriteDeviceLabel();
+        BuildChannels(false);
+        WriteDeviceLabel();
     }
-    page->WriteChannelLabel();
+    WriteChannelLabel();
 }
 
-void ZrGuiMainMenuAudioSettingsSubWindow::OnRevertEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuAudioSettingsSubWindow::OnRevertEvent(ZrGuiWidget*, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuAudioSettingsSubWindow*>(object);
     for (u32 row = 0; row < ROW_COUNT; ++row) {
         f32 volume = 0.0f;
         if (ZrSettings::GetType(ROWS[row].m_pDefault) == ZrSettings::TYPE_FLOAT &&
             ZrSettings::GetFloat(ROWS[row].m_pDefault, ZrSettings::RIGHTS_MASK, &volume))
-            page->m_akRows[row].m_fVolume = volume;
+            m_akRows[row].m_fVolume = volume;
     }
-    if (!page->m_bInGame) {
+    if (!m_bInGame) {
         u32 channel = 0;
         if (ZrSettings::GetType("ZR_MAINMENU_AUDIO_DEFAULT_CHANNELS") != ZrSettings::TYPE_NONE &&
             ZrSettings::GetValue32("ZR_MAINMENU_AUDIO_DEFAULT_CHANNELS", ZrSettings::RIGHTS_MASK, &channel))
-            page->m_iChannel = i32(channel);
-        page->m_iDevice = 0;
-        page->WriteDeviceLabel();
-        page->WriteChannelLabel();
+            m_iChannel = i32(channel);
+        m_iDevice = 0;
+        WriteDeviceLabel();
+        WriteChannelLabel();
     }
-    page->PlaceSliders();
+    PlaceSliders();
     for (u32 row = 0; row < ROW_COUNT; ++row)
-        page->ApplyVolume(row);
+        ApplyVolume(row);
 }
 
 void ZrGuiMainMenuAudioSettingsSubWindow::OnOpened()

@@ -67,9 +67,9 @@ private:
         f32 m_fVolume = 0.0f;
     };
 
-    static void OnSliderEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnArrowEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnRevertEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnSliderEvent(ZrGuiWidget* widget, i32 value);
+    void OnArrowEvent(ZrGuiWidget* widget, i32 value);
+    void OnRevertEvent(ZrGuiWidget* widget, i32 value);
     void Load();
     void BuildDevices();
     void BuildChannels(bool selectCurrent);

@@ -66,10 +66,10 @@ bool ZrGuiMainMenuBackgroundSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGui
         SetContentClip(clip);
     for (u32 i = 0; i < COLUMN_COUNT; ++i) {
         m_apButtons[i] = found[i];
-        found[i]->EnableEventHandler(ZrGuiHandler{this, &OnColumnEvent}, true);
+        found[i]->EnableEventHandler(ZrBind<&ZrGuiMainMenuBackgroundSubWindow::OnColumnEvent>(this), true);
     }
     if (m_pWebsiteButton)
-        m_pWebsiteButton->EnableEventHandler(ZrGuiHandler{this, &OnWebsiteEvent}, true);
+        m_pWebsiteButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuBackgroundSubWindow::OnWebsiteEvent>(this), true);
     return true;
 }
 
@@ -77,11 +77,11 @@ void ZrGuiMainMenuBackgroundSubWindow::Shutdown()
 {
     for (ZrGuiButton*& button : m_apButtons) {
         if (button)
-            button->EnableEventHandler(ZrGuiHandler{this, &OnColumnEvent}, false);
+            button->EnableEventHandler(ZrBind<&ZrGuiMainMenuBackgroundSubWindow::OnColumnEvent>(this), false);
         button = nullptr;
     }
     if (m_pWebsiteButton)
-        m_pWebsiteButton->EnableEventHandler(ZrGuiHandler{this, &OnWebsiteEvent}, false);
+        m_pWebsiteButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuBackgroundSubWindow::OnWebsiteEvent>(this), false);
     m_pWebsiteButton = nullptr;
     m_pAnimationManager = nullptr;
     m_pClickedButton = nullptr;
@@ -159,34 +159,33 @@ void ZrGuiMainMenuBackgroundSubWindow::ResetButtons()
     m_pClickedButton = nullptr;
 }
 
-void ZrGuiMainMenuBackgroundSubWindow::OnColumnEvent(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuBackgroundSubWindow::OnColumnEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuBackgroundSubWindow*>(object);
-    if (value != 0 || page->m_bBusy)
+    if (value != 0 || m_bBusy)
         return;
     u32 index = COLUMN_COUNT;
     for (u32 i = 0; i < COLUMN_COUNT; ++i)
-        if (page->m_apButtons[i] == widget)
+        if (m_apButtons[i] == widget)
             index = i;
     if (index == COLUMN_COUNT)
         return;
-    for (ZrGuiButton* button : page->m_apButtons)
+    for (ZrGuiButton* button : m_apButtons)
         button->SetDisabled(true);
-    if (page->m_pAnimationManager)
-        page->m_pAnimationManager->SetFocussed(true);
-    page->m_bBusy = true;
-    ZrGuiButton* clicked = page->m_apButtons[index];
+    if (m_pAnimationManager)
+        m_pAnimationManager->SetFocussed(true);
+    m_bBusy = true;
+    ZrGuiButton* clicked = m_apButtons[index];
     clicked->SetFlashPropertyString8(COLUMN_PROPERTY_FRAME_LABEL, ZrConstString8("release"));
-    page->m_pClickedButton = clicked;
+    m_pClickedButton = clicked;
     i32 request = BUTTON_KINDS[index];
     if (index == COLUMN_NEW_GAME)
-        request = page->InGame()             ? REQUEST_BACK_TO_GAME
+        request = InGame()             ? REQUEST_BACK_TO_GAME
                   : g_bKitEditorOnNewGame    ? 14
                                              : REQUEST_START_NEW_GAME;
-    page->SetRequest(request);
+    SetRequest(request);
 }
 
-void ZrGuiMainMenuBackgroundSubWindow::OnWebsiteEvent(void*, ZrGuiWidget*, i32)
+void ZrGuiMainMenuBackgroundSubWindow::OnWebsiteEvent(ZrGuiWidget*, i32)
 {
     // The store's overlay shows it when the store client is active (its open hook).
     ZrUrl(ZrString8(g_kMainMenuWebsiteLink).CStr()).OpenExternally();

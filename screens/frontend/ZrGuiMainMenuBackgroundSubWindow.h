@@ -42,8 +42,8 @@ public:
     static const i32 BUTTON_KINDS[COLUMN_COUNT];
 
 private:
-    static void OnColumnEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnWebsiteEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnColumnEvent(ZrGuiWidget* widget, i32 value);
+    void OnWebsiteEvent(ZrGuiWidget* widget, i32 value);
     // The variant's buttons shown, the others hidden, and the first one's caption (new game or resume).
     void ApplyColumn();
     void ResetButtons();

@@ -16,7 +16,7 @@ ZrGuiButton* ZrGuiMainMenuButtonsSubWindow::AddButton(const char* name, u32 kind
     if (!button)
         return nullptr;
     if (m_kButtons.find(button) == m_kButtons.end())
-        button->EnableEventHandler(ZrGuiHandler{this, &OnButtonEvent}, true);
+        button->EnableEventHandler(ZrBind<&ZrGuiMainMenuButtonsSubWindow::OnButtonEvent>(this), true);
     m_kButtons[button] = kind;
     return button;
 }
@@ -27,12 +27,11 @@ i32 ZrGuiMainMenuButtonsSubWindow::GetButtonKind(const ZrGuiButton* button) cons
     return found == m_kButtons.end() ? REQUEST_NONE : i32(found->second);
 }
 
-void ZrGuiMainMenuButtonsSubWindow::OnButtonEvent(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuButtonsSubWindow::OnButtonEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuButtonsSubWindow*>(object);
-    // Clicks count only on the open page.
-    if (page->GetState() == STATE_OPEN)
-        page->OnButtonClicked(ZrRttiKindCast<ZrGuiButton>(widget), value);
+    // Clicks count only on the open this.
+    if (GetState() == STATE_OPEN)
+        OnButtonClicked(ZrRttiKindCast<ZrGuiButton>(widget), value);
 }
 
 void ZrGuiMainMenuButtonsSubWindow::OnButtonClicked(ZrGuiButton* button, i32)
@@ -45,7 +44,7 @@ void ZrGuiMainMenuButtonsSubWindow::OnButtonClicked(ZrGuiButton* button, i32)
 void ZrGuiMainMenuButtonsSubWindow::Shutdown()
 {
     for (const auto& entry : m_kButtons)
-        const_cast<ZrGuiButton*>(entry.first)->EnableEventHandler(ZrGuiHandler{this, &OnButtonEvent}, false);
+        const_cast<ZrGuiButton*>(entry.first)->EnableEventHandler(ZrBind<&ZrGuiMainMenuButtonsSubWindow::OnButtonEvent>(this), false);
     m_kButtons.clear();
     ZrGuiMainMenuKitEditorSubWindow::Shutdown();
 }

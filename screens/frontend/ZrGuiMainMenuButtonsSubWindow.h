@@ -25,7 +25,7 @@ public:
     i32 GetButtonKind(const ZrGuiButton* button) const;
 
 private:
-    static void OnButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnButtonEvent(ZrGuiWidget* widget, i32 value);
 
     std::unordered_map<const ZrGuiButton*, u32> m_kButtons;
 };

@@ -163,12 +163,12 @@ bool ZrGuiMainMenuCommandSettingsSubWindow::Initialize(ZrGuiWidget* mainWindow, 
         }
         r.m_fMinimum = *SPEEDS[row].m_pMinimum;
         r.m_fRange = *SPEEDS[row].m_pMaximum - *SPEEDS[row].m_pMinimum;
-        r.m_pSlider->AddValueHandler(ZrGuiHandler{this, &OnSliderEvent});
+        r.m_pSlider->AddValueHandler(ZrBind<&ZrGuiMainMenuCommandSettingsSubWindow::OnSliderEvent>(this));
     }
     m_pRevertButton = FindButton("commandsRevertBtn", clip, true);
     if (!m_pRevertButton)
         return false;
-    m_pRevertButton->EnableEventHandler(ZrGuiHandler{this, &OnRevertEvent}, true);
+    m_pRevertButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuCommandSettingsSubWindow::OnRevertEvent>(this), true);
     AttachSlots();
     for (u32 slot = 0; slot < KEY_SLOTS; ++slot) {
         const std::string name = "bindTextInput" + std::to_string(slot + 1);
@@ -178,7 +178,8 @@ bool ZrGuiMainMenuCommandSettingsSubWindow::Initialize(ZrGuiWidget* mainWindow, 
             return false;
         }
         m_akSlots[slot].m_pButton = button;
-        button->AddButtonHandler(COMMAND_EVENT_CLICK, ZrGuiHandler{this, &OnKeyButtonEvent},
+        button->AddButtonHandler(COMMAND_EVENT_CLICK,
+                                 ZrBind<&ZrGuiMainMenuCommandSettingsSubWindow::OnKeyButtonEvent>(this),
                                  ZrGuiButton::DEFAULT_CLICK_MASK);
     }
     ReconcileWithSettings();
@@ -239,15 +240,16 @@ void ZrGuiMainMenuCommandSettingsSubWindow::Shutdown()
     ZrGuiMainMenuAnimatedSubWindow::Shutdown();
     for (SpeedRow& r : m_akRows) {
         if (r.m_pSlider)
-            r.m_pSlider->RemoveValueHandler(ZrGuiHandler{this, &OnSliderEvent});
+            r.m_pSlider->RemoveValueHandler(ZrBind<&ZrGuiMainMenuCommandSettingsSubWindow::OnSliderEvent>(this));
         r = SpeedRow();
     }
     if (m_pRevertButton)
-        m_pRevertButton->EnableEventHandler(ZrGuiHandler{this, &OnRevertEvent}, false);
+        m_pRevertButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuCommandSettingsSubWindow::OnRevertEvent>(this), false);
     m_pRevertButton = nullptr;
     for (KeySlot& s : m_akSlots) {
         if (s.m_pButton)
-            s.m_pButton->RemoveButtonHandler(COMMAND_EVENT_CLICK, ZrGuiHandler{this, &OnKeyButtonEvent},
+            s.m_pButton->RemoveButtonHandler(COMMAND_EVENT_CLICK,
+                                             ZrBind<&ZrGuiMainMenuCommandSettingsSubWindow::OnKeyButtonEvent>(this),
                                              ZrGuiButton::DEFAULT_CLICK_MASK);
         s = KeySlot();
     }
@@ -291,11 +293,10 @@ void ZrGuiMainMenuCommandSettingsSubWindow::BeginOpen(u32 transition)
         RefreshKeyText(slot);
 }
 
-void ZrGuiMainMenuCommandSettingsSubWindow::OnSliderEvent(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuCommandSettingsSubWindow::OnSliderEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuCommandSettingsSubWindow*>(object);
     for (u32 row = 0; row < SPEED_ROWS; ++row) {
-        SpeedRow& r = page->m_akRows[row];
+        SpeedRow& r = m_akRows[row];
         if (r.m_pSlider != widget)
             continue;
         const f32 toShown = SPEEDS[row].m_bDegrees ? RADIANS_TO_DEGREES : 1.0f;
@@ -306,7 +307,7 @@ void ZrGuiMainMenuCommandSettingsSubWindow::OnSliderEvent(void* object, ZrGuiWid
         }
         const f32 shown = f32(r.m_pSlider->GetValue()) / 100.0f * r.m_fRange + r.m_fMinimum;
         r.m_fValue = SPEEDS[row].m_bDegrees ? shown * DEGREES_TO_RADIANS : shown;
-        page->ShowSpeed(row, shown);
+        ShowSpeed(row, shown);
     }
 }
 
@@ -324,24 +325,23 @@ bool ZrGuiMainMenuCommandSettingsSubWindow::IsKeyDown(u32 key) const
     return key != 0 && keyboard && keyboard->IsKeyDown(key);
 }
 
-void ZrGuiMainMenuCommandSettingsSubWindow::OnKeyButtonEvent(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuCommandSettingsSubWindow::OnKeyButtonEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuCommandSettingsSubWindow*>(object);
     u32 slot = KEY_SLOTS;
     for (u32 i = 0; i < KEY_SLOTS; ++i)
-        if (page->m_akSlots[i].m_pButton == widget)
+        if (m_akSlots[i].m_pButton == widget)
             slot = i;
     if (slot == KEY_SLOTS)
         return;
-    page->m_akSlots[slot].m_pButton->SetPropertyString(COMMAND_PROPERTY_TEXT,
+    m_akSlots[slot].m_pButton->SetPropertyString(COMMAND_PROPERTY_TEXT,
                                                         ZrMainMenuText("ZR_GUI_MAIN_MENU_COMMANDS_WAIT_BUTTON"));
-    page->m_iCapturing = i32(slot);
-    for (ZrGuiWidget* w : {page->GetContentClip(), static_cast<ZrGuiWidget*>(page->GetFooterButton(BUTTON_HOME)),
-                           static_cast<ZrGuiWidget*>(page->GetFooterButton(BUTTON_CONFIRM))})
+    m_iCapturing = i32(slot);
+    for (ZrGuiWidget* w : {GetContentClip(), static_cast<ZrGuiWidget*>(GetFooterButton(BUTTON_HOME)),
+                           static_cast<ZrGuiWidget*>(GetFooterButton(BUTTON_CONFIRM))})
         if (w)
             w->SetDisabled(true);
     for (u32 key = 0; key < KEY_IDS; ++key)
-        page->m_abHeld[key] = page->IsKeyDown(key);
+        m_abHeld[key] = IsKeyDown(key);
 }
 
 void ZrGuiMainMenuCommandSettingsSubWindow::EndCapture()
@@ -415,28 +415,27 @@ void ZrGuiMainMenuCommandSettingsSubWindow::OnBack(ZrGuiButton*, i32)
     SetRequest(5);
 }
 
-void ZrGuiMainMenuCommandSettingsSubWindow::OnRevertEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuCommandSettingsSubWindow::OnRevertEvent(ZrGuiWidget*, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuCommandSettingsSubWindow*>(object);
     for (u32 slot = 0; slot < 10; ++slot) {
         i32 key = 0;
         const std::string name = "ZR_MAINMENU_COMMAND_DEFAULT_CAMERA_KEY_" + std::to_string(slot);
         if (ReadInt(name.c_str(), key) && ValidKeyId(key))
-            page->m_akSlots[slot].m_uKey = u32(key);
-        page->RefreshKeyText(slot);
+            m_akSlots[slot].m_uKey = u32(key);
+        RefreshKeyText(slot);
     }
-    page->m_akSlots[LEGEND_SLOT].m_uKey = LEGEND_DEFAULT_KEY;
+    m_akSlots[LEGEND_SLOT].m_uKey = LEGEND_DEFAULT_KEY;
     ZrSettings::SetInt("ZR_LEGEND_SHORTCUT_KEY", ZrSettings::RIGHTS_INSTALL, LEGEND_DEFAULT_KEY);
-    page->RefreshKeyText(LEGEND_SLOT);
+    RefreshKeyText(LEGEND_SLOT);
     for (u32 row = 0; row < SPEED_ROWS; ++row) {
         f32 value = 0.0f;
         if (ZrSettings::GetType(SPEEDS[row].m_pDefault) != ZrSettings::TYPE_FLOAT ||
             !ZrSettings::GetFloat(SPEEDS[row].m_pDefault, ZrSettings::RIGHTS_MASK, &value))
             continue;
-        SpeedRow& r = page->m_akRows[row];
+        SpeedRow& r = m_akRows[row];
         r.m_fValue = value;
         const f32 shown = SPEEDS[row].m_bDegrees ? value * RADIANS_TO_DEGREES : value;
-        page->ShowSpeed(row, shown);
+        ShowSpeed(row, shown);
         if (r.m_pSlider && r.m_fRange != 0.0f)
             r.m_pSlider->SetValue(i32((shown - r.m_fMinimum) * 100.0f / r.m_fRange));
     }

@@ -55,9 +55,9 @@ private:
         ZrGuiRadioButton* m_pButton = nullptr;
     };
 
-    static void OnSliderEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnRevertEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnKeyButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnSliderEvent(ZrGuiWidget* widget, i32 value);
+    void OnRevertEvent(ZrGuiWidget* widget, i32 value);
+    void OnKeyButtonEvent(ZrGuiWidget* widget, i32 value);
     void AttachSlots();
     void ReconcileWithSettings();
     void RefreshKeyText(u32 slot);

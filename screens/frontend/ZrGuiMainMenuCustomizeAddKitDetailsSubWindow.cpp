@@ -81,10 +81,10 @@ bool Layers::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
             return false;
     }
     for (ZrGuiButton* button : m_apButtons)
-        button->EnableEventHandler(ZrGuiHandler{this, &OnButtonEvent}, true);
+        button->EnableEventHandler(ZrBind<&Layers::OnButtonEvent>(this), true);
     for (ZrGuiRadioKitIconButton* row : m_apRows) {
-        row->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnRowEvent});
-        row->AddButtonHandler(ROW_ACTIVATED, ZrGuiHandler{this, &OnRowActivated});
+        row->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrBind<&Layers::OnRowEvent>(this));
+        row->AddButtonHandler(ROW_ACTIVATED, ZrBind<&Layers::OnRowActivated>(this));
         row->SetFlashPropertyBool(ROW_ACTIVATION_LISTENER, true);
     }
     // The random button has no effect on this page: it is not shown.
@@ -96,13 +96,13 @@ void Layers::Shutdown()
 {
     for (ZrGuiButton*& button : m_apButtons) {
         if (button)
-            button->EnableEventHandler(ZrGuiHandler{this, &OnButtonEvent}, false);
+            button->EnableEventHandler(ZrBind<&Layers::OnButtonEvent>(this), false);
         button = nullptr;
     }
     for (ZrGuiRadioKitIconButton*& row : m_apRows) {
         if (row) {
-            row->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnRowEvent});
-            row->RemoveButtonHandler(ROW_ACTIVATED, ZrGuiHandler{this, &OnRowActivated});
+            row->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrBind<&Layers::OnRowEvent>(this));
+            row->RemoveButtonHandler(ROW_ACTIVATED, ZrBind<&Layers::OnRowActivated>(this));
         }
         row = nullptr;
     }
@@ -426,30 +426,27 @@ void Layers::OnRowChecked(u32 row, bool activated)
         Press(EDIT_DETAIL);
 }
 
-void Layers::OnButtonEvent(void* object, ZrGuiWidget* widget, i32)
+void Layers::OnButtonEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<Layers*>(object);
     for (u32 b = 0; b < BUTTON_COUNT; ++b)
-        if (widget && widget == page->m_apButtons[b])
-            page->Press(b);
+        if (widget && widget == m_apButtons[b])
+            Press(b);
 }
 
-void Layers::OnRowEvent(void* object, ZrGuiWidget* widget, i32 value)
+void Layers::OnRowEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<Layers*>(object);
-    if (page->m_bUpdating || value == 0)
+    if (m_bUpdating || value == 0)
         return;
     for (u32 r = 0; r < ROWS; ++r)
-        if (widget && widget == page->m_apRows[r])
-            page->OnRowChecked(r, false);
+        if (widget && widget == m_apRows[r])
+            OnRowChecked(r, false);
 }
 
-void Layers::OnRowActivated(void* object, ZrGuiWidget* widget, i32)
+void Layers::OnRowActivated(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<Layers*>(object);
     for (u32 r = 0; r < ROWS; ++r)
-        if (widget && widget == page->m_apRows[r])
-            page->OnRowChecked(r, true);
+        if (widget && widget == m_apRows[r])
+            OnRowChecked(r, true);
 }
 
 void Layers::BeginOpen(u32 transition)

@@ -67,9 +67,9 @@ public:
     bool UsesDarkTemplate(const ZrColorAlpha& color) const { return color.m_fR + color.m_fG + color.m_fB > 1.5f; }
 
 private:
-    static void OnButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnRowEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnRowActivated(void* object, ZrGuiWidget* widget, i32 value);
+    void OnButtonEvent(ZrGuiWidget* widget, i32 value);
+    void OnRowEvent(ZrGuiWidget* widget, i32 value);
+    void OnRowActivated(ZrGuiWidget* widget, i32 value);
     static void OnKitChanged(void* object, void* parameters, void* index);
     static void OnCompanionKitsMadeChanged(void* object, void* parameters, void* unused);
     void ApplyStoredKit(u32 kit);

@@ -167,14 +167,14 @@ bool LogoLayers::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
         if (!(m_apShapes[n - 1] = FindPageWidget<ZrGuiRadioLogoButton>(("shape" + std::to_string(n)).c_str(), clip)))
             return false;
     for (ZrGuiButton* button : m_apButtons)
-        button->EnableEventHandler(ZrGuiHandler{this, &OnButtonEvent}, true);
+        button->EnableEventHandler(ZrBind<&LogoLayers::OnButtonEvent>(this), true);
     for (ZrGuiRadioLogoButton* row : m_apRows) {
-        row->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnRowEvent});
-        row->AddButtonHandler(LOGO_ROW_ACTIVATED, ZrGuiHandler{this, &OnRowActivated});
+        row->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrBind<&LogoLayers::OnRowEvent>(this));
+        row->AddButtonHandler(LOGO_ROW_ACTIVATED, ZrBind<&LogoLayers::OnRowActivated>(this));
         row->SetFlashPropertyBool(LOGO_ROW_ACTIVATION_LISTENER, true);
     }
     for (ZrGuiRadioLogoButton* shape : m_apShapes)
-        shape->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnShapeEvent});
+        shape->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrBind<&LogoLayers::OnShapeEvent>(this));
     return true;
 }
 
@@ -182,19 +182,19 @@ void LogoLayers::Shutdown()
 {
     for (ZrGuiButton*& button : m_apButtons) {
         if (button)
-            button->EnableEventHandler(ZrGuiHandler{this, &OnButtonEvent}, false);
+            button->EnableEventHandler(ZrBind<&LogoLayers::OnButtonEvent>(this), false);
         button = nullptr;
     }
     for (ZrGuiRadioLogoButton*& row : m_apRows) {
         if (row) {
-            row->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnRowEvent});
-            row->RemoveButtonHandler(LOGO_ROW_ACTIVATED, ZrGuiHandler{this, &OnRowActivated});
+            row->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrBind<&LogoLayers::OnRowEvent>(this));
+            row->RemoveButtonHandler(LOGO_ROW_ACTIVATED, ZrBind<&LogoLayers::OnRowActivated>(this));
         }
         row = nullptr;
     }
     for (ZrGuiRadioLogoButton*& shape : m_apShapes) {
         if (shape)
-            shape->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnShapeEvent});
+            shape->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrBind<&LogoLayers::OnShapeEvent>(this));
         shape = nullptr;
     }
     for (ZrGuiLabel*& label : m_apNumberLabels)
@@ -493,40 +493,36 @@ void LogoLayers::OnShapeChecked(u32 shape)
     Preview();
 }
 
-void LogoLayers::OnButtonEvent(void* object, ZrGuiWidget* widget, i32)
+void LogoLayers::OnButtonEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<LogoLayers*>(object);
     for (u32 b = 0; b < BUTTON_COUNT; ++b)
-        if (widget && widget == page->m_apButtons[b])
-            page->Press(b);
+        if (widget && widget == m_apButtons[b])
+            Press(b);
 }
 
-void LogoLayers::OnRowEvent(void* object, ZrGuiWidget* widget, i32 value)
+void LogoLayers::OnRowEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<LogoLayers*>(object);
-    if (page->m_bUpdating || value == 0)
+    if (m_bUpdating || value == 0)
         return;
     for (u32 r = 0; r < ROWS; ++r)
-        if (widget && widget == page->m_apRows[r])
-            page->OnRowChecked(r, false);
+        if (widget && widget == m_apRows[r])
+            OnRowChecked(r, false);
 }
 
-void LogoLayers::OnRowActivated(void* object, ZrGuiWidget* widget, i32)
+void LogoLayers::OnRowActivated(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<LogoLayers*>(object);
     for (u32 r = 0; r < ROWS; ++r)
-        if (widget && widget == page->m_apRows[r])
-            page->OnRowChecked(r, true);
+        if (widget && widget == m_apRows[r])
+            OnRowChecked(r, true);
 }
 
-void LogoLayers::OnShapeEvent(void* object, ZrGuiWidget* widget, i32 value)
+void LogoLayers::OnShapeEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<LogoLayers*>(object);
-    if (page->m_bUpdating || value == 0)
+    if (m_bUpdating || value == 0)
         return;
     for (u32 c = 0; c < SHAPES; ++c)
-        if (widget && widget == page->m_apShapes[c])
-            page->OnShapeChecked(c);
+        if (widget && widget == m_apShapes[c])
+            OnShapeChecked(c);
 }
 
 void LogoLayers::BeginOpen(u32 transition)

@@ -66,10 +66,10 @@ public:
     ZrGuiRadioLogoButton* GetShape(u32 shape) const { return shape < SHAPES ? m_apShapes[shape] : nullptr; }
 
 private:
-    static void OnButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnRowEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnRowActivated(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnShapeEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnButtonEvent(ZrGuiWidget* widget, i32 value);
+    void OnRowEvent(ZrGuiWidget* widget, i32 value);
+    void OnRowActivated(ZrGuiWidget* widget, i32 value);
+    void OnShapeEvent(ZrGuiWidget* widget, i32 value);
     static void OnLogoChanged(void* object, void* parameters, void* unused);
     static void OnCustomiseTeamChanged(void* object, void* parameters, void* unused);
     void ResetFromTeamLogo();

@@ -71,14 +71,14 @@ bool ZrGuiMainMenuCustomizeColorSubWindow::Initialize(ZrGuiWidget* mainWindow, Z
     m_pPicker = FindPageWidget<ZrGuiColorPicker>("colorsPicker", clip);
     if (!m_pPicker)
         return false;
-    m_pPicker->AddColorHandler(ZrGuiHandler{this, &OnPickerEvent});
+    m_pPicker->AddColorHandler(ZrBind<&ZrGuiMainMenuCustomizeColorSubWindow::OnPickerEvent>(this));
     return true;
 }
 
 void ZrGuiMainMenuCustomizeColorSubWindow::Shutdown()
 {
     if (m_pPicker)
-        m_pPicker->RemoveColorHandler(ZrGuiHandler{this, &OnPickerEvent});
+        m_pPicker->RemoveColorHandler(ZrBind<&ZrGuiMainMenuCustomizeColorSubWindow::OnPickerEvent>(this));
     m_pPicker = nullptr;
     m_kPalette.clear();
     m_uColorIndex = 0;
@@ -86,10 +86,10 @@ void ZrGuiMainMenuCustomizeColorSubWindow::Shutdown()
     ZrGuiMainMenuKitEditorSubWindow::Shutdown();
 }
 
-void ZrGuiMainMenuCustomizeColorSubWindow::OnPickerEvent(void* object, ZrGuiWidget*, i32 value)
+void ZrGuiMainMenuCustomizeColorSubWindow::OnPickerEvent(ZrGuiWidget*, i32 value)
 {
     if (value >= 0)
-        static_cast<ZrGuiMainMenuCustomizeColorSubWindow*>(object)->OnColorChosen(static_cast<u32>(value));
+        OnColorChosen(static_cast<u32>(value));
 }
 
 void ZrGuiMainMenuCustomizeColorSubWindow::OnColorChosen(u32 index)

@@ -55,7 +55,7 @@ public:
     ZrGuiColorPicker* GetPicker() const { return m_pPicker; }
 
 private:
-    static void OnPickerEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnPickerEvent(ZrGuiWidget* widget, i32 value);
     bool IsLogo() const;
     void SetUpPalette();
     void Preview();

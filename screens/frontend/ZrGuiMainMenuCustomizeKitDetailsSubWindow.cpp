@@ -110,25 +110,29 @@ bool ZrGuiMainMenuCustomizeKitDetailsSubWindow::Initialize(ZrGuiWidget* mainWind
         if (!m_apSlots[n - 1])
             return false;
     }
-    m_pPicker->AddColorHandler(ZrGuiHandler{this, &OnPickerEvent});
-    m_pPreviousButton->EnableEventHandler(ZrGuiHandler{this, &OnPreviousEvent}, true);
-    m_pNextButton->EnableEventHandler(ZrGuiHandler{this, &OnNextEvent}, true);
+    m_pPicker->AddColorHandler(ZrBind<&ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnPickerEvent>(this));
+    m_pPreviousButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnPreviousEvent>(this),
+                                          true);
+    m_pNextButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnNextEvent>(this), true);
     for (ZrGuiRadioKitIconButton* slot : m_apSlots)
-        slot->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnSlotEvent});
+        slot->AddButtonHandler(ZrGuiButton::EVENT_SELECTED,
+                               ZrBind<&ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnSlotEvent>(this));
     return true;
 }
 
 void ZrGuiMainMenuCustomizeKitDetailsSubWindow::Shutdown()
 {
     if (m_pPicker)
-        m_pPicker->RemoveColorHandler(ZrGuiHandler{this, &OnPickerEvent});
+        m_pPicker->RemoveColorHandler(ZrBind<&ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnPickerEvent>(this));
     if (m_pPreviousButton)
-        m_pPreviousButton->EnableEventHandler(ZrGuiHandler{this, &OnPreviousEvent}, false);
+        m_pPreviousButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnPreviousEvent>(this),
+                                              false);
     if (m_pNextButton)
-        m_pNextButton->EnableEventHandler(ZrGuiHandler{this, &OnNextEvent}, false);
+        m_pNextButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnNextEvent>(this), false);
     for (ZrGuiRadioKitIconButton*& slot : m_apSlots) {
         if (slot)
-            slot->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnSlotEvent});
+            slot->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED,
+                                      ZrBind<&ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnSlotEvent>(this));
         slot = nullptr;
     }
     m_pPicker = nullptr;
@@ -347,28 +351,27 @@ void ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnNextPage()
     DrawPageLabel();
 }
 
-void ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnSlotEvent(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnSlotEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuCustomizeKitDetailsSubWindow*>(object);
-    if (page->m_bUpdating || value == 0)
+    if (m_bUpdating || value == 0)
         return;
     for (u32 i = 0; i < SLOTS; ++i)
-        if (widget && widget == page->m_apSlots[i])
-            page->OnSlotChecked(i);
+        if (widget && widget == m_apSlots[i])
+            OnSlotChecked(i);
 }
 
-void ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnPickerEvent(void* object, ZrGuiWidget*, i32 value)
+void ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnPickerEvent(ZrGuiWidget*, i32 value)
 {
     if (value >= 0)
-        static_cast<ZrGuiMainMenuCustomizeKitDetailsSubWindow*>(object)->OnColorChosen(static_cast<u32>(value));
+        OnColorChosen(static_cast<u32>(value));
 }
 
-void ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnPreviousEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnPreviousEvent(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiMainMenuCustomizeKitDetailsSubWindow*>(object)->OnPreviousPage();
+    OnPreviousPage();
 }
 
-void ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnNextEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuCustomizeKitDetailsSubWindow::OnNextEvent(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiMainMenuCustomizeKitDetailsSubWindow*>(object)->OnNextPage();
+    OnNextPage();
 }

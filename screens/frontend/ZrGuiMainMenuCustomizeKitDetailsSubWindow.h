@@ -74,10 +74,10 @@ public:
     const std::vector<ZrColorAlpha>& GetPalette() const { return m_kPalette; }
 
 private:
-    static void OnSlotEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnPickerEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnPreviousEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnNextEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnSlotEvent(ZrGuiWidget* widget, i32 value);
+    void OnPickerEvent(ZrGuiWidget* widget, i32 value);
+    void OnPreviousEvent(ZrGuiWidget* widget, i32 value);
+    void OnNextEvent(ZrGuiWidget* widget, i32 value);
     void SetUpPortion();
     void Refresh();
     void DrawThumbnails();

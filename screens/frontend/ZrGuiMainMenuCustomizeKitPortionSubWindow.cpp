@@ -278,9 +278,9 @@ bool Page::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
     m_pDefaultButton = m_pRandomButton ? FindButton("kitChoiceDefaultBtn", clip, true) : nullptr;
     if (!m_pDefaultButton)
         return false;
-    m_pBackButton->EnableEventHandler(ZrGuiHandler{this, &OnBackButtonEvent}, true);
-    m_pRandomButton->EnableEventHandler(ZrGuiHandler{this, &OnRandomEvent}, true);
-    m_pDefaultButton->EnableEventHandler(ZrGuiHandler{this, &OnDefaultEvent}, true);
+    m_pBackButton->EnableEventHandler(ZrBind<&Page::OnBackButtonEvent>(this), true);
+    m_pRandomButton->EnableEventHandler(ZrBind<&Page::OnRandomEvent>(this), true);
+    m_pDefaultButton->EnableEventHandler(ZrBind<&Page::OnDefaultEvent>(this), true);
     return true;
 }
 
@@ -288,11 +288,11 @@ void Page::Shutdown()
 {
     ZrGuiMainMenuButtonsSubWindow::Shutdown();
     if (m_pBackButton)
-        m_pBackButton->EnableEventHandler(ZrGuiHandler{this, &OnBackButtonEvent}, false);
+        m_pBackButton->EnableEventHandler(ZrBind<&Page::OnBackButtonEvent>(this), false);
     if (m_pRandomButton)
-        m_pRandomButton->EnableEventHandler(ZrGuiHandler{this, &OnRandomEvent}, false);
+        m_pRandomButton->EnableEventHandler(ZrBind<&Page::OnRandomEvent>(this), false);
     if (m_pDefaultButton)
-        m_pDefaultButton->EnableEventHandler(ZrGuiHandler{this, &OnDefaultEvent}, false);
+        m_pDefaultButton->EnableEventHandler(ZrBind<&Page::OnDefaultEvent>(this), false);
     m_pBackButton = m_pRandomButton = m_pDefaultButton = nullptr;
     for (ZrGuiButton*& button : m_apEditButtons)
         button = nullptr;
@@ -393,19 +393,18 @@ void Page::OnBack(ZrGuiButton*, i32)
     SetRequest(ZrGuiMainMenuCustomizeTeamMainSubWindow::KIND);
 }
 
-void Page::OnBackButtonEvent(void* object, ZrGuiWidget*, i32)
+void Page::OnBackButtonEvent(ZrGuiWidget*, i32)
 {
-    Page* page = static_cast<Page*>(object);
-    if (page->GetState() == STATE_OPEN)
-        page->OnBack(nullptr, 0);
+    if (GetState() == STATE_OPEN)
+        OnBack(nullptr, 0);
 }
 
-void Page::OnRandomEvent(void* object, ZrGuiWidget*, i32)
+void Page::OnRandomEvent(ZrGuiWidget*, i32)
 {
-    static_cast<Page*>(object)->OnRandom();
+    OnRandom();
 }
 
-void Page::OnDefaultEvent(void* object, ZrGuiWidget*, i32)
+void Page::OnDefaultEvent(ZrGuiWidget*, i32)
 {
-    static_cast<Page*>(object)->OnDefault();
+    OnDefault();
 }

@@ -46,9 +46,9 @@ public:
     static std::vector<std::vector<ZrColorAlpha>> ReadOutfieldPalettes();
 
 private:
-    static void OnBackButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnRandomEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnDefaultEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnBackButtonEvent(ZrGuiWidget* widget, i32 value);
+    void OnRandomEvent(ZrGuiWidget* widget, i32 value);
+    void OnDefaultEvent(ZrGuiWidget* widget, i32 value);
     void DressAllPortions();
 
     ZrGuiButton* m_apEditButtons[3] = {};

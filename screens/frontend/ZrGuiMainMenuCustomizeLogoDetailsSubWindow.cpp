@@ -51,32 +51,32 @@ bool Details::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
     for (u32 n = GROUPS; n >= 1; --n)
         if (!(m_apGroupButtons[n - 1] = FindPageWidget<ZrGuiRadioButton>(("groupBtn" + std::to_string(n)).c_str(), clip)))
             return false;
-    m_pPicker->AddColorHandler(ZrGuiHandler{this, &OnPickerEvent});
-    m_pPreviousButton->EnableEventHandler(ZrGuiHandler{this, &OnPreviousEvent}, true);
-    m_pNextButton->EnableEventHandler(ZrGuiHandler{this, &OnNextEvent}, true);
+    m_pPicker->AddColorHandler(ZrBind<&Details::OnPickerEvent>(this));
+    m_pPreviousButton->EnableEventHandler(ZrBind<&Details::OnPreviousEvent>(this), true);
+    m_pNextButton->EnableEventHandler(ZrBind<&Details::OnNextEvent>(this), true);
     for (ZrGuiRadioLogoButton* slot : m_apSlots)
-        slot->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnSlotEvent});
+        slot->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrBind<&Details::OnSlotEvent>(this));
     for (ZrGuiRadioButton* group : m_apGroupButtons)
-        group->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnGroupEvent});
+        group->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrBind<&Details::OnGroupEvent>(this));
     return true;
 }
 
 void Details::Shutdown()
 {
     if (m_pPicker)
-        m_pPicker->RemoveColorHandler(ZrGuiHandler{this, &OnPickerEvent});
+        m_pPicker->RemoveColorHandler(ZrBind<&Details::OnPickerEvent>(this));
     if (m_pPreviousButton)
-        m_pPreviousButton->EnableEventHandler(ZrGuiHandler{this, &OnPreviousEvent}, false);
+        m_pPreviousButton->EnableEventHandler(ZrBind<&Details::OnPreviousEvent>(this), false);
     if (m_pNextButton)
-        m_pNextButton->EnableEventHandler(ZrGuiHandler{this, &OnNextEvent}, false);
+        m_pNextButton->EnableEventHandler(ZrBind<&Details::OnNextEvent>(this), false);
     for (ZrGuiRadioLogoButton*& slot : m_apSlots) {
         if (slot)
-            slot->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnSlotEvent});
+            slot->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrBind<&Details::OnSlotEvent>(this));
         slot = nullptr;
     }
     for (ZrGuiRadioButton*& group : m_apGroupButtons) {
         if (group)
-            group->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnGroupEvent});
+            group->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrBind<&Details::OnGroupEvent>(this));
         group = nullptr;
     }
     m_pPicker = nullptr;
@@ -313,38 +313,36 @@ void Details::OnNextPage()
     DrawPageLabel();
 }
 
-void Details::OnSlotEvent(void* object, ZrGuiWidget* widget, i32 value)
+void Details::OnSlotEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<Details*>(object);
-    if (page->m_bUpdatingSymbols || value == 0)
+    if (m_bUpdatingSymbols || value == 0)
         return;
     for (u32 i = 0; i < SLOTS; ++i)
-        if (widget && widget == page->m_apSlots[i])
-            page->OnSlotChecked(i);
+        if (widget && widget == m_apSlots[i])
+            OnSlotChecked(i);
 }
 
-void Details::OnGroupEvent(void* object, ZrGuiWidget* widget, i32 value)
+void Details::OnGroupEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<Details*>(object);
-    if (page->m_bUpdatingGroups || value == 0)
+    if (m_bUpdatingGroups || value == 0)
         return;
     for (u32 g = 0; g < GROUPS; ++g)
-        if (widget && widget == page->m_apGroupButtons[g])
-            page->OnGroupChecked(g);
+        if (widget && widget == m_apGroupButtons[g])
+            OnGroupChecked(g);
 }
 
-void Details::OnPickerEvent(void* object, ZrGuiWidget*, i32 value)
+void Details::OnPickerEvent(ZrGuiWidget*, i32 value)
 {
     if (value >= 0)
-        static_cast<Details*>(object)->OnColorChosen(static_cast<u32>(value));
+        OnColorChosen(static_cast<u32>(value));
 }
 
-void Details::OnPreviousEvent(void* object, ZrGuiWidget*, i32)
+void Details::OnPreviousEvent(ZrGuiWidget*, i32)
 {
-    static_cast<Details*>(object)->OnPreviousPage();
+    OnPreviousPage();
 }
 
-void Details::OnNextEvent(void* object, ZrGuiWidget*, i32)
+void Details::OnNextEvent(ZrGuiWidget*, i32)
 {
-    static_cast<Details*>(object)->OnNextPage();
+    OnNextPage();
 }

@@ -57,11 +57,11 @@ public:
     const LogoCode& GetThumbnailCode() const { return m_kThumbnailCode; }
 
 private:
-    static void OnSlotEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnGroupEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnPickerEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnPreviousEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnNextEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnSlotEvent(ZrGuiWidget* widget, i32 value);
+    void OnGroupEvent(ZrGuiWidget* widget, i32 value);
+    void OnPickerEvent(ZrGuiWidget* widget, i32 value);
+    void OnPreviousEvent(ZrGuiWidget* widget, i32 value);
+    void OnNextEvent(ZrGuiWidget* widget, i32 value);
     void Refresh();
     void DrawGroupStates();
     void DrawThumbnails();

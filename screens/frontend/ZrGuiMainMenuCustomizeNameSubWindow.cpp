@@ -57,8 +57,10 @@ bool ZrGuiMainMenuCustomizeNameSubWindow::InitNameEntry(ZrGuiWidget* childWindow
         return false;
     }
     m_pInput = input;
-    input->AddEventListHandler(ZrGuiWidget::EVENT_FOCUS_GAINED, ZrGuiHandler{this, &OnFocusGainedEvent});
-    input->AddEventListHandler(ZrGuiWidget::EVENT_FOCUS_LOST, ZrGuiHandler{this, &OnFocusLostEvent});
+    input->AddEventListHandler(ZrGuiWidget::EVENT_FOCUS_GAINED,
+                               ZrBind<&ZrGuiMainMenuCustomizeNameSubWindow::OnFocusGainedEvent>(this));
+    input->AddEventListHandler(ZrGuiWidget::EVENT_FOCUS_LOST,
+                               ZrBind<&ZrGuiMainMenuCustomizeNameSubWindow::OnFocusLostEvent>(this));
     if (ZrInputStringManager* manager = ZrInputStringManager::Instance()) {
         manager->OnTextChanged().Add(ZrDelegate(this, &OnTextChangedEvent));
         manager->OnTextCommitted().Add(ZrDelegate(this, &OnSubmitEvent));
@@ -70,8 +72,10 @@ bool ZrGuiMainMenuCustomizeNameSubWindow::InitNameEntry(ZrGuiWidget* childWindow
 void ZrGuiMainMenuCustomizeNameSubWindow::Shutdown()
 {
     if (m_pInput) {
-        m_pInput->RemoveEventListHandler(ZrGuiWidget::EVENT_FOCUS_GAINED, ZrGuiHandler{this, &OnFocusGainedEvent});
-        m_pInput->RemoveEventListHandler(ZrGuiWidget::EVENT_FOCUS_LOST, ZrGuiHandler{this, &OnFocusLostEvent});
+        m_pInput->RemoveEventListHandler(ZrGuiWidget::EVENT_FOCUS_GAINED,
+                                         ZrBind<&ZrGuiMainMenuCustomizeNameSubWindow::OnFocusGainedEvent>(this));
+        m_pInput->RemoveEventListHandler(ZrGuiWidget::EVENT_FOCUS_LOST,
+                                         ZrBind<&ZrGuiMainMenuCustomizeNameSubWindow::OnFocusLostEvent>(this));
     }
     if (m_bManagerSubscribed)
         if (ZrInputStringManager* manager = ZrInputStringManager::Instance()) {
@@ -220,14 +224,14 @@ void ZrGuiMainMenuCustomizeNameSubWindow::OnInputSubmitted(const ZrString16& tex
     OnInputFocusLost();
 }
 
-void ZrGuiMainMenuCustomizeNameSubWindow::OnFocusGainedEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuCustomizeNameSubWindow::OnFocusGainedEvent(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiMainMenuCustomizeNameSubWindow*>(object)->OnInputFocusGained();
+    OnInputFocusGained();
 }
 
-void ZrGuiMainMenuCustomizeNameSubWindow::OnFocusLostEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuCustomizeNameSubWindow::OnFocusLostEvent(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiMainMenuCustomizeNameSubWindow*>(object)->OnInputFocusLost();
+    OnInputFocusLost();
 }
 
 void ZrGuiMainMenuCustomizeNameSubWindow::OnTextChangedEvent(void* object, void*, void*)

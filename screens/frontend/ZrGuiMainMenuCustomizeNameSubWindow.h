@@ -51,8 +51,8 @@ protected:
     void SetName(const ZrStringBase16& name) { m_strName = ZrString16(name); }
 
 private:
-    static void OnFocusGainedEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnFocusLostEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnFocusGainedEvent(ZrGuiWidget* widget, i32 value);
+    void OnFocusLostEvent(ZrGuiWidget* widget, i32 value);
     static void OnTextChangedEvent(void* object, void* text, void* unused);
     static void OnSubmitEvent(void* object, void* text, void* unused);
 

@@ -130,7 +130,7 @@ bool Players::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
             !row.m_pNationalityRight || !row.m_pFootLeft || !row.m_pFoot || !row.m_pFootRight)
             return false;
     }
-    const ZrGuiHandler click{this, &OnButtonEvent};
+    const ZrGuiHandler click = ZrBind<&Players::OnButtonEvent>(this);
     m_pLeftButton->EnableEventHandler(click, true);
     m_pRightButton->EnableEventHandler(click, true);
     for (ZrGuiButton* button : m_apColumnButtons)
@@ -139,8 +139,8 @@ bool Players::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
         for (ZrGuiButton* arrow : {row.m_pNationalityLeft, row.m_pNationalityRight, row.m_pFootLeft, row.m_pFootRight})
             arrow->EnableEventHandler(click, true);
         for (ZrGuiTextInput* input : row.m_apInputs) {
-            input->AddEventListHandler(ZrGuiWidget::EVENT_FOCUS_GAINED, ZrGuiHandler{this, &OnFocusGainedEvent});
-            input->AddEventListHandler(ZrGuiWidget::EVENT_FOCUS_LOST, ZrGuiHandler{this, &OnFocusLostEvent});
+            input->AddEventListHandler(ZrGuiWidget::EVENT_FOCUS_GAINED, ZrBind<&Players::OnFocusGainedEvent>(this));
+            input->AddEventListHandler(ZrGuiWidget::EVENT_FOCUS_LOST, ZrBind<&Players::OnFocusLostEvent>(this));
         }
     }
     if (ZrInputStringManager* manager = ZrInputStringManager::Instance()) {
@@ -152,7 +152,7 @@ bool Players::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
 
 void Players::Shutdown()
 {
-    const ZrGuiHandler click{this, &OnButtonEvent};
+    const ZrGuiHandler click = ZrBind<&Players::OnButtonEvent>(this);
     for (ZrGuiButton* button : {m_pLeftButton, m_pRightButton})
         if (button)
             button->EnableEventHandler(click, false);
@@ -167,8 +167,9 @@ void Players::Shutdown()
                 arrow->EnableEventHandler(click, false);
         for (ZrGuiTextInput* input : row.m_apInputs)
             if (input) {
-                input->RemoveEventListHandler(ZrGuiWidget::EVENT_FOCUS_GAINED, ZrGuiHandler{this, &OnFocusGainedEvent});
-                input->RemoveEventListHandler(ZrGuiWidget::EVENT_FOCUS_LOST, ZrGuiHandler{this, &OnFocusLostEvent});
+                input->RemoveEventListHandler(ZrGuiWidget::EVENT_FOCUS_GAINED,
+                                              ZrBind<&Players::OnFocusGainedEvent>(this));
+                input->RemoveEventListHandler(ZrGuiWidget::EVENT_FOCUS_LOST, ZrBind<&Players::OnFocusLostEvent>(this));
             }
         row = RowWidgets();
     }
@@ -558,39 +559,38 @@ void Players::OnPopupClosed(u32 result)
     SetRequest(PLAYERS_HUB_KIND);
 }
 
-void Players::OnButtonEvent(void* object, ZrGuiWidget* widget, i32)
+void Players::OnButtonEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<Players*>(object);
     if (!widget)
         return;
-    if (widget == page->m_pLeftButton || widget == page->m_pRightButton) {
-        page->PressPage(widget == page->m_pRightButton);
+    if (widget == m_pLeftButton || widget == m_pRightButton) {
+        PressPage(widget == m_pRightButton);
         return;
     }
     for (u32 c = 0; c < COLUMNS; ++c)
-        if (widget == page->m_apColumnButtons[c]) {
-            page->PressColumn(c);
+        if (widget == m_apColumnButtons[c]) {
+            PressColumn(c);
             return;
         }
     for (u32 r = 0; r < ROWS; ++r) {
-        const RowWidgets& row = page->m_akRows[r];
+        const RowWidgets& row = m_akRows[r];
         if (widget == row.m_pNationalityLeft || widget == row.m_pNationalityRight)
-            page->PressNationality(r, widget == row.m_pNationalityLeft ? -1 : 1);
+            PressNationality(r, widget == row.m_pNationalityLeft ? -1 : 1);
         else if (widget == row.m_pFootLeft || widget == row.m_pFootRight)
-            page->PressFoot(r, widget == row.m_pFootLeft ? -1 : 1);
+            PressFoot(r, widget == row.m_pFootLeft ? -1 : 1);
     }
 }
 
-void Players::OnFocusGainedEvent(void* object, ZrGuiWidget* widget, i32)
+void Players::OnFocusGainedEvent(ZrGuiWidget* widget, i32)
 {
     if (auto* input = ZrRttiKindCast<ZrGuiTextInput>(widget))
-        static_cast<Players*>(object)->OnInputFocusGained(input);
+        OnInputFocusGained(input);
 }
 
-void Players::OnFocusLostEvent(void* object, ZrGuiWidget* widget, i32)
+void Players::OnFocusLostEvent(ZrGuiWidget* widget, i32)
 {
     if (auto* input = ZrRttiKindCast<ZrGuiTextInput>(widget))
-        static_cast<Players*>(object)->OnInputFocusLost(input);
+        OnInputFocusLost(input);
 }
 
 void Players::OnSubmitEvent(void* object, void*, void*)

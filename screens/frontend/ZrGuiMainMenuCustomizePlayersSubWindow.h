@@ -107,9 +107,9 @@ private:
         ZrGuiLabel* m_pFoot = nullptr;
         ZrGuiButton* m_pFootRight = nullptr;
     };
-    static void OnButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnFocusGainedEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnFocusLostEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnButtonEvent(ZrGuiWidget* widget, i32 value);
+    void OnFocusGainedEvent(ZrGuiWidget* widget, i32 value);
+    void OnFocusLostEvent(ZrGuiWidget* widget, i32 value);
     static void OnSubmitEvent(void* object, void* unused0, void* unused1);
     void BuildNations();
     void Load();

@@ -207,8 +207,10 @@ bool ZrGuiMainMenuCustomizeUserNameSubWindow::Initialize(ZrGuiWidget* mainWindow
             ZR_LOG_ERROR("Unable to find %s GUI widget\n", names[i]);
             return false;
         }
-    m_pList->AddListHandler(ZrGuiScrollingList::EVENT_SELECTED, ZrGuiHandler{this, &OnListSelected});
-    m_pWorkshopButton->EnableEventHandler(ZrGuiHandler{this, &OnWorkshopButton}, true);
+    m_pList->AddListHandler(ZrGuiScrollingList::EVENT_SELECTED,
+                            ZrBind<&ZrGuiMainMenuCustomizeUserNameSubWindow::OnListSelected>(this));
+    m_pWorkshopButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuCustomizeUserNameSubWindow::OnWorkshopButton>(this),
+                                          true);
     m_kDatabaseFolder = MakeDatabaseFolder();
     if (!ZrFileSystem::FileExistsOnDisk(m_kDatabaseFolder) && !ZrFileSystem::CreateDirectory(m_kDatabaseFolder, true))
         ZR_LOG_WARNING("Unable to create the user database folder %s\n",
@@ -234,9 +236,11 @@ void ZrGuiMainMenuCustomizeUserNameSubWindow::Shutdown()
     m_uPendingCount = 0;
     m_uIndicator = 0;
     if (m_pWorkshopButton)
-        m_pWorkshopButton->EnableEventHandler(ZrGuiHandler{this, &OnWorkshopButton}, false);
+        m_pWorkshopButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuCustomizeUserNameSubWindow::OnWorkshopButton>(this),
+                                              false);
     if (m_pList)
-        m_pList->RemoveListHandler(ZrGuiScrollingList::EVENT_SELECTED, ZrGuiHandler{this, &OnListSelected});
+        m_pList->RemoveListHandler(ZrGuiScrollingList::EVENT_SELECTED,
+                                   ZrBind<&ZrGuiMainMenuCustomizeUserNameSubWindow::OnListSelected>(this));
     m_pList = nullptr;
     m_pDropDownPanel = nullptr;
     m_pDropDown = m_pWorkshopButton = nullptr;
@@ -340,7 +344,7 @@ void ZrGuiMainMenuCustomizeUserNameSubWindow::OnStoreReply(void* object, ZrSocia
     }
 }
 
-void ZrGuiMainMenuCustomizeUserNameSubWindow::OnWorkshopButton(void*, ZrGuiWidget*, i32)
+void ZrGuiMainMenuCustomizeUserNameSubWindow::OnWorkshopButton(ZrGuiWidget*, i32)
 {
     const ZrUrl address(s_strWorkshopAddress.CStr());
     if (!address.IsValid() || !address.OpenExternally())
@@ -390,10 +394,10 @@ void ZrGuiMainMenuCustomizeUserNameSubWindow::SelectDatabase(u32 row)
         m_pDropDownPanel->SetPropertyString(516, ZrConstString16(u"Close"));
 }
 
-void ZrGuiMainMenuCustomizeUserNameSubWindow::OnListSelected(void* object, ZrGuiWidget*, i32 value)
+void ZrGuiMainMenuCustomizeUserNameSubWindow::OnListSelected(ZrGuiWidget*, i32 value)
 {
     if (value >= 0)
-        static_cast<ZrGuiMainMenuCustomizeUserNameSubWindow*>(object)->SelectDatabase(static_cast<u32>(value));
+        SelectDatabase(static_cast<u32>(value));
 }
 
 void ZrGuiMainMenuCustomizeUserNameSubWindow::BeginOpen(u32 transition)

@@ -74,8 +74,8 @@ public:
     ZrDelegateList m_kOnDatabaseSwitched;
 
 private:
-    static void OnListSelected(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnWorkshopButton(void* object, ZrGuiWidget* widget, i32 value);
+    void OnListSelected(ZrGuiWidget* widget, i32 value);
+    void OnWorkshopButton(ZrGuiWidget* widget, i32 value);
     static void OnStoreReply(void* object, ZrSocialObject* issuer, ZrSocialObject::QueryReturnData* reply);
     void StartDownload(u64 id);
     // One download answered: written when it succeeded; either way it no longer counts as under way.

@@ -63,8 +63,10 @@ bool ZrGuiMainMenuGameSettingsSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrG
         return false;
     for (u32 i = 0; i < LANGUAGE_COUNT; ++i) {
         m_apButtons[i] = found[i];
-        found[i]->AddButtonHandler(GAME_EVENT_CLICK, ZrGuiHandler{this, &OnLanguageClicked}, ZrGuiButton::DEFAULT_CLICK_MASK);
-        found[i]->AddButtonHandler(EVENT_HOVER, ZrGuiHandler{this, &OnLanguageHover});
+        found[i]->AddButtonHandler(GAME_EVENT_CLICK,
+                                   ZrBind<&ZrGuiMainMenuGameSettingsSubWindow::OnLanguageClicked>(this),
+                                   ZrGuiButton::DEFAULT_CLICK_MASK);
+        found[i]->AddButtonHandler(EVENT_HOVER, ZrBind<&ZrGuiMainMenuGameSettingsSubWindow::OnLanguageHover>(this));
     }
     return true;
 }
@@ -73,9 +75,11 @@ void ZrGuiMainMenuGameSettingsSubWindow::Shutdown()
 {
     for (ZrGuiRadioButton*& button : m_apButtons) {
         if (button) {
-            button->RemoveButtonHandler(GAME_EVENT_CLICK, ZrGuiHandler{this, &OnLanguageClicked},
+            button->RemoveButtonHandler(GAME_EVENT_CLICK,
+                                        ZrBind<&ZrGuiMainMenuGameSettingsSubWindow::OnLanguageClicked>(this),
                                         ZrGuiButton::DEFAULT_CLICK_MASK);
-            button->RemoveButtonHandler(EVENT_HOVER, ZrGuiHandler{this, &OnLanguageHover});
+            button->RemoveButtonHandler(EVENT_HOVER,
+                                        ZrBind<&ZrGuiMainMenuGameSettingsSubWindow::OnLanguageHover>(this));
         }
         button = nullptr;
     }
@@ -141,27 +145,25 @@ u32 ZrGuiMainMenuGameSettingsSubWindow::IndexOf(const ZrGuiWidget* widget) const
     return LANGUAGE_COUNT;
 }
 
-void ZrGuiMainMenuGameSettingsSubWindow::OnLanguageHover(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuGameSettingsSubWindow::OnLanguageHover(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuGameSettingsSubWindow*>(object);
-    const u32 index = value == HOVER_OVER ? page->IndexOf(widget) : value == HOVER_OUT ? page->m_uChosen : LANGUAGE_COUNT;
+    const u32 index = value == HOVER_OVER ? IndexOf(widget) : value == HOVER_OUT ? m_uChosen : LANGUAGE_COUNT;
     if (index >= LANGUAGE_COUNT)
         return;
-    page->ShowName(index);
-    if (page->m_pSelectedLabel)
-        page->m_pSelectedLabel->SetDisabled(true);
+    ShowName(index);
+    if (m_pSelectedLabel)
+        m_pSelectedLabel->SetDisabled(true);
 }
 
-void ZrGuiMainMenuGameSettingsSubWindow::OnLanguageClicked(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuGameSettingsSubWindow::OnLanguageClicked(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuGameSettingsSubWindow*>(object);
-    const u32 index = page->IndexOf(widget);
-    if (index >= page->m_uCount)
+    const u32 index = IndexOf(widget);
+    if (index >= m_uCount)
         return;
-    page->ShowName(index);
-    if (page->m_pSelectedLabel)
-        page->m_pSelectedLabel->SetDisabled(true);
-    page->Apply(index);
+    ShowName(index);
+    if (m_pSelectedLabel)
+        m_pSelectedLabel->SetDisabled(true);
+    Apply(index);
 }
 
 void ZrGuiMainMenuGameSettingsSubWindow::Apply(u32 index)

@@ -33,8 +33,8 @@ public:
     u32 GetAtOpening() const { return m_uAtOpening; }
 
 private:
-    static void OnLanguageClicked(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnLanguageHover(void* object, ZrGuiWidget* widget, i32 value);
+    void OnLanguageClicked(ZrGuiWidget* widget, i32 value);
+    void OnLanguageHover(ZrGuiWidget* widget, i32 value);
     void ShowName(u32 index);
     void Apply(u32 index);
     u32 IndexOf(const ZrGuiWidget* widget) const;

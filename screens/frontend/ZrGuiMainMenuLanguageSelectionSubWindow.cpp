@@ -97,9 +97,9 @@ bool ZrGuiMainMenuLanguageSelectionSubWindow::Initialize(ZrGuiWidget* mainWindow
     m_pRightButton = right;
     m_pConfirmButton = confirm;
     m_pLabel = label;
-    left->EnableEventHandler(ZrGuiHandler{this, &OnPreviousEvent}, true);
-    right->EnableEventHandler(ZrGuiHandler{this, &OnNextEvent}, true);
-    confirm->EnableEventHandler(ZrGuiHandler{this, &OnConfirmButtonEvent}, true);
+    left->EnableEventHandler(ZrBind<&ZrGuiMainMenuLanguageSelectionSubWindow::OnPreviousEvent>(this), true);
+    right->EnableEventHandler(ZrBind<&ZrGuiMainMenuLanguageSelectionSubWindow::OnNextEvent>(this), true);
+    confirm->EnableEventHandler(ZrBind<&ZrGuiMainMenuLanguageSelectionSubWindow::OnConfirmButtonEvent>(this), true);
     return true;
 }
 
@@ -108,11 +108,13 @@ void ZrGuiMainMenuLanguageSelectionSubWindow::Shutdown()
     if (m_bInGame)
         return;
     if (m_pLeftButton)
-        m_pLeftButton->EnableEventHandler(ZrGuiHandler{this, &OnPreviousEvent}, false);
+        m_pLeftButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuLanguageSelectionSubWindow::OnPreviousEvent>(this),
+                                          false);
     if (m_pRightButton)
-        m_pRightButton->EnableEventHandler(ZrGuiHandler{this, &OnNextEvent}, false);
+        m_pRightButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuLanguageSelectionSubWindow::OnNextEvent>(this), false);
     if (m_pConfirmButton)
-        m_pConfirmButton->EnableEventHandler(ZrGuiHandler{this, &OnConfirmButtonEvent}, false);
+        m_pConfirmButton->EnableEventHandler(
+            ZrBind<&ZrGuiMainMenuLanguageSelectionSubWindow::OnConfirmButtonEvent>(this), false);
     m_pLeftButton = m_pRightButton = m_pConfirmButton = nullptr;
     m_pLabel = nullptr;
     m_kLanguages.clear();
@@ -224,17 +226,17 @@ bool ZrGuiMainMenuLanguageSelectionSubWindow::DeliverLanguageChanged()
     return true;
 }
 
-void ZrGuiMainMenuLanguageSelectionSubWindow::OnPreviousEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuLanguageSelectionSubWindow::OnPreviousEvent(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiMainMenuLanguageSelectionSubWindow*>(object)->SelectPrevious();
+    SelectPrevious();
 }
 
-void ZrGuiMainMenuLanguageSelectionSubWindow::OnNextEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuLanguageSelectionSubWindow::OnNextEvent(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiMainMenuLanguageSelectionSubWindow*>(object)->SelectNext();
+    SelectNext();
 }
 
-void ZrGuiMainMenuLanguageSelectionSubWindow::OnConfirmButtonEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuLanguageSelectionSubWindow::OnConfirmButtonEvent(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiMainMenuLanguageSelectionSubWindow*>(object)->Confirm();
+    Confirm();
 }

@@ -49,9 +49,9 @@ public:
     ZrDelegateList m_kLanguageChanged;
 
 private:
-    static void OnPreviousEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnNextEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnConfirmButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnPreviousEvent(ZrGuiWidget* widget, i32 value);
+    void OnNextEvent(ZrGuiWidget* widget, i32 value);
+    void OnConfirmButtonEvent(ZrGuiWidget* widget, i32 value);
     void ShowLabel();
     void Reload();
 

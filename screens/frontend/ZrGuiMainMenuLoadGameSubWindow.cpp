@@ -153,11 +153,13 @@ bool ZrGuiMainMenuSaveSlotsSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiW
     m_pPagesLabel = label;
     m_pLeftButton = left;
     m_pRightButton = right;
-    left->AddEventHandler(ZrGuiHandler{this, &OnPageLeft}, ZrGuiButton::DEFAULT_CLICK_MASK);
-    right->AddEventHandler(ZrGuiHandler{this, &OnPageRight}, ZrGuiButton::DEFAULT_CLICK_MASK);
+    left->AddEventHandler(ZrBind<&ZrGuiMainMenuSaveSlotsSubWindow::OnPageLeft>(this), ZrGuiButton::DEFAULT_CLICK_MASK);
+    right->AddEventHandler(ZrBind<&ZrGuiMainMenuSaveSlotsSubWindow::OnPageRight>(this),
+                           ZrGuiButton::DEFAULT_CLICK_MASK);
     for (u32 i = 0; i < SLOT_BUTTONS; ++i) {
         m_apSlotButtons[i] = slots[i];
-        slots[i]->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSlotClicked});
+        slots[i]->AddButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                   ZrBind<&ZrGuiMainMenuSaveSlotsSubWindow::OnSlotClicked>(this));
     }
     return true;
 }
@@ -165,12 +167,13 @@ bool ZrGuiMainMenuSaveSlotsSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiW
 void ZrGuiMainMenuSaveSlotsSubWindow::RemoveHandlers()
 {
     if (m_pLeftButton)
-        m_pLeftButton->EnableEventHandler(ZrGuiHandler{this, &OnPageLeft}, false);
+        m_pLeftButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuSaveSlotsSubWindow::OnPageLeft>(this), false);
     if (m_pRightButton)
-        m_pRightButton->EnableEventHandler(ZrGuiHandler{this, &OnPageRight}, false);
+        m_pRightButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuSaveSlotsSubWindow::OnPageRight>(this), false);
     for (ZrGuiLoadButton*& button : m_apSlotButtons) {
         if (button)
-            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnSlotClicked});
+            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                        ZrBind<&ZrGuiMainMenuSaveSlotsSubWindow::OnSlotClicked>(this));
         button = nullptr;
     }
     m_pLeftButton = m_pRightButton = nullptr;
@@ -341,31 +344,28 @@ void ZrGuiMainMenuSaveSlotsSubWindow::EraseSelected()
     RecountPages();
 }
 
-void ZrGuiMainMenuSaveSlotsSubWindow::OnPageLeft(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuSaveSlotsSubWindow::OnPageLeft(ZrGuiWidget*, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuSaveSlotsSubWindow*>(object);
-    if (page->m_uCurrentPage > 0) {
-        --page->m_uCurrentPage;
-        page->FillPage();
+    if (m_uCurrentPage > 0) {
+        --m_uCurrentPage;
+        FillPage();
     }
 }
 
-void ZrGuiMainMenuSaveSlotsSubWindow::OnPageRight(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuSaveSlotsSubWindow::OnPageRight(ZrGuiWidget*, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuSaveSlotsSubWindow*>(object);
-    if (page->m_uCurrentPage + 1 < page->m_uPageCount) {
-        ++page->m_uCurrentPage;
-        page->FillPage();
+    if (m_uCurrentPage + 1 < m_uPageCount) {
+        ++m_uCurrentPage;
+        FillPage();
     }
 }
 
-void ZrGuiMainMenuSaveSlotsSubWindow::OnSlotClicked(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuSaveSlotsSubWindow::OnSlotClicked(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuSaveSlotsSubWindow*>(object);
     for (u32 i = 0; i < SLOT_BUTTONS; ++i)
-        if (widget == page->m_apSlotButtons[i] && page->m_aiButtonIndex[i] >= 0) {
-            page->m_iSelected = page->m_aiButtonIndex[i];
-            page->UpdateFooter();
+        if (widget == m_apSlotButtons[i] && m_aiButtonIndex[i] >= 0) {
+            m_iSelected = m_aiButtonIndex[i];
+            UpdateFooter();
             return;
         }
 }

@@ -67,9 +67,9 @@ protected:
     i32 m_iFreeIndex = -1;
 
 private:
-    static void OnPageLeft(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnPageRight(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnSlotClicked(void* object, ZrGuiWidget* widget, i32 value);
+    void OnPageLeft(ZrGuiWidget* widget, i32 value);
+    void OnPageRight(ZrGuiWidget* widget, i32 value);
+    void OnSlotClicked(ZrGuiWidget* widget, i32 value);
     void RemoveHandlers();
 
     const char* m_pPrefix;

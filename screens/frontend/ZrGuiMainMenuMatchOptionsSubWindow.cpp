@@ -56,7 +56,7 @@ bool ZrGuiMainMenuMatchOptionsSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrG
     if (!m_pBackButton)
         return false;
     for (ZrGuiButton* button : {m_pTacticalEditorButton, m_pSkipMatchButton, m_pReplayButton, m_pBackButton})
-        button->EnableEventHandler(ZrGuiHandler{this, &OnActionEvent}, true);
+        button->EnableEventHandler(ZrBind<&ZrGuiMainMenuMatchOptionsSubWindow::OnActionEvent>(this), true);
     return true;
 }
 
@@ -64,9 +64,9 @@ void ZrGuiMainMenuMatchOptionsSubWindow::Shutdown()
 {
     for (ZrGuiButton* button : {m_pTacticalEditorButton, m_pSkipMatchButton, m_pReplayButton, m_pBackButton})
         if (button)
-            button->EnableEventHandler(ZrGuiHandler{this, &OnActionEvent}, false);
+            button->EnableEventHandler(ZrBind<&ZrGuiMainMenuMatchOptionsSubWindow::OnActionEvent>(this), false);
     if (m_bListeningClose && GetAnimationManager())
-        GetAnimationManager()->RemoveSecondHandler(ZrGuiHandler{this, &OnCloseFinished});
+        GetAnimationManager()->RemoveSecondHandler(ZrBind<&ZrGuiMainMenuMatchOptionsSubWindow::OnCloseFinished>(this));
     m_bListeningClose = false;
     m_pTacticalEditorButton = m_pSkipMatchButton = m_pReplayButton = m_pBackButton = nullptr;
     m_bPending = false;
@@ -76,7 +76,7 @@ void ZrGuiMainMenuMatchOptionsSubWindow::Shutdown()
 void ZrGuiMainMenuMatchOptionsSubWindow::OnMenuCompleted()
 {
     if (!m_bListeningClose && GetAnimationManager()) {
-        GetAnimationManager()->AddSecondHandler(ZrGuiHandler{this, &OnCloseFinished});
+        GetAnimationManager()->AddSecondHandler(ZrBind<&ZrGuiMainMenuMatchOptionsSubWindow::OnCloseFinished>(this));
         m_bListeningClose = true;
     }
 }
@@ -111,23 +111,22 @@ void ZrGuiMainMenuMatchOptionsSubWindow::Post(const ZrEventMessage& message)
         ZR_LOG_WARNING("Cannot queue a new message while shutting down.\n");
 }
 
-void ZrGuiMainMenuMatchOptionsSubWindow::OnActionEvent(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuMatchOptionsSubWindow::OnActionEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuMatchOptionsSubWindow*>(object);
-    if (widget == page->m_pTacticalEditorButton) {
+    if (widget == m_pTacticalEditorButton) {
         ZrEventMessage message(&g_kEventGameMatchStartupTacticalEditor, nullptr);
         Post(message);
-        page->SetRequest(1);
-    } else if (widget == page->m_pReplayButton) {
-        page->m_kPendingMessage = ZrEventMessage(&g_kEventGameMatchReplayStart, nullptr);
-        page->m_kPendingMessage.SetParameter(1);
-        page->m_bPending = true;
-        page->SetRequest(1);
-    } else if (widget == page->m_pSkipMatchButton) {
-        page->ShowPopup(ZrMainMenuText("ZR_GUI_MAIN_MENU_SKIP_MATCH_POPUP_TITLE"),
+        SetRequest(1);
+    } else if (widget == m_pReplayButton) {
+        m_kPendingMessage = ZrEventMessage(&g_kEventGameMatchReplayStart, nullptr);
+        m_kPendingMessage.SetParameter(1);
+        m_bPending = true;
+        SetRequest(1);
+    } else if (widget == m_pSkipMatchButton) {
+        ShowPopup(ZrMainMenuText("ZR_GUI_MAIN_MENU_SKIP_MATCH_POPUP_TITLE"),
                         ZrMainMenuText("ZR_GUI_MAIN_MENU_SKIP_MATCH_POPUP_BODY"), POPUP_CONFIRM | POPUP_CANCEL);
-    } else if (widget == page->m_pBackButton) {
-        page->SetRequest(1);
+    } else if (widget == m_pBackButton) {
+        SetRequest(1);
     }
 }
 
@@ -145,13 +144,12 @@ void ZrGuiMainMenuMatchOptionsSubWindow::OnPopupClosed(u32 result)
 }
 
 // Posted once the menu is gone, so the match reacts without it.
-void ZrGuiMainMenuMatchOptionsSubWindow::OnCloseFinished(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuMatchOptionsSubWindow::OnCloseFinished(ZrGuiWidget*, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuMatchOptionsSubWindow*>(object);
-    if (!page->m_bPending)
+    if (!m_bPending)
         return;
-    page->m_bPending = false;
-    Post(page->m_kPendingMessage);
+    m_bPending = false;
+    Post(m_kPendingMessage);
 }
 
 // ---- match camera -------------------------------------------------------------------------------------------------
@@ -174,12 +172,13 @@ bool ZrGuiMainMenuMatchCameraSettingsSubWindow::Initialize(ZrGuiWidget* mainWind
         ZrGuiButton* button = FindButton(("CameraButton" + std::to_string(n)).c_str(), clip, true);
         m_apCameraButtons[n - 1] = button;
         if (button)
-            button->EnableEventHandler(ZrGuiHandler{this, &OnCameraEvent}, true);
+            button->EnableEventHandler(ZrBind<&ZrGuiMainMenuMatchCameraSettingsSubWindow::OnCameraEvent>(this), true);
     }
     m_pBackButton = FindButton("matchCameraBackBtn", clip, true);
     if (!m_pBackButton)
         return false;
-    m_pBackButton->EnableEventHandler(ZrGuiHandler{this, &OnBackButtonEvent}, true);
+    m_pBackButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBackButtonEvent>(this),
+                                      true);
     return true;
 }
 
@@ -187,11 +186,12 @@ void ZrGuiMainMenuMatchCameraSettingsSubWindow::Shutdown()
 {
     for (ZrGuiButton*& button : m_apCameraButtons) {
         if (button)
-            button->EnableEventHandler(ZrGuiHandler{this, &OnCameraEvent}, false);
+            button->EnableEventHandler(ZrBind<&ZrGuiMainMenuMatchCameraSettingsSubWindow::OnCameraEvent>(this), false);
         button = nullptr;
     }
     if (m_pBackButton)
-        m_pBackButton->EnableEventHandler(ZrGuiHandler{this, &OnBackButtonEvent}, false);
+        m_pBackButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBackButtonEvent>(this),
+                                          false);
     m_pBackButton = nullptr;
     m_kCameraManager = nullptr;
     ZrGuiMainMenuAnimatedSubWindow::Shutdown();
@@ -209,24 +209,22 @@ void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnOpened()
     m_uChosen = 0;
 }
 
-void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnCameraEvent(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnCameraEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuMatchCameraSettingsSubWindow*>(object);
-    if (!page->m_kCameraManager)
+    if (!m_kCameraManager)
         return;
     for (u32 n = 1; n <= 4; ++n)
-        if (page->m_apCameraButtons[n - 1] == widget) {
-            page->m_uChosen = n;
+        if (m_apCameraButtons[n - 1] == widget) {
+            m_uChosen = n;
             // Camera n is the match's camera kind n, as the match screen's camera keys choose it.
-            if (page->m_kCameraManager->GetCameraMode() != n)
-                page->m_kCameraManager->SetCameraMode(n);
+            if (m_kCameraManager->GetCameraMode() != n)
+                m_kCameraManager->SetCameraMode(n);
         }
 }
 
-void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBackButtonEvent(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBackButtonEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuMatchCameraSettingsSubWindow*>(object);
-    page->OnBack(ZrRttiKindCast<ZrGuiButton>(widget), value);
+    OnBack(ZrRttiKindCast<ZrGuiButton>(widget), value);
 }
 
 void ZrGuiMainMenuMatchCameraSettingsSubWindow::OnBack(ZrGuiButton*, i32)

@@ -33,8 +33,8 @@ public:
     static bool IsTacticalEditorAllowed() { return false; }
 
 private:
-    static void OnActionEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnCloseFinished(void* object, ZrGuiWidget* widget, i32 value);
+    void OnActionEvent(ZrGuiWidget* widget, i32 value);
+    void OnCloseFinished(ZrGuiWidget* widget, i32 value);
     void RefreshButtons();
     static void Post(const ZrEventMessage& message);
 
@@ -65,8 +65,8 @@ public:
     u32 GetChosenCamera() const { return m_uChosen; }
 
 private:
-    static void OnCameraEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnBackButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnCameraEvent(ZrGuiWidget* widget, i32 value);
+    void OnBackButtonEvent(ZrGuiWidget* widget, i32 value);
 
     u32 m_uChosen = 0;
     ZrRefPtr<ZrMatchCameraManager> m_kCameraManager;

@@ -43,9 +43,9 @@ bool ZrGuiMainMenuQuitSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget
     m_pQuitToDesktopButton = desktop;
     m_pQuitToMainMenuButton = menu;
     m_pBackButton = back;
-    desktop->EnableEventHandler(ZrGuiHandler{this, &OnQuitEvent}, true);
-    menu->EnableEventHandler(ZrGuiHandler{this, &OnQuitEvent}, true);
-    back->EnableEventHandler(ZrGuiHandler{this, &OnBackButtonEvent}, true);
+    desktop->EnableEventHandler(ZrBind<&ZrGuiMainMenuQuitSubWindow::OnQuitEvent>(this), true);
+    menu->EnableEventHandler(ZrBind<&ZrGuiMainMenuQuitSubWindow::OnQuitEvent>(this), true);
+    back->EnableEventHandler(ZrBind<&ZrGuiMainMenuQuitSubWindow::OnBackButtonEvent>(this), true);
     return true;
 }
 
@@ -53,9 +53,9 @@ void ZrGuiMainMenuQuitSubWindow::Shutdown()
 {
     for (ZrGuiButton* button : {m_pQuitToDesktopButton, m_pQuitToMainMenuButton})
         if (button)
-            button->EnableEventHandler(ZrGuiHandler{this, &OnQuitEvent}, false);
+            button->EnableEventHandler(ZrBind<&ZrGuiMainMenuQuitSubWindow::OnQuitEvent>(this), false);
     if (m_pBackButton)
-        m_pBackButton->EnableEventHandler(ZrGuiHandler{this, &OnBackButtonEvent}, false);
+        m_pBackButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuQuitSubWindow::OnBackButtonEvent>(this), false);
     m_pQuitToDesktopButton = m_pQuitToMainMenuButton = m_pBackButton = nullptr;
     ZrGuiMainMenuAnimatedSubWindow::Shutdown();
 }
@@ -87,23 +87,21 @@ void ZrGuiMainMenuQuitSubWindow::OnOpened()
     ZrGuiMainMenuAnimatedSubWindow::OnOpened();
 }
 
-void ZrGuiMainMenuQuitSubWindow::OnQuitEvent(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuQuitSubWindow::OnQuitEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuQuitSubWindow*>(object);
-    if (widget == page->m_pQuitToDesktopButton) {
-        page->AskQuitToDesktop();
+    if (widget == m_pQuitToDesktopButton) {
+        AskQuitToDesktop();
         return;
     }
-    page->m_bToMainMenu = true;
-    page->ShowPopup(ZrMainMenuText("ZR_GUI_MAIN_MENU_QUIT_TO_MAIN_MENU_POPUP_TITLE"),
+    m_bToMainMenu = true;
+    ShowPopup(ZrMainMenuText("ZR_GUI_MAIN_MENU_QUIT_TO_MAIN_MENU_POPUP_TITLE"),
                     ZrMainMenuText("ZR_GUI_MAIN_MENU_QUIT_TO_MAIN_MENU_POPUP_BODY"),
                     POPUP_CONFIRM | POPUP_CANCEL);
 }
 
-void ZrGuiMainMenuQuitSubWindow::OnBackButtonEvent(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuQuitSubWindow::OnBackButtonEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuQuitSubWindow*>(object);
-    page->OnBack(ZrRttiKindCast<ZrGuiButton>(widget), value);
+    OnBack(ZrRttiKindCast<ZrGuiButton>(widget), value);
 }
 
 void ZrGuiMainMenuQuitSubWindow::OnBack(ZrGuiButton*, i32)

@@ -21,8 +21,8 @@ public:
     bool IsQuitToMainMenu() const { return m_bToMainMenu; }
 
 private:
-    static void OnQuitEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnBackButtonEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnQuitEvent(ZrGuiWidget* widget, i32 value);
+    void OnBackButtonEvent(ZrGuiWidget* widget, i32 value);
     bool InFrontEnd() const;
     void AskQuitToDesktop();
 

@@ -86,8 +86,10 @@ bool ZrGuiMainMenuSelectNationSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrG
     m_pRightArrow = m_pLeftArrow ? FindNationPageWidget<ZrGuiButton>("continentRightArrow", clip) : nullptr;
     if (!m_pRightArrow)
         return false;
-    m_pLeftArrow->AddEventHandler(ZrGuiHandler{this, &OnArrow}, ZrGuiButton::DEFAULT_CLICK_MASK);
-    m_pRightArrow->AddEventHandler(ZrGuiHandler{this, &OnArrow}, ZrGuiButton::DEFAULT_CLICK_MASK);
+    m_pLeftArrow->AddEventHandler(ZrBind<&ZrGuiMainMenuSelectNationSubWindow::OnArrow>(this),
+                                  ZrGuiButton::DEFAULT_CLICK_MASK);
+    m_pRightArrow->AddEventHandler(ZrBind<&ZrGuiMainMenuSelectNationSubWindow::OnArrow>(this),
+                                   ZrGuiButton::DEFAULT_CLICK_MASK);
     m_uContinentIndex = 0;
     BuildNationButtons();
     return true;
@@ -96,7 +98,8 @@ bool ZrGuiMainMenuSelectNationSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrG
 void ZrGuiMainMenuSelectNationSubWindow::ForgetNationButtons()
 {
     for (const NationButton& entry : m_kButtons)
-        entry.m_pButton->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnNationSelected});
+        entry.m_pButton->RemoveButtonHandler(ZrGuiButton::EVENT_SELECTED,
+                                             ZrBind<&ZrGuiMainMenuSelectNationSubWindow::OnNationSelected>(this));
     m_kButtons.clear();
 }
 
@@ -104,9 +107,9 @@ void ZrGuiMainMenuSelectNationSubWindow::Shutdown()
 {
     ForgetNationButtons();
     if (m_pLeftArrow)
-        m_pLeftArrow->EnableEventHandler(ZrGuiHandler{this, &OnArrow}, false);
+        m_pLeftArrow->EnableEventHandler(ZrBind<&ZrGuiMainMenuSelectNationSubWindow::OnArrow>(this), false);
     if (m_pRightArrow)
-        m_pRightArrow->EnableEventHandler(ZrGuiHandler{this, &OnArrow}, false);
+        m_pRightArrow->EnableEventHandler(ZrBind<&ZrGuiMainMenuSelectNationSubWindow::OnArrow>(this), false);
     m_pNameLabel = m_pContinentLabel = nullptr;
     m_pFlag = nullptr;
     m_pEuropePanel = m_pAmericaPanel = nullptr;
@@ -131,7 +134,8 @@ void ZrGuiMainMenuSelectNationSubWindow::BuildNationButtons()
             ZR_LOG_ERROR("Unable to find %s GUI widget\n", name.c_str());
             continue;
         }
-        button->AddButtonHandler(ZrGuiButton::EVENT_SELECTED, ZrGuiHandler{this, &OnNationSelected});
+        button->AddButtonHandler(ZrGuiButton::EVENT_SELECTED,
+                                 ZrBind<&ZrGuiMainMenuSelectNationSubWindow::OnNationSelected>(this));
         m_kButtons.push_back(NationButton{button, nation});
     }
     // A button without a nation would show an empty name a person could choose.
@@ -272,23 +276,21 @@ void ZrGuiMainMenuSelectNationSubWindow::OnNationChanged(void* object, void* par
         static_cast<ZrMainMenuNewGameParametersWithEvents*>(parameters)->m_kNation;
 }
 
-void ZrGuiMainMenuSelectNationSubWindow::OnNationSelected(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuSelectNationSubWindow::OnNationSelected(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuSelectNationSubWindow*>(object);
     if (value == 0)
         return;
-    for (const NationButton& entry : page->m_kButtons)
+    for (const NationButton& entry : m_kButtons)
         if (entry.m_pButton == widget) {
-            page->m_kSelected = entry.m_kNation;
-            page->ShowNation();
+            m_kSelected = entry.m_kNation;
+            ShowNation();
             return;
         }
 }
 
-void ZrGuiMainMenuSelectNationSubWindow::OnArrow(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuSelectNationSubWindow::OnArrow(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuSelectNationSubWindow*>(object);
-    page->StepContinent(widget == page->m_pLeftArrow ? 0 : 1);
+    StepContinent(widget == m_pLeftArrow ? 0 : 1);
 }
 
 void ZrGuiMainMenuSelectNationSubWindow::OnBack(ZrGuiButton*, i32)

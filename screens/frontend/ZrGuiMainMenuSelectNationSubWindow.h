@@ -59,8 +59,8 @@ private:
     // Each nation button shows its nation's name.
     void ShowNationNames();
     void ShowNation();
-    static void OnNationSelected(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnArrow(void* object, ZrGuiWidget* widget, i32 value);
+    void OnNationSelected(ZrGuiWidget* widget, i32 value);
+    void OnArrow(ZrGuiWidget* widget, i32 value);
     static void OnNationChanged(void* object, void* parameters, void* unused);
 
     ZrGuiLabel* m_pNameLabel = nullptr;

@@ -298,9 +298,12 @@ bool ZrGuiMainMenuSelectSquadSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGu
             return false;
     }
     for (ZrGuiCheckBox* button : m_apTeamButtons)
-        button->AddCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnTeamChecked});
-    m_pLeftButton->AddEventHandler(ZrGuiHandler{this, &OnDivisionArrow}, ZrGuiButton::DEFAULT_CLICK_MASK);
-    m_pRightButton->AddEventHandler(ZrGuiHandler{this, &OnDivisionArrow}, ZrGuiButton::DEFAULT_CLICK_MASK);
+        button->AddCheckHandler(ZrGuiCheckBox::EVENT_CHECKED,
+                                ZrBind<&ZrGuiMainMenuSelectSquadSubWindow::OnTeamChecked>(this));
+    m_pLeftButton->AddEventHandler(ZrBind<&ZrGuiMainMenuSelectSquadSubWindow::OnDivisionArrow>(this),
+                                   ZrGuiButton::DEFAULT_CLICK_MASK);
+    m_pRightButton->AddEventHandler(ZrBind<&ZrGuiMainMenuSelectSquadSubWindow::OnDivisionArrow>(this),
+                                    ZrGuiButton::DEFAULT_CLICK_MASK);
     m_kDifficultyRanges = ReadDifficultyRanges();
     return true;
 }
@@ -317,13 +320,14 @@ void ZrGuiMainMenuSelectSquadSubWindow::Shutdown()
     LeaveTransition();
     for (ZrGuiCheckBox*& button : m_apTeamButtons) {
         if (button)
-            button->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnTeamChecked});
+            button->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CHECKED,
+                                       ZrBind<&ZrGuiMainMenuSelectSquadSubWindow::OnTeamChecked>(this));
         button = nullptr;
     }
     if (m_pLeftButton)
-        m_pLeftButton->EnableEventHandler(ZrGuiHandler{this, &OnDivisionArrow}, false);
+        m_pLeftButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuSelectSquadSubWindow::OnDivisionArrow>(this), false);
     if (m_pRightButton)
-        m_pRightButton->EnableEventHandler(ZrGuiHandler{this, &OnDivisionArrow}, false);
+        m_pRightButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuSelectSquadSubWindow::OnDivisionArrow>(this), false);
     m_pDivisionText = m_pTeamText = m_pDifficultyText = nullptr;
     m_pLogo = nullptr;
     m_pLeftButton = m_pRightButton = nullptr;
@@ -496,20 +500,18 @@ void ZrGuiMainMenuSelectSquadSubWindow::SelectTeam(u32 index)
     DressPlayer(GetSelectedSquad());
 }
 
-void ZrGuiMainMenuSelectSquadSubWindow::OnDivisionArrow(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuSelectSquadSubWindow::OnDivisionArrow(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuSelectSquadSubWindow*>(object);
-    page->StepDivision(widget == page->m_pLeftButton ? -1 : 1);
+    StepDivision(widget == m_pLeftButton ? -1 : 1);
 }
 
-void ZrGuiMainMenuSelectSquadSubWindow::OnTeamChecked(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuSelectSquadSubWindow::OnTeamChecked(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuSelectSquadSubWindow*>(object);
     if (value == 0)
         return;
     for (u32 i = 0; i < MAX_CLUBS; ++i)
-        if (page->m_apTeamButtons[i] == widget) {
-            page->SelectTeam(i);
+        if (m_apTeamButtons[i] == widget) {
+            SelectTeam(i);
             return;
         }
 }

@@ -83,8 +83,8 @@ private:
     void ShowClub();
     void DressPlayer(const ZrDbRowRef& squad);
     void LeaveTransition();
-    static void OnDivisionArrow(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnTeamChecked(void* object, ZrGuiWidget* widget, i32 value);
+    void OnDivisionArrow(ZrGuiWidget* widget, i32 value);
+    void OnTeamChecked(ZrGuiWidget* widget, i32 value);
     static void OnNationChanged(void* object, void* parameters, void* unused);
     static void OnCustomiseTeamChanged(void* object, void* parameters, void* unused);
     static void OnEditedPortionsChanged(void* object, void* parameters, void* unused);

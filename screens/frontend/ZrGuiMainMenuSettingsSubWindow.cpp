@@ -48,7 +48,8 @@ bool ZrGuiMainMenuSettingsSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiWi
     bool tutorials = true;
     ZrSettings::GetBool(TIMED_TUTORIALS, ZrSettings::RIGHTS_MASK, &tutorials);
     check->SetChecked(tutorials);
-    check->AddCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnTutorialsChanged});
+    check->AddCheckHandler(ZrGuiCheckBox::EVENT_CHECKED,
+                           ZrBind<&ZrGuiMainMenuSettingsSubWindow::OnTutorialsChanged>(this));
     m_pGameOptionsButton = AddButton("SettingsGameOptionsButton", 10);
     if (!m_pGameOptionsButton || !AddButton("SettingsCommandsButton", 9) ||
         !(m_pAudioButton = AddButton("SettingsAudioButton", 7)) || !AddButton("SettingsVideoButton", 8) ||
@@ -67,7 +68,8 @@ void ZrGuiMainMenuSettingsSubWindow::Shutdown()
 {
     ZrGuiMainMenuButtonsSubWindow::Shutdown();
     if (m_pTutorialsCheckBox)
-        m_pTutorialsCheckBox->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnTutorialsChanged});
+        m_pTutorialsCheckBox->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CHECKED,
+                                                 ZrBind<&ZrGuiMainMenuSettingsSubWindow::OnTutorialsChanged>(this));
     m_pTutorialsCheckBox = nullptr;
     m_pGameOptionsButton = m_pAudioButton = nullptr;
     m_pClip = nullptr;
@@ -78,11 +80,10 @@ void ZrGuiMainMenuSettingsSubWindow::CollectSavedSettings(std::vector<ZrString8>
     keys.assign(1, ZrString8(TIMED_TUTORIALS));
 }
 
-void ZrGuiMainMenuSettingsSubWindow::OnTutorialsChanged(void* object, ZrGuiWidget*, i32 value)
+void ZrGuiMainMenuSettingsSubWindow::OnTutorialsChanged(ZrGuiWidget*, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuSettingsSubWindow*>(object);
     ZrSettings::SetBool(TIMED_TUTORIALS, ZrSettings::RIGHTS_INSTALL, value != 0);
-    page->m_kSettingsChanged.Invoke2Pointers(page, nullptr);
+    m_kSettingsChanged.Invoke2Pointers(this, nullptr);
 }
 
 void ZrGuiMainMenuSettingsSubWindow::OnOpened()

@@ -23,7 +23,7 @@ public:
     void OnBack(ZrGuiButton* button, i32 argument) override;
 
 private:
-    static void OnTutorialsChanged(void* object, ZrGuiWidget* widget, i32 value);
+    void OnTutorialsChanged(ZrGuiWidget* widget, i32 value);
 
     ZrGuiPanel* m_pClip = nullptr;
     ZrGuiCheckBox* m_pTutorialsCheckBox = nullptr;

@@ -162,11 +162,11 @@ bool ZrGuiMainMenuSubWindow::Initialize(ZrGuiWidget*, ZrGuiWidget* childWindow)
     m_pBackArrowButton = arrow;
     m_pBackButton = back;
     m_pConfirmButton = confirm;
-    home->AddEventHandler(ZrGuiHandler{this, &OnHomeEvent}, ZrGuiButton::DEFAULT_CLICK_MASK);
-    trash->AddEventHandler(ZrGuiHandler{this, &OnTrashEvent}, ZrGuiButton::DEFAULT_CLICK_MASK);
-    arrow->AddEventHandler(ZrGuiHandler{this, &OnBackEvent}, ZrGuiButton::DEFAULT_CLICK_MASK);
-    back->AddEventHandler(ZrGuiHandler{this, &OnBackEvent}, ZrGuiButton::DEFAULT_CLICK_MASK);
-    confirm->AddEventHandler(ZrGuiHandler{this, &OnConfirmEvent}, ZrGuiButton::DEFAULT_CLICK_MASK);
+    home->AddEventHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnHomeEvent>(this), ZrGuiButton::DEFAULT_CLICK_MASK);
+    trash->AddEventHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnTrashEvent>(this), ZrGuiButton::DEFAULT_CLICK_MASK);
+    arrow->AddEventHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnBackEvent>(this), ZrGuiButton::DEFAULT_CLICK_MASK);
+    back->AddEventHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnBackEvent>(this), ZrGuiButton::DEFAULT_CLICK_MASK);
+    confirm->AddEventHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnConfirmEvent>(this), ZrGuiButton::DEFAULT_CLICK_MASK);
 
     m_pPopupClip = popup;
     m_pPopupAnimation = animation;
@@ -186,11 +186,11 @@ void ZrGuiMainMenuSubWindow::RemoveFooterHandlers()
     {
         ZrGuiButton* m_pButton;
         ZrGuiHandlerFunction m_pFunction;
-    } rows[] = {{m_pHomeButton, &OnHomeEvent},
-                {m_pTrashButton, &OnTrashEvent},
-                {m_pBackArrowButton, &OnBackEvent},
-                {m_pBackButton, &OnBackEvent},
-                {m_pConfirmButton, &OnConfirmEvent}};
+    } rows[] = {{m_pHomeButton, &ZrGuiBinding<&ZrGuiMainMenuSubWindow::OnHomeEvent>::Call},
+                {m_pTrashButton, &ZrGuiBinding<&ZrGuiMainMenuSubWindow::OnTrashEvent>::Call},
+                {m_pBackArrowButton, &ZrGuiBinding<&ZrGuiMainMenuSubWindow::OnBackEvent>::Call},
+                {m_pBackButton, &ZrGuiBinding<&ZrGuiMainMenuSubWindow::OnBackEvent>::Call},
+                {m_pConfirmButton, &ZrGuiBinding<&ZrGuiMainMenuSubWindow::OnConfirmEvent>::Call}};
     for (const auto& row : rows)
         if (row.m_pButton)
             row.m_pButton->EnableEventHandler(ZrGuiHandler{this, row.m_pFunction}, false);
@@ -236,32 +236,28 @@ i32 ZrGuiMainMenuSubWindow::Update()
     return request;
 }
 
-void ZrGuiMainMenuSubWindow::OnHomeEvent(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuSubWindow::OnHomeEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuSubWindow*>(object);
-    if (page->m_eState == STATE_OPEN && (page->m_uButtons & BUTTON_HOME))
-        page->OnHome(ZrRttiKindCast<ZrGuiButton>(widget), value);
+    if (m_eState == STATE_OPEN && (m_uButtons & BUTTON_HOME))
+        OnHome(ZrRttiKindCast<ZrGuiButton>(widget), value);
 }
 
-void ZrGuiMainMenuSubWindow::OnTrashEvent(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuSubWindow::OnTrashEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuSubWindow*>(object);
-    if (page->m_eState == STATE_OPEN && (page->m_uButtons & BUTTON_TRASH))
-        page->OnTrash(ZrRttiKindCast<ZrGuiButton>(widget), value);
+    if (m_eState == STATE_OPEN && (m_uButtons & BUTTON_TRASH))
+        OnTrash(ZrRttiKindCast<ZrGuiButton>(widget), value);
 }
 
-void ZrGuiMainMenuSubWindow::OnBackEvent(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuSubWindow::OnBackEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuSubWindow*>(object);
-    if (page->m_eState == STATE_OPEN && (page->m_uButtons & (BUTTON_BACK | BUTTON_BACK_ARROW)))
-        page->OnBack(ZrRttiKindCast<ZrGuiButton>(widget), value);
+    if (m_eState == STATE_OPEN && (m_uButtons & (BUTTON_BACK | BUTTON_BACK_ARROW)))
+        OnBack(ZrRttiKindCast<ZrGuiButton>(widget), value);
 }
 
-void ZrGuiMainMenuSubWindow::OnConfirmEvent(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuSubWindow::OnConfirmEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<ZrGuiMainMenuSubWindow*>(object);
-    if (page->m_eState == STATE_OPEN && (page->m_uButtons & BUTTON_CONFIRM))
-        page->OnConfirm(ZrRttiKindCast<ZrGuiButton>(widget), value);
+    if (m_eState == STATE_OPEN && (m_uButtons & BUTTON_CONFIRM))
+        OnConfirm(ZrRttiKindCast<ZrGuiButton>(widget), value);
 }
 
 void ZrGuiMainMenuSubWindow::Open(u32 transition, bool immediate)
@@ -352,14 +348,14 @@ void ZrGuiMainMenuSubWindow::ShowOption(ZrGuiButton* button, bool visible, bool 
 void ZrGuiMainMenuSubWindow::StopListeningPopupOpened()
 {
     if (m_bListenPopupOpened && m_pPopupAnimation)
-        m_pPopupAnimation->RemoveFirstHandler(ZrGuiHandler{this, &OnPopupOpenFinished});
+        m_pPopupAnimation->RemoveFirstHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnPopupOpenFinished>(this));
     m_bListenPopupOpened = false;
 }
 
 void ZrGuiMainMenuSubWindow::StopListeningPopupClosed()
 {
     if (m_bListenPopupClosed && m_pPopupAnimation)
-        m_pPopupAnimation->RemoveSecondHandler(ZrGuiHandler{this, &OnPopupCloseFinished});
+        m_pPopupAnimation->RemoveSecondHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnPopupCloseFinished>(this));
     m_bListenPopupClosed = false;
 }
 
@@ -367,9 +363,10 @@ void ZrGuiMainMenuSubWindow::DisarmPopup()
 {
     if (m_bPopupArmed) {
         if (m_pPopupConfirmButton)
-            m_pPopupConfirmButton->EnableEventHandler(ZrGuiHandler{this, &OnPopupConfirmEvent}, false);
+            m_pPopupConfirmButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnPopupConfirmEvent>(this),
+                                                      false);
         if (m_pPopupCancelButton)
-            m_pPopupCancelButton->EnableEventHandler(ZrGuiHandler{this, &OnPopupCancelEvent}, false);
+            m_pPopupCancelButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnPopupCancelEvent>(this), false);
     }
     m_bPopupArmed = false;
 }
@@ -380,7 +377,7 @@ void ZrGuiMainMenuSubWindow::ShowPopup(const ZrStringBase16& title, const ZrStri
         return;
     StopListeningPopupClosed();
     if (!m_bListenPopupOpened) {
-        m_pPopupAnimation->AddFirstHandler(ZrGuiHandler{this, &OnPopupOpenFinished});
+        m_pPopupAnimation->AddFirstHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnPopupOpenFinished>(this));
         m_bListenPopupOpened = true;
     }
     m_pPopupClip->SetVisible(true);
@@ -407,30 +404,29 @@ void ZrGuiMainMenuSubWindow::DismissPopup()
     ClosePopup(POPUP_RESULT_DISMISSED);
 }
 
-void ZrGuiMainMenuSubWindow::OnPopupOpenFinished(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuSubWindow::OnPopupOpenFinished(ZrGuiWidget*, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuSubWindow*>(object);
-    if (!page->m_bPopupArmed) {
-        page->m_pPopupConfirmButton->AddEventHandler(ZrGuiHandler{page, &OnPopupConfirmEvent},
+    if (!m_bPopupArmed) {
+        m_pPopupConfirmButton->AddEventHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnPopupConfirmEvent>(this),
                                                      ZrGuiButton::DEFAULT_CLICK_MASK);
-        page->m_pPopupCancelButton->AddEventHandler(ZrGuiHandler{page, &OnPopupCancelEvent},
+        m_pPopupCancelButton->AddEventHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnPopupCancelEvent>(this),
                                                     ZrGuiButton::DEFAULT_CLICK_MASK);
-        page->m_bPopupArmed = true;
+        m_bPopupArmed = true;
     }
-    Enable(page->m_pPopupClip, true);
-    Enable(page->m_pPopupConfirmButton, true);
-    Enable(page->m_pPopupCancelButton, true);
-    page->OnPopupShown();
+    Enable(m_pPopupClip, true);
+    Enable(m_pPopupConfirmButton, true);
+    Enable(m_pPopupCancelButton, true);
+    OnPopupShown();
 }
 
-void ZrGuiMainMenuSubWindow::OnPopupConfirmEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuSubWindow::OnPopupConfirmEvent(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiMainMenuSubWindow*>(object)->ClosePopup(POPUP_RESULT_CONFIRM);
+    ClosePopup(POPUP_RESULT_CONFIRM);
 }
 
-void ZrGuiMainMenuSubWindow::OnPopupCancelEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuSubWindow::OnPopupCancelEvent(ZrGuiWidget*, i32)
 {
-    static_cast<ZrGuiMainMenuSubWindow*>(object)->ClosePopup(POPUP_RESULT_CANCEL);
+    ClosePopup(POPUP_RESULT_CANCEL);
 }
 
 void ZrGuiMainMenuSubWindow::ClosePopup(u32 result)
@@ -440,7 +436,7 @@ void ZrGuiMainMenuSubWindow::ClosePopup(u32 result)
     m_pPopupAnimation->SetStoredArgument(static_cast<i32>(result));
     StopListeningPopupOpened();
     if (!m_bListenPopupClosed) {
-        m_pPopupAnimation->AddSecondHandler(ZrGuiHandler{this, &OnPopupCloseFinished});
+        m_pPopupAnimation->AddSecondHandler(ZrBind<&ZrGuiMainMenuSubWindow::OnPopupCloseFinished>(this));
         m_bListenPopupClosed = true;
     }
     m_pPopupAnimation->SetIndex(0);
@@ -448,18 +444,17 @@ void ZrGuiMainMenuSubWindow::ClosePopup(u32 result)
     m_uPopupButtons = 0;
 }
 
-void ZrGuiMainMenuSubWindow::OnPopupCloseFinished(void* object, ZrGuiWidget*, i32 result)
+void ZrGuiMainMenuSubWindow::OnPopupCloseFinished(ZrGuiWidget*, i32 result)
 {
-    auto* page = static_cast<ZrGuiMainMenuSubWindow*>(object);
-    page->DisarmPopup();
-    Show(page->m_pPopupClip, false);
-    if (page->m_eState == STATE_OPEN) {
-        page->OnPopupClosed(static_cast<u32>(result));
+    DisarmPopup();
+    Show(m_pPopupClip, false);
+    if (m_eState == STATE_OPEN) {
+        OnPopupClosed(static_cast<u32>(result));
         return;
     }
-    // Left on screen, the popup would cover a page whose content and footer stay disabled.
-    Enable(page->m_pContentClip, true);
-    Enable(page->m_pFooterPanel, true);
+    // Left on screen, the popup would cover a this whose content and footer stay disabled.
+    Enable(m_pContentClip, true);
+    Enable(m_pFooterPanel, true);
 }
 
 void ZrGuiMainMenuSubWindow::OnPopupClosed(u32)
@@ -515,8 +510,8 @@ bool ZrGuiMainMenuAnimatedSubWindow::PostInitialize()
     if (!m_pAnimationManager)
         return false;
     m_pAnimationManager->SetIndex(0);
-    m_pAnimationManager->AddFirstHandler(ZrGuiHandler{this, &OnOpenFinished});
-    m_pAnimationManager->AddSecondHandler(ZrGuiHandler{this, &OnCloseFinished});
+    m_pAnimationManager->AddFirstHandler(ZrBind<&ZrGuiMainMenuAnimatedSubWindow::OnOpenFinished>(this));
+    m_pAnimationManager->AddSecondHandler(ZrBind<&ZrGuiMainMenuAnimatedSubWindow::OnCloseFinished>(this));
     return true;
 }
 
@@ -524,8 +519,8 @@ void ZrGuiMainMenuAnimatedSubWindow::Shutdown()
 {
     if (m_pAnimationManager) {
         m_pAnimationManager->SetStoredArgument(0);
-        m_pAnimationManager->RemoveFirstHandler(ZrGuiHandler{this, &OnOpenFinished});
-        m_pAnimationManager->RemoveSecondHandler(ZrGuiHandler{this, &OnCloseFinished});
+        m_pAnimationManager->RemoveFirstHandler(ZrBind<&ZrGuiMainMenuAnimatedSubWindow::OnOpenFinished>(this));
+        m_pAnimationManager->RemoveSecondHandler(ZrBind<&ZrGuiMainMenuAnimatedSubWindow::OnCloseFinished>(this));
         m_pAnimationManager = nullptr;
     }
     ZrGuiMainMenuSubWindow::Shutdown();
@@ -559,16 +554,14 @@ void ZrGuiMainMenuAnimatedSubWindow::OnOpened()
     ZrGuiMainMenuSubWindow::OnOpened();
 }
 
-void ZrGuiMainMenuAnimatedSubWindow::OnOpenFinished(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuAnimatedSubWindow::OnOpenFinished(ZrGuiWidget*, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuAnimatedSubWindow*>(object);
-    if (page->GetState() == STATE_OPENING)
-        page->OnOpened();
+    if (GetState() == STATE_OPENING)
+        OnOpened();
 }
 
-void ZrGuiMainMenuAnimatedSubWindow::OnCloseFinished(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuAnimatedSubWindow::OnCloseFinished(ZrGuiWidget*, i32)
 {
-    auto* page = static_cast<ZrGuiMainMenuAnimatedSubWindow*>(object);
-    if (page->GetState() == STATE_CLOSING)
-        page->OnClosed();
+    if (GetState() == STATE_CLOSING)
+        OnClosed();
 }

@@ -150,14 +150,14 @@ protected:
     ZrGuiMainMenuSubWindowManager* FindPopupManager(ZrGuiWidget* popup);
 
 private:
-    static void OnHomeEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnTrashEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnBackEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnConfirmEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnPopupConfirmEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnPopupCancelEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnPopupOpenFinished(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnPopupCloseFinished(void* object, ZrGuiWidget* widget, i32 value);
+    void OnHomeEvent(ZrGuiWidget* widget, i32 value);
+    void OnTrashEvent(ZrGuiWidget* widget, i32 value);
+    void OnBackEvent(ZrGuiWidget* widget, i32 value);
+    void OnConfirmEvent(ZrGuiWidget* widget, i32 value);
+    void OnPopupConfirmEvent(ZrGuiWidget* widget, i32 value);
+    void OnPopupCancelEvent(ZrGuiWidget* widget, i32 value);
+    void OnPopupOpenFinished(ZrGuiWidget* widget, i32 value);
+    void OnPopupCloseFinished(ZrGuiWidget* widget, i32 value);
     void ClosePopup(u32 result);
     void DisarmPopup();
     void StopListeningPopupOpened();
@@ -208,8 +208,8 @@ public:
     ZrGuiMainMenuSubWindowManager* GetAnimationManager() const { return m_pAnimationManager; }
 
 private:
-    static void OnOpenFinished(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnCloseFinished(void* object, ZrGuiWidget* widget, i32 value);
+    void OnOpenFinished(ZrGuiWidget* widget, i32 value);
+    void OnCloseFinished(ZrGuiWidget* widget, i32 value);
 
     ZrGuiMainMenuSubWindowManager* m_pAnimationManager = nullptr;
 };

@@ -154,16 +154,17 @@ bool ZrGuiMainMenuVideoPcSettingsSubWindow::Initialize(ZrGuiWidget* mainWindow, 
     if (!ok)
         return false;
     for (ZrGuiRadioButton* row : m_apRows)
-        row->AddButtonHandler(VIDEO_EVENT_SELECTED, ZrGuiHandler{this, &OnRowEvent});
-    m_pScrollBar->AddPositionHandler(ZrGuiHandler{this, &OnScrollEvent});
+        row->AddButtonHandler(VIDEO_EVENT_SELECTED, ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnRowEvent>(this));
+    m_pScrollBar->AddPositionHandler(ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnScrollEvent>(this));
     for (ZrGuiButton* arrow : m_apAdapterArrows)
-        arrow->EnableEventHandler(ZrGuiHandler{this, &OnArrowEvent}, true);
+        arrow->EnableEventHandler(ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnArrowEvent>(this), true);
     for (auto& arrows : m_apQualityArrows)
         for (ZrGuiButton* arrow : arrows)
-            arrow->EnableEventHandler(ZrGuiHandler{this, &OnArrowEvent}, true);
-    m_pBrightnessSlider->AddValueHandler(ZrGuiHandler{this, &OnBrightnessEvent});
-    m_pFullScreenCheck->AddCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnFullScreenEvent});
-    m_pRevertButton->EnableEventHandler(ZrGuiHandler{this, &OnRevertEvent}, true);
+            arrow->EnableEventHandler(ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnArrowEvent>(this), true);
+    m_pBrightnessSlider->AddValueHandler(ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnBrightnessEvent>(this));
+    m_pFullScreenCheck->AddCheckHandler(ZrGuiCheckBox::EVENT_CHECKED,
+                                        ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnFullScreenEvent>(this));
+    m_pRevertButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnRevertEvent>(this), true);
     return true;
 }
 
@@ -171,28 +172,31 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::Shutdown()
 {
     for (ZrGuiRadioButton*& row : m_apRows) {
         if (row)
-            row->RemoveButtonHandler(VIDEO_EVENT_SELECTED, ZrGuiHandler{this, &OnRowEvent});
+            row->RemoveButtonHandler(VIDEO_EVENT_SELECTED,
+                                     ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnRowEvent>(this));
         row = nullptr;
     }
     if (m_pScrollBar)
-        m_pScrollBar->RemovePositionHandler(ZrGuiHandler{this, &OnScrollEvent});
+        m_pScrollBar->RemovePositionHandler(ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnScrollEvent>(this));
     for (ZrGuiButton*& arrow : m_apAdapterArrows) {
         if (arrow)
-            arrow->EnableEventHandler(ZrGuiHandler{this, &OnArrowEvent}, false);
+            arrow->EnableEventHandler(ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnArrowEvent>(this), false);
         arrow = nullptr;
     }
     for (auto& arrows : m_apQualityArrows)
         for (ZrGuiButton*& arrow : arrows) {
             if (arrow)
-                arrow->EnableEventHandler(ZrGuiHandler{this, &OnArrowEvent}, false);
+                arrow->EnableEventHandler(ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnArrowEvent>(this), false);
             arrow = nullptr;
         }
     if (m_pBrightnessSlider)
-        m_pBrightnessSlider->RemoveValueHandler(ZrGuiHandler{this, &OnBrightnessEvent});
+        m_pBrightnessSlider->RemoveValueHandler(
+            ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnBrightnessEvent>(this));
     if (m_pFullScreenCheck)
-        m_pFullScreenCheck->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CHECKED, ZrGuiHandler{this, &OnFullScreenEvent});
+        m_pFullScreenCheck->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CHECKED,
+                                               ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnFullScreenEvent>(this));
     if (m_pRevertButton)
-        m_pRevertButton->EnableEventHandler(ZrGuiHandler{this, &OnRevertEvent}, false);
+        m_pRevertButton->EnableEventHandler(ZrBind<&ZrGuiMainMenuVideoPcSettingsSubWindow::OnRevertEvent>(this), false);
     m_pScrollBar = nullptr;
     m_pAdapterLabel = m_pBrightnessLabel = nullptr;
     for (ZrGuiLabel*& label : m_apQualityLabels)
@@ -571,19 +575,17 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::RefreshTexts()
     RefreshAll();
 }
 
-void ZrGuiMainMenuVideoPcSettingsSubWindow::OnRowEvent(void* object, ZrGuiWidget* widget, i32 value)
+void ZrGuiMainMenuVideoPcSettingsSubWindow::OnRowEvent(ZrGuiWidget* widget, i32 value)
 {
-    auto* page = static_cast<VideoPageType*>(object);
     for (u32 i = 0; i < VISIBLE_ROWS; ++i)
-        if (page->m_apRows[i] == widget && value != 0 && page->m_uFirstRow + i < page->m_kResolutions.size())
-            page->m_kCurrent.m_uResolution = page->m_uFirstRow + i;
+        if (m_apRows[i] == widget && value != 0 && m_uFirstRow + i < m_kResolutions.size())
+            m_kCurrent.m_uResolution = m_uFirstRow + i;
 }
 
-void ZrGuiMainMenuVideoPcSettingsSubWindow::OnScrollEvent(void* object, ZrGuiWidget*, i32 value)
+void ZrGuiMainMenuVideoPcSettingsSubWindow::OnScrollEvent(ZrGuiWidget*, i32 value)
 {
-    auto* page = static_cast<VideoPageType*>(object);
-    page->m_uFirstRow = value > 0 ? u32(value) : 0;
-    page->DrawRows();
+    m_uFirstRow = value > 0 ? u32(value) : 0;
+    DrawRows();
 }
 
 void ZrGuiMainMenuVideoPcSettingsSubWindow::ChangeResolutionList()
@@ -611,62 +613,58 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::ChangeResolutionList()
     DrawRows();
 }
 
-void ZrGuiMainMenuVideoPcSettingsSubWindow::OnArrowEvent(void* object, ZrGuiWidget* widget, i32)
+void ZrGuiMainMenuVideoPcSettingsSubWindow::OnArrowEvent(ZrGuiWidget* widget, i32)
 {
-    auto* page = static_cast<VideoPageType*>(object);
     for (u32 side = 0; side < 2; ++side) {
-        if (widget == page->m_apAdapterArrows[side]) {
-            const u32 count = u32(page->m_kAdapters.size());
+        if (widget == m_apAdapterArrows[side]) {
+            const u32 count = u32(m_kAdapters.size());
             if (count == 0)
                 return;
-            u32& adapter = page->m_kCurrent.m_uAdapter;
+            u32& adapter = m_kCurrent.m_uAdapter;
             adapter = side == 0 ? (adapter + count - 1) % count : (adapter + 1) % count;
-            page->DrawAdapter();
-            page->ChangeResolutionList();
+            DrawAdapter();
+            ChangeResolutionList();
             return;
         }
         for (u32 q = 0; q < QUALITY_COUNT; ++q)
-            if (widget == page->m_apQualityArrows[q][side]) {
-                const u32 count = u32(page->m_akQualityLabels[q].size());
+            if (widget == m_apQualityArrows[q][side]) {
+                const u32 count = u32(m_akQualityLabels[q].size());
                 if (count == 0)
                     return;
-                u32& index = page->m_kCurrent.m_auQuality[q];
+                u32& index = m_kCurrent.m_auQuality[q];
                 index = side == 0 ? (index % count + count - 1) % count : (index + 1) % count;
-                page->DrawQuality(q);
+                DrawQuality(q);
                 return;
             }
     }
 }
 
-void ZrGuiMainMenuVideoPcSettingsSubWindow::OnBrightnessEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuVideoPcSettingsSubWindow::OnBrightnessEvent(ZrGuiWidget*, i32)
 {
-    auto* page = static_cast<VideoPageType*>(object);
     i32 value = 0, minimum = 0, maximum = 0;
-    page->m_pBrightnessSlider->GetFlashPropertyInt(value, SLIDER_VALUE);
-    page->m_pBrightnessSlider->GetFlashPropertyInt(minimum, SLIDER_MINIMUM);
-    page->m_pBrightnessSlider->GetFlashPropertyInt(maximum, SLIDER_MAXIMUM);
+    m_pBrightnessSlider->GetFlashPropertyInt(value, SLIDER_VALUE);
+    m_pBrightnessSlider->GetFlashPropertyInt(minimum, SLIDER_MINIMUM);
+    m_pBrightnessSlider->GetFlashPropertyInt(maximum, SLIDER_MAXIMUM);
     if (maximum == minimum)
         return;
-    page->m_kCurrent.m_fBrightness = f32(value - minimum) / f32(maximum - minimum) * 0.5f + 0.25f;
-    if (page->m_pBrightnessLabel)
-        page->m_pBrightnessLabel->SetText(Format("ZR_GUI_MAIN_MENU_VIDEO_BRIGHTNESS_PERC_FROMAT",
-                                                 Number(i64(page->m_kCurrent.m_fBrightness * 100.0f))));
-    page->ApplyBrightness();
+    m_kCurrent.m_fBrightness = f32(value - minimum) / f32(maximum - minimum) * 0.5f + 0.25f;
+    if (m_pBrightnessLabel)
+        m_pBrightnessLabel->SetText(Format("ZR_GUI_MAIN_MENU_VIDEO_BRIGHTNESS_PERC_FROMAT",
+                                                 Number(i64(m_kCurrent.m_fBrightness * 100.0f))));
+    ApplyBrightness();
 }
 
-void ZrGuiMainMenuVideoPcSettingsSubWindow::OnFullScreenEvent(void* object, ZrGuiWidget*, i32 value)
+void ZrGuiMainMenuVideoPcSettingsSubWindow::OnFullScreenEvent(ZrGuiWidget*, i32 value)
 {
-    auto* page = static_cast<VideoPageType*>(object);
-    page->m_kCurrent.m_bFullScreen = value != 0;
-    page->ChangeResolutionList();
+    m_kCurrent.m_bFullScreen = value != 0;
+    ChangeResolutionList();
 }
 
-void ZrGuiMainMenuVideoPcSettingsSubWindow::OnRevertEvent(void* object, ZrGuiWidget*, i32)
+void ZrGuiMainMenuVideoPcSettingsSubWindow::OnRevertEvent(ZrGuiWidget*, i32)
 {
-    auto* page = static_cast<VideoPageType*>(object);
-    page->m_kCurrent = page->m_kDefaults;
-    page->RefreshAll();
-    page->ApplyBrightness();
+    m_kCurrent = m_kDefaults;
+    RefreshAll();
+    ApplyBrightness();
 }
 
 i32 ZrGuiMainMenuVideoPcSettingsSubWindow::Update()

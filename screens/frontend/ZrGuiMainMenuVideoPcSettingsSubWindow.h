@@ -78,12 +78,12 @@ public:
     ZrDelegateList m_kDisplaySettingsApplied;
 
 private:
-    static void OnRowEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnScrollEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnArrowEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnBrightnessEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnFullScreenEvent(void* object, ZrGuiWidget* widget, i32 value);
-    static void OnRevertEvent(void* object, ZrGuiWidget* widget, i32 value);
+    void OnRowEvent(ZrGuiWidget* widget, i32 value);
+    void OnScrollEvent(ZrGuiWidget* widget, i32 value);
+    void OnArrowEvent(ZrGuiWidget* widget, i32 value);
+    void OnBrightnessEvent(ZrGuiWidget* widget, i32 value);
+    void OnFullScreenEvent(ZrGuiWidget* widget, i32 value);
+    void OnRevertEvent(ZrGuiWidget* widget, i32 value);
     void BuildQualityLists();
     void BuildAdapters();
     void BuildResolutions(u32 adapter, bool fullScreen);

@@ -128,11 +128,11 @@ void ZrGuiInterfaceInjuryList::Bind(ZrGuiWidget* root)
     m_pCancel = ListAs<ZrGuiButton>(root->FindChild(ZrString8("Cancel")));
     m_pList = ListAs<ZrGuiScrollingList>(root->FindChild(ZrString8("PlayersInjuryScrollingList")));
     if (m_pCancel)
-        m_pCancel->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnCancel});
+        m_pCancel->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceInjuryList::OnCancel>(this));
     else
         ZR_LOG_ERROR("%s", "Unable to find Cancel GUI widget\n");
     if (m_pList)
-        m_pList->AddListHandler(516, ZrGuiHandler{this, &OnRow});
+        m_pList->AddListHandler(516, ZrBind<&ZrGuiInterfaceInjuryList::OnRow>(this));
     else
         ZR_LOG_ERROR("%s", "Unable to find PlayersInjuryScrollingList GUI widget\n");
 }
@@ -140,9 +140,9 @@ void ZrGuiInterfaceInjuryList::Bind(ZrGuiWidget* root)
 void ZrGuiInterfaceInjuryList::Unbind()
 {
     if (m_pCancel)
-        m_pCancel->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnCancel});
+        m_pCancel->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceInjuryList::OnCancel>(this));
     if (m_pList)
-        m_pList->RemoveListHandler(516, ZrGuiHandler{this, &OnRow});
+        m_pList->RemoveListHandler(516, ZrBind<&ZrGuiInterfaceInjuryList::OnRow>(this));
     m_pCancel = nullptr;
     m_pList = nullptr;
     m_kRoot = nullptr;
@@ -270,18 +270,17 @@ bool ZrGuiInterfaceInjuryList::OnRowClicked(i32 row)
     return true;
 }
 
-void ZrGuiInterfaceInjuryList::OnCancel(void* self, ZrGuiWidget*, i32)
+void ZrGuiInterfaceInjuryList::OnCancel(ZrGuiWidget*, i32)
 {
-    auto* list = static_cast<ZrGuiInterfaceInjuryList*>(self);
-    if (ZrGuiManager* manager = ZrGuiManager::Get(); manager && manager->IsOpen(list))
-        manager->CloseInterface(list);
+    if (ZrGuiManager* manager = ZrGuiManager::Get(); manager && manager->IsOpen(this))
+        manager->CloseInterface(this);
     else
-        list->Detach();
+        Detach();
 }
 
-void ZrGuiInterfaceInjuryList::OnRow(void* self, ZrGuiWidget*, i32 row)
+void ZrGuiInterfaceInjuryList::OnRow(ZrGuiWidget*, i32 row)
 {
-    static_cast<ZrGuiInterfaceInjuryList*>(self)->OnRowClicked(row);
+    OnRowClicked(row);
 }
 
 void ZrGuiInterfaceInjuryList::OnInjuriesChanged(void* self, void*, void*)

@@ -65,8 +65,8 @@ public:
     ZrGuiMovie* GetLoadedMovie() const { return m_kLoaded.Get(); }
 
 private:
-    static void OnCancel(void* self, ZrGuiWidget* widget, i32 value);
-    static void OnRow(void* self, ZrGuiWidget* widget, i32 value);
+    void OnCancel(ZrGuiWidget* widget, i32 value);
+    void OnRow(ZrGuiWidget* widget, i32 value);
     static void OnInjuriesChanged(void* self, void* player, void* unused);
     void Subscribe(bool on);
     bool IsAwaitingDiagnosis(const ZrPlayerBaseEntity* player) const;

@@ -1,14 +1,14 @@
-// ZrFxKindRelays: the animation relays play their timeline and send their event when it ends: a wish list sends 512
-// then 513 when its animation ends; a main-menu sub-window manager plays from the start on 256 [0] and sends 256 at
-// the end, and plays from frame n + 1 on 257 [n] and sends 257; a HUD picture sends 256 at its timeline's end. The
-// pop-up notification, main-menu and slow-motion managers only play.
+// ZrFlashKindRelays: the game's animation relays (registered from gui/), which play their timeline and send their
+// event when it ends: a wish list sends 512 then 513 when its animation ends; a main-menu sub-window manager plays
+// from the start on 256 [0] and sends 256 at the end, and plays from frame n + 1 on 257 [n] and sends 257; a HUD
+// picture sends 256 at its timeline's end. The pop-up notification, main-menu and slow-motion managers only play.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
 #include <cmath>
 #include <memory>
 
-namespace ZrFxRelayKindsImpl
+namespace ZrFlashRelayKindsImpl
 {
 struct RelayData : ZrFxKindData
 {
@@ -61,4 +61,4 @@ SubWindowKind s_kSubWindowKind;
 RelayKind s_kPopUpKind("PopUpNotificationAnimationManager", 0, 0);
 RelayKind s_kMainMenuAnimationKind("MainMenuAnimationManager", 0, 0);
 RelayKind s_kSlowMotionKind("SlowMotionAnimationManager", 0, 0);
-} // namespace ZrFxRelayKindsImpl
+} // namespace ZrFlashRelayKindsImpl
