@@ -6,6 +6,7 @@
 #include "platform/ZrTypes.h"
 #include "platform/flash/ZrFxValue.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -139,6 +140,8 @@ public:
     std::map<std::string, ZrFxPtr<ZrFxMovieDef>> m_kMovies; // read definitions by path
     std::map<std::string, std::shared_ptr<const std::string>> m_kFontFiles;
     std::unique_ptr<ZrFxTextEngine> m_pText;
+    // The last input of any of its movies was a key, not a click: a page's first focus is drawn at once.
+    std::atomic<bool> m_bKeysInUse{false};
 };
 
 class ZrFxLoader

@@ -144,6 +144,9 @@ std::string ApplyCase(const std::string& text, const ZrFxValue* forced)
     return out;
 }
 constexpr u32 METHOD_ADD_SOUND = 1025;
+// Any node: its first control that takes the focus gets it, drawn, at the next advance (after the page it holds
+// shows and hides its controls), unless the focus lies inside already.
+constexpr u32 METHOD_FOCUS_FIRST_INSIDE = 1026;
 // GuiIds stay below 2^24 so that they travel exactly as 32-bit floats.
 constexpr u32 MAX_GUI_ID = (1u << 24) - 1;
 
@@ -601,6 +604,7 @@ f32 ZrFxMovieView::Advance(f32 seconds, u32 catchUpFrames)
                 m_aNodes[i].m_pKind->OnAdvance(*this, i, seconds);
     }
     ProcessRequests();
+    FocusFirstInsideAsked();
     m_bDirty = true;
     return std::max(0.0f, m_aTimelines[0].m_fInterval - m_aTimelines[0].m_fClock);
 }
@@ -882,6 +886,11 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
                    args[2].GetNumber() >= 0 && args[2].GetNumber() <= 16777215.0) {
             state.m_bTextColor = true;
             state.m_uTextColor = static_cast<u32>(args[2].GetNumber());
+        }
+        if (code == METHOD_FOCUS_FIRST_INSIDE && count == 2) {
+            if (m_aFocusFirstScopes.size() < 16)
+                m_aFocusFirstScopes.push_back(node);
+            return true;
         }
         if (state.m_pKind && state.m_pKind->OnMethod(*this, static_cast<u32>(node), code, args + 2, count - 2)) {
             m_bDirty = true;
@@ -1494,6 +1503,35 @@ bool ZrFxMovieView::MoveFocus(u32 key, bool backwards)
     return MoveFocusIn(scope, key, backwards);
 }
 
+void ZrFxMovieView::FocusFirstInsideAsked()
+{
+    // The first scope asked that holds a control wins; one holding the focus already keeps it.
+    std::vector<i32> scopes;
+    scopes.swap(m_aFocusFirstScopes);
+    for (i32 scope : scopes) {
+        if (scope < 0 || static_cast<size_t>(scope) >= m_aNodes.size() || m_aNodes[scope].m_bRemoved)
+            continue;
+        if (m_iFocus >= 0 && TakesFocus(static_cast<u32>(m_iFocus)) && InScope(static_cast<u32>(m_iFocus), scope))
+            return;
+        i32 first = -1;
+        for (size_t i = 0; i < m_aDefs.size() && first < 0; ++i)
+            if (TakesFocus(static_cast<u32>(i)) && InScope(static_cast<u32>(i), scope))
+                first = static_cast<i32>(i);
+        if (first < 0)
+            continue;
+        // A text field starts its entry when focused, and the entry takes Escape: the field is found by the first
+        // arrow instead.
+        if (m_aDefs[first].m_strKind == "TextInput")
+            return;
+        // Quiet for a person at the mouse (no lit button); drawn for one at the keys, whose first arrow on a quiet
+        // focus only shows it.
+        const bool keys = m_spContext->m_bKeysInUse;
+        SetFocus(first, keys, !keys);
+        m_iRevealFocus = keys ? -1 : first;
+        return;
+    }
+}
+
 bool ZrFxMovieView::MoveFocusWithin(i32 scope, u32 flashKey)
 {
     return flashKey >= 37 && flashKey <= 40 && MoveFocusIn(scope, flashKey, false);
@@ -1598,6 +1636,7 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
                    m_aNodes[widget].m_pKind && !m_aNodes[widget].m_bRemoved) {
             m_aNodes[widget].m_pKind->OnPointerMove(*this, static_cast<u32>(widget), hit, sx, sy);
         } else if (event.m_uType == ZrFxEvent::MOUSE_DOWN && event.m_uButton == 0) {
+            m_spContext->m_bKeysInUse = false;
             if (m_iPressed >= 0)
                 m_aNodes[m_iPressed].m_bPressed = false;
             m_iPressed = widget;
@@ -1650,7 +1689,19 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
     }
     case ZrFxEvent::KEY_DOWN: {
         u32 key = event.m_uKeyCode;
+        m_spContext->m_bKeysInUse = true;
         const i32 focus = m_iFocus >= 0 && TakesFocus(static_cast<u32>(m_iFocus)) ? m_iFocus : -1;
+        // A page's quiet first focus: the first arrow (as it found it before) or Enter shows it where it is; Enter
+        // presses nothing the person has not seen.
+        if (focus >= 0 && focus == m_iRevealFocus && m_aNodes[focus].m_bFocusQuiet &&
+            (key == 9 || key == 13 || key == 32 || (key >= 37 && key <= 40))) {
+            m_iRevealFocus = -1;
+            m_aNodes[focus].m_bFocusQuiet = false;
+            if (IsButton(m_aNodes[focus].m_uFamily) && !m_aNodes[focus].m_bDisabled)
+                SetButtonState(static_cast<u32>(focus), "kb_selecting");
+            m_bDirty = true;
+            return 1;
+        }
         // Enter on a text input being edited takes its text (the pad's A has no other way to); the program listens
         // while it edits.
         if (key == 13 && focus >= 0 && m_aDefs[focus].m_strKind == "TextInput" &&

@@ -322,6 +322,7 @@ private:
     // that hid, a button disabled under it) counts as none for the keys.
     bool TakesFocus(u32 node) const;
     bool MoveFocusIn(i32 scope, u32 key, bool backwards);
+    void FocusFirstInsideAsked();
     void SetFocus(i32 node, bool byKeys = false, bool quiet = false);
     void InitNode(u32 node);
     void ApplySets(u32 node);
@@ -400,6 +401,8 @@ private:
     u32 m_uNextId = 1;
     u32 m_uNextTextId = (1u << 24) - 1; // ids of texts that are no widgets count down from the top
     i32 m_iHover = -1, m_iPressed = -1, m_iFocus = -1;
+    std::vector<i32> m_aFocusFirstScopes; // asked to focus their first control at the next advance
+    i32 m_iRevealFocus = -1;              // a first focus given quietly, shown by the first arrow
     void* m_pUserData = nullptr;
     ZrFxValue m_kExternalReturn;
     ZrFxDrawList m_kDrawList;

@@ -9,6 +9,7 @@
 #include "tests/ZrFxMovieFixture.h"
 #include "tests/ZrFxTestRenderer.h"
 
+#include <algorithm>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -1031,6 +1032,40 @@ TEST_F(ZrFxMovieTest, ACentredTextWiderThanItsBoxStartsAtTheBoxsLeft)
     EXPECT_LT(wideLeft, 104.0f);
 }
 
+// A movie drawn larger than its stage puts rows at fractions of a pixel (22 stage pixels are 27.5 at 1.25): every
+// glyph still stands on a whole pixel row and column, or a one-pixel hyphen samples its atlas row's edge and is lost
+// on every other row ("1 2" read as twelve).
+TEST_F(ZrFxMovieTest, GlyphsStandOnWholePixelsOnEveryRowOfAScaledMovie)
+{
+    std::string movie = R"(<movie width="1024" height="576" fps="30">
+  <style name="Score" text="#FFFFFFFF" size="14" align="center"/>)";
+    for (int row = 0; row < 8; ++row)
+        movie += "<node name=\"Row" + std::to_string(row) + "\" kind=\"Text\" x=\"100\" y=\"" +
+                 std::to_string(40 + 22 * row) + "\" w=\"61\" h=\"22\" style=\"Score\" text=\"1 - 2\"/>";
+    movie += "</movie>";
+    ZrFxMovieView* view = Open("Scores", movie);
+    ASSERT_NE(view, nullptr);
+    ZrFxViewport viewport;
+    view->GetViewport(viewport);
+    viewport.m_iBufferWidth = viewport.m_iWidth = 1280;
+    viewport.m_iBufferHeight = viewport.m_iHeight = 720;
+    view->SetViewport(viewport);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.DrawList();
+    const ZrFxDrawList& list = view->GetLastDrawList();
+    ASSERT_GE(list.m_aGlyphs.size(), 8u * 3u);
+    bool fractionalRow = false;
+    for (const ZrFxDrawItem& item : list.m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_CLIP_PUSH)
+            fractionalRow |= item.m_fY != std::floor(item.m_fY);
+    EXPECT_TRUE(fractionalRow) << "the case needs rows at fractions of a pixel";
+    for (const ZrFxGlyphQuad& quad : list.m_aGlyphs) {
+        EXPECT_EQ(quad.m_fY, std::floor(quad.m_fY)) << "glyph at x " << quad.m_fX;
+        EXPECT_EQ(quad.m_fX, std::floor(quad.m_fX)) << "glyph at y " << quad.m_fY;
+    }
+}
+
 // The keys' focus draws a ring over the focused control and what it holds (a button its picture covers showed no
 // change when focused); a quiet focus draws none, and neither does a node without the focus.
 TEST_F(ZrFxMovieTest, TheKeysFocusDrawsARingOverTheControl)
@@ -1061,6 +1096,77 @@ TEST_F(ZrFxMovieTest, TheKeysFocusDrawsARingOverTheControl)
     EXPECT_EQ(rings(), 4u) << "four edges";
     view->FocusNode(view->FindPath("Other"), false, true);
     EXPECT_EQ(rings(), 0u) << "a quiet focus shows none";
+}
+
+// A page asks for its first control's focus (method 1026 on the page's node) as it opens: at the next advance the
+// first control of the page that takes the focus holds it. For a person at the mouse it is quiet (no ring, no lit
+// button) and the first arrow or Enter only shows it, pressing nothing; once a key was the last input, the next
+// page's first focus is drawn at once and Enter presses it. A click makes the mouse the last input again. A page
+// whose first control is a text field gets none (the field would start its entry and take Escape).
+TEST_F(ZrFxMovieTest, APageOpensWithTheFocusOnItsFirstControl)
+{
+    ZrFxMovieView* view = Open("Pages", R"(<movie width="640" height="360" fps="30">
+  <style name="FocusRing" fill="#F2C94C"/>
+  <node name="Column" kind="Panel" x="0" y="0" w="100" h="300">
+    <node name="Hidden" kind="Button" x="10" y="10" w="80" h="30" visible="false"/>
+    <node name="First" kind="Button" x="10" y="50" w="80" h="30"/>
+    <node name="Second" kind="Button" x="10" y="90" w="80" h="30"/>
+  </node>
+  <node name="Page" kind="Panel" x="200" y="0" w="200" h="300">
+    <node name="Field" kind="TextInput" x="10" y="10" w="180" h="30"/>
+    <node name="After" kind="Button" x="10" y="50" w="80" h="30"/>
+  </node>
+  <node name="Outside" kind="Button" x="500" y="10" w="80" h="30"/>
+</movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    auto ask = [&](const char* scope) {
+        EXPECT_TRUE(Call(view, "ZrWidgetComMeth", {N(view->GetGuiId(view->FindPath(scope))), N(1026)}));
+        view->Advance(0.0f);
+    };
+    auto ringed = [&] { return driver.DrawList().find("#F2C94CFF") != std::string::npos; };
+    const i32 first = view->FindPath("Column.First"), second = view->FindPath("Column.Second");
+    ASSERT_GE(first, 0);
+    ask("Column");
+    EXPECT_EQ(view->GetFocusNode(), first) << "the first shown control of the column";
+    EXPECT_FALSE(ringed()) << "quiet for the mouse";
+    const std::string click = "2 [" + std::to_string(view->GetGuiId(first)) + ", 516, 0]";
+    auto clicked = [&] {
+        const std::vector<std::string> calls = driver.TakeCalls();
+        return std::find(calls.begin(), calls.end(), click) != calls.end();
+    };
+    EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(view->GetGuiId(first)), N(516), ZrFxValue::Bool(true)}));
+    driver.TakeCalls();
+    EXPECT_TRUE(driver.Key(13));
+    EXPECT_FALSE(clicked()) << "the first Enter pressed nothing";
+    EXPECT_TRUE(ringed()) << "the first Enter shows the focus";
+    EXPECT_EQ(view->GetFocusNode(), first);
+    EXPECT_TRUE(driver.Key(40));
+    EXPECT_EQ(view->GetFocusNode(), second) << "then the arrows move it";
+    // The keys were the last input: the focus asked again lands drawn, and a focus inside the scope stays.
+    ask("Column");
+    EXPECT_EQ(view->GetFocusNode(), second) << "a focus inside stays";
+    view->FocusNode(view->FindPath("Outside"), false);
+    ask("Column");
+    EXPECT_EQ(view->GetFocusNode(), first);
+    EXPECT_TRUE(ringed()) << "drawn at once after keys";
+    EXPECT_TRUE(driver.Key(13));
+    EXPECT_TRUE(clicked()) << "and Enter presses it";
+    // A page whose first control is a text field: no focus is given.
+    view->FocusNode(-1, false);
+    ask("Page");
+    EXPECT_EQ(view->GetFocusNode(), -1);
+    // A click: the mouse again, quiet.
+    ZrFxEvent down;
+    down.m_uType = ZrFxEvent::MOUSE_DOWN;
+    down.m_fX = 620;
+    down.m_fY = 350;
+    view->HandleEvent(down);
+    view->FocusNode(-1, false);
+    ask("Column");
+    EXPECT_EQ(view->GetFocusNode(), first);
+    EXPECT_FALSE(ringed()) << "quiet after a click";
 }
 
 TEST_F(ZrFxMovieTest, RootAlphaHalvesEveryAlpha)

@@ -219,7 +219,9 @@ void ZrFxTextEngine::LayoutRun(i32 face, bool slant, u32 pixelSize, const std::u
         originX = x + std::floor((width - static_cast<f32>(pen)) / 2.0f);
     else if (align == ALIGN_RIGHT)
         originX = x + width - static_cast<f32>(pen);
-    f32 baseline = y + std::floor((height - (ascender - descender)) / 2.0f + ascender);
+    // A whole pixel row, as the pen's column: a scaled movie puts rows at half pixels, where a one-pixel glyph (a
+    // score's hyphen) sampled its atlas row's edge and drew nothing on every other row.
+    f32 baseline = std::floor(y + 0.5f) + std::floor((height - (ascender - descender)) / 2.0f + ascender);
     item.m_fX = std::round(originX);
     item.m_fY = baseline;
     item.m_fWidth = static_cast<f32>(pen);

@@ -20,6 +20,8 @@
 namespace
 {
 ZrInputTriggerName s_kTriggerCancel("CANCEL");
+// The movie's method of any node: its first control takes the keys' focus, drawn, at the movie's next advance.
+constexpr u32 METHOD_FOCUS_FIRST_INSIDE = 1026;
 
 const char* const SUB_WINDOW_NAMES[ZrGuiMainMenuSubWindow::KIND_COUNT] = {
     "SELECT_LANGUAGE_WINDOW",
@@ -305,6 +307,11 @@ void ZrGuiMainMenuSubWindow::OnOpened()
             button->SetVisible((m_uButtons & bit) != 0);
             button->SetDisabled(false);
         }
+    // A page opens with the keys' focus on its first control (before, the first arrow only found it and Enter
+    // reached nothing); a page without one gives it to its footer.
+    for (ZrGuiWidget* scope : {m_pContentClip, static_cast<ZrGuiWidget*>(m_pFooterPanel)})
+        if (scope)
+            scope->CallFlashMethod(METHOD_FOCUS_FIRST_INSIDE, nullptr, 0);
 }
 
 void ZrGuiMainMenuSubWindow::OnClosed()
@@ -416,6 +423,11 @@ void ZrGuiMainMenuSubWindow::OnPopupOpenFinished(ZrGuiWidget*, i32)
     Enable(m_pPopupClip, true);
     Enable(m_pPopupConfirmButton, true);
     Enable(m_pPopupCancelButton, true);
+    // The box's answer takes the keys' focus: Enter confirms at once (it reached nothing before).
+    ZrGuiButton* answer = (m_uPopupButtons & POPUP_CONFIRM) ? m_pPopupConfirmButton
+                                                                  : m_pPopupCancelButton;
+    if (m_uPopupButtons & (POPUP_CONFIRM | POPUP_CANCEL))
+        answer->SetFocussed(true);
     OnPopupShown();
 }
 

@@ -1,0 +1,116 @@
+// The kit, kit-part, kit-layer and crest pages' buttons in the bundled KitEditor.gfx: each carries a text key that
+// the bundled language files give in English and in French, and each text fits its button at the buttons' 16 px
+// (FreeType's ink width, through the player's own text engine). They showed as blank green boxes.
+#include "platform/flash/ZrFxText.h"
+#include "tests/ZrInkMeasure.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string Unescaped(std::string text)
+{
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    return text;
+}
+
+// The texts of a language file for English (what no "FR" block holds) and for French.
+void ReadLanguages(const std::string& path, std::map<std::string, std::string>& english,
+                   std::map<std::string, std::string>& french)
+{
+    static const std::regex symbol(R"re(<symbol name="([A-Z0-9_]+)" type="ucs2">([^<]*)</symbol>)re");
+    std::istringstream lines(ReadText(path));
+    enum { BOTH, ENGLISH, FRENCH } block = BOTH;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("<ifnot language=\"FR\">") != std::string::npos)
+            block = ENGLISH;
+        else if (line.find("<if language=\"FR\">") != std::string::npos)
+            block = FRENCH;
+        else if (line.find("</if") != std::string::npos)
+            block = BOTH;
+        std::smatch found;
+        if (!std::regex_search(line, found, symbol))
+            continue;
+        if (block != FRENCH)
+            english[found[1]] = Unescaped(found[2]);
+        if (block != ENGLISH)
+            french[found[1]] = Unescaped(found[2]);
+    }
+}
+
+std::u32string Utf32(const std::string& utf8)
+{
+    std::u32string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t cp = extra ? c & (0x3F >> extra) : c;
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out += cp;
+        i += 1 + extra;
+    }
+    return out;
+}
+} // namespace
+
+TEST(KitEditorPageCaptionsTest, TheKitAndCrestPagesButtonsCarryTextsThatFitInBothLanguages)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    std::map<std::string, std::string> english, french;
+    for (const char* file : {"/Settings/Btv/Language/KitEditorPages.xml", "/Settings/Language/MainMenuSettings.xml"})
+        ReadLanguages(data + file, english, french);
+    ZrFxTextEngine engine;
+    const auto font = std::make_shared<const std::string>(ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(font->empty());
+
+    // Each page's clip, from its opening line to the next top-level node of the movie's child window.
+    const std::string movie = ReadText(data + "/Flash/KitEditor.gfx");
+    static const std::regex button(R"re(<node name="(\w+)" kind="Button"([^>]*)/>)re");
+    static const std::regex width(R"re(\bw="(\d+)")re"), text(R"re(\btext="(\w+)")re");
+    u32 checked = 0;
+    for (const char* clip : {"kitClip", "kitChoiceClip", "modifyKitClip", "modifyKit2Clip", "modifyDetailsClip",
+                             "modifyDetails2Clip"}) {
+        SCOPED_TRACE(clip);
+        const size_t from = movie.find("<node name=\"" + std::string(clip) + "\"");
+        ASSERT_NE(from, std::string::npos);
+        const size_t to = movie.find("\n    <node ", from + 1);
+        const std::string page = movie.substr(from, to - from);
+        u32 buttons = 0;
+        for (std::sregex_iterator it(page.begin(), page.end(), button), end; it != end; ++it, ++buttons) {
+            const std::string name = (*it)[1], attributes = (*it)[2];
+            SCOPED_TRACE(name);
+            std::smatch w, key;
+            ASSERT_TRUE(std::regex_search(attributes, w, width));
+            ASSERT_TRUE(std::regex_search(attributes, key, text)) << "a button without a text";
+            for (const auto* language : {&english, &french}) {
+                const auto found = language->find(key[1]);
+                ASSERT_NE(found, language->end()) << key[1] << (language == &english ? " in English" : " in French");
+                const u32 ink = ZrTestInkWidth(engine, font, Utf32(found->second), 16);
+                EXPECT_GT(ink, 0u) << found->second;
+                EXPECT_LE(ink + 8, u32(std::stoul(w[1]))) << "\"" << found->second << "\" does not fit";
+                ++checked;
+            }
+        }
+        EXPECT_GE(buttons, 2u);
+    }
+    EXPECT_GE(checked, 80u);
+}
