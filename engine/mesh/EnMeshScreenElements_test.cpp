@@ -3,6 +3,7 @@
 // screen-filling view's quad and properties.
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnStream.h"
+#include "engine/mesh/EnMesh2DRenderView.h"
 #include "engine/mesh/EnMeshScreenElements.h"
 #include "engine/mesh/EnMeshScreenFillingRenderView.h"
 #include "tests/EnStreamRoundTrip.h"
@@ -245,5 +246,21 @@ TEST_F(EnMeshScreenElementsTest, TheScreenFillingViewDrawsOneScreenElementQuad)
     for (EnRenderObject* pk : kGeometry)
         EXPECT_EQ(pk, pkQuad);
 }
+// The 2D view gathers its meshes in the order they were appended, every time it is asked.
+TEST_F(EnMeshScreenElementsTest, The2DViewGathersItsMeshesInOrder)
+{
+    EnPointer<EnMesh2DRenderView> spView = new EnMesh2DRenderView;
+    EXPECT_STREQ(spView->GetRTTI()->GetName(), "EnMesh2DRenderView");
+    EnPointer<Screen> spA = new Screen(false, false, 0), spB = new Screen(false, false, 0);
+    spView->AppendScreenElements(spB);
+    spView->AppendScreenElements(spA);
+    spView->AppendScreenElements(nullptr);
+    EXPECT_EQ(spView->GetPVGeometry(u32(-1)), (std::vector<EnRenderObject*>{spB.Get(), spA.Get()}));
+    EXPECT_EQ(spView->GetPVGeometry(u32(-1)).size(), 2u);
+    EXPECT_TRUE(spView->RemoveScreenElements(spB));
+    EXPECT_FALSE(spView->RemoveScreenElements(spB));
+    EXPECT_EQ(spView->GetPVGeometry(u32(-1)), (std::vector<EnRenderObject*>{spA.Get()}));
+}
+
 } // namespace
 } // namespace EnMeshScreenElementsTests
