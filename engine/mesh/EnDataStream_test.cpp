@@ -53,6 +53,35 @@ public:
     static inline u32 ms_uAdjusted = 0;
 };
 
+// A renderer's stream under the base lock rule, with its own storage.
+class RendererStream : public EnDataStream
+{
+public:
+    RendererStream(const EnDataStreamElementSet& kSet, u32 uCount, u8 uAccess, u32 uUsage)
+        : EnDataStream(kSet, uCount, uAccess, uUsage), m_kData(m_uSize, 0xCD)
+    {
+    }
+    void Resize(u32 uSize) override { m_kData.resize(m_uSize = uSize); }
+    void Allocate() override { m_kData.resize(m_uSize); }
+    void* LockImpl(u8) override
+    {
+        m_uLocked = 1;
+        return m_kData.data();
+    }
+    void UnlockImpl(u8) override { m_uLocked = 0; }
+    std::vector<u8> m_kData;
+};
+
+class RendererFactory : public EnDataStreamFactory
+{
+public:
+    EnDataStream* CreateEmpty(u8, u32, bool) override { return nullptr; }
+    EnDataStream* Create(const EnDataStreamElementSet& kSet, u32 uCount, u8 uAccess, u32 uUsage) override
+    {
+        return new RendererStream(kSet, uCount, uAccess, uUsage);
+    }
+};
+
 // A stream whose storage cannot be reached, as a lost device's.
 class UnreadableStream : public EnDataStream
 {
@@ -238,6 +267,18 @@ TEST_F(EnDataStreamTest, CreationGoesThroughTheRenderersFactoryAndTheCreateFunct
         EXPECT_EQ(spEmpty->GetElementDescCount(), 0u);
     }
     EXPECT_EQ(EnDataStreamFactory::Get(), nullptr);
+
+    // A renderer's stream the CPU may not write (read and GPU read only) still receives its first data (mend: the
+    // write lock was refused and the storage kept whatever it held).
+    {
+        RendererFactory kRuled;
+        const f32 VALUES3[3] = {7, 8, 9};
+        EnPointer<EnDataStream> spRead = EnDataStream::CreateSingleElementDataStream(
+            Element::F_FLOAT32_3, 1, 0x11, EnDataStream::USAGE_VERTEX, VALUES3, true);
+        ASSERT_TRUE(spRead);
+        EXPECT_EQ(spRead->Lock(EnDataStream::LOCK_WRITE), nullptr) << "later writes stay refused";
+        EXPECT_EQ(std::memcmp(static_cast<RendererStream*>(spRead.Get())->m_kData.data(), VALUES3, 12), 0);
+    }
 
     // The create function takes exactly the usage and the access mask (its low eight bits).
     const char* const ONE[] = {"1"};
