@@ -4,6 +4,9 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
+#include <cfloat>
+#include <cstring>
+
 EnEvaluator::IDTag::IDTag(const EnFixedString& kAVObjectName, const EnFixedString& kPropertyType,
                           const EnFixedString& kCtlrType, const EnFixedString& kCtlrID,
                           const EnFixedString& kEvaluatorID)
@@ -123,4 +126,42 @@ void EnEvaluator::GetViewerStrings(EnViewerStringArray* pkStrings)
                                  "m_aiEvalChannelTypes[3]"};
     for (u32 i = 0; i < 4; ++i)
         EnAppendViewerString(*pkStrings, EnViewerStringChar(BYTES[i], char(m_aiEvalChannelTypes[i])));
+}
+
+EnPointer<EnEvaluator> EnEvaluator::GetSequenceEvaluator(f32, f32)
+{
+    return EnPointer<EnEvaluator>(static_cast<EnEvaluator*>(Clone()));
+}
+
+// ---- key-based evaluators ----
+
+void EnKeyBasedEvaluator::GetActiveTimeRange(f32& fBegin, f32& fEnd) const
+{
+    fBegin = FLT_MAX;
+    fEnd = -FLT_MAX;
+    for (u16 c = 0; c < GetKeyChannelCount(); ++c) {
+        const u8* pu = static_cast<const u8*>(GetKeyArray(c));
+        const u32 n = GetKeyCount(c);
+        if (!pu || n == 0)
+            continue;
+        f32 fFirst = 0.0f, fLast = 0.0f;
+        std::memcpy(&fFirst, pu, sizeof fFirst);
+        std::memcpy(&fLast, pu + size_t(n - 1) * GetKeyStride(c), sizeof fLast);
+        fBegin = fFirst < fBegin ? fFirst : fBegin;
+        fEnd = fLast > fEnd ? fLast : fEnd;
+    }
+    if (fBegin == FLT_MAX && fEnd == -FLT_MAX)
+        fBegin = fEnd = 0.0f;
+}
+
+void EnKeyBasedEvaluator::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnEvaluator::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnKeyBasedEvaluator"));
+}
+
+void* EnKeyBasedEvaluator::GetKeyAt(u32 uIndex, u16 uChannel) const
+{
+    u8* pu = static_cast<u8*>(GetKeyArray(uChannel));
+    return pu ? pu + size_t(uIndex) * GetKeyStride(uChannel) : nullptr;
 }
