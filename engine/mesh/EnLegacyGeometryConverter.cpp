@@ -8,6 +8,7 @@
 #include "engine/main/EnGeometry.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnParticles.h"
+#include "engine/main/EnScreenGeometry.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTimeController.h"
 #include "engine/main/EnTriShape.h"
@@ -15,6 +16,7 @@
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshModifier.h"
+#include "engine/mesh/EnMeshScreenElements.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 
 #include <cmath>
@@ -140,8 +142,12 @@ u32 EnLegacyGeometryConverter::ConvertTree(EnObject* pkObject, EnRefArray<EnObje
     if (auto* pkGeometry = EnDynamicCast<EnGeometry>(pkObject)) {
         if (SkeletonHasController(pkGeometry->GetSkinInstance(), "EnBoneLODController"))
             return uCount;
-        EnPointer<EnMesh> spMesh = new EnMesh;
+        auto* pkScreen = EnDynamicCast<EnScreenElements>(pkGeometry);
+        EnPointer<EnMesh> spMesh =
+            pkScreen ? static_cast<EnMesh*>(EnMeshScreenElements::CreateObject(nullptr, 0)) : new EnMesh;
         if (ConvertGeometry(pkGeometry, spMesh) != NOT_CONVERTED) {
+            if (pkScreen)
+                ConvertScreenElements(pkScreen, static_cast<EnMeshScreenElements*>(spMesh.Get()));
             if (EnNode* pkParent = pkGeometry->GetParent()) {
                 for (u32 i = 0; i < pkParent->GetArrayCount(); ++i)
                     if (pkParent->GetAt(i) == pkGeometry) {
@@ -634,4 +640,23 @@ bool EnLegacyGeometryConverter::ConvertSkin(EnMesh* pkMesh)
         }
     }
     return pkMesh->AddModifierAt(pkMesh->GetModifierCount(), spSkin, m_bAttach);
+}
+
+u32 EnLegacyGeometryConverter::ConvertScreenElements(EnScreenElements* pkLegacy, EnMeshScreenElements* pkMesh)
+{
+    const auto* pkData = EnDynamicCast<EnScreenElementsData>(pkLegacy->GetModelData());
+    if (!pkData)
+        return NOT_CONVERTED;
+    // Records the data does not hold cannot be addressed: no capacity then.
+    const u16 uMax = pkData->GetPolygons() && pkData->GetIndexTable() ? pkData->GetPolygonCapacity() : 0;
+    pkMesh->SetMaxPolygonCount(uMax);
+    pkMesh->SetPolygonCount(pkData->GetPolygonCount() <= uMax ? pkData->GetPolygonCount() : uMax);
+    pkMesh->SetMaxVertexCount(pkData->GetVertexCapacity());
+    pkMesh->SetMaxIndexCount(u16(pkData->GetIndexCapacity() / 3));
+    pkMesh->SetGrowBy(pkData->GetPolygonGrowBy(), pkData->GetVertexGrowBy(), u16(pkData->GetIndexGrowBy() / 3 * 3));
+    pkMesh->RefreshStreamFlags();
+    static_assert(sizeof(EnScreenElementsData::Polygon) == sizeof(EnMeshScreenElements::Polygon));
+    pkMesh->SetPolygonArray(reinterpret_cast<const EnMeshScreenElements::Polygon*>(pkData->GetPolygons()), uMax);
+    pkMesh->SetIndexerArray(pkData->GetIndexTable(), uMax);
+    return CONVERTED;
 }

@@ -13,6 +13,8 @@ class EnDataStreamRef;
 class EnGeometry;
 class EnGeometryData;
 class EnMesh;
+class EnMeshScreenElements;
+class EnScreenElements;
 class EnObject;
 class EnStream;
 
@@ -39,6 +41,8 @@ public:
     // Converts the object and its subtree; the converted count grows by one per replaced object.
     u32 ConvertTree(EnObject* pkObject, EnRefArray<EnObject>& kTopObjects, u32 uPosition, u32 uCount);
     u32 ConvertGeometry(EnGeometry* pkGeometry, EnMesh* pkMesh);
+    // The polygon records, handles, capacities and steps of an older screen-element object.
+    static u32 ConvertScreenElements(EnScreenElements* pkLegacy, EnMeshScreenElements* pkMesh);
     // Name, transforms, properties, controllers, states and the model bound.
     static void CopyObjectState(EnGeometry* pkGeometry, EnMesh* pkMesh);
     // The legacy materials, in order, with the active one; the renderer's default when none.

@@ -4,9 +4,11 @@
 #include "engine/main/EnColor.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPlainArray.h"
+#include "engine/main/EnScreenGeometry.h"
 #include "engine/main/EnTriShape.h"
 #include "engine/mesh/EnLegacyGeometryConverter.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnMeshScreenElements.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "tests/EnLegacyGeometryFixtures.h"
 #include "tests/EnStreamRoundTrip.h"
@@ -308,4 +310,66 @@ TEST_F(EnLegacyGeometryConverterTest, WhatCannotBeConvertedStaysUntilTheCleanUp)
     Converter::RemoveLegacyGeometry(spRoot);
     EXPECT_EQ(spRoot->GetAt(0), nullptr);
     EXPECT_EQ(spRoot->GetAt(1), nullptr);
+}
+
+// An older screen-element object becomes a screen-element mesh with the legacy capacities, steps and handles.
+TEST_F(EnLegacyGeometryConverterTest, ScreenElementsKeepTheirCapacitiesStepsAndHandles)
+{
+    EnPointer<EnScreenElementsData> spData = Data<EnScreenElementsData>(4);
+    spData->SetTriList(6, Indices({0, 1, 2, 0, 2, 3}));
+    spData->SetPolygonCapacity(5, 0);
+    EnPointer<EnScreenElements> spLegacy = new EnScreenElements;
+    spLegacy->SetModelData(spData);
+    EnPointer<EnNode> spRoot = new EnNode;
+    spRoot->AttachChild(spLegacy);
+    EnRefArray<EnObject> kTops;
+    kTops.Add(spRoot);
+    Converter kConverter;
+    ASSERT_EQ(kConverter.ConvertTree(spRoot, kTops, 0, 0), 1u);
+    auto* pkMesh = EnDynamicCast<EnMeshScreenElements>(spRoot->GetAt(0));
+    ASSERT_NE(pkMesh, nullptr);
+    EXPECT_EQ(pkMesh->GetMaxPolygonCount(), 5u);
+    EXPECT_EQ(pkMesh->GetPolygonCount(), 0u);
+    EXPECT_FALSE(pkMesh->IsValid(0)) << "every handle free";
+    EXPECT_FALSE(pkMesh->IsValid(5));
+    EXPECT_EQ(pkMesh->GetPrimitiveCount(), 2u);
+    EXPECT_EQ(Read<u16>(pkMesh, "INDEX"), (std::vector<u16>{0, 1, 2, 0, 2, 3}));
+}
+
+// With a skinning level-of-detail controller on the skeleton, shapes sharing data get streams of their own.
+TEST_F(EnLegacyGeometryConverterTest, ASkinningLODControllerKeepsSharedDataApart)
+{
+    for (const bool bLod : {false, true}) {
+        SCOPED_TRACE(bLod);
+        EnPointer<EnNode> spRoot = new EnNode;
+        EnNode* pkBone = new EnNode;
+        spRoot->AttachChild(pkBone);
+        if (bLod)
+            spRoot->PrependController(new EnSkinningLODController);
+        EnPointer<EnTriShapeData> spData = Data<EnTriShapeData>();
+        spData->SetTriList(3, Indices({0, 1, 2}));
+        spData->SetConsistency(EnGeometryData::STATIC);
+        EnPointer<EnSkinData> spSkinData = new EnSkinData;
+        spSkinData->SetBoneCount(1);
+        for (u32 s = 0; s < 2; ++s) {
+            EnPointer<EnSkinInstance> spSkin = new EnSkinInstance;
+            spSkin->SetSkinData(spSkinData);
+            spSkin->SetRootParent(spRoot);
+            spSkin->SetBone(0, pkBone);
+            EnTriShape* pkShape = Shape(spData);
+            pkShape->SetSkinInstance(spSkin);
+            spRoot->AttachChild(pkShape);
+        }
+        EnRefArray<EnObject> kTops;
+        kTops.Add(spRoot);
+        Converter kConverter;
+        ASSERT_EQ(kConverter.ConvertTree(spRoot, kTops, 0, 0), 2u);
+        auto* pkA = EnDynamicCast<EnMesh>(spRoot->GetAt(1));
+        auto* pkB = EnDynamicCast<EnMesh>(spRoot->GetAt(2));
+        ASSERT_TRUE(pkA && pkB);
+        const EnDataStream* pkBindA = pkA->FindStreamBySemantic("POSITION_BP", 0)->GetDataStream();
+        const EnDataStream* pkBindB = pkB->FindStreamBySemantic("POSITION_BP", 0)->GetDataStream();
+        EXPECT_EQ(pkBindA == pkBindB, !bLod);
+        EXPECT_EQ(pkB->GetModifierCount(), 1u) << "each keeps its skin";
+    }
 }
