@@ -1,11 +1,10 @@
 // EnEvaluator: the ID tag's hash and buckets, the channel bytes and their pose channel types, streams and equality.
 #include "engine/animation/EnEvaluator.h"
 
+#include "engine/animation/EnKeyChannelQueries.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
-#include <cfloat>
-#include <cstring>
 
 EnEvaluator::IDTag::IDTag(const EnFixedString& kAVObjectName, const EnFixedString& kPropertyType,
                           const EnFixedString& kCtlrType, const EnFixedString& kCtlrID,
@@ -137,21 +136,7 @@ EnPointer<EnEvaluator> EnEvaluator::GetSequenceEvaluator(f32, f32)
 
 void EnKeyBasedEvaluator::GetActiveTimeRange(f32& fBegin, f32& fEnd) const
 {
-    fBegin = FLT_MAX;
-    fEnd = -FLT_MAX;
-    for (u16 c = 0; c < GetKeyChannelCount(); ++c) {
-        const u8* pu = static_cast<const u8*>(GetKeyArray(c));
-        const u32 n = GetKeyCount(c);
-        if (!pu || n == 0)
-            continue;
-        f32 fFirst = 0.0f, fLast = 0.0f;
-        std::memcpy(&fFirst, pu, sizeof fFirst);
-        std::memcpy(&fLast, pu + size_t(n - 1) * GetKeyStride(c), sizeof fLast);
-        fBegin = fFirst < fBegin ? fFirst : fBegin;
-        fEnd = fLast > fEnd ? fLast : fEnd;
-    }
-    if (fBegin == FLT_MAX && fEnd == -FLT_MAX)
-        fBegin = fEnd = 0.0f;
+    EnKeyTimeRange(*this, fBegin, fEnd);
 }
 
 void EnKeyBasedEvaluator::GetViewerStrings(EnViewerStringArray* pkStrings)
@@ -162,6 +147,5 @@ void EnKeyBasedEvaluator::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 void* EnKeyBasedEvaluator::GetKeyAt(u32 uIndex, u16 uChannel) const
 {
-    u8* pu = static_cast<u8*>(GetKeyArray(uChannel));
-    return pu ? pu + size_t(uIndex) * GetKeyStride(uChannel) : nullptr;
+    return EnKeyAddress(*this, uIndex, uChannel);
 }

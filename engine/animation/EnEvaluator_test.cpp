@@ -18,8 +18,9 @@ EnEvaluator::IDTag Tag()
     return EnEvaluator::IDTag(EnFixedString("Head Bone"), EnFixedString(), EnFixedString("EnTransformController"),
                               EnFixedString(), EnFixedString("x"));
 }
-// The least evaluator: one record-less channel kind, as the concrete value types answer for a channel byte 0.
-class TestEvaluator : public EnEvaluator
+// The least evaluators: every channel record-less, as the concrete value types answer for a channel byte 0.
+template <class BASE>
+class RecordLess : public BASE
 {
 public:
     bool GetChannelScratchPadInfo(u32, bool, EnAVObjectPalette*, u32&, bool&, u32&,
@@ -33,6 +34,7 @@ public:
         return false;
     }
 };
+using TestEvaluator = RecordLess<EnEvaluator>;
 
 EnObject* CreateEvaluator(const char* const*, u32)
 {
@@ -40,19 +42,9 @@ EnObject* CreateEvaluator(const char* const*, u32)
 }
 
 // Float keys of one channel (time, value) laid out by the cell's stride, or no channel at all.
-class TestKeyEvaluator : public EnKeyBasedEvaluator
+class TestKeyEvaluator : public RecordLess<EnKeyBasedEvaluator>
 {
 public:
-    bool GetChannelScratchPadInfo(u32, bool, EnAVObjectPalette*, u32&, bool&, u32&,
-                                  EnBSplineBasisData*&) const override
-    {
-        return false;
-    }
-    bool InitChannelScratchPadData(u32, EnEvaluatorSPData*, EnBSplineBasisData*, bool, EnAVObjectPalette*,
-                                   EnPoseBufferHandle) const override
-    {
-        return false;
-    }
     u16 GetKeyChannelCount() const override { return u16(m_kChannels.size()); }
     u32 GetKeyCount(u16 c) const override { return u32(m_kChannels[c].size() / 2); }
     u32 GetKeyType(u16) const override { return EnAnimationKey::LINEAR; }

@@ -1,56 +1,19 @@
 // Screen-element drawing tests on the OpenGL device (offscreen, 1280 x 720): a screen-element mesh of two coloured
 // quads in a 2D mesh render view draws each at its rectangle, the clear colour between them.
-#include "engine/dx9/EnDX9Renderer.h"
-#include "engine/frame/EnPixelData.h"
-#include "engine/frame/EnRenderFrame.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnZBufferProperty.h"
 #include "engine/mesh/EnMesh2DRenderView.h"
 #include "engine/mesh/EnMeshScreenElements.h"
-#include "platform/d3d9/ZrD3D9Hooks.h"
-#include "tests/EnOffscreenRenderer.h"
-#include "tests/EnShaderTablesScope.h"
-#include "tests/EnTestMaterialScope.h"
-#include "tests/EnTestMeshScope.h"
+#include "tests/EnMeshDrawingTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
-namespace
-{
-constexpr u32 QUADS_WIDTH = 1280;
-constexpr u32 QUADS_HEIGHT = 720;
-
-class EnMeshScreenElementsDrawingTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ZrD3D9ResetHooks();
-        EnDX9Renderer::ShutdownDirect3D();
-        m_kTables.emplace();
-    }
-    void TearDown() override
-    {
-        m_kOffscreen.Drop();
-        m_kTables.reset();
-    }
-
-    EnTestMaterialScope m_kScope;
-    EnTestMeshScope m_kMesh;
-    std::optional<EnShaderTablesScope> m_kTables;
-    EnOffscreenRenderer m_kOffscreen;
-};
-} // namespace
+using EnMeshScreenElementsDrawingTest = EnMeshDrawingTest;
 
 TEST_F(EnMeshScreenElementsDrawingTest, TwoQuadsDrawAtTheirRectanglesInTheirColours)
 {
-    if (!m_kOffscreen.Make(QUADS_WIDTH, QUADS_HEIGHT))
+    if (!m_kOffscreen.Make(WIDTH, HEIGHT))
         GTEST_SKIP() << "no OpenGL device";
-    EnDX9Renderer* pkRenderer = m_kOffscreen.Get();
     // Made with the renderer current: Direct3D 9 colours are BGRA bytes.
     EnPointer<EnMeshScreenElements> spQuads = new EnMeshScreenElements(
         false, true, 0, 2, 1, 8, 4, 4, 2,
@@ -80,21 +43,7 @@ TEST_F(EnMeshScreenElementsDrawingTest, TwoQuadsDrawAtTheirRectanglesInTheirColo
 
     EnPointer<EnMesh2DRenderView> spView = new EnMesh2DRenderView;
     spView->AppendScreenElements(spQuads);
-    EnPointer<EnViewRenderClick> spClick(new EnViewRenderClick);
-    spClick->AppendView(spView);
-    spClick->SetClearMode(EnRenderer::CLEAR_ALL);
-    spClick->SetUseRendererBackgroundColor(false);
-    spClick->SetBackgroundColor(EnColorA(0.0f, 0.25f, 0.0f, 1.0f));
-    spClick->SetViewport(EnRectF{0.0f, 1.0f, 1.0f, 0.0f});
-    EnPointer<EnDefaultClickRenderStep> spStep(new EnDefaultClickRenderStep);
-    spStep->GetRenderClicks().AddTail(spClick);
-    EnPointer<EnRenderFrame> spFrame(new EnRenderFrame);
-    spFrame->AppendRenderStep(spStep);
-    spFrame->Draw();
-    EnPointer<EnPixelData> spShot(pkRenderer->TakeScreenShot(nullptr, nullptr));
-    if (const char* pcDir = std::getenv("BTV_DX9_SHOT_DIR"))
-        pkRenderer->SaveScreenShot((std::string(pcDir) + "/screen_elements_two_quads.png").c_str(), 1);
-    spFrame->Display();
+    EnPointer<EnPixelData> spShot = DrawView(spView, EnColorA(0.0f, 0.25f, 0.0f, 1.0f), "screen_elements_two_quads.png");
     ASSERT_NE(spShot.Get(), nullptr);
 
     struct Probe
@@ -109,7 +58,7 @@ TEST_F(EnMeshScreenElementsDrawingTest, TwoQuadsDrawAtTheirRectanglesInTheirColo
         {0.05f, 0.9f, {0, 64, 0}},
     };
     for (const Probe& p : PROBES) {
-        const u32 x = u32(p.fX * QUADS_WIDTH), y = u32(p.fY * QUADS_HEIGHT);
+        const u32 x = u32(p.fX * WIDTH), y = u32(p.fY * HEIGHT);
         for (u32 c = 0; c < 3; ++c)
             EXPECT_NEAR(m_kOffscreen.Channel(spShot, x, y, c), p.auRgb[c], 1) << p.fX << ", " << p.fY << " channel " << c;
     }

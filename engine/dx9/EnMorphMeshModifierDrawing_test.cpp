@@ -1,61 +1,22 @@
 // Morph drawing tests on the OpenGL device (offscreen, 1280 x 720): a quad whose morph weight 1 lies on a target
 // raised by 0.5 m, culled, morphed on the task pool and drawn by a 3D view, draws at the raised place.
-#include "engine/dx9/EnDX9Renderer.h"
-#include "engine/frame/EnPixelData.h"
-#include "engine/frame/EnRenderFrame.h"
-#include "engine/frame/EnRenderView.h"
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/mesh/EnMeshCullingProcess.h"
 #include "engine/mesh/EnMorphMeshModifier.h"
-#include "platform/d3d9/ZrD3D9Hooks.h"
-#include "tests/EnOffscreenRenderer.h"
-#include "tests/EnShaderTablesScope.h"
-#include "tests/EnTestMaterialScope.h"
-#include "tests/EnTestMeshScope.h"
-#include "tests/EnTestSluiceScope.h"
+#include "tests/EnMeshDrawingTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
 #include <vector>
 
-namespace
-{
-constexpr u32 MORPH_WIDTH = 1280;
-constexpr u32 MORPH_HEIGHT = 720;
-
-class EnMorphMeshModifierDrawingTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ZrD3D9ResetHooks();
-        EnDX9Renderer::ShutdownDirect3D();
-        m_kTables.emplace();
-    }
-    void TearDown() override
-    {
-        m_kOffscreen.Drop();
-        m_kTables.reset();
-    }
-
-    EnTestSluiceScope m_kSluice;
-    EnTestMaterialScope m_kScope;
-    EnTestMeshScope m_kMesh;
-    std::optional<EnShaderTablesScope> m_kTables;
-    EnOffscreenRenderer m_kOffscreen;
-};
-} // namespace
+using EnMorphMeshModifierDrawingTest = EnMeshDrawingTest;
 
 TEST_F(EnMorphMeshModifierDrawingTest, AQuadMorphedOntoARaisedTargetDrawsAtTheRaisedPlace)
 {
-    if (!m_kOffscreen.Make(MORPH_WIDTH, MORPH_HEIGHT))
+    if (!m_kOffscreen.Make(WIDTH, HEIGHT))
         GTEST_SKIP() << "no OpenGL device";
-    EnDX9Renderer* pkRenderer = m_kOffscreen.Get();
     // A 0.4 m quad facing the camera in the plane y = 0; target t is it raised by t x 0.5 m.
     EnPointer<EnMesh> spQuad = new EnMesh;
     auto Corners = [](f32 fZ) {
@@ -110,20 +71,7 @@ TEST_F(EnMorphMeshModifierDrawingTest, AQuadMorphedOntoARaisedTargetDrawsAtTheRa
 
     EnPointer<En3DRenderView> spView(new En3DRenderView(spCamera, new EnMeshCullingProcess(nullptr)));
     spView->AppendScene(spRoot);
-    EnPointer<EnViewRenderClick> spClick(new EnViewRenderClick);
-    spClick->AppendView(spView);
-    spClick->SetClearMode(EnRenderer::CLEAR_ALL);
-    spClick->SetUseRendererBackgroundColor(false);
-    spClick->SetBackgroundColor(EnColorA(0.0f, 0.0f, 0.25f, 1.0f));
-    EnPointer<EnDefaultClickRenderStep> spStep(new EnDefaultClickRenderStep);
-    spStep->GetRenderClicks().AddTail(spClick);
-    EnPointer<EnRenderFrame> spFrame(new EnRenderFrame);
-    spFrame->AppendRenderStep(spStep);
-    spFrame->Draw();
-    EnPointer<EnPixelData> spShot(pkRenderer->TakeScreenShot(nullptr, nullptr));
-    if (const char* pcDir = std::getenv("BTV_DX9_SHOT_DIR"))
-        pkRenderer->SaveScreenShot((std::string(pcDir) + "/morphed_quad_raised.png").c_str(), 1);
-    spFrame->Display();
+    EnPointer<EnPixelData> spShot = DrawView(spView, EnColorA(0.0f, 0.0f, 0.25f, 1.0f), "morphed_quad_raised.png");
     ASSERT_NE(spShot.Get(), nullptr);
     EXPECT_FALSE(spMorph->GetFlags() & EnMorphMeshModifier::NEEDS_UPDATE) << "blended during the frame";
 

@@ -5,6 +5,7 @@
 #include "engine/mesh/EnMesh.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestMeshScope.h"
+#include "tests/EnTestRuledStream.h"
 
 #include <gtest/gtest.h>
 
@@ -53,24 +54,7 @@ public:
     static inline u32 ms_uAdjusted = 0;
 };
 
-// A renderer's stream under the base lock rule, with its own storage.
-class RendererStream : public EnDataStream
-{
-public:
-    RendererStream(const EnDataStreamElementSet& kSet, u32 uCount, u8 uAccess, u32 uUsage)
-        : EnDataStream(kSet, uCount, uAccess, uUsage), m_kData(m_uSize, 0xCD)
-    {
-    }
-    void Resize(u32 uSize) override { m_kData.resize(m_uSize = uSize); }
-    void Allocate() override { m_kData.resize(m_uSize); }
-    void* LockImpl(u8) override
-    {
-        m_uLocked = 1;
-        return m_kData.data();
-    }
-    void UnlockImpl(u8) override { m_uLocked = 0; }
-    std::vector<u8> m_kData;
-};
+using RendererStream = EnTestRuledStream;
 
 class RendererFactory : public EnDataStreamFactory
 {

@@ -64,6 +64,28 @@ EnTriShape* Shape(EnTriShapeData* pkData)
     return pk;
 }
 
+// A shape of the data skinned by the skin data to one bone, under the root (the skin's root parent).
+EnTriShape* SkinnedShape(EnTriShapeData* pkData, EnSkinData* pkSkinData, EnNode* pkRoot, EnNode* pkBone)
+{
+    EnPointer<EnSkinInstance> spSkin = new EnSkinInstance;
+    spSkin->SetSkinData(pkSkinData);
+    spSkin->SetRootParent(pkRoot);
+    spSkin->SetBone(0, pkBone);
+    EnTriShape* pkShape = Shape(pkData);
+    pkShape->SetSkinInstance(spSkin);
+    pkRoot->AttachChild(pkShape);
+    return pkShape;
+}
+
+// The tree of the root converted as a file's only top-level object; the number of objects replaced.
+u32 ConvertRoot(EnNode* pkRoot)
+{
+    EnRefArray<EnObject> kTops;
+    kTops.Add(pkRoot);
+    Converter kConverter;
+    return kConverter.ConvertTree(pkRoot, kTops, 0, 0);
+}
+
 template <class T>
 std::vector<T> Read(EnMesh* pkMesh, const char* pcSemantic, u32 uIndex = 0)
 {
@@ -121,10 +143,7 @@ TEST_F(EnLegacyGeometryConverterTest, ShapesSharingDataShareTheirStaticStreams)
     spRoot->AttachChild(Shape(spData));
     spRoot->AttachChild(Shape(spData));
     spRoot->GetAt(1)->SetName(EnFixedString("Second"));
-    EnRefArray<EnObject> kTops;
-    kTops.Add(spRoot);
-    Converter kConverter;
-    EXPECT_EQ(kConverter.ConvertTree(spRoot, kTops, 0, 0), 2u);
+    EXPECT_EQ(ConvertRoot(spRoot), 2u);
     auto* pkA = EnDynamicCast<EnMesh>(spRoot->GetAt(0));
     auto* pkB = EnDynamicCast<EnMesh>(spRoot->GetAt(1));
     ASSERT_TRUE(pkA && pkB);
@@ -264,17 +283,8 @@ TEST_F(EnLegacyGeometryConverterTest, ASkinnedShapeBecomesASoftwareSkinnedMesh)
     for (u16 v = 0; v < 3; ++v)
         pkWeights[v] = {v, 1.0f};
     spSkinData->SetWeights(0, 3, pkWeights);
-    EnPointer<EnSkinInstance> spSkin = new EnSkinInstance;
-    spSkin->SetSkinData(spSkinData);
-    spSkin->SetRootParent(spRoot);
-    spSkin->SetBone(0, pkBone);
-    EnTriShape* pkShape = Shape(spData);
-    pkShape->SetSkinInstance(spSkin);
-    spRoot->AttachChild(pkShape);
-    EnRefArray<EnObject> kTops;
-    kTops.Add(spRoot);
-    Converter kConverter;
-    ASSERT_EQ(kConverter.ConvertTree(spRoot, kTops, 0, 0), 1u);
+    SkinnedShape(spData, spSkinData, spRoot, pkBone);
+    ASSERT_EQ(ConvertRoot(spRoot), 1u);
     auto* pkMesh = EnDynamicCast<EnMesh>(spRoot->GetAt(1));
     ASSERT_NE(pkMesh, nullptr);
     for (const char* pc : {"POSITION", "POSITION_BP", "NORMAL", "NORMAL_BP"})
@@ -299,11 +309,8 @@ TEST_F(EnLegacyGeometryConverterTest, WhatCannotBeConvertedStaysUntilTheCleanUp)
     EnTriShape* pkSkinned = Shape(spData);
     pkSkinned->SetSkinInstance(new EnSkinInstance); // a skin without skin data
     spRoot->AttachChild(pkSkinned);
-    EnRefArray<EnObject> kTops;
-    kTops.Add(spRoot);
-    Converter kConverter;
     const u32 uWarnings = ZrTestCountLog(ZrLogger::WARNING, "is not converted");
-    EXPECT_EQ(kConverter.ConvertTree(spRoot, kTops, 0, 0), 0u);
+    EXPECT_EQ(ConvertRoot(spRoot), 0u);
     EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "is not converted"), uWarnings + 2);
     EXPECT_NE(EnDynamicCast<EnTriShape>(spRoot->GetAt(0)), nullptr);
     EXPECT_NE(EnDynamicCast<EnTriShape>(spRoot->GetAt(1)), nullptr);
@@ -322,10 +329,7 @@ TEST_F(EnLegacyGeometryConverterTest, ScreenElementsKeepTheirCapacitiesStepsAndH
     spLegacy->SetModelData(spData);
     EnPointer<EnNode> spRoot = new EnNode;
     spRoot->AttachChild(spLegacy);
-    EnRefArray<EnObject> kTops;
-    kTops.Add(spRoot);
-    Converter kConverter;
-    ASSERT_EQ(kConverter.ConvertTree(spRoot, kTops, 0, 0), 1u);
+    ASSERT_EQ(ConvertRoot(spRoot), 1u);
     auto* pkMesh = EnDynamicCast<EnMeshScreenElements>(spRoot->GetAt(0));
     ASSERT_NE(pkMesh, nullptr);
     EXPECT_EQ(pkMesh->GetMaxPolygonCount(), 5u);
@@ -351,19 +355,9 @@ TEST_F(EnLegacyGeometryConverterTest, ASkinningLODControllerKeepsSharedDataApart
         spData->SetConsistency(EnGeometryData::STATIC);
         EnPointer<EnSkinData> spSkinData = new EnSkinData;
         spSkinData->SetBoneCount(1);
-        for (u32 s = 0; s < 2; ++s) {
-            EnPointer<EnSkinInstance> spSkin = new EnSkinInstance;
-            spSkin->SetSkinData(spSkinData);
-            spSkin->SetRootParent(spRoot);
-            spSkin->SetBone(0, pkBone);
-            EnTriShape* pkShape = Shape(spData);
-            pkShape->SetSkinInstance(spSkin);
-            spRoot->AttachChild(pkShape);
-        }
-        EnRefArray<EnObject> kTops;
-        kTops.Add(spRoot);
-        Converter kConverter;
-        ASSERT_EQ(kConverter.ConvertTree(spRoot, kTops, 0, 0), 2u);
+        for (u32 s = 0; s < 2; ++s)
+            SkinnedShape(spData, spSkinData, spRoot, pkBone);
+        ASSERT_EQ(ConvertRoot(spRoot), 2u);
         auto* pkA = EnDynamicCast<EnMesh>(spRoot->GetAt(1));
         auto* pkB = EnDynamicCast<EnMesh>(spRoot->GetAt(2));
         ASSERT_TRUE(pkA && pkB);

@@ -8,6 +8,7 @@
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestSkinStreams.h"
 #include "tests/EnTestMeshScope.h"
+#include "tests/EnTestRuledStream.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,7 @@ protected:
     EnTestMeshScope m_kMesh;
 };
 
-// A stream that keeps the base lock rule, as a renderer's stream does.
-class RuledStream : public EnDataStream
-{
-public:
-    RuledStream(u8 uAccess, u32 uSize) : EnDataStream(uAccess, USAGE_VERTEX), m_kData(uSize) { m_uSize = uSize; }
-    void Resize(u32 uSize) override { m_kData.resize(uSize); }
-    void Allocate() override {}
-    void* LockImpl(u8) override
-    {
-        m_uLocked = 1;
-        return m_kData.data();
-    }
-    void UnlockImpl(u8) override { m_uLocked = 0; }
-
-    std::vector<u8> m_kData;
-};
+using RuledStream = EnTestRuledStream;
 
 class CountingModifier : public EnMeshModifier
 {
