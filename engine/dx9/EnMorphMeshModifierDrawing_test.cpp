@@ -3,6 +3,7 @@
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
+#include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshCullingProcess.h"
 #include "engine/mesh/EnMorphMeshModifier.h"
 #include "tests/EnMeshDrawingTest.h"
