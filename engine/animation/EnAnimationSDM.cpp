@@ -5,6 +5,7 @@
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnMorphData.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformData.h"
 #include "engine/animation/EnTransformController.h"
@@ -28,7 +29,7 @@ const struct
     {"EnPosData", &EnPosData::CreateObject},             {"EnRotData", &EnRotData::CreateObject},
     {"EnColorData", &EnColorData::CreateObject},         {"EnBoolData", &EnBoolData::CreateObject},
     {"EnVisData", &EnBoolData::CreateObject},            {"EnTransformData", &EnTransformData::CreateObject},
-    {"EnKeyframeData", &EnTransformData::CreateObject},
+    {"EnKeyframeData", &EnTransformData::CreateObject},    {"EnMorphData", &EnMorphData::CreateObject},
     {"EnTransformInterpolator", &EnTransformInterpolator::CreateObject},
     {"EnQuaternionInterpolator", &EnQuaternionInterpolator::CreateObject},
     {"EnPoint3Interpolator", &EnPoint3Interpolator::CreateObject},

@@ -1,8 +1,10 @@
 // EnEvaluator: the ID tag's hash and buckets, the channel bytes and their pose channel types, streams and equality.
 #include "engine/animation/EnEvaluator.h"
 
+#include "engine/animation/EnKeyChannelQueries.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
+
 
 EnEvaluator::IDTag::IDTag(const EnFixedString& kAVObjectName, const EnFixedString& kPropertyType,
                           const EnFixedString& kCtlrType, const EnFixedString& kCtlrID,
@@ -123,4 +125,27 @@ void EnEvaluator::GetViewerStrings(EnViewerStringArray* pkStrings)
                                  "m_aiEvalChannelTypes[3]"};
     for (u32 i = 0; i < 4; ++i)
         EnAppendViewerString(*pkStrings, EnViewerStringChar(BYTES[i], char(m_aiEvalChannelTypes[i])));
+}
+
+EnPointer<EnEvaluator> EnEvaluator::GetSequenceEvaluator(f32, f32)
+{
+    return EnPointer<EnEvaluator>(static_cast<EnEvaluator*>(Clone()));
+}
+
+// ---- key-based evaluators ----
+
+void EnKeyBasedEvaluator::GetActiveTimeRange(f32& fBegin, f32& fEnd) const
+{
+    EnKeyTimeRange(*this, fBegin, fEnd);
+}
+
+void EnKeyBasedEvaluator::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnEvaluator::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnKeyBasedEvaluator"));
+}
+
+void* EnKeyBasedEvaluator::GetKeyAt(u32 uIndex, u16 uChannel) const
+{
+    return EnKeyAddress(*this, uIndex, uChannel);
 }

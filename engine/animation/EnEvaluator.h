@@ -1,9 +1,15 @@
-// EnEvaluator: the sequence-playback counterpart of an interpolator: an ID tag naming the target it animates and
-// the type bytes of up to three value channels plus its flags. The scratch-pad operations come with the scratch pad.
+// EnEvaluator: the sequence-playback counterpart of an interpolator: an ID tag naming the target it animates, the
+// type bytes of up to three value channels plus its flags, and the operations through which a scratch pad caches
+// and evaluates its channels. EnKeyBasedEvaluator adds the uniform access to its key arrays.
 #pragma once
 
+#include "engine/animation/EnPoseBuffer.h"
 #include "engine/main/EnObject.h"
 #include "engine/main/EnSharedString.h"
+
+class EnAVObjectPalette;
+class EnBSplineBasisData;
+class EnEvaluatorSPData;
 
 class EnEvaluator : public EnObject
 {
@@ -68,12 +74,46 @@ public:
 
     virtual void Collapse() {}
     virtual bool GetChannelPosedValue(u32, void*) const { return false; }
+    // The channel's value at the time through its record (refilled when the time left its interval); false for a
+    // channel byte of 0, a failed fill or no value.
+    virtual bool UpdateChannel(f32, u32, EnEvaluatorSPData*, void*) const { return false; }
+    // What the channel's record needs: fill-data bytes, whether the evaluator's records share them, the segment
+    // block and the basis; false for no channel or a posed one that need not update.
+    virtual bool GetChannelScratchPadInfo(u32 uChannel, bool bForceAlwaysUpdate, EnAVObjectPalette* pkPalette,
+                                          u32& uFillSize, bool& bSharedFillData, u32& uBlock,
+                                          EnBSplineBasisData*& pkBasisData) const = 0;
+    virtual bool InitChannelScratchPadData(u32 uChannel, EnEvaluatorSPData* pkRecord, EnBSplineBasisData* pkBasisData,
+                                           bool bInitSharedData, EnAVObjectPalette* pkPalette,
+                                           EnPoseBufferHandle kHandle) const = 0;
+    // Releases what the evaluator attached to the record; asked only of evaluators with EVAL_FLAG_SHUTDOWN.
+    virtual void ShutdownChannelScratchPadData(u32, EnEvaluatorSPData*) const {}
     virtual void GetActiveTimeRange(f32& fBegin, f32& fEnd) const { fBegin = fEnd = 0.0f; }
     virtual void GuaranteeTimeRange(f32, f32) {}
+    // The evaluator a sequence cut to [start, end] plays: a clone unless the class cuts its keys.
+    virtual EnPointer<EnEvaluator> GetSequenceEvaluator(f32 fStart, f32 fEnd);
 
 protected:
     void CopyEvaluatorMembers(EnEvaluator& k, EnCloningProcess& kProcess);
 
     IDTag m_kIDTag;
     u8 m_aiEvalChannelTypes[4] = {0, 0, 0, 0};
+};
+
+class EnKeyBasedEvaluator : public EnEvaluator
+{
+    EN_DECLARE_RTTI(EnKeyBasedEvaluator)
+
+public:
+    virtual u16 GetKeyChannelCount() const = 0;
+    virtual u32 GetKeyCount(u16 uChannel) const = 0;
+    virtual u32 GetKeyType(u16 uChannel) const = 0;
+    virtual u32 GetKeyContent(u16 uChannel) const = 0;
+    virtual void* GetKeyArray(u16 uChannel) const = 0;
+    virtual u8 GetKeyStride(u16 uChannel) const = 0;
+
+    // The earliest first key and the latest last key over the channels; [0, 0] without keys.
+    void GetActiveTimeRange(f32& fBegin, f32& fEnd) const override;
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
+    // The key array plus index times the stride; null without keys.
+    void* GetKeyAt(u32 uIndex, u16 uChannel) const;
 };

@@ -1,6 +1,7 @@
 // EnInterpolator: the base's answers for an interpolator that drives no value, and the key-based time range.
 #include "engine/animation/EnInterpolator.h"
 
+#include "engine/animation/EnKeyChannelQueries.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
@@ -63,20 +64,7 @@ void EnInterpolator::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 void EnKeyBasedInterpolator::GetActiveTimeRange(f32& fBegin, f32& fEnd) const
 {
-    fBegin = FLT_MAX;
-    fEnd = -FLT_MAX;
-    for (u16 c = 0; c < GetKeyChannelCount(); ++c) {
-        const u8* pu = static_cast<const u8*>(GetKeyArray(c));
-        const u32 n = GetKeyCount(c);
-        if (!pu || n == 0)
-            continue;
-        const f32 fFirst = *reinterpret_cast<const f32*>(pu);
-        const f32 fLast = *reinterpret_cast<const f32*>(pu + size_t(n - 1) * GetKeyStride(c));
-        fBegin = fFirst < fBegin ? fFirst : fBegin;
-        fEnd = fLast > fEnd ? fLast : fEnd;
-    }
-    if (fBegin == FLT_MAX && fEnd == -FLT_MAX)
-        fBegin = fEnd = 0.0f;
+    EnKeyTimeRange(*this, fBegin, fEnd);
 }
 
 void EnKeyBasedInterpolator::GetViewerStrings(EnViewerStringArray* pkStrings)
@@ -87,6 +75,5 @@ void EnKeyBasedInterpolator::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 void* EnKeyBasedInterpolator::GetKeyAt(u32 uIndex, u16 uChannel) const
 {
-    u8* pu = static_cast<u8*>(GetKeyArray(uChannel));
-    return pu ? pu + size_t(uIndex) * GetKeyStride(uChannel) : nullptr;
+    return EnKeyAddress(*this, uIndex, uChannel);
 }

@@ -7,10 +7,13 @@
 #include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9MeshMaterialBinding.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnPlainArray.h"
+#include "engine/main/EnTriShape.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/material/EnMaterial.h"
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnShader.h"
+#include "engine/mesh/EnLegacyGeometryConverter.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
@@ -370,4 +373,33 @@ TEST_F(EnDX9RendererMeshTest, FixedFunctionBonesAreSetForAtMostFourPaletteBones)
         }
         m_spMesh = nullptr;
     }
+}
+
+// Older geometry converted while this renderer is current packs its colours as Direct3D 9 reads them: BGRA bytes,
+// rounded to nearest (0.5 gives 128).
+TEST_F(EnDX9RendererMeshTest, LegacyColoursConvertToTheRenderersByteOrder)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    EnPointer<EnTriShapeData> spData = new EnTriShapeData;
+    EnPoint3* pkV = EnNewPlainArray<EnPoint3>(3);
+    EnColorA* pkC = EnNewPlainArray<EnColorA>(3);
+    for (u32 i = 0; i < 3; ++i) {
+        pkV[i] = EnPoint3(f32(i == 1), f32(i == 2), 0.0f);
+        pkC[i] = EnColorA(1.0f, 0.5f, 0.0f, 1.0f);
+    }
+    spData->Replace(3, pkV, nullptr, pkC, nullptr, 0);
+    u16* puList = EnNewPlainArray<u16>(3);
+    puList[0] = 0, puList[1] = 1, puList[2] = 2;
+    spData->SetTriList(3, puList);
+    EnPointer<EnTriShape> spShape = new EnTriShape;
+    spShape->SetModelData(spData);
+    EnPointer<EnMesh> spMesh = new EnMesh;
+    EnLegacyGeometryConverter kConverter;
+    ASSERT_EQ(kConverter.ConvertGeometry(spShape, spMesh), u32(EnLegacyGeometryConverter::CONVERTED));
+    EnDataStreamRef* pkRef = spMesh->FindStreamBySemantic(MeshSemantic(8), 0, EnDataStreamElement::F_NORMUINT8_4_BGRA);
+    ASSERT_NE(pkRef, nullptr) << "Direct3D 9 colours";
+    const auto* pu = static_cast<const u32*>(pkRef->GetDataStream()->Lock(5));
+    ASSERT_NE(pu, nullptr);
+    EXPECT_EQ(pu[2], 0xFFFF8000u);
+    pkRef->GetDataStream()->Unlock(5);
 }

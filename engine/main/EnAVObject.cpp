@@ -277,7 +277,9 @@ void EnAVObject::CopyMembersSharingProperties(EnAVObject* pkTarget, EnCloningPro
         if (pkNode->m_pkElement)
             kProcess.m_kCloneMap.SetAt(pkNode->m_pkElement, pkNode->m_pkElement);
     CopyMembers(pkTarget, kProcess);
-    ProcessClone(kProcess);
+    // The target is of another class (a mesh made from legacy geometry): a derived class's clone processing would
+    // take it for its own kind.
+    EnAVObject::ProcessClone(kProcess);
 }
 
 // ---- stream ----

@@ -175,6 +175,7 @@ inline constexpr EnRTTI EnPSSMShadowClickGenerator{"EnPSSMShadowClickGenerator",
 inline constexpr EnRTTI EnDefaultShadowVisitor{"EnDefaultShadowVisitor", &EnShadowVisitor};
 inline constexpr EnRTTI EnScreenFillingRenderView{"EnScreenFillingRenderView", &EnRenderView};
 inline constexpr EnRTTI En3DRenderView{"En3DRenderView", &EnRenderView};
+inline constexpr EnRTTI EnMesh2DRenderView{"EnMesh2DRenderView", &EnRenderView};
 inline constexpr EnRTTI EnSkyRenderView{"EnSkyRenderView", &En3DRenderView};
 inline constexpr EnRTTI EnViewRenderClick{"EnViewRenderClick", &EnRenderClick};
 inline constexpr EnRTTI EnClickRenderStep{"EnClickRenderStep", &EnRenderStep};

@@ -46,6 +46,8 @@ public:
     // Normals hold three entries per vertex (normals, binormals, tangents) when a normal-space bit is set.
     u32 GetNormalEntryCount() const { return (m_uDataFlags > 0x0FFF ? 3u : 1u) * m_uVertices; }
     u16 GetUpdateFlags() const { return m_uUpdateFlags; }
+    // MUTABLE, STATIC or VOLATILE: the top four bits of the update flags.
+    void SetConsistency(u16 u) { m_uUpdateFlags = u16((m_uUpdateFlags & ~NORMAL_SPACE_MASK) | (u & NORMAL_SPACE_MASK)); }
     u8 GetKeepFlags() const { return m_uKeepFlags; }
     u8 GetCompressFlags() const { return m_uCompressFlags; }
     EnPoint3* GetVertices() const { return m_pkVertex; }

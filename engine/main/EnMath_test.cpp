@@ -4,6 +4,7 @@
 #include "engine/main/EnFrustum.h"
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnPoint3.h"
 #include "engine/main/EnQuaternion.h"
 #include "engine/main/EnStream.h"
 #include "tests/EnTestEngineScope.h"
@@ -51,6 +52,43 @@ TEST(EnPoint3, NormalizeAndUnitCrossCollapseTinyVectorsToZero)
     EXPECT_EQ(kOut, EnPoint3(0.0f, 0.0f, 1.0f));
     EnPoint3::UnitCross(EnPoint3(1.0f, 0.0f, 0.0f), EnPoint3(2.0f, 1e-7f, 0.0f), kOut);
     EXPECT_EQ(kOut, EnPoint3::ZERO);
+}
+
+// The table root is exact where the table holds the mantissa (1.5625, 2), a table step away elsewhere; the factor is
+// the reciprocal of that root, multiplied into each component.
+TEST(EnPoint3, UnitizeVectorUsesTheTableSquareRoot)
+{
+    struct Case
+    {
+        EnPoint3 kIn;
+        f32 fRoot; // the table's square root of the squared length
+    };
+    const Case CASES[] = {
+        {{3.0f, 4.0f, 0.0f}, 5.0f},                         // 25 = 1.5625 x 2^4, entry 72 = sqrt(1.5625) exactly
+        {{1.0f, 1.0f, 0.0f}, f32(std::sqrt(2.0))},          // odd exponent: entry 128, sqrt(2)
+        {{0.5f, 0.5f, 0.0f}, 0.5f * f32(std::sqrt(2.0))},   // 0.5 = 2^-1: the exponent halves downwards
+        {{0.5f, 0.0f, 0.0f}, 0.5f},                         // 0.25 = 2^-2
+        {{1.0f, 0.1f, 0.0f}, f32(std::sqrt(1.0 + 1 / 128.0))}, // 1.01 reads entry 1: not the exact root
+        {{0.0f, 0.0f, -2.0f}, 2.0f},
+    };
+    for (const Case& c : CASES) {
+        EnPoint3 k = c.kIn;
+        k.UnitizeVector();
+        const f32 fFactor = 1.0f / c.fRoot;
+        EXPECT_EQ(k, EnPoint3(c.kIn.m_fX * fFactor, c.kIn.m_fY * fFactor, c.kIn.m_fZ * fFactor))
+            << c.kIn.m_fX << " " << c.kIn.m_fY << " " << c.kIn.m_fZ;
+        EXPECT_NEAR(k.Length(), 1.0f, 0.01f);
+    }
+    EnPoint3 kZero;
+    kZero.UnitizeVector();
+    EXPECT_EQ(kZero, EnPoint3::ZERO);
+    EXPECT_FALSE(std::signbit(kZero.m_fX));
+
+    // Several vectors a stride apart: the fourth float of each is left alone.
+    f32 af[8] = {3.0f, 4.0f, 0.0f, 7.0f, 0.0f, 0.0f, 0.0f, 9.0f};
+    EnPoint3::UnitizeVectors(af, 2, 16);
+    const f32 EXPECTED[8] = {3.0f * 0.2f, 4.0f * 0.2f, 0.0f, 7.0f, 0.0f, 0.0f, 0.0f, 9.0f};
+    EXPECT_EQ(std::memcmp(af, EXPECTED, sizeof af), 0);
 }
 
 TEST(EnMatrix3, RotationConventionsAndProducts)

@@ -46,6 +46,12 @@ public:
 
     // out = a x b normalised, or zero when the cross product is no longer than 1e-6.
     static void UnitCross(const EnPoint3& a, const EnPoint3& b, EnPoint3& out);
+
+    // Normalises uCount vectors of three floats uStride bytes apart with the engine's table square root (a 256-entry
+    // mantissa table: close to, not equal to, the exact root); a zero squared length gives the factor 0.
+    static void UnitizeVectors(f32* pfData, u32 uCount, u32 uStride);
+    // This vector by the same rule; the zero vector stays zero.
+    void UnitizeVector();
 };
 
 inline EnPoint3 operator*(f32 f, const EnPoint3& k)

@@ -61,6 +61,8 @@ public:
     void SetEffectState(EnDynamicEffectState* pk);
     i32 GetActiveMaterialIndex() const { return m_kMaterials.GetActive(); }
     const EnMaterialNameList& GetMaterialNames() const { return m_kMaterials; }
+    // Takes the names and the active index of another object's list (legacy geometry converted to a mesh).
+    void CopyMaterialNames(const EnMaterialNameList& k) { m_kMaterials.CopyFrom(k); }
     u8 GetRenderFlags() const { return m_uFlagByte; }
     void SetRenderFlags(u8 u) { m_uFlagByte = u; }
     // Set when pushed-down properties or effects change, so that material instances in their watching state ask

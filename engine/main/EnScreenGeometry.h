@@ -35,6 +35,9 @@ public:
     void SetPolygonCapacity(u16 uCapacity, u16 uGrowBy);
     u16 GetVertexCapacity() const { return m_uVertexCapacity; }
     u16 GetIndexCapacity() const { return m_uIndexCapacity; }
+    u16 GetPolygonGrowBy() const { return m_uPolygonGrowBy; }
+    u16 GetVertexGrowBy() const { return m_uVertexGrowBy; }
+    u16 GetIndexGrowBy() const { return m_uIndexGrowBy; }
 
     static EnObject* CreateObject(const char* const*, u32);
 

@@ -314,9 +314,12 @@ EnDataStream* EnDataStream::CreateSingleElementDataStream(u32 uFormat, u32 uCoun
     if (bDefaultRegion)
         pkStream->AddRegion({0, uCount});
     if (pvSource) {
-        if (void* pvData = pkStream->Lock(LOCK_WRITE)) {
+        // The first data is a copy into the new stream: a stream the CPU may not write later (GPU-only, read-only
+        // for the CPU) still gets it, where a plain write lock would leave its storage unwritten.
+        const u8 uLock = pkStream->IsLockRequestValid(LOCK_WRITE) ? LOCK_WRITE : u8(LOCK_WRITE | LOCK_TOOL_WRITE);
+        if (void* pvData = pkStream->Lock(uLock)) {
             std::memcpy(pvData, pvSource, pkStream->GetSize());
-            pkStream->Unlock(LOCK_WRITE);
+            pkStream->Unlock(uLock);
         }
     }
     return pkStream;

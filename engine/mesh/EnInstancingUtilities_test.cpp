@@ -197,6 +197,30 @@ TEST_F(EnInstancingUtilitiesTest, SwitchingInstancingOff)
     EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "without \"INDEX\""), uErrors + 1);
 }
 
+// Without static bounds or instance nodes the record after the base part is the three flags and the mesh's link id
+// alone, the last bytes of the object before the top-object list (count 1, id 0).
+TEST_F(EnInstancingUtilitiesTest, AFlagsOnlyRecordIsThreeBytesAndOneLinkId)
+{
+    EnPointer<EnInstancingMeshModifier> spFlags = new EnInstancingMeshModifier;
+    spFlags->SetPerInstanceCulling(true);
+    const std::vector<u8> kFile = EnSaveObjects({spFlags});
+    ASSERT_GT(kFile.size(), 15u);
+    const std::vector<u8> kTail = EnBytes().Put(u8(0)).Put(u8(1)).Put(u8(0)).Put(u32(0xFFFFFFFF)).Put(u32(1)).Put(u32(0)).m_k;
+    EXPECT_TRUE(std::equal(kTail.begin(), kTail.end(), kFile.end() - std::ptrdiff_t(kTail.size())));
+    // Static bounds add the bound, sixteen bytes.
+    EnPointer<EnInstancingMeshModifier> spBounds = new EnInstancingMeshModifier;
+    spBounds->SetPerInstanceCulling(true);
+    spBounds->SetStaticBounds(true);
+    EXPECT_EQ(EnSaveObjects({spBounds}).size(), kFile.size() + 16);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkLoaded = EnDynamicCast<EnInstancingMeshModifier>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkLoaded);
+    EXPECT_TRUE(pkLoaded->GetPerInstanceCulling());
+    EXPECT_FALSE(pkLoaded->GetStaticBounds() || pkLoaded->GetUseInstanceNodes());
+    EXPECT_TRUE(pkLoaded->IsEqual(spFlags));
+}
+
 // Six planes of the box |x|, |y|, |z| <= 10, normals inward, constants -10.
 const f32 BOX_PLANES[6][4] = {{1, 0, 0, -10}, {-1, 0, 0, -10}, {0, 1, 0, -10},
                               {0, -1, 0, -10}, {0, 0, 1, -10}, {0, 0, -1, -10}};

@@ -4,6 +4,7 @@
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnStream.h"
 #include "engine/mesh/EnInstancingMeshModifier.h"
+#include "engine/mesh/EnLegacyGeometryConverter.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshHWInstance.h"
 #include "engine/mesh/EnMeshUpdateProcess.h"
@@ -36,6 +37,8 @@ void EnMeshSDM::Init()
     EnStream::RegisterCreateFunction("EnMorphMeshModifier", &EnMorphMeshModifier::CreateObject);
     EnStream::RegisterCreateFunction("EnInstancingMeshModifier", &EnInstancingMeshModifier::CreateObject);
     EnStream::RegisterCreateFunction("EnMeshHWInstance", &EnMeshHWInstance::CreateObject);
+    // Older files' geometry becomes meshes after every load; the first such load installs the clean-up.
+    EnStream::RegisterPostProcessFunction(&EnLegacyGeometryConverter::ConvertLoadedObjects);
     EnScreenFillingRenderView::SetFactory(&EnMeshScreenFillingRenderView::CreateView);
     // The process-wide default process: without it every update at a time alone (EnAVObject::Update) did nothing.
     EnAVObject::SetDefaultUpdateProcess(new EnMeshUpdateProcess);
@@ -53,6 +56,8 @@ void EnMeshSDM::Shutdown()
     EnStream::UnregisterCreateFunction("EnMorphMeshModifier");
     EnStream::UnregisterCreateFunction("EnInstancingMeshModifier");
     EnStream::UnregisterCreateFunction("EnMeshHWInstance");
+    EnStream::UnregisterPostProcessFunction(&EnLegacyGeometryConverter::ConvertLoadedObjects);
+    EnStream::SetPostProcessCallback(nullptr);
     EnScreenFillingRenderView::SetFactory(nullptr);
     s_bInitialized = false;
 }

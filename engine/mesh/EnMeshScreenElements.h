@@ -73,6 +73,13 @@ public:
     void SetPolygonCount(u16 u) { m_usPQuantity = u; }
     void SetMaxVertexCount(u16 u) { m_usMaxVQuantity = u; }
     void SetMaxIndexCount(u16 u) { m_usMaxIQuantity = u; }
+    // The growth steps of polygons, vertices and indices (0 becomes 1, 1 and 3).
+    void SetGrowBy(u16 uPolygons, u16 uVertices, u16 uIndices)
+    {
+        m_usPGrowBy = uPolygons ? uPolygons : 1;
+        m_usVGrowBy = uVertices ? uVertices : 1;
+        m_usIGrowBy = uIndices ? uIndices : 3;
+    }
     void SetPolygonArray(const Polygon* pk, u32 uCount);
     void SetIndexerArray(const u16* pu, u32 uCount);
 

@@ -3,6 +3,7 @@
 // screen-filling view's quad and properties.
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnStream.h"
+#include "engine/mesh/EnMesh2DRenderView.h"
 #include "engine/mesh/EnMeshScreenElements.h"
 #include "engine/mesh/EnMeshScreenFillingRenderView.h"
 #include "tests/EnStreamRoundTrip.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -171,6 +173,52 @@ TEST_F(EnMeshScreenElementsTest, TheRecordAcrossVersionsAndClones)
     EXPECT_TRUE(spScreen->IsEqual(pkClone));
 }
 
+// The colour format joined the record at 20.4.0.12: the same record written as 20.4.0.11 (four bytes shorter) loads
+// with the default format instead of the forced one it was saved with.
+TEST_F(EnMeshScreenElementsTest, AFileBeforeTheColourFormatFieldKeepsTheDefault)
+{
+    EnPointer<Screen> spScreen = new Screen(false, true, 0, 2, 1, 4, 4, 2, 2, 0x15, true);
+    spScreen->RemoveAllStreamRefs();
+    ASSERT_EQ(spScreen->GetColorFormat(), EnDataStreamElement::F_NORMUINT8_4_BGRA);
+    // Without a renderer the default is four floats.
+    const u32 uDefault = EnDataStreamElement::F_FLOAT32_4;
+    std::vector<u8> kFile = EnSaveObjects({spScreen});
+    ASSERT_FALSE(kFile.empty());
+    const std::vector<u8> kFormat = EnBytes().Put(u32(EnDataStreamElement::F_NORMUINT8_4_BGRA)).m_k;
+    const auto itFormat = std::find_end(kFile.begin(), kFile.end(), kFormat.begin(), kFormat.end());
+    ASSERT_NE(itFormat, kFile.end());
+    const size_t uEnd = size_t(itFormat - kFile.begin()) + 4;
+    // The object's size field: the only u32 that reaches from just past the empty string table and groups (16
+    // bytes on) to the record's end.
+    size_t uSizeAt = 0;
+    for (size_t p = 0; p + 4 < 128 && !uSizeAt; ++p) {
+        u32 v = 0;
+        std::memcpy(&v, &kFile[p], 4);
+        if (v && p + 16 + v == uEnd)
+            uSizeAt = p;
+    }
+    ASSERT_NE(uSizeAt, 0u);
+    u32 uSize = 0;
+    std::memcpy(&uSize, &kFile[uSizeAt], 4);
+    uSize -= 4;
+    std::memcpy(&kFile[uSizeAt], &uSize, 4);
+    kFile.erase(itFormat, itFormat + 4);
+    // The version follows the header line.
+    const size_t uVersionAt = size_t(std::find(kFile.begin(), kFile.end(), u8('\n')) - kFile.begin()) + 1;
+    u32 uVersion = 0;
+    std::memcpy(&uVersion, &kFile[uVersionAt], 4);
+    ASSERT_EQ(uVersion, EnStream::CURRENT_VERSION);
+    uVersion = EnStreamVersion(20, 4, 0, 11);
+    std::memcpy(&kFile[uVersionAt], &uVersion, 4);
+
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkLoaded = EnDynamicCast<Screen>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkLoaded);
+    EXPECT_EQ(pkLoaded->GetColorFormat(), uDefault);
+    EXPECT_EQ(pkLoaded->GetMaxPolygonCount(), 2u);
+}
+
 TEST_F(EnMeshScreenElementsTest, TheScreenFillingViewDrawsOneScreenElementQuad)
 {
     EnPointer<EnScreenFillingRenderView> spView = EnScreenFillingRenderView::Create();
@@ -198,5 +246,21 @@ TEST_F(EnMeshScreenElementsTest, TheScreenFillingViewDrawsOneScreenElementQuad)
     for (EnRenderObject* pk : kGeometry)
         EXPECT_EQ(pk, pkQuad);
 }
+// The 2D view gathers its meshes in the order they were appended, every time it is asked.
+TEST_F(EnMeshScreenElementsTest, The2DViewGathersItsMeshesInOrder)
+{
+    EnPointer<EnMesh2DRenderView> spView = new EnMesh2DRenderView;
+    EXPECT_STREQ(spView->GetRTTI()->GetName(), "EnMesh2DRenderView");
+    EnPointer<Screen> spA = new Screen(false, false, 0), spB = new Screen(false, false, 0);
+    spView->AppendScreenElements(spB);
+    spView->AppendScreenElements(spA);
+    spView->AppendScreenElements(nullptr);
+    EXPECT_EQ(spView->GetPVGeometry(u32(-1)), (std::vector<EnRenderObject*>{spB.Get(), spA.Get()}));
+    EXPECT_EQ(spView->GetPVGeometry(u32(-1)).size(), 2u);
+    EXPECT_TRUE(spView->RemoveScreenElements(spB));
+    EXPECT_FALSE(spView->RemoveScreenElements(spB));
+    EXPECT_EQ(spView->GetPVGeometry(u32(-1)), (std::vector<EnRenderObject*>{spA.Get()}));
+}
+
 } // namespace
 } // namespace EnMeshScreenElementsTests

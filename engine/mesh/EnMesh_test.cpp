@@ -8,6 +8,7 @@
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestSkinStreams.h"
 #include "tests/EnTestMeshScope.h"
+#include "tests/EnTestRuledStream.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,7 @@ protected:
     EnTestMeshScope m_kMesh;
 };
 
-// A stream that keeps the base lock rule, as a renderer's stream does.
-class RuledStream : public EnDataStream
-{
-public:
-    RuledStream(u8 uAccess, u32 uSize) : EnDataStream(uAccess, USAGE_VERTEX), m_kData(uSize) { m_uSize = uSize; }
-    void Resize(u32 uSize) override { m_kData.resize(uSize); }
-    void Allocate() override {}
-    void* LockImpl(u8) override
-    {
-        m_uLocked = 1;
-        return m_kData.data();
-    }
-    void UnlockImpl(u8) override { m_uLocked = 0; }
-
-    std::vector<u8> m_kData;
-};
+using RuledStream = EnTestRuledStream;
 
 class CountingModifier : public EnMeshModifier
 {
@@ -237,6 +223,61 @@ TEST_F(EnMeshTest, ModifiersKeepTheirEnabledBitsWhenMoved)
     for (u32 i = 0; i < 5; ++i)
         EXPECT_TRUE(sp->AddModifierAt(sp->GetModifierCount(), new CountingModifier(true), true));
     EXPECT_FALSE(sp->AddModifierAt(0, spA, true));
+}
+
+// A modifier whose detach can be refused.
+class StubbornModifier : public CountingModifier
+{
+public:
+    StubbornModifier() : CountingModifier(true) {}
+    bool Detach(EnMesh*) override { return m_bLetGo; }
+    bool m_bLetGo = false;
+};
+
+TEST_F(EnMeshTest, ModifierCallsOnModifiersTheMeshDoesNotHoldOrHasNotEnabled)
+{
+    EnPointer<EnMesh> sp = new EnMesh;
+    EnPointer<CountingModifier> spHeld = new CountingModifier(false), spStranger = new CountingModifier(true);
+    EnPointer<StubbornModifier> spStubborn = new StubbornModifier;
+    ASSERT_TRUE(sp->AddModifierAt(0, spHeld, true));
+    ASSERT_TRUE(sp->AddModifierAt(1, spStubborn, true));
+    EXPECT_FALSE(sp->IsModifierEnabled(0));
+    EXPECT_TRUE(sp->IsModifierEnabled(1));
+    EXPECT_FALSE(sp->AttachModifier(spStranger));
+    EXPECT_FALSE(sp->DetachModifier(spStranger));
+    EXPECT_FALSE(sp->RemoveModifier(spStranger));
+    // Held but not enabled: attaching fails while its requirements fail, detaching is already done.
+    EXPECT_FALSE(sp->AttachModifier(spHeld));
+    EXPECT_TRUE(sp->DetachModifier(spHeld));
+    spHeld->m_bMet = true;
+    EXPECT_TRUE(sp->AttachModifier(spHeld));
+    EXPECT_TRUE(sp->IsModifierEnabled(0));
+    EXPECT_TRUE(sp->AttachModifier(spHeld)); // already enabled
+    // A refused detach keeps the modifier enabled.
+    EXPECT_FALSE(sp->DetachModifier(spStubborn));
+    EXPECT_TRUE(sp->IsModifierEnabled(1));
+    spStubborn->m_bLetGo = true;
+    EXPECT_TRUE(sp->DetachModifier(spStubborn));
+    EXPECT_FALSE(sp->IsModifierEnabled(1));
+    EXPECT_TRUE(sp->RemoveModifier(spHeld));
+    EXPECT_EQ(sp->GetModifierCount(), 1u);
+    EXPECT_EQ(sp->GetModifierAt(0), spStubborn.Get());
+    EXPECT_EQ(sp->GetModifierAt(1), nullptr);
+    EXPECT_EQ(sp->GetModifierByType(&EnMesh::ms_RTTI), nullptr);
+
+    // Lookups that find nothing: a null reference, a default element, a lock without data.
+    sp->AddStream(Semantic(POSITION), 0, Element::F_FLOAT16_4, 3, 0x11, EnDataStream::USAGE_VERTEX, nullptr);
+    EnDataStreamRef* pkRef = nullptr;
+    Element kElement;
+    EXPECT_TRUE(sp->FindStreamRefAndElementBySemantic(Semantic(POSITION), 0, 0, pkRef, kElement));
+    EXPECT_EQ(kElement.m_uFormat, Element::F_FLOAT16_4);
+    EXPECT_FALSE(sp->FindStreamRefAndElementBySemantic(Semantic(POSITION), 0, Element::F_FLOAT32_3, pkRef, kElement));
+    EXPECT_EQ(pkRef, nullptr);
+    EnDataStreamElementLock kMissing(sp, Semantic(NORMAL), 0, 0, EnDataStream::LOCK_READ);
+    EXPECT_FALSE(kMissing.DataIsLocked());
+    EXPECT_EQ(kMissing.GetDataStreamRef(), nullptr);
+    EXPECT_EQ(sp->GetCount(0, Semantic(NORMAL), 0), 0u);
+    EXPECT_TRUE(EnHasViewerLine(sp, "--- EnMesh ---"));
 }
 
 TEST_F(EnMeshTest, MeshAndStreamsSurviveASaveAndLoad)

@@ -278,6 +278,8 @@ bool EnMorphMeshModifier::Attach(EnMesh* pkMesh)
                            (pk->m_bNormalize ? EnMorphingKernel::NORMALIZE : 0);
         pk->m_pkParameter = new EnSluiceStream(&pk->m_uParameter, sizeof(u32), 1, true);
         pk->m_spTask->AddInput(pk->m_pkParameter);
+        // The streams are fixed from here: the pool cuts the task's lists to their counts once prepared.
+        pk->m_spTask->SetCompact(true);
     }
     m_uFlags &= u8(~(NEEDS_UPDATE | TASKS_OUTSTANDING));
     return true;

@@ -42,6 +42,8 @@ public:
     void SetElementNormalize(u32 i, bool b) { m_kElements[i]->m_bNormalize = b; }
     // The kernel parameter the attach computed, 0 before.
     u32 GetElementParameter(u32 i) const { return m_kElements[i]->m_uParameter; }
+    // The element's task while attached, else null.
+    const EnSluiceTask* GetElementTask(u32 i) const { return m_kElements[i]->m_spTask; }
     u8 GetFlags() const { return m_uFlags; }
     void SetFlags(u8 u) { m_uFlags = u; }
     u16 GetTargetCount() const { return m_uTargets; }

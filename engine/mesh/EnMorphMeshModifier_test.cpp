@@ -517,6 +517,8 @@ TEST_F(EnMorphMeshModifierTest, SubmissionsNeedAnUpdateAndBlendOnThePool)
     ASSERT_TRUE(spMesh->AddModifierAt(0, spMorph, true));
     ASSERT_TRUE(spMesh->IsModifierEnabled(0));
     EXPECT_EQ(spMorph->GetElementParameter(0), 10u);
+    ASSERT_NE(spMorph->GetElementTask(0), nullptr);
+    EXPECT_TRUE(spMorph->GetElementTask(0)->HasFlags(EnSluiceTask::FLAG_COMPACT));
     const std::vector<u8> kBefore = ReadBytes(spMesh, "POSITION");
     EnSluiceTaskGroupMap kMap(64, 1, 3);
     EnSyncPair kPair{Morph::SYNC_VISIBLE, Morph::SYNC_RENDER, nullptr};

@@ -1,48 +1,19 @@
-// EnMorphingKernel: the eight blend variants; the table square root of the fast normalisation; the normal
+// EnMorphingKernel: the eight blend variants (the fast ones normalise through EnPoint3's table root); the normal
 // recomputation's variants and triangle walkers.
 #include "engine/mesh/EnMorphingKernel.h"
 
 #include "engine/main/EnColor.h"
+#include "engine/main/EnPoint3.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningKernels.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace
 {
-// The 256 mantissas of sqrt(1 + i/128) and sqrt(2 + i/64), built once.
-struct MorphSqrtMantissas
-{
-    u32 m_auMantissa[256];
-    MorphSqrtMantissas()
-    {
-        for (u32 i = 0; i < 128; ++i) {
-            m_auMantissa[i] = std::bit_cast<u32>(f32(std::sqrt(1.0 + i / 128.0))) & 0x7FFFFFu;
-            m_auMantissa[128 + i] = std::bit_cast<u32>(f32(std::sqrt(2.0 + i / 64.0))) & 0x7FFFFFu;
-        }
-    }
-};
-const MorphSqrtMantissas& MorphSqrtTable()
-{
-    static const MorphSqrtMantissas s_kTable;
-    return s_kTable;
-}
-
-f32 MorphApproxSqrt(f32 s)
-{
-    const u32 uBits = std::bit_cast<u32>(s);
-    const i32 e = i32((uBits >> 23) & 0xFFu) - 127;
-    u32 m = uBits & 0x7FFFFFu;
-    if (e & 1)
-        m += 0x800000u;
-    const u32 uExp = u32((e >> 1) + 127) & 0xFFu;
-    return std::bit_cast<f32>((uExp << 23) | MorphSqrtTable().m_auMantissa[(m >> 16) & 0xFFu]);
-}
-
 template <class T>
 inline void ReadMorphVector(const u8* p, f32& x, f32& y, f32& z)
 {
@@ -106,7 +77,7 @@ void MorphBlend(const MorphActiveTargets& kActive, u8* pOut, u32 uOutStride, u32
             WriteMorphVector<TOut>(p, x, y, z);
         }
     } else if constexpr (eNorm == 2) {
-        EnUnitizeVectors(reinterpret_cast<f32*>(pOut), uCount, 12);
+        EnPoint3::UnitizeVectors(reinterpret_cast<f32*>(pOut), uCount, 12);
     }
 }
 } // namespace
@@ -122,20 +93,6 @@ void EnNormalizeExactly(f32& fX, f32& fY, f32& fZ)
         fZ *= fInverse;
     } else {
         fX = fY = fZ = 0.0f;
-    }
-}
-
-void EnUnitizeVectors(f32* pfData, u32 uCount, u32 uStride)
-{
-    u8* p = reinterpret_cast<u8*>(pfData);
-    for (u32 i = 0; i < uCount; ++i, p += uStride) {
-        f32 af[3];
-        std::memcpy(af, p, sizeof af);
-        const f32 s = (af[0] * af[0] + af[1] * af[1]) + af[2] * af[2];
-        const f32 fFactor = std::bit_cast<u32>(s) == 0 ? 0.0f : 1.0f / MorphApproxSqrt(s);
-        for (f32& f : af)
-            f *= fFactor;
-        std::memcpy(p, af, sizeof af);
     }
 }
 

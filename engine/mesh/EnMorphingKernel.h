@@ -25,8 +25,6 @@ public:
 
 // h = half(float(h) + x), truncating as every half written here.
 void EnAddToHalf(u16& uHalf, f32 fValue);
-// Normalises uCount vectors of three floats uStride bytes apart with the engine's table square root; zero stays zero.
-void EnUnitizeVectors(f32* pfData, u32 uCount, u32 uStride);
 // Multiplies by 1 / length (length rounded once); a length of 1e-6 or less, or NaN, gives the zero vector.
 void EnNormalizeExactly(f32& fX, f32& fY, f32& fZ);
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace EnSkinningMeshModifierTests
@@ -734,6 +735,119 @@ TEST_F(EnSkinningMeshModifierTest, RequirementSetsHoldTheirRecords)
     EnStreamRequirementSets kSets(2);
     EXPECT_EQ(kSets.AddRequirement(0, Semantic(POSITION), 0, 0, 1, 1, 0x18, Element::F_FLOAT32_3),
               EnStreamRequirementSets::NONE_INDEX);
+}
+
+// Ids 1 and 4 come only from a system override: 1 adds 16-bit three-component floats to the geometry and weight
+// lists, 4 narrows the software lists (no 16-bit floats or indices, byte weights) and adds the compressed sets.
+TEST_F(EnSkinningMeshModifierTest, TheOverrideIdsWidenOrNarrowTheFormatLists)
+{
+    const u32 FLOAT16_4 = Element::F_FLOAT16_4, NORMUINT8_4 = Element::F_NORMUINT8_4;
+    struct Row
+    {
+        const char* m_pcName;
+        bool m_bSoftware;
+        u32 m_uWeights, m_uIndices, m_uBindNormal;
+        bool m_bId1, m_bId2, m_bId4;
+    };
+    const u32 F32_3 = Element::F_FLOAT32_3;
+    const Row ROWS[] = {
+        {"plain", true, F32_3, UINT8_4, F32_3, true, true, true},
+        {"16-bit signed indices", true, F32_3, INT16_4, F32_3, true, true, false},
+        {"four half weights", true, FLOAT16_4, UINT8_4, F32_3, true, true, false},
+        {"three half weights", true, FLOAT16_3, UINT8_4, F32_3, true, false, false},
+        {"byte weights", true, NORMUINT8_4, UINT8_4, F32_3, false, false, true},
+        {"four half bind normals", true, F32_3, UINT8_4, FLOAT16_4, true, true, false},
+        {"three half bind normals", true, F32_3, UINT8_4, FLOAT16_3, true, false, false},
+        {"hardware", false, F32_3, UINT8_4, F32_3, true, true, true},
+        {"hardware, 16-bit signed indices", false, F32_3, INT16_4, F32_3, true, true, true},
+        {"hardware, three half weights", false, FLOAT16_3, UINT8_4, F32_3, true, false, false},
+        {"hardware, four half bind normals", false, F32_3, UINT8_4, FLOAT16_4, true, true, true},
+        {"hardware, three half bind normals", false, F32_3, UINT8_4, FLOAT16_3, true, false, false},
+    };
+    for (const Row& r : ROWS) {
+        SkinOptions o;
+        o.m_bSoftware = r.m_bSoftware;
+        o.m_uWeights = r.m_uWeights;
+        o.m_uIndices = r.m_uIndices;
+        o.m_uBindNormalFormat = r.m_uBindNormal;
+        Skinned k = MakeSkinned(o);
+        for (const auto& [uId, bMet] : {std::pair{1u, r.m_bId1}, std::pair{2u, r.m_bId2}, std::pair{4u, r.m_bId4}})
+            EXPECT_EQ(k.m_spSkin->AreRequirementsMet(k.m_pkMesh, uId), bMet) << r.m_pcName << ", renderer " << uId;
+    }
+
+    // The sets: id 4 adds the full and normals compressed sets (empty in hardware mode).
+    struct Sets
+    {
+        bool m_bSoftware;
+        u32 m_uId;
+        std::vector<u32> m_kSizes;
+    };
+    const Sets SETS[] = {
+        {true, 1, {10, 6, 4}}, {true, 4, {10, 10, 6, 6, 4}}, {false, 1, {7, 5, 4}}, {false, 4, {7, 0, 5, 0, 4}},
+    };
+    for (const Sets& r : SETS) {
+        SCOPED_TRACE(testing::Message() << (r.m_bSoftware ? "software" : "hardware") << ", renderer " << r.m_uId);
+        EnPointer<Skin> spSkin = new Skin(2);
+        spSkin->SetSkinFlags(r.m_bSoftware ? Skin::SOFTWARE_SKINNING : 0);
+        EnStreamRequirementSets kSets(r.m_uId);
+        spSkin->CollectRequirements(kSets);
+        ASSERT_EQ(kSets.GetSetCount(), r.m_kSizes.size());
+        for (u32 s = 0; s < kSets.GetSetCount(); ++s)
+            EXPECT_EQ(kSets.GetRequirementCount(s), r.m_kSizes[s]) << "set " << s;
+    }
+
+    // Id 4, software: the full set's records, then the compressed set's own normal-like records.
+    EnPointer<Skin> spSkin = new Skin(2);
+    spSkin->SetSkinFlags(Skin::SOFTWARE_SKINNING);
+    EnStreamRequirementSets kSets(4);
+    spSkin->CollectRequirements(kSets);
+    struct Record
+    {
+        u32 m_uSet, m_uAt, m_uSemantic, m_uStream;
+        u8 m_uAccess;
+        std::vector<u32> m_kFormats;
+    };
+    const u32 NORMINT16_3 = Element::GetFormat(Element::T_INT16, 3, true);
+    const Record RECORDS[] = {
+        {0, 0, POSITION, 1, 0x18, {F32_3}},
+        {0, 1, POSITION_BP, 2, 0x03, {F32_3}},
+        {0, 2, NORMAL, 1, 0x18, {F32_3}},
+        {0, 7, TANGENT_BP, 2, 0x03, {F32_3}},
+        {0, 8, BLENDWEIGHT, 9, 0x03, {F32_3, NORMUINT8_4}},
+        {0, 9, BLENDINDICES, 10, 0x03, {UINT8_4}},
+        {1, 2, NORMAL, 3, 0x18, {NORMINT16_3}},
+        {1, 3, NORMAL_BP, 4, 0x03, {NORMINT16_3}},
+        {1, 4, BINORMAL, 3, 0x18, {NORMINT16_3}},
+        {1, 7, TANGENT_BP, 4, 0x03, {NORMINT16_3}},
+        {3, 2, NORMAL, 3, 0x18, {NORMINT16_3}},
+        {3, 3, NORMAL_BP, 4, 0x03, {NORMINT16_3}},
+    };
+    for (const Record& r : RECORDS) {
+        const EnStreamRequirement* pk = kSets.GetRequirement(r.m_uSet, r.m_uAt);
+        ASSERT_NE(pk, nullptr) << r.m_uSet << " " << r.m_uAt;
+        EXPECT_EQ(pk->m_kSemantic, Semantic(r.m_uSemantic)) << r.m_uSet << " " << r.m_uAt;
+        EXPECT_EQ(pk->m_uStreamId, r.m_uStream) << r.m_uSet << " " << r.m_uAt;
+        EXPECT_EQ(pk->m_uAccess, r.m_uAccess) << r.m_uSet << " " << r.m_uAt;
+        EXPECT_EQ(pk->m_kFormats, r.m_kFormats) << r.m_uSet << " " << r.m_uAt;
+    }
+    // Shared records are one object in every set; the compressed normals are their own.
+    EXPECT_EQ(kSets.GetRequirement(0, 0), kSets.GetRequirement(1, 0));
+    EXPECT_EQ(kSets.GetRequirement(0, 8), kSets.GetRequirement(4, 2));
+    EXPECT_EQ(kSets.GetRequirement(1, 2), kSets.GetRequirement(3, 2));
+    EXPECT_NE(kSets.GetRequirement(0, 2), kSets.GetRequirement(1, 2));
+
+    // Id 1: the widest lists.
+    EnStreamRequirementSets kWide(1);
+    spSkin->CollectRequirements(kWide);
+    EXPECT_EQ(kWide.GetRequirement(0, 0)->m_kFormats, (std::vector<u32>{F32_3, FLOAT16_4, FLOAT16_3}));
+    EXPECT_EQ(kWide.GetRequirement(0, 8)->m_kFormats, (std::vector<u32>{F32_3, Element::F_FLOAT32_4, FLOAT16_4, FLOAT16_3}));
+    EXPECT_EQ(kWide.GetRequirement(0, 9)->m_kFormats, (std::vector<u32>{UINT8_4, INT16_4}));
+    spSkin->SetSkinFlags(0);
+    EnStreamRequirementSets kHard(1);
+    spSkin->CollectRequirements(kHard);
+    EXPECT_EQ(kHard.GetRequirement(0, 0)->m_kFormats, (std::vector<u32>{F32_3, FLOAT16_4, FLOAT16_3}));
+    EXPECT_EQ(kHard.GetRequirement(0, 5)->m_kFormats,
+              (std::vector<u32>{UINT8_4, Element::F_NORMUINT8_4_BGRA, INT16_4}));
 }
 
 // ---- record, viewer, equality ----
