@@ -7,11 +7,13 @@
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
+#include "core/ZrCrtRand.h"
 #include "core/ZrRandomizer.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrUserPlayer.h"
 #include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
+#include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
@@ -50,6 +52,20 @@ std::vector<u32>& DressVariants()
     static std::vector<u32> s_kVariants;
     return s_kVariants;
 }
+
+// The runtime sequence of the dress shuffles, seeded from the game's seed when first needed: drawing it takes
+// nothing from the named generators, so a career's other draws stay as they were.
+ZrCrtRand& DressRand()
+{
+    static ZrCrtRand s_kRand;
+    static bool s_bSeeded = false;
+    if (!s_bSeeded) {
+        const i32 seed = g_kRandomizerGame.ReadSeedSetting();
+        s_kRand.Seed(seed >= 0 ? u32(seed) : u32(g_kRandomizerGame.GetState()));
+        s_bSeeded = true;
+    }
+    return s_kRand;
+}
 } // namespace
 
 void ZrPlayerFactory::DestroyPendingJobs()
@@ -62,15 +78,14 @@ void ZrPlayerFactory::DestroyPendingJobs()
 u32 ZrPlayerFactory::DrawDressVariant(u32 count)
 {
     std::vector<u32>& pool = DressVariants();
+    // Nothing to draw from: variant 0, the pool untouched.
+    if (pool.empty() && count == 0)
+        return 0;
     if (pool.empty()) {
         for (u32 i = 0; i < count; ++i)
             pool.push_back(i);
-        // The gameplay generator, not the C library's: a career's dress draws repeat with its seed.
-        for (u32 i = 1; i < count; ++i)
-            std::swap(pool[i], pool[g_kRandomizerGameplay.Draw() % (i + 1)]);
+        DressRand().Shuffle(pool.data(), count);
     }
-    if (pool.empty())
-        return 0;
     const u32 variant = pool.back();
     pool.pop_back();
     return variant;
@@ -137,7 +152,7 @@ ZrRefPtr<ZrPlayerBaseEntity> ZrPlayerFactory::LoadPlayerEntity(ZrLevel* level, Z
             return ZrRefPtr<ZrPlayerBaseEntity>(player);
     }
     // No set-up file, or one that failed (the entity factory said why): the player without a model.
-    return ZrRefPtr<ZrPlayerBaseEntity>(new ZrPlayerBaseEntity());
+    return ZrRefPtr<ZrPlayerBaseEntity>(new ZrPlayerEntity());
 }
 
 ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPlayer& player, ZrLabel8 fieldSetup,
