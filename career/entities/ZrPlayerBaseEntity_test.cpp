@@ -263,7 +263,6 @@ TEST_F(PlayerEntityTest, AnUpdateShowsTheMoodChangeAndTheMoodIcon)
     data->ShowMoodEffects(false, false, true);
     data->UpdateMoodEffects(false);
     EXPECT_EQ(Icons(player)->Count(ZrGuiInterfacePlayerIcons::REQUEST_MOOD_ICON), shown + 1);
-    player->DetachComponent(ai.Get());
 }
 
 //-----------------------------------------------------------------------------
