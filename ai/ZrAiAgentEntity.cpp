@@ -12,16 +12,22 @@
 #include "core/ZrRefPtr.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
+#include "core/ZrString.h"
 #include "scene/ZrUpdateContext.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrFsmComponent.h"
 #include "scene/ZrPriorityCollection.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "world/ZrEntityFactory.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -65,6 +71,13 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAiAgentEntity, "ZrAiAgentEntity", ZrEntity, RTTI_
 ZrAiAgentEntity::ZrAiAgentEntity()
 {
     AddGroupLabel(GROUP_AGENT);
+}
+
+// The stack goes before the registry.
+ZrAiAgentEntity::~ZrAiAgentEntity()
+{
+    m_aVisualModeStack.clear();
+    m_kVisualModes.clear();
 }
 
 ZrAiAgentEntity* ZrAiAgentEntity::DynamicCast(ZrObject* object)
@@ -229,6 +242,8 @@ bool ZrAiAgentEntity::SendGomapMessageWithData(ZrLabel8 receiver, ZrLabel8 messa
 
 void ZrAiAgentEntity::ResetAt(const ZrVec3& position)
 {
+    m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_NONE;
+    m_kPendingVisualMode = ZrLabel8();
     SetTranslation(position);
     if (ZrGomapComponent* gomaps = GetGomapComponent())
         gomaps->Reset();
@@ -344,6 +359,7 @@ void ZrAiAgentEntity::SetVisible(bool visible)
 
 void ZrAiAgentEntity::OnUpdate(ZrUpdateContext& context)
 {
+    RunPendingVisualModeOperation();
     ZrEntity::OnUpdate(context);
     if (context.GetUpdateProcess())
         UpdateFade(context.GetUpdateTime());
@@ -462,4 +478,246 @@ void ZrAiAgentEntity::UpdateFade(f32 time)
         }
         break;
     }
+}
+
+//-----------------------------------------------------------------------------
+// Visual modes
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const ZrLabel8 DEFAULT_VISUAL_MODE("Default");
+} // namespace
+
+bool ZrAiAgentEntity::ResolveFsmPart(const ZrStringBase8& text, bool ai, ZrRefPtr<ZrFsmComponent>& out) const
+{
+    out = nullptr;
+    const auto registered = m_kVisualModes.find(ZrLabel8(text.CStr()).m_uValue);
+    if (registered != m_kVisualModes.end()) {
+        out = ai ? registered->second.m_kAiComponent : registered->second.m_kAnimationComponent;
+        return true;
+    }
+    if (text.IsEmpty())
+        return true;
+    const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName(text.CStr()));
+    if (!type)
+        return true;
+    // Checked before anything is made: an instance of another class would be used as a state machine.
+    if (!ZrRttiClass::IsKindOf(type, ZrFsmComponent::GetStaticRtti())) {
+        ZR_LOG_ERROR("Visual mode part \"%s\" is not a state-machine component\n", text.CStr());
+        return false;
+    }
+    void* instance = nullptr;
+    if (type->Create(&instance) && instance)
+        out = static_cast<ZrFsmComponent*>(ZrRttiClass::Convert(instance, type, ZrFsmComponent::GetStaticRtti()));
+    return true;
+}
+
+bool ZrAiAgentEntity::RegisterVisualMode(ZrLabel8 mode, const ZrStringBase8& ai, const ZrStringBase8& animation,
+                                         const ZrString16& model)
+{
+    ZrRefPtr<ZrFsmComponent> aiPart;
+    ZrRefPtr<ZrFsmComponent> animationPart;
+    // A refused part refuses the mode; parts made for it go with the references.
+    if (!ResolveFsmPart(ai, true, aiPart) || !ResolveFsmPart(animation, false, animationPart))
+        return false;
+    ZrRefPtr<ZrSceneObject> modelPart;
+    const ZrString8 narrow = ZrNarrow(model);
+    const auto registered = m_kVisualModes.find(ZrLabel8(narrow.CStr()).m_uValue);
+    if (registered != m_kVisualModes.end()) {
+        modelPart = registered->second.m_kModel;
+    } else if (!narrow.IsEmpty()) {
+        ZrRefPtr<ZrObject> loaded =
+            ZrEntityFactory::CreateFromStream(nullptr, ZrPath(model), ZrSceneObject::GetStaticRtti(), nullptr);
+        modelPart = ZrRttiKindCast<ZrSceneObject>(loaded.Get());
+    }
+    return AddVisualMode(mode, aiPart.Get(), animationPart.Get(), modelPart.Get());
+}
+
+bool ZrAiAgentEntity::RegisterVisualModeModel(ZrLabel8 mode, const ZrStringBase8& ai, const ZrStringBase8& animation,
+                                              ZrSceneObject* model)
+{
+    ZrRefPtr<ZrSceneObject> held(model);
+    ZrRefPtr<ZrFsmComponent> aiPart;
+    ZrRefPtr<ZrFsmComponent> animationPart;
+    if (!ResolveFsmPart(ai, true, aiPart) || !ResolveFsmPart(animation, false, animationPart))
+        return false;
+    return AddVisualMode(mode, aiPart.Get(), animationPart.Get(), held.Get());
+}
+
+bool ZrAiAgentEntity::AddVisualMode(ZrLabel8 mode, ZrFsmComponent* ai, ZrFsmComponent* animation,
+                                    ZrSceneObject* model)
+{
+    if (HasVisualMode(mode))
+        return false;
+    VisualMode& record = m_kVisualModes[mode.m_uValue];
+    record.m_kLabel = mode;
+    record.m_kAiComponent = ai;
+    record.m_kAnimationComponent = animation;
+    record.m_kModel = model;
+    return true;
+}
+
+bool ZrAiAgentEntity::HasVisualMode(ZrLabel8 mode) const
+{
+    return m_kVisualModes.find(mode.m_uValue) != m_kVisualModes.end();
+}
+
+bool ZrAiAgentEntity::GetVisualModeParts(ZrLabel8 mode, ZrFsmComponent** ai, ZrFsmComponent** animation,
+                                         ZrSceneObject** model) const
+{
+    const auto found = m_kVisualModes.find(mode.m_uValue);
+    if (found == m_kVisualModes.end())
+        return false;
+    if (ai)
+        *ai = found->second.m_kAiComponent.Get();
+    if (animation)
+        *animation = found->second.m_kAnimationComponent.Get();
+    if (model)
+        *model = found->second.m_kModel.Get();
+    return true;
+}
+
+ZrLabel8 ZrAiAgentEntity::GetCurrentVisualMode() const
+{
+    return m_aVisualModeStack.empty() ? ZrLabel8() : m_aVisualModeStack.back().m_kLabel;
+}
+
+void ZrAiAgentEntity::SetVisualMode(ZrLabel8 mode, bool immediate)
+{
+    if (!immediate && IsVisualModeChangeDeferred()) {
+        m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_SET;
+        m_kPendingVisualMode = mode;
+        return;
+    }
+    m_aVisualModeStack.clear();
+    PushVisualMode(mode, true);
+    if (!m_aVisualModeStack.empty())
+        ApplyVisualMode(m_aVisualModeStack.back());
+}
+
+void ZrAiAgentEntity::PushVisualMode(ZrLabel8 mode, bool immediate)
+{
+    if (!immediate && IsVisualModeChangeDeferred()) {
+        m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_PUSH;
+        m_kPendingVisualMode = mode;
+        return;
+    }
+    const auto found = m_kVisualModes.find(mode.m_uValue);
+    if (found == m_kVisualModes.end())
+        return;
+    VisualMode entry = found->second;
+    if (!m_aVisualModeStack.empty()) {
+        const VisualMode& top = m_aVisualModeStack.back();
+        if (!entry.m_kAiComponent)
+            entry.m_kAiComponent = top.m_kAiComponent;
+        if (!entry.m_kAnimationComponent)
+            entry.m_kAnimationComponent = top.m_kAnimationComponent;
+        if (!entry.m_kModel)
+            entry.m_kModel = top.m_kModel;
+        ApplyVisualMode(entry);
+    } else {
+        if (!entry.m_kAiComponent)
+            entry.m_kAiComponent = m_kAiComponent;
+        if (!entry.m_kAnimationComponent)
+            entry.m_kAnimationComponent = m_kAnimationComponent;
+        if (!entry.m_kModel)
+            entry.m_kModel = GetSceneObject();
+    }
+    m_aVisualModeStack.push_back(entry);
+}
+
+void ZrAiAgentEntity::PopVisualMode(bool immediate)
+{
+    if (!immediate && IsVisualModeChangeDeferred()) {
+        m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_POP;
+        m_kPendingVisualMode = ZrLabel8();
+        return;
+    }
+    if (m_aVisualModeStack.size() < 2) {
+        ZR_LOG_ERROR("%s", "Empty visual mode stack");
+        return;
+    }
+    m_aVisualModeStack.pop_back();
+    ApplyVisualMode(m_aVisualModeStack.back());
+}
+
+void ZrAiAgentEntity::RunPendingVisualModeOperation()
+{
+    if (m_ePendingVisualModeOperation == VISUAL_MODE_OPERATION_NONE || IsVisualModeChangeDeferred())
+        return;
+    const EVisualModeOperation operation = m_ePendingVisualModeOperation;
+    m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_NONE;
+    switch (operation) {
+    case VISUAL_MODE_OPERATION_SET:
+        SetVisualMode(m_kPendingVisualMode, true);
+        break;
+    case VISUAL_MODE_OPERATION_PUSH:
+        PushVisualMode(m_kPendingVisualMode, true);
+        break;
+    case VISUAL_MODE_OPERATION_POP:
+        PopVisualMode(true);
+        break;
+    case VISUAL_MODE_OPERATION_NONE:
+        break;
+    }
+}
+
+bool ZrAiAgentEntity::SwapComponent(ZrFsmComponent* old, ZrFsmComponent* replacement)
+{
+    if (!old)
+        return AttachComponent(replacement, 0);
+    ZrRefPtr<ZrFsmComponent> held(old);
+    u32 place = 0;
+    if (!GetComponents().GetPriority(old, &place))
+        ZR_LOG_WARNING("%s", "Visual mode: the replaced component has no place in the update order\n");
+    if (!DetachComponent(old))
+        return false;
+    if (AttachComponent(replacement, place))
+        return true;
+    // The old component goes back, so that the agent never runs without one.
+    AttachComponent(old, place);
+    return false;
+}
+
+bool ZrAiAgentEntity::ApplyVisualMode(const VisualMode& mode)
+{
+    bool success = true;
+    if (mode.m_kModel && mode.m_kModel.Get() != GetSceneObject()) {
+        ZrSceneObject* old = GetSceneObject();
+        const bool visible = old ? old->Prop_GetVisible() : true;
+        if (old)
+            old->SetVisible(false);
+        ZrSceneGraphNode* oldRoot = old ? old->GetSceneGraphRoot() : nullptr;
+        ZrSceneGraphNode* newRoot = mode.m_kModel->GetSceneGraphRoot();
+        if (oldRoot && newRoot)
+            newRoot->SetLocalTransform(oldRoot->GetLocalTransform());
+        SetSceneObject(mode.m_kModel.Get());
+        mode.m_kModel->SetVisible(visible);
+        if (ZrRttiKindCast<ZrModel>(GetSceneObject()))
+            RebuildFadeMaterials();
+    }
+    if (mode.m_kAnimationComponent && mode.m_kAnimationComponent != m_kAnimationComponent) {
+        if (SwapComponent(m_kAnimationComponent.Get(), mode.m_kAnimationComponent.Get())) {
+            m_kAnimationComponent = mode.m_kAnimationComponent;
+        } else {
+            ZR_LOG_WARNING("%s", "Visual mode: the animation component could not be swapped; the old one stays\n");
+            success = false;
+        }
+    }
+    if (mode.m_kAiComponent && mode.m_kAiComponent != m_kAiComponent && success) {
+        if (SwapComponent(m_kAiComponent.Get(), mode.m_kAiComponent.Get())) {
+            m_kAiComponent = mode.m_kAiComponent;
+        } else {
+            ZR_LOG_WARNING("%s", "Visual mode: the AI component could not be swapped; the old one stays\n");
+            success = false;
+        }
+    }
+    return success;
+}
+
+void ZrAiAgentEntity::SetUpDefaultVisualMode()
+{
+    if (AddVisualMode(DEFAULT_VISUAL_MODE, m_kAiComponent.Get(), m_kAnimationComponent.Get(), GetSceneObject()))
+        SetVisualMode(DEFAULT_VISUAL_MODE, true);
 }

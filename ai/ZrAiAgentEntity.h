@@ -10,13 +10,18 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 
+#include <unordered_map>
 #include <vector>
 
+class ZrFsmComponent;
 class ZrGomap;
 class ZrGomapAttributesMap;
 class ZrGomapMessageManager;
 class ZrLevel;
 class ZrMesh;
+class ZrSceneObject;
+class ZrString16;
+class ZrStringBase8;
 class ZrUpdateContext;
 
 class ZrAiAgentEntity : public ZrEntity
@@ -41,8 +46,26 @@ public:
         ZrMesh* m_kMesh = nullptr;
     };
 
+    // A named look and behaviour: the AI component, the animation component and the model; a null part keeps what
+    // the agent has.
+    struct VisualMode
+    {
+        ZrLabel8 m_kLabel;
+        ZrRefPtr<ZrFsmComponent> m_kAiComponent;
+        ZrRefPtr<ZrFsmComponent> m_kAnimationComponent;
+        ZrRefPtr<ZrSceneObject> m_kModel;
+    };
+    enum EVisualModeOperation : u32
+    {
+        VISUAL_MODE_OPERATION_SET = 0,
+        VISUAL_MODE_OPERATION_PUSH = 1,
+        VISUAL_MODE_OPERATION_POP = 2,
+        VISUAL_MODE_OPERATION_NONE = 3,
+    };
+
     // Joins the group "Agent".
     ZrAiAgentEntity();
+    ~ZrAiAgentEntity() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     // The object when its class is ZrAiAgentEntity or derived from it, else null.
@@ -93,6 +116,39 @@ public:
     // Puts a reused agent back into play at the position: planners reset, no deferred operation, visible.
     void ResetAt(const ZrVec3& position);
 
+    //--- visual modes: a registry that only grows and a stack whose top is the current mode
+    // Each part from its text: a registered mode's label takes that mode's part, an empty text none, an AI or
+    // animation text a class derived from ZrFsmComponent (any other class is refused and the mode with it, one
+    // line), a model text an object-stream file's first scene object. False when the label is registered already.
+    bool RegisterVisualMode(ZrLabel8 mode, const ZrStringBase8& ai, const ZrStringBase8& animation,
+                            const ZrString16& model);
+    bool RegisterVisualModeModel(ZrLabel8 mode, const ZrStringBase8& ai, const ZrStringBase8& animation,
+                                 ZrSceneObject* model);
+    // False, and nothing changed, when the label is registered.
+    bool AddVisualMode(ZrLabel8 mode, ZrFsmComponent* ai, ZrFsmComponent* animation, ZrSceneObject* model);
+    bool HasVisualMode(ZrLabel8 mode) const;
+    // Plain pointers; false with the outputs untouched when the label is not registered.
+    bool GetVisualModeParts(ZrLabel8 mode, ZrFsmComponent** ai, ZrFsmComponent** animation,
+                            ZrSceneObject** model) const;
+    // The null label while the stack is empty.
+    ZrLabel8 GetCurrentVisualMode() const;
+    // Not immediate while the change is deferred: only the last request is kept, for a later frame.
+    void SetVisualMode(ZrLabel8 mode, bool immediate);
+    void PushVisualMode(ZrLabel8 mode, bool immediate);
+    // The bottom entry stays ("Empty visual mode stack").
+    void PopVisualMode(bool immediate);
+    // The deferred request, once the deferral ends.
+    void RunPendingVisualModeOperation();
+    virtual bool IsVisualModeChangeDeferred() const { return false; }
+    // Swaps the parts the record names; a failed detach or attach keeps the old component (a warning).
+    bool ApplyVisualMode(const VisualMode& mode);
+    u32 GetVisualModeStackSize() const { return u32(m_aVisualModeStack.size()); }
+    EVisualModeOperation GetPendingVisualModeOperation() const { return m_ePendingVisualModeOperation; }
+    // The mode "Default" from the agent's present parts, set.
+    void SetUpDefaultVisualMode();
+    ZrFsmComponent* GetAgentAiComponent() const { return m_kAiComponent.Get(); }
+    ZrFsmComponent* GetAgentAnimationComponent() const { return m_kAnimationComponent.Get(); }
+
     //--- fading and glow, advanced by OnUpdate
     // Cuts any transition short, then shows or hides the scene object.
     void SetVisible(bool visible) override;
@@ -133,8 +189,22 @@ public:
     f32 m_fFadeEndTime = 0.0f;
     std::vector<FadeMaterial> m_aFadeMaterials;
 
+protected:
+    // The agent's AI and animation components; kinds of agent read them with their own types.
+    ZrRefPtr<ZrFsmComponent> m_kAiComponent;
+    ZrRefPtr<ZrFsmComponent> m_kAnimationComponent;
+
 private:
     ZrLabel8 m_kCurrentPlace{"Playground"};
+    std::unordered_map<u32, VisualMode> m_kVisualModes;
+    std::vector<VisualMode> m_aVisualModeStack;
+    EVisualModeOperation m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_NONE;
+    ZrLabel8 m_kPendingVisualMode;
+
+    // A class-name part; null for an empty text, false (logged) for a class that is no state-machine component.
+    bool ResolveFsmPart(const ZrStringBase8& text, bool ai, ZrRefPtr<ZrFsmComponent>& out) const;
+    // A component swapped for another at the old one's place in the update order.
+    bool SwapComponent(ZrFsmComponent* old, ZrFsmComponent* replacement);
 
     void InitialiseOne(ZrGomap* gomap, ZrLabel8 behaviour);
     void ClearTransition();

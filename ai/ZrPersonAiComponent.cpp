@@ -12,7 +12,7 @@ namespace
 constexpr u16 PERSON_AI_FLAGS = 6;
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAiComponent, "ZrPersonAiComponent", ZrEntityComponent, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAiComponent, "ZrPersonAiComponent", ZrFsmComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPersonAiComponent, PERSON_AI_FLAGS, nullptr)
 
 ZrPersonAiComponent* ZrPersonAiComponent::FindIn(const ZrComponentsTarget* entity)

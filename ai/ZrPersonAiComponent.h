@@ -4,11 +4,11 @@
 #pragma once
 
 #include "core/ZrLabel.h"
-#include "scene/ZrComponent.h"
+#include "scene/ZrFsmComponent.h"
 
 class ZrGomapSchedule;
 
-class ZrPersonAiComponent : public ZrEntityComponent
+class ZrPersonAiComponent : public ZrFsmComponent
 {
 public:
     ZrPersonAiComponent() = default;
@@ -32,6 +32,9 @@ public:
     u32 GetAnimationCount() const { return m_uAnimations; }
     // Whether the person is busy with an action of its own (the planner sets it once it lands, tests now).
     bool IsBusy() const { return m_bBusy; }
+    // A locked state defers the agent's visual-mode changes (set by the planner once it lands, by tests now).
+    bool IsCurrentStateLocked() const { return m_bStateLocked; }
+    void SetCurrentStateLocked(bool locked) { m_bStateLocked = locked; }
     void SetBusy(bool busy) { m_bBusy = busy; }
 
     //--- the drag and drop: lifted, then put down on a point of the path graph to walk on from
@@ -89,6 +92,7 @@ private:
     bool m_bInDialogue = false;
     bool m_bCarried = false;
     bool m_bBusy = false;
+    bool m_bStateLocked = false;
     f32 m_fDropHeight = 0.0f;
     u32 m_uDropNavmeshIndex = 0xFFFF;
 };

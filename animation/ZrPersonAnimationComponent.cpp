@@ -10,7 +10,7 @@ namespace
 constexpr u16 PERSON_ANIMATION_FLAGS = 6;
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAnimationComponent, "ZrPersonAnimationComponent", ZrEntityComponent,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAnimationComponent, "ZrPersonAnimationComponent", ZrFsmComponent,
                              RTTI_MODULE_GAME, ZrPersonAnimationComponent::CLASS_INDEX, PERSON_ANIMATION_FLAGS, nullptr)
 
 ZrPersonAnimationComponent* ZrPersonAnimationComponent::FindIn(const ZrComponentsTarget* entity)

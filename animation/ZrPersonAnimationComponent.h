@@ -5,9 +5,9 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLabel.h"
-#include "scene/ZrComponent.h"
+#include "scene/ZrFsmComponent.h"
 
-class ZrPersonAnimationComponent : public ZrEntityComponent
+class ZrPersonAnimationComponent : public ZrFsmComponent
 {
 public:
     // The game module's fixed class index.
@@ -53,6 +53,19 @@ public:
         return true;
     }
     f32 GetShownFrame() const { return m_fShownFrame; }
+    // The character state ("keep_same_state" keeps the state and restarts its sequence, counted until the sequences
+    // land).
+    void SetCharacterState(ZrLabel8 state)
+    {
+        if (state != ZrLabel8("keep_same_state"))
+            m_kCharacterState = state;
+        ++m_uCharacterStateRestarts;
+    }
+    ZrLabel8 GetCharacterState() const { return m_kCharacterState; }
+    u32 GetCharacterStateRestarts() const { return m_uCharacterStateRestarts; }
+    // The speed frequency of the person's gaits, already within its limit.
+    void SetAnimationSpeedFrequency(f32 frequency) { m_fSpeedFrequency = frequency; }
+    f32 GetAnimationSpeedFrequency() const { return m_fSpeedFrequency; }
 
 private:
     bool m_bStanding = false;
@@ -62,4 +75,7 @@ private:
     ZrLabel8 m_kPlayedSecond;
     u32 m_uPlayCount = 0;
     f32 m_fShownFrame = 0.0f;
+    ZrLabel8 m_kCharacterState;
+    u32 m_uCharacterStateRestarts = 0;
+    f32 m_fSpeedFrequency = 0.0f;
 };

@@ -323,4 +323,23 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBuildingWallComponent = 0x05E3,
     // The agents' path-finding component (ai).
     CLASS_INDEX_ZrPathFindingComponent = 0x0610,
+    // The state machines' base and states, the persons' and vehicles' data, the vehicle agent and the ownership
+    // manager (world, ai).
+    CLASS_INDEX_ZrFsmStateBase = 0x0620,
+    CLASS_INDEX_ZrFsmComponent = 0x0621,
+    CLASS_INDEX_ZrPersonDataComponent = 0x0622,
+    CLASS_INDEX_ZrVehicleDataComponent = 0x0623,
+    CLASS_INDEX_ZrVehicleEntity = 0x0624,
+    CLASS_INDEX_ZrObjectOwnershipManager = 0x0625,
+    // A footballer's match components (match, training, animation).
+    CLASS_INDEX_ZrPlayerTasksComponent = 0x0626,
+    CLASS_INDEX_ZrPlayerAiComponent = 0x0627,
+    CLASS_INDEX_ZrPlayerPositionComponent = 0x0628,
+    CLASS_INDEX_ZrPlayerMarkingComponent = 0x0629,
+    CLASS_INDEX_ZrPlayerTrainingTasksComponent = 0x062A,
+    CLASS_INDEX_ZrPlayerSupportRunsComponent = 0x062B,
+    CLASS_INDEX_ZrPassCalculation = 0x062C,
+    CLASS_INDEX_ZrPlayerAnimationComponent = 0x062D,
+    // The least physics scene players link to (physics).
+    CLASS_INDEX_ZrPhysicsScene = 0x062E,
 };

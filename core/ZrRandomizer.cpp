@@ -82,7 +82,7 @@ ZR_SETTING_INT(s_iSeedScript, "RANDOMIZER_SCRIPT", ZrSettings::CATEGORY_TUNABLE,
 ZR_SETTING_INT(s_iSeedShuffle, "RANDOMIZER_SHUFFLE", ZrSettings::CATEGORY_TUNABLE, -1);
 
 // The C library's rand starts from 1 when nothing seeds it.
-constinit u32 s_uShuffleState = 1;
+constinit ZrCrtRand s_kShuffleRand;
 } // namespace
 
 ZrRandomizer g_kRandomizerBtv("RANDOMIZER_BTV", &s_iSeedBtv);
@@ -190,21 +190,25 @@ void ZrRandomizer::SetState(i32 state)
 
 // ===================================================================== ZrShuffleRandom
 
+ZrCrtRand& ZrShuffleRandom::Generator()
+{
+    return s_kShuffleRand;
+}
+
 u32 ZrShuffleRandom::Next()
 {
-    // The classic linear congruence of the C library, so that the shuffles keep the distribution they always had.
-    s_uShuffleState = s_uShuffleState * 214013u + 2531011u;
-    return s_uShuffleState >> 16 & MAX_VALUE;
+    // The runtime's sequence, so that the shuffles keep the distribution they always had.
+    return s_kShuffleRand.Next();
 }
 
 u32 ZrShuffleRandom::GetState()
 {
-    return s_uShuffleState;
+    return s_kShuffleRand.GetState();
 }
 
 void ZrShuffleRandom::SetState(u32 state)
 {
-    s_uShuffleState = state;
+    s_kShuffleRand.SetState(state);
 }
 
 i32 ZrShuffleRandom::ReadSeedSetting()
@@ -215,12 +219,12 @@ i32 ZrShuffleRandom::ReadSeedSetting()
 void ZrShuffleRandom::Seed(i32 seed)
 {
     if (seed >= 0) {
-        s_uShuffleState = static_cast<u32>(seed);
+        s_kShuffleRand.Seed(static_cast<u32>(seed));
         return;
     }
     if (seed < -1)
         ZR_LOG_WARNING("<!-- Invalid random seed for %s. Using SETTINGS_TIMER_SEED value -->\n", "RANDOMIZER_SHUFFLE");
-    s_uShuffleState = static_cast<u32>(ClockSeed());
+    s_kShuffleRand.Seed(static_cast<u32>(ClockSeed()));
 }
 
 // ===================================================================== ZrRandScriptUtilities

@@ -6,6 +6,7 @@
 // ZrRandScriptUtilities, ZrWeightedRandom.
 #pragma once
 
+#include "core/ZrCrtRand.h"
 #include "platform/ZrTypes.h"
 #include "rtti/ZrRttiObject.h"
 
@@ -103,7 +104,7 @@ extern ZrRandomizer g_kRandomizerAi;
 extern ZrRandomizer g_kRandomizerScript;
 
 // ===================================================================== ZrShuffleRandom
-// The generator of the competition shuffles, in place of the C library's rand: one process-wide state that
+// The generator of the competition shuffles, in place of the C library's rand: one process-wide runtime sequence that
 // ZrRandomizer::SeedAll seeds from RANDOMIZER_SHUFFLE (-1 the clock) and that a saved game reads and restores.
 // Not one of the named generators, and not locked: the shuffles run on the main thread only.
 class ZrShuffleRandom
@@ -122,15 +123,10 @@ public:
     static i32 ReadSeedSetting();
 
     // For p = 1 .. count - 1, swaps items[p] with items[Next() mod (p + 1)].
-    template <typename T> static void Shuffle(T* items, u32 count)
-    {
-        for (u32 p = 1; p < count; ++p) {
-            u32 q = Next() % (p + 1);
-            T kept = static_cast<T&&>(items[p]);
-            items[p] = static_cast<T&&>(items[q]);
-            items[q] = static_cast<T&&>(kept);
-        }
-    }
+    template <typename T> static void Shuffle(T* items, u32 count) { Generator().Shuffle(items, count); }
+
+private:
+    static ZrCrtRand& Generator();
 };
 
 // ===================================================================== ZrRandScriptUtilities

@@ -1,13 +1,56 @@
-// ZrPlayerEntity: the role tests by the line of the formation role.
+// ZrPlayerEntity: the player's components, modes, physics link, match kit and visual modes, and the role tests by the
+// line of the formation role.
 #include "match/ZrPlayerEntity.h"
 
+#include "animation/ZrPlayerAnimationComponent.h"
+#include "animation/ZrReplayTimeLineManager.h"
 #include "app/ZrGameClassIndex.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrLogger.h"
 #include "data/ZrFormationData.h"
+#include "match/ZrPassCalculation.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrPlayerSupportRunsComponent.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrModel.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
+#include "world/ZrEntityFactory.h"
+#include "world/ZrPlaceComponent.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerEntity, "ZrPlayerEntity", ZrEntity, RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerEntity,
-                             6, nullptr)
+#include <cmath>
+
+namespace
+{
+const ZrLabel8 MATCH_OTHER_ROLE("MatchOtherRole");
+const ZrLabel8 ANIMATION_BALL("ball");
+const ZrLabel8 SLIDING_TACKLE("SLIDINGTACKLE");
+const ZrLabel8 STUMBLE("STUMBLE");
+const ZrLabel8 STUMBLE_BACKWARD("STUMBLEBACKWARD");
+// The training-dresses mode a match player wears in another role.
+constexpr u32 OTHER_ROLE_DRESSING_MODE = 2;
+
+// A missing component, or one already attached here, counts as attached.
+bool AttachOnceAtEnd(ZrPlayerEntity* player, ZrComponent* component)
+{
+    if (!component || component->GetOwner() == player)
+        return true;
+    return player->AttachComponent(component, player->GetComponents().Size());
+}
+
+f32 RoundToHundredth(f32 v)
+{
+    constexpr f64 STEP = 0.01;
+    return f32(std::ceil(f64(v) / STEP - 0.5) * STEP);
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerEntity, "ZrPlayerEntity", ZrPlayerBaseEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPlayerEntity, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBallEntity, "ZrBallEntity", ZrEntity, RTTI_MODULE_GAME, CLASS_INDEX_ZrBallEntity, 6,
                              nullptr)
 
@@ -15,6 +58,234 @@ ZrPlayerEntity::ZrPlayerEntity()
 {
     for (f32& skill : m_afMatchSkills)
         skill = 0.0f;
+}
+
+ZrPlayerEntity::~ZrPlayerEntity() = default;
+
+//-----------------------------------------------------------------------------
+// Components
+//-----------------------------------------------------------------------------
+
+ZrPlayerAiComponent* ZrPlayerEntity::GetPlayerAiComponent(const ZrPlayerEntity* player)
+{
+    return player ? ZrRttiKindCast<ZrPlayerAiComponent>(player->GetAgentAiComponent()) : nullptr;
+}
+
+ZrPlayerAnimationComponent* ZrPlayerEntity::GetPlayerAnimationComponent(const ZrPlayerEntity* player)
+{
+    return player ? ZrRttiKindCast<ZrPlayerAnimationComponent>(player->GetAgentAnimationComponent()) : nullptr;
+}
+
+bool ZrPlayerEntity::HasPlayerComponents(const ZrPlayerEntity* player)
+{
+    return GetPlayerAiComponent(player) && GetPlayerAnimationComponent(player);
+}
+
+ZrRefPtr<ZrPersonAiComponent> ZrPlayerEntity::CreateAiComponent()
+{
+    return ZrRefPtr<ZrPersonAiComponent>(new ZrPlayerAiComponent());
+}
+
+void ZrPlayerEntity::CreatePositionComponent()
+{
+    m_kPosition = new ZrPlayerPositionComponent();
+}
+
+void ZrPlayerEntity::CreateMarkingComponent()
+{
+    m_kMarking = new ZrPlayerMarkingComponent();
+}
+
+void ZrPlayerEntity::CreateTasksComponent()
+{
+    m_kTasks = new ZrPlayerTasksComponent();
+}
+
+void ZrPlayerEntity::CreateTrainingTasksComponent()
+{
+    m_kTrainingTasks = new ZrPlayerTrainingTasksComponent();
+}
+
+void ZrPlayerEntity::CreateSupportRunsComponent()
+{
+    m_kSupportRuns = new ZrPlayerSupportRunsComponent();
+}
+
+void ZrPlayerEntity::CreatePassCalculation()
+{
+    m_kPassCalculation = new ZrPassCalculation();
+}
+
+void ZrPlayerEntity::CreateComponents()
+{
+    ZrPlayerBaseEntity::CreateComponents();
+    if (!m_kPosition)
+        CreatePositionComponent();
+    if (!m_kMarking)
+        CreateMarkingComponent();
+    if (!m_kTasks)
+        CreateTasksComponent();
+    if (!m_kTrainingTasks)
+        CreateTrainingTasksComponent();
+    if (!m_kSupportRuns)
+        CreateSupportRunsComponent();
+    if (!m_kPassCalculation)
+        CreatePassCalculation();
+}
+
+bool ZrPlayerEntity::AttachComponents()
+{
+    // Every attachment is tried whatever the others answer.
+    bool ok = ZrPlayerBaseEntity::AttachComponents();
+    ZrComponent* const parts[] = {m_kSupportRuns.Get(),      m_kPosition.Get(),      m_kMarking.Get(),
+                                  m_kPassCalculation.Get(), m_kTrainingTasks.Get(), m_kTasks.Get()};
+    for (ZrComponent* component : parts)
+        ok = AttachOnceAtEnd(this, component) && ok;
+    return ok;
+}
+
+//-----------------------------------------------------------------------------
+// Modes and placing
+//-----------------------------------------------------------------------------
+
+void ZrPlayerEntity::SetMode(u32 mode)
+{
+    if (mode == MODE_MATCH) {
+        if (m_kTrainingTasks)
+            m_kTrainingTasks->SetNoTraining();
+        if (m_kTasks)
+            m_kTasks->StartMatchTasks(0);
+    } else if (mode == MODE_TRAINING) {
+        if (m_kTasks)
+            m_kTasks->SetNullTask();
+    } else if (mode == MODE_NONE) {
+        if (m_kTrainingTasks)
+            m_kTrainingTasks->SetNoTraining();
+        if (m_kTasks)
+            m_kTasks->SetNullTask();
+    }
+    ZrPlayerBaseEntity::SetMode(mode);
+}
+
+bool ZrPlayerEntity::AttachToLevel()
+{
+    if (!ZrPlayerBaseEntity::AttachToLevel())
+        return false;
+    SetMode(MODE_NONE);
+    return true;
+}
+
+void ZrPlayerEntity::ResetAtPosition(f32 x, f32 y, f32 z)
+{
+    Teleport(x, y, z);
+    SetTranslation(ZrVec3(x, y, z));
+    if (m_kPosition)
+        m_kPosition->Reset();
+    if (m_kMarking)
+        m_kMarking->Reset();
+    if (m_kTasks)
+        m_kTasks->Reset();
+    if (m_kTrainingTasks)
+        m_kTrainingTasks->Reset();
+    if (m_kSupportRuns)
+        m_kSupportRuns->Reset();
+    if (m_kPassCalculation)
+        m_kPassCalculation->Reset();
+}
+
+//-----------------------------------------------------------------------------
+// Match queries
+//-----------------------------------------------------------------------------
+
+ZrVec3 ZrPlayerEntity::GetRoundedPosition(const ZrPlayerEntity* player)
+{
+    const ZrPlayerAiComponent* ai = GetPlayerAiComponent(player);
+    const ZrEntity* owner = ai ? ZrRttiKindCast<ZrEntity>(ai->GetOwner()) : player;
+    const ZrVec3 p = owner ? owner->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    return ZrVec3(RoundToHundredth(p.m_fX), RoundToHundredth(p.m_fY), RoundToHundredth(p.m_fZ));
+}
+
+bool ZrPlayerEntity::IsFreeToAct(const ZrPlayerEntity* player)
+{
+    const ZrPlayerAiComponent* ai = GetPlayerAiComponent(player);
+    const ZrPlayerAnimationComponent* animation = GetPlayerAnimationComponent(player);
+    if (!ai || !animation)
+        return true;
+    if (animation->GetObjectLabel() == SLIDING_TACKLE || animation->IsFalling())
+        return false;
+    const ZrLabel8 state = ai->GetCurrentAnimationState();
+    return state != STUMBLE && state != STUMBLE_BACKWARD;
+}
+
+u32 ZrPlayerEntity::GetMatchKit(const ZrPlayerEntity* player, bool)
+{
+    // The match manager keeps no kit entries yet: without a team or entries, none.
+    const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+    if (!tasks || !tasks->GetTeam())
+        return 0;
+    return 0;
+}
+
+//-----------------------------------------------------------------------------
+// Physics
+//-----------------------------------------------------------------------------
+
+bool ZrPlayerEntity::AttachToPhysicsScene(ZrPlayerEntity* player, ZrPhysicsScene* scene)
+{
+    if (!player || !scene)
+        return false;
+    if (player->m_kPhysicsScene) {
+        ZR_LOG_ERROR("%s is already attached to %s\n", player->GetDebugName().CStr(),
+                     player->m_kPhysicsScene->GetDebugName().CStr());
+        return false;
+    }
+    // The physics objects component comes with the physics layer: a player without one is attached.
+    player->m_kPhysicsScene = scene;
+    return true;
+}
+
+bool ZrPlayerEntity::DetachFromPhysicsScene(ZrPlayerEntity* player)
+{
+    if (!player || !player->m_kPhysicsScene)
+        return false;
+    player->m_kPhysicsScene = nullptr;
+    return true;
+}
+
+void ZrPlayerEntity::SetPhysicsCollisions(ZrPlayerEntity* player, bool enabled)
+{
+    if (player)
+        player->m_bPhysicsCollisions = enabled;
+}
+
+//-----------------------------------------------------------------------------
+// Visual modes
+//-----------------------------------------------------------------------------
+
+void ZrPlayerEntity::ChangeVisualMode(ZrPlayerEntity* player, ZrLabel8 mode)
+{
+    if (!player)
+        return;
+    if (mode == MATCH_OTHER_ROLE && !player->HasVisualMode(MATCH_OTHER_ROLE)) {
+        const ZrPlayerPositionComponent* position = player->GetPositionComponent();
+        const bool goalkeeperKit = position && position->PlaysInGoal();
+        const u32 kit = GetMatchKit(player, goalkeeperKit);
+        const ZrPlayerDataComponent* data = player->GetDataComponent();
+        const ZrPlayerData row = data ? data->GetPlayerData() : ZrPlayerData();
+        ZrRefPtr<ZrModel> dresses = ZrEntityFactory::LoadTrainingDressesModel(row, OTHER_ROLE_DRESSING_MODE,
+                                                                              goalkeeperKit, kit, 0, true, false, false);
+        player->RegisterVisualModeModel(MATCH_OTHER_ROLE, ZrString8(), ZrString8(), dresses.Get());
+    }
+    ZrPlaceComponent* place = ZrPlaceComponent::GetOrCreateComponent(player);
+    ZrObject* remembered = place ? place->GetPlace() : nullptr;
+    const bool placed = place && place->IsPlaceSet();
+    if (place)
+        place->UnsetPlace();
+    player->PushVisualMode(mode, false);
+    if (place && placed)
+        place->SetPlace(remembered);
+    if (ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance())
+        lines->ClearTimeLines();
 }
 
 ZrPlayerEntity* ZrPlayerEntity::DynamicCast(ZrObject* object)

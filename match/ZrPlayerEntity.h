@@ -1,11 +1,27 @@
-// ZrPlayerEntity and ZrBallEntity: a player and the ball of a 3D match, as the match's teams hold them. Least form
-// until the match's agents run: the player's role, team side, match state, the sixteen match skills the debug keys
-// write, the dribbling-directions debug flag and a count of his animation refreshes; the ball is only its entity.
+// ZrPlayerEntity and ZrBallEntity: a footballer of the club world, the training pitch and the match, and the ball. The
+// player is a person through the player base and carries the match machinery as components (position, marking,
+// match tasks, training tasks, support runs, pass calculation), made and attached by the agent's post-creation, his
+// AI a player AI, a link to the physics scene his actors are in, his match kit and his visual modes. Until the
+// match's agents run he also keeps his role, team side, match state, the sixteen match skills the debug keys write,
+// the dribbling-directions debug flag and a count of his animation refreshes; the ball is only its entity.
 #pragma once
 
 #include "app/ZrEntity.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
 
-class ZrPlayerEntity : public ZrEntity
+class ZrPassCalculation;
+class ZrPhysicsScene;
+class ZrPlayerAiComponent;
+class ZrPlayerAnimationComponent;
+class ZrPlayerMarkingComponent;
+class ZrPlayerPositionComponent;
+class ZrPlayerSupportRunsComponent;
+class ZrPlayerTasksComponent;
+class ZrPlayerTrainingTasksComponent;
+
+class ZrPlayerEntity : public ZrPlayerBaseEntity
 {
 public:
     static constexpr u32 SKILL_COUNT = 16;
@@ -18,12 +34,60 @@ public:
     static constexpr u32 LINE_OFF = 5;
     static constexpr u32 LINE_UNSET = 0xFFFFFFFFu;
 
+    // The player modes: 0 none, 1 training, 2 match.
+    static constexpr u32 MODE_NONE = 0;
+    static constexpr u32 MODE_TRAINING = 1;
+    static constexpr u32 MODE_MATCH = 2;
+
     ZrPlayerEntity();
+    ~ZrPlayerEntity() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     // The object when its class is ZrPlayerEntity or derived from it, else null.
     static ZrPlayerEntity* DynamicCast(ZrObject* object);
     static bool IsPlayerOnPitch(const ZrPlayerEntity* player);
+
+    //--- the player components (each none without one: callers test)
+    static ZrPlayerAiComponent* GetPlayerAiComponent(const ZrPlayerEntity* player);
+    static ZrPlayerAnimationComponent* GetPlayerAnimationComponent(const ZrPlayerEntity* player);
+    static bool HasPlayerComponents(const ZrPlayerEntity* player);
+    ZrPlayerPositionComponent* GetPositionComponent() const { return m_kPosition.Get(); }
+    ZrPlayerMarkingComponent* GetMarkingComponent() const { return m_kMarking.Get(); }
+    ZrPlayerTasksComponent* GetTasksComponent() const { return m_kTasks.Get(); }
+    ZrPlayerTrainingTasksComponent* GetTrainingTasksComponent() const { return m_kTrainingTasks.Get(); }
+    ZrPlayerSupportRunsComponent* GetSupportRunsComponent() const { return m_kSupportRuns.Get(); }
+    ZrPassCalculation* GetPassCalculation() const { return m_kPassCalculation.Get(); }
+
+    //--- match queries
+    // The AI's node position, each coordinate rounded to a multiple of 0.01 (ceil(v / 0.01 - 0.5) * 0.01).
+    static ZrVec3 GetRoundedPosition(const ZrPlayerEntity* player);
+    // False only with both player components while sliding, falling or stumbling.
+    static bool IsFreeToAct(const ZrPlayerEntity* player);
+    // The goalkeeper's or the outfield kit of his team's entry in the match manager; 0 without a team or a match
+    // manager.
+    static u32 GetMatchKit(const ZrPlayerEntity* player, bool goalkeeperKit);
+
+    //--- the physics scene his actors are in
+    // False with "%s is already attached to %s\n" while linked to a scene: the first link stays.
+    static bool AttachToPhysicsScene(ZrPlayerEntity* player, ZrPhysicsScene* scene);
+    // False when no scene is linked.
+    static bool DetachFromPhysicsScene(ZrPlayerEntity* player);
+    static void SetPhysicsCollisions(ZrPlayerEntity* player, bool enabled);
+    static bool ArePhysicsCollisionsEnabled(const ZrPlayerEntity* player) { return player->m_bPhysicsCollisions; }
+    ZrPhysicsScene* GetPhysicsScene() const { return m_kPhysicsScene.Get(); }
+
+    // "MatchOtherRole" is first registered from the training dresses in his match kit; then the agent switches to
+    // the mode, keeping the previous one, with his place set again after the switch.
+    static void ChangeVisualMode(ZrPlayerEntity* player, ZrLabel8 mode);
+
+    // Mode 2 starts the match tasks, mode 1 and 0 put the tasks to "null task" (0 also the training tasks to "no
+    // training"); then the mode is stored.
+    void SetMode(u32 mode) override;
+    // Teleported and set there, then each component reset: position, marking, tasks, training tasks, support runs,
+    // pass calculation.
+    virtual void ResetAtPosition(f32 x, f32 y, f32 z);
+    // The person's attach, then mode 0.
+    bool AttachToLevel() override;
 
     // The formation role (ZrFormationData roles); the role tests read its line.
     void SetRole(u32 role) { m_uRole = role; }
@@ -52,7 +116,31 @@ public:
     void RefreshAnimation() { ++m_uAnimationRefreshes; }
     u32 GetAnimationRefreshes() const { return m_uAnimationRefreshes; }
 
+protected:
+    ZrRefPtr<ZrPersonAiComponent> CreateAiComponent() override;
+    // The person's components, then the six missing ones: position, marking, tasks, training tasks, support runs,
+    // pass calculation.
+    void CreateComponents() override;
+    // The person's attachment, then the six appended: support runs, position, marking, pass calculation, training
+    // tasks, tasks. Each is tried after a failure.
+    bool AttachComponents() override;
+    virtual void CreatePositionComponent();
+    virtual void CreateMarkingComponent();
+    virtual void CreateTasksComponent();
+    virtual void CreateTrainingTasksComponent();
+    virtual void CreateSupportRunsComponent();
+    virtual void CreatePassCalculation();
+
 private:
+    ZrRefPtr<ZrPlayerPositionComponent> m_kPosition;
+    ZrRefPtr<ZrPlayerMarkingComponent> m_kMarking;
+    ZrRefPtr<ZrPlayerTasksComponent> m_kTasks;
+    ZrRefPtr<ZrPlayerTrainingTasksComponent> m_kTrainingTasks;
+    ZrRefPtr<ZrPlayerSupportRunsComponent> m_kSupportRuns;
+    ZrRefPtr<ZrPassCalculation> m_kPassCalculation;
+    ZrRefPtr<ZrPhysicsScene> m_kPhysicsScene;
+    bool m_bPhysicsCollisions = false;
+
     u32 m_uRole = 0;
     u32 m_uTeam = 0;
     u32 m_uPlayerRecord = 0;

@@ -20,6 +20,47 @@ void Replace(T** held, T* value)
     if (value)
         value->AddRef();
 }
+
+bool IsTaskOf(const ZrTaskWorkflow* workflow, const ZrTask* task)
+{
+    for (u32 i = 0; i < workflow->GetTaskCount(); ++i)
+        if (workflow->GetTask(i) == task)
+            return true;
+    return false;
+}
+
+// Without a scheduler (tests, tools, when asked) the workflow's tasks run here, each once every task of the workflow it depends
+// on has run: the order follows the dependencies alone, so it never depends on threads.
+void RunInline(ZrTaskWorkflow* workflow)
+{
+    bool progressed = true;
+    while (progressed) {
+        progressed = false;
+        for (u32 i = 0; i < workflow->GetTaskCount(); ++i) {
+            ZrTask* task = workflow->GetTask(i);
+            if (task->GetState() != ZrTask::STATE_NEW)
+                continue;
+            bool ready = true;
+            for (u32 d = 0; d < task->GetDependencyCount() && ready; ++d) {
+                const ZrTask* dependency = task->GetDependency(d);
+                ready = !IsTaskOf(workflow, dependency) || dependency->GetState() == ZrTask::STATE_DONE;
+            }
+            if (!ready)
+                continue;
+            task->SetState(ZrTask::STATE_RUNNING);
+            if (ZrTaskJob* job = task->GetJob())
+                job->Invoke();
+            task->SetState(ZrTask::STATE_DONE);
+            progressed = true;
+        }
+    }
+    for (u32 i = 0; i < workflow->GetTaskCount(); ++i) {
+        if (workflow->GetTask(i)->GetState() == ZrTask::STATE_NEW) {
+            ZR_LOG_ERROR("%s", "ZrTaskContext::EndWorkflow: tasks that wait on each other were not run\n");
+            return;
+        }
+    }
+}
 } // namespace
 
 ZrTaskContext::ZrTaskContext()
@@ -86,6 +127,8 @@ void ZrTaskContext::EndWorkflow()
             m_pGroup->AddWorkflow(current);
         } else if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get()) {
             scheduler->SubmitWorkflow(current);
+        } else if (m_bRunsInline) {
+            RunInline(current);
         } else {
             ZR_LOG_ERROR("ZrTaskContext::EndWorkflow: the task scheduler is not running\n");
         }

@@ -20,8 +20,11 @@ public:
     ZrTaskWorkflow* BeginWorkflow();
     // Makes workflow current until the matching EndWorkflow, which submits it.
     void SwitchWorkflow(ZrTaskWorkflow* workflow);
-    // Submits the current workflow at the outermost end (or the end of a switch) and restores the saved one.
+    // Submits the current workflow at the outermost end (or the end of a switch) and restores the saved one. Without
+    // a group or a scheduler it runs the workflow's tasks here in their order when asked to, else it logs.
     void EndWorkflow();
+    // Tests and tools that run no scheduler.
+    void SetRunsInlineWithoutScheduler(bool inlined) { m_bRunsInline = inlined; }
 
     void SetPrerequisiteTask(ZrTask* task);
     void SetCurrentTask(ZrTask* task);
@@ -48,4 +51,5 @@ private:
     ZrTaskWorkflow* m_pCurrentWorkflow = nullptr;
     ZrTaskWorkflowGroup* m_pGroup = nullptr;
     ZrTaskPointerArray<ZrTaskWorkflow> m_kSavedWorkflows; // null entries allowed; each non-null one holds a reference
+    bool m_bRunsInline = false;
 };

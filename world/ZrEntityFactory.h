@@ -9,6 +9,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "core/ZrTask.h"
 #include "rtti/ZrRefObject.h"
 #include "rtti/ZrRttiObject.h"
 #include "world/ZrPlayerMeshCollection.h"
@@ -105,16 +106,19 @@ public:
     class EntityHandler : public ZrRefObject
     {
     public:
-        explicit EntityHandler(CreationJob* job) : m_pJob(job) {}
+        explicit EntityHandler(CreationJob* job) : m_pJob(job), m_kTaskJob(job, &CreationJob::Run) {}
         ~EntityHandler() override;
         ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
         // The job's object; empty until the job has run.
         ZrRefPtr<ZrObject> GetEntity() const;
         CreationJob* GetJob() const { return m_pJob; }
+        // What a task runs: the creation job's Run, as long as the handler lives.
+        ZrTaskJob* GetTaskJob() { return &m_kTaskJob; }
 
     private:
         CreationJob* m_pJob;
+        ZrTaskMemberJob<CreationJob> m_kTaskJob;
     };
 
     // ---- loading

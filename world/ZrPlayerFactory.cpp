@@ -7,21 +7,30 @@
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
+#include "core/ZrCrtRand.h"
 #include "core/ZrRandomizer.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrUserPlayer.h"
 #include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
+#include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "world/ZrEntityFactory.h"
+#include "world/ZrPlaceComponent.h"
+#include "ai/ZrVehicleEntity.h"
+#include "app/ZrGameTimer.h"
+#include "core/ZrTaskWorkflow.h"
+#include "rtti/ZrTaskContext.h"
+#include "scene/ZrModel.h"
 
 #include <string>
 #include <utility>
 
-i32 ZrPlayerFactory::s_iPlayersLoading = 0;
+std::atomic<i32> ZrPlayerFactory::s_iPlayersLoading{0};
+std::vector<ZrPlayerFactory::SetupJob*>* ZrPlayerFactory::s_pSetupJobs = nullptr;
 bool ZrPlayerFactory::s_bPlayerFinished = false;
 std::vector<u32>* ZrPlayerFactory::s_pPending = nullptr;
 std::vector<u32>* ZrPlayerFactory::s_pFinished = nullptr;
@@ -32,11 +41,16 @@ bool ZrPlayerFactory::CreateJobLists()
         s_pPending = new std::vector<u32>();
     if (!s_pFinished)
         s_pFinished = new std::vector<u32>();
-    return s_pPending && s_pFinished;
+    if (!s_pSetupJobs)
+        s_pSetupJobs = new std::vector<SetupJob*>();
+    return s_pPending && s_pFinished && s_pSetupJobs;
 }
 
 void ZrPlayerFactory::DestroyJobLists()
 {
+    DestroyPendingJobs();
+    delete s_pSetupJobs;
+    s_pSetupJobs = nullptr;
     delete s_pPending;
     delete s_pFinished;
     s_pPending = nullptr;
@@ -50,27 +64,45 @@ std::vector<u32>& DressVariants()
     static std::vector<u32> s_kVariants;
     return s_kVariants;
 }
+
+// The runtime sequence of the dress shuffles, seeded from the game's seed when first needed: drawing it takes
+// nothing from the named generators, so a career's other draws stay as they were.
+ZrCrtRand& DressRand()
+{
+    static ZrCrtRand s_kRand;
+    static bool s_bSeeded = false;
+    if (!s_bSeeded) {
+        const i32 seed = g_kRandomizerGame.ReadSeedSetting();
+        s_kRand.Seed(seed >= 0 ? u32(seed) : u32(g_kRandomizerGame.GetState()));
+        s_bSeeded = true;
+    }
+    return s_kRand;
+}
 } // namespace
 
 void ZrPlayerFactory::DestroyPendingJobs()
 {
     if (s_pPending)
         s_pPending->clear();
+    if (s_pSetupJobs) {
+        for (SetupJob* job : *s_pSetupJobs)
+            delete job;
+        s_pSetupJobs->clear();
+    }
     DressVariants().clear();
 }
 
 u32 ZrPlayerFactory::DrawDressVariant(u32 count)
 {
     std::vector<u32>& pool = DressVariants();
+    // Nothing to draw from: variant 0, the pool untouched.
+    if (pool.empty() && count == 0)
+        return 0;
     if (pool.empty()) {
         for (u32 i = 0; i < count; ++i)
             pool.push_back(i);
-        // The gameplay generator, not the C library's: a career's dress draws repeat with its seed.
-        for (u32 i = 1; i < count; ++i)
-            std::swap(pool[i], pool[g_kRandomizerGameplay.Draw() % (i + 1)]);
+        DressRand().Shuffle(pool.data(), count);
     }
-    if (pool.empty())
-        return 0;
     const u32 variant = pool.back();
     pool.pop_back();
     return variant;
@@ -124,6 +156,7 @@ void ZrPlayerFactory::UncountPlayer()
     // A refused post (shutting down) keeps the count's announcement for nobody: the level is going anyway.
     s_bPlayerFinished = false;
     Post(&g_kEventGamePlayersLoaded, nullptr, 2147483646);
+    DressVariants().clear();
 }
 
 ZrRefPtr<ZrPlayerBaseEntity> ZrPlayerFactory::LoadPlayerEntity(ZrLevel* level, ZrLabel8 setup, ZrTaskContext* context)
@@ -137,7 +170,7 @@ ZrRefPtr<ZrPlayerBaseEntity> ZrPlayerFactory::LoadPlayerEntity(ZrLevel* level, Z
             return ZrRefPtr<ZrPlayerBaseEntity>(player);
     }
     // No set-up file, or one that failed (the entity factory said why): the player without a model.
-    return ZrRefPtr<ZrPlayerBaseEntity>(new ZrPlayerBaseEntity());
+    return ZrRefPtr<ZrPlayerBaseEntity>(new ZrPlayerEntity());
 }
 
 ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPlayer& player, ZrLabel8 fieldSetup,
@@ -180,4 +213,213 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
     s_bPlayerFinished = true;
     UncountPlayer();
     return entity.Get();
+}
+
+//-----------------------------------------------------------------------------
+// Players made by tasks
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const ZrLabel8 PLAYER_CAR_SETUP("PlayerCarSetup");
+const ZrLabel8 VISUAL_MODE_TRAINING("Training");
+const ZrLabel8 VISUAL_MODE_OUTSIDE("Outside");
+const ZrLabel8 VISUAL_MODE_SCRIMMAGE_VEST("ScrimmageVestModel");
+
+template <class T> T* ObjectOf(const ZrPlayerFactory::Handler& handler)
+{
+    if (!handler)
+        return nullptr;
+    ZrRefPtr<ZrObject> object = handler->GetEntity();
+    return ZrRttiKindCast<T>(object.Get());
+}
+
+// The workflow the caller fills; begun when the context has none (the caller's end then submits it).
+ZrTaskWorkflow* WorkflowOf(ZrTaskContext* context)
+{
+    ZrTaskWorkflow* workflow = context->GetCurrentWorkflow();
+    return workflow ? workflow : context->BeginWorkflow();
+}
+
+// The hour of the level's game time; noon without a timer.
+u32 GameHour(const ZrEntity* entity)
+{
+    const ZrActivity* activity = entity ? entity->GetActivity() : nullptr;
+    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    return timer ? u32(timer->GetDate().GetHour()) : 12u;
+}
+} // namespace
+
+ZrPlayerFactory::SetupJob::SetupJob() : m_kTaskJob(this, &SetupJob::Run)
+{
+}
+
+ZrPlayerFactory::SetupJob::~SetupJob()
+{
+    for (ZrTask* task : m_aCreationTasks)
+        task->Release();
+}
+
+void ZrPlayerFactory::SetupJob::Run()
+{
+    ZrPlayerEntity* player = ObjectOf<ZrPlayerEntity>(m_kPlayer);
+    if (player && !m_bMatch) {
+        ZrVehicleEntity* car = ObjectOf<ZrVehicleEntity>(m_kCar);
+        if (car) {
+            car->SetRunning(false);
+            car->SetLightBeamState(AreLightsOnAt(GameHour(player)));
+        }
+        player->RegisterVisualModeModel(VISUAL_MODE_TRAINING, ZrString8(), ZrString8(),
+                                        ObjectOf<ZrModel>(m_kTrainingModel));
+        player->RegisterVisualModeModel(VISUAL_MODE_OUTSIDE, ZrString8(), ZrString8(),
+                                        ObjectOf<ZrModel>(m_kOutsideModel));
+    } else if (player) {
+        player->RegisterVisualModeModel(VISUAL_MODE_TRAINING, ZrString8(), ZrString8(),
+                                        ObjectOf<ZrModel>(m_kMatchTrainingModel));
+        player->RegisterVisualModeModel(VISUAL_MODE_SCRIMMAGE_VEST, ZrString8(), ZrString8(),
+                                        ObjectOf<ZrModel>(m_kScrimmageVestModel));
+    }
+    // A stream that made no player still finishes the count: nobody waits for ever.
+    FinishPlayer(player, m_kRow);
+    m_kPlayer = nullptr;
+    m_kCar = nullptr;
+    m_kTrainingModel = nullptr;
+    m_kOutsideModel = nullptr;
+    m_kMatchTrainingModel = nullptr;
+    m_kScrimmageVestModel = nullptr;
+}
+
+ZrPlayerFactory::Handler ZrPlayerFactory::AddCreationTask(const ZrPath& path, ZrParameterTable* table,
+                                                          const ZrRttiGenericClass* type, ZrTaskContext* context)
+{
+    return AddCreationTask(path, table, type, context, nullptr);
+}
+
+ZrPlayerFactory::Handler ZrPlayerFactory::AddCreationTask(const ZrPath& path, ZrParameterTable* table,
+                                                          const ZrRttiGenericClass* type, ZrTaskContext* context,
+                                                          SetupJob* setup)
+{
+    Handler handler = ZrEntityFactory::NewEntityHandler(path, table, type);
+    ZrTask* task = ZrTask::Create();
+    if (!task || !context)
+        return handler;
+    if (setup) {
+        task->AddRef();
+        setup->m_aCreationTasks.push_back(task);
+    }
+    task->SetJob(handler->GetTaskJob());
+    task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
+    if (ZrTaskWorkflow* workflow = WorkflowOf(context))
+        workflow->AddTask(task);
+    if (ZrTask* current = context->GetCurrentTask())
+        current->AddDependency(task);
+    if (ZrTask* preceding = context->GetPrerequisiteTask())
+        task->AddDependency(preceding);
+    task->Release();
+    return handler;
+}
+
+namespace
+{
+// The set-up task on the main thread after the context's current task; it becomes the current task.
+void AddSetupTask(ZrPlayerFactory::SetupJob* job, ZrTaskContext* context,
+                  std::vector<ZrPlayerFactory::SetupJob*>* pending)
+{
+    if (pending)
+        pending->push_back(job);
+    ZrTask* task = ZrTask::Create();
+    if (!task)
+        return;
+    task->SetJob(job->GetTaskJob());
+    task->SetAffinityMask(ZrTask::AFFINITY_MAIN_THREAD);
+    // After its own creations, also when the context has no current task, and after the set-up before it.
+    for (ZrTask* creation : job->m_aCreationTasks)
+        task->AddDependency(creation);
+    if (ZrTask* current = context->GetCurrentTask())
+        task->AddDependency(current);
+    if (ZrTaskWorkflow* workflow = WorkflowOf(context))
+        workflow->AddTask(task);
+    context->SetCurrentTask(task);
+    task->Release();
+}
+} // namespace
+
+void ZrPlayerFactory::SetupPlaygroundPlayerCreationTasks(ZrLabel8, const ZrPath& playerStream,
+                                                         ZrParameterTable* playerParameters,
+                                                         const ZrPath& trainingStream,
+                                                         ZrParameterTable* trainingParameters,
+                                                         const ZrPath& outsideStream,
+                                                         ZrParameterTable* outsideParameters,
+                                                         const ZrPlayerData& player, ZrAiAgentSetupManager* setups,
+                                                         ZrTaskContext* context)
+{
+    if (!context) {
+        ZR_LOG_ERROR("%s", "ZrPlayerFactory: a player's tasks need a task context\n");
+        return;
+    }
+    auto* job = new SetupJob();
+    job->m_kPlayer = AddCreationTask(playerStream, playerParameters, ZrPlayerEntity::GetStaticRtti(), context, job);
+    job->m_kTrainingModel = AddCreationTask(trainingStream, trainingParameters, ZrModel::GetStaticRtti(), context, job);
+    job->m_kOutsideModel = AddCreationTask(outsideStream, outsideParameters, ZrModel::GetStaticRtti(), context, job);
+    // The car of the set-up "PlayerCarSetup", when the set-ups name its object file.
+    const ZrPath car = setups ? setups->GetAiAgentSetupStreamPath(PLAYER_CAR_SETUP) : ZrPath();
+    if (car.IsValid() && !car.IsEmpty())
+        job->m_kCar = AddCreationTask(car, nullptr, ZrVehicleEntity::GetStaticRtti(), context, job);
+    job->m_pSetupManager = setups;
+    job->m_kRow = player;
+    job->m_bMatch = false;
+    AddSetupTask(job, context, s_pSetupJobs);
+    if (!s_pSetupJobs)
+        delete job;
+}
+
+void ZrPlayerFactory::SetupMatchPlayerCreationTasks(ZrLabel8, const ZrPath& playerStream,
+                                                    ZrParameterTable* playerParameters, const ZrPath& dressStream,
+                                                    ZrParameterTable* trainingParameters,
+                                                    ZrParameterTable* scrimmageVestParameters,
+                                                    const ZrPlayerData& player, ZrAiAgentSetupManager* setups,
+                                                    ZrTaskContext* context)
+{
+    if (!context) {
+        ZR_LOG_ERROR("%s", "ZrPlayerFactory: a player's tasks need a task context\n");
+        return;
+    }
+    auto* job = new SetupJob();
+    job->m_kPlayer = AddCreationTask(playerStream, playerParameters, ZrPlayerEntity::GetStaticRtti(), context, job);
+    job->m_kMatchTrainingModel =
+        AddCreationTask(dressStream, trainingParameters, ZrModel::GetStaticRtti(), context, job);
+    job->m_kScrimmageVestModel =
+        AddCreationTask(dressStream, scrimmageVestParameters, ZrModel::GetStaticRtti(), context, job);
+    job->m_pSetupManager = setups;
+    job->m_kRow = player;
+    job->m_bMatch = true;
+    AddSetupTask(job, context, s_pSetupJobs);
+    if (!s_pSetupJobs)
+        delete job;
+}
+
+void ZrPlayerFactory::InstantiatePlayer(const ZrPlayerData& player, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
+                                        u32, bool goalkeeper, ZrAiAgentSetupManager* setups, ZrTaskContext* context)
+{
+    ++s_iPlayersLoading;
+    if (setups)
+        setups->CreateAgent(goalkeeper ? goalkeeperSetup : fieldSetup, player.GetRecord(), context);
+}
+
+void ZrPlayerFactory::FinishPlayer(ZrPlayerEntity* player, const ZrPlayerData& row)
+{
+    if (player) {
+        if (!player->GetDataComponent())
+            player->BuildComponents();
+        if (ZrPlayerDataComponent* data = player->GetDataComponent())
+            data->SetPlayerData(row);
+        if (ZrPlaceComponent* place = ZrPlaceComponent::GetOrCreateComponent(player))
+            place->SetPlace(nullptr);
+    }
+    // A player whose announcement is refused stays counted.
+    if (!Post(&g_kEventGameSinglePlayerLoaded, player, 2147483647))
+        return;
+    s_bPlayerFinished = true;
+    UncountPlayer();
 }

@@ -1,24 +1,90 @@
-// ZrPlayerFactory: builds the player entities of a squad through creation jobs; the jobs wait in a pending list and
-// move to a finished list. Headless no job is ever queued; the two lists exist while the application runs. A user
-// player's club-world entity is made at once from the object file of his agent set-up (the footballer's model,
-// dressed in his club's kit); the dress models, the car and the set-up's own events come with the agents. Players
-// being made are counted: when the count falls to 0 after a player was finished, "ZR_GAME_PLAYERS_LOADED" is posted.
+// ZrPlayerFactory: turns player rows into players of the 3D world. Loading a player's streams (the player and one or
+// two dress models) is slow, so a player is made by tasks: one creation task per stream on the worker threads, and one
+// set-up task on the main thread that links what was loaded (visual modes, car, data) and announces the player. Two
+// script functions build these tasks, for the club grounds and for the match. Headless, a user player's club-world
+// entity is also made at once from the object file of his agent set-up (CreatePlayer). Players being made are
+// counted: when the count falls to 0 after a player was finished, "ZR_GAME_PLAYERS_LOADED" is posted and the dress
+// variant pool emptied.
 #pragma once
 
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrTask.h"
+#include "data/ZrPlayerData.h"
 #include "platform/ZrTypes.h"
+#include "world/ZrEntityFactory.h"
 
+#include <atomic>
 #include <vector>
 
+class ZrAiAgentSetupManager;
 class ZrLevel;
+class ZrParameterTable;
+class ZrPath;
 class ZrPlayerBaseEntity;
+class ZrPlayerEntity;
+class ZrRttiGenericClass;
 class ZrTaskContext;
 class ZrUserPlayer;
 
 class ZrPlayerFactory
 {
 public:
+    using Handler = ZrRefPtr<ZrEntityFactory::EntityHandler>;
+
+    // One player's set-up on the main thread once his streams are loaded; owned by the pending list.
+    class SetupJob
+    {
+    public:
+        SetupJob();
+        virtual ~SetupJob();
+        // Links the loaded objects to the player and announces him; a stream that gave no player skips the links
+        // but still uncounts him and posts the events. The handlers are released after.
+        virtual void Run();
+        ZrTaskJob* GetTaskJob() { return &m_kTaskJob; }
+
+        Handler m_kPlayer;
+        Handler m_kCar;
+        Handler m_kTrainingModel;
+        Handler m_kOutsideModel;
+        Handler m_kMatchTrainingModel;
+        Handler m_kScrimmageVestModel;
+        ZrAiAgentSetupManager* m_pSetupManager = nullptr;
+        ZrPlayerData m_kRow;
+        bool m_bMatch = false;
+        // Counted: the set-up task follows them.
+        std::vector<ZrTask*> m_aCreationTasks;
+
+    private:
+        ZrTaskMemberJob<SetupJob> m_kTaskJob;
+    };
+
+    //--- the script functions: the player's creation tasks and his set-up task, in the task context
+    static void SetupPlaygroundPlayerCreationTasks(ZrLabel8 setup, const ZrPath& playerStream,
+                                                   ZrParameterTable* playerParameters, const ZrPath& trainingStream,
+                                                   ZrParameterTable* trainingParameters, const ZrPath& outsideStream,
+                                                   ZrParameterTable* outsideParameters, const ZrPlayerData& player,
+                                                   ZrAiAgentSetupManager* setups, ZrTaskContext* context);
+    static void SetupMatchPlayerCreationTasks(ZrLabel8 setup, const ZrPath& playerStream,
+                                              ZrParameterTable* playerParameters, const ZrPath& dressStream,
+                                              ZrParameterTable* trainingParameters,
+                                              ZrParameterTable* scrimmageVestParameters, const ZrPlayerData& player,
+                                              ZrAiAgentSetupManager* setups, ZrTaskContext* context);
+    // A creation task limited to the workers in the context's workflow (begun when the context has none; the
+    // caller ends it): it follows the context's preceding task and the context's current task follows it. The
+    // handler of its job.
+    static Handler AddCreationTask(const ZrPath& path, ZrParameterTable* table, const ZrRttiGenericClass* type,
+                                   ZrTaskContext* context);
+    // Counts the player and asks the set-up manager for the goalkeeper's or the outfield set-up.
+    static void InstantiatePlayer(const ZrPlayerData& player, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
+                                  u32 teamKit, bool goalkeeper, ZrAiAgentSetupManager* setups,
+                                  ZrTaskContext* context);
+    // The data, the place none, "ZR_GAME_SINGLE_PLAYER_LOADED" and the uncounting (null player: only the last two).
+    static void FinishPlayer(ZrPlayerEntity* player, const ZrPlayerData& row);
+    // Car lights burn before 06:00 and from 19:00 on (hour - 6 > 12, unsigned).
+    static bool AreLightsOnAt(u32 hour) { return hour - 6u > 12u; }
+    static u32 GetPendingSetupJobCount() { return s_pSetupJobs ? u32(s_pSetupJobs->size()) : 0; }
+
     // The player's entity with its data component, attached to the level's first activity, given the player icons of
     // the level's GUI manager when it has one, registered and activated in the game director's groups, then
     // announced by "ZR_GAME_SINGLE_PLAYER_LOADED" and uncounted. The set-up label is the goalkeeper's or the field
@@ -30,7 +96,7 @@ public:
     // are announced together by one "ZR_GAME_PLAYERS_LOADED" after the last, as when their jobs run later.
     static void BeginPlayersLoading();
     static void EndPlayersLoading();
-    static i32 GetPlayersLoading() { return s_iPlayersLoading; }
+    static i32 GetPlayersLoading() { return s_iPlayersLoading.load(); }
 
     // The pending and finished job lists, made and destroyed by the game application.
     static bool CreateJobLists();
@@ -50,13 +116,17 @@ public:
     static u32 GetDressVariantsLeft();
 
 private:
+    // The same, the task kept by the set-up job that follows it.
+    static Handler AddCreationTask(const ZrPath& path, ZrParameterTable* table, const ZrRttiGenericClass* type,
+                                   ZrTaskContext* context, SetupJob* setup);
     // The entity the set-up's object file describes; a bare player entity without one.
     static ZrRefPtr<ZrPlayerBaseEntity> LoadPlayerEntity(ZrLevel* level, ZrLabel8 setup, ZrTaskContext* context);
     // Counts down one player (or roster walk); at 0, after a finished player, posts the players-loaded event.
     static void UncountPlayer();
 
-    // Only the main thread makes and finishes players headless.
-    static i32 s_iPlayersLoading;
+    // Counted on the main thread, changed with interlocked operations.
+    static std::atomic<i32> s_iPlayersLoading;
+    static std::vector<SetupJob*>* s_pSetupJobs;
     static bool s_bPlayerFinished;
     static std::vector<u32>* s_pPending;
     static std::vector<u32>* s_pFinished;

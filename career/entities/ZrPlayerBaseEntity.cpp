@@ -127,13 +127,13 @@ void BuildPlayerBaseEntity(ZrRttiGenericClass* type)
 }
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerBaseEntity, "ZrPlayerBaseEntity", ZrEntity, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerBaseEntity, "ZrPlayerBaseEntity", ZrPersonEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPlayerBaseEntity, PLAYER_BASE_ENTITY_FLAGS, BuildPlayerBaseEntity)
 
-ZrPlayerBaseEntity::ZrPlayerBaseEntity() : m_kAnimationCondition(g_kLabelNormal)
+ZrPlayerBaseEntity::ZrPlayerBaseEntity()
 {
-    m_kGroups.push_back(g_kLabelPlayers);
-    m_kGroups.push_back(ZrLabel8("UserSquad"));
+    AddGroupLabel(g_kLabelPlayers);
+    AddGroupLabel(ZrLabel8("UserSquad"));
 }
 
 ZrPlayerBaseEntity::~ZrPlayerBaseEntity() = default;
@@ -147,12 +147,11 @@ ZrPlayerBaseEntity* ZrPlayerBaseEntity::DynamicCast(ZrObject* object)
 
 bool ZrPlayerBaseEntity::BuildComponents()
 {
-    if (m_pDataComponent)
+    if (GetDataComponent())
         return true;
-    ZrRefPtr<ZrPlayerDataComponent> component(CreateDataComponent());
-    if (!component || !AttachComponent(component.Get()))
+    // The person's AI, animation and data (the player's) components.
+    if (!PostCreate() || !GetDataComponent())
         return false;
-    m_pDataComponent = component.Get();
     // The glow the club grounds show when the player may be picked up or put down.
     if (!GetComponentByRtti(ZrHighlightComponent::GetStaticRtti())) {
         ZrRefPtr<ZrHighlightComponent> highlight(CreateHighlightComponent());
@@ -160,17 +159,17 @@ bool ZrPlayerBaseEntity::BuildComponents()
             return false;
     }
     // The planners that the club's managers ask about free time, activities and exercises.
-    if (!ZrGomapComponent::FindIn(this)) {
-        ZrRefPtr<ZrGomapComponent> gomaps(new ZrGomapComponent());
-        if (!AttachComponent(gomaps.Get()))
+    if (!GetGomapComponent()) {
+        CreateGomapComponent();
+        if (!AttachComponent(m_kGomapComponent.Get()))
             return false;
     }
     return true;
 }
 
-ZrGomap* ZrPlayerBaseEntity::GetGomap() const
+ZrPlayerDataComponent* ZrPlayerBaseEntity::GetDataComponent() const
 {
-    return ZrGomapComponent::FindMainGomap(this);
+    return ZrRttiKindCast<ZrPlayerDataComponent>(GetDataSlot());
 }
 
 bool ZrPlayerBaseEntity::IsPerformingExercise() const
@@ -179,9 +178,9 @@ bool ZrPlayerBaseEntity::IsPerformingExercise() const
     return gomap && gomap->HasStatusEffect(ZrLabel8("PerformingExercise"));
 }
 
-ZrPlayerDataComponent* ZrPlayerBaseEntity::CreateDataComponent()
+ZrRefPtr<ZrEntityComponent> ZrPlayerBaseEntity::CreateDataComponent()
 {
-    return new ZrPlayerDataComponent();
+    return ZrRefPtr<ZrEntityComponent>(new ZrPlayerDataComponent());
 }
 
 ZrHighlightComponent* ZrPlayerBaseEntity::CreateHighlightComponent()
@@ -191,13 +190,7 @@ ZrHighlightComponent* ZrPlayerBaseEntity::CreateHighlightComponent()
 
 void ZrPlayerBaseEntity::SetPlayerIcons(ZrGuiInterfacePlayerIcons* icons)
 {
-    m_kPlayerIcons = icons;
-}
-
-bool ZrPlayerBaseEntity::IsInGroup(ZrLabel8 group) const
-{
-    return std::any_of(m_kGroups.begin(), m_kGroups.end(),
-                       [&](ZrLabel8 g) { return g.m_uValue == group.m_uValue; });
+    SetExclamationMarkInterface(icons);
 }
 
 ZrLevel* ZrPlayerBaseEntity::GetOwnerLevel() const
@@ -211,47 +204,47 @@ ZrLevel* ZrPlayerBaseEntity::GetOwnerLevel() const
 
 f32 ZrPlayerBaseEntity::GetSkillValue(u32 skill) const
 {
-    if (!m_pDataComponent)
+    if (!GetDataComponent())
         return 1.0f;
     const u32 slot = ZrPlayerDataComponent::SlotOfSkill(skill);
-    return slot == ZrPlayerDataComponent::NO_SLOT ? m_pDataComponent->GetRawStat(skill) : m_pDataComponent->GetRawStat(slot);
+    return slot == ZrPlayerDataComponent::NO_SLOT ? GetDataComponent()->GetRawStat(skill) : GetDataComponent()->GetRawStat(slot);
 }
 
 f32 ZrPlayerBaseEntity::GetAttributeValue(u32 skill) const
 {
-    if (!m_pDataComponent)
+    if (!GetDataComponent())
         return 1.0f;
     const u32 slot = ZrPlayerDataComponent::SlotOfSkill(skill);
-    return slot == ZrPlayerDataComponent::NO_SLOT ? m_pDataComponent->GetRawStat(skill) : m_pDataComponent->GetStat(slot);
+    return slot == ZrPlayerDataComponent::NO_SLOT ? GetDataComponent()->GetRawStat(skill) : GetDataComponent()->GetStat(slot);
 }
 
 f32 ZrPlayerBaseEntity::GetSkillMaximumValue(u32 skill) const
 {
-    if (!m_pDataComponent)
+    if (!GetDataComponent())
         return 0.0f;
-    return ZrSkillsManager::GetSkillMaximumValue(m_pDataComponent->GetBaseSkillValue(skill));
+    return ZrSkillsManager::GetSkillMaximumValue(GetDataComponent()->GetBaseSkillValue(skill));
 }
 
 f32 ZrPlayerBaseEntity::GetEnergy() const
 {
-    return m_pDataComponent ? m_pDataComponent->GetEnergy() : 100.0f;
+    return GetDataComponent() ? GetDataComponent()->GetEnergy() : 100.0f;
 }
 
 bool ZrPlayerBaseEntity::IsGoalkeeper() const
 {
-    return m_pDataComponent && m_pDataComponent->HasPlayer() && m_pDataComponent->GetPlayerData().IsFirstRoleGoalkeeper();
+    return GetDataComponent() && GetDataComponent()->HasPlayer() && GetDataComponent()->GetPlayerData().IsFirstRoleGoalkeeper();
 }
 
 bool ZrPlayerBaseEntity::IsRightFooted() const
 {
-    if (!m_pDataComponent || m_pDataComponent->GetUserPlayerRecord() == 0)
+    if (!GetDataComponent() || GetDataComponent()->GetUserPlayerRecord() == 0)
         return true;
-    return m_pDataComponent->GetPlayerData().GetPreferredFoot() != 1;
+    return GetDataComponent()->GetPlayerData().GetPreferredFoot() != 1;
 }
 
 f32 ZrPlayerBaseEntity::GetBadBehaviorEntityValue() const
 {
-    const u32 user = m_pDataComponent ? m_pDataComponent->GetUserPlayerRecord() : 0;
+    const u32 user = GetDataComponent() ? GetDataComponent()->GetUserPlayerRecord() : 0;
     if (user == 0) {
         ZR_LOG_ERROR("%s", "Invalid BadBehavior Entity Value\n");
         return -1.0f;
@@ -267,7 +260,7 @@ ZrInjuryManager* ZrPlayerBaseEntity::GetInjuryManager() const
 
 ZrUserPersonData ZrPlayerBaseEntity::GetUserPersonData() const
 {
-    return m_pDataComponent ? m_pDataComponent->GetUserPersonData() : ZrUserPersonData();
+    return GetDataComponent() ? GetDataComponent()->GetUserPersonData() : ZrUserPersonData();
 }
 
 ZrSkillsManager* ZrPlayerBaseEntity::GetSkillsManager() const
@@ -309,9 +302,9 @@ bool ZrPlayerBaseEntity::IsStomachAche() const
 void ZrPlayerBaseEntity::SetCondition(ZrLabel8 label, bool on)
 {
     if (on)
-        m_kAnimationCondition = label;
+        SetWalkStyle(label);
     else if (IsCondition(label))
-        m_kAnimationCondition = g_kLabelNormal;
+        SetWalkStyle(g_kLabelNormal);
 }
 
 void ZrPlayerBaseEntity::SetIsDrunk(bool on)
@@ -334,7 +327,7 @@ void ZrPlayerBaseEntity::ClearInjuryAnimationLabel()
     if (!IsInInjuredAnimationCondition())
         return;
     RemoveIcon(INJURY_ICON_NUMBER);
-    m_kAnimationCondition = g_kLabelNormal;
+    SetWalkStyle(g_kLabelNormal);
 }
 
 ZrLabel8 ZrPlayerBaseEntity::ResolveInjurySide(ZrLabel8 label, u32 preferredFoot)
@@ -352,13 +345,13 @@ void ZrPlayerBaseEntity::SetInjuryAnimationLabel(ZrLabel8 label)
         ClearInjuryAnimationLabel();
         return;
     }
-    const u32 foot = m_pDataComponent && m_pDataComponent->HasPlayer() ? m_pDataComponent->GetPlayerData().GetPreferredFoot() : 0;
-    m_kAnimationCondition = ResolveInjurySide(label, foot);
+    const u32 foot = GetDataComponent() && GetDataComponent()->HasPlayer() ? GetDataComponent()->GetPlayerData().GetPreferredFoot() : 0;
+    SetWalkStyle(ResolveInjurySide(label, foot));
 }
 
 ZrLabel8 ZrPlayerBaseEntity::GetInjuryAnimationLabel() const
 {
-    return IsInInjuredAnimationCondition() ? m_kAnimationCondition : g_kLabelNormal;
+    return IsInInjuredAnimationCondition() ? GetWalkStyle() : g_kLabelNormal;
 }
 
 //-----------------------------------------------------------------------------
@@ -402,71 +395,71 @@ f32 ZrPlayerBaseEntity::GetAnimationFrequency(u32 skill) const
 // and drop and the tests still read back.
 void ZrPlayerBaseEntity::AddIncreaseDecreaseMoodIcon(bool increase, bool persistent)
 {
-    if (!m_kPlayerIcons)
+    if (!GetPlayerIcons())
         return;
-    m_kPlayerIcons->ShowMoodChangeIcon(this, increase, persistent);
-    m_kPlayerIcons->ShowMoodChangeIcon(increase, persistent);
+    GetPlayerIcons()->ShowMoodChangeIcon(this, increase, persistent);
+    GetPlayerIcons()->ShowMoodChangeIcon(increase, persistent);
 }
 
 void ZrPlayerBaseEntity::ShowSkillChangeIcon(u32 icon, bool gain)
 {
-    if (!m_kPlayerIcons)
+    if (!GetPlayerIcons())
         return;
     // A short-lived rising arrow: up for a gain, down for a loss.
-    m_kPlayerIcons->ShowSkillChangeIcon(this, gain ? 0 : 1, icon, false);
-    m_kPlayerIcons->ShowSkillChangeIcon(icon, gain);
+    GetPlayerIcons()->ShowSkillChangeIcon(this, gain ? 0 : 1, icon, false);
+    GetPlayerIcons()->ShowSkillChangeIcon(icon, gain);
 }
 
 void ZrPlayerBaseEntity::ShowInjuryIcon(u32 seriousness)
 {
-    if (!m_kPlayerIcons)
+    if (!GetPlayerIcons())
         return;
-    m_kPlayerIcons->ShowInjuryIcon(this, i32(seriousness));
-    m_kPlayerIcons->ShowInjuryIcon(seriousness);
+    GetPlayerIcons()->ShowInjuryIcon(this, i32(seriousness));
+    GetPlayerIcons()->ShowInjuryIcon(seriousness);
 }
 
 void ZrPlayerBaseEntity::ShowMainSkill(u32 whole, u32 fraction, u32 frame)
 {
-    if (m_kPlayerIcons)
-        m_kPlayerIcons->ShowMainSkill(whole, fraction, frame);
+    if (GetPlayerIcons())
+        GetPlayerIcons()->ShowMainSkill(whole, fraction, frame);
 }
 
 void ZrPlayerBaseEntity::ShowMoodIcon(u32 state, u32 direction, bool arrow)
 {
-    if (!m_kPlayerIcons)
+    if (!GetPlayerIcons())
         return;
     // The change's direction shows as the arrow only for a heavy change; the icon goes after its time.
-    m_kPlayerIcons->ShowMoodIcon(this, i32(state), false, arrow ? i32(direction) : NO_ARROW);
-    m_kPlayerIcons->ShowMoodIcon(state, direction, arrow);
+    GetPlayerIcons()->ShowMoodIcon(this, i32(state), false, arrow ? i32(direction) : NO_ARROW);
+    GetPlayerIcons()->ShowMoodIcon(state, direction, arrow);
 }
 
 void ZrPlayerBaseEntity::ShowIssueIcon(u32 state)
 {
-    if (!m_kPlayerIcons)
+    if (!GetPlayerIcons())
         return;
-    m_kPlayerIcons->ShowIssueIcon(this, i32(state));
-    m_kPlayerIcons->ShowIssueIcon(state);
+    GetPlayerIcons()->ShowIssueIcon(this, i32(state));
+    GetPlayerIcons()->ShowIssueIcon(state);
 }
 
 void ZrPlayerBaseEntity::ShowActivityProgressIcon(bool increase, bool decrease)
 {
-    if (m_kPlayerIcons)
-        m_kPlayerIcons->ShowActivityProgressIcon(increase, decrease);
+    if (GetPlayerIcons())
+        GetPlayerIcons()->ShowActivityProgressIcon(increase, decrease);
 }
 
 void ZrPlayerBaseEntity::RemoveIcon(u32 number)
 {
-    if (!m_kPlayerIcons)
+    if (!GetPlayerIcons())
         return;
-    m_kPlayerIcons->RemoveIcon(this, number, true);
-    m_kPlayerIcons->RemoveIcon(number);
+    GetPlayerIcons()->RemoveIcon(this, number, true);
+    GetPlayerIcons()->RemoveIcon(number);
 }
 
 u32 ZrPlayerBaseEntity::GetKeySkill() const
 {
-    if (!m_kPlayerIcons || !m_pDataComponent || !m_pDataComponent->HasPlayer())
+    if (!GetPlayerIcons() || !GetDataComponent() || !GetDataComponent()->HasPlayer())
         return UNDEFINED_KEY_SKILL;
-    const ZrPlayerData& player = m_pDataComponent->GetPlayerData();
+    const ZrPlayerData& player = GetDataComponent()->GetPlayerData();
     const u32 role = player.GetFirstRole();
     struct Entry
     {
@@ -589,7 +582,7 @@ u32 ZrPlayerBaseEntity::GetAverageIcon(u32 categorySlot) const
          &g_uGuiMiActivityTacticalBiggerthanaverageIcon, &g_uGuiMiActivityTacticalAverageIcon,
          &g_uGuiMiActivityTacticalLessthanaverageIcon},
     };
-    if (!m_kPlayerIcons)
+    if (!GetPlayerIcons())
         return NO_ICON;
     for (const Row& row : rows) {
         if (row.m_uSlot != categorySlot)
@@ -628,7 +621,7 @@ f32 ZrPlayerBaseEntity::GetSquadCategoryMeanPercent(u32 categorySlot)
 
 u32 ZrPlayerBaseEntity::GetExtremeCategoryIcon(bool strongest) const
 {
-    if (!m_kPlayerIcons)
+    if (!GetPlayerIcons())
         return NO_ICON;
     const f32 technical = GetSkillPercent(ZrPlayerDataComponent::SLOT_TECHNICAL_AVERAGE);
     const f32 tactical = GetSkillPercent(ZrPlayerDataComponent::SLOT_TACTICAL_AVERAGE);
@@ -644,8 +637,8 @@ u32 ZrPlayerBaseEntity::GetExtremeCategoryIcon(bool strongest) const
 
 u32 ZrPlayerBaseEntity::GetWeakestSkill(u32 first, u32 last) const
 {
-    const bool goalkeeper = m_pDataComponent && m_pDataComponent->HasPlayer() &&
-                            m_pDataComponent->GetPlayerData().GetFirstRole() == GOALKEEPER_ROLE;
+    const bool goalkeeper = GetDataComponent() && GetDataComponent()->HasPlayer() &&
+                            GetDataComponent()->GetPlayerData().GetFirstRole() == GOALKEEPER_ROLE;
     u32 weakest = NO_SKILL;
     f32 lowest = FLT_MAX;
     for (u32 skill = first; skill < last; ++skill) {
@@ -662,7 +655,7 @@ u32 ZrPlayerBaseEntity::GetWeakestSkill(u32 first, u32 last) const
 
 u32 ZrPlayerBaseEntity::GetWeakestSkillIcon(u32 first, u32 last) const
 {
-    if (!m_kPlayerIcons || first >= last)
+    if (!GetPlayerIcons() || first >= last)
         return NO_ICON;
     return ZrSkillsManager::GetSkillIcon(GetWeakestSkill(first, last));
 }
@@ -674,7 +667,7 @@ u32 ZrPlayerBaseEntity::GetWhatsOnMyMindIcon() const
 
 u32 ZrPlayerBaseEntity::GetIssueFilterIcon() const
 {
-    const u32 user = m_pDataComponent ? m_pDataComponent->GetUserPlayerRecord() : 0;
+    const u32 user = GetDataComponent() ? GetDataComponent()->GetUserPlayerRecord() : 0;
     if (user == 0)
         return g_uGuiMiActivityFilterIssueNoneIcon;
     const ZrUserPlayerData data(user);
@@ -716,9 +709,9 @@ u32 ZrPlayerBaseEntity::RoleFilterType(u32 role)
 
 u32 ZrPlayerBaseEntity::GetRoleIcon(bool refusedDrop) const
 {
-    if (!m_kPlayerIcons || !m_pDataComponent || !m_pDataComponent->HasPlayer())
+    if (!GetPlayerIcons() || !GetDataComponent() || !GetDataComponent()->HasPlayer())
         return NO_ICON;
-    switch (RoleFilterType(m_pDataComponent->GetPlayerData().GetFirstRole())) {
+    switch (RoleFilterType(GetDataComponent()->GetPlayerData().GetFirstRole())) {
     case 1:
         return refusedDrop ? g_uGuiMiActivityNotDroppableBecauseWrongRoleDefenders : g_uGuiMiActivityFilterRoleDefenders;
     case 2:
@@ -735,19 +728,19 @@ u32 ZrPlayerBaseEntity::GetRoleIcon(bool refusedDrop) const
 
 u32 ZrPlayerBaseEntity::GetFormationPosition() const
 {
-    if (!m_pDataComponent || !m_pDataComponent->HasPlayer())
+    if (!GetDataComponent() || !GetDataComponent()->HasPlayer())
         return ZrFormationData::NO_POSITION;
     const ZrUserSquadData squad = ZrUserSquadData::GetCurrent();
     if (squad.IsNull())
         return ZrFormationData::NO_POSITION;
     const u32 position =
-        squad.GetSquad().GetCurrentFormation().GetPositionOfPlayer(m_pDataComponent->GetPlayerData().GetRecord());
+        squad.GetSquad().GetCurrentFormation().GetPositionOfPlayer(GetDataComponent()->GetPlayerData().GetRecord());
     return std::min(position, ZrFormationData::NO_POSITION);
 }
 
 u32 ZrPlayerBaseEntity::GetTeamIcon() const
 {
-    if (!m_kPlayerIcons)
+    if (!GetPlayerIcons())
         return NO_ICON;
     const u32 position = GetFormationPosition();
     if (position >= FIRST_BENCH_POSITION && position < ZrFormationData::NO_POSITION)
@@ -761,7 +754,7 @@ u32 ZrPlayerBaseEntity::GetTeamIcon() const
 
 u32 ZrPlayerBaseEntity::GetElevenIcon() const
 {
-    if (!m_kPlayerIcons)
+    if (!GetPlayerIcons())
         return NO_ICON;
     return GetFormationPosition() < FIRST_BENCH_POSITION ? g_uGuiMiActivityFilterTeamEleven : NO_ICON;
 }
@@ -774,7 +767,7 @@ void ZrPlayerBaseEntity::UpdateIssueIcon()
 {
     if (ZrPlayerDataComponent::IsMatchRunning())
         return;
-    const u32 user = m_pDataComponent ? m_pDataComponent->GetUserPlayerRecord() : 0;
+    const u32 user = GetDataComponent() ? GetDataComponent()->GetUserPlayerRecord() : 0;
     if (user == 0)
         return;
     const ZrUserPlayerData data(user);

@@ -1,17 +1,14 @@
-// ZrPlayerBaseEntity: the club-world entity of one player of the user's squad: it carries the player's data
-// component, his animation condition (drunk, sneaky, stomach ache, injured, ill), his icons over the head and the
-// icon choices of the club-grounds filters. Nothing of it is saved: the player lives in the database and the
-// managers.
-//
-// The person-entity members it uses (icons interface, data component, animation condition, group labels) sit
-// behind one accessor each, so the person and agent bases can take them over without changing a caller.
+// ZrPlayerBaseEntity: the club-world person of one footballer: it carries the player's data component in the
+// person's data slot, his animation condition (the person's walk style: drunk, sneaky, stomach ache, injured, ill),
+// his icons over the head (the person's player icons) and the icon choices of the club-grounds filters. Nothing of it
+// is saved: the player lives in the database and the managers.
 #pragma once
 
-#include "app/ZrEntity.h"
 #include "club/ZrVice.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "data/ZrUserPersonData.h"
+#include "world/ZrPersonEntity.h"
 
 #include <vector>
 
@@ -24,7 +21,7 @@ class ZrPlayerDataComponent;
 class ZrSkillsManager;
 struct ZrExerciseRound;
 
-class ZrPlayerBaseEntity : public ZrEntity
+class ZrPlayerBaseEntity : public ZrPersonEntity
 {
 public:
     // The answer of a filter that shows no icon.
@@ -38,27 +35,32 @@ public:
     // The mood icon's arrow code for none (0 up, 1 down).
     static constexpr i32 NO_ARROW = 2;
 
-    // Adds the group labels "Players" and "UserSquad".
+    // A person who also joins the groups "Players" and "UserSquad".
     ZrPlayerBaseEntity();
     ~ZrPlayerBaseEntity() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static ZrPlayerBaseEntity* DynamicCast(ZrObject* object);
 
-    // Creates and attaches the data, highlight and gomap components; the factory calls it once the entity is built.
+    // The person's post-creation (AI, animation and the player's data components) when it has not run, then the
+    // highlight and gomap components; true at once when the data component is there.
     bool BuildComponents();
-    virtual ZrPlayerDataComponent* CreateDataComponent();
+    // The player's data component in the person's data slot.
+    ZrRefPtr<ZrEntityComponent> CreateDataComponent() override;
     virtual ZrHighlightComponent* CreateHighlightComponent();
 
     //--- person-entity members
-    ZrPlayerDataComponent* GetDataComponent() const { return m_pDataComponent; }
-    ZrGuiInterfacePlayerIcons* GetPlayerIcons() const { return m_kPlayerIcons.Get(); }
+    // Null until the components are made.
+    ZrPlayerDataComponent* GetDataComponent() const;
+    ZrGuiInterfacePlayerIcons* GetPlayerIcons() const { return GetExclamationMarkInterface(); }
     void SetPlayerIcons(ZrGuiInterfacePlayerIcons* icons);
-    ZrLabel8 GetAnimationCondition() const { return m_kAnimationCondition; }
-    const std::vector<ZrLabel8>& GetGroups() const { return m_kGroups; }
-    bool IsInGroup(ZrLabel8 group) const;
+    ZrLabel8 GetAnimationCondition() const { return GetWalkStyle(); }
     // The level of the activity that holds the entity, else null.
     ZrLevel* GetOwnerLevel() const;
+
+    // 0 none, 1 training, 2 match; 0 when new.
+    virtual void SetMode(u32 mode) { m_uMode = mode; }
+    u32 GetMode() const { return m_uMode; }
 
     virtual void SetPlayerTag(i32 tag) { m_iPlayerTag = tag; }
     i32 GetPlayerTag() const { return m_iPlayerTag; }
@@ -98,8 +100,6 @@ public:
     static ZrLabel8 ResolveInjurySide(ZrLabel8 label, u32 preferredFoot);
     // The main planner has the status "PerformingExercise"; false without a planner.
     bool IsPerformingExercise() const;
-    // The main gomap of the entity's gomap component (made with the data component); null without one.
-    ZrGomap* GetGomap() const;
 
     //--- animation frequencies (training skills 10, 6, 3, 4, 0, 1), within [-limit, limit]
     f32 GetAnimationFrequency(u32 skill) const;
@@ -161,13 +161,10 @@ public:
 
 private:
     u32 GetExtremeCategoryIcon(bool strongest) const;
-    bool IsCondition(ZrLabel8 label) const { return m_kAnimationCondition.m_uValue == label.m_uValue; }
+    bool IsCondition(ZrLabel8 label) const { return GetWalkStyle().m_uValue == label.m_uValue; }
     void SetCondition(ZrLabel8 label, bool on);
 
-    ZrPlayerDataComponent* m_pDataComponent = nullptr;
-    ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kPlayerIcons;
-    ZrLabel8 m_kAnimationCondition;
-    std::vector<ZrLabel8> m_kGroups;
+    u32 m_uMode = 0;
     i32 m_iPlayerTag = 0;
     i32 m_eIssueIconState = 2;
 };

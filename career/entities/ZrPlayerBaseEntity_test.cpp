@@ -227,8 +227,9 @@ TEST_F(PlayerEntityTest, AnUpdateShowsTheMoodChangeAndTheMoodIcon)
 {
     MakeSquad(1);
     ZrPlayerBaseEntity* player = Entity(0);
-    ZrRefPtr<ZrPersonAiComponent> ai(new ZrPersonAiComponent());
-    ASSERT_TRUE(player->AttachComponent(ai.Get()));
+    // The person AI the player was made with.
+    ZrPersonAiComponent* ai = player->GetAiComponent();
+    ASSERT_NE(ai, nullptr);
     ZrUserPersonState* mood = ZrUserPlayerData(UserPlayer(0)).GetUserPerson().GetState();
     ASSERT_NE(mood, nullptr);
     mood->m_afPreviousMoodPoint[0] = 0.1f;
@@ -262,7 +263,6 @@ TEST_F(PlayerEntityTest, AnUpdateShowsTheMoodChangeAndTheMoodIcon)
     data->ShowMoodEffects(false, false, true);
     data->UpdateMoodEffects(false);
     EXPECT_EQ(Icons(player)->Count(ZrGuiInterfacePlayerIcons::REQUEST_MOOD_ICON), shown + 1);
-    player->DetachComponent(ai.Get());
 }
 
 //-----------------------------------------------------------------------------

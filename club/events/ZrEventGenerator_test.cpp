@@ -616,8 +616,9 @@ TEST_F(EventGeneratorTest, EventDatesFollowThePlayersDaySchedule)
     ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(
         ZrPath(ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay/Schedules"))));
     ZrPlayerBaseEntity* player = SquadEntity(0);
-    ZrRefPtr<ZrPersonAiComponent> ai(new ZrPersonAiComponent());
-    ASSERT_TRUE(player->AttachComponent(ai.Get()));
+    // The person AI the player was made with.
+    ZrPersonAiComponent* ai = player->GetAiComponent();
+    ASSERT_NE(ai, nullptr);
     // Work 08:30-18:00, transition 18:00-06:00; the events may wait two hours.
     struct Row
     {
@@ -652,7 +653,7 @@ TEST_F(EventGeneratorTest, EventDatesFollowThePlayersDaySchedule)
         EXPECT_TRUE(trigger == row.m_kTrigger) << row.m_pCase << ": " << ZrNarrow(trigger.ToText()).CStr();
         EXPECT_TRUE(expiry == row.m_kExpiry) << row.m_pCase << ": " << ZrNarrow(expiry.ToText()).CStr();
     }
-    EXPECT_TRUE(player->DetachComponent(ai.Get()));
+    ai->SetDaySchedule(ZrLabel8());
 }
 
 // A saved generator naming one player, one vice or one event twice is refused with one line, and every modifier the

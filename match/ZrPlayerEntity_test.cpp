@@ -1,0 +1,166 @@
+// ZrPlayerEntity tests: a footballer is a person of the player base in the people's, men's and players' groups, his
+// six components made in slot order and attached in their own order (every one tried after a failure), the modes'
+// task states, the rounded position, the free-to-act rule without components, the one physics link and the other
+// role's dresses built once.
+#include "match/ZrPlayerEntity.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrPassCalculation.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrPlayerSupportRunsComponent.h"
+#include "match/marking/ZrPlayerMarkingComponent.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "physics/ZrPhysicsScene.h"
+#include "scene/ZrFsmStateBase.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrPriorityCollection.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// A player whose marking component already belongs to someone else, so that its attachment fails.
+class PlayerWithATakenMarking : public ZrPlayerEntity
+{
+public:
+    ZrRefPtr<ZrEntity> m_kOther{new ZrEntity()};
+
+protected:
+    void CreateMarkingComponent() override
+    {
+        ZrPlayerEntity::CreateMarkingComponent();
+        m_kOther->AttachComponent(GetMarkingComponent());
+    }
+};
+
+class PlayerEntityMatchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        // Models are engine objects.
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+    }
+};
+
+u32 PlaceOf(const ZrPlayerEntity& player, const ZrComponent* component)
+{
+    u32 place = 0xFFFFFFFFu;
+    player.GetComponents().GetPriority(component, &place);
+    return place;
+}
+} // namespace
+
+TEST_F(PlayerEntityMatchTest, AFootballerIsAPersonOfThePlayerBaseWithHisSixComponentsInOrder)
+{
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    EXPECT_EQ(ZrPlayerBaseEntity::DynamicCast(player.Get()), player.Get());
+    EXPECT_EQ(ZrPersonEntity::DynamicCast(player.Get()), player.Get());
+    for (const char* group : {"People", "Men", "Players", "UserSquad"})
+        EXPECT_TRUE(player->IsInGroup(ZrLabel8(group))) << group;
+    EXPECT_TRUE(ZrPlayerEntity::IsFreeToAct(player.Get())) << "no player components yet";
+    EXPECT_FALSE(ZrPlayerEntity::HasPlayerComponents(player.Get()));
+
+    ASSERT_TRUE(player->PostCreate());
+    ASSERT_NE(ZrPlayerEntity::GetPlayerAiComponent(player.Get()), nullptr) << "his AI is a player AI";
+    const ZrComponent* const order[] = {player->GetSupportRunsComponent(), player->GetPositionComponent(),
+                                        player->GetMarkingComponent(),     player->GetPassCalculation(),
+                                        player->GetTrainingTasksComponent(), player->GetTasksComponent()};
+    u32 last = 0;
+    for (const ZrComponent* component : order) {
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->GetOwner(), player.Get());
+        const u32 place = PlaceOf(*player, component);
+        EXPECT_GT(place, last) << "appended after the one before";
+        last = place;
+    }
+    EXPECT_EQ(player->GetComponents().CountLive(), 3u + 6u) << "the person's three and the six";
+    ASSERT_TRUE(player->PostCreate()) << "a second post-creation attaches nothing twice";
+    EXPECT_EQ(player->GetComponents().CountLive(), 9u);
+    EXPECT_EQ(player->GetCurrentVisualMode(), ZrLabel8("Default"));
+
+    // A failed attachment fails the whole, and every later one is still tried.
+    ZrRefPtr<PlayerWithATakenMarking> taken(new PlayerWithATakenMarking());
+    EXPECT_FALSE(taken->PostCreate());
+    EXPECT_EQ(taken->GetMarkingComponent()->GetOwner(), taken->m_kOther.Get());
+    EXPECT_EQ(taken->GetTasksComponent()->GetOwner(), taken.Get());
+    EXPECT_EQ(taken->GetPassCalculation()->GetOwner(), taken.Get());
+}
+
+TEST_F(PlayerEntityMatchTest, ModesPutTheTaskMachinesInTheirStatesAndResetsResetEachComponent)
+{
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    ASSERT_TRUE(player->PostCreate());
+    player->SetMode(ZrPlayerEntity::MODE_MATCH);
+    EXPECT_EQ(player->GetMode(), ZrPlayerEntity::MODE_MATCH);
+    EXPECT_TRUE(player->GetTasksComponent()->IsInFsmState(ZrPlayerTasksComponent::DefaultTaskState()));
+    EXPECT_TRUE(
+        player->GetTrainingTasksComponent()->IsInFsmState(ZrPlayerTrainingTasksComponent::NoTrainingState()));
+    player->SetMode(ZrPlayerEntity::MODE_NONE);
+    EXPECT_TRUE(player->GetTasksComponent()->IsInFsmState(ZrPlayerTasksComponent::NullTaskState()));
+    EXPECT_TRUE(
+        player->GetTrainingTasksComponent()->IsInFsmState(ZrPlayerTrainingTasksComponent::NoTrainingState()));
+    EXPECT_STREQ(player->GetTasksComponent()->GetCurrentFsmState()->GetName(), "null task");
+
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ASSERT_TRUE(player->SetSceneObject(model.Get()));
+    player->GetPositionComponent()->SetPlaysInGoal(true);
+    player->ResetAtPosition(3.0f, -4.0f, 0.0f);
+    EXPECT_FLOAT_EQ(player->GetTranslation().m_fX, 3.0f);
+    EXPECT_FALSE(player->GetPositionComponent()->PlaysInGoal());
+    EXPECT_EQ(player->GetMarkingComponent()->GetResetCount(), 1u);
+    EXPECT_EQ(player->GetSupportRunsComponent()->GetResetCount(), 1u);
+    EXPECT_EQ(player->GetPassCalculation()->GetResetCount(), 1u);
+}
+
+TEST_F(PlayerEntityMatchTest, ThePositionIsRoundedToHundredthsAndOnlyOnePhysicsSceneIsLinked)
+{
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ASSERT_TRUE(player->SetSceneObject(model.Get()));
+    player->SetTranslation(ZrVec3(1.234f, 0.006f, -2.0049f));
+    const ZrVec3 rounded = ZrPlayerEntity::GetRoundedPosition(player.Get());
+    EXPECT_FLOAT_EQ(rounded.m_fX, 1.23f);
+    EXPECT_FLOAT_EQ(rounded.m_fY, 0.01f);
+    EXPECT_FLOAT_EQ(rounded.m_fZ, -2.0f);
+
+    ZrRefPtr<ZrPhysicsScene> first(new ZrPhysicsScene());
+    ZrRefPtr<ZrPhysicsScene> second(new ZrPhysicsScene());
+    first->SetName(ZrString8("MatchScene"));
+    EXPECT_FALSE(ZrPlayerEntity::DetachFromPhysicsScene(player.Get()));
+    ASSERT_TRUE(ZrPlayerEntity::AttachToPhysicsScene(player.Get(), first.Get()));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(ZrPlayerEntity::AttachToPhysicsScene(player.Get(), second.Get()));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "is already attached to"), 1u);
+    EXPECT_EQ(player->GetPhysicsScene(), first.Get());
+    ZrPlayerEntity::SetPhysicsCollisions(player.Get(), true);
+    EXPECT_TRUE(ZrPlayerEntity::ArePhysicsCollisionsEnabled(player.Get()));
+    EXPECT_TRUE(ZrPlayerEntity::DetachFromPhysicsScene(player.Get()));
+    EXPECT_EQ(player->GetPhysicsScene(), nullptr);
+}
+
+TEST_F(PlayerEntityMatchTest, TheOtherRolesDressesAreBuiltOnce)
+{
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    ASSERT_TRUE(player->PostCreate());
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrPlayerEntity::ChangeVisualMode(player.Get(), ZrLabel8("MatchOtherRole"));
+    EXPECT_TRUE(player->HasVisualMode(ZrLabel8("MatchOtherRole")));
+    EXPECT_EQ(player->GetCurrentVisualMode(), ZrLabel8("MatchOtherRole"));
+    const u32 afterFirst = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    // Without the dresses file the first build says why; a second change builds nothing.
+    EXPECT_GT(afterFirst, before);
+    ZrPlayerEntity::ChangeVisualMode(player.Get(), ZrLabel8("MatchOtherRole"));
+    EXPECT_EQ(ZrLogger::GetSequence(ZrLogger::s_pSingleton), afterFirst);
+    EXPECT_EQ(ZrPlayerEntity::GetMatchKit(player.Get(), false), 0u) << "no team: no kit";
+}
