@@ -10,6 +10,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from ZrDamagedFile import KINDS, damage, restore  # noqa: E402
+
 BTV, WORLD, WORK = sys.argv[1:4]
 
 # The file, relative to the data folder, whether the start goes on without it, and the run: the menu's frames, or a
@@ -34,27 +37,6 @@ CASES = [
     ("Level/Playground_Riverside/Trees.xml", True, DAY),
     ("Forests/Club/Riverside.stf", True, DAY),
 ]
-KINDS = ["junk", "cut", "empty", "folder"]
-
-
-def damage(path, kind, original):
-    os.remove(path)
-    if kind == "folder":
-        os.mkdir(path)
-        return
-    data = {"junk": bytes((i * 97 + 13) % 256 for i in range(max(64, len(original) // 8))),
-            "cut": original[:len(original) // 2], "empty": b""}[kind]
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def restore(path, original):
-    if os.path.isdir(path):
-        os.rmdir(path)
-    else:
-        os.remove(path)
-    with open(path, "wb") as f:
-        f.write(original)
 
 
 def start(arguments, path, original):
@@ -86,10 +68,8 @@ for case in CASES:
     relative, goes_on = case[:2]
     run_arguments = case[2] if len(case) > 2 else MENU
     path = os.path.join(copy, relative)
-    with open(path, "rb") as f:
-        original = f.read()
     for kind in KINDS:
-        damage(path, kind, original)
+        original = damage(path, kind)
         code, lines = start(run_arguments, path, original)
         expected = 0 if goes_on else 1
         named = len(lines) == 1 and re.search(r"\b" + re.escape(relative) + r"\b", lines[0])
@@ -107,7 +87,7 @@ whole = b'<?xml version="1.0" encoding="utf-8"?><config><parameters></parameters
 for kind in KINDS:
     with open(audio_video, "wb") as f:
         f.write(whole)
-    damage(audio_video, kind, whole)
+    damage(audio_video, kind)
     code, lines = start(MENU, audio_video, whole)
     if code != 0 or len(lines) != 1 or "Settings/AudioVideo.xml" not in lines[0]:
         failures.append("AudioVideo.xml %s: exit %s, lines:\n  %s" % (kind, code, "\n  ".join(lines) or "(none)"))

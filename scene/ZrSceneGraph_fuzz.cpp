@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         ZR_FUZZ_CHECK(graph->GetNode(ZrString8(name)) != nullptr);
         graph->Update(context);
         graph->GetCollisionObject(true);
-        // A mesh whose positions are in a format the pick cannot read loads, and its pick ends false: both answers
-        // stand.
+        // A mesh whose positions are in a format of the table the pick does not read (half floats, say) loads, and
+        // its pick ends false: both answers stand. A format the table does not hold fails the load.
         ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
         graph->Pick(ZrVec3(0.0f, 0.0f, 100.0f), ZrVec3(0.0f, 0.0f, -1.0f), results, nullptr);
     }

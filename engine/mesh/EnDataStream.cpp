@@ -193,11 +193,17 @@ void EnDataStreamElement::FormatToString(u32 uFormat, char* pcBuffer, u32 uSize)
         return;
     pcBuffer[0] = '\0';
     const u32 index = uFormat & 0xFF;
-    if (uFormat == F_UNKNOWN || (index < FORMAT_COUNT && Table().m_auValue[index] == uFormat && index != 0)) {
-        std::snprintf(pcBuffer, uSize, "%s", Table().m_akInfo[uFormat == F_UNKNOWN ? 0 : index].m_pcName);
+    if (IsTableFormat(uFormat)) {
+        std::snprintf(pcBuffer, uSize, "%s", Table().m_akInfo[index].m_pcName);
         return;
     }
     std::snprintf(pcBuffer, uSize, "CustomFormat:%Xh", uFormat);
+}
+
+bool EnDataStreamElement::IsTableFormat(u32 uFormat)
+{
+    const u32 index = uFormat & 0xFF;
+    return uFormat == F_UNKNOWN || (index != 0 && index < FORMAT_COUNT && Table().m_auValue[index] == uFormat);
 }
 
 void EnDataStreamElementSet::AddElement(u32 uFormat)
@@ -464,6 +470,13 @@ void EnDataStream::StreamLoad(EnStream& kStream)
     for (u32 i = 0; i < uFormats; ++i) {
         u32 uFormat = 0;
         kStream.Read(uFormat);
+        // A damaged format would give the stream another stride than its data has, and its readers another field.
+        if (!kStream.HasFailed() && !EnDataStreamElement::IsTableFormat(uFormat)) {
+            char acReason[64];
+            std::snprintf(acReason, sizeof acReason, "data stream field of unknown format %Xh", uFormat);
+            kStream.SetDamaged(acReason);
+            return;
+        }
         m_kElements.AddElement(uFormat);
     }
     if (kStream.HasFailed())

@@ -54,6 +54,9 @@ public:
     static u32 SizeOfType(u32 uType);
     // The format's name; "CustomFormat:%Xh" for a value without one. The buffer holds at least 256 bytes.
     static void FormatToString(u32 uFormat, char* pcBuffer, u32 uSize);
+    // 0 or a value of the table. The queries read only the low byte, so another value would pass for the table's
+    // format of that byte with the size and count it claims disagreeing.
+    static bool IsTableFormat(u32 uFormat);
 };
 
 // The fields of one element, each at the stride reached when it was added.

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -379,20 +381,42 @@ TEST_F(EnMeshTest, AStreamOfMixedFieldsReadsTheSameFromEitherByteOrder)
     }
 }
 
+// A stream record damaged in its size or in a field's format fails the load with its reason. A format whose low byte
+// names a table entry but whose size and count are another's (the float triple's bits around the first packed
+// format's index) would load as that entry: a stream of another stride than its data, positions nothing can read.
 TEST_F(EnMeshTest, DamagedStreamRecordsFailTheLoad)
 {
     EnPointer<EnMesh> sp = new EnMesh;
     const f32 POSITIONS[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     sp->AddStream(Semantic(POSITION), 0, Element::F_FLOAT32_3, 3, 0x11, EnDataStream::USAGE_VERTEX, POSITIONS);
-    std::vector<u8> kFile = EnSaveObjects({sp});
-    // The stream's size field: its 36 bytes, announced as far more than the file holds.
-    EnBytes kSize;
-    kSize.Put(u32(36)).Put(u32(0)).Put(u32(1));
-    auto it = std::search(kFile.begin(), kFile.end(), kSize.m_k.begin(), kSize.m_k.end());
-    ASSERT_NE(it, kFile.end());
-    const u32 uHuge = 0x7FFFFFF8;
-    std::memcpy(&*it, &uHuge, 4);
-    EXPECT_NE(EnLoadError(kFile), 0u);
+    const std::vector<u8> kWhole = EnSaveObjects({sp});
+    ASSERT_EQ(EnLoadError(kWhole), 0u);
+    // The stream's size, cloning behaviour, region count; then its one region, its field count and its format.
+    EnBytes kRecord;
+    kRecord.Put(u32(36)).Put(u32(0)).Put(u32(1)).Put(u32(0)).Put(u32(3)).Put(u32(1)).Put(Element::F_FLOAT32_3);
+    const auto kAt = std::search(kWhole.begin(), kWhole.end(), kRecord.m_k.begin(), kRecord.m_k.end());
+    ASSERT_NE(kAt, kWhole.end());
+    const size_t uRecord = size_t(kAt - kWhole.begin());
+    struct Row
+    {
+        size_t uOffset;
+        u32 uValue;
+        const char* pcReason;
+    };
+    const Row ROWS[] = {
+        {0, 0x7FFFFFF8, "data stream data larger than the data"},
+        {24, 0x30439, "data stream field of unknown format 30439h"},
+        {24, 0x12345, "data stream field of unknown format 12345h"},
+        {24, 0x80030437, "data stream field of unknown format 80030437h"},
+    };
+    for (const Row& r : ROWS) {
+        SCOPED_TRACE(r.pcReason);
+        std::vector<u8> kFile = kWhole;
+        std::memcpy(&kFile[uRecord + r.uOffset], &r.uValue, 4);
+        std::string strReason;
+        EXPECT_NE(EnLoadError(kFile, &strReason), 0u);
+        EXPECT_NE(strReason.find(r.pcReason), std::string::npos) << strReason;
+    }
 }
 
 TEST_F(EnMeshTest, ClonesShareOrCopyStreamsByCloningBehaviour)

@@ -22,11 +22,13 @@ STAGE_W, STAGE_H = 1024, 576
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ZrWindowTestSupport  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
+from ZrDamagedFile import KINDS, damage  # noqa: E402
+
 ZrWindowTestSupport.install(globals())
 
 CAPTION = "Damaged game file"
 BUILT_WORLD = WORLD
-KINDS = ["junk", "cut", "empty", "folder"]
 # The file, relative to the data folder, and how it is damaged. Pictures and the welcome movie are read only where
 # the game is drawn, so every kind is tried here; the others are tried in every kind without a display and here once.
 TABLE = [(path, kind) for path in ("Character/Player/Kit/KitBase.dds", "Environment/Ground/PitchGrass.dds",
@@ -65,18 +67,6 @@ def wait_box(what, seconds=240):
         if limit.expired():
             fail("no box titled %r for %s (%s)" % (CAPTION, what, limit.tell()))
         time.sleep(0.3)
-
-
-def damage(path, kind):
-    original = open(path, "rb").read()
-    os.remove(path)
-    if kind == "folder":
-        os.mkdir(path)
-        return
-    data = {"junk": bytes((i * 97 + 13) % 256 for i in range(max(64, len(original) // 8))),
-            "cut": original[:len(original) // 2], "empty": b""}[kind]
-    with open(path, "wb") as out:
-        out.write(data)
 
 
 def junk_menu(world):
