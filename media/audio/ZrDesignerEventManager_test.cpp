@@ -785,7 +785,8 @@ void PlayFor(Manager* audio, ZrUpdateContext& context, f64 seconds)
 }
 } // namespace
 
-// The 500 ms click three times, 0.8 s apart: at category volume 1.0, at 0.5, then with its category paused.
+// The 500 ms click three times, 0.8 s apart: at category volume 1.0, at 0.5, then with its category paused; the
+// three share one OpenAL source.
 TEST_F(AudioTest, OnTheWaveWriterAClickFollowsItsCategoryVolumeAndAPausedCategorySilencesIt)
 {
     if (std::getenv(kWaveChild)) {
@@ -801,6 +802,9 @@ TEST_F(AudioTest, OnTheWaveWriterAClickFollowsItsCategoryVolumeAndAPausedCategor
         PlayFor(m_pAudio, m_kContext, 0.3);
         ASSERT_NE(click->PlayInstance(), nullptr);
         PlayFor(m_pAudio, m_kContext, 0.8);
+        // The later clicks start after the first ended: they take its source from the pool.
+        const u32 made = ZrSound::TestHooks::GetSourcesMade(m_pAudio->GetLowLevelSystem());
+        EXPECT_GE(made, 1u);
         sfx->SetVolume(0.5f);
         ASSERT_NE(click->PlayInstance(), nullptr);
         PlayFor(m_pAudio, m_kContext, 0.8);
@@ -808,6 +812,7 @@ TEST_F(AudioTest, OnTheWaveWriterAClickFollowsItsCategoryVolumeAndAPausedCategor
         sfx->SetPaused(true);
         ASSERT_NE(click->PlayInstance(), nullptr);
         PlayFor(m_pAudio, m_kContext, 0.8);
+        EXPECT_EQ(made, ZrSound::TestHooks::GetSourcesMade(m_pAudio->GetLowLevelSystem()));
         // Closing the device completes the file.
         m_pAudio->Shutdown();
         return;

@@ -1,5 +1,6 @@
 // ZrSoundEventSystem: the event system's state, the project load through the file callbacks, the instances' clock
-// and callbacks, and the OpenAL output: device probing (silent), one source per started instance, the listener.
+// and callbacks, and the OpenAL output: device probing (silent), a pool of sources the started instances share, the
+// listener.
 //
 // Sections: memory hooks; state; test hooks; devices; files; instances; categories; projects; test hooks (public);
 // low-level system; event system; projects and groups; events and instances; parameters and categories; user sounds
@@ -213,6 +214,9 @@ struct SystemState : public Allocated
     String m_strMediaPath;
     f64 m_dLastClock = 0.0;
     u64 m_uSerials = 0;
+    // Sources of ended instances, reset to OpenAL's defaults, for the next start; deleted with the context.
+    Vector_<ALuint> m_kFreeSources;
+    u32 m_uSourcesMade = 0;
 };
 
 namespace
@@ -314,6 +318,41 @@ bool PlaysOnDevice(const SystemState& state)
 void EndStream(Channel& channel);
 void FeedStream(Channel& channel);
 
+// A source for a starting instance: a pooled one, else a new one; 0 when OpenAL has none to give.
+ALuint AcquireSource(SystemState& state)
+{
+    if (!state.m_kFreeSources.empty()) {
+        const ALuint source = state.m_kFreeSources.back();
+        state.m_kFreeSources.pop_back();
+        return source;
+    }
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR)
+        return 0;
+    ++state.m_uSourcesMade;
+    return source;
+}
+
+// Back to the pool with every property an instance sets at OpenAL's default, so a reused source starts as a new one.
+void ReleaseSource(SystemState& state, ALuint source)
+{
+    alSourceStop(source);
+    alSourceRewind(source);
+    alSourcei(source, AL_BUFFER, 0);
+    alSourcei(source, AL_LOOPING, AL_FALSE);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSourcef(source, AL_GAIN, 1.0f);
+    alSourcef(source, AL_PITCH, 1.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
+    alSourcef(source, AL_REFERENCE_DISTANCE, 1.0f);
+    alSourcef(source, AL_MAX_DISTANCE, 3.402823466e+38f);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    state.m_kFreeSources.push_back(source);
+}
+
 void CloseDevice(SystemState& state)
 {
     {
@@ -321,6 +360,9 @@ void CloseDevice(SystemState& state)
         for (Channel* channel : state.m_kChannels)
             EndStream(*channel);
     }
+    if (state.m_pContext && !state.m_kFreeSources.empty())
+        alDeleteSources(static_cast<ALsizei>(state.m_kFreeSources.size()), state.m_kFreeSources.data());
+    state.m_kFreeSources.clear();
     if (state.m_pContext) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(state.m_pContext);
@@ -527,9 +569,7 @@ void RemovePlaying(SystemState& state, InstanceState& instance)
             break;
         }
     if (instance.m_uSource) {
-        alSourceStop(instance.m_uSource);
-        alSourcei(instance.m_uSource, AL_BUFFER, 0);
-        alDeleteSources(1, &instance.m_uSource);
+        ReleaseSource(state, instance.m_uSource);
         instance.m_uSource = 0;
     }
     instance.m_bPlaying = false;
@@ -864,6 +904,11 @@ Settings GetSettings(System* system)
                             state.m_iDspCount, state.m_iSoftwareRate, state.m_bInitialized};
     }
     return settings;
+}
+
+u32 GetSourcesMade(System* system)
+{
+    return system && system->m_pState ? system->m_pState->m_uSourcesMade : 0;
 }
 
 FileSystem GetFileSystem(System* system)
@@ -1635,11 +1680,8 @@ i32 Event::start()
     instance.m_uStartSerial = ++state.m_uSerials;
     state.m_kPlaying.push_back(&instance);
     if (PlaysOnDevice(state) && HasSample(tmpl) && SampleOf(tmpl).m_uBuffer) {
-        alGetError();
-        alGenSources(1, &instance.m_uSource);
-        if (alGetError() != AL_NO_ERROR) {
-            instance.m_uSource = 0;
-        } else {
+        instance.m_uSource = AcquireSource(state);
+        if (instance.m_uSource) {
             const ProjectEvent& definition = *tmpl.m_pDefinition;
             alSourcei(instance.m_uSource, AL_BUFFER, static_cast<ALint>(SampleOf(tmpl).m_uBuffer));
             alSourcei(instance.m_uSource, AL_LOOPING, definition.m_bLoop ? AL_TRUE : AL_FALSE);
