@@ -157,7 +157,9 @@ protected:
 };
 } // namespace
 
-// ---- manager ----
+//-----------------------------------------------------------------------------
+// manager
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, StartingRegistersThreeTechniquesAndTheDefaultClickGenerator)
 {
@@ -333,7 +335,9 @@ TEST_F(EnShadowTest, EnablingShadowsNeedsShaderModelTwo)
     EXPECT_FALSE(m_pkManager->GetActive());
 }
 
-// ---- generators ----
+//-----------------------------------------------------------------------------
+// generators
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, DeactivatingKeepsOrReturnsTheMaps)
 {
@@ -407,7 +411,9 @@ TEST_F(EnShadowTest, TheDefaultVisitorCollectsSwitchNodesWholeAndSkipsExclusions
     pkLight->DetachAffectedNode(spRoot);
 }
 
-// ---- the scene-file record ----
+//-----------------------------------------------------------------------------
+// the scene-file record
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -529,7 +535,9 @@ TEST_F(EnShadowTest, OlderFilesLeaveDistancesAndSlopeBiasZeroAndUnknownTechnique
     }
 }
 
-// ---- maps and clicks ----
+//-----------------------------------------------------------------------------
+// maps and clicks
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, DepthLayoutMapsDrawIntoTheirTextureAsDepthBuffer)
 {
@@ -618,7 +626,9 @@ TEST_F(EnShadowTest, ASwapProcessorWithoutMaterialPassesTheListOn)
     EXPECT_EQ(sp->GetMaterialExtraData(), 0xFFFFFFFFu);
 }
 
-// ---- click generators ----
+//-----------------------------------------------------------------------------
+// click generators
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, NinePointLightsKeepTheEightNearestAndDirectionalLightsRankFirst)
 {
@@ -688,7 +698,9 @@ TEST_F(EnShadowTest, ASmallTurnOfADirectionalLightKeepsItsCamera)
     pkSun->DetachAffectedNode(spRoot);
 }
 
-// ---- techniques ----
+//-----------------------------------------------------------------------------
+// techniques
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, TheVSMBlurTargetGrowsOnceAndScalesSmallerMaps)
 {
@@ -826,7 +838,9 @@ TEST_F(EnShadowTest, StandardAndPCFMapsSampleNearestAndVSMMapsBilinear)
     }
 }
 
-// ---- pools ----
+//-----------------------------------------------------------------------------
+// pools
+//-----------------------------------------------------------------------------
 
 TEST(EnShadowMapNodePool, FourThreadsTakeAndGiveNodesWithoutLosingAny)
 {
@@ -865,7 +879,9 @@ TEST(EnShadowMapNodePool, FourThreadsTakeAndGiveNodesWithoutLosingAny)
     EXPECT_EQ(EnShadowMapPool::GetBlockCount(), 0u);
 }
 
-// ---- a frame ----
+//-----------------------------------------------------------------------------
+// a frame
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, ASpotLightDrawsItsThreeCastersIntoItsMapBeforeTheScene)
 {
@@ -926,7 +942,9 @@ TEST_F(EnShadowTest, ASpotLightDrawsItsThreeCastersIntoItsMapBeforeTheScene)
     pkLight->DetachAffectedNode(spRoot);
 }
 
-// ---- parallel splits ----
+//-----------------------------------------------------------------------------
+// parallel splits
+//-----------------------------------------------------------------------------
 
 namespace
 {

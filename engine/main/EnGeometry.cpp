@@ -16,7 +16,9 @@ std::atomic<u16> s_uNextID{1};
 
 } // namespace
 
-// ==== EnGeometryData ====
+//-----------------------------------------------------------------------------
+// EnGeometryData
+//-----------------------------------------------------------------------------
 
 EnGeometryData::EnGeometryData() : m_uID(s_uNextID.fetch_add(1, std::memory_order_relaxed)) {}
 
@@ -190,7 +192,9 @@ void EnGeometryData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUShort("m_usDataFlags", m_uDataFlags));
 }
 
-// ==== EnTriBasedGeomData ====
+//-----------------------------------------------------------------------------
+// EnTriBasedGeomData
+//-----------------------------------------------------------------------------
 
 void EnTriBasedGeomData::StreamLoad(EnStream& kStream)
 {
@@ -231,7 +235,9 @@ void EnTriBasedGeomData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUShort("m_usTriangles", m_uTriangles));
 }
 
-// ==== EnGeometry ====
+//-----------------------------------------------------------------------------
+// EnGeometry
+//-----------------------------------------------------------------------------
 
 EnGeometry::~EnGeometry()
 {
@@ -443,7 +449,9 @@ void EnGeometry::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringPointer("m_spSkinInstance", m_spSkinInstance));
 }
 
-// ==== EnTriBasedGeom ====
+//-----------------------------------------------------------------------------
+// EnTriBasedGeom
+//-----------------------------------------------------------------------------
 
 bool EnTriBasedGeom::GetTriangle(u16 i, EnPoint3*& pk0, EnPoint3*& pk1, EnPoint3*& pk2) const
 {

@@ -64,7 +64,9 @@ EnTriStripsData* GeometryStrips(std::initializer_list<u16> kLengths)
 }
 } // namespace
 
-// ---- geometry data ----
+//-----------------------------------------------------------------------------
+// geometry data
+//-----------------------------------------------------------------------------
 
 TEST_F(EnGeometryTest, DataFlagsDecideNormalsAndTextureSets)
 {
@@ -148,7 +150,9 @@ TEST_F(EnGeometryTest, MaterialCountZeroMakesTheActiveIndexNone)
     EXPECT_EQ(pk->GetActiveMaterialIndex(), -1);
 }
 
-// ---- particles ----
+//-----------------------------------------------------------------------------
+// particles
+//-----------------------------------------------------------------------------
 
 TEST_F(EnGeometryTest, ParticleDataDefaultsAndOldRotations)
 {
@@ -208,7 +212,9 @@ TEST_F(EnGeometryTest, AutoNormalParticlesLoadAsParticlesAndSaveUnderThatName)
     EXPECT_FALSE(EnContainsBytes(kSaved, EnBytes().Text("AutoNormal")));
 }
 
-// ---- shapes and strips ----
+//-----------------------------------------------------------------------------
+// shapes and strips
+//-----------------------------------------------------------------------------
 
 TEST_F(EnGeometryTest, StripsGiveTrianglesOfOneWinding)
 {
@@ -391,7 +397,9 @@ TEST_F(EnGeometryTest, TriangleListOfLengthZeroAndDynamicCounts)
     EXPECT_TRUE(pkBack->IsEqual(spDynamic));
 }
 
-// ---- skinning ----
+//-----------------------------------------------------------------------------
+// skinning
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -544,7 +552,9 @@ TEST_F(EnGeometryTest, SkinnedBoundCoversBoneZeroAndSelectiveBones)
     EXPECT_EQ(kBound.m_fRadius, 0.0f);
 }
 
-// ---- damaged files ----
+//-----------------------------------------------------------------------------
+// damaged files
+//-----------------------------------------------------------------------------
 
 TEST_F(EnGeometryTest, DamagedGeometryFailsAsDamaged)
 {
@@ -659,7 +669,9 @@ TEST_F(EnGeometryTest, BonesOutsideTheLoadedSceneBecomeNull)
     EXPECT_GT(kBound.m_fRadius, 0.0f);
 }
 
-// ---- applied materials ----
+//-----------------------------------------------------------------------------
+// applied materials
+//-----------------------------------------------------------------------------
 
 // Materials are counted objects to this library; plain counted objects stand in for them.
 TEST_F(EnGeometryTest, MaterialsApplyOnceAndTheActiveOneFollowsToAClone)

@@ -8,7 +8,9 @@
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnTriShape.h"
 
-// ==== 1. Screen elements ====
+//-----------------------------------------------------------------------------
+// 1. Screen elements
+//-----------------------------------------------------------------------------
 
 class EnScreenElementsData : public EnTriShapeData
 {
@@ -62,7 +64,9 @@ public:
     static EnObject* CreateObject(const char* const*, u32);
 };
 
-// ==== 2. Element geometry ====
+//-----------------------------------------------------------------------------
+// 2. Element geometry
+//-----------------------------------------------------------------------------
 
 struct EnScreenElement
 {
@@ -123,7 +127,9 @@ public:
     static EnObject* CreateObject(const char* const*, u32);
 };
 
-// ==== 3. Polygons and textures ====
+//-----------------------------------------------------------------------------
+// 3. Polygons and textures
+//-----------------------------------------------------------------------------
 
 class EnScreenPolygon : public EnObject
 {
@@ -183,7 +189,9 @@ private:
     EnPointer<EnObject> m_spTexture;
 };
 
-// ==== 4. Screen-space camera ====
+//-----------------------------------------------------------------------------
+// 4. Screen-space camera
+//-----------------------------------------------------------------------------
 
 class EnScreenSpaceCamera : public EnCamera
 {

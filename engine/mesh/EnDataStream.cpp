@@ -114,7 +114,9 @@ u32 LayoutCount(u8 uLayout)
 EnDataStreamFactory* s_pkFactory = nullptr;
 } // namespace
 
-// ---- Formats ----
+//-----------------------------------------------------------------------------
+// Formats
+//-----------------------------------------------------------------------------
 
 u32 EnDataStreamElement::GetFormat(u32 uType, u32 uComponents, bool bNormalized)
 {
@@ -220,7 +222,9 @@ bool EnDataStreamElementSet::operator==(const EnDataStreamElementSet& k) const
     return true;
 }
 
-// ---- Factory ----
+//-----------------------------------------------------------------------------
+// Factory
+//-----------------------------------------------------------------------------
 
 EnDataStreamFactory::EnDataStreamFactory()
 {
@@ -238,7 +242,9 @@ EnDataStreamFactory* EnDataStreamFactory::Get()
     return s_pkFactory;
 }
 
-// ---- Creation ----
+//-----------------------------------------------------------------------------
+// Creation
+//-----------------------------------------------------------------------------
 
 EnDataStream::EnDataStream(u8 uAccess, u32 uUsage) : m_uUsage(uUsage), m_uAccess(uAccess)
 {
@@ -331,7 +337,9 @@ EnObject* EnDataStream::CreateObject(const char* const* ppcArguments, u32 uArgum
     return CreateEmptyDataStream(uAccess, uUsage, false, true);
 }
 
-// ---- Locking, copying, cloning ----
+//-----------------------------------------------------------------------------
+// Locking, copying, cloning
+//-----------------------------------------------------------------------------
 
 bool EnDataStream::IsLockRequestValid(u8 uLock) const
 {
@@ -436,7 +444,9 @@ bool EnDataStream::GetStreamableRTTIName(char* pcBuffer, u32 uSize) const
     return true;
 }
 
-// ---- Stream record ----
+//-----------------------------------------------------------------------------
+// Stream record
+//-----------------------------------------------------------------------------
 
 void EnDataStream::StreamLoad(EnStream& kStream)
 {
@@ -574,7 +584,9 @@ void EnDataStream::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUInt("Num Elements", m_kElements.GetCount()));
 }
 
-// ---- Tool streams ----
+//-----------------------------------------------------------------------------
+// Tool streams
+//-----------------------------------------------------------------------------
 
 EnToolDataStream::EnToolDataStream(const EnDataStreamElementSet& kElements, u32 uCount, u8 uAccess, u32 uUsage)
     : EnDataStream(kElements, uCount, uAccess, uUsage)

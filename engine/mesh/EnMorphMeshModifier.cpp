@@ -103,7 +103,9 @@ bool EnMorphMeshModifier::UpdateSyncPoints(EnMesh*)
     return true;
 }
 
-// ---- requirements ----
+//-----------------------------------------------------------------------------
+// requirements
+//-----------------------------------------------------------------------------
 
 bool EnMorphMeshModifier::AreRequirementsMet(EnMesh* pkMesh, u32 uRendererId)
 {
@@ -226,7 +228,9 @@ void EnMorphMeshModifier::CollectRequirements(EnStreamRequirementSets& kSets)
     }
 }
 
-// ---- attaching ----
+//-----------------------------------------------------------------------------
+// attaching
+//-----------------------------------------------------------------------------
 
 bool EnMorphMeshModifier::Attach(EnMesh* pkMesh)
 {
@@ -317,7 +321,9 @@ bool EnMorphMeshModifier::Detach(EnMesh* pkMesh)
     return true;
 }
 
-// ---- each frame ----
+//-----------------------------------------------------------------------------
+// each frame
+//-----------------------------------------------------------------------------
 
 bool EnMorphMeshModifier::LockElement(EnMesh* pkMesh, Element& k)
 {
@@ -443,7 +449,9 @@ void EnMorphMeshModifier::ContributeUpdateFlags(bool& bSelective, bool& bTransfo
     bRigid = true;
 }
 
-// ---- bound ----
+//-----------------------------------------------------------------------------
+// bound
+//-----------------------------------------------------------------------------
 
 bool EnMorphMeshModifier::ComputeMorphedBound(EnMesh* pkMesh)
 {
@@ -515,7 +523,9 @@ bool EnMorphMeshModifier::ComputeMorphedBound(EnMesh* pkMesh)
     return true;
 }
 
-// ---- scene file ----
+//-----------------------------------------------------------------------------
+// scene file
+//-----------------------------------------------------------------------------
 
 void EnMorphMeshModifier::StreamLoad(EnStream& kStream)
 {

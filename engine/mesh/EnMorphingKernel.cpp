@@ -189,7 +189,9 @@ void EnMorphingKernel::Execute(const EnSluiceBlock& kBlock)
     }
 }
 
-// ---- normal recomputation ----
+//-----------------------------------------------------------------------------
+// normal recomputation
+//-----------------------------------------------------------------------------
 
 namespace
 {

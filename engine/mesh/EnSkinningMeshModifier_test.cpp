@@ -226,7 +226,9 @@ protected:
     EnCullingProcess::VisibleArray m_kVisible;
 };
 
-// ---- the contract ----
+//-----------------------------------------------------------------------------
+// the contract
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, SyncPointListsAnswerAsTheContractSays)
 {
@@ -382,7 +384,9 @@ TEST_F(EnSkinningMeshModifierTest, ProcessesFinishTheirGroupsEvenWhenNothingWasS
     EXPECT_TRUE(EnAVObject::GetDefaultUpdateProcess());
 }
 
-// ---- the skinning modifier ----
+//-----------------------------------------------------------------------------
+// the skinning modifier
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, SubmissionsFollowTheUpdateTimeAndTheMode)
 {
@@ -633,7 +637,9 @@ TEST_F(EnSkinningMeshModifierTest, SkinningIsTheSameWithNoWorkersAndWithTwo)
     EXPECT_EQ(std::memcmp(kSerial.data(), kParallel.data(), kSerial.size() * sizeof(f32)), 0);
 }
 
-// ---- requirements ----
+//-----------------------------------------------------------------------------
+// requirements
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, RequirementsPerModeAndRenderer)
 {
@@ -736,7 +742,9 @@ TEST_F(EnSkinningMeshModifierTest, RequirementSetsHoldTheirRecords)
               EnStreamRequirementSets::NONE_INDEX);
 }
 
-// ---- record, viewer, equality ----
+//-----------------------------------------------------------------------------
+// record, viewer, equality
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, RecordViewerLinesAndEquality)
 {
@@ -832,7 +840,9 @@ TEST_F(EnSkinningMeshModifierTest, SkinnedMeshesSurviveASaveAndLoadInBothModes)
     }
 }
 
-// ---- single vertices ----
+//-----------------------------------------------------------------------------
+// single vertices
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, SingleVerticesMatchTheKernels)
 {
@@ -882,7 +892,9 @@ TEST_F(EnSkinningMeshModifierTest, SingleVerticesMatchTheKernels)
     EXPECT_EQ(kPosition, EnPoint3(9, 9, 9));
 }
 
-// ---- mended faults ----
+//-----------------------------------------------------------------------------
+// mended faults
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, AFailedAttachLeavesTheDetachedState)
 {

@@ -13,7 +13,9 @@
 #include <cstring>
 #include <limits>
 
-// ---- state --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// state
+//-----------------------------------------------------------------------------
 
 // A node's resolved face and its last laid-out run.
 struct ZrFxMovieView::TextCache
@@ -465,7 +467,9 @@ bool ZrFxMovieView::UnprojectToStage(f32 pixelX, f32 pixelY, f32& stageX, f32& s
     return std::isfinite(stageX) && std::isfinite(stageY);
 }
 
-// ---- timelines ----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// timelines
+//-----------------------------------------------------------------------------
 
 void ZrFxMovieView::ApplyKeys(u32 node)
 {
@@ -671,7 +675,9 @@ bool ZrFxMovieView::GotoNodeFrame(i32 node, const ZrFxValue& target, bool play)
     return true;
 }
 
-// ---- the GUI protocol ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the GUI protocol
+//-----------------------------------------------------------------------------
 
 void ZrFxMovieView::CallHost(const char* name, std::vector<ZrFxValue> args)
 {
@@ -947,7 +953,9 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
     return false;
 }
 
-// ---- variables and invocation -------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// variables and invocation
+//-----------------------------------------------------------------------------
 
 i32 ZrFxMovieView::FindNodePath(const std::string& path) const
 {
@@ -1146,7 +1154,9 @@ bool ZrFxMovieView::SetImage(const char* name, ZrFxTexture* texture)
     return true;
 }
 
-// ---- coordinates and hit tests ------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// coordinates and hit tests
+//-----------------------------------------------------------------------------
 
 void ZrFxMovieView::StageTransform(f32& scaleX, f32& scaleY, f32& offsetX, f32& offsetY) const
 {
@@ -1313,7 +1323,9 @@ i32 ZrFxMovieView::WidgetOf(i32 node) const
     return -1;
 }
 
-// ---- input and focus ----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// input and focus
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -1707,7 +1719,9 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
     }
 }
 
-// ---- drawing ------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// drawing
+//-----------------------------------------------------------------------------
 
 void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
 {
@@ -2105,7 +2119,9 @@ void ZrFxMovieView::Display()
     m_bDirty = false;
 }
 
-// ---- introspection ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// introspection
+//-----------------------------------------------------------------------------
 
 bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
 {
@@ -2152,7 +2168,9 @@ bool ZrFxMovieView::GetNodeCenter(const char* path, f32& x, f32& y) const
     return true;
 }
 
-// ---- for node kinds -----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// for node kinds
+//-----------------------------------------------------------------------------
 
 void ZrFxMovieView::LogLine(const std::string& text) const
 {
