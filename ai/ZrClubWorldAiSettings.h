@@ -17,7 +17,9 @@ extern f32 g_fPathfiderUtlityNavmeshTreshold;
 extern f32 g_fEmittanceMaxValue;
 extern u32 g_uOpaqueObjectsRenderPriorityDifference;
 
-// ---- labels ("Collidable" is the career ids', career/settings/ZrCareerIds.h)
+//-----------------------------------------------------------------------------
+// labels ("Collidable" is the career ids', career/settings/ZrCareerIds.h)
+//-----------------------------------------------------------------------------
 // Buildings context, gomaps, ownership, sneezing, scheduled events and interactions
 extern const ZrLabel8 g_kLabelCameraFocalTarget; // "CameraFocalTarget"
 extern const ZrLabel8 g_kLabelInteractable; // "Interactable"

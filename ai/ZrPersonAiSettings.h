@@ -37,7 +37,9 @@ extern ZrConstString16 g_kGamePersonParametersSpeechFemale;
 extern ZrConstString16 g_kGamePersonParametersSpeechTeenMale;
 extern ZrConstString16 g_kGamePersonParametersSpeechTeenFemale;
 
-// ---- labels ("STANDUP" and "ATTITUDECHANGE" are the career ids', career/settings/ZrCareerIds.h)
+//-----------------------------------------------------------------------------
+// labels ("STANDUP" and "ATTITUDECHANGE" are the career ids', career/settings/ZrCareerIds.h)
+//-----------------------------------------------------------------------------
 // Action ids, chair kinds, attitude words, sounds and dummies of the person AI
 extern const ZrLabel8 g_kLabelSitincar; // "SITINCAR"
 extern const ZrLabel8 g_kLabelBeerGlass; // "BEER_GLASS"

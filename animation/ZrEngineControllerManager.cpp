@@ -71,7 +71,9 @@ ZrEngineControllerManager::~ZrEngineControllerManager()
     delete m_pDeactivationCallback;
 }
 
-// ---- sequences ----
+//-----------------------------------------------------------------------------
+// sequences
+//-----------------------------------------------------------------------------
 
 void ZrSequenceDeactivationCallback::ActivationChanged(ZrEngineControllerSequence* sequence, u32 newState)
 {

@@ -63,7 +63,9 @@ public:
     void SetAccumTransform(const ZrTransform& transform);
     EnNode* GetAccumRoot() const { return m_pAccumRoot; }
 
-    // ---- sequences (under the program-wide recursive lock) ----
+    //-----------------------------------------------------------------------------
+    // sequences (under the program-wide recursive lock)
+    //-----------------------------------------------------------------------------
     // The manager holds the sequence and listens to its state.
     void AddSequence(ZrEngineControllerSequence* sequence);
     u32 GetSequenceCount() const;

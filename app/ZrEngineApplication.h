@@ -105,7 +105,9 @@ public:
     void EnableHudRendering(bool enable);
     void ToggleHudRendering();
 
-    // ---- screens
+    //-----------------------------------------------------------------------------
+    // screens
+    //-----------------------------------------------------------------------------
     // Starts the screen's load; it joins the screen list once it reports LOADED.
     bool StartLoadingScreen(ZrScreen* screen, u32 priority);
     // Attaches the screens that finished loading (in the order their loads started) and drops failed ones.

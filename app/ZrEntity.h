@@ -79,7 +79,9 @@ public:
     // Before the last reference goes: attachments removed, every component detached in bulk.
     void OnShutdown() override;
 
-    // ---- transform: the local values of the scene graph's root node
+    //-----------------------------------------------------------------------------
+    // transform: the local values of the scene graph's root node
+    //-----------------------------------------------------------------------------
     virtual void SetVisible(bool visible);
     bool IsVisible() const;
     // Components are told first; attachments are removed with one warning; the level swaps the registration.
@@ -137,7 +139,9 @@ public:
     void SetRotationAngle(f32 angle, f32 x, f32 y, f32 z);
     void AddRotationAngle(f32 angle, f32 x, f32 y, f32 z);
 
-    // ---- attachments: each record is listed by both entities it joins
+    //-----------------------------------------------------------------------------
+    // attachments: each record is listed by both entities it joins
+    //-----------------------------------------------------------------------------
     // Missing nodes are the root nodes; a child that is this entity is refused with a warning.
     bool AttachEntityNodeToNode(ZrEntity* child, ZrSceneGraphNode* parentNode, ZrSceneGraphNode* childNode);
     bool AttachEntity(ZrEntity* child) { return AttachEntityNodeToNode(child, nullptr, nullptr); }
@@ -183,7 +187,9 @@ public:
     // The object when it is an entity, else null.
     static ZrEntity* DynamicCast(ZrObject* object);
 
-    // ---- animation controller manager, over the scene object's root node
+    //-----------------------------------------------------------------------------
+    // animation controller manager, over the scene object's root node
+    //-----------------------------------------------------------------------------
     // The held manager when its cumulative flag matches; otherwise a new one (the old one goes). A cumulative one
     // that cannot be (no accumulation root) logs a warning and is not cumulative. Null (logged) without a scene object.
     ZrEngineControllerManager* CreateControllerManager(bool cumulative);

@@ -121,9 +121,9 @@ public:
     // Expands ${name} references of an attribute's text; the prefix names the attribute and element on failure.
     bool ExpandAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& text, ZrString16* raw);
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // 2. Typed attributes and data paths
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     bool ReadRequiredAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out,
                                ZrString16* raw = nullptr);

@@ -87,7 +87,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLevel::AttachHelper, "ZrLevel::AttachHelper", ZrR
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLevel::AttachHelpers, "ZrLevel::AttachHelpers", ZrRttiVirtualObject,
                              RTTI_MODULE_ENGINE, CLASS_INDEX_ZrLevel_AttachHelpers, 6, nullptr)
 
-// ---- attach helpers
+//-----------------------------------------------------------------------------
+// attach helpers
+//-----------------------------------------------------------------------------
 
 bool ZrLevel::AttachHelper::PreAttach(ZrLevel*, ZrObject*)
 {
@@ -116,7 +118,9 @@ void ZrLevel::AttachHelpers::PostAttach(ZrLevel* level, ZrObject* object) const
         helper->PostAttach(level, object);
 }
 
-// ---- construction and teardown
+//-----------------------------------------------------------------------------
+// construction and teardown
+//-----------------------------------------------------------------------------
 
 ZrLevel::ZrLevel(ZrScreen* screen)
     : m_pScreen(screen), m_kGameTimer(new ZrGameTimer()), m_kGameplayInterpreter(new ZrGameplayInterpreter())
@@ -167,7 +171,9 @@ void ZrLevel::DetachAll()
     m_kRenderViewNames.clear();
 }
 
-// ---- dispatch
+//-----------------------------------------------------------------------------
+// dispatch
+//-----------------------------------------------------------------------------
 
 bool ZrLevel::Attach(ZrObject* object, const AttachHelpers* helpers, ZrActivity* activity)
 {
@@ -226,7 +232,9 @@ bool ZrLevel::Detach(ZrObject* object)
     return detached;
 }
 
-// ---- activities
+//-----------------------------------------------------------------------------
+// activities
+//-----------------------------------------------------------------------------
 
 bool ZrLevel::CreateMainActivity()
 {
@@ -332,7 +340,9 @@ ZrActivity* ZrLevel::GetActivityByName(const ZrString8& name) const
     return static_cast<ZrActivity*>(m_kActivities.FindByName(name));
 }
 
-// ---- scene instances and modules
+//-----------------------------------------------------------------------------
+// scene instances and modules
+//-----------------------------------------------------------------------------
 
 ZrLevel::SceneLink* ZrLevel::FindSceneLink(const ZrSceneInstance* instance) const
 {
@@ -425,7 +435,9 @@ bool ZrLevel::AttachLoadedScene(ZrScene* scene, const AttachHelpers* helpers, Zr
     return AttachModule(module.Get(), helpers, m_kMainActivity.Get());
 }
 
-// ---- update
+//-----------------------------------------------------------------------------
+// update
+//-----------------------------------------------------------------------------
 
 void ZrLevel::Update(ZrUpdateContext& context)
 {
@@ -461,7 +473,9 @@ void ZrLevel::NotifyLoaded()
     m_kLoaded.Invoke2Pointers(this, nullptr);
 }
 
-// ---- scene objects
+//-----------------------------------------------------------------------------
+// scene objects
+//-----------------------------------------------------------------------------
 
 bool ZrLevel::IsAttached(const ZrSceneObject* object) const
 {
@@ -556,7 +570,9 @@ void ZrLevel::PrepareRenderViews()
     }
 }
 
-// ---- render views and clicks
+//-----------------------------------------------------------------------------
+// render views and clicks
+//-----------------------------------------------------------------------------
 
 En3DRenderView* ZrLevel::ResolveRenderView(EnAVObject* node) const
 {

@@ -74,14 +74,18 @@ public:
     // Runs DetachAll while the level is still whole.
     void OnShutdown() override;
 
-    // ---- dispatching attach and detach
+    //-----------------------------------------------------------------------------
+    // dispatching attach and detach
+    //-----------------------------------------------------------------------------
     // Without an activity the main activity (created when missing) takes entities; helpers may veto the object.
     bool Attach(ZrObject* object, const AttachHelpers* helpers = nullptr, ZrActivity* activity = nullptr);
     bool Detach(ZrObject* object);
     // Every module, scene instance, component, activity and registered object, in that order.
     void DetachAll();
 
-    // ---- activities
+    //-----------------------------------------------------------------------------
+    // activities
+    //-----------------------------------------------------------------------------
     // Added with priority 0 and initialised with the level; the activity-attached delegates follow.
     bool AttachActivity(ZrActivity* activity);
     // Removed and shut down; a main activity that leaves is forgotten.
@@ -97,7 +101,9 @@ public:
     // level's own components.
     bool ReceiveLabelEvent(const ZrLabelEvent& event) override;
 
-    // ---- scene objects
+    //-----------------------------------------------------------------------------
+    // scene objects
+    //-----------------------------------------------------------------------------
     // Tells the scene object it belongs to the level, keeps it and calls the object-attached delegates with it
     // (object, level); false (logged) when it is attached already.
     bool AttachEntity(ZrSceneObject* object);
@@ -113,7 +119,9 @@ public:
     // The first registered object with that name, or null.
     ZrSceneObject* FindEntityByName(const ZrString8& name) const;
 
-    // ---- scene instances and modules
+    //-----------------------------------------------------------------------------
+    // scene instances and modules
+    //-----------------------------------------------------------------------------
     // The instance then attaches its loaded modules through a link that holds the helpers enabled now.
     bool AttachSceneInstance(ZrSceneInstance* instance, const AttachHelpers* helpers, ZrActivity* activity);
     bool DetachSceneInstance(ZrSceneInstance* instance);
@@ -149,7 +157,9 @@ public:
     // Null until the first scene graph joins or rendering starts.
     En3DRenderView* GetMainRenderView() const { return m_spMainRenderView; }
 
-    // ---- render clicks: kept, indexed by the names of their 3D views, and in the renderer's frame while rendering
+    //-----------------------------------------------------------------------------
+    // render clicks: kept, indexed by the names of their 3D views, and in the renderer's frame while rendering
+    //-----------------------------------------------------------------------------
     bool AttachRenderClick(ZrRenderClick* click);
     // False when the click or one of its named views is unknown; the others are still removed.
     bool DetachRenderClick(ZrRenderClick* click);
@@ -159,7 +169,9 @@ public:
     void StopRendering();
     bool IsRendering() const { return m_pRenderer != nullptr; }
 
-    // ---- shadow generators: kept, and held by the process-wide shadow manager while the level's shadows are on
+    //-----------------------------------------------------------------------------
+    // shadow generators: kept, and held by the process-wide shadow manager while the level's shadows are on
+    //-----------------------------------------------------------------------------
     bool AttachShadowGenerator(ZrShadowGenerator* generator);
     // False (logged) for a generator the level does not hold.
     bool DetachShadowGenerator(ZrShadowGenerator* generator);
@@ -173,7 +185,9 @@ public:
     // The shadow manager while shadows are on and it still runs.
     ZrShadowManager* LiveShadows();
 
-    // ---- cameras: rendering uses the override camera while one is set, else the active camera
+    //-----------------------------------------------------------------------------
+    // cameras: rendering uses the override camera while one is set, else the active camera
+    //-----------------------------------------------------------------------------
     ZrCamera* GetActiveCamera() const { return m_kActiveCamera.Get(); }
     // Null is ignored.
     void SetActiveCamera(ZrCamera* camera);

@@ -497,7 +497,9 @@ bool ZrRendererManager::SaveScreenshot(const ZrPath& path, u32 format)
     return saved;
 }
 
-// ---- adapters and display modes ---------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// adapters and display modes
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -132,7 +132,9 @@ public:
     f32 GetHorizontalScale() const;
     bool IsSuperSampling() const { return m_bSuperSampling; }
 
-    // ---- adapters and display modes, for the video settings page: one adapter per display, named by the renderer
+    //-----------------------------------------------------------------------------
+    // adapters and display modes, for the video settings page: one adapter per display, named by the renderer
+    //-----------------------------------------------------------------------------
     // (adapter name) and the display (display name); its modes are the display's full-screen modes, then a fixed
     // list of window sizes (800 x 600 to 1920 x 1080) without the full-screen flag, as a display may list one mode.
     // Without a display (the recording device) one adapter with a 1920 x 1080 desktop and four full-screen modes.
@@ -161,7 +163,9 @@ public:
     f32 GetBrightness() const { return m_fBrightness; }
     bool SaveScreenshot(const ZrPath& path, u32 format);
 
-    // ---- what the device managers fill (the base answers neutrally) ----
+    //-----------------------------------------------------------------------------
+    // what the device managers fill (the base answers neutrally)
+    //-----------------------------------------------------------------------------
     // The shader libraries of a folder; true when there is nothing to load.
     virtual bool LoadShaderLibraries(const ZrPath&) { return true; }
     virtual void ReleaseShaders() {}

@@ -52,7 +52,9 @@ void DeleteLock(ZrMutex*& lock)
 
 bool s_bMultiThreaded = false;
 
-// ---- free elements under the address sanitizer ----
+//-----------------------------------------------------------------------------
+// free elements under the address sanitizer
+//-----------------------------------------------------------------------------
 // A free element, in its page's free list or in a thread's stack, is poisoned, and so is the body of a page no pool
 // holds; the links inside free elements are read and written only through the unchecked helpers here. Only the
 // whole 8-byte granules inside an element change state: a granule shared with a neighbour (pools of alignment 4)
@@ -135,7 +137,9 @@ static_assert(ZrAllocator::MAX_ALLOC == ZrMemoryPartition::MAX_REQUEST, "the hea
 
 ZrAllocator* ZrAllocator::s_pSingleton = nullptr;
 
-// ---- pool layer ---------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// pool layer
+//-----------------------------------------------------------------------------
 
 bool ZrAllocator::StartPools(u32 firstRegionBytes, u32 laterRegionBytes)
 {
@@ -476,7 +480,9 @@ void ZrAllocator::DestroyLocks()
     DeleteLock(m_pLock);
 }
 
-// ---- per-thread caches ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// per-thread caches
+//-----------------------------------------------------------------------------
 // Every thread keeps a short stack of elements per pool in front of the pools (the 4-byte pool excepted: its
 // elements cannot hold a link). A steady alloc/free pair then takes no lock, which costs more than the rest of the
 // pair together, and a churn of many live blocks moves pages between the full and current lists far less often:
@@ -698,7 +704,9 @@ void ZrAllocator::CloseThreadCache()
     UnlockCacheList();
 }
 
-// ---- static front end ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// static front end
+//-----------------------------------------------------------------------------
 
 void ZrAllocator::Start()
 {

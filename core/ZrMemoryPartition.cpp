@@ -25,7 +25,9 @@
 
 namespace
 {
-// ---- raw words --------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// raw words
+//-----------------------------------------------------------------------------
 
 // Coalescing reads a neighbour's boundary word that another sub-heap may be writing under its own lock; the owner
 // tags reject it either way, and relaxed atomic words keep that read defined. Words are 4-byte aligned.
@@ -70,9 +72,13 @@ inline u32 AlignDown8(size_t v)
     return static_cast<u32>(v & ~static_cast<size_t>(7));
 }
 
-// ---- locks --------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// locks
+//-----------------------------------------------------------------------------
 
-// ---- red-black tree of free blocks ----------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// red-black tree of free blocks
+//-----------------------------------------------------------------------------
 // Top-down insertion and deletion over a dummy head, no parent pointers; the colour lives in bit 31 of the header.
 
 constexpr size_t LINK_OFFSET = 8;
@@ -281,7 +287,9 @@ u32 TreeCountAtLeast(const u8* n, u32 bound)
     return count;
 }
 
-// ---- free blocks ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// free blocks
+//-----------------------------------------------------------------------------
 
 inline void WriteFree(u8* b, u32 size, u32 tag)
 {
@@ -336,7 +344,9 @@ void InsertCoalesce(u8*& root, u32& count, u32 tag, u8* b, u32 size)
     InsertPlain(root, count, tag, b, size);
 }
 
-// ---- registries ---------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// registries
+//-----------------------------------------------------------------------------
 
 ZrMemoryPartition* s_apPartitions[ZrMemoryPartition::MAX_PARTITIONS];
 u32 s_uPartitionCount = 0;
@@ -408,7 +418,9 @@ u32 ZrMemoryPartition::s_uInitializerRoundBlockSize = 4096;
 u32 ZrMemoryPartition::s_uInitializerMinExtraBlockSize = 1048576;
 bool ZrMemoryPartition::s_bInitializerAllowExtraBlocks = true;
 
-// ---- registration -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// registration
+//-----------------------------------------------------------------------------
 
 bool ZrMemoryPartition::Register(ZrMemoryPartition* partition)
 {
@@ -486,7 +498,9 @@ bool ZrMemoryPartition::IsMultiThreaded()
     return s_bPartitionsMultiThreaded.load(std::memory_order_relaxed);
 }
 
-// ---- set-up -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// set-up
+//-----------------------------------------------------------------------------
 
 void ZrMemoryPartition::Reset()
 {
@@ -591,7 +605,9 @@ bool ZrInitSystemHeapPartition(ZrMemoryPartition* partition)
     return partition->Init();
 }
 
-// ---- chunk callbacks ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// chunk callbacks
+//-----------------------------------------------------------------------------
 
 void* ZrMemoryPartition::VirtualAllocChunk(u32* size, void*)
 {
@@ -633,7 +649,9 @@ void ZrMemoryPartition::SystemHeapFreeChunk(void* memory, u32, void*)
     std::free(memory);
 }
 
-// ---- growth -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// growth
+//-----------------------------------------------------------------------------
 
 // Takes from the front of a best fit of the partition's own tree; with several sub-heaps the rest stays here.
 static u8* TakeFromPartitionTree(ZrMemoryPartition* p, u32 bytes, u32* received)
@@ -694,7 +712,9 @@ u8* ZrMemoryPartition::Grow(u32 bytes, u32* received)
     return b;
 }
 
-// ---- allocation ---------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// allocation
+//-----------------------------------------------------------------------------
 
 // Writes a used block [start, start + usedSize) whose caller header sits at header.
 static void* FinishUsed(ZrMemoryPartition::SubHeap* heap, u8* start, u32 usedSize, u8* header, u32 size, u32 need)
@@ -825,7 +845,9 @@ void* ZrMemoryPartition::AllocOnSubHeap(u32 subHeap, u32 size, u32 alignment)
     return AllocAligned(heap, size, alignment);
 }
 
-// ---- release ------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// release
+//-----------------------------------------------------------------------------
 
 static u8* BlockStart(const void* pointer)
 {
@@ -947,7 +969,9 @@ void* ZrMemoryPartition::Realloc(void* pointer, u32 size, u32 alignment)
     return ReallocOnOwner(heap, pointer, size, alignment);
 }
 
-// ---- purge and destroy --------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// purge and destroy
+//-----------------------------------------------------------------------------
 
 u32 ZrMemoryPartition::Purge()
 {
@@ -1017,7 +1041,9 @@ void ZrMemoryPartition::Destroy()
     m_uFreeCount = 0;
 }
 
-// ---- locks --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// locks
+//-----------------------------------------------------------------------------
 
 void ZrMemoryPartition::CreateLocks()
 {
@@ -1046,7 +1072,9 @@ void ZrMemoryPartition::DestroyLocks()
     DeletePartitionLock(this, lock);
 }
 
-// ---- initializers -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// initializers
+//-----------------------------------------------------------------------------
 
 ZrMemoryPartition::Initializer* ZrMemoryPartition::AddInitializer(ZrMemoryPartition* partition)
 {
@@ -1069,7 +1097,9 @@ u32 ZrMemoryPartition::GetInitializerCount()
     return s_uInitializerCount;
 }
 
-// ---- inspection ---------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// inspection
+//-----------------------------------------------------------------------------
 
 u32 ZrMemoryPartition::GetChunkCount() const
 {

@@ -20,7 +20,9 @@ constexpr u32 ZR_RAND_DRAW_MASK = 0x2D4B7F19u;
 // Applied to the seed a ZrRandUint shows to scripts and to the values the script utilities draw.
 constexpr u32 ZR_RAND_SEED_MASK = 0x5A3C96E1u;
 
-// ===================================================================== ZrRandUint
+//-----------------------------------------------------------------------------
+// ZrRandUint
+//-----------------------------------------------------------------------------
 // One state word that any object can own; not locked.
 class ZrRandUint : public ZrRttiObject
 {
@@ -42,7 +44,9 @@ public:
     i32 m_iState;
 };
 
-// ===================================================================== ZrRandomizer
+//-----------------------------------------------------------------------------
+// ZrRandomizer
+//-----------------------------------------------------------------------------
 // A named process-wide generator. Each is a static object that links itself into the global list during
 // static initialisation; it can draw only between SeedAll and ShutdownAll, from any thread.
 class ZrRandomizer
@@ -103,7 +107,9 @@ extern ZrRandomizer g_kRandomizerData;
 extern ZrRandomizer g_kRandomizerAi;
 extern ZrRandomizer g_kRandomizerScript;
 
-// ===================================================================== ZrShuffleRandom
+//-----------------------------------------------------------------------------
+// ZrShuffleRandom
+//-----------------------------------------------------------------------------
 // The generator of the competition shuffles, in place of the C library's rand: one process-wide runtime sequence that
 // ZrRandomizer::SeedAll seeds from RANDOMIZER_SHUFFLE (-1 the clock) and that a saved game reads and restores.
 // Not one of the named generators, and not locked: the shuffles run on the main thread only.
@@ -129,7 +135,9 @@ private:
     static ZrCrtRand& Generator();
 };
 
-// ===================================================================== ZrRandScriptUtilities
+//-----------------------------------------------------------------------------
+// ZrRandScriptUtilities
+//-----------------------------------------------------------------------------
 // Script functions over the script generator.
 class ZrRandScriptUtilities : public ZrRttiObject
 {
@@ -149,7 +157,9 @@ public:
     static f32 GetNameFixedRandFloat(const char* name, f32 lo, f32 hi);
 };
 
-// ===================================================================== ZrWeightedRandom
+//-----------------------------------------------------------------------------
+// ZrWeightedRandom
+//-----------------------------------------------------------------------------
 // Picks an index in proportion to weights.
 class ZrWeightedRandom
 {

@@ -166,7 +166,9 @@ void ZrScratchStack::OnThread(bool ending, ZrThread* thread)
         CreateForCurrentThread(thread->GetScratchSize());
 }
 
-// ---- allocator front end ------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// allocator front end
+//-----------------------------------------------------------------------------
 
 void* ZrAllocator::AllocScratch(u32 size, u32 alignment)
 {

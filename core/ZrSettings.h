@@ -77,11 +77,15 @@ public:
     // Not a power of two: the chains are spread by the remainder of the whole hash.
     static constexpr u32 BUCKET_COUNT = 289;
 
-    // ---- registration (static initialisers only; no lock)
+    //-----------------------------------------------------------------------------
+    // registration (static initialisers only; no lock)
+    //-----------------------------------------------------------------------------
     // Links record under key; a record already in its chain is not linked twice.
     static void DefineSymbol(u32 category, u32 type, ZrSettingsRecord* record, const char* key, void* value);
 
-    // ---- lookup
+    //-----------------------------------------------------------------------------
+    // lookup
+    //-----------------------------------------------------------------------------
     // First record of the key's chain with the key's hash; null when none.
     static ZrSettingsRecord* Find(const char* key);
     // Type code, 0 when no record has the key (nothing logged).
@@ -93,7 +97,9 @@ public:
     // Bytes of value storage of a type; 0 for codes outside the table.
     static u32 GetTypeSize(u32 type);
 
-    // ---- reads: false (logged) when the key is missing or its type does not fit the getter; out is then untouched.
+    //-----------------------------------------------------------------------------
+    // reads: false (logged) when the key is missing or its type does not fit the getter; out is then untouched.
+    //-----------------------------------------------------------------------------
     // Reading an open key with rights that share no bit with its last writer's is fatal.
     static bool GetValue32(const char* key, u32 rights, void* out); // int or uint
     static bool GetFloat(const char* key, u32 rights, f32* out);
@@ -105,7 +111,9 @@ public:
     static bool GetRgb(const char* key, u32 rights, ZrColor* out);
     static bool GetRgba(const char* key, u32 rights, ZrColorAlpha* out);
 
-    // ---- writes: a missing key is created (open, with the setter's type); writing a registered key with rights
+    //-----------------------------------------------------------------------------
+    // writes: a missing key is created (open, with the setter's type); writing a registered key with rights
+    //-----------------------------------------------------------------------------
     // outside its category is fatal. Texts are copied up to their first zero.
     static bool SetInt(const char* key, u32 rights, i32 value);
     static bool SetUint(const char* key, u32 rights, u32 value);
@@ -118,7 +126,9 @@ public:
     static bool SetRgb(const char* key, u32 rights, const ZrColor& value);
     static bool SetRgba(const char* key, u32 rights, const ZrColorAlpha& value);
 
-    // ---- text writes, for the settings files and the command line
+    //-----------------------------------------------------------------------------
+    // text writes, for the settings files and the command line
+    //-----------------------------------------------------------------------------
     enum ETextResult : u32
     {
         TEXT_SET = 0,
@@ -141,13 +151,17 @@ public:
     // Fails at once, writing nothing, when the stream already reports an error.
     static bool WriteXml(const char* const* keys, u32 count, ZrStream& stream);
 
-    // ---- walks (the dump of settings): hold the lock around GetBucket walks and FindLocked
+    //-----------------------------------------------------------------------------
+    // walks (the dump of settings): hold the lock around GetBucket walks and FindLocked
+    //-----------------------------------------------------------------------------
     static void Lock();
     static void Unlock();
     static ZrSettingsRecord* GetBucket(u32 index);
     static ZrSettingsRecord* FindLocked(const char* key);
 
-    // ---- life (core start-up and shutdown)
+    //-----------------------------------------------------------------------------
+    // life (core start-up and shutdown)
+    //-----------------------------------------------------------------------------
     static void CreateMutex();
     // Start-up check: lookups compare hashes only, so two keys with one hash would hide each other. Logs each such
     // pair (level 1) and answers their number.
@@ -155,7 +169,9 @@ public:
     // Frees every created record and copied text, then the mutex. Registered records stay, with their literal texts.
     static void Shutdown();
 
-    // ---- script accessors (rights 1)
+    //-----------------------------------------------------------------------------
+    // script accessors (rights 1)
+    //-----------------------------------------------------------------------------
     static bool GetBoolUnsafe(const char* key);
     static f32 GetFloatUnsafe(const char* key);
     static i32 GetIntUnsafe(const char* key);

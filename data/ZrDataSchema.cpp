@@ -15,9 +15,9 @@
 namespace
 {
 
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Column shorthands
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 constexpr u32 YEAR = ZrDataSchema::BASE_YEAR;
 // Fixed labels of Divisions, Cups and Nations; kit codes and the logo code.
@@ -64,9 +64,9 @@ constexpr u32 ORDERED_MULTI = ZrDbIndex::INDEX_KIND_ORDERED_MULTI;
 #define ZR_COLUMNS(name) constexpr ZrDataSchemaColumn name[] =
 #define ZR_INDEXES(name) constexpr ZrDataSchemaIndex name[] =
 
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Formation database
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 ZR_COLUMNS(kFormationPlayerRoles){U32("uPlayerId"), U32("uFormationRoleId")};
 ZR_INDEXES(kFormationPlayerRolesIdx){{"uPlayerId", HASH_MULTI}, {"uFormationRoleId", HASH_MULTI}};
@@ -98,9 +98,9 @@ ZR_COLUMNS(kFormationsPlayerSettings){
     E8("eMentalityType"), E8("eTacklingType"), U8("uMarkingTarget")};
 ZR_INDEXES(kFormationsPlayerSettingsIdx){{"uFormationRoleId", HASH_UNIQUE}};
 
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Training database
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 ZR_COLUMNS(kTrainingExercises){Ref("pTraining", "Trainings"), E8("eExerciseType"), E8("eExerciseLevel"),
                                E8("eLocationCategory"), U8("uLocationSlot"), U32("uExerciseId"),
@@ -109,9 +109,9 @@ ZR_INDEXES(kTrainingExercisesIdx){{"pTraining", HASH_MULTI}};
 
 ZR_COLUMNS(kTrainings){Str("strName"), E8("eType")};
 
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Main database, in slot order
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 ZR_COLUMNS(kPlayersPresentation){Ref("pPlayer", "Players"), U32("uFileIndex"), U32("uLoadingPriority"),
                                  U32("uLoadingShownCounter"), U8("uBackgroundIndex"), U8("uPropsIndex"),
@@ -323,9 +323,9 @@ ZR_COLUMNS(kNations){Str("strName"), Text16("strLabel", LABEL), Str("strInterfac
 #undef ZR_COLUMNS
 #undef ZR_INDEXES
 
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // The slot list
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 constexpr u32 F = ZrDataSchema::DATABASE_FORMATION;
 constexpr u32 T = ZrDataSchema::DATABASE_TRAINING;
@@ -419,9 +419,9 @@ constexpr u32 kSlotCount[ZrDataSchema::DATABASE_COUNT] = {3, 2, 55};
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Look-ups
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 const ZrDataSchemaTable* ZrDataSchema::GetTable(u32 slot)
 {
@@ -468,9 +468,9 @@ const ZrDataSchemaColumn* ZrDataSchema::GetColumn(const ZrDataSchemaTable& table
     return position < table.m_uColumnCount ? &table.m_pColumns[position] : nullptr;
 }
 
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Table creation
-// ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -201,7 +201,9 @@ public:
     // Squads by descending ComputeRating (0, true, true); introsort, so equal ratings keep no particular order.
     static void SortByRating(std::vector<ZrSquadData>& squads);
 
-    // ---- Kits and short names --------------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
+    // Kits and short names
+    //-----------------------------------------------------------------------------
     static constexpr u32 KIT_BYTES = 64;
     static constexpr u32 KIT_LAYERS = 8;
     static constexpr u8 KIT_GENERATION_CODE = 5;
@@ -252,7 +254,9 @@ public:
     static ZrColor DecodeKitColour(const u8* bytes);
     static void EncodeKitColour(const ZrColor& colour, u8* bytes);
 
-    // ---- Squad groups -------------------------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
+    // Squad groups
+    //-----------------------------------------------------------------------------
     // Without a division the squad's season-wide row (any year); with one, its row in the active round of that
     // year, made in every group of a league's active round (the last answered) or the season-wide row for a cup.
     // Null for a league whose active round has no group.

@@ -17,9 +17,9 @@
 #include <cstring>
 #include <utility>
 
-// ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Header
-// ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 u16 ZrDbHeader::GetVersion() const
 {
@@ -74,11 +74,11 @@ constexpr std::array<u16, 256> LoadedHeaders(bool forgetLiveMarks)
 constexpr std::array<u16, 256> LOADED_HEADERS = LoadedHeaders(false);
 constexpr std::array<u16, 256> LOADED_HEADERS_FORGETTING = LoadedHeaders(true);
 
-// ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Loading: one reader over the block, with a map of the bytes that belong to some structure or
 // text (the record slots a sorted list of ranges beside it) so that no two of them overlap (a conversion of one
 // must not rewrite another).
-// ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 class Loader
 {
@@ -1545,10 +1545,10 @@ bool Loader::Checked()
     return true;
 }
 
-// ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Saving: one pass measures, a second writes every byte of the block: the descriptions' part is zeroed first, each
 // record just before it is written (in cache, rather than the whole image once more beforehand), the texts whole.
-// ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 // The bits of a record's header byte that a file keeps of its state; the others are the run time's.
 constexpr u8 FILE_STATE_BITS = 0x13;
@@ -2503,9 +2503,9 @@ u32 ZrDbImage::Build(const ZrDb* db, const void* owner, u32* size)
     return built ? heap.m_uBlock : 0;
 }
 
-// ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // ZrDb::Load and ZrDb::Save
-// ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -33,9 +33,9 @@ TEST(CrashHandlerTest, SwitchesAreHiddenOnlyWhenInstalled)
 }
 } // namespace
 
-// ---------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Crashes, dumps, log files and the reporter mode; every install happens in a death-test child.
-// ---------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 #include "core/ZrLogger.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrVirtualMemory.h"

@@ -141,7 +141,9 @@ public:
     ZrCrashReporter(const ZrCrashReporter&) = delete;
     ZrCrashReporter& operator=(const ZrCrashReporter&) = delete;
 
-    // ---- the dialog ----------------------------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
+    // the dialog
+    //-----------------------------------------------------------------------------
 
     // Starts one report: the files (empty names skipped, at most MAX_FILES), the signature and icon ids, the texts
     // split into their fourteen parts (the built-in texts when they are not valid); both boxes show placeholders.
@@ -170,7 +172,9 @@ public:
     u32 Finish();
     bool WasThanked() const { return m_bThanked; }
 
-    // ---- the details view ----------------------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
+    // the details view
+    //-----------------------------------------------------------------------------
 
     u32 GetFileCount() const { return m_uFileCount; }
     const char* GetFile(u32 index) const { return index < m_uFileCount ? m_aacFiles[index] : nullptr; }
@@ -201,7 +205,9 @@ public:
     // One drawn line, LINE_LENGTH units padded with blanks; null for a line at or past the end of the file.
     const char16_t* FormatLine(u32 line);
 
-    // ---- the upload ----------------------------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
+    // the upload
+    //-----------------------------------------------------------------------------
 
     // Reads the endpoint from the environment; false (nothing will be sent) when it is unset or not valid.
     bool ReadEndpoint();
@@ -235,7 +241,9 @@ public:
     // than an ASCII letter, a digit or "." replaced by "_"; the length.
     static u32 MakePartName(const char* path, char* out, u32 size);
 
-    // ---- front ends ----------------------------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
+    // front ends
+    //-----------------------------------------------------------------------------
 
     // Runs one report in a window (a display exists), on the console, or from the environment's answers, with the
     // process's single reporter.

@@ -25,7 +25,9 @@ public:
     // is logged and leaves the store empty (false).
     static bool LoadData(const void* data, u32 size);
 
-    // ---- Script (each call needs the store installed; otherwise it is logged and ignored)
+    //-----------------------------------------------------------------------------
+    // Script (each call needs the store installed; otherwise it is logged and ignored)
+    //-----------------------------------------------------------------------------
     // An entry point the library seems to lack (null: none).
     static void SetMissingEntryPoint(const char* name);
     static void SetStartUpFails(bool fails);
@@ -48,7 +50,9 @@ public:
     static void SetAppId(u32 appId);
     static void SetUniverse(i32 universe);
 
-    // ---- What the store saw
+    //-----------------------------------------------------------------------------
+    // What the store saw
+    //-----------------------------------------------------------------------------
     static u32 GetStartUpCount();
     static u32 GetShutdownCount();
     static u32 GetQueuedAnswerCount();

@@ -18,7 +18,9 @@ bool Equals(const ZrStringBase8& text, const char* word)
 }
 } // namespace
 
-// ===================================================================== arrow types
+//-----------------------------------------------------------------------------
+// arrow types
+//-----------------------------------------------------------------------------
 ZrMatchCommandTypes::ArrowType ZrMatchCommandTypes::FromText(const ZrStringBase8& text)
 {
     if (Equals(text, "RUN"))
@@ -30,7 +32,9 @@ ZrMatchCommandTypes::ArrowType ZrMatchCommandTypes::FromText(const ZrStringBase8
     return ARROW_NONE;
 }
 
-// ===================================================================== one definition
+//-----------------------------------------------------------------------------
+// one definition
+//-----------------------------------------------------------------------------
 void ZrMatchCommandDefinition::AddRequirement(const ZrStringBase8& requirement)
 {
     m_kRequirements.insert(requirement.Length() ? ZrLabel8(requirement).m_uValue : 0u);
@@ -62,7 +66,9 @@ bool ZrMatchCommandDefinition::Overrides(const ZrMatchCommandDefinition* other) 
     return command != m_kOverrides.end() && command->second == OVERRIDE_COMMAND;
 }
 
-// ===================================================================== the table
+//-----------------------------------------------------------------------------
+// the table
+//-----------------------------------------------------------------------------
 const char* const ZrMatchCommandDefinitions::REQUIREMENTS[6] = {"Player",         "PlayerOpposition", "Position",
                                                                 "PositionOrPlayer", "RestrictedKick", "OpponentNotGK"};
 ZrMatchCommandDefinitions* ZrMatchCommandDefinitions::s_pInstance = nullptr;
@@ -134,7 +140,9 @@ const ZrMatchCommandDefinition* ZrMatchCommandDefinitions::Find(ZrLabel8 name) c
     return found == m_kIndex.end() ? nullptr : &m_akDefinitions[found->second];
 }
 
-// ===================================================================== the loader
+//-----------------------------------------------------------------------------
+// the loader
+//-----------------------------------------------------------------------------
 const ZrConstString16 ZrMatchCommandDefinitionsLoader::s_strMatchCommandList{u"MatchCommandList"};
 const ZrConstString16 ZrMatchCommandDefinitionsLoader::s_strMatchCommand{u"MatchCommand"};
 const ZrConstString16 ZrMatchCommandDefinitionsLoader::s_strName{u"Name"};

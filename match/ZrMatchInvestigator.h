@@ -29,7 +29,9 @@ public:
     bool IsPending() const { return m_bPending; }
     bool IsSkipped() const { return m_bSkipped; }
 
-    // ---- kind sets
+    //-----------------------------------------------------------------------------
+    // kind sets
+    //-----------------------------------------------------------------------------
     static bool IsEndOfPlayKind(u32 kind);
     static bool IsMatchEventKind(u32 kind);
     static bool IsRestartKind(u32 kind);

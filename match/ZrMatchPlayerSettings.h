@@ -8,7 +8,9 @@
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
 
-// ---- settings
+//-----------------------------------------------------------------------------
+// settings
+//-----------------------------------------------------------------------------
 extern u32 g_uGoalkeeperMaxPointIterationToNotCatchBallInGoal;
 extern f32 g_fGoalkeeperForwardDistanceFromFeetPosition;
 extern f32 g_fMatchTacklingDribblingTimeout;
@@ -31,7 +33,9 @@ extern f32 g_fGameMatchQuickfreekickBallPositionFactor;
 extern ZrConstString16 g_kPlayerPositionDataFile;
 extern ZrConstString16 g_kPlayerThrowinPositionDataFile;
 
-// ---- action ids and their parameters
+//-----------------------------------------------------------------------------
+// action ids and their parameters
+//-----------------------------------------------------------------------------
 extern const ZrLabel8 g_kLabelTackle; // "tackle"
 extern const ZrLabel8 g_kLabelInjuryLeg; // "injury_leg"
 extern const ZrLabel8 g_kLabelInjuryBody; // "injury_body"

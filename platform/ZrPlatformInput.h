@@ -98,7 +98,9 @@ bool ZrPlatformReadPad(u32 slot, ZrPlatformPadState* out);
 // Motor speeds 0..65535 for about a second; false when no pad is in the slot or it cannot rumble.
 bool ZrPlatformRumblePad(u32 slot, u16 low, u16 high);
 
-// ---- attached devices and action pads
+//-----------------------------------------------------------------------------
+// attached devices and action pads
+//-----------------------------------------------------------------------------
 // An attached joystick. A controller (one the controller API knows) is read through the user slots; any other only
 // as an action pad.
 struct ZrPlatformPadDevice
@@ -142,7 +144,9 @@ i32 ZrPlatformReadActionPad(i32 id, ZrPlatformActionEvent* out, u32 capacity);
 bool ZrPlatformIsActionPadAttached(i32 id);
 void ZrPlatformCloseActionPad(i32 id);
 
-// ---- synthetic input, as a device would deliver it (tests and tools)
+//-----------------------------------------------------------------------------
+// synthetic input, as a device would deliver it (tests and tools)
+//-----------------------------------------------------------------------------
 bool ZrPlatformPushKey(u32 key, bool down);
 // The key's name as the keyboard layout gives it (SDL's name of the key at the code's place), UTF-8, cut to fit
 // capacity with its zero; answers its length, 0 (and an empty text) for a code without a key.
@@ -164,7 +168,9 @@ bool ZrPlatformSetVirtualPadButton(i32 pad, u32 button, bool down);
 // Hat bits: up 1, right 2, down 4, left 8.
 bool ZrPlatformSetVirtualPadHat(i32 pad, u32 hat, u8 bits);
 
-// ---- the pad feed: a virtual pad driven from outside the process (window tests)
+//-----------------------------------------------------------------------------
+// the pad feed: a virtual pad driven from outside the process (window tests)
+//-----------------------------------------------------------------------------
 // With BTV_VIRTUAL_PAD naming a file, the input start attaches a virtual pad, and each pad read plays the lines
 // appended to the file since the last read: "<button> <0|1>", the button by SDL's controller name ("a", "b",
 // "dpdown", "start"...). A line that is not of that form is skipped with one stderr line.

@@ -66,7 +66,9 @@ u32 ZrPlatformGetReportPage();
 // The control's rectangle in the report window's client pixels; false for an unknown control.
 bool ZrPlatformGetReportControl(u32 control, i32* x, i32* y, i32* width, i32* height);
 
-// ---- synthetic input for tests, queued for the open report window (any thread)
+//-----------------------------------------------------------------------------
+// synthetic input for tests, queued for the open report window (any thread)
+//-----------------------------------------------------------------------------
 bool ZrPlatformPushReportClick(u32 control);
 bool ZrPlatformPushReportText(const char* utf8);
 // 0 Enter, 1 Escape, 2 Backspace, 3 Tab.

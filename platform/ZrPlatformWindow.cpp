@@ -38,7 +38,9 @@ std::atomic<bool> s_bOpenGLWindows{false};
 // A scripted session answers message boxes itself: no box is shown, as if its default had been taken at once.
 std::atomic<bool> s_bBoxesAnswered{false};
 
-// ---- Termination signals ----
+//-----------------------------------------------------------------------------
+// Termination signals
+//-----------------------------------------------------------------------------
 // SIGTERM and SIGINT ask the program to quit through its event queue, as the window's close does. A main loop held
 // by a load or a modal box reads no event: a watcher thread then ends the process, so a signal ends it at any time.
 std::atomic<u32> s_uPolls{0};

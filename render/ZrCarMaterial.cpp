@@ -34,7 +34,9 @@ bool CarFeed(EnFragmentMaterial::Context& kContext, EnMaterialResource* pkOutput
 }
 } // namespace
 
-// ---- the engine material ----
+//-----------------------------------------------------------------------------
+// the engine material
+//-----------------------------------------------------------------------------
 
 const EnRTTI ZrEnCarMaterial::ms_RTTI{"ZrEnCarMaterial", &EnClassRecords::EnStandardMaterial};
 
@@ -140,7 +142,9 @@ u32 ZrEnCarMaterial::GenerateShaderDescArray(EnMaterialDescriptor* pkDescriptor,
     return uError;
 }
 
-// ---- the reflected material ----
+//-----------------------------------------------------------------------------
+// the reflected material
+//-----------------------------------------------------------------------------
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCarMaterial, "ZrCarMaterial", ZrMaterial, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrCarMaterial, 6,
                              nullptr)

@@ -21,7 +21,9 @@ EnPointer<ZrEnHairMaterial>& SharedHair()
 }
 } // namespace
 
-// ---- the engine material ----
+//-----------------------------------------------------------------------------
+// the engine material
+//-----------------------------------------------------------------------------
 
 const EnRTTI ZrEnHairMaterial::ms_RTTI{"ZrEnHairMaterial", &EnClassRecords::EnStandardMaterial};
 
@@ -101,7 +103,9 @@ EnShader* ZrEnHairMaterial::CreateShader(EnMaterialDescriptor* pkDescriptor)
     return EnStandardMaterial::CreateShader(pkDescriptor);
 }
 
-// ---- the Direct3D 9 shader ----
+//-----------------------------------------------------------------------------
+// the Direct3D 9 shader
+//-----------------------------------------------------------------------------
 
 i32 ZrDX9HairShader::GetStateSet(u32 uPass, u32 uStandardPasses)
 {
@@ -137,7 +141,9 @@ u32 ZrDX9HairShader::SetupRenderingPass(void* pvCall)
     return EnDX9FragmentShader::SetupRenderingPass(pvCall);
 }
 
-// ---- the reflected material ----
+//-----------------------------------------------------------------------------
+// the reflected material
+//-----------------------------------------------------------------------------
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrHairMaterial, "ZrHairMaterial", ZrMaterial, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrHairMaterial,
                              6, nullptr)

@@ -48,7 +48,9 @@ bool KitFeed(EnFragmentMaterial::Context& kContext, EnMaterialResource* pkOutput
 }
 } // namespace
 
-// ---- the engine material ----
+//-----------------------------------------------------------------------------
+// the engine material
+//-----------------------------------------------------------------------------
 
 const EnRTTI ZrEnKitEditorMaterial::ms_RTTI{"ZrEnKitEditorMaterial", &EnClassRecords::EnStandardMaterial};
 
@@ -154,7 +156,9 @@ bool ZrEnKitEditorMaterial::InsertDecalMap(Context& kContext, Resource* pkCoord,
     return InsertLerp(kContext, rpkColor, pkColor, pkOpacity, rpkColor);
 }
 
-// ---- the reflected material ----
+//-----------------------------------------------------------------------------
+// the reflected material
+//-----------------------------------------------------------------------------
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrKitEditorMaterial, "ZrKitEditorMaterial", ZrMaterial, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrKitEditorMaterial, 6, nullptr)

@@ -127,7 +127,9 @@ EnDX9Renderer* ZrRendererManagerDx9::GetDX9Renderer() const
                : nullptr;
 }
 
-// ---- creation and recreation --------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// creation and recreation
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -224,7 +226,9 @@ void ZrRendererManagerDx9::MeasureVideoMemory()
     ZrVideoSystem::MeasureVideoMemory();
 }
 
-// ---- targets and surfaces -----------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// targets and surfaces
+//-----------------------------------------------------------------------------
 
 En2DBuffer* ZrRendererManagerDx9::CreateRenderTarget(u32 width, u32 height, u32 format, u32 multisample)
 {
@@ -292,7 +296,9 @@ bool ZrRendererManagerDx9::SaveSuperSampledTarget(const ZrPath& path, u32 format
     return m_pkTargetGroup && SaveSurface(m_pkTargetGroup->GetBuffer(0), path, format);
 }
 
-// ---- shader libraries ----------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// shader libraries
+//-----------------------------------------------------------------------------
 
 bool ZrRendererManagerDx9::CreateShaderLibrary(const char* file, EnRenderer* renderer, u32 directoryCount,
                                                const char* const* directories, bool recurse,
@@ -340,7 +346,9 @@ void ZrRendererManagerDx9::ReleaseShaders()
     GenerateGammaClick();
 }
 
-// ---- the default frame and brightness ---------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the default frame and brightness
+//-----------------------------------------------------------------------------
 
 void ZrRendererManagerDx9::CreateDefaultFrame()
 {
@@ -397,7 +405,9 @@ bool ZrRendererManagerDx9::ApplyGamma()
     return true;
 }
 
-// ---- creation arguments ---------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// creation arguments
+//-----------------------------------------------------------------------------
 
 D3DFORMAT ZrRendererManagerDx9::GetDisplayFormat(u32 frameBufferFormat)
 {
@@ -567,7 +577,9 @@ bool ZrRendererManagerDx9::ChooseDisplayMode(ZrRendererConfigWin32& config, ZrDx
     return true;
 }
 
-// ---- adapter and display-mode queries --------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// adapter and display-mode queries
+//-----------------------------------------------------------------------------
 
 u32 ZrRendererManagerDx9::GetSystemAdapterCount()
 {
@@ -654,7 +666,9 @@ bool ZrRendererManagerDx9::GetAdapterNames(u32 adapter, ZrString16& adapterName,
     return true;
 }
 
-// ---- brightness -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// brightness
+//-----------------------------------------------------------------------------
 
 f32 ZrRendererManagerDx9::GetBrightnessOffset(f32 brightness)
 {

@@ -64,14 +64,18 @@ public:
     // Hands a new fragment material to the running manager; nothing happens without one or without a material.
     static void SetupMaterial(EnFragmentMaterial* material);
 
-    // ---- creation arguments (each failure logged once) ----
+    //-----------------------------------------------------------------------------
+    // creation arguments (each failure logged once)
+    //-----------------------------------------------------------------------------
     // Adapter, device, display mode and formats, multisampling and flags; the configuration is corrected in place.
     static bool PrepareCreationParameters(ZrDx9CreationParameters& parameters, ZrRendererConfigWin32& config);
     static bool ChooseDisplayMode(ZrRendererConfigWin32& config, ZrDx9CreationParameters& parameters);
     // Engine frame-buffer format to display format: 1-11 to 20-30, 12-17 to 111-116, else unknown.
     static D3DFORMAT GetDisplayFormat(u32 frameBufferFormat);
 
-    // ---- adapter and display-mode queries over the system description ----
+    //-----------------------------------------------------------------------------
+    // adapter and display-mode queries over the system description
+    //-----------------------------------------------------------------------------
     static u32 GetSystemAdapterCount();
     // The adapter's modes; an index beyond the adapters means the current renderer's.
     static u32 GetDisplayModeCount(u32 adapter);
@@ -84,7 +88,9 @@ public:
     // The display's adapter: the renderer's name (its system description) with the display's name.
     bool GetAdapterNames(u32 adapter, ZrString16& adapterName, ZrString16& displayName) override;
 
-    // ---- the manager's operations ----
+    //-----------------------------------------------------------------------------
+    // the manager's operations
+    //-----------------------------------------------------------------------------
     bool LoadShaderLibraries(const ZrPath& path) override;
     void ReleaseShaders() override;
     En2DBuffer* CreateRenderTarget(u32 width, u32 height, u32 format, u32 multisample) override;
@@ -103,7 +109,9 @@ public:
     // The one library the effect files go to, while loaded.
     static EnShaderLibraryBase* GetEffectLibrary();
 
-    // ---- brightness ----
+    //-----------------------------------------------------------------------------
+    // brightness
+    //-----------------------------------------------------------------------------
     // MIN + (MAX - MIN) x brightness of the two offset settings.
     static f32 GetBrightnessOffset(f32 brightness);
     // Entry i = offset x 65535 truncated, plus 256 i, within 0..65535; the three channels equal.

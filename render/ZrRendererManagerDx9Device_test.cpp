@@ -295,7 +295,9 @@ TEST_F(ZrRendererManagerDx9DeviceTest, CanvasCountsTransformAndLostDevice)
     EXPECT_TRUE(renderer->EndFrame());
 }
 
-// ---- offscreen on the OpenGL device ---------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// offscreen on the OpenGL device
+//-----------------------------------------------------------------------------
 namespace
 {
 // A HUD click drawing one colored quad over (0.25, 0.25)-(0.75, 0.75) through the canvas.

@@ -24,7 +24,9 @@ const char16_t* const SKY_ATTRIBUTES[ZrSkyParameters::BIT_COUNT] = {
     u"skydome_detail_axis_bias", u"skydome_detail_horizon_bias"};
 } // namespace
 
-// ---- the sky materials ----
+//-----------------------------------------------------------------------------
+// the sky materials
+//-----------------------------------------------------------------------------
 
 const EnRTTI ZrEnSkyMaterial::ms_RTTI{"ZrEnSkyMaterial", &EnClassRecords::EnSkyMaterial};
 
@@ -69,7 +71,9 @@ void ZrEnSkyMaterial::ReleaseAll()
     SkyVariant(false) = nullptr;
 }
 
-// ---- the sky dome ----
+//-----------------------------------------------------------------------------
+// the sky dome
+//-----------------------------------------------------------------------------
 
 const EnRTTI ZrEnSkyDome::ms_RTTI{"ZrEnSkyDome", &EnClassRecords::EnSkyDome};
 
@@ -80,7 +84,9 @@ void ZrEnSkyDome::SetSkyMaterial(EnSkyMaterial* pkMaterial)
     m_bMaterialChanged = m_bMaterialPending = pkMaterial != nullptr;
 }
 
-// ---- the sky parameter block ----
+//-----------------------------------------------------------------------------
+// the sky parameter block
+//-----------------------------------------------------------------------------
 
 const char16_t* ZrSkyParameters::GetAttributeName(u32 uBit)
 {

@@ -23,7 +23,9 @@ ZR_SETTING_UINT(s_uCapsuleMaxIterations, "ZR_RANDOM_POINT_IN_CAPSULE_MAX_ITERATI
 
 namespace
 {
-// ---- Generators and lattice ----
+//-----------------------------------------------------------------------------
+// Generators and lattice
+//-----------------------------------------------------------------------------
 
 constexpr u32 SEED_XOR = 123459876u;
 constexpr f32 TWO_TO_MINUS_31 = 4.656612873077393e-10f;
@@ -146,7 +148,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCapsuleBoundingVolume::Descriptor, "ZrCapsuleBoun
                              RTTI_MODULE_ENGINE, CLASS_INDEX_ZrCapsuleBoundingVolume_Descriptor, 6,
                              BuildCapsuleDescriptor)
 
-// ---- The base ----
+//-----------------------------------------------------------------------------
+// The base
+//-----------------------------------------------------------------------------
 
 ZrBoundingVolume::~ZrBoundingVolume()
 {
@@ -201,7 +205,9 @@ ZrBoxBoundingVolume* CastToBoxBoundingVolume(ZrBoundingVolume* volume)
     return static_cast<ZrBoxBoundingVolume*>(volume);
 }
 
-// ---- Box ----
+//-----------------------------------------------------------------------------
+// Box
+//-----------------------------------------------------------------------------
 
 bool ZrBoxBoundingVolume::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
 {
@@ -275,7 +281,9 @@ ZrVec3 ZrBoxBoundingVolume::GetPointFromBoxCoordinates(f32 a, f32 b, f32 c) cons
     return ZrVec3(point.m_fX, point.m_fY, point.m_fZ);
 }
 
-// ---- Sphere ----
+//-----------------------------------------------------------------------------
+// Sphere
+//-----------------------------------------------------------------------------
 
 bool ZrSphereBoundingVolume::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
 {
@@ -373,7 +381,9 @@ ZrVec3 ZrSphereBoundingVolume::RandomPointInUnitSphere(u32 attempts)
     return length > 0.0f ? Scaled(candidate, fraction / length) : ZrVec3(0.0f, 0.0f, 0.0f);
 }
 
-// ---- Capsule ----
+//-----------------------------------------------------------------------------
+// Capsule
+//-----------------------------------------------------------------------------
 
 bool ZrCapsuleBoundingVolume::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
 {

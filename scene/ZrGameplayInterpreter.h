@@ -32,7 +32,9 @@ public:
     ZrDelegateList m_kObjectRegistered;
     ZrDelegateList m_kObjectUnregistered;
 
-    // ---- queries (script methods); none logs
+    //-----------------------------------------------------------------------------
+    // queries (script methods); none logs
+    //-----------------------------------------------------------------------------
     bool DoesObjectExists(ZrLabel8 name) const;
     bool IsObjectTaggedAs(ZrLabel8 name, ZrLabel8 tag, ZrLabel8 parameter) const;
     ZrObject* TryGetLevelObject(ZrLabel8 name) const;

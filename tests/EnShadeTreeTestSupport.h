@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-// ---- a cache of gated programs ----
+//-----------------------------------------------------------------------------
+// a cache of gated programs
+//-----------------------------------------------------------------------------
 
 // Compiles each text with its profile and DIRECT3D defined, as the renderers do, and keeps every uniform.
 class EnGateProgramCache : public EnTestProgramCache
@@ -132,7 +134,9 @@ struct EnShadeCaches
     }
 };
 
-// ---- a generation context ----
+//-----------------------------------------------------------------------------
+// a generation context
+//-----------------------------------------------------------------------------
 
 // The context the framework gives a shade tree: a graph of the cache's platform and accepted targets.
 struct EnShadeContext
@@ -167,7 +171,9 @@ struct EnShadeContext
     }
 };
 
-// ---- graph queries ----
+//-----------------------------------------------------------------------------
+// graph queries
+//-----------------------------------------------------------------------------
 
 inline u32 EnCountNodes(const EnMaterialNodeGraph* pkGraph, const char* pcName)
 {
@@ -208,7 +214,9 @@ inline EnMaterialResource* EnFindUniform(const EnFragmentMaterial::Context& kCon
                                  : nullptr;
 }
 
-// ---- parts of a written program ----
+//-----------------------------------------------------------------------------
+// parts of a written program
+//-----------------------------------------------------------------------------
 
 struct EnProgramMember
 {
@@ -282,7 +290,9 @@ inline u32 EnTypeWidth(const std::string& kType)
     return 0;
 }
 
-// ---- standard material descriptors from a render state ----
+//-----------------------------------------------------------------------------
+// standard material descriptors from a render state
+//-----------------------------------------------------------------------------
 
 struct EnShadeState
 {

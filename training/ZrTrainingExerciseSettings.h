@@ -12,7 +12,9 @@ extern f32 g_fPatternExercisesLateralExit;
 extern ZrConstString16 g_kTrainingPossessionPath;
 extern ZrConstString16 g_kTrainingDataPath;
 
-// ---- labels ("Goalkeeping" is the career ids', career/settings/ZrCareerIds.h)
+//-----------------------------------------------------------------------------
+// labels ("Goalkeeping" is the career ids', career/settings/ZrCareerIds.h)
+//-----------------------------------------------------------------------------
 // Training activity messages and the possession exercise's roles
 extern const ZrLabel8 g_kLabelChangedForTraining; // "ChangedForTraining"
 extern const ZrLabel8 g_kLabelCircuitEventExerciseDone; // "CircuitEventExerciseDone"

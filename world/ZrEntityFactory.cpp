@@ -163,9 +163,9 @@ void PostCreate(ZrObject* object)
 }
 } // namespace
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Loading
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 ZrRefPtr<ZrObject> ZrEntityFactory::CreateFromStream(ZrParameterTable* table, const ZrPath& path,
                                                      const ZrRttiGenericClass* type, ZrTaskContext* context)
@@ -356,9 +356,9 @@ ZrRefPtr<ZrModel> ZrEntityFactory::LoadTrainingDressesModel(const ZrPlayerData& 
     return ZrRefPtr<ZrModel>(static_cast<ZrModel*>(model.Get()));
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Creation jobs
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 ZrEntityFactory::CreationJob::CreationJob(const ZrPath& path, ZrParameterTable* table, const ZrRttiGenericClass* type)
     : m_kPath(path), m_kTable(table), m_pType(type)
@@ -390,9 +390,9 @@ ZrRefPtr<ZrEntityFactory::EntityHandler> ZrEntityFactory::NewEntityHandler(const
     return ZrRefPtr<EntityHandler>(new EntityHandler(new CreationJob(path, table, type)));
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Variable tables
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 ZrString16 ZrEntityFactory::FormatPlayerRowId(const ZrPlayerData& player)
 {

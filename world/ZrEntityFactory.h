@@ -121,7 +121,9 @@ public:
         ZrTaskMemberJob<CreationJob> m_kTaskJob;
     };
 
-    // ---- loading
+    //-----------------------------------------------------------------------------
+    // loading
+    //-----------------------------------------------------------------------------
     // The first object of the class (or derived) in the file loaded with the table's values; null after one line
     // ("%s\n" with the stream's error, or "Cannot find a %s in %s\n"). Table and context may be null.
     static ZrRefPtr<ZrObject> CreateFromStream(ZrParameterTable* table, const ZrPath& path,
@@ -166,7 +168,9 @@ public:
     static ZrRefPtr<EntityHandler> NewEntityHandler(const ZrPath& path, ZrParameterTable* table,
                                                     const ZrRttiGenericClass* type);
 
-    // ---- variable tables
+    //-----------------------------------------------------------------------------
+    // variable tables
+    //-----------------------------------------------------------------------------
     // "entityClass" and "playerRowId".
     static void FillPlayerEntityParameterTable(ZrParameterTable* table, const ZrStringBase8& className,
                                                const ZrPlayerData& player);

@@ -2,7 +2,9 @@
 // Keys that no class reads stay registered: scripts and settings files may set them.
 #include "career/settings/ZrCareerIconSettings.h"
 
-// ---- Animation and filter icons of the player
+//-----------------------------------------------------------------------------
+// Animation and filter icons of the player
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fAnimationStrengthFrequencyLimit, "ZR_ANIMATION_STRENGTH_FREQUENCY_LIMIT",
     ZrSettings::CATEGORY_TUNABLE, 0.3f);
 ZR_SETTING_FLOAT(g_fGameFiltericonPhysicalAverageSweetspot, "ZR_GAME_FILTERICON_PHYSICAL_AVERAGE_SWEETSPOT",
@@ -14,7 +16,9 @@ ZR_SETTING_FLOAT(g_fGameFiltericonTacticalAverageSweetspot, "ZR_GAME_FILTERICON_
 ZR_SETTING_BOOL(g_bGameFiltericonKeyskillSkipSkillsAtMaximumValue,
     "ZR_GAME_FILTERICON_KEYSKILL_SKIP_SKILLS_AT_MAXIMUM_VALUE",
     ZrSettings::CATEGORY_TUNABLE, true);
-// ---- Activity icons of the skills
+//-----------------------------------------------------------------------------
+// Activity icons of the skills
+//-----------------------------------------------------------------------------
 ZR_SETTING_UINT(g_uGuiMiActivityCreativityIcon, "ZR_GUI_MI_ACTIVITY_CREATIVITY_ICON",
     ZrSettings::CATEGORY_TUNABLE, 24u);
 ZR_SETTING_UINT(g_uGuiMiActivityDribblingIcon, "ZR_GUI_MI_ACTIVITY_DRIBBLING_ICON", ZrSettings::CATEGORY_TUNABLE, 25u);
@@ -44,7 +48,9 @@ ZR_SETTING_UINT(g_uGuiMiActivityMarkingIcon, "ZR_GUI_MI_ACTIVITY_MARKING_ICON", 
 ZR_SETTING_UINT(g_uGuiMiActivityLeadershipIcon, "ZR_GUI_MI_ACTIVITY_LEADERSHIP_ICON",
     ZrSettings::CATEGORY_TUNABLE, 44u);
 ZR_SETTING_UINT(g_uGuiMiActivityTacticsIcon, "ZR_GUI_MI_ACTIVITY_TACTICS_ICON", ZrSettings::CATEGORY_TUNABLE, 45u);
-// ---- Reasons why a player cannot be dropped, and state icons
+//-----------------------------------------------------------------------------
+// Reasons why a player cannot be dropped, and state icons
+//-----------------------------------------------------------------------------
 ZR_SETTING_UINT(g_uGuiMiActivityNotDroppableBecauseInjured, "ZR_GUI_MI_ACTIVITY_NOT_DROPPABLE_BECAUSE_INJURED",
     ZrSettings::CATEGORY_TUNABLE, 45u);
 ZR_SETTING_UINT(g_uGuiMiActivityNotDroppableBecauseInjuryRequired,
@@ -107,7 +113,9 @@ ZR_SETTING_UINT(g_uGuiMiActivityFilterIssueRedIcon, "ZR_GUI_MI_ACTIVITY_FILTER_I
     ZrSettings::CATEGORY_TUNABLE, 44u);
 ZR_SETTING_UINT(g_uGuiMiActivityFilterIssueNoneIcon, "ZR_GUI_MI_ACTIVITY_FILTER_ISSUE_NONE_ICON",
     ZrSettings::CATEGORY_TUNABLE, 0u);
-// ---- Training and average-skill filters
+//-----------------------------------------------------------------------------
+// Training and average-skill filters
+//-----------------------------------------------------------------------------
 ZR_SETTING_UINT(g_uGuiMiActivityTrainingMaxValue, "ZR_GUI_MI_ACTIVITY_TRAINING_MAX_VALUE",
     ZrSettings::CATEGORY_TUNABLE, 107u);
 ZR_SETTING_UINT(g_uGuiMiActivityFilterAvgMinTactical, "ZR_GUI_MI_ACTIVITY_FILTER_AVG_MIN_TACTICAL",
@@ -122,7 +130,9 @@ ZR_SETTING_UINT(g_uGuiMiActivityFilterAvgMaxTechnical, "ZR_GUI_MI_ACTIVITY_FILTE
     ZrSettings::CATEGORY_TUNABLE, 28u);
 ZR_SETTING_UINT(g_uGuiMiActivityFilterAvgMaxPhysical, "ZR_GUI_MI_ACTIVITY_FILTER_AVG_MAX_PHYSICAL",
     ZrSettings::CATEGORY_TUNABLE, 29u);
-// ---- Mood icons and tactical editor list
+//-----------------------------------------------------------------------------
+// Mood icons and tactical editor list
+//-----------------------------------------------------------------------------
 ZR_SETTING_UINT(g_uGuiMiActivityFilterWhatsonmymindNothing, "ZR_GUI_MI_ACTIVITY_FILTER_WHATSONMYMIND_NOTHING",
     ZrSettings::CATEGORY_TUNABLE, 0u);
 ZR_SETTING_UINT(g_uGuiMiActivityMoodDepressed, "ZR_GUI_MI_ACTIVITY_MOOD_DEPRESSED", ZrSettings::CATEGORY_TUNABLE, 108u);

@@ -6,13 +6,17 @@
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
 
-// ---- Animation and filter icons of the player
+//-----------------------------------------------------------------------------
+// Animation and filter icons of the player
+//-----------------------------------------------------------------------------
 extern f32 g_fAnimationStrengthFrequencyLimit;
 extern f32 g_fGameFiltericonPhysicalAverageSweetspot;
 extern f32 g_fGameFiltericonTechnicalAverageSweetspot;
 extern f32 g_fGameFiltericonTacticalAverageSweetspot;
 extern bool g_bGameFiltericonKeyskillSkipSkillsAtMaximumValue;
-// ---- Activity icons of the skills
+//-----------------------------------------------------------------------------
+// Activity icons of the skills
+//-----------------------------------------------------------------------------
 extern u32 g_uGuiMiActivityCreativityIcon;
 extern u32 g_uGuiMiActivityDribblingIcon;
 extern u32 g_uGuiMiActivityEnergyIcon;
@@ -35,7 +39,9 @@ extern u32 g_uGuiMiActivityDeterminationIcon;
 extern u32 g_uGuiMiActivityMarkingIcon;
 extern u32 g_uGuiMiActivityLeadershipIcon;
 extern u32 g_uGuiMiActivityTacticsIcon;
-// ---- Reasons why a player cannot be dropped, and state icons
+//-----------------------------------------------------------------------------
+// Reasons why a player cannot be dropped, and state icons
+//-----------------------------------------------------------------------------
 extern u32 g_uGuiMiActivityNotDroppableBecauseInjured;
 extern u32 g_uGuiMiActivityNotDroppableBecauseInjuryRequired;
 extern u32 g_uGuiMiActivityNotDroppableBecauseWrongRole;
@@ -66,7 +72,9 @@ extern u32 g_uGuiMiActivityFilterIssueGreenIcon;
 extern u32 g_uGuiMiActivityFilterIssueYellowIcon;
 extern u32 g_uGuiMiActivityFilterIssueRedIcon;
 extern u32 g_uGuiMiActivityFilterIssueNoneIcon;
-// ---- Training and average-skill filters
+//-----------------------------------------------------------------------------
+// Training and average-skill filters
+//-----------------------------------------------------------------------------
 extern u32 g_uGuiMiActivityTrainingMaxValue;
 extern u32 g_uGuiMiActivityFilterAvgMinTactical;
 extern u32 g_uGuiMiActivityFilterAvgMinTechnical;
@@ -74,7 +82,9 @@ extern u32 g_uGuiMiActivityFilterAvgMinPhysical;
 extern u32 g_uGuiMiActivityFilterAvgMaxTactical;
 extern u32 g_uGuiMiActivityFilterAvgMaxTechnical;
 extern u32 g_uGuiMiActivityFilterAvgMaxPhysical;
-// ---- Mood icons and tactical editor list
+//-----------------------------------------------------------------------------
+// Mood icons and tactical editor list
+//-----------------------------------------------------------------------------
 extern u32 g_uGuiMiActivityFilterWhatsonmymindNothing;
 extern u32 g_uGuiMiActivityMoodDepressed;
 extern u32 g_uGuiMiActivityMoodSad;

@@ -1,7 +1,9 @@
 // ZrCareerIds: labels, constant texts, trigger names and task-state texts of the career code.
 #include "career/settings/ZrCareerIds.h"
 
-// ---- People groups and the animation conditions of the players
+//-----------------------------------------------------------------------------
+// People groups and the animation conditions of the players
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelMen("Men");
 ZrLabel8 g_kLabelWomen("Women");
 ZrLabel8 g_kLabelKids("Kids");
@@ -43,15 +45,21 @@ ZrLabel8 g_kLabelInjuryLightLeg("INJURY_LIGHT_LEG");
 ZrLabel8 g_kLabelInjuryHardLeg("INJURY_HARD_LEG");
 ZrLabel8 g_kLabelInjuryLightFoot("INJURY_LIGHT_FOOT");
 ZrLabel8 g_kLabelInjuryHardFoot("INJURY_HARD_FOOT");
-// ---- Passing exercise events
+//-----------------------------------------------------------------------------
+// Passing exercise events
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelPassingEventPassDone("PassingEventPassDone");
 ZrLabel8 g_kLabelPassingEventBallReceived("PassingEventBallReceived");
 ZrLabel8 g_kLabelPassingEventBallIntercepted("PassingEventBallIntercepted");
 ZrLabel8 g_kLabelPassingEventCriticalFailure("PassingEventCriticalFailure");
 ZrLabel8 g_kLabelPassingEventCallPass("PassingEventCallPass");
-// ---- Journalists and coach: task states; bench exercise
+//-----------------------------------------------------------------------------
+// Journalists and coach: task states; bench exercise
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelBenchexercise("BENCHEXERCISE");
-// ---- Drag and drop
+//-----------------------------------------------------------------------------
+// Drag and drop
+//-----------------------------------------------------------------------------
 ZrInputTriggerName g_kTriggerDragAndDropSecondaryContext("DRAG_AND_DROP_SECONDARY_CONTEXT");
 ZrLabel8 g_kLabelCollidable("Collidable");
 ZrLabel8 g_kLabelDragAndDropModeArea("DragAndDropModeArea");
@@ -60,7 +68,9 @@ ZrLabel8 g_kLabelDragAndDropModeSingle("DragAndDropModeSingle");
 ZrLabel8 g_kLabelDragAndDropModeSingleSecondary("DragAndDropModeSingleSecondary");
 ZrLabel8 g_kLabelGroundHeight("GroundHeight");
 ZrLabel8 g_kLabelHotSpot("HotSpot");
-// ---- Supporters
+//-----------------------------------------------------------------------------
+// Supporters
+//-----------------------------------------------------------------------------
 const ZrConstString8 g_kText8CollidableTier("Collidable_Tier");
 ZrLabel8 g_kLabelTribune("Tribune");
 ZrLabel8 g_kLabelCollisionPoint("CollisionPoint");
@@ -68,13 +78,17 @@ ZrLabel8 g_kLabelInStand("InStand");
 ZrLabel8 g_kLabelStartSupporterStandTeamReaction("StartSupporterStandTeamReaction");
 ZrLabel8 g_kLabelStartSupporterStandPlayerReaction("StartSupporterStandPlayerReaction");
 ZrLabel8 g_kLabelStopSupporterStandReaction("StopSupporterStandReaction");
-// ---- Referee: constant texts and task states
+//-----------------------------------------------------------------------------
+// Referee: constant texts and task states
+//-----------------------------------------------------------------------------
 const ZrConstString8 g_kText8RefereeStart("REFEREE_START");
 const ZrConstString8 g_kText8RefereeEnd("REFEREE_END");
 const ZrConstString8 g_kText8RefereeHalf("REFEREE_HALF");
 const ZrConstString8 g_kText8RefereeLoud("REFEREE_LOUD");
 const ZrConstString8 g_kText8RefereeSoft("REFEREE_SOFT");
-// ---- Building activities
+//-----------------------------------------------------------------------------
+// Building activities
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelCasinoActivityDefault("CasinoActivityDefault");
 ZrLabel8 g_kLabelCasinoActivityMeetTheManager("CasinoActivityMeetTheManager");
 ZrLabel8 g_kLabelCasinoActivityMeetThePlayer("CasinoActivityMeetThePlayer");
@@ -98,7 +112,9 @@ ZrLabel8 g_kLabelDisco("Disco");
 ZrLabel8 g_kLabelRestaurant("Restaurant");
 ZrLabel8 g_kLabelPub("Pub");
 ZrLabel8 g_kLabelRadio("Radio");
-// ---- Skills
+//-----------------------------------------------------------------------------
+// Skills
+//-----------------------------------------------------------------------------
 const ZrConstString16 g_akTextSkillIncrease[16] = {
     u"SkillIncreaseStrength", u"SkillIncreaseSpeed", u"SkillIncreaseStamina", u"SkillIncreaseNaturalFitness",
     u"SkillIncreaseAerialAbility", u"SkillIncreaseFreeKick", u"SkillIncreaseDribbling", u"SkillIncreasePassing",
@@ -119,7 +135,9 @@ const ZrConstString8 g_akTextSkillGuiKeys[16] = {
     "ZR_GUI_SKILL_MARKING", "ZR_GUI_SKILL_FINISHING", "ZR_GUI_SKILL_HANDLING", "ZR_GUI_SKILL_POSITIONING",
     "ZR_GUI_SKILL_CREATIVITY", "ZR_GUI_SKILL_LEADERSHIP", "ZR_GUI_SKILL_DETERMINATION", "ZR_GUI_SKILL_TEAM_WORKING",
 };
-// ---- Shots and goalkeeping exercises
+//-----------------------------------------------------------------------------
+// Shots and goalkeeping exercises
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelTakeShot("TakeShot");
 ZrLabel8 g_kLabelGoalkeeping("Goalkeeping");
 ZrLabel8 g_kLabelShotEventShotDone("ShotEventShotDone");
@@ -127,7 +145,9 @@ ZrLabel8 g_kLabelShotEventPassDone("ShotEventPassDone");
 ZrLabel8 g_kLabelShotEventCoachBallReceived("ShotEventCoachBallReceived");
 ZrLabel8 g_kLabelShotEventCoachPassDone("ShotEventCoachPassDone");
 ZrLabel8 g_kLabelShotEventSlalomDone("ShotEventSlalomDone");
-// ---- Training machines
+//-----------------------------------------------------------------------------
+// Training machines
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelCharacterAnimation("CharacterAnimation");
 ZrLabel8 g_kLabelGetOnMachineAnimation("GetOnMachineAnimation");
 ZrLabel8 g_kLabelGetOffMachineAnimation("GetOffMachineAnimation");
@@ -137,14 +157,18 @@ ZrLabel8 g_kLabelRunWhenReady("RunWhenReady");
 ZrLabel8 g_kLabelLight("light");
 ZrLabel8 g_kLabelMedium("medium");
 ZrLabel8 g_kLabelHard("hard");
-// ---- Dialogues and pitch quality
+//-----------------------------------------------------------------------------
+// Dialogues and pitch quality
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelAccepted("Accepted");
 ZrLabel8 g_kLabelTryDialogue("TryDialogue");
 ZrLabel8 g_kLabelPlayerUnderDialogueControlBehaviour("PlayerUnderDialogueControlBehaviour");
 const ZrConstString8 g_akTextPitchQuality[3] = {
     "badPitch", "normalPitch", "goodPitch",
 };
-// ---- Slalom moves
+//-----------------------------------------------------------------------------
+// Slalom moves
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelBackDragLeft("back_drag_left");
 ZrLabel8 g_kLabelBackDragRight("back_drag_right");
 ZrLabel8 g_kLabelScissorsLeft("scissors_left");
@@ -152,7 +176,9 @@ ZrLabel8 g_kLabelScissorsRight("scissors_right");
 ZrLabel8 g_kLabelDoubleScissorsLeft("double_scissors_left");
 ZrLabel8 g_kLabelDoubleScissorsRight("double_scissors_right");
 ZrLabel8 g_kLabelTrainingslalom("TRAININGSLALOM");
-// ---- Tactics lesson and stadium lockers
+//-----------------------------------------------------------------------------
+// Tactics lesson and stadium lockers
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelGetattention("GETATTENTION");
 ZrLabel8 g_kLabelExplaintactics("EXPLAINTACTICS");
 ZrLabel8 g_kLabelExplainmotivation("EXPLAINMOTIVATION");
@@ -169,7 +195,9 @@ ZrLabel8 g_kLabelStadiumLockersSceneEnd("StadiumLockersSceneEnd");
 ZrLabel8 g_kLabelStandup("STANDUP");
 ZrLabel8 g_kLabelAttitudechange("ATTITUDECHANGE");
 ZrLabel8 g_kLabelPlayers("Players");
-// ---- Free kicks, injuries and energy
+//-----------------------------------------------------------------------------
+// Free kicks, injuries and energy
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelTaker("Taker");
 ZrLabel8 g_kLabelPlayerInjured("PlayerInjured");
 ZrLabel8 g_kLabelPlayerInjuredAtNight("PlayerInjuredAtNight");

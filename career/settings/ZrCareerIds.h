@@ -6,7 +6,9 @@
 #include "core/ZrLabel.h"
 #include "core/ZrString.h"
 
-// ---- People groups and the animation conditions of the players
+//-----------------------------------------------------------------------------
+// People groups and the animation conditions of the players
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelMen;
 extern ZrLabel8 g_kLabelWomen;
 extern ZrLabel8 g_kLabelKids;
@@ -48,15 +50,21 @@ extern ZrLabel8 g_kLabelInjuryLightLeg;
 extern ZrLabel8 g_kLabelInjuryHardLeg;
 extern ZrLabel8 g_kLabelInjuryLightFoot;
 extern ZrLabel8 g_kLabelInjuryHardFoot;
-// ---- Passing exercise events
+//-----------------------------------------------------------------------------
+// Passing exercise events
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelPassingEventPassDone;
 extern ZrLabel8 g_kLabelPassingEventBallReceived;
 extern ZrLabel8 g_kLabelPassingEventBallIntercepted;
 extern ZrLabel8 g_kLabelPassingEventCriticalFailure;
 extern ZrLabel8 g_kLabelPassingEventCallPass;
-// ---- Journalists and coach: task states; bench exercise
+//-----------------------------------------------------------------------------
+// Journalists and coach: task states; bench exercise
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelBenchexercise;
-// ---- Drag and drop
+//-----------------------------------------------------------------------------
+// Drag and drop
+//-----------------------------------------------------------------------------
 extern ZrInputTriggerName g_kTriggerDragAndDropSecondaryContext;
 extern ZrLabel8 g_kLabelCollidable;
 extern ZrLabel8 g_kLabelDragAndDropModeArea;
@@ -65,7 +73,9 @@ extern ZrLabel8 g_kLabelDragAndDropModeSingle;
 extern ZrLabel8 g_kLabelDragAndDropModeSingleSecondary;
 extern ZrLabel8 g_kLabelGroundHeight;
 extern ZrLabel8 g_kLabelHotSpot;
-// ---- Supporters
+//-----------------------------------------------------------------------------
+// Supporters
+//-----------------------------------------------------------------------------
 extern const ZrConstString8 g_kText8CollidableTier;
 extern ZrLabel8 g_kLabelTribune;
 extern ZrLabel8 g_kLabelCollisionPoint;
@@ -73,13 +83,17 @@ extern ZrLabel8 g_kLabelInStand;
 extern ZrLabel8 g_kLabelStartSupporterStandTeamReaction;
 extern ZrLabel8 g_kLabelStartSupporterStandPlayerReaction;
 extern ZrLabel8 g_kLabelStopSupporterStandReaction;
-// ---- Referee: constant texts and task states
+//-----------------------------------------------------------------------------
+// Referee: constant texts and task states
+//-----------------------------------------------------------------------------
 extern const ZrConstString8 g_kText8RefereeStart;
 extern const ZrConstString8 g_kText8RefereeEnd;
 extern const ZrConstString8 g_kText8RefereeHalf;
 extern const ZrConstString8 g_kText8RefereeLoud;
 extern const ZrConstString8 g_kText8RefereeSoft;
-// ---- Building activities
+//-----------------------------------------------------------------------------
+// Building activities
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelCasinoActivityDefault;
 extern ZrLabel8 g_kLabelCasinoActivityMeetTheManager;
 extern ZrLabel8 g_kLabelCasinoActivityMeetThePlayer;
@@ -103,11 +117,15 @@ extern ZrLabel8 g_kLabelDisco;
 extern ZrLabel8 g_kLabelRestaurant;
 extern ZrLabel8 g_kLabelPub;
 extern ZrLabel8 g_kLabelRadio;
-// ---- Skills
+//-----------------------------------------------------------------------------
+// Skills
+//-----------------------------------------------------------------------------
 extern const ZrConstString16 g_akTextSkillIncrease[16];
 extern const ZrConstString16 g_akTextSkillDecrease[16];
 extern const ZrConstString8 g_akTextSkillGuiKeys[16];
-// ---- Shots and goalkeeping exercises
+//-----------------------------------------------------------------------------
+// Shots and goalkeeping exercises
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelTakeShot;
 extern ZrLabel8 g_kLabelGoalkeeping;
 extern ZrLabel8 g_kLabelShotEventShotDone;
@@ -115,7 +133,9 @@ extern ZrLabel8 g_kLabelShotEventPassDone;
 extern ZrLabel8 g_kLabelShotEventCoachBallReceived;
 extern ZrLabel8 g_kLabelShotEventCoachPassDone;
 extern ZrLabel8 g_kLabelShotEventSlalomDone;
-// ---- Training machines
+//-----------------------------------------------------------------------------
+// Training machines
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelCharacterAnimation;
 extern ZrLabel8 g_kLabelGetOnMachineAnimation;
 extern ZrLabel8 g_kLabelGetOffMachineAnimation;
@@ -125,12 +145,16 @@ extern ZrLabel8 g_kLabelRunWhenReady;
 extern ZrLabel8 g_kLabelLight;
 extern ZrLabel8 g_kLabelMedium;
 extern ZrLabel8 g_kLabelHard;
-// ---- Dialogues and pitch quality
+//-----------------------------------------------------------------------------
+// Dialogues and pitch quality
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelAccepted;
 extern ZrLabel8 g_kLabelTryDialogue;
 extern ZrLabel8 g_kLabelPlayerUnderDialogueControlBehaviour;
 extern const ZrConstString8 g_akTextPitchQuality[3];
-// ---- Slalom moves
+//-----------------------------------------------------------------------------
+// Slalom moves
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelBackDragLeft;
 extern ZrLabel8 g_kLabelBackDragRight;
 extern ZrLabel8 g_kLabelScissorsLeft;
@@ -138,7 +162,9 @@ extern ZrLabel8 g_kLabelScissorsRight;
 extern ZrLabel8 g_kLabelDoubleScissorsLeft;
 extern ZrLabel8 g_kLabelDoubleScissorsRight;
 extern ZrLabel8 g_kLabelTrainingslalom;
-// ---- Tactics lesson and stadium lockers
+//-----------------------------------------------------------------------------
+// Tactics lesson and stadium lockers
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelGetattention;
 extern ZrLabel8 g_kLabelExplaintactics;
 extern ZrLabel8 g_kLabelExplainmotivation;
@@ -155,14 +181,18 @@ extern ZrLabel8 g_kLabelStadiumLockersSceneEnd;
 extern ZrLabel8 g_kLabelStandup;
 extern ZrLabel8 g_kLabelAttitudechange;
 extern ZrLabel8 g_kLabelPlayers;
-// ---- Free kicks, injuries and energy
+//-----------------------------------------------------------------------------
+// Free kicks, injuries and energy
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelTaker;
 extern ZrLabel8 g_kLabelPlayerInjured;
 extern ZrLabel8 g_kLabelPlayerInjuredAtNight;
 extern const ZrConstString16 g_kText16EnergyZero;
 extern ZrLabel8 g_kLabelPlayerNoEnergy;
 
-// ---- Task-state texts: the states (text and method) are built with their components, from these texts.
+//-----------------------------------------------------------------------------
+// Task-state texts: the states (text and method) are built with their components, from these texts.
+//-----------------------------------------------------------------------------
 inline constexpr const char* const TASK_STATES_JOURNALIST_AI[] = {
     "using camcoder", "using small camcoder",
 };

@@ -2,7 +2,9 @@
 // Keys that no class reads stay registered: scripts and settings files may set them.
 #include "career/settings/ZrCareerManagerSettings.h"
 
-// ---- Time management
+//-----------------------------------------------------------------------------
+// Time management
+//-----------------------------------------------------------------------------
 ZR_SETTING_INT(g_iGameStartDateDaysDifferenceFromFirstMatch, "ZR_GAME_START_DATE_DAYS_DIFFERENCE_FROM_FIRST_MATCH",
     ZrSettings::CATEGORY_TUNABLE, -2);
 ZR_SETTING_UINT(g_uGameStartDateHour, "ZR_GAME_START_DATE_HOUR", ZrSettings::CATEGORY_TUNABLE, 9u);
@@ -11,7 +13,9 @@ ZR_SETTING_INT(g_iGameStartDateDaysDifferenceFromFirstMatchOnePhaseGameFlow,
     ZrSettings::CATEGORY_TUNABLE, -1);
 ZR_SETTING_UINT(g_uGameStartDateHourOnePhaseGameFlow, "ZR_GAME_START_DATE_HOUR_ONE_PHASE_GAME_FLOW",
     ZrSettings::CATEGORY_TUNABLE, 8u);
-// ---- Skills
+//-----------------------------------------------------------------------------
+// Skills
+//-----------------------------------------------------------------------------
 ZR_SETTING_BOOL(g_bSkillsChangeEnabled, "ZR_SKILLS_CHANGE_ENABLED", ZrSettings::CATEGORY_TUNABLE, true);
 ZR_SETTING_BOOL(g_bGameReleasePlayerAfterOnePointTrainingSkill, "ZR_GAME_RELEASE_PLAYER_AFTER_ONE_POINT_TRAINING_SKILL",
     ZrSettings::CATEGORY_TUNABLE, true);
@@ -61,12 +65,16 @@ ZR_SETTING_FLOAT(g_fSkillsRangeMultiplier7, "ZR_SKILLS_RANGE_MULTIPLIER_7", ZrSe
 ZR_SETTING_FLOAT(g_fSkillsRangeMultiplier8, "ZR_SKILLS_RANGE_MULTIPLIER_8", ZrSettings::CATEGORY_TUNABLE, 1.0f);
 ZR_SETTING_FLOAT(g_fSkillsRangeMultiplier9, "ZR_SKILLS_RANGE_MULTIPLIER_9", ZrSettings::CATEGORY_TUNABLE, 1.0f);
 ZR_SETTING_FLOAT(g_fSkillsRangeMultiplier10, "ZR_SKILLS_RANGE_MULTIPLIER_10", ZrSettings::CATEGORY_TUNABLE, 1.0f);
-// ---- Promises
+//-----------------------------------------------------------------------------
+// Promises
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fPromisesThresholdChange, "ZR_PROMISES_THRESHOLD_CHANGE", ZrSettings::CATEGORY_TUNABLE, 0.1f);
 ZR_SETTING_FLOAT(g_fPromisesThresholdNochange, "ZR_PROMISES_THRESHOLD_NOCHANGE", ZrSettings::CATEGORY_TUNABLE, 0.05f);
 ZR_SETTING_FLOAT(g_fPromisesThresholdBetter, "ZR_PROMISES_THRESHOLD_BETTER", ZrSettings::CATEGORY_TUNABLE, 0.1f);
 ZR_SETTING_FLOAT(g_fPromisesThresholdWorse, "ZR_PROMISES_THRESHOLD_WORSE", ZrSettings::CATEGORY_TUNABLE, 0.1f);
-// ---- Weather
+//-----------------------------------------------------------------------------
+// Weather
+//-----------------------------------------------------------------------------
 ZR_SETTING_UINT(g_uWeaterManagerMinMinTempHour, "WEATER_MANAGER_MIN_MIN_TEMP_HOUR", ZrSettings::CATEGORY_TUNABLE, 3u);
 ZR_SETTING_UINT(g_uWeaterManagerTempExcursion, "WEATER_MANAGER_TEMP_EXCURSION", ZrSettings::CATEGORY_TUNABLE, 3u);
 ZR_SETTING_UINT(g_uWeaterManagerMaxMinTempHour, "WEATER_MANAGER_MAX_MIN_TEMP_HOUR", ZrSettings::CATEGORY_TUNABLE, 5u);
@@ -107,7 +115,9 @@ ZR_SETTING_UCS2(g_kWeatherManagerSeasonsFile, "WEATHER_MANAGER_SEASONS_FILE",
     ZrSettings::CATEGORY_TUNABLE, u"Scripts/Weather/seasons.csv");
 ZR_SETTING_BOOL(g_bWeatherManagerNoSeasonChange, "WEATHER_MANAGER_NO_SEASON_CHANGE",
     ZrSettings::CATEGORY_TUNABLE, false);
-// ---- Injuries
+//-----------------------------------------------------------------------------
+// Injuries
+//-----------------------------------------------------------------------------
 ZR_SETTING_UCS2(g_kInjuryManagerPath, "ZR_INJURY_MANAGER_PATH",
     ZrSettings::CATEGORY_TUNABLE, u"Scripts\\Injuries\\InjuriesInfo.xml");
 ZR_SETTING_FLOAT(g_fInjuryTrainingWeatherClear, "ZR_INJURY_TRAINING_WEATHER_CLEAR", ZrSettings::CATEGORY_TUNABLE, 0.2f);
@@ -149,7 +159,9 @@ ZR_SETTING_FLOAT(g_fInjuryInjurySkipWeatherValue, "ZR_INJURY_INJURY_SKIP_WEATHER
     ZrSettings::CATEGORY_TUNABLE, 0.7f);
 ZR_SETTING_FLOAT(g_fPhysioterapistInjurySessionDuration, "ZR_PHYSIOTERAPIST_INJURY_SESSION_DURATION",
     ZrSettings::CATEGORY_TUNABLE, 30.0f);
-// ---- Energy
+//-----------------------------------------------------------------------------
+// Energy
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fEnergyTrainingRecoverConstant, "ZR_ENERGY_TRAINING_RECOVER_CONSTANT",
     ZrSettings::CATEGORY_TUNABLE, 20.0f);
 ZR_SETTING_FLOAT(g_fEnergyNoTrainingRecoverConstant, "ZR_ENERGY_NO_TRAINING_RECOVER_CONSTANT",

@@ -6,12 +6,16 @@
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
 
-// ---- Time management
+//-----------------------------------------------------------------------------
+// Time management
+//-----------------------------------------------------------------------------
 extern i32 g_iGameStartDateDaysDifferenceFromFirstMatch;
 extern u32 g_uGameStartDateHour;
 extern i32 g_iGameStartDateDaysDifferenceFromFirstMatchOnePhaseGameFlow;
 extern u32 g_uGameStartDateHourOnePhaseGameFlow;
-// ---- Skills
+//-----------------------------------------------------------------------------
+// Skills
+//-----------------------------------------------------------------------------
 extern bool g_bSkillsChangeEnabled;
 extern bool g_bGameReleasePlayerAfterOnePointTrainingSkill;
 extern bool g_bSkillsDecreaseNotTrainedSkills;
@@ -47,12 +51,16 @@ extern f32 g_fSkillsRangeMultiplier7;
 extern f32 g_fSkillsRangeMultiplier8;
 extern f32 g_fSkillsRangeMultiplier9;
 extern f32 g_fSkillsRangeMultiplier10;
-// ---- Promises
+//-----------------------------------------------------------------------------
+// Promises
+//-----------------------------------------------------------------------------
 extern f32 g_fPromisesThresholdChange;
 extern f32 g_fPromisesThresholdNochange;
 extern f32 g_fPromisesThresholdBetter;
 extern f32 g_fPromisesThresholdWorse;
-// ---- Weather
+//-----------------------------------------------------------------------------
+// Weather
+//-----------------------------------------------------------------------------
 extern u32 g_uWeaterManagerMinMinTempHour;
 extern u32 g_uWeaterManagerTempExcursion;
 extern u32 g_uWeaterManagerMaxMinTempHour;
@@ -80,7 +88,9 @@ extern ZrConstString16 g_kWeatherManagerUkProbabilitiesFile;
 extern ZrConstString16 g_kWeatherManagerTemperaturesFile;
 extern ZrConstString16 g_kWeatherManagerSeasonsFile;
 extern bool g_bWeatherManagerNoSeasonChange;
-// ---- Injuries
+//-----------------------------------------------------------------------------
+// Injuries
+//-----------------------------------------------------------------------------
 extern ZrConstString16 g_kInjuryManagerPath;
 extern f32 g_fInjuryTrainingWeatherClear;
 extern f32 g_fInjuryTrainingWeatherRain;
@@ -108,7 +118,9 @@ extern f32 g_fInjuryInjurySkipSeasonValue;
 extern bool g_bInjuryInjurySkipWeather;
 extern f32 g_fInjuryInjurySkipWeatherValue;
 extern f32 g_fPhysioterapistInjurySessionDuration;
-// ---- Energy
+//-----------------------------------------------------------------------------
+// Energy
+//-----------------------------------------------------------------------------
 extern f32 g_fEnergyTrainingRecoverConstant;
 extern f32 g_fEnergyNoTrainingRecoverConstant;
 extern f32 g_fEnergyMiddleTemperature;

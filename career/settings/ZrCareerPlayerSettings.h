@@ -4,7 +4,9 @@
 
 #include "core/ZrSettings.h"
 
-// ---- Animation frequencies: mid value and limit of each skill that changes an animation's pace
+//-----------------------------------------------------------------------------
+// Animation frequencies: mid value and limit of each skill that changes an animation's pace
+//-----------------------------------------------------------------------------
 extern f32 g_fHandlingMidValue;
 extern f32 g_fAnimationHandlingFrequencyLimit;
 extern f32 g_fDribblingMidValue;
@@ -15,17 +17,25 @@ extern f32 g_fAerialabilityMidValue;
 extern f32 g_fAnimationAerialabilityFrequencyLimit;
 extern f32 g_fStrengthMidValue;
 extern f32 g_fSpeedMidValue;
-// ---- Filter icons
+//-----------------------------------------------------------------------------
+// Filter icons
+//-----------------------------------------------------------------------------
 extern f32 g_fFiltericonEnergyThresholdHigh;
 extern f32 g_fFiltericonEnergyThresholdMedium;
 extern f32 g_fFiltericonEnergyThresholdLow;
-// ---- Mood changes
+//-----------------------------------------------------------------------------
+// Mood changes
+//-----------------------------------------------------------------------------
 extern f32 g_fMoodchangeVisibleLimitSoft;
 extern f32 g_fMoodchangeVisibleLimitHeavy;
 extern bool g_bMarkmanagerShowIssueRelativeToasts;
-// ---- Training day
+//-----------------------------------------------------------------------------
+// Training day
+//-----------------------------------------------------------------------------
 extern f32 g_fPlayerMaxTrainingMinutesXDay;
 extern f32 g_fTrainingLoopExercisesRoundUpdate;
-// ---- Skill icons not registered with the other icons
+//-----------------------------------------------------------------------------
+// Skill icons not registered with the other icons
+//-----------------------------------------------------------------------------
 extern u32 g_uGuiMiActivityAerialSkillsIcon;
 extern u32 g_uGuiMiActivityGoalkeepingCoachIcon;

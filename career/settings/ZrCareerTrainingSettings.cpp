@@ -2,7 +2,9 @@
 // Keys that no class reads stay registered: scripts and settings files may set them.
 #include "career/settings/ZrCareerTrainingSettings.h"
 
-// ---- Possession exercise
+//-----------------------------------------------------------------------------
+// Possession exercise
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fTrainingPossessionSecondsToWaitAfterShot, "ZR_TRAINING_POSSESSION_SECONDS_TO_WAIT_AFTER_SHOT",
     ZrSettings::CATEGORY_TUNABLE, 80.0f);
 ZR_SETTING_UINT(g_uTrainingPossessionLevelLightMinAttackers, "ZR_TRAINING_POSSESSION_LEVEL_LIGHT_MIN_ATTACKERS",
@@ -56,7 +58,9 @@ ZR_SETTING_BOOL(g_bTrainingPossessionUseFixedScenario, "ZR_TRAINING_POSSESSION_U
     ZrSettings::CATEGORY_TUNABLE, false);
 ZR_SETTING_ASCII(g_kTrainingPossessionFixedScenario, "ZR_TRAINING_POSSESSION_FIXED_SCENARIO",
     ZrSettings::CATEGORY_TUNABLE, "");
-// ---- Passing exercise
+//-----------------------------------------------------------------------------
+// Passing exercise
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fTrainingPassingPassPower, "ZR_TRAINING_PASSING_PASS_POWER", ZrSettings::CATEGORY_TUNABLE, 0.9f);
 ZR_SETTING_FLOAT(g_fTrainingPassingMinSkillValue, "ZR_TRAINING_PASSING_MIN_SKILL_VALUE",
     ZrSettings::CATEGORY_TUNABLE, 9.0f);
@@ -87,7 +91,9 @@ ZR_SETTING_UINT(g_uTrainingPassingHardLevelMinPlayers, "ZR_TRAINING_PASSING_HARD
 ZR_SETTING_UINT(g_uTrainingPassingMinPlayers, "ZR_TRAINING_PASSING_MIN_PLAYERS", ZrSettings::CATEGORY_TUNABLE, 2u);
 ZR_SETTING_FLOAT(g_fTrainingPassingMinTimeToShiftPairs, "ZR_TRAINING_PASSING_MIN_TIME_TO_SHIFT_PAIRS",
     ZrSettings::CATEGORY_TUNABLE, 20.0f);
-// ---- Shots exercise
+//-----------------------------------------------------------------------------
+// Shots exercise
+//-----------------------------------------------------------------------------
 ZR_SETTING_UCS2(g_kTrainingShotsCoachModelPath, "ZR_TRAINING_SHOTS_COACH_MODEL_PATH",
     ZrSettings::CATEGORY_TUNABLE, u"Character\\Npcs\\TechnicalCoach.xml");
 ZR_SETTING_FLOAT(g_fTrainingShotsSecondsToWaitAfterShot, "ZR_TRAINING_SHOTS_SECONDS_TO_WAIT_AFTER_SHOT",
@@ -102,11 +108,15 @@ ZR_SETTING_FLOAT(g_fTrainingShotsCoachPositionX, "ZR_TRAINING_SHOTS_COACH_POSITI
     ZrSettings::CATEGORY_TUNABLE, 5.0f);
 ZR_SETTING_FLOAT(g_fTrainingShotsCoachPositionY, "ZR_TRAINING_SHOTS_COACH_POSITION_Y",
     ZrSettings::CATEGORY_TUNABLE, 5.0f);
-// ---- Machine-controlled exercise
+//-----------------------------------------------------------------------------
+// Machine-controlled exercise
+//-----------------------------------------------------------------------------
 ZR_SETTING_BOOL(g_bGroundOrbitCameraDisableGroudFocalPointTranslationWhenCursorIsNotInWindow,
     "ZR_GROUND_ORBIT_CAMERA_DISABLE_GROUD_FOCAL_POINT_TRANSLATION_WHEN_CURSOR_IS_NOT_IN_WINDOW",
     ZrSettings::CATEGORY_TUNABLE, false);
-// ---- Players' training tasks and tactics lesson
+//-----------------------------------------------------------------------------
+// Players' training tasks and tactics lesson
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fShotsHardPolesNumber, "ZR_SHOTS_HARD_POLES_NUMBER", ZrSettings::CATEGORY_TUNABLE, 3.0f);
 ZR_SETTING_FLOAT(g_fShotsExerciseOffset, "ZR_SHOTS_EXERCISE_OFFSET", ZrSettings::CATEGORY_TUNABLE, 0.5f);
 ZR_SETTING_UINT(g_uPlayerCriticalFailureLimit, "ZR_PLAYER_CRITICAL_FAILURE_LIMIT", ZrSettings::CATEGORY_TUNABLE, 99u);
@@ -157,7 +167,9 @@ ZR_SETTING_FLOAT(g_fPlayerPossessionBaseMovementDelay, "ZR_PLAYER_POSSESSION_BAS
 ZR_SETTING_UCS2(g_kTrainingTacticCoachModelPath, "ZR_TRAINING_TACTIC_COACH_MODEL_PATH",
     ZrSettings::CATEGORY_TUNABLE, u"Character\\Npcs\\AssistantManager.xml");
 ZR_SETTING_FLOAT(g_fTrainingTacticCoachDist, "ZR_TRAINING_TACTIC_COACH_DIST", ZrSettings::CATEGORY_TUNABLE, 0.0f);
-// ---- Free-kicks exercise
+//-----------------------------------------------------------------------------
+// Free-kicks exercise
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fTrainingFreeKickSecondsToWaitAfterShot, "ZR_TRAINING_FREE_KICK_SECONDS_TO_WAIT_AFTER_SHOT",
     ZrSettings::CATEGORY_TUNABLE, 80.0f);
 ZR_SETTING_FLOAT(g_fTrainingFreeKickQueueDirectionDist, "ZR_TRAINING_FREE_KICK_QUEUE_DIRECTION_DIST",

@@ -6,7 +6,9 @@
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
 
-// ---- Possession exercise
+//-----------------------------------------------------------------------------
+// Possession exercise
+//-----------------------------------------------------------------------------
 extern f32 g_fTrainingPossessionSecondsToWaitAfterShot;
 extern u32 g_uTrainingPossessionLevelLightMinAttackers;
 extern u32 g_uTrainingPossessionLevelLightMaxAttackers;
@@ -32,7 +34,9 @@ extern f32 g_fTrainingPossessionDefendersStartPlayersDistance;
 extern f32 g_fTrainingPossessionAttackersStartPlayersDistance;
 extern bool g_bTrainingPossessionUseFixedScenario;
 extern ZrConstString8 g_kTrainingPossessionFixedScenario;
-// ---- Passing exercise
+//-----------------------------------------------------------------------------
+// Passing exercise
+//-----------------------------------------------------------------------------
 extern f32 g_fTrainingPassingPassPower;
 extern f32 g_fTrainingPassingMinSkillValue;
 extern f32 g_fTrainingPassingMaxSkillValue;
@@ -49,7 +53,9 @@ extern f32 g_fTrainingPassingHardLevelInnerCircusRadius;
 extern u32 g_uTrainingPassingHardLevelMinPlayers;
 extern u32 g_uTrainingPassingMinPlayers;
 extern f32 g_fTrainingPassingMinTimeToShiftPairs;
-// ---- Shots exercise
+//-----------------------------------------------------------------------------
+// Shots exercise
+//-----------------------------------------------------------------------------
 extern ZrConstString16 g_kTrainingShotsCoachModelPath;
 extern f32 g_fTrainingShotsSecondsToWaitAfterShot;
 extern f32 g_fTrainingShotsQueuePlayerDist;
@@ -57,9 +63,13 @@ extern f32 g_fTrainingShotsQueueGoalieDist;
 extern f32 g_fTrainingShotsFirstPoleDistance;
 extern f32 g_fTrainingShotsCoachPositionX;
 extern f32 g_fTrainingShotsCoachPositionY;
-// ---- Machine-controlled exercise
+//-----------------------------------------------------------------------------
+// Machine-controlled exercise
+//-----------------------------------------------------------------------------
 extern bool g_bGroundOrbitCameraDisableGroudFocalPointTranslationWhenCursorIsNotInWindow;
-// ---- Players' training tasks and tactics lesson
+//-----------------------------------------------------------------------------
+// Players' training tasks and tactics lesson
+//-----------------------------------------------------------------------------
 extern f32 g_fShotsHardPolesNumber;
 extern f32 g_fShotsExerciseOffset;
 extern u32 g_uPlayerCriticalFailureLimit;
@@ -87,7 +97,9 @@ extern f32 g_fPlayerPossessionSqrDistanceOffset;
 extern f32 g_fPlayerPossessionBaseMovementDelay;
 extern ZrConstString16 g_kTrainingTacticCoachModelPath;
 extern f32 g_fTrainingTacticCoachDist;
-// ---- Free-kicks exercise
+//-----------------------------------------------------------------------------
+// Free-kicks exercise
+//-----------------------------------------------------------------------------
 extern f32 g_fTrainingFreeKickSecondsToWaitAfterShot;
 extern f32 g_fTrainingFreeKickQueueDirectionDist;
 extern f32 g_fTrainingFreeKickQueuePlayerDist;

@@ -2,7 +2,9 @@
 // Keys that no class reads stay registered: scripts and settings files may set them.
 #include "career/settings/ZrCareerWorldSettings.h"
 
-// ---- Drag and drop
+//-----------------------------------------------------------------------------
+// Drag and drop
+//-----------------------------------------------------------------------------
 ZR_SETTING_UCS2(g_kDragAndDropEligibilityRulesPath, "ZR_DRAG_AND_DROP_ELIGIBILITY_RULES_PATH",
     ZrSettings::CATEGORY_TUNABLE, u"Scripts\\Gameplay\\DragAndDrop\\DragAndDropEligibilityRules.xml");
 ZR_SETTING_BOOL(g_bBoolDragAndDropLeftButtonDropActive, "ZR_BOOL_DRAG_AND_DROP_LEFT_BUTTON_DROP_ACTIVE",
@@ -31,15 +33,21 @@ ZR_SETTING_FLOAT(g_fFloatDragAndDropHighlightRange, "ZR_FLOAT_DRAG_AND_DROP_HIGH
 ZR_SETTING_FLOAT(g_fFloatMinDragHeight, "ZR_FLOAT_MIN_DRAG_HEIGHT", ZrSettings::CATEGORY_TUNABLE, 2.5f);
 ZR_SETTING_FLOAT(g_fFloatSelectedEntitiesTranformationSpeed, "ZR_FLOAT_SELECTED_ENTITIES_TRANFORMATION_SPEED",
     ZrSettings::CATEGORY_TUNABLE, 5.0f);
-// ---- Supporter reactions
+//-----------------------------------------------------------------------------
+// Supporter reactions
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fSupporterCursorReactionDistance, "ZR_SUPPORTER_CURSOR_REACTION_DISTANCE",
     ZrSettings::CATEGORY_TUNABLE, 2.0f);
-// ---- Referee tasks
+//-----------------------------------------------------------------------------
+// Referee tasks
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fGameMatchDelayKickoffTime, "ZR_GAME_MATCH_DELAY_KICKOFF_TIME",
     ZrSettings::CATEGORY_TUNABLE, 0.166f);
 ZR_SETTING_FLOAT(g_fGameMatchDelayOutofplayTime, "ZR_GAME_MATCH_DELAY_OUTOFPLAY_TIME",
     ZrSettings::CATEGORY_TUNABLE, 0.266f);
-// ---- Arrows
+//-----------------------------------------------------------------------------
+// Arrows
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fArrowMiddlePointHeightMultiplier, "ZR_ARROW_MIDDLE_POINT_HEIGHT_MULTIPLIER",
     ZrSettings::CATEGORY_TUNABLE, 0.006f);
 ZR_SETTING_FLOAT(g_fArrowMiddlePointHeightMaximum, "ZR_ARROW_MIDDLE_POINT_HEIGHT_MAXIMUM",
@@ -49,7 +57,9 @@ ZR_SETTING_FLOAT(g_fArrowMiddlePointMaxDivider, "ZR_ARROW_MIDDLE_POINT_MAX_DIVID
 ZR_SETTING_FLOAT(g_fArrowMiddlePointDistanceDivider, "ZR_ARROW_MIDDLE_POINT_DISTANCE_DIVIDER",
     ZrSettings::CATEGORY_TUNABLE, 4000.0f);
 ZR_SETTING_FLOAT(g_fArrowScaleFactor, "ZR_ARROW_SCALE_FACTOR", ZrSettings::CATEGORY_TUNABLE, 0.0007f);
-// ---- Club-grounds interface
+//-----------------------------------------------------------------------------
+// Club-grounds interface
+//-----------------------------------------------------------------------------
 ZR_SETTING_UCS2(g_kGamePlaygroundWorldIconsDefinitionsPath, "ZR_GAME_PLAYGROUND_WORLD_ICONS_DEFINITIONS_PATH",
     ZrSettings::CATEGORY_TUNABLE, u"Scripts\\GUI\\PlaygroundIconDefinitions.xml");
 ZR_SETTING_UCS2(g_kGameGameoverNewspaperTitleWin, "ZR_GAME_GAMEOVER_NEWSPAPER_TITLE_WIN",
@@ -61,7 +71,9 @@ ZR_SETTING_ASCII(g_kGuiRemoveallplayersfromexercise, "ZR_GUI_REMOVEALLPLAYERSFRO
     ZrSettings::CATEGORY_TUNABLE, "");
 ZR_SETTING_ASCII(g_kGuiStopTrainings, "ZR_GUI_STOP_TRAININGS", ZrSettings::CATEGORY_TUNABLE, "");
 ZR_SETTING_ASCII(g_kGuiDowhatyouwant, "ZR_GUI_DOWHATYOUWANT", ZrSettings::CATEGORY_TUNABLE, "");
-// ---- Free-look camera
+//-----------------------------------------------------------------------------
+// Free-look camera
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fFreeLookCamRotSpeed, "ZR_FREE_LOOK_CAM_ROT_SPEED", ZrSettings::CATEGORY_TUNABLE, 0.2f);
 ZR_SETTING_FLOAT(g_fFreeLookCamTranslSpeed, "ZR_FREE_LOOK_CAM_TRANSL_SPEED", ZrSettings::CATEGORY_TUNABLE, 6.0f);
 ZR_SETTING_FLOAT(g_fFreelookcameracontrollerLerprate, "ZR_FREELOOKCAMERACONTROLLER_LERPRATE",
@@ -70,7 +82,9 @@ ZR_SETTING_FLOAT(g_fFreelookcameracontrollerLerpQt, "ZR_FREELOOKCAMERACONTROLLER
     ZrSettings::CATEGORY_TUNABLE, 0.8f);
 ZR_SETTING_FLOAT(g_fFreelookCameraMarginsModeBorderThreshold, "ZR_FREELOOK_CAMERA_MARGINS_MODE_BORDER_THRESHOLD",
     ZrSettings::CATEGORY_TUNABLE, 0.15f);
-// ---- Ground orbit camera and buildings context
+//-----------------------------------------------------------------------------
+// Ground orbit camera and buildings context
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fGroundOrbitCameraMaxRotationSpeed, "ZR_GROUND_ORBIT_CAMERA_MAX_ROTATION_SPEED",
     ZrSettings::CATEGORY_USER_OPTION, 0.925f);
 ZR_SETTING_FLOAT(g_fGroundOrbitCameraMaxZoomSpeed, "ZR_GROUND_ORBIT_CAMERA_MAX_ZOOM_SPEED",
@@ -107,7 +121,9 @@ ZR_SETTING_FLOAT(g_fGroundOrbitCameraMinCameraGroundDistanceFromFocalPoint,
     ZrSettings::CATEGORY_TUNABLE, 3.0f);
 ZR_SETTING_FLOAT(g_fGroundOrbitCameraMaxCurvatureZoomDistance, "ZR_GROUND_ORBIT_CAMERA_MAX_CURVATURE_ZOOM_DISTANCE",
     ZrSettings::CATEGORY_TUNABLE, 20.0f);
-// ---- Kit editor
+//-----------------------------------------------------------------------------
+// Kit editor
+//-----------------------------------------------------------------------------
 ZR_SETTING_ASCII(g_kKitEditorDefaultCode, "ZR_KIT_EDITOR_DEFAULT_CODE", ZrSettings::CATEGORY_TUNABLE, "");
 ZR_SETTING_ASCII(g_kKitEditorShirtMesh, "ZR_KIT_EDITOR_SHIRT_MESH",
     ZrSettings::CATEGORY_TUNABLE, "L0_PlayerShortTShirt");
@@ -117,10 +133,14 @@ ZR_SETTING_ASCII(g_kKitEditorDressingMeshes, "ZR_KIT_EDITOR_DRESSING_MESHES", Zr
 ZR_SETTING_UCS2(g_kKitEditorScript, "ZR_KIT_EDITOR_SCRIPT",
     ZrSettings::CATEGORY_TUNABLE, u"Scripts\\Meshes\\PlayerMeshCollection\\0000.lua");
 ZR_SETTING_BOOL(g_bKitEditorEnableFaceSwitch, "ZR_KIT_EDITOR_ENABLE_FACE_SWITCH", ZrSettings::CATEGORY_TUNABLE, true);
-// ---- Dialogues
+//-----------------------------------------------------------------------------
+// Dialogues
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fDialogueCamHeight, "ZR_DIALOGUE_CAM_HEIGHT", ZrSettings::CATEGORY_TUNABLE, 2.0f);
 ZR_SETTING_FLOAT(g_fDialogueCamOffset, "ZR_DIALOGUE_CAM_OFFSET", ZrSettings::CATEGORY_TUNABLE, 5.0f);
-// ---- Highlight effects
+//-----------------------------------------------------------------------------
+// Highlight effects
+//-----------------------------------------------------------------------------
 ZR_SETTING_RGB(g_kHighlightEffectTypeDefaultColour, "ZR_HIGHLIGHT_EFFECT_TYPE_DEFAULT_COLOUR",
     ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
 ZR_SETTING_FLOAT(g_fHighlightEffectTypeDefaultIntensity, "ZR_HIGHLIGHT_EFFECT_TYPE_DEFAULT_INTENSITY",
@@ -143,17 +163,23 @@ ZR_SETTING_FLOAT(g_fHighlightEffectTypeNonDroppableIntensity, "ZR_HIGHLIGHT_EFFE
     ZrSettings::CATEGORY_TUNABLE, 1.0f);
 ZR_SETTING_FLOAT(g_fHighlightEffectTypeWithtimerTimer, "ZR_HIGHLIGHT_EFFECT_TYPE_WITHTIMER_TIMER",
     ZrSettings::CATEGORY_TUNABLE, 1.0f);
-// ---- Stadium lockers camera
+//-----------------------------------------------------------------------------
+// Stadium lockers camera
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fStadiumLockersCameraLerp, "ZR_STADIUM_LOCKERS_CAMERA_LERP", ZrSettings::CATEGORY_TUNABLE, 0.45f);
 ZR_SETTING_FLOAT(g_fStadiumLockersDialogueCamHeight, "ZR_STADIUM_LOCKERS_DIALOGUE_CAM_HEIGHT",
     ZrSettings::CATEGORY_TUNABLE, 3.0f);
 ZR_SETTING_FLOAT(g_fStadiumLockersDialogueCamOffset, "ZR_STADIUM_LOCKERS_DIALOGUE_CAM_OFFSET",
     ZrSettings::CATEGORY_TUNABLE, 5.0f);
-// ---- Audio director
+//-----------------------------------------------------------------------------
+// Audio director
+//-----------------------------------------------------------------------------
 ZR_SETTING_ASCII(g_kPlayerPickSound, "ZR_PLAYER_PICK_SOUND", ZrSettings::CATEGORY_TUNABLE, "SOUND_PLAYERPICK");
 ZR_SETTING_FLOAT(g_fAudioSfxVolumeModalwindowFactor, "ZR_AUDIO_SFX_VOLUME_MODALWINDOW_FACTOR",
     ZrSettings::CATEGORY_TUNABLE, 0.1f);
-// ---- Person and player animation
+//-----------------------------------------------------------------------------
+// Person and player animation
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fHeadRotationSpead, "ZR_HEAD_ROTATION_SPEAD", ZrSettings::CATEGORY_TUNABLE, 0.05f);
 ZR_SETTING_FLOAT(g_fHeadHorizRotationMaxAngle, "ZR_HEAD_HORIZ_ROTATION_MAX_ANGLE",
     ZrSettings::CATEGORY_TUNABLE, 1.5707964f);

@@ -6,7 +6,9 @@
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
 
-// ---- Drag and drop
+//-----------------------------------------------------------------------------
+// Drag and drop
+//-----------------------------------------------------------------------------
 extern ZrConstString16 g_kDragAndDropEligibilityRulesPath;
 extern bool g_bBoolDragAndDropLeftButtonDropActive;
 extern u32 g_uUintMaxNumDragEntities;
@@ -23,18 +25,26 @@ extern f32 g_fFloatDragAndDropHighlightElapseTime;
 extern f32 g_fFloatDragAndDropHighlightRange;
 extern f32 g_fFloatMinDragHeight;
 extern f32 g_fFloatSelectedEntitiesTranformationSpeed;
-// ---- Supporter reactions
+//-----------------------------------------------------------------------------
+// Supporter reactions
+//-----------------------------------------------------------------------------
 extern f32 g_fSupporterCursorReactionDistance;
-// ---- Referee tasks
+//-----------------------------------------------------------------------------
+// Referee tasks
+//-----------------------------------------------------------------------------
 extern f32 g_fGameMatchDelayKickoffTime;
 extern f32 g_fGameMatchDelayOutofplayTime;
-// ---- Arrows
+//-----------------------------------------------------------------------------
+// Arrows
+//-----------------------------------------------------------------------------
 extern f32 g_fArrowMiddlePointHeightMultiplier;
 extern f32 g_fArrowMiddlePointHeightMaximum;
 extern f32 g_fArrowMiddlePointMaxDivider;
 extern f32 g_fArrowMiddlePointDistanceDivider;
 extern f32 g_fArrowScaleFactor;
-// ---- Club-grounds interface
+//-----------------------------------------------------------------------------
+// Club-grounds interface
+//-----------------------------------------------------------------------------
 extern ZrConstString16 g_kGamePlaygroundWorldIconsDefinitionsPath;
 extern ZrConstString16 g_kGameGameoverNewspaperTitleWin;
 extern ZrConstString16 g_kGameGameoverNewspaperTitleLose;
@@ -42,13 +52,17 @@ extern bool g_bGameEnableCharacterLabel;
 extern ZrConstString8 g_kGuiRemoveallplayersfromexercise;
 extern ZrConstString8 g_kGuiStopTrainings;
 extern ZrConstString8 g_kGuiDowhatyouwant;
-// ---- Free-look camera
+//-----------------------------------------------------------------------------
+// Free-look camera
+//-----------------------------------------------------------------------------
 extern f32 g_fFreeLookCamRotSpeed;
 extern f32 g_fFreeLookCamTranslSpeed;
 extern f32 g_fFreelookcameracontrollerLerprate;
 extern f32 g_fFreelookcameracontrollerLerpQt;
 extern f32 g_fFreelookCameraMarginsModeBorderThreshold;
-// ---- Ground orbit camera and buildings context
+//-----------------------------------------------------------------------------
+// Ground orbit camera and buildings context
+//-----------------------------------------------------------------------------
 extern f32 g_fGroundOrbitCameraMaxRotationSpeed;
 extern f32 g_fGroundOrbitCameraMaxZoomSpeed;
 extern f32 g_fGroundOrbitCameraMaxGroundFocalPointVelocity;
@@ -65,7 +79,9 @@ extern f32 g_fGroundOrbitCameraLookAtPointZDistanceFromGroundFocalPoint;
 extern f32 g_fGroundOrbitCameraCurvatureModifier;
 extern f32 g_fGroundOrbitCameraMinCameraGroundDistanceFromFocalPoint;
 extern f32 g_fGroundOrbitCameraMaxCurvatureZoomDistance;
-// ---- Kit editor
+//-----------------------------------------------------------------------------
+// Kit editor
+//-----------------------------------------------------------------------------
 extern ZrConstString8 g_kKitEditorDefaultCode;
 extern ZrConstString8 g_kKitEditorShirtMesh;
 extern ZrConstString8 g_kKitEditorShortsMesh;
@@ -73,10 +89,14 @@ extern ZrConstString8 g_kKitEditorSocksMesh;
 extern ZrConstString8 g_kKitEditorDressingMeshes;
 extern ZrConstString16 g_kKitEditorScript;
 extern bool g_bKitEditorEnableFaceSwitch;
-// ---- Dialogues
+//-----------------------------------------------------------------------------
+// Dialogues
+//-----------------------------------------------------------------------------
 extern f32 g_fDialogueCamHeight;
 extern f32 g_fDialogueCamOffset;
-// ---- Highlight effects
+//-----------------------------------------------------------------------------
+// Highlight effects
+//-----------------------------------------------------------------------------
 extern ZrColor g_kHighlightEffectTypeDefaultColour;
 extern f32 g_fHighlightEffectTypeDefaultIntensity;
 extern ZrColor g_kHighlightEffectTypeContextColour;
@@ -88,14 +108,20 @@ extern f32 g_fHighlightEffectTypeNonSelectableIntensity;
 extern ZrColor g_kHighlightEffectTypeNonDroppableColour;
 extern f32 g_fHighlightEffectTypeNonDroppableIntensity;
 extern f32 g_fHighlightEffectTypeWithtimerTimer;
-// ---- Stadium lockers camera
+//-----------------------------------------------------------------------------
+// Stadium lockers camera
+//-----------------------------------------------------------------------------
 extern f32 g_fStadiumLockersCameraLerp;
 extern f32 g_fStadiumLockersDialogueCamHeight;
 extern f32 g_fStadiumLockersDialogueCamOffset;
-// ---- Audio director
+//-----------------------------------------------------------------------------
+// Audio director
+//-----------------------------------------------------------------------------
 extern ZrConstString8 g_kPlayerPickSound;
 extern f32 g_fAudioSfxVolumeModalwindowFactor;
-// ---- Person and player animation
+//-----------------------------------------------------------------------------
+// Person and player animation
+//-----------------------------------------------------------------------------
 extern f32 g_fHeadRotationSpead;
 extern f32 g_fHeadHorizRotationMaxAngle;
 extern f32 g_fHeadVertRotationMaxAngle;

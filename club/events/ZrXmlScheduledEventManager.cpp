@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <cstdint>
 
-//=============================================================================
+//-----------------------------------------------------------------------------
 // 1. Value readers
-//=============================================================================
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -75,9 +75,9 @@ u32 FindName(const char16_t* const* names, u32 count, const ZrStringBase16& text
     return count;
 }
 
-//=============================================================================
+//-----------------------------------------------------------------------------
 // 2. Event entry readers
-//=============================================================================
+//-----------------------------------------------------------------------------
 
 bool ReadSingleEvent(ZrXmlDefinitionsLoader& loader, const ZrXmlNode* node, Manager::LuaScheduledEventSpecification& s)
 {
@@ -318,9 +318,9 @@ bool ReadSpecification(ZrXmlDefinitionsLoader& loader, const ZrXmlNode* node,
 }
 } // namespace
 
-//=============================================================================
+//-----------------------------------------------------------------------------
 // 3. Lists
-//=============================================================================
+//-----------------------------------------------------------------------------
 
 ZrXmlScheduledEventManager& ZrXmlScheduledEventManager::Instance()
 {
@@ -438,9 +438,9 @@ ZrXmlScheduledEventManager::FindGeneratedSpecification(const ZrStringBase16& eve
     return found && found->IsGenerated() ? static_cast<const LuaGeneratedEventSpecification*>(found) : nullptr;
 }
 
-//=============================================================================
+//-----------------------------------------------------------------------------
 // 4. Trigger dates and scheduling
-//=============================================================================
+//-----------------------------------------------------------------------------
 
 bool ZrXmlScheduledEventManager::FindTriggerDate(const LuaScheduledEventSpecification& s, const ZrDate& searchStart,
                                                  const ZrDate& now, const ZrDate& windowStart,

@@ -60,7 +60,9 @@ bool IsIdentifier(const ZrStringBase8& name)
     return true;
 }
 
-// ---- stream forms: a u32 count, then the entries in order
+//-----------------------------------------------------------------------------
+// stream forms: a u32 count, then the entries in order
+//-----------------------------------------------------------------------------
 void WriteString(ZrRttiSerializationProcess* writer, const ZrString8& text)
 {
     writer->WriteObject(ZrRttiType<ZrString8>::Get(), &text, 1);

@@ -1,11 +1,15 @@
 // ZrClubIds: labels, constant texts, trigger names and task-state texts of club life.
 #include "club/settings/ZrClubIds.h"
 
-// ---- Input trigger names
+//-----------------------------------------------------------------------------
+// Input trigger names
+//-----------------------------------------------------------------------------
 ZrInputTriggerName g_kTriggerEnvironmentUpgradeManagerTriggerLevelUp("ENVIRONMENT_UPGRADE_MANAGER_TRIGGER_LEVEL_UP");
 ZrInputTriggerName g_kTriggerEnvironmentUpgradeManagerTriggerUpgradeLevelUp(
     "ENVIRONMENT_UPGRADE_MANAGER_TRIGGER_UPGRADE_LEVEL_UP");
-// ---- Tutorial tips XML names
+//-----------------------------------------------------------------------------
+// Tutorial tips XML names
+//-----------------------------------------------------------------------------
 const ZrConstString16 g_kText16TutorialTip(u"TutorialTip");
 const ZrConstString16 g_kText16WorldIconId(u"WorldIconId");
 const ZrConstString16 g_kText16Text(u"Text");
@@ -25,7 +29,9 @@ const ZrConstString16 g_kText16Description(u"Description");
 const ZrConstString16 g_kText16Page(u"Page");
 const ZrConstString16 g_kText16Sound(u"Sound");
 const ZrConstString16 g_kText16Label(u"Label");
-// ---- Scheduled and generated events XML names
+//-----------------------------------------------------------------------------
+// Scheduled and generated events XML names
+//-----------------------------------------------------------------------------
 const ZrConstString16 g_kText16Entity(u"Entity");
 const ZrConstString16 g_kText16Director(u"Director");
 const ZrConstString16 g_kText16Component(u"Component");
@@ -78,28 +84,38 @@ const ZrConstString16 g_kText16TriggerCategory(u"TriggerCategory");
 const ZrConstString16 g_kText16ViceMin(u"ViceMin");
 const ZrConstString16 g_kText16ViceMax(u"ViceMax");
 const ZrConstString16 g_kText16Vice(u"Vice");
-// ---- Toasts XML names
+//-----------------------------------------------------------------------------
+// Toasts XML names
+//-----------------------------------------------------------------------------
 const ZrConstString16 g_kText16Id(u"Id");
 const ZrConstString16 g_kText16Name(u"Name");
 const ZrConstString16 g_kText16Icon(u"Icon");
 const ZrConstString16 g_kText16BlockFastForward(u"BlockFastForward");
 const ZrConstString16 g_kText16Value(u"value");
 const ZrConstString16 g_kText16Function(u"Function");
-// ---- User squad
+//-----------------------------------------------------------------------------
+// User squad
+//-----------------------------------------------------------------------------
 const ZrConstString16 g_kText16PlayerJustBought(u"PlayerJustBought");
-// ---- Ball physics XML names
+//-----------------------------------------------------------------------------
+// Ball physics XML names
+//-----------------------------------------------------------------------------
 const ZrConstString16 g_kText16AirDensity(u"air_density");
 const ZrConstString16 g_kText16AirFriction(u"air_friction");
 const ZrConstString16 g_kText16Coefficient(u"coefficient");
 const ZrConstString16 g_kText16Enabled(u"enabled");
 const ZrConstString16 g_kText16DragCoefficient(u"drag_coefficient");
 const ZrConstString16 g_kText16RollFriction(u"roll_friction");
-// ---- Camera and world labels
+//-----------------------------------------------------------------------------
+// Camera and world labels
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelFar("far");
 ZrLabel8 g_kLabelCameraBigPitchBounds("CameraBigPitchBounds");
 ZrLabel8 g_kLabelPostDataAttachment("PostDataAttachment");
 ZrLabel8 g_kLabelPersonConext("PersonConext");
-// ---- Physiotherapist: task states and labels
+//-----------------------------------------------------------------------------
+// Physiotherapist: task states and labels
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelDiagnost("DIAGNOST");
 ZrLabel8 g_kLabelDiagnostill("DIAGNOSTILL");
 ZrLabel8 g_kLabelPhysioexercise("PHYSIOEXERCISE");
@@ -116,9 +132,13 @@ ZrLabel8 g_kLabelLeg1("leg_1");
 ZrLabel8 g_kLabelLeg2("leg_2");
 ZrLabel8 g_kLabelBack1("back_1");
 ZrLabel8 g_kLabelBack2("back_2");
-// ---- Vehicles
+//-----------------------------------------------------------------------------
+// Vehicles
+//-----------------------------------------------------------------------------
 const ZrConstString8 g_kText8Engine("engine");
-// ---- Referee: labels
+//-----------------------------------------------------------------------------
+// Referee: labels
+//-----------------------------------------------------------------------------
 ZrLabel8 g_kLabelCallplayer("CALLPLAYER");
 ZrLabel8 g_kLabelCalmdownplayer("CALMDOWNPLAYER");
 ZrLabel8 g_kLabelStopplayer("STOPPLAYER");

@@ -7,10 +7,14 @@
 #include "core/ZrLabel.h"
 #include "core/ZrString.h"
 
-// ---- Input trigger names
+//-----------------------------------------------------------------------------
+// Input trigger names
+//-----------------------------------------------------------------------------
 extern ZrInputTriggerName g_kTriggerEnvironmentUpgradeManagerTriggerLevelUp;
 extern ZrInputTriggerName g_kTriggerEnvironmentUpgradeManagerTriggerUpgradeLevelUp;
-// ---- Tutorial tips XML names
+//-----------------------------------------------------------------------------
+// Tutorial tips XML names
+//-----------------------------------------------------------------------------
 extern const ZrConstString16 g_kText16TutorialTip;
 extern const ZrConstString16 g_kText16WorldIconId;
 extern const ZrConstString16 g_kText16Text;
@@ -30,7 +34,9 @@ extern const ZrConstString16 g_kText16Description;
 extern const ZrConstString16 g_kText16Page;
 extern const ZrConstString16 g_kText16Sound;
 extern const ZrConstString16 g_kText16Label;
-// ---- Scheduled and generated events XML names
+//-----------------------------------------------------------------------------
+// Scheduled and generated events XML names
+//-----------------------------------------------------------------------------
 extern const ZrConstString16 g_kText16Entity;
 extern const ZrConstString16 g_kText16Director;
 extern const ZrConstString16 g_kText16Component;
@@ -83,30 +89,40 @@ extern const ZrConstString16 g_kText16TriggerCategory;
 extern const ZrConstString16 g_kText16ViceMin;
 extern const ZrConstString16 g_kText16ViceMax;
 extern const ZrConstString16 g_kText16Vice;
-// ---- Toasts XML names
+//-----------------------------------------------------------------------------
+// Toasts XML names
+//-----------------------------------------------------------------------------
 extern const ZrConstString16 g_kText16Id;
 extern const ZrConstString16 g_kText16Name;
 extern const ZrConstString16 g_kText16Icon;
 extern const ZrConstString16 g_kText16BlockFastForward;
 extern const ZrConstString16 g_kText16Value;
 extern const ZrConstString16 g_kText16Function;
-// ---- User squad
+//-----------------------------------------------------------------------------
+// User squad
+//-----------------------------------------------------------------------------
 extern const ZrConstString16 g_kText16PlayerJustBought;
-// ---- Ball physics XML names
+//-----------------------------------------------------------------------------
+// Ball physics XML names
+//-----------------------------------------------------------------------------
 extern const ZrConstString16 g_kText16AirDensity;
 extern const ZrConstString16 g_kText16AirFriction;
 extern const ZrConstString16 g_kText16Coefficient;
 extern const ZrConstString16 g_kText16Enabled;
 extern const ZrConstString16 g_kText16DragCoefficient;
 extern const ZrConstString16 g_kText16RollFriction;
-// ---- Camera and world labels
+//-----------------------------------------------------------------------------
+// Camera and world labels
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelFar;
 extern ZrLabel8 g_kLabelCameraBigPitchBounds;
 extern ZrLabel8 g_kLabelPostDataAttachment;
 // "Collidable": g_kLabelCollidable of career/settings/ZrCareerIds.h
 // "GroundHeight": g_kLabelGroundHeight of career/settings/ZrCareerIds.h
 extern ZrLabel8 g_kLabelPersonConext;
-// ---- Physiotherapist: task states and labels
+//-----------------------------------------------------------------------------
+// Physiotherapist: task states and labels
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelDiagnost;
 extern ZrLabel8 g_kLabelDiagnostill;
 extern ZrLabel8 g_kLabelPhysioexercise;
@@ -123,9 +139,13 @@ extern ZrLabel8 g_kLabelLeg1;
 extern ZrLabel8 g_kLabelLeg2;
 extern ZrLabel8 g_kLabelBack1;
 extern ZrLabel8 g_kLabelBack2;
-// ---- Vehicles
+//-----------------------------------------------------------------------------
+// Vehicles
+//-----------------------------------------------------------------------------
 extern const ZrConstString8 g_kText8Engine;
-// ---- Referee: labels
+//-----------------------------------------------------------------------------
+// Referee: labels
+//-----------------------------------------------------------------------------
 extern ZrLabel8 g_kLabelCallplayer;
 extern ZrLabel8 g_kLabelCalmdownplayer;
 extern ZrLabel8 g_kLabelStopplayer;
@@ -133,7 +153,9 @@ extern ZrLabel8 g_kLabelDivideplayer;
 extern ZrLabel8 g_kLabelPositiveanswer;
 extern ZrLabel8 g_kLabelNegativeanswer;
 
-// ---- Task-state texts: the states (text and method) are built with their components, from these texts.
+//-----------------------------------------------------------------------------
+// Task-state texts: the states (text and method) are built with their components, from these texts.
+//-----------------------------------------------------------------------------
 inline constexpr const char* const TASK_STATES_PHYSIO_DOC_AI[] = {
     "diagnosting a ill", "diagnosting arm injury", "diagnosting leg injury", "diagnosting head injury",
     "diagnosting back injury", "helping in physio leg exercise", "helping in physio arm exercise",

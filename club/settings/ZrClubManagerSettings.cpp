@@ -2,13 +2,17 @@
 // Keys that no class reads stay registered: scripts and settings files may set them.
 #include "club/settings/ZrClubManagerSettings.h"
 
-// ---- Environment upgrade definitions
+//-----------------------------------------------------------------------------
+// Environment upgrade definitions
+//-----------------------------------------------------------------------------
 ZR_SETTING_UCS2(g_kGameEnvironmentUpgradeDefinitionsPath, "ZR_GAME_ENVIRONMENT_UPGRADE_DEFINITIONS_PATH",
     ZrSettings::CATEGORY_TUNABLE, u"Scripts\\Gameplay\\EnvironmentUpgrade\\EnvironmentUpgradeDefinitions.xml");
 ZR_SETTING_UCS2(g_kGameEnvironmentUpgradeDefinitionsTutorialPath,
     "ZR_GAME_ENVIRONMENT_UPGRADE_DEFINITIONS_TUTORIAL_PATH",
     ZrSettings::CATEGORY_TUNABLE, u"Scripts\\Gameplay\\EnvironmentUpgrade\\EnvironmentUpgradeDefinitionsTut.xml");
-// ---- Tutorial tips
+//-----------------------------------------------------------------------------
+// Tutorial tips
+//-----------------------------------------------------------------------------
 ZR_SETTING_UCS2(g_kGameTutorialtipsFolder, "ZR_GAME_TUTORIALTIPS_FOLDER",
     ZrSettings::CATEGORY_TUNABLE, u"Scripts/TutorialTips");
 ZR_SETTING_UINT(g_uGameTutorialtipmanagerUpdateGameSeconds, "ZR_GAME_TUTORIALTIPMANAGER_UPDATE_GAME_SECONDS",
@@ -83,16 +87,22 @@ ZR_SETTING_BOOL(g_bAudioTutorialtipSoundEnabled, "ZR_AUDIO_TUTORIALTIP_SOUND_ENA
 ZR_SETTING_UCS2(g_kAudioTutorialtipSoundProject, "ZR_AUDIO_TUTORIALTIP_SOUND_PROJECT",
     ZrSettings::CATEGORY_TUNABLE, u"btv-tutorial");
 ZR_SETTING_BOOL(g_bTimedTutorials, "ZR_TIMED_TUTORIALS", ZrSettings::CATEGORY_USER_OPTION, true);
-// ---- Toasts
+//-----------------------------------------------------------------------------
+// Toasts
+//-----------------------------------------------------------------------------
 ZR_SETTING_BOOL(g_bGameDisableToasts, "ZR_GAME_DISABLE_TOASTS", ZrSettings::CATEGORY_TUNABLE, false);
 ZR_SETTING_FLOAT(g_fGameToastFadeTime, "ZR_GAME_TOAST_FADE_TIME", ZrSettings::CATEGORY_TUNABLE, 2.5f);
 ZR_SETTING_FLOAT(g_fGameToastOnscreenTime, "ZR_GAME_TOAST_ONSCREEN_TIME", ZrSettings::CATEGORY_TUNABLE, 86400.0f);
-// ---- User squad
+//-----------------------------------------------------------------------------
+// User squad
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fGameUserSquadUpdateTeamDynamicsRate, "ZR_GAME_USER_SQUAD_UPDATE_TEAM_DYNAMICS_RATE",
     ZrSettings::CATEGORY_TUNABLE, 0.5f);
 ZR_SETTING_FLOAT(g_fSimulationUpdateplayermoodTimestep, "ZR_SIMULATION_UPDATEPLAYERMOOD_TIMESTEP",
     ZrSettings::CATEGORY_TUNABLE, 0.05f);
-// ---- Personality traits
+//-----------------------------------------------------------------------------
+// Personality traits
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fGameTraitsDiscoveryProbability, "ZR_GAME_TRAITS_DISCOVERY_PROBABILITY",
     ZrSettings::CATEGORY_TUNABLE, 0.1f);
 ZR_SETTING_UCS2(g_kPlayerTraitWarmHearted, "ZR_PLAYER_TRAIT_WARM_HEARTED", ZrSettings::CATEGORY_LOCALISED, u"");
@@ -163,14 +173,18 @@ ZR_SETTING_UINT(g_uGameTraitsDebugPlayerTraitTwo, "ZR_GAME_TRAITS_DEBUG_PLAYER_T
     ZrSettings::CATEGORY_TUNABLE, 0u);
 ZR_SETTING_UINT(g_uGameTraitsDebugPlayerTraitThree, "ZR_GAME_TRAITS_DEBUG_PLAYER_TRAIT_THREE",
     ZrSettings::CATEGORY_TUNABLE, 0u);
-// ---- Activity mood director
+//-----------------------------------------------------------------------------
+// Activity mood director
+//-----------------------------------------------------------------------------
 ZR_SETTING_UINT(g_uActivitymooddirectorUpdateSeconds, "ZR_ACTIVITYMOODDIRECTOR_UPDATE_SECONDS",
     ZrSettings::CATEGORY_TUNABLE, 400u);
 ZR_SETTING_FLOAT(g_fActivitymooddirectorIncreasePerHour, "ZR_ACTIVITYMOODDIRECTOR_INCREASE_PER_HOUR",
     ZrSettings::CATEGORY_TUNABLE, 0.25f);
 ZR_SETTING_FLOAT(g_fActivitymooddirectorShowIconStep, "ZR_ACTIVITYMOODDIRECTOR_SHOW_ICON_STEP",
     ZrSettings::CATEGORY_TUNABLE, 0.025f);
-// ---- Season simulation
+//-----------------------------------------------------------------------------
+// Season simulation
+//-----------------------------------------------------------------------------
 ZR_SETTING_UCS2(g_kSimulationComponentTransferMarketScript, "ZR_SIMULATION_COMPONENT_TRANSFER_MARKET_SCRIPT",
     ZrSettings::CATEGORY_TUNABLE, u".\\Scripts\\TransferMarket\\PlayerAging.lua");
 ZR_SETTING_UCS2(g_kGamePhasecontrollerTransfermarketDone, "ZR_GAME_PHASECONTROLLER_TRANSFERMARKET_DONE",
@@ -182,10 +196,14 @@ ZR_SETTING_BOOL(g_bSimulationDisableTansferMarket, "ZR_SIMULATION_DISABLE_TANSFE
 ZR_SETTING_BOOL(g_bSimulationDisableFirstTansferMarket, "ZR_SIMULATION_DISABLE_FIRST_TANSFER_MARKET",
     ZrSettings::CATEGORY_TUNABLE, true);
 ZR_SETTING_INT(g_iSimulationStartingFixture, "ZR_SIMULATION_STARTING_FIXTURE", ZrSettings::CATEGORY_TUNABLE, 1);
-// ---- Challenges
+//-----------------------------------------------------------------------------
+// Challenges
+//-----------------------------------------------------------------------------
 ZR_SETTING_UINT(g_uGameChallengeDefinitionArgumentsSeparator, "ZR_GAME_CHALLENGE_DEFINITION_ARGUMENTS_SEPARATOR",
     ZrSettings::CATEGORY_TUNABLE, 59u);
-// ---- Desires icons: role and team filters
+//-----------------------------------------------------------------------------
+// Desires icons: role and team filters
+//-----------------------------------------------------------------------------
 ZR_SETTING_UINT(g_uGuiMiActivityFilterRoleGoalkeepers, "ZR_GUI_MI_ACTIVITY_FILTER_ROLE_GOALKEEPERS",
     ZrSettings::CATEGORY_TUNABLE, 49u);
 ZR_SETTING_UINT(g_uGuiMiActivityFilterRoleDefenders, "ZR_GUI_MI_ACTIVITY_FILTER_ROLE_DEFENDERS",
@@ -201,7 +219,9 @@ ZR_SETTING_UINT(g_uGuiMiActivityFilterTeamSubstitutes, "ZR_GUI_MI_ACTIVITY_FILTE
     ZrSettings::CATEGORY_TUNABLE, 3u);
 ZR_SETTING_UINT(g_uGuiMiActivityFilterTeamReserve, "ZR_GUI_MI_ACTIVITY_FILTER_TEAM_RESERVE",
     ZrSettings::CATEGORY_TUNABLE, 4u);
-// ---- Environment upgrade manager and its sequence
+//-----------------------------------------------------------------------------
+// Environment upgrade manager and its sequence
+//-----------------------------------------------------------------------------
 ZR_SETTING_BOOL(g_bGameBoolEnvironmentUpgradeDeactivateInterface, "ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_DEACTIVATE_INTERFACE",
     ZrSettings::CATEGORY_TUNABLE, false);
 ZR_SETTING_UCS2(g_kGameDebugUpgradeBranch, "ZR_GAME_DEBUG_UPGRADE_BRANCH", ZrSettings::CATEGORY_TUNABLE,

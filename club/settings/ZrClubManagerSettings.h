@@ -6,10 +6,14 @@
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
 
-// ---- Environment upgrade definitions
+//-----------------------------------------------------------------------------
+// Environment upgrade definitions
+//-----------------------------------------------------------------------------
 extern ZrConstString16 g_kGameEnvironmentUpgradeDefinitionsPath;
 extern ZrConstString16 g_kGameEnvironmentUpgradeDefinitionsTutorialPath;
-// ---- Tutorial tips
+//-----------------------------------------------------------------------------
+// Tutorial tips
+//-----------------------------------------------------------------------------
 extern ZrConstString16 g_kGameTutorialtipsFolder;
 extern u32 g_uGameTutorialtipmanagerUpdateGameSeconds;
 extern u32 g_uGameTutorialtipmanagerUpdateGameSecondsMatch;
@@ -37,14 +41,20 @@ extern ZrConstString8 g_kGameSeasontipsGenericseasonSeconddivisionWinTitle;
 extern bool g_bAudioTutorialtipSoundEnabled;
 extern ZrConstString16 g_kAudioTutorialtipSoundProject;
 extern bool g_bTimedTutorials;
-// ---- Toasts
+//-----------------------------------------------------------------------------
+// Toasts
+//-----------------------------------------------------------------------------
 extern bool g_bGameDisableToasts;
 extern f32 g_fGameToastFadeTime;
 extern f32 g_fGameToastOnscreenTime;
-// ---- User squad
+//-----------------------------------------------------------------------------
+// User squad
+//-----------------------------------------------------------------------------
 extern f32 g_fGameUserSquadUpdateTeamDynamicsRate;
 extern f32 g_fSimulationUpdateplayermoodTimestep;
-// ---- Personality traits
+//-----------------------------------------------------------------------------
+// Personality traits
+//-----------------------------------------------------------------------------
 extern f32 g_fGameTraitsDiscoveryProbability;
 extern ZrConstString16 g_kPlayerTraitWarmHearted;
 extern ZrConstString16 g_kPlayerTraitSeducer;
@@ -102,20 +112,28 @@ extern ZrConstString8 g_kGameTraitsDebugPlayerName;
 extern u32 g_uGameTraitsDebugPlayerTraitOne;
 extern u32 g_uGameTraitsDebugPlayerTraitTwo;
 extern u32 g_uGameTraitsDebugPlayerTraitThree;
-// ---- Activity mood director
+//-----------------------------------------------------------------------------
+// Activity mood director
+//-----------------------------------------------------------------------------
 extern u32 g_uActivitymooddirectorUpdateSeconds;
 extern f32 g_fActivitymooddirectorIncreasePerHour;
 extern f32 g_fActivitymooddirectorShowIconStep;
-// ---- Season simulation
+//-----------------------------------------------------------------------------
+// Season simulation
+//-----------------------------------------------------------------------------
 extern ZrConstString16 g_kSimulationComponentTransferMarketScript;
 extern ZrConstString16 g_kGamePhasecontrollerTransfermarketDone;
 extern bool g_bSimulationDisableSimulationOfNonUserMatches;
 extern bool g_bSimulationDisableTansferMarket;
 extern bool g_bSimulationDisableFirstTansferMarket;
 extern i32 g_iSimulationStartingFixture;
-// ---- Challenges
+//-----------------------------------------------------------------------------
+// Challenges
+//-----------------------------------------------------------------------------
 extern u32 g_uGameChallengeDefinitionArgumentsSeparator;
-// ---- Desires icons: role and team filters
+//-----------------------------------------------------------------------------
+// Desires icons: role and team filters
+//-----------------------------------------------------------------------------
 extern u32 g_uGuiMiActivityFilterRoleGoalkeepers;
 extern u32 g_uGuiMiActivityFilterRoleDefenders;
 extern u32 g_uGuiMiActivityFilterRoleMidfielders;
@@ -124,7 +142,9 @@ extern u32 g_uGuiMiActivityFilterTeamAll;
 extern u32 g_uGuiMiActivityFilterTeamEleven;
 extern u32 g_uGuiMiActivityFilterTeamSubstitutes;
 extern u32 g_uGuiMiActivityFilterTeamReserve;
-// ---- Environment upgrade manager and its sequence
+//-----------------------------------------------------------------------------
+// Environment upgrade manager and its sequence
+//-----------------------------------------------------------------------------
 extern bool g_bGameBoolEnvironmentUpgradeDeactivateInterface;
 extern ZrConstString16 g_kGameDebugUpgradeBranch;
 extern f32 g_fGameFloatEnvironmentUpgradeTotalTargetInterpolationTime;

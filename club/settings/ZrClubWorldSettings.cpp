@@ -2,7 +2,9 @@
 // Keys that no class reads stay registered: scripts and settings files may set them.
 #include "club/settings/ZrClubWorldSettings.h"
 
-// ---- Priorities of entities in activities
+//-----------------------------------------------------------------------------
+// Priorities of entities in activities
+//-----------------------------------------------------------------------------
 ZR_SETTING_UINT(g_uPriorityVehicle, "ZR_PRIORITY_VEHICLE", ZrSettings::CATEGORY_TUNABLE, 100u);
 ZR_SETTING_UINT(g_uPriorityBallFree, "ZR_PRIORITY_BALL_FREE", ZrSettings::CATEGORY_TUNABLE, 500u);
 ZR_SETTING_UINT(g_uPriorityPlayerHelper, "ZR_PRIORITY_PLAYER_HELPER", ZrSettings::CATEGORY_TUNABLE, 750u);
@@ -11,11 +13,15 @@ ZR_SETTING_UINT(g_uPriorityBallControlled, "ZR_PRIORITY_BALL_CONTROLLED", ZrSett
 ZR_SETTING_UINT(g_uPriorityBallTarget, "ZR_PRIORITY_BALL_TARGET", ZrSettings::CATEGORY_TUNABLE, 2000u);
 ZR_SETTING_UINT(g_uPriorityCharacter, "ZR_PRIORITY_CHARACTER", ZrSettings::CATEGORY_TUNABLE, 2000u);
 ZR_SETTING_UINT(g_uPriorityObject, "ZR_PRIORITY_OBJECT", ZrSettings::CATEGORY_TUNABLE, 3000u);
-// ---- Match sounds
+//-----------------------------------------------------------------------------
+// Match sounds
+//-----------------------------------------------------------------------------
 ZR_SETTING_ASCII(g_kGameMatchSoundPlayer, "ZR_GAME_MATCH_SOUND_PLAYER", ZrSettings::CATEGORY_TUNABLE, "LEVEL_MATCH");
 ZR_SETTING_ASCII(g_kGameMatchTrainingSoundPlayer, "ZR_GAME_MATCH_TRAINING_SOUND_PLAYER",
     ZrSettings::CATEGORY_TUNABLE, "LEVEL_TRAINING");
-// ---- Observer camera of the interfaces
+//-----------------------------------------------------------------------------
+// Observer camera of the interfaces
+//-----------------------------------------------------------------------------
 ZR_SETTING_BOOL(g_bBoolInterfaceObserverCameraControllerIsPositionVibrationActive,
     "ZR_BOOL_INTERFACE_OBSERVER_CAMERA_CONTROLLER_IS_POSITION_VIBRATION_ACTIVE",
     ZrSettings::CATEGORY_TUNABLE, true);
@@ -58,7 +64,9 @@ ZR_SETTING_FLOAT(g_fFloatInterfaceObserverCameraControllerMinVibrationDistance,
 ZR_SETTING_FLOAT(g_fFloatInterfaceObserverCameraControllerMaxVibrationDistance,
     "ZR_FLOAT_INTERFACE_OBSERVER_CAMERA_CONTROLLER_MAX_VIBRATION_DISTANCE",
     ZrSettings::CATEGORY_TUNABLE, 2.0f);
-// ---- Match officials: match time, restarts and injury time
+//-----------------------------------------------------------------------------
+// Match officials: match time, restarts and injury time
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fMatch90minuteFactor, "ZR_MATCH_90MINUTE_FACTOR", ZrSettings::CATEGORY_TUNABLE, 10.0f);
 ZR_SETTING_FLOAT(g_fMatchEnergyUpdateFrequency, "ZR_MATCH_ENERGY_UPDATE_FREQUENCY", ZrSettings::CATEGORY_TUNABLE, 2.0f);
 ZR_SETTING_FLOAT(g_fGameMatchDelayEndMatchPeriodTime, "ZR_GAME_MATCH_DELAY_END_MATCH_PERIOD_TIME",
@@ -102,7 +110,9 @@ ZR_SETTING_FLOAT(g_fMatchinjurytimeOvertimeMaxseconds, "ZR_MATCHINJURYTIME_OVERT
 ZR_SETTING_UINT(g_uMatchaddedtimeMinInjurytimeRange, "ZR_MATCHADDEDTIME_MIN_INJURYTIME_RANGE",
     ZrSettings::CATEGORY_TUNABLE, 3u);
 ZR_SETTING_UINT(g_uMatchaddedtimeInjurytime, "ZR_MATCHADDEDTIME_INJURYTIME", ZrSettings::CATEGORY_TUNABLE, 6u);
-// ---- Slow-motion camera
+//-----------------------------------------------------------------------------
+// Slow-motion camera
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fFloatSlowMotionModeCameraControllerDistanceFromFocalPoint,
     "ZR_FLOAT_SLOW_MOTION_MODE_CAMERA_CONTROLLER_DISTANCE_FROM_FOCAL_POINT",
     ZrSettings::CATEGORY_TUNABLE, 10.0f);
@@ -129,7 +139,9 @@ ZR_SETTING_FLOAT(g_fFloatSlowMotionModeCameraControllerCameraPositionVelocityDam
     ZrSettings::CATEGORY_TUNABLE, 0.82f);
 ZR_SETTING_FLOAT(g_fFloatSlowMotionModeCameraFovFactor, "ZR_FLOAT_SLOW_MOTION_MODE_CAMERA_FOV_FACTOR",
     ZrSettings::CATEGORY_TUNABLE, 0.43f);
-// ---- Vehicles
+//-----------------------------------------------------------------------------
+// Vehicles
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fGameVehicleCruiseSpeed, "ZR_GAME_VEHICLE_CRUISE_SPEED", ZrSettings::CATEGORY_TUNABLE, 10.0f);
 ZR_SETTING_FLOAT(g_fGameVehicleTurnspeed, "ZR_GAME_VEHICLE_TURNSPEED", ZrSettings::CATEGORY_TUNABLE, 5.0f);
 ZR_SETTING_FLOAT(g_fGameVehicleCruiseSpeedBroken, "ZR_GAME_VEHICLE_CRUISE_SPEED_BROKEN",
@@ -138,7 +150,9 @@ ZR_SETTING_FLOAT(g_fGameVehicleTurnspeedBroken, "ZR_GAME_VEHICLE_TURNSPEED_BROKE
 ZR_SETTING_FLOAT(g_fGameVehicleMaxSpeed, "ZR_GAME_VEHICLE_MAX_SPEED", ZrSettings::CATEGORY_TUNABLE, 40.0f);
 ZR_SETTING_FLOAT(g_fGameVehicleAcceleration, "ZR_GAME_VEHICLE_ACCELERATION", ZrSettings::CATEGORY_TUNABLE, 1.0f);
 ZR_SETTING_FLOAT(g_fGameVehicleDeceleration, "ZR_GAME_VEHICLE_DECELERATION", ZrSettings::CATEGORY_TUNABLE, 2.0f);
-// ---- Ground orbit cameras
+//-----------------------------------------------------------------------------
+// Ground orbit cameras
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fGameGroundOrbitCameraGravityModifier, "ZR_GAME_GROUND_ORBIT_CAMERA_GRAVITY_MODIFIER",
     ZrSettings::CATEGORY_TUNABLE, 0.1f);
 ZR_SETTING_FLOAT(g_fGroundOrbitCameraMarginsModeBorderThreshold, "ZR_GROUND_ORBIT_CAMERA_MARGINS_MODE_BORDER_THRESHOLD",
@@ -153,7 +167,9 @@ ZR_SETTING_FLOAT(g_fGroundOrbitCameraDefaultTotalTargetInterpolationTime,
 ZR_SETTING_FLOAT(g_fGroundOrbitCameraDefaultTotalInterpolationZoomDistance,
     "ZR_GROUND_ORBIT_CAMERA_DEFAULT_TOTAL_INTERPOLATION_ZOOM_DISTANCE",
     ZrSettings::CATEGORY_TUNABLE, 20.0f);
-// ---- Match result texts
+//-----------------------------------------------------------------------------
+// Match result texts
+//-----------------------------------------------------------------------------
 ZR_SETTING_UCS2(g_kGuiOwnGoalShort, "ZR_GUI_OWN_GOAL_SHORT", ZrSettings::CATEGORY_LOCALISED, u"(o)");
 ZR_SETTING_UCS2(g_kGuiPenaltyGoalShort, "ZR_GUI_PENALTY_GOAL_SHORT", ZrSettings::CATEGORY_LOCALISED, u"(P)");
 ZR_SETTING_UCS2(g_kGuiGoalTimeFormat, "ZR_GUI_GOAL_TIME_FORMAT", ZrSettings::CATEGORY_LOCALISED, u"%1'%2");
@@ -167,11 +183,15 @@ ZR_SETTING_UCS2(g_kGuiMatchResultManofmatchFormat, "ZR_GUI_MATCH_RESULT_MANOFMAT
     ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_RGB(g_kGuiMatchResultManofmatchColor, "ZR_GUI_MATCH_RESULT_MANOFMATCH_COLOR",
     ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
-// ---- Ball
+//-----------------------------------------------------------------------------
+// Ball
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fBallRadius, "ZR_BALL_RADIUS", ZrSettings::CATEGORY_TUNABLE, 0.126f);
 ZR_SETTING_FLOAT(g_fBallEntityTrajSimTimeStep, "ZR_BALL_ENTITY_TRAJ_SIM_TIME_STEP",
     ZrSettings::CATEGORY_TUNABLE, 0.016666668f);
-// ---- Vehicle AI
+//-----------------------------------------------------------------------------
+// Vehicle AI
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fVehicleaicomponentSlerprate, "VEHICLEAICOMPONENT_SLERPRATE", ZrSettings::CATEGORY_TUNABLE, 2.5f);
 ZR_SETTING_FLOAT(g_fGameVehicleaicomponentLookaheadWalk, "ZR_GAME_VEHICLEAICOMPONENT_LOOKAHEAD_WALK",
     ZrSettings::CATEGORY_TUNABLE, 36.0f);
@@ -179,7 +199,9 @@ ZR_SETTING_FLOAT(g_fGameVehicleaicomponentLookbackWalk, "ZR_GAME_VEHICLEAICOMPON
     ZrSettings::CATEGORY_TUNABLE, 36.0f);
 ZR_SETTING_FLOAT(g_fGameVehicleaicomponentNumSecondsToWait, "ZR_GAME_VEHICLEAICOMPONENT_NUM_SECONDS_TO_WAIT",
     ZrSettings::CATEGORY_TUNABLE, 0.75f);
-// ---- Persons context
+//-----------------------------------------------------------------------------
+// Persons context
+//-----------------------------------------------------------------------------
 ZR_SETTING_FLOAT(g_fGameFloatPersonsContextInterpolationTime, "ZR_GAME_FLOAT_PERSONS_CONTEXT_INTERPOLATION_TIME",
     ZrSettings::CATEGORY_TUNABLE, 2.0f);
 ZR_SETTING_FLOAT(g_fGameFloatPersonsContextInterpolationZoomDistance,

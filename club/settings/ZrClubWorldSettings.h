@@ -6,7 +6,9 @@
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
 
-// ---- Priorities of entities in activities
+//-----------------------------------------------------------------------------
+// Priorities of entities in activities
+//-----------------------------------------------------------------------------
 extern u32 g_uPriorityVehicle;
 extern u32 g_uPriorityBallFree;
 extern u32 g_uPriorityPlayerHelper;
@@ -15,10 +17,14 @@ extern u32 g_uPriorityBallControlled;
 extern u32 g_uPriorityBallTarget;
 extern u32 g_uPriorityCharacter;
 extern u32 g_uPriorityObject;
-// ---- Match sounds
+//-----------------------------------------------------------------------------
+// Match sounds
+//-----------------------------------------------------------------------------
 extern ZrConstString8 g_kGameMatchSoundPlayer;
 extern ZrConstString8 g_kGameMatchTrainingSoundPlayer;
-// ---- Observer camera of the interfaces
+//-----------------------------------------------------------------------------
+// Observer camera of the interfaces
+//-----------------------------------------------------------------------------
 extern bool g_bBoolInterfaceObserverCameraControllerIsPositionVibrationActive;
 extern bool g_bBoolInterfaceObserverCameraControllerIsCursorTiltActive;
 extern bool g_bBoolInterfaceObserverCameraControllerIsTiltVibrationActive;
@@ -33,7 +39,9 @@ extern f32 g_fFloatInterfaceObserverCameraControllerMinZTilt;
 extern f32 g_fFloatInterfaceObserverCameraControllerMaxZTilt;
 extern f32 g_fFloatInterfaceObserverCameraControllerMinVibrationDistance;
 extern f32 g_fFloatInterfaceObserverCameraControllerMaxVibrationDistance;
-// ---- Match officials: match time, restarts and injury time
+//-----------------------------------------------------------------------------
+// Match officials: match time, restarts and injury time
+//-----------------------------------------------------------------------------
 extern f32 g_fMatch90minuteFactor;
 extern f32 g_fMatchEnergyUpdateFrequency;
 extern f32 g_fGameMatchDelayEndMatchPeriodTime;
@@ -57,7 +65,9 @@ extern f32 g_fMatchinjurytimeSecondhalfMaxseconds;
 extern f32 g_fMatchinjurytimeOvertimeMaxseconds;
 extern u32 g_uMatchaddedtimeMinInjurytimeRange;
 extern u32 g_uMatchaddedtimeInjurytime;
-// ---- Slow-motion camera
+//-----------------------------------------------------------------------------
+// Slow-motion camera
+//-----------------------------------------------------------------------------
 extern f32 g_fFloatSlowMotionModeCameraControllerDistanceFromFocalPoint;
 extern f32 g_fFloatSlowMotionModeCameraControllerXAngleFromFocalPoint;
 extern f32 g_fFloatSlowMotionModeCameraControllerZAngleFromFocalPoint;
@@ -67,7 +77,9 @@ extern f32 g_fFloatSlowMotionModeCameraControllerMaxCameraPositionVelocity;
 extern f32 g_fFloatSlowMotionModeCameraControllerMaxCameraPositionVelocityOverAPlayer;
 extern f32 g_fFloatSlowMotionModeCameraControllerCameraPositionVelocityDamping;
 extern f32 g_fFloatSlowMotionModeCameraFovFactor;
-// ---- Vehicles
+//-----------------------------------------------------------------------------
+// Vehicles
+//-----------------------------------------------------------------------------
 extern f32 g_fGameVehicleCruiseSpeed;
 extern f32 g_fGameVehicleTurnspeed;
 extern f32 g_fGameVehicleCruiseSpeedBroken;
@@ -75,14 +87,18 @@ extern f32 g_fGameVehicleTurnspeedBroken;
 extern f32 g_fGameVehicleMaxSpeed;
 extern f32 g_fGameVehicleAcceleration;
 extern f32 g_fGameVehicleDeceleration;
-// ---- Ground orbit cameras
+//-----------------------------------------------------------------------------
+// Ground orbit cameras
+//-----------------------------------------------------------------------------
 extern f32 g_fGameGroundOrbitCameraGravityModifier;
 extern f32 g_fGroundOrbitCameraMarginsModeBorderThreshold;
 extern f32 g_fGroundOrbitCameraMinZoomDistance;
 extern f32 g_fGroundOrbitCameraMinCameraHeight;
 extern f32 g_fGroundOrbitCameraDefaultTotalTargetInterpolationTime;
 extern f32 g_fGroundOrbitCameraDefaultTotalInterpolationZoomDistance;
-// ---- Match result texts
+//-----------------------------------------------------------------------------
+// Match result texts
+//-----------------------------------------------------------------------------
 extern ZrConstString16 g_kGuiOwnGoalShort;
 extern ZrConstString16 g_kGuiPenaltyGoalShort;
 extern ZrConstString16 g_kGuiGoalTimeFormat;
@@ -92,14 +108,20 @@ extern ZrConstString16 g_kGuiMatchResultFirstlegHint;
 extern ZrConstString16 g_kGuiMatchResultPenaltyHint;
 extern ZrConstString16 g_kGuiMatchResultManofmatchFormat;
 extern ZrColor g_kGuiMatchResultManofmatchColor;
-// ---- Ball
+//-----------------------------------------------------------------------------
+// Ball
+//-----------------------------------------------------------------------------
 extern f32 g_fBallRadius;
 extern f32 g_fBallEntityTrajSimTimeStep;
-// ---- Vehicle AI
+//-----------------------------------------------------------------------------
+// Vehicle AI
+//-----------------------------------------------------------------------------
 extern f32 g_fVehicleaicomponentSlerprate;
 extern f32 g_fGameVehicleaicomponentLookaheadWalk;
 extern f32 g_fGameVehicleaicomponentLookbackWalk;
 extern f32 g_fGameVehicleaicomponentNumSecondsToWait;
-// ---- Persons context
+//-----------------------------------------------------------------------------
+// Persons context
+//-----------------------------------------------------------------------------
 extern f32 g_fGameFloatPersonsContextInterpolationTime;
 extern f32 g_fGameFloatPersonsContextInterpolationZoomDistance;

@@ -32,7 +32,9 @@ f32 TimeAt(const void* pv, u32 i, u8 uSize)
     return KeyAt<EnFloatKey>(pv, i, uSize).m_fTime;
 }
 
-// ---- Value-type traits ----
+//-----------------------------------------------------------------------------
+// Value-type traits
+//-----------------------------------------------------------------------------
 template <class V>
 struct Values;
 template <>
@@ -79,7 +81,9 @@ EnColorA& ValueOf(EnColorKey& k) { return k.m_kColor; }
 const EnColorA& ValueOf(const EnColorKey& k) { return k.m_kColor; }
 bool ValueOf(const EnBoolKey& k) { return k.m_uValue != 0; }
 
-// ---- Arrays ----
+//-----------------------------------------------------------------------------
+// Arrays
+//-----------------------------------------------------------------------------
 template <class K>
 void* NewArrayT(u32 uCount)
 {
@@ -98,7 +102,9 @@ void CopyKeyT(void* pvDest, const void* pvSource)
     std::memcpy(pvDest, pvSource, sizeof(K));
 }
 
-// ---- Stream records, one field at a time ----
+//-----------------------------------------------------------------------------
+// Stream records, one field at a time
+//-----------------------------------------------------------------------------
 void ReadF(EnStream& s, f32& f) { s.Read(f); }
 void ReadP(EnStream& s, EnPoint3& k)
 {
@@ -261,7 +267,9 @@ void SaveKeysT(EnStream& s, const void* pv, u32 uCount)
         WriteKey(s, static_cast<const K*>(pv)[i]);
 }
 
-// ---- Equality (derived fields not compared) ----
+//-----------------------------------------------------------------------------
+// Equality (derived fields not compared)
+//-----------------------------------------------------------------------------
 bool Equal(const EnFloatKey& a, const EnFloatKey& b) { return a.m_fTime == b.m_fTime && a.m_fValue == b.m_fValue; }
 bool Equal(const EnBezFloatKey& a, const EnBezFloatKey& b)
 {
@@ -298,7 +306,9 @@ bool KeysEqualT(const void* pvA, const void* pvB)
     return Equal(*static_cast<const K*>(pvA), *static_cast<const K*>(pvB));
 }
 
-// ---- IsConstant ----
+//-----------------------------------------------------------------------------
+// IsConstant
+//-----------------------------------------------------------------------------
 template <class K>
 bool ValuesConstant(const K* pk, u32 uCount)
 {
@@ -331,7 +341,9 @@ bool IsConstantT(const void* pv, u32 uCount)
     return true;
 }
 
-// ---- Interpolation ----
+//-----------------------------------------------------------------------------
+// Interpolation
+//-----------------------------------------------------------------------------
 template <class K, u32 TYPE>
 void InterpolateT(f32 u, const void* pv0, const void* pv1, void* pvOut)
 {
@@ -397,7 +409,9 @@ void InterpolateD2T(f32 u, const void* pv0, const void*, void* pvOut)
 void InterpolateZeroPoint3(f32, const void*, const void*, void* pv) { *static_cast<EnPoint3*>(pv) = EnPoint3(0, 0, 0); }
 f32 MaxCurvatureZero(const void*, u32) { return 0.0f; }
 
-// ---- Cubic coefficients ----
+//-----------------------------------------------------------------------------
+// Cubic coefficients
+//-----------------------------------------------------------------------------
 template <class K, u32 TYPE>
 void CubicT(const void* pv, u32, u32 i, void* pvA, void* pvB, void* pvC, void* pvD)
 {
@@ -444,7 +458,9 @@ void CubicT(const void* pv, u32, u32 i, void* pvA, void* pvB, void* pvC, void* p
     }
 }
 
-// ---- Derived fields ----
+//-----------------------------------------------------------------------------
+// Derived fields
+//-----------------------------------------------------------------------------
 void AlignRotations(void* pv, u32 uCount, u8 uSize)
 {
     for (u32 i = 1; i < uCount; ++i) {
@@ -542,7 +558,9 @@ void FillPoint3TCB(void* pv, u32 uCount, u8)
 void FillPoint3Bezier(void* pv, u32 uCount, u8) { FillPoint3Coefficients(static_cast<EnBezPosKey*>(pv), uCount); }
 void FillNone(void*, u32, u8) {}
 
-// ---- Curvature ----
+//-----------------------------------------------------------------------------
+// Curvature
+//-----------------------------------------------------------------------------
 template <class K, u32 TYPE>
 f32 MaxCurvatureT(const void* pv, u32 uCount)
 {
@@ -562,7 +580,9 @@ f32 MaxCurvatureT(const void* pv, u32 uCount)
     return fMax;
 }
 
-// ---- Insertion ----
+//-----------------------------------------------------------------------------
+// Insertion
+//-----------------------------------------------------------------------------
 template <class K>
 constexpr u32 ContentOf()
 {
@@ -627,7 +647,9 @@ bool InsertKeyT(f32 t, void*& pv, u32& uCount)
     return true;
 }
 
-// ---- Euler keys ----
+//-----------------------------------------------------------------------------
+// Euler keys
+//-----------------------------------------------------------------------------
 const Cell& FloatCell(u32 eType) { return Key::GetCell(Key::FLOAT_KEY, eType); }
 void* NewEuler(u32 uCount) { return NewArrayT<EnEulerRotKey>(uCount); }
 void DeleteEuler(void* pv) { DeleteArrayT<EnEulerRotKey>(pv); }
@@ -776,7 +798,9 @@ void EulerSaveKeys(EnStream& s, const void* pv, u32 uCount)
     }
 }
 
-// ---- NO_INTERP arrays: never hold keys ----
+//-----------------------------------------------------------------------------
+// NO_INTERP arrays: never hold keys
+//-----------------------------------------------------------------------------
 void* NewNone(u32) { return nullptr; }
 void DeleteNone(void*) {}
 void CopyNone(void*, const void*) {}
@@ -892,7 +916,9 @@ Cell BoolNoInterp()
     return c;
 }
 
-// ---- The searches ----
+//-----------------------------------------------------------------------------
+// The searches
+//-----------------------------------------------------------------------------
 template <class V, class K>
 V ValueAtT(f32 t, const K* pk, u32 eType, u32 uCount, u32& uLast, u8 uSize, u32 eContent, V kDefault)
 {
@@ -1058,7 +1084,9 @@ const EnAnimationKey::Cell& EnAnimationKey::GetCell(u32 content, u32 type)
     return s_akCells[content * TYPE_COUNT + type];
 }
 
-// ---- Searches ----
+//-----------------------------------------------------------------------------
+// Searches
+//-----------------------------------------------------------------------------
 f32 EnAnimationKey::ValueAt(f32 t, const EnFloatKey* pk, u32 e, u32 n, u32& uLast, u8 uSize)
 {
     return ValueAtT<f32>(t, pk, e, n, uLast, uSize, FLOAT_KEY, 0.0f);
@@ -1248,7 +1276,9 @@ void EnAnimationKey::ClearEulerKey(EnEulerRotKey& k)
     }
 }
 
-// ---- Mathematics ----
+//-----------------------------------------------------------------------------
+// Mathematics
+//-----------------------------------------------------------------------------
 EnQuaternion EnAnimationKey::EulerToQuaternion(f32 fX, f32 fY, f32 fZ)
 {
     const f32 cx = std::cos(fX * 0.5f), sx = std::sin(fX * 0.5f);

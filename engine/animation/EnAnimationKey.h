@@ -9,7 +9,9 @@
 
 class EnStream;
 
-// ---- Key records (fields in the order of the file records; derived fields follow the stored ones) ----
+//-----------------------------------------------------------------------------
+// Key records (fields in the order of the file records; derived fields follow the stored ones)
+//-----------------------------------------------------------------------------
 struct EnFloatKey
 {
     f32 m_fTime;
@@ -161,7 +163,9 @@ public:
     static u8 GetKeySize(u32 content, u32 type) { return GetCell(content, type).m_uKeySize; }
     static bool IsRegistered(u32 content, u32 type) { return GetKeySize(content, type) != 0; }
 
-    // ---- Searches by time (the key size is the stride) ----
+    //-----------------------------------------------------------------------------
+    // Searches by time (the key size is the stride)
+    //-----------------------------------------------------------------------------
     // A time at or before the first key gives its value, at or after the last key the last one's; none gives the
     // default value.
     static f32 ValueAt(f32 fTime, const EnFloatKey* pkKeys, u32 eType, u32 uCount, u32& uLastIdx, u8 uSize);
@@ -200,7 +204,9 @@ public:
                                  const u32 aeTypes[3]);
     static void ClearEulerKey(EnEulerRotKey& kKey);
 
-    // ---- Interpolation mathematics ----
+    //-----------------------------------------------------------------------------
+    // Interpolation mathematics
+    //-----------------------------------------------------------------------------
     static EnQuaternion EulerToQuaternion(f32 fX, f32 fY, f32 fZ);
     static void CoordinateFrame(f32 fU, const EnPosKey* pkKey0, const EnPosKey* pkKey1, u32 eType,
                                 EnPoint3& kTangent, EnPoint3& kNormal, EnPoint3& kBinormal, f32& fCurvature);

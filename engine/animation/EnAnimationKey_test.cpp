@@ -64,7 +64,9 @@ TEST(EnAnimationKeyTest, EachRegistrationFillsItsCellOnceWithItsKeySize)
         EXPECT_EQ(Key::GetKeySize(content, type), 0u) << content << " " << type;
 }
 
-// ---- Key operations and interpolation ----
+//-----------------------------------------------------------------------------
+// Key operations and interpolation
+//-----------------------------------------------------------------------------
 namespace
 {
 constexpr f32 PI = 3.14159265358979f;

@@ -39,7 +39,9 @@ void EnBSplineBasis::Compute(f32 fU, i32& iMin, i32& iMax)
         m_afValue[k] = f32(afN[k]);
 }
 
-// ---- Basis data ----
+//-----------------------------------------------------------------------------
+// Basis data
+//-----------------------------------------------------------------------------
 EnObject* EnBSplineBasisData::CreateObject(const char* const*, u32)
 {
     return new EnBSplineBasisData;
@@ -80,7 +82,9 @@ void EnBSplineBasisData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnBSplineBasisData"));
 }
 
-// ---- Control points ----
+//-----------------------------------------------------------------------------
+// Control points
+//-----------------------------------------------------------------------------
 EnObject* EnBSplineData::CreateObject(const char* const*, u32)
 {
     return new EnBSplineData;

@@ -471,7 +471,9 @@ void EnBlendInterpolator::ProcessClone(EnCloningProcess& kProcess)
             m_pkInterpArray[u].m_spInterpolator->ProcessClone(kProcess);
 }
 
-// ---- The six blends ----
+//-----------------------------------------------------------------------------
+// The six blends
+//-----------------------------------------------------------------------------
 #define EN_IMPLEMENT_BLEND_CLASS(className)                                                                        \
     EnObject* className::CreateObject(const char* const*, u32) { return new className; }                           \
     EnObject* className::CreateClone(EnCloningProcess& kProcess)                                                   \

@@ -73,7 +73,9 @@ void KeyRange(const void* pv, u32 n, u8 uSize, f32& fBegin, f32& fEnd, bool& bFo
 }
 } // namespace
 
-// ---- The shared single-value part ----
+//-----------------------------------------------------------------------------
+// The shared single-value part
+//-----------------------------------------------------------------------------
 template <class DATA, class KEY, class V, u32 CONTENT>
 bool EnValueInterpolatorOf<DATA, KEY, V, CONTENT>::Evaluate(f32 fTime)
 {
@@ -159,7 +161,9 @@ template class EnValueInterpolatorOf<EnFloatData, EnFloatKey, f32, Key::FLOAT_KE
 template class EnValueInterpolatorOf<EnColorData, EnColorKey, EnColorA, Key::COLOR_KEY>;
 template class EnValueInterpolatorOf<EnBoolData, EnBoolKey, u8, Key::BOOL_KEY>;
 
-// ---- The five classes ----
+//-----------------------------------------------------------------------------
+// The five classes
+//-----------------------------------------------------------------------------
 #define EN_IMPLEMENT_VALUE_INTERPOLATOR(className, valueName, dataName, viewerValue)                               \
     EnObject* className::CreateObject(const char* const*, u32) { return new className; }                           \
     EnObject* className::CreateClone(EnCloningProcess& kProcess)                                                   \
@@ -262,7 +266,9 @@ void EnQuaternionInterpolator::GetActiveTimeRange(f32& fBegin, f32& fEnd) const
         fBegin = fEnd = 0.0f;
 }
 
-// ---- The bool timeline ----
+//-----------------------------------------------------------------------------
+// The bool timeline
+//-----------------------------------------------------------------------------
 EnObject* EnBoolTimelineInterpolator::CreateObject(const char* const*, u32)
 {
     return new EnBoolTimelineInterpolator;
@@ -322,7 +328,9 @@ bool EnBoolTimelineInterpolator::Update(f32 fTime, EnObjectNET* pkTarget, bool& 
     return true;
 }
 
-// ---- The transform interpolator ----
+//-----------------------------------------------------------------------------
+// The transform interpolator
+//-----------------------------------------------------------------------------
 EnObject* EnTransformInterpolator::CreateObject(const char* const*, u32)
 {
     return new EnTransformInterpolator;

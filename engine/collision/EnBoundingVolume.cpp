@@ -17,7 +17,9 @@ thread_local u32 t_uUnionDepth = 0;
 constexpr u32 MAX_UNION_DEPTH = 32;
 } // namespace
 
-// ---- The base ----
+//-----------------------------------------------------------------------------
+// The base
+//-----------------------------------------------------------------------------
 
 void EnBoundingVolume::SaveBinary(EnStream& kStream)
 {
@@ -53,7 +55,9 @@ EnBoundingVolume* EnBoundingVolume::CreateFromStream(EnStream& kStream)
     return pkVolume;
 }
 
-// ---- Sphere ----
+//-----------------------------------------------------------------------------
+// Sphere
+//-----------------------------------------------------------------------------
 
 void EnSphereBV::LoadBinary(EnStream& kStream)
 {
@@ -83,7 +87,9 @@ bool EnSphereBV::IsEqual(const EnBoundingVolume* pkOther) const
     return pk->m_kCenter == m_kCenter && pk->m_fRadius == m_fRadius;
 }
 
-// ---- Box ----
+//-----------------------------------------------------------------------------
+// Box
+//-----------------------------------------------------------------------------
 
 EnBoxBV::EnBoxBV()
 {
@@ -136,7 +142,9 @@ EnBound EnBoxBV::GetBound() const
                                         m_afExtent[2] * m_afExtent[2]));
 }
 
-// ---- Capsule ----
+//-----------------------------------------------------------------------------
+// Capsule
+//-----------------------------------------------------------------------------
 
 void EnCapsuleBV::UpdateSegment()
 {
@@ -182,7 +190,9 @@ bool EnCapsuleBV::IsEqual(const EnBoundingVolume* pkOther) const
            pk->m_fRadius == m_fRadius;
 }
 
-// ---- Union ----
+//-----------------------------------------------------------------------------
+// Union
+//-----------------------------------------------------------------------------
 
 EnUnionBV::EnUnionBV(const EnUnionBV& k) : EnBoundingVolume()
 {
@@ -259,7 +269,9 @@ EnBound EnUnionBV::GetBound() const
     return kBound;
 }
 
-// ---- Half-space ----
+//-----------------------------------------------------------------------------
+// Half-space
+//-----------------------------------------------------------------------------
 
 void EnHalfSpaceBV::LoadBinary(EnStream& kStream)
 {
@@ -292,7 +304,9 @@ EnBound EnHalfSpaceBV::GetBound() const
     return EnBound(EnPoint3::ZERO, FLT_MAX);
 }
 
-// ---- Ray tests ----
+//-----------------------------------------------------------------------------
+// Ray tests
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -149,7 +149,9 @@ void EnCollisionData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_eCollisionMode", m_eCollisionMode));
 }
 
-// ---- Library registration ----
+//-----------------------------------------------------------------------------
+// Library registration
+//-----------------------------------------------------------------------------
 
 EnCollisionSDM::EnCollisionSDM()
 {
@@ -173,7 +175,9 @@ void EnCollisionSDM::Shutdown()
     s_bInitialized = false;
 }
 
-// ---- Collision sets ----
+//-----------------------------------------------------------------------------
+// Collision sets
+//-----------------------------------------------------------------------------
 
 namespace
 {

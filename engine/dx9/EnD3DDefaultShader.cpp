@@ -82,7 +82,9 @@ struct Input
 };
 } // namespace
 
-// ---- geometry ----
+//-----------------------------------------------------------------------------
+// geometry
+//-----------------------------------------------------------------------------
 
 bool EnD3DDefaultShader::CreateSemanticAdapterTable(const EnMesh* pkMesh, EnSemanticAdapterTable& kTable)
 {
@@ -244,7 +246,9 @@ bool EnD3DDefaultShader::SetupGeometry(EnRenderObject* pkObject, void* pvMateria
     return true;
 }
 
-// ---- effects ----
+//-----------------------------------------------------------------------------
+// effects
+//-----------------------------------------------------------------------------
 
 void EnD3DDefaultShader::ResetEffectCache()
 {
@@ -295,7 +299,9 @@ void EnD3DDefaultShader::SetEffectState(const EnDynamicEffectState* pkEffects)
         Classify(pkEffects->GetFogMap());
 }
 
-// ---- pass primitives ----
+//-----------------------------------------------------------------------------
+// pass primitives
+//-----------------------------------------------------------------------------
 
 void EnD3DDefaultShader::OpenPass(u32 uSrc, u32 uDst, bool bWantsBaseAlpha, bool bDiffuseAlpha)
 {
@@ -352,7 +358,9 @@ bool EnD3DDefaultShader::PassBlendMatches(u32 uSrc, u32 uDst) const
            pkSet->GetRenderState(D3DRS_DESTBLEND, uHeldDst, bSaved) && uHeldSrc == uSrc && uHeldDst == uDst;
 }
 
-// ---- stage builders ----
+//-----------------------------------------------------------------------------
+// stage builders
+//-----------------------------------------------------------------------------
 
 u32 EnD3DDefaultShader::AlphaArg2()
 {
@@ -566,7 +574,9 @@ EnD3DSamplerStage* EnD3DDefaultShader::AddClipStage(const EnTextureEffect* pkEff
     return pkStage;
 }
 
-// ---- the pipeline ----
+//-----------------------------------------------------------------------------
+// the pipeline
+//-----------------------------------------------------------------------------
 
 u32 EnD3DDefaultShader::ConstructPipeline(EnD3DRenderCall* pkCall)
 {
@@ -926,7 +936,9 @@ void EnD3DDefaultShader::ApplyMultipassFog(EnD3DRenderCall* pkCall, const Map* p
     ClosePass(nullptr);
 }
 
-// ---- draw protocol ----
+//-----------------------------------------------------------------------------
+// draw protocol
+//-----------------------------------------------------------------------------
 
 u32 EnD3DDefaultShader::PreProcessPipeline(void* pvCall)
 {
@@ -1056,7 +1068,9 @@ u32 EnD3DDefaultShader::PostProcessPipeline(void* pvCall)
     return EnD3DShader::PostProcessPipeline(pvCall);
 }
 
-// ---- error shader ----
+//-----------------------------------------------------------------------------
+// error shader
+//-----------------------------------------------------------------------------
 
 EnDX9ErrorShader::EnDX9ErrorShader()
 {

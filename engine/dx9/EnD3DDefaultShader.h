@@ -69,7 +69,9 @@ private:
     };
     bool WritePipelineKey(const EnD3DRenderCall* pkCall, PipelineKey& kKey) const;
 
-    // ---- pass primitives ----
+    //-----------------------------------------------------------------------------
+    // pass primitives
+    //-----------------------------------------------------------------------------
     void OpenPass(u32 uSrc, u32 uDst, bool bWantsBaseAlpha, bool bDiffuseAlpha);
     void ClosePass(const Map* pkBase);
     bool PassBlendMatches(u32 uSrc, u32 uDst) const;

@@ -67,7 +67,9 @@ void SplitPath(const char* pcPath, std::string& kDirectory, std::string& kFile)
 }
 } // namespace
 
-// ---- Shared creation ----
+//-----------------------------------------------------------------------------
+// Shared creation
+//-----------------------------------------------------------------------------
 
 IDirect3DDevice9* EnD3DProgramCreator::Device()
 {
@@ -282,7 +284,9 @@ bool EnD3DProgramCreator::RecreatePixelShader(EnD3DPixelShader* pkProgram)
     return true;
 }
 
-// ---- HLSL ----
+//-----------------------------------------------------------------------------
+// HLSL
+//-----------------------------------------------------------------------------
 
 EnD3DProgramCreatorHLSL& EnD3DProgramCreatorHLSL::Get()
 {
@@ -407,7 +411,9 @@ EnD3DPixelShader* EnD3DProgramCreatorHLSL::CreatePixelShaderFromCompiledBuffer(I
     return MakePixel(kLoaded, nullptr, pcName, pcEntry, pcTarget, bRecoverable);
 }
 
-// ---- Assembly ----
+//-----------------------------------------------------------------------------
+// Assembly
+//-----------------------------------------------------------------------------
 
 EnD3DProgramCreatorAsm& EnD3DProgramCreatorAsm::Get()
 {
@@ -479,7 +485,9 @@ bool EnD3DProgramCreatorAsm::LoadBuffer(const void* pvBuffer, u32 uSize, const c
     return true;
 }
 
-// ---- Precompiled code ----
+//-----------------------------------------------------------------------------
+// Precompiled code
+//-----------------------------------------------------------------------------
 
 EnD3DProgramCreatorObj& EnD3DProgramCreatorObj::Get()
 {

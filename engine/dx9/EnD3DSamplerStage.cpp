@@ -38,7 +38,9 @@ void SetMember(u8& uList, u32& uPlain, u32& uSaved, bool bSave)
 }
 } // namespace
 
-// ---- Stage-state blocks ----
+//-----------------------------------------------------------------------------
+// Stage-state blocks
+//-----------------------------------------------------------------------------
 
 u32 EnD3DStageStateBlock::SamplerStateOfSlot(u32 uSlot)
 {
@@ -115,7 +117,9 @@ void EnD3DStageStateBlock::Apply(u32 uStage) const
     }
 }
 
-// ---- Pools and statics ----
+//-----------------------------------------------------------------------------
+// Pools and statics
+//-----------------------------------------------------------------------------
 
 void EnD3DSamplerStage::CreatePool()
 {
@@ -214,7 +218,9 @@ bool EnD3DSamplerStage::SetGlobalTransform(const EnFixedString& kName)
     return true;
 }
 
-// ---- Helpers ----
+//-----------------------------------------------------------------------------
+// Helpers
+//-----------------------------------------------------------------------------
 
 void EnD3DSamplerStage::SetClampMode(u32 uMode)
 {
@@ -235,7 +241,9 @@ void EnD3DSamplerStage::SetMaxAnisotropy(u32 uMaximum)
     m_pkBlock->SetSamplerState(SLOT_MAXANISOTROPY, uMaximum < uDevice ? uMaximum : uDevice, false);
 }
 
-// ---- Apply ----
+//-----------------------------------------------------------------------------
+// Apply
+//-----------------------------------------------------------------------------
 
 const f32* EnD3DSamplerStage::TransformSource() const
 {

@@ -38,7 +38,9 @@ void KeepRef(T*& pkSlot, T* pkNew)
 }
 } // namespace
 
-// ---- EnD3DShaderInterface ----
+//-----------------------------------------------------------------------------
+// EnD3DShaderInterface
+//-----------------------------------------------------------------------------
 
 EnD3DShaderInterface::~EnD3DShaderInterface()
 {
@@ -84,7 +86,9 @@ void EnD3DShaderInterface::ReleaseGeometryBinding(void* pvBinding)
         static_cast<EnRefObject*>(pvBinding)->DecRefCount();
 }
 
-// ---- EnD3DShader: contents ----
+//-----------------------------------------------------------------------------
+// EnD3DShader: contents
+//-----------------------------------------------------------------------------
 
 EnD3DShader::~EnD3DShader()
 {
@@ -136,7 +140,9 @@ void EnD3DShader::SetVertexConstantMap(EnD3DShaderConstantMap* pk)
     KeepRef(m_pkVertexMap, pk);
 }
 
-// ---- EnD3DShader: the draw protocol ----
+//-----------------------------------------------------------------------------
+// EnD3DShader: the draw protocol
+//-----------------------------------------------------------------------------
 
 bool EnD3DShader::SetupGeometry(EnRenderObject* pkObject, void* pvMaterialInstance)
 {
@@ -257,7 +263,9 @@ u32 EnD3DShader::PostProcessPipeline(void*)
     return 0;
 }
 
-// ---- Device loss and pass queries ----
+//-----------------------------------------------------------------------------
+// Device loss and pass queries
+//-----------------------------------------------------------------------------
 
 void EnD3DShader::HandleDeviceLost()
 {

@@ -102,7 +102,9 @@ public:
     bool AnyPassUsesPixelPrograms() const override;
     virtual void RemoveAllPasses();
 
-    // ---- what the shader builders set ----
+    //-----------------------------------------------------------------------------
+    // what the shader builders set
+    //-----------------------------------------------------------------------------
     // Appends a pass (one reference taken); its index.
     u32 AddPass(EnD3DShaderPass* pkPass);
     EnD3DShaderPass* GetPass(u32 uIndex) const { return uIndex < m_kPasses.size() ? m_kPasses[uIndex] : nullptr; }

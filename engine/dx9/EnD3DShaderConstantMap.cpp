@@ -104,7 +104,9 @@ const f32* FloatsOf(const EnExtraData* pk, u32& uCount, f32 (&afOne)[4])
 EnFixedString g_kSCMDataName;
 } // namespace
 
-// ---- Entries ----
+//-----------------------------------------------------------------------------
+// Entries
+//-----------------------------------------------------------------------------
 
 EnD3DConstantEntry::~EnD3DConstantEntry()
 {
@@ -131,7 +133,9 @@ void EnD3DConstantEntry::SetData(u32 uSize, u32 uStride, const void* pvData, boo
     }
 }
 
-// ---- Adding and finding ----
+//-----------------------------------------------------------------------------
+// Adding and finding
+//-----------------------------------------------------------------------------
 
 EnD3DShaderConstantMap::EnD3DShaderConstantMap(u32 uProgramType)
     : EnShaderConstantMap(uProgramType), m_uProgramTypeCode(uProgramType)
@@ -381,7 +385,9 @@ u32 EnD3DShaderConstantMap::GetAttributeEntryCount() const
     return uCount;
 }
 
-// ---- The draw walk ----
+//-----------------------------------------------------------------------------
+// The draw walk
+//-----------------------------------------------------------------------------
 
 bool EnD3DShaderConstantMap::SetShaderConstants(EnD3DRenderCall* pkCall, EnD3DShaderProgram* pkProgram,
                                                 bool bShaderWide)
@@ -460,7 +466,9 @@ bool EnD3DShaderConstantMap::SetShaderConstants(EnD3DRenderCall* pkCall, EnD3DSh
     return bFailed;
 }
 
-// ---- Layouts ----
+//-----------------------------------------------------------------------------
+// Layouts
+//-----------------------------------------------------------------------------
 
 u32 EnD3DShaderConstantMap::Write(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry, const void* pvData,
                                   u32 uRegisters)
@@ -561,7 +569,9 @@ u32 EnD3DShaderConstantMap::WriteLaidOut(EnD3DShaderProgram* pkProgram, EnD3DCon
     }
 }
 
-// ---- Constant, attribute and global entries ----
+//-----------------------------------------------------------------------------
+// Constant, attribute and global entries
+//-----------------------------------------------------------------------------
 
 u32 EnD3DShaderConstantMap::SetConstantConstant(EnD3DShaderProgram* pkProgram, EnD3DConstantEntry* pkEntry)
 {
@@ -706,7 +716,9 @@ u32 EnD3DShaderConstantMap::SetGlobalConstant(EnD3DShaderProgram* pkProgram, EnD
     return WriteLaidOut(pkProgram, pkEntry, pkEntry->GetValueType(), pkGlobal->GetData(), pkGlobal->GetDataSize());
 }
 
-// ---- Operators ----
+//-----------------------------------------------------------------------------
+// Operators
+//-----------------------------------------------------------------------------
 
 bool EnD3DShaderConstantMap::EvaluateOperand(EnD3DRenderCall* pkCall, EnD3DConstantEntry* pkEntry, Value& kOut) const
 {
@@ -900,7 +912,9 @@ u32 EnD3DShaderConstantMap::OperatorConstant(EnD3DRenderCall* pkCall, EnD3DShade
     return Write(pkProgram, pkEntry, pf, bMatrix ? 4 : 1);
 }
 
-// ---- The attribute cache ----
+//-----------------------------------------------------------------------------
+// The attribute cache
+//-----------------------------------------------------------------------------
 
 EnFixedString EnD3DShaderConstantMap::GetSCMDataName()
 {

@@ -30,7 +30,9 @@
 
 namespace
 {
-// ---- Sources ----
+//-----------------------------------------------------------------------------
+// Sources
+//-----------------------------------------------------------------------------
 
 constexpr u32 ID_SKIN_BONE_MATRIX3 = 35;
 // Not the Taylor coefficients (1/3! is 0.1666..., not 0.161616...), but the values shaders were tuned against;
@@ -212,7 +214,9 @@ void EnD3DShaderConstantMap::GetMatrices(EnD3DRenderCall* pkCall, f32* pfWorld, 
     std::memcpy(pfProjection, m_pkRenderer ? &m_pkRenderer->GetProjectionMatrix()._11 : &kIdentity._11, 64);
 }
 
-// ---- Predefined set-up and values ----
+//-----------------------------------------------------------------------------
+// Predefined set-up and values
+//-----------------------------------------------------------------------------
 
 u32 EnD3DShaderConstantMap::SetupPredefinedEntry(EnD3DConstantEntry* pkEntry)
 {
@@ -363,7 +367,9 @@ u32 EnD3DShaderConstantMap::SetPredefinedConstant(EnD3DRenderCall* pkCall, EnD3D
     return Write(pkProgram, pkEntry, af, uRegisters);
 }
 
-// ---- Operands ----
+//-----------------------------------------------------------------------------
+// Operands
+//-----------------------------------------------------------------------------
 
 bool EnD3DShaderConstantMap::EvaluatePredefinedOperand(EnD3DRenderCall* pkCall, u32 uId, u32 uExtra,
                                                        Value& kOut) const
@@ -474,7 +480,9 @@ bool EnD3DShaderConstantMap::EvaluatePredefinedOperand(EnD3DRenderCall* pkCall, 
     }
 }
 
-// ---- Object set-up and values ----
+//-----------------------------------------------------------------------------
+// Object set-up and values
+//-----------------------------------------------------------------------------
 
 namespace
 {

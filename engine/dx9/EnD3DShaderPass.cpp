@@ -33,7 +33,9 @@ void Hold(T*& pkSlot, T* pkNew)
 }
 } // namespace
 
-// ---- Limits, renderer and pool ----
+//-----------------------------------------------------------------------------
+// Limits, renderer and pool
+//-----------------------------------------------------------------------------
 
 void EnD3DShaderPass::SetRenderer(EnDX9Renderer* pkRenderer)
 {
@@ -117,7 +119,9 @@ void EnD3DShaderPass::DeleteThis()
     delete this;
 }
 
-// ---- Stages and contents ----
+//-----------------------------------------------------------------------------
+// Stages and contents
+//-----------------------------------------------------------------------------
 
 bool EnD3DShaderPass::CanAddStages(u32 uStages, u32 uTextures) const
 {
@@ -169,7 +173,9 @@ void EnD3DShaderPass::SetVertexConstantMap(EnD3DShaderConstantMap* pk)
     Hold(m_pkVertexMap, pk);
 }
 
-// ---- Pass operations ----
+//-----------------------------------------------------------------------------
+// Pass operations
+//-----------------------------------------------------------------------------
 
 u32 EnD3DShaderPass::SetupShaderPrograms(EnD3DRenderCall* pkCall)
 {

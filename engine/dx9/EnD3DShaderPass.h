@@ -30,7 +30,9 @@ public:
         TEXT_COUNT = 3,
     };
 
-    // ---- process-wide limits, renderer and pool ----
+    //-----------------------------------------------------------------------------
+    // process-wide limits, renderer and pool
+    //-----------------------------------------------------------------------------
     static void SetMaxSimultaneousStages(u32 u) { ms_uMaxStages = u; }
     static void SetMaxSimultaneousTextures(u32 u) { ms_uMaxTextures = u; }
     static void SetMaxSamplers(u32 u) { ms_uMaxSamplers = u; }

@@ -406,7 +406,9 @@ TEST_F(EnD3DShaderPassTest, ShaderProtocolOverPasses)
     EXPECT_EQ(0u, spShader->GetPassCount());
 }
 
-// ---- On the OpenGL device ----
+//-----------------------------------------------------------------------------
+// On the OpenGL device
+//-----------------------------------------------------------------------------
 
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"

@@ -79,7 +79,9 @@ void EnD3DShaderProgram::ReleaseObject(IUnknown* pkObject)
         pkObject->Release();
 }
 
-// ---- constants ----
+//-----------------------------------------------------------------------------
+// constants
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -283,7 +285,9 @@ bool EnD3DShaderProgram::WriteResolvedArray(ID3DXConstantTable* pkTable, EnD3DCo
                                 uClass == D3DXPC_MATRIX_COLUMNS);
 }
 
-// ---- pixel programs ----
+//-----------------------------------------------------------------------------
+// pixel programs
+//-----------------------------------------------------------------------------
 
 EnD3DPixelShader::~EnD3DPixelShader()
 {
@@ -318,7 +322,9 @@ bool EnD3DPixelShader::HandleDeviceReset()
     return m_pkCreator && m_pkCreator->RecreatePixelShader(this);
 }
 
-// ---- vertex programs ----
+//-----------------------------------------------------------------------------
+// vertex programs
+//-----------------------------------------------------------------------------
 
 EnD3DVertexShader::~EnD3DVertexShader()
 {

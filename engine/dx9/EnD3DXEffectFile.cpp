@@ -10,7 +10,9 @@
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnShaderAttributeDesc.h"
 
-// ---- technique ----
+//-----------------------------------------------------------------------------
+// technique
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectTechnique::EnD3DXEffectTechnique() : m_spRequirements(new EnShaderInfo) {}
 
@@ -149,7 +151,9 @@ void EnD3DXEffectTechnique::AddParameter(EnD3DXEffectParameter* pkParameter)
         m_kParameters.push_back(pkParameter);
 }
 
-// ---- technique set ----
+//-----------------------------------------------------------------------------
+// technique set
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectTechniqueSet::~EnD3DXEffectTechniqueSet()
 {
@@ -253,7 +257,9 @@ void EnD3DXEffectTechniqueSet::ReleaseShaders()
             sp->ReleaseHandle();
 }
 
-// ---- file ----
+//-----------------------------------------------------------------------------
+// file
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectFile::EnD3DXEffectFile() = default;
 

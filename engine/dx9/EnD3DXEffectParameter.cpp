@@ -33,7 +33,9 @@
 // Named, not anonymous: a unity build puts this file beside others with helpers of the same names.
 namespace EnD3DXEffectParameterDetail
 {
-// ---- helpers ----
+//-----------------------------------------------------------------------------
+// helpers
+//-----------------------------------------------------------------------------
 
 using Parser = EnD3DXEffectParser;
 
@@ -148,7 +150,9 @@ public:
 
 using namespace EnD3DXEffectParameterDetail;
 
-// ---- attribute table ----
+//-----------------------------------------------------------------------------
+// attribute table
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectAttributeTable::~EnD3DXEffectAttributeTable()
 {
@@ -318,7 +322,9 @@ bool EnD3DXEffectAttributeTable::AddArray(const char* pcName, bool bHidden, cons
     return AddAttribute(pk);
 }
 
-// ---- engine values ----
+//-----------------------------------------------------------------------------
+// engine values
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectValues::EnD3DXEffectValues(EnDX9Renderer* pkRenderer)
     : m_pkRenderer(pkRenderer), m_pkMap(new EnD3DShaderConstantMap(EnGPUProgram::PROGRAM_PIXEL)),
@@ -395,7 +401,9 @@ u32 EnD3DXEffectValues::Object(EnD3DRenderCall* pkCall, u32 uId, EnDynamicEffect
     return uResult;
 }
 
-// ---- initialisation ----
+//-----------------------------------------------------------------------------
+// initialisation
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectParameter::~EnD3DXEffectParameter()
 {
@@ -570,7 +578,9 @@ void EnD3DXEffectParameter::FreeScratch()
     std::vector<D3DXMATRIX>().swap(g_kBoneMatrices);
 }
 
-// ---- per-draw values ----
+//-----------------------------------------------------------------------------
+// per-draw values
+//-----------------------------------------------------------------------------
 
 u32 EnD3DXEffectParameter::SetValue(EnD3DRenderCall* pkCall, ID3DXEffect* pkEffect, bool bPassHasVertexShader,
                                     EnD3DXEffectValues* pkValues)

@@ -19,7 +19,9 @@ class EnShaderAttributeDesc;
 class EnTexture;
 struct EnD3DRenderCall;
 
-// ---- attribute table ----
+//-----------------------------------------------------------------------------
+// attribute table
+//-----------------------------------------------------------------------------
 
 class EnD3DXEffectAttributeTable
 {
@@ -63,7 +65,9 @@ private:
     size_t m_uCursor = 0;
 };
 
-// ---- engine values ----
+//-----------------------------------------------------------------------------
+// engine values
+//-----------------------------------------------------------------------------
 
 // The Direct3D 9 constant maps' predefined and object values, read back through a program that keeps what it is
 // given, so an effect gets the very values a generated program would.
@@ -90,7 +94,9 @@ private:
     std::vector<EnD3DConstantEntry*> m_kObject;
 };
 
-// ---- parameter ----
+//-----------------------------------------------------------------------------
+// parameter
+//-----------------------------------------------------------------------------
 
 class EnD3DXEffectParameter
 {

@@ -82,7 +82,9 @@ EnLibraryRegistration g_kEffectLibrary(g_uLibraryUses, "EnD3DXEffectShader", &St
 
 using namespace EnD3DXEffectShaderLibDetail;
 
-// ---- trace ----
+//-----------------------------------------------------------------------------
+// trace
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectShaderLib::TraceHook EnD3DXEffectShaderLib::ms_pfnTrace = nullptr;
 EnD3DXEffectShaderLib* EnD3DXEffectShaderLib::ms_pkInstance = nullptr;
@@ -101,7 +103,9 @@ void EnD3DXEffectShaderLib::Trace(const char* pcFormat, ...)
     ms_pfnTrace(acLine);
 }
 
-// ---- library ----
+//-----------------------------------------------------------------------------
+// library
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectShaderLib::EnD3DXEffectShaderLib() : EnShaderLibraryBase("EnD3DXEffectShaderLib")
 {
@@ -204,7 +208,9 @@ bool EnD3DXEffectShaderLib::AddEffectFile(EnD3DXEffectFile* pkFile)
     return true;
 }
 
-// ---- loader ----
+//-----------------------------------------------------------------------------
+// loader
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectLoader* EnD3DXEffectLoader::ms_pkInstance = nullptr;
 
@@ -413,7 +419,9 @@ ID3DXBaseEffect* EnD3DXEffectLoader::CompileEffectFromFile(const char* pcPath, u
     return pkCompiler;
 }
 
-// ---- factory ----
+//-----------------------------------------------------------------------------
+// factory
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectFactory* EnD3DXEffectFactory::ms_pkInstance = nullptr;
 EnDX9Renderer* EnD3DXEffectFactory::ms_pkRenderer = nullptr;
@@ -635,7 +643,9 @@ void EnD3DXEffectFactory::HandleDeviceReset(i32 iGeneration)
     m_iResetGeneration = iGeneration;
 }
 
-// ---- creation entries and start-up ----
+//-----------------------------------------------------------------------------
+// creation entries and start-up
+//-----------------------------------------------------------------------------
 
 EnD3DXEffectShaderLib* LoadD3DXEffectFiles(EnRenderer* pkRenderer, u32 uDirectoryCount,
                                            const char* const* ppcDirectories, bool bRecurse)

@@ -198,7 +198,9 @@ void BM_D3DXEffectReferenceFixedFunctionTwoPass(benchmark::State& state)
 }
 BENCHMARK(BM_D3DXEffectReferenceFixedFunctionTwoPass)->Unit(benchmark::kMicrosecond);
 
-// ---- through the mesh entry ----
+//-----------------------------------------------------------------------------
+// through the mesh entry
+//-----------------------------------------------------------------------------
 
 // Both shaders' meshes: a base and a dark map, which the default shader draws in two passes with one texture blend
 // stage a pass.

@@ -116,7 +116,9 @@ bool EnDX92DBufferData::FinishCreate(En2DBuffer*& buffer, bool depthBuffer)
     return buffer != nullptr;
 }
 
-// ---- textures and other surfaces ----------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// textures and other surfaces
+//-----------------------------------------------------------------------------
 EnDX9TextureBufferData* EnDX9TextureBufferData::Create(IDirect3DTexture9* texture, En2DBuffer*& buffer)
 {
     if (!texture)
@@ -191,7 +193,9 @@ EnDX9Direct3DBufferData* EnDX9Direct3DBufferData::Create(IDirect3DSurface9* surf
     return data;
 }
 
-// ---- depth/stencil ------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// depth/stencil
+//-----------------------------------------------------------------------------
 EnDX9DepthStencilBufferData::~EnDX9DepthStencilBufferData()
 {
     // A depth buffer that dies while bound leaves the device without one.
@@ -380,7 +384,9 @@ void EnDX9AdditionalDepthStencilBufferData::RecreateAll(IDirect3DDevice9* device
         s_kAdditional[i]->Recreate(device);
 }
 
-// ---- on-screen ----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// on-screen
+//-----------------------------------------------------------------------------
 EnDX9OnscreenBufferData::~EnDX9OnscreenBufferData()
 {
     Release(m_pkDevice, EnDX9Renderer::RELEASE_DEVICE);

@@ -52,7 +52,9 @@ EnDX9DynamicTextureData::~EnDX9DynamicTextureData()
     m_pkStaging = nullptr;
 }
 
-// ---- Rendered texture data ----
+//-----------------------------------------------------------------------------
+// Rendered texture data
+//-----------------------------------------------------------------------------
 
 EnDX9RenderedTextureData* EnDX9RenderedTextureData::Create(EnRenderedTexture* pkTexture, EnDX9Renderer* pkRenderer)
 {
@@ -94,7 +96,9 @@ EnDX9RenderedTextureData::~EnDX9RenderedTextureData()
         m_pkRenderer->RemoveRenderedTextureData(m_pkTexture);
 }
 
-// ---- Rendered cube-map data ----
+//-----------------------------------------------------------------------------
+// Rendered cube-map data
+//-----------------------------------------------------------------------------
 
 EnDX9RenderedCubeMapData* EnDX9RenderedCubeMapData::Create(EnRenderedCubeMap* pkCubeMap, EnDX9Renderer* pkRenderer)
 {
@@ -170,7 +174,9 @@ bool EnDX9Renderer::CreateRenderedCubeMapRendererData(EnRenderedCubeMap* pkCubeM
     return true;
 }
 
-// ---- The renderer's dynamic-texture slots ----
+//-----------------------------------------------------------------------------
+// The renderer's dynamic-texture slots
+//-----------------------------------------------------------------------------
 
 bool EnDX9Renderer::CreateDynamicTextureRendererData(EnDynamicTexture* pkTexture)
 {
@@ -233,7 +239,9 @@ bool EnDX9Renderer::UnLockDynamicTexture(EnTexture::RendererData* pkData)
     return true;
 }
 
-// ---- Persistent texture data ----
+//-----------------------------------------------------------------------------
+// Persistent texture data
+//-----------------------------------------------------------------------------
 
 EnObject* EnDX9PersistentSrcTextureRendererData::CreateObject(const char* const*, u32)
 {

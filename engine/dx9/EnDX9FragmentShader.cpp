@@ -376,7 +376,9 @@ u32 EnDX9FragmentShader::UpdatePipeline(void* pvCall)
     return 0;
 }
 
-// ---- the shadow-write shader --------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the shadow-write shader
+//-----------------------------------------------------------------------------
 u32 EnDX9ShadowWriteShader::GetCullMode(u32 uDrawMode, bool bLeftRightSwap)
 {
     static const u32 TABLE[4][2] = {{D3DCULL_CCW, D3DCULL_CW},

@@ -43,7 +43,9 @@ public:
     bool IsGeneratedShader() const { return true; }
     bool EnsureInitialized() { return IsInitialized() || Initialize(); }
 
-    // ---- what the fragment material fills ----
+    //-----------------------------------------------------------------------------
+    // what the fragment material fills
+    //-----------------------------------------------------------------------------
     bool AcceptsGeneratedPrograms() const override { return true; }
     bool AppendRenderPass(u32& uPass) override;
     // keepSource / keepDestination leave that blend factor out of the pass's state set.
@@ -57,7 +59,9 @@ public:
                               u32 uObjectIndex) override;
     EnShaderInstanceDescriptor* GetShaderInstanceDescriptor() override { return &m_kInstance; }
 
-    // ---- per mesh ----
+    //-----------------------------------------------------------------------------
+    // per mesh
+    //-----------------------------------------------------------------------------
     // Every stage of every pass gets its texture, filtering, clamping and anisotropy for the call.
     u32 UpdatePipeline(void* pvCall) override;
     // The stage's source for a sampler name and index; false leaves the stage without one.

@@ -78,7 +78,9 @@ constexpr u32 SEMANTIC_INDEX_INDEX = 16;
 constexpr u32 SEMANTIC_INDEX_DISPLAYLIST = 29;
 } // namespace
 
-// ---- conversions ----
+//-----------------------------------------------------------------------------
+// conversions
+//-----------------------------------------------------------------------------
 
 bool EnDX9MeshMaterialBinding::ConvertFormat(u32 uFormat, D3DDECLTYPE& eType)
 {
@@ -114,7 +116,9 @@ u32 EnDX9MeshMaterialBinding::GetTypeComponentCount(D3DDECLTYPE eType)
     return eType < D3DDECLTYPE_UNUSED ? COUNTS[eType] : 0;
 }
 
-// ---- the walk's callback ----
+//-----------------------------------------------------------------------------
+// the walk's callback
+//-----------------------------------------------------------------------------
 
 bool DX9CreateBindingContext::CallBack_EndOfElementLoop(u32 uMeshStream, EnDataStreamRef*,
                                                         const EnDataStreamElement& kElement, u32 uPackedFormat,
@@ -169,7 +173,9 @@ bool DX9CreateBindingContext::CallBack_EndOfElementLoop(u32 uMeshStream, EnDataS
     return false;
 }
 
-// ---- creation and end ----
+//-----------------------------------------------------------------------------
+// creation and end
+//-----------------------------------------------------------------------------
 
 EnDX9MeshMaterialBinding* EnDX9MeshMaterialBinding::Create(EnMesh* pkMesh, const EnSemanticAdapterTable& kTable,
                                                            bool bConvertBlendIndices)

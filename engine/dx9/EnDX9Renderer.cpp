@@ -84,7 +84,9 @@ void EnDX9Debug(const char* format, ...)
     ZR_LOG_WARNING("%s\n", line);
 }
 
-// ---- process-wide state -------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// process-wide state
+//-----------------------------------------------------------------------------
 bool EnDX9Renderer::SetD3D9ExDisabled(bool disable)
 {
     std::lock_guard<std::recursive_mutex> lock(ms_kSystemLock);
@@ -230,7 +232,9 @@ EZrD3D9DeviceKind EnDX9Renderer::ChooseDevice()
     return kind;
 }
 
-// ---- creation -----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// creation
+//-----------------------------------------------------------------------------
 EnDX9Renderer::EnDX9Renderer()
 {
     std::memset(&m_kWorld, 0, sizeof(m_kWorld));
@@ -562,7 +566,9 @@ const char* EnDX9Renderer::GetDriverDescription()
     return m_acDriverText;
 }
 
-// ---- capabilities and device objects ------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// capabilities and device objects
+//-----------------------------------------------------------------------------
 bool EnDX9Renderer::ReadDeviceCaps()
 {
     if (FAILED(m_pkDevice->GetDeviceCaps(&m_kCaps))) {
@@ -744,7 +750,9 @@ void EnDX9Renderer::SetMaxFogValue(f32 value)
         m_pkRenderStateCache->SetMaxFogValue(value);
 }
 
-// ---- data-stream records ------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// data-stream records
+//-----------------------------------------------------------------------------
 EnDX9BufferRecord* EnDX9Renderer::FindSharedRecord(bool index, u32 stride)
 {
     std::unordered_map<u32, EnDX9BufferRecord*>& map = index ? m_kSharedIndexBuffers : m_kSharedVertexBuffers;

@@ -144,7 +144,9 @@ public:
         u32 m_uBackBufferCount = 1, m_uRefreshRate = 0;
     };
 
-    // ---- process-wide Direct3D state ----
+    //-----------------------------------------------------------------------------
+    // process-wide Direct3D state
+    //-----------------------------------------------------------------------------
     static bool SetD3D9ExDisabled(bool disable);
     // Passed on to the libraries that allocate on their own (the tree kit).
     static void SetLargeAddressAware(bool aware) { ms_bLargeAddressAware = aware; }
@@ -175,11 +177,15 @@ public:
     // The process-wide renderer when it is this kind.
     static EnDX9Renderer* GetDX9Renderer();
 
-    // ---- creation ----
+    //-----------------------------------------------------------------------------
+    // creation
+    //-----------------------------------------------------------------------------
     static EnDX9Renderer* Create(const CreationParameters& parameters);
     ~EnDX9Renderer() override;
     bool Initialize(const CreationParameters& parameters);
-    // ---- device reset and loss (EnDX9RendererReset.cpp) ----
+    //-----------------------------------------------------------------------------
+    // device reset and loss (EnDX9RendererReset.cpp)
+    //-----------------------------------------------------------------------------
     enum RecreateStatus : u32
     {
         RECREATESTATUS_FAILED = 0,   // neither the new nor the previous parameters could be applied
@@ -274,7 +280,9 @@ public:
     void ProcessDeferredReleases();
     u32 GetDeferredReleaseCount(u32 kind);
 
-    // ---- frames, groups, clears (the base's gates call the Do_ operations) ----
+    //-----------------------------------------------------------------------------
+    // frames, groups, clears (the base's gates call the Do_ operations)
+    //-----------------------------------------------------------------------------
     bool Do_BeginFrame() override;
     bool Do_EndFrame() override;
     bool Do_DisplayFrame() override;
@@ -309,7 +317,9 @@ public:
     bool SaveScreenShot(const char* fileName, u32 format) override;
     u32 GetPresentListSize() const { return u32(m_kPresentList.size()); }
 
-    // ---- camera ----
+    //-----------------------------------------------------------------------------
+    // camera
+    //-----------------------------------------------------------------------------
     void Do_SetCameraData(const EnPoint3& location, const EnPoint3& direction, const EnPoint3& up,
                           const EnPoint3& right, const EnFrustum& frustum, const EnRectF& viewport) override;
     void Do_SetScreenSpaceCameraData(const EnRectF* viewport) override;
@@ -323,7 +333,9 @@ public:
     f32 GetMaxFogValue() const override;
     void SetMaxFogValue(f32 value) override;
 
-    // ---- slots whose Direct3D 9 work comes with the texture, shader and mesh issues: they answer "nothing" ----
+    //-----------------------------------------------------------------------------
+    // slots whose Direct3D 9 work comes with the texture, shader and mesh issues: they answer "nothing"
+    //-----------------------------------------------------------------------------
     // Texture slots, with the texture-data manager (EnDX9TextureDataManager.cpp).
     bool PrecacheTexture(EnTexture* texture) override;
     // Queued for the next frame start (any thread); false for anything but a mesh.
@@ -381,7 +393,9 @@ public:
     EnShader* CreateShadowWriteShader(EnMaterialDescriptor* descriptor) override;
     void SetRenderBackfacesForShadows(bool render) override { ms_bRenderBackfacesForShadows = render; }
     static bool GetRenderBackfacesForShadows() { return ms_bRenderBackfacesForShadows; }
-    // ---- meshes (EnDX9RendererMesh.cpp) ----
+    //-----------------------------------------------------------------------------
+    // meshes (EnDX9RendererMesh.cpp)
+    //-----------------------------------------------------------------------------
     // Draws the mesh with its shader, or the error shader, pass by pass and sub-mesh by sub-mesh.
     void Do_RenderMesh(EnMesh* mesh) override;
     // The mesh's shader and binding (counted); the error shader with a binding of this draw only when the mesh has

@@ -47,7 +47,9 @@ EnDepthStencilBuffer* EnDX9Renderer::GetDefaultDepthStencilBuffer() const
     return group ? group->GetDepthStencilBuffer() : nullptr;
 }
 
-// ---- frames -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// frames
+//-----------------------------------------------------------------------------
 bool EnDX9Renderer::Do_BeginFrame()
 {
     // While lost the frame goes on and every device operation of it does nothing.
@@ -178,7 +180,9 @@ void EnDX9Renderer::GetBackgroundColor(EnColorA& c) const
     c.m_fA = f32(m_uBackground >> 24) * k;
 }
 
-// ---- validation ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// validation
+//-----------------------------------------------------------------------------
 bool EnDX9Renderer::IsDepthBufferCompatible(En2DBuffer* buffer, EnDepthStencilBuffer* depth)
 {
     if (!buffer)
@@ -248,7 +252,9 @@ const EnPixelFormat* EnDX9Renderer::FindClosestDepthStencilFormat(const EnPixelF
     return entry;
 }
 
-// ---- copies and screenshots ---------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// copies and screenshots
+//-----------------------------------------------------------------------------
 bool EnDX9Renderer::FastCopy(const En2DBuffer* source, En2DBuffer* dest, const EnRectU* sourceRect, u32 x, u32 y)
 {
     if (m_bDeviceLost)
@@ -403,7 +409,9 @@ bool EnDX9Renderer::SaveScreenShot(const char* fileName, u32 format)
     return SUCCEEDED(hr);
 }
 
-// ---- render textures ----------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// render textures
+//-----------------------------------------------------------------------------
 En2DBuffer* EnDX9Renderer::CreateRenderTexture(u32 width, u32 height)
 {
     IDirect3DTexture9* texture = nullptr;
@@ -443,7 +451,9 @@ bool EnDX9Renderer::ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& out)
     return ok;
 }
 
-// ---- camera -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// camera
+//-----------------------------------------------------------------------------
 void EnDX9Renderer::Do_SetCameraData(const EnPoint3& e, const EnPoint3& d, const EnPoint3& u, const EnPoint3& r,
                                      const EnFrustum& frustum, const EnRectF& viewport)
 {

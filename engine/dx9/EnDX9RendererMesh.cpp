@@ -213,7 +213,9 @@ void EnDX9Renderer::Do_RenderMesh(EnMesh* mesh)
     shader->PostProcessPipeline(&call);
 }
 
-// ---- the default and error shaders ----
+//-----------------------------------------------------------------------------
+// the default and error shaders
+//-----------------------------------------------------------------------------
 
 void EnDX9Renderer::CreateDefaultShaders()
 {

@@ -154,7 +154,9 @@ void BM_DX9RenderMeshDirectDeviceCalls(benchmark::State& state)
 }
 BENCHMARK(BM_DX9RenderMeshDirectDeviceCalls)->Unit(benchmark::kMicrosecond);
 
-// ---- the lit boxes scene on the OpenGL device ----
+//-----------------------------------------------------------------------------
+// the lit boxes scene on the OpenGL device
+//-----------------------------------------------------------------------------
 
 struct GlScene
 {

@@ -30,7 +30,9 @@ void WaitForTaskPool()
 }
 } // namespace
 
-// ---- notification functions ---------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// notification functions
+//-----------------------------------------------------------------------------
 u32 EnDX9Renderer::AddResetNotificationFunc(ResetNotificationFunc function, void* data)
 {
     m_kResetFuncs.push_back(function);
@@ -104,7 +106,9 @@ bool EnDX9Renderer::CallResetNotifications(bool beforeReset)
     return true;
 }
 
-// ---- shader list --------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// shader list
+//-----------------------------------------------------------------------------
 void EnDX9Renderer::AddShader(EnD3DShaderInterface* shader)
 {
     if (shader)
@@ -120,7 +124,9 @@ void EnDX9Renderer::RemoveShader(EnD3DShaderInterface* shader)
     shader->SetD3DRenderer(nullptr);
 }
 
-// ---- loss and reset -----------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// loss and reset
+//-----------------------------------------------------------------------------
 D3DPRESENT_PARAMETERS* EnDX9Renderer::GetDefaultPresentParameters()
 {
     EnDX92DBufferData* back = EnDX92DBufferData::Of(GetDefaultBackBuffer());
@@ -306,7 +312,9 @@ EnDX9Renderer::RecreateStatus EnDX9Renderer::Recreate(const CreationParameters& 
     return RECREATESTATUS_FAILED;
 }
 
-// ---- deferred release ---------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// deferred release
+//-----------------------------------------------------------------------------
 namespace
 {
 // The renderers alive now: shaders, maps and bindings kept by meshes may outlive theirs.

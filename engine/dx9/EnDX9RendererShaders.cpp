@@ -75,7 +75,9 @@ void EnDX9Renderer::BindShaderLibrary(EnDX9Renderer* renderer)
     }
 }
 
-// ---- program caches and macros ----
+//-----------------------------------------------------------------------------
+// program caches and macros
+//-----------------------------------------------------------------------------
 
 void EnDX9Renderer::SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory)
 {

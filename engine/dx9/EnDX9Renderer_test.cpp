@@ -95,7 +95,9 @@ void ExpectAll(const EnPixelData* pixels, u8 r, u8 g, u8 b)
 }
 } // namespace
 
-// ---- system description -------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// system description
+//-----------------------------------------------------------------------------
 TEST_F(EnDX9Test, WithoutTheModuleNothingIsCreated)
 {
     ZrD3D9GetHooks().m_bModuleAbsent = true;
@@ -200,7 +202,9 @@ TEST_F(EnDX9Test, AMissingReferenceDeviceLeavesTheHalDevice)
     EXPECT_FALSE(system->GetAdapter(0)->GetDevice(D3DDEVTYPE_REF)->IsValid());
 }
 
-// ---- creation -----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// creation
+//-----------------------------------------------------------------------------
 TEST_F(EnDX9Test, CreationFailuresLeaveTheirText)
 {
     EnDX9Renderer::CreationParameters p = Parameters(64, 64);
@@ -375,7 +379,9 @@ TEST_F(EnDX9Test, ResetRefusesWhileADefaultPoolBufferLives)
     }
 }
 
-// ---- formats and buffer data --------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// formats and buffer data
+//-----------------------------------------------------------------------------
 TEST_F(EnDX9Test, PixelFormatsToDirect3DFormats)
 {
     EXPECT_EQ(D3DFMT_A8B8G8R8, EnDX9GetD3DFormat(EnPixelFormat::RGBA32));
@@ -452,7 +458,9 @@ TEST_F(EnDX9Test, BindingASurfaceTwiceCallsTheDeviceOnce)
     EXPECT_TRUE(EnDX92DBufferData::ClearRenderTarget(device, 1));
 }
 
-// ---- data streams -------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// data streams
+//-----------------------------------------------------------------------------
 TEST_F(EnDX9Test, AStreamThatOutlivesItsRendererIsMadeAgainOnTheNextDevice)
 {
     // A scene kept in a cache keeps its streams across renderers: their buffers must follow the device.
@@ -568,7 +576,9 @@ TEST_F(EnDX9Test, AStaticStreamRefusesASecondWrite)
     sp->Unlock(EnDataStream::LOCK_WRITE | EnDataStream::LOCK_TOOL_WRITE);
 }
 
-// ---- render states and lights -------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// render states and lights
+//-----------------------------------------------------------------------------
 TEST_F(EnDX9Test, RenderStatesFogCullAndBaseline)
 {
     ASSERT_TRUE(Make(Parameters(32, 32)));
@@ -744,7 +754,9 @@ TEST_F(EnDX9Test, AMaterialEditedInPlaceIsSentAgain)
     EXPECT_EQ(nullptr, defaults->GetRendererData());
 }
 
-// ---- clears, screenshots and the camera ---------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// clears, screenshots and the camera
+//-----------------------------------------------------------------------------
 TEST_F(EnDX9Test, ViewportClearsItsRectangle)
 {
     ASSERT_TRUE(Make(Parameters(640, 480)));
@@ -848,7 +860,9 @@ TEST_F(EnDX9Test, CameraMatricesAndViewports)
     EXPECT_FLOAT_EQ(1.0f, o._44);
 }
 
-// ---- the first picture --------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the first picture
+//-----------------------------------------------------------------------------
 namespace
 {
 struct TexturedVertex

@@ -46,7 +46,9 @@ bool EnDX9ShaderFactory::MakeKey(const char* pcName, u32 uImplementation, char (
     return iWritten > 0 && iWritten < static_cast<int>(KEY_SIZE);
 }
 
-// ---- life ----
+//-----------------------------------------------------------------------------
+// life
+//-----------------------------------------------------------------------------
 
 EnDX9ShaderFactory::EnDX9ShaderFactory() : m_kShaders(SHADER_BUCKETS), m_kLibraries(LIBRARY_BUCKETS) {}
 
@@ -78,7 +80,9 @@ EnDX9ShaderFactory::~EnDX9ShaderFactory()
         ms_pkFactory = nullptr;
 }
 
-// ---- shaders ----
+//-----------------------------------------------------------------------------
+// shaders
+//-----------------------------------------------------------------------------
 
 EnShader* EnDX9ShaderFactory::FindKey(const char* pcKey) const
 {
@@ -213,7 +217,9 @@ bool EnDX9ShaderFactory::ReleaseShaderByName(const char* pcName, u32 uImplementa
     return ReleaseShader(FindShader(pcName, uImplementation));
 }
 
-// ---- libraries ----
+//-----------------------------------------------------------------------------
+// libraries
+//-----------------------------------------------------------------------------
 
 void EnDX9ShaderFactory::InsertLibrary(EnShaderLibraryBase* pkLibrary)
 {
@@ -297,7 +303,9 @@ EnShaderLibraryBase* EnDX9ShaderFactory::GetNextLibrary()
     return nullptr;
 }
 
-// ---- program directories ----
+//-----------------------------------------------------------------------------
+// program directories
+//-----------------------------------------------------------------------------
 
 const char* EnDX9ShaderFactory::GetFirstProgramDirectory(u32& uIterator)
 {
@@ -330,7 +338,9 @@ void EnDX9ShaderFactory::RemoveAllProgramDirectories()
         EnD3DProgramFactory::RemoveAllProgramDirectories();
 }
 
-// ---- the renderer ----
+//-----------------------------------------------------------------------------
+// the renderer
+//-----------------------------------------------------------------------------
 
 bool EnDX9ShaderFactory::MakeActive()
 {
@@ -371,7 +381,9 @@ void EnDX9ShaderFactory::ReinitializeShaders()
                 kItem.m_pkShader->Initialize();
 }
 
-// ---- the library's start-up and shut-down ----
+//-----------------------------------------------------------------------------
+// the library's start-up and shut-down
+//-----------------------------------------------------------------------------
 
 bool EnDX9ShaderFactory::LibraryStartup()
 {

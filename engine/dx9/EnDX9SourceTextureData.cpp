@@ -114,7 +114,9 @@ void GeneralList(Slots& k, const EnPixelFormat& src, u32 L, u32 A)
 
 using namespace EnDX9SourceTextureLocal;
 
-// ---- The texture data base ----
+//-----------------------------------------------------------------------------
+// The texture data base
+//-----------------------------------------------------------------------------
 
 EnDX9TextureDataBase::EnDX9TextureDataBase(EnTexture* pkTexture, EnDX9Renderer* pkRenderer)
     : EnTexture::RendererData(0, 0), m_pkTexture(pkTexture), m_pkRenderer(pkRenderer)
@@ -321,7 +323,9 @@ const EnPixelFormat* EnDX9TextureDataBase::FindFormatForPreferences(const EnText
     return Search(k, apkTable, nullptr);
 }
 
-// ---- Source texture data ----
+//-----------------------------------------------------------------------------
+// Source texture data
+//-----------------------------------------------------------------------------
 
 EnDX9SourceTextureData::~EnDX9SourceTextureData()
 {
@@ -798,7 +802,9 @@ void EnDX9SourceTextureData::ReleaseAllTextureData()
     kLock.Unlock();
 }
 
-// ---- Cube maps ----
+//-----------------------------------------------------------------------------
+// Cube maps
+//-----------------------------------------------------------------------------
 
 EnDX9SourceCubeMapData* EnDX9SourceCubeMapData::Create(EnSourceCubeMap* pkCubeMap, EnDX9Renderer* pkRenderer)
 {

@@ -144,7 +144,9 @@ TEST_F(EnDX9TextureFormatTest, FormatsForImages)
     }
 }
 
-// ---- On a renderer ----
+//-----------------------------------------------------------------------------
+// On a renderer
+//-----------------------------------------------------------------------------
 
 class EnDX9SourceTextureDataTest : public testing::Test
 {
@@ -428,7 +430,9 @@ TEST_F(EnDX9SourceTextureDataTest, MultithreadedRenderersPrecacheFromAnyThread)
 }
 } // namespace EnDX9SourceTextureDataTest
 
-// ---- From file to screen on the OpenGL device ----
+//-----------------------------------------------------------------------------
+// From file to screen on the OpenGL device
+//-----------------------------------------------------------------------------
 
 namespace EnDX9SourceTextureDataTest
 {
@@ -548,7 +552,9 @@ TEST_F(EnDX9SourceTextureDataTest, ImagesFromFileToScreenOnTheOpenGLDevice)
 }
 } // namespace EnDX9SourceTextureDataTest
 
-// ---- Dynamic and persistent texture data ----
+//-----------------------------------------------------------------------------
+// Dynamic and persistent texture data
+//-----------------------------------------------------------------------------
 
 #include "engine/dx9/EnDX9DataStream.h"
 #include "engine/dx9/EnDX9DynamicTextureData.h"
@@ -752,7 +758,9 @@ TEST_F(EnDX9SourceTextureDataTest, ImagesBeyondTheAspectLimitShowTheSizePlacehol
     EXPECT_EQ(DataOf(sp)->GetPlaceholderCode(), 0u);
 }
 
-// ---- Node pools and the mesh precache queue ----
+//-----------------------------------------------------------------------------
+// Node pools and the mesh precache queue
+//-----------------------------------------------------------------------------
 
 TEST(EnDX9NodePoolTest, NodesComeFromBlocksOf128AndGoBackToTheFreeList)
 {

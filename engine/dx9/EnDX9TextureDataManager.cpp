@@ -206,7 +206,9 @@ void EnDX9TextureDataManager::PerformPrecache()
     }
 }
 
-// ---- The renderer's texture slots ----
+//-----------------------------------------------------------------------------
+// The renderer's texture slots
+//-----------------------------------------------------------------------------
 
 bool EnDX9Renderer::CreateSourceTextureRendererData(EnSourceTexture* pkTexture)
 {
@@ -276,7 +278,9 @@ bool EnDX9Renderer::PurgeAllTextures(bool)
     return true;
 }
 
-// ---- The maps of default-pool texture data and the textures' part of a device reset ----
+//-----------------------------------------------------------------------------
+// The maps of default-pool texture data and the textures' part of a device reset
+//-----------------------------------------------------------------------------
 
 void EnDX9Renderer::RemoveRenderedTextureData(EnTexture* pkTexture)
 {

@@ -37,7 +37,9 @@ EnAtmosphere::EnAtmosphere()
 
 EnAtmosphere::~EnAtmosphere() = default;
 
-// ---- parameters ----
+//-----------------------------------------------------------------------------
+// parameters
+//-----------------------------------------------------------------------------
 
 bool EnAtmosphere::SetInnerRadius(f32 f)
 {
@@ -73,7 +75,9 @@ void EnAtmosphere::SetSampleCount(u32 u)
     m_bDirty = true;
 }
 
-// ---- published data ----
+//-----------------------------------------------------------------------------
+// published data
+//-----------------------------------------------------------------------------
 
 void EnAtmosphere::UpdateConstants()
 {
@@ -149,7 +153,9 @@ void EnAtmosphere::RemoveExtraData(EnObjectNET* pkObject)
         pkObject->RemoveExtraData(EnFixedString(PUBLISHED_NAMES[i]));
 }
 
-// ---- the processor-side model ----
+//-----------------------------------------------------------------------------
+// the processor-side model
+//-----------------------------------------------------------------------------
 
 f32 EnAtmosphere::ComputePathLength(const EnPoint3& kDirection) const
 {
@@ -238,7 +244,9 @@ const EnColor& EnAtmosphere::ComputeColor(EnColor& kColor, const EnPoint3& kDire
     return kColor;
 }
 
-// ---- update passes ----
+//-----------------------------------------------------------------------------
+// update passes
+//-----------------------------------------------------------------------------
 
 void EnAtmosphere::Publish()
 {

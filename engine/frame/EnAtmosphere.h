@@ -31,7 +31,9 @@ public:
     EnAtmosphere();
     ~EnAtmosphere() override;
 
-    // ---- parameters (each write marks the constants dirty) ----
+    //-----------------------------------------------------------------------------
+    // parameters (each write marks the constants dirty)
+    //-----------------------------------------------------------------------------
     f32 GetSunSizeMultiplier() const { return m_fSunSizeMultiplier; }
     void SetSunSizeMultiplier(f32 f) { m_fSunSizeMultiplier = f, m_bDirty = true; }
     f32 GetRayleighConstant() const { return m_fKr; }
@@ -65,7 +67,9 @@ public:
     void SetSampleCount(u32 u);
     bool IsDirty() const { return m_bDirty; }
 
-    // ---- published data ----
+    //-----------------------------------------------------------------------------
+    // published data
+    //-----------------------------------------------------------------------------
     // Every published value but the frame data, from the parameters.
     void UpdateConstants();
     // (g, g * g, 0, 0) into "g_FrameData".
@@ -76,7 +80,9 @@ public:
     static const char* GetPublishedName(u32 uIndex);
     EnExtraData* GetPublishedData(u32 uIndex) const;
 
-    // ---- the processor-side model (reads the published values) ----
+    //-----------------------------------------------------------------------------
+    // the processor-side model (reads the published values)
+    //-----------------------------------------------------------------------------
     // Tone-mapped sky colour seen in the direction; the sun direction is the light's travel direction.
     const EnColor& ComputeColor(EnColor& kColor, const EnPoint3& kDirection, const EnPoint3& kSunDirection,
                                 bool bIncludeMie) const;
@@ -88,7 +94,9 @@ public:
                        const EnColor& kMie) const;
     EnColor ToneMap(const EnColor& kColor) const;
 
-    // ---- update passes ----
+    //-----------------------------------------------------------------------------
+    // update passes
+    //-----------------------------------------------------------------------------
     void UpdateDownwardPass(EnUpdateProcess& kProcess) override;
     void UpdateSelectedDownwardPass(EnUpdateProcess& kProcess) override;
     void UpdateRigidDownwardPass(EnUpdateProcess& kProcess) override;

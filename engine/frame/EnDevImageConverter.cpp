@@ -221,7 +221,9 @@ bool EnDevImageConverter::ConvertPixelDataFormat(EnPixelData& kDest, const EnPix
     return true;
 }
 
-// ---- Reader list and reading ----
+//-----------------------------------------------------------------------------
+// Reader list and reading
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -365,7 +367,9 @@ EnPixelData* EnDevImageConverter::ReadImageMemory(const char* pcFileName, const 
     return nullptr;
 }
 
-// ---- Which conversions exist ----
+//-----------------------------------------------------------------------------
+// Which conversions exist
+//-----------------------------------------------------------------------------
 
 bool EnDevImageConverter::CanConvertPixelData(const EnPixelFormat& S, const EnPixelFormat& D) const
 {
@@ -415,7 +419,9 @@ bool EnDevImageConverter::CanConvertPixelData(const EnPixelFormat& S, const EnPi
     return bIs32(S) && bIs32(D);
 }
 
-// ---- The conversion pipeline ----
+//-----------------------------------------------------------------------------
+// The conversion pipeline
+//-----------------------------------------------------------------------------
 
 EnPixelData* EnDevImageConverter::ConvertPixelData(EnPixelData& kSource, const EnPixelFormat& kF,
                                                    EnPixelData* pkDest, bool bMipmap)
@@ -507,7 +513,9 @@ EnPixelData* EnDevImageConverter::ConvertPixelData(EnPixelData& kSource, const E
     return pkOut;
 }
 
-// ---- Native formats, mipmap generation and level files ----
+//-----------------------------------------------------------------------------
+// Native formats, mipmap generation and level files
+//-----------------------------------------------------------------------------
 
 bool EnDevImageConverter::IsNativeAlphaFormat(const EnPixelFormat& k)
 {
@@ -606,7 +614,9 @@ EnPixelData* EnDevImageConverter::ReadMipmapLevelFiles(const char* const* ppcNam
     return pk;
 }
 
-// ---- Bump maps ----
+//-----------------------------------------------------------------------------
+// Bump maps
+//-----------------------------------------------------------------------------
 
 EnPixelData* EnDevImageConverter::ConvertToBumpMap(const EnPixelData& kS, const EnPixelFormat& kR)
 {
@@ -661,7 +671,9 @@ EnPixelData* EnDevImageConverter::ConvertToBumpMap(const EnPixelData& kS, const 
     return pk;
 }
 
-// ---- Platform formats ----
+//-----------------------------------------------------------------------------
+// Platform formats
+//-----------------------------------------------------------------------------
 
 const EnPixelFormat* EnDevImageConverter::GetPlatformFormat(u32 eTarget, const EnTexture::FormatPreferences& kP,
                                                             const EnPixelFormat& A, const EnPixelFormat& B) const

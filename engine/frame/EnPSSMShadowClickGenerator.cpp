@@ -7,8 +7,12 @@
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnSwitchNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const EnShadowGenerator* EnPSSMShadowClickGenerator::ms_pkDesignated = nullptr;
 
@@ -42,6 +46,18 @@ EnPoint3 LightDirection(const EnDynamicEffect* pkLight)
     if (pkLight->GetRTTI()->IsKindOf(&EnDirectionalLight::ms_RTTI))
         return static_cast<const EnDirectionalLight*>(pkLight)->GetWorldDirection();
     return pkLight->GetWorldRotate().GetColumn(0);
+}
+
+// A slice's orthographic light camera: square, from 0.1 to the far distance, in the light's rotation.
+void ApplySlice(EnCamera* pkCamera, const EnDynamicEffect* pkLight, f32 fExtent, f32 fFar, const EnPoint3& kPosition,
+                const EnRect& kPort)
+{
+    pkCamera->SetViewFrustum(EnFrustum(-fExtent, fExtent, fExtent, -fExtent, 0.1f, fFar, true));
+    pkCamera->SetTranslate(kPosition);
+    pkCamera->SetRotate(pkLight->GetWorldRotate());
+    pkCamera->SetScale(std::fabs(pkLight->GetWorldScale()));
+    pkCamera->SetViewPort(kPort);
+    pkCamera->UpdateWorldData();
 }
 
 bool CopyBounded(void* pvOut, u32 uSize, const void* pvData, size_t uBytes)
@@ -326,6 +342,225 @@ void EnPSSMShadowClickGenerator::Cull(EnCullingProcess* pkCulling, EnCamera* pkC
     }
 }
 
+void EnPSSMShadowClickGenerator::SeenSet::Clear()
+{
+    m_kObjects.clear();
+    m_kX.clear();
+    m_kY.clear();
+    m_kZ.clear();
+    m_kRadius.clear();
+    m_kChainOf.clear();
+    m_kChainNodes.clear();
+    m_kChainStart.assign(1, 0);
+}
+
+bool EnPSSMShadowClickGenerator::CullForAllSlices(EnCullingProcess* pkCulling, const EnCamera* pkFirst,
+                                                  const std::vector<EnAVObject*>& kEntries, SeenSet& kSeen)
+{
+    kSeen.Clear();
+    if (m_kSlicePlanes.empty() || !pkFirst)
+        return false;
+    if (!m_spSlicesCamera)
+        m_spSlicesCamera = new EnCamera;
+    // The planes of every slice share their normals; the box's plane of each side is the loosest of the slices'
+    // with a margin, so that rounding never puts a slice's object outside it.
+    using P = EnFrustumPlanes;
+    f32 afLoosest[P::PLANE_COUNT];
+    f32 fSize = 1.0f;
+    for (u32 k = 0; k < P::PLANE_COUNT; ++k) {
+        afLoosest[k] = m_kSlicePlanes[0].GetPlane(k).m_fConstant;
+        for (const EnFrustumPlanes& kSlice : m_kSlicePlanes)
+            afLoosest[k] = std::fmin(afLoosest[k], kSlice.GetPlane(k).m_fConstant);
+        fSize = std::fmax(fSize, std::fabs(afLoosest[k]));
+    }
+    const f32 fMargin = fSize * 1e-4f;
+    // The camera sits on the line through the world origin along the slices' direction, one unit before the nearest
+    // near plane: each side's offset is then its plane's constant.
+    const EnMatrix3& R = pkFirst->GetWorldRotate();
+    const f32 fBehind = afLoosest[P::NEAR_PLANE] - fMargin - 1.0f;
+    const f32 fNear = 1.0f, fFar = -afLoosest[P::FAR_PLANE] + fMargin - fBehind;
+    const f32 fLeft = afLoosest[P::LEFT_PLANE] - fMargin, fRight = -afLoosest[P::RIGHT_PLANE] + fMargin;
+    const f32 fTop = -afLoosest[P::TOP_PLANE] + fMargin, fBottom = afLoosest[P::BOTTOM_PLANE] - fMargin;
+    EnCamera* pkCamera = m_spSlicesCamera;
+    // The box is taken as it is: no near plane is moved.
+    pkCamera->SetMinNearPlaneDistance(0.0f);
+    pkCamera->SetMaxFarNearRatio(3.4028235e+38f);
+    pkCamera->SetViewFrustum(EnFrustum(fLeft, fRight, fTop, fBottom, fNear, fFar, true));
+    pkCamera->SetTranslate(R.GetColumn(0) * fBehind);
+    pkCamera->SetRotate(R);
+    pkCamera->SetScale(pkFirst->GetWorldScale());
+    pkCamera->UpdateWorldData();
+    // Only a box whose planes hold each slice's is used; else every slice culls for itself.
+    EnFrustumPlanes kBox;
+    kBox.Set(pkCamera->GetViewFrustum(), pkCamera->GetWorldTransform());
+    for (const EnFrustumPlanes& kSlice : m_kSlicePlanes)
+        for (u32 k = 0; k < P::PLANE_COUNT; ++k)
+            if (!(kBox.GetPlane(k).m_kNormal == kSlice.GetPlane(k).m_kNormal) ||
+                !(kBox.GetPlane(k).m_fConstant <= kSlice.GetPlane(k).m_fConstant))
+                return false;
+    for (EnAVObject* pkEntry : kEntries) {
+        m_kVisible.RemoveAll();
+        pkCulling->Process(pkCamera, pkEntry, &m_kVisible);
+        // Room for every object seen, cut to those kept at the end.
+        size_t uAt = kSeen.m_kObjects.size();
+        const size_t uRoom = uAt + m_kVisible.GetSize();
+        kSeen.m_kObjects.resize(uRoom);
+        kSeen.m_kX.resize(uRoom);
+        kSeen.m_kY.resize(uRoom);
+        kSeen.m_kZ.resize(uRoom);
+        kSeen.m_kRadius.resize(uRoom);
+        kSeen.m_kChainOf.resize(uRoom);
+        const EnAVObject* pkPreviousParent = nullptr;
+        for (u32 v = 0; v < m_kVisible.GetSize(); ++v) {
+            EnAVObject* pkObject = m_kVisible.GetAt(v);
+            if (!pkObject)
+                continue;
+            // A sibling of the object before has its chain.
+            const bool bSibling =
+                pkObject != pkEntry && pkPreviousParent && pkObject->GetParent() == pkPreviousParent;
+            if (!bSibling) {
+                pkPreviousParent = pkObject != pkEntry ? pkObject->GetParent() : nullptr;
+                // The ancestors from the object's parent up to its entry (the entry itself included).
+                m_kChain.clear();
+                if (pkObject != pkEntry) {
+                    EnAVObject* pk = pkObject->GetParent();
+                    for (; pk && pk != pkEntry; pk = pk->GetParent())
+                        m_kChain.push_back(pk);
+                    if (pk)
+                        m_kChain.push_back(pk);
+                }
+                // The same chain as the object before shares its record.
+                const u32 uChains = u32(kSeen.m_kChainStart.size() - 1);
+                bool bSame = uChains > 0;
+                if (bSame) {
+                    const u32 uFrom = kSeen.m_kChainStart[uChains - 1], uTo = kSeen.m_kChainStart[uChains];
+                    bSame = uTo - uFrom == m_kChain.size() &&
+                            std::equal(m_kChain.rbegin(), m_kChain.rend(), kSeen.m_kChainNodes.begin() + uFrom);
+                }
+                if (!bSame) {
+                    kSeen.m_kChainNodes.insert(kSeen.m_kChainNodes.end(), m_kChain.rbegin(), m_kChain.rend());
+                    kSeen.m_kChainStart.push_back(u32(kSeen.m_kChainNodes.size()));
+                }
+            }
+            const EnBound& kBound = pkObject->GetWorldBound();
+            kSeen.m_kObjects[uAt] = pkObject;
+            kSeen.m_kX[uAt] = kBound.m_kCenter.m_fX;
+            kSeen.m_kY[uAt] = kBound.m_kCenter.m_fY;
+            kSeen.m_kZ[uAt] = kBound.m_kCenter.m_fZ;
+            kSeen.m_kRadius[uAt] = kBound.m_fRadius;
+            kSeen.m_kChainOf[uAt] = u32(kSeen.m_kChainStart.size() - 2);
+            ++uAt;
+        }
+        kSeen.m_kObjects.resize(uAt);
+        kSeen.m_kX.resize(uAt);
+        kSeen.m_kY.resize(uAt);
+        kSeen.m_kZ.resize(uAt);
+        kSeen.m_kRadius.resize(uAt);
+        kSeen.m_kChainOf.resize(uAt);
+    }
+    return true;
+}
+
+void EnPSSMShadowClickGenerator::FilterForSlice(const EnFrustumPlanes& kPlanes, const SeenSet& kSeen,
+                                                std::vector<EnAVObject*>& kOut)
+{
+    using P = EnFrustumPlanes;
+    const u32 uCount = u32(kSeen.m_kObjects.size());
+    m_kOut.resize(uCount);
+    for (u32 uFirst = 0; uFirst < uCount;) {
+        // The run of objects under one chain.
+        const u32 uChain = kSeen.m_kChainOf[uFirst];
+        u32 uEnd = uFirst + 1;
+        while (uEnd < uCount && kSeen.m_kChainOf[uEnd] == uChain)
+            ++uEnd;
+        // The culling process's test down the chain: out when behind an active plane; a plane a node lies wholly
+        // inside is no longer tested below it.
+        u32 uActive = EnCullingProcess::ALL_PLANES;
+        bool bOut = false;
+        for (u32 c = kSeen.m_kChainStart[uChain]; c < kSeen.m_kChainStart[uChain + 1] && !bOut; ++c) {
+            const EnBound& kBound = kSeen.m_kChainNodes[c]->GetWorldBound();
+            for (u32 k = 0; k < P::PLANE_COUNT && !bOut; ++k) {
+                const u32 uBit = 1u << k;
+                if (!(uActive & uBit))
+                    continue;
+                const f32 d = kPlanes.GetPlane(k).Distance(kBound.m_kCenter);
+                if (d <= -kBound.m_fRadius)
+                    bOut = true;
+                else if (d >= kBound.m_fRadius)
+                    uActive &= ~uBit;
+            }
+        }
+        if (bOut) {
+            std::fill(m_kOut.begin() + uFirst, m_kOut.begin() + uEnd, u8(1));
+            uFirst = uEnd;
+            continue;
+        }
+        // The objects against the planes left, without branches: a plane no longer tested lies at no distance
+        // an object could be behind.
+        f32 afX[P::PLANE_COUNT], afY[P::PLANE_COUNT], afZ[P::PLANE_COUNT], afC[P::PLANE_COUNT];
+        for (u32 k = 0; k < P::PLANE_COUNT; ++k) {
+            const EnPlane& kPlane = kPlanes.GetPlane(k);
+            const bool bTested = (uActive & (1u << k)) != 0;
+            afX[k] = bTested ? kPlane.m_kNormal.m_fX : 0.0f;
+            afY[k] = bTested ? kPlane.m_kNormal.m_fY : 0.0f;
+            afZ[k] = bTested ? kPlane.m_kNormal.m_fZ : 0.0f;
+            afC[k] = bTested ? kPlane.m_fConstant : -3.4028235e+38f;
+        }
+        const f32* pfX = kSeen.m_kX.data();
+        const f32* pfY = kSeen.m_kY.data();
+        const f32* pfZ = kSeen.m_kZ.data();
+        const f32* pfR = kSeen.m_kRadius.data();
+        u8* puOut = m_kOut.data();
+        u32 i = uFirst;
+#if defined(__SSE2__)
+        // Four objects at a time; the same single-precision operations in the same order as one at a time.
+        static_assert(P::PLANE_COUNT == 6, "six planes a slice");
+        __m128 akX[P::PLANE_COUNT], akY[P::PLANE_COUNT], akZ[P::PLANE_COUNT], akC[P::PLANE_COUNT];
+        for (u32 k = 0; k < P::PLANE_COUNT; ++k) {
+            akX[k] = _mm_set1_ps(afX[k]);
+            akY[k] = _mm_set1_ps(afY[k]);
+            akZ[k] = _mm_set1_ps(afZ[k]);
+            akC[k] = _mm_set1_ps(afC[k]);
+        }
+        for (; i + 4 <= uEnd; i += 4) {
+            const __m128 x = _mm_loadu_ps(pfX + i), y = _mm_loadu_ps(pfY + i), z = _mm_loadu_ps(pfZ + i);
+            const __m128 r = _mm_sub_ps(_mm_setzero_ps(), _mm_loadu_ps(pfR + i));
+            __m128 out = _mm_setzero_ps();
+#define BTV_PSSM_PLANE(k)                                                                                          \
+    out = _mm_or_ps(out, _mm_cmple_ps(_mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(akX[k], x), _mm_mul_ps(akY[k], y)), \
+                                                            _mm_mul_ps(akZ[k], z)),                                \
+                                                 akC[k]),                                                          \
+                                      r))
+            BTV_PSSM_PLANE(0);
+            BTV_PSSM_PLANE(1);
+            BTV_PSSM_PLANE(2);
+            BTV_PSSM_PLANE(3);
+            BTV_PSSM_PLANE(4);
+            BTV_PSSM_PLANE(5);
+#undef BTV_PSSM_PLANE
+            const int iMask = _mm_movemask_ps(out);
+            for (u32 j = 0; j < 4; ++j)
+                puOut[i + j] = u8((iMask >> j) & 1);
+        }
+#endif
+        for (; i < uEnd; ++i) {
+            u8 uOut = 0;
+            for (u32 k = 0; k < P::PLANE_COUNT; ++k)
+                uOut |= u8(afX[k] * pfX[i] + afY[k] * pfY[i] + afZ[k] * pfZ[i] - afC[k] <= -pfR[i]);
+            puOut[i] = uOut;
+        }
+        uFirst = uEnd;
+    }
+    const size_t uBefore = kOut.size();
+    kOut.resize(uBefore + uCount);
+    EnAVObject** ppkOut = kOut.data() + uBefore;
+    for (u32 i = 0; i < uCount; ++i) {
+        *ppkOut = kSeen.m_kObjects[i];
+        ppkOut += m_kOut[i] == 0;
+    }
+    kOut.resize(size_t(ppkOut - kOut.data()));
+}
+
 bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* pkGenerator, EnDynamicEffect* pkLight,
                                                             bool, bool bAdd, EnPSSMConfiguration* pk)
 {
@@ -365,15 +600,20 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
         if (bReceivers)
             GatherEntries(pkVisitor, pkGenerator, false, m_kReceiverEntries);
     }
+    // First each slice's light camera on the slice's sphere.
+    m_kSliceStarts.resize(n);
+    m_kSlicePlanes.resize(n);
+    u32 uCameras = 0;
     auto* pkPos = pkClick->GetViews().GetHeadPos();
     for (u32 i = 0; i < n; ++i) {
         if (!pkPos) {
             pkClick->AppendView(new En3DRenderView(new EnCamera, pkCulling, true));
             pkPos = pkClick->GetViews().GetTailPos();
         }
-        auto* pkView = static_cast<En3DRenderView*>(pkPos->m_pkElement);
+        SliceStart& kStart = m_kSliceStarts[i];
+        kStart.m_pkView = static_cast<En3DRenderView*>(pkPos->m_pkElement);
         pkPos = pkPos->m_pkNext;
-        EnCamera* pkCamera = pkView->GetCamera();
+        EnCamera* pkCamera = kStart.m_pkView->GetCamera();
         if (!pkCamera)
             continue;
         // The slice's eight corners in world space, their centre and radius.
@@ -398,27 +638,50 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
         for (const EnPoint3& k : akCorners)
             r = std::fmax(r, (k - kCentre).Length());
         const EnRectF& kSlice = pk->GetSliceViewports()[i];
-        EnRect kPort;
-        kPort.m_fLeft = kSlice.m_fLeft;
-        kPort.m_fRight = kSlice.m_fRight;
-        kPort.m_fTop = kSlice.m_fTop;
-        kPort.m_fBottom = kSlice.m_fBottom;
+        kStart.m_kPort.m_fLeft = kSlice.m_fLeft;
+        kStart.m_kPort.m_fRight = kSlice.m_fRight;
+        kStart.m_kPort.m_fTop = kSlice.m_fTop;
+        kStart.m_kPort.m_fBottom = kSlice.m_fBottom;
+        kStart.m_kCentre = kCentre;
+        kStart.m_fRadius = r;
+        ApplySlice(pkCamera, pkLight, r, 3.0f * r, kCentre - kDirection * (2.0f * r), kStart.m_kPort);
+        m_kSlicePlanes[i].Set(pkCamera->GetViewFrustum(), pkCamera->GetWorldTransform());
+        ++uCameras;
+    }
+    // Casters, and receivers when fitting or for VSM, as the culling process sees them from each slice's light camera,
+    // each caster at the level of detail chosen for the main camera: culled once from a box holding every slice
+    // when one does (receivers that are the casters are not culled twice), else slice by slice.
+    const bool bSameEntries = m_kReceiverEntries == m_kCasterEntries;
+    bool bShared = false;
+    if (pkCulling && n > 0 && uCameras == n) {
+        const bool bLod = EnLODNode::GetLODEnabled();
+        EnLODNode::SetLODEnabled(false);
+        const EnCamera* pkFirst = m_kSliceStarts[0].m_pkView->GetCamera();
+        bShared = CullForAllSlices(pkCulling, pkFirst, m_kCasterEntries, m_kSeenCasters) &&
+                  (bSameEntries || CullForAllSlices(pkCulling, pkFirst, m_kReceiverEntries, m_kSeenReceivers));
+        EnLODNode::SetLODEnabled(bLod);
+    }
+    for (u32 i = 0; i < n; ++i) {
+        const SliceStart& kStart = m_kSliceStarts[i];
+        En3DRenderView* pkView = kStart.m_pkView;
+        EnCamera* pkCamera = pkView->GetCamera();
+        if (!pkCamera)
+            continue;
+        const EnPoint3& kCentre = kStart.m_kCentre;
+        const f32 r = kStart.m_fRadius;
+        const EnRect& kPort = kStart.m_kPort;
         f32 fExtent = r, fFar = 3.0f * r;
         EnPoint3 kPosition = kCentre - kDirection * (2.0f * r);
-        auto Apply = [&]() {
-            pkCamera->SetViewFrustum(EnFrustum(-fExtent, fExtent, fExtent, -fExtent, 0.1f, fFar, true));
-            pkCamera->SetTranslate(kPosition);
-            pkCamera->SetRotate(pkLight->GetWorldRotate());
-            pkCamera->SetScale(std::fabs(pkLight->GetWorldScale()));
-            pkCamera->SetViewPort(kPort);
-            pkCamera->UpdateWorldData();
-        };
-        Apply();
-        // Casters, and receivers when fitting or for VSM, as the culling process sees them from the light, each
-        // caster at the level of detail chosen for the main camera.
+        auto Apply = [&]() { ApplySlice(pkCamera, pkLight, fExtent, fFar, kPosition, kPort); };
         m_kVisibleCasters.clear();
         m_kVisibleReceivers.clear();
-        if (pkCulling) {
+        if (bShared) {
+            FilterForSlice(m_kSlicePlanes[i], m_kSeenCasters, m_kVisibleCasters);
+            if (bSameEntries)
+                m_kVisibleReceivers = m_kVisibleCasters;
+            else
+                FilterForSlice(m_kSlicePlanes[i], m_kSeenReceivers, m_kVisibleReceivers);
+        } else if (pkCulling) {
             const bool bLod = EnLODNode::GetLODEnabled();
             EnLODNode::SetLODEnabled(false);
             Cull(pkCulling, pkCamera, m_kCasterEntries, m_kVisibleCasters);
@@ -426,8 +689,9 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
             EnLODNode::SetLODEnabled(bLod);
         }
         if (pk->GetFlag(EnPSSMConfiguration::FLAG_FIT)) {
+            EnBound kCasters;
             if (!m_kVisibleCasters.empty()) {
-                const EnBound kCasters = MergedBound(m_kVisibleCasters);
+                kCasters = MergedBound(m_kVisibleCasters);
                 if (kCasters.m_fRadius < r) {
                     kPosition = kCasters.m_kCenter - kDirection * (2.0f * kCasters.m_fRadius);
                     fExtent = kCasters.m_fRadius;
@@ -435,7 +699,7 @@ bool EnPSSMShadowClickGenerator::HandlePSSMDirectionalLight(EnShadowGenerator* p
                 fFar = std::fmin(fFar, 3.0f * fExtent);
             }
             if (!m_kVisibleReceivers.empty()) {
-                const EnBound kReceivers = MergedBound(m_kVisibleReceivers);
+                const EnBound kReceivers = bShared && bSameEntries ? kCasters : MergedBound(m_kVisibleReceivers);
                 fFar = std::fmin(fFar, pkCamera->GetWorldDirection().Dot(kReceivers.m_kCenter - kPosition) +
                                            kReceivers.m_fRadius);
             }

@@ -10,6 +10,8 @@
 #include "engine/frame/EnShadowClickGenerator.h"
 #include "engine/frame/EnShadowRenderClick.h"
 #include "engine/frame/EnShadowVisitor.h"
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnFrustum.h"
 #include "engine/main/EnTexturingProperty.h"
 
 #include <unordered_map>
@@ -69,6 +71,25 @@ private:
                        std::vector<EnAVObject*>& kOut);
     void Cull(EnCullingProcess* pkCulling, EnCamera* pkCamera, const std::vector<EnAVObject*>& kEntries,
               std::vector<EnAVObject*>& kOut);
+    // What the culling for all slices saw, laid out for the slices' tests: each object with its sphere and the chain
+    // of nodes from its entry down to its parent (objects under one node share one chain).
+    struct SeenSet
+    {
+        std::vector<EnAVObject*> m_kObjects;
+        std::vector<f32> m_kX, m_kY, m_kZ, m_kRadius;
+        std::vector<u32> m_kChainOf;
+        // Chain c holds m_kChainNodes[m_kChainStart[c] .. m_kChainStart[c + 1]), top first.
+        std::vector<const EnAVObject*> m_kChainNodes;
+        std::vector<u32> m_kChainStart;
+        void Clear();
+    };
+    // The slices' light cameras share their rotation, so one box holds them all: the entries are culled once from a
+    // camera on that box (false when its planes would not hold every slice's).
+    bool CullForAllSlices(EnCullingProcess* pkCulling, const EnCamera* pkFirst, const std::vector<EnAVObject*>& kEntries,
+                          SeenSet& kSeen);
+    // What the slice camera's own culling would see of them: each chain and then each object tested against the
+    // slice's planes as the culling process tests them.
+    void FilterForSlice(const EnFrustumPlanes& kPlanes, const SeenSet& kSeen, std::vector<EnAVObject*>& kOut);
 
     EnPointer<EnPSSMConfiguration> m_spDefault;
     std::unordered_map<const EnShadowGenerator*, EnPointer<EnPSSMConfiguration>> m_kConfigurations;
@@ -81,6 +102,21 @@ private:
     std::vector<EnAVObject*> m_kVisibleReceivers;
     EnPtrList<EnAVObject> m_kGathered;
     EnCullingProcess::VisibleArray m_kVisible{0, 64};
+    // The culling shared by the slices: the box's camera, each slice's first light camera planes, what was seen
+    // with the entry it was seen under, and the chain walked per object.
+    struct SliceStart
+    {
+        En3DRenderView* m_pkView = nullptr;
+        EnPoint3 m_kCentre;
+        f32 m_fRadius = 0.0f;
+        EnRect m_kPort;
+    };
+    std::vector<SliceStart> m_kSliceStarts;
+    EnPointer<EnCamera> m_spSlicesCamera;
+    std::vector<EnFrustumPlanes> m_kSlicePlanes;
+    SeenSet m_kSeenCasters, m_kSeenReceivers;
+    std::vector<EnAVObject*> m_kChain;
+    std::vector<u8> m_kOut;
 
     static const EnShadowGenerator* ms_pkDesignated;
 };

@@ -140,7 +140,9 @@ bool EnPixelData::SwapEndianness()
     return true;
 }
 
-// ---- Scene-file record ----
+//-----------------------------------------------------------------------------
+// Scene-file record
+//-----------------------------------------------------------------------------
 
 void EnPixelData::StreamLoad(EnStream& kStream)
 {

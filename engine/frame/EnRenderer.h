@@ -157,7 +157,9 @@ public:
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
     void GetViewerStrings(EnViewerStringArray* pkStrings) override;
 
-    // ---- Lock: held from binding a group until its release; other threads that take it wait. ----
+    //-----------------------------------------------------------------------------
+    // Lock: held from binding a group until its release; other threads that take it wait.
+    //-----------------------------------------------------------------------------
     void LockRenderer();
     void UnlockRenderer();
     u32 GetLockOwner() const { return m_kRendererLock.GetOwner(); }
@@ -165,7 +167,9 @@ public:
     // The concrete renderers' own locks, of the same kind.
     EnCriticalSection& GetSpareLock(u32 index) { return index == 0 ? m_kSpareLock0 : m_kSpareLock1; }
 
-    // ---- Frame gates ----
+    //-----------------------------------------------------------------------------
+    // Frame gates
+    //-----------------------------------------------------------------------------
     // Outside a frame: Do_BeginFrame; inside on success.
     bool BeginFrame();
     // Inside a frame: Do_EndFrame; waiting for display on success, outside on failure.
@@ -175,7 +179,9 @@ public:
     FrameState GetFrameState() const { return m_eFrameState; }
     u32 GetFrameCount() const { return m_uFrameCount; }
 
-    // ---- Target group gates ----
+    //-----------------------------------------------------------------------------
+    // Target group gates
+    //-----------------------------------------------------------------------------
     // Inside a frame with no group active: takes the lock and binds the group, clearing the whole of it.
     bool BeginUsingRenderTargetGroup(EnRenderTargetGroup* group, u32 clearMode);
     bool BeginUsingDefaultRenderTargetGroup(u32 clearMode);
@@ -199,7 +205,9 @@ public:
     EnMaterial* GetInitialDefaultMaterial() const { return m_pkInitialDefaultMaterial; }
     EnMaterial* GetDefaultMaterial() const { return m_pkDefaultMaterial; }
 
-    // ---- Shader macros ----
+    //-----------------------------------------------------------------------------
+    // Shader macros
+    //-----------------------------------------------------------------------------
     // Case-insensitive file type; null when absent and not to be created, or for a null type.
     EnShaderMacroSettings* GetShaderMacroSettings(const char* fileType, bool create);
     EnShaderMacroSettings* GetGlobalShaderMacroSettings() { return &m_kGlobalMacros; }
@@ -210,7 +218,9 @@ public:
     void RemoveAllShaderMacros();
     u32 GetShaderMacroFileTypeCount() const { return m_kFileTypeSettings.GetSize(); }
 
-    // ---- Virtual operations, in slot order ----
+    //-----------------------------------------------------------------------------
+    // Virtual operations, in slot order
+    //-----------------------------------------------------------------------------
     virtual const char* GetDriverDescription() = 0;
     virtual u32 GetFlags() const = 0;
     // 2 for Direct3D 9, 3 for Direct3D 10.
@@ -326,7 +336,9 @@ public:
     EnPropertyState* GetCurrentPropertyState() const { return m_pkCurrentPropertyState; }
     EnDynamicEffectState* GetCurrentEffectState() const { return m_pkCurrentEffectState; }
 
-    // ---- Framework extras, with base bodies ----
+    //-----------------------------------------------------------------------------
+    // Framework extras, with base bodies
+    //-----------------------------------------------------------------------------
     // The thread that created the renderer, on which it runs.
     std::thread::id GetThreadId() const { return m_kThread; }
     // A surface to render into of the given size; null for a zero side or when the device cannot make one.

@@ -8,7 +8,9 @@
 
 #include <cmath>
 
-// ---- base ----
+//-----------------------------------------------------------------------------
+// base
+//-----------------------------------------------------------------------------
 
 EnShadowClickGenerator::EnShadowClickGenerator(const EnFixedString& kName) : m_kName(kName) {}
 
@@ -56,7 +58,9 @@ void EnShadowClickGenerator::ReleasePooledClicks()
     m_uPoolUsed = 0;
 }
 
-// ---- default callbacks: one map in the owner data ----
+//-----------------------------------------------------------------------------
+// default callbacks: one map in the owner data
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -129,7 +133,9 @@ const EnPoint3 FACE_UP[6] = {{0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1,
 constexpr f32 FACE_TOLERANCE = 0.99999f;
 } // namespace
 
-// ---- default generator ----
+//-----------------------------------------------------------------------------
+// default generator
+//-----------------------------------------------------------------------------
 
 EnDefaultShadowClickGenerator::EnDefaultShadowClickGenerator()
     : EnDefaultShadowClickGenerator(EnFixedString(ms_RTTI.GetName()))

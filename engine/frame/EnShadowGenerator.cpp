@@ -334,7 +334,9 @@ EnShadowGenerator* EnShadowGenerator::GetFromEffect(const EnDynamicEffect* pkEff
     return pkEffect ? static_cast<EnShadowGenerator*>(pkEffect->GetShadowGenerator()) : nullptr;
 }
 
-// ---- stream ----
+//-----------------------------------------------------------------------------
+// stream
+//-----------------------------------------------------------------------------
 
 void EnShadowGenerator::StreamLoad(EnStream& kStream)
 {

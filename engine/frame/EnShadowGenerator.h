@@ -64,13 +64,17 @@ public:
     ~EnShadowGenerator() override;
     static EnObject* CreateObject(const char* const* ppcArguments, u32 uCount);
 
-    // ---- activity ----
+    //-----------------------------------------------------------------------------
+    // activity
+    //-----------------------------------------------------------------------------
     // False without a light, when activating a switched-off light, without a manager or when the manager has its
     // maximum active; the light's type code follows the resulting state.
     bool SetActive(bool bActive, bool bUpdateRenderState, bool bKeepShadowMaps);
     bool GetActive() const { return (m_uFlags & FLAG_ACTIVE) != 0; }
 
-    // ---- maps ----
+    //-----------------------------------------------------------------------------
+    // maps
+    //-----------------------------------------------------------------------------
     void MarkShadowMapsDirty();
     bool GetShadowMapsDirty() const { return GetFlag(FLAG_DIRTY); }
     // Whether a map still needs rendering; clears the dirty flag when none does.
@@ -89,7 +93,9 @@ public:
     static bool DefaultGetShaderConstant(void* pvOut, u32 uSize, EnShadowGenerator* pkGenerator, u32 uConstantId,
                                          const EnPropertyState* pkState);
 
-    // ---- exclusions ----
+    //-----------------------------------------------------------------------------
+    // exclusions
+    //-----------------------------------------------------------------------------
     // Plain node pointers: the owners of the nodes take them out before the nodes go.
     EnPtrList<EnNode>& GetUnaffectedCasterNodeList() { return m_kUnaffectedCasters; }
     EnPtrList<EnNode>& GetUnaffectedReceiverNodeList() { return m_kUnaffectedReceivers; }
@@ -100,7 +106,9 @@ public:
     // True when the object lies under a node of the unaffected-receiver list.
     bool IsUnaffectedReceiver(const EnAVObject* pkObject) const;
 
-    // ---- settings ----
+    //-----------------------------------------------------------------------------
+    // settings
+    //-----------------------------------------------------------------------------
     static EnShadowGenerator* GetFromEffect(const EnDynamicEffect* pkEffect);
     EnDynamicEffect* GetAssignedLight() const { return m_pkLight; }
     // Not held (the light holds the generator); registration tells the light.

@@ -72,7 +72,9 @@ public:
     static bool Initialize();
     static void Shutdown();
 
-    // ---- techniques ----
+    //-----------------------------------------------------------------------------
+    // techniques
+    //-----------------------------------------------------------------------------
     // Fails, leaving both tables as they are, when the slot or the identifier is used.
     bool RegisterShadowTechnique(EnShadowTechnique* pkTechnique, u16 uSlot, u16 uID);
     // Null for an empty slot or one outside the four.
@@ -84,7 +86,9 @@ public:
     // Puts a known technique into a slot (the game's choice of active techniques); false outside the four.
     bool SetActiveShadowTechnique(u32 uSlot, EnShadowTechnique* pkTechnique);
 
-    // ---- click generators ----
+    //-----------------------------------------------------------------------------
+    // click generators
+    //-----------------------------------------------------------------------------
     bool AddShadowClickGenerator(EnShadowClickGenerator* pkGenerator);
     // False, keeping the current one, for a name not registered.
     bool SetActiveShadowClickGenerator(const EnFixedString& kName);
@@ -95,7 +99,9 @@ public:
     // The prepare operation of the active click generator for the light's type.
     void PrepareGenerator(EnShadowGenerator* pkGenerator);
 
-    // ---- shadow generators ----
+    //-----------------------------------------------------------------------------
+    // shadow generators
+    //-----------------------------------------------------------------------------
     bool AddShadowGenerator(EnShadowGenerator* pkGenerator);
     bool RemoveShadowGenerator(EnShadowGenerator* pkGenerator);
     bool SetShadowGeneratorActive(EnShadowGenerator* pkGenerator, bool bActive);
@@ -107,7 +113,9 @@ public:
     void SetMaxActiveShadowGenerators(u32 u) { m_uMaxActive = u; }
     EnShadowVisitor* GetShadowVisitor() const { return m_spVisitor; }
 
-    // ---- switches ----
+    //-----------------------------------------------------------------------------
+    // switches
+    //-----------------------------------------------------------------------------
     // Whether shadows are enabled.
     bool GetActive() const { return m_bShadowsEnabled != 0; }
     // Sets the enabled value without touching the generators (what a test or tool flips).
@@ -132,12 +140,16 @@ public:
     using ShadowWriteMaterialHook = void (*)(EnShadowManager& kManager);
     static void SetShadowWriteMaterialHook(ShadowWriteMaterialHook pfnHook) { ms_pfnShadowWriteHook = pfnHook; }
 
-    // ---- per frame ----
+    //-----------------------------------------------------------------------------
+    // per frame
+    //-----------------------------------------------------------------------------
     // Empties the list and, with shadows enabled, has the active click generator fill it.
     ClickList& GetShadowRenderClicks();
     void AddRenderClick(EnRenderClick* pkClick);
 
-    // ---- maps ----
+    //-----------------------------------------------------------------------------
+    // maps
+    //-----------------------------------------------------------------------------
     EnShadowMap* CreateShadowMap(u32 uWidth, u32 uHeight, const EnTexture::FormatPreferences& kPrefs,
                                  const EnPixelFormat* pkDepthFormat, EnTexturingProperty::EClampMode eClamp,
                                  EnTexturingProperty::EFilterMode eFilter);

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -156,7 +157,9 @@ protected:
 };
 } // namespace
 
-// ---- manager ----
+//-----------------------------------------------------------------------------
+// manager
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, StartingRegistersThreeTechniquesAndTheDefaultClickGenerator)
 {
@@ -332,7 +335,9 @@ TEST_F(EnShadowTest, EnablingShadowsNeedsShaderModelTwo)
     EXPECT_FALSE(m_pkManager->GetActive());
 }
 
-// ---- generators ----
+//-----------------------------------------------------------------------------
+// generators
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, DeactivatingKeepsOrReturnsTheMaps)
 {
@@ -406,7 +411,9 @@ TEST_F(EnShadowTest, TheDefaultVisitorCollectsSwitchNodesWholeAndSkipsExclusions
     pkLight->DetachAffectedNode(spRoot);
 }
 
-// ---- the scene-file record ----
+//-----------------------------------------------------------------------------
+// the scene-file record
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -528,7 +535,9 @@ TEST_F(EnShadowTest, OlderFilesLeaveDistancesAndSlopeBiasZeroAndUnknownTechnique
     }
 }
 
-// ---- maps and clicks ----
+//-----------------------------------------------------------------------------
+// maps and clicks
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, DepthLayoutMapsDrawIntoTheirTextureAsDepthBuffer)
 {
@@ -617,7 +626,9 @@ TEST_F(EnShadowTest, ASwapProcessorWithoutMaterialPassesTheListOn)
     EXPECT_EQ(sp->GetMaterialExtraData(), 0xFFFFFFFFu);
 }
 
-// ---- click generators ----
+//-----------------------------------------------------------------------------
+// click generators
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, NinePointLightsKeepTheEightNearestAndDirectionalLightsRankFirst)
 {
@@ -687,7 +698,9 @@ TEST_F(EnShadowTest, ASmallTurnOfADirectionalLightKeepsItsCamera)
     pkSun->DetachAffectedNode(spRoot);
 }
 
-// ---- techniques ----
+//-----------------------------------------------------------------------------
+// techniques
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, TheVSMBlurTargetGrowsOnceAndScalesSmallerMaps)
 {
@@ -825,7 +838,9 @@ TEST_F(EnShadowTest, StandardAndPCFMapsSampleNearestAndVSMMapsBilinear)
     }
 }
 
-// ---- pools ----
+//-----------------------------------------------------------------------------
+// pools
+//-----------------------------------------------------------------------------
 
 TEST(EnShadowMapNodePool, FourThreadsTakeAndGiveNodesWithoutLosingAny)
 {
@@ -864,7 +879,9 @@ TEST(EnShadowMapNodePool, FourThreadsTakeAndGiveNodesWithoutLosingAny)
     EXPECT_EQ(EnShadowMapPool::GetBlockCount(), 0u);
 }
 
-// ---- a frame ----
+//-----------------------------------------------------------------------------
+// a frame
+//-----------------------------------------------------------------------------
 
 TEST_F(EnShadowTest, ASpotLightDrawsItsThreeCastersIntoItsMapBeforeTheScene)
 {
@@ -925,7 +942,9 @@ TEST_F(EnShadowTest, ASpotLightDrawsItsThreeCastersIntoItsMapBeforeTheScene)
     pkLight->DetachAffectedNode(spRoot);
 }
 
-// ---- parallel splits ----
+//-----------------------------------------------------------------------------
+// parallel splits
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -1222,7 +1241,7 @@ TEST_F(EnPSSMCullingTest, SlicesCullTheAffectedSubtreesWholeUnlessAnExclusionLie
     m_pkRoot->SetWorldBound(EnBound(EnPoint3(5, 0, -2), 3.0f));
     pkGround->SetWorldBound(pkGroundMesh->GetWorldBound());
     m_pkManager->GetShadowRenderClicks();
-    EXPECT_EQ(m_spCuller->m_uRuns, 4u) << "one culling of the one subtree per slice";
+    EXPECT_EQ(m_spCuller->m_uRuns, 1u) << "one culling of the one subtree for all slices";
     for (u32 i = 0; i < 4; ++i)
         EXPECT_EQ(Scenes(i), (std::vector<EnAVObject*>{pkNear, pkGroundMesh})) << i;
     // The ground's node casts nothing: the views get the gathered casters instead.
@@ -1237,6 +1256,49 @@ TEST_F(EnPSSMCullingTest, SlicesCullTheAffectedSubtreesWholeUnlessAnExclusionLie
     EXPECT_TRUE(Scenes(0).empty());
     m_pkSun->DetachUnaffectedNode(m_pkRoot);
     (void)pkGroundMesh;
+}
+
+// The subtree culled once for all slices gives each slice what its own light camera's culling gives, in order:
+// objects at every depth, beside and off the view, in nested nodes, one node's bound too small for its child.
+TEST_F(EnPSSMCullingTest, OneCullingForAllSlicesGivesEachSliceWhatItsOwnCameraSees)
+{
+    EnPSSMConfiguration* pk = Configuration();
+    pk->SetFlag(EnPSSMConfiguration::FLAG_FIT, false);
+    pk->SetFlag(EnPSSMConfiguration::FLAG_STABILIZE, false);
+    EnBound kAll;
+    bool bFirst = true;
+    for (f32 d : {2.0f, 5.0f, 11.0f, 23.0f, 47.0f, 90.0f, 140.0f}) {
+        EnNode* pkRow = new EnNode;
+        m_pkRoot->AttachChild(pkRow);
+        EnBound kRow;
+        bool bRowFirst = true;
+        for (f32 y : {-1.5f, -0.6f, 0.0f, 0.4f, 1.2f})
+            for (f32 z : {-0.9f, 0.2f, 0.7f, 3.0f}) {
+                const EnMesh* pkMesh = Mesh(pkRow, EnPoint3(d, y * d, z * d), 0.05f * d);
+                bRowFirst ? (void)(kRow = pkMesh->GetWorldBound()) : kRow.Merge(pkMesh->GetWorldBound());
+                bRowFirst = false;
+            }
+        // The nearest row's node claims less than its children hold: a culling that tests the node drops them.
+        pkRow->SetWorldBound(d == 2.0f ? EnBound(EnPoint3(-50.0f, 0.0f, 0.0f), 1.0f) : kRow);
+        bFirst ? (void)(kAll = kRow) : kAll.Merge(kRow);
+        bFirst = false;
+    }
+    m_pkRoot->SetWorldBound(kAll);
+    m_spCuller->m_uRuns = 0;
+    m_pkManager->GetShadowRenderClicks();
+    EXPECT_EQ(m_spCuller->m_uRuns, 1u);
+    std::set<size_t> kSizes;
+    for (u32 i = 0; i < 4; ++i) {
+        CountingCuller kOwn;
+        EnCullingProcess::VisibleArray kSeen{0, 64};
+        kOwn.Process(SliceView(i)->GetCamera(), m_pkRoot, &kSeen);
+        std::vector<EnAVObject*> kExpected;
+        for (u32 v = 0; v < kSeen.GetSize(); ++v)
+            kExpected.push_back(kSeen.GetAt(v));
+        EXPECT_EQ(Scenes(i), kExpected) << "slice " << i;
+        kSizes.insert(kExpected.size());
+    }
+    EXPECT_GT(kSizes.size(), 1u) << "the slices should see different objects";
 }
 
 TEST_F(EnPSSMCullingTest, FittingShrinksASliceToItsCastersAndItsFarPlaneToItsReceivers)

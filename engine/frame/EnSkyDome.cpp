@@ -60,7 +60,9 @@ void EnSkyDome::SetAtmosphere(EnAtmosphere* pkAtmosphere)
     EnSky::SetAtmosphere(pkAtmosphere);
 }
 
-// ---- building ----
+//-----------------------------------------------------------------------------
+// building
+//-----------------------------------------------------------------------------
 
 void EnSkyDome::GetTessellation(f32 fDetail, f32 fAxisBias, u32& uSegments, u32& uRings)
 {
@@ -213,7 +215,9 @@ void EnSkyDome::Refresh()
     UpdateMaterialExtraData(m_spMesh);
 }
 
-// ---- update passes ----
+//-----------------------------------------------------------------------------
+// update passes
+//-----------------------------------------------------------------------------
 
 void EnSkyDome::UpdateDownwardPass(EnUpdateProcess& kProcess)
 {

@@ -36,7 +36,9 @@ public:
     EnSkyDome();
     ~EnSkyDome() override;
 
-    // ---- shape (each write marks the geometry dirty) ----
+    //-----------------------------------------------------------------------------
+    // shape (each write marks the geometry dirty)
+    //-----------------------------------------------------------------------------
     f32 GetRadius() const { return m_fRadius; }
     void SetRadius(f32 f) { m_fRadius = f, m_bGeometryDirty = true; }
     f32 GetDetail() const { return m_fDetail; }
@@ -48,7 +50,9 @@ public:
     u32 GetAtmosphericCalculationMode() const { return m_uMode; }
     void SetAtmosphericCalculationMode(u32 u) { m_uMode = u; }
 
-    // ---- stages, mesh and material ----
+    //-----------------------------------------------------------------------------
+    // stages, mesh and material
+    //-----------------------------------------------------------------------------
     // Null empties the slot; the stages are applied again at the next update.
     void SetStage(u32 uStage, Stage* pkStage);
     Stage* GetStage(u32 uStage) const { return uStage < STAGE_COUNT ? m_aspStages[uStage].Get() : nullptr; }
@@ -61,7 +65,9 @@ public:
 
     void SetAtmosphere(EnAtmosphere* pkAtmosphere) override;
 
-    // ---- building ----
+    //-----------------------------------------------------------------------------
+    // building
+    //-----------------------------------------------------------------------------
     // A new hemisphere strip: rings (elevation) outer, segments (azimuth) inner, four vertices a quad.
     static EnMesh* BuildDomeMesh(f32 fRadius, f32 fDetail, f32 fAxisBias, f32 fHorizonBias);
     static void GetTessellation(f32 fDetail, f32 fAxisBias, u32& uSegments, u32& uRings);
@@ -72,7 +78,9 @@ public:
     void Rebuild();
     void Refresh();
 
-    // ---- update passes ----
+    //-----------------------------------------------------------------------------
+    // update passes
+    //-----------------------------------------------------------------------------
     void UpdateDownwardPass(EnUpdateProcess& kProcess) override;
     void UpdateSelectedDownwardPass(EnUpdateProcess& kProcess) override;
     void UpdateRigidDownwardPass(EnUpdateProcess& kProcess) override;

@@ -7,7 +7,9 @@
 
 namespace
 {
-// ---- block set and scale function ----
+//-----------------------------------------------------------------------------
+// block set and scale function
+//-----------------------------------------------------------------------------
 
 #define EN_SKY_TARGETS "vs_1_1/ps_2_0/vs_3_0/ps_3_0/vs_4_0/ps_4_0"
 #define EN_SKY_CODE(text) {{EN_LANGUAGE_HLSL_CG, EN_PLATFORMS_ALL, EN_SKY_TARGETS, EN_FRAME(text)}}, 1
@@ -15,7 +17,9 @@ namespace
 // scale(c) without its depth factor, written out with its constants wherever a block uses it.
 #define EN_SCALE_EXP(x) "exp(-0.00287 + " x " * (0.459 + " x " * (3.83 + " x " * (-6.80 + " x " * 5.25))))"
 
-// ---- the sky library ----
+//-----------------------------------------------------------------------------
+// the sky library
+//-----------------------------------------------------------------------------
 
 #define EN_VIEW_VECTOR(description)                                                                                   \
     {"Vertex", "CalcViewVector", description,                                                                          \
@@ -67,7 +71,9 @@ const EnFragmentText SKY_TEXTS[EnSkyFragments::SKY_COUNT] = {
                  "    OutValue = float4(fValue, fValue, fValue, fValue);")},
 };
 
-// ---- the atmosphere library ----
+//-----------------------------------------------------------------------------
+// the atmosphere library
+//-----------------------------------------------------------------------------
 
 #define EN_SPLIT(name, input, a, b, c, d, statement)                                                                  \
     {"Vertex/Pixel", name, "This fragment splits a packed atmosphere constant into its four values.",                 \
@@ -158,7 +164,9 @@ const EnFragmentText ATMOSPHERE_TEXTS[EnSkyFragments::ATMOSPHERE_COUNT] = {
                  "    depth = float3(fDepth, fDepth, fDepth);")},
 };
 
-// ---- builders ----
+//-----------------------------------------------------------------------------
+// builders
+//-----------------------------------------------------------------------------
 
 EnMaterialNodeLibrary* Build(const EnFragmentText* pkTexts, u32 uCount)
 {

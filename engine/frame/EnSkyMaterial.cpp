@@ -38,7 +38,9 @@ constexpr u32 OBJECT_WORLD_DIRECTION = 10;
 constexpr u32 DECLARATION_FLOAT3 = 2;
 } // namespace
 
-// ---- descriptors ----
+//-----------------------------------------------------------------------------
+// descriptors
+//-----------------------------------------------------------------------------
 
 void EnSkyMaterialDescriptor::SetStage(u32* puWords, u32 uStage, u32 uColorSource, u32 uModifier, u32 uBlendMode)
 {
@@ -64,7 +66,9 @@ bool EnSkyMaterialDescriptor::NeedsWorldNormal(const u32* puWords)
     return false;
 }
 
-// ---- construction and extra data ----
+//-----------------------------------------------------------------------------
+// construction and extra data
+//-----------------------------------------------------------------------------
 
 EnSkyMaterial* EnSkyMaterial::Create()
 {
@@ -161,7 +165,9 @@ EnString EnSkyMaterial::GetDescriptorText(u32 uMode)
     return kText;
 }
 
-// ---- descriptor generation and split ----
+//-----------------------------------------------------------------------------
+// descriptor generation and split
+//-----------------------------------------------------------------------------
 
 bool EnSkyMaterial::GenerateDescriptor(EnRenderObject* pkGeometry, EnPropertyState* pkState,
                                        EnDynamicEffectState* pkEffects, EnMaterialDescriptor& kDescriptor)
@@ -255,7 +261,9 @@ u32 EnSkyMaterial::GenerateShaderDescArray(EnMaterialDescriptor* pkDescriptor, R
     return 0;
 }
 
-// ---- programs, shader and declaration ----
+//-----------------------------------------------------------------------------
+// programs, shader and declaration
+//-----------------------------------------------------------------------------
 
 u32 EnSkyMaterial::VerifyShaderPrograms(EnGPUProgram* pkVertex, EnGPUProgram*, EnGPUProgram* pkPixel)
 {
@@ -296,7 +304,9 @@ EnMaterialNode* EnSkyMaterial::MakeCustomBlend(Context&, u32, u32, EnGPUProgramD
     return nullptr;
 }
 
-// ---- graph steps ----
+//-----------------------------------------------------------------------------
+// graph steps
+//-----------------------------------------------------------------------------
 
 // The split outputs and single constants the atmosphere pieces read.
 struct EnSkyMaterial::Splits
@@ -551,7 +561,9 @@ struct EnSkyMaterial::Builder
     }
 };
 
-// ---- the vertex graph ----
+//-----------------------------------------------------------------------------
+// the vertex graph
+//-----------------------------------------------------------------------------
 
 bool EnSkyMaterial::GenerateVertexShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor)
 {
@@ -624,7 +636,9 @@ bool EnSkyMaterial::GenerateVertexShadeTree(Context& kContext, EnGPUProgramDescr
     return !b.m_bFailed;
 }
 
-// ---- the pixel graph ----
+//-----------------------------------------------------------------------------
+// the pixel graph
+//-----------------------------------------------------------------------------
 
 bool EnSkyMaterial::GeneratePixelShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor)
 {

@@ -9,7 +9,9 @@
 
 class EnObjectNET;
 
-// ---- descriptors ----
+//-----------------------------------------------------------------------------
+// descriptors
+//-----------------------------------------------------------------------------
 
 // Stage fields of the material and pixel descriptors: per stage colour source (3 bits), blend mode (2), modifier
 // (3), stages 0-3 one byte each of word 0, stage 4 the low byte of word 1; the mode in bits 8-9 of word 1.
@@ -61,7 +63,9 @@ public:
     static bool HasAtmosphere(const u32* puWords) { return GetMode(puWords) != 0; }
 };
 
-// ---- the material ----
+//-----------------------------------------------------------------------------
+// the material
+//-----------------------------------------------------------------------------
 
 class EnSkyMaterial : public EnFragmentMaterial
 {
@@ -112,7 +116,9 @@ public:
                   const EnFixedString& kName = EnFixedString("EnSkyMaterial"));
     ~EnSkyMaterial() override;
 
-    // ---- extra data on a dome mesh ----
+    //-----------------------------------------------------------------------------
+    // extra data on a dome mesh
+    //-----------------------------------------------------------------------------
     // "g_Stage" + stage + suffix.
     static EnFixedString MakeStageConstantName(u32 uStage, const char* pcSuffix);
     // False, the outputs untouched, when the stage has no integer configuration.
@@ -123,7 +129,9 @@ public:
                                       u32 uBlendMode);
     static void SetAtmosphericCalculationMode(EnObjectNET* pkObject, u32 uMode);
 
-    // ---- framework slots ----
+    //-----------------------------------------------------------------------------
+    // framework slots
+    //-----------------------------------------------------------------------------
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
     u32 GetMaterialDescriptorSize() override { return EnSkyMaterialDescriptor::WORD_COUNT; }
     u32 GetVertexProgramDescriptorSize() override { return EnSkyMaterialVertexDescriptor::WORD_COUNT; }
@@ -142,7 +150,9 @@ public:
     bool InitializeShader(EnShader* pkShader, EnMaterialDescriptor* pkDescriptor, RenderPassDescriptor* pkPasses,
                           u32 uPassCount) override;
 
-    // ---- extension hooks (none in this class) ----
+    //-----------------------------------------------------------------------------
+    // extension hooks (none in this class)
+    //-----------------------------------------------------------------------------
     virtual EnMaterialResource* MakeCustomStageColor(Context& kContext, u32 uSelection, u32 uStage,
                                                      EnGPUProgramDescriptor* pkDescriptor, EnMaterialResource* pkNormal);
     virtual EnMaterialResource* MakeCustomStageModifier(Context& kContext, u32 uSelection, u32 uStage,

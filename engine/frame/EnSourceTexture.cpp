@@ -227,7 +227,9 @@ void EnSourceTexture::SetLinkedData(EnObject* pkData, bool bPersistent)
     }
 }
 
-// ---- Scene-file record ----
+//-----------------------------------------------------------------------------
+// Scene-file record
+//-----------------------------------------------------------------------------
 
 EnObject* EnSourceTexture::CreateObject(const char* const*, u32)
 {
@@ -385,7 +387,9 @@ void EnSourceTexture::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringBool("m_bPersistent", m_bPersistent));
 }
 
-// ---- Library registration ----
+//-----------------------------------------------------------------------------
+// Library registration
+//-----------------------------------------------------------------------------
 
 EnFrameSDM::EnFrameSDM()
 {

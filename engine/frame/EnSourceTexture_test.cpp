@@ -89,7 +89,9 @@ TEST_F(EnSourceTextureStreamTest, ALinkToAnythingButPersistentDataIsDropped)
     }
 }
 
-// ---- Creation, renderer data and reading through the converter ----
+//-----------------------------------------------------------------------------
+// Creation, renderer data and reading through the converter
+//-----------------------------------------------------------------------------
 
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnNoiseTexture.h"

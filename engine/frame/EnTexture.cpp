@@ -81,7 +81,9 @@ bool EnTexture::WantsMipmaps(const FormatPreferences& k)
     return k.m_eMipMapped == MIPMAP_YES || (k.m_eMipMapped == MIPMAP_DEFAULT && ms_bMipmapByDefault);
 }
 
-// ---- Placeholders ----
+//-----------------------------------------------------------------------------
+// Placeholders
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -27,7 +27,9 @@ EnAVObject::~EnAVObject()
     m_spCollisionObject = nullptr;
 }
 
-// ---- update ----
+//-----------------------------------------------------------------------------
+// update
+//-----------------------------------------------------------------------------
 
 void EnAVObject::SetDefaultUpdateProcess(EnUpdateProcess* pkProcess)
 {
@@ -180,7 +182,9 @@ void EnAVObject::UpdateEffects()
     UpdateEffectsDownward(spState);
 }
 
-// ---- properties ----
+//-----------------------------------------------------------------------------
+// properties
+//-----------------------------------------------------------------------------
 
 void EnAVObject::AddProperty(EnProperty* pkProperty)
 {
@@ -216,7 +220,9 @@ EnPointer<EnPropertyState> EnAVObject::MergeLocalProperties(EnPropertyState* pkS
     return spState;
 }
 
-// ---- place in the graph ----
+//-----------------------------------------------------------------------------
+// place in the graph
+//-----------------------------------------------------------------------------
 
 void EnAVObject::AttachParent(EnNode* pkParent)
 {
@@ -245,7 +251,9 @@ void EnAVObject::Cull(EnCullingProcess& kProcess)
         kProcess.ProcessObject(this);
 }
 
-// ---- cloning ----
+//-----------------------------------------------------------------------------
+// cloning
+//-----------------------------------------------------------------------------
 
 void EnAVObject::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 {
@@ -282,7 +290,9 @@ void EnAVObject::CopyMembersSharingProperties(EnAVObject* pkTarget, EnCloningPro
     EnAVObject::ProcessClone(kProcess);
 }
 
-// ---- stream ----
+//-----------------------------------------------------------------------------
+// stream
+//-----------------------------------------------------------------------------
 
 void EnAVObject::StreamLoad(EnStream& kStream)
 {

@@ -32,7 +32,9 @@ public:
     EnAVObject();
     ~EnAVObject() override;
 
-    // ---- update ----
+    //-----------------------------------------------------------------------------
+    // update
+    //-----------------------------------------------------------------------------
     virtual void UpdateControllers(f32 fTime);
     virtual void UpdateNodeBound() {}
     // This object when the handle is non-null and is its name.
@@ -59,7 +61,9 @@ public:
     void UpdateEffects();
     void UpdateObjectControllers(f32 fTime, bool bProperties);
 
-    // ---- properties ----
+    //-----------------------------------------------------------------------------
+    // properties
+    //-----------------------------------------------------------------------------
     // At the head of the list: the newest property comes first; duplicates of a type are kept.
     void AddProperty(EnProperty* pkProperty);
     EnProperty* GetProperty(u32 uType) const;
@@ -91,7 +95,9 @@ public:
     EnPointer<EnPropertyState> MergeLocalProperties(EnPropertyState* pkState, bool bCopy);
     bool HasPropertyControllers() const;
 
-    // ---- place in the graph ----
+    //-----------------------------------------------------------------------------
+    // place in the graph
+    //-----------------------------------------------------------------------------
     void AttachParent(EnNode* pkParent);
     void SetParentPointer(EnNode* pkParent);
     // How often a parent was set or cleared on the calling thread: a loader compares the change over its load with
@@ -103,7 +109,9 @@ public:
     // Hands the object to the culling process unless the application culled it.
     void Cull(EnCullingProcess& kProcess);
 
-    // ---- accessors ----
+    //-----------------------------------------------------------------------------
+    // accessors
+    //-----------------------------------------------------------------------------
     const EnMatrix3& GetRotate() const { return m_kLocal.m_kRotate; }
     void SetRotate(const EnMatrix3& k) { m_kLocal.m_kRotate = k; }
     const EnPoint3& GetTranslate() const { return m_kLocal.m_kTranslate; }

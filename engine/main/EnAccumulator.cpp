@@ -6,7 +6,9 @@
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnViewerStrings.h"
 
-// ==== EnBackToFrontAccumulator ====
+//-----------------------------------------------------------------------------
+// EnBackToFrontAccumulator
+//-----------------------------------------------------------------------------
 
 EnBackToFrontAccumulator::~EnBackToFrontAccumulator()
 {
@@ -139,7 +141,9 @@ void EnBackToFrontAccumulator::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnObject::GetViewerStrings(pkStrings);
 }
 
-// ==== EnAlphaAccumulator ====
+//-----------------------------------------------------------------------------
+// EnAlphaAccumulator
+//-----------------------------------------------------------------------------
 
 EnObject* EnAlphaAccumulator::CreateObject(const char* const*, u32)
 {

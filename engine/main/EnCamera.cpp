@@ -157,7 +157,9 @@ void EnCamera::GetScreenSizeOfBound(const EnBound& kBound, f32& fWidth, f32& fHe
     fHeight = 2.0f * fRadius / (m_kFrustum.m_fTop - m_kFrustum.m_fBottom);
 }
 
-// ---- cloning ----
+//-----------------------------------------------------------------------------
+// cloning
+//-----------------------------------------------------------------------------
 
 EnObject* EnCamera::CreateClone(EnCloningProcess& kProcess)
 {
@@ -186,7 +188,9 @@ void EnCamera::ProcessClone(EnCloningProcess& kProcess)
     EnAVObject::ProcessClone(kProcess);
 }
 
-// ---- stream ----
+//-----------------------------------------------------------------------------
+// stream
+//-----------------------------------------------------------------------------
 
 void EnCamera::StreamLoad(EnStream& kStream)
 {

@@ -115,7 +115,9 @@ void EnDynamicEffect::DetachAllUnaffectedNodes()
     m_kUnaffected.RemoveAll();
 }
 
-// ---- cloning ----
+//-----------------------------------------------------------------------------
+// cloning
+//-----------------------------------------------------------------------------
 
 void EnDynamicEffect::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 {
@@ -148,7 +150,9 @@ void EnDynamicEffect::ProcessClone(EnCloningProcess& kProcess)
     }
 }
 
-// ---- stream ----
+//-----------------------------------------------------------------------------
+// stream
+//-----------------------------------------------------------------------------
 
 void EnDynamicEffect::StreamLoad(EnStream& kStream)
 {
@@ -216,7 +220,9 @@ void EnDynamicEffect::GetViewerStrings(EnViewerStringArray* pkStrings)
     }
 }
 
-// ---- EnDynamicEffectState ----
+//-----------------------------------------------------------------------------
+// EnDynamicEffectState
+//-----------------------------------------------------------------------------
 
 namespace
 {

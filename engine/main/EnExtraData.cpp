@@ -11,7 +11,9 @@
 
 namespace
 {
-// ---- Owned text lists (strings and switch strings) ----
+//-----------------------------------------------------------------------------
+// Owned text lists (strings and switch strings)
+//-----------------------------------------------------------------------------
 
 char* CopyText(const char* pc)
 {
@@ -95,7 +97,9 @@ void AppendTextLines(EnViewerStringArray& kStrings, char* const* ppc, u32 uSize)
         EnAppendViewerString(kStrings, EnViewerStringText("m_ppcValue[i]", ppc ? ppc[i] : nullptr));
 }
 
-// ---- Owned 4-byte value lists (floats and integers) ----
+//-----------------------------------------------------------------------------
+// Owned 4-byte value lists (floats and integers)
+//-----------------------------------------------------------------------------
 
 template <class T>
 void FreeValues(T*& p, u32& uSize)
@@ -143,7 +147,9 @@ bool EqualValues(const T* pA, const T* pB, u32 uSize)
 } // namespace
 
 
-// ---- EnExtraData ----
+//-----------------------------------------------------------------------------
+// EnExtraData
+//-----------------------------------------------------------------------------
 
 EnObject* EnExtraData::CreateObject(const char* const*, u32)
 {
@@ -205,7 +211,9 @@ void EnExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringText("m_pcName", m_kName));
 }
 
-// ---- EnStringExtraData ----
+//-----------------------------------------------------------------------------
+// EnStringExtraData
+//-----------------------------------------------------------------------------
 
 EnObject* EnStringExtraData::CreateObject(const char* const*, u32)
 {
@@ -268,7 +276,9 @@ void EnStringExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringText("m_kString", m_kString));
 }
 
-// ---- EnBinaryExtraData ----
+//-----------------------------------------------------------------------------
+// EnBinaryExtraData
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnBinaryExtraData, EnExtraData)
 
@@ -332,7 +342,9 @@ void EnBinaryExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_uiSize", m_uSize));
 }
 
-// ---- EnIntegerExtraData ----
+//-----------------------------------------------------------------------------
+// EnIntegerExtraData
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnIntegerExtraData, EnExtraData)
 
@@ -366,7 +378,9 @@ void EnIntegerExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringInt("m_iValue", m_iValue));
 }
 
-// ---- EnFloatExtraData ----
+//-----------------------------------------------------------------------------
+// EnFloatExtraData
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnFloatExtraData, EnExtraData)
 
@@ -400,7 +414,9 @@ void EnFloatExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringFloat("m_fValue", m_fValue));
 }
 
-// ---- EnBooleanExtraData ----
+//-----------------------------------------------------------------------------
+// EnBooleanExtraData
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnBooleanExtraData, EnExtraData)
 
@@ -434,7 +450,9 @@ void EnBooleanExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringBool("m_bValue", m_bValue));
 }
 
-// ---- EnVectorExtraData ----
+//-----------------------------------------------------------------------------
+// EnVectorExtraData
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnVectorExtraData, EnExtraData)
 
@@ -470,7 +488,9 @@ void EnVectorExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
                                                                              m_afVector[2], m_afVector[3])));
 }
 
-// ---- EnColorExtraData ----
+//-----------------------------------------------------------------------------
+// EnColorExtraData
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnColorExtraData, EnExtraData)
 
@@ -504,7 +524,9 @@ void EnColorExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringColorA("Color", m_kColor));
 }
 
-// ---- EnStringsExtraData ----
+//-----------------------------------------------------------------------------
+// EnStringsExtraData
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnStringsExtraData, EnExtraData)
 
@@ -551,7 +573,9 @@ void EnStringsExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
     AppendTextLines(*pkStrings, m_ppcValue, m_uSize);
 }
 
-// ---- EnSwitchStringExtraData ----
+//-----------------------------------------------------------------------------
+// EnSwitchStringExtraData
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnSwitchStringExtraData, EnExtraData)
 
@@ -606,7 +630,9 @@ void EnSwitchStringExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringInt("m_iIndex", m_iIndex));
 }
 
-// ---- EnFloatsExtraData ----
+//-----------------------------------------------------------------------------
+// EnFloatsExtraData
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnFloatsExtraData, EnExtraData)
 
@@ -665,7 +691,9 @@ void EnFloatsExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
         EnAppendViewerString(*pkStrings, EnViewerStringFloat("m_pfValue[i]", m_pfValue[i]));
 }
 
-// ---- EnIntegersExtraData ----
+//-----------------------------------------------------------------------------
+// EnIntegersExtraData
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnIntegersExtraData, EnExtraData)
 
@@ -716,7 +744,9 @@ void EnIntegersExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
         EnAppendViewerString(*pkStrings, EnViewerStringInt("m_piValue[i]", m_piValue[i]));
 }
 
-// ---- EnVertWeightsExtraData ----
+//-----------------------------------------------------------------------------
+// EnVertWeightsExtraData
+//-----------------------------------------------------------------------------
 
 EnObject* EnVertWeightsExtraData::CreateObject(const char* const*, u32)
 {

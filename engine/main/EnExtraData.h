@@ -59,7 +59,9 @@ private:
 public:                                                                                                            \
     static EnObject* CreateObject(const char* const*, u32);
 
-// ---- One value ----
+//-----------------------------------------------------------------------------
+// One value
+//-----------------------------------------------------------------------------
 
 class EnBinaryExtraData : public EnExtraData
 {
@@ -158,7 +160,9 @@ private:
     EnColorA m_kColor; // opaque black when new
 };
 
-// ---- Lists ----
+//-----------------------------------------------------------------------------
+// Lists
+//-----------------------------------------------------------------------------
 
 class EnStringsExtraData : public EnExtraData
 {
@@ -240,7 +244,9 @@ private:
     i32* m_piValue = nullptr;
 };
 
-// ---- Vertex weights ----
+//-----------------------------------------------------------------------------
+// Vertex weights
+//-----------------------------------------------------------------------------
 
 // Carries nothing in files, not even its name; holders drop it once a load is linked.
 class EnVertWeightsExtraData : public EnExtraData

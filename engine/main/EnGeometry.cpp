@@ -18,7 +18,9 @@ EnGeometry::MaterialFileServices s_kMaterialFileServices;
 
 } // namespace
 
-// ==== EnGeometryData ====
+//-----------------------------------------------------------------------------
+// EnGeometryData
+//-----------------------------------------------------------------------------
 
 EnGeometryData::EnGeometryData() : m_uID(s_uNextID.fetch_add(1, std::memory_order_relaxed)) {}
 
@@ -192,7 +194,9 @@ void EnGeometryData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUShort("m_usDataFlags", m_uDataFlags));
 }
 
-// ==== EnTriBasedGeomData ====
+//-----------------------------------------------------------------------------
+// EnTriBasedGeomData
+//-----------------------------------------------------------------------------
 
 void EnTriBasedGeomData::StreamLoad(EnStream& kStream)
 {
@@ -233,7 +237,9 @@ void EnTriBasedGeomData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUShort("m_usTriangles", m_uTriangles));
 }
 
-// ==== EnGeometry ====
+//-----------------------------------------------------------------------------
+// EnGeometry
+//-----------------------------------------------------------------------------
 
 EnGeometry::~EnGeometry()
 {
@@ -504,7 +510,9 @@ void EnGeometry::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringPointer("m_spSkinInstance", m_spSkinInstance));
 }
 
-// ==== EnTriBasedGeom ====
+//-----------------------------------------------------------------------------
+// EnTriBasedGeom
+//-----------------------------------------------------------------------------
 
 bool EnTriBasedGeom::GetTriangle(u16 i, EnPoint3*& pk0, EnPoint3*& pk1, EnPoint3*& pk2) const
 {

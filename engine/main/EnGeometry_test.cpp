@@ -64,7 +64,9 @@ EnTriStripsData* GeometryStrips(std::initializer_list<u16> kLengths)
 }
 } // namespace
 
-// ---- geometry data ----
+//-----------------------------------------------------------------------------
+// geometry data
+//-----------------------------------------------------------------------------
 
 TEST_F(EnGeometryTest, DataFlagsDecideNormalsAndTextureSets)
 {
@@ -148,7 +150,9 @@ TEST_F(EnGeometryTest, MaterialCountZeroMakesTheActiveIndexNone)
     EXPECT_EQ(pk->GetActiveMaterialIndex(), -1);
 }
 
-// ---- materials a file names ----
+//-----------------------------------------------------------------------------
+// materials a file names
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -303,7 +307,9 @@ TEST_F(EnGeometryTest, SavedGeometryNamesItsAppliedMaterials)
     EXPECT_EQ(pkAgain->GetActiveMaterialInstance(), 0);
 }
 
-// ---- particles ----
+//-----------------------------------------------------------------------------
+// particles
+//-----------------------------------------------------------------------------
 
 TEST_F(EnGeometryTest, ParticleDataDefaultsAndOldRotations)
 {
@@ -363,7 +369,9 @@ TEST_F(EnGeometryTest, AutoNormalParticlesLoadAsParticlesAndSaveUnderThatName)
     EXPECT_FALSE(EnContainsBytes(kSaved, EnBytes().Text("AutoNormal")));
 }
 
-// ---- shapes and strips ----
+//-----------------------------------------------------------------------------
+// shapes and strips
+//-----------------------------------------------------------------------------
 
 TEST_F(EnGeometryTest, StripsGiveTrianglesOfOneWinding)
 {
@@ -546,7 +554,9 @@ TEST_F(EnGeometryTest, TriangleListOfLengthZeroAndDynamicCounts)
     EXPECT_TRUE(pkBack->IsEqual(spDynamic));
 }
 
-// ---- skinning ----
+//-----------------------------------------------------------------------------
+// skinning
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -699,7 +709,9 @@ TEST_F(EnGeometryTest, SkinnedBoundCoversBoneZeroAndSelectiveBones)
     EXPECT_EQ(kBound.m_fRadius, 0.0f);
 }
 
-// ---- damaged files ----
+//-----------------------------------------------------------------------------
+// damaged files
+//-----------------------------------------------------------------------------
 
 TEST_F(EnGeometryTest, DamagedGeometryFailsAsDamaged)
 {
@@ -814,7 +826,9 @@ TEST_F(EnGeometryTest, BonesOutsideTheLoadedSceneBecomeNull)
     EXPECT_GT(kBound.m_fRadius, 0.0f);
 }
 
-// ---- applied materials ----
+//-----------------------------------------------------------------------------
+// applied materials
+//-----------------------------------------------------------------------------
 
 // Materials are counted objects to this library; plain counted objects stand in for them.
 TEST_F(EnGeometryTest, MaterialsApplyOnceAndTheActiveOneFollowsToAClone)

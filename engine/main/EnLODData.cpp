@@ -40,7 +40,9 @@ void EnLODData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnLODData"));
 }
 
-// ==== EnRangeLODData ====
+//-----------------------------------------------------------------------------
+// EnRangeLODData
+//-----------------------------------------------------------------------------
 
 EnObject* EnRangeLODData::CreateObject(const char* const*, u32)
 {
@@ -188,7 +190,9 @@ void EnRangeLODData::GetViewerStrings(EnViewerStringArray* pkStrings)
     }
 }
 
-// ==== EnScreenLODData ====
+//-----------------------------------------------------------------------------
+// EnScreenLODData
+//-----------------------------------------------------------------------------
 
 EnObject* EnScreenLODData::CreateObject(const char* const*, u32)
 {

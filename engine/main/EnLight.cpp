@@ -17,7 +17,9 @@ f32 DegreesCosine(f32 fDegrees)
 }
 } // namespace
 
-// ---- EnLight ----
+//-----------------------------------------------------------------------------
+// EnLight
+//-----------------------------------------------------------------------------
 
 void EnLight::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 {
@@ -75,7 +77,9 @@ void EnLight::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringColor("m_kSpec", m_kSpec));
 }
 
-// ---- EnAmbientLight ----
+//-----------------------------------------------------------------------------
+// EnAmbientLight
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnAmbientLight, EnLight)
 
@@ -105,7 +109,9 @@ void EnAmbientLight::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnAmbientLight"));
 }
 
-// ---- EnDirectionalLight ----
+//-----------------------------------------------------------------------------
+// EnDirectionalLight
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnDirectionalLight, EnLight)
 
@@ -143,7 +149,9 @@ void EnDirectionalLight::UpdateWorldData()
     IncRevision();
 }
 
-// ---- EnPointLight ----
+//-----------------------------------------------------------------------------
+// EnPointLight
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnPointLight, EnLight)
 
@@ -195,7 +203,9 @@ void EnPointLight::UpdateWorldData()
     IncRevision();
 }
 
-// ---- EnSpotLight ----
+//-----------------------------------------------------------------------------
+// EnSpotLight
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnSpotLight, EnPointLight)
 

@@ -268,7 +268,9 @@ TEST(EnColor, HalfToFloatAndPowerOfTwo)
         EXPECT_FALSE(EnIsPowerOfTwo(n)) << n;
 }
 
-// ---- quaternion, bound and plane operations ----
+//-----------------------------------------------------------------------------
+// quaternion, bound and plane operations
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -36,7 +36,9 @@ void EnNode::DetachAllChildren()
     m_kChildren.RemoveAll();
 }
 
-// ---- children ----
+//-----------------------------------------------------------------------------
+// children
+//-----------------------------------------------------------------------------
 
 void EnNode::AttachChild(EnAVObject* pkChild, bool bFirstFree)
 {
@@ -105,7 +107,9 @@ bool EnNode::GrowChildArray(u32 uCount)
     return true;
 }
 
-// ---- effects ----
+//-----------------------------------------------------------------------------
+// effects
+//-----------------------------------------------------------------------------
 
 void EnNode::AttachEffect(EnDynamicEffect* pkEffect)
 {
@@ -133,7 +137,9 @@ void EnNode::DetachAllEffects()
         DetachEffect(pkHead->m_pkElement);
 }
 
-// ---- update ----
+//-----------------------------------------------------------------------------
+// update
+//-----------------------------------------------------------------------------
 
 void EnNode::UpdateControllers(f32 fTime)
 {
@@ -348,7 +354,9 @@ void EnNode::PurgeRendererData()
             pkChild->PurgeRendererData();
 }
 
-// ---- cloning ----
+//-----------------------------------------------------------------------------
+// cloning
+//-----------------------------------------------------------------------------
 
 EnObject* EnNode::CreateClone(EnCloningProcess& kProcess)
 {
@@ -385,7 +393,9 @@ void EnNode::ProcessClone(EnCloningProcess& kProcess)
             pkChild->ProcessClone(kProcess);
 }
 
-// ---- stream ----
+//-----------------------------------------------------------------------------
+// stream
+//-----------------------------------------------------------------------------
 
 void EnNode::StreamLoad(EnStream& kStream)
 {

@@ -15,7 +15,9 @@ EnCloningProcess::ECopyType s_eDefaultCopyType = EnCloningProcess::COPY_NONE;
 char s_acBasePath[260] = {};
 } // namespace
 
-// ---- viewer-string arrays ----
+//-----------------------------------------------------------------------------
+// viewer-string arrays
+//-----------------------------------------------------------------------------
 
 void EnFreeViewerStrings(EnViewerStringArray& kStrings)
 {
@@ -30,7 +32,9 @@ void EnAppendViewerString(EnViewerStringArray& kStrings, char* pcText)
         EnMemFree(pcText);
 }
 
-// ---- EnCloningProcess ----
+//-----------------------------------------------------------------------------
+// EnCloningProcess
+//-----------------------------------------------------------------------------
 
 EnCloningProcess::EnCloningProcess(u32 uBuckets)
     : m_kCloneMap(uBuckets), m_kProcessMap(uBuckets), m_eCopyType(s_eDefaultCopyType)
@@ -64,7 +68,9 @@ bool EnCloningProcess::IsProcessed(EnObject* pkObject) const
     return m_kProcessMap.GetAt(pkObject, bMark) && bMark;
 }
 
-// ---- EnObject ----
+//-----------------------------------------------------------------------------
+// EnObject
+//-----------------------------------------------------------------------------
 
 EnObject* EnObject::CreateClone(EnCloningProcess&)
 {
@@ -163,7 +169,9 @@ EnObject* EnObject::IsKindOf(const EnRTTI* pkRTTI, EnObject* pkObject)
     return nullptr;
 }
 
-// ---- process-wide helpers ----
+//-----------------------------------------------------------------------------
+// process-wide helpers
+//-----------------------------------------------------------------------------
 
 i32 EnSprintf(char* pcBuffer, u32 uSize, const char* pcFormat, ...)
 {

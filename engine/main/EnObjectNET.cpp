@@ -30,7 +30,9 @@ EnObjectNET::~EnObjectNET()
     m_spControllers = nullptr;
 }
 
-// ---- extra data ----
+//-----------------------------------------------------------------------------
+// extra data
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -189,7 +191,9 @@ void EnObjectNET::RemoveAllExtraData()
     m_uExtraDataCapacity = 0;
 }
 
-// ---- controllers ----
+//-----------------------------------------------------------------------------
+// controllers
+//-----------------------------------------------------------------------------
 
 void EnObjectNET::PrependController(EnTimeController* pkController)
 {
@@ -225,7 +229,9 @@ EnTimeController* EnObjectNET::GetController(const EnRTTI* pkRTTI) const
     return nullptr;
 }
 
-// ---- cloning ----
+//-----------------------------------------------------------------------------
+// cloning
+//-----------------------------------------------------------------------------
 
 void EnObjectNET::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 {
@@ -267,7 +273,9 @@ void EnObjectNET::ProcessClone(EnCloningProcess& kProcess)
         m_spControllers->ProcessClone(kProcess);
 }
 
-// ---- stream ----
+//-----------------------------------------------------------------------------
+// stream
+//-----------------------------------------------------------------------------
 
 void EnObjectNET::StreamLoad(EnStream& kStream)
 {

@@ -309,7 +309,9 @@ void EnPixelFormat::SaveBinary(EnStream& kStream) const
     }
 }
 
-// ---- The process-wide formats ----
+//-----------------------------------------------------------------------------
+// The process-wide formats
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -21,7 +21,9 @@ EnRenderer* s_pkCurrentRenderer = nullptr;
 EnRenderObject::EnImmediateDraw s_pfnImmediateDraw = nullptr;
 } // namespace
 
-// ---- Material names ----
+//-----------------------------------------------------------------------------
+// Material names
+//-----------------------------------------------------------------------------
 
 void EnMaterialNameList::Add(const EnFixedString& kName, u32 uExtraData)
 {
@@ -103,7 +105,9 @@ void EnMaterialNameList::Register(EnStream& kStream) const
         kStream.RegisterFixedString(m_pkEntries[i].m_kName);
 }
 
-// ---- Render object ----
+//-----------------------------------------------------------------------------
+// Render object
+//-----------------------------------------------------------------------------
 
 void EnRenderObject::SetCurrentRenderer(EnRenderer* pkRenderer, EnImmediateDraw pfnDraw)
 {

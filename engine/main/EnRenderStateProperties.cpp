@@ -8,7 +8,9 @@
 
 #include <atomic>
 
-// ---- Helpers ----
+//-----------------------------------------------------------------------------
+// Helpers
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -37,7 +39,9 @@ const char* const STENCIL_DRAW_MODES[] = {"DRAW_CCW_OR_BOTH", "DRAW_CCW", "DRAW_
 std::atomic<i32> s_iMaterialIndex{1};
 } // namespace
 
-// ---- Fog ----
+//-----------------------------------------------------------------------------
+// Fog
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnFogProperty, EnObjectNET)
 
@@ -85,7 +89,9 @@ void EnFogProperty::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringColor("Color", m_kColor));
 }
 
-// ---- Alpha ----
+//-----------------------------------------------------------------------------
+// Alpha
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnAlphaProperty, EnObjectNET)
 
@@ -137,7 +143,9 @@ void EnAlphaProperty::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringBool("m_bNoSorter", GetNoSorter()));
 }
 
-// ---- Material ----
+//-----------------------------------------------------------------------------
+// Material
+//-----------------------------------------------------------------------------
 
 EnMaterialProperty::PurgeHook EnMaterialProperty::ms_pfnPurgeHook = nullptr;
 
@@ -211,7 +219,9 @@ void EnMaterialProperty::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringFloat("m_fAlpha", m_fAlpha));
 }
 
-// ---- Specular and the one-bit switches ----
+//-----------------------------------------------------------------------------
+// Specular and the one-bit switches
+//-----------------------------------------------------------------------------
 
 // A property whose one setting is bit 0 of its flags word; the other bits are kept but not compared.
 #define EN_IMPLEMENT_ONE_BIT_PROPERTY(className, label)                                                            \
@@ -247,7 +257,9 @@ EN_IMPLEMENT_ONE_BIT_PROPERTY(EnWireframeProperty, "m_bWireframe")
 EN_IMPLEMENT_ONE_BIT_PROPERTY(EnShadeProperty, "m_bSmooth")
 EN_IMPLEMENT_ONE_BIT_PROPERTY(EnDitherProperty, "m_bDither")
 
-// ---- Vertex colour ----
+//-----------------------------------------------------------------------------
+// Vertex colour
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnVertexColorProperty, EnObjectNET)
 
@@ -291,7 +303,9 @@ void EnVertexColorProperty::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringEnum("Lighting Mode", NameOf(LIGHTING, GetLightingMode())));
 }
 
-// ---- Stencil ----
+//-----------------------------------------------------------------------------
+// Stencil
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnStencilProperty, EnObjectNET)
 
@@ -362,7 +376,9 @@ void EnStencilProperty::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringEnum("Draw Mode", NameOf(STENCIL_DRAW_MODES, GetDrawMode())));
 }
 
-// ---- Renderer-specific ----
+//-----------------------------------------------------------------------------
+// Renderer-specific
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnRendererSpecificProperty, EnObjectNET)
 

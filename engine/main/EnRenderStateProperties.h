@@ -17,7 +17,9 @@ public:                                                                         
     u32 Type() const override { return typeNumber; }                                                               \
     static EnObject* CreateObject(const char* const*, u32);
 
-// ---- Fog ----
+//-----------------------------------------------------------------------------
+// Fog
+//-----------------------------------------------------------------------------
 
 class EnFogProperty : public EnProperty
 {
@@ -48,7 +50,9 @@ private:
     EnColor m_kColor;
 };
 
-// ---- Alpha ----
+//-----------------------------------------------------------------------------
+// Alpha
+//-----------------------------------------------------------------------------
 
 class EnAlphaProperty : public EnProperty
 {
@@ -90,7 +94,9 @@ private:
     u8 m_uTestRef = 0;
 };
 
-// ---- Material ----
+//-----------------------------------------------------------------------------
+// Material
+//-----------------------------------------------------------------------------
 
 class EnMaterialProperty : public EnProperty
 {
@@ -137,7 +143,9 @@ private:
     static PurgeHook ms_pfnPurgeHook;
 };
 
-// ---- Specular ----
+//-----------------------------------------------------------------------------
+// Specular
+//-----------------------------------------------------------------------------
 
 class EnSpecularProperty : public EnProperty
 {
@@ -152,7 +160,9 @@ private:
     u16 m_uFlags = 0;
 };
 
-// ---- One-bit switches ----
+//-----------------------------------------------------------------------------
+// One-bit switches
+//-----------------------------------------------------------------------------
 
 class EnWireframeProperty : public EnProperty
 {
@@ -193,7 +203,9 @@ private:
     u16 m_uFlags = 0;
 };
 
-// ---- Vertex colour ----
+//-----------------------------------------------------------------------------
+// Vertex colour
+//-----------------------------------------------------------------------------
 
 class EnVertexColorProperty : public EnProperty
 {
@@ -224,7 +236,9 @@ private:
     u16 m_uFlags = DEFAULT_FLAGS;
 };
 
-// ---- Stencil ----
+//-----------------------------------------------------------------------------
+// Stencil
+//-----------------------------------------------------------------------------
 
 class EnStencilProperty : public EnProperty
 {
@@ -280,7 +294,9 @@ private:
     u32 m_uMask = 0xFFFFFFFF;
 };
 
-// ---- Renderer-specific ----
+//-----------------------------------------------------------------------------
+// Renderer-specific
+//-----------------------------------------------------------------------------
 
 // Carries nothing of its own: a renderer reads it by its name and extra data.
 class EnRendererSpecificProperty : public EnProperty

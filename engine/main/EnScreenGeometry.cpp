@@ -7,7 +7,9 @@
 
 #include <cstring>
 
-// ==== 1. Screen elements ====
+//-----------------------------------------------------------------------------
+// 1. Screen elements
+//-----------------------------------------------------------------------------
 
 EnObject* EnScreenElementsData::CreateObject(const char* const*, u32)
 {
@@ -105,7 +107,9 @@ void EnScreenElementsData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 EN_IMPLEMENT_LEGACY_GEOMETRY(EnScreenElements, EnTriShape, false)
 
-// ==== 2. Element pool and geometry ====
+//-----------------------------------------------------------------------------
+// 2. Element pool and geometry
+//-----------------------------------------------------------------------------
 
 void EnScreenElement::FreeArrays()
 {
@@ -357,7 +361,9 @@ void EnScreenGeometryData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 EN_IMPLEMENT_LEGACY_GEOMETRY(EnScreenGeometry, EnTriShape, true)
 
-// ==== 3. Polygons and textures ====
+//-----------------------------------------------------------------------------
+// 3. Polygons and textures
+//-----------------------------------------------------------------------------
 
 EnObject* EnScreenPolygon::CreateObject(const char* const*, u32)
 {
@@ -572,7 +578,9 @@ void EnScreenTexture::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnObject::GetViewerStrings(pkStrings);
 }
 
-// ==== 4. Screen-space camera ====
+//-----------------------------------------------------------------------------
+// 4. Screen-space camera
+//-----------------------------------------------------------------------------
 
 EnObject* EnScreenSpaceCamera::CreateObject(const char* const*, u32)
 {

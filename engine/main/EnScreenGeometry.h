@@ -8,7 +8,9 @@
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnTriShape.h"
 
-// ==== 1. Screen elements ====
+//-----------------------------------------------------------------------------
+// 1. Screen elements
+//-----------------------------------------------------------------------------
 
 class EnScreenElementsData : public EnTriShapeData
 {
@@ -65,7 +67,9 @@ public:
     static EnObject* CreateObject(const char* const*, u32);
 };
 
-// ==== 2. Element geometry ====
+//-----------------------------------------------------------------------------
+// 2. Element geometry
+//-----------------------------------------------------------------------------
 
 struct EnScreenElement
 {
@@ -126,7 +130,9 @@ public:
     static EnObject* CreateObject(const char* const*, u32);
 };
 
-// ==== 3. Polygons and textures ====
+//-----------------------------------------------------------------------------
+// 3. Polygons and textures
+//-----------------------------------------------------------------------------
 
 class EnScreenPolygon : public EnObject
 {
@@ -186,7 +192,9 @@ private:
     EnPointer<EnObject> m_spTexture;
 };
 
-// ==== 4. Screen-space camera ====
+//-----------------------------------------------------------------------------
+// 4. Screen-space camera
+//-----------------------------------------------------------------------------
 
 class EnScreenSpaceCamera : public EnCamera
 {

@@ -142,7 +142,9 @@ TEST_F(EnScreenGeometryTest, LoadedCameraHasEmptyLists)
     EXPECT_TRUE(pk->IsEqual(sp));
 }
 
-// ---- additional geometry data ----
+//-----------------------------------------------------------------------------
+// additional geometry data
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
-// ---- named records ----
+//-----------------------------------------------------------------------------
+// named records
+//-----------------------------------------------------------------------------
 
 EnShaderInfoBase::~EnShaderInfoBase()
 {
@@ -33,7 +35,9 @@ void EnShaderInfoBase::SetDescription(const char* description)
     CopyText(&m_pcDescription, description);
 }
 
-// ---- shader information ----
+//-----------------------------------------------------------------------------
+// shader information
+//-----------------------------------------------------------------------------
 
 EnShaderInfo::EnShaderInfo()
 {
@@ -53,7 +57,9 @@ void EnShaderInfo::AddToRange(u32 range, u32 value)
         m_auMaximum[range] = value;
 }
 
-// ---- library information ----
+//-----------------------------------------------------------------------------
+// library information
+//-----------------------------------------------------------------------------
 
 bool EnShaderLibraryInfo::AddShaderInfo(EnShaderInfo* info)
 {
@@ -62,7 +68,9 @@ bool EnShaderLibraryInfo::AddShaderInfo(EnShaderInfo* info)
     return m_kInfos.AddFirstEmpty(info) != EN_ARRAY_NO_INDEX;
 }
 
-// ---- material options and type tables ----
+//-----------------------------------------------------------------------------
+// material options and type tables
+//-----------------------------------------------------------------------------
 
 u8 EnShaderTables::ms_auAttributeTypeBytes[ATTRIBUTE_TYPE_COUNT] = {};
 u32 EnShaderTables::ms_auAttributeTypes[ATTRIBUTE_TYPE_COUNT] = {};

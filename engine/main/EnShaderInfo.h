@@ -7,7 +7,9 @@
 #include "engine/main/EnPtrArray.h"
 #include "engine/main/EnSharedString.h"
 
-// ---- named records ----
+//-----------------------------------------------------------------------------
+// named records
+//-----------------------------------------------------------------------------
 
 // A name and a description, each an owned copy or null.
 class EnShaderInfoBase : public EnRefObject
@@ -32,7 +34,9 @@ protected:
     char* m_pcDescription = nullptr;
 };
 
-// ---- shader information ----
+//-----------------------------------------------------------------------------
+// shader information
+//-----------------------------------------------------------------------------
 
 class EnShaderInfo : public EnShaderInfoBase
 {
@@ -83,7 +87,9 @@ private:
     u8 m_auBytes[3] = {0, 0, 0};
 };
 
-// ---- library information ----
+//-----------------------------------------------------------------------------
+// library information
+//-----------------------------------------------------------------------------
 
 class EnShaderLibraryInfo : public EnShaderInfo
 {
@@ -99,7 +105,9 @@ private:
     EnObjectArray<EnShaderInfo> m_kInfos;
 };
 
-// ---- material options and type tables ----
+//-----------------------------------------------------------------------------
+// material options and type tables
+//-----------------------------------------------------------------------------
 
 // What a render object may require of its material; index 0 has no name.
 enum EMaterialOption : u32

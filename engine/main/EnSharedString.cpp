@@ -35,7 +35,9 @@ u16 BucketOf(const char* pcHandle)
 
 EnSharedStringTable* EnSharedStringTable::ms_pkTable = nullptr;
 
-// ---- EnFixedString ----
+//-----------------------------------------------------------------------------
+// EnFixedString
+//-----------------------------------------------------------------------------
 
 EnFixedString::EnFixedString(const char* pcText)
 {
@@ -144,7 +146,9 @@ u32 EnFixedString::GetRefCount(const char* pcHandle)
     return pcHandle ? CountOf(pcHandle).load() : 0;
 }
 
-// ---- EnSharedStringTable ----
+//-----------------------------------------------------------------------------
+// EnSharedStringTable
+//-----------------------------------------------------------------------------
 
 EnSharedStringTable::EnSharedStringTable()
 {
@@ -240,7 +244,9 @@ void EnSharedStringTable::RemoveString(const char* pcHandle, u32 uBucket)
     m_kLock.Leave();
 }
 
-// ---- bounded C-string helpers ----
+//-----------------------------------------------------------------------------
+// bounded C-string helpers
+//-----------------------------------------------------------------------------
 
 char* EnStrcpy(char* pcDest, u32 uDestSize, const char* pcSource)
 {

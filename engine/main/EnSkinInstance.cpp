@@ -27,7 +27,9 @@ void WriteTransform(EnStream& kStream, EnTransform& k)
 constexpr u32 BONE_BYTES = 13 * 4 + 16 + 2;
 } // namespace
 
-// ==== EnSkinData ====
+//-----------------------------------------------------------------------------
+// EnSkinData
+//-----------------------------------------------------------------------------
 
 EnObject* EnSkinData::CreateObject(const char* const*, u32)
 {
@@ -159,7 +161,9 @@ void EnSkinData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_uiBones", m_uBones));
 }
 
-// ==== EnSkinPartition ====
+//-----------------------------------------------------------------------------
+// EnSkinPartition
+//-----------------------------------------------------------------------------
 
 u32 EnSkinPartition::Partition::GetTriangleEntryCount() const
 {
@@ -322,7 +326,9 @@ void EnSkinPartition::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_uiPartitions", m_uPartitions));
 }
 
-// ==== EnSkinInstance ====
+//-----------------------------------------------------------------------------
+// EnSkinInstance
+//-----------------------------------------------------------------------------
 
 EnObject* EnSkinInstance::CreateObject(const char* const*, u32)
 {

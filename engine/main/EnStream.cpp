@@ -52,7 +52,9 @@ public:
 };
 } // namespace
 
-// ==== work blocks ====
+//-----------------------------------------------------------------------------
+// work blocks
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -188,7 +190,9 @@ void EnStream::ReleaseWorkCache()
     k.m_kLock.Unlock();
 }
 
-// ==== registry ====
+//-----------------------------------------------------------------------------
+// registry
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -332,7 +336,9 @@ bool EnStream::GetStrictEndian()
     return s_bStrictEndian;
 }
 
-// ==== stream groups ====
+//-----------------------------------------------------------------------------
+// stream groups
+//-----------------------------------------------------------------------------
 
 EnStreamGroup::~EnStreamGroup()
 {
@@ -357,7 +363,9 @@ void* EnStreamGroup::Take(u32 uBytes)
     return pv;
 }
 
-// ==== construction ====
+//-----------------------------------------------------------------------------
+// construction
+//-----------------------------------------------------------------------------
 
 std::atomic<u32> EnStream::ms_uActiveSaves{0};
 std::atomic<u32> EnStream::ms_uLastSaveObjects{0};
@@ -509,7 +517,9 @@ u32 EnStream::GetIDFromGroup(const EnStreamGroup* pkGroup) const
     return 0;
 }
 
-// ==== entry points ====
+//-----------------------------------------------------------------------------
+// entry points
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -616,7 +626,9 @@ bool EnStream::SaveFile(const char* pcPath)
     return bResult;
 }
 
-// ==== header ====
+//-----------------------------------------------------------------------------
+// header
+//-----------------------------------------------------------------------------
 
 void EnStream::MeasureInput()
 {
@@ -683,7 +695,9 @@ void EnStream::SaveHeader()
     m_pkOutput->SetEndianSwap(m_uSaveEndian == 0);
 }
 
-// ==== loading ====
+//-----------------------------------------------------------------------------
+// loading
+//-----------------------------------------------------------------------------
 
 struct EnStream::TypeEntry
 {
@@ -1190,7 +1204,9 @@ void EnStream::LoadTopObjects()
         m_kTopObjects.Add(ReadLinkedObject());
 }
 
-// ==== saving ====
+//-----------------------------------------------------------------------------
+// saving
+//-----------------------------------------------------------------------------
 
 bool EnStream::AddressIndex::Insert(const void* pvKey, u32 uValue)
 {
@@ -1650,7 +1666,9 @@ bool EnStream::FlushSaveBuffer()
     return bWritten;
 }
 
-// ==== values, links and strings ====
+//-----------------------------------------------------------------------------
+// values, links and strings
+//-----------------------------------------------------------------------------
 
 void EnStream::ReadComponents(void* pvBuffer, u32 uComponentSize, u32 uCount)
 {

@@ -199,7 +199,9 @@ public:
     EnStreamGroup* GetGroupFromID(u32 uIndex) const;
     u32 GetIDFromGroup(const EnStreamGroup* pkGroup) const;
 
-    // ---- Used by the classes' own stream code ----
+    //-----------------------------------------------------------------------------
+    // Used by the classes' own stream code
+    //-----------------------------------------------------------------------------
     // Reads one value of 1, 2, 4 or 8 bytes (swapped as one component in files of the other byte order).
     template <class T>
     void Read(T& kValue)
@@ -411,7 +413,9 @@ public:
     void SetDamaged(const char* pcReason);
     bool HasFailed() const { return m_bFailed; }
 
-    // ---- Create-function registry ----
+    //-----------------------------------------------------------------------------
+    // Create-function registry
+    //-----------------------------------------------------------------------------
     static i32 RegisterCreateFunction(const char* pcClassName, EnCreateFunction pfnCreate);
     static void UnregisterCreateFunction(const char* pcClassName);
     static EnCreateFunction FindCreateFunction(const char* pcClassName);

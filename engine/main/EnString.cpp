@@ -22,7 +22,9 @@ std::atomic_ref<u32> RefCountOf(u32* puHeader)
 }
 } // namespace
 
-// ---- Blocks ----
+//-----------------------------------------------------------------------------
+// Blocks
+//-----------------------------------------------------------------------------
 
 u32 EnString::RoundCapacity(u32 uRoom)
 {
@@ -91,7 +93,9 @@ void EnString::Deallocate(EnString& k)
     k.m_pcText = nullptr;
 }
 
-// ---- Construction and assignment ----
+//-----------------------------------------------------------------------------
+// Construction and assignment
+//-----------------------------------------------------------------------------
 
 EnString::EnString(const char* pcText) : m_pcText(AllocateAndCopy(pcText))
 {
@@ -149,7 +153,9 @@ EnString EnString::EnStringFromInt(int iValue)
     return EnString(ac);
 }
 
-// ---- Queries ----
+//-----------------------------------------------------------------------------
+// Queries
+//-----------------------------------------------------------------------------
 
 u32 EnString::Length() const
 {
@@ -203,7 +209,9 @@ EnString EnString::GetSubstring(u32 uBegin, u32 uEnd) const
     return k;
 }
 
-// ---- Changes ----
+//-----------------------------------------------------------------------------
+// Changes
+//-----------------------------------------------------------------------------
 
 void EnString::UpdateLength()
 {

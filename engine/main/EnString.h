@@ -26,7 +26,9 @@ public:
     // The value's decimal text.
     static EnString EnStringFromInt(int iValue);
 
-    // ---- Queries ----
+    //-----------------------------------------------------------------------------
+    // Queries
+    //-----------------------------------------------------------------------------
     const char* GetText() const { return m_pcText; }
     u32 Length() const;
     bool IsNull() const { return m_pcText == nullptr; }
@@ -44,7 +46,9 @@ public:
     // The characters from begin up to end as a new string; null unless begin < end <= length.
     EnString GetSubstring(u32 uBegin, u32 uEnd) const;
 
-    // ---- Changes ----
+    //-----------------------------------------------------------------------------
+    // Changes
+    //-----------------------------------------------------------------------------
     // Copies the text, in place when this string owns a block big enough; null makes the null string.
     void SetBuffer(const char* pcText);
     // Gives the string a block of its own (always when forced).
@@ -77,7 +81,9 @@ public:
     // Shares the other's block.
     void ShareFrom(const EnString& k);
 
-    // ---- Blocks ----
+    //-----------------------------------------------------------------------------
+    // Blocks
+    //-----------------------------------------------------------------------------
     // Block size for a request of n bytes (header, characters and zero): 32, 64, 128, 255, 512, 1024 for requests
     // below them, n + 1 from 1024 on.
     static u32 RoundCapacity(u32 uRoom);

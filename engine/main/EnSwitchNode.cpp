@@ -15,7 +15,9 @@ namespace
 constexpr u32 FIRST_WITHOUT_ACCUMULATOR = EnStreamVersion(20, 0, 0, 4);
 } // namespace
 
-// ---- EnSwitchNode ----
+//-----------------------------------------------------------------------------
+// EnSwitchNode
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_CREATE_AND_PASSES(EnSwitchNode, EnNode)
 
@@ -81,7 +83,9 @@ void EnSwitchNode::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringInt("m_iIndex", m_iIndex));
 }
 
-// ---- EnLODNode ----
+//-----------------------------------------------------------------------------
+// EnLODNode
+//-----------------------------------------------------------------------------
 
 EnObject* EnLODNode::CreateObject(const char* const*, u32)
 {
@@ -177,7 +181,9 @@ void EnLODNode::GetViewerStrings(EnViewerStringArray* pkStrings)
         EnAppendViewerString(*pkStrings, EnViewerPlainString("NULL LOD Data"));
 }
 
-// ---- EnSortAdjustNode ----
+//-----------------------------------------------------------------------------
+// EnSortAdjustNode
+//-----------------------------------------------------------------------------
 
 EnObject* EnSortAdjustNode::CreateObject(const char* const*, u32)
 {

@@ -101,7 +101,9 @@ void EnTextureEffect::UpdateProjections()
     IncRevision();
 }
 
-// ---- stream, clone, comparison, viewer ----
+//-----------------------------------------------------------------------------
+// stream, clone, comparison, viewer
+//-----------------------------------------------------------------------------
 
 EnObject* EnTextureEffect::CreateObject(const char* const*, u32)
 {

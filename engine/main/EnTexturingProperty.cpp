@@ -22,7 +22,9 @@ const char* const FILTER_NAMES[] = {"FILTER_NEAREST",           "FILTER_BILERP",
                                     "FILTER_ANISOTROPIC"};
 } // namespace
 
-// ==== texture transform ====
+//-----------------------------------------------------------------------------
+// texture transform
+//-----------------------------------------------------------------------------
 
 const EnMatrix3& EnTexturingProperty::TextureTransform::GetMatrix()
 {
@@ -65,7 +67,9 @@ bool EnTexturingProperty::TextureTransform::operator==(const TextureTransform& k
            m_afCenter[0] == k.m_afCenter[0] && m_afCenter[1] == k.m_afCenter[1];
 }
 
-// ==== map records ====
+//-----------------------------------------------------------------------------
+// map records
+//-----------------------------------------------------------------------------
 
 EnTexturingProperty::Map::Map(EnObject* pkTexture, u32 uCoordSet, EClampMode eClamp, EFilterMode eFilter)
     : m_uFlags(u16((uCoordSet & 0xFF) | ((u32(eFilter) & 0xF) << 8) | ((u32(eClamp) & 3) << 12))), m_spTexture(pkTexture)
@@ -263,7 +267,9 @@ EnTexturingProperty::Map* EnTexturingProperty::ShaderMap::Copy() const
     return pk;
 }
 
-// ==== the property ====
+//-----------------------------------------------------------------------------
+// the property
+//-----------------------------------------------------------------------------
 
 EnObject* EnTexturingProperty::CreateObject(const char* const*, u32)
 {
@@ -417,7 +423,9 @@ void EnTexturingProperty::MoveMap(u32 uFrom, u32 uTo)
         delete pk;
 }
 
-// ==== cloning ====
+//-----------------------------------------------------------------------------
+// cloning
+//-----------------------------------------------------------------------------
 
 EnObject* EnTexturingProperty::CreateClone(EnCloningProcess& kProcess)
 {
@@ -444,7 +452,9 @@ void EnTexturingProperty::ProcessClone(EnCloningProcess& kProcess)
     EnObjectNET::ProcessClone(kProcess);
 }
 
-// ==== stream ====
+//-----------------------------------------------------------------------------
+// stream
+//-----------------------------------------------------------------------------
 
 void EnTexturingProperty::StreamLoad(EnStream& kStream)
 {

@@ -20,7 +20,9 @@ bool CheckIndices(EnStream& kStream, const u16* pu, u32 uCount, u16 uVertices, c
 }
 } // namespace
 
-// ==== EnTriShapeData ====
+//-----------------------------------------------------------------------------
+// EnTriShapeData
+//-----------------------------------------------------------------------------
 
 EnObject* EnTriShapeData::CreateObject(const char* const*, u32)
 {
@@ -184,7 +186,9 @@ void EnTriShapeData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnTriBasedGeomData::GetViewerStrings(pkStrings);
 }
 
-// ==== EnTriShapeDynamicData ====
+//-----------------------------------------------------------------------------
+// EnTriShapeDynamicData
+//-----------------------------------------------------------------------------
 
 EnObject* EnTriShapeDynamicData::CreateObject(const char* const*, u32)
 {
@@ -230,7 +234,9 @@ void EnTriShapeDynamicData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnTriShapeData::GetViewerStrings(pkStrings);
 }
 
-// ==== EnTriStripsData ====
+//-----------------------------------------------------------------------------
+// EnTriStripsData
+//-----------------------------------------------------------------------------
 
 EnObject* EnTriStripsData::CreateObject(const char* const*, u32)
 {
@@ -374,7 +380,9 @@ void EnTriStripsData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUShort("m_usStrips", m_uStrips));
 }
 
-// ==== EnLinesData ====
+//-----------------------------------------------------------------------------
+// EnLinesData
+//-----------------------------------------------------------------------------
 
 EnObject* EnLinesData::CreateObject(const char* const*, u32)
 {
@@ -434,7 +442,9 @@ void EnLinesData::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnGeometryData::GetViewerStrings(pkStrings);
 }
 
-// ==== Geometry objects ====
+//-----------------------------------------------------------------------------
+// Geometry objects
+//-----------------------------------------------------------------------------
 
 EN_IMPLEMENT_LEGACY_GEOMETRY(EnTriShape, EnTriBasedGeom, false)
 EN_IMPLEMENT_LEGACY_GEOMETRY(EnTriStrips, EnTriBasedGeom, true)

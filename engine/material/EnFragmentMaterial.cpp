@@ -15,7 +15,9 @@
 #include <memory>
 #include <strings.h>
 
-// ---- Pass records ----
+//-----------------------------------------------------------------------------
+// Pass records
+//-----------------------------------------------------------------------------
 
 EnFragmentMaterial::RenderPassDescriptor::~RenderPassDescriptor()
 {
@@ -70,7 +72,9 @@ void EnFragmentMaterial::RenderPassDescriptor::CopyFrom(const RenderPassDescript
     m_uDestBlend = kOther.m_uDestBlend;
 }
 
-// ---- Construction and caches ----
+//-----------------------------------------------------------------------------
+// Construction and caches
+//-----------------------------------------------------------------------------
 
 EnFragmentMaterial::EnFragmentMaterial(EnMaterialNodeLibrary* pkLibrary, const EnFixedString& kName,
                                        u16 uVertexVersion, u16 uGeometryVersion, u16 uPixelVersion,
@@ -554,7 +558,9 @@ u32 EnFragmentMaterial::GetHighestObjectOffset(u32 uObjectType, const RenderPass
     return uHighest;
 }
 
-// ---- Shader generation ----
+//-----------------------------------------------------------------------------
+// Shader generation
+//-----------------------------------------------------------------------------
 
 // One bucket serves both look-ups, which run once per drawn object; an overriding hash stays within the buckets.
 inline u32 EnFragmentMaterial::GetBucket(const EnMaterialDescriptor* pkDescriptor) const
@@ -763,7 +769,9 @@ u32 EnFragmentMaterial::SetupShaderPass(EnGPUProgramDescriptor* pkVertex, EnGPUP
     return 0;
 }
 
-// ---- Programs ----
+//-----------------------------------------------------------------------------
+// Programs
+//-----------------------------------------------------------------------------
 
 EnGPUProgram* EnFragmentMaterial::GenerateShaderProgram(u32 uProgramType, EnGPUProgramDescriptor* pkDescriptor,
                                                         UniformArray& kUniforms)
@@ -857,7 +865,9 @@ EnFixedString EnFragmentMaterial::GetUVSetName(u32 uIndex) const
     return EnFixedString(acName);
 }
 
-// ---- Uniforms ----
+//-----------------------------------------------------------------------------
+// Uniforms
+//-----------------------------------------------------------------------------
 
 namespace
 {

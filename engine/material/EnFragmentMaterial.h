@@ -22,7 +22,9 @@ class EnFragmentMaterial : public EnMaterial
 public:
     static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnFragmentMaterial;
 
-    // ---- Program types and failure codes ----
+    //-----------------------------------------------------------------------------
+    // Program types and failure codes
+    //-----------------------------------------------------------------------------
     enum EProgramType : u32
     {
         PROGRAM_VERTEX = 0,
@@ -52,7 +54,9 @@ public:
     using ResourceSource = EnMaterialResource::ESource;
     using UniformArray = EnGPUProgramCache::UniformArray;
 
-    // ---- Pass records and the generation context ----
+    //-----------------------------------------------------------------------------
+    // Pass records and the generation context
+    //-----------------------------------------------------------------------------
 
     // Where a pass's object constants of one object type start, per program type.
     struct PassObjectOffset
@@ -120,7 +124,9 @@ public:
                        u16 uGeometryVersion, u16 uPixelVersion, bool bAutoCreateCaches);
     ~EnFragmentMaterial() override;
 
-    // ---- Slots, in order ----
+    //-----------------------------------------------------------------------------
+    // Slots, in order
+    //-----------------------------------------------------------------------------
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
     bool IsShaderCurrent(EnShader* pkShader, EnRenderObject* pkGeometry, EnPropertyState* pkState,
                          EnDynamicEffectState* pkEffects, void* pkExtra) override;
@@ -190,7 +196,9 @@ public:
     // A fresh copy of the first library node of that name, or null.
     virtual EnMaterialNode* GetFragmentNode(const EnFixedString& kName) const;
 
-    // ---- Framework ----
+    //-----------------------------------------------------------------------------
+    // Framework
+    //-----------------------------------------------------------------------------
     // The type's version << 16 plus the node libraries' versions; 0 << 16 for an unknown type.
     u32 GetProgramVersion(u32 uProgramType) const;
     EnGPUProgram* GenerateShaderProgram(u32 uProgramType, EnGPUProgramDescriptor* pkDescriptor,

@@ -222,7 +222,9 @@ protected:
     std::filesystem::path m_kRoot;
 };
 
-// ---- End to end ----
+//-----------------------------------------------------------------------------
+// End to end
+//-----------------------------------------------------------------------------
 
 TEST_F(EnFragmentMaterialTest, AShaderFromCompiledProgramsIsFoundAgainAndTheNextStartCompilesNothing)
 {
@@ -342,7 +344,9 @@ TEST_F(EnFragmentMaterialTest, TheRendererGivesCachesRootedInTheDefaultDirectory
     EXPECT_TRUE(std::filesystem::exists(m_kRoot / "Rooted_vs_3_0_DX9.cache"));
 }
 
-// ---- Framework ----
+//-----------------------------------------------------------------------------
+// Framework
+//-----------------------------------------------------------------------------
 
 TEST_F(EnFragmentMaterialTest, ASplitThatFailsOrGivesNoPassIsRememberedWithoutAskingAgain)
 {
@@ -803,7 +807,9 @@ TEST_F(EnFragmentMaterialTest, LoadingAllCachesReachesEveryFragmentMaterial)
     EXPECT_FALSE(Cache(*spSecond, EnFragmentMaterial::PROGRAM_VERTEX)->IsLoaded());
 }
 
-// ---- Uniforms ----
+//-----------------------------------------------------------------------------
+// Uniforms
+//-----------------------------------------------------------------------------
 
 TEST_F(EnFragmentMaterialTest, DeclaredUniformsTakeTheirNamesAndSources)
 {

@@ -106,7 +106,9 @@ void EnMaterialInstance::UpdateSemanticAdapterTable(const EnMesh* pkMesh)
     }
 }
 
-// ---- The instances of one render object ----
+//-----------------------------------------------------------------------------
+// The instances of one render object
+//-----------------------------------------------------------------------------
 
 EnMaterialInstanceList* EnMaterialInstanceList::Get(EnRenderObject* pkObject, bool bCreate)
 {

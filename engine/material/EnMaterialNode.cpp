@@ -59,7 +59,9 @@ EnMaterialResource* MakeResource(const EnFixedString& kType, const EnFixedString
 }
 } // namespace
 
-// ---- Resources ----
+//-----------------------------------------------------------------------------
+// Resources
+//-----------------------------------------------------------------------------
 
 EnMaterialResource* EnMaterialResource::Clone() const
 {
@@ -69,7 +71,9 @@ EnMaterialResource* EnMaterialResource::Clone() const
     return pk;
 }
 
-// ---- Nodes ----
+//-----------------------------------------------------------------------------
+// Nodes
+//-----------------------------------------------------------------------------
 
 bool EnMaterialNode::ContainsResource(const EnMaterialResource* pkResource) const
 {
@@ -157,7 +161,9 @@ EnMaterialResourceConsumerNode::EnMaterialResourceConsumerNode(const EnFixedStri
     m_kName = kName;
 }
 
-// ---- Code blocks and fragments ----
+//-----------------------------------------------------------------------------
+// Code blocks and fragments
+//-----------------------------------------------------------------------------
 
 EnMaterialCodeBlock::EnMaterialCodeBlock() : m_kText(EnString::EnStringWithCapacity(TEXT_CAPACITY))
 {
@@ -202,7 +208,9 @@ EnMaterialCodeBlock* EnMaterialFragmentNode::GetCodeBlock(const char* pcLanguage
     return nullptr;
 }
 
-// ---- Links ----
+//-----------------------------------------------------------------------------
+// Links
+//-----------------------------------------------------------------------------
 
 EnMaterialResourceLink::EnMaterialResourceLink(EnMaterialResource* pkOutput, EnMaterialNode* pkOutputNode,
                                                EnMaterialResource* pkInput, EnMaterialNode* pkInputNode)
@@ -220,7 +228,9 @@ EnMaterialResourceLink::~EnMaterialResourceLink()
     m_spOutput = nullptr;
 }
 
-// ---- The graph ----
+//-----------------------------------------------------------------------------
+// The graph
+//-----------------------------------------------------------------------------
 
 EnMaterialNodeGraph::EnMaterialNodeGraph(const EnFixedString& kPlatform, const EnFixedString& kLanguage,
                                          const EnPtrArray<const char>* pkAcceptedTargets)
@@ -387,7 +397,9 @@ void EnMaterialNodeGraph::SetVariableOfOutputLinks(const EnMaterialResource* pkO
     }
 }
 
-// ---- The library ----
+//-----------------------------------------------------------------------------
+// The library
+//-----------------------------------------------------------------------------
 
 EnMaterialNodeLibrary::EnMaterialNodeLibrary(u16 uVersion) : m_uVersion(uVersion)
 {

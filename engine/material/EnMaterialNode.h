@@ -9,7 +9,9 @@
 #include "engine/main/EnSharedString.h"
 #include "engine/main/EnString.h"
 
-// ---- Resources ----
+//-----------------------------------------------------------------------------
+// Resources
+//-----------------------------------------------------------------------------
 
 // One typed value of a node: an input or an output.
 class EnMaterialResource : public EnRefObject
@@ -63,7 +65,9 @@ private:
     u32 m_uObjectType = 0;
 };
 
-// ---- Nodes ----
+//-----------------------------------------------------------------------------
+// Nodes
+//-----------------------------------------------------------------------------
 
 class EnMaterialNode : public EnRefObject
 {
@@ -144,7 +148,9 @@ private:
     EnFixedString m_kKind;
 };
 
-// ---- Code blocks ----
+//-----------------------------------------------------------------------------
+// Code blocks
+//-----------------------------------------------------------------------------
 
 // One body of a fragment's function for some languages, platforms and shader targets.
 class EnMaterialCodeBlock : public EnRefObject
@@ -200,7 +206,9 @@ private:
     EnString m_kDescription;
 };
 
-// ---- Links ----
+//-----------------------------------------------------------------------------
+// Links
+//-----------------------------------------------------------------------------
 
 // An output resource feeding an input resource, with the nodes owning both; holds all four.
 class EnMaterialResourceLink : public EnRefObject
@@ -226,7 +234,9 @@ private:
     EnFixedString m_kVariable;
 };
 
-// ---- The graph ----
+//-----------------------------------------------------------------------------
+// The graph
+//-----------------------------------------------------------------------------
 
 class EnMaterialNodeGraph : public EnRefObject
 {
@@ -289,7 +299,9 @@ public:
     // The expression by which a resource is read (an input) or written (an output) in the program text.
     EnString GetResourceVariable(const EnMaterialResource* pkResource, bool bInput) const;
 
-    // ---- Pieces of the program text ----
+    //-----------------------------------------------------------------------------
+    // Pieces of the program text
+    //-----------------------------------------------------------------------------
     EnString GenerateFunctionDefinition(const EnMaterialFragmentNode* pkNode, const EnMaterialCodeBlock* pkBlock) const;
     EnString GenerateFunctionCall(const EnMaterialFragmentNode* pkNode, u32 uCall);
     EnString GenerateStructMembers(const EnRefArray<EnMaterialResource>& kResources) const;
@@ -310,7 +322,9 @@ private:
     const EnPtrArray<const char>* m_pkAcceptedTargets = nullptr;
 };
 
-// ---- The library ----
+//-----------------------------------------------------------------------------
+// The library
+//-----------------------------------------------------------------------------
 
 class EnMaterialNodeLibrary : public EnRefObject
 {

@@ -66,7 +66,9 @@ bool SwIsStandardPair(const EnFragmentMaterial::RenderPassDescriptor& kPass)
 }
 } // namespace
 
-// ---- construction ----
+//-----------------------------------------------------------------------------
+// construction
+//-----------------------------------------------------------------------------
 
 EnShadowWriteMaterial::EnShadowWriteMaterial(EnMaterialNodeLibrary* pkLibrary, const char* pcName,
                                              u16 uVertexVersion, u16 uPixelVersion, bool bAutoCreateCaches,
@@ -131,7 +133,9 @@ struct ShadowWriteHookInstaller
 } s_kShadowWriteHookInstaller;
 } // namespace
 
-// ---- descriptor, pass, shader ----
+//-----------------------------------------------------------------------------
+// descriptor, pass, shader
+//-----------------------------------------------------------------------------
 
 bool EnShadowWriteMaterial::GenerateDescriptor(EnRenderObject* pkGeometry, EnPropertyState* pkState,
                                                EnDynamicEffectState* pkEffects, EnMaterialDescriptor& kDescriptor)
@@ -254,7 +258,9 @@ bool EnShadowWriteMaterial::InitializeShader(EnShader* pkShader, EnMaterialDescr
     return true;
 }
 
-// ---- the vertex tree ----
+//-----------------------------------------------------------------------------
+// the vertex tree
+//-----------------------------------------------------------------------------
 
 bool EnShadowWriteMaterial::GenerateVertexShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor)
 {
@@ -349,7 +355,9 @@ bool EnShadowWriteMaterial::InsertViewVector(Context& kContext, Resource* pkWorl
     return kContext.m_spGraph->Connect(rpkWorldView, pkOutput);
 }
 
-// ---- the pixel tree ----
+//-----------------------------------------------------------------------------
+// the pixel tree
+//-----------------------------------------------------------------------------
 
 bool EnShadowWriteMaterial::GeneratePixelShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor)
 {

@@ -18,7 +18,9 @@
 #include "engine/material/fragments/EnStandardFragments.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
 
-// ---- construction ----
+//-----------------------------------------------------------------------------
+// construction
+//-----------------------------------------------------------------------------
 
 EnStandardMaterial::EnStandardMaterial(EnMaterialNodeLibrary* library, bool bAutoCreateCaches)
     : EnStandardMaterial(library, "EnStandardMaterial", VERTEX_PROGRAM_VERSION, GEOMETRY_PROGRAM_VERSION,
@@ -33,7 +35,9 @@ EnStandardMaterial::EnStandardMaterial(EnMaterialNodeLibrary* library, const EnF
 {
 }
 
-// ---- descriptor generation ----
+//-----------------------------------------------------------------------------
+// descriptor generation
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::GenerateDescriptor(EnRenderObject* pkGeometry, EnPropertyState* pkState,
                                             EnDynamicEffectState* pkEffects, EnMaterialDescriptor& kDescriptor)
@@ -85,7 +89,9 @@ bool EnStandardMaterial::GenerateDescriptor(EnRenderObject* pkGeometry, EnProper
     return true;
 }
 
-// ---- the cut ----
+//-----------------------------------------------------------------------------
+// the cut
+//-----------------------------------------------------------------------------
 
 u32 EnStandardMaterial::GenerateShaderDescArray(EnMaterialDescriptor* pkDescriptor, RenderPassDescriptor* pkPasses,
                                                 u32, u32& uPassCount)
@@ -262,7 +268,9 @@ u32 EnStandardMaterial::GenerateShaderDescArray(EnMaterialDescriptor* pkDescript
     return 0;
 }
 
-// ---- programs, shaders and uniforms ----
+//-----------------------------------------------------------------------------
+// programs, shaders and uniforms
+//-----------------------------------------------------------------------------
 
 u32 EnStandardMaterial::VerifyShaderPrograms(EnGPUProgram* pkVertex, EnGPUProgram*, EnGPUProgram* pkPixel)
 {
@@ -304,7 +312,9 @@ bool EnStandardMaterial::AddResourceToShaderConstantMap(EnShader* pkShader, EnSh
     return false;
 }
 
-// ---- the vertex declaration ----
+//-----------------------------------------------------------------------------
+// the vertex declaration
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::InitializeShader(EnShader* pkShader, EnMaterialDescriptor* pkDescriptor,
                                           RenderPassDescriptor*, u32)
@@ -380,7 +390,9 @@ bool EnStandardMaterial::InitializeShader(EnShader* pkShader, EnMaterialDescript
     return true;
 }
 
-// ---- texture map kinds and coordinates ----
+//-----------------------------------------------------------------------------
+// texture map kinds and coordinates
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -521,7 +533,9 @@ bool EnStandardMaterial::GetTextureTransformMapping(u32 uKind, u32& uMappingId, 
     return true;
 }
 
-// ---- library and services ----
+//-----------------------------------------------------------------------------
+// library and services
+//-----------------------------------------------------------------------------
 
 EnMaterialNodeLibrary* EnStandardMaterial::CreateNodeLibrary()
 {

@@ -67,7 +67,9 @@ public:
     };
     using Resource = EnMaterialResource;
 
-    // ---- construction ----
+    //-----------------------------------------------------------------------------
+    // construction
+    //-----------------------------------------------------------------------------
     // "EnStandardMaterial", versions 27, 0, 34, on the library (the standard one from CreateNodeLibrary, or a
     // caller's); with the flag the current renderer gives it its program caches.
     explicit EnStandardMaterial(EnMaterialNodeLibrary* library, bool bAutoCreateCaches = true);
@@ -78,7 +80,9 @@ public:
     bool GetShadingSaturate() const { return m_bShadingSaturate; }
     bool GetTextureSaturate() const { return m_bTextureSaturate; }
 
-    // ---- the framework's slots ----
+    //-----------------------------------------------------------------------------
+    // the framework's slots
+    //-----------------------------------------------------------------------------
     u32 GetMaterialDescriptorSize() override { return MATERIAL_DESCRIPTOR_WORDS; }
     u32 GetVertexProgramDescriptorSize() override { return VERTEX_DESCRIPTOR_WORDS; }
     u32 GetGeometryProgramDescriptorSize() override { return GEOMETRY_DESCRIPTOR_WORDS; }
@@ -111,7 +115,9 @@ public:
     bool GenerateVertexShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor) override;
     bool GeneratePixelShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor) override;
 
-    // ---- shade-tree steps in slot order ----
+    //-----------------------------------------------------------------------------
+    // shade-tree steps in slot order
+    //-----------------------------------------------------------------------------
     // Derived materials replace single steps. Resources are null when absent; results passed by reference are
     // written on success only, except where a step clears them at entry. Every step answers false when the graph
     // cannot be completed, and the program is then abandoned.
@@ -281,7 +287,9 @@ public:
     // Links the output to the input, through a conversion fragment where the pair needs one.
     virtual bool InsertConversion(Context& kContext, Resource* pkOutput, Resource* pkInput);
 
-    // ---- texture map kinds and coordinates ----
+    //-----------------------------------------------------------------------------
+    // texture map kinds and coordinates
+    //-----------------------------------------------------------------------------
     // The number of present maps of kinds 0..kind, minus one; -1 for kinds 16 and above.
     static int GetTextureIndexOfMapKind(u32 uKind, const EnStandardPixelProgramDescriptor& kPixel);
     static bool HasMapKind(u32 uKind, const EnStandardPixelProgramDescriptor& kPixel);
@@ -302,7 +310,9 @@ public:
     // 1 for 0, else four times the value.
     static u32 DecodePSSMSliceCount(u32 uValue) { return uValue == 0 ? 1 : 4 * uValue; }
 
-    // ---- pass editing and fallbacks (EnStandardMaterialFallbacks.cpp) ----
+    //-----------------------------------------------------------------------------
+    // pass editing and fallbacks (EnStandardMaterialFallbacks.cpp)
+    //-----------------------------------------------------------------------------
     // All have the framework's fallback signature; the descriptor is read only for texture usages. A function that
     // cannot help answers false and changes nothing. Pass-adding ones keep the last pass record free.
     // Moves the larger half of the failing pass's per-pixel lights (spot first, then directional, then point; the
@@ -351,7 +361,9 @@ public:
     // pass is not one of the passes.
     static bool InsertAdditivePass(RenderPassDescriptor* pkPasses, u32 uPass, u32 uMaxPasses, u32& uPassCount);
 
-    // ---- services ----
+    //-----------------------------------------------------------------------------
+    // services
+    //-----------------------------------------------------------------------------
     // A new library (version 4, reference count 0) of the 74 standard fragments in their fixed order.
     static EnMaterialNodeLibrary* CreateNodeLibrary();
     // Gives the renderer base the initial default material and the counting of materials and shaders; the

@@ -13,7 +13,9 @@
 #include "engine/main/EnShaderInfo.h"
 #include "engine/main/EnTextureEffect.h"
 
-// ---- table and accessors ----
+//-----------------------------------------------------------------------------
+// table and accessors
+//-----------------------------------------------------------------------------
 
 const char* const EnStandardMaterialDescriptor::IDENTIFIER = "EnStandardMaterialDescriptor";
 
@@ -120,7 +122,9 @@ void EnStandardMaterialDescriptor::SetProjectedShadowBits(u32 uIndex, bool bClip
     SetProjectionBits(*this, PROJSHADOWMAPTYPES, PROJSHADOWMAPCLIPPED, uIndex, bClipped, uProjection);
 }
 
-// ---- geometry and property steps ----
+//-----------------------------------------------------------------------------
+// geometry and property steps
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterialDescriptor::DescribeTransform(const EnRenderObject* pkGeometry, bool& bSkinned)
 {
@@ -213,7 +217,9 @@ bool EnStandardMaterialDescriptor::DescribeAlphaTest(const EnRenderObject*, cons
     return true;
 }
 
-// ---- texture steps ----
+//-----------------------------------------------------------------------------
+// texture steps
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -349,7 +355,9 @@ bool EnStandardMaterialDescriptor::DescribeBaseMap(const EnTexturingProperty* pk
     return true;
 }
 
-// ---- light and effect steps ----
+//-----------------------------------------------------------------------------
+// light and effect steps
+//-----------------------------------------------------------------------------
 
 namespace
 {

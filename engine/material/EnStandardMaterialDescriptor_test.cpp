@@ -191,7 +191,9 @@ struct Cut
 };
 } // namespace
 
-// ---- the descriptor kinds ----
+//-----------------------------------------------------------------------------
+// the descriptor kinds
+//-----------------------------------------------------------------------------
 
 TEST_F(EnStandardDescriptorTest, TextFormsListEveryFieldInWordAndBitOrder)
 {
@@ -290,7 +292,9 @@ TEST_F(EnStandardDescriptorTest, AccessorsStayInTheirRanges)
     EXPECT_EQ(EnStandardMaterial::DecodePSSMSliceCount(2), 8u);
 }
 
-// ---- the cut ----
+//-----------------------------------------------------------------------------
+// the cut
+//-----------------------------------------------------------------------------
 
 TEST_F(EnStandardDescriptorTest, TheCutMakesOnePassOfTheDescriptor)
 {
@@ -402,7 +406,9 @@ TEST_F(EnStandardDescriptorTest, SixteenMapsHaveTwelveUsagesAndTheRestReadNoCoor
     EXPECT_EQ(P(*c.m_kPass.m_pkPixelDesc).GetMapOutput(11), 11);
 }
 
-// ---- texture map kinds and coordinates ----
+//-----------------------------------------------------------------------------
+// texture map kinds and coordinates
+//-----------------------------------------------------------------------------
 
 TEST_F(EnStandardDescriptorTest, MapKindsAreNumberedAmongThePresentMaps)
 {
@@ -482,7 +488,9 @@ TEST_F(EnStandardDescriptorTest, CoordinatesAreSharedByUntransformedMapsOfOneSet
     }
 }
 
-// ---- generation ----
+//-----------------------------------------------------------------------------
+// generation
+//-----------------------------------------------------------------------------
 
 TEST_F(EnStandardDescriptorTest, GenerationFailsOnlyWithoutAPropertyState)
 {

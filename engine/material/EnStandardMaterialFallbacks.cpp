@@ -128,7 +128,9 @@ bool EnStandardMaterial::InsertAdditivePass(RenderPassDescriptor* pkPasses, u32 
     return true;
 }
 
-// ---- the light split ----
+//-----------------------------------------------------------------------------
+// the light split
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::MovePixelLightsToNewPass(EnMaterialDescriptor*, u32 uFailureCode, u32 uPass,
                                                   RenderPassDescriptor* pkPasses, u32 uMaxPasses, u32& uPassCount,
@@ -231,7 +233,9 @@ bool EnStandardMaterial::MovePixelLightsToNewPass(EnMaterialDescriptor*, u32 uFa
     return true;
 }
 
-// ---- map removal ----
+//-----------------------------------------------------------------------------
+// map removal
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::DropMapFromPass(u32 uKind, EnGPUProgramDescriptor* pkVertex, EnGPUProgramDescriptor* pkPixel)
 {
@@ -280,7 +284,9 @@ bool EnStandardMaterial::DropMapFromPass(u32 uKind, EnGPUProgramDescriptor* pkVe
     return true;
 }
 
-// ---- the fallbacks ----
+//-----------------------------------------------------------------------------
+// the fallbacks
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::DropPSSMShadowFallback(EnMaterialDescriptor*, u32 uFailureCode, u32 uPass,
                                                 RenderPassDescriptor* pkPasses, u32, u32& uPassCount, u32&)

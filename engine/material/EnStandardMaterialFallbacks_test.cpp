@@ -76,7 +76,9 @@ protected:
     u32 m_uCount = 1;
 };
 
-// ---- the light split ----
+//-----------------------------------------------------------------------------
+// the light split
+//-----------------------------------------------------------------------------
 
 TEST_F(EnStandardMaterialFallbacksTest, ThreePointLightsKeepOneAndMoveTwo)
 {
@@ -206,7 +208,9 @@ TEST_F(EnStandardMaterialFallbacksTest, ASplitOfAnEarlierPassIgnoresTheLaterOnes
     EXPECT_TRUE(Has(m_akPasses[3], 1, 2, 3));
 }
 
-// ---- map removal ----
+//-----------------------------------------------------------------------------
+// map removal
+//-----------------------------------------------------------------------------
 
 // Maps with their outputs through AssignTextureCoordinates.
 struct MapSetup
@@ -296,7 +300,9 @@ TEST_F(EnStandardMaterialFallbacksTest, ATransformedMapBeforeTheRemovedOneReadsI
     EXPECT_FALSE(bTransformed);
 }
 
-// ---- the fallbacks ----
+//-----------------------------------------------------------------------------
+// the fallbacks
+//-----------------------------------------------------------------------------
 
 TEST_F(EnStandardMaterialFallbacksTest, TheTwelveFallbacksInTheirOrder)
 {
@@ -477,7 +483,9 @@ TEST_F(EnStandardMaterialFallbacksTest, EnvironmentAndGlowMoveToAnAdditivePass)
     ExpectAdditive(1);
 }
 
-// ---- end to end ----
+//-----------------------------------------------------------------------------
+// end to end
+//-----------------------------------------------------------------------------
 
 class EnFallbackEndToEndTest : public testing::Test
 {

@@ -13,7 +13,9 @@
 
 #include <cstdio>
 
-// ---- wiring helpers and mapping ids ----
+//-----------------------------------------------------------------------------
+// wiring helpers and mapping ids
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -162,7 +164,9 @@ EnMaterialNode* EnStandardMaterial::InsertFragment(Context& kContext, const char
     return pkNode;
 }
 
-// ---- geometry ----
+//-----------------------------------------------------------------------------
+// geometry
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::InsertPositionTransform(Context& kContext, u32 uTransform, Resource*& rpkWorldPos,
                                                  Resource*& rpkWorldMatrix)
@@ -320,7 +324,9 @@ bool EnStandardMaterial::InsertReflection(Context& kContext, Resource* pkWorldNo
     return true;
 }
 
-// ---- material colours and projected coordinates ----
+//-----------------------------------------------------------------------------
+// material colours and projected coordinates
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::InsertMaterialColors(Context& kContext, bool bSpecular, u32 uColorMode, u32 uLightingMode,
                                               Resource*& rpkDiffuse, Resource*& rpkSpecular,
@@ -426,7 +432,9 @@ bool EnStandardMaterial::InsertDynamicEffectTexCoords(Context& kContext, Resourc
     return true;
 }
 
-// ---- texture sampling and maps ----
+//-----------------------------------------------------------------------------
+// texture sampling and maps
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::InsertTextureSample(Context& kContext, const EnFixedString& kTexture, u32 uInstance,
                                              u32 uCombine, u32 uSampleKind, Resource* pkCoord, Resource* pkRunning,
@@ -616,7 +624,9 @@ bool EnStandardMaterial::InsertDecalMap(Context& kContext, Resource* pkCoord, u3
                                      nullptr, rpkColor, pkOpacity);
 }
 
-// ---- projected maps, lights and shadows ----
+//-----------------------------------------------------------------------------
+// projected maps, lights and shadows
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::InsertProjectedLightMap(Context& kContext, Resource* pkCoord, u32 uIndex, bool bPerspective,
                                                  bool bClipped, Resource* pkWorldPos, Resource*& rpkAccum, Resource*)
@@ -866,7 +876,9 @@ bool EnStandardMaterial::InsertLight(Context& kContext, u32, u32 uLightKind, u32
     return true;
 }
 
-// ---- shading and the final colour ----
+//-----------------------------------------------------------------------------
+// shading and the final colour
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::InsertShadingCoefficients(Context& kContext, Resource* pkEmissive, Resource* pkDiffuse,
                                                    Resource* pkAmbient, Resource* pkSpecular,
@@ -915,7 +927,9 @@ bool EnStandardMaterial::InsertFinalColor(Context& kContext, EnGPUProgramDescrip
     return true;
 }
 
-// ---- arithmetic ----
+//-----------------------------------------------------------------------------
+// arithmetic
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -89,7 +89,9 @@ protected:
     EnTestMaterialScope m_kScope;
 };
 
-// ---- lights and shadows ----
+//-----------------------------------------------------------------------------
+// lights and shadows
+//-----------------------------------------------------------------------------
 
 // Object type and index of the light position each "Light" node reads.
 std::vector<std::pair<u32, u32>> LightBindings(StepRig& kRig)
@@ -293,7 +295,9 @@ TEST_F(EnStandardMaterialStepsTest, ShadingCoefficientsWithoutColoursUseWhiteAnd
     EXPECT_EQ(kRig.Name(pkSpecular), "ComputeShadingCoefficients.Specular");
 }
 
-// ---- texture maps ----
+//-----------------------------------------------------------------------------
+// texture maps
+//-----------------------------------------------------------------------------
 
 TEST_F(EnStandardMaterialStepsTest, TheFirstMapIntoNoColourBecomesTheColour)
 {
@@ -408,7 +412,9 @@ TEST_F(EnStandardMaterialStepsTest, EnvironmentTypesChooseTheSamplerAndABumpOffs
     }
 }
 
-// ---- arithmetic ----
+//-----------------------------------------------------------------------------
+// arithmetic
+//-----------------------------------------------------------------------------
 
 TEST_F(EnStandardMaterialStepsTest, AbsentAndMismatchedOperandsPassThroughOrFail)
 {
@@ -460,7 +466,9 @@ TEST_F(EnStandardMaterialStepsTest, ConversionsInsertAFragmentOnlyWhereTheGraphC
 
 namespace
 {
-// ---- geometry ----
+//-----------------------------------------------------------------------------
+// geometry
+//-----------------------------------------------------------------------------
 
 TEST_F(EnStandardMaterialStepsTest, GeometryStepsLeaveWhatTheyDoNotBuild)
 {

@@ -11,7 +11,9 @@
 
 #include <cstdio>
 
-// ---- helpers ----
+//-----------------------------------------------------------------------------
+// helpers
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -95,7 +97,9 @@ EnFixedString TreeSetName(const char* pcFormat, u32 uIndex)
 }
 } // namespace
 
-// ---- the vertex tree ----
+//-----------------------------------------------------------------------------
+// the vertex tree
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::GenerateVertexShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor)
 {
@@ -362,7 +366,9 @@ bool EnStandardMaterial::InsertVertexFog(Context& kContext, Resource* pkViewPos,
     return true;
 }
 
-// ---- the pixel tree ----
+//-----------------------------------------------------------------------------
+// the pixel tree
+//-----------------------------------------------------------------------------
 
 bool EnStandardMaterial::GeneratePixelShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor)
 {

@@ -10,7 +10,9 @@
 
 namespace
 {
-// ---- block sets and family macros ----
+//-----------------------------------------------------------------------------
+// block sets and family macros
+//-----------------------------------------------------------------------------
 
 // Block set A serves vertex and pixel programs, set P pixel programs only (EnFragmentText.h).
 #define EN_LANGUAGE EN_LANGUAGE_HLSL_CG
@@ -82,7 +84,9 @@ namespace
      5, {EN_RES_SL("float4", "ColorOut", "Color", "")}, 1,                                                             \
      {{EN_LANGUAGE, EN_PLATFORMS, "ps_2_0/vs_4_0/ps_4_0", EN_BLUR_CODE(axis)}}, 1}
 
-// ---- the fragments ----
+//-----------------------------------------------------------------------------
+// the fragments
+//-----------------------------------------------------------------------------
 
 const EnFragmentText OWN_FRAGMENTS[EnVSMBlurFragments::OWN_COUNT] = {
     // The standard library's: its texts are kept as that library gives them.
@@ -211,7 +215,9 @@ const EnFragmentText OWN_FRAGMENTS[EnVSMBlurFragments::OWN_COUNT] = {
     EN_BLUR_FRAGMENT("VertBlurSample", "vertical", "y"),
 };
 
-// ---- the library order ----
+//-----------------------------------------------------------------------------
+// the library order
+//-----------------------------------------------------------------------------
 
 struct NodeEntry
 {
@@ -291,7 +297,9 @@ const EnFragmentText& EnVSMBlurFragments::GetOwn(u32 index)
     return OWN_FRAGMENTS[index < OWN_COUNT ? index : 0];
 }
 
-// ---- the six the standard library shares ----
+//-----------------------------------------------------------------------------
+// the six the standard library shares
+//-----------------------------------------------------------------------------
 
 namespace
 {

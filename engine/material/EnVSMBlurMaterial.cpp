@@ -68,7 +68,9 @@ Resource* BlurPredefined(EnVSMBlurMaterial& kMaterial, EnFragmentMaterial::Conte
 }
 } // namespace
 
-// ---- the library ----
+//-----------------------------------------------------------------------------
+// the library
+//-----------------------------------------------------------------------------
 
 EnMaterialNodeLibrary* EnVSMBlurMaterial::CreateNodeLibrary()
 {
@@ -85,7 +87,9 @@ EnMaterialNodeLibrary* EnVSMBlurMaterial::CreateNodeLibrary()
     return pkLibrary;
 }
 
-// ---- construction ----
+//-----------------------------------------------------------------------------
+// construction
+//-----------------------------------------------------------------------------
 
 EnMaterial* EnVSMBlurMaterial::Create()
 {
@@ -102,7 +106,9 @@ EnVSMBlurMaterial::EnVSMBlurMaterial(EnMaterialNodeLibrary* pkLibrary, bool bAut
 
 EnVSMBlurMaterial::~EnVSMBlurMaterial() = default;
 
-// ---- descriptor and split ----
+//-----------------------------------------------------------------------------
+// descriptor and split
+//-----------------------------------------------------------------------------
 
 bool EnVSMBlurMaterial::GenerateDescriptor(EnRenderObject* pkGeometry, EnPropertyState* pkState,
                                            EnDynamicEffectState*, EnMaterialDescriptor& kDescriptor)
@@ -172,7 +178,9 @@ u32 EnVSMBlurMaterial::GenerateShaderDescArray(EnMaterialDescriptor* pkDescripto
     return 0;
 }
 
-// ---- shader and declaration ----
+//-----------------------------------------------------------------------------
+// shader and declaration
+//-----------------------------------------------------------------------------
 
 u32 EnVSMBlurMaterial::VerifyShaderPrograms(EnGPUProgram* pkVertex, EnGPUProgram*, EnGPUProgram* pkPixel)
 {
@@ -204,7 +212,9 @@ bool EnVSMBlurMaterial::InitializeShader(EnShader* pkShader, EnMaterialDescripto
     return true;
 }
 
-// ---- the vertex graph ----
+//-----------------------------------------------------------------------------
+// the vertex graph
+//-----------------------------------------------------------------------------
 
 bool EnVSMBlurMaterial::GenerateVertexShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor)
 {
@@ -297,7 +307,9 @@ bool EnVSMBlurMaterial::AddVertexOutputs(Context& kContext, EnGPUProgramDescript
     return true;
 }
 
-// ---- the pixel graph ----
+//-----------------------------------------------------------------------------
+// the pixel graph
+//-----------------------------------------------------------------------------
 
 bool EnVSMBlurMaterial::GeneratePixelShadeTree(Context& kContext, EnGPUProgramDescriptor* pkDescriptor)
 {
@@ -335,7 +347,9 @@ bool EnVSMBlurMaterial::AddBlurSample(Context& kContext, EnMaterialResource* pkC
     return pkColor && kContext.m_spGraph->Connect(BlurOut(pkNode, "ColorOut"), pkColor);
 }
 
-// ---- the kernel ----
+//-----------------------------------------------------------------------------
+// the kernel
+//-----------------------------------------------------------------------------
 
 u32 EnVSMBlurMaterial::GetKernelTaps(u32 uKernel, f32* pfOffsets, f32* pfWeights, u32 uMaxTaps)
 {

@@ -73,7 +73,9 @@ public:
     bool InitializeShader(EnShader* pkShader, EnMaterialDescriptor* pkDescriptor, RenderPassDescriptor* pkPasses,
                           u32 uPassCount) override;
 
-    // ---- graph steps ----
+    //-----------------------------------------------------------------------------
+    // graph steps
+    //-----------------------------------------------------------------------------
     // The blur fragment fed by the coordinate, the "Base" sampler, the map size and the kernel; false when the
     // sampler or either of its two links is missing.
     virtual bool AddBlurSample(Context& kContext, EnMaterialResource* pkCoord, const char* pcFragment, u32 uKernel);

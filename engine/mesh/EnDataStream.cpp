@@ -114,7 +114,9 @@ u32 LayoutCount(u8 uLayout)
 EnDataStreamFactory* s_pkFactory = nullptr;
 } // namespace
 
-// ---- Formats ----
+//-----------------------------------------------------------------------------
+// Formats
+//-----------------------------------------------------------------------------
 
 u32 EnDataStreamElement::GetFormat(u32 uType, u32 uComponents, bool bNormalized)
 {
@@ -226,7 +228,9 @@ bool EnDataStreamElementSet::operator==(const EnDataStreamElementSet& k) const
     return true;
 }
 
-// ---- Factory ----
+//-----------------------------------------------------------------------------
+// Factory
+//-----------------------------------------------------------------------------
 
 EnDataStreamFactory::EnDataStreamFactory()
 {
@@ -244,7 +248,9 @@ EnDataStreamFactory* EnDataStreamFactory::Get()
     return s_pkFactory;
 }
 
-// ---- Creation ----
+//-----------------------------------------------------------------------------
+// Creation
+//-----------------------------------------------------------------------------
 
 EnDataStream::EnDataStream(u8 uAccess, u32 uUsage) : m_uUsage(uUsage), m_uAccess(uAccess)
 {
@@ -340,7 +346,9 @@ EnObject* EnDataStream::CreateObject(const char* const* ppcArguments, u32 uArgum
     return CreateEmptyDataStream(uAccess, uUsage, false, true);
 }
 
-// ---- Locking, copying, cloning ----
+//-----------------------------------------------------------------------------
+// Locking, copying, cloning
+//-----------------------------------------------------------------------------
 
 bool EnDataStream::IsLockRequestValid(u8 uLock) const
 {
@@ -445,7 +453,9 @@ bool EnDataStream::GetStreamableRTTIName(char* pcBuffer, u32 uSize) const
     return true;
 }
 
-// ---- Stream record ----
+//-----------------------------------------------------------------------------
+// Stream record
+//-----------------------------------------------------------------------------
 
 void EnDataStream::StreamLoad(EnStream& kStream)
 {
@@ -590,7 +600,9 @@ void EnDataStream::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringUInt("Num Elements", m_kElements.GetCount()));
 }
 
-// ---- Tool streams ----
+//-----------------------------------------------------------------------------
+// Tool streams
+//-----------------------------------------------------------------------------
 
 EnToolDataStream::EnToolDataStream(const EnDataStreamElementSet& kElements, u32 uCount, u8 uAccess, u32 uUsage)
     : EnDataStream(kElements, uCount, uAccess, uUsage)

@@ -51,7 +51,9 @@ EnInstancingMeshModifier::~EnInstancingMeshModifier()
     ReleaseCulling();
 }
 
-// ---- instances ----
+//-----------------------------------------------------------------------------
+// instances
+//-----------------------------------------------------------------------------
 
 void EnInstancingMeshModifier::AddInstance(EnMeshHWInstance* pkNode)
 {
@@ -136,7 +138,9 @@ void EnInstancingMeshModifier::WriteNodeTransforms(EnMesh* pkMesh, bool bCompute
     pkMesh->UpdateCachedPrimitiveCount();
 }
 
-// ---- the modifier ----
+//-----------------------------------------------------------------------------
+// the modifier
+//-----------------------------------------------------------------------------
 
 bool EnInstancingMeshModifier::AreRequirementsMet(EnMesh* pkMesh, u32)
 {
@@ -335,7 +339,9 @@ void EnInstancingMeshModifier::OnRemovedFromMesh(EnMesh* pkMesh)
     m_pkTargetMesh = nullptr;
 }
 
-// ---- scene file ----
+//-----------------------------------------------------------------------------
+// scene file
+//-----------------------------------------------------------------------------
 
 void EnInstancingMeshModifier::StreamLoad(EnStream& kStream)
 {

@@ -293,7 +293,9 @@ void CollapseToOneBatch(EnMesh* pkMesh)
 }
 } // namespace EnInstancingUtilities
 
-// ---- culling ----
+//-----------------------------------------------------------------------------
+// culling
+//-----------------------------------------------------------------------------
 
 bool EnInstanceCullingKernel::IsVisible(const f32* pf, f32 fScale, const EnBound& kBound, const f32 (*pafPlanes)[4])
 {

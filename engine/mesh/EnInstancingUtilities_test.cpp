@@ -334,7 +334,9 @@ TEST_F(EnInstancingUtilitiesTest, TheDuplicatedIndexLayoutCollapsesToOneCopy)
     EXPECT_EQ(*spMesh->GetVisibleTransformsRef()->GetRegionForSubmesh(0), (EnDataStream::Region{0, 3}));
 }
 
-// ---- the modifier and its nodes ----
+//-----------------------------------------------------------------------------
+// the modifier and its nodes
+//-----------------------------------------------------------------------------
 
 struct InstancedScene
 {

@@ -22,7 +22,9 @@ const char* const PRIMITIVE_NAMES[6] = {"PRIMITIVE_TRIANGLES", "PRIMITIVE_TRISTR
                                         "PRIMITIVE_LINESTRIPS", "PRIMITIVE_QUADS", "PRIMITIVE_POINTS"};
 } // namespace
 
-// ==== EnDataStreamRef ====
+//-----------------------------------------------------------------------------
+// EnDataStreamRef
+//-----------------------------------------------------------------------------
 
 void EnDataStreamRef::SetDataStream(EnDataStream* pkStream)
 {
@@ -169,7 +171,9 @@ void EnDataStreamRef::Save(EnStream& kStream) const
     }
 }
 
-// ==== EnMesh ====
+//-----------------------------------------------------------------------------
+// EnMesh
+//-----------------------------------------------------------------------------
 
 EnObject* EnMesh::CreateObject(const char* const*, u32)
 {
@@ -196,7 +200,9 @@ void EnMesh::SetSubmeshCount(u16 uCount)
     m_uCachedPrimitives = UNCOMPUTED;
 }
 
-// ---- Stream references ----
+//-----------------------------------------------------------------------------
+// Stream references
+//-----------------------------------------------------------------------------
 
 EnDataStreamRef* EnMesh::AddStreamRef(EnDataStream* pkStream, const EnFixedString& kSemantic, u32 uIndex,
                                       bool bPerInstance)
@@ -380,7 +386,9 @@ u32 EnMesh::GetSemanticCount(const EnFixedString& kName) const
     return uCount;
 }
 
-// ---- Primitives ----
+//-----------------------------------------------------------------------------
+// Primitives
+//-----------------------------------------------------------------------------
 
 u32 EnMesh::ComputePrimitiveCount(u32 n) const
 {
@@ -410,7 +418,9 @@ u32 EnMesh::GetPrimitiveCount()
     return m_uCachedPrimitives;
 }
 
-// ---- Modifiers ----
+//-----------------------------------------------------------------------------
+// Modifiers
+//-----------------------------------------------------------------------------
 
 i32 EnMesh::FindModifier(const EnMeshModifier* pkModifier) const
 {
@@ -522,7 +532,9 @@ EnMeshModifier* EnMesh::GetModifierByType(const EnRTTI* pkRTTI) const
     return nullptr;
 }
 
-// ---- Scene-graph passes ----
+//-----------------------------------------------------------------------------
+// Scene-graph passes
+//-----------------------------------------------------------------------------
 
 void EnMesh::CompleteModifiers(EnSyncPair& kPair)
 {
@@ -658,7 +670,9 @@ void EnMesh::PostLinkObject(EnStream& kStream)
     UpdateCachedPrimitiveCount();
 }
 
-// ---- Stream record ----
+//-----------------------------------------------------------------------------
+// Stream record
+//-----------------------------------------------------------------------------
 
 void EnMesh::StreamLoad(EnStream& kStream)
 {
@@ -753,7 +767,9 @@ void EnMesh::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAppendViewerString(*pkStrings, EnViewerStringText("Primitive Type", GetPrimitiveTypeName(m_ePrimitive)));
 }
 
-// ---- Cloning ----
+//-----------------------------------------------------------------------------
+// Cloning
+//-----------------------------------------------------------------------------
 
 EnObject* EnMesh::CreateClone(EnCloningProcess& kProcess)
 {
@@ -806,7 +822,9 @@ void EnMesh::ProcessClone(EnCloningProcess& kProcess)
     }
 }
 
-// ==== EnDataStreamElementLock ====
+//-----------------------------------------------------------------------------
+// EnDataStreamElementLock
+//-----------------------------------------------------------------------------
 
 EnDataStreamElementLock::EnDataStreamElementLock(const EnMesh* pkMesh, const EnFixedString& kName, u32 uIndex,
                                                  u32 uFormat, u8 uLock)

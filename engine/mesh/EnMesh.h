@@ -112,7 +112,9 @@ public:
     void SetSourceTransformsRef(EnDataStreamRef* pk) { m_pkSourceTransformsRef = pk; }
     void SetVisibleTransformsRef(EnDataStreamRef* pk) { m_pkVisibleTransformsRef = pk; }
 
-    // ---- Stream references ----
+    //-----------------------------------------------------------------------------
+    // Stream references
+    //-----------------------------------------------------------------------------
     // A new reference mapping every submesh to region 0, with its first field named; meant for one-field streams.
     EnDataStreamRef* AddStreamRef(EnDataStream* pkStream, const EnFixedString& kSemantic, u32 uIndex,
                                   bool bPerInstance = false);
@@ -147,12 +149,16 @@ public:
     virtual u32 GetSemanticCount(const EnFixedString& kName) const;
     virtual void CollectMeshes(std::vector<EnMesh*>& kMeshes) { kMeshes.push_back(this); }
 
-    // ---- Primitives ----
+    //-----------------------------------------------------------------------------
+    // Primitives
+    //-----------------------------------------------------------------------------
     u32 ComputePrimitiveCount(u32 uIndices) const;
     void UpdateCachedPrimitiveCount();
     u32 GetPrimitiveCount();
 
-    // ---- Modifiers ----
+    //-----------------------------------------------------------------------------
+    // Modifiers
+    //-----------------------------------------------------------------------------
     // False when seven are held; attaches when asked and the modifier's requirements are met.
     bool AddModifierAt(u32 uPosition, EnMeshModifier* pkModifier, bool bAttach);
     bool AttachModifier(EnMeshModifier* pkModifier);
@@ -165,7 +171,9 @@ public:
     EnMeshModifier* GetModifierAt(u32 i) const { return i < m_uModifierCount ? m_aspModifiers[i].Get() : nullptr; }
     bool IsModifierEnabled(u32 i) const { return i < m_uModifierCount && (m_uEnabled & (1u << i)); }
 
-    // ---- Scene-graph passes: each drives the modifiers at its sync points ----
+    //-----------------------------------------------------------------------------
+    // Scene-graph passes: each drives the modifiers at its sync points
+    //-----------------------------------------------------------------------------
     void UpdateDownwardPass(EnUpdateProcess& kProcess) override;
     void UpdateSelectedDownwardPass(EnUpdateProcess& kProcess) override;
     void UpdateRigidDownwardPass(EnUpdateProcess& kProcess) override;

@@ -71,7 +71,9 @@ u32 EnSyncPairMask(const EnSyncPair& kPair)
            (kPair.m_uComplete == EnMeshModifier::SYNC_ANY ? 0u : 0x0000FFFFu);
 }
 
-// ---- requirement sets ----
+//-----------------------------------------------------------------------------
+// requirement sets
+//-----------------------------------------------------------------------------
 
 u32 EnStreamRequirementSets::NewSet()
 {
@@ -109,7 +111,9 @@ EnStreamRequirement* EnStreamRequirementSets::GetRequirement(u32 uSet, u32 i) co
     return uSet < m_kSets.size() && i < m_kSets[uSet].size() ? m_kSets[uSet][i].Get() : nullptr;
 }
 
-// ---- the modifier ----
+//-----------------------------------------------------------------------------
+// the modifier
+//-----------------------------------------------------------------------------
 
 u32 EnMeshModifier::GetCurrentRendererId()
 {

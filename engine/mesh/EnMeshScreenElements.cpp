@@ -89,7 +89,9 @@ EnMeshScreenElements::~EnMeshScreenElements()
         UnlockAllStreams();
 }
 
-// ---- streams ----
+//-----------------------------------------------------------------------------
+// streams
+//-----------------------------------------------------------------------------
 
 EnDataStream* EnMeshScreenElements::FindOwnStream(const char* pcName, u32 uIndex, u32 uFormat) const
 {
@@ -223,7 +225,9 @@ bool EnMeshScreenElements::GrowIndices(u32 uRequired)
     return true;
 }
 
-// ---- polygons ----
+//-----------------------------------------------------------------------------
+// polygons
+//-----------------------------------------------------------------------------
 
 i32 EnMeshScreenElements::Insert(u16 uVertices, u16 uTriangles, const u32* puTriangles)
 {
@@ -333,7 +337,9 @@ bool EnMeshScreenElements::SetTextureArray(i32 iHandle, u32 uSet, const f32* pfC
     return true;
 }
 
-// ---- locks ----
+//-----------------------------------------------------------------------------
+// locks
+//-----------------------------------------------------------------------------
 
 void EnMeshScreenElements::LockAllStreams(u8 uLock)
 {
@@ -416,7 +422,9 @@ void EnMeshScreenElements::SetIndexerArray(const u16* pu, u32 uCount)
     m_ausPIndexer.assign(pu, pu + uCount);
 }
 
-// ---- scene file ----
+//-----------------------------------------------------------------------------
+// scene file
+//-----------------------------------------------------------------------------
 
 void EnMeshScreenElements::StreamLoad(EnStream& kStream)
 {

@@ -103,7 +103,9 @@ bool EnMorphMeshModifier::UpdateSyncPoints(EnMesh*)
     return true;
 }
 
-// ---- requirements ----
+//-----------------------------------------------------------------------------
+// requirements
+//-----------------------------------------------------------------------------
 
 bool EnMorphMeshModifier::AreRequirementsMet(EnMesh* pkMesh, u32 uRendererId)
 {
@@ -226,7 +228,9 @@ void EnMorphMeshModifier::CollectRequirements(EnStreamRequirementSets& kSets)
     }
 }
 
-// ---- attaching ----
+//-----------------------------------------------------------------------------
+// attaching
+//-----------------------------------------------------------------------------
 
 bool EnMorphMeshModifier::Attach(EnMesh* pkMesh)
 {
@@ -319,7 +323,9 @@ bool EnMorphMeshModifier::Detach(EnMesh* pkMesh)
     return true;
 }
 
-// ---- each frame ----
+//-----------------------------------------------------------------------------
+// each frame
+//-----------------------------------------------------------------------------
 
 bool EnMorphMeshModifier::LockElement(EnMesh* pkMesh, Element& k)
 {
@@ -445,7 +451,9 @@ void EnMorphMeshModifier::ContributeUpdateFlags(bool& bSelective, bool& bTransfo
     bRigid = true;
 }
 
-// ---- bound ----
+//-----------------------------------------------------------------------------
+// bound
+//-----------------------------------------------------------------------------
 
 bool EnMorphMeshModifier::ComputeMorphedBound(EnMesh* pkMesh)
 {
@@ -517,7 +525,9 @@ bool EnMorphMeshModifier::ComputeMorphedBound(EnMesh* pkMesh)
     return true;
 }
 
-// ---- scene file ----
+//-----------------------------------------------------------------------------
+// scene file
+//-----------------------------------------------------------------------------
 
 void EnMorphMeshModifier::StreamLoad(EnStream& kStream)
 {

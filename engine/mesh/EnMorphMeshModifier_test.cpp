@@ -32,7 +32,9 @@ using Morph = EnMorphMeshModifier;
 const u32 F32_1 = Element::GetFormat(Element::T_FLOAT32, 1, false);
 const u32 F16_3 = Element::GetFormat(Element::T_FLOAT16, 3, false);
 
-// ---- the kernel on hand-made blocks ----
+//-----------------------------------------------------------------------------
+// the kernel on hand-made blocks
+//-----------------------------------------------------------------------------
 
 class EnMorphingKernelTest : public testing::Test
 {
@@ -143,7 +145,9 @@ TEST_F(EnMorphingKernelTest, AParameterOutsideTheTableWritesNothing)
     }
 }
 
-// ---- normal recomputation ----
+//-----------------------------------------------------------------------------
+// normal recomputation
+//-----------------------------------------------------------------------------
 
 class EnRecomputeNormalsTest : public testing::Test
 {
@@ -331,7 +335,9 @@ TEST_F(EnRecomputeNormalsTest, ASecondSubmeshFromVertexFourGetsItsOwnNormals)
     EXPECT_FALSE(EnRecomputeNormals(pk, "POSITION", 0, "NOSUCH", 0, 0, false));
 }
 
-// ---- the modifier ----
+//-----------------------------------------------------------------------------
+// the modifier
+//-----------------------------------------------------------------------------
 
 class EnMorphMeshModifierTest : public testing::Test
 {

@@ -146,7 +146,9 @@ void EnMorphingKernel::Execute(const EnSluiceBlock& kBlock)
     }
 }
 
-// ---- normal recomputation ----
+//-----------------------------------------------------------------------------
+// normal recomputation
+//-----------------------------------------------------------------------------
 
 namespace
 {

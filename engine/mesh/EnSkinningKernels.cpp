@@ -8,7 +8,9 @@
 #include <bit>
 #include <cstring>
 
-// ---- bone matrices ----
+//-----------------------------------------------------------------------------
+// bone matrices
+//-----------------------------------------------------------------------------
 
 EnBoneMatrix EnBoneMatrix::FromTransform(const EnTransform& k)
 {
@@ -86,7 +88,9 @@ void EnCalculateBoneMatricesKernel::Execute(const EnSluiceBlock& kBlock)
         pkOut[e] = EnBoneMatrix::FromTransform((kFixed * *ppkWorld[e]) * pkSkinToBone[e]);
 }
 
-// ---- vertex loops ----
+//-----------------------------------------------------------------------------
+// vertex loops
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -313,7 +313,9 @@ void EnSkinningMeshModifier::ProcessClone(EnCloningProcess& kProcess)
         pkClone->SetBone(i, Map(GetBone(i)));
 }
 
-// ---- requirements ----
+//-----------------------------------------------------------------------------
+// requirements
+//-----------------------------------------------------------------------------
 
 bool EnSkinningMeshModifier::AreRequirementsMet(EnMesh* pkMesh, u32 uRendererId)
 {
@@ -496,7 +498,9 @@ void EnSkinningMeshModifier::CollectRequirements(EnStreamRequirementSets& kSets)
     }
 }
 
-// ---- attaching ----
+//-----------------------------------------------------------------------------
+// attaching
+//-----------------------------------------------------------------------------
 
 u32 EnSkinningMeshModifier::BuildKernelKey(u32 c, u32 i, u32 w, u32 p, u32 n)
 {
@@ -734,7 +738,9 @@ bool EnSkinningMeshModifier::Detach(EnMesh*)
     return true;
 }
 
-// ---- each frame ----
+//-----------------------------------------------------------------------------
+// each frame
+//-----------------------------------------------------------------------------
 
 bool EnSkinningMeshModifier::LockMeshStreams()
 {
@@ -882,7 +888,9 @@ void EnSkinningMeshModifier::GetViewerStrings(EnViewerStringArray* pkStrings)
     }
 }
 
-// ---- single vertices ----
+//-----------------------------------------------------------------------------
+// single vertices
+//-----------------------------------------------------------------------------
 
 void EnSkinningMeshModifier::ComputeSkinnedVertex(EnPoint3& kPosition, EnPoint3& kNormal, EnMesh* pkMesh,
                                                   u32 uSubmesh, u32 uVertex)

@@ -227,7 +227,9 @@ protected:
     EnCullingProcess::VisibleArray m_kVisible;
 };
 
-// ---- the contract ----
+//-----------------------------------------------------------------------------
+// the contract
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, SyncPointListsAnswerAsTheContractSays)
 {
@@ -383,7 +385,9 @@ TEST_F(EnSkinningMeshModifierTest, ProcessesFinishTheirGroupsEvenWhenNothingWasS
     EXPECT_TRUE(EnAVObject::GetDefaultUpdateProcess());
 }
 
-// ---- the skinning modifier ----
+//-----------------------------------------------------------------------------
+// the skinning modifier
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, SubmissionsFollowTheUpdateTimeAndTheMode)
 {
@@ -634,7 +638,9 @@ TEST_F(EnSkinningMeshModifierTest, SkinningIsTheSameWithNoWorkersAndWithTwo)
     EXPECT_EQ(std::memcmp(kSerial.data(), kParallel.data(), kSerial.size() * sizeof(f32)), 0);
 }
 
-// ---- requirements ----
+//-----------------------------------------------------------------------------
+// requirements
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, RequirementsPerModeAndRenderer)
 {
@@ -850,7 +856,9 @@ TEST_F(EnSkinningMeshModifierTest, TheOverrideIdsWidenOrNarrowTheFormatLists)
               (std::vector<u32>{UINT8_4, Element::F_NORMUINT8_4_BGRA, INT16_4}));
 }
 
-// ---- record, viewer, equality ----
+//-----------------------------------------------------------------------------
+// record, viewer, equality
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, RecordViewerLinesAndEquality)
 {
@@ -946,7 +954,9 @@ TEST_F(EnSkinningMeshModifierTest, SkinnedMeshesSurviveASaveAndLoadInBothModes)
     }
 }
 
-// ---- single vertices ----
+//-----------------------------------------------------------------------------
+// single vertices
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, SingleVerticesMatchTheKernels)
 {
@@ -996,7 +1006,9 @@ TEST_F(EnSkinningMeshModifierTest, SingleVerticesMatchTheKernels)
     EXPECT_EQ(kPosition, EnPoint3(9, 9, 9));
 }
 
-// ---- mended faults ----
+//-----------------------------------------------------------------------------
+// mended faults
+//-----------------------------------------------------------------------------
 
 TEST_F(EnSkinningMeshModifierTest, AFailedAttachLeavesTheDetachedState)
 {

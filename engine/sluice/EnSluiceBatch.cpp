@@ -140,7 +140,9 @@ void EnSluiceBatch::Reset()
     SetHolder(nullptr, 0);
 }
 
-// ---- analysis ----
+//-----------------------------------------------------------------------------
+// analysis
+//-----------------------------------------------------------------------------
 
 void EnSluiceAnalyzer::Analyze(EnSluiceBatch* batch)
 {

@@ -23,7 +23,9 @@ bool IsPending(u32 state)
 }
 } // namespace
 
-// ---- the submit thread ----
+//-----------------------------------------------------------------------------
+// the submit thread
+//-----------------------------------------------------------------------------
 
 EnSluiceSubmitter::EnSluiceSubmitter(EnSluiceScheduler* scheduler) : m_pkScheduler(scheduler)
 {
@@ -110,7 +112,9 @@ u32 EnSluiceSubmitter::ThreadProcedure(EnOsThread*)
     return 0;
 }
 
-// ---- the scheduler ----
+//-----------------------------------------------------------------------------
+// the scheduler
+//-----------------------------------------------------------------------------
 
 EnSluiceScheduler::EnSluiceScheduler(u32 budget) : m_uBudget(budget)
 {
@@ -462,7 +466,9 @@ bool EnSluiceScheduler::SetWorkerCount(u32 count)
     return m_pkWorkers->Resize(count);
 }
 
-// ---- the library ----
+//-----------------------------------------------------------------------------
+// the library
+//-----------------------------------------------------------------------------
 
 void EnSluiceStartup()
 {

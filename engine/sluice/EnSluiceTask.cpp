@@ -61,7 +61,9 @@ void EnSluicePools::Destroy()
     ms_pkTasks = nullptr;
 }
 
-// ---- blocks ----
+//-----------------------------------------------------------------------------
+// blocks
+//-----------------------------------------------------------------------------
 
 void EnSluiceBlock::SetRanges(u16 inputs, u16 outputs, bool compact)
 {
@@ -79,7 +81,9 @@ void EnSluiceBlock::SetRanges(u16 inputs, u16 outputs, bool compact)
     m_uOutputs = outputs;
 }
 
-// ---- streams ----
+//-----------------------------------------------------------------------------
+// streams
+//-----------------------------------------------------------------------------
 
 EnSluiceStream::EnSluiceStream(void* data, u16 stride, u32 count, bool fixed)
     : m_uFlags(fixed ? FLAG_FIXED : 0), m_uStride(stride), m_pData(static_cast<u8*>(data)), m_uSize(u32(stride) * count),
@@ -184,7 +188,9 @@ void EnSluiceStream::SetDataSource(EnSluiceDataSource* source, void* argument, b
     m_uFlags = static_cast<u8>(countFromSource ? (m_uFlags | FLAG_SOURCE_COUNT) : (m_uFlags & ~FLAG_SOURCE_COUNT));
 }
 
-// ---- jobs ----
+//-----------------------------------------------------------------------------
+// jobs
+//-----------------------------------------------------------------------------
 
 bool EnSluiceJob::Fill(EnSluiceTask* task)
 {
@@ -247,7 +253,9 @@ void EnSluiceJob::Execute()
     m_bDone.store(true, std::memory_order_release);
 }
 
-// ---- the partitioner ----
+//-----------------------------------------------------------------------------
+// the partitioner
+//-----------------------------------------------------------------------------
 
 void EnSluicePartitioner::Init(EnSluiceTask* task)
 {
@@ -321,7 +329,9 @@ void EnSluicePartitioner::SplitRange(const EnSluiceStream* stream, EnSluiceRange
     }
 }
 
-// ---- the job list ----
+//-----------------------------------------------------------------------------
+// the job list
+//-----------------------------------------------------------------------------
 
 void EnSluiceJobList::Build(EnSluiceTask* task)
 {
@@ -362,7 +372,9 @@ void EnSluiceJobList::Release()
     }
 }
 
-// ---- the task ----
+//-----------------------------------------------------------------------------
+// the task
+//-----------------------------------------------------------------------------
 
 EnSluiceTask::EnSluiceTask()
 {

@@ -19,7 +19,9 @@ class EnSluiceJob;
 class EnSluiceStream;
 class EnSluiceTask;
 
-// ---- ranges and blocks ----
+//-----------------------------------------------------------------------------
+// ranges and blocks
+//-----------------------------------------------------------------------------
 
 // What one block sees of one stream; an absent stream (no data) has an all-zero range.
 struct EnSluiceRange
@@ -69,7 +71,9 @@ public:
     EnSluiceKernel* m_pkKernel = nullptr;
 };
 
-// ---- kernels ----
+//-----------------------------------------------------------------------------
+// kernels
+//-----------------------------------------------------------------------------
 
 // The work done on each block. Kernels of one stage run on several threads at once, each on its own blocks.
 class EnSluiceKernel
@@ -96,7 +100,9 @@ public:
     void Execute(const EnSluiceBlock&) override {}
 };
 
-// ---- streams ----
+//-----------------------------------------------------------------------------
+// streams
+//-----------------------------------------------------------------------------
 
 // Supplies a stream's data for the span of one run.
 class EnSluiceDataSource
@@ -165,7 +171,9 @@ private:
     u32 m_uCount;
 };
 
-// ---- jobs and the partitioner ----
+//-----------------------------------------------------------------------------
+// jobs and the partitioner
+//-----------------------------------------------------------------------------
 
 // The unit handed to a worker: consecutive blocks of one task.
 class EnSluiceJob
@@ -259,7 +267,9 @@ private:
     EnSluicePartitioner* m_pkPartitioner = nullptr;
 };
 
-// ---- the task ----
+//-----------------------------------------------------------------------------
+// the task
+//-----------------------------------------------------------------------------
 
 class EnSluiceTask : public EnRefObject
 {
@@ -363,7 +373,9 @@ private:
     bool m_bCompletion = false;
 };
 
-// ---- the library's pools ----
+//-----------------------------------------------------------------------------
+// the library's pools
+//-----------------------------------------------------------------------------
 
 // Made by the library's start-up, destroyed by its shutdown; null outside.
 struct EnSluicePools

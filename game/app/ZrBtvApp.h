@@ -50,7 +50,9 @@ public:
     // Quits on the main menu; on any other screen returns to a new main menu.
     void OnQuitRequested(ZrScreen* screen) override;
 
-    // ---- screen switching (accepted only while idle)
+    //-----------------------------------------------------------------------------
+    // screen switching (accepted only while idle)
+    //-----------------------------------------------------------------------------
     // The screen's reference is taken over; false when refused.
     bool RequestScreen(ZrScreen* screen, bool resetManagers);
     // A new instance of the class; none switches to no screen.
@@ -64,7 +66,9 @@ public:
     void LaunchScreenRtti(const ZrRttiGenericClass* type, bool resetManagers) { RequestScreenByClass(type, resetManagers); }
     void LaunchScreen(ZrScreen* screen, bool resetManagers) { RequestScreen(screen, resetManagers); }
 
-    // ---- game flow
+    //-----------------------------------------------------------------------------
+    // game flow
+    //-----------------------------------------------------------------------------
     void SetStartYear(u32 year);
     void LaunchPlayground();
     void LaunchNewGame();
@@ -93,7 +97,9 @@ public:
     ZrBtvGoodbye* GetGoodbye() const { return m_kGoodbye.Get(); }
     static const char* GetSwitchStateName(ESwitchState state);
 
-    // ---- a career without a user ("--new-career", "--continue")
+    //-----------------------------------------------------------------------------
+    // a career without a user ("--new-career", "--continue")
+    //-----------------------------------------------------------------------------
     // Instead of the main menu: the new career on the club grounds, or the latest save continued; a road that cannot
     // be taken ends the run with its one line.
     void StartCareerRun();

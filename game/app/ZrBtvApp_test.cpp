@@ -775,9 +775,9 @@ TEST_F(ZrBtvAppTest, AMatchDayLaunchRequestsTheMatchScreenOfTheUsersCalendarMatc
     EXPECT_EQ(static_cast<ZrMatchTestScreen*>(screen)->m_iSaveSlot, ZrBtvScreen::NO_SAVE_SLOT);
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // The program heard through OpenAL Soft's wave writer
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 namespace
 {

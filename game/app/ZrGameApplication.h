@@ -67,9 +67,9 @@ public:
 
     static ZrGameApplication* Instance();
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // 1. Start-up, per-step work and shutdown
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     bool Initialize() override;
     void Shutdown() override;
@@ -91,9 +91,9 @@ public:
     static bool ApplySetting(const char* key, bool value);
     static bool ApplySetting(const char* key, f32 value);
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // 2. Preloading
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     // Starts the two preloading tasks when ZR_GAME_PRELOAD_SCRIPTS (waiting for them when asked to).
     void StartScriptPreloading();
@@ -104,9 +104,9 @@ public:
     // Reads a preload list ("preload" of "resource" elements with a "path"); false when any resource failed.
     static bool LoadPreloadList(const ZrPath& path);
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // 3. Game databases and squads
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     enum EDatabase : u32
     {
@@ -147,9 +147,9 @@ public:
     // user's squad with its division; false (logged) without the Main database or a squad.
     bool TakeUserSquad(const ZrDbRowRef& squad);
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // 4. Video configuration
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     // Applies what changed, stores every member into its setting and rebuilds the materials when the renderer or
     // the shadows changed.

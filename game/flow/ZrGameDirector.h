@@ -32,9 +32,9 @@ public:
 
     bool OnTargetAttach() override;
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Entities
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     // An agent of the class made from the description file (through the entity factory) and named; registered
     // nowhere. Null when the factory fails (its line) or the object is no AI agent.
@@ -90,9 +90,9 @@ public:
     i32 GetActiveEntitiesCount(const char* className) const;
     i32 GetTotalEntitiesCount(const char* className) const;
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Places
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     void RegisterPlace(ZrLabel8 place, bool open);
     // True for a place never registered.
@@ -110,9 +110,9 @@ public:
     // The screen that owns the level, when it is a level screen.
     ZrLevelScreen* GetLevelScreen() const;
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Spawners (main thread: they take no lock)
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     // A spawner of the name with the set-up (unless empty) and postpone times, attached to the level, with the
     // planner labels, recorded under the name's label (a later one of the same name replaces it in the table).

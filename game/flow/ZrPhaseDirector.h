@@ -60,9 +60,9 @@ public:
     // The planner's step; a running club-grounds day also ends by itself once its clock reaches the next midnight.
     void Update(ZrUpdateContext& context) override;
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Days
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     DayType GetDayType() const { return m_eDayType; }
     DayType GetNextDayType() const { return m_eNextDayType; }
@@ -97,9 +97,9 @@ public:
     // A market is done and the user's club bought players: the next club-grounds day starts with their presentation.
     bool HasNewPlayersToPresent() const;
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Phases of the day's schedule
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     // The label of the schedule entry in force now, or the empty label.
     ZrLabel8 GetCurrentScheduledPhase() const;

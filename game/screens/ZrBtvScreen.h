@@ -118,9 +118,9 @@ private:
 
 public:
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // The level loader and the game screens' hooks around it
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     // Reads the playground's level document with the request's parameters and attaches its objects to the screen's
     // level through the attach helpers; then OnLevelLoaded, the level's loaded delegates and the preload list, and

@@ -12,9 +12,9 @@
 
 namespace
 {
-//=============================================================================
+//-----------------------------------------------------------------------------
 // Trigger names
-//=============================================================================
+//-----------------------------------------------------------------------------
 
 const char* const MATCH_TRIGGERS_READ[] = {
     "MATCHTESTSCREEN_ACTIVATE_MATCH_VERTICAL_RAIL_CAMERA", "MATCHTESTSCREEN_ACTIVATE_MATCH_HORIZONTAL_RAIL_CAMERA",
@@ -163,9 +163,9 @@ TriggerNames& Names()
 // Every name is registered at start-up, before the triggers file binds them.
 [[maybe_unused]] TriggerNames& s_kTriggerNames = Names();
 
-//=============================================================================
+//-----------------------------------------------------------------------------
 // Player-skill settings
-//=============================================================================
+//-----------------------------------------------------------------------------
 
 #define ZR_SKILL_KEYS(group)                                                                                          \
     "ZR_MATCHTESTSCREEN_MATCH_TEAM_" group "_HANDLING", \
@@ -216,9 +216,9 @@ struct SkillSettings
 SkillSettings s_kSkillSettings;
 } // namespace
 
-//=============================================================================
+//-----------------------------------------------------------------------------
 // Registered-only settings
-//=============================================================================
+//-----------------------------------------------------------------------------
 
 ZR_SETTING_BOOL(g_bGuiDrawMatchActionLines, "ZR_GUI_DRAW_MATCH_ACTION_LINES", ZrSettings::CATEGORY_TUNABLE, false);
 ZR_SETTING_BOOL(g_bGuiDrawMatchActionText, "ZR_GUI_DRAW_MATCH_ACTION_TEXT", ZrSettings::CATEGORY_TUNABLE, false);
@@ -268,9 +268,9 @@ ZR_SETTING_UCS2(g_kGameUserSquadShortGameVersion, "ZR_GAME_USER_SQUAD_SHORT_GAME
 // The user's match camera, a user option the camera page saves; 4 is the broadcast camera.
 ZR_SETTING_UINT(g_uMatchCameraDefault, "ZR_MATCH_CAMERA_DEFAULT", ZrSettings::CATEGORY_USER_OPTION, 4);
 
-//=============================================================================
+//-----------------------------------------------------------------------------
 // Lookups
-//=============================================================================
+//-----------------------------------------------------------------------------
 
 u32 ZrGameScreensVocabulary::GetTriggerCount()
 {

@@ -42,9 +42,9 @@ public:
     // The level prepares its render views: effects changed since the last frame reach the nodes below them.
     void PreRender() override;
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Hooks of the game screens
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     virtual bool IsNewGame() { return true; }
     virtual bool StartNewGame() { return true; }
@@ -53,9 +53,9 @@ public:
     virtual bool SaveGame(const ZrPath& folder);
     virtual void RegisterCameraControllers() {}
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Followed entities
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     // Appends the entity unless listed; sort orders the whole list by name (bytes, a prefix first).
     void AddFollowableEntity(ZrEntity* entity, bool sort);
@@ -73,9 +73,9 @@ public:
     u32 GetFollowableCount() const { return u32(m_akFollowables.size()); }
     ZrEntity* GetFollowable(u32 index) const;
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // The level camera
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     // The level camera's perspective from the settings, then RegisterCameraControllers.
     bool Activate() override;

@@ -86,9 +86,9 @@ public:
     ZrMatchTestScreen();
     ~ZrMatchTestScreen() override;
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Life cycle (ZrMatchTestScreen.cpp)
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     bool Load(ZrTaskContext* context) override;
     bool Initialize() override;
@@ -101,9 +101,9 @@ public:
     // One loading branch has finished; the second sets the screen LOADED.
     void OnLoadBranchDone();
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // The internal state machine (ZrMatchTestScreen.cpp)
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     static bool IsAllowedTransition(i32 from, i32 to);
     bool CanChangeInternalState(i32 target) const;
@@ -123,9 +123,9 @@ public:
     i32 GetPendingState() const { return m_ePendingState; }
     i32 GetResumeState() const { return m_eResumeState; }
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Assembly (ZrMatchTestScreenLoad.cpp)
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     void RunLoadJob();
     bool PrepareMatchLevel();
@@ -162,9 +162,9 @@ public:
     // Difficulty of a match for the user: 0 easy, 1 normal, 2 hard; value receives the expectation compared.
     static u32 ClassifyDifficulty(f32 userRating, f32 opponentRating, bool userIsHome, f32* value);
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Clock, shoot-out and the end of the match (ZrMatchTestScreenEnd.cpp)
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     void RefreshClock();
     void OnShootoutInterfaceDone();
@@ -192,9 +192,9 @@ public:
     // Whether the match went to the simulation because nobody could choose before it.
     bool IsUnattended() const { return m_bUnattended; }
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // Input (ZrMatchTestScreenInput.cpp)
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     // The triggers the screen reads, in the registration order of their names; then the application's two.
     enum EMatchTrigger : u32
@@ -254,9 +254,9 @@ public:
     // The entity a follow key names: player 0 of a team or the ball, of instance 0 or the small instance 1.
     ZrEntity* GetFollowKeyEntity(u32 key) const;
 
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
     // State
-    //-------------------------------------------------------------------------
+    //-----------------------------------------------------------------------------
 
     ZrMatchSetup* GetMatchDescription() const { return m_kMatchDescription.Get(); }
     ZrMatchManager* GetMatchManager() const { return m_kMatchManager.Get(); }

@@ -30,7 +30,9 @@ public:
         SET_PIECE_GOAL_KICK = 3,
     };
 
-    // ---- shared functions
+    //-----------------------------------------------------------------------------
+    // shared functions
+    //-----------------------------------------------------------------------------
     // a mapped from [a0, a1] onto [b0, b1], clamped between b0 and b1 in whichever order they come.
     static f32 MapClamped(f32 a, f32 a0, f32 a1, f32 b0, f32 b1);
     // Mean of n uniform draws (the last weighted by the fraction of n); exactly 1.0 for n = 0.
@@ -42,7 +44,9 @@ public:
     // The private generator's state of one computation: one number of the match generator, XOR 123459876.
     static i32 DrawSeed();
 
-    // ---- deviation
+    //-----------------------------------------------------------------------------
+    // deviation
+    //-----------------------------------------------------------------------------
     // The skill mapped into the balanced range; a roll succeeds when this is above it.
     static f32 GetBalancedSkill(f32 skill);
     struct Deviation
@@ -62,7 +66,9 @@ public:
     static Deviation DeviateFreeKick(const ZrVec3& target, const ZrVec3& origin, f32 skill);
     static Deviation DeviateCorner(const ZrVec3& target, const ZrVec3& origin, f32 skill);
 
-    // ---- targets and powers
+    //-----------------------------------------------------------------------------
+    // targets and powers
+    //-----------------------------------------------------------------------------
     struct Kick
     {
         ZrVec3 m_kTarget;
@@ -110,7 +116,9 @@ public:
     static Kick GetFreeKickPower(const Deviation& deviation, f32 attribute5, f32 attribute0);
     static Kick GetCornerPower(const Deviation& deviation);
 
-    // ---- free kicks and difficulty
+    //-----------------------------------------------------------------------------
+    // free kicks and difficulty
+    //-----------------------------------------------------------------------------
     // d the squared distance from the ball to the attacked goal's centre; the wedges are the pitch's first and
     // second shooting wedges.
     static bool IsDirectFreeKickAllowed(f32 strength, f32 squaredDistance, bool inFirstWedge, bool inSecondWedge);
@@ -126,7 +134,9 @@ public:
     static f32 GetShotDifficulty(const ZrPitchInfo& pitch, u32 side, const ZrVec3& ball, u32 kind, u32 flags,
                                  bool attackingGoal, f32 skill, u32 wedge);
 
-    // ---- run-ups
+    //-----------------------------------------------------------------------------
+    // run-ups
+    //-----------------------------------------------------------------------------
     // Ball b, set-piece kind, length class (0 short, 1 mid, other long), target, unit direction k and foot flag:
     // the run-up start and the facing.
     static void GetSetPieceRunUp(const ZrVec3& ball, u32 kind, u32 lengthClass, const ZrVec3& target,

@@ -19,7 +19,9 @@ public:
     // A radius that asks for no near count.
     static constexpr f32 NO_RADIUS = 3.4028235e38f;
 
-    // ---- geometry (horizontal plane, up = +z)
+    //-----------------------------------------------------------------------------
+    // geometry (horizontal plane, up = +z)
+    //-----------------------------------------------------------------------------
     // P in the wedge swept counter-clockwise from the ray O->A to the ray O->B; points on a ray are inside.
     static bool IsInWedge(const ZrVec3& p, const ZrVec3& apex, const ZrVec3& a, const ZrVec3& b);
     // P within the opening angle (radians, full width) around the axis direction seen from the apex.
@@ -33,7 +35,9 @@ public:
     static bool IntersectRayPlane(const ZrVec3& origin, const ZrVec3& p, const ZrVec3& q, const ZrVec3& n,
                                   ZrVec3& out);
 
-    // ---- opponent counts
+    //-----------------------------------------------------------------------------
+    // opponent counts
+    //-----------------------------------------------------------------------------
     struct Opponent
     {
         ZrVec3 m_kPosition;
@@ -56,7 +60,9 @@ public:
                                     const ZrVec3& attackDirection);
     static bool TakesPart(u32 positionCode) { return positionCode < 4; }
 
-    // ---- thirds on the percent forward, and zone codes 0 (attacked box) to 7 of a side
+    //-----------------------------------------------------------------------------
+    // thirds on the percent forward, and zone codes 0 (attacked box) to 7 of a side
+    //-----------------------------------------------------------------------------
     static bool IsPercentDefensiveThird(f32 percent) { return percent <= 34.0f; }
     static bool IsPercentMiddleThird(f32 percent) { return percent > 34.0f && percent <= 67.0f; }
     static bool IsPercentAttackingThird(f32 percent) { return percent > 67.0f; }
@@ -69,7 +75,9 @@ public:
     static bool IsZoneMiddleThird(u32 zone) { return zone == 3 || zone == 4; }
     static bool IsZoneAttackingThird(u32 zone) { return zone < 3; }
 
-    // ---- match state codes (0 to 44)
+    //-----------------------------------------------------------------------------
+    // match state codes (0 to 44)
+    //-----------------------------------------------------------------------------
     static bool IsMatchInProgress(u32 s) { return s >= 4 && s <= 33; }
     static bool IsOpenPlay(u32 s) { return s == 4; }
     static bool IsOutOfPlay(u32 s) { return s >= 8 && s <= 22; }
@@ -86,7 +94,9 @@ public:
     // 29 throw-in, 25 corner kick, 30 goal kick, 63 otherwise.
     static u32 GetRestartCode(u32 s);
 
-    // ---- players
+    //-----------------------------------------------------------------------------
+    // players
+    //-----------------------------------------------------------------------------
     static constexpr u32 NO_SIDE = 0xFFFFFFFFu;
     // The user's team's side: home when its user flag is set, else away when set; NO_SIDE otherwise.
     static u32 GetUserSide(const ZrMatchActivity* activity);

@@ -33,9 +33,9 @@ u64 NextHandleSerial(const ZrSound::Event* handle)
 }
 } // namespace
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Instance
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 ZrDesignerEventInstance::ZrDesignerEventInstance(const ZrStringBase8& name, EKind kind, ZrDesignerEvent* event,
                                                  ZrSound::Event* handle)
@@ -194,9 +194,9 @@ ZrDesignerEventSimplePlayer* ZrDesignerEventInstance::GetPlayer() const
     return static_cast<ZrDesignerEventSimplePlayer*>(m_kPlayer.Get());
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Parameter
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 ZrDesignerEventParameter::ZrDesignerEventParameter(const ZrStringBase8& name, ZrSound::EventParameter* parameter,
                                                    ZrDesignerEvent* event, u32 index)
@@ -245,9 +245,9 @@ void ZrDesignerEventParameter::SetSeekSpeed(ZrDesignerEventInstance* instance, f
         parameter->setSeekSpeed(speed);
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Event
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 ZrDesignerEvent::ZrDesignerEvent(const ZrStringBase8& name, ZrDesignerEventGroup* group, ZrSound::Event* infoHandle)
     : m_strName(name), m_pInfoHandle(infoHandle), m_pGroup(group)

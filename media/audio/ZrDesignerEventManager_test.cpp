@@ -90,9 +90,9 @@ const Driver kDrivers[] = {{"USB Speakers", 0, ZrSound::SPEAKERMODE_STEREO},
                            {"SigmaTel", ZrSound::CAPS_HARDWARE_EMULATED, ZrSound::SPEAKERMODE_QUAD}};
 } // namespace
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Set-up
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 TEST_F(AudioTest, SpeakerSettingsAndDeviceNamesChooseTheDriverAndMode)
 {
@@ -183,9 +183,9 @@ TEST_F(AudioTest, ALowVersionOrAFailedFileSystemStopsTheStart)
     EXPECT_FALSE(m_pAudio->IsInitialized());
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Files
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 TEST_F(AudioTest, StreamsAreNamedByCounterAndFilesByPath)
 {
@@ -265,9 +265,9 @@ TEST_F(AudioTest, AShortReadAtTheEndAnswersEndOfFile)
     EXPECT_EQ(m_pAudio->GetEventSystem()->load(name.c_str(), nullptr, &project), ZrSound::RESULT_ERR_FILE_NOTFOUND);
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Projects and categories
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 TEST_F(AudioTest, ProjectsLoadOnceAndGroupsFollowPaths)
 {
@@ -328,9 +328,9 @@ TEST_F(AudioTest, AProjectOfAnotherVersionEndsTheProcess)
         testing::ExitedWithCode(1), "");
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Events and instances
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 TEST_F(AudioTest, AChangeToACategoryAboveAPlayingInstanceReachesItsNextUpdate)
 {
@@ -455,9 +455,9 @@ TEST_F(AudioTest, DestroyingAnEventEndsStartedAndNeverStartedInstances)
     EXPECT_FALSE(named->HasHandle());
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Fades and parameters
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -613,9 +613,9 @@ TEST_F(AudioTest, AttachedParametersKeepTheirRulesAfterTheStart)
     }
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Updatables
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -723,9 +723,9 @@ TEST_F(AudioTest, UpdatablesWaitingForATurnAreReachedOnlyInIt)
     EXPECT_EQ(waiting->m_uCalls, 4u);
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // The game's sound documents
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 TEST_F(AudioTest, EverySoundTheGameNamesResolves)
 {
@@ -761,9 +761,9 @@ TEST_F(AudioTest, EverySoundTheGameNamesResolves)
     EXPECT_NE(tutorial->GetGroup(ZrConstString8("tutorial")), nullptr);
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // End to end through OpenAL Soft's wave writer
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -785,7 +785,8 @@ void PlayFor(Manager* audio, ZrUpdateContext& context, f64 seconds)
 }
 } // namespace
 
-// The 500 ms click three times, 0.8 s apart: at category volume 1.0, at 0.5, then with its category paused.
+// The 500 ms click three times, 0.8 s apart: at category volume 1.0, at 0.5, then with its category paused; the
+// three share one OpenAL source.
 TEST_F(AudioTest, OnTheWaveWriterAClickFollowsItsCategoryVolumeAndAPausedCategorySilencesIt)
 {
     if (std::getenv(kWaveChild)) {
@@ -801,6 +802,9 @@ TEST_F(AudioTest, OnTheWaveWriterAClickFollowsItsCategoryVolumeAndAPausedCategor
         PlayFor(m_pAudio, m_kContext, 0.3);
         ASSERT_NE(click->PlayInstance(), nullptr);
         PlayFor(m_pAudio, m_kContext, 0.8);
+        // The later clicks start after the first ended: they take its source from the pool.
+        const u32 made = ZrSound::TestHooks::GetSourcesMade(m_pAudio->GetLowLevelSystem());
+        EXPECT_GE(made, 1u);
         sfx->SetVolume(0.5f);
         ASSERT_NE(click->PlayInstance(), nullptr);
         PlayFor(m_pAudio, m_kContext, 0.8);
@@ -808,6 +812,7 @@ TEST_F(AudioTest, OnTheWaveWriterAClickFollowsItsCategoryVolumeAndAPausedCategor
         sfx->SetPaused(true);
         ASSERT_NE(click->PlayInstance(), nullptr);
         PlayFor(m_pAudio, m_kContext, 0.8);
+        EXPECT_EQ(made, ZrSound::TestHooks::GetSourcesMade(m_pAudio->GetLowLevelSystem()));
         // Closing the device completes the file.
         m_pAudio->Shutdown();
         return;

@@ -72,9 +72,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSoundComponentDescriptor, "ZrSoundComponentDescri
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSoundComponent, "ZrSoundComponent", ZrDesignerEventComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrSoundComponent, 6, BuildSoundComponent)
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Descriptor
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 bool ZrSoundComponentDescriptor::StreamLoad(ZrGameStream& stream)
 {
@@ -150,9 +150,9 @@ bool ZrSoundComponentDescriptor::StreamSave(ZrGameStream& stream)
     return true;
 }
 
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 // Component
-//----------------------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
 
 ZrSoundComponent::ZrSoundComponent() = default;
 

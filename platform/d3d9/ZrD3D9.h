@@ -7,7 +7,9 @@
 
 struct ZrPlatformWindow;
 
-// ---- basic types --------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// basic types
+//-----------------------------------------------------------------------------
 using HRESULT = i32;
 using DWORD = u32;
 using UINT = u32;
@@ -51,7 +53,9 @@ constexpr GUID IID_IDirect3DCubeTexture9{0xFFF32F81, 0xD953, 0x473A, {0x92, 0x23
 constexpr GUID IID_IDirect3DVolumeTexture9{0x2518526C, 0xE789, 0x4111, {0xA7, 0xB9, 0x47, 0xEF, 0x32, 0x8D, 0x13, 0xE6}};
 constexpr GUID IID_IDirect3DSurface9{0x0CFBAF3A, 0x9FF6, 0x429A, {0x99, 0xB3, 0xA2, 0x79, 0x6A, 0xF8, 0xB8, 0x9B}};
 
-// ---- result codes -------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// result codes
+//-----------------------------------------------------------------------------
 constexpr HRESULT D3D_SDK_VERSION = 32;
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT D3D_OK = 0;
@@ -88,7 +92,9 @@ constexpr HRESULT D3DXERR_INVALIDDATA = ZR_D3D_HR(0x88760B59);
 inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 inline bool FAILED(HRESULT hr) { return hr < 0; }
 
-// ---- enumerations (plain values, as published) --------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// enumerations (plain values, as published)
+//-----------------------------------------------------------------------------
 constexpr u32 ZrMakeFourCC(char a, char b, char c, char d)
 {
     return u32(u8(a)) | (u32(u8(b)) << 8) | (u32(u8(c)) << 16) | (u32(u8(d)) << 24);
@@ -624,7 +630,9 @@ constexpr u32 D3DPS_VERSION(u32 major, u32 minor) { return 0xFFFF0000u | (major 
 constexpr u32 D3DMAXUSERCLIPPLANES = 32;
 constexpr u32 ZR_D3D_MAX_LIGHT_INDEX = 4095;
 
-// ---- structures ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// structures
+//-----------------------------------------------------------------------------
 struct D3DVSHADERCAPS2_0
 {
     DWORD Caps;
@@ -808,7 +816,9 @@ constexpr u32 D3DSTREAMSOURCE_INDEXEDDATA = 1u << 30;
 constexpr u32 D3DSTREAMSOURCE_INSTANCEDATA = 2u << 30;
 constexpr u32 MAXD3DDECLLENGTH = 64;
 
-// ---- interfaces ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// interfaces
+//-----------------------------------------------------------------------------
 class IUnknown
 {
 public:
@@ -1022,7 +1032,9 @@ public:
                                    IDirect3DDevice9Ex** device) = 0;
 };
 
-// ---- the module ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the module
+//-----------------------------------------------------------------------------
 // The two create entry points as the renderer looks them up.
 using ZrDirect3DCreate9Function = IDirect3D9* (*)(UINT sdkVersion);
 using ZrDirect3DCreate9ExFunction = HRESULT (*)(UINT sdkVersion, IDirect3D9Ex** direct3d);
@@ -1052,7 +1064,9 @@ void ZrD3D9FreeModule(ZrD3D9Module* module);
 // test hook).
 bool ZrD3D9LoadCompilerModule();
 
-// ---- the adapter's memory, as DXGI's adapter description gives it ----------------------------------------------
+//-----------------------------------------------------------------------------
+// the adapter's memory, as DXGI's adapter description gives it
+//-----------------------------------------------------------------------------
 // The dedicated video memory of the one adapter: the figure the OpenGL driver reported when an OpenGL device opened
 // (NVX or ATI memory information); false when no driver reported one.
 bool ZrD3D9GetAdapterVideoMemory(UINT adapter, u64* bytes);

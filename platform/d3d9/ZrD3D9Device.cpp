@@ -13,7 +13,9 @@
 #include <cstring>
 #include <new>
 
-// ---- log, counters, hooks, module ---------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// log, counters, hooks, module
+//-----------------------------------------------------------------------------
 namespace
 {
 std::atomic<ZrD3D9LogFunction> s_pfnLog{nullptr};
@@ -121,7 +123,9 @@ void ZrD3D9ClearCalls(IDirect3DDevice9* device)
         own->ClearCalls();
 }
 
-// ---- formats ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// formats
+//-----------------------------------------------------------------------------
 bool ZrD3D9FormatBlock(D3DFORMAT format, u32* blockWidth, u32* blockHeight, u32* bytesPerBlock)
 {
     u32 bytes = 0;
@@ -264,7 +268,9 @@ bool ZrD3D9WritePixel(D3DFORMAT format, u32 argb, u8* p)
     return true;
 }
 
-// ---- objects ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// objects
+//-----------------------------------------------------------------------------
 template <class Interface>
 HRESULT ZrD3D9Object<Interface>::QueryInterface(REFIID riid, void** object)
 {
@@ -297,7 +303,9 @@ template class ZrD3D9Object<IDirect3DDevice9Ex>;
 // Made in the device's calls file: a build file by file needs their members here.
 template class ZrD3D9Object<IDirect3DStateBlock9>;
 
-// ---- surfaces -----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// surfaces
+//-----------------------------------------------------------------------------
 ZrD3D9Surface::ZrD3D9Surface(ZrD3D9Device* device, const D3DSURFACE_DESC& desc, IUnknown* container)
     : ZrD3D9Object(ZR_D3D9_OBJECT_SURFACE, device), m_kDesc(desc), m_pContainer(container)
 {
@@ -381,7 +389,9 @@ HRESULT ZrD3D9Surface::UnlockRect()
 
 ZrD3D9Surface* ZrD3D9SurfaceOf(IDirect3DSurface9* surface) { return dynamic_cast<ZrD3D9Surface*>(surface); }
 
-// ---- textures -----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// textures
+//-----------------------------------------------------------------------------
 ZrD3D9Texture::ZrD3D9Texture(ZrD3D9Device* device, D3DRESOURCETYPE type, u32 width, u32 height, u32 levels,
                              DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : ZrD3D9Object(ZR_D3D9_OBJECT_TEXTURE, device), m_eType(type), m_uLevels(levels),
@@ -486,7 +496,9 @@ ZrD3D9Texture* ZrD3D9TextureOf(IDirect3DBaseTexture9* texture)
     return dynamic_cast<ZrD3D9Texture*>(texture);
 }
 
-// ---- buffers, declarations, shaders, state blocks -----------------------------------------------------------
+//-----------------------------------------------------------------------------
+// buffers, declarations, shaders, state blocks
+//-----------------------------------------------------------------------------
 ZrD3D9Buffer::ZrD3D9Buffer(ZrD3D9Device* device, bool index, u32 size, DWORD usage, D3DFORMAT format, DWORD fvf,
                            D3DPOOL pool)
     : ZrD3D9Object(index ? ZR_D3D9_OBJECT_INDEX_BUFFER : ZR_D3D9_OBJECT_VERTEX_BUFFER, device), m_bIndex(index),
@@ -636,7 +648,9 @@ HRESULT ZrD3D9Shader<Interface>::GetFunction(void* data, UINT* size)
 }
 
 
-// ---- caps ---------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// caps
+//-----------------------------------------------------------------------------
 void ZrD3D9FillCaps(u32 profile, D3DDEVTYPE type, u32 adapter, D3DCAPS9* caps)
 {
     D3DCAPS9 c{};
@@ -723,7 +737,9 @@ bool ZrD3D9SamplerSlot(DWORD sampler, u32* slot)
     return false;
 }
 
-// ---- the Direct3D object ------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the Direct3D object
+//-----------------------------------------------------------------------------
 namespace
 {
 struct ModeRow

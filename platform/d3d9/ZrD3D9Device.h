@@ -445,7 +445,9 @@ public:
     HRESULT UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
                           const POINT* destPoint) override;
 
-    // ---- shared with resources, D3DX and the OpenGL device ----
+    //-----------------------------------------------------------------------------
+    // shared with resources, D3DX and the OpenGL device
+    //-----------------------------------------------------------------------------
     // Brings a surface's memory up to date with the GPU (render targets of the OpenGL device).
     virtual void SyncToMemory(ZrD3D9Surface*) {}
     // A resource is going away: its GPU objects go with it (queued when off the device's thread).
@@ -481,7 +483,9 @@ public:
     void ApplyState(const ZrD3D9State& state);
 
 protected:
-    // ---- what each device behind the front does its own way ----
+    //-----------------------------------------------------------------------------
+    // what each device behind the front does its own way
+    //-----------------------------------------------------------------------------
     // rect lies inside the first target.
     virtual void DoClear(const RECT& rect, DWORD flags, D3DCOLOR color, float z, DWORD stencil) = 0;
     virtual void DoDraw(const ZrD3D9DrawPacket& packet) = 0;

@@ -105,7 +105,9 @@ void FillDepth(ZrD3D9Surface* surface, const RECT& r, DWORD flags, float z, DWOR
 }
 } // namespace
 
-// ---- life -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// life
+//-----------------------------------------------------------------------------
 ZrD3D9Device::ZrD3D9Device(ZrD3D9Direct3D* direct3d, const D3DDEVICE_CREATION_PARAMETERS& creation, bool ex)
     : ZrD3D9Object(ZR_D3D9_OBJECT_DEVICE, nullptr), m_pDirect3D(direct3d), m_kCreation(creation), m_bEx(ex),
       m_kThread(std::this_thread::get_id()), m_kRing(ZR_D3D9_CALL_RING)
@@ -244,7 +246,9 @@ void ZrD3D9Device::ResourceDestroyed(D3DPOOL pool, bool implicit)
         m_uDefaultPoolResources.fetch_sub(1);
 }
 
-// ---- the ring ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the ring
+//-----------------------------------------------------------------------------
 void ZrD3D9Device::RecordCall(u32 call, u32 a, u32 b, u32 c, u32 d)
 {
     ZrD3D9CallRecord& r = m_kRing[m_uRingNext];
@@ -302,7 +306,9 @@ ZrD3D9DrawStates ZrD3D9Device::SnapshotDrawStates() const
     return s;
 }
 
-// ---- device operations ------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// device operations
+//-----------------------------------------------------------------------------
 // The recording device loses only when a test says so; the OpenGL device never does. After a failed reset either
 // answers "not reset" until one succeeds, as a real device does.
 HRESULT ZrD3D9Device::TestCooperativeLevel()
@@ -799,7 +805,9 @@ HRESULT ZrD3D9Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minInde
     return D3D_OK;
 }
 
-// ---- resources --------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// resources
+//-----------------------------------------------------------------------------
 HRESULT ZrD3D9Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                          IDirect3DVertexBuffer9** buffer, HANDLE*)
 {

@@ -35,7 +35,9 @@
 #define GL_COMPRESSED_RGBA_S3TC_DXT5_EXT 0x83F3
 #endif
 
-// ---- call counts ------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// call counts
+//-----------------------------------------------------------------------------
 // Builds with BTV_GL_CALL_COUNTS count every GL call by function; while a test turns the check on, each state call
 // also asks GL whether it already held the value, so that a call the shadow should have saved shows as redundant.
 #if defined(ZR_D3D9_GL_COUNTS)
@@ -562,7 +564,9 @@ public:
         ZR_GL(glGetError)();
     }
 
-    // ---- the shadow's setters: each issues its call only when GL holds another value ----
+    //-----------------------------------------------------------------------------
+    // the shadow's setters: each issues its call only when GL holds another value
+    //-----------------------------------------------------------------------------
     void SetCap(ECap cap, bool on)
     {
         if (m_kGl.m_auCap[cap] == u32(on))
@@ -920,7 +924,9 @@ public:
         m_bAttachmentsStale = true;
     }
 
-    // ---- memory and GPU copies ----
+    //-----------------------------------------------------------------------------
+    // memory and GPU copies
+    //-----------------------------------------------------------------------------
     void SyncToMemory(ZrD3D9Surface* surface) override
     {
         if (!surface || !surface->m_bGpuNewer)

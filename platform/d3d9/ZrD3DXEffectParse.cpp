@@ -365,7 +365,9 @@ private:
                 m_kOut.m_kHlsl[i] = ' ';
     }
 
-    // ---- tokens ----
+    //-----------------------------------------------------------------------------
+    // tokens
+    //-----------------------------------------------------------------------------
     char At(u32 i) const { return i < m_uLength ? m_pcText[i] : '\0'; }
 
     void SkipSpace()
@@ -565,7 +567,9 @@ private:
         }
     }
 
-    // ---- types ----
+    //-----------------------------------------------------------------------------
+    // types
+    //-----------------------------------------------------------------------------
     static bool ScalarBase(const std::string& k, u32& uType, size_t& uLength)
     {
         static const struct
@@ -673,7 +677,9 @@ private:
         return true;
     }
 
-    // ---- literals ----
+    //-----------------------------------------------------------------------------
+    // literals
+    //-----------------------------------------------------------------------------
     // An optionally negated number, or true/false.
     bool Literal(Token& k, float& fValue)
     {
@@ -784,7 +790,9 @@ private:
         }
     }
 
-    // ---- declarations ----
+    //-----------------------------------------------------------------------------
+    // declarations
+    //-----------------------------------------------------------------------------
     bool Declaration(const Token& kFirst)
     {
         static const char* const MODIFIERS[] = {"static", "uniform", "extern", "shared", "const", "volatile",
@@ -1027,7 +1035,9 @@ private:
         return true;
     }
 
-    // ---- techniques ----
+    //-----------------------------------------------------------------------------
+    // techniques
+    //-----------------------------------------------------------------------------
     bool Technique(const Token& kKeyword)
     {
         if (m_kOut.m_kTechniques.size() >= ZR_D3DX_EFFECT_MAX_TECHNIQUES)

@@ -19,7 +19,9 @@
 
 namespace
 {
-// ---- Tokens ----
+//-----------------------------------------------------------------------------
+// Tokens
+//-----------------------------------------------------------------------------
 
 struct Token
 {
@@ -80,7 +82,9 @@ std::vector<Token> Tokenize(const char* pc, u32 n)
     return kTokens;
 }
 
-// ---- Types of names ----
+//-----------------------------------------------------------------------------
+// Types of names
+//-----------------------------------------------------------------------------
 
 // A numeric type read from its text: "float" is float of one component, "float3" three; matrices and everything
 // else are not vectors.
@@ -451,7 +455,9 @@ private:
     u32 m_uTemporaries = 0;
 };
 
-// ---- Registers ----
+//-----------------------------------------------------------------------------
+// Registers
+//-----------------------------------------------------------------------------
 
 // One file-scope constant as its declaration gives it.
 struct Declared
@@ -915,7 +921,9 @@ private:
     std::vector<Statement> m_kStatements;
 };
 
-// ---- SPIR-V patch ----
+//-----------------------------------------------------------------------------
+// SPIR-V patch
+//-----------------------------------------------------------------------------
 
 constexpr u32 SPV_OP_NAME = 5;
 constexpr u32 SPV_OP_DECORATE = 71;
@@ -1004,7 +1012,9 @@ bool PatchSpirv(std::vector<u32>& kWords, bool bVertex, const std::vector<Interf
     return true;
 }
 
-// ---- Profiles ----
+//-----------------------------------------------------------------------------
+// Profiles
+//-----------------------------------------------------------------------------
 
 struct ProfileRow
 {
@@ -1026,7 +1036,9 @@ const char* const USAGE_NAMES[] = {"POSITION", "BLENDWEIGHT", "BLENDINDICES", "N
                                    "TEXCOORD", "TANGENT",     "BINORMAL",     "TESSFACTOR", "POSITIONT",
                                    "COLOR",    "FOG",         "DEPTH",        "SAMPLE"};
 
-// ---- Compiling ----
+//-----------------------------------------------------------------------------
+// Compiling
+//-----------------------------------------------------------------------------
 
 void StartGlslang()
 {

@@ -126,7 +126,9 @@ bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntr
 const char* ZrD3DXUsageName(u32 uUsage);
 bool ZrD3DXParseSemantic(const char* pcSemantic, u32& uUsage, u32& uIndex);
 
-// ---- the code blob ----
+//-----------------------------------------------------------------------------
+// the code blob
+//-----------------------------------------------------------------------------
 // Direct3D 9's version token, one or more comment blocks holding the versioned project chunk, the end token.
 // Reading checks every size against the blob's length before use; another chunk version is refused.
 std::vector<u32> ZrD3DXWriteShaderBlob(const ZrD3DXShaderProgram& kProgram);
@@ -134,7 +136,9 @@ bool ZrD3DXReadShaderBlob(const u32* puWords, u32 uWordCount, ZrD3DXShaderProgra
 // The blob's length in words up to and with its end token, comment blocks skipped; 0 when none within uMaxWords.
 u32 ZrD3DXShaderBlobLength(const u32* puWords, u32 uMaxWords);
 
-// ---- the OpenGL form ----
+//-----------------------------------------------------------------------------
+// the OpenGL form
+//-----------------------------------------------------------------------------
 // One stage's GLSL 330 body: the program's main renamed "zr_main", its varyings as private globals that the pair's
 // wrapper copies from and to vec4 interface variables ("ZV_<semantic>"), the register banks flattened to
 // "Zr<Vs|Ps>Floats", "...Ints", "...Bools" arrays and the samplers named "Zr<Vs|Ps>Sampler<register>".

@@ -136,7 +136,9 @@ TEST(ZrD3DXShaderCompileTest, NarrowingArgumentsAreRewritten)
     }
 }
 
-// ---- Direct3D 9 registers and the constant table ----
+//-----------------------------------------------------------------------------
+// Direct3D 9 registers and the constant table
+//-----------------------------------------------------------------------------
 namespace
 {
 const ZrD3DXShaderConstant* FindConstant(const ZrD3DXShaderCompileResult& k, const char* pcName)

@@ -244,7 +244,9 @@ bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& 
 void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel, std::string& vertexText,
                     std::string& pixelText)
 {
-    // ---- vertex ----
+    //-----------------------------------------------------------------------------
+    // vertex
+    //-----------------------------------------------------------------------------
     std::string decl, body;
     for (const ZrD3DXGlslVarying& v : vertex.m_kVaryings) {
         decl += "out vec4 Z" + v.m_kName + ";\n";
@@ -262,7 +264,9 @@ void ZrD3DXLinkGlsl(const ZrD3DXGlslStage& vertex, const ZrD3DXGlslStage& pixel,
                  // Direct3D 9 puts pixel centres on integer positions: half a pixel left and up of OpenGL's.
                  "    gl_Position.xy += ZrHalfPixel * gl_Position.w;\n}\n";
 
-    // ---- pixel ----
+    //-----------------------------------------------------------------------------
+    // pixel
+    //-----------------------------------------------------------------------------
     decl.clear();
     body.clear();
     for (const ZrD3DXGlslVarying& v : pixel.m_kVaryings) {

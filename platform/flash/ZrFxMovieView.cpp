@@ -13,7 +13,9 @@
 #include <cstring>
 #include <limits>
 
-// ---- state --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// state
+//-----------------------------------------------------------------------------
 
 // A node's resolved face and its last laid-out run.
 struct ZrFxMovieView::TextCache
@@ -468,7 +470,9 @@ bool ZrFxMovieView::UnprojectToStage(f32 pixelX, f32 pixelY, f32& stageX, f32& s
     return std::isfinite(stageX) && std::isfinite(stageY);
 }
 
-// ---- timelines ----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// timelines
+//-----------------------------------------------------------------------------
 
 void ZrFxMovieView::ApplyKeys(u32 node)
 {
@@ -675,7 +679,9 @@ bool ZrFxMovieView::GotoNodeFrame(i32 node, const ZrFxValue& target, bool play)
     return true;
 }
 
-// ---- the GUI protocol ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the GUI protocol
+//-----------------------------------------------------------------------------
 
 void ZrFxMovieView::CallHost(const char* name, std::vector<ZrFxValue> args)
 {
@@ -956,7 +962,9 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
     return false;
 }
 
-// ---- variables and invocation -------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// variables and invocation
+//-----------------------------------------------------------------------------
 
 i32 ZrFxMovieView::FindNodePath(const std::string& path) const
 {
@@ -1155,7 +1163,9 @@ bool ZrFxMovieView::SetImage(const char* name, ZrFxTexture* texture)
     return true;
 }
 
-// ---- coordinates and hit tests ------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// coordinates and hit tests
+//-----------------------------------------------------------------------------
 
 void ZrFxMovieView::StageTransform(f32& scaleX, f32& scaleY, f32& offsetX, f32& offsetY) const
 {
@@ -1322,7 +1332,9 @@ i32 ZrFxMovieView::WidgetOf(i32 node) const
     return -1;
 }
 
-// ---- input and focus ----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// input and focus
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -1758,7 +1770,9 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
     }
 }
 
-// ---- drawing ------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// drawing
+//-----------------------------------------------------------------------------
 
 void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
 {
@@ -2156,7 +2170,9 @@ void ZrFxMovieView::Display()
     m_bDirty = false;
 }
 
-// ---- introspection ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// introspection
+//-----------------------------------------------------------------------------
 
 bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
 {
@@ -2203,7 +2219,9 @@ bool ZrFxMovieView::GetNodeCenter(const char* path, f32& x, f32& y) const
     return true;
 }
 
-// ---- for node kinds -----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// for node kinds
+//-----------------------------------------------------------------------------
 
 void ZrFxMovieView::LogLine(const std::string& text) const
 {

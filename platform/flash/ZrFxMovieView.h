@@ -194,7 +194,9 @@ public:
     // The node's centre in record units relative to the viewport (what HandleEvent takes); false when unknown.
     bool GetNodeCenter(const char* path, f32& x, f32& y) const;
 
-    // ---- for node kinds (ZrFxNodeKind): nodes by index, under the instance's lock --------------------------------
+    //-----------------------------------------------------------------------------
+    // for node kinds (ZrFxNodeKind): nodes by index, under the instance's lock
+    //-----------------------------------------------------------------------------
     static constexpr u32 MAX_LIVE_NODES = 65536; // nodes an instance holds, its own and created ones
     u32 GetNodeCount() const { return static_cast<u32>(m_aDefs.size()); }
     const ZrFxMovieDef::Node& GetNode(u32 node) const { return m_aDefs[node]; }

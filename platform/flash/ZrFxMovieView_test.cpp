@@ -41,7 +41,9 @@ const char* const MENU = R"(<?xml version="1.0"?>
   <node name="Logo" kind="Image" x="0" y="0" w="10" h="10"/>
 </movie>)";
 
-// ---- reading ------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// reading
+//-----------------------------------------------------------------------------
 
 TEST_F(ZrFxMovieTest, HeaderComesThroughTheOpener)
 {
@@ -122,7 +124,9 @@ TEST_F(ZrFxMovieTest, ThemeStylesAreShared)
     EXPECT_EQ(driver.DrawList(), "RECT 1 2 3 4 #102030FF\n");
 }
 
-// ---- registration ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// registration
+//-----------------------------------------------------------------------------
 
 TEST_F(ZrFxMovieTest, FirstAdvanceRegistersWidgetsParentsFirst)
 {
@@ -150,7 +154,9 @@ TEST_F(ZrFxMovieTest, InitFirstFrameRunsAtCreationBeforeHandlers)
     EXPECT_EQ(info.m_uGuiId, 3u);
 }
 
-// ---- the GUI protocol ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the GUI protocol
+//-----------------------------------------------------------------------------
 
 TEST_F(ZrFxMovieTest, PropertiesComeBackAsSet)
 {
@@ -383,7 +389,9 @@ TEST_F(ZrFxMovieTest, RootFunctions)
     EXPECT_EQ(driver.GetFsCommands(), (std::vector<std::string>{"end", "third", "quit now"}));
 }
 
-// ---- keys ---------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// keys
+//-----------------------------------------------------------------------------
 
 TEST_F(ZrFxMovieTest, TextKeysAskForTheirText)
 {
@@ -523,7 +531,9 @@ TEST_F(ZrFxMovieTest, AnEmptyTextFromTheGameKeepsTheMoviesTextUntilTheGameGaveAR
     }
 }
 
-// ---- hit tests ----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// hit tests
+//-----------------------------------------------------------------------------
 
 TEST_F(ZrFxMovieTest, HitTestsMapTheViewport)
 {
@@ -790,7 +800,9 @@ TEST_F(ZrFxMovieTest, APressOnAnIconButtonsIconClicksTheButtonFlatAndOnAPlane)
     }
 }
 
-// ---- focus --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// focus
+//-----------------------------------------------------------------------------
 
 TEST_F(ZrFxMovieTest, ArrowsAndTabMoveFocus)
 {
@@ -850,7 +862,9 @@ TEST_F(ZrFxMovieTest, ArrowsAndTabMoveFocus)
     EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [5, 516, 0]"}));
 }
 
-// ---- variables ----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// variables
+//-----------------------------------------------------------------------------
 
 TEST_F(ZrFxMovieTest, VariablesAndFrames)
 {
@@ -923,7 +937,9 @@ TEST_F(ZrFxMovieTest, ScriptedNodesSendAnyCall)
     EXPECT_EQ(info.m_aMethods, (std::vector<std::string>{"7 [\"a\"]"}));
 }
 
-// ---- drawing ------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// drawing
+//-----------------------------------------------------------------------------
 
 struct ZrFxInk
 {
@@ -1365,7 +1381,9 @@ TEST_F(ZrFxMovieTest, FocusStaysInItsWindow)
 }
 } // namespace
 
-// ---- button kinds -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// button kinds
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -1579,7 +1597,9 @@ TEST_F(ZrFxMovieTest, ReleasingCachedMoviesDropsOnlyUnusedDefinitions)
 }
 } // namespace
 
-// ---- the owner's lock -------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the owner's lock
+//-----------------------------------------------------------------------------
 
 // Every entry into the view takes its owner's lock before its own, and gives both back: while another thread holds
 // the owner's lock, a call into the view waits for it (the view's callbacks reach the owner, which locks itself, so

@@ -1,5 +1,6 @@
 // ZrSoundEventSystem: the event system's state, the project load through the file callbacks, the instances' clock
-// and callbacks, and the OpenAL output: device probing (silent), one source per started instance, the listener.
+// and callbacks, and the OpenAL output: device probing (silent), a pool of sources the started instances share, the
+// listener.
 //
 // Sections: memory hooks; state; test hooks; devices; files; instances; categories; projects; test hooks (public);
 // low-level system; event system; projects and groups; events and instances; parameters and categories; user sounds
@@ -25,7 +26,9 @@
 
 namespace ZrSound
 {
-// ---- memory hooks ---------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// memory hooks
+//-----------------------------------------------------------------------------
 namespace
 {
 void* DefaultAlloc(u32 size, u32)
@@ -91,7 +94,9 @@ void SetLogSink(LogSink sink)
     s_pLogSink = sink;
 }
 
-// ---- state ----------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// state
+//-----------------------------------------------------------------------------
 struct DriverRecord
 {
     String m_strName;
@@ -213,11 +218,16 @@ struct SystemState : public Allocated
     String m_strMediaPath;
     f64 m_dLastClock = 0.0;
     u64 m_uSerials = 0;
+    // Sources of ended instances, reset to OpenAL's defaults, for the next start; deleted with the context.
+    Vector_<ALuint> m_kFreeSources;
+    u32 m_uSourcesMade = 0;
 };
 
 namespace
 {
-// ---- test hooks -----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// test hooks
+//-----------------------------------------------------------------------------
 struct Hooks
 {
     bool m_bDrivers = false;
@@ -253,7 +263,9 @@ f64 Now()
     return static_cast<f64>(now.tv_sec) + static_cast<f64>(now.tv_nsec) * 1e-9;
 }
 
-// ---- devices --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// devices
+//-----------------------------------------------------------------------------
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 
 void AlsaLines(const char* file, int line, const char* function, int, const char* format, ...)
@@ -314,6 +326,41 @@ bool PlaysOnDevice(const SystemState& state)
 void EndStream(Channel& channel);
 void FeedStream(Channel& channel);
 
+// A source for a starting instance: a pooled one, else a new one; 0 when OpenAL has none to give.
+ALuint AcquireSource(SystemState& state)
+{
+    if (!state.m_kFreeSources.empty()) {
+        const ALuint source = state.m_kFreeSources.back();
+        state.m_kFreeSources.pop_back();
+        return source;
+    }
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR)
+        return 0;
+    ++state.m_uSourcesMade;
+    return source;
+}
+
+// Back to the pool with every property an instance sets at OpenAL's default, so a reused source starts as a new one.
+void ReleaseSource(SystemState& state, ALuint source)
+{
+    alSourceStop(source);
+    alSourceRewind(source);
+    alSourcei(source, AL_BUFFER, 0);
+    alSourcei(source, AL_LOOPING, AL_FALSE);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSourcef(source, AL_GAIN, 1.0f);
+    alSourcef(source, AL_PITCH, 1.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
+    alSourcef(source, AL_REFERENCE_DISTANCE, 1.0f);
+    alSourcef(source, AL_MAX_DISTANCE, 3.402823466e+38f);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    state.m_kFreeSources.push_back(source);
+}
+
 void CloseDevice(SystemState& state)
 {
     {
@@ -321,6 +368,9 @@ void CloseDevice(SystemState& state)
         for (Channel* channel : state.m_kChannels)
             EndStream(*channel);
     }
+    if (state.m_pContext && !state.m_kFreeSources.empty())
+        alDeleteSources(static_cast<ALsizei>(state.m_kFreeSources.size()), state.m_kFreeSources.data());
+    state.m_kFreeSources.clear();
     if (state.m_pContext) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(state.m_pContext);
@@ -332,7 +382,9 @@ void CloseDevice(SystemState& state)
     }
 }
 
-// ---- files ----------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// files
+//-----------------------------------------------------------------------------
 i32 ReadWhole(SystemState& state, const char* name, u32 limit, Vector_<u8>& out)
 {
     out.clear();
@@ -436,7 +488,9 @@ f64 LengthSeconds(TemplateState& tmpl)
     return data.m_uRate ? static_cast<f64>(data.m_uFrames) / data.m_uRate : 0.0;
 }
 
-// ---- instances ------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// instances
+//-----------------------------------------------------------------------------
 struct Mix
 {
     f32 m_fGain;
@@ -527,9 +581,7 @@ void RemovePlaying(SystemState& state, InstanceState& instance)
             break;
         }
     if (instance.m_uSource) {
-        alSourceStop(instance.m_uSource);
-        alSourcei(instance.m_uSource, AL_BUFFER, 0);
-        alDeleteSources(1, &instance.m_uSource);
+        ReleaseSource(state, instance.m_uSource);
         instance.m_uSource = 0;
     }
     instance.m_bPlaying = false;
@@ -615,7 +667,9 @@ Event* InfoHandle(TemplateState& tmpl)
     return tmpl.m_pInfo;
 }
 
-// ---- categories -----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// categories
+//-----------------------------------------------------------------------------
 EventCategory* NewCategory(const String& name, EventCategory* parent)
 {
     EventCategory* category = new EventCategory();
@@ -659,7 +713,9 @@ EventCategory* FindAnywhere(EventCategory* root, const char* name)
     return nullptr;
 }
 
-// ---- projects -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// projects
+//-----------------------------------------------------------------------------
 void DeleteProject(ProjectState* project)
 {
     SystemState& state = *project->m_pSystem;
@@ -805,7 +861,9 @@ i32 FreeGroupData(GroupState& group)
 }
 } // namespace
 
-// ---- test hooks (public) --------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// test hooks (public)
+//-----------------------------------------------------------------------------
 namespace TestHooks
 {
 void SetDrivers(const Driver* drivers, u32 count)
@@ -866,6 +924,11 @@ Settings GetSettings(System* system)
     return settings;
 }
 
+u32 GetSourcesMade(System* system)
+{
+    return system && system->m_pState ? system->m_pState->m_uSourcesMade : 0;
+}
+
 FileSystem GetFileSystem(System* system)
 {
     FileSystem files{};
@@ -876,7 +939,9 @@ FileSystem GetFileSystem(System* system)
 }
 } // namespace TestHooks
 
-// ---- low-level system -----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// low-level system
+//-----------------------------------------------------------------------------
 i32 System::setCallback(SystemCallback callback)
 {
     if (const i32 forced = Forced(TestHooks::OP_SET_CALLBACK))
@@ -1080,7 +1145,9 @@ i32 System::set3DSettings(f32 dopplerScale, f32 distanceFactor, f32 rolloffScale
     return RESULT_OK;
 }
 
-// ---- event system ---------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// event system
+//-----------------------------------------------------------------------------
 i32 EventSystem_Create(EventSystem** out)
 {
     if (!out)
@@ -1294,7 +1361,9 @@ i32 EventSystem::release()
     return RESULT_OK;
 }
 
-// ---- projects and groups --------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// projects and groups
+//-----------------------------------------------------------------------------
 i32 EventProject::release()
 {
     DeleteProject(m_pState);
@@ -1447,7 +1516,9 @@ i32 EventGroup::setUserData(void* data)
     return RESULT_OK;
 }
 
-// ---- events and instances -------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// events and instances
+//-----------------------------------------------------------------------------
 i32 Event::getInfo(i32* index, char** name, EventInfo* info)
 {
     InstanceState& instance = *m_pState;
@@ -1635,11 +1706,8 @@ i32 Event::start()
     instance.m_uStartSerial = ++state.m_uSerials;
     state.m_kPlaying.push_back(&instance);
     if (PlaysOnDevice(state) && HasSample(tmpl) && SampleOf(tmpl).m_uBuffer) {
-        alGetError();
-        alGenSources(1, &instance.m_uSource);
-        if (alGetError() != AL_NO_ERROR) {
-            instance.m_uSource = 0;
-        } else {
+        instance.m_uSource = AcquireSource(state);
+        if (instance.m_uSource) {
             const ProjectEvent& definition = *tmpl.m_pDefinition;
             alSourcei(instance.m_uSource, AL_BUFFER, static_cast<ALint>(SampleOf(tmpl).m_uBuffer));
             alSourcei(instance.m_uSource, AL_LOOPING, definition.m_bLoop ? AL_TRUE : AL_FALSE);
@@ -1773,7 +1841,9 @@ i32 Event::getUserData(void** data)
     return RESULT_OK;
 }
 
-// ---- parameters and categories --------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// parameters and categories
+//-----------------------------------------------------------------------------
 i32 EventParameter::getInfo(i32* index, char** name)
 {
     if (index)
@@ -1977,7 +2047,9 @@ i32 ChannelGroup::getUserData(void** data)
 
 namespace ZrSound
 {
-// ---- user sounds and channels ---------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// user sounds and channels
+//-----------------------------------------------------------------------------
 namespace
 {
 constexpr u32 MAX_USER_SOUND_BYTES = 64u << 20;
@@ -2000,7 +2072,9 @@ bool GroupPaused(const ChannelGroup* group)
     return false;
 }
 
-// ---- streaming sources of user sounds on a device -------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// streaming sources of user sounds on a device
+//-----------------------------------------------------------------------------
 
 bool StreamPaused(const Channel& channel)
 {

@@ -363,5 +363,7 @@ struct FileSystem
     FileSeek m_pSeek;
 };
 FileSystem GetFileSystem(System* system);
+// OpenAL sources the system has made: instances take ended instances' sources before making one.
+u32 GetSourcesMade(System* system);
 } // namespace TestHooks
 } // namespace ZrSound

@@ -19,7 +19,9 @@ struct IDirect3DVertexShader9;
 
 namespace ZrTreeKit
 {
-// ---- allocator and containers ------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// allocator and containers
+//-----------------------------------------------------------------------------
 
 // The program installs one; without it the kit takes the C heap.
 class CAllocator
@@ -147,7 +149,9 @@ private:
     char m_acText[N];
 };
 
-// ---- error reports and coordinate systems ------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// error reports and coordinate systems
+//-----------------------------------------------------------------------------
 
 // Every kit failure leaves one text here, oldest first; GetError takes the oldest (null when none is left).
 void ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -166,7 +170,9 @@ ECoordSys GetCoordSys();
 // The active system's first query (whether view-space z must be negated): false for kind 0.
 bool CoordSysIsLeftHanded();
 
-// ---- services the program installs -------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// services the program installs
+//-----------------------------------------------------------------------------
 
 class CTextureLoader
 {
@@ -226,7 +232,9 @@ CShaderLoader* GetShaderLoader();
 void SetLargeAddressAware(bool enabled);
 bool GetLargeAddressAware();
 
-// ---- models ------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// models
+//-----------------------------------------------------------------------------
 
 struct Vec3
 {
@@ -277,7 +285,9 @@ bool ParseModel(const u8* data, size_t size, SModel& model);
 // The bytes ParseModel reads back into the same model (the generator and the tests write with it).
 void WriteModel(const SModel& model, CArray<u8>& bytes);
 
-// ---- core: one tree ----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// core: one tree
+//-----------------------------------------------------------------------------
 
 // Distances from the camera: 3D below billboard start, the billboard up to billboard end, nothing beyond.
 struct SLodRange
@@ -337,7 +347,9 @@ private:
     bool m_bLoaded = false;
 };
 
-// ---- instances ---------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// instances
+//-----------------------------------------------------------------------------
 
 class CInstance
 {
@@ -358,7 +370,9 @@ private:
     u8 m_uRotation = 0;
 };
 
-// ---- views -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// views
+//-----------------------------------------------------------------------------
 
 // Row-vector matrices (a point is multiplied from the left), stored row by row.
 struct Mat4
@@ -396,7 +410,9 @@ private:
     bool m_bSet = false;
 };
 
-// ---- cull results ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// cull results
+//-----------------------------------------------------------------------------
 
 struct SVisibleInstance
 {
@@ -433,7 +449,9 @@ private:
     size_t m_uVisibleCells = 0;
 };
 
-// ---- forests -----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// forests
+//-----------------------------------------------------------------------------
 
 class CForest
 {
@@ -489,7 +507,9 @@ private:
     u32 m_uFrame = 0;
 };
 
-// ---- drawing -----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// drawing
+//-----------------------------------------------------------------------------
 
 // The device every kit draw goes to; null until the program gives it one.
 void SetDevice(IDirect3DDevice9* device);
@@ -625,7 +645,9 @@ private:
     float m_fViewportX = 0, m_fViewportY = 0, m_fViewportW = 1, m_fViewportH = 1;
     u32 m_uDrawCalls = 0;
 };
-// ---- grass -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// grass
+//-----------------------------------------------------------------------------
 
 // One square of the ground grass grid; it lives while it is visible.
 struct SGrassCell

@@ -19,7 +19,9 @@ void ReleaseObject(T*& object)
 }
 } // namespace
 
-// ---- geometry buffers ----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// geometry buffers
+//-----------------------------------------------------------------------------
 
 CGeometryBufferRI::CGeometryBufferRI(bool dynamic, bool index32) : m_bDynamic(dynamic), m_bIndex32(index32) {}
 
@@ -180,7 +182,9 @@ void CGeometryBufferRI::UnbindIndexBuffer() const
         device->SetIndices(nullptr);
 }
 
-// ---- techniques ----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// techniques
+//-----------------------------------------------------------------------------
 
 CShaderTechniqueDirectX9::~CShaderTechniqueDirectX9() { Release(); }
 

@@ -385,7 +385,9 @@ TEST(ZrTreeKitForest, RefusesUnregisteredTreesAndBadCellSizes)
     DrainErrors();
 }
 
-// ---- drawing on the recording device -----------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// drawing on the recording device
+//-----------------------------------------------------------------------------
 
 TEST(ZrTreeKitForestRI, OneDrawPerPartAndLodAndASteadyFrameAllocatesNothing)
 {

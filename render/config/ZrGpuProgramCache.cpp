@@ -297,7 +297,9 @@ u32 ZrGpuProgramCache::LoadFilesStep(const std::string& folder, u32& index, cons
     return read;
 }
 
-// ---- process-wide ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// process-wide
+//-----------------------------------------------------------------------------
 
 bool ZrGpuProgramCache::SetCacheFolder(const char* subPath)
 {

@@ -47,7 +47,9 @@ public:
     // folder + prefix + "-" + the name's hash (8 upper-case hex digits) + ".zrc".
     std::string GetEntryFileName(const std::string& folder, const char* name) const;
 
-    // ---- process-wide ----
+    //-----------------------------------------------------------------------------
+    // process-wide
+    //-----------------------------------------------------------------------------
     // "ZR_ENGINE_APP_SHADERS_CACHE_DIRECTORY" + sub-path under the base directory (and under "installation:/" when
     // the game uses its data folder), created when missing.
     static bool SetCacheFolder(const char* subPath);

@@ -98,7 +98,9 @@ void RemoveFromCasterList(EnLight* light, EnNode* node)
 }
 } // namespace
 
-// ---- descriptor -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// descriptor
+//-----------------------------------------------------------------------------
 
 bool ZrAtmosphere::Descriptor::StreamLoad(ZrGameStream& stream)
 {
@@ -130,7 +132,9 @@ bool ZrAtmosphere::Descriptor::StreamSave(ZrGameStream& stream)
     return true;
 }
 
-// ---- the atmosphere ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the atmosphere
+//-----------------------------------------------------------------------------
 
 ZrAtmosphere::ZrAtmosphere() = default;
 
@@ -414,7 +418,9 @@ bool ZrAtmosphere::OnTargetDetach()
     return true;
 }
 
-// ---- the level component ----------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the level component
+//-----------------------------------------------------------------------------
 
 bool ZrAtmosphereLevelComponent::Descriptor::StreamLoad(ZrGameStream& stream)
 {
@@ -480,7 +486,9 @@ bool ZrAtmosphereLevelComponent::OnTargetDetach(bool bulk)
     return ZrLevelComponent::OnTargetDetach(bulk);
 }
 
-// ---- the point --------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the point
+//-----------------------------------------------------------------------------
 
 ZrAtmospherePoint::ZrAtmospherePoint() : ZrInterpolationPoint(ZrSkyParameters::BIT_COUNT) {}
 

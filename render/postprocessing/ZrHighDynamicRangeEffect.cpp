@@ -47,7 +47,9 @@ void SetFloat(const char* name, f32 value)
 }
 } // namespace
 
-// ---- settings -----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// settings
+//-----------------------------------------------------------------------------
 
 bool ZrHighDynamicRangeEffect::Settings::Read(Settings& out)
 {
@@ -82,7 +84,9 @@ bool ZrHighDynamicRangeEffect::Settings::operator==(const Settings& other) const
            m_bToneMapping == other.m_bToneMapping && m_bSquareTextures == other.m_bSquareTextures;
 }
 
-// ---- validator and setters ----------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// validator and setters
+//-----------------------------------------------------------------------------
 
 bool ZrHighDynamicRangeEffect::FrameParityValidator::ValidateClick(EnRenderClick*, u32 frameId)
 {
@@ -183,7 +187,9 @@ bool ZrHighDynamicRangeEffect::BloomCompositeSetter::AddLayer(ZrPostProcessingCl
     return true;
 }
 
-// ---- the effect -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the effect
+//-----------------------------------------------------------------------------
 
 ZrHighDynamicRangeEffect::ZrHighDynamicRangeEffect() : m_pImpl(new Impl(this)) {}
 
@@ -217,7 +223,9 @@ bool ZrHighDynamicRangeEffect::IsDirtyInternal()
     return !Settings::Read(now) || now != m_pImpl->m_kSettings;
 }
 
-// ---- Impl ---------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// Impl
+//-----------------------------------------------------------------------------
 
 void ZrHighDynamicRangeEffect::Impl::Release()
 {

@@ -229,7 +229,9 @@ void BoundsOf(const std::vector<Record>& records, u32 first, u32 count, f32* min
 }
 } // namespace
 
-// ---- records --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// records
+//-----------------------------------------------------------------------------
 
 ZrImpostorSet::InstanceRecord ZrImpostorSet::InstanceRecord::FromTransform(const EnTransform& transform)
 {
@@ -298,7 +300,9 @@ u32 ZrImpostorSet::AlignRotations(std::vector<InstanceRecord>& records)
     return axis;
 }
 
-// ---- the instance tree ----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the instance tree
+//-----------------------------------------------------------------------------
 
 std::unique_ptr<ZrImpostorSet::InstanceTree> ZrImpostorSet::InstanceTree::Build(std::vector<InstanceRecord>& records,
                                                                                  u32 first, u32 count, u32 leafLimit)
@@ -332,7 +336,9 @@ std::unique_ptr<ZrImpostorSet::InstanceTree> ZrImpostorSet::InstanceTree::Build(
     return node;
 }
 
-// ---- the group hierarchy --------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the group hierarchy
+//-----------------------------------------------------------------------------
 
 ZrImpostorSet::ZrImpostorSet() : m_pRendererData(new RendererData()) {}
 
@@ -560,7 +566,9 @@ bool ZrImpostorSet::Build(EnAVObject* root, u32 slots)
     return m_kHierarchy.Get() != nullptr;
 }
 
-// ---- meshes ---------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// meshes
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -673,7 +681,9 @@ void ZrImpostorSet::SetupLeafGroup(LeafGroup* group)
     group->m_spMesh->AddExtraData(EnFixedString(SLOTS_NAME), group->m_spSlots);
 }
 
-// ---- representatives ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// representatives
+//-----------------------------------------------------------------------------
 
 ZrImpostorSet::RootCamera ZrImpostorSet::RootCamera::From(const EnCamera& camera, const EnTransform& rootInverse)
 {
@@ -843,7 +853,9 @@ void ZrImpostorSet::LeafGroup::ComputeRepresentative(const RootCamera& camera)
     accumulator.Finish();
 }
 
-// ---- passes ---------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// passes
+//-----------------------------------------------------------------------------
 
 std::vector<ZrImpostorSet::Node*> ZrImpostorSet::SplitForPasses(Node* root, u32 passes)
 {
@@ -1114,7 +1126,9 @@ bool ZrImpostorSet::LinkImpostorRoot(ZrObject* target)
     return Build(root->GetEngineObject(), GetSlotCount());
 }
 
-// ---- level side -----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// level side
+//-----------------------------------------------------------------------------
 
 bool ZrImpostorSet::OnTargetAttach()
 {
@@ -1174,7 +1188,9 @@ void ZrImpostorSet::UpdateWithCamera(EnCamera* camera)
             group->m_spSlots->SetArray(2, slots);
 }
 
-// ---- renderer data --------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// renderer data
+//-----------------------------------------------------------------------------
 
 void ZrImpostorSet::RendererData::Create()
 {

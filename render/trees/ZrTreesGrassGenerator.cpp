@@ -141,7 +141,9 @@ u32 ZrTreesGrassGenerator::NameLabel(const ZrTreesGrassPiece* piece)
     return h;
 }
 
-// ---- pieces --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// pieces
+//-----------------------------------------------------------------------------
 
 void ZrTreesGrassGenerator::AddPiece(ZrTreesGrassPiece* piece)
 {
@@ -189,7 +191,9 @@ EnMesh* ZrTreesGrassGenerator::GetCachedMesh(bool fromTexture, u32 label) const
     return nullptr;
 }
 
-// ---- the map build -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the map build
+//-----------------------------------------------------------------------------
 
 EnMesh* ZrTreesGrassGenerator::BuildAuxiliaryMesh(EnMesh* mesh, bool extents)
 {
@@ -608,7 +612,9 @@ bool ZrTreesGrassGenerator::RenderEngineModelsToTexture(u32 mask)
     return ok;
 }
 
-// ---- sampling ------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// sampling
+//-----------------------------------------------------------------------------
 
 bool ZrTreesGrassGenerator::WorldToMapTexel(f32 x, f32 y, i32& column, i32& row, i32& fromBottom) const
 {
@@ -696,7 +702,9 @@ bool ZrTreesGrassGenerator::SampleGrassMap(f32 x, f32 y, f32 reach, bool check, 
     return true;
 }
 
-// ---- set-up --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// set-up
+//-----------------------------------------------------------------------------
 
 void ZrTreesGrassGenerator::PrefillBladeBuffer(std::vector<ZrTreesGrassVertex>& blades, u32 vertices) const
 {
@@ -789,7 +797,9 @@ void ZrTreesGrassGenerator::AdvanceWind(f32 seconds)
     m_kGrassRI.GetWind().Advance(seconds);
 }
 
-// ---- culling and population ----------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// culling and population
+//-----------------------------------------------------------------------------
 
 void ZrTreesGrassGenerator::Cull(const ZrTreeKit::CView& view)
 {
@@ -932,7 +942,9 @@ u32 ZrTreesGrassGenerator::PopulateCell(const f32* bounds, std::vector<ZrTreesGr
     return written / 4;
 }
 
-// ---- drawing -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// drawing
+//-----------------------------------------------------------------------------
 
 bool ZrTreesGrassGenerator::Render(const CGrassRI::SLighting& lighting)
 {

@@ -274,7 +274,9 @@ ZrRefPtr<ZrTreesGrassPiece> Piece(const char* name, bool fromTexture, bool exten
 }
 } // namespace
 
-// ---- records ---------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// records
+//-----------------------------------------------------------------------------
 
 TEST(ZrTreesGrassTexel, FieldsTruncateClampAndKeepEachOther)
 {
@@ -325,7 +327,9 @@ TEST(ZrTreesGrassTexel, FieldsTruncateClampAndKeepEachOther)
     EXPECT_FLOAT_EQ(k.GetTintB(1), 0.0f);
 }
 
-// ---- pieces ----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// pieces
+//-----------------------------------------------------------------------------
 
 TEST_F(ZrTreesGrassTest, SameNamedPiecesReplaceEachOtherAndExtentsPiecesGoFirst)
 {
@@ -498,7 +502,9 @@ TEST_F(ZrTreesGrassTest, TheLevelLetsAPieceGoOnceItsMeshIsBuilt)
     level->DetachAll();
 }
 
-// ---- placement ---------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// placement
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -658,7 +664,9 @@ TEST_F(ZrTreesGrassTest, CellsFillTheSameBladesOnThreadsAsOnTheMainThread)
     EXPECT_EQ(results[0], results[1]);
 }
 
-// ---- the render interface ------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the render interface
+//-----------------------------------------------------------------------------
 
 TEST_F(ZrTreesGrassTest, PoolsDrawsAndShaderLoadingOnTheRecordingDevice)
 {
@@ -846,7 +854,9 @@ TEST_F(ZrTreesGrassTest, AFailedReadBackZeroesTheMapAndAnswersFalse)
     EXPECT_FALSE(g->RenderEngineModelsToTexture(7));
 }
 
-// ---- on the OpenGL device ----------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// on the OpenGL device
+//-----------------------------------------------------------------------------
 
 namespace
 {

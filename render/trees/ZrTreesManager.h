@@ -57,7 +57,9 @@ public:
     // Main thread only.
     void Render(ZrTreesRenderClick* click, bool wireframe);
 
-    // ---- clicks: opaque at the front of pass 2, grass at the front and transparent at the end of pass 3
+    //-----------------------------------------------------------------------------
+    // clicks: opaque at the front of pass 2, grass at the front and transparent at the end of pass 3
+    //-----------------------------------------------------------------------------
     void CreateRenderClicks();
     ZrTreesRenderClick* GetTreesClick() const { return m_kTreesClick; }
     ZrTreesRenderClick* GetGrassClick() const { return m_kGrassClick; }
@@ -83,7 +85,9 @@ public:
     void SetTransparencyMode(i32 mode);
     i32 GetTransparencyMode() const { return m_eTransparencyMode; }
 
-    // ---- views
+    //-----------------------------------------------------------------------------
+    // views
+    //-----------------------------------------------------------------------------
     void SetCamera(EnCamera* camera) { m_pkCamera = camera; }
     EnCamera* GetCamera() const { return m_pkCamera; }
     EnCamera* GetShadowCamera() const { return m_pkShadowCamera; }
@@ -99,7 +103,9 @@ public:
     void SetLevel(ZrLevel* level) { m_pkLevel = level; }
     ZrLevel* GetLevel() const { return m_pkLevel; }
 
-    // ---- forests
+    //-----------------------------------------------------------------------------
+    // forests
+    //-----------------------------------------------------------------------------
     void AddForest(ZrTreesForest* forest);
     // A forest that goes leaves the list; nothing for one not listed.
     void RemoveForest(ZrTreesForest* forest);

@@ -396,7 +396,9 @@ bool ZrGuiMainMenu::SaveSettings()
     return ZrSettingsFile::WriteAtomically(path, keys);
 }
 
-// ---- serving the pages ----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// serving the pages
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenu::OnLanguageChanged(void* object, void*, void*)
 {
@@ -621,7 +623,9 @@ void ZrGuiMainMenu::ShowBreadcrumbs(const std::vector<ZrString16>& texts)
     m_kBreadcrumbs = texts;
 }
 
-// ---- the in-game menu over the level ------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the in-game menu over the level
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenu::SetVisible(bool visible)
 {

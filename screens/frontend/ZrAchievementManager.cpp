@@ -172,7 +172,9 @@ void ZrAchievementManager::Update(ZrUpdateContext& context)
     Check();
 }
 
-// ---- the watchers of the providers ------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the watchers of the providers
+//-----------------------------------------------------------------------------
 
 void ZrAchievementManager::SetUpWatchers()
 {
@@ -243,7 +245,9 @@ void ZrAchievementManager::OnReply(void* object, ZrSocialObject* issuer, ZrSocia
     }
 }
 
-// ---- checks and awards ----------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// checks and awards
+//-----------------------------------------------------------------------------
 
 bool ZrAchievementManager::IsAwarded(const ZrString8& id) const
 {

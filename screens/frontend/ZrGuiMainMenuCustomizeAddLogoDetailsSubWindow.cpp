@@ -74,7 +74,9 @@ LogoLayers::ZrGuiMainMenuCustomizeAddLogoDetailsSubWindow(ZrGuiMainMenu* owner)
 {
 }
 
-// ---- the generator and the normalisation ----------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the generator and the normalisation
+//-----------------------------------------------------------------------------
 
 bool LogoLayers::GenerateLogo(LogoCode& logo, u32 seed)
 {
@@ -143,7 +145,9 @@ void LogoLayers::NormalizeLogo(LogoCode& logo, const std::vector<ZrColorAlpha>& 
         logo.SetLogoColor(slot, NearestOf(palette, logo.GetLogoColor(slot)));
 }
 
-// ---- the page -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the page
+//-----------------------------------------------------------------------------
 
 bool LogoLayers::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
 {

@@ -23,7 +23,9 @@ ZrGuiMainMenuCustomizeColorSubWindow::ZrGuiMainMenuCustomizeColorSubWindow(ZrGui
 {
 }
 
-// ---- the colour model's selectors -----------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the colour model's selectors
+//-----------------------------------------------------------------------------
 
 ZrColorAlpha ZrGuiMainMenuCustomizeColorSubWindow::ReadKitColor(const KitCode& code, u32 portion, i32 layer)
 {
@@ -58,7 +60,9 @@ void ZrGuiMainMenuCustomizeColorSubWindow::WriteLogoColor(LogoCode& code, i32 la
         code.SetLogoColor(0, color);
 }
 
-// ---- the page -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the page
+//-----------------------------------------------------------------------------
 
 bool ZrGuiMainMenuCustomizeColorSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
 {

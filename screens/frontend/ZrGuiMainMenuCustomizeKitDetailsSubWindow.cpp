@@ -28,7 +28,9 @@ const char* const PATTERN_NAME_FORMATS[3] = {"ZR_GUI_KIT_EDITOR_KIT_SHIRT_%1", "
                                              "ZR_GUI_KIT_EDITOR_KIT_SOCKS_%1"};
 } // namespace
 
-// ---- the kit-type page ----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the kit-type page
+//-----------------------------------------------------------------------------
 
 ZrGuiMainMenuCustomizeKitTypeSubWindow::ZrGuiMainMenuCustomizeKitTypeSubWindow(ZrGuiMainMenu* owner)
     : ZrGuiMainMenuButtonsSubWindow(owner, BUTTON_BACK, MODE_PLAYER)
@@ -83,7 +85,9 @@ void ZrGuiMainMenuCustomizeKitTypeSubWindow::OnButtonClicked(ZrGuiButton* button
         }
 }
 
-// ---- the kit-details page -------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the kit-details page
+//-----------------------------------------------------------------------------
 
 ZrGuiMainMenuCustomizeKitDetailsSubWindow::ZrGuiMainMenuCustomizeKitDetailsSubWindow(ZrGuiMainMenu* owner)
     : ZrGuiMainMenuKitEditorSubWindow(owner, BUTTON_BACK | BUTTON_CONFIRM, MODE_PLAYER)

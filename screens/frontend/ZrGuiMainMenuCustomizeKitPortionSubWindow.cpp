@@ -131,7 +131,9 @@ void AddMainColors(const u8* code, std::vector<ZrColorAlpha>& used)
 }
 } // namespace
 
-// ---- the generator --------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the generator
+//-----------------------------------------------------------------------------
 
 std::vector<std::vector<ZrColorAlpha>> Page::ReadOutfieldPalettes()
 {
@@ -254,7 +256,9 @@ void Page::MakeCompanionKits(const u8* currentKit, const u8 (&kits)[4][KitCode::
         std::memcpy(out[k], codes[k].m_auData, KitCode::BYTES);
 }
 
-// ---- the page -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the page
+//-----------------------------------------------------------------------------
 
 Page::ZrGuiMainMenuCustomizeKitPortionSubWindow(ZrGuiMainMenu* owner)
     : ZrGuiMainMenuButtonsSubWindow(owner, BUTTON_BACK, MODE_PLAYER)

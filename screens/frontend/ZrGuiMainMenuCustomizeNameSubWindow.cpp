@@ -245,7 +245,9 @@ void ZrGuiMainMenuCustomizeNameSubWindow::OnSubmitEvent(void* object, void* text
         static_cast<ZrGuiMainMenuCustomizeNameSubWindow*>(object)->OnInputSubmitted(*static_cast<ZrString16*>(text));
 }
 
-// ---- the team name page ---------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the team name page
+//-----------------------------------------------------------------------------
 
 ZrGuiMainMenuCustomizeTeamNameSubWindow::ZrGuiMainMenuCustomizeTeamNameSubWindow(ZrGuiMainMenu* owner)
     : ZrGuiMainMenuCustomizeNameSubWindow(owner, BUTTON_BACK | BUTTON_CONFIRM, MODE_PLAYER)

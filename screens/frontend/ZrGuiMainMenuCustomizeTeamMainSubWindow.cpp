@@ -85,7 +85,9 @@ ZrGuiMainMenuCustomizeTeamMainSubWindow::ZrGuiMainMenuCustomizeTeamMainSubWindow
 {
 }
 
-// ---- the kit clash --------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the kit clash
+//-----------------------------------------------------------------------------
 
 Kit ZrGuiMainMenuCustomizeTeamMainSubWindow::KitColours(const u8* code)
 {
@@ -121,7 +123,9 @@ u32 ZrGuiMainMenuCustomizeTeamMainSubWindow::RunClashTest() const
     return ClashTest(kits);
 }
 
-// ---- the hub --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the hub
+//-----------------------------------------------------------------------------
 
 bool ZrGuiMainMenuCustomizeTeamMainSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
 {
@@ -265,7 +269,9 @@ void ZrGuiMainMenuCustomizeTeamMainSubWindow::OnPopupClosed(u32 result)
         Discard();
 }
 
-// ---- keep or customise ----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// keep or customise
+//-----------------------------------------------------------------------------
 
 ZrGuiMainMenuConfirmOrCustomizeTeamSubWindow::ZrGuiMainMenuConfirmOrCustomizeTeamSubWindow(ZrGuiMainMenu* owner)
     : ZrGuiMainMenuButtonsSubWindow(owner, BUTTON_BACK, MODE_PLAYER)

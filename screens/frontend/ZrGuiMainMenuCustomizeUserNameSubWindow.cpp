@@ -89,7 +89,9 @@ ZrGuiMainMenuCustomizeUserNameSubWindow::ZrGuiMainMenuCustomizeUserNameSubWindow
 {
 }
 
-// ---- names and files ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// names and files
+//-----------------------------------------------------------------------------
 
 ZrString16 ZrGuiMainMenuCustomizeUserNameSubWindow::DisplayName(const ZrStringBase16& fileName)
 {
@@ -187,7 +189,9 @@ bool ZrGuiMainMenuCustomizeUserNameSubWindow::WriteDownload(const ZrPath& folder
     return ZrFileSystem::WriteFileReplacing(path, bytes.data(), size);
 }
 
-// ---- page -----------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// page
+//-----------------------------------------------------------------------------
 
 bool ZrGuiMainMenuCustomizeUserNameSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
 {
@@ -257,7 +261,9 @@ i32 ZrGuiMainMenuCustomizeUserNameSubWindow::Update()
     return ZrGuiMainMenuCustomizeNameSubWindow::Update();
 }
 
-// ---- the store's side -----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the store's side
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenuCustomizeUserNameSubWindow::RefreshIndicator()
 {

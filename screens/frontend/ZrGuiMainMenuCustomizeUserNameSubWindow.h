@@ -59,7 +59,9 @@ public:
     const ZrPath& GetDatabaseFolder() const { return m_kDatabaseFolder; }
     const ZrPath& GetChosenDatabase() const { return m_kChosenDatabase; }
 
-    // ---- the store's side (no store user: local files only, the indicator at 0)
+    //-----------------------------------------------------------------------------
+    // the store's side (no store user: local files only, the indicator at 0)
+    //-----------------------------------------------------------------------------
     ZrSocialUser* GetStoreUser() const { return m_kUser.Get(); }
     u32 GetPendingCount() const { return m_uPendingCount; }
     const std::vector<u64>& GetPendingDownloads() const { return m_kPendingDownloads; }

@@ -115,7 +115,9 @@ bool IsAutosaveSlot(i32 slot)
 }
 } // namespace
 
-// ---- the shared slot list -------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the shared slot list
+//-----------------------------------------------------------------------------
 
 ZrGuiMainMenuSaveSlotsSubWindow::ZrGuiMainMenuSaveSlotsSubWindow(ZrGuiMainMenu* owner, const char* prefix,
                                                                  const char* clip, bool savePage)
@@ -370,7 +372,9 @@ void ZrGuiMainMenuSaveSlotsSubWindow::OnSlotClicked(ZrGuiWidget* widget, i32)
         }
 }
 
-// ---- the load page --------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the load page
+//-----------------------------------------------------------------------------
 
 ZrGuiMainMenuLoadGameSubWindow::ZrGuiMainMenuLoadGameSubWindow(ZrGuiMainMenu* owner)
     : ZrGuiMainMenuSaveSlotsSubWindow(owner, "load", "LoadClip", false)

@@ -32,7 +32,9 @@ namespace
 constexpr u32 OPTIONS_PROPERTY_FRAME_LABEL = 517;
 } // namespace
 
-// ---- match options ------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// match options
+//-----------------------------------------------------------------------------
 
 ZrGuiMainMenuMatchOptionsSubWindow::ZrGuiMainMenuMatchOptionsSubWindow(ZrGuiMainMenu* owner)
     : ZrGuiMainMenuButtonsSubWindow(owner, BUTTON_BACK, MODE_NONE)
@@ -152,7 +154,9 @@ void ZrGuiMainMenuMatchOptionsSubWindow::OnCloseFinished(ZrGuiWidget*, i32)
     Post(m_kPendingMessage);
 }
 
-// ---- match camera -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// match camera
+//-----------------------------------------------------------------------------
 
 ZrGuiMainMenuMatchCameraSettingsSubWindow::ZrGuiMainMenuMatchCameraSettingsSubWindow(ZrGuiMainMenu* owner)
     : ZrGuiMainMenuAnimatedSubWindow(owner, BUTTON_BACK)

@@ -116,7 +116,9 @@ ZrGuiMainMenuSelectSquadSubWindow::ZrGuiMainMenuSelectSquadSubWindow(ZrGuiMainMe
 {
 }
 
-// ---- data -----------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// data
+//-----------------------------------------------------------------------------
 
 std::vector<ZrGuiMainMenuSelectSquadSubWindow::DivisionEntry>
 ZrGuiMainMenuSelectSquadSubWindow::BuildDivisions(const ZrDbRowRef& nation)
@@ -269,7 +271,9 @@ ZrDbRowRef ZrGuiMainMenuSelectSquadSubWindow::GetSelectedSquad() const
     return m_uSelectedTeam < division.m_kSquads.size() ? division.m_kSquads[m_uSelectedTeam] : ZrDbRowRef{0, 0};
 }
 
-// ---- page -----------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// page
+//-----------------------------------------------------------------------------
 
 bool ZrGuiMainMenuSelectSquadSubWindow::Initialize(ZrGuiWidget* mainWindow, ZrGuiWidget* childWindow)
 {
@@ -528,7 +532,9 @@ void ZrGuiMainMenuSelectSquadSubWindow::OnConfirm(ZrGuiButton*, i32)
     SetRequest(18);
 }
 
-// ---- parameters and the transition ----------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// parameters and the transition
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenuSelectSquadSubWindow::OnParametersAttached(Parameters* parameters)
 {

@@ -84,7 +84,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuAnimatedSubWindow, "ZrGuiMainMenuAnima
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiMainMenuAnimatedSubWindow,
                              ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 
-// ---- construction and look-ups --------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// construction and look-ups
+//-----------------------------------------------------------------------------
 
 ZrGuiMainMenuSubWindow::ZrGuiMainMenuSubWindow(ZrGuiMainMenu* owner, u32 buttons)
     : m_uButtons(buttons), m_pOwner(owner)
@@ -218,7 +220,9 @@ void ZrGuiMainMenuSubWindow::Shutdown()
     ReleaseWorkflow();
 }
 
-// ---- update, footer and state machine -------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// update, footer and state machine
+//-----------------------------------------------------------------------------
 
 i32 ZrGuiMainMenuSubWindow::Update()
 {
@@ -350,7 +354,9 @@ void ZrGuiMainMenuSubWindow::ShowOption(ZrGuiButton* button, bool visible, bool 
         button->SetPropertyString(516, ZrConstString16(u"up"));
 }
 
-// ---- popup ----------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// popup
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenuSubWindow::StopListeningPopupOpened()
 {
@@ -475,7 +481,9 @@ void ZrGuiMainMenuSubWindow::OnPopupClosed(u32)
     Enable(m_pFooterPanel, true);
 }
 
-// ---- background job -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// background job
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenuSubWindow::ReleaseWorkflow()
 {
@@ -505,7 +513,9 @@ void ZrGuiMainMenuSubWindow::RunInBackground(ZrTaskJob* job)
         scheduler->SubmitWorkflow(m_pBackgroundWorkflow);
 }
 
-// ---- animated page --------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// animated page
+//-----------------------------------------------------------------------------
 
 bool ZrGuiMainMenuAnimatedSubWindow::PostInitialize()
 {

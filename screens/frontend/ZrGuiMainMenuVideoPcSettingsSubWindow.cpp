@@ -223,7 +223,9 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::CollectSavedSettings(std::vector<ZrS
         keys.emplace_back(key);
 }
 
-// ---- lists --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// lists
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenuVideoPcSettingsSubWindow::BuildQualityLists()
 {
@@ -331,7 +333,9 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::ScrollIntoView(u32 row)
         m_uFirstRow = u32(last);
 }
 
-// ---- settings -----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// settings
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenuVideoPcSettingsSubWindow::ComputeDefaults()
 {
@@ -471,7 +475,9 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::Apply()
     application->ApplyVideoConfiguration(config);
 }
 
-// ---- drawing ------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// drawing
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenuVideoPcSettingsSubWindow::DrawRows()
 {
@@ -560,7 +566,9 @@ void ZrGuiMainMenuVideoPcSettingsSubWindow::ApplyBrightness()
         manager->SetBrightness(m_kCurrent.m_fBrightness);
 }
 
-// ---- events -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// events
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenuVideoPcSettingsSubWindow::OnMenuCompleted()
 {

@@ -67,7 +67,9 @@ void Call(ZrFlashMovie* movie, const char* function, const char16_t* label)
 }
 } // namespace
 
-// ---- the descriptor -----------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the descriptor
+//-----------------------------------------------------------------------------
 
 ZrPlayersPresentationInformation::Descriptor::Descriptor(const Descriptor& other)
     : ZrDescriptor(other), m_kSwf(other.m_kSwf), m_fAlpha(other.m_fAlpha), m_uWidth(other.m_uWidth),
@@ -134,7 +136,9 @@ bool ZrPlayersPresentationInformation::Descriptor::StreamSave(ZrGameStream& stre
     return true;
 }
 
-// ---- the board ----------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the board
+//-----------------------------------------------------------------------------
 
 ZrPlayersPresentationInformation::ZrPlayersPresentationInformation()
     : m_kLoadJob(this, &ZrPlayersPresentationInformation::LoadMovie)

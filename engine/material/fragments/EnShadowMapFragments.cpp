@@ -23,7 +23,9 @@
         EN_FR("float4x4", "WorldToLightProjMat", "", "")
 #define EN_SHADOW_OUTPUT {EN_FR("float", "ShadowOut", "Shadow", "")}, 1
 
-// ---- directional pieces ----
+//-----------------------------------------------------------------------------
+// directional pieces
+//-----------------------------------------------------------------------------
 
 #define EN_DIRECTIONAL_ONLY                                                                                            \
     "\n    if (LightType != 0)"                                                                                        \
@@ -50,7 +52,9 @@
     "\n        bool OutsideRegion = ShadowRegion.x > 0.00001 || ShadowRegion.y > 0.00001;"
 #define EN_CLOSE "\n    }"
 
-// ---- spot pieces ----
+//-----------------------------------------------------------------------------
+// spot pieces
+//-----------------------------------------------------------------------------
 
 #define EN_SPOT_ONLY                                                                                                   \
     "\n    if (LightType != 2)"                                                                                        \
@@ -79,7 +83,9 @@
     "\n        }"                                                                                                      \
     "\n    }"
 
-// ---- variance test, at a given indentation ----
+//-----------------------------------------------------------------------------
+// variance test, at a given indentation
+//-----------------------------------------------------------------------------
 
 #define EN_VARIANCE(in, depth, condition)                                                                              \
     "\n" in "float4 ShadowLookup = tex2D(ShadowMap, ShadowTexC.xy);"                                                   \
@@ -100,7 +106,9 @@
     "\n" in "    ShadowOut = pow(PMax, ShadowVSMPowerEpsilon.x);"                                                      \
     "\n" in "}"
 
-// ---- filters, at a given indentation ----
+//-----------------------------------------------------------------------------
+// filters, at a given indentation
+//-----------------------------------------------------------------------------
 
 // One lit test of a sample: 1.0 when the pixel is no deeper than the stored depth.
 #define EN_LIT(coord) "((tex2D(ShadowMap, " coord ").r >= LightSpaceDepth) ? 1.0 : 0.0)"

@@ -10,7 +10,9 @@ class EnMaterialNodeLibrary;
 
 using EnFragmentGenerator = void (*)(EnMaterialNodeLibrary* pkLibrary);
 
-// ---- geometry (EnGeometryFragments.cpp) ----
+//-----------------------------------------------------------------------------
+// geometry (EnGeometryFragments.cpp)
+//-----------------------------------------------------------------------------
 void CreateFragmentTransformNBT(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentWorldToTangent(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentTransformSkinnedPosition(EnMaterialNodeLibrary* pkLibrary);
@@ -20,7 +22,9 @@ void CreateFragmentCalculateViewVector(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentWorldReflect(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentClippingPlaneTest(EnMaterialNodeLibrary* pkLibrary);
 
-// ---- texturing (EnTexturingFragments.cpp) ----
+//-----------------------------------------------------------------------------
+// texturing (EnTexturingFragments.cpp)
+//-----------------------------------------------------------------------------
 void CreateFragmentCalculateNormalFromColor(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentCalculateParallaxOffset(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentCalculateBumpOffset(EnMaterialNodeLibrary* pkLibrary);
@@ -33,7 +37,9 @@ void CreateFragmentTextureRGBASample(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentTextureRGBProjectSample(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentTextureRGBCubeSample(EnMaterialNodeLibrary* pkLibrary);
 
-// ---- lighting, fog and final colour (EnLightingFragments.cpp) ----
+//-----------------------------------------------------------------------------
+// lighting, fog and final colour (EnLightingFragments.cpp)
+//-----------------------------------------------------------------------------
 void CreateFragmentLight(EnMaterialNodeLibrary* pkLibrary);
 // Name kept as registered: it starts with a digit, so no program can call it.
 void CreateFragment9thOrderSphericalHarmonicLighting(EnMaterialNodeLibrary* pkLibrary);
@@ -46,7 +52,9 @@ void CreateFragmentSplitRGBA(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentCompositeFinalRGBColor(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentCompositeFinalRGBAColor(EnMaterialNodeLibrary* pkLibrary);
 
-// ---- arithmetic and transforms (EnArithmeticFragments.cpp) ----
+//-----------------------------------------------------------------------------
+// arithmetic and transforms (EnArithmeticFragments.cpp)
+//-----------------------------------------------------------------------------
 void CreateFragmentAddFloat4(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentAddFloat3(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentAddFloat2(EnMaterialNodeLibrary* pkLibrary);
@@ -74,7 +82,9 @@ void CreateFragmentFloat3ToFloat(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentConstructInstanceTransform(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentTransformNormal(EnMaterialNodeLibrary* pkLibrary);
 
-// ---- shadow maps (EnShadowMapFragments.cpp) ----
+//-----------------------------------------------------------------------------
+// shadow maps (EnShadowMapFragments.cpp)
+//-----------------------------------------------------------------------------
 void CreateFragmentShadowMap(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentVSMShadowMap(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentPCFShadowMap(EnMaterialNodeLibrary* pkLibrary);
@@ -83,7 +93,9 @@ void CreateFragmentSpotVSMShadowMap(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentSpotPCFShadowMap(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentShadowCubeMap(EnMaterialNodeLibrary* pkLibrary);
 
-// ---- parallel-split shadows (EnPSSMFragments.cpp) ----
+//-----------------------------------------------------------------------------
+// parallel-split shadows (EnPSSMFragments.cpp)
+//-----------------------------------------------------------------------------
 void CreateFragmentPSSMCamDistance(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentPSSMCamDistanceWithTransition(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentPSSMChooseSliceArray(EnMaterialNodeLibrary* pkLibrary);
@@ -91,7 +103,9 @@ void CreateFragmentPSSMChooseSlice(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentPSSMTransform(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentPSSMTransform2(EnMaterialNodeLibrary* pkLibrary);
 
-// ---- kept beside the blur library's fragments (EnVSMBlurFragments.cpp), which holds them too ----
+//-----------------------------------------------------------------------------
+// kept beside the blur library's fragments (EnVSMBlurFragments.cpp), which holds them too
+//-----------------------------------------------------------------------------
 void CreateFragmentTransformPosition(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentTexTransformApply(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentNormalizeFloat4(EnMaterialNodeLibrary* pkLibrary);
@@ -99,7 +113,9 @@ void CreateFragmentNormalizeFloat2(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentFloatToFloat3(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentFloatToFloat4(EnMaterialNodeLibrary* pkLibrary);
 
-// ---- the library order and lookup (EnStandardFragments.cpp) ----
+//-----------------------------------------------------------------------------
+// the library order and lookup (EnStandardFragments.cpp)
+//-----------------------------------------------------------------------------
 class EnStandardFragments
 {
 public:

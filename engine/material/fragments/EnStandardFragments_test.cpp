@@ -21,7 +21,9 @@
 
 namespace
 {
-// ---- the transcription: "type Variable (Semantic/Label) = default xN" per resource, "; " between them ----
+//-----------------------------------------------------------------------------
+// the transcription: "type Variable (Semantic/Label) = default xN" per resource, "; " between them
+//-----------------------------------------------------------------------------
 
 struct FragmentRow
 {
@@ -762,7 +764,9 @@ TEST_F(EnStandardFragmentsTest, BlocksAreChosenByPlatformLanguageAndTarget)
 
 namespace
 {
-// ---- programs of one fragment ----
+//-----------------------------------------------------------------------------
+// programs of one fragment
+//-----------------------------------------------------------------------------
 
 // One fragment in a graph of its own: every input fed by a uniform of its type and count (or by a constant of the
 // case), its first vector output (or the named one) and a probe passed through to the program's outputs.
@@ -943,7 +947,9 @@ TEST_F(EnStandardFragmentsTest, WrittenCallsUseDefaultsAndTableOrder)
 
 namespace
 {
-// ---- numbers the tables give: inputs, the expected output and a tolerance ----
+//-----------------------------------------------------------------------------
+// numbers the tables give: inputs, the expected output and a tolerance
+//-----------------------------------------------------------------------------
 
 struct NumericCase
 {
@@ -1069,7 +1075,9 @@ const NumericCase NUMERIC_CASES[] = {
 
 namespace
 {
-// ---- cases that sample textures: fixtures, and the fragments' formulas computed here on the CPU ----
+//-----------------------------------------------------------------------------
+// cases that sample textures: fixtures, and the fragments' formulas computed here on the CPU
+//-----------------------------------------------------------------------------
 
 struct Float4
 {

@@ -14,7 +14,9 @@
 
 namespace
 {
-// ---- Table data ----
+//-----------------------------------------------------------------------------
+// Table data
+//-----------------------------------------------------------------------------
 
 struct MappingRow
 {
@@ -244,7 +246,9 @@ EnShaderConstantMap::ObjectMappingInfo ObjectInfoRow(u32 uId)
     }
 }
 
-// ---- The tables ----
+//-----------------------------------------------------------------------------
+// The tables
+//-----------------------------------------------------------------------------
 
 EnShaderConstantMap::MappingEntry* s_pkPredefined = nullptr;
 u32 s_uPredefinedCount = 0;
@@ -329,7 +333,9 @@ EnDynamicEffect* NthSwitchedOn(const EnDynamicEffectState::ListItem* pkList, u32
 }
 } // namespace
 
-// ---- Unsupported additions of the base ----
+//-----------------------------------------------------------------------------
+// Unsupported additions of the base
+//-----------------------------------------------------------------------------
 
 u32 EnShaderConstantMap::AddEntry(const char*, u32, u32, u32, u32, const char*, u32, u32, const void*, bool)
 {
@@ -360,7 +366,9 @@ u32 EnShaderConstantMap::AddObjectEntry(const char*, u32, const char*, u32, u32,
     return SHADER_ERROR_NOT_SUPPORTED;
 }
 
-// ---- The tables ----
+//-----------------------------------------------------------------------------
+// The tables
+//-----------------------------------------------------------------------------
 
 void EnShaderConstantMap::CreatePredefinedMappings()
 {
@@ -407,7 +415,9 @@ const EnShaderConstantMap::ObjectMappingInfo* EnShaderConstantMap::GetObjectMapp
     return s_bObjectInfo && uId < OBJECT_MAPPING_ID_COUNT ? &s_akObjectInfo[uId] : nullptr;
 }
 
-// ---- Lookups ----
+//-----------------------------------------------------------------------------
+// Lookups
+//-----------------------------------------------------------------------------
 
 // A name that does not fit the buffer is refused rather than cut.
 bool EnShaderConstantMap::SplitRegisterSuffix(const char* pcName, char* pcBaseName, u32 uBaseNameSize, u32& uNumber)
@@ -523,7 +533,9 @@ const char* EnShaderConstantMap::GetObjectTypeName(u32 eObjectType)
     }
 }
 
-// ---- Object effects ----
+//-----------------------------------------------------------------------------
+// Object effects
+//-----------------------------------------------------------------------------
 
 bool EnShaderConstantMap::LightMatchesObjectType(const EnDynamicEffect* pkLight, u32 eObjectType)
 {

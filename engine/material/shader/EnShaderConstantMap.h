@@ -83,7 +83,9 @@ public:
     virtual u32 AddObjectEntry(const char* pcKey, u32 uShaderRegister, const char* pcVariableName, u32 uObjectIndex,
                                u32 eObjectType, u32 uCount);
 
-    // ---- The mapping tables (engine start to stop) ----
+    //-----------------------------------------------------------------------------
+    // The mapping tables (engine start to stop)
+    //-----------------------------------------------------------------------------
     static void CreatePredefinedMappings();
     static void DestroyPredefinedMappings();
     static u32 GetPredefinedMappingCount();

@@ -74,7 +74,9 @@ void ZrGuiMainMenuKitEditorSubWindow::Shutdown()
     m_pCameraController = nullptr;
 }
 
-// ---- the entities and the camera ------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the entities and the camera
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenuKitEditorSubWindow::SetKitEditorPlayerEntity(ZrKitEditorPlayerEntity* entity)
 {
@@ -219,7 +221,9 @@ void ZrGuiMainMenuKitEditorSubWindow::TargetLogo()
                                                         : nullptr);
 }
 
-// ---- services -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// services
+//-----------------------------------------------------------------------------
 
 void ZrGuiMainMenuKitEditorSubWindow::GetPartScreenPosition(ZrVec3& position) const
 {
@@ -292,7 +296,9 @@ u32 ZrGuiMainMenuKitEditorSubWindow::FindNearestColor(const std::vector<ZrColorA
     return best;
 }
 
-// ---- the customisation pages' services ------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the customisation pages' services
+//-----------------------------------------------------------------------------
 
 ZrKitEditorPlayerEntity* ZrGuiMainMenuKitEditorSubWindow::GetPlayerEntity() const
 {

@@ -185,7 +185,9 @@ bool ZrKitEditorTransitionEffectEntity::DetachFromLevel(bool value)
     return ZrEntity::DetachFromLevel(value);
 }
 
-// ---- the footballer -------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the footballer
+//-----------------------------------------------------------------------------
 
 ZrKitEditorPlayerEntity::ZrKitEditorPlayerEntity()
     : m_kRandom(static_cast<i32>(g_kRandomizerGameMainMenu.Draw())), m_kComponent(new ZrKitEditorPlayerEntityComponent())
@@ -350,7 +352,9 @@ void ZrKitEditorPlayerEntity::RotateTo(u32 kind)
     }
 }
 
-// ---- the logo -------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the logo
+//-----------------------------------------------------------------------------
 
 ZrKitEditorLogoEntity::ZrKitEditorLogoEntity() : m_fSpeed(s_fLogoSpeed) {}
 

@@ -121,7 +121,9 @@ TEST_F(KitEditorPlayerEntityTest, TurningNegativelyKeepsTheAngleAboveTheTarget)
     }
 }
 
-// ---- updates: idle animations, hiding, turning under the keys, the logo's stop ------------------------------------
+//-----------------------------------------------------------------------------
+// updates: idle animations, hiding, turning under the keys, the logo's stop
+//-----------------------------------------------------------------------------
 
 namespace
 {

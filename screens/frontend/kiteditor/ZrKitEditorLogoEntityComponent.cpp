@@ -50,7 +50,9 @@ ZR_RTTI_DEFINE_CLASS(ZrKitEditorLogoEntityComponent::GenerationCode, "ZrKitEdito
                      ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrKitEditorLogoEntityComponent_GenerationCode, 0,
                      nullptr)
 
-// ---- the logo code --------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the logo code
+//-----------------------------------------------------------------------------
 
 LogoCode::GenerationCode()
 {
@@ -155,7 +157,9 @@ ZrString8 LogoCode::ToText() const
     return ZrString8(text);
 }
 
-// ---- the component --------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the component
+//-----------------------------------------------------------------------------
 
 ZrKitEditorLogoEntityComponent::ZrKitEditorLogoEntityComponent() = default;
 

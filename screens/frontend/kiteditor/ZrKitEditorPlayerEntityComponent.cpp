@@ -257,7 +257,9 @@ ZrString8 Code::ToText() const
 }
 
 
-// ---- the deferred record --------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the deferred record
+//-----------------------------------------------------------------------------
 
 using Deferred = ZrKitEditorPlayerEntityComponent::DeferredTextureUpdateData;
 
@@ -296,7 +298,9 @@ ZrBakingSequence* Deferred::GetSequence(u32 group, u32 map) const
     return group < GROUP_COUNT && map < MAP_COUNT ? m_akSlots[group][map].Get() : nullptr;
 }
 
-// ---- the component --------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the component
+//-----------------------------------------------------------------------------
 
 ZrKitEditorPlayerEntityComponent::ZrKitEditorPlayerEntityComponent() = default;
 
@@ -426,7 +430,9 @@ bool ZrKitEditorPlayerEntityComponent::OnTargetDetach(bool bulk)
     return ZrComponent::OnTargetDetach(bulk);
 }
 
-// ---- scripts --------------------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// scripts
+//-----------------------------------------------------------------------------
 
 bool ZrKitEditorPlayerEntityComponent::CallScript(const char* function, ZrPlayerMeshCollection::Descriptor* descriptor,
                                                   ZrModel* model)
@@ -540,7 +546,9 @@ void ZrKitEditorPlayerEntityComponent::GenerateAllTextures()
     m_kDeferred.SetState(Deferred::STATE_REGENERATING);
 }
 
-// ---- what the pages change ------------------------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// what the pages change
+//-----------------------------------------------------------------------------
 
 void ZrKitEditorPlayerEntityComponent::SetGenerationCode(const GenerationCode& code)
 {
@@ -669,7 +677,9 @@ void ZrKitEditorPlayerEntityComponent::ApplyDressingMode()
         entry.first->SetVisible((entry.second & (1u << (m_uDressingMode % 32))) != 0);
 }
 
-// ---- the deferred update and visibility -----------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+// the deferred update and visibility
+//-----------------------------------------------------------------------------
 
 void ZrKitEditorPlayerEntityComponent::ApplyGroup(u32 group)
 {

@@ -146,7 +146,9 @@ TEST_F(KitColorSlotsTest, OnlyTheColourAreaDecidesSameColours)
     }
 }
 
-// ---- visibility: what the pages ask, carried out by the next update -----------------------------------------------
+//-----------------------------------------------------------------------------
+// visibility: what the pages ask, carried out by the next update
+//-----------------------------------------------------------------------------
 
 namespace
 {
@@ -198,7 +200,9 @@ TEST_F(KitColorSlotsTest, PlayerAndLogoFollowTheirVisibilityRequests)
     logo->DetachFromLevel(false);
 }
 
-// ---- the component: script runs by changed field, colours, head data, dressing, materials, deferred textures ------
+//-----------------------------------------------------------------------------
+// the component: script runs by changed field, colours, head data, dressing, materials, deferred textures
+//-----------------------------------------------------------------------------
 
 namespace
 {

@@ -1,0 +1,37 @@
+# Every section banner of the tree's sources has the one style: a rule of "//" and 77 dashes above and below the
+# section's title. A comment line that starts with four or more dashes or equals signs is a banner and must be that
+# rule; raw string literals (text the code reads or writes) are left out.
+# Run: cmake -DSOURCE=<tree> -P ZrBannerStyleTest.cmake
+if(NOT SOURCE)
+  message(FATAL_ERROR "SOURCE is not set")
+endif()
+string(REPEAT "-" 77 dashes)
+set(rule "//${dashes}")
+file(GLOB_RECURSE sources RELATIVE ${SOURCE} ${SOURCE}/*.cpp ${SOURCE}/*.h)
+set(bad 0)
+foreach(name ${sources})
+  if(name MATCHES "^(build|\\.git)/")
+    continue()
+  endif()
+  file(READ ${SOURCE}/${name} text)
+  if(NOT text MATCHES "//[ ]*[-=][-=][-=][-=]")
+    continue()
+  endif()
+  # Raw strings without a delimiter hold file contents, which may carry their own rules.
+  string(REGEX REPLACE "R\"\\(([^)]|\\)[^\"])*\\)\"" "\"\"" text "${text}")
+  # Characters a CMake list would read as its own (separators, escapes, brackets) become harmless ones.
+  string(REGEX REPLACE "[];[\\]" "." text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ ]*//[ ]*[-=][-=][-=][-=]")
+      string(STRIP "${line}" stripped)
+      if(NOT stripped STREQUAL rule)
+        message(SEND_ERROR "${name}: banner not in the tree's style (\"${rule}\", title, rule): ${stripped}")
+        math(EXPR bad "${bad} + 1")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(bad GREATER 0)
+  message(FATAL_ERROR "${bad} banner lines differ from the tree's style")
+endif()
