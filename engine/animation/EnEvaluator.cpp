@@ -132,7 +132,9 @@ EnPointer<EnEvaluator> EnEvaluator::GetSequenceEvaluator(f32, f32)
     return EnPointer<EnEvaluator>(static_cast<EnEvaluator*>(Clone()));
 }
 
-// ---- key-based evaluators ----
+//-----------------------------------------------------------------------------
+// key-based evaluators
+//-----------------------------------------------------------------------------
 
 void EnKeyBasedEvaluator::GetActiveTimeRange(f32& fBegin, f32& fEnd) const
 {

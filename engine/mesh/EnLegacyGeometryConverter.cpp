@@ -98,7 +98,9 @@ bool FillWhole(EnDataStreamRef* pkRef, const void* pv, u32 uBytes)
 }
 } // namespace
 
-// ---- post-load and clean-up ----
+//-----------------------------------------------------------------------------
+// post-load and clean-up
+//-----------------------------------------------------------------------------
 
 void EnLegacyGeometryConverter::ConvertLoadedObjects(EnStream& kStream, EnRefArray<EnObject>& kTopObjects)
 {
@@ -132,7 +134,9 @@ void EnLegacyGeometryConverter::RemoveLegacyGeometry(EnObject* pkObject)
             RemoveLegacyGeometry(pkNode->GetAt(i));
 }
 
-// ---- trees and objects ----
+//-----------------------------------------------------------------------------
+// trees and objects
+//-----------------------------------------------------------------------------
 
 u32 EnLegacyGeometryConverter::ConvertTree(EnObject* pkObject, EnRefArray<EnObject>& kTopObjects, u32 uPosition,
                                            u32 uCount)
@@ -282,7 +286,9 @@ void EnLegacyGeometryConverter::ConvertMaterials(EnGeometry* pkGeometry, EnMesh*
         EnMaterialInstanceList::ApplyAndActivateMaterial(pkMesh, pkRenderer->GetDefaultMaterial(), 0xFFFFFFFF);
 }
 
-// ---- access, colours, strips, weights ----
+//-----------------------------------------------------------------------------
+// access, colours, strips, weights
+//-----------------------------------------------------------------------------
 
 u8 EnLegacyGeometryConverter::GetAccessMask(u16 uConsistency, u8 uKeepFlags, u8 uKeepBit)
 {
@@ -363,7 +369,9 @@ void EnLegacyGeometryConverter::ComputeSkinWeights(const EnSkinData* pkData, u16
     }
 }
 
-// ---- streams ----
+//-----------------------------------------------------------------------------
+// streams
+//-----------------------------------------------------------------------------
 
 u8 EnLegacyGeometryConverter::VertexAccess(u8 uKeepBit) const
 {
