@@ -74,7 +74,8 @@ u32 EnAnimationSDM::GetMorphPrefixLength()
 EnAnimationSDM::EnAnimationSDM()
 {
     if (s_uRegistrations++ == 0)
-        EnStaticDataManager::AddLibrary("EnAnimation", &EnAnimationSDM::Init, &EnAnimationSDM::Shutdown, "EnMain");
+        EnStaticDataManager::AddLibrary("EnAnimation", &EnAnimationSDM::Init, &EnAnimationSDM::Shutdown,
+                                        "EnMesh EnSluice EnMain");
 }
 
 void EnAnimationSDM::Init()
