@@ -15,9 +15,6 @@ namespace
 constexpr u16 CHANNEL_FLOAT = 4;
 constexpr u16 CHANNEL_POINT3 = 8;
 constexpr u16 CHANNEL_ROTATION = 16;
-constexpr u32 GROUP_FLOAT = 2;
-constexpr u32 GROUP_POINT3 = 3;
-constexpr u32 GROUP_ROTATION = 4;
 // Hash table sizes: 31 for small rigs, 127 from 37 targets on; larger requests take the next prime.
 constexpr u16 PRIMES[] = {31, 127, 251, 509, 1021, 2039, 4093, 8191, 16381, 32749, 65521};
 

@@ -26,6 +26,9 @@ class EnPoseBinding : public EnObject
 public:
     static constexpr u16 NO_INDEX = 0xFFFF;
     static constexpr u16 TYPE_COUNT = 6; // colour, bool, float, point3, rotation, referenced
+    static constexpr u32 GROUP_FLOAT = 2;
+    static constexpr u32 GROUP_POINT3 = 3;
+    static constexpr u32 GROUP_ROTATION = 4;
 
     struct BindInfo
     {

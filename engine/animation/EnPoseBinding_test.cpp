@@ -1,4 +1,4 @@
-// Pose binding tests: the accumulation root's reserved items, evaluators of known and new tags, the bucket count
+// Pose binding and buffer tests: the accumulation root's reserved items, evaluators of known and new tags, the bucket count
 // growing from 31 to 127 with every bind info found again, a non-transform controller's float in the main handle,
 // and the engine-file record (a total differing from the counts, and every cut, fail the load).
 #include "engine/animation/EnPoseBinding.h"
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -205,3 +206,111 @@ TEST_F(EnPoseBindingTest, TheRecordRoundTripsAndRefusesAWrongTotal)
     EXPECT_NE(EnLoadError(kBad, &kReason), 0u);
 }
 } // namespace
+
+// ---- the pose buffer ----
+
+namespace
+{
+// A binding of bool 1, float 3, point3 2, rotation 2 and referenced 1 items (no colour), each on its own target.
+EnPointer<EnPoseBinding> MixedBinding()
+{
+    EnPointer<EnPoseBinding> sp = new EnPoseBinding;
+    Bind(*sp, {new TagEvaluator("Lamp", "EnVisController", Eval::EVAL_CHANNEL_BOOL, 0, 0, 0),
+               new TagEvaluator("F0", "EnFloatInterpController", Eval::EVAL_CHANNEL_FLOAT, 0, 0, 0),
+               new TagEvaluator("F1", "EnFloatInterpController", Eval::EVAL_CHANNEL_FLOAT, 0, 0, 0),
+               new TagEvaluator("F2", "EnFloatInterpController", Eval::EVAL_CHANNEL_FLOAT, 0, 0, 0),
+               new TagEvaluator("P0", "EnPoint3InterpController", Eval::EVAL_CHANNEL_POINT3, 0, 0, 0),
+               new TagEvaluator("P1", "EnPoint3InterpController", Eval::EVAL_CHANNEL_POINT3, 0, 0, 0),
+               new TagEvaluator("R0", "EnRotController", Eval::EVAL_CHANNEL_ROTATION, 0, 0, 0),
+               new TagEvaluator("R1", "EnRotController", Eval::EVAL_CHANNEL_ROTATION, 0, 0, 0),
+               new TagEvaluator("Ref", "EnRefController", Eval::EVAL_CHANNEL_FLOAT, 0, 0, Eval::EVAL_FLAG_REFERENCED)});
+    return sp;
+}
+} // namespace
+
+TEST_F(EnPoseBindingTest, ABufferLaysItsItemsOutLikeTheBindingsGroups)
+{
+    EnPointer<EnPoseBinding> spBinding = MixedBinding();
+    const u16 COUNTS[6] = {0, 1, 3, 2, 2, 1};
+    for (u32 g = 0; g < 6; ++g)
+        ASSERT_EQ(spBinding->GetCount(g), COUNTS[g]) << g;
+    EnPointer<EnPoseBuffer> sp = new EnPoseBuffer(spBinding);
+    EXPECT_EQ(sp->GetNumTotalItems(), 9u);
+    // 1 + 3 + 6 + 8 words, then one referenced item of five pointers (23 words on 32 bits).
+    EXPECT_EQ(EnPoseBuffer::BlockBytes(COUNTS), 18u * 4 + sizeof(EnPoseBuffer::ReferencedItem));
+    EXPECT_EQ(sizeof(EnPoseBuffer::ReferencedItem), 5 * sizeof(void*));
+    EXPECT_EQ(sp->GetStart(2) + 2, 3) << "float item 2's flag word";
+    EXPECT_EQ(sp->GetStart(4), 6u) << "rotation item 0's flag word";
+    const EnPoseBufferHandle kFloat2(4, 2);
+    EXPECT_EQ(sp->GetValidItem(kFloat2), nullptr) << "never made valid";
+    sp->SetValid(kFloat2, true);
+    sp->SetValid(kFloat2, true);
+    EXPECT_EQ(sp->GetNumValidItems(), 1u);
+    EXPECT_EQ(sp->GetFlags()[3], EnPoseBuffer::VALID_FLAG);
+    EXPECT_EQ(sp->GetValidItem(kFloat2), static_cast<f32*>(sp->GetItems(2)) + 2);
+    EXPECT_EQ(sp->GetValidItem(EnPoseBufferHandle(4, 3)), nullptr) << "past the floats";
+    EXPECT_EQ(sp->GetValidItem(EnPoseBufferHandle(64, 0)), nullptr) << "no such type";
+    sp->SetValid(kFloat2, false);
+    EXPECT_EQ(sp->GetNumValidItems(), 0u);
+    // A single float item: the accumulation delta step leaves the floats alone.
+    EnPointer<EnPoseBinding> spOne = new EnPoseBinding;
+    Bind(*spOne, {new TagEvaluator("F0", "EnFloatInterpController", Eval::EVAL_CHANNEL_FLOAT, 0, 0, 0)});
+    EnPointer<EnPoseBuffer> spSingle = new EnPoseBuffer(spOne);
+    spSingle->SetValid(EnPoseBufferHandle(4, 0), true);
+    spSingle->ValidateAccumDeltaItems();
+    EXPECT_EQ(spSingle->GetNumValidItems(), 1u);
+    // With an accumulation root each transform type's valid value makes its delta valid.
+    EnPointer<EnNode> spRoot = new EnNode;
+    spRoot->SetName(EnFixedString("Bip01"));
+    EnPointer<EnPoseBuffer> spAccum = new EnPoseBuffer(new EnPoseBinding(spRoot));
+    EXPECT_EQ(spAccum->GetNumAccumItems(), 2u);
+    spAccum->SetValid(EnPoseBufferHandle(16, 0), true);
+    spAccum->SetValid(EnPoseBufferHandle(8, 0), true);
+    spAccum->ValidateAccumDeltaItems();
+    EXPECT_NE(spAccum->GetValidItem(EnPoseBufferHandle(16, 1)), nullptr);
+    EXPECT_NE(spAccum->GetValidItem(EnPoseBufferHandle(8, 1)), nullptr);
+    EXPECT_EQ(spAccum->GetValidItem(EnPoseBufferHandle(4, 1)), nullptr) << "the float value was not valid";
+    EXPECT_EQ(spAccum->GetNumValidItems(), 4u);
+}
+
+TEST_F(EnPoseBindingTest, ABufferGrownToItsBindingKeepsEveryValueAndFlag)
+{
+    EnPointer<EnPoseBinding> spBinding = MixedBinding();
+    EnPointer<EnPoseBuffer> sp = new EnPoseBuffer(spBinding);
+    // Every item valid with a value of its own.
+    f32 fNext = 1.0f;
+    for (u32 g = 0; g < 5; ++g)
+        for (u16 i = 0; i < sp->GetCount(g); ++i) {
+            sp->SetValid(EnPoseBufferHandle(u16(1u << g), i), true);
+            f32* pf = static_cast<f32*>(sp->GetItems(g)) + size_t(i) * EnPoseBuffer::ItemBytes(g) / 4;
+            for (u32 w = 0; w < EnPoseBuffer::ItemBytes(g) / 4; ++w)
+                pf[w] = fNext++;
+        }
+    int iTag = 0;
+    sp->SetValid(EnPoseBufferHandle(32, 0), true);
+    static_cast<EnPoseBuffer::ReferencedItem*>(sp->GetItems(5))->m_apvPointers[0] = &iTag;
+    EnCloningProcess kProcess;
+    EnPointer<EnPoseBuffer> spBefore = static_cast<EnPoseBuffer*>(sp->CreateClone(kProcess));
+    EXPECT_FALSE(sp->GrowToBinding(true, true)) << "already as large as its binding";
+    Bind(*spBinding, {new TagEvaluator("F3", "EnFloatInterpController", Eval::EVAL_CHANNEL_FLOAT, 0, 0, 0)});
+    ASSERT_TRUE(sp->GrowToBinding(true, true));
+    EXPECT_EQ(sp->GetNumTotalItems(), 10u);
+    EXPECT_EQ(sp->GetNumValidItems(), 9u);
+    EXPECT_EQ(sp->GetValidItem(EnPoseBufferHandle(4, 3)), nullptr) << "the new float, after the old ones";
+    for (u32 g = 0; g < 5; ++g)
+        for (u16 i = 0; i < spBefore->GetCount(g); ++i) {
+            const EnPoseBufferHandle k(u16(1u << g), i);
+            const void* pvOld = spBefore->GetValidItem(k);
+            const void* pvNew = sp->GetValidItem(k);
+            ASSERT_TRUE(pvOld && pvNew) << g << " " << i;
+            EXPECT_EQ(std::memcmp(pvOld, pvNew, EnPoseBuffer::ItemBytes(g)), 0) << g << " " << i;
+        }
+    const auto* pkRef = static_cast<const EnPoseBuffer::ReferencedItem*>(sp->GetValidItem(EnPoseBufferHandle(32, 0)));
+    ASSERT_NE(pkRef, nullptr);
+    EXPECT_EQ(pkRef->m_apvPointers[0], &iTag);
+    // Grown afresh: nothing valid.
+    Bind(*spBinding, {new TagEvaluator("F4", "EnFloatInterpController", Eval::EVAL_CHANNEL_FLOAT, 0, 0, 0)});
+    ASSERT_TRUE(sp->GrowToBinding(false, false));
+    EXPECT_EQ(sp->GetNumValidItems(), 0u);
+    EXPECT_EQ(sp->GetValidItem(EnPoseBufferHandle(16, 0)), nullptr);
+}
