@@ -9,6 +9,7 @@
 #include "engine/main/EnViewerStrings.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {

@@ -4,6 +4,7 @@
 
 #include "engine/animation/EnPoseBinding.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
