@@ -931,26 +931,13 @@ V ValueAtT(f32 t, const K* pk, u32 eType, u32 uCount, u32& uLast, u8 uSize, u32 
             kCell.m_pfnInterpolate(t, pk, pk, &kValue);
         return kValue;
     }
-    // At or outside the ends the end keys answer: the scan never reads past the array (a time that is not a
-    // number answers the first key).
-    u32 i = uLast < uCount ? uLast : 0;
-    if (!(TimeAt(pk, i, uSize) <= t))
-        i = 0;
-    if (uCount == 1 || (i == 0 && !(t > TimeAt(pk, 0, uSize)))) {
-        uLast = 0;
-        return V(ValueOf(KeyAt<K>(pk, 0, uSize)));
-    }
-    while (i + 1 < uCount && TimeAt(pk, i + 1, uSize) < t)
-        ++i;
-    if (i == uCount - 1) {
-        uLast = i;
+    // At or outside the ends the end keys answer.
+    u32 i = 0;
+    f32 u = 0.0f;
+    if (!Key::FindSegment(t, pk, uCount, uLast, uSize, i, u))
         return V(ValueOf(KeyAt<K>(pk, i, uSize)));
-    }
-    const f32 t0 = TimeAt(pk, i, uSize), t1 = TimeAt(pk, i + 1, uSize);
-    const f32 u = t1 > t0 ? (t - t0) / (t1 - t0) : 0.0f;
     if (kCell.m_pfnInterpolate)
         kCell.m_pfnInterpolate(u, &KeyAt<K>(pk, i, uSize), &KeyAt<K>(pk, i + 1, uSize), &kValue);
-    uLast = i;
     return kValue;
 }
 

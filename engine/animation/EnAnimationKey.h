@@ -166,6 +166,30 @@ public:
     //-----------------------------------------------------------------------------
     // Searches by time (the key size is the stride)
     //-----------------------------------------------------------------------------
+    // The bracket of a time, the scan resuming at the last index: false when one key answers (the only one, the
+    // first at or before its time, the last at or after its time; a time that is not a number answers the first),
+    // its index in uIndex; true for the segment from uIndex to uIndex + 1 at fraction fU. Never reads past the keys.
+    [[gnu::always_inline]] static bool FindSegment(f32 fTime, const void* pvKeys, u32 uCount, u32& uLastIdx, u8 uSize,
+                                                   u32& uIndex, f32& fU)
+    {
+        const u8* pu = static_cast<const u8*>(pvKeys);
+        const auto TimeAt = [pu, uSize](u32 i) { return *reinterpret_cast<const f32*>(pu + size_t(i) * uSize); };
+        u32 i = uLastIdx < uCount ? uLastIdx : 0;
+        if (!(TimeAt(i) <= fTime))
+            i = 0;
+        if (uCount == 1 || (i == 0 && !(fTime > TimeAt(0)))) {
+            uLastIdx = uIndex = 0;
+            return false;
+        }
+        while (i + 1 < uCount && TimeAt(i + 1) < fTime)
+            ++i;
+        uLastIdx = uIndex = i;
+        if (i == uCount - 1)
+            return false;
+        const f32 t0 = TimeAt(i), t1 = TimeAt(i + 1);
+        fU = t1 > t0 ? (fTime - t0) / (t1 - t0) : 0.0f;
+        return true;
+    }
     // A time at or before the first key gives its value, at or after the last key the last one's; none gives the
     // default value.
     static f32 ValueAt(f32 fTime, const EnFloatKey* pkKeys, u32 eType, u32 uCount, u32& uLastIdx, u8 uSize);

@@ -6,6 +6,7 @@
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnMorphData.h"
+#include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformData.h"
 #include "engine/animation/EnTransformController.h"
@@ -30,6 +31,7 @@ const struct
     {"EnColorData", &EnColorData::CreateObject},         {"EnBoolData", &EnBoolData::CreateObject},
     {"EnVisData", &EnBoolData::CreateObject},            {"EnTransformData", &EnTransformData::CreateObject},
     {"EnKeyframeData", &EnTransformData::CreateObject},    {"EnMorphData", &EnMorphData::CreateObject},
+    {"EnPoseBinding", &EnPoseBinding::CreateObject},
     {"EnTransformInterpolator", &EnTransformInterpolator::CreateObject},
     {"EnQuaternionInterpolator", &EnQuaternionInterpolator::CreateObject},
     {"EnPoint3Interpolator", &EnPoint3Interpolator::CreateObject},
@@ -74,7 +76,8 @@ u32 EnAnimationSDM::GetMorphPrefixLength()
 EnAnimationSDM::EnAnimationSDM()
 {
     if (s_uRegistrations++ == 0)
-        EnStaticDataManager::AddLibrary("EnAnimation", &EnAnimationSDM::Init, &EnAnimationSDM::Shutdown, "EnMain");
+        EnStaticDataManager::AddLibrary("EnAnimation", &EnAnimationSDM::Init, &EnAnimationSDM::Shutdown,
+                                        "EnMesh EnSluice EnMain");
 }
 
 void EnAnimationSDM::Init()

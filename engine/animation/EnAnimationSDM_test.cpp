@@ -20,6 +20,11 @@ TEST(EnAnimationSDMTest, MoreRegistrationObjectsAddTheLibraryOnce)
     for (u32 i = 0; i < EnStaticDataManager::GetLibraryCount(); ++i)
         uRecords += std::strcmp(EnStaticDataManager::GetLibrary(i)->m_pcName, "EnAnimation") == 0 ? 1 : 0;
     EXPECT_EQ(uRecords, 1u);
+    // It starts after the mesh, task-pool and core libraries.
+    for (u32 i = 0; i < EnStaticDataManager::GetLibraryCount(); ++i)
+        if (std::strcmp(EnStaticDataManager::GetLibrary(i)->m_pcName, "EnAnimation") == 0) {
+            EXPECT_STREQ(EnStaticDataManager::GetLibrary(i)->m_pcDependencies, "EnMesh EnSluice EnMain");
+        }
 }
 
 TEST(EnAnimationSDMTest, InitShutdownInitRegistersTheNamesAgain)

@@ -77,21 +77,52 @@ void KeyRange(const void* pv, u32 n, u8 uSize, f32& fBegin, f32& fEnd, bool& bFo
 // The shared single-value part
 //-----------------------------------------------------------------------------
 template <class DATA, class KEY, class V, u32 CONTENT>
-bool EnValueInterpolatorOf<DATA, KEY, V, CONTENT>::Evaluate(f32 fTime)
+bool EnValueInterpolatorOf<DATA, KEY, V, CONTENT>::Evaluate(f32 fTime, V& kOut)
 {
-    if (fTime == m_fLastTime)
-        return IsValid(m_kValue);
-    if (m_spData && m_spData->GetNumKeys()) {
-        const auto kValue = Key::ValueAt(fTime, m_spData->GetKeys(), m_spData->GetKeyType(), m_spData->GetNumKeys(),
-                                         m_uiLastIdx, m_spData->GetKeySize());
-        if constexpr (std::is_same_v<V, u8>)
-            m_kValue = kValue ? 1 : 0;
-        else
-            m_kValue = kValue;
+    // The value is handed out from a local, not read back from the member it was just stored in.
+    if (fTime == m_fLastTime) {
+        if (!IsValid(m_kValue))
+            return false;
+        kOut = m_kValue;
+        return true;
     }
-    if (!IsValid(m_kValue))
+    V kValue = m_kValue;
+    // Linear rotations, the bulk of a match's bones, slerp their segment without the cell table's call.
+    bool bLinearRotation = false;
+    if constexpr (CONTENT == Key::ROTATION_KEY)
+        bLinearRotation = m_spData && m_spData->GetNumKeys() && m_spData->GetKeyType() == Key::LINEAR;
+    if (bLinearRotation) {
+        const u8 uSize = m_spData->GetKeySize();
+        const u8* pu = reinterpret_cast<const u8*>(m_spData->GetKeys());
+        const auto Quat = [pu, uSize](u32 i) -> const EnQuaternion& {
+            return reinterpret_cast<const EnRotKey*>(pu + size_t(i) * uSize)->m_kQuat;
+        };
+        u32 i = 0;
+        f32 u = 0.0f;
+        if constexpr (CONTENT == Key::ROTATION_KEY) {
+            if (Key::FindSegment(fTime, pu, m_spData->GetNumKeys(), m_uiLastIdx, uSize, i, u)) {
+                // A slerp's result is normalised: never the all -FLT_MAX invalid value.
+                kValue = EnQuaternion::Slerp(u, Quat(i), Quat(i + 1));
+                m_kValue = kValue;
+                m_fLastTime = fTime;
+                kOut = kValue;
+                return true;
+            }
+            kValue = Quat(i);
+        }
+    } else if (m_spData && m_spData->GetNumKeys()) {
+        const auto kKeyValue = Key::ValueAt(fTime, m_spData->GetKeys(), m_spData->GetKeyType(),
+                                            m_spData->GetNumKeys(), m_uiLastIdx, m_spData->GetKeySize());
+        if constexpr (std::is_same_v<V, u8>)
+            kValue = kKeyValue ? 1 : 0;
+        else
+            kValue = kKeyValue;
+    }
+    m_kValue = kValue;
+    if (!IsValid(kValue))
         return false;
     m_fLastTime = fTime;
+    kOut = kValue;
     return true;
 }
 
@@ -219,36 +250,25 @@ EN_IMPLEMENT_VALUE_INTERPOLATOR(EnBoolInterpolator, "m_bBoolValue", "m_spBoolDat
 
 bool EnQuaternionInterpolator::Update(f32 fTime, EnObjectNET*, EnQuaternion& k)
 {
-    if (!Evaluate(fTime))
-        return false;
-    k = m_kValue;
-    return true;
+    return Evaluate(fTime, k);
 }
 bool EnPoint3Interpolator::Update(f32 fTime, EnObjectNET*, EnPoint3& k)
 {
-    if (!Evaluate(fTime))
-        return false;
-    k = m_kValue;
-    return true;
+    return Evaluate(fTime, k);
 }
 bool EnFloatInterpolator::Update(f32 fTime, EnObjectNET*, f32& f)
 {
-    if (!Evaluate(fTime))
-        return false;
-    f = m_kValue;
-    return true;
+    return Evaluate(fTime, f);
 }
 bool EnColorInterpolator::Update(f32 fTime, EnObjectNET*, EnColorA& k)
 {
-    if (!Evaluate(fTime))
-        return false;
-    k = m_kValue;
-    return true;
+    return Evaluate(fTime, k);
 }
 bool EnBoolInterpolator::Update(f32 fTime, EnObjectNET*, bool& b)
 {
-    const bool bValid = Evaluate(fTime);
-    b = bValid && m_kValue == 1;
+    u8 uValue = 0;
+    const bool bValid = Evaluate(fTime, uValue);
+    b = bValid && uValue == 1;
     return bValid;
 }
 

@@ -80,8 +80,8 @@ public:
     static bool IsValid(const V& k) { return EnIsValidValue(k); }
 
 protected:
-    // The value at a time: the cache, else the keys; false when it is invalid.
-    bool Evaluate(f32 fTime);
+    // The value at a time into kOut: the cache, else the keys; false (kOut untouched) when it is invalid.
+    bool Evaluate(f32 fTime, V& kOut);
     void LoadValue(EnStream& kStream);
     void SaveValue(EnStream& kStream) const;
     bool EqualValue(const EnValueInterpolatorOf& k) const;

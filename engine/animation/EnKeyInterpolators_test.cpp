@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -223,4 +224,30 @@ TEST_F(EnKeyInterpolatorTest, InterpolatorsRoundTripWithAndWithoutData)
     EXPECT_NE(pkCut->GetTransformData(), spT->GetTransformData());
     EXPECT_EQ(pkCut->GetKeyCount(0), 1u);
     EXPECT_EQ(spT->GetKeyCount(0), 2u);
+}
+
+// Linear rotation channels take a shorter way to their slerp than the cell table: every answer, inside segments,
+// at keys, before the first and after the last key, going back in time, equals the table's search bit for bit.
+TEST_F(EnKeyInterpolatorTest, LinearRotationsAnswerAsTheKeySearchDoes)
+{
+    constexpr u32 KEYS = 5;
+    auto* pd = new EnRotData;
+    EnRotKey* pk = MakeKeys<EnRotKey>(Key::ROTATION_KEY, Key::LINEAR, KEYS);
+    for (u32 i = 0; i < KEYS; ++i) {
+        const f32 a = 0.3f * f32(i * i);
+        pk[i].m_fTime = 0.5f * f32(i) + (i == 3 ? 0.25f : 0.0f);
+        pk[i].m_kQuat = EnQuaternion(std::cos(a), std::sin(a) * 0.6f, 0.0f, std::sin(a) * 0.8f);
+    }
+    pd->ReplaceKeys(pk, KEYS, Key::LINEAR);
+    EnPointer<EnQuaternionInterpolator> sp = new EnQuaternionInterpolator;
+    sp->SetData(pd);
+    u32 uLast = 0;
+    const f32 TIMES[] = {-1.0f, 0.0f, 0.1f, 0.5f, 0.77f, 1.75f, 1.9f, 2.0f, 2.5f, 0.3f, 1.2f, 9.0f, 0.0f};
+    for (const f32 t : TIMES) {
+        EnQuaternion q;
+        ASSERT_TRUE(sp->Update(t, nullptr, q)) << t;
+        const EnQuaternion r =
+            Key::ValueAt(t, pd->GetKeys(), pd->GetKeyType(), pd->GetNumKeys(), uLast, pd->GetKeySize());
+        EXPECT_EQ(std::memcmp(&q, &r, sizeof q), 0) << t;
+    }
 }

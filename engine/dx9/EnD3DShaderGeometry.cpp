@@ -41,18 +41,13 @@ u32 EnD3DShader::PreRenderSubmesh(void* pvCall)
         }
     }
     const bool bInstanced = pkMesh->GetInstancingEnabled();
+    // The instances drawn are those of the instance-data stream; a culled mesh's source transforms (also one value
+    // per instance) count every active instance, the visible ones too.
     u32 uInstances = 1;
     if (bInstanced)
-        for (u32 i = 0; i < pkMesh->GetStreamRefCount(); ++i) {
-            const EnDataStreamRef* pkRef = pkMesh->GetStreamRefAt(i);
-            const EnDataStream::Region* pkRegion = pkRef->IsPerInstance()
-                                                       ? pkRef->GetRegionForSubmesh(pkCall->m_uSubmesh)
-                                                       : nullptr;
-            if (pkRegion) {
+        if (const EnDataStreamRef* pkRef = pkMesh->FindStreamBySemantic("INSTANCETRANSFORMS", 0))
+            if (const EnDataStream::Region* pkRegion = pkRef->GetRegionForSubmesh(pkCall->m_uSubmesh))
                 uInstances = pkRegion->m_uCount;
-                break;
-            }
-        }
     for (u32 uSlot = 0; uSlot < pkBinding->GetStreamCount(); ++uSlot) {
         EnDataStreamRef* pkRef = pkMesh->GetStreamRefAt(pkBinding->GetStreams()[uSlot]);
         auto* pkData = pkRef ? EnDynamicCast<EnDX9DataStream>(pkRef->GetDataStream()) : nullptr;

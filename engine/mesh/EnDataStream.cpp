@@ -328,7 +328,7 @@ EnDataStream* EnDataStream::CreateSingleElementDataStream(u32 uFormat, u32 uCoun
     if (pvSource) {
         // The first data is a copy into the new stream: a stream the CPU may not write later (GPU-only, read-only
         // for the CPU) still gets it, where a plain write lock would leave its storage unwritten.
-        const u8 uLock = pkStream->IsLockRequestValid(LOCK_WRITE) ? LOCK_WRITE : u8(LOCK_WRITE | LOCK_TOOL_WRITE);
+        const u8 uLock = pkStream->IsLockRequestValid(LOCK_WRITE) ? u8(LOCK_WRITE) : u8(LOCK_WRITE | LOCK_TOOL_WRITE);
         if (void* pvData = pkStream->Lock(uLock)) {
             std::memcpy(pvData, pvSource, pkStream->GetSize());
             pkStream->Unlock(uLock);

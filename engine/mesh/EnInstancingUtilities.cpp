@@ -299,21 +299,22 @@ void CollapseToOneBatch(EnMesh* pkMesh)
 
 bool EnInstanceCullingKernel::IsVisible(const f32* pf, f32 fScale, const EnBound& kBound, const f32 (*pafPlanes)[4])
 {
-    EnTransform k;
+    // The bound placed by the transform whose rotation is the record's transpose over the scale, as EnBound::Transform
+    // places it (translation + (rotation x centre) x scale), term by term in the same order, without building the
+    // transform: this runs once per instance.
     const f32 fInverse = 1.0f / (fScale + 1.1920929e-7f);
-    for (u32 r = 0; r < 3; ++r)
-        for (u32 c = 0; c < 3; ++c)
-            k.m_kRotate.m_afEntry[r][c] = pf[c * 4 + r] * fInverse;
-    k.m_kTranslate = EnPoint3(pf[3], pf[7], pf[11]);
-    k.m_fScale = fScale;
-    EnBound kPlaced;
-    kPlaced.Transform(kBound, k);
+    const EnPoint3& c = kBound.m_kCenter;
+    const f32 afRotated[3] = {
+        pf[0] * fInverse * c.m_fX + pf[4] * fInverse * c.m_fY + pf[8] * fInverse * c.m_fZ,
+        pf[1] * fInverse * c.m_fX + pf[5] * fInverse * c.m_fY + pf[9] * fInverse * c.m_fZ,
+        pf[2] * fInverse * c.m_fX + pf[6] * fInverse * c.m_fY + pf[10] * fInverse * c.m_fZ};
+    const f32 fX = pf[3] + afRotated[0] * fScale, fY = pf[7] + afRotated[1] * fScale,
+              fZ = pf[11] + afRotated[2] * fScale;
+    const f32 fRadius = fScale * kBound.m_fRadius;
     bool bVisible = true;
     for (u32 p = 0; p < 6; ++p) {
-        const f32 d = pafPlanes[p][0] * kPlaced.m_kCenter.m_fX + pafPlanes[p][1] * kPlaced.m_kCenter.m_fY +
-                      pafPlanes[p][2] * kPlaced.m_kCenter.m_fZ - pafPlanes[p][3];
-        if (d <= -kPlaced.m_fRadius)
-            bVisible = false;
+        const f32 d = pafPlanes[p][0] * fX + pafPlanes[p][1] * fY + pafPlanes[p][2] * fZ - pafPlanes[p][3];
+        bVisible &= !(d <= -fRadius);
     }
     return bVisible;
 }

@@ -367,3 +367,73 @@ TEST_F(EnLegacyGeometryConverterTest, ASkinningLODControllerKeepsSharedDataApart
         EXPECT_EQ(pkB->GetModifierCount(), 1u) << "each keeps its skin";
     }
 }
+
+// A partitioned skin becomes a hardware skin: each partition a submesh of its own vertices (taken through its
+// vertex map), its triangles, its first three weights, its bone-list positions and its palette.
+TEST_F(EnLegacyGeometryConverterTest, PartitionsBecomeSubmeshesOfAHardwareSkin)
+{
+    EnPointer<EnNode> spRoot = new EnNode;
+    EnNode* apkBones[4];
+    for (EnNode*& pk : apkBones) {
+        pk = new EnNode;
+        spRoot->AttachChild(pk);
+    }
+    EnPointer<EnTriShapeData> spData = Data<EnTriShapeData>(4);
+    EnPointer<EnSkinData> spSkinData = new EnSkinData;
+    spSkinData->SetBoneCount(4);
+    EnPointer<EnSkinPartition> spPartition = new EnSkinPartition;
+    spPartition->SetPartitionCount(2);
+    const u16 MAPS[2][3] = {{0, 1, 2}, {2, 3, 1}};
+    const u16 BONES[2][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}};
+    for (u32 p = 0; p < 2; ++p) {
+        EnSkinPartition::Partition& k = spPartition->GetPartitions()[p];
+        k.m_uVertices = 3;
+        k.m_uTriangles = 1;
+        k.m_uBones = 4;
+        k.m_uBonesPerVertex = 4;
+        k.m_puVertexMap = Indices({MAPS[p][0], MAPS[p][1], MAPS[p][2]});
+        k.m_puTriangles = Indices({0, 2, 1});
+        k.m_puBones = Indices({BONES[p][0], BONES[p][1], BONES[p][2], BONES[p][3]});
+        k.m_pfWeights = EnNewPlainArray<f32>(12);
+        k.m_puBonePalette = EnNewPlainArray<u8>(12);
+        for (u32 i = 0; i < 12; ++i) {
+            k.m_pfWeights[i] = 0.1f * f32(i + 1);
+            k.m_puBonePalette[i] = u8((i + p) % 4);
+        }
+    }
+    EnTriShape* pkShape = SkinnedShape(spData, spSkinData, spRoot, apkBones[0]);
+    pkShape->GetSkinInstance()->SetSkinPartition(spPartition);
+    for (u32 b = 1; b < 4; ++b)
+        pkShape->GetSkinInstance()->SetBone(b, apkBones[b]);
+    ASSERT_EQ(ConvertRoot(spRoot), 1u);
+    auto* pkMesh = EnDynamicCast<EnMesh>(spRoot->GetAt(4));
+    ASSERT_NE(pkMesh, nullptr);
+    EXPECT_EQ(pkMesh->GetSubmeshCount(), 2u);
+    EXPECT_EQ(pkMesh->GetPrimitiveType(), u32(EnMesh::PRIMITIVE_TRIANGLES));
+    EXPECT_EQ(pkMesh->FindStreamBySemantic("POSITION", 0), nullptr) << "the GPU skins the bind pose";
+    // Bind positions by the vertex maps: partition 0 is vertices 0, 1, 2, partition 1 vertices 2, 3, 1.
+    const std::vector<f32> kBind = Read<f32>(pkMesh, "POSITION_BP");
+    ASSERT_EQ(kBind.size(), 18u);
+    const u32 ORDER[6] = {0, 1, 2, 2, 3, 1};
+    for (u32 v = 0; v < 6; ++v)
+        EXPECT_EQ(kBind[v * 3 + 2], 0.25f * f32(ORDER[v])) << v;
+    EXPECT_EQ(Read<u16>(pkMesh, "INDEX"), (std::vector<u16>{0, 2, 1, 0, 2, 1}));
+    EXPECT_EQ(Read<u16>(pkMesh, "BONE_PALETTE"), (std::vector<u16>{0, 1, 2, 3, 3, 2, 1, 0}));
+    const std::vector<f32> kWeights = Read<f32>(pkMesh, "BLENDWEIGHT");
+    ASSERT_EQ(kWeights.size(), 18u);
+    EXPECT_EQ(kWeights[3], 0.1f * 5.0f) << "the second vertex's first weight";
+    const std::vector<u8> kIndices = Read<u8>(pkMesh, "BLENDINDICES");
+    ASSERT_EQ(kIndices.size(), 24u);
+    EXPECT_EQ(kIndices[12], 1u) << "partition 1's first position";
+    for (const char* pc : {"INDEX", "POSITION_BP", "BLENDWEIGHT"}) {
+        const EnDataStreamRef* pkRef = pkMesh->FindStreamBySemantic(pc, 0);
+        ASSERT_NE(pkRef, nullptr) << pc;
+        EXPECT_EQ(pkRef->GetRegionForSubmesh(1)->m_uStart, 3u) << pc;
+        EXPECT_EQ(pkRef->GetRegionForSubmesh(1)->m_uCount, 3u) << pc;
+    }
+    EXPECT_EQ(pkMesh->FindStreamBySemantic("BONE_PALETTE", 0)->GetRegionForSubmesh(1)->m_uStart, 4u);
+    auto* pkSkin = EnDynamicCast<EnSkinningMeshModifier>(pkMesh->GetModifierAt(0));
+    ASSERT_NE(pkSkin, nullptr);
+    EXPECT_FALSE(pkSkin->IsSoftware());
+    EXPECT_TRUE(pkMesh->IsModifierEnabled(0)) << "its streams meet the hardware requirements";
+}

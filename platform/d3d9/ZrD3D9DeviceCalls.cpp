@@ -303,6 +303,7 @@ ZrD3D9DrawStates ZrD3D9Device::SnapshotDrawStates() const
     s.m_pDeclaration = m_kState.m_pDeclaration;
     s.m_pVertexShader = m_kState.m_pVertexShader;
     s.m_pPixelShader = m_kState.m_pPixelShader;
+    s.m_uStreamFrequency0 = m_kState.m_akStreams[0].m_uFrequency;
     return s;
 }
 

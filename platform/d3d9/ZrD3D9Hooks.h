@@ -81,6 +81,7 @@ struct ZrD3D9DrawStates
     const void* m_pDeclaration = nullptr;
     const void* m_pVertexShader = nullptr;
     const void* m_pPixelShader = nullptr;
+    u32 m_uStreamFrequency0 = 1; // stream 0's SetStreamSourceFreq setting: an instanced draw's instance count
 };
 struct ZrD3D9CallRecord
 {
