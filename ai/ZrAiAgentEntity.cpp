@@ -7,6 +7,8 @@
 #include "ai/ZrGomapComponent.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPathFindingComponent.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "core/ZrRefPtr.h"
@@ -28,6 +30,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "world/ZrEntityFactory.h"
+#include "world/ZrPlaceComponent.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -59,6 +62,13 @@ void BuildAiAgentEntity(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<A, &A::GetIdleGomap>(type, "GetIdleGomap");
     ZrRttiRegisterMethod<A, &A::SendGomapMessage>(type, "SendGomapMessage");
     ZrRttiRegisterMethod<A, &A::SendGomapMessageWithData>(type, "SendGomapMessageWithData");
+    ZrRttiRegisterMethod<A, &A::RegisterVisualMode>(type, "RegisterVisualMode");
+    ZrRttiRegisterMethod<A, &A::RegisterVisualModeModel>(type, "RegisterVisualModeModel");
+    ZrRttiRegisterMethod<A, &A::HasVisualMode>(type, "HasVisualMode");
+    ZrRttiRegisterMethod<A, &A::GetCurrentVisualMode>(type, "GetCurrentVisualMode");
+    ZrRttiRegisterMethod<A, &A::SetVisualMode>(type, "SetVisualMode");
+    ZrRttiRegisterMethod<A, &A::PushVisualMode>(type, "PushVisualMode");
+    ZrRttiRegisterMethod<A, &A::PopVisualMode>(type, "PopVisualMode");
     ZrRttiRegisterMethod<A, &A::IsFading>(type, "IsFading");
     ZrRttiRegisterMethod<A, &A::StartFadeIn>(type, "StartFadeIn");
     ZrRttiRegisterMethod<A, &A::StartFadeOut>(type, "StartFadeOut");
@@ -673,6 +683,10 @@ bool ZrAiAgentEntity::SwapComponent(ZrFsmComponent* old, ZrFsmComponent* replace
         ZR_LOG_WARNING("%s", "Visual mode: the replaced component has no place in the update order\n");
     if (!DetachComponent(old))
         return false;
+    // A component detached earlier in this frame still waits in the collection, and could not come back (a mode
+    // popped right after its push): outside a pass, an empty pass lets it go.
+    if (!GetComponents().IsIterating())
+        GetComponents().ForEachLive([](ZrObject*) {});
     if (AttachComponent(replacement, place))
         return true;
     // The old component goes back, so that the agent never runs without one.
@@ -683,7 +697,10 @@ bool ZrAiAgentEntity::SwapComponent(ZrFsmComponent* old, ZrFsmComponent* replace
 bool ZrAiAgentEntity::ApplyVisualMode(const VisualMode& mode)
 {
     bool success = true;
+    bool modelChanged = false;
+    bool animationChanged = false;
     if (mode.m_kModel && mode.m_kModel.Get() != GetSceneObject()) {
+        OnBeforeModelChange();
         ZrSceneObject* old = GetSceneObject();
         const bool visible = old ? old->Prop_GetVisible() : true;
         if (old)
@@ -694,26 +711,82 @@ bool ZrAiAgentEntity::ApplyVisualMode(const VisualMode& mode)
             newRoot->SetLocalTransform(oldRoot->GetLocalTransform());
         SetSceneObject(mode.m_kModel.Get());
         mode.m_kModel->SetVisible(visible);
-        if (ZrRttiKindCast<ZrModel>(GetSceneObject()))
-            RebuildFadeMaterials();
+        OnAfterModelChange();
+        modelChanged = true;
     }
     if (mode.m_kAnimationComponent && mode.m_kAnimationComponent != m_kAnimationComponent) {
-        if (SwapComponent(m_kAnimationComponent.Get(), mode.m_kAnimationComponent.Get())) {
+        animationChanged = true;
+        const ZrRefPtr<ZrFsmComponent> old = m_kAnimationComponent;
+        if (SwapComponent(old.Get(), mode.m_kAnimationComponent.Get())) {
             m_kAnimationComponent = mode.m_kAnimationComponent;
+            auto* taking = ZrRttiKindCast<ZrPersonAnimationComponent>(m_kAnimationComponent.Get());
+            const auto* given = ZrRttiKindCast<ZrPersonAnimationComponent>(old.Get());
+            if (taking && given)
+                taking->TakeOverState(*given);
         } else {
             ZR_LOG_WARNING("%s", "Visual mode: the animation component could not be swapped; the old one stays\n");
             success = false;
         }
+    } else if (modelChanged) {
+        if (auto* animation = ZrRttiKindCast<ZrPersonAnimationComponent>(m_kAnimationComponent.Get()))
+            success = animation->DropModel() && animation->BindModel(GetSceneObject());
     }
-    if (mode.m_kAiComponent && mode.m_kAiComponent != m_kAiComponent && success) {
-        if (SwapComponent(m_kAiComponent.Get(), mode.m_kAiComponent.Get())) {
+    if (mode.m_kAiComponent && mode.m_kAiComponent != m_kAiComponent) {
+        const ZrRefPtr<ZrFsmComponent> old = m_kAiComponent;
+        // After a failed animation swap the AI stays as it is, so that the two still belong together.
+        if (success && SwapComponent(old.Get(), mode.m_kAiComponent.Get())) {
             m_kAiComponent = mode.m_kAiComponent;
+            auto* taking = ZrRttiKindCast<ZrPersonAiComponent>(m_kAiComponent.Get());
+            if (taking && old)
+                taking->TakeOverState(ZrRttiKindCast<ZrPersonAiComponent>(old.Get()));
         } else {
-            ZR_LOG_WARNING("%s", "Visual mode: the AI component could not be swapped; the old one stays\n");
+            if (success)
+                ZR_LOG_WARNING("%s", "Visual mode: the AI component could not be swapped; the old one stays\n");
             success = false;
+        }
+    } else if (modelChanged) {
+        if (auto* ai = ZrRttiKindCast<ZrPersonAiComponent>(m_kAiComponent.Get())) {
+            if (animationChanged)
+                ai->RestartWaitState();
+            else
+                ai->BindSkeleton(GetSceneObject());
         }
     }
     return success;
+}
+
+void ZrAiAgentEntity::OnBeforeModelChange()
+{
+    SetEmittanceGlow(0.0f);
+    SetFadeAlpha(1.0f);
+    m_pPlaceAcrossModelChange = nullptr;
+    if (!GetCurrentPlace().IsEmpty()) {
+        // Until the game director keeps place objects, the place is the one the place component holds.
+        auto* place = static_cast<ZrPlaceComponent*>(GetComponentByRtti(ZrPlaceComponent::GetStaticRtti()));
+        if (place && place->IsPlaceSet() && place->GetPlace()) {
+            m_pPlaceAcrossModelChange = place->GetPlace();
+            place->UnsetPlace();
+        }
+    }
+    RebuildFadeMaterials();
+    SetFadeAlpha(1.0f);
+}
+
+void ZrAiAgentEntity::OnAfterModelChange()
+{
+    if (m_pPlaceAcrossModelChange) {
+        if (ZrPlaceComponent* place = ZrPlaceComponent::GetOrCreateComponent(this))
+            place->SetPlace(m_pPlaceAcrossModelChange);
+        m_pPlaceAcrossModelChange = nullptr;
+    }
+    ZrRefPtr<ZrModel> model(ZrRttiKindCast<ZrModel>(GetSceneObject()));
+    if (!model) {
+        ZR_LOG_WARNING("%s", "Model cast failed.\n");
+        return;
+    }
+    RebuildFadeMaterials();
+    if (m_eFadeState == FADE_STATE_EMITTANCE_RISING)
+        SetEmittanceGlow(1.0f);
 }
 
 void ZrAiAgentEntity::SetUpDefaultVisualMode()

@@ -19,6 +19,7 @@ class ZrGomapAttributesMap;
 class ZrGomapMessageManager;
 class ZrLevel;
 class ZrMesh;
+class ZrObject;
 class ZrSceneObject;
 class ZrString16;
 class ZrStringBase8;
@@ -140,8 +141,13 @@ public:
     // The deferred request, once the deferral ends.
     void RunPendingVisualModeOperation();
     virtual bool IsVisualModeChangeDeferred() const { return false; }
-    // Swaps the parts the record names; a failed detach or attach keeps the old component (a warning).
+    // Swaps the parts the record names; a failed detach or attach keeps the old component (a warning). A person's
+    // new components take over the old ones' state; kept ones rebind to a new model.
     bool ApplyVisualMode(const VisualMode& mode);
+    // Around a model switch: the glow off, full alpha and the place left before; the place entered again and the
+    // fade records taken from the new model after.
+    virtual void OnBeforeModelChange();
+    virtual void OnAfterModelChange();
     u32 GetVisualModeStackSize() const { return u32(m_aVisualModeStack.size()); }
     EVisualModeOperation GetPendingVisualModeOperation() const { return m_ePendingVisualModeOperation; }
     // The mode "Default" from the agent's present parts, set.
@@ -200,6 +206,8 @@ private:
     std::vector<VisualMode> m_aVisualModeStack;
     EVisualModeOperation m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_NONE;
     ZrLabel8 m_kPendingVisualMode;
+    // The place the agent left for a model switch, entered again after it (not counted: places outlive people).
+    ZrObject* m_pPlaceAcrossModelChange = nullptr;
 
     // A class-name part; null for an empty text, false (logged) for a class that is no state-machine component.
     bool ResolveFsmPart(const ZrStringBase8& text, bool ai, ZrRefPtr<ZrFsmComponent>& out) const;

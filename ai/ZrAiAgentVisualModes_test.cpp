@@ -1,7 +1,9 @@
 // ZrAiAgentEntity visual-mode tests: the first push inherits the agent's parts and switches nothing, a later push
 // switches only the parts it names, the bottom entry is never popped, deferred requests keep only the last and run
 // once the deferral ends, a registration reuses a named mode's parts, a model switch keeps the entity's transform,
-// visibility and the components' update order, and a class that is no state-machine component is refused.
+// visibility and the components' update order, and a class that is no state-machine component is refused; a
+// person's new components take over the old ones' state and kept ones rebind to a new model; around a model switch
+// the place is left and entered again and the fade records follow the model; scripts see the seven methods.
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrPersonAiComponent.h"
@@ -9,13 +11,22 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "engine/main/EnSystem.h"
+#include "engine/mesh/EnMesh.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmComponent.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrPriorityCollection.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "world/ZrPlaceComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -171,4 +182,98 @@ TEST_F(AgentVisualModesTest, AModelSwitchKeepsTheTransformTheVisibilityAndTheUpd
     EXPECT_EQ(place, 0u) << "the replaced AI's place";
     EXPECT_EQ(firstAi->GetOwner(), nullptr);
     EXPECT_EQ(other->GetOwner(), m_kAgent.Get());
+}
+
+TEST_F(AgentVisualModesTest, APersonsNewComponentsTakeOverAndKeptOnesRebindToTheNewModel)
+{
+    ZrRefPtr<ZrPersonAnimationComponent> firstAnimation(new ZrPersonAnimationComponent());
+    ZrRefPtr<ZrPersonAiComponent> firstAi(new ZrPersonAiComponent());
+    firstAnimation->SetStanding(true);
+    firstAnimation->SetCharacterState(ZrLabel8("sit"));
+    firstAnimation->SetAnimationSpeedFrequency(0.5f);
+    firstAi->SetDaySchedule(ZrLabel8("Morning"));
+    firstAi->SetSitting(true);
+    ASSERT_TRUE(m_kAgent->AddVisualMode(ZrLabel8("Base"), firstAi.Get(), firstAnimation.Get(), nullptr));
+    m_kAgent->SetVisualMode(ZrLabel8("Base"), true);
+    ASSERT_EQ(firstAnimation->GetOwner(), m_kAgent.Get());
+    ASSERT_EQ(firstAi->GetOwner(), m_kAgent.Get());
+
+    // Only the model: the kept animation drops the old model and binds the new one, the AI reads its skeleton.
+    ASSERT_TRUE(m_kAgent->AddVisualMode(ZrLabel8("Coat"), nullptr, nullptr, m_kSecondModel.Get()));
+    m_kAgent->PushVisualMode(ZrLabel8("Coat"), true);
+    EXPECT_EQ(firstAnimation->GetBoundModel(), m_kSecondModel.Get());
+    EXPECT_EQ(firstAnimation->GetBindCount(), 1u);
+    EXPECT_EQ(firstAi->GetSkeletonModel(), m_kSecondModel.Get());
+    EXPECT_EQ(firstAi->GetWaitRestarts(), 0u);
+
+    // Model and animation: the new animation goes on from the old one's state, the kept AI waits again.
+    ZrRefPtr<ZrPersonAnimationComponent> secondAnimation(new ZrPersonAnimationComponent());
+    ASSERT_TRUE(m_kAgent->AddVisualMode(ZrLabel8("Dressed"), nullptr, secondAnimation.Get(), m_kFirstModel.Get()));
+    m_kAgent->PushVisualMode(ZrLabel8("Dressed"), true);
+    EXPECT_EQ(m_kAgent->GetAgentAnimationComponent(), secondAnimation.Get());
+    EXPECT_TRUE(secondAnimation->IsStanding());
+    EXPECT_EQ(secondAnimation->GetCharacterState(), ZrLabel8("sit"));
+    EXPECT_FLOAT_EQ(secondAnimation->GetAnimationSpeedFrequency(), 0.5f);
+    EXPECT_EQ(firstAi->GetWaitRestarts(), 1u);
+    EXPECT_EQ(firstAi->GetSkeletonModel(), m_kSecondModel.Get()) << "no second binding when the animation changed";
+
+    // A new AI takes over the old one's schedule and posture.
+    ZrRefPtr<ZrPersonAiComponent> secondAi(new ZrPersonAiComponent());
+    ASSERT_TRUE(m_kAgent->AddVisualMode(ZrLabel8("Thinking"), secondAi.Get(), nullptr, nullptr));
+    m_kAgent->PushVisualMode(ZrLabel8("Thinking"), true);
+    EXPECT_EQ(m_kAgent->GetAgentAiComponent(), secondAi.Get());
+    EXPECT_EQ(secondAi->GetTakeOverCount(), 1u);
+    EXPECT_EQ(secondAi->GetDaySchedule(), ZrLabel8("Morning"));
+    EXPECT_TRUE(secondAi->IsSitting());
+    // Popping back: the first AI takes the second's state in turn.
+    m_kAgent->PopVisualMode(true);
+    EXPECT_EQ(m_kAgent->GetAgentAiComponent(), firstAi.Get());
+    EXPECT_EQ(firstAi->GetTakeOverCount(), 1u);
+}
+
+TEST_F(AgentVisualModesTest, AroundAModelSwitchThePlaceIsKeptAndTheFadeFollowsTheModel)
+{
+    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
+    ASSERT_TRUE(s_bMeshNames);
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(new EnMesh, false, false));
+    ASSERT_TRUE(m_kSecondModel->AttachMesh(mesh.Get(), nullptr, false));
+    mesh->GetMaterial()->SetAlpha(0.6f);
+    ZrRefPtr<ZrModel> building(new ZrModel());
+    ZrPlaceComponent* place = ZrPlaceComponent::GetOrCreateComponent(m_kAgent.Get());
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(place->SetPlace(building.Get()));
+    const u32 changes = place->GetChangeCount();
+    ASSERT_TRUE(m_kAgent->AddVisualMode(ZrLabel8("Base"), nullptr, nullptr, nullptr));
+    ASSERT_TRUE(m_kAgent->AddVisualMode(ZrLabel8("Meshed"), nullptr, nullptr, m_kSecondModel.Get()));
+    m_kAgent->SetVisualMode(ZrLabel8("Base"), true);
+    m_kAgent->PushVisualMode(ZrLabel8("Meshed"), true);
+    EXPECT_EQ(place->GetPlace(), building.Get()) << "entered again after the switch";
+    EXPECT_EQ(place->GetChangeCount(), changes + 2) << "left, then entered";
+    ASSERT_EQ(m_kAgent->GetFadeMaterials().size(), 1u);
+    EXPECT_EQ(m_kAgent->GetFadeMaterials()[0].m_kMesh, mesh.Get());
+    EXPECT_FLOAT_EQ(m_kAgent->GetFadeMaterials()[0].m_fAlpha, 0.6f);
+
+    // A rising glow survives the switch.
+    ASSERT_TRUE(m_kAgent->StartEmittanceRise(1.0f, 2.0f));
+    m_kAgent->PopVisualMode(true);
+    EXPECT_EQ(m_kAgent->GetFadeState(), ZrAiAgentEntity::FADE_STATE_EMITTANCE_RISING);
+    EXPECT_TRUE(m_kAgent->GetFadeMaterials().empty()) << "the first model has no mesh";
+}
+
+TEST_F(AgentVisualModesTest, ScriptsSeeTheSevenVisualModeMethodsInTheirOrder)
+{
+    const ZrRttiGenericClass* type = ZrAiAgentEntity::GetStaticRtti();
+    std::vector<std::string> names;
+    for (u32 i = 0; i < type->m_uMethodCount; ++i)
+        names.push_back(type->m_pMethods[i].m_pName);
+    const std::vector<std::string> wanted = {"RegisterVisualMode", "RegisterVisualModeModel", "HasVisualMode",
+                                             "GetCurrentVisualMode", "SetVisualMode", "PushVisualMode",
+                                             "PopVisualMode"};
+    auto first = std::find(names.begin(), names.end(), wanted[0]);
+    ASSERT_NE(first, names.end());
+    ASSERT_NE(first, names.begin());
+    ASSERT_GT(size_t(names.end() - first), wanted.size());
+    EXPECT_EQ(std::vector<std::string>(first, first + wanted.size()), wanted);
+    EXPECT_EQ(*(first - 1), "SendGomapMessageWithData");
+    EXPECT_EQ(*(first + wanted.size()), "IsFading");
 }

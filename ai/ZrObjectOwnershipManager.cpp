@@ -67,7 +67,8 @@ bool ZrObjectOwnershipManager::IsObjectOwnedAt(ZrLabel8 object, f64 time) const
     const auto entry = m_kObjects.find(object.m_uValue);
     if (entry == m_kObjects.end())
         return false;
-    // The span [start, end) overlaps [time, without end): it holds the time, starts at or after it, or ends at or after it.
+    // The span [start, end) overlaps [time, without end): it holds the time, starts at or after it, or ends at or
+    // after it.
     return std::any_of(entry->second.begin(), entry->second.end(),
                        [&](const Ownership& o) { return o.m_dStart >= time || o.m_dEnd >= time; });
 }

@@ -43,3 +43,26 @@ bool ZrPersonAiComponent::GoDialogue()
     m_bInDialogue = !m_bRefusesDialogueState;
     return m_bInDialogue;
 }
+
+void ZrPersonAiComponent::TakeOverState(const ZrPersonAiComponent* other)
+{
+    ++m_uTakeOvers;
+    if (!other)
+        return;
+    m_kDaySchedule = other->m_kDaySchedule;
+    m_uMoodState = other->m_uMoodState;
+    m_kCurrentAction = other->m_kCurrentAction;
+    m_bSitting = other->m_bSitting;
+    m_bAcceptsDialogue = other->m_bAcceptsDialogue;
+    m_bRefusesDialogueState = other->m_bRefusesDialogueState;
+}
+
+void ZrPersonAiComponent::BindSkeleton(ZrSceneObject* model)
+{
+    m_pSkeletonModel = model;
+}
+
+void ZrPersonAiComponent::RestartWaitState()
+{
+    ++m_uWaitRestarts;
+}

@@ -7,6 +7,7 @@
 #include "scene/ZrFsmComponent.h"
 
 class ZrGomapSchedule;
+class ZrSceneObject;
 
 class ZrPersonAiComponent : public ZrFsmComponent
 {
@@ -75,6 +76,18 @@ public:
     // Null without a day schedule or when the library holds none of that name.
     const ZrGomapSchedule* GetActiveSchedule() const;
 
+    //--- a visual-mode switch
+    // This component goes on where the replaced one left off (its schedule, mood, action, posture and dialogue
+    // answers); null (the replaced one was no person's AI) takes nothing.
+    void TakeOverState(const ZrPersonAiComponent* other);
+    u32 GetTakeOverCount() const { return m_uTakeOvers; }
+    // The model whose skeleton it reads (not counted: the entity holds its scene object).
+    void BindSkeleton(ZrSceneObject* model);
+    ZrSceneObject* GetSkeletonModel() const { return m_pSkeletonModel; }
+    // Starts its "wait" state over, once a new animation component plays for it.
+    void RestartWaitState();
+    u32 GetWaitRestarts() const { return m_uWaitRestarts; }
+
 private:
     ZrLabel8 m_kDaySchedule;
     ZrLabel8 m_kLastInteraction;
@@ -95,4 +108,7 @@ private:
     bool m_bStateLocked = false;
     f32 m_fDropHeight = 0.0f;
     u32 m_uDropNavmeshIndex = 0xFFFF;
+    ZrSceneObject* m_pSkeletonModel = nullptr;
+    u32 m_uTakeOvers = 0;
+    u32 m_uWaitRestarts = 0;
 };

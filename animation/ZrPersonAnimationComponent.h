@@ -7,6 +7,8 @@
 #include "core/ZrLabel.h"
 #include "scene/ZrFsmComponent.h"
 
+class ZrSceneObject;
+
 class ZrPersonAnimationComponent : public ZrFsmComponent
 {
 public:
@@ -67,6 +69,17 @@ public:
     void SetAnimationSpeedFrequency(f32 frequency) { m_fSpeedFrequency = frequency; }
     f32 GetAnimationSpeedFrequency() const { return m_fSpeedFrequency; }
 
+    //--- a visual-mode switch
+    // This component goes on where the replaced one was: pose, playing labels and frame, character state, speed.
+    void TakeOverState(const ZrPersonAnimationComponent& other);
+    // The model whose skeleton it animates (not counted: the entity holds its scene object); null until bound.
+    ZrSceneObject* GetBoundModel() const { return m_pBoundModel; }
+    u32 GetBindCount() const { return m_uBinds; }
+    // Forgets the model it was bound to; true (nothing of its own to undo in this form).
+    bool DropModel();
+    // False for no model.
+    bool BindModel(ZrSceneObject* model);
+
 private:
     bool m_bStanding = false;
     bool m_bTurning = false;
@@ -78,4 +91,6 @@ private:
     ZrLabel8 m_kCharacterState;
     u32 m_uCharacterStateRestarts = 0;
     f32 m_fSpeedFrequency = 0.0f;
+    ZrSceneObject* m_pBoundModel = nullptr;
+    u32 m_uBinds = 0;
 };

@@ -5,7 +5,8 @@
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerAnimationComponent, "ZrPlayerAnimationComponent", ZrPersonAnimationComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerAnimationComponent, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerAnimationComponent, "ZrPlayerAnimationComponent", ZrPersonAnimationComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerAnimationComponent, 6, nullptr)
 
 ZrPlayerAnimationComponent::ZrPlayerAnimationComponent() = default;
 

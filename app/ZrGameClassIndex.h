@@ -342,4 +342,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlayerAnimationComponent = 0x062D,
     // The least physics scene players link to (physics).
     CLASS_INDEX_ZrPhysicsScene = 0x062E,
+    // The player factory's script functions (world).
+    CLASS_INDEX_ZrPlayerFactory = 0x062F,
 };

@@ -5,7 +5,8 @@
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPassCalculation, "ZrPassCalculation", ZrEntityComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrPassCalculation, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPassCalculation, "ZrPassCalculation", ZrEntityComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPassCalculation, 6, nullptr)
 
 ZrPassCalculation::ZrPassCalculation() = default;
 

@@ -272,8 +272,8 @@ void ZrPlayerEntity::ChangeVisualMode(ZrPlayerEntity* player, ZrLabel8 mode)
         const u32 kit = GetMatchKit(player, goalkeeperKit);
         const ZrPlayerDataComponent* data = player->GetDataComponent();
         const ZrPlayerData row = data ? data->GetPlayerData() : ZrPlayerData();
-        ZrRefPtr<ZrModel> dresses = ZrEntityFactory::LoadTrainingDressesModel(row, OTHER_ROLE_DRESSING_MODE,
-                                                                              goalkeeperKit, kit, 0, true, false, false);
+        ZrRefPtr<ZrModel> dresses = ZrEntityFactory::LoadTrainingDressesModel(
+            row, OTHER_ROLE_DRESSING_MODE, goalkeeperKit, kit, 0, true, false, false);
         player->RegisterVisualModeModel(MATCH_OTHER_ROLE, ZrString8(), ZrString8(), dresses.Get());
     }
     ZrPlaceComponent* place = ZrPlaceComponent::GetOrCreateComponent(player);

@@ -7,6 +7,9 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "engine/main/EnSystem.h"
+#include "ai/ZrVehicleEntity.h"
+#include "data/ZrPlayerData.h"
+#include "io/ZrFileSystem.h"
 #include "match/ZrPassCalculation.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrPlayerSupportRunsComponent.h"
@@ -20,9 +23,13 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
+#include "world/ZrEntityFactory.h"
+#include "world/ZrPersonEntity.h"
+#include "world/ZrVehicleDataComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -163,4 +170,30 @@ TEST_F(PlayerEntityMatchTest, TheOtherRolesDressesAreBuiltOnce)
     ZrPlayerEntity::ChangeVisualMode(player.Get(), ZrLabel8("MatchOtherRole"));
     EXPECT_EQ(ZrLogger::GetSequence(ZrLogger::s_pSingleton), afterFirst);
     EXPECT_EQ(ZrPlayerEntity::GetMatchKit(player.Get(), false), 0u) << "no team: no kit";
+}
+
+TEST_F(PlayerEntityMatchTest, TheGameDataStreamsMakeThePersonTheCarAndTheNamedDresses)
+{
+    // The game's own object files, read from the game's data folder as the game reads them: a club person, a
+    // player's car with its seats, the training dresses named after their row's identifier.
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    ZrRefPtr<ZrObject> person = ZrEntityFactory::CreateAndInitialize(
+        ZrPath(u"Character\\People\\XML\\ClubPerson.xml"), nullptr, ZrPersonEntity::GetStaticRtti(), nullptr);
+    ZrRefPtr<ZrObject> car = ZrEntityFactory::CreateAndInitialize(
+        ZrPath(u"Object\\Vehicle\\XML\\PlayerCar.xml"), nullptr, ZrVehicleEntity::GetStaticRtti(), nullptr);
+    ZrRefPtr<ZrModel> dresses = ZrEntityFactory::LoadTrainingDressesModel(ZrPlayerData(42), 0, false, 3, 0, true,
+                                                                          false, false);
+    ZrFileSystem::SetCurrentDir(folder, true);
+
+    ASSERT_NE(ZrRttiKindCast<ZrPersonEntity>(person.Get()), nullptr);
+    EXPECT_NE(ZrRttiKindCast<ZrPersonEntity>(person.Get())->GetAiComponent(), nullptr) << "post-created";
+    auto* vehicle = ZrRttiKindCast<ZrVehicleEntity>(car.Get());
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_NE(vehicle->GetVehicleDataComponent(), nullptr);
+    EXPECT_EQ(vehicle->GetVehicleDataComponent()->GetNumSeats(), 2u);
+    ASSERT_NE(dresses.Get(), nullptr);
+    // No database is bound here: the row is in no table, and the name says so.
+    EXPECT_EQ(std::string(dresses->GetName().CStr()), "TrainingDresses0xFFFFFFFF");
 }

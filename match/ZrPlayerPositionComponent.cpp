@@ -5,7 +5,8 @@
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerPositionComponent, "ZrPlayerPositionComponent", ZrEntityComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerPositionComponent, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerPositionComponent, "ZrPlayerPositionComponent", ZrEntityComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerPositionComponent, 6, nullptr)
 
 ZrPlayerPositionComponent::ZrPlayerPositionComponent() = default;
 

@@ -6,7 +6,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerTrainingTasksComponent, "ZrPlayerTrainingTasksComponent", ZrFsmComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerTrainingTasksComponent, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerTrainingTasksComponent, "ZrPlayerTrainingTasksComponent", ZrFsmComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerTrainingTasksComponent, 6, nullptr)
 
 ZrPlayerTrainingTasksComponent::ZrPlayerTrainingTasksComponent() = default;
 

@@ -2,6 +2,7 @@
 // the making and attaching of its components.
 #include "world/ZrPersonEntity.h"
 
+#include "ai/ZrClubWorldAiSettings.h"
 #include "ai/ZrGomapComponent.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
@@ -9,6 +10,7 @@
 #include "app/ZrLevel.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "core/ZrLogger.h"
+#include "core/ZrVec3.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrComponent.h"
@@ -16,6 +18,7 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/club/ZrHighlightComponent.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "world/ZrPersonDataComponent.h"
 
@@ -132,6 +135,15 @@ bool ZrPersonEntity::IsVisualModeChangeDeferred() const
 {
     const ZrPersonAiComponent* ai = GetAiComponent();
     return ai && ai->IsCurrentStateLocked();
+}
+
+void ZrPersonEntity::SetEmittanceGlow(f32 level)
+{
+    auto* highlight = static_cast<ZrHighlightComponent*>(GetComponentByRtti(ZrHighlightComponent::GetStaticRtti()));
+    if (!highlight)
+        return;
+    const f32 glow = g_fEmittanceMaxValue * level;
+    highlight->SetColour(ZrVec3(glow, glow, glow));
 }
 
 ZrPersonDataComponent* ZrPersonEntity::GetDataComponent() const

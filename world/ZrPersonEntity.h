@@ -81,6 +81,8 @@ public:
     bool PostCreate() override;
     // While the AI's current state is locked.
     bool IsVisualModeChangeDeferred() const override;
+    // The highlight component's colour, ZR_EMITTANCE_MAX_VALUE at full level; nothing without the component.
+    void SetEmittanceGlow(f32 level) override;
     // The entity's attach, then the player icons of the level's GUI manager and the outdoor meshes.
     bool AttachToLevel() override;
     // The outdoor meshes forgotten, then the entity's detach.

@@ -18,6 +18,7 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/club/ZrHighlightComponent.h"
 #include "screens/match/ZrPlayerIconEntity.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,27 @@ TEST_F(PersonEntityTest, TheExclamationMarkAsksTheIconsOnlyOnAChange)
     EXPECT_FALSE(icon->IsActive());
     EXPECT_EQ(icon->GetState(), u32(ZrPlayerIconEntity::STATE_HIDDEN)) << "hidden at once";
     icons->OnClose();
+}
+
+TEST_F(PersonEntityTest, AFallingGlowStartsFullOnAPersonsHighlightAndFades)
+{
+    ZrRefPtr<ZrPersonEntity> person(new ZrPersonEntity());
+    // Without a highlight component the glow runs through its states and colours nothing.
+    ASSERT_TRUE(person->StartEmittanceFall(0.0f, 1.0f));
+    ZrRefPtr<ZrHighlightComponent> highlight(new ZrHighlightComponent());
+    ASSERT_TRUE(person->AttachComponent(highlight.Get(), 0));
+    person->UpdateFade(2.0f);
+    ASSERT_EQ(person->GetFadeState(), ZrAiAgentEntity::FADE_STATE_VISIBLE);
+
+    ASSERT_TRUE(person->StartEmittanceFall(10.0f, 1.0f));
+    EXPECT_FLOAT_EQ(highlight->GetColour().m_fX, 3.0f) << "full glow at once";
+    EXPECT_FLOAT_EQ(highlight->GetColour().m_fY, 3.0f);
+    EXPECT_FLOAT_EQ(highlight->GetColour().m_fZ, 3.0f);
+    person->UpdateFade(10.25f);
+    EXPECT_NEAR(highlight->GetColour().m_fX, 2.25f, 1e-5f);
+    person->UpdateFade(11.5f);
+    EXPECT_FLOAT_EQ(highlight->GetColour().m_fX, 0.0f);
+    EXPECT_EQ(person->GetFadeState(), ZrAiAgentEntity::FADE_STATE_VISIBLE);
 }
 
 TEST_F(PersonEntityTest, TheRainJacketsAreTheModelsOwnInLodOrder)

@@ -1,33 +1,49 @@
-// ZrPlayerFactory: the player creation jobs' lists.
+// ZrPlayerFactory: the players' creation and set-up tasks, the headless creation, the dress variant pool and the count.
 #include "world/ZrPlayerFactory.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrVehicleEntity.h"
+#include "app/ZrGameClassIndex.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrCrtRand.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
-#include "core/ZrCrtRand.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrTaskWorkflow.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrUserPlayer.h"
 #include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrTaskContext.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrModel.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "world/ZrEntityFactory.h"
 #include "world/ZrPlaceComponent.h"
-#include "ai/ZrVehicleEntity.h"
-#include "app/ZrGameTimer.h"
-#include "core/ZrTaskWorkflow.h"
-#include "rtti/ZrTaskContext.h"
-#include "scene/ZrModel.h"
 
 #include <string>
 #include <utility>
+
+namespace
+{
+void BuildPlayerFactory(ZrRttiGenericClass* type)
+{
+    using F = ZrPlayerFactory;
+    ZrRttiRegisterStaticFunction<&F::SetupPlaygroundPlayerCreationTasks>(type, "SetupPlaygroundPlayerCreationTasks");
+    ZrRttiRegisterStaticFunction<&F::SetupMatchPlayerCreationTasks>(type, "SetupMatchPlayerCreationTasks");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_CLASS(ZrPlayerFactory, "ZrPlayerFactory", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerFactory, 0,
+                     BuildPlayerFactory)
 
 std::atomic<i32> ZrPlayerFactory::s_iPlayersLoading{0};
 std::vector<ZrPlayerFactory::SetupJob*>* ZrPlayerFactory::s_pSetupJobs = nullptr;
@@ -326,8 +342,8 @@ namespace
 void AddSetupTask(ZrPlayerFactory::SetupJob* job, ZrTaskContext* context,
                   std::vector<ZrPlayerFactory::SetupJob*>* pending)
 {
-    if (pending)
-        pending->push_back(job);
+    // The pending list owns the job from here on, until the factory's reset.
+    pending->push_back(job);
     ZrTask* task = ZrTask::Create();
     if (!task)
         return;
@@ -345,6 +361,24 @@ void AddSetupTask(ZrPlayerFactory::SetupJob* job, ZrTaskContext* context,
 }
 } // namespace
 
+ZrPlayerFactory::SetupJob* ZrPlayerFactory::BeginSetupJob(ZrTaskContext* context)
+{
+    if (!context || !s_pSetupJobs) {
+        ZR_LOG_ERROR("%s", "ZrPlayerFactory: a player's tasks need a task context and the factory's lists\n");
+        return nullptr;
+    }
+    return new SetupJob();
+}
+
+void ZrPlayerFactory::EndSetupJob(SetupJob* job, const ZrPlayerData& player, ZrAiAgentSetupManager* setups,
+                                  bool match, ZrTaskContext* context)
+{
+    job->m_pSetupManager = setups;
+    job->m_kRow = player;
+    job->m_bMatch = match;
+    AddSetupTask(job, context, s_pSetupJobs);
+}
+
 void ZrPlayerFactory::SetupPlaygroundPlayerCreationTasks(ZrLabel8, const ZrPath& playerStream,
                                                          ZrParameterTable* playerParameters,
                                                          const ZrPath& trainingStream,
@@ -354,11 +388,9 @@ void ZrPlayerFactory::SetupPlaygroundPlayerCreationTasks(ZrLabel8, const ZrPath&
                                                          const ZrPlayerData& player, ZrAiAgentSetupManager* setups,
                                                          ZrTaskContext* context)
 {
-    if (!context) {
-        ZR_LOG_ERROR("%s", "ZrPlayerFactory: a player's tasks need a task context\n");
+    SetupJob* job = BeginSetupJob(context);
+    if (!job)
         return;
-    }
-    auto* job = new SetupJob();
     job->m_kPlayer = AddCreationTask(playerStream, playerParameters, ZrPlayerEntity::GetStaticRtti(), context, job);
     job->m_kTrainingModel = AddCreationTask(trainingStream, trainingParameters, ZrModel::GetStaticRtti(), context, job);
     job->m_kOutsideModel = AddCreationTask(outsideStream, outsideParameters, ZrModel::GetStaticRtti(), context, job);
@@ -366,12 +398,7 @@ void ZrPlayerFactory::SetupPlaygroundPlayerCreationTasks(ZrLabel8, const ZrPath&
     const ZrPath car = setups ? setups->GetAiAgentSetupStreamPath(PLAYER_CAR_SETUP) : ZrPath();
     if (car.IsValid() && !car.IsEmpty())
         job->m_kCar = AddCreationTask(car, nullptr, ZrVehicleEntity::GetStaticRtti(), context, job);
-    job->m_pSetupManager = setups;
-    job->m_kRow = player;
-    job->m_bMatch = false;
-    AddSetupTask(job, context, s_pSetupJobs);
-    if (!s_pSetupJobs)
-        delete job;
+    EndSetupJob(job, player, setups, false, context);
 }
 
 void ZrPlayerFactory::SetupMatchPlayerCreationTasks(ZrLabel8, const ZrPath& playerStream,
@@ -381,22 +408,15 @@ void ZrPlayerFactory::SetupMatchPlayerCreationTasks(ZrLabel8, const ZrPath& play
                                                     const ZrPlayerData& player, ZrAiAgentSetupManager* setups,
                                                     ZrTaskContext* context)
 {
-    if (!context) {
-        ZR_LOG_ERROR("%s", "ZrPlayerFactory: a player's tasks need a task context\n");
+    SetupJob* job = BeginSetupJob(context);
+    if (!job)
         return;
-    }
-    auto* job = new SetupJob();
     job->m_kPlayer = AddCreationTask(playerStream, playerParameters, ZrPlayerEntity::GetStaticRtti(), context, job);
     job->m_kMatchTrainingModel =
         AddCreationTask(dressStream, trainingParameters, ZrModel::GetStaticRtti(), context, job);
     job->m_kScrimmageVestModel =
         AddCreationTask(dressStream, scrimmageVestParameters, ZrModel::GetStaticRtti(), context, job);
-    job->m_pSetupManager = setups;
-    job->m_kRow = player;
-    job->m_bMatch = true;
-    AddSetupTask(job, context, s_pSetupJobs);
-    if (!s_pSetupJobs)
-        delete job;
+    EndSetupJob(job, player, setups, true, context);
 }
 
 void ZrPlayerFactory::InstantiatePlayer(const ZrPlayerData& player, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,

@@ -12,6 +12,7 @@
 #include "core/ZrTask.h"
 #include "data/ZrPlayerData.h"
 #include "platform/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 #include "world/ZrEntityFactory.h"
 
 #include <atomic>
@@ -27,9 +28,12 @@ class ZrRttiGenericClass;
 class ZrTaskContext;
 class ZrUserPlayer;
 
-class ZrPlayerFactory
+// Scripts see the two task-building functions (static: the factory has no instances).
+class ZrPlayerFactory : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     using Handler = ZrRefPtr<ZrEntityFactory::EntityHandler>;
 
     // One player's set-up on the main thread once his streams are loaded; owned by the pending list.
@@ -116,6 +120,11 @@ public:
     static u32 GetDressVariantsLeft();
 
 private:
+    // A new set-up job; null (logged) without a task context or the factory's lists.
+    static SetupJob* BeginSetupJob(ZrTaskContext* context);
+    // The job's row, manager and kind, then its task after the creations, in the pending list.
+    static void EndSetupJob(SetupJob* job, const ZrPlayerData& player, ZrAiAgentSetupManager* setups, bool match,
+                            ZrTaskContext* context);
     // The same, the task kept by the set-up job that follows it.
     static Handler AddCreationTask(const ZrPath& path, ZrParameterTable* table, const ZrRttiGenericClass* type,
                                    ZrTaskContext* context, SetupJob* setup);

@@ -9,34 +9,18 @@
 #include "core/ZrTaskWorkflow.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "rtti/ZrTaskContext.h"
+#include "tests/ZrPlayersLoadedCounter.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
 {
-struct LoadedEvents
-{
-    static void OnSingle(void* self, const ZrEventMessage&) { ++static_cast<LoadedEvents*>(self)->m_uSingles; }
-    static void OnAll(void* self, const ZrEventMessage&) { ++static_cast<LoadedEvents*>(self)->m_uAll; }
-    void Subscribe(bool on)
-    {
-        ZrEventsManager* events = ZrEventsManager::Instance();
-        if (on) {
-            events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{this, &OnSingle});
-            events->Subscribe(&g_kEventGamePlayersLoaded, ZrEventDelegate{this, &OnAll});
-        } else {
-            events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{this, &OnSingle});
-            events->Unsubscribe(&g_kEventGamePlayersLoaded, ZrEventDelegate{this, &OnAll});
-        }
-        events->ApplyPendingSubscriptions();
-    }
-    u32 m_uSingles = 0;
-    u32 m_uAll = 0;
-};
 
 class PlayerFactoryTest : public ::testing::Test
 {
@@ -69,7 +53,7 @@ protected:
                                                             nullptr, none, nullptr, ZrPlayerData(), nullptr,
                                                             context);
     }
-    LoadedEvents m_kEvents;
+    ZrPlayersLoadedCounter m_kEvents;
 };
 
 bool DependsOn(const ZrTask* task, const ZrTask* on)
@@ -118,7 +102,8 @@ TEST_F(PlayerFactoryTest, TwoPlayersInOneContextChainTheirTasksAndAreAnnouncedOn
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     // Mend: no stream made a player, yet both were uncounted and announced.
     EXPECT_EQ(m_kEvents.m_uSingles, 2u);
-    EXPECT_EQ(m_kEvents.m_uAll, 1u);
+    EXPECT_EQ(m_kEvents.m_kSinglesAtEachAll, std::vector<u32>{2u}) << "once, after both";
+    EXPECT_EQ(m_kEvents.m_iPriority, 2147483646);
     EXPECT_EQ(ZrPlayerFactory::GetPlayersLoading(), 0);
     EXPECT_EQ(ZrPlayerFactory::GetDressVariantsLeft(), 0u);
     // The jobs stay until the factory's reset.
@@ -136,4 +121,13 @@ TEST_F(PlayerFactoryTest, TheCarsLightsBurnAtNight)
     } rows[] = {{18, false}, {19, true}, {5, true}, {6, false}, {12, false}, {0, true}, {23, true}};
     for (const auto& row : rows)
         EXPECT_EQ(ZrPlayerFactory::AreLightsOnAt(row.m_uHour), row.m_bOn) << row.m_uHour;
+}
+
+TEST_F(PlayerFactoryTest, ScriptsSeeTheTwoTaskBuildingFunctions)
+{
+    const ZrRttiGenericClass* type = ZrPlayerFactory::GetStaticRtti();
+    std::vector<std::string> names;
+    for (u32 i = 0; i < type->m_uStaticFunctionCount; ++i)
+        names.push_back(type->m_pStaticFunctions[i].m_pName);
+    EXPECT_EQ(names, (std::vector<std::string>{"SetupPlaygroundPlayerCreationTasks", "SetupMatchPlayerCreationTasks"}));
 }

@@ -204,18 +204,20 @@ ZrLevel* ZrPlayerBaseEntity::GetOwnerLevel() const
 
 f32 ZrPlayerBaseEntity::GetSkillValue(u32 skill) const
 {
-    if (!GetDataComponent())
+    const ZrPlayerDataComponent* data = GetDataComponent();
+    if (!data)
         return 1.0f;
     const u32 slot = ZrPlayerDataComponent::SlotOfSkill(skill);
-    return slot == ZrPlayerDataComponent::NO_SLOT ? GetDataComponent()->GetRawStat(skill) : GetDataComponent()->GetRawStat(slot);
+    return slot == ZrPlayerDataComponent::NO_SLOT ? data->GetRawStat(skill) : data->GetRawStat(slot);
 }
 
 f32 ZrPlayerBaseEntity::GetAttributeValue(u32 skill) const
 {
-    if (!GetDataComponent())
+    const ZrPlayerDataComponent* data = GetDataComponent();
+    if (!data)
         return 1.0f;
     const u32 slot = ZrPlayerDataComponent::SlotOfSkill(skill);
-    return slot == ZrPlayerDataComponent::NO_SLOT ? GetDataComponent()->GetRawStat(skill) : GetDataComponent()->GetStat(slot);
+    return slot == ZrPlayerDataComponent::NO_SLOT ? data->GetRawStat(skill) : data->GetStat(slot);
 }
 
 f32 ZrPlayerBaseEntity::GetSkillMaximumValue(u32 skill) const
@@ -232,7 +234,8 @@ f32 ZrPlayerBaseEntity::GetEnergy() const
 
 bool ZrPlayerBaseEntity::IsGoalkeeper() const
 {
-    return GetDataComponent() && GetDataComponent()->HasPlayer() && GetDataComponent()->GetPlayerData().IsFirstRoleGoalkeeper();
+    const ZrPlayerDataComponent* data = GetDataComponent();
+    return data && data->HasPlayer() && data->GetPlayerData().IsFirstRoleGoalkeeper();
 }
 
 bool ZrPlayerBaseEntity::IsRightFooted() const
@@ -345,7 +348,8 @@ void ZrPlayerBaseEntity::SetInjuryAnimationLabel(ZrLabel8 label)
         ClearInjuryAnimationLabel();
         return;
     }
-    const u32 foot = GetDataComponent() && GetDataComponent()->HasPlayer() ? GetDataComponent()->GetPlayerData().GetPreferredFoot() : 0;
+    const ZrPlayerDataComponent* data = GetDataComponent();
+    const u32 foot = data && data->HasPlayer() ? data->GetPlayerData().GetPreferredFoot() : 0;
     SetWalkStyle(ResolveInjurySide(label, foot));
 }
 

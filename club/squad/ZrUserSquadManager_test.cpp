@@ -28,39 +28,13 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrPlayersLoadedCounter.h"
 #include "tests/ZrSquadTestClub.h"
 #include "world/ZrPlayerFactory.h"
 
 namespace
 {
 using UserSquadManagerTest = ZrSquadTestClub;
-
-// Counts the messages of one event, and the single-player announcements delivered before each.
-struct LoadedCounter
-{
-    static void OnSingle(void* self, const ZrEventMessage&) { ++static_cast<LoadedCounter*>(self)->m_uSingles; }
-    static void OnAll(void* self, const ZrEventMessage& message)
-    {
-        auto* counter = static_cast<LoadedCounter*>(self);
-        counter->m_kSinglesAtEachAll.push_back(counter->m_uSingles);
-        counter->m_iPriority = message.GetPriority();
-    }
-    void Subscribe(bool on)
-    {
-        ZrEventsManager* events = ZrEventsManager::Instance();
-        if (on) {
-            events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{this, &OnSingle});
-            events->Subscribe(&g_kEventGamePlayersLoaded, ZrEventDelegate{this, &OnAll});
-        } else {
-            events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{this, &OnSingle});
-            events->Unsubscribe(&g_kEventGamePlayersLoaded, ZrEventDelegate{this, &OnAll});
-        }
-        events->ApplyPendingSubscriptions();
-    }
-    u32 m_uSingles = 0;
-    std::vector<u32> m_kSinglesAtEachAll;
-    i32 m_iPriority = 0;
-};
 
 // A club level of a screen that runs a stadium match: the match manager on the screen, its first instance bound to
 // a set-up and a match activity with both teams, and the level's agent set-up manager.
@@ -207,7 +181,7 @@ TEST_F(UserSquadManagerTest, TheRosterIsAnnouncedOnceAfterItsLastPlayer)
 {
     MakeRoster(4, {0});
     ZrUserSquadManager* squad = AttachSquad();
-    LoadedCounter counter;
+    ZrPlayersLoadedCounter counter;
     counter.Subscribe(true);
     squad->GeneratePlayersEntities(1, 2, ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
     ZrEventsManager::Instance()->DispatchQueuedMessages();

@@ -12,7 +12,6 @@
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
-#include "world/ZrPersonDataComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
@@ -1546,7 +1545,7 @@ TEST_F(PlaygroundScreenTest, ThePresidentCarriesHisRowAndHisAnswerListStandsBesi
 
     auto* president = ZrPresidentEntity::DynamicCast(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("President")));
     ASSERT_TRUE(president);
-    auto* data = ZrRttiKindCast<ZrNonplayerDataComponent>(static_cast<ZrEntityComponent*>(president->GetDataComponent()));
+    auto* data = ZrRttiKindCast<ZrNonplayerDataComponent>(president->GetDataSlot());
     ASSERT_TRUE(data) << "the president's data component is a nonplayer one";
     EXPECT_EQ(data->GetOwner(), president);
     EXPECT_EQ(president->GetComponentByRtti(ZrNonplayerDataComponent::GetStaticRtti()), data);

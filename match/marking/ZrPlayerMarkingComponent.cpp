@@ -5,7 +5,8 @@
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerMarkingComponent, "ZrPlayerMarkingComponent", ZrEntityComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerMarkingComponent, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerMarkingComponent, "ZrPlayerMarkingComponent", ZrEntityComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerMarkingComponent, 6, nullptr)
 
 ZrPlayerMarkingComponent::ZrPlayerMarkingComponent() = default;
 

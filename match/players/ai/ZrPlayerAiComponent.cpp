@@ -5,7 +5,8 @@
 #include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerAiComponent, "ZrPlayerAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerAiComponent, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerAiComponent, "ZrPlayerAiComponent", ZrPersonAiComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerAiComponent, 6, nullptr)
 
 ZrPlayerAiComponent::ZrPlayerAiComponent() = default;
 

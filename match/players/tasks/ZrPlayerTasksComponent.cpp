@@ -6,7 +6,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerTasksComponent, "ZrPlayerTasksComponent", ZrFsmComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerTasksComponent, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerTasksComponent, "ZrPlayerTasksComponent", ZrFsmComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrPlayerTasksComponent, 6, nullptr)
 
 ZrPlayerTasksComponent::ZrPlayerTasksComponent() = default;
 
