@@ -63,12 +63,25 @@ bool ZrSettingsFile::WriteAtomically(const ZrPath& path, const std::vector<ZrStr
     names.reserve(keys.size());
     for (const ZrString8& key : keys)
         names.push_back(key.CStr());
+    // The document is built in memory and written at once: written piece by piece, each piece was a system call.
+    std::string document;
+    const bool built = ZrSettings::WriteXml(
+        names.data(), u32(names.size()),
+        [](void* context, const u8* bytes, u32 count) {
+            static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), count);
+            return true;
+        },
+        &document);
+    if (!built) {
+        ZR_LOG_ERROR("ZrSettingsFile: cannot write %s\n", name.c_str());
+        return false;
+    }
     const ZrPath temporary = TemporaryPath(path);
     bool written;
     {
         ZrRefPtr<ZrFileStream> file(new ZrFileStream(temporary, ZrFileStream::WRITE_ONLY));
         written = file->IsOpened() && file->IsSuccess() &&
-                  ZrSettings::WriteXml(names.data(), u32(names.size()), *file) && file->Flush();
+                  file->Write(document.data(), document.size()) == document.size() && file->Flush();
         written = file->Close() && written;
     }
     if (!written) {

@@ -39,6 +39,14 @@ u64 ZrPlatformGetMillisecondsSinceStart()
     return (MonotonicNanoseconds() - s_uStartNs) / 1000000ull;
 }
 
+void ZrPlatformSleepMicroseconds(u32 microseconds)
+{
+    timespec request{static_cast<time_t>(microseconds / 1000000), static_cast<long>(microseconds % 1000000) * 1000L};
+    timespec remaining{};
+    while (nanosleep(&request, &remaining) != 0 && errno == EINTR)
+        request = remaining;
+}
+
 void ZrPlatformSleep(u32 milliseconds)
 {
     timespec request{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};

@@ -10,3 +10,5 @@ bool ZrPlatformQueryPerformanceFrequency(u64* frequency);
 u64 ZrPlatformGetMillisecondsSinceStart();
 // Sleeps at least the given milliseconds, resuming after signals.
 void ZrPlatformSleep(u32 milliseconds);
+// Sleeps at least the given microseconds (the system may add its timer slack), resuming after signals.
+void ZrPlatformSleepMicroseconds(u32 microseconds);

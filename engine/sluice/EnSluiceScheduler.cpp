@@ -6,6 +6,7 @@
 #include "engine/main/EnStaticDataManager.h"
 #include "engine/sluice/EnSluiceTaskGroupMap.h"
 #include "platform/ZrPlatformThread.h"
+#include "platform/ZrPlatformTime.h"
 
 EnSluiceScheduler* EnSluiceScheduler::ms_pkScheduler = nullptr;
 
@@ -20,6 +21,20 @@ EnLibraryRegistration s_kRegistration(s_uRegistrations, "EnSluice", &EnSluiceSta
 bool IsPending(u32 state)
 {
     return state == EnSluiceBatch::STATE_SUBMITTED || state == EnSluiceBatch::STATE_EXECUTING;
+}
+
+// A waiter yields for its first rounds (most batches end within them), then naps: yielding for a long batch kept a
+// core busy doing nothing (a few percent of a career's processor time went to waits for scene loads).
+void WaitRound(u32* rounds)
+{
+    constexpr u32 YIELD_ROUNDS = 64;
+    constexpr u32 NAP_MICROSECONDS = 50;
+    if (*rounds < YIELD_ROUNDS) {
+        ++*rounds;
+        ZrPlatformThreadYield();
+    } else {
+        ZrPlatformSleepMicroseconds(NAP_MICROSECONDS);
+    }
 }
 } // namespace
 
@@ -318,9 +333,10 @@ bool EnSluiceScheduler::Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds)
         return true;
     if (timeoutMicroseconds == 0)
         return false;
+    u32 rounds = 0;
     if (timeoutMicroseconds == WAIT_FOREVER) {
         while (IsPending(batch->GetState()))
-            ZrPlatformThreadYield();
+            WaitRound(&rounds);
         return true;
     }
     // The whole 64-bit count: its low 32 bits wrap within minutes.
@@ -330,7 +346,7 @@ bool EnSluiceScheduler::Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds)
             return true;
         if (s_pfnCounter() >= deadline)
             return false;
-        ZrPlatformThreadYield();
+        WaitRound(&rounds);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/d3d9/ZrD3D9Device.h"
 
 #include "platform/ZrPlatform.h"
+#include "platform/ZrPlatformMemory.h"
+#include "platform/ZrSanitizer.h"
 #include "platform/ZrPlatformWindow.h"
 
 #include <algorithm>
@@ -306,11 +308,51 @@ template class ZrD3D9Object<IDirect3DStateBlock9>;
 //-----------------------------------------------------------------------------
 // surfaces
 //-----------------------------------------------------------------------------
+namespace
+{
+// Below this a heap block is cheaper than a mapping of its own.
+constexpr size_t MAPPED_SURFACE_BYTES = size_t(64) << 10;
+} // namespace
+
+ZrD3D9SurfaceBytes::~ZrD3D9SurfaceBytes() { Free(); }
+
+void ZrD3D9SurfaceBytes::Free()
+{
+    if (m_uMapped)
+        ZrPlatformReleaseMemory(m_pBytes, m_uMapped);
+    else
+        delete[] m_pBytes;
+    m_pBytes = nullptr;
+    m_uSize = 0;
+    m_uMapped = 0;
+}
+
+bool ZrD3D9SurfaceBytes::Allocate(size_t size, bool mapped)
+{
+    Free();
+    if (size == 0)
+        return true;
+    // The address sanitizer watches heap blocks' edges, not a mapping's.
+    if (mapped && size >= MAPPED_SURFACE_BYTES && !ZR_ASAN) {
+        const size_t page = ZrPlatformGetPageSize();
+        const size_t mapped = (size + page - 1) / page * page;
+        m_pBytes = static_cast<u8*>(ZrPlatformReserveMemory(mapped, false));
+        m_uMapped = m_pBytes ? mapped : 0;
+    } else {
+        m_pBytes = new (std::nothrow) u8[size]();
+    }
+    m_uSize = m_pBytes ? size : 0;
+    return m_pBytes != nullptr;
+}
+
 ZrD3D9Surface::ZrD3D9Surface(ZrD3D9Device* device, const D3DSURFACE_DESC& desc, IUnknown* container)
     : ZrD3D9Object(ZR_D3D9_OBJECT_SURFACE, device), m_kDesc(desc), m_pContainer(container)
 {
     m_uPitch = ZrD3D9FormatPitch(desc.Format, desc.Width);
-    m_kBytes.assign(size_t(m_uPitch) * ZrD3D9FormatRows(desc.Format, desc.Height), 0);
+    // Only targets may stay untouched: other surfaces are filled at once, on fresh pages each fault in turn.
+    const bool target = (desc.Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0;
+    if (!m_kBytes.Allocate(size_t(m_uPitch) * ZrD3D9FormatRows(desc.Format, desc.Height), target))
+        ZrD3D9Log("IDirect3DSurface9> no memory for %u x %u pixels", desc.Width, desc.Height);
 }
 
 ZrD3D9Surface::~ZrD3D9Surface()

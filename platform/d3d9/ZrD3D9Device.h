@@ -28,6 +28,29 @@ bool ZrD3D9WritePixel(D3DFORMAT format, u32 argb, u8* pixel);
 
 class ZrD3D9Device;
 
+// A surface's zeroed pixels. Large mapped ones are fresh pages that the system maps on first touch: a target nobody
+// draws into (every target of a headless run) costs neither resident memory nor the time to clear it.
+class ZrD3D9SurfaceBytes
+{
+public:
+    ZrD3D9SurfaceBytes() = default;
+    ~ZrD3D9SurfaceBytes();
+    ZrD3D9SurfaceBytes(const ZrD3D9SurfaceBytes&) = delete;
+    ZrD3D9SurfaceBytes& operator=(const ZrD3D9SurfaceBytes&) = delete;
+    // Any previous bytes go; false (and no bytes) when the memory is refused. mapped: pages of their own if large.
+    bool Allocate(size_t size, bool mapped);
+    u8* data() const { return m_pBytes; }
+    size_t size() const { return m_uSize; }
+    bool empty() const { return m_uSize == 0; }
+
+private:
+    void Free();
+    u8* m_pBytes = nullptr;
+    size_t m_uSize = 0;
+    // The mapping's length, 0 for a heap block.
+    size_t m_uMapped = 0;
+};
+
 // Reference counting and QueryInterface for one interface; objects are deleted at zero.
 template <class Interface>
 class ZrD3D9Object : public Interface
@@ -101,7 +124,7 @@ public:
 
 private:
     D3DSURFACE_DESC m_kDesc;
-    std::vector<u8> m_kBytes;
+    ZrD3D9SurfaceBytes m_kBytes;
     u32 m_uPitch = 0;
     IUnknown* m_pContainer;
     bool m_bLocked = false;

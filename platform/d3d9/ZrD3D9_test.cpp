@@ -365,6 +365,37 @@ TEST_P(ZrD3D9DeviceTest, ClearsReadBackAndDrawsAreRecorded)
     d3d->Release();
 }
 
+// Large targets live on pages of their own (mapped on first touch): they start zeroed like every surface and keep
+// what is drawn into them, at both ends of their memory.
+TEST(ZrD3D9Test, ALargeRenderTargetStartsZeroedAndKeepsWhatIsClearedIntoIt)
+{
+    Scope scope;
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = MakeDevice(d3d, 8, 4);
+    for (const u32 side : {64u, 257u, 1024u}) {
+        IDirect3DSurface9* target = nullptr;
+        ASSERT_EQ(D3D_OK, device->CreateRenderTarget(side, side, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, 0, &target,
+                                                     nullptr));
+        EXPECT_EQ(0u, PixelAt(device, target, 0, 0)) << side;
+        EXPECT_EQ(0u, PixelAt(device, target, side - 1, side - 1)) << side;
+        ASSERT_EQ(D3D_OK, device->SetRenderTarget(0, target));
+        D3DRECT last{LONG(side - 1), LONG(side - 1), LONG(side), LONG(side)};
+        ASSERT_EQ(D3D_OK, device->Clear(1, &last, D3DCLEAR_TARGET, 0xFF112233u, 1.0f, 0));
+        D3DRECT first{0, 0, 1, 1};
+        ASSERT_EQ(D3D_OK, device->Clear(1, &first, D3DCLEAR_TARGET, 0xFF445566u, 1.0f, 0));
+        EXPECT_EQ(0xFF445566u, PixelAt(device, target, 0, 0)) << side;
+        EXPECT_EQ(0u, PixelAt(device, target, 1, 0)) << side;
+        EXPECT_EQ(0xFF112233u, PixelAt(device, target, side - 1, side - 1)) << side;
+        IDirect3DSurface9* back = nullptr;
+        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+        device->SetRenderTarget(0, back);
+        back->Release();
+        target->Release();
+    }
+    device->Release();
+    d3d->Release();
+}
+
 TEST_P(ZrD3D9DeviceTest, BuffersOfAnotherDeviceAreRefusedAndLeaveNothingBoundToDraw)
 {
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);

@@ -5,6 +5,10 @@
 #include "platform/d3d9/ZrD3DXEffect.h"
 
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ZrTreeKit
 {
@@ -197,20 +201,87 @@ void CShaderTechniqueDirectX9::Release()
 
 namespace
 {
-ID3DXBuffer* Compile(const char* source, u32 length, const char* entry, const char* profile,
-                     ID3DXConstantTable** table)
+// One stage's compiled words and its constants' registers.
+struct SCompiled
+{
+    std::vector<DWORD> m_aWords;
+    std::vector<std::pair<std::string, int>> m_aRegisters;
+};
+
+bool Compile(const char* source, u32 length, const char* entry, const char* profile, SCompiled* out)
 {
     ID3DXBuffer* code = nullptr;
     ID3DXBuffer* errors = nullptr;
-    const HRESULT hr = D3DXCompileShader(source, length, nullptr, nullptr, entry, profile, 0, &code, &errors, table);
-    if (FAILED(hr) || !code) {
+    ID3DXConstantTable* table = nullptr;
+    const HRESULT hr = D3DXCompileShader(source, length, nullptr, nullptr, entry, profile, 0, &code, &errors, &table);
+    const bool ok = SUCCEEDED(hr) && code && code->GetBufferSize() >= sizeof(DWORD);
+    if (!ok) {
         const char* text = errors && errors->GetBufferPointer() ? static_cast<const char*>(errors->GetBufferPointer())
                                                                 : "no compiler text";
         ReportError("CShaderTechniqueDirectX9, '%s' does not compile: %s", entry, text);
-        ReleaseObject(code);
+    } else {
+        const DWORD* words = static_cast<const DWORD*>(code->GetBufferPointer());
+        out->m_aWords.assign(words, words + code->GetBufferSize() / sizeof(DWORD));
+        D3DXCONSTANTTABLE_DESC desc{};
+        if (table && table->GetDesc(&desc) == D3D_OK)
+            for (UINT i = 0; i < desc.Constants; ++i) {
+                D3DXCONSTANT_DESC c{};
+                UINT count = 1;
+                if (table->GetConstantDesc(table->GetConstant(nullptr, i), &c, &count) == D3D_OK && c.Name)
+                    out->m_aRegisters.emplace_back(c.Name, int(c.RegisterIndex));
+            }
     }
+    ReleaseObject(table);
+    ReleaseObject(code);
     ReleaseObject(errors);
-    return code;
+    return ok;
+}
+
+// Every forest of every level compiles the same few programs: the compiled words are kept by source, entry and
+// profile (a changed source is another key), so that a career's daily grounds do not compile them again.
+class CCompiledCache
+{
+public:
+    bool Find(const std::string& key, SCompiled* out)
+    {
+        std::lock_guard<std::mutex> lock(m_kMutex);
+        for (const auto& entry : m_aEntries)
+            if (entry.first == key) {
+                *out = entry.second;
+                return true;
+            }
+        return false;
+    }
+    void Keep(std::string key, const SCompiled& compiled)
+    {
+        std::lock_guard<std::mutex> lock(m_kMutex);
+        if (m_aEntries.size() >= MAX_ENTRIES)
+            m_aEntries.erase(m_aEntries.begin());
+        m_aEntries.emplace_back(std::move(key), compiled);
+    }
+
+private:
+    static constexpr size_t MAX_ENTRIES = 16;
+    std::mutex m_kMutex;
+    std::vector<std::pair<std::string, SCompiled>> m_aEntries;
+};
+
+CCompiledCache& CompiledCache()
+{
+    static CCompiledCache s_kCache;
+    return s_kCache;
+}
+
+bool CompileKept(const char* source, u32 length, const char* entry, const char* profile, SCompiled* out)
+{
+    std::string key(profile);
+    key.append(1, '\0').append(entry ? entry : "").append(1, '\0').append(source, length);
+    if (CompiledCache().Find(key, out))
+        return true;
+    if (!Compile(source, length, entry, profile, out))
+        return false;
+    CompiledCache().Keep(std::move(key), *out);
+    return true;
 }
 } // namespace
 
@@ -233,37 +304,28 @@ bool CShaderTechniqueDirectX9::Load(const char* path, const char* vertexEntry, c
     const char* profiles[2] = {D3DXGetVertexShaderProfile(device), D3DXGetPixelShaderProfile(device)};
     bool ok = profiles[0] && profiles[1];
     for (int stage = 0; ok && stage < 2; ++stage) {
-        ID3DXConstantTable* table = nullptr;
-        ID3DXBuffer* code = Compile(source, length, entries[stage], profiles[stage], &table);
-        if (!code) {
-            ReleaseObject(table);
+        SCompiled compiled;
+        if (!CompileKept(source, length, entries[stage], profiles[stage], &compiled)) {
             ok = false;
             break;
         }
-        const DWORD* words = static_cast<const DWORD*>(code->GetBufferPointer());
+        const DWORD* words = compiled.m_aWords.data();
         ok = stage == 0 ? device->CreateVertexShader(words, &m_pVertexShader) == D3D_OK
                         : device->CreatePixelShader(words, &m_pPixelShader) == D3D_OK;
-        D3DXCONSTANTTABLE_DESC desc{};
-        if (ok && table && table->GetDesc(&desc) == D3D_OK)
-            for (UINT i = 0; i < desc.Constants; ++i) {
-                D3DXCONSTANT_DESC c{};
-                UINT count = 1;
-                if (table->GetConstantDesc(table->GetConstant(nullptr, i), &c, &count) != D3D_OK || !c.Name)
-                    continue;
-                SNamed* named = nullptr;
-                for (SNamed& n : m_aConstants)
-                    if (std::strcmp(n.m_kName.c_str(), c.Name) == 0)
-                        named = &n;
-                if (!named) {
-                    m_aConstants.push_back(SNamed());
-                    named = &m_aConstants[m_aConstants.size() - 1];
-                    named->m_kName.Set(c.Name);
-                }
-                (stage == 0 ? named->m_kConstant.m_iVertexRegister : named->m_kConstant.m_iPixelRegister) =
-                    int(c.RegisterIndex);
+        if (!ok)
+            break;
+        for (const auto& reg : compiled.m_aRegisters) {
+            SNamed* named = nullptr;
+            for (SNamed& n : m_aConstants)
+                if (std::strcmp(n.m_kName.c_str(), reg.first.c_str()) == 0)
+                    named = &n;
+            if (!named) {
+                m_aConstants.push_back(SNamed());
+                named = &m_aConstants[m_aConstants.size() - 1];
+                named->m_kName.Set(reg.first.c_str());
             }
-        ReleaseObject(table);
-        ReleaseObject(code);
+            (stage == 0 ? named->m_kConstant.m_iVertexRegister : named->m_kConstant.m_iPixelRegister) = reg.second;
+        }
     }
     loader->FreeSource(source);
     if (!ok)
