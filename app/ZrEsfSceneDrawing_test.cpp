@@ -423,10 +423,11 @@ TEST_F(EsfSceneDrawingTest, ABaseMapReadInTheBackgroundIsDrawnOnceItsStandInIsFi
         SCOPED_TRACE(std::string("task system: ") + reader);
         const std::string mode(reader);
         ZrTestWorkersScope scope;
-        if (mode != "none")
+        if (mode != "none") {
             ASSERT_TRUE(scope.Start());
-        else if (ZrTaskScheduler::Get())
+        } else if (ZrTaskScheduler::Get()) {
             continue; // the process runs its workers
+        }
         DropRenderer();
         ZrEsfManager::Destroy();
         ZrEsfManager::Create();

@@ -272,8 +272,9 @@ TEST_F(ZrTextureTest, ABackgroundLoadFillsItsStandInWhenFinishedWithOrWithoutWor
         if (!workers && ZrTaskScheduler::Get())
             continue;
         ZrTestWorkersScope scope;
-        if (workers)
+        if (workers) {
             ASSERT_TRUE(scope.Start());
+        }
         ASSERT_EQ(ZrTaskScheduler::Get() != nullptr, workers);
 
         const ZrPath grassPath(u"Textures\\grass");
