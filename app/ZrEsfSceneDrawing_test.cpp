@@ -1,12 +1,17 @@
 // Scene drawing tests: the lit boxes scene loaded through ZrEsfManager and drawn by a frame of one 3D view click with
 // the standard material's generated shaders (the default on shader model 3.0) and with the fixed-function default
 // shader: on the recording device each mesh's declaration, programs and primitive counts, and on the OpenGL device
-// (offscreen) the pixels Direct3D 9's lighting formulas give, the generated shaders within 3/255 of them.
+// (offscreen) the pixels Direct3D 9's lighting formulas give, the generated shaders within 3/255 of them; a base map
+// read in the background, drawn before and after its picture is put in.
 #include "app/ZrEsfManager.h"
 
 #include "app/ZrGameStream.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
+#include "core/ZrTask.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnPixelData.h"
@@ -16,8 +21,10 @@
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "engine/mesh/EnMesh.h"
+#include "io/ZrFileStream.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
@@ -26,18 +33,25 @@
 #include "render/ZrShadowManager.h"
 #include "render/shadows/ZrPssmConfiguration.h"
 #include "scene/ZrLight.h"
+#include "scene/ZrEsf.h"
 #include "scene/ZrScene.h"
+#include "tests/EnDdsTestFiles.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestShadowManager.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestServiceScope.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -322,6 +336,146 @@ TEST_F(EsfSceneDrawingTest, TheOpenGLDeviceDrawsEachBoxInItsLitColour)
         EXPECT_NEAR(64, sky[2], 1);
         EXPECT_NEAR(128, sky[1], 1);
         EXPECT_NEAR(191, sky[0], 1);
+    }
+}
+
+namespace
+{
+// Every worker of the scheduler kept busy until the scope ends, so that a load asked for meanwhile is still queued
+// when the finish comes, which then reads it on its own thread.
+class BusyWorkersScope : public ZrTaskJob
+{
+public:
+    explicit BusyWorkersScope(ZrTaskScheduler* scheduler)
+    {
+        const u32 workers = scheduler->GetWorkerCount();
+        for (u32 i = 0; i < workers; ++i) {
+            ZrTaskWorkflow* workflow = ZrTaskWorkflow::Create();
+            ZrTask* task = ZrTask::Create();
+            task->SetJob(this);
+            task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
+            workflow->AddTask(task);
+            task->Release();
+            if (scheduler->SubmitWorkflow(workflow))
+                m_kWorkflows.push_back(workflow);
+            else
+                workflow->Release();
+        }
+        std::unique_lock<std::mutex> lock(m_kLock);
+        // A last guard only: each worker takes one as soon as it is free.
+        m_bAllBusy = m_kChanged.wait_for(lock, std::chrono::seconds(120),
+                                         [&] { return m_uStarted == workers && workers == m_kWorkflows.size(); });
+    }
+    ~BusyWorkersScope() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_kLock);
+            m_bReleased = true;
+        }
+        m_kChanged.notify_all();
+        for (ZrTaskWorkflow* workflow : m_kWorkflows) {
+            workflow->Wait();
+            workflow->Release();
+        }
+    }
+    BusyWorkersScope(const BusyWorkersScope&) = delete;
+    BusyWorkersScope& operator=(const BusyWorkersScope&) = delete;
+
+    bool AllBusy() const { return m_bAllBusy; }
+    void Invoke() override
+    {
+        std::unique_lock<std::mutex> lock(m_kLock);
+        ++m_uStarted;
+        m_kChanged.notify_all();
+        m_kChanged.wait(lock, [&] { return m_bReleased; });
+    }
+
+private:
+    std::vector<ZrTaskWorkflow*> m_kWorkflows;
+    std::mutex m_kLock;
+    std::condition_variable m_kChanged;
+    u32 m_uStarted = 0;
+    bool m_bReleased = false;
+    bool m_bAllBusy = false;
+};
+} // namespace
+
+// A base map read in the background: the scene read with the background texture policy draws at once, its textured
+// box with the stand-in's white texel (the box's lit vertex colour alone); once the finish the renderer manager's
+// frame runs has put the picture in (the texture manager's file under Textures, another colour than the scene's own
+// file beside it), the next draw shows the picture on the same box, whoever read the file: a worker, the finish
+// itself while every worker is busy, or the finish without a task system.
+TEST_F(EsfSceneDrawingTest, ABaseMapReadInTheBackgroundIsDrawnOnceItsStandInIsFilled)
+{
+    const u8 picture[3] = {153, 102, 51};
+    std::vector<u8> texels;
+    for (u32 i = 0; i < 16; ++i)
+        texels.insert(texels.end(), {picture[2], picture[1], picture[0], 0xFF});
+    const std::vector<u8> dds = EnDdsTestFile::Bgra(4, 4, 1, texels).Build();
+    WriteFile(Work() / "Textures" / "LitBoxesBase.dds", std::string(dds.begin(), dds.end()));
+
+    const f32 front = 0.8f / std::sqrt(0.3f * 0.3f + 0.8f * 0.8f + 0.52f * 0.52f);
+    const f32 vertex[3] = {1.0f, 128.0f / 255.0f, 64.0f / 255.0f};
+    const f32 red[3] = {0.8f, 0.1f, 0.1f};
+    // The textured box's front and the red box's front.
+    const std::vector<EnPoint3> points{EnPoint3(2.0f, -0.5f, 0.5f), EnPoint3(-2.0f, -0.5f, 0.5f)};
+    for (const char* reader : {"none", "busy", "workers"}) {
+        SCOPED_TRACE(std::string("task system: ") + reader);
+        const std::string mode(reader);
+        ZrTestWorkersScope scope;
+        if (mode != "none") {
+            ASSERT_TRUE(scope.Start());
+        } else if (ZrTaskScheduler::Get()) {
+            continue; // the process runs its workers
+        }
+        DropRenderer();
+        ZrEsfManager::Destroy();
+        ZrEsfManager::Create();
+        const bool ownTextures = !ZrTextureManager::Instance();
+        ZrTextureManager::Create();
+        ZrTextureManager* textures = ZrTextureManager::Instance();
+        if (!MakeRenderer(true))
+            GTEST_SKIP() << "no OpenGL device";
+        std::optional<BusyWorkersScope> busy;
+        if (mode == "busy") {
+            busy.emplace(ZrTaskScheduler::Get());
+            ASSERT_TRUE(busy->AllBusy());
+        }
+
+        ZrRefPtr<ZrFileStream> file(new ZrFileStream(ZrPath(u"LitBoxes.esf"), ZrFileStream::READ_ONLY));
+        ZrRefPtr<ZrEsf> read(new ZrEsf(ZrPath(u"LitBoxes.esf")));
+        EnStream engine;
+        engine.SetTexturePalette(new ZrEsfTexturePolicy(true));
+        ASSERT_TRUE(ZrEsf::Read(file.Get(), read.Get(), &engine));
+        ASSERT_EQ(read->GetObjectCount(), 1u);
+        ZrRefPtr<ZrEsf> cached;
+        bool inserted = false;
+        ZrEsfManager::LoadCached(ZrPath(u"LitBoxes.esf"), read->GetObjectAt(0), cached, inserted);
+        ASSERT_TRUE(inserted);
+        read = nullptr;
+        cached = nullptr;
+        ASSERT_TRUE(LoadAndFrame());
+        EXPECT_EQ(textures->GetBackgroundLoadCount(), 1u);
+
+        std::vector<Rgb> before, after;
+        Shoot(false, ("background_map_" + mode + "_before.png").c_str(), points, before);
+        EXPECT_EQ(textures->FinishBackgroundLoads(), 1u);
+        busy.reset();
+        Shoot(false, ("background_map_" + mode + "_after.png").c_str(), points, after);
+        for (u32 c = 0; c < 3; ++c) {
+            const f32 lit = Lit(0.0f, vertex[c], 0.2f, front, 0.9f);
+            EXPECT_NEAR(int(before[0][c]), Byte(lit), 3) << "the stand-in's white, channel " << c;
+            EXPECT_NEAR(int(after[0][c]), Byte(picture[c] / 255.0f * lit), 3) << "the picture, channel " << c;
+            const int plain = Byte(Lit(0.0f, red[c], 0.2f, front, 0.9f));
+            EXPECT_NEAR(int(before[1][c]), plain, 3) << "the red box, channel " << c;
+            EXPECT_NEAR(int(after[1][c]), plain, 3) << "the red box, channel " << c;
+        }
+        EXPECT_EQ(textures->FinishBackgroundLoads(), 0u) << "nothing left to finish";
+
+        // The cached textures' renderer data belong to this renderer.
+        DropRenderer();
+        if (ownTextures)
+            ZrTextureManager::Destroy();
     }
 }
 

@@ -1,11 +1,12 @@
 // ZrRendererManager tests over the recording renderer: what a frame asks of the renderer and in which order, one
 // manager per process, super sampling, resizing, the HUD passes, clicks queued from another thread, screenshots; a
-// frame nobody looks at.
+// frame nobody looks at; the background textures a frame finishes first.
 #include "app/ZrEngineApplication.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrPostProcessingManager.h"
 #include "app/ZrRendererManagerRecording.h"
 #include "app/ZrRenderingServices.h"
+#include "app/ZrTextureManager.h"
 
 #include "core/ZrSettings.h"
 #include "engine/main/EnCamera.h"
@@ -398,6 +399,33 @@ TEST_F(ZrRendererManagerTest, AnUndrawnFrameDrawsNoPassButRunsTheClicksThatAdvan
     manager->QueueRemoveRenderClick(queued, ZrRendererManager::PASS_POST_PROCESS);
     manager->ReleaseTasks();
     EnDropRef(queued);
+}
+
+// Textures asked for in the background are finished before a frame, drawn or not, runs its passes: what a frame
+// shows never depends on how fast the workers were.
+TEST_F(ZrRendererManagerTest, AFrameFinishesTheTexturesAskedForInTheBackgroundFirst)
+{
+    ZrRendererManagerRecording* manager = Make();
+    ASSERT_NE(manager, nullptr);
+    const bool ownTextures = !ZrTextureManager::Instance();
+    ZrTextureManager::Create();
+    ZrTextureManager* textures = ZrTextureManager::Instance();
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "undrawn");
+        ZrRefPtr<ZrTexture> texture = textures->LoadTextureAsync(ZrPath(u"Textures\\NoSuchPicture"), nullptr, -1);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(textures->GetBackgroundLoadCount(), 1u);
+        if (drawn) {
+            manager->RenderFrame();
+            manager->DisplayFrame();
+        } else {
+            manager->RunUndrawnFrame();
+        }
+        EXPECT_EQ(textures->GetBackgroundLoadCount(), 0u);
+        EXPECT_FALSE(textures->IsTextureCached(ZrPath(u"Textures\\NoSuchPicture"))) << "no file: looked for again";
+    }
+    if (ownTextures)
+        ZrTextureManager::Destroy();
 }
 
 TEST_F(ZrRendererManagerTest, ClicksQueuedFromAnotherThreadEnterAtTheNextFrame)

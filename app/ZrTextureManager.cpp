@@ -107,6 +107,9 @@ struct ZrTextureManager::BackgroundLoad : public ZrTaskJob
     {
         if (m_bClaimed.exchange(true))
             return;
+        // The picture goes into the stand-in, whose renderer data the finish makes: a renderer on this thread would
+        // take the pixels and drop them.
+        EnSourceTexture::DeferRendererDataScope defer;
         Request request{LT_SILENT, nullptr};
         m_kLoaded = m_pOwner->LoadFromDisk(m_kPath, request);
     }
@@ -239,16 +242,19 @@ u32 ZrTextureManager::FinishBackgroundLoads()
         EnTexture* loaded = load->m_kLoaded ? load->m_kLoaded->GetEnTexture() : nullptr;
         EnSourceTexture* target = EnDynamicCast<EnSourceTexture>(texture->GetEnTexture());
         EnSourceTexture* source = EnDynamicCast<EnSourceTexture>(loaded);
-        if (target && source && source->HasPixelData()) {
+        if (target && source && (source->HasPixelData() || source->GetPersistentData())) {
             // In place: whoever took the shown texture (a scene file's mesh) draws the picture.
             target->SetPixelData(source->GetPixelData());
+            target->SetPersistentData(source->GetPersistentData());
             if (renderer) {
                 renderer->LockRenderer();
                 renderer->PurgeTexture(target);
                 target->CreateRendererData();
                 renderer->UnlockRenderer();
             }
-        } else if (loaded && !target) {
+        } else if (loaded) {
+            // No picture to move (a file that did not read gives the replacement): the handle shows what a plain
+            // load gives.
             texture->SetTexture(load->m_kPath, loaded, load->m_kLoaded->GetEstimatedSize());
         }
         if (load->m_kLoaded) {

@@ -7,7 +7,6 @@
 #include "app/ZrTextureManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
-#include "core/ZrThreadSystem.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnSystem.h"
@@ -18,8 +17,8 @@
 #include "tests/EnDdsTestFiles.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestServiceScope.h"
 
-#include <optional>
 #include <string>
 
 namespace
@@ -244,29 +243,6 @@ const EnSourceTexture* SourceOf(const ZrTexture* texture)
     return texture ? EnDynamicCast<EnSourceTexture>(texture->GetEnTexture()) : nullptr;
 }
 
-// The task system's workers for one scope, started unless another test of the process left them running.
-class WorkersScope
-{
-public:
-    WorkersScope()
-        : m_bOwnThreads(!ZrThreadSystem::IsRunning() && ZrThreadSystem::Start()),
-          m_bOwnScheduler(!ZrTaskScheduler::Get() && ZrTaskScheduler::Start())
-    {
-    }
-    ~WorkersScope()
-    {
-        if (m_bOwnScheduler)
-            ZrTaskScheduler::Shutdown();
-        if (m_bOwnThreads)
-            ZrThreadSystem::Shutdown();
-    }
-    WorkersScope(const WorkersScope&) = delete;
-    WorkersScope& operator=(const WorkersScope&) = delete;
-
-private:
-    const bool m_bOwnThreads, m_bOwnScheduler;
-};
-
 // The picture a texture shows: its size and its top level's bytes.
 std::string PictureOf(const ZrTexture* texture)
 {
@@ -295,9 +271,10 @@ TEST_F(ZrTextureTest, ABackgroundLoadFillsItsStandInWhenFinishedWithOrWithoutWor
         // Another test of the same process may have left its scheduler running.
         if (!workers && ZrTaskScheduler::Get())
             continue;
-        std::optional<WorkersScope> scope;
-        if (workers)
-            scope.emplace();
+        ZrTestWorkersScope scope;
+        if (workers) {
+            ASSERT_TRUE(scope.Start());
+        }
         ASSERT_EQ(ZrTaskScheduler::Get() != nullptr, workers);
 
         const ZrPath grassPath(u"Textures\\grass");
@@ -339,7 +316,8 @@ TEST_F(ZrTextureTest, ABackgroundLoadFillsItsStandInWhenFinishedWithOrWithoutWor
 TEST_F(ZrTextureTest, TheManagerWaitsForItsBackgroundLoadsWhenItGoes)
 {
     WriteBytes("grass.dds", EnDdsTestFile().Build());
-    WorkersScope workers;
+    ZrTestWorkersScope workers;
+    ASSERT_TRUE(workers.Start());
     ZrRefPtr<ZrTexture> grass =
         ZrTextureManager::Instance()->LoadTextureAsync(ZrPath(u"Textures\\grass"), nullptr, -1);
     ASSERT_TRUE(grass);

@@ -82,10 +82,7 @@ public:
     }
     ~ZrClubGroundsFrame()
     {
-        if (m_kScreen)
-            m_kScreen->Unload(true);
-        m_kScreen = nullptr;
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        UnloadLevel();
         ZrRendererManager::Destroy();
         EnDX9Renderer::ShutdownDirect3D();
         if (m_pWindow)
@@ -96,6 +93,17 @@ public:
         ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
         ZrXmlDocManager::GetInstance()->FlushCache();
     }
+    // The loaded level goes, its components detached (before the services they hold parts of, a movie of the
+    // interface manager's); the renderer stays.
+    void UnloadLevel()
+    {
+        if (m_kScreen)
+            m_kScreen->Unload(true);
+        m_kScreen = nullptr;
+        m_pkCamera = nullptr;
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+
     ZrClubGroundsFrame(const ZrClubGroundsFrame&) = delete;
     ZrClubGroundsFrame& operator=(const ZrClubGroundsFrame&) = delete;
 

@@ -2,6 +2,7 @@
 // the suites of one test process leave each other's services, and a started system's, as they found them.
 #pragma once
 
+#include "core/ZrTaskScheduler.h"
 #include "core/ZrThreadSystem.h"
 #include "core/ZrXmlDocManager.h"
 
@@ -46,10 +47,35 @@ inline bool XmlDocManagerUp()
 {
     return ZrXmlDocManager::GetInstance() != nullptr;
 }
+inline bool TaskSchedulerUp()
+{
+    return ZrTaskScheduler::Get() != nullptr;
+}
 } // namespace ZrTestServices
 
 using ZrTestThreadSystemScope =
     ZrTestServiceScope<ZrTestServices::ThreadSystemUp, ZrThreadSystem::Start, ZrThreadSystem::Shutdown>;
+
+// The task system's workers: the thread system, then the scheduler on it; stopped in the other order.
+class ZrTestWorkersScope
+{
+public:
+    ZrTestWorkersScope() = default;
+    ZrTestWorkersScope(const ZrTestWorkersScope&) = delete;
+    ZrTestWorkersScope& operator=(const ZrTestWorkersScope&) = delete;
+    ~ZrTestWorkersScope() { Stop(); }
+
+    bool Start() { return m_kThreads.Start() && m_kScheduler.Start(); }
+    void Stop()
+    {
+        m_kScheduler.Stop();
+        m_kThreads.Stop();
+    }
+
+private:
+    ZrTestThreadSystemScope m_kThreads;
+    ZrTestServiceScope<ZrTestServices::TaskSchedulerUp, ZrTaskScheduler::Start, ZrTaskScheduler::Shutdown> m_kScheduler;
+};
 
 // The document manager a running system owns is lent to the test: it starts and ends with an empty cache, so no
 // document read from another test's folder answers for this test's path, and gets its switches back.

@@ -52,7 +52,7 @@ EnNoiseTexture* EnNoiseTexture::Create(u32 uSize, u32 uSeed, u32 uLevels)
     EnPointer<EnNoiseTexture> sp(new EnNoiseTexture);
     sp->m_kFormatPrefs = {LAYOUT_SINGLE_8, ALPHA_FORMAT_NONE, MIPMAP_DEFAULT};
     sp->m_spPixelData = spData;
-    if (ms_bPreloadRendererData && !sp->CreateRendererData())
+    if (IsPreloading() && !sp->CreateRendererData())
         return nullptr;
     return sp.Detach();
 }

@@ -24,7 +24,7 @@ EnSourceCubeMap* EnSourceCubeMap::Create(const char* pcFileName, EnRenderer* pkR
     EnPointer<EnSourceCubeMap> sp(new EnSourceCubeMap);
     sp->m_kFormatPrefs = kPrefs;
     sp->SetNames(pcFileName);
-    if (ms_bPreloadRendererData) {
+    if (IsPreloading()) {
         sp->LoadPixelDataFromFile();
         if (pkRenderer && !pkRenderer->CreateSourceCubeMapRendererData(sp))
             return nullptr;
@@ -111,7 +111,7 @@ bool EnSourceCubeMap::CreateRendererData()
 
 void EnSourceCubeMap::PostLinkObject(EnStream&)
 {
-    if (!ms_bPreloadRendererData)
+    if (!IsPreloading())
         return;
     // Not under the texture-data lock, the innermost one: making the renderer data takes it itself.
     CreateRendererData();

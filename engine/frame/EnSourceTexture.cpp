@@ -26,6 +26,7 @@ namespace
 {
 u32 s_uRegistrations = 0;
 bool s_bInitialized = false;
+thread_local u32 t_uDeferRendererData = 0;
 
 // The versions from which the two later flags are stored.
 constexpr u32 FIRST_WITH_LOAD_DIRECT = EnStreamVersion(10, 1, 0, 103);
@@ -37,6 +38,21 @@ bool IsBlockCompressed(u32 eFormat)
            eFormat == EnPixelFormat::FORMAT_DXT5;
 }
 } // namespace
+
+EnSourceTexture::DeferRendererDataScope::DeferRendererDataScope()
+{
+    ++t_uDeferRendererData;
+}
+
+EnSourceTexture::DeferRendererDataScope::~DeferRendererDataScope()
+{
+    --t_uDeferRendererData;
+}
+
+bool EnSourceTexture::IsPreloading()
+{
+    return ms_bPreloadRendererData && t_uDeferRendererData == 0;
+}
 
 void EnSourceTexture::SetNames(const char* pcFileName)
 {
@@ -61,7 +77,7 @@ EnSourceTexture* EnSourceTexture::Create(const char* pcFileName, const FormatPre
     sp->m_bLoadDirect = bLoadDirect;
     sp->m_bPersistent = bPersistent;
     sp->SetNames(pcFileName);
-    if (ms_bPreloadRendererData && !sp->CreateRendererData())
+    if (IsPreloading() && !sp->CreateRendererData())
         return nullptr;
     return sp.Detach();
 }
@@ -73,7 +89,7 @@ EnSourceTexture* EnSourceTexture::Create(EnPixelData* pkData, const FormatPrefer
     EnPointer<EnSourceTexture> sp(new EnSourceTexture);
     sp->m_kFormatPrefs = kPrefs;
     sp->m_spPixelData = pkData;
-    if (ms_bPreloadRendererData && !sp->CreateRendererData())
+    if (IsPreloading() && !sp->CreateRendererData())
         return nullptr;
     return sp.Detach();
 }
@@ -321,7 +337,7 @@ void EnSourceTexture::StreamLink(EnStream& kStream)
 
 void EnSourceTexture::PostLinkObject(EnStream& kStream)
 {
-    if (!ms_bPreloadRendererData)
+    if (!IsPreloading())
         return;
     if (!m_kPlatformFileName.IsNull()) {
         EnObject* pkHeld = kStream.GetTexture(m_kPlatformFileName.GetString(), this);

@@ -42,6 +42,18 @@ public:
     static EnCriticalSection ms_kLock;
     // Whether creation and linking make the renderer data at once.
     static bool ms_bPreloadRendererData;
+    // While one lives, creation and linking on its thread make no renderer data and keep the pixels (a background
+    // read whose pixels go into another texture); other threads preload as before.
+    class DeferRendererDataScope
+    {
+    public:
+        DeferRendererDataScope();
+        ~DeferRendererDataScope();
+        DeferRendererDataScope(const DeferRendererDataScope&) = delete;
+        DeferRendererDataScope& operator=(const DeferRendererDataScope&) = delete;
+    };
+    // ms_bPreloadRendererData, unless this thread defers.
+    static bool IsPreloading();
     // Whether static textures drop their pixel data once the renderer holds the image (the renderers test it too).
     static bool ms_bReleaseAppPixelData;
     static bool ms_bReleasePersistentData;

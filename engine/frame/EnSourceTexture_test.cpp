@@ -103,6 +103,7 @@ TEST_F(EnSourceTextureStreamTest, ALinkToAnythingButPersistentDataIsDropped)
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace
 {
@@ -170,6 +171,32 @@ TEST_F(EnSourceTextureTest, CreationAsksTheCurrentRendererAndFailsWhenItRefuses)
     EnSourceTexture::ms_bPreloadRendererData = false;
     EXPECT_TRUE(EnPointer<EnSourceTexture>(EnSourceTexture::Create("a.tga", EnTexture::ms_kDefaultPreferences)));
     EnSourceTexture::ms_bPreloadRendererData = true;
+}
+
+// A thread that defers (nested scopes too) asks the renderer nothing and keeps the pixels it made; other threads, and
+// this one once the scopes end, preload as before.
+TEST_F(EnSourceTextureTest, AThreadThatDefersKeepsItsPixelsAndAsksTheRendererNothing)
+{
+    EnPointer<EnRecordingRenderer> spRenderer(new EnRecordingRenderer(8, 8));
+    EnPointer<EnPixelData> spData(new EnPixelData(1, 1, EnPixelFormat::RGBA32, 1, 1));
+    {
+        EnSourceTexture::DeferRendererDataScope kDefer;
+        {
+            EnSourceTexture::DeferRendererDataScope kNested;
+            EXPECT_FALSE(EnSourceTexture::IsPreloading());
+        }
+        EXPECT_FALSE(EnSourceTexture::IsPreloading());
+        EnPointer<EnSourceTexture> sp(EnSourceTexture::Create(spData, EnTexture::ms_kDefaultPreferences));
+        ASSERT_TRUE(sp);
+        EXPECT_EQ(spRenderer->GetSourceTextureCalls(), 0u);
+        EXPECT_EQ(sp->GetPixelData(), spData.Get());
+        bool bOther = false;
+        std::thread([&bOther] { bOther = EnSourceTexture::IsPreloading(); }).join();
+        EXPECT_TRUE(bOther);
+    }
+    EXPECT_TRUE(EnSourceTexture::IsPreloading());
+    EXPECT_TRUE(EnPointer<EnSourceTexture>(EnSourceTexture::Create(spData, EnTexture::ms_kDefaultPreferences)));
+    EXPECT_EQ(spRenderer->GetSourceTextureCalls(), 1u);
 }
 
 TEST_F(EnSourceTextureTest, PixelsAreReadOnDemandAndDroppedOnceTheRendererHoldsTheImage)

@@ -362,7 +362,9 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         // The president and his talk's balloon, menu anchors and press room.
         "President", "Dialogue_CharacterBalloon", "Dialogue_OptionTopLeft", "Dialogue_OptionBotLeft",
         "Dialogue_OptionTopRight", "Dialogue_OptionBotRight", "DialogueSupporters_OptionTopLeft",
-        "DialogueSupporters_OptionBotRight", "PressRoomUserCamera", "PressRoomUserCameraLookAt"};
+        "DialogueSupporters_OptionBotRight", "PressRoomUserCamera", "PressRoomUserCameraLookAt",
+        // The media room's radio and the audio console on its screen.
+        "AudioConsole", "RadioGUI"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);

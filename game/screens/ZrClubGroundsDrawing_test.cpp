@@ -383,6 +383,16 @@ TEST(ZrClubGroundsDrawing, TheMediaRoomsRadioShowsTheAudioConsolesMovieWhileTheR
     ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                              ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
     ASSERT_TRUE(ZrFlashManager::Create(ZrRendererManagerDx9::Get()->GetDX9Renderer()));
+    // The level goes before the interface manager, as in the game: the console holds one of its movies.
+    struct FlashScope
+    {
+        Frame& m_kFrame;
+        ~FlashScope()
+        {
+            m_kFrame.UnloadLevel();
+            ZrFlashManager::Destroy();
+        }
+    } flash{frame};
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ASSERT_TRUE(frame.LoadGrounds());
     ZrLevel* level = frame.GetLevel();
@@ -447,5 +457,4 @@ TEST(ZrClubGroundsDrawing, TheMediaRoomsRadioShowsTheAudioConsolesMovieWhileTheR
     frame.Frame();
     EXPECT_FALSE(movie->IsVisible()) << "closed again";
     EXPECT_TRUE(movie->IsPaused());
-    ZrFlashManager::Destroy();
 }

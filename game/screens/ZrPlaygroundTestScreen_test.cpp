@@ -1022,6 +1022,9 @@ TEST_F(PlaygroundScreenTest, ThePresidentsTalkStandsBesideHimAndOpensTheMonthlyR
     // The balloon's texture movie needs a renderer: the recording device's, as btv's headless runs have it.
     RecordingFlashScope flash;
     ASSERT_TRUE(flash.Start());
+    // The grounds' bundled settings, as btv reads them: the radio's console stands in the media room.
+    ASSERT_TRUE(
+        ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
     const u32 loading = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
