@@ -431,6 +431,18 @@ struct GlShadow
         // compares unequal to every value.
         std::memset(static_cast<void*>(this), 0xFF, sizeof(*this));
     }
+    // A new context holds GL's initial values: no texture or sampler on any unit, unit 0 active, and every
+    // attribute's current value zero with w one. Left unknown, the first unbind or default of each would be a
+    // call that changes nothing, in whichever frame first needs it.
+    void AssumeNewContext()
+    {
+        Invalidate();
+        m_uActiveUnit = 0;
+        for (u32 unit = 0; unit < TEXTURE_UNITS; ++unit)
+            m_auTexture2D[unit] = m_auTextureCube[unit] = m_auSampler[unit] = 0;
+        for (u32& current : m_auCurrent)
+            current = 1;
+    }
 };
 static_assert(std::is_trivially_copyable<GlShadow>::value, "the shadow is filled bytewise");
 
@@ -452,7 +464,7 @@ public:
     ZrD3D9GLDevice(ZrD3D9Direct3D* direct3d, const D3DDEVICE_CREATION_PARAMETERS& creation, bool ex)
         : ZrD3D9Device(direct3d, creation, ex)
     {
-        m_kGl.Invalidate();
+        m_kGl.AssumeNewContext();
         m_bRecording = s_bRecordGLCalls.load();
     }
     ~ZrD3D9GLDevice() override

@@ -404,6 +404,13 @@ struct GlCalls
                 return m_akCounts[i].m_uCalls;
         return 0;
     }
+    u32 RedundantOf(const char* name) const
+    {
+        for (u32 i = 0; i < m_uKinds; ++i)
+            if (std::strcmp(m_akCounts[i].m_pName, name) == 0)
+                return m_akCounts[i].m_uRedundant;
+        return 0;
+    }
     ZrD3D9GLCallCount m_akCounts[128];
     u32 m_uKinds = 0;
 };
@@ -497,7 +504,18 @@ TEST(ZrD3DXShaderTest, ASteadyFrameOnTheOpenGLDeviceIssuesNoRedundantStateCall)
         device->Present(nullptr, nullptr, nullptr, nullptr);
         return std::vector<u32>{scope.Pixel(16, 32), scope.Pixel(48, 32), scope.Pixel(32, 4)};
     };
+    // A new context's first frame: its units hold no texture and its attributes zero with w one, so neither an
+    // unbind nor an attribute's default is sent again.
+    ZrD3D9ClearGLCallCounts();
+    ZrD3D9CheckGLRedundancy(true);
     const std::vector<u32> first = frame();
+    ZrD3D9CheckGLRedundancy(false);
+    {
+        const GlCalls calls = ReadGlCalls();
+        for (const char* kind : {"glBindTexture", "glBindSampler", "glActiveTexture", "glVertexAttrib4f"})
+            EXPECT_EQ(0u, calls.RedundantOf(kind)) << kind;
+        EXPECT_GT(calls.Of("glVertexAttrib4f"), 0u) << "the fixed-function strip reads attributes it has no data for";
+    }
     // texel (0x80, 0xFF, 0x40) x tint (0.5, 1, 1); x dim (1, 0.5, 0.5) at alpha 0.5 over black; the strip's colour.
     EXPECT_NEAR(0x40, int((first[0] >> 16) & 0xFF), 1);
     EXPECT_EQ(0xFFu, (first[0] >> 8) & 0xFF);
