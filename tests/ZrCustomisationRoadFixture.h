@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 // The application, idle: the new career's slot and rows are made without a screen switch.
@@ -84,6 +85,7 @@ protected:
         Widget<ZrGuiMainMenuSubWindowManager>(opening)->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_OPEN_FINISHED,
                                                                 nullptr, 0);
         ASSERT_EQ(m_kMenu->GetCurrentSubWindowIndex(), expected);
+        EXPECT_EQ(UnfilledTexts(), std::vector<std::string>()) << "a placeholder shown on " << opening;
     }
     void Select(const char* name)
     {
