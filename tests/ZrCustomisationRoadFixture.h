@@ -60,6 +60,8 @@ protected:
         m_pKitLayers = AddEditorPage<ZrGuiMainMenuCustomizeAddKitDetailsSubWindow>(25);
         m_pKitDetails = AddEditorPage<ZrGuiMainMenuCustomizeKitDetailsSubWindow>(26);
         AddEditorPage<ZrGuiMainMenuCustomizeColorSubWindow>(27);
+        // The pages' own words, so that a placeholder they leave unfilled shows.
+        LoadLanguageTexts();
         StartPages(9);
         m_kMenu->m_kNewGameRequested.Add(ZrDelegate(this, &OnNewGame));
         const std::vector<ZrDbRowRef> nations = ZrGuiMainMenuSelectNationSubWindow::ListSelectableNations();

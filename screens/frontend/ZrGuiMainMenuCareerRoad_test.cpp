@@ -36,6 +36,8 @@ protected:
         m_pNation = AddPage<ZrGuiMainMenuSelectNationSubWindow>(15);
         m_pSquad = AddPage<ZrGuiMainMenuSelectSquadSubWindow>(16);
         m_pHub = AddPage<ZrGuiMainMenuCustomizeTeamMainSubWindow>(18);
+        // The pages' own words, so that a placeholder they leave unfilled shows.
+        LoadLanguageTexts();
         ASSERT_EQ(InitializePages(), 5u);
         m_kMenu->ResetNewGameParameters();
         m_kMenu->m_kNewGameRequested.Add(ZrDelegate(this, &OnNewGame));
