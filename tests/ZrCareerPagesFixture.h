@@ -4,9 +4,6 @@
 #pragma once
 
 #include "app/ZrGameStream.h"
-#include "core/ZrSettings.h"
-#include "core/ZrSettingsLoader.h"
-#include "core/ZrXmlConditionalFilter.h"
 #include "core/ZrXmlDocManager.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrSaveGameHelper.h"
@@ -23,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,30 +102,6 @@ protected:
         popup->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_OPEN_FINISHED, nullptr, 0);
         Click(Widget<ZrGuiButton>(button));
         popup->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_CLOSE_FINISHED, nullptr, 0);
-    }
-    // The bundled language files' English texts, applied as the game applies them at start.
-    void LoadLanguageTexts()
-    {
-        const struct
-        {
-            const char* m_pFolder;
-            const char16_t* m_pPath;
-        } folders[] = {{"Settings/Language", u"Settings\\Language"}, {"Settings/Btv/Language", u"Settings\\Btv\\Language"}};
-        // The files hold both languages: the game's filter keeps this one's blocks.
-        ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
-        ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
-        const bool filtered = documents->IsFilterEnabled();
-        documents->SetFilterEnabled(true);
-        for (const auto& folder : folders) {
-            const std::filesystem::path bundled = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + folder.m_pFolder;
-            for (const auto& entry : std::filesystem::directory_iterator(bundled))
-                if (entry.path().extension() == ".xml")
-                    WriteFile(Work() / folder.m_pFolder / entry.path().filename(), ReadFile(entry.path()));
-            EXPECT_TRUE(ZrSettingsLoader::LoadFolder(ZrPath(folder.m_pPath), ZrSettings::RIGHTS_LANGUAGE, false))
-                << folder.m_pFolder;
-        }
-        documents->SetFilterEnabled(filtered);
-        documents->FlushCache();
     }
     // Each text a shown node of the movie draws with a placeholder left in it ("%1" to "%9"), as "node: text".
     std::vector<std::string> UnfilledTexts()
