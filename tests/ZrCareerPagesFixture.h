@@ -10,6 +10,7 @@
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiMainMenuSubWindowManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrScene.h"
 #include "screens/club/ZrGuiMainMenu.h"
@@ -101,6 +102,21 @@ protected:
         popup->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_OPEN_FINISHED, nullptr, 0);
         Click(Widget<ZrGuiButton>(button));
         popup->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_CLOSE_FINISHED, nullptr, 0);
+    }
+    // Each text a shown node of the movie draws with a placeholder left in it ("%1" to "%9"), as "node: text".
+    std::vector<std::string> UnfilledTexts()
+    {
+        std::vector<std::string> found;
+        const ZrFxMovieView* view = View(m_pMovie);
+        for (u32 node = 0; node < view->GetNodeCount(); ++node) {
+            const std::string& text = view->GetNodeShownText(node);
+            for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1))
+                if (at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9' && view->IsNodeVisible(node)) {
+                    found.push_back(view->GetNode(node).m_strName + ": " + text);
+                    break;
+                }
+        }
+        return found;
     }
     ZrFxNodeInfo Info(const std::string& path) { return Node(m_pMovie, path.c_str()); }
     bool Visible(const std::string& path) { return Info(path).m_bVisible; }

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 // The application, idle: the new career's slot and rows are made without a screen switch.
@@ -59,6 +60,8 @@ protected:
         m_pKitLayers = AddEditorPage<ZrGuiMainMenuCustomizeAddKitDetailsSubWindow>(25);
         m_pKitDetails = AddEditorPage<ZrGuiMainMenuCustomizeKitDetailsSubWindow>(26);
         AddEditorPage<ZrGuiMainMenuCustomizeColorSubWindow>(27);
+        // The pages' own words, so that a placeholder they leave unfilled shows.
+        LoadLanguageTexts();
         StartPages(9);
         m_kMenu->m_kNewGameRequested.Add(ZrDelegate(this, &OnNewGame));
         const std::vector<ZrDbRowRef> nations = ZrGuiMainMenuSelectNationSubWindow::ListSelectableNations();
@@ -84,6 +87,7 @@ protected:
         Widget<ZrGuiMainMenuSubWindowManager>(opening)->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_OPEN_FINISHED,
                                                                 nullptr, 0);
         ASSERT_EQ(m_kMenu->GetCurrentSubWindowIndex(), expected);
+        EXPECT_EQ(UnfilledTexts(), std::vector<std::string>()) << "a placeholder shown on " << opening;
     }
     void Select(const char* name)
     {

@@ -2,7 +2,10 @@
 // tests load layouts and their movies as the game does; helpers reach a movie's player view and its nodes.
 #pragma once
 
+#include "core/ZrPath.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
+#include "core/ZrXmlConditionalFilter.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/gfx/EnGFxMovie.h"
@@ -92,6 +95,32 @@ protected:
             return nullptr;
         return renderer;
     }
+#ifdef BTV_GAMEDATA_SOURCE_DIR
+    // The bundled language files' English texts, applied as the game applies them at start.
+    void LoadLanguageTexts()
+    {
+        const struct
+        {
+            const char* m_pFolder;
+            const char16_t* m_pPath;
+        } folders[] = {{"Settings/Language", u"Settings\\Language"}, {"Settings/Btv/Language", u"Settings\\Btv\\Language"}};
+        // The files hold both languages: the game's filter keeps this one's blocks.
+        ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+        ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
+        const bool filtered = documents->IsFilterEnabled();
+        documents->SetFilterEnabled(true);
+        for (const auto& folder : folders) {
+            const std::filesystem::path bundled = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + folder.m_pFolder;
+            for (const auto& entry : std::filesystem::directory_iterator(bundled))
+                if (entry.path().extension() == ".xml")
+                    WriteFile(Work() / folder.m_pFolder / entry.path().filename(), ReadFile(entry.path()));
+            EXPECT_TRUE(ZrSettingsLoader::LoadFolder(ZrPath(folder.m_pPath), ZrSettings::RIGHTS_LANGUAGE, false))
+                << folder.m_pFolder;
+        }
+        documents->SetFilterEnabled(filtered);
+        documents->FlushCache();
+    }
+#endif
     static ZrFxNodeInfo Node(ZrGuiMovie* movie, const char* path)
     {
         ZrFxNodeInfo info;

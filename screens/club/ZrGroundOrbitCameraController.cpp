@@ -346,6 +346,13 @@ f32 ZrGroundOrbitCameraController::GetZoomInput() const
     return std::clamp(-zoom * m_kParameters.m_fZoomAccelerationModifier, -limit, limit);
 }
 
+bool ZrGroundOrbitCameraController::IsPointerOnInterface()
+{
+    // A pointer parked on the HUD or a panel at the window's edge is using them, not asking to scroll.
+    const ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    return events && events->GetHoveredGui();
+}
+
 bool ZrGroundOrbitCameraController::GetTranslationInput(f32& forward, f32& sideways) const
 {
     forward = sideways = 0.0f;
@@ -365,7 +372,7 @@ bool ZrGroundOrbitCameraController::GetTranslationInput(f32& forward, f32& sidew
         break;
     case INPUT_JOYPAD:
     case INPUT_KEYBOARD_MOUSE:
-        if (m_kScrollingHelper && m_kScrollingHelper->IsScrolling()) {
+        if (m_kScrollingHelper && m_kScrollingHelper->IsScrolling() && !IsPointerOnInterface()) {
             if (!s_kMouseRotating.GetBoolValue()) {
                 f32 s = 0.0f, t = 0.0f;
                 m_kScrollingHelper->GetScrollSpeed(s, t);

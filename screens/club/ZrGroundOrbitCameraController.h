@@ -156,6 +156,7 @@ protected:
     f32 GetZoomInput() const;
     // (forward along the heading, sideways to the right); false without input.
     bool GetTranslationInput(f32& forward, f32& sideways) const;
+    static bool IsPointerOnInterface();
     void StopInterpolations();
     // The cursor in 0..1 of the window (y from the top) and whether it is inside; false without an input manager.
     virtual bool ReadCursor(f32& x, f32& y, bool& inWindow) const;

@@ -2,6 +2,7 @@
 // damping of the zoom and focal speeds, and the activation that rebuilds yaw and zoom from the camera.
 #include "screens/club/ZrGroundOrbitCameraController.h"
 
+#include "app/ZrBaseGuiInterfaceClass.h"
 #include "app/ZrCamera.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrInputManager.h"
@@ -47,6 +48,16 @@ public:
     bool m_bHasCursor = false;
     f32 m_fCursorX = 0.5f, m_fCursorY = 0.5f;
     bool m_bCursorInWindow = true;
+};
+
+// A panel along the window's left edge, under the pointer while the test says so.
+class EdgePanel : public ZrBaseGuiInterfaceClass
+{
+public:
+    EdgePanel() : ZrBaseGuiInterfaceClass(1) {}
+    bool IsPointerTarget() const override { return true; }
+    bool HitTest(f32, f32, const std::vector<ZrPickHit>*, bool) override { return m_bHit; }
+    bool m_bHit = false;
 };
 
 // A building's zoom as far as the hand-over reads it: its targets.
@@ -416,6 +427,42 @@ TEST_F(GroundOrbitCameraTest, EdgeScrollingMovesNothingWhileTheCursorIsOutsideTh
         EXPECT_EQ(after.m_fX != before.m_fX || after.m_fY != before.m_fY, row.m_bMoves) << row.m_bNoTranslationOutside;
     }
     m_kOrbit->SetScrollingHelper(nullptr);
+}
+
+// A pointer parked at the window's edge over the HUD or a panel uses them: the grounds do not scroll under it (they
+// slid away while a person read the HUD's top bar); off the interfaces the edge scrolls as before.
+TEST_F(GroundOrbitCameraTest, EdgeScrollingMovesNothingWhileAnInterfaceIsUnderThePointer)
+{
+    const bool made = !ZrInputEventsManager::Instance();
+    ASSERT_TRUE(ZrInputEventsManager::Create());
+    ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    ZrRefPtr<EdgePanel> panel(new EdgePanel());
+    events->AddGui(panel.Get());
+    ZrRefPtr<ZrCameraScrollingHelper> helper(new ZrCameraScrollingHelper(0.1f));
+    helper->SetCursor(0.0f, 0.5f); // the left border
+    m_kOrbit->SetScrollingHelper(helper.Get());
+    m_kOrbit->SetInputMode(ZrGroundOrbitCameraController::INPUT_KEYBOARD_MOUSE);
+    m_kOrbit->m_bHasCursor = true;
+    ZrGroundOrbitCameraParameters parameters = m_kOrbit->GetParameters();
+    parameters.m_bContextZoomEnabled = false;
+    m_kOrbit->SetParameters(parameters);
+    for (const bool underPointer : {true, false, true}) {
+        panel->m_bHit = underPointer;
+        ZrInputEventsManager::Input frame;
+        frame.m_fX = 1.0f;
+        frame.m_fY = 300.0f;
+        events->Step(frame);
+        ASSERT_EQ(events->GetHoveredGui() != nullptr, underPointer);
+        m_kOrbit->SetSpeeds(0.0f, 0.0f, ZrVec3(0.0f, 0.0f, 0.0f));
+        const ZrVec3 before = m_kOrbit->GetFocalPoint();
+        Step(0.1f);
+        const ZrVec3 after = m_kOrbit->GetFocalPoint();
+        EXPECT_EQ(after.m_fX != before.m_fX || after.m_fY != before.m_fY, !underPointer) << underPointer;
+    }
+    m_kOrbit->SetScrollingHelper(nullptr);
+    events->RemoveGui(panel.Get());
+    if (made)
+        ZrInputEventsManager::Destroy();
 }
 
 TEST_F(GroundOrbitCameraTest, TheClubGroundsScrollingHelperFollowsTheCursorNotificationsWhileSubscribed)

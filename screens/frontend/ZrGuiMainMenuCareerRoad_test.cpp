@@ -1,7 +1,8 @@
 // The main menu's road through the new-career pages, served by the menu over the career pages' frame and the
 // generated world, headless: the manager's name, the database, the second nation, the second division's third club,
 // the team hub and Confirm, which hands the new-game parameters to the menu's new-game listeners; Back from each
-// page returns to the one before; the load page's choice reaches the load listeners with its slot.
+// page returns to the one before; the load page's choice reaches the load listeners with its slot. No page on the
+// road shows a text with its placeholder unfilled ("%1").
 #include "screens/club/ZrGuiMainMenu.h"
 
 #include "data/ZrDataTables.h"
@@ -35,6 +36,8 @@ protected:
         m_pNation = AddPage<ZrGuiMainMenuSelectNationSubWindow>(15);
         m_pSquad = AddPage<ZrGuiMainMenuSelectSquadSubWindow>(16);
         m_pHub = AddPage<ZrGuiMainMenuCustomizeTeamMainSubWindow>(18);
+        // The pages' own words, so that a placeholder they leave unfilled shows.
+        LoadLanguageTexts();
         ASSERT_EQ(InitializePages(), 5u);
         m_kMenu->ResetNewGameParameters();
         m_kMenu->m_kNewGameRequested.Add(ZrDelegate(this, &OnNewGame));
@@ -56,6 +59,7 @@ protected:
         if (opening)
             Widget<ZrGuiMainMenuSubWindowManager>(opening)->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_OPEN_FINISHED,
                                                                     nullptr, 0);
+        EXPECT_EQ(UnfilledTexts(), std::vector<std::string>()) << "a placeholder shown on " << (opening ? opening : "");
     }
     void ClickFooter(u32 bit) { Click(m_pName->GetFooterButton(bit)); }
     // The New game button's request, with the kit editor on New game.
@@ -66,6 +70,7 @@ protected:
             ->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_OPEN_FINISHED, nullptr, 0);
         ASSERT_EQ(m_kMenu->GetCurrentSubWindowIndex(), 14u);
         ASSERT_EQ(m_pName->GetState(), ZrGuiMainMenuSubWindow::STATE_OPEN);
+        EXPECT_EQ(UnfilledTexts(), std::vector<std::string>()) << "a placeholder shown on the name page";
     }
 
     ZrGuiMainMenuLoadGameSubWindow* m_pLoad = nullptr;
@@ -171,6 +176,7 @@ TEST_F(CareerRoadTest, TheLoadPageLoadsTheChosenSlotThroughTheMenu)
     Widget<ZrGuiMainMenuSubWindowManager>("loadAnimationManager")
         ->OnEvent(ZrGuiMainMenuSubWindowManager::EVENT_OPEN_FINISHED, nullptr, 0);
     ASSERT_EQ(m_pLoad->GetEntries().size(), 2u);
+    EXPECT_EQ(UnfilledTexts(), std::vector<std::string>()) << "a placeholder shown on the load page";
     Click(Widget<ZrGuiWidget>("loadButton2"));
     const i32 slot = m_pLoad->GetSelectedSlot();
     Click(m_pLoad->GetFooterButton(ZrGuiMainMenuSubWindow::BUTTON_CONFIRM));

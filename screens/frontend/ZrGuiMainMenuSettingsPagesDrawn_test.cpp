@@ -1,5 +1,5 @@
 // The front end's menu drawn on the OpenGL device offscreen, its two windows loaded from the bundled layouts as the
-// game loads them: the button column, then Settings, then Audio with the music at half. Each frame is checked
+// game loads them: the button column, then Settings, then Audio with the music at half; the team hub's Players page. Each frame is checked
 // against the theme's colours and the node's own rectangle: the buttons' fill, their labels' ink width (FreeType's
 // width of the shown text, centred in the button), the music slider's fill and thumb where the value puts them, and
 // the counter's text.
@@ -13,7 +13,10 @@
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "platform/flash/ZrFxText.h"
+#include "screens/frontend/ZrGuiMainMenuSelectNationSubWindow.h"
+#include "screens/frontend/ZrGuiMainMenuSelectSquadSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuSubWindow.h"
+#include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrInkMeasure.h"
@@ -26,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -209,4 +213,55 @@ TEST_F(SettingsPagesDrawnTest, TheColumnTheSettingsHubAndTheAudioPageDrawTheirBu
         EXPECT_LE(std::abs(int(brightest >> (16 - 8 * c) & 0xFF) - int(BODY_TEXT >> (16 - 8 * c) & 0xFF)), 3)
             << "channel " << c;
     EXPECT_FALSE(Node(pages, "childWindow.SettingsClip").m_bVisible) << "the hub left";
+}
+
+// The team hub's Players page over a club's squad: every player on one line of its panel, his surname inked in its
+// field; nothing of the rows below the panel, and the footer's Confirm reads its label alone (the rows spilled over
+// the footer, their second lines drawn through the rows below and through Back and Confirm).
+TEST_F(SettingsPagesDrawnTest, ThePlayersPageKeepsEachPlayerOnOneLineInsideItsPanel)
+{
+    LoadLanguageTexts();
+    m_kMenu = new ZrGuiMainMenu();
+    ZrGuiManager::Get()->OpenInterface(m_kMenu.Get());
+    Run();
+    ASSERT_EQ(m_kMenu->GetStatus(), ZrGuiInterface::COMPLETED);
+    ZrGuiMovie* pages = m_kMenu->GetChildMovie();
+    ASSERT_NE(pages, nullptr);
+    m_kMenu->ResetNewGameParameters();
+    const std::vector<ZrDbRowRef> nations = ZrGuiMainMenuSelectNationSubWindow::ListSelectableNations();
+    ASSERT_GE(nations.size(), 2u);
+    const auto divisions = ZrGuiMainMenuSelectSquadSubWindow::BuildDivisions(nations[1]);
+    ASSERT_FALSE(divisions.empty());
+    ZrMainMenuNewGameParametersWithEvents& parameters = m_kMenu->GetNewGameParameters();
+    parameters.SetNation(nations[1]);
+    parameters.SetTeam(divisions[0].m_kSquads[0]);
+    ZrGuiMainMenuSelectSquadSubWindow::CopySquadInto(divisions[0].m_kSquads[0], parameters);
+    ASSERT_GE(parameters.m_uPlayerCount, 12u);
+    m_kMenu->ServeRequest(22);
+    Run();
+    ASSERT_EQ(m_kMenu->GetCurrentSubWindowIndex(), 22u);
+    EnPointer<EnPixelData> picture = Frame("front_players.png");
+    ASSERT_NE(picture.Get(), nullptr);
+
+    const ZrFxNodeInfo panel = Node(pages, "childWindow.customizePlayersClip");
+    for (u32 row = 1; row <= 12; ++row) {
+        const std::string path = "childWindow.customizePlayersClip.rowPanel" + std::to_string(row) + ".surnameTextInput" +
+                                 std::to_string(row);
+        SCOPED_TRACE(path);
+        const ZrFxNodeInfo field = Node(pages, path.c_str());
+        ASSERT_TRUE(field.m_bVisible);
+        EXPECT_LE(field.m_fY + field.m_fHeight, panel.m_fY + panel.m_fHeight) << "inside the panel";
+        u32 first = 0, last = 0;
+        EXPECT_TRUE(ZrTestInkedColumns(picture.Get(), u32(field.m_fX) + 2, u32(field.m_fX + field.m_fWidth) - 2,
+                                       u32(field.m_fY) + 2, u32(field.m_fY + field.m_fHeight) - 2, 0x0E141A, first,
+                                       last))
+            << "the surname is inked in its field";
+    }
+    // Between the panel and the footer the cleared frame shows.
+    const u32 below = u32(std::ceil(panel.m_fY + panel.m_fHeight)) + 1;
+    const ZrFxNodeInfo footer = Node(pages, "childWindow.footerPanel");
+    for (u32 y = below; y < u32(footer.m_fY); ++y)
+        for (u32 x = u32(panel.m_fX); x < u32(panel.m_fX + panel.m_fWidth); x += 4)
+            ASSERT_TRUE(PixelIs(picture.Get(), x, y, 0x000000)) << "a row drawn below the panel";
+    ExpectButton(picture.Get(), pages, "childWindow.footerPanel.backAndConfirmPanel.confirmButton");
 }

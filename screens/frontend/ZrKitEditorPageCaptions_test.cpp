@@ -1,6 +1,8 @@
-// The kit, kit-part, kit-layer and crest pages' buttons in the bundled KitEditor.gfx: each carries a text key that
-// the bundled language files give in English and in French, and each text fits its button at the buttons' 16 px
-// (FreeType's ink width, through the player's own text engine). They showed as blank green boxes.
+// The kit, kit-part, kit-layer, crest and players pages' buttons in the bundled KitEditor.gfx: each carries a text
+// key that the bundled language files give in English and in French, and each text fits its button at the buttons'
+// 16 px (FreeType's ink width, through the player's own text engine). They showed as blank green boxes. The players
+// page keeps its rows inside its panel, one line each, nothing in a row over another (its rows spilled over the
+// footer's Back and Confirm, their second lines drawn through the next rows).
 #include "platform/flash/ZrFxText.h"
 #include "tests/ZrInkMeasure.h"
 
@@ -88,7 +90,7 @@ TEST(KitEditorPageCaptionsTest, TheKitAndCrestPagesButtonsCarryTextsThatFitInBot
     static const std::regex width(R"re(\bw="(\d+)")re"), text(R"re(\btext="(\w+)")re");
     u32 checked = 0;
     for (const char* clip : {"kitClip", "kitChoiceClip", "modifyKitClip", "modifyKit2Clip", "modifyDetailsClip",
-                             "modifyDetails2Clip"}) {
+                             "modifyDetails2Clip", "customizePlayersClip"}) {
         SCOPED_TRACE(clip);
         const size_t from = movie.find("<node name=\"" + std::string(clip) + "\"");
         ASSERT_NE(from, std::string::npos);
@@ -113,4 +115,65 @@ TEST(KitEditorPageCaptionsTest, TheKitAndCrestPagesButtonsCarryTextsThatFitInBot
         EXPECT_GE(buttons, 2u);
     }
     EXPECT_GE(checked, 80u);
+}
+
+TEST(KitEditorPageCaptionsTest, ThePlayersPageKeepsEveryRowInsideItsPanelWithNothingOverAnother)
+{
+    const std::string movie = ReadText(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/KitEditor.gfx");
+    const size_t from = movie.find("<node name=\"customizePlayersClip\"");
+    ASSERT_NE(from, std::string::npos);
+    const std::string page = movie.substr(from, movie.find("\n    <node ", from + 1) - from);
+    struct Box
+    {
+        std::string m_strName;
+        int m_iParent;
+        f32 m_fX, m_fY, m_fW, m_fH;
+    };
+    // Every node's rectangle on the stage (its parents' places added), and its parent's index.
+    std::vector<Box> boxes;
+    std::vector<int> open;
+    static const std::regex tag(R"re(<(/?)node\b([^>]*?)(/?)>)re");
+    static const std::regex attribute(R"re((\w+)="([^"]*)")re");
+    for (std::sregex_iterator it(page.begin(), page.end(), tag), end; it != end; ++it) {
+        if ((*it)[1] == "/") {
+            if (!open.empty())
+                open.pop_back();
+            continue;
+        }
+        std::map<std::string, std::string> values;
+        const std::string text = (*it)[2];
+        for (std::sregex_iterator a(text.begin(), text.end(), attribute); a != std::sregex_iterator(); ++a)
+            values[(*a)[1]] = (*a)[2];
+        auto number = [&](const char* key) { return values.count(key) ? std::stof(values[key]) : 0.0f; };
+        const int parent = open.empty() ? -1 : open.back();
+        boxes.push_back({values["name"], parent, number("x") + (parent >= 0 ? boxes[parent].m_fX : 0.0f),
+                         number("y") + (parent >= 0 ? boxes[parent].m_fY : 0.0f), number("w"), number("h")});
+        if ((*it)[3] != "/")
+            open.push_back(int(boxes.size()) - 1);
+    }
+    ASSERT_GT(boxes.size(), 12u * 12u);
+    const Box& panel = boxes[0];
+    auto inside = [](const Box& a, const Box& b) {
+        return a.m_fX >= b.m_fX && a.m_fY >= b.m_fY && a.m_fX + a.m_fW <= b.m_fX + b.m_fW &&
+               a.m_fY + a.m_fH <= b.m_fY + b.m_fH;
+    };
+    auto apart = [](const Box& a, const Box& b) {
+        return a.m_fX + a.m_fW <= b.m_fX || b.m_fX + b.m_fW <= a.m_fX || a.m_fY + a.m_fH <= b.m_fY ||
+               b.m_fY + b.m_fH <= a.m_fY;
+    };
+    u32 rows = 0;
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        const Box& box = boxes[i];
+        if (box.m_fW <= 1 && box.m_fH <= 1)
+            continue; // the page's animation manager holds no place
+        EXPECT_TRUE(inside(box, panel)) << box.m_strName << " outside the panel";
+        if (box.m_iParent > 0)
+            EXPECT_TRUE(inside(box, boxes[box.m_iParent])) << box.m_strName << " outside its row";
+        rows += box.m_strName.rfind("rowPanel", 0) == 0;
+        // Siblings (the page's own nodes, or one row's) never cover each other.
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            if (boxes[j].m_iParent == box.m_iParent && !(boxes[j].m_fW <= 1 && boxes[j].m_fH <= 1))
+                EXPECT_TRUE(apart(box, boxes[j])) << box.m_strName << " over " << boxes[j].m_strName;
+    }
+    EXPECT_EQ(rows, 12u);
 }
