@@ -514,7 +514,8 @@ TEST(ZrD3DXShaderTest, ASteadyFrameOnTheOpenGLDeviceIssuesNoRedundantStateCall)
         const GlCalls calls = ReadGlCalls();
         for (const char* kind : {"glBindTexture", "glBindSampler", "glActiveTexture", "glVertexAttrib4f"})
             EXPECT_EQ(0u, calls.RedundantOf(kind)) << kind;
-        EXPECT_GT(calls.Of("glVertexAttrib4f"), 0u) << "the fixed-function strip reads attributes it has no data for";
+        // The fixed-function strip reads attributes it has no data for, whose values GL already holds.
+        EXPECT_EQ(0u, calls.Of("glVertexAttrib4f"));
     }
     // texel (0x80, 0xFF, 0x40) x tint (0.5, 1, 1); x dim (1, 0.5, 0.5) at alpha 0.5 over black; the strip's colour.
     EXPECT_NEAR(0x40, int((first[0] >> 16) & 0xFF), 1);
