@@ -86,7 +86,10 @@ def main():
             if unsafe or (late and current == header):
                 return None
             system |= angled
-            stack.extend(quoted)
+            # As the compiler looks: beside the including header first, then from the tree's root.
+            for name in quoted:
+                beside = os.path.normpath(os.path.join(os.path.dirname(current), name))
+                stack.append(beside if os.path.isfile(os.path.join(root, beside)) else name)
         return system
 
     os.makedirs(out, exist_ok=True)
