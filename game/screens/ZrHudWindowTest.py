@@ -1,8 +1,9 @@
 # ZrHudWindowTest: the club grounds' HUD and in-game menu as a person uses them, in a window of an X server of the
-# test's own. A new career reaches the grounds, where one btv runs the checks of three scripts, each in its turn: the
-# keys' focus (ZrFocusWindowTest), the in-game menu's column and save page (ZrInGameMenuWindowTest), then the HUD's
-# own, which end the day. The HUD's: the planner button is live and opens the coming matches (the
-# slots hold the coming matches, with their competitions); Escape opens the in-game menu over the grounds and Escape
+# test's own. A new career reaches the grounds, where one btv runs the checks of four scripts, each in its turn: the
+# president's talk and the monthly report (ZrReportWindowTest), the keys' focus (ZrFocusWindowTest), the in-game
+# menu's column and save page (ZrInGameMenuWindowTest), then the HUD's own, which end the day. The HUD's: the
+# planner button is live and opens the coming matches (the slots hold the coming matches, with their competitions);
+# Escape opens the in-game menu over the grounds and Escape
 # closes it again; fast forward runs the day: the day bar fills, a tip shows its box and its Cancel brings the HUD
 # back, the evening comes (the bar afresh) and at midnight the day ends by itself: its save is written anew, whole,
 # with no half-written file left beside it. The window's quit request ends btv with 0.
@@ -20,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ZrWindowTestSupport  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
+ZrWindowTestSupport.install_script(globals(), "ZrReportWindowTest.py")
 ZrWindowTestSupport.install_script(globals(), "ZrFocusWindowTest.py")
 ZrWindowTestSupport.install_script(globals(), "ZrInGameMenuWindowTest.py")
 
@@ -153,6 +155,8 @@ def check(what, checks):
 start_session(settings=WALK_SETTINGS)
 try:
     walk_to_grounds()
+    # The talk first: it reads the grounds' starting view, which its Goodbye gives back.
+    check("the president's talk and the monthly report", report_checks)
     check("the keys' focus on the grounds", focus_checks)
     check("the in-game menu", in_game_menu_checks)
     check("the HUD", hud_checks)

@@ -104,7 +104,7 @@ def flat_inside(rows, box, colour):
     return points and not off, off[:3]
 
 
-def ink_span(rows, box, ink, tolerance=60):
+def box_ink_span(rows, box, ink, tolerance=60):
     """The columns of the screen box holding pixels near the ink colour: (first, last) or None."""
     left, top, right, bottom = box
     columns = [x for x in range(max(0, left), min(SCREEN_W, right))
@@ -166,7 +166,7 @@ def projected_button(anchor, gfx, button, width=0.8):
 REST = (SCREEN_W // 2, SCREEN_H // 2 + 60)
 
 
-def press_at(point, rest=True):
+def press_and_rest(point, rest=True):
     xdo("mousemove", str(point[0]), str(point[1]))
     time.sleep(0.6)
     xdo("click", "1")
@@ -175,9 +175,9 @@ def press_at(point, rest=True):
         xdo("mousemove", str(REST[0]), str(REST[1]))
 
 
-start_session()
-try:
-    walk_to_grounds()
+def report_checks():
+    """On the grounds after walk_to_grounds, in their starting view: the president's talk, Ask's answers, the monthly
+    report and Goodbye, which gives the starting view back."""
     wait_for("the HUD's buttons", hud_shown, 60, "hud")
     button = style_colours("Button")
     rows = shot("grounds")
@@ -218,7 +218,7 @@ try:
     flat, off = flat_inside(rows, menu, button["fill"])
     if not flat:
         fail("the report's menu %s is not the button's flat fill: %s" % (menu, off))
-    caption = ink_span(rows, (menu[0] + 3, menu[1] + 3, menu[2] - 2, menu[3] - 2), button["text"], 40)
+    caption = box_ink_span(rows, (menu[0] + 3, menu[1] + 3, menu[2] - 2, menu[3] - 2), button["text"], 40)
     if not caption or caption[1] - caption[0] < 20:
         fail("the report's menu %s holds no caption (%s)" % (menu, caption))
     print("the talk: the report's menu %s (projected %s) below the questions' %s, the leave menu %s, caption ink %s" %
@@ -246,13 +246,13 @@ try:
         return found
 
     ask = ((question[0] + question[2]) // 2, (question[1] + question[3]) // 2)
-    press_at(ask)
+    press_and_rest(ask)
     limit = guard(20)
     while not answers(shot("answers")):
         if limit.expired():
             # Under a load of about 90 one click on Ask got no reaction in one run of several: a second press, said.
             print("the talk: no answer list 20 s after the click on Ask; Ask pressed again", flush=True)
-            press_at(ask)
+            press_and_rest(ask)
             break
         time.sleep(1)
     wait_for("the answer list", answers, 40, "answers")
@@ -272,7 +272,7 @@ try:
     print("Ask: the answers %s beside his jacket (%d pixels, columns %d..%d)" %
           (listed, len(him), min(p[0] for p in him), max(p[0] for p in him)), flush=True)
     back = projected["ButtonBack"]
-    press_at((int((back[0] + back[2]) / 2), int((back[1] + back[3]) / 2)))
+    press_and_rest((int((back[0] + back[2]) / 2), int((back[1] + back[3]) / 2)))
     wait_for("the talk's menus after Back", lambda r: talk_menus(r) and not answers(r), 40, "menus-again")
     time.sleep(2)
     menus = talk_menus(shot("menus-again-still"))
@@ -281,7 +281,7 @@ try:
     menu, question = menus["report"], menus["questions"]
 
     # The report: the camera flies to its panel; Cancel's flat fill and the title's ink.
-    press_at(((menu[0] + menu[2]) // 2, (menu[1] + menu[3]) // 2))
+    press_and_rest(((menu[0] + menu[2]) // 2, (menu[1] + menu[3]) // 2))
     report_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMonthlyReport.gfx")
     cx0, cy0, cw, ch = layout_rect(report_gfx, "Close")
     tab = layout_rect(report_gfx, "RightTabButton")
@@ -318,7 +318,7 @@ try:
     ox, oy = box[0] - cx0 * scale, box[1] - cy0 * scale
     tx, ty, tw, th = layout_rect(report_gfx, "OverallTitle")
     title = style_colours("Title")["text"]
-    span = ink_span(rows, (int(ox + tx * scale) - 1, int(oy + ty * scale), int(ox + (tx + tw) * scale) + 1,
+    span = box_ink_span(rows, (int(ox + tx * scale) - 1, int(oy + ty * scale), int(ox + (tx + tw) * scale) + 1,
                            int(oy + (ty + th) * scale)), title)
     size = int(re.search(r'<style name="Title"[^>]*size="(\d+)"', open(theme_gfx).read()).group(1))
     font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
@@ -333,21 +333,28 @@ try:
           (box, measured, expected, scale), flush=True)
 
     # Cancel: the talk's view again, then the talk's Goodbye: the grounds and their HUD.
-    press_at(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
+    press_and_rest(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
     wait_for("the talk after the report", lambda r: talk_menus(r) and not cancel(r), 40, "talk-again")
     time.sleep(2)
     menus = talk_menus(shot("talk-again-still"))
     if not menus:
         fail("the talk's menus are gone after the report")
     leave = menus["leave"]
-    press_at(((leave[0] + leave[2]) // 2, (leave[1] + leave[3]) // 2))
+    press_and_rest(((leave[0] + leave[2]) // 2, (leave[1] + leave[3]) // 2))
     rows = wait_for("the grounds after the talk", lambda r: hud_shown(r) and not talk_menus(r), 40, "grounds-again")
     # The camera flies back over frames of its own: a loaded machine draws them later.
     rows = wait_for("the grounds' view back on the president", lambda r: hud_shown(r) and not talk_menus(r) and
                     len(jacket_points(r, grass)) >= 6, 30, "grounds-again-still")
     print("Goodbye: the talk closed, the grounds and their HUD back", flush=True)
-    end_session()
-except BaseException:
-    kill_session()
-    raise
-print("btv.Window.Report passed", flush=True)
+
+
+# Alone, this script walks a new career to the grounds for its checks; the HUD's window test runs them in its own walk.
+if __name__ == "__main__":
+    start_session()
+    try:
+        walk_to_grounds()
+        report_checks()
+        end_session()
+    finally:
+        kill_session()
+    print("report window test passed", flush=True)

@@ -18,7 +18,9 @@ import sys
 import time
 
 BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
-SCREEN_W, SCREEN_H = 1280, 720
+# The checks read saves and summaries, and the screen only to see it lit: a window of a quarter of 1280 x 720
+# draws the same days with a quarter of the software renderer's pixels.
+SCREEN_W, SCREEN_H = 640, 360
 STAGE_W, STAGE_H = 1024, 576
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -30,7 +32,7 @@ ZRDB = os.path.join(os.path.dirname(BTV), "zrdb")
 CLUB = "Norlund Club"
 DAYS = 4
 CAREER = ["--new-career", "--club", CLUB, "--days", str(DAYS)]
-GRID = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
+GRID = [(x, y) for x in range(20, SCREEN_W - 20, 20) for y in range(SCREEN_H // 6, SCREEN_H - 20, 20)]
 # The session's actions name widgets and keys; time stamps are game seconds.
 SESSION = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "testdata",
                             "ZrScriptedNewspaperSession.txt")).read() + """+4 key ESCAPE
