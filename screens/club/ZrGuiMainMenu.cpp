@@ -40,6 +40,7 @@
 #include "screens/frontend/ZrGuiMainMenuCustomizeKitPortionSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuCustomizeLogoDetailsSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuCustomizePlayersSubWindow.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/ZrGuiMainMenuCustomizeTeamMainSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuCustomizeUserNameSubWindow.h"
 #include "screens/frontend/ZrGuiMainMenuGameSettingsSubWindow.h"
@@ -222,16 +223,36 @@ ZrGuiMainMenu::~ZrGuiMainMenu()
 void ZrGuiMainMenu::SetOverlayCameraController(ZrCameraController* controller)
 {
     m_kOverlayCameraController = controller;
+    HandKitEditorObjects();
 }
 
 void ZrGuiMainMenu::SetKitPlayer(ZrEntity* entity)
 {
     m_kKitPlayer = entity;
+    HandKitEditorObjects();
 }
 
 void ZrGuiMainMenu::SetKitLogo(ZrEntity* entity)
 {
     m_kKitLogo = entity;
+    HandKitEditorObjects();
+}
+
+void ZrGuiMainMenu::HandKitEditorObjects()
+{
+    for (ZrGuiMainMenuSubWindow* page : m_apSubWindows)
+        HandKitEditorObjects(page);
+}
+
+void ZrGuiMainMenu::HandKitEditorObjects(ZrGuiMainMenuSubWindow* page) const
+{
+    // The kit and crest pages show and edit the footballer and the crest through these: kept by the menu alone,
+    // the pages edited nothing a person saw.
+    if (!page)
+        return;
+    page->SetKitEditorPlayerEntity(ZrRttiKindCast<ZrKitEditorPlayerEntity>(m_kKitPlayer.Get()));
+    page->SetKitEditorLogoEntity(ZrRttiKindCast<ZrKitEditorLogoEntity>(m_kKitLogo.Get()));
+    page->SetCameraController(m_kOverlayCameraController.Get());
 }
 
 void ZrGuiMainMenu::SetKitTransition(ZrEntity* entity)
@@ -251,6 +272,8 @@ bool ZrGuiMainMenu::SetSubWindow(u32 kind, ZrGuiMainMenuSubWindow* page)
         return false;
     }
     m_apSubWindows[kind] = page;
+    if (m_kKitPlayer || m_kKitLogo || m_kOverlayCameraController)
+        HandKitEditorObjects(page);
     return true;
 }
 

@@ -166,6 +166,9 @@ public:
     void RefreshTexts();
 
 private:
+    // Hands the footballer, the crest and the overlay camera to every page (the kit and crest pages use them).
+    void HandKitEditorObjects();
+    void HandKitEditorObjects(ZrGuiMainMenuSubWindow* page) const;
     EVariant m_eVariant;
     u32 m_uCurrentPage = 1;
     u32 m_uPageState = 1;

@@ -1,5 +1,5 @@
 // Kit-editor page base tests: which object each page shows as pages open and close one after another, the forced
-// hidden logo, the camera framing, the viewport text and the palette services.
+// hidden logo, the camera framing, the viewport text and the palette services; the menu handing its objects over.
 #include "screens/frontend/kiteditor/ZrGuiMainMenuKitEditorSubWindow.h"
 
 #include "core/ZrMat3.h"
@@ -284,4 +284,33 @@ TEST_F(KitEditorPageTest, TheBundledSettingsRead)
                             "ZR_KIT_EDITOR_DEFAULT_SHIRT_SCREEN_POS", "ZR_KIT_EDITOR_DEFAULT_SHORTS_SCREEN_POS",
                             "ZR_KIT_EDITOR_DEFAULT_SOCKS_SCREEN_POS"})
         ZrSettings::SetVec3(key, ZrSettings::RIGHTS_CONFIG, ZrVec3(0, 0, 0));
+}
+
+// The menu hands its footballer, its crest and its overlay camera to its pages, to those it held before it got them
+// and to those registered after, and takes them back the same way (the menu manager hands them to the menu alone:
+// the kit and crest pages had none of them in the game, so they showed and edited nothing a person saw).
+TEST_F(KitEditorPageTest, TheMenuHandsItsFootballerCrestAndCameraToEveryPage)
+{
+    m_kPages.emplace_back(new Page(m_kMenu.Get(), 6, Page::MODE_PLAYER));
+    Page* before = m_kPages.back().get();
+    ASSERT_TRUE(m_kMenu->SetSubWindow(24, before));
+    m_kMenu->SetKitPlayer(m_kPlayer.Get());
+    m_kMenu->SetKitLogo(m_kLogo.Get());
+    m_kMenu->SetOverlayCameraController(m_kController.Get());
+    m_kPages.emplace_back(new Page(m_kMenu.Get(), 6, Page::MODE_LOGO));
+    Page* after = m_kPages.back().get();
+    ASSERT_TRUE(m_kMenu->SetSubWindow(21, after));
+    for (const Page* page : {before, after}) {
+        EXPECT_EQ(page->GetPlayerComponent(), PlayerComponent());
+        EXPECT_EQ(page->GetLogoComponent(), LogoComponent());
+        EXPECT_EQ(page->GetScreenSpaceController(), m_kController.Get());
+    }
+    m_kMenu->SetKitPlayer(nullptr);
+    m_kMenu->SetKitLogo(nullptr);
+    m_kMenu->SetOverlayCameraController(nullptr);
+    for (const Page* page : {before, after}) {
+        EXPECT_EQ(page->GetPlayerComponent(), nullptr);
+        EXPECT_EQ(page->GetLogoComponent(), nullptr);
+        EXPECT_EQ(page->GetScreenSpaceController(), nullptr);
+    }
 }
