@@ -49,12 +49,16 @@ def hud_ink(rows, name):
 
 
 def planner_shown(rows):
-    """The four slot panels show: their left margins in the panel's colour over the grounds."""
+    """The four slot panels show: their left edges in the theme panel's border, which is opaque, and their margins
+    near the panel's fill, which lets a tenth of the grounds through (a bright building button behind a slot moves
+    it by about 20)."""
+    border = style_colours("Panel")["border"]
     points = []
     for n in range(1, 5):
         x, y, w, h = (int(v) for v in layout_rect(hud_gfx, "panel%d" % n))
-        points += [(x + 2, y + k) for k in range(4, h - 4, 8)]
-    return sum(1 for x, y in points if close(rows[y][x], PANEL, 8)) >= len(points) * 3 // 4
+        points += [(x, x + 2, y + k) for k in range(4, h - 4, 8)]
+    shown = sum(1 for edge, margin, y in points if close(rows[y][edge], border, 8) and close(rows[y][margin], PANEL, 24))
+    return shown >= len(points) * 3 // 4
 
 
 def bar_share(rows):
