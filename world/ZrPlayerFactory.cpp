@@ -13,6 +13,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrTaskWorkflow.h"
+#include "io/ZrStream.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrUserPlayer.h"
 #include "game/flow/ZrGameDirector.h"
