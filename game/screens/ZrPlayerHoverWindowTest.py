@@ -155,9 +155,10 @@ try:
     left_at = time.time()
     rows = wait_for("the hint gone after the pointer left the player",
                     lambda r: hint_box(r, found) is None and hint_box(r, REST) is None, 10, "player-left")
-    after = glowing(rows, found)
-    if len(after) > grass_glow + 20:
-        fail("the player still glows after the pointer left him (%d glow-green pixels)" % len(after))
+    # The glow goes with the hover's end, which a loaded machine may draw a frame or two after the hint's.
+    if len(glowing(rows, found)) > grass_glow + 20:
+        rows = wait_for("the player unlit after the pointer left him",
+                        lambda r: len(glowing(r, found)) <= grass_glow + 20, 10, "player-unlit")
     print("%.0f s after the pointer left him the hint is gone and he no longer glows" % (time.time() - left_at),
           flush=True)
 
