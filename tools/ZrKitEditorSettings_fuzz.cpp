@@ -20,9 +20,10 @@ bool Start()
     return true;
 }
 
+// The readers see the text up to its first NUL, as a C string.
 std::string Upper(const std::string& text)
 {
-    std::string out = text;
+    std::string out = text.c_str();
     for (char& c : out)
         if (c >= 'a' && c <= 'f')
             c = static_cast<char>(c - 'a' + 'A');
