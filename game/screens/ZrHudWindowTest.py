@@ -4,9 +4,9 @@
 # menu's column and save page (ZrInGameMenuWindowTest), then the HUD's own, which end the day. The HUD's: the
 # planner button is live and opens the coming matches (the slots hold the coming matches, with their competitions);
 # Escape opens the in-game menu over the grounds and Escape
-# closes it again; fast forward runs the day: the day bar fills, a tip shows its box and its Cancel brings the HUD
-# back, the evening comes (the bar afresh) and at midnight the day ends by itself: its save is written anew, whole,
-# with no half-written file left beside it. The window's quit request ends btv with 0.
+# closes it again; fast forward (quickened by the test's settings) runs the day: the day bar fills, a tip shows its
+# box and its Cancel brings the HUD back, the evening comes (the bar afresh) and at midnight the day ends by itself:
+# its save is written anew, whole, with no half-written file left beside it. The window's quit request ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrHudWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -156,7 +156,10 @@ def check(what, checks):
     print("== %s: passed in %.0f s" % (what, time.time() - started), flush=True)
 
 
-start_session(settings=WALK_SETTINGS)
+# Fast forward at six times its usual speed: the day's clock runs to midnight in about a minute where the frames keep
+# up, in the same sub-steps of the world, and every poll below still sees the bar between its phases.
+HUD_SETTINGS = dict(WALK_SETTINGS, ZR_GAME_PHASECONTROLLER_FASTFORWARDSPEED=("uint", "48"))
+start_session(settings=HUD_SETTINGS)
 try:
     walk_to_grounds()
     # The talk first: it reads the grounds' starting view, which its Goodbye gives back.
