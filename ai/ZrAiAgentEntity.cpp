@@ -17,6 +17,8 @@
 #include "rtti/ZrRttiManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "app/ZrGameTimer.h"
+#include "game/flow/ZrGameDirector.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
@@ -45,8 +47,8 @@ const ZrLabel8 GROUP_AGENT("Agent");
 constexpr u32 EFFECT_KIND_AGENT = 2;
 constexpr u32 EFFECT_KIND_PLACE = 3;
 
-// The script methods, in registration order, as far as the agent has them ("GetGomapMessageManager" waits for
-// the message manager's reflection).
+// The script methods, in registration order, as far as the agent has them ("GetInteractionsManager" waits for the
+// interactions manager, "GetGomapMessageManager" for the message manager's reflection).
 void BuildAiAgentEntity(ZrRttiGenericClass* type)
 {
     using A = ZrAiAgentEntity;
@@ -58,6 +60,9 @@ void BuildAiAgentEntity(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<A, &A::AddGomapEffect>(type, "AddGomapEffect");
     ZrRttiRegisterMethod<A, &A::AddPlaceEffect>(type, "AddPlaceEffect");
     ZrRttiRegisterMethod<A, &A::AddGroupLabel>(type, "AddGroupLabel");
+    ZrRttiRegisterMethod<A, &A::GetGameDirector>(type, "GetGameDirector");
+    ZrRttiRegisterMethod<A, &A::SetCurrentPlace>(type, "SetCurrentPlace");
+    ZrRttiRegisterMethod<A, &A::GetCurrentPlace>(type, "GetCurrentPlace");
     ZrRttiRegisterMethod<A, &A::GetGomap>(type, "GetGomap");
     ZrRttiRegisterMethod<A, &A::GetIdleGomap>(type, "GetIdleGomap");
     ZrRttiRegisterMethod<A, &A::SendGomapMessage>(type, "SendGomapMessage");
@@ -101,18 +106,29 @@ ZrAiAgentEntity* ZrAiAgentEntity::DynamicCast(ZrObject* object)
 // Own components
 //-----------------------------------------------------------------------------
 
+bool ZrAiAgentEntity::PrepareForLevel()
+{
+    // A plain agent without a model has nothing to fade (no line for it).
+    if (GetSceneObject())
+        RebuildFadeMaterials();
+    CreateOwnComponents();
+    return AttachOwnComponents();
+}
+
 void ZrAiAgentEntity::CreateOwnComponents()
 {
     if (!m_kPathFindingComponent)
         CreatePathFindingComponent();
     if (!m_kGomapComponent)
         CreateGomapComponent();
+    SetUpDefaultVisualMode();
 }
 
 bool ZrAiAgentEntity::AttachOwnComponents()
 {
     bool ok = true;
-    ZrComponent* const parts[] = {m_kPathFindingComponent.Get(), m_kGomapComponent.Get()};
+    ZrComponent* const parts[] = {m_kPathFindingComponent.Get(), m_kGomapComponent.Get(), m_kAnimationComponent.Get(),
+                                  m_kAiComponent.Get()};
     for (ZrComponent* component : parts) {
         if (!component || component->GetOwner() == this)
             continue;
@@ -182,8 +198,13 @@ ZrGomap* ZrAiAgentEntity::GetIdleGomap() const
 
 void ZrAiAgentEntity::InitialiseOne(ZrGomap* gomap, ZrLabel8 behaviour)
 {
-    // The level's clock comes with the planner runtime; until then the set-up starts at the epoch.
-    gomap->Initialise(ZrDate(), this, 0.0f, behaviour);
+    // The level's clock; an agent outside a level starts its planner at the epoch.
+    const ZrLevel* level = GetAgentLevel();
+    ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    if (timer)
+        gomap->Initialise(timer->GetDate(), this, timer->GetSeconds(), behaviour);
+    else
+        gomap->Initialise(ZrDate(), this, 0.0f, behaviour);
 }
 
 void ZrAiAgentEntity::InitialiseGomap(ZrLabel8 behaviour)
@@ -225,6 +246,27 @@ ZrLevel* ZrAiAgentEntity::GetAgentLevel() const
 {
     const ZrActivity* activity = GetActivity();
     return activity ? activity->GetLevel() : nullptr;
+}
+
+ZrGameDirector* ZrAiAgentEntity::GetGameDirector() const
+{
+    return ZrGameDirector::FindInLevel(GetAgentLevel());
+}
+
+ZrLabel8 ZrAiAgentEntity::GetCurrentPlace() const
+{
+    const ZrGameDirector* director = GetGameDirector();
+    if (!director) {
+        ZR_LOG_WARNING("%s", "Game Director not available\n");
+        return ZrLabel8();
+    }
+    return director->GetEntityPlace(this);
+}
+
+void ZrAiAgentEntity::SetCurrentPlace(ZrLabel8 place)
+{
+    if (ZrGameDirector* director = GetGameDirector())
+        director->SetEntityPlace(this, place);
 }
 
 ZrGomapMessageManager* ZrAiAgentEntity::GetGomapMessageManager() const
@@ -683,10 +725,8 @@ bool ZrAiAgentEntity::SwapComponent(ZrFsmComponent* old, ZrFsmComponent* replace
         ZR_LOG_WARNING("%s", "Visual mode: the replaced component has no place in the update order\n");
     if (!DetachComponent(old))
         return false;
-    // A component detached earlier in this frame still waits in the collection, and could not come back (a mode
-    // popped right after its push): outside a pass, an empty pass lets it go.
-    if (!GetComponents().IsIterating())
-        GetComponents().ForEachLive([](ZrObject*) {});
+    // A replacement detached earlier in this frame (a mode popped right after its push) takes its old entry again,
+    // also inside the components pass that runs the swap.
     if (AttachComponent(replacement, place))
         return true;
     // The old component goes back, so that the agent never runs without one.
@@ -760,13 +800,11 @@ void ZrAiAgentEntity::OnBeforeModelChange()
     SetEmittanceGlow(0.0f);
     SetFadeAlpha(1.0f);
     m_pPlaceAcrossModelChange = nullptr;
-    if (!GetCurrentPlace().IsEmpty()) {
-        // Until the game director keeps place objects, the place is the one the place component holds.
-        auto* place = static_cast<ZrPlaceComponent*>(GetComponentByRtti(ZrPlaceComponent::GetStaticRtti()));
-        if (place && place->IsPlaceSet() && place->GetPlace()) {
-            m_pPlaceAcrossModelChange = place->GetPlace();
-            place->UnsetPlace();
-        }
+    // The game director keeps place labels, not place objects: the object left is the one the place component holds.
+    auto* place = static_cast<ZrPlaceComponent*>(GetComponentByRtti(ZrPlaceComponent::GetStaticRtti()));
+    if (place && place->IsPlaceSet() && place->GetPlace()) {
+        m_pPlaceAcrossModelChange = place->GetPlace();
+        place->UnsetPlace();
     }
     RebuildFadeMaterials();
     SetFadeAlpha(1.0f);

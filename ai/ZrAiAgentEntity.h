@@ -14,6 +14,7 @@
 #include <vector>
 
 class ZrFsmComponent;
+class ZrGameDirector;
 class ZrGomap;
 class ZrGomapAttributesMap;
 class ZrGomapMessageManager;
@@ -73,9 +74,14 @@ public:
     static ZrAiAgentEntity* DynamicCast(ZrObject* object);
 
     //--- own components: each created only while its member is null; attached in this order after the agent's own.
-    // The persons make and attach their AI and animation components themselves (PostCreate).
+    // The persons make their AI and animation components themselves (PostCreate).
+    // The set-up before the agent joins an activity of its level: the fade records from the model, the own
+    // components, their attachment. False when an attachment failed.
+    virtual bool PrepareForLevel();
+    // The path-finding and gomap components, then the mode "Default" from the present parts unless registered.
     virtual void CreateOwnComponents();
-    // Every attachment is tried; false when one failed (a missing or already attached component is no failure).
+    // Path-finding, gomap, animation and AI, each at the end of the update order. Every attachment is tried; false
+    // when one failed (a missing or already attached component is no failure).
     virtual bool AttachOwnComponents();
     // After the game director placed the agent.
     virtual void OnPlaceChanged(ZrLabel8 place);
@@ -110,9 +116,13 @@ public:
     bool SendGomapMessageWithData(ZrLabel8 receiver, ZrLabel8 message, ZrGomapAttributesMap* data);
     ZrGomapMessageManager* GetGomapMessageManager() const;
 
-    // The place the agent stands on; "Playground" until the game director keeps the agents' places.
-    ZrLabel8 GetCurrentPlace() const { return m_kCurrentPlace; }
-    void SetCurrentPlace(ZrLabel8 place) { m_kCurrentPlace = place; }
+    // The game director of the agent's level; null without an activity or a director.
+    ZrGameDirector* GetGameDirector() const;
+    // The place the game director keeps for the agent: the null label while it keeps none, and without a director
+    // (then with the warning "Game Director not available\n").
+    ZrLabel8 GetCurrentPlace() const;
+    // The game director places the agent; nothing without a director.
+    void SetCurrentPlace(ZrLabel8 place);
 
     // Puts a reused agent back into play at the position: planners reset, no deferred operation, visible.
     void ResetAt(const ZrVec3& position);
@@ -201,7 +211,6 @@ protected:
     ZrRefPtr<ZrFsmComponent> m_kAnimationComponent;
 
 private:
-    ZrLabel8 m_kCurrentPlace{"Playground"};
     std::unordered_map<u32, VisualMode> m_kVisualModes;
     std::vector<VisualMode> m_aVisualModeStack;
     EVisualModeOperation m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_NONE;

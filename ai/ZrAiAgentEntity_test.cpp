@@ -1,14 +1,24 @@
 // ZrAiAgentEntity tests: the group labels with their duplicates, the own components created once and attached in
 // order after the agent's own, the gomap set-up that skips a behaviour already running, the messages without a
-// receiver and the planners' reset of a reused agent.
+// receiver and the planners' reset of a reused agent; the place the game director keeps, the level set-up and the
+// level's clock under the planners.
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapComponent.h"
 #include "ai/ZrPathFindingComponent.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
+#include "game/flow/ZrGameDirector.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrPriorityCollection.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "engine/main/EnSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -104,5 +114,106 @@ TEST_F(AiAgentEntityTest, MessagesNeedAReceiverAndResetAtPutsTheAgentBack)
     agent->ResetAt(ZrVec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(agent->GetGomap()->GetRestartCount(), restarts + 1);
     EXPECT_EQ(agent->GetIdleGomap()->GetRestartCount(), 1u);
+}
+
+// An agent that counts the places the game director gives it.
+class PlacedAgent : public ZrAiAgentEntity
+{
+public:
+    void OnPlaceChanged(ZrLabel8 place) override { m_aPlaces.push_back(place); }
+    std::vector<ZrLabel8> m_aPlaces;
+};
+
+TEST_F(AiAgentEntityTest, TheGameDirectorKeepsThePlaceAndWithoutOneTheAgentSaysSo)
+{
+    ZrLogger::Create();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    ZrRefPtr<PlacedAgent> agent(new PlacedAgent());
+    agent->SetName(ZrString8("Gardener"));
+
+    // Outside an activity the agent finds no director: a warning, the null label, and no placing.
+    u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(agent->GetCurrentPlace().IsEmpty());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Game Director not available"), 1u);
+    agent->SetCurrentPlace(ZrLabel8("Gym"));
+    EXPECT_TRUE(agent->m_aPlaces.empty());
+
+    // In the level's activity but not yet placed: the null label without a warning.
+    ASSERT_TRUE(level->GetMainActivity()->AttachEntity(agent.Get()));
+    EXPECT_EQ(agent->GetGameDirector(), director.Get());
+    sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(agent->GetCurrentPlace().IsEmpty());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Game Director not available"), 0u);
+    agent->SetCurrentPlace(ZrLabel8("Gym"));
+    EXPECT_EQ(agent->GetCurrentPlace(), ZrLabel8("Gym"));
+    EXPECT_EQ(director->GetEntityPlace(agent.Get()), ZrLabel8("Gym"));
+    EXPECT_EQ(agent->m_aPlaces, std::vector<ZrLabel8>{ZrLabel8("Gym")});
+
+    // An agent the director registers without a place stands on the playground; a placed one keeps its place.
+    ZrRefPtr<PlacedAgent> newcomer(new PlacedAgent());
+    newcomer->SetName(ZrString8("Newcomer"));
+    ASSERT_TRUE(director->AttachEntityToDefaultActivity(newcomer.Get(), newcomer->GetGroups()));
+    EXPECT_EQ(newcomer->GetCurrentPlace(), ZrLabel8("Playground"));
+    EXPECT_EQ(newcomer->m_aPlaces, std::vector<ZrLabel8>{ZrLabel8("Playground")});
+    ASSERT_TRUE(director->RegisterEntity(agent.Get(), agent->GetGroups()));
+    EXPECT_EQ(agent->GetCurrentPlace(), ZrLabel8("Gym"));
+    level->DetachAllComponents(false);
+    level->DetachAllActivities();
+}
+
+TEST_F(AiAgentEntityTest, PrepareForLevelSetsUpOnceWithTheModelAsDefault)
+{
+    // Models are engine objects.
+    ZrStartSceneForTests();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrRefPtr<ZrAiAgentEntity> agent(new ZrAiAgentEntity());
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    agent->SetSceneObject(model.Get());
+    EXPECT_TRUE(agent->PrepareForLevel());
+    ZrPathFindingComponent* paths = agent->GetPathFindingComponent();
+    ZrGomapComponent* gomaps = agent->GetGomapComponent();
+    ASSERT_NE(paths, nullptr);
+    ASSERT_NE(gomaps, nullptr);
+    EXPECT_EQ(paths->GetOwner(), agent.Get());
+    EXPECT_EQ(gomaps->GetOwner(), agent.Get());
+    EXPECT_EQ(agent->GetCurrentVisualMode(), ZrLabel8("Default"));
+    EXPECT_EQ(agent->GetVisualModeStackSize(), 1u);
+    ZrFsmComponent* ai = nullptr;
+    ZrFsmComponent* animation = nullptr;
+    ZrSceneObject* shown = nullptr;
+    ASSERT_TRUE(agent->GetVisualModeParts(ZrLabel8("Default"), &ai, &animation, &shown));
+    EXPECT_EQ(ai, nullptr);
+    EXPECT_EQ(animation, nullptr);
+    EXPECT_EQ(shown, model.Get());
+    // The second set-up makes nothing new and leaves "Default" as it is.
+    EXPECT_TRUE(agent->PrepareForLevel());
+    EXPECT_EQ(agent->GetPathFindingComponent(), paths);
+    EXPECT_EQ(agent->GetGomapComponent(), gomaps);
+    EXPECT_EQ(agent->GetComponents().Size(), 2u);
+    EXPECT_EQ(agent->GetCurrentVisualMode(), ZrLabel8("Default"));
+    EXPECT_EQ(agent->GetVisualModeStackSize(), 1u);
+}
+
+TEST_F(AiAgentEntityTest, ThePlannersStartAtTheLevelClocksDateAndTime)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrGameTimer* timer = level->GetGameTimer();
+    ASSERT_NE(timer, nullptr);
+    timer->AddSeconds(3600.0f * 30.0f + 90.0f);
+    const ZrDate date = timer->GetDate();
+    ZrRefPtr<ZrAiAgentEntity> agent(new ZrAiAgentEntity());
+    ASSERT_TRUE(level->GetMainActivity()->AttachEntity(agent.Get()));
+    agent->CreateOwnComponents();
+    ASSERT_TRUE(agent->AttachOwnComponents());
+    agent->InitialiseGomap(ZrLabel8("Walk"));
+    agent->InitialiseIdleGomap(ZrLabel8("Sit"));
+    for (const ZrGomap* gomap : {agent->GetGomap(), agent->GetIdleGomap()}) {
+        EXPECT_TRUE(gomap->GetInitialiseDate() == date);
+        EXPECT_FLOAT_EQ(gomap->GetInitialiseTime(), 3600.0f * 30.0f + 90.0f);
+    }
+    level->DetachAllActivities();
 }
 } // namespace

@@ -1,5 +1,13 @@
-// ZrAiAgentSetupManager: the set-ups read from their folder, and the agents and set-up events asked for.
+// ZrAiAgentSetupManager: the set-ups read from their folder, the agents made by their creation functions, and the
+// set-up events asked for.
 #include "ai/ZrAiAgentSetupManager.h"
+
+#include "ai/ZrGameplayScriptCall.h"
+#include "data/ZrPlayerData.h"
+#include "core/ZrRefPtr.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrScriptObject.h"
+#include "rtti/ZrTaskContext.h"
 
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
@@ -86,9 +94,41 @@ ZrString8 ZrAiAgentSetupManager::GetSetupBaseName(ZrLabel8 setup) const
     return entry ? entry->m_strBaseName : ZrString8();
 }
 
-void ZrAiAgentSetupManager::CreateAgent(ZrLabel8 setup, u32 playerData, ZrTaskContext* context)
+bool ZrAiAgentSetupManager::CreateAgent(ZrLabel8 setup, u32 playerData, ZrTaskContext* context)
 {
     m_kAgentRequests.push_back(AgentRequest{setup, playerData, context});
+    const Setup* entry = FindSetup(setup);
+    if (!entry) {
+        ZR_LOG_ERROR("No agent set-up of label %08X\n", setup.m_uValue);
+        return false;
+    }
+    if (entry->m_strCreationFunction.Length() == 0)
+        return true;
+    // Data paths stay inside the gameplay scripts folder (a refused path gives no script).
+    ZrRefPtr<ZrScriptObject> script = ZrGameplayScript::GetScript(entry->m_kCreationScript);
+    if (!script) {
+        ZR_LOG_ERROR("The set-up %s cannot load its creation script\n", entry->m_strBaseName.CStr());
+        return false;
+    }
+    ZrPlayerData row(playerData);
+    ZrPlayerData* rowArgument = &row;
+    // Values of classes reach scripts by address only: the set-up's copy of the path lives through the call.
+    const ZrPath objectFile = entry->m_kObjectFile;
+    const ZrPath* fileArgument = &objectFile;
+    ZrAiAgentSetupManager* self = this;
+    ZrRttiArg args[5];
+    ZrRttiArg::SetResult(ZrRttiType<ZrLabel8>::Get(), &args[0], &setup);
+    ZrRttiArg::SetResult(ZrRttiType<const ZrPath*>::Get(), &args[1], &fileArgument);
+    ZrRttiArg::SetResult(ZrRttiType<ZrPlayerData*>::Get(), &args[2], &rowArgument);
+    ZrRttiArg::SetResult(ZrRttiType<ZrAiAgentSetupManager*>::Get(), &args[3], &self);
+    ZrRttiArg::SetResult(ZrRttiType<ZrTaskContext*>::Get(), &args[4], &context);
+    const bool called = GameplayScriptCall(script, entry->m_strCreationFunction.CStr(), args, 5, nullptr, nullptr);
+    for (ZrRttiArg& arg : args)
+        ZrRttiArg::Clear(&arg);
+    if (!called)
+        ZR_LOG_ERROR("The set-up %s's creation function %s failed\n", entry->m_strBaseName.CStr(),
+                     entry->m_strCreationFunction.CStr());
+    return called;
 }
 
 void ZrAiAgentSetupManager::ResolveAllAiAgentsSetupEvent(ZrLabel8 event)
@@ -133,6 +173,18 @@ bool ZrAiAgentSetupLoader::ParseSetup(const ZrXmlNode* node)
             } else if (child->GetName() == ZrConstString16(u"BaseName")) {
                 ok =
                     ReadStringAttribute(child, ZrConstString16(u"Name"), setup.m_strBaseName, ATTRIBUTE_REQUIRED) && ok;
+            } else if (child->GetName() == ZrConstString16(u"Script")) {
+                ZrString16 path;
+                const bool read = ReadAttribute(child, ZrConstString16(u"Path"), path, ATTRIBUTE_REQUIRED) &&
+                                  ReadStringAttribute(child, ZrConstString16(u"Function"), setup.m_strCreationFunction,
+                                                      ATTRIBUTE_REQUIRED);
+                if (read) {
+                    setup.m_kCreationScript = ZrPath(path);
+                    setup.m_kCreationScript.Analyze();
+                } else {
+                    setup.m_strCreationFunction = ZrString8();
+                }
+                ok = read && ok;
             }
         }
     }

@@ -1,8 +1,8 @@
 // ZrAiAgentSetupManager: the club level's maker of agents from set-up labels, and the set-up events that change every
 // agent at once (a building activity that opens or closes). It reads the set-ups ("Setup" entries: a name, an object
-// file and a base name) from the set-ups folder when it attaches. Until the agents' creation tasks land it keeps the
-// agents it was asked to make and the events it was asked to resolve, in order, and makes or changes no agent itself:
-// the player factory makes the squad's players from their set-ups' object files.
+// file, a base name and a creation script) from the set-ups folder when it attaches. An agent asked of a set-up with
+// a creation script is made by that script's function (the squad's players call the player factory's task-building
+// functions); it keeps the agents it was asked to make and the events it was asked to resolve, in order.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -18,12 +18,15 @@ class ZrTaskContext;
 class ZrAiAgentSetupManager : public ZrLevelComponent
 {
 public:
-    // One set-up: its label ("Name") and the creation data read so far.
+    // One set-up: its label ("Name") and the creation data read so far; the creation script's path is relative to
+    // the gameplay scripts folder.
     struct Setup
     {
         ZrLabel8 m_kLabel;
         ZrString8 m_strBaseName;
         ZrPath m_kObjectFile;
+        ZrPath m_kCreationScript;
+        ZrString8 m_strCreationFunction;
     };
 
     ZrAiAgentSetupManager();
@@ -55,8 +58,11 @@ public:
         ZrTaskContext* m_pContext;
     };
 
-    // Makes an agent of the set-up with the attributes, in the task context.
-    void CreateAgent(ZrLabel8 setup, u32 playerData, ZrTaskContext* context);
+    // Makes an agent of the set-up with the attributes, in the task context: the set-up's creation function is
+    // called with (set-up label, its object file, the player's row, this manager, the task context). False, with
+    // one line, when the set-up is unknown or its script cannot be loaded or called; true for a set-up without a
+    // creation script.
+    bool CreateAgent(ZrLabel8 setup, u32 playerData, ZrTaskContext* context);
     const std::vector<AgentRequest>& GetAgentRequests() const { return m_kAgentRequests; }
 
     // Applies the set-ups attached to the event to every agent.

@@ -1,8 +1,10 @@
 // ZrAiAgentSetupManager tests: the set-ups read from a folder and its sub-folders (object file, base name, templates,
-// the first definition of a name winning, the failures that keep what was read) and the queries on them.
+// the first definition of a name winning, the failures that keep what was read), the queries on them and the
+// creation functions the set-ups name.
 #include "ai/ZrAiAgentSetupManager.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -94,4 +97,55 @@ TEST_F(AgentSetupTest, ASetupWithoutANameOrABaseNameIsLoggedAndTheRestStays)
     ZrRefPtr<ZrAiAgentSetupManager> empty(new ZrAiAgentSetupManager());
     empty->LoadSetups(ZrPath(u"NoSuchFolder"));
     EXPECT_TRUE(empty->GetSetups().empty());
+}
+
+// A set-up's creation function makes its agent: it is called with the set-up's label, its object file, the row, the
+// manager and the context (here it resolves the label as an event, which the manager keeps); a set-up without one
+// makes nothing itself; a script that cannot be loaded, a path outside the scripts folder and a function the script
+// lacks say so.
+TEST_F(AgentSetupTest, ASetupsCreationFunctionIsCalledWithTheSetupAndTheManager)
+{
+    WriteFile(Work() / "Scripts" / "Gameplay" / "MadeBySetups.lua",
+              "function Make(setup, objectFile, player, setups, context)\n"
+              "  setups:ResolveAllAiAgentsSetupEvent(setup)\n"
+              "end\n");
+    const char* const setups[] = {"Scripted", "Plain", "Missing", "Outside", "Unnamed", "Wrong"};
+    const char* const scripts[] = {"<Script Path=\"MadeBySetups.lua\" Function=\"Make\"/>",
+                                   "",
+                                   "<Script Path=\"NoSuchScript.lua\" Function=\"Make\"/>",
+                                   "<Script Path=\"..\\MadeBySetups.lua\" Function=\"Make\"/>",
+                                   "<Script Path=\"MadeBySetups.lua\"/>",
+                                   "<Script Path=\"MadeBySetups.lua\" Function=\"NoSuchFunction\"/>"};
+    std::string body;
+    for (u32 i = 0; i < 6; ++i)
+        body += std::string("<Setup Name=\"") + setups[i] + "\"><Creation><BaseName Name=\"" + setups[i] + "\"/>" +
+                scripts[i] + "</Creation></Setup>";
+    Write("SetupsScripted", "S.xml", body);
+    ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+    // The script without a function is refused (the set-up stays, without a script).
+    EXPECT_FALSE(manager->LoadSetups(ZrPath(u"SetupsScripted")));
+    ForgetLogged();
+
+    const struct
+    {
+        const char* m_pSetup;
+        bool m_bMade;
+        const char* m_pLine;
+    } cases[] = {
+        {"Scripted", true, nullptr},
+        {"Plain", true, nullptr},
+        {"Missing", false, "The set-up Missing cannot load its creation script"},
+        {"Outside", false, "The set-up Outside cannot load its creation script"},
+        {"Unnamed", true, nullptr},
+        {"Wrong", false, "The set-up Wrong's creation function NoSuchFunction failed"},
+        {"Nobody", false, "No agent set-up of label"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(manager->CreateAgent(ZrLabel8(c.m_pSetup), 7, nullptr), c.m_bMade) << c.m_pSetup;
+        if (c.m_pLine)
+            EXPECT_EQ(CountLogged(ZrLogger::ERROR, c.m_pLine), 1) << c.m_pSetup;
+    }
+    EXPECT_EQ(manager->GetResolvedEvents(), std::vector<ZrLabel8>{ZrLabel8("Scripted")});
+    ASSERT_EQ(manager->GetAgentRequests().size(), 7u);
+    EXPECT_EQ(manager->GetAgentRequests()[0].m_uPlayerData, 7u);
 }

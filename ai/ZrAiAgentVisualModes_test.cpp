@@ -3,7 +3,8 @@
 // once the deferral ends, a registration reuses a named mode's parts, a model switch keeps the entity's transform,
 // visibility and the components' update order, and a class that is no state-machine component is refused; a
 // person's new components take over the old ones' state and kept ones rebind to a new model; around a model switch
-// the place is left and entered again and the fade records follow the model; scripts see the seven methods.
+// the place is left and entered again and the fade records follow the model; a swap out and back within a components
+// pass keeps the first components; scripts see the seven methods.
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrPersonAiComponent.h"
@@ -258,6 +259,39 @@ TEST_F(AgentVisualModesTest, AroundAModelSwitchThePlaceIsKeptAndTheFadeFollowsTh
     m_kAgent->PopVisualMode(true);
     EXPECT_EQ(m_kAgent->GetFadeState(), ZrAiAgentEntity::FADE_STATE_EMITTANCE_RISING);
     EXPECT_TRUE(m_kAgent->GetFadeMaterials().empty()) << "the first model has no mesh";
+}
+
+// Inside the agent's components pass (a component's update asks for it), a mode pushed and popped again leaves the
+// agent with its first AI and animation components, attached and called by the next pass.
+TEST_F(AgentVisualModesTest, AModePushedAndPoppedWithinAComponentsPassKeepsTheFirstComponents)
+{
+    for (const char* mode : {"A", "B"})
+        ASSERT_TRUE(m_kAgent->RegisterVisualMode(ZrLabel8(mode), ZrString8("ZrPersonAiComponent"),
+                                                 ZrString8("ZrPersonAnimationComponent"), ZrString16()));
+    m_kAgent->SetVisualMode(ZrLabel8("A"), true);
+    ZrRefPtr<ZrFsmComponent> ai(m_kAgent->GetAgentAiComponent());
+    ZrRefPtr<ZrFsmComponent> animation(m_kAgent->GetAgentAnimationComponent());
+    ASSERT_TRUE(ai && animation);
+    ASSERT_EQ(m_kAgent->GetComponents().CountLive(), 2u);
+    bool asked = false;
+    m_kAgent->GetComponents().ForEachLive([&](ZrObject*) {
+        if (asked)
+            return;
+        asked = true;
+        m_kAgent->PushVisualMode(ZrLabel8("B"), true);
+        EXPECT_NE(m_kAgent->GetAgentAiComponent(), ai.Get());
+        m_kAgent->PopVisualMode(true);
+    });
+    EXPECT_EQ(m_kAgent->GetAgentAiComponent(), ai.Get());
+    EXPECT_EQ(m_kAgent->GetAgentAnimationComponent(), animation.Get());
+    EXPECT_EQ(ai->GetOwner(), m_kAgent.Get());
+    EXPECT_EQ(animation->GetOwner(), m_kAgent.Get());
+    EXPECT_EQ(m_kAgent->GetComponents().CountAwaitingRemoval(), 0u);
+    std::vector<ZrObject*> called;
+    m_kAgent->GetComponents().ForEachLive([&](ZrObject* object) { called.push_back(object); });
+    ASSERT_EQ(called.size(), 2u);
+    EXPECT_NE(std::find(called.begin(), called.end(), ai.Get()), called.end());
+    EXPECT_NE(std::find(called.begin(), called.end(), animation.Get()), called.end());
 }
 
 TEST_F(AgentVisualModesTest, ScriptsSeeTheSevenVisualModeMethodsInTheirOrder)

@@ -161,7 +161,9 @@ bool ZrComponentsTarget::AttachComponent(ZrComponent* component, u32 priority)
                      GetDebugName().CStr(), owner->GetDebugName().CStr());
         return false;
     }
-    if (!m_kComponents.Add(component, priority)) {
+    // A component detached earlier and not yet dropped by a pass (swapped out and back within a frame, or within
+    // the pass that runs the swap) takes its old entry again.
+    if (!m_kComponents.Revive(component, priority) && !m_kComponents.Add(component, priority)) {
         ZR_LOG_ERROR("Cannot attach %s to %s\n", component->GetDebugName().CStr(), GetDebugName().CStr());
         return false;
     }

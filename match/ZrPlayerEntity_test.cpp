@@ -1,7 +1,8 @@
 // ZrPlayerEntity tests: a footballer is a person of the player base in the people's, men's and players' groups, his
 // six components made in slot order and attached in their own order (every one tried after a failure), the modes'
 // task states, the rounded position, the free-to-act rule without components, the one physics link and the other
-// role's dresses built once.
+// role's dresses built once; the game's object files (the car's colour and time of day among them) and the squad's
+// set-ups making their players through their creation functions and the factory's tasks.
 #include "match/ZrPlayerEntity.h"
 
 #include "core/ZrLogger.h"
@@ -19,6 +20,7 @@
 #include "physics/ZrPhysicsScene.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrParameterTable.h"
 #include "scene/ZrPriorityCollection.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -26,6 +28,16 @@
 #include "world/ZrEntityFactory.h"
 #include "world/ZrPersonEntity.h"
 #include "world/ZrVehicleDataComponent.h"
+#include "world/ZrPlayerFactory.h"
+#include "ai/ZrAiAgentSetupManager.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "core/ZrTaskScheduler.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrTaskContext.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +195,11 @@ TEST_F(PlayerEntityMatchTest, TheGameDataStreamsMakeThePersonTheCarAndTheNamedDr
         ZrPath(u"Character\\People\\XML\\ClubPerson.xml"), nullptr, ZrPersonEntity::GetStaticRtti(), nullptr);
     ZrRefPtr<ZrObject> car = ZrEntityFactory::CreateAndInitialize(
         ZrPath(u"Object\\Vehicle\\XML\\PlayerCar.xml"), nullptr, ZrVehicleEntity::GetStaticRtti(), nullptr);
+    // The factory's table: the third colour, by night.
+    ZrRefPtr<ZrParameterTable> nightTable(new ZrParameterTable());
+    ZrEntityFactory::FillVehicleParameterTable(nightTable.Get(), 2, true);
+    ZrRefPtr<ZrObject> nightCar = ZrEntityFactory::CreateAndInitialize(
+        ZrPath(u"Object\\Vehicle\\XML\\PlayerCar.xml"), nightTable.Get(), ZrVehicleEntity::GetStaticRtti(), nullptr);
     ZrRefPtr<ZrModel> dresses = ZrEntityFactory::LoadTrainingDressesModel(ZrPlayerData(42), 0, false, 3, 0, true,
                                                                           false, false);
     ZrFileSystem::SetCurrentDir(folder, true);
@@ -193,7 +210,104 @@ TEST_F(PlayerEntityMatchTest, TheGameDataStreamsMakeThePersonTheCarAndTheNamedDr
     ASSERT_NE(vehicle, nullptr);
     ASSERT_NE(vehicle->GetVehicleDataComponent(), nullptr);
     EXPECT_EQ(vehicle->GetVehicleDataComponent()->GetNumSeats(), 2u);
+    // Without the factory's table the file's defaults: the first colour, by day.
+    EXPECT_EQ(std::string(vehicle->GetName().CStr()), "PlayerCarRedDay");
+    ASSERT_NE(nightCar.Get(), nullptr);
+    EXPECT_EQ(std::string(nightCar->GetName().CStr()), "PlayerCarBlueNight");
     ASSERT_NE(dresses.Get(), nullptr);
     // No database is bound here: the row is in no table, and the name says so.
     EXPECT_EQ(std::string(dresses->GetName().CStr()), "TrainingDresses0xFFFFFFFF");
+}
+
+namespace
+{
+// The players the factory announces, kept.
+struct AnnouncedPlayers
+{
+    static void OnSingle(void* self, const ZrEventMessage& message)
+    {
+        // The data is seen as its most-derived class: the set-ups' object file makes player entities.
+        if (void* data = message.GetData())
+            static_cast<AnnouncedPlayers*>(self)->m_aPlayers.emplace_back(static_cast<ZrPlayerEntity*>(data));
+    }
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_aPlayers;
+};
+
+std::string Text(const ZrParameterTable& table, const char* name)
+{
+    ZrString16 value;
+    return table.GetParam(ZrString8(name), &value, nullptr) ? std::string(ZrNarrow(value).CStr()) : "<none>";
+}
+} // namespace
+
+// The game's set-ups made through their creation functions (SquadPlayers.lua): a club-grounds player and a match
+// goalkeeper, each by the factory's tasks in one context, announced with the dresses of their visual modes; the car
+// takes its colour from the row and its night look after 19:00.
+TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheirCreationFunctions)
+{
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    const bool hadScheduler = ZrTaskScheduler::Get() != nullptr;
+    if (hadScheduler)
+        ZrTaskScheduler::Shutdown();
+    if (!ZrEventsManager::Instance())
+        ZrEventsManager::Create();
+    ZrPlayerFactory::CreateJobLists();
+    AnnouncedPlayers announced;
+    ZrEventsManager::Instance()->Subscribe(&g_kEventGameSinglePlayerLoaded,
+                                           ZrEventDelegate{&announced, &AnnouncedPlayers::OnSingle});
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    level->GetGameTimer()->SetDate(ZrDate(2013, 9, 2, 20, 0, 0));
+    ZrRefPtr<ZrAiAgentSetupManager> setups(new ZrAiAgentSetupManager());
+    ASSERT_TRUE(level->AttachComponent(setups.Get()));
+    for (const char* setup : {"PlaygroundPlayer", "PlaygroundGoalkeeper", "MatchPlayer", "MatchGoalkeeper"}) {
+        const ZrAiAgentSetupManager::Setup* found = setups->FindSetup(ZrLabel8(setup));
+        ASSERT_TRUE(found) << setup;
+        EXPECT_FALSE(found->m_strCreationFunction.Length() == 0) << setup;
+    }
+    ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+    context->SetRunsInlineWithoutScheduler(true);
+    context->BeginWorkflow();
+    // No database is bound here: rows in no table.
+    ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(), ZrLabel8("PlaygroundPlayer"), ZrLabel8("PlaygroundGoalkeeper"),
+                                       0, false, setups.Get(), context.Get());
+    ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(), ZrLabel8("MatchPlayer"), ZrLabel8("MatchGoalkeeper"), 0, true,
+                                       setups.Get(), context.Get());
+    EXPECT_EQ(ZrPlayerFactory::GetPendingSetupJobCount(), 2u) << "one set-up job a player";
+    context->EndWorkflow();
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrEventsManager::Instance()->Unsubscribe(&g_kEventGameSinglePlayerLoaded,
+                                             ZrEventDelegate{&announced, &AnnouncedPlayers::OnSingle});
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+
+    ASSERT_EQ(announced.m_aPlayers.size(), 2u);
+    EXPECT_EQ(ZrPlayerFactory::GetPlayersLoading(), 0);
+    const char* const modes[2][2] = {{"Training", "Outside"}, {"Training", "ScrimmageVestModel"}};
+    for (u32 i = 0; i < 2; ++i) {
+        ZrPlayerEntity* player = announced.m_aPlayers[i].Get();
+        EXPECT_TRUE(player->GetDataComponent()) << i;
+        for (const char* mode : modes[i]) {
+            ZrSceneObject* dresses = nullptr;
+            ASSERT_TRUE(player->GetVisualModeParts(ZrLabel8(mode), nullptr, nullptr, &dresses)) << i << mode;
+            EXPECT_TRUE(ZrRttiKindCast<ZrModel>(dresses)) << i << " " << mode << ": its dresses loaded";
+        }
+    }
+
+    // The car's variables: the row picks the colour, the evening the night look; noon without a level.
+    ZrRefPtr<ZrParameterTable> car(new ZrParameterTable());
+    ZrPlayerFactory::FillCarParameterTable(car.Get(), ZrPlayerData(3), level.Get());
+    EXPECT_EQ(Text(*car, "VehicleColor"), "${colour_04}");
+    EXPECT_EQ(Text(*car, "Time"), "Night");
+    ZrPlayerFactory::FillCarParameterTable(car.Get(), ZrPlayerData(8), nullptr);
+    EXPECT_EQ(Text(*car, "VehicleColor"), "${colour_03}");
+    EXPECT_EQ(Text(*car, "Time"), "Day");
+
+    ZrPlayerFactory::DestroyPendingJobs();
+    level->DetachAllComponents(false);
+    ZrFileSystem::SetCurrentDir(folder, true);
+    if (hadScheduler)
+        ZrTaskScheduler::Start();
 }

@@ -3,6 +3,7 @@
 #include "rtti/ZrScriptManager.h"
 
 #include "core/ZrAllocator.h"
+#include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrScratchStack.h"
 #include "rtti/ZrRttiArg.h"
@@ -178,6 +179,10 @@ bool ZrScriptManager::IsArgCompatible(lua_State* L, ZrRttiGenericType* type, int
     ETextType text = TextTypeOf(type);
     if (text == TEXT_STRING8 || text == TEXT_STRING16)
         return luaType == LUA_TSTRING || luaType == LUA_TNUMBER;
+    if (type == ZrRttiType<ZrLabel8>::Get()) {
+        const ZrScriptUserData* data = luaType == LUA_TUSERDATA ? ToUserData(L, index) : nullptr;
+        return luaType == LUA_TSTRING || luaType == LUA_TNUMBER || (data && data->m_pClass == type);
+    }
     return false;
 }
 
@@ -334,6 +339,28 @@ void ZrScriptManager::LuaToRttiArg(int index, lua_State* L, ZrRttiArg* holder, Z
         ZrRttiArg::SetResult(type, holder, &wide);
         return;
     }
+    // A label comes as its text (hashed as the game hashes it), as the number a label reaches scripts as, or as a
+    // label object.
+    if (type == ZrRttiType<ZrLabel8>::Get()) {
+        const ZrScriptUserData* data = luaType == LUA_TUSERDATA ? ToUserData(L, index) : nullptr;
+        ZrLabel8 label;
+        if (luaType == LUA_TSTRING) {
+            u32 length = 0;
+            const char* bytes = LuaText(L, index, &length);
+            label = ZrLabel8(ZrConstString8(bytes, length));
+        } else if (luaType == LUA_TNUMBER) {
+            const double value = lua_tonumber(L, index);
+            label = ZrLabel8::FromValue(value >= 0.0 && value <= 4294967295.0 ? u32(value) : 0u);
+        } else if (data && data->m_pClass == type && data->m_pObject) {
+            label = *static_cast<const ZrLabel8*>(data->m_pObject);
+        } else {
+            ReportNoConversion(type, false);
+            ZrRttiArg::Reset(holder, nullptr);
+            return;
+        }
+        ZrRttiArg::SetResult(type, holder, &label);
+        return;
+    }
     ReportNoConversion(type, false);
     ZrRttiArg::Reset(holder, nullptr);
 }
@@ -449,6 +476,11 @@ int ZrScriptManager::RttiArgToLua(lua_State* L, ZrRttiArg* holder)
     }
     default:
         break;
+    }
+    // A label's text is gone once hashed: scripts get its number, which they may hand back.
+    if (type == ZrRttiType<ZrLabel8>::Get()) {
+        lua_pushnumber(L, static_cast<double>(static_cast<const ZrLabel8*>(data)->m_uValue));
+        return 1;
     }
     ReportNoConversion(type, true);
     return 0;

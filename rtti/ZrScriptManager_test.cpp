@@ -518,6 +518,22 @@ TEST_F(ScriptTest, TextsAndPointersConvert)
     EXPECT_FLOAT_EQ(EvalFloat("return ZrScriptTestConvert!Float('1.5')"), 1.5f);
 }
 
+// A label reaches a script as its number and comes back from that number or from its text; anything else is
+// refused with its line.
+TEST_F(ScriptTest, LabelsGoToScriptsAsNumbersAndComeBackFromNumbersOrTexts)
+{
+    const u32 walk = ZrLabel8("Walk").m_uValue;
+    EXPECT_EQ(u32(EvalInt("return ZrScriptTestConvert!LabelValue('Walk') == " + std::to_string(walk) +
+                          " and 1 or 0")),
+              1u);
+    EXPECT_TRUE(EvalBool("local l = ZrScriptTestConvert!Label(" + std::to_string(walk) +
+                         ")\nreturn type(l) == 'number' and ZrScriptTestConvert!LabelValue(l) == " +
+                         std::to_string(walk)));
+    EXPECT_TRUE(EvalBool("return ZrScriptTestConvert!LabelValue('') == 0"));
+    ErrorOf("return ZrScriptTestConvert!LabelValue({})");
+    EXPECT_NE(ZrScriptTestLog(3).find("Type ZrLabel8 cannot be passed from LUA to C++"), std::string::npos);
+}
+
 //-----------------------------------------------------------------------------
 // Global functions
 //-----------------------------------------------------------------------------

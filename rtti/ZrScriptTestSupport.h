@@ -1,6 +1,7 @@
 // ZrScriptTestSupport: reflected classes, an in-memory script reader and helpers shared by the script tests.
 #pragma once
 
+#include "core/ZrLabel.h"
 #include "rtti/ZrRttiTestSupport.h"
 #include "rtti/ZrScriptObject.h"
 
@@ -62,6 +63,8 @@ struct ZrScriptTestConvert : public ZrRttiObject
     static ZrString8 Text(const char* text) { return ZrString8(text ? text : "<null>"); }
     static u32 TextLength(ZrConstString8* text) { return text ? text->Length() : 999u; }
     static bool IsNull(ZrScriptTestValue* value) { return value == nullptr; }
+    static u32 LabelValue(ZrLabel8 label) { return label.m_uValue; }
+    static ZrLabel8 Label(u32 value) { return ZrLabel8::FromValue(value); }
     static ZrScriptTestBase* MakeShared();
     static ZrScriptTestBase* s_pShared;
 };

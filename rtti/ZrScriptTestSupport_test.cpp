@@ -61,6 +61,8 @@ void BuildConvert(ZrRttiGenericClass* type)
     ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::Text>(type, "Text");
     ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::TextLength>(type, "TextLength");
     ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::IsNull>(type, "IsNull");
+    ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::LabelValue>(type, "LabelValue");
+    ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::Label>(type, "Label");
     ZrRttiRegisterStaticFunction<&ZrScriptTestConvert::MakeShared>(type, "MakeShared");
 }
 

@@ -102,6 +102,18 @@ bool ZrPriorityCollection::Remove(ZrObject* object)
     return true;
 }
 
+bool ZrPriorityCollection::Revive(ZrObject* object, u32 priority)
+{
+    ZR_ASSERT(priority <= MAX_PRIORITY);
+    Entry* entry = object ? FindAny(object) : nullptr;
+    if (!entry || entry->IsLive())
+        return false;
+    // The entry kept its reference while it waited to be dropped: it is the collection's again.
+    entry->m_uWord = (priority << PRIORITY_SHIFT) | STATE_LIVE;
+    m_bNeedsSort = true;
+    return true;
+}
+
 bool ZrPriorityCollection::SetPriority(ZrObject* object, u32 priority)
 {
     ZR_ASSERT(priority <= MAX_PRIORITY);

@@ -39,6 +39,9 @@ public:
     bool Add(ZrObject* object, u32 priority);
     // Marks the object's live entry; a pass drops it. False with "Cannot find %s\n" when there is none.
     bool Remove(ZrObject* object);
+    // The object's entry awaiting removal is live again with the priority (an object removed and wanted back before
+    // a pass dropped it); false, silently, when it has no such entry.
+    bool Revive(ZrObject* object, u32 priority);
     bool SetPriority(ZrObject* object, u32 priority);
     bool GetPriority(const ZrObject* object, u32* priority) const;
     // The live entry of object, main array first; null when none.

@@ -174,3 +174,38 @@ TEST_F(ZrPriorityCollectionTest, SteadyPassesNeitherCopyNorGrowTheArrays)
     EXPECT_EQ(collection.GetPendingCapacity(), pendingCapacity);
     EXPECT_EQ(collection.CountLive(), 100u + (present ? 1u : 0u));
 }
+
+// An entry awaiting removal comes back live with its new priority and keeps its one reference, also within a pass
+// (an object removed and wanted back in one frame); a live or absent object has nothing to revive.
+TEST_F(ZrPriorityCollectionTest, AnEntryAwaitingRemovalIsRevivedWithItsNewPriority)
+{
+    ZrPriorityCollection collection;
+    ZrObject* a = m_akObjects[0].Get();
+    ZrObject* b = m_akObjects[1].Get();
+    ZrObject* c = m_akObjects[2].Get();
+    ASSERT_TRUE(collection.Add(a, 1));
+    ASSERT_TRUE(collection.Add(b, 2));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(collection.Revive(a, 0)) << "live";
+    EXPECT_FALSE(collection.Revive(c, 0)) << "absent";
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, mark), "");
+
+    ASSERT_TRUE(collection.Remove(a));
+    EXPECT_TRUE(collection.Revive(a, 3));
+    EXPECT_EQ(a->GetRefCount(), 2);
+    EXPECT_EQ(Pass(collection), "ba");
+
+    // Within a pass: b takes a out and back in before the front of it; the pass drops nothing and a stays.
+    std::string order;
+    collection.ForEachLive([&](ZrObject* object) {
+        order += object->GetName().CStr();
+        if (object == b) {
+            EXPECT_TRUE(collection.Remove(a));
+            EXPECT_TRUE(collection.Revive(a, 0));
+        }
+    });
+    EXPECT_EQ(order, "ba");
+    EXPECT_EQ(collection.CountAwaitingRemoval(), 0u);
+    EXPECT_EQ(a->GetRefCount(), 2);
+    EXPECT_EQ(Pass(collection), "ab");
+}

@@ -25,6 +25,7 @@
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrParameterTable.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "world/ZrEntityFactory.h"
@@ -239,6 +240,8 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
 namespace
 {
 const ZrLabel8 PLAYER_CAR_SETUP("PlayerCarSetup");
+// The colours "colour_01" to "colour_06" of the car's object file.
+constexpr u32 PLAYER_CAR_COLOURS = 6;
 const ZrLabel8 VISUAL_MODE_TRAINING("Training");
 const ZrLabel8 VISUAL_MODE_OUTSIDE("Outside");
 const ZrLabel8 VISUAL_MODE_SCRIMMAGE_VEST("ScrimmageVestModel");
@@ -259,12 +262,16 @@ ZrTaskWorkflow* WorkflowOf(ZrTaskContext* context)
 }
 
 // The hour of the level's game time; noon without a timer.
+u32 LevelHour(const ZrLevel* level)
+{
+    ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    return timer ? u32(timer->GetDate().GetHour()) : 12u;
+}
+
 u32 GameHour(const ZrEntity* entity)
 {
     const ZrActivity* activity = entity ? entity->GetActivity() : nullptr;
-    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
-    ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
-    return timer ? u32(timer->GetDate().GetHour()) : 12u;
+    return LevelHour(activity ? activity->GetLevel() : nullptr);
 }
 } // namespace
 
@@ -397,9 +404,18 @@ void ZrPlayerFactory::SetupPlaygroundPlayerCreationTasks(ZrLabel8, const ZrPath&
     job->m_kOutsideModel = AddCreationTask(outsideStream, outsideParameters, ZrModel::GetStaticRtti(), context, job);
     // The car of the set-up "PlayerCarSetup", when the set-ups name its object file.
     const ZrPath car = setups ? setups->GetAiAgentSetupStreamPath(PLAYER_CAR_SETUP) : ZrPath();
-    if (car.IsValid() && !car.IsEmpty())
-        job->m_kCar = AddCreationTask(car, nullptr, ZrVehicleEntity::GetStaticRtti(), context, job);
+    if (car.IsValid() && !car.IsEmpty()) {
+        ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+        FillCarParameterTable(table.Get(), player, setups->GetLevel());
+        job->m_kCar = AddCreationTask(car, table.Get(), ZrVehicleEntity::GetStaticRtti(), context, job);
+    }
     EndSetupJob(job, player, setups, false, context);
+}
+
+void ZrPlayerFactory::FillCarParameterTable(ZrParameterTable* table, const ZrPlayerData& player, const ZrLevel* level)
+{
+    ZrEntityFactory::FillVehicleParameterTable(table, i32(player.GetRecord() % PLAYER_CAR_COLOURS),
+                                               AreLightsOnAt(LevelHour(level)));
 }
 
 void ZrPlayerFactory::SetupMatchPlayerCreationTasks(ZrLabel8, const ZrPath& playerStream,

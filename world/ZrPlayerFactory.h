@@ -87,6 +87,9 @@ public:
     static void FinishPlayer(ZrPlayerEntity* player, const ZrPlayerData& row);
     // Car lights burn before 06:00 and from 19:00 on (hour - 6 > 12, unsigned).
     static bool AreLightsOnAt(u32 hour) { return hour - 6u > 12u; }
+    // The player's car's variables: its colour follows the player's row, its look is the night's while car lights
+    // burn at the level's hour (noon without a level or a clock).
+    static void FillCarParameterTable(ZrParameterTable* table, const ZrPlayerData& player, const ZrLevel* level);
     static u32 GetPendingSetupJobCount() { return s_pSetupJobs ? u32(s_pSetupJobs->size()) : 0; }
 
     // The player's entity with its data component, attached to the level's first activity, given the player icons of

@@ -32,6 +32,7 @@ namespace
 constexpr u16 GAME_DIRECTOR_FLAGS = 6;
 const ZrLabel8 LABEL_GAME_DIRECTOR_BEHAVIOUR("GameDirectorBehaviour");
 const ZrLabel8 LABEL_GAME_DIRECTOR_SCHEDULE("GameDirectorStandardWorkDaySchedule");
+const ZrLabel8 LABEL_PLAYGROUND("Playground");
 
 // The script methods, in registration order (a spawner is held by the director and the level).
 void BuildGameDirector(ZrRttiGenericClass* type)
@@ -186,6 +187,10 @@ bool ZrGameDirector::AttachEntityToActivity(ZrEntity* entity, ZrActivity* activi
 {
     TableLock lock(this);
     ZrActivity* target = activity ? activity : m_pDefaultActivity;
+    // An agent makes and attaches its own components before the activity takes it (a failed attachment logged
+    // its reason; the agent still comes in).
+    if (ZrAiAgentEntity* agent = target ? ZrAiAgentEntity::DynamicCast(entity) : nullptr)
+        (void)agent->PrepareForLevel();
     if (!entity || !target || !target->AttachEntity(entity, priority)) {
         ZR_LOG_ERROR("%s", "Failed to attach entity to activity\n");
         return false;
@@ -213,6 +218,9 @@ bool ZrGameDirector::RegisterEntity(ZrEntity* entity, const std::vector<ZrLabel8
     slot.m_kEntity = entity;
     slot.m_kGroups = groups;
     ++m_kTotalCountByClass[ClassName(entity)];
+    // Every agent of the club world stands somewhere: one that comes in nowhere stands on the playground.
+    if (ZrAiAgentEntity::DynamicCast(entity) && GetEntityPlace(entity).IsEmpty())
+        SetEntityPlace(entity, LABEL_PLAYGROUND);
     return true;
 }
 
@@ -424,6 +432,8 @@ void ZrGameDirector::SetEntityPlace(ZrEntity* entity, ZrLabel8 place)
     if (changed)
         m_kOnEntityPlaceChanged.Invoke2Pointers(entity, nullptr);
     ApplyPlaceState(entity, place);
+    if (ZrAiAgentEntity* agent = ZrAiAgentEntity::DynamicCast(entity))
+        agent->OnPlaceChanged(place);
 }
 
 void ZrGameDirector::MoveEntityToActivity(ZrEntity* entity, ZrLabel8 activityLabel)

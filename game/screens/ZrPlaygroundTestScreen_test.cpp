@@ -8,6 +8,10 @@
 #include "data/ZrNonplayerData.h"
 #include "engine/main/EnFrustum.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "match/ZrPlayerEntity.h"
+#include "world/ZrPeopleEntities.h"
+#include "world/ZrPersonEntity.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
@@ -950,6 +954,42 @@ TEST_F(PlaygroundScreenTest, TheGroundsMakeTheSquadsPlayersStandingOnTheTraining
     const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, mark);
     for (const char* text : {"Player", "player", "Setup", "Cannot find", "Invalid"})
         EXPECT_EQ(errors.find(text), std::string::npos) << errors;
+}
+
+// The grounds' people are agents of their kinds: each squad player a player entity, so a player base and a person,
+// in the groups of a man of the squad, with his AI, animation and data components, standing on the playground as
+// the game director keeps it; the president a person with his AI and animation and a non-player's data.
+TEST_F(PlaygroundScreenTest, TheSquadsPlayersAndThePresidentAreAgentsOfTheirKindsOnThePlayground)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrLevel* level = screen->GetLevel();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ASSERT_TRUE(squad && director);
+    ASSERT_GT(squad->GetNumPlayers(), 10u);
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        ZrPlayerBaseEntity* base = squad->GetPlayerAt(i);
+        ASSERT_TRUE(base) << i;
+        EXPECT_TRUE(ZrRttiKindCast<ZrPlayerEntity>(base)) << i;
+        EXPECT_TRUE(ZrRttiKindCast<ZrPersonEntity>(base)) << i;
+        for (const char* group : {"People", "Men", "Players", "UserSquad", "Agent"})
+            EXPECT_TRUE(base->IsInGroup(ZrLabel8(group))) << i << " " << group;
+        ASSERT_TRUE(base->GetAiComponent() && base->GetAnimationComponent() && base->GetDataComponent()) << i;
+        EXPECT_EQ(base->GetAiComponent()->GetOwner(), base) << i;
+        EXPECT_EQ(base->GetAnimationComponent()->GetOwner(), base) << i;
+        EXPECT_EQ(director->GetEntity(base->GetLabel()), base) << i;
+        EXPECT_EQ(base->GetCurrentPlace(), ZrLabel8("Playground")) << i;
+    }
+    ZrEntity* found = level->GetMainActivity()->FindEntityByName(ZrString8("President"));
+    auto* president = ZrRttiKindCast<ZrPresidentEntity>(found);
+    ASSERT_TRUE(president);
+    EXPECT_TRUE(president->IsInGroup(ZrLabel8("People")));
+    EXPECT_TRUE(president->GetAiComponent() && president->GetAnimationComponent());
+    // His data is a non-player's: the club's row of its president.
+    EXPECT_TRUE(president->GetComponentByRtti(ZrNonplayerDataComponent::GetStaticRtti()));
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 namespace

@@ -2,6 +2,7 @@
 #include "screens/club/ZrDragAndDropFilters.h"
 
 #include "ai/ZrAiAgentEntity.h"
+#include "game/flow/ZrGameDirector.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "club/ZrVice.h"
@@ -31,11 +32,13 @@ ZrTrainingActivity* TrainingOf(const ZrEntity* entity)
     return static_cast<ZrTrainingActivity*>(activity);
 }
 
-// Players are not agents of the club world yet: they stand on the playground until the agents place them.
+// The place the game director keeps (it puts every agent it registers on the playground); outside a level with a
+// director, the playground.
 ZrLabel8 PlaceOf(ZrEntity* entity)
 {
     const ZrAiAgentEntity* agent = ZrAiAgentEntity::DynamicCast(entity);
-    return agent ? agent->GetCurrentPlace() : DragAndDropFilter::PlaygroundPlace();
+    const ZrGameDirector* director = agent ? agent->GetGameDirector() : nullptr;
+    return director ? director->GetEntityPlace(agent) : DragAndDropFilter::PlaygroundPlace();
 }
 } // namespace
 

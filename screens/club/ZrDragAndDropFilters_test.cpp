@@ -85,11 +85,6 @@ TEST_F(DragAndDropFiltersTest, PlayersOutOfTrainingAndOnThePlaygroundPassThePlac
     EXPECT_EQ(Group(exercise, 0), (std::vector<bool>{false, true, true}));
     SamePlaceFilter place;
     EXPECT_EQ(Group(place, 1), (std::vector<bool>{true, false, true}));
-    // An agent elsewhere than the playground reads his own place.
-    ZrAiAgentEntity agent;
-    EXPECT_TRUE(agent.GetCurrentPlace() == DragAndDropFilter::PlaygroundPlace());
-    agent.SetCurrentPlace(ZrLabel8("Gym"));
-    EXPECT_TRUE(agent.GetCurrentPlace() == ZrLabel8("Gym"));
     // Without a group started no one is taken.
     SamePlaceFilter fresh;
     DragAndDropFilter::Choice started{ZrRefPtr<ZrEntity>(Entity(0))};

@@ -1,0 +1,37 @@
+-- The squad players' creation functions that their set-ups name: each is called with the set-up's label, its object
+-- file, the player's row, the set-up manager and the task context, and hands the player factory the player's object file and
+-- his dresses with their variables, so that his streams load on the workers and he is set up on the main thread.
+
+local DRESSES = ZrPath('Character\\Player\\Common\\XML\\PlayerTrainingDressesModel.xml')
+-- How many outside dress variants the dress pool deals out.
+local OUTSIDE_VARIANTS = 4
+
+local function PlayerTable(player)
+  local t = ZrParameterTable()
+  ZrEntityFactory!FillPlayerEntityParameterTable(t, 'ZrPlayerEntity', player)
+  return t
+end
+
+local function TrainingTable(player, scrimmageVest)
+  local t = ZrParameterTable()
+  local d = ZrEntityFactory!PlayerCreationData()
+  d:SetScrimmageVest(scrimmageVest)
+  ZrEntityFactory!FillPlayerTrainingDressesParameters(t, player, d)
+  return t
+end
+
+function CreatePlaygroundPlayer(setup, objectFile, player, setups, context)
+  local outside = ZrParameterTable()
+  ZrEntityFactory!FillPlayerNormalDressParamTable(outside, player, OUTSIDE_VARIANTS, ZrEntityFactory!WARM_WEATHER,
+                                                  ZrEntityFactory!LOCATION_OUTDOOR,
+                                                  ZrEntityFactory!DRESSING_FASHIONABLE)
+  ZrPlayerFactory!SetupPlaygroundPlayerCreationTasks(setup, objectFile, PlayerTable(player), DRESSES,
+                                                     TrainingTable(player, false), DRESSES, outside, player, setups,
+                                                     context)
+end
+
+function CreateMatchPlayer(setup, objectFile, player, setups, context)
+  ZrPlayerFactory!SetupMatchPlayerCreationTasks(setup, objectFile, PlayerTable(player), DRESSES,
+                                                TrainingTable(player, false), TrainingTable(player, true), player,
+                                                setups, context)
+end
