@@ -212,6 +212,9 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
         if (!activity)
             activity = static_cast<ZrActivity*>(object);
     });
+    // His own components (path finding, planners) and his fade records before the activity takes him.
+    if (!entity->PrepareForLevel())
+        ZR_LOG_WARNING("%s", "ZrPlayerFactory::CreatePlayer: the player's own components did not all attach\n");
     if (activity)
         activity->AttachEntity(entity.Get());
     // The icons over the level's people (its GUI manager's) float over him too: his label when hovered, why he may

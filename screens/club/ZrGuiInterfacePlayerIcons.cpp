@@ -11,6 +11,7 @@
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "career/settings/ZrCareerIconSettings.h"
 #include "engine/main/EnCamera.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashValue.h"
@@ -618,6 +619,45 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSlot(ZrEntity* person, u32 sl
     ArmIcon(icon, slot, persistent);
     ChooseVisibleSlot(*data);
     return icon;
+}
+
+u32 ZrGuiInterfacePlayerIcons::GetVisibleIcon(const ZrEntity* person)
+{
+    const u32 empty = ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY");
+    const PlayerIconsData* data = FindData(person);
+    if (!data)
+        return empty;
+    const u32 slot = data->m_uVisibleSlot;
+    ZrGuiMovie* movie = slot < SLOT_COUNT ? data->m_aMovies[slot].Get() : nullptr;
+    switch (slot) {
+    case SLOT_MOOD_READ: {
+        auto* icon = movie ? ZrRttiKindCast<ZrGuiMultiIcon>(movie->FindChildByName(ZrConstString8("moodIcon"), true))
+                           : nullptr;
+        return icon ? u32(icon->GetCurrentIcon()) : empty;
+    }
+    case SLOT_FILTER: {
+        if (!movie) {
+            ZR_LOG_WARNING("%s", "ZrGuiInterfacePlayerIcons::GetVisibleIcon(): Filter icon is currently visible, but no "
+                                 "corresponding movie object has been found.\n");
+            return empty;
+        }
+        auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(movie->FindChildByName(ZrConstString8("IconsMultiIcon"), true));
+        return icon ? u32(icon->GetCurrentIcon()) : empty;
+    }
+    case SLOT_ISSUE: {
+        if (!movie) {
+            ZR_LOG_WARNING("%s", "ZrGuiInterfacePlayerIcons::GetVisibleIcon(): Issue icon is currently visible, but no "
+                                 "corresponding movie object has been found.\n");
+            return empty;
+        }
+        auto* button = ZrRttiKindCast<ZrGuiIconButton>(movie->FindChildByName(ZrConstString8("issueButton"), true));
+        // The cursor's issue frames stand where the activity's do, one row further.
+        const u32 row = g_uGuiMiCursorFilterIssueGreenIcon - g_uGuiMiActivityFilterIssueGreenIcon;
+        return button ? button->GetIconIndex() + row : empty;
+    }
+    default:
+        return empty;
+    }
 }
 
 ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowIssueIcon(ZrEntity* person, i32 kind)

@@ -157,6 +157,10 @@ public:
     void ShowMatchCommandIcon(ZrEntity* person, u32 command);
 
     PlayerIconsData* FindData(const ZrEntity* person);
+    // The frame the cursor shows for the person's visible icon: the mood read's, the filter's or the issue's (the
+    // issue's frame moved to the cursor's row); ZR_GUI_MI_EMPTY for another slot or a person without icons. A
+    // visible filter or issue icon without its movie logs its warning.
+    u32 GetVisibleIcon(const ZrEntity* person);
     u32 GetDataCount() const { return u32(m_aData.size()); }
     static void ChooseVisibleSlot(PlayerIconsData& data);
     // The screen the border arrows are placed on (pixels).

@@ -182,6 +182,23 @@ TEST_F(PlayerIconsTest, AVisibleFilterHidesTheArrowMovieButNotTheFilterMovie)
     EXPECT_FALSE(Data()->m_bRadarFiltersShown);
 }
 
+// Without their movies a visible issue or filter icon gives the cursor nothing, with its warning.
+TEST_F(PlayerIconsTest, AVisibleIconWithoutItsMovieGivesTheCursorNothingAndSaysSo)
+{
+    const u32 empty = ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY");
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kIcons->ShowIssueIcon(m_kPerson.Get(), 0);
+    EXPECT_EQ(m_kIcons->GetVisibleIcon(m_kPerson.Get()), empty);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "Issue icon is currently visible, but no corresponding "
+                                                           "movie object has been found."),
+              1u);
+    m_kIcons->ShowFilterIcon(m_kPerson.Get(), 5);
+    EXPECT_EQ(m_kIcons->GetVisibleIcon(m_kPerson.Get()), empty);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "Filter icon is currently visible, but no corresponding "
+                                                           "movie object has been found."),
+              1u);
+}
+
 TEST_F(PlayerIconsTest, PausingTwiceActsOnceAndMatchCommandsNeedAMatch)
 {
     m_kIcons->SetPaused(true);
@@ -445,6 +462,27 @@ TEST_F(PlayerIconMoviesTest, EachShowFillsItsSlotsMovieWithItsFrames)
         ASSERT_NE(icon, nullptr) << row.m_pCase;
         EXPECT_EQ(icon->GetCurrentIcon(), i32(row.m_uFrame)) << row.m_pCase;
     }
+}
+
+// The cursor reads the visible icon's frame: the filter's own, the issue's moved to the cursor's row; nothing for a
+// person without icons or while another slot is the visible one.
+TEST_F(PlayerIconMoviesTest, TheCursorReadsTheFrameOfTheVisibleIcon)
+{
+    ZrEntity* person = m_kPerson.Get();
+    const auto key = [](const char* name) { return ZrSettings::GetUintUnsafe(name); };
+    const u32 empty = key("ZR_GUI_MI_EMPTY");
+    ZrRefPtr<ZrEntity> stranger(new ZrEntity());
+    EXPECT_EQ(m_kIcons->GetVisibleIcon(stranger.Get()), empty);
+    const u32 row = key("ZR_GUI_MI_CURSOR_FILTER_ISSUE_GREEN_ICON") - key("ZR_GUI_MI_ACTIVITY_FILTER_ISSUE_GREEN_ICON");
+    m_kIcons->ShowIssueIcon(person, 2);
+    ASSERT_EQ(m_kIcons->FindData(person)->m_uVisibleSlot, u32(Icons::SLOT_ISSUE));
+    EXPECT_EQ(m_kIcons->GetVisibleIcon(person), key("ZR_GUI_MI_ISSUE_GREEN") + row);
+    m_kIcons->ShowFilterIcon(person, 5);
+    ASSERT_EQ(m_kIcons->FindData(person)->m_uVisibleSlot, u32(Icons::SLOT_FILTER));
+    EXPECT_EQ(m_kIcons->GetVisibleIcon(person), 5u);
+    m_kIcons->ShowMoodIcon(person, 8, false, 1);
+    ASSERT_EQ(m_kIcons->FindData(person)->m_uVisibleSlot, u32(Icons::SLOT_MOOD));
+    EXPECT_EQ(m_kIcons->GetVisibleIcon(person), empty);
 }
 
 // The activity bar writes each of its widgets only when its own value changed: a widget changed behind its back keeps
