@@ -345,11 +345,12 @@ TEST_F(ZrComponentsTargetTest, LevelComponentsRegisterWithTheirLevel)
     EXPECT_EQ(sky->GetLevel(), nullptr);
     ASSERT_TRUE(m_kTarget->DetachComponent(sky.Get()));
     m_kTarget->UpdateComponents(m_kContext);
-    // Its old entry in the level waits for a pass before the component may join again.
-    EXPECT_FALSE(level->AttachComponent(sky.Get(), 0));
-    level->UpdateComponents(m_kContext);
+    // Back in the level before a pass dropped its old entry: it takes that entry again, once.
     ASSERT_TRUE(level->AttachComponent(sky.Get(), 0));
     EXPECT_EQ(interpreter->TryGetLevelObject(ZrLabel8("Sky")), sky.Get());
+    level->UpdateComponents(m_kContext);
+    EXPECT_EQ(level->GetComponents().CountLive(), 1u);
+    EXPECT_EQ(sky->GetOwner(), level.Get());
     // The level's shutdown detaches its components, which leave the interpreter.
     EXPECT_TRUE(level->Shutdown(false));
     EXPECT_EQ(sky->GetOwner(), nullptr);
