@@ -243,8 +243,9 @@ public:
 };
 
 //-----------------------------------------------------------------------------
-// 5. Training objects (made and destroyed; no pass of the game trains them)
+// 5. Training objects
 //-----------------------------------------------------------------------------
+// Made and destroyed; no pass of the game trains them.
 class ZrNeuralAlgoBackprop : public ZrRttiObject
 {
 public:

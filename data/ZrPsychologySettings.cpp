@@ -1,7 +1,7 @@
 // ZrPsychologySettings: the tunable values of the player psychology (moods, reactions, match facts), registered in one
 // place so that a settings file can override any of them.
 //
-// Sections: personality, issue marks, match facts, needs/punishment/tactics/training, interface labels,
+// In order: personality, issue marks, match facts, needs/punishment/tactics/training, interface labels,
 // bad-behaviour tendencies and declared values, mood-state importance, debug switches.
 #include "data/ZrPsychologySettings.h"
 

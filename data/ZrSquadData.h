@@ -1,7 +1,7 @@
 // ZrSquadData: a Squads row with its run-time companion: players, captain, composition, shirt numbers, filler
 // players, cached ratings and stars, formation ratings and line-ups.
 //
-// Sections: 1. ZrSquadData
+// Sections: 1. ZrSquadData; kits and short names; squad groups.
 #pragma once
 
 #include "core/ZrColor.h"

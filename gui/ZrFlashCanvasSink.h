@@ -1,11 +1,14 @@
 // ZrFlashCanvasSink: the bridge's draw sink over the 2D canvas, for renderers without a Direct3D 9 device (the
-// recording renderer of a machine without a display): each rectangle and glyph of a movie's draw list becomes a
-// canvas quad in the current render target, clipped; images, whose engine textures the canvas cannot take from the
-// player yet, draw nothing. A 3D movie's quads go through its projection, the clip depth as z.
+// recording renderer of a machine without a display): the prepared list's coverage commands become canvas
+// triangles in the current render target (a glyph as its box); images, whose engine textures the canvas cannot take
+// from the player yet, draw nothing. A 3D movie's corners come projected, the clip depth as z.
 #pragma once
 
 #include "platform/ZrTypes.h"
 #include "engine/gfx/EnGFxRenderer.h"
+#include "scene/ZrBakingCanvas.h"
+
+#include <vector>
 
 class EnRenderTargetGroup;
 
@@ -24,12 +27,8 @@ public:
     u32 GetQuadCount() const { return m_uQuads; }
 
 private:
-    void Quad(f32 x0, f32 y0, f32 x1, f32 y1, u32 rgba);
-    // A turned item's convex polygon (target pixels, or stage pixels of a 3D list) as a fan of triangles.
-    void Polygon(const ZrFxCorner* corners, u32 count, u32 rgba);
-
     EnRenderTargetGroup* m_pkTarget = nullptr;
-    const ZrFxDrawList* m_pkList = nullptr; // the list being drawn
+    std::vector<ZrBakingCanvas::ColoredVertex> m_aTriangles; // kept: a steady frame allocates nothing
     f32 m_fWidth = 1.0f, m_fHeight = 1.0f;
     bool m_bOpen = false;
     bool m_bWireframe = false;

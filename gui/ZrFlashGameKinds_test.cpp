@@ -244,7 +244,7 @@ TEST_F(ZrFxWidgetKindTest, CompetitionsItemsMakeTheirIconAndShowTheirText)
     m_pView->Display();
     const ZrFxDrawItem* text = nullptr;
     for (const ZrFxDrawItem& item : m_pView->GetLastDrawList().m_aItems)
-        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.m_strName == "Zedland")
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.GetText() == "Zedland")
             text = &item;
     ASSERT_NE(text, nullptr);
     EXPECT_FLOAT_EQ(text->m_fX, 526);

@@ -6,6 +6,7 @@
 #include "app/ZrRendererManagerRecording.h"
 #include "engine/frame/EnRecordingRenderer.h"
 #include "gui/ZrFlashCanvasSink.h"
+#include "scene/ZrBakingCanvas.h"
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDevImageConverter.h"
@@ -819,7 +820,9 @@ TEST_F(ZrFlashManagerTest, TheRecordingRendererReceivesTheCanvasDrawsOfTheHudPas
     const EnRecordingRenderer::Record turned = lastDraw();
     EXPECT_EQ(turned.m_uValue, 2u);
     EXPECT_EQ(upright.m_uValue, 2u);
-    EXPECT_NE(turned.m_uKind, upright.m_uKind);
+    // The sink draws the prepared list: one list of triangles a command, upright or turned.
+    EXPECT_EQ(turned.m_uKind, u32(ZrBakingCanvas::TRIANGLE_LIST));
+    EXPECT_EQ(upright.m_uKind, u32(ZrBakingCanvas::TRIANGLE_LIST));
     movie->SetVisible(false);
     recording->ClearRecords();
     manager->RenderFrame();

@@ -152,7 +152,7 @@ TEST_F(GuiButtonClickTest, AClickOnTheButtonRunsItsClickSetOnceAndTheFrameShowsI
         if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
             caption = &item;
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->m_strName, "OK");
+    EXPECT_EQ(caption->GetText(), "OK");
     EXPECT_GT(caption->m_iInkX0, 100);
     EXPECT_LT(caption->m_iInkX1, 300);
     EXPECT_GT(caption->m_fY, 100.0f);

@@ -282,7 +282,7 @@ TEST_F(GuiLabelTest, TextAreasAndSkillLabelsAreLabelsWithTheirOwnNodes)
         std::string at200;
         for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
             if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.m_fX >= 200)
-                at200 = item.m_strName;
+                at200 = item.GetText();
         return at200;
     };
     EXPECT_EQ(drawn(), "\xE2\x96\xBC");

@@ -258,7 +258,8 @@ void BM_ManagementScreenFrameOnGL(benchmark::State& state)
     }
     auto* player =
         static_cast<EnGFxPlayerRenderer*>(ZrFlashManager::Get()->GetBridge()->GetRenderer()->GetPlayerRenderer());
-    const u32 lists = player->GetListCount(), quads = player->GetDeviceQuadCount();
+    const u32 lists = player->GetListCount(), quads = player->GetDeviceQuadCount(), draws = player->GetDeviceDrawCount();
+    ZrD3D9ClearGLCallCounts();
     for (auto _ : state) {
         bench.Pass();
         bench.Frame();
@@ -266,6 +267,17 @@ void BM_ManagementScreenFrameOnGL(benchmark::State& state)
     const f64 frames = static_cast<f64>(state.iterations());
     state.counters["lists"] = static_cast<f64>(player->GetListCount() - lists) / frames;
     state.counters["quads"] = static_cast<f64>(player->GetDeviceQuadCount() - quads) / frames;
+    state.counters["movie_draws"] = static_cast<f64>(player->GetDeviceDrawCount() - draws) / frames;
+    // GL calls a frame (builds that count them), and of them those setting what GL already held.
+    ZrD3D9GLCallCount counts[128];
+    f64 calls = 0, drawCalls = 0;
+    for (u32 i = 0, kinds = ZrD3D9GetGLCallCounts(counts, 128); i < kinds; ++i) {
+        calls += counts[i].m_uCalls;
+        if (std::string(counts[i].m_pName).rfind("glDraw", 0) == 0)
+            drawCalls += counts[i].m_uCalls;
+    }
+    state.counters["gl_calls"] = calls / frames;
+    state.counters["gl_calls_per_draw"] = drawCalls > 0 ? calls / drawCalls : 0.0;
     state.counters["items"] = static_cast<f64>(player->GetLastList().m_aItems.size());
 }
 BENCHMARK(BM_ManagementScreenFrameOnGL)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(5.0);

@@ -2,7 +2,7 @@
 // name ids of the layout attributes, elements and values, the GUI settings, the four GUI event ids and the engine
 // libraries the GUI uses.
 //
-// Sections: name ids; settings; event ids.
+// Sections: name ids; settings (category 1); event ids.
 #pragma once
 
 #include "core/ZrString.h"
@@ -11,8 +11,9 @@
 class ZrEventId;
 
 //-----------------------------------------------------------------------------
-// Name ids: one object per name, its length counted from the text
+// Name ids
 //-----------------------------------------------------------------------------
+// One object per name, its length counted from the text.
 #define ZR_GUI_NAME_IDS(ENTRY)                                                                                            \
     ENTRY(aboveSelection) ENTRY(alignement) ENTRY(alwaysSelected) ENTRY(autoScroll) ENTRY(automaticResize) ENTRY(autoSelect) ENTRY(auxEnable)     \
     ENTRY(cancel) ENTRY(castShadow) ENTRY(clickSound) ENTRY(confirm) ENTRY(defaultText) ENTRY(delay) ENTRY(draggable) ENTRY(drift) ENTRY(dropDownType)    \

@@ -212,7 +212,7 @@ TEST_F(GuiWidgetsEndToEndTest, AWindowOfWidgetsAnswersFocusKeysClicksTheWheelAnd
     std::vector<std::string> texts;
     for (const ZrFxDrawItem& item : list.m_aItems)
         if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
-            texts.push_back(item.m_strName);
+            texts.push_back(item.GetText());
     for (const char* expected : {"Club office", "3-5-2", "Ab", "Player 1", "Role 8"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "Player 0"), texts.end()) << "scrolled out";

@@ -701,8 +701,9 @@ bool Store::PlaceCounters()
 }
 
 //-----------------------------------------------------------------------------
-// 4. Interfaces. Each runs under the store's lock and never calls back into the program.
+// 4. Interfaces
 //-----------------------------------------------------------------------------
+// Each runs under the store's lock and never calls back into the program.
 
 // The store, locked for the scope; null (nothing locked) when the library is not loaded.
 class Locked

@@ -204,8 +204,9 @@ protected:
 };
 
 //-----------------------------------------------------------------------------
-// 4. Interfaces handed out by the client object. A call handle of 0 means the library refused the call.
+// 4. Interfaces
 //-----------------------------------------------------------------------------
+// Handed out by the client object. A call handle of 0 means the library refused the call.
 
 // Interface version strings the program was built against; the client hands out an interface only by its version.
 constexpr const char* ZR_STORE_VERSION_UTILS = "SteamUtils006";

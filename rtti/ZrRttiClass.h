@@ -511,8 +511,9 @@ bool ZrRttiClass::RegisterConstructor(ZrRttiGenericClass* type)
 }
 
 //-----------------------------------------------------------------------------
-// 4. Definition macros (in the .cpp file of the class)
+// 4. Definition macros
 //-----------------------------------------------------------------------------
+// Used in the .cpp file of the class.
 
 template <class Parent>
 ZrRttiGenericClass* ZrRttiParentOf()

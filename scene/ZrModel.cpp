@@ -2,7 +2,7 @@
 // descriptor's mesh collections and LOD table; simple models of whole scene files; ZrTargetVolume's volume and world
 // bounding sphere.
 //
-// Sections: 1. reflection; 2. descriptor; 3. model; 4. target volume; 5. simple model.
+// Sections: 1. reflection; 2. descriptor; 3. model; 3b. skinned model; 4. target volume; 5. simple model.
 #include "scene/ZrModel.h"
 
 #include "app/ZrCamera.h"

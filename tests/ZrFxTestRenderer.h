@@ -21,6 +21,22 @@ public:
         ++m_uUploads;
         return true;
     }
+    bool UpdateRect(const u8* pixels, u32 width, u32 height, u32 x0, u32 y0, u32 x1, u32 y1) override
+    {
+        if (m_aPixels.size() != static_cast<size_t>(width) * height || x1 > width || y1 > height)
+            return Update(pixels, width, height);
+        for (u32 y = y0; y < y1; ++y)
+            for (u32 x = x0; x < x1; ++x)
+                m_aPixels[static_cast<size_t>(y) * width + x] = pixels[static_cast<size_t>(y) * width + x];
+        ++m_uUploads;
+        m_aParts.push_back({x0, y0, x1, y1});
+        return true;
+    }
+    struct Part
+    {
+        u32 m_uX0, m_uY0, m_uX1, m_uY1;
+    };
+    std::vector<Part> m_aParts; // the parts taken one at a time
     u32 m_uWidth, m_uHeight;
     std::vector<u8> m_aPixels;
     u32 m_uUploads = 0;
@@ -75,31 +91,21 @@ public:
             texture->Release();
     }
 
-    // As a canvas pass would: two triangles a rectangle, image or glyph, positions, atlas coordinates and colour.
+    // As a canvas pass would: the prepared list's triangles, positions, atlas coordinates and colour.
     struct Vertex
     {
         f32 m_fX, m_fY, m_fU, m_fV;
         u32 m_uColor;
     };
-    void Quad(f32 x, f32 y, f32 w, f32 h, f32 u0, f32 v0, f32 u1, f32 v1, u32 color)
-    {
-        const Vertex corners[6] = {{x, y, u0, v0, color},         {x + w, y, u1, v0, color},
-                                   {x + w, y + h, u1, v1, color}, {x, y, u0, v0, color},
-                                   {x + w, y + h, u1, v1, color}, {x, y + h, u0, v1, color}};
-        m_aVertices.insert(m_aVertices.end(), corners, corners + 6);
-    }
     void WriteVertices(const ZrFxDrawList& list)
     {
         m_aVertices.clear();
-        for (const ZrFxDrawItem& item : list.m_aItems) {
-            if (item.m_eKind == ZrFxDrawItem::KIND_RECT || item.m_eKind == ZrFxDrawItem::KIND_IMAGE)
-                Quad(item.m_fX, item.m_fY, item.m_fWidth, item.m_fHeight, 0, 0, 1, 1, item.m_uColor);
-            else if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
-                for (u32 g = item.m_uFirstGlyph; g < item.m_uFirstGlyph + item.m_uGlyphCount; ++g) {
-                    const ZrFxGlyphQuad& q = list.m_aGlyphs[g];
-                    Quad(q.m_fX, q.m_fY, q.m_fWidth, q.m_fHeight, q.m_fU0, q.m_fV0, q.m_fU1, q.m_fV1, item.m_uColor);
-                }
-        }
+        for (const ZrFxDrawCommand& command : list.m_aCommands)
+            for (u32 i = 0; i < command.m_uIndexCount; ++i) {
+                const ZrFxVertex& v =
+                    list.m_aVertices[command.m_uFirstVertex + list.m_aIndices[command.m_uFirstIndex + i]];
+                m_aVertices.push_back({v.m_fX, v.m_fY, v.m_fU, v.m_fV, v.m_uColor});
+            }
     }
 
     bool m_bVertices = false; // write vertices instead of lines (benchmarks)

@@ -16,8 +16,9 @@ class ZrLevel;
 struct ZrRttiFunction;
 
 //-----------------------------------------------------------------------------
-// 1. The function lists, in registration order (the by-name search walks them so)
+// 1. The function lists
 //-----------------------------------------------------------------------------
+// In registration order: the by-name search walks them so.
 
 // (subject, min, max) -> bool
 #define ZR_SENTENCE_CONDITIONS(X)                                                                                     \
@@ -72,8 +73,9 @@ struct ZrRttiFunction;
     X(GetLastMatchOpponentTeamString) X(MostLovedPlayerUserSquad) X(GetUserTeamString) X(GetUserName)
 
 //-----------------------------------------------------------------------------
-// 2. ZrSentenceCondition: one condition term, held by value
+// 2. ZrSentenceCondition
 //-----------------------------------------------------------------------------
+// One condition term, held by value.
 struct ZrSentenceCondition
 {
     ZrString8 m_strFunction;
@@ -168,8 +170,9 @@ private:
 };
 
 //-----------------------------------------------------------------------------
-// 4. ZrSentenceScorer: condition calls for one subject
+// 4. ZrSentenceScorer
 //-----------------------------------------------------------------------------
+// Condition calls for one subject.
 // The subject is held once and the argument holders are reused, so ranking a list pays the generic call itself
 // rather than setting up and releasing holders (and the subject's count) for every term.
 class ZrSentenceScorer

@@ -2,7 +2,7 @@
 // interface openers and text functions. Each reaches its data from the subject through the entity's components; a
 // missing subject or component gives the neutral answer (false, 0, nothing, the empty text).
 //
-// Sections: 1. finding the data  2. conditions  3. asks  4. judgements, promises and openers  5. texts
+// Sections: 1. finding the data  2. conditions  3. asks  4. judgements, promises and interface openers  5. texts
 #include "club/sentences/ZrSentence.h"
 
 #include "ai/ZrAiAgentEntity.h"

@@ -1,8 +1,8 @@
 // EnDevImageConverter: the full converter.
 // Sections: reader list and reading; which conversions exist; the conversion pipeline (byte order, DXT, mipmaps);
-// mipmap generation and level files; bump maps; platform formats; the per-texel conversion routines (palettes
-// shorter than their index width are padded with opaque black; mask-driven channel transfer with the 3-bit alpha
-// rule).
+// native formats, mipmap generation and level files; bump maps; platform formats; the per-texel conversion routines
+// (palettes shorter than their index width are padded with opaque black; mask-driven channel transfer with the 3-bit
+// alpha rule).
 #include "engine/frame/EnDevImageConverter.h"
 
 #include "engine/frame/EnBmpImageFileReader.h"

@@ -3,7 +3,8 @@
 // macro settings and the fixed order of virtual operations. Public operations are gates that check the frame state
 // and call the concrete renderer's Do_ operations; callers never call those directly.
 //
-// Sections: EnShaderMacroSettings; EnRenderer (constants, gates, virtual operations in slot order, extras).
+// Sections: EnShaderMacroSettings; EnRenderer (constants); lock; frame gates; target group gates; shader macros;
+// virtual operations, in slot order; framework extras, with base bodies.
 #pragma once
 
 #include "engine/frame/EnRectF.h"
@@ -158,8 +159,9 @@ public:
     void GetViewerStrings(EnViewerStringArray* pkStrings) override;
 
     //-----------------------------------------------------------------------------
-    // Lock: held from binding a group until its release; other threads that take it wait.
+    // Lock
     //-----------------------------------------------------------------------------
+    // Held from binding a group until its release; other threads that take it wait.
     void LockRenderer();
     void UnlockRenderer();
     u32 GetLockOwner() const { return m_kRendererLock.GetOwner(); }

@@ -2,7 +2,7 @@
 // or per pixel) under up to five blend stages, all read from the dome mesh's extra data, with its three descriptor
 // kinds and its vertex and pixel graphs built from the sky and atmosphere fragment libraries.
 //
-// Sections: descriptors; the material.
+// Sections: descriptors; the material; extra data on a dome mesh; framework slots; extension hooks.
 #pragma once
 
 #include "engine/material/EnFragmentMaterial.h"
@@ -151,8 +151,9 @@ public:
                           u32 uPassCount) override;
 
     //-----------------------------------------------------------------------------
-    // extension hooks (none in this class)
+    // extension hooks
     //-----------------------------------------------------------------------------
+    // None in this class.
     virtual EnMaterialResource* MakeCustomStageColor(Context& kContext, u32 uSelection, u32 uStage,
                                                      EnGPUProgramDescriptor* pkDescriptor, EnMaterialResource* pkNormal);
     virtual EnMaterialResource* MakeCustomStageModifier(Context& kContext, u32 uSelection, u32 uStage,

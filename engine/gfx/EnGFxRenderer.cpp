@@ -52,6 +52,28 @@ public:
             return false;
         m_aPixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
         ++m_uVersion;
+        m_bPart = false;
+        return true;
+    }
+    bool UpdateRect(const u8* pixels, u32 width, u32 height, u32 x0, u32 y0, u32 x1, u32 y1) override
+    {
+        if (m_aPixels.size() != static_cast<size_t>(width) * height || x1 > width || y1 > height || x1 <= x0 ||
+            y1 <= y0)
+            return Update(pixels, width, height);
+        if (!pixels || width != m_uWidth || height != m_uHeight)
+            return false;
+        for (u32 y = y0; y < y1; ++y)
+            std::memcpy(&m_aPixels[static_cast<size_t>(y) * width + x0], pixels + static_cast<size_t>(y) * width + x0,
+                        x1 - x0);
+        // The device copy takes the bounds of every part since it last took the pixels.
+        if (m_uDeviceVersion == m_uVersion) {
+            m_bPart = true;
+            m_kPart = {LONG(x0), LONG(y0), LONG(x1), LONG(y1)};
+        } else if (m_bPart) {
+            m_kPart = {std::min<LONG>(m_kPart.left, x0), std::min<LONG>(m_kPart.top, y0),
+                       std::max<LONG>(m_kPart.right, x1), std::max<LONG>(m_kPart.bottom, y1)};
+        }
+        ++m_uVersion;
         return true;
     }
     // The device texture of the coverage (white, the coverage as alpha); null when it cannot be made.
@@ -66,19 +88,26 @@ public:
                                              D3DPOOL_DEFAULT, &m_pTexture, nullptr)))
                 return nullptr;
             m_uDeviceVersion = 0;
+            m_bPart = false;
         }
         if (m_uDeviceVersion != m_uVersion) {
+            // Only the part that changed when it is known (a glyph added uploads its rectangle).
+            const RECT whole = {0, 0, LONG(m_uWidth), LONG(m_uHeight)};
+            const RECT& part = m_bPart ? m_kPart : whole;
             D3DLOCKED_RECT locked;
-            if (FAILED(m_pTexture->LockRect(0, &locked, nullptr, 0)))
+            if (FAILED(m_pTexture->LockRect(0, &locked, m_bPart ? &part : nullptr, 0)))
                 return nullptr;
-            for (u32 y = 0; y < m_uHeight; ++y) {
+            const u32 width = u32(part.right - part.left);
+            for (u32 y = 0; y < u32(part.bottom - part.top); ++y) {
                 u32* row = reinterpret_cast<u32*>(static_cast<u8*>(locked.pBits) + y * static_cast<u32>(locked.Pitch));
-                const u8* coverage = m_aPixels.data() + static_cast<size_t>(y) * m_uWidth;
-                for (u32 x = 0; x < m_uWidth; ++x)
+                const u8* coverage = m_aPixels.data() + static_cast<size_t>(y + u32(part.top)) * m_uWidth + part.left;
+                for (u32 x = 0; x < width; ++x)
                     row[x] = (static_cast<u32>(coverage[x]) << 24) | 0x00FFFFFFu;
             }
             m_pTexture->UnlockRect(0);
             m_uDeviceVersion = m_uVersion;
+            m_bPart = false;
+            ++m_uDeviceUploads;
         }
         return m_pTexture;
     }
@@ -87,14 +116,18 @@ public:
         if (m_pTexture)
             m_pTexture->Release();
         m_pTexture = nullptr;
+        m_bPart = false;
     }
     void* GetEngineTexture() const { return m_pEngine; }
+    u32 GetDeviceUploadCount() const { return m_uDeviceUploads; }
 
 private:
     u32 m_uWidth, m_uHeight;
     void* m_pEngine;
     std::vector<u8> m_aPixels;
-    u32 m_uVersion = 0, m_uDeviceVersion = 0;
+    u32 m_uVersion = 0, m_uDeviceVersion = 0, m_uDeviceUploads = 0;
+    bool m_bPart = false; // the device copy lacks only m_kPart
+    RECT m_kPart = {};
     IDirect3DTexture9* m_pTexture = nullptr;
     std::shared_ptr<EnGFxPlayerRenderer::TextureList> m_spList;
 };
@@ -109,55 +142,10 @@ private:
     void* m_pGroup;
 };
 
-struct Vertex
-{
-    f32 x, y, z, rhw;
-    u32 colour;
-    f32 u, v;
-};
-
-struct Rect
-{
-    f32 x0, y0, x1, y1;
-};
-
 // 0xRRGGBBAA to the device's 0xAARRGGBB.
 u32 DeviceColour(u32 rgba)
 {
     return (rgba >> 8) | (rgba << 24);
-}
-
-// The quad's part inside the clip, with its texture coordinates cut alike; false when nothing is left.
-bool ClipQuad(Rect quad, f32 u0, f32 v0, f32 u1, f32 v1, const Rect& clip, Rect& out, f32* uv)
-{
-    const f32 w = quad.x1 - quad.x0, h = quad.y1 - quad.y0;
-    out = {std::max(quad.x0, clip.x0), std::max(quad.y0, clip.y0), std::min(quad.x1, clip.x1),
-           std::min(quad.y1, clip.y1)};
-    if (out.x1 <= out.x0 || out.y1 <= out.y0 || w <= 0 || h <= 0)
-        return false;
-    uv[0] = u0 + (u1 - u0) * (out.x0 - quad.x0) / w;
-    uv[2] = u0 + (u1 - u0) * (out.x1 - quad.x0) / w;
-    uv[1] = v0 + (v1 - v0) * (out.y0 - quad.y0) / h;
-    uv[3] = v0 + (v1 - v0) * (out.y1 - quad.y0) / h;
-    return true;
-}
-
-void AppendQuad(std::vector<Vertex>& vertices, const Rect& r, const f32* uv, u32 colour)
-{
-    // Pixel centres lie half a pixel in: the corners go half a pixel back so edges fall on pixel edges.
-    const f32 x0 = r.x0 - 0.5f, y0 = r.y0 - 0.5f, x1 = r.x1 - 0.5f, y1 = r.y1 - 0.5f;
-    const Vertex corners[6] = {{x0, y0, 0, 1, colour, uv[0], uv[1]}, {x1, y0, 0, 1, colour, uv[2], uv[1]},
-                               {x0, y1, 0, 1, colour, uv[0], uv[3]}, {x1, y0, 0, 1, colour, uv[2], uv[1]},
-                               {x1, y1, 0, 1, colour, uv[2], uv[3]}, {x0, y1, 0, 1, colour, uv[0], uv[3]}};
-    vertices.insert(vertices.end(), corners, corners + 6);
-}
-// A turned item's convex polygon as a fan of triangles; returns the vertices appended.
-size_t AppendPolygon(std::vector<Vertex>& vertices, const ZrFxCorner* corners, u32 count, u32 colour)
-{
-    for (u32 i = 1; i + 1 < count; ++i)
-        for (const ZrFxCorner* c : {&corners[0], &corners[i], &corners[i + 1]})
-            vertices.push_back({c->m_fX - 0.5f, c->m_fY - 0.5f, 0, 1, colour, c->m_fU, c->m_fV});
-    return count >= 3 ? 3 * (count - 2) : 0;
 }
 } // namespace
 
@@ -375,6 +363,8 @@ IDirect3DBaseTexture9* EnGFxPlayerRenderer::DeviceTextureOf(void* engineTexture)
 
 void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
 {
+    if (list.m_aCommands.empty())
+        return;
     IDirect3DDevice9* device = m_pDevice;
     // Over a drawn scene the device still holds the scene's programs and states; the frame's state block brings
     // them back after the movies.
@@ -407,8 +397,9 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
 
-    // A movie on a plane of the scene: its stage-pixel quads go through the list's projection into the viewport,
-    // depth tested without writes when it asks for it.
+    // The prepared corners in the device's vertex form: pixel centres lie half a pixel in, so corners go half a
+    // pixel back and edges fall on pixel edges; a 3D list's target fractions scale to the viewport, depth tested
+    // without writes when it asks for it.
     f32 targetWidth = 1.0f, targetHeight = 1.0f;
     if (list.m_b3D) {
         D3DVIEWPORT9 viewport = {};
@@ -419,152 +410,59 @@ void EnGFxPlayerRenderer::DrawWithDevice(const ZrFxDrawList& list)
         device->SetRenderState(D3DRS_ZENABLE, list.m_bDepthTest ? 1 : 0);
         device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
     }
-    std::vector<Rect> clips{{-1e9f, -1e9f, 1e9f, 1e9f}};
-    std::vector<Vertex> vertices;
-    // The vertices just appended (six: a quad), in stage pixels, to the target; they go when a corner is behind the
-    // eye.
-    auto project = [&](size_t appended = 6) {
-        if (!list.m_b3D || vertices.size() < appended)
-            return true;
-        for (size_t i = vertices.size() - appended; i < vertices.size(); ++i) {
-            Vertex& v = vertices[i];
-            f32 x, y, depth, w;
-            if (!list.Project(v.x + 0.5f, v.y + 0.5f, targetWidth, targetHeight, x, y, depth, w)) {
-                vertices.resize(vertices.size() - appended);
-                return false;
-            }
-            v.x = x - 0.5f;
-            v.y = y - 0.5f;
-            v.z = depth;
-            v.rhw = 1.0f / w;
-        }
-        return true;
-    };
-    IDirect3DBaseTexture9* bound = nullptr;
-    bool textured = false, started = false, imaged = false;
-    auto flush = [&]() {
-        if (vertices.empty())
-            return;
-        device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(vertices.size() / 3), vertices.data(),
-                                sizeof(Vertex));
-        vertices.clear();
-    };
-    // Untextured quads take the diffuse colour; glyphs the diffuse colour with the atlas's coverage as alpha; images
-    // their texels times the diffuse colour.
-    auto use = [&](IDirect3DBaseTexture9* texture, bool image = false) {
-        const bool wantTexture = texture != nullptr;
-        if (started && wantTexture == textured && texture == bound && image == imaged)
-            return;
-        flush();
-        started = true;
-        textured = wantTexture;
-        imaged = image;
-        bound = texture;
-        device->SetTexture(0, texture);
-        device->SetTextureStageState(0, D3DTSS_COLOROP, image ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
-        device->SetTextureStageState(0, D3DTSS_COLORARG1, image ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAOP, wantTexture ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, wantTexture ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    };
-    const f32 whole[4] = {0, 0, 1, 1};
-    // A turned item's rectangle: turned, then cut to the clip; false when nothing is left.
-    auto turned = [&](const ZrFxDrawItem& item, f32 x0, f32 y0, f32 x1, f32 y1, f32 u0, f32 v0, f32 u1, f32 v1) {
-        ZrFxCorner corners[ZR_FX_MAX_CORNERS];
-        const Rect& clip = clips.back();
-        const u32 count = ZrFxTransformAndClip(item, x0, y0, x1, y1, u0, v0, u1, v1, clip.x0, clip.y0, clip.x1,
-                                               clip.y1, corners);
-        return count && project(AppendPolygon(vertices, corners, count, DeviceColour(item.m_uColor)));
-    };
-    for (const ZrFxDrawItem& item : list.m_aItems) {
-        switch (item.m_eKind) {
-        case ZrFxDrawItem::KIND_CLIP_PUSH: {
-            const Rect& top = clips.back();
-            clips.push_back({std::max(top.x0, item.m_fX), std::max(top.y0, item.m_fY),
-                             std::min(top.x1, item.m_fX + item.m_fWidth), std::min(top.y1, item.m_fY + item.m_fHeight)});
-            break;
-        }
-        case ZrFxDrawItem::KIND_CLIP_POP:
-            if (clips.size() > 1)
-                clips.pop_back();
-            break;
-        case ZrFxDrawItem::KIND_RECT: {
-            if (item.m_bTransformed) {
-                use(nullptr);
-                if (turned(item, item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight, 0, 0, 1,
-                           1))
-                    ++m_uDeviceQuads;
-                break;
-            }
-            Rect out;
-            f32 uv[4];
-            if (!ClipQuad({item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight}, whole[0],
-                          whole[1], whole[2], whole[3], clips.back(), out, uv))
-                break;
-            use(nullptr);
-            AppendQuad(vertices, out, uv, DeviceColour(item.m_uColor));
-            if (project())
-                ++m_uDeviceQuads;
-            break;
-        }
-        case ZrFxDrawItem::KIND_TEXT: {
-            auto* atlas = static_cast<BridgeTexture*>(item.m_pTexture);
-            IDirect3DTexture9* texture = atlas ? atlas->GetDeviceTexture(device) : nullptr;
-            if (!texture)
-                break;
-            use(texture);
-            const u32 last = std::min<u32>(item.m_uFirstGlyph + item.m_uGlyphCount,
-                                           static_cast<u32>(list.m_aGlyphs.size()));
-            for (u32 g = item.m_uFirstGlyph; g < last; ++g) {
-                const ZrFxGlyphQuad& q = list.m_aGlyphs[g];
-                if (item.m_bTransformed) {
-                    if (turned(item, q.m_fX, q.m_fY, q.m_fX + q.m_fWidth, q.m_fY + q.m_fHeight, q.m_fU0, q.m_fV0,
-                               q.m_fU1, q.m_fV1))
-                        ++m_uDeviceQuads;
-                    continue;
-                }
-                Rect out;
-                f32 uv[4];
-                if (!ClipQuad({q.m_fX, q.m_fY, q.m_fX + q.m_fWidth, q.m_fY + q.m_fHeight}, q.m_fU0, q.m_fV0, q.m_fU1,
-                              q.m_fV1, clips.back(), out, uv))
-                    continue;
-                AppendQuad(vertices, out, uv, DeviceColour(item.m_uColor));
-                if (project())
-                    ++m_uDeviceQuads;
-            }
-            break;
-        }
-        case ZrFxDrawItem::KIND_IMAGE: {
-            // The engine texture bound to the image, through the renderer's texture data (made on first use); an
-            // unbound image draws nothing rather than a wrong colour.
-            auto* image = static_cast<BridgeTexture*>(item.m_pTexture);
-            IDirect3DBaseTexture9* texture = image ? DeviceTextureOf(image->GetEngineTexture()) : nullptr;
-            if (texture && item.m_bTransformed) {
-                use(texture, true);
-                if (turned(item, item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight,
-                           item.m_fU0, item.m_fV0, item.m_fU1, item.m_fV1)) {
-                    ++m_uDeviceQuads;
-                    ++m_uDeviceImages;
-                }
-                break;
-            }
-            Rect out;
-            f32 uv[4];
-            if (!texture || !ClipQuad({item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight},
-                                      item.m_fU0, item.m_fV0, item.m_fU1, item.m_fV1, clips.back(), out, uv))
-                break;
-            use(texture, true);
-            AppendQuad(vertices, out, uv, DeviceColour(item.m_uColor));
-            if (!project())
-                break;
-            ++m_uDeviceQuads;
-            ++m_uDeviceImages;
-            break;
-        }
-        }
+    m_aVertices.resize(list.m_aVertices.size());
+    for (size_t i = 0; i < list.m_aVertices.size(); ++i) {
+        const ZrFxVertex& from = list.m_aVertices[i];
+        DeviceVertex& to = m_aVertices[i];
+        to.x = (list.m_b3D ? from.m_fX * targetWidth : from.m_fX) - 0.5f;
+        to.y = (list.m_b3D ? from.m_fY * targetHeight : from.m_fY) - 0.5f;
+        to.z = from.m_fZ;
+        to.rhw = from.m_fRhw;
+        to.colour = DeviceColour(from.m_uColor);
+        to.u = from.m_fU;
+        to.v = from.m_fV;
     }
-    flush();
+    // Coverage commands take the diffuse colour with the texture's coverage as alpha (the atlas's white texels
+    // for shapes); images their texels times the diffuse colour; a command without a texture the diffuse colour.
+    bool started = false, imaged = false;
+    IDirect3DBaseTexture9* bound = nullptr;
+    for (const ZrFxDrawCommand& command : list.m_aCommands) {
+        IDirect3DBaseTexture9* texture = nullptr;
+        if (command.m_pTexture) {
+            auto* own = static_cast<BridgeTexture*>(command.m_pTexture);
+            // An image whose engine texture has no device copy draws nothing rather than a wrong colour.
+            texture = command.m_bImage ? DeviceTextureOf(own->GetEngineTexture()) : own->GetDeviceTexture(device);
+            if (!texture)
+                continue;
+        }
+        if (!started || texture != bound || command.m_bImage != imaged) {
+            const bool wasTextured = bound != nullptr;
+            const bool sameOps = started && command.m_bImage == imaged && (texture != nullptr) == wasTextured;
+            started = true;
+            imaged = command.m_bImage;
+            bound = texture;
+            device->SetTexture(0, texture);
+            if (!sameOps) {
+                device->SetTextureStageState(0, D3DTSS_COLOROP, imaged ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+                device->SetTextureStageState(0, D3DTSS_COLORARG1, imaged ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
+                device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+                device->SetTextureStageState(0, D3DTSS_ALPHAOP, texture ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+                device->SetTextureStageState(0, D3DTSS_ALPHAARG1, texture ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
+                device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+            }
+        }
+        if (command.m_uIndexCount < 3)
+            continue;
+        if (FAILED(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, command.m_uVertexCount,
+                                                  command.m_uIndexCount / 3, &list.m_aIndices[command.m_uFirstIndex],
+                                                  D3DFMT_INDEX16, &m_aVertices[command.m_uFirstVertex],
+                                                  sizeof(DeviceVertex))))
+            continue;
+        ++m_uDraws;
+        m_uDeviceQuads += command.m_uShapes;
+        if (command.m_bImage)
+            m_uDeviceImages += command.m_uShapes;
+    }
     device->SetTexture(0, nullptr);
     if (list.m_b3D)
         device->SetRenderState(D3DRS_ZENABLE, 0);

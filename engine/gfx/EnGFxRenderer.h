@@ -1,7 +1,7 @@
 // EnGFxRenderer: the player's renderer over the engine renderer. Begin and End bracket every bridge pass with a
-// captured device state; on the Direct3D 9 renderer the player's draw lists are drawn through its device (one quad
-// per rectangle, image and glyph, clipped on the way); elsewhere they go to a draw sink that the framework installs
-// (the 2D canvas), or are only counted, as on a machine without a display.
+// captured device state; on the Direct3D 9 renderer the player's prepared draw lists are drawn through its device
+// (one indexed draw per command); elsewhere they go to a draw sink that the framework installs (the 2D canvas), or
+// are only counted, as on a machine without a display.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -96,8 +96,9 @@ public:
 
     u32 GetListCount() const { return m_uLists; }
     u32 GetFrameCount() const { return m_uFrames; }
-    // Quads the device drew (after clipping), and of them the images' quads.
+    // Quads the device drew (after clipping), and of them the images' quads; the device draws they took.
     u32 GetDeviceQuadCount() const { return m_uDeviceQuads; }
+    u32 GetDeviceDrawCount() const { return m_uDraws; }
     u32 GetDeviceImageCount() const { return m_uDeviceImages; }
     ZrFxRenderTarget* GetDisplayTarget() const { return m_pkTarget; }
     const ZrFxDrawList& GetLastList() const { return m_kLast; }
@@ -116,7 +117,14 @@ private:
 
     bool m_bAttached = true;
     IDirect3DDevice9* m_pDevice = nullptr;
-    u32 m_uLists = 0, m_uFrames = 0, m_uDeviceQuads = 0, m_uDeviceImages = 0;
+    u32 m_uLists = 0, m_uFrames = 0, m_uDeviceQuads = 0, m_uDeviceImages = 0, m_uDraws = 0;
+    struct DeviceVertex
+    {
+        f32 x, y, z, rhw;
+        u32 colour;
+        f32 u, v;
+    };
+    std::vector<DeviceVertex> m_aVertices; // kept: a steady frame allocates nothing
     ZrFxRenderTarget* m_pkTarget = nullptr;
     ZrFxDrawList m_kLast;
     std::shared_ptr<TextureList> m_spTextures; // for the live textures' device copies around resets

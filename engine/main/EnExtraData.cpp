@@ -1,7 +1,9 @@
 // EnExtraData: name streaming, cloning and comparison of extra data, and the values of every kind.
 //
-// Sections: the base; string; one value (binary, integer, float, boolean, vector, colour); lists (strings, switch
-// strings, floats, integers); vertex weights.
+// Sections: owned text lists (strings and switch strings); owned 4-byte value lists (floats and integers); the base,
+// EnExtraData; one string, EnStringExtraData; one value: EnBinaryExtraData, EnIntegerExtraData, EnFloatExtraData,
+// EnBooleanExtraData, EnVectorExtraData, EnColorExtraData; lists: EnStringsExtraData, EnSwitchStringExtraData,
+// EnFloatsExtraData, EnIntegersExtraData; vertex weights, EnVertWeightsExtraData.
 #include "engine/main/EnExtraData.h"
 
 #include "engine/main/EnStream.h"

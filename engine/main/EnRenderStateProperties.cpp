@@ -1,6 +1,7 @@
 // EnRenderStateProperties: stream layouts, old layouts, equality, cloning and viewer lines of ten property classes.
 //
-// Sections: helpers; fog; alpha; material; specular; the one-bit switches; vertex colour; stencil; renderer-specific.
+// Sections: helpers; fog; alpha; material; specular and the one-bit switches; vertex colour; stencil;
+// renderer-specific.
 #include "engine/main/EnRenderStateProperties.h"
 
 #include "engine/main/EnStream.h"

@@ -1,8 +1,10 @@
 // EnScreenGeometry: the legacy screen-space classes of older scene files. Sections:
-//   1. EnScreenElementsData / EnScreenElements: screen-aligned polygon lists (converted to meshes elsewhere)
-//   2. EnScreenElementPool, EnScreenGeometryData / EnScreenGeometry: the older element geometry
-//   3. EnScreenPolygon, EnScreenTexture: free-standing polygons and rectangles cut from a texture
-//   4. EnScreenSpaceCamera: a camera owning lists of the two
+//   1. Screen elements: EnScreenElementsData / EnScreenElements, screen-aligned polygon lists (converted to meshes
+//      elsewhere)
+//   2. Element geometry: EnScreenElementPool, EnScreenGeometryData / EnScreenGeometry, the older element geometry
+//   3. Polygons and textures: EnScreenPolygon, EnScreenTexture, free-standing polygons and rectangles cut from a
+//      texture
+//   4. Screen-space camera: EnScreenSpaceCamera, a camera owning lists of the two
 #pragma once
 
 #include "engine/main/EnCamera.h"

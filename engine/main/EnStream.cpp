@@ -2,7 +2,8 @@
 // create-function registry. Scene files come from outside, so every count, length and index read is checked
 // against what it addresses before it is used.
 //
-// Sections: registry - header - loading - saving - values, links and strings.
+// Sections: work blocks; registry; stream groups; construction; entry points; header; loading; saving; values,
+// links and strings.
 #include "engine/main/EnStream.h"
 
 #include "core/ZrMutex.h"

@@ -2,7 +2,7 @@
 // shader in its cache or builds it pass by pass from programs that its program caches find or compile from node
 // graphs, binds the programs' uniforms into constant maps and lets its fallbacks rewrite failing passes.
 //
-// Sections: program types and failure codes; pass records and the generation context; slots in order; framework.
+// Sections: program types and failure codes; pass records and the generation context; slots, in order; framework.
 #pragma once
 
 #include "engine/material/EnGPUProgramCache.h"

@@ -1,7 +1,8 @@
 // EnMaterialNode: the model of a generated shader program: typed resources, the nodes that own them (producers,
 // consumers, fragments with their code blocks), the links between resources, the graph and the node library.
 //
-// Sections: resources; nodes and their kinds; code blocks; links; the graph; the library.
+// Sections: resources; nodes and their kinds; code blocks; links; the graph; pieces of the program text; the
+// library.
 #pragma once
 
 #include "engine/main/EnObject.h"

@@ -3,8 +3,8 @@
 // pixel program descriptor, declares the vertex streams its programs read and binds texture transforms to the maps
 // that use them. Its programs are built from the standard fragment library (CreateNodeLibrary).
 //
-// Sections: construction; the framework's slots; shade-tree steps in slot order; texture map kinds and
-// coordinates; services. The steps are built in EnStandardMaterialSteps.cpp, the two trees in
+// Sections: construction; the framework's slots; shade-tree steps in slot order; texture map kinds and coordinates;
+// pass editing and fallbacks; services. The steps are built in EnStandardMaterialSteps.cpp, the two trees in
 // EnStandardMaterialTrees.cpp.
 #pragma once
 
@@ -311,8 +311,9 @@ public:
     static u32 DecodePSSMSliceCount(u32 uValue) { return uValue == 0 ? 1 : 4 * uValue; }
 
     //-----------------------------------------------------------------------------
-    // pass editing and fallbacks (EnStandardMaterialFallbacks.cpp)
+    // pass editing and fallbacks
     //-----------------------------------------------------------------------------
+    // Built in EnStandardMaterialFallbacks.cpp.
     // All have the framework's fallback signature; the descriptor is read only for texture usages. A function that
     // cannot help answers false and changes nothing. Pass-adding ones keep the last pass record free.
     // Moves the larger half of the failing pass's per-pixel lights (spot first, then directional, then point; the

@@ -16,8 +16,9 @@ class EnPropertyState;
 class EnRenderObject;
 
 //-----------------------------------------------------------------------------
-// the field table: name, word, first bit, width
+// the field table
 //-----------------------------------------------------------------------------
+// Name, word, first bit, width.
 #define EN_STANDARD_MATERIAL_FIELDS(X) \
     X(TRANSFORM, 0, 0, 2) \
     X(NORMAL, 0, 2, 2) \
@@ -107,8 +108,9 @@ public:
     explicit EnStandardMaterialDescriptor(EnMaterialDescriptor& kDescriptor);
 
     //-----------------------------------------------------------------------------
-    // accessors: a shift and a mask on one word
+    // accessors
     //-----------------------------------------------------------------------------
+    // A shift and a mask on one word.
     u32 Get(EField e) const { return EnGetDescriptorField(m_puWords, FIELDS[e]); }
     void Set(EField e, u32 uValue) { EnSetDescriptorField(m_puWords, FIELDS[e], uValue); }
     static const EnDescriptorField& GetField(EField e) { return FIELDS[e]; }
@@ -127,8 +129,9 @@ public:
     void SetProjectedShadowBits(u32 uIndex, bool bClipped, u32 uProjection);
 
     //-----------------------------------------------------------------------------
-    // the description steps, in the order GenerateDescriptor runs them
+    // the description steps
     //-----------------------------------------------------------------------------
+    // In the order GenerateDescriptor runs them.
     // The map slots of one run, in map-kind order (0 parallax ... 15 decal 2).
     using MapSlots = const EnTexturingProperty::Map* [MAP_SLOT_COUNT];
 

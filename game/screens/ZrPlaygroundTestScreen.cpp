@@ -7,6 +7,7 @@
 //   3. Building the club grounds
 //   4. New, saved and restored games
 //   5. Days, events and test keys
+//   6. The HUD, the game-event pop-ups and the in-game menu
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "match/ZrDivergenceCheckManager.h"
@@ -685,7 +686,7 @@ void ZrPlaygroundTestScreen::HandleInput(ZrInputManager* input)
 }
 
 //-----------------------------------------------------------------------------
-// The HUD, the game-event pop-ups and the in-game menu
+// 6. The HUD, the game-event pop-ups and the in-game menu
 //-----------------------------------------------------------------------------
 
 void ZrPlaygroundTestScreen::ConnectInterfaces(bool connect)

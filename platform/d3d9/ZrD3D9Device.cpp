@@ -416,6 +416,9 @@ HRESULT ZrD3D9Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD 
     locked->pBits = m_kBytes.data() + size_t(y / bh) * m_uPitch + size_t(x / bw) * bytes;
     m_bLocked = true;
     m_bLockReadOnly = (flags & D3DLOCK_READONLY) != 0;
+    m_bLockPart = rect != nullptr;
+    if (rect)
+        m_kLockPart = *rect;
     return D3D_OK;
 }
 
@@ -424,8 +427,19 @@ HRESULT ZrD3D9Surface::UnlockRect()
     if (!m_bLocked)
         return D3DERR_INVALIDCALL;
     m_bLocked = false;
-    if (!m_bLockReadOnly)
-        m_bMemoryNewer = true;
+    if (m_bLockReadOnly)
+        return D3D_OK;
+    // The GPU copy takes only the parts written since it was made current, while every write named its part.
+    if (!m_bLockPart) {
+        MarkMemoryNewer();
+    } else if (!m_bMemoryNewer) {
+        m_bMemoryNewer = m_bPartNewer = true;
+        m_kNewerPart = m_kLockPart;
+    } else if (m_bPartNewer) {
+        m_kNewerPart = {std::min(m_kNewerPart.left, m_kLockPart.left), std::min(m_kNewerPart.top, m_kLockPart.top),
+                        std::max(m_kNewerPart.right, m_kLockPart.right),
+                        std::max(m_kNewerPart.bottom, m_kLockPart.bottom)};
+    }
     return D3D_OK;
 }
 

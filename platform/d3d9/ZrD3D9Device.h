@@ -113,6 +113,15 @@ public:
     bool m_bGpuNewer = false;
     // Set by writes into memory: the GPU copy must be uploaded before its next use.
     bool m_bMemoryNewer = true;
+    // With m_bMemoryNewer: only m_kNewerPart changed since the upload (locks of parts only).
+    bool m_bPartNewer = false;
+    RECT m_kNewerPart{};
+    // A write of the whole or of bytes the part does not know.
+    void MarkMemoryNewer()
+    {
+        m_bMemoryNewer = true;
+        m_bPartNewer = false;
+    }
     // The owning texture's level and face (0 for a plain surface).
     u32 m_uLevel = 0;
     u32 m_uFace = 0;
@@ -129,6 +138,8 @@ private:
     IUnknown* m_pContainer;
     bool m_bLocked = false;
     bool m_bLockReadOnly = false;
+    bool m_bLockPart = false; // the lock named a rectangle: m_kLockPart
+    RECT m_kLockPart{};
 };
 
 // 2D textures and cube textures: levels x faces surfaces.

@@ -456,7 +456,7 @@ void ZrD3D9Device::ClearInMemory(const RECT& rect, DWORD flags, D3DCOLOR color, 
                 std::memcpy(first + size_t(x - r.left) * bytes, pixel, bytes);
             for (LONG y = r.top + 1; y < r.bottom; ++y)
                 std::memcpy(target->Bits() + size_t(y) * target->Pitch() + size_t(r.left) * bytes, first, span);
-            target->m_bMemoryNewer = true;
+            target->MarkMemoryNewer();
         }
     }
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && m_pDepth) {
@@ -1147,7 +1147,7 @@ bool ZrD3D9Device::StretchInMemory(ZrD3D9Surface* source, const RECT& s, ZrD3D9S
                 return false;
         }
     }
-    dest->m_bMemoryNewer = true;
+    dest->MarkMemoryNewer();
     return true;
 }
 
@@ -1187,7 +1187,7 @@ HRESULT ZrD3D9Device::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBase
             if (from->Size() != to->Size())
                 return D3DERR_INVALIDCALL;
             std::memcpy(to->Bits(), from->Bits(), to->Size());
-            to->m_bMemoryNewer = true;
+            to->MarkMemoryNewer();
             to->m_bGpuNewer = false;
         }
     return D3D_OK;
@@ -1218,7 +1218,7 @@ HRESULT ZrD3D9Device::UpdateSurface(IDirect3DSurface9* source, const RECT* sourc
         std::memcpy(d->Bits() + size_t(dp.y / LONG(bh) + r) * d->Pitch() + size_t(dp.x / LONG(bw)) * bytes,
                     s->Bits() + size_t(sr.top / LONG(bh) + r) * s->Pitch() + size_t(sr.left / LONG(bw)) * bytes,
                     rowBytes);
-    d->m_bMemoryNewer = true;
+    d->MarkMemoryNewer();
     d->m_bGpuNewer = false;
     return D3D_OK;
 }

@@ -1641,7 +1641,18 @@ private:
                 const GLenum faceTarget = target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face
                                                                         : GL_TEXTURE_2D;
                 const GLsizei w = GLsizei(s->Desc().Width), h = GLsizei(s->Desc().Height);
-                if (f->m_bCompressed)
+                u32 bw = 1, bh = 1, bytes = 0;
+                if (!fresh && s->m_bPartNewer && !f->m_bCompressed &&
+                    ZrD3D9FormatBlock(s->Desc().Format, &bw, &bh, &bytes) && bw == 1 && bh == 1 && bytes) {
+                    // Only the part written since the last upload (a glyph added to an atlas: its rectangle).
+                    const RECT& r = s->m_kNewerPart;
+                    ZR_GL(glPixelStorei)(GL_UNPACK_ROW_LENGTH, GLint(s->Pitch() / bytes));
+                    ZR_GL(glTexSubImage2D)(faceTarget, GLint(level), GLint(r.left), GLint(r.top),
+                                           GLsizei(r.right - r.left), GLsizei(r.bottom - r.top), f->m_eFormatGl,
+                                           f->m_eType,
+                                           s->Bits() + size_t(r.top) * s->Pitch() + size_t(r.left) * bytes);
+                    ZR_GL(glPixelStorei)(GL_UNPACK_ROW_LENGTH, 0);
+                } else if (f->m_bCompressed)
                     ZR_GL(glCompressedTexImage2D)(faceTarget, GLint(level), f->m_eInternal, w, h, 0,
                                                   GLsizei(s->Size()), s->Bits());
                 else

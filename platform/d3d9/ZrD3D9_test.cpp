@@ -582,6 +582,93 @@ TEST(ZrD3D9GLTest, ClearsDrawsAndCullsAsDirect3D9)
     EXPECT_EQ(0u, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_DEVICE));
 }
 
+// A texture whose lock named a part uploads only that part at its next use: the rest keeps what GL held, and a lock
+// of the whole, or a copy into it, uploads it whole again.
+TEST(ZrD3D9GLTest, ALockedPartOfATextureUploadsOnlyThatPart)
+{
+    if (!ZrD3D9GLCountsCalls())
+        GTEST_SKIP() << "built without GL call counts";
+    Scope scope;
+    GlScope gl;
+    ASSERT_NE(nullptr, gl.m_pWindow);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = MakeDevice(d3d, 64, 64, gl.m_pWindow);
+    ASSERT_NE(nullptr, device);
+    IDirect3DSurface9* back = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+    auto fill = [&](const RECT* part, u32 texel) {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, part, 0));
+        const RECT whole{0, 0, 8, 8};
+        const RECT& r = part ? *part : whole;
+        for (LONG y = 0; y < r.bottom - r.top; ++y)
+            for (LONG x = 0; x < r.right - r.left; ++x)
+                std::memcpy(static_cast<u8*>(locked.pBits) + y * locked.Pitch + x * 4, &texel, 4);
+        texture->UnlockRect(0);
+    };
+    device->SetTexture(0, texture);
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    device->SetRenderState(D3DRS_ZENABLE, 0);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    const float o = 10.0f - 0.5f;
+    const TexturedVertex quad[4] = {{o, o, 0, 1, 0xFFFFFFFF, 0, 0},
+                                    {o + 8, o, 0, 1, 0xFFFFFFFF, 1, 0},
+                                    {o, o + 8, 0, 1, 0xFFFFFFFF, 0, 1},
+                                    {o + 8, o + 8, 0, 1, 0xFFFFFFFF, 1, 1}};
+    auto uploads = [&](const char* name) {
+        ZrD3D9GLCallCount counts[128];
+        const u32 kinds = ZrD3D9GetGLCallCounts(counts, 128);
+        for (u32 i = 0; i < kinds; ++i)
+            if (std::strcmp(counts[i].m_pName, name) == 0)
+                return counts[i].m_uCalls;
+        return 0u;
+    };
+    auto draw = [&] {
+        ZrD3D9ClearGLCallCounts();
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        ASSERT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TexturedVertex)));
+        device->EndScene();
+    };
+    fill(nullptr, 0xFFFF0000u);
+    draw();
+    EXPECT_EQ(0xFFFF0000u, PixelAt(device, back, 10, 10) | 0xFF000000u);
+
+    const RECT part{2, 3, 5, 6};
+    const RECT other{6, 0, 8, 1};
+    fill(&part, 0xFF00FF00u);
+    fill(&other, 0xFF0000FFu);
+    draw();
+    EXPECT_EQ(1u, uploads("glTexSubImage2D")) << "the bounds of both parts, once";
+    EXPECT_EQ(0u, uploads("glTexImage2D"));
+    for (u32 y = 0; y < 8; ++y)
+        for (u32 x = 0; x < 8; ++x) {
+            const bool green = x >= 2 && x < 5 && y >= 3 && y < 6, blue = x >= 6 && y == 0;
+            EXPECT_EQ(green ? 0xFF00FF00u : blue ? 0xFF0000FFu : 0xFFFF0000u,
+                      PixelAt(device, back, 10 + x, 10 + y) | 0xFF000000u)
+                << x << "," << y;
+        }
+
+    // Unchanged: nothing goes up; a lock of the whole goes up whole.
+    draw();
+    EXPECT_EQ(0u, uploads("glTexSubImage2D") + uploads("glTexImage2D"));
+    fill(&part, 0xFFFFFFFFu);
+    fill(nullptr, 0xFF808080u);
+    draw();
+    EXPECT_EQ(0u, uploads("glTexSubImage2D"));
+    EXPECT_EQ(1u, uploads("glTexImage2D"));
+    EXPECT_EQ(0xFF808080u, PixelAt(device, back, 13, 14) | 0xFF000000u);
+    texture->Release();
+    back->Release();
+    device->Release();
+    d3d->Release();
+}
+
 // The OpenGL device records its calls only when the process asked before it was made; the recording device always.
 TEST(ZrD3D9GLTest, RecordsItsCallsOnlyWhenAsked)
 {

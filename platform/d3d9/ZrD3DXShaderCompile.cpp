@@ -2,7 +2,7 @@
 // rewrite that gives glslang D3DX's reading of narrowing arguments; Direct3D 9's register assignment, the constant
 // table, the SPIR-V patch that names the stage interface by semantic, and the profiles.
 //
-// Sections: tokens; types of names; the call rewrite; registers; SPIR-V patch; compiling.
+// Sections: tokens; types of names; the call rewrite; registers; SPIR-V patch; profiles; compiling.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <glslang/Public/ResourceLimits.h>

@@ -65,19 +65,19 @@ TEST_F(ZrFxKindInputTest, TextInputShowsTheProgramsTextBulletsOrADimmedDefault)
     Set(1, 255, S("Your name"));
     const ZrFxDrawItem* item = TextItem();
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->m_strName, "Your name");
+    EXPECT_EQ(item->GetText(), "Your name");
     EXPECT_EQ(item->m_uColor & 0xFF, 0x80u);
     // The value shows at full strength; as a password one bullet per character.
     Set(1, 256, S("Ab\xC3\xA9"));
     item = TextItem();
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->m_strName, "Ab\xC3\xA9");
+    EXPECT_EQ(item->GetText(), "Ab\xC3\xA9");
     EXPECT_EQ(item->m_uColor & 0xFF, 0xFFu);
     EXPECT_GE(item->m_fX, 14.0f); // inside the frame
     Set(1, 260, ZrFxValue::Bool(true));
     item = TextItem();
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->m_strName, "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+    EXPECT_EQ(item->GetText(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
 }
 
 TEST_F(ZrFxKindInputTest, CaretWhileEditingAndPointerEvents)

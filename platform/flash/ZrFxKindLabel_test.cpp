@@ -50,7 +50,7 @@ protected:
         std::vector<TextItem> out;
         for (const ZrFxDrawItem& item : m_pView->GetLastDrawList().m_aItems)
             if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
-                out.push_back({item.m_strName, item.m_fX, item.m_fY, item.m_uColor});
+                out.push_back({item.GetText(), item.m_fX, item.m_fY, item.m_uColor});
         return out;
     }
     TextItem Text(const std::string& prefix)
@@ -67,7 +67,7 @@ protected:
         m_pView->Display();
         const auto& items = m_pView->GetLastDrawList().m_aItems;
         for (size_t i = 1; i < items.size(); ++i)
-            if (items[i].m_eKind == ZrFxDrawItem::KIND_TEXT && items[i].m_strName.rfind(prefix, 0) == 0 &&
+            if (items[i].m_eKind == ZrFxDrawItem::KIND_TEXT && items[i].GetText().rfind(prefix, 0) == 0 &&
                 items[i - 1].m_eKind == ZrFxDrawItem::KIND_CLIP_PUSH)
                 return items[i - 1].m_fWidth;
         return -1;

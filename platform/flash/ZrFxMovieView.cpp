@@ -26,6 +26,15 @@ struct ZrFxMovieView::TextCache
     f32 m_fScale = 0, m_fX = 0, m_fY = 0, m_fWidth = 0, m_fHeight = 0;
     std::string m_strText;
     ZrFxDrawItem m_kItem;
+    u8 m_uCaseMode = 0;
+    std::string m_strCaseSource, m_strCased;
+    // A wrapped text's lines as laid out for its text, box and scroll (glyph ranges into m_aWrapQuads).
+    bool m_bWrapValid = false;
+    u32 m_uWrapGeneration = 0;
+    f32 m_fWrapX = 0, m_fWrapY = 0, m_fWrapWidth = 0, m_fWrapHeight = 0, m_fWrapScroll = 0;
+    std::string m_strWrapText;
+    std::vector<ZrFxDrawItem> m_aWrapLines;
+    std::vector<ZrFxGlyphQuad> m_aWrapQuads;
     std::vector<ZrFxGlyphQuad> m_aQuads;
 };
 
@@ -129,6 +138,14 @@ EFxFamily FamilyOf(const std::string& kind, const ZrFxNodeKind* registered)
 }
 
 // The forced case a button's property names: "upper" or "lower" change ASCII letters, anything else nothing.
+// 0: the text as it is; 1: upper case; 2: lower case.
+u8 CaseMode(const ZrFxValue* forced)
+{
+    if (!forced || forced->GetType() != ZrFxValue::TYPE_STRING)
+        return 0;
+    return forced->GetString() == "upper" ? 1 : forced->GetString() == "lower" ? 2 : 0;
+}
+
 std::string ApplyCase(const std::string& text, const ZrFxValue* forced)
 {
     if (!forced || forced->GetType() != ZrFxValue::TYPE_STRING)
@@ -1823,6 +1840,7 @@ void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
     cache.m_fScale = scale;
     cache.m_bFaceValid = true;
     cache.m_bLayoutValid = false;
+    cache.m_bWrapValid = false;
 }
 
 void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale,
@@ -1844,9 +1862,13 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
         std::u32string codePoints;
         if (!ZrFxUtf8::ToCodePoints(text, codePoints))
             return;
+        // The run's text is made once and shared by every frame's list until it changes.
+        std::shared_ptr<const std::string> shared = std::move(cache.m_kItem.m_spText);
+        if (!shared || *shared != text)
+            shared = std::make_shared<const std::string>(text);
         cache.m_kItem = ZrFxDrawItem();
         cache.m_kItem.m_eKind = ZrFxDrawItem::KIND_TEXT;
-        cache.m_kItem.m_strName = text;
+        cache.m_kItem.m_spText = shared;
         cache.m_aQuads.clear();
         context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, codePoints, x, y, w, h,
                                    static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), cache.m_kItem,
@@ -1856,7 +1878,7 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
         if (style.m_uAlign != ZrFxTextEngine::ALIGN_LEFT && cache.m_kItem.m_fWidth > w) {
             cache.m_kItem = ZrFxDrawItem();
             cache.m_kItem.m_eKind = ZrFxDrawItem::KIND_TEXT;
-            cache.m_kItem.m_strName = text;
+            cache.m_kItem.m_spText = shared;
             cache.m_aQuads.clear();
             context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, codePoints, x, y, w, h,
                                        ZrFxTextEngine::ALIGN_LEFT, cache.m_kItem, cache.m_aQuads);
@@ -1898,6 +1920,41 @@ void ZrFxMovieView::DrawWrapped(u32 node, const std::string& text, f32 x, f32 y,
     ZrFxMovieDef::Style fallback;
     const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
     const NodeState& state = m_aNodes[node];
+    const u32 colour =
+        MultiplyAlpha(state.m_bTextColor ? (state.m_uTextColor << 8 | 0xFF) : style.m_uText, alpha);
+    // Unchanged text, box and scroll reuse their lines: a steady frame lays out nothing and copies no text.
+    if (!cache.m_bWrapValid || cache.m_uWrapGeneration != context.m_pText->GetAtlasGeneration() ||
+        cache.m_uFontVersion != context.m_uStateVersion || cache.m_fWrapX != x || cache.m_fWrapY != y ||
+        cache.m_fWrapWidth != w || cache.m_fWrapHeight != h || cache.m_fWrapScroll != state.m_fScroll ||
+        cache.m_strWrapText != text)
+        LayoutWrapped(node, text, x, y, w, h, cache);
+    ZrFxDrawItem clip;
+    clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
+    clip.m_fX = x, clip.m_fY = y, clip.m_fWidth = w, clip.m_fHeight = h;
+    m_kDrawList.m_aItems.push_back(clip);
+    const u32 base = static_cast<u32>(m_kDrawList.m_aGlyphs.size());
+    m_kDrawList.m_aGlyphs.insert(m_kDrawList.m_aGlyphs.end(), cache.m_aWrapQuads.begin(), cache.m_aWrapQuads.end());
+    for (const ZrFxDrawItem& line : cache.m_aWrapLines) {
+        m_kDrawList.m_aItems.push_back(line);
+        ZrFxDrawItem& item = m_kDrawList.m_aItems.back();
+        item.m_uColor = colour;
+        item.m_pTexture = m_spAtlas.Get();
+        item.m_uFirstGlyph += base;
+    }
+    ZrFxDrawItem pop;
+    pop.m_eKind = ZrFxDrawItem::KIND_CLIP_POP;
+    m_kDrawList.m_aItems.push_back(pop);
+}
+
+void ZrFxMovieView::LayoutWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, TextCache& cache)
+{
+    ZrFxContext& context = *m_spContext;
+    const ZrFxMovieDef::Node& def = m_aDefs[node];
+    ZrFxMovieDef::Style fallback;
+    const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
+    cache.m_bWrapValid = false;
+    cache.m_aWrapLines.clear();
+    cache.m_aWrapQuads.clear();
     auto measure = [&](const std::u32string& run, ZrFxDrawItem& item, std::vector<ZrFxGlyphQuad>& quads, f32 lx,
                        f32 ly, f32 lw, f32 lh) {
         context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, run, lx, ly, lw, lh,
@@ -1943,10 +2000,6 @@ void ZrFxMovieView::DrawWrapped(u32 node, const std::string& text, f32 x, f32 y,
     scratch.clear();
     measure(U"Ag", probe, scratch, 0, 0, 1e6f, 100);
     const f32 lineHeight = std::max(1.0f, std::ceil(probe.m_fHeight * 1.15f));
-    ZrFxDrawItem clip;
-    clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
-    clip.m_fX = x, clip.m_fY = y, clip.m_fWidth = w, clip.m_fHeight = h;
-    m_kDrawList.m_aItems.push_back(clip);
     const f32 top = y - m_aNodes[node].m_fScroll * lineHeight;
     for (size_t i = 0; i < lines.size(); ++i) {
         const f32 ly = top + static_cast<f32>(i) * lineHeight;
@@ -1956,16 +2009,17 @@ void ZrFxMovieView::DrawWrapped(u32 node, const std::string& text, f32 x, f32 y,
         item.m_eKind = ZrFxDrawItem::KIND_TEXT;
         std::vector<ZrFxGlyphQuad> quads;
         measure(lines[i], item, quads, x, ly, w, lineHeight);
-        item.m_strName = ZrFxUtf8::FromCodePoints(lines[i]);
-        item.m_uColor = MultiplyAlpha(state.m_bTextColor ? (state.m_uTextColor << 8 | 0xFF) : style.m_uText, alpha);
-        item.m_pTexture = m_spAtlas.Get();
-        item.m_uFirstGlyph = static_cast<u32>(m_kDrawList.m_aGlyphs.size());
-        m_kDrawList.m_aGlyphs.insert(m_kDrawList.m_aGlyphs.end(), quads.begin(), quads.end());
-        m_kDrawList.m_aItems.push_back(item);
+        item.m_spText = std::make_shared<const std::string>(ZrFxUtf8::FromCodePoints(lines[i]));
+        item.m_uFirstGlyph = static_cast<u32>(cache.m_aWrapQuads.size());
+        cache.m_aWrapQuads.insert(cache.m_aWrapQuads.end(), quads.begin(), quads.end());
+        cache.m_aWrapLines.push_back(item);
     }
-    ZrFxDrawItem pop;
-    pop.m_eKind = ZrFxDrawItem::KIND_CLIP_POP;
-    m_kDrawList.m_aItems.push_back(pop);
+    // A layout that restarted the atlas leaves every other cached run stale: they see the new generation.
+    cache.m_uWrapGeneration = context.m_pText->GetAtlasGeneration();
+    cache.m_fWrapX = x, cache.m_fWrapY = y, cache.m_fWrapWidth = w, cache.m_fWrapHeight = h;
+    cache.m_fWrapScroll = m_aNodes[node].m_fScroll;
+    cache.m_strWrapText = text;
+    cache.m_bWrapValid = true;
 }
 
 void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY, bool onTopPass)
@@ -2040,7 +2094,16 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
                                      : state.m_uFamily == FAMILY_RADIO || state.m_uFamily == FAMILY_CHECK ? RADIO_FORCED_CASE
                                                                                                            : 0;
             auto forced = caseProperty ? state.m_kProperties.find(caseProperty) : state.m_kProperties.end();
-            const std::string cased = ApplyCase(text, forced == state.m_kProperties.end() ? nullptr : &forced->second);
+            // A forced case is worked out again only when the text changes: a steady frame copies no text.
+            TextCache& cache = m_aNodes[node].m_kText;
+            const ZrFxValue* caseValue = forced == state.m_kProperties.end() ? nullptr : &forced->second;
+            const u8 caseMode = CaseMode(caseValue);
+            if (caseMode && (cache.m_uCaseMode != caseMode || cache.m_strCaseSource != text)) {
+                cache.m_strCaseSource = text;
+                cache.m_strCased = ApplyCase(text, caseValue);
+                cache.m_uCaseMode = caseMode;
+            }
+            const std::string& cased = caseMode ? cache.m_strCased : text;
             const f32 clipW = state.m_fTextClip > 0 ? state.m_fTextClip * scaleX : w;
             const f32 textAlpha = alpha * state.m_fTextAlpha;
             if (state.m_bTextWrap)
@@ -2153,13 +2216,19 @@ void ZrFxMovieView::Display()
         if (generation == m_spContext->m_pText->GetAtlasGeneration())
             break;
     }
+    m_kDrawList.Prepare(m_spAtlas.Get(), ZrFxTextEngine::WHITE_U, ZrFxTextEngine::WHITE_V);
     if (renderer) {
-        // The atlas goes up only now, while drawing, and only when its pixels changed.
-        u32 version = m_spContext->m_pText->GetAtlasVersion();
-        if (m_spAtlas && version != m_uAtlasVersion &&
-            m_spAtlas->Update(m_spContext->m_pText->GetAtlasPixels(), ZrFxTextEngine::ATLAS_SIZE,
-                              ZrFxTextEngine::ATLAS_SIZE))
-            m_uAtlasVersion = version;
+        // The atlas goes up only now, while drawing, and only when its pixels changed: only the part that changed
+        // when the text engine still knows it.
+        const ZrFxTextEngine& text = *m_spContext->m_pText;
+        const u32 version = text.GetAtlasVersion(), size = ZrFxTextEngine::ATLAS_SIZE;
+        u32 x0, y0, x1, y1;
+        if (m_spAtlas && version != m_uAtlasVersion) {
+            const bool part = text.GetAtlasChange(m_uAtlasVersion, x0, y0, x1, y1);
+            if (part ? x1 <= x0 || m_spAtlas->UpdateRect(text.GetAtlasPixels(), size, size, x0, y0, x1, y1)
+                     : m_spAtlas->Update(text.GetAtlasPixels(), size, size))
+                m_uAtlasVersion = version;
+        }
         renderer->DrawList(m_kDrawList);
     }
     if (auto* stats = static_cast<ZrFxRenderStats*>(m_spContext->GetState(FX_STATE_RENDER_STATS))) {

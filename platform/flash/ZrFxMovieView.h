@@ -343,6 +343,8 @@ private:
                   f32 clipW);
     // Words wrapped into lines of the box, from its top.
     void DrawWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale);
+    // The wrapped text's lines into its cache.
+    void LayoutWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, TextCache& cache);
     bool HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count);
     // The draw list of a movie on a plane: its stage-to-clip transform and depth test.
     void SetDrawListProjection();

@@ -1025,6 +1025,131 @@ TEST_F(ZrFxMovieTest, DisplayDrawsRectanglesImagesAndText)
     }
 }
 
+// The list every consumer draws: vertices, 16-bit indices and commands. Shapes sample the atlas's white texels, so a
+// panel and the text on it share one command although the text has its own clip; an image has a command of its
+// own, and a shape after it a new one. Clipped glyphs are cut in the vertices, texture coordinates alike.
+TEST_F(ZrFxMovieTest, TheDrawListIsVerticesIndicesAndMergedCommands)
+{
+    ZrFxMovieView* view = Open("Merged", R"(<movie width="640" height="360" fps="30">
+  <style name="Panel" fill="#336699"/>
+  <style name="Body" text="#FFFFFFFF" size="16"/>
+  <image name="Logo" w="64" h="64" src="ClubLogo"/>
+  <node name="Panel" kind="Panel" x="10" y="20" w="200" h="100" style="Panel">
+    <node name="Caption" kind="Text" x="10" y="10" w="180" h="40" style="Body" text="New game"/>
+    <node name="Cut" kind="Text" x="10" y="60" w="30" h="30" style="Body" text="Wanderers"/>
+  </node>
+  <node name="Badge" kind="Image" x="300" y="20" w="64" h="64" image="Logo"/>
+  <node name="After" kind="Panel" x="400" y="20" w="20" h="20" style="Panel"/>
+</movie>)");
+    ASSERT_NE(view, nullptr);
+    auto logo = ZrFxPtr<ZrFxTestTexture>::Adopt(new ZrFxTestTexture(64, 64));
+    ASSERT_TRUE(view->SetImage("Logo", logo.Get()));
+    view->Advance(0.0f);
+    view->Display();
+    const ZrFxDrawList& list = view->GetLastDrawList();
+    ASSERT_EQ(list.m_aCommands.size(), 3u);
+    const ZrFxTexture* atlas = m_pRenderer->m_aTextures.at(0);
+    const ZrFxDrawCommand& first = list.m_aCommands[0];
+    EXPECT_EQ(first.m_pTexture, atlas);
+    EXPECT_FALSE(first.m_bImage);
+    // "New game" whole (7 inked glyphs), of "Wanderers" only what its 30 pixels show.
+    EXPECT_LT(first.m_uGlyphs, list.m_aGlyphs.size());
+    EXPECT_GE(first.m_uGlyphs, 8u);
+    EXPECT_EQ(first.m_uShapes, first.m_uGlyphs + 1);
+    EXPECT_EQ(list.m_aCommands[1].m_pTexture, logo.Get());
+    EXPECT_TRUE(list.m_aCommands[1].m_bImage);
+    EXPECT_EQ(list.m_aCommands[1].m_uShapes, 1u);
+    EXPECT_EQ(list.m_aCommands[2].m_pTexture, atlas);
+    EXPECT_EQ(list.m_aCommands[2].m_uShapes, 1u);
+    u32 vertices = 0, indices = 0;
+    for (const ZrFxDrawCommand& command : list.m_aCommands) {
+        EXPECT_EQ(command.m_uFirstVertex, vertices);
+        EXPECT_EQ(command.m_uFirstIndex, indices);
+        EXPECT_EQ(command.m_uIndexCount, 6 * command.m_uShapes) << "upright quads only";
+        for (u32 i = 0; i < command.m_uIndexCount; ++i)
+            EXPECT_LT(list.m_aIndices[command.m_uFirstIndex + i], command.m_uVertexCount);
+        vertices += command.m_uVertexCount;
+        indices += command.m_uIndexCount;
+    }
+    EXPECT_EQ(vertices, list.m_aVertices.size());
+    EXPECT_EQ(indices, list.m_aIndices.size());
+    // The panel: its corners and the white texels' coordinates.
+    const ZrFxVertex& corner = list.m_aVertices[0];
+    EXPECT_EQ(corner.m_fX, 10.0f);
+    EXPECT_EQ(corner.m_fY, 20.0f);
+    EXPECT_EQ(corner.m_uColor, 0x336699FFu);
+    EXPECT_EQ(corner.m_fU, ZrFxTextEngine::WHITE_U);
+    EXPECT_EQ(corner.m_fV, ZrFxTextEngine::WHITE_V);
+    EXPECT_EQ(list.m_aVertices[2].m_fX, 210.0f);
+    EXPECT_EQ(list.m_aVertices[2].m_fY, 120.0f);
+    // Every texel a linear filter reads around the white coordinates is full coverage.
+    const ZrFxTestTexture* pixels = m_pRenderer->m_aTextures[0];
+    for (u32 y = 0; y < ZrFxTextEngine::WHITE_SIZE; ++y)
+        for (u32 x = 0; x < ZrFxTextEngine::WHITE_SIZE; ++x)
+            EXPECT_EQ(pixels->m_aPixels[y * ZrFxTextEngine::ATLAS_SIZE + x], 255) << x << "," << y;
+    // The cut run's glyphs end at its clip (x 20 + 30), their atlas coordinates cut alike.
+    f32 right = 0;
+    for (u32 v = 4; v < first.m_uVertexCount; ++v)
+        if (list.m_aVertices[v].m_fY > 80)
+            right = std::max(right, list.m_aVertices[v].m_fX);
+    EXPECT_EQ(right, 50.0f);
+}
+
+// A steady frame's text run hands the same text to the list as the frame before (no copy); a changed text is a new
+// one. A glyph added to the atlas sends only its rectangle to the atlas's texture.
+TEST_F(ZrFxMovieTest, ATextRunSharesItsTextAndANewGlyphUploadsOnlyItsRectangle)
+{
+    ZrFxMovieView* view = Open("Screen", SCREEN);
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.DrawList();
+    auto text = [&]() -> const ZrFxDrawItem& {
+        for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
+            if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
+                return item;
+        static const ZrFxDrawItem s_kNone;
+        return s_kNone;
+    };
+    const std::string* shared = text().m_spText.get();
+    ASSERT_NE(shared, nullptr);
+    driver.DrawList();
+    EXPECT_EQ(text().m_spText.get(), shared) << "the same text, not a copy";
+    const ZrFxTestTexture* atlas = m_pRenderer->m_aTextures.at(0);
+    EXPECT_EQ(atlas->m_uUploads, 1u);
+    EXPECT_TRUE(atlas->m_aParts.empty());
+
+    const i32 caption = view->FindPath("Panel.Caption");
+    ASSERT_GE(caption, 0);
+    view->SetNodeText(static_cast<u32>(caption), "New gameQ");
+    driver.DrawList();
+    EXPECT_EQ(text().GetText(), "New gameQ");
+    EXPECT_NE(text().m_spText.get(), shared);
+    ASSERT_EQ(atlas->m_aParts.size(), 1u) << "only the new glyph's part";
+    const ZrFxTestTexture::Part& part = atlas->m_aParts[0];
+    EXPECT_GT(part.m_uX1, part.m_uX0);
+    EXPECT_LE(part.m_uX1 - part.m_uX0, 20u);
+    EXPECT_LE(part.m_uY1 - part.m_uY0, 24u);
+    EXPECT_EQ(atlas->m_uUploads, 2u);
+    // The part holds the glyph's ink and the texture now holds the engine's atlas whole.
+    u32 inked = 0;
+    for (u32 y = part.m_uY0; y < part.m_uY1; ++y)
+        for (u32 x = part.m_uX0; x < part.m_uX1; ++x)
+            inked += atlas->m_aPixels[y * ZrFxTextEngine::ATLAS_SIZE + x] > 128;
+    EXPECT_GT(inked, 5u);
+
+    // A wrapped text keeps its lines while nothing changes, and lays them out again when its text does.
+    view->SetNodeTextLayout(static_cast<u32>(caption), 0, 0, true);
+    view->SetNodeText(static_cast<u32>(caption), "New game today");
+    const std::string lines = driver.DrawList();
+    EXPECT_NE(lines.find("TEXT \"New game today\""), std::string::npos) << lines;
+    const std::string* wrapped = text().m_spText.get();
+    EXPECT_EQ(driver.DrawList(), lines);
+    EXPECT_EQ(text().m_spText.get(), wrapped);
+    view->SetNodeText(static_cast<u32>(caption), "Old game today");
+    EXPECT_NE(driver.DrawList().find("TEXT \"Old game today\""), std::string::npos);
+}
+
 // A centred text that fits stands in its box's middle; one wider than its box starts at the box's left, cut at its end
 // only (centred, it lost both ends: "3reberg Albic").
 TEST_F(ZrFxMovieTest, ACentredTextWiderThanItsBoxStartsAtTheBoxsLeft)
@@ -1461,7 +1586,7 @@ TEST_F(ZrFxMovieTest, ButtonKindsReportTheirStatesPressesAndClicks)
         if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
             text = &item;
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->m_strName, "OK");
+    EXPECT_EQ(text->GetText(), "OK");
     EXPECT_EQ(text->m_uColor, 0xFF8000FFu);
 }
 

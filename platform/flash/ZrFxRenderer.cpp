@@ -1,6 +1,7 @@
 // ZrFxRenderer: the draw list's text form, the same whichever renderer draws it.
 #include "platform/flash/ZrFxRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -54,6 +55,12 @@ void ZrFxDrawItem::Rotate(f32 degrees, f32 pivotX, f32 pivotY)
     m_bTransformed = true;
 }
 
+const std::string& ZrFxDrawItem::GetText() const
+{
+    static const std::string s_strNone;
+    return m_spText ? *m_spText : s_strNone;
+}
+
 u32 ZrFxTransformAndClip(const ZrFxDrawItem& item, f32 x0, f32 y0, f32 x1, f32 y1, f32 u0, f32 v0, f32 u1, f32 v1,
                          f32 clipX0, f32 clipY0, f32 clipX1, f32 clipY1, ZrFxCorner* out)
 {
@@ -94,7 +101,7 @@ std::string ZrFxDrawList::ToLines() const
             out += Turned(item) + "\n";
             break;
         case ZrFxDrawItem::KIND_TEXT:
-            out += "TEXT \"" + item.m_strName + "\"";
+            out += "TEXT \"" + item.GetText() + "\"";
             std::snprintf(line, sizeof line, " %ld %ld %upx ink=%d..%d", Px(item.m_fX), Px(item.m_fY),
                           item.m_uPixelSize, item.m_iInkX0, item.m_iInkX1);
             out += line + Turned(item) + "\n";
@@ -119,4 +126,123 @@ bool ZrFxDrawList::Project(f32 stageX, f32 stageY, f32 targetWidth, f32 targetHe
     y = (0.5f - clipY / w * 0.5f) * targetHeight;
     depth = clipZ / w;
     return std::isfinite(x) && std::isfinite(y) && std::isfinite(depth);
+}
+
+void ZrFxDrawList::Prepare(ZrFxTexture* atlas, f32 whiteU, f32 whiteV)
+{
+    m_aVertices.clear();
+    m_aIndices.clear();
+    m_aCommands.clear();
+    m_aClips.assign(1, {-1e9f, -1e9f, 1e9f, 1e9f});
+    // The command the next shape goes into: a new one when the texture or the mode changes, or when 16-bit indices
+    // would no longer reach.
+    auto command = [&](ZrFxTexture* texture, bool image, u32 corners) -> ZrFxDrawCommand& {
+        if (m_aCommands.empty() || m_aCommands.back().m_pTexture != texture || m_aCommands.back().m_bImage != image ||
+            m_aCommands.back().m_uVertexCount + corners > 0xFFFFu) {
+            ZrFxDrawCommand next;
+            next.m_pTexture = texture;
+            next.m_bImage = image;
+            next.m_uFirstVertex = static_cast<u32>(m_aVertices.size());
+            next.m_uFirstIndex = static_cast<u32>(m_aIndices.size());
+            m_aCommands.push_back(next);
+        }
+        return m_aCommands.back();
+    };
+    // A 3D list's corners go to target fractions; a shape with a corner behind the eye goes whole.
+    auto place = [&](ZrFxVertex& v) {
+        if (!m_b3D)
+            return true;
+        f32 x, y, depth, w;
+        if (!Project(v.m_fX, v.m_fY, 1.0f, 1.0f, x, y, depth, w))
+            return false;
+        v.m_fX = x, v.m_fY = y, v.m_fZ = depth, v.m_fRhw = 1.0f / w;
+        return true;
+    };
+    // The corners as a fan of triangles; an upright quad (top-left, top-right, bottom-right, bottom-left) split along
+    // its other diagonal, as the device has always drawn it.
+    auto shape = [&](ZrFxTexture* texture, bool image, bool glyph, const ZrFxCorner* corners, u32 count, u32 colour,
+                     bool upright) {
+        if (count < 3)
+            return;
+        ZrFxDrawCommand& into = command(texture, image, count);
+        const size_t first = m_aVertices.size();
+        for (u32 i = 0; i < count; ++i) {
+            ZrFxVertex v{corners[i].m_fX, corners[i].m_fY, 0.0f, 1.0f, corners[i].m_fU, corners[i].m_fV, colour};
+            if (!place(v)) {
+                m_aVertices.resize(first);
+                return;
+            }
+            m_aVertices.push_back(v);
+        }
+        const u16 base = static_cast<u16>(first - into.m_uFirstVertex);
+        if (upright)
+            m_aIndices.insert(m_aIndices.end(), {base, static_cast<u16>(base + 1), static_cast<u16>(base + 3),
+                                                 static_cast<u16>(base + 1), static_cast<u16>(base + 2),
+                                                 static_cast<u16>(base + 3)});
+        else
+            for (u32 i = 1; i + 1 < count; ++i)
+                m_aIndices.insert(m_aIndices.end(), {base, static_cast<u16>(base + i), static_cast<u16>(base + i + 1)});
+        into.m_uVertexCount += count;
+        into.m_uIndexCount += 3 * (count - 2);
+        ++into.m_uShapes;
+        into.m_uGlyphs += glyph ? 1 : 0;
+    };
+    // A rectangle (texture u0..u1 by v0..v1) cut to the clip, turned first when its item is.
+    auto rect = [&](const ZrFxDrawItem& item, ZrFxTexture* texture, bool image, bool glyph, f32 x0, f32 y0, f32 x1,
+                    f32 y1, f32 u0, f32 v0, f32 u1, f32 v1) {
+        const Clip& clip = m_aClips.back();
+        ZrFxCorner corners[ZR_FX_MAX_CORNERS];
+        if (item.m_bTransformed) {
+            const u32 count = ZrFxTransformAndClip(item, x0, y0, x1, y1, u0, v0, u1, v1, clip.m_fX0, clip.m_fY0,
+                                                   clip.m_fX1, clip.m_fY1, corners);
+            shape(texture, image, glyph, corners, count, item.m_uColor, false);
+            return;
+        }
+        const f32 w = x1 - x0, h = y1 - y0;
+        const f32 cx0 = std::max(x0, clip.m_fX0), cy0 = std::max(y0, clip.m_fY0), cx1 = std::min(x1, clip.m_fX1),
+                  cy1 = std::min(y1, clip.m_fY1);
+        if (cx1 <= cx0 || cy1 <= cy0 || w <= 0 || h <= 0)
+            return;
+        const f32 cu0 = u0 + (u1 - u0) * (cx0 - x0) / w, cu1 = u0 + (u1 - u0) * (cx1 - x0) / w;
+        const f32 cv0 = v0 + (v1 - v0) * (cy0 - y0) / h, cv1 = v0 + (v1 - v0) * (cy1 - y0) / h;
+        corners[0] = {cx0, cy0, cu0, cv0};
+        corners[1] = {cx1, cy0, cu1, cv0};
+        corners[2] = {cx1, cy1, cu1, cv1};
+        corners[3] = {cx0, cy1, cu0, cv1};
+        shape(texture, image, glyph, corners, 4, item.m_uColor, true);
+    };
+    for (const ZrFxDrawItem& item : m_aItems) {
+        switch (item.m_eKind) {
+        case ZrFxDrawItem::KIND_CLIP_PUSH: {
+            const Clip top = m_aClips.back();
+            m_aClips.push_back({std::max(top.m_fX0, item.m_fX), std::max(top.m_fY0, item.m_fY),
+                                std::min(top.m_fX1, item.m_fX + item.m_fWidth),
+                                std::min(top.m_fY1, item.m_fY + item.m_fHeight)});
+            break;
+        }
+        case ZrFxDrawItem::KIND_CLIP_POP:
+            if (m_aClips.size() > 1)
+                m_aClips.pop_back();
+            break;
+        case ZrFxDrawItem::KIND_RECT:
+            rect(item, atlas, false, false, item.m_fX, item.m_fY, item.m_fX + item.m_fWidth, item.m_fY + item.m_fHeight,
+                 whiteU, whiteV, whiteU, whiteV);
+            break;
+        case ZrFxDrawItem::KIND_TEXT: {
+            const u32 last = std::min<u32>(item.m_uFirstGlyph + item.m_uGlyphCount, static_cast<u32>(m_aGlyphs.size()));
+            for (u32 g = item.m_uFirstGlyph; g < last; ++g) {
+                const ZrFxGlyphQuad& q = m_aGlyphs[g];
+                rect(item, item.m_pTexture, false, true, q.m_fX, q.m_fY, q.m_fX + q.m_fWidth, q.m_fY + q.m_fHeight,
+                     q.m_fU0, q.m_fV0, q.m_fU1, q.m_fV1);
+            }
+            break;
+        }
+        case ZrFxDrawItem::KIND_IMAGE:
+            // An image without a bound texture draws nothing rather than a wrong colour.
+            if (item.m_pTexture)
+                rect(item, item.m_pTexture, true, false, item.m_fX, item.m_fY, item.m_fX + item.m_fWidth,
+                     item.m_fY + item.m_fHeight, item.m_fU0, item.m_fV0, item.m_fU1, item.m_fV1);
+            break;
+        }
+    }
 }

@@ -47,6 +47,36 @@ ZrFxTextEngine::ZrFxTextEngine() : m_pImpl(new Impl), m_aAtlas(ATLAS_SIZE * ATLA
 {
     if (FT_Init_FreeType(&m_pImpl->m_pLibrary) != 0)
         m_pImpl->m_pLibrary = nullptr;
+    StartAtlas();
+}
+
+void ZrFxTextEngine::StartAtlas()
+{
+    std::fill(m_aAtlas.begin(), m_aAtlas.end(), 0);
+    for (u32 y = 0; y < WHITE_SIZE; ++y)
+        std::fill_n(&m_aAtlas[y * ATLAS_SIZE], WHITE_SIZE, u8(255));
+    // The first shelf starts right of the white texels, the next below them; a glyph keeps a zero border.
+    m_uShelfX = WHITE_SIZE;
+    m_uShelfY = 0;
+    m_uShelfHeight = WHITE_SIZE;
+    m_aChanges.clear();
+    m_uWholeBefore = m_uVersion;
+}
+
+bool ZrFxTextEngine::GetAtlasChange(u32 sinceVersion, u32& x0, u32& y0, u32& x1, u32& y1) const
+{
+    if (sinceVersion < m_uWholeBefore || sinceVersion > m_uVersion)
+        return false;
+    x0 = y0 = ATLAS_SIZE;
+    x1 = y1 = 0;
+    for (auto change = m_aChanges.rbegin(); change != m_aChanges.rend() && change->m_uVersion > sinceVersion;
+         ++change) {
+        x0 = std::min(x0, change->m_uX0), y0 = std::min(y0, change->m_uY0);
+        x1 = std::max(x1, change->m_uX1), y1 = std::max(y1, change->m_uY1);
+    }
+    if (x1 <= x0 || y1 <= y0)
+        x0 = y0 = x1 = y1 = 0;
+    return true;
 }
 
 ZrFxTextEngine::~ZrFxTextEngine()
@@ -108,10 +138,9 @@ bool ZrFxTextEngine::Place(u32 width, u32 height, u32& x, u32& y)
     }
     if (m_uShelfY + height + 1 > ATLAS_SIZE) {
         // Full: start again; glyphs of the old generation are rasterised again when asked for.
-        std::fill(m_aAtlas.begin(), m_aAtlas.end(), 0);
-        m_uShelfX = m_uShelfY = m_uShelfHeight = 0;
         ++m_uGeneration;
         ++m_uVersion;
+        StartAtlas();
     }
     x = m_uShelfX + 1;
     y = m_uShelfY + 1;
@@ -158,6 +187,13 @@ const ZrFxTextEngine::Glyph* ZrFxTextEngine::FindGlyph(i32 face, bool slant, u32
             std::memcpy(&m_aAtlas[(glyph.m_uAtlasY + row) * ATLAS_SIZE + glyph.m_uAtlasX], source, glyph.m_uWidth);
         }
         ++m_uVersion;
+        // A bounded record: a texture further behind takes the whole atlas.
+        if (m_aChanges.size() >= 4096) {
+            m_aChanges.erase(m_aChanges.begin(), m_aChanges.begin() + 2048);
+            m_uWholeBefore = m_aChanges.front().m_uVersion - 1;
+        }
+        m_aChanges.push_back({m_uVersion, glyph.m_uAtlasX, glyph.m_uAtlasY, glyph.m_uAtlasX + glyph.m_uWidth,
+                              glyph.m_uAtlasY + glyph.m_uHeight});
     }
     glyph.m_uGeneration = m_uGeneration;
     return &(m_kGlyphs[key] = glyph);

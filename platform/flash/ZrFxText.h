@@ -17,6 +17,10 @@ class ZrFxTextEngine
 public:
     enum EAlign : u8 { ALIGN_LEFT = 0, ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
     static constexpr u32 ATLAS_SIZE = 1024;
+    // The atlas's top-left corner holds WHITE_SIZE x WHITE_SIZE full-coverage texels that untextured shapes sample
+    // (at WHITE_U, WHITE_V: every texel a linear filter reads there is white), so shapes and glyphs share draws.
+    static constexpr u32 WHITE_SIZE = 4;
+    static constexpr f32 WHITE_U = 2.0f / ATLAS_SIZE, WHITE_V = 2.0f / ATLAS_SIZE;
 
     ZrFxTextEngine();
     ~ZrFxTextEngine();
@@ -38,6 +42,9 @@ public:
     u32 GetAtlasVersion() const { return m_uVersion; }
     // Rises when the atlas starts again: runs laid out before point at cleared pixels.
     u32 GetAtlasGeneration() const { return m_uGeneration; }
+    // What changed since a version a texture took: true with the bounds x0..x1 by y0..y1 of every change since
+    // (empty when none), false when the texture must take the whole atlas (a restart, or a change too old to know).
+    bool GetAtlasChange(u32 sinceVersion, u32& x0, u32& y0, u32& x1, u32& y1) const;
 
 private:
     struct Glyph
@@ -50,6 +57,15 @@ private:
     };
     const Glyph* FindGlyph(i32 face, bool slant, u32 pixelSize, u32 glyphIndex);
     bool Place(u32 width, u32 height, u32& x, u32& y);
+    // The atlas empty but for its white texels.
+    void StartAtlas();
+
+    struct Change
+    {
+        u32 m_uVersion, m_uX0, m_uY0, m_uX1, m_uY1;
+    };
+    std::vector<Change> m_aChanges;
+    u32 m_uWholeBefore = 1; // a texture older than this takes the whole atlas
 
     struct Impl;
     std::unique_ptr<Impl> m_pImpl;

@@ -2,8 +2,8 @@
 // in cells with levels of detail, the installed services (allocator, texture and shader loaders) and error reports.
 // It includes no GL or SDL header; everything it allocates goes through the installed allocator.
 //
-// Sections: allocator and containers; error reports and coordinate systems; services; models; core (one tree);
-// instances; views; cull results; forests; drawing; grass.
+// Sections: allocator and containers; error reports and coordinate systems; services the program installs; models;
+// core: one tree; instances; views; cull results; forests; drawing; grass.
 #pragma once
 
 #include "platform/ZrTypes.h"

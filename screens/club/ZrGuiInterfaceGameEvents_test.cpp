@@ -583,19 +583,19 @@ TEST_F(GameEventsLayoutsTest, ALongCaptionWrapsIntoLinesInsideItsBox)
         // The caption's lines: the text runs that are pieces of it, top to bottom.
         std::vector<const ZrFxDrawItem*> lines;
         for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
-            if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.m_strName.size() > 8 &&
-                caption.find(item.m_strName) != std::string::npos)
+            if (item.m_eKind == ZrFxDrawItem::KIND_TEXT && item.GetText().size() > 8 &&
+                caption.find(item.GetText()) != std::string::npos)
                 lines.push_back(&item);
         ASSERT_GE(lines.size(), 2u) << "one line only " << kind;
         std::string joined;
         for (size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_LE(view->MeasureNodeText(static_cast<u32>(node), lines[i]->m_strName), box.m_fWidth + 0.5f)
-                << "line " << i << " \"" << lines[i]->m_strName << "\" of " << kind;
+            EXPECT_LE(view->MeasureNodeText(static_cast<u32>(node), lines[i]->GetText()), box.m_fWidth + 0.5f)
+                << "line " << i << " \"" << lines[i]->GetText() << "\" of " << kind;
             EXPECT_FLOAT_EQ(lines[i]->m_fX, lines[0]->m_fX) << "lines start at the box's left " << kind;
             if (i > 0) {
                 EXPECT_GT(lines[i]->m_fY, lines[i - 1]->m_fY) << kind;
             }
-            joined += (i ? " " : "") + lines[i]->m_strName;
+            joined += (i ? " " : "") + lines[i]->GetText();
         }
         EXPECT_EQ(joined, caption) << kind;
         m_kEvents->Close();

@@ -3,7 +3,7 @@
 // the blur and shadow-write libraries call the ones they share.
 //
 // Sections: geometry; texturing; lighting, fog and final colour; arithmetic and transforms; shadow maps;
-// parallel-split shadows; the six kept beside the blur library's fragments; the lookup by name.
+// parallel-split shadows; the six kept beside the blur library's fragments; the library order and lookup.
 #pragma once
 
 class EnMaterialNodeLibrary;
@@ -11,8 +11,9 @@ class EnMaterialNodeLibrary;
 using EnFragmentGenerator = void (*)(EnMaterialNodeLibrary* pkLibrary);
 
 //-----------------------------------------------------------------------------
-// geometry (EnGeometryFragments.cpp)
+// geometry
 //-----------------------------------------------------------------------------
+// In EnGeometryFragments.cpp.
 void CreateFragmentTransformNBT(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentWorldToTangent(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentTransformSkinnedPosition(EnMaterialNodeLibrary* pkLibrary);
@@ -23,8 +24,9 @@ void CreateFragmentWorldReflect(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentClippingPlaneTest(EnMaterialNodeLibrary* pkLibrary);
 
 //-----------------------------------------------------------------------------
-// texturing (EnTexturingFragments.cpp)
+// texturing
 //-----------------------------------------------------------------------------
+// In EnTexturingFragments.cpp.
 void CreateFragmentCalculateNormalFromColor(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentCalculateParallaxOffset(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentCalculateBumpOffset(EnMaterialNodeLibrary* pkLibrary);
@@ -38,8 +40,9 @@ void CreateFragmentTextureRGBProjectSample(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentTextureRGBCubeSample(EnMaterialNodeLibrary* pkLibrary);
 
 //-----------------------------------------------------------------------------
-// lighting, fog and final colour (EnLightingFragments.cpp)
+// lighting, fog and final colour
 //-----------------------------------------------------------------------------
+// In EnLightingFragments.cpp.
 void CreateFragmentLight(EnMaterialNodeLibrary* pkLibrary);
 // Name kept as registered: it starts with a digit, so no program can call it.
 void CreateFragment9thOrderSphericalHarmonicLighting(EnMaterialNodeLibrary* pkLibrary);
@@ -53,8 +56,9 @@ void CreateFragmentCompositeFinalRGBColor(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentCompositeFinalRGBAColor(EnMaterialNodeLibrary* pkLibrary);
 
 //-----------------------------------------------------------------------------
-// arithmetic and transforms (EnArithmeticFragments.cpp)
+// arithmetic and transforms
 //-----------------------------------------------------------------------------
+// In EnArithmeticFragments.cpp.
 void CreateFragmentAddFloat4(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentAddFloat3(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentAddFloat2(EnMaterialNodeLibrary* pkLibrary);
@@ -83,8 +87,9 @@ void CreateFragmentConstructInstanceTransform(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentTransformNormal(EnMaterialNodeLibrary* pkLibrary);
 
 //-----------------------------------------------------------------------------
-// shadow maps (EnShadowMapFragments.cpp)
+// shadow maps
 //-----------------------------------------------------------------------------
+// In EnShadowMapFragments.cpp.
 void CreateFragmentShadowMap(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentVSMShadowMap(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentPCFShadowMap(EnMaterialNodeLibrary* pkLibrary);
@@ -94,8 +99,9 @@ void CreateFragmentSpotPCFShadowMap(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentShadowCubeMap(EnMaterialNodeLibrary* pkLibrary);
 
 //-----------------------------------------------------------------------------
-// parallel-split shadows (EnPSSMFragments.cpp)
+// parallel-split shadows
 //-----------------------------------------------------------------------------
+// In EnPSSMFragments.cpp.
 void CreateFragmentPSSMCamDistance(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentPSSMCamDistanceWithTransition(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentPSSMChooseSliceArray(EnMaterialNodeLibrary* pkLibrary);
@@ -104,8 +110,9 @@ void CreateFragmentPSSMTransform(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentPSSMTransform2(EnMaterialNodeLibrary* pkLibrary);
 
 //-----------------------------------------------------------------------------
-// kept beside the blur library's fragments (EnVSMBlurFragments.cpp), which holds them too
+// kept beside the blur library's fragments
 //-----------------------------------------------------------------------------
+// In EnVSMBlurFragments.cpp, which holds them too.
 void CreateFragmentTransformPosition(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentTexTransformApply(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentNormalizeFloat4(EnMaterialNodeLibrary* pkLibrary);
@@ -114,8 +121,9 @@ void CreateFragmentFloatToFloat3(EnMaterialNodeLibrary* pkLibrary);
 void CreateFragmentFloatToFloat4(EnMaterialNodeLibrary* pkLibrary);
 
 //-----------------------------------------------------------------------------
-// the library order and lookup (EnStandardFragments.cpp)
+// the library order and lookup
 //-----------------------------------------------------------------------------
+// In EnStandardFragments.cpp.
 class EnStandardFragments
 {
 public:

@@ -1,7 +1,8 @@
 // EnShaderConstantMap: the base's unsupported additions, the predefined and object mapping tables, their lookups,
 // and the rule that finds the dynamic effect an object mapping reads.
 //
-// Sections: table data; the tables; lookups; object effects.
+// Sections: table data; the tables (predefined); unsupported additions of the base; the tables (object); lookups;
+// object effects.
 #include "engine/material/shader/EnShaderConstantMap.h"
 
 #include "core/ZrLogger.h"
@@ -247,7 +248,7 @@ EnShaderConstantMap::ObjectMappingInfo ObjectInfoRow(u32 uId)
 }
 
 //-----------------------------------------------------------------------------
-// The tables
+// The tables (predefined)
 //-----------------------------------------------------------------------------
 
 EnShaderConstantMap::MappingEntry* s_pkPredefined = nullptr;
@@ -367,7 +368,7 @@ u32 EnShaderConstantMap::AddObjectEntry(const char*, u32, const char*, u32, u32,
 }
 
 //-----------------------------------------------------------------------------
-// The tables
+// The tables (object)
 //-----------------------------------------------------------------------------
 
 void EnShaderConstantMap::CreatePredefinedMappings()
