@@ -5,6 +5,8 @@
 # after the pointer's arrival is never lost), and its Cancel, clicked the same way, closes it. The busy loop ends and
 # the window is resized by hand; the newspaper opened and closed there gives the grounds back with the HUD's time
 # buttons drawn. Screenshots go into the work folder as PNG files.
+# On the way, the players presentation's Next is read screen after screen through its transition: the board beside
+# the player never shows as a black rectangle.
 # python3 ZrSlowFrameWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import re
@@ -119,6 +121,51 @@ def hud_buttons(rows):
     return best
 
 
+def board_unlit(rows):
+    """The sampled points above the presentation's bar that are pure black: a board drawn as a black rectangle."""
+    return sum(1 for y in range(0, SCREEN_H * 2 // 3, 4) for x in range(0, SCREEN_W, 4) if rows[y][x] == (0, 0, 0))
+
+
+def presentation_next():
+    """In the players presentation, once a player and his board show: Next clicked, and the screen read as fast as
+    xwd reads it through the transition (about a second): no frame shows the board as a black rectangle."""
+    quit_x, quit_y, quit_w, quit_h = layout_rect(presentation_gfx, "quitButton")
+    scale = SCREEN_H / STAGE_H
+    bar = (int(round((quit_x + 4) * scale)), int(round(SCREEN_H - (160 - quit_y - quit_h / 2) * scale)))
+    buttons = style_colours("Button")
+
+    def standing(rows):
+        # The bar, and the scene drawn above it (the screen is dark while the scene loads).
+        points = [rows[y][x] for x in range(40, SCREEN_W - 40, 40) for y in range(40, SCREEN_H // 2, 40)]
+        return any(close(rows[bar[1]][bar[0]], buttons[s]) for s in ("fill", "over")) and \
+            sum(sum(c) for c in points) / (3.0 * len(points)) > 40
+
+    wait_for("a presented player", standing, 300, "presentation")
+    time.sleep(2)
+    x, y, w, h = layout_rect(presentation_gfx, "nextButton")
+    point = (int(round((x + w / 2) * scale)), int(round(SCREEN_H - (160 - y - h / 2) * scale)))
+    xdo("mousemove", str(point[0]), str(point[1]))
+    time.sleep(1)
+    xdo("click", "1")
+    started, frames, worst = time.time(), 0, (0, None)
+    path = os.path.join(WORK, "burst.xwd")
+    while time.time() - started < 4 or frames < 20:
+        if subprocess.run(["xwd", "-root", "-silent", "-out", path], env=env).returncode != 0:
+            fail("xwd could not read the screen")
+        width, height, rgb = xwd_rgb(path)
+        rows = rgb_rows(width, height, rgb)
+        frames += 1
+        black = board_unlit(rows)
+        if black > worst[0]:
+            worst = (black, rows)
+            write_png_rgb(os.path.join(WORK, "presentation-darkest.png"), width, height, rgb)
+    if worst[0] > 300:
+        fail("a frame of the presentation's transition shows %d black points over the scene (a black board); see "
+             "presentation-darkest.png" % worst[0])
+    print("the presentation's Next: %d screens read through the transition, at most %d black points" %
+          (frames, worst[0]), flush=True)
+
+
 def frame_rate(seconds=8):
     """btv's frames a second over the seconds, by its frame count."""
     first, started = frames_drawn(), time.time()
@@ -171,7 +218,7 @@ start_session()
 busy = None
 try:
     started = time.time()
-    walk_to_grounds()
+    walk_to_grounds(presentation_next)
     window = (0, 0, SCREEN_W, SCREEN_H)
     print("the career started and saved after %.0f s" % (time.time() - started), flush=True)
 
