@@ -133,7 +133,7 @@ TEST_F(ZrInputManagerTest, DoubleClicksAreCountedInFrames)
 
 // A click read by a frame slower than the click: the pointer has gone on, yet the cursor answers where the button
 // went down and up for the frame that takes the press and the next (which takes the deferred release), then where
-// the pointer stands.
+// the pointer stands; a click that came with the pointer's move is taken a frame later and answered a frame longer.
 TEST_F(ZrInputManagerTest, AClickIsReadWhereItHappenedThoughThePointerMovedOn)
 {
     i32 x = 0, y = 0;
@@ -147,6 +147,22 @@ TEST_F(ZrInputManagerTest, AClickIsReadWhereItHappenedThoughThePointerMovedOn)
         bool m_bPinned, m_bDown;
     } frames[] = {{true, true}, {true, false}, {false, false}};
     for (const auto& frame : frames) {
+        Frame();
+        EXPECT_EQ(m_pInput->GetMouse()->IsButtonDown(0), frame.m_bDown);
+        ZrPlatformGetCursor(m_kWindow->GetHandle(), &x, &y, &foreground);
+        EXPECT_EQ(x, frame.m_bPinned ? pointerX + 100 : pointerX);
+        EXPECT_EQ(y, frame.m_bPinned ? pointerY + 50 : pointerY);
+        EndStep();
+    }
+    // A click that came with a move of the pointer is taken a read later: the cursor answers its place a read longer.
+    ASSERT_TRUE(ZrPlatformPushMouseMotion(5, 5));
+    ASSERT_TRUE(ZrPlatformPushMouseButtonAt(0, true, pointerX + 100, pointerY + 50));
+    ASSERT_TRUE(ZrPlatformPushMouseButtonAt(0, false, pointerX + 100, pointerY + 50));
+    const struct
+    {
+        bool m_bPinned, m_bDown;
+    } moved[] = {{true, false}, {true, true}, {true, false}, {false, false}};
+    for (const auto& frame : moved) {
         Frame();
         EXPECT_EQ(m_pInput->GetMouse()->IsButtonDown(0), frame.m_bDown);
         ZrPlatformGetCursor(m_kWindow->GetHandle(), &x, &y, &foreground);
@@ -177,15 +193,18 @@ TEST_F(ZrInputManagerTest, OnlyExactlyJoypadIgnoresTheMouse)
     for (const auto& row : rows) {
         ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8(row.m_pMode));
         EXPECT_EQ(IsKeyboardMouseInputMode(), row.m_bMouse) << row.m_pMode;
-        ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
+        // The move first: a press that comes with a move is taken a frame later.
         ASSERT_TRUE(ZrPlatformPushMouseMotion(40, 0));
         f32 before = 0, y = 0, after = 0;
         m_pInput->GetClientAreaMousePos(&before, &y);
         Frame();
         m_pInput->GetClientAreaMousePos(&after, &y);
+        EXPECT_EQ(after - before, row.m_bMouse ? 40.0f : 0.0f) << row.m_pMode;
+        EndStep();
+        ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
+        Frame();
         EXPECT_EQ(m_pInput->GetMouse() != nullptr, row.m_bMouse) << row.m_pMode;
         EXPECT_EQ(left.GetBoolValue(), row.m_bMouse) << row.m_pMode;
-        EXPECT_EQ(after - before, row.m_bMouse ? 40.0f : 0.0f) << row.m_pMode;
         EndStep();
         ASSERT_TRUE(ZrPlatformPushMouseButton(0, false));
         Frame();

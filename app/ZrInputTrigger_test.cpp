@@ -274,6 +274,38 @@ TEST_F(ZrInputTriggerTest, MouseButtonBindingsWantNoOtherButton)
     EndStep();
 }
 
+// A click that comes in the same read as the pointer's move (a slow frame) waits one frame, so that the frame that
+// sees the press has worked out what lies under the pointer's new place; a click without a move is not held.
+TEST_F(ZrInputTriggerTest, AClickThatComesWithThePointersMoveWaitsOneFrame)
+{
+    const auto mouse = [](const char* state) {
+        return std::string("<binding type=\"MOUSE_BUTTON\" buttonCode=\"MOUSE_LEFT\" state=\"") + state + "\"/>";
+    };
+    Load(OneTrigger("T_PRESS", "CAMERA", mouse("BUTTON_PRESSED")) +
+         OneTrigger("T_RELEASE", "CAMERA", mouse("BUTTON_RELEASED")));
+    const struct
+    {
+        bool m_bMove;
+        bool m_aExpected[4][2]; // pressed, released, frame by frame
+    } rows[] = {{true, {{false, false}, {true, false}, {false, true}, {false, false}}},
+                {false, {{true, false}, {false, true}, {false, false}, {false, false}}}};
+    for (const auto& row : rows) {
+        if (row.m_bMove)
+            ASSERT_TRUE(ZrPlatformPushMouseMotion(12, -7));
+        ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
+        ASSERT_TRUE(ZrPlatformPushMouseButton(0, false));
+        for (u32 frame = 0; frame < 4; ++frame) {
+            // The pointer goes on moving: a held click is not held again.
+            if (frame == 1)
+                ASSERT_TRUE(ZrPlatformPushMouseMotion(3, 3));
+            Frame();
+            EXPECT_EQ(Trigger("T_PRESS")->GetBoolValue(), row.m_aExpected[frame][0]) << row.m_bMove << frame;
+            EXPECT_EQ(Trigger("T_RELEASE")->GetBoolValue(), row.m_aExpected[frame][1]) << row.m_bMove << frame;
+            EndStep();
+        }
+    }
+}
+
 TEST_F(ZrInputTriggerTest, TheLargestMagnitudeWinsAndTheFirstOnATie)
 {
     // Key A held (+1) against a mouse axis at 0.5: the key; the wheel at 0.4 against S released (-1): -1.

@@ -46,7 +46,8 @@ struct Capture
     ZrPlatformMouseRead m_kMouse;
     // Where the buffer's last button event happened, and for how many more mouse reads the cursor answers that place:
     // on a frame slower than a click the pointer may have moved on before the frame reads the click, which then
-    // belongs where it was pressed (the read that takes it and the next, which takes a deferred release).
+    // belongs where it was pressed: one read for each of its changes (a button's second change waits for the next
+    // read), and one more when it came with a move of the pointer (its changes wait one read then).
     bool m_bButtonPlace = false;
     i32 m_iButtonX = 0;
     i32 m_iButtonY = 0;
@@ -322,7 +323,8 @@ void ZrPlatformReadMouse(ZrPlatformMouseRead* out)
     if (s_kCapture.m_bButtonPlace) {
         s_kCapture.m_iPinX = s_kCapture.m_iButtonX;
         s_kCapture.m_iPinY = s_kCapture.m_iButtonY;
-        s_kCapture.m_uPinReads = 2;
+        const u32 reads = out->m_uButtonCount + (out->m_iDeltaX != 0 || out->m_iDeltaY != 0 ? 1u : 0u);
+        s_kCapture.m_uPinReads = reads > 2 ? reads : 2;
         s_kCapture.m_bButtonPlace = false;
     } else if (s_kCapture.m_uPinReads > 0) {
         --s_kCapture.m_uPinReads;

@@ -238,21 +238,26 @@ u32 EnInputDI8Mouse::Update()
         }
         m_uPendingCount = 0;
     } else {
-        // The waiting changes come first, then this read's; a button's second change waits for the next read.
+        // The waiting changes come first, then this read's; a button's second change waits for the next read. A
+        // change that comes with a move of the pointer waits one read too: what lies under the pointer is worked out
+        // from the frame before, so on a slow frame a click given just after the pointer arrived on a button would
+        // land where the pointer had been.
         ZrPlatformMouseButtonEvent events[2 * ZR_PLATFORM_MOUSE_BUFFER];
         u32 count = 0;
         for (u32 i = 0; i < m_uPendingCount; ++i)
             events[count++] = m_akPending[i];
+        const u32 held = count;
         for (u32 i = 0; i < read.m_uButtonCount; ++i)
             events[count++] = read.m_akButtons[i];
         m_uPendingCount = 0;
+        const bool moved = read.m_iDeltaX != 0 || read.m_iDeltaY != 0;
         bool waiting[BUTTON_COUNT] = {};
         for (u32 i = 0; i < count; ++i) {
             const u32 button = events[i].m_uButton;
             if (button >= BUTTON_COUNT)
                 continue;
             const bool changes = events[i].m_bDown != m_akButtons[button].m_bDown;
-            if (waiting[button] || (touched[button] && changes)) {
+            if (waiting[button] || (touched[button] && changes) || (moved && i >= held && changes)) {
                 waiting[button] = true;
                 if (m_uPendingCount < ZR_PLATFORM_MOUSE_BUFFER)
                     m_akPending[m_uPendingCount++] = events[i];

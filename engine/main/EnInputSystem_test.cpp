@@ -181,6 +181,11 @@ TEST_F(EnInputSystemTest, MouseSumsMotionAndBuffersButtons)
     EXPECT_EQ(mouse->GetAxisValue(0), 12);
     EXPECT_EQ(mouse->GetAxisValue(1), -2);
     EXPECT_EQ(mouse->GetAxisValue(2), 240);
+    // Buttons that came with the pointer's move are taken at the next read.
+    EXPECT_EQ(mouse->GetModifierMask(), 0u);
+    EXPECT_FALSE(mouse->IsButtonDown(1));
+    EXPECT_EQ(mouse->Update(), EN_INPUT_OK);
+    EXPECT_EQ(mouse->GetAxisValue(0), 0);
     EXPECT_EQ(mouse->GetModifierMask(), 0x12u);
     EXPECT_TRUE(mouse->IsButtonPressed(1));
 

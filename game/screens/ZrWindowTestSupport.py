@@ -163,10 +163,11 @@ def saves():
     return found
 
 
-def walk_to_grounds():
+def walk_to_grounds(at_presentation=None):
     """A new career as a person starts it with the pointer, checked only as far as each step needs: the language,
     New game, a typed name, the first nation, the second division's third club, the hub's Confirm, then Escape from the players
-    presentation; ends once the first save is written and the club grounds are drawn."""
+    presentation (after at_presentation(), when given, has looked at it); ends once the first save is written and the
+    club grounds are drawn."""
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
     time.sleep(2)
     click("LanguageConfirmButton")
@@ -205,6 +206,8 @@ def walk_to_grounds():
         return any(close(rows[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
 
     wait_for("players presentation", presentation, 240, "presentation")
+    if at_presentation:
+        at_presentation()
     time.sleep(2)
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
     press("Escape")

@@ -302,7 +302,15 @@ void ZrPlayersPresentationInformation::BindMesh(ZrMesh* mesh)
     }
     material->SetTexture(ZrMaterial::BASE_MAP, m_pMovie ? m_pMovie->GetTexture() : nullptr);
     material->SetAlphaBlendingEnabled(true);
+    // A closed board's movie is not drawn: its mesh would show the texture's stale or empty texels, a black board.
+    mesh->SetVisible(m_pMovie && m_pMovie->IsVisible());
     m_kBoundMeshes.push_back(ZrRefPtr<ZrMesh>(mesh));
+}
+
+void ZrPlayersPresentationInformation::ShowMeshes(bool visible)
+{
+    for (const ZrRefPtr<ZrMesh>& mesh : m_kBoundMeshes)
+        mesh->SetVisible(visible);
 }
 
 void ZrPlayersPresentationInformation::PlayOpening(bool open)
@@ -329,6 +337,7 @@ void ZrPlayersPresentationInformation::Play(bool open, bool animated)
         return;
     }
     m_pMovie->SetVisible(true);
+    ShowMeshes(true);
     if (animated)
         Call(m_pMovie, "MainClip.gotoAndPlay", open ? u"opening" : u"closing");
     else
@@ -346,6 +355,7 @@ void ZrPlayersPresentationInformation::ReportClosed()
     m_bOpen = false;
     if (m_pMovie)
         m_pMovie->SetVisible(false);
+    ShowMeshes(false);
     m_kOnClosed.Invoke0();
 }
 

@@ -75,6 +75,8 @@ public:
 private:
     void LoadMovie();
     bool LoadMovieLocked();
+    // The bound meshes shown or hidden with the movie.
+    void ShowMeshes(bool visible);
     void BindMesh(ZrMesh* mesh);
     void Play(bool open, bool animated);
     void ReportOpened();

@@ -250,8 +250,14 @@ TEST_F(PresentationBoardTest, TheOpeningRestsOnOpenedAndTheClosingReportsClosedO
 {
     Make(false);
     m_kCounts = Counts();
+    // The board's mesh shows only while its movie is drawn: a closed board's texture would read as a black board.
+    ZrRefPtr<ZrModel> model = MakeModel();
+    m_kBoard->OnLinked(model.Get());
+    ZrMesh* mesh = model->GetMeshByName(ZrString8("BoardPanel"));
+    EXPECT_FALSE(mesh->IsVisible()) << "a closed board's mesh is hidden";
     m_kBoard->PlayOpening(true);
     EXPECT_TRUE(m_kBoard->GetMovie()->IsVisible());
+    EXPECT_TRUE(mesh->IsVisible());
     EXPECT_EQ(MainClip().m_uFrame, 1u);
     Advance(2.0f);
     EXPECT_EQ(m_kCounts.m_uOpened, 1u);
@@ -265,6 +271,7 @@ TEST_F(PresentationBoardTest, TheOpeningRestsOnOpenedAndTheClosingReportsClosedO
     EXPECT_EQ(m_kCounts.m_uOpened, 1u);
     EXPECT_FALSE(m_kBoard->IsOpen());
     EXPECT_FALSE(m_kBoard->GetMovie()->IsVisible());
+    EXPECT_FALSE(mesh->IsVisible()) << "the closed board's mesh is hidden again";
     EXPECT_EQ(Errors(), "");
 }
 
@@ -285,6 +292,7 @@ TEST_F(PresentationBoardTest, MeshesLinkedBeforeTheMovieAreBoundWhenItLoadsAndLa
     ASSERT_NE(BaseMap(early.Get()), nullptr);
     EXPECT_EQ(BaseMap(early.Get()), m_kBoard->GetMovie()->GetTexture());
     EXPECT_TRUE(early->GetMeshByName(ZrString8("BoardPanel"))->PeekMaterial()->IsAlphaBlendingEnabled());
+    EXPECT_TRUE(early->GetMeshByName(ZrString8("BoardPanel"))->IsVisible()) << "an open board's mesh shows";
 
     ZrRefPtr<ZrModel> late = MakeModel();
     m_kBoard->OnLinked(late.Get());

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -284,5 +285,50 @@ TEST_F(ZrTexDescriptionTest, TheGameDescriptionPaintsEveryTextureTheDataNames)
         }
     }
     EXPECT_GT(found, 0u);
+}
+
+TEST_F(ZrTexDescriptionTest, EachBuildingsButtonFrameCarriesItsPictureAndKeepsItsColourWhereTheDrawnTestsReadIt)
+{
+    std::string text;
+    ASSERT_TRUE(ZrToolReadFile((std::filesystem::path(BTV_ART_DIR) / "Strips.xml").string().c_str(), &text));
+    std::vector<ZrTexDescription::Texture> textures;
+    std::string error;
+    ASSERT_TRUE(Read(text, textures, error)) << error;
+    const ZrTexDescription::Texture* strip = nullptr;
+    for (const ZrTexDescription::Texture& t : textures)
+        if (t.m_strName == "Flash\\Strips\\BuildingButton.dds")
+            strip = &t;
+    ASSERT_NE(strip, nullptr);
+    // The buildings' and pitches' frames (the world icons' frame settings); the others stay plain.
+    for (u32 frame : {1u, 2u, 3u, 4u, 5u, 6u, 9u, 10u, 11u, 12u, 13u}) {
+        u8 rgb[3];
+        ZrTexDescription::StripColour(frame, rgb);
+        const auto flat = [&](u32 x, u32 y) {
+            const u8* p = Texel(*strip, frame * 64 + x, y);
+            return p[0] == rgb[0] && p[1] == rgb[1] && p[2] == rgb[2];
+        };
+        // The centre texel, the middle column and the rows between the number and the picture stay flat.
+        for (u32 y = 0; y < 64; ++y)
+            EXPECT_TRUE(flat(32, y)) << "frame " << frame << " column 32 row " << y;
+        for (u32 x = 0; x < 64; ++x)
+            EXPECT_TRUE(flat(x, 31) && flat(x, 33)) << "frame " << frame << " column " << x;
+        // The picture: over a fifth of its quarter is ink other than the frame's colour.
+        u32 inked = 0;
+        for (u32 y = 34; y < 64; ++y)
+            for (u32 x = 34; x < 64; ++x)
+                inked += !flat(x, y);
+        EXPECT_GT(inked, 30u * 30u / 5u) << "frame " << frame;
+    }
+    // No two buildings' pictures are alike.
+    for (u32 a : {1u, 4u, 6u, 12u, 13u})
+        for (u32 b : {1u, 4u, 6u, 12u, 13u}) {
+            if (a >= b)
+                continue;
+            u32 differing = 0;
+            for (u32 y = 34; y < 64; ++y)
+                for (u32 x = 34; x < 64; ++x)
+                    differing += std::memcmp(Texel(*strip, a * 64 + x, y), Texel(*strip, b * 64 + x, y), 3) != 0;
+            EXPECT_GT(differing, 100u) << a << " and " << b;
+        }
 }
 } // namespace ZrTexDescriptionTest
