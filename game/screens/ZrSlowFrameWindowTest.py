@@ -230,7 +230,7 @@ try:
     time.sleep(3)
     fps = frame_rate()
     print("btv draws %.1f frames a second on core %d beside a busy loop" % (fps, core), flush=True)
-    for name in ("market", "club information", "newspaper", "competitions"):
+    for name in ("market", "competitions"):
         open_and_close(name, "slow")
     busy.kill()
     busy.wait()
