@@ -610,7 +610,8 @@ bool ZrVideoOggPlayer::Rewind()
     m_pDecoder->SyncReset();
     if (flags & FLAG_THEORA_STREAM) {
         m_pDecoder->ResetTheoraStream();
-        m_pDecoder->SetGranulePosition(0);
+        // Granule 0 would number the first frame -1: its time 0 is never ahead of the clock, so it was passed over.
+        m_pDecoder->SetGranulePosition(m_pDecoder->FirstFrameGranule());
     }
     if (flags & FLAG_VORBIS_STREAM)
         m_pDecoder->ResetVorbisStream();
@@ -850,12 +851,15 @@ void ZrVideoOggPlayer::Update(ZrUpdateContext& context)
                 continue;
             if (result == 0)
                 break;
+            if (d.PacketIsHeader())
+                continue;
             const i64 granule = d.PacketGranule();
             if (granule >= 0)
                 d.SetGranulePosition(granule);
             if (d.DecodeTheoraPacket() < 0)
                 continue;
             m_fNewestFrameTime = static_cast<f32>(d.GranuleTime(d.GetGranulePosition()));
+           
             if (m_fClock < m_fNewestFrameTime) {
                 videoDone = true;
                 newFrame = output;
@@ -914,6 +918,7 @@ void ZrVideoOggPlayer::Update(ZrUpdateContext& context)
         }
     }
 
+   
     if (newFrame) {
         const i32 n = m_iFrameCounter.fetch_add(1) + 1;
         ZrMutex& mutex = m_akFrameMutexes[n & 1];
