@@ -384,6 +384,33 @@ TEST_F(VideoPlayerTest, FromItsStartEveryFrameShowsOnceAtItsOwnTime)
         EXPECT_NEAR(lumas[k], 16 + static_cast<i32>(k), 1) << k;
 }
 
+// The welcome repeats its pictures by empty packets: a repeated picture is kept or copied, not converted again, and
+// every shown buffer holds what converting the decoder's picture gives.
+TEST_F(VideoPlayerTest, ARepeatedPictureIsNotConvertedAgainAndEveryShownFrameIsTheDecodersPicture)
+{
+    ZrVideoOggPlayer* player = Open(BTV_GAMEDATA_BUILD_DIR "/Videos/welcome.ogv");
+    ASSERT_NE(player, nullptr);
+    player->Play();
+    std::vector<u8> expected(static_cast<size_t>(player->GetRowBytes()) * player->GetPictureHeight());
+    u32 mismatches = 0;
+    for (i32 step = 0; !player->IsFinished() && step < 200; ++step) {
+        const i32 before = player->GetFrameCounter();
+        // The sound's clock read mid-frame, as in the player's benchmark.
+        m_kClock.m_dNow += step == 1 ? 1.5 / 24.0 : 1.0 / 24.0;
+        Step(player, 1.0f / 24.0f);
+        if (player->GetFrameCounter() == before)
+            continue;
+        ASSERT_TRUE(player->ConvertCurrentPicture(expected.data()));
+        const u8* shown = player->GetFrameBuffer(static_cast<u32>(player->GetFrameCounter()));
+        mismatches += std::memcmp(shown, expected.data(), expected.size()) != 0;
+    }
+    EXPECT_TRUE(player->IsFinished());
+    EXPECT_EQ(player->GetFrameCounter(), player->GetFrameCount());
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_GE(player->GetConversionCount(), 1u);
+    EXPECT_LT(player->GetConversionCount(), static_cast<u64>(player->GetFrameCount()) / 2);
+}
+
 // Counters 0 and 1 after a seek keep the texture cleared; the second converted frame shows the first.
 TEST_F(VideoPlayerTest, AfterASeekTheFirstFrameShowsOnlyWithTheSecond)
 {

@@ -361,6 +361,8 @@ bool ZrVideoOggDecoder::PacketIsKeyFrame() const
     return m_pState->m_bPacket && th_packet_iskeyframe(&m_pState->m_kPacket) > 0;
 }
 
+static_assert(ZrVideoOggDecoder::DUPLICATE_FRAME == TH_DUPFRAME, "the duplicate-frame answer is libtheora's");
+
 i32 ZrVideoOggDecoder::DecodeTheoraPacket()
 {
     State& s = *m_pState;

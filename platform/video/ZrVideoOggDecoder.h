@@ -112,7 +112,9 @@ public:
     // A header packet (a rewind reads the headers again): no frame, and its granule 0 numbers none.
     bool PacketIsHeader() const;
     bool PacketIsKeyFrame() const;
-    // th_decode_packetin of the current packet; the decoder's granule position follows.
+    // th_decode_packetin of the current packet; the decoder's granule position follows. DUPLICATE_FRAME: the
+    // packet repeats the picture before it (an empty packet), which stays the decoder's picture.
+    static constexpr i32 DUPLICATE_FRAME = 1;
     i32 DecodeTheoraPacket();
     // The current picture; false when the decoder refuses.
     bool GetPicture(Plane planes[3]);
