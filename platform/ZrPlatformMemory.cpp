@@ -3,6 +3,7 @@
 
 #include "platform/ZrSanitizer.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -68,6 +69,11 @@ void ZrPlatformReleaseMemory(void* memory, size_t bytes)
         return;
     UnwatchForLeakChecks(memory, bytes);
     munmap(memory, bytes);
+}
+
+void ZrPlatformReturnFreeHeapPages()
+{
+    malloc_trim(0);
 }
 
 void* ZrPlatformReserveLargePages(size_t bytes)

@@ -10,6 +10,9 @@ u32 ZrPlatformGetPageSize();
 void* ZrPlatformReserveMemory(size_t bytes, bool topDown);
 // Gives back a whole reservation made by ZrPlatformReserveMemory.
 void ZrPlatformReleaseMemory(void* memory, size_t bytes);
+// Hands the free pages of the C heap back to the system. The heap keeps what a burst of large short-lived blocks
+// freed (a bake's boards and textures) as the process's own memory; after such a burst, this gives it back.
+void ZrPlatformReturnFreeHeapPages();
 
 // Large pages: 2 MB on the systems this runs on. A first touch of fresh memory costs a fault per page, which on a
 // busy or virtualised machine takes longer than the work written into the page; a large page costs one per 2 MB.

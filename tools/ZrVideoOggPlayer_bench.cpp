@@ -1,8 +1,8 @@
 // ZrVideoOggPlayer_bench: the welcome video played through the player's step (its Theora frames decoded and each
 // 4:2:0 picture converted into a 32-bit buffer, its sound decoded half a second ahead), against libtheora decoding
 // the same packets (packet in, Y'CbCr out) without conversion. Bar: the step at most 1.5 times the reference. The
-// sound's clock runs on a hand-moved clock, one tick of 1/24 s per step, so both rows decode all 48 frames. Run by
-// hand: build with -DBTV_BENCH=ON, then btv_bench --benchmark_filter=VideoOgg.
+// sound's clock runs on a hand-moved clock, one tick of 1/24 s per step read mid-frame, so both rows decode all 48
+// frames. Run by hand: build with -DBTV_BENCH=ON, then btv_bench --benchmark_filter=VideoOgg.
 #include "engine/frame/EnRecordingRenderer.h"
 #include "media/video/ZrVideoOggPlayer.h"
 #include "platform/video/ZrVideoOggDecoder.h"
@@ -66,8 +66,13 @@ void BM_VideoOggPlayerStep(benchmark::State& state)
         }
         player->Play();
         state.ResumeTiming();
+        // The sound starts at the first step's end; its clock then runs half a frame ahead, so each step reads it
+        // mid-frame. Read on the frame boundaries, a position of whole samples (1837.5 a step at 44.1 kHz) falls a
+        // sample short of a boundary at some steps and on it at others, and the frame due there is passed over
+        // (36 to 47 frames, set by the clock's absolute value).
+        i32 step = 0;
         while (!player->IsFinished()) {
-            Clock().m_dNow += 1.0 / 24.0;
+            Clock().m_dNow += step++ == 1 ? 1.5 / 24.0 : 1.0 / 24.0;
             player->Update(context);
         }
         frames += player->GetFrameCounter();

@@ -12,6 +12,7 @@
 #include "game/presentation/ZrPlayersPresentationComponent.h"
 #include "gui/ZrFlashManager.h"
 #include "io/ZrFileSystem.h"
+#include "platform/ZrPlatformMemory.h"
 #include "render/ZrSceneBaker.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "screens/club/ZrPlayersPresentationScene.h"
@@ -389,6 +390,8 @@ bool ZrPlayersPresentationBakingManager::FinishQueuedPictures()
         finished = baker->WaitForRequests({texture}) && finished;
         if (ZrFlashManager* flash = ZrFlashManager::Get())
             flash->FlushDestroyedMovies();
+        // The picture's boards and textures are freed: their pages go back before the next picture is drawn.
+        ZrPlatformReturnFreeHeapPages();
     }
     return finished;
 }

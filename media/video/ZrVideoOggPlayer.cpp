@@ -224,11 +224,11 @@ void ZrVideoOggPlayer::Convert(const ZrVideoPicture& picture, u8* destination) c
         m_pConverter(*this, picture, destination);
 }
 
-void ZrVideoOggPlayer::ConvertCurrentPicture(u8* destination)
+bool ZrVideoOggPlayer::ConvertCurrentPicture(u8* destination)
 {
     ZrVideoOggDecoder::Plane planes[3];
     if (!m_pDecoder->GetPicture(planes))
-        return;
+        return false;
     ZrVideoPicture picture;
     for (u32 i = 0; i < 3; ++i)
         picture.m_akPlanes[i] = ZrVideoPlane{planes[i].m_iWidth, planes[i].m_iHeight, planes[i].m_iStride,
@@ -237,8 +237,12 @@ void ZrVideoOggPlayer::ConvertCurrentPicture(u8* destination)
     const ZrVideoPlane& luma = picture.m_akPlanes[0];
     if (static_cast<u64>(m_uPictureX) + m_uPictureWidth > static_cast<u64>(luma.m_iWidth) ||
         static_cast<u64>(m_uPictureY) + m_uPictureHeight > static_cast<u64>(luma.m_iHeight))
-        return;
+        return false;
+    if (!m_pConverter || !destination || !picture.m_akPlanes[0].m_pData || !picture.m_akPlanes[1].m_pData ||
+        !picture.m_akPlanes[2].m_pData)
+        return false;
     Convert(picture, destination);
+    return true;
 }
 
 //-----------------------------------------------------------------------------
@@ -610,7 +614,8 @@ bool ZrVideoOggPlayer::Rewind()
     m_pDecoder->SyncReset();
     if (flags & FLAG_THEORA_STREAM) {
         m_pDecoder->ResetTheoraStream();
-        m_pDecoder->SetGranulePosition(0);
+        // Granule 0 would number the first frame -1: its time 0 is never ahead of the clock, so it was passed over.
+        m_pDecoder->SetGranulePosition(m_pDecoder->FirstFrameGranule());
     }
     if (flags & FLAG_VORBIS_STREAM)
         m_pDecoder->ResetVorbisStream();
@@ -850,12 +855,18 @@ void ZrVideoOggPlayer::Update(ZrUpdateContext& context)
                 continue;
             if (result == 0)
                 break;
+            if (d.PacketIsHeader())
+                continue;
             const i64 granule = d.PacketGranule();
             if (granule >= 0)
                 d.SetGranulePosition(granule);
-            if (d.DecodeTheoraPacket() < 0)
+            const i32 decoded = d.DecodeTheoraPacket();
+            if (decoded < 0)
                 continue;
+            if (decoded != ZrVideoOggDecoder::DUPLICATE_FRAME)
+                ++m_uPictureSerial;
             m_fNewestFrameTime = static_cast<f32>(d.GranuleTime(d.GetGranulePosition()));
+           
             if (m_fClock < m_fNewestFrameTime) {
                 videoDone = true;
                 newFrame = output;
@@ -914,11 +925,23 @@ void ZrVideoOggPlayer::Update(ZrUpdateContext& context)
         }
     }
 
+   
     if (newFrame) {
         const i32 n = m_iFrameCounter.fetch_add(1) + 1;
-        ZrMutex& mutex = m_akFrameMutexes[n & 1];
+        const u32 index = static_cast<u32>(n) & 1;
+        ZrMutex& mutex = m_akFrameMutexes[index];
         mutex.Lock();
-        ConvertCurrentPicture(m_apFrameBuffers[n & 1]);
+        // Only this step writes the buffers: the other one is read here without its lock.
+        if (m_auBufferSerials[index] != m_uPictureSerial || m_uPictureSerial == 0) {
+            const u64 bytes = static_cast<u64>(m_uRowBytes) * m_uPictureHeight;
+            if (m_uPictureSerial != 0 && m_auBufferSerials[index ^ 1] == m_uPictureSerial) {
+                std::memcpy(m_apFrameBuffers[index], m_apFrameBuffers[index ^ 1], bytes);
+                m_auBufferSerials[index] = m_uPictureSerial;
+            } else if (ConvertCurrentPicture(m_apFrameBuffers[index])) {
+                ++m_uConversions;
+                m_auBufferSerials[index] = m_uPictureSerial;
+            }
+        }
         mutex.Unlock();
     }
     if (audioWritten && sound) {

@@ -168,8 +168,10 @@ public:
     void SetPictureArea(u32 x, u32 y, u32 width, u32 height);
     // Writes height rows of width pixels, packed, into the destination; nothing without a converter.
     void Convert(const ZrVideoPicture& picture, u8* destination) const;
-    // Converts the decoder's current picture; nothing when the decoder has none.
-    void ConvertCurrentPicture(u8* destination);
+    // Converts the decoder's current picture; false (nothing written) when the decoder has none.
+    bool ConvertCurrentPicture(u8* destination);
+    // How many pictures the step converted; a repeated picture is copied or kept, not converted again.
+    u64 GetConversionCount() const { return m_uConversions; }
 
     u32 GetPictureX() const { return m_uPictureX; }
     u32 GetPictureY() const { return m_uPictureY; }
@@ -228,6 +230,11 @@ private:
     std::atomic<i32> m_iFrameCounter{0};
     std::atomic<i32> m_iLastUploaded{-1};
     u8* m_apFrameBuffers[2] = {nullptr, nullptr};
+    // Which decoded picture each buffer holds (0: none). Pictures are numbered as decoded; a duplicate-frame packet
+    // (an empty one) keeps the number, so a buffer already holding the picture keeps it.
+    u64 m_uPictureSerial = 0;
+    u64 m_auBufferSerials[2] = {0, 0};
+    u64 m_uConversions = 0;
     ZrMutex m_akFrameMutexes[2];
     ZrVideoOggDecoder* m_pDecoder = nullptr;
     VideoInfo m_kVideoInfo;

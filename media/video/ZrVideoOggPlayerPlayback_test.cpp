@@ -358,6 +358,59 @@ TEST_F(VideoPlayerTest, SpeedTwoWithoutSoundRunsTheClockTwiceAsFast)
     EXPECT_NEAR(frame[0], 16 + 24, 3);
 }
 
+// Played from its start with the clock read mid-frame, every frame shows once at its own time: frame k (luma 16 + k
+// on the left) at the k-th step. The opening rewind once numbered the key frame -1 (the headers read again carry
+// granule 0), so it was passed over and each later frame came one step early.
+TEST_F(VideoPlayerTest, FromItsStartEveryFrameShowsOnceAtItsOwnTime)
+{
+    ZrVideoOggPlayer* player = Open(Fixture("seek10_silent"));
+    ASSERT_NE(player, nullptr);
+    const i64 count = player->GetFrameCount();
+    ASSERT_EQ(count, 240);
+    player->Play();
+    std::vector<i32> lumas;
+    for (i32 step = 0; !player->IsFinished() && step < 300; ++step) {
+        const i32 before = player->GetFrameCounter();
+        Step(player, step == 0 ? 0.5f / 24.0f : 1.0f / 24.0f);
+        if (player->IsFinished())
+            break;
+        ASSERT_EQ(player->GetFrameCounter(), before + 1) << step;
+        lumas.push_back(player->GetFrameBuffer(static_cast<u32>(player->GetFrameCounter()))[0]);
+    }
+    EXPECT_TRUE(player->IsFinished());
+    EXPECT_EQ(player->GetFrameCounter(), count);
+    ASSERT_EQ(lumas.size(), static_cast<size_t>(count));
+    for (size_t k = 0; k < lumas.size(); k += 40)
+        EXPECT_NEAR(lumas[k], 16 + static_cast<i32>(k), 1) << k;
+}
+
+// The welcome repeats its pictures by empty packets: a repeated picture is kept or copied, not converted again, and
+// every shown buffer holds what converting the decoder's picture gives.
+TEST_F(VideoPlayerTest, ARepeatedPictureIsNotConvertedAgainAndEveryShownFrameIsTheDecodersPicture)
+{
+    ZrVideoOggPlayer* player = Open(BTV_GAMEDATA_BUILD_DIR "/Videos/welcome.ogv");
+    ASSERT_NE(player, nullptr);
+    player->Play();
+    std::vector<u8> expected(static_cast<size_t>(player->GetRowBytes()) * player->GetPictureHeight());
+    u32 mismatches = 0;
+    for (i32 step = 0; !player->IsFinished() && step < 200; ++step) {
+        const i32 before = player->GetFrameCounter();
+        // The sound's clock read mid-frame, as in the player's benchmark.
+        m_kClock.m_dNow += step == 1 ? 1.5 / 24.0 : 1.0 / 24.0;
+        Step(player, 1.0f / 24.0f);
+        if (player->GetFrameCounter() == before)
+            continue;
+        ASSERT_TRUE(player->ConvertCurrentPicture(expected.data()));
+        const u8* shown = player->GetFrameBuffer(static_cast<u32>(player->GetFrameCounter()));
+        mismatches += std::memcmp(shown, expected.data(), expected.size()) != 0;
+    }
+    EXPECT_TRUE(player->IsFinished());
+    EXPECT_EQ(player->GetFrameCounter(), player->GetFrameCount());
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_GE(player->GetConversionCount(), 1u);
+    EXPECT_LT(player->GetConversionCount(), static_cast<u64>(player->GetFrameCount()) / 2);
+}
+
 // Counters 0 and 1 after a seek keep the texture cleared; the second converted frame shows the first.
 TEST_F(VideoPlayerTest, AfterASeekTheFirstFrameShowsOnlyWithTheSecond)
 {

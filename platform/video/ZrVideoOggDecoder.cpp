@@ -305,6 +305,15 @@ void ZrVideoOggDecoder::SetGranulePosition(i64 granule)
     m_iGranule = granule;
 }
 
+i64 ZrVideoOggDecoder::FirstFrameGranule() const
+{
+    const th_info& info = m_pState->m_kTheoraInfo;
+    const bool fromOne = info.version_major > 3 || (info.version_major == 3 && (info.version_minor > 2 ||
+                                                    (info.version_minor == 2 && info.version_subminor >= 1)));
+    const i32 shift = info.keyframe_granule_shift;
+    return fromOne && shift >= 0 && shift < 32 ? static_cast<i64>(1) << shift : 0;
+}
+
 f64 ZrVideoOggDecoder::GranuleTime(i64 granule) const
 {
     return m_pState->m_pDecoder ? th_granule_time(m_pState->m_pDecoder, granule) : -1.0;
@@ -342,10 +351,17 @@ i64 ZrVideoOggDecoder::PacketGranule() const
     return m_pState->m_bPacket ? m_pState->m_kPacket.granulepos : -1;
 }
 
+bool ZrVideoOggDecoder::PacketIsHeader() const
+{
+    return m_pState->m_bPacket && th_packet_isheader(&m_pState->m_kPacket) != 0;
+}
+
 bool ZrVideoOggDecoder::PacketIsKeyFrame() const
 {
     return m_pState->m_bPacket && th_packet_iskeyframe(&m_pState->m_kPacket) > 0;
 }
+
+static_assert(ZrVideoOggDecoder::DUPLICATE_FRAME == TH_DUPFRAME, "the duplicate-frame answer is libtheora's");
 
 i32 ZrVideoOggDecoder::DecodeTheoraPacket()
 {

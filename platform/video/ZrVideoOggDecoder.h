@@ -94,8 +94,12 @@ public:
     // th_decode_ctl requests 1 (maximum post-processing level), 3 (set level) and 5 (granule position).
     i32 GetMaxPostProcessingLevel();
     void SetPostProcessingLevel(i32 level);
+    // The granule given sets the number of the next frame decoded (libtheora's request 5).
     void SetGranulePosition(i64 granule);
     i64 GetGranulePosition() const { return m_iGranule; }
+    // The first frame's granule: 0 for streams older than 3.2.1, whose frames count from granule 0, else a key frame
+    // numbered 1.
+    i64 FirstFrameGranule() const;
     f64 GranuleTime(i64 granule) const;
     i64 GranuleFrame(i64 granule) const;
 
@@ -105,8 +109,12 @@ public:
     // Theora packets into the current packet: 1 a packet, 0 none, negative a gap.
     i32 TheoraPacketOut();
     i64 PacketGranule() const;
+    // A header packet (a rewind reads the headers again): no frame, and its granule 0 numbers none.
+    bool PacketIsHeader() const;
     bool PacketIsKeyFrame() const;
-    // th_decode_packetin of the current packet; the decoder's granule position follows.
+    // th_decode_packetin of the current packet; the decoder's granule position follows. DUPLICATE_FRAME: the
+    // packet repeats the picture before it (an empty packet), which stays the decoder's picture.
+    static constexpr i32 DUPLICATE_FRAME = 1;
     i32 DecodeTheoraPacket();
     // The current picture; false when the decoder refuses.
     bool GetPicture(Plane planes[3]);
