@@ -17,7 +17,8 @@ import sys
 import time
 
 BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
-SCREEN_W, SCREEN_H = 1280, 720
+# It checks no pixels: the smallest window the boxes fit beside draws the first day quickest.
+SCREEN_W, SCREEN_H = 640, 360
 STAGE_W, STAGE_H = 1024, 576
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -166,6 +167,8 @@ try:
             # The box's file was told before the box showed: one line more than the boxes answered (a reader on
             # another thread may have told its own already).
             files = named(told(before))
+            if not answered:
+                shot("box-%d" % COPIES.index(copy))
             if len(files) <= len(answered):
                 fail("%s: a box shows with no line more than the %d answered: %s" % (what, len(answered), files))
             xdo("key", "--window", box, "Return")
