@@ -441,9 +441,9 @@ void ZrEngineApplication::HandleTimeMultiplierTriggers()
 
 namespace
 {
-// A test hook: with BTV_FRAME_COUNT_FILE set, the count of frames run so far is written there about once a second
-// (a temporary file put in place), so that a window test's last-resort limits follow the frame rate the machine
-// gives the game rather than the wall clock alone.
+// A test hook: with BTV_FRAME_COUNT_FILE set, the count of frames run so far is written there each frame (a
+// temporary file put in place), so that a window test's last-resort limits follow the frame rate the machine gives
+// the game rather than the wall clock alone, and a test that waits for a few frames waits for those, not a second.
 void WriteFrameCount(u64 frames)
 {
     static const char* const path = ZrPlatformGetEnvironment("BTV_FRAME_COUNT_FILE");
@@ -465,8 +465,8 @@ void ZrEngineApplication::UpdateFrameRateMetrics(f32 dt)
     m_fFrameRate = rate;
     m_fAccumulatedSeconds += dt;
     m_fAccumulatedFrames += 1.0f;
+    WriteFrameCount(m_uFrameCount);
     if (m_fAccumulatedSeconds >= 1.0f) {
-        WriteFrameCount(m_uFrameCount);
         m_fLastSecondFrameRate = m_fAccumulatedFrames / m_fAccumulatedSeconds;
         m_fAccumulatedSeconds = 0.0f;
         m_fAccumulatedFrames = 0.0f;

@@ -132,8 +132,16 @@ def hud_checks():
         most = max(most, share)
         if most > start + 0.2 and share < most - 0.3:
             evening = True
-    # Every file of the slot is written by then; no staged or half-written file stays beside it.
-    time.sleep(7)
+    # Every file of the slot is written by then (its files and their times stand still over a few frames); no staged
+    # or half-written file stays beside it.
+    limit = guard(120)
+    seen = None
+    while seen != save_times():
+        if limit.expired():
+            fail("the day's save folders kept changing (%s)" % limit.tell())
+        seen = save_times()
+        settle(frames=10)
+        time.sleep(1)
     saved = {f: t for f, t in save_times().items() if before.get(f) != t}
     if not evening:
         fail("the day ended before its evening (bar from %.2f up to %.2f)" % (start, most))

@@ -127,6 +127,31 @@ def focus_by(device, name, keys, style="Button"):
                     lambda r: focused(r, name, style), 20, "%s-focus-%s" % (device.name, name))
 
 
+def still_view(what, tag, before, also=lambda rows: True, seconds=60):
+    """Shots until the view below the HUD (a grid of points) has left the one of the rows before, then stands still
+    (two shots in a row alike within a small tolerance) and also(rows) holds: a camera's flight has ended and the
+    screen it reached is drawn. Answers the last shot."""
+    points = [(x, y) for x in range(6, SCREEN_W, 20) for y in range(110, SCREEN_H, 20)]
+
+    def view(rows):
+        return [rows[y][x] for x, y in points]
+
+    def alike(a, b):
+        return sum(1 for p, q in zip(a, b) if close(p, q, 8)) >= 0.97 * len(points)
+
+    start, last = view(before), []
+
+    def steady(rows):
+        now = view(rows)
+        left = last[-1][1] if last else False
+        left = left or not alike(now, start)
+        same = bool(last) and last[-1][1] and alike(now, last[-1][0])
+        last.append((now, left))
+        return same and also(rows)
+
+    return wait_for(what, steady, seconds, tag)
+
+
 def enter(device, what, test, seconds=30, tag="enter"):
     device.press("enter")
     return wait_for(what, test, seconds, "%s-%s" % (device.name, tag))
@@ -178,7 +203,7 @@ def record_wish(device, frame):
         fail("%s: the wish list's first row holds a wish before any was recorded" % name)
     for _ in range(4):
         device.press("down")
-        time.sleep(1)
+        settle(frames=5)
         rows = shot(name + "-roles-entered")
         if role_marked(rows, frame, 0, plain):
             break
@@ -187,7 +212,7 @@ def record_wish(device, frame):
              (name, role_row_colour(rows, frame, 0), plain))
     for _ in range(2):
         device.press("down")
-        time.sleep(0.8)
+        settle(frames=5)
     rows = shot(name + "-centre-back")
     if not role_marked(rows, frame, 2, plain) or role_marked(rows, frame, 0, plain):
         fail("%s: Down twice did not move the roles list's mark to its third row" % name)
@@ -227,7 +252,7 @@ def record_wish(device, frame):
             if key is None:
                 fail("%s: the keys never brought the focus to the skill %s" % (name, box))
             device.press(key)
-            time.sleep(0.8)
+            settle(frames=5)
         device.press("enter")
         wait_for("the skill %s ticked" % box, lambda r: box_ticked(r, box), 10, "%s-%s-ticked" % (name, box))
     print("%s: three skills ticked by the keys" % name, flush=True)
@@ -314,7 +339,9 @@ def walk(device):
     def presentation(rows):
         return any(close(rows[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
 
-    wait_for("players presentation", presentation, 240, device.name + "-presentation")
+    # Escape (the pad's B) leaves it once its first player stands on the board (before, it only hides the bar).
+    board = [(x, y) for x in range(40, SCREEN_W - 40, 40) for y in range(40, SCREEN_H * 2 // 3, 40)]
+    wait_for("players presentation", lambda r: presentation(r) and lit(r, board), 240, device.name + "-presentation")
     time.sleep(2)
     print("%s: the career started: the players presentation shows" % device.name, flush=True)
     device.press("back")
@@ -329,30 +356,31 @@ def walk(device):
         if not tip_shown(rows):
             break
         device.press("down")
-        time.sleep(0.8)
+        settle(frames=5)
         device.press("enter")
         time.sleep(2)
     else:
         fail("%s: the day's tip did not close by the keys" % device.name)
     # The buildings' buttons: Right chooses the next, Enter opens it; Escape closes a screen that is not the market.
+    # Each step waits for the camera's flight to end: the view standing still, whatever the frame rate.
     pitch = theme_colour(market_gfx, "Pitch", "fill")
     for attempt in range(8):
         device.press("right")
-        time.sleep(1.5)
-        shot("%s-building-%d" % (device.name, attempt))
+        settle()
+        rows = shot("%s-building-%d" % (device.name, attempt))
         device.press("enter")
-        time.sleep(6)
-        rows = shot("%s-opened-%d" % (device.name, attempt))
+        rows = still_view("%s: the view after Enter on a building" % device.name,
+                          "%s-opened-%d" % (device.name, attempt), rows)
         if count_of(rows, pitch) >= 3000:
             break
         device.press("back")
-        time.sleep(4)
+        still_view("%s: the grounds after Escape" % device.name, "%s-closed-%d" % (device.name, attempt), rows,
+                   hud_shown)
     else:
         fail("%s: no building's button opened the market" % device.name)
     print("%s: the market opened by the keys after %d moves" % (device.name, attempt + 1), flush=True)
     # The Buy tab by the keys: the first Right brings the focus to Close, Left goes along the tabs.
-    time.sleep(3)
-    frame = market_frame(shot(device.name + "-market"))
+    frame = market_frame(rows)
     market_focus(device, frame, "InboundTabBtn", ["right", "left", "left", "left"])
     device.press("enter")
     # The Buy tab's first step: the role list, and the wish's buttons waiting for a role (their disabled colour).

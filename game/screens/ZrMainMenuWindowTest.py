@@ -73,12 +73,30 @@ def xwd_rgb(path):
 
 
 def rgb_rows(width, height, rgb):
-    """Rows of (r, g, b) tuples from packed bytes."""
-    rows = []
-    for y in range(height):
-        row = rgb[y * width * 3:(y + 1) * width * 3]
-        rows.append(list(zip(row[0::3], row[1::3], row[2::3])))
-    return rows
+    """Rows of (r, g, b) tuples from packed bytes, each row made when it is first read: a check that reads a few
+    points of a shot does not pay for the whole screen (on two cores the test's time is btv's)."""
+    class Rows:
+        def __init__(self):
+            self.made = [None] * height
+
+        def __len__(self):
+            return height
+
+        def __getitem__(self, y):
+            if y < 0:
+                y += height
+            if not 0 <= y < height:
+                raise IndexError(y)
+            row = self.made[y]
+            if row is None:
+                data = rgb[y * width * 3:(y + 1) * width * 3]
+                row = self.made[y] = list(zip(data[0::3], data[1::3], data[2::3]))
+            return row
+
+        def __iter__(self):
+            return (self[y] for y in range(height))
+
+    return Rows()
 
 
 def xwd_pixels(path):
@@ -253,8 +271,7 @@ def shows(rows, name, style, states=("fill", "over", "selected", "down"), dx=Non
 
 
 def frames_drawn():
-    """The count of frames btv has run, as its test hook last wrote it (about once a second); None before the
-    first."""
+    """The count of frames btv has run, as its test hook last wrote it (each frame); None before the first."""
     try:
         return int(open(os.path.join(WORK, "frames.txt")).read().split()[0])
     except (OSError, ValueError, IndexError):

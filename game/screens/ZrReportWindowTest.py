@@ -167,10 +167,12 @@ REST = (SCREEN_W // 2, SCREEN_H // 2 + 60)
 
 
 def press_and_rest(point, rest=True):
+    # The pointer stays over the button for frames the game has run, not a time: at two frames a second a click
+    # whose pointer left half a second later was lost.
     xdo("mousemove", str(point[0]), str(point[1]))
-    time.sleep(0.6)
+    settle()
     xdo("click", "1")
-    time.sleep(0.5)
+    settle()
     if rest:
         xdo("mousemove", str(REST[0]), str(REST[1]))
 

@@ -89,10 +89,12 @@ def building_button(setting):
 
 
 def press_point(point, pause=1.0):
+    """A click where a person clicks: the pointer moved there and read, the click, then a few frames (more for a
+    longer pause: a tab that fills its list), so that a slow frame (a list built at once) has drawn its answer."""
     xdo("mousemove", str(point[0]), str(point[1]))
-    time.sleep(0.5)
+    settle(frames=2)
     xdo("click", "1")
-    time.sleep(pause)
+    settle(frames=3 if pause < 2 else 5)
 
 
 def rest_pointer():
@@ -453,11 +455,11 @@ try:
     mark = (int(round(market.ox + (lx + 13) * market.scale)), int(round(market.oy + (ly + 13) * market.scale)))
     tick = gfx_style(market_gfx, "CheckMark", "fill")
     rest_pointer()
-    time.sleep(1)
+    settle(frames=5)
     unmarked = shot("outbound")
     press_point(mark, 2)
     rest_pointer()
-    time.sleep(1)
+    settle(frames=5)
     rows = shot("marked")
     box = (mark[0] - 7, mark[1] - 7, mark[0] + 8, mark[1] + 8)
     ticked = len(ink_points(rows, box, tick, 12)) - len(ink_points(unmarked, box, tick, 12))

@@ -29,8 +29,8 @@ def install(namespace):
 
 
 def settle(frames=3, seconds=30):
-    """Waits until btv has run the frames from now on (by its count, written about once a second), so that the keys
-    and clicks sent before have been read and their answer drawn; a second without the count."""
+    """Waits until btv has run the frames from now on (by its count, written each frame), so that the keys and clicks
+    sent before have been read and their answer drawn; a second without the count."""
     first = frames_drawn()
     if first is None:
         time.sleep(1)
@@ -41,7 +41,7 @@ def settle(frames=3, seconds=30):
             fail("btv ended with %d while its frames were awaited; see %s" % (btv.returncode, log.name))
         if limit.expired():
             fail("btv ran no %d frames within %d s (%s)" % (frames, seconds, limit.tell()))
-        time.sleep(0.2)
+        time.sleep(0.05)
 
 
 def wait_exit(what, seconds):
@@ -205,7 +205,10 @@ def walk_to_grounds(at_presentation=None):
     def presentation(rows):
         return any(close(rows[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
 
-    wait_for("players presentation", presentation, 240, "presentation")
+    # Escape leaves the presentation once its first player stands on the board (while the board is still empty, on a
+    # slow machine, it only hides the bar).
+    board = [(x, y) for x in range(40, SCREEN_W - 40, 40) for y in range(40, SCREEN_H * 2 // 3, 40)]
+    wait_for("players presentation", lambda r: presentation(r) and lit(r, board), 240, "presentation")
     if at_presentation:
         at_presentation()
     time.sleep(2)
