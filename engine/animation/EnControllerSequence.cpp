@@ -2,6 +2,8 @@
 // times and the time of the next text key.
 #include "engine/animation/EnControllerSequence.h"
 
+#include "engine/animation/EnControllerManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -198,6 +200,8 @@ bool EnControllerSequence::Activate(i32 iPriority, f32 fWeight, f32 fEaseInTime,
     if (m_eState != INACTIVE)
         return false;
     m_spPartner = nullptr;
+    if (m_spSeqData)
+        m_spTextKeys = m_spSeqData->GetTextKeys();
     if (pkTimeSyncPartner) {
         // Partners are set only here, so every chain ends.
         for (EnControllerSequence* pk = pkTimeSyncPartner; pk; pk = pk->m_spPartner)
@@ -207,8 +211,6 @@ bool EnControllerSequence::Activate(i32 iPriority, f32 fWeight, f32 fEaseInTime,
             return false;
         m_spPartner = pkTimeSyncPartner;
     }
-    if (m_spSeqData)
-        m_spTextKeys = m_spSeqData->GetTextKeys();
     SetWeight(fWeight);
     m_iPriority = iPriority;
     if (fEaseInTime > 0.0f) {
@@ -342,6 +344,46 @@ void EnControllerSequence::Update(f32 fTime, u16 usLOD, bool bEvaluate)
     }
     (void)ComputeScaledTime(t, true);
     // The channels' values at the key time come through the scratch pad into the pose buffer.
+}
+
+EnControllerSequence* EnControllerSequence::StartBlend(EnSequenceData* pkDestination, f32 fDuration,
+                                                       f32 fDestStartTime, i32 iPriority, f32 fSourceWeight,
+                                                       f32 fDestWeight, EnControllerSequence* pkDestTimeSync,
+                                                       f32 fDestFrequency)
+{
+    if (!m_pkOwner)
+        return nullptr;
+    EnPointer<EnControllerSequence> spNew =
+        m_pkOwner->ActivateSequence(pkDestination, iPriority, fDestWeight, fDuration, pkDestTimeSync, fDestFrequency,
+                                    fDestStartTime, true, true);
+    if (!spNew)
+        return nullptr;
+    Deactivate(0.0f, false, false, false);
+    if (m_eState != INACTIVE) {
+        spNew->Deactivate(0.0f, false, false, true);
+        return nullptr;
+    }
+    RestartPlaying(iPriority, fSourceWeight);
+    Deactivate(fDuration, true, true, true);
+    return spNew;
+}
+
+EnControllerSequence* EnControllerSequence::StartMorph(EnSequenceData* pkDestination, f32 fDuration, i32 iPriority,
+                                                       f32 fSourceWeight, f32 fDestWeight, f32 fDestFrequency)
+{
+    if (!m_pkOwner)
+        return nullptr;
+    EnPointer<EnControllerSequence> spNew = m_pkOwner->ActivateSequence(
+        pkDestination, iPriority, fDestWeight, fDuration, nullptr, fDestFrequency, 0.0f, true, false);
+    if (!spNew)
+        return nullptr;
+    Deactivate(0.0f, false, false, false);
+    if (!Activate(iPriority, fSourceWeight, fDuration, spNew, UNSET, true, true)) {
+        spNew->Deactivate(0.0f, false, false, true);
+        return nullptr;
+    }
+    m_eState = MORPHSOURCE;
+    return spNew;
 }
 
 void EnControllerSequence::ResetForPool()

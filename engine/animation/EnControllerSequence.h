@@ -56,6 +56,13 @@ public:
     // Advances the state machine and, when asked, the key time it evaluates at.
     void Update(f32 fTime, u16 usLOD, bool bEvaluate);
 
+    // Through the owner: the destination fades in (held at its start frame) while this one fades out frozen.
+    EnControllerSequence* StartBlend(EnSequenceData* pkDestination, f32 fDuration, f32 fDestStartTime, i32 iPriority,
+                                     f32 fSourceWeight, f32 fDestWeight, EnControllerSequence* pkDestTimeSync,
+                                     f32 fDestFrequency);
+    // Through the owner: the destination fades in keeping the "morph:" keys of both aligned; null when they differ.
+    EnControllerSequence* StartMorph(EnSequenceData* pkDestination, f32 fDuration, i32 iPriority, f32 fSourceWeight,
+                                     f32 fDestWeight, f32 fDestFrequency);
     f32 ComputeScaledTime(f32 fTime, bool bStore);
     f32 GetTimeOfNextKey(const EnTextKeyFilter* pkFilter, f32 fTime);
     f32 FindSyncedTime(EnControllerSequence* pkOther, f32 fOtherTime);
@@ -108,6 +115,7 @@ public:
     void SetState(u32 u) { m_eState = u; }
 
 private:
+    friend class EnControllerManager;
     void Notify();
 
     i32 m_iActivationID = 0;
