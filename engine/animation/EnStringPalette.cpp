@@ -72,8 +72,9 @@ bool EnStringPalette::IsEqual(EnObject* pkOther)
     if (!EnObject::IsEqual(pkOther))
         return false;
     const auto* pk = static_cast<EnStringPalette*>(pkOther);
+    // An empty buffer has no storage to compare.
     return pk->m_uLength == m_uLength && pk->m_kBuffer.size() == m_kBuffer.size() &&
-           std::memcmp(pk->m_kBuffer.data(), m_kBuffer.data(), m_uLength) == 0;
+           (m_uLength == 0 || std::memcmp(pk->m_kBuffer.data(), m_kBuffer.data(), m_uLength) == 0);
 }
 
 void EnStringPalette::GetViewerStrings(EnViewerStringArray* pkStrings)
