@@ -7,6 +7,8 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
 
+#include <cmath>
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineControllerSequence, "ZrEngineControllerSequence", ZrRefObject,
                              RTTI_MODULE_ENGINE, CLASS_INDEX_ZrEngineControllerSequence, ZR_RTTI_FLAGS_NEVER_CREATED,
                              nullptr)
@@ -14,9 +16,18 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineControllerSequence, "ZrEngineControllerSequ
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineSequenceData, "ZrEngineSequenceData", ZrRefObject, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrEngineSequenceData, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 
+namespace
+{
+// A file's duration is outside input: a player never runs over a length it cannot reach.
+f32 PlayableLength(f32 duration)
+{
+    return std::isfinite(duration) && duration > 0.0f ? duration : 0.0f;
+}
+} // namespace
+
 ZrEngineSequenceData::ZrEngineSequenceData(EnSequenceData* sequence)
     : m_pEngineData(sequence), m_strName(sequence && sequence->GetName().GetString() ? sequence->GetName().GetString() : ""),
-      m_spSequence(sequence), m_fLength(sequence ? sequence->GetLength() : 0.0f)
+      m_spSequence(sequence), m_fLength(sequence ? PlayableLength(sequence->GetDuration()) : 0.0f)
 {
 }
 

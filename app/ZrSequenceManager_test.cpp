@@ -42,7 +42,7 @@ TEST(ZrSequenceManagerTest, ASequenceFileGivesItsNameAndLengthOnceCached)
     const ZrPath path(u"Animations/sweep.kf");
     ZrRefPtr<ZrEsf> esf;
     bool inserted = false;
-    ZrEsfManager::LoadCached(path, new EnSequenceData(EnFixedString("Sweep"), 0.5f, 2.0f), esf, inserted);
+    ZrEsfManager::LoadCached(path, new EnSequenceData(EnFixedString("Sweep"), 1.5f), esf, inserted);
     ZrSequenceManager* manager = ZrSequenceManager::Instance();
     ZrRefPtr<ZrEngineSequenceData> first = manager->LoadSequence(path, nullptr);
     ASSERT_TRUE(first);

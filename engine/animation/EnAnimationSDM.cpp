@@ -8,6 +8,8 @@
 #include "engine/animation/EnMorphData.h"
 #include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnSequenceData.h"
+#include "engine/animation/EnStringPalette.h"
+#include "engine/animation/EnTextKeyExtraData.h"
 #include "engine/animation/EnTransformData.h"
 #include "engine/animation/EnTransformController.h"
 #include "engine/main/EnStream.h"
@@ -26,6 +28,8 @@ const struct
     EnCreateFunction m_pfnCreate;
 } CLASSES[] = {
     {"EnSequenceData", &EnSequenceData::CreateObject},   {"EnControllerSequence", &EnSequenceData::CreateObject},
+    {"EnTextKeyExtraData", &EnTextKeyExtraData::CreateObject},
+    {"EnStringPalette", &EnStringPalette::CreateObject},
     {"EnFloatData", &EnFloatData::CreateObject},
     {"EnPosData", &EnPosData::CreateObject},             {"EnRotData", &EnRotData::CreateObject},
     {"EnColorData", &EnColorData::CreateObject},         {"EnBoolData", &EnBoolData::CreateObject},

@@ -365,7 +365,9 @@ void EnPoseBinding::StreamLoad(EnStream& kStream)
     if (!kStream.CheckRoom(u64(uTotal) * 2 + u64(uInfos) * 32 + 2, "pose binding items"))
         return;
     ReallocateArrays(ausCounts, uInfos);
-    kStream.ReadArray(m_kBindInfoIndexList.data(), uTotal);
+    // An empty array has no storage to read into.
+    if (uTotal)
+        kStream.ReadArray(m_kBindInfoIndexList.data(), uTotal);
     for (BindInfo& k : m_kBindInfos) {
         for (EnFixedString& s : k.m_akStrings)
             kStream.LoadSharedString(s);
@@ -383,7 +385,8 @@ void EnPoseBinding::StreamLoad(EnStream& kStream)
     if (kStream.HasFailed() || !kStream.CheckRoom(u64(uSize) * 2, "pose binding hash table"))
         return;
     m_kHashTable.assign(uSize, NO_INDEX);
-    kStream.ReadArray(m_kHashTable.data(), uSize);
+    if (uSize)
+        kStream.ReadArray(m_kHashTable.data(), uSize);
     for (const u16 u : m_kBindInfoIndexList)
         if (u >= m_kBindInfos.size()) {
             kStream.SetDamaged("pose binding item of no bind info");

@@ -5,6 +5,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "tests/EnStreamRoundTrip.h"
+#include "tests/EnTagEvaluator.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
@@ -19,31 +20,8 @@ namespace
 {
 using Eval = EnEvaluator;
 
-// The least evaluator: the binding reads only its tag, channel bytes and flags.
-class TagEvaluator : public EnEvaluator
-{
-public:
-    TagEvaluator(const char* pcObject, const char* pcCtlrType, u8 u0, u8 u1, u8 u2, u8 uFlags)
-    {
-        m_kIDTag = IDTag(EnFixedString(pcObject), EnFixedString(), EnFixedString(pcCtlrType), EnFixedString(),
-                         EnFixedString());
-        m_kIDTag.ComputeBuckets();
-        SetChannelType(0, u0);
-        SetChannelType(1, u1);
-        SetChannelType(2, u2);
-        SetFlags(uFlags);
-    }
-    bool GetChannelScratchPadInfo(u32, bool, EnAVObjectPalette*, u32&, bool&, u32&,
-                                  EnBSplineBasisData*&) const override
-    {
-        return false;
-    }
-    bool InitChannelScratchPadData(u32, EnEvaluatorSPData*, EnBSplineBasisData*, bool, EnAVObjectPalette*,
-                                   EnPoseBufferHandle) const override
-    {
-        return false;
-    }
-};
+// The binding reads only the tag, channel bytes and flags.
+using TagEvaluator = EnTagEvaluator;
 
 constexpr const char* TRANSFORM = "EnTransformController";
 constexpr u32 FLOAT = 2, POINT3 = 3, ROTATION = 4;

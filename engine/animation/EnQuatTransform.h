@@ -21,6 +21,34 @@ public:
     const EnPoint3& GetTranslate() const { return m_kTranslate; }
     const EnQuaternion& GetRotate() const { return m_kRotate; }
     f32 GetScale() const { return m_fScale; }
+    bool IsAllInvalid() const { return !IsTranslateValid() && !IsRotateValid() && !IsScaleValid(); }
+
+    // Scale 1 / s, the conjugate rotation, the negated translation (not rotated); invalid parts stay invalid.
+    void Invert(EnQuatTransform& kOut) const
+    {
+        kOut = EnQuatTransform();
+        if (IsScaleValid())
+            kOut.m_fScale = 1.0f / m_fScale;
+        if (IsRotateValid())
+            kOut.m_kRotate = EnQuaternion::Conjugate(m_kRotate);
+        if (IsTranslateValid())
+            kOut.m_kTranslate = EnPoint3(-m_kTranslate.m_fX, -m_kTranslate.m_fY, -m_kTranslate.m_fZ);
+    }
+    // Translations add (callers rotate the right-hand one first), rotations multiply a then b and normalise, scales
+    // multiply; a part is valid only when it is in both.
+    friend EnQuatTransform operator*(const EnQuatTransform& a, const EnQuatTransform& b)
+    {
+        EnQuatTransform k;
+        if (a.IsTranslateValid() && b.IsTranslateValid())
+            k.m_kTranslate = a.m_kTranslate + b.m_kTranslate;
+        if (a.IsRotateValid() && b.IsRotateValid()) {
+            k.m_kRotate = EnQuaternion::Multiply(a.m_kRotate, b.m_kRotate);
+            k.m_kRotate.Normalize();
+        }
+        if (a.IsScaleValid() && b.IsScaleValid())
+            k.m_fScale = a.m_fScale * b.m_fScale;
+        return k;
+    }
 
 private:
     EnPoint3 m_kTranslate{INVALID, INVALID, INVALID};

@@ -1,13 +1,17 @@
 // EnScratchPad: the per-sequence cache between a sequence's evaluators and its pose buffer, in its blocks of
-// records and curve segments. Here: its block numbers and the record of one evaluator channel (EnEvaluatorSPData),
-// which evaluators fill when a sequence asks them.
+// records and curve segments. Here: its block numbers, the record of one evaluator channel (EnEvaluatorSPData),
+// which evaluators fill when a sequence asks them, and the accumulation of root motion: the root's evaluated
+// transform becomes an accumulated transform that grows across cycles and its delta since the last step.
 #pragma once
 
+#include "engine/animation/EnQuatTransform.h"
+#include "engine/main/EnMatrix3.h"
 #include "engine/main/EnObject.h"
 
 #include <cfloat>
 
 class EnEvaluator;
+class EnPoseBuffer;
 
 namespace EnClassRecords
 {
@@ -64,4 +68,42 @@ public:
         SCRATCH_BLOCK_ROTATION_BSPLINE = 12,
         SCRATCH_BLOCK_COUNT = 13,
     };
+    enum EAccumPart : u32
+    {
+        ACCUM_TRANSLATE = 0,
+        ACCUM_ROTATE = 1,
+        ACCUM_SCALE = 2,
+    };
+
+    // The evaluator animating the accumulation root and its records for translation, rotation and scale (null for
+    // a part it does not animate); the accumulation runs only with an evaluator.
+    void SetAccumulation(EnEvaluator* pkEvaluator, EnEvaluatorSPData* pkTranslate, EnEvaluatorSPData* pkRotate,
+                         EnEvaluatorSPData* pkScale);
+    EnEvaluator* GetAccumEvaluator() const { return m_pkAccumEvaluator; }
+    // The displacement of one cycle, from the root at the duration and at 0; the delta items become valid.
+    void ComputeStartTransform(f32 fDuration, EnPoseBuffer& kBuffer);
+    // After an evaluation: items 0 get the accumulated transform, items 1 its delta since the last step.
+    void UpdateAccumulation(f32 fTime, f32 fKeyTime, i16 sLOD, EnPoseBuffer& kBuffer);
+    // Each activation accumulates from the identity again.
+    void ResetAccumulation();
+    // The update the next one compares its time with (an update at the same time adds its delta).
+    void SetLastUpdate(f32 fTime, i16 sLOD)
+    {
+        m_fLastUpdateTime = fTime;
+        m_sLastLOD = sLOD;
+    }
+    f32 GetLastUpdateTime() const { return m_fLastUpdateTime; }
+    const EnQuatTransform& GetStartTransform() const { return m_kStartTransform; }
+    const EnQuatTransform& GetLastAccumValue() const { return m_kLastAccumValue; }
+
+private:
+    i16 m_sLastLOD = -2;
+    f32 m_fLastUpdateTime = -FLT_MAX;
+    EnEvaluator* m_pkAccumEvaluator = nullptr; // not counted: the sequence data holds it
+    EnEvaluatorSPData* m_apkAccumRecords[3] = {nullptr, nullptr, nullptr};
+    f32 m_fLastAccumTime = -FLT_MAX;
+    EnQuatTransform m_kLastAccumValue;
+    EnQuatTransform m_kStartTransform;
+    EnQuatTransform m_kBaseTransform;
+    EnMatrix3 m_kBaseRotation;
 };

@@ -148,24 +148,33 @@ public:
     std::vector<ZrEsfDescription::SideFile> m_kFiles;
 
 private:
-    // An animation sequence (a keyframe file's first object): its name and the key times it spans, from "begin"
-    // (default 0) to "end", at most a day.
+    // An animation sequence (a keyframe file's first object): its name, its "duration" (above 0, at most a day)
+    // and its "cycle", "clamp" (the default) or "loop". It holds no evaluators.
     bool ReadSequence(ZrXmlNode* element, EnPointer<EnSequenceData>& out)
     {
-        if (!CheckAttributes(element, {"name", "begin", "end"}) || element->GetChildCount() != 0)
+        if (!CheckAttributes(element, {"name", "duration", "cycle"}) || element->GetChildCount() != 0)
             return Fail(element, "unknown attribute or child");
         std::string name;
         if (!Attribute(element, "name", name) || name.empty())
             return Fail(element, "a sequence needs a \"name\"");
-        f32 begin = 0.0f, end = 0.0f;
-        std::string ignored;
-        if (!Attribute(element, "end", ignored))
-            return Fail(element, "a sequence needs an \"end\"");
-        if (!OptionalFloats(element, "begin", &begin, 1) || !Floats(element, "end", &end, 1))
+        f32 duration = 0.0f;
+        std::string text;
+        if (!Attribute(element, "duration", text))
+            return Fail(element, "a sequence needs a \"duration\"");
+        if (!Floats(element, "duration", &duration, 1))
             return false;
-        if (!(begin >= 0.0f && end > begin && end - begin <= 86400.0f))
-            return Fail(element, "a sequence runs forward from \"begin\" to \"end\", at most a day");
-        out = new EnSequenceData(EnFixedString(name.c_str()), begin, end);
+        if (!(duration > 0.0f && duration <= 86400.0f))
+            return Fail(element, "a sequence's \"duration\" is above 0 and at most a day");
+        u32 cycle = EnSequenceData::CLAMP;
+        if (Attribute(element, "cycle", text)) {
+            if (text == "loop")
+                cycle = EnSequenceData::LOOP;
+            else if (text != "clamp")
+                return Fail(element, "a sequence's \"cycle\" is \"clamp\" or \"loop\"");
+        }
+        out = new EnSequenceData(EnFixedString(name.c_str()));
+        out->SetDuration(duration);
+        out->SetCycleType(cycle);
         return true;
     }
 

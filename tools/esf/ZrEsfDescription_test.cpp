@@ -363,7 +363,7 @@ TEST_F(ZrEsfDescriptionTest, ASequenceIsAKeyframeFilesFirstObjectWithItsNameAndL
 {
     std::vector<EnPointer<EnObject>> objects;
     std::string error;
-    ASSERT_TRUE(Read("<esf><sequence name=\"Sweep\" begin=\"0.25\" end=\"1.25\"/><node name=\"N\"/></esf>",
+    ASSERT_TRUE(Read("<esf><sequence name=\"Sweep\" duration=\"1.25\" cycle=\"loop\"/><node name=\"N\"/></esf>",
                      objects, error))
         << error;
     std::vector<u8> file;
@@ -374,9 +374,9 @@ TEST_F(ZrEsfDescriptionTest, ASequenceIsAKeyframeFilesFirstObjectWithItsNameAndL
     auto* sequence = EnDynamicCast<EnSequenceData>(stream.GetObjectAt(0));
     ASSERT_TRUE(sequence);
     EXPECT_STREQ(sequence->GetName().GetString(), "Sweep");
-    EXPECT_FLOAT_EQ(sequence->GetBeginKeyTime(), 0.25f);
-    EXPECT_FLOAT_EQ(sequence->GetEndKeyTime(), 1.25f);
-    EXPECT_FLOAT_EQ(sequence->GetLength(), 1.0f);
+    EXPECT_FLOAT_EQ(sequence->GetDuration(), 1.25f);
+    EXPECT_EQ(sequence->GetCycleType(), u32(EnSequenceData::LOOP));
+    EXPECT_EQ(sequence->GetEvaluatorCount(), 0u);
     EXPECT_TRUE(sequence->IsEqual(objects[0].Get()));
 }
 
@@ -650,12 +650,13 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><material texture=\"\"/></node></esf>", "\"texture\" names a file"},
         {"<scene/>", "the root element must be <esf>"},
         {"<esf><string name=\"a\" value=\"b\"/></esf>", "only <node>, <sequence> and <dds> elements stand at the top"},
-        {"<esf><sequence end=\"1\"/></esf>", "a sequence needs a \"name\""},
-        {"<esf><sequence name=\"S\"/></esf>", "a sequence needs an \"end\""},
-        {"<esf><sequence name=\"S\" begin=\"2\" end=\"1\"/></esf>", "runs forward from \"begin\" to \"end\""},
-        {"<esf><sequence name=\"S\" end=\"1e9\"/></esf>", "at most a day"},
-        {"<esf><sequence name=\"S\" end=\"nan\"/></esf>", "\"end\" needs 1 numbers"},
-        {"<esf><sequence name=\"S\" end=\"1\" loop=\"true\"/></esf>", "<sequence>: unknown attribute or child"},
+        {"<esf><sequence duration=\"1\"/></esf>", "a sequence needs a \"name\""},
+        {"<esf><sequence name=\"S\"/></esf>", "a sequence needs a \"duration\""},
+        {"<esf><sequence name=\"S\" duration=\"0\"/></esf>", "is above 0 and at most a day"},
+        {"<esf><sequence name=\"S\" duration=\"1e9\"/></esf>", "is above 0 and at most a day"},
+        {"<esf><sequence name=\"S\" duration=\"nan\"/></esf>", "\"duration\" needs 1 numbers"},
+        {"<esf><sequence name=\"S\" duration=\"1\" cycle=\"bounce\"/></esf>", "is \"clamp\" or \"loop\""},
+        {"<esf><sequence name=\"S\" duration=\"1\" end=\"1\"/></esf>", "<sequence>: unknown attribute or child"},
         {"<esf><node><material diffuse=\"1 0\"/></node></esf>", "\"diffuse\" needs 3 numbers"},
         {"<esf><node><material/><material/></node></esf>", "a node holds one material"},
         {"<esf><node><texturing apply=\"add\"/></node></esf>", "\"apply\" is replace, decal or modulate"},

@@ -45,11 +45,11 @@ protected:
     {
         bool inserted = false;
         ZrEsfManager::LoadCached(ZrKitEditorTransitionEffectEntity::GetAnimationPath(),
-                                 new EnSequenceData(EnFixedString("TransitionEffect"), 0.0f, 1.0f), m_kFile, inserted);
+                                 new EnSequenceData(EnFixedString("TransitionEffect"), 1.0f, EnSequenceData::CLAMP), m_kFile, inserted);
         auto* sequence = m_kFile && m_kFile->GetObjectCount() == 1
                              ? EnDynamicCast<EnSequenceData>(m_kFile->GetObjectAt(0))
                              : nullptr;
-        ASSERT_TRUE(sequence && sequence->GetLength() == 1.0f);
+        ASSERT_TRUE(sequence && sequence->GetDuration() == 1.0f);
     }
     void Make()
     {
