@@ -2,6 +2,7 @@
 #include "engine/animation/EnAnimationSDM.h"
 
 #include "engine/animation/EnBSplineData.h"
+#include "engine/animation/EnBSplineInterpolators.h"
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
@@ -41,6 +42,14 @@ const struct
     {"EnBoolTimelineInterpolator", &EnBoolTimelineInterpolator::CreateObject},
     {"EnBSplineData", &EnBSplineData::CreateObject},
     {"EnBSplineBasisData", &EnBSplineBasisData::CreateObject},
+    {"EnBSplineTransformInterpolator", &EnBSplineTransformInterpolator::CreateObject},
+    {"EnBSplineCompTransformInterpolator", &EnBSplineCompTransformInterpolator::CreateObject},
+    {"EnBSplinePoint3Interpolator", &EnBSplinePoint3Interpolator::CreateObject},
+    {"EnBSplineCompPoint3Interpolator", &EnBSplineCompPoint3Interpolator::CreateObject},
+    {"EnBSplineFloatInterpolator", &EnBSplineFloatInterpolator::CreateObject},
+    {"EnBSplineCompFloatInterpolator", &EnBSplineCompFloatInterpolator::CreateObject},
+    {"EnBSplineColorInterpolator", &EnBSplineColorInterpolator::CreateObject},
+    {"EnBSplineCompColorInterpolator", &EnBSplineCompColorInterpolator::CreateObject},
     {"EnBlendTransformInterpolator", &EnBlendTransformInterpolator::CreateObject},
     {"EnBlendQuaternionInterpolator", &EnBlendQuaternionInterpolator::CreateObject},
     {"EnBlendPoint3Interpolator", &EnBlendPoint3Interpolator::CreateObject},
