@@ -23,20 +23,38 @@ bool IsPending(u32 state)
     return state == EnSluiceBatch::STATE_SUBMITTED || state == EnSluiceBatch::STATE_EXECUTING;
 }
 
-// A waiter yields for its first rounds (most batches end within them), then naps: yielding for a long batch kept a
-// core busy doing nothing (a few percent of a career's processor time went to waits for scene loads).
-void WaitRound(u32* rounds)
+} // namespace
+
+// A waiter without a deadline runs queued jobs of its own batch, and between them sleeps until the submit thread
+// has dispatched a batch or noticed a completion (a short spin first, in the semaphore): napping a fixed time woke
+// the waiter long after its batch had ended on a loaded machine, and yielding for a long batch kept a core busy doing
+// nothing (a few percent of a career's processor time went to waits for scene loads). A waiter with a deadline runs
+// no job (one could outlast it): it yields for its first rounds, then naps briefly.
+void EnSluiceScheduler::WaitRound(EnSluiceBatch* batch, u32* rounds, bool forever)
 {
     constexpr u32 YIELD_ROUNDS = 64;
     constexpr u32 NAP_MICROSECONDS = 50;
-    if (*rounds < YIELD_ROUNDS) {
-        ++*rounds;
-        ZrPlatformThreadYield();
-    } else {
-        ZrPlatformSleepMicroseconds(NAP_MICROSECONDS);
+    constexpr u32 SLEEP_MILLISECONDS = 1;
+    if (!forever) {
+        if (*rounds < YIELD_ROUNDS) {
+            ++*rounds;
+            ZrPlatformThreadYield();
+        } else {
+            ZrPlatformSleepMicroseconds(NAP_MICROSECONDS);
+        }
+        return;
     }
+    // The key is read only once the batch executes: the submit thread sets it before.
+    if (batch->GetState() == EnSluiceBatch::STATE_EXECUTING && m_pkWorkers && m_pkWorkers->HelpWith(batch->GetKey()))
+        return;
+    // Counted before the state is read, and the submit thread reads the count after it dispatched or completed: one
+    // of the two sees the other, so no dispatch or completion is slept through.
+    m_iCompletionWaiters.fetch_add(1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (IsPending(batch->GetState()))
+        m_kCompletionSignal.Acquire(SLEEP_MILLISECONDS);
+    m_iCompletionWaiters.fetch_sub(1, std::memory_order_relaxed);
 }
-} // namespace
 
 //-----------------------------------------------------------------------------
 // the submit thread
@@ -336,7 +354,7 @@ bool EnSluiceScheduler::Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds)
     u32 rounds = 0;
     if (timeoutMicroseconds == WAIT_FOREVER) {
         while (IsPending(batch->GetState()))
-            WaitRound(&rounds);
+            WaitRound(batch, &rounds, true);
         return true;
     }
     // The whole 64-bit count: its low 32 bits wrap within minutes.
@@ -346,7 +364,7 @@ bool EnSluiceScheduler::Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds)
             return true;
         if (s_pfnCounter() >= deadline)
             return false;
-        WaitRound(&rounds);
+        WaitRound(batch, &rounds, false);
     }
 }
 
@@ -369,6 +387,7 @@ void EnSluiceScheduler::HandleNotices()
         batch->SetState(EnSluiceBatch::STATE_COMPLETE);
         m_uDispatched.fetch_sub(1, std::memory_order_acq_rel);
         batch->Release();
+        WakeWaiters();
     }
 }
 
@@ -407,6 +426,16 @@ void EnSluiceScheduler::DispatchJobs(EnSluiceBatch* batch)
             batch->AddDispatched(job);
         }
     }
+    // A waiter for this batch may run its jobs now.
+    WakeWaiters();
+}
+
+void EnSluiceScheduler::WakeWaiters()
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const i32 waiters = m_iCompletionWaiters.load(std::memory_order_relaxed);
+    if (waiters > 0)
+        m_kCompletionSignal.Release(u32(waiters));
 }
 
 void EnSluiceScheduler::ExecuteSerially(EnSluiceBatch* batch)
