@@ -6,6 +6,7 @@
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnLookAtInterpolator.h"
 #include "engine/animation/EnMorphData.h"
 #include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnSequenceData.h"
@@ -50,6 +51,7 @@ const struct
     {"EnBSplineCompFloatInterpolator", &EnBSplineCompFloatInterpolator::CreateObject},
     {"EnBSplineColorInterpolator", &EnBSplineColorInterpolator::CreateObject},
     {"EnBSplineCompColorInterpolator", &EnBSplineCompColorInterpolator::CreateObject},
+    {"EnLookAtInterpolator", &EnLookAtInterpolator::CreateObject},
     {"EnBlendTransformInterpolator", &EnBlendTransformInterpolator::CreateObject},
     {"EnBlendQuaternionInterpolator", &EnBlendQuaternionInterpolator::CreateObject},
     {"EnBlendPoint3Interpolator", &EnBlendPoint3Interpolator::CreateObject},
