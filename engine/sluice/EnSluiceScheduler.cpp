@@ -25,35 +25,24 @@ bool IsPending(u32 state)
 
 } // namespace
 
-// A waiter without a deadline runs queued jobs of its own batch, and between them sleeps until the submit thread
-// has dispatched a batch or noticed a completion (a short spin first, in the semaphore): napping a fixed time woke
-// the waiter long after its batch had ended on a loaded machine, and yielding for a long batch kept a core busy doing
-// nothing (a few percent of a career's processor time went to waits for scene loads). A waiter with a deadline runs
-// no job (one could outlast it): it yields for its first rounds, then naps briefly.
+// A waiter without a deadline first runs queued jobs of its own batch (instead of idling while the workers wake); a
+// waiter with a deadline runs none (one could outlast it). Then it yields for its first rounds (most batches end
+// within them) and naps: yielding for a long batch kept a core busy doing nothing (a few percent of a career's
+// processor time went to waits for scene loads).
 void EnSluiceScheduler::WaitRound(EnSluiceBatch* batch, u32* rounds, bool forever)
 {
     constexpr u32 YIELD_ROUNDS = 64;
     constexpr u32 NAP_MICROSECONDS = 50;
-    constexpr u32 SLEEP_MILLISECONDS = 1;
-    if (!forever) {
-        if (*rounds < YIELD_ROUNDS) {
-            ++*rounds;
-            ZrPlatformThreadYield();
-        } else {
-            ZrPlatformSleepMicroseconds(NAP_MICROSECONDS);
-        }
-        return;
-    }
     // The key is read only once the batch executes: the submit thread sets it before.
-    if (batch->GetState() == EnSluiceBatch::STATE_EXECUTING && m_pkWorkers && m_pkWorkers->HelpWith(batch->GetKey()))
+    if (forever && batch->GetState() == EnSluiceBatch::STATE_EXECUTING && m_pkWorkers &&
+        m_pkWorkers->HelpWith(batch->GetKey()))
         return;
-    // Counted before the state is read, and the submit thread reads the count after it dispatched or completed: one
-    // of the two sees the other, so no dispatch or completion is slept through.
-    m_iCompletionWaiters.fetch_add(1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (IsPending(batch->GetState()))
-        m_kCompletionSignal.Acquire(SLEEP_MILLISECONDS);
-    m_iCompletionWaiters.fetch_sub(1, std::memory_order_relaxed);
+    if (*rounds < YIELD_ROUNDS) {
+        ++*rounds;
+        ZrPlatformThreadYield();
+    } else {
+        ZrPlatformSleepMicroseconds(NAP_MICROSECONDS);
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -387,7 +376,6 @@ void EnSluiceScheduler::HandleNotices()
         batch->SetState(EnSluiceBatch::STATE_COMPLETE);
         m_uDispatched.fetch_sub(1, std::memory_order_acq_rel);
         batch->Release();
-        WakeWaiters();
     }
 }
 
@@ -426,16 +414,6 @@ void EnSluiceScheduler::DispatchJobs(EnSluiceBatch* batch)
             batch->AddDispatched(job);
         }
     }
-    // A waiter for this batch may run its jobs now.
-    WakeWaiters();
-}
-
-void EnSluiceScheduler::WakeWaiters()
-{
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    const i32 waiters = m_iCompletionWaiters.load(std::memory_order_relaxed);
-    if (waiters > 0)
-        m_kCompletionSignal.Release(u32(waiters));
 }
 
 void EnSluiceScheduler::ExecuteSerially(EnSluiceBatch* batch)

@@ -124,8 +124,6 @@ private:
     bool HasSubmissions();
     // One round of a wait for the batch, with or without a deadline.
     void WaitRound(EnSluiceBatch* batch, u32* rounds, bool forever);
-    // Lets the waiters that sleep look at their batches again.
-    void WakeWaiters();
 
     ZrLockFreeStack m_kFreeNotices;
     ZrLockFreeStack m_kCompletions;
@@ -138,10 +136,6 @@ private:
     // A signal only wakes the submit thread: it drains them all before it looks for work, so none is lost.
     ZrSemaphore m_kSignal;
     std::atomic<i32> m_iSignals{0};
-    // Waiters without a deadline sleep here until a batch is dispatched or a completion noticed (at most a
-    // millisecond).
-    ZrSemaphore m_kCompletionSignal;
-    std::atomic<i32> m_iCompletionWaiters{0};
     EnSluiceRing<EnSluiceBatch*>* m_pkSubmissions = nullptr;
     std::atomic<bool> m_bParallel{true};
     // Batches whose jobs went to the workers and whose completion was not yet noticed.
