@@ -8,6 +8,7 @@
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnLookAtInterpolator.h"
 #include "engine/animation/EnMorphData.h"
+#include "engine/animation/EnPathInterpolator.h"
 #include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnTransformData.h"
@@ -52,6 +53,7 @@ const struct
     {"EnBSplineColorInterpolator", &EnBSplineColorInterpolator::CreateObject},
     {"EnBSplineCompColorInterpolator", &EnBSplineCompColorInterpolator::CreateObject},
     {"EnLookAtInterpolator", &EnLookAtInterpolator::CreateObject},
+    {"EnPathInterpolator", &EnPathInterpolator::CreateObject},
     {"EnBlendTransformInterpolator", &EnBlendTransformInterpolator::CreateObject},
     {"EnBlendQuaternionInterpolator", &EnBlendQuaternionInterpolator::CreateObject},
     {"EnBlendPoint3Interpolator", &EnBlendPoint3Interpolator::CreateObject},
