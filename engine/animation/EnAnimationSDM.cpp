@@ -2,10 +2,13 @@
 #include "engine/animation/EnAnimationSDM.h"
 
 #include "engine/animation/EnBSplineData.h"
+#include "engine/animation/EnBSplineInterpolators.h"
 #include "engine/animation/EnBlendInterpolator.h"
 #include "engine/animation/EnKeyData.h"
 #include "engine/animation/EnKeyInterpolators.h"
+#include "engine/animation/EnLookAtInterpolator.h"
 #include "engine/animation/EnMorphData.h"
+#include "engine/animation/EnPathInterpolator.h"
 #include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnSequenceData.h"
 #include "engine/animation/EnStringPalette.h"
@@ -45,6 +48,16 @@ const struct
     {"EnBoolTimelineInterpolator", &EnBoolTimelineInterpolator::CreateObject},
     {"EnBSplineData", &EnBSplineData::CreateObject},
     {"EnBSplineBasisData", &EnBSplineBasisData::CreateObject},
+    {"EnBSplineTransformInterpolator", &EnBSplineTransformInterpolator::CreateObject},
+    {"EnBSplineCompTransformInterpolator", &EnBSplineCompTransformInterpolator::CreateObject},
+    {"EnBSplinePoint3Interpolator", &EnBSplinePoint3Interpolator::CreateObject},
+    {"EnBSplineCompPoint3Interpolator", &EnBSplineCompPoint3Interpolator::CreateObject},
+    {"EnBSplineFloatInterpolator", &EnBSplineFloatInterpolator::CreateObject},
+    {"EnBSplineCompFloatInterpolator", &EnBSplineCompFloatInterpolator::CreateObject},
+    {"EnBSplineColorInterpolator", &EnBSplineColorInterpolator::CreateObject},
+    {"EnBSplineCompColorInterpolator", &EnBSplineCompColorInterpolator::CreateObject},
+    {"EnLookAtInterpolator", &EnLookAtInterpolator::CreateObject},
+    {"EnPathInterpolator", &EnPathInterpolator::CreateObject},
     {"EnBlendTransformInterpolator", &EnBlendTransformInterpolator::CreateObject},
     {"EnBlendQuaternionInterpolator", &EnBlendQuaternionInterpolator::CreateObject},
     {"EnBlendPoint3Interpolator", &EnBlendPoint3Interpolator::CreateObject},

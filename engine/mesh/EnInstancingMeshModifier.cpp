@@ -277,6 +277,8 @@ bool EnInstancingMeshModifier::SubmitTasks(EnMesh* pkMesh, EnSyncPair& kPair, En
     m_apkStreams[2]->SetData(pvSource);
     m_apkStreams[2]->SetElementCount(A);
     m_apkStreams[6]->SetElementCount(A);
+    const EnSluiceScheduler* pkScheduler = EnSluiceScheduler::Get();
+    EnInstanceCullingKernel::SplitTask(m_spCullingTask, A, pkScheduler ? pkScheduler->GetWorkerCount() : 0);
     m_uiVisibleCount.store(0);
     m_kBound = pkMesh->GetModelBound();
     if (const auto* pkProcess = static_cast<const EnCullingProcess*>(kPair.m_pvProcess))

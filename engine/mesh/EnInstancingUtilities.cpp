@@ -351,3 +351,15 @@ void EnInstanceCullingKernel::Execute(const EnSluiceBlock& kBlock)
     const u32 P = pkCounter->fetch_add(v, std::memory_order_relaxed);
     std::memcpy(kVisible.m_pData + size_t(P) * RECORD_BYTES, pScratch, size_t(v) * RECORD_BYTES);
 }
+
+void EnInstanceCullingKernel::SplitTask(EnSluiceTask* pkTask, u32 uActive, u32 uWorkers)
+{
+    if (!pkTask)
+        return;
+    const u32 uUnits = uWorkers + 1;
+    u32 uUnit = (uActive + uUnits - 1) / uUnits;
+    if (uUnit < MIN_UNIT)
+        uUnit = MIN_UNIT;
+    pkTask->SetBlockSize(i32(uUnit));
+    pkTask->SetBlocksPerJob(1);
+}

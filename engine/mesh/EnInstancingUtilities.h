@@ -55,4 +55,8 @@ public:
     void Execute(const EnSluiceBlock& kBlock) override;
     // The culling test of one instance: culled once d = normal · centre' - constant <= -radius' for a plane.
     static bool IsVisible(const f32* pfRecord, f32 fScale, const EnBound& kBound, const f32 (*pafPlanes)[4]);
+    // Cuts a culling task of this many active slots into work units of their own jobs, one for each worker and one
+    // for the waiting thread, none under MIN_UNIT slots: a single job would leave every other worker idle.
+    static void SplitTask(EnSluiceTask* pkTask, u32 uActive, u32 uWorkers);
+    static constexpr u32 MIN_UNIT = 512;
 };

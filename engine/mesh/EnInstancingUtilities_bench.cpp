@@ -42,6 +42,7 @@ void BM_InstanceCullingAgainstAPlainLoop(benchmark::State& state)
     EnPointer<EnSluiceTask> spTask = EnSluiceTask::Create(5, 2);
     EnInstanceCullingKernel kKernel;
     spTask->SetKernel(&kKernel);
+    EnInstanceCullingKernel::SplitTask(spTask, INSTANCES, EnSluiceScheduler::Get()->GetWorkerCount());
     EnSluiceStream kOut(kVisible.data(), 48, INSTANCES, false), kScratchStream(kScratch.data(), 48, INSTANCES, false);
     EnSluiceStream kIn(kSource.data(), 48, INSTANCES, false), kBoundStream(&kBound, 16, 1, true),
         kPlaneStream(afPlanes, 16, 6, true), kCounterStream(&kCounter, 4, 1, true),

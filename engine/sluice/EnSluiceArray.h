@@ -140,6 +140,12 @@ public:
         m_pData[m_uTail] = value;
         m_uTail = (m_uTail + 1) % m_uCapacity;
     }
+    // The head entry, left in the ring; the ring must not be empty.
+    const T& Front() const
+    {
+        ZR_ASSERT(m_iHead >= 0);
+        return m_pData[m_iHead];
+    }
     // The head entry; the ring must not be empty.
     T Pop()
     {

@@ -137,21 +137,28 @@ TEST_F(EnSluiceBatchTest, TasksOfLiveBatchesHaveDistinctIds)
         batch->Release();
 }
 
-TEST_F(EnSluiceBatchTest, BlockSizesCutTheRangeIntoBlocksOfOneJob)
+// By default one job holds every block; a task that asks for fewer blocks per job gets more jobs.
+TEST_F(EnSluiceBatchTest, BlockSizesCutTheRangeIntoBlocksAndJobs)
 {
     struct Case
     {
         i32 m_iBlockSize;
         u32 m_uElements;
         std::vector<u32> m_kCounts;
+        u32 m_uBlocksPerJob;
+        u32 m_uJobs;
     };
     const Case cases[] = {
-        {256, 1000, {256, 256, 256, 232}},
-        {EnSluiceTask::SINGLE_BLOCK, 1000, {1000}},
-        {1000, 1000, {1000}},
-        {999, 1000, {999, 1}},
-        {0, 10, {10}}, // a size that would never advance is one block
-        {64, 0, {}},
+        {256, 1000, {256, 256, 256, 232}, EnSluiceJob::MAX_BLOCKS, 1},
+        {EnSluiceTask::SINGLE_BLOCK, 1000, {1000}, EnSluiceJob::MAX_BLOCKS, 1},
+        {1000, 1000, {1000}, EnSluiceJob::MAX_BLOCKS, 1},
+        {999, 1000, {999, 1}, EnSluiceJob::MAX_BLOCKS, 1},
+        {0, 10, {10}, EnSluiceJob::MAX_BLOCKS, 1}, // a size that would never advance is one block
+        {64, 0, {}, EnSluiceJob::MAX_BLOCKS, 1},
+        {256, 1000, {256, 256, 256, 232}, 1, 4},
+        {256, 1000, {256, 256, 256, 232}, 3, 2},
+        {256, 1000, {256, 256, 256, 232}, 0, 4}, // 0 is taken as 1
+        {EnSluiceTask::SINGLE_BLOCK, 1000, {1000}, 1, 1},
     };
     for (const Case& k : cases) {
         std::vector<float> in(k.m_uElements + 1), out(k.m_uElements + 1);
@@ -161,8 +168,9 @@ TEST_F(EnSluiceBatchTest, BlockSizesCutTheRangeIntoBlocksOfOneJob)
         task->AddInput(&kIn);
         task->AddOutput(&kOut);
         task->SetBlockSize(k.m_iBlockSize);
+        task->SetBlocksPerJob(k.m_uBlocksPerJob);
         Analyse(batch);
-        EXPECT_EQ(task->GetJobList().GetCount(), 1u) << k.m_iBlockSize;
+        EXPECT_EQ(task->GetJobList().GetCount(), k.m_uJobs) << k.m_iBlockSize << " / " << k.m_uBlocksPerJob;
         std::vector<u32> counts;
         u32 next = 0;
         for (const Recorded& r : BlocksOf(task)) {
@@ -292,6 +300,7 @@ TEST_F(EnSluiceBatchTest, SerialRunExecutesEveryBlockAndARecycledTaskIsFresh)
     task->AddOutput(&kOut);
     task->SetKernel(&kernel);
     task->SetBlockSize(7);
+    task->SetBlocksPerJob(2);
     EnSluiceScheduler* scheduler = EnTestSluiceScope::Scheduler();
     ASSERT_TRUE(scheduler->Submit(batch, 0));
     EXPECT_EQ(batch->GetState(), u32(EnSluiceBatch::STATE_COMPLETE));
@@ -316,6 +325,7 @@ TEST_F(EnSluiceBatchTest, SerialRunExecutesEveryBlockAndARecycledTaskIsFresh)
     EnSluiceTask* fresh = again->AddTask(0, 0);
     EXPECT_EQ(fresh->GetFlags(), 0x02C0);
     EXPECT_EQ(fresh->GetBlockSize(), -1);
+    EXPECT_EQ(fresh->GetBlocksPerJob(), EnSluiceJob::MAX_BLOCKS);
     EXPECT_EQ(fresh->GetKernel(), nullptr);
     EXPECT_EQ(fresh->GetStage(), 0);
     again->Release();

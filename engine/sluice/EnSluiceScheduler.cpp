@@ -23,12 +23,20 @@ bool IsPending(u32 state)
     return state == EnSluiceBatch::STATE_SUBMITTED || state == EnSluiceBatch::STATE_EXECUTING;
 }
 
-// A waiter yields for its first rounds (most batches end within them), then naps: yielding for a long batch kept a
-// core busy doing nothing (a few percent of a career's processor time went to waits for scene loads).
-void WaitRound(u32* rounds)
+} // namespace
+
+// A waiter without a deadline first runs queued jobs of its own batch (instead of idling while the workers wake); a
+// waiter with a deadline runs none (one could outlast it). Then it yields for its first rounds (most batches end
+// within them) and naps: yielding for a long batch kept a core busy doing nothing (a few percent of a career's
+// processor time went to waits for scene loads).
+void EnSluiceScheduler::WaitRound(EnSluiceBatch* batch, u32* rounds, bool forever)
 {
     constexpr u32 YIELD_ROUNDS = 64;
     constexpr u32 NAP_MICROSECONDS = 50;
+    // The key is read only once the batch executes: the submit thread sets it before.
+    if (forever && batch->GetState() == EnSluiceBatch::STATE_EXECUTING && m_pkWorkers &&
+        m_pkWorkers->HelpWith(batch->GetKey()))
+        return;
     if (*rounds < YIELD_ROUNDS) {
         ++*rounds;
         ZrPlatformThreadYield();
@@ -36,7 +44,6 @@ void WaitRound(u32* rounds)
         ZrPlatformSleepMicroseconds(NAP_MICROSECONDS);
     }
 }
-} // namespace
 
 //-----------------------------------------------------------------------------
 // the submit thread
@@ -336,7 +343,7 @@ bool EnSluiceScheduler::Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds)
     u32 rounds = 0;
     if (timeoutMicroseconds == WAIT_FOREVER) {
         while (IsPending(batch->GetState()))
-            WaitRound(&rounds);
+            WaitRound(batch, &rounds, true);
         return true;
     }
     // The whole 64-bit count: its low 32 bits wrap within minutes.
@@ -346,7 +353,7 @@ bool EnSluiceScheduler::Wait(EnSluiceBatch* batch, u32 timeoutMicroseconds)
             return true;
         if (s_pfnCounter() >= deadline)
             return false;
-        WaitRound(&rounds);
+        WaitRound(batch, &rounds, false);
     }
 }
 

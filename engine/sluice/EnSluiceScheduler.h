@@ -122,6 +122,8 @@ private:
     static void Cancel(EnSluiceBatch* batch);
     u32 DefaultWorkerCount() const;
     bool HasSubmissions();
+    // One round of a wait for the batch, with or without a deadline.
+    void WaitRound(EnSluiceBatch* batch, u32* rounds, bool forever);
 
     ZrLockFreeStack m_kFreeNotices;
     ZrLockFreeStack m_kCompletions;

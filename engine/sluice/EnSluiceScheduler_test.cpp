@@ -147,6 +147,48 @@ TEST_F(EnSluiceSchedulerTest, AZeroTimeoutAnswersAtOnceAndATimedWaitEndsAfterThe
     batch->Release();
 }
 
+// The only worker is held by another batch: a waiter without a deadline runs its own batch's jobs (every block,
+// then the completion) and returns while the gate is still shut; a waiter with a deadline runs none.
+TEST_F(EnSluiceSchedulerTest, AWaiterRunsItsOwnBatchsJobsWhileTheWorkersAreBusy)
+{
+    ASSERT_TRUE(Scheduler()->SetWorkerCount(1));
+    EnTestGateKernel gate;
+    u32 tag = 0;
+    EnSluiceStream kTag(&tag, 4, 1, false);
+    EnSluiceBatch* held = TaggedBatch(&gate, &kTag);
+    Scheduler()->Submit(held, 0);
+    ASSERT_TRUE(WaitFor([&] { return gate.m_uEntered.load() == 1; }));
+
+    EnTestCountKernel count;
+    std::vector<u32> out(10, 0);
+    EnSluiceStream kOut(out.data(), 4, 10, false);
+    EnSluiceBatch* batch = EnSluiceBatch::Create();
+    EnSluiceTask* task = batch->AddTask(0, 1);
+    task->AddOutput(&kOut);
+    task->SetKernel(&count);
+    task->SetBlockSize(3);
+    task->SetBlocksPerJob(1);
+    Scheduler()->Submit(batch, 0);
+    ASSERT_TRUE(WaitFor([&] { return batch->GetState() == u32(EnSluiceBatch::STATE_EXECUTING); }));
+    EXPECT_FALSE(Scheduler()->Wait(batch, 2000));
+    EXPECT_EQ(out, std::vector<u32>(10, 0)) << "a timed wait ran a job";
+
+    std::atomic<bool> bReturned{false};
+    std::thread kWaiter([&] {
+        Scheduler()->Wait(batch, EnSluiceScheduler::WAIT_FOREVER);
+        bReturned = true;
+    });
+    const bool bFinishedAlone = WaitFor([&] { return bReturned.load(); });
+    gate.m_bOpen = true;
+    kWaiter.join();
+    EXPECT_TRUE(bFinishedAlone) << "the waiter waited for the held worker";
+    EXPECT_EQ(batch->GetState(), u32(EnSluiceBatch::STATE_COMPLETE));
+    EXPECT_EQ(out, std::vector<u32>(10, 1));
+    EXPECT_TRUE(Scheduler()->Wait(held, EnSluiceScheduler::WAIT_FOREVER));
+    batch->Release();
+    held->Release();
+}
+
 TEST_F(EnSluiceSchedulerTest, TenBatchesReachTheQueuesEightThenTwoInReverse)
 {
     // One worker runs the jobs in the order the submit thread queued them.
@@ -165,8 +207,12 @@ TEST_F(EnSluiceSchedulerTest, TenBatchesReachTheQueuesEightThenTwoInReverse)
     for (EnSluiceBatch* batch : batches)
         Scheduler()->Submit(batch, 0);
     Scheduler()->GetLock().Leave();
+    // Watched, not waited for: a waiter would run its own batch's job ahead of the queue.
+    const auto Complete = [](EnSluiceBatch* batch) {
+        return WaitFor([batch] { return batch->GetState() == u32(EnSluiceBatch::STATE_COMPLETE); });
+    };
     for (EnSluiceBatch* batch : batches)
-        EXPECT_TRUE(Scheduler()->Wait(batch, EnSluiceScheduler::WAIT_FOREVER));
+        EXPECT_TRUE(Complete(batch));
     EXPECT_EQ(kernel.m_kOrder, (std::vector<u32>{8, 7, 6, 5, 4, 3, 2, 1, 10, 9}));
 
     // Priority 3 before priority 0 of the same pass, whatever the submission order.
@@ -177,7 +223,7 @@ TEST_F(EnSluiceSchedulerTest, TenBatchesReachTheQueuesEightThenTwoInReverse)
     Scheduler()->Submit(batches[2], 3);
     Scheduler()->GetLock().Leave();
     for (u32 i = 0; i < 3; ++i)
-        EXPECT_TRUE(Scheduler()->Wait(batches[i], EnSluiceScheduler::WAIT_FOREVER));
+        EXPECT_TRUE(Complete(batches[i]));
     EXPECT_EQ(kernel.m_kOrder, (std::vector<u32>{3, 2, 1}));
     for (EnSluiceBatch* batch : batches)
         batch->Release();

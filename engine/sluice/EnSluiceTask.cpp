@@ -203,7 +203,8 @@ bool EnSluiceJob::Fill(EnSluiceTask* task)
         MakeBlock(0, task);
         count = 1;
     } else if (partitioner) {
-        while (partitioner->HasElements() && count < MAX_BLOCKS)
+        const u32 limit = task->GetBlocksPerJob();
+        while (partitioner->HasElements() && count < limit)
             MakeBlock(count++, task);
     }
     while (m_kBlocks.GetCount() > count)
@@ -479,6 +480,20 @@ void EnSluiceTask::SetBlockSize(i32 size)
     m_kLock.Leave();
 }
 
+void EnSluiceTask::SetBlocksPerJob(u32 count)
+{
+    if (count == 0)
+        count = 1;
+    if (count > EnSluiceJob::MAX_BLOCKS)
+        count = EnSluiceJob::MAX_BLOCKS;
+    m_kLock.Enter();
+    if (count != m_uBlocksPerJob) {
+        m_uBlocksPerJob = count;
+        ResetJobs();
+    }
+    m_kLock.Leave();
+}
+
 void EnSluiceTask::SetEnabled(bool enabled)
 {
     m_kLock.Enter();
@@ -599,6 +614,7 @@ void EnSluiceTask::Recycle()
     m_uFlags = FRESH_FLAGS;
     m_pkKernel = nullptr;
     m_iBlockSize = SINGLE_BLOCK;
+    m_uBlocksPerJob = EnSluiceJob::MAX_BLOCKS;
     m_uStage = 0;
     m_bCompletion = false;
     m_apkCompletionWords[0] = m_apkCompletionWords[1] = nullptr;

@@ -312,6 +312,10 @@ public:
     void SetKernel(EnSluiceKernel* kernel) { m_pkKernel = kernel; }
     // Elements per block; SINGLE_BLOCK for one block over the whole range. Sends the task back to analysis.
     void SetBlockSize(i32 size);
+    // Most blocks one job of this task holds (EnSluiceJob::MAX_BLOCKS unless set): a task whose blocks may run on
+    // several workers at once asks for fewer. 0 is taken as 1. Sends the task back to analysis.
+    void SetBlocksPerJob(u32 count);
+    u32 GetBlocksPerJob() const { return m_uBlocksPerJob; }
     void SetEnabled(bool enabled);
     void SetCompact(bool compact);
 
@@ -368,6 +372,7 @@ private:
     u32 m_uPrepared = 0;
     EnSluiceBatch* m_apkCompletionWords[2] = {nullptr, nullptr};
     i32 m_iBlockSize = SINGLE_BLOCK;
+    u32 m_uBlocksPerJob = EnSluiceJob::MAX_BLOCKS;
     u16 m_uStage = 0;
     u16 m_uFlags = FRESH_FLAGS;
     bool m_bCompletion = false;

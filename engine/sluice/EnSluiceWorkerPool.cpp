@@ -104,11 +104,49 @@ void EnSluiceWorkerPool::Enqueue(EnSluiceJob* job)
 bool EnSluiceWorkerPool::EarlierStageRuns(u32 worker, u32 key, u32 stage) const
 {
     const u32 count = m_uWorkerCount.load(std::memory_order_acquire);
+    const auto Earlier = [&](u32 i) {
+        return i != worker && m_auRunningKey[i].load(std::memory_order_acquire) == key &&
+               m_auRunningStage[i].load(std::memory_order_acquire) < stage;
+    };
     for (u32 i = 0; i < count && i < MAX_WORKERS; ++i)
-        if (i != worker && m_auRunningKey[i].load(std::memory_order_acquire) == key &&
-            m_auRunningStage[i].load(std::memory_order_acquire) < stage)
+        if (Earlier(i))
             return true;
-    return false;
+    return Earlier(HELPER_SLOT);
+}
+
+bool EnSluiceWorkerPool::HelpWith(u32 key)
+{
+    if (key == 0 || m_bHelping.exchange(true, std::memory_order_acq_rel))
+        return false;
+    EnSluiceJob* job = nullptr;
+    m_kLock.Enter();
+    // The batch's first queued job, taken only when no earlier stage of its batch still runs (the helper never
+    // waits for a worker's job); the other jobs keep their order.
+    for (u32 n = m_kJobs.GetSize(); n > 0; --n) {
+        EnSluiceJob* queued = m_kJobs.Pop();
+        if (!job && queued->GetBatchKey() == key && !EarlierStageRuns(HELPER_SLOT, key, queued->GetStage()))
+            job = queued;
+        else
+            m_kJobs.Push(queued);
+    }
+    if (job) {
+        m_uQueued.fetch_sub(1, std::memory_order_acq_rel);
+        m_auRunningKey[HELPER_SLOT].store(key, std::memory_order_release);
+        m_auRunningStage[HELPER_SLOT].store(job->GetStage(), std::memory_order_release);
+    }
+    m_kLock.Leave();
+    if (job) {
+        // The job's signal stays given: the worker it wakes finds no job and waits again.
+        EnSluiceBatch* batch = job->GetBatch();
+        const bool completion = job->GetStage() == EnSluiceTask::COMPLETION_STAGE;
+        job->Execute();
+        if (completion)
+            m_pkScheduler->NotifyCompletion(batch);
+        m_auRunningStage[HELPER_SLOT].store(0, std::memory_order_release);
+        m_auRunningKey[HELPER_SLOT].store(0, std::memory_order_release);
+    }
+    m_bHelping.store(false, std::memory_order_release);
+    return job != nullptr;
 }
 
 // Jobs leave the queue in the order they were queued, stage by stage: a job taken after the last job of an earlier
@@ -148,7 +186,7 @@ bool EnSluiceWorkerPool::IsIdle() const
     for (u32 i = 0; i < count; ++i)
         if (m_auRunningKey[i].load(std::memory_order_acquire) != 0)
             return false;
-    return true;
+    return !m_bHelping.load(std::memory_order_acquire);
 }
 
 void EnSluiceWorkerPool::WaitUntilIdle() const

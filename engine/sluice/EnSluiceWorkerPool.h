@@ -56,7 +56,11 @@ public:
     bool Resize(u32 count);
     // Every worker stops after its current job; the threads end.
     void StopAll();
-    // No job queued and no worker running one.
+    // Runs the first queued job of the batch of the key on the calling thread, so that a thread waiting for its
+    // batch works instead of idling while the workers wake; false when none can start now or another thread helps
+    // already.
+    bool HelpWith(u32 key);
+    // No job queued, no worker running one and no thread helping.
     bool IsIdle() const;
     void WaitUntilIdle() const;
 
@@ -94,8 +98,11 @@ private:
     ZrSemaphore m_kParkSignal;
     ZrSemaphore m_kExitSignal;
     std::atomic<u32> m_uParked{0};
-    std::atomic<u32> m_auRunningKey[MAX_WORKERS] = {};
-    std::atomic<u32> m_auRunningStage[MAX_WORKERS] = {};
+    // One entry a worker, then the helping thread's.
+    static constexpr u32 HELPER_SLOT = MAX_WORKERS;
+    std::atomic<u32> m_auRunningKey[MAX_WORKERS + 1] = {};
+    std::atomic<u32> m_auRunningStage[MAX_WORKERS + 1] = {};
+    std::atomic<bool> m_bHelping{false};
     std::atomic<i32> m_iLeaving{-1};
     std::atomic<bool> m_bResizing{false};
     EnSluiceArray<u32> m_kLeft;
