@@ -6,6 +6,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "match/ZrMatchNames.h"
 
 #include <cmath>
 
@@ -38,9 +39,6 @@ const ZrVec3 ZrPitchUtility::s_kOrigin(0.0f, 0.0f, 0.0f);
 namespace
 {
 ZrPitchUtility* s_pPitches = nullptr;
-
-const ZrLabel8 kBigPitch("BigPitch");
-const ZrLabel8 kNormalWeather("normal");
 
 // a + b * s, each product and sum in float.
 ZrVec3 Along(const ZrVec3& a, const ZrVec3& b, f32 s)
@@ -325,27 +323,27 @@ f32 ZrPitchUtility::GetPitchCenterY(ZrLabel8 id) const
 f32 ZrPitchUtility::GetPitchFloatA(ZrLabel8 id) const
 {
     const ZrVec3& e = *GetPitchPointA(id, this);
-    return id == kBigPitch ? e.m_fX : e.m_fY;
+    return id == ZrPitchNames::g_kLabelBigPitch ? e.m_fX : e.m_fY;
 }
 
 f32 ZrPitchUtility::GetPitchFloatB(ZrLabel8 id) const
 {
     const ZrVec3& e = *GetPitchPointB(id, this);
-    return id == kBigPitch ? e.m_fX : e.m_fY;
+    return id == ZrPitchNames::g_kLabelBigPitch ? e.m_fX : e.m_fY;
 }
 
 f32 ZrPitchUtility::GetPitchFloatG(ZrLabel8 id) const
 {
     const ZrPitchInfo* pitch = FindPitch(id);
     const ZrVec3& line = pitch ? pitch->m_akPoints[ZrPitchInfo::POINT_TOUCH_LINE_B] : s_kOrigin;
-    return id == kBigPitch ? line.m_fY : line.m_fX;
+    return id == ZrPitchNames::g_kLabelBigPitch ? line.m_fY : line.m_fX;
 }
 
 f32 ZrPitchUtility::GetPitchFloatH(ZrLabel8 id) const
 {
     const ZrPitchInfo* pitch = FindPitch(id);
     const ZrVec3& line = pitch ? pitch->m_akPoints[ZrPitchInfo::POINT_TOUCH_LINE_A] : s_kOrigin;
-    return id == kBigPitch ? line.m_fY : line.m_fX;
+    return id == ZrPitchNames::g_kLabelBigPitch ? line.m_fY : line.m_fX;
 }
 
 void ZrPitchUtility::SetRestartPoint(ZrLabel8 id, const ZrVec3& point)
@@ -359,6 +357,6 @@ const ZrPitchWeather* ZrPitchUtility::GetWeather(ZrLabel8 id) const
 {
     auto found = m_kWeathers.find(id.m_uValue);
     if (found == m_kWeathers.end())
-        found = m_kWeathers.find(kNormalWeather.m_uValue);
+        found = m_kWeathers.find(ZrWeatherNames::g_kLabelNormal.m_uValue);
     return found != m_kWeathers.end() ? &found->second : nullptr;
 }
