@@ -15,6 +15,7 @@
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchNames.h"
 #include "media/audio/ZrSoundComponent.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/match/declarations/ZrMatchPresentationNames.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
@@ -381,8 +382,9 @@ TEST(ZrRegistrationsTest, TheLandedClassDescriptorsAreRegisteredByName)
         "ZrMatchInvestigator", "ZrMatchManager", "ZrMatchMoodManager", "ZrMatchPlayerLabelsManager",
         "ZrMatchPlayerRatingsManager", "ZrMatchPlayerStatisticalManager", "ZrMatchReplayManager",
         "ZrMatchSlowMotionManager", "ZrMatchSupporterManager", "ZrMeetTheManager", "ZrNewsPapersManager",
-        "ZrPlayerBaseEntity", "ZrPlayerDataComponent", "ZrPressQuestion", "ZrQuestion", "ZrSaveGameFooter",
-        "ZrSaveGameFooter::FilesChecksumMap", "ZrScheduledEventInfoScriptedEntity", "ZrUserSquadUtilities"};
+        "ZrPassCalculation", "ZrPlayerBaseEntity", "ZrPlayerDataComponent", "ZrPressQuestion", "ZrQuestion",
+        "ZrSaveGameFooter", "ZrSaveGameFooter::FilesChecksumMap", "ZrScheduledEventInfoScriptedEntity",
+        "ZrUserSquadUtilities", "ZrVehicleEntity"};
     std::set<const void*> seen;
     for (const char* name : landed) {
         const ZrRttiGenericType* type = ZrRttiManager::GetRttiByName(name);
@@ -658,4 +660,33 @@ TEST(ZrRegistrationsTest, EachConstantTextIsAViewOfItsLiteralWithItsCountedLengt
     // The skills modifiers file's "X" is the one 8-bit name of its list.
     EXPECT_EQ(ZrSkillsModifiersNames::g_kText8X.Length(), 1u);
     EXPECT_EQ(ZrSkillsModifiersNames::g_kText16FunctionDelta.Length(), 5u);
+}
+
+// The class descriptors of the club-world and match run whose classes have landed: each registered once by name,
+// the enumerations among them as enumerations.
+TEST(ZrRegistrationsTest, TheLandedClubWorldAndMatchDescriptorsAreRegisteredByName)
+{
+    ZrStartObjectModelForTests();
+    const char* const landed[] = {
+        "ZrAiAgentEntity", "ZrAudioPreferenceWindow", "ZrBuildingZoomCameraController", "ZrBuildingsContextComponent",
+        "ZrDirector", "ZrEntityFactory", "ZrEntityFactory::EntityHandler", "ZrEntityFactory::PlayerCreationData",
+        "ZrEntitySpawner", "ZrGomapComponent", "ZrGuiCursor", "ZrGuiCursorJoypad", "ZrGuiInterfaceGameHUD",
+        "ZrGuiInterfacePlayerIcons", "ZrInputEventsPickerComponent", "ZrLabelDateHashMap", "ZrNonplayerDataComponent",
+        "ZrObjectOwnershipManager", "ZrPersonAiComponent", "ZrPlayerAiComponent", "ZrPlayerPositionComponent",
+        "ZrPlayersPresentationOverlay", "ZrSaveGameHeader", "ZrScheduledEventManager", "ZrTrainingActivity",
+        "ZrTrainingPossessionComponent"};
+    const char* const enumerations[] = {"ZrEntityFactory::DressingType", "ZrEntityFactory::LocationType",
+                                        "ZrEntityFactory::WeatherType", "ZrVice"};
+    std::set<const void*> seen;
+    for (const char* name : landed) {
+        const ZrRttiGenericType* type = ZrRttiManager::GetRttiByName(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(seen.insert(type).second) << name;
+    }
+    for (const char* name : enumerations) {
+        const ZrRttiGenericType* type = ZrRttiManager::GetRttiByName(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(seen.insert(type).second) << name;
+        EXPECT_EQ(type->GetKind(), ZrRttiGenericType::KIND_ENUMERATION) << name;
+    }
 }
