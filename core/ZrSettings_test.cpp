@@ -381,8 +381,9 @@ TEST_F(ZrSettingsTest, ShutdownFreesCreatedRecordsAndKeepsRegisteredOnes)
     ZrSettings::CreateMutex();
 }
 
-// A declaration made after lookups began is found, a later one of the same key first; thousands of created keys are
-// each found by key, and shutdown frees them while the registered ones stay.
+// Lookups by key go through a flat index over the chains: a declaration made after lookups began is found, a later
+// one of the same key first, and keys past the index's room are still found through their chains; shutdown frees
+// the created records while the registered ones stay.
 TEST_F(ZrSettingsTest, LateDeclarationsAndManyCreatedKeysAreFoundByKey)
 {
     ASSERT_NE(ZrSettings::Find("ZR_TEST_SETTINGS_FLOAT"), nullptr);
