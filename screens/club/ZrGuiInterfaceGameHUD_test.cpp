@@ -604,8 +604,9 @@ TEST_F(HudLayoutsTest, AWeatherIconNumberWrittenByKeyBeforeTheHudOpensIsTheFrame
         auto* multi =
             ZrRttiKindCast<ZrGuiMultiIcon>(phase->FindChildByName(ZrConstString8("weatherMultiIcon"), true));
         EXPECT_TRUE(multi);
-        if (multi)
+        if (multi) {
             EXPECT_EQ(multi->GetCurrentIcon(), i32(icon));
+        }
         // The runtime keeps the frame a multi-icon was told to show (its property 0x10000).
         const ZrFxNodeInfo info = Node(phase, "weatherMultiIcon");
         const auto shown = info.m_kProperties.find(0x10000);
