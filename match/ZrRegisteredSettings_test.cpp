@@ -14,6 +14,7 @@
 #include "gui/ZrGuiCursor.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchNames.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "media/audio/ZrSoundComponent.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
@@ -154,6 +155,32 @@ TEST(ZrRegisteredSettingsTest, EveryMatchPresentationKeyIsRegisteredOnceWithItsD
     EXPECT_EQ(categories, wantedCategories);
     EXPECT_EQ(icons, 265u);
     CheckGolden(table);
+}
+
+// The players' decision table: tasks, AI, person movement and their neighbours, each registered once.
+TEST(ZrRegisteredSettingsTest, EveryPlayerDecisionKeyIsRegisteredOnceWithItsTypeAndDefault)
+{
+    GoldenTable table;
+    ASSERT_TRUE(ReadGolden(table, "ZrPlayerDecisionSettings.csv"));
+    ASSERT_EQ(table.m_akRows.size(), 186u);
+    std::map<u32, u32> types;
+    for (const ZrTestSettingRow& row : table.m_akRows)
+        ++types[row.m_uType];
+    const std::map<u32, u32> wantedTypes = {{ZrSettings::TYPE_FLOAT, 178}, {ZrSettings::TYPE_BOOL, 3},
+                                            {ZrSettings::TYPE_UINT, 2},   {ZrSettings::TYPE_INT, 1},
+                                            {ZrSettings::TYPE_ASCII, 1},  {ZrSettings::TYPE_UCS2, 1}};
+    EXPECT_EQ(types, wantedTypes);
+    CheckGolden(table);
+    // The negative offsets and the angles as floats, read through the declarations.
+    EXPECT_EQ(g_fClearToGoForGoalFarDistanceOffset, -3.0f);
+    EXPECT_EQ(g_fClearToGoForGoalCloseDistanceOffset, -1.5f);
+    EXPECT_EQ(g_fGoalieIsInBoxIncreasingValue, -0.2f);
+    EXPECT_EQ(g_fMinMovementRotationLimit, 0.19634955f);
+    EXPECT_EQ(g_fMidMovementRotationLimit, 0.3926991f);
+    EXPECT_EQ(g_fPlayerTargetMovementForwardAngle, 1.5707964f);
+    EXPECT_EQ(ZrSettings::GetType("ZR_MATCH_AI_FRAMERATE"), u32(ZrSettings::TYPE_INT));
+    EXPECT_EQ(ZrSettings::GetType("ZR_PLAYER_DRIBBLING_TRICKS_NUMBER"), u32(ZrSettings::TYPE_UINT));
+    EXPECT_EQ(g_iMatchAiFramerate, 30);
 }
 
 // Every key of the program has one record: a key read by several parts is declared once, in the lowest that reads it.
