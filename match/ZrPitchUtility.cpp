@@ -528,9 +528,23 @@ ZrVec3 ZrPitchUtility::ProjectOnTouchLine(ZrLabel8 id, bool f, const ZrVec3& p, 
     return Foot(p, through, d0);
 }
 
+namespace
+{
+// The squared 3D distance of p from side k's goal line: the line runs across the unit direction D in the
+// horizontal plane, so the distance is the part along D and the height.
+f32 SquaredToGoalLine(const ZrPitchInfo& pitch, u32 k, const ZrVec3& p)
+{
+    const ZrVec3& d = pitch.GetSidePoint(k, ZrPitchInfo::SIDE_DIRECTION);
+    const ZrVec3& e = pitch.GetSidePoint(k, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+    const f32 along = (p.m_fX - e.m_fX) * d.m_fX + (p.m_fY - e.m_fY) * d.m_fY;
+    const f32 up = p.m_fZ - e.m_fZ;
+    return along * along + up * up;
+}
+} // namespace
+
 bool ZrPitchUtility::IsNearGoalLine(ZrLabel8 id, bool f, const ZrVec3& p, f32 d) const
 {
-    return SquaredDistance(p, ProjectOnGoalLine(id, f, p, 0.0f)) < d * d;
+    return SquaredToGoalLine(Pitch(id), SideOf(f), p) < d * d;
 }
 
 bool ZrPitchUtility::IsNearTouchLine(ZrLabel8 id, bool f, const ZrVec3& p, f32 d) const
@@ -583,28 +597,35 @@ void ZrPitchUtility::ClampInsidePitch(ZrLabel8 id, ZrVec3& p, f32 d) const
 
 u32 ZrPitchUtility::GetPitchZone(ZrLabel8 id, bool f, const ZrVec3& p) const
 {
+    // One lookup for the whole query.
     const ZrPitchInfo& pitch = Pitch(id);
     const f32 length = pitch.m_afDimensions[ZrPitchInfo::LENGTH];
     const f32 half = f32(f64(length) * 0.5);
     const f32 third = f32(f64(length) * 0.3333333432674408);
     const f32 margin = g_fPitchUtilsLinehalfwidthPlusBallradius;
     // g is the side the flag does not select (the attacked end), h the selected one.
-    const bool g = !f;
-    const bool h = f;
+    const u32 g = f ? 1u : 0u;
+    const u32 h = f ? 0u : 1u;
+    const auto box = [&](u32 k) {
+        return InsideSideRectangle(pitch, k, p, margin, true, ZrPitchInfo::SIDE_BOX_RIGHT_LINE,
+                                   ZrPitchInfo::SIDE_BOX_RIGHT_FRONT, ZrPitchInfo::SIDE_BOX_LEFT_LINE);
+    };
+    const f32 toG = SquaredToGoalLine(pitch, g, p);
     if (id == ZrPitchNames::g_kLabelBigPitch) {
         const f32 t = g_fPitchUtilsBigPitchThirdDistance;
-        if (IsNearGoalLine(id, g, p, half)) {
-            if (IsNearGoalLine(id, g, p, t))
-                return IsInsideBox(id, g, p, margin, true) ? 0 : 1;
-            return IsNearGoalLine(id, g, p, third) ? 2 : 3;
+        if (toG < half * half) {
+            if (toG < t * t)
+                return box(g) ? 0 : 1;
+            return toG < third * third ? 2 : 3;
         }
-        if (IsNearGoalLine(id, h, p, t))
-            return IsInsideBox(id, h, p, margin, true) ? 7 : 6;
-        return IsNearGoalLine(id, h, p, third) ? 5 : 4;
+        const f32 toH = SquaredToGoalLine(pitch, h, p);
+        if (toH < t * t)
+            return box(h) ? 7 : 6;
+        return toH < third * third ? 5 : 4;
     }
-    if (IsNearGoalLine(id, g, p, half))
-        return IsInsideBox(id, g, p, margin, true) ? 0 : 3;
-    return IsInsideBox(id, h, p, margin, true) ? 7 : 4;
+    if (toG < half * half)
+        return box(g) ? 0 : 3;
+    return box(h) ? 7 : 4;
 }
 
 bool ZrPitchUtility::IsInLowZone(bool f, const ZrVec3& p) const
