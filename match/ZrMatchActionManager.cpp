@@ -301,6 +301,113 @@ u32 ZrMatchActionManager::Parse(ZrMatchAction& n)
     }
 }
 
+bool ZrMatchActionManager::FindBackward(u32 from, u32 kind, u32 maximumSteps, ZrMatchAction& out) const
+{
+    const u32 start = from < m_akActions.size() ? from : u32(m_akActions.size());
+    for (u32 i = start, steps = 0; i-- > 0 && steps < maximumSteps; ++steps) {
+        if (m_akActions[i].m_uKind == kind) {
+            out = m_akActions[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZrMatchActionManager::FindLastPenaltyKick(u32 from, ZrMatchAction& out) const
+{
+    return FindBackward(from, 27, ~0u, out);
+}
+
+bool ZrMatchActionManager::FindSameAction(u32 from, const ZrMatchAction& action, u32& at) const
+{
+    const u32 start = from < m_akActions.size() ? from : u32(m_akActions.size());
+    for (u32 i = start, steps = 0; i-- > 0 && steps < WALK; ++steps) {
+        if (IsSameAction(m_akActions[i], action)) {
+            at = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZrMatchActionManager::FindOpponentBallAction(u32 index, u32& at) const
+{
+    if (index >= m_akActions.size())
+        return false;
+    const ZrMatchAction& given = m_akActions[index];
+    u32 own = 0;
+    for (u32 i = index + 1; i < m_akActions.size(); ++i) {
+        const ZrMatchAction& q = m_akActions[i];
+        if (!IsBall(q.m_uKind))
+            continue;
+        if (q.m_kPlayer && given.m_kPlayer && !IsSameTeam(q, given)) {
+            at = i + 1;
+            return true;
+        }
+        if (++own >= 11)
+            return false;
+    }
+    return false;
+}
+
+bool ZrMatchActionManager::FindActionBeforeTackle(u32 index, ZrMatchAction& out) const
+{
+    if (index >= m_akActions.size() || m_akActions[index].m_uKind < 12 || m_akActions[index].m_uKind > 14) {
+        ZR_LOG_ERROR("%s", "An action which is NOT a TACKLE_SLIDE_ATTEMPT or TACKLE_SLIDE has been used to find the "
+                           "action before the tackle");
+        return false;
+    }
+    const ZrMatchAction& tackle = m_akActions[index];
+    for (u32 i = index, steps = 0; i-- > 0 && steps < WALK; ++steps) {
+        const ZrMatchAction& q = m_akActions[i];
+        if (!IsBall(q.m_uKind) || Kinds::IsStillOpenKind(q.m_uKind))
+            continue;
+        if (!(IsSamePlayer(q, tackle) && IsSameTeam(q, tackle))) {
+            out = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZrMatchActionManager::IsGoalFromKind(u32 index, u32 kind) const
+{
+    if (index >= m_akActions.size())
+        return false;
+    const ZrMatchAction& goal = m_akActions[index];
+    for (u32 i = index; i-- > 0;) {
+        const ZrMatchAction& q = m_akActions[i];
+        if (q.m_uKind == ZrMatchAction::KIND_GOAL)
+            return false;
+        if (!IsBall(q.m_uKind))
+            continue;
+        if (!IsSamePlayer(q, goal)) {
+            // A keeper's touch between the kick and the goal leaves the chain unbroken.
+            const bool keeper = q.m_kPlayer && q.m_kPlayer->GetLine() == 0 && Kinds::IsGoalkeeperBallKind(q.m_uKind);
+            if (Kinds::IsSetPieceKind(q.m_uKind) || !keeper)
+                return false;
+            continue;
+        }
+        if (q.m_uKind == kind)
+            return true;
+    }
+    return false;
+}
+
+bool ZrMatchActionManager::IsGoalFromPenalty(u32 index) const
+{
+    if (index >= m_akActions.size() || m_akActions[index].m_uKind != ZrMatchAction::KIND_GOAL)
+        ZR_LOG_ERROR("%s", "An action which is NOT a GOAL has been used to find a penalty. ");
+    return IsGoalFromKind(index, 27);
+}
+
+bool ZrMatchActionManager::IsGoalFromFreeKick(u32 index) const
+{
+    if (index >= m_akActions.size() || m_akActions[index].m_uKind != ZrMatchAction::KIND_GOAL)
+        ZR_LOG_ERROR("%s", "An action which is NOT a GOAL has been used to find a free kick. ");
+    return IsGoalFromKind(index, 2);
+}
+
 ZrMatchAction ZrMatchActionManager::GetLastAction() const
 {
     return m_akActions.empty() ? ZrMatchAction() : m_akActions.back();

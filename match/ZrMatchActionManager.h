@@ -83,6 +83,21 @@ public:
     static bool IsSameTeam(const ZrMatchAction& a, const ZrMatchAction& b);
     static bool IsSameAction(const ZrMatchAction& a, const ZrMatchAction& b);
 
+    // Back-link queries by index into the log; a walk back from a record starts at its predecessor. Each answers
+    // whether it found one and copies the record into out.
+    bool FindBackward(u32 from, u32 kind, u32 maximumSteps, ZrMatchAction& out) const;
+    bool FindLastPenaltyKick(u32 from, ZrMatchAction& out) const;
+    // The same action as the given one within 10 records back from from; at is the index just after it.
+    bool FindSameAction(u32 from, const ZrMatchAction& action, u32& at) const;
+    // Forward from the record after index: the first ball action of the other team; none past the eleventh ball
+    // action of the record's own team. at is the index just after it.
+    bool FindOpponentBallAction(u32 index, u32& at) const;
+    // The last ball action before a tackle (12 to 14) by anyone but the tackler, within 10 records.
+    bool FindActionBeforeTackle(u32 index, ZrMatchAction& out) const;
+    // Whether the goal at index came from the scorer's own penalty kick / direct free-kick shot, play unbroken.
+    bool IsGoalFromPenalty(u32 index) const;
+    bool IsGoalFromFreeKick(u32 index) const;
+
 private:
     u32 Gate(const ZrMatchAction& action) const;
     u32 Parse(ZrMatchAction& action);
@@ -91,6 +106,7 @@ private:
     // Q's success when N follows it.
     static bool FollowedSuccess(const ZrMatchAction& q, const ZrMatchAction& n);
     bool FoulCheckDrops(const ZrMatchAction& action) const;
+    bool IsGoalFromKind(u32 index, u32 kind) const;
 
     std::vector<ZrMatchAction> m_akActions;
     ZrDelegateList m_kActionAdded;

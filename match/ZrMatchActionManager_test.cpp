@@ -362,3 +362,37 @@ TEST_F(MatchActionParsersTest, AShotSucceedsWhenATeamMatePlaysOnAndFailsToAnOppo
     EXPECT_EQ(heard.m_kKinds, (std::vector<u32>{15, 16, 44}));
     m_kActions->Unsubscribe(&heard, &Heard::On);
 }
+
+TEST_F(MatchActionParsersTest, BackLinksFindTheKickTheTackledActionAndTheOpponent)
+{
+    // 0: a touch by A0, 1: A0's penalty kick, 2: the other keeper's save, 3: the goal by A0.
+    m_akPlayers[3]->SetLine(0);
+    Play({{11, 0, 0.0f}, {27, 0, 41.5f}, {16, 3, 52.0f}, {36, 0, 52.5f}});
+    ASSERT_EQ(Kinds(), (std::vector<u32>{11, 27, 16, 36}));
+    EXPECT_TRUE(m_kActions->IsGoalFromPenalty(3));
+    EXPECT_FALSE(m_kActions->IsGoalFromFreeKick(3));
+    ZrMatchAction found;
+    ASSERT_TRUE(m_kActions->FindLastPenaltyKick(3, found));
+    EXPECT_EQ(found.m_fTime, 2.0f);
+    EXPECT_FALSE(m_kActions->FindBackward(3, 11, 2, found)); // two steps reach only 16 and 27
+    EXPECT_TRUE(m_kActions->FindBackward(3, 11, 3, found));
+    u32 at = 0;
+    ASSERT_TRUE(m_kActions->FindOpponentBallAction(0, at));
+    EXPECT_EQ(at, 3u);
+    ASSERT_TRUE(m_kActions->FindSameAction(4, m_kActions->GetActions()[1], at));
+    EXPECT_EQ(at, 2u);
+
+    // An outfield opponent's touch between kick and goal breaks the chain.
+    m_kActions = new ZrMatchActionManager();
+    Play({{27, 0, 41.5f}, {11, 2, 50.0f}, {36, 0, 52.5f}});
+    EXPECT_FALSE(m_kActions->IsGoalFromPenalty(2));
+
+    // The action before a tackle is the tackled player's, never the tackler's own.
+    m_kActions = new ZrMatchActionManager();
+    Play({{11, 0, 0.0f}, {11, 2, 10.0f}, {12, 2, 11.0f}});
+    ASSERT_TRUE(m_kActions->FindActionBeforeTackle(2, found));
+    EXPECT_EQ(found.m_kPlayer.Get(), m_akPlayers[0].Get());
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_kActions->FindActionBeforeTackle(0, found));
+    EXPECT_NE(ZrTestLogTextAfter(ZrLogger::ERROR, sequence).find("NOT a TACKLE_SLIDE_ATTEMPT"), std::string::npos);
+}
