@@ -71,8 +71,70 @@ const char* TypeName(u32 type)
     return type < ZrSettings::TYPE_COUNT && TYPES[type].m_pName ? TYPES[type].m_pName : "unknown";
 }
 
+// A flat index over the chains for lookups by key: the chains hold about eleven records each, a pointer chase a
+// record, where a read by key should cost a few plain reads. Open addressing on the hash, at most half full;
+// static zeroed storage, so it needs no allocation and no set-up before the first static declaration. Built from
+// the chains at the first lookup (the first record of a hash in its chain is the one a lookup finds), kept up to date
+// by each later insertion, dropped when records go.
+constexpr u32 INDEX_SIZE = 16384;
+constinit u32 s_auIndexHashes[INDEX_SIZE] = {};
+constinit ZrSettingsRecord* s_apIndexRecords[INDEX_SIZE] = {};
+constinit u32 s_uIndexCount = 0;
+constinit bool s_bIndexBuilt = false;
+// Set when the records outgrow the index: lookups walk the chains from then on.
+constinit bool s_bIndexFull = false;
+
+// Adds the record unless its hash is there; with replace, the record takes the hash's place (a later declaration).
+bool IndexInsert(ZrSettingsRecord* record, bool replace)
+{
+    u32 slot = record->m_uHash & (INDEX_SIZE - 1);
+    while (s_apIndexRecords[slot]) {
+        if (s_auIndexHashes[slot] == record->m_uHash) {
+            if (replace)
+                s_apIndexRecords[slot] = record;
+            return true;
+        }
+        slot = (slot + 1) & (INDEX_SIZE - 1);
+    }
+    if (s_uIndexCount + 1 > INDEX_SIZE / 2) {
+        s_bIndexFull = true;
+        return false;
+    }
+    s_auIndexHashes[slot] = record->m_uHash;
+    s_apIndexRecords[slot] = record;
+    ++s_uIndexCount;
+    return true;
+}
+
+void BuildIndex()
+{
+    std::memset(s_apIndexRecords, 0, sizeof(s_apIndexRecords));
+    s_uIndexCount = 0;
+    s_bIndexFull = false;
+    s_bIndexBuilt = true;
+    for (u32 b = 0; b < ZrSettings::BUCKET_COUNT; ++b)
+        for (ZrSettingsRecord* r = s_apBuckets[b]; r; r = r->m_pNext)
+            if (!IndexInsert(r, false))
+                return;
+}
+
+// A new head of its chain: found first from now on.
+void IndexAdd(ZrSettingsRecord* record)
+{
+    if (s_bIndexBuilt && !s_bIndexFull)
+        IndexInsert(record, true);
+}
+
 ZrSettingsRecord* FindUnlocked(u32 hash)
 {
+    if (!s_bIndexBuilt)
+        BuildIndex();
+    if (!s_bIndexFull) {
+        for (u32 slot = hash & (INDEX_SIZE - 1); s_apIndexRecords[slot]; slot = (slot + 1) & (INDEX_SIZE - 1))
+            if (s_auIndexHashes[slot] == hash)
+                return s_apIndexRecords[slot];
+        return nullptr;
+    }
     for (ZrSettingsRecord* r = s_apBuckets[hash % ZrSettings::BUCKET_COUNT]; r; r = r->m_pNext)
         if (r->m_uHash == hash)
             return r;
@@ -153,6 +215,7 @@ ZrSettingsRecord* CreateRecord(const char* key, u32 hash, u32 type)
     ZrSettingsRecord*& head = s_apBuckets[hash % ZrSettings::BUCKET_COUNT];
     record->m_pNext = head;
     head = record;
+    IndexAdd(record);
     return record;
 }
 
@@ -316,6 +379,7 @@ void ZrSettings::DefineSymbol(u32 category, u32 type, ZrSettingsRecord* record, 
             return;
     record->m_pNext = head;
     head = record;
+    IndexAdd(record);
 }
 
 ZrSettingsRecord* ZrSettings::Find(const char* key)
@@ -687,6 +751,8 @@ u32 ZrSettings::CheckHashCollisions()
 void ZrSettings::Shutdown()
 {
     Lock();
+    // Created records are freed below: the index is built afresh at the next lookup.
+    s_bIndexBuilt = false;
     for (u32 i = BUCKET_COUNT; i-- > 0;) {
         ZrSettingsRecord** link = &s_apBuckets[i];
         while (ZrSettingsRecord* record = *link) {

@@ -381,6 +381,43 @@ TEST_F(ZrSettingsTest, ShutdownFreesCreatedRecordsAndKeepsRegisteredOnes)
     ZrSettings::CreateMutex();
 }
 
+// Lookups by key go through a flat index over the chains: a declaration made after lookups began is found, a later
+// one of the same key first, and keys past the index's room are still found through their chains; shutdown frees
+// the created records while the registered ones stay.
+TEST_F(ZrSettingsTest, LateDeclarationsAndManyCreatedKeysAreFoundByKey)
+{
+    ASSERT_NE(ZrSettings::Find("ZR_TEST_SETTINGS_FLOAT"), nullptr);
+    static ZrSettingsRecord s_kLate, s_kLater;
+    static i32 s_iLate = 5, s_iLater = 6;
+    i32 value = 0;
+    EXPECT_EQ(ZrSettings::Find("ZR_TEST_SETTINGS_LATE"), nullptr);
+    ZrSettings::DefineSymbol(ZrSettings::CATEGORY_TUNABLE, ZrSettings::TYPE_INT, &s_kLate, "ZR_TEST_SETTINGS_LATE",
+                             &s_iLate);
+    ASSERT_TRUE(ZrSettings::GetValue32("ZR_TEST_SETTINGS_LATE", 0, &value));
+    EXPECT_EQ(value, 5);
+    ZrSettings::DefineSymbol(ZrSettings::CATEGORY_TUNABLE, ZrSettings::TYPE_INT, &s_kLater, "ZR_TEST_SETTINGS_LATE",
+                             &s_iLater);
+    ASSERT_TRUE(ZrSettings::GetValue32("ZR_TEST_SETTINGS_LATE", 0, &value));
+    EXPECT_EQ(value, 6);
+
+    constexpr u32 CREATED = 9000;
+    for (u32 i = 0; i < CREATED; ++i)
+        ASSERT_TRUE(ZrSettings::SetInt(("ZR_TEST_SETTINGS_MANY_" + std::to_string(i)).c_str(), 1, i32(i)));
+    for (u32 i = 0; i < CREATED; i += 7) {
+        ASSERT_TRUE(ZrSettings::GetValue32(("ZR_TEST_SETTINGS_MANY_" + std::to_string(i)).c_str(), 1, &value)) << i;
+        EXPECT_EQ(value, i32(i));
+    }
+    EXPECT_EQ(ZrSettings::Find("ZR_TEST_SETTINGS_MANY_9000"), nullptr);
+    ASSERT_TRUE(ZrSettings::GetValue32("ZR_TEST_SETTINGS_LATE", 0, &value));
+    EXPECT_EQ(value, 6);
+    // Freed with the other created records; the registered ones are found again.
+    ZrSettings::Shutdown();
+    EXPECT_EQ(ZrSettings::Find("ZR_TEST_SETTINGS_MANY_0"), nullptr);
+    ASSERT_TRUE(ZrSettings::GetValue32("ZR_TEST_SETTINGS_TUNABLE", 0, &value));
+    EXPECT_EQ(value, -7);
+    ZrSettings::CreateMutex();
+}
+
 TEST_F(ZrSettingsTest, GeneratorSeedsAreIntegerTunables)
 {
     u32 generators = 0;

@@ -10,6 +10,7 @@
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchNames.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 
@@ -267,7 +268,6 @@ bool ZrDivergenceCheckManager::Compare(const Snapshot& old, const Snapshot& now)
                      i32(now.m_uScriptRandom));
         diverged = true;
     }
-    static const u32 OUT_OF_PLAYGROUND = ZrLabel8("OutOfPlayground").m_uValue;
     for (const auto& [label, agent] : now.m_kAgents) {
         const auto found = old.m_kAgents.find(label);
         if (found == old.m_kAgents.end()) {
@@ -278,7 +278,7 @@ bool ZrDivergenceCheckManager::Compare(const Snapshot& old, const Snapshot& now)
         bool differs = before.m_uPlace != agent.m_uPlace || before.m_uBehaviour != agent.m_uBehaviour ||
                        before.m_uAnimation != agent.m_uAnimation || before.m_uAnimationState != agent.m_uAnimationState;
         // Out of the grounds an agent may move freely.
-        if (agent.m_uPlace != OUT_OF_PLAYGROUND)
+        if (agent.m_uPlace != ZrDivergenceCheckNames::g_kLabelOutOfPlayground.m_uValue)
             differs = differs || !before.m_kTransform.m_kTranslation.IsEqual(agent.m_kTransform.m_kTranslation) ||
                       !before.m_kTransform.m_kRotation.IsEqual(agent.m_kTransform.m_kRotation) ||
                       before.m_uGomapStep != agent.m_uGomapStep;

@@ -19,6 +19,8 @@ class ZrMatchAction
 public:
     enum EKind : u32
     {
+        KIND_TACKLE_SLIDE = 13,
+        KIND_TACKLE_SLIDE_ATTEMPT = 14,
         KIND_PENALTY = 35,
         KIND_GOAL = 36,
         // Kinds above this have no parser.
@@ -54,8 +56,21 @@ public:
 
     static ZrMatchActionManager* FindInLevel(const ZrComponentsTarget* level);
 
-    // Appends the action and tells every subscriber; a kind beyond the last has no parser: logged, not stored.
+    // What the parser of a kind did with a new action.
+    enum EParse : u32
+    {
+        PARSE_REFUSED = 0,
+        PARSE_STORED = 1,
+        PARSE_MERGED = 2,
+        PARSE_UNKNOWN = 3,
+    };
+
+    // Runs the gate and the kind's parser: a stored or merged action is told to every subscriber and answers true;
+    // a refused one, or a kind beyond the last (logged), answers false.
     bool AddAction(const ZrMatchAction& action);
+    // The parser's result for the last AddAction.
+    u32 GetLastParse() const { return m_uLastParse; }
+    bool IsShootOut() const { return m_bShootOut; }
     void Subscribe(void* object, ActionFunction function) { m_kActionAdded.Add(ZrDelegate{object, function}); }
     void Unsubscribe(void* object, ActionFunction function) { m_kActionAdded.Remove(ZrDelegate{object, function}); }
 
@@ -63,9 +78,40 @@ public:
     // The no-action record (kind 63) when the log is empty.
     ZrMatchAction GetLastAction() const;
 
+    // Same entity / same team (both with a player); the same action also has the kind, time and position.
+    static bool IsSamePlayer(const ZrMatchAction& a, const ZrMatchAction& b);
+    static bool IsSameTeam(const ZrMatchAction& a, const ZrMatchAction& b);
+    static bool IsSameAction(const ZrMatchAction& a, const ZrMatchAction& b);
+
+    // Back-link queries by index into the log; a walk back from a record starts at its predecessor. Each answers
+    // whether it found one and copies the record into out.
+    bool FindBackward(u32 from, u32 kind, u32 maximumSteps, ZrMatchAction& out) const;
+    bool FindLastPenaltyKick(u32 from, ZrMatchAction& out) const;
+    // The same action as the given one within 10 records back from from; at is the index just after it.
+    bool FindSameAction(u32 from, const ZrMatchAction& action, u32& at) const;
+    // Forward from the record after index: the first ball action of the other team; none past the eleventh ball
+    // action of the record's own team. at is the index just after it.
+    bool FindOpponentBallAction(u32 index, u32& at) const;
+    // The last ball action before a tackle (12 to 14) by anyone but the tackler, within 10 records.
+    bool FindActionBeforeTackle(u32 index, ZrMatchAction& out) const;
+    // Whether the goal at index came from the scorer's own penalty kick / direct free-kick shot, play unbroken.
+    bool IsGoalFromPenalty(u32 index) const;
+    bool IsGoalFromFreeKick(u32 index) const;
+
 private:
+    u32 Gate(const ZrMatchAction& action) const;
+    u32 Parse(ZrMatchAction& action);
+    // Ends the previous ball action: its end position and success from the new action.
+    void Close(const ZrMatchAction& action);
+    // Q's success when N follows it.
+    static bool FollowedSuccess(const ZrMatchAction& q, const ZrMatchAction& n);
+    bool FoulCheckDrops(const ZrMatchAction& action) const;
+    bool IsGoalFromKind(u32 index, u32 kind) const;
+
     std::vector<ZrMatchAction> m_akActions;
     ZrDelegateList m_kActionAdded;
+    u32 m_uLastParse = PARSE_REFUSED;
+    bool m_bShootOut = false;
 };
 
 // A follower's subscription to its level's action log. It keeps the log alive while subscribed, so a level that

@@ -250,3 +250,149 @@ TEST_F(MatchActionsTest, TheCrowdHearsActionsOnceStartedAndTheComputerSideIsPrep
     Log(37, 3.0f);
     EXPECT_EQ(crowd->GetActionsHeard(), 1u);
 }
+
+namespace
+{
+// The parsers over sequences: (kind, player, position) in, the stored (kind, successful) out.
+class MatchActionParsersTest : public MatchActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        MatchActionsTest::SetUp();
+        for (u32 i = 0; i < 4; ++i) {
+            m_akPlayers[i] = new ZrPlayerEntity();
+            m_akPlayers[i]->SetTeam(i < 2 ? 0 : 1);
+        }
+    }
+    struct Step
+    {
+        u32 m_uKind;
+        i32 m_iPlayer; // -1: none; 0 and 1 one team, 2 and 3 the other
+        f32 m_fX;
+    };
+    void Play(const std::vector<Step>& steps)
+    {
+        f32 time = 1.0f;
+        for (const Step& s : steps) {
+            ZrPlayerEntity* player = s.m_iPlayer < 0 ? nullptr : m_akPlayers[s.m_iPlayer].Get();
+            m_kActions->AddAction(ZrMatchAction(player, time, s.m_uKind, ZrVec2(s.m_fX, 0.0f), true));
+            time += 1.0f;
+        }
+    }
+    std::vector<u32> Kinds() const
+    {
+        std::vector<u32> kinds;
+        for (const ZrMatchAction& a : m_kActions->GetActions())
+            kinds.push_back(a.m_uKind);
+        return kinds;
+    }
+
+    ZrRefPtr<ZrPlayerEntity> m_akPlayers[4];
+};
+} // namespace
+
+TEST_F(MatchActionParsersTest, SequencesMergeRefuseAndRewriteAsTheParsersSay)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        std::vector<Step> m_kSteps;
+        std::vector<u32> m_kKinds;
+    } cases[] = {
+        {"the first action is always stored", {{57, -1, 0.0f}}, {57}},
+        {"a pass while the ball is out is refused", {{11, 0, 0.0f}, {33, -1, 10.0f}, {3, 1, 20.0f}}, {11, 33}},
+        {"a tackle then is stored", {{11, 0, 0.0f}, {33, -1, 10.0f}, {12, 2, 20.0f}}, {11, 33, 12}},
+        {"a restart opens play again", {{33, -1, 10.0f}, {25, 0, 10.0f}, {3, 0, 20.0f}}, {33, 25, 3}},
+        {"a slide attempt then the slide leaves the slide",
+         {{11, 0, 0.0f}, {14, 2, 10.0f}, {13, 2, 10.0f}},
+         {11, 13}},
+        {"a catch then a save leaves the save", {{0, 2, 30.0f}, {15, 0, 0.0f}, {16, 0, 0.0f}}, {0, 16}},
+        {"a pass then the passer's own touch was carried",
+         {{3, 0, 0.0f}, {11, 0, 10.0f}, {11, 1, 20.0f}},
+         {20, 11, 11}},
+        {"a touch within five of the last is refused", {{11, 0, 0.0f}, {11, 1, 4.0f}}, {11}},
+        {"a second free-kick shot at the same place is a merge", {{2, 0, 5.0f}, {2, 0, 5.0f}}, {2}},
+        {"a pass into the goal counts as a shot", {{11, 1, 0.0f}, {3, 0, 30.0f}, {36, 0, 52.0f}}, {11, 0, 36}},
+        {"an unknown kind after the first is not stored", {{11, 0, 0.0f}, {57, 0, 20.0f}}, {11}},
+    };
+    for (const auto& c : cases) {
+        m_kActions = new ZrMatchActionManager();
+        Play(c.m_kSteps);
+        EXPECT_EQ(Kinds(), c.m_kKinds) << c.m_pWhat;
+    }
+}
+
+TEST_F(MatchActionParsersTest, AShotSucceedsWhenATeamMatePlaysOnAndFailsToAnOpponentUnlessHeFouls)
+{
+    const struct
+    {
+        u32 m_uNextKind;
+        i32 m_iNext;
+        bool m_bSuccessful;
+    } cases[] = {
+        {11, 1, true},  // a team-mate
+        {11, 2, false}, // an opponent
+        {34, 2, true},  // an opponent's foul
+        {15, 3, false}, // the other side's keeper
+    };
+    for (const auto& c : cases) {
+        m_kActions = new ZrMatchActionManager();
+        m_kActions->AddAction(ZrMatchAction(m_akPlayers[0].Get(), 1.0f, 0, ZrVec2(0.0f, 0.0f), false));
+        m_kActions->AddAction(
+            ZrMatchAction(m_akPlayers[c.m_iNext].Get(), 2.0f, c.m_uNextKind, ZrVec2(20.0f, 3.0f), true));
+        ASSERT_EQ(m_kActions->GetActions().size(), 2u) << c.m_uNextKind;
+        const ZrMatchAction& shot = m_kActions->GetActions().front();
+        EXPECT_EQ(shot.m_bSuccessful, c.m_bSuccessful) << c.m_uNextKind << " by " << c.m_iNext;
+        EXPECT_EQ(shot.m_kEndPosition.m_fX, 20.0f);
+    }
+
+    // Subscribers hear a stored and a merged action, not a refused one; the kick-off of a shoot-out is noted.
+    m_kActions = new ZrMatchActionManager();
+    Heard heard;
+    m_kActions->Subscribe(&heard, &Heard::On);
+    m_kActions->AddAction(ZrMatchAction(m_akPlayers[0].Get(), 1.0f, 15, ZrVec2(0.0f, 0.0f), true));
+    EXPECT_TRUE(m_kActions->AddAction(ZrMatchAction(m_akPlayers[0].Get(), 1.5f, 16, ZrVec2(0.0f, 0.0f), true)));
+    EXPECT_EQ(m_kActions->GetLastParse(), u32(ZrMatchActionManager::PARSE_MERGED));
+    EXPECT_FALSE(m_kActions->AddAction(ZrMatchAction(m_akPlayers[1].Get(), 2.0f, 11, ZrVec2(1.0f, 0.0f), true)));
+    EXPECT_EQ(m_kActions->GetLastParse(), u32(ZrMatchActionManager::PARSE_REFUSED));
+    EXPECT_FALSE(m_kActions->IsShootOut());
+    m_kActions->AddAction(ZrMatchAction(nullptr, 3.0f, 44, ZrVec2(0.0f, 0.0f), true));
+    EXPECT_TRUE(m_kActions->IsShootOut());
+    EXPECT_EQ(heard.m_kKinds, (std::vector<u32>{15, 16, 44}));
+    m_kActions->Unsubscribe(&heard, &Heard::On);
+}
+
+TEST_F(MatchActionParsersTest, BackLinksFindTheKickTheTackledActionAndTheOpponent)
+{
+    // 0: a touch by A0, 1: A0's penalty kick, 2: the other keeper's save, 3: the goal by A0.
+    m_akPlayers[3]->SetLine(0);
+    Play({{11, 0, 0.0f}, {27, 0, 41.5f}, {16, 3, 52.0f}, {36, 0, 52.5f}});
+    ASSERT_EQ(Kinds(), (std::vector<u32>{11, 27, 16, 36}));
+    EXPECT_TRUE(m_kActions->IsGoalFromPenalty(3));
+    EXPECT_FALSE(m_kActions->IsGoalFromFreeKick(3));
+    ZrMatchAction found;
+    ASSERT_TRUE(m_kActions->FindLastPenaltyKick(3, found));
+    EXPECT_EQ(found.m_fTime, 2.0f);
+    EXPECT_FALSE(m_kActions->FindBackward(3, 11, 2, found)); // two steps reach only 16 and 27
+    EXPECT_TRUE(m_kActions->FindBackward(3, 11, 3, found));
+    u32 at = 0;
+    ASSERT_TRUE(m_kActions->FindOpponentBallAction(0, at));
+    EXPECT_EQ(at, 3u);
+    ASSERT_TRUE(m_kActions->FindSameAction(4, m_kActions->GetActions()[1], at));
+    EXPECT_EQ(at, 2u);
+
+    // An outfield opponent's touch between kick and goal breaks the chain.
+    m_kActions = new ZrMatchActionManager();
+    Play({{27, 0, 41.5f}, {11, 2, 50.0f}, {36, 0, 52.5f}});
+    EXPECT_FALSE(m_kActions->IsGoalFromPenalty(2));
+
+    // The action before a tackle is the tackled player's, never the tackler's own.
+    m_kActions = new ZrMatchActionManager();
+    Play({{11, 0, 0.0f}, {11, 2, 10.0f}, {12, 2, 11.0f}});
+    ASSERT_TRUE(m_kActions->FindActionBeforeTackle(2, found));
+    EXPECT_EQ(found.m_kPlayer.Get(), m_akPlayers[0].Get());
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_kActions->FindActionBeforeTackle(0, found));
+    EXPECT_NE(ZrTestLogTextAfter(ZrLogger::ERROR, sequence).find("NOT a TACKLE_SLIDE_ATTEMPT"), std::string::npos);
+}

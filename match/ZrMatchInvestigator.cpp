@@ -9,6 +9,7 @@
 #include "match/ZrMatchActivity.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "world/ZrPersistentComponentLoader.h"
 
 #include <initializer_list>
 
@@ -153,4 +154,10 @@ void ZrMatchInvestigator::Update(ZrUpdateContext&)
         return;
     if (f32(m_kActivity->GetMatchTime()) - m_fPendingTime >= g_fMatchFreezeTimeMinTimeThreshold)
         ZR_LOG_ERROR("%s", "An end of play action action occurred a while ago without restarting play\n");
+}
+
+bool ZrMatchInvestigator::LoadPersistentData(ZrComponentsTarget* object, const ZrPath& path, const ZrPath& argument,
+                                             u32 mode)
+{
+    return ZrPersistentComponentLoader::Run(path, mode, object, argument);
 }

@@ -7,8 +7,10 @@
 #include "match/ZrMatchActionManager.h"
 #include "scene/ZrComponent.h"
 
+class ZrComponentsTarget;
 class ZrEventMessage;
 class ZrMatchActivity;
+class ZrPath;
 
 class ZrMatchInvestigator : public ZrLevelComponent
 {
@@ -42,6 +44,11 @@ public:
     static bool IsGoalkeeperBallKind(u32 kind);
     static bool IsPlayerBallActionKind(u32 kind);
     static bool IsSuccessTestSetPieceKind(u32 kind);
+
+    // Hands the object to the persistent component loader the file at path holds: mode 0 creates its components,
+    // 1 loads and 2 saves them under the argument's folder. False with one line for another mode, a file without
+    // a loader or an unreadable file.
+    static bool LoadPersistentData(ZrComponentsTarget* object, const ZrPath& path, const ZrPath& argument, u32 mode);
 
 private:
     static void OnMatchActionDelegate(void* object, void* manager, void* action);

@@ -68,7 +68,8 @@ protected:
     }
     void Log(u32 kind, f32 time, ZrPlayerEntity* player, bool successful = true)
     {
-        m_kActions->AddAction(ZrMatchAction(player, time, kind, ZrVec2(time, 0.0f), successful));
+        // Ten metres a second apart, so no touch is taken for the one before it.
+        m_kActions->AddAction(ZrMatchAction(player, time, kind, ZrVec2(time * 10.0f, 0.0f), successful));
     }
     u32 Count(ZrPlayerEntity* player, const char* statistic)
     {
@@ -131,8 +132,10 @@ TEST_F(MatchStatisticsTest, ABatchEndedByAnOfficialsEventDoesNotStopTheCounting)
     AttachManagers();
     Log(11, 0.0f, m_akHome[0]);
     Log(42, 1.0f, nullptr);  // the officials' event has no player: counting resumes from it
+    Log(25, 1.5f, m_akHome[0]); // play restarts before each pass (the log refuses a pass while play is stopped)
     Log(3, 2.0f, m_akHome[1]);
     Log(33, 3.0f, nullptr);
+    Log(26, 3.5f, m_akHome[0]);
     Log(3, 4.0f, m_akHome[2]);
     Log(34, 5.0f, m_akAway[1]);
     EXPECT_EQ(Count(m_akHome[1], "PassSuccessful"), 1u);
@@ -205,7 +208,6 @@ TEST_F(MatchStatisticsTest, InterceptionsCardsTimesAndTheShootout)
     AttachManagers();
     Log(11, 0.0f, m_akHome[0]);
     Log(3, 10.0f, m_akHome[1], false);
-    Log(11, 11.0f, m_akHome[2]);
     Log(11, 12.0f, m_akAway[1]);    // first ball action of the other team: the interceptor
     Log(38, 20.0f, m_akAway[1]);
     Log(40, 30.0f, m_akHome[2]);
@@ -221,12 +223,12 @@ TEST_F(MatchStatisticsTest, InterceptionsCardsTimesAndTheShootout)
     Log(44, 50.0f, nullptr);
     EXPECT_TRUE(m_kStatistics->IsShootout());
     Log(27, 51.0f, m_akHome[3], false);
-    Log(36, 52.0f, m_akHome[1]);    // counts nothing in the shoot-out
+    Log(36, 52.0f, m_akAway[0]);    // counts nothing in the shoot-out (and leaves the other side's kick missed)
     Log(45, 53.0f, nullptr);
     EXPECT_EQ(Count(m_akHome[3], "PenaltyShootoutPenaltyMissed"), 1u);
     EXPECT_EQ(Count(m_akAway[0], "PenaltyShootoutPenaltySaved"), 1u);
-    EXPECT_EQ(Count(m_akHome[1], "ScoredGoal"), 0u);
-    EXPECT_EQ(Count(m_akHome[0], "GoalsScored"), 0u);
+    EXPECT_EQ(Count(m_akAway[0], "ScoredGoal"), 0u);
+    EXPECT_EQ(Count(m_akAway[0], "GoalsScored"), 0u);
 }
 
 TEST_F(MatchStatisticsTest, RatingsScaleTheScoreToNinetyMinutesAddACleanSheetAndClamp)

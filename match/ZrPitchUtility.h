@@ -9,6 +9,7 @@
 #include "core/ZrVec3.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 class ZrPath;
 class ZrXmlNode;
@@ -139,11 +140,65 @@ public:
     // The record of the weather, else that of "normal", else null.
     const ZrPitchWeather* GetWeather(ZrLabel8 id) const;
 
+    // The queries by pitch id. A side flag f true selects side 0 (its goal line, box, spot) and touch line B; false
+    // side 1 and touch line A. An id not in the table answers from a zero record and is logged once.
+    static f32 DistanceXY(const ZrVec3& a, const ZrVec3& b);
+    static f32 SquaredDistanceXY(const ZrVec3& a, const ZrVec3& b);
+    // In x and y: 0 <= (p - b).u <= u.u and 0 <= (p - b).v <= v.v with u = a - b, v = c - b.
+    static bool IsInsideRectangle(const ZrVec3& b, const ZrVec3& a, const ZrVec3& c, const ZrVec3& p);
+    bool IsInsidePitch(ZrLabel8 id, const ZrVec3& p, f32 margin) const;
+    bool IsInsideStadium(ZrLabel8 id, const ZrVec3& p) const;
+    bool IsInsideBox(ZrLabel8 id, bool f, const ZrVec3& p, f32 margin, bool behind) const;
+    bool IsInsideAnyBox(ZrLabel8 id, const ZrVec3& p, f32 margin, bool behind) const;
+    bool IsInsideSixYardBox(ZrLabel8 id, bool f, const ZrVec3& p, f32 margin, bool behind) const;
+    bool IsInsideAnySixYardBox(ZrLabel8 id, const ZrVec3& p, f32 margin, bool behind) const;
+    bool IsInCentralCorridor(ZrLabel8 id, const ZrVec3& p) const;
+    // The foot of p on side f's goal line moved d into the pitch / on the selected touch line moved d inward.
+    ZrVec3 ProjectOnGoalLine(ZrLabel8 id, bool f, const ZrVec3& p, f32 d) const;
+    ZrVec3 ProjectOnTouchLine(ZrLabel8 id, bool f, const ZrVec3& p, f32 d) const;
+    // Strictly closer than d to the line, measured in 3D.
+    bool IsNearGoalLine(ZrLabel8 id, bool f, const ZrVec3& p, f32 d) const;
+    bool IsNearTouchLine(ZrLabel8 id, bool f, const ZrVec3& p, f32 d) const;
+    bool IsBeyondGoalLine(ZrLabel8 id, bool f, const ZrVec3& p, f32 m) const;
+    bool IsBeyondAnyGoalLine(ZrLabel8 id, const ZrVec3& p, f32 m) const;
+    bool IsBeyondTouchLine(ZrLabel8 id, bool f, const ZrVec3& p) const;
+    // Moves a point closer than d to a line, or beyond it, onto the line d inside; z stays.
+    void ClampInsidePitch(ZrLabel8 id, ZrVec3& p, f32 d) const;
+    // 0 in the box the flag's team attacks (side !f) to 7 in its own; a small pitch answers 0, 3, 4 or 7.
+    u32 GetPitchZone(ZrLabel8 id, bool f, const ZrVec3& p) const;
+    bool IsInZoneZero(ZrLabel8 id, bool f, const ZrVec3& p) const { return GetPitchZone(id, f, p) == 0; }
+    bool IsInZoneSeven(ZrLabel8 id, bool f, const ZrVec3& p) const { return GetPitchZone(id, f, p) == 7; }
+    bool IsInLowZone(bool f, const ZrVec3& p) const;
+    bool IsBeyondGoalLineX(ZrLabel8 id, bool f, const ZrVec3& p) const;
+    bool IsShortOfGoal(ZrLabel8 id, bool f, const ZrVec3& p) const;
+    f32 GetDistanceFromGoalAxis(ZrLabel8 id, const ZrVec3& p) const;
+    f32 GetCentralityFactor(ZrLabel8 id, const ZrVec3& p) const;
+    // The whole ball (radius r) crossed side f's goal line between the posts, not above the bar, on the step from
+    // previous to current.
+    bool HasBallCrossedGoalLine(ZrLabel8 id, bool f, const ZrVec3& current, const ZrVec3& previous, f32 r) const;
+    // 0 not heading out through side f's line; else out is the crossing, 1 inside the goal frame, 2 outside.
+    u32 IntersectGoalMouth(ZrLabel8 id, const ZrVec3& start, const ZrVec3& direction, bool f, ZrVec3& out) const;
+    // Restart positions at the ball's radius in height, from the pitch's restart point.
+    void GetKickOffPosition(ZrLabel8 id, ZrVec3& out) const;
+    void GetPenaltyKickPosition(ZrLabel8 id, bool f, ZrVec3& out) const;
+    void GetCornerKickPosition(ZrLabel8 id, ZrVec3& out) const;
+    void GetGoalKickPosition(ZrLabel8 id, ZrVec3& out) const;
+    void GetThrowInPosition(ZrLabel8 id, ZrVec3& out) const;
+    // May move the stored restart point out of a six-yard box onto its line ("BigPitch", f true).
+    void GetFreeKickPosition(ZrLabel8 id, bool f, ZrVec3& out);
+    // Whether the restart point counts on touch line B's side / at side 0 (ties go to A and to side 1).
+    bool IsRestartOnTouchLineB(ZrLabel8 id) const;
+    bool IsRestartAtSide0(ZrLabel8 id) const;
+
 private:
+    // The record of the id, else the zero record after one log line per id.
+    const ZrPitchInfo& Pitch(ZrLabel8 id) const;
+
     // Answered for ids not in the table.
     static const ZrVec3 s_kOrigin;
 
     std::unordered_map<u32, ZrPitchInfo> m_kPitches;
     std::unordered_map<u32, ZrPitchWeather> m_kWeathers;
+    mutable std::unordered_set<u32> m_kUnknownIds;
     bool m_bLoaded = false;
 };

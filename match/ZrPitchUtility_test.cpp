@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -266,4 +267,187 @@ TEST_F(PitchUtilityTest, BundledFileHoldsThePitchesAndWeathersTheMatchNames)
     EXPECT_EQ(m_kPitches.GetWeatherCount(), 3u);
     for (const char* name : {"normal", "rainy", "stormy"})
         EXPECT_EQ(m_kPitches.GetWeather(ZrLabel8(name))->m_kId, ZrLabel8(name)) << name;
+}
+
+namespace
+{
+class PitchQueryTest : public PitchUtilityTest
+{
+protected:
+    void SetUp() override
+    {
+        PitchUtilityTest::SetUp();
+        ASSERT_TRUE(Load(Pitch("BigPitch", kFullPitch) +
+                         "<pitch name=\"SmallPitch\" physics_scene=\"S\" center_x=\"0\" center_y=\"0\" center_z=\"0\" "
+                         "width=\"30\" length=\"42\" " + kFullPitch + " />"));
+    }
+
+    const ZrLabel8 m_kBig = ZrLabel8("BigPitch");
+    const ZrLabel8 m_kSmall = ZrLabel8("SmallPitch");
+};
+} // namespace
+
+TEST_F(PitchQueryTest, ZonesRunFromTheAttackedBoxToTheOwnBox)
+{
+    // Side flag true defends side 0 (x = -52.5) and attacks side 1; exactly L/2 from a goal line is not near it.
+    const struct
+    {
+        f32 m_fX, m_fY;
+        u32 m_uZone;
+    } cases[] = {
+        {50.0f, 0.0f, 0}, {40.0f, 25.0f, 1}, {20.0f, 0.0f, 2}, {0.1f, 0.0f, 3},
+        {0.0f, 0.0f, 4},  {-20.0f, 0.0f, 5}, {-40.0f, 25.0f, 6}, {-50.0f, 0.0f, 7},
+    };
+    for (const auto& c : cases) {
+        const ZrVec3 p(c.m_fX, c.m_fY, 0.0f);
+        EXPECT_EQ(m_kPitches.GetPitchZone(m_kBig, true, p), c.m_uZone) << c.m_fX;
+        EXPECT_EQ(m_kPitches.GetPitchZone(m_kBig, false, ZrVec3(-c.m_fX, c.m_fY, 0.0f)), c.m_uZone) << c.m_fX;
+    }
+    EXPECT_TRUE(m_kPitches.IsInZoneZero(m_kBig, true, ZrVec3(50.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(m_kPitches.IsInZoneSeven(m_kBig, true, ZrVec3(-50.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(m_kPitches.IsInLowZone(true, ZrVec3(20.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(m_kPitches.IsInLowZone(true, ZrVec3(0.1f, 0.0f, 0.0f)));
+
+    // A small pitch knows only its two boxes and two halves.
+    std::set<u32> seen;
+    for (f32 x = -22.0f; x <= 22.0f; x += 0.5f)
+        for (f32 y = -16.0f; y <= 16.0f; y += 2.0f)
+            seen.insert(m_kPitches.GetPitchZone(m_kSmall, true, ZrVec3(x, y, 0.0f)));
+    EXPECT_EQ(seen, (std::set<u32>{0, 3, 4, 7}));
+}
+
+TEST_F(PitchQueryTest, RegionsLinesAndClampingByMargin)
+{
+    EXPECT_TRUE(m_kPitches.IsInsidePitch(m_kBig, ZrVec3(52.5f, 34.0f, 0.0f), 0.0f)); // the corner is inside
+    EXPECT_TRUE(m_kPitches.IsInsidePitch(m_kBig, ZrVec3(-52.5f, -34.0f, 0.0f), 0.0f));
+    EXPECT_FALSE(m_kPitches.IsInsidePitch(m_kBig, ZrVec3(52.6f, 0.0f, 0.0f), 0.0f));
+    EXPECT_FALSE(m_kPitches.IsInsidePitch(m_kBig, ZrVec3(50.0f, 0.0f, 0.0f), -3.0f));
+    EXPECT_TRUE(m_kPitches.IsInsideStadium(m_kBig, ZrVec3(62.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(m_kPitches.IsInsideStadium(m_kBig, ZrVec3(63.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(m_kPitches.IsInsideStadium(m_kSmall, ZrVec3(27.0f, 0.0f, 0.0f)));
+
+    // Behind the goal line only when asked; the six-yard box is the smaller one.
+    EXPECT_FALSE(m_kPitches.IsInsideBox(m_kBig, true, ZrVec3(-53.0f, 0.0f, 0.0f), 1.0f, false));
+    EXPECT_TRUE(m_kPitches.IsInsideBox(m_kBig, true, ZrVec3(-53.0f, 0.0f, 0.0f), 1.0f, true));
+    EXPECT_TRUE(m_kPitches.IsInsideBox(m_kBig, false, ZrVec3(40.0f, 19.0f, 0.0f), 0.0f, false));
+    EXPECT_TRUE(m_kPitches.IsInsideAnySixYardBox(m_kBig, ZrVec3(47.0f, -8.0f, 0.0f), 0.0f, false));
+    EXPECT_FALSE(m_kPitches.IsInsideSixYardBox(m_kBig, true, ZrVec3(47.0f, -8.0f, 0.0f), 0.0f, false));
+    EXPECT_TRUE(m_kPitches.IsInCentralCorridor(m_kBig, ZrVec3(10.0f, 14.5f, 0.0f)));
+    EXPECT_FALSE(m_kPitches.IsInCentralCorridor(m_kBig, ZrVec3(10.0f, 14.6f, 0.0f)));
+
+    // Near is strict and measured in 3D; beyond holds on the line itself.
+    EXPECT_TRUE(m_kPitches.IsNearGoalLine(m_kBig, true, ZrVec3(-51.0f, 3.0f, 0.0f), 2.0f));
+    EXPECT_FALSE(m_kPitches.IsNearGoalLine(m_kBig, true, ZrVec3(-50.5f, 3.0f, 0.0f), 2.0f));
+    EXPECT_FALSE(m_kPitches.IsNearGoalLine(m_kBig, true, ZrVec3(-51.0f, 3.0f, 2.0f), 2.0f));
+    EXPECT_TRUE(m_kPitches.IsBeyondGoalLine(m_kBig, false, ZrVec3(52.5f, 0.0f, 0.0f), 0.0f));
+    EXPECT_FALSE(m_kPitches.IsBeyondAnyGoalLine(m_kBig, ZrVec3(52.0f, 0.0f, 0.0f), 0.0f));
+    EXPECT_TRUE(m_kPitches.IsBeyondTouchLine(m_kBig, true, ZrVec3(0.0f, 35.0f, 0.0f)));
+    EXPECT_TRUE(m_kPitches.IsBeyondTouchLine(m_kBig, false, ZrVec3(0.0f, -35.0f, 0.0f)));
+    EXPECT_FALSE(m_kPitches.IsBeyondTouchLine(m_kBig, false, ZrVec3(0.0f, 30.0f, 0.0f)));
+
+    const struct
+    {
+        ZrVec3 m_kIn, m_kOut;
+    } clamps[] = {
+        {{60.0f, 40.0f, 1.0f}, {51.5f, 33.0f, 1.0f}},
+        {{-52.0f, -33.5f, 0.0f}, {-51.5f, -33.0f, 0.0f}},
+        {{10.0f, 5.0f, 0.0f}, {10.0f, 5.0f, 0.0f}},
+    };
+    for (const auto& c : clamps) {
+        ZrVec3 p = c.m_kIn;
+        m_kPitches.ClampInsidePitch(m_kBig, p, 1.0f);
+        ExpectPoint(p, c.m_kOut.m_fX, c.m_kOut.m_fY, c.m_kOut.m_fZ, "clamp");
+    }
+    EXPECT_FLOAT_EQ(m_kPitches.GetCentralityFactor(m_kBig, ZrVec3(0.0f, 5.0f, 0.0f)), 1.0f);
+    EXPECT_FLOAT_EQ(m_kPitches.GetCentralityFactor(m_kBig, ZrVec3(0.0f, 35.0f, 0.0f)), 0.0f);
+    EXPECT_FLOAT_EQ(ZrPitchUtility::DistanceXY(ZrVec3(0.0f, 0.0f, 9.0f), ZrVec3(3.0f, 4.0f, 0.0f)), 5.0f);
+    ZrVec3 out;
+
+    // An id not in the table answers from a zero record and is logged once.
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kPitches.IsInsidePitch(ZrLabel8("GoaliePitch"), ZrVec3(1.0f, 0.0f, 0.0f), 0.0f);
+    m_kPitches.GetPitchZone(ZrLabel8("GoaliePitch"), true, ZrVec3(1.0f, 0.0f, 0.0f));
+    m_kPitches.GetKickOffPosition(ZrLabel8("GoaliePitch"), out);
+    ExpectPoint(out, 0.0f, 0.0f, 0.13f, "unknown id");
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "no pitch with id"), 1u);
+}
+
+TEST_F(PitchQueryTest, RestartPositionsFollowTheRestartPoint)
+{
+    const f32 r = 0.13f;
+    ZrVec3 out;
+    m_kPitches.GetKickOffPosition(m_kBig, out);
+    ExpectPoint(out, 0.0f, 0.0f, r, "kick-off");
+    m_kPitches.GetPenaltyKickPosition(m_kBig, true, out);
+    ExpectPoint(out, -41.5f, 0.0f, r, "penalty 0");
+    m_kPitches.GetPenaltyKickPosition(m_kBig, false, out);
+    ExpectPoint(out, 41.5f, 0.0f, r, "penalty 1");
+
+    const struct
+    {
+        ZrVec3 m_kRestart;
+        f32 m_fCornerX, m_fCornerY, m_fGoalKickX, m_fGoalKickY;
+    } cases[] = {
+        // Equidistant from both touch lines counts on A's side (y = -34), from both ends at side 1.
+        {{0.0f, 0.0f, 0.0f}, 52.25f, -33.5f, 46.5f, -9.0f},
+        {{-30.0f, 20.0f, 0.0f}, -52.25f, 33.5f, -46.5f, 9.0f},
+        {{-30.0f, -20.0f, 0.0f}, -52.25f, -33.5f, -46.5f, -9.0f},
+        {{30.0f, 20.0f, 0.0f}, 52.25f, 33.5f, 46.5f, 9.0f},
+    };
+    for (const auto& c : cases) {
+        m_kPitches.SetRestartPoint(m_kBig, c.m_kRestart);
+        m_kPitches.GetCornerKickPosition(m_kBig, out);
+        ExpectPoint(out, c.m_fCornerX, c.m_fCornerY, r, "corner");
+        m_kPitches.GetGoalKickPosition(m_kBig, out);
+        ExpectPoint(out, c.m_fGoalKickX, c.m_fGoalKickY, r, "goal kick");
+    }
+
+    // A throw-in stands 1.5 outside the nearer touch line; beyond an end it moves 2.5 back towards the centre.
+    m_kPitches.SetRestartPoint(m_kBig, ZrVec3(10.0f, 36.0f, 0.0f));
+    m_kPitches.GetThrowInPosition(m_kBig, out);
+    ExpectPoint(out, 10.0f, 35.5f, r, "throw-in B");
+    m_kPitches.SetRestartPoint(m_kBig, ZrVec3(60.0f, -36.0f, 0.0f));
+    m_kPitches.GetThrowInPosition(m_kBig, out);
+    ExpectPoint(out, 57.5f, -35.5f, r, "throw-in A beyond the end");
+
+    // A free kick in a six-yard box moves the stored point onto its line; one near the lines stands 2 inside.
+    m_kPitches.SetRestartPoint(m_kBig, ZrVec3(-50.0f, 2.0f, 0.0f));
+    m_kPitches.GetFreeKickPosition(m_kBig, true, out);
+    ExpectPoint(out, -46.5f, 2.0f, r, "free kick in the six-yard box");
+    ExpectPoint(m_kPitches.FindPitch(m_kBig)->m_akPoints[ZrPitchInfo::POINT_RESTART], -46.5f, 2.0f, 0.0f, "moved");
+    m_kPitches.SetRestartPoint(m_kBig, ZrVec3(51.0f, 33.0f, 0.0f));
+    m_kPitches.GetFreeKickPosition(m_kBig, true, out);
+    ExpectPoint(out, 50.5f, 32.0f, r, "free kick near the corner");
+}
+
+TEST_F(PitchQueryTest, AGoalIsTheWholeBallOverTheLineBetweenThePostsUnderTheBar)
+{
+    const f32 radius = 0.11f;
+    const f32 behind = -52.5f - radius;
+    const struct
+    {
+        ZrVec3 m_kPrevious, m_kCurrent;
+        bool m_bSide0, m_bGoal;
+        const char* m_pWhat;
+    } cases[] = {
+        {{-52.0f, 0.0f, 1.0f}, {-52.5f, 0.0f, 1.0f}, true, false, "centre on the line"},
+        {{-52.0f, 0.0f, 0.0f}, {behind, 0.0f, 0.0f}, true, true, "r behind at height 0"},
+        {{-52.0f, 3.9f, 2.5f}, {behind, 3.9f, 2.5f}, true, true, "r behind at the bar's height"},
+        {{-52.0f, 0.0f, 2.6f}, {behind, 0.0f, 2.6f}, true, false, "over the bar"},
+        {{-52.0f, 4.1f, 1.0f}, {behind, 4.1f, 1.0f}, true, false, "outside a post"},
+        {{-53.0f, 0.0f, 1.0f}, {-52.0f, 0.0f, 1.0f}, true, false, "coming back in"},
+        {{-52.0f, 0.0f, 1.0f}, {-53.0f, 0.0f, 1.0f}, false, false, "the other side's line"},
+        {{52.0f, 0.0f, 1.0f}, {53.0f, 0.0f, 1.0f}, false, true, "side 1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_kPitches.HasBallCrossedGoalLine(m_kBig, c.m_bSide0, c.m_kCurrent, c.m_kPrevious, radius),
+                  c.m_bGoal)
+            << c.m_pWhat;
+
+    ZrVec3 out;
+    EXPECT_EQ(m_kPitches.IntersectGoalMouth(m_kBig, ZrVec3(0.0f, 0.0f, 1.0f), ZrVec3(-1.0f, 0.0f, 0.0f), true, out), 1u);
+    ExpectPoint(out, -52.5f, 0.0f, 1.0f, "mouth");
+    EXPECT_EQ(m_kPitches.IntersectGoalMouth(m_kBig, ZrVec3(0.0f, 0.0f, 1.0f), ZrVec3(1.0f, 0.0f, 0.0f), true, out), 0u);
+    EXPECT_EQ(m_kPitches.IntersectGoalMouth(m_kBig, ZrVec3(0.0f, 5.0f, 1.0f), ZrVec3(-1.0f, 0.0f, 0.0f), true, out), 2u);
+    EXPECT_EQ(m_kPitches.IntersectGoalMouth(m_kBig, ZrVec3(0.0f, 0.0f, 3.0f), ZrVec3(-1.0f, 0.0f, 0.0f), true, out), 2u);
 }

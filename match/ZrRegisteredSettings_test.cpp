@@ -13,8 +13,12 @@
 
 #include "gui/ZrGuiCursor.h"
 #include "match/ZrMatchManagerSettings.h"
+#include "match/ZrMatchNames.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "media/audio/ZrSoundComponent.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
+#include "screens/match/declarations/ZrMatchPresentationNames.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
 #include "screens/match/declarations/ZrMultiIconSettings.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -25,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <set>
@@ -149,6 +155,32 @@ TEST(ZrRegisteredSettingsTest, EveryMatchPresentationKeyIsRegisteredOnceWithItsD
     EXPECT_EQ(categories, wantedCategories);
     EXPECT_EQ(icons, 265u);
     CheckGolden(table);
+}
+
+// The players' decision table: tasks, AI, person movement and their neighbours, each registered once.
+TEST(ZrRegisteredSettingsTest, EveryPlayerDecisionKeyIsRegisteredOnceWithItsTypeAndDefault)
+{
+    GoldenTable table;
+    ASSERT_TRUE(ReadGolden(table, "ZrPlayerDecisionSettings.csv"));
+    ASSERT_EQ(table.m_akRows.size(), 186u);
+    std::map<u32, u32> types;
+    for (const ZrTestSettingRow& row : table.m_akRows)
+        ++types[row.m_uType];
+    const std::map<u32, u32> wantedTypes = {{ZrSettings::TYPE_FLOAT, 178}, {ZrSettings::TYPE_BOOL, 3},
+                                            {ZrSettings::TYPE_UINT, 2},   {ZrSettings::TYPE_INT, 1},
+                                            {ZrSettings::TYPE_ASCII, 1},  {ZrSettings::TYPE_UCS2, 1}};
+    EXPECT_EQ(types, wantedTypes);
+    CheckGolden(table);
+    // The negative offsets and the angles as floats, read through the declarations.
+    EXPECT_EQ(g_fClearToGoForGoalFarDistanceOffset, -3.0f);
+    EXPECT_EQ(g_fClearToGoForGoalCloseDistanceOffset, -1.5f);
+    EXPECT_EQ(g_fGoalieIsInBoxIncreasingValue, -0.2f);
+    EXPECT_EQ(g_fMinMovementRotationLimit, 0.19634955f);
+    EXPECT_EQ(g_fMidMovementRotationLimit, 0.3926991f);
+    EXPECT_EQ(g_fPlayerTargetMovementForwardAngle, 1.5707964f);
+    EXPECT_EQ(ZrSettings::GetType("ZR_MATCH_AI_FRAMERATE"), u32(ZrSettings::TYPE_INT));
+    EXPECT_EQ(ZrSettings::GetType("ZR_PLAYER_DRIBBLING_TRICKS_NUMBER"), u32(ZrSettings::TYPE_UINT));
+    EXPECT_EQ(g_iMatchAiFramerate, 30);
 }
 
 // Every key of the program has one record: a key read by several parts is declared once, in the lowest that reads it.
@@ -377,12 +409,311 @@ TEST(ZrRegistrationsTest, TheLandedClassDescriptorsAreRegisteredByName)
         "ZrMatchInvestigator", "ZrMatchManager", "ZrMatchMoodManager", "ZrMatchPlayerLabelsManager",
         "ZrMatchPlayerRatingsManager", "ZrMatchPlayerStatisticalManager", "ZrMatchReplayManager",
         "ZrMatchSlowMotionManager", "ZrMatchSupporterManager", "ZrMeetTheManager", "ZrNewsPapersManager",
-        "ZrPlayerBaseEntity", "ZrPlayerDataComponent", "ZrPressQuestion", "ZrQuestion", "ZrSaveGameFooter",
-        "ZrSaveGameFooter::FilesChecksumMap", "ZrScheduledEventInfoScriptedEntity", "ZrUserSquadUtilities"};
+        "ZrPassCalculation", "ZrPlayerBaseEntity", "ZrPlayerDataComponent", "ZrPressQuestion", "ZrQuestion",
+        "ZrSaveGameFooter", "ZrSaveGameFooter::FilesChecksumMap", "ZrScheduledEventInfoScriptedEntity",
+        "ZrUserSquadUtilities", "ZrVehicleEntity"};
     std::set<const void*> seen;
     for (const char* name : landed) {
         const ZrRttiGenericType* type = ZrRttiManager::GetRttiByName(name);
         ASSERT_NE(type, nullptr) << name;
         EXPECT_TRUE(seen.insert(type).second) << name;
+    }
+}
+
+namespace
+{
+struct DeclaredLabel
+{
+    const ZrLabel8* m_pLabel;
+    const char* m_pText;
+};
+struct DeclaredText8
+{
+    const ZrConstString8* m_pView;
+    const char* m_pText;
+};
+struct DeclaredText16
+{
+    const ZrConstString16* m_pView;
+    const char16_t* m_pText;
+};
+
+// The label constants of the match presentation's list, in its order (a name two readers share appears twice).
+const DeclaredLabel DECLARED_LABELS[] = {
+    {&ZrPersonAnimationNames::g_kLabelHeadrotation, "HEADROTATION"},
+    {&ZrPersonAnimationNames::g_kLabelUp, "up"},
+    {&ZrPersonAnimationNames::g_kLabelDown, "down"},
+    {&ZrPersonAnimationNames::g_kLabelLeft, "left"},
+    {&ZrPersonAnimationNames::g_kLabelRight, "right"},
+    {&ZrPersonAnimationNames::g_kLabelFaceexpression, "FACEEXPRESSION"},
+    {&ZrPersonAnimationNames::g_kLabelNeutral, "neutral"},
+    {&ZrPersonAnimationNames::g_kLabelSerene, "serene"},
+    {&ZrPersonAnimationNames::g_kLabelHappy, "happy"},
+    {&ZrPersonAnimationNames::g_kLabelEnthusiastic, "enthusiastic"},
+    {&ZrPersonAnimationNames::g_kLabelMotivated, "motivated"},
+    {&ZrPersonAnimationNames::g_kLabelAngry, "angry"},
+    {&ZrPersonAnimationNames::g_kLabelSad, "sad"},
+    {&ZrPersonAnimationNames::g_kLabelDepressed, "depressed"},
+    {&ZrPersonAnimationNames::g_kLabelUnmotivated, "unmotivated"},
+    {&ZrPersonAnimationNames::g_kLabelWalk, "Walk"},
+    {&ZrPersonAnimationNames::g_kLabelSpeed, "Speed"},
+    {&ZrPersonAnimationNames::g_kLabelSoundAll, "sound_all"},
+    {&ZrPersonAnimationNames::g_kLabelGoalkeepers, "Goalkeepers"},
+    {&ZrPersonAnimationNames::g_kLabelDefault, "Default"},
+    {&ZrPersonAnimationNames::g_kLabelPeople, "People"},
+    {&ZrBallNames::g_kLabelBallInHands, "ball_in_hands"},
+    {&ZrMeetTheManagerNames::g_kLabelFanClub, "FanClub"},
+    {&ZrMeetTheManagerNames::g_kLabelCasino, "Casino"},
+    {&ZrDivergenceCheckNames::g_kLabelOutOfPlayground, "OutOfPlayground"},
+    {&ZrPlayerDataNames::g_kLabelMoodchange, "MOODCHANGE"},
+    {&ZrPlayerDataNames::g_kLabelNeutral, "neutral"},
+    {&ZrPlayerDataNames::g_kLabelSereneHeavy, "serene_heavy"},
+    {&ZrPlayerDataNames::g_kLabelSereneLight, "serene_light"},
+    {&ZrPlayerDataNames::g_kLabelHappyHeavy, "happy_heavy"},
+    {&ZrPlayerDataNames::g_kLabelHappyLight, "happy_light"},
+    {&ZrPlayerDataNames::g_kLabelEnthusiasticHeavy, "enthusiastic_heavy"},
+    {&ZrPlayerDataNames::g_kLabelEnthusiasticLight, "enthusiastic_light"},
+    {&ZrPlayerDataNames::g_kLabelMotivatedHeavy, "motivated_heavy"},
+    {&ZrPlayerDataNames::g_kLabelMotivatedLight, "motivated_light"},
+    {&ZrPlayerDataNames::g_kLabelAngryHeavy, "angry_heavy"},
+    {&ZrPlayerDataNames::g_kLabelAngryLight, "angry_light"},
+    {&ZrPlayerDataNames::g_kLabelSadHeavy, "sad_heavy"},
+    {&ZrPlayerDataNames::g_kLabelSadLight, "sad_light"},
+    {&ZrPlayerDataNames::g_kLabelDepressedHeavy, "depressed_heavy"},
+    {&ZrPlayerDataNames::g_kLabelDepressedLight, "depressed_light"},
+    {&ZrPlayerDataNames::g_kLabelUnmotivatedHeavy, "unmotivated_heavy"},
+    {&ZrPlayerDataNames::g_kLabelUnmotivatedLight, "unmotivated_light"},
+    {&ZrScheduledEventNames::g_kLabelNone, "None"},
+    {&ZrMobileAiNames::g_kLabelVehicle, "Vehicle"},
+    {&ZrMobileAiNames::g_kLabelWalkable, "Walkable"},
+    {&ZrMobileAiNames::g_kLabelWalkableOnly, "WalkableOnly"},
+    {&ZrMobileAiNames::g_kLabelVehicleHome, "VehicleHome"},
+    {&ZrRunningChickenNames::g_kLabelTrainingchickenrun, "TRAININGCHICKENRUN"},
+    {&ZrRunningChickenNames::g_kLabelTrainingchickenjump, "TRAININGCHICKENJUMP"},
+    {&ZrRunningChickenNames::g_kLabelExhausted, "EXHAUSTED"},
+    {&ZrRunningChickenNames::g_kLabelUnmotivated, "unmotivated"},
+    {&ZrMatchCameraControllerNames::g_kLabelStadiumRoof, "StadiumRoof"},
+    {&ZrBuildingActivityNames::g_kLabelActivity, "Activity"},
+    {&ZrBuildingActivityNames::g_kLabelBuilding, "Building"},
+    {&ZrBuildingActivityNames::g_kLabelBuildingActivityActivated, "BuildingActivityActivated"},
+    {&ZrBuildingActivityNames::g_kLabelBuildingActivityActivatedWorldEffect, "BuildingActivityActivatedWorldEffect"},
+    {&ZrBuildingActivityNames::g_kLabelBuildingActivityDeactivated, "BuildingActivityDeactivated"},
+    {&ZrBuildingActivityNames::g_kLabelGameDirector, "GameDirector"},
+    {&ZrBuildingActivityNames::g_kLabelActivityChange, "ActivityChange"},
+    {&ZrAgentSetupNames::g_kLabelAgentName, "AgentName"},
+    {&ZrAgentSetupNames::g_kLabelAgentGender, "AgentGender"},
+    {&ZrAgentSetupNames::g_kLabelPostCreation, "PostCreation"},
+    {&ZrAgentSetupNames::g_kLabelPostAttachment, "PostAttachment"},
+    {&ZrAgentSetupNames::g_kLabelStartup, "Startup"},
+    {&ZrAgentSetupNames::g_kLabelPreDetachment, "PreDetachment"},
+    {&ZrMatchManagerNames::g_kLabelPlayerMatchSetup, "PlayerMatchSetup"},
+    {&ZrMatchManagerNames::g_kLabelGoalkeeperMatchSetup, "GoalkeeperMatchSetup"},
+    {&ZrMatchCommandNames::g_kLabelPlayer, "Player"},
+    {&ZrMatchCommandNames::g_kLabelPlayerOpposition, "PlayerOpposition"},
+    {&ZrMatchCommandNames::g_kLabelPosition, "Position"},
+    {&ZrMatchCommandNames::g_kLabelPositionOrPlayer, "PositionOrPlayer"},
+    {&ZrMatchCommandNames::g_kLabelRestrictedKick, "RestrictedKick"},
+    {&ZrMatchCommandNames::g_kLabelOpponentNotGK, "OpponentNotGK"},
+    {&ZrPitchNames::g_kLabelBigPitch, "BigPitch"},
+    {&ZrPitchNames::g_kLabelSmallPitch, "SmallPitch"},
+    {&ZrPitchNames::g_kLabelGoaliePitch, "GoaliePitch"},
+    {&ZrWeatherNames::g_kLabelNormal, "normal"},
+    {&ZrWeatherNames::g_kLabelRainy, "rainy"},
+    {&ZrWeatherNames::g_kLabelStormy, "stormy"},
+    {&ZrModelGroupNames::g_kLabelPlayers, "Players"},
+    {&ZrModelGroupNames::g_kLabelTraining, "Training"},
+    {&ZrModelGroupNames::g_kLabelSuperTraining, "SuperTraining"},
+    {&ZrModelGroupNames::g_kLabelSuperTrainingNakedFeet, "SuperTrainingNakedFeet"},
+    {&ZrModelGroupNames::g_kLabelTrainingBandaged, "TrainingBandaged"},
+    {&ZrModelGroupNames::g_kLabelScrimmageVestModel, "ScrimmageVestModel"},
+    {&ZrModelGroupNames::g_kLabelScrimmageVestBandagedModel, "ScrimmageVestBandagedModel"},
+    {&ZrModelGroupNames::g_kLabelMatchOtherRole, "MatchOtherRole"},
+    {&ZrTacticalEditorNames::g_kLabelStadiumRoof, "StadiumRoof"},
+    {&ZrMatchSupporterNames::g_kLabelSupporters, "Supporters"},
+    {&ZrMatchSupporterNames::g_kLabelReactToMatchAction, "ReactToMatchAction"},
+    {&ZrMatchSupporterNames::g_kLabelAction, "Action"},
+    {&ZrMatchSupporterNames::g_kLabelPlayer, "Player"},
+    {&ZrMatchSupporterNames::g_kLabelElation, "Elation"},
+    {&ZrGaitNames::g_kLabelGeneric, "generic"},
+    {&ZrGaitNames::g_kLabelHighHeels, "high_heels"},
+    {&ZrGaitNames::g_kLabelLowHeels, "low_heels"},
+};
+const DeclaredText8 DECLARED_TEXTS8[] = {
+    {&ZrPersonAnimationNames::g_kText8Start, "start"},
+    {&ZrPersonAnimationNames::g_kText8End, "end"},
+    {&ZrPersonAnimationNames::g_kText8Leftstart, "leftstart"},
+    {&ZrBuildingActivityNames::g_kText8Activated, "Activated"},
+    {&ZrBuildingActivityNames::g_kText8Deactivated, "Deactivated"},
+    {&ZrTacticalEditorNames::g_kText8EnergySkillLabel, "EnergySkillLabel"},
+    {&ZrTacticalEditorNames::g_kText8OverallSkillLabel, "OverallSkillLabel"},
+    {&ZrTacticalEditorNames::g_kText8TechnicalSkillLabel, "TechnicalSkillLabel"},
+    {&ZrTacticalEditorNames::g_kText8PhysicalSkillLabel, "PhysicalSkillLabel"},
+    {&ZrTacticalEditorNames::g_kText8TacticalSkillLabel, "TacticalSkillLabel"},
+    {&ZrTacticalEditorNames::g_kText8MoodIcon, "MoodIcon"},
+    {&ZrTacticalEditorNames::g_kText8NeedIcon, "NeedIcon"},
+    {&ZrSkillsModifiersNames::g_kText8X, "X"},
+};
+const DeclaredText16 DECLARED_TEXTS16[] = {
+    {&ZrMeetTheManagerNames::g_kText16MeetTheManagerActivate, u"MeetTheManagerActivate"},
+    {&ZrMeetTheManagerNames::g_kText16MeetTheManagerDeactivate, u"MeetTheManagerDeactivate"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkGreen, u"ExclamationMarkGreen"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkYellow, u"ExclamationMarkYellow"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkRed, u"ExclamationMarkRed"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkGreenIgnored, u"ExclamationMarkGreenIgnored"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkYellowIgnored, u"ExclamationMarkYellowIgnored"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkRedIgnored, u"ExclamationMarkRedIgnored"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkGreenTalkedUnsolved, u"ExclamationMarkGreenTalkedUnsolved"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkYellowTalkedUnsolved, u"ExclamationMarkYellowTalkedUnsolved"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkRedTalkedUnsolved, u"ExclamationMarkRedTalkedUnsolved"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkGreenResolved, u"ExclamationMarkGreenResolved"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkYellowResolved, u"ExclamationMarkYellowResolved"},
+    {&ZrPlayerDataNames::g_kText16ExclamationMarkRedResolved, u"ExclamationMarkRedResolved"},
+    {&ZrBuildingActivityNames::g_kText16Activity, u"Activity"},
+    {&ZrBuildingActivityNames::g_kText16Building, u"Building"},
+    {&ZrBuildingActivityNames::g_kText16IsActive, u"IsActive"},
+    {&ZrBuildingActivityNames::g_kText16IsAvailable, u"IsAvailable"},
+    {&ZrBuildingActivityNames::g_kText16DescriptionTextSetting, u"DescriptionTextSetting"},
+    {&ZrBuildingActivityNames::g_kText16Name, u"Name"},
+    {&ZrBuildingActivityNames::g_kText16Vice, u"Vice"},
+    {&ZrAgentSetupNames::g_kText16Setup, u"Setup"},
+    {&ZrAgentSetupNames::g_kText16Creation, u"Creation"},
+    {&ZrAgentSetupNames::g_kText16Path, u"Path"},
+    {&ZrAgentSetupNames::g_kText16Exclusive, u"Exclusive"},
+    {&ZrAgentSetupNames::g_kText16GloballyExclusive, u"GloballyExclusive"},
+    {&ZrAgentSetupNames::g_kText16OnEvent, u"OnEvent"},
+    {&ZrAgentSetupNames::g_kText16ObjectXmlFile, u"ObjectXmlFile"},
+    {&ZrAgentSetupNames::g_kText16ModelList, u"ModelList"},
+    {&ZrAgentSetupNames::g_kText16Model, u"Model"},
+    {&ZrAgentSetupNames::g_kText16Use, u"Use"},
+    {&ZrAgentSetupNames::g_kText16Probability, u"Probability"},
+    {&ZrAgentSetupNames::g_kText16CreationFunction, u"CreationFunction"},
+    {&ZrAgentSetupNames::g_kText16BaseName, u"BaseName"},
+    {&ZrAgentSetupNames::g_kText16Gender, u"Gender"},
+    {&ZrAgentSetupNames::g_kText16Type, u"Type"},
+    {&ZrAgentSetupNames::g_kText16Male, u"Male"},
+    {&ZrAgentSetupNames::g_kText16Female, u"Female"},
+    {&ZrAgentSetupNames::g_kText16Kid, u"Kid"},
+    {&ZrAgentSetupNames::g_kText16Synchronous, u"Synchronous"},
+    {&ZrAgentSetupNames::g_kText16Asynchronous, u"Asynchronous"},
+    {&ZrAgentSetupNames::g_kText16LoadPriority, u"LoadPriority"},
+    {&ZrAgentSetupNames::g_kText16Value, u"Value"},
+    {&ZrAgentSetupNames::g_kText16Options, u"Options"},
+    {&ZrAgentSetupNames::g_kText16ModelPersistency, u"ModelPersistency"},
+    {&ZrAgentSetupNames::g_kText16Persistent, u"Persistent"},
+    {&ZrAgentSetupNames::g_kText16Random, u"Random"},
+    {&ZrAgentSetupNames::g_kText16Any, u"Any"},
+    {&ZrAgentSetupNames::g_kText16Warm, u"Warm"},
+    {&ZrAgentSetupNames::g_kText16Cold, u"Cold"},
+    {&ZrAgentSetupNames::g_kText16Rainy, u"Rainy"},
+    {&ZrSaveSlotNames::g_kText16SaveGameFooter, u"SaveGameFooter"},
+    {&ZrEndOfSeasonNames::g_kText16EndOfSeason, u"EndOfSeason"},
+    {&ZrEndOfSeasonNames::g_kText16Nation, u"Nation"},
+    {&ZrEndOfSeasonNames::g_kText16Content, u"Content"},
+    {&ZrEndOfSeasonNames::g_kText16Result, u"Result"},
+    {&ZrEndOfSeasonNames::g_kText16Text, u"Text"},
+    {&ZrEndOfSeasonNames::g_kText16Title, u"Title"},
+    {&ZrEndOfSeasonNames::g_kText16Description, u"Description"},
+    {&ZrEndOfSeasonNames::g_kText16Image, u"Image"},
+    {&ZrEndOfSeasonNames::g_kText16Path, u"Path"},
+    {&ZrSkillsModifiersNames::g_kText16Configuration, u"Configuration"},
+    {&ZrSkillsModifiersNames::g_kText16Threshold, u"Threshold"},
+    {&ZrSkillsModifiersNames::g_kText16ThresholdExtended, u"ThresholdExtended"},
+    {&ZrSkillsModifiersNames::g_kText16SweetSpot, u"SweetSpot"},
+    {&ZrSkillsModifiersNames::g_kText16CpuHomeAwayModifier, u"CpuHomeAwayModifier"},
+    {&ZrSkillsModifiersNames::g_kText16X0, u"X0"},
+    {&ZrSkillsModifiersNames::g_kText16X1, u"X1"},
+    {&ZrSkillsModifiersNames::g_kText16X2, u"X2"},
+    {&ZrSkillsModifiersNames::g_kText16X3, u"X3"},
+    {&ZrSkillsModifiersNames::g_kText16X4, u"X4"},
+    {&ZrSkillsModifiersNames::g_kText16X5, u"X5"},
+    {&ZrSkillsModifiersNames::g_kText16X6, u"X6"},
+    {&ZrSkillsModifiersNames::g_kText16X7, u"X7"},
+    {&ZrSkillsModifiersNames::g_kText16X8, u"X8"},
+    {&ZrSkillsModifiersNames::g_kText16X9, u"X9"},
+    {&ZrSkillsModifiersNames::g_kText16Delta, u"Delta"},
+    {&ZrSkillsModifiersNames::g_kText16Home, u"Home"},
+    {&ZrSkillsModifiersNames::g_kText16Away, u"Away"},
+    {&ZrSkillsModifiersNames::g_kText16Strength, u"Strength"},
+    {&ZrSkillsModifiersNames::g_kText16Energy, u"Energy"},
+    {&ZrSkillsModifiersNames::g_kText16Function, u"Function"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionThreshold, u"Threshold"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionThresholdExtended, u"ThresholdExtended"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionSweetSpot, u"SweetSpot"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionSweetSpot2, u"SweetSpot2"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionLinear, u"Linear"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionStep0, u"Step0"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionStep1, u"Step1"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionStep2, u"Step2"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionStep3, u"Step3"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionStep4, u"Step4"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionStep5, u"Step5"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionStep6, u"Step6"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionStep7, u"Step7"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionStep8, u"Step8"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionLeftMultiplier, u"LeftMultiplier"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionRightMultiplier, u"RightMultiplier"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionSweetSpotValue, u"SweetSpotValue"},
+    {&ZrSkillsModifiersNames::g_kText16FunctionDelta, u"Delta"},
+};
+} // namespace
+
+// Each constant was made before the entry function; it equals the hash of its text worked out now from a copy.
+TEST(ZrRegistrationsTest, EachDeclaredLabelEqualsTheHashOfItsTextWorkedOutNow)
+{
+    EXPECT_EQ(std::size(DECLARED_LABELS), 97u);
+    for (const DeclaredLabel& row : DECLARED_LABELS) {
+        const std::string copy(row.m_pText);
+        EXPECT_EQ(row.m_pLabel->m_uValue, ZrLabel8::HashName(copy.c_str())) << row.m_pText;
+        EXPECT_EQ(*row.m_pLabel, ZrLabel8(ZrConstString8(copy.c_str()))) << row.m_pText;
+    }
+    // Case counts: "Player" and "player" are two labels.
+    EXPECT_NE(ZrMatchCommandNames::g_kLabelPlayer, ZrLabel8("player"));
+    EXPECT_EQ(ZrMatchCommandNames::g_kLabelPlayer, ZrMatchSupporterNames::g_kLabelPlayer);
+    EXPECT_EQ(ZrMatchCameraControllerNames::g_kLabelStadiumRoof, ZrTacticalEditorNames::g_kLabelStadiumRoof);
+}
+
+TEST(ZrRegistrationsTest, EachConstantTextIsAViewOfItsLiteralWithItsCountedLength)
+{
+    EXPECT_EQ(std::size(DECLARED_TEXTS8) + std::size(DECLARED_TEXTS16), 113u);
+    for (const DeclaredText8& row : DECLARED_TEXTS8) {
+        EXPECT_EQ(row.m_pView->Length(), std::strlen(row.m_pText)) << row.m_pText;
+        EXPECT_EQ(std::string(row.m_pView->CStr(), row.m_pView->Length()), row.m_pText);
+    }
+    for (const DeclaredText16& row : DECLARED_TEXTS16) {
+        const std::u16string expected(row.m_pText);
+        EXPECT_EQ(row.m_pView->Length(), expected.size());
+        EXPECT_TRUE(std::u16string(row.m_pView->CStr(), row.m_pView->Length()) == expected);
+    }
+    // The skills modifiers file's "X" is the one 8-bit name of its list.
+    EXPECT_EQ(ZrSkillsModifiersNames::g_kText8X.Length(), 1u);
+    EXPECT_EQ(ZrSkillsModifiersNames::g_kText16FunctionDelta.Length(), 5u);
+}
+
+// The class descriptors of the club-world and match run whose classes have landed: each registered once by name,
+// the enumerations among them as enumerations.
+TEST(ZrRegistrationsTest, TheLandedClubWorldAndMatchDescriptorsAreRegisteredByName)
+{
+    ZrStartObjectModelForTests();
+    const char* const landed[] = {
+        "ZrAiAgentEntity", "ZrAudioPreferenceWindow", "ZrBuildingZoomCameraController", "ZrBuildingsContextComponent",
+        "ZrDirector", "ZrEntityFactory", "ZrEntityFactory::EntityHandler", "ZrEntityFactory::PlayerCreationData",
+        "ZrEntitySpawner", "ZrGomapComponent", "ZrGuiCursor", "ZrGuiCursorJoypad", "ZrGuiInterfaceGameHUD",
+        "ZrGuiInterfacePlayerIcons", "ZrInputEventsPickerComponent", "ZrLabelDateHashMap", "ZrNonplayerDataComponent",
+        "ZrObjectOwnershipManager", "ZrPersonAiComponent", "ZrPlayerAiComponent", "ZrPlayerPositionComponent",
+        "ZrPlayersPresentationOverlay", "ZrSaveGameHeader", "ZrScheduledEventManager", "ZrTrainingActivity",
+        "ZrTrainingPossessionComponent"};
+    const char* const enumerations[] = {"ZrEntityFactory::DressingType", "ZrEntityFactory::LocationType",
+                                        "ZrEntityFactory::WeatherType", "ZrVice"};
+    std::set<const void*> seen;
+    for (const char* name : landed) {
+        const ZrRttiGenericType* type = ZrRttiManager::GetRttiByName(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(seen.insert(type).second) << name;
+    }
+    for (const char* name : enumerations) {
+        const ZrRttiGenericType* type = ZrRttiManager::GetRttiByName(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(seen.insert(type).second) << name;
+        EXPECT_EQ(type->GetKind(), ZrRttiGenericType::KIND_ENUMERATION) << name;
     }
 }

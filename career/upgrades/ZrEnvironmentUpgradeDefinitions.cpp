@@ -12,6 +12,40 @@ using Defs = ZrEnvironmentUpgradeDefinitions;
 
 constexpr const char* EMPTY_TEXT = "ZR_GUI_EMPTY";
 
+// The element and attribute names of the file, compared exactly (an "upgrade" is no "Upgrade").
+constinit const ZrConstString16 NAME_POP_UP(u"PopUp");
+constinit const ZrConstString16 NAME_TYPE(u"Type");
+constinit const ZrConstString16 NAME_NAV_MESH_FLAG(u"NavMeshFlag");
+constinit const ZrConstString16 NAME_OBJECT(u"Object");
+constinit const ZrConstString16 NAME_SCENE_INSTANCE(u"SceneInstance");
+constinit const ZrConstString16 NAME_ICON(u"icon");
+constinit const ZrConstString16 NAME_NAME(u"Name");
+constinit const ZrConstString16 NAME_BUILDING(u"Building");
+constinit const ZrConstString16 NAME_BUILDING_TEXT_SETTING(u"BuildingTextSetting");
+constinit const ZrConstString16 NAME_LOCATION(u"Location");
+constinit const ZrConstString16 NAME_CATEGORY_TEXT_SETTING(u"CategoryTextSetting");
+constinit const ZrConstString16 NAME_UPGRADE(u"Upgrade");
+constinit const ZrConstString16 NAME_CHALLENGE_UPGRADE_BRANCH(u"ChallengeUpgradeBranch");
+constinit const ZrConstString16 NAME_VICE(u"Vice");
+constinit const ZrConstString16 NAME_LOWER_NAME(u"name");
+constinit const ZrConstString16 NAME_DESCRIPTION(u"description");
+constinit const ZrConstString16 NAME_VERSION(u"Version");
+constinit const ZrConstString16 NAME_NUMBER(u"Number");
+constinit const ZrConstString16 NAME_IS_ACTIVE(u"IsActive");
+constinit const ZrConstString16 NAME_LEVEL(u"Level");
+constinit const ZrConstString16 NAME_SCORE_VALUE(u"ScoreValue");
+constinit const ZrConstString16 NAME_ACTIVITY_APPLICABLE(u"ActivityApplicable");
+constinit const ZrConstString16 NAME_EXERCISES_APPLICABLE(u"ExercisesApplicable");
+constinit const ZrConstString16 NAME_UPGRADE_APPLICABLE(u"UpgradeApplicable");
+constinit const ZrConstString16 NAME_UPGRADE_CHOICE(u"UpgradeChoice");
+constinit const ZrConstString16 NAME_EXERCISE(u"Exercise");
+constinit const ZrConstString16 NAME_PUNISHMENT_INDEX(u"PunishmentIndex");
+constinit const ZrConstString16 NAME_TEXT1(u"text1");
+constinit const ZrConstString16 NAME_TEXT2(u"text2");
+constinit const ZrConstString16 NAME_TEXT3(u"text3");
+constinit const ZrConstString16 NAME_TEXT4(u"text4");
+constinit const ZrConstString16 NAME_TEXT5(u"text5");
+
 // The vice words of the file, giving the vice values 64 to 69; any other text gives 0.
 u32 ParseViceWord(const ZrStringBase16& word)
 {
@@ -35,7 +69,7 @@ template <class Record> bool Append(std::vector<Record>& list, const Record& rec
     return true;
 }
 
-bool IsNamed(const ZrXmlNode* node, const char16_t* name)
+bool IsNamed(const ZrXmlNode* node, const ZrStringBase16& name)
 {
     return node->GetName() == name;
 }
@@ -168,11 +202,11 @@ bool ZrEnvironmentUpgradeDefinitionsLoader::ParsePopUp(const ZrStringBase16& tex
     return false;
 }
 
-bool ZrEnvironmentUpgradeDefinitionsLoader::ReadNumber(const ZrXmlNode* node, const char16_t* name, u32& out,
+bool ZrEnvironmentUpgradeDefinitionsLoader::ReadNumber(const ZrXmlNode* node, const ZrStringBase16& name, u32& out,
                                                        u32 requirement)
 {
     ZrString16 text;
-    if (!ReadAttribute(node, ZrConstString16(name), text, requirement))
+    if (!ReadAttribute(node, name, text, requirement))
         return requirement != ATTRIBUTE_REQUIRED;
     out = ParseUnsigned(text);
     return true;
@@ -181,23 +215,24 @@ bool ZrEnvironmentUpgradeDefinitionsLoader::ReadNumber(const ZrXmlNode* node, co
 bool ZrEnvironmentUpgradeDefinitionsLoader::ReadPopUp(const ZrXmlNode* node, bool& out)
 {
     ZrString16 text;
-    out = !ReadAttribute(node, ZrConstString16(u"PopUp"), text, ATTRIBUTE_OPTIONAL) || ParsePopUp(text);
+    out = !ReadAttribute(node, NAME_POP_UP, text, ATTRIBUTE_OPTIONAL) || ParsePopUp(text);
     return true;
 }
 
-void ZrEnvironmentUpgradeDefinitionsLoader::ReadText(const ZrXmlNode* node, const char16_t* name, ZrString8& out)
+void ZrEnvironmentUpgradeDefinitionsLoader::ReadText(const ZrXmlNode* node, const ZrStringBase16& name,
+                                                     ZrString8& out)
 {
-    if (!ReadStringAttribute(node, ZrConstString16(name), out, ATTRIBUTE_OPTIONAL))
+    if (!ReadStringAttribute(node, name, out, ATTRIBUTE_OPTIONAL))
         out = ZrString8(EMPTY_TEXT);
 }
 
 bool ZrEnvironmentUpgradeDefinitionsLoader::ParseNode(ZrXmlNode* node)
 {
-    if (IsNamed(node, u"Upgrade"))
+    if (IsNamed(node, NAME_UPGRADE))
         return ParseUpgrade(node);
-    if (IsNamed(node, u"ChallengeUpgradeBranch"))
+    if (IsNamed(node, NAME_CHALLENGE_UPGRADE_BRANCH))
         return ParseBranch(node);
-    if (IsNamed(node, u"Vice"))
+    if (IsNamed(node, NAME_VICE))
         return ParseVice(node);
     return ZrXmlDefinitionsLoader::ParseNode(node);
 }
@@ -207,39 +242,40 @@ bool ZrEnvironmentUpgradeDefinitionsLoader::ParseUpgrade(const ZrXmlNode* node)
     Defs::UpgradeDefinition upgrade;
     bool success = true;
     ZrString16 text;
-    if (ReadAttribute(node, ZrConstString16(u"Type"), text, ATTRIBUTE_REQUIRED))
+    if (ReadAttribute(node, NAME_TYPE, text, ATTRIBUTE_REQUIRED))
         upgrade.m_eType = ZrParseEnvironmentUpgradeType(text);
     else
         success = false;
-    if (ReadAttribute(node, ZrConstString16(u"NavMeshFlag"), text, ATTRIBUTE_OPTIONAL))
+    if (ReadAttribute(node, NAME_NAV_MESH_FLAG, text, ATTRIBUTE_OPTIONAL))
         upgrade.m_uNavMeshFlag = ZrParseNavMeshFlag(text);
-    success = ReadStringAttribute(node, ZrConstString16(u"Object"), upgrade.m_strObjectName, ATTRIBUTE_REQUIRED) &&
+    success = ReadStringAttribute(node, NAME_OBJECT, upgrade.m_strObjectName, ATTRIBUTE_REQUIRED) &&
               success;
-    ReadText(node, u"name", upgrade.m_strName);
-    ReadText(node, u"description", upgrade.m_strDescription);
+    ReadText(node, NAME_LOWER_NAME, upgrade.m_strName);
+    ReadText(node, NAME_DESCRIPTION, upgrade.m_strDescription);
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* child = node->GetChild(i);
-        if (!IsNamed(child, u"Version")) {
+        if (!IsNamed(child, NAME_VERSION)) {
             ZR_LOG_WARNING("%s", "Only expecting a <Version> node.");
             success = false;
             continue;
         }
         Defs::VersionDefinition version;
         u32 number = 0;
-        success = ReadNumber(child, u"Number", number, ATTRIBUTE_REQUIRED) && success;
+        success = ReadNumber(child, NAME_NUMBER, number, ATTRIBUTE_REQUIRED) && success;
         version.m_uNumber = u8(number);
-        ReadStringAttribute(child, ZrConstString16(u"SceneInstance"), version.m_strSceneInstance, ATTRIBUTE_OPTIONAL);
+        ReadStringAttribute(child, NAME_SCENE_INSTANCE, version.m_strSceneInstance, ATTRIBUTE_OPTIONAL);
         u32 active = 0;
-        ReadNumber(child, u"IsActive", active, ATTRIBUTE_OPTIONAL);
+        ReadNumber(child, NAME_IS_ACTIVE, active, ATTRIBUTE_OPTIONAL);
         version.m_bIsActive = active != 0;
-        if (ReadAttribute(child, ZrConstString16(u"icon"), text, ATTRIBUTE_OPTIONAL)) {
+        if (ReadAttribute(child, NAME_ICON, text, ATTRIBUTE_OPTIONAL)) {
             const bool negative = text.Length() > 0 && text.CStr()[0] == u'-';
             const u32 magnitude = ParseUnsigned(negative ? ZrString16(text.CStr() + 1) : ZrString16(text));
             version.m_iIcon = magnitude > 0x7FFFFFFFu ? 0 : (negative ? -i32(magnitude) : i32(magnitude));
         }
-        static const char16_t* const TEXT_NAMES[5] = {u"text1", u"text2", u"text3", u"text4", u"text5"};
+        static const ZrConstString16* const TEXT_NAMES[5] = {&NAME_TEXT1, &NAME_TEXT2, &NAME_TEXT3, &NAME_TEXT4,
+                                                             &NAME_TEXT5};
         for (u32 t = 0; t < 5; ++t)
-            ReadText(child, TEXT_NAMES[t], version.m_strTexts[t]);
+            ReadText(child, *TEXT_NAMES[t], version.m_strTexts[t]);
         upgrade.m_kVersions[version.m_uNumber] = version;
     }
     m_kTables.m_kUpgrades[upgrade.m_eType] = upgrade;
@@ -251,14 +287,14 @@ bool ZrEnvironmentUpgradeDefinitionsLoader::ParseBranch(const ZrXmlNode* node)
     bool success = true;
     u32 branch = INVALID_BRANCH;
     ZrString16 text;
-    if (ReadAttribute(node, ZrConstString16(u"Type"), text, ATTRIBUTE_REQUIRED))
+    if (ReadAttribute(node, NAME_TYPE, text, ATTRIBUTE_REQUIRED))
         branch = ZrParseChallengeUpgradeBranch(text);
     else
         success = false;
     std::vector<Defs::LevelDefinition> levels;
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* child = node->GetChild(i);
-        if (!IsNamed(child, u"Level")) {
+        if (!IsNamed(child, NAME_LEVEL)) {
             ZR_LOG_WARNING("%s", "Unrecognized node type.");
             success = false;
             continue;
@@ -275,37 +311,37 @@ bool ZrEnvironmentUpgradeDefinitionsLoader::ParseLevel(const ZrXmlNode* node, De
 {
     u32 number = 0;
     u32 score = 0;
-    bool success = ReadNumber(node, u"Number", number, ATTRIBUTE_REQUIRED);
-    success = ReadNumber(node, u"ScoreValue", score, ATTRIBUTE_REQUIRED) && success;
+    bool success = ReadNumber(node, NAME_NUMBER, number, ATTRIBUTE_REQUIRED);
+    success = ReadNumber(node, NAME_SCORE_VALUE, score, ATTRIBUTE_REQUIRED) && success;
     level.m_uNumber = u8(number);
     level.m_uScoreValue = u8(score);
     ZrString16 text;
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* child = node->GetChild(i);
-        if (IsNamed(child, u"ActivityApplicable")) {
+        if (IsNamed(child, NAME_ACTIVITY_APPLICABLE)) {
             Defs::ActivityUnlock unlock;
-            success = ReadStringAttribute(child, ZrConstString16(u"Name"), unlock.m_strActivityName,
+            success = ReadStringAttribute(child, NAME_NAME, unlock.m_strActivityName,
                                           ATTRIBUTE_REQUIRED) && success;
-            success = ReadStringAttribute(child, ZrConstString16(u"Building"), unlock.m_strBuildingName,
+            success = ReadStringAttribute(child, NAME_BUILDING, unlock.m_strBuildingName,
                                           ATTRIBUTE_REQUIRED) && success;
             // Logged when missing, but the element stands.
-            ReadStringAttribute(child, ZrConstString16(u"BuildingTextSetting"), unlock.m_strBuildingTextSetting,
+            ReadStringAttribute(child, NAME_BUILDING_TEXT_SETTING, unlock.m_strBuildingTextSetting,
                                 ATTRIBUTE_REQUIRED);
             ReadPopUp(child, unlock.m_bPopUp);
             success = Append(level.m_kActivityUnlocks, unlock, child) && success;
-        } else if (IsNamed(child, u"ExercisesApplicable")) {
+        } else if (IsNamed(child, NAME_EXERCISES_APPLICABLE)) {
             Defs::ExerciseUnlock unlock;
             success = ParseExerciseUnlock(child, unlock) && success;
             success = Append(level.m_kExerciseUnlocks, unlock, child) && success;
-        } else if (IsNamed(child, u"UpgradeApplicable") || IsNamed(child, u"UpgradeChoice")) {
-            const bool applicable = IsNamed(child, u"UpgradeApplicable");
+        } else if (IsNamed(child, NAME_UPGRADE_APPLICABLE) || IsNamed(child, NAME_UPGRADE_CHOICE)) {
+            const bool applicable = IsNamed(child, NAME_UPGRADE_APPLICABLE);
             Defs::UpgradeItem item;
-            if (ReadAttribute(child, ZrConstString16(u"Type"), text, ATTRIBUTE_REQUIRED))
+            if (ReadAttribute(child, NAME_TYPE, text, ATTRIBUTE_REQUIRED))
                 item.m_eType = ZrParseEnvironmentUpgradeType(text);
             else
                 success = false;
             u32 version = 0;
-            success = ReadNumber(child, u"Number", version, applicable ? ATTRIBUTE_REQUIRED : ATTRIBUTE_OPTIONAL) &&
+            success = ReadNumber(child, NAME_NUMBER, version, applicable ? ATTRIBUTE_REQUIRED : ATTRIBUTE_OPTIONAL) &&
                       success;
             item.m_uVersionNumber = u8(version);
             if (applicable)
@@ -323,22 +359,22 @@ bool ZrEnvironmentUpgradeDefinitionsLoader::ParseExerciseUnlock(const ZrXmlNode*
 {
     bool success = true;
     ZrString16 text;
-    if (ReadAttribute(node, ZrConstString16(u"Location"), text, ATTRIBUTE_REQUIRED))
+    if (ReadAttribute(node, NAME_LOCATION, text, ATTRIBUTE_REQUIRED))
         unlock.m_uLocationCategory = ZrTrainingExercisesDataTypes::ParseLocationCategory(text);
     else
         success = false;
-    ReadStringAttribute(node, ZrConstString16(u"CategoryTextSetting"), unlock.m_strCategoryTextSetting,
+    ReadStringAttribute(node, NAME_CATEGORY_TEXT_SETTING, unlock.m_strCategoryTextSetting,
                         ATTRIBUTE_OPTIONAL);
     ReadPopUp(node, unlock.m_bPopUp);
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* child = node->GetChild(i);
-        if (!IsNamed(child, u"Exercise")) {
+        if (!IsNamed(child, NAME_EXERCISE)) {
             ZR_LOG_WARNING("%s", "Only expecting an <Exercise> node.");
             success = false;
             continue;
         }
         u32 type = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_NONE;
-        if (ReadAttribute(child, ZrConstString16(u"Type"), text, ATTRIBUTE_REQUIRED))
+        if (ReadAttribute(child, NAME_TYPE, text, ATTRIBUTE_REQUIRED))
             type = ZrTrainingExercisesDataTypes::ParseExerciseType(text);
         else
             success = false;
@@ -352,25 +388,25 @@ bool ZrEnvironmentUpgradeDefinitionsLoader::ParseVice(const ZrXmlNode* node)
     bool success = true;
     u32 vice = 0;
     ZrString16 text;
-    if (ReadAttribute(node, ZrConstString16(u"Type"), text, ATTRIBUTE_REQUIRED))
+    if (ReadAttribute(node, NAME_TYPE, text, ATTRIBUTE_REQUIRED))
         vice = ParseViceWord(text);
     else
         success = false;
     std::vector<Defs::PunishmentStep> steps;
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* child = node->GetChild(i);
-        if (!IsNamed(child, u"PunishmentIndex")) {
+        if (!IsNamed(child, NAME_PUNISHMENT_INDEX)) {
             ZR_LOG_WARNING("%s", "Unrecognized node type.");
             success = false;
             continue;
         }
         Defs::PunishmentStep step;
         u32 number = 0;
-        success = ReadNumber(child, u"Number", number, ATTRIBUTE_REQUIRED) && success;
+        success = ReadNumber(child, NAME_NUMBER, number, ATTRIBUTE_REQUIRED) && success;
         step.m_uNumber = u8(number);
         for (u32 j = 0; j < child->GetChildCount(); ++j) {
             const ZrXmlNode* grandChild = child->GetChild(j);
-            if (!IsNamed(grandChild, u"ExercisesApplicable")) {
+            if (!IsNamed(grandChild, NAME_EXERCISES_APPLICABLE)) {
                 ZR_LOG_WARNING("%s", "Unrecognized node type.");
                 success = false;
                 continue;

@@ -115,8 +115,8 @@ private:
     bool ParseExerciseUnlock(const ZrXmlNode* node, ZrEnvironmentUpgradeDefinitions::ExerciseUnlock& unlock);
     bool ParseVice(const ZrXmlNode* node);
     // Optional 8-bit text stored from 16-bit units; a default when absent.
-    void ReadText(const ZrXmlNode* node, const char16_t* name, ZrString8& out);
-    bool ReadNumber(const ZrXmlNode* node, const char16_t* name, u32& out, u32 requirement);
+    void ReadText(const ZrXmlNode* node, const ZrStringBase16& name, ZrString8& out);
+    bool ReadNumber(const ZrXmlNode* node, const ZrStringBase16& name, u32& out, u32 requirement);
     bool ReadPopUp(const ZrXmlNode* node, bool& out);
 
     ZrEnvironmentUpgradeDefinitions& m_kTables;

@@ -182,3 +182,21 @@ TEST_F(EnvironmentUpgradeDefinitionsTest, LaterDefinitionsReplaceEarlierOnesAndL
     EXPECT_FALSE(Load("<GameplaySpecs><Upgrade"));
     EXPECT_TRUE(m_kDefs.m_kUpgrades.empty());
 }
+
+// Element and attribute names match exactly: an "upgrade" is no "Upgrade", a "version" no "Version".
+TEST_F(EnvironmentUpgradeDefinitionsTest, NamesMatchOnlyInTheirOwnLetterCase)
+{
+    // The misspelt version is refused, which fails the load; the rest is read.
+    EXPECT_FALSE(Load(R"(<GameplaySpecs>
+  <upgrade Type="ENVIRONMENT_UPGRADE_TYPE_BRIDGE" Object="A"><Version Number="1" SceneInstance="A1"/></upgrade>
+  <Upgrade Type="ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM" Object="Gym"><version Number="1" SceneInstance="G1"/>
+    <Version Number="2" SceneInstance="G2" text1="T1" Text2="T2"/></Upgrade>
+</GameplaySpecs>)"));
+    EXPECT_EQ(m_kDefs.FindUpgrade(ENVIRONMENT_UPGRADE_TYPE_BRIDGE), nullptr);
+    const Defs::UpgradeDefinition* gym = m_kDefs.FindUpgrade(ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM);
+    ASSERT_NE(gym, nullptr);
+    ASSERT_EQ(gym->m_kVersions.size(), 1u);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "Only expecting a <Version> node."), 1u);
+    EXPECT_EQ(gym->m_kVersions.at(2).m_strTexts[0], ZrString8("T1"));
+    EXPECT_EQ(gym->m_kVersions.at(2).m_strTexts[1], ZrString8("ZR_GUI_EMPTY"));
+}

@@ -156,6 +156,27 @@ u32 ZrMatchQueries::CountOpponentsInCone(const Opponent* opponents, u32 count, c
     return result;
 }
 
+ZrMatchQueries::ZoneCounts ZrMatchQueries::CountOpponentsByZone(const Opponent* opponents, u32 count,
+                                                               const ZrVec3& x, const ZrVec3& attackDirection,
+                                                               const ZrVec3 (&zonePoints)[ZONE_POINT_COUNT])
+{
+    // Wedge i (pair i, i + 1) feeds count (i + 1) / 2: 0; 1, 2; 3, 4; 5, 6.
+    ZoneCounts result;
+    for (u32 i = 0; i < count; ++i) {
+        const Opponent& opponent = opponents[i];
+        if (!TakesPart(opponent.m_uPositionCode) || opponent.m_bGoalkeeper ||
+            IsBehind(opponent.m_kPosition, x, attackDirection))
+            continue;
+        for (u32 wedge = 0; wedge + 1 < ZONE_POINT_COUNT; ++wedge) {
+            if (IsInWedge(opponent.m_kPosition, x, zonePoints[wedge], zonePoints[wedge + 1])) {
+                ++result.m_auCounts[(wedge + 1) / 2];
+                break;
+            }
+        }
+    }
+    return result;
+}
+
 f32 ZrMatchQueries::GetPercentForward(f32 x, f32 ownGoalX, f32 opposingGoalX, f32 ballX, f32 referenceX)
 {
     const f32 far = std::fabs(opposingGoalX - referenceX) <= std::fabs(ballX - referenceX) ? opposingGoalX : ballX;

@@ -58,6 +58,18 @@ public:
     // Opponents ahead of X (not the goalkeeper) in the cone of opening pi/4 around the attack direction.
     static u32 CountOpponentsInCone(const Opponent* opponents, u32 count, const ZrVec3& x,
                                     const ZrVec3& attackDirection);
+    // The zone points of one side: neighbouring pairs, counter-clockwise around the apex, bound seven wedges.
+    static constexpr u32 ZONE_POINT_COUNT = 8;
+    struct ZoneCounts
+    {
+        // The first pair's wedge, then the second and third, the fourth and fifth, the sixth and seventh.
+        u32 m_auCounts[4] = {};
+    };
+    // Opponents that take part, are not the goalkeeper and are not behind x, each counted by the first wedge it
+    // lies in.
+    static ZoneCounts CountOpponentsByZone(const Opponent* opponents, u32 count, const ZrVec3& x,
+                                           const ZrVec3& attackDirection,
+                                           const ZrVec3 (&zonePoints)[ZONE_POINT_COUNT]);
     static bool TakesPart(u32 positionCode) { return positionCode < 4; }
 
     //-----------------------------------------------------------------------------

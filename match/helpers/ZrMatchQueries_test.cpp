@@ -1,4 +1,5 @@
-// ZrMatchQueries tests: wedge and cone tests, opponents ahead, thirds, zones, state codes and the nearest user player.
+// ZrMatchQueries tests: wedge and cone tests, opponents ahead and by zone, thirds, zones, state codes and the nearest
+// user player.
 #include "match/helpers/ZrMatchQueries.h"
 
 #include "match/ZrMatchActivity.h"
@@ -8,6 +9,9 @@
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -99,6 +103,35 @@ TEST(ZrMatchQueriesTest, OpponentsLevelWithTheApexCountThoseBehindDoNot)
     EXPECT_EQ(ZrMatchQueries::CountOpponentsInWedge(opponents, 5, APEX, ATTACK, RAY_A, RAY_B, &a2, &b2, 5.0f).m_uCount,
               2u);
     EXPECT_EQ(ZrMatchQueries::CountOpponentsInCone(opponents, 5, APEX, ATTACK), 2u);
+}
+
+// Seven wedges of a fan ahead of the apex, counter-clockwise from the right touch line to the left one.
+TEST(ZrMatchQueriesTest, OpponentsByZoneAreCountedByTheFirstWedgeTheyLieIn)
+{
+    ZrVec3 fan[ZrMatchQueries::ZONE_POINT_COUNT];
+    for (u32 i = 0; i < ZrMatchQueries::ZONE_POINT_COUNT; ++i) {
+        const f32 angle = -1.5707964f + 3.1415927f * f32(i) / 7.0f;
+        fan[i] = ZrVec3(APEX.m_fX + 20.0f * std::cos(angle), APEX.m_fY + 20.0f * std::sin(angle), 0.0f);
+    }
+    auto at = [](f32 degrees, f32 distance) {
+        const f32 angle = degrees * 3.1415927f / 180.0f;
+        return ZrVec3(APEX.m_fX + distance * std::cos(angle), APEX.m_fY + distance * std::sin(angle), 0.0f);
+    };
+    const Opponent opponents[] = {
+        {at(-80.0f, 10.0f), 1, false}, // first wedge: count 1
+        {at(-50.0f, 30.0f), 2, false}, // second wedge, beyond the points: count 2
+        {at(-20.0f, 5.0f), 2, false},  // third: count 2
+        {at(10.0f, 5.0f), 3, false},   // fourth: count 3
+        {at(0.0f, 8.0f), 0, true},     // the goalkeeper: never counted
+        {at(85.0f, 5.0f), 3, false},   // seventh: count 4
+        {at(60.0f, 5.0f), 5, false},   // takes no part
+        {at(180.0f, 5.0f), 1, false},  // behind the apex
+    };
+    const ZrMatchQueries::ZoneCounts counts =
+        ZrMatchQueries::CountOpponentsByZone(opponents, u32(std::size(opponents)), APEX, ATTACK, fan);
+    const u32 expected[4] = {1, 2, 1, 1};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(counts.m_auCounts[i], expected[i]) << i;
 }
 
 TEST(ZrMatchQueriesTest, ThirdsZonesAndStateCodes)

@@ -12,6 +12,7 @@
 #include "app/ZrScreen.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
+#include "career/managers/ZrWeatherManager.h"
 #include "club/toasts/ZrToast.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
@@ -24,6 +25,7 @@
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiMovie.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxValue.h"
@@ -574,6 +576,53 @@ TEST_F(HudLayoutsTest, ThePhaseControlShowsTheMonthAndYearAndBindsThePlannerSlot
     zero.SetNumber(0.0f);
     control->OnEvent(516, &zero, 1);
     EXPECT_TRUE(m_kHud->IsPlannerOpen());
+    m_kLevel->DetachAllComponents(false);
+}
+
+// A multi-icon number written by key before the HUD opens is the frame its weather icon shows in the movie (the
+// number times the frames of an icon), and the default number shows another.
+TEST_F(HudLayoutsTest, AWeatherIconNumberWrittenByKeyBeforeTheHudOpensIsTheFrameItsMovieShows)
+{
+    ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+    timer->SetDate(ZrDate(2031, 8, 8, 13, 0));
+    ZrRefPtr<ZrTimeManagementComponent> clock(new ZrTimeManagementComponent());
+    clock->SetGameTimer(timer.Get());
+    ASSERT_TRUE(m_kLevel->AttachComponent(clock.Get()));
+    ZrRefPtr<ZrWeatherManager> weather(new ZrWeatherManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(weather.Get()));
+    ASSERT_EQ(weather->GetWeather(), 0u) << "clear sky at noon";
+    const char* const KEY = "ZR_GUI_MI_WEATHER_CLEAR_SKY";
+    const u32 defaultIcon = ZrSettings::GetUintUnsafe(KEY);
+    auto shownFrame = [this](u32 icon) {
+        m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+        ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        ZrGuiMovie* phase = m_kHud->GetMovie(ZrLabel8("GuiHUDPhaseControl"));
+        EXPECT_TRUE(phase);
+        if (!phase)
+            return 0u;
+        auto* multi =
+            ZrRttiKindCast<ZrGuiMultiIcon>(phase->FindChildByName(ZrConstString8("weatherMultiIcon"), true));
+        EXPECT_TRUE(multi);
+        if (multi) {
+            EXPECT_EQ(multi->GetCurrentIcon(), i32(icon));
+        }
+        // The runtime keeps the frame a multi-icon was told to show (its property 0x10000).
+        const ZrFxNodeInfo info = Node(phase, "weatherMultiIcon");
+        const auto shown = info.m_kProperties.find(0x10000);
+        EXPECT_TRUE(shown != info.m_kProperties.end());
+        const u32 frame = shown != info.m_kProperties.end() ? u32(shown->second.GetNumber()) : 0u;
+        ZrGuiManager::Get()->CloseInterface(m_kHud.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kHud = nullptr;
+        return frame;
+    };
+    const u32 before = shownFrame(defaultIcon);
+    ASSERT_TRUE(ZrSettings::SetUint(KEY, ZrSettings::RIGHTS_CONFIG, defaultIcon + 2));
+    const u32 after = shownFrame(defaultIcon + 2);
+    ASSERT_TRUE(ZrSettings::SetUint(KEY, ZrSettings::RIGHTS_CONFIG, defaultIcon));
+    EXPECT_EQ(before, defaultIcon * ZrGuiMultiIcon::DEFAULT_FRAMES_PER_ICON);
+    EXPECT_EQ(after, (defaultIcon + 2) * ZrGuiMultiIcon::DEFAULT_FRAMES_PER_ICON);
     m_kLevel->DetachAllComponents(false);
 }
 
