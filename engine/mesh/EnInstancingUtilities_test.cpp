@@ -368,6 +368,37 @@ void MakeScene(InstancedScene& k, const std::vector<EnPoint3>& kAt, u32 uSlots =
     }
 }
 
+// A node holds its mesh by a plain pointer that only the modifier listing it clears: a clone gets a mesh only from
+// a cloned modifier that lists it, never the original's, which could go first.
+TEST_F(EnInstancingUtilitiesTest, ACloneTakesItsMeshOnlyFromTheClonedModifierListingIt)
+{
+    InstancedScene k;
+    MakeScene(k, {{1, 0, 0}, {2, 0, 0}}, 2);
+    EnPointer<EnMeshHWInstance> spAlone = EnDynamicCast<EnMeshHWInstance>(k.m_kNodes[0]->Clone());
+    ASSERT_TRUE(spAlone);
+    EXPECT_FALSE(spAlone->GetMasterMesh()) << "no modifier lists a node cloned alone";
+    EXPECT_FALSE(spAlone->GetInstancingModifier());
+    EnPointer<EnNode> spWhole = EnDynamicCast<EnNode>(k.m_spRoot->Clone());
+    ASSERT_TRUE(spWhole);
+    EnMesh* pkMesh = nullptr;
+    std::vector<EnMeshHWInstance*> kCloned;
+    for (u32 i = 0; i < spWhole->GetArrayCount(); ++i) {
+        if (auto* pk = EnDynamicCast<EnMesh>(spWhole->GetAt(i)))
+            pkMesh = pk;
+        if (auto* pk = EnDynamicCast<EnMeshHWInstance>(spWhole->GetAt(i)))
+            kCloned.push_back(pk);
+    }
+    ASSERT_TRUE(pkMesh);
+    ASSERT_NE(pkMesh, k.m_pkMesh);
+    ASSERT_EQ(kCloned.size(), 2u);
+    for (EnMeshHWInstance* pk : kCloned)
+        EXPECT_EQ(pk->GetMasterMesh(), pkMesh);
+    // The original scene goes first; the clones neither follow its mesh nor the original alone-cloned node.
+    k.m_spRoot = nullptr;
+    spWhole = nullptr;
+    spAlone = nullptr;
+}
+
 TEST_F(EnInstancingUtilitiesTest, NodesJoinUpToTheSlotsAndLeaveLastIntoTheirPlace)
 {
     InstancedScene k;

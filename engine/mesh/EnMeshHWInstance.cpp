@@ -71,8 +71,10 @@ void EnMeshHWInstance::StreamLoad(EnStream& kStream)
 void EnMeshHWInstance::StreamLink(EnStream& kStream)
 {
     EnAVObject::StreamLink(kStream);
-    m_pkMasterMesh = EnDynamicCast<EnMesh>(kStream.ResolveLinkID());
-    m_pkInstancingModifier = EnDynamicCast<EnInstancingMeshModifier>(kStream.ResolveLinkID());
+    // The mesh and modifier come from the modifier that lists the node (it clears them when its mesh goes); a node
+    // the file links to a mesh whose modifier does not list it would keep a pointer past that mesh.
+    kStream.ResolveLinkID();
+    kStream.ResolveLinkID();
 }
 
 void EnMeshHWInstance::StreamSave(EnStream& kStream)
@@ -92,21 +94,10 @@ void EnMeshHWInstance::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 EnObject* EnMeshHWInstance::CreateClone(EnCloningProcess& kProcess)
 {
+    // The clone gets its mesh only from the cloned modifier listing it (AddInstance), for the same reason as a
+    // loaded node: no modifier would clear a pointer taken from the original.
     auto* pkClone = new EnMeshHWInstance;
     CopyMembers(pkClone, kProcess);
     return pkClone;
 }
 
-void EnMeshHWInstance::ProcessClone(EnCloningProcess& kProcess)
-{
-    EnAVObject::ProcessClone(kProcess);
-    auto* pkClone = EnDynamicCast<EnMeshHWInstance>(kProcess.FindClone(this));
-    if (!pkClone || pkClone == this)
-        return;
-    // What was not cloned with the node keeps the original's reference.
-    auto* pkMesh = EnDynamicCast<EnMesh>(m_pkMasterMesh ? kProcess.FindClone(m_pkMasterMesh) : nullptr);
-    auto* pkModifier = EnDynamicCast<EnInstancingMeshModifier>(
-        m_pkInstancingModifier ? kProcess.FindClone(m_pkInstancingModifier) : nullptr);
-    pkClone->m_pkMasterMesh = pkMesh ? pkMesh : m_pkMasterMesh;
-    pkClone->m_pkInstancingModifier = pkModifier ? pkModifier : m_pkInstancingModifier;
-}

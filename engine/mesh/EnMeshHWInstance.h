@@ -35,7 +35,6 @@ public:
     void StreamSave(EnStream& kStream) override;
     void GetViewerStrings(EnViewerStringArray* pkStrings) override;
     EnObject* CreateClone(EnCloningProcess& kProcess) override;
-    void ProcessClone(EnCloningProcess& kProcess) override;
 
 private:
     void MarkDirty();
