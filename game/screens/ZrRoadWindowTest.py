@@ -53,23 +53,6 @@ SEED = 5
 ROW_H = 28
 
 
-def gfx_style(gfx, style, key):
-    """A style's colour of the movie, or of its theme when the movie has no such style."""
-    for path in (gfx, os.path.join(flash, "ZrTheme.gfx")):
-        match = re.search(r'<style name="%s"[^>]*?\b%s="#([0-9A-Fa-f]{6})' % (style, key), open(path).read(), re.S)
-        if match:
-            return tuple(int(match.group(1)[i:i + 2], 16) for i in (0, 2, 4))
-    fail("no %s colour for the style %s of %s" % (key, style, gfx))
-
-
-def window_style(gfx):
-    """The style of the movie's top window node."""
-    match = re.search(r'<node name="\w+" kind="Window"[^>]*style="(\w+)"', open(gfx).read())
-    if not match:
-        fail("no window node in %s" % gfx)
-    return match.group(1)
-
-
 def pixels_of(rows, colour, tolerance=3, top=0):
     return [(x, y) for y in range(top, len(rows), 2) for x in range(0, len(rows[y]), 2)
             if close(rows[y][x], colour, tolerance)]

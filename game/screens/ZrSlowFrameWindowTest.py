@@ -39,22 +39,6 @@ SCREENS = {
 }
 
 
-def gfx_style(gfx, style, key):
-    """A style's colour of the movie, or of its theme when the movie has no such style."""
-    for path in (gfx, os.path.join(flash, "ZrTheme.gfx")):
-        match = re.search(r'<style name="%s"[^>]*?\b%s="#([0-9A-Fa-f]{6})' % (style, key), open(path).read(), re.S)
-        if match:
-            return tuple(int(match.group(1)[i:i + 2], 16) for i in (0, 2, 4))
-    fail("no %s colour for the style %s of %s" % (key, style, gfx))
-
-
-def window_style(gfx):
-    match = re.search(r'<node name="\w+" kind="Window"[^>]*style="(\w+)"', open(gfx).read())
-    if not match:
-        fail("no window node in %s" % gfx)
-    return match.group(1)
-
-
 def building_button(setting):
     """The colour of a building's button: its frame of the generated strip, by the frame's setting in the code."""
     code = open(os.path.join(SOURCE, "screens", "club", "ZrGuiInterfaceBuildingIcons.cpp")).read()

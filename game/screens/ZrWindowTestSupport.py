@@ -384,6 +384,23 @@ def compare_homes(window_home, headless_home):
         fail("the window's saves differ from the headless twin's:\n  " + "\n  ".join(differing))
     return len(window)
 
+def gfx_style(gfx, style, key):
+    """A style's colour of the movie, or of its theme when the movie has no such style."""
+    for path in (gfx, os.path.join(GAMEDATA, "Flash", "ZrTheme.gfx")):
+        match = re.search(r'<style name="%s"[^>]*?\b%s="#([0-9A-Fa-f]{6})' % (style, key), open(path).read(), re.S)
+        if match:
+            return tuple(int(match.group(1)[i:i + 2], 16) for i in (0, 2, 4))
+    fail("no %s colour for the style %s of %s" % (key, style, gfx))
+
+
+def window_style(gfx):
+    """The style of the movie's top window node."""
+    match = re.search(r'<node name="\w+" kind="Window"[^>]*style="(\w+)"', open(gfx).read())
+    if not match:
+        fail("no window node in %s" % gfx)
+    return match.group(1)
+
+
 def button_centre(rows, colour, least=None):
     """The centre of a world button of the colour: its colour's widest run across a row (the buttons' edges may share
     the colour, but they are narrow), then that column's run through the row; None when no run is wide enough (a
