@@ -4,6 +4,8 @@
 // Sections: the base; sphere; box; capsule; union; half-space; ray tests.
 #include "engine/collision/EnBoundingVolume.h"
 
+#include "engine/collision/EnPairTests.h"
+
 #include "engine/main/EnStream.h"
 
 #include <cfloat>
@@ -24,6 +26,64 @@ constexpr u32 MAX_UNION_DEPTH = 32;
 void EnBoundingVolume::SaveBinary(EnStream& kStream)
 {
     kStream.Write(Type());
+}
+
+EnBoundingVolume::TestFunction EnBoundingVolume::ms_apfnTestTable[TYPE_COUNT * TYPE_COUNT] = {};
+EnBoundingVolume::FindFunction EnBoundingVolume::ms_apfnFindTable[TYPE_COUNT * TYPE_COUNT] = {};
+
+bool EnBoundingVolume::Test(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                            const EnPoint3& kVelocityB)
+{
+    const i32 iA = pkA->Type();
+    const i32 iB = pkB->Type();
+    if (iA < 0 || iA >= TYPE_COUNT || iB < 0 || iB >= TYPE_COUNT)
+        return false;
+    if (TestFunction pfn = ms_apfnTestTable[TYPE_COUNT * iA + iB])
+        return pfn(fTime, pkA, kVelocityA, pkB, kVelocityB);
+    if (TestFunction pfn = ms_apfnTestTable[TYPE_COUNT * iB + iA])
+        return pfn(fTime, pkB, kVelocityB, pkA, kVelocityA);
+    return false;
+}
+
+bool EnBoundingVolume::Find(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                            const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                            EnPoint3& kNormalA, EnPoint3& kNormalB)
+{
+    const i32 iA = pkA->Type();
+    const i32 iB = pkB->Type();
+    if (iA < 0 || iA >= TYPE_COUNT || iB < 0 || iB >= TYPE_COUNT)
+        return false;
+    if (FindFunction pfn = ms_apfnFindTable[TYPE_COUNT * iA + iB])
+        return pfn(fTime, pkA, kVelocityA, pkB, kVelocityB, fContactTime, kPoint, bWantNormals, kNormalA, kNormalB);
+    // Each normal still lands in the output named after its own volume.
+    if (FindFunction pfn = ms_apfnFindTable[TYPE_COUNT * iB + iA])
+        return pfn(fTime, pkB, kVelocityB, pkA, kVelocityA, fContactTime, kPoint, bWantNormals, kNormalB, kNormalA);
+    return false;
+}
+
+void EnBoundingVolume::FillTables()
+{
+    ClearTables();
+    auto Set = [](i32 iA, i32 iB, TestFunction pfnTest, FindFunction pfnFind) {
+        ms_apfnTestTable[TYPE_COUNT * iA + iB] = pfnTest;
+        ms_apfnFindTable[TYPE_COUNT * iA + iB] = pfnFind;
+    };
+    Set(TYPE_SPHERE, TYPE_SPHERE, &TestSphereSphere, &FindSphereSphere);
+    Set(TYPE_CAPSULE, TYPE_SPHERE, &TestCapsuleSphere, &FindCapsuleSphere);
+    Set(TYPE_CAPSULE, TYPE_CAPSULE, &TestCapsuleCapsule, &FindCapsuleCapsule);
+    for (i32 iOther : {TYPE_SPHERE, TYPE_BOX, TYPE_CAPSULE, TYPE_HALFSPACE})
+        Set(TYPE_UNION, iOther, &TestUnionAny, &FindUnionAny);
+    // The legacy code never occurs at run time; only the find table holds (union, legacy).
+    ms_apfnFindTable[TYPE_COUNT * TYPE_UNION + TYPE_LEGACY_SPHERE] = &FindUnionAny;
+    Set(TYPE_UNION, TYPE_UNION, &TestUnionUnion, &FindUnionUnion);
+}
+
+void EnBoundingVolume::ClearTables()
+{
+    for (i32 i = 0; i < TYPE_COUNT * TYPE_COUNT; ++i) {
+        ms_apfnTestTable[i] = nullptr;
+        ms_apfnFindTable[i] = nullptr;
+    }
 }
 
 EnBoundingVolume* EnBoundingVolume::CreateByType(i32 iType)
@@ -186,7 +246,8 @@ bool EnCapsuleBV::IsEqual(const EnBoundingVolume* pkOther) const
     if (!pkOther || pkOther->Type() != Type())
         return false;
     const EnCapsuleBV* pk = static_cast<const EnCapsuleBV*>(pkOther);
-    return pk->m_kCenter == m_kCenter && pk->m_kAxis == m_kAxis && pk->m_fExtent == m_fExtent &&
+    // The derived core segment: opposite axes make different capsules.
+    return pk->m_kSegmentOrigin == m_kSegmentOrigin && pk->m_kSegmentDirection == m_kSegmentDirection &&
            pk->m_fRadius == m_fRadius;
 }
 

@@ -45,6 +45,29 @@ public:
     bool IsNotEqual(const EnBoundingVolume* pkOther) const { return !IsEqual(pkOther); }
     // A sphere around the volume, for coarse tests.
     virtual EnBound GetBound() const = 0;
+    // The child the last union test or find hit; 0 for every other class.
+    virtual u32 GetHitIndex() const { return 0; }
+
+    // The pairwise routines: each volume moves with its velocity over [0, t]. A find gives the first contact time,
+    // a point and, when asked, each volume's outward normal.
+    using TestFunction = bool (*)(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
+                                  EnBoundingVolume* pkB, const EnPoint3& kVelocityB);
+    using FindFunction = bool (*)(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
+                                  EnBoundingVolume* pkB, const EnPoint3& kVelocityB, f32& fContactTime,
+                                  EnPoint3& kPoint, bool bWantNormals, EnPoint3& kNormalA, EnPoint3& kNormalB);
+    static constexpr i32 TYPE_COUNT = 6;
+    // Only one ordering of a pair is filled; the other runs it with the volumes (and the normals) exchanged. A pair
+    // with no routine either way answers false.
+    static bool Test(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                     const EnPoint3& kVelocityB);
+    static bool Find(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                     const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                     EnPoint3& kNormalA, EnPoint3& kNormalB);
+    // Entry 6 * type of the first volume + type of the second; filled by the library's start-up.
+    static TestFunction ms_apfnTestTable[TYPE_COUNT * TYPE_COUNT];
+    static FindFunction ms_apfnFindTable[TYPE_COUNT * TYPE_COUNT];
+    static void FillTables();
+    static void ClearTables();
 
     // A volume read from the stream's type code and values; null (and nothing more read) for an unknown code.
     static EnBoundingVolume* CreateFromStream(EnStream& kStream);
@@ -145,9 +168,12 @@ public:
     {
         return uIndex < m_kMembers.size() ? m_kMembers[uIndex] : nullptr;
     }
+    u32 GetHitIndex() const override { return m_uHitIndex; }
+    void SetHitIndex(u32 uIndex) { m_uHitIndex = uIndex; }
 
 private:
     std::vector<EnBoundingVolume*> m_kMembers;
+    u32 m_uHitIndex = 0;
 };
 
 class EnHalfSpaceBV : public EnBoundingVolume

@@ -1,0 +1,35 @@
+// The pairwise routines of the dispatch tables: each volume moves with a constant velocity over [0, t] from where it
+// stands. A test answers whether the two meet; a find also gives the first contact time, a contact point and, on
+// request, each volume's outward normal.
+#pragma once
+
+#include "engine/collision/EnBoundingVolume.h"
+
+bool TestSphereSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                      const EnPoint3& kVelocityB);
+bool FindSphereSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                      const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                      EnPoint3& kNormalA, EnPoint3& kNormalB);
+
+bool TestCapsuleSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
+                       EnBoundingVolume* pkB, const EnPoint3& kVelocityB);
+bool FindCapsuleSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
+                       EnBoundingVolume* pkB, const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint,
+                       bool bWantNormals, EnPoint3& kNormalA, EnPoint3& kNormalB);
+bool TestCapsuleCapsule(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
+                        EnBoundingVolume* pkB, const EnPoint3& kVelocityB);
+bool FindCapsuleCapsule(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
+                        EnBoundingVolume* pkB, const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint,
+                        bool bWantNormals, EnPoint3& kNormalA, EnPoint3& kNormalB);
+
+// The union first; every child goes back to the dispatcher and the union remembers the child hit.
+bool TestUnionAny(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                  const EnPoint3& kVelocityB);
+bool FindUnionAny(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                  const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                  EnPoint3& kNormalA, EnPoint3& kNormalB);
+bool TestUnionUnion(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                    const EnPoint3& kVelocityB);
+bool FindUnionUnion(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                    const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                    EnPoint3& kNormalA, EnPoint3& kNormalB);

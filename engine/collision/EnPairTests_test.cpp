@@ -1,0 +1,308 @@
+// The sphere, capsule and union routines and their dispatch, against their rules and a brute-force time sampler.
+#include "engine/collision/EnPairTests.h"
+
+#include "engine/collision/EnCollisionData.h"
+#include "engine/collision/EnContactTimeFinder.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace
+{
+EnPoint3 P(f32 x, f32 y, f32 z) { return EnPoint3(x, y, z); }
+
+EnCapsuleBV* MakeCapsule(const EnPoint3& kCenter, const EnPoint3& kAxis, f32 fExtent, f32 fRadius)
+{
+    EnCapsuleBV* pk = new EnCapsuleBV;
+    pk->m_kCenter = kCenter;
+    pk->m_kAxis = kAxis;
+    pk->m_fExtent = fExtent;
+    pk->SetRadius(fRadius);
+    return pk;
+}
+
+class EnPairTestsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnCollisionSDM::Init(); }
+
+    EnTestEngineScope m_kEngine;
+};
+
+// The exact gap between the two volumes' surfaces at time fTime (negative when overlapping).
+f32 Gap(const EnBoundingVolume& kA, const EnPoint3& kVA, const EnBoundingVolume& kB, const EnPoint3& kVB, f32 fTime)
+{
+    auto Core = [&](const EnBoundingVolume& k, const EnPoint3& kV, f32& fRadius) {
+        if (k.Type() == EnBoundingVolume::TYPE_SPHERE) {
+            const EnSphereBV& kSphere = static_cast<const EnSphereBV&>(k);
+            fRadius = kSphere.m_fRadius;
+            return EnLineSegment{kSphere.m_kCenter + kV * fTime, EnPoint3::ZERO};
+        }
+        const EnCapsuleBV& kCapsule = static_cast<const EnCapsuleBV&>(k);
+        fRadius = kCapsule.m_fRadius;
+        return EnLineSegment{kCapsule.m_kSegmentOrigin + kV * fTime, kCapsule.m_kSegmentDirection};
+    };
+    f32 fRadiusA = 0.0f;
+    f32 fRadiusB = 0.0f;
+    const EnLineSegment kCoreA = Core(kA, kVA, fRadiusA);
+    const EnLineSegment kCoreB = Core(kB, kVB, fRadiusB);
+    f32 s0 = 0.0f;
+    f32 s1 = 0.0f;
+    return std::sqrt(EnSquaredDistance::SegmentSegment(kCoreA, kCoreB, &s0, &s1)) - fRadiusA - fRadiusB;
+}
+
+// The first of 2,000 time samples over [0, t] with a gap below the tolerance; -1 when none.
+f32 SampledFirstContact(const EnBoundingVolume& kA, const EnPoint3& kVA, const EnBoundingVolume& kB,
+                        const EnPoint3& kVB, f32 fTime, f32 fTolerance)
+{
+    for (int i = 0; i <= 2000; ++i) {
+        const f32 fSample = fTime * f32(i) / 2000.0f;
+        if (Gap(kA, kVA, kB, kVB, fSample) <= fTolerance)
+            return fSample;
+    }
+    return -1.0f;
+}
+} // namespace
+
+TEST_F(EnPairTestsTest, SphereSphereCases)
+{
+    struct Case
+    {
+        const char* pcName;
+        EnPoint3 kCenterA, kVelocityA, kCenterB, kVelocityB;
+        f32 fSpan;
+        bool bTest;
+        f32 fTime;
+        EnPoint3 kPoint, kNormalA;
+    };
+    const Case akCases[] = {
+        {"touching at rest", P(0, 0, 0), P(0, 0, 0), P(2, 0, 0), P(0, 0, 0), 1.0f, true, 0.0f, P(1, 0, 0),
+         P(1, 0, 0)},
+        // Equal speeds count B as the slower: the point lies on B's surface facing A.
+        {"overlapping at rest", P(0, 0, 0), P(0, 0, 0), P(1.5f, 0, 0), P(0, 0, 0), 1.0f, true, 0.0f,
+         P(0.5f, 0, 0), P(1, 0, 0)},
+        {"overlapping, B moving away", P(0, 0, 0), P(0, 0, 0), P(1.5f, 0, 0), P(1, 0, 0), 1.0f, true, 0.0f,
+         P(1, 0, 0), P(1, 0, 0)},
+        {"approaching, meeting at 1", P(0, 0, 0), P(1, 0, 0), P(6, 0, 0), P(-1, 0, 0), 2.0f, true, 2.0f,
+         P(3, 0, 0), P(1, 0, 0)},
+        {"approaching, meeting after the span", P(0, 0, 0), P(1, 0, 0), P(6, 0, 0), P(-1, 0, 0), 1.5f, false, 0.0f,
+         P(0, 0, 0), P(0, 0, 0)},
+        {"passing by", P(0, 0, 0), P(0, 0, 0), P(-5, 3, 0), P(1, 0, 0), 10.0f, false, 0.0f, P(0, 0, 0),
+         P(0, 0, 0)},
+        {"at rest apart", P(0, 0, 0), P(0, 0, 0), P(3, 0, 0), P(0, 0, 0), 10.0f, false, 0.0f, P(0, 0, 0),
+         P(0, 0, 0)},
+        {"coincident, approaching", P(0, 0, 0), P(1, 0, 0), P(0, 0, 0), P(0, 1, 0), 1.0f, true, 0.0f, P(0, 0, 0),
+         P(1, 0, 0)},
+    };
+    for (const Case& k : akCases) {
+        EnSphereBV kA(k.kCenterA, 1.0f);
+        EnSphereBV kB(k.kCenterB, 1.0f);
+        EXPECT_EQ(TestSphereSphere(k.fSpan, &kA, k.kVelocityA, &kB, k.kVelocityB), k.bTest) << k.pcName;
+        f32 fTime = -1.0f;
+        EnPoint3 kPoint, kNormalA, kNormalB;
+        const bool bFind =
+            FindSphereSphere(k.fSpan, &kA, k.kVelocityA, &kB, k.kVelocityB, fTime, kPoint, true, kNormalA, kNormalB);
+        ASSERT_EQ(bFind, k.bTest) << k.pcName;
+        if (!bFind)
+            continue;
+        EXPECT_NEAR(fTime, k.fTime, 1e-5f) << k.pcName;
+        EXPECT_NEAR((kPoint - k.kPoint).Length(), 0.0f, 1e-5f) << k.pcName;
+        EXPECT_NEAR((kNormalA - k.kNormalA).Length(), 0.0f, 1e-5f) << k.pcName;
+        EXPECT_EQ(kNormalB, -kNormalA) << k.pcName;
+    }
+}
+
+TEST_F(EnPairTestsTest, CapsuleCoreAndEquality)
+{
+    std::unique_ptr<EnCapsuleBV> pkCapsule(MakeCapsule(P(0, 0, 0), P(0, 1, 0), 3.0f, 1.0f));
+    EXPECT_EQ(pkCapsule->m_kSegmentOrigin, P(0, -2, 0));
+    EXPECT_EQ(pkCapsule->m_kSegmentOrigin + pkCapsule->m_kSegmentDirection, P(0, 2, 0));
+    std::unique_ptr<EnCapsuleBV> pkOpposite(MakeCapsule(P(0, 0, 0), P(0, -1, 0), 3.0f, 1.0f));
+    EXPECT_FALSE(pkCapsule->IsEqual(pkOpposite.get())) << "opposite axes give different core segments";
+    std::unique_ptr<EnBoundingVolume> pkClone(pkCapsule->Clone());
+    EXPECT_TRUE(pkCapsule->IsEqual(pkClone.get()));
+
+    // A default capsule is a unit sphere: its core has zero length.
+    EnCapsuleBV kDefault;
+    EXPECT_EQ(kDefault.m_kSegmentDirection, EnPoint3::ZERO);
+    EnSphereBV kSphere(P(2, 0, 0), 1.0f);
+    EXPECT_TRUE(TestCapsuleSphere(1.0f, &kDefault, EnPoint3::ZERO, &kSphere, EnPoint3::ZERO));
+    kSphere.m_kCenter = P(2.01f, 0, 0);
+    EXPECT_FALSE(TestCapsuleSphere(1.0f, &kDefault, EnPoint3::ZERO, &kSphere, EnPoint3::ZERO));
+}
+
+TEST_F(EnPairTestsTest, CapsuleCases)
+{
+    struct Case
+    {
+        const char* pcName;
+        EnPoint3 kVelocityCapsule;
+        EnPoint3 kSphereCenter, kVelocitySphere;
+        f32 fSpan;
+        bool bTest;
+    };
+    // A capsule along y from (0, -2, 0) to (0, 2, 0), radius 1; spheres of radius 0.5.
+    const Case akCases[] = {
+        {"beside the core at rest", P(0, 0, 0), P(1.5f, 1, 0), P(0, 0, 0), 1.0f, true},
+        {"beyond the cap at rest", P(0, 0, 0), P(0, 3.6f, 0), P(0, 0, 0), 1.0f, false},
+        // The whole path is measured: a fast sphere crossing between two samples still meets.
+        {"passing through between samples", P(0, 0, 0), P(-50, 0, 0), P(100, 0, 0), 1.0f, true},
+        {"passing beside", P(0, 0, 0), P(-50, 0, 2), P(100, 0, 0), 1.0f, false},
+        {"both moving, the capsule catching up", P(3, 0, 0), P(2, 0, 0), P(1, 0, 0), 1.0f, true},
+        {"moving together apart", P(1, 0, 0), P(2, 0, 0), P(1, 0, 0), 5.0f, false},
+        {"zero span, moving", P(0, 0, 0), P(1.5f, 0, 0), P(-1, 0, 0), 0.0f, true},
+    };
+    for (const Case& k : akCases) {
+        std::unique_ptr<EnCapsuleBV> pkCapsule(MakeCapsule(P(0, 0, 0), P(0, 1, 0), 3.0f, 1.0f));
+        EnSphereBV kSphere(k.kSphereCenter, 0.5f);
+        EXPECT_EQ(TestCapsuleSphere(k.fSpan, pkCapsule.get(), k.kVelocityCapsule, &kSphere, k.kVelocitySphere),
+                  k.bTest)
+            << k.pcName;
+    }
+
+    // Parallel capsules at rest at exactly rA + rB.
+    std::unique_ptr<EnCapsuleBV> pkA(MakeCapsule(P(0, 0, 0), P(0, 1, 0), 3.0f, 1.0f));
+    std::unique_ptr<EnCapsuleBV> pkB(MakeCapsule(P(1.5f, 0, 0), P(0, 1, 0), 3.0f, 0.5f));
+    EXPECT_TRUE(TestCapsuleCapsule(1.0f, pkA.get(), EnPoint3::ZERO, pkB.get(), EnPoint3::ZERO));
+    pkB->m_kCenter = P(1.51f, 0, 0);
+    pkB->UpdateSegment();
+    EXPECT_FALSE(TestCapsuleCapsule(1.0f, pkA.get(), EnPoint3::ZERO, pkB.get(), EnPoint3::ZERO));
+    // Swept: B crosses A within the span, and misses it when the span is too short.
+    pkB->m_kCenter = P(10, 0, 0);
+    pkB->UpdateSegment();
+    EXPECT_TRUE(TestCapsuleCapsule(1.0f, pkA.get(), EnPoint3::ZERO, pkB.get(), P(-20, 0, 0)));
+    EXPECT_FALSE(TestCapsuleCapsule(0.4f, pkA.get(), EnPoint3::ZERO, pkB.get(), P(-20, 0, 0)));
+}
+
+TEST_F(EnPairTestsTest, ContactTimeFinderStates)
+{
+    std::unique_ptr<EnCapsuleBV> pkCapsule(MakeCapsule(P(0, 0, 0), P(0, 1, 0), 3.0f, 1.0f));
+    struct Case
+    {
+        const char* pcName;
+        EnPoint3 kSphereCenter, kVelocityCapsule, kVelocitySphere;
+        f32 fSpan;
+        i32 iState;
+        f32 fTime;
+    };
+    const Case akCases[] = {
+        {"overlapping deeper than eps", P(1, 0, 0), P(0, 0, 0), P(0, 0, 0), 1.0f, 3, 0.0f},
+        // f(0) = 0 exactly: within [0, 1.1920929e-7].
+        {"touching at 0", P(1.5f, 0, 0), P(0, 0, 0), P(1, 0, 0), 1.0f, 2, 0.0f},
+        {"equal velocities apart", P(3, 0, 0), P(1, 0, 0), P(1, 0, 0), 10.0f, 1, EnContactTimeFinder::MAX},
+        {"moving apart", P(3, 0, 0), P(0, 0, 0), P(1, 0, 0), 10.0f, 1, EnContactTimeFinder::MAX},
+        {"first contact after the span", P(3.5f, 0, 0), P(0, 0, 0), P(-1, 0, 0), 1.0f, 1, EnContactTimeFinder::MAX},
+        {"first contact within the span", P(3.5f, 0, 0), P(0, 0, 0), P(-1, 0, 0), 3.0f, 2, 2.0f},
+        {"passing at a distance", P(-5, 0, 3), P(0, 0, 0), P(1, 0, 0), 10.0f, 1, EnContactTimeFinder::MAX},
+    };
+    for (const Case& k : akCases) {
+        EnSphereBV kSphere(k.kSphereCenter, 0.5f);
+        EnCapsuleSphereContactFinder kFinder(*pkCapsule, kSphere, k.fSpan);
+        kFinder.Search(k.kVelocityCapsule, k.kVelocitySphere);
+        EXPECT_EQ(kFinder.GetState(), k.iState) << k.pcName;
+        EXPECT_NEAR(kFinder.GetContactTime(), k.fTime, 1e-3f * (1.0f + k.fTime)) << k.pcName;
+    }
+
+    // The sphere centre exactly on the core at time 0.
+    EnSphereBV kOnCore(P(0, 1, 0), 0.5f);
+    EnCapsuleSphereContactFinder kFinder(*pkCapsule, kOnCore, 1.0f);
+    kFinder.Search(EnPoint3::ZERO, EnPoint3::ZERO);
+    EXPECT_EQ(kFinder.GetState(), EnContactTimeFinder::STATE_INTERSECTING);
+    EXPECT_EQ(kFinder.GetContactNormal(), P(0, 0, 1));
+    EXPECT_EQ(kFinder.GetContactPoint(), P(0, 1, 0));
+}
+
+TEST_F(EnPairTestsTest, RandomMovingPairsAgreeWithASampler)
+{
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<f32> kCoordinate(-4.0f, 4.0f);
+    std::uniform_real_distribution<f32> kSize(0.2f, 1.5f);
+    auto Point = [&]() { return P(kCoordinate(rng), kCoordinate(rng), kCoordinate(rng)); };
+    auto Volume = [&](bool bCapsule) -> EnBoundingVolume* {
+        if (!bCapsule)
+            return new EnSphereBV(Point(), kSize(rng));
+        EnPoint3 kAxis = Point();
+        kAxis.Normalize();
+        const f32 fRadius = kSize(rng);
+        return MakeCapsule(Point(), kAxis, fRadius + kSize(rng), fRadius);
+    };
+    const f32 fSpan = 1.0f;
+    for (int iPair = 0; iPair < 3; ++iPair) {
+        const bool bCapsuleA = iPair >= 1;
+        const bool bCapsuleB = iPair >= 2;
+        int iAgree = 0;
+        int iCount = 0;
+        for (int i = 0; i < 300; ++i) {
+            std::unique_ptr<EnBoundingVolume> pkA(Volume(bCapsuleA));
+            std::unique_ptr<EnBoundingVolume> pkB(Volume(bCapsuleB));
+            const EnPoint3 kVA = i % 7 == 0 ? EnPoint3::ZERO : Point();
+            const EnPoint3 kVB = Point();
+            const f32 fGapNow = Gap(*pkA, kVA, *pkB, kVB, 0.0f);
+            const f32 fSampled = SampledFirstContact(*pkA, kVA, *pkB, kVB, fSpan, 0.0f);
+            // Near-grazing pairs are left to the routines' tolerances.
+            const f32 fLoose = SampledFirstContact(*pkA, kVA, *pkB, kVB, fSpan, 0.02f);
+            const f32 fStrict = SampledFirstContact(*pkA, kVA, *pkB, kVB, fSpan, -0.02f);
+            if ((fLoose < 0.0f) != (fStrict < 0.0f))
+                continue;
+            ++iCount;
+            const bool bExpected = fSampled >= 0.0f || fGapNow <= 0.0f;
+            const bool bTest = EnBoundingVolume::Test(fSpan, pkA.get(), kVA, pkB.get(), kVB);
+            const bool bMirror = EnBoundingVolume::Test(fSpan, pkB.get(), kVB, pkA.get(), kVA);
+            EXPECT_EQ(bTest, bMirror) << iPair << " " << i;
+            EXPECT_EQ(bTest, bExpected) << iPair << " " << i;
+            iAgree += bTest == bExpected;
+            f32 fTime = -1.0f;
+            EnPoint3 kPoint, kNormalA, kNormalB;
+            const bool bFind = EnBoundingVolume::Find(fSpan, pkA.get(), kVA, pkB.get(), kVB, fTime, kPoint, true,
+                                                      kNormalA, kNormalB);
+            if (!bExpected || !bFind)
+                continue;
+            EXPECT_NEAR(fTime, fSampled, 2e-3f * fSpan + 1e-3f) << iPair << " " << i;
+        }
+        EXPECT_GT(iCount, 200);
+        EXPECT_EQ(iAgree, iCount);
+    }
+}
+
+TEST_F(EnPairTestsTest, DispatchMirrorsAndUnionsRememberTheChild)
+{
+    // Sphere against capsule runs the capsule-sphere routine with the volumes and the normals exchanged.
+    EnSphereBV kSphere(P(3, 0, 0), 1.0f);
+    std::unique_ptr<EnCapsuleBV> pkCapsule(MakeCapsule(P(0, 0, 0), P(0, 1, 0), 3.0f, 1.0f));
+    f32 fTime = -1.0f;
+    EnPoint3 kPoint, kNormalSphere, kNormalCapsule;
+    ASSERT_TRUE(EnBoundingVolume::Find(2.0f, &kSphere, P(-1, 0, 0), pkCapsule.get(), EnPoint3::ZERO, fTime, kPoint,
+                                       true, kNormalSphere, kNormalCapsule));
+    EXPECT_NEAR(fTime, 1.0f, 2e-3f);
+    EXPECT_NEAR((kNormalSphere - P(-1, 0, 0)).Length(), 0.0f, 1e-3f) << "the sphere's normal comes first";
+    EXPECT_EQ(kNormalCapsule, -kNormalSphere);
+
+    // Children meeting at 0.3 and 0.1: the find reports 0.1 and that child.
+    EnUnionBV kUnion;
+    kUnion.AddBoundingVolume(new EnSphereBV(P(-4.3f, 0, 0), 1.0f));
+    kUnion.AddBoundingVolume(new EnSphereBV(P(-4.1f, 0, 0), 1.0f));
+    EnSphereBV kTarget(P(0, 0, 0), 1.0f);
+    ASSERT_TRUE(EnBoundingVolume::Find(1.0f, &kTarget, EnPoint3::ZERO, &kUnion, P(7, 0, 0), fTime, kPoint, true,
+                                       kNormalSphere, kNormalCapsule));
+    EXPECT_NEAR(fTime, 2.1f / 7.0f, 1e-5f);
+    EXPECT_EQ(kUnion.GetHitIndex(), 1u);
+    EXPECT_TRUE(EnBoundingVolume::Test(1.0f, &kTarget, EnPoint3::ZERO, &kUnion, P(7, 0, 0)));
+    EXPECT_EQ(kUnion.GetHitIndex(), 0u) << "the test stops at the first child that meets";
+
+    // Two unions: both indices name the children hit.
+    EnUnionBV kOther;
+    kOther.AddBoundingVolume(new EnSphereBV(P(50, 0, 0), 1.0f));
+    kOther.AddBoundingVolume(new EnSphereBV(P(0, 0, 0), 1.0f));
+    EXPECT_TRUE(EnBoundingVolume::Test(1.0f, &kUnion, P(7, 0, 0), &kOther, EnPoint3::ZERO));
+    EXPECT_EQ(kUnion.GetHitIndex(), 0u);
+    EXPECT_EQ(kOther.GetHitIndex(), 1u);
+    ASSERT_TRUE(EnBoundingVolume::Find(1.0f, &kOther, EnPoint3::ZERO, &kUnion, P(7, 0, 0), fTime, kPoint, false,
+                                       kNormalSphere, kNormalCapsule));
+    EXPECT_NEAR(fTime, 2.1f / 7.0f, 1e-5f);
+    EXPECT_EQ(kUnion.GetHitIndex(), 1u);
+    EXPECT_EQ(kOther.GetHitIndex(), 1u);
+}
