@@ -76,6 +76,10 @@ void EnBoundingVolume::FillTables()
     // The legacy code never occurs at run time; only the find table holds (union, legacy).
     ms_apfnFindTable[TYPE_COUNT * TYPE_UNION + TYPE_LEGACY_SPHERE] = &FindUnionAny;
     Set(TYPE_UNION, TYPE_UNION, &TestUnionUnion, &FindUnionUnion);
+    Set(TYPE_HALFSPACE, TYPE_SPHERE, &TestHalfSpaceSphere, &FindHalfSpaceSphere);
+    Set(TYPE_HALFSPACE, TYPE_BOX, &TestHalfSpaceBox, &FindHalfSpaceBox);
+    Set(TYPE_HALFSPACE, TYPE_CAPSULE, &TestHalfSpaceCapsule, &FindHalfSpaceCapsule);
+    Set(TYPE_HALFSPACE, TYPE_HALFSPACE, &TestHalfSpaceHalfSpace, &FindHalfSpaceHalfSpace);
 }
 
 void EnBoundingVolume::ClearTables()
@@ -355,6 +359,20 @@ void EnHalfSpaceBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTra
     m_kPlane = EnPlane(kNormal, kPoint);
 }
 
+EnBoundingVolume* EnHalfSpaceBV::Clone() const
+{
+    EnHalfSpaceBV* pkClone = new EnHalfSpaceBV(*this);
+    pkClone->SetPlane(m_kPlane);
+    return pkClone;
+}
+
+void EnHalfSpaceBV::SetPlane(const EnPlane& kPlane)
+{
+    EnPoint3 kNormal = kPlane.m_kNormal;
+    const f32 fLength = kNormal.Normalize();
+    m_kPlane = EnPlane(kNormal, kPlane.m_fConstant / fLength);
+}
+
 bool EnHalfSpaceBV::IsEqual(const EnBoundingVolume* pkOther) const
 {
     return pkOther && pkOther->Type() == Type() && static_cast<const EnHalfSpaceBV*>(pkOther)->m_kPlane == m_kPlane;
@@ -476,7 +494,7 @@ bool EnRayHalfSpaceIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection
         return Miss(kRecord);
     const EnPlane& kPlane = kHalfSpace.m_kPlane;
     const f32 fDistance = kPlane.Distance(kOrigin);
-    if (fDistance <= 0.0f) {
+    if (fDistance >= 0.0f) {
         kRecord.m_fDistance = 0.0f;
         kRecord.m_bInside = true;
         kRecord.m_kPoint = kOrigin;
@@ -484,7 +502,7 @@ bool EnRayHalfSpaceIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection
         return true;
     }
     const f32 fDot = kPlane.m_kNormal.Dot(kUnit);
-    if (fDot >= 0.0f)
+    if (fDot <= 0.0f)
         return Miss(kRecord);
     const f32 fT = -fDistance / fDot;
     kRecord.m_fDistance = fT;

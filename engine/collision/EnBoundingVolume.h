@@ -184,12 +184,16 @@ public:
     i32 Type() const override { return TYPE_HALFSPACE; }
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override { return new EnHalfSpaceBV; }
-    EnBoundingVolume* Clone() const override { return new EnHalfSpaceBV(*this); }
+    // Cloning re-normalises the plane; loading does not.
+    EnBoundingVolume* Clone() const override;
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     // Unbounded: the largest sphere.
     EnBound GetBound() const override;
 
-    // The solid side is where normal . p <= constant.
+    // Stores the unit normal and the constant divided by the normal's former length.
+    void SetPlane(const EnPlane& kPlane);
+
+    // The solid side is where normal . p - constant >= 0, the side the normal points to.
     EnPlane m_kPlane{EnPoint3(0.0f, 0.0f, 1.0f), 0.0f};
 };
 

@@ -276,3 +276,236 @@ bool FindUnionUnion(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA
     }
     return bHit;
 }
+
+//-----------------------------------------------------------------------------
+// Half-space
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const EnPlane& Plane(const EnBoundingVolume* pk) { return static_cast<const EnHalfSpaceBV*>(pk)->m_kPlane; }
+const EnBoxBV& Box(const EnBoundingVolume* pk) { return *static_cast<const EnBoxBV*>(pk); }
+
+// The rate at which the other volume's signed distance grows.
+f32 ClosingSpeed(const EnPlane& kPlane, const EnPoint3& kVelocityH, const EnPoint3& kVelocityB)
+{
+    return kPlane.m_kNormal.Dot(kVelocityB - kVelocityH);
+}
+
+void HalfSpaceNormals(const EnPlane& kPlane, bool bWantNormals, EnPoint3& kNormalH, EnPoint3& kNormalB)
+{
+    if (bWantNormals) {
+        kNormalB = kPlane.m_kNormal;
+        kNormalH = -kPlane.m_kNormal;
+    }
+}
+} // namespace
+
+bool TestHalfSpaceSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                         const EnPoint3& kVelocityB)
+{
+    const EnPlane& kPlane = Plane(pkA);
+    const EnSphereBV& kSphere = Sphere(pkB);
+    const f32 fDelta = kPlane.Distance(kSphere.m_kCenter);
+    if (fDelta >= -kSphere.m_fRadius)
+        return true;
+    const f32 w = ClosingSpeed(kPlane, kVelocityA, kVelocityB);
+    if (w <= 0.0f)
+        return false;
+    return fDelta + w * fTime >= -kSphere.m_fRadius;
+}
+
+bool FindHalfSpaceSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                         const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                         EnPoint3& kNormalA, EnPoint3& kNormalB)
+{
+    const EnPlane& kPlane = Plane(pkA);
+    const EnSphereBV& kSphere = Sphere(pkB);
+    const f32 r = kSphere.m_fRadius;
+    const f32 fDelta = kPlane.Distance(kSphere.m_kCenter);
+    if (fDelta >= -r) {
+        fContactTime = 0.0f;
+        kPoint = kSphere.m_kCenter - kPlane.m_kNormal * fDelta;
+        HalfSpaceNormals(kPlane, bWantNormals, kNormalA, kNormalB);
+        return true;
+    }
+    const f32 w = ClosingSpeed(kPlane, kVelocityA, kVelocityB);
+    if (w <= 0.0f || fDelta + w * fTime < -r)
+        return false;
+    fContactTime = -(r + fDelta) / w;
+    kPoint = kSphere.m_kCenter + kVelocityB * fContactTime + kPlane.m_kNormal * r;
+    HalfSpaceNormals(kPlane, bWantNormals, kNormalA, kNormalB);
+    return true;
+}
+
+bool TestHalfSpaceBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                      const EnPoint3& kVelocityB)
+{
+    const EnPlane& kPlane = Plane(pkA);
+    const EnBoxBV& kBox = Box(pkB);
+    f32 fRadius = 0.0f;
+    for (u32 i = 0; i < 3; ++i)
+        fRadius += std::fabs(kBox.m_akAxis[i].Dot(kPlane.m_kNormal) * kBox.m_afExtent[i]);
+    const f32 fDelta = kPlane.Distance(kBox.m_kCenter);
+    if (fDelta >= -fRadius)
+        return true;
+    const f32 w = ClosingSpeed(kPlane, kVelocityA, kVelocityB);
+    if (w <= 0.0f)
+        return false;
+    return fDelta + w * fTime >= -fRadius;
+}
+
+bool FindHalfSpaceBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                      const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                      EnPoint3& kNormalA, EnPoint3& kNormalB)
+{
+    const EnPlane& kPlane = Plane(pkA);
+    const EnBoxBV& kBox = Box(pkB);
+    f32 afProjected[3];
+    f32 fRadius = 0.0f;
+    for (u32 i = 0; i < 3; ++i) {
+        afProjected[i] = kBox.m_akAxis[i].Dot(kPlane.m_kNormal) * kBox.m_afExtent[i];
+        fRadius += std::fabs(afProjected[i]);
+    }
+    const f32 fDelta = kPlane.Distance(kBox.m_kCenter);
+    if (fDelta >= -fRadius) {
+        fContactTime = 0.0f;
+        kPoint = kBox.m_kCenter - kPlane.m_kNormal * fDelta;
+        HalfSpaceNormals(kPlane, bWantNormals, kNormalA, kNormalB);
+        return true;
+    }
+    const f32 w = ClosingSpeed(kPlane, kVelocityA, kVelocityB);
+    if (w <= 0.0f || fDelta + w * fTime < -fRadius)
+        return false;
+    fContactTime = -(fDelta + fRadius) / w;
+    kPoint = kBox.m_kCenter + kVelocityB * fContactTime;
+    // The corner that first reaches the plane; axes within 0.001 of the plane keep the middle of the edge or face.
+    for (u32 i = 0; i < 3; ++i) {
+        if (std::fabs(afProjected[i]) <= 0.001f)
+            continue;
+        if (afProjected[i] > 0.0f)
+            kPoint += kBox.m_akAxis[i] * kBox.m_afExtent[i];
+        else
+            kPoint -= kBox.m_akAxis[i] * kBox.m_afExtent[i];
+    }
+    if (bWantNormals) {
+        kNormalA = -kPlane.m_kNormal;
+        kNormalB = kPoint - kBox.m_kCenter;
+    }
+    return true;
+}
+
+bool TestHalfSpaceCapsule(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                          const EnPoint3& kVelocityB)
+{
+    const EnPlane& kPlane = Plane(pkA);
+    const EnCapsuleBV& kCapsule = Capsule(pkB);
+    const f32 r = kCapsule.m_fRadius;
+    const f32 fDelta0 = kPlane.Distance(kCapsule.m_kSegmentOrigin);
+    if (fDelta0 >= -r)
+        return true;
+    const f32 fDelta1 = fDelta0 + kPlane.m_kNormal.Dot(kCapsule.m_kSegmentDirection);
+    if (fDelta1 >= -r)
+        return true;
+    const f32 w = ClosingSpeed(kPlane, kVelocityA, kVelocityB);
+    if (w <= 0.0f)
+        return false;
+    return fDelta0 + w * fTime >= -r || fDelta1 + w * fTime >= -r;
+}
+
+bool FindHalfSpaceCapsule(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                          const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                          EnPoint3& kNormalA, EnPoint3& kNormalB)
+{
+    const EnPlane& kPlane = Plane(pkA);
+    const EnCapsuleBV& kCapsule = Capsule(pkB);
+    const f32 r = kCapsule.m_fRadius;
+    const EnPoint3& kP = kCapsule.m_kSegmentOrigin;
+    const EnPoint3& kD = kCapsule.m_kSegmentDirection;
+    const f32 fDelta0 = kPlane.Distance(kP);
+    const f32 fDelta1 = kPlane.Distance(kP + kD);
+    if ((fDelta0 < 0.0f && 0.0f < fDelta1) || (fDelta0 > 0.0f && 0.0f > fDelta1)) {
+        fContactTime = 0.0f;
+        kPoint = kP + kD * (fDelta0 / (fDelta0 - fDelta1));
+        HalfSpaceNormals(kPlane, bWantNormals, kNormalA, kNormalB);
+        return true;
+    }
+    if (fDelta0 >= -r || fDelta1 >= -r) {
+        fContactTime = 0.0f;
+        const EnPoint3 kCenter = fDelta0 >= -r ? (fDelta1 >= -r ? kCapsule.m_kCenter : kP) : kP + kD;
+        EnSphereBV kEnd(kCenter, r);
+        return FindHalfSpaceSphere(fTime, pkA, kVelocityA, &kEnd, kVelocityB, fContactTime, kPoint, bWantNormals,
+                                   kNormalA, kNormalB);
+    }
+    const f32 w = ClosingSpeed(kPlane, kVelocityA, kVelocityB);
+    if (w <= 0.0f || (fDelta0 + w * fTime < -r && fDelta1 + w * fTime < -r))
+        return false;
+    if (fDelta0 > fDelta1 + 0.000001f) {
+        fContactTime = -(fDelta0 + r) / w;
+        kPoint = kP + kVelocityB * fContactTime + kPlane.m_kNormal * r;
+    } else {
+        fContactTime = -(fDelta1 + r) / w;
+        // A segment parallel to the plane meets it with its middle.
+        const EnPoint3 kEnd = fDelta1 > fDelta0 + 0.000001f ? kP + kD : kP + kD * 0.5f;
+        kPoint = kEnd + kVelocityB * fContactTime + kPlane.m_kNormal * r;
+    }
+    HalfSpaceNormals(kPlane, bWantNormals, kNormalA, kNormalB);
+    return true;
+}
+
+bool TestHalfSpaceHalfSpace(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                            const EnPoint3& kVelocityB)
+{
+    const EnPlane& kA = Plane(pkA);
+    const EnPlane& kB = Plane(pkB);
+    // Half-spaces that are not opposite always overlap.
+    if (kA.m_kNormal.Dot(kB.m_kNormal) > -0.999999f)
+        return true;
+    if (kA.m_fConstant <= -kB.m_fConstant)
+        return true;
+    const f32 w = kA.m_kNormal.Dot(kVelocityB - kVelocityA);
+    if (w <= 0.0f)
+        return false;
+    return kA.m_fConstant <= w * fTime - kB.m_fConstant;
+}
+
+bool FindHalfSpaceHalfSpace(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                            const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                            EnPoint3& kNormalA, EnPoint3& kNormalB)
+{
+    const EnPlane& kA = Plane(pkA);
+    const EnPlane& kB = Plane(pkB);
+    const f32 c = kA.m_kNormal.Dot(kB.m_kNormal);
+    if (c > -0.999999f) {
+        const f32 k = 1.0f / (1.0f - c * c);
+        const f32 a = k * (kA.m_fConstant - kB.m_fConstant * c);
+        const f32 b = k * (kB.m_fConstant - kA.m_fConstant * c);
+        fContactTime = 0.0f;
+        kPoint = kA.m_kNormal * a + kB.m_kNormal * b;
+        if (bWantNormals) {
+            kNormalA = -kA.m_kNormal;
+            kNormalB = -kB.m_kNormal;
+        }
+        return true;
+    }
+    auto OppositeNormals = [&]() {
+        if (bWantNormals) {
+            kNormalA = kB.m_kNormal;
+            kNormalB = kA.m_kNormal;
+        }
+    };
+    if (kA.m_fConstant <= -kB.m_fConstant) {
+        fContactTime = 0.0f;
+        kPoint = kA.m_kNormal * (kA.m_fConstant - kB.m_fConstant);
+        OppositeNormals();
+        return true;
+    }
+    const f32 w = kA.m_kNormal.Dot(kVelocityB - kVelocityA);
+    if (w > 0.0f && kA.m_fConstant <= w * fTime - kB.m_fConstant) {
+        fContactTime = (kA.m_fConstant + kB.m_fConstant) / w;
+        kPoint = kA.m_kNormal * kA.m_fConstant + kVelocityA * fContactTime;
+        OppositeNormals();
+        return true;
+    }
+    return false;
+}

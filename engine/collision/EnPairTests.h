@@ -33,3 +33,25 @@ bool TestUnionUnion(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA
 bool FindUnionUnion(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
                     const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
                     EnPoint3& kNormalA, EnPoint3& kNormalB);
+
+// The half-space first: inside is where normal . x - constant >= 0.
+bool TestHalfSpaceSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                         const EnPoint3& kVelocityB);
+bool FindHalfSpaceSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                         const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                         EnPoint3& kNormalA, EnPoint3& kNormalB);
+bool TestHalfSpaceBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                      const EnPoint3& kVelocityB);
+bool FindHalfSpaceBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                      const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                      EnPoint3& kNormalA, EnPoint3& kNormalB);
+bool TestHalfSpaceCapsule(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                          const EnPoint3& kVelocityB);
+bool FindHalfSpaceCapsule(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                          const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                          EnPoint3& kNormalA, EnPoint3& kNormalB);
+bool TestHalfSpaceHalfSpace(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                            const EnPoint3& kVelocityB);
+bool FindHalfSpaceHalfSpace(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                            const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                            EnPoint3& kNormalA, EnPoint3& kNormalB);

@@ -306,3 +306,169 @@ TEST_F(EnPairTestsTest, DispatchMirrorsAndUnionsRememberTheChild)
     EXPECT_EQ(kUnion.GetHitIndex(), 1u);
     EXPECT_EQ(kOther.GetHitIndex(), 1u);
 }
+
+namespace
+{
+EnHalfSpaceBV* MakeHalfSpace(const EnPoint3& kNormal, f32 fConstant)
+{
+    EnHalfSpaceBV* pk = new EnHalfSpaceBV;
+    pk->m_kPlane = EnPlane(kNormal, fConstant);
+    return pk;
+}
+} // namespace
+
+TEST_F(EnPairTestsTest, HalfSpaceAgainstSpheresAndCapsules)
+{
+    // y >= 0.
+    std::unique_ptr<EnHalfSpaceBV> pkGround(MakeHalfSpace(P(0, 1, 0), 0.0f));
+    struct Case
+    {
+        const char* pcName;
+        EnPoint3 kCenter, kVelocity;
+        f32 fSpan;
+        bool bHit;
+        f32 fTime;
+        EnPoint3 kPoint;
+    };
+    // Spheres of radius 1 below the ground's plane.
+    const Case akSpheres[] = {
+        {"touching from outside", P(0, -1, 0), P(0, 0, 0), 1.0f, true, 0.0f, P(0, 0, 0)},
+        {"inside", P(2, 3, 0), P(0, 0, 0), 1.0f, true, 0.0f, P(2, 0, 0)},
+        {"moving parallel", P(0, -2, 0), P(5, 0, 0), 100.0f, false, 0.0f, P(0, 0, 0)},
+        {"rising into it", P(0, -3, 0), P(0, 4, 0), 1.0f, true, 0.5f, P(0, 0, 0)},
+        {"rising too slowly", P(0, -3, 0), P(0, 1, 0), 1.0f, false, 0.0f, P(0, 0, 0)},
+    };
+    for (const Case& k : akSpheres) {
+        EnSphereBV kSphere(k.kCenter, 1.0f);
+        EXPECT_EQ(EnBoundingVolume::Test(k.fSpan, &kSphere, k.kVelocity, pkGround.get(), EnPoint3::ZERO), k.bHit)
+            << k.pcName;
+        f32 fTime = -1.0f;
+        EnPoint3 kPoint, kNormalSphere, kNormalGround;
+        ASSERT_EQ(EnBoundingVolume::Find(k.fSpan, &kSphere, k.kVelocity, pkGround.get(), EnPoint3::ZERO, fTime,
+                                         kPoint, true, kNormalSphere, kNormalGround),
+                  k.bHit)
+            << k.pcName;
+        if (!k.bHit)
+            continue;
+        EXPECT_NEAR(fTime, k.fTime, 1e-6f) << k.pcName;
+        EXPECT_NEAR((kPoint - k.kPoint).Length(), 0.0f, 1e-6f) << k.pcName;
+        EXPECT_EQ(kNormalSphere, P(0, 1, 0)) << k.pcName;
+        EXPECT_EQ(kNormalGround, P(0, -1, 0)) << k.pcName;
+    }
+
+    // Capsules of radius 0.5 and extent 1.5 (core of length 2).
+    struct CapsuleCase
+    {
+        const char* pcName;
+        EnPoint3 kCenter, kAxis, kVelocity;
+        bool bHit;
+        f32 fTime;
+        EnPoint3 kPoint;
+    };
+    const CapsuleCase akCapsules[] = {
+        {"core crossing the plane", P(0, 0.5f, 0), P(0, 1, 0), P(0, 0, 0), true, 0.0f, P(0, 0, 0)},
+        // Both ends inside: the centre's sphere answers, the centre projected onto the plane.
+        {"both ends inside", P(0, 1.25f, 0), P(0, 1, 0), P(0, 0, 0), true, 0.0f, P(0, 0, 0)},
+        {"only the upper end within the radius", P(0, -1.5f, 0), P(0, -1, 0), P(0, 0, 0), true, 0.0f,
+         P(0, 0, 0)},
+        {"upright, rising", P(0, -3.5f, 0), P(0, 1, 0), P(0, 2, 0), true, 1.0f, P(0, 0, 0)},
+        {"lying, rising: the middle meets", P(0, -2.5f, 0), P(1, 0, 0), P(0, 4, 0), true, 0.5f, P(0, 0, 0)},
+        {"lying, falling", P(0, -2.5f, 0), P(1, 0, 0), P(0, -1, 0), false, 0.0f, P(0, 0, 0)},
+    };
+    for (const CapsuleCase& k : akCapsules) {
+        std::unique_ptr<EnCapsuleBV> pkCapsule(MakeCapsule(k.kCenter, k.kAxis, 1.5f, 0.5f));
+        EXPECT_EQ(EnBoundingVolume::Test(2.0f, pkGround.get(), EnPoint3::ZERO, pkCapsule.get(), k.kVelocity), k.bHit)
+            << k.pcName;
+        f32 fTime = -1.0f;
+        EnPoint3 kPoint, kNormalGround, kNormalCapsule;
+        ASSERT_EQ(EnBoundingVolume::Find(2.0f, pkGround.get(), EnPoint3::ZERO, pkCapsule.get(), k.kVelocity, fTime,
+                                         kPoint, true, kNormalGround, kNormalCapsule),
+                  k.bHit)
+            << k.pcName;
+        if (!k.bHit)
+            continue;
+        EXPECT_NEAR(fTime, k.fTime, 1e-6f) << k.pcName;
+        EXPECT_NEAR((kPoint - k.kPoint).Length(), 0.0f, 1e-6f) << k.pcName;
+        EXPECT_EQ(kNormalCapsule, P(0, 1, 0)) << k.pcName;
+    }
+}
+
+TEST_F(EnPairTestsTest, HalfSpaceAgainstBoxesAndHalfSpaces)
+{
+    std::unique_ptr<EnHalfSpaceBV> pkGround(MakeHalfSpace(P(0, 1, 0), 0.0f));
+    // A unit box turned 45 degrees about z: a corner leads; axis 2 lies in the plane (|p2| <= 0.001).
+    EnBoxBV kBox;
+    const f32 h = std::sqrt(0.5f);
+    kBox.m_akAxis[0] = P(h, h, 0);
+    kBox.m_akAxis[1] = P(-h, h, 0);
+    kBox.m_kCenter = P(0, -3, 0);
+    f32 fTime = -1.0f;
+    EnPoint3 kPoint, kNormalGround, kNormalBox;
+    ASSERT_TRUE(EnBoundingVolume::Find(2.0f, pkGround.get(), EnPoint3::ZERO, &kBox, P(0, 2, 0), fTime, kPoint, true,
+                                       kNormalGround, kNormalBox));
+    const f32 fReach = 2.0f * h; // the box's projected radius along y
+    EXPECT_NEAR(fTime, (3.0f - fReach) / 2.0f, 1e-6f);
+    // The middle of the leading edge along axis 2.
+    EXPECT_NEAR((kPoint - P(0, 0, 0)).Length(), 0.0f, 1e-5f);
+    EXPECT_EQ(kNormalGround, P(0, -1, 0));
+    EXPECT_EQ(kNormalBox, kPoint - kBox.m_kCenter) << "the box's normal is not normalised";
+    EXPECT_TRUE(TestHalfSpaceBox(2.0f, pkGround.get(), EnPoint3::ZERO, &kBox, P(0, 2, 0)));
+    EXPECT_FALSE(TestHalfSpaceBox(0.5f, pkGround.get(), EnPoint3::ZERO, &kBox, P(0, 2, 0)));
+    kBox.m_kCenter = P(0, -fReach, 0);
+    EXPECT_TRUE(TestHalfSpaceBox(0.0f, pkGround.get(), EnPoint3::ZERO, &kBox, EnPoint3::ZERO)) << "touching";
+
+    // y >= 1 against y <= 2 and y <= 0.
+    struct Case
+    {
+        const char* pcName;
+        f32 fConstantB;
+        EnPoint3 kVelocityB;
+        f32 fSpan;
+        bool bHit;
+        f32 fTime;
+    };
+    const Case akCases[] = {
+        {"y >= 1 and y <= 2", -2.0f, P(0, 0, 0), 1.0f, true, 0.0f},
+        {"y >= 1 and y <= 0", 0.0f, P(0, 0, 0), 1.0f, false, 0.0f},
+        {"y <= 0 rising by 1 in the span", 0.0f, P(0, 1, 0), 1.0f, true, 1.0f},
+        {"y <= 0 rising by less", 0.0f, P(0, 0.9f, 0), 1.0f, false, 0.0f},
+    };
+    std::unique_ptr<EnHalfSpaceBV> pkAbove(MakeHalfSpace(P(0, 1, 0), 1.0f));
+    for (const Case& k : akCases) {
+        std::unique_ptr<EnHalfSpaceBV> pkBelow(MakeHalfSpace(P(0, -1, 0), k.fConstantB));
+        EXPECT_EQ(EnBoundingVolume::Test(k.fSpan, pkAbove.get(), EnPoint3::ZERO, pkBelow.get(), k.kVelocityB),
+                  k.bHit)
+            << k.pcName;
+        ASSERT_EQ(EnBoundingVolume::Find(k.fSpan, pkAbove.get(), EnPoint3::ZERO, pkBelow.get(), k.kVelocityB, fTime,
+                                         kPoint, true, kNormalGround, kNormalBox),
+                  k.bHit)
+            << k.pcName;
+        if (k.bHit)
+            EXPECT_NEAR(fTime, k.fTime, 1e-6f) << k.pcName;
+    }
+    // Planes that are not opposite always overlap, at a point on both.
+    std::unique_ptr<EnHalfSpaceBV> pkWall(MakeHalfSpace(P(1, 0, 0), 2.0f));
+    ASSERT_TRUE(EnBoundingVolume::Find(1.0f, pkAbove.get(), EnPoint3::ZERO, pkWall.get(), EnPoint3::ZERO, fTime,
+                                       kPoint, true, kNormalGround, kNormalBox));
+    EXPECT_NEAR((kPoint - P(2, 1, 0)).Length(), 0.0f, 1e-6f);
+
+    // Pinned by the Part: cloning re-normalises the plane, loading (a plain member copy here) does not.
+    std::unique_ptr<EnHalfSpaceBV> pkLong(MakeHalfSpace(P(0, 2, 0), 4.0f));
+    std::unique_ptr<EnBoundingVolume> pkClone(pkLong->Clone());
+    EXPECT_FALSE(pkLong->IsEqual(pkClone.get()));
+    EXPECT_EQ(static_cast<EnHalfSpaceBV*>(pkClone.get())->m_kPlane, EnPlane(P(0, 1, 0), 2.0f));
+
+    // Half-spaces in unions: only the box child reaches the ground.
+    EnUnionBV kUnion;
+    kUnion.AddBoundingVolume(new EnSphereBV(P(0, -5, 0), 1.0f));
+    EnBoxBV* pkChildBox = new EnBoxBV;
+    pkChildBox->m_kCenter = P(5, -0.5f, 0);
+    kUnion.AddBoundingVolume(pkChildBox);
+    EXPECT_TRUE(EnBoundingVolume::Test(1.0f, pkGround.get(), EnPoint3::ZERO, &kUnion, EnPoint3::ZERO));
+    EXPECT_EQ(kUnion.GetHitIndex(), 1u);
+    kUnion.SetHitIndex(0);
+    ASSERT_TRUE(EnBoundingVolume::Find(1.0f, pkGround.get(), EnPoint3::ZERO, &kUnion, EnPoint3::ZERO, fTime, kPoint,
+                                       true, kNormalGround, kNormalBox));
+    EXPECT_EQ(kUnion.GetHitIndex(), 1u);
+    EXPECT_EQ(kNormalGround, P(0, -1, 0));
+}
