@@ -76,6 +76,8 @@ void EnBoundingVolume::FillTables()
     // The legacy code never occurs at run time; only the find table holds (union, legacy).
     ms_apfnFindTable[TYPE_COUNT * TYPE_UNION + TYPE_LEGACY_SPHERE] = &FindUnionAny;
     Set(TYPE_UNION, TYPE_UNION, &TestUnionUnion, &FindUnionUnion);
+    // The box-box find waits for its contact-point snap; the test stands alone.
+    ms_apfnTestTable[TYPE_COUNT * TYPE_BOX + TYPE_BOX] = &TestBoxBox;
     Set(TYPE_HALFSPACE, TYPE_SPHERE, &TestHalfSpaceSphere, &FindHalfSpaceSphere);
     Set(TYPE_HALFSPACE, TYPE_BOX, &TestHalfSpaceBox, &FindHalfSpaceBox);
     Set(TYPE_HALFSPACE, TYPE_CAPSULE, &TestHalfSpaceCapsule, &FindHalfSpaceCapsule);
@@ -187,6 +189,29 @@ void EnBoxBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform
         m_akAxis[i] = kTransform.m_kRotate * pk->m_akAxis[i];
         m_afExtent[i] = pk->m_afExtent[i] * kTransform.m_fScale;
     }
+}
+
+EnPoint3 EnBoxBV::GetFeatureNormal(i32 iSign0, i32 iSign1, i32 iSign2, const EnPoint3& kDirection) const
+{
+    const i32 aiSign[3] = {iSign0, iSign1, iSign2};
+    const bool bFree = kDirection == EnPoint3::ZERO;
+    EnPoint3 kSum = EnPoint3::ZERO;
+    u32 uCount = 0;
+    for (u32 i = 0; i < 3; ++i) {
+        if (!bFree && std::fabs(kDirection.Dot(m_akAxis[i])) <= 1.1920929e-7f)
+            continue;
+        if (aiSign[i] == 1) {
+            kSum += m_akAxis[i];
+            ++uCount;
+        } else if (aiSign[i] == -1) {
+            kSum -= m_akAxis[i];
+            ++uCount;
+        }
+    }
+    // One axis keeps its length.
+    if (uCount != 1)
+        kSum.Normalize();
+    return kSum;
 }
 
 bool EnBoxBV::IsEqual(const EnBoundingVolume* pkOther) const

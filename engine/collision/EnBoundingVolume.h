@@ -111,6 +111,10 @@ public:
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override;
 
+    // The normal of the face, edge or corner the signs (-1, 0, +1 per axis) name; only the axes not perpendicular to
+    // the direction take part (all of them for the zero direction). A single axis comes back unnormalised.
+    EnPoint3 GetFeatureNormal(i32 iSign0, i32 iSign1, i32 iSign2, const EnPoint3& kDirection) const;
+
     EnPoint3 m_kCenter;
     EnPoint3 m_akAxis[3];
     f32 m_afExtent[3] = {1.0f, 1.0f, 1.0f};

@@ -509,3 +509,88 @@ bool FindHalfSpaceHalfSpace(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kV
     }
     return false;
 }
+
+//-----------------------------------------------------------------------------
+// Box against box
+//-----------------------------------------------------------------------------
+
+bool TestBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                const EnPoint3& kVelocityB)
+{
+    const EnBoxBV& k0 = Box(pkA);
+    const EnBoxBV& k1 = Box(pkB);
+    const EnPoint3* A = k0.m_akAxis;
+    const EnPoint3* B = k1.m_akAxis;
+    const f32* a = k0.m_afExtent;
+    const f32* b = k1.m_afExtent;
+    const EnPoint3 kD0 = k1.m_kCenter - k0.m_kCenter;
+    const EnPoint3 kW = kVelocityB - kVelocityA;
+    const EnPoint3 kD1 = kD0 + kW * fTime;
+
+    f32 c[3][3];
+    f32 ac[3][3];
+    f32 ad0[3], ad1[3], bd0[3], bd1[3];
+    for (u32 i = 0; i < 3; ++i) {
+        for (u32 j = 0; j < 3; ++j) {
+            c[i][j] = A[i].Dot(B[j]);
+            ac[i][j] = std::fabs(c[i][j]);
+        }
+        ad0[i] = A[i].Dot(kD0);
+        ad1[i] = A[i].Dot(kD1);
+        bd0[i] = B[i].Dot(kD0);
+        bd1[i] = B[i].Dot(kD1);
+    }
+    auto Apart = [](f32 s0, f32 s1, f32 r) { return (s0 > r && s1 > r) || (s0 < -r && s1 < -r); };
+
+    for (u32 i = 0; i < 3; ++i) {
+        const f32 r = a[i] + b[0] * ac[i][0] + b[1] * ac[i][1] + b[2] * ac[i][2];
+        if (Apart(ad0[i], ad1[i], r))
+            return false;
+    }
+    for (u32 j = 0; j < 3; ++j) {
+        const f32 r = a[0] * ac[0][j] + a[1] * ac[1][j] + a[2] * ac[2][j] + b[j];
+        if (Apart(bd0[j], bd1[j], r))
+            return false;
+    }
+    for (u32 i = 0; i < 3; ++i) {
+        const u32 k = (i + 1) % 3;
+        const u32 m = (i + 2) % 3;
+        for (u32 j = 0; j < 3; ++j) {
+            const u32 n = (j + 1) % 3;
+            const u32 p = (j + 2) % 3;
+            // (Ai x Bj) . V through the cosines, without the cross product.
+            const f32 s0 = c[k][j] * ad0[m] - c[m][j] * ad0[k];
+            const f32 s1 = c[k][j] * ad1[m] - c[m][j] * ad1[k];
+            const f32 r = a[k] * ac[m][j] + a[m] * ac[k][j] + b[n] * ac[i][p] + b[p] * ac[i][n];
+            if (Apart(s0, s1, r))
+                return false;
+        }
+    }
+
+    // Along W x axis the centres' distance does not change during the motion.
+    const EnPoint3 kN = kW.Cross(kD0);
+    f32 aw[3], bw[3];
+    for (u32 i = 0; i < 3; ++i) {
+        aw[i] = kW.Dot(A[i]);
+        bw[i] = kW.Dot(B[i]);
+    }
+    for (u32 i = 0; i < 3; ++i) {
+        const u32 k = (i + 1) % 3;
+        const u32 m = (i + 2) % 3;
+        f32 r = a[k] * std::fabs(aw[m]) + a[m] * std::fabs(aw[k]);
+        for (u32 j = 0; j < 3; ++j)
+            r += b[j] * std::fabs(c[k][j] * aw[m] - c[m][j] * aw[k]);
+        if (r < std::fabs(A[i].Dot(kN)))
+            return false;
+    }
+    for (u32 j = 0; j < 3; ++j) {
+        const u32 n = (j + 1) % 3;
+        const u32 p = (j + 2) % 3;
+        f32 r = b[n] * std::fabs(bw[p]) + b[p] * std::fabs(bw[n]);
+        for (u32 i = 0; i < 3; ++i)
+            r += a[i] * std::fabs(c[i][n] * bw[p] - c[i][p] * bw[n]);
+        if (r < std::fabs(B[j].Dot(kN)))
+            return false;
+    }
+    return true;
+}

@@ -55,3 +55,8 @@ bool TestHalfSpaceHalfSpace(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kV
 bool FindHalfSpaceHalfSpace(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
                             const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
                             EnPoint3& kNormalA, EnPoint3& kNormalB);
+
+// Separating axes over the whole motion: the fifteen box axes, then the six crossings of the relative velocity with
+// the box axes.
+bool TestBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                const EnPoint3& kVelocityB);

@@ -472,3 +472,132 @@ TEST_F(EnPairTestsTest, HalfSpaceAgainstBoxesAndHalfSpaces)
     EXPECT_EQ(kUnion.GetHitIndex(), 1u);
     EXPECT_EQ(kNormalGround, P(0, -1, 0));
 }
+
+namespace
+{
+EnBoxBV MakeBox(const EnPoint3& kCenter, f32 e0, f32 e1, f32 e2)
+{
+    EnBoxBV kBox;
+    kBox.m_kCenter = kCenter;
+    kBox.m_afExtent[0] = e0;
+    kBox.m_afExtent[1] = e1;
+    kBox.m_afExtent[2] = e2;
+    return kBox;
+}
+
+// Exact overlap of two world-aligned boxes at one time.
+bool AlignedOverlap(const EnBoxBV& k0, const EnPoint3& kV0, const EnBoxBV& k1, const EnPoint3& kV1, f32 fTime)
+{
+    const EnPoint3 kD = (k1.m_kCenter + kV1 * fTime) - (k0.m_kCenter + kV0 * fTime);
+    return std::fabs(kD.m_fX) <= k0.m_afExtent[0] + k1.m_afExtent[0] &&
+           std::fabs(kD.m_fY) <= k0.m_afExtent[1] + k1.m_afExtent[1] &&
+           std::fabs(kD.m_fZ) <= k0.m_afExtent[2] + k1.m_afExtent[2];
+}
+} // namespace
+
+TEST_F(EnPairTestsTest, BoxBoxSeparatingAxes)
+{
+    struct Case
+    {
+        const char* pcName;
+        EnBoxBV kBox0;
+        EnPoint3 kVelocity0;
+        EnBoxBV kBox1;
+        EnPoint3 kVelocity1;
+        bool bTest;
+    };
+    const Case akCases[] = {
+        {"identical at rest", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0), MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0),
+         true},
+        {"faces touching at rest", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0), MakeBox(P(2, 0, 0), 1, 1, 1),
+         P(0, 0, 0), true},
+        {"beyond A0 moving away", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0), MakeBox(P(3, 0, 0), 1, 1, 1),
+         P(1, 0, 0), false},
+        {"approaching along A0, touching at half the span", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0),
+         MakeBox(P(4, 0, 0), 1, 1, 1), P(-4, 0, 0), true},
+        {"approaching, too short a span", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0), MakeBox(P(4, 0, 0), 1, 1, 1),
+         P(-1, 0, 0), false},
+        // Every box axis passes; W x A2 separates (pinned by the Part).
+        {"(-3, 8, 0) to (8, -3, 0)", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0), MakeBox(P(-3, 8, 0), 1, 1, 1),
+         P(11, -11, 0), false},
+        {"degenerate point box passing through", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0),
+         MakeBox(P(-5, 0.5f, 0), 0, 0, 0), P(10, 0, 0), true},
+        {"flat boxes crossing", MakeBox(P(0, 0, 0), 1, 0, 1), P(0, 0, 0), MakeBox(P(0, 0, 0), 0, 1, 1), P(0, 0, 0),
+         true},
+        {"both moving together apart", MakeBox(P(0, 0, 0), 1, 1, 1), P(3, 1, 0), MakeBox(P(2.5f, 0, 0), 1, 1, 1),
+         P(3, 1, 0), false},
+    };
+    for (const Case& k : akCases) {
+        EnBoxBV kBox0 = k.kBox0;
+        EnBoxBV kBox1 = k.kBox1;
+        EXPECT_EQ(EnBoundingVolume::Test(1.0f, &kBox0, k.kVelocity0, &kBox1, k.kVelocity1), k.bTest) << k.pcName;
+        EXPECT_EQ(EnBoundingVolume::Test(1.0f, &kBox1, k.kVelocity1, &kBox0, k.kVelocity0), k.bTest) << k.pcName;
+    }
+
+    // A box turned 45 degrees about z, its corner short of a face and then reaching it.
+    EnBoxBV kTurned = MakeBox(P(0, 2.5f, 0), 1, 1, 1);
+    const f32 h = std::sqrt(0.5f);
+    kTurned.m_akAxis[0] = P(h, h, 0);
+    kTurned.m_akAxis[1] = P(-h, h, 0);
+    EnBoxBV kFloor = MakeBox(P(0, 0, 0), 1, 1, 1);
+    EXPECT_FALSE(EnBoundingVolume::Test(1.0f, &kFloor, EnPoint3::ZERO, &kTurned, EnPoint3::ZERO))
+        << "the corner is 0.0858 above the face";
+    EXPECT_TRUE(EnBoundingVolume::Test(1.0f, &kFloor, EnPoint3::ZERO, &kTurned, P(0, -0.1f, 0)));
+
+    // Random world-aligned moving pairs against a sampled overlap in time.
+    std::mt19937 rng(53);
+    std::uniform_real_distribution<f32> kCoordinate(-4.0f, 4.0f);
+    std::uniform_real_distribution<f32> kSize(0.0f, 1.5f);
+    int iChecked = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const EnBoxBV k0 = MakeBox(P(kCoordinate(rng), kCoordinate(rng), kCoordinate(rng)), kSize(rng), kSize(rng),
+                                   kSize(rng));
+        const EnBoxBV k1 = MakeBox(P(kCoordinate(rng), kCoordinate(rng), kCoordinate(rng)), kSize(rng), kSize(rng),
+                                   kSize(rng));
+        const EnPoint3 kV0 = i % 5 == 0 ? EnPoint3::ZERO : P(kCoordinate(rng), kCoordinate(rng), kCoordinate(rng));
+        const EnPoint3 kV1 = P(kCoordinate(rng), kCoordinate(rng), kCoordinate(rng));
+        bool bSampled = false;
+        for (int iSample = 0; iSample <= 2000 && !bSampled; ++iSample)
+            bSampled = AlignedOverlap(k0, kV0, k1, kV1, iSample / 2000.0f);
+        // Grazing pairs that the samples could miss are left out: a slightly grown pair must agree too.
+        EnBoxBV kGrown0 = k0;
+        for (f32& f : kGrown0.m_afExtent)
+            f += 0.01f;
+        bool bGrown = false;
+        for (int iSample = 0; iSample <= 2000 && !bGrown; ++iSample)
+            bGrown = AlignedOverlap(kGrown0, kV0, k1, kV1, iSample / 2000.0f);
+        if (bGrown != bSampled)
+            continue;
+        ++iChecked;
+        EnBoxBV kA = k0;
+        EnBoxBV kB = k1;
+        ASSERT_EQ(EnBoundingVolume::Test(1.0f, &kA, kV0, &kB, kV1), bSampled) << i;
+    }
+    EXPECT_GT(iChecked, 900);
+}
+
+TEST_F(EnPairTestsTest, BoxFeatureNormals)
+{
+    EnBoxBV kBox;
+    kBox.m_akAxis[0] = P(2, 0, 0); // unnormalised on purpose: one axis comes back as it is
+    struct Case
+    {
+        const char* pcName;
+        i32 aiSign[3];
+        EnPoint3 kDirection;
+        EnPoint3 kNormal;
+    };
+    const f32 fEdge0 = 2.0f / std::sqrt(5.0f);
+    const f32 fEdge1 = 1.0f / std::sqrt(5.0f);
+    const Case akCases[] = {
+        {"one axis, free direction", {1, 0, 0}, P(0, 0, 0), P(2, 0, 0)},
+        {"an edge, free direction", {1, -1, 0}, P(0, 0, 0), P(fEdge0, -fEdge1, 0)},
+        {"direction perpendicular to axis 0", {1, -1, 0}, P(0, 1, 0), P(0, -1, 0)},
+        {"all signs 0", {0, 0, 0}, P(1, 1, 1), P(0, 0, 0)},
+        {"a corner, free direction", {1, 1, 1}, P(0, 0, 0), P(2, 1, 1) / std::sqrt(6.0f)},
+    };
+    for (const Case& k : akCases) {
+        const EnPoint3 kNormal = kBox.GetFeatureNormal(k.aiSign[0], k.aiSign[1], k.aiSign[2], k.kDirection);
+        EXPECT_NEAR((kNormal - k.kNormal).Length(), 0.0f, 1e-6f) << k.pcName;
+    }
+}
