@@ -96,7 +96,6 @@ EnBoundingVolume* EnBoundingVolume::CreateByType(i32 iType)
 {
     switch (iType) {
     case TYPE_SPHERE:
-    case TYPE_LEGACY_SPHERE:
         return new EnSphereBV;
     case TYPE_BOX:
         return new EnBoxBV;
@@ -115,7 +114,11 @@ EnBoundingVolume* EnBoundingVolume::CreateFromStream(EnStream& kStream)
 {
     i32 iType = TYPE_NONE;
     kStream.Read(iType);
-    EnBoundingVolume* pkVolume = kStream.HasFailed() ? nullptr : CreateByType(iType);
+    if (kStream.HasFailed())
+        return nullptr;
+    if (iType == TYPE_LEGACY_SPHERE)
+        return EnSphereBV::CreateFromLegacyStream(kStream);
+    EnBoundingVolume* pkVolume = CreateByType(iType);
     if (pkVolume)
         pkVolume->LoadBinary(kStream);
     return pkVolume;
@@ -129,6 +132,17 @@ void EnSphereBV::LoadBinary(EnStream& kStream)
 {
     kStream.ReadPoint3(m_kCenter);
     kStream.Read(m_fRadius);
+}
+
+EnBoundingVolume* EnSphereBV::CreateFromLegacyStream(EnStream& kStream)
+{
+    // Three points and three floats: the first point is the centre, the third float the radius.
+    EnPoint3 akPoint[3];
+    f32 afValue[3] = {};
+    for (EnPoint3& k : akPoint)
+        kStream.ReadPoint3(k);
+    kStream.ReadArray(afValue, 3);
+    return new EnSphereBV(akPoint[0], afValue[2]);
 }
 
 void EnSphereBV::SaveBinary(EnStream& kStream)

@@ -83,6 +83,8 @@ class EnSphereBV : public EnBoundingVolume
 public:
     EnSphereBV() = default;
     EnSphereBV(const EnPoint3& kCenter, f32 fRadius) : m_kCenter(kCenter), m_fRadius(fRadius) {}
+    // The record of type code 3, read after its code.
+    static EnBoundingVolume* CreateFromLegacyStream(EnStream& kStream);
 
     void LoadBinary(EnStream& kStream) override;
     void SaveBinary(EnStream& kStream) override;
