@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -59,6 +60,7 @@ TEST_F(EnBoundingVolumeStreamTest, EveryClassLoadsBackEqual)
         const i32 iType = pk->Type();
         // A half-space's clone re-normalises; compare with the saved values instead.
         const std::vector<u8> kBytes = Saved(pk);
+        EnWriteFuzzSeed(("volume_" + std::to_string(iType) + ".esf").c_str(), kBytes);
         std::unique_ptr<EnBoundingVolume> pkLoaded = Loaded(kBytes);
         ASSERT_TRUE(pkLoaded) << iType;
         if (iType == EnBoundingVolume::TYPE_HALFSPACE)
@@ -98,6 +100,7 @@ TEST_F(EnBoundingVolumeStreamTest, TheLegacyRecordLoadsAsASphereAndAnUnknownCode
     ASSERT_EQ(kRewritten.m_k.size(), 72u);
     std::copy(kRewritten.m_k.begin(), kRewritten.m_k.end(), kAt);
 
+    EnWriteFuzzSeed("volume_legacy_union.esf", kBytes);
     std::unique_ptr<EnBoundingVolume> pkLoaded = Loaded(kBytes);
     ASSERT_TRUE(pkLoaded);
     ASSERT_EQ(pkLoaded->Type(), EnBoundingVolume::TYPE_UNION);

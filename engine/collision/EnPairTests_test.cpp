@@ -443,8 +443,9 @@ TEST_F(EnPairTestsTest, HalfSpaceAgainstBoxesAndHalfSpaces)
                                          kPoint, true, kNormalGround, kNormalBox),
                   k.bHit)
             << k.pcName;
-        if (k.bHit)
+        if (k.bHit) {
             EXPECT_NEAR(fTime, k.fTime, 1e-6f) << k.pcName;
+        }
     }
     // Planes that are not opposite always overlap, at a point on both.
     std::unique_ptr<EnHalfSpaceBV> pkWall(MakeHalfSpace(P(1, 0, 0), 2.0f));
