@@ -395,3 +395,258 @@ f32 EnSquaredDistance::SegmentParallelogram(const EnLineSegment& kSegment, const
     Keep(fDistance, 1.0f, p0, p1);
     return fBest;
 }
+
+f32 EnSquaredDistance::PointBox(const EnPoint3& kPoint, const EnOrientedBox& kBox, f32* pfB)
+{
+    const EnPoint3 kDiff = kPoint - kBox.m_kCenter;
+    f32 fSum = 0.0f;
+    for (u32 i = 0; i < 3; ++i) {
+        f32 c = kDiff.Dot(kBox.m_akAxis[i]);
+        const f32 e = kBox.m_afExtent[i];
+        if (c < -e) {
+            const f32 d = c + e;
+            fSum += d * d;
+            c = -e;
+        } else if (c > e) {
+            const f32 d = c - e;
+            fSum += d * d;
+            c = e;
+        }
+        pfB[i] = c;
+    }
+    return fSum;
+}
+
+namespace
+{
+// The line p + u w (every w_i >= 0) against the box of half extents e in box coordinates: adds the squared distance
+// to fSum, moves p onto the box and sets u.
+struct LineBox
+{
+    f32 p[3];
+    f32 w[3];
+    f32 e[3];
+    f32 fSum = 0.0f;
+    f32 u = 0.0f;
+
+    void Face(u32 i0, u32 i1, u32 i2, const f32* PmE)
+    {
+        f32 PpE[3];
+        for (u32 i = 0; i < 3; ++i)
+            PpE[i] = p[i] + e[i];
+        // The edge or corner through which the line leaves the face's outline, with its own parameter.
+        auto Edge1 = [&](f32 fLength, f32 fTmp) {
+            if (fTmp <= 2.0f * fLength * e[i1]) {
+                const f32 t = fTmp / fLength;
+                fLength += w[i1] * w[i1];
+                const f32 fGap = PpE[i1] - t;
+                const f32 fDelta = w[i0] * PmE[i0] + w[i1] * fGap + w[i2] * PpE[i2];
+                const f32 fParam = -fDelta / fLength;
+                fSum += PmE[i0] * PmE[i0] + fGap * fGap + PpE[i2] * PpE[i2] + fDelta * fParam;
+                u = fParam;
+                p[i0] = e[i0];
+                p[i1] = t - e[i1];
+                p[i2] = -e[i2];
+            } else {
+                fLength += w[i1] * w[i1];
+                const f32 fDelta = w[i0] * PmE[i0] + w[i1] * PmE[i1] + w[i2] * PpE[i2];
+                const f32 fParam = -fDelta / fLength;
+                fSum += PmE[i0] * PmE[i0] + PmE[i1] * PmE[i1] + PpE[i2] * PpE[i2] + fDelta * fParam;
+                u = fParam;
+                p[i0] = e[i0];
+                p[i1] = e[i1];
+                p[i2] = -e[i2];
+            }
+        };
+        auto Edge2 = [&](f32 fLength, f32 fTmp) {
+            if (fTmp <= 2.0f * fLength * e[i2]) {
+                const f32 t = fTmp / fLength;
+                fLength += w[i2] * w[i2];
+                const f32 fGap = PpE[i2] - t;
+                const f32 fDelta = w[i0] * PmE[i0] + w[i1] * PpE[i1] + w[i2] * fGap;
+                const f32 fParam = -fDelta / fLength;
+                fSum += PmE[i0] * PmE[i0] + PpE[i1] * PpE[i1] + fGap * fGap + fDelta * fParam;
+                u = fParam;
+                p[i0] = e[i0];
+                p[i1] = -e[i1];
+                p[i2] = t - e[i2];
+            } else {
+                fLength += w[i2] * w[i2];
+                const f32 fDelta = w[i0] * PmE[i0] + w[i1] * PpE[i1] + w[i2] * PmE[i2];
+                const f32 fParam = -fDelta / fLength;
+                fSum += PmE[i0] * PmE[i0] + PpE[i1] * PpE[i1] + PmE[i2] * PmE[i2] + fDelta * fParam;
+                u = fParam;
+                p[i0] = e[i0];
+                p[i1] = -e[i1];
+                p[i2] = e[i2];
+            }
+        };
+        if (w[i0] * PpE[i1] >= w[i1] * PmE[i0]) {
+            if (w[i0] * PpE[i2] >= w[i2] * PmE[i0]) {
+                // Through the face: no distance.
+                const f32 fInverse = 1.0f / w[i0];
+                p[i0] = e[i0];
+                p[i1] -= w[i1] * PmE[i0] * fInverse;
+                p[i2] -= w[i2] * PmE[i0] * fInverse;
+                u = -PmE[i0] * fInverse;
+            } else {
+                const f32 fLength = w[i0] * w[i0] + w[i2] * w[i2];
+                Edge1(fLength, fLength * PpE[i1] - w[i1] * (w[i0] * PmE[i0] + w[i2] * PpE[i2]));
+            }
+        } else if (w[i0] * PpE[i2] >= w[i2] * PmE[i0]) {
+            const f32 fLength = w[i0] * w[i0] + w[i1] * w[i1];
+            Edge2(fLength, fLength * PpE[i2] - w[i2] * (w[i0] * PmE[i0] + w[i1] * PpE[i1]));
+        } else {
+            f32 fLength = w[i0] * w[i0] + w[i2] * w[i2];
+            f32 fTmp = fLength * PpE[i1] - w[i1] * (w[i0] * PmE[i0] + w[i2] * PpE[i2]);
+            if (fTmp >= 0.0f)
+                return Edge1(fLength, fTmp);
+            fLength = w[i0] * w[i0] + w[i1] * w[i1];
+            fTmp = fLength * PpE[i2] - w[i2] * (w[i0] * PmE[i0] + w[i1] * PpE[i1]);
+            if (fTmp >= 0.0f)
+                return Edge2(fLength, fTmp);
+            fLength += w[i2] * w[i2];
+            const f32 fDelta = w[i0] * PmE[i0] + w[i1] * PpE[i1] + w[i2] * PpE[i2];
+            const f32 fParam = -fDelta / fLength;
+            fSum += PmE[i0] * PmE[i0] + PpE[i1] * PpE[i1] + PpE[i2] * PpE[i2] + fDelta * fParam;
+            u = fParam;
+            p[i0] = e[i0];
+            p[i1] = -e[i1];
+            p[i2] = -e[i2];
+        }
+    }
+
+    void NoZeros()
+    {
+        f32 PmE[3];
+        for (u32 i = 0; i < 3; ++i)
+            PmE[i] = p[i] - e[i];
+        const f32 fProdDxPy = w[0] * PmE[1];
+        const f32 fProdDyPx = w[1] * PmE[0];
+        if (fProdDyPx >= fProdDxPy) {
+            if (w[2] * PmE[0] >= w[0] * PmE[2])
+                Face(0, 1, 2, PmE);
+            else
+                Face(2, 0, 1, PmE);
+        } else if (w[2] * PmE[1] >= w[1] * PmE[2]) {
+            Face(1, 2, 0, PmE);
+        } else {
+            Face(2, 0, 1, PmE);
+        }
+    }
+
+    void Clamp(u32 i)
+    {
+        if (p[i] < -e[i]) {
+            const f32 d = p[i] + e[i];
+            fSum += d * d;
+            p[i] = -e[i];
+        } else if (p[i] > e[i]) {
+            const f32 d = p[i] - e[i];
+            fSum += d * d;
+            p[i] = e[i];
+        }
+    }
+
+    // w[i2] = 0.
+    void OneZero(u32 i0, u32 i1, u32 i2)
+    {
+        const f32 PmE0 = p[i0] - e[i0];
+        const f32 PmE1 = p[i1] - e[i1];
+        const f32 fProd0 = w[i1] * PmE0;
+        const f32 fProd1 = w[i0] * PmE1;
+        if (fProd0 >= fProd1) {
+            p[i0] = e[i0];
+            const f32 PpE1 = p[i1] + e[i1];
+            const f32 fDelta = fProd0 - w[i0] * PpE1;
+            if (fDelta >= 0.0f) {
+                const f32 fInverse = 1.0f / (w[i0] * w[i0] + w[i1] * w[i1]);
+                fSum += fDelta * fDelta * fInverse;
+                p[i1] = -e[i1];
+                u = -(w[i0] * PmE0 + w[i1] * PpE1) * fInverse;
+            } else {
+                const f32 fInverse = 1.0f / w[i0];
+                p[i1] -= fProd0 * fInverse;
+                u = -PmE0 * fInverse;
+            }
+        } else {
+            p[i1] = e[i1];
+            const f32 PpE0 = p[i0] + e[i0];
+            const f32 fDelta = fProd1 - w[i1] * PpE0;
+            if (fDelta >= 0.0f) {
+                const f32 fInverse = 1.0f / (w[i0] * w[i0] + w[i1] * w[i1]);
+                fSum += fDelta * fDelta * fInverse;
+                p[i0] = -e[i0];
+                u = -(w[i0] * PpE0 + w[i1] * PmE1) * fInverse;
+            } else {
+                const f32 fInverse = 1.0f / w[i1];
+                p[i0] -= fProd1 * fInverse;
+                u = -PmE1 * fInverse;
+            }
+        }
+        Clamp(i2);
+    }
+
+    // w[i1] = w[i2] = 0.
+    void TwoZeros(u32 i0, u32 i1, u32 i2)
+    {
+        u = (e[i0] - p[i0]) / w[i0];
+        p[i0] = e[i0];
+        Clamp(i1);
+        Clamp(i2);
+    }
+};
+} // namespace
+
+f32 EnSquaredDistance::SegmentBox(const EnLineSegment& kSegment, const EnOrientedBox& kBox, f32* pfS, f32* pfB)
+{
+    LineBox k;
+    bool abReflected[3];
+    const EnPoint3 kDiff = kSegment.m_kOrigin - kBox.m_kCenter;
+    for (u32 i = 0; i < 3; ++i) {
+        k.p[i] = kDiff.Dot(kBox.m_akAxis[i]);
+        k.w[i] = kSegment.m_kDirection.Dot(kBox.m_akAxis[i]);
+        k.e[i] = kBox.m_afExtent[i];
+        abReflected[i] = k.w[i] < 0.0f;
+        if (abReflected[i]) {
+            k.p[i] = -k.p[i];
+            k.w[i] = -k.w[i];
+        }
+    }
+    if (k.w[0] > 0.0f) {
+        if (k.w[1] > 0.0f) {
+            if (k.w[2] > 0.0f)
+                k.NoZeros();
+            else
+                k.OneZero(0, 1, 2);
+        } else if (k.w[2] > 0.0f) {
+            k.OneZero(0, 2, 1);
+        } else {
+            k.TwoZeros(0, 1, 2);
+        }
+    } else if (k.w[1] > 0.0f) {
+        if (k.w[2] > 0.0f)
+            k.OneZero(1, 2, 0);
+        else
+            k.TwoZeros(1, 0, 2);
+    } else if (k.w[2] > 0.0f) {
+        k.TwoZeros(2, 0, 1);
+    } else {
+        for (u32 i = 0; i < 3; ++i)
+            k.Clamp(i);
+        k.u = 0.0f;
+    }
+
+    if (k.u < 0.0f) {
+        *pfS = 0.0f;
+        return PointBox(kSegment.m_kOrigin, kBox, pfB);
+    }
+    if (k.u > 1.0f) {
+        *pfS = 1.0f;
+        return PointBox(kSegment.m_kOrigin + kSegment.m_kDirection, kBox, pfB);
+    }
+    *pfS = k.u;
+    for (u32 i = 0; i < 3; ++i)
+        pfB[i] = abReflected[i] ? -k.p[i] : k.p[i];
+    return k.fSum;
+}

@@ -26,9 +26,21 @@ struct EnParallelogram
     EnPoint3 m_kEdge1;
 };
 
+// centre + b0 axis0 + b1 axis1 + b2 axis2 with |bi| <= extent i; the axes of unit length.
+struct EnOrientedBox
+{
+    EnPoint3 m_kCenter;
+    EnPoint3 m_akAxis[3] = {EnPoint3(1.0f, 0.0f, 0.0f), EnPoint3(0.0f, 1.0f, 0.0f), EnPoint3(0.0f, 0.0f, 1.0f)};
+    f32 m_afExtent[3] = {1.0f, 1.0f, 1.0f};
+};
+
 class EnSquaredDistance
 {
 public:
+    // pfB receives the three box coordinates of the closest box point.
+    static f32 PointBox(const EnPoint3& kPoint, const EnOrientedBox& kBox, f32* pfB);
+    // Beyond the segment's range the distance of the nearer end point.
+    static f32 SegmentBox(const EnLineSegment& kSegment, const EnOrientedBox& kBox, f32* pfS, f32* pfB);
     static f32 PointSegment(const EnPoint3& kPoint, const EnLineSegment& kSegment, f32* pfS);
     static f32 SegmentSegment(const EnLineSegment& kSegment0, const EnLineSegment& kSegment1, f32* pfS0, f32* pfS1);
     static f32 PointParallelogram(const EnPoint3& kPoint, const EnParallelogram& kParallelogram, f32* pfP0,

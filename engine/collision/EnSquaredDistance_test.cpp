@@ -196,3 +196,65 @@ TEST(EnSquaredDistance, SegmentParallelogramCases)
         EXPECT_NEAR(kGap.SqrLength(), fDistance, 1e-3f * (1.0f + fDistance)) << i;
     }
 }
+
+TEST(EnSquaredDistance, PointAndSegmentAgainstABox)
+{
+    EnOrientedBox kBox;
+    kBox.m_afExtent[0] = 2.0f;
+    kBox.m_afExtent[2] = 0.5f;
+    f32 afB[3] = {};
+    EXPECT_EQ(EnSquaredDistance::PointBox(V(0.5f, -0.25f, 0.125f), kBox, afB), 0.0f);
+    EXPECT_EQ(afB[0], 0.5f) << "a point inside keeps its own box coordinates";
+    EXPECT_EQ(afB[1], -0.25f);
+    EXPECT_EQ(afB[2], 0.125f);
+    EXPECT_FLOAT_EQ(EnSquaredDistance::PointBox(V(3, 3, 0), kBox, afB), 5.0f);
+    // The line passes the box beyond the segment's end: the end point's distance and s = 1.
+    f32 fS = -1.0f;
+    EXPECT_FLOAT_EQ(EnSquaredDistance::SegmentBox(EnLineSegment{V(-10, 3, 0), V(5, -1, 0)}, kBox, &fS, afB),
+                    EnSquaredDistance::PointBox(V(-5, 2, 0), kBox, afB));
+    EXPECT_EQ(fS, 1.0f);
+    EXPECT_EQ(EnSquaredDistance::SegmentBox(EnLineSegment{V(-10, 0.5f, 0.25f), V(20, 0, 0)}, kBox, &fS, afB), 0.0f);
+
+    // Random segments, of every orientation class, against a sampled minimum.
+    std::mt19937 rng(61);
+    for (int i = 0; i < 400; ++i) {
+        EnOrientedBox kTurned;
+        EnPoint3 kAxis0 = RandomPoint(rng, 1.0f);
+        EnPoint3 kAxis1 = RandomPoint(rng, 1.0f);
+        kAxis0.Normalize();
+        kAxis1 = kAxis1 - kAxis0 * kAxis0.Dot(kAxis1);
+        kAxis1.Normalize();
+        if (i % 4 != 0) {
+            kTurned.m_akAxis[0] = kAxis0;
+            kTurned.m_akAxis[1] = kAxis1;
+            kTurned.m_akAxis[2] = kAxis0.Cross(kAxis1);
+        }
+        kTurned.m_kCenter = RandomPoint(rng, 1.0f);
+        std::uniform_real_distribution<f32> kSize(0.0f, 1.5f);
+        for (f32& f : kTurned.m_afExtent)
+            f = kSize(rng);
+        EnLineSegment kSegment{RandomPoint(rng, 3.0f), RandomPoint(rng, 3.0f)};
+        // Directions with zero box components (on world-aligned boxes) reach the one- and two-zero cases.
+        if (i % 4 == 0 && i % 8 == 0)
+            kSegment.m_kDirection.m_fZ = 0.0f;
+        if (i % 4 == 0 && i % 12 == 0)
+            kSegment.m_kDirection.m_fY = 0.0f;
+        if (i % 40 == 0)
+            kSegment.m_kDirection = EnPoint3::ZERO;
+        f32 fS = 0.0f;
+        f32 afB[3] = {};
+        const f32 fDistance = EnSquaredDistance::SegmentBox(kSegment, kTurned, &fS, afB);
+        double fSampled = DBL_MAX;
+        for (int j = 0; j <= 4000; ++j) {
+            f32 afPoint[3];
+            fSampled = std::min(fSampled, double(EnSquaredDistance::PointBox(kSegment.GetPoint(j / 4000.0f), kTurned,
+                                                                             afPoint)));
+        }
+        EXPECT_LE(fDistance, fSampled + 1e-4) << i;
+        EXPECT_GE(fDistance, fSampled - 0.01 * (0.1 + fSampled)) << i;
+        // The reported points are that far apart.
+        const EnPoint3 kBoxPoint = kTurned.m_kCenter + kTurned.m_akAxis[0] * afB[0] + kTurned.m_akAxis[1] * afB[1] +
+                                   kTurned.m_akAxis[2] * afB[2];
+        EXPECT_NEAR((kSegment.GetPoint(fS) - kBoxPoint).SqrLength(), fDistance, 1e-3f * (1.0f + fDistance)) << i;
+    }
+}
