@@ -594,3 +594,32 @@ bool TestBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, En
     }
     return true;
 }
+
+//-----------------------------------------------------------------------------
+// Box against sphere
+//-----------------------------------------------------------------------------
+
+bool TestBoxSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                   const EnPoint3& kVelocityB)
+{
+    const EnBoxBV& kBox = Box(pkA);
+    const EnSphereBV& kSphere = Sphere(pkB);
+    const EnPoint3 kD = kSphere.m_kCenter - kBox.m_kCenter;
+    if (std::fabs(kD.Dot(kBox.m_akAxis[0])) <= kBox.m_afExtent[0] &&
+        std::fabs(kD.Dot(kBox.m_akAxis[1])) <= kBox.m_afExtent[1] &&
+        std::fabs(kD.Dot(kBox.m_akAxis[2])) <= kBox.m_afExtent[2])
+        return true;
+    EnOrientedBox kValue;
+    kValue.m_kCenter = kBox.m_kCenter;
+    for (u32 i = 0; i < 3; ++i) {
+        kValue.m_akAxis[i] = kBox.m_akAxis[i];
+        kValue.m_afExtent[i] = kBox.m_afExtent[i];
+    }
+    const EnPoint3 kW = kVelocityB - kVelocityA;
+    f32 afB[3];
+    f32 fS = 0.0f;
+    const f32 q = kW == EnPoint3::ZERO
+                      ? EnSquaredDistance::PointBox(kSphere.m_kCenter, kValue, afB)
+                      : EnSquaredDistance::SegmentBox(EnLineSegment{kSphere.m_kCenter, kW * fTime}, kValue, &fS, afB);
+    return q <= kSphere.m_fRadius * kSphere.m_fRadius;
+}

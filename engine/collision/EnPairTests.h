@@ -60,3 +60,7 @@ bool FindHalfSpaceHalfSpace(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kV
 // the box axes.
 bool TestBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
                 const EnPoint3& kVelocityB);
+
+// The sphere's centre in the box at time 0 always meets; else the centre's path relative to the box is measured.
+bool TestBoxSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                   const EnPoint3& kVelocityB);

@@ -602,3 +602,34 @@ TEST_F(EnPairTestsTest, BoxFeatureNormals)
         EXPECT_NEAR((kNormal - k.kNormal).Length(), 0.0f, 1e-6f) << k.pcName;
     }
 }
+
+TEST_F(EnPairTestsTest, BoxSphereCases)
+{
+    struct Case
+    {
+        const char* pcName;
+        EnPoint3 kCenter;
+        f32 fRadius;
+        EnPoint3 kVelocityBox, kVelocitySphere;
+        bool bTest;
+    };
+    // A box of extents (2, 1, 1) at the origin.
+    const Case akCases[] = {
+        {"centre exactly on a face, radius 0", P(2, 0, 0), 0.0f, P(0, 0, 0), P(5, 0, 0), true},
+        {"centre inside, moving away fast", P(0, 0, 0), 0.0f, P(0, 0, 0), P(100, 0, 0), true},
+        {"touching at rest", P(3, 0, 0), 1.0f, P(0, 0, 0), P(0, 0, 0), true},
+        {"apart at rest", P(3.01f, 0, 0), 1.0f, P(0, 0, 0), P(0, 0, 0), false},
+        {"equal velocities apart", P(4, 0, 0), 1.0f, P(1, 2, 3), P(1, 2, 3), false},
+        {"passing through between the ends", P(-10, 0, 0), 0.5f, P(0, 0, 0), P(20, 0, 0), true},
+        {"passing beside", P(-10, 2, 0), 0.5f, P(0, 0, 0), P(20, 0, 0), false},
+        {"the box catching up", P(4, 0, 0), 0.5f, P(3, 0, 0), P(1, 0, 0), true},
+    };
+    for (const Case& k : akCases) {
+        EnBoxBV kBox = MakeBox(P(0, 0, 0), 2, 1, 1);
+        EnSphereBV kSphere(k.kCenter, k.fRadius);
+        EXPECT_EQ(EnBoundingVolume::Test(1.0f, &kBox, k.kVelocityBox, &kSphere, k.kVelocitySphere), k.bTest)
+            << k.pcName;
+        EXPECT_EQ(EnBoundingVolume::Test(1.0f, &kSphere, k.kVelocitySphere, &kBox, k.kVelocityBox), k.bTest)
+            << k.pcName;
+    }
+}
