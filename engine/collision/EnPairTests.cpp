@@ -623,3 +623,172 @@ bool TestBoxSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
                       : EnSquaredDistance::SegmentBox(EnLineSegment{kSphere.m_kCenter, kW * fTime}, kValue, &fS, afB);
     return q <= kSphere.m_fRadius * kSphere.m_fRadius;
 }
+
+//-----------------------------------------------------------------------------
+// Box against box: first contact
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// A point a 0.01 probe does not find in a box is moved onto each face it lies within 1 % of.
+void SnapContactPoint(f32 fSpan, EnBoxBV& kBoxA, const EnPoint3& kVelocityA, EnBoxBV& kBoxB,
+                      const EnPoint3& kVelocityB, f32 fContactTime, EnPoint3& kPoint)
+{
+    EnSphereBV kProbe(kPoint, 0.01f);
+    auto Snap = [&](EnBoxBV& kBox, const EnPoint3& kVelocity) {
+        if (TestBoxSphere(fSpan, &kBox, kVelocity, &kProbe, EnPoint3::ZERO))
+            return;
+        const EnPoint3 kCenter = kBox.m_kCenter + kVelocity * fContactTime;
+        const EnPoint3 kD = kPoint - kCenter;
+        EnPoint3 kSnapped = kCenter;
+        for (u32 k = 0; k < 3; ++k) {
+            f32 u = kD.Dot(kBox.m_akAxis[k]);
+            if (u > 0.99f * kBox.m_afExtent[k])
+                u = kBox.m_afExtent[k];
+            if (u < -0.99f * kBox.m_afExtent[k])
+                u = -kBox.m_afExtent[k];
+            kSnapped += kBox.m_akAxis[k] * u;
+        }
+        kPoint = kSnapped;
+    };
+    Snap(kBoxA, kVelocityA);
+    Snap(kBoxB, kVelocityB);
+}
+
+f32 Sign(f32 f) { return f > 0.0f ? 1.0f : (f < 0.0f ? -1.0f : 0.0f); }
+} // namespace
+
+bool FindBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                EnPoint3& kNormalA, EnPoint3& kNormalB)
+{
+    EnBoxBV& k0 = *static_cast<EnBoxBV*>(pkA);
+    EnBoxBV& k1 = *static_cast<EnBoxBV*>(pkB);
+    const EnPoint3* A = k0.m_akAxis;
+    const EnPoint3* B = k1.m_akAxis;
+    const f32* a = k0.m_afExtent;
+    const f32* b = k1.m_afExtent;
+    const EnPoint3 kD0 = k1.m_kCenter - k0.m_kCenter;
+    const EnPoint3 kW = kVelocityB - kVelocityA;
+    const EnPoint3 kD1 = kD0 + kW * fTime;
+
+    f32 c[3][3];
+    f32 ac[3][3];
+    f32 ad0[3], ad1[3], bd0[3], bd1[3];
+    for (u32 i = 0; i < 3; ++i) {
+        for (u32 j = 0; j < 3; ++j) {
+            c[i][j] = A[i].Dot(B[j]);
+            ac[i][j] = std::fabs(c[i][j]);
+        }
+        ad0[i] = A[i].Dot(kD0);
+        ad1[i] = A[i].Dot(kD1);
+        bd0[i] = B[i].Dot(kD0);
+        bd1[i] = B[i].Dot(kD1);
+    }
+
+    fContactTime = 0.0f;
+    i32 iCode = 0;
+    f32 fSide = 0.0f;
+    // False when the boxes stay apart on the axis; else the axis's entry time may become the contact time.
+    auto Axis = [&](i32 iAxisCode, f32 s0, f32 s1, f32 r) {
+        if (s0 > r) {
+            if (s1 > r)
+                return false;
+            const f32 t = fTime * (r - s0) / (s1 - s0);
+            if (t > fContactTime + 1.1920929e-7f) {
+                fContactTime = t;
+                iCode = iAxisCode;
+                fSide = 1.0f;
+            }
+        } else if (s0 < -r) {
+            if (s1 < -r)
+                return false;
+            const f32 t = fTime * (-r - s0) / (s1 - s0);
+            if (t > fContactTime + 1.1920929e-7f) {
+                fContactTime = t;
+                iCode = iAxisCode;
+                fSide = -1.0f;
+            }
+        }
+        return true;
+    };
+    for (u32 i = 0; i < 3; ++i)
+        if (!Axis(i32(1 + i), ad0[i], ad1[i], a[i] + b[0] * ac[i][0] + b[1] * ac[i][1] + b[2] * ac[i][2]))
+            return false;
+    for (u32 j = 0; j < 3; ++j)
+        if (!Axis(i32(4 + j), bd0[j], bd1[j], a[0] * ac[0][j] + a[1] * ac[1][j] + a[2] * ac[2][j] + b[j]))
+            return false;
+    for (u32 i = 0; i < 3; ++i) {
+        const u32 k = (i + 1) % 3;
+        const u32 m = (i + 2) % 3;
+        for (u32 j = 0; j < 3; ++j) {
+            const u32 n = (j + 1) % 3;
+            const u32 p = (j + 2) % 3;
+            const f32 s0 = c[k][j] * ad0[m] - c[m][j] * ad0[k];
+            const f32 s1 = c[k][j] * ad1[m] - c[m][j] * ad1[k];
+            const f32 r = a[k] * ac[m][j] + a[m] * ac[k][j] + b[n] * ac[i][p] + b[p] * ac[i][n];
+            if (!Axis(i32(7 + 3 * i + j), s0, s1, r))
+                return false;
+        }
+    }
+
+    const f32 t = fContactTime;
+    const f32 fSigma = fSide;
+    const EnPoint3 kC0 = k0.m_kCenter + kVelocityA * t;
+    const EnPoint3 kC1 = k1.m_kCenter + kVelocityB * t;
+    const EnPoint3 kDt = kD0 + kW * t;
+    EnPoint3 kNormal;
+    bool bMakeUnit = false;
+    if (iCode == 0) {
+        kPoint = (k0.m_kCenter + k1.m_kCenter) * 0.5f;
+        kNormal = kPoint - k0.m_kCenter;
+        bMakeUnit = true;
+    } else if (iCode <= 3) {
+        const u32 i = u32(iCode - 1);
+        kPoint = kC1;
+        for (u32 j = 0; j < 3; ++j)
+            kPoint += B[j] * (-fSigma * Sign(c[i][j]) * b[j]);
+        SnapContactPoint(fTime, k1, kVelocityB, k0, kVelocityA, t, kPoint);
+        kNormal = A[i] * fSigma;
+    } else if (iCode <= 6) {
+        const u32 j = u32(iCode - 4);
+        kPoint = kC0;
+        for (u32 i = 0; i < 3; ++i)
+            kPoint += A[i] * (fSigma * Sign(c[i][j]) * a[i]);
+        SnapContactPoint(fTime, k0, kVelocityA, k1, kVelocityB, t, kPoint);
+        kNormal = B[j] * fSigma;
+    } else {
+        const u32 i = u32(iCode - 7) / 3;
+        const u32 j = u32(iCode - 7) % 3;
+        const u32 k = (i + 1) % 3;
+        const u32 m = (i + 2) % 3;
+        const u32 n = (j + 1) % 3;
+        const u32 p = (j + 2) % 3;
+        // L . A_k, L . A_m, L . B_n and L . B_p of L = Ai x Bj, each a cosine.
+        const EnPoint3 kQ0 = A[k] * (fSigma * Sign(-c[m][j]) * a[k]) + A[m] * (fSigma * Sign(c[k][j]) * a[m]);
+        const EnPoint3 kQ1 = B[n] * (-fSigma * Sign(c[i][p]) * b[n]) + B[p] * (-fSigma * Sign(-c[i][n]) * b[p]);
+        const f32 fCos = c[i][j];
+        const f32 fDenominator = 1.0f - fCos * fCos;
+        f32 u = 0.0f;
+        if (std::fabs(fDenominator) > 1e-6f)
+            u = (A[i].Dot(kDt) + fCos * (kQ0.Dot(B[j]) - B[j].Dot(kDt)) + kQ1.Dot(A[i])) / fDenominator;
+        kPoint = kC0 + A[i] * u + kQ0;
+        SnapContactPoint(fTime, k0, kVelocityA, k1, kVelocityB, t, kPoint);
+        kNormal = A[i].Cross(B[j]) * fSigma;
+        bMakeUnit = true;
+    }
+    if (!bWantNormals)
+        return true;
+    if (bMakeUnit) {
+        const f32 q = kNormal.SqrLength();
+        if (std::fabs(q - 1.0f) > 1.1920929e-7f) {
+            if (q > 1.1920929e-7f)
+                kNormal.Normalize();
+            else
+                kNormal = EnPoint3(1.0f, 0.0f, 0.0f);
+        }
+    }
+    kNormalA = kNormal;
+    kNormalB = -kNormal;
+    return true;
+}

@@ -64,3 +64,8 @@ bool TestBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, En
 // The sphere's centre in the box at time 0 always meets; else the centre's path relative to the box is measured.
 bool TestBoxSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
                    const EnPoint3& kVelocityB);
+// The latest entry time over the fifteen box axes (the other axes are not re-checked at that time, so a pair the test
+// rejects can still give a contact), with the point and normals of the face or edge case that entered last.
+bool FindBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                EnPoint3& kNormalA, EnPoint3& kNormalB);

@@ -633,3 +633,72 @@ TEST_F(EnPairTestsTest, BoxSphereCases)
             << k.pcName;
     }
 }
+
+TEST_F(EnPairTestsTest, BoxBoxFirstContact)
+{
+    struct Case
+    {
+        const char* pcName;
+        EnBoxBV kBox1;
+        EnPoint3 kVelocity1;
+        bool bFind;
+        f32 fTime;
+        EnPoint3 kPoint, kNormal0;
+    };
+    const Case akCases[] = {
+        // The centres coincide: the normal falls back to (1, 0, 0).
+        {"identical at rest", MakeBox(P(0, 0, 0), 1, 1, 1), P(0, 0, 0), true, 0.0f, P(0, 0, 0), P(1, 0, 0)},
+        {"overlapping at rest", MakeBox(P(0, 1, 0), 1, 1, 1), P(0, 0, 0), true, 0.0f, P(0, 0.5f, 0), P(0, 1, 0)},
+        {"beyond A0 moving away", MakeBox(P(3, 0, 0), 1, 1, 1), P(1, 0, 0), false, 0.0f, P(0, 0, 0), P(0, 0, 0)},
+        // Touching at half the span: the centre of box 1's touching face, normal 0 = A0.
+        {"approaching along A0", MakeBox(P(4, 0, 0), 1, 1, 1), P(-4, 0, 0), true, 0.5f, P(1, 0, 0), P(1, 0, 0)},
+        {"approaching along -B1", MakeBox(P(0, -4, 0), 1, 1, 1), P(0, 4, 0), true, 0.5f, P(0, -1, 0),
+         P(0, -1, 0)},
+        // Pinned by the Part: A1 enters last at 6/11 and the other axes are not re-checked. Box 1's face centre
+        // (3, 1, 0) is clear of box 0, so the probe snaps it onto box 0's nearest faces.
+        {"(-3, 8, 0) to (8, -3, 0)", MakeBox(P(-3, 8, 0), 1, 1, 1), P(11, -11, 0), true, 6.0f / 11.0f, P(1, 1, 0),
+         P(0, 1, 0)},
+    };
+    for (const Case& k : akCases) {
+        EnBoxBV kBox0 = MakeBox(P(0, 0, 0), 1, 1, 1);
+        EnBoxBV kBox1 = k.kBox1;
+        f32 fTime = -1.0f;
+        EnPoint3 kPoint, kNormal0, kNormal1;
+        ASSERT_EQ(EnBoundingVolume::Find(1.0f, &kBox0, EnPoint3::ZERO, &kBox1, k.kVelocity1, fTime, kPoint, true,
+                                         kNormal0, kNormal1),
+                  k.bFind)
+            << k.pcName;
+        if (!k.bFind)
+            continue;
+        EXPECT_NEAR(fTime, k.fTime, 1e-6f) << k.pcName;
+        EXPECT_NEAR((kPoint - k.kPoint).Length(), 0.0f, 1e-5f) << k.pcName;
+        EXPECT_EQ(kNormal0, k.kNormal0) << k.pcName;
+        EXPECT_EQ(kNormal1, -kNormal0) << k.pcName;
+    }
+    // The (-3, 8, 0) case: the test rejects what the find reports (pinned by the Part).
+    EnBoxBV kBox0 = MakeBox(P(0, 0, 0), 1, 1, 1);
+    EnBoxBV kBox1 = MakeBox(P(-3, 8, 0), 1, 1, 1);
+    EXPECT_FALSE(EnBoundingVolume::Test(1.0f, &kBox0, EnPoint3::ZERO, &kBox1, P(11, -11, 0)));
+
+    // Entry times closer than 1.1920929e-7 go to the lower code: a box approaching along the diagonal enters A0
+    // and A1 at once.
+    kBox1 = MakeBox(P(4, 4, 0), 1, 1, 1);
+    f32 fTime = -1.0f;
+    EnPoint3 kPoint, kNormal0, kNormal1;
+    ASSERT_TRUE(EnBoundingVolume::Find(1.0f, &kBox0, EnPoint3::ZERO, &kBox1, P(-4, -4, 0), fTime, kPoint, true,
+                                       kNormal0, kNormal1));
+    EXPECT_NEAR(fTime, 0.5f, 1e-6f);
+    EXPECT_EQ(kNormal0, P(1, 0, 0));
+
+    // A box turned 45 degrees about z falls with its lowest edge onto box 0's top face.
+    EnBoxBV kTurned = MakeBox(P(0, 4, 0), 1, 1, 1);
+    const f32 h = std::sqrt(0.5f);
+    kTurned.m_akAxis[0] = P(h, h, 0);
+    kTurned.m_akAxis[1] = P(-h, h, 0);
+    kTurned.m_akAxis[2] = P(0, 0, 1);
+    ASSERT_TRUE(EnBoundingVolume::Find(1.0f, &kBox0, EnPoint3::ZERO, &kTurned, P(0, -4, 0), fTime, kPoint, true,
+                                       kNormal0, kNormal1));
+    EXPECT_NEAR(fTime, (3.0f - 2.0f * h) / 4.0f, 1e-5f);
+    EXPECT_NEAR(kPoint.m_fY, 1.0f, 1e-5f) << "the corner edge meets the top face";
+    EXPECT_NEAR(kNormal0.Length(), 1.0f, 1e-6f);
+}
