@@ -76,9 +76,8 @@ void EnBoundingVolume::FillTables()
     // The legacy code never occurs at run time; only the find table holds (union, legacy).
     ms_apfnFindTable[TYPE_COUNT * TYPE_UNION + TYPE_LEGACY_SPHERE] = &FindUnionAny;
     Set(TYPE_UNION, TYPE_UNION, &TestUnionUnion, &FindUnionUnion);
-    // The box-sphere find waits for its contact-time finder; its test stands alone.
     Set(TYPE_BOX, TYPE_BOX, &TestBoxBox, &FindBoxBox);
-    ms_apfnTestTable[TYPE_COUNT * TYPE_BOX + TYPE_SPHERE] = &TestBoxSphere;
+    Set(TYPE_BOX, TYPE_SPHERE, &TestBoxSphere, &FindBoxSphere);
     Set(TYPE_HALFSPACE, TYPE_SPHERE, &TestHalfSpaceSphere, &FindHalfSpaceSphere);
     Set(TYPE_HALFSPACE, TYPE_BOX, &TestHalfSpaceBox, &FindHalfSpaceBox);
     Set(TYPE_HALFSPACE, TYPE_CAPSULE, &TestHalfSpaceCapsule, &FindHalfSpaceCapsule);

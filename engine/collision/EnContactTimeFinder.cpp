@@ -133,3 +133,52 @@ void EnCapsuleCapsuleContactFinder::ComputeContact(const EnPoint3& kVelocityA, c
     CoreContact(m_iState, m_fContactTime, kA.GetPoint(m_fSA), kB.GetPoint(m_fSB), kVelocityA, kVelocityB,
                 m_pkCapsuleA->m_fRadius, m_kContactPoint, m_kContactNormal);
 }
+
+EnBoxSphereContactFinder::EnBoxSphereContactFinder(const EnBoxBV& kBox, const EnSphereBV& kSphere, f32 fTimeSpan,
+                                                   f32 fStep, f32 fTolerance, i32 iIterations)
+    : EnContactTimeFinder(fTimeSpan, fStep, fTolerance, iIterations), m_pkBox(&kBox), m_pkSphere(&kSphere)
+{
+    m_fScale = 1.0f / (kSphere.m_fRadius * kSphere.m_fRadius);
+}
+
+f32 EnBoxSphereContactFinder::Function(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB, f32 fTime)
+{
+    EnOrientedBox kBox;
+    kBox.m_kCenter = m_pkBox->m_kCenter + kVelocityA * fTime;
+    for (u32 i = 0; i < 3; ++i) {
+        kBox.m_akAxis[i] = m_pkBox->m_akAxis[i];
+        kBox.m_afExtent[i] = m_pkBox->m_afExtent[i];
+    }
+    const f32 fDistance = EnSquaredDistance::PointBox(m_pkSphere->m_kCenter + kVelocityB * fTime, kBox, m_afB);
+    return m_fScale * fDistance - 1.0f;
+}
+
+void EnBoxSphereContactFinder::ComputeContact(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB)
+{
+    const EnPoint3& kBoxCenter = m_pkBox->m_kCenter;
+    const EnPoint3& kSphereCenter = m_pkSphere->m_kCenter;
+    const EnPoint3 kOffset =
+        m_pkBox->m_akAxis[0] * m_afB[0] + m_pkBox->m_akAxis[1] * m_afB[1] + m_pkBox->m_akAxis[2] * m_afB[2];
+    if (m_iState == STATE_CONTACT) {
+        const f32 t = m_fContactTime;
+        m_kContactPoint = kBoxCenter + kVelocityA * t + kOffset;
+        m_kContactNormal = kSphereCenter + kVelocityB * t - m_kContactPoint;
+        m_kContactNormal.Normalize();
+        return;
+    }
+    // Overlapping at 0: the point lies on the faster volume's side.
+    const f32 g = kVelocityB.SqrLength() - kVelocityA.SqrLength();
+    if (g < -0.00001f) {
+        const f32 r = m_pkSphere->m_fRadius;
+        EnPoint3 kN = kVelocityA;
+        kN.Normalize();
+        EnPoint3 kM = kBoxCenter - kN * (2.0f * r) - kSphereCenter;
+        kM.Normalize();
+        m_kContactPoint = kSphereCenter + kM * r;
+        m_kContactNormal = -kM;
+        return;
+    }
+    m_kContactPoint = g > 0.00001f ? kBoxCenter + kOffset : (kBoxCenter + kSphereCenter) * 0.5f;
+    m_kContactNormal = kSphereCenter - m_kContactPoint;
+    m_kContactNormal.Normalize();
+}

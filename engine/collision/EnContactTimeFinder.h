@@ -5,6 +5,7 @@
 
 #include "engine/collision/EnSquaredDistance.h"
 
+class EnBoxBV;
 class EnCapsuleBV;
 class EnSphereBV;
 
@@ -85,4 +86,21 @@ private:
     f32 m_fScale;
     f32 m_fSA = MAX;
     f32 m_fSB = MAX;
+};
+
+// The box moves with velocity A, the sphere with velocity B; r = sphere radius.
+class EnBoxSphereContactFinder : public EnContactTimeFinder
+{
+public:
+    EnBoxSphereContactFinder(const EnBoxBV& kBox, const EnSphereBV& kSphere, f32 fTimeSpan, f32 fStep = STEP,
+                             f32 fTolerance = TOLERANCE, i32 iIterations = ITERATIONS);
+
+    f32 Function(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB, f32 fTime) override;
+    void ComputeContact(const EnPoint3& kVelocityA, const EnPoint3& kVelocityB) override;
+
+private:
+    const EnBoxBV* m_pkBox;
+    const EnSphereBV* m_pkSphere;
+    f32 m_fScale;
+    f32 m_afB[3] = {MAX, MAX, MAX};
 };

@@ -792,3 +792,12 @@ bool FindBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, En
     kNormalB = -kNormal;
     return true;
 }
+
+bool FindBoxSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                   const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                   EnPoint3& kNormalA, EnPoint3& kNormalB)
+{
+    EnBoxSphereContactFinder kFinder(Box(pkA), Sphere(pkB), fTime);
+    kFinder.Search(kVelocityA, kVelocityB);
+    return FinderAnswer(kFinder, fContactTime, kPoint, bWantNormals, kNormalA, kNormalB);
+}

@@ -69,3 +69,7 @@ bool TestBoxSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
 bool FindBoxBox(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
                 const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
                 EnPoint3& kNormalA, EnPoint3& kNormalB);
+// The box-sphere contact-time finder decides; the time is written even when false.
+bool FindBoxSphere(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                   const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                   EnPoint3& kNormalA, EnPoint3& kNormalB);

@@ -702,3 +702,33 @@ TEST_F(EnPairTestsTest, BoxBoxFirstContact)
     EXPECT_NEAR(kPoint.m_fY, 1.0f, 1e-5f) << "the corner edge meets the top face";
     EXPECT_NEAR(kNormal0.Length(), 1.0f, 1e-6f);
 }
+
+TEST_F(EnPairTestsTest, BoxSphereFirstContact)
+{
+    EnBoxBV kBox = MakeBox(P(0, 0, 0), 2, 1, 1);
+    // Approaching face 0 from +x: contact when the centre is 1 from the face, at time 1.
+    EnSphereBV kSphere(P(5, 0.5f, 0), 1.0f);
+    f32 fTime = -1.0f;
+    EnPoint3 kPoint, kNormalSphere, kNormalBox;
+    ASSERT_TRUE(EnBoundingVolume::Find(3.0f, &kSphere, P(-2, 0, 0), &kBox, EnPoint3::ZERO, fTime, kPoint, true,
+                                       kNormalSphere, kNormalBox));
+    EXPECT_NEAR(fTime, 1.0f, 1e-3f);
+    EXPECT_NEAR((kPoint - P(2, 0.5f, 0)).Length(), 0.0f, 1e-3f);
+    // The sphere's normal comes first although the box routine makes them the other way round.
+    EXPECT_NEAR((kNormalBox - P(1, 0, 0)).Length(), 0.0f, 1e-3f);
+    EXPECT_EQ(kNormalSphere, -kNormalBox) << "normal 1 is exactly the negation of normal 0";
+
+    // Missing within the span: false, and the time is still written.
+    fTime = -1.0f;
+    EXPECT_FALSE(EnBoundingVolume::Find(0.5f, &kSphere, P(-2, 0, 0), &kBox, EnPoint3::ZERO, fTime, kPoint, true,
+                                        kNormalSphere, kNormalBox));
+    EXPECT_EQ(fTime, EnContactTimeFinder::MAX);
+
+    // Overlapping at 0 with the sphere faster: the point is the box's closest point, the normal towards the sphere.
+    EnSphereBV kInside(P(2.5f, 0, 0), 1.0f);
+    ASSERT_TRUE(FindBoxSphere(1.0f, &kBox, EnPoint3::ZERO, &kInside, P(1, 0, 0), fTime, kPoint, true, kNormalBox,
+                              kNormalSphere));
+    EXPECT_EQ(fTime, 0.0f);
+    EXPECT_NEAR((kPoint - P(2, 0, 0)).Length(), 0.0f, 1e-6f);
+    EXPECT_NEAR((kNormalBox - P(1, 0, 0)).Length(), 0.0f, 1e-6f);
+}
