@@ -4,6 +4,8 @@
 // Sections: the base; sphere; box; capsule; union; half-space; ray tests.
 #include "engine/collision/EnBoundingVolume.h"
 
+#include "engine/collision/EnPairTests.h"
+
 #include "engine/main/EnStream.h"
 
 #include <cfloat>
@@ -26,11 +28,74 @@ void EnBoundingVolume::SaveBinary(EnStream& kStream)
     kStream.Write(Type());
 }
 
+EnBoundingVolume::TestFunction EnBoundingVolume::ms_apfnTestTable[TYPE_COUNT * TYPE_COUNT] = {};
+EnBoundingVolume::FindFunction EnBoundingVolume::ms_apfnFindTable[TYPE_COUNT * TYPE_COUNT] = {};
+
+bool EnBoundingVolume::Test(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                            const EnPoint3& kVelocityB)
+{
+    const i32 iA = pkA->Type();
+    const i32 iB = pkB->Type();
+    if (iA < 0 || iA >= TYPE_COUNT || iB < 0 || iB >= TYPE_COUNT)
+        return false;
+    if (TestFunction pfn = ms_apfnTestTable[TYPE_COUNT * iA + iB])
+        return pfn(fTime, pkA, kVelocityA, pkB, kVelocityB);
+    if (TestFunction pfn = ms_apfnTestTable[TYPE_COUNT * iB + iA])
+        return pfn(fTime, pkB, kVelocityB, pkA, kVelocityA);
+    return false;
+}
+
+bool EnBoundingVolume::Find(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                            const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                            EnPoint3& kNormalA, EnPoint3& kNormalB)
+{
+    const i32 iA = pkA->Type();
+    const i32 iB = pkB->Type();
+    if (iA < 0 || iA >= TYPE_COUNT || iB < 0 || iB >= TYPE_COUNT)
+        return false;
+    if (FindFunction pfn = ms_apfnFindTable[TYPE_COUNT * iA + iB])
+        return pfn(fTime, pkA, kVelocityA, pkB, kVelocityB, fContactTime, kPoint, bWantNormals, kNormalA, kNormalB);
+    // Each normal still lands in the output named after its own volume.
+    if (FindFunction pfn = ms_apfnFindTable[TYPE_COUNT * iB + iA])
+        return pfn(fTime, pkB, kVelocityB, pkA, kVelocityA, fContactTime, kPoint, bWantNormals, kNormalB, kNormalA);
+    return false;
+}
+
+void EnBoundingVolume::FillTables()
+{
+    ClearTables();
+    auto Set = [](i32 iA, i32 iB, TestFunction pfnTest, FindFunction pfnFind) {
+        ms_apfnTestTable[TYPE_COUNT * iA + iB] = pfnTest;
+        ms_apfnFindTable[TYPE_COUNT * iA + iB] = pfnFind;
+    };
+    Set(TYPE_SPHERE, TYPE_SPHERE, &TestSphereSphere, &FindSphereSphere);
+    Set(TYPE_CAPSULE, TYPE_SPHERE, &TestCapsuleSphere, &FindCapsuleSphere);
+    Set(TYPE_CAPSULE, TYPE_CAPSULE, &TestCapsuleCapsule, &FindCapsuleCapsule);
+    for (i32 iOther : {TYPE_SPHERE, TYPE_BOX, TYPE_CAPSULE, TYPE_HALFSPACE})
+        Set(TYPE_UNION, iOther, &TestUnionAny, &FindUnionAny);
+    // The legacy code never occurs at run time; only the find table holds (union, legacy).
+    ms_apfnFindTable[TYPE_COUNT * TYPE_UNION + TYPE_LEGACY_SPHERE] = &FindUnionAny;
+    Set(TYPE_UNION, TYPE_UNION, &TestUnionUnion, &FindUnionUnion);
+    Set(TYPE_BOX, TYPE_BOX, &TestBoxBox, &FindBoxBox);
+    Set(TYPE_BOX, TYPE_SPHERE, &TestBoxSphere, &FindBoxSphere);
+    Set(TYPE_HALFSPACE, TYPE_SPHERE, &TestHalfSpaceSphere, &FindHalfSpaceSphere);
+    Set(TYPE_HALFSPACE, TYPE_BOX, &TestHalfSpaceBox, &FindHalfSpaceBox);
+    Set(TYPE_HALFSPACE, TYPE_CAPSULE, &TestHalfSpaceCapsule, &FindHalfSpaceCapsule);
+    Set(TYPE_HALFSPACE, TYPE_HALFSPACE, &TestHalfSpaceHalfSpace, &FindHalfSpaceHalfSpace);
+}
+
+void EnBoundingVolume::ClearTables()
+{
+    for (i32 i = 0; i < TYPE_COUNT * TYPE_COUNT; ++i) {
+        ms_apfnTestTable[i] = nullptr;
+        ms_apfnFindTable[i] = nullptr;
+    }
+}
+
 EnBoundingVolume* EnBoundingVolume::CreateByType(i32 iType)
 {
     switch (iType) {
     case TYPE_SPHERE:
-    case TYPE_LEGACY_SPHERE:
         return new EnSphereBV;
     case TYPE_BOX:
         return new EnBoxBV;
@@ -49,7 +114,11 @@ EnBoundingVolume* EnBoundingVolume::CreateFromStream(EnStream& kStream)
 {
     i32 iType = TYPE_NONE;
     kStream.Read(iType);
-    EnBoundingVolume* pkVolume = kStream.HasFailed() ? nullptr : CreateByType(iType);
+    if (kStream.HasFailed())
+        return nullptr;
+    if (iType == TYPE_LEGACY_SPHERE)
+        return EnSphereBV::CreateFromLegacyStream(kStream);
+    EnBoundingVolume* pkVolume = CreateByType(iType);
     if (pkVolume)
         pkVolume->LoadBinary(kStream);
     return pkVolume;
@@ -63,6 +132,17 @@ void EnSphereBV::LoadBinary(EnStream& kStream)
 {
     kStream.ReadPoint3(m_kCenter);
     kStream.Read(m_fRadius);
+}
+
+EnBoundingVolume* EnSphereBV::CreateFromLegacyStream(EnStream& kStream)
+{
+    // Three points and three floats: the first point is the centre, the third float the radius.
+    EnPoint3 akPoint[3];
+    f32 afValue[3] = {};
+    for (EnPoint3& k : akPoint)
+        kStream.ReadPoint3(k);
+    kStream.ReadArray(afValue, 3);
+    return new EnSphereBV(akPoint[0], afValue[2]);
 }
 
 void EnSphereBV::SaveBinary(EnStream& kStream)
@@ -123,6 +203,29 @@ void EnBoxBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform
         m_akAxis[i] = kTransform.m_kRotate * pk->m_akAxis[i];
         m_afExtent[i] = pk->m_afExtent[i] * kTransform.m_fScale;
     }
+}
+
+EnPoint3 EnBoxBV::GetFeatureNormal(i32 iSign0, i32 iSign1, i32 iSign2, const EnPoint3& kDirection) const
+{
+    const i32 aiSign[3] = {iSign0, iSign1, iSign2};
+    const bool bFree = kDirection == EnPoint3::ZERO;
+    EnPoint3 kSum = EnPoint3::ZERO;
+    u32 uCount = 0;
+    for (u32 i = 0; i < 3; ++i) {
+        if (!bFree && std::fabs(kDirection.Dot(m_akAxis[i])) <= 1.1920929e-7f)
+            continue;
+        if (aiSign[i] == 1) {
+            kSum += m_akAxis[i];
+            ++uCount;
+        } else if (aiSign[i] == -1) {
+            kSum -= m_akAxis[i];
+            ++uCount;
+        }
+    }
+    // One axis keeps its length.
+    if (uCount != 1)
+        kSum.Normalize();
+    return kSum;
 }
 
 bool EnBoxBV::IsEqual(const EnBoundingVolume* pkOther) const
@@ -186,7 +289,8 @@ bool EnCapsuleBV::IsEqual(const EnBoundingVolume* pkOther) const
     if (!pkOther || pkOther->Type() != Type())
         return false;
     const EnCapsuleBV* pk = static_cast<const EnCapsuleBV*>(pkOther);
-    return pk->m_kCenter == m_kCenter && pk->m_kAxis == m_kAxis && pk->m_fExtent == m_fExtent &&
+    // The derived core segment: opposite axes make different capsules.
+    return pk->m_kSegmentOrigin == m_kSegmentOrigin && pk->m_kSegmentDirection == m_kSegmentDirection &&
            pk->m_fRadius == m_fRadius;
 }
 
@@ -292,6 +396,20 @@ void EnHalfSpaceBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTra
     const EnPoint3 kNormal = kTransform.m_kRotate * pk->m_kPlane.m_kNormal;
     const EnPoint3 kPoint = kTransform.TransformPoint(pk->m_kPlane.m_kNormal * pk->m_kPlane.m_fConstant);
     m_kPlane = EnPlane(kNormal, kPoint);
+}
+
+EnBoundingVolume* EnHalfSpaceBV::Clone() const
+{
+    EnHalfSpaceBV* pkClone = new EnHalfSpaceBV(*this);
+    pkClone->SetPlane(m_kPlane);
+    return pkClone;
+}
+
+void EnHalfSpaceBV::SetPlane(const EnPlane& kPlane)
+{
+    EnPoint3 kNormal = kPlane.m_kNormal;
+    const f32 fLength = kNormal.Normalize();
+    m_kPlane = EnPlane(kNormal, kPlane.m_fConstant / fLength);
 }
 
 bool EnHalfSpaceBV::IsEqual(const EnBoundingVolume* pkOther) const
@@ -415,7 +533,7 @@ bool EnRayHalfSpaceIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection
         return Miss(kRecord);
     const EnPlane& kPlane = kHalfSpace.m_kPlane;
     const f32 fDistance = kPlane.Distance(kOrigin);
-    if (fDistance <= 0.0f) {
+    if (fDistance >= 0.0f) {
         kRecord.m_fDistance = 0.0f;
         kRecord.m_bInside = true;
         kRecord.m_kPoint = kOrigin;
@@ -423,7 +541,7 @@ bool EnRayHalfSpaceIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection
         return true;
     }
     const f32 fDot = kPlane.m_kNormal.Dot(kUnit);
-    if (fDot >= 0.0f)
+    if (fDot <= 0.0f)
         return Miss(kRecord);
     const f32 fT = -fDistance / fDot;
     kRecord.m_fDistance = fT;

@@ -45,6 +45,29 @@ public:
     bool IsNotEqual(const EnBoundingVolume* pkOther) const { return !IsEqual(pkOther); }
     // A sphere around the volume, for coarse tests.
     virtual EnBound GetBound() const = 0;
+    // The child the last union test or find hit; 0 for every other class.
+    virtual u32 GetHitIndex() const { return 0; }
+
+    // The pairwise routines: each volume moves with its velocity over [0, t]. A find gives the first contact time,
+    // a point and, when asked, each volume's outward normal.
+    using TestFunction = bool (*)(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
+                                  EnBoundingVolume* pkB, const EnPoint3& kVelocityB);
+    using FindFunction = bool (*)(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA,
+                                  EnBoundingVolume* pkB, const EnPoint3& kVelocityB, f32& fContactTime,
+                                  EnPoint3& kPoint, bool bWantNormals, EnPoint3& kNormalA, EnPoint3& kNormalB);
+    static constexpr i32 TYPE_COUNT = 6;
+    // Only one ordering of a pair is filled; the other runs it with the volumes (and the normals) exchanged. A pair
+    // with no routine either way answers false.
+    static bool Test(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                     const EnPoint3& kVelocityB);
+    static bool Find(f32 fTime, EnBoundingVolume* pkA, const EnPoint3& kVelocityA, EnBoundingVolume* pkB,
+                     const EnPoint3& kVelocityB, f32& fContactTime, EnPoint3& kPoint, bool bWantNormals,
+                     EnPoint3& kNormalA, EnPoint3& kNormalB);
+    // Entry 6 * type of the first volume + type of the second; filled by the library's start-up.
+    static TestFunction ms_apfnTestTable[TYPE_COUNT * TYPE_COUNT];
+    static FindFunction ms_apfnFindTable[TYPE_COUNT * TYPE_COUNT];
+    static void FillTables();
+    static void ClearTables();
 
     // A volume read from the stream's type code and values; null (and nothing more read) for an unknown code.
     static EnBoundingVolume* CreateFromStream(EnStream& kStream);
@@ -60,6 +83,8 @@ class EnSphereBV : public EnBoundingVolume
 public:
     EnSphereBV() = default;
     EnSphereBV(const EnPoint3& kCenter, f32 fRadius) : m_kCenter(kCenter), m_fRadius(fRadius) {}
+    // The record of type code 3, read after its code.
+    static EnBoundingVolume* CreateFromLegacyStream(EnStream& kStream);
 
     void LoadBinary(EnStream& kStream) override;
     void SaveBinary(EnStream& kStream) override;
@@ -87,6 +112,10 @@ public:
     EnBoundingVolume* Clone() const override { return new EnBoxBV(*this); }
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     EnBound GetBound() const override;
+
+    // The normal of the face, edge or corner the signs (-1, 0, +1 per axis) name; only the axes not perpendicular to
+    // the direction take part (all of them for the zero direction). A single axis comes back unnormalised.
+    EnPoint3 GetFeatureNormal(i32 iSign0, i32 iSign1, i32 iSign2, const EnPoint3& kDirection) const;
 
     EnPoint3 m_kCenter;
     EnPoint3 m_akAxis[3];
@@ -145,9 +174,12 @@ public:
     {
         return uIndex < m_kMembers.size() ? m_kMembers[uIndex] : nullptr;
     }
+    u32 GetHitIndex() const override { return m_uHitIndex; }
+    void SetHitIndex(u32 uIndex) { m_uHitIndex = uIndex; }
 
 private:
     std::vector<EnBoundingVolume*> m_kMembers;
+    u32 m_uHitIndex = 0;
 };
 
 class EnHalfSpaceBV : public EnBoundingVolume
@@ -158,12 +190,16 @@ public:
     i32 Type() const override { return TYPE_HALFSPACE; }
     void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
     EnBoundingVolume* Create() const override { return new EnHalfSpaceBV; }
-    EnBoundingVolume* Clone() const override { return new EnHalfSpaceBV(*this); }
+    // Cloning re-normalises the plane; loading does not.
+    EnBoundingVolume* Clone() const override;
     bool IsEqual(const EnBoundingVolume* pkOther) const override;
     // Unbounded: the largest sphere.
     EnBound GetBound() const override;
 
-    // The solid side is where normal . p <= constant.
+    // Stores the unit normal and the constant divided by the normal's former length.
+    void SetPlane(const EnPlane& kPlane);
+
+    // The solid side is where normal . p - constant >= 0, the side the normal points to.
     EnPlane m_kPlane{EnPoint3(0.0f, 0.0f, 1.0f), 0.0f};
 };
 

@@ -165,6 +165,7 @@ void EnCollisionSDM::Init()
         return;
     s_bInitialized = true;
     EnStream::RegisterCreateFunction("EnCollisionData", &EnCollisionData::CreateObject);
+    EnBoundingVolume::FillTables();
 }
 
 void EnCollisionSDM::Shutdown()
@@ -172,6 +173,7 @@ void EnCollisionSDM::Shutdown()
     if (!s_bInitialized)
         return;
     EnStream::UnregisterCreateFunction("EnCollisionData");
+    EnBoundingVolume::ClearTables();
     s_bInitialized = false;
 }
 
