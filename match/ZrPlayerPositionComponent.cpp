@@ -6,10 +6,12 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchPlayerPositionsManager.h"
 #include "match/ZrMatchPlayerSettings.h"
 #include "match/ZrPitchUtility.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <cfloat>
@@ -20,7 +22,45 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerPositionComponent, "ZrPlayerPositionCompone
 
 ZrPlayerPositionComponent::ZrPlayerPositionComponent() = default;
 
-ZrPlayerPositionComponent::~ZrPlayerPositionComponent() = default;
+ZrPlayerPositionComponent::~ZrPlayerPositionComponent()
+{
+    StopFollowingReloads();
+}
+
+bool ZrPlayerPositionComponent::OnTargetAttach()
+{
+    if (!ZrEntityComponent::OnTargetAttach())
+        return false;
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (events && !m_bSubscribed) {
+        events->Subscribe(&g_kEventGameMatchPlayerPositionsReloaded, ZrEventDelegate{this, &OnPositionsReloaded});
+        m_bSubscribed = true;
+    }
+    return true;
+}
+
+bool ZrPlayerPositionComponent::OnTargetDetach(bool bulk)
+{
+    const bool detached = ZrEntityComponent::OnTargetDetach(bulk);
+    StopFollowingReloads();
+    return detached;
+}
+
+void ZrPlayerPositionComponent::StopFollowingReloads()
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (events && m_bSubscribed) {
+        events->Unsubscribe(&g_kEventGameMatchPlayerPositionsReloaded, ZrEventDelegate{this, &OnPositionsReloaded});
+        // The delegate names this object, which may go before the next dispatch.
+        events->ApplyPendingSubscriptions();
+    }
+    m_bSubscribed = false;
+}
+
+void ZrPlayerPositionComponent::OnPositionsReloaded(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrPlayerPositionComponent*>(object)->ReapplyPosition();
+}
 
 ZrPlayerPositionComponent* ZrPlayerPositionComponent::FindIn(const ZrComponentsTarget* entity)
 {

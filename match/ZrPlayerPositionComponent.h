@@ -9,6 +9,7 @@
 #include "scene/ZrComponent.h"
 
 class ZrEntity;
+class ZrEventMessage;
 class ZrMatchActivity;
 class ZrMatchPlayerPositionsManager;
 
@@ -65,6 +66,10 @@ public:
     void SetPlaysInGoal(bool inGoal) { m_bPlaysInGoal = inGoal; }
     // Has target false, no nearest mate or opponent.
     virtual void Reset();
+    // Attached, the component reapplies its place whenever the player positions are reloaded.
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
+    bool IsFollowingReloads() const { return m_bSubscribed; }
     u32 GetResetCount() const { return m_uResets; }
 
     //--- the formation place
@@ -133,6 +138,8 @@ public:
     f32 GetNearestOpponentDistance() const { return m_fNearestOpponentDistance; }
 
 private:
+    static void OnPositionsReloaded(void* object, const ZrEventMessage& message);
+    void StopFollowingReloads();
     void DrawPositioningError(const ZrVec3& maximum);
     static bool SetSlotValue(f32 (&table)[SLOT_COUNT], u32 slot, f32 value);
 
@@ -165,4 +172,5 @@ private:
     f32 m_afOpponentAngles[SLOT_COUNT] = {};
     ZrMatchActivity* m_pMatch = nullptr;
     ZrMatchPlayerPositionsManager* m_pPositions = nullptr;
+    bool m_bSubscribed = false;
 };

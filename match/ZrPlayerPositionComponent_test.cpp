@@ -9,10 +9,14 @@
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrXmlDocManager.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchPlayerPositionsManager.h"
 #include "match/ZrMatchPlayerSettings.h"
 #include "match/ZrPitchUtility.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "app/ZrEntity.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 
@@ -256,4 +260,38 @@ TEST_F(PlayerPositionTest, TheSlotTablesTakeSlotsZeroToSeventeenAndResetForgetsT
     EXPECT_EQ(c.GetNearestOpponent(), nullptr);
     EXPECT_FALSE(c.HasTarget());
     EXPECT_EQ(c.GetMateDistance(17), 3.0f);
+}
+
+TEST_F(PlayerPositionTest, AttachedTheComponentReappliesItsPlaceWhenThePositionsAreReloaded)
+{
+    ZrEventsManager::Create();
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    f32 values[ZrMatchPlayerPositionsManager::RECORD_VALUE_COUNT];
+    Record(values);
+    ASSERT_TRUE(m_pPositions->SetRecord(4, 1, 2, values));
+    ZrRefPtr<ZrEntity> owner(new ZrEntity());
+    ZrRefPtr<ZrPlayerPositionComponent> c(new ZrPlayerPositionComponent());
+    ASSERT_TRUE(owner->AttachComponent(c.Get()));
+    events->ApplyPendingSubscriptions();
+    EXPECT_TRUE(c->IsFollowingReloads());
+    c->SetPosition(1, 2, 7, 4, 33, 1, m_kMatch.Get());
+
+    // New records, then the reload: the same place with the new data.
+    Record(values, 0.25f);
+    ASSERT_TRUE(m_pPositions->SetRecord(4, 1, 2, values));
+    events->DispatchMessage(ZrEventMessage(&g_kEventGameMatchPlayerPositionsReloaded, nullptr));
+    EXPECT_FLOAT_EQ(c->GetFormationValue(ZrPlayerPositionComponent::DEFENDING_X_FAR), 0.26f * 105.0f);
+    EXPECT_EQ(c->GetPosition(), 4);
+    EXPECT_EQ(c->GetPreviousPosition(), 4);
+
+    // Detached it hears no more.
+    ASSERT_TRUE(owner->DetachComponent(c.Get()));
+    EXPECT_FALSE(c->IsFollowingReloads());
+    EXPECT_EQ(events->GetSubscriberCount(&g_kEventGameMatchPlayerPositionsReloaded), 0u);
+    Record(values, 0.5f);
+    ASSERT_TRUE(m_pPositions->SetRecord(4, 1, 2, values));
+    events->DispatchMessage(ZrEventMessage(&g_kEventGameMatchPlayerPositionsReloaded, nullptr));
+    EXPECT_FLOAT_EQ(c->GetFormationValue(ZrPlayerPositionComponent::DEFENDING_X_FAR), 0.26f * 105.0f);
+    ZrEventsManager::Destroy();
 }
