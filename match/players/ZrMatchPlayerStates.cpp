@@ -8,6 +8,7 @@
 #include "scene/ZrFsmComponent.h"
 
 #include <initializer_list>
+#include <new>
 
 namespace
 {
@@ -133,6 +134,7 @@ public:
     bool RunSecond(ZrRttiVirtualObject*) const override { return false; }
 };
 
+// The states live in the table's own storage: no heap, so nothing depends on the allocator outliving the table.
 template <class T, u32 COUNT> class ZrStateTable
 {
 public:
@@ -140,32 +142,30 @@ public:
 
     ZrStateTable(const char* const (&texts)[COUNT], std::initializer_list<u32> keeping)
     {
-        for (u32 i = 0; i < COUNT; ++i)
-        {
-            m_apBindable[i] = nullptr;
-            m_apStates[i] = nullptr;
-        }
+        bool keeps[COUNT] = {};
         for (u32 index : keeping)
-            m_apStates[index] = new ZrKeepingFsmState(texts[index]);
-        for (u32 i = 0; i < COUNT; ++i)
-            if (!m_apStates[i])
-            {
-                m_apBindable[i] = new ZrFsmState<T>(texts[i], nullptr);
+            keeps[index] = true;
+        for (u32 i = 0; i < COUNT; ++i) {
+            m_apBindable[i] = nullptr;
+            if (keeps[i]) {
+                m_apStates[i] = new (m_aKeepingStorage[i]) ZrKeepingFsmState(texts[i]);
+            } else {
+                m_apBindable[i] = new (m_aBindableStorage[i]) ZrFsmState<T>(texts[i], nullptr);
                 m_apStates[i] = m_apBindable[i];
             }
+        }
     }
     ~ZrStateTable()
     {
         for (u32 i = COUNT; i-- > 0;)
-            delete m_apStates[i];
+            m_apStates[i]->~ZrFsmStateBase();
     }
     ZrStateTable(const ZrStateTable&) = delete;
     ZrStateTable& operator=(const ZrStateTable&) = delete;
 
     const ZrFsmStateBase& Get(u32 index, const char* kind) const
     {
-        if (index >= COUNT)
-        {
+        if (index >= COUNT) {
             ZR_LOG(3, "No %s state %u.\n", kind, index);
             return *m_apStates[0];
         }
@@ -173,8 +173,7 @@ public:
     }
     bool Bind(u32 index, Handler update, const char* kind)
     {
-        if (index >= COUNT || !update || !m_apBindable[index] || m_abBound[index])
-        {
+        if (index >= COUNT || !update || !m_apBindable[index] || m_abBound[index]) {
             ZR_LOG(3, "The %s state %u cannot be bound.\n", kind, index);
             return false;
         }
@@ -184,6 +183,8 @@ public:
     }
 
 private:
+    alignas(ZrFsmState<T>) unsigned char m_aBindableStorage[COUNT][sizeof(ZrFsmState<T>)];
+    alignas(ZrKeepingFsmState) unsigned char m_aKeepingStorage[COUNT][sizeof(ZrKeepingFsmState)];
     ZrFsmState<T>* m_apBindable[COUNT];
     const ZrFsmStateBase* m_apStates[COUNT];
     bool m_abBound[COUNT] = {};
