@@ -2,6 +2,12 @@
 // their clubs, formations and line-up entries, and the referee's name.
 #include "data/ZrMatchSetup.h"
 
+#include "core/ZrLogger.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrPlayerDataVolatile.h"
+
 void ZrMatchSetup::Side::Reset()
 {
     m_uWord1 = 0;
@@ -27,7 +33,7 @@ u32 ZrMatchSetup::GetPairPresenceState() const
     return m_akSides[1].m_uFlag == 0 ? 1 : 2;
 }
 
-bool ZrMatchSetup::RefreshSide(u32 index)
+bool ZrMatchSetup::FillSideFromFormation(u32 index)
 {
     Side& side = GetSide(index);
     if (side.m_kSquad.IsNull())
@@ -36,7 +42,28 @@ bool ZrMatchSetup::RefreshSide(u32 index)
     if (formation.IsNull())
         return false;
     side.m_kFormation = formation;
-    FillLineUp(index, formation);
+    side.m_vEntries.clear();
+
+    u32 count = ZrFormationsSettingsDataTable::GetTotPlayersOnField(formation.GetRecord());
+    ZrDivisionData division;
+    side.m_kSquad.GetDivisionOfNextMatch(&division);
+    // Stored counts are outside input: never past the formation's positions.
+    count += division.IsNull() ? ZrFormationData::POSITION_COUNT : ZrDivisionsDataTable::GetTotBench(division.GetRecord());
+    if (count > ZrFormationData::POSITION_COUNT)
+        count = ZrFormationData::POSITION_COUNT;
+    for (u32 position = 0; position < count; ++position) {
+        ZrMatchLineUpEntry entry(0, 0, 0, 0, 0, 0);
+        if (!ZrMatchLineUpEntry::FromPosition(formation, position, &entry)) {
+            if (position <= LAST_STARTING_POSITION)
+                ZR_LOG_ERROR("The formation is missing a player on the pitch (%d).\n", i32(position));
+            continue;
+        }
+        if (position <= LAST_STARTING_POSITION) {
+            if (ZrPlayerDataVolatile* data = ZrPlayerData(entry.m_pkPlayer).GetVolatile())
+                data->m_eMatchRole = entry.m_iRole;
+        }
+        side.m_vEntries.push_back(entry);
+    }
     return true;
 }
 

@@ -27,6 +27,9 @@ public:
         ZrDbVector<ZrMatchLineUpEntry> m_vEntries;
     };
 
+    // Positions 0 to 10 start; the bench follows.
+    static constexpr u32 LAST_STARTING_POSITION = 10;
+
     ZrMatchSetup() { Reset(); }
 
     // Words 1 and 4 to 0, both sides reset, mode 1; the date, the calendar match and the referee stay.
@@ -37,9 +40,11 @@ public:
     void SetMode(u32 mode) { m_uMode = mode; }
     // 0 when side 0 is off, 1 when only side 0 is on, 2 when both are.
     u32 GetPairPresenceState() const;
-    // The side's formation and line-up entries anew from its squad's current formation; false without a squad or
-    // a formation.
-    bool RefreshSide(u32 index);
+    // The side's formation and line-up anew from its squad's formation: the starters, then as many bench places as
+    // the division of the squad's next match has (every bench position for a squad in no division). Each starter
+    // records his role as his match position; a starting position without a player logs its number and is left
+    // out. False without a squad or a formation.
+    bool FillSideFromFormation(u32 index);
     // The side's line-up entries from the formation, one per position with a player, positions in order.
     void FillLineUp(u32 index, const ZrFormationData& formation);
 

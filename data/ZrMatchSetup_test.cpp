@@ -2,7 +2,12 @@
 // a side's formation gives.
 #include "data/ZrMatchSetup.h"
 
+#include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrPlayerDataVolatile.h"
 #include "tests/ZrTestDataWorld.h"
+
+#include <utility>
 
 namespace
 {
@@ -113,5 +118,80 @@ TEST_F(MatchSetupTest, LineUpEntriesOfAFormation)
     for (u32 i = 0; i < 4; ++i)
         EXPECT_EQ(setup->GetSide(1).m_vEntries[i].m_pkPlayer, expected[i]);
     EXPECT_TRUE(setup->GetSide(0).m_vEntries.empty());
-    EXPECT_FALSE(setup->RefreshSide(0));
+    EXPECT_FALSE(setup->FillSideFromFormation(0));
+}
+
+// A side from its squad's formation: eleven starters and the bench places of the division of the squad's next match;
+// a hole among the starters logs its number, one among the bench is skipped quietly.
+TEST_F(MatchSetupTest, ASideTakesTheStartersAndTheBenchPlacesOfItsDivision)
+{
+    ZrFormationData f = AddFormation(1, Places442());
+    ZrFormationsSettingsDataTable::SetTotPlayersOnField(f.GetRecord(), 11);
+    u32 players[ZrFormationData::POSITION_COUNT];
+    for (u32 p = 0; p < ZrFormationData::POSITION_COUNT; ++p) {
+        players[p] = AddPlayer(100 + p);
+        f.SetPlayerOfPosition(p, players[p]);
+    }
+    const u32 squad = m_pData->GetSquadsTable()->CreateRow().m_uRecord;
+    ZrSquadData(squad).SetCurrentFormationId(ZrFormationsSettingsDataTable::GetFormationId(f.GetRecord()));
+    ZrRefPtr<ZrMatchSetup> setup(new ZrMatchSetup());
+    setup->GetSide(0).m_kSquad = ZrSquadData(squad);
+
+    // In no division: every bench position, as before divisions counted.
+    ASSERT_TRUE(setup->FillSideFromFormation(0));
+    EXPECT_EQ(setup->GetSide(0).m_vEntries.size(), 18u);
+
+    const auto enterDivision = [&](u8 bench) {
+        const u32 division = m_pData->GetDivisionsTable()->CreateRow().m_uRecord;
+        ZrDivisionsDataTable::SetTotBench(division, bench);
+        const u32 entry = m_pData->GetDivisionsSquadsTable()->CreateRow().m_uRecord;
+        ZrDivisionsSquadsDataTable::SetSquad(entry, ZrDbRowRef::FromRecord(squad));
+        ZrDivisionsSquadsDataTable::SetDivision(entry, ZrDbRowRef::FromRecord(division));
+        ZrDivisionsSquadsDataTable::SetActive(entry, 1);
+        const u32 calendar = m_pData->GetCalendarsTable()->CreateRow().m_uRecord;
+        ZrCalendarsDataTable::SetDivision(calendar, ZrDbRowRef::FromRecord(division));
+        return entry;
+    };
+    u32 entry = enterDivision(7);
+    setup->GetSide(0).m_kFormation = ZrFormationData();
+    ASSERT_TRUE(setup->FillSideFromFormation(0));
+    const ZrMatchSetup::Side& side = setup->GetSide(0);
+    EXPECT_EQ(side.m_kFormation.GetRecord(), f.GetRecord());
+    ASSERT_EQ(side.m_vEntries.size(), 18u);
+    for (u32 i = 0; i < 18; ++i) {
+        EXPECT_EQ(side.m_vEntries[i].m_pkPlayer, players[i]) << i;
+        if (i > ZrMatchSetup::LAST_STARTING_POSITION) {
+            EXPECT_EQ(side.m_vEntries[i].m_iKind, 15) << i;
+            EXPECT_EQ(side.m_vEntries[i].m_iLine, 4) << i;
+        } else {
+            EXPECT_NE(side.m_vEntries[i].m_iKind, 15) << i;
+            // Each starter records his role as his match position.
+            EXPECT_EQ(ZrPlayerData(players[i]).GetVolatile()->m_eMatchRole, side.m_vEntries[i].m_iRole) << i;
+        }
+    }
+    // A bench player keeps the match position he had.
+    EXPECT_EQ(ZrPlayerData(players[12]).GetVolatile()->m_eMatchRole, 0);
+    EXPECT_EQ(Errors("missing a player"), 0u);
+
+    // Holes: position 4 among the starters, position 13 on the bench.
+    f.ClearPlayerOfPosition(4);
+    f.ClearPlayerOfPosition(13);
+    ASSERT_TRUE(setup->FillSideFromFormation(0));
+    ASSERT_EQ(side.m_vEntries.size(), 16u);
+    EXPECT_EQ(Errors("The formation is missing a player on the pitch (4)."), 1u);
+    EXPECT_EQ(Errors("missing a player"), 1u);
+    for (u32 i = 0; i < 10; ++i)
+        EXPECT_NE(side.m_vEntries[i].m_iKind, 15) << i;
+    EXPECT_EQ(side.m_vEntries[4].m_pkPlayer, players[5]);
+    EXPECT_EQ(side.m_vEntries[10].m_pkPlayer, players[11]);
+    EXPECT_EQ(side.m_vEntries[10].m_iKind, 15);
+
+    // A division of three bench places and one of a count past every position (outside input).
+    for (const auto& c : {std::pair<u8, u32>{3, 12u}, std::pair<u8, u32>{200, 16u}}) {
+        ZrDivisionsSquadsDataTable::SetActive(entry, 0);
+        ZrDivisionsSquadsDataTable::SetSquad(entry, ZrDbRowRef());
+        entry = enterDivision(c.first);
+        ASSERT_TRUE(setup->FillSideFromFormation(0));
+        EXPECT_EQ(side.m_vEntries.size(), c.second) << u32(c.first);
+    }
 }

@@ -370,6 +370,53 @@ bool ZrMatchActionManager::FindActionBeforeTackle(u32 index, ZrMatchAction& out)
     return false;
 }
 
+bool ZrMatchActionManager::GetAssist(u32 index, ZrMatchAction& out) const
+{
+    if (index >= m_akActions.size() || m_akActions[index].m_uKind != ZrMatchAction::KIND_GOAL) {
+        ZR_LOG_ERROR("%s", "A action which is NOT a GOAL has been used to get an assist. ");
+        return false;
+    }
+    const ZrMatchAction& goal = m_akActions[index];
+    if (!goal.m_kPlayer)
+        return false;
+    for (u32 i = index; i-- > 0;) {
+        const ZrMatchAction& q = m_akActions[i];
+        if (Kinds::IsRestartKind(q.m_uKind) && IsSamePlayer(q, goal))
+            return false;
+        if (!IsBall(q.m_uKind) || !q.m_kPlayer)
+            continue;
+        if (!IsSameTeam(q, goal)) {
+            if (q.m_kPlayer->HeldBallLegally())
+                return false;
+            continue;
+        }
+        if (!IsSamePlayer(q, goal)) {
+            out = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZrMatchActionManager::FindFoulBehindPenalty(u32 index, ZrMatchAction& out) const
+{
+    out = ZrMatchAction();
+    if (index >= m_akActions.size() || m_akActions[index].m_uKind != ZrMatchAction::KIND_PENALTY) {
+        ZR_LOG_ERROR("%s", "A action which is NOT a PENALTY has been used to find the foul that caused the penalty ");
+        return false;
+    }
+    // Settled: the first ball action reached is answered whatever its kind, so the crowd's report can tell an easy
+    // shot missed by its own test of the kind and place.
+    for (u32 i = index, steps = 0; i-- > 0 && steps < WALK; ++steps) {
+        const ZrMatchAction& q = m_akActions[i];
+        if (!IsBall(q.m_uKind) || q.m_uKind == 31 || q.m_uKind == 32)
+            continue;
+        out = q;
+        return true;
+    }
+    return false;
+}
+
 bool ZrMatchActionManager::IsGoalFromKind(u32 index, u32 kind) const
 {
     if (index >= m_akActions.size())

@@ -94,6 +94,13 @@ public:
     bool FindOpponentBallAction(u32 index, u32& at) const;
     // The last ball action before a tackle (12 to 14) by anyone but the tackler, within 10 records.
     bool FindActionBeforeTackle(u32 index, ZrMatchAction& out) const;
+    // The goal's assist: walking back, the first ball action of the scorer's team by another player; none past a
+    // restart by the scorer or an opponent's touch that held the ball legally. Another kind logs and answers false.
+    bool GetAssist(u32 index, ZrMatchAction& out) const;
+    // The penalty's foul interrupted: walking back at most 10 records over those that are not ball actions and over
+    // the post and bar (31, 32), the first ball action reached; else the no-action record and false. Another kind
+    // logs and answers false.
+    bool FindFoulBehindPenalty(u32 index, ZrMatchAction& out) const;
     // Whether the goal at index came from the scorer's own penalty kick / direct free-kick shot, play unbroken.
     bool IsGoalFromPenalty(u32 index) const;
     bool IsGoalFromFreeKick(u32 index) const;

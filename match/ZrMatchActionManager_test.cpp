@@ -396,3 +396,70 @@ TEST_F(MatchActionParsersTest, BackLinksFindTheKickTheTackledActionAndTheOpponen
     EXPECT_FALSE(m_kActions->FindActionBeforeTackle(0, found));
     EXPECT_NE(ZrTestLogTextAfter(ZrLogger::ERROR, sequence).find("NOT a TACKLE_SLIDE_ATTEMPT"), std::string::npos);
 }
+
+TEST_F(MatchActionParsersTest, AGoalsAssistIsTheLastTeamMatesBallActionUnlessTheChainBroke)
+{
+    // Players 0 and 1 one team, 2 and 3 the other; the goal is always player 0's. Touches stand more than 5 apart (a
+    // nearer one is refused).
+    const struct
+    {
+        std::vector<Step> m_kSteps;
+        bool m_bHeldLegally;
+        i32 m_iAssist; // -1: none
+        const char* m_pWhat;
+    } cases[] = {
+        {{{11, 1, 10.0f}, {11, 0, 20.0f}, {36, 0, 52.5f}}, true, 1, "a team mate's touch, then the scorer's"},
+        {{{11, 1, 10.0f}, {11, 2, 20.0f}, {11, 0, 30.0f}, {36, 0, 52.5f}}, true, -1, "an opponent held the ball"},
+        {{{11, 1, 10.0f}, {11, 2, 20.0f}, {11, 0, 30.0f}, {36, 0, 52.5f}}, false, 1, "an opponent's deflection"},
+        {{{11, 1, 10.0f}, {27, 0, 41.5f}, {36, 0, 52.5f}}, true, -1, "the scorer's own penalty kick"},
+        {{{11, 0, 20.0f}, {36, 0, 52.5f}}, true, -1, "nobody else touched it"},
+    };
+    for (const auto& c : cases) {
+        m_kActions = new ZrMatchActionManager();
+        m_akPlayers[2]->SetHeldBallLegally(c.m_bHeldLegally);
+        Play(c.m_kSteps);
+        ASSERT_EQ(m_kActions->GetActions().size(), c.m_kSteps.size()) << c.m_pWhat;
+        const u32 goal = u32(c.m_kSteps.size() - 1);
+        ZrMatchAction assist;
+        EXPECT_EQ(m_kActions->GetAssist(goal, assist), c.m_iAssist >= 0) << c.m_pWhat;
+        if (c.m_iAssist >= 0)
+            EXPECT_EQ(assist.m_kPlayer.Get(), m_akPlayers[c.m_iAssist].Get()) << c.m_pWhat;
+    }
+    m_akPlayers[2]->SetHeldBallLegally(true);
+
+    // Asked of another kind: its line, no assist.
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrMatchAction assist;
+    EXPECT_FALSE(m_kActions->GetAssist(0, assist));
+    EXPECT_FALSE(m_kActions->GetAssist(99, assist));
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, sequence),
+                            "A action which is NOT a GOAL has been used to get an assist."),
+              2u);
+}
+
+TEST_F(MatchActionParsersTest, APenaltysFoulIsTheBallActionItInterruptedWithinTenRecords)
+{
+    // The shot the foul stopped, past the post.
+    Play({{11, 1, 10.0f}, {0, 0, 40.0f}, {31, -1, 52.5f}, {35, -1, 41.5f}});
+    ASSERT_EQ(Kinds(), (std::vector<u32>{11, 0, 31, 35}));
+    ZrMatchAction foul;
+    ASSERT_TRUE(m_kActions->FindFoulBehindPenalty(3, foul));
+    EXPECT_EQ(foul.m_uKind, 0u);
+    EXPECT_EQ(foul.m_kPlayer.Get(), m_akPlayers[0].Get());
+
+    // Nothing but records that are not ball actions: the no-action record.
+    m_kActions = new ZrMatchActionManager();
+    Play({{35, -1, 41.5f}});
+    EXPECT_FALSE(m_kActions->FindFoulBehindPenalty(0, foul));
+    EXPECT_EQ(foul.m_uKind, u32(ZrMatchAction::KIND_NONE));
+    EXPECT_FALSE(foul.m_kPlayer);
+
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kActions = new ZrMatchActionManager();
+    Play({{11, 1, 10.0f}, {36, 1, 52.5f}});
+    EXPECT_FALSE(m_kActions->FindFoulBehindPenalty(1, foul));
+    EXPECT_EQ(foul.m_uKind, u32(ZrMatchAction::KIND_NONE));
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, sequence),
+                            "A action which is NOT a PENALTY has been used to find the foul that caused the penalty"),
+              1u);
+}

@@ -3,6 +3,7 @@
 // it yet (the teams' player lists and the ball stay empty): this is what the screens ask of it, and the states keep the rule of allowed changes.
 #pragma once
 
+#include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrActivity.h"
@@ -67,6 +68,9 @@ public:
     // Null until the match's agents put the ball on the pitch.
     ZrBallEntity* GetBall() const { return m_kBall.Get(); }
     void SetBall(ZrBallEntity* ball) { m_kBall = ball; }
+    // The pitch record the match is played on ("BigPitch" until set).
+    ZrLabel8 GetPitchId() const { return m_kPitchId; }
+    void SetPitchId(ZrLabel8 id) { m_kPitchId = id; }
 
     // Kick-off reset: code 0, ball on the spot, teams reset.
     void ResetForKickOff();
@@ -97,4 +101,5 @@ private:
     u32 m_uMatchTime = 0;
     Team m_akTeams[2];
     ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrLabel8 m_kPitchId = ZrLabel8("BigPitch");
 };

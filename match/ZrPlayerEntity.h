@@ -108,6 +108,10 @@ public:
     // set, it follows his match state and the line of his role.
     void SetLine(u32 line) { m_uLine = line; }
     u32 GetLine() const;
+    // Whether his last touch held the ball legally (a deflection or a handball does not); the action log's assist
+    // walk stops at an opponent's touch that did.
+    bool HeldBallLegally() const { return m_bHeldBallLegally; }
+    void SetHeldBallLegally(bool held) { m_bHeldBallLegally = held; }
 
     f32 (&GetMatchSkills())[SKILL_COUNT] { return m_afMatchSkills; }
     bool IsDribblingDirectionsShown() const { return m_bDribblingDirections; }
@@ -146,6 +150,7 @@ private:
     u32 m_uPlayerRecord = 0;
     u32 m_uMatchState = 0;
     u32 m_uLine = LINE_UNSET;
+    bool m_bHeldBallLegally = true;
     f32 m_afMatchSkills[SKILL_COUNT];
     bool m_bDribblingDirections = false;
     u32 m_uAnimationRefreshes = 0;

@@ -1,14 +1,59 @@
-// ZrPlayerPositionComponent: where a footballer plays in his team (his line, role and side) and the positions his
-// decisions read. Least form: made, reset and attached with the player, and whether he plays in goal; the match
-// player decisions grow it.
+// ZrPlayerPositionComponent: where a footballer plays in his team's formation (position, line, side, tactical adjust,
+// cell and slot, with the values before the last change), his formation data in metres for the match's pitch, the
+// random positioning error of his targets and the per-slot tables the team writes. The target calculation grows on
+// it with the team's match flags.
 #pragma once
 
 #include "platform/ZrTypes.h"
+#include "core/ZrVec3.h"
 #include "scene/ZrComponent.h"
+
+class ZrEntity;
+class ZrEventMessage;
+class ZrMatchActivity;
+class ZrMatchPlayerPositionsManager;
 
 class ZrPlayerPositionComponent : public ZrEntityComponent
 {
 public:
+    static constexpr u32 SLOT_COUNT = 18;
+    static constexpr u32 FORMATION_VALUE_COUNT = 18;
+    // Formation position of a player outside the formation; the bench line; lines of players no longer playing.
+    static constexpr i32 POSITION_NONE = 15;
+    static constexpr i32 LINE_GOALKEEPER = 0;
+    static constexpr i32 LINE_BENCH = 4;
+    static constexpr i32 LINE_LEFT_FIRST = 5;
+    static constexpr i32 LINE_LEFT_SECOND = 6;
+    static constexpr i32 SIDE_CENTRE = 2;
+    // The last match state before any was seen: every state differs from it.
+    static constexpr u32 NO_MATCH_STATE = 46;
+    // The player's Positioning attribute.
+    static constexpr u32 ATTRIBUTE_POSITIONING = 11;
+
+    // Formation data, in order: defending far and near x, defending y at touch lines A and B, the same attacking,
+    // restart out of and in possession, kick-off out of and in possession (x, y each), the line-up position.
+    enum EFormationValue : u32
+    {
+        DEFENDING_X_FAR = 0,
+        DEFENDING_X_NEAR,
+        DEFENDING_Y_A,
+        DEFENDING_Y_B,
+        ATTACKING_X_FAR,
+        ATTACKING_X_NEAR,
+        ATTACKING_Y_A,
+        ATTACKING_Y_B,
+        RESTART_OUT_X,
+        RESTART_OUT_Y,
+        RESTART_IN_X,
+        RESTART_IN_Y,
+        KICKOFF_OUT_X,
+        KICKOFF_OUT_Y,
+        KICKOFF_IN_X,
+        KICKOFF_IN_Y,
+        LINEUP_X,
+        LINEUP_Y,
+    };
+
     ZrPlayerPositionComponent();
     ~ZrPlayerPositionComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -19,11 +64,113 @@ public:
     // The goalkeeper's line; false until the team places the player.
     bool PlaysInGoal() const { return m_bPlaysInGoal; }
     void SetPlaysInGoal(bool inGoal) { m_bPlaysInGoal = inGoal; }
-    // Back to the state a new component has.
+    // Has target false, no nearest mate or opponent.
     virtual void Reset();
+    // Attached, the component reapplies its place whenever the player positions are reloaded.
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
+    bool IsFollowingReloads() const { return m_bSubscribed; }
     u32 GetResetCount() const { return m_uResets; }
 
+    //--- the formation place
+    // Ignored while the line is 5 or 6. Otherwise the current values become the previous ones, the new ones are
+    // stored, the formation data is filled from the positions manager (kept as it was without a record) and scaled
+    // to the match's pitch, and the positioning error is drawn anew at the next drawing state.
+    void SetPosition(i32 side, i32 adjust, u32 slot, i32 position, i32 cell, i32 line, ZrMatchActivity* match);
+    void SetPreviousPosition(i32 position, i32 side, i32 cell, i32 line, i32 adjust);
+    void RestorePreviousPosition();
+    // The current values again (the formation data reloaded and rescaled).
+    void ReapplyPosition();
+
+    i32 GetPosition() const { return m_iPosition; }
+    i32 GetPreviousPosition() const { return m_iPreviousPosition; }
+    i32 GetLine() const { return m_iLine; }
+    i32 GetPreviousLine() const { return m_iPreviousLine; }
+    i32 GetSide() const { return m_iSide; }
+    i32 GetPreviousSide() const { return m_iPreviousSide; }
+    i32 GetTacticalAdjust() const { return m_iTacticalAdjust; }
+    i32 GetPreviousTacticalAdjust() const { return m_iPreviousTacticalAdjust; }
+    i32 GetFormationCell() const { return m_iFormationCell; }
+    i32 GetPreviousFormationCell() const { return m_iPreviousFormationCell; }
+    u32 GetSlot() const { return m_uSlot; }
+    ZrMatchActivity* GetMatch() const { return m_pMatch; }
+    // The team moves players out of the match to lines 5 and 6 (and back).
+    void SetLine(i32 line) { m_iLine = line; }
+    f32 GetFormationValue(u32 index) const { return index < FORMATION_VALUE_COUNT ? m_afFormation[index] : 0.0f; }
+
+    //--- the target
+    bool HasTarget() const { return m_bHasTarget; }
+    const ZrVec3& GetTarget() const { return m_kTarget; }
+
+    //--- the positioning error
+    // When the state differs from the last one seen, a new error for the kick-off states (0, 8, 9) and the restart
+    // states (6, 10 to 16); others keep it. The state is then the last one seen.
+    void UpdatePositioningError(u32 matchState);
+    const ZrVec3& GetPositioningError() const { return m_kPositioningError; }
+    u32 GetLastMatchState() const { return m_uLastMatchState; }
+    // Mean of floor(n) uniform draws and a part draw weighted n - floor(n), from a generator seeded by the next
+    // number of the match's generator; 1.0 when n is 0.
+    static f32 BalancedRandom(f32 n);
+
+    //--- the team's tables, by slot (0 to 17; others are refused)
+    void SetMateDistance(u32 slot, f32 value);
+    void SetOpponentDistance(u32 slot, f32 value);
+    void SetMateAngle(u32 slot, f32 value);
+    void SetOpponentAngle(u32 slot, f32 value);
+    f32 GetMateDistance(u32 slot) const { return slot < SLOT_COUNT ? m_afMateDistances[slot] : 0.0f; }
+    f32 GetOpponentDistance(u32 slot) const { return slot < SLOT_COUNT ? m_afOpponentDistances[slot] : 0.0f; }
+    f32 GetMateAngle(u32 slot) const { return slot < SLOT_COUNT ? m_afMateAngles[slot] : 0.0f; }
+    // The entry at the opponent's own slot; 0 for an entity without a position component.
+    f32 GetOpponentAngle(const ZrComponentsTarget* opponent) const;
+    void SetNearestMate(ZrEntity* mate, f32 distance)
+    {
+        m_pNearestMate = mate;
+        m_fNearestMateDistance = distance;
+    }
+    void SetNearestOpponent(ZrEntity* opponent, f32 distance)
+    {
+        m_pNearestOpponent = opponent;
+        m_fNearestOpponentDistance = distance;
+    }
+    ZrEntity* GetNearestMate() const { return m_pNearestMate; }
+    ZrEntity* GetNearestOpponent() const { return m_pNearestOpponent; }
+    f32 GetNearestMateDistance() const { return m_fNearestMateDistance; }
+    f32 GetNearestOpponentDistance() const { return m_fNearestOpponentDistance; }
+
 private:
+    static void OnPositionsReloaded(void* object, const ZrEventMessage& message);
+    void StopFollowingReloads();
+    void DrawPositioningError(const ZrVec3& maximum);
+    static bool SetSlotValue(f32 (&table)[SLOT_COUNT], u32 slot, f32 value);
+
     bool m_bPlaysInGoal = false;
     u32 m_uResets = 0;
+    bool m_bHasTarget = false;
+    ZrVec3 m_kTarget = ZrVec3(0.0f, 0.0f, 0.0f);
+    i32 m_iTacticalAdjust = 0;
+    i32 m_iPreviousTacticalAdjust = 0;
+    i32 m_iPosition = POSITION_NONE;
+    i32 m_iPreviousPosition = POSITION_NONE;
+    i32 m_iLine = LINE_BENCH;
+    i32 m_iPreviousLine = LINE_BENCH;
+    i32 m_iSide = SIDE_CENTRE;
+    i32 m_iPreviousSide = SIDE_CENTRE;
+    i32 m_iFormationCell = 0;
+    i32 m_iPreviousFormationCell = 0;
+    u32 m_uSlot = 0;
+    f32 m_fNearestOpponentDistance = 0.0f;
+    f32 m_fNearestMateDistance = 0.0f;
+    // Owned by the match.
+    ZrEntity* m_pNearestOpponent = nullptr;
+    ZrEntity* m_pNearestMate = nullptr;
+    f32 m_afFormation[FORMATION_VALUE_COUNT] = {};
+    ZrVec3 m_kPositioningError = ZrVec3(0.0f, 0.0f, 0.0f);
+    u32 m_uLastMatchState = NO_MATCH_STATE;
+    f32 m_afMateDistances[SLOT_COUNT] = {};
+    f32 m_afOpponentDistances[SLOT_COUNT] = {};
+    f32 m_afMateAngles[SLOT_COUNT] = {};
+    f32 m_afOpponentAngles[SLOT_COUNT] = {};
+    ZrMatchActivity* m_pMatch = nullptr;
+    ZrMatchPlayerPositionsManager* m_pPositions = nullptr;
+    bool m_bSubscribed = false;
 };

@@ -54,7 +54,7 @@ void ZrTeamComponent::SetSquad(const ZrMatchSetup::Side& side)
 
 bool ZrTeamComponent::RefreshFormation(ZrMatchSetup& setup)
 {
-    if (!setup.RefreshSide(m_uSide))
+    if (!setup.FillSideFromFormation(m_uSide))
         return false;
     SetSquad(setup.GetSide(m_uSide));
     return true;

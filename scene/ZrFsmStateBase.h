@@ -40,6 +40,8 @@ public:
 
     bool RunUpdate(ZrRttiVirtualObject* owner) const override { return Run(m_pUpdate, owner); }
     bool RunSecond(ZrRttiVirtualObject* owner) const override { return Run(m_pSecond, owner); }
+    // For a state made before its owner's code binds the update (a registry of states shared by several owners).
+    void BindUpdate(Handler update) { m_pUpdate = update; }
 
 private:
     static bool Run(Handler handler, ZrRttiVirtualObject* owner)

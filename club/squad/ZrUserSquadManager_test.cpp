@@ -138,7 +138,7 @@ TEST_F(SquadLockersTest, SettingUpTheTeamsGivesTheMatchBothSidesOnceAndTheLocker
     ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
     m_kMatches->GetInstance(0)->m_kActivity = match;
     m_kSetup->GetSide(1).m_kSquad = ZrSquadData(m_uSquad);
-    ASSERT_TRUE(m_kSetup->RefreshSide(1));
+    ASSERT_TRUE(m_kSetup->FillSideFromFormation(1));
     ASSERT_TRUE(m_kMatches->SetUpTeams(m_kSetup.Get()));
     ZrTeamComponent* home = ZrTeamComponent::FindInActivity(match.Get(), 0);
     ZrTeamComponent* away = ZrTeamComponent::FindInActivity(match.Get(), 1);

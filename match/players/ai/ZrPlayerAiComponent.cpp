@@ -3,6 +3,7 @@
 
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "rtti/ZrRttiClass.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerAiComponent, "ZrPlayerAiComponent", ZrPersonAiComponent,
@@ -21,4 +22,14 @@ void ZrPlayerAiComponent::Reset()
 {
     m_pBall = nullptr;
     m_kAnimationState = ZrLabel8();
+}
+
+bool ZrPlayerAiComponent::IsInReceiveState() const
+{
+    return ZrMatchPlayerStates::IsReceiveState(GetCurrentFsmState());
+}
+
+bool ZrPlayerAiComponent::IsInKickState() const
+{
+    return ZrMatchPlayerStates::IsKickState(GetCurrentFsmState());
 }

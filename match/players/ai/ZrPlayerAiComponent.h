@@ -24,6 +24,9 @@ public:
     ZrLabel8 GetCurrentAnimationState() const { return m_kAnimationState; }
     void SetCurrentAnimationState(ZrLabel8 state) { m_kAnimationState = state; }
     virtual void Reset();
+    // Whether the current AI state is one of the receive states or one of the kick states.
+    bool IsInReceiveState() const;
+    bool IsInKickState() const;
 
 private:
     // Not counted: the ball belongs to the match.

@@ -3,6 +3,7 @@
 
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
 
@@ -20,8 +21,7 @@ ZrPlayerTasksComponent* ZrPlayerTasksComponent::FindIn(const ZrComponentsTarget*
 
 const ZrFsmStateBase& ZrPlayerTasksComponent::NullTaskState()
 {
-    static const ZrFsmState<ZrPlayerTasksComponent> s_kState("null task", &ZrPlayerTasksComponent::RunsNothing);
-    return s_kState;
+    return ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_NULL_TASK);
 }
 
 const ZrFsmStateBase& ZrPlayerTasksComponent::DefaultTaskState()
