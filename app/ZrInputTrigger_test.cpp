@@ -306,6 +306,58 @@ TEST_F(ZrInputTriggerTest, AClickThatComesWithThePointersMoveWaitsOneFrame)
     }
 }
 
+// A click on a slow frame after which the pointer moves off (the button is left about a frame after the click): the
+// press and the release each reach their binding once, in order, and each frame that takes one answers the click's
+// place for the cursor, so what lies under it is the clicked button; then the cursor follows the pointer again.
+TEST_F(ZrInputTriggerTest, AClickFollowedByThePointersMoveOffIsTakenWhereItHappened)
+{
+    const auto mouse = [](const char* state) {
+        return std::string("<binding type=\"MOUSE_BUTTON\" buttonCode=\"MOUSE_LEFT\" state=\"") + state + "\"/>";
+    };
+    Load(OneTrigger("T_PRESS", "CAMERA", mouse("BUTTON_PRESSED")) +
+         OneTrigger("T_RELEASE", "CAMERA", mouse("BUTTON_RELEASED")));
+    i32 x = 0, y = 0;
+    bool foreground = false;
+    ZrPlatformGetCursor(m_kWindow->GetHandle(), &x, &y, &foreground);
+    const i32 pointerX = x, pointerY = y, clickX = x + 100, clickY = y + 50;
+    // What each read holds: the press (D), the release (U), a move of the pointer (M), in the order given.
+    const struct
+    {
+        const char* m_pName;
+        const char* m_apReads[4];
+        bool m_aExpected[4][3]; // pressed, released, the cursor at the click's place, frame by frame
+    } rows[] = {
+        {"the click in one read, the move off in the next",
+         {"DU", "M", "M", ""},
+         {{true, false, true}, {false, true, true}, {false, false, false}, {false, false, false}}},
+        {"the press in one read, the release with the move off in the next",
+         {"D", "UM", "M", ""},
+         {{true, false, true}, {false, false, true}, {false, true, true}, {false, false, false}}},
+        {"the click and the move off after it in one read",
+         {"DUM", "M", "", ""},
+         {{false, false, true}, {true, false, true}, {false, true, true}, {false, false, false}}},
+    };
+    for (const auto& row : rows) {
+        for (u32 frame = 0; frame < 4; ++frame) {
+            for (const char* c = row.m_apReads[frame]; *c; ++c) {
+                if (*c == 'M')
+                    ASSERT_TRUE(ZrPlatformPushMouseMotion(40, 0));
+                else
+                    ASSERT_TRUE(ZrPlatformPushMouseButtonAt(0, *c == 'D', clickX, clickY));
+            }
+            Frame();
+            EXPECT_EQ(Trigger("T_PRESS")->GetBoolValue(), row.m_aExpected[frame][0]) << row.m_pName << ", " << frame;
+            EXPECT_EQ(Trigger("T_RELEASE")->GetBoolValue(), row.m_aExpected[frame][1]) << row.m_pName << ", " << frame;
+            ZrPlatformGetCursor(m_kWindow->GetHandle(), &x, &y, &foreground);
+            const bool atClick = row.m_aExpected[frame][2];
+            EXPECT_EQ(x, atClick ? clickX : pointerX) << row.m_pName << ", " << frame;
+            EXPECT_EQ(y, atClick ? clickY : pointerY) << row.m_pName << ", " << frame;
+            EndStep();
+        }
+        EXPECT_FALSE(m_pInput->GetMouse()->IsButtonDown(0)) << row.m_pName;
+    }
+}
+
 TEST_F(ZrInputTriggerTest, TheLargestMagnitudeWinsAndTheFirstOnATie)
 {
     // Key A held (+1) against a mouse axis at 0.5: the key; the wheel at 0.4 against S released (-1): -1.

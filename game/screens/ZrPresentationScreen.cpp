@@ -185,9 +185,14 @@ void ZrPresentationScreen::Update(ZrUpdateContext& context)
     // The automatic skip leaves once the switch that brought the screen has ended: a request made while it runs
     // would be refused.
     const ZrBtvApp* app = ZrBtvApp::Instance();
-    if (m_bSkipPending && app && app->GetSwitchState() == ZrBtvApp::SWITCH_STATE_IDLE) {
+    const bool idle = app && app->GetSwitchState() == ZrBtvApp::SWITCH_STATE_IDLE;
+    if (m_bSkipPending && idle) {
         m_bSkipPending = false;
         OnTrigger(TRIGGER_EXIT);
+    }
+    if (m_bExitPending && idle) {
+        m_bExitPending = false;
+        Leave();
     }
 }
 
@@ -201,6 +206,7 @@ bool ZrPresentationScreen::Unload(bool all)
     CloseInterface(m_kOverlay);
     CloseInterface(m_kCursor);
     m_pPresentation = nullptr;
+    m_bExitPending = false;
     return ZrBtvScreen::Unload(all);
 }
 
@@ -244,5 +250,17 @@ void ZrPresentationScreen::OnExit(void* object, const ZrEventMessage&)
     ZrPresentationScreen* screen = static_cast<ZrPresentationScreen*>(object);
     PlayMusic(false);
     CloseInterface(screen->m_kOverlay);
-    screen->Post(screen->m_bNewGame ? &g_kEventGameLaunchNewgame : &g_kEventGameContinueGame, 0);
+    // While the switch that brought the screen still runs (its last steps, long on a slow machine while the first
+    // player's scene loads) the application refuses a new request: the exit waits for its end instead of being lost.
+    const ZrBtvApp* app = ZrBtvApp::Instance();
+    if (app && app->GetSwitchState() != ZrBtvApp::SWITCH_STATE_IDLE) {
+        screen->m_bExitPending = true;
+        return;
+    }
+    screen->Leave();
+}
+
+void ZrPresentationScreen::Leave()
+{
+    Post(m_bNewGame ? &g_kEventGameLaunchNewgame : &g_kEventGameContinueGame, 0);
 }

@@ -45,7 +45,8 @@ public:
 
     bool Load(ZrTaskContext* context) override;
     bool Initialize() override;
-    // Leaves through the user's exit at the first step after the switch when the automatic skip is set.
+    // Leaves through the user's exit at the first step after the switch when the automatic skip is set, and carries
+    // out an exit asked for while that switch still ran.
     void Update(ZrUpdateContext& context) override;
     bool Unload(bool all) override;
     void HandleInput(ZrInputManager* input) override;
@@ -57,6 +58,8 @@ public:
     void BakingDoneJob();
     u32 GetReadyFlags() const { return m_uReadyFlags.load(); }
     bool IsSlideShowOn() const { return m_bSlideShow; }
+    // An exit asked for while the application's switch ran, carried out once it has ended.
+    bool IsExitPending() const { return m_bExitPending; }
     ZrPlayersPresentationComponent* GetPresentation() const { return m_pPresentation; }
     ZrPlayersPresentationOverlay* GetOverlay() const { return m_kOverlay.Get(); }
     ZrGuiCursor* GetCursor() const { return m_kCursor.Get(); }
@@ -68,6 +71,8 @@ private:
     // Closes the interface in the interface manager and lets it go.
     template <class T> static void CloseInterface(ZrRefPtr<T>& gui);
     static void OnExit(void* object, const ZrEventMessage& message);
+    // Asks the application for the next screen: the new career or the game continued.
+    void Leave();
 
     ZrTaskMemberJob<ZrPresentationScreen> m_kSetUpJob{this, &ZrPresentationScreen::SetUpJob};
     ZrTaskMemberJob<ZrPresentationScreen> m_kFirstReadyJob{this, &ZrPresentationScreen::FirstReadyJob};
@@ -81,4 +86,5 @@ private:
     bool m_bSlideShow = false;
     bool m_bSubscribed = false;
     bool m_bSkipPending = false;
+    bool m_bExitPending = false;
 };

@@ -1,7 +1,7 @@
 // ZrPresentationScreen tests: the two ready jobs mark the screen loaded once in either order; a new career's
 // presentation bakes the squad's pictures into its slot, toggles the slide show off, on, off, and leaving it starts
-// the new career, while a new-players presentation continues the game; a market day's save holds the pictures of
-// the players bought that day.
+// the new career (after the switch that brought it, when asked during its last steps), while a new-players
+// presentation continues the game; a market day's save holds the pictures of the players bought that day.
 #include "game/screens/ZrPresentationScreen.h"
 
 #include "app/ZrGameTimer.h"
@@ -28,6 +28,8 @@
 #include "match/ZrGameEvents.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "screens/club/ZrPlayersPresentationOverlay.h"
 #include "season/ZrPlayerTransfer.h"
@@ -55,6 +57,21 @@ void RecordPresentationEvent(void* object, const ZrEventMessage& message)
     static_cast<std::vector<PostedEvent>*>(object)->push_back({message.GetEventId(), message.GetParameter()});
 }
 
+// The application past its welcome, idle, or in the last steps of the switch that brought a screen; with the
+// handlers that turn the presentation's leaving into the next screen's request.
+class ZrTestSwitchingBtvApp : public ZrBtvApp
+{
+public:
+    ZrTestSwitchingBtvApp() { m_eSwitchState = SWITCH_STATE_IDLE; }
+    using ZrBtvApp::SubscribeHandlers;
+    void FinishSwitchTo(ZrScreen* screen, i32 steps)
+    {
+        m_kRequestedScreen = screen;
+        m_iSwitchCountdown = steps;
+        m_eSwitchState = SWITCH_STATE_FINISH;
+    }
+};
+
 class ZrPresentationScreenTest : public ZrTempFolderFixture
 {
 protected:
@@ -67,7 +84,7 @@ protected:
         ZrLibraryModule::Start(GetApplicationModule());
         ZrTestLoadBuildWorld(kPresentationWorld);
         ZrGuiManager::Create();
-        m_pApp = new ZrBtvApp();
+        m_pApp = new ZrTestSwitchingBtvApp();
         m_pApp->ResetCaches();
         for (ZrEventId* id : WATCHED)
             ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{&m_kPosted, &RecordPresentationEvent});
@@ -101,7 +118,7 @@ protected:
     static inline ZrEventId* const WATCHED[] = {&g_kEventGamePresentationSlideShow, &g_kEventGameLaunchNewgame,
                                                 &g_kEventGameContinueGame, &g_kEventGamePresentationStart,
                                                 &g_kEventGamePresentationVoiceover};
-    ZrBtvApp* m_pApp = nullptr;
+    ZrTestSwitchingBtvApp* m_pApp = nullptr;
     std::vector<PostedEvent> m_kPosted;
 };
 } // namespace
@@ -209,6 +226,49 @@ TEST_F(ZrPresentationScreenTest, LeavingANewPlayersPresentationContinuesTheGame)
     EXPECT_EQ(Count(&g_kEventGameContinueGame), 1u);
     EXPECT_EQ(Count(&g_kEventGameLaunchNewgame), 0u);
     EXPECT_EQ(Count(&g_kEventGamePresentationVoiceover), 0u);
+    EXPECT_TRUE(screen->BeginUnload(false));
+}
+
+// Escape in the last steps of the switch that brought the presentation (many seconds on a slow machine, while the
+// first player's scene still loads): the bar goes at once and the career starts as soon as the switch has ended,
+// once however often the key was pressed; the application refused the request made during the switch, and the
+// presentation stayed.
+TEST_F(ZrPresentationScreenTest, AnExitDuringTheSwitchsLastStepsStartsTheCareerWhenTheSwitchEnds)
+{
+    ZrSaveGameHelper::Instance()->PrepareNewCareerSlot();
+    ZrRefPtr<ZrPresentationScreen> screen(new ZrPresentationScreen());
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ZrGuiManager::Get()->Update(nullptr);
+    ZrGuiManager::Get()->Update(nullptr);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    ASSERT_TRUE(screen->StartRunning());
+    m_pApp->SubscribeHandlers(true);
+    Dispatch();
+    m_pApp->FinishSwitchTo(screen.Get(), 3);
+
+    screen->OnTrigger(ZrPresentationScreen::TRIGGER_EXIT);
+    Dispatch();
+    EXPECT_EQ(screen->GetOverlay(), nullptr) << "the bar goes at once";
+    EXPECT_TRUE(screen->IsExitPending());
+    screen->OnTrigger(ZrPresentationScreen::TRIGGER_EXIT);
+    Dispatch();
+    EXPECT_EQ(Count(&g_kEventGameLaunchNewgame), 0u) << "no request while the switch runs";
+
+    ZrUpdateContext context;
+    for (u32 step = 0; step < 10 && m_pApp->GetSwitchState() != ZrBtvApp::SWITCH_STATE_REQUESTED; ++step) {
+        m_pApp->UpdateScreenSwitch();
+        screen->Update(context);
+        Dispatch();
+    }
+    EXPECT_EQ(m_pApp->GetSwitchState(), ZrBtvApp::SWITCH_STATE_REQUESTED);
+    ZrScreen* next = m_pApp->GetRequestedScreen();
+    ASSERT_NE(next, nullptr);
+    EXPECT_STREQ(next->GetRtti()->GetTypeName(), "ZrPlaygroundTestScreen");
+    EXPECT_EQ(Count(&g_kEventGameLaunchNewgame), 1u);
+    EXPECT_FALSE(screen->IsExitPending());
+
+    m_pApp->SubscribeHandlers(false);
+    Dispatch();
     EXPECT_TRUE(screen->BeginUnload(false));
 }
 

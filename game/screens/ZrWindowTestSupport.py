@@ -205,8 +205,8 @@ def walk_to_grounds(at_presentation=None):
     def presentation(rows):
         return any(close(rows[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
 
-    # Escape leaves the presentation once its first player stands on the board (while the board is still empty, on a
-    # slow machine, it only hides the bar).
+    # Escape leaves the presentation at any moment (asked during the last steps of the switch that brought it, it
+    # waits for their end); the walk presses it once the first player stands on the board, for at_presentation to see.
     board = [(x, y) for x in range(40, SCREEN_W - 40, 40) for y in range(40, SCREEN_H * 2 // 3, 40)]
     wait_for("players presentation", lambda r: presentation(r) and lit(r, board), 240, "presentation")
     if at_presentation:
