@@ -1771,3 +1771,49 @@ TEST_F(ZrFxMovieTest, EveryEntryTakesTheOwnersLockFirst)
     view->Advance(0.1f);
     EXPECT_EQ(owner.m_iLocks.load(), locks);
 }
+
+// A 3D list whose target size is known puts the glyphs of a plane facing the target on whole target pixels, at least
+// one each way (a one-pixel hyphen seen at 0.68 falls between the pixel centres otherwise); a plane turned or
+// sheared against the target, a shape, and a list without the target's size keep their projected corners.
+TEST(ZrFxDrawListTest, GlyphsOfAFacingPlaneStandOnWholeTargetPixels)
+{
+    constexpr f32 W = 1000.0f, H = 500.0f, S = 0.68f, OX = 37.3f, OY = 21.7f;
+    auto make = [&](f32 shear, bool sized) {
+        ZrFxDrawList list;
+        list.m_b3D = true;
+        f32* m = list.m_afToClip;
+        m[0] = 2.0f * S / W, m[4] = 2.0f * S * shear / W, m[12] = 2.0f * OX / W - 1.0f;
+        m[5] = -2.0f * S / H, m[13] = 1.0f - 2.0f * OY / H;
+        if (sized)
+            list.m_fTargetWidth = W, list.m_fTargetHeight = H;
+        ZrFxDrawItem text;
+        text.m_eKind = ZrFxDrawItem::KIND_TEXT;
+        text.m_uGlyphCount = 1;
+        list.m_aItems.push_back(text);
+        ZrFxDrawItem rect;
+        rect.m_fX = 10, rect.m_fY = 10, rect.m_fWidth = 5, rect.m_fHeight = 1;
+        list.m_aItems.push_back(rect);
+        // A hyphen 5 x 1 stage pixels at stage row 275: 208.70 .. 209.38 on the target, no pixel centre inside.
+        list.m_aGlyphs.push_back({100.0f, 275.0f, 5.0f, 1.0f, 0.1f, 0.2f, 0.3f, 0.4f});
+        list.Prepare(nullptr, 0.0f, 0.0f);
+        return list;
+    };
+    auto whole = [](f32 v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    const ZrFxDrawList facing = make(0.0f, true);
+    ASSERT_EQ(facing.m_aVertices.size(), 8u);
+    for (u32 i = 0; i < 4; ++i) {
+        EXPECT_TRUE(whole(facing.m_aVertices[i].m_fX * W)) << i;
+        EXPECT_TRUE(whole(facing.m_aVertices[i].m_fY * H)) << i;
+    }
+    EXPECT_NEAR((facing.m_aVertices[3].m_fY - facing.m_aVertices[0].m_fY) * H, 1.0f, 1e-3f) << "one row";
+    EXPECT_NEAR(facing.m_aVertices[0].m_fY * H, 209.0f, 1e-3f);
+    EXPECT_NEAR((facing.m_aVertices[1].m_fX - facing.m_aVertices[0].m_fX) * W, 4.0f, 1e-3f) << "105.3 .. 108.7";
+    EXPECT_FLOAT_EQ(facing.m_aVertices[0].m_fU, 0.1f);
+    EXPECT_FLOAT_EQ(facing.m_aVertices[2].m_fV, 0.4f);
+    EXPECT_FALSE(whole(facing.m_aVertices[4].m_fY * H)) << "a shape keeps its corners";
+    for (const ZrFxDrawList& kept : {make(0.5f, true), make(0.0f, false)}) {
+        ASSERT_EQ(kept.m_aVertices.size(), 8u);
+        EXPECT_NEAR(kept.m_aVertices[0].m_fY * H, OY + S * 275.0f, 1e-2f);
+        EXPECT_NEAR(kept.m_aVertices[3].m_fY * H, OY + S * 276.0f, 1e-2f);
+    }
+}
