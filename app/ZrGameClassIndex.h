@@ -344,4 +344,22 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPhysicsScene = 0x062E,
     // The player factory's script functions (world).
     CLASS_INDEX_ZrPlayerFactory = 0x062F,
+    // The object finder's script class, filters, sort methods and query (world).
+    CLASS_INDEX_ZrObjectFinder = 0x0680,
+    CLASS_INDEX_ZrObjectFinder_Filter = 0x0681,
+    CLASS_INDEX_ZrObjectFinder_DistanceFilter = 0x0682,
+    CLASS_INDEX_ZrObjectFinder_RangeFilter = 0x0683,
+    CLASS_INDEX_ZrObjectFinder_OwnedFilter = 0x0684,
+    CLASS_INDEX_ZrObjectFinder_TagFilter = 0x0685,
+    CLASS_INDEX_ZrObjectFinder_ChildAttachmentFilter = 0x0686,
+    CLASS_INDEX_ZrObjectFinder_SortMethod = 0x0687,
+    CLASS_INDEX_ZrObjectFinder_NearestSortMethod = 0x0688,
+    CLASS_INDEX_ZrObjectFinder_ShuffleSortMethod = 0x0689,
+    CLASS_INDEX_ZrObjectFinder_Query = 0x068A,
+    CLASS_INDEX_ZrAiAgentFinder = 0x068B,
+    CLASS_INDEX_ZrAiAgentFinder_GroupFilter = 0x068C,
+    CLASS_INDEX_ZrAiAgentFinder_PlaceFilter = 0x068D,
+    CLASS_INDEX_ZrAiAgentFinder_StatusEffectFilter = 0x068E,
+    CLASS_INDEX_ZrAiAgentFinder_WorstRelationshipSortMethod = 0x068F,
+    CLASS_INDEX_ZrAiAgentFinder_BestRelationshipSortMethod = 0x0690,
 };
