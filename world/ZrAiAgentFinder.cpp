@@ -6,10 +6,14 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrObject.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "data/ZrRelationData.h"
 #include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+
+#include <cfloat>
 
 namespace
 {
@@ -36,6 +40,26 @@ void BuildStatusEffectFilter(ZrRttiGenericClass* type)
     ZrRttiRegisterConstructor<A::StatusEffectFilter, ZrLabel8, bool>(type);
 }
 
+void BuildWorstRelationshipSortMethod(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterConstructor<A::WorstRelationshipSortMethod, ZrAiAgentEntity*>(type);
+}
+
+void BuildBestRelationshipSortMethod(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterConstructor<A::BestRelationshipSortMethod, ZrAiAgentEntity*>(type);
+}
+
+// Keys nearer than the single-precision epsilon keep no defined order.
+constexpr f32 RELATIONSHIP_EPSILON = 1.1920929e-7f;
+
+// key(a) - key(b) in double precision, stored in single; a NaN answers no.
+bool KeyPrecedes(f32 a, f32 b)
+{
+    const f32 difference = f32(f64(a) - f64(b));
+    return difference <= -RELATIONSHIP_EPSILON;
+}
+
 ZrAiAgentEntity* FinderAgentOf(ZrRttiVirtualObject* object)
 {
     if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrAiAgentEntity::GetStaticRtti()))
@@ -53,6 +77,14 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAiAgentFinder::PlaceFilter, "ZrAiAgentFinder::Pla
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAiAgentFinder::StatusEffectFilter, "ZrAiAgentFinder::StatusEffectFilter",
                              ZrObjectFinder::Filter, RTTI_MODULE_GAME, CLASS_INDEX_ZrAiAgentFinder_StatusEffectFilter, 6,
                              BuildStatusEffectFilter)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAiAgentFinder::WorstRelationshipSortMethod, "ZrAiAgentFinder::WorstRelationshipSortMethod",
+                             ZrObjectFinder::SortMethod, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrAiAgentFinder_WorstRelationshipSortMethod, 6,
+                             BuildWorstRelationshipSortMethod)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAiAgentFinder::BestRelationshipSortMethod, "ZrAiAgentFinder::BestRelationshipSortMethod",
+                             ZrAiAgentFinder::WorstRelationshipSortMethod, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrAiAgentFinder_BestRelationshipSortMethod, 6,
+                             BuildBestRelationshipSortMethod)
 
 bool ZrAiAgentFinder::GroupFilter::Rejects(ZrRttiVirtualObject* object) const
 {
@@ -85,6 +117,40 @@ bool ZrAiAgentFinder::StatusEffectFilter::Rejects(ZrRttiVirtualObject* object) c
     const ZrGomap* gomap = agent->GetGomap();
     const bool value = gomap && gomap->HasStatusEffect(m_kCondition.m_kEffect);
     return value != m_kCondition.m_bValue;
+}
+
+ZrUserPlayerData ZrAiAgentFinder::UserPlayerOf(ZrRttiVirtualObject* object)
+{
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrEntity::GetStaticRtti()))
+        return ZrUserPlayerData();
+    auto* data = static_cast<ZrPlayerDataComponent*>(
+        static_cast<ZrEntity*>(object)->GetComponentByRtti(ZrPlayerDataComponent::GetStaticRtti()));
+    return data ? data->GetUserPlayerData() : ZrUserPlayerData();
+}
+
+ZrAiAgentFinder::WorstRelationshipSortMethod::WorstRelationshipSortMethod(ZrAiAgentEntity* reference)
+    : m_kReference(UserPlayerOf(reference))
+{
+}
+
+f32 ZrAiAgentFinder::WorstRelationshipSortMethod::GetKey(ZrRttiVirtualObject* candidate) const
+{
+    const ZrUserPlayerData user = UserPlayerOf(candidate);
+    if (user.IsNull() || m_kReference.IsNull())
+        return 0.0f;
+    if (user.GetRecord() == m_kReference.GetRecord())
+        return FLT_MAX;
+    return ZrRelationData::FindOrCreate(m_kReference.GetRecord(), user.GetRecord()).GetFriendship();
+}
+
+bool ZrAiAgentFinder::WorstRelationshipSortMethod::Precedes(ZrRttiVirtualObject* a, ZrRttiVirtualObject* b) const
+{
+    return KeyPrecedes(GetKey(a), GetKey(b));
+}
+
+bool ZrAiAgentFinder::BestRelationshipSortMethod::Precedes(ZrRttiVirtualObject* a, ZrRttiVirtualObject* b) const
+{
+    return KeyPrecedes(GetKey(b), GetKey(a));
 }
 
 ZrRttiVirtualObject* ZrAiAgentFinder::SearchIn(ObjectList& candidates, const Query* query)

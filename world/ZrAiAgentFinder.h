@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ZrLabel.h"
+#include "data/ZrUserPlayerData.h"
 #include "platform/ZrTypes.h"
 #include "world/ZrObjectFinder.h"
 
@@ -60,6 +61,34 @@ public:
 
         Condition m_kCondition;
     };
+
+    // Worst friendship with the reference player first. A candidate's key is the friendship of the reference's
+    // relation to him, the largest float for the reference himself, and 0 (no known friendship, as the squad
+    // data reads a missing one) when he or the reference is no player.
+    class WorstRelationshipSortMethod : public SortMethod
+    {
+    public:
+        WorstRelationshipSortMethod() = default;
+        // Copies the reference's user player data once.
+        explicit WorstRelationshipSortMethod(ZrAiAgentEntity* reference);
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        bool Precedes(ZrRttiVirtualObject* a, ZrRttiVirtualObject* b) const override;
+        f32 GetKey(ZrRttiVirtualObject* candidate) const;
+
+        ZrUserPlayerData m_kReference;
+    };
+
+    class BestRelationshipSortMethod : public WorstRelationshipSortMethod
+    {
+    public:
+        BestRelationshipSortMethod() = default;
+        explicit BestRelationshipSortMethod(ZrAiAgentEntity* reference) : WorstRelationshipSortMethod(reference) {}
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        bool Precedes(ZrRttiVirtualObject* a, ZrRttiVirtualObject* b) const override;
+    };
+
+    // The user player data of an entity's player data component; null for anything else.
+    static ZrUserPlayerData UserPlayerOf(ZrRttiVirtualObject* object);
 
     // Script function: the first of the director's active entities, in activation order, that the query keeps
     // and sorts first; none when nothing is left.

@@ -1,5 +1,5 @@
-// ZrAiAgentFinder tests: the search over the director's active entities in activation order, and the group,
-// place and status-effect filters over a mixed list of agents and other entities.
+// ZrAiAgentFinder tests: the search over the director's active entities in activation order, the group, place and
+// status-effect filters over a mixed list of agents and other entities, and the friendship sorts of a squad.
 #include "world/ZrAiAgentFinder.h"
 
 #include "ai/ZrAiAgentEntity.h"
@@ -7,11 +7,13 @@
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "data/ZrRelationData.h"
 #include "engine/main/EnSystem.h"
 #include "game/flow/ZrGameDirector.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrModel.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestCareerClub.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +78,36 @@ protected:
     ZrAiAgentEntity* m_pSecretary = nullptr;
     ZrAiAgentEntity* m_pPhysio = nullptr;
 };
+using AiAgentFinderSquadTest = ZrTestCareerClub;
 } // namespace
+
+TEST_F(AiAgentFinderSquadTest, RelationshipSortsPutTheReferenceLastOrFirst)
+{
+    MakeSquad(4);
+    ZrRelationData::FindOrCreate(UserPlayer(0), UserPlayer(1)).SetFriendship(0.2f);
+    ZrRelationData::FindOrCreate(UserPlayer(0), UserPlayer(2)).SetFriendship(0.9f);
+    ZrRelationData::FindOrCreate(UserPlayer(0), UserPlayer(3)).SetFriendship(-0.5f);
+    ZrRefPtr<A::WorstRelationshipSortMethod> worst(new A::WorstRelationshipSortMethod(Entity(0)));
+    ZrRefPtr<A::BestRelationshipSortMethod> best(new A::BestRelationshipSortMethod(Entity(0)));
+    const A::ObjectList squad{Entity(0), Entity(1), Entity(2), Entity(3)};
+    A::ObjectList list = squad;
+    worst->Sort(list);
+    EXPECT_EQ(list, (A::ObjectList{Entity(3), Entity(1), Entity(2), Entity(0)}));
+    list = squad;
+    best->Sort(list);
+    EXPECT_EQ(list, (A::ObjectList{Entity(0), Entity(2), Entity(1), Entity(3)}));
+
+    // Through the search: the best friend of player 0 among the others of the squad.
+    ZrRefPtr<A::Query> query(new A::Query());
+    query->AddFilter(new A::GroupFilter(ZrLabel8("Players")));
+    query->SetSortMethod(best.Get());
+    EXPECT_EQ(A::SearchAgent(m_kDirector.Get(), query.Get()), Entity(0));
+    ZrRefPtr<A::BestRelationshipSortMethod> fromOne(new A::BestRelationshipSortMethod(Entity(1)));
+    EXPECT_FLOAT_EQ(fromOne->GetKey(Entity(0)), 0.2f);
+    // A candidate that is no player has no known friendship.
+    ZrRefPtr<ZrEntity> bench(new ZrEntity());
+    EXPECT_EQ(fromOne->GetKey(bench.Get()), 0.0f);
+}
 
 TEST_F(AiAgentFinderTest, SearchAgentAnswersTheFirstActiveEntityTheQueryKeeps)
 {
