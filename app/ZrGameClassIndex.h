@@ -362,4 +362,13 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAiAgentFinder_StatusEffectFilter = 0x068E,
     CLASS_INDEX_ZrAiAgentFinder_WorstRelationshipSortMethod = 0x068F,
     CLASS_INDEX_ZrAiAgentFinder_BestRelationshipSortMethod = 0x0690,
+    // The staff entities and their AI classes (world, ai).
+    CLASS_INDEX_ZrCoachEntity = 0x0691,
+    CLASS_INDEX_ZrAssistantManagerEntity = 0x0692,
+    CLASS_INDEX_ZrPhysiotherapistEntity = 0x0693,
+    CLASS_INDEX_ZrSecretaryEntity = 0x0694,
+    CLASS_INDEX_ZrDjEntity = 0x0695,
+    CLASS_INDEX_ZrCoachAiComponent = 0x0696,
+    CLASS_INDEX_ZrPhysioDocAiComponent = 0x0697,
+    CLASS_INDEX_ZrDjAiComponent = 0x0698,
 };
