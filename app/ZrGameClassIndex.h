@@ -371,4 +371,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrCoachAiComponent = 0x0696,
     CLASS_INDEX_ZrPhysioDocAiComponent = 0x0697,
     CLASS_INDEX_ZrDjAiComponent = 0x0698,
+    // The base cylinder marker and its colour record (world).
+    CLASS_INDEX_ZrBaseCylinderEntity = 0x0699,
+    CLASS_INDEX_ZrEntityColourComponent = 0x069A,
 };
