@@ -13,6 +13,7 @@
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 
+#include <algorithm>
 #include <cfloat>
 
 namespace
@@ -186,6 +187,27 @@ ZrObject* ZrGameplayInterpreter::GetLabeledObjectTaggedAs(ZrLabel8 tag, ZrLabel8
         return nullptr;
     auto it = tagged->find(name.m_uValue);
     return it == tagged->end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+void ZrGameplayInterpreter::CollectObjectsTaggedAs(ZrLabel8 tag, ZrLabel8 parameter,
+                                                   std::vector<ZrObject*>* objects) const
+{
+    const MultiMap* tagged = FindTagged(tag, parameter);
+    if (!tagged || !objects)
+        return;
+    for (const auto& entry : *tagged)
+        for (ZrObject* object : entry.second)
+            if (object && std::find(objects->begin(), objects->end(), object) == objects->end())
+                objects->push_back(object);
+}
+
+bool ZrGameplayInterpreter::IsObjectFiledUnder(const ZrObject* object, ZrLabel8 tag, ZrLabel8 parameter) const
+{
+    const MultiMap* tagged = object ? FindTagged(tag, parameter) : nullptr;
+    if (!tagged)
+        return false;
+    auto it = tagged->find(object->GetLabel().m_uValue);
+    return it != tagged->end() && std::find(it->second.begin(), it->second.end(), object) != it->second.end();
 }
 
 ZrObject* ZrGameplayInterpreter::FindOfClass(ZrLabel8 name, const char* className) const

@@ -45,6 +45,10 @@ public:
     ZrObject* TryGetObjectTaggedAs(ZrLabel8 tag, ZrLabel8 parameter) const;
     ZrObject* GetObjectTaggedAs(ZrLabel8 tag, ZrLabel8 parameter) const { return TryGetObjectTaggedAs(tag, parameter); }
     ZrObject* GetLabeledObjectTaggedAs(ZrLabel8 tag, ZrLabel8 parameter, ZrLabel8 name) const;
+    // Appends every object filed under (tag, parameter) that objects does not hold yet.
+    void CollectObjectsTaggedAs(ZrLabel8 tag, ZrLabel8 parameter, std::vector<ZrObject*>* objects) const;
+    // This very object (not just one of its name) is filed under (tag, parameter).
+    bool IsObjectFiledUnder(const ZrObject* object, ZrLabel8 tag, ZrLabel8 parameter) const;
     // The object under the name when it is of the class named (activities, entities); null for the empty label.
     ZrObject* GetActivity(ZrLabel8 name) const;
     ZrObject* GetEntity(ZrLabel8 name) const;

@@ -1,0 +1,12 @@
+// ZrStaffAiComponents: the staff AI classes' reflection.
+#include "ai/ZrStaffAiComponents.h"
+
+#include "app/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCoachAiComponent, "ZrCoachAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrCoachAiComponent, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysioDocAiComponent, "ZrPhysioDocAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPhysioDocAiComponent, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDjAiComponent, "ZrDjAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrDjAiComponent, 6, nullptr)
