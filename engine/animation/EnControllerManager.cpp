@@ -168,9 +168,9 @@ EnControllerSequence* EnControllerManager::ActivateSequence(EnSequenceData* pkDa
     else if (!k.m_spPoseBuffer->GrowToBinding(false, false))
         k.m_spPoseBuffer->InvalidateAllItems();
     if (!k.m_spScratchPad)
-        k.m_spScratchPad = new EnScratchPad;
+        k.m_spScratchPad = new EnScratchPad(&k);
     else
-        k.m_spScratchPad->ResetAccumulation();
+        k.m_spScratchPad->Reinit(&k);
     for (u32 i = 0; i < pkData->GetStateListenerCount(); ++i) {
         const EnSequenceData::StateListener& kPair = pkData->GetStateListenerAt(i);
         if (!kPair.m_pkManager || kPair.m_pkManager == this)

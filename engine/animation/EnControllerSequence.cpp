@@ -342,8 +342,10 @@ void EnControllerSequence::Update(f32 fTime, u16 usLOD, bool bEvaluate)
             m_spPartner->Update(fTime, usLOD, false);
         t = FindSyncedTime(m_spPartner, fTime + m_spPartner->m_fOffset) / m_fFrequency;
     }
-    (void)ComputeScaledTime(t, true);
+    const f32 fKeyTime = ComputeScaledTime(t, true);
     // The channels' values at the key time come through the scratch pad into the pose buffer.
+    if (m_spScratchPad && m_spPoseBuffer)
+        m_spScratchPad->Update(fTime, fKeyTime, i16(usLOD), *m_spPoseBuffer);
 }
 
 EnControllerSequence* EnControllerSequence::StartBlend(EnSequenceData* pkDestination, f32 fDuration,
@@ -389,6 +391,8 @@ EnControllerSequence* EnControllerSequence::StartMorph(EnSequenceData* pkDestina
 void EnControllerSequence::ResetForPool()
 {
     m_kListeners.clear();
+    if (m_spScratchPad)
+        m_spScratchPad->Shutdown();
     m_spPartner = nullptr;
     m_spTextKeys = nullptr;
 }
