@@ -509,7 +509,9 @@ void EnScratchPad::Update(f32 fTime, f32 fKeyTime, i16 sLOD, EnPoseBuffer& kBuff
     const u32 uRecords = m_ausBlockCounts[SCRATCH_BLOCK_RECORDS];
     if (fTime == m_fLastUpdateTime && sLOD == m_sLastLOD) {
         kBuffer.GrowToBinding(true, true);
-        for (u32 i = 0; i < uRecords; ++i) {
+        EnControllerManager* pkManager = m_pkSequence ? m_pkSequence->GetOwner() : nullptr;
+        const EnMultiTargetPoseHandler* pkHandler = pkManager ? pkManager->GetPoseHandler() : nullptr;
+        for (u32 i = 0; !(pkHandler && pkHandler->GetLastTime() == fTime) && i < uRecords; ++i) {
             EnEvaluatorSPData* pk = GetRecord(i);
             if (!(pk->m_ucFlags & EnEvaluatorSPData::FLAG_ALWAYS_UPDATE) || pk->m_sLOD < sLOD || !pk->m_pkEvaluator)
                 continue;
@@ -520,7 +522,8 @@ void EnScratchPad::Update(f32 fTime, f32 fKeyTime, i16 sLOD, EnPoseBuffer& kBuff
             if (pvItem)
                 pk->m_pkEvaluator->UpdateChannel(fKeyTime, pk->m_ucChannel, pk, pvItem);
         }
-        UpdateAccumulation(fTime, fKeyTime, sLOD, kBuffer);
+        if (!(pkHandler && pkHandler->GetLastTime() == fTime))
+            UpdateAccumulation(fTime, fKeyTime, sLOD, kBuffer);
     } else {
         for (u32 i = 0; i < uRecords; ++i) {
             EnEvaluatorSPData* pk = GetRecord(i);
