@@ -131,6 +131,34 @@ bool FillBoolTimeline(f32 t, EnEvaluatorSPData* r)
     return true;
 }
 
+bool FillEuler(f32 t, EnEvaluatorSPData* r)
+{
+    auto* f = static_cast<EnEulerFillData*>(r->m_pvFillData);
+    auto* s = static_cast<EnRotationSlerpSegment*>(r->m_pvSegment);
+    if (!f || !s)
+        return false;
+    f32 afAngle[3] = {0.0f, 0.0f, 0.0f};
+    for (u32 i = 0; i < 3; ++i) {
+        EnKeyedFillData& k = f->m_akAxes[i];
+        if (!k.m_pvKeys || !k.m_uiNumKeys)
+            continue; // an axis without keys stays at 0
+        EnFloatCubicSegment& g = f->m_akSegments[i];
+        if (t < f->m_afStartTime[i] || t > f->m_afEndTime[i]) {
+            f32 s0 = 0.0f, e = 0.0f;
+            Key::SegmentAt(t, static_cast<const EnFloatKey*>(k.m_pvKeys), k.m_eType, k.m_uiNumKeys, k.m_uiLastIndex,
+                           k.m_ucKeySize, s0, e, g.m_afCoef[0], g.m_afCoef[1], g.m_afCoef[2], g.m_afCoef[3]);
+            g.m_fStartTime = s0, g.m_fInvDeltaTime = InverseSpan(s0, e);
+            f->m_afStartTime[i] = s0, f->m_afEndTime[i] = e;
+        }
+        const f32 u = (t - g.m_fStartTime) * g.m_fInvDeltaTime;
+        afAngle[i] = g.m_afCoef[0] + u * (g.m_afCoef[1] + u * (g.m_afCoef[2] + u * g.m_afCoef[3]));
+    }
+    s->m_kQuat0 = s->m_kQuat1 = Key::EulerToQuaternion(afAngle[0], afAngle[1], afAngle[2]);
+    s->m_fStartTime = t, s->m_fInvDeltaTime = 0.0f;
+    SetInterval(r, t, t);
+    return true;
+}
+
 bool FillRotation(f32 t, EnEvaluatorSPData* r)
 {
     EnKeyedFillData* f = FillOf(r);
@@ -311,6 +339,22 @@ void EnKeyEvaluation::InitKeyedRecord(u8 uType, EnEvaluatorSPData* r, const void
         h->m_sLOD = r->m_sLOD;
         h->m_usOutputIndex = bReferenced ? 0xFFFF : kHandle.GetChannelIndex();
     }
+    if ((uType & 0x3F) == Eval::EVAL_CHANNEL_ROTATION && eKeyType == Key::EULER) {
+        auto* f = static_cast<EnEulerFillData*>(r->m_pvFillData);
+        const auto* pkKey = static_cast<const EnEulerRotKey*>(pvKeys);
+        if (f) {
+            *f = EnEulerFillData();
+            for (u32 i = 0; pkKey && uCount && i < 3; ++i) {
+                f->m_akAxes[i].m_uiNumKeys = pkKey->m_apkKeys[i] ? pkKey->m_auiNumKeys[i] : 0;
+                f->m_akAxes[i].m_pvKeys = pkKey->m_apkKeys[i];
+                f->m_akAxes[i].m_eType = pkKey->m_aeType[i];
+                f->m_akAxes[i].m_ucKeySize = pkKey->m_aucKeySize[i];
+                f->m_akSegments[i].m_sLOD = r->m_sLOD;
+            }
+        }
+        r->m_pfnFill = &FillEuler;
+        return;
+    }
     if (eKeyType == Key::STEP)
         r->m_ucFlags |= EnEvaluatorSPData::FLAG_STEP;
     if (auto* f = static_cast<EnKeyedFillData*>(r->m_pvFillData)) {
@@ -347,7 +391,7 @@ void EnKeyEvaluation::InitKeyedRecord(u8 uType, EnEvaluatorSPData* r, const void
 
 namespace
 {
-// The common answer of a keyed channel; Euler rotation keys take no record yet.
+// The common answer of a keyed channel.
 bool KeyedScratchPadInfo(const Eval& e, u8 uType, u32 eKeyType, bool bForce, bool bTimeline, u32& uFillSize,
                          bool& bShared, u32& uBlock, EnBSplineBasisData*& pkBasis)
 {
@@ -356,11 +400,13 @@ bool KeyedScratchPadInfo(const Eval& e, u8 uType, u32 eKeyType, bool bForce, boo
     const bool bPosed = (uType & Eval::EVAL_CHANNEL_POSED) != 0;
     if (bPosed && !bForce && !(e.GetFlags() & Eval::EVAL_FLAG_ALWAYS_UPDATE))
         return false;
-    if (!bPosed && (uType & 0x3F) == Eval::EVAL_CHANNEL_ROTATION && eKeyType == Key::EULER)
-        return false;
+    const bool bEuler = !bPosed && (uType & 0x3F) == Eval::EVAL_CHANNEL_ROTATION && eKeyType == Key::EULER;
     bShared = false;
     pkBasis = nullptr;
-    uFillSize = bPosed ? 0 : bTimeline ? u32(sizeof(EnTimelineFillData)) : u32(sizeof(EnKeyedFillData));
+    uFillSize = bPosed    ? 0
+                : bEuler    ? u32(sizeof(EnEulerFillData))
+                : bTimeline ? u32(sizeof(EnTimelineFillData))
+                            : u32(sizeof(EnKeyedFillData));
     uBlock = EnKeyEvaluation::BlockOf(uType, eKeyType);
     return true;
 }
@@ -473,7 +519,7 @@ u32 EnTransformEvaluator::GetKeyType(u16 c) const
 }
 u32 EnTransformEvaluator::GetKeyContent(u16 c) const
 {
-    return c == 0 ? Key::POINT3_KEY : c == 1 ? Key::ROTATION_KEY : c == 2 ? Key::FLOAT_KEY : 6;
+    return c == 0 ? u32(Key::POINT3_KEY) : c == 1 ? u32(Key::ROTATION_KEY) : c == 2 ? u32(Key::FLOAT_KEY) : 6u;
 }
 void* EnTransformEvaluator::GetKeyArray(u16 c) const
 {

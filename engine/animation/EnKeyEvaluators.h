@@ -10,6 +10,8 @@
 #include "engine/animation/EnScratchPad.h"
 #include "engine/animation/EnTransformData.h"
 
+#include <cfloat>
+
 namespace EnClassRecords
 {
 inline constexpr EnRTTI EnTransformEvaluator{"EnTransformEvaluator", &EnKeyBasedEvaluator};
@@ -35,6 +37,16 @@ struct EnTimelineFillData : EnKeyedFillData
 {
     u32 m_uiPreviousIndex = 0;
     u8 m_ucPreviousValue = 0;
+};
+
+// Euler rotation keys: each axis's cached float segment and the search over its keys; the rotation is rebuilt for
+// every new time.
+struct EnEulerFillData
+{
+    f32 m_afStartTime[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    f32 m_afEndTime[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    EnKeyedFillData m_akAxes[3];
+    EnFloatCubicSegment m_akSegments[3];
 };
 
 // What the keyed evaluators share: a channel's record, its fill and its value from the segment.

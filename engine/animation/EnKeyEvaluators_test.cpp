@@ -227,3 +227,41 @@ TEST_F(EnKeyEvaluatorTest, EvaluatorsSaveAndLoadWithTheirDataAndValues)
     EXPECT_EQ(static_cast<EnTransformEvaluator*>(spClone.Get())->GetTransformData(), spT->GetTransformData())
         << "the data is shared";
 }
+
+TEST_F(EnKeyEvaluatorTest, AnEulerChannelRebuildsItsRotationFromItsAxesAtEveryNewTime)
+{
+    EnEulerRotKey* pkEuler = EvalKeys<EnEulerRotKey>(Key::ROTATION_KEY, Key::EULER, 1);
+    EnFloatKey* pkZ = EvalKeys<EnFloatKey>(Key::FLOAT_KEY, Key::LINEAR, 2);
+    pkZ[0] = {0.0f, 0.0f};
+    pkZ[1] = {2.0f, 1.0f};
+    const u32 auiCounts[3] = {0, 0, 2};
+    EnFloatKey* const apk[3] = {nullptr, nullptr, pkZ};
+    const u32 aeTypes[3] = {0, 0, Key::LINEAR};
+    Key::SetEulerChannels(*pkEuler, auiCounts, apk, aeTypes);
+    EnPointer<EnRotData> spData = new EnRotData;
+    spData->ReplaceKeys(pkEuler, 1, Key::EULER);
+    EnPointer<EnQuaternionEvaluator> sp = new EnQuaternionEvaluator(spData);
+    u32 uFill = 0, uBlock = 0;
+    bool bShared = true;
+    EnBSplineBasisData* pkBasis = nullptr;
+    ASSERT_TRUE(sp->GetChannelScratchPadInfo(0, false, nullptr, uFill, bShared, uBlock, pkBasis));
+    EXPECT_EQ(uFill, u32(sizeof(EnEulerFillData)));
+    EXPECT_EQ(uBlock, u32(EnScratchPad::SCRATCH_BLOCK_ROTATION_SLERP));
+    EnEvaluatorSPData kRecord;
+    EnRotationSlerpSegment kSegment;
+    EnEulerFillData kFill;
+    kRecord.m_pvSegment = &kSegment;
+    kRecord.m_pvFillData = &kFill;
+    ASSERT_TRUE(sp->InitChannelScratchPadData(0, &kRecord, nullptr, true, nullptr, EnPoseBufferHandle(16, 0)));
+    f32 af[4] = {};
+    for (f32 t : {0.5f, 1.0f}) {
+        ASSERT_TRUE(sp->UpdateChannel(t, 0, &kRecord, af));
+        const EnQuaternion q = Key::EulerToQuaternion(0.0f, 0.0f, 0.5f * t);
+        EXPECT_NEAR(af[0], q.m_fW, 1e-6) << t;
+        EXPECT_NEAR(af[3], q.m_fZ, 1e-6) << t;
+        EXPECT_EQ(kRecord.m_fStartTime, t) << "valid at this time only";
+        EXPECT_EQ(kRecord.m_fEndTime, t);
+    }
+    EXPECT_EQ(kFill.m_afEndTime[2], 2.0f) << "the axis keeps its segment";
+    EXPECT_EQ(kFill.m_afEndTime[0], -FLT_MAX) << "an axis without keys is never searched";
+}

@@ -6,6 +6,7 @@
 #include "engine/animation/EnControllerManager.h"
 #include "engine/animation/EnControllerSequence.h"
 #include "engine/animation/EnEvaluator.h"
+#include "engine/animation/EnMultiTargetPoseHandler.h"
 #include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnPoseBuffer.h"
 #include "engine/animation/EnSequenceData.h"

@@ -1,6 +1,10 @@
-// Root motion tests: the start transform of a root moving one metre a cycle, the accumulated translation going on
-// past each wrap, the identity and zero delta of the first step, no rotation record, a repeated update's delta, and
-// a missing scale at time 0.
+// Scratch pad tests. Root motion: the start transform of a root moving one metre a cycle, the accumulated
+// translation going on past each wrap, the identity and zero delta of the first step, no rotation record, a
+// repeated update's delta, and a missing scale at time 0. Blocks: two keyed channels evaluated at three times, an
+// all-constant sequence, step refills, repeated updates, LODs and shared fill data.
+#include "engine/animation/EnConstEvaluators.h"
+#include "engine/animation/EnControllerManager.h"
+#include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnPoseBuffer.h"
 #include "engine/animation/EnScratchPad.h"
@@ -9,6 +13,9 @@
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace
 {
@@ -150,12 +157,6 @@ TEST_F(EnRootMotionTest, AScaleWithoutAValueAtZeroStartsAtOneAndNoEvaluatorDoesN
 //-----------------------------------------------------------------------------
 // blocks, records and evaluation into the pose buffer
 //-----------------------------------------------------------------------------
-
-#include "engine/animation/EnConstEvaluators.h"
-#include "engine/animation/EnControllerManager.h"
-#include "engine/animation/EnKeyEvaluators.h"
-
-#include <cmath>
 
 namespace
 {
@@ -308,8 +309,9 @@ TEST_F(EnScratchPadTest, TwoKeyedChannelsEvaluateIntoThePoseBufferAtEachTime)
         EXPECT_NEAR(pfArm[3], c.m_kArm.m_fZ, 1e-6) << c.m_fTime;
         EXPECT_NEAR(pfLeg[0], c.m_fLegX, 1e-6) << c.m_fTime;
         EXPECT_EQ(pfLeg[1], 0.0f);
-        if (c.m_fTime == 0.5f) // the engine's slerp is within its arc correction of the exact midpoint
+        if (c.m_fTime == 0.5f) { // the engine's slerp is within its arc correction of the exact midpoint
             EXPECT_NEAR(pfArm[3], std::sin(0.392699082f), 2e-4);
+        }
     }
     EXPECT_EQ(m_spManager->GetAppliedPose(), sp->GetPoseBuffer());
 }
