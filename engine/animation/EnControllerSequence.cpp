@@ -18,7 +18,13 @@ EnControllerSequence::EnControllerSequence(EnSequenceData* pkData) : m_spSeqData
     m_fFrequency = pkData->GetFrequency();
 }
 
-EnControllerSequence::~EnControllerSequence() = default;
+EnControllerSequence::~EnControllerSequence()
+{
+    // The pad's records name the data's evaluators: it shuts down while the data is still held.
+    if (m_spScratchPad)
+        m_spScratchPad->Shutdown();
+    m_spScratchPad = nullptr;
+}
 
 //-----------------------------------------------------------------------------
 // times

@@ -421,3 +421,28 @@ TEST_F(EnScratchPadTest, ThreeChannelsSharingFillDataGetOneBlock)
     EXPECT_EQ(pe->m_kFills[2], pe->m_kFills[0]);
     EXPECT_EQ(pe->m_kInits, (std::vector<bool>{true, false, false})) << "only the first initialises it";
 }
+
+TEST_F(EnScratchPadTest, APooledSequenceReleasesItsRecordsAndIsLaidOutAfreshForItsNextData)
+{
+    EnPointer<EnSequenceData> spFirst = PadTwoChannelData();
+    EnPointer<EnSequenceData> spSecond = new EnSequenceData(EnFixedString("Glow"), 4.0f);
+    spSecond->AddEvaluator(PadFloatChannel("Lamp", Key::LINEAR));
+    Seq* pk = Play(spFirst);
+    ASSERT_NE(pk, nullptr);
+    m_spManager->Update(0.0f);
+    EXPECT_EQ(pk->GetScratchPad()->GetBlockCount(EnScratchPad::SCRATCH_BLOCK_RECORDS), 2u);
+    pk->Deactivate(0.0f, false, false, true);
+    m_spManager->Update(0.5f);
+    ASSERT_EQ(m_spManager->GetPoolCount(), 1u) << "retired to the pool";
+    EXPECT_EQ(pk->GetScratchPad()->GetBlockCount(EnScratchPad::SCRATCH_BLOCK_RECORDS), 0u);
+    EXPECT_EQ(pk->GetScratchPad()->GetBlockCount(EnScratchPad::SCRATCH_BLOCK_ROTATION_SLERP), 0u);
+    Seq* pkAgain = Play(spSecond);
+    ASSERT_EQ(pkAgain, pk) << "the pooled sequence plays again";
+    EXPECT_EQ(pk->GetScratchPad()->GetBlockCount(EnScratchPad::SCRATCH_BLOCK_RECORDS), 1u);
+    EXPECT_EQ(pk->GetScratchPad()->GetBlockCount(EnScratchPad::SCRATCH_BLOCK_FLOAT_CUBIC), 1u);
+    m_spManager->Update(1.0f);
+    m_spManager->Update(2.0f);
+    const f32* pf = Item(pk, "Lamp", "EnFloatController", 4);
+    ASSERT_NE(pf, nullptr);
+    EXPECT_FLOAT_EQ(*pf, 0.5f) << "a second after its first update";
+}
