@@ -4,7 +4,9 @@
 #include "engine/animation/EnBSplineData.h"
 #include "engine/animation/EnBSplineInterpolators.h"
 #include "engine/animation/EnBlendInterpolator.h"
+#include "engine/animation/EnConstEvaluators.h"
 #include "engine/animation/EnKeyData.h"
+#include "engine/animation/EnKeyEvaluators.h"
 #include "engine/animation/EnKeyInterpolators.h"
 #include "engine/animation/EnLookAtInterpolator.h"
 #include "engine/animation/EnMorphData.h"
@@ -64,6 +66,19 @@ const struct
     {"EnBlendFloatInterpolator", &EnBlendFloatInterpolator::CreateObject},
     {"EnBlendColorInterpolator", &EnBlendColorInterpolator::CreateObject},
     {"EnBlendBoolInterpolator", &EnBlendBoolInterpolator::CreateObject},
+    {"EnTransformEvaluator", &EnTransformEvaluator::CreateObject},
+    {"EnQuaternionEvaluator", &EnQuaternionEvaluator::CreateObject},
+    {"EnPoint3Evaluator", &EnPoint3Evaluator::CreateObject},
+    {"EnFloatEvaluator", &EnFloatEvaluator::CreateObject},
+    {"EnColorEvaluator", &EnColorEvaluator::CreateObject},
+    {"EnBoolEvaluator", &EnBoolEvaluator::CreateObject},
+    {"EnBoolTimelineEvaluator", &EnBoolTimelineEvaluator::CreateObject},
+    {"EnConstTransformEvaluator", &EnConstTransformEvaluator::CreateObject},
+    {"EnConstQuaternionEvaluator", &EnConstQuaternionEvaluator::CreateObject},
+    {"EnConstPoint3Evaluator", &EnConstPoint3Evaluator::CreateObject},
+    {"EnConstFloatEvaluator", &EnConstFloatEvaluator::CreateObject},
+    {"EnConstColorEvaluator", &EnConstColorEvaluator::CreateObject},
+    {"EnConstBoolEvaluator", &EnConstBoolEvaluator::CreateObject},
 };
 
 const char* const CONSTANT_TEXTS[EnAnimationSDM::CONSTANT_NAME_COUNT] = {

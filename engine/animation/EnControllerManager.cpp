@@ -45,6 +45,7 @@ void EnControllerManager::Init(EnAVObject* pkTarget, bool bCumulative, EnPoseBin
     m_spBinding = pkBinding ? pkBinding : new EnPoseBinding(pkRoot);
     m_spBlender = new EnPoseBlender;
     m_spBlender->Init(this, m_spBinding);
+    m_spHandler = new EnMultiTargetPoseHandler(this, bMoveAccumTransform);
 }
 
 //-----------------------------------------------------------------------------
@@ -66,6 +67,8 @@ bool EnControllerManager::AddSequenceData(EnSequenceData* pkData)
         pkData->SetAccumRootName(m_spBinding->GetAccumRootName());
     if (pkData->GetEvaluatorCount() > m_usLargestEvaluators)
         m_usLargestEvaluators = u16(pkData->GetEvaluatorCount() < 0xFFFF ? pkData->GetEvaluatorCount() : 0xFFFF);
+    if (m_spHandler)
+        m_spHandler->RebuildTargets();
     return true;
 }
 
@@ -168,9 +171,9 @@ EnControllerSequence* EnControllerManager::ActivateSequence(EnSequenceData* pkDa
     else if (!k.m_spPoseBuffer->GrowToBinding(false, false))
         k.m_spPoseBuffer->InvalidateAllItems();
     if (!k.m_spScratchPad)
-        k.m_spScratchPad = new EnScratchPad;
+        k.m_spScratchPad = new EnScratchPad(&k);
     else
-        k.m_spScratchPad->ResetAccumulation();
+        k.m_spScratchPad->Reinit(&k);
     for (u32 i = 0; i < pkData->GetStateListenerCount(); ++i) {
         const EnSequenceData::StateListener& kPair = pkData->GetStateListenerAt(i);
         if (!kPair.m_pkManager || kPair.m_pkManager == this)
@@ -243,6 +246,8 @@ void EnControllerManager::RetireSequence(EnControllerSequence* pkSequence)
         return;
     // Held here: the active array may hold the last reference.
     EnPointer<EnControllerSequence> sp = pkSequence;
+    if (m_spHandler)
+        m_spHandler->ForgetSequence(pkSequence);
     if (m_pkAppliedController == pkSequence)
         m_pkAppliedController = nullptr;
     if (m_pkAppliedPose && m_pkAppliedPose == pkSequence->GetPoseBuffer())
@@ -377,6 +382,8 @@ void EnControllerManager::Update(f32 fTime)
         m_pkAppliedController = m_kActive[0];
         m_uAppliedCount = 1;
     }
+    if (m_spHandler && m_pkAppliedPose)
+        m_spHandler->Update(fTime, i16(usLOD), m_pkAppliedPose, m_pkAppliedController);
     for (size_t i = m_kActive.size(); i-- > 0;) {
         EnControllerSequence* pk = m_kActive[i];
         if (pk && pk->GetState() == EnControllerSequence::INACTIVE && pk->GetRefCount() == 1)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/animation/EnControllerSequence.h"
+#include "engine/animation/EnMultiTargetPoseHandler.h"
 #include "engine/animation/EnPoseBinding.h"
 #include "engine/animation/EnPoseBlender.h"
 #include "engine/animation/EnSequenceData.h"
@@ -78,6 +79,7 @@ public:
     EnAVObjectPalette* GetObjectPalette() const { return m_spPalette; }
     EnPoseBinding* GetPoseBinding() const { return m_spBinding; }
     EnPoseBlender* GetPoseBlender() const { return m_spBlender; }
+    EnMultiTargetPoseHandler* GetPoseHandler() const { return m_spHandler; }
     u32 GetSequenceDataCount() const { return u32(m_kData.size()); }
     EnSequenceData* GetSequenceDataAt(u32 i) const { return i < m_kData.size() ? m_kData[i].Get() : nullptr; }
     u32 GetActiveCount() const { return u32(m_kActive.size()); }
@@ -101,6 +103,7 @@ private:
     EnPointer<EnAVObjectPalette> m_spPalette;
     EnPointer<EnPoseBinding> m_spBinding;
     EnPointer<EnPoseBlender> m_spBlender;
+    EnPointer<EnMultiTargetPoseHandler> m_spHandler;
     EnSkinningLODController* m_pkSkinLOD = nullptr;
     u16 m_usLargestEvaluators = 1;
     u16 m_usPoolLimit = 0xFFFF;

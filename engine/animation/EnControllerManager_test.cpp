@@ -39,8 +39,9 @@ protected:
         EXPECT_NE(pk, nullptr);
         if (!pk)
             return nullptr;
-        for (u16 i = 0; i < (bComplete ? 2 : 1); ++i)
-            pk->GetPoseBuffer()->SetValid(EnPoseBufferHandle(4, i), true);
+        // Activation marks every bound channel valid; a partial pose lacks the second.
+        for (u16 i = 0; i < 2; ++i)
+            pk->GetPoseBuffer()->SetValid(EnPoseBufferHandle(4, i), bComplete || i == 0);
         return pk;
     }
 

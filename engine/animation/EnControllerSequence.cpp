@@ -18,7 +18,13 @@ EnControllerSequence::EnControllerSequence(EnSequenceData* pkData) : m_spSeqData
     m_fFrequency = pkData->GetFrequency();
 }
 
-EnControllerSequence::~EnControllerSequence() = default;
+EnControllerSequence::~EnControllerSequence()
+{
+    // The pad's records name the data's evaluators: it shuts down while the data is still held.
+    if (m_spScratchPad)
+        m_spScratchPad->Shutdown();
+    m_spScratchPad = nullptr;
+}
 
 //-----------------------------------------------------------------------------
 // times
@@ -342,8 +348,10 @@ void EnControllerSequence::Update(f32 fTime, u16 usLOD, bool bEvaluate)
             m_spPartner->Update(fTime, usLOD, false);
         t = FindSyncedTime(m_spPartner, fTime + m_spPartner->m_fOffset) / m_fFrequency;
     }
-    (void)ComputeScaledTime(t, true);
+    const f32 fKeyTime = ComputeScaledTime(t, true);
     // The channels' values at the key time come through the scratch pad into the pose buffer.
+    if (m_spScratchPad && m_spPoseBuffer)
+        m_spScratchPad->Update(fTime, fKeyTime, i16(usLOD), *m_spPoseBuffer);
 }
 
 EnControllerSequence* EnControllerSequence::StartBlend(EnSequenceData* pkDestination, f32 fDuration,
@@ -389,6 +397,8 @@ EnControllerSequence* EnControllerSequence::StartMorph(EnSequenceData* pkDestina
 void EnControllerSequence::ResetForPool()
 {
     m_kListeners.clear();
+    if (m_spScratchPad)
+        m_spScratchPad->Shutdown();
     m_spPartner = nullptr;
     m_spTextKeys = nullptr;
 }

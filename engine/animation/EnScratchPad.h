@@ -5,11 +5,17 @@
 #pragma once
 
 #include "engine/animation/EnQuatTransform.h"
+#include "engine/main/EnColor.h"
 #include "engine/main/EnMatrix3.h"
 #include "engine/main/EnObject.h"
+#include "engine/main/EnPoint3.h"
+#include "engine/main/EnQuaternion.h"
 
 #include <cfloat>
+#include <vector>
 
+class EnBSplineBasisData;
+class EnControllerSequence;
 class EnEvaluator;
 class EnPoseBuffer;
 
@@ -45,6 +51,62 @@ public:
     void* m_pvSegment = nullptr;
 };
 
+// The curve segments of the blocks: each begins with the record's LOD and the output index (the item within its
+// type's array of the pose buffer; 0xFFFF for referenced channels); u = (t - start) * inverse duration.
+struct EnSegmentHeader
+{
+    i16 m_sLOD = 0;
+    u16 m_usOutputIndex = 0xFFFF;
+};
+struct EnColorLinearSegment : EnSegmentHeader
+{
+    f32 m_fStartTime = 0.0f, m_fInvDeltaTime = 0.0f;
+    EnColorA m_kValue0{0.0f, 0.0f, 0.0f, 0.0f}, m_kOutTangent0{0.0f, 0.0f, 0.0f, 0.0f};
+};
+struct EnColorBSplineSegment : EnSegmentHeader
+{
+    EnBSplineBasisData* m_pkBasisData = nullptr;
+    EnColorA m_akSource[4];
+};
+struct EnBoolSegment : EnSegmentHeader
+{
+    f32 m_fValue0 = 0.0f;
+};
+struct EnFloatCubicSegment : EnSegmentHeader
+{
+    f32 m_fStartTime = 0.0f, m_fInvDeltaTime = 0.0f;
+    f32 m_afCoef[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+struct EnFloatBSplineSegment : EnSegmentHeader
+{
+    EnBSplineBasisData* m_pkBasisData = nullptr;
+    f32 m_afSource[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+struct EnPoint3CubicSegment : EnSegmentHeader
+{
+    f32 m_fStartTime = 0.0f, m_fInvDeltaTime = 0.0f;
+    EnPoint3 m_akCoef[4];
+};
+struct EnPoint3BSplineSegment : EnSegmentHeader
+{
+    EnBSplineBasisData* m_pkBasisData = nullptr;
+    EnPoint3 m_akSource[4];
+};
+struct EnRotationSlerpSegment : EnSegmentHeader
+{
+    f32 m_fStartTime = 0.0f, m_fInvDeltaTime = 0.0f;
+    EnQuaternion m_kQuat0, m_kQuat1;
+};
+struct EnRotationSquadSegment : EnRotationSlerpSegment
+{
+    EnQuaternion m_kOutQuat0, m_kInQuat1;
+};
+struct EnRotationBSplineSegment : EnSegmentHeader
+{
+    EnBSplineBasisData* m_pkBasisData = nullptr;
+    EnQuaternion m_akSource[4];
+};
+
 class EnScratchPad : public EnObject
 {
     EN_DECLARE_RTTI(EnScratchPad)
@@ -75,6 +137,31 @@ public:
         ACCUM_SCALE = 2,
     };
 
+    EnScratchPad() { InitItemSizes(); }
+    // Lays out the blocks for the sequence's evaluators and initialises their records.
+    explicit EnScratchPad(EnControllerSequence* pkSequence);
+    ~EnScratchPad() override;
+
+    // For the sequence's data: counts each channel's record, segment and fill data, lays out the blocks (the
+    // memory only grows), writes posed values into the sequence's pose buffer and lets the evaluators initialise
+    // their records. Expects a shut-down pad (Shutdown is called first otherwise).
+    void Init(EnControllerSequence* pkSequence);
+    // A later activation: the accumulation and the last update start afresh.
+    void Reinit(EnControllerSequence* pkSequence);
+    // Refills the segments whose interval left the key time and evaluates every segment fine enough for the LOD
+    // into the pose buffer; the same time and LOD again only runs always-update records.
+    void Update(f32 fTime, f32 fKeyTime, i16 sLOD, EnPoseBuffer& kBuffer);
+    // Releases every record and basis copy; the memory stays for reuse.
+    void Shutdown();
+
+    u16 GetBlockCount(u32 uBlock) const { return uBlock < SCRATCH_BLOCK_COUNT ? m_ausBlockCounts[uBlock] : 0; }
+    void* GetBlock(u32 uBlock) const { return uBlock < SCRATCH_BLOCK_COUNT ? m_apvBlocks[uBlock] : nullptr; }
+    u16 GetBlockItemSize(u32 uBlock) const { return uBlock < SCRATCH_BLOCK_COUNT ? m_ausItemSizes[uBlock] : 0; }
+    EnEvaluatorSPData* GetRecord(u32 i) const;
+    u32 GetMemoryCapacity() const { return u32(m_kMemory.size() * sizeof(u64)); }
+    // The time-by-time segment writes of the last updates (a test's count of evaluations).
+    u32 GetEvaluationPassCount() const { return m_uEvaluationPasses; }
+
     // The evaluator animating the accumulation root and its records for translation, rotation and scale (null for
     // a part it does not animate); the accumulation runs only with an evaluator.
     void SetAccumulation(EnEvaluator* pkEvaluator, EnEvaluatorSPData* pkTranslate, EnEvaluatorSPData* pkRotate,
@@ -97,6 +184,15 @@ public:
     const EnQuatTransform& GetLastAccumValue() const { return m_kLastAccumValue; }
 
 private:
+    void InitItemSizes();
+    void EvaluationPass(f32 fKeyTime, i16 sLOD, EnPoseBuffer& kBuffer);
+
+    EnControllerSequence* m_pkSequence = nullptr; // not counted: the sequence owns the pad
+    std::vector<u64> m_kMemory;                   // one allocation for all thirteen blocks
+    void* m_apvBlocks[SCRATCH_BLOCK_COUNT] = {};
+    u16 m_ausBlockCounts[SCRATCH_BLOCK_COUNT] = {};
+    u16 m_ausItemSizes[SCRATCH_BLOCK_COUNT] = {};
+    u32 m_uEvaluationPasses = 0;
     i16 m_sLastLOD = -2;
     f32 m_fLastUpdateTime = -FLT_MAX;
     EnEvaluator* m_pkAccumEvaluator = nullptr; // not counted: the sequence data holds it
