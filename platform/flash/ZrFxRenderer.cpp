@@ -187,38 +187,6 @@ void ZrFxDrawList::Prepare(ZrFxTexture* atlas, f32 whiteU, f32 whiteV)
         ++into.m_uShapes;
         into.m_uGlyphs += glyph ? 1 : 0;
     };
-    // A glyph of a 3D list on a plane facing the target (its corners project to an upright box) stands on whole
-    // target pixels, at least one each way: a plane seen smaller than its stage puts rows at fractions of a pixel,
-    // where a thin glyph (a row's hyphen) fell between the pixel centres and drew nothing on every other row.
-    auto snapped = [&](ZrFxTexture* texture, const ZrFxCorner* corners, u32 colour) {
-        if (!m_b3D || !(m_fTargetWidth > 0.0f) || !(m_fTargetHeight > 0.0f))
-            return false;
-        f32 px[4], py[4], depth[4], w[4];
-        for (u32 i = 0; i < 4; ++i)
-            if (!Project(corners[i].m_fX, corners[i].m_fY, m_fTargetWidth, m_fTargetHeight, px[i], py[i], depth[i],
-                         w[i]))
-                return false;
-        constexpr f32 EDGE = 0.01f;
-        if (std::fabs(py[0] - py[1]) > EDGE || std::fabs(py[2] - py[3]) > EDGE || std::fabs(px[0] - px[3]) > EDGE ||
-            std::fabs(px[1] - px[2]) > EDGE || !(px[1] > px[0]) || !(py[3] > py[0]))
-            return false;
-        const f32 left = std::round(px[0]), top = std::round(py[0]);
-        const f32 right = std::max(left + 1.0f, std::round(px[1])), bottom = std::max(top + 1.0f, std::round(py[3]));
-        const f32 xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
-        ZrFxDrawCommand& into = command(texture, false, 4);
-        const u16 base = static_cast<u16>(m_aVertices.size() - into.m_uFirstVertex);
-        for (u32 i = 0; i < 4; ++i)
-            m_aVertices.push_back({xs[i] / m_fTargetWidth, ys[i] / m_fTargetHeight, depth[i], 1.0f / w[i],
-                                   corners[i].m_fU, corners[i].m_fV, colour});
-        m_aIndices.insert(m_aIndices.end(), {base, static_cast<u16>(base + 1), static_cast<u16>(base + 3),
-                                             static_cast<u16>(base + 1), static_cast<u16>(base + 2),
-                                             static_cast<u16>(base + 3)});
-        into.m_uVertexCount += 4;
-        into.m_uIndexCount += 6;
-        ++into.m_uShapes;
-        ++into.m_uGlyphs;
-        return true;
-    };
     // A rectangle (texture u0..u1 by v0..v1) cut to the clip, turned first when its item is.
     auto rect = [&](const ZrFxDrawItem& item, ZrFxTexture* texture, bool image, bool glyph, f32 x0, f32 y0, f32 x1,
                     f32 y1, f32 u0, f32 v0, f32 u1, f32 v1) {
@@ -241,8 +209,6 @@ void ZrFxDrawList::Prepare(ZrFxTexture* atlas, f32 whiteU, f32 whiteV)
         corners[1] = {cx1, cy0, cu1, cv0};
         corners[2] = {cx1, cy1, cu1, cv1};
         corners[3] = {cx0, cy1, cu0, cv1};
-        if (glyph && snapped(texture, corners, item.m_uColor))
-            return;
         shape(texture, image, glyph, corners, 4, item.m_uColor, true);
     };
     for (const ZrFxDrawItem& item : m_aItems) {
