@@ -271,9 +271,11 @@ void EnDX9RenderStateCache::InitRenderStates()
     m_uLiveTextures = 0;
     bool refreshed = false;
     const EnProperty* material = EnPropertyState::GetDefault(EnProperty::MATERIAL);
+    m_kMaterialLock.Lock();
     m_pkMaterialRecord =
         material ? TakeMaterialRecord(*static_cast<const EnMaterialProperty*>(material), refreshed) : nullptr;
     m_bMaterialDirty = true;
+    m_kMaterialLock.Unlock();
     SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
     SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
@@ -481,29 +483,35 @@ EnDX9RenderStateCache::MaterialRecord* EnDX9RenderStateCache::TakeMaterialRecord
 void EnDX9RenderStateCache::ApplyMaterial(const EnMaterialProperty& material)
 {
     bool refreshed = false;
+    m_kMaterialLock.Lock();
     const MaterialRecord* record = TakeMaterialRecord(material, refreshed);
     if (refreshed || record != m_pkMaterialRecord) {
         m_pkMaterialRecord = record;
         m_bMaterialDirty = true;
     }
-    if (!m_bMaterialDirty)
-        return;
-    m_pkDevice->SetMaterial(&record->m_kMaterial);
-    m_bMaterialDirty = false;
+    if (m_bMaterialDirty) {
+        m_pkDevice->SetMaterial(&record->m_kMaterial);
+        m_bMaterialDirty = false;
+    }
+    m_kMaterialLock.Unlock();
 }
 
 void EnDX9RenderStateCache::ReleaseMaterialRecord(const EnMaterialProperty& material)
 {
+    m_kMaterialLock.Lock();
     auto* record = static_cast<MaterialRecord*>(material.GetRendererData());
     auto it = m_kMaterialRecords.find(&material);
-    if (it == m_kMaterialRecords.end() || it->second != record)
+    if (it == m_kMaterialRecords.end() || it->second != record) {
+        m_kMaterialLock.Unlock();
         return; // not this cache's record
+    }
     m_kMaterialRecords.erase(it);
     material.SetRendererData(nullptr);
     if (m_pkMaterialRecord == record) {
         m_pkMaterialRecord = nullptr;
         m_bMaterialDirty = true;
     }
+    m_kMaterialLock.Unlock();
     delete record;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/dx9/EnDX9ShaderConstantCache.h"
+#include "engine/main/EnCriticalSection.h"
 #include "engine/main/EnRefObject.h"
 #include "platform/d3d9/ZrD3D9.h"
 
@@ -160,6 +161,9 @@ private:
     bool m_bMaterialDirty = true;
     // Every record made, so that the cache's end unhooks them from their properties.
     std::unordered_map<const EnMaterialProperty*, MaterialRecord*> m_kMaterialRecords;
+    // A material given up on a loading thread purges its record there while the renderer draws: the records, the
+    // map and the current record are changed only under this lock.
+    EnCriticalSection m_kMaterialLock;
     u32 m_uZEnableDefault = 1;
     u32 m_uStages = 8;
     u32 m_uSamplers = 16;
